@@ -1,0 +1,97 @@
+#pragma once
+// Byte streams with the behaviour the system's file code relies on: size, position, seek,
+// read, write, set size and copy from another stream.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+enum class SeekOrigin { Begin, Current, End };
+
+// Thrown where a stream cannot do what was asked (a file that does not open, a read past the
+// end where the caller demanded all bytes). Callers that answer with a status catch it.
+class StreamError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Stream {
+ public:
+  virtual ~Stream() = default;
+  virtual std::int64_t Size() const = 0;
+  virtual std::int64_t Position() const = 0;
+  // Returns the new position; seeking before the start clamps to 0.
+  virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
+  // Reads up to count bytes; returns how many were read (0 at the end).
+  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+  // Writes count bytes; returns how many were written.
+  virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
+  virtual void SetSize(std::int64_t newSize) = 0;
+
+  void SetPosition(std::int64_t pos) { Seek(pos, SeekOrigin::Begin); }
+  // Reads exactly count bytes or throws StreamError.
+  void ReadBuffer(void* buffer, std::size_t count);
+  // Writes exactly count bytes or throws StreamError.
+  void WriteBuffer(const void* buffer, std::size_t count);
+  // Copies count bytes from source's current position; count 0 copies the whole source from its
+  // start. Returns the number of bytes copied.
+  std::int64_t CopyFrom(Stream& source, std::int64_t count);
+};
+
+class MemoryStream : public Stream {
+ public:
+  MemoryStream() = default;
+  explicit MemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
+  std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
+  std::int64_t Position() const override { return pos_; }
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::size_t Write(const void* buffer, std::size_t count) override;
+  void SetSize(std::int64_t newSize) override;
+
+  std::uint8_t* Memory() { return data_.data(); }
+  const std::uint8_t* Memory() const { return data_.data(); }
+  const std::vector<std::uint8_t>& Bytes() const { return data_; }
+  void Clear() { data_.clear(); pos_ = 0; }
+  // Loads the whole file; throws StreamError when it cannot be read.
+  void LoadFromFile(const std::filesystem::path& path);
+  // Writes the whole content; throws StreamError when the file cannot be written.
+  void SaveToFile(const std::filesystem::path& path) const;
+  void LoadFromStream(Stream& source);
+
+ private:
+  std::vector<std::uint8_t> data_;
+  std::int64_t pos_ = 0;
+};
+
+class FileStream : public Stream {
+ public:
+  enum class Mode {
+    Read,       // existing file, read only (others may read and write: "deny none")
+    ReadWrite,  // existing file, read and write
+    Create,     // create or truncate, read and write
+  };
+  // Throws StreamError when the file cannot be opened.
+  FileStream(const std::filesystem::path& path, Mode mode);
+  ~FileStream() override;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  std::int64_t Size() const override;
+  std::int64_t Position() const override;
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::size_t Write(const void* buffer, std::size_t count) override;
+  void SetSize(std::int64_t newSize) override;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+}  // namespace Platform

@@ -1,0 +1,80 @@
+#include "QRBUtil/SyncObject.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace Qrbutil_ns;
+
+namespace {
+
+// Records the calls it gets, to show which operations a guard uses.
+class CountingSync : public IQRBSyncObject {
+ public:
+  void ReadLock(const char* label) override { ++readLocks; lastLabel = label; }
+  void ReadUnlock() override { ++readUnlocks; }
+  void WriteLock(const char* label) override { ++writeLocks; lastLabel = label; }
+  void WriteUnlock() override { ++writeUnlocks; }
+  int readLocks = 0, readUnlocks = 0, writeLocks = 0, writeUnlocks = 0;
+  const char* lastLabel = "unset";
+};
+
+}  // namespace
+
+TEST(SyncObject, GuardPairsTheOperationOfItsMode) {
+  CountingSync sync;
+  { TBAutoLock guard(&sync, true, "site"); }
+  { TBAutoLock guard(&sync, false); }
+  EXPECT_EQ(sync.writeLocks, 1);
+  EXPECT_EQ(sync.writeUnlocks, 1);
+  EXPECT_EQ(sync.readLocks, 1);
+  EXPECT_EQ(sync.readUnlocks, 1);
+  EXPECT_STREQ(sync.lastLabel, "no debug");
+  { TBAutoLock guard(sync, false); }
+  EXPECT_EQ(sync.lastLabel, nullptr);
+}
+
+TEST(SyncObject, NullSyncObjectTakesNothing) {
+  TBAutoLock guard(static_cast<IQRBSyncObject*>(nullptr), true, "site");
+  SUCCEED();
+}
+
+TEST(SyncObject, NestedReadUnderWriteAndOtherThreadsWait) {
+  TQRBSyncObject sync;
+  std::atomic<bool> otherGotIt{false};
+  std::thread other;
+  {
+    TBAutoLock write(&sync, true, QRB_LOCK_SITE("Test"));
+    {
+      TBAutoLock read(&sync, false, nullptr);
+      other = std::thread([&] {
+        TBAutoLock readOther(&sync, false, "other");
+        otherGotIt = true;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_FALSE(otherGotIt);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(otherGotIt) << "released after only one of two guards";
+  }
+  other.join();
+  EXPECT_TRUE(otherGotIt);
+}
+
+TEST(SyncObject, CopyGetsAFreshUnlockedLock) {
+  TQRBSyncObject original;
+  original.WriteLock(nullptr);
+  TQRBSyncObject copy(original);
+  std::atomic<bool> locked{false};
+  std::thread t([&] { copy.WriteLock("x"); locked = true; copy.WriteUnlock(); });
+  t.join();
+  EXPECT_TRUE(locked);
+  original.WriteUnlock();
+}
+
+TEST(SyncObject, LockSiteLabelNamesFileFunctionAndLine) {
+  std::string label = QRB_LOCK_SITE("TFoo::Bar");
+  EXPECT_NE(label.find("SyncObjectTest.cpp (TFoo::Bar) line: "), std::string::npos);
+}
