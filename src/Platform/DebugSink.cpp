@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "Platform/Text.h"
@@ -12,8 +13,9 @@ namespace Platform {
 
 namespace {
 std::atomic<bool> g_enabled{false};
-std::mutex& SinkMutex() {
-  static std::mutex m;
+// Recursive, so that a capture handler may itself write debug output.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex m;
   return m;
 }
 DebugCapture& Capture() {
@@ -24,7 +26,8 @@ DebugCapture& Capture() {
 
 void DebugOutput(std::wstring_view text) {
   std::lock_guard lock(SinkMutex());
-  if (auto& handler = Capture()) handler(std::wstring(text));
+  // A copy, so that a handler that replaces itself is not destroyed while it runs.
+  if (DebugCapture handler = Capture()) handler(std::wstring(text));
   if (g_enabled.load(std::memory_order_relaxed)) {
     std::string bytes = ToUtf8(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
@@ -48,7 +51,11 @@ bool IsDebuggerAttached() {
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("TracerPid:", 0) == 0) {
-      return std::stol(line.substr(10)) != 0;
+      try {
+        return std::stol(line.substr(10)) != 0;
+      } catch (const std::exception&) {
+        return false;
+      }
     }
   }
   return false;

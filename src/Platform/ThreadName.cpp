@@ -12,8 +12,12 @@ thread_local std::string t_threadName;
 
 void SetCurrentThreadName(std::string_view name) {
   t_threadName.assign(name);
-  // The kernel keeps 15 bytes and a terminator.
-  std::string shortName(name.substr(0, 15));
+  // The kernel keeps 15 bytes and a terminator; cut before a UTF-8 sequence that would not fit.
+  std::size_t length = name.size() < 15 ? name.size() : 15;
+  if (length < name.size()) {
+    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+  }
+  std::string shortName(name.substr(0, length));
   pthread_setname_np(pthread_self(), shortName.c_str());
 }
 

@@ -1,0 +1,232 @@
+#include "Platform/Streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace Platform {
+
+namespace {
+
+constexpr std::size_t kCopyChunk = 64 * 1024;
+// Keeps single system calls well inside ssize_t.
+constexpr std::size_t kMaxIoChunk = std::size_t{1} << 30;
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+std::int64_t AddClamped(std::int64_t base, std::int64_t offset) {
+  std::int64_t result = 0;
+  if (__builtin_add_overflow(base, offset, &result)) {
+    return offset < 0 ? 0 : std::numeric_limits<std::int64_t>::max();
+  }
+  return std::max<std::int64_t>(result, 0);
+}
+
+}  // namespace
+
+// ---- Stream ----
+
+void Stream::ReadBuffer(void* buffer, std::size_t count) {
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    std::size_t n = Read(bytes + done, count - done);
+    if (n == 0) throw StreamError("Stream read error");
+    done += n;
+  }
+}
+
+void Stream::WriteBuffer(const void* buffer, std::size_t count) {
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    std::size_t n = Write(bytes + done, count - done);
+    if (n == 0) throw StreamError("Stream write error");
+    done += n;
+  }
+}
+
+std::int64_t Stream::CopyFrom(Stream& source, std::int64_t count) {
+  if (count <= 0) {
+    source.SetPosition(0);
+    count = source.Size();
+  }
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(
+      std::min<std::int64_t>(count, static_cast<std::int64_t>(kCopyChunk))));
+  std::int64_t left = count;
+  while (left > 0) {
+    auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+    source.ReadBuffer(chunk.data(), n);
+    WriteBuffer(chunk.data(), n);
+    left -= static_cast<std::int64_t>(n);
+  }
+  return count;
+}
+
+// ---- MemoryStream ----
+
+std::int64_t MemoryStream::Seek(std::int64_t offset, SeekOrigin origin) {
+  std::int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? pos_ : Size();
+  pos_ = origin == SeekOrigin::Begin ? std::max<std::int64_t>(offset, 0) : AddClamped(base, offset);
+  return pos_;
+}
+
+std::size_t MemoryStream::Read(void* buffer, std::size_t count) {
+  if (count == 0 || pos_ >= Size()) return 0;
+  std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(Size() - pos_));
+  std::memcpy(buffer, data_.data() + pos_, n);
+  pos_ += static_cast<std::int64_t>(n);
+  return n;
+}
+
+std::size_t MemoryStream::Write(const void* buffer, std::size_t count) {
+  if (count == 0) return 0;
+  if (count > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max() - pos_)) {
+    throw StreamError("Out of memory while expanding memory stream");
+  }
+  const std::int64_t end = pos_ + static_cast<std::int64_t>(count);
+  // Writing after a seek beyond the end fills the gap with zeros.
+  if (end > Size()) SetSize(end);
+  std::memcpy(data_.data() + pos_, buffer, count);
+  pos_ = end;
+  return count;
+}
+
+void MemoryStream::SetSize(std::int64_t newSize) {
+  if (newSize < 0) throw StreamError("Invalid stream size");
+  try {
+    data_.resize(static_cast<std::size_t>(newSize));
+  } catch (const std::bad_alloc&) {
+    throw StreamError("Out of memory while expanding memory stream");
+  } catch (const std::length_error&) {
+    throw StreamError("Out of memory while expanding memory stream");
+  }
+  if (pos_ > newSize) pos_ = newSize;
+}
+
+void MemoryStream::LoadFromFile(const std::filesystem::path& path) {
+  FileStream file(path, FileStream::Mode::Read);
+  LoadFromStream(file);
+}
+
+void MemoryStream::SaveToFile(const std::filesystem::path& path) const {
+  FileStream file(path, FileStream::Mode::Create);
+  file.WriteBuffer(data_.data(), data_.size());
+}
+
+void MemoryStream::LoadFromStream(Stream& source) {
+  source.SetPosition(0);
+  const std::int64_t size = source.Size();
+  // Read into a new buffer first: a failed read leaves the content as it was.
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(size));
+  } catch (const std::exception&) {
+    throw StreamError("Out of memory while expanding memory stream");
+  }
+  source.ReadBuffer(bytes.data(), bytes.size());
+  data_ = std::move(bytes);
+  pos_ = 0;
+}
+
+// ---- FileStream ----
+
+FileStream::FileStream(const std::filesystem::path& path, Mode mode) : path_(path) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  const char* what = mode == Mode::Create ? "Cannot create file " : "Cannot open file ";
+  do {
+    fd_ = ::open(path.c_str(), flags, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) throw StreamError(what + Quoted(path) + ". " + ErrnoText(errno));
+  // A directory opens read-only on Linux; it is no file to stream.
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw StreamError(what + Quoted(path) + ". " + ErrnoText(EISDIR));
+  }
+}
+
+FileStream::~FileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::int64_t FileStream::Size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw StreamError("Cannot get size of " + Quoted(path_) + ". " + ErrnoText(errno));
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::int64_t FileStream::Position() const {
+  off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  if (pos < 0) throw StreamError("Cannot get position in " + Quoted(path_) + ". " + ErrnoText(errno));
+  return static_cast<std::int64_t>(pos);
+}
+
+std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
+  std::int64_t target = 0;
+  switch (origin) {
+    case SeekOrigin::Begin: target = std::max<std::int64_t>(offset, 0); break;
+    case SeekOrigin::Current: target = AddClamped(Position(), offset); break;
+    case SeekOrigin::End: target = AddClamped(Size(), offset); break;
+  }
+  off_t pos = ::lseek(fd_, static_cast<off_t>(target), SEEK_SET);
+  if (pos < 0) throw StreamError("Cannot seek in " + Quoted(path_) + ". " + ErrnoText(errno));
+  return static_cast<std::int64_t>(pos);
+}
+
+std::size_t FileStream::Read(void* buffer, std::size_t count) {
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd_, bytes + done, std::min(count - done, kMaxIoChunk));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw StreamError("Cannot read from " + Quoted(path_) + ". " + ErrnoText(errno));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t FileStream::Write(const void* buffer, std::size_t count) {
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd_, bytes + done, std::min(count - done, kMaxIoChunk));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw StreamError("Cannot write to " + Quoted(path_) + ". " + ErrnoText(errno));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void FileStream::SetSize(std::int64_t newSize) {
+  if (newSize < 0) throw StreamError("Invalid stream size");
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(newSize));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) throw StreamError("Cannot set size of " + Quoted(path_) + ". " + ErrnoText(errno));
+  // As in the memory stream, the position stays unless it now lies beyond the end.
+  if (Position() > newSize) Seek(newSize, SeekOrigin::Begin);
+}
+
+}  // namespace Platform
