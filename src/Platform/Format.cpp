@@ -17,7 +17,7 @@ namespace {
 
 enum class Length { None, HH, H, L, LL, LongDouble, Size, IntMax, PtrDiff, Wide };
 
-struct Spec {
+struct Conversion {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   int width = -1;      // -1: none
   int precision = -1;  // -1: none
@@ -57,30 +57,30 @@ int ReadNumber(const wchar_t*& p) {
   return static_cast<int>(value);
 }
 
-void AppendPadded(std::wstring& out, std::wstring_view text, const Spec& spec) {
-  std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+void AppendPadded(std::wstring& out, std::wstring_view text, const Conversion& conv) {
+  std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
   std::size_t pad = width > text.size() ? width - text.size() : 0;
-  if (!spec.left) out.append(pad, spec.zero ? L'0' : L' ');
+  if (!conv.left) out.append(pad, conv.zero ? L'0' : L' ');
   out.append(text);
-  if (spec.left) out.append(pad, L' ');
+  if (conv.left) out.append(pad, L' ');
 }
 
-std::wstring_view CutToPrecision(std::wstring_view text, const Spec& spec) {
-  if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()) {
-    return text.substr(0, static_cast<std::size_t>(spec.precision));
+std::wstring_view CutToPrecision(std::wstring_view text, const Conversion& conv) {
+  if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size()) {
+    return text.substr(0, static_cast<std::size_t>(conv.precision));
   }
   return text;
 }
 
-std::string NarrowSpec(const Spec& spec, const char* lengthModifier, char conversion) {
+std::string NarrowSpec(const Conversion& conv, const char* lengthModifier, char conversion) {
   std::string s = "%";
-  if (spec.left) s += '-';
-  if (spec.plus) s += '+';
-  if (spec.space) s += ' ';
-  if (spec.alt) s += '#';
-  if (spec.zero) s += '0';
-  if (spec.width >= 0) s += std::to_string(spec.width);
-  if (spec.precision >= 0) s += '.' + std::to_string(spec.precision);
+  if (conv.left) s += '-';
+  if (conv.plus) s += '+';
+  if (conv.space) s += ' ';
+  if (conv.alt) s += '#';
+  if (conv.zero) s += '0';
+  if (conv.width >= 0) s += std::to_string(conv.width);
+  if (conv.precision >= 0) s += '.' + std::to_string(conv.precision);
   s += lengthModifier;
   s += conversion;
   return s;
@@ -100,12 +100,12 @@ void AppendNumber(std::wstring& out, const std::string& narrowSpec, T value) {
   out.append(buffer.data(), buffer.data() + n);
 }
 
-void FormatInteger(std::wstring& out, const Spec& spec, va_list* args) {
-  const bool isSigned = spec.conversion == L'd' || spec.conversion == L'i';
-  const char conv = static_cast<char>(spec.conversion);
+void FormatInteger(std::wstring& out, const Conversion& conv, va_list* args) {
+  const bool isSigned = conv.conversion == L'd' || conv.conversion == L'i';
+  const char conv = static_cast<char>(conv.conversion);
   if (isSigned) {
     long long v = 0;
-    switch (spec.length) {
+    switch (conv.length) {
       case Length::HH: v = static_cast<signed char>(va_arg(*args, int)); break;
       case Length::H: v = static_cast<short>(va_arg(*args, int)); break;
       case Length::L: v = va_arg(*args, long); break;
@@ -116,10 +116,10 @@ void FormatInteger(std::wstring& out, const Spec& spec, va_list* args) {
       case Length::IntMax: v = va_arg(*args, std::intmax_t); break;
       default: v = va_arg(*args, int); break;
     }
-    AppendNumber(out, NarrowSpec(spec, "ll", conv), v);
+    AppendNumber(out, NarrowSpec(conv, "ll", conv), v);
   } else {
     unsigned long long v = 0;
-    switch (spec.length) {
+    switch (conv.length) {
       case Length::HH: v = static_cast<unsigned char>(va_arg(*args, unsigned int)); break;
       case Length::H: v = static_cast<unsigned short>(va_arg(*args, unsigned int)); break;
       case Length::L: v = va_arg(*args, unsigned long); break;
@@ -130,39 +130,39 @@ void FormatInteger(std::wstring& out, const Spec& spec, va_list* args) {
       case Length::IntMax: v = va_arg(*args, std::uintmax_t); break;
       default: v = va_arg(*args, unsigned int); break;
     }
-    AppendNumber(out, NarrowSpec(spec, "ll", conv), v);
+    AppendNumber(out, NarrowSpec(conv, "ll", conv), v);
   }
 }
 
-void FormatFloat(std::wstring& out, const Spec& spec, va_list* args) {
+void FormatFloat(std::wstring& out, const Conversion& conv, va_list* args) {
   ScopedCLocale cLocale;
-  const char conv = static_cast<char>(spec.conversion);
-  if (spec.length == Length::LongDouble) {
-    AppendNumber(out, NarrowSpec(spec, "L", conv), va_arg(*args, long double));
+  const char conv = static_cast<char>(conv.conversion);
+  if (conv.length == Length::LongDouble) {
+    AppendNumber(out, NarrowSpec(conv, "L", conv), va_arg(*args, long double));
   } else {
-    AppendNumber(out, NarrowSpec(spec, "", conv), va_arg(*args, double));
+    AppendNumber(out, NarrowSpec(conv, "", conv), va_arg(*args, double));
   }
 }
 
 // Pointers print as the system prints them: upper-case hex digits, the full pointer width.
-void FormatPointer(std::wstring& out, const Spec& spec, va_list* args) {
+void FormatPointer(std::wstring& out, const Conversion& conv, va_list* args) {
   auto value = reinterpret_cast<std::uintptr_t>(va_arg(*args, void*));
   char digits[2 * sizeof(std::uintptr_t) + 1];
   std::snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(2 * sizeof(std::uintptr_t)),
                 static_cast<unsigned long long>(value));
-  Spec padSpec = spec;
+  Conversion padSpec = conv;
   padSpec.zero = false;
   AppendPadded(out, std::wstring(digits, digits + std::strlen(digits)), padSpec);
 }
 
-void FormatWideString(std::wstring& out, const Spec& spec, const wchar_t* s) {
+void FormatWideString(std::wstring& out, const Conversion& conv, const wchar_t* s) {
   if (s == nullptr) {
-    AppendPadded(out, CutToPrecision(L"(null)", spec), spec);
+    AppendPadded(out, CutToPrecision(L"(null)", conv), conv);
     return;
   }
-  std::size_t len = spec.precision >= 0 ? wcsnlen(s, static_cast<std::size_t>(spec.precision))
+  std::size_t len = conv.precision >= 0 ? wcsnlen(s, static_cast<std::size_t>(conv.precision))
                                         : std::wcslen(s);
-  AppendPadded(out, std::wstring_view(s, len), spec);
+  AppendPadded(out, std::wstring_view(s, len), conv);
 }
 
 // The bytes without a trailing UTF-8 sequence that was cut short, when the rest is valid UTF-8.
@@ -179,50 +179,50 @@ std::string_view DropCutUtf8Sequence(std::string_view bytes) {
   return bytes;
 }
 
-void FormatNarrowString(std::wstring& out, const Spec& spec, const char* s) {
+void FormatNarrowString(std::wstring& out, const Conversion& conv, const char* s) {
   if (s == nullptr) {
-    AppendPadded(out, CutToPrecision(L"(null)", spec), spec);
+    AppendPadded(out, CutToPrecision(L"(null)", conv), conv);
     return;
   }
   // As in C, a precision counts bytes of a narrow text, which need not be terminated within
   // them; a UTF-8 sequence cut by it is dropped rather than shown as code page 1252.
-  std::size_t len = spec.precision >= 0 ? strnlen(s, static_cast<std::size_t>(spec.precision))
+  std::size_t len = conv.precision >= 0 ? strnlen(s, static_cast<std::size_t>(conv.precision))
                                         : std::strlen(s);
   std::string_view bytes(s, len);
-  if (spec.precision >= 0 && !IsValidUtf8(bytes)) bytes = DropCutUtf8Sequence(bytes);
-  AppendPadded(out, FromNarrow(bytes), spec);
+  if (conv.precision >= 0 && !IsValidUtf8(bytes)) bytes = DropCutUtf8Sequence(bytes);
+  AppendPadded(out, FromNarrow(bytes), conv);
 }
 
 // Parses one conversion after '%'; on return p points past it. Returns false when the text is
 // no valid conversion, in which case it is copied as it stands.
-bool ParseSpec(const wchar_t*& p, Spec& spec, va_list* args) {
+bool ParseSpec(const wchar_t*& p, Conversion& conv, va_list* args) {
   for (;; ++p) {
-    if (*p == L'-') spec.left = true;
-    else if (*p == L'+') spec.plus = true;
-    else if (*p == L' ') spec.space = true;
-    else if (*p == L'#') spec.alt = true;
-    else if (*p == L'0') spec.zero = true;
+    if (*p == L'-') conv.left = true;
+    else if (*p == L'+') conv.plus = true;
+    else if (*p == L' ') conv.space = true;
+    else if (*p == L'#') conv.alt = true;
+    else if (*p == L'0') conv.zero = true;
     else break;
   }
   if (*p == L'*') {
     ++p;
     int w = va_arg(*args, int);
     if (w < 0) {
-      spec.left = true;
+      conv.left = true;
       w = w == INT32_MIN ? INT32_MAX : -w;
     }
-    spec.width = w;
+    conv.width = w;
   } else if (IsDigit(*p)) {
-    spec.width = ReadNumber(p);
+    conv.width = ReadNumber(p);
   }
   if (*p == L'.') {
     ++p;
     if (*p == L'*') {
       ++p;
       int prec = va_arg(*args, int);
-      spec.precision = prec < 0 ? -1 : prec;
+      conv.precision = prec < 0 ? -1 : prec;
     } else {
-      spec.precision = ReadNumber(p);
+      conv.precision = ReadNumber(p);
     }
   }
   switch (*p) {
@@ -230,41 +230,41 @@ bool ParseSpec(const wchar_t*& p, Spec& spec, va_list* args) {
       ++p;
       if (*p == L'h') {
         ++p;
-        spec.length = Length::HH;
+        conv.length = Length::HH;
       } else {
-        spec.length = Length::H;
+        conv.length = Length::H;
       }
       break;
     case L'l':
       ++p;
       if (*p == L'l') {
         ++p;
-        spec.length = Length::LL;
+        conv.length = Length::LL;
       } else {
-        spec.length = Length::L;
+        conv.length = Length::L;
       }
       break;
-    case L'L': ++p; spec.length = Length::LongDouble; break;
-    case L'z': ++p; spec.length = Length::Size; break;
-    case L'j': ++p; spec.length = Length::IntMax; break;
-    case L't': ++p; spec.length = Length::PtrDiff; break;
-    case L'w': ++p; spec.length = Length::Wide; break;
+    case L'L': ++p; conv.length = Length::LongDouble; break;
+    case L'z': ++p; conv.length = Length::Size; break;
+    case L'j': ++p; conv.length = Length::IntMax; break;
+    case L't': ++p; conv.length = Length::PtrDiff; break;
+    case L'w': ++p; conv.length = Length::Wide; break;
     case L'I':
       if (p[1] == L'6' && p[2] == L'4') {
         p += 3;
-        spec.length = Length::LL;
+        conv.length = Length::LL;
       } else if (p[1] == L'3' && p[2] == L'2') {
         p += 3;
-        spec.length = Length::None;
+        conv.length = Length::None;
       } else {
         ++p;
-        spec.length = Length::Size;
+        conv.length = Length::Size;
       }
       break;
     default: break;
   }
   if (*p == 0) return false;
-  spec.conversion = *p++;
+  conv.conversion = *p++;
   return true;
 }
 
@@ -285,34 +285,34 @@ std::wstring FormatImpl(const wchar_t* format, va_list* args) {
       ++p;
       continue;
     }
-    Spec spec;
-    if (!ParseSpec(p, spec, args)) {
+    Conversion conv;
+    if (!ParseSpec(p, conv, args)) {
       out.append(specStart, p);
       break;
     }
-    const bool narrow = spec.length == Length::H || spec.length == Length::HH;
-    const bool wide = spec.length == Length::L || spec.length == Length::Wide;
-    switch (spec.conversion) {
+    const bool narrow = conv.length == Length::H || conv.length == Length::HH;
+    const bool wide = conv.length == Length::L || conv.length == Length::Wide;
+    switch (conv.conversion) {
       case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
-        FormatInteger(out, spec, args);
+        FormatInteger(out, conv, args);
         break;
       case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
-        FormatFloat(out, spec, args);
+        FormatFloat(out, conv, args);
         break;
       case L'p':
-        FormatPointer(out, spec, args);
+        FormatPointer(out, conv, args);
         break;
       case L's':
-        if (narrow) FormatNarrowString(out, spec, va_arg(*args, const char*));
-        else FormatWideString(out, spec, va_arg(*args, const wchar_t*));
+        if (narrow) FormatNarrowString(out, conv, va_arg(*args, const char*));
+        else FormatWideString(out, conv, va_arg(*args, const wchar_t*));
         break;
       case L'S':
-        if (wide) FormatWideString(out, spec, va_arg(*args, const wchar_t*));
-        else FormatNarrowString(out, spec, va_arg(*args, const char*));
+        if (wide) FormatWideString(out, conv, va_arg(*args, const wchar_t*));
+        else FormatNarrowString(out, conv, va_arg(*args, const char*));
         break;
       case L'c':
       case L'C': {
-        const bool narrowChar = (spec.conversion == L'C' && !wide) || narrow;
+        const bool narrowChar = (conv.conversion == L'C' && !wide) || narrow;
         wchar_t ch;
         if (narrowChar) {
           char byte = static_cast<char>(va_arg(*args, int));
@@ -320,7 +320,7 @@ std::wstring FormatImpl(const wchar_t* format, va_list* args) {
         } else {
           ch = static_cast<wchar_t>(va_arg(*args, wint_t));
         }
-        Spec charSpec = spec;
+        Conversion charSpec = conv;
         charSpec.precision = -1;
         AppendPadded(out, std::wstring_view(&ch, 1), charSpec);
         break;
