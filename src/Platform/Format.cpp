@@ -57,30 +57,30 @@ int ReadNumber(const wchar_t*& p) {
   return static_cast<int>(value);
 }
 
-void AppendPadded(std::wstring& out, std::wstring_view text, const Conversion& conv) {
-  std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+void AppendPadded(std::wstring& out, std::wstring_view text, const Conversion& cs) {
+  std::size_t width = cs.width > 0 ? static_cast<std::size_t>(cs.width) : 0;
   std::size_t pad = width > text.size() ? width - text.size() : 0;
-  if (!conv.left) out.append(pad, conv.zero ? L'0' : L' ');
+  if (!cs.left) out.append(pad, cs.zero ? L'0' : L' ');
   out.append(text);
-  if (conv.left) out.append(pad, L' ');
+  if (cs.left) out.append(pad, L' ');
 }
 
-std::wstring_view CutToPrecision(std::wstring_view text, const Conversion& conv) {
-  if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size()) {
-    return text.substr(0, static_cast<std::size_t>(conv.precision));
+std::wstring_view CutToPrecision(std::wstring_view text, const Conversion& cs) {
+  if (cs.precision >= 0 && static_cast<std::size_t>(cs.precision) < text.size()) {
+    return text.substr(0, static_cast<std::size_t>(cs.precision));
   }
   return text;
 }
 
-std::string NarrowSpec(const Conversion& conv, const char* lengthModifier, char conversion) {
+std::string NarrowSpec(const Conversion& cs, const char* lengthModifier, char conversion) {
   std::string s = "%";
-  if (conv.left) s += '-';
-  if (conv.plus) s += '+';
-  if (conv.space) s += ' ';
-  if (conv.alt) s += '#';
-  if (conv.zero) s += '0';
-  if (conv.width >= 0) s += std::to_string(conv.width);
-  if (conv.precision >= 0) s += '.' + std::to_string(conv.precision);
+  if (cs.left) s += '-';
+  if (cs.plus) s += '+';
+  if (cs.space) s += ' ';
+  if (cs.alt) s += '#';
+  if (cs.zero) s += '0';
+  if (cs.width >= 0) s += std::to_string(cs.width);
+  if (cs.precision >= 0) s += '.' + std::to_string(cs.precision);
   s += lengthModifier;
   s += conversion;
   return s;
@@ -100,12 +100,12 @@ void AppendNumber(std::wstring& out, const std::string& narrowSpec, T value) {
   out.append(buffer.data(), buffer.data() + n);
 }
 
-void FormatInteger(std::wstring& out, const Conversion& conv, va_list* args) {
-  const bool isSigned = conv.conversion == L'd' || conv.conversion == L'i';
-  const char conv = static_cast<char>(conv.conversion);
+void FormatInteger(std::wstring& out, const Conversion& cs, va_list* args) {
+  const bool isSigned = cs.conversion == L'd' || cs.conversion == L'i';
+  const char conv = static_cast<char>(cs.conversion);
   if (isSigned) {
     long long v = 0;
-    switch (conv.length) {
+    switch (cs.length) {
       case Length::HH: v = static_cast<signed char>(va_arg(*args, int)); break;
       case Length::H: v = static_cast<short>(va_arg(*args, int)); break;
       case Length::L: v = va_arg(*args, long); break;
@@ -116,10 +116,10 @@ void FormatInteger(std::wstring& out, const Conversion& conv, va_list* args) {
       case Length::IntMax: v = va_arg(*args, std::intmax_t); break;
       default: v = va_arg(*args, int); break;
     }
-    AppendNumber(out, NarrowSpec(conv, "ll", conv), v);
+    AppendNumber(out, NarrowSpec(cs, "ll", conv), v);
   } else {
     unsigned long long v = 0;
-    switch (conv.length) {
+    switch (cs.length) {
       case Length::HH: v = static_cast<unsigned char>(va_arg(*args, unsigned int)); break;
       case Length::H: v = static_cast<unsigned short>(va_arg(*args, unsigned int)); break;
       case Length::L: v = va_arg(*args, unsigned long); break;
@@ -130,39 +130,39 @@ void FormatInteger(std::wstring& out, const Conversion& conv, va_list* args) {
       case Length::IntMax: v = va_arg(*args, std::uintmax_t); break;
       default: v = va_arg(*args, unsigned int); break;
     }
-    AppendNumber(out, NarrowSpec(conv, "ll", conv), v);
+    AppendNumber(out, NarrowSpec(cs, "ll", conv), v);
   }
 }
 
-void FormatFloat(std::wstring& out, const Conversion& conv, va_list* args) {
+void FormatFloat(std::wstring& out, const Conversion& cs, va_list* args) {
   ScopedCLocale cLocale;
-  const char conv = static_cast<char>(conv.conversion);
-  if (conv.length == Length::LongDouble) {
-    AppendNumber(out, NarrowSpec(conv, "L", conv), va_arg(*args, long double));
+  const char conv = static_cast<char>(cs.conversion);
+  if (cs.length == Length::LongDouble) {
+    AppendNumber(out, NarrowSpec(cs, "L", conv), va_arg(*args, long double));
   } else {
-    AppendNumber(out, NarrowSpec(conv, "", conv), va_arg(*args, double));
+    AppendNumber(out, NarrowSpec(cs, "", conv), va_arg(*args, double));
   }
 }
 
 // Pointers print as the system prints them: upper-case hex digits, the full pointer width.
-void FormatPointer(std::wstring& out, const Conversion& conv, va_list* args) {
+void FormatPointer(std::wstring& out, const Conversion& cs, va_list* args) {
   auto value = reinterpret_cast<std::uintptr_t>(va_arg(*args, void*));
   char digits[2 * sizeof(std::uintptr_t) + 1];
   std::snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(2 * sizeof(std::uintptr_t)),
                 static_cast<unsigned long long>(value));
-  Conversion padSpec = conv;
+  Conversion padSpec = cs;
   padSpec.zero = false;
   AppendPadded(out, std::wstring(digits, digits + std::strlen(digits)), padSpec);
 }
 
-void FormatWideString(std::wstring& out, const Conversion& conv, const wchar_t* s) {
+void FormatWideString(std::wstring& out, const Conversion& cs, const wchar_t* s) {
   if (s == nullptr) {
-    AppendPadded(out, CutToPrecision(L"(null)", conv), conv);
+    AppendPadded(out, CutToPrecision(L"(null)", cs), cs);
     return;
   }
-  std::size_t len = conv.precision >= 0 ? wcsnlen(s, static_cast<std::size_t>(conv.precision))
+  std::size_t len = cs.precision >= 0 ? wcsnlen(s, static_cast<std::size_t>(cs.precision))
                                         : std::wcslen(s);
-  AppendPadded(out, std::wstring_view(s, len), conv);
+  AppendPadded(out, std::wstring_view(s, len), cs);
 }
 
 // The bytes without a trailing UTF-8 sequence that was cut short, when the rest is valid UTF-8.
@@ -179,50 +179,50 @@ std::string_view DropCutUtf8Sequence(std::string_view bytes) {
   return bytes;
 }
 
-void FormatNarrowString(std::wstring& out, const Conversion& conv, const char* s) {
+void FormatNarrowString(std::wstring& out, const Conversion& cs, const char* s) {
   if (s == nullptr) {
-    AppendPadded(out, CutToPrecision(L"(null)", conv), conv);
+    AppendPadded(out, CutToPrecision(L"(null)", cs), cs);
     return;
   }
   // As in C, a precision counts bytes of a narrow text, which need not be terminated within
   // them; a UTF-8 sequence cut by it is dropped rather than shown as code page 1252.
-  std::size_t len = conv.precision >= 0 ? strnlen(s, static_cast<std::size_t>(conv.precision))
+  std::size_t len = cs.precision >= 0 ? strnlen(s, static_cast<std::size_t>(cs.precision))
                                         : std::strlen(s);
   std::string_view bytes(s, len);
-  if (conv.precision >= 0 && !IsValidUtf8(bytes)) bytes = DropCutUtf8Sequence(bytes);
-  AppendPadded(out, FromNarrow(bytes), conv);
+  if (cs.precision >= 0 && !IsValidUtf8(bytes)) bytes = DropCutUtf8Sequence(bytes);
+  AppendPadded(out, FromNarrow(bytes), cs);
 }
 
 // Parses one conversion after '%'; on return p points past it. Returns false when the text is
 // no valid conversion, in which case it is copied as it stands.
-bool ParseSpec(const wchar_t*& p, Conversion& conv, va_list* args) {
+bool ParseSpec(const wchar_t*& p, Conversion& cs, va_list* args) {
   for (;; ++p) {
-    if (*p == L'-') conv.left = true;
-    else if (*p == L'+') conv.plus = true;
-    else if (*p == L' ') conv.space = true;
-    else if (*p == L'#') conv.alt = true;
-    else if (*p == L'0') conv.zero = true;
+    if (*p == L'-') cs.left = true;
+    else if (*p == L'+') cs.plus = true;
+    else if (*p == L' ') cs.space = true;
+    else if (*p == L'#') cs.alt = true;
+    else if (*p == L'0') cs.zero = true;
     else break;
   }
   if (*p == L'*') {
     ++p;
     int w = va_arg(*args, int);
     if (w < 0) {
-      conv.left = true;
+      cs.left = true;
       w = w == INT32_MIN ? INT32_MAX : -w;
     }
-    conv.width = w;
+    cs.width = w;
   } else if (IsDigit(*p)) {
-    conv.width = ReadNumber(p);
+    cs.width = ReadNumber(p);
   }
   if (*p == L'.') {
     ++p;
     if (*p == L'*') {
       ++p;
       int prec = va_arg(*args, int);
-      conv.precision = prec < 0 ? -1 : prec;
+      cs.precision = prec < 0 ? -1 : prec;
     } else {
-      conv.precision = ReadNumber(p);
+      cs.precision = ReadNumber(p);
     }
   }
   switch (*p) {
@@ -230,41 +230,41 @@ bool ParseSpec(const wchar_t*& p, Conversion& conv, va_list* args) {
       ++p;
       if (*p == L'h') {
         ++p;
-        conv.length = Length::HH;
+        cs.length = Length::HH;
       } else {
-        conv.length = Length::H;
+        cs.length = Length::H;
       }
       break;
     case L'l':
       ++p;
       if (*p == L'l') {
         ++p;
-        conv.length = Length::LL;
+        cs.length = Length::LL;
       } else {
-        conv.length = Length::L;
+        cs.length = Length::L;
       }
       break;
-    case L'L': ++p; conv.length = Length::LongDouble; break;
-    case L'z': ++p; conv.length = Length::Size; break;
-    case L'j': ++p; conv.length = Length::IntMax; break;
-    case L't': ++p; conv.length = Length::PtrDiff; break;
-    case L'w': ++p; conv.length = Length::Wide; break;
+    case L'L': ++p; cs.length = Length::LongDouble; break;
+    case L'z': ++p; cs.length = Length::Size; break;
+    case L'j': ++p; cs.length = Length::IntMax; break;
+    case L't': ++p; cs.length = Length::PtrDiff; break;
+    case L'w': ++p; cs.length = Length::Wide; break;
     case L'I':
       if (p[1] == L'6' && p[2] == L'4') {
         p += 3;
-        conv.length = Length::LL;
+        cs.length = Length::LL;
       } else if (p[1] == L'3' && p[2] == L'2') {
         p += 3;
-        conv.length = Length::None;
+        cs.length = Length::None;
       } else {
         ++p;
-        conv.length = Length::Size;
+        cs.length = Length::Size;
       }
       break;
     default: break;
   }
   if (*p == 0) return false;
-  conv.conversion = *p++;
+  cs.conversion = *p++;
   return true;
 }
 
@@ -285,34 +285,34 @@ std::wstring FormatImpl(const wchar_t* format, va_list* args) {
       ++p;
       continue;
     }
-    Conversion conv;
-    if (!ParseSpec(p, conv, args)) {
+    Conversion cs;
+    if (!ParseSpec(p, cs, args)) {
       out.append(specStart, p);
       break;
     }
-    const bool narrow = conv.length == Length::H || conv.length == Length::HH;
-    const bool wide = conv.length == Length::L || conv.length == Length::Wide;
-    switch (conv.conversion) {
+    const bool narrow = cs.length == Length::H || cs.length == Length::HH;
+    const bool wide = cs.length == Length::L || cs.length == Length::Wide;
+    switch (cs.conversion) {
       case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
-        FormatInteger(out, conv, args);
+        FormatInteger(out, cs, args);
         break;
       case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
-        FormatFloat(out, conv, args);
+        FormatFloat(out, cs, args);
         break;
       case L'p':
-        FormatPointer(out, conv, args);
+        FormatPointer(out, cs, args);
         break;
       case L's':
-        if (narrow) FormatNarrowString(out, conv, va_arg(*args, const char*));
-        else FormatWideString(out, conv, va_arg(*args, const wchar_t*));
+        if (narrow) FormatNarrowString(out, cs, va_arg(*args, const char*));
+        else FormatWideString(out, cs, va_arg(*args, const wchar_t*));
         break;
       case L'S':
-        if (wide) FormatWideString(out, conv, va_arg(*args, const wchar_t*));
-        else FormatNarrowString(out, conv, va_arg(*args, const char*));
+        if (wide) FormatWideString(out, cs, va_arg(*args, const wchar_t*));
+        else FormatNarrowString(out, cs, va_arg(*args, const char*));
         break;
       case L'c':
       case L'C': {
-        const bool narrowChar = (conv.conversion == L'C' && !wide) || narrow;
+        const bool narrowChar = (cs.conversion == L'C' && !wide) || narrow;
         wchar_t ch;
         if (narrowChar) {
           char byte = static_cast<char>(va_arg(*args, int));
@@ -320,7 +320,7 @@ std::wstring FormatImpl(const wchar_t* format, va_list* args) {
         } else {
           ch = static_cast<wchar_t>(va_arg(*args, wint_t));
         }
-        Conversion charSpec = conv;
+        Conversion charSpec = cs;
         charSpec.precision = -1;
         AppendPadded(out, std::wstring_view(&ch, 1), charSpec);
         break;
