@@ -1,0 +1,388 @@
+#include "QRBData/BlockFilter.h"
+
+#include <atomic>
+
+#include "Platform/Clock.h"
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/FileHeader.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/ProgressMonitor.h"
+
+namespace Bo_ns {
+
+namespace {
+
+// Capacities of the message texts (fixed text, context, details).
+constexpr std::size_t kMsgTextMax = 100;
+constexpr std::size_t kMsgContextMax = 255;
+constexpr std::size_t kMsgDetailsMax = 255;
+
+// One next-report time for all filters of the process, so nested runs do not report twice.
+std::atomic<std::uint32_t> g_nextProgressReport{0};
+
+std::uint32_t VersionLow(std::int64_t version) {
+  return static_cast<std::uint32_t>(version) & ~kVersionIgnoredBit;
+}
+
+}  // namespace
+
+const wchar_t* BlockFilterCodeText(std::int16_t code) {
+  switch (code) {
+    case 0: return L"Ok";
+    case 1: return L"End of block reached.";
+    case 3: return L"End of list reached";
+    case 99: return L"General warning.";
+    case 100: return L"Block too short or name of value not found.";
+    case 101: return L"Block too long, not all data read.";
+    case 102: return L"Value has not the expected type.";
+    case 103: return L"Data validation reports at least one incorrect item!";
+    case 999: return L"General Error.";
+    case 1000:
+      return L"The File was created with a different preview version and cannot be processed";
+    case 1001: return L"Software version is lower than needed for this file.";
+    case 1002: return L"File version is lower than needed for this software.";
+    case 1003: return L"Element to be read overlaps end of block.";
+    case 1006: return L"XML section contains no text for the value.";
+    case 1007: return L"Wrong file ID.";
+    case 1008: return L"CRC check failed.";
+    case 1009: return L"File shorter than block size.";
+    case 1010: return L"Internal hardware database is not compatible with the file";
+    case 1011: return L"Internal hardware database misses description for project data!";
+    case 1012: return L"A block object instance is required!";
+    case 1013: return L"The data stream contains an unsupported object.";
+    default: return L"(No error text.)";
+  }
+}
+
+std::wstring TBlockFilterMessage::GetMessageText() const {
+  const std::wstring& shownDetails = details.empty() ? std::wstring(L"(no further information)")
+                                                     : details;
+  return Platform::FormatW(L"%s %d (%s)\n\nDetails:\n\n%s", context.c_str(),
+                           static_cast<int>(code), text.c_str(), shownDetails.c_str());
+}
+
+void TBlockFilterMessages::AppendAll(const TBlockFilterMessages& other) {
+  if (&other == this) return;
+  items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+TBlockFilterBase::TBlockFilterBase(Platform::Stream* stream, std::uint32_t flags,
+                                   const TBlockFilterVersion* versions) {
+  InitRoot(stream, flags, versions);
+}
+
+TBlockFilterBase::TBlockFilterBase(const std::wstring& fileName, std::uint32_t flags,
+                                   const TBlockFilterVersion* versions)
+    : fileName_(fileName) {
+  InitRoot(nullptr, flags, versions);
+}
+
+TBlockFilterBase::TBlockFilterBase(TBlockFilter* parent) {
+  InitSub(parent);
+  stream_ = parent->GetStream();
+  if (stream_ && parent->GetDirection() == BF_DIR_READ)
+    startPosition_ = static_cast<std::uint32_t>(stream_->Position());
+  flags_ = parent->GetFlags();
+}
+
+TBlockFilterBase::TBlockFilterBase(TBlockFilter* parent, Platform::Stream* stream,
+                                   std::uint32_t flags) {
+  InitSub(parent);
+  stream_ = stream;
+  startPosition_ = 0;
+  flags_ = flags;
+}
+
+void TBlockFilterBase::InitRoot(Platform::Stream* stream, std::uint32_t flags,
+                                const TBlockFilterVersion* versions) {
+  versions_.fileVersionRead = 0;
+  versions_.lowestSoftwareVersionRead = 0;
+  versions_.lowestFirmwareVersionRead = 0;
+  Open(stream, flags, versions);
+}
+
+void TBlockFilterBase::InitSub(TBlockFilter* parent) {
+  versions_ = *parent->GetVersions();
+  writeTime_ = 0;
+  parent_ = parent;
+  direction_ = parent->GetDirection();
+  progress_ = parent->GetProgress();
+  progressInterval_ = parent->GetProgressInterval();
+  objectCount_ = parent->GetObjectCount();
+  startObjectCount_ = objectCount_;
+  useProgressMonitor_ = parent->GetUseProgressMonitor();
+  depth_ = parent->GetDepth() + 1;
+  streamedKeys_ = parent->GetStreamedKeys();
+  status_ = 0;
+  firstCall_ = true;
+  listEndExpected_ = false;
+}
+
+TBlockFilterBase::~TBlockFilterBase() {
+  if (!parent_) {
+    ownStream_.reset();
+    if (ownStreamedKeys_ && !ownStreamedKeys_->Empty() &&
+        Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"TBlockFilter Streamed %u Properties",
+                                               static_cast<unsigned>(ownStreamedKeys_->Size()));
+    }
+  }
+}
+
+void TBlockFilterBase::Release() { delete this; }
+
+void TBlockFilterBase::Open(Platform::Stream* stream, std::uint32_t flags,
+                            const TBlockFilterVersion* versions) {
+  messages_ = std::make_unique<TBlockFilterMessages>();
+  if (ownStream_ && ownStream_.get() != stream) ownStream_.reset();
+  stream_ = stream;
+  parent_ = nullptr;
+  blockName_ = nullptr;
+  valueName_ = nullptr;
+  currentObject_ = nullptr;
+  status_ = 0;
+  direction_ = BF_DIR_NONE;
+  depth_ = 0;
+  listEndExpected_ = false;
+  firstCall_ = true;
+  writeTime_ = 0;
+  progress_ = TBlockFilterProgress{};
+  progressInterval_ = 0;
+  flags_ = flags;
+  if (versions) versions_ = *versions;
+  ownStreamedKeys_ = std::make_unique<TStreamedKeys>();
+  streamedKeys_ = ownStreamedKeys_.get();
+}
+
+// ---- status and messages ------------------------------------------------------------------
+
+void TBlockFilterBase::AddMessage(std::int16_t code, const std::wstring& details) {
+  if (code > status_) status_ = code;
+  if (code < BF_FIRST_MESSAGE) return;
+  TBlockFilterMessages* list = GetMessages();
+  if (!list) return;
+  TBlockFilterMessage message;
+  message.code = code;
+  message.context = Platform::CutToUtf16Units(GetContext(), kMsgContextMax);
+  message.text = Platform::CutToUtf16Units(BlockFilterCodeText(code), kMsgTextMax);
+  message.details = Platform::CutToUtf16Units(details, kMsgDetailsMax);
+  list->Append(std::move(message));
+}
+
+TBlockFilterMessages* TBlockFilterBase::GetMessages() {
+  if (messages_) return messages_.get();
+  return parent_ ? parent_->GetMessages() : nullptr;
+}
+
+const TBlockFilterMessage* TBlockFilterBase::GetWorstMessage() {
+  TBlockFilterMessages* list = GetMessages();
+  if (!list) return nullptr;
+  if (list->Empty()) {
+    TBlockFilterMessage ok;
+    ok.code = 0;
+    ok.text = BlockFilterCodeText(0);
+    ok.context = Platform::CutToUtf16Units(GetContext(), kMsgContextMax);
+    list->Append(std::move(ok));
+  }
+  const TBlockFilterMessage* worst = &(*list)[0];
+  for (std::size_t i = 1; i < list->Count(); ++i) {
+    if ((*list)[i].code > worst->code) worst = &(*list)[i];
+  }
+  return worst;
+}
+
+void TBlockFilterBase::GetMessagesText(std::wstring& text) {
+  TBlockFilterMessages* list = GetMessages();
+  if (!list || list->Empty()) {
+    text += L"\nNO messages from blockfilter.";
+    return;
+  }
+  for (std::size_t i = 0; i < list->Count(); ++i) {
+    text += Platform::FormatW(L"\n%u - %s", static_cast<unsigned>(i + 1),
+                              (*list)[i].GetMessageText().c_str());
+  }
+}
+
+std::int16_t TBlockFilterBase::WriteFileHeader(const wchar_t* fileID) {
+  direction_ = BF_DIR_WRITE;
+  if (!(flags_ & BF_MODE_NO_FILE_HEADER)) {
+    fileID_ = fileID ? fileID : L"";
+    DoFileHeader(*this);
+  }
+  const TBlockFilterMessage* worst = GetWorstMessage();
+  return worst ? worst->code : status_;
+}
+
+void TBlockFilterBase::SetUTF16Text(bool on) {
+  if (on) flags_ |= BF_MODE_UTF16;
+  else flags_ &= ~BF_MODE_UTF16;
+}
+
+void TBlockFilterBase::ExpectListEnd() {
+  if (direction_ != BF_DIR_WRITE) listEndExpected_ = true;
+}
+
+// ---- names and context --------------------------------------------------------------------
+
+std::wstring TBlockFilterBase::GetContext() {
+  std::wstring context;
+  if (parent_) context = parent_->GetContext();
+  if (blockName_) {
+    for (const wchar_t* p = blockName_; *p; ++p) {
+      wchar_t c = *p;
+      if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9'))
+        context += c;
+    }
+  }
+  context += L':';
+  if (valueName_) context += valueName_;
+  return context;
+}
+
+std::wstring TBlockFilterBase::GetValueName() { return valueName_ ? valueName_ : L""; }
+
+// ---- progress and counts ------------------------------------------------------------------
+
+void TBlockFilterBase::SetProgress(TBlockFilterProgress callback, std::int32_t intervalMs) {
+  progress_ = callback;
+  progressInterval_ = intervalMs;
+}
+
+void TBlockFilterBase::StepProgress() {
+  if (!stream_) return;
+  if (progress_.function) {
+    std::uint32_t now = Platform::TickCountMs();
+    if (now > g_nextProgressReport.load()) {
+      g_nextProgressReport.store(now + static_cast<std::uint32_t>(progressInterval_));
+      if (direction_ == BF_DIR_WRITE)
+        progress_.function(progress_.target, this, 0, objectCount_);
+      else
+        progress_.function(progress_.target, this, static_cast<std::uint32_t>(stream_->Size()),
+                           static_cast<std::uint32_t>(stream_->Position()));
+    }
+    return;
+  }
+  if (useProgressMonitor_ && Qrbinfo_ns::OPM_IsAvailable()) {
+    Qrbinfo_ns::OPM_SetMax(static_cast<std::int32_t>(stream_->Size()));
+    Qrbinfo_ns::OPM_SetPosition(static_cast<std::int32_t>(stream_->Position()));
+  }
+}
+
+std::uint32_t TBlockFilterBase::GetObjectCountDelta() {
+  return objectCount_ > startObjectCount_ ? objectCount_ - startObjectCount_ : 0;
+}
+
+// ---- block search -------------------------------------------------------------------------
+
+bool TBlockFilterBase::FindBlock(std::uint32_t id) {
+  if (!stream_) return id == 0;
+  std::int32_t hint = currentObject_ ? currentObject_->GetFixedBlockSize() : -1;
+  std::int64_t searchStart = static_cast<std::int64_t>(GetHeaderSize(hint)) + startPosition_;
+  stream_->SetPosition(searchStart);
+  std::uint32_t last = 0;
+  while (last != id) {
+    if (stream_->Position() >= searchStart + GetBlockSize()) break;
+    std::uint32_t peeked = PeekBlockID();
+    if (peeked == last) break;  // no progress: the stream does not move on
+    last = peeked;
+    if (peeked != id) SkipBlock(peeked, false);
+  }
+  if (last == id) return true;
+  stream_->SetPosition(searchStart);
+  return false;
+}
+
+// ---- version comparisons ------------------------------------------------------------------
+
+std::uint32_t TBlockFilterBase::FileVersionForCompare() const {
+  return versions_.fileVersionRead & ~kVersionIgnoredBit;
+}
+
+bool TBlockFilterBase::IsFileVersionLower(std::int64_t version) {
+  return versions_.fileVersionRead != 0 && FileVersionForCompare() < VersionLow(version);
+}
+
+bool TBlockFilterBase::IsFileVersionHigher(std::int64_t version) {
+  return versions_.fileVersionRead != 0 && FileVersionForCompare() > VersionLow(version);
+}
+
+bool TBlockFilterBase::IsFileVersionEqual(std::int64_t version) {
+  return versions_.fileVersionRead != 0 && FileVersionForCompare() == VersionLow(version);
+}
+
+bool TBlockFilterBase::IsFileVersionAtLeast(std::int64_t version) {
+  return versions_.fileVersionRead != 0 && FileVersionForCompare() >= VersionLow(version);
+}
+
+bool TBlockFilterBase::IsFileVersionInRange(std::int64_t low, std::int64_t high) {
+  if (versions_.fileVersionRead == 0) return false;
+  std::uint32_t v = FileVersionForCompare();
+  return VersionLow(low) <= v && v < VersionLow(high);
+}
+
+// ---- property streaming -------------------------------------------------------------------
+
+// Described properties stream through these once the property manager exists; until then no
+// object hands one over, so there is nothing to stream.
+std::int16_t TBlockFilterBase::DoIOProperties(IQRBPropertyManager*) { return 0; }
+std::int16_t TBlockFilterBase::DoIOProperty(IQRBProperty*) { return 0; }
+
+// ---- the stream ---------------------------------------------------------------------------
+
+bool TBlockFilterBase::PrepareStream() {
+  if (!fileName_.empty() && !stream_) {
+    try {
+      auto mode = direction_ == BF_DIR_READ ? Platform::FileStream::Mode::Read
+                                            : Platform::FileStream::Mode::Create;
+      ownStream_ = std::make_unique<Platform::FileStream>(std::filesystem::path(fileName_), mode);
+      stream_ = ownStream_.get();
+    } catch (const std::exception& e) {
+      AddMessage(BF_GENERAL_ERROR,
+                 Platform::FormatW(L"Cannot open file(%s): %S", fileName_.c_str(), e.what()));
+      return false;
+    }
+  }
+  if (!stream_) return false;
+  bool keepPosition = (flags_ & BF_MODE_KEEP_POSITION) ||
+                      ((flags_ & BF_MODE_FIRST_CALL) && !firstCall_);
+  if (!keepPosition) stream_->SetPosition(0);
+  return true;
+}
+
+void TBlockFilterBase::CloseOwnStream() {
+  if (fileName_.empty() || (flags_ & BF_MODE_FIRST_CALL)) return;
+  if (ownStream_ && stream_ == ownStream_.get()) stream_ = nullptr;
+  ownStream_.reset();
+}
+
+void TBlockFilterBase::DumpStream(const std::wstring& fileName) {
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  if (!stream_) {
+    log.PrintMessage(0x103,
+                     L"TBlockFilterBase::DumpStream : got invalid Stream, could not write to "
+                     L"file(%s)",
+                     fileName.c_str());
+    return;
+  }
+  std::int64_t earlier = stream_->Position();
+  try {
+    Platform::FileStream out(std::filesystem::path(fileName), Platform::FileStream::Mode::Create);
+    stream_->SetPosition(0);
+    out.CopyFrom(*stream_, 0);
+    stream_->SetPosition(earlier);
+    log.PrintMessage(0x105, L"TBlockFilterBase::DumpStream to file(%s), size(%i) bytes-writen(%i)",
+                     fileName.c_str(), static_cast<int>(stream_->Size()),
+                     static_cast<int>(stream_->Size() - earlier));
+  } catch (const std::exception&) {
+    stream_->SetPosition(earlier);
+    log.PrintMessage(0x102, L"TBlockFilterBase::DumpStream to file(%s), failed",
+                     fileName.c_str());
+  }
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,328 @@
+#include "QRBData/BlockObject.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "Platform/DebugSink.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/InitFilter.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/ProgressMonitor.h"
+
+namespace Bo_ns {
+
+using Qrbutil_ns::TBAutoLock;
+
+namespace {
+
+const wchar_t kElem[] = L"Elem";
+const wchar_t kIVector[] = L"IVector";
+const wchar_t kBVVector[] = L"BVVector";
+const wchar_t kVector[] = L"Vector";
+const wchar_t kSortedBaseVector[] = L"SortedBaseVector";
+const wchar_t kBaseVector[] = L"BaseVector";
+
+std::atomic<IQRBDataObjects*> g_observer{nullptr};
+
+bool IsLiveBlockObject(const IBlockObject* object) { return IBlockObject::IsBlockObject(object, __FILE__); }
+
+}  // namespace
+
+const wchar_t* const QRB_ELEMNAME_ELEM = kElem;
+const wchar_t* const QRB_ELEMNAME_IVECTOR = kIVector;
+const wchar_t* const QRB_ELEMNAME_BVVECTOR = kBVVector;
+const wchar_t* const QRB_ELEMNAME_VECTOR = kVector;
+const wchar_t* const QRB_ELEMNAME_SORTEDBASEVECTOR = kSortedBaseVector;
+const wchar_t* const QRB_ELEMNAME_BASEVECTOR = kBaseVector;
+
+bool IsDefaultElemName(const wchar_t* name) {
+  return name == kElem || name == kIVector || name == kBVVector || name == kVector || name == kSortedBaseVector ||
+         name == kBaseVector;
+}
+
+IQRBDataObjects* GetDataObjectsObserver() { return g_observer.load(); }
+
+IQRBDataObjects* SetDataObjectsObserver(IQRBDataObjects* observer) { return g_observer.exchange(observer); }
+
+void AnnounceDelete(IBlockObject* object) {
+  if (!object) return;
+  object->BeforeDelete();
+  if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDeleted(object);
+}
+
+// ---- construction and destruction ----
+
+TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, std::uint16_t options)
+    : parent_(parent), id_(id), options_(options) {
+  binaryFormat_ = parent ? parent->GetBinaryFormat() : 0;
+  flags_ = BO_FLAG_NOTIFY_PARENT | (mark ? BO_FLAG_MARK : 0);
+  if (!AllInstances) {
+    std::wstring dump;
+    Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, true);
+    Platform::DebugOutput(Platform::FormatW(L"QRB BO-Assert - AllInstances:\n%s", dump.c_str()));
+  }
+  {
+    TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::TBlockObject"));
+    if (AllInstances) AllInstances->insert(static_cast<IBlockObject*>(this));
+  }
+  if (parent && !IsDetached()) parent->AddChild(this);
+  if ((options & BO_OPT_UNIQUE_NAMING) && parent && dynamic_cast<IBVBaseVector*>(parent))
+    parent->SetOptionsWord(options);
+  if (id != 0) SetID(id, 0);
+}
+
+TBlockObject::TBlockObject(const TBlockObject& other)
+    : Qrbutil_ns::TQRBSyncObject(other),
+      IBlockObject(),
+      IBlockObjectChild(),
+      children_(other.children_ ? new TBoPtrQueue(*other.children_) : nullptr),
+      currentFilter_(other.currentFilter_),
+      parent_(other.parent_),
+      id_(other.id_),
+      options_(other.options_),
+      binaryFormat_(other.binaryFormat_),
+      flags_(other.flags_) {
+  TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::TBlockObject"));
+  if (AllInstances) AllInstances->insert(static_cast<IBlockObject*>(this));
+}
+
+TBlockObject& TBlockObject::operator=(const TBlockObject& other) {
+  if (this == &other) return *this;
+  parent_ = other.parent_;
+  id_ = other.id_;
+  options_ = other.options_;
+  blockOption_ = other.blockOption_;
+  binaryFormat_ = other.binaryFormat_;
+  flags_ = other.flags_;
+  currentFilter_ = other.currentFilter_;
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::operator="));
+  delete children_;
+  children_ = other.children_ ? new TBoPtrQueue(*other.children_) : nullptr;
+  return *this;
+}
+
+TBlockObject::~TBlockObject() {
+  if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDestroyed(this);
+  if (options_ & BO_OPT_UNIQUE_NAMING) {
+    UnRegisterAllUniqueNames();
+  } else if (!uniqueName_.empty()) {
+    // A parent's renaming can register an object that takes no part in unique naming itself;
+    // its entry must not outlive it.
+    UnRegisterObject();
+  }
+  if (parent_ && IsLiveBlockObject(parent_)) parent_->RemoveChild(this);
+  {
+    TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::~TBlockObject"));
+    if (AllInstances) {
+      auto it = AllInstances->find(static_cast<IBlockObject*>(this));
+      if (it != AllInstances->end()) {
+        AllInstances->erase(it);
+      } else {
+        Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not valid!");
+      }
+    }
+  }
+  id_ = 0;
+  delete children_;
+  children_ = nullptr;
+}
+
+// ---- names, notification flags ----
+
+std::wstring TBlockObject::GetClassName() {
+  std::wstring name = GetQualifiedClassName() ? GetQualifiedClassName() : L"";
+  auto pos = name.find(L"::");
+  if (pos != std::wstring::npos) name.erase(0, pos + 2);
+  return name;
+}
+
+void TBlockObject::BeforeDelete() { ReleaseOwnedObjects(); }
+
+bool TBlockObject::GetNotifyParent() { return (flags_ & BO_FLAG_NOTIFY_PARENT) != 0; }
+
+bool TBlockObject::SetNotifyParent(bool notify) {
+  if (GetNotifyParent() == notify) return false;
+  if (notify) flags_ |= BO_FLAG_NOTIFY_PARENT;
+  else flags_ &= static_cast<std::uint8_t>(~BO_FLAG_NOTIFY_PARENT);
+  return true;
+}
+
+const wchar_t* TBlockObject::GetValuesTag() { return L"Values"; }
+
+IBlockObject* TBlockObject::SetFlag8() {
+  flags_ |= BO_FLAG_LARGE_BLOCK;
+  return this;
+}
+
+// ---- the tree ----
+
+bool TBlockObject::SetParent(IBlockObject* parent) {
+  if (parent == parent_) return false;
+  if (!IsDetached() && parent_) parent_->RemoveChild(this);
+  parent_ = parent;
+  if (!IsDetached() && parent_) parent_->AddChild(this);
+  return true;
+}
+
+bool TBlockObject::IsSelfOrAncestor(IBlockObject* object) {
+  if (object == static_cast<IBlockObject*>(this)) return true;
+  return parent_ && parent_->IsSelfOrAncestor(object);
+}
+
+void TBlockObject::AddChild(IBlockObject* child) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
+  if (!children_) children_ = new TBoPtrQueue;
+  children_->push_back(child);
+}
+
+void TBlockObject::RemoveChild(IBlockObject* child) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::RemoveChild"));
+  if (!children_) return;
+  auto it = std::find(children_->begin(), children_->end(), child);
+  if (it != children_->end()) children_->erase(it);
+}
+
+bool TBlockObject::HasChilds() {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::HasChilds"));
+  return children_ != nullptr;
+}
+
+bool TBlockObject::IsRelatedTo(IBlockObject* other) {
+  if (!other) return false;
+  if (other == static_cast<IBlockObject*>(this)) return true;
+  if (!parent_) return false;
+  return IsSelfOrAncestor(other) || other->IsSelfOrAncestor(this);
+}
+
+// Walks over the children take this object's own lock, the one AddChild and RemoveChild take,
+// so that a walk never meets a list that another thread is changing.
+IBlockObject* TBlockObject::GetChildByID(std::uint32_t id) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::GetChildByID"));
+  if (!children_) return nullptr;
+  for (IBlockObject* child : *children_)
+    if (child->GetID() == id) return child;
+  return nullptr;
+}
+
+IBOBaseVector* TBlockObject::GetChildByElemName(const std::wstring& name) {
+  std::wstring wanted = name;
+  {
+    TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::GetChildByElemName"));
+    if (children_) {
+      wanted = Platform::ToUpper(name);
+      for (IBlockObject* child : *children_) {
+        auto* vector = dynamic_cast<IBOBaseVector*>(child);
+        if (!vector) continue;
+        const wchar_t* elemName = vector->GetElemName();
+        if (elemName && Platform::ToUpper(elemName) == wanted) return vector;
+      }
+    }
+  }
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2003, L"TBlockObject::GetChildByElemName - NO Child found with elementname: %s in class: %s", wanted.c_str(),
+      GetClassName().c_str());
+  return nullptr;
+}
+
+IBlockObject* TBlockObject::GetRoot() { return parent_ ? parent_->GetRoot() : this; }
+
+void TBlockObject::SetBinaryFormat(std::uint8_t format) {
+  if (format == binaryFormat_) return;
+  binaryFormat_ = format;
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::SetBinaryFormat"));
+  if (children_)
+    for (IBlockObject* child : *children_) child->SetBinaryFormat(format);
+}
+
+int TBlockObject::GetIndexInParent() {
+  auto* vector = parent_ ? dynamic_cast<IBOBaseVector*>(parent_) : nullptr;
+  return vector ? vector->GetIndexOf(this) : -1;
+}
+
+// ---- IDs ----
+
+void TBlockObject::InvalidateID() {
+  flags_ &= static_cast<std::uint8_t>(~BO_FLAG_ID_VALID);
+  SetUniqueName();
+}
+
+bool TBlockObject::SetID(std::uint32_t id, int mode) {
+  if (id == id_ && IsIDValid()) {
+    if ((options_ & BO_OPT_UNIQUE_NAMING) && uniqueName_.empty()) SetUniqueName();
+    return false;
+  }
+  const std::uint32_t oldID = id_;
+  if (IsIDValid() && mode != 1) BeforeIDChange(oldID, &id);
+  id_ = id;
+  flags_ |= BO_FLAG_ID_VALID;
+  if (auto* container = parent_ ? dynamic_cast<IBBaseContainer*>(parent_) : nullptr)
+    container->ReserveID(this, oldID);
+  if (options_ & BO_OPT_UNIQUE_NAMING) SetUniqueName();
+  if (mode != 1) {
+    AfterIDChange(oldID, id);
+    if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectIDChanged(this, oldID, id);
+  }
+  return true;
+}
+
+// ---- change notification ----
+
+bool TBlockObject::NotifyChanging(IBlockObject* changed) {
+  const bool live = IsLiveBlockObject(changed);
+  if (!GetNotifyParent() || !parent_) return live;
+  return parent_->NotifyChanging(live ? changed : this);
+}
+
+bool TBlockObject::NotifyChanged(IBlockObject* changed) {
+  const bool live = IsLiveBlockObject(changed);
+  if (!GetNotifyParent() || !parent_) return live;
+  return parent_->NotifyChanged(live ? changed : this);
+}
+
+// ---- streaming ----
+
+void TBlockObject::BeginIO(TBlockFilter*& filter, const wchar_t* blockName, std::uint32_t id, std::uint32_t option,
+                           std::int32_t, bool largeBlock) {
+  currentFilter_ = filter;
+  if (!currentFilter_) return;
+  // Always a variable-size block; the size hint of the caller is not used.
+  currentFilter_->BeginSubBlock(filter, blockName, &id, &option, false, -1, largeBlock);
+}
+
+void TBlockObject::EndIO(TBlockFilter*& filter) {
+  TBlockFilter* current = currentFilter_;
+  if (current) {
+    current->EndSubBlock(filter, blockOption_);
+    filter = current;
+    const std::int32_t direction = current->GetDirection();
+    if (direction != BF_DIR_WRITE && direction != BF_DIR_RELEASE_OWNED) current->StepProgress();
+  }
+  currentFilter_ = nullptr;
+}
+
+void TBlockObject::ClearValues() {
+  TInitFilter filter(BF_DIR_CLEAR_VALUES);
+  filter.Read(L"", this);
+}
+
+void TBlockObject::ReleaseOwnedObjects() {
+  TInitFilter filter(BF_DIR_RELEASE_OWNED);
+  filter.Read(L"", this);
+}
+
+void TBlockObject::DoAfterLoading(TBlockFilter* filter) {
+  DoDataUpgrade(filter);
+  if (filter && filter->GetUseProgressMonitor() && Qrbinfo_ns::OPM_IsAvailable()) {
+    const std::wstring name = uniqueName_.empty() ? GetClassName() : uniqueName_;
+    Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_), 1);
+  }
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::DoAfterLoading"));
+  if (children_)
+    for (IBlockObject* child : *children_) child->DoAfterLoading(filter);
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,106 @@
+#pragma once
+// The base of every persistent object: its own lock, a place in a tree of children, an ID, an
+// options word and flags, a unique name and path, membership in the registry of live
+// instances, and one description of its fields (DoIOObject) that every block filter walks.
+#include <cstdint>
+#include <string>
+
+#include "QRBData/BaseObject.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Bo_ns {
+
+class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, public IBlockObjectChild {
+ public:
+  TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, std::uint16_t options);
+  TBlockObject(const TBlockObject& other);
+  TBlockObject& operator=(const TBlockObject& other);
+  ~TBlockObject() override;
+
+  // The namespace-qualified class name, stated by every class ("Bo_ns::TObjectTag"); the
+  // class name in texts, logs and unique names is derived from it, never from the compiler.
+  virtual const wchar_t* GetQualifiedClassName() = 0;
+
+  std::wstring GetClassName() override;
+  void InitAfterInsert() override {}
+  void InitAfterAdd() override {}
+  void BeforeDelete() override;
+  void BeforeDeleteByUID() override {}
+  bool GetNotifyParent() override;
+  bool SetNotifyParent(bool notify) override;
+  void DoDataUpgrade(TBlockFilter*) override {}
+  IBlockObject* GetParent() override { return parent_; }
+  bool SetParent(IBlockObject* parent) override;
+  bool IsSelfOrAncestor(IBlockObject* object) override;
+  void AddChild(IBlockObject* child) override;
+  void RemoveChild(IBlockObject* child) override;
+  TBoPtrQueue* GetChildList() override { return children_; }
+  TBoPtrQueue* GetChildren() { return children_; }
+  bool HasChilds() override;
+  bool IsRelatedTo(IBlockObject* other) override;
+  IBlockObject* GetChildByID(std::uint32_t id) override;
+  IBOBaseVector* GetChildByElemName(const std::wstring& name) override;
+  IBlockObject* GetRoot() override;
+  void SetOptionsWord(std::uint16_t options) override { options_ = options; }
+  std::uint32_t* GetBlockOptionRef() override { return &blockOption_; }
+  void SetBlockOption(const std::uint32_t& option) override { blockOption_ = option & 0xFFFFu; }
+  void SetBinaryFormat(std::uint8_t format) override;
+  std::uint8_t GetBinaryFormat() override { return binaryFormat_; }
+  const wchar_t* GetValuesTag() override;
+  void InvalidateID() override;
+  void SetFlag4() override { flags_ |= BO_FLAG_MARK; }
+  bool SetID(std::uint32_t id, int mode) override;
+  void BeforeIDChange(std::uint32_t, std::uint32_t*) override {}
+  void AfterIDChange(std::uint32_t, std::uint32_t) override {}
+  bool SetUniqueName() override;
+  std::wstring GetUniqueName() override { return uniqueName_; }
+  std::wstring GetUniquePath() override;
+  bool CanUnregisterNames() override { return true; }
+  bool UnRegisterAllUniqueNames() override;
+  bool UpdateAllUniqueNames() override;
+  int GetIndexInParent() override;
+  int GetFixedBlockSize() override { return -1; }
+  IBlockObject* SetFlag8() override;
+  bool GetFlag8() override { return (flags_ & BO_FLAG_LARGE_BLOCK) != 0; }
+  void BeforeDoIO(TBlockFilter*) override {}
+  void DoIOObject(TBlockFilter* filter) override = 0;
+  IBlockObject* GetExtraCount(std::uint32_t) override { return nullptr; }
+  void DeleteSubBO(std::uint32_t) override {}
+  void BeginIO(TBlockFilter*& filter, const wchar_t* blockName, std::uint32_t id, std::uint32_t option,
+               std::int32_t blockSize, bool largeBlock) override;
+  void EndIO(TBlockFilter*& filter) override;
+  void ClearWithoutNotify() override {}
+  std::uint32_t GetID() override { return id_; }
+  bool NotifyChanging(IBlockObject* changed) override;
+  bool NotifyChanged(IBlockObject* changed) override;
+  TBlockFilter* GetCurrentFilter() override { return currentFilter_; }
+  bool IsDetached() override { return (options_ & BO_OPT_DETACHED) != 0; }
+  std::uint16_t GetOptions() override { return options_; }
+  void SetOptions(std::uint16_t options) override { options_ = options; }
+  bool IsIDValid() override { return (flags_ & BO_FLAG_ID_VALID) != 0; }
+  bool UnRegisterObject() override;
+  bool RegisterObject() override;
+  void ClearValues();
+  void ReleaseOwnedObjects();
+  void SetUniqueNamePrefix(const wchar_t* prefix);
+  const wchar_t* GetUniqueNamePrefix() override { return prefix_; }
+  void DoAfterLoading(TBlockFilter* filter) override;
+
+  std::uint8_t GetFlags() const { return flags_; }
+
+ private:
+  std::wstring uniqueName_;
+  TBoPtrQueue* children_ = nullptr;
+  TBlockFilter* currentFilter_ = nullptr;
+  IBlockObject* parent_ = nullptr;
+  std::uint32_t id_ = 0;
+  std::uint32_t options_ = 0;
+  const wchar_t* prefix_ = nullptr;
+  std::uint32_t blockOption_ = 0;
+  std::uint8_t binaryFormat_ = 0;
+  std::uint8_t flags_ = 0;
+  // The class-name prefix that an element of an object vector keeps for its lifetime.
+  std::wstring classNamePrefix_;
+};
+
+}  // namespace Bo_ns

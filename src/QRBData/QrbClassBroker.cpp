@@ -1,0 +1,182 @@
+#include "QRBData/QrbClassBroker.h"
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Bo_ns {
+
+const TQRBClassID EmptyClassID{};
+
+// ---- TQRBClassInfo ----
+
+TQRBClassInfo::TQRBClassInfo(const TQRBClassID* classID, std::uint8_t flags)
+    : classID_(classID ? classID : &EmptyClassID), flags_(flags) {}
+
+TQRBClassInfo::TQRBClassInfo(const TQRBClassInfo& other) : classID_(other.classID_), flags_(0) {}
+
+TQRBClassInfo& TQRBClassInfo::operator=(const TQRBClassInfo& other) {
+  classID_ = other.classID_;
+  return *this;
+}
+
+void TQRBClassInfo::SetFlag(std::uint8_t flag, bool on) {
+  if (on) flags_ = static_cast<std::uint8_t>(flags_ | flag);
+  else flags_ = static_cast<std::uint8_t>(flags_ & ~flag);
+}
+
+bool TQRBClassInfo::operator==(const TQRBClassInfo& other) const {
+  return *classID_ == *other.classID_ && GetParamCount() == other.GetParamCount();
+}
+
+// ---- IQRBClass ----
+
+IQRBClass::IQRBClass(TQRBClassInfo* info) { Adopt(info); }
+
+IQRBClass::IQRBClass(const IQRBClass& other) {
+  TQRBClassInfo* theirs = other.classInfo_;
+  if (theirs->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
+    classInfo_ = theirs;
+  } else {
+    classInfo_ = new TQRBClassInfo(*theirs);
+    classInfo_->SetFlag(TQRBClassInfo::FLAG_OWNED, true);
+  }
+}
+
+IQRBClass::IQRBClass(const TQRBClassID* classID)
+    : classInfo_(new TQRBClassInfo(classID, TQRBClassInfo::FLAG_OWNED)) {}
+
+IQRBClass::~IQRBClass() {
+  if (!classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) delete classInfo_;
+}
+
+void IQRBClass::Adopt(TQRBClassInfo* info) {
+  if (!info) {
+    classInfo_ = new TQRBClassInfo(&EmptyClassID);
+  } else if (info->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
+    classInfo_ = info;
+  } else if (info->IsFlagSet(TQRBClassInfo::FLAG_OWNED)) {
+    classInfo_ = new TQRBClassInfo(*info);
+  } else {
+    classInfo_ = info;
+  }
+  classInfo_->SetFlag(TQRBClassInfo::FLAG_OWNED, !classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
+}
+
+bool IQRBClass::Assign(IQRBClass*) { return false; }
+IQRBClass* IQRBClass::Clone() { return nullptr; }
+bool IQRBClass::IsValueType() { return false; }
+
+void IQRBClass::SetClassInfo(const TQRBClassID* classID) { classInfo_->SetClassID(classID ? classID : &EmptyClassID); }
+
+void IQRBClass::AssignClassInfo(const IQRBClass& other) {
+  if (classInfo_ != other.classInfo_) *classInfo_ = *other.classInfo_;
+}
+
+// ---- TQRBClassBroker ----
+
+TQRBClassBroker::TQRBClassBroker() : impl_(new TQRBClassBrokerImpl), lock_(new Qrbutil_ns::TQRBSyncObject) {}
+
+TQRBClassBroker::~TQRBClassBroker() {
+  for (auto& entry : impl_->dataDefs) delete entry.second;
+  impl_->dataDefs.clear();
+  delete impl_;
+  delete lock_;
+}
+
+void TQRBClassBroker::Register(const TQRBClassID* classID, TQRBCreateFunction create, const char* className,
+                               TQRBTypeDefFunction typeDef) {
+  const char* name = className ? className : "";
+  if (classID && impl_->classes.count(classID) != 0)
+    throw ClassBrokerError(
+        Platform::FormatW(L"\n\nQRBClass '%S' (or class with same GUID) is already registered!\n\n", name));
+  // Only the one empty constant is refused; a null ID is no usable class ID either.
+  if (!classID || classID == &EmptyClassID)
+    throw ClassBrokerError(Platform::FormatW(L"\n\nQRBClass '%S' is registered with EMPTY-classID!\n\n", name));
+  if (!create)
+    throw ClassBrokerError(Platform::FormatW(L"\n\nQRBClass '%S' provides no Create() function!\n\n", name));
+  impl_->classes[classID] = TQRBClassRegister{create, typeDef, className};
+}
+
+const TQRBClassRegister& TQRBClassBroker::Registration(const TQRBClassID* classID) const {
+  const TQRBClassID& id = classID ? *classID : EmptyClassID;
+  auto it = impl_->classes.find(&id);
+  if (it == impl_->classes.end())
+    throw ClassBrokerError(
+        Platform::FormatW(L"\n\nQRBClass type '%s' was never registered!\n\n", id.ToString().c_str()));
+  return it->second;
+}
+
+IQRBClass* TQRBClassBroker::Create(const TQRBClassID* classID, IBlockObject* parent, TQRBClassInfo*& info,
+                                   bool shared) {
+  const TQRBClassRegister& entry = Registration(classID);
+  if (info && shared) info->SetFlag(TQRBClassInfo::FLAG_SHARED, true);
+  return entry.create(parent, info);
+}
+
+bool TQRBClassBroker::InitTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner,
+                                  IQRBPropertyManager* propertyManager, TQRBClassInfo* info) {
+  if (!typeDef) return false;
+  const TQRBClassRegister& entry = Registration(typeDef->GetClassID());
+  if (!entry.typeDef) return true;
+  return entry.typeDef(typeDef, owner, propertyManager, info);
+}
+
+bool TQRBClassBroker::Unregister(const TQRBClassID* classID) {
+  if (!classID) return false;
+  return impl_->classes.erase(classID) != 0;
+}
+
+bool TQRBClassBroker::IsRegistered(const TQRBClassID* classID) const {
+  return classID && impl_->classes.count(classID) != 0;
+}
+
+void TQRBClassBroker::RegisterTypeDef(const std::wstring& typeName, TBaseQRBDataTypeDef* typeDef) {
+  impl_->dataDefs.emplace(Platform::ToUpper(typeName), typeDef);
+}
+
+TBaseQRBDataTypeDef* TQRBClassBroker::FindTypeDef(const std::wstring& typeName) const {
+  std::wstring name = Platform::ToUpper(typeName);
+  // Aliases come from loaded data and may form a cycle; each name is tried once.
+  std::set<std::wstring> tried;
+  while (tried.insert(name).second) {
+    auto def = impl_->dataDefs.find(name);
+    if (def != impl_->dataDefs.end()) return def->second;
+    auto alias = impl_->aliases.find(name);
+    if (alias == impl_->aliases.end()) return nullptr;
+    name = alias->second;
+  }
+  return nullptr;
+}
+
+void TQRBClassBroker::AddClassAlias(const std::wstring& alias, const std::wstring& replacement) {
+  impl_->aliases[Platform::ToUpper(alias)] = Platform::ToUpper(replacement);
+}
+
+// ---- the one broker ----
+
+namespace {
+TQRBClassBroker* g_classBroker = nullptr;
+}
+
+TQRBClassBroker* FindQRBClassBroker() { return g_classBroker; }
+
+void CreateQRBClassBroker() {
+  if (!g_classBroker) g_classBroker = new TQRBClassBroker;
+}
+
+void FreeQRBClassBroker() {
+  delete g_classBroker;
+  g_classBroker = nullptr;
+}
+
+TQRBClassBroker* GetQRBClassBroker() {
+  if (!g_classBroker) {
+    CreateQRBClassBroker();
+    InitQRBData();
+  }
+  return g_classBroker;
+}
+
+}  // namespace Bo_ns

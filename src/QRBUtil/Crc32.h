@@ -1,0 +1,16 @@
+#pragma once
+// CRC-32 of IEEE 802.3 (reflected, polynomial 0xEDB88320, start 0xFFFFFFFF, result complemented),
+// with which the file formats check their data and the object model compares objects.
+#include <cstdint>
+
+namespace Platform {
+class Stream;
+}
+
+namespace Qrbutil_ns {
+
+// CRC-32 of length bytes from the stream's current position; length 0 means up to the end.
+// Nothing to read gives 0. The position advances by the bytes read.
+std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int32_t length);
+
+}  // namespace Qrbutil_ns

@@ -1,0 +1,217 @@
+#include "Platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Platform::SettingsScope;
+using Platform::SettingsStore;
+using Platform::SettingsValue;
+using Platform::SettingsValueKind;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qrb-settings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  fs::path dir_;
+};
+
+const wchar_t* kApp = L"Software\\QRB\\QRB Mixplan 9";
+
+TEST_F(SettingsStoreTest, EveryKindSurvivesTheFileAndNamesIgnoreCase) {
+  const std::wstring awkward = L"quote \" back\\slash\nline\ttab \x01 \u00e9\u20ac\U0001F600 ]=[";
+  {
+    SettingsStore store(dir_ / "user");
+    ASSERT_TRUE(store.WriteString(kApp, L"Text", awkward));
+    ASSERT_TRUE(store.WriteNumber(kApp, L"debuglevel", 0xFFFFFFFFu));
+    ASSERT_TRUE(store.WriteBinary(kApp, L"Blob", {0x00, 0x7F, 0xFF}));
+    ASSERT_TRUE(store.WriteBinary(kApp, L"Empty", {}));
+    SettingsValue expand;
+    expand.kind = SettingsValueKind::ExpandString;
+    expand.text = L"$HOME/x";
+    ASSERT_TRUE(store.WriteValue(kApp, L"Path", expand));
+    ASSERT_TRUE(store.WriteString(L"Software\\QRB\\Other App", L"x", L""));
+  }
+  // A second store over the same folder sees only what the file holds.
+  SettingsStore again(dir_ / "user");
+  EXPECT_EQ(again.ReadValue(kApp, L"TEXT"), SettingsValue::FromString(awkward));
+  EXPECT_EQ(again.ReadValue(L"software\\qrb\\qrb mixplan 9", L"DebugLevel"), SettingsValue::FromNumber(0xFFFFFFFFu));
+  EXPECT_EQ(again.ReadValue(kApp, L"Blob"), SettingsValue::FromBinary({0x00, 0x7F, 0xFF}));
+  EXPECT_EQ(again.ReadValue(kApp, L"Empty"), SettingsValue::FromBinary({}));
+  ASSERT_TRUE(again.ReadValue(kApp, L"Path").has_value());
+  EXPECT_EQ(again.ReadValue(kApp, L"Path")->kind, SettingsValueKind::ExpandString);
+  EXPECT_EQ(again.ReadValue(kApp, L"Path")->text, L"$HOME/x");
+  // Names keep the spelling they were created with, in creation order.
+  EXPECT_EQ(again.ValueNames(kApp), (std::vector<std::wstring>{L"Text", L"debuglevel", L"Blob", L"Empty", L"Path"}));
+  EXPECT_EQ(again.SubKeyNames(L"Software\\QRB"), (std::vector<std::wstring>{L"Other App", L"QRB Mixplan 9"}));
+  EXPECT_FALSE(again.ReadValue(kApp, L"missing").has_value());
+  // Overwriting by another spelling keeps one value.
+  ASSERT_TRUE(again.WriteNumber(kApp, L"DEBUGLEVEL", 7));
+  EXPECT_EQ(again.ValueNames(kApp).size(), 5u);
+  EXPECT_EQ(again.ReadValue(kApp, L"debuglevel")->number, 7u);
+  // No temporary file stays behind.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "user")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(SettingsStoreTest, KeysAreCreatedLevelByLevelAndDeletedWithTheirSubtree) {
+  SettingsStore store(dir_);
+  EXPECT_TRUE(store.KeyExists(L""));
+  EXPECT_FALSE(store.KeyExists(L"Software"));
+  ASSERT_TRUE(store.CreateKey(L"\\Software\\\\QRB\\App\\Sub\\"));
+  for (const wchar_t* key : {L"Software", L"Software\\QRB", L"SOFTWARE\\qrb\\app", L"Software\\QRB\\App\\Sub"}) {
+    EXPECT_TRUE(store.KeyExists(key)) << key;
+  }
+  ASSERT_TRUE(store.WriteNumber(L"Software\\QRB\\App\\Sub", L"n", 1));
+  ASSERT_TRUE(store.WriteNumber(L"Software\\QRB\\Apple", L"n", 2));
+  EXPECT_TRUE(store.DeleteKey(L"software\\qrb\\app"));
+  EXPECT_FALSE(store.KeyExists(L"Software\\QRB\\App"));
+  EXPECT_FALSE(store.KeyExists(L"Software\\QRB\\App\\Sub"));
+  // A key that merely starts with the same letters is not part of the subtree.
+  EXPECT_TRUE(store.KeyExists(L"Software\\QRB\\Apple"));
+  EXPECT_FALSE(store.DeleteKey(L"Software\\QRB\\App"));
+  EXPECT_FALSE(store.DeleteValue(L"Software\\QRB\\Apple", L"absent"));
+  EXPECT_TRUE(store.DeleteValue(L"Software\\QRB\\Apple", L"N"));
+  EXPECT_TRUE(store.ValueNames(L"Software\\QRB\\Apple").empty());
+  // Names with line breaks cannot be stored in a key path or as a value name.
+  EXPECT_FALSE(store.CreateKey(L"Software\\bad\nkey"));
+  EXPECT_FALSE(store.WriteNumber(L"Software", L"bad\nname", 1));
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeParsedReadsEmptyAndIsNeverOverwritten) {
+  const std::vector<std::string> broken = {
+      "[Software\\QRB]\nnot a value line\n",
+      "\"value before any key\"=dword:00000001\n",
+      "[Software]\n\"n\"=dword:123\n",
+      "[Software]\n\"n\"=sz:\"unterminated\n",
+      "[Software]\n\"n\"=hex:0g\n",
+      "[Software\n",
+  };
+  for (const auto& text : broken) {
+    fs::path folder = dir_ / std::to_string(&text - broken.data());
+    WriteFile(folder / SettingsStore::kFileName, text);
+    SettingsStore store(folder);
+    EXPECT_FALSE(store.KeyExists(L"Software")) << text;
+    EXPECT_FALSE(store.IsWritable()) << text;
+    EXPECT_NE(store.ReadOnlyReason().find(L"parsed"), std::wstring::npos) << text;
+    EXPECT_FALSE(store.WriteNumber(L"Software", L"x", 1)) << text;
+    EXPECT_FALSE(store.CreateKey(L"Software\\New")) << text;
+    EXPECT_EQ(ReadFile(folder / SettingsStore::kFileName), text);
+  }
+}
+
+TEST_F(SettingsStoreTest, AValueOfAnUnknownKindIsKeptWhenTheFileIsRewritten) {
+  WriteFile(dir_ / SettingsStore::kFileName,
+            "; written by a newer build\n[Software\\QRB\\App]\n\"future\"=qword:0000000100000000\n");
+  SettingsStore store(dir_);
+  ASSERT_TRUE(store.IsWritable());
+  auto value = store.ReadValue(L"Software\\QRB\\App", L"future");
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->kind, SettingsValueKind::Unknown);
+  // Parent levels of a listed key exist.
+  EXPECT_TRUE(store.KeyExists(L"Software\\QRB"));
+  ASSERT_TRUE(store.WriteNumber(L"Software\\QRB\\App", L"n", 5));
+  SettingsStore again(dir_);
+  EXPECT_EQ(again.ReadValue(L"Software\\QRB\\App", L"future"), value);
+  EXPECT_EQ(again.ReadValue(L"Software\\QRB\\App", L"n")->number, 5u);
+}
+
+TEST_F(SettingsStoreTest, AFolderThatCannotBeWrittenIsReadOnlyAndCreatesNothing) {
+  // Below a regular file nothing can ever be created, whoever runs the test.
+  WriteFile(dir_ / "plain", "x");
+  SettingsStore store(dir_ / "plain" / "qrb");
+  EXPECT_FALSE(store.IsWritable());
+  EXPECT_FALSE(store.ReadOnlyReason().empty());
+  EXPECT_FALSE(store.CreateKey(L"Software\\QRB"));
+  EXPECT_FALSE(store.WriteString(L"Software", L"x", L"y"));
+  EXPECT_FALSE(store.KeyExists(L"Software"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "plain"));
+
+  if (::geteuid() != 0) {
+    // An existing file in a folder without write permission is still read.
+    SettingsStore writer(dir_ / "locked");
+    ASSERT_TRUE(writer.WriteNumber(L"Software", L"n", 3));
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    SettingsStore reader(dir_ / "locked");
+    EXPECT_FALSE(reader.IsWritable());
+    EXPECT_EQ(reader.ReadValue(L"Software", L"n")->number, 3u);
+    EXPECT_FALSE(reader.WriteNumber(L"Software", L"n", 4));
+  }
+}
+
+TEST_F(SettingsStoreTest, AChangeByAnotherWriterIsSeenAtTheNextAccess) {
+  SettingsStore first(dir_);
+  SettingsStore second(dir_);
+  ASSERT_TRUE(first.WriteNumber(L"Software", L"a", 1));
+  EXPECT_EQ(second.ReadValue(L"Software", L"a")->number, 1u);
+  ASSERT_TRUE(second.WriteNumber(L"Software", L"b", 2));
+  EXPECT_EQ(first.ValueNames(L"Software"), (std::vector<std::wstring>{L"a", L"b"}));
+}
+
+TEST_F(SettingsStoreTest, ConcurrentWritersLoseNothing) {
+  SettingsStore store(dir_);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&store, t] {
+      for (int i = 0; i < 25; ++i) {
+        store.WriteNumber(L"Software\\T" + std::to_wstring(t), L"v" + std::to_wstring(i), static_cast<std::uint32_t>(i));
+        store.ReadValue(L"Software\\T0", L"v0");
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  SettingsStore again(dir_);
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(again.ValueNames(L"Software\\T" + std::to_wstring(t)).size(), 25u);
+}
+
+TEST_F(SettingsStoreTest, ScopeFoldersFollowTheEnvironment) {
+  ::unsetenv("QRB_CONFIG_DIR");
+  ::unsetenv("QRB_MACHINE_CONFIG_DIR");
+  ::setenv("XDG_CONFIG_HOME", "/xdg", 1);
+  EXPECT_EQ(SettingsStore::FolderOf(SettingsScope::User), fs::path("/xdg/qrb"));
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(SettingsStore::FolderOf(SettingsScope::User), fs::path("/home/someone/.config/qrb"));
+  EXPECT_EQ(SettingsStore::FolderOf(SettingsScope::Machine), fs::path("/etc/qrb"));
+  ::setenv("QRB_CONFIG_DIR", (dir_ / "u").c_str(), 1);
+  ::setenv("QRB_MACHINE_CONFIG_DIR", (dir_ / "m").c_str(), 1);
+  EXPECT_EQ(SettingsStore::FolderOf(SettingsScope::User), dir_ / "u");
+  EXPECT_EQ(SettingsStore::FolderOf(SettingsScope::Machine), dir_ / "m");
+  // The shared store of a scope is the one of its folder.
+  SettingsStore& user = SettingsStore::ForScope(SettingsScope::User);
+  EXPECT_EQ(&user, &SettingsStore::ForScope(SettingsScope::User));
+  EXPECT_EQ(user.Folder(), dir_ / "u");
+  EXPECT_NE(&user, &SettingsStore::ForScope(SettingsScope::Machine));
+}
+
+}  // namespace

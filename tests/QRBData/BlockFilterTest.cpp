@@ -1,0 +1,586 @@
+// The shared base of every block filter: status and numbered messages, contexts, sub-filters,
+// version comparisons, opening a stream from a file name, block search and progress; and the
+// recording filter that the object tests use.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Platform/Streams.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/FileHeader.h"
+#include "QRBData/ObjectRegistry.h"
+#include "support/RecordingFilter.h"
+
+using namespace Bo_ns;
+
+namespace {
+
+// The base with the concrete filter's operations answering the status, and the protected
+// helpers in reach. Its "blocks" are one ID byte and one length byte, then the content.
+class ProbeFilter : public TBlockFilterBase {
+ public:
+  using TBlockFilterBase::TBlockFilterBase;
+  using TBlockFilterBase::CloseOwnStream;
+  using TBlockFilterBase::PrepareStream;
+  using TBlockFilterBase::SetBlockName;
+  using TBlockFilterBase::SetDirection;
+  using TBlockFilterBase::SetValueName;
+
+  std::wstring GetFilterName() const override { return L"ProbeFilter"; }
+  // Reads the whole stream through the base's stream handling.
+  std::int16_t Read(const wchar_t*, IBlockObject*) override {
+    SetDirection(BF_DIR_READ);
+    if (PrepareStream()) {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(GetStream()->Size()));
+      if (!bytes.empty()) bytes.resize(GetStream()->Read(bytes.data(), bytes.size()));
+      lastRead.assign(bytes.begin(), bytes.end());
+      SetFirstCall(false);
+    }
+    CloseOwnStream();
+    return GetWorstMessage()->code;
+  }
+  std::int16_t Write(const wchar_t*, IBlockObject*) override { return GetResult(); }
+  std::int16_t DoIOValue(const wchar_t*, IBlockValue*, const void*) override { return GetResult(); }
+  std::int16_t DoIOUInt8(const wchar_t*, std::uint8_t*) override { return GetResult(); }
+  std::int16_t DoIOUInt16(const wchar_t*, std::uint16_t*) override { return GetResult(); }
+  std::int16_t DoIOUInt32(const wchar_t*, std::uint32_t*) override { return GetResult(); }
+  std::int16_t DoIOInt8(const wchar_t*, std::int8_t*) override { return GetResult(); }
+  std::int16_t DoIOWChar(const wchar_t*, wchar_t*) override { return GetResult(); }
+  std::int16_t DoIOInt16(const wchar_t*, std::int16_t*) override { return GetResult(); }
+  std::int16_t DoIOInt32(const wchar_t*, std::int32_t*) override { return GetResult(); }
+  std::int16_t DoIOInt64(const wchar_t*, std::int64_t*) override { return GetResult(); }
+  std::int16_t DoIODouble(const wchar_t*, double*) override { return GetResult(); }
+  std::int16_t DoIOBool(const wchar_t*, bool*) override { return GetResult(); }
+  std::int16_t DoIOStream(const wchar_t*, Platform::Stream*) override { return GetResult(); }
+  std::int16_t DoIONamedBO(const wchar_t*, IBlockObject**, std::uint32_t) override {
+    return GetResult();
+  }
+  void BeginSubBlock(TBlockFilter*& sub, const wchar_t*, std::uint32_t*, std::uint32_t*, bool,
+                     std::int32_t, bool) override {
+    sub = new ProbeFilter(static_cast<TBlockFilter*>(this));
+  }
+  std::int32_t EndSubBlock(TBlockFilter*& sub, std::uint32_t) override {
+    if (sub != this) sub->Release();
+    sub = this;
+    return -1;
+  }
+  void BeginCompressedBlock(TBlockFilter*&) override {}
+  void EndCompressedBlock(TBlockFilter*&) override {}
+
+  // The block layout of this probe, for FindBlock.
+  std::int32_t GetBlockSize() override { return blockSize; }
+  std::int32_t GetHeaderSize(std::int32_t) override { return 0; }
+  std::uint32_t PeekBlockID() override {
+    std::uint8_t id = 0;
+    std::int64_t pos = GetStream()->Position();
+    if (GetStream()->Read(&id, 1) != 1) id = 0;
+    GetStream()->SetPosition(pos);
+    return id;
+  }
+  void SkipBlock(std::uint32_t id, bool) override {
+    std::uint8_t header[2] = {0, 0};
+    std::int64_t pos = GetStream()->Position();
+    if (GetStream()->Read(header, 2) == 2 && header[0] == id)
+      GetStream()->SetPosition(pos + 2 + header[1]);
+    else
+      GetStream()->SetPosition(pos);
+  }
+
+  std::int32_t blockSize = -1;
+  std::vector<std::uint8_t> lastRead;
+};
+
+ProbeFilter MakeRoot(std::uint32_t flags = 0) {
+  return ProbeFilter(static_cast<Platform::Stream*>(nullptr), flags, nullptr);
+}
+
+}  // namespace
+
+// ---- status and messages ------------------------------------------------------------------
+
+TEST(BlockFilterMessages, CodesBelow99MoveOnlyTheStatusAndTheStatusNeverFalls) {
+  ProbeFilter f = MakeRoot();
+  struct Step {
+    std::int16_t code;
+    std::int16_t status;
+    std::size_t messages;
+  };
+  const Step steps[] = {{1, 1, 0}, {3, 3, 0}, {100, 100, 1}, {1, 100, 1}, {99, 100, 2},
+                        {1009, 1009, 3}, {102, 1009, 4}};
+  for (const Step& s : steps) {
+    f.AddMessage(s.code, L"");
+    EXPECT_EQ(f.GetResult(), s.status) << "after code " << s.code;
+    EXPECT_EQ(f.GetMessages()->Count(), s.messages) << "after code " << s.code;
+  }
+}
+
+TEST(BlockFilterMessages, RunWithoutMessagesAnswersOneOkMessage) {
+  ProbeFilter f = MakeRoot();
+  f.AddMessage(1, L"");
+  const TBlockFilterMessage* worst = f.GetWorstMessage();
+  ASSERT_NE(worst, nullptr);
+  EXPECT_EQ(worst->code, 0);
+  EXPECT_EQ(worst->text, L"Ok");
+  f.GetWorstMessage();
+  EXPECT_EQ(f.GetMessages()->Count(), 1u);
+}
+
+TEST(BlockFilterMessages, WorstMessageIsTheEarliestOfTheHighestCode) {
+  ProbeFilter f = MakeRoot();
+  f.AddMessage(100, L"a");
+  f.AddMessage(1009, L"first");
+  f.AddMessage(1009, L"second");
+  f.AddMessage(1003, L"c");
+  EXPECT_EQ(f.GetWorstMessage()->details, L"first");
+}
+
+TEST(BlockFilterMessages, EveryCodeCarriesItsFixedText) {
+  const std::pair<std::int16_t, const wchar_t*> table[] = {
+      {99, L"General warning."},
+      {100, L"Block too short or name of value not found."},
+      {101, L"Block too long, not all data read."},
+      {102, L"Value has not the expected type."},
+      {103, L"Data validation reports at least one incorrect item!"},
+      {999, L"General Error."},
+      {1000, L"The File was created with a different preview version and cannot be processed"},
+      {1001, L"Software version is lower than needed for this file."},
+      {1002, L"File version is lower than needed for this software."},
+      {1003, L"Element to be read overlaps end of block."},
+      {1004, L"(No error text.)"},
+      {1005, L"(No error text.)"},
+      {1006, L"XML section contains no text for the value."},
+      {1007, L"Wrong file ID."},
+      {1008, L"CRC check failed."},
+      {1009, L"File shorter than block size."},
+      {1010, L"Internal hardware database is not compatible with the file"},
+      {1011, L"Internal hardware database misses description for project data!"},
+      {1012, L"A block object instance is required!"},
+      {1013, L"The data stream contains an unsupported object."},
+      {1014, L"(No error text.)"},
+      {2000, L"(No error text.)"},
+  };
+  for (const auto& [code, text] : table) {
+    ProbeFilter f = MakeRoot();
+    f.AddMessage(code, L"d");
+    ASSERT_EQ(f.GetMessages()->Count(), 1u) << code;
+    EXPECT_EQ((*f.GetMessages())[0].text, text) << code;
+  }
+}
+
+TEST(BlockFilterMessages, MessageTextAndListing) {
+  ProbeFilter f = MakeRoot();
+  std::wstring empty;
+  f.GetMessagesText(empty);
+  EXPECT_EQ(empty, L"\nNO messages from blockfilter.");
+
+  f.AddMessage(1007, L"");
+  f.AddMessage(-5, L"");  // below the status, below 99: nothing
+  f.AddMessage(100, L"Name missing");
+  EXPECT_EQ((*f.GetMessages())[0].GetMessageText(),
+            L": 1007 (Wrong file ID.)\n\nDetails:\n\n(no further information)");
+  std::wstring listing = L"start";
+  f.GetMessagesText(listing);
+  EXPECT_EQ(listing,
+            L"start\n1 - : 1007 (Wrong file ID.)\n\nDetails:\n\n(no further information)"
+            L"\n2 - : 100 (Block too short or name of value not found.)\n\nDetails:\n\nName "
+            L"missing");
+}
+
+TEST(BlockFilterMessages, NegativeCodesPrintWithSignAndLongDetailsAreCut) {
+  TBlockFilterMessage m;
+  m.code = -7;
+  m.context = L":X";
+  m.text = L"t";
+  m.details = L"  ";
+  EXPECT_EQ(m.GetMessageText(), L":X -7 (t)\n\nDetails:\n\n  ");
+
+  ProbeFilter f = MakeRoot();
+  f.AddMessage(999, std::wstring(300, L'x'));
+  EXPECT_EQ((*f.GetMessages())[0].details.size(), 255u);
+}
+
+// ---- contexts and sub-filters -------------------------------------------------------------
+
+TEST(BlockFilterContext, SubFilterContextKeepsLettersAndDigitsOfTheBlockName) {
+  ProbeFilter root = MakeRoot();
+  EXPECT_EQ(root.GetContext(), L":");
+  ProbeFilter sub(static_cast<TBlockFilter*>(&root));
+  sub.SetBlockName(L"Mixer #1");
+  sub.SetValueName(L"Name");
+  EXPECT_EQ(sub.GetContext(), L":Mixer1:Name");
+  EXPECT_EQ(sub.GetValueName(), L"Name");
+
+  // Messages of a sub-filter land in the root's list, with the sub-filter's context.
+  sub.AddMessage(1003, L"");
+  EXPECT_EQ(sub.GetResult(), 1003);
+  EXPECT_EQ(root.GetResult(), 0);
+  ASSERT_EQ(root.GetMessages()->Count(), 1u);
+  EXPECT_EQ((*root.GetMessages())[0].context, L":Mixer1:Name");
+}
+
+TEST(BlockFilterSubFilter, TakesTheParentsRunStateAndSharesItsKeys) {
+  Platform::MemoryStream stream(std::vector<std::uint8_t>(10, 0));
+  TBlockFilterVersion v;
+  v.fileVersion = 0x09016400;
+  v.fileVersionRead = 0x09000000;
+  v.useProgressMonitor = true;
+  ProbeFilter root(&stream, 0x42, &v);
+  root.SetDirection(BF_DIR_READ);
+  root.AddObjectCount(7);
+  root.ExpectListEnd();
+  stream.SetPosition(6);
+
+  TBlockFilter* sub = nullptr;
+  root.BeginSubBlock(sub, L"Values", nullptr, nullptr, false, -1, false);
+  auto* s = static_cast<ProbeFilter*>(sub);
+  EXPECT_EQ(s->GetParent(), &root);
+  EXPECT_EQ(s->GetDepth(), 1);
+  EXPECT_EQ(s->GetFlags(), 0x42u);
+  EXPECT_EQ(s->GetDirection(), BF_DIR_READ);
+  EXPECT_EQ(s->GetStream(), &stream);
+  EXPECT_EQ(s->GetStreamedKeys(), root.GetStreamedKeys());
+  EXPECT_EQ(s->GetVersions()->fileVersionRead, 0x09000000u);
+  // The record's flag travels with the versions; the filter's own flag is the parent's.
+  EXPECT_TRUE(s->GetVersions()->useProgressMonitor);
+  EXPECT_FALSE(s->GetUseProgressMonitor());
+  EXPECT_EQ(s->GetObjectCount(), 7u);
+  EXPECT_EQ(s->GetStartObjectCount(), 7u);
+  s->AddObjectCount(3);
+  EXPECT_EQ(s->GetObjectCountDelta(), 3u);
+  EXPECT_EQ(s->GetMessages(), root.GetMessages());
+  EXPECT_EQ(s->GetResult(), 0);
+  root.EndSubBlock(sub, 0);
+  EXPECT_EQ(sub, &root);
+}
+
+TEST(BlockFilterOpen, ResetsTheRunAndKeepsTheFileID) {
+  Platform::MemoryStream a, b;
+  ProbeFilter f(&a, 0x02, nullptr);
+  f.SetFileID(L"QP9");
+  f.SetDirection(BF_DIR_READ);
+  f.AddMessage(1008, L"");
+  f.ExpectListEnd();
+  f.GetStreamedKeys()->Add(&a);
+  TBlockFilterVersion v;
+  v.lowestReadableVersion = 0x08020400;
+  f.Open(&b, 0x42, &v);
+  EXPECT_EQ(f.GetStream(), &b);
+  EXPECT_EQ(f.GetFlags(), 0x42u);
+  EXPECT_EQ(f.GetResult(), 0);
+  EXPECT_EQ(f.GetDirection(), BF_DIR_NONE);
+  EXPECT_TRUE(f.GetMessages()->Empty());
+  EXPECT_TRUE(f.GetStreamedKeys()->Empty());
+  EXPECT_EQ(f.GetVersions()->lowestReadableVersion, 0x08020400u);
+  EXPECT_EQ(f.GetFileID(), L"QP9");
+}
+
+// ---- versions -----------------------------------------------------------------------------
+
+TEST(BlockFilterVersions, ComparisonsIgnoreBit0x40AndFailWithoutAHeader) {
+  const std::uint32_t v9_1_100 = MakeVersionWord(9, 1, 100, 0);
+  ProbeFilter none = MakeRoot();
+  for (std::int64_t arg : {0LL, 1LL, 0x09016400LL, 0xFFFFFFFFLL}) {
+    EXPECT_FALSE(none.IsFileVersionLower(arg));
+    EXPECT_FALSE(none.IsFileVersionHigher(arg));
+    EXPECT_FALSE(none.IsFileVersionEqual(arg));
+    EXPECT_FALSE(none.IsFileVersionAtLeast(arg));
+    EXPECT_FALSE(none.IsFileVersionInRange(0, arg));
+  }
+
+  struct Case {
+    std::uint32_t file;
+    std::int64_t arg;
+    bool lower, higher, equal, atLeast;
+  };
+  const Case cases[] = {
+      {v9_1_100 | 0x40, v9_1_100, false, false, true, true},
+      {v9_1_100, v9_1_100 | 0x40, false, false, true, true},
+      {v9_1_100, MakeVersionWord(9, 2, 0, 0), true, false, false, false},
+      {v9_1_100, MakeVersionWord(8, 99, 0, 0), false, true, false, true},
+      // Only the low 32 bits of the argument are a version.
+      {v9_1_100, (std::int64_t{1} << 40) | v9_1_100, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    ProbeFilter f = MakeRoot();
+    f.GetVersions()->fileVersionRead = c.file;
+    EXPECT_EQ(f.IsFileVersionLower(c.arg), c.lower) << std::hex << c.file << " " << c.arg;
+    EXPECT_EQ(f.IsFileVersionHigher(c.arg), c.higher) << std::hex << c.file << " " << c.arg;
+    EXPECT_EQ(f.IsFileVersionEqual(c.arg), c.equal) << std::hex << c.file << " " << c.arg;
+    EXPECT_EQ(f.IsFileVersionAtLeast(c.arg), c.atLeast) << std::hex << c.file << " " << c.arg;
+  }
+
+  ProbeFilter r = MakeRoot();
+  const std::int64_t low = MakeVersionWord(8, 0, 0, 0), high = MakeVersionWord(9, 0, 0, 0);
+  r.GetVersions()->fileVersionRead = MakeVersionWord(8, 2, 4, 0);
+  EXPECT_TRUE(r.IsFileVersionInRange(low, high));
+  r.GetVersions()->fileVersionRead = MakeVersionWord(9, 0, 0, 0);
+  EXPECT_FALSE(r.IsFileVersionInRange(low, high));
+  r.GetVersions()->fileVersionRead = MakeVersionWord(8, 0, 0, 0);
+  EXPECT_TRUE(r.IsFileVersionInRange(low, high));
+}
+
+// ---- streams from file names --------------------------------------------------------------
+
+class BlockFilterFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qrb-bf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    path_ = dir_ / "data.bin";
+    std::ofstream(path_, std::ios::binary) << "abc";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_, path_;
+};
+
+TEST_F(BlockFilterFile, OpensOnlyAtTheFirstReadAndClosesAfterEach) {
+  ProbeFilter f(path_.wstring(), 0, nullptr);
+  EXPECT_EQ(f.GetStream(), nullptr);
+  EXPECT_EQ(f.Read(L"X", nullptr), 0);
+  EXPECT_EQ(f.lastRead, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(f.GetStream(), nullptr);
+}
+
+TEST_F(BlockFilterFile, FirstCallModeKeepsTheFileOpenAndThePosition) {
+  ProbeFilter f(path_.wstring(), BF_MODE_FIRST_CALL, nullptr);
+  f.Read(L"X", nullptr);
+  ASSERT_NE(f.GetStream(), nullptr);
+  EXPECT_EQ(f.GetStream()->Position(), 3);
+  // The second call goes on where the first stopped.
+  f.Read(L"X", nullptr);
+  EXPECT_TRUE(f.lastRead.empty());
+}
+
+TEST_F(BlockFilterFile, MissingFileIsAFailureWithAMessage) {
+  ProbeFilter f((dir_ / "none.bin").wstring(), 0, nullptr);
+  EXPECT_GE(f.Read(L"X", nullptr), BF_FIRST_ERROR);
+  EXPECT_EQ(f.GetStream(), nullptr);
+}
+
+TEST_F(BlockFilterFile, DumpStreamWritesTheWholeStreamAndKeepsThePosition) {
+  Platform::MemoryStream s(std::vector<std::uint8_t>{1, 2, 3, 4});
+  s.SetPosition(2);
+  ProbeFilter f(&s, 0, nullptr);
+  f.DumpStream((dir_ / "dump.bin").wstring());
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "dump.bin"), 4u);
+  EXPECT_EQ(s.Position(), 2);
+  ProbeFilter none = MakeRoot();
+  none.DumpStream((dir_ / "none.bin").wstring());  // logs, writes nothing
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "none.bin"));
+}
+
+// ---- block search -------------------------------------------------------------------------
+
+TEST(BlockFilterFindBlock, FindsAChildByIDOrReturnsToTheSearchStart) {
+  // Blocks 5 (2 bytes), 7 (1 byte), 9 (0 bytes).
+  Platform::MemoryStream s(std::vector<std::uint8_t>{5, 2, 0xA, 0xB, 7, 1, 0xC, 9, 0});
+  ProbeFilter f(&s, 0, nullptr);
+  f.blockSize = 9;
+  struct Case {
+    std::uint32_t id;
+    bool found;
+    std::int64_t position;
+  };
+  const Case cases[] = {{0, true, 0}, {5, true, 0}, {7, true, 4}, {9, true, 7}, {8, false, 0}};
+  for (const Case& c : cases) {
+    s.SetPosition(3);
+    EXPECT_EQ(f.FindBlock(c.id), c.found) << c.id;
+    EXPECT_EQ(s.Position(), c.position) << c.id;
+  }
+}
+
+// ---- progress -----------------------------------------------------------------------------
+
+namespace {
+struct ProgressLog {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
+  static void Report(void* target, TBlockFilter*, std::uint32_t total, std::uint32_t position) {
+    static_cast<ProgressLog*>(target)->calls.emplace_back(total, position);
+  }
+};
+}  // namespace
+
+TEST(BlockFilterProgress, ReportsOncePerIntervalWithTheRightFigures) {
+  Platform::MemoryStream s(std::vector<std::uint8_t>(50, 0));
+  s.SetPosition(20);
+  ProgressLog log;
+  ProbeFilter f(&s, 0, nullptr);
+  f.SetProgress({&log, &ProgressLog::Report}, 200);
+  EXPECT_EQ(f.GetProgressInterval(), 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));  // past any earlier report
+  f.SetDirection(BF_DIR_READ);
+  f.StepProgress();
+  f.StepProgress();  // within the interval: no report
+  ASSERT_EQ(log.calls.size(), 1u);
+  EXPECT_EQ(log.calls[0], std::make_pair(50u, 20u));
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  f.SetDirection(BF_DIR_WRITE);
+  f.AddObjectCount(4);
+  f.StepProgress();
+  ASSERT_EQ(log.calls.size(), 2u);
+  EXPECT_EQ(log.calls[1], std::make_pair(0u, 4u));
+
+  ProbeFilter noStream = MakeRoot();
+  noStream.SetProgress({&log, &ProgressLog::Report}, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  noStream.StepProgress();
+  EXPECT_EQ(log.calls.size(), 2u);
+}
+
+// ---- the recording filter -----------------------------------------------------------------
+
+namespace {
+
+class TextValue : public IBlockValue {
+ public:
+  std::wstring text;
+  std::wstring GetTypeName() override { return L"TextValue"; }
+  void Clear() override { text.clear(); }
+  void Reset() override { text.clear(); }
+  std::wstring GetAsText(bool) override { return text; }
+  bool SetAsText(const std::wstring& t) override {
+    bool changed = t != text;
+    text = t;
+    return changed;
+  }
+  bool IsEqual(IBlockValue* o) override { return o == this; }
+  void* GetStreamData(TBlockFilter*, bool, std::uint8_t*, void* s, std::int32_t) override { return s; }
+  void SetStreamData(TBlockFilter*, bool, std::uint8_t, bool, void*) override {}
+  void ReservedHook() override {}
+  std::int32_t GetFixedSize(TBlockFilter*, bool) override { return -1; }
+  bool IsBigSize() override { return false; }
+};
+
+// Values in "Values", then a list of child elements that it creates while reading, as the
+// object vectors do.
+class ListNode : public TBlockObject {
+ public:
+  ListNode(IBlockObject* parent, std::uint32_t id) : TBlockObject(parent, id, false, 0) {}
+  ~ListNode() override = default;
+  const wchar_t* GetQualifiedClassName() override { return L"ListNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    TBlockFilter* f = filter;
+    BeginIO(f, L"Values", 1, 0, -1, false);
+    f->DoIOUInt16(L"Word", &word);
+    f->DoIOInt64(L"Big", &big);
+    f->DoIODouble(L"Real", &real);
+    f->DoIOBool(L"Flag", &flag);
+    f->DoIOWChar(L"Char", &ch);
+    f->DoIOValue(L"Label", &label, nullptr);
+    f->DoIOStream(L"*Stream", &bytes);
+    EndIO(f);
+    filter->BeginValueList();
+    if (filter->GetDirection() == BF_DIR_WRITE) {
+      for (auto& e : elems) {
+        IBlockObject* p = e.get();
+        filter->DoIONamedBO(L"Elem", &p, 0);
+      }
+      return;
+    }
+    elems.clear();
+    std::int16_t status = 0;
+    while (status < 1) {
+      auto e = std::make_unique<ListNode>(nullptr, 0);
+      IBlockObject* p = e.get();
+      status = filter->DoIONamedBO(L"Elem", &p, 0);
+      if (status < 3) elems.push_back(std::move(e));
+    }
+  }
+  std::uint16_t word = 0;
+  std::int64_t big = 0;
+  double real = 0;
+  bool flag = false;
+  wchar_t ch = 0;
+  TextValue label;
+  Platform::MemoryStream bytes;
+  std::vector<std::unique_ptr<ListNode>> elems;
+};
+
+class RecordingFilterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitQRBData(); }
+  void TearDown() override { DeinitQRBData(); }
+};
+
+}  // namespace
+
+TEST_F(RecordingFilterTest, RecordsEveryOperationInOrderAndReplaysItIntoANewTree) {
+  ListNode src(nullptr, 4);
+  src.word = 0x1234;
+  src.big = -5000000000LL;
+  src.real = 2.5;
+  src.flag = true;
+  src.ch = L'Z';
+  src.label.text = L"Main";
+  src.bytes.Write("\x01\xFF", 2);
+  for (std::uint32_t id : {10u, 11u}) {
+    src.elems.push_back(std::make_unique<ListNode>(nullptr, id));
+    src.elems.back()->word = static_cast<std::uint16_t>(id);
+  }
+
+  QrbTest::RecordingFilter rec;
+  EXPECT_EQ(rec.Write(L"ROOT", &src), 0);
+  const auto& ops = rec.Ops();
+  ASSERT_GE(ops.size(), 12u);
+  EXPECT_EQ(ops[0].kind, QrbTest::OpKind::BeginBO);
+  EXPECT_EQ(ops[0].id, 4u);
+  EXPECT_EQ(ops[1].kind, QrbTest::OpKind::BeginSubBlock);
+  EXPECT_EQ(ops[1].name, L"Values");
+  EXPECT_EQ(ops[1].id, 1u);
+  EXPECT_EQ(ops[2].value, L"4660");
+  EXPECT_EQ(ops[3].value, L"-5000000000");
+  EXPECT_EQ(ops[5].value, L"1");
+  EXPECT_EQ(ops[7].value, L"Main");
+  EXPECT_EQ(ops[8].value, L"01FF");
+  EXPECT_EQ(rec.OpsOfKind(QrbTest::OpKind::BeginBO).size(), 3u);
+
+  ListNode dst(nullptr, 0);
+  QrbTest::RecordingFilter replay(ops);
+  EXPECT_EQ(replay.Read(L"ROOT", &dst), 0) << replay.Dump();
+  EXPECT_EQ(dst.GetID(), 4u);
+  EXPECT_EQ(dst.word, 0x1234);
+  EXPECT_EQ(dst.big, -5000000000LL);
+  EXPECT_EQ(dst.real, 2.5);
+  EXPECT_TRUE(dst.flag);
+  EXPECT_EQ(dst.ch, L'Z');
+  EXPECT_EQ(dst.label.text, L"Main");
+  EXPECT_EQ(dst.bytes.Bytes(), (std::vector<std::uint8_t>{0x01, 0xFF}));
+  ASSERT_EQ(dst.elems.size(), 2u) << replay.Dump();
+  EXPECT_EQ(dst.elems[1]->GetID(), 11u);
+  EXPECT_EQ(dst.elems[1]->word, 11);
+  EXPECT_EQ(replay.Consumed(), ops.size());
+}
+
+TEST_F(RecordingFilterTest, ReplayAnswersTheStatusWordsOfAStream) {
+  using QrbTest::OpKind;
+  using QrbTest::RecordedOp;
+  std::vector<RecordedOp> script = {QrbTest::MakeOp(OpKind::UInt32, L"A", L"7"),
+                                    QrbTest::MakeOp(OpKind::UInt32, L"B", L"8")};
+  QrbTest::RecordingFilter r(script);
+  std::uint32_t a = 0, b = 0, c = 0;
+  EXPECT_EQ(r.DoIOUInt32(L"A", &a), 0);
+  EXPECT_EQ(r.DoIOUInt32(L"B", &b), 1);  // the last value of the block
+  r.ExpectListEnd();
+  EXPECT_EQ(r.DoIOUInt32(L"C", &c), 3);  // the announced list ends
+  EXPECT_EQ(r.GetResult(), 0);
+  EXPECT_EQ(r.DoIOUInt32(L"C", &c), 100);
+  EXPECT_EQ(r.GetWorstMessage()->code, 100);
+  EXPECT_EQ(a, 7u);
+  EXPECT_EQ(b, 8u);
+
+  // A child asked for by ID that the next block does not carry is left unread.
+  std::vector<RecordedOp> blocks = {QrbTest::MakeOp(OpKind::BeginBO, L"Child", L"", 5),
+                                    QrbTest::MakeOp(OpKind::EndBO, L"Child")};
+  QrbTest::RecordingFilter r2(blocks);
+  IBlockObject* none = nullptr;
+  EXPECT_EQ(r2.DoIONamedBO(L"Child", &none, 6), 2);
+  EXPECT_EQ(r2.DoIONamedBO(L"Child", &none, 5), 1);
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBUtil/SyncObject.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+using Qrbutil_ns::TBAutoLock;
+using Test_ns::TTestNode;
+
+namespace {
+
+constexpr int kThreads = 6;
+constexpr int kRounds = 40;
+
+}  // namespace
+
+// Each thread builds, renames, finds and destroys its own objects under one shared root, while
+// the others do the same: the root's child list, the instance registry and the name map are
+// shared by all of them. A thread walks only its own objects' children: an object leaves its
+// parent's list only at the end of its destruction, so walking a list whose members other
+// threads destroy is not supported.
+TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
+  Test_ns::TFrameworkScope framework;
+  TTestNode root(nullptr, 0);
+  const unsigned baseCount = IBlockObject::GetInstancesCount();
+  std::atomic<int> failures{0};
+
+  auto work = [&](int thread) {
+    const std::uint32_t deviceID = 100 + thread;
+    for (int round = 0; round < kRounds; ++round) {
+      auto device = std::make_unique<TTestNode>(&root, deviceID, BO_OPT_UNIQUE_NAMING);
+      device->SetUniqueNamePrefix(L"Dev");
+      std::vector<std::unique_ptr<TTestNode>> units;
+      for (std::uint32_t u = 1; u <= 3; ++u) {
+        units.push_back(std::make_unique<TTestNode>(device.get(), u, BO_OPT_UNIQUE_NAMING));
+        units.back()->SetUniqueNamePrefix(L"Unit");
+        TBAutoLock lock(units.back().get(), true, QRB_LOCK_SITE("test"));
+        units.back()->wordValue = static_cast<std::uint16_t>(round);
+      }
+      const std::wstring path = Platform::FormatW(L"$dev%u.unit2", deviceID);
+      if (GetBlockObjectByUniqueName(path) != units[1].get()) ++failures;
+      if (device->GetChildByID(2) != units[1].get()) ++failures;
+      if (device->GetParent() != &root || !root.HasChilds()) ++failures;
+      // Renaming moves the whole subtree while other threads look their own names up.
+      device->SetID(deviceID + 1000, 0);
+      if (GetBlockObjectByUniqueName(Platform::FormatW(L"DEV%u.UNIT3", deviceID + 1000)) != units[2].get())
+        ++failures;
+      if (GetBlockObjectByUniqueName(path) != nullptr) ++failures;
+      for (auto& unit : units) {
+        TBAutoLock lock(unit.get(), false, QRB_LOCK_SITE("test"));
+        if (unit->wordValue != round) ++failures;
+        if (!IBlockObject::IsBlockObject(unit.get(), "test")) ++failures;
+      }
+      units.clear();
+      device.reset();
+    }
+  };
+
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work, t);
+  for (auto& thread : threads) thread.join();
+
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(root.GetChildList() == nullptr || root.GetChildList()->empty());
+  EXPECT_EQ(IBlockObject::GetInstancesCount(), baseCount);
+  TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("test"));
+  EXPECT_TRUE(UniqueNames().empty());
+}
+
+// One object under nested read and write guards from several threads: the guards of one
+// thread nest, and no two threads are inside at the same time.
+TEST(BlockObjectThreads, NestedGuardsOnOneObjectExcludeOtherThreads) {
+  Test_ns::TFrameworkScope framework;
+  TTestNode node(nullptr, 1);
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  std::uint32_t counter = 0;
+
+  auto work = [&] {
+    for (int i = 0; i < 500; ++i) {
+      TBAutoLock outer(&node, true, QRB_LOCK_SITE("test outer"));
+      if (inside.fetch_add(1) != 0) ++overlaps;
+      {
+        TBAutoLock read(&node, false, QRB_LOCK_SITE("test read"));
+        TBAutoLock write(&node, true, QRB_LOCK_SITE("test write"));
+        ++counter;
+        // Walks and child changes inside the guard take the same lock again.
+        node.HasChilds();
+        node.GetChildByID(7);
+      }
+      inside.fetch_sub(1);
+    }
+  };
+
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(overlaps.load(), 0);
+  EXPECT_EQ(counter, static_cast<std::uint32_t>(kThreads * 500));
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/DebugSink.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/ObjectRegistry.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+using Test_ns::TFrameworkScope;
+using Test_ns::TTestNode;
+using Test_ns::TTestVector;
+
+namespace {
+
+constexpr std::uint16_t kNamed = BO_OPT_UNIQUE_NAMING;
+
+bool IsHex8(const std::wstring& text) {
+  if (text.size() != 8) return false;
+  for (wchar_t c : text)
+    if (!std::iswxdigit(c) || std::iswlower(c)) return false;
+  return true;
+}
+
+class ObjectRegistryTest : public ::testing::Test {
+ protected:
+  TFrameworkScope framework;
+};
+
+}  // namespace
+
+TEST_F(ObjectRegistryTest, PathsJoinNamedAncestorsAndAreFoundByNameAndByID) {
+  TTestNode root(nullptr, 0);
+  TTestNode key(&root, 7, kNamed);
+  key.SetUniqueNamePrefix(L"Key");
+  TTestNode led(&key, 2, kNamed);
+  led.SetUniqueNamePrefix(L"Led");
+
+  EXPECT_EQ(key.GetUniqueName(), L"KEY7");
+  EXPECT_EQ(key.GetUniquePath(), L"KEY7");
+  EXPECT_EQ(led.GetUniqueName(), L"LED2");
+  EXPECT_EQ(led.GetUniquePath(), L"KEY7.LED2");
+  EXPECT_TRUE(root.GetUniquePath().empty());
+
+  for (const wchar_t* name : {L"KEY7.LED2", L"$$key7.led2", L"$Key7.Led2"})
+    EXPECT_EQ(GetBlockObjectByUniqueName(name), &led) << std::wstring(name);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"key7"), &key);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY7.LED3"), nullptr);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L""), nullptr);
+  EXPECT_EQ(root.GetChildByID(7), &key);
+  EXPECT_EQ(key.GetChildByID(2), &led);
+}
+
+TEST_F(ObjectRegistryTest, AnIDChangeRenamesTheWholeSubtree) {
+  TTestNode key(nullptr, 7, kNamed);
+  key.SetUniqueNamePrefix(L"Key");
+  TTestNode led(&key, 2, kNamed);
+  led.SetUniqueNamePrefix(L"Led");
+  TTestNode lamp(&led, 1, kNamed);
+  lamp.SetUniqueNamePrefix(L"Lamp");
+  ASSERT_EQ(GetBlockObjectByUniqueName(L"KEY7.LED2.LAMP1"), &lamp);
+
+  EXPECT_TRUE(key.SetID(8, 0));
+  for (const wchar_t* gone : {L"KEY7", L"KEY7.LED2", L"KEY7.LED2.LAMP1"})
+    EXPECT_EQ(GetBlockObjectByUniqueName(gone), nullptr) << std::wstring(gone);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8"), &key);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.LED2"), &led);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.LED2.LAMP1"), &lamp);
+
+  // The silent mode renames as well: names are no hook.
+  EXPECT_TRUE(led.SetID(3, 1));
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.LED3.LAMP1"), &lamp);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.LED2.LAMP1"), nullptr);
+}
+
+TEST_F(ObjectRegistryTest, TheParentContainersElementNameWinsUnlessItIsASharedDefault) {
+  // The same letters as a default name, but a text of its own.
+  static const wchar_t ownVectorName[] = L"Vector";
+  struct Row {
+    const wchar_t* elemName;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"Channel", L"CHANNEL5"},
+      {QRB_ELEMNAME_VECTOR, L"FADER5"},
+      {QRB_ELEMNAME_ELEM, L"FADER5"},
+      {QRB_ELEMNAME_BASEVECTOR, L"FADER5"},
+      {ownVectorName, L"VECTOR5"},
+      {nullptr, L"FADER5"},
+  };
+  for (const Row& row : rows) {
+    TTestVector vector(nullptr, 0, row.elemName);
+    TTestNode element(&vector, 5);
+    // Elements of a vector take their class name as prefix, whatever is asked.
+    element.SetUniqueNamePrefix(L"Ignored");
+    EXPECT_EQ(element.GetUniqueNamePrefix(), std::wstring(L"TTestNode"));
+    TTestNode plain(nullptr, 5, kNamed);
+    plain.SetUniqueNamePrefix(L"Fader");
+    plain.SetParent(&vector);
+    plain.SetUniqueName();
+    EXPECT_EQ(plain.GetUniqueName(), row.expected) << (row.elemName ? row.elemName : L"(none)");
+    plain.SetParent(nullptr);
+  }
+}
+
+TEST_F(ObjectRegistryTest, WithoutAValidIDTheNameIsTheAddressAndIsNotRegistered) {
+  TTestNode key(nullptr, 0, kNamed);
+  key.SetUniqueNamePrefix(L"Key");
+  // Giving a prefix makes the current ID valid; take it away again.
+  key.InvalidateID();
+  EXPECT_TRUE(IsHex8(key.GetUniqueName())) << key.GetUniqueName();
+  EXPECT_EQ(GetBlockObjectByUniqueName(key.GetUniqueName()), nullptr);
+
+  TTestNode led(&key, 2, kNamed);
+  led.SetUniqueNamePrefix(L"Led");
+  EXPECT_EQ(led.GetUniquePath(), key.GetUniqueName() + L".LED2");
+  EXPECT_EQ(GetBlockObjectByUniqueName(led.GetUniquePath()), &led);
+
+  // Without a prefix no name is built at all.
+  TTestNode anonymous(nullptr, 4, kNamed);
+  EXPECT_FALSE(anonymous.SetUniqueName());
+  EXPECT_TRUE(anonymous.GetUniqueName().empty());
+}
+
+TEST_F(ObjectRegistryTest, DestroyingAnOlderNamesakeKeepsTheNewerFindable) {
+  auto older = std::make_unique<TTestNode>(nullptr, 3, kNamed);
+  older->SetUniqueNamePrefix(L"Dev");
+  TTestNode newer(nullptr, 3, kNamed);
+  newer.SetUniqueNamePrefix(L"Dev");
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), &newer);
+  EXPECT_FALSE(older->UnRegisterObject());
+  older.reset();
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), &newer);
+  EXPECT_TRUE(newer.UnRegisterObject());
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), nullptr);
+}
+
+TEST_F(ObjectRegistryTest, AnObjectNamedThroughItsParentLeavesTheMapWhenDestroyed) {
+  TTestNode dev(nullptr, 3, kNamed);
+  dev.SetUniqueNamePrefix(L"Dev");
+  {
+    // Takes no part in unique naming itself, but the parent's renaming names it.
+    TTestNode unit(&dev, 12);
+    unit.SetUniqueNamePrefix(L"Unit");
+    dev.SetID(4, 0);
+    ASSERT_EQ(GetBlockObjectByUniqueName(L"DEV4.UNIT12"), &unit);
+  }
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV4.UNIT12"), nullptr);
+}
+
+TEST_F(ObjectRegistryTest, UnRegisterAllRemovesTheSubtreeAndUpdateAllBringsItBack) {
+  TTestNode dev(nullptr, 3, kNamed);
+  dev.SetUniqueNamePrefix(L"Dev");
+  TTestNode unit(&dev, 12, kNamed);
+  unit.SetUniqueNamePrefix(L"Unit");
+  EXPECT_TRUE(dev.UnRegisterAllUniqueNames());
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), nullptr);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3.UNIT12"), nullptr);
+  EXPECT_TRUE(dev.UpdateAllUniqueNames());
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3.UNIT12"), &unit);
+  EXPECT_TRUE(dev.RegisterObject());
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), &dev);
+}
+
+TEST(ObjectRegistryLifetime, StartAndEndRunOnceAndCountInstances) {
+  DeinitQRBData();  // without a start: nothing happens
+  EXPECT_FALSE(IsQRBDataInitialized());
+  EXPECT_EQ(IBlockObject::GetInstancesCount(), 0u);
+  InitQRBData();
+  TBoPtrSet* instances = AllInstances;
+  ASSERT_NE(instances, nullptr);
+  InitQRBData();
+  EXPECT_EQ(AllInstances, instances);
+  {
+    TTestNode a(nullptr, 1), b(&a, 2);
+    EXPECT_EQ(IBlockObject::GetInstancesCount(), 2u);
+  }
+  EXPECT_EQ(IBlockObject::GetInstancesCount(), 0u);
+  DeinitQRBData();
+  EXPECT_EQ(AllInstances, nullptr);
+  EXPECT_EQ(IBlockObject::GetInstancesCount(), 0u);
+}
+
+TEST(ObjectRegistryLifetime, DeinitReportsEveryObjectNeverFreed) {
+  std::vector<std::wstring> captured;
+  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) { captured.push_back(text); });
+  InitQRBData();
+  auto leakedRoot = std::make_unique<TTestNode>(nullptr, 1);
+  auto leakedVector = std::make_unique<TTestVector>(leakedRoot.get(), 2, L"Channel");
+  {
+    TTestNode freed(nullptr, 3);
+  }
+  DeinitQRBData();
+  Platform::SetDebugOutputCapture(previous);
+
+  std::wstring report;
+  for (const auto& text : captured)
+    if (text.find(L"DeinitQRBData") != std::wstring::npos) report = text;
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.rfind(L"!!!!!!! DeinitQRBData -> Found registered TBlockObject instances, count(2) !!!!\n", 0), 0u)
+      << report;
+  EXPECT_NE(report.find(L"not freed (Type: TTestNode)."), std::wstring::npos) << report;
+  EXPECT_NE(report.find(L"not freed (Type: TTestVector)."), std::wstring::npos) << report;
+  EXPECT_EQ(std::count(report.begin(), report.end(), L'\n'), 3);
+
+  // Objects outliving the framework can still be destroyed.
+  leakedVector.reset();
+  leakedRoot.reset();
+}
+
+TEST(ObjectRegistryLifetime, NoReportWhenEverythingWasFreed) {
+  std::vector<std::wstring> captured;
+  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) { captured.push_back(text); });
+  InitQRBData();
+  { TTestNode node(nullptr, 1); }
+  DeinitQRBData();
+  Platform::SetDebugOutputCapture(previous);
+  for (const auto& text : captured) EXPECT_EQ(text.find(L"DeinitQRBData"), std::wstring::npos) << text;
+}

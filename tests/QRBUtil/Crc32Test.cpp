@@ -1,0 +1,73 @@
+#include "QRBUtil/Crc32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Streams.h"
+
+using Qrbutil_ns::CalcStreamCRC32;
+
+namespace {
+
+Platform::MemoryStream StreamOf(const std::string& text) {
+  return Platform::MemoryStream(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// Bit-by-bit CRC-32, independent of any table, as the oracle for long streams.
+std::uint32_t ReferenceCrc(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1u) ? 0xEDB88320u : 0u);
+  }
+  return ~crc;
+}
+
+}  // namespace
+
+TEST(Crc32, StretchOfTheStreamFromItsPosition) {
+  struct Case {
+    const char* name;
+    std::int64_t start;
+    std::int32_t length;
+    std::uint32_t crc;
+    std::int64_t endPosition;
+  };
+  const Case cases[] = {
+      {"whole stream", 0, 0, 0xCBF43926u, 9},
+      {"rest from the middle", 3, 0, 0xFB16B375u, 9},
+      {"first bytes", 0, 4, 0x9BE3E0A3u, 4},
+      {"longer than what is left", 7, 100, 0x0943260Cu, 9},
+      {"nothing left", 9, 0, 0u, 9},
+      {"negative length", 2, -5, 0u, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Platform::MemoryStream stream = StreamOf("123456789");
+    stream.SetPosition(c.start);
+    EXPECT_EQ(CalcStreamCRC32(stream, c.length), c.crc);
+    EXPECT_EQ(stream.Position(), c.endPosition);
+  }
+}
+
+TEST(Crc32, EmptyStreamGivesZero) {
+  Platform::MemoryStream stream;
+  EXPECT_EQ(CalcStreamCRC32(stream, 0), 0u);
+}
+
+TEST(Crc32, StreamLongerThanOnePieceMatchesTheBitwiseCrc) {
+  std::vector<std::uint8_t> bytes(1000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  Platform::MemoryStream stream(bytes);
+  EXPECT_EQ(CalcStreamCRC32(stream, 0), 0x17BC2A46u);
+  EXPECT_EQ(ReferenceCrc(bytes), 0x17BC2A46u);
+  EXPECT_EQ(stream.Position(), 1000);
+
+  // Exactly two pieces, and one byte past a piece.
+  for (std::int32_t length : {512, 257}) {
+    stream.SetPosition(0);
+    EXPECT_EQ(CalcStreamCRC32(stream, length),
+              ReferenceCrc(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + length)));
+  }
+}
