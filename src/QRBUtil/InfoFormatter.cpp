@@ -8,6 +8,8 @@
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "Platform/Clock.h"
 #include "Platform/DebugSink.h"
@@ -37,6 +39,31 @@ std::wstring WithTrailingSeparator(std::wstring folder) {
   return folder;
 }
 
+// The process-wide instance while its own construction runs: what it calls may log through
+// InfoFormatter() (the settings store does), which must reach the object being built rather
+// than wait for its own initialisation.
+std::atomic<TQRBInfoFormatter*> g_underConstruction{nullptr};
+thread_local bool t_buildingProcessFormatter = false;
+
+class ConstructionMark {
+ public:
+  ConstructionMark(TQRBInfoFormatter* formatter, bool active) : active_(active) {
+    if (!active_) return;
+    g_underConstruction.store(formatter);
+    t_buildingProcessFormatter = true;
+  }
+  ~ConstructionMark() {
+    if (!active_) return;
+    t_buildingProcessFormatter = false;
+    g_underConstruction.store(nullptr);
+  }
+  ConstructionMark(const ConstructionMark&) = delete;
+  ConstructionMark& operator=(const ConstructionMark&) = delete;
+
+ private:
+  bool active_;
+};
+
 void AppendHex4(std::wstring& out, std::uint32_t value) {
   static const wchar_t kDigits[] = L"0123456789abcdef";
   for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
@@ -59,6 +86,7 @@ TQRBInfoFormatter::TQRBInfoFormatter() : TQRBInfoFormatter(InfoFormatterSettings
 TQRBInfoFormatter::TQRBInfoFormatter(const InfoFormatterSettings& settings)
     : state_(std::make_unique<State>()) {
   State& st = *state_;
+  const ConstructionMark mark(this, settings.configuration && settings.configuration->processInstance);
   st.clock = settings.clock;
   if (!st.clock.counter) st.clock.counter = &Platform::PerformanceCounter;
   if (!st.clock.frequency) st.clock.frequency = &Platform::PerformanceFrequency;
@@ -74,7 +102,11 @@ TQRBInfoFormatter::TQRBInfoFormatter(const InfoFormatterSettings& settings)
   st.maxCallDepth = settings.maxCallDepth;
   st.modulePrefix = settings.modulePrefix;
   st.programFolder = settings.logFolder.empty() ? ProgramFolder() : WithTrailingSeparator(settings.logFolder);
-  if (settings.startWriterThread) {
+  if (settings.configuration) {
+    config_ = std::make_unique<ProtocolConfigSource>(*settings.configuration);
+    ParseCommandLine();
+    ApplyModeAndRegistry(settings.startWriterThread);
+  } else if (settings.startWriterThread) {
     st.watchdog = std::make_unique<TQRBInfoWatchDog>(&st.fileLock, [this] { SaveStrings(); });
   }
 
@@ -102,6 +134,7 @@ TQRBInfoFormatter::TQRBInfoFormatter(const InfoFormatterSettings& settings)
     PrintMessage(0x200, L"Timer accuracy = %3.3f \u00b5s", perMs ? 1000.0 / static_cast<double>(perMs) : 0.0);
     PrintMessage(0x200, L"Max. depth: %d", st.maxCallDepth);
   }
+  if (config_) ApplyConsoleSwitches();
 }
 
 TQRBInfoFormatter::~TQRBInfoFormatter() {
@@ -126,6 +159,7 @@ void TQRBInfoFormatter::Stop() {
   // lock, which that cycle takes.
   watchdog.reset();
   Flush();
+  CloseConsole();
 }
 
 // ---------------------------------------------------------------- logging
@@ -306,13 +340,23 @@ namespace {
 // 0: not built yet, 1: built and logging, 2: stopped at process exit.
 std::atomic<int> g_processState{0};
 
+std::vector<std::wstring> ProcessArguments() {
+  std::vector<std::wstring> arguments;
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string argument;
+  while (std::getline(in, argument, '\0')) arguments.push_back(Platform::FromUtf8(argument));
+  return arguments;
+}
+
 InfoFormatterSettings ProcessSettings() {
   InfoFormatterSettings settings;
-  // ---- Protocol configuration goes here: the command line ("-debug:", "-file:",
-  // "-csdepth:", "-debughelp", "version", "console"), the environment variable
-  // kUseRegistryEnvVar (module-identification mode) and the settings store fill in
-  // `settings` before the formatter is built. Until then: mask 0, nothing is logged.
-  settings.startWriterThread = settings.modulePrefix.empty() && !Platform::IsDebuggerAttached();
+  // The construction reads the command line, the environment and the settings store;
+  // module-identification mode leaves the writer thread off.
+  auto source = std::make_shared<ProtocolConfigSource>();
+  source->arguments = ProcessArguments();
+  source->processInstance = true;
+  settings.configuration = std::move(source);
+  settings.startWriterThread = !Platform::IsDebuggerAttached();
   return settings;
 }
 
@@ -336,6 +380,9 @@ void ShutdownProcessFormatter() {
 }
 
 TQRBInfoFormatter& InfoFormatter() {
+  if (t_buildingProcessFormatter) {
+    if (TQRBInfoFormatter* building = g_underConstruction.load()) return *building;
+  }
   static TQRBInfoFormatter* const instance = CreateProcessFormatter();
   return *instance;
 }

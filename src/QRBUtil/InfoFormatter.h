@@ -15,6 +15,7 @@
 namespace Qrbinfo_ns {
 
 struct InfoFormatterSettings;
+struct ProtocolConfigSource;
 struct MessageTableEntry;
 
 // Build constants of the program, shown in the start banner; the product name is also the
@@ -115,9 +116,32 @@ class TQRBInfoFormatter {
   std::int32_t GetMaxCallDepth() const;
   bool HasWriterThread() const;
 
+  // ---- protocol configuration (run by the construction when the settings carry a source)
+  // "-debug:", "-debughelp" (ends the process), "-csdepth:", "-file:", in argument order.
+  void ParseCommandLine();
+  // Mask and log base name from the application's key of the settings store.
+  void InitByRegistry(const std::wstring& applicationName);
+  // The "version" switch: the version listing on the console (the caller ends the process).
+  void PrintVersionInfos();
+  void PrintQRBArtifactInfos();
+  // Whether the process has a console for its standard streams (a terminal on stdout).
+  bool WriteLn();
+  void InitStdHandles();
+  // Without a console: false and nothing written.
+  bool SendChar(wchar_t character, bool keyDown);
+  void CloseConsole();
+  bool HasConsole() const { return consoleOutput_ >= 0; }
+
   struct State;
 
  private:
+  void ApplyModeAndRegistry(bool startWriterThread);
+  void ApplyConsoleSwitches();
+  // The argument after "-" or "/" equals the name, in any case.
+  bool FindCmdLineSwitch(const wchar_t* name) const;
+  std::wstring ExecutablePath() const;
+  [[noreturn]] void EndProcess();
+
   friend void ShutdownProcessFormatter();
   // Stop line, flush, message table cleared, writer thread stopped. Lines logged afterwards
   // are written at once.
@@ -128,6 +152,8 @@ class TQRBInfoFormatter {
 
   std::uint32_t messageMask_ = 0;
   std::unique_ptr<State> state_;
+  std::unique_ptr<ProtocolConfigSource> config_;
+  int consoleOutput_ = -1;  // descriptor of the console's output, or -1
 };
 
 // The process-wide instance, built on first use (usable from any thread and from the

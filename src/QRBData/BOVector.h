@@ -1,0 +1,125 @@
+#pragma once
+// Object vectors: ordered lists of child block objects with an index by ID. TBOBaseVector
+// holds and edits the elements, TBOSortedBaseVector streams them through a block filter and
+// keeps the ID index current, TBOVector creates and hands out elements of one concrete class.
+// The member bodies of the templates are in QRBDataTImpl.h.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "QRBData/BlockContainer.h"
+
+namespace Bo_ns {
+
+class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public IBOBaseVector, public IIDSpace {
+ public:
+  TBOBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options);
+  ~TBOBaseVector() override;
+  TBOBaseVector(const TBOBaseVector&) = delete;
+  TBOBaseVector& operator=(const TBOBaseVector&) = delete;
+
+  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBOBaseVector"; }
+  std::wstring GetClassName() override { return TBBaseContainer::GetClassName(); }
+
+  void ReserveID(IBlockObject*, std::uint32_t) override {}
+  IBlockObject* CreateElem() override = 0;
+  const wchar_t* GetElemName() override { return ElemName; }
+  IBlockObject* GetBlockObject() override { return this; }
+  IBlockObject* GetBlockObjectIntf() override { return this; }
+  Qrbutil_ns::TQRBSyncObject* GetSyncObject() override { return this; }
+  IBOBaseVector* GetBOBaseVector() override { return this; }
+  IBOBaseVector* GetBOBaseVectorIntf() override { return this; }
+  IQRBClass* GetContainer() override { return this; }
+  TBOBaseVector* GetVectorImpl() { return this; }
+  TBOIterator Begin() override { return Elements.begin(); }
+  TBOConstIterator BeginConst() override { return Elements.cbegin(); }
+  TBOReverseIterator RBegin() override { return Elements.rbegin(); }
+  TBOIterator End() override { return Elements.end(); }
+  TBOReverseIterator REnd() override { return Elements.rend(); }
+  std::uint32_t Size() override;
+  void Resize(std::uint32_t n) override;
+  IBlockObject* InsertNew(int index) override;
+  IBlockObject* InsertElem(std::uint32_t index, IBlockObject* element, bool setParent) override;
+  std::uint32_t Count(std::uint32_t id, bool onlyValid) override;
+  TBOIterator RemoveAt(int index) override;
+  void Delete(int index) override;
+  void DeleteObject(IBlockObject* element) override;
+  TBOIterator Delete(TBOIterator position) override;
+  IBlockObject* GetChildByID(std::uint32_t id) override { return GetByID(id); }
+  IBlockObject* GetByID(std::uint32_t id) override;
+  IBlockObject* GetByIndex(std::uint32_t index) override;
+  void BeforeDelete() override { Clear(); }
+  int GetIndexOf(IBlockObject* element) override;
+  int GetIndexByID(std::uint32_t id) override;
+  void DeleteSubBO(std::uint32_t id) override;
+  void Clear() override;
+  void ClearWithoutNotify() override;
+  int GetFreeIDCount(std::uint32_t lower, std::uint32_t upper) override;
+  std::uint32_t GetHighestUniqueID(const std::uint32_t& lower, const std::uint32_t& upper) override;
+  std::uint32_t GetLowestUniqueID(const std::uint32_t& lower) override;
+  bool ExistsID(const std::uint32_t& id) override { return GetByID(id) != nullptr; }
+  void RecalcIDs(std::uint32_t start) override;
+  virtual bool IsSorted() { return false; }
+  IIDSpace* GetIDSpace() override { return this; }
+  IBOBaseVector* GetBOBaseVectorIntf3() override { return this; }
+  void Sort(int kind) override;
+  IBOBaseVector* GetBOBaseVectorIntf2() override { return this; }
+  IBlockObject* GetBlockObjectIntf2() override { return this; }
+  bool Move(std::uint32_t from, std::uint32_t to, std::uint32_t count) override;
+  IBlockObject* FindIf(IBlockObjectPredicate& predicate) override;
+  void DoIOObject(TBlockFilter* filter) override = 0;
+
+  TBOIterator GetIteratorByID(std::uint32_t id);
+  TBOIterator Remove(TBOIterator position);
+  TBOIterator Remove(IBlockObject* element);
+  // The number of entries in the ID index (for diagnosis and tests).
+  std::size_t IDMapSize() const { return IDMap.size(); }
+  IBlockObject* IDMapEntry(std::uint32_t id) const;
+
+ protected:
+  TBOIterator FindAfterAnnounce(std::size_t index, IBlockObject* element);
+
+  TBoPtrQueue Elements;
+  std::map<std::uint32_t, IBlockObject*> IDMap;
+};
+
+template <int Sorted>
+class TBOSortedBaseVector : public TBOBaseVector {
+ public:
+  TBOSortedBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
+      : TBOBaseVector(parent, id, elemName, options) {}
+
+  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBOSortedBaseVector"; }
+  void ReserveID(IBlockObject* element, std::uint32_t oldID) override;
+  void RecalcIDs(std::uint32_t start) override;
+  void DoIOObject(TBlockFilter* filter) override;
+
+  void SuspendSort() { ++SortSuspendCount; }
+  void ResumeSort() { --SortSuspendCount; }
+  bool IsSortSuspended() const { return SortSuspendCount != 0; }
+
+ protected:
+  std::int32_t SortSuspendCount = 0;
+};
+
+extern template class TBOSortedBaseVector<0>;
+
+// T is a concrete element class (created with the vector as parent) or an interface, in which
+// case the vector is always the base of a TBaseObjectVector<T> that creates through the broker.
+template <typename T, int ID_T = 0, int Sorted = 0>
+class TBOVector : public TBOSortedBaseVector<Sorted> {
+ public:
+  TBOVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
+      : TBOSortedBaseVector<Sorted>(parent, id, elemName, options) {}
+
+  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBOVector"; }
+  IBlockObject* CreateElem() override;
+  virtual const TQRBClassID* GetClassID();
+
+  // Through the ID index, falling back to a search when the index may be incomplete.
+  T* GetByID(const std::uint32_t& id);
+  T* operator[](std::uint32_t index);
+  T* operator[](std::uint32_t index) const;
+};
+
+}  // namespace Bo_ns

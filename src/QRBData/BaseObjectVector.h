@@ -1,0 +1,26 @@
+#pragma once
+// Object vectors whose elements are created through the class broker from one element class ID;
+// the model's child lists derive from it over an element interface.
+#include "QRBData/BOVector.h"
+
+namespace Bo_ns {
+
+template <typename T>
+class TBaseObjectVector : public TBOVector<T, 0, 0> {
+ public:
+  // The class ID is kept, not copied: callers pass a constant.
+  TBaseObjectVector(const TQRBClassID* elemClassID, IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                    std::uint16_t options)
+      : TBOVector<T, 0, 0>(parent, id, elemName, options), ElemClassID(elemClassID) {}
+
+  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBaseObjectVector"; }
+  IBlockObject* CreateElem() override;
+  // 1: by ID; 2 and 3: by the edit object's name, ascending and descending.
+  void Sort(int kind) override;
+  const TQRBClassID* GetClassID() override { return ElemClassID; }
+
+ protected:
+  const TQRBClassID* ElemClassID;
+};
+
+}  // namespace Bo_ns

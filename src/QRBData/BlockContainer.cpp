@@ -1,0 +1,280 @@
+#include "QRBData/BlockContainer.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Platform/Format.h"
+#include "QRBData/BOVector.h"
+#include "QRBData/QRBDataTImpl.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Bo_ns {
+
+using Qrbutil_ns::TBAutoLock;
+
+// ---- TBBaseContainer ----
+
+TBBaseContainer::TBBaseContainer(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                                 std::uint16_t options)
+    : IQRBClass(&ClassID_TBBaseContainer), TBlockObject(parent, id, false, options), ElemName(elemName) {}
+
+TBBaseContainer::TBBaseContainer(IBlockObject* parent, TQRBClassInfo* info)
+    : IQRBClass(info), TBlockObject(parent, 0, false, 0), ElemName(QRB_ELEMNAME_BVVECTOR) {}
+
+std::wstring TBBaseContainer::GetClassName() {
+  return Platform::FormatW(L"%s<%s>", TBlockObject::GetClassName().c_str(), ElemName ? ElemName : L"");
+}
+
+// ---- TBOBaseVector ----
+
+TBOBaseVector::TBOBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                             std::uint16_t options)
+    : TBBaseContainer(parent, id, elemName, options) {
+  if (parent) {
+    SetBinaryFormat(parent->GetBinaryFormat());
+    SetID(id, 0);
+  }
+}
+
+TBOBaseVector::~TBOBaseVector() { TBOBaseVector::ClearWithoutNotify(); }
+
+std::uint32_t TBOBaseVector::Size() {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::Size"));
+  return static_cast<std::uint32_t>(Elements.size());
+}
+
+IBlockObject* TBOBaseVector::GetByIndex(std::uint32_t index) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetByIndex"));
+  if (index >= Elements.size()) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+                                             GetUniquePath().c_str(), GetClassName().c_str());
+    return nullptr;
+  }
+  return Elements[index];
+}
+
+TBOIterator TBOBaseVector::GetIteratorByID(std::uint32_t id) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetIteratorByID"));
+  return std::find_if(Elements.begin(), Elements.end(), [id](IBlockObject* e) { return e && e->GetID() == id; });
+}
+
+IBlockObject* TBOBaseVector::GetByID(std::uint32_t id) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetByID"));
+  auto it = GetIteratorByID(id);
+  return it == Elements.end() ? nullptr : *it;
+}
+
+int TBOBaseVector::GetIndexOf(IBlockObject* element) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetIndexOf"));
+  auto it = std::find(Elements.begin(), Elements.end(), element);
+  return it == Elements.end() ? -1 : static_cast<int>(it - Elements.begin());
+}
+
+int TBOBaseVector::GetIndexByID(std::uint32_t id) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetIndexByID"));
+  auto it = GetIteratorByID(id);
+  return it == Elements.end() ? -1 : static_cast<int>(it - Elements.begin());
+}
+
+std::uint32_t TBOBaseVector::Count(std::uint32_t id, bool onlyValid) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::Count"));
+  std::uint32_t n = 0;
+  for (IBlockObject* e : Elements)
+    if (e && e->GetID() == id && (!onlyValid || e->IsIDValid())) ++n;
+  return n;
+}
+
+IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const {
+  auto it = IDMap.find(id);
+  return it == IDMap.end() ? nullptr : it->second;
+}
+
+IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element, bool setParent) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
+  if (setParent && element) element->SetParent(this);
+  if (index > Elements.size()) index = static_cast<std::uint32_t>(-1);
+  if (element && element->GetID() != 0 && !element->IsDetached()) IDMap[element->GetID()] = element;
+  if (index == static_cast<std::uint32_t>(-1)) Elements.push_back(element);
+  else Elements.insert(Elements.begin() + index, element);
+  return element;
+}
+
+IBlockObject* TBOBaseVector::InsertNew(int index) {
+  IBlockObject* element = CreateElem();
+  InsertElem(static_cast<std::uint32_t>(index), element, false);
+  if (element) element->InitAfterInsert();
+  return element;
+}
+
+void TBOBaseVector::Resize(std::uint32_t n) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Resize"));
+  while (Elements.size() < n) {
+    // An element class that creates nothing would never reach the size.
+    if (!InsertNew(-1)) break;
+  }
+  while (Elements.size() > n) Delete(Elements.end() - 1);
+}
+
+TBOIterator TBOBaseVector::Remove(TBOIterator position) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Remove"));
+  IBlockObject* element = *position;
+  if (element && !element->IsDetached()) IDMap.erase(element->GetID());
+  return Elements.erase(position);
+}
+
+TBOIterator TBOBaseVector::Remove(IBlockObject* element) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Remove"));
+  auto it = std::find(Elements.begin(), Elements.end(), element);
+  if (it == Elements.end()) return it;
+  return Remove(it);
+}
+
+TBOIterator TBOBaseVector::RemoveAt(int index) { return Remove(Elements.begin() + index); }
+
+// The element's own hooks run before it goes and may change the sequence; the entry is looked
+// for again where it stood, and searched for only when it moved.
+TBOIterator TBOBaseVector::FindAfterAnnounce(std::size_t index, IBlockObject* element) {
+  if (index < Elements.size() && Elements[index] == element) return Elements.begin() + static_cast<std::ptrdiff_t>(index);
+  return std::find(Elements.begin(), Elements.end(), element);
+}
+
+void TBOBaseVector::Delete(int index) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  if (index == -1) index = static_cast<int>(Elements.size()) - 1;
+  IBlockObject* element = Elements[static_cast<std::size_t>(index)];
+  AnnounceDelete(element);
+  auto it = FindAfterAnnounce(static_cast<std::size_t>(index), element);
+  if (it != Elements.end()) Remove(it);
+  delete element;
+}
+
+TBOIterator TBOBaseVector::Delete(TBOIterator position) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  const auto index = static_cast<std::size_t>(position - Elements.begin());
+  IBlockObject* element = *position;
+  AnnounceDelete(element);
+  if (element && !element->IsDetached()) IDMap.erase(element->GetID());
+  delete element;
+  auto it = FindAfterAnnounce(index, element);
+  if (it == Elements.end()) return Elements.end();
+  return Elements.erase(it);
+}
+
+void TBOBaseVector::DeleteObject(IBlockObject* element) {
+  AnnounceDelete(element);
+  Remove(element);
+  delete element;
+}
+
+void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
+  auto it = GetIteratorByID(id);
+  if (it == Elements.end()) return;
+  IBlockObject* element = *it;
+  AnnounceDelete(element);
+  if (!element->IsDetached()) IDMap.erase(element->GetID());
+  Remove(element);
+  delete element;
+}
+
+void TBOBaseVector::Clear() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
+  IBlockObject* self = this;
+  while (!Elements.empty()) {
+    const int i = static_cast<int>(Elements.size()) - 1;
+    IBlockObject* element = Elements[static_cast<std::size_t>(i)];
+    if (element && element->GetParent() == self) Delete(i);
+    else RemoveAt(i);
+  }
+  IDMap.clear();
+}
+
+void TBOBaseVector::ClearWithoutNotify() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::ClearWithoutNotify"));
+  IBlockObject* self = this;
+  for (int i = static_cast<int>(Elements.size()) - 1; i >= 0; --i) {
+    if (static_cast<std::size_t>(i) >= Elements.size()) continue;
+    IBlockObject* element = Elements[static_cast<std::size_t>(i)];
+    if (element && IBlockObject::IsBlockObject(element, QRB_LOCK_SITE("TBOBaseVector::ClearWithoutNotify"))) {
+      RemoveAt(i);
+      // The destructor tells the observer; telling it here as well would report it twice.
+      if (element->GetParent() == self) delete element;
+    } else {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"%S Element is no valid BlockObject",
+                                               "TBOBaseVector::ClearWithoutNotify");
+    }
+  }
+  IDMap.clear();
+}
+
+bool TBOBaseVector::Move(std::uint32_t from, std::uint32_t to, std::uint32_t count) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Move"));
+  if (from == to) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (from > to) {
+      IBlockObject* element = Elements.at(from + i);
+      RemoveAt(static_cast<int>(from + i));
+      InsertElem(to + i, element, false);
+    } else {
+      IBlockObject* element = Elements.at(from);
+      RemoveAt(static_cast<int>(from));
+      InsertElem(to, element, false);
+    }
+  }
+  return true;
+}
+
+void TBOBaseVector::Sort(int kind) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Sort"));
+  if (kind != 1) return;
+  std::sort(Elements.begin(), Elements.end(), [](IBlockObject* a, IBlockObject* b) {
+    return (a ? a->GetID() : 0u) < (b ? b->GetID() : 0u);
+  });
+}
+
+void TBOBaseVector::RecalcIDs(std::uint32_t start) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::RecalcIDs"));
+  for (IBlockObject* e : Elements)
+    if (e) e->InvalidateID();
+  // Setting an ID may call back into this vector (ReserveID); work on a snapshot.
+  TBoPtrQueue snapshot = Elements;
+  for (std::size_t k = 0; k < snapshot.size(); ++k)
+    if (snapshot[k]) snapshot[k]->SetID(start + static_cast<std::uint32_t>(k), 0);
+}
+
+std::uint32_t TBOBaseVector::GetHighestUniqueID(const std::uint32_t& lower, const std::uint32_t& upper) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetHighestUniqueID"));
+  std::uint32_t h = lower - 1;
+  for (IBlockObject* e : Elements)
+    if (e && e->IsIDValid()) h = std::max(h, e->GetID());
+  if (upper > h) return h + 1;
+  return GetLowestUniqueID(lower);
+}
+
+std::uint32_t TBOBaseVector::GetLowestUniqueID(const std::uint32_t& lower) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetLowestUniqueID"));
+  std::set<std::uint32_t> ids;
+  for (IBlockObject* e : Elements)
+    if (e && e->IsIDValid() && e->GetID() >= lower) ids.insert(e->GetID());
+  std::uint32_t i = lower;
+  for (std::uint32_t id : ids) {
+    if (i < id) break;
+    i = id + 1;
+  }
+  return i;
+}
+
+int TBOBaseVector::GetFreeIDCount(std::uint32_t lower, std::uint32_t upper) {
+  return static_cast<int>(upper - lower - Size());
+}
+
+IBlockObject* TBOBaseVector::FindIf(IBlockObjectPredicate& predicate) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::FindIf"));
+  for (IBlockObject* e : Elements)
+    if (predicate(e)) return e;
+  return nullptr;
+}
+
+template class TBOSortedBaseVector<0>;
+
+}  // namespace Bo_ns

@@ -1,0 +1,577 @@
+#pragma once
+// The member bodies of the container templates. Included only by the units that instantiate
+// them, so that the widely included headers stay light.
+#include <algorithm>
+#include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "Platform/Text.h"
+#include "QRBData/BOVector.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/ValueVector.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Bo_ns {
+
+// ---- the element-type hooks of the value vectors ----
+
+namespace vvimpl {
+
+template <typename T>
+inline const char* TypeName() {
+  return typeid(T).name();
+}
+template <>
+inline const char* TypeName<std::uint8_t>() {
+  return "unsigned char";
+}
+template <>
+inline const char* TypeName<std::uint16_t>() {
+  return "unsigned short";
+}
+template <>
+inline const char* TypeName<std::uint32_t>() {
+  return "unsigned int";
+}
+template <>
+inline const char* TypeName<THexNum<std::uint32_t>>() {
+  return "Bo_ns::THexNum<unsigned int>";
+}
+
+inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint8_t& v) { return f->DoIOUInt8(name, &v); }
+inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint16_t& v) {
+  return f->DoIOUInt16(name, &v);
+}
+inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint32_t& v) {
+  return f->DoIOUInt32(name, &v);
+}
+template <typename T>
+  requires std::is_base_of_v<IBlockValue, T>
+inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, T& v) {
+  return f->DoIOValue(name, &v, nullptr);
+}
+
+template <typename T>
+constexpr bool IsValueObject = std::is_base_of_v<IBlockValue, T>;
+
+template <typename T>
+std::uint32_t ValueOf(T& v) {
+  if constexpr (std::is_integral_v<T>) return static_cast<std::uint32_t>(v);
+  else if constexpr (requires { v.GetValue(); }) return static_cast<std::uint32_t>(v.GetValue());
+  else return 0;
+}
+
+inline std::wstring ContainerText(const wchar_t* kind, const char* typeName, const wchar_t* elemName) {
+  return std::wstring(kind) + L"<" + Platform::FromUtf8(typeName) + L"/" + (elemName ? elemName : L"") + L">";
+}
+
+// The streaming shared by value vectors and identifier vectors.
+template <typename T, typename V>
+void StreamValues(V& vector, TBlockFilter* filter, typename V::TStore& store) {
+  filter->BeginValueList();
+  const wchar_t* name = vector.GetElemName();
+  if (filter->GetDirection() == BF_DIR_WRITE) {
+    Qrbutil_ns::TBAutoLock lock(&vector, false, QRB_LOCK_SITE("TBVVector<T>::DoIOObject"));
+    for (T& element : store) DoIOElement(filter, name, element);
+    return;
+  }
+  Qrbutil_ns::TBAutoLock lock(&vector, true, QRB_LOCK_SITE("TBVVector<T>::DoIOObject"));
+  vector.Clear();
+  if (filter->GetDirection() == BF_DIR_RELEASE_OWNED) return;
+  std::int16_t status = 0;
+  T local{};
+  do {
+    if constexpr (IsValueObject<T>) {
+      T fresh;
+      status = DoIOElement(filter, name, fresh);
+      if (status < BF_END_OF_LIST) vector.Insert(static_cast<std::uint32_t>(-1), &fresh);
+    } else {
+      status = DoIOElement(filter, name, local);
+      if (status < BF_END_OF_LIST) vector.Insert(static_cast<std::uint32_t>(-1), &local);
+    }
+  } while (status <= 0);
+}
+
+}  // namespace vvimpl
+
+// ---- TBOSortedBaseVector ----
+
+template <int Sorted>
+void TBOSortedBaseVector<Sorted>::ReserveID(IBlockObject* element, std::uint32_t oldID) {
+  if (!element || element->IsDetached()) return;
+  this->IDMap.erase(oldID);
+  if (element->GetID() != 0 && !element->IsDetached()) this->IDMap[element->GetID()] = element;
+}
+
+template <int Sorted>
+void TBOSortedBaseVector<Sorted>::RecalcIDs(std::uint32_t start) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOSortedBaseVector<Sorted>::RecalcIDs"));
+  SuspendSort();
+  struct Resume {
+    TBOSortedBaseVector* v;
+    ~Resume() { v->ResumeSort(); }
+  } resume{this};
+  TBOBaseVector::RecalcIDs(start);
+}
+
+template <int Sorted>
+void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
+  const std::int32_t direction = filter->GetDirection();
+  Qrbutil_ns::TBAutoLock lock(this, direction != BF_DIR_READ, QRB_LOCK_SITE("TBOSortedBaseVector<Sorted>::DoIOObject"));
+  filter->BeginValueList();
+  if (direction == BF_DIR_WRITE) {
+    for (IBlockObject* element : this->Elements) {
+      IBlockObject* object = element;
+      filter->DoIONamedBO(this->ElemName, &object, 0);
+    }
+    return;
+  }
+  this->ClearWithoutNotify();
+  SuspendSort();
+  struct Resume {
+    TBOSortedBaseVector* v;
+    ~Resume() { v->ResumeSort(); }
+  } resume{this};
+  std::int16_t status = 0;
+  while (status < BF_END_OF_BLOCK) {
+    IBlockObject* element = this->CreateElem();
+    // A vector that cannot make elements reads none, rather than filling itself with nulls.
+    if (!element) break;
+    this->InsertElem(static_cast<std::uint32_t>(-1), element, false);
+    IBlockObject* object = element;
+    status = filter->DoIONamedBO(this->ElemName, &object, 0);
+    if (status >= BF_END_OF_LIST) {
+      this->Remove(element);
+      delete element;
+    }
+  }
+}
+
+// ---- TBOVector ----
+
+template <typename T, int ID_T, int Sorted>
+IBlockObject* TBOVector<T, ID_T, Sorted>::CreateElem() {
+  IBlockObject* self = this;
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (std::is_constructible_v<T, IBlockObject*>) {
+    return static_cast<IBlockObject*>(new T(self));
+  } else if constexpr (std::is_constructible_v<T, IBlockObject*, std::uint32_t>) {
+    // Element classes whose constructor also takes the ID start with none.
+    return static_cast<IBlockObject*>(new T(self, 0u));
+  } else {
+    return nullptr;
+  }
+}
+
+template <typename T, int ID_T, int Sorted>
+const TQRBClassID* TBOVector<T, ID_T, Sorted>::GetClassID() {
+  Qrbutil_ns::QRBDebug_AssertFailed("BOVector", "TBOVector<T,ID_T,Sorted>::GetClassID", __LINE__, L"1",
+                                    L"Should NOT be used with template-vectors!", 1);
+  return nullptr;
+}
+
+template <typename T, int ID_T, int Sorted>
+T* TBOVector<T, ID_T, Sorted>::GetByID(const std::uint32_t& id) {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOVector<T,ID_T,Sorted>::GetByID"));
+  if (id != 0) {
+    auto it = this->IDMap.find(id);
+    if (it != this->IDMap.end()) {
+      if (T* found = dynamic_cast<T*>(it->second)) return found;
+    }
+    // Every element is in the index: a miss there is a miss.
+    if (this->Elements.size() == this->IDMap.size()) return nullptr;
+  }
+  return dynamic_cast<T*>(TBOBaseVector::GetByID(id));
+}
+
+template <typename T, int ID_T, int Sorted>
+T* TBOVector<T, ID_T, Sorted>::operator[](std::uint32_t index) {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOVector<T,ID_T,Sorted>::operator[]"));
+  if (index < this->Elements.size()) return dynamic_cast<T*>(this->Elements[index]);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+                                           this->GetUniquePath().c_str(), this->GetClassName().c_str());
+  return nullptr;
+}
+
+template <typename T, int ID_T, int Sorted>
+T* TBOVector<T, ID_T, Sorted>::operator[](std::uint32_t index) const {
+  return (*const_cast<TBOVector*>(this))[index];
+}
+
+// ---- TBaseObjectVector ----
+
+template <typename T>
+IBlockObject* TBaseObjectVector<T>::CreateElem() {
+  TQRBClassInfo* info = nullptr;
+  IQRBClass* created = GetQRBClassBroker()->Create(ElemClassID, this, info, false);
+  auto* element = dynamic_cast<IBlockObject*>(created);
+  if (element) element->SetParent(this);
+  return element;
+}
+
+template <typename T>
+void TBaseObjectVector<T>::Sort(int kind) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBaseObjectVector<T>::Sort"));
+  if (this->SortSuspendCount != 0) return;
+  if (kind != 2 && kind != 3) {
+    TBOBaseVector::Sort(kind);
+    return;
+  }
+  // Each element's key is taken once. Elements without an edit object have no name; they keep
+  // their order behind the named ones, so that the order is a valid one for every pair.
+  struct Keyed {
+    bool named;
+    std::wstring name;
+    IBlockObject* element;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(this->Elements.size());
+  for (IBlockObject* element : this->Elements) {
+    auto* edit = dynamic_cast<IQRBEditObject*>(element);
+    keyed.push_back({edit != nullptr, edit ? edit->GetName() : std::wstring(), element});
+  }
+  const bool descending = kind == 3;
+  std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+    if (a.named != b.named) return a.named;
+    if (!a.named) return false;
+    return descending ? b.name < a.name : a.name < b.name;
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) this->Elements[i] = keyed[i].element;
+}
+
+// ---- TBVBaseVector ----
+
+template <typename T>
+std::wstring TBVBaseVector<T>::GetClassName() {
+  return vvimpl::ContainerText(L"TBVVector", vvimpl::TypeName<T>(), ElemName);
+}
+
+template <typename T>
+bool TBVBaseVector<T>::Assign(IQRBClass* other) {
+  if (other == static_cast<IQRBClass*>(this)) return true;
+  if (auto* same = dynamic_cast<TBVBaseVector<T>*>(other)) {
+    Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Assign"));
+    Qrbutil_ns::TBAutoLock sourceLock(same, false, QRB_LOCK_SITE("TBVBaseVector<T>::Assign"));
+    Store = same->Store;
+    return true;
+  }
+  auto* source = dynamic_cast<IBVBaseVector*>(other);
+  if (!source) return false;
+  if constexpr (vvimpl::IsValueObject<T>) {
+    // Only when every value fits: a copy that would come out empty or partial changes nothing.
+    const std::uint32_t n = source->Size();
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (!dynamic_cast<T*>(source->GetValueObject(i))) return false;
+    Clear();
+    for (std::uint32_t i = 0; i < n; ++i) InsertValue(static_cast<std::uint32_t>(-1), source->GetValueObject(i));
+    return true;
+  } else {
+    return false;
+  }
+}
+
+template <typename T>
+IBlockValue* TBVBaseVector<T>::GetValueObject(std::uint32_t index) {
+  if constexpr (vvimpl::IsValueObject<T>) {
+    const auto& self = *this;
+    return const_cast<T*>(&self[index]);
+  } else {
+    (void)index;
+    return nullptr;
+  }
+}
+
+template <typename T>
+std::uint32_t TBVBaseVector<T>::GetValueAt(std::uint32_t index) {
+  return vvimpl::ValueOf(Store.at(index));
+}
+
+template <typename T>
+std::uint32_t TBVBaseVector<T>::GetValueAt(std::uint32_t index) const {
+  return vvimpl::ValueOf(const_cast<T&>(Store.at(index)));
+}
+
+template <typename T>
+std::uint32_t TBVBaseVector<T>::Size() {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVBaseVector<T>::Size"));
+  return static_cast<std::uint32_t>(Store.size());
+}
+
+template <typename T>
+IBlockValue* TBVBaseVector<T>::InsertNewValue(std::uint32_t index) {
+  if constexpr (vvimpl::IsValueObject<T>) {
+    T value = GetDefaultValue();
+    return Insert(index, &value);
+  } else {
+    (void)index;
+    return nullptr;
+  }
+}
+
+template <typename T>
+IBlockValue* TBVBaseVector<T>::InsertValue(std::uint32_t index, IBlockValue* value) {
+  if constexpr (vvimpl::IsValueObject<T>) {
+    // A value of another type has no place here.
+    auto* typed = dynamic_cast<T*>(value);
+    if (!typed) return nullptr;
+    return Insert(index, typed);
+  } else {
+    (void)index;
+    (void)value;
+    return nullptr;
+  }
+}
+
+template <typename T>
+void TBVBaseVector<T>::Delete(int index) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Delete"));
+  std::size_t at = index == -1 ? Store.size() - 1 : static_cast<std::size_t>(static_cast<std::uint32_t>(index));
+  Delete(Store.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+template <typename T>
+typename TBVBaseVector<T>::iterator TBVBaseVector<T>::Delete(iterator position) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Delete"));
+  return Store.erase(position);
+}
+
+template <typename T>
+bool TBVBaseVector<T>::DeleteValue(IBlockValue* value) {
+  if constexpr (vvimpl::IsValueObject<T>) {
+    auto* typed = dynamic_cast<T*>(value);
+    if (!typed) return false;
+    auto it = GetIterator(typed);
+    if (it == Store.end()) return false;
+    Delete(it);
+    return true;
+  } else {
+    (void)value;
+    return false;
+  }
+}
+
+template <typename T>
+void TBVBaseVector<T>::Clear() {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Clear"));
+  Store.clear();
+}
+
+template <typename T>
+void TBVBaseVector<T>::ClearWithoutNotify() {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::ClearWithoutNotify"));
+  Store.clear();
+}
+
+template <typename T>
+bool TBVBaseVector<T>::Move(std::uint32_t from, std::uint32_t to, std::uint32_t count) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Move"));
+  if (from == to) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (from > to) {
+      T value = Store.at(from + i);
+      Delete(static_cast<int>(from + i));
+      Insert(to + i, &value);
+    } else {
+      T value = Store.at(from);
+      Delete(static_cast<int>(from));
+      Insert(to, &value);
+    }
+  }
+  return true;
+}
+
+template <typename T>
+IBlockValue* TBVBaseVector<T>::GetByID(std::uint32_t) {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVBaseVector<T>::GetByID"));
+  return nullptr;
+}
+
+template <typename T>
+const IBlockValue* TBVBaseVector<T>::GetByID(std::uint32_t) const {
+  return nullptr;
+}
+
+template <typename T>
+T& TBVBaseVector<T>::operator[](std::uint32_t index) {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("operator Bo_ns::TBVBaseVector<T>::[]"));
+  if (index >= Store.size()) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+                                             GetUniquePath().c_str(), GetClassName().c_str());
+    index = 0;
+  }
+  return Store.at(index);
+}
+
+template <typename T>
+const T& TBVBaseVector<T>::operator[](std::uint32_t index) const {
+  auto* self = const_cast<TBVBaseVector*>(this);
+  Qrbutil_ns::TBAutoLock lock(self, false, QRB_LOCK_SITE("operator Bo_ns::TBVBaseVector<T>::[]"));
+  if (index >= Store.size()) index = 0;
+  return Store.at(index);
+}
+
+template <typename T>
+bool TBVBaseVector<T>::Contains(const T& value) const {
+  if constexpr (vvimpl::IsValueObject<T>) {
+    for (const T& v : Store)
+      if (const_cast<T&>(v).IsEqual(const_cast<T*>(&value))) return true;
+    return false;
+  } else {
+    return std::find(Store.begin(), Store.end(), value) != Store.end();
+  }
+}
+
+template <typename T>
+typename TBVBaseVector<T>::iterator TBVBaseVector<T>::GetIterator(const T* element) {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVBaseVector<T>::GetIterator"));
+  for (auto it = Store.begin(); it != Store.end(); ++it)
+    if (&*it == element) return it;
+  return Store.end();
+}
+
+// ---- TBVVector ----
+
+template <typename T>
+void TBVVector<T>::DoIOObject(TBlockFilter* filter) {
+  vvimpl::StreamValues<T>(*this, filter, this->Store);
+}
+
+template <typename T>
+void TBVVector<T>::Resize(std::uint32_t count, const T* fill) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::Resize"));
+  const T value = fill ? *fill : GetDefaultValue();
+  while (this->Store.size() < count) this->Store.push_back(value);
+  while (this->Store.size() > count) this->Store.pop_back();
+}
+
+template <typename T>
+T* TBVVector<T>::Insert(std::uint32_t index, const T* value) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::Insert"));
+  const T copy = value ? *value : GetDefaultValue();
+  if (index == static_cast<std::uint32_t>(-1) || index >= this->Store.size()) {
+    this->Store.push_back(copy);
+    return &this->Store.back();
+  }
+  return &*this->Store.insert(this->Store.begin() + static_cast<std::ptrdiff_t>(index), copy);
+}
+
+template <typename T>
+T* TBVVector<T>::Insert(iterator position, const T* value) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::Insert"));
+  const T copy = value ? *value : GetDefaultValue();
+  return &*this->Store.insert(position, copy);
+}
+
+template <typename T>
+void TBVVector<T>::CopyFrom(const TBVVector<T>* source) {
+  if (!source) return;
+  auto* from = const_cast<TBVVector<T>*>(source);
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::CopyFrom"));
+  Qrbutil_ns::TBAutoLock sourceLock(from, false, QRB_LOCK_SITE("TBVVector<T>::CopyFrom"));
+  if (from == this) return;
+  this->Store = from->Store;
+}
+
+// ---- TBVIVector ----
+
+template <typename T>
+void TBVIVector<T>::DoIOObject(TBlockFilter* filter) {
+  vvimpl::StreamValues<T>(*this, filter, this->Store);
+}
+
+template <typename T>
+void TBVIVector<T>::Resize(std::uint32_t count, const T* fill) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVIVector<T>::Resize"));
+  const T value = fill ? *fill : GetDefaultValue();
+  while (this->Store.size() < count) this->Store.push_back(value);
+  while (this->Store.size() > count) this->Store.pop_back();
+}
+
+template <typename T>
+T* TBVIVector<T>::Insert(std::uint32_t index, const T* value) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVIVector<T>::Insert"));
+  const T copy = value ? *value : GetDefaultValue();
+  if (index == static_cast<std::uint32_t>(-1) || index >= this->Store.size()) {
+    this->Store.push_back(copy);
+    return &this->Store.back();
+  }
+  return &*this->Store.insert(this->Store.begin() + static_cast<std::ptrdiff_t>(index), copy);
+}
+
+template <typename T>
+T* TBVIVector<T>::Insert(iterator position, const T* value) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVIVector<T>::Insert"));
+  const T copy = value ? *value : GetDefaultValue();
+  return &*this->Store.insert(position, copy);
+}
+
+// ---- TBVSet ----
+
+template <typename T>
+std::wstring TBVSet<T>::GetClassName() {
+  return vvimpl::ContainerText(L"TBVSet", vvimpl::TypeName<T>(), ElemName);
+}
+
+template <typename T>
+std::uint32_t TBVSet<T>::Size() {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVSet<T>::Size"));
+  return static_cast<std::uint32_t>(Values_.size());
+}
+
+template <typename T>
+void TBVSet<T>::Clear() {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVSet<T>::Clear"));
+  Values_.clear();
+}
+
+template <typename T>
+void TBVSet<T>::ClearWithoutNotify() {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVSet<T>::ClearWithoutNotify"));
+  Values_.clear();
+}
+
+template <typename T>
+bool TBVSet<T>::Insert(const T& value) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVSet<T>::Insert"));
+  return Values_.insert(value).second;
+}
+
+template <typename T>
+bool TBVSet<T>::Contains(const T& value) {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVSet<T>::Contains"));
+  return Values_.count(value) != 0;
+}
+
+template <typename T>
+bool TBVSet<T>::Erase(const T& value) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVSet<T>::Erase"));
+  return Values_.erase(value) != 0;
+}
+
+template <typename T>
+void TBVSet<T>::DoIOObject(TBlockFilter* filter) {
+  filter->BeginValueList();
+  if (filter->GetDirection() == BF_DIR_WRITE) {
+    Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVSet<T>::DoIOObject"));
+    for (T value : Values_) vvimpl::DoIOElement(filter, ElemName, value);
+    return;
+  }
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVSet<T>::DoIOObject"));
+  Clear();
+  if (filter->GetDirection() == BF_DIR_RELEASE_OWNED) return;
+  std::int16_t status = 0;
+  T value{};
+  do {
+    status = vvimpl::DoIOElement(filter, ElemName, value);
+    if (status < BF_END_OF_LIST) Values_.insert(value);
+  } while (status <= 0);
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,337 @@
+#include "QRBData/VarString2.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <limits>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/CharFilter.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/QRBAppBase.h"
+
+namespace Bo_ns {
+
+namespace {
+
+IQRBClass* CreateVarString2(IBlockObject* parent, TQRBClassInfo*& info) { return new TBVarString2(parent, info); }
+
+bool IsLeadByte(unsigned char b) { return b < 0x80 || (b >= 0xC2 && b <= 0xFD); }
+
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0xC2 || lead > 0xFD) return 1;
+  if (lead <= 0xDF) return 2;
+  if (lead <= 0xEF) return 3;
+  if (lead <= 0xF7) return 4;
+  if (lead <= 0xFB) return 5;
+  return 6;
+}
+
+// Cuts the text to at most maxChars UTF-8 characters (none when negative) and maxBytes bytes
+// (none when not positive), removing whole characters from the end. True when it cut.
+bool CutToUtf8Limits(std::wstring& text, std::int32_t maxChars, std::int32_t maxBytes) {
+  std::string bytes = Platform::ToUtf8(text);
+  std::int64_t count = 0;
+  for (unsigned char b : bytes)
+    if (IsLeadByte(b)) ++count;
+  bool removed = false;
+  while (count > 0 && ((maxChars >= 0 && count > maxChars) ||
+                       (maxBytes > 0 && bytes.size() > static_cast<std::size_t>(maxBytes)))) {
+    std::size_t last = bytes.size();
+    while (last > 0 && !IsLeadByte(static_cast<unsigned char>(bytes[last - 1]))) --last;
+    if (last == 0) break;
+    bytes.resize(last - 1);
+    --count;
+    removed = true;
+  }
+  if (removed) text = Platform::FromUtf8(bytes);
+  return removed;
+}
+
+// The longest prefix of UTF-8 bytes that fits and ends on a character boundary.
+std::size_t Utf8PrefixLength(const std::string& bytes, std::size_t capacity) {
+  if (bytes.size() <= capacity) return bytes.size();
+  std::size_t end = 0;
+  while (end < capacity) {
+    std::size_t next = end + SequenceLength(static_cast<unsigned char>(bytes[end]));
+    if (next > capacity) break;
+    end = next;
+  }
+  return end;
+}
+
+void PutBigEndian16(std::uint8_t* at, std::size_t value) {
+  at[0] = static_cast<std::uint8_t>(value >> 8);
+  at[1] = static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+TBVarString2::TBVarString2(IBlockObject* owner, TQRBClassInfo* info) : IQRBClass(info), owner_(owner) {
+  // Type parameters (text, maximum length, options, filter) come with the property values; a
+  // class info without them gives the defaults.
+}
+
+TBVarString2::TBVarString2(IBlockObject* owner) : IQRBClass(&ClassID_TBVarString2), owner_(owner) {}
+
+TBVarString2::TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const std::wstring& text,
+                           std::uint16_t options, const TCharFilter* filter)
+    : IQRBClass(&ClassID_TBVarString2),
+      filter_(filter),
+      maxLength_(maxLength),
+      options_(options),
+      owner_(owner),
+      text_(text) {
+  if (options_ & VS_UTF8) CutToUtf8Limits(text_, GetMaxByteLength(false), 0);
+  else LimitLength();
+}
+
+TBVarString2::TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const wchar_t* text,
+                           std::uint16_t options, const TCharFilter* filter)
+    : TBVarString2(owner, maxLength, std::wstring(text ? text : L""), options, filter) {}
+
+TBVarString2::TBVarString2(const std::wstring& text, std::uint16_t maxLength, std::uint16_t options)
+    : TBVarString2(nullptr, maxLength, text, options, nullptr) {}
+
+TBVarString2::TBVarString2(const TBVarString2& other)
+    : IQRBClass(other),
+      IBlockValue(),
+      TBBaseStringIntf(),
+      filter_(other.filter_),
+      maxLength_(other.maxLength_),
+      options_(other.options_),
+      owner_(other.owner_),
+      text_(other.text_) {}
+
+TBVarString2::~TBVarString2() = default;
+
+bool TBVarString2::Assign(IQRBClass* other) {
+  auto* string = dynamic_cast<TBVarString2*>(other);
+  return string ? AssignString(*string) : false;
+}
+
+IQRBClass* TBVarString2::Clone() { return new TBVarString2(nullptr, maxLength_, text_, options_, filter_); }
+
+void TBVarString2::Clear() {
+  text_.clear();
+  NotifyChange();
+}
+
+void TBVarString2::Reset() {
+  text_.clear();
+  NotifyChange();
+}
+
+bool TBVarString2::IsEqual(IBlockValue* other) {
+  if (other == this) return true;
+  auto* string = dynamic_cast<TBVarString2*>(other);
+  return string && string->text_ == text_;
+}
+
+std::wstring TBVarString2::GetTypeName() { return Platform::FormatW(L"TBVarString2[%d]", static_cast<int>(maxLength_)); }
+
+std::wstring TBVarString2::GetText() {
+  LimitLength();
+  return text_;
+}
+
+bool TBVarString2::SetText(const std::wstring& text) {
+  if (text == text_) return false;
+  const std::wstring before = text_;
+  text_ = text;
+  bool cut = false;
+  // With UTF8 the stored text may hold as many characters as the byte form does; GetText
+  // applies the maximum length.
+  if (options_ & VS_UTF8) cut = CutToUtf8Limits(text_, GetMaxByteLength(false), 0);
+  else LimitLength();
+  bool changed = cut || text_ != before;
+  if (changed) NotifyChange();
+  return changed;
+}
+
+bool TBVarString2::ApplyText(std::wstring& text) {
+  if (text == text_) return false;
+  SetText(text);
+  text = text_;
+  return true;
+}
+
+std::string TBVarString2::GetAnsiText() { return Platform::ToCp1252(text_); }
+
+std::int32_t TBVarString2::Length() { return static_cast<std::int32_t>(Platform::Utf16Length(text_)); }
+
+bool TBVarString2::TryToInt(std::int32_t& value) {
+  const std::wstring text = GetText();
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+  if (i >= text.size()) return false;
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t number = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < L'0' || text[i] > L'9') return false;
+    number = number * 10 + (text[i] - L'0');
+    if (number > limit) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? -number : number);
+  return true;
+}
+
+std::int32_t TBVarString2::ToInt() {
+  std::int32_t value = 0;
+  return TryToInt(value) ? value : std::numeric_limits<std::int32_t>::min();
+}
+
+bool TBVarString2::AssignString(TBVarString2& other) { return SetText(other.GetText()); }
+
+std::wstring TBVarString2::AssignAndGet(const std::wstring& text) {
+  SetText(text);
+  return text_;
+}
+
+void TBVarString2::SetTextFromBuffer(const wchar_t* chars, std::int32_t count) {
+  SetText(chars && count > 0 ? std::wstring(chars, static_cast<std::size_t>(count)) : std::wstring());
+}
+
+void TBVarString2::SetTextFromAnsi(const char* bytes, std::int32_t count) {
+  SetText(bytes && count > 0 ? Platform::FromCp1252(std::string_view(bytes, static_cast<std::size_t>(count)))
+                             : std::wstring());
+}
+
+void TBVarString2::Format(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  text_ = Platform::FormatWV(format, args);
+  va_end(args);
+}
+
+TBVarString2& TBVarString2::AssignFrom(const std::wstring& text) {
+  SetText(text);
+  return *this;
+}
+
+std::int32_t TBVarString2::GetMaxByteLength(bool utf16) const {
+  std::int32_t factor = 1;
+  if (utf16) factor = 2;
+  else if ((options_ & VS_UTF8) && !(options_ & VS_UTF8_BYTE_LIMIT)) factor = 4;
+  return std::min<std::int32_t>(factor * maxLength_, (options_ & VS_BIG_SIZE) ? 65535 : 255);
+}
+
+bool TBVarString2::LimitLength() {
+  if (options_ & VS_UTF8) return CutToUtf8Limits(text_, maxLength_, GetMaxByteLength(false));
+  const std::size_t before = text_.size();
+  if (Platform::Utf16Length(text_) > maxLength_) {
+    text_ = Platform::CutToUtf16Units(text_, maxLength_);
+  } else {
+    std::size_t nul = text_.find(L'\0');
+    if (nul != std::wstring::npos) text_.resize(nul);
+  }
+  return text_.size() != before;
+}
+
+const TCharFilter* TBVarString2::GetCharFilter() const { return filter_ ? filter_ : &CharsAllValid; }
+
+void TBVarString2::NotifyChange() {
+  if (!(options_ & VS_NOTIFY_ON_CHANGE)) return;
+  IQRBApp* app = GetProcessQRBApp();
+  if (!app) return;
+  IQRBClass* ownerClass = owner_ ? dynamic_cast<IQRBClass*>(owner_) : nullptr;
+  app->GetDispatcher().SendMessage(QRB_WM_VARSTRING_CHANGED, 0, reinterpret_cast<Platform::LParam>(ownerClass));
+}
+
+std::int32_t TBVarString2::GetFixedSize(TBlockFilter*, bool wide) {
+  if (!(options_ & VS_FIXED_SIZE)) return -1;
+  return wide ? 2 * maxLength_ : maxLength_;
+}
+
+void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t* flag, void* scratch,
+                                  std::int32_t scratchSize) {
+  const bool fixed = (options_ & VS_FIXED_SIZE) != 0;
+  const bool big = !fixed && (options_ & VS_BIG_SIZE) != 0;
+  // Room for the largest form a reading filter may move in, prefix included.
+  const std::size_t needed = fixed ? static_cast<std::size_t>(GetFixedSize(filter, wide)) : big ? 2 + 65535 : 1 + 255;
+  auto* buffer = static_cast<std::uint8_t*>(scratch);
+  if (!scratch || scratchSize < 0 || static_cast<std::size_t>(scratchSize) < needed) {
+    buffer = new std::uint8_t[std::max<std::size_t>(needed, 1)];
+    if (flag) *flag = 1;
+  }
+  std::memset(buffer, 0, needed);
+  if (!filter || filter->GetDirection() != BF_DIR_WRITE) return buffer;
+  LimitLength();
+
+  if (wide) {
+    // A fixed-size form holds the whole maximum length; the prefixed forms what their count can say.
+    const std::size_t maxUnits = fixed ? maxLength_ : big ? 32767 : 127;
+    const std::string bytes = Platform::ToUtf16LE(Platform::CutToUtf16Units(text_, maxUnits));
+    std::uint8_t* at = buffer;
+    if (big) {
+      PutBigEndian16(buffer, bytes.size());
+      at += 2;
+    } else if (!fixed) {
+      buffer[0] = static_cast<std::uint8_t>(bytes.size());
+      at += 1;
+    }
+    std::memcpy(at, bytes.data(), bytes.size());
+    return buffer;
+  }
+
+  if (text_.empty()) return buffer;
+  std::wstring filtered = text_;
+  const TCharFilter* charFilter = GetCharFilter();
+  if (charFilter->ReplaceInvalid(filtered, L'_'))
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2004, L"Character Filter '%s' applied to String(%s), Original(%s)",
+                                             charFilter->GetName(), filtered.c_str(), text_.c_str());
+  std::string bytes = (options_ & VS_UTF8) ? Platform::ToUtf8(filtered) : Platform::ToCp1252(filtered);
+  const std::size_t capacity = fixed ? maxLength_ : big ? 65535 : 255;
+  const std::size_t length = (options_ & VS_UTF8) ? Utf8PrefixLength(bytes, capacity) : std::min(bytes.size(), capacity);
+  std::uint8_t* at = buffer;
+  if (big) {
+    // The count is the number of bytes that follow, so that a reader takes exactly them.
+    PutBigEndian16(buffer, length);
+    at += 2;
+  } else if (!fixed) {
+    buffer[0] = static_cast<std::uint8_t>(length);
+    at += 1;
+  }
+  std::memcpy(at, bytes.data(), length);
+  return buffer;
+}
+
+void TBVarString2::SetStreamData(TBlockFilter*, bool wide, std::uint8_t flag, bool reading, void* bytes) {
+  const auto* b = static_cast<const std::uint8_t*>(bytes);
+  if (reading && b) {
+    const bool fixed = (options_ & VS_FIXED_SIZE) != 0;
+    const bool big = !fixed && (options_ & VS_BIG_SIZE) != 0;
+    const bool utf8 = (options_ & VS_UTF8) != 0;
+    std::size_t count = fixed ? maxLength_ : big ? (std::size_t{b[0]} << 8 | b[1]) : b[0];
+    const std::uint8_t* at = b + (fixed ? 0 : big ? 2 : 1);
+    const char* chars = reinterpret_cast<const char*>(at);
+    if (wide) {
+      text_ = Platform::FromUtf16LE(at, fixed ? 2 * count : count / 2 * 2);
+    } else if (utf8) {
+      // Padding zeros end a fixed-size text in every encoding.
+      if (fixed) count = ::strnlen(chars, count);
+      text_ = Platform::FromUtf8(std::string_view(chars, count));
+    } else {
+      text_ = Platform::FromCp1252(std::string_view(chars, count));
+    }
+    LimitLength();
+  }
+  if (flag) delete[] static_cast<std::uint8_t*>(bytes);
+}
+
+TBBaseStringIntf* GetEmptyVarString2() {
+  static TBVarString2 empty(nullptr);
+  return &empty;
+}
+
+void RegisterVarString2Class(TQRBClassBroker& broker) {
+  if (!broker.IsRegistered(&ClassID_TBVarString2))
+    broker.Register(&ClassID_TBVarString2, &CreateVarString2, "Bo_ns::TBVarString2");
+}
+
+}  // namespace Bo_ns

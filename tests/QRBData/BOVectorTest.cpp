@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QRBData/BOVector.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/QRBDataTImpl.h"
+#include "support/RecordingFilter.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+using QrbTest::OpKind;
+using QrbTest::RecordingFilter;
+using Test_ns::TTestNode;
+
+namespace {
+
+using TNodeVector = TBOVector<TTestNode>;
+
+std::vector<std::uint32_t> IDsOf(TBOBaseVector& v) {
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t i = 0; i < v.Size(); ++i) ids.push_back(v.GetByIndex(i)->GetID());
+  return ids;
+}
+
+TTestNode* AddNode(TBOBaseVector& v, std::uint32_t id, const std::wstring& tag = L"") {
+  auto* node = new TTestNode(&v, 0, 0, tag);
+  v.InsertElem(static_cast<std::uint32_t>(-1), node, false);
+  if (id != 0) node->SetID(id, 0);
+  return node;
+}
+
+std::wstring TagsOf(TBOBaseVector& v) {
+  std::wstring out;
+  for (std::uint32_t i = 0; i < v.Size(); ++i) out += static_cast<TTestNode*>(v.GetByIndex(i))->Tag();
+  return out;
+}
+
+}  // namespace
+
+TEST(BOVector, WritesElementsAsChildBlocksAndReadsThemBackInOrderWithTheirIDs) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector source(nullptr, 0, L"Node", 0);
+  for (std::uint32_t id : {7u, 3u, 9u}) AddNode(source, id)->dwordValue = id * 100;
+
+  RecordingFilter writer;
+  writer.Write(L"&Nodes", &source);
+  std::vector<std::uint32_t> blockIDs;
+  for (const auto& op : writer.OpsOfKind(OpKind::BeginBO))
+    if (op.name == L"Node") blockIDs.push_back(op.id);
+  EXPECT_EQ(blockIDs, (std::vector<std::uint32_t>{7, 3, 9}));
+
+  TNodeVector target(nullptr, 0, L"Node", 0);
+  AddNode(target, 1);
+  AddNode(target, 2);
+  RecordingFilter reader(writer.Ops());
+  EXPECT_LT(reader.Read(L"&Nodes", &target), BF_FIRST_ERROR);
+  EXPECT_EQ(IDsOf(target), (std::vector<std::uint32_t>{7, 3, 9}));
+  EXPECT_EQ(target.GetByID(3u)->dwordValue, 300u);
+  EXPECT_EQ(target.IDMapSize(), 3u);
+  EXPECT_EQ(target.GetByID(1u), nullptr);
+}
+
+TEST(BOVector, EmptyVectorReadsBackEmpty) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector source(nullptr, 0, L"Node", 0);
+  RecordingFilter writer;
+  writer.Write(L"&Nodes", &source);
+
+  TNodeVector target(nullptr, 0, L"Node", 0);
+  AddNode(target, 4);
+  const unsigned before = IBlockObject::GetInstancesCount();
+  RecordingFilter reader(writer.Ops());
+  reader.Read(L"&Nodes", &target);
+  EXPECT_EQ(target.Size(), 0u);
+  // The old element and the one made for the attempt are both gone.
+  EXPECT_EQ(IBlockObject::GetInstancesCount(), before - 1);
+}
+
+TEST(BOVector, MoveKeepsTheRunInOrder) {
+  struct Case {
+    std::uint32_t from, to, count;
+    bool result;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {
+      {0, 3, 2, true, L"CDABE"},
+      {3, 1, 2, true, L"ADEBC"},
+      {2, 2, 3, false, L"ABCDE"},
+      {1, 4, 0, true, L"ABCDE"},
+  };
+  for (const Case& c : cases) {
+    Test_ns::TFrameworkScope scope;
+    TNodeVector v(nullptr, 0, L"Node", 0);
+    for (const wchar_t* tag : {L"A", L"B", L"C", L"D", L"E"}) AddNode(v, 0, tag);
+    EXPECT_EQ(v.Move(c.from, c.to, c.count), c.result) << c.from << "->" << c.to;
+    EXPECT_EQ(TagsOf(v), c.expected) << c.from << "->" << c.to;
+  }
+}
+
+TEST(BOVector, RecalcIDsRenumbersInIndexOrderAndKeepsLookUpWorking) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  for (std::uint32_t id : {7u, 3u, 9u}) AddNode(v, id);
+  v.RecalcIDs(1);
+  EXPECT_EQ(IDsOf(v), (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(v.IDMapSize(), 3u);
+  EXPECT_EQ(v.GetByID(2u), v[1]);
+
+  TNodeVector w(nullptr, 0, L"Node", 0);
+  TTestNode* first = AddNode(w, 2);
+  TTestNode* second = AddNode(w, 1);
+  w.RecalcIDs(1);
+  EXPECT_EQ(IDsOf(w), (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(w.IDMapSize(), 1u);
+  EXPECT_EQ(w.IDMapEntry(2), second);
+  // The index is incomplete, so the look-up falls back to the search.
+  EXPECT_EQ(w.GetByID(1u), first);
+}
+
+TEST(BOVector, IDChangeMovesTheIndexEntry) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  TTestNode* a = AddNode(v, 5);
+  AddNode(v, 6);
+  a->SetID(8, 0);
+  EXPECT_EQ(v.GetByID(5u), nullptr);
+  EXPECT_EQ(v.GetByID(8u), a);
+  EXPECT_EQ(v.IDMapSize(), 2u);
+}
+
+TEST(BOVector, SharedIDsActOnTheFirstInIndexOrder) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  TTestNode* first = AddNode(v, 4, L"first");
+  TTestNode* second = AddNode(v, 4, L"second");
+  EXPECT_EQ(v.Count(4, false), 2u);
+  EXPECT_EQ(v.TBOBaseVector::GetByID(4), first);
+  EXPECT_EQ(v.GetIndexByID(4), 0);
+  EXPECT_EQ(v.IDMapEntry(4), second);
+  v.DeleteSubBO(4);
+  EXPECT_EQ(v.Size(), 1u);
+  EXPECT_EQ(v.GetByIndex(0), second);
+  // Removing the first erased the shared entry; the search still finds the second.
+  EXPECT_EQ(v.IDMapSize(), 0u);
+  EXPECT_EQ(v.GetByID(4u), second);
+}
+
+TEST(BOVector, IDSpaceQueries) {
+  struct Case {
+    std::vector<std::uint32_t> ids;
+    std::uint32_t lower, upper;
+    std::uint32_t highest;
+  };
+  const Case cases[] = {
+      {{}, 1, 0xFF, 1},
+      {{1, 2, 5}, 1, 0xFF, 6},
+      {{1, 2, 4, 0xFF}, 1, 0xFF, 3},
+      {{2, 3}, 0, 0xFF, 0},
+      {{0, 1, 2}, 0, 0xFF, 3},
+  };
+  for (const Case& c : cases) {
+    Test_ns::TFrameworkScope scope;
+    TNodeVector v(nullptr, 0, L"Node", 0);
+    for (std::uint32_t id : c.ids) {
+      TTestNode* node = AddNode(v, 0);
+      node->SetID(id, 0);
+    }
+    EXPECT_EQ(v.GetHighestUniqueID(c.lower, c.upper), c.highest) << c.ids.size();
+  }
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  AddNode(v, 2);
+  AddNode(v, 3);
+  TTestNode* invalid = AddNode(v, 0);
+  invalid->SetID(1, 0);
+  invalid->InvalidateID();
+  EXPECT_EQ(v.GetLowestUniqueID(1), 1u);
+  EXPECT_EQ(v.GetLowestUniqueID(2), 4u);
+  EXPECT_TRUE(v.ExistsID(3));
+  EXPECT_FALSE(v.ExistsID(4));
+  EXPECT_EQ(v.GetFreeIDCount(1, 10), 6);
+  EXPECT_EQ(v.GetFreeIDCount(1, 2), -2);
+}
+
+TEST(BOVector, InsertBeyondSizeAppendsAndDeleteAnnouncesFirst) {
+  Test_ns::TFrameworkScope scope;
+  Test_ns::BeforeDeleteLog().clear();
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  AddNode(v, 1, L"A");
+  auto* b = new TTestNode(&v, 0, 0, L"B");
+  v.InsertElem(9, b, false);
+  auto* c = new TTestNode(&v, 0, 0, L"C");
+  v.InsertElem(2, c, false);
+  auto* z = new TTestNode(&v, 0, 0, L"Z");
+  v.InsertElem(0, z, false);
+  EXPECT_EQ(TagsOf(v), L"ZABC");
+  v.Resize(2);
+  EXPECT_EQ(TagsOf(v), L"ZA");
+  EXPECT_EQ(Test_ns::BeforeDeleteLog(), (std::vector<std::wstring>{L"C", L"B"}));
+  v.Delete(-1);
+  EXPECT_EQ(TagsOf(v), L"Z");
+  v.Resize(3);
+  EXPECT_EQ(v.Size(), 3u);
+}
+
+TEST(BOVector, ClearDestroysOnlyOwnedElements) {
+  Test_ns::TFrameworkScope scope;
+  TTestNode foreignOwner(nullptr, 0);
+  auto* foreign = new TTestNode(&foreignOwner, 0, 0, L"foreign");
+  {
+    TNodeVector v(nullptr, 0, L"Node", 0);
+    AddNode(v, 1);
+    v.InsertElem(static_cast<std::uint32_t>(-1), foreign, false);
+    v.Clear();
+    EXPECT_EQ(v.Size(), 0u);
+  }
+  EXPECT_TRUE(IBlockObject::IsBlockObject(foreign, "test"));
+  delete foreign;
+}
+
+TEST(BOVector, ClearWithoutNotifyReportsEachDestroyedElementOnce) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  TTestNode* a = AddNode(v, 1);
+  TTestNode* b = AddNode(v, 2);
+  Test_ns::TRecordingObserver observer;
+  v.ClearWithoutNotify();
+  EXPECT_EQ(v.Size(), 0u);
+  int destroyedA = 0, destroyedB = 0, deleted = 0;
+  for (const auto& e : observer.events) {
+    if (e.kind == L"destroyed" && e.object == a) ++destroyedA;
+    if (e.kind == L"destroyed" && e.object == b) ++destroyedB;
+    if (e.kind == L"deleted") ++deleted;
+  }
+  EXPECT_EQ(destroyedA, 1);
+  EXPECT_EQ(destroyedB, 1);
+  EXPECT_EQ(deleted, 0);
+}
+
+TEST(BOVector, SortByIDAndOtherKinds) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  for (std::uint32_t id : {5u, 2u, 9u}) AddNode(v, id);
+  v.Sort(7);
+  EXPECT_EQ(IDsOf(v), (std::vector<std::uint32_t>{5, 2, 9}));
+  v.Sort(1);
+  EXPECT_EQ(IDsOf(v), (std::vector<std::uint32_t>{2, 5, 9}));
+}
+
+TEST(BOVector, ClassNameAndTypedIndexAccess) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, nullptr, 0);
+  EXPECT_EQ(v.GetClassName(), L"TBOVector<>");
+  TNodeVector named(nullptr, 0, L"Node", 0);
+  EXPECT_EQ(named.GetClassName(), L"TBOVector<Node>");
+  EXPECT_EQ(named[0], nullptr);
+  EXPECT_EQ(named.GetByIndex(0), nullptr);
+}
+
+// ---- vectors whose elements come from the class broker ----
+
+namespace {
+
+class TNamedNode : public TBlockObject, public IQRBClass, public TQRBEditObject {
+ public:
+  explicit TNamedNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TNamedNode"; }
+  void DoIOObject(TBlockFilter*) override {}
+  std::wstring GetName() override { return name; }
+  bool SetLabel(const std::wstring&) override { return false; }
+  bool AssignFrom(IQRBEditObject*) override { return false; }
+  std::wstring name;
+};
+
+class TUnnamedNode : public TBlockObject, public IQRBClass {
+ public:
+  explicit TUnnamedNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TUnnamedNode"; }
+  void DoIOObject(TBlockFilter*) override {}
+};
+
+constexpr TQRBClassID kNamedNodeID =
+    MakeClassID(0x1B2C3D4E, 0x0001, 0x0002, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80});
+constexpr TQRBClassID kUnknownID =
+    MakeClassID(0x1B2C3D4E, 0x0001, 0x0003, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x81});
+
+IQRBClass* CreateNamedNode(IBlockObject* parent, TQRBClassInfo*&) { return new TNamedNode(parent); }
+
+TNamedNode* AddNamed(TBaseObjectVector<IBlockObject>& v, const std::wstring& name) {
+  auto* node = static_cast<TNamedNode*>(v.InsertNew(-1));
+  node->name = name;
+  return node;
+}
+
+std::wstring NamesOf(TBaseObjectVector<IBlockObject>& v) {
+  std::wstring out;
+  for (std::uint32_t i = 0; i < v.Size(); ++i) {
+    auto* named = dynamic_cast<TNamedNode*>(v.GetByIndex(i));
+    out += named ? named->name : L"-";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(BaseObjectVector, CreatesElementsThroughTheBrokerAndReadsThemBack) {
+  Test_ns::TFrameworkScope scope;
+  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "Test_ns::TNamedNode");
+  TBaseObjectVector<IBlockObject> v(&kNamedNodeID, nullptr, 0, L"Named", 0);
+  EXPECT_EQ(v.GetClassID(), &kNamedNodeID);
+  IBlockObject* e = v.InsertNew(-1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetParent(), static_cast<IBlockObject*>(&v));
+  e->SetID(12, 0);
+  v.InsertNew(-1)->SetID(4, 0);
+
+  RecordingFilter writer;
+  writer.Write(L"&Named", &v);
+  TBaseObjectVector<IBlockObject> target(&kNamedNodeID, nullptr, 0, L"Named", 0);
+  RecordingFilter reader(writer.Ops());
+  reader.Read(L"&Named", &target);
+  EXPECT_EQ(IDsOf(target), (std::vector<std::uint32_t>{12, 4}));
+  EXPECT_NE(dynamic_cast<TNamedNode*>(target.GetByIndex(0)), nullptr);
+}
+
+TEST(BaseObjectVector, ReadingWithAnUnregisteredClassEndsWithTheBrokerError) {
+  Test_ns::TFrameworkScope scope;
+  TBaseObjectVector<IBlockObject> v(&kUnknownID, nullptr, 0, L"Named", 0);
+  std::vector<QrbTest::RecordedOp> script = {QrbTest::MakeOp(OpKind::BeginBO, L"&Named"),
+                                             QrbTest::MakeOp(OpKind::BeginBO, L"Named", L"", 3),
+                                             QrbTest::MakeOp(OpKind::EndBO, L"Named"),
+                                             QrbTest::MakeOp(OpKind::EndBO, L"&Named")};
+  RecordingFilter reader(script);
+  EXPECT_THROW(reader.Read(L"&Named", &v), ClassBrokerError);
+  EXPECT_EQ(v.Size(), 0u);
+  // Sorting is possible again afterwards.
+  GetQRBClassBroker()->Register(&kUnknownID, &CreateNamedNode, "Test_ns::TNamedNode");
+  AddNamed(v, L"b");
+  AddNamed(v, L"a");
+  v.Sort(2);
+  EXPECT_EQ(NamesOf(v), L"ab");
+}
+
+TEST(BaseObjectVector, SortsByNameOrdinallyWithUnnamedElementsLast) {
+  Test_ns::TFrameworkScope scope;
+  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "Test_ns::TNamedNode");
+  struct Case {
+    int kind;
+    const wchar_t* expected;
+  };
+  for (const Case& c : {Case{2, L"Bab--"}, Case{3, L"baB--"}}) {
+    TBaseObjectVector<IBlockObject> v(&kNamedNodeID, nullptr, 0, L"Named", 0);
+    AddNamed(v, L"b");
+    v.InsertElem(static_cast<std::uint32_t>(-1), new TUnnamedNode(&v), false);
+    AddNamed(v, L"B");
+    v.InsertElem(static_cast<std::uint32_t>(-1), new TUnnamedNode(&v), false);
+    AddNamed(v, L"a");
+    IBlockObject* firstUnnamed = v.GetByIndex(1);
+    v.Sort(c.kind);
+    EXPECT_EQ(NamesOf(v), c.expected) << c.kind;
+    EXPECT_EQ(v.GetByIndex(3), firstUnnamed);
+  }
+}

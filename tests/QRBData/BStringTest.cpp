@@ -1,0 +1,389 @@
+#include "QRBData/BString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Platform/DebugSink.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "support/RecordingFilter.h"
+
+using namespace Bo_ns;
+
+// Streaming helpers shared by the value tests of this program: they move one value the way
+// the binary filters do (stream data, fixed size or length prefix, then back to the value).
+namespace h7test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes WriteBytes(IBlockValue& value, bool wide, std::int32_t scratchSize = 65535) {
+  QrbTest::RecordingFilter filter(BF_DIR_WRITE);
+  std::vector<std::uint8_t> scratch(static_cast<std::size_t>(scratchSize));
+  std::uint8_t flag = 0;
+  auto* data = static_cast<std::uint8_t*>(value.GetStreamData(&filter, wide, &flag, scratch.data(), scratchSize));
+  std::int32_t fixed = value.GetFixedSize(&filter, wide);
+  std::size_t size = fixed >= 0                ? static_cast<std::size_t>(fixed)
+                     : value.IsBigSize()       ? 2 + (std::size_t{data[0]} << 8 | data[1])
+                                               : 1 + std::size_t{data[0]};
+  Bytes bytes(data, data + size);
+  value.SetStreamData(&filter, wide, flag, false, data);
+  return bytes;
+}
+
+// Returns how many of the bytes the value took.
+std::size_t ReadBytes(IBlockValue& value, bool wide, const Bytes& bytes, std::int32_t scratchSize = 65535) {
+  QrbTest::RecordingFilter filter(BF_DIR_READ);
+  std::vector<std::uint8_t> scratch(static_cast<std::size_t>(scratchSize));
+  std::uint8_t flag = 0;
+  auto* data = static_cast<std::uint8_t*>(value.GetStreamData(&filter, wide, &flag, scratch.data(), scratchSize));
+  std::int32_t fixed = value.GetFixedSize(&filter, wide);
+  std::size_t size = 0;
+  if (fixed >= 0) {
+    size = static_cast<std::size_t>(fixed);
+  } else if (value.IsBigSize()) {
+    size = 2 + (std::size_t{bytes.at(0)} << 8 | bytes.at(1));
+  } else {
+    size = 1 + std::size_t{bytes.at(0)};
+  }
+  std::memcpy(data, bytes.data(), size);
+  value.SetStreamData(&filter, wide, flag, true, data);
+  return size;
+}
+
+Bytes Concat(Bytes head, std::size_t zeros) {
+  head.insert(head.end(), zeros, 0);
+  return head;
+}
+
+// Every log line written while the action runs, with every category and severity enabled.
+std::vector<std::wstring> CaptureLog(const std::function<void()>& action) {
+  std::mutex mutex;
+  std::vector<std::wstring> lines;
+  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) {
+    std::lock_guard lock(mutex);
+    lines.push_back(text);
+  });
+  std::uint32_t* mask = Qrbinfo_ns::InfoFormatter().GetMessageMask();
+  const std::uint32_t before = *mask;
+  *mask = 0xFFFFFF0Fu;
+  action();
+  Qrbinfo_ns::InfoFormatter().Flush();
+  *mask = before;
+  Platform::SetDebugOutputCapture(std::move(previous));
+  return lines;
+}
+
+bool AnyContains(const std::vector<std::wstring>& lines, const std::wstring& part) {
+  for (const auto& line : lines)
+    if (line.find(part) != std::wstring::npos) return true;
+  return false;
+}
+
+}  // namespace h7test
+
+using h7test::Bytes;
+using h7test::Concat;
+using h7test::ReadBytes;
+using h7test::WriteBytes;
+
+namespace {
+
+// ---- hexadecimal numbers
+
+TEST(HexNum, TextFormPadsToTwoDigitsPerByte) {
+  EXPECT_EQ(THexNum<std::uint8_t>(10).GetAsText(false), L"0x0A");
+  EXPECT_EQ(THexNum<std::uint16_t>(255).GetAsText(false), L"0x00FF");
+  EXPECT_EQ(THexNum<std::uint32_t>(0xABCD).GetAsText(false), L"0x0000ABCD");
+  EXPECT_EQ(THexNum<std::uint32_t>(0xFFFFFFFF).GetAsText(false), L"0xFFFFFFFF");
+  EXPECT_EQ(THexNum<std::int64_t>(1).GetAsText(false), L"0x0000000000000001");
+  EXPECT_EQ(THexNum<std::int64_t>(-1).GetAsText(false), L"0xFFFFFFFFFFFFFFFF");
+}
+
+TEST(HexNum, TypeNamesKindsAndSizes) {
+  THexNum<std::uint8_t> b;
+  THexNum<std::uint16_t> w;
+  THexNum<std::uint32_t> u;
+  THexNum<std::int64_t> l;
+  EXPECT_EQ(b.GetTypeName(), L"byte");
+  EXPECT_EQ(w.GetTypeName(), L"word");
+  EXPECT_EQ(u.GetTypeName(), L"uint");
+  EXPECT_EQ(l.GetTypeName(), L"__int64");
+  EXPECT_EQ(b.GetFixedSize(nullptr, true), 1);
+  EXPECT_EQ(w.GetFixedSize(nullptr, false), 2);
+  EXPECT_EQ(u.GetFixedSize(nullptr, true), 4);
+  EXPECT_EQ(l.GetFixedSize(nullptr, false), 8);
+  EXPECT_EQ(u.GetValueKind(), 1);
+  EXPECT_EQ(u.GetLength(), 1);
+  EXPECT_FALSE(u.IsBigSize());
+}
+
+struct SetAsTextCase {
+  const wchar_t* text;
+  bool changed;
+  std::uint32_t value;  // expected afterwards; the number starts at 0x42
+};
+
+TEST(HexNum, SetAsTextOnThirtyTwoBits) {
+  const SetAsTextCase cases[] = {
+      {L"0x10", true, 0x10},       {L"$ff", true, 0xFF},          {L"x1F", true, 0x1F},
+      {L"X1f", true, 0x1F},        {L"0XAB", true, 0xAB},         {L"12", true, 12},
+      {L" -1", true, 0xFFFFFFFF},  {L"+7", true, 7},              {L"-0x10", true, 0xFFFFFFF0},
+      {L"2147483647", true, 0x7FFFFFFF}, {L"-2147483648", true, 0x80000000},
+      {L"0x000000001", true, 1},   // leading zeros are free
+      {L"0x42", false, 0x42},      // the same value
+      {L"2147483648", false, 0x42}, {L"0x123456789", false, 0x42}, {L"abc", false, 0x42},
+      {L"", false, 0x42},          {L"-", false, 0x42},           {L"0x", false, 0x42},
+      {L"12 ", false, 0x42},       {L"1a", false, 0x42},          {L"\t1", false, 0x42},
+  };
+  for (const auto& c : cases) {
+    THexNum<std::uint32_t> number(0x42);
+    EXPECT_EQ(number.SetAsText(c.text), c.changed) << c.text;
+    EXPECT_EQ(number.GetValue(), c.value) << c.text;
+  }
+}
+
+TEST(HexNum, NarrowNumbersKeepTheLowBits) {
+  THexNum<std::uint8_t> byte(0);
+  EXPECT_TRUE(byte.SetAsText(L"0x1FF"));
+  EXPECT_EQ(byte.GetValue(), 0xFF);
+  EXPECT_TRUE(byte.SetAsText(L"300"));
+  EXPECT_EQ(byte.GetValue(), 0x2C);
+  EXPECT_FALSE(byte.SetAsText(L"abc"));
+  EXPECT_EQ(byte.GetValue(), 0x2C);
+  THexNum<std::uint16_t> word(0);
+  EXPECT_TRUE(word.SetAsText(L"0x12345"));
+  EXPECT_EQ(word.GetValue(), 0x2345);
+}
+
+TEST(HexNum, SixtyFourBitsComeBackFromTheirOwnText) {
+  const std::int64_t values[] = {0, 1, 0x7FFFFFFF, 0xFFFFFFFFLL, 0x100000000LL, 0x123456789ABCDEF0LL, -1,
+                                 INT64_MIN};
+  for (std::int64_t v : values) {
+    THexNum<std::int64_t> source(v);
+    THexNum<std::int64_t> target(0x55);
+    target.SetAsText(source.GetAsText(false));
+    EXPECT_EQ(target.GetValue(), v) << source.GetAsText(false).c_str();
+  }
+  THexNum<std::int64_t> number(0);
+  EXPECT_TRUE(number.SetAsText(L"-1"));
+  EXPECT_EQ(number.GetValue(), -1);
+  EXPECT_FALSE(number.SetAsText(L"0x12345678901234567"));  // 17 digits
+  EXPECT_EQ(number.GetValue(), -1);
+}
+
+TEST(HexNum, StreamsBigEndianAndReadsBack) {
+  THexNum<std::uint32_t> dword(0x0A0B0C0D);
+  EXPECT_EQ(WriteBytes(dword, false), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+  EXPECT_EQ(WriteBytes(dword, true), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+  THexNum<std::uint16_t> word(0x0A0B);
+  EXPECT_EQ(WriteBytes(word, true), (Bytes{0x0A, 0x0B}));
+  THexNum<std::int64_t> wide(0x0102030405060708LL);
+  EXPECT_EQ(WriteBytes(wide, false), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+
+  THexNum<std::uint32_t> read;
+  ReadBytes(read, true, Bytes{0xDE, 0xAD, 0xBE, 0xEF});
+  EXPECT_EQ(read.GetValue(), 0xDEADBEEFu);
+  THexNum<std::int64_t> read64;
+  ReadBytes(read64, false, Bytes{0x80, 0, 0, 0, 0, 0, 0, 1});
+  EXPECT_EQ(read64.GetValue(), static_cast<std::int64_t>(0x8000000000000001ULL));
+}
+
+// A number whose setter is overridden sees the reset.
+class CountingHex : public THexNum<std::uint32_t> {
+ public:
+  using THexNum::THexNum;
+  bool SetValue(std::uint32_t value) override {
+    ++sets;
+    return THexNum::SetValue(value);
+  }
+  int sets = 0;
+};
+
+TEST(HexNum, ResetGoesThroughTheSetterAndClearDoesNot) {
+  CountingHex number(5);
+  number.Clear();
+  EXPECT_EQ(number.sets, 0);
+  number.Set(5);
+  number.Reset();
+  EXPECT_EQ(number.sets, 2);
+  EXPECT_EQ(number.GetValue(), 0u);
+  THexNum<std::uint32_t> a(3), b(3), c(4);
+  EXPECT_TRUE(a.IsEqual(&b));
+  EXPECT_FALSE(a.IsEqual(&c));
+}
+
+// ---- length-limited strings
+
+TEST(BoundedString, CutsAtTheLimitAndAtTheFirstZero) {
+  TBVarString<100> string;
+  const std::wstring long150(150, L'a');
+  EXPECT_TRUE(string.SetText(long150));
+  EXPECT_EQ(string.GetText(), std::wstring(100, L'a'));
+  EXPECT_FALSE(string.SetText(long150));  // same text again: cut to the same
+  EXPECT_FALSE(string.SetText(std::wstring(100, L'a')));
+
+  const std::wstring withZero(L"AB\0CD", 5);
+  TBVarString<16> small;
+  small.SetText(withZero);
+  EXPECT_EQ(small.GetText(), L"AB");
+  TBString<16> fixed(withZero);
+  EXPECT_EQ(fixed.GetTextRaw(), L"AB");
+}
+
+TEST(BoundedString, LengthsCountUtf16UnitsAndNeverSplitAPair) {
+  // U+1F600 takes two UTF-16 code units.
+  const std::wstring face = L"\U0001F600";
+  TBString<16> string;
+  string.SetText(std::wstring(15, L'x') + face);
+  EXPECT_EQ(string.GetText(), std::wstring(15, L'x'));  // the pair would reach 17 units
+  string.SetText(std::wstring(14, L'x') + face);
+  EXPECT_EQ(string.Length(), 16);
+  EXPECT_EQ(string.GetLength(), 16);
+}
+
+TEST(BoundedString, SettersReportChangesAsTheyShould) {
+  TBVarString<16> string;
+  std::wstring text = std::wstring(20, L'z');
+  EXPECT_TRUE(string.ApplyText(text));
+  EXPECT_EQ(text, std::wstring(16, L'z'));  // written back cut
+  EXPECT_FALSE(string.ApplyText(text));
+  EXPECT_EQ(string.AssignText(L"hello"), L"hello");
+  string.SetWide(L"abcdef", 3);
+  EXPECT_EQ(string.GetText(), L"abc");
+  string.SetAnsi("\xE9t\xE9", 3);
+  EXPECT_EQ(string.GetText(), L"\u00E9t\u00E9");
+  EXPECT_EQ(string.GetAnsiText(), "\xE9t\xE9");
+  string.Format(L"%s-%d", L"a much longer text", 12345);
+  EXPECT_EQ(string.GetTextRaw(), L"a much longer text-12345");  // Format does not cut
+  EXPECT_EQ(string.GetText(), L"a much longer te");
+}
+
+TEST(BoundedString, AsIntegerReadsDecimalAndHex) {
+  const std::pair<const wchar_t*, std::int32_t> cases[] = {
+      {L"12", 12}, {L"0xff", 255}, {L"$10", 16}, {L"-5", -5}, {L"1a", INT32_MIN}, {L"", INT32_MIN}};
+  for (const auto& [text, value] : cases) {
+    TBVarString<16> string;
+    string.SetText(text);
+    EXPECT_EQ(string.AsInteger(), value) << text;
+  }
+}
+
+TEST(BoundedString, TypeNamesAndKinds) {
+  TBVarString<100> var;
+  TBString<32> fixed;
+  EXPECT_EQ(var.GetTypeName(), L"TBVarString<100>");
+  EXPECT_EQ(fixed.GetTypeName(), L"TBString<32>");
+  EXPECT_EQ(var.GetValueKind(), 5);
+  EXPECT_EQ(fixed.GetValueKind(), 3);
+  EXPECT_EQ(var.GetFixedSize(nullptr, false), -1);
+  EXPECT_EQ(var.GetFixedSize(nullptr, true), -1);
+  EXPECT_EQ(fixed.GetFixedSize(nullptr, false), 32);
+  EXPECT_EQ(fixed.GetFixedSize(nullptr, true), 64);
+  EXPECT_EQ(var.GetMaxLength(), 100);
+}
+
+TEST(VarString, StreamFormsOfAShortText) {
+  TBVarString<255> string;
+  string.SetText(L"XY");
+  EXPECT_EQ(WriteBytes(string, false), (Bytes{0x02, 0x58, 0x59}));
+  EXPECT_EQ(WriteBytes(string, true), (Bytes{0x04, 0x58, 0x00, 0x59, 0x00}));
+  TBVarString<255> empty;
+  EXPECT_EQ(WriteBytes(empty, false), (Bytes{0x00}));
+  EXPECT_EQ(WriteBytes(empty, true), (Bytes{0x00}));
+  // Code page 1252 in the 8-bit form.
+  string.SetText(L"\u20AC\u00E9");
+  EXPECT_EQ(WriteBytes(string, false), (Bytes{0x02, 0x80, 0xE9}));
+}
+
+TEST(VarString, ReadsBothFormsBack) {
+  TBVarString<100> string;
+  EXPECT_EQ(ReadBytes(string, true, Bytes{0x04, 0x41, 0x00, 0x3A, 0x04}), 5u);
+  EXPECT_EQ(string.GetText(), L"A\u043A");
+  ReadBytes(string, false, Bytes{0x03, 0x80, 0x41, 0xFC});
+  EXPECT_EQ(string.GetText(), L"\u20ACA\u00FC");
+  ReadBytes(string, true, Bytes{0x00});
+  EXPECT_EQ(string.GetText(), L"");
+  // An odd count takes only whole code units.
+  ReadBytes(string, true, Bytes{0x03, 0x41, 0x00, 0x42});
+  EXPECT_EQ(string.GetText(), L"A");
+}
+
+TEST(VarString, ZeroCharactersPlacedDirectlyStreamAsTheWideFormAllows) {
+  const std::wstring withZero(L"AB\0CD", 5);
+  TBVarString<100> short100;
+  short100.TextRef() = withZero;
+  EXPECT_EQ(WriteBytes(short100, true), (Bytes{10, 'A', 0, 'B', 0, 0, 0, 'C', 0, 'D', 0}));
+  EXPECT_EQ(WriteBytes(short100, false), (Bytes{2, 'A', 'B'}));
+  TBVarString<255> long255;
+  long255.TextRef() = withZero;
+  EXPECT_EQ(WriteBytes(long255, true), (Bytes{4, 'A', 0, 'B', 0}));
+}
+
+TEST(VarString, LongTextIsCutWhenSetToWhatTheWideFormHoldsAndLogged) {
+  TBVarString<255> string;
+  std::vector<std::wstring> log = h7test::CaptureLog([&] { string.SetText(std::wstring(200, L'q')); });
+  EXPECT_EQ(string.GetTextRaw(), std::wstring(127, L'q'));
+  EXPECT_TRUE(h7test::AnyContains(log, L"TBVarString<255>::Normalize - text of 200 code units cut to 127"));
+  Bytes wide = WriteBytes(string, true);
+  ASSERT_EQ(wide.size(), 1u + 254u);
+  EXPECT_EQ(wide[0], 254);
+  // Nothing more is cut, so saving again logs nothing.
+  log = h7test::CaptureLog([&] { WriteBytes(string, true); });
+  EXPECT_FALSE(h7test::AnyContains(log, L"TBVarString<255>::Normalize"));
+  TBVarString<255> back;
+  ReadBytes(back, true, wide);
+  EXPECT_EQ(back.GetText(), std::wstring(127, L'q'));
+  // A wide cut never splits a surrogate pair.
+  string.SetText(std::wstring(126, L'q') + L"\U0001F600");
+  EXPECT_EQ(string.GetTextRaw(), std::wstring(126, L'q'));
+}
+
+TEST(FixedString, PaddedInBothFormsAndReadBack) {
+  TBString<16> string(L"XY");
+  EXPECT_EQ(WriteBytes(string, false), Concat(Bytes{0x58, 0x59}, 14));
+  EXPECT_EQ(WriteBytes(string, true), Concat(Bytes{0x58, 0x00, 0x59, 0x00}, 28));
+  EXPECT_EQ(string.GetText(), L"XY");  // the padding is gone after the exchange
+
+  TBString<16> narrow;
+  EXPECT_EQ(ReadBytes(narrow, false, Concat(Bytes{0x58, 0x59}, 14)), 16u);
+  EXPECT_EQ(narrow.GetText(), L"XY");
+  TBString<16> wide;
+  EXPECT_EQ(ReadBytes(wide, true, Concat(Bytes{0x58, 0x00, 0x59, 0x00}, 28)), 32u);
+  EXPECT_EQ(wide.GetText(), L"XY");
+}
+
+TEST(FixedString, AFullRecordHasNoTerminatorAndACutKeepsPairsWhole) {
+  TBString<16> string;
+  Bytes full;
+  for (int i = 0; i < 16; ++i) full.push_back(static_cast<std::uint8_t>('a' + i));
+  ReadBytes(string, false, full);
+  EXPECT_EQ(string.GetText(), L"abcdefghijklmnop");
+  // A pair that would end beyond the limit is left out entirely, never half-written.
+  string.SetText(std::wstring(15, L'x') + L"\U0001F600");
+  Bytes wide = WriteBytes(string, true);
+  ASSERT_EQ(wide.size(), 32u);
+  EXPECT_EQ(wide[30], 0);
+  EXPECT_EQ(wide[31], 0);
+  string.SetText(std::wstring(14, L'x') + L"\U0001F600");
+  wide = WriteBytes(string, true);
+  EXPECT_EQ((Bytes{wide[28], wide[29], wide[30], wide[31]}), (Bytes{0x3D, 0xD8, 0x00, 0xDE}));
+  TBString<16> back;
+  ReadBytes(back, true, wide);
+  EXPECT_EQ(back.GetText(), std::wstring(14, L'x') + L"\U0001F600");
+}
+
+TEST(BoundedString, EqualityIsExactAndCaseSensitive) {
+  TBVarString<16> a, b, c;
+  a.SetText(L"Name");
+  b.SetText(L"Name");
+  c.SetText(L"name");
+  EXPECT_TRUE(a.IsEqual(&a));
+  EXPECT_TRUE(a.IsEqual(&b));
+  EXPECT_FALSE(a.IsEqual(&c));
+}
+
+}  // namespace
