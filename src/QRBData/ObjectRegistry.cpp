@@ -5,9 +5,13 @@
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/BlockStream.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/HexUintIDs.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -30,6 +34,10 @@ IQRBClass* CreateEditObjectDummy(IBlockObject* parent, TQRBClassInfo*&) { return
 void RegisterBuiltInClasses(TQRBClassBroker& broker) {
   if (!broker.IsRegistered(&ClassID_TQRBEditObjectDummy))
     broker.Register(&ClassID_TQRBEditObjectDummy, &CreateEditObjectDummy, "Bo_ns::TQRBEditObjectDummy");
+  RegisterVarString2Class(broker);
+  RegisterBlockMsgClass(broker);
+  RegisterHexUintIDsClass(broker);
+  RegisterBlockStreamClass(broker);
 }
 
 }  // namespace

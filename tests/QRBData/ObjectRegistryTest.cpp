@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Platform/DebugSink.h"
+#include "Platform/Text.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
 #include "support/TestObjects.h"
@@ -220,4 +222,15 @@ TEST(ObjectRegistryLifetime, NoReportWhenEverythingWasFreed) {
   DeinitQRBData();
   Platform::SetDebugOutputCapture(previous);
   for (const auto& text : captured) EXPECT_EQ(text.find(L"DeinitQRBData"), std::wstring::npos) << text;
+}
+
+TEST(ObjectRegistryLifetime, StartRegistersTheBuiltInClassesThatExist) {
+  InitQRBData();
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  ASSERT_NE(broker, nullptr);
+  for (const TQRBClassID* id : {&ClassID_TQRBEditObjectDummy, &ClassID_TBVarString2, &ClassID_TBlockMsg,
+                                &ClassID_THexUintIDs, &ClassID_TBlockStream}) {
+    EXPECT_TRUE(broker->IsRegistered(id)) << std::string(Platform::ToUtf8(id->ToString()));
+  }
+  DeinitQRBData();
 }
