@@ -11,84 +11,15 @@
 #include "Platform/DebugSink.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/RecordingFilter.h"
+#include "support/ValueBytes.h"
 
 using namespace Bo_ns;
 
-// Streaming helpers shared by the value tests of this program: they move one value the way
-// the binary filters do (stream data, fixed size or length prefix, then back to the value).
-namespace h7test {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes WriteBytes(IBlockValue& value, bool wide, std::int32_t scratchSize = 65535) {
-  QrbTest::RecordingFilter filter(BF_DIR_WRITE);
-  std::vector<std::uint8_t> scratch(static_cast<std::size_t>(scratchSize));
-  std::uint8_t flag = 0;
-  auto* data = static_cast<std::uint8_t*>(value.GetStreamData(&filter, wide, &flag, scratch.data(), scratchSize));
-  std::int32_t fixed = value.GetFixedSize(&filter, wide);
-  std::size_t size = fixed >= 0                ? static_cast<std::size_t>(fixed)
-                     : value.IsBigSize()       ? 2 + (std::size_t{data[0]} << 8 | data[1])
-                                               : 1 + std::size_t{data[0]};
-  Bytes bytes(data, data + size);
-  value.SetStreamData(&filter, wide, flag, false, data);
-  return bytes;
-}
-
-// Returns how many of the bytes the value took.
-std::size_t ReadBytes(IBlockValue& value, bool wide, const Bytes& bytes, std::int32_t scratchSize = 65535) {
-  QrbTest::RecordingFilter filter(BF_DIR_READ);
-  std::vector<std::uint8_t> scratch(static_cast<std::size_t>(scratchSize));
-  std::uint8_t flag = 0;
-  auto* data = static_cast<std::uint8_t*>(value.GetStreamData(&filter, wide, &flag, scratch.data(), scratchSize));
-  std::int32_t fixed = value.GetFixedSize(&filter, wide);
-  std::size_t size = 0;
-  if (fixed >= 0) {
-    size = static_cast<std::size_t>(fixed);
-  } else if (value.IsBigSize()) {
-    size = 2 + (std::size_t{bytes.at(0)} << 8 | bytes.at(1));
-  } else {
-    size = 1 + std::size_t{bytes.at(0)};
-  }
-  std::memcpy(data, bytes.data(), size);
-  value.SetStreamData(&filter, wide, flag, true, data);
-  return size;
-}
-
-Bytes Concat(Bytes head, std::size_t zeros) {
-  head.insert(head.end(), zeros, 0);
-  return head;
-}
-
-// Every log line written while the action runs, with every category and severity enabled.
-std::vector<std::wstring> CaptureLog(const std::function<void()>& action) {
-  std::mutex mutex;
-  std::vector<std::wstring> lines;
-  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) {
-    std::lock_guard lock(mutex);
-    lines.push_back(text);
-  });
-  std::uint32_t* mask = Qrbinfo_ns::InfoFormatter().GetMessageMask();
-  const std::uint32_t before = *mask;
-  *mask = 0xFFFFFF0Fu;
-  action();
-  Qrbinfo_ns::InfoFormatter().Flush();
-  *mask = before;
-  Platform::SetDebugOutputCapture(std::move(previous));
-  return lines;
-}
-
-bool AnyContains(const std::vector<std::wstring>& lines, const std::wstring& part) {
-  for (const auto& line : lines)
-    if (line.find(part) != std::wstring::npos) return true;
-  return false;
-}
-
-}  // namespace h7test
-
-using h7test::Bytes;
-using h7test::Concat;
-using h7test::ReadBytes;
-using h7test::WriteBytes;
+using QrbTest::Bytes;
+using QrbTest::Concat;
+using QrbTest::ReadBytes;
+using QrbTest::WriteBytes;
 
 namespace {
 
@@ -325,15 +256,15 @@ TEST(VarString, ZeroCharactersPlacedDirectlyStreamAsTheWideFormAllows) {
 
 TEST(VarString, LongTextIsCutWhenSetToWhatTheWideFormHoldsAndLogged) {
   TBVarString<255> string;
-  std::vector<std::wstring> log = h7test::CaptureLog([&] { string.SetText(std::wstring(200, L'q')); });
+  std::vector<std::wstring> log = QrbTest::CaptureLog([&] { string.SetText(std::wstring(200, L'q')); });
   EXPECT_EQ(string.GetTextRaw(), std::wstring(127, L'q'));
-  EXPECT_TRUE(h7test::AnyContains(log, L"TBVarString<255>::Normalize - text of 200 code units cut to 127"));
+  EXPECT_TRUE(QrbTest::AnyContains(log, L"TBVarString<255>::Normalize - text of 200 code units cut to 127"));
   Bytes wide = WriteBytes(string, true);
   ASSERT_EQ(wide.size(), 1u + 254u);
   EXPECT_EQ(wide[0], 254);
   // Nothing more is cut, so saving again logs nothing.
-  log = h7test::CaptureLog([&] { WriteBytes(string, true); });
-  EXPECT_FALSE(h7test::AnyContains(log, L"TBVarString<255>::Normalize"));
+  log = QrbTest::CaptureLog([&] { WriteBytes(string, true); });
+  EXPECT_FALSE(QrbTest::AnyContains(log, L"TBVarString<255>::Normalize"));
   TBVarString<255> back;
   ReadBytes(back, true, wide);
   EXPECT_EQ(back.GetText(), std::wstring(127, L'q'));

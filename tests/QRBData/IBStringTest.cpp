@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/ValueBytes.h"
+
 using namespace Bo_ns;
 
 // From BStringTest.cpp.
-namespace h7test {
-using Bytes = std::vector<std::uint8_t>;
-Bytes WriteBytes(IBlockValue& value, bool wide, std::int32_t scratchSize);
-std::size_t ReadBytes(IBlockValue& value, bool wide, const Bytes& bytes, std::int32_t scratchSize);
-}  // namespace h7test
 
-using h7test::Bytes;
+using QrbTest::Bytes;
 
 namespace {
 
@@ -128,16 +125,16 @@ TEST(IBString, BinaryRecordInBothForms) {
   name.SetText(L"0x01020304 XY");
   const Bytes wide = Zeros({0x01, 0x02, 0x03, 0x04, 0x58, 0x00, 0x59, 0x00}, 28);
   const Bytes narrow = Zeros({0x01, 0x02, 0x03, 0x04, 0x58, 0x59}, 14);
-  EXPECT_EQ(h7test::WriteBytes(name, true, 65535), wide);
-  EXPECT_EQ(h7test::WriteBytes(name, false, 65535), narrow);
+  EXPECT_EQ(QrbTest::WriteBytes(name, true, 65535), wide);
+  EXPECT_EQ(QrbTest::WriteBytes(name, false, 65535), narrow);
   EXPECT_EQ(name.GetTextRaw(), L"XY");  // the padding does not stay
 
   Name16 back;
-  h7test::ReadBytes(back, true, wide, 65535);
+  QrbTest::ReadBytes(back, true, wide, 65535);
   EXPECT_EQ(back.GetID(), 0x01020304u);
   EXPECT_EQ(back.GetTextRaw(), L"XY");
   Word16 word;
-  h7test::ReadBytes(word, false, Zeros({0xBE, 0xEF, 0xE9}, 15), 65535);
+  QrbTest::ReadBytes(word, false, Zeros({0xBE, 0xEF, 0xE9}, 15), 65535);
   EXPECT_EQ(word.GetID(), 0xBEEFu);
   EXPECT_EQ(word.GetTextRaw(), L"\u00E9");
 }
@@ -146,7 +143,7 @@ TEST(IBString, AFullRecordReadsExactlyNCharacters) {
   Bytes record = {0, 0, 0, 9};
   for (int i = 0; i < 16; ++i) record.push_back(static_cast<std::uint8_t>('a' + i));
   Name16 name;
-  h7test::ReadBytes(name, false, record, 65535);
+  QrbTest::ReadBytes(name, false, record, 65535);
   EXPECT_EQ(name.GetTextRaw(), L"abcdefghijklmnop");
   EXPECT_EQ(name.GetID(), 9u);
 }

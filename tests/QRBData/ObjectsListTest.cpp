@@ -10,13 +10,11 @@
 #include "QRBData/ObjectRegistry.h"
 #include "support/TestObjects.h"
 
+#include "support/ValueBytes.h"
+
 using namespace Bo_ns;
 
 // From BStringTest.cpp.
-namespace h7test {
-std::vector<std::wstring> CaptureLog(const std::function<void()>& action);
-bool AnyContains(const std::vector<std::wstring>& lines, const std::wstring& part);
-}  // namespace h7test
 
 namespace {
 
@@ -217,13 +215,13 @@ TEST(ObjectsList, ReadingAsAnotherInterfaceIsLoggedAndAnsweredThroughTheClassPar
   TCounted object(L"obj");
   TListObject item(static_cast<IQRBEditObject*>(&object));
   IQRBClass* classPart = nullptr;
-  auto log = h7test::CaptureLog([&] { classPart = item.GetQRBClass(); });
+  auto log = QrbTest::CaptureLog([&] { classPart = item.GetQRBClass(); });
   EXPECT_EQ(classPart, static_cast<IQRBClass*>(&object));
-  EXPECT_TRUE(h7test::AnyContains(
+  EXPECT_TRUE(QrbTest::AnyContains(
       log, L"TObjectsList element was added as interface 'Bo_ns::IQRBEditObject' but read as 'Bo_ns::IQRBClass'"));
   // An object without that interface answers null.
-  log = h7test::CaptureLog([&] { EXPECT_EQ(item.GetBlockObject(), nullptr); });
-  EXPECT_TRUE(h7test::AnyContains(log, L"read as 'Bo_ns::IBlockObject'"));
+  log = QrbTest::CaptureLog([&] { EXPECT_EQ(item.GetBlockObject(), nullptr); });
+  EXPECT_TRUE(QrbTest::AnyContains(log, L"read as 'Bo_ns::IBlockObject'"));
   Test_ns::TTestNode node(nullptr, 3);
   TListObject nodeItem(static_cast<IBlockObject*>(&node), 3, L"node", 0);
   EXPECT_EQ(nodeItem.GetBlockObject(), &node);
@@ -310,13 +308,13 @@ TEST(ObjectsList, ResizeInsertAndAssign) {
 
 TEST(ObjectsList, ALargeListSaysSoWhenDestroyed) {
   auto destroyWith = [](std::uint32_t count) {
-    return h7test::CaptureLog([count] {
+    return QrbTest::CaptureLog([count] {
       TObjectsList list(nullptr, L"big");
       list.Resize(count);
     });
   };
-  EXPECT_TRUE(h7test::AnyContains(destroyWith(7), L"~TObjectsList(big) size(7)."));
-  EXPECT_FALSE(h7test::AnyContains(destroyWith(6), L"~TObjectsList("));
+  EXPECT_TRUE(QrbTest::AnyContains(destroyWith(7), L"~TObjectsList(big) size(7)."));
+  EXPECT_FALSE(QrbTest::AnyContains(destroyWith(6), L"~TObjectsList("));
 }
 
 TEST(ObjectsList, TheEditObjectConstructorTakesTheSourceValues) {

@@ -12,24 +12,19 @@
 #include "QRBUtil/QRBAppBase.h"
 #include "support/TestObjects.h"
 
+#include "support/ValueBytes.h"
+
 using namespace Bo_ns;
 
 // From BStringTest.cpp.
-namespace h7test {
-using Bytes = std::vector<std::uint8_t>;
-Bytes WriteBytes(IBlockValue& value, bool wide, std::int32_t scratchSize);
-std::size_t ReadBytes(IBlockValue& value, bool wide, const Bytes& bytes, std::int32_t scratchSize);
-std::vector<std::wstring> CaptureLog(const std::function<void()>& action);
-bool AnyContains(const std::vector<std::wstring>& lines, const std::wstring& part);
-}  // namespace h7test
 
-using h7test::Bytes;
+using QrbTest::Bytes;
 
 namespace {
 
-Bytes Write(IBlockValue& value, bool wide, std::int32_t scratch = 65535) { return h7test::WriteBytes(value, wide, scratch); }
+Bytes Write(IBlockValue& value, bool wide, std::int32_t scratch = 65535) { return QrbTest::WriteBytes(value, wide, scratch); }
 std::size_t Read(IBlockValue& value, bool wide, const Bytes& bytes, std::int32_t scratch = 65535) {
-  return h7test::ReadBytes(value, wide, bytes, scratch);
+  return QrbTest::ReadBytes(value, wide, bytes, scratch);
 }
 
 Bytes Wide(const std::wstring& text) {
@@ -193,16 +188,16 @@ TEST(VarString2, TwoByteCountOfZeroReadsEmpty) {
 TEST(VarString2, CharacterFilterReplacesOnlyTheEightBitFormAndLogs) {
   TBVarString2 string(nullptr, 32, L"a`b", 0, &CharsFWCompliant);
   Bytes narrow;
-  auto log = h7test::CaptureLog([&] { narrow = Write(string, false); });
+  auto log = QrbTest::CaptureLog([&] { narrow = Write(string, false); });
   EXPECT_EQ(narrow, (Bytes{3, 'a', '_', 'b'}));
-  EXPECT_TRUE(h7test::AnyContains(log, L"Character Filter 'CharsFWCompliant' applied to String(a_b), Original(a`b)"));
+  EXPECT_TRUE(QrbTest::AnyContains(log, L"Character Filter 'CharsFWCompliant' applied to String(a_b), Original(a`b)"));
   EXPECT_EQ(string.GetText(), L"a`b");
-  log = h7test::CaptureLog([&] { EXPECT_EQ(Write(string, true), Cat({6}, Wide(L"a`b"))); });
-  EXPECT_FALSE(h7test::AnyContains(log, L"Character Filter"));
+  log = QrbTest::CaptureLog([&] { EXPECT_EQ(Write(string, true), Cat({6}, Wide(L"a`b"))); });
+  EXPECT_FALSE(QrbTest::AnyContains(log, L"Character Filter"));
   // Nothing to replace, nothing logged.
   TBVarString2 clean(nullptr, 32, L"abc", 0, &CharsFWCompliant);
-  log = h7test::CaptureLog([&] { Write(clean, false); });
-  EXPECT_FALSE(h7test::AnyContains(log, L"Character Filter"));
+  log = QrbTest::CaptureLog([&] { Write(clean, false); });
+  EXPECT_FALSE(QrbTest::AnyContains(log, L"Character Filter"));
 }
 
 TEST(VarString2, AFixedSizeReadEndsAtTheFirstZero) {
