@@ -14,59 +14,6 @@ struct MemIniFile::Section {
   std::vector<Line> lines;
 };
 
-namespace {
-
-// Integer syntax of the classic ini reader: optional blanks and sign, then decimal digits or
-// hexadecimal digits after "$", "0x" or "x"; nothing may follow.
-bool ParseInteger(const std::wstring& text, std::int32_t& value) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == L' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-  bool hex = false;
-  if (i < text.size() && text[i] == L'$') {
-    hex = true;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) {
-    hex = true;
-    i += 2;
-  } else if (i < text.size() && (text[i] == L'x' || text[i] == L'X')) {
-    hex = true;
-    ++i;
-  }
-  if (i >= text.size()) return false;
-  std::uint64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    const wchar_t ch = text[i];
-    unsigned digit;
-    if (ch >= L'0' && ch <= L'9') {
-      digit = static_cast<unsigned>(ch - L'0');
-    } else if (hex && ch >= L'a' && ch <= L'f') {
-      digit = static_cast<unsigned>(ch - L'a' + 10);
-    } else if (hex && ch >= L'A' && ch <= L'F') {
-      digit = static_cast<unsigned>(ch - L'A' + 10);
-    } else {
-      return false;
-    }
-    magnitude = magnitude * (hex ? 16 : 10) + digit;
-    if (magnitude > 0xFFFFFFFFull) return false;
-  }
-  if (hex) {
-    // Hexadecimal covers all 32 bits: "0xFFFFFFFF" is -1.
-    std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-    if (negative) bits = 0u - bits;
-    value = static_cast<std::int32_t>(bits);
-    return true;
-  }
-  const std::uint64_t limit = negative ? 0x80000000ull : 0x7FFFFFFFull;
-  if (magnitude > limit) return false;
-  value = negative ? static_cast<std::int32_t>(0 - static_cast<std::int64_t>(magnitude))
-                   : static_cast<std::int32_t>(magnitude);
-  return true;
-}
-
-}  // namespace
-
 MemIniFile::MemIniFile() = default;
 MemIniFile::~MemIniFile() = default;
 
@@ -127,7 +74,7 @@ std::wstring MemIniFile::ReadString(const std::wstring& section, const std::wstr
 std::int32_t MemIniFile::ReadInteger(const std::wstring& section, const std::wstring& ident,
                                      std::int32_t defaultValue) const {
   std::int32_t value = 0;
-  return ParseInteger(ReadString(section, ident, std::wstring()), value) ? value : defaultValue;
+  return TextToInt32(ReadString(section, ident, std::wstring()), value) ? value : defaultValue;
 }
 
 bool MemIniFile::ReadBool(const std::wstring& section, const std::wstring& ident,

@@ -333,4 +333,76 @@ std::wstring Trim(std::wstring_view text) {
   return std::wstring(text.substr(begin, end - begin));
 }
 
+namespace {
+
+int HexDigit(wchar_t ch) {
+  if (ch >= L'0' && ch <= L'9') return ch - L'0';
+  if (ch >= L'a' && ch <= L'f') return ch - L'a' + 10;
+  if (ch >= L'A' && ch <= L'F') return ch - L'A' + 10;
+  return -1;
+}
+
+// hexDigits is the most significant hexadecimal digits allowed; decimal magnitudes must not
+// pass maxPositive (one more for a negative value).
+bool ParseInteger(std::wstring_view text, int hexDigits, std::uint64_t maxPositive, std::uint64_t& pattern) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == L' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+    negative = text[i] == L'-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < text.size() && text[i] == L'$') {
+    hex = true;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) {
+    hex = true;
+    i += 2;
+  } else if (i < text.size() && (text[i] == L'x' || text[i] == L'X')) {
+    hex = true;
+    ++i;
+  }
+  if (i >= text.size()) return false;
+  std::uint64_t value = 0;
+  if (hex) {
+    int significant = 0;
+    for (; i < text.size(); ++i) {
+      int digit = HexDigit(text[i]);
+      if (digit < 0) return false;
+      if (significant > 0 || digit != 0) ++significant;
+      if (significant > hexDigits) return false;
+      value = (value << 4) | static_cast<std::uint64_t>(digit);
+    }
+    pattern = negative ? ~value + 1 : value;
+    return true;
+  }
+  // The smallest value of the range has a magnitude one above the largest.
+  const std::uint64_t limit = negative ? maxPositive + 1 : maxPositive;
+  for (; i < text.size(); ++i) {
+    if (text[i] < L'0' || text[i] > L'9') return false;
+    std::uint64_t digit = static_cast<std::uint64_t>(text[i] - L'0');
+    if (value > (limit - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  pattern = negative ? ~value + 1 : value;
+  return true;
+}
+
+}  // namespace
+
+bool TextToInt32(std::wstring_view text, std::int32_t& value) {
+  std::uint64_t pattern = 0;
+  if (!ParseInteger(text, 8, 0x7FFFFFFFull, pattern)) return false;
+  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(pattern));
+  return true;
+}
+
+bool TextToInt64(std::wstring_view text, std::int64_t& value) {
+  std::uint64_t pattern = 0;
+  if (!ParseInteger(text, 16, 0x7FFFFFFFFFFFFFFFull, pattern)) return false;
+  value = static_cast<std::int64_t>(pattern);
+  return true;
+}
+
 }  // namespace Platform

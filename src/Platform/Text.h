@@ -43,6 +43,13 @@ std::wstring ToLower(std::wstring_view text);
 // Case-insensitive comparison through the fixed mapping: <0, 0, >0.
 int CompareNoCase(std::wstring_view a, std::wstring_view b);
 
+// The classic text-to-integer conversion: leading blanks, an optional sign, then decimal digits
+// in the signed range, or after "$", "x" or "0x" (either case) at most 8 (16) significant
+// hexadecimal digits taken as the bit pattern. Nothing may follow. False, with value unchanged,
+// when the text is no number.
+bool TextToInt32(std::wstring_view text, std::int32_t& value);
+bool TextToInt64(std::wstring_view text, std::int64_t& value);
+
 // Trim as the classic Trim: removes leading and trailing characters <= U+0020.
 std::wstring Trim(std::wstring_view text);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Text.h"
 #include "QRBData/BlockValue.h"
 
 namespace Bo_ns {
@@ -16,12 +17,9 @@ const wchar_t* TypeNameOfWord();     // "word"
 const wchar_t* TypeNameOfUInt();     // "uint"
 const wchar_t* TypeNameOfInt64();    // "__int64"
 
-// One signed 32-bit integer from a text: leading blanks, an optional sign, then decimal digits
-// in range or "$", "x", "X", "0x", "0X" and at most 8 significant hexadecimal digits taken as a
-// 32-bit pattern. Nothing may follow. False, with value unchanged, when the text is no number.
-bool TextToInt32(const std::wstring& text, std::int32_t& value);
-// The same at 64 bits (decimal in the signed 64-bit range, up to 16 hexadecimal digits).
-bool TextToInt64(const std::wstring& text, std::int64_t& value);
+// The classic text-to-integer conversions of the platform layer.
+using Platform::TextToInt32;
+using Platform::TextToInt64;
 
 // "0x" and the number in upper-case hexadecimal, zero-padded to two digits per byte.
 std::wstring HexText(std::uint64_t value, int bytes);

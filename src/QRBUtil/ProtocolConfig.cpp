@@ -33,42 +33,10 @@ constexpr std::int32_t kMachineScope = 2;
 constexpr std::int32_t kUserScope = 1;
 constexpr wchar_t kReturnKey = 0x0D;
 
-int DigitValue(wchar_t ch) {
-  if (ch >= L'0' && ch <= L'9') return ch - L'0';
-  if (ch >= L'a' && ch <= L'f') return ch - L'a' + 10;
-  if (ch >= L'A' && ch <= L'F') return ch - L'A' + 10;
-  return -1;
-}
-
-// Leading blanks and a sign, then decimal digits, or hexadecimal ones after "$", "x" or
-// "0x"; anything else, or a value outside 32 bits, gives the default.
+// The classic conversion with a default for anything that is no number.
 std::int32_t StrToIntDef(const std::wstring& text, std::int32_t fallback) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == L' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-  int base = 10;
-  if (i < text.size() && (text[i] == L'$' || text[i] == L'x' || text[i] == L'X')) {
-    base = 16;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i >= text.size()) return fallback;
-  std::uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = DigitValue(text[i]);
-    if (digit < 0 || digit >= base) return fallback;
-    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    if (value > 0xFFFFFFFFull) return fallback;
-  }
-  if (base == 10) {
-    // Decimal keeps to the signed range; hexadecimal may give the whole 32-bit pattern.
-    if (value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return fallback;
-  }
-  const std::uint32_t bits = static_cast<std::uint32_t>(value);
-  return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  std::int32_t value = fallback;
+  return Platform::TextToInt32(text, value) ? value : fallback;
 }
 
 std::optional<std::wstring> ProcessEnvironment(const std::wstring& name) {

@@ -247,3 +247,40 @@ TEST(Trim, RemovesControlsAndSpacesAtBothEndsOnly) {
   };
   for (const auto& c : cases) EXPECT_EQ(Trim(c.in), c.out);
 }
+
+TEST(TextToInteger, ClassicSyntaxAtBothWidths) {
+  struct Case {
+    const wchar_t* text;
+    bool ok32;
+    std::int32_t v32;
+    bool ok64;
+    std::int64_t v64;
+  };
+  const Case cases[] = {
+      {L"42", true, 42, true, 42},
+      {L"  -17", true, -17, true, -17},
+      {L"+5", true, 5, true, 5},
+      {L"$ff", true, 255, true, 255},
+      {L"0x20104", true, 0x20104, true, 0x20104},
+      {L"X1F", true, 31, true, 31},
+      {L"0xFFFFFFFF", true, -1, true, 0xFFFFFFFFll},
+      {L"0x000000001", true, 1, true, 1},
+      {L"0x100000000", false, 0, true, 0x100000000ll},
+      {L"2147483647", true, 2147483647, true, 2147483647},
+      {L"2147483648", false, 0, true, 2147483648ll},
+      {L"-2147483648", true, INT32_MIN, true, -2147483648ll},
+      {L"9223372036854775808", false, 0, false, 0},
+      {L"abc", false, 0, false, 0},
+      {L"12 ", false, 0, false, 0},
+      {L"0x", false, 0, false, 0},
+      {L"", false, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int32_t v32 = 99;
+    std::int64_t v64 = 99;
+    EXPECT_EQ(Platform::TextToInt32(c.text, v32), c.ok32) << Platform::ToUtf8(c.text);
+    EXPECT_EQ(v32, c.ok32 ? c.v32 : 99) << Platform::ToUtf8(c.text);
+    EXPECT_EQ(Platform::TextToInt64(c.text, v64), c.ok64) << Platform::ToUtf8(c.text);
+    EXPECT_EQ(v64, c.ok64 ? c.v64 : 99) << Platform::ToUtf8(c.text);
+  }
+}
