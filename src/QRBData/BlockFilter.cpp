@@ -8,6 +8,8 @@
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/FileHeader.h"
+#include "QRBData/Property.h"
+#include "QRBData/PropertyStreaming.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
 
@@ -327,10 +329,16 @@ bool TBlockFilterBase::IsFileVersionInRange(std::int64_t low, std::int64_t high)
 
 // ---- property streaming -------------------------------------------------------------------
 
-// Described properties stream through these once the property manager exists; until then no
-// object hands one over, so there is nothing to stream.
-std::int16_t TBlockFilterBase::DoIOProperties(IQRBPropertyManager*) { return 0; }
-std::int16_t TBlockFilterBase::DoIOProperty(IQRBProperty*) { return 0; }
+// Described properties stream through the property manager, one value operation each.
+std::int16_t TBlockFilterBase::DoIOProperties(IQRBPropertyManager* manager) {
+  return StreamProperties(this, manager);
+}
+std::int16_t TBlockFilterBase::DoIOProperty(IQRBProperty* property) {
+  SetValueName(property ? property->GetDescription().GetName().c_str() : nullptr);
+  std::int16_t result = StreamProperty(this, property);
+  SetValueName(nullptr);
+  return result;
+}
 
 // ---- the stream ---------------------------------------------------------------------------
 

@@ -1,0 +1,605 @@
+#include "QRBData/Property.h"
+
+#include <atomic>
+#include <zlib.h>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BString.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/IDSchema.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBData/RegisteredValues.h"
+#include "QRBData/ValueVector.h"
+#include "QRBData/VarString2.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Bo_ns {
+
+namespace {
+
+std::atomic<unsigned> propertyCount{0};
+
+// A field of a signed type takes its top bit as sign bit, unless it is as wide as the value.
+std::int64_t SignExtend(std::uint32_t field, int width, int valueBits) {
+  if (width > 0 && width < valueBits && width < 32 && (field & (1u << (width - 1))))
+    return static_cast<std::int64_t>(field) - (std::int64_t{1} << width);
+  return field;
+}
+
+// The read value of a field in the property's type; false for a type the storage cannot give.
+bool FieldToData(std::uint16_t type, std::uint32_t field, int width, TQRBPropertyData& out) {
+  switch (type) {
+    case VT_BOOL: out = field != 0; return true;
+    case VT_I1: out = static_cast<std::int8_t>(SignExtend(field, width, 8)); return true;
+    case VT_UI1: out = static_cast<std::uint8_t>(field); return true;
+    case VT_I2: out = static_cast<std::int16_t>(SignExtend(field, width, 16)); return true;
+    case VT_UI2: out = static_cast<std::uint16_t>(field); return true;
+    case VT_I4: out = static_cast<std::int32_t>(SignExtend(field, width, 32)); return true;
+    case VT_UI4: out = field; return true;
+    default: return false;
+  }
+}
+
+std::uint32_t ReadWord(const void* base, int bits) {
+  switch (bits) {
+    case 8: return *static_cast<const std::uint8_t*>(base);
+    case 16: return *static_cast<const std::uint16_t*>(base);
+    default: return *static_cast<const std::uint32_t*>(base);
+  }
+}
+
+void WriteWord(void* base, int bits, std::uint32_t word) {
+  switch (bits) {
+    case 8: *static_cast<std::uint8_t*>(base) = static_cast<std::uint8_t>(word); break;
+    case 16: *static_cast<std::uint16_t*>(base) = static_cast<std::uint16_t>(word); break;
+    default: *static_cast<std::uint32_t*>(base) = word; break;
+  }
+}
+
+std::uint32_t WordMask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1); }
+
+// The number a value gives to a field: numbers as they are, objects through their number.
+bool FieldNumber(const TQRBPropertyData& value, std::uint32_t& number) {
+  if (IsIntegerTypeCode(value.GetType())) {
+    number = static_cast<std::uint32_t>(value.GetRawValue());
+    return true;
+  }
+  if (value.GetType() == VT_USERDEFINED) {
+    if (auto* hex = dynamic_cast<THexNum<std::uint32_t>*>(value.GetObject())) number = hex->GetValue();
+    else number = value.ToUInt32();
+    return true;
+  }
+  return false;
+}
+
+// Whether the number fits width bits at position of a word with mask; a negative number of a
+// signed value fits when the field gives it back when read.
+bool FitsBits(std::uint32_t number, bool negativeSigned, std::uint16_t position, std::uint16_t width,
+              std::uint32_t mask, int wordBits) {
+  std::uint64_t allowed = mask & WordMask(wordBits);
+  if (negativeSigned) {
+    auto v = static_cast<std::int32_t>(number);
+    if (width >= 32) return true;
+    if (width == 0 || v < -(std::int64_t{1} << (width - 1))) return false;
+    number &= static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
+  }
+  std::uint64_t shifted = static_cast<std::uint64_t>(number) << position;
+  return (shifted & ~allowed) == 0;
+}
+
+std::uint32_t FieldBits(std::uint32_t number, bool negativeSigned, std::uint16_t width) {
+  if (negativeSigned && width < 32) number &= static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
+  return number;
+}
+
+bool IsNegativeSigned(const TQRBPropertyData& value) {
+  switch (value.GetType()) {
+    case VT_I1: return value.ToInt8() < 0;
+    case VT_I2: return value.ToInt16() < 0;
+    case VT_I4: return value.ToInt32() < 0;
+    default: return false;
+  }
+}
+
+// Normalises a signed value to its 32-bit pattern, so that fields wider than the value work.
+std::uint32_t SignedPattern(const TQRBPropertyData& value) {
+  switch (value.GetType()) {
+    case VT_I1: return static_cast<std::uint32_t>(static_cast<std::int32_t>(value.ToInt8()));
+    case VT_I2: return static_cast<std::uint32_t>(static_cast<std::int32_t>(value.ToInt16()));
+    default: return value.ToUInt32();
+  }
+}
+
+}  // namespace
+
+// ---- the base --------------------------------------------------------------------------------
+
+TQRBPropertyBase::TQRBPropertyBase(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description)
+    : description_(std::move(description)), owner_(owner) {
+  ++propertyCount;
+}
+
+TQRBPropertyBase::~TQRBPropertyBase() { --propertyCount; }
+
+unsigned TQRBPropertyBase::GetInstancesCount() { return propertyCount.load(); }
+
+bool TQRBPropertyBase::SetOwner(IQRBPropertyManager* owner) {
+  if (owner == owner_) return false;
+  owner_ = owner;
+  return true;
+}
+
+void TQRBPropertyBase::SetIndex(std::uint16_t index) {
+  if (index == index_) return;
+  index_ = index;
+  if (owner_) owner_->PropertyIndexChanged(this);
+}
+
+std::uint32_t TQRBPropertyBase::GetHash(std::uint32_t flags) {
+  if (hash_ == 0) {
+    std::string text = Platform::ToCp1252(description_.GetName());
+    std::uint16_t type = description_.GetType() ? description_.GetType()->GetTypeCode() : 0;
+    if (flags & 1) text += "_" + std::to_string(type);
+    if (flags & 2) {
+      std::wstring valueText;
+      GetText(valueText, nullptr);
+      text += "_" + Platform::ToCp1252(valueText);
+    }
+    hash_ = static_cast<std::uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+  }
+  return hash_;
+}
+
+void TQRBPropertyBase::Upgrade(IDataUpgradeInfo* info) {
+  ttyp* type = description_.GetType();
+  if (type && type->GetConverter()) type->GetConverter()->Upgrade(info, this);
+}
+
+// ---- reading and writing ---------------------------------------------------------------------
+
+TQRBMProperty::TQRBMProperty(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description)
+    : TQRBPropertyBase(owner, description) {
+  cache_.SetFlag(PD_FLAG_INITIALISING, true);
+  try {
+    InitCache();
+  } catch (...) {
+    cache_.SetFlag(PD_FLAG_INITIALISING, false);
+    throw;
+  }
+  cache_.SetFlag(PD_FLAG_INITIALISING, false);
+}
+
+void TQRBMProperty::MakeValueObject() {
+  ttyp* type = description_.GetType();
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  if (!type || !type->GetClassInfo() || !broker) return;
+  TQRBClassInfo* info = type->GetClassInfo();
+  IQRBClass* object = nullptr;
+  try {
+    object = broker->Create(info->GetClassID(), dynamic_cast<IBlockObject*>(owner_), info, false);
+  } catch (const ClassBrokerError& error) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TQRBMProperty::InitCache - %s: %s",
+                                             description_.GetName().c_str(), error.Message().c_str());
+    return;
+  }
+  if (!object) return;
+  std::uint16_t keep = cache_.GetFlags() & PD_FLAG_INITIALISING;
+  cache_ = object;
+  cache_.SetFlag(static_cast<std::uint16_t>(PD_FLAG_OWNS_OBJECT | keep), true);
+  if (object->IsValueType()) cache_.SetFlag(PD_FLAG_VALUE_TYPE, true);
+  if (object->GetClassInfo() == type->GetClassInfo())
+    type->SetFlag(TTYP_CLASSINFO_CREATED, (type->GetFlags() & TTYP_CLASSINFO_OWNED) == 0);
+  if (auto* attach = dynamic_cast<IQRBPropertyCache*>(object)) attach->AttachProperty(this);
+}
+
+void TQRBMProperty::InitCache() {
+  ttyp* type = description_.GetType();
+  tstor* storage = description_.GetStorage();
+  if (!type || !storage) return;
+  std::uint16_t code = type->GetTypeCode();
+  std::uint16_t keep = cache_.GetFlags() & PD_FLAG_INITIALISING;
+  switch (storage->GetKind()) {
+    case TSTOR_NONE:
+    case TSTOR_VALUE:
+      if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI4)) {
+        cache_.SetType(code);
+        cache_.SetRawValue(type->GetDefault().GetRawValue());
+      } else if (code == VT_USERDEFINED) {
+        MakeValueObject();
+      }
+      break;
+    case TSTOR_OBJECT:
+      if (code == VT_USERDEFINED) {
+        cache_ = static_cast<IQRBClass*>(storage->GetBase());
+        cache_.SetFlag(keep, true);
+      }
+      break;
+    case TSTOR_BITS8:
+    case TSTOR_BITS16:
+    case TSTOR_BITS32:
+    case TSTOR_VECTOR:
+      if (code == VT_USERDEFINED) {
+        MakeValueObject();
+        if (storage->GetKind() != TSTOR_VECTOR) RefreshCache();
+      } else {
+        cache_.SetType(code);
+        cache_.SetRawValue(reinterpret_cast<std::uintptr_t>(storage->GetBase()));
+        // Registering a field property sets the field to the description's default.
+        Store(type->GetDefault());
+        if (storage->GetKind() != TSTOR_VECTOR) RefreshCache();
+      }
+      break;
+    default: break;
+  }
+}
+
+std::uint32_t* TQRBMProperty::FindVectorElement(bool grow) {
+  tstor* storage = description_.GetStorage();
+  auto* owner = dynamic_cast<IBlockObject*>(owner_);
+  if (!owner) return nullptr;
+  auto* vector = dynamic_cast<TBVVector<std::uint32_t>*>(owner->GetChildByID(storage->GetChildID()));
+  if (!vector) return nullptr;
+  std::uint32_t index = storage->GetElementIndex();
+  if (index >= vector->Size()) {
+    if (!grow) return nullptr;
+    std::uint32_t zero = 0;
+    vector->Resize(index + 1, &zero);
+  }
+  return &(*vector)[index];
+}
+
+bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
+  ttyp* type = description_.GetType();
+  tstor* storage = description_.GetStorage();
+  if (!type || !storage) return false;
+  std::uint16_t code = type->GetTypeCode();
+  std::uint8_t kind = storage->GetKind();
+  switch (kind) {
+    case TSTOR_BITS8:
+    case TSTOR_BITS16:
+    case TSTOR_BITS32: {
+      if (code == VT_USERDEFINED) {
+        out.Assign(cache_, clone);
+        return true;
+      }
+      bool allowed = kind == TSTOR_BITS8 ? (code == VT_BOOL || code == VT_I1 || code == VT_UI1)
+                     : kind == TSTOR_BITS16 ? (code == VT_I2 || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI2))
+                                            : IsIntegerTypeCode(code);
+      if (!allowed || !storage->GetBase()) return false;
+      std::uint32_t word = ReadWord(storage->GetBase(), storage->GetWordBits());
+      std::uint32_t field = (word & storage->GetMask()) >> storage->GetPosition();
+      return FieldToData(code, field, storage->GetWidth(), out);
+    }
+    case TSTOR_OBJECT:
+      if (code != VT_USERDEFINED) return false;
+      {
+        TQRBPropertyData holder(static_cast<IQRBClass*>(storage->GetBase()));
+        out.Assign(holder, clone);
+      }
+      return true;
+    case TSTOR_VECTOR: {
+      if (!IsIntegerTypeCode(code)) return false;
+      std::uint32_t* element = FindVectorElement(false);
+      if (!element) {
+        out.Assign(type->GetDefault(), false);
+        return true;
+      }
+      std::uint32_t field = (*element & storage->GetMask()) >> storage->GetPosition();
+      return FieldToData(code, field, storage->GetWidth(), out);
+    }
+    case TSTOR_NONE:
+    case TSTOR_VALUE:
+      if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI4) ||
+          code == VT_USERDEFINED) {
+        out.Assign(cache_, clone);
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
+  tacc* access = description_.GetAccess();
+  if (!access->HasGetter()) return true;
+  TQRBPropertyData delivered;
+  if (!access->CallGetter(delivered)) return false;
+  if (description_.GetType()->GetTypeCode() != VT_USERDEFINED) {
+    out.Assign(delivered, false);
+    return true;
+  }
+  if (delivered.GetType() == VT_USERDEFINED) {
+    out.Assign(delivered, clone);
+    return true;
+  }
+  if (delivered.GetType() == VT_LPWSTR) {
+    auto* value = dynamic_cast<IBlockValue*>(cache_.GetObject());
+    if (!value) return false;
+    value->SetAsText(delivered.GetTextChars());
+    out.Assign(cache_, false);
+    return true;
+  }
+  // A delivered number needs an item-ID reference in the cache; the plain number types take it.
+  if (IsIntegerTypeCode(delivered.GetType())) {
+    if (auto* hex = dynamic_cast<THexNum<std::uint32_t>*>(cache_.GetObject())) {
+      hex->SetValue(delivered.ToUInt32());
+      out.Assign(cache_, false);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
+  bool answer = true;
+  tacc* access = description_.GetAccess();
+  if (!access) return false;
+  try {
+    switch (access->GetReadMode()) {
+      case 1: answer = ReadStorage(out, clone); break;
+      case 2: answer = ReadGetter(out, clone); break;
+      default: answer = false; break;
+    }
+  } catch (const EQRBPropDataTypeErr&) {
+    // A type-locked output keeps its value; the read counts as done.
+  }
+  return answer;
+}
+
+bool TQRBMProperty::GetValue(TQRBPropertyData& out) { return ReadValue(out, false) && out.GetType() != VT_EMPTY; }
+
+bool TQRBMProperty::GetText(std::wstring& text, const TQRBPropertyData* value) {
+  tpres* presentation = description_.GetPresentation();
+  if (!presentation) return false;
+  if (value) return presentation->FormatValue(owner_, *value, text);
+  TQRBPropertyData current;
+  ReadValue(current, false);
+  return presentation->FormatValue(owner_, current, text);
+}
+
+int TQRBMProperty::SetValue(const TQRBPropertyData& value) {
+  tpres* presentation = description_.GetPresentation();
+  TQRBPropertyData converted;
+  if (!presentation || !presentation->ConvertInput(owner_, value, converted)) return 1;
+  return Set(converted);
+}
+
+void TQRBMProperty::RefreshCache() {
+  tstor* storage = description_.GetStorage();
+  if (!storage) return;
+  std::uint8_t kind = storage->GetKind();
+  if (kind == TSTOR_NONE || kind == TSTOR_BITS8 || kind == TSTOR_BITS16 || kind == TSTOR_BITS32) {
+    if (description_.GetType() && description_.GetType()->GetTypeCode() == VT_USERDEFINED) return;
+    ReadValue(cache_, false);
+  }
+}
+
+bool TQRBMProperty::FitsField(const TQRBPropertyData& value) const {
+  tstor* storage = description_.GetStorage();
+  std::uint8_t kind = storage->GetKind();
+  bool field = (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) || kind == TSTOR_VECTOR;
+  if (!field || description_.GetAccess()->GetWriteMode() != 1) return true;
+  std::uint32_t number = 0;
+  if (!FieldNumber(value, number)) return true;
+  bool negative = IsNegativeSigned(value);
+  if (negative) number = SignedPattern(value);
+  return FitsBits(number, negative, storage->GetPosition(), storage->GetWidth(), storage->GetMask(),
+                  storage->GetWordBits());
+}
+
+void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue, TQRBPropertyData& newValue) {
+  taccevents* events = description_.GetAccess() ? description_.GetAccess()->GetEvents() : nullptr;
+  if (!events) return;
+  const TQRBChangeCallback& callback = before ? events->before : events->after;
+  if (callback)
+    callback.function(callback.object, this, oldValue, newValue,
+                      before ? PROP_EVENT_BEFORE_CHANGE : PROP_EVENT_AFTER_CHANGE);
+}
+
+int TQRBMProperty::Set(const TQRBPropertyData& value) {
+  tstor* storage = description_.GetStorage();
+  std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
+  bool ownObject = value.GetType() == VT_USERDEFINED && value.GetObject() == cache_.GetObject() &&
+                   kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32;
+  TQRBPropertyData working(value);
+  bool silent = (value.GetFlags() & PD_FLAG_SILENT) != 0;
+  TQRBPropertyData oldValue;
+  if (ownObject) oldValue = value;
+  else ReadValue(oldValue, true);
+  if (!silent) CallChange(true, oldValue, working);
+  int answer = 0;
+  if (ownObject || oldValue != working) {
+    // Refused before anything is stored: a value the field cannot hold exactly is no edit.
+    answer = storage && storage->IsValidFor(working) && FitsField(working) ? 1 : PROP_SET_DOES_NOT_FIT;
+  }
+  if (answer == 1) {
+    SaveUndoState(oldValue);
+    answer = Store(working);
+  }
+  if (answer != 1) return answer;
+  if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
+    if (oldValue.GetType() == VT_EMPTY) {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (init)->(%d)", "TQRBMProperty::Set",
+                                               description_.GetName().c_str(),
+                                               static_cast<std::int32_t>(working.GetRawValue()));
+    } else {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (%d)->(%d)", "TQRBMProperty::Set",
+                                               description_.GetName().c_str(),
+                                               static_cast<std::int32_t>(oldValue.GetRawValue()),
+                                               static_cast<std::int32_t>(working.GetRawValue()));
+    }
+  }
+  if (!silent) CallChange(false, oldValue, working);
+  return 1;
+}
+
+void TQRBMProperty::SaveUndoState(const TQRBPropertyData& value) {
+  auto* object = dynamic_cast<IBlockObject*>(owner_);
+  if (!object) return;
+  IQRBUndoRecorder* undo = owner_->GetUndoManager();
+  if (!undo) return;
+  std::wstring text;
+  GetText(text, &value);
+  undo->SaveObject(object, L"Set", description_.GetName(), text);
+}
+
+int TQRBMProperty::Store(const TQRBPropertyData& value) {
+  tacc* access = description_.GetAccess();
+  tstor* storage = description_.GetStorage();
+  ttyp* type = description_.GetType();
+  if (!access || !storage || !type) return PROP_SET_UNSUPPORTED;
+  int answer = PROP_SET_UNSUPPORTED;
+  std::uint16_t code = type->GetTypeCode();
+  std::uint16_t valueType = value.GetType();
+  bool numberValue = IsIntegerTypeCode(valueType);
+  switch (access->GetWriteMode()) {
+    case 0: answer = PROP_SET_READ_ONLY; break;
+    case 1:
+      switch (storage->GetKind()) {
+        case TSTOR_BITS8:
+        case TSTOR_BITS16:
+        case TSTOR_BITS32: {
+          std::uint32_t number = 0;
+          if (!FieldNumber(value, number) || !storage->GetBase()) {
+            answer = PROP_SET_UNSUPPORTED;
+            break;
+          }
+          bool negative = IsNegativeSigned(value);
+          if (negative) number = SignedPattern(value);
+          int bits = storage->GetWordBits();
+          if (!FitsBits(number, negative, storage->GetPosition(), storage->GetWidth(), storage->GetMask(), bits)) {
+            answer = PROP_SET_DOES_NOT_FIT;
+            break;
+          }
+          std::uint32_t mask = storage->GetMask() & WordMask(bits);
+          std::uint32_t word = ReadWord(storage->GetBase(), bits);
+          std::uint32_t newBits =
+              static_cast<std::uint32_t>(static_cast<std::uint64_t>(FieldBits(number, negative, storage->GetWidth()))
+                                         << storage->GetPosition()) & mask;
+          if ((word & mask) == newBits) {
+            answer = PROP_SET_UNCHANGED;
+            break;
+          }
+          WriteWord(storage->GetBase(), bits, (word & ~mask) | newBits);
+          answer = PROP_SET_CHANGED;
+          // Other properties may share the word.
+          if (owner_) owner_->RefreshCachedValues();
+          break;
+        }
+        case TSTOR_OBJECT: {
+          if (code != VT_USERDEFINED) {
+            answer = 1;
+            break;
+          }
+          auto* object = static_cast<IQRBClass*>(storage->GetBase());
+          if (numberValue) {
+            bool ok = true;
+            if (auto* string = dynamic_cast<TBVarString2*>(object))
+              ok = string->SetText(std::to_wstring(value.ToInt32())) && ok;
+            if (auto* number = dynamic_cast<THexNumRegistered<std::uint32_t>*>(object))
+              ok = number->SetValue(value.ToUInt32()) && ok;
+            answer = ok ? 1 : 0;
+          } else if (valueType == VT_USERDEFINED) {
+            answer = object && object->Assign(value.GetObject()) ? 1 : 0;
+          } else if (valueType == VT_LPWSTR) {
+            auto* string = dynamic_cast<TBVarString2*>(object);
+            answer = !string || string->SetText(value.GetTextChars()) ? 1 : 0;
+          } else {
+            answer = 1;
+          }
+          break;
+        }
+        case TSTOR_VECTOR: {
+          if (!IsIntegerTypeCode(code)) {
+            answer = 1;
+            break;
+          }
+          std::uint32_t* element = FindVectorElement(true);
+          // Without the child vector nothing is touched.
+          if (!element) {
+            answer = PROP_SET_UNSUPPORTED;
+            break;
+          }
+          std::uint32_t number = static_cast<std::uint32_t>(value.GetRawValue());
+          bool negative = IsNegativeSigned(value);
+          if (negative) number = SignedPattern(value);
+          if (!FitsBits(number, negative, storage->GetPosition(), storage->GetWidth(), storage->GetMask(), 32)) {
+            answer = PROP_SET_DOES_NOT_FIT;
+            break;
+          }
+          std::uint32_t mask = storage->GetMask();
+          std::uint32_t newBits =
+              static_cast<std::uint32_t>(static_cast<std::uint64_t>(FieldBits(number, negative, storage->GetWidth()))
+                                         << storage->GetPosition()) & mask;
+          if ((*element & mask) == newBits) {
+            answer = PROP_SET_UNCHANGED;
+            break;
+          }
+          *element = (*element & ~mask) | newBits;
+          answer = PROP_SET_CHANGED;
+          break;
+        }
+        case TSTOR_NONE:
+        case TSTOR_VALUE: {
+          if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI4)) {
+            if (cache_.GetRawValue() == value.GetRawValue()) {
+              answer = PROP_SET_UNCHANGED;
+            } else {
+              cache_.SetRawValue(value.GetRawValue());
+              answer = PROP_SET_CHANGED;
+            }
+          } else if (code == VT_USERDEFINED) {
+            IQRBClass* object = cache_.GetObject();
+            if (numberValue) {
+              auto* hex = dynamic_cast<THexNum<std::uint32_t>*>(object);
+              answer = hex ? (hex->SetValue(value.ToUInt32()) ? 1 : 0) : PROP_SET_NOT_A_NUMBER_OBJECT;
+            } else if (valueType == VT_USERDEFINED) {
+              answer = object && object->Assign(value.GetObject()) ? 1 : 0;
+            } else if (valueType == VT_LPWSTR) {
+              auto* blockValue = dynamic_cast<IBlockValue*>(object);
+              answer = blockValue ? (blockValue->SetAsText(value.GetTextChars()) ? 1 : 0)
+                                  : PROP_SET_NOT_A_NUMBER_OBJECT;
+            } else {
+              answer = 1;
+            }
+          } else {
+            answer = 1;
+          }
+          break;
+        }
+        default: answer = PROP_SET_UNSUPPORTED; break;
+      }
+      break;
+    case 2:
+      answer = access->HasSetter() ? (access->CallSetter(value) ? 1 : 0) : 1;
+      break;
+    default: answer = PROP_SET_UNSUPPORTED; break;
+  }
+  if ((options_ & PROP_OPT_REFRESH_ALL_AFTER_STORE) && owner_) owner_->RefreshCachedValues();
+  return answer;
+}
+
+void TQRBMProperty::BeforeValueUpdate(const TQRBPropertyData* trigger, TQRBPropertyData& out) {
+  if (trigger && (trigger->GetFlags() & PD_FLAG_INITIALISING)) return;
+  ReadValue(out, true);
+  SaveUndoState(out);
+}
+
+void TQRBMProperty::AfterValueUpdate(const TQRBPropertyData& oldValue) {
+  tstor* storage = description_.GetStorage();
+  std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
+  if (description_.GetType() && description_.GetType()->GetTypeCode() == VT_USERDEFINED &&
+      ((kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) || kind == TSTOR_VECTOR)) {
+    Store(cache_);
+  }
+  if (!(cache_.GetFlags() & PD_FLAG_INITIALISING)) {
+    TQRBPropertyData& current = cache_;
+    CallChange(false, oldValue, current);
+  }
+}
+
+}  // namespace Bo_ns

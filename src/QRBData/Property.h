@@ -1,0 +1,134 @@
+#pragma once
+// One registered property of one object: its description, a cached value and its place in the
+// property manager. Reads the value from where the description says it lives and writes it
+// back with change detection, fit check, undo record, log line and change callbacks.
+#include <cstdint>
+#include <string>
+
+#include "QRBData/PropertyDescription.h"
+
+namespace Bo_ns {
+
+class IDataUpgradeInfo;
+class IQRBPropertyManager;
+
+// Set results.
+constexpr int PROP_SET_CHANGED = 1;
+constexpr int PROP_SET_UNCHANGED = 0;
+constexpr int PROP_SET_NOT_FOUND = -1;
+constexpr int PROP_SET_DOES_NOT_FIT = -2;
+constexpr int PROP_SET_READ_ONLY = -3;
+constexpr int PROP_SET_UNSUPPORTED = -4;
+constexpr int PROP_SET_NOT_A_NUMBER_OBJECT = -5;
+
+// Options.
+constexpr std::uint16_t PROP_OPT_REFRESH_ALL_AFTER_STORE = 0x0002;
+
+// What a property needs of the project's undo history: one call that records a change.
+class IQRBUndoRecorder {
+ public:
+  virtual void SaveObject(IBlockObject* object, const wchar_t* label, const std::wstring& propertyName,
+                          const std::wstring& valueText) = 0;
+
+ protected:
+  ~IQRBUndoRecorder() = default;
+};
+
+class IQRBProperty {
+ public:
+  virtual IQRBPropertyManager* GetOwner() = 0;
+  virtual bool SetOwner(IQRBPropertyManager* owner) = 0;
+  virtual bool GetValue(TQRBPropertyData& out) = 0;
+  virtual bool ReadValue(TQRBPropertyData& out, bool clone) = 0;
+  virtual int SetValue(const TQRBPropertyData& value) = 0;
+  virtual bool GetText(std::wstring& text, const TQRBPropertyData* value = nullptr) = 0;
+  virtual void RefreshCache() = 0;
+  virtual TQRBPropertyData& GetCachedValue() = 0;
+  virtual const TQRBPropertyData& GetCachedValue() const = 0;
+  virtual std::uint16_t GetGroup() const = 0;
+  virtual void SetGroup(std::uint16_t group) = 0;
+  virtual std::uint16_t GetIndex() const = 0;
+  virtual void SetIndex(std::uint16_t index) = 0;
+  virtual TQRBPropertyInfoTypesEx& GetDescription() = 0;
+  virtual std::uint32_t GetTag() const = 0;
+  virtual void SetTag(std::uint32_t tag) = 0;
+  virtual std::uint32_t GetHash(std::uint32_t flags) = 0;
+  virtual void SetOptions(std::uint16_t options) = 0;
+  virtual std::uint16_t GetOptions() const = 0;
+  virtual void BeforeValueUpdate(const TQRBPropertyData* trigger, TQRBPropertyData& out) = 0;
+  virtual void AfterValueUpdate(const TQRBPropertyData& oldValue) = 0;
+  virtual void Upgrade(IDataUpgradeInfo* info) = 0;
+  virtual ~IQRBProperty() = default;
+};
+
+// Implemented by value objects that live in a property and tell it about their changes.
+class IQRBPropertyCache {
+ public:
+  virtual void AttachProperty(IQRBProperty* property) = 0;
+
+ protected:
+  ~IQRBPropertyCache() = default;
+};
+
+class TQRBPropertyBase : public IQRBProperty {
+ public:
+  TQRBPropertyBase(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description);
+  ~TQRBPropertyBase() override;
+
+  IQRBPropertyManager* GetOwner() override { return owner_; }
+  bool SetOwner(IQRBPropertyManager* owner) override;
+  TQRBPropertyData& GetCachedValue() override { return cache_; }
+  const TQRBPropertyData& GetCachedValue() const override { return cache_; }
+  std::uint16_t GetGroup() const override { return group_; }
+  void SetGroup(std::uint16_t group) override { group_ = group; }
+  std::uint16_t GetIndex() const override { return index_; }
+  void SetIndex(std::uint16_t index) override;
+  TQRBPropertyInfoTypesEx& GetDescription() override { return description_; }
+  std::uint32_t GetTag() const override { return tag_; }
+  void SetTag(std::uint32_t tag) override { tag_ = tag; }
+  std::uint32_t GetHash(std::uint32_t flags) override;
+  void SetOptions(std::uint16_t options) override { options_ = options; }
+  std::uint16_t GetOptions() const override { return options_; }
+  void Upgrade(IDataUpgradeInfo* info) override;
+
+  static unsigned GetInstancesCount();
+
+ protected:
+  TQRBPropertyInfoTypesEx description_;
+  TQRBPropertyData cache_;
+  IQRBPropertyManager* owner_;
+  std::uint32_t tag_ = 0;
+  std::uint32_t hash_ = 0;
+  std::uint16_t options_ = 0;
+  std::uint16_t index_ = 0xFFFF;
+  std::uint16_t group_ = 0;
+};
+
+class TQRBMProperty : public TQRBPropertyBase {
+ public:
+  TQRBMProperty(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description);
+
+  bool GetValue(TQRBPropertyData& out) override;
+  bool ReadValue(TQRBPropertyData& out, bool clone) override;
+  int SetValue(const TQRBPropertyData& value) override;
+  bool GetText(std::wstring& text, const TQRBPropertyData* value = nullptr) override;
+  void RefreshCache() override;
+  void BeforeValueUpdate(const TQRBPropertyData* trigger, TQRBPropertyData& out) override;
+  void AfterValueUpdate(const TQRBPropertyData& oldValue) override;
+
+  int Set(const TQRBPropertyData& value);
+  int Store(const TQRBPropertyData& value);
+  void SaveUndoState(const TQRBPropertyData& value);
+
+ private:
+  void InitCache();
+  void MakeValueObject();
+  bool ReadStorage(TQRBPropertyData& out, bool clone);
+  bool ReadGetter(TQRBPropertyData& out, bool clone);
+  // Whether a number value fits the field of a bit-field or vector-element storage.
+  bool FitsField(const TQRBPropertyData& value) const;
+  std::uint32_t* FindVectorElement(bool grow);
+  void CallChange(bool before, const TQRBPropertyData& oldValue, TQRBPropertyData& newValue);
+};
+
+}  // namespace Bo_ns

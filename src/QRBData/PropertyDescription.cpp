@@ -1,0 +1,551 @@
+#include "QRBData/PropertyDescription.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/IDSchema.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Bo_ns {
+
+namespace {
+
+std::atomic<unsigned> descriptionCount{0};
+IQRBExpressionEvaluator* expressionEvaluator = nullptr;
+
+TQRBPropertyData ZeroOfType(std::uint16_t type) {
+  TQRBPropertyData data;
+  data.SetType(type);
+  return data;
+}
+
+TQRBPropertyData WithType(TQRBPropertyData data, std::uint16_t type) {
+  data.SetType(type);
+  return data;
+}
+
+}  // namespace
+
+IQRBExpressionEvaluator* SetExpressionEvaluator(IQRBExpressionEvaluator* evaluator) {
+  IQRBExpressionEvaluator* old = expressionEvaluator;
+  expressionEvaluator = evaluator;
+  return old;
+}
+
+IQRBExpressionEvaluator* GetExpressionEvaluator() { return expressionEvaluator; }
+
+// ---- ttyp ------------------------------------------------------------------------------------
+
+ttyp::ttyp(const Platform::Guid* classID, const TQRBVarParam& typeParams)
+    : classInfo_(new TQRBClassInfo(classID)),
+      typeCode_(VT_USERDEFINED),
+      flags_(TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED),
+      typeParams_(typeParams) {}
+
+ttyp::ttyp(std::uint16_t typeCode) : default_(ZeroOfType(typeCode)), maximum_(0xFFFFFFFFu), typeCode_(typeCode) {}
+
+ttyp::ttyp(std::uint16_t typeCode, std::uint32_t defaultValue, std::uint32_t minimum, std::uint32_t maximum)
+    : default_(defaultValue), minimum_(minimum), maximum_(maximum), typeCode_(typeCode), rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::int32_t defaultValue, std::int32_t minimum, std::int32_t maximum)
+    : default_(defaultValue),
+      minimum_(static_cast<std::uint32_t>(minimum)),
+      maximum_(static_cast<std::uint32_t>(maximum)),
+      typeCode_(typeCode),
+      rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::uint16_t defaultValue, std::uint16_t minimum, std::uint16_t maximum)
+    : default_(defaultValue), minimum_(minimum), maximum_(maximum), typeCode_(typeCode), rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::int16_t defaultValue, std::int16_t minimum, std::int16_t maximum)
+    : default_(defaultValue),
+      minimum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(minimum))),
+      maximum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(maximum))),
+      typeCode_(typeCode),
+      rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::uint8_t defaultValue, std::uint8_t minimum, std::uint8_t maximum)
+    : default_(defaultValue), minimum_(minimum), maximum_(maximum), typeCode_(typeCode), rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::int8_t defaultValue, std::int8_t minimum, std::int8_t maximum)
+    : default_(defaultValue),
+      minimum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(minimum))),
+      maximum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(maximum))),
+      typeCode_(typeCode),
+      rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, double defaultValue) : default_(defaultValue), typeCode_(typeCode) {}
+
+ttyp::ttyp(const wchar_t* typeName, IBlockObject* owner, IQRBPropertyManager* manager) {
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  if (broker && typeName) FromDefinition(broker->FindTypeDef(Platform::ToUpper(typeName)), owner, manager);
+}
+
+ttyp::ttyp(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager) {
+  FromDefinition(definition, owner, manager);
+}
+
+ttyp::ttyp(const wchar_t* typeName, IBlockObject* owner, const TQRBVarParam& typeParams) : typeParams_(typeParams) {
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  if (broker && typeName) FromDefinition(broker->FindTypeDef(Platform::ToUpper(typeName)), owner, nullptr);
+}
+
+void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager) {
+  if (!definition) return;
+  auto code = static_cast<std::uint16_t>(definition->GetTypeCode());
+  if (IsIntegerTypeCode(code) && code != VT_BOOL) {
+    auto* native = dynamic_cast<TQRBNativeTypeDef*>(definition);
+    if (!native) return;
+    minimum_ = native->GetLowest();
+    maximum_ = native->GetHighest();
+    converter_ = native->GetConverter();
+    rangeFlag_ = 1;
+    std::int32_t value = 0;
+    if (manager) {
+      TQRBPropertyData given;
+      auto* pm = dynamic_cast<TQRBPropertyManager*>(manager);
+      if (pm) pm->GetPropertyValue(L"Value", given);
+      if (given.GetType() == VT_USERDEFINED) {
+        auto* blockValue = dynamic_cast<IBlockValue*>(given.GetObject());
+        std::wstring text = blockValue ? blockValue->GetAsText(false) : std::wstring();
+        if (text.empty()) text = L"0";
+        IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+        if (!evaluator || !evaluator->EvaluateInt(text, owner, value)) value = 0x7FFFFFFF;
+      } else if (given.GetType() != VT_EMPTY) {
+        value = given.ToInt32();
+      }
+    }
+    default_ = WithType(TQRBPropertyData(value), code);
+    typeCode_ = code;
+    return;
+  }
+  if (code == VT_USERDEFINED) {
+    FreeClassInfo(false);
+    classInfo_ = new TQRBClassInfo(definition->GetClassID());
+    flags_ |= TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED;
+    TQRBClassBroker* broker = FindQRBClassBroker();
+    bool completed = false;
+    try {
+      completed = broker && broker->InitTypeDef(definition, owner, manager, classInfo_);
+    } catch (const ClassBrokerError&) {
+      completed = false;
+    }
+    if (completed) typeCode_ = VT_USERDEFINED;
+  }
+}
+
+ttyp::ttyp(const ttyp& other) { *this = other; }
+
+ttyp& ttyp::operator=(const ttyp& other) {
+  if (&other == this) return *this;
+  FreeClassInfo(false);
+  default_ = other.default_;
+  minimum_ = other.minimum_;
+  maximum_ = other.maximum_;
+  converter_ = other.converter_;
+  typeCode_ = other.typeCode_;
+  rangeFlag_ = other.rangeFlag_;
+  typeParams_ = other.typeParams_;
+  if (other.typeCode_ == VT_USERDEFINED && other.classInfo_) {
+    classInfo_ = new TQRBClassInfo(*other.classInfo_);
+    flags_ = static_cast<std::uint8_t>((flags_ & TTYP_BUILT_AS_U) | TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED);
+  } else {
+    classInfo_ = other.classInfo_;
+    flags_ = static_cast<std::uint8_t>(flags_ & TTYP_BUILT_AS_U);
+  }
+  return *this;
+}
+
+ttyp::~ttyp() { FreeClassInfo(false); }
+
+void ttyp::FreeClassInfo(bool always) {
+  bool created = (flags_ & TTYP_CLASSINFO_CREATED) != 0;
+  bool owned = (flags_ & TTYP_CLASSINFO_OWNED) != 0;
+  if (classInfo_ && created && (owned || always)) delete classInfo_;
+  classInfo_ = nullptr;
+  flags_ &= static_cast<std::uint8_t>(~(TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED));
+}
+
+void ttyp::SetFlag(std::uint8_t flag, bool on) {
+  if (on) flags_ |= flag;
+  else flags_ &= static_cast<std::uint8_t>(~flag);
+}
+
+bool ttyp::SetClassInfoOwned(bool owned) {
+  bool was = (flags_ & TTYP_CLASSINFO_OWNED) != 0;
+  if (!owned && typeCode_ == VT_USERDEFINED && classInfo_) {
+    if (!classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
+      const Platform::Guid* id = classInfo_->GetClassID();
+      std::wstring text = id ? id->ToString() : std::wstring();
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"PropDesc/ttype -> set shared ClsInfo: %s ", text.c_str());
+    }
+    classInfo_->SetFlag(TQRBClassInfo::FLAG_SHARED, true);
+  }
+  SetFlag(TTYP_CLASSINFO_OWNED, owned);
+  return was != owned;
+}
+
+ttyp_u::ttyp_u(const Platform::Guid* classID, const TQRBVarParam& typeParams) : ttyp(classID, typeParams) {
+  flags_ |= TTYP_BUILT_AS_U;
+}
+
+ttyp_u::~ttyp_u() { FreeClassInfo(true); }
+
+// ---- tstor -----------------------------------------------------------------------------------
+
+tstor::tstor(std::uint8_t kind) : kind_(kind) {}
+tstor::tstor(std::uint8_t* base, std::uint16_t position, std::uint16_t width) : base_(base) {
+  SetField(TSTOR_BITS8, position, width);
+}
+tstor::tstor(std::uint16_t* base, std::uint16_t position, std::uint16_t width) : base_(base) {
+  SetField(TSTOR_BITS16, position, width);
+}
+tstor::tstor(std::uint32_t* base, std::uint16_t position, std::uint16_t width) : base_(base) {
+  SetField(TSTOR_BITS32, position, width);
+}
+tstor::tstor(IQRBClass* object) : base_(object), kind_(TSTOR_OBJECT) {}
+tstor::tstor(std::uint32_t childID, std::uint16_t elementIndex, std::uint16_t position, std::uint16_t width)
+    : childID_(childID), elementIndex_(elementIndex) {
+  SetField(TSTOR_VECTOR, position, width);
+}
+
+void tstor::SetField(std::uint8_t kind, std::uint16_t position, std::uint16_t width) {
+  kind_ = kind;
+  position_ = position;
+  width_ = width;
+  int full = kind == TSTOR_BITS8 ? 8 : kind == TSTOR_BITS16 ? 16 : 32;
+  std::uint64_t ones = width >= full ? 0xFFFFFFFFull : ((1ull << width) - 1);
+  mask_ = position >= 32 ? 0 : static_cast<std::uint32_t>(ones << position);
+}
+
+int tstor::GetWordBits() const {
+  switch (kind_) {
+    case TSTOR_BITS8: return 8;
+    case TSTOR_BITS16: return 16;
+    case TSTOR_BITS32:
+    case TSTOR_VECTOR: return 32;
+    default: return 0;
+  }
+}
+
+bool tstor::IsValidFor(const TQRBPropertyData& value) const {
+  bool answer = true;
+  if (value.GetType() == VT_R4) answer = width_ == 0;
+  else if (value.GetType() == VT_R8) answer = width_ <= 1;
+  if (kind_ >= TSTOR_BITS8 && kind_ <= TSTOR_BITS32 && IsIntegerTypeCode(value.GetType())) {
+    answer = position_ + width_ <= GetWordBits() && mask_ != 0;
+  }
+  return answer;
+}
+
+// ---- tacc ------------------------------------------------------------------------------------
+
+tacc::tacc(std::uint8_t readMode, std::uint8_t writeMode, TQRBChangeCallback before, TQRBChangeCallback after)
+    : modes_(static_cast<std::uint8_t>((readMode & 0x0F) | ((writeMode & 0x0F) << 4))) {
+  if (before || after) events_ = new taccevents{before, after, {}, {}, {}};
+}
+
+tacc::tacc(TQRBChangeCallback before, TQRBChangeCallback after) : tacc(1, 1, before, after) {}
+
+tacc::tacc(TQRBGetter getter, const TQRBVarParam& getterParams, TQRBSetter setter,
+           const TQRBVarParam& setterParams, TQRBChangeCallback before, TQRBChangeCallback after)
+    : modes_(static_cast<std::uint8_t>((getter ? 2 : 0) | ((setter ? 2 : 0) << 4))) {
+  if (before || after) events_ = new taccevents{before, after, {}, {}, {}};
+  if (getter) {
+    functors_ = new taccfct{getter, getterParams, setter, setterParams, static_cast<bool>(setter)};
+  }
+}
+
+tacc::tacc(const tacc& other) : modes_(other.modes_) {
+  if (other.events_) events_ = new taccevents(*other.events_);
+  if (other.functors_) functors_ = new taccfct(*other.functors_);
+}
+
+tacc::~tacc() {
+  delete events_;
+  delete functors_;
+}
+
+bool tacc::HasGetter() const { return functors_ && GetReadMode() == 2; }
+bool tacc::HasSetter() const { return functors_ && functors_->hasSetter && GetWriteMode() == 2; }
+
+bool tacc::CallGetter(TQRBPropertyData& out) const {
+  if (!functors_ || !functors_->getter) return false;
+  return functors_->getter.function(functors_->getter.object, out, functors_->getterParams);
+}
+
+bool tacc::CallSetter(const TQRBPropertyData& in) const {
+  if (!functors_ || !functors_->setter) return false;
+  return functors_->setter.function(functors_->setter.object, in, functors_->setterParams);
+}
+
+bool tacc::operator==(const tacc& other) const {
+  if (GetReadMode() != other.GetReadMode()) return false;
+  if ((functors_ != nullptr) != (other.functors_ != nullptr)) return false;
+  if (HasGetter() != other.HasGetter() || HasSetter() != other.HasSetter()) return false;
+  if (HasGetter() && !(functors_->getter == other.functors_->getter)) return false;
+  if (HasSetter() && !(functors_->setter == other.functors_->setter)) return false;
+  return true;
+}
+
+// ---- tpres -----------------------------------------------------------------------------------
+
+tpres::tpres(std::uint8_t outputMode, const TQRBVarParam& outputParams)
+    : modes_(static_cast<std::uint8_t>((outputMode & 0x0F) << 4)), params_(new TQRBVarParam[1]), paramCount_(1) {
+  params_[0] = outputParams;
+}
+
+tpres::tpres(std::uint8_t outputMode, const TQRBVarParam& outputParams, std::uint8_t inputMode,
+             const TQRBVarParam& inputParams)
+    : modes_(static_cast<std::uint8_t>(((outputMode & 0x0F) << 4) | (inputMode & 0x0F))),
+      params_(new TQRBVarParam[2]),
+      paramCount_(2) {
+  params_[0] = outputParams;
+  params_[1] = inputParams;
+}
+
+tpres::tpres(const tpres& other) : modes_(other.modes_), paramCount_(other.paramCount_) {
+  params_ = paramCount_ ? new TQRBVarParam[paramCount_] : nullptr;
+  for (std::uint8_t i = 0; i < paramCount_; ++i) params_[i] = other.params_[i];
+}
+
+tpres::~tpres() { delete[] params_; }
+
+bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& value, std::wstring& text) const {
+  std::uint8_t mode = GetOutputMode();
+  static const TQRBVarParam kNoParams;
+  const TQRBVarParam& out = paramCount_ ? params_[0] : kNoParams;
+  std::uint64_t raw = value.GetRawValue();
+  if (mode <= 1) {
+    const wchar_t* unit = out.GetParam(0).GetTextChars();
+    if (!unit || out.GetParam(0).GetType() != VT_LPWSTR) unit = L"";
+    switch (value.GetType()) {
+      case VT_I2: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::int16_t>(raw)), unit); break;
+      case VT_I4: text = Platform::FormatW(L"%d%s", static_cast<std::int32_t>(raw), unit); break;
+      case VT_R4:
+      case VT_R8: text = Platform::FormatW(L"%5.3f%s", value.ToDouble(), unit); break;
+      case VT_BOOL:
+      case VT_I1: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::int8_t>(raw)), unit); break;
+      case VT_UI1: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::uint8_t>(raw)), unit); break;
+      case VT_UI2: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::uint16_t>(raw)), unit); break;
+      case VT_UI4: text = Platform::FormatW(L"%u%s", static_cast<std::uint32_t>(raw), unit); break;
+      case VT_USERDEFINED: {
+        IQRBClass* object = value.GetObject();
+        if (auto* blockValue = dynamic_cast<IBlockValue*>(object)) text = blockValue->GetAsText(false);
+        else if (auto* manager = dynamic_cast<IQRBPropertyManager*>(object)) text = manager->GetValuesText();
+        break;
+      }
+      case VT_LPWSTR: text = value.GetTextChars(); break;
+      default: break;
+    }
+    return true;
+  }
+  if (mode == 2) {
+    auto function = reinterpret_cast<TQRBFormatFunction>(out.GetParam(0).GetPointer());
+    std::int32_t number = 0;
+    bool call = true;
+    switch (value.GetType()) {
+      case VT_I2: number = static_cast<std::int16_t>(raw); break;
+      case VT_UI2: number = static_cast<std::uint16_t>(raw); break;
+      case VT_BOOL: number = static_cast<std::int16_t>(raw); break;
+      case VT_I1: number = static_cast<std::int8_t>(raw); break;
+      case VT_UI1: number = static_cast<std::uint8_t>(raw); break;
+      case VT_I4:
+      case VT_UI4: number = static_cast<std::int32_t>(raw); break;
+      // An object's number is its address; only its low 32 bits fit the function's argument.
+      case VT_USERDEFINED: number = static_cast<std::int32_t>(raw); break;
+      default: call = false; break;
+    }
+    if (call && function) function(text, owner, number, out);
+    return true;
+  }
+  return false;
+}
+
+bool tpres::ConvertInput(IQRBPropertyManager* owner, const TQRBPropertyData& in, TQRBPropertyData& out) const {
+  std::uint8_t mode = GetInputMode();
+  if (mode == 0) {
+    out.Assign(in, false);
+    return true;
+  }
+  if (mode == 2 && paramCount_ > 1) {
+    auto function = reinterpret_cast<TQRBInputFunction>(params_[1].GetParam(0).GetPointer());
+    return function ? function(owner, in, out) : false;
+  }
+  return false;
+}
+
+// ---- descriptions ----------------------------------------------------------------------------
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a, tpres* p,
+                                                 std::uint8_t owned)
+    : name_(Platform::ToUpper(name ? name : L"")), type_(t), storage_(s), access_(a), presentation_(p),
+      ownership_(owned) {
+  ++descriptionCount;
+  if (!(owned & PDESC_OWNS_TYPE) && t) t->SetClassInfoOwned(false);
+}
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
+                                                 const tpres& p)
+    : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), new tacc(a), new tpres(p), 0x0F) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
+                                                 tpres* p)
+    : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), new tacc(a), p, 0x07) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, tacc* a,
+                                                 tpres* p)
+    : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), a, p, 0x03) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s, const tacc& a,
+                                                 tpres* p)
+    : TQRBPropertyInfoTypesEx(name, new ttyp(t), s, new tacc(a), p, 0x05) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s, tacc* a, tpres* p)
+    : TQRBPropertyInfoTypesEx(name, new ttyp(t), s, a, p, 0x01) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a, tpres* p)
+    : TQRBPropertyInfoTypesEx(name, t, s, a, p, 0) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s, const tacc& a,
+                                                 tpres* p)
+    : TQRBPropertyInfoTypesEx(name, t, new tstor(s), new tacc(a), p, 0x06) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s, tacc* a, tpres* p)
+    : TQRBPropertyInfoTypesEx(name, t, new tstor(s), a, p, 0x02) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, const tacc& a, tpres* p)
+    : TQRBPropertyInfoTypesEx(name, t, s, new tacc(a), p, 0x04) {}
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(TQRBPropertyInfoTypesEx&& other) noexcept
+    : name_(std::move(other.name_)),
+      type_(other.type_),
+      storage_(other.storage_),
+      access_(other.access_),
+      presentation_(other.presentation_),
+      ownership_(other.ownership_) {
+  ++descriptionCount;
+  // Exactly one of the two owns each part: the other keeps only what it referenced.
+  if (other.ownership_ & PDESC_OWNS_TYPE) other.type_ = nullptr;
+  if (other.ownership_ & PDESC_OWNS_STORAGE) other.storage_ = nullptr;
+  if (other.ownership_ & PDESC_OWNS_ACCESS) other.access_ = nullptr;
+  if (other.ownership_ & PDESC_OWNS_PRESENTATION) other.presentation_ = nullptr;
+  other.ownership_ = 0;
+  other.name_ = name_;
+}
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& other)
+    : name_(other.name_), ownership_(other.ownership_ ? 0x0F : 0) {
+  ++descriptionCount;
+  if (ownership_) {
+    type_ = other.type_ ? new ttyp(*other.type_) : nullptr;
+    storage_ = other.storage_ ? new tstor(*other.storage_) : nullptr;
+    access_ = other.access_ ? new tacc(*other.access_) : nullptr;
+    presentation_ = other.presentation_ ? new tpres(*other.presentation_) : nullptr;
+  } else {
+    type_ = other.type_;
+    storage_ = other.storage_;
+    access_ = other.access_;
+    presentation_ = other.presentation_;
+  }
+}
+
+TQRBPropertyInfoTypesEx::~TQRBPropertyInfoTypesEx() {
+  Destroy();
+  --descriptionCount;
+}
+
+void TQRBPropertyInfoTypesEx::Destroy() {
+  if (ownership_ & PDESC_OWNS_TYPE) delete type_;
+  if (ownership_ & PDESC_OWNS_STORAGE) delete storage_;
+  if (ownership_ & PDESC_OWNS_ACCESS) delete access_;
+  if (ownership_ & PDESC_OWNS_PRESENTATION) delete presentation_;
+  type_ = nullptr;
+  storage_ = nullptr;
+  access_ = nullptr;
+  presentation_ = nullptr;
+  ownership_ = 0;
+}
+
+unsigned TQRBPropertyInfoTypesEx::GetInstancesCount() { return descriptionCount.load(); }
+
+bool TQRBPropertyInfoTypesEx::IsSameDescription(const TQRBPropertyInfoTypesEx& other) const {
+  if (&other == this) return true;
+  if (!type_ || !other.type_ || !storage_ || !other.storage_ || !access_ || !other.access_) return false;
+  if (type_->GetTypeCode() != other.type_->GetTypeCode()) return false;
+  if (type_->GetTypeCode() == VT_USERDEFINED) {
+    const TQRBClassInfo* a = type_->GetClassInfo();
+    const TQRBClassInfo* b = other.type_->GetClassInfo();
+    if ((a == nullptr) != (b == nullptr)) return false;
+    if (a && !(*a == *b)) return false;
+  } else if (type_->HasRange() != other.type_->HasRange() || type_->GetMinimum() != other.type_->GetMinimum() ||
+             type_->GetMaximum() != other.type_->GetMaximum()) {
+    return false;
+  }
+  const tstor& s = *storage_;
+  const tstor& o = *other.storage_;
+  if (s.GetKind() != o.GetKind() || s.GetMask() != o.GetMask() || s.GetPosition() != o.GetPosition() ||
+      s.GetWidth() != o.GetWidth())
+    return false;
+  return *access_ == *other.access_;
+}
+
+bool TQRBPropertyInfoTypesEx::RebindObjectStorage(IQRBClass* object) {
+  if (!storage_ || storage_->GetKind() != TSTOR_OBJECT) return true;
+  bool same = storage_->GetBase() == static_cast<void*>(object);
+  TQRBClassInfo* info = object ? object->GetClassInfo() : nullptr;
+  auto* newType = new ttyp(info ? info->GetClassID() : &EmptyClassID, TQRBVarParam());
+  auto* newStorage = new tstor(object);
+  if (ownership_ & PDESC_OWNS_TYPE) delete type_;
+  if (ownership_ & PDESC_OWNS_STORAGE) delete storage_;
+  type_ = newType;
+  storage_ = newStorage;
+  ownership_ |= PDESC_OWNS_TYPE | PDESC_OWNS_STORAGE;
+  return !same;
+}
+
+// ---- the ready-made parts ----------------------------------------------------------------------
+
+const Platform::Guid VarString2ClassID =
+    MakeClassID(0x710645F4, 0x780E, 0x40BD, {0xB0, 0xAC, 0xA8, 0x8A, 0x98, 0x21, 0x15, 0xE2});
+const Platform::Guid EditObjectDummyClassID =
+    MakeClassID(0x05234141, 0xC277, 0x4DD7, {0xAE, 0x4C, 0xAC, 0x43, 0xCC, 0xC9, 0x5E, 0xEE});
+
+namespace {
+
+const wchar_t kDigits[] = L"0123456789";
+const wchar_t kDigitsAndPoint[] = L"0123456789.";
+
+TQRBVarParam StringParams(const wchar_t* text, std::uint32_t maxLength, std::uint32_t options) {
+  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(options));
+}
+
+TQRBVarParam FilteredStringParams(const wchar_t* text, std::uint32_t maxLength, const wchar_t* filter) {
+  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(std::uint32_t{0}),
+                      TQRBPropertyData(const_cast<void*>(static_cast<const void*>(filter))));
+}
+
+}  // namespace
+
+tstor tstorNone(TSTOR_NONE);
+tstor tstorValue(TSTOR_VALUE);
+tacc taccNone(0, 0);
+tacc taccReadWrite(1, 1);
+tpres tpresPlain(1, TQRBVarParam(), 0, TQRBVarParam());
+ttyp ttypUInt8(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+ttyp ttypBits1(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{1});
+ttyp ttypBits2(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{3});
+ttyp ttypBits3(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{7});
+ttyp ttypBits4(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{15});
+ttyp ttypBits6(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{63});
+ttyp ttypBits7(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{127});
+ttyp ttypBool(VT_BOOL, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+ttyp ttypInt8(VT_I1, std::int8_t{0}, std::int8_t{-128}, std::int8_t{127});
+ttyp ttypUInt16(VT_UI2, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{65535});
+ttyp ttypInt16(VT_I2, std::int16_t{0}, std::int16_t{-32768}, std::int16_t{32767});
+ttyp ttypUInt32(VT_UI4, std::uint32_t{0}, std::uint32_t{0}, std::uint32_t{0xFFFFFFFFu});
+ttyp ttypInt32(VT_I4, std::int32_t{0}, std::int32_t{-2147483647 - 1}, std::int32_t{2147483647});
+ttyp ttypFloat(VT_R4, 0.0);
+ttyp ttypDouble(VT_R8, 0.0);
+ttyp ttypString127(&VarString2ClassID, TQRBVarParam(TQRBPropertyData(L""), TQRBPropertyData(std::uint32_t{127})));
+ttyp ttypString4096(&VarString2ClassID, StringParams(L"", 4096, 16));
+ttyp ttypString32767(&VarString2ClassID, StringParams(L"", 32767, 16));
+ttyp ttypTestString(&VarString2ClassID, StringParams(L"TEST_TTYPE", 32767, 16));
+ttyp ttypEditObjectDummy(&EditObjectDummyClassID, TQRBVarParam());
+ttyp ttypDigits4(&VarString2ClassID, FilteredStringParams(L"", 4, kDigits));
+ttyp ttypIPv4(&VarString2ClassID, FilteredStringParams(L"0.0.0.0", 15, kDigitsAndPoint));
+TQRBPropertyInfoTypesEx PropertyInfoEmpty(L"<EMPTY>", ttyp(VT_BOOL), &tstorNone, &taccNone, &tpresPlain);
+
+}  // namespace Bo_ns

@@ -1,0 +1,435 @@
+#include "QRBData/PropertyManager.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <set>
+#include <zlib.h>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyAccess.h"
+
+namespace Bo_ns {
+
+const wchar_t* const PROP_GROUP_FIXED_NAME = L"__FIXED_PROP__";
+
+namespace {
+
+const char* LockSite() { return "TQRBPropertyManager"; }
+
+}  // namespace
+
+TQRBPropertyManager::TQRBPropertyManager(IBlockObject* owner) { parent_ = FindPropertyManager(owner); }
+
+TQRBPropertyManager::~TQRBPropertyManager() {
+  delete groupCache_;
+  groupCache_ = nullptr;
+  while (!table_.empty()) {
+    IQRBProperty* property = table_.front();
+    RemovePropertyObject(property);
+    if (property->GetOwner() == this) delete property;
+  }
+  groups_.clear();
+}
+
+TQRBPropertyManager* TQRBPropertyManager::FindPropertyManager(IBlockObject* object) {
+  for (IBlockObject* current = object; current; current = current->GetParent()) {
+    if (auto* manager = dynamic_cast<TQRBPropertyManager*>(current)) return manager;
+  }
+  return nullptr;
+}
+
+// ---- table -----------------------------------------------------------------------------------
+
+void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
+  if (!property) return;
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  table_.push_back(property);
+  byName_.emplace(property->GetDescription().GetName(), property);
+  if (groupCache_ && groupCache_->group == property->GetGroup()) {
+    groupCache_->properties.push_back(property);
+    if (groupCache_->properties.size() > 1 && property->GetIndex() != 0xFFFF) SortGroupCache();
+  }
+}
+
+void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
+  if (!property) return;
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  // By pointer: with two properties of one name the other one stays reachable.
+  auto it = std::find(table_.begin(), table_.end(), property);
+  if (it == table_.end()) return;
+  if (groupCache_ && groupCache_->group == property->GetGroup()) {
+    auto& cached = groupCache_->properties;
+    cached.erase(std::remove(cached.begin(), cached.end(), property), cached.end());
+  }
+  table_.erase(it);
+  const std::wstring& name = property->GetDescription().GetName();
+  auto entry = byName_.find(name);
+  if (entry != byName_.end() && entry->second == property) {
+    byName_.erase(entry);
+    for (IQRBProperty* other : table_) {
+      if (other->GetDescription().GetName() == name) {
+        byName_.emplace(name, other);
+        break;
+      }
+    }
+  }
+}
+
+IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t length) {
+  std::wstring key = Platform::ToUpper(std::wstring_view(name, length));
+  auto it = byName_.find(key);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchParents) {
+  if (!name) return nullptr;
+  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  IQRBProperty* found = nullptr;
+  const wchar_t* dot = std::wcschr(name, L'.');
+  if (!dot) {
+    found = FindOwn(name, std::wcslen(name));
+  } else {
+    std::wstring head(name, dot);
+    TQRBPropertyData value;
+    if (GetPropertyValue(head.c_str(), value)) {
+      if (auto* inner = dynamic_cast<IQRBPropertyManager*>(value.GetObject())) {
+        return inner->GetProperty(dot + 1, searchParents);
+      }
+    }
+  }
+  if (!found && searchParents && parent_) return parent_->GetProperty(name, true);
+  return found;
+}
+
+bool TQRBPropertyManager::GetPropertyValue(const wchar_t* name, TQRBPropertyData& data) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  IQRBProperty* property = GetProperty(name, true);
+  if (!property) return false;
+  property->GetValue(data);
+  return true;
+}
+
+bool TQRBPropertyManager::GetPropertyValue(IQRBProperty* property, TQRBPropertyData& data) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  if (!property) return false;
+  property->GetValue(data);
+  return true;
+}
+
+int TQRBPropertyManager::SetPropertyValue(const wchar_t* name, const TQRBPropertyData& data) {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  IQRBProperty* property = GetProperty(name, true);
+  if (!property) return PROP_SET_NOT_FOUND;
+  return property->SetValue(data);
+}
+
+bool TQRBPropertyManager::HasProperty(const wchar_t* name, bool searchParents) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  return GetProperty(name, searchParents) != nullptr;
+}
+
+std::wstring TQRBPropertyManager::GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
+                                                  const std::wstring& defaultText) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  return GetPropertyText(GetProperty(name, true), value, defaultText);
+}
+
+std::wstring TQRBPropertyManager::GetPropertyText(IQRBProperty* property, const TQRBPropertyData* value,
+                                                  const std::wstring& defaultText) {
+  std::wstring text;
+  if (property && property->GetText(text, value)) return text;
+  return defaultText;
+}
+
+bool TQRBPropertyManager::GetPropertyText(const wchar_t* name, std::wstring& text, const TQRBPropertyData* value) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  IQRBProperty* property = GetProperty(name, true);
+  return property ? property->GetText(text, value) : false;
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+std::uint16_t TQRBPropertyManager::GroupNumberForAdd(const wchar_t* groupName) {
+  if (groupName && std::wcscmp(groupName, PROP_GROUP_FIXED_NAME) == 0) {
+    groups_[PROP_GROUP_FIXED_NAME] = PROP_GROUP_FIXED;
+    return PROP_GROUP_FIXED;
+  }
+  return GetGroupNumber(groupName);
+}
+
+void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
+                                        const wchar_t* groupName) {
+  std::uint16_t group = GroupNumberForAdd(groupName);
+  if (group == PROP_GROUP_NONE || !descriptions) return;
+  table_.reserve(table_.size() + count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    IQRBProperty* property = CreateProperty(descriptions[i], group, true);
+    if (property) property->SetIndex(static_cast<std::uint16_t>(i));
+  }
+}
+
+IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& description, const wchar_t* groupName) {
+  std::uint16_t group = GroupNumberForAdd(groupName);
+  if (group == PROP_GROUP_NONE) return nullptr;
+  return CreateProperty(description, group, true);
+}
+
+IQRBProperty* TQRBPropertyManager::CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group,
+                                                  bool reuse) {
+  if (reuse) {
+    IQRBProperty* existing = GetProperty(description.GetName().c_str(), false);
+    if (existing) return existing->GetDescription().IsSameDescription(description) ? existing : nullptr;
+  }
+  auto* property = new TQRBMProperty(this, description);
+  InsertProperty(group, property);
+  return property;
+}
+
+bool TQRBPropertyManager::InsertProperty(std::uint16_t group, IQRBProperty* property) {
+  hash_ = 0;
+  property->SetGroup(group);
+  AddPropertyObject(property);
+  return true;
+}
+
+bool TQRBPropertyManager::RemoveProperty(IQRBProperty* property) {
+  bool found = std::find(table_.begin(), table_.end(), property) != table_.end();
+  if (found) {
+    hash_ = 0;
+    RemovePropertyObject(property);
+    if (property->GetOwner() == this) delete property;
+  }
+  return found;
+}
+
+bool TQRBPropertyManager::RemovePropertyByName(const wchar_t* name) {
+  IQRBProperty* property = GetProperty(name, false);
+  return property ? RemoveProperty(property) : false;
+}
+
+void TQRBPropertyManager::RemoveGroupProperties(const wchar_t* groupName) {
+  if (!groupName) return;
+  auto it = groups_.find(groupName);
+  if (it == groups_.end()) return;
+  std::vector<IQRBProperty*> members;
+  for (IQRBProperty* property : table_)
+    if (property->GetGroup() == it->second) members.push_back(property);
+  for (IQRBProperty* property : members) RemoveProperty(property);
+}
+
+bool TQRBPropertyManager::RemoveGroup(const wchar_t* groupName) {
+  if (!groupName || groups_.find(groupName) == groups_.end()) return false;
+  RemoveGroupProperties(groupName);
+  groups_.erase(groupName);
+  return true;
+}
+
+IQRBProperty* TQRBPropertyManager::TakeProperty(IQRBProperty* property, const wchar_t* groupName) {
+  if (!property) return property;
+  auto* oldOwner = dynamic_cast<TQRBPropertyManager*>(property->GetOwner());
+  if (!oldOwner || oldOwner == this) return property;
+  std::uint16_t group = oldOwner->GetGroupNumber(groupName);
+  oldOwner->hash_ = 0;
+  oldOwner->RemovePropertyObject(property);
+  InsertProperty(group, property);
+  property->SetOwner(this);
+  return property;
+}
+
+// ---- groups ----------------------------------------------------------------------------------
+
+std::uint16_t TQRBPropertyManager::SetGroupNumber(const wchar_t* groupName, std::uint16_t number) {
+  if (!groupName) return PROP_GROUP_NONE;
+  groups_[groupName] = number;
+  return number;
+}
+
+std::uint16_t TQRBPropertyManager::GetGroupNumber(const wchar_t* groupName) {
+  if (!groupName) return PROP_GROUP_NONE;
+  auto it = groups_.find(groupName);
+  return it == groups_.end() ? PROP_GROUP_NONE : it->second;
+}
+
+std::uint32_t TQRBPropertyManager::CountProperties(const wchar_t* groupName) {
+  if (!groupName) return static_cast<std::uint32_t>(table_.size());
+  std::uint16_t group = GetGroupNumber(groupName);
+  return static_cast<std::uint32_t>(
+      std::count_if(table_.begin(), table_.end(), [group](IQRBProperty* p) { return p->GetGroup() == group; }));
+}
+
+std::uint32_t TQRBPropertyManager::CountGroupProperties(std::uint16_t group) {
+  if (group == 0) return static_cast<std::uint32_t>(table_.size());
+  return static_cast<std::uint32_t>(
+      std::count_if(table_.begin(), table_.end(), [group](IQRBProperty* p) { return p->GetGroup() == group; }));
+}
+
+void TQRBPropertyManager::SortGroupCache() {
+  std::stable_sort(groupCache_->properties.begin(), groupCache_->properties.end(),
+                   [](IQRBProperty* a, IQRBProperty* b) { return a->GetIndex() < b->GetIndex(); });
+}
+
+IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index, std::uint16_t group) {
+  if (!groupCache_ || groupCache_->group != group) {
+    delete groupCache_;
+    groupCache_ = new GroupCache;
+    groupCache_->group = group;
+    for (IQRBProperty* property : table_)
+      if (property->GetGroup() == group) groupCache_->properties.push_back(property);
+    if (groupCache_->properties.size() > 1) SortGroupCache();
+  }
+  return index < groupCache_->properties.size() ? groupCache_->properties[index] : nullptr;
+}
+
+IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index, const wchar_t* groupName) {
+  return GetGroupPropertyByIndex(index, GetGroupNumber(groupName));
+}
+
+void TQRBPropertyManager::PropertyIndexChanged(IQRBProperty* property) {
+  if (groupCache_ && property && groupCache_->group == property->GetGroup() && groupCache_->properties.size() > 1 &&
+      property->GetIndex() != 0xFFFF)
+    SortGroupCache();
+}
+
+void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t* groupName) {
+  std::uint16_t group = GetGroupNumber(groupName);
+  for (IQRBProperty* property : table_) {
+    if (property->GetGroup() != group) continue;
+    list.Add(TListObject(property, static_cast<std::int32_t>(property->GetTag()),
+                         property->GetDescription().GetName().c_str(), property->GetIndex()));
+  }
+}
+
+// ---- value copies and maintenance ------------------------------------------------------------
+
+std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  std::vector<IQRBProperty*> own = table_;
+  for (IQRBProperty* property : own) {
+    TQRBPropertyData data(std::int32_t{0});
+    const wchar_t* name = property->GetDescription().GetName().c_str();
+    if (other) other->GetPropertyValue(name, data);
+    SetPropertyValue(name, data);
+  }
+  return static_cast<std::uint32_t>(own.size());
+}
+
+bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify, bool stop) {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  bool answer = true;
+  for (auto it = names.Begin(); it != names.End(); ++it) {
+    TQRBPropertyData data;
+    const wchar_t* name = it->GetCaption();
+    if (other && other->GetPropertyValue(name, data)) {
+      if (!notify) data.SetFlag(PD_FLAG_SILENT, true);
+      answer = SetPropertyValue(name, data) != PROP_SET_NOT_FOUND;
+    } else {
+      answer = false;
+    }
+    if (!answer && stop) break;
+  }
+  return answer;
+}
+
+void TQRBPropertyManager::RefreshCachedValues() {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  for (IQRBProperty* property : table_) property->RefreshCache();
+}
+
+void TQRBPropertyManager::UpgradeProperties(IDataUpgradeInfo* info) {
+  for (IQRBProperty* property : table_) property->Upgrade(info);
+}
+
+std::uint32_t TQRBPropertyManager::GetHash(std::uint32_t flags) {
+  if (hash_ == 0 && !table_.empty()) {
+    std::string text;
+    for (IQRBProperty* property : table_) {
+      char part[16];
+      std::snprintf(part, sizeof part, "_%X", property->GetHash(flags));
+      text += part;
+    }
+    hash_ = static_cast<std::uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+  }
+  return hash_;
+}
+
+// ---- typed shortcuts -------------------------------------------------------------------------
+
+std::uint8_t TQRBPropertyManager::GetPropertyUInt8(const std::wstring& name, bool strict) {
+  return GetPropertyAs<std::uint8_t>(name.c_str(), strict);
+}
+std::int8_t TQRBPropertyManager::GetPropertyInt8(const std::wstring& name, bool strict) {
+  return GetPropertyAs<std::int8_t>(name.c_str(), strict);
+}
+std::uint16_t TQRBPropertyManager::GetPropertyUInt16(const std::wstring& name, bool strict) {
+  return GetPropertyAs<std::uint16_t>(name.c_str(), strict);
+}
+std::int16_t TQRBPropertyManager::GetPropertyInt16(const std::wstring& name, bool strict) {
+  return GetPropertyAs<std::int16_t>(name.c_str(), strict);
+}
+std::uint32_t TQRBPropertyManager::GetPropertyUInt32(const std::wstring& name, bool strict) {
+  return GetPropertyAs<std::uint32_t>(name.c_str(), strict);
+}
+std::int32_t TQRBPropertyManager::GetPropertyInt32(const std::wstring& name, bool strict) {
+  return GetPropertyAs<std::int32_t>(name.c_str(), strict);
+}
+std::int32_t TQRBPropertyManager::GetPropertyInt32(IQRBProperty* property, bool strict) {
+  TQRBPropertyData data;
+  if (strict) data.SetFlag(PD_FLAG_TYPE_LOCK, true);
+  if (GetPropertyValue(property, data)) return data.ToInt32();
+  return 0x7FFFFFFF;
+}
+bool TQRBPropertyManager::GetPropertyBool(const std::wstring& name, bool strict) {
+  return GetPropertyAs<bool>(name.c_str(), strict);
+}
+double TQRBPropertyManager::GetPropertyDouble(const std::wstring& name, bool strict) {
+  return GetPropertyAs<double>(name.c_str(), strict);
+}
+IQRBClass* TQRBPropertyManager::GetPropertyObject(const std::wstring& name, bool strict) {
+  return GetPropertyAs<IQRBClass*>(name.c_str(), strict);
+}
+
+int TQRBPropertyManager::SetTyped(const std::wstring& name, const TQRBPropertyData& data) {
+  IQRBProperty* property = GetProperty(name.c_str(), false);
+  if (!property) return PROP_SET_NOT_FOUND;
+  return property->SetValue(data);
+}
+
+int TQRBPropertyManager::SetPropertyUInt8(const std::wstring& name, std::uint8_t value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+int TQRBPropertyManager::SetPropertyInt8(const std::wstring& name, std::int8_t value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+int TQRBPropertyManager::SetPropertyUInt16(const std::wstring& name, std::uint16_t value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+int TQRBPropertyManager::SetPropertyInt16(const std::wstring& name, std::int16_t value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+int TQRBPropertyManager::SetPropertyUInt32(const std::wstring& name, std::uint32_t value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+int TQRBPropertyManager::SetPropertyInt32(const std::wstring& name, std::int32_t value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+int TQRBPropertyManager::SetPropertyBool(const std::wstring& name, bool value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+int TQRBPropertyManager::SetPropertyText(const std::wstring& name, const std::wstring& text) {
+  return SetTyped(name, TQRBPropertyData(text));
+}
+int TQRBPropertyManager::SetPropertyText(const std::wstring& name, const wchar_t* text) {
+  return SetTyped(name, TQRBPropertyData(text ? text : L""));
+}
+int TQRBPropertyManager::SetPropertyObject(const std::wstring& name, IQRBClass* object) {
+  return SetTyped(name, TQRBPropertyData(object));
+}
+int TQRBPropertyManager::SetPropertyDouble(const std::wstring& name, double value) {
+  return SetTyped(name, TQRBPropertyData(value));
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,195 @@
+#pragma once
+// The property table of one object: owns its property objects, sorts them into numbered
+// groups, finds them by name (ignoring case, through dotted paths and the enclosing object's
+// manager) and offers typed shortcuts and text listings.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "QRBData/Property.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Bo_ns {
+
+class IBlockObject;
+class IDataUpgradeInfo;
+class IQRBClass;
+class TObjectsList;
+
+constexpr std::uint16_t PROP_GROUP_FIXED = 0xFFFE;
+constexpr std::uint16_t PROP_GROUP_NONE = 0xFFFF;
+extern const wchar_t* const PROP_GROUP_FIXED_NAME;  // "__FIXED_PROP__"
+
+class IQRBPropertyManager {
+ public:
+  virtual void AddPropertyObject(IQRBProperty* property) = 0;
+  virtual void RemovePropertyObject(IQRBProperty* property) = 0;
+  virtual IQRBPropertyManager* GetParentManager() = 0;
+  virtual IQRBUndoRecorder* GetUndoManager() = 0;
+  virtual void RefreshCachedValues() = 0;
+  virtual void UpgradeProperties(IDataUpgradeInfo* info) = 0;
+  virtual IQRBProperty* GetProperty(const wchar_t* name, bool searchParents) = 0;
+  virtual std::wstring GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
+                                       const std::wstring& defaultText) = 0;
+  virtual std::wstring GetPropertyText(IQRBProperty* property, const TQRBPropertyData* value,
+                                       const std::wstring& defaultText) = 0;
+  virtual bool GetPropertyValue(const wchar_t* name, TQRBPropertyData& data) = 0;
+  virtual std::uint32_t CopyValuesFrom(IQRBPropertyManager* other) = 0;
+  virtual bool CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify, bool stop) = 0;
+  virtual std::wstring GetDumpText() = 0;
+  virtual IQRBProperty* AddProperty(TQRBPropertyInfoTypesEx& description, const wchar_t* groupName) = 0;
+  virtual IQRBProperty* CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group, bool reuse) = 0;
+  virtual bool InsertProperty(std::uint16_t group, IQRBProperty* property) = 0;
+  virtual void AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
+                             const wchar_t* groupName) = 0;
+  virtual bool RemoveProperty(IQRBProperty* property) = 0;
+  virtual bool RemovePropertyByName(const wchar_t* name) = 0;
+  virtual IQRBProperty* GetGroupPropertyByIndex(std::uint32_t index, const wchar_t* groupName) = 0;
+  virtual IQRBProperty* GetGroupPropertyByIndex(std::uint32_t index, std::uint16_t group) = 0;
+  virtual std::uint32_t CountProperties(const wchar_t* groupName) = 0;
+  virtual std::uint32_t CountGroupProperties(std::uint16_t group) = 0;
+  virtual void ListGroupProperties(TObjectsList& list, const wchar_t* groupName) = 0;
+  virtual void PropertyIndexChanged(IQRBProperty* property) = 0;
+  virtual std::uint8_t GetPropertyUInt8(const std::wstring& name, bool strict = false) = 0;
+  virtual std::int8_t GetPropertyInt8(const std::wstring& name, bool strict = false) = 0;
+  virtual std::uint16_t GetPropertyUInt16(const std::wstring& name, bool strict = false) = 0;
+  virtual std::int16_t GetPropertyInt16(const std::wstring& name, bool strict = false) = 0;
+  virtual std::uint32_t GetPropertyUInt32(const std::wstring& name, bool strict = false) = 0;
+  virtual std::int32_t GetPropertyInt32(const std::wstring& name, bool strict = false) = 0;
+  virtual std::int32_t GetPropertyInt32(IQRBProperty* property, bool strict = false) = 0;
+  virtual bool GetPropertyBool(const std::wstring& name, bool strict = false) = 0;
+  virtual double GetPropertyDouble(const std::wstring& name, bool strict = false) = 0;
+  virtual IQRBClass* GetPropertyObject(const std::wstring& name, bool strict = false) = 0;
+  virtual int SetPropertyUInt8(const std::wstring& name, std::uint8_t value) = 0;
+  virtual int SetPropertyInt8(const std::wstring& name, std::int8_t value) = 0;
+  virtual int SetPropertyUInt16(const std::wstring& name, std::uint16_t value) = 0;
+  virtual int SetPropertyInt16(const std::wstring& name, std::int16_t value) = 0;
+  virtual int SetPropertyUInt32(const std::wstring& name, std::uint32_t value) = 0;
+  virtual int SetPropertyInt32(const std::wstring& name, std::int32_t value) = 0;
+  virtual int SetPropertyBool(const std::wstring& name, bool value) = 0;
+  virtual int SetPropertyText(const std::wstring& name, const std::wstring& text) = 0;
+  virtual int SetPropertyText(const std::wstring& name, const wchar_t* text) = 0;
+  virtual int SetPropertyObject(const std::wstring& name, IQRBClass* object) = 0;
+  virtual void ListProperties(TObjectsList& list, bool recursive, const std::wstring& prefix) = 0;
+  virtual void GetPropertyNames(std::wstring& text) = 0;
+  virtual bool HasProperty(const wchar_t* name, bool searchParents) = 0;
+  virtual int SetPropertyValue(const wchar_t* name, const TQRBPropertyData& data) = 0;
+  virtual bool RemoveGroupChecked(const wchar_t* groupName) = 0;
+  virtual std::wstring GetValuesText() = 0;
+  virtual std::uint32_t GetHash(std::uint32_t flags) = 0;
+  virtual std::uint16_t SetGroupNumber(const wchar_t* groupName, std::uint16_t number) = 0;
+  virtual std::uint16_t GetGroupNumber(const wchar_t* groupName) = 0;
+  virtual void RemoveGroupProperties(const wchar_t* groupName) = 0;
+  virtual bool RemoveGroup(const wchar_t* groupName) = 0;
+  virtual std::uint32_t GetChangeNotifyMask(IQRBProperty* property) = 0;
+  virtual void ChildPropertyChanged(IQRBProperty* property, std::uint32_t changeKinds) = 0;
+  virtual ~IQRBPropertyManager() = default;
+};
+
+class TQRBPropertyManager : public IQRBPropertyManager {
+ public:
+  explicit TQRBPropertyManager(IBlockObject* owner);
+  TQRBPropertyManager(const TQRBPropertyManager&) = delete;
+  TQRBPropertyManager& operator=(const TQRBPropertyManager&) = delete;
+  ~TQRBPropertyManager() override;
+
+  void AddPropertyObject(IQRBProperty* property) override;
+  void RemovePropertyObject(IQRBProperty* property) override;
+  IQRBPropertyManager* GetParentManager() override { return parent_; }
+  IQRBUndoRecorder* GetUndoManager() override { return nullptr; }
+  void RefreshCachedValues() override;
+  void UpgradeProperties(IDataUpgradeInfo* info) override;
+  IQRBProperty* GetProperty(const wchar_t* name, bool searchParents) override;
+  std::wstring GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
+                               const std::wstring& defaultText) override;
+  std::wstring GetPropertyText(IQRBProperty* property, const TQRBPropertyData* value,
+                               const std::wstring& defaultText) override;
+  bool GetPropertyValue(const wchar_t* name, TQRBPropertyData& data) override;
+  std::uint32_t CopyValuesFrom(IQRBPropertyManager* other) override;
+  bool CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify, bool stop) override;
+  std::wstring GetDumpText() override;
+  IQRBProperty* AddProperty(TQRBPropertyInfoTypesEx& description, const wchar_t* groupName) override;
+  IQRBProperty* CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group, bool reuse) override;
+  bool InsertProperty(std::uint16_t group, IQRBProperty* property) override;
+  void AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
+                     const wchar_t* groupName) override;
+  bool RemoveProperty(IQRBProperty* property) override;
+  bool RemovePropertyByName(const wchar_t* name) override;
+  IQRBProperty* GetGroupPropertyByIndex(std::uint32_t index, const wchar_t* groupName) override;
+  IQRBProperty* GetGroupPropertyByIndex(std::uint32_t index, std::uint16_t group) override;
+  std::uint32_t CountProperties(const wchar_t* groupName) override;
+  std::uint32_t CountGroupProperties(std::uint16_t group) override;
+  void ListGroupProperties(TObjectsList& list, const wchar_t* groupName) override;
+  void PropertyIndexChanged(IQRBProperty* property) override;
+  std::uint8_t GetPropertyUInt8(const std::wstring& name, bool strict = false) override;
+  std::int8_t GetPropertyInt8(const std::wstring& name, bool strict = false) override;
+  std::uint16_t GetPropertyUInt16(const std::wstring& name, bool strict = false) override;
+  std::int16_t GetPropertyInt16(const std::wstring& name, bool strict = false) override;
+  std::uint32_t GetPropertyUInt32(const std::wstring& name, bool strict = false) override;
+  std::int32_t GetPropertyInt32(const std::wstring& name, bool strict = false) override;
+  std::int32_t GetPropertyInt32(IQRBProperty* property, bool strict = false) override;
+  bool GetPropertyBool(const std::wstring& name, bool strict = false) override;
+  double GetPropertyDouble(const std::wstring& name, bool strict = false) override;
+  IQRBClass* GetPropertyObject(const std::wstring& name, bool strict = false) override;
+  int SetPropertyUInt8(const std::wstring& name, std::uint8_t value) override;
+  int SetPropertyInt8(const std::wstring& name, std::int8_t value) override;
+  int SetPropertyUInt16(const std::wstring& name, std::uint16_t value) override;
+  int SetPropertyInt16(const std::wstring& name, std::int16_t value) override;
+  int SetPropertyUInt32(const std::wstring& name, std::uint32_t value) override;
+  int SetPropertyInt32(const std::wstring& name, std::int32_t value) override;
+  int SetPropertyBool(const std::wstring& name, bool value) override;
+  int SetPropertyText(const std::wstring& name, const std::wstring& text) override;
+  int SetPropertyText(const std::wstring& name, const wchar_t* text) override;
+  int SetPropertyObject(const std::wstring& name, IQRBClass* object) override;
+  void ListProperties(TObjectsList& list, bool recursive, const std::wstring& prefix) override;
+  void GetPropertyNames(std::wstring& text) override;
+  bool HasProperty(const wchar_t* name, bool searchParents) override;
+  int SetPropertyValue(const wchar_t* name, const TQRBPropertyData& data) override;
+  bool RemoveGroupChecked(const wchar_t* groupName) override { return RemoveGroup(groupName); }
+  std::wstring GetValuesText() override;
+  std::uint32_t GetHash(std::uint32_t flags) override;
+  std::uint16_t SetGroupNumber(const wchar_t* groupName, std::uint16_t number) override;
+  std::uint16_t GetGroupNumber(const wchar_t* groupName) override;
+  void RemoveGroupProperties(const wchar_t* groupName) override;
+  bool RemoveGroup(const wchar_t* groupName) override;
+  std::uint32_t GetChangeNotifyMask(IQRBProperty*) override { return 0; }
+  void ChildPropertyChanged(IQRBProperty*, std::uint32_t) override {}
+
+  virtual TQRBPropertyManager* FindPropertyManager(IBlockObject* object);
+
+  bool GetPropertyValue(IQRBProperty* property, TQRBPropertyData& data);
+  bool GetPropertyText(const wchar_t* name, std::wstring& text, const TQRBPropertyData* value);
+  IQRBProperty* TakeProperty(IQRBProperty* property, const wchar_t* groupName);
+  int SetPropertyDouble(const std::wstring& name, double value);
+
+  // The typed getters' common form (PropertyAccess.h).
+  template <typename T>
+  T GetPropertyAs(const wchar_t* name, bool strict);
+
+  std::uint32_t GetPropertyCount() const { return static_cast<std::uint32_t>(table_.size()); }
+  IQRBProperty* GetPropertyAt(std::uint32_t index) const { return table_[index]; }
+  Qrbutil_ns::TQRBSyncObject& GetPropertyLock() { return lock_; }
+
+ private:
+  IQRBProperty* FindOwn(const wchar_t* name, std::size_t length);
+  std::uint16_t GroupNumberForAdd(const wchar_t* groupName);
+  int SetTyped(const std::wstring& name, const TQRBPropertyData& data);
+  void SortGroupCache();
+
+  Qrbutil_ns::TQRBSyncObject lock_;
+  std::map<std::wstring, std::uint16_t> groups_;
+  std::vector<IQRBProperty*> table_;
+  // First property of each upper-case name, so that look-up by name does not walk the table.
+  std::unordered_map<std::wstring, IQRBProperty*> byName_;
+  IQRBPropertyManager* parent_ = nullptr;
+  std::uint32_t hash_ = 0;
+  struct GroupCache {
+    std::uint16_t group = PROP_GROUP_NONE;
+    std::vector<IQRBProperty*> properties;
+  };
+  GroupCache* groupCache_ = nullptr;
+};
+
+}  // namespace Bo_ns

@@ -1,0 +1,77 @@
+#include "QRBData/PropertyDescription.h"
+
+#include <gtest/gtest.h>
+
+using namespace Bo_ns;
+
+TEST(PropertyDescription, NameIsUpperCasedAndMasksFollowTheField) {
+  std::uint8_t byte = 0;
+  TQRBPropertyInfoTypesEx d(L"MixedName", &ttypUInt8, tstor(&byte, 0, 8), &taccReadWrite, &tpresPlain);
+  EXPECT_EQ(d.GetName(), L"MIXEDNAME");
+  EXPECT_EQ(tstor(&byte, 0, 8).GetMask(), 0xFFFFFFFFu);
+  EXPECT_EQ(tstor(&byte, 2, 3).GetMask(), 0x1Cu);
+  std::uint32_t word = 0;
+  EXPECT_EQ(tstor(&word, 0, 32).GetMask(), 0xFFFFFFFFu);
+}
+
+TEST(PropertyDescription, IsValidFor) {
+  std::uint8_t byte = 0;
+  tstor wide(&byte, 4, 5);
+  EXPECT_FALSE(wide.IsValidFor(TQRBPropertyData(std::uint8_t{1})));
+  EXPECT_TRUE(wide.IsValidFor(TQRBPropertyData(L"text")));
+  tstor bit(&byte, 0, 1);
+  EXPECT_TRUE(bit.IsValidFor(TQRBPropertyData(1.0)));
+  EXPECT_FALSE(bit.IsValidFor(TQRBPropertyData(1.0f)));
+}
+
+TEST(PropertyDescription, SameDescriptionIgnoresBaseNameAndWriteMode) {
+  std::uint8_t a = 0, b = 0;
+  TQRBPropertyInfoTypesEx d1(L"X", &ttypUInt8, tstor(&a, 1, 2), &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx d2(L"Y", &ttypUInt8, tstor(&b, 1, 2), &taccReadWrite, &tpresPlain);
+  EXPECT_TRUE(d1.IsSameDescription(d2));
+  TQRBPropertyInfoTypesEx d3(L"X", &ttypUInt8, tstor(&a, 2, 2), &taccReadWrite, &tpresPlain);
+  EXPECT_FALSE(d1.IsSameDescription(d3));
+  TQRBPropertyInfoTypesEx d4(L"X", &ttypInt8, tstor(&a, 1, 2), &taccReadWrite, &tpresPlain);
+  EXPECT_FALSE(d1.IsSameDescription(d4));
+  EXPECT_TRUE(tacc(1, 0) == tacc(1, 1));
+  EXPECT_FALSE(tacc(1, 1) == tacc(0, 1));
+}
+
+TEST(PropertyDescription, CopyAndMoveKeepOneOwnerPerPart) {
+  TQRBPropertyInfoTypesEx refs(L"R", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx refCopy(refs);
+  EXPECT_EQ(refCopy.GetType(), &ttypUInt8);
+  EXPECT_EQ(refCopy.GetOwnership(), 0);
+
+  TQRBPropertyInfoTypesEx owning(L"O", ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  EXPECT_EQ(owning.GetOwnership(), PDESC_OWNS_TYPE);
+  TQRBPropertyInfoTypesEx deep(owning);
+  EXPECT_EQ(deep.GetOwnership(), 0x0F);
+  EXPECT_NE(deep.GetStorage(), &tstorValue);
+
+  TQRBPropertyInfoTypesEx moved(std::move(owning));
+  EXPECT_EQ(moved.GetOwnership(), PDESC_OWNS_TYPE);
+  EXPECT_EQ(owning.GetType(), nullptr);
+  EXPECT_EQ(owning.GetStorage(), &tstorValue);
+}
+
+TEST(PropertyDescription, PresentationFormatsByType) {
+  TQRBVarParam unit{TQRBPropertyData(L"dB")};
+  tpres withUnit(1, unit);
+  const std::pair<TQRBPropertyData, const wchar_t*> cases[] = {
+      {TQRBPropertyData(std::int16_t{-3}), L"-3dB"},
+      {TQRBPropertyData(std::uint32_t{4000000000u}), L"4000000000dB"},
+      {TQRBPropertyData(std::int8_t{-1}), L"-1dB"},
+      {TQRBPropertyData(2.5), L"2.500dB"},
+      {TQRBPropertyData(L"Hall"), L"Hall"}};
+  for (const auto& [value, expected] : cases) {
+    std::wstring text;
+    EXPECT_TRUE(withUnit.FormatValue(nullptr, value, text));
+    EXPECT_EQ(text, expected);
+  }
+  std::wstring untouched = L"keep";
+  EXPECT_FALSE(tpres(3, TQRBVarParam()).FormatValue(nullptr, TQRBPropertyData(std::int32_t{1}), untouched));
+  EXPECT_EQ(untouched, L"keep");
+  TQRBPropertyData out;
+  EXPECT_FALSE(tpres(1, TQRBVarParam(), 1, TQRBVarParam()).ConvertInput(nullptr, TQRBPropertyData(true), out));
+}

@@ -1,0 +1,189 @@
+#include "QRBData/PropertyManager.h"
+
+#include <gtest/gtest.h>
+
+#include "PropertyTestModel.h"
+#include "QRBData/DataUpgradeInfo.h"
+#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectsList.h"
+
+using namespace Bo_ns;
+using QrbTest::PropModel;
+using QrbTest::SubObject;
+
+namespace {
+
+const Platform::Guid kSubClass = MakeClassID(0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8});
+
+}  // namespace
+
+TEST(PropertyManager, ThreeFieldsOfOneByteReadBackTogether) {
+  PropModel model;
+  std::uint8_t byte = 0;
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"A", &ttypBits2, tstor(&byte, 0, 2), &taccReadWrite, &tpresPlain},
+      {L"B", &ttypBits3, tstor(&byte, 2, 3), &taccReadWrite, &tpresPlain},
+      {L"C", &ttypBits3, tstor(&byte, 5, 3), &taccReadWrite, &tpresPlain}};
+  model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
+  EXPECT_EQ(model.SetPropertyUInt8(L"a", 3), 1);
+  EXPECT_EQ(model.SetPropertyUInt8(L"b", 5), 1);
+  EXPECT_EQ(model.SetPropertyUInt8(L"c", 6), 1);
+  EXPECT_EQ(byte, 3 | (5 << 2) | (6 << 5));
+  byte = 1 | (2 << 2) | (7 << 5);
+  model.RefreshCachedValues();
+  EXPECT_EQ(model.GetPropertyUInt8(L"A"), 1);
+  EXPECT_EQ(model.GetPropertyUInt8(L"B"), 2);
+  EXPECT_EQ(model.GetPropertyUInt8(L"C"), 7);
+}
+
+TEST(PropertyManager, MissingPropertiesAnswerDefaults) {
+  PropModel model;
+  EXPECT_EQ(model.GetPropertyUInt8(L"NONE"), 255);
+  EXPECT_EQ(model.GetPropertyInt8(L"NONE"), -1);
+  EXPECT_EQ(model.GetPropertyUInt16(L"NONE"), 0xFFFF);
+  EXPECT_EQ(model.GetPropertyInt16(L"NONE"), -1);
+  EXPECT_EQ(model.GetPropertyUInt32(L"NONE"), 0x7FFFFFFFu);
+  EXPECT_EQ(model.GetPropertyInt32(L"NONE"), 0x7FFFFFFF);
+  EXPECT_TRUE(model.GetPropertyBool(L"NONE"));
+  EXPECT_EQ(model.GetPropertyObject(L"NONE"), nullptr);
+  EXPECT_EQ(model.SetPropertyUInt32(L"NONE", 1), -1);
+  EXPECT_EQ(model.SetPropertyValue(L"NONE", TQRBPropertyData(std::int32_t{1})), -1);
+  EXPECT_EQ(model.GetPropertyText(L"NONE", nullptr, L"dflt"), L"dflt");
+}
+
+TEST(PropertyManager, StrictGetterOfATypeLockedReadKeepsTheValue) {
+  PropModel model;
+  std::uint8_t byte = 0;
+  TQRBPropertyInfoTypesEx d(L"V", &ttypUInt8, tstor(&byte, 0, 8), &taccReadWrite, &tpresPlain);
+  model.AddProperties(&d, 1, PROP_GROUP_FIXED_NAME);
+  model.SetPropertyUInt8(L"V", 12);
+  TQRBPropertyData locked(true);
+  locked.SetFlag(PD_FLAG_TYPE_LOCK, true);
+  IQRBProperty* p = model.GetProperty(L"V", false);
+  EXPECT_TRUE(p->ReadValue(locked, false));  // the refused copy is caught
+  EXPECT_EQ(locked.GetType(), VT_BOOL);
+  EXPECT_EQ(model.GetPropertyUInt8(L"V", true), 12);
+}
+
+TEST(PropertyManager, DottedNamesAndParentsResolve) {
+  PropModel parent;
+  TQRBPropertyInfoTypesEx pd(L"OnlyInParent", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain);
+  parent.AddProperties(&pd, 1, PROP_GROUP_FIXED_NAME);
+  parent.SetPropertyUInt32(L"ONLYINPARENT", 77);
+
+  PropModel child(&parent);
+  SubObject sub;
+  TQRBPropertyInfoTypesEx sd(L"X", &ttypInt16, &tstorValue, &taccReadWrite, &tpresPlain);
+  sub.AddProperties(&sd, 1, PROP_GROUP_FIXED_NAME);
+  sub.SetPropertyInt16(L"X", -4);
+  TQRBPropertyInfoTypesEx cd[] = {
+      {L"Sub", ttyp(&kSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)), &taccReadWrite, &tpresPlain},
+      {L"Label", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
+  child.AddProperties(cd, 2, PROP_GROUP_FIXED_NAME);
+
+  EXPECT_EQ(child.GetProperty(L"sub.x", false), sub.GetProperty(L"X", false));
+  EXPECT_EQ(child.GetPropertyInt16(L"SUB.X"), -4);
+  EXPECT_EQ(child.SetPropertyValue(L"Sub.X", TQRBPropertyData(std::int16_t{8})), 1);
+  EXPECT_EQ(sub.GetPropertyInt16(L"X"), 8);
+  EXPECT_EQ(child.GetProperty(L"LABEL.X", false), nullptr);  // not an object
+
+  EXPECT_NE(child.GetProperty(L"OnlyInParent", true), nullptr);
+  EXPECT_EQ(child.GetProperty(L"OnlyInParent", false), nullptr);
+  EXPECT_EQ(child.GetPropertyUInt32(L"ONLYINPARENT"), 77u);
+  EXPECT_EQ(child.SetPropertyUInt32(L"ONLYINPARENT", 1), -1);  // setters act on own properties
+}
+
+TEST(PropertyManager, RegistrationGroupsAndRemoval) {
+  PropModel model;
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"P0", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"P1", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"P2", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
+  model.AddProperties(d, 3, L"never numbered");
+  EXPECT_EQ(model.CountProperties(nullptr), 0u);
+  model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
+  model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);  // the same descriptions again: no change
+  ASSERT_EQ(model.CountProperties(nullptr), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    IQRBProperty* p = model.GetGroupPropertyByIndex(i, PROP_GROUP_FIXED);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetGroup(), PROP_GROUP_FIXED);
+    EXPECT_EQ(p->GetIndex(), i);
+  }
+  EXPECT_EQ(model.GetGroupPropertyByIndex(3, PROP_GROUP_FIXED), nullptr);
+  model.GetProperty(L"P0", false)->SetIndex(9);
+  EXPECT_EQ(model.GetGroupPropertyByIndex(0, PROP_GROUP_FIXED), model.GetProperty(L"P1", false));
+  EXPECT_EQ(model.GetGroupNumber(L"unknown"), PROP_GROUP_NONE);
+
+  // A different description under a taken name is refused.
+  TQRBPropertyInfoTypesEx clash(L"P1", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain);
+  EXPECT_EQ(model.AddProperty(clash, PROP_GROUP_FIXED_NAME), nullptr);
+
+  EXPECT_TRUE(model.RemovePropertyByName(L"p1"));
+  EXPECT_EQ(model.GetProperty(L"P1", false), nullptr);
+  EXPECT_FALSE(model.RemovePropertyByName(L"p1"));
+  EXPECT_EQ(model.CountProperties(nullptr), 2u);
+}
+
+TEST(PropertyManager, RemovingOneOfTwoSameNamedPropertiesKeepsTheOther) {
+  PropModel model;
+  model.SetGroupNumber(L"G", 7);
+  TQRBPropertyInfoTypesEx d1(L"Dup", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx d2(L"Dup", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  IQRBProperty* first = model.CreateProperty(d1, 7, false);
+  IQRBProperty* second = model.CreateProperty(d2, 7, false);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(model.GetProperty(L"DUP", false), first);
+  EXPECT_TRUE(model.RemoveProperty(first));
+  EXPECT_EQ(model.GetProperty(L"DUP", false), second);
+  EXPECT_EQ(model.CountGroupProperties(7), 1u);
+  EXPECT_TRUE(model.RemoveGroup(L"G"));
+  EXPECT_EQ(model.CountProperties(nullptr), 0u);
+  EXPECT_FALSE(model.RemoveGroup(L"G"));
+}
+
+TEST(PropertyManager, CopyValues) {
+  PropModel a, b;
+  TQRBPropertyInfoTypesEx da[] = {
+      {L"Shared", &ttypUInt16, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"OnlyA", &ttypUInt16, &tstorValue, &taccReadWrite, &tpresPlain}};
+  TQRBPropertyInfoTypesEx db(L"Shared", &ttypUInt16, &tstorValue, &taccReadWrite, &tpresPlain);
+  a.AddProperties(da, 2, PROP_GROUP_FIXED_NAME);
+  b.AddProperties(&db, 1, PROP_GROUP_FIXED_NAME);
+  a.SetPropertyUInt16(L"ONLYA", 9);
+  b.SetPropertyUInt16(L"SHARED", 300);
+  EXPECT_EQ(a.CopyValuesFrom(&b), 2u);
+  EXPECT_EQ(a.GetPropertyUInt16(L"SHARED"), 300);
+  EXPECT_EQ(a.GetPropertyUInt16(L"ONLYA"), 0);  // from VT_I4 0
+
+  TObjectsList names;
+  names.Add(TListObject(0, L"SHARED"));
+  names.Add(TListObject(0, L"MISSING"));
+  b.SetPropertyUInt16(L"SHARED", 301);
+  EXPECT_FALSE(a.CopyValuesByName(&b, names, true, false));
+  EXPECT_EQ(a.GetPropertyUInt16(L"SHARED"), 301);
+}
+
+TEST(PropertyManager, UpgradeReachesTheConverterOfTheType) {
+  struct Recorder : TItemIDConverter {
+    Recorder() : TItemIDConverter(IDCONV_WORD) {}
+    void Upgrade(IDataUpgradeInfo* info, IQRBProperty* property) override {
+      modes.push_back(info->GetMode());
+      seen = property;
+    }
+    std::vector<std::uint32_t> modes;
+    IQRBProperty* seen = nullptr;
+  } converter;
+  TQRBClassBroker broker;
+  broker.RegisterTypeDef(L"WORD_V", new TQRBNativeTypeDef(VT_UI2, 0, 0xFFFF, &converter));
+  TBaseQRBDataTypeDef* def = broker.FindTypeDef(L"WORD_V");
+  PropModel model;
+  TQRBPropertyInfoTypesEx d(L"W", ttyp(def, nullptr, nullptr), &tstorValue, &taccReadWrite, &tpresPlain);
+  IQRBProperty* p = model.AddProperty(d, PROP_GROUP_FIXED_NAME);
+  TDataUpgradeInfo info(1, 5, 7);
+  EXPECT_EQ(info.GetFirstVersion(), 5u);
+  EXPECT_EQ(info.GetSecondVersion(), 7u);
+  model.UpgradeProperties(&info);
+  EXPECT_EQ(converter.modes, std::vector<std::uint32_t>{1});
+  EXPECT_EQ(converter.seen, p);
+}
