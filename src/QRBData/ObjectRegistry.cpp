@@ -9,6 +9,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/FilterCache.h"
 #include "QRBData/HexUintIDs.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/VarString2.h"
@@ -121,6 +122,9 @@ void DeinitQRBData() {
   g_initialized = false;
   if (TQRBClassBroker* broker = FindQRBClassBroker(); broker && broker->GetClassObjectCount() == 0)
     FreeQRBClassBroker();
+  ReleaseBinaryFilter32Cache();
+  ReleaseBigBinaryFilterCache();
+  ReleaseXMLFilterCache();
 }
 
 // ---- unique names of a block object ----

@@ -89,7 +89,7 @@ TEST_F(ShellExecThreadTest, ACallPastItsTimeOutReturnsOnTimeWhileTheDispatcherRu
   std::atomic<int> ran{0};
   std::thread poster([&] {
     for (int i = 0; i < 3; ++i) {
-      std::this_thread::sleep_for(milliseconds(60));
+      std::this_thread::sleep_for(milliseconds(20));
       Platform::Dispatcher::Instance().Post([&] { ++ran; });
     }
   });

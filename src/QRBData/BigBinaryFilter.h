@@ -1,0 +1,37 @@
+#pragma once
+// The binary block format with 16-bit block IDs and 24-bit sizes: device files, the
+// configuration sent to a device and every tree of binary format 1.
+#include "QRBData/BinaryFilter.h"
+
+namespace Bo_ns {
+
+class TBigBinaryFilter : public TBinaryFilter {
+ public:
+  TBigBinaryFilter(Platform::Stream* stream, std::uint32_t flags,
+                   const TBlockFilterVersion* versions);
+  explicit TBigBinaryFilter(TBlockFilter* parent);
+  TBigBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std::uint32_t flags);
+  ~TBigBinaryFilter() override;
+
+  std::wstring GetFilterName() const override { return L"TBigBinaryFilter"; }
+  std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
+  void BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
+                     std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
+                     bool extendedSize) override;
+  std::uint32_t PeekBlockID() override;
+  void SkipBlock(std::uint32_t id, bool flag) override;
+  std::int32_t GetHeaderSize(std::int32_t sizeHint) override { return sizeHint < 0 ? 6 : 3; }
+  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                     std::int32_t sizeHint, bool extendedSize) override;
+  void DoBlockFooter(std::uint32_t option) override;
+
+ protected:
+  std::int16_t DoIOBO_ST(const wchar_t* name, IBlockObject** object, std::uint32_t id);
+  TBinaryFilter* MakeSubFilter() override;
+  void FreeSubFilter(TBinaryFilter* subFilter) override;
+  TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) override;
+  const wchar_t* CompressLogPrefix() const override { return L"BBF"; }
+  const char* NamedBOLockLabel() const override;
+};
+
+}  // namespace Bo_ns

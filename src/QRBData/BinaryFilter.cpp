@@ -1,0 +1,810 @@
+#include "QRBData/BinaryFilter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/FileHeader.h"
+#include "QRBData/PassFilter.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/Crc32.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/ProgressMonitor.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Bo_ns {
+
+namespace {
+
+constexpr std::size_t kZlibChunk = 64 * 1024;
+// Deflate cannot expand data by more than about 1032:1; a count beyond that is a lie.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+std::uint32_t FromBE(const std::uint8_t* b, std::size_t n) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < n; ++i) v = (v << 8) | b[i];
+  return v;
+}
+
+void ToBE(std::uint32_t v, std::uint8_t* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) b[n - 1 - i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void Reverse(void* buffer, std::size_t n) {
+  auto* b = static_cast<std::uint8_t*>(buffer);
+  std::reverse(b, b + n);
+}
+
+}  // namespace
+
+// ---- construction -------------------------------------------------------------------------
+
+TBinaryFilter::TBinaryFilter(Platform::Stream* stream, std::uint32_t flags,
+                             const TBlockFilterVersion* versions)
+    : TBlockFilterBase(stream, flags, versions) {
+  InitShared(nullptr);
+}
+
+TBinaryFilter::TBinaryFilter(const std::wstring& fileName, std::uint32_t flags,
+                             const TBlockFilterVersion* versions)
+    : TBlockFilterBase(fileName, flags, versions) {
+  InitShared(nullptr);
+}
+
+TBinaryFilter::TBinaryFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
+  InitShared(parent);
+  if (GetStream()) blockStart_ = GetStream()->Position();
+}
+
+TBinaryFilter::TBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std::uint32_t flags)
+    : TBlockFilterBase(parent, stream, flags) {
+  InitShared(parent);
+  const std::int64_t size = stream ? stream->Size() : 0;
+  blockSize_ = static_cast<std::uint32_t>(size);
+  dataEnd_ = size;
+  blockStart_ = 0;
+  // The inner filter of a compressed block never writes a footer of its own.
+  sizeFieldPos_ = -1;
+}
+
+void TBinaryFilter::InitShared(TBlockFilter* parent) {
+  SetFilterType(BF_TYPE_BINARY);
+  auto* binaryParent = dynamic_cast<TBinaryFilter*>(parent);
+  if (binaryParent) {
+    dataEnd_ = binaryParent->dataEnd_;
+    valueBuffer_ = binaryParent->valueBuffer_;
+  } else {
+    if (parent && parent->GetStream()) dataEnd_ = parent->GetStream()->Size();
+    // Room past the largest form, so that a value writing its prefix never overruns.
+    ownValueBuffer_ = std::make_unique<std::uint8_t[]>(kBinaryValueBufferSize + 16);
+    valueBuffer_ = ownValueBuffer_.get();
+  }
+}
+
+TBinaryFilter::~TBinaryFilter() { AppendFinalCRC(); }
+
+void TBinaryFilter::AppendFinalCRC() {
+  if (GetParent() || !wroteFirstCall_ || crcAppended_ || !(GetFlags() & BF_MODE_CRC)) return;
+  Platform::Stream* stream = GetStream();
+  if (!stream) return;
+  crcAppended_ = true;
+  stream->SetPosition(0);
+  AppendCRC(*stream);
+}
+
+TBinaryFilter* TBinaryFilter::MakeSubFilter() { return new TBinaryFilter(this); }
+
+void TBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) { subFilter->Release(); }
+
+TBinaryFilter* TBinaryFilter::MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) {
+  return new TBinaryFilter(this, stream, flags);
+}
+
+const char* TBinaryFilter::NamedBOLockLabel() const {
+  return QRB_LOCK_SITE("TBinaryFilter::DoIONamedBO");
+}
+
+// ---- CRC ----------------------------------------------------------------------------------
+
+bool TBinaryFilter::CheckCRC(Platform::Stream& stream, std::int32_t length) {
+  std::int64_t count = length;
+  if (length == 0) count = stream.Size() - stream.Position() - 4;
+  if (count < 0 || stream.Position() + count + 4 > stream.Size()) return false;
+  // The CRC helper reads to the end for a length of 0, so an empty range is handled here.
+  const std::uint32_t crc =
+      count == 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, static_cast<std::int32_t>(count));
+  std::uint8_t stored[4];
+  if (stream.Read(stored, 4) != 4) return false;
+  return crc == FromBE(stored, 4);
+}
+
+void TBinaryFilter::AppendCRC(Platform::Stream& stream) {
+  const std::int64_t count = stream.Size() - stream.Position();
+  const std::uint32_t crc =
+      count <= 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, static_cast<std::int32_t>(count));
+  std::uint8_t bytes[4];
+  ToBE(crc, bytes, 4);
+  stream.Seek(0, Platform::SeekOrigin::End);
+  stream.Write(bytes, 4);
+}
+
+// ---- runs ---------------------------------------------------------------------------------
+
+std::int16_t TBinaryFilter::Read(const wchar_t* name, IBlockObject* object) {
+  const std::int16_t result = DoRead(name, object);
+  if (result < BF_FIRST_ERROR && object) {
+    Qrbinfo_ns::TOPMRunable task;
+    const bool monitor = GetUseProgressMonitor() && Qrbinfo_ns::OPM_IsAvailable();
+    if (monitor)
+      task.Start(Platform::FormatW(L"Prepare objects in %s", name ? name : L"UNKNOWN-BO"),
+                 static_cast<std::int32_t>(GetObjectCount()));
+    object->DoAfterLoading(this);
+    if (monitor) task.Finish(true);
+  }
+  return result;
+}
+
+std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
+  SetDirection(BF_DIR_READ);
+  if (IsFirstCall()) {
+    if (!PrepareStream()) {
+      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
+      const TBlockFilterMessage* worst = GetWorstMessage();
+      return worst ? worst->code : GetResult();
+    }
+    const std::int64_t start = GetStream()->Position();
+    SetStatus(0);
+    if (GetFlags() & BF_MODE_CRC) {
+      if (!CheckCRC(*GetStream(), 0)) AddMessage(BF_CRC_FAILED, L"");
+      GetStream()->SetPosition(start);
+    }
+  }
+  if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
+  Platform::Stream* stream = GetStream();
+  if (GetResult() < BF_FIRST_ERROR && stream) {
+    dataEnd_ = stream->Size() - ((GetFlags() & BF_MODE_CRC) ? 4 : 0);
+    blockStart_ = stream->Position();
+    if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+      blockSize_ = kFileHeaderSize;
+      SetFileID(name ? name : L"");
+      DoFileHeader(*this);
+    }
+    if (GetResult() == 0) {
+      // A stream that ends before the root block holds no object: that is a failure, not the
+      // quiet absence of an optional child.
+      if (AtDataEnd()) {
+        AddMessage(BF_FILE_TOO_SHORT, L"no root block");
+      } else {
+        IBlockObject* root = object;
+        DoIONamedBO(name, &root, 0);
+        if (GetResult() == BF_END_OF_BLOCK) SetStatus(0);
+      }
+    }
+  }
+  CloseOwnStream();
+  const TBlockFilterMessage* worst = GetWorstMessage();
+  return worst ? worst->code : GetResult();
+}
+
+std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
+  return DoWrite(name, object);
+}
+
+std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
+  SetDirection(BF_DIR_WRITE);
+  if (IsFirstCall()) {
+    if (!PrepareStream()) {
+      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
+      const TBlockFilterMessage* worst = GetWorstMessage();
+      return worst ? worst->code : GetResult();
+    }
+    SetStatus(0);
+  }
+  if (GetFlags() & BF_MODE_FIRST_CALL) {
+    SetFirstCall(false);
+    wroteFirstCall_ = true;
+  }
+  if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+    SetFileID(name ? name : L"");
+    DoFileHeader(*this);
+  }
+  IBlockObject* root = object;
+  DoIONamedBO(name, &root, 0);
+  if ((GetFlags() & BF_MODE_CRC) && !(GetFlags() & BF_MODE_FIRST_CALL) && GetStream()) {
+    GetStream()->SetPosition(0);
+    AppendCRC(*GetStream());
+  }
+  CloseOwnStream();
+  const TBlockFilterMessage* worst = GetWorstMessage();
+  return worst ? worst->code : GetResult();
+}
+
+// ---- raw stream access --------------------------------------------------------------------
+
+bool TBinaryFilter::AtDataEnd() const {
+  const Platform::Stream* stream = const_cast<TBinaryFilter*>(this)->GetStream();
+  return !stream || stream->Position() >= dataEnd_;
+}
+
+std::size_t TBinaryFilter::ReadStream(void* buffer, std::size_t n) {
+  const std::int16_t status = GetResult();
+  if (status >= BF_FIRST_ERROR || n == 0 || status == BF_MISSING) return 0;
+  if (status == BF_END_OF_BLOCK) {
+    AddMessage(BF_MISSING, L"");
+    return 0;
+  }
+  Platform::Stream* stream = GetStream();
+  if (!stream) {
+    AddMessage(BF_GENERAL_ERROR, L"no stream");
+    return 0;
+  }
+  const std::int64_t need = static_cast<std::int64_t>(n) + (stream->Position() - blockStart_);
+  if (need > static_cast<std::int64_t>(blockSize_)) {
+    if (blockSize_ == 0) {
+      if (IsListEndExpected()) {
+        AddMessage(BF_END_OF_LIST, L"");
+        SetListEndExpected(false);
+      } else {
+        AddMessage(BF_MISSING, L"");
+      }
+    } else {
+      AddMessage(BF_OVERLAPS_BLOCK_END, L"");
+    }
+    return 0;
+  }
+  if (need == static_cast<std::int64_t>(blockSize_)) AddMessage(BF_END_OF_BLOCK, L"");
+  const std::size_t got = stream->Read(buffer, n);
+  if (got < n) {
+    AddMessage(BF_FILE_TOO_SHORT, L"");
+    std::wstring dump;
+    Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, false);
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x102,
+        L"TBinaryFilter::ReadStream Error: File Too Short - could not read as much as the "
+        L"promoted Size(%i) read-Size(%i)\n%s",
+        static_cast<int>(n), static_cast<int>(got), dump.c_str());
+  }
+  return got;
+}
+
+void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
+  if (GetResult() >= BF_FIRST_ERROR || n == 0) return;
+  Platform::Stream* stream = GetStream();
+  if (!stream) return;
+  if (stream->Write(buffer, n) != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
+}
+
+std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
+  std::uint8_t bytes[8];
+  if (GetDirection() == BF_DIR_WRITE) {
+    std::memcpy(bytes, buffer, n);
+    Reverse(bytes, n);
+    WriteStream(bytes, n);
+  } else if (ReadStream(bytes, n) == n) {
+    Reverse(bytes, n);
+    std::memcpy(buffer, bytes, n);
+  }
+  return GetResult();
+}
+
+bool TBinaryFilter::ReadBE(std::size_t n, std::uint32_t* value) {
+  std::uint8_t bytes[4] = {0, 0, 0, 0};
+  if (ReadStream(bytes, n) != n) return false;
+  *value = FromBE(bytes, n);
+  return true;
+}
+
+void TBinaryFilter::WriteBE(std::uint32_t value, std::size_t n) {
+  std::uint8_t bytes[4];
+  ToBE(value, bytes, n);
+  WriteStream(bytes, n);
+}
+
+void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n) {
+  Platform::Stream* stream = GetStream();
+  if (!stream) return;
+  std::uint8_t bytes[4];
+  ToBE(value, bytes, n);
+  stream->SetPosition(pos);
+  stream->Write(bytes, n);
+  stream->Seek(0, Platform::SeekOrigin::End);
+}
+
+// ---- values -------------------------------------------------------------------------------
+
+#define QRB_BINARY_RAW(Op, Type)                                              \
+  std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) {          \
+    SetValueName(name);                                                       \
+    DoIORaw(value, sizeof(Type));                                             \
+    SetValueName(nullptr);                                                    \
+    return GetResult();                                                       \
+  }
+
+QRB_BINARY_RAW(DoIOUInt8, std::uint8_t)
+QRB_BINARY_RAW(DoIOUInt16, std::uint16_t)
+QRB_BINARY_RAW(DoIOUInt32, std::uint32_t)
+QRB_BINARY_RAW(DoIOInt8, std::int8_t)
+QRB_BINARY_RAW(DoIOInt16, std::int16_t)
+QRB_BINARY_RAW(DoIOInt32, std::int32_t)
+QRB_BINARY_RAW(DoIOInt64, std::int64_t)
+
+#undef QRB_BINARY_RAW
+
+std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, value, sizeof bits);
+  SetValueName(name);
+  DoIORaw(&bits, sizeof bits);
+  SetValueName(nullptr);
+  std::memcpy(value, &bits, sizeof bits);
+  return GetResult();
+}
+
+std::int16_t TBinaryFilter::DoIOBool(const wchar_t* name, bool* value) {
+  std::uint8_t byte = *value ? 1 : 0;
+  SetValueName(name);
+  DoIORaw(&byte, 1);
+  SetValueName(nullptr);
+  *value = byte != 0;
+  return GetResult();
+}
+
+std::int16_t TBinaryFilter::DoIOWChar(const wchar_t* name, wchar_t* value) {
+  std::uint16_t unit = static_cast<std::uint16_t>(*value & 0xFFFF);
+  SetValueName(name);
+  DoIORaw(&unit, 2);
+  SetValueName(nullptr);
+  *value = static_cast<wchar_t>(unit);
+  return GetResult();
+}
+
+std::int16_t TBinaryFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) {
+  if (!value) return GetResult();
+  SetValueName(name);
+  const bool wide = (GetFlags() & BF_MODE_UTF16) != 0;
+  const bool writing = GetDirection() == BF_DIR_WRITE;
+  std::uint8_t flag = 0;
+  auto* data = static_cast<std::uint8_t*>(
+      value->GetStreamData(this, wide, &flag, valueBuffer_, kBinaryValueScratchSize));
+  TStreamedKeys* keys = GetStreamedKeys();
+  const bool skip = key && keys && keys->Contains(key);
+  if (!skip && data) {
+    const std::int32_t fixed = value->GetFixedSize(this, wide);
+    if (fixed >= 0) {
+      if (data == valueBuffer_ && fixed > kBinaryValueBufferSize) {
+        // A form larger than the buffer the value was handed cannot be moved through it.
+        AddMessage(BF_GENERAL_ERROR, L"value form larger than the value buffer");
+      } else if (writing) {
+        WriteStream(data, static_cast<std::size_t>(fixed));
+      } else {
+        ReadStream(data, static_cast<std::size_t>(fixed));
+      }
+    } else {
+      const std::size_t prefix = value->IsBigSize() ? 2 : 1;
+      if (writing) {
+        WriteStream(data, prefix + FromBE(data, prefix));
+      } else if (ReadStream(data, prefix) == prefix) {
+        ReadStream(data + prefix, FromBE(data, prefix));
+      }
+    }
+    if (key && keys) keys->Add(key);
+  }
+  value->SetStreamData(this, wide, flag, !writing, data);
+  SetValueName(nullptr);
+  return GetResult();
+}
+
+std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* target) {
+  Platform::Stream* stream = GetStream();
+  if (!target || !stream) return GetResult();
+  SetValueName(name);
+  if (GetDirection() == BF_DIR_WRITE) {
+    if (GetResult() < BF_FIRST_ERROR) {
+      target->SetPosition(0);
+      stream->CopyFrom(*target, 0);
+    }
+  } else if (blockSize_ > 0 && GetResult() < BF_FIRST_ERROR && GetResult() != BF_END_OF_BLOCK) {
+    // Only what the block holds and the data really has is copied.
+    const std::int64_t blockEnd = std::min<std::int64_t>(blockStart_ + blockSize_, dataEnd_);
+    const std::int64_t count = blockEnd - stream->Position();
+    target->SetPosition(0);
+    target->SetSize(std::max<std::int64_t>(count, 0));
+    if (count > 0) {
+      const std::int64_t copied = target->CopyFrom(*stream, count);
+      if (copied < count) AddMessage(BF_FILE_TOO_SHORT, L"");
+      else AddMessage(BF_END_OF_BLOCK, L"");
+    }
+    target->SetPosition(0);
+  }
+  SetValueName(nullptr);
+  return GetResult();
+}
+
+// ---- blocks -------------------------------------------------------------------------------
+
+std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
+                                        std::uint32_t id) {
+  IBlockObject* target = object ? *object : nullptr;
+  const bool writing = GetDirection() == BF_DIR_WRITE;
+  if (writing) {
+    if (!target) return GetResult();
+    if (id != 0) {
+      auto* vector = dynamic_cast<IBOBaseVector*>(target);
+      if (vector && vector->Size() == 0) return GetResult();
+    }
+  }
+  if (target) target->BeforeDoIO(this);
+
+  std::uint32_t blockID = writing ? (id != 0 ? id : target->GetID()) : id;
+  std::uint32_t option = target ? *target->GetBlockOptionRef() : 0;
+  const std::int32_t sizeHint = target ? target->GetFixedBlockSize() : -1;
+  const bool extended = target ? target->GetFlag8() : false;
+
+  TBlockFilter* sub = nullptr;
+  BeginSubBlock(sub, name, &blockID, &option, id != 0, sizeHint, extended);
+
+  // A header that was refused says nothing about compression.
+  const bool headerOk = GetResult() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
+  const bool compressed =
+      headerOk && (option & 0x02) && !(GetFlags() & BF_MODE_IN_COMPRESSED);
+  const wchar_t* way = writing ? L"write" : L"read";
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  if (compressed) {
+    log.PrintMessage(0x105, Platform::FormatW(L"%s - Begin %%s compressed object(%%s)",
+                                              CompressLogPrefix()).c_str(),
+                     way, name ? name : L"");
+    BeginCompressedBlock(sub);
+  }
+
+  // The outer block's fault (a damaged compressed stream) also stops the content.
+  const std::int16_t subStatus =
+      compressed ? std::max(sub->GetResult(), sub->GetParent()->GetResult() >= BF_FIRST_ERROR
+                                                  ? sub->GetParent()->GetResult()
+                                                  : std::int16_t{0})
+                 : sub->GetResult();
+  if (GetResult() == 0 && (subStatus == 0 || subStatus == BF_END_OF_BLOCK)) {
+    bool skipped = false;
+    if (!writing && !target) {
+      IBlockObject* current = GetCurrentBO();
+      target = current ? current->GetExtraCount(id) : nullptr;
+      if (object) *object = target;
+      if (!target) {
+        // No object to take the block: it is passed over, and the rest of the data still reads.
+        auto* block = static_cast<TBinaryFilter*>(compressed ? sub->GetParent() : sub);
+        sub->AddMessage(BF_UNSUPPORTED_OBJECT,
+                        Platform::FormatW(L"block ID %u skipped", blockID));
+        static_cast<TBinaryFilter*>(sub)->SetStatus(BF_END_OF_BLOCK);
+        block->SetStatus(BF_END_OF_BLOCK);
+        if (GetStream())
+          GetStream()->SetPosition(
+              std::min<std::int64_t>(block->blockStart_ + block->blockSize_, dataEnd_));
+        skipped = true;
+      }
+    }
+    if (!skipped) {
+      target->SetBlockOption(option);
+      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
+      if (subStatus == BF_END_OF_BLOCK && !writing) {
+        target->ClearWithoutNotify();
+      } else {
+        sub->SetCurrentBO(target);
+        Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
+                                    NamedBOLockLabel());
+        AddObjectCount(1);
+        GuardedDoIOObject(target, sub, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
+      }
+    }
+  } else if (!writing && target) {
+    target->ClearWithoutNotify();
+  }
+
+  if (compressed) {
+    EndCompressedBlock(sub);
+    log.PrintMessage(0x105, Platform::FormatW(L"%s - End %%s compressed object(%%s)",
+                                              CompressLogPrefix()).c_str(),
+                     way, name ? name : L"");
+  }
+  EndSubBlock(sub, option);
+  return GetResult();
+}
+
+void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
+                                  std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                                  std::int32_t sizeHint, bool extendedSize) {
+  if (GetDirection() != BF_DIR_WRITE && (AtDataEnd() || GetResult() == BF_END_OF_BLOCK)) {
+    if (IsListEndExpected()) {
+      AddMessage(BF_END_OF_LIST, L"");
+      SetListEndExpected(false);
+    } else {
+      AddMessage(idGiven ? BF_END_OF_BLOCK : BF_MISSING, L"");
+    }
+  }
+  TBinaryFilter* sub = MakeSubFilter();
+  subFilter = sub;
+  if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
+  auto* sub = static_cast<TBinaryFilter*>(subFilter);
+  if (!sub || sub == this) {
+    subFilter = this;
+    return static_cast<std::int32_t>(blockSize_);
+  }
+  AddObjectCount(sub->GetObjectCountDelta());
+  if (GetResult() == 0) sub->DoBlockFooter(option);
+  TBlockFilterMessages* own = GetMessages();
+  TBlockFilterMessages* theirs = sub->GetMessages();
+  if (own && theirs && own != theirs) own->AppendAll(*theirs);
+  if (sub->GetResult() >= BF_FIRST_ERROR) {
+    AddMessage(sub->GetResult(), L"");
+    OnSubBlockFailed(sub);
+  }
+  Platform::Stream* stream = GetStream();
+  if (GetDirection() != BF_DIR_WRITE) {
+    if (stream && stream->Position() == blockStart_ + static_cast<std::int64_t>(blockSize_)) {
+      AddMessage(BF_END_OF_BLOCK, L"");
+      StepProgress();
+    }
+  } else if (sub->GetObjectCount() != 0) {
+    StepProgress();
+  }
+  const std::int32_t size = static_cast<std::int32_t>(sub->blockSize_);
+  FreeSubFilter(sub);
+  subFilter = this;
+  return size;
+}
+
+void TBinaryFilter::BeginHeaderRead(std::int32_t headerBytes) {
+  blockStart_ = GetStream() ? GetStream()->Position() : 0;
+  blockSize_ = static_cast<std::uint32_t>(headerBytes);
+}
+
+bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
+                                       std::uint32_t idRead, std::uint32_t sizeRead) {
+  Platform::Stream* stream = GetStream();
+  if (GetResult() != BF_END_OF_BLOCK) {
+    AddMessage(BF_HEADER_INCOMPLETE, L"");
+    return false;
+  }
+  if (idGiven && idRead != *id) {
+    AddMessage(BF_OTHER_ID, L"");
+    blockSize_ = 0;
+    stream->SetPosition(blockStart_);
+    return false;
+  }
+  blockSize_ = sizeRead;
+  if (blockSize_ != 0) SetStatus(0);
+  *id = idRead;
+  if (stream->Position() + static_cast<std::int64_t>(blockSize_) > dataEnd_) {
+    AddMessage(BF_FILE_TOO_SHORT, L"");
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x102,
+        (GetFilterName() +
+         L"::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"%s\")")
+            .c_str(),
+        name ? name : L"");
+  }
+  blockStart_ = stream->Position();
+  return true;
+}
+
+void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+                                  bool idGiven, std::int32_t sizeHint, bool extendedSize) {
+  SetBlockName(name);
+  extendedSize_ = extendedSize;
+  Platform::Stream* stream = GetStream();
+  if (!stream) return;
+  if (*option & 0x01) {
+    blockSize_ = static_cast<std::uint32_t>(std::max(sizeHint, 0));
+    blockStart_ = stream->Position();
+    return;
+  }
+  if (GetDirection() == BF_DIR_WRITE) {
+    WriteBE(*id & 0xFF, 1);
+    WriteBE(*option & 0xFF, 1);
+    if (sizeHint < 0) {
+      sizeFieldPos_ = stream->Position();
+      blockSize_ = 0;
+      WriteBE(0, 2);
+    } else {
+      sizeFieldPos_ = -1;
+      blockSize_ = static_cast<std::uint32_t>(sizeHint);
+    }
+    blockStart_ = stream->Position();
+    return;
+  }
+  BeginHeaderRead(sizeHint < 0 ? 4 : 2);
+  std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
+  ReadBE(1, &idRead);
+  ReadBE(1, &optionRead);
+  if (sizeHint < 0) ReadBE(2, &sizeRead);
+  else sizeRead = static_cast<std::uint32_t>(sizeHint) & 0xFFFF;
+  if (extendedSize_) sizeRead += optionRead << 16;
+  if (!CompleteHeaderRead(name, id, idGiven, idRead, sizeRead)) return;
+  if (!extendedSize_) *option = optionRead;
+}
+
+void TBinaryFilter::ReadFooter() {
+  Platform::Stream* stream = GetStream();
+  const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
+  const std::int64_t pos = stream->Position();
+  if (pos == end) {
+    AddMessage(BF_END_OF_BLOCK, L"");
+  } else if (pos > end) {
+    AddMessage(BF_FILE_TOO_SHORT, L"");
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x102,
+        (GetFilterName() + L"::DoBlockFooter Error: File Too Short - Size beyond StreamSize")
+            .c_str());
+  } else {
+    AddMessage(BF_BLOCK_TOO_LONG, L"");
+  }
+  // Never beyond the data: a damaged size must not carry the parent past its own end.
+  stream->SetPosition(std::min(end, dataEnd_));
+}
+
+void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
+  Platform::Stream* stream = GetStream();
+  if (stream) {
+    if (option & 0x01) {
+      blockSize_ = static_cast<std::uint32_t>(stream->Position() - blockStart_);
+      AddMessage(BF_END_OF_BLOCK, L"");
+    }
+    if (GetDirection() == BF_DIR_WRITE) {
+      const std::int64_t size = stream->Position() - blockStart_;
+      if (size > (extendedSize_ ? 0xFFFFFF : 0xFFFF)) AddMessage(BF_BLOCK_TOO_LARGE, L"");
+      if (sizeFieldPos_ >= 0) {
+        if (extendedSize_)
+          PatchBE(sizeFieldPos_ - 1, static_cast<std::uint32_t>(size >> 16) & 0xFF, 1);
+        PatchBE(sizeFieldPos_, static_cast<std::uint32_t>(size) & 0xFFFF, 2);
+      }
+      blockSize_ = static_cast<std::uint32_t>(size);
+    } else {
+      ReadFooter();
+    }
+  }
+  SetBlockName(nullptr);
+  SetCurrentBO(nullptr);
+}
+
+std::uint32_t TBinaryFilter::PeekBlockID() {
+  Platform::Stream* stream = GetStream();
+  if (AtDataEnd()) return 0;
+  std::uint8_t byte = 0;
+  const std::int64_t pos = stream->Position();
+  stream->Read(&byte, 1);
+  stream->SetPosition(pos);
+  return byte;
+}
+
+void TBinaryFilter::SkipBlock(std::uint32_t id, bool) {
+  Platform::Stream* stream = GetStream();
+  if (!stream) return;
+  const std::int64_t pos = stream->Position();
+  std::uint8_t header[4];
+  if (stream->Read(header, 4) == 4 && header[0] == id) {
+    stream->SetPosition(std::min<std::int64_t>(pos + 4 + FromBE(header + 2, 2), dataEnd_));
+    return;
+  }
+  stream->SetPosition(pos);
+}
+
+// ---- compressed blocks --------------------------------------------------------------------
+
+void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {
+  if (blockSize_ == 0) return;
+  std::uint32_t count = 0;
+  if (!ReadBE(4, &count)) return;
+  Platform::Stream* stream = GetStream();
+  const std::int64_t blockEnd = blockStart_ + static_cast<std::int64_t>(blockSize_);
+  std::int64_t left = std::min(blockEnd, dataEnd_) - stream->Position();
+  if (left < 0) left = 0;
+  if (count > kMaxInflatedBlockSize ||
+      count > static_cast<std::uint64_t>(left) * kMaxDeflateRatio + 64) {
+    AddMessage(BF_GENERAL_ERROR,
+               Platform::FormatW(L"compressed block announces %u bytes from %i", count,
+                                 static_cast<int>(left)));
+    return;
+  }
+  target.SetSize(count);
+  target.SetPosition(0);
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) {
+    AddMessage(BF_GENERAL_ERROR, L"inflate could not start");
+    return;
+  }
+  std::vector<std::uint8_t> in(kZlibChunk);
+  std::uint8_t* out = target.Memory();
+  zs.next_out = out;
+  zs.avail_out = count;
+  int rc = Z_OK;
+  std::uint8_t spare[256];
+  while (rc != Z_STREAM_END) {
+    if (zs.avail_in == 0) {
+      if (left == 0) break;
+      const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, kZlibChunk));
+      const std::size_t got = ReadStream(in.data(), want);
+      if (got == 0) break;
+      left -= static_cast<std::int64_t>(got);
+      zs.next_in = in.data();
+      zs.avail_in = static_cast<uInt>(got);
+    }
+    if (zs.avail_out == 0) {
+      // More data than announced: it is dropped, but the stream is still checked to its end.
+      zs.next_out = spare;
+      zs.avail_out = sizeof spare;
+    }
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
+  }
+  inflateEnd(&zs);
+  if (rc != Z_STREAM_END) {
+    const bool truncated = rc == Z_OK || rc == Z_BUF_ERROR;
+    AddMessage(truncated ? BF_FILE_TOO_SHORT : BF_GENERAL_ERROR,
+               Platform::FormatW(L"compressed block damaged (zlib %i)", rc));
+  }
+}
+
+void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
+  z_stream zs{};
+  if (deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    AddMessage(BF_GENERAL_ERROR, L"deflate could not start");
+    return;
+  }
+  std::vector<std::uint8_t> out(deflateBound(&zs, static_cast<uLong>(source.Size())) + 16);
+  zs.next_in = const_cast<std::uint8_t*>(source.Memory());
+  zs.avail_in = static_cast<uInt>(source.Size());
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&zs, Z_FINISH);
+  const std::size_t produced = out.size() - zs.avail_out;
+  const bool allTaken = zs.avail_in == 0;
+  deflateEnd(&zs);
+  if (rc != Z_STREAM_END || !allTaken) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x102, L"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
+    AddMessage(BF_GENERAL_ERROR, L"compression failed");
+    return;
+  }
+  WriteBE(static_cast<std::uint32_t>(source.Size()), 4);
+  WriteStream(out.data(), produced);
+}
+
+void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
+  auto* sub = static_cast<TBinaryFilter*>(subFilter);
+  auto memory = std::make_unique<Platform::MemoryStream>();
+  if (sub->GetDirection() != BF_DIR_WRITE) {
+    sub->ReadCompressed(*memory);
+    memory->SetPosition(0);
+  }
+  TBinaryFilter* inner = sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
+  inner->ownInnerStream_ = std::move(memory);
+  subFilter = inner;
+}
+
+void TBinaryFilter::EndCompressedBlock(TBlockFilter*& subFilter) {
+  auto* inner = static_cast<TBinaryFilter*>(subFilter);
+  auto* outer = static_cast<TBinaryFilter*>(inner->GetParent());
+  if (inner->GetDirection() == BF_DIR_WRITE && inner->ownInnerStream_)
+    outer->WriteCompressed(*inner->ownInnerStream_);
+  // The inner filter counted on from the outer one's count; only its own objects are added.
+  outer->AddObjectCount(inner->GetObjectCountDelta());
+  TBlockFilterMessages* own = outer->GetMessages();
+  TBlockFilterMessages* theirs = inner->GetMessages();
+  if (own && theirs && own != theirs) own->AppendAll(*theirs);
+  if (inner->GetResult() >= BF_FIRST_ERROR) {
+    outer->AddMessage(inner->GetResult(), L"");
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BBF32::EndCompressedBlock - FAILED context(%s)",
+                                             outer->GetContext().c_str());
+  }
+  delete inner;
+  subFilter = outer;
+}
+
+}  // namespace Bo_ns

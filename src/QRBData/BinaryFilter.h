@@ -1,0 +1,129 @@
+#pragma once
+// The binary block format: one block per object (ID, block option, size, content), values
+// without names or type tags, numbers big-endian, optionally zlib-compressed content.
+// This filter writes 8-bit IDs and 16-bit sizes; TBinaryFilter32 and TBigBinaryFilter change
+// only the block header and footer, the sub-filter allocation and a few block operations.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "QRBData/BlockFilter.h"
+
+namespace Platform {
+class MemoryStream;
+}
+
+namespace Bo_ns {
+
+// Capacity of the value-form buffer: the longest framed form, a 16-bit length and 0xFFFF bytes.
+constexpr std::int32_t kBinaryValueBufferSize = 2 + 0xFFFF;
+// Size handed to the values as the scratch size of that buffer.
+constexpr std::int32_t kBinaryValueScratchSize = 0xFFFF;
+// Upper bound of the uncompressed content of one compressed block. A count above it, or above
+// what deflate can possibly expand the stored bytes to, is refused before memory is reserved.
+constexpr std::uint32_t kMaxInflatedBlockSize = 256u * 1024u * 1024u;
+
+class TBinaryFilter : public TBlockFilterBase {
+ public:
+  TBinaryFilter(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
+  TBinaryFilter(const std::wstring& fileName, std::uint32_t flags,
+                const TBlockFilterVersion* versions);
+  explicit TBinaryFilter(TBlockFilter* parent);
+  TBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std::uint32_t flags);
+  ~TBinaryFilter() override;
+
+  std::wstring GetFilterName() const override { return L"TBinaryFilter"; }
+  std::int16_t Read(const wchar_t* name, IBlockObject* object) override;
+  std::int16_t Write(const wchar_t* name, IBlockObject* object) override;
+
+  std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
+  std::int16_t DoIOUInt8(const wchar_t* name, std::uint8_t* value) override;
+  std::int16_t DoIOUInt16(const wchar_t* name, std::uint16_t* value) override;
+  std::int16_t DoIOUInt32(const wchar_t* name, std::uint32_t* value) override;
+  std::int16_t DoIOInt8(const wchar_t* name, std::int8_t* value) override;
+  std::int16_t DoIOWChar(const wchar_t* name, wchar_t* value) override;
+  std::int16_t DoIOInt16(const wchar_t* name, std::int16_t* value) override;
+  std::int16_t DoIOInt32(const wchar_t* name, std::int32_t* value) override;
+  std::int16_t DoIOInt64(const wchar_t* name, std::int64_t* value) override;
+  std::int16_t DoIODouble(const wchar_t* name, double* value) override;
+  std::int16_t DoIOBool(const wchar_t* name, bool* value) override;
+  std::int16_t DoIOStream(const wchar_t* name, Platform::Stream* stream) override;
+  std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
+
+  void BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
+                     std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
+                     bool extendedSize) override;
+  std::int32_t EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) override;
+  std::int32_t GetBlockSize() override { return static_cast<std::int32_t>(blockSize_); }
+  std::uint32_t PeekBlockID() override;
+  void SkipBlock(std::uint32_t id, bool flag) override;
+  std::int32_t GetHeaderSize(std::int32_t sizeHint) override { return sizeHint < 0 ? 4 : 2; }
+  void BeginCompressedBlock(TBlockFilter*& subFilter) override;
+  void EndCompressedBlock(TBlockFilter*& subFilter) override;
+
+  virtual std::int16_t DoRead(const wchar_t* name, IBlockObject* object);
+  virtual std::int16_t DoWrite(const wchar_t* name, IBlockObject* object);
+  virtual void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+                             bool idGiven, std::int32_t sizeHint, bool extendedSize);
+  virtual void DoBlockFooter(std::uint32_t option);
+
+  // CRC-32 of length bytes from the current position (0: up to 4 bytes before the end)
+  // against the big-endian word that follows them.
+  static bool CheckCRC(Platform::Stream& stream, std::int32_t length);
+  // Appends the big-endian CRC-32 of the bytes from the current position to the end.
+  static void AppendCRC(Platform::Stream& stream);
+
+  std::int64_t GetDataEnd() const { return dataEnd_; }
+  std::int64_t GetBlockStart() const { return blockStart_; }
+  std::int32_t GetHeaderLength() const { return headerLength_; }
+
+ protected:
+  // The bounded read of the current block; returns the bytes read.
+  std::size_t ReadStream(void* buffer, std::size_t n);
+  void WriteStream(const void* buffer, std::size_t n);
+  // A fixed-width number: host order in memory, big-endian in the stream.
+  std::int16_t DoIORaw(void* buffer, std::size_t n);
+  void ReadCompressed(Platform::MemoryStream& target);
+  void WriteCompressed(Platform::MemoryStream& source);
+
+  // What the format variants change besides header and footer.
+  virtual TBinaryFilter* MakeSubFilter();
+  virtual void FreeSubFilter(TBinaryFilter* subFilter);
+  virtual TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags);
+  virtual const wchar_t* CompressLogPrefix() const { return L"BF"; }
+  virtual const char* NamedBOLockLabel() const;
+  virtual void OnSubBlockFailed(TBinaryFilter* subFilter) { (void)subFilter; }
+
+  // Shared pieces of the header reads and writes of all three formats.
+  void BeginHeaderRead(std::int32_t headerBytes);
+  bool ReadBE(std::size_t n, std::uint32_t* value);
+  void WriteBE(std::uint32_t value, std::size_t n);
+  // Patches a big-endian number at pos, past any failure status, and returns to the end.
+  void PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n);
+  // Checks 1005, ID mismatch, empty block and data end after the header words were read;
+  // false when the header was refused.
+  bool CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
+                          std::uint32_t idRead, std::uint32_t sizeRead);
+  void ReadFooter();
+  // Appends the trailer of a root filter that wrote in first-call mode, once.
+  void AppendFinalCRC();
+  bool AtDataEnd() const;
+
+  std::uint32_t blockSize_ = 0;
+  std::int64_t dataEnd_ = 0;
+  std::int64_t blockStart_ = 0;
+  std::int64_t sizeFieldPos_ = -1;
+  bool extendedSize_ = false;
+  std::int32_t headerLength_ = -1;
+
+ private:
+  void InitShared(TBlockFilter* parent);
+
+  std::unique_ptr<std::uint8_t[]> ownValueBuffer_;  // the root's
+  std::uint8_t* valueBuffer_ = nullptr;
+  std::unique_ptr<Platform::MemoryStream> ownInnerStream_;  // content of a compressed block
+  bool wroteFirstCall_ = false;
+  bool crcAppended_ = false;
+};
+
+}  // namespace Bo_ns

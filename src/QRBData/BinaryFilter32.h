@@ -1,0 +1,39 @@
+#pragma once
+// The binary block format with 32-bit block IDs, options and sizes: the format of project
+// files, object copies through memory and the hardware database files.
+#include "QRBData/BinaryFilter.h"
+
+namespace Bo_ns {
+
+class TBinaryFilter32 : public TBinaryFilter {
+ public:
+  TBinaryFilter32(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
+  TBinaryFilter32(const std::wstring& fileName, std::uint32_t flags,
+                  const TBlockFilterVersion* versions);
+  explicit TBinaryFilter32(TBlockFilter* parent);
+  TBinaryFilter32(TBlockFilter* parent, Platform::Stream* stream, std::uint32_t flags);
+  ~TBinaryFilter32() override;
+
+  std::wstring GetFilterName() const override { return L"TBinaryFilter32"; }
+  std::uint32_t PeekBlockID() override;
+  void SkipBlock(std::uint32_t id, bool flag) override;
+  std::int32_t GetHeaderSize(std::int32_t sizeHint) override { return sizeHint < 0 ? 12 : 8; }
+  // Copies the current block's bytes (with its header when asked) into target.
+  bool GetCurrentBOStream(Platform::Stream* target, std::int32_t filterType,
+                          bool withHeader) override;
+  // A root filter that wrote in first-call mode with a CRC appends its trailer here.
+  void FinishStream() override;
+  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                     std::int32_t sizeHint, bool extendedSize) override;
+  void DoBlockFooter(std::uint32_t option) override;
+
+ protected:
+  TBinaryFilter* MakeSubFilter() override;
+  void FreeSubFilter(TBinaryFilter* subFilter) override;
+  TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) override;
+  const wchar_t* CompressLogPrefix() const override { return L"BF32"; }
+  const char* NamedBOLockLabel() const override;
+  void OnSubBlockFailed(TBinaryFilter* subFilter) override;
+};
+
+}  // namespace Bo_ns

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Streams.h"
+#include "QRBData/BigBinaryFilter.h"
+#include "QRBData/BinaryFilter.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/QRBDataTImpl.h"
+#include "support/BinaryTestTree.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+using Test_ns::TBinaryTestTree;
+using Test_ns::TTestNode;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct FilterKind {
+  const char* name;
+  std::function<std::unique_ptr<TBlockFilter>(Platform::Stream*, std::uint32_t)> make;
+};
+
+const std::vector<FilterKind>& Kinds() {
+  static const std::vector<FilterKind> kinds = {
+      {"TBinaryFilter",
+       [](Platform::Stream* s, std::uint32_t f) { return std::make_unique<TBinaryFilter>(s, f, nullptr); }},
+      {"TBinaryFilter32",
+       [](Platform::Stream* s, std::uint32_t f) { return std::make_unique<TBinaryFilter32>(s, f, nullptr); }},
+      {"TBigBinaryFilter",
+       [](Platform::Stream* s, std::uint32_t f) { return std::make_unique<TBigBinaryFilter>(s, f, nullptr); }},
+  };
+  return kinds;
+}
+
+Bytes WriteWith(const FilterKind& kind, std::uint32_t flags, IBlockObject* root,
+                std::int16_t* result = nullptr, const wchar_t* name = L"QTT") {
+  Platform::MemoryStream stream;
+  std::int16_t r;
+  {
+    auto filter = kind.make(&stream, flags);
+    r = filter->Write(name, root);
+  }
+  if (result) *result = r;
+  return stream.Bytes();
+}
+
+std::int16_t ReadWith(const FilterKind& kind, std::uint32_t flags, const Bytes& bytes,
+                      IBlockObject* root, const wchar_t* name = L"QTT") {
+  Platform::MemoryStream stream(bytes);
+  auto filter = kind.make(&stream, flags);
+  return filter->Read(name, root);
+}
+
+// An object whose whole content is n bytes, with a chosen block option and size hint.
+class TRawNode : public TBlockObject {
+ public:
+  TRawNode(std::uint32_t id, std::uint32_t option, std::int32_t hint, std::size_t n, bool extended = false)
+      : TBlockObject(nullptr, id, false, 0), hint_(hint), bytes(n, 0xAB) {
+    SetBlockOption(option);
+    if (extended) SetFlag8();
+  }
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TRawNode"; }
+  int GetFixedBlockSize() override { return hint_; }
+  void DoIOObject(TBlockFilter* filter) override {
+    for (auto& b : bytes) filter->DoIOUInt8(L"B", &b);
+    for (std::size_t i = 0; i < words.size(); ++i) lastStatus = filter->DoIOUInt32(L"W", &words[i]);
+  }
+  std::int32_t hint_;
+  Bytes bytes;
+  std::vector<std::uint32_t> words;
+  std::int16_t lastStatus = 0;
+};
+
+// A parent of two raw children, for sibling tests.
+class TPairNode : public TBlockObject {
+ public:
+  TPairNode() : TBlockObject(nullptr, 1, false, 0), first(2, 0, -1, 0), second(3, 0, -1, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TPairNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    IBlockObject* a = &first;
+    filter->DoIONamedBO(L"&First", &a, 2);
+    IBlockObject* b = &second;
+    filter->DoIONamedBO(L"&Second", &b, 3);
+  }
+  TRawNode first, second;
+};
+
+class BinaryFormats : public ::testing::Test {
+ protected:
+  Test_ns::TFrameworkScope scope;
+};
+
+}  // namespace
+
+TEST_F(BinaryFormats, EveryFilterReadsBackItsOwnTree) {
+  for (const FilterKind& kind : Kinds()) {
+    for (std::uint32_t flags : {0x00u, 0x40u, 0x42u, 0x41u}) {
+      SCOPED_TRACE(std::string(kind.name) + " flags " + std::to_string(flags));
+      TBinaryTestTree written;
+      written.Fill(3);
+      std::int16_t writeResult = -1;
+      Bytes bytes = WriteWith(kind, flags, &written, &writeResult);
+      EXPECT_EQ(writeResult, 0);
+      TBinaryTestTree read;
+      EXPECT_EQ(ReadWith(kind, flags, bytes, &read), 0);
+      EXPECT_EQ(read.Diff(written), L"");
+      EXPECT_EQ(read.GetID(), written.GetID());
+    }
+  }
+}
+
+TEST_F(BinaryFormats, UnknownTrailingBlockIsSkippedWithAWarning) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TBinaryTestTree written;
+    written.Fill(2);
+    written.writeUnknown = true;
+    Bytes bytes = WriteWith(kind, 0x42, &written);
+    TBinaryTestTree read;
+    EXPECT_EQ(ReadWith(kind, 0x42, bytes, &read), BF_BLOCK_TOO_LONG);
+    EXPECT_EQ(read.Diff(written), L"");
+  }
+}
+
+TEST_F(BinaryFormats, FlippingAnyByteFailsTheCrcAndReadsNothing) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TBinaryTestTree written;
+    written.Fill(2);
+    const Bytes bytes = WriteWith(kind, 0x42, &written);
+    TBinaryTestTree untouched;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      Bytes damaged = bytes;
+      damaged[i] ^= 0x01;
+      TBinaryTestTree read;
+      ASSERT_EQ(ReadWith(kind, 0x42, damaged, &read), BF_CRC_FAILED) << "byte " << i;
+      ASSERT_EQ(read.Diff(untouched), L"") << "byte " << i;
+    }
+  }
+}
+
+TEST_F(BinaryFormats, EveryCutLengthFailsCleanly) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TBinaryTestTree written;
+    written.Fill(2);
+    for (std::uint32_t flags : {0x40u, 0x42u}) {
+      const Bytes bytes = WriteWith(kind, flags, &written);
+      for (std::size_t n = 0; n < bytes.size(); ++n) {
+        Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        TBinaryTestTree read;
+        const std::int16_t result = ReadWith(kind, flags, cut, &read);
+        ASSERT_GE(result, BF_FIRST_ERROR) << "cut at " << n << " flags " << flags;
+        if (flags & BF_MODE_CRC) {
+          ASSERT_EQ(result, BF_CRC_FAILED) << "cut at " << n;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BinaryFormats, DamagedBytesWithoutCrcNeverCrash) {
+  // Every single-byte change, read without the trailer check, must end in some status.
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TBinaryTestTree written;
+    written.Fill(1);
+    const Bytes bytes = WriteWith(kind, 0x40, &written);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t(bytes[i] ^ 0x80)}) {
+        Bytes damaged = bytes;
+        damaged[i] = value;
+        TBinaryTestTree read;
+        ReadWith(kind, 0x40, damaged, &read);
+      }
+    }
+  }
+}
+
+TEST_F(BinaryFormats, EmptyObjectVectorWritesNothingUnderAnIdAndAnEmptyBlockUnderZero) {
+  const FilterKind& kind = Kinds()[0];
+  Test_ns::TNodeVector vector(nullptr, 0x21, L"Node", 0);
+  struct Holder : TBlockObject {
+    Holder(IBlockObject* child, std::uint32_t id) : TBlockObject(nullptr, 1, false, 0), child_(child), id_(id) {}
+    const wchar_t* GetQualifiedClassName() override { return L"Test_ns::Holder"; }
+    void DoIOObject(TBlockFilter* filter) override { filter->DoIONamedBO(L"&V", &child_, id_); }
+    IBlockObject* child_;
+    std::uint32_t id_;
+  };
+  Holder byID(&vector, 0x21), byZero(&vector, 0);
+  EXPECT_EQ(WriteWith(kind, 0x01, &byID), (Bytes{0x01, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(WriteWith(kind, 0x01, &byZero), (Bytes{0x01, 0x00, 0x00, 0x04, 0x21, 0x00, 0x00, 0x00}));
+}
+
+TEST_F(BinaryFormats, BlockSizeLimitsOfThe8BitFormat) {
+  const FilterKind& kind = Kinds()[0];
+  struct Case {
+    std::size_t n;
+    bool extended;
+    std::int16_t result;
+    Bytes header;
+  };
+  const std::vector<Case> cases = {
+      {0xFFFF, false, 0, {0x05, 0x00, 0xFF, 0xFF}},
+      {0x10000, false, BF_BLOCK_TOO_LARGE, {0x05, 0x00, 0x00, 0x00}},
+      {0x10000, true, 0, {0x05, 0x01, 0x00, 0x00}},
+  };
+  for (const Case& c : cases) {
+    TRawNode node(5, 0, -1, c.n, c.extended);
+    std::int16_t result = -1;
+    Bytes bytes = WriteWith(kind, 0x01, &node, &result);
+    EXPECT_EQ(result, c.result) << c.n;
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), c.header) << c.n;
+  }
+  // The extended block reads back whole.
+  TRawNode big(5, 0, -1, 0x10000, true);
+  Bytes bytes = WriteWith(kind, 0x01, &big);
+  TRawNode read(5, 0, -1, 0x10000, true);
+  read.bytes.assign(0x10000, 0);
+  EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), 0);
+  EXPECT_EQ(read.bytes, big.bytes);
+}
+
+TEST_F(BinaryFormats, EmptyCompressedBlockHoldsCountZeroAndAValidZlibStream) {
+  const FilterKind& kind = Kinds()[0];
+  TRawNode node(9, 0x02, -1, 0);
+  Bytes bytes = WriteWith(kind, 0x01, &node);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(bytes[0], 0x09);
+  EXPECT_EQ(bytes[1], 0x02);
+  const std::size_t size = (std::size_t{bytes[2]} << 8) | bytes[3];
+  ASSERT_EQ(size, bytes.size() - 4);
+  EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 8), (Bytes{0, 0, 0, 0}));
+  std::uint8_t out[4];
+  uLongf outLen = sizeof out;
+  EXPECT_EQ(uncompress(out, &outLen, bytes.data() + 8, static_cast<uLong>(size - 4)), Z_OK);
+  EXPECT_EQ(outLen, 0u);
+  TRawNode read(9, 0x02, -1, 0);
+  EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
+}
+
+TEST_F(BinaryFormats, CompressedBlockWithALyingCountIsRefused) {
+  const FilterKind& kind = Kinds()[1];
+  TRawNode node(9, 0x02, -1, 64);
+  Bytes bytes = WriteWith(kind, 0x01, &node);
+  // 12-byte header, then the uncompressed count.
+  struct Case {
+    std::uint32_t count;
+    bool fails;
+  };
+  for (const Case& c : {Case{64, false}, Case{0xFFFFFFF0u, true}, Case{200000, true}}) {
+    Bytes damaged = bytes;
+    damaged[12] = static_cast<std::uint8_t>(c.count >> 24);
+    damaged[13] = static_cast<std::uint8_t>(c.count >> 16);
+    damaged[14] = static_cast<std::uint8_t>(c.count >> 8);
+    damaged[15] = static_cast<std::uint8_t>(c.count);
+    TRawNode read(9, 0x02, -1, 64);
+    read.bytes.assign(64, 0);
+    const std::int16_t result = ReadWith(kind, 0x01, damaged, &read);
+    EXPECT_EQ(result >= BF_FIRST_ERROR, c.fails) << c.count;
+    if (!c.fails) {
+      EXPECT_EQ(read.bytes, node.bytes);
+    }
+  }
+  // A damaged zlib stream is a status, not an exception.
+  Bytes damaged = bytes;
+  damaged[17] ^= 0xFF;
+  damaged[18] ^= 0xFF;
+  TRawNode read(9, 0x02, -1, 64);
+  EXPECT_GE(ReadWith(kind, 0x01, damaged, &read), BF_FIRST_ERROR);
+}
+
+TEST_F(BinaryFormats, ShortValueOverlapsBlockEndAndKeepsOldValue) {
+  const FilterKind& kind = Kinds()[0];
+  TRawNode node(4, 0, -1, 2);
+  Bytes bytes = WriteWith(kind, 0x01, &node);
+  TRawNode read(4, 0, -1, 0);
+  read.words = {0x11223344};
+  ReadWith(kind, 0x01, bytes, &read);
+  EXPECT_EQ(read.lastStatus, BF_OVERLAPS_BLOCK_END);
+  EXPECT_EQ(read.words[0], 0x11223344u);
+}
+
+TEST_F(BinaryFormats, LongerBlockIsSkippedAndTheNextSiblingReads) {
+  const FilterKind& kind = Kinds()[0];
+  TPairNode written;
+  written.first.bytes.assign(7, 0x11);
+  written.second.bytes = {0x21, 0x22, 0x23};
+  Bytes bytes = WriteWith(kind, 0x01, &written);
+  TPairNode read;
+  read.first.bytes.assign(2, 0);
+  read.second.bytes.assign(3, 0);
+  EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), BF_BLOCK_TOO_LONG);
+  EXPECT_EQ(read.first.bytes, Bytes(2, 0x11));
+  EXPECT_EQ(read.second.bytes, written.second.bytes);
+}
+
+TEST_F(BinaryFormats, EmptyBlockClearsTheObjectWithoutRunningIt) {
+  const FilterKind& kind = Kinds()[0];
+  TRawNode written(4, 0, -1, 0);
+  Bytes bytes = WriteWith(kind, 0x01, &written);
+  EXPECT_EQ(bytes, (Bytes{0x04, 0x00, 0x00, 0x00}));
+  TRawNode read(4, 0, -1, 0);
+  read.words = {0x55};
+  EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), 0);
+  EXPECT_EQ(read.lastStatus, 0);  // DoIOObject never ran
+  EXPECT_EQ(read.words[0], 0x55u);
+}
+
+TEST_F(BinaryFormats, BytesBetweenRootAndTrailerAreIgnored) {
+  const FilterKind& kind = Kinds()[0];
+  TBinaryTestTree written;
+  written.Fill(1);
+  Bytes bytes = WriteWith(kind, 0x40, &written);
+  bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
+  // Renew the trailer over the padded bytes.
+  const uLong crc = crc32(0, bytes.data(), static_cast<uInt>(bytes.size()));
+  for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  TBinaryTestTree read;
+  EXPECT_EQ(ReadWith(kind, 0x42, bytes, &read), 0);
+  EXPECT_EQ(read.Diff(written), L"");
+}
+
+TEST_F(BinaryFormats, EmptyOrHeaderOnlyStreamIsAFailure) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TBinaryTestTree read;
+    EXPECT_GE(ReadWith(kind, 0x01, Bytes{}, &read), BF_FIRST_ERROR);
+    TBinaryTestTree written;
+    Bytes bytes = WriteWith(kind, 0x40, &written);
+    bytes.resize(20);
+    EXPECT_GE(ReadWith(kind, 0x40, bytes, &read), BF_FIRST_ERROR);
+  }
+}
