@@ -114,7 +114,9 @@ TBlockObject::~TBlockObject() {
     // its entry must not outlive it.
     UnRegisterObject();
   }
-  if (parent_ && IsLiveBlockObject(parent_)) parent_->RemoveChild(this);
+  // Without the framework started no registry can tell a live parent; the parent then still
+  // holds this object in its child list and must lose it, or a later walk meets a dead child.
+  if (parent_ && (!IsQRBDataInitialized() || IsLiveBlockObject(parent_))) parent_->RemoveChild(this);
   {
     TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::~TBlockObject"));
     if (AllInstances) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -397,4 +398,16 @@ TEST(BlockObjectWithoutFramework, IsBuiltButNotRegistered) {
   EXPECT_EQ(captured[0].rfind(header, 0), 0u);
   // The stack of the constructing thread follows.
   EXPECT_GT(captured[0].size(), header.size());
+}
+
+TEST(BlockObjectWithoutFramework, ADestroyedChildLeavesItsParentsList) {
+  ASSERT_FALSE(IsQRBDataInitialized());
+  TTestNode root(nullptr, 0);
+  auto child = std::make_unique<TTestNode>(&root, 1);
+  TTestNode sibling(&root, 2);
+  EXPECT_EQ(root.GetChildList()->size(), 2u);
+  child.reset();
+  EXPECT_EQ(root.GetChildList()->size(), 1u);
+  EXPECT_EQ(root.GetChildByID(1), nullptr);
+  EXPECT_EQ(root.GetChildByID(2), &sibling);
 }
