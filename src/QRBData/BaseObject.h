@@ -15,6 +15,8 @@ namespace Bo_ns {
 class TBlockFilter;
 class IBlockObject;
 class IBOBaseVector;
+class IUID;
+struct TBlockFilterVersion;
 
 // The child list of a block object, in insertion order; the children are not owned by it.
 using TBoPtrQueue = std::deque<IBlockObject*>;
@@ -120,6 +122,10 @@ class IBlockObject {
   // Typed, so that a pointer to a derived class is adjusted to its interface part first.
   static bool IsBlockObject(const IBlockObject* object, const char* location);
   static unsigned GetInstancesCount();
+  // Finds the object a UID names anywhere in the application; any thread, answered on the main one.
+  static IBlockObject* GetObjectByUID(IUID* uid);
+  // Copies through memory in the 32-bit binary format, whatever the objects' own formats.
+  static void CopyFrom(IBlockObject* destination, IBlockObject* source, const TBlockFilterVersion* versions);
 };
 
 // The container views: what a block object asks of its parent, and what generic code (the

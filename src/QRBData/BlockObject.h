@@ -8,7 +8,16 @@
 #include "QRBData/BaseObject.h"
 #include "QRBUtil/SyncObject.h"
 
+namespace Platform {
+class Stream;
+}
+
 namespace Bo_ns {
+
+class IUID;
+class TUID;
+class TBOBaseVector;
+struct TBlockFilterVersion;
 
 class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, public IBlockObjectChild {
  public:
@@ -87,6 +96,27 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   void DoAfterLoading(TBlockFilter* filter) override;
 
   std::uint8_t GetFlags() const { return flags_; }
+
+  // Addressing by UID (UIDNavigation.cpp).
+  virtual bool GetUID(IUID* uid);
+  bool GetUIDAsTUID(TUID* uid);
+  // Asked of the object whose ID is the UID's first ID.
+  virtual IBlockObject* GetByUID(TUID* uid);
+  virtual IBlockObject* AddByUID(TUID* uid);
+  virtual IBlockObject* AddByParent(TBOBaseVector* vector);
+  virtual IBlockObject* UpdateByUIDFromStream(TUID* uid, Platform::Stream* stream,
+                                              const TBlockFilterVersion* versions);
+  virtual IBlockObject* UpdateOrAddObject(IBlockObject* source, const TBlockFilterVersion* versions);
+  virtual bool DeleteByUID(TUID* uid);
+
+  // Streams, copies and comparison (ObjectStreams.cpp).
+  virtual bool FromBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions,
+                                std::uint32_t extraMode);
+  virtual bool ToBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions);
+  virtual std::int16_t FromBuffer(const void* buffer, std::size_t count, const TBlockFilterVersion* versions);
+  virtual void CopyFrom(IBlockObject* source, const TBlockFilterVersion* versions = nullptr);
+  virtual bool IsEqualTo(IBlockObject* other, const TBlockFilterVersion* versions = nullptr);
+  virtual bool ValidateChildIDs();
 
  private:
   std::wstring uniqueName_;

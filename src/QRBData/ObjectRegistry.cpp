@@ -12,6 +12,8 @@
 #include "QRBData/FilterCache.h"
 #include "QRBData/HexUintIDs.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/UID.h"
+#include "QRBData/UIDAuto.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -39,6 +41,8 @@ void RegisterBuiltInClasses(TQRBClassBroker& broker) {
   RegisterBlockMsgClass(broker);
   RegisterHexUintIDsClass(broker);
   RegisterBlockStreamClass(broker);
+  RegisterUIDClass(broker);
+  RegisterUIDAutoClass(broker);
 }
 
 }  // namespace

@@ -1,0 +1,533 @@
+#include "JSON/QRB/JSONFilter.h"
+
+#include <json/json.h>
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/FileHeader.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/SyncObject.h"
+#include "QRBUtil/Util.h"
+
+namespace Bo_ns {
+
+namespace {
+
+std::string MemberName(const wchar_t* name) {
+  return Platform::ToUtf8(Qrbutil_ns::RemoveNonAlphanumeric(name ? name : L""));
+}
+
+// The 32-bit block header around a JSON text: a root filter that may write and read it.
+class TJSONBlockFrame : public TBinaryFilter32 {
+ public:
+  TJSONBlockFrame(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions,
+                  std::int32_t direction)
+      : TBinaryFilter32(stream, flags, versions) {
+    SetDirection(direction);
+    if (stream) dataEnd_ = stream->Size();
+  }
+};
+
+std::string StyledText(const Json::Value& root) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "   ";
+  builder["commentStyle"] = "All";
+  builder["enableYAMLCompatibility"] = false;
+  builder["dropNullPlaceholders"] = false;
+  builder["useSpecialFloats"] = false;
+  builder["precision"] = 17;
+  const std::string built = Json::writeString(builder, root);
+  // The styled layout opens a member's object or array on the member's own line and ends with a
+  // line break; texts hold no raw line breaks, so the join below touches layout only.
+  std::string text;
+  text.reserve(built.size() + 1);
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    if (built[i] == '\n' && text.size() >= 3 && text.compare(text.size() - 3, 3, " : ") == 0) {
+      std::size_t j = i + 1;
+      while (j < built.size() && built[j] == ' ') ++j;
+      if (j < built.size() && (built[j] == '{' || built[j] == '[')) {
+        i = j - 1;
+        continue;
+      }
+    }
+    text += built[i];
+  }
+  text += '\n';
+  return text;
+}
+
+}  // namespace
+
+TJSONFilter::TJSONFilter(Platform::Stream* stream, std::uint32_t flags,
+                         const TBlockFilterVersion* versions)
+    : TBlockFilterBase(stream, flags, versions) {
+  SetFilterType(BF_TYPE_JSON);
+}
+
+TJSONFilter::TJSONFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
+  SetFilterType(BF_TYPE_JSON);
+  if (auto* jsonParent = dynamic_cast<TJSONFilter*>(parent)) current_ = jsonParent->current_;
+}
+
+TJSONFilter::~TJSONFilter() = default;
+
+// ---- runs ---------------------------------------------------------------------------------
+
+std::int16_t TJSONFilter::Write(const wchar_t* name, IBlockObject* object) {
+  SetDirection(BF_DIR_WRITE);
+  if (IsFirstCall()) {
+    if (!PrepareStream()) {
+      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
+      return GetWorstMessage()->code;
+    }
+    SetStatus(0);
+    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
+  }
+  std::unique_ptr<TJSONBlockFrame> frame;
+  if (GetFlags() & BF_MODE_JSON_IN_BINARY) {
+    frame = std::make_unique<TJSONBlockFrame>(GetStream(), GetFlags(), GetVersions(), BF_DIR_WRITE);
+    std::uint32_t id = object ? object->GetID() : 0;
+    std::uint32_t option = 0;
+    frame->DoBlockHeader(name, &id, &option, false, -1, false);
+  }
+  root_ = std::make_unique<Json::Value>();
+  current_ = root_.get();
+  if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+    SetFileID(name ? name : L"");
+    current_ = &(*root_)["FileHeader"];
+    DoFileHeader(*this);
+    current_ = root_.get();
+  }
+  IBlockObject* rootObject = object;
+  DoIONamedBO(name, &rootObject, 0);
+  if (GetResult() == 0 && GetStream()) {
+    const std::string text = StyledText(*root_);
+    GetStream()->Write(text.data(), text.size());
+    if (frame) frame->DoBlockFooter(0);
+  }
+  if (frame) {
+    TBlockFilterMessages* own = GetMessages();
+    if (own && frame->GetMessages()) own->AppendAll(*frame->GetMessages());
+    if (frame->GetResult() > GetResult()) SetStatus(frame->GetResult());
+  }
+  CloseOwnStream();
+  return GetWorstMessage()->code;
+}
+
+std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
+  SetDirection(BF_DIR_READ);
+  if (IsFirstCall()) {
+    if (!PrepareStream()) {
+      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
+      return GetWorstMessage()->code;
+    }
+    SetStatus(0);
+    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
+  }
+  Platform::Stream* stream = GetStream();
+  if (stream) stream->SetPosition(0);
+  std::unique_ptr<TJSONBlockFrame> frame;
+  if (stream && (GetFlags() & BF_MODE_JSON_IN_BINARY)) {
+    frame = std::make_unique<TJSONBlockFrame>(stream, GetFlags(), GetVersions(), BF_DIR_READ);
+    std::uint32_t id = 0;
+    std::uint32_t option = 0;
+    frame->DoBlockHeader(name, &id, &option, false, -1, false);
+  }
+  root_ = std::make_unique<Json::Value>();
+  current_ = root_.get();
+  std::string text;
+  if (stream) {
+    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, stream->Size() - stream->Position())));
+    text.resize(stream->Read(text.data(), text.size()));
+  }
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = true;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  if (!reader->parse(text.data(), text.data() + text.size(), root_.get(), &errors)) {
+    AddMessage(BF_GENERAL_ERROR, L"");
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x102, L"JSONFilter.Read parse error, streamlen(%u), err-msg(%S)",
+        static_cast<unsigned>(text.size()), errors.c_str());
+  }
+  if (GetResult() == 0) {
+    if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+      SetFileID(name ? name : L"");
+      current_ = root_->isObject() ? &(*root_)["FileHeader"] : nullptr;
+      DoFileHeader(*this);
+      current_ = root_.get();
+    }
+    if (GetResult() == 0) {
+      IBlockObject* rootObject = object;
+      DoIONamedBO(name, &rootObject, 0);
+      if (frame) frame->DoBlockFooter(0);
+    }
+  }
+  // A damaged frame around the text is a fault of the file like any other.
+  if (frame) {
+    TBlockFilterMessages* own = GetMessages();
+    if (own && frame->GetMessages()) own->AppendAll(*frame->GetMessages());
+    if (frame->GetResult() > GetResult()) SetStatus(frame->GetResult());
+  }
+  CloseOwnStream();
+  const std::int16_t result = GetWorstMessage()->code;
+  if (result < BF_FIRST_ERROR && object) object->DoAfterLoading(this);
+  return result;
+}
+
+// ---- members ------------------------------------------------------------------------------
+
+void TJSONFilter::WriteMember(const wchar_t* name, Json::Value value) {
+  if (!current_ || !(current_->isObject() || current_->isNull() || current_->isArray())) {
+    AddMessage(BF_MISSING, L"");
+    return;
+  }
+  if (!IsListEndExpected()) {
+    (*current_)[MemberName(name)] = std::move(value);
+    return;
+  }
+  if (listIndex_ < 0) {
+    parent_ = current_;
+    current_ = &(*current_)[MemberName(name)];
+    current_->append(std::move(value));
+    listIndex_ = 1;
+  } else {
+    current_->append(std::move(value));
+    ++listIndex_;
+  }
+}
+
+const Json::Value* TJSONFilter::ReadMember(const wchar_t* name) {
+  static const Json::Value kNull;
+  if (!current_) {
+    AddMessage(BF_MISSING, L"");
+    return nullptr;
+  }
+  const std::string key = MemberName(name);
+  if (!IsListEndExpected()) {
+    if (!current_->isObject()) return &kNull;
+    const Json::Value* found = current_->find(key.data(), key.data() + key.size());
+    return found ? found : &kNull;
+  }
+  if (listIndex_ < 0) {
+    parent_ = current_;
+    const Json::Value* found = current_->isObject()
+                                   ? current_->find(key.data(), key.data() + key.size())
+                                   : nullptr;
+    if (found && !found->isArray() && !found->isNull()) {
+      AddMessage(BF_MISSING, L"");
+      // A member that is no list ends the list rather than being indexed into.
+      SetListEndExpected(false);
+      return nullptr;
+    }
+    if (found) current_ = const_cast<Json::Value*>(found);
+    listIndex_ = 0;
+    if (!found) {
+      AddMessage(BF_END_OF_LIST, L"");
+      SetListEndExpected(false);
+      listIndex_ = -1;
+      current_ = parent_;
+      return nullptr;
+    }
+  }
+  if (current_->isArray() && listIndex_ < static_cast<std::int32_t>(current_->size()))
+    return &(*current_)[static_cast<Json::ArrayIndex>(listIndex_++)];
+  AddMessage(BF_END_OF_LIST, L"");
+  SetListEndExpected(false);
+  listIndex_ = -1;
+  current_ = parent_;
+  return nullptr;
+}
+
+std::int16_t TJSONFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
+  if (!value) return GetResult();
+  if (GetDirection() == BF_DIR_WRITE) {
+    WriteMember(name, Json::Value(Platform::ToUtf8(value->GetAsText(false))));
+    return GetResult();
+  }
+  const Json::Value* member = ReadMember(name);
+  if (!member) return GetResult();
+  if (member->isString())
+    value->SetAsText(Platform::FromUtf8(member->asString()));
+  else
+    AddMessage(BF_WRONG_TYPE, L"");
+  return GetResult();
+}
+
+namespace {
+
+// A number the field cannot hold is a mistyped value, not a fault of the program.
+template <typename T, typename Conv>
+bool ConvertNumber(const Json::Value& member, T* value, Conv convert) {
+  if (!(member.isNumeric() || member.isBool())) return false;
+  try {
+    *value = static_cast<T>(convert(member));
+    return true;
+  } catch (const Json::Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+#define QRB_JSON_NUMBER(Method, Type, Make, Conv)                                   \
+  std::int16_t TJSONFilter::Method(const wchar_t* name, Type* value) {              \
+    if (!value) return GetResult();                                                 \
+    if (GetDirection() == BF_DIR_WRITE) {                                           \
+      WriteMember(name, Json::Value(Make(*value)));                                 \
+      return GetResult();                                                           \
+    }                                                                               \
+    const Json::Value* member = ReadMember(name);                                   \
+    if (member && !ConvertNumber(*member, value, [](const Json::Value& v) { return Conv; })) \
+      AddMessage(BF_WRONG_TYPE, L"");                                               \
+    return GetResult();                                                             \
+  }
+
+QRB_JSON_NUMBER(DoIOUInt8, std::uint8_t, static_cast<Json::UInt>, v.asUInt())
+QRB_JSON_NUMBER(DoIOUInt16, std::uint16_t, static_cast<Json::UInt>, v.asUInt())
+QRB_JSON_NUMBER(DoIOUInt32, std::uint32_t, static_cast<Json::UInt>, v.asUInt())
+QRB_JSON_NUMBER(DoIOInt16, std::int16_t, static_cast<Json::Int>, v.asInt())
+QRB_JSON_NUMBER(DoIOInt32, std::int32_t, static_cast<Json::Int>, v.asInt())
+QRB_JSON_NUMBER(DoIODouble, double, static_cast<double>, v.asDouble())
+#undef QRB_JSON_NUMBER
+
+template <typename T>
+std::int16_t TJSONFilter::DoIOHex(const wchar_t* name, T* value, std::uint64_t bits) {
+  if (GetDirection() == BF_DIR_WRITE) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "0x%016llX", static_cast<unsigned long long>(bits));
+    WriteMember(name, Json::Value(buffer));
+    return GetResult();
+  }
+  const Json::Value* member = ReadMember(name);
+  if (!member) return GetResult();
+  if (!member->isString()) {
+    AddMessage(BF_WRONG_TYPE, L"");
+    return GetResult();
+  }
+  std::int64_t number = 0;
+  if (Platform::TextToInt64(Platform::FromUtf8(member->asString()), number))
+    *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(number)));
+  return GetResult();
+}
+
+std::int16_t TJSONFilter::DoIOInt8(const wchar_t* name, std::int8_t* value) {
+  if (!value) return GetResult();
+  return DoIOHex(name, value, static_cast<std::uint64_t>(static_cast<std::int64_t>(*value)));
+}
+
+std::int16_t TJSONFilter::DoIOWChar(const wchar_t* name, wchar_t* value) {
+  if (!value) return GetResult();
+  std::uint16_t unit = static_cast<std::uint16_t>(*value);
+  const std::int16_t result = DoIOHex(name, &unit, unit);
+  if (GetDirection() != BF_DIR_WRITE) *value = static_cast<wchar_t>(unit);
+  return result;
+}
+
+std::int16_t TJSONFilter::DoIOInt64(const wchar_t* name, std::int64_t* value) {
+  if (!value) return GetResult();
+  return DoIOHex(name, value, static_cast<std::uint64_t>(*value));
+}
+
+std::int16_t TJSONFilter::DoIOBool(const wchar_t* name, bool* value) {
+  if (!value) return GetResult();
+  if (GetDirection() == BF_DIR_WRITE) {
+    WriteMember(name, Json::Value(*value));
+    return GetResult();
+  }
+  const Json::Value* member = ReadMember(name);
+  if (!member) return GetResult();
+  if (member->isBool())
+    *value = member->asBool();
+  else
+    AddMessage(BF_WRONG_TYPE, L"");
+  return GetResult();
+}
+
+std::int16_t TJSONFilter::DoIOStream(const wchar_t* name, Platform::Stream* stream) {
+  const std::wstring sizeName = std::wstring(name ? name : L"") + L"Size";
+  if (GetDirection() == BF_DIR_WRITE) {
+    std::uint32_t size = stream ? static_cast<std::uint32_t>(stream->Size()) : 0;
+    DoIOUInt32(sizeName.c_str(), &size);
+    std::wstring hex;
+    if (stream) {
+      const std::int64_t left = stream->Size() - stream->Position();
+      const std::int64_t count = std::min<std::int64_t>(left, size);
+      if (count > 0) Qrbutil_ns::StreamToHexText(stream, hex, static_cast<std::uint32_t>(count));
+    }
+    WriteMember(name, Json::Value(Platform::ToUtf8(hex)));
+    return GetResult();
+  }
+  std::uint32_t size = 0;
+  DoIOUInt32(sizeName.c_str(), &size);
+  const Json::Value* member = ReadMember(name);
+  if (!member) return GetResult();
+  if (!member->isString()) {
+    AddMessage(BF_WRONG_TYPE, L"");
+  } else if (stream) {
+    std::wstring hex = Platform::FromUtf8(member->asString());
+    Qrbutil_ns::HexTextToStream(hex, stream);
+  }
+  return GetResult();
+}
+
+// ---- blocks -------------------------------------------------------------------------------
+
+std::int16_t TJSONFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
+                                      std::uint32_t id) {
+  IBlockObject* target = object ? *object : nullptr;
+  const bool writing = GetDirection() == BF_DIR_WRITE;
+  auto* container = dynamic_cast<IBBaseContainer*>(target);
+  if (writing) {
+    if (!target) return GetResult();
+    if (container && container->Size() == 0 && id != 0) return GetResult();
+  }
+  if (target) target->BeforeDoIO(this);
+  // The document carries no IDs: on reading the block ID is the one asked for.
+  std::uint32_t blockID = (writing && id == 0) ? target->GetID() : id;
+  std::uint32_t option = target ? *target->GetBlockOptionRef() : 0;
+
+  TBlockFilter* sub = nullptr;
+  BeginSubBlock(sub, name, &blockID, &option, id != 0, -1, false);
+  if (GetResult() == 0 && sub && sub->GetResult() == 0) {
+    if (!target) {
+      IBlockObject* current = GetCurrentBO();
+      target = current ? current->GetExtraCount(id) : nullptr;
+      if (object) *object = target;
+    }
+    if (!target) {
+      AddMessage(BF_MISSING, Platform::FormatW(L"no object for block %s", name ? name : L""));
+    } else {
+      target->SetBlockOption(option);
+      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
+      sub->SetCurrentBO(target);
+      Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
+                                  QRB_LOCK_SITE("TJSONFilter::DoIONamedBO"));
+      AddObjectCount(1);
+      target->DoIOObject(sub);
+    }
+  } else if (!writing && target) {
+    if (container)
+      container->Clear();
+    else
+      target->ClearWithoutNotify();
+  }
+  EndSubBlock(sub, option);
+  return GetResult();
+}
+
+void TJSONFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
+                                std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
+                                bool extendedSize) {
+  const std::string key = MemberName(name);
+  const bool writing = GetDirection() == BF_DIR_WRITE;
+  // Inside a list that has begun, the cursor stands on the list's array.
+  const bool inList = IsListEndExpected() && listIndex_ >= 0;
+  const bool usable =
+      current_ && (current_->isObject() || current_->isNull() || (inList && current_->isArray()));
+  if (!usable) {
+    AddMessage(writing ? BF_MISSING : (idGiven ? BF_OTHER_ID : BF_MISSING), L"");
+  } else if (!IsListEndExpected()) {
+    parent_ = current_;
+    current_ = &(*current_)[key];
+    if (!writing && current_->isNull() && idGiven) {
+      parent_->removeMember(key);
+      current_ = parent_;
+      parent_ = nullptr;
+      AddMessage(BF_OTHER_ID, L"");
+    }
+  } else if (writing) {
+    if (listIndex_ < 0) {
+      listHolder_ = current_;
+      current_ = &(*current_)[key];
+      parent_ = current_;
+      current_ = &current_->append(Json::Value(Json::objectValue));
+      listIndex_ = 1;
+    } else {
+      parent_ = current_;
+      current_ = &current_->append(Json::Value(Json::objectValue));
+      ++listIndex_;
+    }
+  } else {
+    if (listIndex_ < 0) {
+      listHolder_ = current_;
+      current_ = &(*current_)[key];
+      if (current_->isArray() || current_->isNull()) {
+        listIndex_ = 0;
+      } else if (idGiven) {
+        listHolder_->removeMember(key);
+        current_ = listHolder_;
+        listHolder_ = nullptr;
+        AddMessage(BF_OTHER_ID, L"");
+      } else {
+        // A member that is no list: the list ends instead of indexing into it.
+        listIndex_ = 0;
+      }
+    }
+    if (GetResult() == 0) {
+      parent_ = current_;
+      if (current_->isArray() && listIndex_ < static_cast<std::int32_t>(current_->size())) {
+        current_ = &(*current_)[static_cast<Json::ArrayIndex>(listIndex_++)];
+      } else {
+        AddMessage(BF_END_OF_LIST, L"");
+        SetListEndExpected(false);
+        listIndex_ = -1;
+      }
+    }
+  }
+  auto* sub = new TJSONFilter(this);
+  subFilter = sub;
+  if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+void TJSONFilter::DoBlockHeader(const wchar_t*, std::uint32_t*, std::uint32_t*, bool,
+                                std::int32_t, bool) {}
+
+void TJSONFilter::DoBlockFooter(std::uint32_t) {
+  SetBlockName(nullptr);
+  SetCurrentBO(nullptr);
+}
+
+std::int32_t TJSONFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
+  auto* sub = static_cast<TJSONFilter*>(subFilter);
+  std::int32_t size = -1;
+  if (sub && sub != this) {
+    AddObjectCount(sub->GetObjectCountDelta());
+    sub->DoBlockFooter(option);
+    TBlockFilterMessages* own = GetMessages();
+    TBlockFilterMessages* theirs = sub->GetMessages();
+    if (own && theirs && own != theirs) own->AppendAll(*theirs);
+    if (sub->GetResult() >= BF_FIRST_ERROR) AddMessage(sub->GetResult(), L"");
+    size = sub->GetBlockSize();
+    delete sub;
+  }
+  subFilter = nullptr;
+  if (GetResult() == BF_OTHER_ID) SetStatus(0);
+  // After the last element of a list the block ends here, as in the binary formats, so that
+  // the container makes no element only to throw it away again.
+  if (GetDirection() == BF_DIR_READ && IsListEndExpected() && listIndex_ >= 0 && parent_ &&
+      parent_->isArray() && listIndex_ >= static_cast<std::int32_t>(parent_->size()) &&
+      GetResult() == 0) {
+    AddMessage(BF_END_OF_BLOCK, L"");
+    SetListEndExpected(false);
+    listIndex_ = -1;
+  }
+  if (listHolder_ && GetResult() == BF_END_OF_LIST)
+    current_ = listHolder_;
+  else if (parent_)
+    current_ = parent_;
+  parent_ = nullptr;
+  listHolder_ = nullptr;
+  StepProgress();
+  return size;
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,72 @@
+#pragma once
+// The JSON form of an object tree: one member per value, a nested object per child object,
+// arrays for lists; the document model, reader and writer are the JSON library's.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "QRBData/BlockFilter.h"
+
+namespace Json {
+class Value;
+}
+
+namespace Bo_ns {
+
+class TJSONFilter : public TBlockFilterBase {
+ public:
+  TJSONFilter(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
+  // A sub-filter: starts on the parent's current value.
+  explicit TJSONFilter(TBlockFilter* parent);
+  ~TJSONFilter() override;
+
+  std::wstring GetFilterName() const override { return L"TJSONFilter"; }
+  std::int16_t Read(const wchar_t* name, IBlockObject* object) override;
+  std::int16_t Write(const wchar_t* name, IBlockObject* object) override;
+
+  std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
+  std::int16_t DoIOUInt8(const wchar_t* name, std::uint8_t* value) override;
+  std::int16_t DoIOUInt16(const wchar_t* name, std::uint16_t* value) override;
+  std::int16_t DoIOUInt32(const wchar_t* name, std::uint32_t* value) override;
+  std::int16_t DoIOInt8(const wchar_t* name, std::int8_t* value) override;
+  std::int16_t DoIOWChar(const wchar_t* name, wchar_t* value) override;
+  std::int16_t DoIOInt16(const wchar_t* name, std::int16_t* value) override;
+  std::int16_t DoIOInt32(const wchar_t* name, std::int32_t* value) override;
+  std::int16_t DoIOInt64(const wchar_t* name, std::int64_t* value) override;
+  std::int16_t DoIODouble(const wchar_t* name, double* value) override;
+  std::int16_t DoIOBool(const wchar_t* name, bool* value) override;
+  std::int16_t DoIOStream(const wchar_t* name, Platform::Stream* stream) override;
+  std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
+
+  void BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
+                     std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
+                     bool extendedSize) override;
+  std::int32_t EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) override;
+  // Also when writing: lists become arrays.
+  void ExpectListEnd() override { SetListEndExpected(true); }
+  void BeginCompressedBlock(TBlockFilter*&) override {}
+  void EndCompressedBlock(TBlockFilter*&) override {}
+
+  virtual void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+                             bool idGiven, std::int32_t sizeHint, bool extendedSize);
+  virtual void DoBlockFooter(std::uint32_t option);
+
+  // The document of the last run (the root filter's).
+  const Json::Value* GetDocument() const { return root_.get(); }
+
+ private:
+  // Stores a member value (writing); takes care of lists.
+  void WriteMember(const wchar_t* name, Json::Value value);
+  // The member value to read, or null (with the status raised) when there is nothing to read.
+  const Json::Value* ReadMember(const wchar_t* name);
+  template <typename T>
+  std::int16_t DoIOHex(const wchar_t* name, T* value, std::uint64_t bits);
+
+  std::unique_ptr<Json::Value> root_;  // the root filter's document
+  Json::Value* current_ = nullptr;
+  Json::Value* parent_ = nullptr;
+  Json::Value* listHolder_ = nullptr;
+  std::int32_t listIndex_ = -1;
+};
+
+}  // namespace Bo_ns

@@ -1,0 +1,274 @@
+#include "QRBData/UndoManager.h"
+
+#include <ctime>
+
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/EditObject.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Bo_ns {
+
+namespace {
+
+constexpr std::uint32_t kUndoInfo = 0x10000004;
+constexpr std::uint32_t kUndoDebug = 0x10000005;
+constexpr std::uint32_t kUndoCrit = 0x10000001;
+const wchar_t* const kStateBlockName = L"BO";
+
+std::wstring CreationTimeText(std::int32_t seconds) {
+  const std::time_t time = seconds;
+  char buffer[64] = {};
+  std::tm local{};
+  localtime_r(&time, &local);
+  // ctime's form: "Www Mmm dd hh:mm:ss yyyy\n".
+  std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y\n", &local);
+  return Platform::FromUtf8(buffer);
+}
+
+std::unique_ptr<Platform::MemoryStream> SaveState(IBlockObject* object) {
+  auto stream = std::make_unique<Platform::MemoryStream>();
+  TBinaryFilter32 filter(stream.get(), BF_MODE_OBJECT_COPY, nullptr);
+  if (filter.Write(kStateBlockName, object) >= 999) return nullptr;
+  return stream;
+}
+
+}  // namespace
+
+// ---- TUndoStep ----
+
+TUndoStep::TUndoStep() : creationTime(static_cast<std::int32_t>(std::time(nullptr))) {}
+
+TUndoStep::~TUndoStep() {
+  for (TUndoObject* record : records) delete record;
+}
+
+std::int32_t TUndoStep::CountObjectSaved(IBlockObject* object) {
+  auto* block = dynamic_cast<TBlockObject*>(object);
+  if (!block) return 0;
+  TUID uid;
+  block->GetUID(static_cast<IUID*>(&uid));
+  std::int32_t count = 0;
+  for (TUndoObject* record : records)
+    if (record->uid == uid) ++count;
+  return count;
+}
+
+std::int32_t TUndoStep::CountObjectOrChildSaved(IBlockObject* object) {
+  auto* block = dynamic_cast<TBlockObject*>(object);
+  if (!block) return 0;
+  TUID uid;
+  block->GetUID(static_cast<IUID*>(&uid));
+  std::int32_t count = 0;
+  for (TUndoObject* record : records)
+    if (uid.IsPrefixOf(&record->uid)) ++count;
+  return count;
+}
+
+// ---- TUndoManager ----
+
+TUndoManager::TUndoManager(IBlockObject* owner) : owner_(owner) {}
+
+TUndoManager::~TUndoManager() { ClearHistory(); }
+
+void TUndoManager::Notify(const std::wstring& text, std::int16_t kind) {
+  if (progress_) progress_(this, text, kind);
+}
+
+void TUndoManager::ClearHistory() {
+  if (history_.empty()) return;
+  Notify(L"Delete Undo History", 7);
+  EndEdit(std::wstring());
+  for (TUndoStep* step : history_) delete step;
+  history_.clear();
+  current_ = nullptr;
+  totalMemory_ = 0;
+  Notify(L"Delete Undo History", 8);
+}
+
+void TUndoManager::BeginEdit() {
+  if (!current_) {
+    timer_ = Qrbinfo_ns::InfoFormatter().GetTimeMs();
+    current_ = new TUndoStep;
+    history_.push_back(current_);
+  }
+  ++current_->nesting;
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo, L"Starting new edit operation (Recursion: %d)", current_->nesting);
+}
+
+void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption, const std::wstring& propertyName,
+                              const std::wstring& value) {
+  if (!object || !current_) return;
+  std::wstring label = caption ? caption : L"";
+  if (auto* edit = dynamic_cast<IQRBEditObject*>(object)) label += L" '" + edit->GetName() + L"'";
+  if (!propertyName.empty() && !value.empty())
+    label += Platform::FormatW(L".'%s'='%s'", propertyName.c_str(), value.c_str());
+  const std::wstring path = object->GetUniquePath();
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Saving object %s (%s)", path.c_str(), label.c_str());
+  auto* record = new TUndoObject;
+  record->path = path;
+  record->label = label;
+  record->uid.SetID(0xBEEF, 0);
+  if (auto* block = dynamic_cast<TBlockObject*>(object)) block->GetUID(static_cast<IUID*>(&record->uid));
+  record->savedState = SaveState(object);
+  if (record->savedState) current_->size += static_cast<std::int32_t>(record->savedState->Size());
+  record->level = current_->nesting;
+  current_->records.push_back(record);
+}
+
+void TUndoManager::DiscardSaved() {
+  if (!current_ || current_->records.empty() || current_->records.back()->level != current_->nesting) return;
+  TUndoObject* record = current_->records.back();
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Discarded Saved object %s", record->path.c_str());
+  if (record->savedState) current_->size -= static_cast<std::int32_t>(record->savedState->Size());
+  current_->records.pop_back();
+  delete record;
+}
+
+void TUndoManager::EndEdit(const std::wstring& caption) {
+  if (!current_) return;
+  --current_->nesting;
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo, L"Finished edit operation \"%s\" (recursion: %d)", caption.c_str(),
+                                           current_->nesting);
+  if (current_->nesting > 0) return;
+  TUndoStep* step = current_;
+  step->name = caption;
+  timer_ = Qrbinfo_ns::InfoFormatter().GetTimeMs() - timer_;
+  totalMemory_ += step->size;
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      kUndoInfo,
+      L"Finished edit operation \"%s\" (recursion: %d), (saved %d Objects in %d ms, consuming %d bytes of memory), Undo "
+      L"Total Memory: %d bytes",
+      caption.c_str(), step->nesting, step->GetRecordCount(), static_cast<int>(timer_), step->size, totalMemory_);
+  std::int16_t kind = 1;
+  if (step->records.empty()) {
+    totalMemory_ -= step->size;
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo, L"Undo did nothing record. discarding last step");
+    history_.pop_back();
+    delete step;
+    kind = 2;
+  }
+  current_ = nullptr;
+  Notify(L"Undo Step completed", kind);
+}
+
+void TUndoManager::Undo() {
+  TUndoStep* step = GetLastUndoStep();
+  const std::wstring text = step ? step->name : std::wstring(L"No UndoStep found");
+  Rollback(step, text, 3);
+}
+
+bool TUndoManager::CancelEdit(const std::wstring& caption) {
+  TUndoStep* step = current_;
+  current_ = nullptr;
+  return Rollback(step, caption, 4);
+}
+
+void TUndoManager::Restore(TUndoObject* record) {
+  if (!record->savedState) return;
+  IBlockObject* object = nullptr;
+  auto* owner = dynamic_cast<TBlockObject*>(owner_);
+  auto* root = owner ? dynamic_cast<TBlockObject*>(owner->GetRoot()) : nullptr;
+  if (root && record->uid.Count() > 0 && record->uid.At(0) == root->GetID())
+    object = root->GetByUID(&record->uid);
+  else
+    object = IBlockObject::GetObjectByUID(&record->uid);
+  if (!object) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+    return;
+  }
+  record->savedState->Seek(0, Platform::SeekOrigin::Begin);
+  TBinaryFilter32 filter(record->savedState.get(), 0xC000u, nullptr);
+  if (filter.Read(kStateBlockName, object) >= 999)
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+}
+
+bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind) {
+  lastError_ = L"no undo error";
+  Notify(text, kind);
+  bool result = false;
+  if (!step) {
+    lastError_ = L"Invalid UndoStep";
+  } else {
+    try {
+      const std::int64_t start = Qrbinfo_ns::InfoFormatter().GetTimeMs();
+      Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Starting rollback of edit operation\"%s\"", step->name.c_str());
+      int restored = 0;
+      while (!step->records.empty()) {
+        TUndoObject* record = step->records.back();
+        try {
+          Restore(record);
+        } catch (...) {
+          Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+          break;
+        }
+        step->records.pop_back();
+        delete record;
+        ++restored;
+      }
+      Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Finished rollback of edit operation\"%s\"", step->name.c_str());
+      if (!history_.empty() && history_.back() == step) history_.pop_back();
+      if (current_ == step) current_ = nullptr;
+      totalMemory_ -= step->size;
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          kUndoInfo,
+          L"Finished UNDO operation \"%s\", (restored %d Objects in %d ms, freed %d bytes of memory), Undo Total Memory: "
+          L"%d bytes",
+          step->name.c_str(), restored, static_cast<int>(Qrbinfo_ns::InfoFormatter().GetTimeMs() - start), step->size,
+          totalMemory_);
+      delete step;
+      result = true;
+      if (restored_) restored_(this, std::wstring(), 0);
+    } catch (const Qrbutil_ns::Exception& error) {
+      lastError_ = error.Message();
+    } catch (...) {
+      lastError_ = L"Unknown Undo Exception";
+    }
+  }
+  if (result)
+    Notify(text, 5);
+  else
+    Notify(lastError_ + L"/" + text, 6);
+  return result;
+}
+
+void TUndoManager::FillStepList(TUndoStepList* list, std::int32_t since) {
+  if (!list) return;
+  list->clear();
+  for (TUndoStep* step : history_)
+    if (step->creationTime >= since)
+      list->emplace_back(Platform::FormatW(L"%s %s (%d Objects, %d bytes)", CreationTimeText(step->creationTime).c_str(),
+                                           step->name.c_str(), step->GetRecordCount(), step->size),
+                         step);
+}
+
+void TUndoManager::GetHistoryText(std::wstring& text, std::int32_t since) {
+  for (TUndoStep* step : history_)
+    if (step->creationTime >= since)
+      text += Platform::FormatW(L"%s %s: (%d Objects, %d bytes)\r\n", CreationTimeText(step->creationTime).c_str(),
+                                step->name.c_str(), step->GetRecordCount(), step->size);
+}
+
+IUndoStep* TUndoManager::GetLastStep() { return GetLastUndoStep(); }
+
+std::wstring TUndoManager::GetStatusText() {
+  return Platform::FormatW(L"Undo: %d Steps, %dK memory used", static_cast<int>(history_.size()),
+                           static_cast<int>(static_cast<std::uint32_t>(totalMemory_) / 1024u));
+}
+
+std::int32_t TUndoManager::CountObjectSaved(IBlockObject* object) {
+  return current_ ? current_->CountObjectSaved(object) : 0;
+}
+
+std::int32_t TUndoManager::GetSavedObjectCount(bool allSteps) {
+  if (!allSteps) return current_ ? current_->GetRecordCount() : 0;
+  std::int32_t count = 0;
+  for (TUndoStep* step : history_) count += step->GetRecordCount();
+  return count;
+}
+
+}  // namespace Bo_ns

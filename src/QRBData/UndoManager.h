@@ -1,0 +1,149 @@
+#pragma once
+// The journal of the edit operations made on one project. Changing code opens an operation,
+// records each object before it changes and closes the operation with a caption; the outermost
+// close makes a named step. A record keeps the object's stream form, so that rolling a step back
+// puts the recorded objects back as they were.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QRBData/Property.h"
+#include "QRBData/UID.h"
+
+namespace Platform {
+class MemoryStream;
+}
+
+namespace Bo_ns {
+
+class IBlockObject;
+class IUndoManager;
+
+using TUndoEvent = std::function<void(IUndoManager* sender, const std::wstring& text, std::int16_t kind)>;
+
+class IUndoStep {
+ public:
+  virtual std::int32_t CountObjectSaved(IBlockObject* object) = 0;
+  virtual std::int32_t CountObjectOrChildSaved(IBlockObject* object) = 0;
+
+ protected:
+  ~IUndoStep() = default;
+};
+
+class TUndoObject {
+ public:
+  TUndoObject() = default;
+  TUndoObject(const TUndoObject&) = delete;
+  TUndoObject& operator=(const TUndoObject&) = delete;
+
+  std::wstring path;
+  std::wstring label;
+  TUID uid;
+  // The object's stream form at the time of saving.
+  std::unique_ptr<Platform::MemoryStream> savedState;
+  std::int32_t level = 0;
+};
+
+using TUnDoObjPts = std::deque<TUndoObject*>;
+
+class TUndoStep : public IUndoStep {
+ public:
+  TUndoStep();
+  virtual ~TUndoStep();
+  TUndoStep(const TUndoStep&) = delete;
+  TUndoStep& operator=(const TUndoStep&) = delete;
+
+  std::int32_t CountObjectSaved(IBlockObject* object) override;
+  std::int32_t CountObjectOrChildSaved(IBlockObject* object) override;
+
+  const std::wstring& GetName() const { return name; }
+  std::int32_t GetRecordCount() const { return static_cast<std::int32_t>(records.size()); }
+  std::int32_t GetSize() const { return size; }
+  std::int32_t GetCreationTime() const { return creationTime; }
+
+  TUnDoObjPts records;
+  std::wstring name;
+  std::int32_t size = 0;
+  std::int32_t creationTime = 0;
+  std::int32_t nesting = 0;
+};
+
+using TUndoSteps = std::deque<TUndoStep*>;
+// In place of a VCL string list: one line per step with the step attached.
+using TUndoStepList = std::vector<std::pair<std::wstring, TUndoStep*>>;
+
+class IUndoManager : public IQRBUndoRecorder {
+ public:
+  virtual void ClearHistory() = 0;
+  virtual void BeginEdit() = 0;
+  void SaveObject(IBlockObject* object, const wchar_t* caption, const std::wstring& propertyName,
+                  const std::wstring& value) override = 0;
+  virtual void DiscardSaved() = 0;
+  virtual bool CancelEdit(const std::wstring& caption) = 0;
+  virtual void EndEdit(const std::wstring& caption) = 0;
+  virtual void Undo() = 0;
+  virtual void FillStepList(TUndoStepList* list, std::int32_t since) = 0;
+  virtual void GetHistoryText(std::wstring& text, std::int32_t since) = 0;
+  virtual IUndoStep* GetLastStep() = 0;
+  virtual std::wstring GetStatusText() = 0;
+  virtual void SetProgressCallback(TUndoEvent callback) = 0;
+  virtual void SetRestoredCallback(TUndoEvent callback) = 0;
+  virtual std::int32_t CountObjectSaved(IBlockObject* object) = 0;
+  virtual std::int32_t GetSavedObjectCount(bool allSteps) = 0;
+  virtual bool IsIdle() = 0;
+  virtual std::wstring GetLastError() = 0;
+
+ protected:
+  ~IUndoManager() = default;
+};
+
+class TUndoManager : public IUndoManager {
+ public:
+  explicit TUndoManager(IBlockObject* owner);
+  virtual ~TUndoManager();
+  TUndoManager(const TUndoManager&) = delete;
+  TUndoManager& operator=(const TUndoManager&) = delete;
+
+  void ClearHistory() override;
+  void BeginEdit() override;
+  void SaveObject(IBlockObject* object, const wchar_t* caption, const std::wstring& propertyName,
+                  const std::wstring& value) override;
+  void DiscardSaved() override;
+  bool CancelEdit(const std::wstring& caption) override;
+  void EndEdit(const std::wstring& caption) override;
+  void Undo() override;
+  void FillStepList(TUndoStepList* list, std::int32_t since) override;
+  void GetHistoryText(std::wstring& text, std::int32_t since) override;
+  IUndoStep* GetLastStep() override;
+  std::wstring GetStatusText() override;
+  void SetProgressCallback(TUndoEvent callback) override { progress_ = std::move(callback); }
+  void SetRestoredCallback(TUndoEvent callback) override { restored_ = std::move(callback); }
+  std::int32_t CountObjectSaved(IBlockObject* object) override;
+  std::int32_t GetSavedObjectCount(bool allSteps) override;
+  bool IsIdle() override { return current_ == nullptr; }
+  std::wstring GetLastError() override { return lastError_; }
+
+  TUndoStep* GetLastUndoStep() { return history_.empty() ? nullptr : history_.back(); }
+  std::size_t GetStepCount() const { return history_.size(); }
+  std::int32_t GetTotalMemory() const { return totalMemory_; }
+
+ private:
+  bool Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind);
+  void Restore(TUndoObject* record);
+  void Notify(const std::wstring& text, std::int16_t kind);
+
+  IBlockObject* owner_;
+  TUndoSteps history_;
+  TUndoStep* current_ = nullptr;
+  std::int64_t timer_ = 0;
+  std::int32_t totalMemory_ = 0;
+  std::wstring lastError_;
+  TUndoEvent progress_;
+  TUndoEvent restored_;
+};
+
+}  // namespace Bo_ns

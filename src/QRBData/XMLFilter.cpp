@@ -1,0 +1,520 @@
+#include "QRBData/XMLFilter.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/FileHeader.h"
+#include "QRBData/FilterCache.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/QRBAppBase.h"
+#include "QRBUtil/SyncObject.h"
+#include "QRBUtil/Util.h"
+
+namespace Bo_ns {
+
+namespace {
+
+using TXMLFilterPool = TBlockFilterCache<TXMLFilter, MAX_BF_CACHE_SIZE>;
+
+TXMLFilterPool* Pool() {
+  static const bool installed = [] {
+    SetXMLFilterCacheRelease(&ReleaseXMLFilterPool);
+    return true;
+  }();
+  (void)installed;
+  return CSingletonT<TXMLFilterPool>::Instance();
+}
+
+std::string ElementName(const wchar_t* name) {
+  return Platform::ToUtf8(Qrbutil_ns::RemoveNonAlphanumeric(name ? name : L""));
+}
+
+void AppendEscaped(std::string& out, const xmlChar* text) {
+  if (!text) return;
+  for (const xmlChar* p = text; *p; ++p) {
+    switch (*p) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += static_cast<char>(*p);
+    }
+  }
+}
+
+// The layout of the saved document: each element on a line of its own, four blanks per level,
+// a value's text inline.
+void SerializeElement(std::string& out, xmlNode* element, int depth) {
+  out.append(static_cast<std::size_t>(depth) * 4, ' ');
+  out += '<';
+  out += reinterpret_cast<const char*>(element->name);
+  bool hasElements = false;
+  bool hasText = false;
+  for (xmlNode* child = element->children; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) hasElements = true;
+    else if (child->type == XML_TEXT_NODE && child->content && *child->content) hasText = true;
+  }
+  if (!hasElements && !hasText) {
+    out += "/>\n";
+    return;
+  }
+  out += '>';
+  if (hasElements) {
+    out += '\n';
+    for (xmlNode* child = element->children; child; child = child->next)
+      if (child->type == XML_ELEMENT_NODE) SerializeElement(out, child, depth + 1);
+    out.append(static_cast<std::size_t>(depth) * 4, ' ');
+  } else {
+    for (xmlNode* child = element->children; child; child = child->next)
+      if (child->type == XML_TEXT_NODE) AppendEscaped(out, child->content);
+  }
+  out += "</";
+  out += reinterpret_cast<const char*>(element->name);
+  out += ">\n";
+}
+
+xmlNode* FirstElement(xmlNode* node) {
+  while (node && node->type != XML_ELEMENT_NODE) node = node->next;
+  return node;
+}
+
+std::string HexText(std::uint64_t value, int digits) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "0x%0*llx", digits, static_cast<unsigned long long>(value));
+  return buffer;
+}
+
+std::wstring WideText(const std::string& text) { return Platform::FromUtf8(text); }
+
+}  // namespace
+
+void ReleaseXMLFilterPool() { CSingletonT<TXMLFilterPool>::Destroy(); }
+
+TXMLFilter::TXMLFilter(Platform::Stream* stream, std::uint32_t flags,
+                       const TBlockFilterVersion* versions)
+    : TBlockFilterBase(stream, flags, versions) {
+  SetFilterType(BF_TYPE_XML);
+}
+
+TXMLFilter::TXMLFilter(const std::wstring& fileName, std::uint32_t flags,
+                       const TBlockFilterVersion* versions)
+    : TBlockFilterBase(fileName, flags, versions) {
+  SetFilterType(BF_TYPE_XML);
+}
+
+TXMLFilter::TXMLFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
+  SetFilterType(BF_TYPE_XML);
+  if (auto* xmlParent = dynamic_cast<TXMLFilter*>(parent)) current_ = xmlParent->current_;
+}
+
+TXMLFilter::~TXMLFilter() { FreeDocument(); }
+
+void TXMLFilter::FreeDocument() {
+  if (document_) xmlFreeDoc(document_);
+  document_ = nullptr;
+  current_ = previous_ = lastList_ = nullptr;
+}
+
+// ---- runs ---------------------------------------------------------------------------------
+
+std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
+  SetDirection(BF_DIR_WRITE);
+  if (IsFirstCall()) {
+    if (!PrepareStream()) {
+      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
+      return GetWorstMessage()->code;
+    }
+    SetStatus(0);
+    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
+  }
+  FreeDocument();
+  document_ = xmlNewDoc(BAD_CAST "1.0");
+  xmlNode* root = xmlNewDocNode(document_, nullptr, BAD_CAST "QRB", nullptr);
+  xmlDocSetRootElement(document_, root);
+  current_ = root;
+  if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+    SetFileID(name ? name : L"");
+    DoFileHeader(*this);
+  }
+  IBlockObject* rootObject = object;
+  DoIONamedBO(name, &rootObject, 0);
+
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+  SerializeElement(text, root, 0);
+  const std::string bytes = "\xFF\xFE" + Platform::ToUtf16LE(Platform::FromUtf8(text));
+  if (Platform::Stream* stream = GetStream()) {
+    if (stream->Write(bytes.data(), bytes.size()) != bytes.size())
+      AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
+  }
+  CloseOwnStream();
+  return GetWorstMessage()->code;
+}
+
+std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
+  SetDirection(BF_DIR_READ);
+  if (IsFirstCall()) {
+    if (!PrepareStream()) {
+      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
+      return GetWorstMessage()->code;
+    }
+    SetStatus(0);
+    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
+  }
+  FreeDocument();
+  Platform::Stream* stream = GetStream();
+  std::vector<char> bytes;
+  if (stream) {
+    stream->SetPosition(0);
+    bytes.resize(static_cast<std::size_t>(stream->Size()));
+    bytes.resize(stream->Read(bytes.data(), bytes.size()));
+  }
+  // Only the document itself: no network, no external DTD, no external entities.
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (ctxt) {
+    document_ = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                  nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                      XML_PARSE_HUGE | XML_PARSE_NOCDATA);
+    if (document_ && !ctxt->wellFormed) {
+      xmlFreeDoc(document_);
+      document_ = nullptr;
+    }
+  }
+  if (!document_) {
+    const xmlError* error = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
+    std::wstring reason = error && error->message ? Platform::FromUtf8(error->message) : L"";
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r'))
+      reason.pop_back();
+    const std::wstring details =
+        Platform::FormatW(L"XML parse error line(%i) column(%i): %s", error ? error->line : 0,
+                          error ? error->int2 : 0, reason.c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2102, L"TXMLFilter::Read - %s", details.c_str());
+    AddMessage(BF_GENERAL_ERROR, details);
+  }
+  if (ctxt) xmlFreeParserCtxt(ctxt);
+  if (document_) {
+    current_ = xmlDocGetRootElement(document_);
+    if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+      SetFileID(name ? name : L"");
+      DoFileHeader(*this);
+    }
+    if (GetResult() == 0) {
+      IBlockObject* rootObject = object;
+      DoIONamedBO(name, &rootObject, 0);
+    }
+  }
+  CloseOwnStream();
+  const std::int16_t result = GetWorstMessage()->code;
+  if (result < BF_FIRST_ERROR && object) object->DoAfterLoading(this);
+  return result;
+}
+
+// ---- elements -----------------------------------------------------------------------------
+
+xmlNode* TXMLFilter::FindChild(xmlNode* parent, const wchar_t* name, bool optional) {
+  if (!parent) {
+    AddMessage(BF_MISSING, L"");
+    return nullptr;
+  }
+  const std::string wanted = ElementName(name);
+  if (IsListEndExpected()) {
+    if (!lastList_) {
+      for (xmlNode* child = FirstElement(parent->children); child;
+           child = FirstElement(child->next))
+        if (wanted == reinterpret_cast<const char*>(child->name)) {
+          lastList_ = child;
+          break;
+        }
+    } else {
+      lastList_ = FirstElement(lastList_->next);
+    }
+    if (!lastList_) {
+      AddMessage(BF_END_OF_LIST, L"");
+      SetListEndExpected(false);
+    }
+    return lastList_;
+  }
+  for (xmlNode* child = FirstElement(parent->children); child; child = FirstElement(child->next))
+    if (wanted == reinterpret_cast<const char*>(child->name)) return child;
+  AddMessage(optional ? BF_OTHER_ID : BF_MISSING, L"");
+  return nullptr;
+}
+
+xmlNode* TXMLFilter::AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text) {
+  if (!parent) return nullptr;
+  const std::string element = ElementName(name);
+  return xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
+                         text.empty() ? nullptr : BAD_CAST text.c_str());
+}
+
+bool TXMLFilter::ReadValueText(const wchar_t* name, std::string& text) {
+  SetValueName(name);
+  xmlNode* element = FindChild(current_, name, false);
+  SetValueName(nullptr);
+  if (!element) return false;
+  text.clear();
+  for (xmlNode* child = element->children; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) {
+      AddMessage(BF_XML_NO_TEXT, L"");
+      text.clear();
+      return true;
+    }
+    if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
+      text += reinterpret_cast<const char*>(child->content);
+  }
+  return true;
+}
+
+std::int16_t TXMLFilter::WriteValueText(const wchar_t* name, const std::string& text) {
+  if (!AppendChild(current_, name, text)) AddMessage(BF_MISSING, L"");
+  return GetResult();
+}
+
+// ---- values -------------------------------------------------------------------------------
+
+std::int16_t TXMLFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
+  if (!value) return GetResult();
+  if (GetDirection() == BF_DIR_WRITE) {
+    const IQRBApp* app = GetProcessQRBApp();
+    const bool flag = app && app->GetQRBMode() >= 0;
+    return WriteValueText(name, Platform::ToUtf8(value->GetAsText(flag)));
+  }
+  std::string text;
+  if (ReadValueText(name, text)) value->SetAsText(WideText(text));
+  return GetResult();
+}
+
+template <typename T>
+std::int16_t TXMLFilter::DoIOInteger(const wchar_t* name, T* value, int digits) {
+  if (!value) return GetResult();
+  if (GetDirection() == BF_DIR_WRITE) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(*value));
+    return WriteValueText(name, HexText(bits, digits));
+  }
+  std::string text;
+  if (!ReadValueText(name, text)) return GetResult();
+  const std::wstring wide = WideText(text);
+  if constexpr (sizeof(T) == 8) {
+    std::int64_t number = 0;
+    if (Platform::TextToInt64(wide, number)) *value = static_cast<T>(number);
+  } else {
+    std::int32_t number = 0;
+    if (Platform::TextToInt32(wide, number))
+      *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint32_t>(number)));
+  }
+  return GetResult();
+}
+
+std::int16_t TXMLFilter::DoIOUInt8(const wchar_t* name, std::uint8_t* value) {
+  return DoIOInteger(name, value, 2);
+}
+std::int16_t TXMLFilter::DoIOInt8(const wchar_t* name, std::int8_t* value) {
+  return DoIOInteger(name, value, 2);
+}
+std::int16_t TXMLFilter::DoIOUInt16(const wchar_t* name, std::uint16_t* value) {
+  return DoIOInteger(name, value, 4);
+}
+std::int16_t TXMLFilter::DoIOInt16(const wchar_t* name, std::int16_t* value) {
+  return DoIOInteger(name, value, 4);
+}
+std::int16_t TXMLFilter::DoIOUInt32(const wchar_t* name, std::uint32_t* value) {
+  return DoIOInteger(name, value, 8);
+}
+std::int16_t TXMLFilter::DoIOInt32(const wchar_t* name, std::int32_t* value) {
+  return DoIOInteger(name, value, 8);
+}
+std::int16_t TXMLFilter::DoIOInt64(const wchar_t* name, std::int64_t* value) {
+  return DoIOInteger(name, value, 16);
+}
+
+std::int16_t TXMLFilter::DoIOWChar(const wchar_t* name, wchar_t* value) {
+  if (!value) return GetResult();
+  std::uint16_t unit = static_cast<std::uint16_t>(*value);
+  const std::int16_t result = DoIOInteger(name, &unit, 4);
+  if (GetDirection() != BF_DIR_WRITE) *value = static_cast<wchar_t>(unit);
+  return result;
+}
+
+std::int16_t TXMLFilter::DoIODouble(const wchar_t* name, double* value) {
+  if (!value) return GetResult();
+  if (GetDirection() == BF_DIR_WRITE) {
+    // Always "." so that a file reads the same under every locale.
+    char buffer[40];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::general, 15);
+    return WriteValueText(name, std::string(buffer, result.ptr));
+  }
+  std::string text;
+  if (!ReadValueText(name, text)) return GetResult();
+  // Files written under a locale with a decimal comma still read.
+  for (char& ch : text)
+    if (ch == ',') ch = '.';
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  if (begin < end && text[begin] == '+') ++begin;
+  double number = 0;
+  const auto result = std::from_chars(text.data() + begin, text.data() + end, number,
+                                      std::chars_format::general);
+  if (result.ec == std::errc() && result.ptr == text.data() + end) *value = number;
+  return GetResult();
+}
+
+std::int16_t TXMLFilter::DoIOBool(const wchar_t* name, bool* value) {
+  if (!value) return GetResult();
+  if (GetDirection() == BF_DIR_WRITE) return WriteValueText(name, *value ? "true" : "false");
+  std::string text;
+  if (ReadValueText(name, text)) *value = text == "true";
+  return GetResult();
+}
+
+std::int16_t TXMLFilter::DoIOStream(const wchar_t* name, Platform::Stream* stream) {
+  const std::wstring sizeName = std::wstring(name ? name : L"") + L"Size";
+  if (GetDirection() == BF_DIR_WRITE) {
+    std::uint32_t size = stream ? static_cast<std::uint32_t>(stream->Size()) : 0;
+    DoIOUInt32(sizeName.c_str(), &size);
+    std::wstring hex;
+    // The whole content from the current position, so that the document restores the stream.
+    if (stream) {
+      const std::int64_t left = stream->Size() - stream->Position();
+      if (left > 0) Qrbutil_ns::StreamToHexText(stream, hex, static_cast<std::uint32_t>(left));
+    }
+    return WriteValueText(name, Platform::ToUtf8(hex));
+  }
+  std::uint32_t size = 0;
+  DoIOUInt32(sizeName.c_str(), &size);
+  std::string text;
+  if (ReadValueText(name, text) && stream) {
+    std::wstring wide = WideText(text);
+    Qrbutil_ns::HexTextToStream(wide, stream);
+  }
+  return GetResult();
+}
+
+// ---- blocks -------------------------------------------------------------------------------
+
+std::int16_t TXMLFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
+                                     std::uint32_t id) {
+  IBlockObject* target = object ? *object : nullptr;
+  const bool writing = GetDirection() == BF_DIR_WRITE;
+  auto* container = dynamic_cast<IBBaseContainer*>(target);
+  if (writing) {
+    if (!target) return GetResult();
+    if (container && container->Size() == 0 && id != 0) return GetResult();
+  }
+  if (target) target->BeforeDoIO(this);
+  std::uint32_t blockID = (writing && id == 0) ? target->GetID() : id;
+  std::uint32_t option = target ? *target->GetBlockOptionRef() : 0;
+
+  TBlockFilter* sub = nullptr;
+  BeginSubBlock(sub, name, &blockID, &option, id != 0, -1, false);
+  if (GetResult() == 0 && sub && sub->GetResult() == 0) {
+    if (!target) {
+      IBlockObject* current = GetCurrentBO();
+      target = current ? current->GetExtraCount(id) : nullptr;
+      if (object) *object = target;
+    }
+    if (!target) {
+      // Nothing takes the block: it is passed over like a missing one.
+      AddMessage(BF_MISSING, Platform::FormatW(L"no object for block %s", name ? name : L""));
+    } else {
+      target->SetBlockOption(option);
+      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
+      sub->SetCurrentBO(target);
+      Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
+                                  QRB_LOCK_SITE("TXMLFilter::DoIONamedBO"));
+      AddObjectCount(1);
+      target->DoIOObject(sub);
+    }
+  } else if (!writing && target) {
+    target->ClearWithoutNotify();
+  }
+  EndSubBlock(sub, option);
+  return GetResult();
+}
+
+void TXMLFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
+                               std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
+                               bool extendedSize) {
+  previous_ = current_;
+  if (!(option && (*option & 0x1))) {
+    if (GetDirection() == BF_DIR_WRITE)
+      current_ = AppendChild(current_, name, std::string());
+    else
+      current_ = FindChild(current_, name, idGiven);
+  }
+  TXMLFilter* sub = Pool()->Get(this);
+  if (!sub) {
+    // Deeper than the pool: a filter of its own, freed by the pool's release as a stranger.
+    sub = new TXMLFilter(this);
+    sub->SetCacheID(TXMLFilterPool::kNoPlace);
+  }
+  subFilter = sub;
+  if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+void TXMLFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+                               bool, std::int32_t, bool) {
+  SetBlockName(name);
+  if (option && (*option & 0x1)) return;
+  xmlNode* block = current_;
+  if (GetDirection() == BF_DIR_WRITE) {
+    current_ = AppendChild(current_, L"BlockInfo", std::string());
+  } else {
+    if (GetResult() >= BF_FIRST_ERROR) return;
+    current_ = FindChild(current_, L"BlockInfo", false);
+    if (!current_) {
+      current_ = block;
+      return;
+    }
+  }
+  DoIOUInt32(L"ID", id);
+  DoIOUInt32(L"BlockOption", option);
+  current_ = block;
+}
+
+void TXMLFilter::DoBlockFooter(std::uint32_t) {
+  SetBlockName(nullptr);
+  SetCurrentBO(nullptr);
+}
+
+std::int32_t TXMLFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
+  auto* sub = static_cast<TXMLFilter*>(subFilter);
+  std::int32_t size = -1;
+  if (sub && sub != this) {
+    AddObjectCount(sub->GetObjectCountDelta());
+    sub->DoBlockFooter(option);
+    TBlockFilterMessages* own = GetMessages();
+    TBlockFilterMessages* theirs = sub->GetMessages();
+    if (own && theirs && own != theirs) own->AppendAll(*theirs);
+    if (sub->GetResult() >= BF_FIRST_ERROR) AddMessage(sub->GetResult(), L"");
+    size = sub->GetBlockSize();
+    Pool()->Release(sub);
+  }
+  subFilter = this;
+  if (GetResult() == BF_OTHER_ID) SetStatus(0);
+  // After the last element of a list the block ends here, as in the binary formats, so that
+  // the container makes no element only to throw it away again.
+  if (GetDirection() == BF_DIR_READ && IsListEndExpected() && lastList_ &&
+      !FirstElement(lastList_->next) && GetResult() == 0)
+    AddMessage(BF_END_OF_BLOCK, L"");
+  if (!(option & 0x1)) {
+    current_ = previous_;
+    previous_ = nullptr;
+  }
+  StepProgress();
+  return size;
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,129 @@
+#include "QRBData/UndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UIDTestTree.h"
+
+using Bo_ns::TUndoManager;
+using Test_ns::TUIDTestRoot;
+
+namespace {
+
+struct UndoFixture : ::testing::Test {
+  Test_ns::TFrameworkScope framework;
+  TUIDTestRoot root{5};
+  // Before the manager: its destruction still reports to the callback.
+  std::vector<int> kinds;
+  TUndoManager undo{&root};
+  void SetUp() override {
+    undo.SetProgressCallback([this](Bo_ns::IUndoManager*, const std::wstring&, std::int16_t kind) { kinds.push_back(kind); });
+  }
+};
+
+TEST_F(UndoFixture, UndoRestoresAChangedValue) {
+  Test_ns::TTestNode* node = root.Add(1, 10);
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"DWORD", L"20");
+  node->dwordValue = 20;
+  undo.EndEdit(L"Set");
+  ASSERT_EQ(undo.GetStepCount(), 1u);
+  EXPECT_GT(undo.GetTotalMemory(), 0);
+  undo.Undo();
+  EXPECT_EQ(node->dwordValue, 10u);
+  EXPECT_EQ(undo.GetStepCount(), 0u);
+  EXPECT_EQ(undo.GetTotalMemory(), 0);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(UndoFixture, UndoRemovesAnInsertedObjectAndBringsADeletedOneBack) {
+  root.Add(1, 11);
+  root.Add(2, 22);
+  undo.BeginEdit();
+  undo.SaveObject(&root.nodes, L"Insert Node", L"", L"");
+  root.Add(3, 33);
+  undo.EndEdit(L"Insert Node");
+  undo.BeginEdit();
+  undo.SaveObject(&root.nodes, L"Delete Node", L"", L"");
+  root.nodes.Delete(0);
+  undo.EndEdit(L"Delete Node");
+  ASSERT_EQ(root.nodes.Size(), 2u);
+
+  undo.Undo();
+  ASSERT_EQ(root.nodes.Size(), 3u);
+  ASSERT_NE(root.nodes.GetByID(1), nullptr);
+  EXPECT_EQ(root.nodes.GetByID(1)->dwordValue, 11u);
+  undo.Undo();
+  EXPECT_EQ(root.nodes.Size(), 2u);
+  EXPECT_EQ(root.nodes.GetByID(3), nullptr);
+}
+
+TEST_F(UndoFixture, NestedEditsMakeOneStepNamedByTheOutermostCaption) {
+  Test_ns::TTestNode* node = root.Add(1, 0);
+  undo.BeginEdit();
+  undo.BeginEdit();
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"DWORD", L"");
+  undo.SaveObject(node, L"Set", L"DWORD", L"3");
+  EXPECT_EQ(undo.CountObjectSaved(node), 2);
+  EXPECT_EQ(undo.GetLastUndoStep()->CountObjectOrChildSaved(&root), 2);
+  EXPECT_EQ(undo.GetLastUndoStep()->CountObjectSaved(&root), 0);
+  EXPECT_EQ(undo.GetLastUndoStep()->records[0]->label, L"Set");
+  EXPECT_EQ(undo.GetLastUndoStep()->records[1]->label, L"Set.'DWORD'='3'");
+  undo.EndEdit(L"A");
+  undo.DiscardSaved();  // the record belongs to a deeper level that has closed
+  EXPECT_EQ(undo.GetSavedObjectCount(false), 2);
+  undo.EndEdit(L"B");
+  undo.EndEdit(L"C");
+  ASSERT_EQ(undo.GetStepCount(), 1u);
+  EXPECT_EQ(undo.GetLastUndoStep()->GetName(), L"C");
+  EXPECT_TRUE(undo.IsIdle());
+}
+
+TEST_F(UndoFixture, AnEmptyEditLeavesNoStep) {
+  undo.BeginEdit();
+  undo.EndEdit(L"Nothing");
+  EXPECT_EQ(undo.GetStepCount(), 0u);
+  EXPECT_EQ(kinds, std::vector<int>{2});
+}
+
+TEST_F(UndoFixture, RollbackWithoutAStepReportsTheError) {
+  undo.Undo();
+  EXPECT_EQ(undo.GetLastError(), L"Invalid UndoStep");
+  EXPECT_FALSE(undo.CancelEdit(L"x"));
+  EXPECT_EQ(kinds, (std::vector<int>{3, 6, 4, 6}));
+}
+
+TEST_F(UndoFixture, CancelEditRestoresAndLeavesTheManagerIdle) {
+  Test_ns::TTestNode* node = root.Add(1, 10);
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"", L"");
+  node->dwordValue = 99;
+  EXPECT_TRUE(undo.CancelEdit(L"Set"));
+  EXPECT_EQ(node->dwordValue, 10u);
+  EXPECT_TRUE(undo.IsIdle());
+  undo.EndEdit(L"late");
+  EXPECT_EQ(undo.GetStepCount(), 0u);
+}
+
+TEST_F(UndoFixture, HistoryAndStatusTexts) {
+  Test_ns::TTestNode* node = root.Add(1, 10);
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"", L"");
+  undo.EndEdit(L"Set");
+  std::wstring text = L"x";
+  undo.GetHistoryText(text, 0);
+  undo.GetHistoryText(text, 0);
+  EXPECT_EQ(text.find(L"x"), 0u);
+  EXPECT_NE(text.find(L"\n Set: (1 Objects, "), std::wstring::npos);
+  EXPECT_NE(text.rfind(L"\n Set: (1 Objects, "), text.find(L"\n Set: (1 Objects, "));
+  Bo_ns::TUndoStepList list{{L"old", nullptr}};
+  undo.FillStepList(&list, 0x7FFFFFFF);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(undo.GetStatusText().rfind(L"Undo: 1 Steps, ", 0), 0u);
+  undo.ClearHistory();
+  EXPECT_EQ(kinds, (std::vector<int>{1, 7, 8}));
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include "QRBData/XMLFilter.h"
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BlockObject.h"
+#include "support/BinaryTestTree.h"
+
+namespace {
+
+using namespace Bo_ns;
+using Test_ns::TBinaryTestTree;
+
+// One value of each kind, streamed straight into the object's element.
+class TValueProbe : public TBlockObject {
+ public:
+  TValueProbe() : TBlockObject(nullptr, 1, false, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"TValueProbe"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    filter->DoIOUInt8(L"U8", &u8);
+    filter->DoIOInt8(L"I8", &i8);
+    filter->DoIOInt16(L"I16", &i16);
+    filter->DoIOInt32(L"I32", &i32);
+    filter->DoIOInt64(L"I64", &i64);
+    filter->DoIODouble(L"Value (dB)", &dbl);
+    filter->DoIOBool(L"Flag", &flag);
+    filter->DoIOStream(L"Data", &data);
+  }
+  std::uint8_t u8 = 0;
+  std::int8_t i8 = 0;
+  std::int16_t i16 = 0;
+  std::int32_t i32 = 0;
+  std::int64_t i64 = 0;
+  double dbl = 0;
+  bool flag = false;
+  Platform::MemoryStream data;
+};
+
+std::string Utf8Of(const Platform::MemoryStream& stream) {
+  const auto& bytes = stream.Bytes();
+  if (bytes.size() < 2) return std::string();
+  return Platform::ToUtf8(Platform::FromUtf16LE(bytes.data() + 2, bytes.size() - 2));
+}
+
+std::string ChildText(xmlNode* parent, const char* name) {
+  for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(child->name)) == name) {
+      xmlChar* content = xmlNodeGetContent(child);
+      std::string text = content ? reinterpret_cast<const char*>(content) : "";
+      xmlFree(content);
+      return text;
+    }
+  }
+  return "<missing>";
+}
+
+std::vector<std::string> ElementNames(xmlNode* parent) {
+  std::vector<std::string> names;
+  for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) names.emplace_back(reinterpret_cast<const char*>(child->name));
+  return names;
+}
+
+xmlNode* Child(xmlNode* parent, const char* name) {
+  for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(child->name)) == name)
+      return child;
+  return nullptr;
+}
+
+std::int16_t ReadText(const std::string& xml, TBlockObject& object, const wchar_t* name,
+                      std::uint32_t flags = 0x01) {
+  Platform::MemoryStream stream(std::vector<std::uint8_t>(xml.begin(), xml.end()));
+  TXMLFilter filter(&stream, flags, nullptr);
+  return filter.Read(name, &object);
+}
+
+TEST(XMLFilterTest, TestTreeRoundTripsAndComparesEqual) {
+  for (std::uint32_t flags : {0x00u, 0x01u, 0x09u}) {
+    SCOPED_TRACE(flags);
+    TBinaryTestTree original;
+    original.Fill(4);
+    Platform::MemoryStream stream;
+    TXMLFilter writer(&stream, flags, nullptr);
+    ASSERT_LT(writer.Write(L"TRE", &original), BF_FIRST_ERROR);
+    ASSERT_GE(stream.Size(), 2);
+    EXPECT_EQ(stream.Bytes()[0], 0xFF);
+    EXPECT_EQ(stream.Bytes()[1], 0xFE);
+    EXPECT_EQ(Utf8Of(stream).rfind("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<QRB>\n", 0), 0u);
+
+    TBinaryTestTree copy;
+    TXMLFilter reader(&stream, flags, nullptr);
+    EXPECT_EQ(reader.Read(L"TRE", &copy), 0);
+    EXPECT_EQ(copy.Diff(original), L"");
+  }
+}
+
+TEST(XMLFilterTest, DebugDumpHasOneRootElementWithBlockInfoFirst) {
+  TBinaryTestTree tree;
+  tree.Fill(1);
+  Platform::MemoryStream stream;
+  TXMLFilter writer(&stream, 0x09, nullptr);
+  ASSERT_EQ(writer.Write(L"DebugObject", &tree), 0);
+  xmlNode* qrb = xmlDocGetRootElement(writer.GetDocument());
+  ASSERT_NE(qrb, nullptr);
+  EXPECT_EQ(ElementNames(qrb), std::vector<std::string>{"DebugObject"});
+  xmlNode* root = Child(qrb, "DebugObject");
+  ASSERT_FALSE(ElementNames(root).empty());
+  EXPECT_EQ(ElementNames(root)[0], "BlockInfo");
+  EXPECT_EQ(ChildText(Child(root, "BlockInfo"), "ID"), "0x00000007");
+  EXPECT_EQ(ChildText(Child(root, "BlockInfo"), "BlockOption"), "0x00000000");
+  // Child lists lose their "&"; four blanks per level.
+  EXPECT_NE(Child(root, "Nodes"), nullptr);
+  EXPECT_NE(Utf8Of(stream).find("\n    <DebugObject>\n        <BlockInfo>\n"), std::string::npos);
+}
+
+TEST(XMLFilterTest, FileHeaderValuesComeFirstUnderQRB) {
+  TBinaryTestTree tree;
+  Platform::MemoryStream stream;
+  TBlockFilterVersion versions;
+  versions.fileVersion = 0x09016400;
+  TXMLFilter writer(&stream, 0x02, &versions);
+  ASSERT_EQ(writer.Write(L"HWI", &tree), 0);
+  xmlNode* qrb = xmlDocGetRootElement(writer.GetDocument());
+  EXPECT_EQ(ElementNames(qrb),
+            (std::vector<std::string>{"FileID", "FileVersion", "WriteTime", "LowestSoftwareVersion",
+                                      "LowestFirmwareVersion", "HWI"}));
+  EXPECT_EQ(ChildText(qrb, "FileID"), "HWI");
+  EXPECT_EQ(ChildText(qrb, "FileVersion"), "0x09016400");
+}
+
+TEST(XMLFilterTest, ValueTextsAsWritten) {
+  TValueProbe probe;
+  probe.u8 = 255;
+  probe.i8 = -1;
+  probe.i16 = -2;
+  probe.i32 = -1;
+  probe.i64 = std::int64_t{1} << 32;
+  probe.dbl = 1.5;
+  probe.flag = true;
+  std::vector<std::uint8_t> bytes(300);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+  probe.data.Write(bytes.data(), bytes.size());
+  probe.data.SetPosition(0);
+  // A decimal comma locale must not leak into the file.
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+
+  Platform::MemoryStream stream;
+  TXMLFilter writer(&stream, 0x09, nullptr);
+  ASSERT_EQ(writer.Write(L"Probe", &probe), 0);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  xmlNode* element = Child(xmlDocGetRootElement(writer.GetDocument()), "Probe");
+  const std::vector<std::pair<const char*, std::string>> expected = {
+      {"U8", "0xff"},        {"I8", "0xff"},  {"I16", "0xfffe"},
+      {"I32", "0xffffffff"}, {"I64", "0x0000000100000000"},
+      {"ValuedB", "1.5"},    {"Flag", "true"}, {"DataSize", "0x0000012c"},
+  };
+  for (const auto& [name, text] : expected) EXPECT_EQ(ChildText(element, name), text) << name;
+  EXPECT_EQ(ChildText(element, "Data").size(), 600u);
+
+  TValueProbe copy;
+  TXMLFilter reader(&stream, 0x09, nullptr);
+  ASSERT_EQ(reader.Read(L"Probe", &copy), 0);
+  EXPECT_EQ(copy.u8, 255);
+  EXPECT_EQ(copy.i8, -1);
+  EXPECT_EQ(copy.i16, -2);
+  EXPECT_EQ(copy.i64, std::int64_t{1} << 32);
+  EXPECT_EQ(copy.dbl, 1.5);
+  EXPECT_TRUE(copy.flag);
+  EXPECT_EQ(copy.data.Bytes(), bytes);
+}
+
+TEST(XMLFilterTest, ValueTextsAsRead) {
+  struct Case {
+    const char* i32Text;
+    std::int32_t i32;
+    const char* dblText;
+    double dbl;
+    const char* flagText;
+    bool flag;
+  };
+  const Case cases[] = {
+      {"  -5", -5, "1,25", 1.25, "True", false},
+      {"$1F", 0x1F, "-2.5e-3", -2.5e-3, "true", true},
+      {"0X10", 16, "junk", 9.0, "1", false},
+      {"x7fffffff", 0x7FFFFFFF, "", 9.0, "false", false},
+      {"99999999999", 77, "1.5x", 9.0, "", false},
+      {"no number", 77, " 3 ", 3.0, "yes", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.i32Text);
+    const std::string xml = std::string("<QRB><Probe><BlockInfo><ID>1</ID><BlockOption>0</BlockOption>"
+                                        "</BlockInfo><I32>") + c.i32Text + "</I32><ValuedB>" + c.dblText +
+                            "</ValuedB><Flag>" + c.flagText + "</Flag></Probe></QRB>";
+    TValueProbe probe;
+    probe.i32 = 77;
+    probe.dbl = 9.0;
+    probe.flag = true;
+    // Values without an element raise 100 and stay as they are.
+    EXPECT_EQ(ReadText(xml, probe, L"Probe"), BF_MISSING);
+    EXPECT_EQ(probe.i32, c.i32);
+    EXPECT_EQ(probe.dbl, c.dbl);
+    EXPECT_EQ(probe.flag, c.flag);
+  }
+}
+
+TEST(XMLFilterTest, ElementWithElementsInsteadOfTextFails) {
+  TValueProbe probe;
+  probe.i32 = 5;
+  EXPECT_EQ(ReadText("<QRB><Probe><BlockInfo><ID>1</ID><BlockOption>0</BlockOption></BlockInfo>"
+                     "<I32><x/></I32></Probe></QRB>", probe, L"Probe"), BF_XML_NO_TEXT);
+  EXPECT_EQ(probe.i32, 5);
+}
+
+TEST(XMLFilterTest, BrokenDocumentsBecomeAFailureStatus) {
+  const std::vector<std::string> documents = {
+      "",
+      "<QRB><Probe></QRB>",
+      "not xml at all",
+      // An external entity is neither fetched nor substituted.
+      "<!DOCTYPE QRB [<!ENTITY e SYSTEM \"/etc/passwd\">]><QRB><Probe><I32>&e;</I32></Probe></QRB>",
+  };
+  for (const std::string& xml : documents) {
+    SCOPED_TRACE(xml);
+    TValueProbe probe;
+    probe.i32 = 5;
+    std::int16_t result = 0;
+    EXPECT_NO_THROW(result = ReadText(xml, probe, L"Probe"));
+    if (xml.find("ENTITY") == std::string::npos) {
+      EXPECT_EQ(result, BF_GENERAL_ERROR);
+    }
+    EXPECT_EQ(probe.i32, 5);
+  }
+}
+
+TEST(XMLFilterTest, ListReadingWalksSiblingsAndEndsQuietly) {
+  TBinaryTestTree original;
+  original.Fill(3);
+  Platform::MemoryStream stream;
+  TXMLFilter writer(&stream, 0x01, nullptr);
+  ASSERT_EQ(writer.Write(L"T", &original), 0);
+  // A missing optional child leaves the run clean; the numbers vector is simply empty.
+  xmlNode* root = Child(xmlDocGetRootElement(writer.GetDocument()), "T");
+  xmlNode* numbers = Child(root, "Numbers");
+  ASSERT_NE(numbers, nullptr);
+  xmlUnlinkNode(numbers);
+  xmlFreeNode(numbers);
+  Platform::MemoryStream edited;
+  {
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(writer.GetDocument(), &mem, &size);
+    edited.Write(mem, static_cast<std::size_t>(size));
+    xmlFree(mem);
+  }
+  TBinaryTestTree copy;
+  copy.numbers.Insert(static_cast<std::uint32_t>(-1), &original.u32);
+  TXMLFilter reader(&edited, 0x01, nullptr);
+  EXPECT_EQ(reader.Read(L"T", &copy), 0);
+  EXPECT_EQ(copy.nodes.Size(), 3u);
+  EXPECT_EQ(copy.numbers.Size(), 0u);
+  ASSERT_NE(reader.GetWorstMessage(), nullptr);
+  EXPECT_EQ(reader.GetWorstMessage()->code, 0);
+}
+
+}  // namespace
