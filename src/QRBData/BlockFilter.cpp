@@ -12,6 +12,7 @@
 #include "QRBData/PropertyStreaming.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
 
@@ -338,6 +339,52 @@ std::int16_t TBlockFilterBase::DoIOProperty(IQRBProperty* property) {
   std::int16_t result = StreamProperty(this, property);
   SetValueName(nullptr);
   return result;
+}
+
+// ---- named child blocks of the text formats ----
+
+std::int16_t TBlockFilterBase::DoIONamedBOInText(const wchar_t* name, IBlockObject** object,
+                                                 std::uint32_t id, const char* lockSite,
+                                                 bool clearContainer) {
+  IBlockObject* target = object ? *object : nullptr;
+  const bool writing = GetDirection() == BF_DIR_WRITE;
+  auto* container = dynamic_cast<IBBaseContainer*>(target);
+  if (writing) {
+    if (!target) return GetResult();
+    if (container && container->Size() == 0 && id != 0) return GetResult();
+  }
+  if (target) target->BeforeDoIO(this);
+  std::uint32_t blockID = (writing && id == 0) ? target->GetID() : id;
+  std::uint32_t option = target ? *target->GetBlockOptionRef() : 0;
+
+  TBlockFilter* sub = nullptr;
+  BeginSubBlock(sub, name, &blockID, &option, id != 0, -1, false);
+  if (GetResult() == 0 && sub && sub->GetResult() == 0) {
+    if (!target) {
+      IBlockObject* current = GetCurrentBO();
+      target = current ? current->GetExtraCount(id) : nullptr;
+      if (object) *object = target;
+    }
+    if (!target) {
+      // Nothing takes the block: it is passed over like a missing one.
+      AddMessage(BF_MISSING, Platform::FormatW(L"no object for block %s", name ? name : L""));
+    } else {
+      target->SetBlockOption(option);
+      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
+      sub->SetCurrentBO(target);
+      Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
+                                  lockSite);
+      AddObjectCount(1);
+      target->DoIOObject(sub);
+    }
+  } else if (!writing && target) {
+    if (clearContainer && container)
+      container->Clear();
+    else
+      target->ClearWithoutNotify();
+  }
+  EndSubBlock(sub, option);
+  return GetResult();
 }
 
 // ---- the stream ---------------------------------------------------------------------------

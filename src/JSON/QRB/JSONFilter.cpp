@@ -383,45 +383,8 @@ std::int16_t TJSONFilter::DoIOStream(const wchar_t* name, Platform::Stream* stre
 
 std::int16_t TJSONFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                       std::uint32_t id) {
-  IBlockObject* target = object ? *object : nullptr;
-  const bool writing = GetDirection() == BF_DIR_WRITE;
-  auto* container = dynamic_cast<IBBaseContainer*>(target);
-  if (writing) {
-    if (!target) return GetResult();
-    if (container && container->Size() == 0 && id != 0) return GetResult();
-  }
-  if (target) target->BeforeDoIO(this);
   // The document carries no IDs: on reading the block ID is the one asked for.
-  std::uint32_t blockID = (writing && id == 0) ? target->GetID() : id;
-  std::uint32_t option = target ? *target->GetBlockOptionRef() : 0;
-
-  TBlockFilter* sub = nullptr;
-  BeginSubBlock(sub, name, &blockID, &option, id != 0, -1, false);
-  if (GetResult() == 0 && sub && sub->GetResult() == 0) {
-    if (!target) {
-      IBlockObject* current = GetCurrentBO();
-      target = current ? current->GetExtraCount(id) : nullptr;
-      if (object) *object = target;
-    }
-    if (!target) {
-      AddMessage(BF_MISSING, Platform::FormatW(L"no object for block %s", name ? name : L""));
-    } else {
-      target->SetBlockOption(option);
-      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
-      sub->SetCurrentBO(target);
-      Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
-                                  QRB_LOCK_SITE("TJSONFilter::DoIONamedBO"));
-      AddObjectCount(1);
-      target->DoIOObject(sub);
-    }
-  } else if (!writing && target) {
-    if (container)
-      container->Clear();
-    else
-      target->ClearWithoutNotify();
-  }
-  EndSubBlock(sub, option);
-  return GetResult();
+  return DoIONamedBOInText(name, object, id, QRB_LOCK_SITE("TJSONFilter::DoIONamedBO"), true);
 }
 
 void TJSONFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
