@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -184,8 +185,10 @@ void TBlockObject::AddChild(IBlockObject* child) {
 void TBlockObject::RemoveChild(IBlockObject* child) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::RemoveChild"));
   if (!children_) return;
-  auto it = std::find(children_->begin(), children_->end(), child);
-  if (it != children_->end()) children_->erase(it);
+  // Containers empty themselves from the back, so the child is looked for from there: a search
+  // from the front made clearing a large vector quadratic.
+  auto it = std::find(children_->rbegin(), children_->rend(), child);
+  if (it != children_->rend()) children_->erase(std::next(it).base());
 }
 
 bool TBlockObject::HasChilds() {

@@ -130,11 +130,14 @@ bool TQrbShellExecute::Call() {
   }
   ExecutionTime = NowMs() - start;
   std::int64_t took = ExecutionTime;
+  // A call that ends on its own time-out has no result yet: the worker may still be waiting
+  // with Success set from the start of the program, and that must not read as success.
+  const bool result = finished_ && Success;
   Log().PrintMessage(0x8004,
                      L"TQrbShellExecute::Call -> done. Success(%s) execution time(%Li ms) to-time(%i ms) did-to(%s)",
-                     Success ? L"TRUE" : L"FALSE", static_cast<long long>(took), static_cast<int>(limit),
+                     result ? L"TRUE" : L"FALSE", static_cast<long long>(took), static_cast<int>(limit),
                      static_cast<std::int64_t>(limit) > took ? L"NO" : L"YES");
-  return Success;
+  return result;
 }
 
 void TQrbShellExecute::Execute() {

@@ -102,7 +102,11 @@ TEST_F(ShellExecThreadTest, ACallPastItsTimeOutReturnsOnTimeWhileTheDispatcherRu
   EXPECT_LT(took, milliseconds(1000));
   EXPECT_EQ(ran.load(), 3);
   EXPECT_TRUE(capture.Contains(L"did-to(YES)"));
-  // The result fields can be read while the worker may still be finishing.
+  // The result fields can be read while the worker may still be finishing; its own time-out
+  // then reports the failure too.
+  auto waitedFrom = steady_clock::now();
+  while (shell.Success.load() && steady_clock::now() - waitedFrom < milliseconds(3000))
+    std::this_thread::sleep_for(milliseconds(10));
   EXPECT_FALSE(shell.Success.load());
   EXPECT_EQ(shell.ExitCode.load(), 0u);
 }
