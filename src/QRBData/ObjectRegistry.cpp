@@ -11,6 +11,8 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/FilterCache.h"
 #include "QRBData/HexUintIDs.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBData/Password.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
@@ -43,6 +45,8 @@ void RegisterBuiltInClasses(TQRBClassBroker& broker) {
   RegisterBlockStreamClass(broker);
   RegisterUIDClass(broker);
   RegisterUIDAutoClass(broker);
+  RegisterItemIDProviderClass(broker);
+  RegisterPasswordClass(broker);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "QRBData/PropertyDescription.h"
 
+#include "QRBData/Password.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "QRBData/BlockValue.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/IDSchema.h"
+#include "QRBData/Password.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -331,7 +334,9 @@ bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& valu
       case VT_UI4: text = Platform::FormatW(L"%u%s", static_cast<std::uint32_t>(raw), unit); break;
       case VT_USERDEFINED: {
         IQRBClass* object = value.GetObject();
-        if (auto* blockValue = dynamic_cast<IBlockValue*>(object)) text = blockValue->GetAsText(false);
+        // A password is never shown in the clear: editors, listings, dumps and logs get the mask.
+        if (auto* blockValue = dynamic_cast<IBlockValue*>(object))
+          text = blockValue->GetValueKind() == BV_KIND_PASSWORD ? PasswordMask() : blockValue->GetAsText(false);
         else if (auto* manager = dynamic_cast<IQRBPropertyManager*>(object)) text = manager->GetValuesText();
         break;
       }

@@ -229,7 +229,7 @@ TEST(ObjectRegistryLifetime, StartRegistersTheBuiltInClassesThatExist) {
   TQRBClassBroker* broker = FindQRBClassBroker();
   ASSERT_NE(broker, nullptr);
   for (const TQRBClassID* id : {&ClassID_TQRBEditObjectDummy, &ClassID_TBVarString2, &ClassID_TBlockMsg,
-                                &ClassID_THexUintIDs, &ClassID_TBlockStream, &ClassID_TUID, &ClassID_TUIDAuto}) {
+                                &ClassID_THexUintIDs, &ClassID_TBlockStream, &ClassID_TUID, &ClassID_TUIDAuto, &ClassID_TItemIDProvider, &ClassID_TPassword}) {
     EXPECT_TRUE(broker->IsRegistered(id)) << std::string(Platform::ToUtf8(id->ToString()));
   }
   DeinitQRBData();

@@ -1,0 +1,147 @@
+#include "QRBData/ItemID.h"
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/VarString2.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/QRBAppBase.h"
+
+namespace Bo_ns {
+
+namespace {
+
+constexpr std::int32_t kNoNumber = 0x7FFFFFFA;
+constexpr std::uint8_t kSeverityWarning = 3;
+constexpr std::uint32_t kFixLogLevel = 0x2002;
+
+void SetAndLog(IQRBResultInfo* info, const std::wstring& text) {
+  if (info) info->SetMessage(kSeverityWarning, text);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s", info ? info->GetMessageText().c_str() : text.c_str());
+}
+
+}  // namespace
+
+TItemID::TItemID(IBlockObject* owner, IItemRegister* reg, std::uint32_t options, IQRBItemIDDef* definition,
+                 bool temporary)
+    : TItemIDRefBase(&ClassID_TItemID, owner, reg, options, definition, temporary) {
+  UpdateCache(IDCACHE_REFERENCE_CHANGED);
+}
+
+TItemID::~TItemID() = default;
+
+TItemIDRefBase* TItemID::CreateSame(bool temporary) {
+  return new TItemID(GetOwner(), GetRegister(), GetOptions(), GetDefinition(), temporary);
+}
+
+IItemIDProvider* TItemID::GetProvider(const std::uint32_t*) {
+  IItemRegister* reg = GetRegister();
+  if (!reg) return nullptr;
+  if (IItemIDProvider* cached = reg->GetCachedProvider(this)) return cached;
+  const std::uint32_t id = GetID();
+  return reg->FindProvider(GetSchema(), this, &id);
+}
+
+std::wstring TItemID::GetAsText(bool withValue) {
+  IItemIDProvider* provider = GetProvider();
+  std::wstring text = provider ? provider->GetIDText(GetOwnerClass()) : L"(no provider)";
+  if (!withValue) return text;
+  TObjectIDSchema* schema = GetSchema();
+  std::uint8_t kind = schema && schema->converter ? schema->converter->GetStorageKind(nullptr, nullptr) : 0;
+  const wchar_t* format = kind == IDCONV_BYTE ? L"(0x%02x) %s" : kind == IDCONV_WORD ? L"(0x%04x) %s" : L"(0x%08x) %s";
+  return Platform::FormatW(format, GetID(), text.c_str());
+}
+
+void TItemID::Reset() {
+  TObjectIDFilter* filter = GetDefinition() ? GetDefinition()->GetFilter() : nullptr;
+  TObjectIDSchema* schema = GetSchema();
+  StoreNumber(filter ? filter->GetDefault(this) : schema ? schema->noneID : 0);
+}
+
+bool TItemID::Assign(IQRBClass* other) {
+  if (!other) return false;
+  if (auto* reference = dynamic_cast<TItemID*>(other)) return SetIDNotify(reference->GetID());
+  if (auto* provider = dynamic_cast<IItemIDProvider*>(other)) return SetIDNotify(provider->GetID());
+  if (auto* string = dynamic_cast<TBVarString2*>(other)) {
+    std::wstring text = string->GetText();
+    if (text.empty()) return false;
+    std::int32_t number = kNoNumber;
+    if (!Platform::TextToInt32(text, number)) number = kNoNumber;
+    TObjectIDSchema* schema = GetSchema();
+    const auto id = static_cast<std::uint32_t>(number);
+    bool direct = number != kNoNumber && schema &&
+                  (id == schema->noneID || id == schema->resetID || (id >= schema->lowestID && id <= schema->highestID));
+    if (!direct) {
+      std::int32_t result = 0;
+      IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+      if (evaluator && evaluator->EvaluateInt(text, GetOwner(), result)) number = result;
+      else number = static_cast<std::int32_t>(schema ? schema->noneID : 0);
+    }
+    return SetIDNotify(static_cast<std::uint32_t>(number));
+  }
+  return false;
+}
+
+int TItemID::IsDataValid() {
+  IItemIDProvider* provider = GetProvider();
+  if (!provider) return VALIDATE_NO_PROVIDER;
+  TObjectIDResult result;
+  TObjectIDFilter* filter = GetDefinition() ? GetDefinition()->GetFilter() : nullptr;
+  if (!filter || filter->Include(GetOwnerClass(), provider, GetSchema(), &result)) return VALIDATE_OK;
+  return result.status == 1 ? VALIDATE_REFUSED : result.status;
+}
+
+int TItemID::FixDataValue(IQRBResultInfo* info, int code) {
+  if (code == 0) code = IsDataValid();
+  TObjectIDSchema* schema = GetSchema();
+  const wchar_t* schemaName = schema && schema->name ? schema->name : L"";
+  switch (code) {
+    case VALIDATE_NO_PROVIDER:
+      SetAndLog(info, Platform::FormatW(L"%s 0x%08x does not (longer) exist. (Cleared)", schemaName, GetID()));
+      Clear();
+      return FIX_REPAIRED;
+    case VALIDATE_REFUSED:
+      if (IItemIDProvider* provider = GetProvider())
+        SetAndLog(info, Platform::FormatW(L"%s is not (longer) allowed here. (Cleared)",
+                                          provider->GetIDText(GetOwnerClass()).c_str()));
+      Clear();
+      return FIX_REPAIRED;
+    case VALIDATE_NOT_ALLOWED: {
+      std::wstring text = Platform::FormatW(L"QRB: %s 0x%08x is not allowed here. (Cleared silently)", schemaName, GetID());
+      IQRBApp* app = GetProcessQRBApp();
+      if (info && app && app->GetQRBMode() >= 0) info->SetMessage(kSeverityWarning, text);
+      Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s", text.c_str());
+      Clear();
+      return FIX_SILENT;
+    }
+    case VALIDATE_NONE_NOT_ALLOWED: {
+      IItemRegister* reg = GetRegister();
+      if (!reg || !schema) return FIX_NOTHING;
+      TObjectsList providers;
+      reg->ListProviders(schema, providers);
+      bool selected = false;
+      for (std::uint32_t i = 0; i < providers.Count(); ++i) {
+        auto* provider = dynamic_cast<IItemIDProvider*>(providers.GetItem(i).GetObject<IQRBClass>());
+        if (!provider || provider->GetID() == schema->noneID) continue;
+        SetIDNotify(provider->GetID());
+        SetAndLog(info, Platform::FormatW(L"Valid %s Value auto-selected", schemaName));
+        selected = true;
+      }
+      return selected ? FIX_REPAIRED : FIX_NOTHING;
+    }
+    default:
+      return FIX_NOTHING;
+  }
+}
+
+std::wstring TItemID::GetDataText() {
+  IItemIDProvider* provider = GetProvider();
+  if (!provider) return L"Unknown";
+  TObjectIDSchema* schema = provider->GetSchema();
+  return Platform::FormatW(L"%s %s", schema && schema->name ? schema->name : L"",
+                           provider->GetIDText(AsClass()).c_str());
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,36 @@
+#pragma once
+// The reference to one item: the item ID of one provider of its schema. It finds its provider
+// through the register, shows the provider's text and clears itself when its provider is gone.
+#include "QRBData/ItemIDRefBase.h"
+
+namespace Bo_ns {
+
+class TItemID : public TItemIDRefBase, public IItemID, public IValidateData {
+ public:
+  TItemID(IBlockObject* owner, IItemRegister* reg, std::uint32_t options, IQRBItemIDDef* definition,
+          bool temporary = false);
+  ~TItemID() override;
+
+  // IItemID
+  IItemIDRefBase* AsRefBase() override { return this; }
+  IValidateData* AsValidateData() override { return this; }
+  bool Assign(IQRBClass* other) override;
+  // The filter's default, stored without notification or register update.
+  void Reset() override;
+
+  // IBlockValue: the provider's text, with the switch the number in front.
+  std::wstring GetAsText(bool withValue) override;
+
+  // IValidateData
+  int IsDataValid() override;
+  int FixDataValue(IQRBResultInfo* info, int code) override;
+
+  IItemIDProvider* GetProvider(const std::uint32_t* number = nullptr) override;
+  std::wstring GetDataText() override;
+  int GetDataKind() override { return 1; }
+
+ protected:
+  TItemIDRefBase* CreateSame(bool temporary) override;
+};
+
+}  // namespace Bo_ns

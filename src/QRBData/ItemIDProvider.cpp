@@ -1,0 +1,502 @@
+#include "QRBData/ItemIDProvider.h"
+
+#include <chrono>
+#include <random>
+
+#include "Platform/Format.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BlockContainer.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/IDSchema.h"
+#include "QRBData/ItemID.h"
+#include "QRBData/ItemIDBits.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Bo_ns {
+
+namespace {
+
+int liveProviders = 0;
+
+constexpr std::uint32_t kDebugLevel = 0x20000006;
+constexpr std::uint32_t kChangeLevel = 0x20000005;
+constexpr std::uint32_t kForceLevel = 0x20000000;
+// Bounds the draws of a random schema whose range may be full.
+constexpr int kMaxRandomDraws = 10000;
+
+std::mt19937& RandomGenerator() {
+  static std::mt19937 generator;
+  return generator;
+}
+
+TObjectIDSchema* EmptySchema() {
+  static TObjectIDSchema schema(L"", 0, 0, 0, 0, L"", 0, 0, nullptr, nullptr);
+  return &schema;
+}
+
+std::uint32_t SchemaKey(TObjectIDSchema* schema) { return static_cast<std::uint32_t>(schema->key); }
+
+// Sets a state bit for the life of the guard, also when the operation throws.
+class StateBit {
+ public:
+  StateBit(TItemIDProviderState& state, std::size_t bit) : state_(state), bit_(bit) { state_.set(bit_); }
+  ~StateBit() { state_.reset(bit_); }
+  StateBit(const StateBit&) = delete;
+  StateBit& operator=(const StateBit&) = delete;
+
+ private:
+  TItemIDProviderState& state_;
+  std::size_t bit_;
+};
+
+class ResultInfo : public IQRBResultInfo {
+ public:
+  void SetMessage(std::uint8_t severity, const std::wstring& text) override {
+    severity_ = severity;
+    text_ = text.substr(0, 1024);
+  }
+  std::wstring GetMessageText() override { return text_; }
+  std::uint8_t GetSeverity() override { return severity_; }
+
+ private:
+  std::uint8_t severity_ = 0;
+  std::wstring text_;
+};
+
+IQRBClass* CreateItemIDProvider(IBlockObject*, TQRBClassInfo*&) {
+  // The class info carries no type parameters here: the provider starts with an own number and
+  // no register until its holder sets it up.
+  auto* provider = new TItemIDProvider(0, nullptr, nullptr);
+  provider->SetClassInfo(&ClassID_TItemIDProvider);
+  return provider;
+}
+
+bool InitItemIDProviderDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
+                           TQRBClassInfo* info) {
+  auto* providerDef = dynamic_cast<TItemIDProviderDef*>(definition);
+  if (providerDef && providerDef->GetInit()) providerDef->GetInit()(providerDef, owner, manager, info);
+  return true;
+}
+
+}  // namespace
+
+TItemIDProviderDef::TItemIDProviderDef(std::uint32_t value1, std::uint32_t value2, TItemIDProviderInit init)
+    : TBaseQRBDataTypeDef(&ClassID_TItemIDProvider, TYPE_OBJECT), value1_(value1), value2_(value2), init_(init) {}
+
+TItemIDProvider::TItemIDProvider(IBlockObject* owner, IItemIDProvider* parent, IItemRegister* reg,
+                                 TObjectIDSchema* schema, IIDSpace* idSpace)
+    : IQRBClass(&ClassID_TItemIDProvider),
+      THexNum<std::uint32_t>(0),
+      schema_(schema ? schema : EmptySchema()),
+      owner_(owner),
+      idSpace_(idSpace),
+      register_(reg),
+      parent_(parent),
+      mode_(IDP_MODE_OWNER) {
+  CommonConstruction();
+}
+
+TItemIDProvider::TItemIDProvider(std::uint32_t id, IItemRegister* reg, TObjectIDSchema* schema)
+    : IQRBClass(&ClassID_TItemIDProvider),
+      THexNum<std::uint32_t>(id),
+      schema_(schema ? schema : EmptySchema()),
+      register_(reg),
+      mode_(IDP_MODE_OWN_NUMBER) {
+  CommonConstruction();
+  MarkIDAssigned();
+}
+
+TItemIDProvider::TItemIDProvider(IItemIDProvider* high, IItemIDProvider* low, IItemRegister* reg,
+                                 TObjectIDSchema* schema)
+    : IQRBClass(&ClassID_TItemIDProvider),
+      THexNum<std::uint32_t>(0),
+      schema_(schema ? schema : EmptySchema()),
+      register_(reg),
+      subProviders_{low, high},
+      mode_(IDP_MODE_COMPOSITE) {
+  SetValue(((high ? high->GetID() : 0) << 16) | (low ? low->GetID() : 0));
+  CommonConstruction();
+  MarkIDAssigned();
+}
+
+void TItemIDProvider::CommonConstruction() {
+  sortKey_ = IDP_NO_SORT_KEY;
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  if (log.Passes(kDebugLevel))
+    log.PrintMessage(kDebugLevel, L"TItemIDProvider (%p) constructed", static_cast<IItemIDProvider*>(this));
+  ++liveProviders;
+  if (register_) {
+    const std::uint32_t key = SchemaKey(schema_);
+    register_->RegisterProvider(&key, this);
+    register_->UpdateCache(this, IDCACHE_PROVIDER_REGISTERED);
+  }
+  if (schema_->type == IDSCHEMA_RANDOM)
+    RandomGenerator().seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+TItemIDProvider::~TItemIDProvider() {
+  if (register_) {
+    const std::uint32_t key = SchemaKey(schema_);
+    register_->UpdateCache(this, IDCACHE_PROVIDER_UNREGISTERED);
+    register_->UnregisterProvider(&key, this);
+  }
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  if (log.Passes(kDebugLevel))
+    log.PrintMessage(kDebugLevel, L"TItemIDProvider (%p) destroyed", static_cast<IItemIDProvider*>(this));
+  --liveProviders;
+}
+
+int TItemIDProvider::GetLiveCount() { return liveProviders; }
+
+std::uint32_t TItemIDProvider::GetID() {
+  switch (mode_) {
+    case IDP_MODE_OWNER:
+      return owner_ ? owner_->GetID() : schema_->noneID;
+    case IDP_MODE_OWN_NUMBER:
+    case IDP_MODE_COMPOSITE:
+      return *GetValueAddress();
+    default:
+      return schema_->noneID;
+  }
+}
+
+void TItemIDProvider::SetIDValue(std::uint32_t id, bool notify) {
+  if (notify) ChangeOwnerID(id);
+  else SetValue(id);
+}
+
+int TItemIDProvider::GetSortKey() {
+  if (sortKey_ != IDP_NO_SORT_KEY) return sortKey_;
+  if (owner_) return owner_->GetIndexInParent();
+  return static_cast<int>(GetID());
+}
+
+void TItemIDProvider::BeginIDChange() {
+  oldID_ = GetID();
+  state_.set(IDP_STATE_CHANGING);
+}
+
+void TItemIDProvider::EndIDChange() {
+  state_.reset(IDP_STATE_CHANGING);
+  oldID_ = 0;
+}
+
+namespace {
+
+// Closes the change bracket also when the owner's write throws.
+template <class Begin, class End>
+class Bracket {
+ public:
+  Bracket(Begin begin, End end) : end_(end) { begin(); }
+  ~Bracket() { end_(); }
+  Bracket(const Bracket&) = delete;
+  Bracket& operator=(const Bracket&) = delete;
+
+ private:
+  End end_;
+};
+
+}  // namespace
+
+#define IDP_CHANGE_BRACKET                                                      \
+  Bracket bracket([this] { BeginIDChange(); }, [this] { EndIDChange(); })
+
+bool TItemIDProvider::ChangeOwnerID(std::uint32_t newID) {
+  // Without an owner there is no ID to write.
+  if (!owner_) return false;
+  IDP_CHANGE_BRACKET;
+  const std::uint32_t oldID = GetID();
+  TRegisteredValues references;
+  bool collect = state_.test(IDP_STATE_ASSIGNED) && newID != oldID && oldID != schema_->noneID;
+  if (collect) GetReferences(references, nullptr);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kChangeLevel, L"ItemIDProvider '%s' ID Changed (%u->%u)",
+                                           GetIDText(nullptr).c_str(), oldID, newID);
+  owner_->SetID(newID, 0);
+  if (!references.empty()) Retarget(references, oldID, newID);
+  return !references.empty();
+}
+
+void TItemIDProvider::Retarget(TRegisteredValues& references, std::uint32_t oldID, std::uint32_t newID) {
+  for (IRegisteredValue* value : references) {
+    if (auto* itemID = dynamic_cast<IItemID*>(value)) {
+      itemID->AsRefBase()->SetID(newID, true);
+    } else if (auto* bits = dynamic_cast<TItemIDBits*>(value)) {
+      // Bit numbers count from the bit field's first ID.
+      std::uint32_t oldBit = bits->BitOfID(oldID), newBit = bits->BitOfID(newID);
+      bits->MoveBit(&oldBit, &newBit);
+    } else if (auto* otherBits = dynamic_cast<IItemIDBits*>(value)) {
+      otherBits->MoveBit(&oldID, &newID);
+    }
+  }
+}
+
+void TItemIDProvider::GetReferences(TRegisteredValues& out, IItemIDRefFilter* filter) {
+  out.clear();
+  if (!state_.test(IDP_STATE_ASSIGNED) || !register_) return;
+  if (!filter) {
+    register_->GetProviderReferences(this, out);
+    return;
+  }
+  TRegisteredValues scratch;
+  register_->GetProviderReferences(this, scratch);
+  for (IRegisteredValue* value : scratch) {
+    if (auto* itemID = dynamic_cast<IItemID*>(value)) {
+      if (filter->Accept(itemID->AsRefBase())) out.insert(itemID->AsRefBase()->AsRegisteredValue());
+    } else if (auto* bits = dynamic_cast<IItemIDBits*>(value)) {
+      if (filter->Accept(bits->AsRefBase())) bits->CollectReferencesTo(this, out);
+    }
+  }
+}
+
+void TItemIDProvider::UpdateReferences(const std::uint32_t* newID) {
+  {
+    StateBit moving(state_, IDP_STATE_MOVING_REFS);
+    TRegisteredValues references;
+    GetReferences(references, nullptr);
+    const std::uint32_t id = GetID();
+    for (IRegisteredValue* value : references) {
+      if (auto* itemID = dynamic_cast<IItemID*>(value)) {
+        IItemIDRefBase* reference = itemID->AsRefBase();
+        IItemIDProvider* provider = reference->GetProvider(nullptr);
+        if (!provider || provider->AsObject() != AsObject()) continue;
+        if (newID) reference->SetID(*newID, true);
+        else reference->Clear();
+      } else if (auto* bits = dynamic_cast<IItemIDBits*>(value)) {
+        auto* ownBits = dynamic_cast<TItemIDBits*>(value);
+        std::uint32_t bit = ownBits ? ownBits->BitOfID(id) : id;
+        IItemIDProvider* provider = bits->AsRefBase()->GetProvider(&bit);
+        if (provider && provider->AsObject() == AsObject()) bits->ClearBit(&bit);
+      }
+    }
+    if (owner_ && mode_ == IDP_MODE_OWNER) {
+      IDP_CHANGE_BRACKET;
+      owner_->InvalidateID();
+    }
+    InvalidateID();
+    if (schema_->type == IDSCHEMA_SEQUENTIAL) RenumberSchema();
+  }
+}
+
+void TItemIDProvider::RenumberSchema() {
+  if (!register_) return;
+  TObjectsList list;
+  register_->ListProviders(schema_, list);
+  list.Sort();
+  for (auto it = list.Begin(); it != list.End();) {
+    auto* provider = dynamic_cast<TItemIDProvider*>(it->GetObject<IQRBClass>());
+    bool keep = provider && provider->mode_ != IDP_MODE_OWN_NUMBER && provider->IDPathMatch(this);
+    it = keep ? std::next(it) : list.Erase(it);
+  }
+  auto providerAt = [&list](std::uint32_t i) { return dynamic_cast<TItemIDProvider*>(list.GetItem(i).GetObject<IQRBClass>()); };
+  // An ID in the range that no listed provider holds: a displaced provider takes it instead of
+  // 0, so that no two providers share an ID and none leaves its range.
+  auto freeID = [&list, this](std::uint32_t from) {
+    for (std::uint32_t id = from; id <= schema_->highestID && id >= from; ++id) {
+      bool used = false;
+      for (std::uint32_t i = 0; i < list.Count() && !used; ++i)
+        used = static_cast<std::uint32_t>(list.GetItem(i).GetValue()) == id;
+      if (!used) return id;
+    }
+    return schema_->resetID;
+  };
+  std::uint32_t next = schema_->lowestID;
+  for (std::uint32_t k = 0; k < list.Count(); ++k) {
+    TItemIDProvider* p = providerAt(k);
+    TItemIDProvider* displaced = nullptr;
+    std::uint32_t displacedIndex = 0;
+    for (std::uint32_t j = 0; j < list.Count(); ++j) {
+      if (static_cast<std::uint32_t>(list.GetItem(j).GetValue()) != next) continue;
+      TItemIDProvider* q = providerAt(j);
+      if (q != p && q != this) {
+        displaced = q;
+        displacedIndex = j;
+        q->ChangeOwnerID(schema_->resetID);
+        list.GetItem(j).SetValue(static_cast<std::int32_t>(schema_->resetID));
+      }
+      break;
+    }
+    list.GetItem(k).SetValue(static_cast<std::int32_t>(next));
+    ++next;
+    p->ChangeOwnerID(next - 1);
+    if (displaced) {
+      std::uint32_t id = freeID(next);
+      list.GetItem(displacedIndex).SetValue(static_cast<std::int32_t>(id));
+      displaced->ChangeOwnerID(id);
+    }
+  }
+  for (std::uint32_t k = 0; k < list.Count(); ++k) {
+    TItemIDProvider* p = providerAt(k);
+    if (p->owner_) p->owner_->SetID(p->GetID(), 0);
+  }
+}
+
+std::uint32_t TItemIDProvider::ChooseRandomID() {
+  const std::uint32_t low = schema_->lowestID, high = schema_->highestID;
+  if (high <= low) return GetID();
+  std::uniform_int_distribution<std::uint32_t> draw(0, high - low - 1);
+  for (int i = 0; i < kMaxRandomDraws; ++i) {
+    std::uint32_t id = low + draw(RandomGenerator());
+    if (!idSpace_->ExistsID(id)) return id;
+  }
+  return GetID();
+}
+
+void TItemIDProvider::AssignNewID() {
+  std::uint32_t id = GetID();
+  const std::uint32_t low = schema_->lowestID, high = schema_->highestID;
+  switch (schema_->type) {
+    case IDSCHEMA_RANDOM:
+      if (idSpace_) id = ChooseRandomID();
+      break;
+    case IDSCHEMA_SEQUENTIAL:
+      if (idSpace_) {
+        idSpace_->RecalcIDs(low);
+        id = GetID();
+      }
+      break;
+    case IDSCHEMA_LOWEST_FREE:
+      if (idSpace_) id = idSpace_->GetLowestUniqueID(low);
+      break;
+    case IDSCHEMA_ABOVE_HIGHEST:
+      if (idSpace_) id = idSpace_->GetHighestUniqueID(low, high);
+      break;
+    case IDSCHEMA_GENERATED:
+      if (schema_->generator) {
+        std::uint32_t scratch = 0;
+        id = static_cast<IItemIDGenerator*>(schema_->generator)->GenerateID(owner_, &scratch);
+      }
+      break;
+    default:
+      break;
+  }
+  ChangeOwnerID(id);
+  MarkIDAssigned();
+}
+
+void TItemIDProvider::ResetID() {
+  StateBit resetting(state_, IDP_STATE_RESETTING);
+  ChangeOwnerID(schema_->resetID);
+}
+
+void TItemIDProvider::ChangeID(std::uint32_t id) {
+  StateBit changing(state_, IDP_STATE_CHANGING_TO);
+  ChangeOwnerID(id);
+}
+
+bool TItemIDProvider::IsReferencedBy(IItemIDRefBase* reference) {
+  if (!reference) return false;
+  bool match = false;
+  const std::uint32_t id = GetID();
+  if (dynamic_cast<IItemID*>(reference->AsClass())) {
+    match = reference->GetID() == id;
+  } else if (auto* bits = dynamic_cast<IItemIDBits*>(reference->AsClass())) {
+    auto* ownBits = dynamic_cast<TItemIDBits*>(bits);
+    std::uint32_t bit = (ownBits ? ownBits->BitOfID(id) : id) % 32;
+    match = (reference->GetID() >> bit) & 1u;
+  }
+  bool path = IDPathMatch(reference);
+  return match && path;
+}
+
+namespace {
+
+IItemIDProvider* ParentOfReference(IItemIDRefBase* reference) {
+  IRegisteredValue* value = reference ? reference->AsRegisteredValue() : nullptr;
+  IBlockObject* owner = value ? value->GetOwner() : nullptr;
+  // A reference's parent provider is the provider of the object that holds it.
+  auto* holder = dynamic_cast<IItemIDProvider*>(owner);
+  return holder;
+}
+
+}  // namespace
+
+bool TItemIDProvider::IDPathMatch(IItemIDRefBase* reference) {
+  IItemIDProvider* referenceParent = ParentOfReference(reference);
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  if (log.Passes(kDebugLevel))
+    log.PrintMessage(kDebugLevel, L"%s ItemID(%p) ItemID.Par(%p) ProviderPar(%p)", L"TItemIDProvider::IDPathMatch",
+                     reference, referenceParent, parent_);
+  if (referenceParent == parent_) return true;
+  if (referenceParent) return referenceParent->IDPathMatch(static_cast<IItemIDProvider*>(this));
+  return false;
+}
+
+bool TItemIDProvider::IDPathMatch(IItemIDProvider* other) {
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  if (log.Passes(kDebugLevel))
+    log.PrintMessage(kDebugLevel, L"%s this(%p) Other(%p) ThisPar(%p), OtherPar(%p)", L"TItemIDProvider::IDPathMatch",
+                     static_cast<IItemIDProvider*>(this), other, parent_, other ? other->GetParentProvider() : nullptr);
+  if (!other) return false;
+  if (other->AsObject() == AsObject() || other->GetParentProvider() == parent_) return true;
+  if (!parent_) return false;
+  return parent_->IDPathMatch(other);
+}
+
+std::wstring TItemIDProvider::GetIDText(IQRBClass* context) {
+  const std::uint32_t id = GetID();
+  TGetObjectIDText* getter = schema_->textGetter;
+  if (getter && (id == schema_->noneID || getter->HasText(id, this, context))) {
+    std::wstring text = getter->GetText(id, this, context);
+    if (!text.empty()) return text;
+  }
+  if (auto* edit = dynamic_cast<IQRBEditObject*>(owner_)) return edit->GetName();
+  return Platform::FormatW(L"%s.%d (generic)", schema_->name ? schema_->name : L"", static_cast<int>(id));
+}
+
+std::wstring TItemIDProvider::GetDebugText() {
+  const std::uint32_t id = GetID();
+  if (mode_ == IDP_MODE_COMPOSITE)
+    return Platform::FormatW(L"H(0x%04x) L(0x%04x) %s", id >> 16, id & 0xFFFF, GetIDText(nullptr).c_str());
+  return Platform::FormatW(L"(0x%08x) %s", id, GetIDText(nullptr).c_str());
+}
+
+IQRBPropertyManager* TItemIDProvider::GetPropertyManager() { return dynamic_cast<IQRBPropertyManager*>(owner_); }
+
+void TItemIDProvider::MarkIDAssigned() {
+  state_.set(IDP_STATE_ASSIGNED);
+  if (register_) register_->NotifyIDChanged(this);
+}
+
+void TItemIDProvider::ForceID(std::uint32_t id) {
+  if (mode_ == IDP_MODE_COMPOSITE || !owner_) return;
+  IDP_CHANGE_BRACKET;
+  owner_->SetID(id, 0);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kForceLevel, L"ItemIDProvider '%s' ID forced to ID (%u->%u)",
+                                           GetIDText(nullptr).c_str(), oldID_, id);
+}
+
+void TItemIDProvider::ValidateReferences() {
+  TRegisteredValues references;
+  GetReferences(references, nullptr);
+  for (IRegisteredValue* value : references) {
+    if (auto* validate = dynamic_cast<IValidateData*>(value)) {
+      ResultInfo info;
+      validate->FixDataValue(&info, validate->IsDataValid());
+    }
+  }
+}
+
+bool TItemIDProvider::MoveReferences(std::uint32_t newID) {
+  TRegisteredValues references;
+  GetReferences(references, nullptr);
+  if (references.empty()) return false;
+  Retarget(references, GetID(), newID);
+  return true;
+}
+
+void TItemIDProvider::InvalidateID() {
+  state_.reset(IDP_STATE_ASSIGNED);
+  if (!owner_) return;
+  IDP_CHANGE_BRACKET;
+  owner_->InvalidateID();
+}
+
+void RegisterItemIDProviderClass(TQRBClassBroker& broker) {
+  if (!broker.IsRegistered(&ClassID_TItemIDProvider))
+    broker.Register(&ClassID_TItemIDProvider, &CreateItemIDProvider, "Bo_ns::TItemIDProvider", &InitItemIDProviderDef);
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "ItemIDTestModel.h"
+#include "QRBData/ObjectsList.h"
+
+using namespace Bo_ns;
+using namespace ItemIDTest;
+
+namespace {
+
+struct Model {
+  TObjectIDSchema schema = MakeUserSchema();
+  TQRBItemIDDef definition{&schema, GetNoFilter()};
+  Test_ns::TTestNode holder{nullptr, 500};
+};
+
+struct Recorder {
+  static void Record(void* data, IItemRegister*, IItemIDProvider* provider, int code) {
+    static_cast<Recorder*>(data)->events.emplace_back(code, provider);
+  }
+  std::vector<std::pair<int, IItemIDProvider*>> events;
+};
+
+}  // namespace
+
+TEST(ItemRegister, NoIDCheckLevelsDeferTheCache) {
+  Model m;
+  TTestProject project(false);
+  EXPECT_TRUE(project.IsNoIDCheck());
+  TItemIDProvider user(4, &project, &m.schema);
+  TItemID reference(&m.holder, &project, 0, &m.definition);
+  reference.SetID(4, true);
+  TRegisteredValues refs;
+  EXPECT_EQ(project.GetProviderReferences(&user, refs), 0);
+  EXPECT_EQ(project.GetCachedProvider(&reference), nullptr);
+  // Still found by a walk over the schema's providers.
+  EXPECT_EQ(reference.GetProvider(), &user);
+
+  project.SetNoIDCheck(true);
+  project.SetNoIDCheck(false);
+  EXPECT_TRUE(project.IsNoIDCheck()) << "a nested pair keeps the outer level";
+  project.SetNoIDCheck(false);
+  EXPECT_FALSE(project.IsNoIDCheck());
+  EXPECT_EQ(project.GetCachedProvider(&reference), &user);
+  EXPECT_EQ(project.GetProviderReferences(&user, refs), 1);
+  project.SetNoIDCheck(false);
+  EXPECT_FALSE(project.IsNoIDCheck()) << "below 0 stays off";
+}
+
+TEST(ItemRegister, ChangeAtLevelZeroRelinksButLeavesTheEntryStale) {
+  Model m;
+  TTestProject project;
+  TItemIDProvider a(4, &project, &m.schema), b(5, &project, &m.schema);
+  TItemID reference(&m.holder, &project, 0, &m.definition);
+  reference.SetID(4, true);
+  reference.SetID(5, true);
+  TRegisteredValues refs;
+  EXPECT_EQ(project.GetProviderReferences(&a, refs), 0);
+  EXPECT_EQ(project.GetProviderReferences(&b, refs), 1);
+  EXPECT_EQ(project.GetCachedProvider(&reference), nullptr);
+  EXPECT_EQ(reference.GetProvider(), &b);
+}
+
+TEST(ItemRegister, FindProviderRules) {
+  Model m;
+  TTestProject project;
+  TItemIDProvider first(7, &project, &m.schema), second(7, &project, &m.schema);
+  const std::uint32_t seven = 7, eight = 8;
+  EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &seven), &first) << "registration order decides";
+  first.UpdateReferences(nullptr);  // no longer assigned
+  EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &seven), &second);
+  EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &eight), nullptr);
+
+  // During a change a provider is found by its old and by its new ID.
+  Test_ns::TTestNode owner(nullptr, 20);
+  owner.SetID(20, 1);
+  TItemIDProvider moving(&owner, nullptr, &project, &m.schema, nullptr);
+  moving.MarkIDAssigned();
+  TItemID reference(&m.holder, &project, 0, &m.definition);
+  reference.SetID(20, true);
+  // The reference follows while the provider is between IDs 20 and 21.
+  moving.ChangeID(21);
+  EXPECT_EQ(reference.GetID(), 21u);
+  EXPECT_EQ(reference.GetProvider(), &moving);
+}
+
+TEST(ItemRegister, ListsCountUnassignedButShowOnlyAssigned) {
+  Model m;
+  TTestProject project;
+  TItemIDProvider b(9, &project, &m.schema), a(3, &project, &m.schema);
+  Test_ns::TTestNode owner(nullptr, 5);
+  TItemIDProvider unassigned(&owner, nullptr, &project, &m.schema, nullptr);
+  TObjectsList list;
+  EXPECT_EQ(project.ListProviders(&m.schema, list), 3);
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.GetItem(0).GetValue(), 9);
+
+  TObjectsList filtered;
+  project.FilterObjectProviderIDs(nullptr, &m.definition, filtered);
+  ASSERT_EQ(filtered.Count(), 2u);
+  EXPECT_EQ(filtered.GetItem(0).GetValue(), 3) << "sorted by sort key, here the ID";
+
+  TObjectIDSchema other(L"Other", 78, 1, 9, 0, L"", 0, 0, GetUIntConverter(), nullptr);
+  TQRBItemIDDef otherDef(&other, GetNoFilter());
+  TObjectsList untouched;
+  untouched.Add(TListObject(5, L"b"));
+  untouched.Add(TListObject(1, L"a"));
+  project.FilterObjectProviderIDs(nullptr, &otherDef, untouched);
+  EXPECT_EQ(untouched.GetItem(0).GetValue(), 5) << "no providers: the list stays unsorted";
+}
+
+TEST(ItemRegister, CallbackCodes) {
+  Model m;
+  TTestProject project;
+  Recorder first, second;
+  project.SetOnChange(&Recorder::Record, &first);
+  project.SetOnChange(&Recorder::Record, &first);
+  {
+    TItemIDProvider provider(4, &project, &m.schema);
+  }
+  project.SetOnChange(&Recorder::Record, &second);
+  std::vector<int> codes;
+  for (auto& e : first.events) codes.push_back(e.first);
+  EXPECT_EQ(codes, (std::vector<int>{5, 1, 2, 3, 4, 6}));
+  ASSERT_EQ(second.events.size(), 1u);
+  EXPECT_EQ(second.events[0].first, 5);
+}
+
+TEST(ItemRegister, BitFieldOfOneByteSchemaLinksBitsZeroToSeven) {
+  TObjectIDSchema schema = MakeUserSchema(IDSCHEMA_SEQUENTIAL, GetByteConverter());
+  TQRBItemIDBitsDef definition(&schema, GetNoFilter(), 0);
+  TTestProject project;
+  Test_ns::TTestNode holder(nullptr, 1);
+  TItemIDProvider p2(2, &project, &schema), p9(9, &project, &schema);
+  TItemIDBits bits(&holder, &project, 0, &definition);
+  bits.SetID((1u << 2) | (1u << 9), true);
+  TRegisteredValues refs;
+  EXPECT_EQ(project.GetProviderReferences(&p2, refs), 1);
+  refs.clear();
+  EXPECT_EQ(project.GetProviderReferences(&p9, refs), 0);
+}
+
+TEST(ItemRegister, FindsByTypeName) {
+  Test_ns::TFrameworkScope scope;
+  static TObjectIDSchema schema = MakeUserSchema();
+  GetQRBClassBroker()->RegisterTypeDef(L"TestUserID", new TQRBItemIDDef(&schema, GetNoFilter()));
+  TTestProject project;
+  TItemIDProvider user(6, &project, &schema);
+  const std::uint32_t six = 6;
+  EXPECT_EQ(project.FindProviderByTypeName(L"testuserid", &six), &user);
+  TObjectsList list;
+  EXPECT_EQ(project.ListIDDefinitions(list, true), 1);
+  EXPECT_EQ(list.GetItem(0).GetSubValue(), 1);
+}
