@@ -12,8 +12,10 @@
 #include "QRBData/FilterCache.h"
 #include "QRBData/HexUintIDs.h"
 #include "QRBData/ItemIDProvider.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/Password.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
 #include "QRBData/VarString2.h"
@@ -47,6 +49,8 @@ void RegisterBuiltInClasses(TQRBClassBroker& broker) {
   RegisterUIDAutoClass(broker);
   RegisterItemIDProviderClass(broker);
   RegisterPasswordClass(broker);
+  RegisterResultInfoClass(broker);
+  RegisterObjectTagClasses(broker);
 }
 
 }  // namespace

@@ -229,7 +229,8 @@ TEST(ObjectRegistryLifetime, StartRegistersTheBuiltInClassesThatExist) {
   TQRBClassBroker* broker = FindQRBClassBroker();
   ASSERT_NE(broker, nullptr);
   for (const TQRBClassID* id : {&ClassID_TQRBEditObjectDummy, &ClassID_TBVarString2, &ClassID_TBlockMsg,
-                                &ClassID_THexUintIDs, &ClassID_TBlockStream, &ClassID_TUID, &ClassID_TUIDAuto, &ClassID_TItemIDProvider, &ClassID_TPassword}) {
+                                &ClassID_THexUintIDs, &ClassID_TBlockStream, &ClassID_TUID, &ClassID_TUIDAuto, &ClassID_TItemIDProvider, &ClassID_TPassword,
+                                &ClassID_TQRBResultInfo, &ClassID_TObjectTag, &ClassID_TObjectGroup}) {
     EXPECT_TRUE(broker->IsRegistered(id)) << std::string(Platform::ToUtf8(id->ToString()));
   }
   DeinitQRBData();
