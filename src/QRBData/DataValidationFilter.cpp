@@ -5,6 +5,7 @@
 #include "QRBData/Property.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
 #include "QRBUtil/SyncObject.h"
 
@@ -14,22 +15,17 @@ namespace {
 
 constexpr std::int16_t kInvalidData = 103;
 
-// The temporary result info a value writes its repair into.
-class TempResultInfo : public IQRBResultInfo {
- public:
-  void SetMessage(std::uint8_t severity, const std::wstring& text) override {
-    severity_ = severity;
-    text_ = text;
-  }
-  std::wstring GetMessageText() override { return text_; }
-  std::uint8_t GetSeverity() override { return severity_; }
-
- private:
-  std::uint8_t severity_ = 0;
-  std::wstring text_;
-};
+const wchar_t kResultInfosElement[] = L"Vector";
 
 }  // namespace
+
+struct TBlockFilterDataValidatorData {
+  TQRBResultInfos infos{nullptr, 0, kResultInfosElement, 0};
+};
+
+struct TBlockFilterDataFixData {
+  TQRBResultInfos infos{nullptr, 0, kResultInfosElement, 0};
+};
 
 IQRBClass* PassPropertyObject(TBlockFilter* filter, IQRBProperty* property) {
   if (!filter || !property || filter->GetDirection() != BF_DIR_WRITE) return nullptr;
@@ -83,7 +79,7 @@ TBlockFilterDataFix::TBlockFilterDataFix(std::int32_t direction)
 
 TBlockFilterDataFix::~TBlockFilterDataFix() = default;
 
-const TBlockFilterDataFixEntries* TBlockFilterDataFix::GetResultInfos() const {
+IQRBResultInfos* TBlockFilterDataFix::GetResultInfos() const {
   return data_ ? &data_->infos : nullptr;
 }
 
@@ -119,20 +115,17 @@ void TBlockFilterDataFix::Fix(IValidateData* data, const std::wstring& name, boo
   if (!data) return;
   int state = data->IsDataValid();
   if (state == VALIDATE_OK) return;
-  TempResultInfo temp;
+  TQRBResultInfo temp(nullptr);
   int answer = data->FixDataValue(&temp, state);
   if (answer != FIX_REPAIRED && !(recordSilent && answer == FIX_SILENT)) return;
   if (!data_) return;
-  TBlockFilterDataFixEntry entry;
-  entry.object = current_;
-  if (auto* block = dynamic_cast<TBlockObject*>(current_)) {
-    TUID path;
-    if (block->GetUID(&path)) entry.objectPath = path.GetAsText();
-  }
-  entry.severity = temp.GetSeverity();
-  entry.message = temp.GetMessageText();
-  entry.propertyName = name;
-  data_->infos.push_back(std::move(entry));
+  IQRBResultInfoEx* info = AddResultInfo(&data_->infos, nullptr);
+  if (!info) return;
+  TUID path(dynamic_cast<TBlockObject*>(current_), nullptr, 0);
+  info->SetUID(&path);
+  info->SetDataOpType(0);
+  info->SetMessage(temp.GetSeverity(), temp.GetMessageText());
+  info->SetPropertyName(name, -1);
 }
 
 std::int16_t TBlockFilterDataFix::DoIOValue(const wchar_t* name, IBlockValue* value,

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "QRBData/PassFilter.h"
 
@@ -15,25 +14,10 @@ class IValidateData;
 class IQRBClass;
 class IQRBProperty;
 
-// One repair the data-fix pass recorded.
-struct TBlockFilterDataFixEntry {
-  IBlockObject* object = nullptr;  // the block object the repaired value belongs to
-  std::wstring objectPath;         // that object's UID path as text
-  std::int32_t dataOpType = 0;
-  std::uint8_t severity = 0;
-  std::wstring message;
-  std::wstring propertyName;       // the name the value was streamed under
-};
-
-using TBlockFilterDataFixEntries = std::vector<TBlockFilterDataFixEntry>;
-
-struct TBlockFilterDataValidatorData {
-  TBlockFilterDataFixEntries infos;  // kept for the family's layout; never filled
-};
-
-struct TBlockFilterDataFixData {
-  TBlockFilterDataFixEntries infos;
-};
+// The result-info lists of the two passes: the validator keeps one it never fills.
+struct TBlockFilterDataValidatorData;
+struct TBlockFilterDataFixData;
+class IQRBResultInfos;
 
 class TBlockFilterDataValidator : public PassFilterBase {
  public:
@@ -58,8 +42,8 @@ class TBlockFilterDataFix : public PassFilterBase {
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
 
-  // The repairs of every run so far; null when the list is missing.
-  const TBlockFilterDataFixEntries* GetResultInfos() const;
+  // The repairs of every run so far, one result info each; null when the list is missing.
+  IQRBResultInfos* GetResultInfos() const;
 
  private:
   // Repairs an invalid value; records the repair when the answer is 1, or also 2 when

@@ -318,6 +318,19 @@ void TQRBVarParam::Free() {
   count_ = 0;
 }
 
+void TQRBVarParam::SetParam(std::uint32_t index, const TQRBPropertyData& value) {
+  if (index > 0xFE) return;
+  if (index >= count_) {
+    auto count = static_cast<std::uint8_t>(index + 1);
+    auto* values = new TQRBPropertyData[count];
+    for (std::uint8_t i = 0; i < count_; ++i) values[i].Assign(values_[i], false);
+    delete[] values_;
+    values_ = values;
+    count_ = count;
+  }
+  values_[index].Assign(value, false);
+}
+
 const TQRBPropertyData& TQRBVarParam::GetParam(std::uint32_t index) const {
   static const TQRBPropertyData kEmpty;
   return index < count_ ? values_[index] : kEmpty;

@@ -141,6 +141,8 @@ class TQRBVarParam {
   // The shared empty value beyond the count.
   const TQRBPropertyData& GetParam(std::uint32_t index) const;
   const TQRBPropertyData& operator[](std::uint32_t index) const { return GetParam(index); }
+  // Grows the list with empty values up to index when it is shorter (at most 255 entries).
+  void SetParam(std::uint32_t index, const TQRBPropertyData& value);
 
  private:
   void CopyFrom(const TQRBPropertyData* values, std::uint8_t count);

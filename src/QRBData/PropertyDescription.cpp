@@ -8,6 +8,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockValue.h"
+#include "QRBData/CharFilter.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/IDSchema.h"
 #include "QRBData/Password.h"
@@ -46,10 +47,9 @@ IQRBExpressionEvaluator* GetExpressionEvaluator() { return expressionEvaluator; 
 // ---- ttyp ------------------------------------------------------------------------------------
 
 ttyp::ttyp(const Platform::Guid* classID, const TQRBVarParam& typeParams)
-    : classInfo_(new TQRBClassInfo(classID)),
+    : classInfo_(new TQRBClassInfo(classID, typeParams)),
       typeCode_(VT_USERDEFINED),
-      flags_(TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED),
-      typeParams_(typeParams) {}
+      flags_(TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED) {}
 
 ttyp::ttyp(std::uint16_t typeCode) : default_(ZeroOfType(typeCode)), maximum_(0xFFFFFFFFu), typeCode_(typeCode) {}
 
@@ -88,12 +88,14 @@ ttyp::ttyp(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyMan
   FromDefinition(definition, owner, manager);
 }
 
-ttyp::ttyp(const wchar_t* typeName, IBlockObject* owner, const TQRBVarParam& typeParams) : typeParams_(typeParams) {
+ttyp::ttyp(const wchar_t* typeName, IBlockObject* owner, const TQRBVarParam& typeParams) {
   TQRBClassBroker* broker = FindQRBClassBroker();
-  if (broker && typeName) FromDefinition(broker->FindTypeDef(Platform::ToUpper(typeName)), owner, nullptr);
+  if (broker && typeName)
+    FromDefinition(broker->FindTypeDef(Platform::ToUpper(typeName)), owner, nullptr, &typeParams);
 }
 
-void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager) {
+void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
+                          const TQRBVarParam* typeParams) {
   if (!definition) return;
   auto code = static_cast<std::uint16_t>(definition->GetTypeCode());
   if (IsIntegerTypeCode(code) && code != VT_BOOL) {
@@ -124,7 +126,8 @@ void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, 
   }
   if (code == VT_USERDEFINED) {
     FreeClassInfo(false);
-    classInfo_ = new TQRBClassInfo(definition->GetClassID());
+    classInfo_ = typeParams ? new TQRBClassInfo(definition->GetClassID(), *typeParams)
+                            : new TQRBClassInfo(definition->GetClassID());
     flags_ |= TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED;
     TQRBClassBroker* broker = FindQRBClassBroker();
     bool completed = false;
@@ -148,7 +151,6 @@ ttyp& ttyp::operator=(const ttyp& other) {
   converter_ = other.converter_;
   typeCode_ = other.typeCode_;
   rangeFlag_ = other.rangeFlag_;
-  typeParams_ = other.typeParams_;
   if (other.typeCode_ == VT_USERDEFINED && other.classInfo_) {
     classInfo_ = new TQRBClassInfo(*other.classInfo_);
     flags_ = static_cast<std::uint8_t>((flags_ & TTYP_BUILT_AS_U) | TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED);
@@ -510,14 +512,12 @@ const Platform::Guid EditObjectDummyClassID =
 
 namespace {
 
-const wchar_t kDigits[] = L"0123456789";
-const wchar_t kDigitsAndPoint[] = L"0123456789.";
 
 TQRBVarParam StringParams(const wchar_t* text, std::uint32_t maxLength, std::uint32_t options) {
   return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(options));
 }
 
-TQRBVarParam FilteredStringParams(const wchar_t* text, std::uint32_t maxLength, const wchar_t* filter) {
+TQRBVarParam FilteredStringParams(const wchar_t* text, std::uint32_t maxLength, const TCharFilter* filter) {
   return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(std::uint32_t{0}),
                       TQRBPropertyData(const_cast<void*>(static_cast<const void*>(filter))));
 }
@@ -544,13 +544,13 @@ ttyp ttypUInt32(VT_UI4, std::uint32_t{0}, std::uint32_t{0}, std::uint32_t{0xFFFF
 ttyp ttypInt32(VT_I4, std::int32_t{0}, std::int32_t{-2147483647 - 1}, std::int32_t{2147483647});
 ttyp ttypFloat(VT_R4, 0.0);
 ttyp ttypDouble(VT_R8, 0.0);
-ttyp ttypString127(&VarString2ClassID, TQRBVarParam(TQRBPropertyData(L""), TQRBPropertyData(std::uint32_t{127})));
-ttyp ttypString4096(&VarString2ClassID, StringParams(L"", 4096, 16));
-ttyp ttypString32767(&VarString2ClassID, StringParams(L"", 32767, 16));
-ttyp ttypTestString(&VarString2ClassID, StringParams(L"TEST_TTYPE", 32767, 16));
-ttyp ttypEditObjectDummy(&EditObjectDummyClassID, TQRBVarParam());
-ttyp ttypDigits4(&VarString2ClassID, FilteredStringParams(L"", 4, kDigits));
-ttyp ttypIPv4(&VarString2ClassID, FilteredStringParams(L"0.0.0.0", 15, kDigitsAndPoint));
+ttyp_u ttypString127(&VarString2ClassID, TQRBVarParam(TQRBPropertyData(L""), TQRBPropertyData(std::uint32_t{127})));
+ttyp_u ttypString4096(&VarString2ClassID, StringParams(L"", 4096, 16));
+ttyp_u ttypString32767(&VarString2ClassID, StringParams(L"", 32767, 16));
+ttyp_u ttypTestString(&VarString2ClassID, StringParams(L"TEST_TTYPE", 32767, 16));
+ttyp_u ttypEditObjectDummy(&EditObjectDummyClassID, TQRBVarParam());
+ttyp_u ttypDigits4(&VarString2ClassID, FilteredStringParams(L"", 4, &CharsNumbers));
+ttyp_u ttypIPv4(&VarString2ClassID, FilteredStringParams(L"0.0.0.0", 15, &CharsDottedNumbers));
 TQRBPropertyInfoTypesEx PropertyInfoEmpty(L"<EMPTY>", ttyp(VT_BOOL), &tstorNone, &taccNone, &tpresPlain);
 
 }  // namespace Bo_ns

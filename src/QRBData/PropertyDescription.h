@@ -66,7 +66,6 @@ class ttyp {
   std::uint32_t GetMinimum() const { return minimum_; }
   std::uint32_t GetMaximum() const { return maximum_; }
   TQRBClassInfo* GetClassInfo() const { return classInfo_; }
-  const TQRBVarParam& GetTypeParams() const { return typeParams_; }
   IItemIDConverter* GetConverter() const { return converter_; }
   std::uint16_t GetTypeCode() const { return typeCode_; }
   std::uint8_t GetFlags() const { return flags_; }
@@ -74,7 +73,8 @@ class ttyp {
   bool HasRange() const { return rangeFlag_ != 0; }
 
  protected:
-  void FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager);
+  void FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
+                      const TQRBVarParam* typeParams = nullptr);
   void FreeClassInfo(bool always);
 
   TQRBPropertyData default_;
@@ -85,8 +85,6 @@ class ttyp {
   std::uint16_t typeCode_ = 0;
   std::uint8_t flags_ = 0;
   std::uint8_t rangeFlag_ = 0;
-  // The class info carries no parameters yet, so the type keeps them beside it.
-  TQRBVarParam typeParams_;
 };
 
 // An object type that frees its class info whenever it created it, shared or not.
@@ -294,13 +292,13 @@ extern ttyp ttypUInt32;
 extern ttyp ttypInt32;
 extern ttyp ttypFloat;
 extern ttyp ttypDouble;
-extern ttyp ttypString127;
-extern ttyp ttypString4096;
-extern ttyp ttypString32767;
-extern ttyp ttypTestString;
-extern ttyp ttypEditObjectDummy;
-extern ttyp ttypDigits4;
-extern ttyp ttypIPv4;
+extern ttyp_u ttypString127;
+extern ttyp_u ttypString4096;
+extern ttyp_u ttypString32767;
+extern ttyp_u ttypTestString;
+extern ttyp_u ttypEditObjectDummy;
+extern ttyp_u ttypDigits4;
+extern ttyp_u ttypIPv4;
 extern TQRBPropertyInfoTypesEx PropertyInfoEmpty;
 
 // Class IDs of the value classes the ready-made object types name.

@@ -14,9 +14,14 @@ const TQRBClassID EmptyClassID{};
 TQRBClassInfo::TQRBClassInfo(const TQRBClassID* classID, std::uint8_t flags)
     : classID_(classID ? classID : &EmptyClassID), flags_(flags) {}
 
-TQRBClassInfo::TQRBClassInfo(const TQRBClassInfo& other) : classID_(other.classID_), flags_(0) {}
+TQRBClassInfo::TQRBClassInfo(const TQRBClassID* classID, const TQRBVarParam& params, std::uint8_t flags)
+    : TQRBVarParam(params), classID_(classID ? classID : &EmptyClassID), flags_(flags) {}
+
+TQRBClassInfo::TQRBClassInfo(const TQRBClassInfo& other) : TQRBVarParam(other), classID_(other.classID_), flags_(0) {}
 
 TQRBClassInfo& TQRBClassInfo::operator=(const TQRBClassInfo& other) {
+  if (&other == this) return *this;
+  TQRBVarParam::operator=(other);
   classID_ = other.classID_;
   return *this;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/Guid.h"
+#include "QRBData/PropertyData.h"
 #include "QRBUtil/Assert.h"
 
 namespace Qrbutil_ns {
@@ -50,23 +51,25 @@ class ClassBrokerError : public Qrbutil_ns::Exception {
   explicit ClassBrokerError(const std::wstring& message) : Qrbutil_ns::Exception(message) {}
 };
 
-// The class descriptor of a registrable object.
-class TQRBClassInfo {
+// The class descriptor of a registrable object, with the type parameters from which the class
+// builds a new object.
+class TQRBClassInfo : public TQRBVarParam {
  public:
   static constexpr std::uint8_t FLAG_SHARED = 0x01;
   static constexpr std::uint8_t FLAG_OWNED = 0x02;
 
   explicit TQRBClassInfo(const TQRBClassID* classID, std::uint8_t flags = 0);
+  TQRBClassInfo(const TQRBClassID* classID, const TQRBVarParam& params, std::uint8_t flags = 0);
   // A copy belongs to nobody yet: its flags are 0.
   TQRBClassInfo(const TQRBClassInfo& other);
   // Takes the class ID and parameters; the flags stay.
   TQRBClassInfo& operator=(const TQRBClassInfo& other);
-  virtual ~TQRBClassInfo() = default;
+  ~TQRBClassInfo() override = default;
 
   const TQRBClassID* GetClassID() const { return classID_; }
   void SetClassID(const TQRBClassID* classID) { classID_ = classID; }
-  // Type parameters arrive with the property values; until then a class info carries none.
-  int GetParamCount() const { return 0; }
+  int GetParamCount() const { return GetCount(); }
+  void SetParams(const TQRBVarParam& params) { TQRBVarParam::operator=(params); }
   void SetFlag(std::uint8_t flag, bool on);
   bool IsFlagSet(std::uint8_t flag) const { return (flags_ & flag) != 0; }
   std::uint8_t GetFlags() const { return flags_; }

@@ -11,6 +11,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/CharFilter.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/VarStringDef.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QRBAppBase.h"
 
@@ -72,8 +73,16 @@ void PutBigEndian16(std::uint8_t* at, std::size_t value) {
 }  // namespace
 
 TBVarString2::TBVarString2(IBlockObject* owner, TQRBClassInfo* info) : IQRBClass(info), owner_(owner) {
-  // Type parameters (text, maximum length, options, filter) come with the property values; a
-  // class info without them gives the defaults.
+  // The type parameters are text, maximum length, options and filter; missing ones keep the defaults.
+  const TQRBClassInfo* params = GetClassInfo();
+  const int count = params->GetParamCount();
+  if (count >= 2)
+    maxLength_ = static_cast<std::uint16_t>(std::clamp<std::int64_t>(params->GetParam(1).ToInt32(), 0, 0xFFFF));
+  if (count >= 3) options_ = params->GetParam(2).ToUInt16();
+  if (count >= 4) filter_ = static_cast<const TCharFilter*>(params->GetParam(3).GetPointer());
+  if (count >= 1) text_ = params->GetParam(0).GetText();
+  if (options_ & VS_UTF8) CutToUtf8Limits(text_, GetMaxByteLength(false), 0);
+  else LimitLength();
 }
 
 TBVarString2::TBVarString2(IBlockObject* owner) : IQRBClass(&ClassID_TBVarString2), owner_(owner) {}
@@ -114,7 +123,23 @@ bool TBVarString2::Assign(IQRBClass* other) {
   return string ? AssignString(*string) : false;
 }
 
-IQRBClass* TBVarString2::Clone() { return new TBVarString2(nullptr, maxLength_, text_, options_, filter_); }
+IQRBClass* TBVarString2::Clone() {
+  // The copy is built the way the broker builds every string: from a class info that the type
+  // definition filled with this string's parameters.
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  const TQRBClassID* classID = GetClassInfo()->GetClassID();
+  if (!broker || !broker->IsRegistered(classID)) return new TBVarString2(nullptr, maxLength_, text_, options_, filter_);
+  auto* info = new TQRBClassInfo(*GetClassInfo());
+  TQRBVarStringDef definition(maxLength_, options_, filter_);
+  VarStringTypeDef(&definition, nullptr, nullptr, info);
+  info->SetParam(0, TQRBPropertyData(text_));
+  try {
+    return broker->Create(classID, nullptr, info, false);
+  } catch (...) {
+    delete info;
+    throw;
+  }
+}
 
 void TBVarString2::Clear() {
   text_.clear();
@@ -331,7 +356,7 @@ TBBaseStringIntf* GetEmptyVarString2() {
 
 void RegisterVarString2Class(TQRBClassBroker& broker) {
   if (!broker.IsRegistered(&ClassID_TBVarString2))
-    broker.Register(&ClassID_TBVarString2, &CreateVarString2, "Bo_ns::TBVarString2");
+    broker.Register(&ClassID_TBVarString2, &CreateVarString2, "Bo_ns::TBVarString2", &VarStringTypeDef);
 }
 
 }  // namespace Bo_ns

@@ -10,9 +10,12 @@
 #include "ItemIDTestModel.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/DataValidationFilter.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/ResultInfo.h"
+#include "QRBData/UID.h"
 
 using namespace Bo_ns;
 using namespace ItemIDTest;
@@ -68,8 +71,21 @@ class CheckNode : public TBlockObject {
   std::vector<CheckNode*> children;
 };
 
+// The result infos a data-fix run recorded, in order.
+std::vector<TQRBResultInfo*> Infos(const TBlockFilterDataFix& fix) {
+  std::vector<TQRBResultInfo*> out;
+  auto* list = dynamic_cast<TQRBResultInfos*>(fix.GetResultInfos());
+  if (!list) return out;
+  for (std::uint32_t i = 0; i < list->Size(); ++i) out.push_back(list->At(i));
+  return out;
+}
+
+// The data-fix pass makes its result infos through the class broker.
 struct Tree {
-  Tree() { root.children.push_back(&child); }
+  Tree() {
+    InitQRBData();
+    root.children.push_back(&child);
+  }
   CheckNode root{nullptr, 0};
   CheckNode child{&root, 3};
 };
@@ -104,14 +120,19 @@ TEST(DataValidationFilter, OrphanedItemReferenceIsReportedThenClearedWithOneResu
   EXPECT_EQ(orphan.GetID(), m.schema.noneID);
   EXPECT_EQ(live.GetID(), 5u);
   ASSERT_NE(fix.GetResultInfos(), nullptr);
-  ASSERT_EQ(fix.GetResultInfos()->size(), 1u);
-  const TBlockFilterDataFixEntry& entry = fix.GetResultInfos()->front();
-  EXPECT_EQ(entry.object, &tree.child);
-  EXPECT_EQ(entry.objectPath, L"<    0     3 >");
-  EXPECT_EQ(entry.dataOpType, 0);
-  EXPECT_EQ(entry.severity, 3);
-  EXPECT_EQ(entry.message, L"User 0x00000007 does not (longer) exist. (Cleared)");
-  EXPECT_EQ(entry.propertyName, L"User");
+  std::vector<TQRBResultInfo*> infos = Infos(fix);
+  ASSERT_EQ(infos.size(), 1u);
+  ASSERT_NE(infos[0], nullptr);
+  TQRBResultInfo& info = *infos[0];
+  // The info points at the object the repaired value belongs to, by its path.
+  auto* path = dynamic_cast<TUID*>(info.GetUIDAuto()->GetUID());
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->GetAsText(), L"<    0     3 >");
+  EXPECT_EQ(info.GetDataOpType(), 0);
+  EXPECT_EQ(info.GetSeverity(), 3);
+  EXPECT_EQ(info.GetMessageText(), L"User 0x00000007 does not (longer) exist. (Cleared)");
+  EXPECT_EQ(info.GetPropertyName(), L"User");
+  EXPECT_EQ(fix.GetResultInfos()->CountBySeverity(3, 3), 1u);
 
   TBlockFilterDataValidator again(BF_DIR_WRITE);
   EXPECT_EQ(again.Write(L"Project", &tree.root), 0);
@@ -154,7 +175,7 @@ TEST(DataValidationFilter, VerdictAndRecordsFollowTheValuesStates) {
 
     TBlockFilterDataFix fix(BF_DIR_WRITE);
     EXPECT_EQ(fix.Write(L"Project", &tree.root), 0);
-    EXPECT_EQ(fix.GetResultInfos()->size(), c.records);
+    EXPECT_EQ(Infos(fix).size(), c.records);
     int calls = 0;
     for (auto& v : owned) calls += v->fixCalls;
     EXPECT_EQ(calls, c.fixCalls);
@@ -168,10 +189,11 @@ TEST(DataValidationFilter, RepairIsAskedWithTheStateTheValueReported) {
   TBlockFilterDataFix fix(BF_DIR_WRITE);
   fix.Write(L"Project", &tree.root);
   EXPECT_EQ(value.lastCode, -6);
-  ASSERT_EQ(fix.GetResultInfos()->size(), 1u);
-  EXPECT_EQ(fix.GetResultInfos()->front().message, L"fake repaired");
-  EXPECT_EQ(fix.GetResultInfos()->front().severity, 2);
-  EXPECT_EQ(fix.GetResultInfos()->front().propertyName, L"Level");
+  std::vector<TQRBResultInfo*> infos = Infos(fix);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0]->GetMessageText(), L"fake repaired");
+  EXPECT_EQ(infos[0]->GetSeverity(), 2);
+  EXPECT_EQ(infos[0]->GetPropertyName(), L"Level");
 }
 
 TEST(DataValidationFilter, EveryInvalidValueAddsAMessageAndTheWalkGoesOn) {
@@ -197,7 +219,7 @@ TEST(DataValidationFilter, OtherDirectionsLookAtNoValue) {
   TBlockFilterDataFix fix(1);
   EXPECT_EQ(fix.Write(L"Project", &tree.root), 0);
   EXPECT_EQ(value.fixCalls, 0);
-  EXPECT_TRUE(fix.GetResultInfos()->empty());
+  EXPECT_TRUE(Infos(fix).empty());
   EXPECT_EQ(fix.Write(L"Project", nullptr), 0);
 }
 
@@ -251,6 +273,7 @@ TEST(DataValidationFilter, ObjectPropertiesRecordSilentRepairsUnderThePropertyNa
       {VT_USERDEFINED, 1, FIX_REPAIRED, 0, 0},
       {3, -2, FIX_REPAIRED, 0, 0},  // not an object-valued property: not looked at
   };
+  InitQRBData();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.typeCode << " state " << c.state << " answer " << c.answer);
     ttyp type(c.typeCode);
@@ -265,9 +288,10 @@ TEST(DataValidationFilter, ObjectPropertiesRecordSilentRepairsUnderThePropertyNa
 
     TBlockFilterDataFix fix(BF_DIR_WRITE);
     fix.DoIOProperty(&property);
-    ASSERT_EQ(fix.GetResultInfos()->size(), c.records);
+    std::vector<TQRBResultInfo*> infos = Infos(fix);
+    ASSERT_EQ(infos.size(), c.records);
     if (c.records) {
-      EXPECT_EQ(fix.GetResultInfos()->front().propertyName, L"ROUTING");
+      EXPECT_EQ(infos[0]->GetPropertyName(), L"ROUTING");
     }
   }
 }

@@ -1,0 +1,63 @@
+#include "QRBData/VarStringDef.h"
+
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/VarString2.h"
+
+namespace Bo_ns {
+
+namespace {
+
+struct TOptionSwitch {
+  const wchar_t* name;
+  std::int32_t bit;
+};
+
+constexpr TOptionSwitch kOptionSwitches[] = {
+    {L"FixedSize", 0x08}, {L"BigSize", 0x10}, {L"NotifyOnChange", 0x20},
+    {L"IsObjectLabel", 0x04}, {L"UTF8", 0x40}, {L"UTF8ByteLimit", 0x80},
+};
+
+bool HasProperty(IQRBPropertyManager* manager, const wchar_t* name) {
+  return manager->GetProperty(name, false) != nullptr;
+}
+
+}  // namespace
+
+TQRBVarStringDef::TQRBVarStringDef(std::int32_t maxLength, std::int32_t options, const TCharFilter* filter)
+    : TBaseQRBDataTypeDef(&ClassID_TBVarString2, kTypeCode), MaxLength(maxLength), Options(options), Filter(filter) {}
+
+TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef, IQRBPropertyManager* propertyManager,
+                                       const std::wstring* existingText) {
+  TQRBVarStringParams params;
+  auto* def = dynamic_cast<TQRBVarStringDef*>(typeDef);
+  if (!def) return params;
+  params.filter = def->Filter;
+  if (!propertyManager) {
+    if (existingText) params.text = *existingText;
+    params.maxLength = def->MaxLength;
+    params.options = def->Options;
+    return params;
+  }
+  params.options = def->Options;
+  for (const TOptionSwitch& entry : kOptionSwitches)
+    if (HasProperty(propertyManager, entry.name) && propertyManager->GetPropertyBool(entry.name))
+      params.options += entry.bit;
+  params.maxLength = HasProperty(propertyManager, L"MaxLength") ? propertyManager->GetPropertyInt32(L"MaxLength")
+                                                                 : def->MaxLength;
+  params.text = propertyManager->GetPropertyText(L"Value", nullptr, std::wstring());
+  return params;
+}
+
+bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject*, IQRBPropertyManager* propertyManager,
+                      TQRBClassInfo* info) {
+  if (!info) return true;
+  const std::wstring existing = info->GetParamCount() > 0 ? info->GetParam(0).GetText() : std::wstring();
+  TQRBVarStringParams params = GetVarStringParams(typeDef, propertyManager, info->GetParamCount() > 0 ? &existing : nullptr);
+  info->SetParams(TQRBVarParam(TQRBPropertyData(params.text), TQRBPropertyData(params.maxLength),
+                               TQRBPropertyData(params.options),
+                               TQRBPropertyData(const_cast<void*>(static_cast<const void*>(params.filter)))));
+  return true;
+}
+
+}  // namespace Bo_ns

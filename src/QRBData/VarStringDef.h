@@ -1,0 +1,50 @@
+#pragma once
+// The data type definition of variable strings: model classes name a string type, and its
+// type-definition function turns the definition (and the declaring object's properties) into the
+// text, maximum length, options and character filter of each new string.
+#include <cstdint>
+#include <string>
+
+#include "QRBData/QrbClassBroker.h"
+
+namespace Bo_ns {
+
+class IBlockObject;
+class IQRBPropertyManager;
+class TBVarString2;
+class TCharFilter;
+
+class TQRBVarStringDef : public TBaseQRBDataTypeDef {
+ public:
+  // The type name under which the broker keeps the definition.
+  static constexpr const wchar_t* kTypeName = L"{710645F4-780E-40BD-B0AC-A88A982115E2}";
+  static constexpr std::int32_t kTypeCode = 29;
+
+  TQRBVarStringDef(std::int32_t maxLength, std::int32_t options, const TCharFilter* filter);
+
+  std::int32_t MaxLength;
+  std::int32_t Options;
+  const TCharFilter* Filter;
+};
+
+// The four type parameters of a string, in the order the type-definition function sets them.
+struct TQRBVarStringParams {
+  std::wstring text;
+  std::int32_t maxLength = 255;
+  std::int32_t options = 0;
+  const TCharFilter* filter = nullptr;
+};
+
+// The parameters a definition gives: with a property manager its "FixedSize", "BigSize",
+// "NotifyOnChange", "IsObjectLabel", "UTF8" and "UTF8ByteLimit" switches add option bits and
+// "MaxLength" and "Value" replace length and text; without one, existingText (the class info's
+// parameter 0, when it has one) is the text. Anything but a TQRBVarStringDef gives the defaults.
+TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef, IQRBPropertyManager* propertyManager,
+                                       const std::wstring* existingText);
+
+// The broker's type-definition function of variable strings: sets the class info's four type
+// parameters (text, maximum length, options, filter); always answers true.
+bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner, IQRBPropertyManager* propertyManager,
+                      TQRBClassInfo* info);
+
+}  // namespace Bo_ns

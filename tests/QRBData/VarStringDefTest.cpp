@@ -1,0 +1,149 @@
+#include "QRBData/VarStringDef.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "QRBData/CharFilter.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/VarString2.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+
+namespace {
+
+// The attributes a declaring object gives its string type.
+struct Attributes {
+  TQRBPropertyManager manager{nullptr};
+  std::vector<std::unique_ptr<TQRBPropertyInfoTypesEx>> descriptions;
+  void AddBool(const wchar_t* name, bool value) {
+    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypBool, &tstorValue, &taccReadWrite,
+                                                                     &tpresPlain));
+    ASSERT_NE(manager.AddProperty(*descriptions.back(), PROP_GROUP_FIXED_NAME), nullptr);
+    manager.SetPropertyBool(name, value);
+  }
+  void AddInt(const wchar_t* name, std::int32_t value) {
+    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypInt32, &tstorValue, &taccReadWrite,
+                                                                     &tpresPlain));
+    ASSERT_NE(manager.AddProperty(*descriptions.back(), PROP_GROUP_FIXED_NAME), nullptr);
+    manager.SetPropertyInt32(name, value);
+  }
+  void AddText(const wchar_t* name, const wchar_t* value) {
+    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypString127, &tstorValue,
+                                                                     &taccReadWrite, &tpresPlain));
+    ASSERT_NE(manager.AddProperty(*descriptions.back(), PROP_GROUP_FIXED_NAME), nullptr);
+    manager.SetPropertyText(name, value);
+  }
+};
+
+TEST(VarStringDef, SwitchesOfTheDeclaringObjectAddOptionBits) {
+  struct Case {
+    std::vector<std::pair<const wchar_t*, bool>> switches;
+    std::int32_t defOptions;
+    std::int32_t expected;
+  } cases[] = {
+      {{{L"FixedSize", true}, {L"UTF8", true}}, 0, 0x48},
+      {{{L"BigSize", true}, {L"NotifyOnChange", false}}, 0, 0x10},
+      {{{L"NotifyOnChange", true}, {L"IsObjectLabel", true}}, 0x10, 0x34},
+      {{{L"UTF8ByteLimit", true}}, 0, 0x80},
+      {{}, 0x10, 0x10},
+  };
+  for (const auto& c : cases) {
+    Test_ns::TFrameworkScope framework;
+    Attributes attributes;
+    for (const auto& [name, on] : c.switches) attributes.AddBool(name, on);
+    TQRBVarStringDef def(127, c.defOptions, nullptr);
+    TQRBVarStringParams params = GetVarStringParams(&def, &attributes.manager, nullptr);
+    EXPECT_EQ(params.options, c.expected);
+    EXPECT_EQ(params.maxLength, 127);
+    EXPECT_EQ(params.text, L"");
+  }
+}
+
+TEST(VarStringDef, MaxLengthAndValueOfTheDeclaringObjectWin) {
+  Test_ns::TFrameworkScope framework;
+  Attributes attributes;
+  attributes.AddInt(L"MaxLength", 520);
+  attributes.AddText(L"Value", L"Stage");
+  TQRBVarStringDef def(127, 0x10, nullptr);
+  const std::wstring existing = L"ignored";
+  TQRBVarStringParams params = GetVarStringParams(&def, &attributes.manager, &existing);
+  EXPECT_EQ(params.maxLength, 520);
+  EXPECT_EQ(params.text, L"Stage");
+  EXPECT_EQ(params.options, 0x10);
+}
+
+TEST(VarStringDef, WithoutAManagerTheExistingTextAndTheDefinitionApply) {
+  TQRBVarStringDef def(64, 0x40, nullptr);
+  const std::wstring existing = L"kept";
+  TQRBVarStringParams withText = GetVarStringParams(&def, nullptr, &existing);
+  EXPECT_EQ(withText.text, L"kept");
+  EXPECT_EQ(withText.maxLength, 64);
+  EXPECT_EQ(withText.options, 0x40);
+  EXPECT_EQ(GetVarStringParams(&def, nullptr, nullptr).text, L"");
+}
+
+TEST(VarStringDef, AnyOtherDefinitionGivesTheDefaults) {
+  TQRBObjectTypeDef other(&ClassID_TBVarString2);
+  for (TBaseQRBDataTypeDef* def : {static_cast<TBaseQRBDataTypeDef*>(&other), static_cast<TBaseQRBDataTypeDef*>(nullptr)}) {
+    TQRBVarStringParams params = GetVarStringParams(def, nullptr, nullptr);
+    EXPECT_EQ(params.text, L"");
+    EXPECT_EQ(params.maxLength, 255);
+    EXPECT_EQ(params.options, 0);
+    EXPECT_EQ(params.filter, nullptr);
+  }
+}
+
+TEST(VarStringDef, TheTypeDefinitionFunctionFillsTheClassInfoAndTheBrokerMakesTheString) {
+  InitQRBData();
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  ASSERT_NE(broker, nullptr);
+  TQRBVarStringDef def(16, 0x10, &CharsNumbers);
+  EXPECT_EQ(def.GetTypeCode(), 29);
+  EXPECT_EQ(*def.GetClassID(), ClassID_TBVarString2);
+
+  // The broker's own type-definition entry fills the class info the string is made from.
+  TQRBClassInfo* info = new TQRBClassInfo(&ClassID_TBVarString2, TQRBVarParam(TQRBPropertyData(L"12345")));
+  EXPECT_TRUE(broker->InitTypeDef(&def, nullptr, nullptr, info));
+  ASSERT_EQ(info->GetParamCount(), 4);
+  std::unique_ptr<IQRBClass> made(broker->Create(&ClassID_TBVarString2, nullptr, info, false));
+  auto* text = dynamic_cast<TBVarString2*>(made.get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), L"12345");
+  EXPECT_EQ(text->GetMaxLength(), 16);
+  EXPECT_EQ(text->GetOptions(), 0x10);
+  EXPECT_EQ(text->GetCharFilter(), &CharsNumbers);
+
+  std::unique_ptr<IQRBClass> copy(text->Clone());
+  auto* copied = dynamic_cast<TBVarString2*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, text);
+  EXPECT_EQ(copied->GetText(), L"12345");
+  EXPECT_EQ(copied->GetMaxLength(), 16);
+  EXPECT_EQ(copied->GetOptions(), 0x10);
+  EXPECT_EQ(copied->GetCharFilter(), &CharsNumbers);
+  EXPECT_EQ(copied->GetOwner(), nullptr);
+}
+
+TEST(VarStringDef, APropertyOfAReadyMadeStringTypeGetsItsLengthAndFilter) {
+  InitQRBData();
+  TQRBPropertyManager manager{nullptr};
+  TQRBPropertyInfoTypesEx pin(L"PIN", &ttypDigits4, &tstorValue, &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx name(L"NAME", &ttypString127, &tstorValue, &taccReadWrite, &tpresPlain);
+  ASSERT_NE(manager.AddProperty(pin, PROP_GROUP_FIXED_NAME), nullptr);
+  ASSERT_NE(manager.AddProperty(name, PROP_GROUP_FIXED_NAME), nullptr);
+  auto* pinText = dynamic_cast<TBVarString2*>(manager.GetPropertyObject(L"PIN"));
+  auto* nameText = dynamic_cast<TBVarString2*>(manager.GetPropertyObject(L"NAME"));
+  ASSERT_NE(pinText, nullptr);
+  ASSERT_NE(nameText, nullptr);
+  EXPECT_EQ(pinText->GetMaxLength(), 4);
+  EXPECT_EQ(pinText->GetCharFilter(), &CharsNumbers);
+  EXPECT_EQ(nameText->GetMaxLength(), 127);
+}
+
+}  // namespace
