@@ -5,6 +5,8 @@
 
 namespace Bo_ns {
 
+class TQRBVarParam;
+
 template <typename T>
 class TBaseObjectVector : public TBOVector<T, 0, 0> {
  public:
@@ -12,6 +14,9 @@ class TBaseObjectVector : public TBOVector<T, 0, 0> {
   TBaseObjectVector(const TQRBClassID* elemClassID, IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
                     std::uint16_t options)
       : TBOVector<T, 0, 0>(parent, id, elemName, options), ElemClassID(elemClassID) {}
+  // From a parameter list: element class ID text, child ID, element name, options; defined only
+  // for the element types whose lists the broker creates with parameters.
+  TBaseObjectVector(IBlockObject* parent, const TQRBVarParam& params);
 
   const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBaseObjectVector"; }
   IBlockObject* CreateElem() override;

@@ -21,6 +21,9 @@ namespace Bo_ns {
 
 // ---- the element-type hooks of the value vectors ----
 
+template <typename T, int N>
+class TIBString;
+
 namespace vvimpl {
 
 template <typename T>
@@ -42,6 +45,22 @@ inline const char* TypeName<std::uint32_t>() {
 template <>
 inline const char* TypeName<THexNum<std::uint32_t>>() {
   return "Bo_ns::THexNum<unsigned int>";
+}
+template <>
+inline const char* TypeName<THexNum<std::uint16_t>>() {
+  return "Bo_ns::THexNum<unsigned short>";
+}
+template <>
+inline const char* TypeName<TIBString<std::uint16_t, 16>>() {
+  return "Bo_ns::TIBString<unsigned short,16>";
+}
+template <>
+inline const char* TypeName<TIBString<std::uint32_t, 16>>() {
+  return "Bo_ns::TIBString<unsigned int,16>";
+}
+template <>
+inline const char* TypeName<TIBString<std::uint32_t, 32>>() {
+  return "Bo_ns::TIBString<unsigned int,32>";
 }
 
 inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint8_t& v) { return f->DoIOUInt8(name, &v); }
