@@ -108,9 +108,6 @@ extern template class TBVVector<std::uint8_t>;
 extern template class TBVVector<std::uint16_t>;
 extern template class TBVVector<std::uint32_t>;
 extern template class TBVVector<THexUint>;
-// Instanced with the model's other element types in ContainerInstances.cpp.
-extern template class TBVBaseVector<THexNum<std::uint16_t>>;
-extern template class TBVVector<THexNum<std::uint16_t>>;
 
 // Identifier vectors: their elements are entered in the register of their ID schema.
 template <typename T>

@@ -1,4 +1,4 @@
-#include "QRBData/ContainerInstances.h"
+#include "QRBMPData/MPDataTImplInst.h"
 
 #include <gtest/gtest.h>
 

@@ -49,6 +49,8 @@ template <typename T, int N>
 typename TBVBaseVector<TIBString<T, N>>::iterator GetIteratorByID(TBVBaseVector<TIBString<T, N>>& vector,
                                                                    std::uint32_t id);
 
+extern template class TBVBaseVector<THexNum<std::uint16_t>>;
+extern template class TBVVector<THexNum<std::uint16_t>>;
 extern template class TBVBaseVector<TIBString<std::uint16_t, 16>>;
 extern template class TBVBaseVector<TIBString<std::uint32_t, 16>>;
 extern template class TBVBaseVector<TIBString<std::uint32_t, 32>>;
