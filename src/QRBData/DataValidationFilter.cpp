@@ -119,12 +119,12 @@ void TBlockFilterDataFix::Fix(IValidateData* data, const std::wstring& name, boo
   int answer = data->FixDataValue(&temp, state);
   if (answer != FIX_REPAIRED && !(recordSilent && answer == FIX_SILENT)) return;
   if (!data_) return;
-  IQRBResultInfoEx* info = AddResultInfo(&data_->infos, nullptr);
+  IQRBResultInfo* info = AddResultInfo(&data_->infos, nullptr);
   if (!info) return;
   TUID path(dynamic_cast<TBlockObject*>(current_), nullptr, 0);
   info->SetUID(&path);
   info->SetDataOpType(0);
-  info->SetMessage(temp.GetSeverity(), temp.GetMessageText());
+  info->SetMessage(temp.GetSeverity(), temp.GetMessage(nullptr));
   info->SetPropertyName(name, -1);
 }
 

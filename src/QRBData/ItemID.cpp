@@ -19,7 +19,7 @@ constexpr std::uint32_t kFixLogLevel = 0x2002;
 
 void SetAndLog(IQRBResultInfo* info, const std::wstring& text) {
   if (info) info->SetMessage(kSeverityWarning, text);
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s", info ? info->GetMessageText().c_str() : text.c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s", info ? info->GetMessage(nullptr).c_str() : text.c_str());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -50,20 +51,6 @@ class StateBit {
  private:
   TItemIDProviderState& state_;
   std::size_t bit_;
-};
-
-class ResultInfo : public IQRBResultInfo {
- public:
-  void SetMessage(std::uint8_t severity, const std::wstring& text) override {
-    severity_ = severity;
-    text_ = text.substr(0, 1024);
-  }
-  std::wstring GetMessageText() override { return text_; }
-  std::uint8_t GetSeverity() override { return severity_; }
-
- private:
-  std::uint8_t severity_ = 0;
-  std::wstring text_;
 };
 
 IQRBClass* CreateItemIDProvider(IBlockObject*, TQRBClassInfo*&) {
@@ -473,7 +460,7 @@ void TItemIDProvider::ValidateReferences() {
   GetReferences(references, nullptr);
   for (IRegisteredValue* value : references) {
     if (auto* validate = dynamic_cast<IValidateData*>(value)) {
-      ResultInfo info;
+      TQRBResultInfo info(nullptr);
       validate->FixDataValue(&info, validate->IsDataValid());
     }
   }

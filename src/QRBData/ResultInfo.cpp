@@ -95,9 +95,10 @@ void TQRBResultInfo::DoIOObject(TBlockFilter* filter) {
   }
 }
 
-void TQRBResultInfo::SetMessage(std::uint8_t severity, const std::wstring& text) {
+bool TQRBResultInfo::SetMessage(std::uint8_t severity, const std::wstring& text) {
   severity_ = severity;
   message_.SetText(text);
+  return true;
 }
 
 bool TQRBResultInfo::SetUID(IUID* uid) {
@@ -183,15 +184,15 @@ std::uint32_t TQRBResultInfos::DeleteForUID(IUID* uid) {
   return deleted;
 }
 
-IQRBResultInfoEx* AddResultInfo(IQRBResultInfos* list, IValidateData* object) {
+IQRBResultInfo* AddResultInfo(IQRBResultInfos* list, IValidateData* object) {
   if (!list) return nullptr;
   IBOBaseVector* vector = list->GetVector()->GetBOBaseVector();
-  auto* info = dynamic_cast<IQRBResultInfoEx*>(vector->InsertNew(-1));
+  auto* info = dynamic_cast<IQRBResultInfo*>(vector->InsertNew(-1));
   if (info) SetResultInfoObject(info, object);
   return info;
 }
 
-void SetResultInfoObject(IQRBResultInfoEx* info, IValidateData* object) {
+void SetResultInfoObject(IQRBResultInfo* info, IValidateData* object) {
   if (!info) return;
   auto* block = dynamic_cast<TBlockObject*>(object);
   TUID path(block, nullptr, 0);
@@ -199,7 +200,7 @@ void SetResultInfoObject(IQRBResultInfoEx* info, IValidateData* object) {
   info->SetDataOpType(0);
 }
 
-std::wstring FormatResultInfo(IQRBResultInfoEx* info) {
+std::wstring FormatResultInfo(IQRBResultInfo* info) {
   if (!info) return std::wstring();
   std::wstring caption = L"<NO DataObject>";
   if (IBlockObject* object = info->GetUIDAuto()->GetObject()) {

@@ -19,39 +19,11 @@ class IUID;
 class IUIDAuto;
 class TQRBClassBroker;
 
-// Fills the text a caller shows for a result info; called at most once per info.
-using TResultInfoTextFunction = std::wstring (*)(IQRBResultInfo* info);
-
-// The full set of result-info operations over the severity/text interface the item IDs use.
-class IQRBResultInfoEx : public IQRBResultInfo {
- public:
-  virtual IBlockObject* AsBO() = 0;
-  virtual const IBlockObject* AsBO() const = 0;
-  virtual IQRBEditObject* AsEO() = 0;
-  virtual const IQRBEditObject* AsEO() const = 0;
-  virtual IQRBPropertyManager* AsPM() = 0;
-  virtual const IQRBPropertyManager* AsPM() const = 0;
-  virtual IUIDAuto* GetUIDAuto() = 0;
-  virtual const IUIDAuto* GetUIDAuto() const = 0;
-  virtual bool SetUID(IUID* uid) = 0;
-  virtual bool SetDataOpType(std::int32_t kind) = 0;
-  virtual std::int32_t GetDataOpType() = 0;
-  virtual std::wstring GetMessage(TResultInfoTextFunction function) = 0;
-  virtual bool SetPropertyName(const std::wstring& name, int index) = 0;
-  virtual bool IsPropertyName(const std::wstring& name) = 0;
-  virtual std::wstring GetPropertyName() = 0;
-  virtual std::uint8_t& Severity() = 0;
-  virtual std::uint32_t& GetTimeStamp() = 0;
-
- protected:
-  ~IQRBResultInfoEx() = default;
-};
-
 class TQRBResultInfo : public IQRBClass,
                        public TBlockObject,
                        public TQRBEditObject,
                        public TQRBPropertyManager,
-                       public IQRBResultInfoEx {
+                       public IQRBResultInfo {
  public:
   explicit TQRBResultInfo(IBlockObject* parent);
   ~TQRBResultInfo() override;
@@ -63,11 +35,6 @@ class TQRBResultInfo : public IQRBClass,
   void DoIOObject(TBlockFilter* filter) override;
 
   // IQRBResultInfo
-  void SetMessage(std::uint8_t severity, const std::wstring& text) override;
-  std::wstring GetMessageText() override { return GetMessage(nullptr); }
-  std::uint8_t GetSeverity() override { return severity_; }
-
-  // IQRBResultInfoEx
   IBlockObject* AsBO() override { return this; }
   const IBlockObject* AsBO() const override { return this; }
   IQRBEditObject* AsEO() override { return this; }
@@ -79,11 +46,12 @@ class TQRBResultInfo : public IQRBClass,
   bool SetUID(IUID* uid) override;
   bool SetDataOpType(std::int32_t kind) override;
   std::int32_t GetDataOpType() override { return dataOpType_; }
+  bool SetMessage(std::uint8_t severity, const std::wstring& text) override;
   std::wstring GetMessage(TResultInfoTextFunction function) override;
   bool SetPropertyName(const std::wstring& name, int index) override;
   bool IsPropertyName(const std::wstring& name) override;
   std::wstring GetPropertyName() override { return propertyName_.GetText(); }
-  std::uint8_t& Severity() override { return severity_; }
+  std::uint8_t& GetSeverity() override { return severity_; }
   std::uint32_t& GetTimeStamp() override { return timeStamp_; }
 
   // IQRBEditObject
@@ -133,11 +101,11 @@ class TQRBResultInfos : public TBaseObjectVector<IQRBResultInfo>, public IQRBRes
 };
 
 // Appends a new info about object; null when the list creates none.
-IQRBResultInfoEx* AddResultInfo(IQRBResultInfos* list, IValidateData* object);
+IQRBResultInfo* AddResultInfo(IQRBResultInfos* list, IValidateData* object);
 // Points info at object and sets its kind to 0.
-void SetResultInfoObject(IQRBResultInfoEx* info, IValidateData* object);
+void SetResultInfoObject(IQRBResultInfo* info, IValidateData* object);
 // "<caption>.<property> - <message>"; "<NO DataObject>" when the reference does not resolve.
-std::wstring FormatResultInfo(IQRBResultInfoEx* info);
+std::wstring FormatResultInfo(IQRBResultInfo* info);
 
 // Enters TQRBResultInfo ("Bo_ns::TQRBResultInfo") with the class broker; does nothing when it is there.
 void RegisterResultInfoClass(TQRBClassBroker& broker);

@@ -130,7 +130,7 @@ TEST(DataValidationFilter, OrphanedItemReferenceIsReportedThenClearedWithOneResu
   EXPECT_EQ(path->GetAsText(), L"<    0     3 >");
   EXPECT_EQ(info.GetDataOpType(), 0);
   EXPECT_EQ(info.GetSeverity(), 3);
-  EXPECT_EQ(info.GetMessageText(), L"User 0x00000007 does not (longer) exist. (Cleared)");
+  EXPECT_EQ(info.GetMessage(nullptr), L"User 0x00000007 does not (longer) exist. (Cleared)");
   EXPECT_EQ(info.GetPropertyName(), L"User");
   EXPECT_EQ(fix.GetResultInfos()->CountBySeverity(3, 3), 1u);
 
@@ -191,7 +191,7 @@ TEST(DataValidationFilter, RepairIsAskedWithTheStateTheValueReported) {
   EXPECT_EQ(value.lastCode, -6);
   std::vector<TQRBResultInfo*> infos = Infos(fix);
   ASSERT_EQ(infos.size(), 1u);
-  EXPECT_EQ(infos[0]->GetMessageText(), L"fake repaired");
+  EXPECT_EQ(infos[0]->GetMessage(nullptr), L"fake repaired");
   EXPECT_EQ(infos[0]->GetSeverity(), 2);
   EXPECT_EQ(infos[0]->GetPropertyName(), L"Level");
 }

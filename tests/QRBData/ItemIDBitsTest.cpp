@@ -73,7 +73,7 @@ TEST(ItemIDBits, FixClearsMissingBitsAndReportsTheRest) {
   TResultInfo info;
   EXPECT_EQ(bits.FixDataValue(&info, 0), FIX_REPAIRED);
   EXPECT_EQ(bits.GetID(), 2u);
-  EXPECT_EQ(info.text, L"User 00000002 does not exist or is not accepted here. (Cleared)");
+  EXPECT_EQ(info.Text(), L"User 00000002 does not exist or is not accepted here. (Cleared)");
   EXPECT_EQ(bits.IsDataValid(), VALIDATE_OK);
   EXPECT_EQ(bits.FixDataValue(&info, 0), FIX_NOTHING);
 }

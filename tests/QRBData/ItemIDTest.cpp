@@ -74,8 +74,8 @@ TEST(ItemID, OrphanedReferenceIsReportedAndCleared) {
   EXPECT_EQ(reference.GetDataText(), L"Unknown");
   TResultInfo info;
   EXPECT_EQ(reference.FixDataValue(&info, 0), FIX_REPAIRED);
-  EXPECT_EQ(info.text, L"User 0x00000007 does not (longer) exist. (Cleared)");
-  EXPECT_EQ(info.severity, 3);
+  EXPECT_EQ(info.Text(), L"User 0x00000007 does not (longer) exist. (Cleared)");
+  EXPECT_EQ(info.GetSeverity(), 3);
   EXPECT_EQ(reference.GetID(), m.schema.noneID);
 }
 
@@ -90,10 +90,10 @@ TEST(ItemID, RefusedProviderIsClearedWithItsText) {
   TResultInfo info;
   EXPECT_EQ(reference.FixDataValue(&info, VALIDATE_NONE_NOT_ALLOWED), FIX_REPAIRED);
   EXPECT_EQ(reference.GetID(), 5u);
-  EXPECT_EQ(info.text, L"Valid User Value auto-selected");
+  EXPECT_EQ(info.Text(), L"Valid User Value auto-selected");
   EXPECT_EQ(reference.IsDataValid(), VALIDATE_OK);
   EXPECT_EQ(reference.FixDataValue(&info, VALIDATE_REFUSED), FIX_REPAIRED);
-  EXPECT_EQ(info.text, L"User.5 (generic) is not (longer) allowed here. (Cleared)");
+  EXPECT_EQ(info.Text(), L"User.5 (generic) is not (longer) allowed here. (Cleared)");
   EXPECT_EQ(reference.GetID(), 0u);
 }
 

@@ -9,6 +9,7 @@
 #include "QRBData/ItemIDBits.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ItemRegister.h"
+#include "QRBData/ResultInfo.h"
 #include "support/TestObjects.h"
 
 namespace ItemIDTest {
@@ -21,15 +22,10 @@ class TTestProject : public Bo_ns::TItemRegister {
   }
 };
 
-struct TResultInfo : Bo_ns::IQRBResultInfo {
-  void SetMessage(std::uint8_t s, const std::wstring& t) override {
-    severity = s;
-    text = t;
-  }
-  std::wstring GetMessageText() override { return text; }
-  std::uint8_t GetSeverity() override { return severity; }
-  std::uint8_t severity = 0;
-  std::wstring text;
+// A result info of its own, outside any list, as a repair is handed one.
+struct TResultInfo : Bo_ns::TQRBResultInfo {
+  TResultInfo() : Bo_ns::TQRBResultInfo(nullptr) {}
+  std::wstring Text() { return GetMessage(nullptr); }
 };
 
 // Users 1 to 250, none ID 0, reset ID 0, renumbered on deletion, stored in 32 bits.

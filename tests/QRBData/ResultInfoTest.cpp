@@ -255,7 +255,7 @@ TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
     auto* node = new TValidatedNode(&root.nodes, 4);
     root.nodes.InsertElem(0, node, true);
     TQRBResultInfos list(nullptr, 4, L"ResultInfo", 0);
-    IQRBResultInfoEx* info = AddResultInfo(&list, node);
+    IQRBResultInfo* info = AddResultInfo(&list, node);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->GetDataOpType(), 0);
     EXPECT_EQ(info->GetUIDAuto()->GetObject(), node);
