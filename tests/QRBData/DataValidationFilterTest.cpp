@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,7 @@ class CheckNode : public TBlockObject {
     BeginIO(f, L"Values", 1, 0, -1, false);
     for (auto& [name, value] : values) f->DoIOValue(name.c_str(), value, nullptr);
     EndIO(f);
+    if (throwInside) throw std::logic_error("broken description");
     for (CheckNode* child : children) {
       IBlockObject* p = child;
       filter->DoIONamedBO(L"&Child", &p, 0);
@@ -69,6 +71,7 @@ class CheckNode : public TBlockObject {
   }
   std::vector<std::pair<std::wstring, IBlockValue*>> values;
   std::vector<CheckNode*> children;
+  bool throwInside = false;
 };
 
 // The result infos a data-fix run recorded, in order.
@@ -294,4 +297,28 @@ TEST(DataValidationFilter, ObjectPropertiesRecordSilentRepairsUnderThePropertyNa
       EXPECT_EQ(infos[0]->GetPropertyName(), L"ROUTING");
     }
   }
+}
+
+TEST(DataValidationFilter, ABrokenDescriptionEndsTheRepairRunAndTheFilterServesALaterRun) {
+  Tree tree;
+  FakeCheckedValue first(-2, FIX_REPAIRED), second(-2, FIX_REPAIRED);
+  tree.child.values = {{L"First", &first}};
+  tree.child.throwInside = true;
+  TBlockFilterDataFix fix(BF_DIR_WRITE);
+  try {
+    fix.Write(L"Project", &tree.root);
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("TBlockFilterDataFix::DoIONamedBO"), std::string::npos) << e.what();
+  }
+  // The repair made before the fault stays recorded; the next run adds its own, about its object.
+  tree.child.throwInside = false;
+  tree.root.values = {{L"Second", &second}};
+  fix.Write(L"Project", &tree.root);
+  std::vector<TQRBResultInfo*> infos = Infos(fix);
+  ASSERT_EQ(infos.size(), 2u);
+  auto* path = dynamic_cast<TUID*>(infos[1]->GetUIDAuto()->GetUID());
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(infos[1]->GetPropertyName(), L"Second");
+  EXPECT_EQ(path->GetAsText(), TUID(&tree.root, nullptr, 0).GetAsText());
 }
