@@ -18,8 +18,27 @@ TBBaseContainer::TBBaseContainer(IBlockObject* parent, std::uint32_t id, const w
                                  std::uint16_t options)
     : IQRBClass(&ClassID_TBBaseContainer), TBlockObject(parent, id, false, options), ElemName(elemName) {}
 
+namespace {
+
+// The type parameters of a container's class info: 0 its ID, 1 its options, 2 its element name.
+std::uint32_t ContainerID(const TQRBClassInfo* info) {
+  return info && info->GetParamCount() > 0 ? info->GetParam(0).ToUInt32() : 0;
+}
+
+std::uint16_t ContainerOptions(const TQRBClassInfo* info) {
+  return info && info->GetParamCount() > 1 ? info->GetParam(1).ToUInt16() : 0;
+}
+
+}  // namespace
+
 TBBaseContainer::TBBaseContainer(IBlockObject* parent, TQRBClassInfo* info)
-    : IQRBClass(info), TBlockObject(parent, 0, false, 0), ElemName(QRB_ELEMNAME_BVVECTOR) {}
+    : IQRBClass(info),
+      TBlockObject(parent, ContainerID(info), false, ContainerOptions(info)),
+      ElemName(QRB_ELEMNAME_BVVECTOR) {
+  // The name is kept by pointer: it lives in the class info this container keeps.
+  const TQRBClassInfo* own = GetClassInfo();
+  if (own->GetParamCount() > 2 && own->GetParam(2).GetType() == VT_LPWSTR) ElemName = own->GetParam(2).GetTextChars();
+}
 
 std::wstring TBBaseContainer::GetClassName() {
   return Platform::FormatW(L"%s<%s>", TBlockObject::GetClassName().c_str(), ElemName ? ElemName : L"");

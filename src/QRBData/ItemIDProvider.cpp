@@ -53,12 +53,8 @@ class StateBit {
   std::size_t bit_;
 };
 
-IQRBClass* CreateItemIDProvider(IBlockObject*, TQRBClassInfo*&) {
-  // The class info carries no type parameters here: the provider starts with an own number and
-  // no register until its holder sets it up.
-  auto* provider = new TItemIDProvider(0, nullptr, nullptr);
-  provider->SetClassInfo(&ClassID_TItemIDProvider);
-  return provider;
+IQRBClass* CreateItemIDProvider(IBlockObject* owner, TQRBClassInfo*& info) {
+  return new TItemIDProvider(owner, info);
 }
 
 bool InitItemIDProviderDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
@@ -105,6 +101,28 @@ TItemIDProvider::TItemIDProvider(IItemIDProvider* high, IItemIDProvider* low, II
       subProviders_{low, high},
       mode_(IDP_MODE_COMPOSITE) {
   SetValue(((high ? high->GetID() : 0) << 16) | (low ? low->GetID() : 0));
+  CommonConstruction();
+  MarkIDAssigned();
+}
+
+TItemIDProvider::TItemIDProvider(IBlockObject* owner, TQRBClassInfo* info)
+    : IQRBClass(info), THexNum<std::uint32_t>(0), owner_(owner), register_(nullptr), mode_(IDP_MODE_OWNER) {
+  const TQRBClassInfo* params = GetClassInfo();
+  if (!(*params->GetClassID() == ClassID_TItemIDProvider)) SetClassInfo(&ClassID_TItemIDProvider);
+  register_ = static_cast<IItemRegister*>(params->GetParam(0).GetPointer());
+  idSpace_ = static_cast<IIDSpace*>(params->GetParam(1).GetPointer());
+  auto* schema = static_cast<TObjectIDSchema*>(params->GetParam(2).GetPointer());
+  schema_ = schema ? schema : EmptySchema();
+  parent_ = static_cast<IItemIDProvider*>(params->GetParam(3).GetPointer());
+  mode_ = params->GetParam(4).ToUInt32();
+  const std::uint32_t count = params->GetParamCount() >= 6 ? params->GetParam(5).ToUInt32() : 0;
+  for (std::uint32_t i = 0; i < count; ++i)
+    subProviders_.push_back(static_cast<IItemIDProvider*>(params->GetParam(6 + i).GetPointer()));
+  if (mode_ == IDP_MODE_COMPOSITE) {
+    IItemIDProvider* low = !subProviders_.empty() ? subProviders_[0] : nullptr;
+    IItemIDProvider* high = subProviders_.size() > 1 ? subProviders_[1] : nullptr;
+    SetValue(((high ? high->GetID() : 0) << 16) | (low ? low->GetID() : 0));
+  }
   CommonConstruction();
   MarkIDAssigned();
 }

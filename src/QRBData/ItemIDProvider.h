@@ -62,6 +62,10 @@ class TItemIDProvider : public IQRBClass, public IItemIDProvider, public THexNum
   TItemIDProvider(std::uint32_t id, IItemRegister* reg, TObjectIDSchema* schema);
   // Mode 2: the own number composed of two sub-providers' IDs (high, low), assigned at once.
   TItemIDProvider(IItemIDProvider* high, IItemIDProvider* low, IItemRegister* reg, TObjectIDSchema* schema);
+  // From the type parameters of a class info, as the class broker makes one: 0 the register, 1 the ID
+  // space, 2 the schema, 3 the parent provider, 4 the mode, 5 the number of sub-providers, then
+  // the sub-providers; assigned at once.
+  TItemIDProvider(IBlockObject* owner, TQRBClassInfo* info);
   TItemIDProvider(const TItemIDProvider&) = delete;
   TItemIDProvider& operator=(const TItemIDProvider&) = delete;
   ~TItemIDProvider() override;

@@ -25,7 +25,11 @@ IQRBClass* CreateUID(IBlockObject* parent, TQRBClassInfo*& info) { return new TU
 }  // namespace
 
 TQRBClassInfo* UIDClassInfo() {
-  static auto* info = new TQRBClassInfo(&ClassID_TUID, TQRBClassInfo::FLAG_SHARED);
+  // The ID, options and element name of a UID made from the description.
+  static auto* info = new TQRBClassInfo(
+      &ClassID_TUID,
+      TQRBVarParam(TQRBPropertyData(std::uint32_t{0}), TQRBPropertyData(std::int32_t{0}), TQRBPropertyData(kUIDElemName)),
+      TQRBClassInfo::FLAG_SHARED);
   return info;
 }
 
@@ -79,8 +83,8 @@ TUID::TUID(TBlockObject* source, IBlockObject* parent, std::uint32_t id) : TUID(
 
 TUID::TUID(IBlockObject* parent, TQRBClassInfo* info)
     : TIDsVector(parent, info), editObject_(new TQRBEditObjectIBBC(this)) {
-  // Class infos carry no type parameters yet: a UID made from one is named as its description says.
-  ElemName = kUIDElemName;
+  // A description without an element name still names a UID as descriptions of UIDs do.
+  if (GetClassInfo()->GetParamCount() < 3) ElemName = kUIDElemName;
 }
 
 TUID::TUID(const TUID& other) : TUID(static_cast<IBlockObject*>(nullptr), 0u) { *this = other; }

@@ -225,3 +225,25 @@ TEST(ItemIDProvider, BrokerCreatesAProvider) {
   ASSERT_NE(dynamic_cast<TItemIDProvider*>(object), nullptr);
   delete object;
 }
+
+TEST(ItemIDProvider, TheBrokersProviderTakesItsSettingsFromTheClassInfo) {
+  Test_ns::TFrameworkScope scope;
+  RegisterItemIDProviderClass(*GetQRBClassBroker());
+  Model m;
+  TItemIDProvider high(3, &m.project, &m.schema), low(5, &m.project, &m.schema);
+  auto pointer = [](auto* p) { return TQRBPropertyData(static_cast<void*>(p)); };
+  const TQRBPropertyData values[] = {
+      pointer(static_cast<IItemRegister*>(&m.project)), pointer(static_cast<IIDSpace*>(nullptr)),
+      pointer(&m.schema), pointer(static_cast<IItemIDProvider*>(nullptr)),
+      TQRBPropertyData(IDP_MODE_COMPOSITE), TQRBPropertyData(std::uint32_t{2}),
+      pointer(static_cast<IItemIDProvider*>(&low)), pointer(static_cast<IItemIDProvider*>(&high))};
+  TQRBClassInfo* info = new TQRBClassInfo(&ClassID_TItemIDProvider, TQRBVarParam(values, 8));
+  IQRBClass* object = GetQRBClassBroker()->Create(&ClassID_TItemIDProvider, nullptr, info, false);
+  auto* provider = dynamic_cast<TItemIDProvider*>(object);
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->GetMode(), IDP_MODE_COMPOSITE);
+  EXPECT_EQ(provider->GetRegister(), &m.project);
+  EXPECT_EQ(provider->GetSchema(), &m.schema);
+  EXPECT_EQ(provider->GetID(), 0x00030005u);
+  delete object;
+}

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/QrbClassBroker.h"
 #include "support/TestObjects.h"
 
 using Bo_ns::TUID;
@@ -106,6 +109,19 @@ TEST(UID, StoredFormKeepsSixteenBitsButCopiesKeepTheWholeID) {
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(IDs(*clone), (std::vector<std::uint32_t>{1, 70000}));
   delete clone;
+}
+
+TEST(UID, OneMadeFromTheUIDDescriptionIsNamedUID) {
+  Test_ns::TFrameworkScope scope;
+  Bo_ns::TQRBClassInfo* info = Bo_ns::UIDClassInfo();
+  std::unique_ptr<Bo_ns::IQRBClass> made(
+      Bo_ns::FindQRBClassBroker()->Create(&Bo_ns::ClassID_TUID, nullptr, info, false));
+  auto* uid = dynamic_cast<TUID*>(made.get());
+  ASSERT_NE(uid, nullptr);
+  EXPECT_EQ(uid->GetClassName(), L"TBVVector<unsigned int/UID>");
+  EXPECT_EQ(uid->GetID(), 0u);
+  TUID plain;
+  EXPECT_EQ(plain.GetClassName(), L"TBVVector<unsigned int/IDPath>");
 }
 
 TEST(UID, HashFollowsTheName) {

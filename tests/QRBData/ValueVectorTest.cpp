@@ -180,6 +180,21 @@ TEST(ValueVector, ClassText) {
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+TEST(ValueVector, AVectorMadeFromAClassInfoTakesIDOptionsAndElementNameFromIt) {
+  Test_ns::TFrameworkScope scope;
+  auto* info = new TQRBClassInfo(
+      &EmptyClassID,
+      TQRBVarParam(TQRBPropertyData(std::uint32_t{7}), TQRBPropertyData(std::int32_t{0x40}), TQRBPropertyData(L"Ch")));
+  TBVVector<std::uint16_t> made(nullptr, info);  // takes the info over
+  EXPECT_EQ(made.GetID(), 7u);
+  EXPECT_EQ(made.GetOptions(), 0x40);
+  EXPECT_EQ(made.GetClassName(), L"TBVVector<unsigned short/Ch>");
+
+  TBVVector<std::uint16_t> bare(nullptr, new TQRBClassInfo(&EmptyClassID));
+  EXPECT_EQ(bare.GetID(), 0u);
+  EXPECT_EQ(bare.GetClassName(), L"TBVVector<unsigned short/BVVector>");
+}
+
 TEST(ValueSet, StreamsAscendingAndStoresARepeatedValueOnce) {
   Test_ns::TFrameworkScope scope;
   TBVSet<std::uint32_t> set(nullptr, 0, L"Id", 0);
