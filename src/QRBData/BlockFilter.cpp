@@ -295,7 +295,11 @@ bool TBlockFilterBase::FindBlock(std::uint32_t id) {
     last = peeked;
     if (peeked != id) SkipBlock(peeked, false);
   }
-  if (last == id) return true;
+  if (last == id) {
+    // An end of block met by an earlier read no longer holds: the stream stands on a block.
+    if (status_ == BF_END_OF_BLOCK) status_ = BF_OK;
+    return true;
+  }
   stream_->SetPosition(searchStart);
   return false;
 }

@@ -6,7 +6,6 @@
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/ResultInfo.h"
-#include "QRBData/UID.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
@@ -119,11 +118,8 @@ void TBlockFilterDataFix::Fix(IValidateData* data, const std::wstring& name, boo
   int answer = data->FixDataValue(&temp, state);
   if (answer != FIX_REPAIRED && !(recordSilent && answer == FIX_SILENT)) return;
   if (!data_) return;
-  IQRBResultInfo* info = AddResultInfo(&data_->infos, nullptr);
+  IQRBResultInfo* info = AddBlockResultInfo(&data_->infos, dynamic_cast<TBlockObject*>(current_));
   if (!info) return;
-  TUID path(dynamic_cast<TBlockObject*>(current_), nullptr, 0);
-  info->SetUID(&path);
-  info->SetDataOpType(0);
   info->SetMessage(temp.GetSeverity(), temp.GetMessage(nullptr));
   info->SetPropertyName(name, -1);
 }

@@ -53,6 +53,11 @@ class StateBit {
   std::size_t bit_;
 };
 
+// The own number of a composite provider: the high sub-provider's ID above the low one's.
+std::uint32_t ComposedID(IItemIDProvider* high, IItemIDProvider* low) {
+  return ((high ? high->GetID() : 0) << 16) | (low ? low->GetID() : 0);
+}
+
 IQRBClass* CreateItemIDProvider(IBlockObject* owner, TQRBClassInfo*& info) {
   return new TItemIDProvider(owner, info);
 }
@@ -100,7 +105,7 @@ TItemIDProvider::TItemIDProvider(IItemIDProvider* high, IItemIDProvider* low, II
       register_(reg),
       subProviders_{low, high},
       mode_(IDP_MODE_COMPOSITE) {
-  SetValue(((high ? high->GetID() : 0) << 16) | (low ? low->GetID() : 0));
+  SetValue(ComposedID(high, low));
   CommonConstruction();
   MarkIDAssigned();
 }
@@ -121,7 +126,7 @@ TItemIDProvider::TItemIDProvider(IBlockObject* owner, TQRBClassInfo* info)
   if (mode_ == IDP_MODE_COMPOSITE) {
     IItemIDProvider* low = !subProviders_.empty() ? subProviders_[0] : nullptr;
     IItemIDProvider* high = subProviders_.size() > 1 ? subProviders_[1] : nullptr;
-    SetValue(((high ? high->GetID() : 0) << 16) | (low ? low->GetID() : 0));
+    SetValue(ComposedID(high, low));
   }
   CommonConstruction();
   MarkIDAssigned();

@@ -14,6 +14,7 @@
 #include "QRBData/Password.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/VarStringDef.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -512,15 +513,10 @@ const Platform::Guid EditObjectDummyClassID =
 
 namespace {
 
-
 TQRBVarParam StringParams(const wchar_t* text, std::uint32_t maxLength, std::uint32_t options) {
   return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(options));
 }
 
-TQRBVarParam FilteredStringParams(const wchar_t* text, std::uint32_t maxLength, const TCharFilter* filter) {
-  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(std::uint32_t{0}),
-                      TQRBPropertyData(const_cast<void*>(static_cast<const void*>(filter))));
-}
 
 }  // namespace
 
@@ -549,8 +545,8 @@ ttyp_u ttypString4096(&VarString2ClassID, StringParams(L"", 4096, 16));
 ttyp_u ttypString32767(&VarString2ClassID, StringParams(L"", 32767, 16));
 ttyp_u ttypTestString(&VarString2ClassID, StringParams(L"TEST_TTYPE", 32767, 16));
 ttyp_u ttypEditObjectDummy(&EditObjectDummyClassID, TQRBVarParam());
-ttyp_u ttypDigits4(&VarString2ClassID, FilteredStringParams(L"", 4, &CharsNumbers));
-ttyp_u ttypIPv4(&VarString2ClassID, FilteredStringParams(L"0.0.0.0", 15, &CharsDottedNumbers));
+ttyp_u ttypDigits4(&VarString2ClassID, MakeVarStringParams(L"", 4, 0, &CharsNumbers));
+ttyp_u ttypIPv4(&VarString2ClassID, MakeVarStringParams(L"0.0.0.0", 15, 0, &CharsDottedNumbers));
 TQRBPropertyInfoTypesEx PropertyInfoEmpty(L"<EMPTY>", ttyp(VT_BOOL), &tstorNone, &taccNone, &tpresPlain);
 
 }  // namespace Bo_ns

@@ -117,6 +117,23 @@ void StreamValues(V& vector, TBlockFilter* filter, typename V::TStore& store) {
   } while (status <= 0);
 }
 
+// Resizing and insertion shared by value vectors and identifier vectors; the caller holds the
+// write lock. An index of -1 or past the end appends.
+template <typename S, typename T>
+void ResizeStore(S& store, std::uint32_t count, const T& value) {
+  while (store.size() < count) store.push_back(value);
+  while (store.size() > count) store.pop_back();
+}
+
+template <typename S, typename T>
+T* InsertIntoStore(S& store, std::uint32_t index, const T& copy) {
+  if (index == static_cast<std::uint32_t>(-1) || index >= store.size()) {
+    store.push_back(copy);
+    return &store.back();
+  }
+  return &*store.insert(store.begin() + static_cast<std::ptrdiff_t>(index), copy);
+}
+
 }  // namespace vvimpl
 
 // ---- TBOSortedBaseVector ----
@@ -465,20 +482,13 @@ void TBVVector<T>::DoIOObject(TBlockFilter* filter) {
 template <typename T>
 void TBVVector<T>::Resize(std::uint32_t count, const T* fill) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::Resize"));
-  const T value = fill ? *fill : GetDefaultValue();
-  while (this->Store.size() < count) this->Store.push_back(value);
-  while (this->Store.size() > count) this->Store.pop_back();
+  vvimpl::ResizeStore(this->Store, count, fill ? *fill : GetDefaultValue());
 }
 
 template <typename T>
 T* TBVVector<T>::Insert(std::uint32_t index, const T* value) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::Insert"));
-  const T copy = value ? *value : GetDefaultValue();
-  if (index == static_cast<std::uint32_t>(-1) || index >= this->Store.size()) {
-    this->Store.push_back(copy);
-    return &this->Store.back();
-  }
-  return &*this->Store.insert(this->Store.begin() + static_cast<std::ptrdiff_t>(index), copy);
+  return vvimpl::InsertIntoStore(this->Store, index, value ? *value : GetDefaultValue());
 }
 
 template <typename T>
@@ -508,20 +518,13 @@ void TBVIVector<T>::DoIOObject(TBlockFilter* filter) {
 template <typename T>
 void TBVIVector<T>::Resize(std::uint32_t count, const T* fill) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVIVector<T>::Resize"));
-  const T value = fill ? *fill : GetDefaultValue();
-  while (this->Store.size() < count) this->Store.push_back(value);
-  while (this->Store.size() > count) this->Store.pop_back();
+  vvimpl::ResizeStore(this->Store, count, fill ? *fill : GetDefaultValue());
 }
 
 template <typename T>
 T* TBVIVector<T>::Insert(std::uint32_t index, const T* value) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVIVector<T>::Insert"));
-  const T copy = value ? *value : GetDefaultValue();
-  if (index == static_cast<std::uint32_t>(-1) || index >= this->Store.size()) {
-    this->Store.push_back(copy);
-    return &this->Store.back();
-  }
-  return &*this->Store.insert(this->Store.begin() + static_cast<std::ptrdiff_t>(index), copy);
+  return vvimpl::InsertIntoStore(this->Store, index, value ? *value : GetDefaultValue());
 }
 
 template <typename T>

@@ -185,17 +185,24 @@ std::uint32_t TQRBResultInfos::DeleteForUID(IUID* uid) {
 }
 
 IQRBResultInfo* AddResultInfo(IQRBResultInfos* list, IValidateData* object) {
+  return AddBlockResultInfo(list, dynamic_cast<TBlockObject*>(object));
+}
+
+IQRBResultInfo* AddBlockResultInfo(IQRBResultInfos* list, TBlockObject* object) {
   if (!list) return nullptr;
   IBOBaseVector* vector = list->GetVector()->GetBOBaseVector();
   auto* info = dynamic_cast<IQRBResultInfo*>(vector->InsertNew(-1));
-  if (info) SetResultInfoObject(info, object);
+  if (info) SetResultInfoBlock(info, object);
   return info;
 }
 
 void SetResultInfoObject(IQRBResultInfo* info, IValidateData* object) {
+  SetResultInfoBlock(info, dynamic_cast<TBlockObject*>(object));
+}
+
+void SetResultInfoBlock(IQRBResultInfo* info, TBlockObject* object) {
   if (!info) return;
-  auto* block = dynamic_cast<TBlockObject*>(object);
-  TUID path(block, nullptr, 0);
+  TUID path(object, nullptr, 0);
   info->SetUID(&path);
   info->SetDataOpType(0);
 }

@@ -102,8 +102,11 @@ class TQRBResultInfos : public TBaseObjectVector<IQRBResultInfo>, public IQRBRes
 
 // Appends a new info about object; null when the list creates none.
 IQRBResultInfo* AddResultInfo(IQRBResultInfos* list, IValidateData* object);
+// The same for a block object, which need not check itself (the object whose value was repaired).
+IQRBResultInfo* AddBlockResultInfo(IQRBResultInfos* list, TBlockObject* object);
 // Points info at object and sets its kind to 0.
 void SetResultInfoObject(IQRBResultInfo* info, IValidateData* object);
+void SetResultInfoBlock(IQRBResultInfo* info, TBlockObject* object);
 // "<caption>.<property> - <message>"; "<NO DataObject>" when the reference does not resolve.
 std::wstring FormatResultInfo(IQRBResultInfo* info);
 

@@ -81,8 +81,7 @@ TBVarString2::TBVarString2(IBlockObject* owner, TQRBClassInfo* info) : IQRBClass
   if (count >= 3) options_ = params->GetParam(2).ToUInt16();
   if (count >= 4) filter_ = static_cast<const TCharFilter*>(params->GetParam(3).GetPointer());
   if (count >= 1) text_ = params->GetParam(0).GetText();
-  if (options_ & VS_UTF8) CutToUtf8Limits(text_, GetMaxByteLength(false), 0);
-  else LimitLength();
+  LimitInitialText();
 }
 
 TBVarString2::TBVarString2(IBlockObject* owner) : IQRBClass(&ClassID_TBVarString2), owner_(owner) {}
@@ -95,6 +94,10 @@ TBVarString2::TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const s
       options_(options),
       owner_(owner),
       text_(text) {
+  LimitInitialText();
+}
+
+void TBVarString2::LimitInitialText() {
   if (options_ & VS_UTF8) CutToUtf8Limits(text_, GetMaxByteLength(false), 0);
   else LimitLength();
 }

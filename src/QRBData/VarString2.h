@@ -112,6 +112,9 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   void NotifyChange();
 
  private:
+  // A new string's text, cut to what its stored form holds.
+  void LimitInitialText();
+
   const TCharFilter* filter_ = nullptr;
   std::uint16_t maxLength_ = kDefaultMaxLength;
   std::uint16_t options_ = 0;

@@ -52,12 +52,17 @@ TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef, IQRBPropert
 bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject*, IQRBPropertyManager* propertyManager,
                       TQRBClassInfo* info) {
   if (!info) return true;
-  const std::wstring existing = info->GetParamCount() > 0 ? info->GetParam(0).GetText() : std::wstring();
-  TQRBVarStringParams params = GetVarStringParams(typeDef, propertyManager, info->GetParamCount() > 0 ? &existing : nullptr);
-  info->SetParams(TQRBVarParam(TQRBPropertyData(params.text), TQRBPropertyData(params.maxLength),
-                               TQRBPropertyData(params.options),
-                               TQRBPropertyData(const_cast<void*>(static_cast<const void*>(params.filter)))));
+  const bool hasText = info->GetParamCount() > 0;
+  const std::wstring existing = hasText ? info->GetParam(0).GetText() : std::wstring();
+  TQRBVarStringParams params = GetVarStringParams(typeDef, propertyManager, hasText ? &existing : nullptr);
+  info->SetParams(MakeVarStringParams(params.text, params.maxLength, params.options, params.filter));
   return true;
+}
+
+TQRBVarParam MakeVarStringParams(const std::wstring& text, std::int32_t maxLength, std::int32_t options,
+                                 const TCharFilter* filter) {
+  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(options),
+                      TQRBPropertyData(const_cast<void*>(static_cast<const void*>(filter))));
 }
 
 }  // namespace Bo_ns

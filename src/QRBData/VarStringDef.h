@@ -42,6 +42,10 @@ struct TQRBVarStringParams {
 TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef, IQRBPropertyManager* propertyManager,
                                        const std::wstring* existingText);
 
+// The type parameters of a string in the order its class info carries them.
+TQRBVarParam MakeVarStringParams(const std::wstring& text, std::int32_t maxLength, std::int32_t options,
+                                 const TCharFilter* filter);
+
 // The broker's type-definition function of variable strings: sets the class info's four type
 // parameters (text, maximum length, options, filter); always answers true.
 bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner, IQRBPropertyManager* propertyManager,

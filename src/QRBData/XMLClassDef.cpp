@@ -11,8 +11,8 @@ TXMLPropGroup::~TXMLPropGroup() {
 bool TXMLPropGroup::IsSameGroupLayout(const TXMLPropGroup& other) const {
   if (IsElementGroup() != other.IsElementGroup()) return false;
   if (!IsElementGroup()) return true;
-  return Platform::ToUpper(elementClass) == Platform::ToUpper(other.elementClass) &&
-         Platform::ToUpper(elementName) == Platform::ToUpper(other.elementName);
+  return Platform::CompareNoCase(elementClass, other.elementClass) == 0 &&
+         Platform::CompareNoCase(elementName, other.elementName) == 0;
 }
 
 TXMLClassDef::TXMLClassDef(TXMLClassDef&& other) noexcept

@@ -24,16 +24,9 @@ bool FindsBlocksByName(TBlockFilter* filter) {
   return type == BF_TYPE_XML || type == BF_TYPE_JSON;
 }
 
-// Positions a reading filter on the group's block. A block found after the owner's block was
-// read to its end is there all the same: the end-of-block status of the earlier read no longer
-// holds, so that groups stored in another order still open.
+// Positions a reading filter on the group's block.
 bool FindGroupBlock(TBlockFilter* filter, std::uint32_t groupID) {
-  if (FindsBlocksByName(filter)) return true;
-  if (!filter->FindBlock(groupID)) return false;
-  if (filter->GetResult() == BF_END_OF_BLOCK) {
-    if (auto* base = dynamic_cast<TBlockFilterBase*>(filter)) base->SetStatus(BF_OK);
-  }
-  return true;
+  return FindsBlocksByName(filter) || filter->FindBlock(groupID);
 }
 
 std::wstring PropertyText(IQRBPropertyManager* manager, IQRBProperty* property) {

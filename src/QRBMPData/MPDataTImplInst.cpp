@@ -48,6 +48,14 @@ const TQRBClassID* KeptClassID(const TQRBClassID& id) {
   return &*kept.insert(id).first;
 }
 
+// The kept class ID of a class-ID text; a text that is no GUID gives the empty class ID.
+const TQRBClassID* KeptClassIDOf(const std::wstring& classText) {
+  if (auto parsed = Platform::Guid::Parse(classText)) return KeptClassID(*parsed);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"TBaseObjectVector::TBaseObjectVector - no class ID: '%s'",
+                                           classText.c_str());
+  return &EmptyClassID;
+}
+
 const wchar_t* KeptName(const std::wstring& name) {
   static std::mutex mutex;
   static std::set<std::wstring> kept;
@@ -114,21 +122,14 @@ template class TBVVector<THexNum<std::uint16_t>>;
 // ---- object vectors ----
 
 ObjectVectorParams ReadObjectVectorParams(const TQRBVarParam& params) {
-  const std::wstring classText = params[0].GetText();
-  const TQRBClassID* classID = &EmptyClassID;
-  if (auto parsed = Platform::Guid::Parse(classText)) {
-    classID = KeptClassID(*parsed);
-  } else {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"TBaseObjectVector::TBaseObjectVector - no class ID: '%s'",
-                                             classText.c_str());
-  }
-  return ObjectVectorParams{classID, params[1].ToUInt32(), KeptName(params[2].GetText()), params[3].ToUInt16()};
+  return ObjectVectorParams{KeptClassIDOf(params[0].GetText()), params[1].ToUInt32(), KeptName(params[2].GetText()),
+                            params[3].ToUInt16()};
 }
 
 template <>
 TBaseObjectVector<Mpd_ns::IMPObject>::TBaseObjectVector(IBlockObject* parent, const TQRBVarParam& params)
-    : TBaseObjectVector(ReadObjectVectorParams(params).elemClassID, parent, params[1].ToUInt32(),
-                        ReadObjectVectorParams(params).elemName, params[3].ToUInt16()) {}
+    : TBaseObjectVector(KeptClassIDOf(params[0].GetText()), parent, params[1].ToUInt32(),
+                        KeptName(params[2].GetText()), params[3].ToUInt16()) {}
 
 template class TBOVector<IBlockObject, 0, 0>;
 template class TBaseObjectVector<IBlockObject>;

@@ -91,6 +91,8 @@ class ProbeFilter : public TBlockFilterBase {
       GetStream()->SetPosition(pos);
   }
 
+  void ForceStatus(std::int16_t status) { SetStatus(status); }
+
   std::int32_t blockSize = -1;
   std::vector<std::uint8_t> lastRead;
 };
@@ -393,6 +395,23 @@ TEST(BlockFilterFindBlock, FindsAChildByIDOrReturnsToTheSearchStart) {
     s.SetPosition(3);
     EXPECT_EQ(f.FindBlock(c.id), c.found) << c.id;
     EXPECT_EQ(s.Position(), c.position) << c.id;
+  }
+}
+
+TEST(BlockFilterFindBlock, AFoundBlockEndsAnEarlierEndOfBlockButNoOtherStatus) {
+  Platform::MemoryStream s(std::vector<std::uint8_t>{5, 2, 0xA, 0xB, 7, 1, 0xC});
+  ProbeFilter f(&s, 0, nullptr);
+  f.blockSize = 7;
+  struct Case {
+    std::int16_t before;
+    std::uint32_t id;
+    std::int16_t after;
+  };
+  const Case cases[] = {{BF_END_OF_BLOCK, 7, BF_OK}, {BF_END_OF_BLOCK, 8, BF_END_OF_BLOCK}, {103, 7, 103}};
+  for (const Case& c : cases) {
+    f.ForceStatus(c.before);
+    f.FindBlock(c.id);
+    EXPECT_EQ(f.GetResult(), c.after) << c.before << " " << c.id;
   }
 }
 
