@@ -154,12 +154,15 @@ void TQRBInfoFormatter::ApplyModeAndRegistry(bool startWriterThread) {
   if (moduleMode) {
     st.modulePrefix = FileNameOf(ExecutablePath()) + L":";
     InitByRegistry(WithoutExtension(st.modulePrefix));
-    return;
+  } else {
+    if (startWriterThread) {
+      st.watchdog = std::make_unique<TQRBInfoWatchDog>(&st.fileLock, [this] { SaveStrings(); });
+    }
+    if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
   }
-  if (startWriterThread) {
-    st.watchdog = std::make_unique<TQRBInfoWatchDog>(&st.fileLock, [this] { SaveStrings(); });
-  }
-  if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
+  // A protocol asked for without a file would go to a debugger nobody has attached: the
+  // lines go to standard error instead.
+  if (config_->processInstance && messageMask_ != 0 && st.logBaseName.empty()) Platform::SetDebugOutputEnabled(true);
 }
 
 void TQRBInfoFormatter::InitByRegistry(const std::wstring& applicationName) {
