@@ -10,7 +10,7 @@ constexpr std::uint32_t kStyleChanging = 0x007C;
 constexpr std::uint32_t kStyleChanged = 0x007D;
 constexpr std::uint32_t kHScroll = 0x0114;
 constexpr std::uint32_t kVScroll = 0x0115;
-constexpr std::intptr_t kExStyleIndex = -20;  // the index of the extended styles
+constexpr std::int32_t kExStyleIndex = -20;  // the index of the extended styles
 
 struct NamedMessage {
   std::uint32_t number;
@@ -398,7 +398,9 @@ void DecodeStyleChange(const TMessageDecoder* entry, const TDecodedMessage* msg,
   const auto* styles = reinterpret_cast<const TStyleStruct*>(msg->LParam);
   if (!styles) return;
   const wchar_t* const* names =
-      static_cast<std::intptr_t>(msg->WParam) == kExStyleIndex ? kExStyleNames : kWindowStyleNames;
+      // The style index is a 32-bit value: -20 may arrive sign-extended or as 0xFFFFFFEC.
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(msg->WParam)) == kExStyleIndex ? kExStyleNames
+                                                                                          : kWindowStyleNames;
   for (int bit = 0; bit < 32; ++bit) {
     std::uint32_t mask = 1u << bit;
     bool now = (styles->styleNew & mask) != 0, before = (styles->styleOld & mask) != 0;

@@ -72,6 +72,8 @@ TEST(WinMsgDecoderTest, StyleChangesListTheBitsThatChanged) {
       {0x7D, GWL_STYLE, {WS_CHILD, WS_CHILD}, L"Message WM_STYLECHANGED     "},
       // Extended styles: bit 1 has no name, bit 3 is WS_EX_TOPMOST, bit 27 the one with a '?'.
       {0x7D, GWL_EXSTYLE, {0x8, 0x2 | 0x08000000}, L"Message WM_STYLECHANGED     , +?, -WS_EX_TOPMOST, +WS_EX_NOACTIVATE?"},
+      // The index is 32 bits wide: -20 passed as an unsigned 32-bit word is the same index.
+      {0x7D, 0xFFFFFFECu, {0x8, 0x0}, L"Message WM_STYLECHANGED     , -WS_EX_TOPMOST"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeMessage(c.message, c.index, reinterpret_cast<std::intptr_t>(&c.styles)), c.text);
