@@ -387,7 +387,7 @@ TQRBInfoFormatter& InfoFormatter() {
   return *instance;
 }
 
-bool InfoFormatterActive() {
+bool InfoFormatterActiveFlag::operator()() const {
   if (g_processState.load() == 0) InfoFormatter();
   return g_processState.load() == 1;
 }

@@ -160,7 +160,13 @@ class TQRBInfoFormatter {
 // destructors of static objects).
 TQRBInfoFormatter& InfoFormatter();
 // True from the end of the construction of the process-wide instance until it has logged
-// its stop line at process exit.
-bool InfoFormatterActive();
+// its stop line at process exit. Read as InfoFormatterActive() or tested as a flag
+// (if (InfoFormatterActive)): both forms give the same answer, so neither can be mistaken
+// for a test of a function's address.
+struct InfoFormatterActiveFlag {
+  bool operator()() const;
+  explicit operator bool() const { return (*this)(); }
+};
+inline constexpr InfoFormatterActiveFlag InfoFormatterActive{};
 
 }  // namespace Qrbinfo_ns

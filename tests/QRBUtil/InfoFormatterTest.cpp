@@ -264,6 +264,8 @@ TEST(InfoFormatterTest, ProcessWideInstanceIsOneAndQuietByDefault) {
   TQRBInfoFormatter& formatter = InfoFormatter();
   EXPECT_EQ(&formatter, &InfoFormatter());
   EXPECT_TRUE(InfoFormatterActive());
+  // Tested as a flag it answers the same, not the truth of an address.
+  EXPECT_TRUE(static_cast<bool>(InfoFormatterActive));
   EXPECT_EQ(*formatter.GetMessageMask(), 0u);
   EXPECT_EQ(QIFF_GetMsgFilter(), 0u);
   std::thread other([&] { EXPECT_EQ(&InfoFormatter(), &formatter); });
