@@ -1,8 +1,10 @@
 #include "QRBUtil/FileTypes.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Platform/Streams.h"
+#include "QRBUtil/FileUtils.h"
 
 namespace Qrbutil_ns {
 
@@ -87,25 +89,13 @@ std::int32_t GetStreamFileType(const Platform::MemoryStream& stream) {
 }
 
 std::int32_t GetFileType(const std::filesystem::path& path) {
-  try {
-    std::error_code ec;
-    // A directory opens for reading here but has no content to tell its kind.
-    if (std::filesystem::is_directory(path, ec)) return 0;
-    Platform::FileStream file(path, Platform::FileStream::Mode::Read);
-    // The kind lies in the first four bytes only; the rest of the file need not be loaded.
-    std::uint8_t head[4] = {};
-    std::size_t got = 0;
-    while (got < sizeof head) {
-      const std::size_t n = file.Read(head + got, sizeof head - got);
-      if (n == 0) break;
-      got += n;
-    }
-    Platform::MemoryStream memory;
-    memory.WriteBuffer(head, got);
-    return GetStreamFileType(memory);
-  } catch (...) {
-    return 0;
-  }
+  // The kind lies in the first four bytes only; the rest of the file need not be loaded.
+  // Folders, pipes, sockets and devices are no files of any kind.
+  std::vector<std::uint8_t> head;
+  if (!ReadRegularFile(path, head, 4)) return 0;
+  Platform::MemoryStream memory;
+  if (!head.empty()) memory.WriteBuffer(head.data(), head.size());
+  return GetStreamFileType(memory);
 }
 
 }  // namespace Qrbutil_ns

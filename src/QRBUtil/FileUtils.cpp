@@ -432,6 +432,39 @@ std::vector<std::uint8_t> LoadVersionResource(const std::wstring& fileName) {
   return OwnVersionResource(Wide(std::filesystem::read_symlink("/proc/self/exe", ec).filename().string()));
 }
 
+int OpenRegularFileForReading(const std::filesystem::path& path) {
+  // Non-blocking, so that a named pipe without a writer cannot hold the open; what is no
+  // regular file is closed again at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+  bytes.clear();
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return false;
+  bool ok = true;
+  std::uint8_t block[65536];
+  while (bytes.size() < limit) {
+    const std::size_t want = std::min(sizeof block, limit - bytes.size());
+    const ssize_t n = ::read(fd, block, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), block, block + n);
+  }
+  ::close(fd);
+  return ok;
+}
+
 // ---- TFileInfoProvider
 
 TFileInfoProvider::TFileInfoProvider(const std::wstring& fileName) : fileName_(fileName) { Construct(nullptr); }
@@ -456,7 +489,7 @@ void TFileInfoProvider::Construct(const std::vector<std::uint8_t>* givenBlock) {
 }
 
 std::int32_t TFileInfoProvider::OpenFile() {
-  fd_ = ::open(Narrow(fileName_).c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = OpenRegularFileForReading(std::filesystem::path(Narrow(fileName_)));
   return fd_ < 0 ? kFIR_OpenFailed : kFIR_Success;
 }
 

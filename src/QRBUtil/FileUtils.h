@@ -5,6 +5,7 @@
 // files report none.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,15 @@ void StreamToFile(Platform::Stream* stream, const std::wstring& fileName, std::i
 // Write test of the folder part of a path (up to its last '/'), with a test file of a unique
 // name that is removed again.
 bool CanWriteDirectory(const std::wstring& path);
+
+// Opens a regular file for reading and answers its descriptor, or -1 for anything else (a
+// folder, a named pipe, a socket, a device): only regular files are opened, and the open
+// never waits for a writer that does not exist.
+int OpenRegularFileForReading(const std::filesystem::path& path);
+// The bytes of a regular file, at most limit of them; false when it is no regular file or
+// cannot be read.
+bool ReadRegularFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                     std::size_t limit = static_cast<std::size_t>(-1));
 
 // File version of the fixed version block packed into one number; 0 without version data.
 std::uint32_t GetFileVersionPacked(const wchar_t* fileName);

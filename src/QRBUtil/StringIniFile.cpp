@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBUtil/FileUtils.h"
 
 namespace Qrbutil_ns {
 
@@ -60,14 +62,10 @@ void TStringIniFile::LoadText(const std::wstring& text, bool isFileName) {
   // A file name ends at its first zero character.
   const std::wstring name = text.substr(0, text.find(L'\0'));
   const std::filesystem::path path(Platform::ToUtf8(name));
-  std::error_code ec;
-  // A directory opens for reading here; it is as unreadable as a missing file.
-  if (std::filesystem::is_directory(path, ec)) {
-    throw Platform::StreamError("Cannot open file " + path.string());
-  }
-  Platform::MemoryStream content;
-  content.LoadFromFile(path);
-  SetStrings(SplitLines(DecodeFileText(content.Bytes())));
+  // A folder or a pipe is as unreadable as a missing file.
+  std::vector<std::uint8_t> content;
+  if (!ReadRegularFile(path, content)) throw Platform::StreamError("Cannot open file " + path.string());
+  SetStrings(SplitLines(DecodeFileText(content)));
 }
 
 void TStringIniFile::ReadSections(const std::wstring& section, Platform::StringList& strings) const {

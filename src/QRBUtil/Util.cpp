@@ -16,6 +16,7 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBUtil/FileUtils.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Qrbutil_ns {
@@ -180,18 +181,16 @@ bool FileCopy(const std::wstring& source, const std::wstring& destination) {
   const std::filesystem::path sourcePath = ToPath(source);
   const std::filesystem::path destinationPath = ToPath(destination);
   std::error_code ec;
-  std::unique_ptr<Platform::FileStream> in;
-  if (std::filesystem::exists(sourcePath, ec) && !std::filesystem::is_directory(sourcePath, ec)) {
-    try {
-      in = std::make_unique<Platform::FileStream>(sourcePath, Platform::FileStream::Mode::Read);
-    } catch (const std::exception&) {
-      in.reset();
-    }
-  }
-  if (!in) {
+  // Only a regular file is a source: a pipe or a device would hold the copy forever.
+  const int in = OpenRegularFileForReading(sourcePath);
+  if (in < 0) {
     log.PrintMessage(0x2002, L"FileCopy Failed: Could not open source file %s", source.c_str());
     return false;
   }
+  struct SourceCloser {
+    int fd;
+    ~SourceCloser() { ::close(fd); }
+  } closer{in};
   if (std::filesystem::exists(destinationPath, ec)) {
     // A folder in the way is never removed: only a file is replaced.
     if (std::filesystem::is_directory(destinationPath, ec) || !std::filesystem::remove(destinationPath, ec)) {
@@ -211,9 +210,11 @@ bool FileCopy(const std::wstring& source, const std::wstring& destination) {
     }
     std::vector<std::uint8_t> block(32768);
     for (;;) {
-      const std::size_t got = in->Read(block.data(), block.size());
+      const ssize_t got = ::read(in, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw Platform::StreamError("Cannot read " + sourcePath.string());
       if (got == 0) break;
-      out->WriteBuffer(block.data(), got);
+      out->WriteBuffer(block.data(), static_cast<std::size_t>(got));
     }
   } catch (const std::exception& e) {
     log.PrintMessage(0x2002, L"FileCopy Failed: exception: %s", Platform::FromUtf8(e.what()).c_str());

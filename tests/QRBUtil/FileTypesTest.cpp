@@ -1,9 +1,17 @@
 #include "QRBUtil/FileTypes.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <future>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -120,4 +128,42 @@ TEST(FileTypes, TablesKeepTheirPropertiesOthersRelyOn) {
   for (std::int32_t kind : {8, 9}) EXPECT_STREQ(FileTypeOpenFilters[kind], FileTypeSaveFilters[kind]);
   EXPECT_STREQ(FileTypeOpenFilters[4], FileTypeOpenFilters[3]);
   EXPECT_STREQ(FileTypeSaveFilters[17], L"QRB Mixplan 9 Project (*.qp9)|*.qp9");
+}
+
+namespace {
+
+// A named pipe, a listening socket and a folder, made in a fresh folder.
+struct SpecialFiles {
+  TempFolder folder;
+  std::filesystem::path pipe = folder.Path() / "pipe.qp9";
+  std::filesystem::path socket = folder.Path() / "socket.qp9";
+  int socketFd = -1;
+  SpecialFiles() {
+    ::mkfifo(pipe.c_str(), 0600);
+    socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(socketFd, 1);
+  }
+  ~SpecialFiles() { ::close(socketFd); }
+};
+
+}  // namespace
+
+TEST(FileTypes, PipesSocketsAndFoldersAreAnsweredAtOnce) {
+  SpecialFiles special;
+  ASSERT_TRUE(std::filesystem::is_fifo(special.pipe));
+  ASSERT_TRUE(std::filesystem::is_socket(special.socket));
+  std::future<std::vector<std::int32_t>> kinds = std::async(std::launch::async, [&] {
+    return std::vector<std::int32_t>{GetFileType(special.pipe), GetFileType(special.socket),
+                                     GetFileType(special.folder.Path())};
+  });
+  if (kinds.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Release the waiting open, so that the test fails rather than hangs.
+    ::close(::open(special.pipe.c_str(), O_WRONLY | O_NONBLOCK));
+    FAIL() << "asking for the kind of a named pipe waited for a writer";
+  }
+  EXPECT_EQ(kinds.get(), (std::vector<std::int32_t>{0, 0, 0}));
 }

@@ -1,6 +1,7 @@
 #include "QRBUtil/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -264,6 +265,14 @@ TEST_F(FileUtilsTest, AProviderForAMissingFileReportsItAndKnowsNothing) {
   EXPECT_EQ(provider.GetFileInfos(infos), kFIR_Success);
   EXPECT_EQ(infos.size, -1);
   EXPECT_EQ(infos.fileName, L"absent.exe");
+}
+
+TEST_F(FileUtilsTest, AProviderForANamedPipeCannotOpenItAndDoesNotWait) {
+  const std::filesystem::path pipe = scratch_.Path() / "pipe.exe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  TFileInfoProvider provider(W(pipe));
+  EXPECT_EQ(provider.status, kFIR_OpenFailed);
+  EXPECT_EQ(provider.GetFlags(), 0u);
 }
 
 TEST_F(FileUtilsTest, StringsAreFoundByTranslationOrInTheFirstTableThatHasThem) {

@@ -1,6 +1,7 @@
 #include "QRBUtil/StringIniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -88,6 +89,10 @@ TEST(StringIniFile, UnreadableFileThrowsAndKeepsTheSections) {
   const std::wstring missing = (folder.Path() / "missing.ini").wstring();
   EXPECT_THROW(ini.LoadText(missing, true), Platform::StreamError);
   EXPECT_THROW(ini.LoadText(folder.Path().wstring(), true), Platform::StreamError);
+  // A named pipe without a writer is no file: it fails at once instead of waiting.
+  const std::filesystem::path pipe = folder.Path() / "pipe.ini";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(ini.LoadText(pipe.wstring(), true), Platform::StreamError);
   EXPECT_EQ(ini.ReadInteger(L"Kept", L"k", 0), 1);
 
   const std::string missingName = (folder.Path() / "missing.ini").string();

@@ -1,6 +1,7 @@
 #include "QRBUtil/Util.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -213,6 +214,10 @@ TEST(Util, FileCopyFailuresLeaveTheDestination) {
   EXPECT_FALSE(FileCopy(folder.Name("missing.bin"), kept));
   EXPECT_EQ(folder.Read("kept.bin"), "kept");
   EXPECT_FALSE(FileCopy(folder.Path().wstring(), folder.Name("dir-copy.bin")));
+  // A named pipe without a writer is no source: the copy fails at once.
+  const std::filesystem::path pipe = folder.Path() / "pipe.bin";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(FileCopy(pipe.wstring(), folder.Name("pipe-copy.bin")));
 
   const std::wstring source = folder.Write("source.bin", "data");
   std::filesystem::create_directory(folder.Path() / "folder");
