@@ -15,7 +15,8 @@ function(qrb_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test program per test folder: every .cpp of the folder, linked with GoogleTest.
+# One test program per test folder: every .cpp of the folder, linked with GoogleTest and the
+# project's own test main, which fixes the main thread before any test runs.
 # Each test case runs as its own CTest test, so process-wide state never leaks between cases.
 # qrb_test(<name> DEPS <targets...> [ENV <VAR=value...>])
 function(qrb_test name)
@@ -25,7 +26,7 @@ function(qrb_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qrb_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qrb_test_support qrb_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QRB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)

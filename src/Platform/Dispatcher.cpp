@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Platform/DebugSink.h"
 #include "Platform/Text.h"
 
@@ -64,6 +66,17 @@ struct ReceiverEntry {
   std::atomic<bool> alive{true};
 };
 
+std::atomic<Dispatcher::ErrorReporter> g_errorReporter{nullptr};
+
+void ReportError(const std::wstring& text) {
+  if (Dispatcher::ErrorReporter reporter = g_errorReporter.load()) reporter(text);
+  else DebugOutput(text);
+}
+
+// The thread the process started with: on Linux its thread ID is the process ID (also in a
+// forked child, where the forking thread is the initial one).
+bool IsInitialThread() { return ::gettid() == ::getpid(); }
+
 void ReportPostedFailure(const char* what) {
   DebugOutput(L"Dispatcher::ProcessPending - a posted item threw: " + FromNarrow(what));
 }
@@ -75,7 +88,10 @@ struct Dispatcher::Impl {
   std::condition_variable workArrived;
   std::deque<Item> queue;
   std::uint64_t nextSequence = 0;
-  std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+  // Empty until fixed, or until the initial thread asked first.
+  std::atomic<std::thread::id> mainThread{};
+  std::atomic<bool> fixed{false};
+  std::atomic<bool> strayReported{false};
   std::vector<std::shared_ptr<ReceiverEntry>> receivers;  // in registration order
   ReceiverId nextReceiverId = 1;
   std::shared_ptr<const std::function<void()>> wakeHook;
@@ -161,10 +177,31 @@ Dispatcher::~Dispatcher() {
   }
 }
 
-void Dispatcher::SetMainThread() { impl_->mainThread.store(std::this_thread::get_id()); }
+void Dispatcher::SetMainThread() {
+  impl_->mainThread.store(std::this_thread::get_id());
+  impl_->fixed.store(true);
+}
+
+bool Dispatcher::IsMainThreadFixed() const { return impl_->fixed.load(); }
 
 bool Dispatcher::IsMainThread() const {
-  return impl_->mainThread.load() == std::this_thread::get_id();
+  const std::thread::id self = std::this_thread::get_id();
+  std::thread::id main = impl_->mainThread.load();
+  if (main != std::thread::id()) return main == self;
+  // Not fixed yet: a worker that asks first must not become the main thread.
+  if (IsInitialThread()) {
+    impl_->mainThread.compare_exchange_strong(main, self);
+    return impl_->mainThread.load() == self;
+  }
+  if (!impl_->strayReported.exchange(true)) {
+    ReportError(L"Dispatcher::IsMainThread - thread(" + std::to_wstring(static_cast<unsigned>(::gettid())) +
+                L") asked for the main thread before it was fixed at start-up; it stays a worker");
+  }
+  return false;
+}
+
+Dispatcher::ErrorReporter Dispatcher::SetErrorReporter(ErrorReporter reporter) {
+  return g_errorReporter.exchange(reporter);
 }
 
 void Dispatcher::Post(Call call) {

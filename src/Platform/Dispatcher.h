@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Platform {
 
@@ -24,13 +25,22 @@ class Dispatcher {
   using Receiver = std::function<LResult(std::uint32_t message, WParam wParam, LParam lParam)>;
   using ReceiverId = std::uint64_t;
 
-  // The process's dispatcher. Its main thread is the thread that first called Instance(),
-  // unless SetMainThread says otherwise.
+  // The process's dispatcher. Every entry point and test main fixes its main thread with
+  // SetMainThread before anything else runs.
   static Dispatcher& Instance();
 
   // Makes the calling thread the main thread.
   void SetMainThread();
+  // Until SetMainThread has run, only the process's initial thread counts as the main
+  // thread, whoever touches the dispatcher first; a question from another thread before
+  // then is reported once through the error reporter and answered false.
   bool IsMainThread() const;
+  bool IsMainThreadFixed() const;
+
+  // Where the dispatcher reports misuse; without a reporter the text goes to the debug
+  // output. The runtime protocol installs itself at start-up. Returns the one before.
+  using ErrorReporter = void (*)(const std::wstring& text);
+  static ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
   // Queues a call for the main thread and returns at once.
   void Post(Call call);

@@ -350,3 +350,37 @@ TEST(Dispatcher, MainThreadIsTheCreatorUntilSetMainThreadMovesIt) {
   EXPECT_TRUE(d.IsMainThread());
   EXPECT_EQ(&Dispatcher::Instance(), &Dispatcher::Instance());
 }
+
+namespace {
+std::vector<std::wstring>* g_reports = nullptr;
+void RecordReport(const std::wstring& text) {
+  if (g_reports) g_reports->push_back(text);
+}
+}  // namespace
+
+TEST(Dispatcher, AWorkerThatAsksBeforeTheMainThreadIsFixedStaysAWorker) {
+  std::vector<std::wstring> reports;
+  g_reports = &reports;
+  const Dispatcher::ErrorReporter previous = Dispatcher::SetErrorReporter(&RecordReport);
+  Dispatcher d;
+  EXPECT_FALSE(d.IsMainThreadFixed());
+  std::atomic<int> workerAnswers{0};
+  std::thread worker([&] {
+    workerAnswers += d.IsMainThread() ? 1 : 0;
+    workerAnswers += d.IsMainThread() ? 1 : 0;
+    // Work it posts still waits for the real main thread.
+    d.Post([] {});
+    EXPECT_EQ(d.ProcessPending(), 0u);
+  });
+  worker.join();
+  Dispatcher::SetErrorReporter(previous);
+  g_reports = nullptr;
+  EXPECT_EQ(workerAnswers.load(), 0);
+  EXPECT_TRUE(d.IsMainThread());
+  EXPECT_EQ(d.ProcessPending(), 1u);
+  // Reported once, as an error rather than a silent adoption.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(L"before it was fixed at start-up"), std::wstring::npos);
+  d.SetMainThread();
+  EXPECT_TRUE(d.IsMainThreadFixed());
+}

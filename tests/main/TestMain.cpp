@@ -1,0 +1,12 @@
+// The main of every test program: like every entry point of the system it fixes the main
+// thread first, so that no worker a test starts can be taken for it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Platform/Dispatcher.h"
+
+int main(int argc, char** argv) {
+  Platform::Dispatcher::Instance().SetMainThread();
+  ::testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}
