@@ -13,6 +13,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/DebugSink.h"
+#include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "Platform/ThreadName.h"
@@ -360,6 +361,12 @@ InfoFormatterSettings ProcessSettings() {
   return settings;
 }
 
+// Misuse of the dispatcher found before anything else could report it.
+void ReportDispatcherError(const std::wstring& text) {
+  InfoFormatter().PrintMessage(0x10102, L"%s", text.c_str());
+  if (!Platform::IsDebugOutputEnabled()) Platform::DebugOutput(text);
+}
+
 TQRBInfoFormatter* CreateProcessFormatter() {
   // The debug sink's own statics must outlive the formatter, which may still write there
   // from the destructors of other static objects.
@@ -369,6 +376,7 @@ TQRBInfoFormatter* CreateProcessFormatter() {
   auto* formatter = new TQRBInfoFormatter(ProcessSettings());
   g_processState.store(1);
   std::atexit(&ShutdownProcessFormatter);
+  Platform::Dispatcher::SetErrorReporter(&ReportDispatcherError);
   return formatter;
 }
 
@@ -386,6 +394,12 @@ TQRBInfoFormatter& InfoFormatter() {
   static TQRBInfoFormatter* const instance = CreateProcessFormatter();
   return *instance;
 }
+
+namespace {
+// The protocol configures itself while the program starts, as its switches ask (they may
+// end the process), not when some thread logs its first line.
+[[maybe_unused]] const bool g_builtAtStart = (InfoFormatter(), true);
+}  // namespace
 
 bool InfoFormatterActiveFlag::operator()() const {
   if (g_processState.load() == 0) InfoFormatter();

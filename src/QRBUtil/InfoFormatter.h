@@ -124,7 +124,8 @@ class TQRBInfoFormatter {
   // The "version" switch: the version listing on the console (the caller ends the process).
   void PrintVersionInfos();
   void PrintQRBArtifactInfos();
-  // Whether the process has a console for its standard streams (a terminal on stdout).
+  // Whether the process has a console output: standard output, or standard error when
+  // standard output is closed.
   bool WriteLn();
   void InitStdHandles();
   // Without a console: false and nothing written.
@@ -136,7 +137,12 @@ class TQRBInfoFormatter {
 
  private:
   void ApplyModeAndRegistry(bool startWriterThread);
+  // A program folder nobody may write to leaves the log and report files to the user's
+  // state folder ($XDG_STATE_HOME/qrb, else ~/.local/state/qrb), with one line saying where.
+  void MoveLogFolderWhenUnwritable();
   void ApplyConsoleSwitches();
+  // The executable's version listing on the console output.
+  void PrintVersionListing();
   // The argument after "-" or "/" equals the name, in any case.
   bool FindCmdLineSwitch(const wchar_t* name) const;
   std::wstring ExecutablePath() const;

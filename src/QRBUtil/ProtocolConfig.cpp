@@ -1,8 +1,10 @@
 // The protocol's configuration at construction: command line, module-identification mode,
 // settings store, and the console switches "version" and "console".
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "QRBUtil/FileUtils.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InfoFormatterState.h"
+#include "QRBUtil/MessageBoxPresenter.h"
 #include "QRBUtil/ProcessTools.h"
 #include "QRBUtil/QRBOptions.h"
 
@@ -76,6 +79,25 @@ std::optional<std::wstring> ExpandEnvironmentStrings(const std::wstring& text, c
   return result;
 }
 
+// A descriptor the process may write its listings to: a terminal, a file or a pipe.
+bool IsWritableDescriptor(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  const int mode = flags & O_ACCMODE;
+  return mode == O_WRONLY || mode == O_RDWR;
+}
+
+void WriteToDescriptor(int fd, const std::wstring& text) {
+  const std::string bytes = Platform::ToUtf8(text);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 std::wstring FileNameOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L'/');
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -122,7 +144,13 @@ void TQRBInfoFormatter::ParseCommandLine() {
     if (argument.find(L"-debug:") != std::wstring::npos) {
       messageMask_ = static_cast<std::uint32_t>(StrToIntDef(valueAfter(7), 0));
     } else if (argument.find(L"-debughelp") != std::wstring::npos) {
-      ShowMessageID(0x81000004, L"");
+      // At program start no box can be shown yet: the help goes to the console output.
+      if (GetMessageBoxPresenter()) {
+        ShowMessageID(0x81000004, L"");
+      } else if (WriteLn()) {
+        const std::wstring text = GetMessageText(0x81000004);
+        WriteToDescriptor(consoleOutput_, text.substr(std::min<std::size_t>(text.size(), 10)));
+      }
       EndProcess();
     } else if (argument.find(L"-csdepth:") != std::wstring::npos) {
       st.maxCallDepth = StrToIntDef(valueAfter(9), 0);
@@ -160,9 +188,35 @@ void TQRBInfoFormatter::ApplyModeAndRegistry(bool startWriterThread) {
     }
     if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
   }
+  if (!config_->processInstance) return;
   // A protocol asked for without a file would go to a debugger nobody has attached: the
   // lines go to standard error instead.
-  if (config_->processInstance && messageMask_ != 0 && st.logBaseName.empty()) Platform::SetDebugOutputEnabled(true);
+  if (messageMask_ != 0 && st.logBaseName.empty()) Platform::SetDebugOutputEnabled(true);
+  MoveLogFolderWhenUnwritable();
+}
+
+void TQRBInfoFormatter::MoveLogFolderWhenUnwritable() {
+  State& st = *state_;
+  if (::access(Platform::ToUtf8(st.programFolder).c_str(), W_OK) == 0) return;
+  std::filesystem::path folder;
+  if (const char* stateHome = std::getenv("XDG_STATE_HOME"); stateHome && stateHome[0] == '/') {
+    folder = stateHome;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folder = std::filesystem::path(home) / ".local" / "state";
+  } else {
+    return;
+  }
+  folder /= "qrb";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::wstring programFolder = st.programFolder;
+  st.programFolder = Platform::FromUtf8(folder.string()) + L"/";
+  const std::wstring line = Platform::FormatW(
+      L"TQRBInfoFormatter - the program folder \"%s\" is not writable, log and report files go to \"%s\"",
+      programFolder.c_str(), st.programFolder.c_str());
+  PrintMessage(0x104, L"%s", line.c_str());
+  // Whoever asked for a log file must learn where it is, even when the log is all it gets.
+  if (!st.logBaseName.empty() && !Platform::IsDebugOutputEnabled()) WriteToDescriptor(STDERR_FILENO, line + L"\n");
 }
 
 void TQRBInfoFormatter::InitByRegistry(const std::wstring& applicationName) {
@@ -202,25 +256,24 @@ void TQRBInfoFormatter::ApplyConsoleSwitches() {
     PrintVersionInfos();
     EndProcess();
   }
-  if (config_->processInstance && FindCmdLineSwitch(L"console") && WriteLn()) {
-    Qrbutil_ns::PrintVersionInfoText(ExecutablePath());
-  }
+  if (config_->processInstance && FindCmdLineSwitch(L"console") && WriteLn()) PrintVersionListing();
 }
 
 bool TQRBInfoFormatter::WriteLn() {
   if (consoleOutput_ >= 0) return true;
-  // There is no console to attach to or allocate here: standard output serves when it is a
-  // terminal, and every further attempt fails as an attach would.
+  // There is no console to attach to or allocate here: standard output serves whatever it
+  // is (a terminal, a file, a pipe), and when it is closed the further attempts try
+  // standard error.
   bool success = false;
   for (std::uint32_t attempt = 0; attempt < 4 && !success; ++attempt) {
-    const int handle = STDOUT_FILENO;
-    success = ::isatty(handle) == 1;
+    const int handle = attempt == 0 ? STDOUT_FILENO : STDERR_FILENO;
+    success = IsWritableDescriptor(handle);
     if (success) {
       consoleOutput_ = handle;
       InitStdHandles();
       break;
     }
-    std::uint32_t error = static_cast<std::uint32_t>(errno);
+    std::uint32_t error = static_cast<std::uint32_t>(EBADF);
     PrintWin32Error(0x102,
                     Platform::FormatW(L"TQRBInfoFormatter::WriteLn - test default console-handle(0x%08x) stdout after "
                                       L"init(%u) failed, error(0x%08X)",
@@ -245,8 +298,8 @@ bool TQRBInfoFormatter::WriteLn() {
 }
 
 void TQRBInfoFormatter::InitStdHandles() {
-  // Standard output already is the terminal: only the stream objects need to follow the C
-  // streams.
+  // The standard streams already are the console: only the stream objects need to follow
+  // the C streams.
   std::ios::sync_with_stdio(true);
 }
 
@@ -272,9 +325,13 @@ void TQRBInfoFormatter::CloseConsole() {
   consoleOutput_ = -1;
 }
 
+void TQRBInfoFormatter::PrintVersionListing() {
+  WriteToDescriptor(consoleOutput_, L"\n" + Qrbutil_ns::GetVersionInfoText(ExecutablePath(), nullptr) + L"\n");
+}
+
 void TQRBInfoFormatter::PrintVersionInfos() {
   if (!WriteLn()) return;
-  Qrbutil_ns::PrintVersionInfoText(ExecutablePath());
+  PrintVersionListing();
   PrintQRBArtifactInfos();
 }
 

@@ -318,11 +318,12 @@ TEST(QRBAppBaseTest, MessagesToTheApplicationReachTheRegisteredReceivers) {
   EXPECT_EQ(seen, (std::vector<std::uintptr_t>{7, 8}));
 }
 
-TEST(InfoFormatterTest, ProcessExitStopsTheWriterThreadAndLateLoggingStaysSafe) {
+TEST(InfoFormatterTest, ProcessExitStopsTheWriterThreadAfterTheStaticsOfTheProgramLogged) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        // Built before the formatter, so destroyed after the formatter has stopped.
+        // The protocol is built while the program starts, so the statics of the program are
+        // destroyed before it stops, and their last lines still reach it.
         static struct Late {
           ~Late() {
             InfoFormatter().PrintMessage(0x104, L"from a late destructor");
@@ -334,5 +335,5 @@ TEST(InfoFormatterTest, ProcessExitStopsTheWriterThreadAndLateLoggingStaysSafe) 
         std::fputs(InfoFormatter().HasWriterThread() ? "writer\n" : "no writer\n", stderr);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(0), "writer\nstopped\n");
+      ::testing::ExitedWithCode(0), "writer\nstill active\n");
 }

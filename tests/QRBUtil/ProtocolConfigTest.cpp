@@ -1,14 +1,18 @@
 // The protocol's configuration from a given command line, environment and settings store.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "InfoFormatterTestSupport.h"
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -216,11 +220,37 @@ TEST_F(ProtocolConfigTest, SnmpModulesReadTheSnmpKeyOfTheOperatingService) {
   EXPECT_EQ(*formatter->GetMessageMask(), 0x103u);
 }
 
-TEST_F(ProtocolConfigTest, WithoutATerminalThereIsNoConsoleAndEveryAttemptIsLogged) {
-  if (::isatty(STDOUT_FILENO)) GTEST_SKIP() << "standard output is a terminal";
+// Standard output and error replaced by descriptors that cannot be written, while it lives.
+class ClosedStandardStreams {
+ public:
+  ClosedStandardStreams() {
+    std::fflush(nullptr);
+    savedOut_ = ::dup(STDOUT_FILENO);
+    savedErr_ = ::dup(STDERR_FILENO);
+    const int readOnly = ::open("/dev/null", O_RDONLY);
+    ::dup2(readOnly, STDOUT_FILENO);
+    ::dup2(readOnly, STDERR_FILENO);
+    ::close(readOnly);
+  }
+  ~ClosedStandardStreams() {
+    ::dup2(savedOut_, STDOUT_FILENO);
+    ::dup2(savedErr_, STDERR_FILENO);
+    ::close(savedOut_);
+    ::close(savedErr_);
+  }
+
+ private:
+  int savedOut_ = -1;
+  int savedErr_ = -1;
+};
+
+TEST_F(ProtocolConfigTest, WithoutWritableStandardStreamsThereIsNoConsoleAndEveryAttemptIsLogged) {
   qrbtest::DebugCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x104"}, {}});
-  EXPECT_FALSE(formatter->WriteLn());
+  std::optional<ClosedStandardStreams> closed(std::in_place);
+  const bool console = formatter->WriteLn();
+  closed.reset();
+  EXPECT_FALSE(console);
   EXPECT_FALSE(formatter->HasConsole());
   EXPECT_FALSE(formatter->SendChar(L'a', true));
   formatter->CloseConsole();
@@ -250,6 +280,85 @@ TEST_F(ProtocolConfigTest, VersionSwitchNeedsItsPrefixAndTheWholeName) {
     auto formatter = Build(Invocation{{argument}, {}});
     EXPECT_FALSE(formatter->HasConsole());
   }
+}
+
+TEST_F(ProtocolConfigTest, AFileOrPipeOnStandardOutputServesAsTheConsole) {
+  auto formatter = Build(Invocation{{}, {}});
+  qrbtest::ScratchFolder scratch;
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  const int file = ::open((scratch.Path() / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(file, STDOUT_FILENO);
+  ::close(file);
+  const bool console = formatter->WriteLn();
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  EXPECT_TRUE(console);
+  EXPECT_TRUE(formatter->HasConsole());
+}
+
+// The switches act while the program starts, with standard output redirected to a file.
+struct StartSwitchCase {
+  std::string argument;
+  int exitCode;
+  const char* printed;
+  const char* notPrinted;
+};
+
+TEST(ProtocolStartSwitches, HelpVersionAndConsolePrintWithStandardOutputInAFile) {
+  const std::vector<StartSwitchCase> cases = {
+      {"-debughelp", 0, "Help on integrated debug message output engine\n\nUsage:\t <appname> -debug:<flags>",
+       "filter="},
+      {"-version", 0, "[INFO] Number of found strings: ", "filter="},
+      {"/VERSION", 0, "[DATA] FileVersion", "filter="},
+      // The program goes on after the listing.
+      {"-console", 0, "[INFO] Number of found strings: ", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    qrbtest::ScratchFolder scratch;
+    const qrbtest::ChildResult run = qrbtest::RunChild(
+        QRB_HELPER_PROTOCOL_PROBE, {c.argument}, scratch.Path(),
+        {"QRB_CONFIG_DIR=" + scratch.Path().string(), "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+    if (c.notPrinted) EXPECT_EQ(run.out.find(c.notPrinted), std::string::npos) << run.out;
+  }
+  qrbtest::ScratchFolder scratch;
+  const qrbtest::ChildResult goesOn = qrbtest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {"-console"}, scratch.Path());
+  EXPECT_NE(goesOn.out.find("filter=0x00000000"), std::string::npos) << goesOn.out;
+}
+
+TEST(ProtocolStartSwitches, AWorkerThatLogsFirstLeavesTheMainThreadAsItWas) {
+  qrbtest::ScratchFolder scratch;
+  const qrbtest::ChildResult run = qrbtest::RunChild(
+      QRB_HELPER_WORKER_FIRST, {"-debug:0x10104"}, scratch.Path(),
+      {"QRB_CONFIG_DIR=" + scratch.Path().string(), "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("worker=0 main=1"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("worker - first line"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("asked for the main thread before it was fixed at start-up"), std::string::npos) << run.err;
+}
+
+TEST(ProtocolStartSwitches, AnUnwritableProgramFolderSendsTheLogToTheStateFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
+  qrbtest::ScratchFolder scratch;
+  const std::filesystem::path bin = scratch.Path() / "bin";
+  std::filesystem::create_directory(bin);
+  std::filesystem::copy_file(QRB_HELPER_PROTOCOL_PROBE, bin / "probe");
+  std::filesystem::permissions(bin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const qrbtest::ChildResult run = qrbtest::RunChild(
+      (bin / "probe").string(), {"-file:probe"}, scratch.Path(),
+      {"XDG_STATE_HOME=" + (scratch.Path() / "state").string(), "QRB_CONFIG_DIR=" + scratch.Path().string(),
+       "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
+  std::filesystem::permissions(bin, std::filesystem::perms::owner_all);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("is not writable, log and report files go to"), std::string::npos) << run.err;
+  bool found = false;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.Path() / "state" / "qrb")) {
+    found = found || entry.path().filename().string().rfind("probe-", 0) == 0;
+  }
+  EXPECT_TRUE(found);
 }
 
 class ProtocolConfigDeathTest : public ProtocolConfigTest {

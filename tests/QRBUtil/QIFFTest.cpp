@@ -16,7 +16,7 @@ std::vector<std::string> Isolated(const qrbtest::ScratchFolder& scratch) {
 // in its dynamic symbol table, and a line logged through them passes the protocol's filter.
 TEST(QIFFExport, AProgramThatNeverCallsTheEntryPointsStillExportsThem) {
   qrbtest::ScratchFolder scratch;
-  qrbtest::ChildResult run = qrbtest::RunChild(QRB_HELPER_QIFF_PROBE, {"-debug:0x104"}, scratch.Path(), Isolated(scratch));
+  qrbtest::ChildResult run = qrbtest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {"-debug:0x104"}, scratch.Path(), Isolated(scratch));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("filter=0x00000104"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("INFO   probe: a line through the export"), std::string::npos) << run.err;
@@ -24,7 +24,7 @@ TEST(QIFFExport, AProgramThatNeverCallsTheEntryPointsStillExportsThem) {
 
 TEST(QIFFExport, TheFilterHoldsBackWhatTheMaskDoesNotLetThrough) {
   qrbtest::ScratchFolder scratch;
-  qrbtest::ChildResult run = qrbtest::RunChild(QRB_HELPER_QIFF_PROBE, {"-debug:0x103"}, scratch.Path(), Isolated(scratch));
+  qrbtest::ChildResult run = qrbtest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {"-debug:0x103"}, scratch.Path(), Isolated(scratch));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("filter=0x00000103"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("a line through the export"), std::string::npos) << run.err;
