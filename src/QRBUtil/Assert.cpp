@@ -22,6 +22,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "Platform/ThreadName.h"
+#include "QRBUtil/FaultReport.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Qrbutil_ns {
@@ -40,8 +41,6 @@ std::recursive_mutex& ReportLock() {
 
 std::mutex g_folderMutex;
 std::wstring* g_reportFolder = new std::wstring();
-std::atomic<int> g_directWrites{0};
-constexpr int kMaxReportWrites = 16;
 
 std::wstring Widen(const char* text) { return text ? Platform::FromUtf8(text) : std::wstring(); }
 
@@ -51,18 +50,28 @@ std::filesystem::path ProgramPath() {
   return ec ? std::filesystem::path("program") : exe;
 }
 
-// "<program without .EXE>-<pid>.DMP" in the report folder.
-std::filesystem::path ReportPath() {
-  std::filesystem::path exe = ProgramPath();
-  std::string name = exe.filename().string();
+// The program's file name without ".EXE".
+std::string ReportProgramName() {
+  std::string name = ProgramPath().filename().string();
   std::string upper = name;
   for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (auto at = upper.find(".EXE"); at != std::string::npos) name.erase(at, 4);
-  name += "-" + std::to_string(::getpid()) + ".DMP";
-  std::lock_guard lock(g_folderMutex);
-  std::filesystem::path folder = g_reportFolder->empty() ? exe.parent_path()
-                                                         : std::filesystem::path(Platform::ToUtf8(*g_reportFolder));
-  return folder / name;
+  return name;
+}
+
+// The report folder, else the protocol's folder (the program's, or the state folder when
+// the program's cannot be written).
+std::filesystem::path ReportFolder() {
+  {
+    std::lock_guard lock(g_folderMutex);
+    if (!g_reportFolder->empty()) return std::filesystem::path(Platform::ToUtf8(*g_reportFolder));
+  }
+  return std::filesystem::path(Platform::ToUtf8(Log().GetLogFolder()));
+}
+
+// "<program without .EXE>-<pid>.DMP" in the report folder.
+std::filesystem::path ReportPath() {
+  return ReportFolder() / (ReportProgramName() + "-" + std::to_string(::getpid()) + ".DMP");
 }
 
 bool ReportFolderSet() {
@@ -83,7 +92,7 @@ void WriteBytes(int fd, const std::string& bytes) {
 // Appends a time-stamped report with plain system calls, so that it works while the process is
 // going down (no stream, no protocol lock).
 void WriteReportDirect(const std::wstring& text) {
-  if (g_directWrites.fetch_add(1) >= kMaxReportWrites) return;
+  if (g_directReportWrites.fetch_add(1) >= kMaxDirectReports) return;
   std::filesystem::path path = ReportPath();
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -124,6 +133,7 @@ constexpr int kMaxFrames = 96;
 const int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previous[4];
 std::once_flag g_installOnce;
+std::atomic<bool> g_installed{false};
 std::atomic<int> g_inFault{0};
 
 int SignalIndex(int signal) {
@@ -167,18 +177,26 @@ void FillFromSignal(int signal, const siginfo_t* info, const void* uc, TQRBExcep
   }
 }
 
+// Only async-signal-safe work: the report was prepared beforehand and is written with
+// write(2), without allocating and without any lock the faulting code might hold.
 void FaultHandler(int signal, siginfo_t* info, void* uc) {
+  const int savedErrno = errno;
   int index = SignalIndex(signal);
-  // A report that hangs (a lock held by the faulting code) must not keep the process alive.
-  ::alarm(10);
   TQRBExceptionStruct* guard = t_innermostGuard;
   if (guard && g_inFault.fetch_add(1) == 0) {
+    // A report that hangs all the same must not keep the process alive; an alarm the
+    // process had set is kept when it comes sooner and is set again afterwards.
+    const unsigned previousAlarm = ::alarm(10);
+    if (previousAlarm != 0 && previousAlarm < 10) ::alarm(previousAlarm);
     TQRBExceptionRecord record;
     TQRBContext context;
     FillFromSignal(signal, info, uc, record, context);
-    TQRBExceptionPointers pointers{&record, &context};
-    QRBDebug_ExceptionFilter(&pointers, guard);
+    guard->exceptionRecord = record;
+    guard->context = context;
+    WriteFaultReport(*guard, record, context);
+    ::alarm(previousAlarm);
   }
+  errno = savedErrno;
   // Go on as the signal would have without us: the previous handler, or the default action.
   if (index >= 0) ::sigaction(signal, &g_previous[index], nullptr);
   else ::signal(signal, SIG_DFL);
@@ -311,18 +329,6 @@ std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* 
                                  static_cast<unsigned long long>(r.ExceptionInformation[1]));
         break;
       }
-      case kExcDatatypeMisalignment: text = L"Datatype misaligned"; break;
-      case kExcInPageError: text = L"Memory page error"; break;
-      case kExcIllegalInstruction: text = L"Illegal instruction"; break;
-      case kExcArrayBoundsExceeded: text = L"Array bounds exceeded"; break;
-      case kExcFltDenormalOperand: text = L"Invalid floating point operand"; break;
-      case kExcFltDivideByZero: text = L"Floating point division by zero"; break;
-      case kExcFltInexactResult: text = L"Result of floating point operation cannot be mapped to decimal fraction"; break;
-      case kExcFltInvalidOperation: text = L"Invalid floating point operation"; break;
-      case kExcFltOverflow: text = L"Floating point overflow"; break;
-      case kExcIntDivideByZero: text = L"Integer division by zero"; break;
-      case kExcPrivInstruction: text = L"Privileged instruction"; break;
-      case kExcStackOverflow: text = L"Stack overflow"; break;
       case kExcLanguage:
       case kExcLanguageAlt: {
         const auto* message = reinterpret_cast<const std::wstring*>(r.ExceptionInformation[1]);
@@ -332,7 +338,12 @@ std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* 
         }
         break;
       }
-      default: text = Platform::FormatW(L"UNKNOWN exception code 0x%08X!", r.ExceptionCode);
+      default:
+        if (const char* fixed = FixedExceptionText(r.ExceptionCode)) {
+          text = Widen(fixed);
+        } else {
+          text = Platform::FormatW(L"UNKNOWN exception code 0x%08X!", r.ExceptionCode);
+        }
     }
   }
   std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1));
@@ -450,13 +461,18 @@ void QRBDebug_InstallFaultHandlers() {
       sigemptyset(&action.sa_mask);
       ::sigaction(kFaultSignals[i], &action, &g_previous[i]);
     }
+    PrepareFaultReport(ReportFolder().string(), ReportProgramName());
+    g_installed.store(true);
   });
   EnsureAltStack();
 }
 
 void QRBDebug_SetReportFolder(const std::wstring& folder) {
-  std::lock_guard lock(g_folderMutex);
-  *g_reportFolder = folder;
+  {
+    std::lock_guard lock(g_folderMutex);
+    *g_reportFolder = folder;
+  }
+  if (g_installed.load()) PrepareFaultReport(ReportFolder().string(), ReportProgramName());
 }
 
 std::wstring QRBDebug_ReportFilePath() { return Platform::FromUtf8(ReportPath().string()); }

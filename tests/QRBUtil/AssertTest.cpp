@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "InfoFormatterTestSupport.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
@@ -82,6 +83,21 @@ TEST_F(AssertTest, AFaultInsideAGuardedBlockLeavesAReportWithTheCallStack) {
   std::string first = report.substr(report.find("CallStack 00: "));
   EXPECT_NE(first.substr(0, first.find('\n')).find(" - QrbTestWriteToLowAddress()"), std::string::npos) << report;
   EXPECT_EQ(report.find("CallStack 17: "), std::string::npos) << "at most 17 frames";
+}
+
+TEST(AssertFaultHandler, ReportsAFaultWithoutAllocatingAndEndsWithTheSignal) {
+  qrbtest::ScratchFolder scratch;
+  const qrbtest::ChildResult run =
+      qrbtest::RunChild(QRB_HELPER_FAULT_PROBE, {scratch.Path().string()}, scratch.Path());
+  EXPECT_EQ(run.signal, SIGSEGV) << run.err;
+  EXPECT_EQ(run.err.find("allocation while reporting a fault"), std::string::npos) << run.err;
+  std::string report;
+  for (const auto& entry : fs::directory_iterator(scratch.Path())) {
+    if (entry.path().extension() == ".DMP") report = ReadFile(entry.path());
+  }
+  EXPECT_NE(report.find("An exception occured: Access Violation at 0x"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nCondition:FaultProbe\nPID = "), std::string::npos) << report;
+  EXPECT_NE(report.find("CallStack 00: "), std::string::npos) << report;
 }
 
 TEST_F(AssertTest, AnExceptionLeavingAGuardedBlockIsReportedAndGoesOn) {
