@@ -28,10 +28,11 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Environment entries "NAME=value" are added to the test's own (a later entry wins).
+// Environment entries "NAME=value" are added to the test's own (a later entry wins). A user
+// ID other than -1 runs the child as that user (the test must run as root for it).
 inline ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                             const std::filesystem::path& folder, const std::vector<std::string>& environment = {},
-                            const std::filesystem::path& workingFolder = {}) {
+                            const std::filesystem::path& workingFolder = {}, int userId = -1) {
   const std::filesystem::path outPath = folder / "child.out";
   const std::filesystem::path errPath = folder / "child.err";
   posix_spawn_file_actions_t actions;
@@ -52,7 +53,23 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
   envp.push_back(nullptr);
   ChildResult result;
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+  bool started = false;
+  if (userId >= 0) {
+    pid = ::fork();
+    if (pid == 0) {
+      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      if (::setgid(static_cast<gid_t>(userId)) != 0 || ::setuid(static_cast<uid_t>(userId)) != 0) ::_exit(126);
+      ::execve(program.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
+    started = pid > 0;
+  } else {
+    started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+  }
+  if (started) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

@@ -341,17 +341,24 @@ TEST(ProtocolStartSwitches, AWorkerThatLogsFirstLeavesTheMainThreadAsItWas) {
 }
 
 TEST(ProtocolStartSwitches, AnUnwritableProgramFolderSendsTheLogToTheStateFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
+  // Every folder is writable for root: as root the program runs as another user.
+  const int user = ::geteuid() == 0 ? 65534 : -1;
   qrbtest::ScratchFolder scratch;
-  const std::filesystem::path bin = scratch.Path() / "bin";
-  std::filesystem::create_directory(bin);
-  std::filesystem::copy_file(QRB_HELPER_PROTOCOL_PROBE, bin / "probe");
-  std::filesystem::permissions(bin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  namespace fs = std::filesystem;
+  fs::permissions(scratch.Path(), fs::perms::all);
+  const fs::path bin = scratch.Path() / "bin";
+  fs::create_directory(bin);
+  fs::copy_file(QRB_HELPER_PROTOCOL_PROBE, bin / "probe");
+  fs::create_directory(scratch.Path() / "state");
+  fs::permissions(scratch.Path() / "state", fs::perms::all);
+  fs::permissions(bin, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                           fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
   const qrbtest::ChildResult run = qrbtest::RunChild(
       (bin / "probe").string(), {"-file:probe"}, scratch.Path(),
       {"XDG_STATE_HOME=" + (scratch.Path() / "state").string(), "QRB_CONFIG_DIR=" + scratch.Path().string(),
-       "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
-  std::filesystem::permissions(bin, std::filesystem::perms::owner_all);
+       "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()},
+      {}, user);
+  fs::permissions(bin, fs::perms::owner_all);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("is not writable, log and report files go to"), std::string::npos) << run.err;
   bool found = false;
