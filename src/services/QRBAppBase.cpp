@@ -14,7 +14,7 @@
 #include "Platform/Format.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/Text.h"
-#include "QRBData/DataObjects.h"
+#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/CallTrace.h"
