@@ -40,14 +40,6 @@ const Qrbinfo_ns::MessageTableEntry kAppBaseMessages[] = {
 
 Qrbinfo_ns::TQRBInfoFormatter& Log() { return Qrbinfo_ns::InfoFormatter(); }
 
-bool EqualNoCase(const wchar_t* a, const wchar_t* b) {
-  if (!a || !b) return false;
-  for (; *a && *b; ++a, ++b) {
-    if (std::towlower(*a) != std::towlower(*b)) return false;
-  }
-  return *a == *b;
-}
-
 std::wstring ExceptionText(const std::exception_ptr& error) {
   if (!error) return L"(none)";
   try {
@@ -158,7 +150,7 @@ bool TQRBAppBase::StartUp() {
 
 bool TQRBAppBase::FindService(const wchar_t* name) {
   for (TQRBAppServiceInfo& info : data_->services) {
-    if (EqualNoCase(info.name, name)) return StartService(info);
+    if (info.name && name && Platform::CompareNoCase(info.name, name) == 0) return StartService(info);
   }
   return false;
 }

@@ -96,6 +96,25 @@ class SettingsFolder {
   qrbtest::ScratchFolder folder_;
 };
 
+// The protocol's lines at a mask of the test's, while it lives.
+class LogAt {
+ public:
+  explicit LogAt(std::uint32_t mask) : mask_(*Qrbinfo_ns::InfoFormatter().GetMessageMask()), saved_(mask_) {
+    mask_ = mask;
+  }
+  ~LogAt() { mask_ = saved_; }
+  int Count(const std::wstring& part) {
+    int count = 0;
+    for (const auto& text : capture_.Texts()) count += text.find(part) != std::wstring::npos;
+    return count;
+  }
+
+ private:
+  std::uint32_t& mask_;
+  std::uint32_t saved_;
+  qrbtest::DebugCapture capture_;
+};
+
 class QRBAppBaseTest : public ::testing::Test {
  protected:
   QRBAppBaseTest() { Platform::Dispatcher::Instance().SetMainThread(); }
@@ -151,19 +170,13 @@ TEST_F(QRBAppBaseTest, ServicesStartInRegistrationOrderAndStopInReverseWithTheAp
 }
 
 TEST_F(QRBAppBaseTest, AFailedStartIsLoggedOnceAndTheServiceStaysRegisteredUnstarted) {
-  std::uint32_t& mask = *Qrbinfo_ns::InfoFormatter().GetMessageMask();
-  const std::uint32_t saved = mask;
-  mask = 0x105;
-  qrbtest::DebugCapture capture;
+  LogAt log(0x105);
   TQRBAppBase app;
   RecordingService failing(journal, "Failing", false, RecordingService::Failure::ReturnFalse);
   Register(app, L"Failing", &failing, ID(3));
   app.StartUp();
-  mask = saved;
-  int failures = 0;
-  for (const auto& text : capture.Texts()) failures += text.find(L"component Failing failed to start") != std::wstring::npos;
-  EXPECT_EQ(failures, 1);
-  EXPECT_TRUE(capture.Contains(L"Startup component Failing finished, Result=0"));
+  EXPECT_EQ(log.Count(L"component Failing failed to start"), 1);
+  EXPECT_EQ(log.Count(L"Startup component Failing finished, Result=0"), 1);
   EXPECT_EQ(app.GetService(ID(3), true), &failing);  // still handed out, not started
   EXPECT_FALSE(app.FindService(L"failing"));
   app.Shutdown();
@@ -437,10 +450,7 @@ TEST_F(QRBAppBaseTest, DeveloperModeIsTheNumberInTheSettingsStore) {
 }
 
 TEST_F(QRBAppBaseTest, SettingAModeCreatesTheLockFileEachTimeAndLogsTheChangeOnce) {
-  std::uint32_t& mask = *Qrbinfo_ns::InfoFormatter().GetMessageMask();
-  const std::uint32_t saved = mask;
-  mask = 0x20005;
-  qrbtest::DebugCapture capture;
+  LogAt log(0x20005);
   TQRBAppBase app;
   const std::filesystem::path lock(app.GetLockName());
   EXPECT_NE(lock.filename().wstring().find(L".lock"), std::wstring::npos);
@@ -449,10 +459,7 @@ TEST_F(QRBAppBaseTest, SettingAModeCreatesTheLockFileEachTimeAndLogsTheChangeOnc
   std::filesystem::remove(lock);
   EXPECT_FALSE(app.SetQRBMode(2));
   EXPECT_TRUE(std::filesystem::exists(lock));
-  mask = saved;
-  int changes = 0;
-  for (const auto& text : capture.Texts()) changes += text.find(L"Changed from Old: 0 to New: 2") != std::wstring::npos;
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(log.Count(L"Changed from Old: 0 to New: 2"), 1);
   app.DeleteLockFile();
   EXPECT_FALSE(std::filesystem::exists(lock));
 }
