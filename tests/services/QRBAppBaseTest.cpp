@@ -143,6 +143,11 @@ TEST_F(QRBAppBaseTest, ProcessAppExistsOnlyWhileTheApplicationObjectLives) {
   EXPECT_EQ(GetProcessQRBApp(), nullptr);
 }
 
+TEST_F(QRBAppBaseTest, InterfaceIDsReadAsTheirTexts) {
+  EXPECT_EQ(IID_IQRBApp.ToString(), L"{3BC3AC52-3C7F-40AC-94EC-A3EB756D1D7B}");
+  EXPECT_EQ(IID_IQRBInstaller.ToString(), L"{9CDB07C8-EAF1-4A88-A154-3210C76914A0}");
+}
+
 // ---- services ---------------------------------------------------------------------------------
 
 TEST_F(QRBAppBaseTest, ServicesStartInRegistrationOrderAndStopInReverseWithTheApplicationLast) {
