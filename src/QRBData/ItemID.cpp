@@ -110,8 +110,8 @@ int TItemID::FixDataValue(IQRBResultInfo* info, int code) {
       return FIX_REPAIRED;
     case VALIDATE_NOT_ALLOWED: {
       std::wstring text = Platform::FormatW(L"QRB: %s 0x%08x is not allowed here. (Cleared silently)", schemaName, GetID());
-      IQRBApp* app = GetProcessQRBApp();
-      if (info && app && app->GetQRBMode() >= 0) info->SetMessage(kSeverityWarning, text);
+      // Every developer mode, 0 included, counts: only the application object's presence matters.
+      if (info && GetProcessQRBApp() != nullptr) info->SetMessage(kSeverityWarning, text);
       Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s", text.c_str());
       Clear();
       return FIX_SILENT;

@@ -285,8 +285,8 @@ std::int16_t TXMLFilter::WriteValueText(const wchar_t* name, const std::string& 
 std::int16_t TXMLFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
   if (!value) return GetResult();
   if (GetDirection() == BF_DIR_WRITE) {
-    const IQRBApp* app = GetProcessQRBApp();
-    const bool flag = app && app->GetQRBMode() >= 0;
+    // Every developer mode, 0 included, counts: only the application object's presence matters.
+    const bool flag = GetProcessQRBApp() != nullptr;
     return WriteValueText(name, Platform::ToUtf8(value->GetAsText(flag)));
   }
   std::string text;

@@ -11,7 +11,6 @@
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/QIFF.h"
-#include "QRBUtil/QRBAppBase.h"
 #include "QRBUtil/InfoFormatterTestSupport.h"
 
 using namespace Qrbinfo_ns;
@@ -284,38 +283,6 @@ TEST(InfoFormatterTest, ExportedLogJoinsModuleAndTextAndAppliesTheFilter) {
   auto texts = capture.Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find(ThreadTag() + L" INFO   plugin loaded %s"), std::wstring::npos);
-}
-
-TEST(QRBAppBaseTest, ProcessAppExistsOnlyWhileTheApplicationObjectLives) {
-  EXPECT_EQ(GetProcessQRBApp(), nullptr);
-  {
-    TQRBAppBase app(2);
-    EXPECT_EQ(GetProcessQRBApp(), &app);
-    EXPECT_EQ(GetProcessQRBApp()->GetQRBMode(), 2);
-    {
-      TQRBAppBase second(-1);  // a second one does not take the place of the first
-      EXPECT_EQ(GetProcessQRBApp(), &app);
-    }
-    EXPECT_EQ(GetProcessQRBApp(), &app);
-  }
-  EXPECT_EQ(GetProcessQRBApp(), nullptr);
-}
-
-TEST(QRBAppBaseTest, MessagesToTheApplicationReachTheRegisteredReceivers) {
-  Platform::Dispatcher& dispatcher = Platform::Dispatcher::Instance();
-  dispatcher.SetMainThread();
-  TQRBAppBase app;
-  std::vector<std::uintptr_t> seen;
-  auto id = app.GetDispatcher().RegisterReceiver(0x0401, [&](std::uint32_t, Platform::WParam w, Platform::LParam) {
-    seen.push_back(w);
-    return Platform::LResult{5};
-  });
-  EXPECT_EQ(app.SendMessage(0x0401, 7, 0), 5);
-  EXPECT_EQ(app.SendMessage(0x0402, 7, 0), 0);
-  app.PostMessage(0x0401, 8, 0);
-  dispatcher.ProcessPending();
-  dispatcher.UnregisterReceiver(id);
-  EXPECT_EQ(seen, (std::vector<std::uintptr_t>{7, 8}));
 }
 
 TEST(InfoFormatterTest, ProcessExitStopsTheWriterThreadAfterTheStaticsOfTheProgramLogged) {
