@@ -368,6 +368,12 @@ IBlockValue* TBVBaseVector<T>::InsertValue(std::uint32_t index, IBlockValue* val
 template <typename T>
 void TBVBaseVector<T>::Delete(int index) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Delete"));
+  // -1 on an empty vector and any index past the end name no element: nothing is removed.
+  if (Store.empty() || (index != -1 && static_cast<std::uint32_t>(index) >= Store.size())) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+                                             GetUniquePath().c_str(), GetClassName().c_str());
+    return;
+  }
   std::size_t at = index == -1 ? Store.size() - 1 : static_cast<std::size_t>(static_cast<std::uint32_t>(index));
   Delete(Store.begin() + static_cast<std::ptrdiff_t>(at));
 }
