@@ -415,6 +415,10 @@ template <typename T>
 bool TBVBaseVector<T>::Move(std::uint32_t from, std::uint32_t to, std::uint32_t count) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Move"));
   if (from == to) return false;
+  // Towards the back the element at from is taken count times: a run longer than the elements
+  // from there on would only cycle them (and a huge count would never end).
+  if (from < to && from < Store.size())
+    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, Store.size() - from));
   for (std::uint32_t i = 0; i < count; ++i) {
     if (from > to) {
       T value = Store.at(from + i);
