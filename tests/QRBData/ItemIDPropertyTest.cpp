@@ -210,6 +210,29 @@ TEST(ItemIDProperty, ValuesStreamThroughTheBinaryFilter) {
   EXPECT_EQ(MembersOf(read)->GetID(), writtenWord);
 }
 
+TEST(ItemIDProperty, ABitFieldReadFromAStreamIsConvertedByItsSchema) {
+  // Stands in for a version converter: older data numbered the items one lower.
+  struct OneUp : TItemIDConverter {
+    OneUp() : TItemIDConverter(3) {}
+    std::uint32_t Convert(TBlockFilter* filter, IQRBClass*, const std::uint32_t* stored) override {
+      return filter && filter->GetDirection() == BF_DIR_READ ? *stored << 1 : *stored;
+    }
+  } converter;
+  Model m;
+  m.schema.converter = &converter;
+  Holder written;
+  m.Describe(written);
+  written.SetPropertyUInt32(L"MEMBERS", 1u << 2);
+  Platform::MemoryStream stream;
+  ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Write(L"HLD", &written), 999);
+  Holder read;
+  m.Describe(read);
+  stream.SetPosition(0);
+  ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Read(L"HLD", &read), 999);
+  EXPECT_EQ(MembersOf(read)->GetID(), 1u << 3);
+  EXPECT_EQ(m.word, 1u << 3);
+}
+
 TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself) {
   struct Source {
     std::uint32_t id = 3;
