@@ -349,24 +349,15 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
     if (&out != &cache_) out.Assign(cache_, clone);
     return true;
   }
+  // Held while the delivered value is handed to the cached object, whose change reports read
+  // the old value back through here.
+  inGetter_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{inGetter_};
   TQRBPropertyData delivered;
-  bool got = false;
-  {
-    inGetter_ = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{inGetter_};
-    got = access->CallGetter(delivered);
-    if (got && description_.GetType()->GetTypeCode() == VT_USERDEFINED && IsIntegerTypeCode(delivered.GetType())) {
-      auto* reference = dynamic_cast<IItemIDRefBase*>(cache_.GetObject());
-      if (!reference) return false;
-      reference->SetID(delivered.ToUInt32(), true);
-      out.Assign(cache_, false);
-      return true;
-    }
-  }
-  if (!got) return false;
+  if (!access->CallGetter(delivered)) return false;
   if (description_.GetType()->GetTypeCode() != VT_USERDEFINED) {
     out.Assign(delivered, false);
     return true;
@@ -379,6 +370,13 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
     auto* value = dynamic_cast<IBlockValue*>(cache_.GetObject());
     if (!value) return false;
     value->SetAsText(delivered.GetTextChars());
+    out.Assign(cache_, false);
+    return true;
+  }
+  if (IsIntegerTypeCode(delivered.GetType())) {
+    auto* reference = dynamic_cast<IItemIDRefBase*>(cache_.GetObject());
+    if (!reference) return false;
+    reference->SetID(delivered.ToUInt32(), true);
     out.Assign(cache_, false);
     return true;
   }
