@@ -2,7 +2,7 @@
 
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockObject.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBUtil/InfoFormatter.h"

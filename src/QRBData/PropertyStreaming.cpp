@@ -2,8 +2,8 @@
 
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockValue.h"
-#include "QRBData/IDSchema.h"
 #include "QRBData/ItemIDRefBase.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 

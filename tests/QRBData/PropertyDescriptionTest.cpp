@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/QrbClassBroker.h"
 
 using namespace Bo_ns;
