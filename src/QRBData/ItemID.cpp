@@ -3,7 +3,9 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/ItemIDBits.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/UID.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -30,7 +32,44 @@ TItemID::TItemID(IBlockObject* owner, IItemRegister* reg, std::uint32_t options,
   UpdateCache(IDCACHE_REFERENCE_CHANGED);
 }
 
+TItemID::TItemID(IBlockObject* owner, TQRBClassInfo* info) : TItemIDRefBase(&ClassID_TItemID, owner, info) {
+  const TQRBPropertyData& initial = GetClassInfo()->GetParam(3);
+  TObjectIDSchema* schema = GetSchema();
+  std::uint32_t id = schema ? schema->noneID : 0;
+  switch (initial.GetType()) {
+    case VT_I2:
+    case VT_I4:
+    case VT_UI4: id = initial.ToUInt32(); break;
+    case VT_I1: id = static_cast<std::uint32_t>(static_cast<std::int32_t>(initial.ToInt8())); break;
+    case VT_UI1: id = initial.ToUInt8(); break;
+    case VT_UI2: id = initial.ToUInt16(); break;
+    case VT_USERDEFINED:
+      Assign(initial.GetObject());
+      id = GetID();
+      break;
+    default: break;
+  }
+  SetIDNotify(id);
+  UpdateCache(IDCACHE_REFERENCE_CHANGED);
+}
+
 TItemID::~TItemID() = default;
+
+bool TItemID::GetUIDAsTUID(TUID* uid) { return OwnerUID(uid); }
+
+namespace {
+
+IQRBClass* CreateItemID(IBlockObject* parent, TQRBClassInfo*& info) { return new TItemID(parent, info); }
+IQRBClass* CreateItemIDBits(IBlockObject* parent, TQRBClassInfo*& info) { return new TItemIDBits(parent, info); }
+
+}  // namespace
+
+void RegisterItemIDClasses(TQRBClassBroker& broker) {
+  if (!broker.IsRegistered(&ClassID_TItemID))
+    broker.Register(&ClassID_TItemID, &CreateItemID, "Bo_ns::TItemID", &InitItemIDRefTypeDef);
+  if (!broker.IsRegistered(&ClassID_TItemIDBits))
+    broker.Register(&ClassID_TItemIDBits, &CreateItemIDBits, "Bo_ns::TItemIDBits", &InitItemIDRefTypeDef);
+}
 
 TItemIDRefBase* TItemID::CreateSame(bool temporary) {
   return new TItemID(GetOwner(), GetRegister(), GetOptions(), GetDefinition(), temporary);

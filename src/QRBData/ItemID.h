@@ -5,10 +5,14 @@
 
 namespace Bo_ns {
 
-class TItemID : public TItemIDRefBase, public IItemID, public IValidateData {
+class TQRBClassBroker;
+
+class TItemID : public TItemIDRefBase, public IItemID, public IValidateData, public IDataID {
  public:
   TItemID(IBlockObject* owner, IItemRegister* reg, std::uint32_t options, IQRBItemIDDef* definition,
           bool temporary = false);
+  // The class broker's form; the initial value comes from type parameter 3.
+  TItemID(IBlockObject* owner, TQRBClassInfo* info);
   ~TItemID() override;
 
   // IItemID
@@ -24,6 +28,11 @@ class TItemID : public TItemIDRefBase, public IItemID, public IValidateData {
   // IValidateData
   int IsDataValid() override;
   int FixDataValue(IQRBResultInfo* info, int code) override;
+  IDataID* AsDataID() override { return this; }
+
+  // IDataID: the owner's UID.
+  bool GetUID(IUID* uid) override { return OwnerUID(uid); }
+  bool GetUIDAsTUID(TUID* uid) override;
 
   IItemIDProvider* GetProvider(const std::uint32_t* number = nullptr) override;
   std::wstring GetDataText() override;
@@ -32,5 +41,8 @@ class TItemID : public TItemIDRefBase, public IItemID, public IValidateData {
  protected:
   TItemIDRefBase* CreateSame(bool temporary) override;
 };
+
+// Enters TItemID and TItemIDBits into the broker (once).
+void RegisterItemIDClasses(TQRBClassBroker& broker);
 
 }  // namespace Bo_ns

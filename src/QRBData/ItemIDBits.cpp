@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/UID.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {
@@ -30,7 +31,14 @@ TItemIDBits::TItemIDBits(IBlockObject* owner, IItemRegister* reg, std::uint32_t 
   SetIDNotify(0);
 }
 
+TItemIDBits::TItemIDBits(IBlockObject* owner, TQRBClassInfo* info)
+    : TItemIDRefBase(&ClassID_TItemIDBits, owner, info) {
+  SetIDNotify(0);
+}
+
 TItemIDBits::~TItemIDBits() = default;
+
+bool TItemIDBits::GetUIDAsTUID(TUID* uid) { return OwnerUID(uid); }
 
 TItemIDRefBase* TItemIDBits::CreateSame(bool temporary) {
   return new TItemIDBits(GetOwner(), GetRegister(), GetOptions(), GetDefinition(), temporary);

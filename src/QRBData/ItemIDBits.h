@@ -25,11 +25,13 @@ class TQRBItemIDBitsDef : public TBaseQRBDataTypeDef, public IQRBItemIDDef {
   std::uint32_t options_;
 };
 
-class TItemIDBits : public TItemIDRefBase, public IItemIDBits, public IValidateData {
+class TItemIDBits : public TItemIDRefBase, public IItemIDBits, public IValidateData, public IDataID {
  public:
   // A new bit field is empty (0), whatever the schema's none ID.
   TItemIDBits(IBlockObject* owner, IItemRegister* reg, std::uint32_t options, IQRBItemIDDef* definition,
               bool temporary = false);
+  // The class broker's form.
+  TItemIDBits(IBlockObject* owner, TQRBClassInfo* info);
   ~TItemIDBits() override;
 
   // The item ID of bit 0 (0 unless the definition is a bit-field definition).
@@ -53,6 +55,11 @@ class TItemIDBits : public TItemIDRefBase, public IItemIDBits, public IValidateD
   // IValidateData
   int IsDataValid() override;
   int FixDataValue(IQRBResultInfo* info, int code) override;
+  IDataID* AsDataID() override { return this; }
+
+  // IDataID: the owner's UID.
+  bool GetUID(IUID* uid) override { return OwnerUID(uid); }
+  bool GetUIDAsTUID(TUID* uid) override;
 
   // The provider of the bit's item ID, found without the register's cache.
   IItemIDProvider* GetProvider(const std::uint32_t* bit) override;

@@ -69,11 +69,25 @@ constexpr int FIX_NOTHING = 0;
 constexpr int FIX_REPAIRED = 1;
 constexpr int FIX_SILENT = 2;
 
+class TUID;
+
+// Answers a UID request with the UID of the object the data belongs to.
+class IDataID {
+ public:
+  virtual bool GetUID(IUID* uid) = 0;
+  virtual bool GetUIDAsTUID(TUID* uid) = 0;
+
+ protected:
+  ~IDataID() = default;
+};
+
 class IValidateData {
  public:
   virtual int IsDataValid() = 0;
   // A code of 0 is replaced by IsDataValid first.
   virtual int FixDataValue(IQRBResultInfo* info, int code) = 0;
+  // The part that names the checked data by UID; null where the data has none.
+  virtual IDataID* AsDataID() { return nullptr; }
 
  protected:
   ~IValidateData() = default;

@@ -12,6 +12,7 @@
 #include "QRBData/ItemIDBits.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/ResultInfo.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -503,6 +504,29 @@ void TItemIDProvider::InvalidateID() {
   IDP_CHANGE_BRACKET;
   owner_->InvalidateID();
 }
+
+namespace {
+
+void ProviderObjectText(std::wstring& text, IQRBPropertyManager*, std::intptr_t number, const TQRBVarParam&) {
+  if (auto* value = dynamic_cast<IBlockValue*>(reinterpret_cast<IQRBClass*>(number)))
+    text = value->GetAsText(false);
+  else
+    text = Platform::FormatW(L"%s:Unknown", L"ProviderObjectText");
+}
+
+void ItemIDRefText(std::wstring& text, IQRBPropertyManager*, std::intptr_t number, const TQRBVarParam&) {
+  auto* reference = dynamic_cast<IItemIDRefBase*>(reinterpret_cast<IQRBClass*>(number));
+  text = reference && reference->IsSet() ? reference->AsBlockValue()->GetAsText(false) : std::wstring();
+}
+
+TQRBVarParam FormatParams(TQRBFormatFunction function) {
+  return TQRBVarParam(TQRBPropertyData(reinterpret_cast<void*>(function)));
+}
+
+}  // namespace
+
+tpres tpresProviderObjectText(2, FormatParams(&ProviderObjectText));
+tpres tpresItemIDRefText(2, FormatParams(&ItemIDRefText));
 
 void RegisterItemIDProviderClass(TQRBClassBroker& broker) {
   if (!broker.IsRegistered(&ClassID_TItemIDProvider))

@@ -139,4 +139,11 @@ class TItemIDProvider : public IQRBClass, public IItemIDProvider, public THexNum
 // Registers the class (with its type-definition function) with the broker (once).
 void RegisterItemIDProviderClass(TQRBClassBroker& broker);
 
+class tpres;
+// The two presentations of property descriptions whose values are item IDs (output mode 2):
+// the text of a provider's number ("%s:Unknown" for a value that is no block value), and the
+// text of a set item-ID reference (empty when it is not set).
+extern tpres tpresProviderObjectText;
+extern tpres tpresItemIDRefText;
+
 }  // namespace Bo_ns

@@ -1,6 +1,7 @@
 #include "QRBData/ItemIDRefBase.h"
 
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockObject.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
@@ -26,7 +27,40 @@ std::uint32_t NoneOf(IQRBItemIDDef* definition) {
   return schema ? schema->noneID : 0;
 }
 
+IItemRegister* RegisterParam(const TQRBClassInfo* info) {
+  return info ? static_cast<IItemRegister*>(info->GetParam(0).GetPointer()) : nullptr;
+}
+
+IQRBItemIDDef* DefinitionParam(const TQRBClassInfo* info) {
+  auto* typeDef = info ? static_cast<TBaseQRBDataTypeDef*>(info->GetParam(1).GetPointer()) : nullptr;
+  return dynamic_cast<IQRBItemIDDef*>(typeDef);
+}
+
 }  // namespace
+
+TQRBVarParam MakeItemIDParams(IItemRegister* reg, IQRBItemIDDef* definition, std::uint32_t options,
+                              const TQRBPropertyData& initial) {
+  return TQRBVarParam(TQRBPropertyData(static_cast<void*>(reg)),
+                      TQRBPropertyData(static_cast<void*>(definition ? definition->AsTypeDef() : nullptr)),
+                      TQRBPropertyData(options), initial);
+}
+
+bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager*,
+                          TQRBClassInfo* info) {
+  auto* itemDef = dynamic_cast<IQRBItemIDDef*>(definition);
+  if (!info || !itemDef) return true;
+  if (!info->GetParam(0).GetPointer()) {
+    for (IBlockObject* object = owner; object; object = object->GetParent()) {
+      if (auto* reg = dynamic_cast<IItemRegister*>(object)) {
+        info->SetParam(0, TQRBPropertyData(static_cast<void*>(reg)));
+        break;
+      }
+    }
+  }
+  if (!info->GetParam(1).GetPointer()) info->SetParam(1, TQRBPropertyData(static_cast<void*>(definition)));
+  if (info->GetParam(2).GetType() == VT_EMPTY) info->SetParam(2, TQRBPropertyData(std::uint32_t{0}));
+  return true;
+}
 
 TQRBItemIDDef::TQRBItemIDDef(TObjectIDSchema* schema, TObjectIDFilter* filter, std::uint32_t options,
                              IObjectIDSort* sorter)
@@ -44,6 +78,23 @@ TItemIDRefBase::TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, 
       register_(reg),
       options_(options) {
   if (temporary) GetClassInfo()->SetFlag(ITEMID_FLAG_TEMP_VALUE, true);
+  Constructed();
+}
+
+TItemIDRefBase::TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, TQRBClassInfo* info)
+    : IQRBClass(info),
+      THexNumRegistered<std::uint32_t>(NoneOf(DefinitionParam(info)), owner,
+                                       SchemaSet(RegisterParam(info), DefinitionParam(info))),
+      definition_(DefinitionParam(info)),
+      register_(RegisterParam(info)),
+      options_(info ? info->GetParam(2).ToUInt32() : 0) {
+  if (!(*GetClassInfo()->GetClassID() == *classID) && !GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_SHARED))
+    SetClassInfo(classID);
+  Constructed();
+}
+
+void TItemIDRefBase::Constructed() {
+  IBlockObject* owner = GetOwner();
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kRefLogLevel))
     log.PrintMessage(kRefLogLevel, L"ItemID (%p) '%s.%s' constructed", static_cast<IItemIDRefBase*>(this),
@@ -187,7 +238,15 @@ void TItemIDRefBase::SetPropertyCache(IQRBProperty* property) {
 bool TItemIDRefBase::SetOptions(std::uint32_t options) {
   if (options == options_) return false;
   options_ = options;
+  // A shared class description belongs to the property type of every such reference.
+  TQRBClassInfo* info = GetClassInfo();
+  if (!info->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) info->SetParam(2, TQRBPropertyData(options));
   return true;
+}
+
+bool TItemIDRefBase::OwnerUID(IUID* uid) {
+  auto* owner = dynamic_cast<TBlockObject*>(GetOwner());
+  return owner && uid && owner->GetUID(uid);
 }
 
 void TItemIDRefBase::UpdateCache(int kind) {

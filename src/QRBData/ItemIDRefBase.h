@@ -47,6 +47,9 @@ class TItemIDRefBase : public IQRBClass,
   // The number starts as the schema's none ID; the value enters the register's set of the schema.
   TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, IItemRegister* reg, std::uint32_t options,
                  IQRBItemIDDef* definition, bool temporary);
+  // The class broker's form: type parameter 0 is the register, 1 the definition, 2 the options
+  // (MakeItemIDParams); a class info with the temporary-value flag makes a temporary copy.
+  TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, TQRBClassInfo* info);
   TItemIDRefBase(const TItemIDRefBase&) = delete;
   TItemIDRefBase& operator=(const TItemIDRefBase&) = delete;
   ~TItemIDRefBase() override;
@@ -56,6 +59,7 @@ class TItemIDRefBase : public IQRBClass,
 
   // IQRBClass
   IQRBClass* Clone() override { return CloneWith(0); }
+  IQRBClass* Clone(std::uint32_t options) override { return CloneWith(options); }
   bool IsValueType() override { return true; }
   // Flag 4 makes a temporary copy.
   IQRBClass* CloneWith(std::uint32_t flags);
@@ -111,12 +115,26 @@ class TItemIDRefBase : public IQRBClass,
   virtual TItemIDRefBase* CreateSame(bool temporary) = 0;
   // The number without notification or register update.
   void StoreNumber(std::uint32_t id) { *GetValueAddress() = id; }
+  // The UID of the owner object (the IDataID answer of both kinds of reference).
+  bool OwnerUID(IUID* uid);
 
  private:
+  void Constructed();
+
   IQRBProperty* property_ = nullptr;
   IQRBItemIDDef* definition_;
   IItemRegister* register_;
   std::uint32_t options_;
 };
+
+// The type parameters of an item-ID reference made by the class broker: the register, the
+// definition (as its data type definition), the options and the initial value.
+TQRBVarParam MakeItemIDParams(IItemRegister* reg, IQRBItemIDDef* definition, std::uint32_t options = 0,
+                              const TQRBPropertyData& initial = TQRBPropertyData());
+
+// The type-definition function of both reference classes: completes a class info from the
+// definition and the register of the owner's tree, keeping parameters already given.
+bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
+                          TQRBClassInfo* info);
 
 }  // namespace Bo_ns

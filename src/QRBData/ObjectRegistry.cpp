@@ -11,6 +11,8 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/BlockFilterCache.h"
 #include "QRBData/HexUintIDs.h"
+#include "QRBData/ObjectIDSchema.h"
+#include "QRBData/ItemID.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectTag.h"
 #include "QRBData/Password.h"
@@ -48,6 +50,8 @@ void RegisterBuiltInClasses(TQRBClassBroker& broker) {
   RegisterUIDClass(broker);
   RegisterUIDAutoClass(broker);
   RegisterItemIDProviderClass(broker);
+  RegisterItemIDClasses(broker);
+  RegisterNativeTypeDefs(broker);
   RegisterPasswordClass(broker);
   RegisterResultInfoClass(broker);
   RegisterObjectTagClasses(broker);

@@ -1,5 +1,6 @@
 #include "QRBData/Property.h"
 
+#include <algorithm>
 #include <atomic>
 #include <zlib.h>
 
@@ -8,6 +9,7 @@
 #include "QRBData/BString.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockValue.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
@@ -113,6 +115,31 @@ std::uint32_t SignedPattern(const TQRBPropertyData& value) {
   }
 }
 
+bool IsFloatTypeCode(std::uint16_t type) { return type == VT_R4 || type == VT_R8; }
+
+// The value bytes a number takes in the cache of a property of the given type: a float
+// property holds a double and an integer property an integer, whichever kind of number came.
+std::uint64_t CacheBits(std::uint16_t code, const TQRBPropertyData& value) {
+  const std::uint16_t given = value.GetType();
+  if (IsFloatTypeCode(code) && IsIntegerTypeCode(given)) {
+    const bool isSigned = given == VT_I1 || given == VT_I2 || given == VT_I4 || given == VT_BOOL;
+    const double number = isSigned ? static_cast<double>(static_cast<std::int32_t>(SignedPattern(value)))
+                                   : static_cast<double>(value.ToUInt32());
+    return TQRBPropertyData(number).GetRawValue();
+  }
+  if (IsIntegerTypeCode(code) && IsFloatTypeCode(given)) {
+    double number = value.ToDouble();
+    if (!(number == number)) number = 0;  // NaN
+    number = std::clamp(number, -2147483648.0, 4294967295.0);
+    auto whole = static_cast<std::int64_t>(number);
+    const std::uint64_t mask = (code == VT_I1 || code == VT_UI1) ? 0xFFu
+                               : (code == VT_I2 || code == VT_UI2 || code == VT_BOOL) ? 0xFFFFu
+                                                                                     : 0xFFFFFFFFu;
+    return static_cast<std::uint64_t>(whole) & mask;
+  }
+  return value.GetRawValue();
+}
+
 }  // namespace
 
 // ---- the base --------------------------------------------------------------------------------
@@ -202,6 +229,9 @@ void TQRBMProperty::InitCache() {
   if (!type || !storage) return;
   std::uint16_t code = type->GetTypeCode();
   std::uint16_t keep = cache_.GetFlags() & PD_FLAG_INITIALISING;
+  // The cache of a field holds the field's address under the type code: never under a code
+  // whose value the cache would own and free.
+  if (!description_.FitsStorage()) return;
   switch (storage->GetKind()) {
     case TSTOR_NONE:
     case TSTOR_VALUE:
@@ -263,7 +293,8 @@ bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
     case TSTOR_BITS16:
     case TSTOR_BITS32: {
       if (code == VT_USERDEFINED) {
-        out.Assign(cache_, clone);
+        LoadFieldIntoObject();
+        if (&out != &cache_) out.Assign(cache_, clone);
         return true;
       }
       bool allowed = kind == TSTOR_BITS8 ? (code == VT_BOOL || code == VT_I1 || code == VT_UI1)
@@ -303,9 +334,28 @@ bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
   }
 }
 
+void TQRBMProperty::LoadFieldIntoObject() {
+  tstor* storage = description_.GetStorage();
+  auto* reference = dynamic_cast<IItemIDRefBase*>(cache_.GetObject());
+  if (!reference || !storage->GetBase()) return;
+  std::uint32_t word = ReadWord(storage->GetBase(), storage->GetWordBits());
+  reference->SetID((word & storage->GetMask()) >> storage->GetPosition(), false);
+}
+
 bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
   tacc* access = description_.GetAccess();
   if (!access->HasGetter()) return true;
+  if (inGetter_) {
+    if (&out != &cache_) out.Assign(cache_, clone);
+    return true;
+  }
+  // Held while the delivered value is handed to the cached object, whose change reports read
+  // the old value back through here.
+  inGetter_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{inGetter_};
   TQRBPropertyData delivered;
   if (!access->CallGetter(delivered)) return false;
   if (description_.GetType()->GetTypeCode() != VT_USERDEFINED) {
@@ -323,13 +373,12 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
     out.Assign(cache_, false);
     return true;
   }
-  // A delivered number needs an item-ID reference in the cache; the plain number types take it.
   if (IsIntegerTypeCode(delivered.GetType())) {
-    if (auto* hex = dynamic_cast<THexNum<std::uint32_t>*>(cache_.GetObject())) {
-      hex->SetValue(delivered.ToUInt32());
-      out.Assign(cache_, false);
-      return true;
-    }
+    auto* reference = dynamic_cast<IItemIDRefBase*>(cache_.GetObject());
+    if (!reference) return false;
+    reference->SetID(delivered.ToUInt32(), true);
+    out.Assign(cache_, false);
+    return true;
   }
   return false;
 }
@@ -373,7 +422,9 @@ void TQRBMProperty::RefreshCache() {
   if (!storage) return;
   std::uint8_t kind = storage->GetKind();
   if (kind == TSTOR_NONE || kind == TSTOR_BITS8 || kind == TSTOR_BITS16 || kind == TSTOR_BITS32) {
-    if (description_.GetType() && description_.GetType()->GetTypeCode() == VT_USERDEFINED) return;
+    // A value object in the cache of kind 0 is the value itself; in a field it loads the field.
+    if (kind == TSTOR_NONE && description_.GetType() && description_.GetType()->GetTypeCode() == VT_USERDEFINED)
+      return;
     ReadValue(cache_, false);
   }
 }
@@ -408,6 +459,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   TQRBPropertyData working(value);
   bool silent = (value.GetFlags() & PD_FLAG_SILENT) != 0;
   TQRBPropertyData oldValue;
+  // The old value's object is a temporary copy: it never enters the item register's links.
+  oldValue.SetFlag(PD_FLAG_CLONE_OPTION, true);
   if (ownObject) oldValue = value;
   else ReadValue(oldValue, true);
   if (!silent) CallChange(true, oldValue, working);
@@ -418,7 +471,14 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   }
   if (answer == 1) {
     SaveUndoState(oldValue);
-    answer = Store(working);
+    inSet_ = true;
+    try {
+      answer = Store(working);
+    } catch (...) {
+      inSet_ = false;
+      throw;
+    }
+    inSet_ = false;
   }
   if (answer != 1) return answer;
   if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
@@ -546,10 +606,11 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
         case TSTOR_NONE:
         case TSTOR_VALUE: {
           if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI4)) {
-            if (cache_.GetRawValue() == value.GetRawValue()) {
+            const std::uint64_t bits = CacheBits(code, value);
+            if (cache_.GetRawValue() == bits) {
               answer = PROP_SET_UNCHANGED;
             } else {
-              cache_.SetRawValue(value.GetRawValue());
+              cache_.SetRawValue(bits);
               answer = PROP_SET_CHANGED;
             }
           } else if (code == VT_USERDEFINED) {
@@ -584,12 +645,14 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
 }
 
 void TQRBMProperty::BeforeValueUpdate(const TQRBPropertyData* trigger, TQRBPropertyData& out) {
+  if (inSet_) return;
   if (trigger && (trigger->GetFlags() & PD_FLAG_INITIALISING)) return;
   ReadValue(out, true);
   SaveUndoState(out);
 }
 
 void TQRBMProperty::AfterValueUpdate(const TQRBPropertyData& oldValue) {
+  if (inSet_) return;
   tstor* storage = description_.GetStorage();
   std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
   if (description_.GetType() && description_.GetType()->GetTypeCode() == VT_USERDEFINED &&

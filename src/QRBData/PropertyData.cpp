@@ -38,10 +38,11 @@ TQRBPropertyData::TQRBPropertyData(std::uint16_t value) : type_(VT_UI2), value_(
 TQRBPropertyData::TQRBPropertyData(std::int32_t value)
     : type_(VT_I4), value_(static_cast<std::uint32_t>(value)) {}
 TQRBPropertyData::TQRBPropertyData(std::uint32_t value) : type_(VT_UI4), value_(value) {}
+// A float value carries its number as an eight-byte double, like every other reader and
+// writer of the value part (stores, streams, texts, defaults) takes it.
 TQRBPropertyData::TQRBPropertyData(float value) : type_(VT_R4) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  value_ = bits;
+  double wide = value;
+  std::memcpy(&value_, &wide, 8);
 }
 TQRBPropertyData::TQRBPropertyData(double value) : type_(VT_R8) { std::memcpy(&value_, &value, 8); }
 TQRBPropertyData::TQRBPropertyData(IQRBClass* object) : type_(VT_USERDEFINED), value_(PointerBits(object)) {}
@@ -136,8 +137,7 @@ void TQRBPropertyData::Assign(const TQRBPropertyData& source, bool clone) {
   if (type_ == VT_USERDEFINED) {
     IQRBClass* object = GetObject();
     if (clone && object) {
-      // The clone option asks for option 4; this class part's Clone takes no option here.
-      IQRBClass* copy = object->Clone();
+      IQRBClass* copy = object->Clone((flags_ & PD_FLAG_CLONE_OPTION) ? 4u : 0u);
       value_ = PointerBits(copy);
       SetFlag(PD_FLAG_OWNS_OBJECT, copy != object && copy != nullptr);
     } else {
@@ -217,12 +217,6 @@ bool TQRBPropertyData::ToBool() const {
 }
 
 double TQRBPropertyData::ToDouble() const {
-  if (type_ == VT_R4) {
-    float f;
-    auto bits = static_cast<std::uint32_t>(value_);
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-  }
   double d;
   std::memcpy(&d, &value_, sizeof d);
   return d;

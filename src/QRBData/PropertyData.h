@@ -97,7 +97,7 @@ class TQRBPropertyData {
   std::int32_t ToInt32() const;
   // Decided for this platform: the whole value counts, not only its low 16 bits.
   bool ToBool() const;
-  // A VT_R4 value is widened from its float; every other type gives the eight bytes as a double.
+  // The eight value bytes as a double, whatever the type code (a VT_R4 value holds a double too).
   double ToDouble() const;
   // Pointer-sized on this platform, so that no address is cut.
   void* GetPointer() const;

@@ -99,7 +99,7 @@ void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, 
                           const TQRBVarParam* typeParams) {
   if (!definition) return;
   auto code = static_cast<std::uint16_t>(definition->GetTypeCode());
-  if (IsIntegerTypeCode(code) && code != VT_BOOL) {
+  if (IsIntegerTypeCode(code)) {
     auto* native = dynamic_cast<TQRBNativeTypeDef*>(definition);
     if (!native) return;
     minimum_ = native->GetLowest();
@@ -162,7 +162,9 @@ ttyp& ttyp::operator=(const ttyp& other) {
   return *this;
 }
 
-ttyp::~ttyp() { FreeClassInfo(false); }
+// A class info made shared by a referencing description was taken over by no object (objects
+// use a shared info as it is), so the type that made it still frees it.
+ttyp::~ttyp() { FreeClassInfo(classInfo_ && classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)); }
 
 void ttyp::FreeClassInfo(bool always) {
   bool created = (flags_ & TTYP_CLASSINFO_CREATED) != 0;
@@ -350,7 +352,7 @@ bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& valu
   }
   if (mode == 2) {
     auto function = reinterpret_cast<TQRBFormatFunction>(out.GetParam(0).GetPointer());
-    std::int32_t number = 0;
+    std::intptr_t number = 0;
     bool call = true;
     switch (value.GetType()) {
       case VT_I2: number = static_cast<std::int16_t>(raw); break;
@@ -360,8 +362,7 @@ bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& valu
       case VT_UI1: number = static_cast<std::uint8_t>(raw); break;
       case VT_I4:
       case VT_UI4: number = static_cast<std::int32_t>(raw); break;
-      // An object's number is its address; only its low 32 bits fit the function's argument.
-      case VT_USERDEFINED: number = static_cast<std::int32_t>(raw); break;
+      case VT_USERDEFINED: number = reinterpret_cast<std::intptr_t>(value.GetObject()); break;
       default: call = false; break;
     }
     if (call && function) function(text, owner, number, out);
@@ -488,6 +489,14 @@ bool TQRBPropertyInfoTypesEx::IsSameDescription(const TQRBPropertyInfoTypesEx& o
       s.GetWidth() != o.GetWidth())
     return false;
   return *access_ == *other.access_;
+}
+
+bool TQRBPropertyInfoTypesEx::FitsStorage() const {
+  if (!type_ || !storage_) return true;
+  const std::uint8_t kind = storage_->GetKind();
+  const bool field = (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) || kind == TSTOR_VECTOR;
+  const std::uint16_t code = type_->GetTypeCode();
+  return !field || IsIntegerTypeCode(code) || code == VT_USERDEFINED;
 }
 
 bool TQRBPropertyInfoTypesEx::RebindObjectStorage(IQRBClass* object) {

@@ -194,8 +194,9 @@ class tacc {
   taccfct* functors_ = nullptr;
 };
 
-// Output function of output mode 2: (text, owner, the number, output parameters).
-using TQRBFormatFunction = void (*)(std::wstring& text, IQRBPropertyManager* owner, std::int32_t number,
+// Output function of output mode 2: (text, owner, the number, output parameters). The number
+// is pointer-sized, so that an object value arrives as its whole address.
+using TQRBFormatFunction = void (*)(std::wstring& text, IQRBPropertyManager* owner, std::intptr_t number,
                                     const TQRBVarParam& params);
 // Input function of input mode 2.
 using TQRBInputFunction = bool (*)(IQRBPropertyManager* owner, const TQRBPropertyData& in,
@@ -246,6 +247,9 @@ class TQRBPropertyInfoTypesEx {
   ~TQRBPropertyInfoTypesEx();
 
   bool IsSameDescription(const TQRBPropertyInfoTypesEx& other) const;
+  // Whether a value of the type can live in the storage: a bit field or vector element holds
+  // numbers and value objects only (a text or float there would be a word's address).
+  bool FitsStorage() const;
   // For an object storage: retargets type and storage on the object; false only when the
   // storage already points at it.
   bool RebindObjectStorage(IQRBClass* object);

@@ -10,6 +10,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyAccess.h"
+#include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
 
@@ -95,9 +96,9 @@ IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchP
     std::wstring head(name, dot);
     TQRBPropertyData value;
     if (GetPropertyValue(head.c_str(), value)) {
-      if (auto* inner = dynamic_cast<IQRBPropertyManager*>(value.GetObject())) {
-        return inner->GetProperty(dot + 1, searchParents);
-      }
+      // An inner manager that lacks the rest leaves the whole name to the parent (below).
+      if (auto* inner = dynamic_cast<IQRBPropertyManager*>(value.GetObject()))
+        found = inner->GetProperty(dot + 1, searchParents);
     }
   }
   if (!found && searchParents && parent_) return parent_->GetProperty(name, true);
@@ -144,6 +145,12 @@ std::wstring TQRBPropertyManager::GetPropertyText(IQRBProperty* property, const 
   return defaultText;
 }
 
+// No flag has a meaning of its own yet; callers pass 0.
+std::wstring TQRBPropertyManager::GetPropertyValueText(const wchar_t* name, std::int32_t,
+                                                       const std::wstring& defaultText) {
+  return GetPropertyText(name, nullptr, defaultText);
+}
+
 bool TQRBPropertyManager::GetPropertyText(const wchar_t* name, std::wstring& text, const TQRBPropertyData* value) {
   Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
   IQRBProperty* property = GetProperty(name, true);
@@ -162,6 +169,8 @@ std::uint16_t TQRBPropertyManager::GroupNumberForAdd(const wchar_t* groupName) {
 
 void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
                                         const wchar_t* groupName) {
+  // The table grows under the lock: a reserve moves it under a reader's feet.
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !descriptions) return;
   table_.reserve(table_.size() + count);
@@ -183,6 +192,13 @@ IQRBProperty* TQRBPropertyManager::CreateProperty(TQRBPropertyInfoTypesEx& descr
     IQRBProperty* existing = GetProperty(description.GetName().c_str(), false);
     if (existing) return existing->GetDescription().IsSameDescription(description) ? existing : nullptr;
   }
+  if (!description.FitsStorage()) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TQRBPropertyManager::CreateProperty - %s: a %s value cannot live in storage kind %d",
+                                             description.GetName().c_str(),
+                                             GetPropertyTypeName(description.GetType()->GetTypeCode()).c_str(),
+                                             static_cast<int>(description.GetStorage()->GetKind()));
+    return nullptr;
+  }
   auto* property = new TQRBMProperty(this, description);
   InsertProperty(group, property);
   return property;
@@ -196,6 +212,7 @@ bool TQRBPropertyManager::InsertProperty(std::uint16_t group, IQRBProperty* prop
 }
 
 bool TQRBPropertyManager::RemoveProperty(IQRBProperty* property) {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   bool found = std::find(table_.begin(), table_.end(), property) != table_.end();
   if (found) {
     hash_ = 0;

@@ -85,6 +85,9 @@ class IQRBPropertyManager {
   virtual bool RemoveGroup(const wchar_t* groupName) = 0;
   virtual std::uint32_t GetChangeNotifyMask(IQRBProperty* property) = 0;
   virtual void ChildPropertyChanged(IQRBProperty* property, std::uint32_t changeKinds) = 0;
+  // The text of the named property's current value; the default when there is no such property.
+  virtual std::wstring GetPropertyValueText(const wchar_t* name, std::int32_t flags,
+                                            const std::wstring& defaultText) = 0;
   virtual ~IQRBPropertyManager() = default;
 };
 
@@ -156,6 +159,8 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   bool RemoveGroup(const wchar_t* groupName) override;
   std::uint32_t GetChangeNotifyMask(IQRBProperty*) override { return 0; }
   void ChildPropertyChanged(IQRBProperty*, std::uint32_t) override {}
+  std::wstring GetPropertyValueText(const wchar_t* name, std::int32_t flags,
+                                    const std::wstring& defaultText) override;
 
   virtual TQRBPropertyManager* FindPropertyManager(IBlockObject* object);
 

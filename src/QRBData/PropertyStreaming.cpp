@@ -2,6 +2,7 @@
 
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockValue.h"
+#include "QRBData/ItemIDRefBase.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
@@ -54,8 +55,11 @@ void BeforePropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description
 void AfterPropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached) {
   if (filter->GetDirection() != BF_DIR_READ) return;
   Convert(filter, description, cached);
-  // Value objects in bit fields would get their after-read notification here; the block
-  // values of this tree have none.
+  // An item-ID reference in a bit field converts the number it was just loaded with.
+  const std::uint8_t kind = description.GetStorage() ? description.GetStorage()->GetKind() : TSTOR_NONE;
+  if (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) {
+    if (auto* reference = dynamic_cast<TItemIDRefBase*>(cached.GetObject())) reference->AfterRead(filter);
+  }
 }
 
 std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached) {

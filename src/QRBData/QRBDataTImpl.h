@@ -368,6 +368,12 @@ IBlockValue* TBVBaseVector<T>::InsertValue(std::uint32_t index, IBlockValue* val
 template <typename T>
 void TBVBaseVector<T>::Delete(int index) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Delete"));
+  // -1 on an empty vector and any index past the end name no element: nothing is removed.
+  if (Store.empty() || (index != -1 && static_cast<std::uint32_t>(index) >= Store.size())) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+                                             GetUniquePath().c_str(), GetClassName().c_str());
+    return;
+  }
   std::size_t at = index == -1 ? Store.size() - 1 : static_cast<std::size_t>(static_cast<std::uint32_t>(index));
   Delete(Store.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -409,6 +415,10 @@ template <typename T>
 bool TBVBaseVector<T>::Move(std::uint32_t from, std::uint32_t to, std::uint32_t count) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Move"));
   if (from == to) return false;
+  // Towards the back the element at from is taken count times: a run longer than the elements
+  // from there on would only cycle them (and a huge count would never end).
+  if (from < to && from < Store.size())
+    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, Store.size() - from));
   for (std::uint32_t i = 0; i < count; ++i) {
     if (from > to) {
       T value = Store.at(from + i);

@@ -71,6 +71,7 @@ void IQRBClass::Adopt(TQRBClassInfo* info) {
 
 bool IQRBClass::Assign(IQRBClass*) { return false; }
 IQRBClass* IQRBClass::Clone() { return nullptr; }
+IQRBClass* IQRBClass::Clone(std::uint32_t) { return Clone(); }
 bool IQRBClass::IsValueType() { return false; }
 
 void IQRBClass::SetClassInfo(const TQRBClassID* classID) { classInfo_->SetClassID(classID ? classID : &EmptyClassID); }

@@ -96,6 +96,9 @@ class IQRBClass {
   virtual bool Assign(IQRBClass* other);
   virtual IQRBClass* Clone();
   virtual bool IsValueType();
+  // A clone asked for with options: 4 makes a temporary copy (an old value kept by a property
+  // data) where the class knows one; classes without options answer Clone().
+  virtual IQRBClass* Clone(std::uint32_t options);
 
   void SetClassInfo(const TQRBClassID* classID);
   void AssignClassInfo(const IQRBClass& other);

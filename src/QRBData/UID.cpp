@@ -213,9 +213,10 @@ TUID& TUID::operator=(const TUID& other) {
 }
 
 std::uint32_t TUID::CopyAt(std::uint32_t position, const TUID& source) {
-  const std::uint32_t n = source.Count();
-  if (Count() < position + n) return 0;
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TUID::CopyAt"));
+  const std::uint32_t n = source.Count();
+  // Summed wide: a position near the top of the range must not wrap into the path.
+  if (std::uint64_t{Count()} < std::uint64_t{position} + n) return 0;
   for (std::uint32_t i = 0; i < n; ++i) Store[position + i] = source.At(i);
   return n;
 }

@@ -82,6 +82,7 @@ TEST(ValueVector, MoveInsertDeleteResize) {
       {1, 3, 2, true, {0, 3, 1, 2, 4, 5}},
       {2, 2, 3, false, {0, 1, 2, 3, 4, 5}},
       {1, 4, 0, true, {0, 1, 2, 3, 4, 5}},
+      {4, 5, 0xFFFFFFFFu, true, {0, 1, 2, 3, 4, 5}},  // a run as long as what is there, not endless
   };
   for (const Case& c : cases) {
     Test_ns::TFrameworkScope scope;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "QRBData/ObjectIDSchema.h"
+#include "QRBData/QrbClassBroker.h"
+
 using namespace Bo_ns;
 
 TEST(PropertyDescription, NameIsUpperCasedAndMasksFollowTheField) {
@@ -74,4 +79,45 @@ TEST(PropertyDescription, PresentationFormatsByType) {
   EXPECT_EQ(untouched, L"keep");
   TQRBPropertyData out;
   EXPECT_FALSE(tpres(1, TQRBVarParam(), 1, TQRBVarParam()).ConvertInput(nullptr, TQRBPropertyData(true), out));
+}
+
+namespace {
+
+struct Seen {
+  static void Format(std::wstring& text, IQRBPropertyManager*, std::intptr_t number, const TQRBVarParam&) {
+    last = number;
+    text = L"seen";
+  }
+  static inline std::intptr_t last = 0;
+};
+
+}  // namespace
+
+TEST(PropertyDescription, OutputFunctionReceivesAWholeObjectAddress) {
+  auto object = std::make_unique<IQRBClass>(static_cast<TQRBClassInfo*>(nullptr));
+  tpres byFunction(2, TQRBVarParam(TQRBPropertyData(reinterpret_cast<void*>(&Seen::Format))));
+  std::wstring text;
+  EXPECT_TRUE(byFunction.FormatValue(nullptr, TQRBPropertyData(object.get()), text));
+  EXPECT_EQ(text, L"seen");
+  EXPECT_EQ(reinterpret_cast<IQRBClass*>(Seen::last), object.get());
+  EXPECT_TRUE(byFunction.FormatValue(nullptr, TQRBPropertyData(std::int16_t{-2}), text));
+  EXPECT_EQ(Seen::last, -2);
+}
+
+TEST(PropertyDescription, NativeBoolDefinitionGivesARangedBoolType) {
+  TQRBNativeTypeDef flag(VT_BOOL, 0, 1, GetByteConverter());
+  ttyp type(&flag, nullptr, nullptr);
+  EXPECT_EQ(type.GetTypeCode(), VT_BOOL);
+  EXPECT_TRUE(type.HasRange());
+  EXPECT_EQ(type.GetMaximum(), 1u);
+  EXPECT_EQ(type.GetConverter(), GetByteConverter());
+  EXPECT_EQ(type.GetDefault().GetType(), VT_BOOL);
+}
+
+TEST(PropertyDescription, APlainObjectTypeFreesTheClassInfoItShares) {
+  // Leak-checked: a referencing description makes the info shared, and the type still frees it.
+  ttyp type(&VarString2ClassID, TQRBVarParam(TQRBPropertyData(L"text"), TQRBPropertyData(std::uint32_t{8})));
+  TQRBPropertyInfoTypesEx d(L"S", &type, &tstorValue, &taccReadWrite, &tpresPlain);
+  ASSERT_NE(type.GetClassInfo(), nullptr);
+  EXPECT_TRUE(type.GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "PropertyTestModel.h"
 #include "QRBData/DataUpgradeInfo.h"
 #include "QRBData/ObjectIDSchema.h"
@@ -91,6 +95,76 @@ TEST(PropertyManager, DottedNamesAndParentsResolve) {
   EXPECT_EQ(child.GetProperty(L"OnlyInParent", false), nullptr);
   EXPECT_EQ(child.GetPropertyUInt32(L"ONLYINPARENT"), 77u);
   EXPECT_EQ(child.SetPropertyUInt32(L"ONLYINPARENT", 1), -1);  // setters act on own properties
+}
+
+TEST(PropertyManager, DottedNameThatTheInnerManagerLacksIsAskedOfTheParent) {
+  SubObject outerSub, innerSub;
+  TQRBPropertyInfoTypesEx md(L"Missing", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain);
+  IQRBProperty* inParent = outerSub.AddProperty(md, PROP_GROUP_FIXED_NAME);
+  ASSERT_NE(inParent, nullptr);
+  PropModel parent;
+  TQRBPropertyInfoTypesEx pd(L"Sub", ttyp(&kSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&outerSub)),
+                             &taccReadWrite, &tpresPlain);
+  parent.AddProperties(&pd, 1, PROP_GROUP_FIXED_NAME);
+  PropModel child(&parent);
+  TQRBPropertyInfoTypesEx cd(L"Sub", ttyp(&kSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&innerSub)),
+                             &taccReadWrite, &tpresPlain);
+  child.AddProperties(&cd, 1, PROP_GROUP_FIXED_NAME);
+  EXPECT_EQ(child.GetProperty(L"SUB.MISSING", true), inParent);
+  EXPECT_EQ(child.GetProperty(L"SUB.MISSING", false), nullptr);
+}
+
+TEST(PropertyManager, TypesThatCannotLiveInAFieldAreRefused) {
+  PropModel model;
+  std::uint8_t byte = 0x5A;
+  std::uint32_t word = 7;
+  TQRBPropertyInfoTypesEx text(L"Text", ttyp(VT_LPWSTR), tstor(&byte, 0, 8), &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx ratio(L"Ratio", ttyp(VT_R8, 1.0), tstor(&word, 0, 32), &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx element(L"Elem", ttyp(VT_LPWSTR), tstor(1, 0, 0, 8), &taccReadWrite, &tpresPlain);
+  EXPECT_EQ(model.AddProperty(text, PROP_GROUP_FIXED_NAME), nullptr);
+  EXPECT_EQ(model.AddProperty(ratio, PROP_GROUP_FIXED_NAME), nullptr);
+  EXPECT_EQ(model.AddProperty(element, PROP_GROUP_FIXED_NAME), nullptr);
+  EXPECT_EQ(model.CountProperties(nullptr), 0u);
+  EXPECT_EQ(byte, 0x5A);
+  EXPECT_EQ(word, 7u);
+}
+
+TEST(PropertyManager, TableGrowsOnlyWhileNoReaderWalksIt) {
+  // A reader walks the table under the lock; a registration on another thread must wait for it
+  // instead of moving the table under the reader's feet.
+  struct Pause {
+    PropModel* model = nullptr;
+    std::thread adder;
+    bool started = false;
+    static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+      auto* pause = static_cast<Pause*>(self);
+      out = std::int32_t{1};
+      if (!pause->started) {
+        pause->started = true;
+        pause->adder = std::thread([m = pause->model] {
+          std::vector<TQRBPropertyInfoTypesEx> d;
+          for (int i = 0; i < 40; ++i)
+            d.emplace_back((L"LATE" + std::to_wstring(i)).c_str(), &ttypUInt8, &tstorValue, &taccReadWrite,
+                           &tpresPlain);
+          m->AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      return true;
+    }
+  } pause;
+  PropModel model;
+  pause.model = &model;
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Paused", &ttypInt32, &tstorNone, tacc(TQRBGetter{&Pause::Get, &pause}, TQRBVarParam(), {}, TQRBVarParam()),
+       &tpresPlain},
+      {L"After", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
+  model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+  pause.started = false;
+  model.RefreshCachedValues();
+  ASSERT_TRUE(pause.adder.joinable());
+  pause.adder.join();
+  EXPECT_EQ(model.CountProperties(nullptr), 42u);
 }
 
 TEST(PropertyManager, RegistrationGroupsAndRemoval) {

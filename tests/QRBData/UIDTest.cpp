@@ -91,6 +91,25 @@ TEST(UID, CopyAtWritesOnlyWithinThePath) {
   EXPECT_EQ(IDs(longer), (std::vector<std::uint32_t>{1, 7, 8}));
 }
 
+TEST(UID, CopyAtAndDeleteCheckEveryIndexAndCount) {
+  TUID target = Path({1, 2, 3});
+  // A position near the top of the range must not wrap around into the path.
+  EXPECT_EQ(target.CopyAt(0xFFFFFFFFu, Path({7})), 0u);
+  EXPECT_EQ(target.CopyAt(0xFFFFFFFEu, Path({7, 8})), 0u);
+  EXPECT_EQ(target.CopyAt(3, Path({})), 0u);
+  EXPECT_EQ(IDs(target), (std::vector<std::uint32_t>{1, 2, 3}));
+  target.Delete(3);
+  target.Delete(0x7FFFFFFF);
+  EXPECT_EQ(IDs(target), (std::vector<std::uint32_t>{1, 2, 3}));
+  target.Delete(-1);
+  EXPECT_EQ(IDs(target), (std::vector<std::uint32_t>{1, 2}));
+  TUID empty;
+  empty.Delete(-1);
+  empty.Delete(0);
+  EXPECT_EQ(empty.Size(), 0u);
+  EXPECT_EQ(empty.GetAsName(), L"UID");
+}
+
 TEST(UID, StoredFormKeepsSixteenBitsButCopiesKeepTheWholeID) {
   TUID uid = Path({1, 70000});
   Platform::MemoryStream stream;

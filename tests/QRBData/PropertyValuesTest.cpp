@@ -1,0 +1,158 @@
+// Every number type keeps its value on every path: set, get, text, undo and each block filter.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "PropertyTestModel.h"
+#include "QRBData/BigBinaryFilter.h"
+#include "QRBData/BinaryFilter.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/UndoManager.h"
+#include "QRBData/XMLFilter.h"
+
+using namespace Bo_ns;
+using QrbTest::FakeUndo;
+
+namespace {
+
+// A model object whose block holds its described properties.
+class StreamedModel : public TBlockObject, public TQRBPropertyManager {
+ public:
+  StreamedModel() : TBlockObject(nullptr, 0, false, 0), TQRBPropertyManager(nullptr) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::StreamedModel"; }
+  void DoIOObject(TBlockFilter* filter) override { filter->DoIOProperties(this); }
+  IQRBUndoRecorder* GetUndoManager() override { return undo; }
+  IQRBUndoRecorder* undo = nullptr;
+};
+
+struct NumberCase {
+  const wchar_t* name;
+  ttyp* type;
+  TQRBPropertyData value;
+  const wchar_t* text;
+  const wchar_t* defaultText;
+};
+
+const std::vector<NumberCase>& Cases() {
+  static const std::vector<NumberCase> cases = {
+      {L"U8", &ttypUInt8, TQRBPropertyData(std::uint8_t{200}), L"200", L"0"},
+      {L"I8", &ttypInt8, TQRBPropertyData(std::int8_t{-5}), L"-5", L"0"},
+      {L"FLAG", &ttypBool, TQRBPropertyData(true), L"1", L"0"},
+      {L"U16", &ttypUInt16, TQRBPropertyData(std::uint16_t{60000}), L"60000", L"0"},
+      {L"I16", &ttypInt16, TQRBPropertyData(std::int16_t{-300}), L"-300", L"0"},
+      {L"U32", &ttypUInt32, TQRBPropertyData(std::uint32_t{4000000000u}), L"4000000000", L"0"},
+      {L"I32", &ttypInt32, TQRBPropertyData(std::int32_t{-70000}), L"-70000", L"0"},
+      {L"F", &ttypFloat, TQRBPropertyData(1.5f), L"1.500", L"0.000"},
+      {L"D", &ttypDouble, TQRBPropertyData(-2.25), L"-2.250", L"0.000"},
+  };
+  return cases;
+}
+
+void Describe(StreamedModel& model) {
+  std::vector<TQRBPropertyInfoTypesEx> d;
+  for (const auto& c : Cases()) d.emplace_back(c.name, c.type, &tstorValue, &taccReadWrite, &tpresPlain);
+  model.AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
+}
+
+// The value read back in the property's own type code, for comparison with the set value.
+TQRBPropertyData Read(StreamedModel& model, const NumberCase& c) {
+  TQRBPropertyData data;
+  EXPECT_TRUE(model.GetPropertyValue(c.name, data));
+  return data;
+}
+
+struct FilterKind {
+  const char* name;
+  std::function<std::unique_ptr<TBlockFilter>(Platform::Stream*)> make;
+};
+
+}  // namespace
+
+TEST(PropertyValues, EveryNumberTypeThroughSetGetTextAndUndo) {
+  StreamedModel model;
+  FakeUndo undo;
+  model.undo = &undo;
+  Describe(model);
+  for (const auto& c : Cases()) {
+    SCOPED_TRACE(testing::Message() << "property " << Platform::ToUtf8(c.name));
+    undo.entries.clear();
+    EXPECT_EQ(model.GetPropertyText(c.name, nullptr, L"?"), c.defaultText);
+    EXPECT_EQ(model.SetPropertyValue(c.name, c.value), 1);
+    EXPECT_EQ(model.SetPropertyValue(c.name, c.value), 0);
+    EXPECT_EQ(Read(model, c), c.value);
+    EXPECT_EQ(model.GetPropertyText(c.name, nullptr, L"?"), c.text);
+    EXPECT_EQ(model.GetPropertyValueText(c.name, 0, L"?"), c.text);
+    ASSERT_EQ(undo.entries.size(), 1u);
+    EXPECT_EQ(undo.entries[0].label, L"Set");
+    EXPECT_EQ(undo.entries[0].name, c.name);
+    EXPECT_EQ(undo.entries[0].text, c.defaultText);
+  }
+  EXPECT_EQ(model.GetPropertyValueText(L"MISSING", 0, L"none"), L"none");
+}
+
+TEST(PropertyValues, FloatPropertiesTakeEveryKindOfNumber) {
+  StreamedModel model;
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"F", &ttypFloat, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"WithDefault", ttyp(VT_R4, 2.5), &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"Whole", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
+  model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
+  EXPECT_DOUBLE_EQ(model.GetPropertyDouble(L"WITHDEFAULT"), 2.5);
+  EXPECT_EQ(model.GetPropertyText(L"WITHDEFAULT", nullptr, L""), L"2.500");
+  EXPECT_EQ(model.SetPropertyDouble(L"F", 1.5), 1);
+  EXPECT_DOUBLE_EQ(model.GetPropertyDouble(L"F"), 1.5);
+  EXPECT_EQ(model.GetPropertyText(L"F", nullptr, L""), L"1.500");
+  EXPECT_EQ(model.SetPropertyValue(L"F", TQRBPropertyData(1.5f)), 0);
+  EXPECT_EQ(model.SetPropertyInt32(L"F", -3), 1);
+  EXPECT_DOUBLE_EQ(model.GetPropertyDouble(L"F"), -3.0);
+  EXPECT_EQ(model.SetPropertyDouble(L"WHOLE", -7.75), 1);
+  EXPECT_EQ(model.GetPropertyInt32(L"WHOLE"), -7);
+}
+
+TEST(PropertyValues, EveryNumberTypeThroughEachBlockFilter) {
+  const FilterKind kinds[] = {
+      {"TBinaryFilter", [](Platform::Stream* s) { return std::make_unique<TBinaryFilter>(s, 0, nullptr); }},
+      {"TBinaryFilter32", [](Platform::Stream* s) { return std::make_unique<TBinaryFilter32>(s, 0, nullptr); }},
+      {"TBigBinaryFilter", [](Platform::Stream* s) { return std::make_unique<TBigBinaryFilter>(s, 0, nullptr); }},
+      {"TXMLFilter", [](Platform::Stream* s) { return std::make_unique<TXMLFilter>(s, 0, nullptr); }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    StreamedModel written;
+    Describe(written);
+    for (const auto& c : Cases()) ASSERT_EQ(written.SetPropertyValue(c.name, c.value), 1);
+    Platform::MemoryStream stream;
+    ASSERT_LT(kind.make(&stream)->Write(L"NUM", &written), 999);
+    StreamedModel read;
+    Describe(read);
+    stream.SetPosition(0);
+    ASSERT_LT(kind.make(&stream)->Read(L"NUM", &read), 999);
+    for (const auto& c : Cases()) {
+      // A bool is stored in a bit field of a word; a bool in the cache is not streamed.
+      if (c.type == &ttypBool) continue;
+      EXPECT_EQ(Read(read, c), c.value) << Platform::ToUtf8(c.name);
+      EXPECT_EQ(read.GetPropertyText(c.name, nullptr, L"?"), c.text) << Platform::ToUtf8(c.name);
+    }
+  }
+}
+
+TEST(PropertyValues, UndoRestoresEveryStreamedNumberType) {
+  StreamedModel model;
+  TUndoManager undo(&model);
+  model.undo = &undo;
+  Describe(model);
+  for (const auto& c : Cases()) {
+    if (c.type == &ttypBool) continue;  // not streamed from the cache, see above
+    SCOPED_TRACE(Platform::ToUtf8(c.name));
+    undo.BeginEdit();
+    ASSERT_EQ(model.SetPropertyValue(c.name, c.value), 1);
+    undo.EndEdit(L"Set");
+    undo.Undo();
+    EXPECT_EQ(model.GetPropertyText(c.name, nullptr, L"?"), c.defaultText);
+  }
+}
