@@ -156,10 +156,11 @@ void TQRBInfoFormatter::ApplyModeAndRegistry(bool startWriterThread) {
     InitByRegistry(WithoutExtension(st.modulePrefix));
     return;
   }
+  // Configured first: the writer thread reads the base name and the mask from its first cycle.
+  if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
   if (startWriterThread) {
     st.watchdog = std::make_unique<TQRBInfoWatchDog>(&st.fileLock, [this] { SaveStrings(); });
   }
-  if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
 }
 
 void TQRBInfoFormatter::InitByRegistry(const std::wstring& applicationName) {
