@@ -13,7 +13,7 @@
 
 #include "FuzzTarget.h"
 #include "Platform/Text.h"
-#include "QRBData/XMLImportDoc.h"
+#include "QRBData/XMLImportDocumentBase.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectRegistry.h"
-#include "QRBData/StreamHeader.h"
+#include "QRBData/BinStreamHeader.h"
 #include "support/BinaryTestTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
