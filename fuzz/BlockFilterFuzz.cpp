@@ -5,6 +5,7 @@
 // read back equal.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,19 @@ std::int16_t Load(const std::vector<std::uint8_t>& bytes, std::uint32_t flags, T
   return MakeFilter(&stream, flags)->Read(L"QTT", &tree);
 }
 
+// A NaN never equals itself: the doubles are compared by their bits, then set aside.
+void TakeDouble(double& a, double& b) {
+  FuzzCheck(std::memcmp(&a, &b, sizeof a) == 0);
+  a = b = 0.0;
+}
+
+void TakeDoubles(Test_ns::TBinaryTestTree& a, Test_ns::TBinaryTestTree& b) {
+  TakeDouble(a.dbl, b.dbl);
+  TakeDouble(a.packed.doubleValue, b.packed.doubleValue);
+  for (std::uint32_t i = 0; i < a.nodes.Size() && i < b.nodes.Size(); ++i)
+    TakeDouble(a.nodes[i]->doubleValue, b.nodes[i]->doubleValue);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (saved >= Bo_ns::BF_FIRST_ERROR) return 0;  // values past a format's limits
   Test_ns::TBinaryTestTree back;
   FuzzCheck(Load(again, flags, back) < Bo_ns::BF_FIRST_ERROR);
-  FuzzCheck(back.Diff(tree).empty());
+  TakeDoubles(back, tree);
+  const std::wstring diff = back.Diff(tree);
+  if (!diff.empty()) std::fprintf(stderr, "read back differs: %ls\n", diff.c_str());
+  FuzzCheck(diff.empty());
   return 0;
 }
 
