@@ -1,6 +1,8 @@
 # make test  - install missing packages, configure, build and run every test
 # make run   - build and start the program (arrives with the program entry)
 # make test SANITIZE=1 - the same under AddressSanitizer and UBSan, in build-asan/
+# make test SANITIZE=thread - the core suite under ThreadSanitizer, in build-tsan/ (no Qt side:
+#                        the Qt libraries are not instrumented)
 # make bench - build the benchmarks under bench/ (not part of make test)
 
 SANITIZE ?=
@@ -8,6 +10,9 @@ JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-asan
 CMAKE_FLAGS += -DQRB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else ifeq ($(SANITIZE),thread)
+BUILD_DIR ?= build-tsan
+CMAKE_FLAGS += -DQRB_TSAN=ON -DQRB_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 else
 BUILD_DIR ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -26,8 +31,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# ThreadSanitizer needs a fixed address-space layout, which a randomised one can break.
+ifeq ($(SANITIZE),thread)
+TEST_PREFIX := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+endif
+
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && $(TEST_PREFIX) ctest --output-on-failure -j $(JOBS)
 
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
@@ -36,4 +46,4 @@ run:
 	@echo "The program entry does not exist yet; make run arrives with it."
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -421,27 +424,85 @@ struct SettingsStore::Impl {
     return false;
   }
 
-  // Replaces the file by the new content; the old content stays when anything fails.
-  bool Commit(const KeyMap& next) {
-    if (!Writable(nullptr)) return false;
+  enum class Change { None, Refused, Made };
+
+  // Applies a change to the content as it is on disk now and replaces the file with the result.
+  // Processes and stores on one folder take turns through a lock on a file beside it, so that
+  // no change another made in between is lost. The old content stays when anything fails.
+  // Runs under the mutex.
+  bool Update(const std::function<Change(KeyMap&)>& change) {
+    Refresh();
+    if (!Writable(nullptr)) {
+      KeyMap probe = keys;
+      return change(probe) == Change::None;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return false;
+    if (ec) return Fail(L"the folder cannot be created (" + FromUtf8(ec.message()) + L")");
+    const std::filesystem::path lockPath = folder / (std::string(kFileName) + ".lock");
+    const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) return Fail(L"the lock file cannot be opened (" + FromUtf8(std::strerror(errno)) + L")");
+    int locked;
+    do locked = ::flock(lockFd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    bool ok = false;
+    if (locked != 0) {
+      Fail(L"the lock file cannot be locked (" + FromUtf8(std::strerror(errno)) + L")");
+    } else {
+      // A file replaced within one clock tick can look unchanged: read it again under the lock.
+      loaded = false;
+      Refresh();
+      KeyMap next = keys;
+      const Change made = Writable(nullptr) ? change(next) : Change::Refused;
+      ok = made == Change::None || (made == Change::Made && Commit(next));
+    }
+    ::close(lockFd);  // releases the lock
+    return ok;
+  }
+
+  bool Fail(const std::wstring& reason) const {
+    DebugOutput(L"SettingsStore - " + FromUtf8(File().string()) + L" not written: " + reason);
+    return false;
+  }
+
+  // Writes the content to a temporary file of its own and renames it over the settings file.
+  // Runs under the mutex and the file lock.
+  bool Commit(const KeyMap& next) {
+    IgnoreFileSizeSignal();
     std::string bytes = Serialize(next);
-    std::filesystem::path temp = folder / (std::string(kFileName) + ".tmp." + std::to_string(::getpid()));
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    std::string pattern = (folder / (std::string(kFileName) + ".tmp.XXXXXX")).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(L"no temporary file (" + FromUtf8(std::strerror(errno)) + L")");
+    ::fchmod(fd, 0644);
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), File().c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    if (ok && ::rename(pattern.c_str(), File().c_str()) != 0) {
+      ok = false;
+      error = errno;
+    }
     if (!ok) {
-      ::unlink(temp.c_str());
-      return false;
+      ::unlink(pattern.c_str());
+      return Fail(FromUtf8(std::strerror(error)));
     }
     keys = next;
     stamp = StampOf(File());
     return true;
+  }
+
+  // Past a file-size limit the kernel kills the writer unless the signal is ignored; ignored,
+  // the write fails and the store answers false. A handler the program installed stays.
+  static void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      struct sigaction current {};
+      if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+          !(current.sa_flags & SA_SIGINFO))
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
   }
 
   const KeyNode* Find(std::wstring_view key) const {
@@ -521,25 +582,24 @@ bool SettingsStore::KeyExists(std::wstring_view key) const {
 
 bool SettingsStore::CreateKey(std::wstring_view key) {
   std::lock_guard lock(impl_->mutex);
-  impl_->Refresh();
-  if (SplitKey(key).empty() || impl_->Find(key)) return true;
-  KeyMap next = impl_->keys;
-  if (!Impl::AddKey(next, key, nullptr)) return false;
-  return impl_->Commit(next);
+  if (SplitKey(key).empty()) return true;
+  return impl_->Update([&](KeyMap& next) {
+    if (next.count(ToUpper(JoinKey(SplitKey(key), SIZE_MAX)))) return Impl::Change::None;
+    return Impl::AddKey(next, key, nullptr) ? Impl::Change::Made : Impl::Change::Refused;
+  });
 }
 
 bool SettingsStore::DeleteKey(std::wstring_view key) {
   std::lock_guard lock(impl_->mutex);
-  impl_->Refresh();
-  const KeyNode* node = impl_->Find(key);
-  if (!node) return false;
-  std::wstring upper = ToUpper(node->path);
-  KeyMap next = impl_->keys;
-  for (auto it = next.begin(); it != next.end();) {
-    if (it->first == upper || it->first.rfind(upper + L"\\", 0) == 0) it = next.erase(it);
-    else ++it;
-  }
-  return impl_->Commit(next);
+  const std::wstring upper = ToUpper(JoinKey(SplitKey(key), SIZE_MAX));
+  return impl_->Update([&](KeyMap& next) {
+    if (upper.empty() || !next.count(upper)) return Impl::Change::Refused;
+    for (auto it = next.begin(); it != next.end();) {
+      if (it->first == upper || it->first.rfind(upper + L"\\", 0) == 0) it = next.erase(it);
+      else ++it;
+    }
+    return Impl::Change::Made;
+  });
 }
 
 std::vector<std::wstring> SettingsStore::SubKeyNames(std::wstring_view key) const {
@@ -581,15 +641,15 @@ bool SettingsStore::WriteValue(std::wstring_view key, std::wstring_view name, co
   if (HasControlChars(name)) return false;
   if (value.kind == SettingsValueKind::Unknown) return false;
   std::lock_guard lock(impl_->mutex);
-  impl_->Refresh();
-  KeyMap next = impl_->keys;
-  KeyNode* node = nullptr;
-  if (!Impl::AddKey(next, key, &node)) return false;
-  auto found = std::find_if(node->values.begin(), node->values.end(),
-                            [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
-  if (found != node->values.end()) found->second = value;
-  else node->values.emplace_back(std::wstring(name), value);
-  return impl_->Commit(next);
+  return impl_->Update([&](KeyMap& next) {
+    KeyNode* node = nullptr;
+    if (!Impl::AddKey(next, key, &node)) return Impl::Change::Refused;
+    auto found = std::find_if(node->values.begin(), node->values.end(),
+                              [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
+    if (found != node->values.end()) found->second = value;
+    else node->values.emplace_back(std::wstring(name), value);
+    return Impl::Change::Made;
+  });
 }
 
 bool SettingsStore::WriteString(std::wstring_view key, std::wstring_view name, std::wstring_view text) {
@@ -606,15 +666,16 @@ bool SettingsStore::WriteBinary(std::wstring_view key, std::wstring_view name, c
 
 bool SettingsStore::DeleteValue(std::wstring_view key, std::wstring_view name) {
   std::lock_guard lock(impl_->mutex);
-  impl_->Refresh();
-  if (!impl_->Find(key)) return false;
-  KeyMap next = impl_->keys;
-  KeyNode* node = &next.find(ToUpper(JoinKey(SplitKey(key), SIZE_MAX)))->second;
-  auto found = std::find_if(node->values.begin(), node->values.end(),
-                            [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
-  if (found == node->values.end()) return false;
-  node->values.erase(found);
-  return impl_->Commit(next);
+  return impl_->Update([&](KeyMap& next) {
+    auto it = next.find(ToUpper(JoinKey(SplitKey(key), SIZE_MAX)));
+    if (it == next.end()) return Impl::Change::Refused;
+    auto& values = it->second.values;
+    auto found = std::find_if(values.begin(), values.end(),
+                              [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
+    if (found == values.end()) return Impl::Change::Refused;
+    values.erase(found);
+    return Impl::Change::Made;
+  });
 }
 
 }  // namespace Platform

@@ -77,6 +77,7 @@ void TBigBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* na
       AddMessage(idGiven ? BF_END_OF_BLOCK : BF_MISSING, L"");
     }
   }
+  RefuseDeepNesting();
   TBinaryFilter* sub = MakeSubFilter();
   subFilter = sub;
   // The values group is part of its object and adds nothing to the progress count.

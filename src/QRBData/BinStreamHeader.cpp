@@ -69,7 +69,7 @@ bool TBigBinStreamHeader::WriteStreamHeader(Platform::Stream* stream) {
   stream->Write(words, sizeof words);
   stream->SetPosition(0);
   const std::uint32_t crc =
-      Qrbutil_ns::CalcStreamCRC32(*stream, static_cast<std::int32_t>(stream->Size() - 4));
+      Qrbutil_ns::CalcStreamCRC32(*stream, stream->Size() - 4);
   const std::uint32_t stored = Swap(crc);
   stream->SetPosition(stream->Size() - 4);
   stream->Write(&stored, 4);
@@ -79,13 +79,16 @@ bool TBigBinStreamHeader::WriteStreamHeader(Platform::Stream* stream) {
 }
 
 bool CheckStreamFile(TBigBinStreamHeader& header, const std::wstring& fileName) {
-  Platform::MemoryStream memory;
+  const std::filesystem::path path(fileName);
+  // A FIFO or a device would block or never end; the file is read piece by piece, not loaded.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   try {
-    memory.LoadFromFile(std::filesystem::path(fileName));
+    Platform::FileStream file(path, Platform::FileStream::Mode::Read);
+    return header.ReadStreamHeader(&file);
   } catch (const Platform::StreamError&) {
     return false;
   }
-  return header.ReadStreamHeader(&memory);
 }
 
 }  // namespace Bo_ns

@@ -112,13 +112,13 @@ const char* TBinaryFilter::NamedBOLockLabel() const {
 
 // ---- CRC ----------------------------------------------------------------------------------
 
-bool TBinaryFilter::CheckCRC(Platform::Stream& stream, std::int32_t length) {
+bool TBinaryFilter::CheckCRC(Platform::Stream& stream, std::int64_t length) {
   std::int64_t count = length;
   if (length == 0) count = stream.Size() - stream.Position() - 4;
   if (count < 0 || stream.Position() + count + 4 > stream.Size()) return false;
   // The CRC helper reads to the end for a length of 0, so an empty range is handled here.
   const std::uint32_t crc =
-      count == 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, static_cast<std::int32_t>(count));
+      count == 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, count);
   std::uint8_t stored[4];
   if (stream.Read(stored, 4) != 4) return false;
   return crc == FromBE(stored, 4);
@@ -127,7 +127,7 @@ bool TBinaryFilter::CheckCRC(Platform::Stream& stream, std::int32_t length) {
 void TBinaryFilter::AppendCRC(Platform::Stream& stream) {
   const std::int64_t count = stream.Size() - stream.Position();
   const std::uint32_t crc =
-      count <= 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, static_cast<std::int32_t>(count));
+      count <= 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, count);
   std::uint8_t bytes[4];
   ToBE(crc, bytes, 4);
   stream.Seek(0, Platform::SeekOrigin::End);
@@ -446,8 +446,10 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   const std::int32_t sizeHint = target ? target->GetFixedBlockSize() : -1;
   const bool extended = target ? target->GetFlag8() : false;
 
+  const std::uint32_t ownOption = option;
   TBlockFilter* sub = nullptr;
   BeginSubBlock(sub, name, &blockID, &option, id != 0, sizeHint, extended);
+  if (!writing) option = BlockOptionAsRead(option, ownOption);
 
   // A header that was refused says nothing about compression.
   const bool headerOk = GetResult() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
@@ -525,9 +527,16 @@ void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
       AddMessage(idGiven ? BF_END_OF_BLOCK : BF_MISSING, L"");
     }
   }
+  RefuseDeepNesting();
   TBinaryFilter* sub = MakeSubFilter();
   subFilter = sub;
   if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+void TBinaryFilter::RefuseDeepNesting() {
+  // Only where a block follows: an absent optional child at the deepest level is no fault.
+  if (GetDirection() != BF_DIR_WRITE && GetDepth() >= BF_MAX_DEPTH && GetResult() == BF_OK)
+    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"blocks nested deeper than %i", BF_MAX_DEPTH));
 }
 
 std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
@@ -748,6 +757,11 @@ void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {
     const bool truncated = rc == Z_OK || rc == Z_BUF_ERROR;
     AddMessage(truncated ? BF_FILE_TOO_SHORT : BF_GENERAL_ERROR,
                Platform::FormatW(L"compressed block damaged (zlib %i)", rc));
+  } else if (zs.total_out != count) {
+    // The values would read zeros past what inflated, or lose what inflated past the count.
+    AddMessage(BF_GENERAL_ERROR,
+               Platform::FormatW(L"compressed block inflates to %u bytes, announced %u",
+                                 static_cast<unsigned>(zs.total_out), count));
   }
 }
 

@@ -69,7 +69,7 @@ class TBinaryFilter : public TBlockFilterBase {
 
   // CRC-32 of length bytes from the current position (0: up to 4 bytes before the end)
   // against the big-endian word that follows them.
-  static bool CheckCRC(Platform::Stream& stream, std::int32_t length);
+  static bool CheckCRC(Platform::Stream& stream, std::int64_t length);
   // Appends the big-endian CRC-32 of the bytes from the current position to the end.
   static void AppendCRC(Platform::Stream& stream);
 
@@ -108,6 +108,8 @@ class TBinaryFilter : public TBlockFilterBase {
   // Appends the trailer of a root filter that wrote in first-call mode, once.
   void AppendFinalCRC();
   bool AtDataEnd() const;
+  // Reading: nesting deeper than BF_MAX_DEPTH is damage, and would otherwise exhaust the stack.
+  void RefuseDeepNesting();
 
   std::uint32_t blockSize_ = 0;
   std::int64_t dataEnd_ = 0;

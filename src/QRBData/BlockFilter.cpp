@@ -120,6 +120,7 @@ void TBlockFilterBase::InitSub(TBlockFilter* parent) {
   startObjectCount_ = objectCount_;
   useProgressMonitor_ = parent->GetUseProgressMonitor();
   depth_ = parent->GetDepth() + 1;
+  parentMessages_ = parent->GetMessages();
   streamedKeys_ = parent->GetStreamedKeys();
   status_ = 0;
   firstCall_ = true;
@@ -179,7 +180,7 @@ void TBlockFilterBase::AddMessage(std::int16_t code, const std::wstring& details
 
 TBlockFilterMessages* TBlockFilterBase::GetMessages() {
   if (messages_) return messages_.get();
-  return parent_ ? parent_->GetMessages() : nullptr;
+  return parent_ ? parentMessages_ : nullptr;
 }
 
 const TBlockFilterMessage* TBlockFilterBase::GetWorstMessage() {
@@ -361,8 +362,10 @@ std::int16_t TBlockFilterBase::DoIONamedBOInText(const wchar_t* name, IBlockObje
   std::uint32_t blockID = (writing && id == 0) ? target->GetID() : id;
   std::uint32_t option = target ? *target->GetBlockOptionRef() : 0;
 
+  const std::uint32_t ownOption = option;
   TBlockFilter* sub = nullptr;
   BeginSubBlock(sub, name, &blockID, &option, id != 0, -1, false);
+  if (!writing) option = BlockOptionAsRead(option, ownOption);
   if (GetResult() == 0 && sub && sub->GetResult() == 0) {
     if (!target) {
       IBlockObject* current = GetCurrentBO();

@@ -52,6 +52,16 @@ constexpr std::int16_t BF_FIRST_ERROR = 999;
 // Codes from this one on append a message; lower codes only move the status.
 constexpr std::int16_t BF_FIRST_MESSAGE = 99;
 
+// Block option bit of a block without header. It belongs to the object's class, never to what a
+// file said: a file that sets it must not make the object's next save lose its headers.
+constexpr std::uint32_t BF_OPTION_NO_HEADER = 0x01;
+inline std::uint32_t BlockOptionAsRead(std::uint32_t read, std::uint32_t own) {
+  return (read & ~BF_OPTION_NO_HEADER) | (own & BF_OPTION_NO_HEADER);
+}
+
+// Blocks nest no deeper than this in a file; deeper nesting is a damaged file, not a stack overflow.
+constexpr std::int32_t BF_MAX_DEPTH = 256;
+
 // Directions (GetDirection).
 constexpr std::int32_t BF_DIR_NONE = 0;
 constexpr std::int32_t BF_DIR_READ = 1;
@@ -362,6 +372,9 @@ class TBlockFilterBase : public TBlockFilter {
   std::uint32_t FileVersionForCompare() const;
 
   std::unique_ptr<TBlockFilterMessages> messages_;  // null in sub-filters
+  // The root's list, taken once when a sub-filter starts, so that reaching it costs the same at
+  // any depth.
+  TBlockFilterMessages* parentMessages_ = nullptr;
   TBlockFilterVersion versions_;
   std::uint32_t writeTime_ = 0;
   std::uint32_t objectCount_ = 0;

@@ -1,5 +1,6 @@
 #include "QRBData/UndoManager.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "Platform/Format.h"
@@ -35,6 +36,19 @@ std::unique_ptr<Platform::MemoryStream> SaveState(IBlockObject* object) {
   TBinaryFilter32 filter(stream.get(), BF_MODE_OBJECT_COPY, nullptr);
   if (filter.Write(kStateBlockName, object) >= 999) return nullptr;
   return stream;
+}
+
+bool LoadState(Platform::MemoryStream& state, IBlockObject* object) {
+  state.Seek(0, Platform::SeekOrigin::Begin);
+  TBinaryFilter32 filter(&state, 0xC000u, nullptr);
+  return filter.Read(kStateBlockName, object) < 999;
+}
+
+IBlockObject* FindByUID(IBlockObject* owner, TUID& uid) {
+  auto* block = dynamic_cast<TBlockObject*>(owner);
+  auto* root = block ? dynamic_cast<TBlockObject*>(block->GetRoot()) : nullptr;
+  if (root && uid.Count() > 0 && uid.At(0) == root->GetID()) return root->GetByUID(&uid);
+  return IBlockObject::GetObjectByUID(&uid);
 }
 
 }  // namespace
@@ -114,7 +128,24 @@ void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption, cons
   record->label = label;
   record->uid.SetID(0xBEEF, 0);
   if (auto* block = dynamic_cast<TBlockObject*>(object)) block->GetUID(static_cast<IUID*>(&record->uid));
-  record->savedState = SaveState(object);
+  record->address = object;
+  IBlockObject* parent = object->GetParent();
+  if (auto* parentBlock = dynamic_cast<TBlockObject*>(parent)) {
+    parentBlock->GetUID(static_cast<IUID*>(&record->parentUid));
+    if (auto* vector = dynamic_cast<IBOBaseVector*>(parent)) record->index = vector->GetIndexOf(object);
+  }
+  if (auto* vector = dynamic_cast<IBOBaseVector*>(object)) {
+    record->container = true;
+    for (std::uint32_t i = 0; i < vector->Size(); ++i) {
+      IBlockObject* element = vector->GetByIndex(i);
+      if (!element) continue;
+      auto state = SaveState(element);
+      if (state) current_->size += static_cast<std::int32_t>(state->Size());
+      record->elements.emplace_back(element->GetID(), std::move(state));
+    }
+  } else {
+    record->savedState = SaveState(object);
+  }
   if (record->savedState) current_->size += static_cast<std::int32_t>(record->savedState->Size());
   record->level = current_->nesting;
   current_->records.push_back(record);
@@ -125,6 +156,8 @@ void TUndoManager::DiscardSaved() {
   TUndoObject* record = current_->records.back();
   Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Discarded Saved object %s", record->path.c_str());
   if (record->savedState) current_->size -= static_cast<std::int32_t>(record->savedState->Size());
+  for (const auto& element : record->elements)
+    if (element.second) current_->size -= static_cast<std::int32_t>(element.second->Size());
   current_->records.pop_back();
   delete record;
 }
@@ -168,23 +201,44 @@ bool TUndoManager::CancelEdit(const std::wstring& caption) {
   return Rollback(step, caption, 4);
 }
 
-void TUndoManager::Restore(TUndoObject* record) {
-  if (!record->savedState) return;
-  IBlockObject* object = nullptr;
-  auto* owner = dynamic_cast<TBlockObject*>(owner_);
-  auto* root = owner ? dynamic_cast<TBlockObject*>(owner->GetRoot()) : nullptr;
-  if (root && record->uid.Count() > 0 && record->uid.At(0) == root->GetID())
-    object = root->GetByUID(&record->uid);
-  else
-    object = IBlockObject::GetObjectByUID(&record->uid);
-  if (!object) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
-    return;
+IBlockObject* TUndoManager::FindRecorded(TUndoObject* record) {
+  if (IBlockObject* object = FindByUID(owner_, record->uid)) return object;
+  // Not under its recorded ID: the step changed that ID. The object is the one at its place.
+  if (record->index < 0 || record->parentUid.Count() == 0) return nullptr;
+  auto* vector = dynamic_cast<IBOBaseVector*>(FindByUID(owner_, record->parentUid));
+  if (!vector || static_cast<std::uint32_t>(record->index) >= vector->Size()) return nullptr;
+  IBlockObject* there = vector->GetByIndex(static_cast<std::uint32_t>(record->index));
+  return there == record->address ? there : nullptr;
+}
+
+// Puts the recorded object back as it was. A container keeps the elements that still exist,
+// updated in place, so that pointers to them stay good; only elements the step removed are
+// made again and only those it added are deleted.
+bool TUndoManager::Restore(TUndoObject* record) {
+  if (!record->savedState && !record->container) return true;  // nothing was kept
+  IBlockObject* object = FindRecorded(record);
+  if (!object) return false;
+  auto* vector = dynamic_cast<IBOBaseVector*>(object);
+  if (!record->container || !vector) return record->savedState && LoadState(*record->savedState, object);
+  std::vector<std::uint32_t> kept;
+  for (const auto& element : record->elements) kept.push_back(element.first);
+  for (std::uint32_t i = vector->Size(); i-- > 0;) {
+    IBlockObject* element = vector->GetByIndex(i);
+    if (element && std::find(kept.begin(), kept.end(), element->GetID()) == kept.end())
+      vector->DeleteObject(element);
   }
-  record->savedState->Seek(0, Platform::SeekOrigin::Begin);
-  TBinaryFilter32 filter(record->savedState.get(), 0xC000u, nullptr);
-  if (filter.Read(kStateBlockName, object) >= 999)
-    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+  bool ok = true;
+  for (std::uint32_t place = 0; place < record->elements.size(); ++place) {
+    auto& [id, state] = record->elements[place];
+    IBlockObject* element = vector->GetByID(id);
+    if (!element) {
+      element = vector->InsertNew(static_cast<int>(place));
+    } else if (const int at = vector->GetIndexOf(element); at >= 0 && static_cast<std::uint32_t>(at) != place) {
+      vector->Move(static_cast<std::uint32_t>(at), place, 1);
+    }
+    ok = element && state && LoadState(*state, element) && ok;
+  }
+  return ok;
 }
 
 bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind) {
@@ -198,13 +252,24 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
       const std::int64_t start = Qrbinfo_ns::InfoFormatter().GetTimeMs();
       Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Starting rollback of edit operation\"%s\"", step->name.c_str());
       int restored = 0;
+      bool allRestored = true;
+      std::wstring failed;
       while (!step->records.empty()) {
         TUndoObject* record = step->records.back();
+        bool ok = false;
         try {
-          Restore(record);
+          ok = Restore(record);
         } catch (...) {
           Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+          allRestored = false;
+          failed = record->path;
           break;
+        }
+        // An object that cannot be put back fails the step; the others are still restored.
+        if (!ok) {
+          Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+          if (allRestored) failed = record->path;
+          allRestored = false;
         }
         step->records.pop_back();
         delete record;
@@ -221,7 +286,8 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
           step->name.c_str(), restored, static_cast<int>(Qrbinfo_ns::InfoFormatter().GetTimeMs() - start), step->size,
           totalMemory_);
       delete step;
-      result = true;
+      result = allRestored;
+      if (!result) lastError_ = L"UNDO: Restore FAILED! (" + failed + L")";
       if (restored_) restored_(this, std::wstring(), 0);
     } catch (const Qrbutil_ns::Exception& error) {
       lastError_ = error.Message();

@@ -43,9 +43,18 @@ class TUndoObject {
   std::wstring path;
   std::wstring label;
   TUID uid;
-  // The object's stream form at the time of saving.
+  // The object's stream form at the time of saving; null for a container, whose elements are
+  // kept one by one so that undo can put them back in place.
   std::unique_ptr<Platform::MemoryStream> savedState;
   std::int32_t level = 0;
+  // Where the object sat, to find it again after its own ID changed: its parent, its place
+  // there, and its address, compared only, never followed.
+  TUID parentUid;
+  std::int32_t index = -1;
+  const void* address = nullptr;
+  // A container's elements in order: their IDs and stream forms.
+  bool container = false;
+  std::vector<std::pair<std::uint32_t, std::unique_ptr<Platform::MemoryStream>>> elements;
 };
 
 using TUnDoObjPts = std::deque<TUndoObject*>;
@@ -133,7 +142,8 @@ class TUndoManager : public IUndoManager {
 
  private:
   bool Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind);
-  void Restore(TUndoObject* record);
+  bool Restore(TUndoObject* record);
+  IBlockObject* FindRecorded(TUndoObject* record);
   void Notify(const std::wstring& text, std::int16_t kind);
 
   IBlockObject* owner_;

@@ -24,6 +24,14 @@ namespace Bo_ns {
 
 namespace {
 
+// Our writers declare no entities; a file that does is refused before anything expands.
+void RefuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*,
+                             xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  *static_cast<bool*>(ctxt->_private) = true;
+  xmlStopParser(ctxt);
+}
+
 using TXMLFilterPool = TBlockFilterCache<TXMLFilter, MAX_BF_CACHE_SIZE>;
 
 TXMLFilterPool* Pool() {
@@ -178,21 +186,27 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
     bytes.resize(static_cast<std::size_t>(stream->Size()));
     bytes.resize(stream->Read(bytes.data(), bytes.size()));
   }
-  // Only the document itself: no network, no external DTD, no external entities.
+  // Only the document itself: no network, no external DTD, no entities of its own, and the
+  // library's size limits stay on, so that time and memory stay bounded by the file's size.
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  bool entityRefused = false;
   if (ctxt) {
+    ctxt->_private = &entityRefused;
+    ctxt->sax->entityDecl = RefuseEntityDeclaration;
     document_ = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                   nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                      XML_PARSE_HUGE | XML_PARSE_NOCDATA);
-    if (document_ && !ctxt->wellFormed) {
+                                      XML_PARSE_NOCDATA);
+    if (document_ && (!ctxt->wellFormed || entityRefused)) {
       xmlFreeDoc(document_);
       document_ = nullptr;
     }
   }
   if (!document_) {
     const xmlError* error = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
-    std::wstring reason = error && error->message ? Platform::FromUtf8(error->message) : L"";
+    std::wstring reason = entityRefused ? L"entity declarations are not accepted"
+                          : error && error->message ? Platform::FromUtf8(error->message)
+                                                    : L"";
     while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r'))
       reason.pop_back();
     const std::wstring details =

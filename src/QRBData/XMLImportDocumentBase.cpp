@@ -26,6 +26,22 @@ std::filesystem::path NativePath(const std::wstring& text) {
   return std::filesystem::path(Platform::ToUtf8(native));
 }
 
+// True when the file's real path, links resolved, lies below the folder's real path.
+bool ResolvesInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return false;
+  const std::filesystem::path base =
+      std::filesystem::canonical(folder.empty() ? std::filesystem::path(".") : folder, ec);
+  if (ec) return false;
+  auto r = real.begin();
+  for (auto b = base.begin(); b != base.end(); ++b, ++r) {
+    if (b->empty()) continue;  // the trailing separator of "dir/"
+    if (r == real.end() || *r != *b) return false;
+  }
+  return r != real.end();
+}
+
 std::wstring DecodeText(const std::string& bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE)
@@ -172,6 +188,16 @@ std::int32_t TQRBXMLImportDocumentBase::LoadDocument(xmlDoc** out) {
   if (!std::filesystem::is_regular_file(native, ec)) {
     state_ = XID_STATE_NOT_FOUND;
     const std::wstring text = Platform::FormatW(L"ImportXML error: File not found: %s", path.c_str());
+    log.PrintMessage(0x2002, L"%s", text.c_str());
+    Report(text);
+    return state_;
+  }
+  // A name inside the folder can still lead out of it through a link: the real path decides,
+  // and nothing of a refused file is read.
+  if (!ResolvesInsideFolder(native, NativePath(folder_))) {
+    state_ = XID_STATE_FAILED;
+    const std::wstring text = Platform::FormatW(
+        L"ImportXML error: file(%s) refused: it lies outside the data folder", path.c_str());
     log.PrintMessage(0x2002, L"%s", text.c_str());
     Report(text);
     return state_;

@@ -3,23 +3,24 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Platform/Streams.h"
 
 namespace Qrbutil_ns {
 
-std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int32_t length) {
+std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length) {
   std::int64_t left = length;
   if (left == 0) left = stream.Size() - stream.Position();
   if (left <= 0) return 0;
   uLong crc = crc32(0L, Z_NULL, 0);
-  std::uint8_t piece[256];
+  std::vector<std::uint8_t> piece(64 * 1024);
   while (left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, sizeof piece));
-    const std::size_t got = stream.Read(piece, want);
+    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())));
+    const std::size_t got = stream.Read(piece.data(), want);
     // A stream that ends early yields the CRC of the bytes it had, never of stale buffer bytes.
     if (got == 0) break;
-    crc = crc32(crc, piece, static_cast<uInt>(got));
+    crc = crc32(crc, piece.data(), static_cast<uInt>(got));
     left -= static_cast<std::int64_t>(got);
   }
   return static_cast<std::uint32_t>(crc);

@@ -11,6 +11,6 @@ namespace Qrbutil_ns {
 
 // CRC-32 of length bytes from the stream's current position; length 0 means up to the end.
 // Nothing to read gives 0. The position advances by the bytes read.
-std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int32_t length);
+std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length);
 
 }  // namespace Qrbutil_ns

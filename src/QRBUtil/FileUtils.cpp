@@ -392,8 +392,10 @@ std::vector<std::uint8_t> BuildVersionResource(const TVersionResourceData& data)
   std::vector<std::uint8_t> fixed = FixedBytes(data.fixed);
   AppendNode(out, L"VS_VERSION_INFO", 0, fixed, static_cast<std::uint16_t>(fixed.size()), [&](auto& o) {
     AppendNode(o, L"StringFileInfo", 1, {}, 0, [&](auto& o2) {
-      for (const auto& [tableName, strings] : data.tables) {
-        AppendNode(o2, tableName, 1, {}, 0, [&](auto& o3) {
+      for (const auto& table : data.tables) {
+        // Named, not bound: older clang cannot capture structured bindings in a lambda.
+        const auto& strings = table.second;
+        AppendNode(o2, table.first, 1, {}, 0, [&](auto& o3) {
           for (const auto& [key, text] : strings) {
             std::string bytes = Platform::ToUtf16LE(text);
             std::vector<std::uint8_t> value(bytes.begin(), bytes.end());

@@ -183,10 +183,11 @@ void TQRBInfoFormatter::ApplyModeAndRegistry(bool startWriterThread) {
     st.modulePrefix = FileNameOf(ExecutablePath()) + L":";
     InitByRegistry(WithoutExtension(st.modulePrefix));
   } else {
+    // Configured first: the writer thread reads the base name and the mask from its first cycle.
+    if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
     if (startWriterThread) {
       st.watchdog = std::make_unique<TQRBInfoWatchDog>(&st.fileLock, [this] { SaveStrings(); });
     }
-    if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
   }
   if (!config_->processInstance) return;
   // A protocol asked for without a file would go to a debugger nobody has attached: the

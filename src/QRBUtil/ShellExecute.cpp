@@ -109,6 +109,8 @@ bool TQrbShellExecute::Call() {
   finished_ = false;
   const std::uint32_t limit = TimeOut;
   const std::int64_t start = NowMs();
+  // Whole-millisecond readings could end the wait up to 1 ms early; the time point cannot.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
   std::int64_t lastDot = start;
   if (ConsoleOutput) ConsoleWrite(L"\n" + ConsoleText + L" : ");
   thread_ = std::thread([this] { Execute(); });
@@ -126,7 +128,7 @@ bool TQrbShellExecute::Call() {
       Log().PrintMessage(0x4002, L"Exception caught while Application->ProcessMessages()!");
     }
     if (finished_) break;
-    if (limit != 0xFFFFFFFFu && NowMs() - start >= static_cast<std::int64_t>(limit)) break;
+    if (limit != 0xFFFFFFFFu && std::chrono::steady_clock::now() >= deadline) break;
   }
   ExecutionTime = NowMs() - start;
   std::int64_t took = ExecutionTime;

@@ -1,11 +1,14 @@
 #include "Platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -75,13 +78,10 @@ TEST_F(SettingsStoreTest, EveryKindSurvivesTheFileAndNamesIgnoreCase) {
   ASSERT_TRUE(again.WriteNumber(kApp, L"DEBUGLEVEL", 7));
   EXPECT_EQ(again.ValueNames(kApp).size(), 5u);
   EXPECT_EQ(again.ReadValue(kApp, L"debuglevel")->number, 7u);
-  // No temporary file stays behind.
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(dir_ / "user")) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  // No temporary file stays behind: the settings file and the writers' lock file.
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir_ / "user")) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"settings.reg", "settings.reg.lock"}));
 }
 
 TEST_F(SettingsStoreTest, KeysAreCreatedLevelByLevelAndDeletedWithTheirSubtree) {
@@ -192,6 +192,64 @@ TEST_F(SettingsStoreTest, ConcurrentWritersLoseNothing) {
   for (auto& thread : threads) thread.join();
   SettingsStore again(dir_);
   for (int t = 0; t < 4; ++t) EXPECT_EQ(again.ValueNames(L"Software\\T" + std::to_wstring(t)).size(), 25u);
+}
+
+// Writers in two processes, and two stores on one folder in each, each writing values of its
+// own: every write answers true and every value is in the file afterwards.
+TEST_F(SettingsStoreTest, WritersInOtherProcessesAndStoresLoseNothing) {
+  constexpr int kPerWriter = 60;
+  auto writeAll = [this](const std::wstring& who) {
+    SettingsStore one(dir_);
+    SettingsStore two(dir_);
+    bool ok = true;
+    std::thread other([&] {
+      for (int i = 0; i < kPerWriter; ++i)
+        ok &= two.WriteNumber(L"Software\\" + who + L"b", L"v" + std::to_wstring(i), 1);
+    });
+    for (int i = 0; i < kPerWriter; ++i)
+      ok &= one.WriteNumber(L"Software\\" + who + L"a", L"v" + std::to_wstring(i), 1);
+    other.join();
+    return ok;
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(writeAll(L"child") ? 0 : 1);
+  const bool parentOk = writeAll(L"parent");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(parentOk);
+  SettingsStore again(dir_);
+  for (const wchar_t* key : {L"childa", L"childb", L"parenta", L"parentb"}) {
+    EXPECT_EQ(again.ValueNames(std::wstring(L"Software\\") + key).size(), std::size_t{kPerWriter}) << key;
+  }
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(SettingsStoreTest, AWritePastTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
+  {
+    SettingsStore store(dir_);
+    ASSERT_TRUE(store.WriteNumber(kApp, L"kept", 5));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    SettingsStore store(dir_);
+    const bool written = store.WriteBinary(kApp, L"big", std::vector<std::uint8_t>(8192, 0x5A));
+    ::_exit(written ? 2 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  SettingsStore again(dir_);
+  EXPECT_EQ(again.ReadValue(kApp, L"kept")->number, 5u);
+  EXPECT_FALSE(again.ReadValue(kApp, L"big"));
 }
 
 TEST_F(SettingsStoreTest, ScopeFoldersFollowTheEnvironment) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "Platform/Streams.h"
@@ -109,4 +113,40 @@ TEST_F(StreamHeader, DamagedOrShortStreamsAreRefused) {
   EXPECT_EQ(untouched.rootBlockID, 99u);
   EXPECT_FALSE(untouched.WriteStreamHeader(nullptr));
   EXPECT_FALSE(CheckStreamFile(untouched, L"/nonexistent/dir/file.qp9"));
+}
+
+// Each file lies in a folder of its own, removed with the fixture.
+class StreamFile : public StreamHeader {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qrb-streamfile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(StreamFile, AFileIsCheckedWholeAtAnyLengthAndOnlyWhenRegular) {
+  Test_ns::TBinaryTestTree tree;
+  const Bytes bytes = WriteProject(tree);
+  const std::filesystem::path good = dir_ / "good.qp9";
+  std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  TBigBinStreamHeader view;
+  EXPECT_TRUE(CheckStreamFile(view, good.wstring()));
+  EXPECT_EQ(view.rootBlockID, tree.GetID());
+
+  // 4 GiB and 4 bytes of zeros (sparse): a length cut to 32 bits would read nothing and take
+  // the first 4 bytes for a matching trailer of nothing.
+  const std::filesystem::path huge = dir_ / "huge.qp9";
+  std::ofstream(huge, std::ios::binary).put('\0');
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 32) + 4);
+  EXPECT_FALSE(CheckStreamFile(view, huge.wstring()));
+
+  // A FIFO with no writer would block the reader for ever.
+  const std::filesystem::path fifo = dir_ / "fifo.qp9";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(CheckStreamFile(view, fifo.wstring()));
+  EXPECT_FALSE(CheckStreamFile(view, dir_.wstring()));
 }

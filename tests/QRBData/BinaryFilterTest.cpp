@@ -92,6 +92,23 @@ class TPairNode : public TBlockObject {
   TRawNode first, second;
 };
 
+// A chain of nested blocks; reading grows the chain as deep as the file goes.
+class TNestNode : public TBlockObject {
+ public:
+  explicit TNestNode(int depth) : TBlockObject(nullptr, 1, false, 0) {
+    if (depth > 1) child = std::make_unique<TNestNode>(depth - 1);
+  }
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TNestNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    filter->DoIOUInt8(L"B", &value);
+    if (filter->GetDirection() != BF_DIR_WRITE && !child) child = std::make_unique<TNestNode>(1);
+    IBlockObject* c = child.get();
+    filter->DoIONamedBO(L"&Child", &c, 1);
+  }
+  std::uint8_t value = 7;
+  std::unique_ptr<TNestNode> child;
+};
+
 class BinaryFormats : public ::testing::Test {
  protected:
   Test_ns::TFrameworkScope scope;
@@ -256,7 +273,8 @@ TEST_F(BinaryFormats, CompressedBlockWithALyingCountIsRefused) {
     std::uint32_t count;
     bool fails;
   };
-  for (const Case& c : {Case{64, false}, Case{0xFFFFFFF0u, true}, Case{200000, true}}) {
+  for (const Case& c : {Case{64, false}, Case{0xFFFFFFF0u, true}, Case{200000, true},
+                        Case{65, true}, Case{63, true}, Case{0, true}}) {
     Bytes damaged = bytes;
     damaged[12] = static_cast<std::uint8_t>(c.count >> 24);
     damaged[13] = static_cast<std::uint8_t>(c.count >> 16);
@@ -339,4 +357,43 @@ TEST_F(BinaryFormats, EmptyOrHeaderOnlyStreamIsAFailure) {
     bytes.resize(20);
     EXPECT_GE(ReadWith(kind, 0x40, bytes, &read), BF_FIRST_ERROR);
   }
+}
+
+TEST_F(BinaryFormats, NestingPastTheDepthLimitIsADamagedFile) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    for (const int depth : {BF_MAX_DEPTH, BF_MAX_DEPTH + 40}) {
+      TNestNode written(depth);
+      std::int16_t writeResult = -1;
+      const Bytes bytes = WriteWith(kind, 0x01, &written, &writeResult);
+      ASSERT_LT(writeResult, BF_FIRST_ERROR);
+      TNestNode read(1);
+      const std::int16_t result = ReadWith(kind, 0x01, bytes, &read);
+      EXPECT_EQ(result >= BF_FIRST_ERROR, depth > BF_MAX_DEPTH) << depth;
+    }
+  }
+}
+
+TEST_F(BinaryFormats, AHeaderlessBitFromTheFileNeverMakesTheNextSaveUnreadable) {
+  const FilterKind& kind = Kinds()[0];
+  TPairNode written;
+  written.first.bytes = {0x11, 0x12};
+  written.second.bytes = {0x21, 0x22, 0x23};
+  Bytes bytes = WriteWith(kind, 0x01, &written);
+  // Root header (4 bytes), then the first child's ID and option.
+  ASSERT_EQ(bytes[4], 0x02);
+  bytes[5] |= 0x01;
+  TPairNode read;
+  read.first.bytes.assign(2, 0);
+  read.second.bytes.assign(3, 0);
+  ASSERT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
+  std::int16_t saved = -1;
+  const Bytes again = WriteWith(kind, 0x01, &read, &saved);
+  ASSERT_LT(saved, BF_FIRST_ERROR);
+  TPairNode back;
+  back.first.bytes.assign(2, 0);
+  back.second.bytes.assign(3, 0);
+  EXPECT_LT(ReadWith(kind, 0x01, again, &back), BF_FIRST_ERROR);
+  EXPECT_EQ(back.first.bytes, written.first.bytes);
+  EXPECT_EQ(back.second.bytes, written.second.bytes);
 }

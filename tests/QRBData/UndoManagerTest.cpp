@@ -126,4 +126,53 @@ TEST_F(UndoFixture, HistoryAndStatusTexts) {
   EXPECT_EQ(kinds, (std::vector<int>{1, 7, 8}));
 }
 
+TEST_F(UndoFixture, UndoOfAContainerKeepsTheElementsThatStillExist) {
+  Test_ns::TTestNode* first = root.Add(1, 11);
+  Test_ns::TTestNode* second = root.Add(2, 22);
+  undo.BeginEdit();
+  undo.SaveObject(&root.nodes, L"Delete Node", L"", L"");
+  root.nodes.DeleteObject(first);
+  root.Add(3, 33);
+  second->dwordValue = 23;
+  undo.EndEdit(L"Delete Node");
+
+  undo.Undo();
+  EXPECT_EQ(undo.GetLastError(), L"no undo error");
+  ASSERT_EQ(root.nodes.Size(), 2u);
+  // The untouched sibling is the same object, put back as it was; the deleted one is back.
+  EXPECT_EQ(root.nodes.GetByID(2), second);
+  EXPECT_EQ(second->dwordValue, 22u);
+  EXPECT_EQ(root.nodes.GetByIndex(1), second);
+  ASSERT_NE(root.nodes.GetByID(1), nullptr);
+  EXPECT_EQ(root.nodes.GetByIndex(0), root.nodes.GetByID(1));
+  EXPECT_EQ(dynamic_cast<Test_ns::TTestNode*>(root.nodes.GetByID(1))->dwordValue, 11u);
+  EXPECT_EQ(root.nodes.GetByID(3), nullptr);
+}
+
+TEST_F(UndoFixture, UndoOfAnIdChangeGivesTheObjectItsIdBack) {
+  root.Add(1, 11);
+  Test_ns::TTestNode* node = root.Add(2, 22);
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set ID", L"ID", L"9");
+  node->SetID(9, 1);
+  undo.EndEdit(L"Set ID");
+  ASSERT_EQ(node->GetID(), 9u);
+  undo.Undo();
+  EXPECT_EQ(node->GetID(), 2u);
+  EXPECT_EQ(root.nodes.GetByID(2), node);
+  EXPECT_EQ(kinds.back(), 5);
+}
+
+TEST_F(UndoFixture, AnObjectThatCannotBePutBackFailsTheUndo) {
+  Test_ns::TTestNode* node = root.Add(1, 10);
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"", L"");
+  undo.EndEdit(L"Set");
+  root.nodes.Clear();  // gone outside the journal
+  undo.Undo();
+  EXPECT_NE(undo.GetLastError(), L"no undo error");
+  EXPECT_EQ(kinds.back(), 6);
+  EXPECT_EQ(undo.GetStepCount(), 0u);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <chrono>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -272,3 +273,28 @@ TEST(XMLFilterTest, ListReadingWalksSiblingsAndEndsQuietly) {
 }
 
 }  // namespace
+
+TEST(XMLFilterTest, EntityDeclarationsAreRefusedBeforeAnythingExpands) {
+  // Nine levels of ten references each, used from an attribute: 10^9 characters if expanded.
+  std::string dtd = "<!DOCTYPE QRB [<!ENTITY e0 \"xxxxxxxxxx\">";
+  for (int level = 1; level < 10; ++level) {
+    dtd += "<!ENTITY e" + std::to_string(level) + " \"";
+    for (int i = 0; i < 10; ++i) dtd += "&e" + std::to_string(level - 1) + ";";
+    dtd += "\">";
+  }
+  dtd += "]>";
+  const std::vector<std::string> documents = {
+      dtd + "<QRB a=\"&e9;\"><Probe><I32>1</I32></Probe></QRB>",
+      dtd + "<QRB><Probe><I32>&e9;</I32></Probe></QRB>",
+      "<!DOCTYPE QRB [<!ENTITY one \"1\">]><QRB><Probe><I32>&one;</I32></Probe></QRB>",
+  };
+  for (const std::string& xml : documents) {
+    SCOPED_TRACE(xml.size() > dtd.size() ? xml.substr(dtd.size()) : xml);
+    TValueProbe probe;
+    probe.i32 = 5;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadText(xml, probe, L"Probe"), BF_GENERAL_ERROR);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(probe.i32, 5);
+  }
+}

@@ -223,3 +223,36 @@ TEST(XMLImportDocTest, ResetReturnsToTheConstructedState) {
 }
 
 }  // namespace
+
+TEST(XMLImportDocTest, AnIncludeThatLinksOutOfTheFolderIsRefusedUnread) {
+  struct Case {
+    const char* link;
+    const char* target;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {"xml/out.xml", "../secret.xml", XID_STATE_FAILED},
+      {"xml/sub", "..", XID_STATE_FAILED},  // include sub/secret.xml through a linked folder
+      {"xml/alias.xml", "a.xml", XID_STATE_ALL_LOADED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    TempFolder folder;
+    const std::string name = std::string(c.link) == "xml/sub" ? "sub/secret.xml" : fs::path(c.link).filename().string();
+    folder.Write("xml/master.xml", Doc("<include>" + name + "</include>"));
+    folder.Write("xml/a.xml", Doc(""));
+    // Not XML at all: a failure report of a file read would quote its first line.
+    folder.Write("secret.xml", "TOP-SECRET first line\n");
+    fs::create_symlink(c.target, folder.Path() / c.link);
+    RecordingContext context(folder.XmlFolder());
+    std::map<std::wstring, int> loads;
+    CountingDocument root(&loads);
+    root.InitDocument(L"master.xml", nullptr, &context);
+    EXPECT_EQ(root.PreloadIncludes(), c.result);
+    for (const std::wstring& report : context.reports) {
+      EXPECT_EQ(report.find(L"TOP-SECRET"), std::wstring::npos) << Platform::ToUtf8(report);
+      EXPECT_NE(report.find(L"refused"), std::wstring::npos) << Platform::ToUtf8(report);
+    }
+    EXPECT_EQ(context.reports.size(), c.result == XID_STATE_ALL_LOADED ? 0u : 1u);
+  }
+}

@@ -152,8 +152,16 @@ std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
   builder["collectComments"] = true;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), root_.get(), &errors)) {
-    AddMessage(BF_GENERAL_ERROR, L"");
+  bool parsed = false;
+  // The library throws on some hostile texts (nesting past its stack limit): a damaged file.
+  try {
+    parsed = reader->parse(text.data(), text.data() + text.size(), root_.get(), &errors);
+  } catch (const std::exception& e) {
+    errors = e.what();
+    *root_ = Json::Value();
+  }
+  if (!parsed) {
+    AddMessage(BF_GENERAL_ERROR, Platform::FromUtf8(errors));
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x102, L"JSONFilter.Read parse error, streamlen(%u), err-msg(%S)",
         static_cast<unsigned>(text.size()), errors.c_str());

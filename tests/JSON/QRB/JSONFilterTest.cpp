@@ -154,3 +154,14 @@ TEST(JSONFilterTest, EmptyObjectVectorIsNullAndReadsBackEmpty) {
 }
 
 }  // namespace
+
+TEST(JSONFilterTest, NestingPastTheLibraryLimitIsADamagedFileWithTheLibrarysText) {
+  const std::string json(1000, '[');
+  Platform::MemoryStream stream(std::vector<std::uint8_t>(json.begin(), json.end()));
+  TJSONFilter filter(&stream, 0x01, nullptr);
+  TJSONProbe probe;
+  std::int16_t result = -1;
+  EXPECT_NO_THROW(result = filter.Read(L"P", &probe));
+  EXPECT_EQ(result, BF_GENERAL_ERROR);
+  EXPECT_NE(filter.GetWorstMessage()->details.find(L"stackLimit"), std::wstring::npos);
+}
