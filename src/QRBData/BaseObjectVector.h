@@ -23,8 +23,13 @@ class TBaseObjectVector : public TBOVector<T, 0, 0> {
   // 1: by ID; 2 and 3: by the edit object's name, ascending and descending.
   void Sort(int kind) override;
   const TQRBClassID* GetClassID() override { return ElemClassID; }
+  // Appends one element per item, each given the item's value as its ID.
+  virtual void AddFromObjectsList(const TObjectsList* list);
 
  protected:
+  // Items hold the elements as edit objects (null for an element that is none).
+  void AddListItem(TObjectsList* list, IBlockObject* element) override;
+
   const TQRBClassID* ElemClassID;
 };
 

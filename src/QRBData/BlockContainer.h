@@ -23,6 +23,8 @@ class IBlockObjectPredicate {
   ~IBlockObjectPredicate() = default;
 };
 
+class TObjectIDSchema;
+
 class IIDSpace {
  public:
   virtual bool ExistsID(const std::uint32_t& id) = 0;
@@ -32,6 +34,8 @@ class IIDSpace {
   virtual void RecalcIDs(std::uint32_t start) = 0;
   // A schema's upper ID bound minus its lower bound minus the number of elements; may be negative.
   virtual int GetFreeIDCount(std::uint32_t lower, std::uint32_t upper) = 0;
+  // The same over the schema's ID range.
+  virtual int GetFreeIDCount(const TObjectIDSchema& schema);
 
  protected:
   ~IIDSpace() = default;

@@ -13,6 +13,7 @@
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/ValueVector.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -134,6 +135,15 @@ T* InsertIntoStore(S& store, std::uint32_t index, const T& copy) {
   return &*store.insert(store.begin() + static_cast<std::ptrdiff_t>(index), copy);
 }
 
+// What the index operator answers on an empty vector: a default value, fresh on every call,
+// so that a caller writing through it changes no element and no other caller's answer.
+template <typename T>
+T& EmptyFallback() {
+  static thread_local T fallback;
+  fallback = T();
+  return fallback;
+}
+
 }  // namespace vvimpl
 
 // ---- TBOSortedBaseVector ----
@@ -250,6 +260,21 @@ IBlockObject* TBaseObjectVector<T>::CreateElem() {
   auto* element = dynamic_cast<IBlockObject*>(created);
   if (element) element->SetParent(this);
   return element;
+}
+
+template <typename T>
+void TBaseObjectVector<T>::AddListItem(TObjectsList* list, IBlockObject* element) {
+  const std::wstring name = element ? element->GetUniqueName() : std::wstring();
+  list->Add(TListObject(dynamic_cast<IQRBEditObject*>(element), element ? static_cast<std::int32_t>(element->GetID()) : 0,
+                        name.c_str(), 0));
+}
+
+template <typename T>
+void TBaseObjectVector<T>::AddFromObjectsList(const TObjectsList* list) {
+  if (!list) return;
+  for (std::uint32_t i = 0; i < list->Count(); ++i)
+    if (IBlockObject* element = this->InsertNew(-1))
+      element->SetID(static_cast<std::uint32_t>(list->GetItemConst(i).GetValue()), 0);
 }
 
 template <typename T>
@@ -442,7 +467,8 @@ T& TBVBaseVector<T>::operator[](std::uint32_t index) {
                                              GetUniquePath().c_str(), GetClassName().c_str());
     index = 0;
   }
-  return Store.at(index);
+  if (Store.empty()) return vvimpl::EmptyFallback<T>();
+  return Store[index];
 }
 
 template <typename T>
@@ -450,7 +476,8 @@ const T& TBVBaseVector<T>::operator[](std::uint32_t index) const {
   auto* self = const_cast<TBVBaseVector*>(this);
   Qrbutil_ns::TBAutoLock lock(self, false, QRB_LOCK_SITE("operator Bo_ns::TBVBaseVector<T>::[]"));
   if (index >= Store.size()) index = 0;
-  return Store.at(index);
+  if (Store.empty()) return vvimpl::EmptyFallback<T>();
+  return Store[index];
 }
 
 template <typename T>

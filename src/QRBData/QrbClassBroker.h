@@ -98,6 +98,8 @@ class IQRBClass {
   virtual bool IsValueType();
 
   void SetClassInfo(const TQRBClassID* classID);
+  // The held info takes the class ID and the parameters; its flags stay.
+  void SetClassInfo(const TQRBClassID* classID, const TQRBVarParam& params);
   void AssignClassInfo(const IQRBClass& other);
 
  private:

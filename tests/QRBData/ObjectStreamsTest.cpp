@@ -3,11 +3,9 @@
 #include <set>
 
 #include "Platform/Streams.h"
+#include "QRBData/BlockObject.h"
 #include "UIDTestTree.h"
 
-namespace Bo_ns {
-std::wstring IDSetToText(const std::set<std::uint32_t>& ids);
-}
 
 using Test_ns::TUIDTestRoot;
 
