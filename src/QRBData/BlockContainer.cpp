@@ -6,7 +6,7 @@
 
 #include "Platform/Format.h"
 #include "QRBData/BOVector.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QRBDataTImpl.h"

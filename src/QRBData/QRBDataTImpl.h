@@ -13,8 +13,8 @@
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBData/ValueVector.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
 
