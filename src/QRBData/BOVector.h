@@ -101,7 +101,7 @@ class TBOSortedBaseVector : public TBOBaseVector {
   TBOSortedBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
       : TBOBaseVector(parent, id, elemName, options) {}
 
-  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBOSortedBaseVector"; }
+  const wchar_t* GetQualifiedClassName() override;
   void ReserveID(IBlockObject* element, std::uint32_t oldID) override;
   void RecalcIDs(std::uint32_t start) override;
   void DoIOObject(TBlockFilter* filter) override;
@@ -124,7 +124,8 @@ class TBOVector : public TBOSortedBaseVector<Sorted> {
   TBOVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
       : TBOSortedBaseVector<Sorted>(parent, id, elemName, options) {}
 
-  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBOVector"; }
+  // "Bo_ns::TBOVector<Bo_ns::TBlockMsg,0,0>": the element type is part of the class text.
+  const wchar_t* GetQualifiedClassName() override;
   IBlockObject* CreateElem() override;
   virtual const TQRBClassID* GetClassID();
 

@@ -18,7 +18,7 @@ class TBaseObjectVector : public TBOVector<T, 0, 0> {
   // for the element types whose lists the broker creates with parameters.
   TBaseObjectVector(IBlockObject* parent, const TQRBVarParam& params);
 
-  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBaseObjectVector"; }
+  const wchar_t* GetQualifiedClassName() override;
   IBlockObject* CreateElem() override;
   // 1: by ID; 2 and 3: by the edit object's name, ascending and descending.
   void Sort(int kind) override;

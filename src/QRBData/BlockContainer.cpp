@@ -1,10 +1,15 @@
 #include "QRBData/BlockContainer.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "Platform/Format.h"
+#include "Platform/Text.h"
 #include "QRBData/BOVector.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectRegistry.h"
@@ -15,6 +20,12 @@
 namespace Bo_ns {
 
 using Qrbutil_ns::TBAutoLock;
+
+std::wstring SourceTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return Platform::FromUtf8(status == 0 && name ? name.get() : type.name());
+}
 
 // ---- TBBaseContainer ----
 

@@ -3,6 +3,7 @@
 // ID-space queries through which item-ID providers choose free IDs.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockObject.h"
@@ -13,6 +14,10 @@ namespace Bo_ns {
 // The class ID that all block containers share; nothing is registered under it.
 inline constexpr TQRBClassID ClassID_TBBaseContainer =
     MakeClassID(0x776A23A8, 0xA2C0, 0x4DD2, {0xCA, 0xB0, 0x74, 0x4A, 0x19, 0x2A, 0xF4, 0x00});
+
+// The source-code name of a type ("Bo_ns::TBlockMsg"), as template containers show their
+// element type in their class texts.
+std::wstring SourceTypeName(const std::type_info& type);
 
 // A predicate over elements, for FindIf.
 class IBlockObjectPredicate {

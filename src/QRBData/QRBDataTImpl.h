@@ -149,6 +149,12 @@ T& EmptyFallback() {
 // ---- TBOSortedBaseVector ----
 
 template <int Sorted>
+const wchar_t* TBOSortedBaseVector<Sorted>::GetQualifiedClassName() {
+  static const std::wstring name = L"Bo_ns::TBOSortedBaseVector<" + std::to_wstring(Sorted) + L">";
+  return name.c_str();
+}
+
+template <int Sorted>
 void TBOSortedBaseVector<Sorted>::ReserveID(IBlockObject* element, std::uint32_t oldID) {
   if (!element || element->IsDetached()) return;
   this->IDMap.erase(oldID);
@@ -251,7 +257,20 @@ T* TBOVector<T, ID_T, Sorted>::operator[](std::uint32_t index) const {
   return (*const_cast<TBOVector*>(this))[index];
 }
 
+template <typename T, int ID_T, int Sorted>
+const wchar_t* TBOVector<T, ID_T, Sorted>::GetQualifiedClassName() {
+  static const std::wstring name = L"Bo_ns::TBOVector<" + SourceTypeName(typeid(T)) + L"," + std::to_wstring(ID_T) +
+                                   L"," + std::to_wstring(Sorted) + L">";
+  return name.c_str();
+}
+
 // ---- TBaseObjectVector ----
+
+template <typename T>
+const wchar_t* TBaseObjectVector<T>::GetQualifiedClassName() {
+  static const std::wstring name = L"Bo_ns::TBaseObjectVector<" + SourceTypeName(typeid(T)) + L">";
+  return name.c_str();
+}
 
 template <typename T>
 IBlockObject* TBaseObjectVector<T>::CreateElem() {
