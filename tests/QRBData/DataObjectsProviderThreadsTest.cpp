@@ -9,6 +9,7 @@
 #include "Platform/Dispatcher.h"
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/UIDAuto.h"
+#include "support/ProviderScope.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -18,15 +19,7 @@ namespace {
 
 constexpr int kThreads = 8;
 
-struct ProviderScope {
-  Test_ns::TFrameworkScope framework;
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    InitQRBDataObjects();
-  }
-  ~ProviderScope() { DeinitQRBDataObjects(); }
-  TQRBDataObjectsProvider& Provider() { return *FindQRBDataObjectsProvider(); }
-};
+using ProviderScope = Test_ns::TProviderScope;
 
 TUID Path(std::initializer_list<std::uint32_t> ids) {
   TUID uid;
