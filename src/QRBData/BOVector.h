@@ -49,12 +49,16 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
   IBlockObject* GetByID(std::uint32_t id) override;
   IBlockObject* GetByIndex(std::uint32_t index) override;
   void BeforeDelete() override { Clear(); }
+  // An element that leaves (it is destroyed) takes its ID-index entry along, also when it was
+  // built with this vector as parent and never inserted.
+  void RemoveChild(IBlockObject* child) override;
   int GetIndexOf(IBlockObject* element) override;
   int GetIndexByID(std::uint32_t id) override;
   void DeleteSubBO(std::uint32_t id) override;
   void Clear() override;
   void ClearWithoutNotify() override;
   int GetFreeIDCount(std::uint32_t lower, std::uint32_t upper) override;
+  using IIDSpace::GetFreeIDCount;
   std::uint32_t GetHighestUniqueID(const std::uint32_t& lower, const std::uint32_t& upper) override;
   std::uint32_t GetLowestUniqueID(const std::uint32_t& lower) override;
   bool ExistsID(const std::uint32_t& id) override { return GetByID(id) != nullptr; }
@@ -67,7 +71,13 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
   IBlockObject* GetBlockObjectIntf2() override { return this; }
   bool Move(std::uint32_t from, std::uint32_t to, std::uint32_t count) override;
   IBlockObject* FindIf(IBlockObjectPredicate& predicate) override;
+  void FillObjectsList(TObjectsList* list) override;
+  void FillObjectsListIf(TObjectsList* list, TBOAcceptFunction accept, void* userData) override;
+  bool AddToObjectsList(TObjectsList* list, std::uint32_t index) override;
   void DoIOObject(TBlockFilter* filter) override = 0;
+
+  // Appends a copy of each of the other's elements (nothing for itself or null).
+  void Append(const IBOBaseVector* other);
 
   TBOIterator GetIteratorByID(std::uint32_t id);
   TBOIterator Remove(TBOIterator position);
@@ -78,6 +88,8 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
 
  protected:
   TBOIterator FindAfterAnnounce(std::size_t index, IBlockObject* element);
+  // The list item of one element; typed vectors hand their elements out as edit objects.
+  virtual void AddListItem(TObjectsList* list, IBlockObject* element);
 
   TBoPtrQueue Elements;
   std::map<std::uint32_t, IBlockObject*> IDMap;
@@ -89,7 +101,7 @@ class TBOSortedBaseVector : public TBOBaseVector {
   TBOSortedBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
       : TBOBaseVector(parent, id, elemName, options) {}
 
-  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBOSortedBaseVector"; }
+  const wchar_t* GetQualifiedClassName() override;
   void ReserveID(IBlockObject* element, std::uint32_t oldID) override;
   void RecalcIDs(std::uint32_t start) override;
   void DoIOObject(TBlockFilter* filter) override;
@@ -112,7 +124,8 @@ class TBOVector : public TBOSortedBaseVector<Sorted> {
   TBOVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
       : TBOSortedBaseVector<Sorted>(parent, id, elemName, options) {}
 
-  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBOVector"; }
+  // "Bo_ns::TBOVector<Bo_ns::TBlockMsg,0,0>": the element type is part of the class text.
+  const wchar_t* GetQualifiedClassName() override;
   IBlockObject* CreateElem() override;
   virtual const TQRBClassID* GetClassID();
 

@@ -5,7 +5,6 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
-#include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/Util.h"
 
 namespace Bo_ns {
@@ -221,6 +220,7 @@ template class TBBaseString<1, 0>;
 template class TBBaseString<16, 0>;
 template class TBBaseString<32, 0>;
 template class TBBaseString<100, 0>;
+template class TBBaseString<127, 0>;
 template class TBBaseString<255, 0>;
 
 // ---- TBVarString<N> ----
@@ -256,20 +256,8 @@ template <int N>
 bool TBVarString<N>::Normalize(bool wide) {
   // A short string's wide form carries every character it holds, zeros included.
   if (wide && 2 * N <= 255) return false;
-  if (static_cast<std::size_t>(N) <= kWideStreamLimit) return this->NormalizeTo(N);
-  // Longer strings hold no more than their wide stream form can, so that what is saved is
-  // what the object holds.
-  const std::size_t before = Platform::Utf16Length(this->text_);
-  bool changed = this->NormalizeTo(kWideStreamLimit);
-  const std::size_t after = Platform::Utf16Length(this->text_);
-  // A zero character that ends the text earlier is no loss worth a line; the limit is (a cut
-  // before a surrogate pair stops one unit short of it).
-  if (changed && before > kWideStreamLimit && after + 1 >= kWideStreamLimit) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(
-        0x2004, L"TBVarString<%d>::Normalize - text of %u code units cut to %u, the most its stream form holds",
-        N, static_cast<unsigned>(before), static_cast<unsigned>(after));
-  }
-  return changed;
+  // The object keeps all N characters; only the wide stream form is cut (GetStreamData).
+  return this->NormalizeTo(N);
 }
 
 template <int N>
@@ -307,6 +295,7 @@ void TBVarString<N>::SetStreamData(TBlockFilter*, bool wide, std::uint8_t, bool 
 template class TBVarString<1>;
 template class TBVarString<16>;
 template class TBVarString<100>;
+template class TBVarString<127>;
 template class TBVarString<255>;
 
 // ---- TBString<N> ----

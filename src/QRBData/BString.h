@@ -129,10 +129,11 @@ extern template class TBBaseString<1, 0>;
 extern template class TBBaseString<16, 0>;
 extern template class TBBaseString<32, 0>;
 extern template class TBBaseString<100, 0>;
+extern template class TBBaseString<127, 0>;
 extern template class TBBaseString<255, 0>;
 
 // A string of at most N code units, streamed with a one-byte length prefix. The wide form holds
-// at most 127 code units, so a longer text is cut to that when it is set.
+// at most 127 code units: a longer text streams its first 127 and keeps the rest in memory.
 template <int N>
 class TBVarString : public TBBaseString<N, 0> {
  public:
@@ -164,6 +165,7 @@ class TBVarString : public TBBaseString<N, 0> {
 extern template class TBVarString<1>;
 extern template class TBVarString<16>;
 extern template class TBVarString<100>;
+extern template class TBVarString<127>;
 extern template class TBVarString<255>;
 
 // A string streamed in exactly N character positions, padded with zeros.

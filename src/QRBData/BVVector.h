@@ -95,6 +95,8 @@ class TBVVector : public TBVBaseVector<T> {
   T GetDefaultValue() override { return T(); }
   // Null: nothing changes.
   virtual void CopyFrom(const TBVVector<T>* source);
+  // The generic copy through a stream stays reachable beside the value copy.
+  using TBlockObject::CopyFrom;
 };
 
 using THexUint = THexNum<std::uint32_t>;

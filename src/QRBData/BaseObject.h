@@ -10,12 +10,18 @@ namespace Qrbutil_ns {
 class TQRBSyncObject;
 }
 
+namespace Platform {
+class Stream;
+}
+
 namespace Bo_ns {
 
 class TBlockFilter;
 class IBlockObject;
 class IBOBaseVector;
 class IUID;
+class TUID;
+class TBOBaseVector;
 struct TBlockFilterVersion;
 
 // The child list of a block object, in insertion order; the children are not owned by it.
@@ -51,7 +57,17 @@ class IBlockObjectChild {
   ~IBlockObjectChild() = default;
 };
 
-class IBlockObject {
+// What identifies a data object anywhere in the application: the path of IDs from its root.
+class IDataID {
+ public:
+  virtual bool GetUID(IUID* uid) = 0;
+  virtual bool GetUIDAsTUID(TUID* uid) = 0;
+
+ protected:
+  ~IDataID() = default;
+};
+
+class IBlockObject : public IDataID {
  public:
   // Owners destroy their elements through this interface, so the destructor must be virtual.
   virtual ~IBlockObject() = default;
@@ -108,10 +124,30 @@ class IBlockObject {
                        std::uint32_t option, std::int32_t blockSize, bool largeBlock) = 0;
   virtual void EndIO(TBlockFilter*& filter) = 0;
   virtual void ClearWithoutNotify() = 0;
+  // Copies through memory in the 32-bit binary format (see the static CopyFrom).
+  virtual void CopyFrom(IBlockObject* source, const TBlockFilterVersion* versions = nullptr) = 0;
+  // Whether both stream to the same bytes.
+  virtual bool IsEqualTo(IBlockObject* other, const TBlockFilterVersion* versions = nullptr) = 0;
+  // The object as an XML text (element "DebugObject"), or written to a file in that form.
+  virtual std::wstring GetDebugText(const TBlockFilterVersion* versions = nullptr) = 0;
+  virtual void DebugToFile(const std::wstring& fileName, const TBlockFilterVersion* versions = nullptr) = 0;
+  virtual std::int16_t FromBuffer(const void* buffer, std::size_t count, const TBlockFilterVersion* versions) = 0;
+  virtual bool FromBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions,
+                                std::uint32_t extraMode) = 0;
+  virtual bool ToBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions) = 0;
   virtual std::wstring GetClassName() = 0;
+  // Addressing by UID: asked of the object whose ID is the UID's first ID.
+  virtual IBlockObject* GetByUID(TUID* uid) = 0;
+  virtual IBlockObject* AddByUID(TUID* uid) = 0;
+  virtual IBlockObject* AddByParent(TBOBaseVector* vector) = 0;
+  virtual IBlockObject* UpdateByUIDFromStream(TUID* uid, Platform::Stream* stream,
+                                              const TBlockFilterVersion* versions) = 0;
+  virtual IBlockObject* UpdateOrAddObject(IBlockObject* source, const TBlockFilterVersion* versions) = 0;
+  virtual bool DeleteByUID(TUID* uid) = 0;
   virtual bool NotifyChanging(IBlockObject* changed) = 0;
   virtual bool NotifyChanged(IBlockObject* changed) = 0;
   virtual TBlockFilter* GetCurrentFilter() = 0;
+  virtual bool ValidateChildIDs() = 0;
   virtual std::uint16_t GetOptions() = 0;
   virtual void SetOptions(std::uint16_t options) = 0;
   virtual bool UnRegisterObject() = 0;
@@ -159,9 +195,18 @@ class IBBaseContainer {
   ~IBBaseContainer() = default;
 };
 
+class TObjectsList;
+// Whether FillObjectsListIf takes the element at index.
+using TBOAcceptFunction = bool (*)(IBlockObject* element, int index, void* userData);
+
 class IBOBaseVector : public IBBaseContainer {
  public:
   virtual int GetIndexOf(IBlockObject* element) = 0;
+
+  // One item per element (value the ID, caption the unique name), appended to the list.
+  virtual void FillObjectsList(TObjectsList*) {}
+  virtual bool AddToObjectsList(TObjectsList*, std::uint32_t) { return false; }
+  virtual void FillObjectsListIf(TObjectsList*, TBOAcceptFunction, void*) {}
 
   virtual IBlockObject* GetByID(std::uint32_t) { return nullptr; }
   virtual IBOBaseVector* GetBOBaseVectorIntf3() { return this; }

@@ -18,13 +18,18 @@ class TBaseObjectVector : public TBOVector<T, 0, 0> {
   // for the element types whose lists the broker creates with parameters.
   TBaseObjectVector(IBlockObject* parent, const TQRBVarParam& params);
 
-  const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TBaseObjectVector"; }
+  const wchar_t* GetQualifiedClassName() override;
   IBlockObject* CreateElem() override;
   // 1: by ID; 2 and 3: by the edit object's name, ascending and descending.
   void Sort(int kind) override;
   const TQRBClassID* GetClassID() override { return ElemClassID; }
+  // Appends one element per item, each given the item's value as its ID.
+  virtual void AddFromObjectsList(const TObjectsList* list);
 
  protected:
+  // Items hold the elements as edit objects (null for an element that is none).
+  void AddListItem(TObjectsList* list, IBlockObject* element) override;
+
   const TQRBClassID* ElemClassID;
 };
 

@@ -1,16 +1,31 @@
 #include "QRBData/BlockContainer.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "Platform/Format.h"
+#include "Platform/Text.h"
 #include "QRBData/BOVector.h"
+#include "QRBData/ObjectIDSchema.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
 
 using Qrbutil_ns::TBAutoLock;
+
+std::wstring SourceTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return Platform::FromUtf8(status == 0 && name ? name.get() : type.name());
+}
 
 // ---- TBBaseContainer ----
 
@@ -196,6 +211,15 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   delete element;
 }
 
+void TBOBaseVector::RemoveChild(IBlockObject* child) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::RemoveChild"));
+  if (child) {
+    auto entry = IDMap.find(child->GetID());
+    if (entry != IDMap.end() && entry->second == child) IDMap.erase(entry);
+  }
+  TBBaseContainer::RemoveChild(child);
+}
+
 void TBOBaseVector::Clear() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
   IBlockObject* self = this;
@@ -214,7 +238,11 @@ void TBOBaseVector::ClearWithoutNotify() {
   for (int i = static_cast<int>(Elements.size()) - 1; i >= 0; --i) {
     if (static_cast<std::size_t>(i) >= Elements.size()) continue;
     IBlockObject* element = Elements[static_cast<std::size_t>(i)];
-    if (element && IBlockObject::IsBlockObject(element, QRB_LOCK_SITE("TBOBaseVector::ClearWithoutNotify"))) {
+    // Before the framework starts (or after it ended) no registry can vouch for an element;
+    // the vector's own elements are then taken as they are, or they would leak.
+    const bool live = element && (!IsQRBDataInitialized() ||
+                                  IBlockObject::IsBlockObject(element, QRB_LOCK_SITE("TBOBaseVector::ClearWithoutNotify")));
+    if (live) {
       RemoveAt(i);
       // The destructor tells the observer; telling it here as well would report it twice.
       if (element->GetParent() == self) delete element;
@@ -285,6 +313,50 @@ std::uint32_t TBOBaseVector::GetLowestUniqueID(const std::uint32_t& lower) {
 
 int TBOBaseVector::GetFreeIDCount(std::uint32_t lower, std::uint32_t upper) {
   return static_cast<int>(upper - lower - Size());
+}
+
+int IIDSpace::GetFreeIDCount(const TObjectIDSchema& schema) {
+  return GetFreeIDCount(schema.lowestID, schema.highestID);
+}
+
+void TBOBaseVector::AddListItem(TObjectsList* list, IBlockObject* element) {
+  const std::wstring name = element ? element->GetUniqueName() : std::wstring();
+  list->Add(TListObject(element, element ? static_cast<std::int32_t>(element->GetID()) : 0, name.c_str(), 0));
+}
+
+void TBOBaseVector::FillObjectsList(TObjectsList* list) {
+  if (!list) return;
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::FillObjectsList"));
+  list->PrepareFill(list->Count() + Size());
+  for (IBlockObject* element : Elements) AddListItem(list, element);
+}
+
+void TBOBaseVector::FillObjectsListIf(TObjectsList* list, TBOAcceptFunction accept, void* userData) {
+  if (!list) return;
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::FillObjectsListIf"));
+  std::vector<std::uint32_t> accepted;
+  for (std::size_t i = 0; i < Elements.size(); ++i)
+    if (!accept || accept(Elements[i], static_cast<int>(i), userData)) accepted.push_back(static_cast<std::uint32_t>(i));
+  list->PrepareFill(list->Count() + static_cast<std::uint32_t>(accepted.size()));
+  for (std::uint32_t index : accepted) AddListItem(list, GetByIndex(index));
+}
+
+bool TBOBaseVector::AddToObjectsList(TObjectsList* list, std::uint32_t index) {
+  if (!list) return false;
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::AddToObjectsList"));
+  if (index >= Size()) return false;
+  AddListItem(list, Elements[index]);
+  return true;
+}
+
+void TBOBaseVector::Append(const IBOBaseVector* other) {
+  if (!other || other == static_cast<const IBOBaseVector*>(this)) return;
+  auto* source = const_cast<IBOBaseVector*>(other);
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Append"));
+  for (std::uint32_t i = 0; i < source->Size(); ++i) {
+    IBlockObject* element = InsertNew(-1);
+    if (element) element->CopyFrom(source->GetByIndex(i), nullptr);
+  }
 }
 
 IBlockObject* TBOBaseVector::FindIf(IBlockObjectPredicate& predicate) {

@@ -3,6 +3,7 @@
 // ID-space queries through which item-ID providers choose free IDs.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockObject.h"
@@ -14,6 +15,10 @@ namespace Bo_ns {
 inline constexpr TQRBClassID ClassID_TBBaseContainer =
     MakeClassID(0x776A23A8, 0xA2C0, 0x4DD2, {0xCA, 0xB0, 0x74, 0x4A, 0x19, 0x2A, 0xF4, 0x00});
 
+// The source-code name of a type ("Bo_ns::TBlockMsg"), as template containers show their
+// element type in their class texts.
+std::wstring SourceTypeName(const std::type_info& type);
+
 // A predicate over elements, for FindIf.
 class IBlockObjectPredicate {
  public:
@@ -22,6 +27,8 @@ class IBlockObjectPredicate {
  protected:
   ~IBlockObjectPredicate() = default;
 };
+
+class TObjectIDSchema;
 
 class IIDSpace {
  public:
@@ -32,6 +39,8 @@ class IIDSpace {
   virtual void RecalcIDs(std::uint32_t start) = 0;
   // A schema's upper ID bound minus its lower bound minus the number of elements; may be negative.
   virtual int GetFreeIDCount(std::uint32_t lower, std::uint32_t upper) = 0;
+  // The same over the schema's ID range.
+  virtual int GetFreeIDCount(const TObjectIDSchema& schema);
 
  protected:
   ~IIDSpace() = default;

@@ -122,10 +122,10 @@ TBlockObject::~TBlockObject() {
     TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::~TBlockObject"));
     if (AllInstances) {
       auto it = AllInstances->find(static_cast<IBlockObject*>(this));
-      if (it != AllInstances->end()) {
-        AllInstances->erase(it);
-      } else {
+      if (it == AllInstances->end()) {
         Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not valid!");
+      } else if (AllInstances->erase(static_cast<IBlockObject*>(this)) != 1) {
+        Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not found in global registration!");
       }
     }
   }

@@ -3,6 +3,7 @@
 // options word and flags, a unique name and path, membership in the registry of live
 // instances, and one description of its fields (DoIOObject) that every block filter walks.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "QRBData/BaseObject.h"
@@ -17,6 +18,8 @@ namespace Bo_ns {
 class IUID;
 class TUID;
 class TBOBaseVector;
+class ITreeObject;
+class TObjectsList;
 struct TBlockFilterVersion;
 
 class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, public IBlockObjectChild {
@@ -98,25 +101,26 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   std::uint8_t GetFlags() const { return flags_; }
 
   // Addressing by UID (UIDNavigation.cpp).
-  virtual bool GetUID(IUID* uid);
-  bool GetUIDAsTUID(TUID* uid);
-  // Asked of the object whose ID is the UID's first ID.
-  virtual IBlockObject* GetByUID(TUID* uid);
-  virtual IBlockObject* AddByUID(TUID* uid);
-  virtual IBlockObject* AddByParent(TBOBaseVector* vector);
-  virtual IBlockObject* UpdateByUIDFromStream(TUID* uid, Platform::Stream* stream,
-                                              const TBlockFilterVersion* versions);
-  virtual IBlockObject* UpdateOrAddObject(IBlockObject* source, const TBlockFilterVersion* versions);
-  virtual bool DeleteByUID(TUID* uid);
+  bool GetUID(IUID* uid) override;
+  bool GetUIDAsTUID(TUID* uid) override;
+  IBlockObject* GetByUID(TUID* uid) override;
+  IBlockObject* AddByUID(TUID* uid) override;
+  IBlockObject* AddByParent(TBOBaseVector* vector) override;
+  IBlockObject* UpdateByUIDFromStream(TUID* uid, Platform::Stream* stream,
+                                      const TBlockFilterVersion* versions) override;
+  IBlockObject* UpdateOrAddObject(IBlockObject* source, const TBlockFilterVersion* versions) override;
+  bool DeleteByUID(TUID* uid) override;
 
   // Streams, copies and comparison (ObjectStreams.cpp).
-  virtual bool FromBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions,
-                                std::uint32_t extraMode);
-  virtual bool ToBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions);
-  virtual std::int16_t FromBuffer(const void* buffer, std::size_t count, const TBlockFilterVersion* versions);
-  virtual void CopyFrom(IBlockObject* source, const TBlockFilterVersion* versions = nullptr);
-  virtual bool IsEqualTo(IBlockObject* other, const TBlockFilterVersion* versions = nullptr);
-  virtual bool ValidateChildIDs();
+  bool FromBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions,
+                        std::uint32_t extraMode) override;
+  bool ToBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions) override;
+  std::int16_t FromBuffer(const void* buffer, std::size_t count, const TBlockFilterVersion* versions) override;
+  void CopyFrom(IBlockObject* source, const TBlockFilterVersion* versions = nullptr) override;
+  bool IsEqualTo(IBlockObject* other, const TBlockFilterVersion* versions = nullptr) override;
+  std::wstring GetDebugText(const TBlockFilterVersion* versions = nullptr) override;
+  void DebugToFile(const std::wstring& fileName, const TBlockFilterVersion* versions = nullptr) override;
+  bool ValidateChildIDs() override;
 
  private:
   std::wstring uniqueName_;
@@ -132,5 +136,11 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   // The class-name prefix that an element of an object vector keeps for its lifetime.
   std::wstring classNamePrefix_;
 };
+
+// "[" then "<id>-" for each ID in ascending order, then "]".
+std::wstring IDSetToText(const std::set<std::uint32_t>& ids);
+// Appends an item for each tree child of node that is an edit object (the edit object alone,
+// not owned); the number appended.
+unsigned FillListWithEditObjects(ITreeObject* node, TObjectsList* list);
 
 }  // namespace Bo_ns

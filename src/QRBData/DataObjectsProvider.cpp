@@ -51,15 +51,23 @@ Platform::LResult TQRBDataObjectsProvider::HandleMessage(std::uint32_t message, 
                                                          Platform::LParam) {
   if (message != QRB_MSG_UID_REQUEST) return 0;
   auto* request = reinterpret_cast<TUIDRequest*>(wParam);
-  if (data_->roots.empty() || !request || !request->uid || request->uid->Count() == 0) return 0;
-  auto found = data_->roots.find(request->uid->At(0));
-  if (found == data_->roots.end()) return 0;
-  if (auto* root = dynamic_cast<TBlockObject*>(found->second)) request->result = root->GetByUID(request->uid);
+  if (!request || !request->uid || request->uid->Count() == 0) return 0;
+  IBlockObject* root = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    auto found = data_->roots.find(request->uid->At(0));
+    if (found == data_->roots.end()) return 0;
+    root = found->second;
+  }
+  // The walk below the root takes the objects' own locks; holding the provider's lock over it
+  // would order it before theirs, while a destroyed object reports here under its own.
+  if (auto* block = dynamic_cast<TBlockObject*>(root)) request->result = block->GetByUID(request->uid);
   return 1;
 }
 
 bool TQRBDataObjectsProvider::RegisterReference(IUIDAuto* reference, bool add) {
   if (!reference || !reference->GetData()) return false;
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   bool changed = false;
   for (const TUIDAutoItem& item : reference->GetData()->chain) {
     if (!item.object) continue;
@@ -79,6 +87,7 @@ bool TQRBDataObjectsProvider::RegisterReference(IUIDAuto* reference, bool add) {
 }
 
 bool TQRBDataObjectsProvider::DropReferences(IBlockObject* object) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   auto entry = data_->references.find(object);
   if (entry == data_->references.end()) return false;
   const std::size_t count = entry->second.size();
@@ -93,6 +102,7 @@ bool TQRBDataObjectsProvider::DropReferences(IBlockObject* object) {
 
 void TQRBDataObjectsProvider::ObjectDestroyed(IBlockObject* object) {
   if (!object) return;
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   ++deleted_;
   const std::uint16_t options = object->GetOptions();
   if (options & BO_OPT_UID_REF_TARGET) DropReferences(object);
@@ -100,24 +110,36 @@ void TQRBDataObjectsProvider::ObjectDestroyed(IBlockObject* object) {
 }
 
 void TQRBDataObjectsProvider::ObjectDeleted(IBlockObject* object) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   if (object && (object->GetOptions() & BO_OPT_UID_REF_TARGET)) DropReferences(object);
 }
 
 bool TQRBDataObjectsProvider::ObjectCreated(bool counted) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   if (counted) ++created_;
   return true;
 }
 
 void TQRBDataObjectsProvider::ObjectIDChanged(IBlockObject* object, std::uint32_t oldID, std::uint32_t) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   if (!object || !(object->GetOptions() & BO_OPT_REGISTERED_ROOT)) return;
   data_->roots.erase(oldID);
   data_->roots[object->GetID()] = object;
 }
 
-unsigned TQRBDataObjectsProvider::GetReferencedCount() const { return static_cast<unsigned>(data_->references.size()); }
+unsigned TQRBDataObjectsProvider::GetReferencedCount() const {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  return static_cast<unsigned>(data_->references.size());
+}
+
+std::int64_t TQRBDataObjectsProvider::GetDeletedCount() const {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  return deleted_;
+}
 
 bool TQRBDataObjectsProvider::RegisterRoot(IBlockObject* object, bool add) {
   if (!object) return false;
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   if (add) {
     data_->roots[object->GetID()] = object;
     SetOption(object, BO_OPT_REGISTERED_ROOT, true);
@@ -131,11 +153,13 @@ bool TQRBDataObjectsProvider::RegisterRoot(IBlockObject* object, bool add) {
 }
 
 IBlockObject* TQRBDataObjectsProvider::GetRoot(std::uint32_t id) const {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   auto entry = data_->roots.find(id);
   return entry == data_->roots.end() ? nullptr : entry->second;
 }
 
 std::wstring TQRBDataObjectsProvider::GetStatistics() const {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   return Platform::FormatW(L"\nRoots-NOW: %u\nReferenced-NOW: %u\nCreated: %lli\nDeleted: %lli",
                            static_cast<unsigned>(data_->roots.size()), GetReferencedCount(),
                            static_cast<long long>(created_), static_cast<long long>(deleted_));

@@ -4,6 +4,7 @@
 // when their targets go, and counts of destroyed objects.
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -42,12 +43,16 @@ class TQRBDataObjectsProvider : public IQRBDataObjects {
   bool FindReferencedObject(const TQRBClassID* classID, TUID* uid, IBlockObject*& object, std::uint32_t id);
 
   IBlockObject* GetRoot(std::uint32_t id) const;
-  std::int64_t GetDeletedCount() const { return deleted_; }
+  std::int64_t GetDeletedCount() const;
 
  private:
   bool DropReferences(IBlockObject* object);
   Platform::LResult HandleMessage(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
 
+  // Objects are destroyed, renumbered and referenced on any thread, and the look-up message
+  // runs on the main one: every map and counter is read and changed under this lock. It is
+  // recursive because dropping a reference unregisters it again through RegisterReference.
+  mutable std::recursive_mutex lock_;
   TQRBDataObjectsProviderData* data_;
   Platform::Dispatcher::ReceiverId receiver_ = 0;
   std::int64_t created_ = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "QRBData/BaseObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/ObjectRegistry.h"
 
 namespace Bo_ns {
@@ -61,6 +62,13 @@ IQRBClass* TQRBEditObjectDummy::Clone() {
   if (copy && copy->GetClassInfo() == infoCopy.get()) infoCopy.release();
   if (copy) copy->Assign(this);
   return copy;
+}
+
+bool ContainsSameEditObject(const TObjectsList* list, IQRBEditObject* object) {
+  if (!list || !object) return false;
+  for (auto it = list->BeginConst(); it != list->EndConst(); ++it)
+    if (IQRBEditObject* held = it->TryGetEditObject(); held && held->IsSameObject(object)) return true;
+  return false;
 }
 
 }  // namespace Bo_ns

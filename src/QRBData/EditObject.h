@@ -11,6 +11,7 @@ namespace Bo_ns {
 class IBBaseContainer;
 class IBlockObject;
 class TBVarString2;
+class TObjectsList;
 
 class IQRBEditObject {
  public:
@@ -98,5 +99,9 @@ class TQRBEditObjectDummy : public TQRBEditObject, public IQRBClass {
   std::int32_t value_ = 0;
   void* object_ = nullptr;
 };
+
+// Whether an item of the list added as an edit object holds one that IsSameObject accepts
+// object as; false for a null list or object.
+bool ContainsSameEditObject(const TObjectsList* list, IQRBEditObject* object);
 
 }  // namespace Bo_ns

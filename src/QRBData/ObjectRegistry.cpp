@@ -13,6 +13,7 @@
 #include "QRBData/HexUintIDs.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemID.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectTag.h"
 #include "QRBData/Password.h"
@@ -93,6 +94,15 @@ IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name) {
   TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
   auto it = UniqueNames().find(key);
   return it == UniqueNames().end() ? nullptr : static_cast<IBlockObject*>(it->second);
+}
+
+unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list, const std::wstring& name) {
+  IBlockObject* target = NameKey(name).empty() ? root : GetBlockObjectByUniqueName(name);
+  auto* vector = dynamic_cast<IBOBaseVector*>(target);
+  if (!vector) return 0;
+  if (!list) return vector->Size();
+  vector->FillObjectsList(list);
+  return list->Count();
 }
 
 bool IsQRBDataInitialized() { return g_initialized; }

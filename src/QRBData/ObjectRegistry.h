@@ -14,6 +14,7 @@ namespace Bo_ns {
 
 class IBlockObject;
 class TBlockObject;
+class TObjectsList;
 
 using TBoPtrSet = std::set<IBlockObject*>;
 using TBoNameMap = std::map<std::wstring, TBlockObject*>;
@@ -55,6 +56,9 @@ TBoNameMap& UniqueNames();
 
 // Leading "$" characters are ignored and the look-up ignores case ("$dev3.unit12").
 IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name);
+// Lists the elements of the object vector registered under name (root itself for an empty
+// name): the list's count afterwards, the vector's size without a list, 0 for no vector.
+unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list, const std::wstring& name);
 
 bool IsQRBDataInitialized();
 // Creates the class broker and the instance registry and registers the built-in classes; runs once.

@@ -7,11 +7,16 @@
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/TreeObject.h"
 #include "QRBData/UID.h"
+#include "QRBData/XMLFilter.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -20,6 +25,7 @@ namespace Bo_ns {
 namespace {
 
 const wchar_t* const kCopyBlockName = L"BO";
+const wchar_t* const kDebugElement = L"DebugObject";
 
 struct FilterDeleter {
   void operator()(TBlockFilter* filter) const {
@@ -139,6 +145,30 @@ bool TBlockObject::IsEqualTo(IBlockObject* other, const TBlockFilterVersion* ver
   return Qrbutil_ns::CalcStreamCRC32(otherStream, 0) == Qrbutil_ns::CalcStreamCRC32(ownStream, 0);
 }
 
+std::wstring TBlockObject::GetDebugText(const TBlockFilterVersion* versions) {
+  Platform::MemoryStream stream;
+  {
+    TXMLFilter filter(&stream, 9, versions);
+    filter.Write(kDebugElement, this);
+  }
+  const std::vector<std::uint8_t>& bytes = stream.Bytes();
+  // The document is UTF-16LE behind a byte-order mark, which the text leaves out.
+  const std::size_t skip = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE ? 2 : 0;
+  if (bytes.size() <= skip) return std::wstring();
+  return Platform::FromUtf16LE(bytes.data() + skip, bytes.size() - skip);
+}
+
+void TBlockObject::DebugToFile(const std::wstring& fileName, const TBlockFilterVersion* versions) {
+  try {
+    Platform::FileStream file(std::filesystem::path(fileName), Platform::FileStream::Mode::Create);
+    TXMLFilter filter(&file, 0, versions);
+    filter.Write(kDebugElement, this);
+  } catch (const std::exception& error) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"Error: %s",
+                                             Platform::FromUtf8(error.what()).c_str());
+  }
+}
+
 bool TBlockObject::ValidateChildIDs() {
   std::map<std::uint32_t, std::deque<IBlockObject*>> byID;
   std::deque<IBlockObject*> children;
@@ -159,7 +189,7 @@ bool TBlockObject::ValidateChildIDs() {
                                   static_cast<unsigned>(objects.size()));
       for (IBlockObject* child : objects) {
         TUID uid;
-        if (auto* block = dynamic_cast<TBlockObject*>(child)) block->GetUID(&uid);
+        child->GetUIDAsTUID(&uid);
         report += Platform::FormatW(L"\n%s, uid%s", child->GetClassName().c_str(), uid.GetAsText().c_str());
       }
     }
@@ -170,7 +200,7 @@ bool TBlockObject::ValidateChildIDs() {
     valid = false;
   }
   for (IBlockObject* child : children)
-    if (auto* block = dynamic_cast<TBlockObject*>(child); block && !block->ValidateChildIDs()) valid = false;
+    if (!child->ValidateChildIDs()) valid = false;
   return valid;
 }
 
@@ -178,6 +208,18 @@ std::wstring IDSetToText(const std::set<std::uint32_t>& ids) {
   std::wstring text = L"[";
   for (std::uint32_t id : ids) text += Platform::FormatW(L"%d-", static_cast<int>(id));
   return text + L"]";
+}
+
+unsigned FillListWithEditObjects(ITreeObject* node, TObjectsList* list) {
+  if (!node || !list) return 0;
+  unsigned added = 0;
+  for (unsigned i = 0; i < node->GetTreeChildCount(); ++i) {
+    auto* editObject = dynamic_cast<IQRBEditObject*>(node->GetTreeChild(i));
+    if (!editObject) continue;
+    list->Add(TListObject(editObject));
+    ++added;
+  }
+  return added;
 }
 
 }  // namespace Bo_ns

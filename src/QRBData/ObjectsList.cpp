@@ -1,29 +1,16 @@
 #include "QRBData/ObjectsList.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BString.h"
+#include "QRBData/BlockContainer.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/StrUtils.h"
 
 namespace Bo_ns {
-
-namespace {
-
-// "Bo_ns::IBlockObject" rather than the compiler's mangled name.
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                              std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
-}  // namespace
 
 // ---- TListObject ----
 
@@ -131,8 +118,8 @@ void TListObject::TakeClone(void* object, TListToClass toClass, TListFromClass f
 }
 
 void TListObject::ReportReadAsOtherType(const std::type_info& requested) const {
-  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TObjectsList element was added as interface '%S' but read as '%S'",
-                                           TypeName(GetAddedType()).c_str(), TypeName(requested).c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TObjectsList element was added as interface '%s' but read as '%s'",
+                                           SourceTypeName(GetAddedType()).c_str(), SourceTypeName(requested).c_str());
 }
 
 // ---- TObjectsList ----
@@ -308,6 +295,21 @@ void TObjectsList::Sort() {
 bool ListObject_FindIF_Caption::operator()(const TListObject& item) const {
   if (ignoreCase) return Platform::CompareNoCase(item.GetCaption(), caption) == 0;
   return caption == item.GetCaption();
+}
+
+namespace {
+
+std::wstring PropertyTextOf(const TListObject& item, const std::wstring& name) {
+  auto* manager = dynamic_cast<IQRBPropertyManager*>(item.TryGetEditObject());
+  return manager ? manager->GetPropertyText(name.c_str(), nullptr, std::wstring()) : std::wstring();
+}
+
+}  // namespace
+
+bool CompareByPropertyText::operator()(const TListObject& a, const TListObject& b) const {
+  const std::wstring left = PropertyTextOf(a, propertyName);
+  const std::wstring right = PropertyTextOf(b, propertyName);
+  return descending ? right < left : left < right;
 }
 
 }  // namespace Bo_ns

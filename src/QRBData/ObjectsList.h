@@ -282,6 +282,16 @@ struct MatchValuePair {
   std::int32_t subValue;
 };
 
+// By the text of one property of each item's edit object (exact code-unit order); an item
+// without edit object or property manager has the empty text.
+struct CompareByPropertyText {
+  CompareByPropertyText(const std::wstring& propertyName, bool descending)
+      : propertyName(propertyName), descending(descending) {}
+  bool operator()(const TListObject& a, const TListObject& b) const;
+  std::wstring propertyName;
+  bool descending;
+};
+
 // By the position of each value in a reference list; values it lacks come last.
 struct CompareByReferenceOrder {
   explicit CompareByReferenceOrder(const TObjectsList& reference) : reference(&reference) {}

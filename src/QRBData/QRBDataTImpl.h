@@ -14,6 +14,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/BVVector.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -134,9 +135,24 @@ T* InsertIntoStore(S& store, std::uint32_t index, const T& copy) {
   return &*store.insert(store.begin() + static_cast<std::ptrdiff_t>(index), copy);
 }
 
+// What the index operator answers on an empty vector: a default value, fresh on every call,
+// so that a caller writing through it changes no element and no other caller's answer.
+template <typename T>
+T& EmptyFallback() {
+  static thread_local T fallback;
+  fallback = T();
+  return fallback;
+}
+
 }  // namespace vvimpl
 
 // ---- TBOSortedBaseVector ----
+
+template <int Sorted>
+const wchar_t* TBOSortedBaseVector<Sorted>::GetQualifiedClassName() {
+  static const std::wstring name = L"Bo_ns::TBOSortedBaseVector<" + std::to_wstring(Sorted) + L">";
+  return name.c_str();
+}
 
 template <int Sorted>
 void TBOSortedBaseVector<Sorted>::ReserveID(IBlockObject* element, std::uint32_t oldID) {
@@ -241,7 +257,20 @@ T* TBOVector<T, ID_T, Sorted>::operator[](std::uint32_t index) const {
   return (*const_cast<TBOVector*>(this))[index];
 }
 
+template <typename T, int ID_T, int Sorted>
+const wchar_t* TBOVector<T, ID_T, Sorted>::GetQualifiedClassName() {
+  static const std::wstring name = L"Bo_ns::TBOVector<" + SourceTypeName(typeid(T)) + L"," + std::to_wstring(ID_T) +
+                                   L"," + std::to_wstring(Sorted) + L">";
+  return name.c_str();
+}
+
 // ---- TBaseObjectVector ----
+
+template <typename T>
+const wchar_t* TBaseObjectVector<T>::GetQualifiedClassName() {
+  static const std::wstring name = L"Bo_ns::TBaseObjectVector<" + SourceTypeName(typeid(T)) + L">";
+  return name.c_str();
+}
 
 template <typename T>
 IBlockObject* TBaseObjectVector<T>::CreateElem() {
@@ -250,6 +279,21 @@ IBlockObject* TBaseObjectVector<T>::CreateElem() {
   auto* element = dynamic_cast<IBlockObject*>(created);
   if (element) element->SetParent(this);
   return element;
+}
+
+template <typename T>
+void TBaseObjectVector<T>::AddListItem(TObjectsList* list, IBlockObject* element) {
+  const std::wstring name = element ? element->GetUniqueName() : std::wstring();
+  list->Add(TListObject(dynamic_cast<IQRBEditObject*>(element), element ? static_cast<std::int32_t>(element->GetID()) : 0,
+                        name.c_str(), 0));
+}
+
+template <typename T>
+void TBaseObjectVector<T>::AddFromObjectsList(const TObjectsList* list) {
+  if (!list) return;
+  for (std::uint32_t i = 0; i < list->Count(); ++i)
+    if (IBlockObject* element = this->InsertNew(-1))
+      element->SetID(static_cast<std::uint32_t>(list->GetItemConst(i).GetValue()), 0);
 }
 
 template <typename T>
@@ -452,7 +496,8 @@ T& TBVBaseVector<T>::operator[](std::uint32_t index) {
                                              GetUniquePath().c_str(), GetClassName().c_str());
     index = 0;
   }
-  return Store.at(index);
+  if (Store.empty()) return vvimpl::EmptyFallback<T>();
+  return Store[index];
 }
 
 template <typename T>
@@ -460,7 +505,8 @@ const T& TBVBaseVector<T>::operator[](std::uint32_t index) const {
   auto* self = const_cast<TBVBaseVector*>(this);
   Qrbutil_ns::TBAutoLock lock(self, false, QRB_LOCK_SITE("operator Bo_ns::TBVBaseVector<T>::[]"));
   if (index >= Store.size()) index = 0;
-  return Store.at(index);
+  if (Store.empty()) return vvimpl::EmptyFallback<T>();
+  return Store[index];
 }
 
 template <typename T>

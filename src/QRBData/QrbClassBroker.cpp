@@ -32,7 +32,11 @@ void TQRBClassInfo::SetFlag(std::uint8_t flag, bool on) {
 }
 
 bool TQRBClassInfo::operator==(const TQRBClassInfo& other) const {
-  return *classID_ == *other.classID_ && GetParamCount() == other.GetParamCount();
+  if (!(*classID_ == *other.classID_) || GetParamCount() != other.GetParamCount()) return false;
+  // Only the first four parameters tell two infos apart.
+  for (int i = 0; i < GetParamCount() && i < 4; ++i)
+    if (!(GetParam(static_cast<std::uint32_t>(i)) == other.GetParam(static_cast<std::uint32_t>(i)))) return false;
+  return true;
 }
 
 // ---- IQRBClass ----
@@ -75,6 +79,11 @@ IQRBClass* IQRBClass::Clone(std::uint32_t) { return Clone(); }
 bool IQRBClass::IsValueType() { return false; }
 
 void IQRBClass::SetClassInfo(const TQRBClassID* classID) { classInfo_->SetClassID(classID ? classID : &EmptyClassID); }
+
+void IQRBClass::SetClassInfo(const TQRBClassID* classID, const TQRBVarParam& params) {
+  SetClassInfo(classID);
+  classInfo_->SetParams(params);
+}
 
 void IQRBClass::AssignClassInfo(const IQRBClass& other) {
   if (classInfo_ != other.classInfo_) *classInfo_ = *other.classInfo_;

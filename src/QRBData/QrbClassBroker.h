@@ -101,6 +101,8 @@ class IQRBClass {
   virtual IQRBClass* Clone(std::uint32_t options);
 
   void SetClassInfo(const TQRBClassID* classID);
+  // The held info takes the class ID and the parameters; its flags stay.
+  void SetClassInfo(const TQRBClassID* classID, const TQRBVarParam& params);
   void AssignClassInfo(const IQRBClass& other);
 
  private:

@@ -67,11 +67,13 @@ bool TQRBResultInfo::Assign(IQRBClass* other) {
 IQRBClass* TQRBResultInfo::Clone() {
   TQRBClassBroker* broker = GetQRBClassBroker();
   IQRBClass* copy = nullptr;
+  // A clone has no parent until a list inserts it: made under this one's parent it would be
+  // a second child with the same ID there.
   if (broker && broker->IsRegistered(&ClassID_TQRBResultInfo)) {
     TQRBClassInfo* info = nullptr;
-    copy = broker->Create(&ClassID_TQRBResultInfo, GetParent(), info, false);
+    copy = broker->Create(&ClassID_TQRBResultInfo, nullptr, info, false);
   } else {
-    copy = new TQRBResultInfo(GetParent());
+    copy = new TQRBResultInfo(nullptr);
   }
   if (copy) copy->Assign(this);
   return copy;

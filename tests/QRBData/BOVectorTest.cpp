@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "QRBData/BOVector.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
@@ -184,6 +187,11 @@ TEST(BOVector, IDSpaceQueries) {
   EXPECT_FALSE(v.ExistsID(4));
   EXPECT_EQ(v.GetFreeIDCount(1, 10), 6);
   EXPECT_EQ(v.GetFreeIDCount(1, 2), -2);
+  TObjectIDSchema wide(L"Wide", 0, 1, 10, 0, L"", 0, 0, nullptr, nullptr);
+  TObjectIDSchema narrow(L"Narrow", 0, 1, 2, 0, L"", 0, 0, nullptr, nullptr);
+  IIDSpace* space = v.GetIDSpace();
+  EXPECT_EQ(space->GetFreeIDCount(wide), 6);
+  EXPECT_EQ(space->GetFreeIDCount(narrow), -2);
 }
 
 TEST(BOVector, InsertBeyondSizeAppendsAndDeleteAnnouncesFirst) {
@@ -254,9 +262,9 @@ TEST(BOVector, SortByIDAndOtherKinds) {
 TEST(BOVector, ClassNameAndTypedIndexAccess) {
   Test_ns::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, nullptr, 0);
-  EXPECT_EQ(v.GetClassName(), L"TBOVector<>");
+  EXPECT_EQ(v.GetClassName(), L"TBOVector<Test_ns::TTestNode,0,0><>");
   TNodeVector named(nullptr, 0, L"Node", 0);
-  EXPECT_EQ(named.GetClassName(), L"TBOVector<Node>");
+  EXPECT_EQ(named.GetClassName(), L"TBOVector<Test_ns::TTestNode,0,0><Node>");
   EXPECT_EQ(named[0], nullptr);
   EXPECT_EQ(named.GetByIndex(0), nullptr);
 }
@@ -364,4 +372,150 @@ TEST(BaseObjectVector, SortsByNameOrdinallyWithUnnamedElementsLast) {
     EXPECT_EQ(NamesOf(v), c.expected) << c.kind;
     EXPECT_EQ(v.GetByIndex(3), firstUnnamed);
   }
+}
+
+TEST(BOVector, ElementsLeaveNoIndexEntryAndAreFreedAlsoWithoutTheFramework) {
+  {
+    Test_ns::TFrameworkScope scope;
+    TNodeVector v(nullptr, 0, L"Node", 0);
+    AddNode(v, 3);
+    // Built with the vector as parent and an ID, but never inserted.
+    delete new TTestNode(&v, 5);
+    EXPECT_EQ(v.IDMapEntry(5), nullptr);
+    EXPECT_EQ(v.IDMapSize(), 1u);
+    EXPECT_EQ(v.GetByID(5u), nullptr);
+  }
+  // Without the framework no registry can vouch for an element; the vector still frees its own.
+  ASSERT_FALSE(IsQRBDataInitialized());
+  std::vector<std::wstring>& log = Test_ns::BeforeDeleteLog();
+  log.clear();
+  bool destroyed = false;
+  struct TWatched : TTestNode {
+    explicit TWatched(IBlockObject* parent, bool* flag) : TTestNode(parent, 1), flag(flag) {}
+    ~TWatched() override { *flag = true; }
+    bool* flag;
+  };
+  {
+    TNodeVector v(nullptr, 0, L"Node", 0);
+    v.InsertElem(static_cast<std::uint32_t>(-1), new TWatched(&v, &destroyed), false);
+    EXPECT_EQ(v.Size(), 1u);
+  }
+  EXPECT_TRUE(destroyed);
+  // No notification: the elements were not announced.
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(BOVector, FillsObjectsListsWithItsElements) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  for (std::uint32_t id : {4u, 7u, 9u}) AddNode(v, id);
+  TObjectsList list;
+  list.Add(TListObject(99, L"kept"));
+  v.FillObjectsList(&list);
+  ASSERT_EQ(list.Count(), 4u);
+  EXPECT_EQ(list.GetItem(0).GetValue(), 99);
+  EXPECT_EQ(list.GetItem(2).GetValue(), 7);
+  EXPECT_EQ(list.GetItem(2).GetBlockObject(), v.GetByIndex(1));
+  EXPECT_STREQ(list.GetItem(2).GetCaption(), v.GetByIndex(1)->GetUniqueName().c_str());
+  EXPECT_EQ(list.GetItem(2).GetSubValue(), 0);
+  v.FillObjectsList(nullptr);
+
+  TObjectsList odd;
+  auto acceptOdd = [](IBlockObject* element, int, void* seen) {
+    ++*static_cast<int*>(seen);
+    return element->GetID() % 2 == 1;
+  };
+  int seen = 0;
+  v.FillObjectsListIf(&odd, acceptOdd, &seen);
+  EXPECT_EQ(seen, 3);
+  ASSERT_EQ(odd.Count(), 2u);
+  EXPECT_EQ(odd.GetItem(0).GetValue(), 7);
+  EXPECT_EQ(odd.GetItem(1).GetValue(), 9);
+
+  TObjectsList one;
+  EXPECT_TRUE(v.AddToObjectsList(&one, 2));
+  EXPECT_FALSE(v.AddToObjectsList(&one, 3));
+  EXPECT_FALSE(v.AddToObjectsList(nullptr, 0));
+  ASSERT_EQ(one.Count(), 1u);
+  EXPECT_EQ(one.GetItem(0).GetValue(), 9);
+}
+
+TEST(BOVector, AppendCopiesTheOthersElementsAndNotItself) {
+  Test_ns::TFrameworkScope scope;
+  TNodeVector source(nullptr, 0, L"Node", 0);
+  AddNode(source, 3)->dwordValue = 30;
+  AddNode(source, 8)->dwordValue = 80;
+  TNodeVector target(nullptr, 0, L"Node", 0);
+  AddNode(target, 1)->dwordValue = 10;
+  target.Append(&source);
+  EXPECT_EQ(IDsOf(target), (std::vector<std::uint32_t>{1, 3, 8}));
+  EXPECT_EQ(target[2]->dwordValue, 80u);
+  EXPECT_NE(target.GetByIndex(2), source.GetByIndex(1));
+  target.Append(&target);
+  target.Append(nullptr);
+  EXPECT_EQ(target.Size(), 3u);
+}
+
+TEST(BOVector, ListsTheVectorRegisteredUnderAUniqueName) {
+  Test_ns::TFrameworkScope scope;
+  TTestNode root(nullptr, 1, BO_OPT_UNIQUE_NAMING);
+  root.SetUniqueNamePrefix(L"Root");
+  TNodeVector nodes(&root, 2, L"Node", BO_OPT_UNIQUE_NAMING);
+  nodes.SetUniqueNamePrefix(L"Nodes");
+  for (std::uint32_t id : {5u, 6u}) AddNode(nodes, id);
+  const std::wstring name = nodes.GetUniquePath();
+  ASSERT_FALSE(name.empty());
+  TObjectsList list;
+  list.Add(TListObject(1, L"kept"));
+  EXPECT_EQ(FillObjectsListByUniqueName(&root, &list, L"$" + name), 3u);
+  EXPECT_EQ(FillObjectsListByUniqueName(&root, nullptr, name), 2u);
+  // The empty name means the root, which is no vector; an unknown name finds nothing.
+  EXPECT_EQ(FillObjectsListByUniqueName(&root, &list, L""), 0u);
+  EXPECT_EQ(FillObjectsListByUniqueName(&nodes, nullptr, L"$"), 2u);
+  EXPECT_EQ(FillObjectsListByUniqueName(&root, &list, L"NoSuchName"), 0u);
+}
+
+TEST(BVVector, EmptyVectorAnswersADefaultValueAndCopiesGenerically) {
+  Test_ns::TFrameworkScope scope;
+  TBVVector<std::uint32_t> empty(nullptr, 0, L"Value", 0);
+  EXPECT_NO_THROW(EXPECT_EQ(empty[3], 0u));
+  empty[0] = 17;
+  EXPECT_EQ(empty.Size(), 0u);
+  EXPECT_EQ(empty[0], 0u);
+  const TBVVector<THexUint>& constEmpty = TBVVector<THexUint>(nullptr, 0, L"Hex", 0);
+  EXPECT_EQ(const_cast<THexUint&>(constEmpty[0]).GetValue(), 0u);
+
+  TBVVector<std::uint32_t> source(nullptr, 0, L"Value", 0);
+  for (std::uint32_t value : {5u, 6u}) source.Insert(static_cast<std::uint32_t>(-1), &value);
+  TBVVector<std::uint32_t> viaStream(nullptr, 0, L"Value", 0);
+  IBlockObject* asObject = &source;
+  viaStream.CopyFrom(asObject, nullptr);
+  ASSERT_EQ(viaStream.Size(), 2u);
+  EXPECT_EQ(viaStream[1], 6u);
+  TBVVector<std::uint32_t> viaValues(nullptr, 0, L"Value", 0);
+  viaValues.CopyFrom(&source);
+  EXPECT_EQ(viaValues.Size(), 2u);
+}
+
+TEST(BaseObjectVector, ListsElementsAsEditObjectsAndAddsElementsFromALists) {
+  Test_ns::TFrameworkScope scope;
+  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "Test_ns::TNamedNode");
+  TBaseObjectVector<IBlockObject> v(&kNamedNodeID, nullptr, 0, L"Named", 0);
+  EXPECT_EQ(v.GetClassName(), L"TBaseObjectVector<Bo_ns::IBlockObject><Named>");
+  TNamedNode* named = AddNamed(v, L"a");
+  named->SetID(4, 0);
+  v.InsertElem(static_cast<std::uint32_t>(-1), new TUnnamedNode(&v), false);
+  TObjectsList list;
+  v.FillObjectsList(&list);
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_TRUE(list.GetItem(0).IsAddedAs(typeid(IQRBEditObject)));
+  EXPECT_EQ(list.GetItem(0).GetEditObject(), static_cast<IQRBEditObject*>(named));
+  EXPECT_EQ(list.GetItem(0).GetValue(), 4);
+  EXPECT_EQ(list.GetItem(1).GetEditObject(), nullptr);
+
+  TObjectsList ids;
+  for (std::int32_t id : {11, 12, 13}) ids.Add(TListObject(id, L""));
+  v.AddFromObjectsList(&ids);
+  v.AddFromObjectsList(nullptr);
+  EXPECT_EQ(IDsOf(v), (std::vector<std::uint32_t>{4, 0, 11, 12, 13}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "Platform/DebugSink.h"
+#include "Platform/Streams.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/XMLFilter.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/RecordingFilter.h"
 #include "support/ValueBytes.h"
@@ -254,23 +258,76 @@ TEST(VarString, ZeroCharactersPlacedDirectlyStreamAsTheWideFormAllows) {
   EXPECT_EQ(WriteBytes(long255, true), (Bytes{4, 'A', 0, 'B', 0}));
 }
 
-TEST(VarString, LongTextIsCutWhenSetToWhatTheWideFormHoldsAndLogged) {
+// Holds one string and streams it as the XML filter's UTF-8 element text.
+template <int N>
+class TVarStringHolder : public TBlockObject {
+ public:
+  TVarStringHolder() : TBlockObject(nullptr, 1, false, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"TVarStringHolder"; }
+  void DoIOObject(TBlockFilter* filter) override { filter->DoIOValue(L"Text", &text, nullptr); }
+  TBVarString<N> text;
+};
+
+template <int N>
+void CheckVarStringKeepsAllItsCharacters() {
+  constexpr std::size_t kWide = 127;
+  for (std::size_t length : {std::size_t(N - 1), std::size_t(N), std::size_t(N + 1)}) {
+    SCOPED_TRACE(testing::Message() << "N=" << N << " length=" << length);
+    std::wstring text;
+    for (std::size_t i = 0; i < length; ++i) text += i % 7 == 3 ? L'\u00E9' : static_cast<wchar_t>(L'a' + i % 26);
+    const std::wstring held = text.substr(0, std::min<std::size_t>(length, N));
+    TBVarString<N> string;
+    EXPECT_EQ(string.SetText(text), !text.empty());
+    EXPECT_EQ(string.GetTextRaw(), held);
+
+    const Bytes narrow = WriteBytes(string, false);
+    ASSERT_EQ(narrow.size(), 1 + held.size());
+    EXPECT_EQ(narrow[0], held.size());
+    TBVarString<N> fromNarrow;
+    ReadBytes(fromNarrow, false, narrow);
+    EXPECT_EQ(fromNarrow.GetText(), held);
+
+    // The wide form carries at most 127 characters; the object keeps them all.
+    const Bytes wide = WriteBytes(string, true);
+    const std::size_t streamed = std::min(held.size(), kWide);
+    ASSERT_EQ(wide.size(), 1 + 2 * streamed);
+    EXPECT_EQ(wide[0], 2 * streamed);
+    EXPECT_EQ(string.GetTextRaw(), held);
+    TBVarString<N> fromWide;
+    ReadBytes(fromWide, true, wide);
+    EXPECT_EQ(fromWide.GetText(), held.substr(0, streamed));
+
+    TVarStringHolder<N> original, copy;
+    original.text.SetText(text);
+    Platform::MemoryStream stream;
+    TXMLFilter writer(&stream, 0x01, nullptr);
+    ASSERT_EQ(writer.Write(L"Holder", &original), 0);
+    TXMLFilter reader(&stream, 0x01, nullptr);
+    ASSERT_EQ(reader.Read(L"Holder", &copy), 0);
+    EXPECT_EQ(copy.text.GetText(), held);
+  }
+}
+
+TEST(VarString, KeepsAllNCharactersAndCutsOnlyTheWideStreamForm) {
+  CheckVarStringKeepsAllItsCharacters<16>();
+  CheckVarStringKeepsAllItsCharacters<127>();
+  CheckVarStringKeepsAllItsCharacters<255>();
+}
+
+TEST(VarString, LongWideTextStreamsItsFirst127CharactersWithoutLogging) {
   TBVarString<255> string;
   std::vector<std::wstring> log = QrbTest::CaptureLog([&] { string.SetText(std::wstring(200, L'q')); });
-  EXPECT_EQ(string.GetTextRaw(), std::wstring(127, L'q'));
-  EXPECT_TRUE(QrbTest::AnyContains(log, L"TBVarString<255>::Normalize - text of 200 code units cut to 127"));
-  Bytes wide = WriteBytes(string, true);
-  ASSERT_EQ(wide.size(), 1u + 254u);
-  EXPECT_EQ(wide[0], 254);
-  // Nothing more is cut, so saving again logs nothing.
-  log = QrbTest::CaptureLog([&] { WriteBytes(string, true); });
-  EXPECT_FALSE(QrbTest::AnyContains(log, L"TBVarString<255>::Normalize"));
-  TBVarString<255> back;
-  ReadBytes(back, true, wide);
-  EXPECT_EQ(back.GetText(), std::wstring(127, L'q'));
+  EXPECT_EQ(string.GetTextRaw(), std::wstring(200, L'q'));
+  log = QrbTest::CaptureLog([&] {
+    Bytes wide = WriteBytes(string, true);
+    ASSERT_EQ(wide.size(), 1u + 254u);
+    EXPECT_EQ(wide[0], 254);
+  });
+  EXPECT_TRUE(log.empty());
   // A wide cut never splits a surrogate pair.
   string.SetText(std::wstring(126, L'q') + L"\U0001F600");
-  EXPECT_EQ(string.GetTextRaw(), std::wstring(126, L'q'));
+  EXPECT_EQ(WriteBytes(string, true).size(), 1u + 252u);
+  EXPECT_EQ(string.GetTextRaw(), std::wstring(126, L'q') + L"\U0001F600");
 }
 
 TEST(FixedString, PaddedInBothFormsAndReadBack) {

@@ -137,7 +137,7 @@ TEST(ValueVector, AssignCopiesTheValuesOrChangesNothing) {
 
   TBVVector<std::uint16_t> copy;
   copy.CopyFrom(&source);
-  copy.CopyFrom(nullptr);
+  copy.CopyFrom(static_cast<const TBVVector<std::uint16_t>*>(nullptr));
   EXPECT_EQ(ValuesOf(copy), (std::vector<std::uint32_t>{4, 5, 6}));
 }
 

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Platform/Streams.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/TreeObject.h"
+#include "QRBData/UID.h"
+#include "support/TestObjects.h"
+#include "support/ValueBytes.h"
 #include "UIDTestTree.h"
 
-namespace Bo_ns {
-std::wstring IDSetToText(const std::set<std::uint32_t>& ids);
-}
 
 using Test_ns::TUIDTestRoot;
 
@@ -88,3 +95,94 @@ TEST(ObjectStreams, IDSetText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block object that is also an edit object, as the project tree's items are.
+class TEditNode : public Bo_ns::TBlockObject, public Bo_ns::TQRBEditObject {
+ public:
+  explicit TEditNode(std::uint32_t id) : TBlockObject(nullptr, id, false, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TEditNode"; }
+  void DoIOObject(Bo_ns::TBlockFilter*) override {}
+  std::wstring GetName() override { return L"edit"; }
+  bool SetLabel(const std::wstring&) override { return false; }
+  bool AssignFrom(Bo_ns::IQRBEditObject*) override { return false; }
+};
+
+class TTreeNode : public Bo_ns::TTreeObject {
+ public:
+  unsigned GetTreeChildCount() override { return static_cast<unsigned>(children.size()); }
+  Bo_ns::IBlockObject* GetTreeChild(unsigned index) override { return children[index]; }
+  std::vector<Bo_ns::IBlockObject*> children;
+};
+
+}  // namespace
+
+TEST(ObjectStreams, OperationsAreReachedThroughTheInterface) {
+  Test_ns::TFrameworkScope framework;
+  TUIDTestRoot source(1), copy(1);
+  Fill(source);
+  Bo_ns::IBlockObject* target = &copy;
+  target->CopyFrom(&source);
+  EXPECT_TRUE(target->IsEqualTo(&source));
+  Bo_ns::TUID uid;
+  uid.Append(1);
+  uid.Append(2);
+  uid.Append(2);
+  Bo_ns::IBlockObject* found = target->GetByUID(&uid);
+  ASSERT_NE(found, nullptr);
+  Bo_ns::TUID back;
+  EXPECT_TRUE(found->GetUIDAsTUID(&back));
+  EXPECT_EQ(back, uid);
+  Platform::MemoryStream stream;
+  Bo_ns::IBlockObject* original = &source;
+  ASSERT_TRUE(original->ToBinaryStream(&stream, false, nullptr));
+  TUIDTestRoot read(1);
+  stream.Seek(0, Platform::SeekOrigin::Begin);
+  Bo_ns::IBlockObject* reader = &read;
+  EXPECT_TRUE(reader->FromBinaryStream(&stream, false, nullptr, 0));
+  EXPECT_TRUE(reader->IsEqualTo(&source));
+  EXPECT_TRUE(reader->ValidateChildIDs());
+}
+
+TEST(ObjectStreams, DebugDumpsAreXMLWithOneDebugObjectElement) {
+  Test_ns::TFrameworkScope framework;
+  TUIDTestRoot root(1);
+  Fill(root);
+  Bo_ns::IBlockObject* object = &root;
+  const std::wstring text = object->GetDebugText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.front(), L'\xFEFF');
+  EXPECT_EQ(text.rfind(L"<?xml", 0), 0u);
+  EXPECT_NE(text.find(L"<DebugObject>"), std::wstring::npos);
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "qrb-debug-object.xml";
+  object->DebugToFile(file.wstring());
+  Platform::MemoryStream written;
+  written.LoadFromFile(file);
+  ASSERT_GE(written.Size(), 2);
+  EXPECT_EQ(written.Bytes()[0], 0xFF);
+  EXPECT_EQ(written.Bytes()[1], 0xFE);
+  std::filesystem::remove(file);
+  // A file that cannot be created is reported, not thrown.
+  auto log = QrbTest::CaptureLog([&] { object->DebugToFile(L"/nonexistent-folder/x/debug.xml"); });
+  EXPECT_TRUE(QrbTest::AnyContains(log, L"Error: "));
+}
+
+TEST(ObjectStreams, FillListWithEditObjectsListsOnlyTreeChildrenThatAreEditObjects) {
+  Test_ns::TFrameworkScope framework;
+  TEditNode first(1), second(2);
+  Test_ns::TTestNode plain(nullptr, 3);
+  TTreeNode tree;
+  tree.children = {&first, &plain, &second};
+  Bo_ns::TObjectsList list;
+  list.Add(Bo_ns::TListObject(5, L"kept"));
+  EXPECT_EQ(Bo_ns::FillListWithEditObjects(&tree, &list), 2u);
+  ASSERT_EQ(list.Count(), 3u);
+  EXPECT_EQ(list.GetItem(1).GetEditObject(), static_cast<Bo_ns::IQRBEditObject*>(&first));
+  EXPECT_EQ(list.GetItem(2).GetEditObject(), static_cast<Bo_ns::IQRBEditObject*>(&second));
+  EXPECT_FALSE(list.GetItem(1).IsOwned());
+  TTreeNode empty;
+  EXPECT_EQ(Bo_ns::FillListWithEditObjects(&empty, &list), 0u);
+  EXPECT_EQ(Bo_ns::FillListWithEditObjects(nullptr, &list), 0u);
+}

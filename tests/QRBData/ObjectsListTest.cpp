@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PropertyTestModel.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/ObjectRegistry.h"
 #include "support/TestObjects.h"
@@ -333,3 +334,48 @@ TEST(ObjectsList, TheEditObjectConstructorTakesTheSourceValues) {
 }
 
 }  // namespace
+
+TEST(ObjectsList, ContainsSameEditObjectAsksEachEditObjectItem) {
+  TCounted a(L"a"), b(L"b");
+  Test_ns::TTestNode node(nullptr, 1);
+  TObjectsList list;
+  list.Add(TListObject(static_cast<IBlockObject*>(&node), 1, L"node", 0));
+  list.Add(TListObject(static_cast<IQRBEditObject*>(&a)));
+  list.Add(TListObject(static_cast<IQRBEditObject*>(&b)));
+  TCounted sameAsB(L"b"), other(L"c");
+  EXPECT_TRUE(ContainsSameEditObject(&list, &sameAsB));
+  EXPECT_FALSE(ContainsSameEditObject(&list, &other));
+  EXPECT_FALSE(ContainsSameEditObject(&list, nullptr));
+  EXPECT_FALSE(ContainsSameEditObject(nullptr, &a));
+}
+
+namespace {
+
+// An edit object whose property "P" holds a number.
+class TPropertyRow : public QrbTest::PropModel, public TQRBEditObject {
+ public:
+  explicit TPropertyRow(std::int32_t value) {
+    TQRBPropertyInfoTypesEx description(L"P", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain);
+    AddProperties(&description, 1, PROP_GROUP_FIXED_NAME);
+    SetPropertyInt32(L"P", value);
+  }
+  std::wstring GetName() override { return L"row"; }
+  bool SetLabel(const std::wstring&) override { return false; }
+  bool AssignFrom(IQRBEditObject*) override { return false; }
+};
+
+}  // namespace
+
+TEST(ObjectsList, CompareByPropertyTextSortsByTheTextsCodeUnits) {
+  Test_ns::TFrameworkScope framework;
+  TPropertyRow ten(10), nine(9), two(2);
+  TObjectsList list;
+  for (TPropertyRow* row : {&nine, &ten, &two})
+    list.Add(TListObject(static_cast<IQRBEditObject*>(row), row->GetPropertyInt32(L"P"), L""));
+  // An item without edit object has the empty text and comes first.
+  list.Add(TListObject(77, L"plain"));
+  list.Sort(CompareByPropertyText(L"P", false));
+  EXPECT_EQ(Values(list), (std::vector<std::uint32_t>{77, 10, 2, 9}));
+  list.Sort(CompareByPropertyText(L"P", true));
+  EXPECT_EQ(Values(list), (std::vector<std::uint32_t>{9, 2, 10, 77}));
+}

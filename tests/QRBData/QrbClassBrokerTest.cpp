@@ -216,6 +216,25 @@ TEST(ClassInfo, CopiesBelongToNobodyAndComparisonUsesTheClassIDValue) {
   EXPECT_EQ(other.GetFlags(), TQRBClassInfo::FLAG_OWNED);
 }
 
+TEST(ClassInfo, ComparisonLooksAtTheFirstFourParameters) {
+  auto params = [](std::int32_t first, std::int32_t fourth, std::int32_t fifth) {
+    TQRBVarParam p;
+    p.SetParam(0, TQRBPropertyData(first));
+    p.SetParam(1, TQRBPropertyData(std::int32_t(2)));
+    p.SetParam(2, TQRBPropertyData(std::int32_t(3)));
+    p.SetParam(3, TQRBPropertyData(fourth));
+    p.SetParam(4, TQRBPropertyData(fifth));
+    return p;
+  };
+  const TQRBClassInfo base(&kWidgetID, params(1, 4, 5));
+  EXPECT_TRUE(TQRBClassInfo(&kWidgetID, params(1, 4, 5)) == base);
+  EXPECT_FALSE(TQRBClassInfo(&kWidgetID, params(9, 4, 5)) == base);
+  EXPECT_FALSE(TQRBClassInfo(&kWidgetID, params(1, 9, 5)) == base);
+  // Parameters after the fourth are not compared.
+  EXPECT_TRUE(TQRBClassInfo(&kWidgetID, params(1, 4, 9)) == base);
+  EXPECT_FALSE(TQRBClassInfo(&kWidgetID, TQRBVarParam(TQRBPropertyData(std::int32_t(1)))) == base);
+}
+
 TEST(ClassPart, InfoOwnershipFollowsTheSharedAndOwnedFlags) {
   // Shared: used as it is, stays shared, never freed by the class part.
   TQRBClassInfo shared(&kWidgetID, TQRBClassInfo::FLAG_SHARED);
@@ -260,6 +279,12 @@ TEST(ClassPart, AssignClassInfoTakesTheOthersClassIDAndKeepsItsOwnInfo) {
   EXPECT_TRUE(own->IsFlagSet(TQRBClassInfo::FLAG_OWNED));
   a.SetClassInfo(&kNeverID);
   EXPECT_EQ(*a.GetClassInfo()->GetClassID(), kNeverID);
+  a.SetClassInfo(&kWidgetID, TQRBVarParam(TQRBPropertyData(std::int32_t(7)), TQRBPropertyData(true)));
+  EXPECT_EQ(a.GetClassInfo(), own);
+  EXPECT_EQ(*a.GetClassInfo()->GetClassID(), kWidgetID);
+  ASSERT_EQ(a.GetClassInfo()->GetParamCount(), 2);
+  EXPECT_TRUE(a.GetClassInfo()->GetParam(0) == TQRBPropertyData(std::int32_t(7)));
+  EXPECT_TRUE(own->IsFlagSet(TQRBClassInfo::FLAG_OWNED));
 }
 
 TEST(ClassBrokerLifetime, TheAccessorStartsTheFrameworkAndDeinitFreesTheBroker) {

@@ -170,6 +170,10 @@ TEST(ResultInfo, AssignAndCloneCopyTheValuesAndOnlyFromResultInfos) {
   EXPECT_EQ(info->GetPropertyName(), L"Gain");
   EXPECT_EQ(info->GetDataOpType(), 9);
   EXPECT_EQ(info->ObjectRef().Path().GetAsText(), source->ObjectRef().Path().GetAsText());
+  // The clone stays outside the list until it is inserted.
+  EXPECT_EQ(info->GetParent(), nullptr);
+  EXPECT_EQ(scope.list.Size(), 1u);
+  EXPECT_EQ(scope.list.GetChildList()->size(), 1u);
   delete copy;
 
   TQRBResultInfo target(nullptr);

@@ -11,6 +11,7 @@
 #include "QRBData/UIDAuto.h"
 #include "QRBData/BinaryFilter32.h"
 #include "UIDTestTree.h"
+#include "support/ProviderScope.h"
 
 using Bo_ns::TUID;
 using Test_ns::TUIDTestRoot;
@@ -23,15 +24,7 @@ TUID Path(std::initializer_list<std::uint32_t> ids) {
   return uid;
 }
 
-struct ProviderScope {
-  Test_ns::TFrameworkScope framework;
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    Bo_ns::InitQRBDataObjects();
-  }
-  ~ProviderScope() { Bo_ns::DeinitQRBDataObjects(); }
-  Bo_ns::TQRBDataObjectsProvider& Provider() { return *Bo_ns::FindQRBDataObjectsProvider(); }
-};
+using ProviderScope = Test_ns::TProviderScope;
 
 TEST(UIDNavigation, GetUIDAndGetByUIDWalkTheTree) {
   Test_ns::TFrameworkScope framework;
