@@ -199,6 +199,12 @@ void BM_Write(benchmark::State& state, int format) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// Kept out of line so that an instruction count can be limited to the read itself:
+// valgrind --tool=callgrind --toggle-collect='*TimedRead*' build/bench/BlockFormatsBench ...
+__attribute__((noinline)) std::int16_t TimedRead(int format, Platform::Stream* stream, TBlockObject* target) {
+  return MakeFilter(format, stream)->Read(L"QBN", target);
+}
+
 void BM_Read(benchmark::State& state, int format) {
   const std::int64_t n = state.range(0);
   const std::vector<std::uint8_t>& bytes = Written(format, n);
@@ -210,7 +216,7 @@ void BM_Read(benchmark::State& state, int format) {
     auto target = MakeEmptyTree(format, n);
     Platform::MemoryStream stream(bytes);
     state.ResumeTiming();
-    if (MakeFilter(format, &stream)->Read(L"QBN", target.get()) >= BF_FIRST_ERROR) {
+    if (TimedRead(format, &stream, target.get()) >= BF_FIRST_ERROR) {
       state.SkipWithError("read failed");
       break;
     }
