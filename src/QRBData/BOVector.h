@@ -22,6 +22,7 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
   std::wstring GetClassName() override { return TBBaseContainer::GetClassName(); }
 
   void ReserveID(IBlockObject*, std::uint32_t) override {}
+  IBBaseContainer* GetBaseContainer() override { return static_cast<IBOBaseVector*>(this); }
   IBlockObject* CreateElem() override = 0;
   const wchar_t* GetElemName() override { return ElemName; }
   IBlockObject* GetBlockObject() override { return this; }

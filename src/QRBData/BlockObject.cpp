@@ -251,7 +251,7 @@ bool TBlockObject::SetID(std::uint32_t id, int mode) {
   if (IsIDValid() && mode != 1) BeforeIDChange(oldID, &id);
   id_ = id;
   flags_ |= BO_FLAG_ID_VALID;
-  if (auto* container = parent_ ? dynamic_cast<IBBaseContainer*>(parent_) : nullptr)
+  if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
     container->ReserveID(this, oldID);
   if (options_ & BO_OPT_UNIQUE_NAMING) SetUniqueName();
   if (mode != 1) {

@@ -268,7 +268,7 @@ bool TBlockObject::SetUniqueName() {
       uniqueName_ = Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     } else {
       const wchar_t* base = prefix_;
-      if (auto* container = parent_ ? dynamic_cast<IBBaseContainer*>(parent_) : nullptr) {
+      if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
       }
