@@ -4,8 +4,8 @@
 // keeps the ID index current, TBOVector creates and hands out elements of one concrete class.
 // The member bodies of the templates are in QRBDataTImpl.h.
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "QRBData/BlockContainer.h"
 
@@ -81,7 +81,8 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
   TBOIterator FindAfterAnnounce(std::size_t index, IBlockObject* element);
 
   TBoPtrQueue Elements;
-  std::map<std::uint32_t, IBlockObject*> IDMap;
+  // Hashed: a look-up costs the same at every size.
+  std::unordered_map<std::uint32_t, IBlockObject*> IDMap;
 };
 
 template <int Sorted>
