@@ -250,7 +250,7 @@ void BM_Parse(benchmark::State& state, int format) {
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   for (auto _ : state) {
     if (format == kXML) {
-      xmlDoc* doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+      xmlDoc* doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
       if (!doc) {
         state.SkipWithError("libxml2 parse failed");
@@ -286,10 +286,15 @@ void BM_TreeMemory(benchmark::State& state) {
   state.counters["bytes_per_object"] = perObject;
 }
 
+// The 8-bit and 16-bit binary formats give a block at most 16 MB (24-bit sizes): the root block
+// of a 1,000,000-object tree does not fit.
+bool Fits(int format, std::int64_t n) { return n < 1000000 || (format != kBinary && format != kBigBinary); }
+
 void Register() {
   for (int f = 0; f < kFormatCount; ++f) {
     const std::string name = kFormatNames[f];
     for (std::int64_t n : kSizes) {
+      if (!Fits(f, n)) continue;
       benchmark::RegisterBenchmark(("Write/" + name).c_str(), BM_Write, f)->Arg(n)->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("Read/" + name).c_str(), BM_Read, f)->Arg(n)->Unit(benchmark::kMillisecond);
       if (IsText(f))
