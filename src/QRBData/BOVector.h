@@ -4,8 +4,8 @@
 // keeps the ID index current, TBOVector creates and hands out elements of one concrete class.
 // The member bodies of the templates are in QRBDataTImpl.h.
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "QRBData/BlockContainer.h"
 
@@ -22,6 +22,7 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
   std::wstring GetClassName() override { return TBBaseContainer::GetClassName(); }
 
   void ReserveID(IBlockObject*, std::uint32_t) override {}
+  IBBaseContainer* GetBaseContainer() override { return static_cast<IBOBaseVector*>(this); }
   IBlockObject* CreateElem() override = 0;
   const wchar_t* GetElemName() override { return ElemName; }
   IBlockObject* GetBlockObject() override { return this; }
@@ -92,7 +93,8 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
   virtual void AddListItem(TObjectsList* list, IBlockObject* element);
 
   TBoPtrQueue Elements;
-  std::map<std::uint32_t, IBlockObject*> IDMap;
+  // Hashed: a look-up costs the same at every size.
+  std::unordered_map<std::uint32_t, IBlockObject*> IDMap;
 };
 
 template <int Sorted>

@@ -18,6 +18,7 @@ namespace Bo_ns {
 
 class TBlockFilter;
 class IBlockObject;
+class IBBaseContainer;
 class IBOBaseVector;
 class IUID;
 class TUID;
@@ -153,6 +154,10 @@ class IBlockObject : public IDataID {
   virtual bool UnRegisterObject() = 0;
   virtual bool RegisterObject() = 0;
   virtual void DoAfterLoading(TBlockFilter* filter) = 0;
+  // The container view of a block container, null for any other object. Every ID change asks
+  // it of the parent; the object vectors answer without the dynamic_cast of the default, which
+  // cost more than the rest of the change.
+  virtual IBBaseContainer* GetBaseContainer();
 
   // Whether the pointer is a live block object; location names the calling line for diagnosis.
   // Typed, so that a pointer to a derived class is adjusted to its interface part first.
@@ -198,6 +203,8 @@ class IBBaseContainer {
 class TObjectsList;
 // Whether FillObjectsListIf takes the element at index.
 using TBOAcceptFunction = bool (*)(IBlockObject* element, int index, void* userData);
+
+inline IBBaseContainer* IBlockObject::GetBaseContainer() { return dynamic_cast<IBBaseContainer*>(this); }
 
 class IBOBaseVector : public IBBaseContainer {
  public:

@@ -202,12 +202,19 @@ void TBOBaseVector::DeleteObject(IBlockObject* element) {
 
 void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
-  auto it = GetIteratorByID(id);
+  // With every element in the index the IDs are unique and the index names the element; its
+  // place is then found by address, without asking each element for its ID.
+  TBOIterator it = Elements.end();
+  auto entry = id != 0 && IDMap.size() == Elements.size() ? IDMap.find(id) : IDMap.end();
+  if (entry != IDMap.end()) it = std::find(Elements.begin(), Elements.end(), entry->second);
+  if (it == Elements.end() || !*it || (*it)->GetID() != id) it = GetIteratorByID(id);
   if (it == Elements.end()) return;
   IBlockObject* element = *it;
+  const auto index = static_cast<std::size_t>(it - Elements.begin());
   AnnounceDelete(element);
   if (!element->IsDetached()) IDMap.erase(element->GetID());
-  Remove(element);
+  it = FindAfterAnnounce(index, element);
+  if (it != Elements.end()) Elements.erase(it);
   delete element;
 }
 

@@ -66,10 +66,7 @@ TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, st
     Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, true);
     Platform::DebugOutput(Platform::FormatW(L"QRB BO-Assert - AllInstances:\n%s", dump.c_str()));
   }
-  {
-    TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::TBlockObject"));
-    if (AllInstances) AllInstances->insert(static_cast<IBlockObject*>(this));
-  }
+  if (TBoPtrSet* all = AllInstances) all->insert(static_cast<IBlockObject*>(this));
   if (parent && !IsDetached()) parent->AddChild(this);
   if ((options & BO_OPT_UNIQUE_NAMING) && parent && dynamic_cast<IBVBaseVector*>(parent))
     parent->SetOptionsWord(options);
@@ -87,8 +84,7 @@ TBlockObject::TBlockObject(const TBlockObject& other)
       options_(other.options_),
       binaryFormat_(other.binaryFormat_),
       flags_(other.flags_) {
-  TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::TBlockObject"));
-  if (AllInstances) AllInstances->insert(static_cast<IBlockObject*>(this));
+  if (TBoPtrSet* all = AllInstances) all->insert(static_cast<IBlockObject*>(this));
 }
 
 TBlockObject& TBlockObject::operator=(const TBlockObject& other) {
@@ -118,15 +114,12 @@ TBlockObject::~TBlockObject() {
   // Without the framework started no registry can tell a live parent; the parent then still
   // holds this object in its child list and must lose it, or a later walk meets a dead child.
   if (parent_ && (!IsQRBDataInitialized() || IsLiveBlockObject(parent_))) parent_->RemoveChild(this);
-  {
-    TBAutoLock lock(RegistryLock(), true, QRB_LOCK_SITE("TBlockObject::~TBlockObject"));
-    if (AllInstances) {
-      auto it = AllInstances->find(static_cast<IBlockObject*>(this));
-      if (it == AllInstances->end()) {
-        Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not valid!");
-      } else if (AllInstances->erase(static_cast<IBlockObject*>(this)) != 1) {
-        Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not found in global registration!");
-      }
+  if (TBoPtrSet* all = AllInstances) {
+    const auto self = static_cast<IBlockObject*>(this);
+    if (all->count(self) == 0) {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not valid!");
+    } else if (all->erase(self) != 1) {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not found in global registration!");
     }
   }
   id_ = 0;
@@ -264,7 +257,7 @@ bool TBlockObject::SetID(std::uint32_t id, int mode) {
   if (IsIDValid() && mode != 1) BeforeIDChange(oldID, &id);
   id_ = id;
   flags_ |= BO_FLAG_ID_VALID;
-  if (auto* container = parent_ ? dynamic_cast<IBBaseContainer*>(parent_) : nullptr)
+  if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
     container->ReserveID(this, oldID);
   if (options_ & BO_OPT_UNIQUE_NAMING) SetUniqueName();
   if (mode != 1) {

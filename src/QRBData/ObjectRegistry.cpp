@@ -1,6 +1,8 @@
 #include "QRBData/ObjectRegistry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -29,6 +31,121 @@ namespace Bo_ns {
 using Qrbutil_ns::TBAutoLock;
 
 TBoPtrSet* AllInstances = nullptr;
+
+// ---- the set of live instances ----
+
+namespace {
+
+std::uint64_t AddressHash(const IBlockObject* object) {
+  // Objects are at least 16-byte aligned; the low bits carry nothing.
+  return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) >> 4) * 0x9E3779B97F4A7C15ull;
+}
+
+}  // namespace
+
+// Linear probing with backward-shift deletion, so that no tombstones build up over a long run.
+struct TBoPtrSet::Shard {
+  mutable std::mutex mutex;
+  std::vector<IBlockObject*> slots;
+  std::size_t used = 0;
+
+  std::size_t Home(const IBlockObject* object) const { return (AddressHash(object) >> 16) & (slots.size() - 1); }
+
+  std::size_t Find(const IBlockObject* object) const {
+    if (slots.empty()) return static_cast<std::size_t>(-1);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = Home(object);; i = (i + 1) & mask) {
+      if (slots[i] == object) return i;
+      if (!slots[i]) return static_cast<std::size_t>(-1);
+    }
+  }
+
+  void Place(IBlockObject* object) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = Home(object);
+    while (slots[i]) i = (i + 1) & mask;
+    slots[i] = object;
+  }
+
+  void Grow() {
+    std::vector<IBlockObject*> old(slots.empty() ? 64 : slots.size() * 2, nullptr);
+    old.swap(slots);
+    for (IBlockObject* object : old)
+      if (object) Place(object);
+  }
+
+  bool Insert(IBlockObject* object) {
+    if (Find(object) != static_cast<std::size_t>(-1)) return false;
+    if ((used + 1) * 10 > slots.size() * 7) Grow();
+    Place(object);
+    ++used;
+    return true;
+  }
+
+  bool Erase(const IBlockObject* object) {
+    std::size_t hole = Find(object);
+    if (hole == static_cast<std::size_t>(-1)) return false;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t j = (hole + 1) & mask; slots[j]; j = (j + 1) & mask) {
+      const std::size_t home = Home(slots[j]);
+      // The entry at j may fill the hole unless its home lies cyclically in (hole, j].
+      const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (!stays) {
+        slots[hole] = slots[j];
+        hole = j;
+      }
+    }
+    slots[hole] = nullptr;
+    --used;
+    return true;
+  }
+};
+
+TBoPtrSet::TBoPtrSet() : shards_(new Shard[std::size_t{1} << kShardBits]) {}
+
+TBoPtrSet::~TBoPtrSet() = default;
+
+TBoPtrSet::Shard& TBoPtrSet::ShardOf(const std::unique_ptr<Shard[]>& shards, IBlockObject* object) {
+  return shards[AddressHash(object) >> (64 - kShardBits)];
+}
+
+bool TBoPtrSet::insert(IBlockObject* object) {
+  Shard& shard = ShardOf(shards_, object);
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  return shard.Insert(object);
+}
+
+std::size_t TBoPtrSet::erase(IBlockObject* object) {
+  Shard& shard = ShardOf(shards_, object);
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  return shard.Erase(object) ? 1 : 0;
+}
+
+std::size_t TBoPtrSet::count(IBlockObject* object) const {
+  Shard& shard = ShardOf(shards_, object);
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  return shard.Find(object) != static_cast<std::size_t>(-1) ? 1 : 0;
+}
+
+std::size_t TBoPtrSet::size() const {
+  std::size_t n = 0;
+  for (std::size_t s = 0; s < (std::size_t{1} << kShardBits); ++s) {
+    std::lock_guard<std::mutex> lock(shards_[s].mutex);
+    n += shards_[s].used;
+  }
+  return n;
+}
+
+std::vector<IBlockObject*> TBoPtrSet::Sorted() const {
+  std::vector<IBlockObject*> all;
+  for (std::size_t s = 0; s < (std::size_t{1} << kShardBits); ++s) {
+    std::lock_guard<std::mutex> lock(shards_[s].mutex);
+    for (IBlockObject* object : shards_[s].slots)
+      if (object) all.push_back(object);
+  }
+  std::sort(all.begin(), all.end(), std::less<IBlockObject*>());
+  return all;
+}
 
 namespace {
 
@@ -77,11 +194,11 @@ TBoNameMap& UniqueNames() {
   return *names;
 }
 
+// The set locks its own shard; the registry lock only guards the set's creation and end.
 bool IBlockObject::IsBlockObject(const IBlockObject* object, const char*) {
   if (!object) return false;
-  TBAutoLock lock(RegistryLock(), false, QRB_LOCK_SITE("IBlockObject::IsBlockObject"));
-  if (!AllInstances) return false;
-  return AllInstances->count(const_cast<IBlockObject*>(object)) != 0;
+  TBoPtrSet* all = AllInstances;
+  return all && all->count(const_cast<IBlockObject*>(object)) != 0;
 }
 
 unsigned IBlockObject::GetInstancesCount() {
@@ -126,7 +243,7 @@ void DeinitQRBData() {
     if (AllInstances && !AllInstances->empty()) {
       report = Platform::FormatW(L"!!!!!!! DeinitQRBData -> Found registered TBlockObject instances, count(%u) !!!!\n",
                                  static_cast<unsigned>(AllInstances->size()));
-      for (IBlockObject* object : *AllInstances) {
+      for (IBlockObject* object : AllInstances->Sorted()) {
         report += L"\n";
         report += Platform::FormatW(L"Object at adress %p not freed (Type: %s).", static_cast<void*>(object),
                                     object->GetClassName().c_str());
@@ -165,7 +282,7 @@ bool TBlockObject::SetUniqueName() {
       uniqueName_ = Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     } else {
       const wchar_t* base = prefix_;
-      if (auto* container = parent_ ? dynamic_cast<IBBaseContainer*>(parent_) : nullptr) {
+      if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
       }

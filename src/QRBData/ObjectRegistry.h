@@ -3,9 +3,11 @@
 // object (leaks are reported from it at shutdown), and UniqueNames, the map from unique path to
 // object through which objects are found by name. Also the start and end of the object
 // framework.
+#include <cstddef>
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/SyncObject.h"
@@ -16,7 +18,31 @@ class IBlockObject;
 class TBlockObject;
 class TObjectsList;
 
-using TBoPtrSet = std::set<IBlockObject*>;
+// The set of live block objects. Every construction and destruction passes through it, so it
+// costs O(1) per object and takes no process-wide lock: the pointers are spread by address over
+// shards, each an open-addressed table under a lock of its own.
+class TBoPtrSet {
+ public:
+  TBoPtrSet();
+  ~TBoPtrSet();
+  TBoPtrSet(const TBoPtrSet&) = delete;
+  TBoPtrSet& operator=(const TBoPtrSet&) = delete;
+
+  // False when the pointer was already there.
+  bool insert(IBlockObject* object);
+  std::size_t erase(IBlockObject* object);
+  std::size_t count(IBlockObject* object) const;
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  // Every member, ordered by address.
+  std::vector<IBlockObject*> Sorted() const;
+
+ private:
+  struct Shard;
+  static constexpr unsigned kShardBits = 6;
+  static Shard& ShardOf(const std::unique_ptr<Shard[]>& shards, IBlockObject* object);
+  std::unique_ptr<Shard[]> shards_;
+};
 using TBoNameMap = std::map<std::wstring, TBlockObject*>;
 
 // Class IDs of the classes built into the object framework.
@@ -45,7 +71,8 @@ inline constexpr TQRBClassID ClassID_TBlockStream =
 inline constexpr TQRBClassID ClassID_TPassword =
     MakeClassID(0x7E8ED85C, 0xADD7, 0x429A, {0xB7, 0xAF, 0xF2, 0xB4, 0xC8, 0x2F, 0x7A, 0x72});
 
-// Null before InitQRBData and after DeinitQRBData; guarded by RegistryLock().
+// Null before InitQRBData and after DeinitQRBData. RegistryLock() guards its creation and
+// destruction; the set guards its members itself.
 extern TBoPtrSet* AllInstances;
 
 // Both locks and the name map live from first use to the end of the process.

@@ -186,6 +186,19 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
     bytes.resize(static_cast<std::size_t>(stream->Size()));
     bytes.resize(stream->Read(bytes.data(), bytes.size()));
   }
+  // libxml2's own decoding of UTF-16 input slows down more than linearly with the document's
+  // size; our documents are UTF-16LE, so they are turned into UTF-8 here in one pass and parsed
+  // as that, their declared encoding set aside.
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+  std::string utf8;
+  const char* text = bytes.data();
+  std::size_t size = bytes.size();
+  if (size >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+    utf8 = Platform::ToUtf8(Platform::FromUtf16LE(text + 2, size - 2));
+    text = utf8.data();
+    size = utf8.size();
+    options |= XML_PARSE_IGNORE_ENC;
+  }
   // Only the document itself: no network, no external DTD, no entities of its own, and the
   // library's size limits stay on, so that time and memory stay bounded by the file's size.
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -193,10 +206,7 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   if (ctxt) {
     ctxt->_private = &entityRefused;
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
-    document_ = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                  nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                      XML_PARSE_NOCDATA);
+    document_ = xmlCtxtReadMemory(ctxt, text, static_cast<int>(size), nullptr, nullptr, options);
     if (document_ && (!ctxt->wellFormed || entityRefused)) {
       xmlFreeDoc(document_);
       document_ = nullptr;

@@ -235,3 +235,32 @@ TEST(ObjectRegistryLifetime, StartRegistersTheBuiltInClassesThatExist) {
   }
   DeinitQRBData();
 }
+
+// The live-instance set stays exact through long runs of insertions and removals in every
+// order, with addresses packed closely (one heap) and spread widely (several heaps).
+TEST(ObjectRegistryInstanceSet, MembershipStaysExactThroughInsertionsAndRemovals) {
+  TBoPtrSet set;
+  std::vector<IBlockObject*> all;
+  for (std::uintptr_t base : {std::uintptr_t{0x10000}, std::uintptr_t{0x7f0000000000}})
+    for (std::uintptr_t i = 0; i < 20000; ++i) all.push_back(reinterpret_cast<IBlockObject*>(base + i * 16));
+  for (IBlockObject* p : all) ASSERT_TRUE(set.insert(p));
+  EXPECT_FALSE(set.insert(all[5]));
+  EXPECT_EQ(set.size(), all.size());
+  // Every third goes, then every third of the rest comes back and goes again.
+  std::vector<IBlockObject*> kept;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i % 3 == 0) EXPECT_EQ(set.erase(all[i]), 1u);
+    else kept.push_back(all[i]);
+  }
+  EXPECT_EQ(set.erase(all[0]), 0u);
+  for (std::size_t i = 0; i < all.size(); i += 9) {
+    EXPECT_TRUE(set.insert(all[i]));
+    EXPECT_EQ(set.erase(all[i]), 1u);
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(set.count(all[i]), i % 3 == 0 ? 0u : 1u) << i;
+  const std::vector<IBlockObject*> sorted = set.Sorted();
+  std::sort(kept.begin(), kept.end(), std::less<IBlockObject*>());
+  EXPECT_EQ(sorted, kept);
+  for (IBlockObject* p : kept) set.erase(p);
+  EXPECT_TRUE(set.empty());
+}
