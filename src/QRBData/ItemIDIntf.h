@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "QRBData/BaseObject.h"
 #include "QRBData/RegisteredValues.h"
 
 namespace Bo_ns {
@@ -70,16 +71,6 @@ constexpr int FIX_REPAIRED = 1;
 constexpr int FIX_SILENT = 2;
 
 class TUID;
-
-// Answers a UID request with the UID of the object the data belongs to.
-class IDataID {
- public:
-  virtual bool GetUID(IUID* uid) = 0;
-  virtual bool GetUIDAsTUID(TUID* uid) = 0;
-
- protected:
-  ~IDataID() = default;
-};
 
 class IValidateData {
  public:
