@@ -1,10 +1,58 @@
 #include "services/LogBridge.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InfoFormatterTestSupport.h"
+
 using namespace Qrbapp;
+
+namespace {
+
+// The test library, loaded as the program loads its libraries.
+class LoadedPlugin {
+ public:
+  LoadedPlugin() : handle_(dlopen(QRB_LOG_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+  ~LoadedPlugin() {
+    if (handle_) dlclose(handle_);
+  }
+  bool Loaded() const { return handle_ != nullptr; }
+  template <class F>
+  F Entry(const char* name) const {
+    return reinterpret_cast<F>(dlsym(handle_, name));
+  }
+
+ private:
+  void* handle_;
+};
+
+}  // namespace
+
+TEST(LogBridge, ALoadedLibraryLogsThroughTheProgramAndSeesItsCurrentFilter) {
+  LoadedPlugin plugin;
+  ASSERT_TRUE(plugin.Loaded()) << dlerror();
+  auto log = plugin.Entry<bool (*)(std::uint32_t, const wchar_t*)>("TestPlugin_Log");
+  auto filter = plugin.Entry<std::uint32_t (*)()>("TestPlugin_HostFilter");
+  ASSERT_NE(log, nullptr);
+  ASSERT_NE(filter, nullptr);
+
+  std::uint32_t& mask = *Qrbinfo_ns::InfoFormatter().GetMessageMask();
+  const std::uint32_t saved = mask;
+  mask = 0x104;
+  EXPECT_EQ(filter(), 0x104u);
+  qrbtest::DebugCapture capture;
+  EXPECT_TRUE(log(0x104, L"plugin says %s"));
+  EXPECT_TRUE(log(0x105, L"too chatty"));
+  mask = 0x105;  // changed at run time: the library sees the new one
+  EXPECT_EQ(filter(), 0x105u);
+  mask = saved;
+  // The program's formatter wrote the line, with its own prefix, the format left alone.
+  EXPECT_TRUE(capture.Contains(L" INFO   IFF plugin says %s"));
+  EXPECT_FALSE(capture.Contains(L"too chatty"));
+}
 
 TEST(LogBridge, FallbackLineNamesTheLevelAndIsCut) {
   EXPECT_EQ(QIFF_FallbackText(L"IFF", 0x20002, L"disk full"), L"ERROR IFF disk full");
