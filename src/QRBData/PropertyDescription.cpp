@@ -164,7 +164,10 @@ ttyp& ttyp::operator=(const ttyp& other) {
 
 // A class info made shared by a referencing description was taken over by no object (objects
 // use a shared info as it is), so the type that made it still frees it.
-ttyp::~ttyp() { FreeClassInfo(classInfo_ && classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)); }
+ttyp::~ttyp() {
+  // Only a type that still holds what it created looks at the info: one taken over is gone.
+  FreeClassInfo((flags_ & TTYP_CLASSINFO_CREATED) && classInfo_ && classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
+}
 
 void ttyp::FreeClassInfo(bool always) {
   bool created = (flags_ & TTYP_CLASSINFO_CREATED) != 0;
