@@ -330,13 +330,13 @@ class TBlockFilterBase : public TBlockFilter {
   void SetStatus(std::int16_t status) { status_ = status; }
 
  protected:
-  // The named child block of the text formats, which carry no block header of their own:
-  // writing passes over an absent object and an empty container asked for by ID; reading hands
-  // the block to the object given, or to the current object's child for the ID, and empties
-  // the object when its block is missing (through the container's Clear when clearContainer
-  // is set, else without notification).
-  std::int16_t DoIONamedBOInText(const wchar_t* name, IBlockObject** object, std::uint32_t id,
-                                 const char* lockSite, bool clearContainer);
+  // The start of every Read and Write: sets the direction and, on the first call, opens and
+  // positions the stream and clears the status (prepared tells whether it did). False, with a
+  // message, when there is no stream to run on.
+  bool BeginRun(std::int32_t direction, bool* prepared = nullptr);
+  // The end of every Read and Write: closes a stream the filter opened itself and answers the
+  // code of the worst message of the run.
+  std::int16_t EndRun();
   // Opens the stream from the file name at the first Read or Write and moves it to its start
   // as the mode flags ask. Returns false (and raises a message) when the file cannot be opened.
   bool PrepareStream();

@@ -80,6 +80,16 @@ class TBlockFilterCache {
     return filter;
   }
 
+  // Get, or when every place is in use (deep nesting or many runs at once) a filter of its own
+  // outside the pool, which Release deletes.
+  BFType* GetOrMake(TBlockFilter* parent) {
+    BFType* filter = Get(parent);
+    if (filter) return filter;
+    filter = new BFType(parent);
+    filter->SetCacheID(kNoPlace);
+    return filter;
+  }
+
   // Ends the filter; a pooled one keeps its memory in its place, any other is deleted.
   void Release(BFType* filter) {
     if (!filter) return;
@@ -127,6 +137,16 @@ class TBlockFilterCache {
   Qrbutil_ns::TQRBSyncObject lock_;
   std::uint64_t mask_ = 0;
 };
+
+// A sub-filter of the parent from the process-wide pool of its class, and its return there.
+template <typename BFType>
+BFType* TakePooledFilter(TBlockFilter* parent) {
+  return CSingletonT<TBlockFilterCache<BFType, MAX_BF_CACHE_SIZE>>::Instance()->GetOrMake(parent);
+}
+template <typename BFType>
+void ReturnPooledFilter(BFType* filter) {
+  CSingletonT<TBlockFilterCache<BFType, MAX_BF_CACHE_SIZE>>::Instance()->Release(filter);
+}
 
 // Release the pools at the end of the data layer (DeinitQRBData calls them in this order).
 void ReleaseBinaryFilter32Cache();

@@ -102,17 +102,17 @@ void ReleaseXMLFilterPool() { CSingletonT<TXMLFilterPool>::Destroy(); }
 
 TXMLFilter::TXMLFilter(Platform::Stream* stream, std::uint32_t flags,
                        const TBlockFilterVersion* versions)
-    : TBlockFilterBase(stream, flags, versions) {
+    : TextBlockFilter(stream, flags, versions) {
   SetFilterType(BF_TYPE_XML);
 }
 
 TXMLFilter::TXMLFilter(const std::wstring& fileName, std::uint32_t flags,
                        const TBlockFilterVersion* versions)
-    : TBlockFilterBase(fileName, flags, versions) {
+    : TextBlockFilter(fileName, flags, versions) {
   SetFilterType(BF_TYPE_XML);
 }
 
-TXMLFilter::TXMLFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
+TXMLFilter::TXMLFilter(TBlockFilter* parent) : TextBlockFilter(parent) {
   SetFilterType(BF_TYPE_XML);
   if (auto* xmlParent = dynamic_cast<TXMLFilter*>(parent)) current_ = xmlParent->current_;
 }
@@ -128,15 +128,7 @@ void TXMLFilter::FreeDocument() {
 // ---- runs ---------------------------------------------------------------------------------
 
 std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_WRITE);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      return GetWorstMessage()->code;
-    }
-    SetStatus(0);
-    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
-  }
+  if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   FreeDocument();
   document_ = xmlNewDoc(BAD_CAST "1.0");
   xmlNode* root = xmlNewDocNode(document_, nullptr, BAD_CAST "QRB", nullptr);
@@ -156,20 +148,11 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
     if (stream->Write(bytes.data(), bytes.size()) != bytes.size())
       AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
   }
-  CloseOwnStream();
-  return GetWorstMessage()->code;
+  return EndRun();
 }
 
 std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_READ);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      return GetWorstMessage()->code;
-    }
-    SetStatus(0);
-    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
-  }
+  if (!BeginRun(BF_DIR_READ)) return EndRun();
   FreeDocument();
   Platform::Stream* stream = GetStream();
   std::vector<char> bytes;
@@ -213,8 +196,7 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
       DoIONamedBO(name, &rootObject, 0);
     }
   }
-  CloseOwnStream();
-  const std::int16_t result = GetWorstMessage()->code;
+  const std::int16_t result = EndRun();
   if (result < BF_FIRST_ERROR && object) object->DoAfterLoading(this);
   return result;
 }
@@ -282,16 +264,9 @@ std::int16_t TXMLFilter::WriteValueText(const wchar_t* name, const std::string& 
 
 // ---- values -------------------------------------------------------------------------------
 
-std::int16_t TXMLFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
-  if (!value) return GetResult();
-  if (GetDirection() == BF_DIR_WRITE) {
-    const IQRBApp* app = GetProcessQRBApp();
-    const bool flag = app && app->GetQRBMode() >= 0;
-    return WriteValueText(name, Platform::ToUtf8(value->GetAsText(flag)));
-  }
-  std::string text;
-  if (ReadValueText(name, text)) value->SetAsText(WideText(text));
-  return GetResult();
+bool TXMLFilter::ValueTextSwitch() const {
+  const IQRBApp* app = GetProcessQRBApp();
+  return app && app->GetQRBMode() >= 0;
 }
 
 template <typename T>
@@ -379,34 +354,10 @@ std::int16_t TXMLFilter::DoIOBool(const wchar_t* name, bool* value) {
   return GetResult();
 }
 
-std::int16_t TXMLFilter::DoIOStream(const wchar_t* name, Platform::Stream* stream) {
-  const std::wstring sizeName = std::wstring(name ? name : L"") + L"Size";
-  if (GetDirection() == BF_DIR_WRITE) {
-    std::uint32_t size = stream ? static_cast<std::uint32_t>(stream->Size()) : 0;
-    DoIOUInt32(sizeName.c_str(), &size);
-    std::wstring hex;
-    // The whole content from the current position, so that the document restores the stream.
-    if (stream) {
-      const std::int64_t left = stream->Size() - stream->Position();
-      if (left > 0) Qrbutil_ns::StreamToHexText(stream, hex, static_cast<std::uint32_t>(left));
-    }
-    return WriteValueText(name, Platform::ToUtf8(hex));
-  }
-  std::uint32_t size = 0;
-  DoIOUInt32(sizeName.c_str(), &size);
-  std::string text;
-  if (ReadValueText(name, text) && stream) {
-    std::wstring wide = WideText(text);
-    Qrbutil_ns::HexTextToStream(wide, stream);
-  }
-  return GetResult();
-}
-
 // ---- blocks -------------------------------------------------------------------------------
 
-std::int16_t TXMLFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
-                                     std::uint32_t id) {
-  return DoIONamedBOInText(name, object, id, QRB_LOCK_SITE("TXMLFilter::DoIONamedBO"), false);
+const char* TXMLFilter::NamedBOLockLabel() const {
+  return QRB_LOCK_SITE("TXMLFilter::DoIONamedBO");
 }
 
 void TXMLFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
@@ -419,12 +370,7 @@ void TXMLFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, st
     else
       current_ = FindChild(current_, name, idGiven);
   }
-  TXMLFilter* sub = Pool()->Get(this);
-  if (!sub) {
-    // Deeper than the pool: a filter of its own, freed by the pool's release as a stranger.
-    sub = new TXMLFilter(this);
-    sub->SetCacheID(TXMLFilterPool::kNoPlace);
-  }
+  TXMLFilter* sub = Pool()->GetOrMake(this);
   subFilter = sub;
   if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
 }
@@ -449,26 +395,11 @@ void TXMLFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint
   current_ = block;
 }
 
-void TXMLFilter::DoBlockFooter(std::uint32_t) {
-  SetBlockName(nullptr);
-  SetCurrentBO(nullptr);
+void TXMLFilter::ReleaseSubFilter(TextBlockFilter* subFilter) {
+  Pool()->Release(static_cast<TXMLFilter*>(subFilter));
 }
 
-std::int32_t TXMLFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
-  auto* sub = static_cast<TXMLFilter*>(subFilter);
-  std::int32_t size = -1;
-  if (sub && sub != this) {
-    AddObjectCount(sub->GetObjectCountDelta());
-    sub->DoBlockFooter(option);
-    TBlockFilterMessages* own = GetMessages();
-    TBlockFilterMessages* theirs = sub->GetMessages();
-    if (own && theirs && own != theirs) own->AppendAll(*theirs);
-    if (sub->GetResult() >= BF_FIRST_ERROR) AddMessage(sub->GetResult(), L"");
-    size = sub->GetBlockSize();
-    Pool()->Release(sub);
-  }
-  subFilter = this;
-  if (GetResult() == BF_OTHER_ID) SetStatus(0);
+void TXMLFilter::AfterSubBlock(std::uint32_t option) {
   // After the last element of a list the block ends here, as in the binary formats, so that
   // the container makes no element only to throw it away again.
   if (GetDirection() == BF_DIR_READ && IsListEndExpected() && lastList_ &&
@@ -478,8 +409,6 @@ std::int32_t TXMLFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t opt
     current_ = previous_;
     previous_ = nullptr;
   }
-  StepProgress();
-  return size;
 }
 
 }  // namespace Bo_ns
