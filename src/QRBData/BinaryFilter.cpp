@@ -426,9 +426,10 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   const bool writing = GetDirection() == BF_DIR_WRITE;
   if (writing) {
     if (!target) return GetResult();
+    // An empty container asked for by ID is left out, as in every format.
     if (id != 0) {
-      auto* vector = dynamic_cast<IBOBaseVector*>(target);
-      if (vector && vector->Size() == 0) return GetResult();
+      auto* container = dynamic_cast<IBBaseContainer*>(target);
+      if (container && container->Size() == 0) return GetResult();
     }
   }
   if (target) target->BeforeDoIO(this);
@@ -469,8 +470,7 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
       if (!target) {
         // No object to take the block: it is passed over, and the rest of the data still reads.
         auto* block = static_cast<TBinaryFilter*>(compressed ? sub->GetParent() : sub);
-        sub->AddMessage(BF_UNSUPPORTED_OBJECT,
-                        Platform::FormatW(L"block ID %u skipped", blockID));
+        sub->AddMessage(BF_GENERAL_WARNING, UnsupportedBlockDetails(name, blockID));
         static_cast<TBinaryFilter*>(sub)->SetStatus(BF_END_OF_BLOCK);
         block->SetStatus(BF_END_OF_BLOCK);
         if (GetStream())

@@ -60,6 +60,10 @@ const wchar_t* BlockFilterCodeText(std::int16_t code) {
   }
 }
 
+std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id) {
+  return Platform::FormatW(L"unsupported object skipped: block %s (ID %u)", name ? name : L"", id);
+}
+
 std::wstring TBlockFilterMessage::GetMessageText() const {
   const std::wstring& shownDetails = details.empty() ? std::wstring(L"(no further information)")
                                                      : details;

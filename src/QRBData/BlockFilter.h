@@ -52,6 +52,9 @@ constexpr std::int16_t BF_FIRST_ERROR = 999;
 // Codes from this one on append a message; lower codes only move the status.
 constexpr std::int16_t BF_FIRST_MESSAGE = 99;
 
+// Characters of the file ID in the file header.
+constexpr std::size_t kFileIDLength = 4;
+
 // Directions (GetDirection).
 constexpr std::int32_t BF_DIR_NONE = 0;
 constexpr std::int32_t BF_DIR_READ = 1;
@@ -139,6 +142,10 @@ class TBlockFilterMessages {
  private:
   std::vector<TBlockFilterMessage> items_;
 };
+
+// The details of the warning for a child block that no object takes, which a read passes over
+// and goes on after: "unsupported object skipped: block <name> (ID <id>)".
+std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id);
 
 // The fixed text of a status code ("(No error text.)" for codes without one).
 const wchar_t* BlockFilterCodeText(std::int16_t code);
@@ -324,7 +331,9 @@ class TBlockFilterBase : public TBlockFilter {
 
   // The file header's state, streamed and checked by DoFileHeader.
   const std::wstring& GetFileID() const { return fileID_; }
-  void SetFileID(const std::wstring& fileID) { fileID_ = fileID; }
+  // The file ID is a fixed-size text of four characters: a longer root name gives its first four,
+  // on writing and on the comparison when reading.
+  void SetFileID(const std::wstring& fileID) { fileID_ = fileID.substr(0, kFileIDLength); }
   std::uint32_t GetWriteTime() const { return writeTime_; }
   std::uint32_t* GetWriteTimeRef() { return &writeTime_; }
   void SetStatus(std::int16_t status) { status_ = status; }

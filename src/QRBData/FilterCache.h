@@ -95,7 +95,7 @@ class TBlockFilterCache {
     if (!filter) return;
     filter->FinishStream();
     const std::uint32_t i = filter->GetCacheID();
-    if (i < N && places_[i] == static_cast<void*>(filter) && (mask_ & Bit(i))) {
+    if (IsLiveInPlace(filter, i)) {
       filter->~BFType();
       SetUsed(false, i);
     } else {
@@ -132,6 +132,15 @@ class TBlockFilterCache {
 
  private:
   static std::uint64_t Bit(std::uint32_t i) { return std::uint64_t{1} << i; }
+
+  // Whether the filter is the one living in place i; the mask is read under the lock that
+  // GetFreeID and SetUsed write it under.
+  bool IsLiveInPlace(const BFType* filter, std::uint32_t i) {
+    if (i >= N || places_[i] != static_cast<const void*>(filter)) return false;
+    Qrbutil_ns::TBAutoLock lock(lock_, false,
+                                QRB_LOCK_SITE("TBlockFilterCache<BFType,MAX_BF_CACHE_SIZE>::Release"));
+    return (mask_ & Bit(i)) != 0;
+  }
 
   void* places_[N];
   Qrbutil_ns::TQRBSyncObject lock_;

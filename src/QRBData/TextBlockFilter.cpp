@@ -67,7 +67,7 @@ std::int16_t TextBlockFilter::DoIONamedBO(const wchar_t* name, IBlockObject** ob
     }
     if (!target) {
       // Nothing takes the block: it is passed over like a missing one.
-      AddMessage(BF_MISSING, Platform::FormatW(L"no object for block %s", name ? name : L""));
+      AddMessage(BF_GENERAL_WARNING, UnsupportedBlockDetails(name, blockID));
     } else {
       target->SetBlockOption(option);
       if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);

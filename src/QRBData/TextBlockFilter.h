@@ -29,6 +29,9 @@ class TextBlockFilter : public TBlockFilterBase {
   virtual void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
                              bool idGiven, std::int32_t sizeHint, bool extendedSize) = 0;
   virtual void DoBlockFooter(std::uint32_t option);
+  // Whether the current element or object holds a child block of that name (the documents
+  // find blocks by name, not by ID).
+  virtual bool HasChildBlock(const wchar_t* name) = 0;
 
  protected:
   // Appends the value's text (UTF-8) under the name.

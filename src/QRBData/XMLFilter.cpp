@@ -39,6 +39,85 @@ std::string ElementName(const wchar_t* name) {
   return Platform::ToUtf8(Qrbutil_ns::RemoveNonAlphanumeric(name ? name : L""));
 }
 
+// Only letters and digits remain of a name, so it is an XML name unless empty or led by a digit.
+bool IsXMLName(const std::string& element) {
+  return !element.empty() && !(element[0] >= '0' && element[0] <= '9');
+}
+
+// XML 1.0 holds no control characters other than tab, line feed and carriage return, and
+// neither U+FFFE nor U+FFFF (the UTF-8 of the texts holds no surrogates). A text with any of
+// them is written with those characters and its backslashes as \uXXXX in an element marked
+// with kEscapedAttribute; the reader turns them back.
+constexpr const char* kEscapedAttribute = "Escaped";
+
+bool IsHeldByte(unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || c == '\r'; }
+
+// The length of a non-character U+FFFE or U+FFFF at i, else 0.
+std::size_t NonCharacterAt(const std::string& text, std::size_t i) {
+  if (static_cast<unsigned char>(text[i]) != 0xEF || i + 2 >= text.size()) return 0;
+  const auto second = static_cast<unsigned char>(text[i + 1]);
+  const auto third = static_cast<unsigned char>(text[i + 2]);
+  return second == 0xBF && (third == 0xBE || third == 0xBF) ? 3 : 0;
+}
+
+bool NeedsEscaping(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!IsHeldByte(static_cast<unsigned char>(text[i])) || NonCharacterAt(text, i)) return true;
+  return false;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  char buffer[8];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (const std::size_t n = NonCharacterAt(text, i)) {
+      out += static_cast<unsigned char>(text[i + 2]) == 0xBE ? "\\uFFFE" : "\\uFFFF";
+      i += n - 1;
+    } else if (!IsHeldByte(c) || c == '\\') {
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The four hexadecimal digits at i as a number, -1 when they are not there.
+int HexQuadAt(const std::string& text, std::size_t i) {
+  if (i + 4 > text.size()) return -1;
+  int value = 0;
+  for (std::size_t k = i; k < i + 4; ++k) {
+    const char c = text[k];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int code = text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'u'
+                         ? HexQuadAt(text, i + 2)
+                         : -1;
+    if (code >= 0) {
+      out += Platform::ToUtf8(std::wstring(1, static_cast<wchar_t>(code)));
+      i += 5;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 void AppendEscaped(std::string& out, const xmlChar* text) {
   if (!text) return;
   for (const xmlChar* p = text; *p; ++p) {
@@ -58,6 +137,13 @@ void SerializeElement(std::string& out, xmlNode* element, int depth) {
   out.append(static_cast<std::size_t>(depth) * 4, ' ');
   out += '<';
   out += reinterpret_cast<const char*>(element->name);
+  for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+    out += ' ';
+    out += reinterpret_cast<const char*>(attribute->name);
+    out += "=\"";
+    if (attribute->children) AppendEscaped(out, attribute->children->content);
+    out += '"';
+  }
   bool hasElements = false;
   bool hasText = false;
   for (xmlNode* child = element->children; child; child = child->next) {
@@ -232,11 +318,30 @@ xmlNode* TXMLFilter::FindChild(xmlNode* parent, const wchar_t* name, bool option
   return nullptr;
 }
 
+bool TXMLFilter::HasChildBlock(const wchar_t* name) {
+  const std::string wanted = ElementName(name);
+  for (xmlNode* child = FirstElement(current_ ? current_->children : nullptr); child;
+       child = FirstElement(child->next))
+    if (wanted == reinterpret_cast<const char*>(child->name)) return true;
+  return false;
+}
+
 xmlNode* TXMLFilter::AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text) {
   if (!parent) return nullptr;
   const std::string element = ElementName(name);
-  return xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
-                         text.empty() ? nullptr : BAD_CAST text.c_str());
+  if (!IsXMLName(element)) {
+    // A document with such an element would not parse.
+    AddMessage(BF_GENERAL_ERROR,
+               Platform::FormatW(L"\"%s\" cannot be the name of an XML element", name ? name : L""));
+    return nullptr;
+  }
+  if (!NeedsEscaping(text))
+    return xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
+                           text.empty() ? nullptr : BAD_CAST text.c_str());
+  xmlNode* child = xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
+                                   BAD_CAST Escaped(text).c_str());
+  if (child) xmlNewProp(child, BAD_CAST kEscapedAttribute, BAD_CAST "1");
+  return child;
 }
 
 bool TXMLFilter::ReadValueText(const wchar_t* name, std::string& text) {
@@ -254,11 +359,12 @@ bool TXMLFilter::ReadValueText(const wchar_t* name, std::string& text) {
     if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
       text += reinterpret_cast<const char*>(child->content);
   }
+  if (xmlHasProp(element, BAD_CAST kEscapedAttribute)) text = Unescaped(text);
   return true;
 }
 
 std::int16_t TXMLFilter::WriteValueText(const wchar_t* name, const std::string& text) {
-  if (!AppendChild(current_, name, text)) AddMessage(BF_MISSING, L"");
+  if (!AppendChild(current_, name, text) && GetResult() < BF_FIRST_ERROR) AddMessage(BF_MISSING, L"");
   return GetResult();
 }
 

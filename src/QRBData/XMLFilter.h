@@ -41,6 +41,7 @@ class TXMLFilter : public TextBlockFilter {
                      bool extendedSize) override;
   void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
                      std::int32_t sizeHint, bool extendedSize) override;
+  bool HasChildBlock(const wchar_t* name) override;
 
   // The document of the last run (owned by the root filter until the next run or its end).
   xmlDoc* GetDocument() const { return document_; }

@@ -403,6 +403,10 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, s
 void TJSONFilter::DoBlockHeader(const wchar_t*, std::uint32_t*, std::uint32_t*, bool,
                                 std::int32_t, bool) {}
 
+bool TJSONFilter::HasChildBlock(const wchar_t* name) {
+  return current_ && current_->isObject() && current_->isMember(MemberName(name));
+}
+
 void TJSONFilter::ReleaseSubFilter(TextBlockFilter* subFilter) { delete subFilter; }
 
 void TJSONFilter::AfterSubBlock(std::uint32_t) {

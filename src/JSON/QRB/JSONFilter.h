@@ -42,6 +42,7 @@ class TJSONFilter : public TextBlockFilter {
   void ExpectListEnd() override { SetListEndExpected(true); }
   void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
                      std::int32_t sizeHint, bool extendedSize) override;
+  bool HasChildBlock(const wchar_t* name) override;
 
   // The document of the last run (the root filter's).
   const Json::Value* GetDocument() const { return root_.get(); }
