@@ -3,7 +3,7 @@
 // counts size the save's progress display and estimate a tree's stream size.
 #include <cstdint>
 
-#include "QRBData/PassFilter.h"
+#include "QRBData/PassFilterBase.h"
 
 namespace Bo_ns {
 

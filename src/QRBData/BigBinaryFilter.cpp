@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "Platform/Streams.h"
-#include "QRBData/FilterCache.h"
+#include "QRBData/BlockFilterCache.h"
 
 namespace Bo_ns {
 

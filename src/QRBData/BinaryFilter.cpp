@@ -11,7 +11,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
-#include "QRBData/PassFilter.h"
+#include "QRBData/PassFilterBase.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"

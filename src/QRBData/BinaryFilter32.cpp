@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Streams.h"
-#include "QRBData/FilterCache.h"
+#include "QRBData/BlockFilterCache.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {

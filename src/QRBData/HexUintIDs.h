@@ -5,7 +5,7 @@
 
 #include "QRBData/BlockObject.h"
 #include "QRBData/QrbClassBroker.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 
 namespace Bo_ns {
 

@@ -2,7 +2,7 @@
 // The init pass: walks one object's field description and either sets every streamed value to
 // zero (mode 3) or announces each owned child object for deletion (mode 4). Block objects run
 // it for clearing their values and, before they are deleted, for releasing what they own.
-#include "QRBData/PassFilter.h"
+#include "QRBData/PassFilterBase.h"
 
 namespace Bo_ns {
 

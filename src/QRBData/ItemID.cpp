@@ -3,7 +3,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"

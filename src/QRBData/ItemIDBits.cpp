@@ -2,7 +2,7 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {

@@ -1,7 +1,7 @@
 #include "QRBData/ItemIDIntf.h"
 
 #include "QRBData/BlockObject.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UID.h"
 

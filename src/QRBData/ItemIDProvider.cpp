@@ -7,7 +7,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDBits.h"
 #include "QRBData/ObjectRegistry.h"

@@ -1,7 +1,7 @@
 #include "QRBData/ItemIDRefBase.h"
 
 #include "QRBData/BaseObject.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBUtil/InfoFormatter.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemIDRefBase.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QrbClassBroker.h"

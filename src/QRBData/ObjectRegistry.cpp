@@ -9,7 +9,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/FilterCache.h"
+#include "QRBData/BlockFilterCache.h"
 #include "QRBData/HexUintIDs.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectTag.h"

@@ -10,7 +10,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UIDAuto.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {

@@ -8,11 +8,11 @@
 #include "QRBData/BString.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockValue.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/RegisteredValues.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 

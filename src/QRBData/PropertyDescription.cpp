@@ -10,7 +10,7 @@
 #include "QRBData/BlockValue.h"
 #include "QRBData/CharFilter.h"
 #include "QRBData/ExpressionEvaluator.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/Password.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"

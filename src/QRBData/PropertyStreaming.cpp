@@ -2,7 +2,7 @@
 
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockValue.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 

@@ -13,7 +13,7 @@
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "QRBData/EditObject.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 
 namespace Bo_ns {
 

@@ -1,7 +1,7 @@
 #include "QRBData/UIDAuto.h"
 
 #include "QRBData/BlockFilter.h"
-#include "QRBData/DataObjects.h"
+#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ObjectRegistry.h"
 
 namespace Bo_ns {

@@ -8,7 +8,7 @@
 
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyDescription.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {

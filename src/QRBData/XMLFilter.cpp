@@ -14,7 +14,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
-#include "QRBData/FilterCache.h"
+#include "QRBData/BlockFilterCache.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QRBAppBase.h"
 #include "QRBUtil/SyncObject.h"

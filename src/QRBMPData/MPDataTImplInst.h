@@ -8,7 +8,7 @@
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/IBString.h"
 #include "QRBData/ModelInterfaces.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 
 namespace Bo_ns {
 

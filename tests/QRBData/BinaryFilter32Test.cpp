@@ -5,7 +5,7 @@
 
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
-#include "QRBData/FilterCache.h"
+#include "QRBData/BlockFilterCache.h"
 #include "support/BinaryTestTree.h"
 #include "support/TestObjects.h"
 

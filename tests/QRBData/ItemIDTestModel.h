@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDBits.h"
 #include "QRBData/ItemIDProvider.h"

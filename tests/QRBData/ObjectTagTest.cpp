@@ -6,7 +6,7 @@
 
 #include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
-#include "QRBData/DataObjects.h"
+#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"

@@ -4,7 +4,7 @@
 
 #include "PropertyTestModel.h"
 #include "QRBData/DataUpgradeInfo.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 
 using namespace Bo_ns;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PropertyTestModel.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "support/RecordingFilter.h"
 
 using namespace Bo_ns;

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "Platform/Dispatcher.h"
-#include "QRBData/DataObjects.h"
+#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UID.h"

@@ -6,7 +6,7 @@
 
 #include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
-#include "QRBData/DataObjects.h"
+#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
 #include "QRBData/BinaryFilter32.h"

@@ -10,7 +10,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ExpressionEvaluator.h"
-#include "QRBData/IDSchema.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/XMLClassDef.h"

@@ -8,7 +8,7 @@
 
 #include "QRBData/BOVector.h"
 #include "QRBData/BlockObject.h"
-#include "QRBData/ValueVector.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 #include "support/TestObjects.h"
 

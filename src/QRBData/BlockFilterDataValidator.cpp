@@ -1,0 +1,148 @@
+#include "QRBData/BlockFilterDataValidator.h"
+
+#include "QRBData/BlockObject.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/Property.h"
+#include "QRBData/PropertyData.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/ResultInfo.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Bo_ns {
+
+namespace {
+
+constexpr std::int16_t kInvalidData = 103;
+
+const wchar_t kResultInfosElement[] = L"Vector";
+
+}  // namespace
+
+struct TBlockFilterDataValidatorData {
+  TQRBResultInfos infos{nullptr, 0, kResultInfosElement, 0};
+};
+
+struct TBlockFilterDataFixData {
+  TQRBResultInfos infos{nullptr, 0, kResultInfosElement, 0};
+};
+
+IQRBClass* PassPropertyObject(TBlockFilter* filter, IQRBProperty* property) {
+  if (!filter || !property || filter->GetDirection() != BF_DIR_WRITE) return nullptr;
+  ttyp* type = property->GetDescription().GetType();
+  if (!type || type->GetTypeCode() != VT_USERDEFINED) return nullptr;
+  return property->GetCachedValue().GetObject();
+}
+
+// ---- validator ----
+
+TBlockFilterDataValidator::TBlockFilterDataValidator(std::int32_t direction)
+    : PassFilterBase(Setup{L"FataValidationFilter", "TBlockFilterDataValidator",
+                           BF_TYPE_VALIDATION, direction, BF_MODE_PASS, true, true,
+                           QRB_LOCK_SITE("TBlockFilterDataValidator::Write")}),
+      data_(std::make_unique<TBlockFilterDataValidatorData>()) {}
+
+TBlockFilterDataValidator::~TBlockFilterDataValidator() = default;
+
+void TBlockFilterDataValidator::Check(IValidateData* data) {
+  if (data && data->IsDataValid() != VALIDATE_OK) AddMessage(kInvalidData, L"");
+}
+
+std::int16_t TBlockFilterDataValidator::DoIOValue(const wchar_t* name, IBlockValue* value,
+                                                  const void* key) {
+  std::int16_t status;
+  if (TakeListEnd(&status)) return status;
+  if (GetDirection() != BF_DIR_WRITE) return GetResult();
+  Check(dynamic_cast<IValidateData*>(value));
+  (void)name;
+  (void)key;
+  return GetResult();
+}
+
+std::int16_t TBlockFilterDataValidator::DoIOProperty(IQRBProperty* property) {
+  IQRBClass* object = PassPropertyObject(this, property);
+  if (!object) return GetResult();
+  if (auto* block = dynamic_cast<IBlockObject*>(object)) {
+    return DoIONamedBO(property->GetDescription().GetName().c_str(), &block, 0);
+  }
+  Check(dynamic_cast<IValidateData*>(object));
+  return GetResult();
+}
+
+// ---- data fix ----
+
+TBlockFilterDataFix::TBlockFilterDataFix(std::int32_t direction)
+    : PassFilterBase(Setup{L"FataValidationFilter", "TBlockFilterDataFix", BF_TYPE_VALIDATION,
+                           direction, BF_MODE_PASS, true, true,
+                           QRB_LOCK_SITE("TBlockFilterDataFix::Write")}),
+      data_(std::make_unique<TBlockFilterDataFixData>()) {}
+
+TBlockFilterDataFix::~TBlockFilterDataFix() = default;
+
+IQRBResultInfos* TBlockFilterDataFix::GetResultInfos() const {
+  return data_ ? &data_->infos : nullptr;
+}
+
+// The current object is tracked so that a repair can name the object its value belongs to.
+std::int16_t TBlockFilterDataFix::Write(const wchar_t* name, IBlockObject* object) {
+  IBlockObject* saved = current_;
+  current_ = object;
+  try {
+    std::int16_t result = PassFilterBase::Write(name, object);
+    current_ = saved;
+    return result;
+  } catch (...) {
+    current_ = saved;
+    throw;
+  }
+}
+
+std::int16_t TBlockFilterDataFix::DoIONamedBO(const wchar_t* name, IBlockObject** object,
+                                              std::uint32_t id) {
+  IBlockObject* saved = current_;
+  if (object && *object) current_ = *object;
+  try {
+    std::int16_t result = PassFilterBase::DoIONamedBO(name, object, id);
+    current_ = saved;
+    return result;
+  } catch (...) {
+    current_ = saved;
+    throw;
+  }
+}
+
+void TBlockFilterDataFix::Fix(IValidateData* data, const std::wstring& name, bool recordSilent) {
+  if (!data) return;
+  int state = data->IsDataValid();
+  if (state == VALIDATE_OK) return;
+  TQRBResultInfo temp(nullptr);
+  int answer = data->FixDataValue(&temp, state);
+  if (answer != FIX_REPAIRED && !(recordSilent && answer == FIX_SILENT)) return;
+  if (!data_) return;
+  IQRBResultInfo* info = AddBlockResultInfo(&data_->infos, dynamic_cast<TBlockObject*>(current_));
+  if (!info) return;
+  info->SetMessage(temp.GetSeverity(), temp.GetMessage(nullptr));
+  info->SetPropertyName(name, -1);
+}
+
+std::int16_t TBlockFilterDataFix::DoIOValue(const wchar_t* name, IBlockValue* value,
+                                            const void* key) {
+  std::int16_t status;
+  if (TakeListEnd(&status)) return status;
+  (void)key;
+  if (GetDirection() != BF_DIR_WRITE) return GetResult();
+  Fix(dynamic_cast<IValidateData*>(value), name ? name : L"", false);
+  return GetResult();
+}
+
+std::int16_t TBlockFilterDataFix::DoIOProperty(IQRBProperty* property) {
+  IQRBClass* object = PassPropertyObject(this, property);
+  if (!object) return GetResult();
+  const std::wstring& name = property->GetDescription().GetName();
+  if (auto* block = dynamic_cast<IBlockObject*>(object)) {
+    return DoIONamedBO(name.c_str(), &block, 0);
+  }
+  Fix(dynamic_cast<IValidateData*>(object), name, true);
+  return GetResult();
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <vector>
+
+#include "Platform/Streams.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/BinStreamHeader.h"
+#include "support/BinaryTestTree.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes WriteProject(Test_ns::TBinaryTestTree& tree) {
+  Platform::MemoryStream stream;
+  TBlockFilterVersion versions;
+  versions.fileVersion = 0x09020100;
+  { TBinaryFilter32(&stream, 0x42, &versions).Write(L"QTT", &tree); }
+  return stream.Bytes();
+}
+
+class StreamHeader : public ::testing::Test {
+ protected:
+  Test_ns::TFrameworkScope scope;
+};
+
+}  // namespace
+
+TEST_F(StreamHeader, ViewsReadTheHeaderWordsInHostOrder) {
+  Test_ns::TBinaryTestTree tree(0xA1B2C3D4);
+  tree.Fill(1);
+  Platform::MemoryStream stream(WriteProject(tree));
+  stream.SetPosition(7);
+  TBigBinStreamHeader view;
+  EXPECT_TRUE(view.ReadStreamHeader(&stream));
+  EXPECT_EQ(stream.Position(), 7);
+  EXPECT_EQ(view.header.fileVersion, 0x09020100u);
+  EXPECT_EQ(view.rootBlockID, 0xA1B2C3D4u);
+  EXPECT_EQ(view.rootBlockSize, static_cast<std::uint32_t>(stream.Size() - 36));
+  const auto* id = reinterpret_cast<const char*>(&view.header.fileID);
+  EXPECT_EQ(std::string(id, 3), "QTT");
+  TBinStreamHeader small(&stream, true);
+  EXPECT_EQ(small.fileVersion, 0x09020100u);
+}
+
+TEST_F(StreamHeader, LengthsAndTrailerDecideTheAnswer) {
+  // A 20-byte stream: the small view checks the CRC over its first 16 bytes.
+  Bytes bytes = {'D', 'E', 'V', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const uLong crc = crc32(0, bytes.data(), 16);
+  for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  Platform::MemoryStream twenty(bytes);
+  TBinStreamHeader small;
+  EXPECT_TRUE(small.ReadStreamHeader(&twenty, true));
+  EXPECT_EQ(small.fileVersion, 0x01020304u);
+  EXPECT_EQ(small.lowestFirmwareVersion, crc);
+  TBigBinStreamHeader big;
+  EXPECT_FALSE(big.ReadStreamHeader(&twenty));
+}
+
+TEST_F(StreamHeader, WritingBackUnchangedKeepsEveryByte) {
+  Test_ns::TBinaryTestTree tree;
+  tree.Fill(2);
+  const Bytes bytes = WriteProject(tree);
+  Platform::MemoryStream stream(bytes);
+  TBigBinStreamHeader view;
+  ASSERT_TRUE(view.ReadStreamHeader(&stream));
+  EXPECT_TRUE(view.WriteStreamHeader(&stream));
+  EXPECT_EQ(stream.Bytes(), bytes);
+}
+
+TEST_F(StreamHeader, NewRootIdWrittenBackReadsWithoutCrcFault) {
+  Test_ns::TBinaryTestTree tree(5);
+  tree.Fill(2);
+  Platform::MemoryStream stream(WriteProject(tree));
+  TBigBinStreamHeader view;
+  ASSERT_TRUE(view.ReadStreamHeader(&stream));
+  view.rootBlockID = 0x4242;
+  ASSERT_TRUE(view.WriteStreamHeader(&stream));
+  Test_ns::TBinaryTestTree read(0);
+  TBinaryFilter32 filter(&stream, 0x42, nullptr);
+  EXPECT_EQ(filter.Read(L"QTT", &read), 0);
+  EXPECT_EQ(read.GetID(), 0x4242u);
+  EXPECT_EQ(read.Diff(tree), L"");
+}
+
+TEST_F(StreamHeader, DamagedOrShortStreamsAreRefused) {
+  Test_ns::TBinaryTestTree tree;
+  Bytes bytes = WriteProject(tree);
+  Bytes flipped = bytes;
+  flipped[21] ^= 0x10;
+  Platform::MemoryStream damaged(flipped);
+  TBigBinStreamHeader view;
+  EXPECT_FALSE(view.ReadStreamHeader(&damaged));
+  EXPECT_EQ(view.rootBlockID, tree.GetID() ^ 0x00100000u);  // the view holds what was read
+  TBinStreamHeader small;
+  EXPECT_TRUE(small.ReadStreamHeader(&damaged, false));
+  EXPECT_FALSE(small.ReadStreamHeader(&damaged, true));
+
+  TBigBinStreamHeader untouched;
+  untouched.rootBlockID = 99;
+  Platform::MemoryStream shortStream(Bytes(bytes.begin(), bytes.begin() + 31));
+  EXPECT_FALSE(untouched.ReadStreamHeader(&shortStream));
+  EXPECT_FALSE(untouched.ReadStreamHeader(nullptr));
+  EXPECT_EQ(untouched.rootBlockID, 99u);
+  EXPECT_FALSE(untouched.WriteStreamHeader(nullptr));
+  EXPECT_FALSE(CheckStreamFile(untouched, L"/nonexistent/dir/file.qp9"));
+}
