@@ -15,23 +15,17 @@ class TBigBinaryFilter : public TBinaryFilter {
 
   std::wstring GetFilterName() const override { return L"TBigBinaryFilter"; }
   std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
-  void BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
-                     std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
-                     bool extendedSize) override;
-  std::uint32_t PeekBlockID() override;
-  void SkipBlock(std::uint32_t id, bool flag) override;
-  std::int32_t GetHeaderSize(std::int32_t sizeHint) override { return sizeHint < 0 ? 6 : 3; }
-  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
-                     std::int32_t sizeHint, bool extendedSize) override;
-  void DoBlockFooter(std::uint32_t option) override;
 
  protected:
   std::int16_t DoIOBO_ST(const wchar_t* name, IBlockObject** object, std::uint32_t id);
+  const TBinaryBlockLayout& BlockLayout() const override;
   TBinaryFilter* MakeSubFilter() override;
   void FreeSubFilter(TBinaryFilter* subFilter) override;
   TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) override;
   const wchar_t* CompressLogPrefix() const override { return L"BBF"; }
   const char* NamedBOLockLabel() const override;
+  // The values group is part of its object and adds nothing to the progress count.
+  void PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) override;
 };
 
 }  // namespace Bo_ns

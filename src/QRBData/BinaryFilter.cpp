@@ -36,6 +36,14 @@ void ToBE(std::uint32_t v, std::uint8_t* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) b[n - 1 - i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// All bits of a field of n bytes.
+std::uint32_t FieldMask(std::size_t n) {
+  return n >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * n)) - 1;
+}
+
+// 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
+constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
+
 void Reverse(void* buffer, std::size_t n) {
   auto* b = static_cast<std::uint8_t*>(buffer);
   std::reverse(b, b + n);
@@ -98,6 +106,13 @@ void TBinaryFilter::AppendFinalCRC() {
   AppendCRC(*stream);
 }
 
+const TBinaryBlockLayout& TBinaryFilter::BlockLayout() const { return kBinaryLayout; }
+
+std::int32_t TBinaryFilter::GetHeaderSize(std::int32_t sizeHint) {
+  const TBinaryBlockLayout& layout = BlockLayout();
+  return layout.idBytes + layout.optionBytes + (sizeHint < 0 ? layout.sizeBytes : 0);
+}
+
 TBinaryFilter* TBinaryFilter::MakeSubFilter() { return new TBinaryFilter(this); }
 
 void TBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) { subFilter->Release(); }
@@ -151,22 +166,14 @@ std::int16_t TBinaryFilter::Read(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_READ);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      const TBlockFilterMessage* worst = GetWorstMessage();
-      return worst ? worst->code : GetResult();
-    }
-    const std::int64_t start = GetStream()->Position();
-    SetStatus(0);
-    if (GetFlags() & BF_MODE_CRC) {
-      if (!CheckCRC(*GetStream(), 0)) AddMessage(BF_CRC_FAILED, L"");
-      GetStream()->SetPosition(start);
-    }
-  }
-  if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
+  bool prepared = false;
+  if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
   Platform::Stream* stream = GetStream();
+  if (prepared && (GetFlags() & BF_MODE_CRC)) {
+    const std::int64_t start = stream->Position();
+    if (!CheckCRC(*stream, 0)) AddMessage(BF_CRC_FAILED, L"");
+    stream->SetPosition(start);
+  }
   if (GetResult() < BF_FIRST_ERROR && stream) {
     dataEnd_ = stream->Size() - ((GetFlags() & BF_MODE_CRC) ? 4 : 0);
     blockStart_ = stream->Position();
@@ -187,9 +194,7 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
       }
     }
   }
-  CloseOwnStream();
-  const TBlockFilterMessage* worst = GetWorstMessage();
-  return worst ? worst->code : GetResult();
+  return EndRun();
 }
 
 std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
@@ -197,19 +202,8 @@ std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_WRITE);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      const TBlockFilterMessage* worst = GetWorstMessage();
-      return worst ? worst->code : GetResult();
-    }
-    SetStatus(0);
-  }
-  if (GetFlags() & BF_MODE_FIRST_CALL) {
-    SetFirstCall(false);
-    wroteFirstCall_ = true;
-  }
+  if (!BeginRun(BF_DIR_WRITE)) return EndRun();
+  if (GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
   if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
     SetFileID(name ? name : L"");
     DoFileHeader(*this);
@@ -220,9 +214,7 @@ std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
     GetStream()->SetPosition(0);
     AppendCRC(*GetStream());
   }
-  CloseOwnStream();
-  const TBlockFilterMessage* worst = GetWorstMessage();
-  return worst ? worst->code : GetResult();
+  return EndRun();
 }
 
 // ---- raw stream access --------------------------------------------------------------------
@@ -434,9 +426,10 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   const bool writing = GetDirection() == BF_DIR_WRITE;
   if (writing) {
     if (!target) return GetResult();
+    // An empty container asked for by ID is left out, as in every format.
     if (id != 0) {
-      auto* vector = dynamic_cast<IBOBaseVector*>(target);
-      if (vector && vector->Size() == 0) return GetResult();
+      auto* container = dynamic_cast<IBBaseContainer*>(target);
+      if (container && container->Size() == 0) return GetResult();
     }
   }
   if (target) target->BeforeDoIO(this);
@@ -479,8 +472,7 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
       if (!target) {
         // No object to take the block: it is passed over, and the rest of the data still reads.
         auto* block = static_cast<TBinaryFilter*>(compressed ? sub->GetParent() : sub);
-        sub->AddMessage(BF_UNSUPPORTED_OBJECT,
-                        Platform::FormatW(L"block ID %u skipped", blockID));
+        sub->AddMessage(BF_GENERAL_WARNING, UnsupportedBlockDetails(name, blockID));
         static_cast<TBinaryFilter*>(sub)->SetStatus(BF_END_OF_BLOCK);
         block->SetStatus(BF_END_OF_BLOCK);
         if (GetStream())
@@ -530,6 +522,7 @@ void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
   RefuseDeepNesting();
   TBinaryFilter* sub = MakeSubFilter();
   subFilter = sub;
+  PrepareSubFilter(sub, name);
   if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
 }
 
@@ -569,11 +562,6 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   return size;
 }
 
-void TBinaryFilter::BeginHeaderRead(std::int32_t headerBytes) {
-  blockStart_ = GetStream() ? GetStream()->Position() : 0;
-  blockSize_ = static_cast<std::uint32_t>(headerBytes);
-}
-
 bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
                                        std::uint32_t idRead, std::uint32_t sizeRead) {
   Platform::Stream* stream = GetStream();
@@ -605,6 +593,8 @@ bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, b
 
 void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
                                   bool idGiven, std::int32_t sizeHint, bool extendedSize) {
+  const TBinaryBlockLayout& layout = BlockLayout();
+  if (layout.recordsHeaderLength) headerLength_ = 0;
   SetBlockName(name);
   extendedSize_ = extendedSize;
   Platform::Stream* stream = GetStream();
@@ -614,13 +604,14 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
     blockStart_ = stream->Position();
     return;
   }
+  const bool sized = sizeHint < 0;
   if (GetDirection() == BF_DIR_WRITE) {
-    WriteBE(*id & 0xFF, 1);
-    WriteBE(*option & 0xFF, 1);
-    if (sizeHint < 0) {
+    WriteBE(*id, layout.idBytes);
+    WriteBE(*option & layout.optionMask, layout.optionBytes);
+    if (sized) {
       sizeFieldPos_ = stream->Position();
       blockSize_ = 0;
-      WriteBE(0, 2);
+      WriteBE(0, layout.sizeBytes);
     } else {
       sizeFieldPos_ = -1;
       blockSize_ = static_cast<std::uint32_t>(sizeHint);
@@ -628,15 +619,20 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
     blockStart_ = stream->Position();
     return;
   }
-  BeginHeaderRead(sizeHint < 0 ? 4 : 2);
+  // The header's own length bounds its reads.
+  const std::int32_t headerBytes = GetHeaderSize(sizeHint);
+  blockStart_ = stream->Position();
+  blockSize_ = static_cast<std::uint32_t>(headerBytes);
   std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
-  ReadBE(1, &idRead);
-  ReadBE(1, &optionRead);
-  if (sizeHint < 0) ReadBE(2, &sizeRead);
-  else sizeRead = static_cast<std::uint32_t>(sizeHint) & 0xFFFF;
-  if (extendedSize_) sizeRead += optionRead << 16;
+  ReadBE(layout.idBytes, &idRead);
+  ReadBE(layout.optionBytes, &optionRead);
+  if (sized) ReadBE(layout.sizeBytes, &sizeRead);
+  else sizeRead = static_cast<std::uint32_t>(sizeHint) & FieldMask(layout.sizeBytes);
+  const bool sizeInOption = layout.sizeInOption && extendedSize_;
+  if (sizeInOption) sizeRead += optionRead << 16;
+  if (layout.recordsHeaderLength) headerLength_ = headerBytes;
   if (!CompleteHeaderRead(name, id, idGiven, idRead, sizeRead)) return;
-  if (!extendedSize_) *option = optionRead;
+  if (!sizeInOption) *option = optionRead;
 }
 
 void TBinaryFilter::ReadFooter() {
@@ -666,12 +662,15 @@ void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
       AddMessage(BF_END_OF_BLOCK, L"");
     }
     if (GetDirection() == BF_DIR_WRITE) {
+      const TBinaryBlockLayout& layout = BlockLayout();
+      const bool sizeInOption = layout.sizeInOption && extendedSize_;
       const std::int64_t size = stream->Position() - blockStart_;
-      if (size > (extendedSize_ ? 0xFFFFFF : 0xFFFF)) AddMessage(BF_BLOCK_TOO_LARGE, L"");
+      const std::int64_t limit = sizeInOption ? 0xFFFFFF : FieldMask(layout.sizeBytes);
+      if (size > limit) AddMessage(BF_BLOCK_TOO_LARGE, L"");
       if (sizeFieldPos_ >= 0) {
-        if (extendedSize_)
+        if (sizeInOption)
           PatchBE(sizeFieldPos_ - 1, static_cast<std::uint32_t>(size >> 16) & 0xFF, 1);
-        PatchBE(sizeFieldPos_, static_cast<std::uint32_t>(size) & 0xFFFF, 2);
+        PatchBE(sizeFieldPos_, static_cast<std::uint32_t>(size), layout.sizeBytes);
       }
       blockSize_ = static_cast<std::uint32_t>(size);
     } else {
@@ -683,23 +682,32 @@ void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
 }
 
 std::uint32_t TBinaryFilter::PeekBlockID() {
-  Platform::Stream* stream = GetStream();
   if (AtDataEnd()) return 0;
-  std::uint8_t byte = 0;
+  Platform::Stream* stream = GetStream();
+  const std::size_t n = BlockLayout().idBytes;
+  std::uint8_t bytes[4] = {0, 0, 0, 0};
   const std::int64_t pos = stream->Position();
-  stream->Read(&byte, 1);
+  stream->Read(bytes, n);
   stream->SetPosition(pos);
-  return byte;
+  return FromBE(bytes, n);
 }
 
-void TBinaryFilter::SkipBlock(std::uint32_t id, bool) {
+void TBinaryFilter::SkipBlock(std::uint32_t id, bool flag) {
   Platform::Stream* stream = GetStream();
   if (!stream) return;
+  const TBinaryBlockLayout& layout = BlockLayout();
+  const std::size_t headerBytes =
+      std::size_t{layout.idBytes} + layout.optionBytes + layout.sizeBytes;
   const std::int64_t pos = stream->Position();
-  std::uint8_t header[4];
-  if (stream->Read(header, 4) == 4 && header[0] == id) {
-    stream->SetPosition(std::min<std::int64_t>(pos + 4 + FromBE(header + 2, 2), dataEnd_));
-    return;
+  std::uint8_t header[12];
+  if (stream->Read(header, headerBytes) == headerBytes) {
+    const std::uint32_t idRead = FromBE(header, layout.idBytes);
+    if (idRead == id || (!flag && layout.skipsAnyIDUnflagged)) {
+      const std::uint32_t size = FromBE(header + headerBytes - layout.sizeBytes, layout.sizeBytes);
+      stream->SetPosition(
+          std::min<std::int64_t>(pos + static_cast<std::int64_t>(headerBytes) + size, dataEnd_));
+      return;
+    }
   }
   stream->SetPosition(pos);
 }

@@ -23,6 +23,23 @@ constexpr std::int32_t kBinaryValueScratchSize = 0xFFFF;
 // what deflate can possibly expand the stored bytes to, is refused before memory is reserved.
 constexpr std::uint32_t kMaxInflatedBlockSize = 256u * 1024u * 1024u;
 
+// The block header of one binary format: the widths of its fields, in bytes, and the few ways
+// the formats differ in reading them. The size field is absent when the block's size is known
+// to both sides (a size hint of 0 or more).
+struct TBinaryBlockLayout {
+  std::uint8_t idBytes;
+  std::uint8_t optionBytes;
+  std::uint8_t sizeBytes;
+  // The part of the block option that is written.
+  std::uint32_t optionMask;
+  // An extended-size block carries bits 16 to 23 of its size in the option byte.
+  bool sizeInOption;
+  // SkipBlock with its flag clear passes over a block of any ID, not only the one named.
+  bool skipsAnyIDUnflagged;
+  // The header length field follows the headers read (else it stays -1).
+  bool recordsHeaderLength;
+};
+
 class TBinaryFilter : public TBlockFilterBase {
  public:
   TBinaryFilter(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
@@ -57,7 +74,7 @@ class TBinaryFilter : public TBlockFilterBase {
   std::int32_t GetBlockSize() override { return static_cast<std::int32_t>(blockSize_); }
   std::uint32_t PeekBlockID() override;
   void SkipBlock(std::uint32_t id, bool flag) override;
-  std::int32_t GetHeaderSize(std::int32_t sizeHint) override { return sizeHint < 0 ? 4 : 2; }
+  std::int32_t GetHeaderSize(std::int32_t sizeHint) override;
   void BeginCompressedBlock(TBlockFilter*& subFilter) override;
   void EndCompressedBlock(TBlockFilter*& subFilter) override;
 
@@ -86,25 +103,25 @@ class TBinaryFilter : public TBlockFilterBase {
   void ReadCompressed(Platform::MemoryStream& target);
   void WriteCompressed(Platform::MemoryStream& source);
 
-  // What the format variants change besides header and footer.
+  // What the format variants change: the header layout, the sub-filter allocation and a few
+  // texts.
+  virtual const TBinaryBlockLayout& BlockLayout() const;
   virtual TBinaryFilter* MakeSubFilter();
   virtual void FreeSubFilter(TBinaryFilter* subFilter);
   virtual TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags);
   virtual const wchar_t* CompressLogPrefix() const { return L"BF"; }
   virtual const char* NamedBOLockLabel() const;
   virtual void OnSubBlockFailed(TBinaryFilter* subFilter) { (void)subFilter; }
+  // Called on a new sub-filter before its header is handled.
+  virtual void PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) {
+    (void)subFilter;
+    (void)name;
+  }
 
-  // Shared pieces of the header reads and writes of all three formats.
-  void BeginHeaderRead(std::int32_t headerBytes);
   bool ReadBE(std::size_t n, std::uint32_t* value);
   void WriteBE(std::uint32_t value, std::size_t n);
   // Patches a big-endian number at pos, past any failure status, and returns to the end.
   void PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n);
-  // Checks 1005, ID mismatch, empty block and data end after the header words were read;
-  // false when the header was refused.
-  bool CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
-                          std::uint32_t idRead, std::uint32_t sizeRead);
-  void ReadFooter();
   // Appends the trailer of a root filter that wrote in first-call mode, once.
   void AppendFinalCRC();
   bool AtDataEnd() const;
@@ -120,6 +137,11 @@ class TBinaryFilter : public TBlockFilterBase {
 
  private:
   void InitShared(TBlockFilter* parent);
+  // Checks 1005, ID mismatch, empty block and data end after the header words were read;
+  // false when the header was refused.
+  bool CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
+                          std::uint32_t idRead, std::uint32_t sizeRead);
+  void ReadFooter();
 
   std::unique_ptr<std::uint8_t[]> ownValueBuffer_;  // the root's
   std::uint8_t* valueBuffer_ = nullptr;

@@ -15,19 +15,14 @@ class TBinaryFilter32 : public TBinaryFilter {
   ~TBinaryFilter32() override;
 
   std::wstring GetFilterName() const override { return L"TBinaryFilter32"; }
-  std::uint32_t PeekBlockID() override;
-  void SkipBlock(std::uint32_t id, bool flag) override;
-  std::int32_t GetHeaderSize(std::int32_t sizeHint) override { return sizeHint < 0 ? 12 : 8; }
   // Copies the current block's bytes (with its header when asked) into target.
   bool GetCurrentBOStream(Platform::Stream* target, std::int32_t filterType,
                           bool withHeader) override;
   // A root filter that wrote in first-call mode with a CRC appends its trailer here.
   void FinishStream() override;
-  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
-                     std::int32_t sizeHint, bool extendedSize) override;
-  void DoBlockFooter(std::uint32_t option) override;
 
  protected:
+  const TBinaryBlockLayout& BlockLayout() const override;
   TBinaryFilter* MakeSubFilter() override;
   void FreeSubFilter(TBinaryFilter* subFilter) override;
   TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) override;

@@ -60,6 +60,10 @@ const wchar_t* BlockFilterCodeText(std::int16_t code) {
   }
 }
 
+std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id) {
+  return Platform::FormatW(L"unsupported object skipped: block %s (ID %u)", name ? name : L"", id);
+}
+
 std::wstring TBlockFilterMessage::GetMessageText() const {
   const std::wstring& shownDetails = details.empty() ? std::wstring(L"(no further information)")
                                                      : details;
@@ -346,54 +350,6 @@ std::int16_t TBlockFilterBase::DoIOProperty(IQRBProperty* property) {
   return result;
 }
 
-// ---- named child blocks of the text formats ----
-
-std::int16_t TBlockFilterBase::DoIONamedBOInText(const wchar_t* name, IBlockObject** object,
-                                                 std::uint32_t id, const char* lockSite,
-                                                 bool clearContainer) {
-  IBlockObject* target = object ? *object : nullptr;
-  const bool writing = GetDirection() == BF_DIR_WRITE;
-  auto* container = dynamic_cast<IBBaseContainer*>(target);
-  if (writing) {
-    if (!target) return GetResult();
-    if (container && container->Size() == 0 && id != 0) return GetResult();
-  }
-  if (target) target->BeforeDoIO(this);
-  std::uint32_t blockID = (writing && id == 0) ? target->GetID() : id;
-  std::uint32_t option = target ? *target->GetBlockOptionRef() : 0;
-
-  const std::uint32_t ownOption = option;
-  TBlockFilter* sub = nullptr;
-  BeginSubBlock(sub, name, &blockID, &option, id != 0, -1, false);
-  if (!writing) option = BlockOptionAsRead(option, ownOption);
-  if (GetResult() == 0 && sub && sub->GetResult() == 0) {
-    if (!target) {
-      IBlockObject* current = GetCurrentBO();
-      target = current ? current->GetExtraCount(id) : nullptr;
-      if (object) *object = target;
-    }
-    if (!target) {
-      // Nothing takes the block: it is passed over like a missing one.
-      AddMessage(BF_MISSING, Platform::FormatW(L"no object for block %s", name ? name : L""));
-    } else {
-      target->SetBlockOption(option);
-      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
-      sub->SetCurrentBO(target);
-      Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
-                                  lockSite);
-      AddObjectCount(1);
-      target->DoIOObject(sub);
-    }
-  } else if (!writing && target) {
-    if (clearContainer && container)
-      container->Clear();
-    else
-      target->ClearWithoutNotify();
-  }
-  EndSubBlock(sub, option);
-  return GetResult();
-}
-
 // ---- the stream ---------------------------------------------------------------------------
 
 bool TBlockFilterBase::PrepareStream() {
@@ -414,6 +370,27 @@ bool TBlockFilterBase::PrepareStream() {
                       ((flags_ & BF_MODE_FIRST_CALL) && !firstCall_);
   if (!keepPosition) stream_->SetPosition(0);
   return true;
+}
+
+bool TBlockFilterBase::BeginRun(std::int32_t direction, bool* prepared) {
+  direction_ = direction;
+  if (prepared) *prepared = false;
+  if (firstCall_) {
+    if (!PrepareStream()) {
+      if (status_ < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
+      return false;
+    }
+    status_ = 0;
+    if (prepared) *prepared = true;
+  }
+  if (flags_ & BF_MODE_FIRST_CALL) firstCall_ = false;
+  return true;
+}
+
+std::int16_t TBlockFilterBase::EndRun() {
+  CloseOwnStream();
+  const TBlockFilterMessage* worst = GetWorstMessage();
+  return worst ? worst->code : status_;
 }
 
 void TBlockFilterBase::CloseOwnStream() {

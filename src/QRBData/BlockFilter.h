@@ -62,6 +62,9 @@ inline std::uint32_t BlockOptionAsRead(std::uint32_t read, std::uint32_t own) {
 // Blocks nest no deeper than this in a file; deeper nesting is a damaged file, not a stack overflow.
 constexpr std::int32_t BF_MAX_DEPTH = 256;
 
+// Characters of the file ID in the file header.
+constexpr std::size_t kFileIDLength = 4;
+
 // Directions (GetDirection).
 constexpr std::int32_t BF_DIR_NONE = 0;
 constexpr std::int32_t BF_DIR_READ = 1;
@@ -149,6 +152,10 @@ class TBlockFilterMessages {
  private:
   std::vector<TBlockFilterMessage> items_;
 };
+
+// The details of the warning for a child block that no object takes, which a read passes over
+// and goes on after: "unsupported object skipped: block <name> (ID <id>)".
+std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id);
 
 // The fixed text of a status code ("(No error text.)" for codes without one).
 const wchar_t* BlockFilterCodeText(std::int16_t code);
@@ -334,19 +341,21 @@ class TBlockFilterBase : public TBlockFilter {
 
   // The file header's state, streamed and checked by DoFileHeader.
   const std::wstring& GetFileID() const { return fileID_; }
-  void SetFileID(const std::wstring& fileID) { fileID_ = fileID; }
+  // The file ID is a fixed-size text of four characters: a longer root name gives its first four,
+  // on writing and on the comparison when reading.
+  void SetFileID(const std::wstring& fileID) { fileID_ = fileID.substr(0, kFileIDLength); }
   std::uint32_t GetWriteTime() const { return writeTime_; }
   std::uint32_t* GetWriteTimeRef() { return &writeTime_; }
   void SetStatus(std::int16_t status) { status_ = status; }
 
  protected:
-  // The named child block of the text formats, which carry no block header of their own:
-  // writing passes over an absent object and an empty container asked for by ID; reading hands
-  // the block to the object given, or to the current object's child for the ID, and empties
-  // the object when its block is missing (through the container's Clear when clearContainer
-  // is set, else without notification).
-  std::int16_t DoIONamedBOInText(const wchar_t* name, IBlockObject** object, std::uint32_t id,
-                                 const char* lockSite, bool clearContainer);
+  // The start of every Read and Write: sets the direction and, on the first call, opens and
+  // positions the stream and clears the status (prepared tells whether it did). False, with a
+  // message, when there is no stream to run on.
+  bool BeginRun(std::int32_t direction, bool* prepared = nullptr);
+  // The end of every Read and Write: closes a stream the filter opened itself and answers the
+  // code of the worst message of the run.
+  std::int16_t EndRun();
   // Opens the stream from the file name at the first Read or Write and moves it to its start
   // as the mode flags ask. Returns false (and raises a message) when the file cannot be opened.
   bool PrepareStream();

@@ -80,12 +80,22 @@ class TBlockFilterCache {
     return filter;
   }
 
+  // Get, or when every place is in use (deep nesting or many runs at once) a filter of its own
+  // outside the pool, which Release deletes.
+  BFType* GetOrMake(TBlockFilter* parent) {
+    BFType* filter = Get(parent);
+    if (filter) return filter;
+    filter = new BFType(parent);
+    filter->SetCacheID(kNoPlace);
+    return filter;
+  }
+
   // Ends the filter; a pooled one keeps its memory in its place, any other is deleted.
   void Release(BFType* filter) {
     if (!filter) return;
     filter->FinishStream();
     const std::uint32_t i = filter->GetCacheID();
-    if (i < N && places_[i] == static_cast<void*>(filter) && (mask_ & Bit(i))) {
+    if (IsLiveInPlace(filter, i)) {
       filter->~BFType();
       SetUsed(false, i);
     } else {
@@ -123,10 +133,29 @@ class TBlockFilterCache {
  private:
   static std::uint64_t Bit(std::uint32_t i) { return std::uint64_t{1} << i; }
 
+  // Whether the filter is the one living in place i; the mask is read under the lock that
+  // GetFreeID and SetUsed write it under.
+  bool IsLiveInPlace(const BFType* filter, std::uint32_t i) {
+    if (i >= N || places_[i] != static_cast<const void*>(filter)) return false;
+    Qrbutil_ns::TBAutoLock lock(lock_, false,
+                                QRB_LOCK_SITE("TBlockFilterCache<BFType,MAX_BF_CACHE_SIZE>::Release"));
+    return (mask_ & Bit(i)) != 0;
+  }
+
   void* places_[N];
   Qrbutil_ns::TQRBSyncObject lock_;
   std::uint64_t mask_ = 0;
 };
+
+// A sub-filter of the parent from the process-wide pool of its class, and its return there.
+template <typename BFType>
+BFType* TakePooledFilter(TBlockFilter* parent) {
+  return CSingletonT<TBlockFilterCache<BFType, MAX_BF_CACHE_SIZE>>::Instance()->GetOrMake(parent);
+}
+template <typename BFType>
+void ReturnPooledFilter(BFType* filter) {
+  CSingletonT<TBlockFilterCache<BFType, MAX_BF_CACHE_SIZE>>::Instance()->Release(filter);
+}
 
 // Release the pools at the end of the data layer (DeinitQRBData calls them in this order).
 void ReleaseBinaryFilter32Cache();

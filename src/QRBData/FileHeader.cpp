@@ -76,7 +76,7 @@ class HeaderWord final : public IBlockValue {
 // with zero bytes; a read text ends at its first zero.
 class HeaderFileID final : public IBlockValue {
  public:
-  static constexpr std::size_t kLength = 4;
+  static constexpr std::size_t kLength = kFileIDLength;
   explicit HeaderFileID(std::wstring text) : text_(Normalized(std::move(text))) {}
   ~HeaderFileID() = default;
 

@@ -1,11 +1,14 @@
 // Reading and writing an XML-defined property set through block filters: group by group in the
 // order of the class definition, each group in a block of its own (its ID the group ID) unless
 // its options say otherwise, and the two names of the data part.
+#include <algorithm>
 #include <bitset>
 
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/TextBlockFilter.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBData/XMLDefined.h"
@@ -17,16 +20,26 @@ namespace {
 
 const wchar_t* const kValuesBlock = L"Values";
 
-// The text formats carry no block sizes to search by: they find a group's block by its name
-// when it is opened.
-bool FindsBlocksByName(TBlockFilter* filter) {
-  const std::int32_t type = filter->GetFilterType();
-  return type == BF_TYPE_XML || type == BF_TYPE_JSON;
+// The text formats carry no block sizes to search by: they find a group's block by its name.
+TextBlockFilter* FindsBlocksByName(TBlockFilter* filter) {
+  return dynamic_cast<TextBlockFilter*>(filter);
 }
 
-// Positions a reading filter on the group's block.
-bool FindGroupBlock(TBlockFilter* filter, std::uint32_t groupID) {
-  return FindsBlocksByName(filter) || filter->FindBlock(groupID);
+// The stream position of a reading filter that searches blocks, -1 for one that does not.
+std::int64_t StreamPosition(TBlockFilter* filter) {
+  Platform::Stream* stream = FindsBlocksByName(filter) ? nullptr : filter->GetStream();
+  return stream ? stream->Position() : -1;
+}
+
+// Positions a reading filter on the group's block. A missing group is optional: the stream
+// goes back to where the groups read so far left it, so that what the owner streams after
+// its property set still reads.
+bool FindGroupBlock(TBlockFilter* filter, std::uint32_t groupID, const std::wstring& name,
+                    std::int64_t resume) {
+  if (TextBlockFilter* text = FindsBlocksByName(filter)) return text->HasChildBlock(name.c_str());
+  if (filter->FindBlock(groupID)) return true;
+  if (resume >= 0 && filter->GetStream()) filter->GetStream()->SetPosition(resume);
+  return false;
 }
 
 std::wstring PropertyText(IQRBPropertyManager* manager, IQRBProperty* property) {
@@ -49,6 +62,8 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
   std::bitset<256> done;
   if (reading && filter->PeekBlockID() == XMLDEF_DATA_BLOCK_ID) filter->SkipBlock(XMLDEF_DATA_BLOCK_ID, true);
 
+  // Groups may come in any order: after the pass the stream stands behind the last one.
+  std::int64_t resume = reading ? StreamPosition(filter) : -1;
   TXMLClassDef* definition = GetClassDef();
   bool restart = true;
   while (restart && definition) {
@@ -59,7 +74,7 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
       if (!group || (group->options & XMLGRP_NOT_STREAMED) || groupID == 0 || groupID > 255 || done.test(groupID))
         continue;
       const bool ownBlock = (group->options & XMLGRP_NO_OWN_BLOCK) == 0;
-      if (reading && ownBlock && !FindGroupBlock(filter, groupID)) continue;
+      if (reading && ownBlock && !FindGroupBlock(filter, groupID, group->name, resume)) continue;
 
       IBlockObject* noted = filter->GetCurrentBO();
       TBlockFilter* current = filter;
@@ -74,6 +89,7 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
         owner->EndIO(current);
         if (!dropped) filter->SetCurrentBO(noted);
       }
+      if (resume >= 0) resume = std::max(resume, StreamPosition(filter));
       done.set(groupID);
       if (!reading) continue;
 
@@ -94,6 +110,7 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
       }
     }
   }
+  if (resume >= 0 && filter->GetStream()) filter->GetStream()->SetPosition(resume);
   data_->SetReading(false);
   if (reading && data_->IsReinitPending()) Reload();
 }

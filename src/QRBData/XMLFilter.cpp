@@ -47,6 +47,85 @@ std::string ElementName(const wchar_t* name) {
   return Platform::ToUtf8(Qrbutil_ns::RemoveNonAlphanumeric(name ? name : L""));
 }
 
+// Only letters and digits remain of a name, so it is an XML name unless empty or led by a digit.
+bool IsXMLName(const std::string& element) {
+  return !element.empty() && !(element[0] >= '0' && element[0] <= '9');
+}
+
+// XML 1.0 holds no control characters other than tab, line feed and carriage return, and
+// neither U+FFFE nor U+FFFF (the UTF-8 of the texts holds no surrogates). A text with any of
+// them is written with those characters and its backslashes as \uXXXX in an element marked
+// with kEscapedAttribute; the reader turns them back.
+constexpr const char* kEscapedAttribute = "Escaped";
+
+bool IsHeldByte(unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || c == '\r'; }
+
+// The length of a non-character U+FFFE or U+FFFF at i, else 0.
+std::size_t NonCharacterAt(const std::string& text, std::size_t i) {
+  if (static_cast<unsigned char>(text[i]) != 0xEF || i + 2 >= text.size()) return 0;
+  const auto second = static_cast<unsigned char>(text[i + 1]);
+  const auto third = static_cast<unsigned char>(text[i + 2]);
+  return second == 0xBF && (third == 0xBE || third == 0xBF) ? 3 : 0;
+}
+
+bool NeedsEscaping(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!IsHeldByte(static_cast<unsigned char>(text[i])) || NonCharacterAt(text, i)) return true;
+  return false;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  char buffer[8];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (const std::size_t n = NonCharacterAt(text, i)) {
+      out += static_cast<unsigned char>(text[i + 2]) == 0xBE ? "\\uFFFE" : "\\uFFFF";
+      i += n - 1;
+    } else if (!IsHeldByte(c) || c == '\\') {
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The four hexadecimal digits at i as a number, -1 when they are not there.
+int HexQuadAt(const std::string& text, std::size_t i) {
+  if (i + 4 > text.size()) return -1;
+  int value = 0;
+  for (std::size_t k = i; k < i + 4; ++k) {
+    const char c = text[k];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int code = text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'u'
+                         ? HexQuadAt(text, i + 2)
+                         : -1;
+    if (code >= 0) {
+      out += Platform::ToUtf8(std::wstring(1, static_cast<wchar_t>(code)));
+      i += 5;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 void AppendEscaped(std::string& out, const xmlChar* text) {
   if (!text) return;
   for (const xmlChar* p = text; *p; ++p) {
@@ -66,6 +145,13 @@ void SerializeElement(std::string& out, xmlNode* element, int depth) {
   out.append(static_cast<std::size_t>(depth) * 4, ' ');
   out += '<';
   out += reinterpret_cast<const char*>(element->name);
+  for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+    out += ' ';
+    out += reinterpret_cast<const char*>(attribute->name);
+    out += "=\"";
+    if (attribute->children) AppendEscaped(out, attribute->children->content);
+    out += '"';
+  }
   bool hasElements = false;
   bool hasText = false;
   for (xmlNode* child = element->children; child; child = child->next) {
@@ -110,17 +196,17 @@ void ReleaseXMLFilterPool() { CSingletonT<TXMLFilterPool>::Destroy(); }
 
 TXMLFilter::TXMLFilter(Platform::Stream* stream, std::uint32_t flags,
                        const TBlockFilterVersion* versions)
-    : TBlockFilterBase(stream, flags, versions) {
+    : TextBlockFilter(stream, flags, versions) {
   SetFilterType(BF_TYPE_XML);
 }
 
 TXMLFilter::TXMLFilter(const std::wstring& fileName, std::uint32_t flags,
                        const TBlockFilterVersion* versions)
-    : TBlockFilterBase(fileName, flags, versions) {
+    : TextBlockFilter(fileName, flags, versions) {
   SetFilterType(BF_TYPE_XML);
 }
 
-TXMLFilter::TXMLFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
+TXMLFilter::TXMLFilter(TBlockFilter* parent) : TextBlockFilter(parent) {
   SetFilterType(BF_TYPE_XML);
   if (auto* xmlParent = dynamic_cast<TXMLFilter*>(parent)) current_ = xmlParent->current_;
 }
@@ -136,15 +222,7 @@ void TXMLFilter::FreeDocument() {
 // ---- runs ---------------------------------------------------------------------------------
 
 std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_WRITE);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      return GetWorstMessage()->code;
-    }
-    SetStatus(0);
-    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
-  }
+  if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   FreeDocument();
   document_ = xmlNewDoc(BAD_CAST "1.0");
   xmlNode* root = xmlNewDocNode(document_, nullptr, BAD_CAST "QRB", nullptr);
@@ -164,20 +242,11 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
     if (stream->Write(bytes.data(), bytes.size()) != bytes.size())
       AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
   }
-  CloseOwnStream();
-  return GetWorstMessage()->code;
+  return EndRun();
 }
 
 std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_READ);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      return GetWorstMessage()->code;
-    }
-    SetStatus(0);
-    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
-  }
+  if (!BeginRun(BF_DIR_READ)) return EndRun();
   FreeDocument();
   Platform::Stream* stream = GetStream();
   std::vector<char> bytes;
@@ -237,8 +306,7 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
       DoIONamedBO(name, &rootObject, 0);
     }
   }
-  CloseOwnStream();
-  const std::int16_t result = GetWorstMessage()->code;
+  const std::int16_t result = EndRun();
   if (result < BF_FIRST_ERROR && object) object->DoAfterLoading(this);
   return result;
 }
@@ -274,11 +342,30 @@ xmlNode* TXMLFilter::FindChild(xmlNode* parent, const wchar_t* name, bool option
   return nullptr;
 }
 
+bool TXMLFilter::HasChildBlock(const wchar_t* name) {
+  const std::string wanted = ElementName(name);
+  for (xmlNode* child = FirstElement(current_ ? current_->children : nullptr); child;
+       child = FirstElement(child->next))
+    if (wanted == reinterpret_cast<const char*>(child->name)) return true;
+  return false;
+}
+
 xmlNode* TXMLFilter::AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text) {
   if (!parent) return nullptr;
   const std::string element = ElementName(name);
-  return xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
-                         text.empty() ? nullptr : BAD_CAST text.c_str());
+  if (!IsXMLName(element)) {
+    // A document with such an element would not parse.
+    AddMessage(BF_GENERAL_ERROR,
+               Platform::FormatW(L"\"%s\" cannot be the name of an XML element", name ? name : L""));
+    return nullptr;
+  }
+  if (!NeedsEscaping(text))
+    return xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
+                           text.empty() ? nullptr : BAD_CAST text.c_str());
+  xmlNode* child = xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
+                                   BAD_CAST Escaped(text).c_str());
+  if (child) xmlNewProp(child, BAD_CAST kEscapedAttribute, BAD_CAST "1");
+  return child;
 }
 
 bool TXMLFilter::ReadValueText(const wchar_t* name, std::string& text) {
@@ -296,26 +383,20 @@ bool TXMLFilter::ReadValueText(const wchar_t* name, std::string& text) {
     if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
       text += reinterpret_cast<const char*>(child->content);
   }
+  if (xmlHasProp(element, BAD_CAST kEscapedAttribute)) text = Unescaped(text);
   return true;
 }
 
 std::int16_t TXMLFilter::WriteValueText(const wchar_t* name, const std::string& text) {
-  if (!AppendChild(current_, name, text)) AddMessage(BF_MISSING, L"");
+  if (!AppendChild(current_, name, text) && GetResult() < BF_FIRST_ERROR) AddMessage(BF_MISSING, L"");
   return GetResult();
 }
 
 // ---- values -------------------------------------------------------------------------------
 
-std::int16_t TXMLFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
-  if (!value) return GetResult();
-  if (GetDirection() == BF_DIR_WRITE) {
-    // Every developer mode, 0 included, counts: only the application object's presence matters.
-    const bool flag = GetProcessQRBApp() != nullptr;
-    return WriteValueText(name, Platform::ToUtf8(value->GetAsText(flag)));
-  }
-  std::string text;
-  if (ReadValueText(name, text)) value->SetAsText(WideText(text));
-  return GetResult();
+bool TXMLFilter::ValueTextSwitch() const {
+  // Every developer mode, 0 included, counts: only the application object's presence matters.
+  return GetProcessQRBApp() != nullptr;
 }
 
 template <typename T>
@@ -403,34 +484,10 @@ std::int16_t TXMLFilter::DoIOBool(const wchar_t* name, bool* value) {
   return GetResult();
 }
 
-std::int16_t TXMLFilter::DoIOStream(const wchar_t* name, Platform::Stream* stream) {
-  const std::wstring sizeName = std::wstring(name ? name : L"") + L"Size";
-  if (GetDirection() == BF_DIR_WRITE) {
-    std::uint32_t size = stream ? static_cast<std::uint32_t>(stream->Size()) : 0;
-    DoIOUInt32(sizeName.c_str(), &size);
-    std::wstring hex;
-    // The whole content from the current position, so that the document restores the stream.
-    if (stream) {
-      const std::int64_t left = stream->Size() - stream->Position();
-      if (left > 0) Qrbutil_ns::StreamToHexText(stream, hex, static_cast<std::uint32_t>(left));
-    }
-    return WriteValueText(name, Platform::ToUtf8(hex));
-  }
-  std::uint32_t size = 0;
-  DoIOUInt32(sizeName.c_str(), &size);
-  std::string text;
-  if (ReadValueText(name, text) && stream) {
-    std::wstring wide = WideText(text);
-    Qrbutil_ns::HexTextToStream(wide, stream);
-  }
-  return GetResult();
-}
-
 // ---- blocks -------------------------------------------------------------------------------
 
-std::int16_t TXMLFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
-                                     std::uint32_t id) {
-  return DoIONamedBOInText(name, object, id, QRB_LOCK_SITE("TXMLFilter::DoIONamedBO"), false);
+const char* TXMLFilter::NamedBOLockLabel() const {
+  return QRB_LOCK_SITE("TXMLFilter::DoIONamedBO");
 }
 
 void TXMLFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
@@ -443,12 +500,7 @@ void TXMLFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, st
     else
       current_ = FindChild(current_, name, idGiven);
   }
-  TXMLFilter* sub = Pool()->Get(this);
-  if (!sub) {
-    // Deeper than the pool: a filter of its own, freed by the pool's release as a stranger.
-    sub = new TXMLFilter(this);
-    sub->SetCacheID(TXMLFilterPool::kNoPlace);
-  }
+  TXMLFilter* sub = Pool()->GetOrMake(this);
   subFilter = sub;
   if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
 }
@@ -473,26 +525,11 @@ void TXMLFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint
   current_ = block;
 }
 
-void TXMLFilter::DoBlockFooter(std::uint32_t) {
-  SetBlockName(nullptr);
-  SetCurrentBO(nullptr);
+void TXMLFilter::ReleaseSubFilter(TextBlockFilter* subFilter) {
+  Pool()->Release(static_cast<TXMLFilter*>(subFilter));
 }
 
-std::int32_t TXMLFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
-  auto* sub = static_cast<TXMLFilter*>(subFilter);
-  std::int32_t size = -1;
-  if (sub && sub != this) {
-    AddObjectCount(sub->GetObjectCountDelta());
-    sub->DoBlockFooter(option);
-    TBlockFilterMessages* own = GetMessages();
-    TBlockFilterMessages* theirs = sub->GetMessages();
-    if (own && theirs && own != theirs) own->AppendAll(*theirs);
-    if (sub->GetResult() >= BF_FIRST_ERROR) AddMessage(sub->GetResult(), L"");
-    size = sub->GetBlockSize();
-    Pool()->Release(sub);
-  }
-  subFilter = this;
-  if (GetResult() == BF_OTHER_ID) SetStatus(0);
+void TXMLFilter::AfterSubBlock(std::uint32_t option) {
   // After the last element of a list the block ends here, as in the binary formats, so that
   // the container makes no element only to throw it away again.
   if (GetDirection() == BF_DIR_READ && IsListEndExpected() && lastList_ &&
@@ -502,8 +539,6 @@ std::int32_t TXMLFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t opt
     current_ = previous_;
     previous_ = nullptr;
   }
-  StepProgress();
-  return size;
 }
 
 }  // namespace Bo_ns

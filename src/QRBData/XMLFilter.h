@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "QRBData/BlockFilter.h"
+#include "QRBData/TextBlockFilter.h"
 
 typedef struct _xmlDoc xmlDoc;
 typedef struct _xmlNode xmlNode;
 
 namespace Bo_ns {
 
-class TXMLFilter : public TBlockFilterBase {
+class TXMLFilter : public TextBlockFilter {
  public:
   TXMLFilter(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
   TXMLFilter(const std::wstring& fileName, std::uint32_t flags,
@@ -25,7 +25,6 @@ class TXMLFilter : public TBlockFilterBase {
   std::int16_t Read(const wchar_t* name, IBlockObject* object) override;
   std::int16_t Write(const wchar_t* name, IBlockObject* object) override;
 
-  std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOUInt8(const wchar_t* name, std::uint8_t* value) override;
   std::int16_t DoIOUInt16(const wchar_t* name, std::uint16_t* value) override;
   std::int16_t DoIOUInt32(const wchar_t* name, std::uint32_t* value) override;
@@ -36,32 +35,31 @@ class TXMLFilter : public TBlockFilterBase {
   std::int16_t DoIOInt64(const wchar_t* name, std::int64_t* value) override;
   std::int16_t DoIODouble(const wchar_t* name, double* value) override;
   std::int16_t DoIOBool(const wchar_t* name, bool* value) override;
-  std::int16_t DoIOStream(const wchar_t* name, Platform::Stream* stream) override;
-  std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
 
   void BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                      std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                      bool extendedSize) override;
-  std::int32_t EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) override;
-  // A document has no compressed blocks.
-  void BeginCompressedBlock(TBlockFilter*&) override {}
-  void EndCompressedBlock(TBlockFilter*&) override {}
-
-  virtual void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
-                             bool idGiven, std::int32_t sizeHint, bool extendedSize);
-  virtual void DoBlockFooter(std::uint32_t option);
+  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                     std::int32_t sizeHint, bool extendedSize) override;
+  bool HasChildBlock(const wchar_t* name) override;
 
   // The document of the last run (owned by the root filter until the next run or its end).
   xmlDoc* GetDocument() const { return document_; }
+
+ protected:
+  std::int16_t WriteValueText(const wchar_t* name, const std::string& text) override;
+  bool ReadValueText(const wchar_t* name, std::string& text) override;
+  bool ValueTextSwitch() const override;
+  const char* NamedBOLockLabel() const override;
+  bool ClearsContainerOfMissingBlock() const override { return false; }
+  void ReleaseSubFilter(TextBlockFilter* subFilter) override;
+  void AfterSubBlock(std::uint32_t option) override;
 
  private:
   // The child element for a read; null (with 100, 2 or 3 raised) when there is none.
   xmlNode* FindChild(xmlNode* parent, const wchar_t* name, bool optional);
   // Appends a new element named after the letters and digits of name.
   xmlNode* AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text);
-  // The UTF-8 text of the value's element; false when the element is missing.
-  bool ReadValueText(const wchar_t* name, std::string& text);
-  std::int16_t WriteValueText(const wchar_t* name, const std::string& text);
   template <typename T>
   std::int16_t DoIOInteger(const wchar_t* name, T* value, int digits);
   void FreeDocument();

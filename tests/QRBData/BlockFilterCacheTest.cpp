@@ -121,6 +121,26 @@ TEST_F(FilterCache, RunsOnSeveralThreadsShareThePool) {
   EXPECT_EQ(CSingletonT<TCache>::Instance()->UseMask(), 0u);
 }
 
+TEST_F(FilterCache, FourThreadsTakeAndReleasePlacesDirectly) {
+  TCache* pool = CSingletonT<TCache>::Instance();
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        TBinaryFilter32* a = pool->GetOrMake(&root);
+        TBinaryFilter32* b = pool->GetOrMake(&root);
+        if (!a || !b || a == b) ++failures;
+        pool->Release(b);
+        pool->Release(a);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(pool->UseMask(), 0u);
+}
+
 TEST_F(FilterCache, ReleasedPoolIsMadeAnewOnNextUse) {
   TCache* before = CSingletonT<TCache>::Instance();
   ASSERT_NE(before, nullptr);

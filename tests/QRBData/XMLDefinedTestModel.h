@@ -71,9 +71,12 @@ class XMLOwner : public Bo_ns::TBlockObject, public Bo_ns::TQRBPropertyManager, 
       filter->DoIONamedBO(L"XMLDefd", &data, Bo_ns::XMLDEF_DATA_BLOCK_ID);
     }
     DoIOProperties(filter, this);
+    if (trailingChild) filter->DoIONamedBO(L"&Tail", &trailingChild, trailingChild->GetID());
   }
 
   Bo_ns::IQRBXMLDefinitionProvider* GetXMLDefBuffer() override { return provider_; }
+  // When set, streamed as a child block after the property set.
+  Bo_ns::IBlockObject* trailingChild = nullptr;
   // "" holds; "NAME=N" holds when the owner has NAME with the value N; "NAME!=N" when it has
   // not.
   bool CheckExpression(const std::wstring& text) override {

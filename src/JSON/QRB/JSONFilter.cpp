@@ -68,11 +68,11 @@ std::string StyledText(const Json::Value& root) {
 
 TJSONFilter::TJSONFilter(Platform::Stream* stream, std::uint32_t flags,
                          const TBlockFilterVersion* versions)
-    : TBlockFilterBase(stream, flags, versions) {
+    : TextBlockFilter(stream, flags, versions) {
   SetFilterType(BF_TYPE_JSON);
 }
 
-TJSONFilter::TJSONFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
+TJSONFilter::TJSONFilter(TBlockFilter* parent) : TextBlockFilter(parent) {
   SetFilterType(BF_TYPE_JSON);
   if (auto* jsonParent = dynamic_cast<TJSONFilter*>(parent)) current_ = jsonParent->current_;
 }
@@ -82,15 +82,7 @@ TJSONFilter::~TJSONFilter() = default;
 // ---- runs ---------------------------------------------------------------------------------
 
 std::int16_t TJSONFilter::Write(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_WRITE);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      return GetWorstMessage()->code;
-    }
-    SetStatus(0);
-    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
-  }
+  if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   std::unique_ptr<TJSONBlockFrame> frame;
   if (GetFlags() & BF_MODE_JSON_IN_BINARY) {
     frame = std::make_unique<TJSONBlockFrame>(GetStream(), GetFlags(), GetVersions(), BF_DIR_WRITE);
@@ -118,20 +110,11 @@ std::int16_t TJSONFilter::Write(const wchar_t* name, IBlockObject* object) {
     if (own && frame->GetMessages()) own->AppendAll(*frame->GetMessages());
     if (frame->GetResult() > GetResult()) SetStatus(frame->GetResult());
   }
-  CloseOwnStream();
-  return GetWorstMessage()->code;
+  return EndRun();
 }
 
 std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
-  SetDirection(BF_DIR_READ);
-  if (IsFirstCall()) {
-    if (!PrepareStream()) {
-      if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_GENERAL_ERROR, L"no stream");
-      return GetWorstMessage()->code;
-    }
-    SetStatus(0);
-    if (GetFlags() & BF_MODE_FIRST_CALL) SetFirstCall(false);
-  }
+  if (!BeginRun(BF_DIR_READ)) return EndRun();
   Platform::Stream* stream = GetStream();
   if (stream) stream->SetPosition(0);
   std::unique_ptr<TJSONBlockFrame> frame;
@@ -185,8 +168,7 @@ std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
     if (own && frame->GetMessages()) own->AppendAll(*frame->GetMessages());
     if (frame->GetResult() > GetResult()) SetStatus(frame->GetResult());
   }
-  CloseOwnStream();
-  const std::int16_t result = GetWorstMessage()->code;
+  const std::int16_t result = EndRun();
   if (result < BF_FIRST_ERROR && object) object->DoAfterLoading(this);
   return result;
 }
@@ -255,19 +237,20 @@ const Json::Value* TJSONFilter::ReadMember(const wchar_t* name) {
   return nullptr;
 }
 
-std::int16_t TJSONFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
-  if (!value) return GetResult();
-  if (GetDirection() == BF_DIR_WRITE) {
-    WriteMember(name, Json::Value(Platform::ToUtf8(value->GetAsText(false))));
-    return GetResult();
-  }
-  const Json::Value* member = ReadMember(name);
-  if (!member) return GetResult();
-  if (member->isString())
-    value->SetAsText(Platform::FromUtf8(member->asString()));
-  else
-    AddMessage(BF_WRONG_TYPE, L"");
+std::int16_t TJSONFilter::WriteValueText(const wchar_t* name, const std::string& text) {
+  WriteMember(name, Json::Value(text));
   return GetResult();
+}
+
+bool TJSONFilter::ReadValueText(const wchar_t* name, std::string& text) {
+  const Json::Value* member = ReadMember(name);
+  if (!member) return false;
+  if (!member->isString()) {
+    AddMessage(BF_WRONG_TYPE, L"");
+    return false;
+  }
+  text = member->asString();
+  return true;
 }
 
 namespace {
@@ -312,17 +295,12 @@ std::int16_t TJSONFilter::DoIOHex(const wchar_t* name, T* value, std::uint64_t b
   if (GetDirection() == BF_DIR_WRITE) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "0x%016llX", static_cast<unsigned long long>(bits));
-    WriteMember(name, Json::Value(buffer));
-    return GetResult();
+    return WriteValueText(name, buffer);
   }
-  const Json::Value* member = ReadMember(name);
-  if (!member) return GetResult();
-  if (!member->isString()) {
-    AddMessage(BF_WRONG_TYPE, L"");
-    return GetResult();
-  }
+  std::string text;
+  if (!ReadValueText(name, text)) return GetResult();
   std::int64_t number = 0;
-  if (Platform::TextToInt64(Platform::FromUtf8(member->asString()), number))
+  if (Platform::TextToInt64(Platform::FromUtf8(text), number))
     *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(number)));
   return GetResult();
 }
@@ -360,39 +338,10 @@ std::int16_t TJSONFilter::DoIOBool(const wchar_t* name, bool* value) {
   return GetResult();
 }
 
-std::int16_t TJSONFilter::DoIOStream(const wchar_t* name, Platform::Stream* stream) {
-  const std::wstring sizeName = std::wstring(name ? name : L"") + L"Size";
-  if (GetDirection() == BF_DIR_WRITE) {
-    std::uint32_t size = stream ? static_cast<std::uint32_t>(stream->Size()) : 0;
-    DoIOUInt32(sizeName.c_str(), &size);
-    std::wstring hex;
-    if (stream) {
-      const std::int64_t left = stream->Size() - stream->Position();
-      const std::int64_t count = std::min<std::int64_t>(left, size);
-      if (count > 0) Qrbutil_ns::StreamToHexText(stream, hex, static_cast<std::uint32_t>(count));
-    }
-    WriteMember(name, Json::Value(Platform::ToUtf8(hex)));
-    return GetResult();
-  }
-  std::uint32_t size = 0;
-  DoIOUInt32(sizeName.c_str(), &size);
-  const Json::Value* member = ReadMember(name);
-  if (!member) return GetResult();
-  if (!member->isString()) {
-    AddMessage(BF_WRONG_TYPE, L"");
-  } else if (stream) {
-    std::wstring hex = Platform::FromUtf8(member->asString());
-    Qrbutil_ns::HexTextToStream(hex, stream);
-  }
-  return GetResult();
-}
-
 // ---- blocks -------------------------------------------------------------------------------
 
-std::int16_t TJSONFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
-                                      std::uint32_t id) {
-  // The document carries no IDs: on reading the block ID is the one asked for.
-  return DoIONamedBOInText(name, object, id, QRB_LOCK_SITE("TJSONFilter::DoIONamedBO"), true);
+const char* TJSONFilter::NamedBOLockLabel() const {
+  return QRB_LOCK_SITE("TJSONFilter::DoIONamedBO");
 }
 
 void TJSONFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
@@ -462,26 +411,13 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, s
 void TJSONFilter::DoBlockHeader(const wchar_t*, std::uint32_t*, std::uint32_t*, bool,
                                 std::int32_t, bool) {}
 
-void TJSONFilter::DoBlockFooter(std::uint32_t) {
-  SetBlockName(nullptr);
-  SetCurrentBO(nullptr);
+bool TJSONFilter::HasChildBlock(const wchar_t* name) {
+  return current_ && current_->isObject() && current_->isMember(MemberName(name));
 }
 
-std::int32_t TJSONFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
-  auto* sub = static_cast<TJSONFilter*>(subFilter);
-  std::int32_t size = -1;
-  if (sub && sub != this) {
-    AddObjectCount(sub->GetObjectCountDelta());
-    sub->DoBlockFooter(option);
-    TBlockFilterMessages* own = GetMessages();
-    TBlockFilterMessages* theirs = sub->GetMessages();
-    if (own && theirs && own != theirs) own->AppendAll(*theirs);
-    if (sub->GetResult() >= BF_FIRST_ERROR) AddMessage(sub->GetResult(), L"");
-    size = sub->GetBlockSize();
-    delete sub;
-  }
-  subFilter = nullptr;
-  if (GetResult() == BF_OTHER_ID) SetStatus(0);
+void TJSONFilter::ReleaseSubFilter(TextBlockFilter* subFilter) { delete subFilter; }
+
+void TJSONFilter::AfterSubBlock(std::uint32_t) {
   // After the last element of a list the block ends here, as in the binary formats, so that
   // the container makes no element only to throw it away again.
   if (GetDirection() == BF_DIR_READ && IsListEndExpected() && listIndex_ >= 0 && parent_ &&
@@ -497,8 +433,6 @@ std::int32_t TJSONFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t op
     current_ = parent_;
   parent_ = nullptr;
   listHolder_ = nullptr;
-  StepProgress();
-  return size;
 }
 
 }  // namespace Bo_ns

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "QRBData/BlockFilter.h"
+#include "QRBData/TextBlockFilter.h"
 
 namespace Json {
 class Value;
@@ -13,7 +13,7 @@ class Value;
 
 namespace Bo_ns {
 
-class TJSONFilter : public TBlockFilterBase {
+class TJSONFilter : public TextBlockFilter {
  public:
   TJSONFilter(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
   // A sub-filter: starts on the parent's current value.
@@ -24,7 +24,6 @@ class TJSONFilter : public TBlockFilterBase {
   std::int16_t Read(const wchar_t* name, IBlockObject* object) override;
   std::int16_t Write(const wchar_t* name, IBlockObject* object) override;
 
-  std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOUInt8(const wchar_t* name, std::uint8_t* value) override;
   std::int16_t DoIOUInt16(const wchar_t* name, std::uint16_t* value) override;
   std::int16_t DoIOUInt32(const wchar_t* name, std::uint32_t* value) override;
@@ -35,24 +34,28 @@ class TJSONFilter : public TBlockFilterBase {
   std::int16_t DoIOInt64(const wchar_t* name, std::int64_t* value) override;
   std::int16_t DoIODouble(const wchar_t* name, double* value) override;
   std::int16_t DoIOBool(const wchar_t* name, bool* value) override;
-  std::int16_t DoIOStream(const wchar_t* name, Platform::Stream* stream) override;
-  std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
 
   void BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                      std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                      bool extendedSize) override;
-  std::int32_t EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) override;
   // Also when writing: lists become arrays.
   void ExpectListEnd() override { SetListEndExpected(true); }
-  void BeginCompressedBlock(TBlockFilter*&) override {}
-  void EndCompressedBlock(TBlockFilter*&) override {}
-
-  virtual void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
-                             bool idGiven, std::int32_t sizeHint, bool extendedSize);
-  virtual void DoBlockFooter(std::uint32_t option);
+  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                     std::int32_t sizeHint, bool extendedSize) override;
+  bool HasChildBlock(const wchar_t* name) override;
 
   // The document of the last run (the root filter's).
   const Json::Value* GetDocument() const { return root_.get(); }
+
+ protected:
+  std::int16_t WriteValueText(const wchar_t* name, const std::string& text) override;
+  // A member that is no string is a mistyped value (102).
+  bool ReadValueText(const wchar_t* name, std::string& text) override;
+  bool ValueTextSwitch() const override { return false; }
+  const char* NamedBOLockLabel() const override;
+  bool ClearsContainerOfMissingBlock() const override { return true; }
+  void ReleaseSubFilter(TextBlockFilter* subFilter) override;
+  void AfterSubBlock(std::uint32_t option) override;
 
  private:
   // Stores a member value (writing); takes care of lists.
