@@ -5,6 +5,7 @@
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/ResultInfoIntf.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QRBAppBase.h"

@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/ResultInfoIntf.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {

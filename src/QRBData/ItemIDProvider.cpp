@@ -14,6 +14,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/ResultInfo.h"
+#include "QRBData/ValidateData.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
