@@ -32,6 +32,7 @@ class TItemID : public TItemIDRefBase, public IItemID, public IValidateData {
 
  protected:
   TItemIDRefBase* CreateSame(bool temporary) override;
+  std::uint32_t IDOfText(const std::wstring& text, std::int32_t number) override;
 };
 
 }  // namespace Bo_ns
