@@ -1,8 +1,9 @@
-# One library per source folder: every .cpp of the folder belongs to it.
+# One library per source folder: every .cpp of the folder and of its subfolders belongs to it
+# (the large folders keep one subfolder per subsystem, still one library).
 # qrb_library(<name> DEPS <targets...>)
 function(qrb_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # A folder whose first unit has not arrived yet.
     add_library(${name} INTERFACE)
@@ -15,13 +16,13 @@ function(qrb_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test program per test folder: every .cpp of the folder, linked with GoogleTest and the
-# project's own test main, which fixes the main thread before any test runs.
+# One test program per test folder: every .cpp of the folder and its subfolders, linked with
+# GoogleTest and the project's own test main, which fixes the main thread before any test runs.
 # Each test case runs as its own CTest test, so process-wide state never leaks between cases.
 # qrb_test(<name> DEPS <targets...> [ENV <VAR=value...>])
 function(qrb_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()

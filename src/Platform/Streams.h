@@ -1,6 +1,6 @@
 #pragma once
 // Byte streams with the behaviour the system's file code relies on: size, position, seek,
-// read, write, set size and copy from another stream.
+// read, write, set size and copy from another stream. Classes: Stream, MemoryStream, FileStream.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,8 @@
 #pragma once
 // Value vectors: block objects that hold an ordered list of plain values (numbers or small
 // self-streaming values) and stream each of them under the vector's element name; value sets
-// keep theirs ascending and without duplicates. The member bodies are in QRBDataTImpl.h.
+// keep theirs ascending and without duplicates. Classes: TBVBaseVector, TBVVector, TBVIVector,
+// TBVSet; the member bodies are in QRBDataTImpl.h.
 #include <cstdint>
 #include <deque>
 #include <set>

@@ -1,7 +1,8 @@
 #pragma once
 // The interfaces through which the rest of the system holds block objects, and the container
 // views that the block object itself asks its parent for. Kept free of implementation so that
-// every model header can include it cheaply.
+// every model header can include it cheaply. Chief among them IBlockObject, IUID, IBlockValue,
+// IBOBaseVector, IBVBaseVector, IBBaseContainer and IQRBDataObjects.
 #include <cstdint>
 #include <deque>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // Fixed views of the first bytes of a binary stream, read and CRC-checked without building
-// objects: the 20-byte file header alone, or the file header with the 32-bit root block header.
+// objects: the 20-byte file header alone (TBinStreamHeader), or the file header with the 32-bit
+// root block header (TBigBinStreamHeader).
 #include <cstdint>
 #include <string>
 

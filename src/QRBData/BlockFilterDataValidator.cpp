@@ -6,6 +6,8 @@
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/ResultInfo.h"
+#include "QRBData/ResultInfoIntf.h"
+#include "QRBData/ValidateData.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {

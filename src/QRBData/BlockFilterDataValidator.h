@@ -1,7 +1,8 @@
 #pragma once
 // The two passes that check the values of a tree which know how to check themselves: the
 // validator only finds out whether any value is invalid, the data-fix pass asks each invalid
-// value to repair itself and records what was repaired.
+// value to repair itself and records what was repaired. Classes: TBlockFilterDataValidator,
+// TBlockFilterDataFix.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -7,6 +7,7 @@
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/UID.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/ResultInfoIntf.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QRBAppBase.h"
@@ -15,7 +16,6 @@ namespace Bo_ns {
 
 namespace {
 
-constexpr std::int32_t kNoNumber = 0x7FFFFFFA;
 constexpr std::uint8_t kSeverityWarning = 3;
 constexpr std::uint32_t kFixLogLevel = 0x2002;
 
@@ -99,28 +99,20 @@ void TItemID::Reset() {
   StoreNumber(filter ? filter->GetDefault(this) : schema ? schema->noneID : 0);
 }
 
-bool TItemID::Assign(IQRBClass* other) {
-  if (!other) return false;
-  if (auto* reference = dynamic_cast<TItemID*>(other)) return SetIDNotify(reference->GetID());
-  if (auto* provider = dynamic_cast<IItemIDProvider*>(other)) return SetIDNotify(provider->GetID());
-  if (auto* string = dynamic_cast<TBVarString2*>(other)) {
-    std::wstring text = string->GetText();
-    if (text.empty()) return false;
-    std::int32_t number = kNoNumber;
-    if (!Platform::TextToInt32(text, number)) number = kNoNumber;
-    TObjectIDSchema* schema = GetSchema();
-    const auto id = static_cast<std::uint32_t>(number);
-    bool direct = number != kNoNumber && schema &&
-                  (id == schema->noneID || id == schema->resetID || (id >= schema->lowestID && id <= schema->highestID));
-    if (!direct) {
-      std::int32_t result = 0;
-      IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
-      if (evaluator && evaluator->EvaluateInt(text, GetOwner(), result)) number = result;
-      else number = static_cast<std::int32_t>(schema ? schema->noneID : 0);
-    }
-    return SetIDNotify(static_cast<std::uint32_t>(number));
-  }
-  return false;
+bool TItemID::Assign(IQRBClass* other) { return AssignFrom(other, dynamic_cast<TItemID*>(other)); }
+
+// A number inside the schema's range (or its none or reset ID) is taken as it stands; any other
+// text is an expression of the owner, or the none ID when it cannot be evaluated.
+std::uint32_t TItemID::IDOfText(const std::wstring& text, std::int32_t number) {
+  TObjectIDSchema* schema = GetSchema();
+  const auto id = static_cast<std::uint32_t>(number);
+  const bool direct = number != kNoNumber && schema &&
+                      (id == schema->noneID || id == schema->resetID || (id >= schema->lowestID && id <= schema->highestID));
+  if (direct) return id;
+  std::int32_t result = 0;
+  IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+  if (evaluator && evaluator->EvaluateInt(text, GetOwner(), result)) return static_cast<std::uint32_t>(result);
+  return schema ? schema->noneID : 0;
 }
 
 int TItemID::IsDataValid() {

@@ -2,6 +2,7 @@
 // The reference to one item: the item ID of one provider of its schema. It finds its provider
 // through the register, shows the provider's text and clears itself when its provider is gone.
 #include "QRBData/ItemIDRefBase.h"
+#include "QRBData/ValidateData.h"
 
 namespace Bo_ns {
 
@@ -40,6 +41,7 @@ class TItemID : public TItemIDRefBase, public IItemID, public IValidateData, pub
 
  protected:
   TItemIDRefBase* CreateSame(bool temporary) override;
+  std::uint32_t IDOfText(const std::wstring& text, std::int32_t number) override;
 };
 
 // Enters TItemID and TItemIDBits into the broker (once).

@@ -4,13 +4,13 @@
 #include "Platform/Text.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/UID.h"
+#include "QRBData/ResultInfoIntf.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {
 
 namespace {
 
-constexpr std::int32_t kNoNumber = 0x7FFFFFFA;
 constexpr std::uint8_t kSeverityWarning = 3;
 
 std::uint32_t Mask(std::uint32_t bit) { return 1u << (bit % 32); }
@@ -88,19 +88,7 @@ bool TItemIDBits::CollectReferencesTo(IItemIDProvider* provider, TRegisteredValu
   return found;
 }
 
-bool TItemIDBits::Assign(IQRBClass* other) {
-  if (!other) return false;
-  if (auto* bits = dynamic_cast<TItemIDBits*>(other)) return SetIDNotify(bits->GetID());
-  if (auto* provider = dynamic_cast<IItemIDProvider*>(other)) return SetIDNotify(provider->GetID());
-  if (auto* string = dynamic_cast<TBVarString2*>(other)) {
-    std::wstring text = string->GetText();
-    if (text.empty()) return false;
-    std::int32_t number = kNoNumber;
-    if (!Platform::TextToInt32(text, number)) number = kNoNumber;
-    return SetIDNotify(static_cast<std::uint32_t>(number));
-  }
-  return false;
-}
+bool TItemIDBits::Assign(IQRBClass* other) { return AssignFrom(other, dynamic_cast<TItemIDBits*>(other)); }
 
 std::wstring TItemIDBits::GetAsText(bool withValue) {
   const std::uint32_t width = GetWidth();

@@ -2,6 +2,7 @@
 // A reference to a set of items of one schema: bit i of the number stands for the provider whose
 // item ID is the definition's first ID plus i.
 #include "QRBData/ItemIDRefBase.h"
+#include "QRBData/ValidateData.h"
 
 namespace Bo_ns {
 

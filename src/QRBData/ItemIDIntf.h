@@ -27,63 +27,7 @@ class IItemRegister;
 class IQRBEditObject;
 class IUID;
 class IUIDAuto;
-class IQRBResultInfo;
-
-// Fills the text a caller shows for a result info; called at most once per info.
-using TResultInfoTextFunction = std::wstring (*)(IQRBResultInfo* info);
-
-// One finding about one project object: validation messages, repairs and fitting results.
-class IQRBResultInfo {
- public:
-  virtual IBlockObject* AsBO() = 0;
-  virtual const IBlockObject* AsBO() const = 0;
-  virtual IQRBEditObject* AsEO() = 0;
-  virtual const IQRBEditObject* AsEO() const = 0;
-  virtual IQRBPropertyManager* AsPM() = 0;
-  virtual const IQRBPropertyManager* AsPM() const = 0;
-  virtual IUIDAuto* GetUIDAuto() = 0;
-  virtual const IUIDAuto* GetUIDAuto() const = 0;
-  virtual bool SetUID(IUID* uid) = 0;
-  virtual bool SetDataOpType(std::int32_t kind) = 0;
-  virtual std::int32_t GetDataOpType() = 0;
-  virtual bool SetMessage(std::uint8_t severity, const std::wstring& text) = 0;
-  virtual std::wstring GetMessage(TResultInfoTextFunction function) = 0;
-  virtual bool SetPropertyName(const std::wstring& name, int index) = 0;
-  virtual bool IsPropertyName(const std::wstring& name) = 0;
-  virtual std::wstring GetPropertyName() = 0;
-  virtual std::uint8_t& GetSeverity() = 0;
-  virtual std::uint32_t& GetTimeStamp() = 0;
-
- protected:
-  ~IQRBResultInfo() = default;
-};
-
-// Codes of IsDataValid.
-constexpr int VALIDATE_OK = 1;
-constexpr int VALIDATE_NO_PROVIDER = -2;
-constexpr int VALIDATE_REFUSED = -3;
-constexpr int VALIDATE_NOT_ALLOWED = -5;
-constexpr int VALIDATE_NONE_NOT_ALLOWED = -6;
-
-// Answers of FixDataValue.
-constexpr int FIX_NOTHING = 0;
-constexpr int FIX_REPAIRED = 1;
-constexpr int FIX_SILENT = 2;
-
-class TUID;
-
-class IValidateData {
- public:
-  virtual int IsDataValid() = 0;
-  // A code of 0 is replaced by IsDataValid first.
-  virtual int FixDataValue(IQRBResultInfo* info, int code) = 0;
-  // The part that names the checked data by UID; null where the data has none.
-  virtual IDataID* AsDataID() { return nullptr; }
-
- protected:
-  ~IValidateData() = default;
-};
-
+class IValidateData;
 // Why a filter refused a candidate; the caller sets status to 1 before asking.
 struct TObjectIDResult {
   std::int32_t value = 0;

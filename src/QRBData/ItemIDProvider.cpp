@@ -15,6 +15,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/ResultInfo.h"
+#include "QRBData/ValidateData.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {

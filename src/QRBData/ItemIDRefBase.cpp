@@ -1,10 +1,12 @@
 #include "QRBData/ItemIDRefBase.h"
 
+#include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -261,6 +263,23 @@ std::wstring TItemIDRefBase::GetName() {
   if (property_) return property_->GetDescription().GetName();
   TObjectIDSchema* schema = GetSchema();
   return schema && schema->name ? schema->name : L"";
+}
+
+bool TItemIDRefBase::AssignFrom(IQRBClass* other, TItemIDRefBase* sameKind) {
+  if (!other) return false;
+  if (sameKind) return SetIDNotify(sameKind->GetID());
+  if (auto* provider = dynamic_cast<IItemIDProvider*>(other)) return SetIDNotify(provider->GetID());
+  auto* string = dynamic_cast<TBVarString2*>(other);
+  if (!string) return false;
+  const std::wstring text = string->GetText();
+  if (text.empty()) return false;
+  std::int32_t number = kNoNumber;
+  if (!Platform::TextToInt32(text, number)) number = kNoNumber;
+  return SetIDNotify(IDOfText(text, number));
+}
+
+std::uint32_t TItemIDRefBase::IDOfText(const std::wstring&, std::int32_t number) {
+  return static_cast<std::uint32_t>(number);
 }
 
 }  // namespace Bo_ns

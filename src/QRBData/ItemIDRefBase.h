@@ -111,6 +111,12 @@ class TItemIDRefBase : public IQRBClass,
   bool IsTemporary();
 
  protected:
+  // The Assign of both references: from a reference of the same class (sameKind, else null), a
+  // provider or a string value, whose non-empty text IDOfText turns into the ID.
+  bool AssignFrom(IQRBClass* other, TItemIDRefBase* sameKind);
+  // The ID a text stands for; number is the text read as a number, kNoNumber when it is none.
+  virtual std::uint32_t IDOfText(const std::wstring& text, std::int32_t number);
+  static constexpr std::int32_t kNoNumber = 0x7FFFFFFA;
   // A new object of the same class, owner, register, definition and options.
   virtual TItemIDRefBase* CreateSame(bool temporary) = 0;
   // The number without notification or register update.

@@ -1,6 +1,7 @@
 #pragma once
 // Kinds of item numbers (ID schemas), the converters that decide how wide a stored number is,
 // the data type definition of plain numbers with a range, and a small set of 16-bit numbers.
+// Classes: TObjectIDSchema, TItemIDConverter, TQRBNativeTypeDef, TIDBitmap.
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Documentation tags of project objects and the user's groups they sort objects into; one
-// manager per project holds both and records its changes as undo steps.
+// manager per project holds both and records its changes as undo steps. Classes: TObjectTag,
+// TObjectGroup, TObjectTagManager and their interfaces.
 #include <cstdint>
 #include <deque>
 #include <string>

@@ -12,8 +12,17 @@
 
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/ModelInterfaces.h"
 #include "QRBData/QrbClassBroker.h"
+
+// Interfaces of the project model and the hardware database that items carry; their headers
+// live with their subsystems, above this library.
+namespace Mpd_ns {
+class IMPObject;
+class IQRBTaggableObject;
+}  // namespace Mpd_ns
+namespace Hwinfo_ns {
+class IHWInfo;
+}  // namespace Hwinfo_ns
 
 namespace Bo_ns {
 
@@ -132,9 +141,13 @@ class TListObject {
   IQRBClass* GetQRBClass() const { return GetObject<IQRBClass>(); }
   void SetObjectsList(TObjectsList* list, bool clone) { SetObject(list, clone); }
   TObjectsList* GetObjectsList() const { return GetObject<TObjectsList>(); }
-  Mpd_ns::IQRBTaggableObject* GetTaggableObject() const { return GetObject<Mpd_ns::IQRBTaggableObject>(); }
-  Hwinfo_ns::IHWInfo* GetHWInfo() const { return GetObject<Hwinfo_ns::IHWInfo>(); }
-  Mpd_ns::IMPObject* GetMPObject() const { return GetObject<Mpd_ns::IMPObject>(); }
+  // Templates only so that they compile where the caller has included the interface's header.
+  template <class T = Mpd_ns::IQRBTaggableObject>
+  T* GetTaggableObject() const { return GetObject<T>(); }
+  template <class T = Hwinfo_ns::IHWInfo>
+  T* GetHWInfo() const { return GetObject<T>(); }
+  template <class T = Mpd_ns::IMPObject>
+  T* GetMPObject() const { return GetObject<T>(); }
   // The interfaces of the property and identifier code are completed there; these are
   // instantiated where they are.
   template <class P = IQRBProperty>

@@ -1,6 +1,7 @@
 #pragma once
 // Values that enter a registry while they exist, so that the registry's owner (the item
 // register of a project) can find every value of one kind wherever it is stored and rewrite it.
+// Classes: IRegisteredValue, TRegisteredValue, THexNumRegistered.
 #include <cstdint>
 #include <set>
 

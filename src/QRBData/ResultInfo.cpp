@@ -10,6 +10,7 @@
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/Property.h"
 #include "QRBData/UID.h"
+#include "QRBData/ValidateData.h"
 
 namespace Bo_ns {
 

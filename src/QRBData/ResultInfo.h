@@ -10,6 +10,7 @@
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/ResultInfoIntf.h"
 #include "QRBData/UIDAuto.h"
 #include "QRBData/VarString2.h"
 

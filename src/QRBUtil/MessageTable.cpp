@@ -73,7 +73,16 @@ int DefaultAnswer(const std::wstring& letters) {
   return kAnswerNone;
 }
 
-std::wstring TableText(const wchar_t* format, va_list args) {
+// The registered text of the code formatted with the arguments; an entry without text gives an
+// empty text, an unregistered code "Unknown error". The table lock is not held while formatting.
+std::wstring RegisteredText(TQRBInfoFormatter::State& st, std::uint32_t code, va_list args) {
+  const wchar_t* format = nullptr;
+  {
+    std::lock_guard lock(st.mainLock);
+    auto it = st.messageTable.find(code);
+    if (it == st.messageTable.end()) return kUnknownError;
+    format = it->second;
+  }
   return format ? Platform::FormatWV(format, args) : std::wstring();
 }
 
@@ -121,24 +130,10 @@ bool TQRBInfoFormatter::RegisterMessages(const MessageTableEntry* table, int cou
 }
 
 int TQRBInfoFormatter::ShowMessageID(std::uint32_t code, const wchar_t* letters, ...) {
-  State& st = *state_;
-  std::wstring text = kUnknownError;
-  bool registered = false;
-  const wchar_t* format = nullptr;
-  {
-    std::lock_guard lock(st.mainLock);
-    auto it = st.messageTable.find(code);
-    if (it != st.messageTable.end()) {
-      registered = true;
-      format = it->second;
-    }
-  }
-  if (registered) {
-    va_list args;
-    va_start(args, letters);
-    text = TableText(format, args);
-    va_end(args);
-  }
+  va_list args;
+  va_start(args, letters);
+  const std::wstring text = RegisteredText(*state_, code, args);
+  va_end(args);
   return ShowMessageBox(code, text, letters ? letters : L"");
 }
 
@@ -201,24 +196,10 @@ void TQRBInfoFormatter::SetAutoAnswer(std::uint32_t code, bool automatic) {
 }
 
 std::wstring TQRBInfoFormatter::GetMessageText(std::uint32_t code, ...) {
-  State& st = *state_;
-  std::wstring text = kUnknownError;
-  bool registered = false;
-  const wchar_t* format = nullptr;
-  {
-    std::lock_guard lock(st.mainLock);
-    auto it = st.messageTable.find(code);
-    if (it != st.messageTable.end()) {
-      registered = true;
-      format = it->second;
-    }
-  }
-  if (registered) {
-    va_list args;
-    va_start(args, code);
-    text = TableText(format, args);
-    va_end(args);
-  }
+  va_list args;
+  va_start(args, code);
+  const std::wstring text = RegisteredText(*state_, code, args);
+  va_end(args);
   return Platform::FormatW(L"%08X: ", code) + text;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ItemIDTestModel.h"
+#include "QRBData/ValidateData.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockFilterDataValidator.h"
 #include "QRBData/ObjectRegistry.h"

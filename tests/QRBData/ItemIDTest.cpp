@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemIDTestModel.h"
+#include "QRBData/ValidateData.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/VarString2.h"
 

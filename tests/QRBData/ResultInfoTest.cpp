@@ -9,6 +9,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UID.h"
+#include "QRBData/ValidateData.h"
 #include "UIDTestTree.h"
 #include "support/RecordingFilter.h"
 

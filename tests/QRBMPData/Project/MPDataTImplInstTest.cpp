@@ -1,10 +1,11 @@
-#include "QRBMPData/MPDataTImplInst.h"
+#include "QRBMPData/Project/MPDataTImplInst.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Store/HWInfo.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"

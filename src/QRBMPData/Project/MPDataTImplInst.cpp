@@ -1,4 +1,4 @@
-#include "QRBMPData/MPDataTImplInst.h"
+#include "QRBMPData/Project/MPDataTImplInst.h"
 
 #include <limits>
 #include <mutex>

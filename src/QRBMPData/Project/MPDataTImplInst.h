@@ -7,7 +7,7 @@
 
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/IBString.h"
-#include "QRBData/ModelInterfaces.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBData/BVVector.h"
 
 namespace Bo_ns {
