@@ -1,8 +1,10 @@
 # One library per source folder: every .cpp of the folder and of its subfolders belongs to it
 # (the large folders keep one subfolder per subsystem, still one library).
-# qrb_library(<name> DEPS <targets...>)
+# PRIVATE_DEPS are libraries that only the folder's .cpp files use: no header of it exposes them.
+# Large folders compile in unity batches (QRB_UNITY_BUILD) to keep the build fast.
+# qrb_library(<name> DEPS <targets...> [PRIVATE_DEPS <targets...>])
 function(qrb_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # A folder whose first unit has not arrived yet.
@@ -13,21 +15,29 @@ function(qrb_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(QRB_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # One test program per test folder: every .cpp of the folder and its subfolders, linked with
 # GoogleTest and the project's own test main, which fixes the main thread before any test runs.
 # Each test case runs as its own CTest test, so process-wide state never leaks between cases.
-# qrb_test(<name> DEPS <targets...> [ENV <VAR=value...>])
+# SUPPORT names the test support to link (default qrb_test_support, which brings the object
+# model); the lower layers take qrb_test_headers so that they link only what they test.
+# qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>])
 function(qrb_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV" ${ARGN})
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT qrb_test_support)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qrb_test_support qrb_test_main GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_SUPPORT} qrb_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QRB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)

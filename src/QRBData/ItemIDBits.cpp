@@ -11,7 +11,7 @@ namespace Bo_ns {
 
 namespace {
 
-constexpr std::uint8_t kSeverityWarning = 3;
+constexpr std::uint8_t kWarningSeverity = 3;
 
 std::uint32_t Mask(std::uint32_t bit) { return 1u << (bit % 32); }
 
@@ -137,7 +137,7 @@ int TItemIDBits::FixDataValue(IQRBResultInfo* info, int code) {
   if (!cleared) return FIX_NOTHING;
   TObjectIDSchema* schema = GetSchema();
   if (info)
-    info->SetMessage(kSeverityWarning,
+    info->SetMessage(kWarningSeverity,
                      Platform::FormatW(L"%s %08x does not exist or is not accepted here. (Cleared)",
                                        schema && schema->name ? schema->name : L"", GetID()));
   return FIX_REPAIRED;

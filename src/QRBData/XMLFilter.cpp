@@ -182,7 +182,7 @@ xmlNode* FirstElement(xmlNode* node) {
   return node;
 }
 
-std::string HexText(std::uint64_t value, int digits) {
+std::string XmlHexText(std::uint64_t value, int digits) {
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "0x%0*llx", digits, static_cast<unsigned long long>(value));
   return buffer;
@@ -404,7 +404,7 @@ std::int16_t TXMLFilter::DoIOInteger(const wchar_t* name, T* value, int digits) 
   if (!value) return GetResult();
   if (GetDirection() == BF_DIR_WRITE) {
     const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(*value));
-    return WriteValueText(name, HexText(bits, digits));
+    return WriteValueText(name, XmlHexText(bits, digits));
   }
   std::string text;
   if (!ReadValueText(name, text)) return GetResult();

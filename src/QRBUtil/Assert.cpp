@@ -29,7 +29,7 @@ namespace Qrbutil_ns {
 
 namespace {
 
-auto& Log() { return Qrbinfo_ns::InfoFormatter(); }
+using Qrbinfo_ns::InfoFormatter;
 
 thread_local TQRBExceptionStruct* t_innermostGuard = nullptr;
 
@@ -66,7 +66,7 @@ std::filesystem::path ReportFolder() {
     std::lock_guard lock(g_folderMutex);
     if (!g_reportFolder->empty()) return std::filesystem::path(Platform::ToUtf8(*g_reportFolder));
   }
-  return std::filesystem::path(Platform::ToUtf8(Log().GetLogFolder()));
+  return std::filesystem::path(Platform::ToUtf8(InfoFormatter().GetLogFolder()));
 }
 
 // "<program without .EXE>-<pid>.DMP" in the report folder.
@@ -113,7 +113,7 @@ void WriteReportDirect(const std::wstring& text) {
 
 void WriteReport(const std::wstring& text) {
   if (ReportFolderSet()) WriteReportDirect(text);
-  else Log().WriteDumpFile(text);
+  else InfoFormatter().WriteDumpFile(text);
 }
 
 std::wstring SymbolName(void* address) {
@@ -261,7 +261,7 @@ void QRBDebug_AssertFailed(const char* file, const char* function, std::int32_t 
     text += Platform::FormatW(L"Stack: \n\n%s\n", stack.c_str());
     if (Platform::Dispatcher::Instance().IsMainThread()) {
       if (Qrbinfo_ns::InfoFormatterActive()) {
-        Log().ShowMessageBox(0x20000000, text, L"O");
+        InfoFormatter().ShowMessageBox(0x20000000, text, L"O");
       } else {
         // Before the protocol runs there is nothing to show a box: the console gets it.
         std::string bytes = Platform::ToUtf8(text);
@@ -368,7 +368,7 @@ std::int32_t QRBDebug_ExceptionFilter(TQRBExceptionPointers* pointers, TQRBExcep
       wideFile.c_str(), wideFunction.c_str(), static_cast<int>(report->line), report->condition.c_str(),
       Platform::CurrentProcessId(), Platform::CurrentThreadId());
   Platform::DebugOutput(report->text);
-  Log().OutputMessage(0x101, report->text.c_str());
+  InfoFormatter().OutputMessage(0x101, report->text.c_str());
   // From a fault signal, start at the faulting frame; the handler's own frames are noise.
   int first = 1;
   if (report->context.pc) {
@@ -431,14 +431,14 @@ void QRBDebug_GetStackDump(std::wstring& result, std::uint32_t threadId, bool wi
   result.clear();
   void* frames[kMaxFrames];
   int count = ::backtrace(frames, kMaxFrames);
-  std::wstring stamp = withTimeStamp ? Log().GetTimeStamp(0, false) : std::wstring();
+  std::wstring stamp = withTimeStamp ? InfoFormatter().GetTimeStamp(0, false) : std::wstring();
   std::uint32_t self = Platform::CurrentThreadId();
   std::uint32_t target = threadId ? threadId : self;
   std::lock_guard lock(ReportLock());
   if (target != self) {
     // Another thread cannot be stopped and walked from here.
     result = L"QRBDebug_GetStackDump - OpenThread failed!";
-    Log().PrintWin32Error(0x102, result.c_str(), ENOTSUP);
+    InfoFormatter().PrintWin32Error(0x102, result.c_str(), ENOTSUP);
     return;
   }
   result = Platform::FormatW(L"%s Stack trace for thread(%u,0x%04hx)\n", stamp.c_str(), target,

@@ -24,7 +24,7 @@ namespace Qrbutil_ns {
 
 namespace {
 
-auto& Log() { return Qrbinfo_ns::InfoFormatter(); }
+using Qrbinfo_ns::InfoFormatter;
 
 std::string Narrow(const std::wstring& text) { return Platform::ToUtf8(text); }
 std::wstring Wide(const std::string& text) { return Platform::FromUtf8(text); }
@@ -246,12 +246,12 @@ void StreamToFile(Platform::Stream* stream, const std::wstring& fileName, std::i
     std::int64_t bytes = count < 0 ? remaining : std::min<std::int64_t>(count, remaining);
     // A copy of 0 bytes writes an empty file; the stream copy would take 0 as "everything".
     std::int64_t copied = bytes > 0 ? file.CopyFrom(*stream, bytes) : 0;
-    Log().PrintMessage(0x105, L"StreamToFile: done to file(%s), size(%i)", fileName.c_str(), static_cast<int>(copied));
+    InfoFormatter().PrintMessage(0x105, L"StreamToFile: done to file(%s), size(%i)", fileName.c_str(), static_cast<int>(copied));
   } catch (const std::exception& e) {
     std::wstring message = Wide(e.what());
-    Log().PrintMessage(0x102, L"StreamToFile: FAILED to create file(%s), err-msg(%s)", fileName.c_str(), message.c_str());
+    InfoFormatter().PrintMessage(0x102, L"StreamToFile: FAILED to create file(%s), err-msg(%s)", fileName.c_str(), message.c_str());
   } catch (...) {
-    Log().PrintMessage(0x102, L"StreamToFile: FAILED to file(%s)", fileName.c_str());
+    InfoFormatter().PrintMessage(0x102, L"StreamToFile: FAILED to file(%s)", fileName.c_str());
   }
   stream->SetPosition(saved);
 }
@@ -265,7 +265,7 @@ bool CanWriteDirectory(const std::wstring& path) {
   int fd = ::mkstemps(pattern.data(), 4);
   if (fd < 0) {
     std::wstring reason = ErrnoText(errno);
-    Log().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!", folder.c_str(), reason.c_str());
+    InfoFormatter().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!", folder.c_str(), reason.c_str());
   } else {
     static const char kProbe[] = "abcdTEST";
     ssize_t written = ::write(fd, kProbe, 8);
@@ -274,11 +274,11 @@ bool CanWriteDirectory(const std::wstring& path) {
     result = written == 8 && closed;
     if (!result) {
       std::wstring reason = ErrnoText(written == 8 ? errno : writeError);
-      Log().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!", folder.c_str(), reason.c_str());
+      InfoFormatter().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!", folder.c_str(), reason.c_str());
     }
     ::unlink(pattern.c_str());
   }
-  Log().PrintMessage(0x105, L"CanWriteDirectory(%s) %s", result ? L"YES" : L"NO", path.c_str());
+  InfoFormatter().PrintMessage(0x105, L"CanWriteDirectory(%s) %s", result ? L"YES" : L"NO", path.c_str());
   return result;
 }
 
@@ -325,7 +325,7 @@ bool FileTimeToDateTime(const TFileTime* time, TDateTime* result) {
   if (!time) return false;
   // Beyond the range the system's date conversion accepts.
   if (*time >= 0x8000000000000000ull) {
-    Log().PrintMessage(0x102, L"Failed to convert timestamps from SYSTEMTIME to TDateTime! err-msg(%s)",
+    InfoFormatter().PrintMessage(0x102, L"Failed to convert timestamps from SYSTEMTIME to TDateTime! err-msg(%s)",
                        L"file time out of range");
     return false;
   }

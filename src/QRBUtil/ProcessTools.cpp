@@ -21,7 +21,7 @@ namespace Qrbutil_ns {
 
 namespace {
 
-auto& Log() { return Qrbinfo_ns::InfoFormatter(); }
+using Qrbinfo_ns::InfoFormatter;
 
 std::wstring FileNamePart(const std::wstring& path) {
   std::size_t slash = path.find_last_of(L'/');
@@ -33,7 +33,7 @@ void PumpMainThread() {
     Platform::Dispatcher::Instance().ProcessPending();
     std::this_thread::yield();
   } catch (...) {
-    Log().PrintMessage(0x4002, L"Exception caught while Application->ProcessMessages()!");
+    InfoFormatter().PrintMessage(0x4002, L"Exception caught while Application->ProcessMessages()!");
   }
 }
 
@@ -41,17 +41,17 @@ void PumpMainThread() {
 bool WaitForEnd(Platform::ProcessWatch& watch, std::uint32_t processId, std::uint32_t timeoutMs, const wchar_t* round) {
   Platform::WaitResult w = watch.Wait(timeoutMs);
   if (w == Platform::WaitResult::TimedOut) {
-    Log().PrintMessage(0x8002, L"TQRBProcessInfo::Close (%s) - TIMEOUT(%i) procid(%u)", round,
+    InfoFormatter().PrintMessage(0x8002, L"TQRBProcessInfo::Close (%s) - TIMEOUT(%i) procid(%u)", round,
                        static_cast<int>(timeoutMs), processId);
     return false;
   }
   if (w == Platform::WaitResult::Failed) {
     std::wstring text = Platform::FormatW(L"TQRBProcessInfo::Close (%s) -  error wait for process-id(%u) end!", round,
                                           processId);
-    Log().PrintWin32Error(0x8002, text.c_str(), static_cast<std::uint32_t>(watch.Error()));
+    InfoFormatter().PrintWin32Error(0x8002, text.c_str(), static_cast<std::uint32_t>(watch.Error()));
     return false;
   }
-  Log().PrintMessage(0x8004, L"TQRBProcessInfo::Close (%s) - wait for proces-id(%u) end", round, processId);
+  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close (%s) - wait for proces-id(%u) end", round, processId);
   return true;
 }
 
@@ -69,15 +69,15 @@ std::wstring DevicePathToDosPath(const std::wstring& devicePath) {
 std::int32_t TQRBProcessInfo::CountRunningInstances(const std::wstring& executableName, TProcessList* list,
                                                     bool partial) {
   std::wstring wanted = Platform::ToUpper(executableName);
-  Log().PrintMessage(0x8004, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s)", executableName.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s)", executableName.c_str());
   bool ok = false;
   std::vector<std::uint32_t> ids = Platform::ListProcessIds(&ok);
   if (!ok) {
-    Log().PrintMessage(0x8002, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - EnumProcesses failed!",
+    InfoFormatter().PrintMessage(0x8002, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - EnumProcesses failed!",
                        executableName.c_str());
     return -1;
   }
-  Log().PrintMessage(0x8005,
+  InfoFormatter().PrintMessage(0x8005,
                      L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - search process-name by process-ids(%u)!",
                      executableName.c_str(), static_cast<unsigned>(ids.size()));
   std::int32_t count = 0;
@@ -92,7 +92,7 @@ std::int32_t TQRBProcessInfo::CountRunningInstances(const std::wstring& executab
     ++count;
     if (list) {
       list->push_back({path, id});
-      Log().PrintMessage(0x8005,
+      InfoFormatter().PrintMessage(0x8005,
                          L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - process-id(%hu) proc-name(%s) "
                          L"orig-devpath(%s) is equal",
                          executableName.c_str(), static_cast<unsigned>(id), path.c_str(), image.c_str());
@@ -126,7 +126,7 @@ std::int32_t TQRBProcessInfo::WaitCountRunningInstances(const std::wstring& exec
   if (n > maximumCount && timeoutMs > 0) {
     std::wstring text;
     for (const auto& item : seen) text += item.path + L"\n";
-    Log().PrintMessage(0x8003,
+    InfoFormatter().PrintMessage(0x8003,
                        L"TQRBProcessInfo::WaitCountRunningInstances - count(%i) more processes of(%s) still runing! "
                        L"List(%s)",
                        n - maximumCount, executableName.c_str(), text.c_str());
@@ -137,22 +137,22 @@ std::int32_t TQRBProcessInfo::WaitCountRunningInstances(const std::wstring& exec
 bool TQRBProcessInfo::Close(std::uint32_t processId, std::uint32_t timeoutMs, bool terminate) {
   Platform::ProcessWatch watch(processId);
   if (!watch.IsOpen()) {
-    Log().PrintMessage(0x8002, L"TQRBProcessInfo::Close - failed to get process handle for procid(%u)!", processId);
+    InfoFormatter().PrintMessage(0x8002, L"TQRBProcessInfo::Close - failed to get process handle for procid(%u)!", processId);
     return false;
   }
   // The polite request to end is SIGTERM, as closing the main window would be.
-  Log().PrintMessage(0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), with timeout(%i ms)...",
+  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), with timeout(%i ms)...",
                      processId, static_cast<int>(timeoutMs));
   bool asked = watch.Signal(SIGTERM);
   if (asked) {
-    Log().PrintMessage(0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), succeeded", processId);
+    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), succeeded", processId);
   } else {
     std::wstring text = Platform::FormatW(L"TQRBProcessInfo::Close -  send SIGTERM for process-id(%u) failed!", processId);
-    Log().PrintWin32Error(0x8002, text.c_str(), static_cast<std::uint32_t>(watch.Error()));
+    InfoFormatter().PrintWin32Error(0x8002, text.c_str(), static_cast<std::uint32_t>(watch.Error()));
   }
   bool terminated = false;
   if (!asked && terminate) {
-    Log().PrintMessage(0x8004,
+    InfoFormatter().PrintMessage(0x8004,
                        L"TQRBProcessInfo::Close - failed to stop process through send SIGTERM for proces-id(%u), start "
                        L"terminate ...",
                        processId);
@@ -161,13 +161,13 @@ bool TQRBProcessInfo::Close(std::uint32_t processId, std::uint32_t timeoutMs, bo
   }
   bool ended = false;
   if (asked || terminated) {
-    Log().PrintMessage(0x8004, L"TQRBProcessInfo::Close (1) - wait for proces-id(%u), to terminate ...", processId);
+    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close (1) - wait for proces-id(%u), to terminate ...", processId);
     ended = WaitForEnd(watch, processId, timeoutMs, L"1");
   }
   if (!ended && terminate && !terminated) {
-    Log().PrintMessage(0x8004, L"TQRBProcessInfo::Close - wait to process stopped failed, start terminate as last chance ...");
+    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close - wait to process stopped failed, start terminate as last chance ...");
     watch.Signal(SIGKILL);
-    Log().PrintMessage(0x8004, L"TQRBProcessInfo::Close (2) - wait for proces-id(%u), to terminate ...", processId);
+    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close (2) - wait for proces-id(%u), to terminate ...", processId);
     ended = WaitForEnd(watch, processId, timeoutMs, L"2");
   }
   return ended;
@@ -180,22 +180,22 @@ bool TQRBProcessInfo::PostMessageToProcess(std::uint32_t processId, const wchar_
   // Only this process has a dispatcher that receives messages; another process has no
   // window we could reach.
   if (processId != Platform::CurrentProcessId()) {
-    Log().PrintMessage(0x8003,
+    InfoFormatter().PrintMessage(0x8003,
                        L"TQRBProcessInfo::PostMessageToProcess - Found NO window for procid(%u) and windowclass(%s), "
                        L"msg-id(%u)!",
                        processId, cls, message);
     return false;
   }
-  Log().PrintMessage(0x8005, L"TQRBProcessInfo::PostMessageToProcess - Found window(0x%08x) for procid(%u) and windowclass(%s)!",
+  InfoFormatter().PrintMessage(0x8005, L"TQRBProcessInfo::PostMessageToProcess - Found window(0x%08x) for procid(%u) and windowclass(%s)!",
                      0u, processId, cls);
   bool ok = PostMessageChecked(message, wParam, lParam, L"TQRBProcessInfo::PostMessageToProcess") == 1;
   if (ok) {
-    Log().PrintMessage(0x8005,
+    InfoFormatter().PrintMessage(0x8005,
                        L"TQRBProcessInfo::PostMessageToProcess - Post message to window(0x%08x) for procid(%u) and "
                        L"windowclass(%s), msg-id(%u) succeeded.",
                        0u, processId, cls, message);
   } else {
-    Log().PrintMessage(0x100002,
+    InfoFormatter().PrintMessage(0x100002,
                        L"TQRBProcessInfo::PostMessageToProcess - Failed to post message to window(0x%08x) for procid(%u) "
                        L"and windowclass(%s), msg-id(%u)!",
                        0u, processId, cls, message);
@@ -216,7 +216,7 @@ std::int32_t TQRBProcessInfo::CountModuleLoaded(const std::wstring& modulePath, 
       std::wstring mapped = Platform::FromUtf8(file.string());
       if (Platform::CompareNoCase(mapped, path) != 0) continue;
       ++count;
-      Log().PrintMessage(0x105, L"TQRBProcessInfo::CountModuleLoaded - Found module(%s) loaded in process(%s/%i)",
+      InfoFormatter().PrintMessage(0x105, L"TQRBProcessInfo::CountModuleLoaded - Found module(%s) loaded in process(%s/%i)",
                          path.c_str(), mapped.c_str(), static_cast<int>(id));
       if (list) list->push_back(FileNamePart(Platform::FromUtf8(Platform::ProcessImagePath(id).string())));
       break;

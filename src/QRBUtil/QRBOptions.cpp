@@ -14,7 +14,7 @@ namespace Qrbutil_ns {
 
 namespace {
 
-auto& Log() { return Qrbinfo_ns::InfoFormatter(); }
+using Qrbinfo_ns::InfoFormatter;
 
 Platform::SettingsStore& StoreOf(std::int32_t scope) {
   return Platform::SettingsStore::ForScope(scope == 2 ? Platform::SettingsScope::Machine
@@ -97,9 +97,9 @@ void TQRBOptions::LoadFromRegistry() {
       if (wrote) wrote = store.DeleteValue(path, L"TestWrite");
       if (!wrote) {
         std::wstring shown = L"\\" + path;
-        Log().PrintMessage(0x2003, L"Registry path is readonly (%s)", shown.c_str());
+        InfoFormatter().PrintMessage(0x2003, L"Registry path is readonly (%s)", shown.c_str());
         std::wstring reason = store.ReadOnlyReason();
-        if (!reason.empty()) Log().PrintMessage(0x2003, L"TQRBOptions::LoadFromRegistry - %s", reason.c_str());
+        if (!reason.empty()) InfoFormatter().PrintMessage(0x2003, L"TQRBOptions::LoadFromRegistry - %s", reason.c_str());
         readOnly_ = true;
       }
     }
@@ -113,14 +113,14 @@ void TQRBOptions::LoadFromRegistry() {
           case Platform::SettingsValueKind::ExpandString:
           case Platform::SettingsValueKind::Binary: break;
           case Platform::SettingsValueKind::Unknown:
-            Log().PrintMessage(0x2003, L"Unknown data type for : %s", name.c_str());
+            InfoFormatter().PrintMessage(0x2003, L"Unknown data type for : %s", name.c_str());
             break;
         }
       }
     }
     cache_ = std::move(next);
   } catch (...) {
-    Log().PrintMessage(0x2002, L"Exception while writing options to registry. Insufficient rights?");
+    InfoFormatter().PrintMessage(0x2002, L"Exception while writing options to registry. Insufficient rights?");
   }
 }
 
@@ -147,10 +147,10 @@ bool TQRBOptions::IsKnownQRBApp(const std::wstring& applicationName, std::int32_
            !applicationName.empty() && store.KeyExists(L"Software\\QRB\\" + applicationName);
   } catch (const std::exception& e) {
     std::wstring message = Platform::FromUtf8(e.what());
-    Log().PrintMessage(0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! err(%s)",
+    InfoFormatter().PrintMessage(0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! err(%s)",
                        applicationName.c_str(), message.c_str());
   } catch (...) {
-    Log().PrintMessage(0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! UNKNOWN-err",
+    InfoFormatter().PrintMessage(0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! UNKNOWN-err",
                        applicationName.c_str());
   }
   return false;

@@ -18,7 +18,7 @@ namespace Qrbutil_ns {
 
 namespace {
 
-auto& Log() { return Qrbinfo_ns::InfoFormatter(); }
+using Qrbinfo_ns::InfoFormatter;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -125,7 +125,7 @@ bool TQrbShellExecute::Call() {
       Platform::Dispatcher::Instance().ProcessPending();
       std::this_thread::yield();
     } catch (...) {
-      Log().PrintMessage(0x4002, L"Exception caught while Application->ProcessMessages()!");
+      InfoFormatter().PrintMessage(0x4002, L"Exception caught while Application->ProcessMessages()!");
     }
     if (finished_) break;
     if (limit != 0xFFFFFFFFu && std::chrono::steady_clock::now() >= deadline) break;
@@ -135,7 +135,7 @@ bool TQrbShellExecute::Call() {
   // A call that ends on its own time-out has no result yet: the worker may still be waiting
   // with Success set from the start of the program, and that must not read as success.
   const bool result = finished_ && Success;
-  Log().PrintMessage(0x8004,
+  InfoFormatter().PrintMessage(0x8004,
                      L"TQrbShellExecute::Call -> done. Success(%s) execution time(%Li ms) to-time(%i ms) did-to(%s)",
                      result ? L"TRUE" : L"FALSE", static_cast<long long>(took), static_cast<int>(limit),
                      static_cast<std::int64_t>(limit) > took ? L"NO" : L"YES");
@@ -143,7 +143,7 @@ bool TQrbShellExecute::Call() {
 }
 
 void TQrbShellExecute::Execute() {
-  Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute ENTER");
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute ENTER");
   Success = false;
   try {
     Platform::SetCurrentThreadName("SHELLEXEC");
@@ -151,7 +151,7 @@ void TQrbShellExecute::Execute() {
   } catch (...) {
     // The worker never lets an exception out; its caller only sees Success.
   }
-  Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute LEAVE");
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute LEAVE");
   finished_ = true;
 }
 
@@ -159,7 +159,7 @@ void TQrbShellExecute::RunAndWait() {
   const std::wstring description = Description();
   if (!Verb.empty() && Platform::CompareNoCase(Verb, L"open") != 0) {
     // Elevation and the other shell verbs have no counterpart here.
-    Log().PrintMessage(0x8002, L"TQrbShellExecute::Execute - verb not supported, call of %s", description.c_str());
+    InfoFormatter().PrintMessage(0x8002, L"TQrbShellExecute::Execute - verb not supported, call of %s", description.c_str());
     return;
   }
   std::string program = Platform::ToUtf8(FileName);
@@ -176,24 +176,24 @@ void TQrbShellExecute::RunAndWait() {
     int pid = Platform::SpawnProcess(program, arguments, &error);
     Success = pid > 0;
     if (pid > 0) Platform::ReapInBackground(pid);
-    else Log().PrintWin32Error(0x8002, Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str()).c_str(),
+    else InfoFormatter().PrintWin32Error(0x8002, Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str()).c_str(),
                                static_cast<std::uint32_t>(error));
     return;
   }
 
-  Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute START - call of %s", description.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute START - call of %s", description.c_str());
   int error = 0;
   int pid = Platform::SpawnProcess(program, arguments, &error);
   if (pid <= 0) {
-    Log().PrintWin32Error(0x8002, Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str()).c_str(),
+    InfoFormatter().PrintWin32Error(0x8002, Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str()).c_str(),
                           static_cast<std::uint32_t>(error));
     Success = false;
-    Log().PrintMessage(0x8003, L"TQrbShellExecute::Execute got NO handle after call %s)", description.c_str());
-    Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s", description.c_str());
+    InfoFormatter().PrintMessage(0x8003, L"TQrbShellExecute::Execute got NO handle after call %s)", description.c_str());
+    InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s", description.c_str());
     return;
   }
   Success = true;
-  Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute call done OK %s", description.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute call done OK %s", description.c_str());
 
   bool handedOver = false;
   if (!CloseProcessHandle) {
@@ -203,18 +203,18 @@ void TQrbShellExecute::RunAndWait() {
     int code = 0;
     Platform::WaitResult w = Platform::WaitChild(pid, TimeOut, &code);
     if (w == Platform::WaitResult::TimedOut) {
-      Log().PrintMessage(0x8002, L"TQrbShellExecute::Execute - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
+      InfoFormatter().PrintMessage(0x8002, L"TQrbShellExecute::Execute - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
                          description.c_str(), 0u);
       Success = false;
     } else if (w == Platform::WaitResult::Failed) {
-      Log().PrintWin32Error(0x8002,
+      InfoFormatter().PrintWin32Error(0x8002,
                             Platform::FormatW(L"TQrbShellExecute::Execute - error on stop process call %s", description.c_str()).c_str(),
                             static_cast<std::uint32_t>(errno));
       Success = false;
     } else {
-      Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute wait for signal handle after call %s done OK", description.c_str());
+      InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute wait for signal handle after call %s done OK", description.c_str());
       ExitCode = static_cast<std::uint32_t>(code);
-      Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)", static_cast<unsigned>(code));
+      InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)", static_cast<unsigned>(code));
       handedOver = true;  // reaped
     }
   } else {
@@ -224,19 +224,19 @@ void TQrbShellExecute::RunAndWait() {
       int code = 0;
       Platform::WaitResult w = Platform::WaitChild(pid, TimeOut, &code);
       if (w == Platform::WaitResult::Ended) {
-        Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute/PumpMsgs wait for signal handle after call %s done OK",
+        InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute/PumpMsgs wait for signal handle after call %s done OK",
                            description.c_str());
         ExitCode = static_cast<std::uint32_t>(code);
-        Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)", static_cast<unsigned>(code));
+        InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)", static_cast<unsigned>(code));
         handedOver = true;
         break;
       }
       if (w == Platform::WaitResult::TimedOut) {
-        Log().PrintMessage(0x8002,
+        InfoFormatter().PrintMessage(0x8002,
                            L"TQrbShellExecute::Execute/PumpMsgs - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
                            description.c_str(), 0u);
       } else {
-        Log().PrintWin32Error(
+        InfoFormatter().PrintWin32Error(
             0x8002, Platform::FormatW(L"TQrbShellExecute::Execute/PumpMsgs - error on stop process call %s", description.c_str()).c_str(),
             static_cast<std::uint32_t>(errno));
         Success = false;
@@ -249,7 +249,7 @@ void TQrbShellExecute::RunAndWait() {
   }
   // A child that is still running is reaped whenever it ends.
   if (!handedOver) Platform::ReapInBackground(pid);
-  Log().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s", description.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s", description.c_str());
 }
 
 }  // namespace Qrbutil_ns

@@ -8,39 +8,12 @@
 #include <vector>
 
 #include "Platform/Dispatcher.h"
-#include "QRBUtil/QRBAppBase.h"
+#include "support/RecordingMonitor.h"
 
 using namespace Qrbinfo_ns;
+using QrbTest::RecordingMonitor;
 
 namespace {
-
-// Records every call as one line, so a test can compare what reached the monitor.
-class RecordingMonitor : public IOPMProgressMonitor {
- public:
-  std::vector<std::wstring> calls;
-
-  void StartTask(const std::wstring& text, std::int32_t maximum) override {
-    calls.push_back(L"StartTask " + text + L" " + std::to_wstring(maximum));
-  }
-  void SetMax(std::int32_t maximum) override { calls.push_back(L"SetMax " + std::to_wstring(maximum)); }
-  void SetPosition(std::int32_t position) override {
-    calls.push_back(L"SetPosition " + std::to_wstring(position));
-  }
-  void SetTaskText(const std::wstring& text) override { calls.push_back(L"SetTaskText " + text); }
-  void SetInfoText(const std::wstring& text) override { calls.push_back(L"SetInfoText " + text); }
-  void EndTask(bool success) override { calls.push_back(success ? L"EndTask 1" : L"EndTask 0"); }
-  void Hide() override { calls.push_back(L"Hide"); }
-  void Show() override { calls.push_back(L"Show"); }
-  void SetCancelCallback(TOPMCancelCallback) override { calls.push_back(L"SetCancelCallback"); }
-  void SetTaskTextPos(const std::wstring& text, std::int32_t position) override {
-    calls.push_back(L"SetTaskTextPos " + text + L" " + std::to_wstring(position));
-  }
-  void AddInfo(const std::wstring& text) override { calls.push_back(L"AddInfo " + text); }
-  void AddWarning(const std::wstring& text) override { calls.push_back(L"AddWarning " + text); }
-  void AddError(const std::wstring& text) override { calls.push_back(L"AddError " + text); }
-  void Suspend() override { calls.push_back(L"Suspend"); }
-  void Resume() override { calls.push_back(L"Resume"); }
-};
 
 struct ForwardCase {
   const char* name;
@@ -128,44 +101,6 @@ TEST_F(ProgressMonitorTest, InstallingAgainDeactivatesAndRemovingStopsReports) {
   EXPECT_FALSE(OPM_Show());
   EXPECT_FALSE(OPM_IsAvailable());
   EXPECT_EQ(monitor.calls, (std::vector<std::wstring>{L"Show", L"StartTask a 1", L"Show", L"StartTask c 1"}));
-}
-
-TEST_F(ProgressMonitorTest, ApplicationIsToldOfEveryNewMonitorBeforeSetMonitorReturns) {
-  struct Notice {
-    Platform::WParam monitor;
-    Platform::LParam previous;
-  };
-  std::vector<Notice> notices;
-  auto& dispatcher = Platform::Dispatcher::Instance();
-  const auto id = dispatcher.RegisterReceiver(kOPMMonitorChangedMessage,
-                                              [&](std::uint32_t, Platform::WParam w, Platform::LParam l) {
-                                                notices.push_back({w, l});
-                                                return Platform::LResult{1};
-                                              });
-  RecordingMonitor second;
-  const auto addr = [](IOPMProgressMonitor* m) { return reinterpret_cast<Platform::WParam>(m); };
-
-  // Without an application object nobody is told.
-  OPM_SetMonitor(&monitor);
-  EXPECT_TRUE(notices.empty());
-  OPM_SetMonitor(nullptr);
-
-  {
-    TQRBAppBase app;
-    OPM_SetMonitor(&monitor);
-    OPM_SetMonitor(&monitor);  // the same one again: no notice
-    OPM_SetMonitor(&second);
-    OPM_SetMonitor(nullptr);
-  }
-  dispatcher.UnregisterReceiver(id);
-
-  ASSERT_EQ(notices.size(), 3u);
-  EXPECT_EQ(notices[0].monitor, addr(&monitor));
-  EXPECT_EQ(notices[0].previous, 0);
-  EXPECT_EQ(notices[1].monitor, addr(&second));
-  EXPECT_EQ(static_cast<Platform::WParam>(notices[1].previous), addr(&monitor));
-  EXPECT_EQ(notices[2].monitor, 0u);
-  EXPECT_EQ(static_cast<Platform::WParam>(notices[2].previous), addr(&second));
 }
 
 TEST_F(ProgressMonitorTest, RunableKeepsPositionsMovingForward) {
