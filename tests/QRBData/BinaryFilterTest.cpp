@@ -184,20 +184,25 @@ TEST_F(BinaryFormats, EveryCutLengthFailsCleanly) {
 }
 
 TEST_F(BinaryFormats, DamagedBytesWithoutCrcNeverCrash) {
-  // Every single-byte change, read without the trailer check, must end in some status.
+  // Every single-byte change, read without the trailer check, must end in a status of the
+  // filters' own range, and damage to the block structure must be noticed somewhere.
   for (const FilterKind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
     TBinaryTestTree written;
     written.Fill(1);
     const Bytes bytes = WriteWith(kind, 0x40, &written);
+    int noticed = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t(bytes[i] ^ 0x80)}) {
         Bytes damaged = bytes;
         damaged[i] = value;
         TBinaryTestTree read;
-        ReadWith(kind, 0x40, damaged, &read);
+        const std::int16_t status = ReadWith(kind, 0x40, damaged, &read);
+        EXPECT_GE(status, 0) << "byte " << i;
+        if (status != 0) ++noticed;
       }
     }
+    EXPECT_GT(noticed, 0);
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -37,8 +40,14 @@ TEST(SyncObject, GuardPairsTheOperationOfItsMode) {
 }
 
 TEST(SyncObject, NullSyncObjectTakesNothing) {
+  // A guard on no object holds nothing: another thread's guard on no object goes straight on.
   TBAutoLock guard(static_cast<IQRBSyncObject*>(nullptr), true, "site");
-  SUCCEED();
+  auto other = std::async(std::launch::async, [] {
+    TBAutoLock inner(static_cast<IQRBSyncObject*>(nullptr), true, "other site");
+    return true;
+  });
+  ASSERT_EQ(other.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_TRUE(other.get());
 }
 
 TEST(SyncObject, NestedReadUnderWriteAndOtherThreadsWait) {
