@@ -114,14 +114,10 @@ TBlockObject::~TBlockObject() {
   // Without the framework started no registry can tell a live parent; the parent then still
   // holds this object in its child list and must lose it, or a later walk meets a dead child.
   if (parent_ && (!IsQRBDataInitialized() || IsLiveBlockObject(parent_))) parent_->RemoveChild(this);
-  if (TBoPtrSet* all = AllInstances) {
-    const auto self = static_cast<IBlockObject*>(this);
-    if (all->count(self) == 0) {
-      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not valid!");
-    } else if (all->erase(self) != 1) {
-      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not found in global registration!");
-    }
-  }
+  // One lookup per destruction: the set's erase cannot fail for a member, so an object it does
+  // not hold is the only fault left to report.
+  if (TBoPtrSet* all = AllInstances; all && all->erase(static_cast<IBlockObject*>(this)) == 0)
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BlockObject not valid!");
   id_ = 0;
   delete children_;
   children_ = nullptr;

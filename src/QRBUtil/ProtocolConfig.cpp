@@ -182,18 +182,20 @@ void TQRBInfoFormatter::ApplyModeAndRegistry(bool startWriterThread) {
   if (moduleMode) {
     st.modulePrefix = FileNameOf(ExecutablePath()) + L":";
     InitByRegistry(WithoutExtension(st.modulePrefix));
-  } else {
-    // Configured first: the writer thread reads the base name and the mask from its first cycle.
-    if (st.logBaseName.empty()) InitByRegistry(kQRBProductName);
-    if (startWriterThread) {
-      st.watchdog = std::make_unique<TQRBInfoWatchDog>(&st.fileLock, [this] { SaveStrings(); });
-    }
+  } else if (st.logBaseName.empty()) {
+    InitByRegistry(kQRBProductName);
   }
-  if (!config_->processInstance) return;
-  // A protocol asked for without a file would go to a debugger nobody has attached: the
-  // lines go to standard error instead.
-  if (messageMask_ != 0 && st.logBaseName.empty()) Platform::SetDebugOutputEnabled(true);
-  MoveLogFolderWhenUnwritable();
+  if (config_->processInstance) {
+    // A protocol asked for without a file would go to a debugger nobody has attached: the
+    // lines go to standard error instead.
+    if (messageMask_ != 0 && st.logBaseName.empty()) Platform::SetDebugOutputEnabled(true);
+    MoveLogFolderWhenUnwritable();
+  }
+  // Started last: the writer thread reads the base name, the mask and the folder from its first
+  // cycle on.
+  if (!moduleMode && startWriterThread) {
+    st.watchdog = std::make_unique<TQRBInfoWatchDog>(&st.fileLock, [this] { SaveStrings(); });
+  }
 }
 
 void TQRBInfoFormatter::MoveLogFolderWhenUnwritable() {
