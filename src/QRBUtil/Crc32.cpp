@@ -26,4 +26,17 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length) {
   return static_cast<std::uint32_t>(crc);
 }
 
+std::uint32_t CalcCrc32(const void* buffer, std::size_t length) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  const auto* bytes = static_cast<const Bytef*>(buffer);
+  // zlib takes 32-bit lengths; a longer buffer goes in pieces.
+  while (length > 0) {
+    const auto piece = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
+    crc = crc32(crc, bytes, piece);
+    bytes += piece;
+    length -= piece;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
 }  // namespace Qrbutil_ns

@@ -1,6 +1,7 @@
 #pragma once
 // CRC-32 of IEEE 802.3 (reflected, polynomial 0xEDB88320, start 0xFFFFFFFF, result complemented),
 // with which the file formats check their data and the object model compares objects.
+#include <cstddef>
 #include <cstdint>
 
 namespace Platform {
@@ -12,5 +13,7 @@ namespace Qrbutil_ns {
 // CRC-32 of length bytes from the stream's current position; length 0 means up to the end.
 // Nothing to read gives 0. The position advances by the bytes read.
 std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length);
+// CRC-32 of length bytes of a buffer; no state is kept between calls.
+std::uint32_t CalcCrc32(const void* buffer, std::size_t length);
 
 }  // namespace Qrbutil_ns

@@ -1,0 +1,85 @@
+#include "HWDB/XMLParser/Store/HWDBClasses.h"
+
+#include <memory>
+
+#include "HWDB/XMLParser/Store/ClassIDs.h"
+#include "HWDB/XMLParser/Store/HWChangeMessage.h"
+#include "HWDB/XMLParser/Store/HWDefines.h"
+#include "HWDB/XMLParser/Store/HWInfoRoot.h"
+#include "HWDB/XMLParser/Store/HWRelations.h"
+#include "HWDB/XMLParser/Store/HWStringList.h"
+#include "Platform/DebugSink.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ItemIDRefBase.h"
+#include "QRBData/ObjectIDSchema.h"
+
+namespace Hwinfo_ns {
+
+namespace {
+
+bool registered = false;
+
+template <class T, const Bo_ns::TQRBClassID* ID>
+Bo_ns::IQRBClass* Create(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
+  T* object;
+  if constexpr (std::is_same_v<T, THWInfoRoot>) object = new T(parent, nullptr);
+  else object = new T(parent);
+  object->GetClassInfo()->SetClassID(ID);
+  return object;
+}
+
+struct Row {
+  const Bo_ns::TQRBClassID* id;
+  Bo_ns::TQRBCreateFunction create;
+  const char* name;
+};
+
+// The classes of the database in registration order; a class joins the table when it exists.
+const Row kRows[] = {
+    {&ClassID_THWRelation, &Create<THWRelation, &ClassID_THWRelation>, "Hwinfo_ns::THWRelation"},
+    {&ClassID_THWStringInfo, &Create<THWStringInfo, &ClassID_THWStringInfo>,
+     "Hwinfo_ns::THWStringInfo"},
+    {&ClassID_THWStringList, &Create<THWStringList, &ClassID_THWStringList>,
+     "Hwinfo_ns::THWStringList"},
+    {&ClassID_THWInfoRoot, &Create<THWInfoRoot, &ClassID_THWInfoRoot>, "Hwinfo_ns::THWInfoRoot"},
+    {&ClassID_THWDefine, &Create<THWDefine, &ClassID_THWDefine>, "Hwinfo_ns::THWDefine"},
+    {&ClassID_THWChangeMessage, &Create<THWChangeMessage, &ClassID_THWChangeMessage>,
+     "Hwinfo_ns::THWChangeMessage"},
+};
+
+// The ID schema of the fitters, alive for the whole run.
+Bo_ns::TObjectIDSchema& FitterSchema() {
+  static Bo_ns::TObjectIDSchema schema(L"HWFitter", 0x1001, 1, 254, 0, L"(None)", 255, 4,
+                                       Bo_ns::GetUIntConverter(), nullptr);
+  return schema;
+}
+
+}  // namespace
+
+void RegisterHWDBClasses() {
+  if (registered) return;
+  registered = true;
+  if (!Bo_ns::GetQRBClassBroker()) Platform::DebugOutput(L"Class Broker not initialized!");
+  for (const Row& row : kRows) {
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+    if (broker && !broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
+  }
+  if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker()) {
+    static Bo_ns::TNoFilter noFilter;
+    if (!broker->FindTypeDef(L"HWI_HWFITTER"))
+      broker->RegisterTypeDef(L"HWI_HWFITTER",
+                              new Bo_ns::TQRBItemIDDef(&FitterSchema(), &noFilter, 0));
+  }
+}
+
+void UnregisterHWDBClasses() {
+  if (!registered) return;
+  registered = false;
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+  if (!broker) return;
+  for (const Row& row : kRows) broker->Unregister(row.id);
+}
+
+bool AreHWDBClassesRegistered() { return registered; }
+
+}  // namespace Hwinfo_ns

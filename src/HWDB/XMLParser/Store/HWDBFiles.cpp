@@ -1,0 +1,51 @@
+#include "HWDB/XMLParser/Store/HWDBFiles.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "services/IQRBApp.h"
+
+namespace Hwinfo_ns {
+
+namespace {
+std::filesystem::path& FolderOverride() {
+  static std::filesystem::path folder;
+  return folder;
+}
+THWDBImage& Image() {
+  static THWDBImage image;
+  return image;
+}
+}  // namespace
+
+std::filesystem::path GetHWDBDataFolder() {
+  if (!FolderOverride().empty()) return FolderOverride();
+  if (const char* env = std::getenv("QRB_DATA_DIR"); env && *env) return std::filesystem::path(env);
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) return exe.parent_path();
+  return std::filesystem::path();
+}
+
+void SetHWDBDataFolder(const std::filesystem::path& folder) { FolderOverride() = folder; }
+
+std::filesystem::path GetHWDBXMLFolder() { return GetHWDBDataFolder() / "xml"; }
+
+std::filesystem::path ResolveHWDBFile(const std::wstring& fileName) {
+  const std::filesystem::path path(fileName);
+  if (path.is_absolute()) return path;
+  return GetHWDBDataFolder() / path;
+}
+
+bool IsHWDBDeveloperMode() {
+  Qrbapp::IQRBApp* app = GetProcessQRBApp();
+  return app && app->GetQRBMode() != 0;
+}
+
+THWDBImage GetCompiledInImage() { return Image(); }
+
+void SetCompiledInImage(const std::uint8_t* data, std::size_t size) {
+  Image() = THWDBImage{data, size};
+}
+
+}  // namespace Hwinfo_ns

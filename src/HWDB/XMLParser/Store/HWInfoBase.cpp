@@ -1,0 +1,145 @@
+#include "HWDB/XMLParser/Store/HWInfoBase.h"
+
+#include "HWDB/XMLParser/Store/HWDefinesIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
+#include "HWDB/XMLParser/Store/NameID.h"
+#include "Platform/Text.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/QRBDataTImpl.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Bo_ns {
+template class TBOVector<Hwinfo_ns::IHWInfo, 0, 0>;
+template class TBaseObjectVector<Hwinfo_ns::IHWInfo>;
+}  // namespace Bo_ns
+
+namespace Hwinfo_ns {
+
+namespace {
+std::uint32_t liveCount = 0;
+}
+
+THWInfo::THWInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
+    : Bo_ns::IQRBClass(&Bo_ns::EmptyClassID),
+      Bo_ns::TBlockObject(parent, id, false, 0),
+      Bo_ns::TQRBPropertyManager(parent) {
+  ++liveCount;
+}
+
+THWInfo::~THWInfo() { --liveCount; }
+
+std::uint32_t THWInfo::GetLiveCount() { return liveCount; }
+
+std::wstring THWInfo::GetClassName() {
+  const wchar_t* name = GetQualifiedClassName();
+  return name ? name : L"";
+}
+
+std::wstring THWInfo::GetText(const std::wstring& key) {
+  IHWInfoDB* db = GetHWDB();
+  return db ? db->GetText(Platform::ToUpper(key)) : key;
+}
+
+TConstValue THWInfo::GetDefineByID(std::uint32_t id) {
+  IHWInfoRoot* root = GetDSRoot();
+  return root ? root->GetDefineValueByID(id) : TConstValue();
+}
+
+TConstValue THWInfo::GetDefineByName(const std::wstring& name) {
+  IHWInfoDB* db = GetHWDB();
+  const std::wstring upper = Platform::ToUpper(name);
+  return GetDefineByID(db ? db->GetStringHash(upper) : HWNameID(upper));
+}
+
+std::int32_t THWInfo::GetDefineValue(const std::wstring& name) {
+  return GetDefineByName(name).Value;
+}
+
+TConstValue THWInfo::GetDefine(std::uint32_t id) { return GetDefineByID(id); }
+
+bool THWInfo::FindDefine(const std::wstring& name) {
+  IHWInfoRoot* root = GetDSRoot();
+  return root && root->FindDefine(name);
+}
+
+std::wstring THWInfo::GetDefineName(const std::wstring& nameSpace, std::uint32_t value) {
+  IHWInfoRoot* root = GetDSRoot();
+  IHWDefines* defines = root ? root->GetDefines() : nullptr;
+  return defines ? defines->GetValueName(nameSpace, value) : L"ID_UNDEFINED";
+}
+
+IHWInfoDB* THWInfo::GetHWDB() { return GetHWInfoDB(); }
+
+void THWInfo::SetCachedRoot(IHWInfoRoot* root, Bo_ns::IBlockObject* rootObject) {
+  cachedRoot_ = root;
+  cachedRootObject_ = rootObject;
+}
+
+IHWInfoRoot* THWInfo::GetDSRoot() {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("THWInfo::GetDSRoot"));
+  if (cachedRoot_ && Bo_ns::IBlockObject::IsBlockObject(cachedRootObject_, "THWInfo::GetDSRoot"))
+    return cachedRoot_;
+  cachedRoot_ = nullptr;
+  cachedRootObject_ = nullptr;
+  for (Bo_ns::IBlockObject* p = GetParent(); p; p = p->GetParent()) {
+    if (auto* root = dynamic_cast<IHWInfoRoot*>(p)) {
+      cachedRoot_ = root;
+      cachedRootObject_ = p;
+      return cachedRoot_;
+    }
+  }
+  if (IHWInfoDB* db = GetHWDB()) {
+    const std::uint32_t active = db->GetActiveDataSetID();
+    cachedRoot_ = db->GetDataSet(active);
+    cachedRootObject_ = cachedRoot_ ? BlockOf(cachedRoot_->GetHWInfo()) : nullptr;
+  }
+  return cachedRoot_;
+}
+
+// ---- THWDBObjectVector
+
+THWDBObjectVector::THWDBObjectVector(const Bo_ns::TQRBClassID* elemClassID,
+                                     Bo_ns::IBlockObject* parent, std::uint32_t id,
+                                     const wchar_t* elemName, std::uint16_t options)
+    : Bo_ns::TBaseObjectVector<IHWInfo>(elemClassID, parent, id, elemName, options) {}
+
+Bo_ns::IBlockObject* THWDBObjectVector::CreateElem() {
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+  if (!broker || !broker->IsRegistered(ElemClassID)) return nullptr;
+  return Bo_ns::TBaseObjectVector<IHWInfo>::CreateElem();
+}
+
+IHWInfo* THWDBObjectVector::InsertNewInfo(std::int32_t index) {
+  return dynamic_cast<IHWInfo*>(InsertNew(index));
+}
+
+void THWDBObjectVector::FillObjectsList(Bo_ns::TObjectsList* list) {
+  if (!list) return;
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("THWDBObjectVector::FillObjectsList"));
+  for (Bo_ns::IBlockObject* element : Elements) {
+    const std::wstring name = element->GetUniqueName();
+    list->Add(Bo_ns::TListObject(dynamic_cast<IHWInfo*>(element),
+                                 static_cast<std::int32_t>(element->GetID()), name.c_str(), 0));
+  }
+}
+
+bool THWDBObjectVector::AddToObjectsList(Bo_ns::TObjectsList* list, std::uint32_t index) {
+  if (!list) return false;
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("THWDBObjectVector::AddToObjectsList"));
+  if (index >= Elements.size()) return false;
+  Bo_ns::IBlockObject* element = Elements[index];
+  const std::wstring name = element->GetUniqueName();
+  list->Add(Bo_ns::TListObject(dynamic_cast<IHWInfo*>(element),
+                               static_cast<std::int32_t>(element->GetID()), name.c_str(), 0));
+  return true;
+}
+
+IHWInfo* THWDBObjectVector::GetInfoAt(std::uint32_t index) {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("THWDBObjectVector::GetInfoAt"));
+  return index < Elements.size() ? dynamic_cast<IHWInfo*>(Elements[index]) : nullptr;
+}
+
+IHWInfo* THWDBObjectVector::GetInfoByID(std::uint32_t id) { return GetByID(id); }
+
+}  // namespace Hwinfo_ns

@@ -1,0 +1,81 @@
+#pragma once
+// THWInfo, the base of every hardware-database object (a block object that is its own property
+// manager), and THWDBObjectVector, the one list type inside the database.
+#include <cstdint>
+#include <string>
+
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/QrbClassBroker.h"
+
+namespace Hwinfo_ns {
+
+class THWInfo : public Bo_ns::IQRBClass,
+                public Bo_ns::TBlockObject,
+                public Bo_ns::TQRBPropertyManager,
+                public IHWInfo {
+ public:
+  THWInfo(Bo_ns::IBlockObject* parent, std::uint32_t id);
+  ~THWInfo() override;
+  THWInfo(const THWInfo&) = delete;
+  THWInfo& operator=(const THWInfo&) = delete;
+
+  const wchar_t* GetQualifiedClassName() override { return L"Hwinfo_ns::THWInfo"; }
+
+  // IHWInfo
+  std::wstring GetClassName() override;
+  Bo_ns::IBlockObject* GetBlockObject() override { return this; }
+  const Bo_ns::IBlockObject* GetBlockObjectConst() const override { return this; }
+  Bo_ns::TQRBPropertyManager* GetPropertyManager() override { return this; }
+  const Bo_ns::TQRBPropertyManager* GetPropertyManagerConst() const override { return this; }
+  THWInfo* GetInfoObject() override { return this; }
+  std::wstring GetText(const std::wstring& key) override;
+  TConstValue GetDefineByID(std::uint32_t id) override;
+  TConstValue GetDefineByName(const std::wstring& name) override;
+  std::int32_t GetDefineValue(const std::wstring& name) override;
+  TConstValue GetDefine(std::uint32_t id) override;
+  bool FindDefine(const std::wstring& name) override;
+  std::wstring GetDefineName(const std::wstring& nameSpace, std::uint32_t value) override;
+  IHWInfoDB* GetHWDB() override;
+  IHWInfoRoot* GetDSRoot() override;
+
+  void DoIOObject(Bo_ns::TBlockFilter*) override {}
+
+  // The number of live hardware-database objects (a diagnostic figure).
+  static std::uint32_t GetLiveCount();
+
+ protected:
+  // A data-set root caches itself.
+  void SetCachedRoot(IHWInfoRoot* root, Bo_ns::IBlockObject* rootObject);
+
+ private:
+  IHWInfoRoot* cachedRoot_ = nullptr;
+  // The root's block-object part, tested for being alive before the cache is used.
+  Bo_ns::IBlockObject* cachedRootObject_ = nullptr;
+};
+
+// The list type of every child list inside the database; hands its elements out as IHWInfo.
+class THWDBObjectVector : public Bo_ns::TBaseObjectVector<IHWInfo> {
+ public:
+  THWDBObjectVector(const Bo_ns::TQRBClassID* elemClassID, Bo_ns::IBlockObject* parent,
+                    std::uint32_t id, const wchar_t* elemName, std::uint16_t options = 0);
+
+  // Null while the element class is not registered, so that a list of a class that this build
+  // does not know reads as empty instead of failing.
+  Bo_ns::IBlockObject* CreateElem() override;
+  IHWInfo* InsertNewInfo(std::int32_t index);
+  void FillObjectsList(Bo_ns::TObjectsList* list) override;
+  bool AddToObjectsList(Bo_ns::TObjectsList* list, std::uint32_t index) override;
+  // The element at the index as IHWInfo, null past the end.
+  IHWInfo* GetInfoAt(std::uint32_t index);
+  IHWInfo* GetInfoByID(std::uint32_t id);
+};
+
+// The block object of an IHWInfo (null for null).
+inline Bo_ns::IBlockObject* BlockOf(IHWInfo* info) {
+  return info ? info->GetBlockObject() : nullptr;
+}
+
+}  // namespace Hwinfo_ns

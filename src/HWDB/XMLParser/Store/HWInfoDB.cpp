@@ -1,0 +1,541 @@
+#include "HWDB/XMLParser/Store/HWInfoDB.h"
+
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "HWDB/XMLParser/Store/ClassIDs.h"
+#include "HWDB/XMLParser/Store/HWDBClasses.h"
+#include "HWDB/XMLParser/Store/HWDBFiles.h"
+#include "HWDB/XMLParser/Store/HWInfoRoot.h"
+#include "HWDB/XMLParser/Store/HWStringList.h"
+#include "HWDB/XMLParser/Store/XMLImport.h"
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/ItemRegister.h"
+#include "QRBData/XMLFilter.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/CallTrace.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Hwinfo_ns {
+
+namespace {
+
+IHWInfoDB* processDB = nullptr;
+
+auto& DBLog() { return Qrbinfo_ns::InfoFormatter(); }
+
+// The filter's progress drives the loading task of the progress monitor.
+void LoadProgress(void*, Bo_ns::TBlockFilter*, std::uint32_t total, std::uint32_t position) {
+  Qrbinfo_ns::OPM_SetMax(static_cast<std::int32_t>(total));
+  Qrbinfo_ns::OPM_SetPosition(static_cast<std::int32_t>(position));
+}
+
+std::wstring MessagesText(Bo_ns::TBlockFilter& filter) {
+  std::wstring text;
+  filter.GetMessagesText(text);
+  return text;
+}
+
+std::wstring DBNodeText(xmlNode* node) {
+  xmlBufferPtr buffer = xmlBufferCreate();
+  if (!buffer) return std::wstring();
+  xmlNodeDump(buffer, node->doc, node, 0, 0);
+  std::wstring text = Platform::FromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
+  xmlBufferFree(buffer);
+  return text;
+}
+
+}  // namespace
+
+Bo_ns::TBlockFilterVersion& HWDBVersions() {
+  static Bo_ns::TBlockFilterVersion versions;
+  return versions;
+}
+
+IHWInfoDB* GetHWInfoDB() { return processDB; }
+
+IHWInfoDB* CreateHWDB(THWDBSources& sources, const wchar_t* externalFile) {
+  if (!AreHWDBClassesRegistered()) RegisterHWDBClasses();
+  QRB_GUARDED(L"new THWInfoDBImpl(Sources, DbExtnlFile)",
+              [&] { new THWInfoDBImpl(&sources, externalFile); });
+  return processDB;
+}
+
+bool DeleteHWDB() {
+  bool result = false;
+  if (processDB) {
+    delete processDB;
+    processDB = nullptr;
+    result = true;
+  }
+  UnregisterHWDBClasses();
+  return result;
+}
+
+// ---- construction
+
+THWInfoDBImpl::THWInfoDBImpl(THWDBSources* sources, const wchar_t* externalFile)
+    : THWInfo(nullptr, 0),
+      stringLists_(&ClassID_THWStringList, this, 5, L"StringList"),
+      dataSets_(&ClassID_THWInfoRoot, this, 2, L"DataSet"),
+      fitters_(&ClassID_THWFitter, this, 6, L"Fitter"),
+      externalFile_(externalFile ? externalFile : L""),
+      itemRegister_(std::make_unique<Bo_ns::TItemRegister>()) {
+  processDB = this;
+  DBLog().PrintMessage(0x2004, L"Created HWInfoDB Object");
+  FActiveRoot = 0;
+  Bo_ns::TBlockFilterVersion& versions = HWDBVersions();
+  versions.fileVersion = 0x08630000;
+  versions.lowestSoftwareVersion = 0x08630000;
+  versions.lowestFirmwareVersion = 0;
+  versions.lowestReadableVersion = 0x02000000;
+  const THWDBSources set = sources ? *sources : 0;
+  bool initSuccess = false;
+  QRB_GUARDED(L"InitSuccess = Init(Sources)", [&] { initSuccess = Init(set); });
+  if (!initSuccess) DBLog().PrintMessage(0x2001, L"HWDB Init failed!");
+}
+
+THWInfoDBImpl::~THWInfoDBImpl() {
+  if (fittingCallback_) fittingCallback_(nullptr, 5, -1);
+  currentList_ = nullptr;
+  dataSets_.ClearWithoutNotify();
+  fitters_.ClearWithoutNotify();
+  stringLists_.ClearWithoutNotify();
+  DBLog().PrintMessage(0x2004, L"Destroyed HWInfoDB Object");
+  if (processDB == this) processDB = nullptr;
+}
+
+void THWInfoDBImpl::DoIOObject(Bo_ns::TBlockFilter* filter) {
+  Bo_ns::TBlockFilter* f = filter;
+  BeginIO(f, L"Values", 1, 0, -1, false);
+  f->DoIOUInt32(L"FActiveRoot", &FActiveRoot);
+  EndIO(f);
+  if (filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN) return;
+  Bo_ns::IBlockObject* roots = &dataSets_;
+  filter->DoIONamedBO(L"&DBRoots", &roots, 2);
+  Bo_ns::IBlockObject* strings = &stringLists_;
+  filter->DoIONamedBO(L"&StringList", &strings, 5);
+}
+
+// ---- loading
+
+bool THWInfoDBImpl::Init(THWDBSources sources) {
+  Qrbinfo_ns::TQRBFI trace(L"THWInfoDBImpl::Init");
+  progress_.Start(L"Start HWDBs", 4);
+  progress_.Step(1);
+  bool success = false;
+  if (HasHWDBSource(sources, HWDB_SRC_XML)) {
+    // The XML sources are the developers' own; an installed program never reads them.
+    if (IsHWDBDeveloperMode()) success = InitXML();
+    else DBLog().PrintMessage(0x2004, L"HWDB: XML sources skipped outside developer mode");
+    progress_.Step(1);
+  }
+  if (!success && HasHWDBSource(sources, HWDB_SRC_EXTERNAL)) {
+    success = InitExternal();
+    progress_.Step(1);
+  }
+  if (!success && HasHWDBSource(sources, HWDB_SRC_INTERNAL)) {
+    success = InitInternal();
+    progress_.Step(1);
+  }
+  SelectNewestDataSet();
+  progress_.Finish(true);
+  return success;
+}
+
+bool THWInfoDBImpl::InitXML() {
+  Qrbinfo_ns::TQRBFI trace(L"THWInfoDBImpl::InitXML");
+  IHWInfoRoot* root = AddDataSet();
+  if (!root) {
+    DBLog().PrintMessage(0x2002, L"InitXML error: Could not create new data set");
+    return false;
+  }
+  std::int32_t state = 0;
+  {
+    TXMLImport import(root, GetHWDBXMLFolder());
+    state = import.Import();
+  }
+  if (state == hisOk || state > hisAlreadyImported) {
+    DBLog().PrintMessage(0x2004, L"HWDB: loaded from the XML sources in %s",
+                         GetHWDBXMLFolder().wstring().c_str());
+    return true;
+  }
+  std::wstring text;
+  if (state == hisAlreadyImported) {
+    THWInfoRootInfo& info = root->GetRootInfo();
+    text = Platform::FormatW(L"HWDB: InitXML - HWInfoDB(%s), version(0x%08X) hisAlreadyImported!",
+                             info.Comment.c_str(), info.Version);
+    DBLog().PrintMessage(0x2004, L"%s", text.c_str());
+  } else {
+    text = Platform::FormatW(L"InitXML error: failed to import. Error: %s",
+                             TXMLImport::GetStateName(state).c_str());
+    DBLog().PrintMessage(0x2002, L"%s", text.c_str());
+  }
+  if (reimporting_) AddMessage(text, nullptr);
+  dataSets_.DeleteObject(BlockOf(root->GetHWInfo()));
+  return false;
+}
+
+bool THWInfoDBImpl::InitExternal() {
+  Qrbinfo_ns::TQRBFI trace(L"THWInfoDBImpl::InitExternal");
+  return LoadExternal(externalFile_);
+}
+
+bool THWInfoDBImpl::ReadDatabase(Platform::Stream& stream, const wchar_t* progressText,
+                                 std::wstring& errors) {
+  Qrbinfo_ns::TOPMRunable task;
+  task.Start(progressText, 0);
+  Bo_ns::TBinaryFilter32 filter(&stream, Bo_ns::BF_MODE_CRC | Bo_ns::BF_MODE_NO_PREVIEW_CHECK,
+                                &HWDBVersions());
+  filter.SetProgress(Bo_ns::TBlockFilterProgress{this, &LoadProgress}, 100);
+  filter.SetUseProgressMonitor(true);
+  const std::int16_t result = filter.Read(L"HWI", this);
+  task.Finish(result < 1);
+  if (result >= 1) {
+    errors = MessagesText(filter);
+    return false;
+  }
+  return true;
+}
+
+void THWInfoDBImpl::SetDataSource(std::uint32_t source) {
+  const std::uint32_t n = dataSets_.Size();
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (auto* root = dynamic_cast<THWInfoRoot*>(dataSets_.GetInfoAt(i)))
+      root->GetRootInfo().DataSource = source;
+}
+
+bool THWInfoDBImpl::LoadExternal(const std::wstring& fileName) {
+  const std::filesystem::path path = ResolveHWDBFile(fileName);
+  std::error_code error;
+  if (fileName.empty() || !std::filesystem::is_regular_file(path, error)) {
+    DBLog().PrintMessage(0x2002, L"Error locating external HWDB: File not found: %s",
+                         path.wstring().c_str());
+    return false;
+  }
+  std::wstring errors;
+  bool ok = false;
+  try {
+    Platform::FileStream stream(path, Platform::FileStream::Mode::Read);
+    ok = ReadDatabase(stream, L"Load external HWDB", errors);
+  } catch (const std::exception& e) {
+    errors = Platform::FromUtf8(e.what());
+  }
+  if (!ok) {
+    DBLog().PrintMessage(0x2002, L"Error reading external HWDB: %s", errors.c_str());
+    return false;
+  }
+  SwitchLanguage(L"");
+  SetDataSource(HWDB_SOURCE_EXTERNAL);
+  DBLog().PrintMessage(0x2004, L"HWDB: loaded from the external file %s", path.wstring().c_str());
+  return true;
+}
+
+bool THWInfoDBImpl::InitInternal() {
+  Qrbinfo_ns::TQRBFI trace(L"THWInfoDBImpl::InitInternal");
+  const THWDBImage image = GetCompiledInImage();
+  Platform::MemoryStream stream(std::vector<std::uint8_t>(image.data, image.data + image.size));
+  stream.SetPosition(0);
+  std::wstring errors;
+  if (!ReadDatabase(stream, L"Load internal HWDB", errors)) {
+    DBLog().PrintMessage(0x2002, L"Failed InitDB to compiled-in data: %s", errors.c_str());
+    return false;
+  }
+  SetDataSource(HWDB_SOURCE_INTERNAL);
+  DBLog().PrintMessage(0x2004, L"HWDB: loaded from the compiled-in image");
+  return true;
+}
+
+// ---- writing
+
+bool THWInfoDBImpl::WriteHWDB(const std::wstring& fileName, bool compressed) {
+  const std::filesystem::path path = ResolveHWDBFile(fileName);
+  Platform::MemoryStream stream;
+  std::uint32_t option = *GetBlockOptionRef();
+  option = compressed ? (option | 2u) : (option & ~2u);
+  SetBlockOption(option);
+  std::wstring errors;
+  {
+    Bo_ns::TBinaryFilter32 filter(&stream, Bo_ns::BF_MODE_CRC, &HWDBVersions());
+    const std::int16_t result = filter.Write(L"HWI", this);
+    if (result > 0) errors = MessagesText(filter);
+  }
+  if (errors.empty()) {
+    // Written beside the target and renamed over it: a failed write leaves the last good file.
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    std::error_code error;
+    try {
+      stream.SaveToFile(temporary);
+      std::filesystem::rename(temporary, path, error);
+      if (error)
+        errors = Platform::FormatW(L"cannot replace %s: %S", path.wstring().c_str(),
+                                   error.message().c_str());
+    } catch (const std::exception& e) {
+      errors = Platform::FromUtf8(e.what());
+    }
+    if (!errors.empty()) std::filesystem::remove(temporary, error);
+  }
+  if (!errors.empty()) {
+    DBLog().PrintMessage(0x2002, L"Error writing HWDB: %s", errors.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool THWInfoDBImpl::WriteHWDBXML(const std::wstring& fileName) {
+  Bo_ns::TXMLFilter filter(ResolveHWDBFile(fileName).wstring(), Bo_ns::BF_MODE_CRC,
+                           &HWDBVersions());
+  const std::int16_t result = filter.Write(L"HWI", this);
+  if (result <= 0) return true;
+  DBLog().PrintMessage(0x2002, L"Error writing HWDB to xml: %s", MessagesText(filter).c_str());
+  return false;
+}
+
+// ---- data sets
+
+IHWInfoRoot* THWInfoDBImpl::AddDataSet() {
+  Qrbinfo_ns::TQRBFI trace(L"THWInfoDBImpl::AddDataSet");
+  if (dataSets_.Size() >= HWDB_MAX_DATA_SETS) return nullptr;
+  return dynamic_cast<IHWInfoRoot*>(dataSets_.InsertNewInfo(-1));
+}
+
+std::int16_t THWInfoDBImpl::ReadDataSet(Platform::Stream* stream, IHWInfoRoot* dataSet,
+                                        Bo_ns::TBlockFilter* parent) {
+  if (!stream || !dataSet) return Bo_ns::BF_OBJECT_REQUIRED;
+  Bo_ns::TBinaryFilter32 filter(stream, Bo_ns::BF_MODE_NO_PREVIEW_CHECK, &HWDBVersions());
+  if (parent) {
+    filter.SetProgress(parent->GetProgress(), parent->GetProgressInterval());
+    filter.SetUseProgressMonitor(parent->GetUseProgressMonitor());
+  }
+  return filter.Read(L"BO", BlockOf(dataSet->GetHWInfo()));
+}
+
+bool THWInfoDBImpl::DeleteDataSet(std::uint32_t id) {
+  Qrbinfo_ns::TQRBFI trace(L"THWInfoDBImpl::DeleteDataSet");
+  IHWInfoRoot* root = GetDataSet(id);
+  if (!root) return false;
+  // A fitter works on one data set; the others keep theirs.
+  for (std::uint32_t i = fitters_.Size(); i-- > 0;) {
+    Bo_ns::IBlockObject* fitter = BlockOf(fitters_.GetInfoAt(i));
+    IHWInfo* info = fitters_.GetInfoAt(i);
+    if (fitter && info && info->GetDSRoot() == root) fitters_.DeleteObject(fitter);
+  }
+  if (id == FActiveRoot) {
+    SelectDataSet(0);
+    dataSets_.DeleteObject(BlockOf(root->GetHWInfo()));
+    SelectNewestDataSet();
+  } else {
+    dataSets_.DeleteObject(BlockOf(root->GetHWInfo()));
+  }
+  return true;
+}
+
+IHWInfoRoot* THWInfoDBImpl::GetDataSet(const std::uint32_t& id) {
+  return dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoByID(id));
+}
+
+IHWInfoRoot* THWInfoDBImpl::GetNewestDataSetBySource(std::int32_t dataSource) {
+  IHWInfoRoot* best = nullptr;
+  const std::uint32_t n = dataSets_.Size();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    auto* root = dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoAt(i));
+    if (!root) continue;
+    const THWInfoRootInfo& info = root->GetRootInfo();
+    if (dataSource != 0 && info.DataSource != static_cast<std::uint32_t>(dataSource)) continue;
+    if (!best || info.Version > best->GetRootInfo().Version) best = root;
+  }
+  return best;
+}
+
+bool THWInfoDBImpl::DataSetExists(std::uint32_t id, std::uint32_t* proposedID) {
+  if (reimporting_ && proposedID && dataSets_.Size() != 0) {
+    std::uint32_t highest = 0;
+    const std::uint32_t n = dataSets_.Size();
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (IHWInfo* info = dataSets_.GetInfoAt(i))
+        highest = std::max(highest, info->GetBlockObject()->GetID());
+    *proposedID = highest + 1;
+    return false;
+  }
+  return GetDataSet(id) != nullptr;
+}
+
+std::int32_t THWInfoDBImpl::ListDataSets(Bo_ns::TObjectsList& list) {
+  const std::uint32_t n = dataSets_.Size();
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (IHWInfo* info = dataSets_.GetInfoAt(i))
+      list.Add(Bo_ns::TListObject(info, static_cast<std::int32_t>(info->GetBlockObject()->GetID()),
+                                  info->GetClassName().c_str(), 0));
+  return Count(list);
+}
+
+bool THWInfoDBImpl::SelectDataSet(std::uint32_t id) {
+  if (id == FActiveRoot) return false;
+  DBLog().PrintMessage(0x2004, L"HWDB: Selecting HWDB V%08x (was: V%08x)", id, FActiveRoot);
+  FActiveRoot = id;
+  return true;
+}
+
+std::uint32_t THWInfoDBImpl::GetNewestDataSet() {
+  IHWInfoRoot* best = nullptr;
+  {
+    Qrbutil_ns::TBAutoLock lock(&dataSets_, false,
+                                QRB_LOCK_SITE("THWInfoDBImpl::GetNewestDataSet"));
+    const std::uint32_t n = dataSets_.Size();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      auto* root = dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoAt(i));
+      if (root && (!best || root->GetRootInfo().Version > best->GetRootInfo().Version)) best = root;
+    }
+  }
+  if (!best) return 0;
+  const THWInfoRootInfo& info = best->GetRootInfo();
+  DBLog().PrintMessage(0x2004, L"HWDB: GetNewestDataSet - HWInfoDB(%s), version(0x%08X)!",
+                       info.Comment.c_str(), info.Version);
+  return info.Version;
+}
+
+bool THWInfoDBImpl::SelectNewestDataSet() { return SelectDataSet(GetNewestDataSet()); }
+
+IHWInfoRoot* THWInfoDBImpl::GetDSRoot() { return GetDataSet(FActiveRoot); }
+
+std::uint32_t THWInfoDBImpl::CountDataSets(std::int32_t dataSource) {
+  std::uint32_t count = 0;
+  const std::uint32_t n = dataSets_.Size();
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (auto* root = dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoAt(i)))
+      if (root->GetRootInfo().DataSource == static_cast<std::uint32_t>(dataSource)) ++count;
+  return count;
+}
+
+bool THWInfoDBImpl::PurgeDataSets() {
+  fitters_.Clear();
+  bool deleted = false;
+  for (std::uint32_t i = dataSets_.Size(); i-- > 0;) {
+    auto* root = dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoAt(i));
+    if (!root) continue;
+    const std::uint32_t id = root->GetRootInfo().Version;
+    if (root->GetRootInfo().DataSource == HWDB_SOURCE_XML && id != FActiveRoot) {
+      dataSets_.DeleteObject(BlockOf(root->GetHWInfo()));
+      deleted = true;
+    }
+  }
+  return deleted;
+}
+
+bool THWInfoDBImpl::ReimportXML() {
+  if (reimporting_) return false;
+  reimporting_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{reimporting_};
+  return InitXML();
+}
+
+bool THWInfoDBImpl::ReleaseFitter(std::uint32_t fitterID) {
+  Bo_ns::IBlockObject* fitter =
+      fitters_.GetByID(fitterID) ? BlockOf(fitters_.GetInfoByID(fitterID)) : nullptr;
+  if (!fitter) return false;
+  fitters_.DeleteObject(fitter);
+  return true;
+}
+
+std::uint32_t THWInfoDBImpl::ListChangeMessages(std::uint32_t upper, std::uint32_t lower,
+                                                std::uint32_t unused, Bo_ns::TObjectsList* list) {
+  IHWInfoRoot* root = GetDSRoot();
+  return root ? root->GetChangeMessages(upper, lower, unused, list) : 0;
+}
+
+std::int32_t THWInfoDBImpl::ListParts(Bo_ns::TObjectsList& list) {
+  auto* root = dynamic_cast<THWInfoRoot*>(GetDSRoot());
+  if (!root) return Count(list);
+  THWDBObjectVector& parts = root->GetParts();
+  const std::uint32_t n = parts.Size();
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (IHWInfo* part = parts.GetInfoAt(i))
+      list.Add(Bo_ns::TListObject(part, static_cast<std::int32_t>(part->GetBlockObject()->GetID()),
+                                  part->GetClassName().c_str(), 0));
+  return Count(list);
+}
+
+IHWPartInfo* THWInfoDBImpl::GetPartInfo(std::uint32_t partTypeID) {
+  IHWInfoRoot* root = GetDSRoot();
+  return root ? root->GetPart(partTypeID) : nullptr;
+}
+
+// ---- messages
+
+void THWInfoDBImpl::AddMessage(const std::wstring& text, void* node) {
+  std::wstring line = text;
+  if (auto* xml = static_cast<xmlNode*>(node)) {
+    std::wstring file;
+    if (xml->doc && xml->doc->URL)
+      file =
+          std::filesystem::path(reinterpret_cast<const char*>(xml->doc->URL)).filename().wstring();
+    line = Platform::FormatW(L"File %s %s, XML: %s", file.c_str(), text.c_str(),
+                             DBNodeText(xml).c_str());
+  }
+  line += L"\r\n";
+  messages_.Add(Bo_ns::TListObject(line));
+}
+
+bool THWInfoDBImpl::GetMessages(Bo_ns::TObjectsList& list) {
+  list.Assign(messages_);
+  return list.Count() != 0;
+}
+
+bool THWInfoDBImpl::SaveMessages(const std::wstring& fileName) {
+  if (messages_.Count() == 0) return false;
+  std::wstring text;
+  for (std::uint32_t i = 0; i < messages_.Count(); ++i) {
+    text += messages_.GetItemConst(i).GetCaption();
+    text += L"\n";
+  }
+  const std::string bytes = Platform::ToCp1252(text);
+  try {
+    Platform::MemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    stream.SaveToFile(std::filesystem::path(fileName));
+  } catch (const std::exception&) {
+    return false;
+  }
+  messages_.Clear();
+  return true;
+}
+
+// ---- fitting callback
+
+std::int32_t THWInfoDBImpl::SetFittingCallback(THWFittingCallback callback, void* data) {
+  if (callback == fittingCallback_ && data == fittingData_) return 0;
+  if (fittingCallback_) fittingCallback_(nullptr, 2, -1);
+  fittingCallback_ = callback;
+  fittingData_ = data;
+  if (fittingCallback_) fittingCallback_(nullptr, 1, -1);
+  return 0;
+}
+
+void THWInfoDBImpl::GetFittingCallback(THWFittingCallback& callback, void*& data) {
+  callback = fittingCallback_;
+  data = fittingData_;
+}
+
+// ---- XML definitions
+
+Bo_ns::IXMLClass* THWInfoDBImpl::GetXMLClass(const std::wstring& className) {
+  auto* root = dynamic_cast<THWInfoRoot*>(GetDSRoot());
+  if (!root) return nullptr;
+  return dynamic_cast<Bo_ns::IXMLClass*>(
+      root->GetXMLClasses().GetInfoByID(GetStringHash(className)));
+}
+
+Bo_ns::TGlobalDefBuffer* THWInfoDBImpl::GetXMLDefBuffer() {
+  IHWInfoRoot* root = GetDSRoot();
+  return root ? root->GetXMLDefBuffer() : nullptr;
+}
+
+}  // namespace Hwinfo_ns

@@ -1,0 +1,294 @@
+#pragma once
+// THWInfoDBImpl: the one hardware database of the process. It holds up to 32 data sets (one
+// of them active), loads itself from the XML sources, an external database file or the
+// compiled-in image, writes the database file and answers the application's questions.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "HWDB/XMLParser/Store/HWInfoBase.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/XMLClassDef.h"
+#include "QRBUtil/ProgressMonitor.h"
+
+namespace Bo_ns {
+class TItemIDProvider;
+}
+
+namespace Hwinfo_ns {
+
+class THWStringList;
+class THWInfoRoot;
+
+constexpr std::uint32_t HWDB_MAX_DATA_SETS = 32;
+
+// The version record of every read and write of the database format.
+Bo_ns::TBlockFilterVersion& HWDBVersions();
+
+class THWInfoDBImpl : public THWInfo,
+                      public IHWInfoDB,
+                      public IHWFittingProvider,
+                      public Bo_ns::IQRBXMLDefinitionProvider,
+                      public IQRBLanguageProvider {
+ public:
+  THWInfoDBImpl(THWDBSources* sources, const wchar_t* externalFile);
+  ~THWInfoDBImpl() override;
+
+  const wchar_t* GetQualifiedClassName() override { return L"Hwinfo_ns::THWInfoDBImpl"; }
+  std::wstring GetClassName() override { return L"HW Info database"; }
+  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+
+  // IHWDBMessageProvider
+  std::uint32_t ListChangeMessages(std::uint32_t upper, std::uint32_t lower, std::uint32_t unused,
+                                   Bo_ns::TObjectsList* list) override;
+
+  // Data sets
+  IHWInfoRoot* AddDataSet() override;
+  std::int16_t ReadDataSet(Platform::Stream* stream, IHWInfoRoot* dataSet,
+                           Bo_ns::TBlockFilter* parent) override;
+  bool DeleteDataSet(std::uint32_t id) override;
+  IHWInfoRoot* GetDataSet(const std::uint32_t& id) override;
+  IHWInfoRoot* GetNewestDataSetBySource(std::int32_t dataSource) override;
+  bool DataSetExists(std::uint32_t id, std::uint32_t* proposedID) override;
+  std::int32_t ListDataSets(Bo_ns::TObjectsList& list) override;
+  bool SelectDataSet(std::uint32_t id) override;
+  std::uint32_t GetActiveDataSetID() override { return FActiveRoot; }
+  std::uint32_t GetNewestDataSet() override;
+  bool SelectNewestDataSet();
+  IHWInfoRoot* GetDSRoot() override;
+  std::uint32_t CountDataSets(std::int32_t dataSource) override;
+
+  // Parts and members: answered by the part classes as they arrive; empty until then.
+  std::int32_t ListParts(Bo_ns::TObjectsList& list) override;
+  std::int32_t GetWizardPartTypes(std::int32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWPartInfo* GetPartInfo(std::uint32_t partTypeID) override;
+  std::int32_t ListPartOptions(IHWPartInfo*, std::uint32_t, const std::wstring&,
+                               Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  std::int32_t ListInterfaceOptions(IHWInterface*, const std::wstring&,
+                                    Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  std::int32_t ListPatches(IHWPartInfo*, Bo_ns::TObjectsList& list) override { return Count(list); }
+  std::int32_t ListProperties(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWProperty* GetProperty(IHWPartInfo*, std::uint32_t) override { return nullptr; }
+  std::int32_t ListPartModes(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWPartMode* GetPartMode(IHWPartInfo*, std::uint32_t) override { return nullptr; }
+  std::int32_t ListFctBlocks(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWFctBlock* GetFctBlock(IHWPartInfo*, std::uint32_t) override { return nullptr; }
+  std::int32_t ListInterfaces(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
+                              IUnitPortManager*) override {
+    return Count(list);
+  }
+  std::int32_t ListInterfaces(IHWPartInfo*, std::uint32_t, const wchar_t*,
+                              Bo_ns::TObjectsList& list, IUnitPortManager*) override {
+    return Count(list);
+  }
+  std::int32_t ListInterfacesOfType(IHWPartInfo*, std::uint32_t, const std::wstring&,
+                                    Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWInterface* GetInterface(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
+    return nullptr;
+  }
+  std::int32_t ListSignals(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
+                           std::uint32_t) override {
+    return Count(list);
+  }
+  IHWSignal* GetSignal(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  std::int32_t ListLogics(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWLogic* GetLogic(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  IHWChannel* GetSignalChannel(IHWSignal*, std::uint32_t) override { return nullptr; }
+  std::int32_t ListSignalChannels(IHWSignal*, Bo_ns::TObjectsList& list, THWQChannels*) override {
+    return Count(list);
+  }
+  std::int32_t GetSignalChannelVector(IHWSignal*, Bo_ns::IBOBaseVector**) override { return 0; }
+  std::int32_t ListPartChannels(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
+                                THWQChannels*) override {
+    return Count(list);
+  }
+  IHWPartView* GetPartView(IHWPartInfo*, std::uint32_t) override { return nullptr; }
+  std::int32_t ListPartViews(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  std::int32_t ListViewPaintCmds(IHWPartView*, Bo_ns::TObjectsList& list,
+                                 IUnitPortManager*) override {
+    return Count(list);
+  }
+  std::int32_t ListSubParts(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  std::int32_t ListComponents(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  std::int32_t ListRelatedParts(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWPartCombi* GetSubPart(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  IHWPartCombi* GetSubPartByPort2ID(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
+    return nullptr;
+  }
+  IHWKey* GetKeyInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  std::int32_t ListKeyInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWDisplay* GetDisplayInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
+    return nullptr;
+  }
+  std::int32_t ListDisplayInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWEncoder* GetEncoderInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
+    return nullptr;
+  }
+  std::int32_t ListEncoderInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  std::int32_t ListDisplayLines(IHWDisplay*, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWDisplayLine* GetDisplayLine(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
+    return nullptr;
+  }
+  IHWRouting* GetRouting(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  std::int32_t ListDefinesOfNamespace(const std::wstring& nameSpace,
+                                      Bo_ns::TObjectsList& list) override;
+
+  // Loading and writing
+  bool WriteHWDB(const std::wstring& fileName, bool compressed) override;
+  bool WriteHWDBXML(const std::wstring& fileName) override;
+  bool LoadExternal(const std::wstring& fileName) override;
+  bool ImportEKS(const std::wstring&) override { return false; }
+
+  bool HasKeyTerm(const std::wstring& keyword, const std::wstring& term) override;
+
+  // Strings and defines
+  bool FindDefine(const std::wstring& name) override;
+  bool SwitchLanguage(const std::wstring& language) override;
+  TConstValue GetDefineByName(const std::wstring& name) override;
+  std::wstring GetDefineName(const std::wstring& nameSpace, std::uint32_t value) override;
+  bool HasText(std::uint32_t id) override;
+  std::wstring GetText(const std::wstring& key) override;
+  std::wstring GetTextByID(std::uint32_t id) override;
+  std::int32_t DumpDefines() override;
+
+  std::int32_t ListAutoConnects(IHWPartInfo*, std::uint32_t, std::uint32_t,
+                                Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  TConstValue GetPartConst(std::uint32_t, std::uint32_t, const std::wstring&) override {
+    return TConstValue();
+  }
+  std::uint32_t GetMetaElemCount(IHWPartInfo*) override { return 0; }
+  IHWFitter* CreateFitter(const std::wstring&) override { return nullptr; }
+  bool ReleaseFitter(std::uint32_t fitterID) override;
+
+  bool GetMessages(Bo_ns::TObjectsList& list) override;
+  bool SaveMessages(const std::wstring& fileName) override;
+
+  std::int32_t ListKeyTerms(const std::wstring& keyword, Bo_ns::TObjectsList& list,
+                            IHWInfoRoot* dataSet) override;
+  std::wstring GetKeyTerm(const std::wstring& keyword) override;
+  std::uint32_t GetWizardAudioTypes(std::int32_t, std::set<std::uint32_t>& types) override {
+    return static_cast<std::uint32_t>(types.size());
+  }
+  std::int32_t FindConfigControlAction(IQRBConfigurableControl*) override { return 0; }
+  bool LinkConfigControl(IQRBConfigurableControl*, std::int32_t) override { return false; }
+  std::int32_t RunConfigControlAction(const std::wstring&, std::uint8_t, std::int32_t,
+                                      std::int32_t) override {
+    return 0;
+  }
+  std::uint32_t GetKeyTermValue(const std::wstring& keyword) override;
+  std::uint32_t GetDefineID(const std::wstring& a, const std::wstring& b) override;
+  std::uint32_t GetDefinePort(const std::wstring& a, const std::wstring& b) override;
+  std::uint32_t GetDefineMaxNumber(const std::wstring& a, const std::wstring& b) override;
+  std::int32_t ListViewAssistants(std::uint32_t, Bo_ns::TObjectsList& list) override {
+    return Count(list);
+  }
+  IHWViewAssistant* GetViewAssistant(std::uint32_t) override { return nullptr; }
+  void AddMessage(const std::wstring& text, void* xmlNode) override;
+  bool ReleaseImages() override { return true; }
+  bool FilterByItemStatus(Bo_ns::TObjectsList&, std::uint32_t) override { return false; }
+
+  std::uint32_t GetStringHash(const std::wstring& name) override;
+  std::wstring GetHashString(std::uint32_t id) override;
+  void SetStringHash(std::uint32_t id, const std::wstring& name) override;
+
+  Bo_ns::IQRBXMLDefinitionProvider* GetXMLDefinitionProvider() override { return this; }
+  IQRBLanguageProvider* GetLanguageProvider() override { return this; }
+  bool ReimportXML() override;
+  bool PurgeDataSets() override;
+  Bo_ns::TItemRegister* GetItemRegister() override { return itemRegister_.get(); }
+  IHWInfo* GetHWInfo() override { return this; }
+  IHWFittingProvider* GetFittingProvider() override { return this; }
+
+  // IHWFittingProvider
+  std::int32_t SetFittingCallback(THWFittingCallback callback, void* data) override;
+  void GetFittingCallback(THWFittingCallback& callback, void*& data) override;
+
+  // IQRBXMLDefinitionProvider
+  Bo_ns::IXMLClass* GetXMLClass(const std::wstring& className) override;
+  Bo_ns::TGlobalDefBuffer* GetXMLDefBuffer() override;
+  std::uint32_t ListGUIFrameControls(const std::wstring&, const std::wstring&,
+                                     Bo_ns::TObjectsList& list) override {
+    return list.Count();
+  }
+  std::uint32_t GetGUIFrameHash(const std::wstring&, const std::wstring&) override { return 0; }
+  std::wstring GetGUIFrameLabel(const std::wstring&, const std::wstring& frameName) override {
+    return frameName;
+  }
+
+  // IQRBLanguageProvider
+  std::wstring TranslateText(const std::wstring& text, const std::wstring& pattern) override;
+
+  // The XML import's handler of a "STRINGLIST" element.
+  THWStringList* AddStringList(void* element);
+  THWStringList* GetCurrentStringList() { return currentList_; }
+  bool IsReimporting() const { return reimporting_; }
+  THWDBObjectVector& GetDataSets() { return dataSets_; }
+  THWDBObjectVector& GetStringLists() { return stringLists_; }
+  bool InitXML();
+  bool InitExternal();
+  bool InitInternal();
+
+ private:
+  static std::int32_t Count(Bo_ns::TObjectsList& list) {
+    return static_cast<std::int32_t>(list.Count());
+  }
+  bool Init(THWDBSources sources);
+  // Reads the database stream; false with the filter's messages in errors.
+  bool ReadDatabase(Platform::Stream& stream, const wchar_t* progressText, std::wstring& errors);
+  THWStringList* FindStringList(const std::wstring& language);
+  void SetDataSource(std::uint32_t source);
+
+  Qrbinfo_ns::TOPMRunable progress_;
+  std::map<std::uint32_t, std::wstring> idToName_;
+  std::map<std::wstring, std::uint32_t> nameToID_;
+  bool reimporting_ = false;
+  THWFittingCallback fittingCallback_ = nullptr;
+  void* fittingData_ = nullptr;
+  THWDBObjectVector stringLists_;
+  THWDBObjectVector dataSets_;
+  THWDBObjectVector fitters_;
+  Bo_ns::TObjectsList messages_;
+  std::wstring externalFile_;
+  std::uint32_t FActiveRoot = 0;
+  std::unique_ptr<Bo_ns::TItemRegister> itemRegister_;
+  THWStringList* currentList_ = nullptr;
+};
+
+}  // namespace Hwinfo_ns

@@ -1,0 +1,84 @@
+#pragma once
+// THWInfoRoot: one data set of the hardware database, identified by its version (its block ID).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "HWDB/XMLParser/Store/HWInfoBase.h"
+#include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
+#include "QRBData/VarString2.h"
+
+typedef struct _xmlNode xmlNode;
+
+namespace Bo_ns {
+class TGlobalDefBuffer;
+}
+
+namespace Hwinfo_ns {
+
+class THWDefines;
+class THWRelations;
+class THWDefine;
+
+class THWInfoRoot : public THWInfo, public IHWInfoRoot {
+ public:
+  THWInfoRoot(Bo_ns::IBlockObject* parent, THWDBObjectVector* dataSets);
+  ~THWInfoRoot() override;
+
+  const wchar_t* GetQualifiedClassName() override { return L"Hwinfo_ns::THWInfoRoot"; }
+  // "V<major>.<minor>.<patch> (<comment>)"
+  std::wstring GetClassName() override;
+  bool FindDefine(const std::wstring& name) override;
+  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  void DoDataUpgrade(Bo_ns::TBlockFilter* filter) override;
+  void BeforeIDChange(std::uint32_t, std::uint32_t*) override {}
+  void BeforeDoIO(Bo_ns::TBlockFilter*) override {}
+
+  // IHWInfoRoot
+  std::uint32_t GetChangeMessages(std::uint32_t upper, std::uint32_t lower, std::uint32_t unused,
+                                  Bo_ns::TObjectsList* list) override;
+  IHWInfo* GetHWInfo() override { return this; }
+  TConstValue GetDefineValueByName(const std::wstring& name) override;
+  TConstValue GetDefineValueByID(std::uint32_t id) override;
+  THWInfoRootInfo& GetRootInfo() override;
+  Platform::MemoryStream* GetCachedStream() override { return cached_.get(); }
+  IHWPartInfo* GetPart(std::uint32_t partTypeID) override;
+  IHWFctBlock* GetFctBlockByArticleNo(std::int32_t articleNo) override;
+  IHWDefines* GetDefines() override;
+  IHWMetafiles* GetMetafiles() override { return nullptr; }
+  bool ReleasePaintCmdImages() override { return true; }
+  Bo_ns::IBOBaseVector* GetPaintCmds() override;
+  Bo_ns::TGlobalDefBuffer* GetXMLDefBuffer() override { return defBuffer_.get(); }
+  Bo_ns::IBOBaseVector* GetViewAssistants() override;
+
+  // The XML import's handlers.
+  bool SetRootInfo(const THWInfoRootInfo& info);
+  IHWInfo* AddDefine(xmlNode* element);
+  IHWInfo* AddChangeMessage(xmlNode* element);
+  void AddRelation(xmlNode* element);
+  // Runs the class-definition caching of every XML class; true.
+  bool DoCacheXMLClassDefs();
+
+  THWDefines& GetConsts() { return *consts_; }
+  THWRelations& GetRelations() { return *relations_; }
+  THWDBObjectVector& GetParts() { return *parts_; }
+  THWDBObjectVector& GetXMLClasses() { return *xmlClasses_; }
+  THWDBObjectVector& GetChangeMessageList() { return *changeMessages_; }
+
+ private:
+  THWInfoRootInfo rootInfo_;
+  Bo_ns::TBVarString2 comment_;
+  std::unique_ptr<Platform::MemoryStream> cached_;
+  std::unique_ptr<Bo_ns::TGlobalDefBuffer> defBuffer_;
+  std::unique_ptr<THWDBObjectVector> parts_;
+  std::unique_ptr<THWDefines> consts_;
+  std::unique_ptr<THWRelations> relations_;
+  std::unique_ptr<THWDBObjectVector> confCtrlActions_;
+  std::unique_ptr<THWDBObjectVector> metafiles_;
+  std::unique_ptr<THWDBObjectVector> xmlClasses_;
+  std::unique_ptr<THWDBObjectVector> paintCmds_;
+  std::unique_ptr<THWDBObjectVector> viewAssistants_;
+  std::unique_ptr<THWDBObjectVector> changeMessages_;
+};
+
+}  // namespace Hwinfo_ns

@@ -1,0 +1,110 @@
+#pragma once
+// The XML import: builds one data set from the database's XML sources (the master document
+// and its includes), element by element through the classes' handlers.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HWDB/XMLParser/Store/HWInfoBase.h"
+#include "QRBData/XMLImportDocumentBase.h"
+#include "QRBUtil/ProgressMonitor.h"
+
+typedef struct _xmlNode xmlNode;
+
+namespace Hwinfo_ns {
+
+class IHWInfoRoot;
+
+// Import states.
+using HWInfoState = std::int32_t;
+constexpr HWInfoState hisGeneralFailure = 0;
+constexpr HWInfoState hisFileMissing = 1;
+constexpr HWInfoState hisInvalidSetPointer = 2;
+constexpr HWInfoState hisXMLStructError = 3;
+constexpr HWInfoState hisVersionInfoRequired = 4;
+constexpr HWInfoState hisOk = 100;
+constexpr HWInfoState hisAlreadyImported = 101;
+constexpr HWInfoState hisNotAvailable = 102;
+// What PreloadXML answers when the documents cannot be loaded.
+constexpr HWInfoState hisPreloadFailed = 6;
+
+class TXMLImport;
+
+// What an element handler did with an element under the current object.
+struct TXMLElementAction {
+  // The element is not valid here: the import ends with state 3 (message, when given, reported).
+  bool refused = false;
+  std::wstring message;
+  // A state other than 100 ends the import (INFO: 101, 4).
+  HWInfoState state = hisOk;
+  // The handler's result becomes the current object of the children (null: none).
+  bool setsCurrent = false;
+  IHWInfo* result = nullptr;
+};
+using TXMLElementHandler = TXMLElementAction (*)(TXMLImport& import, xmlNode* element,
+                                                 IHWInfo* current);
+
+class TXMLImport : public THWInfo, public Bo_ns::IQRBXMLImportContext {
+ public:
+  class TXMLImportDocumentHWDB : public Bo_ns::TQRBXMLImportDocumentBase {
+   public:
+    TQRBXMLImportDocumentBase* CreateDocument(const std::wstring& fileName) override;
+    // The "part" elements of the document (0 unless it is loaded), counted once.
+    std::uint32_t GetPartCount();
+
+   private:
+    bool partsCounted_ = false;
+    std::uint32_t partCount_ = 0;
+  };
+
+  // folder: where the master document and its includes are; the import never leaves it.
+  TXMLImport(IHWInfoRoot* root, const std::filesystem::path& folder);
+  ~TXMLImport() override;
+
+  const wchar_t* GetQualifiedClassName() override { return L"Hwinfo_ns::TXMLImport"; }
+  std::wstring GetClassName() override { return L"XMLParser"; }
+
+  HWInfoState Import();
+  HWInfoState PreloadXML(const std::wstring& fileName, std::int32_t& documentCount);
+  HWInfoState ImportXMLFile(const std::wstring& fileName, IHWInfo* current);
+  HWInfoState ImportNode(xmlNode* node, IHWInfo* current, HWInfoState& state);
+  void AfterParsing();
+  static std::wstring GetStateName(HWInfoState state);
+
+  // IQRBXMLImportContext
+  void ReportError(const std::wstring& text) override;
+  std::wstring GetFolder() override;
+
+  IHWInfoRoot* GetDataSetRoot() { return root_; }
+  // Adds (or replaces) the handler of an element name (upper case); the classes of the parts
+  // and drawings add theirs.
+  static void RegisterElement(const std::wstring& name, TXMLElementHandler handler);
+
+ private:
+  std::uint32_t GetPartCount();
+  TXMLElementAction ImportInclude(xmlNode* element, IHWInfo* current, HWInfoState& state);
+  void ImportUnknown(const std::wstring& name, xmlNode* element, IHWInfo* current);
+
+  Qrbinfo_ns::TOPMRunable progress_;
+  IHWInfoRoot* root_;
+  std::wstring folder_;
+  std::unique_ptr<TXMLImportDocumentHWDB> master_;
+};
+
+// The attribute readers of every XML handler. object is the object being built (or the data
+// set), the context of the expressions in the attribute; names compare without regard to case.
+std::int32_t GetXMLAttributeInt(IHWInfo* object, xmlNode* node, const std::wstring& name,
+                                std::int32_t defaultValue, const std::wstring& nameSpace);
+std::uint32_t GetXMLAttributeIntList(IHWInfo* object, xmlNode* node, const std::wstring& name,
+                                     std::vector<std::int32_t>& values,
+                                     const std::wstring& delimiter, const std::wstring& nameSpace);
+std::wstring GetXMLAttributeText(IHWInfo* object, xmlNode* node, const std::wstring& name,
+                                 const std::wstring& nameSpace, std::uint32_t flags);
+// The element's text content.
+std::wstring GetXMLElementText(xmlNode* node);
+// The upper-cased node name ("#DOCUMENT" for a document).
+std::wstring GetXMLNodeName(xmlNode* node);
+
+}  // namespace Hwinfo_ns

@@ -1,0 +1,93 @@
+// The object base, class registration and the service.
+#include <gtest/gtest.h>
+
+#include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "HWDB/XMLParser/Store/ClassIDs.h"
+#include "HWDB/XMLParser/Store/HWDBClasses.h"
+#include "HWDB/XMLParser/Store/ServiceHWDB.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/XMLFilter.h"
+
+using namespace Hwinfo_ns;
+using QrbTest::AddDataSet;
+using QrbTest::AddDefine;
+using QrbTest::ScopedHWDB;
+
+TEST(HWInfo, GetDSRootFindsTheOwningDataSetAndFallsBackToTheActiveOne) {
+  ScopedHWDB db;
+  THWInfoRoot* a = AddDataSet(*db, 0x10, L"a");
+  THWInfoRoot* b = AddDataSet(*db, 0x20, L"b");
+  IHWInfo* define = AddDefine(*a, L"X", 1);
+  EXPECT_EQ(define->GetDSRoot(), a);
+  // An object outside every data set belongs to the active one, none when none is active.
+  THWStringList loose(nullptr);
+  EXPECT_EQ(loose.GetDSRoot(), nullptr);
+  db->SelectDataSet(0x20);
+  THWStringList other(nullptr);
+  EXPECT_EQ(other.GetDSRoot(), b);
+  // The cached root stays while it lives; when it is gone the next call looks again.
+  db->DeleteDataSet(0x20);
+  db->SelectDataSet(0x10);
+  EXPECT_EQ(other.GetDSRoot(), a);
+  EXPECT_EQ(define->GetDefineValue(L"missing"), 0x7FFFFFFF);
+  EXPECT_EQ(define->GetDefineByName(L"x"), define->GetDefineByName(L"X"));
+}
+
+TEST(HWInfo, ListsHandOutTheirElementsAsHWInfo) {
+  ScopedHWDB db;
+  THWInfoRoot* root = AddDataSet(*db, 0x10, L"a");
+  THWDefines& defines = root->GetConsts();
+  IHWInfo* first = defines.InsertNewInfo(-1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(defines.Size(), 1u);
+  Bo_ns::TObjectsList list;
+  list.Add(Bo_ns::TListObject(99, L"before", 0));
+  defines.FillObjectsList(&list);
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.GetItemConst(1).GetHWInfo(), first);
+  EXPECT_FALSE(defines.AddToObjectsList(&list, 1));
+  EXPECT_TRUE(defines.AddToObjectsList(&list, 0));
+  defines.FillObjectsList(nullptr);
+}
+
+TEST(HWDBClasses, RegistrationIsOncePerProcessAndStringInfoStreamsOneField) {
+  RegisterHWDBClasses();
+  RegisterHWDBClasses();
+  EXPECT_TRUE(Bo_ns::GetQRBClassBroker()->IsRegistered(&ClassID_THWStringInfo));
+  THWStringList list(nullptr);
+  IHWInfo* info = list.Strings.InsertNewInfo(-1);
+  auto* string = dynamic_cast<THWStringInfo*>(info);
+  ASSERT_NE(string, nullptr);
+  EXPECT_EQ(*string->GetClassInfo()->GetClassID(), ClassID_THWStringInfo);
+  string->Text.SetText(L"Hello");
+  EXPECT_EQ(string->GetClassName(), L"Hello");
+  EXPECT_NE(string->GetDebugText().find(L"String"), std::wstring::npos);
+  UnregisterHWDBClasses();
+  UnregisterHWDBClasses();
+  EXPECT_FALSE(Bo_ns::GetQRBClassBroker()->IsRegistered(&ClassID_THWStringInfo));
+  EXPECT_NE(Bo_ns::GetQRBClassBroker()->FindTypeDef(L"HWI_HWFITTER"), nullptr);
+}
+
+TEST(ServiceHWDB, SourcesDatabaseAndDestroy) {
+  QrbTest::TempFolder folder;
+  SetHWDBDataFolder(folder.Path());
+  Qrbsvc_hwdb::TQRBServiceHWDB* service = Qrbsvc_hwdb::IQRBServiceHWDB::Create(nullptr);
+  ASSERT_NE(service, nullptr);
+  for (int member : {3, 1, 2}) service->SetSource(member, true);
+  service->SetSource(5, true);
+  service->SetSource(-1, true);
+  EXPECT_EQ(service->GetSources(), 0x0E);
+  EXPECT_EQ(service->GetHWDB(), nullptr);
+  EXPECT_TRUE(service->Start(nullptr, Qrbsvc_hwdb::IQRBServiceHWDB::GetServiceID()));
+  EXPECT_NE(service->GetHWDB(), nullptr);
+  EXPECT_EQ(service->GetHWDB(), GetHWInfoDB());
+  EXPECT_TRUE(service->SupportsInterface(Qrbsvc_hwdb::IQRBServiceHWDB::GetServiceID()));
+  EXPECT_TRUE(service->Stop(nullptr, Qrbsvc_hwdb::IQRBServiceHWDB::GetServiceID()));
+  EXPECT_EQ(service->GetHWDB(), nullptr);
+  EXPECT_EQ(GetHWInfoDB(), nullptr);
+  Qrbapp::TQRBAppServiceBase other;
+  EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(&other));
+  EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(nullptr));
+  EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(service));
+  SetHWDBDataFolder({});
+}
