@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
@@ -14,6 +15,8 @@
 #include "HWDB/XMLParser/Store/HWRelations.h"
 #include "HWDB/XMLParser/Store/HWStringList.h"
 #include "HWDB/XMLParser/Store/NameID.h"
+#include "Platform/Text.h"
+#include "QRBData/ObjectsList.h"
 
 namespace QrbTest {
 
@@ -76,6 +79,14 @@ inline Hwinfo_ns::THWDefine* AddDefine(Hwinfo_ns::THWInfoRoot& root, const std::
   define->Value = value;
   define->SetID(Hwinfo_ns::HWNameID(name), 0);
   return define;
+}
+
+// The captions of a list's entries, in order.
+inline std::vector<std::wstring> Captions(const Bo_ns::TObjectsList& list) {
+  std::vector<std::wstring> captions;
+  for (std::uint32_t i = 0; i < list.Count(); ++i)
+    captions.push_back(list.GetItemConst(i).GetCaption());
+  return captions;
 }
 
 }  // namespace QrbTest

@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t kInvalid = 0x7FFFFFFF;
 // Nesting of brackets and operator splits: deeper input is refused rather than allowed to
 // exhaust the stack.
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 64;
 
 const std::wstring kIdentifierChars =
     L"$_.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz[]";
@@ -471,6 +471,8 @@ std::int32_t TStringParser::Set(const std::wstring& name, std::int32_t value,
   if (pm) {
     field = WithoutDollars(field);
     result = pm->SetPropertyInt32(field, value);
+    // Assigned, whether or not the value changed.
+    if (result > 0) result = 0;
     auto& log = Qrbinfo_ns::InfoFormatter();
     Bo_ns::IBlockObject* block = BlockOfContext(context);
     const std::wstring className = block ? block->GetClassName() : L"(NULL)";
