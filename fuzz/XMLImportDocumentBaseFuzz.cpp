@@ -54,16 +54,8 @@ int CountElements(xmlNode* node, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path& folder = DataFolder();
-  const char* names[] = {"master.xml", "a.xml", "b.xml", "c.xml"};
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  for (const char* name : names) {
-    const std::size_t end = std::min(input.find('\0', start), input.size());
-    std::error_code ec;
-    fs::remove(folder / name, ec);
-    if (start <= input.size()) std::ofstream(folder / name, std::ios::binary) << input.substr(start, end - start);
-    start = end + 1;
-  }
+  const char* const names[] = {"master.xml", "a.xml", "b.xml", "c.xml"};
+  FuzzWriteParts(folder, names, data, size);
   FuzzContext context(Platform::FromUtf8(folder.string() + "/"));
   Bo_ns::TQRBXMLImportDocumentBase root;
   root.InitDocument(L"master.xml", nullptr, &context);

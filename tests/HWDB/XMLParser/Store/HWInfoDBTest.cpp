@@ -36,10 +36,7 @@ void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>
 std::vector<std::wstring> DataSetCaptions(THWInfoDBImpl& db) {
   Bo_ns::TObjectsList list;
   db.ListDataSets(list);
-  std::vector<std::wstring> captions;
-  for (std::uint32_t i = 0; i < list.Count(); ++i)
-    captions.push_back(list.GetItemConst(i).GetCaption());
-  return captions;
+  return QrbTest::Captions(list);
 }
 
 // Two data sets with defines, a relation, strings; the older one active.
