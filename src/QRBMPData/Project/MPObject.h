@@ -1,12 +1,3 @@
 #pragma once
-// The interface of every project-model object. The object lists and model object vectors of the
-// object model carry it by identity only; the model's own classes extend it.
-
-namespace Mpd_ns {
-
-class IMPObject {
- public:
-  virtual ~IMPObject() = default;
-};
-
-}  // namespace Mpd_ns
+// The interface of every project-model object (the model base class TMPObject builds on it).
+#include "QRBMPData/Project/MPObjectIntf.h"

@@ -1,4 +1,5 @@
 #include "QRBMPData/Project/MPDataTImplInst.h"
+#include "QRBMPData/Fakes/MPObjectStub.h"
 
 #include <gtest/gtest.h>
 
@@ -291,7 +292,7 @@ TEST(ContainerInstances, BinaryRoundTripInBothCharacterWidths) {
 
 namespace {
 
-class TModelNode : public TBlockObject, public IQRBClass, public Mpd_ns::IMPObject {
+class TModelNode : public TBlockObject, public IQRBClass, public Mpd_ns::TMPObjectStub {
  public:
   explicit TModelNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
   const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TModelNode"; }
@@ -377,7 +378,7 @@ TEST(ContainerInstances, ParameterListGivesTheSameVectorAsTheDirectConstructor) 
 
 namespace {
 
-class THWPart : public IQRBClass, public Hwinfo_ns::IHWInfo, public Mpd_ns::IMPObject {
+class THWPart : public IQRBClass, public Hwinfo_ns::IHWInfo, public Mpd_ns::TMPObjectStub {
  public:
   THWPart() : IQRBClass(&EmptyClassID) {}
 };
