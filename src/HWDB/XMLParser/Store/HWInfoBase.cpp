@@ -78,7 +78,9 @@ void THWInfo::SetCachedRoot(IHWInfoRoot* root, Bo_ns::IBlockObject* rootObject) 
 
 IHWInfoRoot* THWInfo::GetDSRoot() {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("THWInfo::GetDSRoot"));
-  if (cachedRoot_ && Bo_ns::IBlockObject::IsBlockObject(cachedRootObject_, "THWInfo::GetDSRoot"))
+  // A live object at the cached address may be another one made after the root went.
+  if (cachedRoot_ && Bo_ns::IBlockObject::IsBlockObject(cachedRootObject_, "THWInfo::GetDSRoot") &&
+      dynamic_cast<IHWInfoRoot*>(cachedRootObject_) == cachedRoot_)
     return cachedRoot_;
   cachedRoot_ = nullptr;
   cachedRootObject_ = nullptr;

@@ -143,6 +143,7 @@ TEST(HWInfoDB, WithoutXMLOrFileTheCompiledInImageLoads) {
   SetCompiledInImage(nullptr, 0);
   EXPECT_TRUE(AnyContains(log, L"Error locating external HWDB: File not found:"));
   EXPECT_TRUE(AnyContains(log, L"HWDB: loaded from the compiled-in image"));
+  EXPECT_TRUE(AnyContains(log, L"HWDB: XML sources skipped outside developer mode"));
   EXPECT_EQ(GetHWInfoDB(), nullptr);
 }
 

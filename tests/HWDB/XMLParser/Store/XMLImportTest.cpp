@@ -151,7 +151,9 @@ TEST(XMLImport, StatesOfTheImport) {
     bool imported = !c.imported;
     const auto log = CaptureLog([&] { imported = ImportText(db, c.master); });
     EXPECT_EQ(imported, c.imported);
-    if (c.logged) EXPECT_TRUE(AnyContains(log, c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(AnyContains(log, c.logged));
+    }
     EXPECT_EQ(db->GetDataSets().Size(), c.imported ? 1u : 0u);
   }
 }
