@@ -607,7 +607,7 @@ bool TMPObject::GetSearchProperties(TObjectsList& list) {
     TObjectsList kept;
     for (std::uint32_t i = 0; i < list.Count(); ++i) {
       const std::wstring name = Platform::ToUpper(list.GetItem(i).GetCaption());
-      if (exclusions.find(name) == std::wstring::npos) kept.Add(list.GetItem(i));
+      if (name.empty() || exclusions.find(name) == std::wstring::npos) kept.Add(list.GetItem(i));
     }
     list.Assign(kept);
   }

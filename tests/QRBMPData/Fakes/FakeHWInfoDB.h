@@ -8,6 +8,7 @@
 
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/ObjectsList.h"
 
 namespace Hwinfo_ns {
 
@@ -16,6 +17,8 @@ class TFakeHWInfoDB : public IHWInfoDB {
   std::map<std::wstring, TConstValue> defines;
   std::map<std::wstring, std::wstring> texts;
   std::map<std::wstring, TConstValue> partConsts;
+  Bo_ns::IQRBXMLDefinitionProvider* definitions = nullptr;
+  std::map<std::wstring, std::int32_t> keyTerms;
 
   std::uint32_t ListChangeMessages(std::uint32_t upper, std::uint32_t lower, std::uint32_t unused,
                                    Bo_ns::TObjectsList* list) override {
@@ -199,7 +202,10 @@ class TFakeHWInfoDB : public IHWInfoDB {
   bool SaveMessages(const std::wstring& fileName) override { return false; }
   std::int32_t ListKeyTerms(const std::wstring& keyword, Bo_ns::TObjectsList& list,
                             IHWInfoRoot* dataSet) override {
-    return 0;
+    (void)keyword;
+    (void)dataSet;
+    for (const auto& [caption, value] : keyTerms) list.Add(Bo_ns::TListObject(value, caption));
+    return static_cast<std::int32_t>(list.Count());
   }
   std::wstring GetKeyTerm(const std::wstring& keyword) override { return {}; }
   std::uint32_t GetWizardAudioTypes(std::int32_t wizardMode,
@@ -235,7 +241,7 @@ class TFakeHWInfoDB : public IHWInfoDB {
   }
   std::wstring GetHashString(std::uint32_t id) override { return {}; }
   void SetStringHash(std::uint32_t id, const std::wstring& name) override {}
-  Bo_ns::IQRBXMLDefinitionProvider* GetXMLDefinitionProvider() override { return nullptr; }
+  Bo_ns::IQRBXMLDefinitionProvider* GetXMLDefinitionProvider() override { return definitions; }
   IQRBLanguageProvider* GetLanguageProvider() override { return nullptr; }
   bool ReimportXML() override { return false; }
   bool PurgeDataSets() override { return false; }
