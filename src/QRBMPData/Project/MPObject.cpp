@@ -633,7 +633,7 @@ IBlockObject* TMPObject::GetLogicalParent() {
 
 // ---- object tags
 
-IObjectTagManager* TMPObject::GetTagManager() {
+IObjectTagManager* TMPObject::ProjectTagManager() {
   return project_ ? project_->GetTagManager() : nullptr;
 }
 
@@ -643,7 +643,7 @@ bool TMPObject::CanBeTagged() {
 }
 
 IObjectTag* TMPObject::AssignObjectTag(bool create) {
-  IObjectTagManager* manager = CanBeTagged() ? GetTagManager() : nullptr;
+  IObjectTagManager* manager = CanBeTagged() ? ProjectTagManager() : nullptr;
   if (!manager) return nullptr;
   if (IObjectTag* tag = manager->FindTag(this)) return tag;
   if (!create) return nullptr;
@@ -658,21 +658,21 @@ IObjectTag* TMPObject::AssignObjectTag(bool create) {
 }
 
 bool TMPObject::RemoveEmptyObjectTag() {
-  IObjectTagManager* manager = CanBeTagged() ? GetTagManager() : nullptr;
+  IObjectTagManager* manager = CanBeTagged() ? ProjectTagManager() : nullptr;
   IObjectTag* tag = manager ? manager->FindTag(this) : nullptr;
   if (!tag || !tag->IsEmpty()) return false;
   return manager->DeleteTag(this);
 }
 
 bool TMPObject::HasObjectTag() {
-  IObjectTagManager* manager = CanBeTagged() ? GetTagManager() : nullptr;
+  IObjectTagManager* manager = CanBeTagged() ? ProjectTagManager() : nullptr;
   IObjectTag* tag = manager ? manager->FindTag(this) : nullptr;
   return tag && !tag->IsEmpty();
 }
 
 bool TMPObject::RemoveObjectTag() {
   if (!HasObjectTag()) return false;
-  return GetTagManager()->DeleteTag(this);
+  return ProjectTagManager()->DeleteTag(this);
 }
 
 // ---- free helpers

@@ -175,7 +175,7 @@ class TMPObject : public Bo_ns::IQRBClass,
 
  private:
   void InitParts();
-  Bo_ns::IObjectTagManager* GetTagManager();
+  Bo_ns::IObjectTagManager* ProjectTagManager();
 
   IMPProject* project_ = nullptr;
   Bo_ns::TBVarString2 label_;

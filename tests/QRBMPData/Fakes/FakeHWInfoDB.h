@@ -19,6 +19,7 @@ class TFakeHWInfoDB : public IHWInfoDB {
   std::map<std::wstring, TConstValue> partConsts;
   Bo_ns::IQRBXMLDefinitionProvider* definitions = nullptr;
   std::map<std::wstring, std::int32_t> keyTerms;
+  std::uint32_t activeDataSet = 0;
 
   std::uint32_t ListChangeMessages(std::uint32_t upper, std::uint32_t lower, std::uint32_t unused,
                                    Bo_ns::TObjectsList* list) override {
@@ -35,7 +36,7 @@ class TFakeHWInfoDB : public IHWInfoDB {
   bool DataSetExists(std::uint32_t id, std::uint32_t* proposedID) override { return false; }
   std::int32_t ListDataSets(Bo_ns::TObjectsList& list) override { return 0; }
   bool SelectDataSet(std::uint32_t id) override { return false; }
-  std::uint32_t GetActiveDataSetID() override { return 0; }
+  std::uint32_t GetActiveDataSetID() override { return activeDataSet; }
   std::uint32_t GetNewestDataSet() override { return 0; }
   IHWInfoRoot* GetDSRoot() override { return nullptr; }
   std::int32_t ListParts(Bo_ns::TObjectsList& list) override { return 0; }
