@@ -8,7 +8,9 @@
 #include "QRBData/BVVector.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/IBString.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/RegisteredValues.h"
 #include "QRBMPData/Fakes/FakeHWInfoDB.h"
 #include "QRBMPData/Fakes/ProjectFakes.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -302,6 +304,67 @@ TEST(Project, AHardwareDatabaseUpdateIsRecordedHidden) {
   EXPECT_EQ(History(project).size(), entries) << "an up-to-date project is left alone";
   project.ClearOldHWInfoVersion();
   EXPECT_EQ(project.GetOldHWInfoVersion(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A stream name entered in the project's registry of kind 4.
+class TStreamName : public IRegisteredValue, public IStreamNameID {
+ public:
+  explicit TStreamName(std::wstring text) : text_(std::move(text)) {}
+  IBlockObject* GetOwner() override { return nullptr; }
+  std::int32_t GetIndexInRegistry() override { return -1; }
+  void Register() override {}
+  void Unregister() override {}
+  TRegisteredValues* GetRegistry() override { return nullptr; }
+  IBlockObject* GetParent() override { return nullptr; }
+  bool SetParent(IBlockObject*) override { return false; }
+  std::wstring GetText() override { return text_; }
+  bool SetText(const std::wstring& text) override {
+    text_ = text;
+    return true;
+  }
+
+ private:
+  std::wstring text_;
+};
+
+TEST(ProjectQueries, StreamNamesAreRenamedOnlyWhereTheAddressedPartMatches) {
+  ProjectScope scope;
+  TMPProject project(nullptr, BID_Project_Temp, nullptr);
+  TStreamName a(L"Mic@Core1.Studio.ABCD");
+  TStreamName b(L"Mic@Core1.Studio.WXYZ");
+  TStreamName c(L"NoAtSign.Studio.ABCD");
+  TStreamName d(L"Line@Core2.Hall.ABCD");
+  for (TStreamName* name : {&a, &b, &c, &d}) project.GetValueRegistry(4)->insert(name);
+  EXPECT_TRUE(project.RenameStreamNames(L"ABCD", L"QRST", 0));
+  EXPECT_EQ(a.GetText(), L"Mic@Core1.Studio.QRST");
+  EXPECT_EQ(b.GetText(), L"Mic@Core1.Studio.WXYZ");
+  EXPECT_EQ(c.GetText(), L"NoAtSign.Studio.ABCD");
+  EXPECT_EQ(d.GetText(), L"Line@Core2.Hall.QRST");
+  EXPECT_TRUE(project.RenameStreamNames(L"Mic", L"Vox", 3));
+  EXPECT_EQ(a.GetText(), L"Vox@Core1.Studio.QRST");
+  EXPECT_EQ(d.GetText(), L"Line@Core2.Hall.QRST");
+  EXPECT_FALSE(project.RenameStreamNames(L"None", L"X", 2));
+
+  project.SetPropertyText(L"ProjectID", L"ABCD");
+  project.SetPropertyText(L"ProjectID", L"EFGH");
+  EXPECT_EQ(d.GetText(), L"Line@Core2.Hall.QRST") << "only names ending in the old ID follow it";
+  project.GetValueRegistry(4)->clear();
+}
+
+TEST(ProjectQueries, FreeLogicSendersMayGoBelowZeroAndNoDeviceListsNoProviders) {
+  ProjectScope scope;
+  TMPProject project(nullptr, BID_Project_Temp, nullptr);
+  scope.database.defines[L"MAX_LOGIC_SENDERS"] =
+      Hwinfo_ns::TConstValue(2, Hwinfo_ns::CONST_STATE_RESOLVED);
+  EXPECT_EQ(project.GetFreeLogicSenders(), 2);
+  TObjectsList list;
+  EXPECT_EQ(project.ListPotProviders(0xFFFFFFFFu, 70, list), 0u);
+  EXPECT_EQ(project.GetPotProvider(0xFFFFFFFFu, 70, 0), nullptr);
+  EXPECT_EQ(project.GetPotProviderObject(0xFFFFFFFFu, 70, 0), nullptr);
 }
 
 }  // namespace
