@@ -269,7 +269,7 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
   if (reading && filter->IsFileVersionLower(MP_VERSION_LOCATION_OBJECTS)) {
     TALProcInfo info;
     info.Version = MP_VERSION_LOCATION_OBJECTS;
-    info.Proc = static_cast<TALProc>(&TMPProject::ConvertLocationNames);
+    info.Proc = &TMPProject::ConvertLocationNamesProc;
     info.Obj = this;
     info.PhaseMask = plsFixing;
     AddAfterLoadProc(info);
@@ -477,11 +477,11 @@ void TMPProject::RunAfterLoadProcs(std::uint8_t phase) {
       entry = queue.erase(entry);
       if (log.GetMessageLevel() > 4)
         log.PrintMessage(
-            0x2005, L"AfterLoadProc %p, Obj %08x, V%08x", reinterpret_cast<const void*>(&due.proc),
+            0x2005, L"AfterLoadProc %p, Obj %08x, V%08x", reinterpret_cast<const void*>(due.proc),
             static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(due.object)), version);
       // A procedure may queue further ones; the iterator of this queue is taken again after it.
       const std::size_t index = static_cast<std::size_t>(entry - queue.begin());
-      if (due.object && due.proc) (due.object->*due.proc)();
+      if (due.proc) due.proc(due.object);
       auto& again = afterLoadProcs_[version];
       entry = again.begin() + static_cast<std::ptrdiff_t>(std::min(index, again.size()));
     }

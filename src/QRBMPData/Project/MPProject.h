@@ -168,6 +168,9 @@ class TMPProject : public TMPObject,
   virtual void RecordSave();
   // The after-load conversion of location names written before they were objects.
   void ConvertLocationNames();
+  static void ConvertLocationNamesProc(TALProcTarget* project) {
+    static_cast<TMPProject*>(project)->ConvertLocationNames();
+  }
 
   Bo_ns::TUndoManager* GetOwnUndoManager() { return undo_.get(); }
   std::uint32_t GetLastSaveTime() const { return lastSaveTime_; }

@@ -12,6 +12,9 @@
 
 namespace Hwinfo_ns {
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
 class TFakeHWInfoDB : public IHWInfoDB {
  public:
   std::map<std::wstring, TConstValue> defines;
@@ -250,5 +253,7 @@ class TFakeHWInfoDB : public IHWInfoDB {
   IHWInfo* GetHWInfo() override { return nullptr; }
   IHWFittingProvider* GetFittingProvider() override { return nullptr; }
 };
+
+#pragma GCC diagnostic pop
 
 }  // namespace Hwinfo_ns

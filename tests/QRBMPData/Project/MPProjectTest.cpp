@@ -240,9 +240,9 @@ TEST(Project, AnOldStreamConvertsItsLocationNames) {
 // Records the order in which procedures ran.
 class TProcRecorder : public TALProcTarget {
  public:
-  void First() { log += L"a"; }
-  void Second() { log += L"b"; }
-  void Third() { log += L"c"; }
+  static void First(TALProcTarget* o) { static_cast<TProcRecorder*>(o)->log += L"a"; }
+  static void Second(TALProcTarget* o) { static_cast<TProcRecorder*>(o)->log += L"b"; }
+  static void Third(TALProcTarget* o) { static_cast<TProcRecorder*>(o)->log += L"c"; }
   std::wstring log;
 };
 
@@ -250,10 +250,10 @@ TEST(Project, AfterLoadProceduresRunByVersionThenByPhase) {
   ProjectScope scope;
   TMPProject project(nullptr, BID_Project_Temp, nullptr);
   TProcRecorder recorder;
-  auto proc = [&](std::uint32_t version, void (TProcRecorder::*fn)(), std::uint8_t mask) {
+  auto proc = [&](std::uint32_t version, TALProc fn, std::uint8_t mask) {
     TALProcInfo info;
     info.Version = version;
-    info.Proc = static_cast<TALProc>(fn);
+    info.Proc = fn;
     info.Obj = &recorder;
     info.PhaseMask = mask;
     project.AddAfterLoadProc(info);
@@ -261,7 +261,7 @@ TEST(Project, AfterLoadProceduresRunByVersionThenByPhase) {
   proc(0x08000000, &TProcRecorder::First, plsFixing);
   proc(0x07630000, &TProcRecorder::Second, plsFixing | plsFinalize);
   proc(0x07630000, &TProcRecorder::Third, plsFinalize);
-  project.AddAfterLoadProcOnce(0x08000000, static_cast<TALProc>(&TProcRecorder::First), &recorder);
+  project.AddAfterLoadProcOnce(0x08000000, &TProcRecorder::First, &recorder);
   EXPECT_EQ(project.CountAfterLoadProcs(), 3u) << "AddAfterLoadProcOnce queues no second entry";
   project.RunAfterLoadProcs(plsFixing);
   EXPECT_EQ(recorder.log, L"ba");
@@ -271,7 +271,7 @@ TEST(Project, AfterLoadProceduresRunByVersionThenByPhase) {
 
   TALProcInfo removed;
   removed.Version = 0x07000000;
-  removed.Proc = static_cast<TALProc>(&TProcRecorder::First);
+  removed.Proc = &TProcRecorder::First;
   removed.Obj = &recorder;
   project.AddAfterLoadProc(removed);
   project.RemoveAfterLoadProc(removed);
