@@ -340,6 +340,7 @@ void TBVarString2::SetStreamData(TBlockFilter*, bool wide, std::uint8_t flag, bo
     const char* chars = reinterpret_cast<const char*>(at);
     if (wide) {
       text_ = Platform::FromUtf16LE(at, fixed ? 2 * count : count / 2 * 2);
+      if (fixed) text_.resize(std::min(text_.size(), text_.find(L'\0')));
     } else if (utf8) {
       // Padding zeros end a fixed-size text in every encoding.
       if (fixed) count = ::strnlen(chars, count);

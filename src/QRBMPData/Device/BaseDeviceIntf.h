@@ -51,6 +51,7 @@ class IBaseDevice {
   virtual IAllocProvider* AsAP() = 0;
   virtual std::uint8_t GetDeviceKind() = 0;
   // The override value of a constant name; false when the device keeps none for it.
+  virtual std::uint32_t GetHWType() = 0;
   virtual bool GetConstOverride(const std::wstring& name, std::int32_t& value) = 0;
   virtual IIOUnit* GetIOUnitByID(std::uint32_t id) = 0;
   virtual IIOUnit* GetIOUnitByNumber(std::uint32_t number) = 0;

@@ -15,6 +15,7 @@ class IItemIDProvider;
 class IQRBClass;
 class IQRBEditObject;
 class IQRBPropertyManager;
+class IQRBResultInfos;
 class IValidateData;
 class TBBaseStringIntf;
 class TObjectsList;
@@ -79,7 +80,7 @@ class IMPObject {
   virtual Bo_ns::IBlockObject* GetReferencedObject(const std::wstring& propertyName) = 0;
   virtual bool ValidData() = 0;
   // Copies the pass's messages into resultInfos when it is given.
-  virtual bool FixData(Bo_ns::TObjectsList* resultInfos) = 0;
+  virtual bool FixData(Bo_ns::IQRBResultInfos* resultInfos) = 0;
   virtual bool RunIDLocalizer(std::uint8_t flag) = 0;
   virtual bool AcceptsSource(IAudioID* reference, IAudioID* source) = 0;
   virtual bool AcceptsLogicSource(ILogicID* reference, ILogicID* source) = 0;

@@ -42,13 +42,13 @@ class TMPObjectVec;
 constexpr std::uint8_t plsFixing = 1;
 constexpr std::uint8_t plsFinalize = 2;
 
-// A procedure queued to run after a load: a member function of a model object, called
-// without arguments, on the object it was queued for.
+// A procedure queued to run after a load: called with the object it was queued for, it runs
+// one operation of that object (a static member that casts the object back to its class).
 class TALProcTarget {
  public:
   virtual ~TALProcTarget() = default;
 };
-using TALProc = void (TALProcTarget::*)();
+using TALProc = void (*)(TALProcTarget* object);
 
 struct TALProcInfo {
   // The file version below which the procedure is needed; procedures run by ascending version.

@@ -50,7 +50,7 @@ class TMPObjectStub : public IMPObject {
     return nullptr;
   }
   bool ValidData() override { return false; }
-  bool FixData(Bo_ns::TObjectsList* resultInfos) override { return false; }
+  bool FixData(Bo_ns::IQRBResultInfos* resultInfos) override { return false; }
   bool RunIDLocalizer(std::uint8_t flag) override { return false; }
   bool AcceptsSource(IAudioID* reference, IAudioID* source) override { return false; }
   bool AcceptsLogicSource(ILogicID* reference, ILogicID* source) override { return false; }

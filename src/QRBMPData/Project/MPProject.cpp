@@ -1,0 +1,687 @@
+#include "QRBMPData/Project/MPProject.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <random>
+
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BVVector.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/CharFilter.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/RegisteredValues.h"
+#include "QRBData/VarStringDef.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPDataTImplInst.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/Util.h"
+#include "services/IQRBApp.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+const TQRBClassID CLSID_TMPProject =
+    MakeClassID(0xB2E58762, 0x4108, 0x49E0, {0xBB, 0x60, 0xC6, 0xEA, 0xA6, 0x9A, 0x5F, 0x53});
+const TQRBClassID CLSID_TBaseDevice =
+    MakeClassID(0xBE6FD6C4, 0x3EB1, 0x4EEE, {0x82, 0x9F, 0x16, 0xB9, 0x36, 0x54, 0xDB, 0xAB});
+const TQRBClassID CLSID_TNetDevice =
+    MakeClassID(0xAFD1B87D, 0x31A0, 0x4E6D, {0x86, 0xD3, 0x60, 0xAF, 0x5B, 0x74, 0x9D, 0x39});
+const TQRBClassID CLSID_TThirdPartyDevice =
+    MakeClassID(0xA7247358, 0x4B54, 0x42AB, {0xB2, 0xBD, 0x01, 0x33, 0x93, 0xEC, 0xF1, 0xA9});
+const TQRBClassID CLSID_TUnsupportedDevice =
+    MakeClassID(0x02A3B7EE, 0x17CC, 0x4667, {0x9C, 0x2A, 0x11, 0x2B, 0x1C, 0x4F, 0xE2, 0x93});
+const TQRBClassID CLSID_TCloneDevice =
+    MakeClassID(0xB7975316, 0xCB69, 0x48EF, {0x92, 0x42, 0x7C, 0x4D, 0xFA, 0x61, 0x19, 0xEC});
+const TQRBClassID CLSID_TLocationName =
+    MakeClassID(0x303D4C23, 0x8F5D, 0x44B3, {0x86, 0xD6, 0x4F, 0xBF, 0xE3, 0x77, 0xBF, 0x1D});
+const TQRBClassID CLSID_TKey =
+    MakeClassID(0x87111385, 0x3019, 0x4573, {0x93, 0x5D, 0x58, 0x3D, 0x70, 0x60, 0x6B, 0x50});
+
+namespace {
+
+// Message 0x6102004A: the question before a project ID change breaks AES67 announcements.
+constexpr std::uint32_t kAskProjectIDChange = 0x6102004A;
+constexpr std::uint32_t kWmRelayProgress = 0x400 + 52;
+// Modes of filters that neither save the project nor read it for use: the analysis and
+// values-only modes, the third mode the project tests, and every pass over the tree.
+constexpr std::uint32_t kNoHistoryModes = 0x400 | 0x1000;
+constexpr std::uint32_t kNoEditorModes = 0x400 | 0x800 | 0x1000;
+
+std::atomic<std::uint32_t> programVersion{0};
+
+TProjectChildFactory& Factory(TProjectChild kind) {
+  static TProjectChildFactory factories[6] = {};
+  return factories[static_cast<int>(kind)];
+}
+
+const wchar_t* const kSharedGlobalProperties[] = {
+    L"multicast_addr", L"multicast_enable", L"cloud_addr", L"cloud_enable", L"cloud_interval"};
+
+ttyp_u& TitleType() {
+  static ttyp_u type(&VarString2ClassID, MakeVarStringParams(L"New Project", 36, 0x6C, nullptr));
+  return type;
+}
+ttyp_u& ProjectIDType() {
+  static ttyp_u type(&VarString2ClassID, MakeVarStringParams(L"", 4, 0x08, &CharsFWCompliant));
+  return type;
+}
+ttyp_u& EditorType() {
+  static ttyp_u type(&VarString2ClassID, MakeVarStringParams(L"", 30, 0x08, nullptr));
+  return type;
+}
+ttyp_u& NoteType() {
+  static ttyp_u type(&VarString2ClassID, MakeVarStringParams(L"", 4096, 0x10, nullptr));
+  return type;
+}
+
+std::wstring Text(IQRBPropertyManager* manager, const wchar_t* name) {
+  auto* string = dynamic_cast<TBBaseStringIntf*>(manager->GetPropertyObject(name));
+  return string ? string->GetText() : std::wstring();
+}
+
+// "part1@part2.part3.part4": false for a name without the at sign or the two dots behind it.
+bool SplitStreamName(const std::wstring& name, std::wstring parts[4]) {
+  const std::size_t at = name.find(L'@');
+  if (at == std::wstring::npos) return false;
+  const std::size_t first = name.find(L'.', at + 1);
+  const std::size_t second = first == std::wstring::npos ? first : name.find(L'.', first + 1);
+  if (second == std::wstring::npos) return false;
+  parts[3] = name.substr(0, at);
+  parts[2] = name.substr(at + 1, first - at - 1);
+  parts[1] = name.substr(first + 1, second - first - 1);
+  parts[0] = name.substr(second + 1);
+  return true;
+}
+
+std::wstring JoinStreamName(const std::wstring parts[4]) {
+  return parts[3] + L"@" + parts[2] + L"." + parts[1] + L"." + parts[0];
+}
+
+}  // namespace
+
+TProjectChildFactory SetProjectChildFactory(TProjectChild kind, TProjectChildFactory factory) {
+  TProjectChildFactory previous = Factory(kind);
+  Factory(kind) = factory;
+  return previous;
+}
+
+std::uint32_t GetMPProgramVersion() { return programVersion.load(); }
+void SetMPProgramVersion(std::uint32_t version) { programVersion.store(version); }
+
+// ---- construction
+
+TMPProject::TMPProject(IBlockObject* parent, std::uint32_t id, IMPProjectManager* manager)
+    : TMPObject(parent, id, 0, BO_OPT_UNIQUE_NAMING),
+      undo_(std::make_unique<TUndoManager>(static_cast<IBlockObject*>(this))),
+      keys_(&CLSID_TKey, nullptr, 0, L"Vector", 0),
+      allDevices_(nullptr, 256, L"AllDevices"),
+      baseDevices_(this, 5, L"BaseDev"),
+      thirdPartyDevices_(&CLSID_TThirdPartyDevice, this, 10, L"ThirdPartyDev", 0),
+      lm8800Devices_(&CLSID_TUnsupportedDevice, this, 6, L"LM8800Dummy", 0),
+      pdDevices_(&CLSID_TUnsupportedDevice, this, 8, L"PDDummy", 0),
+      stageBoxes_(&CLSID_TThirdPartyDevice, this, 9, L"PDDummy", 0),
+      netDevices_(&CLSID_TNetDevice, this, 13, L"NetDevice", 0),
+      locationNames_(&CLSID_TLocationName, this, 16, L"LocationName", BO_OPT_NUMBER_BY_ID),
+      cloneDevices_(&CLSID_TCloneDevice, this, 17, L"CloneDevice", 0),
+      oldLocationNames_(
+          std::make_unique<TBVVector<TIBString<std::uint32_t, 32>>>(this, 14, L"LocationName")),
+      manager_(manager) {
+  history_ = dynamic_cast<IMPHistory*>(Child(TProjectChild::History, 11));
+  docuData_ = dynamic_cast<IDocuData*>(Child(TProjectChild::DocuData, 15));
+  logicMonitor_ = dynamic_cast<IMPLogicMonitor*>(Child(TProjectChild::LogicMonitor, 12));
+  globalData_ = dynamic_cast<IGlobalData*>(Child(TProjectChild::GlobalData, 2));
+  extraData_ = dynamic_cast<IExtraData*>(Child(TProjectChild::ExtraData, 7));
+  generalData_ = dynamic_cast<IGeneralData*>(Child(TProjectChild::GeneralData, 0));
+
+  SetClassInfo(&CLSID_TMPProject, TQRBVarParam());
+  RegisterProperties();
+  ShareGlobalDataProperties(true);
+  SetClassDefName(L"PROJECT");
+  SetUniqueNamePrefix(L"PROJECT");
+  SetFlag8();
+  baseDevices_.SetFlag8();
+  SetOwningProject(this);
+
+  if (globalData_) {
+    globalData_->InitNewProject();
+    Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+    globalData_->SetHWInfoVersion(database ? database->GetActiveDataSetID() : 0);
+  }
+  std::mt19937 random(static_cast<std::uint32_t>(std::time(nullptr)) ^
+                      static_cast<std::uint32_t>(std::random_device{}()));
+  std::uniform_int_distribution<int> letter(L'A', L'Y');
+  std::wstring projectID;
+  for (int i = 0; i < 4; ++i) projectID += static_cast<wchar_t>(letter(random));
+  SetNoIDCheck(false);
+  SetPropertyText(L"Title", L"New Project");
+  SetPropertyText(L"ProjectID", projectID);
+  lastProjectID_ = projectID;
+  flags_ |= 0x01;
+  AddHistoryMessage(L"Created a new project", false);
+}
+
+TMPProject::~TMPProject() {
+  ShareGlobalDataProperties(false);
+  DeleteChildren();
+  afterLoadProcs_.clear();
+  // XML-defined properties call back into their set while they go.
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+}
+
+IBlockObject* TMPProject::Child(TProjectChild kind, std::uint32_t childID) {
+  TProjectChildFactory factory = Factory(kind);
+  return factory ? factory(this, childID) : nullptr;
+}
+
+void TMPProject::DeleteChildren() {
+  auto drop = [](auto*& child) {
+    if (!child) return;
+    IBlockObject* object = child->AsBO();
+    child = nullptr;
+    AnnounceDelete(object);
+    delete object;
+  };
+  drop(docuData_);
+  drop(logicMonitor_);
+  drop(globalData_);
+  drop(extraData_);
+  drop(generalData_);
+  drop(history_);
+}
+
+void TMPProject::RegisterProperties() {
+  // The handlers are bound to this project: a description of its own.
+  auto* access = new tacc(1, 1, TQRBChangeCallback{&TMPProject::BeforeProjectIDChange, this},
+                          TQRBChangeCallback{&TMPProject::AfterProjectIDChange, this});
+  auto* qrbMode = new tacc(TQRBGetter{&TMPProject::GetQRBModeValue, this}, TQRBVarParam(),
+                           TQRBSetter{}, TQRBVarParam());
+  TQRBPropertyInfoTypesEx descriptions[] = {
+      TQRBPropertyInfoTypesEx(L"Title", &TitleType(), &tstorValue, &taccReadWrite, &tpresPlain),
+      TQRBPropertyInfoTypesEx(L"ProjectID", &ProjectIDType(), &tstorValue, *access, &tpresPlain),
+      TQRBPropertyInfoTypesEx(L"LastEditor", &EditorType(), &tstorValue, &taccReadWrite,
+                              &tpresPlain),
+      TQRBPropertyInfoTypesEx(L"LastChange", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain),
+      TQRBPropertyInfoTypesEx(L"UserNote", &NoteType(), &tstorValue, &taccReadWrite, &tpresPlain),
+      TQRBPropertyInfoTypesEx(L"QRBMode", &ttypBool, &tstorNone, *qrbMode, &tpresPlain),
+  };
+  delete access;
+  delete qrbMode;
+  AddProperties(descriptions, 6, PROP_GROUP_FIXED_NAME);
+}
+
+bool TMPProject::GetQRBModeValue(void*, TQRBPropertyData& out, const TQRBVarParam&) {
+  Qrbapp::IQRBApp* app = GetProcessQRBApp();
+  out = TQRBPropertyData(app != nullptr && app->GetQRBMode() > 0);
+  return true;
+}
+
+void TMPProject::ShareGlobalDataProperties(bool share) {
+  IQRBPropertyManager* global = globalData_ ? globalData_->AsPM() : nullptr;
+  if (!global) return;
+  for (const wchar_t* name : kSharedGlobalProperties) {
+    IQRBProperty* property = global->GetProperty(name, false);
+    if (!property) continue;
+    if (share) AddPropertyObject(property);
+    else RemovePropertyObject(property);
+  }
+}
+
+// ---- block layout
+
+void TMPProject::DoIOObject(TBlockFilter* filter) {
+  BeginIO(filter, GetValuesTag(), 1, 0, -1, false);
+  for (const wchar_t* name : {L"Title", L"ProjectID", L"LastEditor", L"LastChange", L"UserNote"}) {
+    if (IQRBProperty* property = GetProperty(name, false)) filter->DoIOProperty(property);
+  }
+  EndIO(filter);
+  const std::uint32_t flags = filter->GetFlags();
+  const bool reading = filter->GetDirection() == BF_DIR_READ;
+  if (!(flags & 0x800)) {
+    auto block = [&](const wchar_t* name, IBlockObject* object, std::uint32_t id) {
+      filter->DoIONamedBO(name, &object, id);
+    };
+    block(L"GlobalData", globalData_ ? globalData_->AsBO() : nullptr, 2);
+    block(L"&LM8800Devs", &lm8800Devices_, 6);
+    block(L"ExtraData", extraData_ ? extraData_->AsBO() : nullptr, 7);
+    block(L"&PDDevs", &pdDevices_, 8);
+    block(L"&StageBoxDevs", &stageBoxes_, 9);
+    if (!(flags & kNoHistoryModes)) block(L"History", history_ ? history_->AsBO() : nullptr, 11);
+    if (!reading || filter->PeekBlockID() == 12)
+      block(L"LogicMonitor", logicMonitor_ ? logicMonitor_->AsBO() : nullptr, 12);
+    block(L"&ThirdPartyDevs", &thirdPartyDevices_, 10);
+    block(L"&NetDevices", &netDevices_, 13);
+    block(L"&OldLocationNames", oldLocationNames_.get(), 14);
+    block(L"DocuData", docuData_ ? docuData_->AsBO() : nullptr, 15);
+    block(L"&LocationNames", &locationNames_, 16);
+    block(L"&CloneDevs", &cloneDevices_, 17);
+  }
+  if (reading && filter->IsFileVersionLower(MP_VERSION_LOCATION_OBJECTS)) {
+    TALProcInfo info;
+    info.Version = MP_VERSION_LOCATION_OBJECTS;
+    info.Proc = &TMPProject::ConvertLocationNamesProc;
+    info.Obj = this;
+    info.PhaseMask = plsFixing;
+    AddAfterLoadProc(info);
+  }
+}
+
+void TMPProject::BeforeDoIO(TBlockFilter* filter) {
+  if (!filter || filter->GetDirection() != BF_DIR_WRITE || !(flags_ & 0x01)) return;
+  // Passes over the tree (validation, repair, references) write without saving anything.
+  if (filter->GetFlags() & (kNoHistoryModes | BF_MODE_PASS)) return;
+  RecordSave();
+}
+
+void TMPProject::AfterRead(TBlockFilter* filter) {
+  if (!filter) return;
+  const std::int32_t direction = filter->GetDirection();
+  if ((direction == BF_DIR_READ || direction == BF_DIR_WRITE) &&
+      !(filter->GetFlags() & kNoEditorModes))
+    UpdateLastEditor();
+}
+
+// ---- names
+
+TBVarString2* TMPProject::GetLabel() {
+  if (auto* title = dynamic_cast<TBVarString2*>(GetPropertyObject(L"Title"))) return title;
+  return TMPObject::GetLabel();
+}
+
+std::wstring TMPProject::GetDefaultName() {
+  return Platform::FormatW(L"%s %s", GetTypeName().c_str(), Text(this, L"ProjectID").c_str());
+}
+
+std::wstring TMPProject::GetDescriptionText() { return Text(this, L"Title"); }
+
+// ---- devices and units
+
+IBaseDevice* TMPProject::GetDevice(std::uint32_t deviceNumber) {
+  for (TMPObjectVec* vector :
+       {static_cast<TMPObjectVec*>(&allDevices_), &netDevices_, &cloneDevices_, &thirdPartyDevices_,
+        &lm8800Devices_, &pdDevices_, &stageBoxes_, static_cast<TMPObjectVec*>(&baseDevices_)}) {
+    if (auto* device = dynamic_cast<IBaseDevice*>(vector->TBOBaseVector::GetByID(deviceNumber)))
+      return device;
+  }
+  return nullptr;
+}
+
+IBlockObject* TMPProject::FindUnitItem(const TBUnitItemIdent& key) {
+  if (key.GetDevice() == 0 || key.GetUnit() == 0) return nullptr;
+  IBaseDevice* device = GetDevice(key.GetDevice());
+  IIOUnit* unit = device ? device->GetIOUnitByNumber(key.GetUnit()) : nullptr;
+  return unit && unit->AsMPO() ? unit->AsMPO()->AsBO() : nullptr;
+}
+
+TValueRegistry* TMPProject::GetValueRegistry(int kind) {
+  return kind >= 1 && kind <= 4 ? &registries_[kind - 1] : nullptr;
+}
+
+IBOBaseVector* TMPProject::GetHistoryItems() { return history_ ? history_->GetItems() : nullptr; }
+
+IObjectTagManager* TMPProject::GetTagManager() {
+  return docuData_ ? docuData_->GetTagManager() : nullptr;
+}
+
+unsigned TMPProject::GetTreeChildCount() {
+  return baseDevices_.Size() + netDevices_.Size() + lm8800Devices_.Size() + pdDevices_.Size() +
+         thirdPartyDevices_.Size() + cloneDevices_.Size() + 2;
+}
+
+IBlockObject* TMPProject::GetTreeChild(unsigned index) {
+  if (index == 0) return generalData_ ? generalData_->AsBO() : nullptr;
+  if (index == 1) return globalData_ ? globalData_->AsBO() : nullptr;
+  index -= 2;
+  for (TMPObjectVec* vector : {static_cast<TMPObjectVec*>(&baseDevices_), &netDevices_,
+                               &lm8800Devices_, &pdDevices_, &thirdPartyDevices_, &cloneDevices_}) {
+    if (index < vector->Size()) return vector->GetByIndex(index);
+    index -= vector->Size();
+  }
+  return nullptr;
+}
+
+// ---- XML-defined part
+
+IQRBXMLDefinitionProvider* TMPProject::GetXMLDefBuffer() {
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  return database ? database->GetXMLDefinitionProvider() : nullptr;
+}
+
+bool TMPProject::CheckExpression(const std::wstring& text) {
+  if (text.empty()) return true;
+  IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+  std::int32_t value = 0;
+  return evaluator && evaluator->EvaluateInt(text, this, value) && value == 1;
+}
+
+// ---- the project ID
+
+void TMPProject::BeforeProjectIDChange(void* object, IQRBProperty*, const TQRBPropertyData&,
+                                       TQRBPropertyData& newValue, int) {
+  auto* project = static_cast<TMPProject*>(object);
+  if (!project) return;
+  const std::wstring next = newValue.GetType() == VT_LPWSTR ? newValue.GetText() : std::wstring();
+  if (next.empty() || next == project->lastProjectID_) return;
+  bool streams = false;
+  for (std::uint32_t i = 0; i < project->netDevices_.Size() && !streams; ++i) {
+    auto* device = dynamic_cast<IBaseDevice*>(project->netDevices_.GetByIndex(i));
+    streams = device && device->GetDeviceKind() == DEVKIND_NET &&
+              device->CollectObjects(DEVOBJ_AES67_STREAMS, nullptr) > 0;
+  }
+  if (!streams) return;
+  if (Qrbinfo_ns::InfoFormatter().ShowMessageID(kAskProjectIDChange, L"YN") != 6)
+    newValue = TQRBPropertyData(project->lastProjectID_);
+}
+
+void TMPProject::AfterProjectIDChange(void* object, IQRBProperty*, const TQRBPropertyData&,
+                                      TQRBPropertyData&, int) {
+  auto* project = static_cast<TMPProject*>(object);
+  if (!project) return;
+  const std::wstring previous = project->lastProjectID_;
+  const std::wstring current = Text(project, L"ProjectID");
+  if (current == previous) return;
+  project->lastProjectID_ = current;
+  for (TMPObjectVec* vector :
+       {&project->netDevices_, &project->cloneDevices_, &project->thirdPartyDevices_}) {
+    for (std::uint32_t i = 0; i < vector->Size(); ++i) {
+      auto* device = dynamic_cast<IMPObject*>(vector->GetByIndex(i));
+      if (device && device->AsPM()) device->AsPM()->SetPropertyText(L"ProjectID", current);
+    }
+  }
+  if (!previous.empty()) project->RenameStreamNames(previous, current, 0);
+}
+
+std::uint32_t TMPProject::GetProjectIDNumber() {
+  const std::string bytes = Platform::ToCp1252(Text(this, L"ProjectID"));
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | (i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u);
+  return value;
+}
+
+std::uint32_t TMPProject::GetProjectIDNumberLE() {
+  const std::string bytes = Platform::ToCp1252(Text(this, L"ProjectID"));
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i)
+    value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
+  return value;
+}
+
+void TMPProject::UpdateLastEditor() {
+  std::wstring user = Qrbutil_ns::GetCurrentUserName();
+  if (user.empty()) user = L"(unknown)";
+  SetPropertyText(L"LastEditor", user);
+  SetPropertyUInt32(L"LastChange", static_cast<std::uint32_t>(std::time(nullptr)));
+}
+
+std::int32_t TMPProject::RelayProgress(std::int32_t eventCode, std::int32_t value) {
+  std::int32_t answer = 0;
+  if (eventCode == 3 || eventCode == 4 || eventCode == 7 || eventCode == 8)
+    answer = extraData_ ? static_cast<std::int32_t>(extraData_->GetResultInfoCount()) : 0;
+  Qrbapp::IQRBApp* app = GetProcessQRBApp();
+  if (app && manager_ && !manager_->IsOpenInProgress())
+    answer = static_cast<std::int32_t>(
+        app->GetDispatcher().SendMessage(kWmRelayProgress, static_cast<std::uintptr_t>(eventCode),
+                                         static_cast<std::intptr_t>(value)));
+  return answer;
+}
+
+// ---- after-load procedures
+
+void TMPProject::AddAfterLoadProc(const TALProcInfo& info) {
+  afterLoadProcs_[info.Version].push_back({info.Proc, info.Obj, info.PhaseMask});
+}
+
+void TMPProject::AddAfterLoadProcOnce(std::uint32_t version, TALProc proc, TALProcTarget* object) {
+  auto& queue = afterLoadProcs_[version];
+  for (const ProcEntry& entry : queue)
+    if (entry.proc == proc && entry.object == object) return;
+  queue.push_back({proc, object, plsFixing});
+}
+
+void TMPProject::RemoveAfterLoadProc(const TALProcInfo& info) {
+  auto& queue = afterLoadProcs_[info.Version];
+  auto it = std::find_if(queue.begin(), queue.end(), [&](const ProcEntry& entry) {
+    return entry.proc == info.Proc && entry.object == info.Obj;
+  });
+  if (it != queue.end()) queue.erase(it);
+}
+
+std::size_t TMPProject::CountAfterLoadProcs() const {
+  std::size_t count = 0;
+  for (const auto& [version, queue] : afterLoadProcs_) count += queue.size();
+  return count;
+}
+
+void TMPProject::RunAfterLoadProcs(std::uint8_t phase) {
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  for (auto it = afterLoadProcs_.begin(); it != afterLoadProcs_.end();) {
+    const std::uint32_t version = it->first;
+    auto& queue = it->second;
+    for (auto entry = queue.begin(); entry != queue.end();) {
+      if (!(entry->phaseMask & phase)) {
+        ++entry;
+        continue;
+      }
+      const ProcEntry due = *entry;
+      entry = queue.erase(entry);
+      if (log.GetMessageLevel() > 4)
+        log.PrintMessage(
+            0x2005, L"AfterLoadProc %p, Obj %08x, V%08x", reinterpret_cast<const void*>(due.proc),
+            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(due.object)), version);
+      // A procedure may queue further ones; the iterator of this queue is taken again after it.
+      const std::size_t index = static_cast<std::size_t>(entry - queue.begin());
+      if (due.proc) due.proc(due.object);
+      auto& again = afterLoadProcs_[version];
+      entry = again.begin() + static_cast<std::ptrdiff_t>(std::min(index, again.size()));
+    }
+    if (it->second.empty()) it = afterLoadProcs_.erase(it);
+    else ++it;
+  }
+  if (!loadNote_.empty()) AddHistoryMessage(loadNote_, true);
+}
+
+void TMPProject::ConvertLocationNames() {
+  auto& old = *oldLocationNames_;
+  const std::uint32_t count = old.Size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    IMPObject* name = locationNames_.InsertNewObject(-1);
+    if (!name) continue;
+    name->AsBO()->SetID(old[i].GetID(), 0);
+    name->AsPM()->SetPropertyText(L"Label", old[i].TextRef());
+  }
+  old.Clear();
+  if (count)
+    AddHistoryMessage(Platform::FormatW(L"Converted %d Location names", static_cast<int>(count)),
+                      true);
+}
+
+// ---- hardware database and fitting
+
+void TMPProject::HWInfoUpdateConfig() {
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!globalData_ || !database) return;
+  const std::uint32_t current = globalData_->GetHWInfoVersion();
+  const std::uint32_t newest = database->GetActiveDataSetID();
+  if (current == 0 || current >= newest) return;
+  oldHWInfoVersion_ = current;
+  updateFlag_ = 1;
+  TObjectsList notes;
+  database->ListChangeMessages(newest, current, 1, &notes);
+  for (std::uint32_t i = 0; extraData_ && i < notes.Count(); ++i)
+    extraData_->AddResultInfo(1, 4, notes.GetItem(i).GetCaption());
+  HWInfoUpdateChilds(current, newest);
+  AddHistoryMessage(
+      Platform::FormatW(L"Updated Config HWDB from %d.%d.%d to %d.%d.%d",
+                        static_cast<int>(current >> 24), static_cast<int>((current >> 16) & 0xFF),
+                        static_cast<int>(current & 0xFFFF), static_cast<int>(newest >> 24),
+                        static_cast<int>((newest >> 16) & 0xFF), static_cast<int>(newest & 0xFFFF)),
+      true);
+  updateFlag_ = 0;
+  globalData_->SetHWInfoVersion(newest);
+}
+
+void TMPProject::ReInitAllAudioIDs() {
+  ITalkbackSystem* talkback = globalData_ ? globalData_->GetTalkbackSystem() : nullptr;
+  if (talkback) talkback->RefreshMatrixDevice();
+}
+
+bool TMPProject::UpdateHWFitting() {
+  bool all = true;
+  for (std::uint32_t i = 0; i < netDevices_.Size(); ++i) {
+    auto* device = dynamic_cast<IBaseDevice*>(netDevices_.GetByIndex(i));
+    if (!device || device->GetDeviceKind() != DEVKIND_NET) continue;
+    device->DoHWFitting();
+    if (device->GetFittingState() != FITSTATE_FITTED) all = false;
+  }
+  return all;
+}
+
+// ---- history
+
+void TMPProject::AddHistoryMessage(const std::wstring& text, bool hidden) {
+  if (!history_) return;
+  if (undo_) undo_->SaveObject(history_->AsBO(), L"Add history message", L"", L"");
+  IMPObject* entry = history_->AddItem();
+  if (!entry || !entry->AsPM()) return;
+  entry->AsPM()->SetPropertyBool(L"Hidden", hidden);
+  entry->AsPM()->SetPropertyUInt32(L"MPVersion", GetMPProgramVersion());
+  entry->AsPM()->SetPropertyText(L"Message", text);
+}
+
+void TMPProject::RecordSave() {
+  if (!history_) return;
+  IBOBaseVector* items = history_->GetItems();
+  const std::uint32_t count = items ? items->Size() : 0;
+  auto* last = count ? dynamic_cast<IMPObject*>(items->GetByIndex(count - 1)) : nullptr;
+  std::wstring edits;
+  if (undo_) undo_->GetHistoryText(edits, static_cast<std::int32_t>(lastSaveTime_));
+  std::wstring message;
+  if (!edits.empty()) message = L"Recorded edit operations:\r\n\r\n" + edits + L"\n\n";
+  lastSaveTime_ = static_cast<std::uint32_t>(std::time(nullptr));
+  const std::uint32_t v = GetMPProgramVersion();
+  message += Platform::FormatW(L"Saved with Mixplan V%d.%d.%d.%d as '%s'",
+                               static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
+                               static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF),
+                               manager_ ? manager_->GetFileName().c_str() : L"");
+  IMPObject* entry = last;
+  if (!entry || !entry->AsPM() || Text(entry->AsPM(), L"Message") != message)
+    entry = history_->AddItem();
+  if (!entry || !entry->AsPM()) return;
+  entry->AsPM()->SetPropertyBool(L"Hidden", true);
+  entry->AsPM()->SetPropertyUInt32(L"MPVersion", v);
+  entry->AsPM()->SetPropertyText(L"Message", message);
+}
+
+// ---- queries
+
+std::uint32_t TMPProject::CollectPotProviders(const std::uint32_t& types,
+                                              std::uint8_t deviceNumber) {
+  potProviderList_.clear();
+  auto inSet = [&](std::uint8_t type) {
+    return type < POT_PROVIDER_TYPES && (types & (1u << type));
+  };
+  IBaseDevice* device = GetDevice(deviceNumber);
+  IAllocProvider* alloc = device ? device->AsAP() : nullptr;
+  if (alloc) {
+    auto& providers = alloc->GetPotProviders();
+    std::stable_sort(providers.begin(), providers.end(), [](IPotProviderID* a, IPotProviderID* b) {
+      const auto key = [](IPotProviderID* p) {
+        const std::uint8_t type = p->GetProviderType();
+        return std::make_pair(type < POT_PROVIDER_TYPES ? POT_PROVIDER_ORDER[type] : 0xFF,
+                              p->GetBaseAddress());
+      };
+      return key(a) < key(b);
+    });
+    for (IPotProviderID* provider : providers)
+      if (provider && provider->GetProviderType() != 0 && inSet(provider->GetProviderType()))
+        potProviderList_.push_back(provider);
+  }
+  if (inSet(5) && globalData_) {
+    IBOBaseVector* encoders = globalData_->GetEncoders();
+    for (std::uint32_t i = 0; encoders && i < encoders->Size(); ++i) {
+      auto* encoder = dynamic_cast<IEncoder*>(encoders->GetByIndex(i));
+      if (IPotProviderID* provider = encoder ? encoder->GetPotProviderID() : nullptr)
+        potProviderList_.push_back(provider);
+    }
+  }
+  return static_cast<std::uint32_t>(potProviderList_.size());
+}
+
+IPotProviderID* TMPProject::GetPotProvider(const std::uint32_t& types, std::uint8_t deviceNumber,
+                                           std::uint32_t index) {
+  return index < CollectPotProviders(types, deviceNumber) ? potProviderList_[index] : nullptr;
+}
+
+IMPObject* TMPProject::GetPotProviderObject(const std::uint32_t& types, std::uint8_t deviceNumber,
+                                            std::uint32_t index) {
+  IPotProviderID* provider = GetPotProvider(types, deviceNumber, index);
+  return provider ? provider->GetObject() : nullptr;
+}
+
+std::uint32_t TMPProject::ListPotProviders(const std::uint32_t& types, std::uint8_t deviceNumber,
+                                           TObjectsList& list) {
+  const std::uint32_t count = CollectPotProviders(types, deviceNumber);
+  const std::deque<IPotProviderID*> providers = potProviderList_;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    IMPObject* object = providers[i]->GetObject();
+    if (!object) {
+      list.Add(TListObject(0, L"(unknown)"));
+      continue;
+    }
+    std::wstring caption = object->AsEO()->GetName();
+    auto* unit =
+        object->AsBO()->GetParent() ? dynamic_cast<IIOUnit*>(object->AsBO()->GetParent()) : nullptr;
+    if (unit) caption += L" (" + unit->GetUnitName() + L")";
+    list.Add(TListObject(object, providers[i]->GetBaseAddress(), caption.c_str()));
+  }
+  return list.Count();
+}
+
+std::int32_t TMPProject::GetFreeLogicSenders() {
+  std::int32_t senders = 0;
+  for (std::uint32_t i = 0; i < netDevices_.Size(); ++i) {
+    auto* device = dynamic_cast<IBaseDevice*>(netDevices_.GetByIndex(i));
+    if (device && device->GetDeviceKind() == DEVKIND_NET &&
+        device->AsMPO()->AsPM()->GetPropertyBool(L"SendLogicControl"))
+      ++senders;
+  }
+  return GetConst(L"MAX_LOGIC_SENDERS") - senders;
+}
+
+bool TMPProject::RenameStreamNames(const std::wstring& oldPart, const std::wstring& newPart,
+                                   int level) {
+  if (level < 0 || level > 3) return false;
+  bool renamed = false;
+  for (IRegisteredValue* value : registries_[3]) {
+    auto* name = dynamic_cast<IStreamNameID*>(value);
+    if (!name) continue;
+    std::wstring parts[4];
+    const std::wstring text = name->GetText();
+    if (!SplitStreamName(text, parts)) continue;
+    parts[level] = oldPart;
+    if (JoinStreamName(parts) != text) continue;
+    parts[level] = newPart;
+    renamed = name->SetText(JoinStreamName(parts));
+  }
+  return renamed;
+}
+
+// The export needs the allocation providers and audio providers of the devices; until they
+// exist the project has nothing to export.
+void TMPProject::ExportReferences(const TRefExportTarget&) {
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2004, L"TMPProject::ExportReferences - no providers to export");
+}
+
+}  // namespace Mpd_ns

@@ -1,0 +1,110 @@
+#include "QRBMPData/Project/MPXMLObject.h"
+
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Text.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/XMLClassDef.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+const TQRBClassID CLSID_TMPXMLObject =
+    MakeClassID(0x9F31D6EC, 0xD784, 0x4F2B, {0xB1, 0x52, 0x8D, 0x1F, 0x76, 0x15, 0x85, 0x84});
+
+const std::wstring& SearchExclusions(Hwinfo_ns::IHWInfoDB* database);
+
+TMPXMLObject::TMPXMLObject(IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
+                           std::uint16_t options, const std::wstring& classDefName)
+    : TMPObject(parent, id, flag, options) {
+  SelectDefinition(classDefName, options);
+}
+
+TMPXMLObject::TMPXMLObject(IBlockObject* parent, TQRBClassInfo* info) : TMPObject(parent, info) {
+  TQRBClassInfo* own = GetClassInfo();
+  SelectDefinition(own && own->GetParamCount() > 0 ? own->GetParam(0).GetText() : std::wstring(),
+                   0);
+  if (own && own->GetParamCount() > 1) InitFromText(own->GetParam(1).GetText());
+}
+
+TMPXMLObject::~TMPXMLObject() {
+  // The XML-defined properties call back into their set while they go; they go before it does.
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+}
+
+void TMPXMLObject::SelectDefinition(const std::wstring& name, std::uint16_t options) {
+  if (name.empty()) return;
+  SetClassDefName(name);
+  TXMLClassDef* definition = GetClassDef();
+  if (!definition) return;
+  SetBlockOption(definition->blockFilterFlags);
+  if (options & BO_OPT_UNIQUE_NAMING) {
+    text_ = name;
+    SetUniqueNamePrefix(text_.c_str());
+  }
+}
+
+void TMPXMLObject::InitFromText(const std::wstring& text) {
+  IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+  if (!evaluator || text.empty()) return;
+  std::int32_t value = 0;
+  if (text.find(L':') != std::wstring::npos) {
+    evaluator->EvaluateInt(text, this, value);
+    return;
+  }
+  IQRBProperty* group = GetGroupPropertyByIndex(0, L"PROPGROUP_1");
+  if (!group) return;
+  if (evaluator->EvaluateInt(text, this, value))
+    SetPropertyInt32(group->GetDescription().GetName(), value);
+}
+
+void TMPXMLObject::DoIOObject(TBlockFilter* filter) { DoIOProperties(filter, this); }
+
+bool TMPXMLObject::DoHWInfoUpdate(std::uint32_t, std::uint32_t) {
+  if (LookupClassDef(true)) Reload();
+  return true;
+}
+
+IQRBXMLDefinitionProvider* TMPXMLObject::GetXMLDefBuffer() {
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  return database ? database->GetXMLDefinitionProvider() : nullptr;
+}
+
+bool TMPXMLObject::CheckExpression(const std::wstring& text) {
+  if (text.empty()) return true;
+  IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+  std::int32_t value = 0;
+  return evaluator && evaluator->EvaluateInt(text, this, value) && value == 1;
+}
+
+IBlockObject* TMPXMLObject::GetProjectItem() {
+  IMPProject* project = GetProject();
+  return project && project->AsMPO() ? project->AsMPO()->AsBO() : nullptr;
+}
+
+bool TMPXMLObject::GetSearchProperties(TObjectsList& list) {
+  TXMLClassDef* definition = GetClassDef();
+  if (!definition) return true;
+  if (!definition->searchable.empty()) list.FromCommaText(definition->searchable);
+  else ListProperties(list, true, L"");
+  const std::wstring& exclusions = SearchExclusions(GetHWInfoDB());
+  if (exclusions.empty()) return true;
+  TObjectsList kept;
+  for (std::uint32_t i = 0; i < list.Count(); ++i) {
+    const std::wstring caption = list.GetItem(i).GetCaption();
+    if (caption.empty() || exclusions.find(Platform::ToUpper(caption)) == std::wstring::npos)
+      kept.Add(list.GetItem(i));
+  }
+  list.Assign(kept);
+  return true;
+}
+
+TQRBXMLObjectDef::TQRBXMLObjectDef(const std::wstring& definitionName, const std::wstring& typeName)
+    : TBaseQRBDataTypeDef(&CLSID_TMPXMLObject, TYPE_OBJECT),
+      definitionName_(definitionName),
+      typeName_(typeName) {}
+
+}  // namespace Mpd_ns
