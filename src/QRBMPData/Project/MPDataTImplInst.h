@@ -7,7 +7,7 @@
 
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/IBString.h"
-#include "QRBMPData/Project/MPObject.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBData/BVVector.h"
 
 namespace Bo_ns {

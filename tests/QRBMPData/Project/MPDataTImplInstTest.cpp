@@ -1,10 +1,12 @@
 #include "QRBMPData/Project/MPDataTImplInst.h"
+#include "QRBMPData/Fakes/MPObjectStub.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -291,7 +293,7 @@ TEST(ContainerInstances, BinaryRoundTripInBothCharacterWidths) {
 
 namespace {
 
-class TModelNode : public TBlockObject, public IQRBClass, public Mpd_ns::IMPObject {
+class TModelNode : public TBlockObject, public IQRBClass, public Mpd_ns::TMPObjectStub {
  public:
   explicit TModelNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
   const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TModelNode"; }
@@ -377,9 +379,24 @@ TEST(ContainerInstances, ParameterListGivesTheSameVectorAsTheDirectConstructor) 
 
 namespace {
 
-class THWPart : public IQRBClass, public Hwinfo_ns::IHWInfo, public Mpd_ns::IMPObject {
+class THWPart : public IQRBClass, public Hwinfo_ns::IHWInfo, public Mpd_ns::TMPObjectStub {
  public:
   THWPart() : IQRBClass(&EmptyClassID) {}
+  std::wstring GetClassName() override { return L"THWPart"; }
+  IBlockObject* GetBlockObject() override { return nullptr; }
+  const IBlockObject* GetBlockObjectConst() const override { return nullptr; }
+  TQRBPropertyManager* GetPropertyManager() override { return nullptr; }
+  const TQRBPropertyManager* GetPropertyManagerConst() const override { return nullptr; }
+  Hwinfo_ns::THWInfo* GetInfoObject() override { return nullptr; }
+  std::wstring GetText(const std::wstring& key) override { return key; }
+  Hwinfo_ns::TConstValue GetDefineByID(std::uint32_t) override { return {}; }
+  Hwinfo_ns::TConstValue GetDefineByName(const std::wstring&) override { return {}; }
+  std::int32_t GetDefineValue(const std::wstring&) override { return 0x7FFFFFFF; }
+  Hwinfo_ns::TConstValue GetDefine(std::uint32_t) override { return {}; }
+  bool FindDefine(const std::wstring&) override { return false; }
+  std::wstring GetDefineName(const std::wstring&, std::uint32_t) override { return L"ID_UNDEFINED"; }
+  Hwinfo_ns::IHWInfoDB* GetHWDB() override { return nullptr; }
+  Hwinfo_ns::IHWInfoRoot* GetDSRoot() override { return nullptr; }
 };
 
 }  // namespace

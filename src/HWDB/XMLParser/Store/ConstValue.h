@@ -1,0 +1,36 @@
+#pragma once
+// The answer of define and constant look-ups. Kept with the hardware database, whose interface
+// answers it; the project and device model (which link this library) use it from here.
+#include <cstdint>
+
+namespace Hwinfo_ns {
+
+constexpr std::int32_t HWI_NO_VALUE = 0x7FFFFFFF;
+constexpr std::int32_t HWI_ANY_VALUE = 0x7FFFFFFE;  // the attribute value "*"
+constexpr std::int32_t HWI_UNDEFINED = 0x7FFFFFFA;  // the attribute value "/", an unresolved name
+
+// State codes of a constant look-up.
+constexpr std::int32_t CONST_STATE_EMPTY = 0;
+constexpr std::int32_t CONST_STATE_SET = 1;
+constexpr std::int32_t CONST_STATE_RESOLVED = 4;
+
+struct TConstValue {
+  std::int32_t Value = HWI_NO_VALUE;
+  std::int32_t State = CONST_STATE_EMPTY;
+
+  TConstValue() = default;
+  TConstValue(std::int32_t value, std::int32_t state) : Value(value), State(state) {}
+
+  bool HasValue() const {
+    return (State == CONST_STATE_SET || State == CONST_STATE_RESOLVED) && Value != HWI_NO_VALUE;
+  }
+  // Takes value and state from the other unless both carry non-zero states that differ.
+  void Merge(const TConstValue& other) {
+    if (State != 0 && other.State != 0 && State != other.State) return;
+    Value = other.Value;
+    State = other.State;
+  }
+  bool operator==(const TConstValue& other) const = default;
+};
+
+}  // namespace Hwinfo_ns

@@ -1,0 +1,61 @@
+#include "QRBMPData/Global/Constants.h"
+
+#include <fstream>
+
+#include "Platform/MemIniFile.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mpd_ns {
+
+TConstants& TConstants::Instance() {
+  static TConstants constants;
+  return constants;
+}
+
+TConstants::TConstants() : ini_(std::make_unique<Platform::MemIniFile>()) {}
+TConstants::~TConstants() = default;
+
+void TConstants::SetLines(const std::vector<std::wstring>& lines) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  ini_->SetStrings(lines);
+  loaded_ = true;
+}
+
+void TConstants::LoadOnce() {
+  if (loaded_) return;
+  loaded_ = true;
+  std::ifstream file("Consts.ini");
+  if (!file) return;
+  std::vector<std::wstring> lines;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(Platform::FromUtf8(line));
+  }
+  ini_->SetStrings(lines);
+}
+
+std::int32_t TConstants::Lookup(const std::wstring& name, IMPObject* object) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  LoadOnce();
+  const std::size_t dot = name.find(L'.');
+  const std::wstring key = dot == std::wstring::npos ? name : name.substr(dot + 1);
+  std::wstring section = L"Default";
+  std::int32_t value = ini_->ReadInteger(section, key, 0);
+  IBaseDevice* device = object ? object->GetDevice() : nullptr;
+  if (device) {
+    const std::wstring typeSection = std::to_wstring(device->GetHWType());
+    if (ini_->ValueExists(typeSection, key)) {
+      section = typeSection;
+      value = ini_->ReadInteger(section, key, 0);
+    }
+  }
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"GetConst: <%s.%s> source=INI value=%d",
+                                           section.c_str(), key.c_str(), value);
+  return value;
+}
+
+}  // namespace Mpd_ns

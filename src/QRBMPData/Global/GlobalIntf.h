@@ -1,0 +1,82 @@
+#pragma once
+// The project-wide data: global data, extra data, documentation data, history, general node and
+// the clone-device finalizer, as the project and the rest of the model use them.
+#include <cstdint>
+#include <string>
+
+namespace Bo_ns {
+class IBlockObject;
+class IBOBaseVector;
+class IObjectTagManager;
+class IQRBPropertyManager;
+class TObjectsList;
+}  // namespace Bo_ns
+
+namespace Mpd_ns {
+
+class IMPObject;
+class ITalkbackSystem;
+
+// The project owns these children and deletes them through their interfaces.
+class IGlobalData {
+ public:
+  virtual ~IGlobalData() = default;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual Bo_ns::IQRBPropertyManager* AsPM() = 0;
+  virtual void InitNewProject() = 0;
+  // The hardware-database version the project was last brought up to.
+  virtual std::uint32_t GetHWInfoVersion() = 0;
+  virtual void SetHWInfoVersion(std::uint32_t version) = 0;
+  virtual ITalkbackSystem* GetTalkbackSystem() = 0;
+  virtual Bo_ns::IBOBaseVector* GetEncoders() = 0;
+  virtual bool ImportGlobalLogics(IGlobalData* other, const std::wstring& text) = 0;
+};
+
+class IExtraData {
+ public:
+  virtual ~IExtraData() = default;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  // The result infos of the last fixes and updates.
+  virtual Bo_ns::TObjectsList& GetResultInfos() = 0;
+  virtual void AddResultInfo(std::uint8_t level, std::int32_t kind, const std::wstring& text) = 0;
+  virtual std::uint32_t GetResultInfoCount() = 0;
+};
+
+class IDocuData {
+ public:
+  virtual ~IDocuData() = default;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual Bo_ns::IObjectTagManager* GetTagManager() = 0;
+};
+
+// History entries carry "Message", "Hidden" and "MPVersion".
+class IMPHistory {
+ public:
+  virtual ~IMPHistory() = default;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual Bo_ns::IBOBaseVector* GetItems() = 0;
+  // A new entry at the end.
+  virtual IMPObject* AddItem() = 0;
+};
+
+class IGeneralData {
+ public:
+  virtual ~IGeneralData() = default;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+};
+
+class ICloneDeviceFinalizer {
+ public:
+  virtual ~ICloneDeviceFinalizer() = default;
+};
+
+class IColorPalette {
+ public:
+  // A colour code between the bounds that no entry uses yet.
+  virtual std::int32_t GetFreeColorCode(std::int32_t lowest, std::int32_t highest) = 0;
+
+ protected:
+  ~IColorPalette() = default;
+};
+
+}  // namespace Mpd_ns

@@ -1,0 +1,58 @@
+#pragma once
+// The hardware unit of a device, the key of a unit item and the stream name of an audio-network
+// stream, as the rest of the model uses them.
+#include <cstdint>
+#include <string>
+
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Mpd_ns {
+
+class IMPObject;
+
+class IIOUnit {
+ public:
+  // Its own deletion flag or its project's.
+  virtual bool IsBeingDeleted() = 0;
+  // The two identifying numbers of the unit's hardware part.
+  virtual void GetHWPartNumbers(std::uint32_t& first, std::uint32_t& second) = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual std::wstring GetUnitName() = 0;
+  virtual Bo_ns::IBlockObject* GetTFTAssistant() = 0;
+  virtual bool HasFader() = 0;
+  // Gives the unit that part and rebuilds it.
+  virtual bool SetType(std::uint32_t partNumber, std::uint32_t* packageNumber,
+                       Bo_ns::IBlockObject* component, std::uint32_t childID) = 0;
+
+ protected:
+  ~IIOUnit() = default;
+};
+
+// A unit item: a port or item of one unit of one device.
+class TBUnitItemIdent {
+ public:
+  TBUnitItemIdent() = default;
+  TBUnitItemIdent(std::uint8_t device, std::uint16_t unit, std::uint16_t itemIndex)
+      : device_(device), unit_(unit), itemIndex_(itemIndex) {}
+  std::uint8_t GetDevice() const { return device_; }
+  std::uint16_t GetUnit() const { return unit_; }
+  std::uint16_t GetItemIndex() const { return itemIndex_; }
+
+ private:
+  std::uint8_t device_ = 0;
+  std::uint16_t unit_ = 0;
+  std::uint16_t itemIndex_ = 0;
+};
+
+class IStreamNameID {
+ public:
+  virtual std::wstring GetText() = 0;
+  virtual bool SetText(const std::wstring& text) = 0;
+
+ protected:
+  ~IStreamNameID() = default;
+};
+
+}  // namespace Mpd_ns

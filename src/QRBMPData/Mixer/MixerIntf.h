@@ -1,0 +1,66 @@
+#pragma once
+// The virtual mixer of a device, the objects that belong to one, redirectors and the
+// talkback system, as the rest of the model uses them.
+#include <cstdint>
+
+namespace Bo_ns {
+class IBlockObject;
+class IQRBPropertyManager;
+}  // namespace Bo_ns
+
+namespace Mpd_ns {
+
+class IMPRedirector;
+
+// The mixer number of an object that belongs to no mixer.
+constexpr std::uint8_t VMIXER_NONE = 255;
+
+class IVirtualMixer {
+ public:
+  virtual std::uint8_t GetMixerNumber() = 0;
+  // The mixer-side containers that show device-level vectors inside the mixer.
+  virtual std::uint32_t GetMemberContainerCount() = 0;
+  virtual IMPRedirector* GetMemberContainer(std::uint32_t index) = 0;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual Bo_ns::IQRBPropertyManager* AsPM() = 0;
+
+ protected:
+  ~IVirtualMixer() = default;
+};
+
+class IVirtualMixerVirtualChild {
+ public:
+  // 255 when the object belongs to no mixer.
+  virtual std::uint8_t GetVirtualMixerNumber() = 0;
+
+ protected:
+  ~IVirtualMixerVirtualChild() = default;
+};
+
+class IMPRedirector {
+ public:
+  // The target whose elements the redirector presents; null without one.
+  virtual Bo_ns::IBlockObject* GetMappedBO() = 0;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+
+ protected:
+  ~IMPRedirector() = default;
+};
+
+class ISumBus {
+ public:
+  virtual std::uint8_t GetBusType() = 0;
+
+ protected:
+  ~ISumBus() = default;
+};
+
+class ITalkbackSystem {
+ public:
+  virtual void RefreshMatrixDevice() = 0;
+
+ protected:
+  ~ITalkbackSystem() = default;
+};
+
+}  // namespace Mpd_ns

@@ -1,0 +1,87 @@
+#include "QRBMPData/Project/MPObjectVec.h"
+
+#include "Platform/Format.h"
+#include "QRBData/Property.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Project/MPObject.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+const TQRBClassID CLSID_TMPObjectVec =
+    MakeClassID(0x0DF80249, 0x9904, 0x484B, {0x8E, 0x3D, 0x9E, 0x4E, 0x3E, 0xD0, 0x1F, 0x2A});
+
+TMPObjectVec::TMPObjectVec(const TQRBClassID* elemClassID, IBlockObject* parent, std::uint32_t id,
+                           const wchar_t* elemName, std::uint16_t options)
+    : TBaseObjectVector<IMPObject>(elemClassID, parent, id, elemName, options),
+      edit_(static_cast<IBOBaseVector*>(this)) {
+  SetClassInfo(&CLSID_TMPObjectVec, TQRBVarParam());
+}
+
+TMPObjectVec::TMPObjectVec(IBlockObject* parent, const TQRBVarParam& params)
+    : TBaseObjectVector<IMPObject>(parent, params), edit_(static_cast<IBOBaseVector*>(this)) {
+  SetClassInfo(&CLSID_TMPObjectVec, TQRBVarParam());
+}
+
+TMPObjectVec::~TMPObjectVec() = default;
+
+IMPProject* TMPObjectVec::GetProject() {
+  for (IBlockObject* object = TBlockObject::GetParent(); object; object = object->GetParent()) {
+    if (auto* model = dynamic_cast<TMPObject*>(object)) return model->GetProject();
+  }
+  return nullptr;
+}
+
+IQRBUndoRecorder* TMPObjectVec::GetUndoManager() {
+  IMPProject* project = GetProject();
+  IQRBPropertyManager* manager = project && project->AsMPO() ? project->AsMPO()->AsPM() : nullptr;
+  return manager ? manager->GetUndoManager() : nullptr;
+}
+
+bool TMPObjectVec::AssignFrom(IQRBEditObject* source) {
+  if (IQRBUndoRecorder* undo = GetUndoManager()) undo->SaveObject(this, L"Paste", L"", L"");
+  auto* vector = dynamic_cast<IBOBaseVector*>(source);
+  if (!vector) return false;
+  const std::uint32_t count = vector->Size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    IBlockObject* element = vector->GetByIndex(i);
+    auto* model = dynamic_cast<IMPObject*>(element);
+    if (!model) continue;
+    IBlockObject* target = TBOBaseVector::GetByID(element->GetID());
+    auto* targetEdit = dynamic_cast<IQRBEditObject*>(target);
+    if (targetEdit) targetEdit->AssignFrom(model->AsEO());
+  }
+  return true;
+}
+
+IMPObject* TMPObjectVec::InsertNewObject(int index) {
+  return dynamic_cast<IMPObject*>(InsertNew(index));
+}
+
+IMPObject* GetOrAddElement(TMPObjectVec* vector, std::uint32_t id, int index,
+                           const wchar_t* caption) {
+  if (!vector) return nullptr;
+  if (IBlockObject* existing = vector->TBOBaseVector::GetByID(id))
+    return dynamic_cast<IMPObject*>(existing);
+  if (vector->GetProject()) {
+    auto* parent = dynamic_cast<IMPObject*>(vector->TBlockObject::GetParent());
+    std::wstring text;
+    if (caption) {
+      text = caption;
+    } else {
+      text = Platform::FormatW(L"Add new Element: %s, ID: %u, Parent: %s",
+                               vector->GetClassName().c_str(), id,
+                               parent ? parent->GetDescriptionText().c_str() : L"<NO MPO Parent>");
+    }
+    if (IQRBUndoRecorder* undo = vector->GetUndoManager())
+      undo->SaveObject(vector, text.c_str(), L"", L"");
+  }
+  IBlockObject* element = vector->InsertNew(index);
+  if (!element) return nullptr;
+  element->SetID(id, 0);
+  return dynamic_cast<IMPObject*>(element);
+}
+
+}  // namespace Mpd_ns

@@ -1,0 +1,109 @@
+#pragma once
+// Small stand-ins for the model's later subsystems: a device with overrides, a fitting state and
+// a fitter, an I/O unit with a hardware part, and a fitter with resource values and globals.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
+#include "HWDB/XMLParser/Store/ConstValue.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObject.h"
+
+namespace Mpd_ns {
+
+class TFakeFitter : public Hwinfo_ns::IHWFitter {
+ public:
+  std::map<std::wstring, Hwinfo_ns::TConstValue> resources;
+  std::map<std::uint32_t, Hwinfo_ns::TConstValue> globals;
+  std::uint32_t lastUnitID = 0;
+
+  Hwinfo_ns::TConstValue GetResourceValue(std::uint32_t unitID, const std::wstring& name,
+                                          std::uint32_t) override {
+    lastUnitID = unitID;
+    auto it = resources.find(name);
+    return it == resources.end() ? Hwinfo_ns::TConstValue() : it->second;
+  }
+  Hwinfo_ns::TConstValue GetGlobalConst(std::uint32_t nameID) override {
+    auto it = globals.find(nameID);
+    return it == globals.end() ? Hwinfo_ns::TConstValue() : it->second;
+  }
+};
+
+class TFakeUnit : public TMPObject, public IIOUnit {
+ public:
+  TFakeUnit(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TFakeUnit"; }
+  bool IsBeingDeleted() override { return deleting; }
+  void GetHWPartNumbers(std::uint32_t& first, std::uint32_t& second) override {
+    first = 7440;
+    second = 14;
+  }
+  IMPObject* AsMPO() override { return this; }
+  std::wstring GetUnitName() override { return L"Unit"; }
+  Bo_ns::IBlockObject* GetTFTAssistant() override { return nullptr; }
+  bool HasFader() override { return false; }
+  bool SetType(std::uint32_t, std::uint32_t*, Bo_ns::IBlockObject*, std::uint32_t) override {
+    return false;
+  }
+  bool deleting = false;
+};
+
+class TFakeDevice : public TMPObject, public IBaseDevice {
+ public:
+  TFakeDevice(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TFakeDevice"; }
+
+  IMPObject* AsMPO() override { return this; }
+  IAllocProvider* AsAP() override { return nullptr; }
+  std::uint32_t GetHWType() override { return hwType; }
+  std::uint8_t GetDeviceKind() override { return kind; }
+  bool GetConstOverride(const std::wstring& name, std::int32_t& value) override {
+    auto it = overrides.find(name);
+    if (it == overrides.end()) return false;
+    value = it->second;
+    return true;
+  }
+  IIOUnit* GetIOUnitByID(std::uint32_t id) override { return id == 1 ? coreUnit : nullptr; }
+  IIOUnit* GetIOUnitByNumber(std::uint32_t) override { return nullptr; }
+  std::int32_t DoHWFitting() override { return fittingState = fitResult; }
+  std::int32_t GetFittingState() override { return fittingState; }
+  Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return fitter; }
+  void SetFittingCallback(THWFittingCallback, void*) override {}
+  Bo_ns::IBlockObject* GetAudioIDProvider(std::uint32_t) override { return nullptr; }
+  bool CanExchangeLogic(bool send) override { return send ? sendsLogic : receivesLogic; }
+  IAudio* GetAudio() override { return nullptr; }
+  IVirtualMixer* GetVirtualMixer(std::uint8_t, bool*) override { return nullptr; }
+  IMPObject* GetDSPConfig() override { return nullptr; }
+  std::uint32_t CollectObjects(std::uint32_t typeCode, Bo_ns::TObjectsList*) override {
+    return typeCode == DEVOBJ_AES67_STREAMS ? aes67Streams : 0;
+  }
+  bool CanControlTalkbackMatrix() override { return false; }
+  bool CanControlGlobalResources() override { return false; }
+  std::uint32_t GetGlobalLabelCount() override { return 0; }
+  std::uint32_t CountUnitsOfType(std::uint32_t) override { return 0; }
+  void ListAudioProviders(Bo_ns::TObjectsList&) override {}
+  bool IsBusSignalTypeAllowed(std::uint32_t, std::uint8_t) override { return false; }
+  bool IsBusFormatAllowed(std::uint32_t, std::uint8_t) override { return false; }
+  Bo_ns::IItemIDProvider* GetObjectIDProvider() override { return nullptr; }
+  Bo_ns::IItemIDProviding* GetItemIDProviding() override { return nullptr; }
+  void OnNewDevice() override {}
+  bool CheckDevice() override { return true; }
+  bool ApplyWizardData() override { return false; }
+  void GetIDLists(std::vector<std::wstring>&, bool) override {}
+  bool HasWideScreenUnit() override { return false; }
+
+  std::map<std::wstring, std::int32_t> overrides;
+  std::uint8_t kind = DEVKIND_NET;
+  std::uint32_t hwType = 0;
+  std::int32_t fittingState = FITSTATE_NONE;
+  std::int32_t fitResult = FITSTATE_FITTED;
+  std::uint32_t aes67Streams = 0;
+  bool sendsLogic = false;
+  bool receivesLogic = false;
+  IIOUnit* coreUnit = nullptr;
+  Hwinfo_ns::IHWFitter* fitter = nullptr;
+};
+
+}  // namespace Mpd_ns
