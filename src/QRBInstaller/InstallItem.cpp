@@ -153,7 +153,10 @@ void TQRBInstallItem::LoadFile(const std::wstring& path) {
   std::error_code ec;
   const fs::path full = fs::absolute(fs::path(path), ec).lexically_normal();
   const std::wstring fullText = full.wstring();
-  if (ec || !fs::is_regular_file(full, ec))
+  // A block holds at most 2 GiB; a larger file cannot be carried and is never read.
+  const bool carried =
+      !ec && fs::is_regular_file(full, ec) && fs::file_size(full, ec) < 0x80000000u && !ec;
+  if (!carried)
     throw EQRBInstallItemErr(Platform::FormatW(
         L"TQRBInstallItem::LoadFile - Item-Label(%s) ID(%u) Got invalid path(%s)!",
         label_.GetChars(), GetID(), fullText.c_str()));

@@ -124,8 +124,9 @@ class TQRBInstallItem : public Bo_ns::TBlockObject, public IQRBInstallItem {
 std::wstring EvaluateTextTemplate(const std::wstring& text, Bo_ns::IQRBPropertyManager* properties,
                                   Bo_ns::IBlockObject* context);
 
-// Expands "%NAME%" environment references; false, with the text unchanged, when the result
-// would be longer than maxChars (terminator included) or a variable is undefined.
+// Expands "%NAME%" environment references ("%QRB_SUPPORT_DIR%" is the private support folder);
+// a reference to an undefined variable stays as it is. False, with result unchanged, when the
+// expanded text would be longer than maxChars (terminator included); length is its length.
 bool ExpandEnvironmentText(const std::wstring& text, std::size_t maxChars, std::wstring& result,
                            std::int32_t& length);
 

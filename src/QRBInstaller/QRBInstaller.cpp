@@ -44,6 +44,16 @@ bool EndsWithNoCase(const std::wstring& text, const wchar_t* suffix) {
          Platform::CompareNoCase(text.substr(text.size() - tail.size()), tail) == 0;
 }
 
+// "still" for a file left in place, "new" for one just written.
+void VersionWarning(const wchar_t* which, const std::wstring& destination, std::uint32_t version,
+                    std::uint32_t installed) {
+  const std::wstring text = Platform::FormatW(
+      L"Found different Version for %s installed Module(%s) -> Version "
+      L"DB-Item/Installed(0x%08x/0x%08x)!",
+      which, destination.c_str(), version, installed);
+  Log().PrintMessage(kLogWarning, L"TQRBInstaller::InstallUpdateDll%s", text.c_str());
+}
+
 }  // namespace
 
 std::uint32_t FileCRC32(const fs::path& path) {
@@ -212,13 +222,7 @@ bool TQRBInstaller::InstallUpdateDll(Bo_ns::TQRBMemoryStream* data, const std::w
     needed = true;
   }
   if (!needed) {
-    if (installed != version)
-      Log().PrintMessage(
-          kLogWarning, L"TQRBInstaller::InstallUpdateDll%s",
-          Platform::FormatW(L"Found different Version for still installed Module(%s) -> Version "
-                            L"DB-Item/Installed(0x%08x/0x%08x)!",
-                            destination.c_str(), version, installed)
-              .c_str());
+    if (installed != version) VersionWarning(L"still", destination, version, installed);
     return false;
   }
   if (!Qrbutil_ns::CanWriteDirectory(target.wstring()))
@@ -260,12 +264,7 @@ bool TQRBInstaller::InstallUpdateDll(Bo_ns::TQRBMemoryStream* data, const std::w
   }
   const std::uint32_t now = GetFileVersionWord(target, version, crc);
   if (now == version) return true;
-  Log().PrintMessage(
-      kLogWarning, L"TQRBInstaller::InstallUpdateDll%s",
-      Platform::FormatW(L"Found different Version for new installed Module(%s) -> Version "
-                        L"DB-Item/Installed(0x%08x/0x%08x)!",
-                        destination.c_str(), version, now)
-          .c_str());
+  VersionWarning(L"new", destination, version, now);
   return false;
 }
 

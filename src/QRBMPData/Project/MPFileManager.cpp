@@ -33,11 +33,10 @@ std::uint32_t Now() {
 
 // Stands in for the font-information object of the XML class "CLASS_MP5_FONT_FILE_INFO" until
 // the XML-defined model objects exist: the block keeps its place in the stored form.
-class TMPFontFileInfo : public Bo_ns::TBlockObject {
+class TMPFontFileInfo : public TMPObject {
  public:
   TMPFontFileInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
-      : TBlockObject(parent, id, false, 0),
-        xmlClass_(this, 64, L"CLASS_MP5_FONT_FILE_INFO", 0, nullptr) {}
+      : TMPObject(parent, id, 0, 0), xmlClass_(this, 64, L"CLASS_MP5_FONT_FILE_INFO", 0, nullptr) {}
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TMPFontFileInfo"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override {
     Bo_ns::TBlockFilter* values = filter;
@@ -64,9 +63,7 @@ void RegisterFileManagerClasses(Bo_ns::TQRBClassBroker& broker) {
 }
 
 TMPFileManager::TMPFileManager(Bo_ns::IBlockObject* parent, std::uint32_t id)
-    : Bo_ns::IQRBClass(&ClassID_TMPFileManager),
-      TBlockObject(parent, id, false, 0),
-      TQRBPropertyManager(parent),
+    : TMPObject(parent, id, 0, 0),
       fileDB_(nullptr),
       container_(nullptr),
       fontInfo_(nullptr),
@@ -308,7 +305,7 @@ bool TMPFileManager::MergeFrom(IMPFileManager* source, IMPRessourceMergeHandler*
   return true;
 }
 
-Bo_ns::IBlockObject* TMPFileManager::GetFontInfo() { return fontInfo_; }
+IMPObject* TMPFileManager::GetFontInfo() { return fontInfo_; }
 
 std::uint32_t TMPFileManager::LoadContentFromFolder() {
   std::uint32_t failed = 0;

@@ -9,11 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "QRBData/BlockObject.h"
-#include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Project/MPFileTypes.h"
+#include "QRBMPData/Project/MPObject.h"
 
 namespace Platform {
 class Stream;
@@ -53,7 +52,7 @@ class IMPFileManager {
  public:
   virtual ~IMPFileManager() = default;
   virtual Filedb::TQRBFileDBManager* GetFileDB() = 0;
-  virtual Bo_ns::IBlockObject* AsMPO() = 0;
+  virtual IMPObject* AsMPO() = 0;
   virtual std::uint32_t GetContentSize() = 0;
   virtual bool AddFile(const std::wstring& fileName, TMPFileRessourceInfo*& item) = 0;
   virtual bool AddFileFromStream(const std::wstring& name, Platform::Stream* stream,
@@ -69,14 +68,10 @@ class IMPFileManager {
   virtual bool WriteContainer(Platform::Stream* stream, TMPFileRessourceContainer* container) = 0;
   virtual bool StreamObject(Bo_ns::IBlockObject* object, Platform::Stream* stream) = 0;
   virtual bool MergeFrom(IMPFileManager* source, IMPRessourceMergeHandler* handler) = 0;
-  virtual Bo_ns::IBlockObject* GetFontInfo() = 0;
+  virtual IMPObject* GetFontInfo() = 0;
 };
 
-class TMPFileManager : public Bo_ns::IQRBClass,
-                       public Bo_ns::TBlockObject,
-                       public Bo_ns::TQRBPropertyManager,
-                       public IMPFileManager,
-                       public IMPRessourceCarrier {
+class TMPFileManager : public TMPObject, public IMPFileManager, public IMPRessourceCarrier {
  public:
   TMPFileManager(Bo_ns::IBlockObject* parent, std::uint32_t id);
   ~TMPFileManager() override;
@@ -87,7 +82,7 @@ class TMPFileManager : public Bo_ns::IQRBClass,
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
 
   Filedb::TQRBFileDBManager* GetFileDB() override { return fileDB_; }
-  Bo_ns::IBlockObject* AsMPO() override { return this; }
+  IMPObject* AsMPO() override { return this; }
   std::uint32_t GetContentSize() override;
   bool AddFile(const std::wstring& fileName, TMPFileRessourceInfo*& item) override;
   bool AddFileFromStream(const std::wstring& name, Platform::Stream* stream,
@@ -103,7 +98,7 @@ class TMPFileManager : public Bo_ns::IQRBClass,
   bool WriteContainer(Platform::Stream* stream, TMPFileRessourceContainer* container) override;
   bool StreamObject(Bo_ns::IBlockObject* object, Platform::Stream* stream) override;
   bool MergeFrom(IMPFileManager* source, IMPRessourceMergeHandler* handler) override;
-  Bo_ns::IBlockObject* GetFontInfo() override;
+  IMPObject* GetFontInfo() override;
 
   bool CarriesContent() override { return withContent_ != 0; }
   // The picture check of a stream of that type.
@@ -129,7 +124,7 @@ class TMPFileManager : public Bo_ns::IQRBClass,
 
   Filedb::TQRBFileDBManager* fileDB_;
   TMPFileRessourceContainer* container_;
-  Bo_ns::TBlockObject* fontInfo_;
+  TMPObject* fontInfo_;
   Bo_ns::TBVarString2 ressourcePath_;
   std::uint32_t containerVersion_ = 0;
   std::uint8_t withContent_ = 0;

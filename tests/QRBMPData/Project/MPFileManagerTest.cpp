@@ -1,21 +1,6 @@
 // The resource files of a project go through the block formats inside a stand-in for the
-// project's extra data (the model object base is not there yet), and nothing a file names
-// leaves the resource folder.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-
-#include "Platform/Streams.h"
-#include "QRBData/BinaryFilter32.h"
-#include "QRBData/BlockFilter.h"
-#include "QRBData/BlockStream.h"
-#include "QRBData/XMLFilter.h"
-#include "QRBInstaller/FileDB.h"
-#include "QRBMPData/Global/MPFileRessourceContainer.h"
-#include "QRBMPData/Global/MPFileRessourceInfo.h"
+// project's extra data (the project and its extra data do not exist yet), and nothing a file
+// names leaves the resource folder.
 #include "QRBMPData/Project/MPFileManager.h"
 #include "support/TestObjects.h"
 
