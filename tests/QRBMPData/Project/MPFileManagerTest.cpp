@@ -1,6 +1,21 @@
 // The resource files of a project go through the block formats inside a stand-in for the
 // project's extra data (the project and its extra data do not exist yet), and nothing a file
 // names leaves the resource folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/Streams.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/BlockStream.h"
+#include "QRBData/XMLFilter.h"
+#include "QRBInstaller/FileDB.h"
+#include "QRBMPData/Global/MPFileRessourceContainer.h"
+#include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "support/TestObjects.h"
 
@@ -164,7 +179,8 @@ TEST_F(MPFileManager, ANameThatLeavesTheFolderIsRefused) {
 
   TMPFileManager files(nullptr, 6);
   files.SetPropertyText(L"RessourcePath", (root / "res").wstring());
-  Platform::MemoryStream png(std::vector<std::uint8_t>(Png(8, 8).begin(), Png(8, 8).end()));
+  const std::string pngBytes = Png(8, 8);
+  Platform::MemoryStream png(std::vector<std::uint8_t>(pngBytes.begin(), pngBytes.end()));
   TMPFileRessourceInfo* item = nullptr;
   for (const wchar_t* name : {L"../x", L"/etc/x"}) {
     EXPECT_FALSE(files.AddFileFromStream(name, &png, item, 0)) << Platform::ToUtf8(name);
