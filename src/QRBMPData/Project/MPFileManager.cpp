@@ -1,0 +1,321 @@
+#include "QRBMPData/Project/MPFileManager.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBInstaller/FileDB.h"
+#include "QRBMPData/Global/MPFileRessourceContainer.h"
+#include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mpd_ns {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kFileDBID = 2;
+constexpr std::uint32_t kContainerID = 3;
+constexpr std::uint32_t kFontInfoID = 10;
+
+std::uint32_t Now() {
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+}
+
+// Stands in for the font-information object of the XML class "CLASS_MP5_FONT_FILE_INFO" until
+// the XML-defined model objects exist: the block keeps its place in the stored form.
+class TMPFontFileInfo : public TMPObject {
+ public:
+  TMPFontFileInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
+      : TMPObject(parent, id, 0, 0), xmlClass_(this, 64, L"CLASS_MP5_FONT_FILE_INFO", 0, nullptr) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TMPFontFileInfo"; }
+  void DoIOObject(Bo_ns::TBlockFilter* filter) override {
+    Bo_ns::TBlockFilter* values = filter;
+    BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+    values->DoIOValue(L"XMLClass", &xmlClass_);
+    EndIO(values);
+  }
+
+ private:
+  Bo_ns::TBVarString2 xmlClass_;
+};
+
+Bo_ns::IQRBClass* CreateFileManager(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
+  return new TMPFileManager(parent, 0);
+}
+
+}  // namespace
+
+void RegisterFileManagerClasses(Bo_ns::TQRBClassBroker& broker) {
+  Filedb::RegisterFileDBManagerClass(broker);
+  RegisterFileRessourceInfoClass(broker);
+  if (!broker.IsRegistered(&ClassID_TMPFileManager))
+    broker.Register(&ClassID_TMPFileManager, &CreateFileManager, "Mpd_ns::TMPFileManager");
+}
+
+TMPFileManager::TMPFileManager(Bo_ns::IBlockObject* parent, std::uint32_t id)
+    : TMPObject(parent, id, 0, 0),
+      fileDB_(nullptr),
+      container_(nullptr),
+      fontInfo_(nullptr),
+      ressourcePath_(this, 4096, L"", 0, nullptr) {
+  if (Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker())
+    RegisterFileManagerClasses(*broker);
+  fileDB_ = new Filedb::TQRBFileDBManager(this, kFileDBID, nullptr, nullptr,
+                                          &ClassID_TMPFileRessourceInfo);
+  container_ = new TMPFileRessourceContainer(this, kContainerID, 3);
+  fontInfo_ = new TMPFontFileInfo(this, kFontInfoID);
+  DescribeProperties();
+}
+
+TMPFileManager::~TMPFileManager() {
+  for (Bo_ns::IBlockObject* child :
+       {static_cast<Bo_ns::IBlockObject*>(fileDB_), static_cast<Bo_ns::IBlockObject*>(container_),
+        static_cast<Bo_ns::IBlockObject*>(fontInfo_)}) {
+    Bo_ns::AnnounceDelete(child);
+    delete child;
+  }
+}
+
+void TMPFileManager::DescribeProperties() {
+  using namespace Bo_ns;
+  const tacc info(TQRBGetter{&TMPFileManager::GetRessourceInfo, this}, TQRBVarParam(), TQRBSetter{},
+                  TQRBVarParam());
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"RessourcePath", &ttypString4096, tstor(&ressourcePath_), &taccReadWrite, &tpresPlain},
+      {L"RessourceInfo", &ttypString4096, &tstorNone, info, &tpresPlain},
+      {L"WithContent", &ttypBool, tstor(&withContent_, 0, 1), &taccReadWrite, &tpresPlain},
+      {L"OverwriteExisting", &ttypBool, tstor(&overwriteExisting_, 0, 1), &taccReadWrite,
+       &tpresPlain},
+      {L"ContainerVersion", &ttypUInt32, tstor(&containerVersion_, 0, 32), &taccReadWrite,
+       &tpresPlain},
+  };
+  AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  withContent_ = 0;
+  overwriteExisting_ = 0;
+  containerVersion_ = 0;
+  RefreshCachedValues();
+}
+
+bool TMPFileManager::GetRessourceInfo(void* self, Bo_ns::TQRBPropertyData& out,
+                                      const Bo_ns::TQRBVarParam&) {
+  auto* manager = static_cast<TMPFileManager*>(self);
+  const double percent = 100.0 * static_cast<double>(manager->GetContentSize()) /
+                         static_cast<double>(kMaxRessourceBytes);
+  out = Bo_ns::TQRBPropertyData(Platform::FormatW(
+      L"%d of max. %d Files, Ressource memory usage: %3.1f%%",
+      static_cast<int>(manager->GetFileCount()), static_cast<int>(kMaxRessourceFiles), percent));
+  return true;
+}
+
+void TMPFileManager::DoIOObject(Bo_ns::TBlockFilter* filter) {
+  // A project that carries its resources takes their content along when it is written.
+  if (filter->GetDirection() == Bo_ns::BF_DIR_WRITE && CarriesContent()) LoadContentFromFolder();
+  Bo_ns::TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  values->DoIOValue(L"RessourcePath", &ressourcePath_);
+  values->DoIOUInt32(L"ContainerVersion", &containerVersion_);
+  EndIO(values);
+  if (filter->GetDirection() == Bo_ns::BF_DIR_READ) RefreshCachedValues();
+  if (filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN) return;
+  Bo_ns::IBlockObject* db = fileDB_;
+  filter->DoIONamedBO(L"FileDB", &db, kFileDBID);
+  Bo_ns::IBlockObject* container = container_;
+  filter->DoIONamedBO(L"FContainer", &container, kContainerID);
+  Bo_ns::IBlockObject* font = fontInfo_;
+  filter->DoIONamedBO(L"&FontInfo.AsBO()", &font, kFontInfoID);
+}
+
+std::uint32_t TMPFileManager::GetFileCount() { return fileDB_->GetFiles()->Size(); }
+
+TMPFileRessourceInfo* TMPFileManager::GetFile(std::uint32_t index) {
+  return dynamic_cast<TMPFileRessourceInfo*>(fileDB_->GetFiles()->GetByIndex(index));
+}
+
+std::uint32_t TMPFileManager::GetContentSize() {
+  std::uint64_t total = 0;
+  for (std::uint32_t i = 0; i < GetFileCount(); ++i)
+    if (TMPFileRessourceInfo* item = GetFile(i))
+      total += static_cast<std::uint64_t>(item->GetContent()->Size());
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
+}
+
+std::int32_t TMPFileManager::CheckLimits(std::uint64_t size) {
+  if (GetFileCount() >= kMaxRessourceFiles) return RFS_EXCEEDS_CONTAINER_MAXITEMS;
+  if (size > kMaxRessourceBytes) return RFS_FILE_TOO_BIG;
+  if (GetContentSize() + size > kMaxRessourceBytes) return RFS_EXCEEDS_CONTAINER_MAXSIZE;
+  return RFS_OK;
+}
+
+TMPFileRessourceInfo* TMPFileManager::NewItem() {
+  Filedb::IQRBFileDBItem* added = fileDB_->GetOrAddFileItem(L"", 0);
+  auto* item = added ? dynamic_cast<TMPFileRessourceInfo*>(added->GetBlockObject()) : nullptr;
+  if (added && !item) fileDB_->DeleteFileItem(added->GetBlockObject()->GetID());
+  return item;
+}
+
+bool TMPFileManager::AddFile(const std::wstring& fileName, TMPFileRessourceInfo*& item) {
+  item = nullptr;
+  const fs::path file(fileName);
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    lastResult_ = RFS_CANNOT_ANALYZE;
+    return false;
+  }
+  lastResult_ = CheckLimits(static_cast<std::uint64_t>(info.st_size));
+  if (lastResult_ != RFS_OK) return false;
+  TMPFileRessourceInfo* added = NewItem();
+  if (!added) {
+    lastResult_ = RFS_CANNOT_ANALYZE;
+    return false;
+  }
+  added->SetLabel(file.filename().wstring());
+  lastResult_ = added->TakeFile(
+      file, kMaxRessourceBytes - std::min<std::uint64_t>(GetContentSize(), kMaxRessourceBytes));
+  if (lastResult_ == RFS_OK) item = added;
+  else fileDB_->DeleteFileItem(added->GetID());
+  if (item) Touch();
+  return item != nullptr;
+}
+
+bool TMPFileManager::AddFileFromStream(const std::wstring& name, Platform::Stream* stream,
+                                       TMPFileRessourceInfo*& item, std::uint32_t) {
+  item = nullptr;
+  if (!stream || !IsPlainRessourceName(name)) {
+    lastResult_ = RFS_CANNOT_ANALYZE;
+    return false;
+  }
+  stream->SetPosition(0);
+  lastResult_ = CheckLimits(static_cast<std::uint64_t>(stream->Size()));
+  if (lastResult_ != RFS_OK) return false;
+  TMPFileRessourceInfo* added = NewItem();
+  if (!added) {
+    lastResult_ = RFS_CANNOT_ANALYZE;
+    return false;
+  }
+  added->SetLabel(name);
+  lastResult_ = added->TakeStream(*stream, kMaxRessourceBytes);
+  if (lastResult_ == RFS_OK) item = added;
+  else fileDB_->DeleteFileItem(added->GetID());
+  if (item) Touch();
+  return item != nullptr;
+}
+
+bool TMPFileManager::RemoveFile(TMPFileRessourceInfo* item) {
+  if (!item || !fileDB_->DeleteFileItem(item->GetID())) return false;
+  Touch();
+  return true;
+}
+
+void TMPFileManager::Touch() {
+  const std::uint32_t now = Now();
+  // Two changes within a second still tell apart.
+  containerVersion_ = now > containerVersion_ ? now : containerVersion_ + 1;
+  RefreshCachedValues();
+}
+
+TMPFileSet* TMPFileManager::GetFileSet(std::uint32_t index) {
+  return container_->GetFileSet(index);
+}
+
+IMPFileSet* TMPFileManager::FindFileSet(const std::wstring& name) {
+  return container_->FindFileSet(name);
+}
+
+std::int32_t TMPFileManager::CheckPicture(Platform::Stream& stream, std::uint32_t type) {
+  return CheckPictureStream(stream, type);
+}
+
+std::int32_t TMPFileManager::CheckFile(const std::wstring& fileName) {
+  try {
+    Platform::FileStream file(fs::path(fileName), Platform::FileStream::Mode::Read);
+    return CheckPicture(file, GetStreamFileType(file));
+  } catch (const std::exception&) {
+    return RFS_CANNOT_ANALYZE;
+  }
+}
+
+std::uint32_t TMPFileManager::GetFileType(const std::wstring& fileName) {
+  try {
+    Platform::FileStream file(fs::path(fileName), Platform::FileStream::Mode::Read);
+    return GetStreamFileType(file);
+  } catch (const std::exception&) {
+    return RFT_NONE;
+  }
+}
+
+std::uint32_t TMPFileManager::GetStreamType(Platform::Stream* stream) {
+  return stream ? GetStreamFileType(*stream) : RFT_NONE;
+}
+
+std::wstring TMPFileManager::GetFileExtension(std::uint32_t type) {
+  const TMPFileTypeInfo* info = FindFileType(type);
+  return info ? info->fileExtension : L"";
+}
+
+bool TMPFileManager::WriteContainer(Platform::Stream* stream,
+                                    TMPFileRessourceContainer* container) {
+  TMPFileRessourceContainer* target = container ? container : container_;
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"Writing Container %p (%s) to stream",
+                                           static_cast<void*>(target),
+                                           container ? L"given" : L"internal");
+  if (!stream) return false;
+  return target->Write(*stream, containerVersion_, fileDB_);
+}
+
+bool TMPFileManager::StreamObject(Bo_ns::IBlockObject* object, Platform::Stream* stream) {
+  if (!stream || !object) return false;
+  return object->ToBinaryStream(stream, false, nullptr);
+}
+
+bool TMPFileManager::MergeFrom(IMPFileManager* source, IMPRessourceMergeHandler* handler) {
+  auto* from = dynamic_cast<TMPFileManager*>(source);
+  if (!from || !handler) return true;
+  std::multimap<std::uint32_t, TMPFileRessourceInfo*> own;
+  for (std::uint32_t i = 0; i < GetFileCount(); ++i)
+    if (TMPFileRessourceInfo* item = GetFile(i)) own.emplace(item->GetHash(), item);
+  std::vector<TMPFileRessourceInfo*> incoming;
+  for (std::uint32_t i = 0; i < from->GetFileCount(); ++i)
+    if (TMPFileRessourceInfo* item = from->GetFile(i)) incoming.push_back(item);
+  for (TMPFileRessourceInfo* item : incoming) {
+    std::int32_t decision = 3;
+    if (!handler->AcceptRessource(2, item->GetID(), decision)) continue;
+    TMPFileRessourceInfo* target = nullptr;
+    if (decision == 3) {
+      auto found = own.find(item->GetHash());
+      if (found != own.end()) target = found->second;
+      else decision = 2;
+    }
+    if (decision == 2 && handler->GetMergeMode() == 1) {
+      item->GetContent()->SetPosition(0);
+      if (AddFileFromStream(item->GetLabel(), item->GetContent(), target, 0))
+        own.emplace(target->GetHash(), target);
+    }
+    handler->RessourceMerged(2, item->GetID(), decision, target);
+  }
+  return true;
+}
+
+IMPObject* TMPFileManager::GetFontInfo() { return fontInfo_; }
+
+std::uint32_t TMPFileManager::LoadContentFromFolder() {
+  std::uint32_t failed = 0;
+  const fs::path folder(ressourcePath_.GetText());
+  for (std::uint32_t i = 0; i < GetFileCount(); ++i) {
+    TMPFileRessourceInfo* item = GetFile(i);
+    if (!item || item->HasContent()) continue;
+    if (folder.empty() || item->LoadFromFolder(folder, kMaxRessourceBytes) != RFS_OK) ++failed;
+  }
+  return failed;
+}
+
+}  // namespace Mpd_ns
