@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DebugSink.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
+#include "support/LogCapture.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
 
@@ -385,14 +385,14 @@ TEST_F(BlockObjectTest, AfterLoadingUpgradesFirstThenWalksTheChildrenInOrder) {
 }
 
 TEST(BlockObjectWithoutFramework, IsBuiltButNotRegistered) {
-  std::vector<std::wstring> captured;
-  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) { captured.push_back(text); });
+  QrbTest::LogCapture log;
   {
     TTestNode node(nullptr, 1);
     EXPECT_FALSE(IBlockObject::IsBlockObject(&node, "test"));
     EXPECT_EQ(IBlockObject::GetInstancesCount(), 0u);
   }
-  Platform::SetDebugOutputCapture(previous);
+  log.Stop();
+  const std::vector<std::wstring> captured = log.Texts();
   ASSERT_FALSE(captured.empty());
   const std::wstring header = L"QRB BO-Assert - AllInstances:\n";
   EXPECT_EQ(captured[0].rfind(header, 0), 0u);

@@ -12,7 +12,7 @@
 #include "QRBData/TreeObject.h"
 #include "QRBData/UID.h"
 #include "support/TestObjects.h"
-#include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 #include "UIDTestTree.h"
 
 

@@ -11,7 +11,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "support/TestObjects.h"
 
-#include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Bo_ns;
 

@@ -12,6 +12,7 @@
 #include "QRBUtil/QRBAppBase.h"
 #include "support/TestObjects.h"
 
+#include "support/ProtocolLog.h"
 #include "support/ValueBytes.h"
 
 using namespace Bo_ns;

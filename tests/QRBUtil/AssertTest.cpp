@@ -13,6 +13,7 @@
 
 #include "ChildProcess.h"
 #include "InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
@@ -103,7 +104,7 @@ TEST(AssertFaultHandler, ReportsAFaultWithoutAllocatingAndEndsWithTheSignal) {
 }
 
 TEST_F(AssertTest, AnExceptionLeavingAGuardedBlockIsReportedAndGoesOn) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   EXPECT_THROW(QRB_GUARDED(L"Load 100%s", [] { throw std::runtime_error("boom"); }), std::runtime_error);
   EXPECT_THROW(QRB_GUARDED(L"odd", [] { throw 42; }), int);
   EXPECT_EQ(QRB_GUARDED(L"value", [] { return 7; }), 7);
@@ -121,7 +122,7 @@ TEST_F(AssertTest, AnExceptionLeavingAGuardedBlockIsReportedAndGoesOn) {
 }
 
 TEST_F(AssertTest, EachAssertionKindDoesWhatItSays) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   // Kind 0 only reports, without a message line when there is no message.
   QRBDebug_AssertFailed("Vec.cpp", "GetClassID", 12, L"1", nullptr, 0);
   ASSERT_FALSE(capture.Texts().empty());

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "Platform/Streams.h"
 #include "QRBUtil/Assert.h"
 
@@ -105,8 +107,7 @@ std::vector<std::uint8_t> HandBuilt(std::vector<std::uint16_t> translation, std:
 
 class FileUtilsTest : public ::testing::Test {
  protected:
-  void SetUp() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0xFFFFFF0F; }
-  void TearDown() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0; }
+  QrbTest::ProtocolMask mask_;
   qrbtest::ScratchFolder scratch_;
 };
 
@@ -178,7 +179,7 @@ TEST_F(FileUtilsTest, StreamRangesAreCopiedAndThePositionRestored) {
     EXPECT_EQ(ReadFile(out), c.written) << c.start << "," << c.count;
     EXPECT_EQ(stream.Position(), 4);
   }
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   Platform::MemoryStream stream = StreamOf("abc");
   stream.SetPosition(1);
   StreamToFile(&stream, W(scratch_.Path() / "missing" / "x"), 0, -1);
@@ -192,7 +193,7 @@ TEST_F(FileUtilsTest, TheWriteTestUsesTheFolderPartAndLeavesNothing) {
   fs::create_directories(scratch_.Path() / "Folder");
   // A file of the old fixed test name is never touched.
   WriteFile(scratch_.Path() / "Folder" / "WriteTest.qtx", "keep");
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   EXPECT_TRUE(CanWriteDirectory(W(scratch_.Path() / "Folder") + L"/"));
   EXPECT_TRUE(capture.Contains(L"CanWriteDirectory(YES) "));
   EXPECT_EQ(ReadFile(scratch_.Path() / "Folder" / "WriteTest.qtx"), "keep");

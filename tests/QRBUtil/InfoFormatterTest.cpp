@@ -12,9 +12,10 @@
 #include "Platform/ThreadName.h"
 #include "QRBUtil/QIFF.h"
 #include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;
-using qrbtest::DebugCapture;
+using QrbTest::LogCapture;
 using qrbtest::FakeClock;
 
 namespace {
@@ -38,14 +39,14 @@ TEST(InfoFormatterTest, PassTestNeedsACommonCategoryAndASeverityWithinTheMaskLev
   for (const Case& c : cases) {
     TQRBInfoFormatter formatter(qrbtest::Settings(c.mask));
     EXPECT_EQ(formatter.Passes(c.level), c.passes) << std::hex << "mask " << c.mask << " level " << c.level;
-    DebugCapture capture;
+    LogCapture capture;
     formatter.PrintMessage(c.level, L"probe");
     EXPECT_EQ(capture.Contains(L"probe"), c.passes) << std::hex << "mask " << c.mask << " level " << c.level;
   }
 }
 
 TEST(InfoFormatterTest, MaskZeroWritesNothingNotEvenTheBanner) {
-  DebugCapture capture;
+  LogCapture capture;
   TQRBInfoFormatter formatter(qrbtest::Settings(0));
   formatter.PrintMessage(0xFFFFFF00, L"never");
   formatter.OutputMessage(0xFFFFFF00, L"never");
@@ -56,7 +57,7 @@ TEST(InfoFormatterTest, MaskZeroWritesNothingNotEvenTheBanner) {
 TEST(InfoFormatterTest, DebugOutputLineHasStampTwoBlanksThreadSeverityAndText) {
   FakeClock clock;
   TQRBInfoFormatter formatter(qrbtest::Settings(0x106, &clock));
-  DebugCapture capture;
+  LogCapture capture;
   struct Case {
     std::uint32_t level;
     const wchar_t* severity;
@@ -74,7 +75,7 @@ TEST(InfoFormatterTest, DebugOutputLineHasStampTwoBlanksThreadSeverityAndText) {
 TEST(InfoFormatterTest, SeverityTextIsChosenByTheLowThreeBits) {
   FakeClock clock;
   TQRBInfoFormatter formatter(qrbtest::Settings(0x10F, &clock));
-  DebugCapture capture;
+  LogCapture capture;
   formatter.PrintMessage(0x107, L"seven");
   formatter.PrintMessage(0x108, L"eight");
   auto texts = capture.Texts();
@@ -88,7 +89,7 @@ TEST(InfoFormatterTest, ModulePrefixStandsBetweenStampAndLine) {
   auto settings = qrbtest::Settings(0x104, &clock);
   settings.modulePrefix = L"plugin.so:";
   TQRBInfoFormatter formatter(settings);
-  DebugCapture capture;
+  LogCapture capture;
   formatter.PrintMessage(0x104, L"hello");
   ASSERT_EQ(capture.Texts().size(), 1u);
   EXPECT_EQ(capture.Texts()[0], L"2021-03-04 10:15:02.123456 plugin.so: " + ThreadTag() + L" INFO   hello");
@@ -97,7 +98,7 @@ TEST(InfoFormatterTest, ModulePrefixStandsBetweenStampAndLine) {
 TEST(InfoFormatterTest, TextWithItsOwnPrefixGetsNoSecondOne) {
   FakeClock clock;
   TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
-  DebugCapture capture;
+  LogCapture capture;
   formatter.OutputMessage(0x104, L"<0a1c> STACK > TFoo::Bar");
   formatter.OutputMessage(0x104, L"<0a1c> STACK < TFoo::Bar");
   formatter.OutputMessage(0x104, L"short>");
@@ -111,7 +112,7 @@ TEST(InfoFormatterTest, TextWithItsOwnPrefixGetsNoSecondOne) {
 TEST(InfoFormatterTest, LongTextIsCutTo4095Characters) {
   FakeClock clock;
   TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
-  DebugCapture capture;
+  LogCapture capture;
   const std::wstring longText(5000, L'x');
   formatter.PrintMessage(0x104, L"%s", longText.c_str());
   ASSERT_EQ(capture.Texts().size(), 1u);
@@ -122,7 +123,7 @@ TEST(InfoFormatterTest, LongTextIsCutTo4095Characters) {
 }
 
 TEST(InfoFormatterTest, StartBannerListsMaskAndTraceSettings) {
-  DebugCapture capture;
+  LogCapture capture;
   FakeClock clock;
   auto settings = qrbtest::Settings(0x304, &clock);
   settings.maxCallDepth = 300;
@@ -186,7 +187,7 @@ TEST(InfoFormatterTest, GetTextStoresTheObjectNameCutToTheBuffer) {
 TEST(InfoFormatterTest, SystemErrorTextsFallBackForUnknownCodes) {
   FakeClock clock;
   TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
-  DebugCapture capture;
+  LogCapture capture;
   EXPECT_EQ(formatter.GetWin32ErrorText(ENOENT), L"No such file or directory");
   EXPECT_EQ(formatter.GetWin32ErrorText(0x7FFFFFF0), L"Win32 ErrMsg Format Failed. Orig. ErrCode: 0x7FFFFFF0");
   formatter.PrintWin32Error(0x102, L"TFoo::Open", ENOENT);
@@ -275,7 +276,7 @@ TEST(InfoFormatterTest, ExportedLogJoinsModuleAndTextAndAppliesTheFilter) {
   std::uint32_t& mask = *InfoFormatter().GetMessageMask();
   const std::uint32_t saved = mask;
   mask = 0x104;
-  DebugCapture capture;
+  LogCapture capture;
   QIFF_Log(L"plugin", 0x104, L"loaded %s");
   QIFF_Log(L"plugin", 0x105, L"too chatty");
   EXPECT_EQ(QIFF_GetMsgFilter(), 0x104u);

@@ -1,17 +1,15 @@
 #pragma once
 // Helpers for the runtime protocol's tests: a formatter with injected settings, a clock the
-// test moves, a capture of the debug output and a scratch folder.
+// test moves and a scratch folder (the debug output is captured by support/LogCapture.h).
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "Platform/DebugSink.h"
 #include "Platform/Text.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InfoFormatterSettings.h"
@@ -31,32 +29,6 @@ struct FakeClock {
     clock.now = [this] { return now; };
     return clock;
   }
-};
-
-// Every text sent to the debug output while it lives.
-class DebugCapture {
- public:
-  DebugCapture() {
-    previous_ = Platform::SetDebugOutputCapture([this](const std::wstring& text) {
-      std::lock_guard lock(mutex_);
-      texts_.push_back(text);
-    });
-  }
-  ~DebugCapture() { Platform::SetDebugOutputCapture(std::move(previous_)); }
-  std::vector<std::wstring> Texts() {
-    std::lock_guard lock(mutex_);
-    return texts_;
-  }
-  bool Contains(const std::wstring& part) {
-    for (const auto& text : Texts())
-      if (text.find(part) != std::wstring::npos) return true;
-    return false;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::wstring> texts_;
-  Platform::DebugCapture previous_;
 };
 
 class ScratchFolder {

@@ -11,6 +11,7 @@
 #include "Platform/ThreadName.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;
 using qrbtest::FakeClock;
@@ -149,7 +150,7 @@ TEST(LogFileTest, LinesAreKeptWhileNoFileCanBeWrittenAndTheFailureIsReportedOnce
   const std::filesystem::path missing = folder.Path() / "later";
   settings.logFolder = Platform::FromUtf8(missing.string());
   TQRBInfoFormatter formatter(settings);
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   formatter.PrintMessage(0x104, L"kept one");
   formatter.Flush();
   formatter.PrintMessage(0x104, L"kept two");

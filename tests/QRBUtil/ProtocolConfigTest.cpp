@@ -14,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InfoFormatterSettings.h"
@@ -184,7 +185,7 @@ TEST_F(ProtocolConfigTest, SettingsStoreGivesMaskAndLogNameUnlessCommandLineName
 TEST_F(ProtocolConfigTest, UnreadableStoredLevelLeavesConfigurationAndReportsToDebugOutput) {
   ASSERT_TRUE(store_.User().WriteString(kProductKey, L"debuglevel", L"lots"));
   ASSERT_TRUE(store_.User().WriteString(kProductKey, L"debugfilename", L"stored"));
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x204"}, {}});
   EXPECT_EQ(*formatter->GetMessageMask(), 0x204u);
   EXPECT_EQ(formatter->GetLogBaseName(), L"");
@@ -245,7 +246,7 @@ class ClosedStandardStreams {
 };
 
 TEST_F(ProtocolConfigTest, WithoutWritableStandardStreamsThereIsNoConsoleAndEveryAttemptIsLogged) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x104"}, {}});
   std::optional<ClosedStandardStreams> closed(std::in_place);
   const bool console = formatter->WriteLn();
@@ -266,7 +267,7 @@ TEST_F(ProtocolConfigTest, WithoutWritableStandardStreamsThereIsNoConsoleAndEver
 }
 
 TEST_F(ProtocolConfigTest, ArtifactInfoLookupFailsAndSaysSo) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x104"}, {}});
   formatter->PrintQRBArtifactInfos();
   EXPECT_TRUE(capture.Contains(L"ReadArtifactInfos - GetProcAddress for(QRBGetArtifactInfo) failed"));

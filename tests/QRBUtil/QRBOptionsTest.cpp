@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
 #include "Platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -88,7 +89,7 @@ TEST_F(QRBOptionsTest, AValueOfAnUnknownKindIsLoggedAndReadsAsAbsent) {
   fs::create_directories(scratch_.Path() / "user");
   std::ofstream(scratch_.Path() / "user" / SettingsStore::kFileName)
       << "[Software\\QRB\\Mixer Tool]\n\"later\"=qword:0000000000000001\n\"n\"=dword:00000005\n";
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   TQRBOptions options(kUser, L"Mixer Tool", L"");
   EXPECT_EQ(options.GetIntValue(L"later"), 0);
   EXPECT_EQ(options.GetIntValue(L"n"), 5);
@@ -99,7 +100,7 @@ TEST_F(QRBOptionsTest, AScopeThatCannotBeWrittenIsReadOnlyAndCreatesNothing) {
   // The machine folder lies below a regular file: nothing can be created there.
   std::ofstream(scratch_.Path() / "plain") << "x";
   ::setenv("QRB_MACHINE_CONFIG_DIR", (scratch_.Path() / "plain" / "machine").c_str(), 1);
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   TQRBOptions options(kMachine, L"Mixer Tool", L"Sub");
   EXPECT_TRUE(options.IsReadOnly());
   EXPECT_EQ(options.GetIntValue(L"debuglevel"), 0);
@@ -115,7 +116,7 @@ TEST_F(QRBOptionsTest, AReadOnlyUserScopeStillReadsItsValues) {
   ASSERT_TRUE(User().WriteNumber(kKey, L"debuglevel", 4));
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   fs::permissions(scratch_.Path() / "user", fs::perms::owner_read | fs::perms::owner_exec);
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   TQRBOptions options(kUser, L"Mixer Tool", L"");
   EXPECT_TRUE(options.IsReadOnly());
   EXPECT_EQ(options.GetIntValue(L"debuglevel"), 4);

@@ -14,6 +14,8 @@
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 
 using namespace Qrbapp;
@@ -99,10 +101,7 @@ class SettingsFolder {
 // The protocol's lines at a mask of the test's, while it lives.
 class LogAt {
  public:
-  explicit LogAt(std::uint32_t mask) : mask_(*Qrbinfo_ns::InfoFormatter().GetMessageMask()), saved_(mask_) {
-    mask_ = mask;
-  }
-  ~LogAt() { mask_ = saved_; }
+  explicit LogAt(std::uint32_t mask) : mask_(mask) {}
   int Count(const std::wstring& part) {
     int count = 0;
     for (const auto& text : capture_.Texts()) count += text.find(part) != std::wstring::npos;
@@ -110,9 +109,8 @@ class LogAt {
   }
 
  private:
-  std::uint32_t& mask_;
-  std::uint32_t saved_;
-  qrbtest::DebugCapture capture_;
+  QrbTest::ProtocolMask mask_;
+  QrbTest::LogCapture capture_;
 };
 
 class QRBAppBaseTest : public ::testing::Test {

@@ -13,7 +13,7 @@
 #include "QRBData/PropertyData.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
-#include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
