@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/ValidateData.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockFilterDataValidator.h"

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "Platform/Dispatcher.h"
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 
 using namespace Bo_ns;
 using namespace ItemIDTest;

@@ -3,9 +3,9 @@
 // notification and one undo record per change.
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "Platform/Streams.h"
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/ObjectRegistry.h"
 

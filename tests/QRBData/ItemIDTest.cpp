@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/ValidateData.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/VarString2.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/ObjectsList.h"
 
 using namespace Bo_ns;

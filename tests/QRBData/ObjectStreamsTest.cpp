@@ -13,7 +13,7 @@
 #include "QRBData/UID.h"
 #include "support/TestObjects.h"
 #include "support/ProtocolLog.h"
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 
 
 using Test_ns::TUIDTestRoot;

@@ -12,7 +12,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
 
 using namespace Bo_ns;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/ObjectRegistry.h"
 #include "support/TestObjects.h"

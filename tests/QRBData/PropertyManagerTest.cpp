@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/DataUpgradeInfo.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"

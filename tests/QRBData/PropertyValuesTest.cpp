@@ -8,7 +8,7 @@
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"

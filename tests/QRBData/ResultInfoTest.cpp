@@ -10,7 +10,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UID.h"
 #include "QRBData/ValidateData.h"
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
 
 using namespace Bo_ns;

@@ -10,7 +10,7 @@
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
 #include "QRBData/BinaryFilter32.h"
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 #include "support/ProviderScope.h"
 
 using Bo_ns::TUID;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 
 using Bo_ns::TUndoManager;
 using Test_ns::TUIDTestRoot;

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ChildProcess.h"
-#include "InfoFormatterTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"

@@ -10,7 +10,7 @@
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;

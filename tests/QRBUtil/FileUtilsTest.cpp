@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "InfoFormatterTestSupport.h"
+#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
 #include "Platform/Streams.h"

@@ -11,7 +11,8 @@
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/QIFF.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/FakeClock.h"
+#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;
@@ -238,7 +239,7 @@ TEST(InfoFormatterTest, LinesOfSeveralThreadsLandWholeAndInTheirOrder) {
   }
   auto files = folder.Files();
   ASSERT_EQ(files.size(), 1u);
-  const std::wstring text = Platform::FromUtf8(qrbtest::ReadBytes(files[0]).substr(3));
+  const std::wstring text = Platform::FromUtf8(qrbtest::ReadWholeFile(files[0]).substr(3));
   const std::wregex line(LR"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} <[0-9a-f]{4}> INFO   thread (\d) line (\d+) of a longer text$)");
   std::vector<int> next(kThreads, 0);
   std::size_t start = 0, matched = 0;

@@ -9,7 +9,7 @@
 
 #include "Platform/Dispatcher.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "InfoFormatterTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/FakeClock.h"
+#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
-#include "InfoFormatterTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "InfoFormatterTestSupport.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
 #include "Platform/SettingsStore.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QRBData/ObjectRegistry.h"
-#include "QRBData/PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/TreeObject.h"
 #include "support/TestObjects.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
 

@@ -13,7 +13,7 @@
 
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
 #include "QRBUtil/MessageBoxPresenter.h"

@@ -16,7 +16,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
 #include "QRBData/XMLDefined.h"
-#include "QRBData/XMLDefinedTestModel.h"
+#include "support/XMLDefinedTestModel.h"
 #include "QRBData/XMLFilter.h"
 #include "support/BinaryTestTree.h"
 
