@@ -21,7 +21,7 @@
 #include "support/NullBlockValue.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 

@@ -29,7 +29,7 @@ class FakeIDValue : public QrbTest::NullBlockValue, public IIDLocalize {
 class IDNode : public TBlockObject {
  public:
   IDNode(IBlockObject* parent, std::uint32_t id) : TBlockObject(parent, id, false, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::IDNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::IDNode"; }
   void DoIOObject(TBlockFilter* filter) override {
     TBlockFilter* f = filter;
     BeginIO(f, L"Values", 1, 0, -1, false);

@@ -14,7 +14,7 @@
 
 using namespace Bo_ns;
 using Qrbutil_ns::TBAutoLock;
-using Test_ns::TTestNode;
+using QrbTest::TTestNode;
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kRounds = 40;
 // parent's list only at the end of its destruction, so walking a list whose members other
 // threads destroy is not supported.
 TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TTestNode root(nullptr, 0);
   const unsigned baseCount = IBlockObject::GetInstancesCount();
   std::atomic<int> failures{0};
@@ -79,7 +79,7 @@ TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
 // One object under nested read and write guards from several threads: the guards of one
 // thread nest, and no two threads are inside at the same time.
 TEST(BlockObjectThreads, NestedGuardsOnOneObjectExcludeOtherThreads) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TTestNode node(nullptr, 1);
   std::atomic<int> inside{0};
   std::atomic<int> overlaps{0};

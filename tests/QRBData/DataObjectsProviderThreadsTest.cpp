@@ -13,13 +13,13 @@
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using Test_ns::TTestNode;
+using QrbTest::TTestNode;
 
 namespace {
 
 constexpr int kThreads = 8;
 
-using ProviderScope = Test_ns::TProviderScope;
+using ProviderScope = QrbTest::TProviderScope;
 
 TUID Path(std::initializer_list<std::uint32_t> ids) {
   TUID uid;

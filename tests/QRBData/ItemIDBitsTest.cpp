@@ -3,7 +3,7 @@
 #include "support/ItemIDTestModel.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
@@ -15,7 +15,7 @@ struct Model {
   TObjectIDSchema schema;
   TTestProject project;
   TQRBItemIDBitsDef definition;
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 }  // namespace

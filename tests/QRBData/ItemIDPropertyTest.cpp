@@ -13,7 +13,7 @@
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 using QrbTest::CallbackLog;
 
 namespace {
@@ -30,7 +30,7 @@ class Holder : public TBlockObject, public TQRBPropertyManager {
 };
 
 struct Model {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TObjectIDSchema schema = MakeUserSchema(IDSCHEMA_SEQUENTIAL);
   TTestProject project;
   TQRBItemIDDef single{&schema, GetNoFilter()};

@@ -8,7 +8,7 @@
 #include "QRBData/ObjectRegistry.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Model {
   TTestProject project;
   TQRBItemIDDef definition{&schema, GetNoFilter()};
   TQRBItemIDBitsDef bitsDefinition{&schema, GetNoFilter(), 0};
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 class FakeSpace : public IIDSpace {
@@ -107,7 +107,7 @@ TEST(ItemIDProvider, ChangeMovesReferencesOnlyWhenAssignedAndSet) {
   };
   for (const Case& c : cases) {
     Model m;
-    Test_ns::TTestNode owner(nullptr, c.from);
+    QrbTest::TTestNode owner(nullptr, c.from);
     owner.SetID(c.from, 1);
     TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, nullptr);
     if (c.assigned) provider.MarkIDAssigned();
@@ -143,7 +143,7 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
     Model m;
     m.schema.type = c.type;
     FakeSpace space({1, 2, 4});
-    Test_ns::TTestNode owner(nullptr, 9);
+    QrbTest::TTestNode owner(nullptr, 9);
     owner.SetID(9, 1);
     TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, &space);
     provider.AssignNewID();
@@ -153,7 +153,7 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
   // Without an ID space the current ID stays.
   Model m;
   m.schema.type = IDSCHEMA_LOWEST_FREE;
-  Test_ns::TTestNode owner(nullptr, 9);
+  QrbTest::TTestNode owner(nullptr, 9);
   owner.SetID(9, 1);
   TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, nullptr);
   provider.AssignNewID();
@@ -173,7 +173,7 @@ TEST(ItemIDProvider, OwnAndCompositeNumbers) {
   EXPECT_TRUE(high.GetState().test(IDP_STATE_ASSIGNED));
   // Without owner the sort key falls back to the ID.
   EXPECT_EQ(low.GetSortKey(), 0x34);
-  Test_ns::TTestNode loose(nullptr, 3);
+  QrbTest::TTestNode loose(nullptr, 3);
   TItemIDProvider owned(&loose, nullptr, &m.project, &m.schema, nullptr);
   EXPECT_EQ(owned.GetSortKey(), -1);
   owned.SetSortKey(12);
@@ -207,7 +207,7 @@ TEST(ItemIDProvider, RandomSchemaDrawsBelowHighest) {
   m.schema.lowestID = 10;
   m.schema.highestID = 13;
   FakeSpace space({11});
-  Test_ns::TTestNode owner(nullptr, 0);
+  QrbTest::TTestNode owner(nullptr, 0);
   TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, &space);
   for (int i = 0; i < 50; ++i) {
     provider.AssignNewID();
@@ -218,7 +218,7 @@ TEST(ItemIDProvider, RandomSchemaDrawsBelowHighest) {
 }
 
 TEST(ItemIDProvider, BrokerCreatesAProvider) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   RegisterItemIDProviderClass(*GetQRBClassBroker());
   TQRBClassInfo* info = nullptr;
   IQRBClass* object = GetQRBClassBroker()->Create(&ClassID_TItemIDProvider, nullptr, info, false);
@@ -227,7 +227,7 @@ TEST(ItemIDProvider, BrokerCreatesAProvider) {
 }
 
 TEST(ItemIDProvider, TheBrokersProviderTakesItsSettingsFromTheClassInfo) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   RegisterItemIDProviderClass(*GetQRBClassBroker());
   Model m;
   TItemIDProvider high(3, &m.project, &m.schema), low(5, &m.project, &m.schema);

@@ -6,7 +6,7 @@
 #include "QRBData/VarString2.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
@@ -15,7 +15,7 @@ struct Model {
   TObjectIDSchema schema;
   TTestProject project;
   TQRBItemIDDef definition{&schema, GetNoFilter()};
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 struct CountingEvaluator : IQRBExpressionEvaluator {

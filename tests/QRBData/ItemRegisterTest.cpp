@@ -4,14 +4,14 @@
 #include "QRBData/ObjectsList.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
 struct Model {
   TObjectIDSchema schema = MakeUserSchema();
   TQRBItemIDDef definition{&schema, GetNoFilter()};
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 struct Recorder {
@@ -72,7 +72,7 @@ TEST(ItemRegister, FindProviderRules) {
   EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &eight), nullptr);
 
   // During a change a provider is found by its old and by its new ID.
-  Test_ns::TTestNode owner(nullptr, 20);
+  QrbTest::TTestNode owner(nullptr, 20);
   owner.SetID(20, 1);
   TItemIDProvider moving(&owner, nullptr, &project, &m.schema, nullptr);
   moving.MarkIDAssigned();
@@ -88,7 +88,7 @@ TEST(ItemRegister, ListsCountUnassignedButShowOnlyAssigned) {
   Model m;
   TTestProject project;
   TItemIDProvider b(9, &project, &m.schema), a(3, &project, &m.schema);
-  Test_ns::TTestNode owner(nullptr, 5);
+  QrbTest::TTestNode owner(nullptr, 5);
   TItemIDProvider unassigned(&owner, nullptr, &project, &m.schema, nullptr);
   TObjectsList list;
   EXPECT_EQ(project.ListProviders(&m.schema, list), 3);
@@ -130,7 +130,7 @@ TEST(ItemRegister, BitFieldOfOneByteSchemaLinksBitsZeroToSeven) {
   TObjectIDSchema schema = MakeUserSchema(IDSCHEMA_SEQUENTIAL, GetByteConverter());
   TQRBItemIDBitsDef definition(&schema, GetNoFilter(), 0);
   TTestProject project;
-  Test_ns::TTestNode holder(nullptr, 1);
+  QrbTest::TTestNode holder(nullptr, 1);
   TItemIDProvider p2(2, &project, &schema), p9(9, &project, &schema);
   TItemIDBits bits(&holder, &project, 0, &definition);
   bits.SetID((1u << 2) | (1u << 9), true);
@@ -141,7 +141,7 @@ TEST(ItemRegister, BitFieldOfOneByteSchemaLinksBitsZeroToSeven) {
 }
 
 TEST(ItemRegister, FindsByTypeName) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   static TObjectIDSchema schema = MakeUserSchema();
   GetQRBClassBroker()->RegisterTypeDef(L"TestUserID", new TQRBItemIDDef(&schema, GetNoFilter()));
   TTestProject project;

@@ -14,9 +14,9 @@
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using Test_ns::TFrameworkScope;
-using Test_ns::TTestNode;
-using Test_ns::TTestVector;
+using QrbTest::TFrameworkScope;
+using QrbTest::TTestNode;
+using QrbTest::TTestVector;
 
 namespace {
 

@@ -18,7 +18,7 @@
 using namespace Bo_ns;
 using QrbTest::OpKind;
 using QrbTest::RecordingFilter;
-using Test_ns::TTestNode;
+using QrbTest::TTestNode;
 
 namespace {
 
@@ -33,9 +33,9 @@ struct ProviderScope {
 
 // Tags resolve their objects through the registered root.
 struct TagFixture : ::testing::Test {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   ProviderScope provider;
-  Test_ns::TUIDTestRoot root{1};
+  QrbTest::TUIDTestRoot root{1};
   TUndoManager undo{&root};
   TObjectTagManager* manager = nullptr;
   void SetUp() override {

@@ -18,7 +18,7 @@ struct Holder {
 };
 
 TEST(RegisteredValue, WithoutRegistryItIsInNone) {
-  Test_ns::TTestNode owner(nullptr, 1);
+  QrbTest::TTestNode owner(nullptr, 1);
   THexNumRegistered<std::uint32_t> value(5, &owner, nullptr);
   value.Register();
   value.Unregister();
@@ -28,7 +28,7 @@ TEST(RegisteredValue, WithoutRegistryItIsInNone) {
 }
 
 TEST(RegisteredValue, IndexCountsOnlyTheValuesOfTheSameOwner) {
-  Test_ns::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
+  QrbTest::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
   TRegisteredValues registry;
   Holder a(&ownerA, &registry);
   Holder b(&ownerB, &registry);
@@ -41,7 +41,7 @@ TEST(RegisteredValue, IndexCountsOnlyTheValuesOfTheSameOwner) {
 }
 
 TEST(RegisteredValue, ANewOwnerKeepsTheEntryAndCountsThere) {
-  Test_ns::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
+  QrbTest::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
   TRegisteredValues registry;
   Holder a(&ownerA, &registry);
   EXPECT_FALSE(a.second.SetParent(&ownerA));
@@ -52,7 +52,7 @@ TEST(RegisteredValue, ANewOwnerKeepsTheEntryAndCountsThere) {
 }
 
 TEST(RegisteredValue, DestroyedAndCopiedValuesLeaveAndEnterOnTheirOwn) {
-  Test_ns::TTestNode owner(nullptr, 1);
+  QrbTest::TTestNode owner(nullptr, 1);
   TRegisteredValues registry;
   auto value = std::make_unique<THexNumRegistered<std::uint32_t>>(0x10, &owner, &registry);
   IRegisteredValue* entry = value.get();

@@ -32,7 +32,7 @@ std::uint32_t Now() {
 
 // A list whose elements the class broker creates.
 struct ListScope {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TQRBResultInfos list{nullptr, 4, L"ResultInfo", 0};
   ListScope() { RegisterResultInfoClass(*GetQRBClassBroker()); }
   ~ListScope() { list.Clear(); }
@@ -186,7 +186,7 @@ TEST(ResultInfo, AssignAndCloneCopyTheValuesAndOnlyFromResultInfos) {
 }
 
 TEST(ResultInfo, CopiesCarryTheExtraPropertiesOfTheSource) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TQRBResultInfo source(nullptr);
   TQRBPropertyInfoTypesEx value(L"FitValue", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain);
   ASSERT_NE(source.AddProperty(value, L"__FIXED_PROP__"), nullptr);
@@ -235,7 +235,7 @@ TEST(ResultInfos, DeleteForUIDRemovesTheObjectAndItsAncestorsButNotItsChildren) 
   EXPECT_EQ(scope.list.DeleteForUID(nullptr), 0u);
 }
 
-class TValidatedNode : public Test_ns::TTestNode, public IValidateData {
+class TValidatedNode : public QrbTest::TTestNode, public IValidateData {
  public:
   using TTestNode::TTestNode;
   int IsDataValid() override { return VALIDATE_OK; }
@@ -243,7 +243,7 @@ class TValidatedNode : public Test_ns::TTestNode, public IValidateData {
 };
 
 struct ProviderScope {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   ProviderScope() {
     Platform::Dispatcher::Instance().SetMainThread();
     InitQRBDataObjects();
@@ -254,7 +254,7 @@ struct ProviderScope {
 
 TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
   ProviderScope scope;
-  Test_ns::TUIDTestRoot root(1);
+  QrbTest::TUIDTestRoot root(1);
   FindQRBDataObjectsProvider()->RegisterRoot(&root, true);
   {
     auto* node = new TValidatedNode(&root.nodes, 4);
@@ -285,7 +285,7 @@ TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
 }
 
 TEST(ResultInfo, RegistersWithTheClassBroker) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TQRBClassBroker* broker = GetQRBClassBroker();
   RegisterResultInfoClass(*broker);
   RegisterResultInfoClass(*broker);

@@ -14,7 +14,7 @@
 #include "support/ProviderScope.h"
 
 using Bo_ns::TUID;
-using Test_ns::TUIDTestRoot;
+using QrbTest::TUIDTestRoot;
 
 namespace {
 
@@ -24,12 +24,12 @@ TUID Path(std::initializer_list<std::uint32_t> ids) {
   return uid;
 }
 
-using ProviderScope = Test_ns::TProviderScope;
+using ProviderScope = QrbTest::TProviderScope;
 
 TEST(UIDNavigation, GetUIDAndGetByUIDWalkTheTree) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(5);
-  Test_ns::TTestNode* node = root.Add(3, 0);
+  QrbTest::TTestNode* node = root.Add(3, 0);
   TUID uid;
   node->GetUIDAsTUID(&uid);
   EXPECT_EQ(uid, Path({5, 2, 3}));
@@ -48,7 +48,7 @@ TEST(UIDNavigation, GetUIDAndGetByUIDWalkTheTree) {
 TEST(UIDNavigation, ResolvesFromAWorkerThroughTheMainThreadAndFollowsRootRenumbering) {
   ProviderScope scope;
   TUIDTestRoot root(7);
-  Test_ns::TTestNode* node = root.Add(2, 0);
+  QrbTest::TTestNode* node = root.Add(2, 0);
   TUID missing = Path({7, 2, 2});
   EXPECT_EQ(Bo_ns::IBlockObject::GetObjectByUID(&missing), nullptr);
 
@@ -74,7 +74,7 @@ TEST(UIDNavigation, ResolvesFromAWorkerThroughTheMainThreadAndFollowsRootRenumbe
 }
 
 TEST(UIDNavigation, AddUpdateAndDeleteByUID) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(5);
   root.Add(1, 0);
   root.Add(7, 0);
@@ -93,16 +93,16 @@ TEST(UIDNavigation, AddUpdateAndDeleteByUID) {
 
   // A source element unknown to the vector is created at its end and read from the stream.
   TUIDTestRoot other(9);
-  Test_ns::TTestNode* source = other.Add(30, 1234);
+  QrbTest::TTestNode* source = other.Add(30, 1234);
   ASSERT_NE(root.nodes.UpdateOrAddObject(source, nullptr), nullptr);
   TUID created = Path({5, 2, 30});
-  auto* copy = dynamic_cast<Test_ns::TTestNode*>(root.GetByUID(&created));
+  auto* copy = dynamic_cast<QrbTest::TTestNode*>(root.GetByUID(&created));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->dwordValue, 1234u);
 }
 
 TEST(UIDNavigation, UpdateFromAnUnreadableStreamLeavesNoNewElement) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(5);
   Platform::MemoryStream garbage(std::vector<std::uint8_t>{0xFF, 0x01});
   TUID uid = Path({5, 2, 4});
@@ -139,7 +139,7 @@ TEST(UIDAuto, ReferencesAreClearedOnceWhenTheirRootIsDestroyed) {
   Bo_ns::TUIDAuto first, second;
   {
     TUIDTestRoot root(1);
-    Test_ns::TTestNode* target = root.Add(4, 0);
+    QrbTest::TTestNode* target = root.Add(4, 0);
     scope.Provider().RegisterRoot(&root, true);
     first.SetObject(target);
     second.SetObject(target);
@@ -158,7 +158,7 @@ TEST(UIDAuto, ReferencesAreClearedOnceWhenTheirRootIsDestroyed) {
 TEST(UIDAuto, WritesTheCurrentIDsOfItsChain) {
   ProviderScope scope;
   TUIDTestRoot root(1);
-  Test_ns::TTestNode* target = root.Add(4, 0);
+  QrbTest::TTestNode* target = root.Add(4, 0);
   scope.Provider().RegisterRoot(&root, true);
   Bo_ns::TUIDAuto reference;
   reference.SetObject(target);
@@ -173,7 +173,7 @@ TEST(UIDAuto, WritesTheCurrentIDsOfItsChain) {
 TEST(DataObjects, StatisticsCountDestroyedObjects) {
   ProviderScope scope;
   const std::int64_t before = scope.Provider().GetDeletedCount();
-  { Test_ns::TPlainNode a(nullptr), b(nullptr), c(nullptr); }
+  { QrbTest::TPlainNode a(nullptr), b(nullptr), c(nullptr); }
   EXPECT_EQ(scope.Provider().GetDeletedCount() - before, 3);
   EXPECT_NE(scope.Provider().GetStatistics().find(L"\nCreated: 0\n"), std::wstring::npos);
   Bo_ns::IBlockObject* found = nullptr;

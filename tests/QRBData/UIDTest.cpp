@@ -56,7 +56,7 @@ TEST(UID, PrefixAndRelation) {
   EXPECT_FALSE(a.IsPrefixOf(static_cast<const TUID*>(nullptr)));
   EXPECT_TRUE(b.IsRelated(&a));
   EXPECT_FALSE(c.IsRelated(&b));
-  Test_ns::TPlainNode notAUID(nullptr);
+  QrbTest::TPlainNode notAUID(nullptr);
   EXPECT_FALSE(a.IsRelated(&notAUID));
 }
 
@@ -131,7 +131,7 @@ TEST(UID, StoredFormKeepsSixteenBitsButCopiesKeepTheWholeID) {
 }
 
 TEST(UID, OneMadeFromTheUIDDescriptionIsNamedUID) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   Bo_ns::TQRBClassInfo* info = Bo_ns::UIDClassInfo();
   std::unique_ptr<Bo_ns::IQRBClass> made(
       Bo_ns::FindQRBClassBroker()->Create(&Bo_ns::ClassID_TUID, nullptr, info, false));

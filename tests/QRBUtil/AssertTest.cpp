@@ -64,7 +64,7 @@ class AssertTest : public ::testing::Test {
     }
     return texts;
   }
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ScratchFolder scratch_;
   fs::path folder_;
 };
 
@@ -87,9 +87,9 @@ TEST_F(AssertTest, AFaultInsideAGuardedBlockLeavesAReportWithTheCallStack) {
 }
 
 TEST(AssertFaultHandler, ReportsAFaultWithoutAllocatingAndEndsWithTheSignal) {
-  qrbtest::ScratchFolder scratch;
-  const qrbtest::ChildResult run =
-      qrbtest::RunChild(QRB_HELPER_FAULT_PROBE, {scratch.Path().string()}, scratch.Path());
+  QrbTest::ScratchFolder scratch;
+  const QrbTest::ChildResult run =
+      QrbTest::RunChild(QRB_HELPER_FAULT_PROBE, {scratch.Path().string()}, scratch.Path());
   // The fault ends the program: with the signal, or through the address sanitizer's own
   // handler, which our handler passes the fault on to.
   EXPECT_TRUE(run.signal == SIGSEGV || run.exitCode > 0) << run.err;

@@ -15,7 +15,7 @@
 
 using namespace Qrbinfo_ns;
 using QrbTest::LogCapture;
-using qrbtest::FakeClock;
+using QrbTest::FakeClock;
 
 namespace {
 
@@ -32,7 +32,7 @@ std::vector<std::wstring> Lines(LogCapture& capture) {
 }
 
 InfoFormatterSettings TraceSettings(std::uint32_t mask, FakeClock& clock, int depth = 50) {
-  auto settings = qrbtest::Settings(mask, &clock);
+  auto settings = QrbTest::Settings(mask, &clock);
   settings.maxCallDepth = depth;
   return settings;
 }
@@ -144,7 +144,7 @@ TEST(CallTraceTest, LeaveWithoutEnterDoesNotUpsetTheDepth) {
 
 TEST(CallTraceTest, ProfileLineListsCheckpointsRelativeToTheOneBefore) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x400004, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x400004, &clock));
   LogCapture capture;
   {
     TFunctionProf prof(formatter, L"TFoo::Load", nullptr, 0, true);
@@ -178,7 +178,7 @@ TEST(CallTraceTest, ProfileWritesNothingWhenDisabledOrNotProfiling) {
   } cases[] = {{0x400004, false}, {0x104, true}, {0x400003, true}};
   for (const Case& c : cases) {
     FakeClock clock;
-    TQRBInfoFormatter formatter(qrbtest::Settings(c.mask, &clock));
+    TQRBInfoFormatter formatter(QrbTest::Settings(c.mask, &clock));
     LogCapture capture;
     {
       TFunctionProf prof(formatter, L"TFoo::Quiet", nullptr, 0, c.enabled);
@@ -190,7 +190,7 @@ TEST(CallTraceTest, ProfileWritesNothingWhenDisabledOrNotProfiling) {
 
 TEST(CallTraceTest, ProfileKeepsAtMost31Checkpoints) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x400004, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x400004, &clock));
   LogCapture capture;
   {
     TFunctionProf prof(formatter, L"P", nullptr, 0, true);

@@ -108,7 +108,7 @@ std::vector<std::uint8_t> HandBuilt(std::vector<std::uint16_t> translation, std:
 class FileUtilsTest : public ::testing::Test {
  protected:
   QrbTest::ProtocolMask mask_;
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ScratchFolder scratch_;
 };
 
 TEST_F(FileUtilsTest, TextFilesStartWithTheMarkOfTheirEncoding) {

@@ -17,7 +17,7 @@
 
 using namespace Qrbinfo_ns;
 using QrbTest::LogCapture;
-using qrbtest::FakeClock;
+using QrbTest::FakeClock;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(InfoFormatterTest, PassTestNeedsACommonCategoryAndASeverityWithinTheMaskLev
       {0x108, 0x108, true},       {0x107, 0x108, false},       {0xFFFFFF06, 0x80000006, true},
   };
   for (const Case& c : cases) {
-    TQRBInfoFormatter formatter(qrbtest::Settings(c.mask));
+    TQRBInfoFormatter formatter(QrbTest::Settings(c.mask));
     EXPECT_EQ(formatter.Passes(c.level), c.passes) << std::hex << "mask " << c.mask << " level " << c.level;
     LogCapture capture;
     formatter.PrintMessage(c.level, L"probe");
@@ -48,7 +48,7 @@ TEST(InfoFormatterTest, PassTestNeedsACommonCategoryAndASeverityWithinTheMaskLev
 
 TEST(InfoFormatterTest, MaskZeroWritesNothingNotEvenTheBanner) {
   LogCapture capture;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0));
   formatter.PrintMessage(0xFFFFFF00, L"never");
   formatter.OutputMessage(0xFFFFFF00, L"never");
   EXPECT_TRUE(capture.Texts().empty());
@@ -57,7 +57,7 @@ TEST(InfoFormatterTest, MaskZeroWritesNothingNotEvenTheBanner) {
 
 TEST(InfoFormatterTest, DebugOutputLineHasStampTwoBlanksThreadSeverityAndText) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x106, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x106, &clock));
   LogCapture capture;
   struct Case {
     std::uint32_t level;
@@ -75,7 +75,7 @@ TEST(InfoFormatterTest, DebugOutputLineHasStampTwoBlanksThreadSeverityAndText) {
 
 TEST(InfoFormatterTest, SeverityTextIsChosenByTheLowThreeBits) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x10F, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x10F, &clock));
   LogCapture capture;
   formatter.PrintMessage(0x107, L"seven");
   formatter.PrintMessage(0x108, L"eight");
@@ -87,7 +87,7 @@ TEST(InfoFormatterTest, SeverityTextIsChosenByTheLowThreeBits) {
 
 TEST(InfoFormatterTest, ModulePrefixStandsBetweenStampAndLine) {
   FakeClock clock;
-  auto settings = qrbtest::Settings(0x104, &clock);
+  auto settings = QrbTest::Settings(0x104, &clock);
   settings.modulePrefix = L"plugin.so:";
   TQRBInfoFormatter formatter(settings);
   LogCapture capture;
@@ -98,7 +98,7 @@ TEST(InfoFormatterTest, ModulePrefixStandsBetweenStampAndLine) {
 
 TEST(InfoFormatterTest, TextWithItsOwnPrefixGetsNoSecondOne) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
   LogCapture capture;
   formatter.OutputMessage(0x104, L"<0a1c> STACK > TFoo::Bar");
   formatter.OutputMessage(0x104, L"<0a1c> STACK < TFoo::Bar");
@@ -112,7 +112,7 @@ TEST(InfoFormatterTest, TextWithItsOwnPrefixGetsNoSecondOne) {
 
 TEST(InfoFormatterTest, LongTextIsCutTo4095Characters) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
   LogCapture capture;
   const std::wstring longText(5000, L'x');
   formatter.PrintMessage(0x104, L"%s", longText.c_str());
@@ -126,7 +126,7 @@ TEST(InfoFormatterTest, LongTextIsCutTo4095Characters) {
 TEST(InfoFormatterTest, StartBannerListsMaskAndTraceSettings) {
   LogCapture capture;
   FakeClock clock;
-  auto settings = qrbtest::Settings(0x304, &clock);
+  auto settings = QrbTest::Settings(0x304, &clock);
   settings.maxCallDepth = 300;
   TQRBInfoFormatter formatter(settings);
   EXPECT_EQ(formatter.GetMaxCallDepth(), 44);
@@ -140,7 +140,7 @@ TEST(InfoFormatterTest, StartBannerListsMaskAndTraceSettings) {
 
 TEST(InfoFormatterTest, TimeStampTakesTheFractionFromTheCounter) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0, &clock));
   // Base: counter 1,000,000 at microsecond 123456 of its second.
   struct Case {
     std::int64_t advanceUs;
@@ -162,7 +162,7 @@ TEST(InfoFormatterTest, TimeStampTakesTheFractionFromTheCounter) {
 
 TEST(InfoFormatterTest, TimeChangeReadsTheTimeBaseAgain) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0, &clock));
   clock.now.microsecond = 500000;
   clock.AdvanceUs(1000);
   EXPECT_EQ(formatter.GetTimeStamp(0, true), L"2021-03-04 10:15:02.124456");
@@ -187,7 +187,7 @@ TEST(InfoFormatterTest, GetTextStoresTheObjectNameCutToTheBuffer) {
 
 TEST(InfoFormatterTest, SystemErrorTextsFallBackForUnknownCodes) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
   LogCapture capture;
   EXPECT_EQ(formatter.GetWin32ErrorText(ENOENT), L"No such file or directory");
   EXPECT_EQ(formatter.GetWin32ErrorText(0x7FFFFFF0), L"Win32 ErrMsg Format Failed. Orig. ErrCode: 0x7FFFFFF0");
@@ -211,7 +211,7 @@ TEST(InfoFormatterTest, LogBaseNameKeepsOnlyItsAllowedCharacters) {
                {L"", L""}};
   for (const Case& c : cases) {
     EXPECT_EQ(FilterLogBaseName(c.given), c.kept);
-    auto settings = qrbtest::Settings(0);
+    auto settings = QrbTest::Settings(0);
     settings.logBaseName = c.given;
     TQRBInfoFormatter formatter(settings);
     EXPECT_EQ(formatter.GetLogBaseName(), c.kept);
@@ -219,8 +219,8 @@ TEST(InfoFormatterTest, LogBaseNameKeepsOnlyItsAllowedCharacters) {
 }
 
 TEST(InfoFormatterTest, LinesOfSeveralThreadsLandWholeAndInTheirOrder) {
-  qrbtest::ScratchFolder folder;
-  auto settings = qrbtest::Settings(0x104);
+  QrbTest::ScratchFolder folder;
+  auto settings = QrbTest::Settings(0x104);
   settings.logBaseName = L"threads";
   settings.logFolder = folder.WPath();
   settings.startWriterThread = true;
@@ -239,7 +239,7 @@ TEST(InfoFormatterTest, LinesOfSeveralThreadsLandWholeAndInTheirOrder) {
   }
   auto files = folder.Files();
   ASSERT_EQ(files.size(), 1u);
-  const std::wstring text = Platform::FromUtf8(qrbtest::ReadWholeFile(files[0]).substr(3));
+  const std::wstring text = Platform::FromUtf8(QrbTest::ReadWholeFile(files[0]).substr(3));
   const std::wregex line(LR"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} <[0-9a-f]{4}> INFO   thread (\d) line (\d+) of a longer text$)");
   std::vector<int> next(kThreads, 0);
   std::size_t start = 0, matched = 0;

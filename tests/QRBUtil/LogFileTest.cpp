@@ -15,16 +15,16 @@
 #include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;
-using qrbtest::FakeClock;
-using qrbtest::ReadWholeFile;
-using qrbtest::ScratchFolder;
+using QrbTest::FakeClock;
+using QrbTest::ReadWholeFile;
+using QrbTest::ScratchFolder;
 
 namespace {
 
 constexpr std::uintmax_t k50MiB = 50u * 1048576u;
 
 InfoFormatterSettings FileSettings(const ScratchFolder& folder, FakeClock& clock, std::uint32_t mask = 0x104) {
-  auto settings = qrbtest::Settings(mask, &clock);
+  auto settings = QrbTest::Settings(mask, &clock);
   settings.logBaseName = L"trace";
   settings.logFolder = folder.WPath();
   settings.processId = 0x12345;
@@ -54,7 +54,7 @@ TEST(LogFileTest, FileNameCarriesBaseDateNumberAndLowProcessId) {
 TEST(LogFileTest, WithoutBaseNameFlushDoesNothingAndNoFileAppears) {
   ScratchFolder folder;
   FakeClock clock;
-  auto settings = qrbtest::Settings(0x104, &clock);
+  auto settings = QrbTest::Settings(0x104, &clock);
   settings.logFolder = folder.WPath();
   TQRBInfoFormatter formatter(settings);
   formatter.PrintMessage(0x104, L"to the debug output");

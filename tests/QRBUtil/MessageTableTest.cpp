@@ -15,7 +15,7 @@
 
 using namespace Qrbinfo_ns;
 using QrbTest::LogCapture;
-using qrbtest::FakeClock;
+using QrbTest::FakeClock;
 
 namespace {
 
@@ -50,7 +50,7 @@ const MessageTableEntry kTable[] = {
 
 TEST(MessageTableTest, QuietModeAnswersByLetterPriorityAndLogsTheAnswer) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x20004, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x20004, &clock));
   formatter.RegisterMessages(kTable, 3);
   formatter.SetInteractive(false);
   EXPECT_TRUE(formatter.IsQuiet());
@@ -118,7 +118,7 @@ TEST(MessageTableTest, PresenterGetsKindTextCodeAndLetters) {
 
 TEST(MessageTableTest, WithoutPresenterTheDefaultButtonOrTheAutomaticAnswerIsTaken) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x20004, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x20004, &clock));
   ASSERT_EQ(GetMessageBoxPresenter(), nullptr);
   struct Case {
     const wchar_t* letters;

@@ -45,7 +45,7 @@ class ProcessToolsTest : public ::testing::Test {
     return pid;
   }
   QrbTest::ProtocolMask mask_;
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ScratchFolder scratch_;
 };
 
 TEST_F(ProcessToolsTest, InstancesAreCountedByFileNameWithoutCase) {

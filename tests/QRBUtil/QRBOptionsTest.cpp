@@ -31,7 +31,7 @@ class QRBOptionsTest : public ::testing::Test {
   }
   void TearDown() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0; }
   SettingsStore& User() { return SettingsStore::ForScope(SettingsScope::User); }
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ScratchFolder scratch_;
 };
 
 const wchar_t* kKey = L"Software\\QRB\\Mixer Tool";

@@ -32,7 +32,7 @@ class ShellExecThreadTest : public ::testing::Test {
   }
   std::wstring Script() const { return Platform::FromUtf8(script_.string()); }
   QrbTest::ProtocolMask mask_;
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ScratchFolder scratch_;
   fs::path script_;
 };
 

@@ -95,7 +95,7 @@ class SettingsFolder {
   Platform::SettingsStore& Store() { return Platform::SettingsStore::ForScope(Platform::SettingsScope::User); }
 
  private:
-  qrbtest::ScratchFolder folder_;
+  QrbTest::ScratchFolder folder_;
 };
 
 // The protocol's lines at a mask of the test's, while it lives.

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a helper program as a child process with its standard output and error in files, so
 // that a test sees what the program prints when nobody watches a terminal:
-//   qrbtest::ChildResult run = qrbtest::RunChild(QRB_HELPER_..., {"-arg"}, scratch.Path());
+//   QrbTest::ChildResult run = QrbTest::RunChild(QRB_HELPER_..., {"-arg"}, scratch.Path());
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace qrbtest {
+namespace QrbTest {
 
 struct ChildResult {
   int exitCode = -1;  // -1: did not exit normally
@@ -77,4 +77,4 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
   return result;
 }
 
-}  // namespace qrbtest
+}  // namespace QrbTest

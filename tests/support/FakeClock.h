@@ -2,15 +2,15 @@
 // A clock for the runtime protocol's tests that only moves when the test says so, and the
 // formatter settings of a test (a message mask, optionally that clock), for test programs that
 // link QRBUtil:
-//   qrbtest::FakeClock clock;
-//   Qrbinfo_ns::TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
+//   QrbTest::FakeClock clock;
+//   Qrbinfo_ns::TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
 #include <atomic>
 #include <cstdint>
 
 #include "Platform/Clock.h"
 #include "QRBUtil/InfoFormatterSettings.h"
 
-namespace qrbtest {
+namespace QrbTest {
 
 // A counter of 1 MHz that only moves when the test says so, and a fixed wall clock.
 struct FakeClock {
@@ -34,4 +34,4 @@ inline Qrbinfo_ns::InfoFormatterSettings Settings(std::uint32_t mask, FakeClock*
   return settings;
 }
 
-}  // namespace qrbtest
+}  // namespace QrbTest

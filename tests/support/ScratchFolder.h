@@ -2,8 +2,8 @@
 // A fresh folder under the temporary folder for one test, removed with everything in it when
 // the test ends, and the whole content of a file as bytes. Needs only the standard library and
 // Platform, so every test program can use it:
-//   qrbtest::ScratchFolder scratch;
-//   std::string bytes = qrbtest::ReadWholeFile(scratch.Path() / "out.log");
+//   QrbTest::ScratchFolder scratch;
+//   std::string bytes = QrbTest::ReadWholeFile(scratch.Path() / "out.log");
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,7 @@
 
 #include "Platform/Text.h"
 
-namespace qrbtest {
+namespace QrbTest {
 
 class ScratchFolder {
  public:
@@ -46,4 +46,4 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace qrbtest
+}  // namespace QrbTest
