@@ -10,6 +10,7 @@
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
+#include "support/ProviderScope.h"
 #include "support/UIDTestTree.h"
 
 using namespace Bo_ns;
@@ -17,15 +18,7 @@ using namespace QrbTest;
 
 namespace {
 
-struct ProviderScope {
-  QrbTest::TFrameworkScope framework;
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    InitQRBDataObjects();
-  }
-  ~ProviderScope() { DeinitQRBDataObjects(); }
-  TQRBDataObjectsProvider& Provider() { return *FindQRBDataObjectsProvider(); }
-};
+using ProviderScope = QrbTest::TProviderScope;
 
 // A node numbered by its own provider, which stays unassigned until the pass marks it.
 class ProviderNode : public QrbTest::TTestNode, public IItemIDProviding {

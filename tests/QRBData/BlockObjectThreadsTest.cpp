@@ -18,7 +18,7 @@ using QrbTest::TTestNode;
 
 namespace {
 
-constexpr int kThreads = 6;
+constexpr int kObjectThreads = 6;
 constexpr int kRounds = 40;
 
 }  // namespace
@@ -66,7 +66,7 @@ TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
   };
 
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work, t);
+  for (int t = 0; t < kObjectThreads; ++t) threads.emplace_back(work, t);
   for (auto& thread : threads) thread.join();
 
   EXPECT_EQ(failures.load(), 0);
@@ -102,8 +102,8 @@ TEST(BlockObjectThreads, NestedGuardsOnOneObjectExcludeOtherThreads) {
   };
 
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
+  for (int t = 0; t < kObjectThreads; ++t) threads.emplace_back(work);
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(overlaps.load(), 0);
-  EXPECT_EQ(counter, static_cast<std::uint32_t>(kThreads * 500));
+  EXPECT_EQ(counter, static_cast<std::uint32_t>(kObjectThreads * 500));
 }

@@ -12,7 +12,7 @@ using namespace QrbTest;
 
 namespace {
 
-struct Model {
+struct ProviderModel {
   TObjectIDSchema schema = MakeUserSchema();
   TTestProject project;
   TQRBItemIDDef definition{&schema, GetNoFilter()};
@@ -43,7 +43,7 @@ class FakeSpace : public IIDSpace {
 }  // namespace
 
 TEST(ItemIDProvider, RenumberingFollowsEveryReferenceAndBitField) {
-  Model m;
+  ProviderModel m;
   TNumbered gone(2, &m.project, &m.schema);
   TNumbered u1(1, &m.project, &m.schema), u4(4, &m.project, &m.schema), u9(9, &m.project, &m.schema);
   TItemID toGone(&m.holder, &m.project, 0, &m.definition);
@@ -74,7 +74,7 @@ TEST(ItemIDProvider, RenumberingFollowsEveryReferenceAndBitField) {
 }
 
 TEST(ItemIDProvider, DisplacedProviderTakesAFreeIDInsteadOfZero) {
-  Model m;
+  ProviderModel m;
   TNumbered gone(5, &m.project, &m.schema);
   // Two users share ID 1 (a damaged file); renumbering must not leave either at 0.
   TNumbered a(1, &m.project, &m.schema), b(1, &m.project, &m.schema), c(3, &m.project, &m.schema);
@@ -106,7 +106,7 @@ TEST(ItemIDProvider, ChangeMovesReferencesOnlyWhenAssignedAndSet) {
       {"unassigned provider", false, 7, 8, false},
   };
   for (const Case& c : cases) {
-    Model m;
+    ProviderModel m;
     QrbTest::TTestNode owner(nullptr, c.from);
     owner.SetID(c.from, 1);
     TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, nullptr);
@@ -122,7 +122,7 @@ TEST(ItemIDProvider, ChangeMovesReferencesOnlyWhenAssignedAndSet) {
 }
 
 TEST(ItemIDProvider, NumberPartSetIsTheFullChange) {
-  Model m;
+  ProviderModel m;
   TNumbered user(4, &m.project, &m.schema);
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   reference.SetID(4, true);
@@ -140,7 +140,7 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
   // Used IDs 1, 2 and 4: the lowest free is 3, one above the highest is 5.
   const Case cases[] = {{IDSCHEMA_LOWEST_FREE, 3}, {IDSCHEMA_ABOVE_HIGHEST, 5}, {99, 9}};
   for (const Case& c : cases) {
-    Model m;
+    ProviderModel m;
     m.schema.type = c.type;
     FakeSpace space({1, 2, 4});
     QrbTest::TTestNode owner(nullptr, 9);
@@ -151,7 +151,7 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
     EXPECT_TRUE(provider.GetState().test(IDP_STATE_ASSIGNED));
   }
   // Without an ID space the current ID stays.
-  Model m;
+  ProviderModel m;
   m.schema.type = IDSCHEMA_LOWEST_FREE;
   QrbTest::TTestNode owner(nullptr, 9);
   owner.SetID(9, 1);
@@ -161,7 +161,7 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
 }
 
 TEST(ItemIDProvider, OwnAndCompositeNumbers) {
-  Model m;
+  ProviderModel m;
   TItemIDProvider high(0x12, &m.project, &m.schema), low(0x34, &m.project, &m.schema);
   TItemIDProvider composite(&high, &low, &m.project, &m.schema);
   EXPECT_EQ(composite.GetID(), 0x00120034u);
@@ -181,14 +181,14 @@ TEST(ItemIDProvider, OwnAndCompositeNumbers) {
 }
 
 TEST(ItemIDProvider, IDTextFallsBackToGenericName) {
-  Model m;
+  ProviderModel m;
   TItemIDProvider none(0, &m.project, &m.schema), plain(7, &m.project, &m.schema);
   EXPECT_EQ(none.GetIDText(nullptr), L"(no user)");
   EXPECT_EQ(plain.GetIDText(nullptr), L"User.7 (generic)");
 }
 
 TEST(ItemIDProvider, IsReferencedByTestsBitModulo32) {
-  Model m;
+  ProviderModel m;
   TItemIDProvider p3(3, &m.project, &m.schema), p35(35, &m.project, &m.schema), p4(4, &m.project, &m.schema);
   TItemIDBits bits(&m.holder, &m.project, 0, &m.bitsDefinition);
   bits.SetID(1u << 3, true);
@@ -202,7 +202,7 @@ TEST(ItemIDProvider, IsReferencedByTestsBitModulo32) {
 }
 
 TEST(ItemIDProvider, RandomSchemaDrawsBelowHighest) {
-  Model m;
+  ProviderModel m;
   m.schema.type = IDSCHEMA_RANDOM;
   m.schema.lowestID = 10;
   m.schema.highestID = 13;
@@ -229,7 +229,7 @@ TEST(ItemIDProvider, BrokerCreatesAProvider) {
 TEST(ItemIDProvider, TheBrokersProviderTakesItsSettingsFromTheClassInfo) {
   QrbTest::TFrameworkScope scope;
   RegisterItemIDProviderClass(*GetQRBClassBroker());
-  Model m;
+  ProviderModel m;
   TItemIDProvider high(3, &m.project, &m.schema), low(5, &m.project, &m.schema);
   auto pointer = [](auto* p) { return TQRBPropertyData(static_cast<void*>(p)); };
   const TQRBPropertyData values[] = {

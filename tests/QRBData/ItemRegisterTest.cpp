@@ -8,7 +8,7 @@ using namespace QrbTest;
 
 namespace {
 
-struct Model {
+struct RegisterModel {
   TObjectIDSchema schema = MakeUserSchema();
   TQRBItemIDDef definition{&schema, GetNoFilter()};
   QrbTest::TTestNode holder{nullptr, 500};
@@ -24,7 +24,7 @@ struct Recorder {
 }  // namespace
 
 TEST(ItemRegister, NoIDCheckLevelsDeferTheCache) {
-  Model m;
+  RegisterModel m;
   TTestProject project(false);
   EXPECT_TRUE(project.IsNoIDCheck());
   TItemIDProvider user(4, &project, &m.schema);
@@ -48,7 +48,7 @@ TEST(ItemRegister, NoIDCheckLevelsDeferTheCache) {
 }
 
 TEST(ItemRegister, ChangeAtLevelZeroRelinksButLeavesTheEntryStale) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   TItemIDProvider a(4, &project, &m.schema), b(5, &project, &m.schema);
   TItemID reference(&m.holder, &project, 0, &m.definition);
@@ -62,7 +62,7 @@ TEST(ItemRegister, ChangeAtLevelZeroRelinksButLeavesTheEntryStale) {
 }
 
 TEST(ItemRegister, FindProviderRules) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   TItemIDProvider first(7, &project, &m.schema), second(7, &project, &m.schema);
   const std::uint32_t seven = 7, eight = 8;
@@ -85,7 +85,7 @@ TEST(ItemRegister, FindProviderRules) {
 }
 
 TEST(ItemRegister, ListsCountUnassignedButShowOnlyAssigned) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   TItemIDProvider b(9, &project, &m.schema), a(3, &project, &m.schema);
   QrbTest::TTestNode owner(nullptr, 5);
@@ -110,7 +110,7 @@ TEST(ItemRegister, ListsCountUnassignedButShowOnlyAssigned) {
 }
 
 TEST(ItemRegister, CallbackCodes) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   Recorder first, second;
   project.SetOnChange(&Recorder::Record, &first);

@@ -12,6 +12,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "support/ProviderScope.h"
 #include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
 
@@ -23,18 +24,9 @@ using QrbTest::TTestNode;
 namespace {
 
 // A project stand-in: its nodes are the tagged objects, the manager is its child with ID 3.
-struct ProviderScope {
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    InitQRBDataObjects();
-  }
-  ~ProviderScope() { DeinitQRBDataObjects(); }
-};
-
 // Tags resolve their objects through the registered root.
 struct TagFixture : ::testing::Test {
-  QrbTest::TFrameworkScope framework;
-  ProviderScope provider;
+  QrbTest::TProviderScope provider;
   QrbTest::TUIDTestRoot root{1};
   TUndoManager undo{&root};
   TObjectTagManager* manager = nullptr;

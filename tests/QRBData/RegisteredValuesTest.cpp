@@ -11,8 +11,8 @@ using namespace Bo_ns;
 namespace {
 
 // An owner with two registered values declared in this order.
-struct Holder {
-  Holder(IBlockObject* owner, TRegisteredValues* registry) : first(owner, registry), second(7, owner, registry) {}
+struct ValueHolder {
+  ValueHolder(IBlockObject* owner, TRegisteredValues* registry) : first(owner, registry), second(7, owner, registry) {}
   THexNumRegistered<std::uint32_t> first;
   THexNumRegistered<std::uint32_t> second;
 };
@@ -30,8 +30,8 @@ TEST(RegisteredValue, WithoutRegistryItIsInNone) {
 TEST(RegisteredValue, IndexCountsOnlyTheValuesOfTheSameOwner) {
   QrbTest::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
   TRegisteredValues registry;
-  Holder a(&ownerA, &registry);
-  Holder b(&ownerB, &registry);
+  ValueHolder a(&ownerA, &registry);
+  ValueHolder b(&ownerB, &registry);
   EXPECT_EQ(registry.size(), 4u);
   EXPECT_EQ(a.first.GetIndexInRegistry(), 0);
   EXPECT_EQ(a.second.GetIndexInRegistry(), 1);
@@ -43,7 +43,7 @@ TEST(RegisteredValue, IndexCountsOnlyTheValuesOfTheSameOwner) {
 TEST(RegisteredValue, ANewOwnerKeepsTheEntryAndCountsThere) {
   QrbTest::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
   TRegisteredValues registry;
-  Holder a(&ownerA, &registry);
+  ValueHolder a(&ownerA, &registry);
   EXPECT_FALSE(a.second.SetParent(&ownerA));
   EXPECT_TRUE(a.second.SetParent(&ownerB));
   EXPECT_EQ(registry.size(), 2u);

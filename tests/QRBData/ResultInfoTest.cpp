@@ -10,20 +10,17 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UID.h"
 #include "QRBData/ValidateData.h"
+#include "support/ProviderScope.h"
 #include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
+#include "support/UIDPath.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
 using QrbTest::RecordingFilter;
+using QrbTest::UIDPath;
 
 namespace {
-
-TUID Path(std::initializer_list<std::uint32_t> ids) {
-  TUID uid;
-  for (std::uint32_t id : ids) uid.Append(id);
-  return uid;
-}
 
 std::uint32_t Now() {
   using namespace std::chrono;
@@ -38,7 +35,7 @@ struct ListScope {
   ~ListScope() { list.Clear(); }
   TQRBResultInfo* Add(std::initializer_list<std::uint32_t> path, std::uint8_t severity, const wchar_t* text) {
     auto* info = dynamic_cast<TQRBResultInfo*>(list.InsertNew(-1));
-    TUID uid = Path(path);
+    TUID uid = UIDPath(path);
     info->ObjectRef().SetUID(&uid);
     info->SetMessage(severity, text);
     return info;
@@ -215,8 +212,8 @@ TEST(ResultInfos, TextHasOneLinePerElementEachBeginningWithABreak) {
   EXPECT_EQ(scope.list.GetText(), L"");
   scope.Add({1, 2}, 1, L"first")->SetPropertyName(L"Gain", -1);
   scope.Add({1, 2, 4}, 2, L"second")->SetPropertyName(L"Pan", -1);
-  const std::wstring a = Path({1, 2}).GetAsText();
-  const std::wstring b = Path({1, 2, 4}).GetAsText();
+  const std::wstring a = UIDPath({1, 2}).GetAsText();
+  const std::wstring b = UIDPath({1, 2, 4}).GetAsText();
   EXPECT_EQ(scope.list.GetText(), L"\n" + a + L"/Gain - first\n" + b + L"/Pan - second");
 }
 
@@ -227,7 +224,7 @@ TEST(ResultInfos, DeleteForUIDRemovesTheObjectAndItsAncestorsButNotItsChildren) 
   scope.Add({1, 2, 4}, 0, L"child");
   scope.Add({1, 2, 4, 7}, 0, L"grandchild");
   scope.Add({1, 3}, 0, L"sibling");
-  TUID child = Path({1, 2, 4});
+  TUID child = UIDPath({1, 2, 4});
   EXPECT_EQ(scope.list.DeleteForUID(&child), 3u);
   ASSERT_EQ(scope.list.Size(), 2u);
   EXPECT_EQ(scope.list.At(0)->GetMessage(nullptr), L"grandchild");
@@ -242,18 +239,13 @@ class TValidatedNode : public QrbTest::TTestNode, public IValidateData {
   int FixDataValue(IQRBResultInfo*, int) override { return FIX_NOTHING; }
 };
 
-struct ProviderScope {
-  QrbTest::TFrameworkScope framework;
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    InitQRBDataObjects();
-    RegisterResultInfoClass(*GetQRBClassBroker());
-  }
-  ~ProviderScope() { DeinitQRBDataObjects(); }
+// The provider with the result-info class registered.
+struct ResultInfoScope : QrbTest::TProviderScope {
+  ResultInfoScope() { RegisterResultInfoClass(*GetQRBClassBroker()); }
 };
 
 TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
-  ProviderScope scope;
+  ResultInfoScope scope;
   QrbTest::TUIDTestRoot root(1);
   FindQRBDataObjectsProvider()->RegisterRoot(&root, true);
   {
@@ -276,7 +268,7 @@ TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
     onVector->SetUID(&vectorPath);
     EXPECT_EQ(FormatResultInfo(onVector), root.GetClassName() + L".Gain - repaired");
 
-    TUID gone = Path({1, 2, 99});
+    TUID gone = UIDPath({1, 2, 99});
     onVector->SetUID(&gone);
     EXPECT_EQ(FormatResultInfo(onVector), L"<NO DataObject>.Gain - repaired");
     list.Clear();

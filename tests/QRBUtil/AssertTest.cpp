@@ -32,13 +32,6 @@ namespace {
 
 constexpr const char* kReportDirVar = "QRB_TEST_REPORT_DIR";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class AssertTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,7 +53,7 @@ class AssertTest : public ::testing::Test {
   std::vector<std::string> Reports() const {
     std::vector<std::string> texts;
     for (const auto& entry : fs::directory_iterator(folder_)) {
-      if (entry.path().extension() == ".DMP") texts.push_back(ReadFile(entry.path()));
+      if (entry.path().extension() == ".DMP") texts.push_back(QrbTest::ReadWholeFile(entry.path()));
     }
     return texts;
   }
@@ -96,7 +89,7 @@ TEST(AssertFaultHandler, ReportsAFaultWithoutAllocatingAndEndsWithTheSignal) {
   EXPECT_EQ(run.err.find("allocation while reporting a fault"), std::string::npos) << run.err;
   std::string report;
   for (const auto& entry : fs::directory_iterator(scratch.Path())) {
-    if (entry.path().extension() == ".DMP") report = ReadFile(entry.path());
+    if (entry.path().extension() == ".DMP") report = QrbTest::ReadWholeFile(entry.path());
   }
   EXPECT_NE(report.find("An exception occured: Access Violation at 0x"), std::string::npos) << report;
   EXPECT_NE(report.find("\nCondition:FaultProbe\nPID = "), std::string::npos) << report;

@@ -19,13 +19,6 @@ using namespace Qrbutil_ns;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::wstring W(const fs::path& path) { return Platform::FromUtf8(path.string()); }
@@ -115,11 +108,11 @@ TEST_F(FileUtilsTest, TextFilesStartWithTheMarkOfTheirEncoding) {
   const TEncoding utf8 = TEncoding::kUtf8, utf16 = TEncoding::kUtf16LE, ansi = TEncoding::kAnsi1252;
   fs::path a = scratch_.Path() / "a.log", b = scratch_.Path() / "b.log", c = scratch_.Path() / "c.log";
   EXPECT_TRUE(CreateTextFile(W(a), &utf8));
-  EXPECT_EQ(ReadFile(a), "\xEF\xBB\xBF");
+  EXPECT_EQ(QrbTest::ReadWholeFile(a), "\xEF\xBB\xBF");
   // An existing file is left as it is and answers whether its mark fits.
   EXPECT_TRUE(CreateTextFile(W(a), &utf8));
   EXPECT_FALSE(CreateTextFile(W(a), &utf16));
-  EXPECT_EQ(ReadFile(a), "\xEF\xBB\xBF");
+  EXPECT_EQ(QrbTest::ReadWholeFile(a), "\xEF\xBB\xBF");
   WriteFile(b, "");
   EXPECT_FALSE(CreateTextFile(W(b), &utf8));
   EXPECT_TRUE(CreateTextFile(W(b), &ansi));
@@ -176,7 +169,7 @@ TEST_F(FileUtilsTest, StreamRangesAreCopiedAndThePositionRestored) {
     stream.SetPosition(4);
     fs::path out = scratch_.Path() / ("out" + std::to_string(c.start) + "_" + std::to_string(c.count));
     StreamToFile(&stream, W(out), c.start, c.count);
-    EXPECT_EQ(ReadFile(out), c.written) << c.start << "," << c.count;
+    EXPECT_EQ(QrbTest::ReadWholeFile(out), c.written) << c.start << "," << c.count;
     EXPECT_EQ(stream.Position(), 4);
   }
   QrbTest::LogCapture capture;
@@ -196,7 +189,7 @@ TEST_F(FileUtilsTest, TheWriteTestUsesTheFolderPartAndLeavesNothing) {
   QrbTest::LogCapture capture;
   EXPECT_TRUE(CanWriteDirectory(W(scratch_.Path() / "Folder") + L"/"));
   EXPECT_TRUE(capture.Contains(L"CanWriteDirectory(YES) "));
-  EXPECT_EQ(ReadFile(scratch_.Path() / "Folder" / "WriteTest.qtx"), "keep");
+  EXPECT_EQ(QrbTest::ReadWholeFile(scratch_.Path() / "Folder" / "WriteTest.qtx"), "keep");
   // Without a trailing slash the last part is a file name: its folder is tested.
   EXPECT_TRUE(CanWriteDirectory(W(scratch_.Path() / "NoSuchFolder")));
   std::size_t entries = 0;
