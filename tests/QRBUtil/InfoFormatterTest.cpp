@@ -14,6 +14,7 @@
 #include "support/FakeClock.h"
 #include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 
 using namespace Qrbinfo_ns;
 using QrbTest::LogCapture;
@@ -274,14 +275,11 @@ TEST(InfoFormatterTest, ProcessWideInstanceIsOneAndQuietByDefault) {
 }
 
 TEST(InfoFormatterTest, ExportedLogJoinsModuleAndTextAndAppliesTheFilter) {
-  std::uint32_t& mask = *InfoFormatter().GetMessageMask();
-  const std::uint32_t saved = mask;
-  mask = 0x104;
+  QrbTest::ProtocolMask mask(0x104);
   LogCapture capture;
   QIFF_Log(L"plugin", 0x104, L"loaded %s");
   QIFF_Log(L"plugin", 0x105, L"too chatty");
   EXPECT_EQ(QIFF_GetMsgFilter(), 0x104u);
-  mask = saved;
   auto texts = capture.Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find(ThreadTag() + L" INFO   plugin loaded %s"), std::wstring::npos);

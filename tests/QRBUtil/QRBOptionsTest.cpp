@@ -10,6 +10,7 @@
 #include "QRBUtil/InfoFormatter.h"
 #include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "Platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -27,10 +28,9 @@ class QRBOptionsTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("QRB_CONFIG_DIR", (scratch_.Path() / "user").c_str(), 1);
     ::setenv("QRB_MACHINE_CONFIG_DIR", (scratch_.Path() / "machine").c_str(), 1);
-    *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0xFFFFFF0F;
   }
-  void TearDown() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0; }
   SettingsStore& User() { return SettingsStore::ForScope(SettingsScope::User); }
+  QrbTest::ProtocolMask mask_;
   QrbTest::ScratchFolder scratch_;
 };
 
