@@ -24,6 +24,8 @@ endfunction()
 # One test program per test folder: every .cpp of the folder and its subfolders, linked with
 # GoogleTest and the project's own test main, which fixes the main thread before any test runs.
 # Each test case runs as its own CTest test, so process-wide state never leaks between cases.
+# Test files compile in unity batches too: a file's local helpers need names of their own within
+# its program, and what several files share belongs in tests/support/ (namespace QrbTest).
 # SUPPORT names the test support to link (default qrb_test_support, which brings the object
 # model); the lower layers take qrb_test_headers so that they link only what they test.
 # qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>])
@@ -39,6 +41,9 @@ function(qrb_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_SUPPORT} qrb_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QRB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(QRB_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
 endfunction()

@@ -38,7 +38,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   Bo_ns::InitQRBData();
   std::vector<std::pair<std::string, std::string>> seeds;
   for (int nodes : {0, 2}) {
-    Test_ns::TBinaryTestTree tree;
+    QrbTest::TBinaryTestTree tree;
     tree.Fill(nodes);
     Platform::MemoryStream stream;
     Bo_ns::TBlockFilterVersion versions;

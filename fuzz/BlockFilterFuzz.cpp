@@ -41,13 +41,13 @@ std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(Platform::Stream* stream, std::u
 #endif
 }
 
-std::vector<std::uint8_t> Save(Test_ns::TBinaryTestTree& tree, std::uint32_t flags, std::int16_t* result) {
+std::vector<std::uint8_t> Save(QrbTest::TBinaryTestTree& tree, std::uint32_t flags, std::int16_t* result) {
   Platform::MemoryStream stream;
   *result = MakeFilter(&stream, flags)->Write(L"QTT", &tree);
   return stream.Bytes();
 }
 
-std::int16_t Load(const std::vector<std::uint8_t>& bytes, std::uint32_t flags, Test_ns::TBinaryTestTree& tree) {
+std::int16_t Load(const std::vector<std::uint8_t>& bytes, std::uint32_t flags, QrbTest::TBinaryTestTree& tree) {
   Platform::MemoryStream stream(bytes);
   return MakeFilter(&stream, flags)->Read(L"QTT", &tree);
 }
@@ -58,7 +58,7 @@ void TakeDouble(double& a, double& b) {
   a = b = 0.0;
 }
 
-void TakeDoubles(Test_ns::TBinaryTestTree& a, Test_ns::TBinaryTestTree& b) {
+void TakeDoubles(QrbTest::TBinaryTestTree& a, QrbTest::TBinaryTestTree& b) {
   TakeDouble(a.dbl, b.dbl);
   TakeDouble(a.packed.doubleValue, b.packed.doubleValue);
   for (std::uint32_t i = 0; i < a.nodes.Size() && i < b.nodes.Size(); ++i)
@@ -72,12 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)started;
   if (size == 0) return 0;
   const std::uint32_t flags = kFlags[data[0] & 3];
-  Test_ns::TBinaryTestTree tree;
+  QrbTest::TBinaryTestTree tree;
   if (Load(std::vector<std::uint8_t>(data + 1, data + size), flags, tree) >= Bo_ns::BF_FIRST_ERROR) return 0;
   std::int16_t saved = 0;
   const std::vector<std::uint8_t> again = Save(tree, flags, &saved);
   if (saved >= Bo_ns::BF_FIRST_ERROR) return 0;  // values past a format's limits
-  Test_ns::TBinaryTestTree back;
+  QrbTest::TBinaryTestTree back;
   FuzzCheck(Load(again, flags, back) < Bo_ns::BF_FIRST_ERROR);
   TakeDoubles(back, tree);
   const std::wstring diff = back.Diff(tree);
@@ -91,7 +91,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   std::vector<std::pair<std::string, std::string>> seeds;
   for (int selector = 0; selector < 4; ++selector) {
     for (int nodes : {0, 1, 3}) {
-      Test_ns::TBinaryTestTree tree;
+      QrbTest::TBinaryTestTree tree;
       tree.Fill(nodes);
       std::int16_t result = 0;
       const std::vector<std::uint8_t> bytes = Save(tree, kFlags[selector], &result);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/DebugSink.h"
+#include "support/LogCapture.h"
 
 using namespace Platform;
 using namespace std::chrono_literals;
@@ -304,13 +304,13 @@ TEST(Dispatcher, WaitAndProcessReturnsOnWorkOrAfterTheTimeout) {
 
 TEST(Dispatcher, APostedCallThatThrowsIsReportedAndTheRestStillRuns) {
   Dispatcher d;
-  std::vector<std::wstring> debug;
-  SetDebugOutputCapture([&](const std::wstring& text) { debug.push_back(text); });
+  QrbTest::LogCapture log;
   bool secondRan = false;
   d.Post([] { throw std::runtime_error("bad posted call"); });
   d.Post([&] { secondRan = true; });
   EXPECT_EQ(d.ProcessPending(), 2u);
-  SetDebugOutputCapture(nullptr);
+  log.Stop();
+  const std::vector<std::wstring> debug = log.Texts();
   EXPECT_TRUE(secondRan);
   ASSERT_EQ(debug.size(), 1u);
   EXPECT_NE(debug[0].find(L"bad posted call"), std::wstring::npos);

@@ -20,7 +20,7 @@ struct AnaNode : TBlockObject {
     filled.Clear();
     empty.Clear();
   }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::AnaNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::AnaNode"; }
   void DoIOObject(TBlockFilter* filter) override {
     TBlockFilter* f = filter;
     BeginIO(f, L"Values", 1, 0, -1, false);
@@ -49,15 +49,15 @@ struct AnaNode : TBlockObject {
   std::int64_t i64 = 4;
   double d = 5;
   Platform::MemoryStream stream{std::vector<std::uint8_t>(10, 0)};
-  TBOVector<Test_ns::TTestNode> filled;
-  TBOVector<Test_ns::TTestNode> empty;
+  TBOVector<QrbTest::TTestNode> filled;
+  TBOVector<QrbTest::TTestNode> empty;
   TBVarString2 text;
 };
 
 }  // namespace
 
 TEST(AnalyseFilter, CountsATreeTheSameOnEveryRun) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   AnaNode root(nullptr, 1);
   root.filled.InsertNew(-1);
   TAnalyseFilter pass(BF_DIR_WRITE);
@@ -67,7 +67,7 @@ TEST(AnalyseFilter, CountsATreeTheSameOnEveryRun) {
   // what the one node inside the filled container streams itself
   TResultAnaFilter leaf;
   {
-    Test_ns::TTestNode alone(nullptr, 9);
+    QrbTest::TTestNode alone(nullptr, 9);
     TAnalyseFilter single(BF_DIR_WRITE);
     single.Write(L"Node", &alone);
     single.GetAnaResult(leaf);
@@ -104,7 +104,7 @@ TEST(AnalyseFilter, NullRootAndOtherDirectionCountNothing) {
   EXPECT_EQ(r.GetProgressTotal(), 0u);
   EXPECT_EQ(r.values8 + r.subBlocks + r.nullChildren, 0u);
 
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   AnaNode root(nullptr, 1);
   TAnalyseFilter reader(1);
   reader.Write(L"Project", &root);

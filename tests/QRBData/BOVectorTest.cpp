@@ -17,7 +17,7 @@
 using namespace Bo_ns;
 using QrbTest::OpKind;
 using QrbTest::RecordingFilter;
-using Test_ns::TTestNode;
+using QrbTest::TTestNode;
 
 namespace {
 
@@ -45,7 +45,7 @@ std::wstring TagsOf(TBOBaseVector& v) {
 }  // namespace
 
 TEST(BOVector, WritesElementsAsChildBlocksAndReadsThemBackInOrderWithTheirIDs) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector source(nullptr, 0, L"Node", 0);
   for (std::uint32_t id : {7u, 3u, 9u}) AddNode(source, id)->dwordValue = id * 100;
 
@@ -68,7 +68,7 @@ TEST(BOVector, WritesElementsAsChildBlocksAndReadsThemBackInOrderWithTheirIDs) {
 }
 
 TEST(BOVector, EmptyVectorReadsBackEmpty) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector source(nullptr, 0, L"Node", 0);
   RecordingFilter writer;
   writer.Write(L"&Nodes", &source);
@@ -96,7 +96,7 @@ TEST(BOVector, MoveKeepsTheRunInOrder) {
       {1, 4, 0, true, L"ABCDE"},
   };
   for (const Case& c : cases) {
-    Test_ns::TFrameworkScope scope;
+    QrbTest::TFrameworkScope scope;
     TNodeVector v(nullptr, 0, L"Node", 0);
     for (const wchar_t* tag : {L"A", L"B", L"C", L"D", L"E"}) AddNode(v, 0, tag);
     EXPECT_EQ(v.Move(c.from, c.to, c.count), c.result) << c.from << "->" << c.to;
@@ -105,7 +105,7 @@ TEST(BOVector, MoveKeepsTheRunInOrder) {
 }
 
 TEST(BOVector, RecalcIDsRenumbersInIndexOrderAndKeepsLookUpWorking) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
   for (std::uint32_t id : {7u, 3u, 9u}) AddNode(v, id);
   v.RecalcIDs(1);
@@ -125,7 +125,7 @@ TEST(BOVector, RecalcIDsRenumbersInIndexOrderAndKeepsLookUpWorking) {
 }
 
 TEST(BOVector, IDChangeMovesTheIndexEntry) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
   TTestNode* a = AddNode(v, 5);
   AddNode(v, 6);
@@ -136,7 +136,7 @@ TEST(BOVector, IDChangeMovesTheIndexEntry) {
 }
 
 TEST(BOVector, SharedIDsActOnTheFirstInIndexOrder) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
   TTestNode* first = AddNode(v, 4, L"first");
   TTestNode* second = AddNode(v, 4, L"second");
@@ -166,7 +166,7 @@ TEST(BOVector, IDSpaceQueries) {
       {{0, 1, 2}, 0, 0xFF, 3},
   };
   for (const Case& c : cases) {
-    Test_ns::TFrameworkScope scope;
+    QrbTest::TFrameworkScope scope;
     TNodeVector v(nullptr, 0, L"Node", 0);
     for (std::uint32_t id : c.ids) {
       TTestNode* node = AddNode(v, 0);
@@ -174,7 +174,7 @@ TEST(BOVector, IDSpaceQueries) {
     }
     EXPECT_EQ(v.GetHighestUniqueID(c.lower, c.upper), c.highest) << c.ids.size();
   }
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
   AddNode(v, 2);
   AddNode(v, 3);
@@ -195,8 +195,8 @@ TEST(BOVector, IDSpaceQueries) {
 }
 
 TEST(BOVector, InsertBeyondSizeAppendsAndDeleteAnnouncesFirst) {
-  Test_ns::TFrameworkScope scope;
-  Test_ns::BeforeDeleteLog().clear();
+  QrbTest::TFrameworkScope scope;
+  QrbTest::BeforeDeleteLog().clear();
   TNodeVector v(nullptr, 0, L"Node", 0);
   AddNode(v, 1, L"A");
   auto* b = new TTestNode(&v, 0, 0, L"B");
@@ -208,7 +208,7 @@ TEST(BOVector, InsertBeyondSizeAppendsAndDeleteAnnouncesFirst) {
   EXPECT_EQ(TagsOf(v), L"ZABC");
   v.Resize(2);
   EXPECT_EQ(TagsOf(v), L"ZA");
-  EXPECT_EQ(Test_ns::BeforeDeleteLog(), (std::vector<std::wstring>{L"C", L"B"}));
+  EXPECT_EQ(QrbTest::BeforeDeleteLog(), (std::vector<std::wstring>{L"C", L"B"}));
   v.Delete(-1);
   EXPECT_EQ(TagsOf(v), L"Z");
   v.Resize(3);
@@ -216,7 +216,7 @@ TEST(BOVector, InsertBeyondSizeAppendsAndDeleteAnnouncesFirst) {
 }
 
 TEST(BOVector, ClearDestroysOnlyOwnedElements) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TTestNode foreignOwner(nullptr, 0);
   auto* foreign = new TTestNode(&foreignOwner, 0, 0, L"foreign");
   {
@@ -231,11 +231,11 @@ TEST(BOVector, ClearDestroysOnlyOwnedElements) {
 }
 
 TEST(BOVector, ClearWithoutNotifyReportsEachDestroyedElementOnce) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
   TTestNode* a = AddNode(v, 1);
   TTestNode* b = AddNode(v, 2);
-  Test_ns::TRecordingObserver observer;
+  QrbTest::TRecordingObserver observer;
   v.ClearWithoutNotify();
   EXPECT_EQ(v.Size(), 0u);
   int destroyedA = 0, destroyedB = 0, deleted = 0;
@@ -250,7 +250,7 @@ TEST(BOVector, ClearWithoutNotifyReportsEachDestroyedElementOnce) {
 }
 
 TEST(BOVector, SortByIDAndOtherKinds) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
   for (std::uint32_t id : {5u, 2u, 9u}) AddNode(v, id);
   v.Sort(7);
@@ -260,11 +260,11 @@ TEST(BOVector, SortByIDAndOtherKinds) {
 }
 
 TEST(BOVector, ClassNameAndTypedIndexAccess) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, nullptr, 0);
-  EXPECT_EQ(v.GetClassName(), L"TBOVector<Test_ns::TTestNode,0,0><>");
+  EXPECT_EQ(v.GetClassName(), L"TBOVector<QrbTest::TTestNode,0,0><>");
   TNodeVector named(nullptr, 0, L"Node", 0);
-  EXPECT_EQ(named.GetClassName(), L"TBOVector<Test_ns::TTestNode,0,0><Node>");
+  EXPECT_EQ(named.GetClassName(), L"TBOVector<QrbTest::TTestNode,0,0><Node>");
   EXPECT_EQ(named[0], nullptr);
   EXPECT_EQ(named.GetByIndex(0), nullptr);
 }
@@ -276,7 +276,7 @@ namespace {
 class TNamedNode : public TBlockObject, public IQRBClass, public TQRBEditObject {
  public:
   explicit TNamedNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TNamedNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TNamedNode"; }
   void DoIOObject(TBlockFilter*) override {}
   std::wstring GetName() override { return name; }
   bool SetLabel(const std::wstring&) override { return false; }
@@ -287,7 +287,7 @@ class TNamedNode : public TBlockObject, public IQRBClass, public TQRBEditObject 
 class TUnnamedNode : public TBlockObject, public IQRBClass {
  public:
   explicit TUnnamedNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TUnnamedNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TUnnamedNode"; }
   void DoIOObject(TBlockFilter*) override {}
 };
 
@@ -316,8 +316,8 @@ std::wstring NamesOf(TBaseObjectVector<IBlockObject>& v) {
 }  // namespace
 
 TEST(BaseObjectVector, CreatesElementsThroughTheBrokerAndReadsThemBack) {
-  Test_ns::TFrameworkScope scope;
-  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "Test_ns::TNamedNode");
+  QrbTest::TFrameworkScope scope;
+  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "QrbTest::TNamedNode");
   TBaseObjectVector<IBlockObject> v(&kNamedNodeID, nullptr, 0, L"Named", 0);
   EXPECT_EQ(v.GetClassID(), &kNamedNodeID);
   IBlockObject* e = v.InsertNew(-1);
@@ -336,7 +336,7 @@ TEST(BaseObjectVector, CreatesElementsThroughTheBrokerAndReadsThemBack) {
 }
 
 TEST(BaseObjectVector, ReadingWithAnUnregisteredClassEndsWithTheBrokerError) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBaseObjectVector<IBlockObject> v(&kUnknownID, nullptr, 0, L"Named", 0);
   std::vector<QrbTest::RecordedOp> script = {QrbTest::MakeOp(OpKind::BeginBO, L"&Named"),
                                              QrbTest::MakeOp(OpKind::BeginBO, L"Named", L"", 3),
@@ -346,7 +346,7 @@ TEST(BaseObjectVector, ReadingWithAnUnregisteredClassEndsWithTheBrokerError) {
   EXPECT_THROW(reader.Read(L"&Named", &v), ClassBrokerError);
   EXPECT_EQ(v.Size(), 0u);
   // Sorting is possible again afterwards.
-  GetQRBClassBroker()->Register(&kUnknownID, &CreateNamedNode, "Test_ns::TNamedNode");
+  GetQRBClassBroker()->Register(&kUnknownID, &CreateNamedNode, "QrbTest::TNamedNode");
   AddNamed(v, L"b");
   AddNamed(v, L"a");
   v.Sort(2);
@@ -354,8 +354,8 @@ TEST(BaseObjectVector, ReadingWithAnUnregisteredClassEndsWithTheBrokerError) {
 }
 
 TEST(BaseObjectVector, SortsByNameOrdinallyWithUnnamedElementsLast) {
-  Test_ns::TFrameworkScope scope;
-  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "Test_ns::TNamedNode");
+  QrbTest::TFrameworkScope scope;
+  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "QrbTest::TNamedNode");
   struct Case {
     int kind;
     const wchar_t* expected;
@@ -376,7 +376,7 @@ TEST(BaseObjectVector, SortsByNameOrdinallyWithUnnamedElementsLast) {
 
 TEST(BOVector, ElementsLeaveNoIndexEntryAndAreFreedAlsoWithoutTheFramework) {
   {
-    Test_ns::TFrameworkScope scope;
+    QrbTest::TFrameworkScope scope;
     TNodeVector v(nullptr, 0, L"Node", 0);
     AddNode(v, 3);
     // Built with the vector as parent and an ID, but never inserted.
@@ -387,7 +387,7 @@ TEST(BOVector, ElementsLeaveNoIndexEntryAndAreFreedAlsoWithoutTheFramework) {
   }
   // Without the framework no registry can vouch for an element; the vector still frees its own.
   ASSERT_FALSE(IsQRBDataInitialized());
-  std::vector<std::wstring>& log = Test_ns::BeforeDeleteLog();
+  std::vector<std::wstring>& log = QrbTest::BeforeDeleteLog();
   log.clear();
   bool destroyed = false;
   struct TWatched : TTestNode {
@@ -406,7 +406,7 @@ TEST(BOVector, ElementsLeaveNoIndexEntryAndAreFreedAlsoWithoutTheFramework) {
 }
 
 TEST(BOVector, FillsObjectsListsWithItsElements) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
   for (std::uint32_t id : {4u, 7u, 9u}) AddNode(v, id);
   TObjectsList list;
@@ -441,7 +441,7 @@ TEST(BOVector, FillsObjectsListsWithItsElements) {
 }
 
 TEST(BOVector, AppendCopiesTheOthersElementsAndNotItself) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TNodeVector source(nullptr, 0, L"Node", 0);
   AddNode(source, 3)->dwordValue = 30;
   AddNode(source, 8)->dwordValue = 80;
@@ -457,7 +457,7 @@ TEST(BOVector, AppendCopiesTheOthersElementsAndNotItself) {
 }
 
 TEST(BOVector, ListsTheVectorRegisteredUnderAUniqueName) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TTestNode root(nullptr, 1, BO_OPT_UNIQUE_NAMING);
   root.SetUniqueNamePrefix(L"Root");
   TNodeVector nodes(&root, 2, L"Node", BO_OPT_UNIQUE_NAMING);
@@ -476,7 +476,7 @@ TEST(BOVector, ListsTheVectorRegisteredUnderAUniqueName) {
 }
 
 TEST(BVVector, EmptyVectorAnswersADefaultValueAndCopiesGenerically) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<std::uint32_t> empty(nullptr, 0, L"Value", 0);
   EXPECT_NO_THROW(EXPECT_EQ(empty[3], 0u));
   empty[0] = 17;
@@ -498,8 +498,8 @@ TEST(BVVector, EmptyVectorAnswersADefaultValueAndCopiesGenerically) {
 }
 
 TEST(BaseObjectVector, ListsElementsAsEditObjectsAndAddsElementsFromALists) {
-  Test_ns::TFrameworkScope scope;
-  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "Test_ns::TNamedNode");
+  QrbTest::TFrameworkScope scope;
+  GetQRBClassBroker()->Register(&kNamedNodeID, &CreateNamedNode, "QrbTest::TNamedNode");
   TBaseObjectVector<IBlockObject> v(&kNamedNodeID, nullptr, 0, L"Named", 0);
   EXPECT_EQ(v.GetClassName(), L"TBaseObjectVector<Bo_ns::IBlockObject><Named>");
   TNamedNode* named = AddNamed(v, L"a");

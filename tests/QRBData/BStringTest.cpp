@@ -15,6 +15,7 @@
 #include "QRBData/XMLFilter.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/RecordingFilter.h"
+#include "support/ProtocolLog.h"
 #include "support/ValueBytes.h"
 
 using namespace Bo_ns;

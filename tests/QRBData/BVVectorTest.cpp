@@ -29,7 +29,7 @@ std::vector<std::uint32_t> ValuesOf(V& v) {
 
 template <typename T>
 void ExpectRoundTrip(const std::vector<std::uint32_t>& values, OpKind kind) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<T> source(nullptr, 0, L"Item", 0);
   for (std::uint32_t x : values) {
     T value = Make<T>(x);
@@ -61,7 +61,7 @@ TEST(ValueVector, NumbersRoundTripUnderTheElementName) {
 }
 
 TEST(ValueVector, StatusOfOneOnTheFirstValueGivesOneElement) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<std::uint16_t> v(nullptr, 0, L"Item", 0);
   std::vector<QrbTest::RecordedOp> script = {QrbTest::MakeOp(OpKind::BeginBO, L"&Items"),
                                              QrbTest::MakeOp(OpKind::UInt16, L"Item", L"42"),
@@ -85,13 +85,13 @@ TEST(ValueVector, MoveInsertDeleteResize) {
       {4, 5, 0xFFFFFFFFu, true, {0, 1, 2, 3, 4, 5}},  // a run as long as what is there, not endless
   };
   for (const Case& c : cases) {
-    Test_ns::TFrameworkScope scope;
+    QrbTest::TFrameworkScope scope;
     TBVVector<std::uint32_t> v;
     for (std::uint32_t x = 0; x < 6; ++x) v.Insert(static_cast<std::uint32_t>(-1), &x);
     EXPECT_EQ(v.Move(c.from, c.to, c.count), c.result);
     EXPECT_EQ(ValuesOf(v), c.expected) << c.from << "->" << c.to;
   }
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<std::uint8_t> v;
   std::uint8_t one = 1, fill = 9;
   EXPECT_EQ(*v.Insert(static_cast<std::uint32_t>(-1), &one), 1);
@@ -108,7 +108,7 @@ TEST(ValueVector, MoveInsertDeleteResize) {
 }
 
 TEST(ValueVector, AssignCopiesTheValuesOrChangesNothing) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<std::uint16_t> source, target;
   for (std::uint16_t x : {4, 5, 6}) source.Insert(static_cast<std::uint32_t>(-1), &x);
   std::uint16_t old = 1;
@@ -142,7 +142,7 @@ TEST(ValueVector, AssignCopiesTheValuesOrChangesNothing) {
 }
 
 TEST(ValueVector, GenericValueAccessWorksOnlyForValueObjects) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<THexUint> hex(nullptr, 0, L"Hex", 0);
   IBVBaseVector& generic = hex;
   IBlockValue* added = generic.InsertNewValue(static_cast<std::uint32_t>(-1));
@@ -164,7 +164,7 @@ TEST(ValueVector, GenericValueAccessWorksOnlyForValueObjects) {
 }
 
 TEST(ValueVector, ClassText) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   struct Case {
     std::wstring actual, expected;
   };
@@ -182,7 +182,7 @@ TEST(ValueVector, ClassText) {
 }
 
 TEST(ValueVector, AVectorMadeFromAClassInfoTakesIDOptionsAndElementNameFromIt) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   auto* info = new TQRBClassInfo(
       &EmptyClassID,
       TQRBVarParam(TQRBPropertyData(std::uint32_t{7}), TQRBPropertyData(std::int32_t{0x40}), TQRBPropertyData(L"Ch")));
@@ -197,7 +197,7 @@ TEST(ValueVector, AVectorMadeFromAClassInfoTakesIDOptionsAndElementNameFromIt) {
 }
 
 TEST(ValueSet, StreamsAscendingAndStoresARepeatedValueOnce) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVSet<std::uint32_t> set(nullptr, 0, L"Id", 0);
   for (std::uint32_t x : {9u, 2u, 5u}) set.Insert(x);
   EXPECT_FALSE(set.Insert(5));

@@ -18,7 +18,7 @@ class TSizedNode : public TBlockObject {
       : TBlockObject(nullptr, id, false, 0), hint_(hint), bytes(n, 0x3C) {
     SetBlockOption(option);
   }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TSizedNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSizedNode"; }
   int GetFixedBlockSize() override { return hint_; }
   void DoIOObject(TBlockFilter* filter) override {
     for (auto& b : bytes) filter->DoIOUInt8(L"B", &b);
@@ -29,7 +29,7 @@ class TSizedNode : public TBlockObject {
 
 class BigBinaryFilter : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
 };
 
 }  // namespace
@@ -63,14 +63,14 @@ TEST_F(BigBinaryFilter, ContentAbove24BitsIs1004) {
 }
 
 TEST_F(BigBinaryFilter, ValuesGroupAddsNothingToTheObjectCount) {
-  Test_ns::TTestNode root(nullptr, 1);
+  QrbTest::TTestNode root(nullptr, 1);
   root.AddOwned(2);
   root.AddOwned(3);
   Platform::MemoryStream stream;
   TBigBinaryFilter writer(&stream, 0x46 & ~BF_MODE_FIRST_CALL, nullptr);
   writer.Write(L"DEV", &root);
   EXPECT_EQ(writer.GetObjectCount(), 3u);  // the root and its two children, no values groups
-  Test_ns::TTestNode read(nullptr, 1);
+  QrbTest::TTestNode read(nullptr, 1);
   read.AddOwned(0);
   read.AddOwned(0);
   Platform::MemoryStream in(stream.Bytes());

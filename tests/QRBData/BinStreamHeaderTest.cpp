@@ -20,7 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes WriteProject(Test_ns::TBinaryTestTree& tree) {
+Bytes WriteProject(QrbTest::TBinaryTestTree& tree) {
   Platform::MemoryStream stream;
   TBlockFilterVersion versions;
   versions.fileVersion = 0x09020100;
@@ -30,13 +30,13 @@ Bytes WriteProject(Test_ns::TBinaryTestTree& tree) {
 
 class StreamHeader : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
 };
 
 }  // namespace
 
 TEST_F(StreamHeader, ViewsReadTheHeaderWordsInHostOrder) {
-  Test_ns::TBinaryTestTree tree(0xA1B2C3D4);
+  QrbTest::TBinaryTestTree tree(0xA1B2C3D4);
   tree.Fill(1);
   Platform::MemoryStream stream(WriteProject(tree));
   stream.SetPosition(7);
@@ -67,7 +67,7 @@ TEST_F(StreamHeader, LengthsAndTrailerDecideTheAnswer) {
 }
 
 TEST_F(StreamHeader, WritingBackUnchangedKeepsEveryByte) {
-  Test_ns::TBinaryTestTree tree;
+  QrbTest::TBinaryTestTree tree;
   tree.Fill(2);
   const Bytes bytes = WriteProject(tree);
   Platform::MemoryStream stream(bytes);
@@ -78,14 +78,14 @@ TEST_F(StreamHeader, WritingBackUnchangedKeepsEveryByte) {
 }
 
 TEST_F(StreamHeader, NewRootIdWrittenBackReadsWithoutCrcFault) {
-  Test_ns::TBinaryTestTree tree(5);
+  QrbTest::TBinaryTestTree tree(5);
   tree.Fill(2);
   Platform::MemoryStream stream(WriteProject(tree));
   TBigBinStreamHeader view;
   ASSERT_TRUE(view.ReadStreamHeader(&stream));
   view.rootBlockID = 0x4242;
   ASSERT_TRUE(view.WriteStreamHeader(&stream));
-  Test_ns::TBinaryTestTree read(0);
+  QrbTest::TBinaryTestTree read(0);
   TBinaryFilter32 filter(&stream, 0x42, nullptr);
   EXPECT_EQ(filter.Read(L"QTT", &read), 0);
   EXPECT_EQ(read.GetID(), 0x4242u);
@@ -93,7 +93,7 @@ TEST_F(StreamHeader, NewRootIdWrittenBackReadsWithoutCrcFault) {
 }
 
 TEST_F(StreamHeader, DamagedOrShortStreamsAreRefused) {
-  Test_ns::TBinaryTestTree tree;
+  QrbTest::TBinaryTestTree tree;
   Bytes bytes = WriteProject(tree);
   Bytes flipped = bytes;
   flipped[21] ^= 0x10;
@@ -128,7 +128,7 @@ class StreamFile : public StreamHeader {
 };
 
 TEST_F(StreamFile, AFileIsCheckedWholeAtAnyLengthAndOnlyWhenRegular) {
-  Test_ns::TBinaryTestTree tree;
+  QrbTest::TBinaryTestTree tree;
   const Bytes bytes = WriteProject(tree);
   const std::filesystem::path good = dir_ / "good.qp9";
   std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),

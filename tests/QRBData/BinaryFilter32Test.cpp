@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 class TEmptyRoot : public TBlockObject {
  public:
   explicit TEmptyRoot(std::uint32_t id) : TBlockObject(nullptr, id, false, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TEmptyRoot"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TEmptyRoot"; }
   void DoIOObject(TBlockFilter*) override {}
 };
 
@@ -26,7 +26,7 @@ class TEmptyRoot : public TBlockObject {
 class TCopyingNode : public TBlockObject {
  public:
   TCopyingNode() : TBlockObject(nullptr, 3, false, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TCopyingNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TCopyingNode"; }
   void DoIOObject(TBlockFilter* filter) override {
     filter->DoIOUInt32(L"A", &a);
     filter->DoIOUInt32(L"B", &b);
@@ -43,7 +43,7 @@ class TCopyingNode : public TBlockObject {
 
 class BinaryFilter32 : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
 };
 
 }  // namespace
@@ -68,7 +68,7 @@ TEST_F(BinaryFilter32, EmptyProjectRootIs36Bytes) {
 }
 
 TEST_F(BinaryFilter32, RootSizeBeyondTheFileIs1009AtTheHeader) {
-  Test_ns::TBinaryTestTree tree;
+  QrbTest::TBinaryTestTree tree;
   tree.Fill(1);
   Platform::MemoryStream stream;
   { TBinaryFilter32(&stream, 0x40, nullptr).Write(L"QTT", &tree); }
@@ -77,7 +77,7 @@ TEST_F(BinaryFilter32, RootSizeBeyondTheFileIs1009AtTheHeader) {
                               std::uint32_t{bytes[30]} << 8 | bytes[31]) + 10;
   for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
   Platform::MemoryStream damaged(bytes);
-  Test_ns::TBinaryTestTree read;
+  QrbTest::TBinaryTestTree read;
   TBinaryFilter32 filter(&damaged, 0x40, nullptr);
   EXPECT_EQ(filter.Read(L"QTT", &read), BF_FILE_TOO_SHORT);
   const TBlockFilterMessages* list = filter.GetMessages();
@@ -115,7 +115,7 @@ TEST_F(BinaryFilter32, FirstCallModeAppendsTheTrailerOnceAtTheEnd) {
 }
 
 TEST_F(BinaryFilter32, SecondRunAllocatesNoNewPlaces) {
-  Test_ns::TBinaryTestTree tree;
+  QrbTest::TBinaryTestTree tree;
   tree.Fill(5);
   auto* cache = CSingletonT<TBlockFilterCache<TBinaryFilter32, MAX_BF_CACHE_SIZE>>::Instance();
   Platform::MemoryStream first;
@@ -123,7 +123,7 @@ TEST_F(BinaryFilter32, SecondRunAllocatesNoNewPlaces) {
   std::vector<const void*> places;
   for (std::uint32_t i = 0; i < MAX_BF_CACHE_SIZE; ++i) places.push_back(cache->PlaceMemory(i));
   EXPECT_NE(places[0], nullptr);
-  Test_ns::TBinaryTestTree read;
+  QrbTest::TBinaryTestTree read;
   Platform::MemoryStream in(first.Bytes());
   EXPECT_EQ(TBinaryFilter32(&in, 0x42, nullptr).Read(L"QTT", &read), 0);
   for (std::uint32_t i = 0; i < MAX_BF_CACHE_SIZE; ++i) EXPECT_EQ(cache->PlaceMemory(i), places[i]) << i;

@@ -15,8 +15,8 @@
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using Test_ns::TBinaryTestTree;
-using Test_ns::TTestNode;
+using QrbTest::TBinaryTestTree;
+using QrbTest::TTestNode;
 
 namespace {
 
@@ -66,7 +66,7 @@ class TRawNode : public TBlockObject {
     SetBlockOption(option);
     if (extended) SetFlag8();
   }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TRawNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TRawNode"; }
   int GetFixedBlockSize() override { return hint_; }
   void DoIOObject(TBlockFilter* filter) override {
     for (auto& b : bytes) filter->DoIOUInt8(L"B", &b);
@@ -82,7 +82,7 @@ class TRawNode : public TBlockObject {
 class TPairNode : public TBlockObject {
  public:
   TPairNode() : TBlockObject(nullptr, 1, false, 0), first(2, 0, -1, 0), second(3, 0, -1, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TPairNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TPairNode"; }
   void DoIOObject(TBlockFilter* filter) override {
     IBlockObject* a = &first;
     filter->DoIONamedBO(L"&First", &a, 2);
@@ -98,7 +98,7 @@ class TNestNode : public TBlockObject {
   explicit TNestNode(int depth) : TBlockObject(nullptr, 1, false, 0) {
     if (depth > 1) child = std::make_unique<TNestNode>(depth - 1);
   }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TNestNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TNestNode"; }
   void DoIOObject(TBlockFilter* filter) override {
     filter->DoIOUInt8(L"B", &value);
     if (filter->GetDirection() != BF_DIR_WRITE && !child) child = std::make_unique<TNestNode>(1);
@@ -111,7 +111,7 @@ class TNestNode : public TBlockObject {
 
 class BinaryFormats : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
 };
 
 }  // namespace
@@ -208,10 +208,10 @@ TEST_F(BinaryFormats, DamagedBytesWithoutCrcNeverCrash) {
 
 TEST_F(BinaryFormats, EmptyObjectVectorWritesNothingUnderAnIdAndAnEmptyBlockUnderZero) {
   const FilterKind& kind = Kinds()[0];
-  Test_ns::TNodeVector vector(nullptr, 0x21, L"Node", 0);
+  QrbTest::TNodeVector vector(nullptr, 0x21, L"Node", 0);
   struct Holder : TBlockObject {
     Holder(IBlockObject* child, std::uint32_t id) : TBlockObject(nullptr, 1, false, 0), child_(child), id_(id) {}
-    const wchar_t* GetQualifiedClassName() override { return L"Test_ns::Holder"; }
+    const wchar_t* GetQualifiedClassName() override { return L"QrbTest::Holder"; }
     void DoIOObject(TBlockFilter* filter) override { filter->DoIONamedBO(L"&V", &child_, id_); }
     IBlockObject* child_;
     std::uint32_t id_;

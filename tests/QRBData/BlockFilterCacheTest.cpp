@@ -23,7 +23,7 @@ class TChainNode : public TBlockObject {
   TChainNode(int depth, std::uint32_t id) : TBlockObject(nullptr, id, false, 0) {
     if (depth > 1) child = std::make_unique<TChainNode>(depth - 1, id + 1);
   }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TChainNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TChainNode"; }
   void DoIOObject(TBlockFilter* filter) override {
     filter->DoIOUInt32(L"V", &value);
     if (!child) return;
@@ -41,7 +41,7 @@ class TChainNode : public TBlockObject {
 
 class FilterCache : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   Platform::MemoryStream stream;
   TBinaryFilter32 root{&stream, 0x01, nullptr};
 };

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/ValidateData.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockFilterDataValidator.h"
@@ -18,27 +18,17 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
+#include "support/NullBlockValue.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
 // A value that checks itself as it is told to, counting the repairs it was asked for.
-class FakeCheckedValue : public IBlockValue, public IValidateData {
+class FakeCheckedValue : public QrbTest::NullBlockValue, public IValidateData {
  public:
   FakeCheckedValue(int state, int answer) : state(state), answer(answer) {}
-  std::wstring GetTypeName() override { return L"fake"; }
-  void Clear() override {}
-  void Reset() override {}
-  std::wstring GetAsText(bool) override { return L""; }
-  bool SetAsText(const std::wstring&) override { return false; }
-  bool IsEqual(IBlockValue*) override { return false; }
-  void* GetStreamData(TBlockFilter*, bool, std::uint8_t*, void*, std::int32_t) override { return nullptr; }
-  void SetStreamData(TBlockFilter*, bool, std::uint8_t, bool, void*) override {}
-  void ReservedHook() override {}
-  std::int32_t GetFixedSize(TBlockFilter*, bool) override { return 0; }
-  bool IsBigSize() override { return false; }
 
   int IsDataValid() override { return state; }
   int FixDataValue(IQRBResultInfo* info, int code) override {

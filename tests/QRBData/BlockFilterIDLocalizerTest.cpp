@@ -7,24 +7,14 @@
 #include "QRBData/BlockValue.h"
 #include "QRBData/BlockFilterIDLocalizer.h"
 #include "QRBData/PassModelInterfaces.h"
+#include "support/NullBlockValue.h"
 
 using namespace Bo_ns;
 
 namespace {
 
-class FakeIDValue : public IBlockValue, public IIDLocalize {
+class FakeIDValue : public QrbTest::NullBlockValue, public IIDLocalize {
  public:
-  std::wstring GetTypeName() override { return L"fakeid"; }
-  void Clear() override {}
-  void Reset() override {}
-  std::wstring GetAsText(bool) override { return L""; }
-  bool SetAsText(const std::wstring&) override { return false; }
-  bool IsEqual(IBlockValue*) override { return false; }
-  void* GetStreamData(TBlockFilter*, bool, std::uint8_t*, void*, std::int32_t) override { return nullptr; }
-  void SetStreamData(TBlockFilter*, bool, std::uint8_t, bool, void*) override {}
-  void ReservedHook() override {}
-  std::int32_t GetFixedSize(TBlockFilter*, bool) override { return 0; }
-  bool IsBigSize() override { return false; }
   std::int32_t CheckLocalizeID(std::int32_t argument) override {
     checks.push_back(argument);
     return 0;
@@ -39,7 +29,7 @@ class FakeIDValue : public IBlockValue, public IIDLocalize {
 class IDNode : public TBlockObject {
  public:
   IDNode(IBlockObject* parent, std::uint32_t id) : TBlockObject(parent, id, false, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::IDNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::IDNode"; }
   void DoIOObject(TBlockFilter* filter) override {
     TBlockFilter* f = filter;
     BeginIO(f, L"Values", 1, 0, -1, false);

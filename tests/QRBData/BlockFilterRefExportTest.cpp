@@ -39,7 +39,7 @@ class TIOUnit : public TBlockObject {
  public:
   TIOUnit(IBlockObject* parent, std::uint32_t id)
       : TBlockObject(parent, id, false, 0), label(L"In 1", 16, VS_IS_OBJECT_LABEL) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TIOUnit"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TIOUnit"; }
   void DoIOObject(TBlockFilter* filter) override {
     TBlockFilter* f = filter;
     BeginIO(f, L"Values", 1, 0, -1, false);
@@ -54,7 +54,7 @@ class TIOUnit : public TBlockObject {
 class ExportRoot : public TBlockObject {
  public:
   ExportRoot() : TBlockObject(nullptr, 1, false, 0), unit(this, 3) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::ExportRoot"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::ExportRoot"; }
   void DoIOObject(TBlockFilter* filter) override {
     TBlockFilter* f = filter;
     BeginIO(f, L"Values", 1, 0, -1, false);

@@ -4,31 +4,24 @@
 
 #include <vector>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "Platform/Dispatcher.h"
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
-#include "UIDTestTree.h"
+#include "support/ProviderScope.h"
+#include "support/UIDTestTree.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
-struct ProviderScope {
-  Test_ns::TFrameworkScope framework;
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    InitQRBDataObjects();
-  }
-  ~ProviderScope() { DeinitQRBDataObjects(); }
-  TQRBDataObjectsProvider& Provider() { return *FindQRBDataObjectsProvider(); }
-};
+using ProviderScope = QrbTest::TProviderScope;
 
 // A node numbered by its own provider, which stays unassigned until the pass marks it.
-class ProviderNode : public Test_ns::TTestNode, public IItemIDProviding {
+class ProviderNode : public QrbTest::TTestNode, public IItemIDProviding {
  public:
   ProviderNode(IBlockObject* parent, std::uint32_t id, IItemRegister* reg, TObjectIDSchema* schema)
       : TTestNode(parent, id), provider(this, nullptr, reg, schema, nullptr) {}
@@ -37,7 +30,7 @@ class ProviderNode : public Test_ns::TTestNode, public IItemIDProviding {
 };
 
 // The test root with extra children streamed after its nodes.
-class RefRoot : public Test_ns::TUIDTestRoot {
+class RefRoot : public QrbTest::TUIDTestRoot {
  public:
   RefRoot() : TUIDTestRoot(1) {}
   void DoIOObject(TBlockFilter* filter) override {
@@ -66,7 +59,7 @@ struct World {
   TObjectIDSchema schema = MakeUserSchema();
   TTestProject project;
   RefRoot root;
-  Test_ns::TTestNode* target = nullptr;
+  QrbTest::TTestNode* target = nullptr;
   TUID path;
   ProviderNode numbered{&root, 12, &project, &schema};
   TUIDAuto reference{&root, 13};

@@ -14,6 +14,7 @@
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
 #include "QRBData/ObjectRegistry.h"
+#include "support/NullBlockValue.h"
 #include "support/RecordingFilter.h"
 
 using namespace Bo_ns;
@@ -458,26 +459,6 @@ TEST(BlockFilterProgress, ReportsOncePerIntervalWithTheRightFigures) {
 
 namespace {
 
-class TextValue : public IBlockValue {
- public:
-  std::wstring text;
-  std::wstring GetTypeName() override { return L"TextValue"; }
-  void Clear() override { text.clear(); }
-  void Reset() override { text.clear(); }
-  std::wstring GetAsText(bool) override { return text; }
-  bool SetAsText(const std::wstring& t) override {
-    bool changed = t != text;
-    text = t;
-    return changed;
-  }
-  bool IsEqual(IBlockValue* o) override { return o == this; }
-  void* GetStreamData(TBlockFilter*, bool, std::uint8_t*, void* s, std::int32_t) override { return s; }
-  void SetStreamData(TBlockFilter*, bool, std::uint8_t, bool, void*) override {}
-  void ReservedHook() override {}
-  std::int32_t GetFixedSize(TBlockFilter*, bool) override { return -1; }
-  bool IsBigSize() override { return false; }
-};
-
 // Values in "Values", then a list of child elements that it creates while reading, as the
 // object vectors do.
 class ListNode : public TBlockObject {
@@ -518,7 +499,7 @@ class ListNode : public TBlockObject {
   double real = 0;
   bool flag = false;
   wchar_t ch = 0;
-  TextValue label;
+  QrbTest::TextBlockValue label;
   Platform::MemoryStream bytes;
   std::vector<std::unique_ptr<ListNode>> elems;
 };

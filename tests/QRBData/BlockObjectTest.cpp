@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DebugSink.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
+#include "support/LogCapture.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using Test_ns::TFrameworkScope;
-using Test_ns::TPlainNode;
-using Test_ns::TRecordingObserver;
-using Test_ns::TTestNode;
-using Test_ns::TTestVector;
+using QrbTest::TFrameworkScope;
+using QrbTest::TPlainNode;
+using QrbTest::TRecordingObserver;
+using QrbTest::TTestNode;
+using QrbTest::TTestVector;
 
 namespace {
 
@@ -278,10 +278,10 @@ TEST_F(BlockObjectTest, TheCopyIsRegisteredButNotAChildAndHasNoUniqueName) {
 TEST_F(BlockObjectTest, AnnounceDeleteRunsTheHookThenTellsTheObserver) {
   TTestNode node(nullptr, 3, 0, L"node");
   TRecordingObserver observer;
-  Test_ns::BeforeDeleteLog().clear();
+  QrbTest::BeforeDeleteLog().clear();
   AnnounceDelete(&node);
   AnnounceDelete(nullptr);
-  EXPECT_EQ(Test_ns::BeforeDeleteLog(), std::vector<std::wstring>{L"node"});
+  EXPECT_EQ(QrbTest::BeforeDeleteLog(), std::vector<std::wstring>{L"node"});
   ASSERT_EQ(observer.events.size(), 1u);
   EXPECT_EQ(observer.events[0].kind, L"deleted");
   EXPECT_EQ(observer.events[0].object, &node);
@@ -352,7 +352,7 @@ TEST_F(BlockObjectTest, ClearValuesZeroesOwnValuesOnly) {
 
 TEST_F(BlockObjectTest, BeforeDeleteAnnouncesOwnedChildrenDepthFirstInStreamOrder) {
   TRecordingObserver observer;
-  Test_ns::BeforeDeleteLog().clear();
+  QrbTest::BeforeDeleteLog().clear();
   TTestNode root(nullptr, 1, 0, L"root");
   TTestNode* a = root.AddOwned(2, 0, L"a");
   a->AddOwned(3, 0, L"a.1");
@@ -361,7 +361,7 @@ TEST_F(BlockObjectTest, BeforeDeleteAnnouncesOwnedChildrenDepthFirstInStreamOrde
 
   AnnounceDelete(&root);
   std::vector<std::wstring> expected = {L"root", L"a", L"a.1", L"b"};
-  EXPECT_EQ(Test_ns::BeforeDeleteLog(), expected);
+  EXPECT_EQ(QrbTest::BeforeDeleteLog(), expected);
   // Each child is announced after its own subtree was released.
   std::vector<IBlockObject*> deleted;
   for (const auto& event : observer.events)
@@ -385,14 +385,14 @@ TEST_F(BlockObjectTest, AfterLoadingUpgradesFirstThenWalksTheChildrenInOrder) {
 }
 
 TEST(BlockObjectWithoutFramework, IsBuiltButNotRegistered) {
-  std::vector<std::wstring> captured;
-  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) { captured.push_back(text); });
+  QrbTest::LogCapture log;
   {
     TTestNode node(nullptr, 1);
     EXPECT_FALSE(IBlockObject::IsBlockObject(&node, "test"));
     EXPECT_EQ(IBlockObject::GetInstancesCount(), 0u);
   }
-  Platform::SetDebugOutputCapture(previous);
+  log.Stop();
+  const std::vector<std::wstring> captured = log.Texts();
   ASSERT_FALSE(captured.empty());
   const std::wstring header = L"QRB BO-Assert - AllInstances:\n";
   EXPECT_EQ(captured[0].rfind(header, 0), 0u);

@@ -14,11 +14,11 @@
 
 using namespace Bo_ns;
 using Qrbutil_ns::TBAutoLock;
-using Test_ns::TTestNode;
+using QrbTest::TTestNode;
 
 namespace {
 
-constexpr int kThreads = 6;
+constexpr int kObjectThreads = 6;
 constexpr int kRounds = 40;
 
 }  // namespace
@@ -29,7 +29,7 @@ constexpr int kRounds = 40;
 // parent's list only at the end of its destruction, so walking a list whose members other
 // threads destroy is not supported.
 TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TTestNode root(nullptr, 0);
   const unsigned baseCount = IBlockObject::GetInstancesCount();
   std::atomic<int> failures{0};
@@ -66,7 +66,7 @@ TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
   };
 
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work, t);
+  for (int t = 0; t < kObjectThreads; ++t) threads.emplace_back(work, t);
   for (auto& thread : threads) thread.join();
 
   EXPECT_EQ(failures.load(), 0);
@@ -79,7 +79,7 @@ TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
 // One object under nested read and write guards from several threads: the guards of one
 // thread nest, and no two threads are inside at the same time.
 TEST(BlockObjectThreads, NestedGuardsOnOneObjectExcludeOtherThreads) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TTestNode node(nullptr, 1);
   std::atomic<int> inside{0};
   std::atomic<int> overlaps{0};
@@ -102,8 +102,8 @@ TEST(BlockObjectThreads, NestedGuardsOnOneObjectExcludeOtherThreads) {
   };
 
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
+  for (int t = 0; t < kObjectThreads; ++t) threads.emplace_back(work);
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(overlaps.load(), 0);
-  EXPECT_EQ(counter, static_cast<std::uint32_t>(kThreads * 500));
+  EXPECT_EQ(counter, static_cast<std::uint32_t>(kObjectThreads * 500));
 }

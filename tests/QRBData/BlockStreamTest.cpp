@@ -22,7 +22,7 @@ void WriteBytes(TBlockStream& s, std::size_t n, std::uint8_t start = 0) {
 }  // namespace
 
 TEST(BlockStream, CapacityGrowsInStepsOf256) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   struct Case {
     std::size_t bytes;
     std::uint32_t capacity;
@@ -36,7 +36,7 @@ TEST(BlockStream, CapacityGrowsInStepsOf256) {
 }
 
 TEST(BlockStream, RoundTripsAllBytesWhateverThePosition) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBlockStream s(nullptr);
   WriteBytes(s, 4, 0xA0);
   s.GetStream()->SetPosition(2);
@@ -63,9 +63,9 @@ TEST(BlockStream, RoundTripsAllBytesWhateverThePosition) {
 }
 
 TEST(BlockStream, AssignCloneAndClear) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   RegisterBlockStreamClass(*GetQRBClassBroker());
-  Test_ns::TTestNode owner(nullptr, 0);
+  QrbTest::TTestNode owner(nullptr, 0);
   TBlockStream s(&owner);
   EXPECT_TRUE(s.GetFlag8());
   WriteBytes(s, 10, 1);

@@ -11,25 +11,21 @@
 #include "QRBData/UIDAuto.h"
 #include "support/ProviderScope.h"
 #include "support/TestObjects.h"
+#include "support/UIDPath.h"
 
 using namespace Bo_ns;
-using Test_ns::TTestNode;
+using QrbTest::TTestNode;
 
 namespace {
 
-constexpr int kThreads = 8;
+constexpr int kProviderThreads = 8;
 
-using ProviderScope = Test_ns::TProviderScope;
+using ProviderScope = QrbTest::TProviderScope;
+using QrbTest::UIDPath;
 
-TUID Path(std::initializer_list<std::uint32_t> ids) {
-  TUID uid;
-  for (std::uint32_t id : ids) uid.Append(id);
-  return uid;
-}
-
-// Runs work on kThreads threads while this (the main) thread answers their look-ups.
+// Runs work on kProviderThreads threads while this (the main) thread answers their look-ups.
 template <class Work>
-void RunWhilePumping(Work work, int threadCount = kThreads) {
+void RunWhilePumping(Work work, int threadCount = kProviderThreads) {
   std::atomic<int> running{threadCount};
   std::vector<std::thread> threads;
   for (int t = 0; t < threadCount; ++t)
@@ -50,7 +46,7 @@ TEST(DataObjectsThreads, ReferencesResolvedOnWorkersStayConsistent) {
   ProviderScope scope;
   TTestNode root(nullptr, 7);
   std::vector<std::unique_ptr<TTestNode>> children;
-  for (std::uint32_t id = 1; id <= kThreads; ++id) children.push_back(std::make_unique<TTestNode>(&root, id));
+  for (std::uint32_t id = 1; id <= kProviderThreads; ++id) children.push_back(std::make_unique<TTestNode>(&root, id));
   scope.Provider().RegisterRoot(&root, true);
   std::atomic<int> failures{0};
 
@@ -58,7 +54,7 @@ TEST(DataObjectsThreads, ReferencesResolvedOnWorkersStayConsistent) {
     const std::uint32_t id = static_cast<std::uint32_t>(t + 1);
     for (int round = 0; round < 60; ++round) {
       TUIDAuto reference;
-      TUID uid = Path({7, id});
+      TUID uid = UIDPath({7, id});
       reference.SetUID(&uid);
       reference.Update();
       if (reference.GetObject() != children[t].get()) ++failures;
@@ -85,7 +81,7 @@ TEST(DataObjectsThreads, RootsRegisteredAndDestroyedOnWorkersAreAllAccountedFor)
     auto child = std::make_unique<TTestNode>(root.get(), 3);
     scope.Provider().RegisterRoot(root.get(), true);
     TUIDAuto reference;
-    TUID uid = Path({rootID, 3});
+    TUID uid = UIDPath({rootID, 3});
     reference.SetUID(&uid);
     reference.Update();
     if (reference.GetObject() != child.get()) ++failures;
@@ -110,5 +106,5 @@ TEST(DataObjectsThreads, RootsRegisteredAndDestroyedOnWorkersAreAllAccountedFor)
 
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(scope.Provider().GetReferencedCount(), 0u);
-  EXPECT_EQ(scope.Provider().GetDeletedCount() - before, perRound * kThreads * kRounds);
+  EXPECT_EQ(scope.Provider().GetDeletedCount() - before, perRound * kProviderThreads * kRounds);
 }

@@ -95,7 +95,7 @@ TEST(EditObjectDummy, AssignAcceptsOnlyItsOwnKind) {
 }
 
 TEST(EditObjectDummy, AllInstancesShareOneClassInfoAndCloneThroughTheBroker) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   int target = 0;
   TQRBEditObjectDummy dummy(L"Header", 5, &target);
   TQRBEditObjectDummy other;
@@ -121,15 +121,15 @@ TEST(EditObjectDummy, AllInstancesShareOneClassInfoAndCloneThroughTheBroker) {
 }
 
 TEST(EditObjectIBBC, IsNamedByTheContainersElementName) {
-  Test_ns::TFrameworkScope framework;
-  Test_ns::TTestVector vector(nullptr, 0, L"Channel");
+  QrbTest::TFrameworkScope framework;
+  QrbTest::TTestVector vector(nullptr, 0, L"Channel");
   TQRBEditObjectIBBC edit(&vector);
   EXPECT_EQ(edit.GetName(), L"Channel");
   EXPECT_EQ(edit.GetDefaultName(), L"Channel");
   EXPECT_FALSE(edit.SetLabel(L"Other"));
   EXPECT_EQ(edit.GetName(), L"Channel");
 
-  Test_ns::TTestVector unnamed(nullptr, 0, nullptr);
+  QrbTest::TTestVector unnamed(nullptr, 0, nullptr);
   TQRBEditObjectIBBC noName(&unnamed);
   EXPECT_TRUE(noName.GetName().empty());
 }

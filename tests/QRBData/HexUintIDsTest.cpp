@@ -11,7 +11,7 @@ using QrbTest::OpKind;
 using QrbTest::RecordingFilter;
 
 TEST(HexUintIDs, StreamsTagThenIDsAsNamedChild) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   THexUintIDs ids(nullptr, 0, L"Index", 0);
   ids.SetTag(0x42);
   for (std::uint32_t x : {0x10u, 0xABCDu}) {
@@ -38,7 +38,7 @@ TEST(HexUintIDs, StreamsTagThenIDsAsNamedChild) {
 }
 
 TEST(HexUintIDs, SkippingNamedChildrenKeepsTheTagOnly) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   THexUintIDs ids(nullptr, 0, L"Index", 0);
   THexUint v(5);
   ids.IDs().Insert(static_cast<std::uint32_t>(-1), &v);
@@ -49,7 +49,7 @@ TEST(HexUintIDs, SkippingNamedChildrenKeepsTheTagOnly) {
 }
 
 TEST(HexUintIDs, SetTagReportsAChange) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   THexUintIDs ids(nullptr, 0, L"Index", 0);
   EXPECT_EQ(ids.GetTag(), 0u);
   EXPECT_FALSE(ids.SetTag(0));
@@ -59,7 +59,7 @@ TEST(HexUintIDs, SetTagReportsAChange) {
 }
 
 TEST(HexUintIDs, CreatedByClassIDAsAVectorElement) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   RegisterHexUintIDsClass(*GetQRBClassBroker());
   TQRBClassInfo* info = nullptr;
   IQRBClass* created = GetQRBClassBroker()->Create(&ClassID_THexUintIDs, nullptr, info, false);

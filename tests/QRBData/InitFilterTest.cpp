@@ -11,6 +11,7 @@
 #include "QRBData/BlockValue.h"
 #include "QRBData/InitFilter.h"
 #include "QRBData/ObjectRegistry.h"
+#include "support/NullBlockValue.h"
 
 using namespace Bo_ns;
 
@@ -22,21 +23,11 @@ std::vector<std::wstring>& Events() {
 }
 
 // A text value that tells which of its emptying operations ran.
-class TextValue : public IBlockValue {
+class TextValue : public QrbTest::TextBlockValue {
  public:
-  std::wstring text;
   int resets = 0, clears = 0;
-  std::wstring GetTypeName() override { return L"TextValue"; }
-  void Clear() override { ++clears; text.clear(); }
-  void Reset() override { ++resets; text.clear(); }
-  std::wstring GetAsText(bool) override { return text; }
-  bool SetAsText(const std::wstring& t) override { text = t; return true; }
-  bool IsEqual(IBlockValue* o) override { return o == this; }
-  void* GetStreamData(TBlockFilter*, bool, std::uint8_t*, void* s, std::int32_t) override { return s; }
-  void SetStreamData(TBlockFilter*, bool, std::uint8_t, bool, void*) override {}
-  void ReservedHook() override {}
-  std::int32_t GetFixedSize(TBlockFilter*, bool) override { return -1; }
-  bool IsBigSize() override { return false; }
+  void Clear() override { ++clears; TextBlockValue::Clear(); }
+  void Reset() override { ++resets; TextBlockValue::Reset(); }
 };
 
 // One value of every width in "Values", then its owned children as "&Child" and an optional

@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
-struct Model {
-  explicit Model(IItemIDConverter* converter = GetUIntConverter(), std::int32_t firstID = 0)
+struct BitsModel {
+  explicit BitsModel(IItemIDConverter* converter = GetUIntConverter(), std::int32_t firstID = 0)
       : schema(MakeUserSchema(IDSCHEMA_SEQUENTIAL, converter)), definition(&schema, GetNoFilter(), firstID) {
     schema.noneID = 0xFF;
   }
   TObjectIDSchema schema;
   TTestProject project;
   TQRBItemIDBitsDef definition;
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 }  // namespace
@@ -34,7 +34,7 @@ TEST(ItemIDBits, BitOperations) {
       {"clear bit 0", 3, [](TItemIDBits& b) { std::uint32_t n = 0; b.ClearBit(&n); }, 2},
   };
   for (const Case& c : cases) {
-    Model m;
+    BitsModel m;
     TItemIDBits bits(&m.holder, &m.project, 0, &m.definition);
     EXPECT_EQ(bits.GetID(), 0u) << "a new bit field is empty whatever the none ID";
     bits.SetID(c.start, true);
@@ -44,7 +44,7 @@ TEST(ItemIDBits, BitOperations) {
 }
 
 TEST(ItemIDBits, BitsStandForIDsFromTheFirstID) {
-  Model m(GetUIntConverter(), 10);
+  BitsModel m(GetUIntConverter(), 10);
   TItemIDProvider p13(13, &m.project, &m.schema);
   TItemIDBits bits(&m.holder, &m.project, 0, &m.definition);
   std::uint32_t bit = 3;
@@ -54,7 +54,7 @@ TEST(ItemIDBits, BitsStandForIDsFromTheFirstID) {
 }
 
 TEST(ItemIDBits, TextListsProvidersAndUnknownBits) {
-  Model m(GetByteConverter());
+  BitsModel m(GetByteConverter());
   TItemIDProvider p0(0, &m.project, &m.schema);
   TItemIDBits bits(&m.holder, &m.project, 0, &m.definition);
   bits.SetID(5, true);
@@ -65,7 +65,7 @@ TEST(ItemIDBits, TextListsProvidersAndUnknownBits) {
 }
 
 TEST(ItemIDBits, FixClearsMissingBitsAndReportsTheRest) {
-  Model m;
+  BitsModel m;
   TItemIDProvider p1(1, &m.project, &m.schema);
   TItemIDBits bits(&m.holder, &m.project, 0, &m.definition);
   bits.SetID((1u << 1) | (1u << 4), true);
@@ -79,7 +79,7 @@ TEST(ItemIDBits, FixClearsMissingBitsAndReportsTheRest) {
 }
 
 TEST(ItemIDBits, ProviderChangeMovesItsBit) {
-  Model m;
+  BitsModel m;
   m.schema.noneID = 0;
   TNumbered user(3, &m.project, &m.schema);
   TItemIDBits bits(&m.holder, &m.project, 0, &m.definition);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/ObjectsList.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 TEST(ItemIDFilters, NoDefaultRefusesTheNoneID) {
   TObjectIDSchema schema = MakeUserSchema();
@@ -26,9 +26,9 @@ TEST(ItemIDFilters, NoDefaultRefusesTheNoneID) {
 TEST(ItemIDSorters, UIDSorterOrdersByOwnerPath) {
   TObjectIDSchema schema = MakeUserSchema();
   TTestProject project;
-  Test_ns::TTestNode root1(nullptr, 1);
-  Test_ns::TTestNode at12(&root1, 2), at11(&root1, 1);
-  Test_ns::TTestNode at125(&at12, 5);
+  QrbTest::TTestNode root1(nullptr, 1);
+  QrbTest::TTestNode at12(&root1, 2), at11(&root1, 1);
+  QrbTest::TTestNode at125(&at12, 5);
   TItemIDProvider p12(&at12, nullptr, &project, &schema, nullptr);
   TItemIDProvider p11(&at11, nullptr, &project, &schema, nullptr);
   TItemIDProvider p125(&at125, nullptr, &project, &schema, nullptr);

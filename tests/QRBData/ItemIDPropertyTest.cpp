@@ -3,9 +3,9 @@
 // notification and one undo record per change.
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "Platform/Streams.h"
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
@@ -13,24 +13,24 @@
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 using QrbTest::CallbackLog;
 
 namespace {
 
 // A root object with described properties; its block holds them, so that the undo history can
 // restore it.
-class Holder : public TBlockObject, public TQRBPropertyManager {
+class PropertyHolder : public TBlockObject, public TQRBPropertyManager {
  public:
-  explicit Holder(std::uint32_t id = 1) : TBlockObject(nullptr, id, false, 0), TQRBPropertyManager(nullptr) {}
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::Holder"; }
+  explicit PropertyHolder(std::uint32_t id = 1) : TBlockObject(nullptr, id, false, 0), TQRBPropertyManager(nullptr) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::PropertyHolder"; }
   void DoIOObject(TBlockFilter* filter) override { filter->DoIOProperties(this); }
   IQRBUndoRecorder* GetUndoManager() override { return undo; }
   IQRBUndoRecorder* undo = nullptr;
 };
 
-struct Model {
-  Test_ns::TFrameworkScope framework;
+struct PropertyModel {
+  QrbTest::TFrameworkScope framework;
   TObjectIDSchema schema = MakeUserSchema(IDSCHEMA_SEQUENTIAL);
   TTestProject project;
   TQRBItemIDDef single{&schema, GetNoFilter()};
@@ -41,7 +41,7 @@ struct Model {
   CallbackLog log;
 
   // "User" holds one reference in the cache, "Members" a bit field in the word.
-  void Describe(Holder& holder, const TQRBPropertyData& initial = TQRBPropertyData()) {
+  void Describe(PropertyHolder& holder, const TQRBPropertyData& initial = TQRBPropertyData()) {
     TQRBPropertyInfoTypesEx d[] = {
         {L"User", ttyp(&ClassID_TItemID, MakeItemIDParams(&project, &single, 0, initial)), &tstorValue, log.Access(),
          &tpresItemIDRefText},
@@ -51,14 +51,14 @@ struct Model {
   }
 };
 
-TItemID* UserOf(Holder& holder) { return dynamic_cast<TItemID*>(holder.GetPropertyObject(L"USER")); }
-TItemIDBits* MembersOf(Holder& holder) { return dynamic_cast<TItemIDBits*>(holder.GetPropertyObject(L"MEMBERS")); }
+TItemID* UserOf(PropertyHolder& holder) { return dynamic_cast<TItemID*>(holder.GetPropertyObject(L"USER")); }
+TItemIDBits* MembersOf(PropertyHolder& holder) { return dynamic_cast<TItemIDBits*>(holder.GetPropertyObject(L"MEMBERS")); }
 
 }  // namespace
 
 TEST(ItemIDProperty, BrokerMakesTheReferencesFromTheirDescriptions) {
-  Model m;
-  Holder holder;
+  PropertyModel m;
+  PropertyHolder holder;
   m.Describe(holder, TQRBPropertyData(std::uint32_t{4}));
   TItemID* user = UserOf(holder);
   TItemIDBits* members = MembersOf(holder);
@@ -84,7 +84,7 @@ TEST(ItemIDProperty, BrokerMakesTheReferencesFromTheirDescriptions) {
 }
 
 TEST(ItemIDProperty, TheFrameworkKnowsTheReferenceClassesAndNumberTypes) {
-  Model m;
+  PropertyModel m;
   TQRBClassBroker* broker = FindQRBClassBroker();
   ASSERT_NE(broker, nullptr);
   EXPECT_TRUE(broker->IsRegistered(&ClassID_TItemID));
@@ -97,8 +97,8 @@ TEST(ItemIDProperty, TheFrameworkKnowsTheReferenceClassesAndNumberTypes) {
 }
 
 TEST(ItemIDProperty, OldValuesAreTemporaryCopies) {
-  Model m;
-  Holder holder;
+  PropertyModel m;
+  PropertyHolder holder;
   m.Describe(holder);
   TQRBPropertyData value(static_cast<IQRBClass*>(UserOf(holder)));
   TQRBPropertyData kept;
@@ -114,8 +114,8 @@ TEST(ItemIDProperty, OldValuesAreTemporaryCopies) {
 }
 
 TEST(ItemIDProperty, SetByNumberNotifiesOnceAndRecordsOneUndoStep) {
-  Model m;
-  Holder holder;
+  PropertyModel m;
+  PropertyHolder holder;
   TUndoManager undo(&holder);
   holder.undo = &undo;
   m.Describe(holder);
@@ -154,8 +154,8 @@ TEST(ItemIDProperty, SetByNumberNotifiesOnceAndRecordsOneUndoStep) {
 }
 
 TEST(ItemIDProperty, AFieldIsLoadedIntoItsReferenceWhenRead) {
-  Model m;
-  Holder holder;
+  PropertyModel m;
+  PropertyHolder holder;
   m.Describe(holder);
   m.word = 1u << 3;
   EXPECT_EQ(MembersOf(holder)->GetID(), 1u << 3);
@@ -171,8 +171,8 @@ TEST(ItemIDProperty, AFieldIsLoadedIntoItsReferenceWhenRead) {
 }
 
 TEST(ItemIDProperty, ReferencesFollowTheirRenumberedProviderOnce) {
-  Model m;
-  Holder holder;
+  PropertyModel m;
+  PropertyHolder holder;
   TUndoManager undo(&holder);
   holder.undo = &undo;
   m.Describe(holder);
@@ -192,8 +192,8 @@ TEST(ItemIDProperty, ReferencesFollowTheirRenumberedProviderOnce) {
 }
 
 TEST(ItemIDProperty, ValuesStreamThroughTheBinaryFilter) {
-  Model m;
-  Holder written;
+  PropertyModel m;
+  PropertyHolder written;
   m.Describe(written);
   written.SetPropertyUInt32(L"USER", 4);
   written.SetPropertyUInt32(L"MEMBERS", (1u << 2) | (1u << 3));
@@ -201,7 +201,7 @@ TEST(ItemIDProperty, ValuesStreamThroughTheBinaryFilter) {
   ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Write(L"HLD", &written), 999);
   const std::uint32_t writtenWord = m.word;
   m.word = 0;
-  Holder read;
+  PropertyHolder read;
   m.Describe(read);
   stream.SetPosition(0);
   ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Read(L"HLD", &read), 999);
@@ -218,14 +218,14 @@ TEST(ItemIDProperty, ABitFieldReadFromAStreamIsConvertedByItsSchema) {
       return filter && filter->GetDirection() == BF_DIR_READ ? *stored << 1 : *stored;
     }
   } converter;
-  Model m;
+  PropertyModel m;
   m.schema.converter = &converter;
-  Holder written;
+  PropertyHolder written;
   m.Describe(written);
   written.SetPropertyUInt32(L"MEMBERS", 1u << 2);
   Platform::MemoryStream stream;
   ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Write(L"HLD", &written), 999);
-  Holder read;
+  PropertyHolder read;
   m.Describe(read);
   stream.SetPosition(0);
   ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Read(L"HLD", &read), 999);
@@ -244,8 +244,8 @@ TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself
       return true;
     }
   } source;
-  Model m;
-  Holder holder;
+  PropertyModel m;
+  PropertyHolder holder;
   TQRBPropertyInfoTypesEx d(L"Computed", ttyp(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single)), &tstorNone,
                             tacc(TQRBGetter{&Source::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
                                  TQRBChangeCallback{&CallbackLog::After, &m.log}),
@@ -258,7 +258,7 @@ TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself
 }
 
 TEST(ItemIDProperty, ProviderObjectTextPresentation) {
-  Model m;
+  PropertyModel m;
   std::wstring text;
   TQRBPropertyData provider(static_cast<IQRBClass*>(&m.user3.provider));
   EXPECT_TRUE(tpresProviderObjectText.FormatValue(nullptr, provider, text));

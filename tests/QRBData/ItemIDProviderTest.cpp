@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <set>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/ObjectRegistry.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
-struct Model {
+struct ProviderModel {
   TObjectIDSchema schema = MakeUserSchema();
   TTestProject project;
   TQRBItemIDDef definition{&schema, GetNoFilter()};
   TQRBItemIDBitsDef bitsDefinition{&schema, GetNoFilter(), 0};
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 class FakeSpace : public IIDSpace {
@@ -43,7 +43,7 @@ class FakeSpace : public IIDSpace {
 }  // namespace
 
 TEST(ItemIDProvider, RenumberingFollowsEveryReferenceAndBitField) {
-  Model m;
+  ProviderModel m;
   TNumbered gone(2, &m.project, &m.schema);
   TNumbered u1(1, &m.project, &m.schema), u4(4, &m.project, &m.schema), u9(9, &m.project, &m.schema);
   TItemID toGone(&m.holder, &m.project, 0, &m.definition);
@@ -74,7 +74,7 @@ TEST(ItemIDProvider, RenumberingFollowsEveryReferenceAndBitField) {
 }
 
 TEST(ItemIDProvider, DisplacedProviderTakesAFreeIDInsteadOfZero) {
-  Model m;
+  ProviderModel m;
   TNumbered gone(5, &m.project, &m.schema);
   // Two users share ID 1 (a damaged file); renumbering must not leave either at 0.
   TNumbered a(1, &m.project, &m.schema), b(1, &m.project, &m.schema), c(3, &m.project, &m.schema);
@@ -106,8 +106,8 @@ TEST(ItemIDProvider, ChangeMovesReferencesOnlyWhenAssignedAndSet) {
       {"unassigned provider", false, 7, 8, false},
   };
   for (const Case& c : cases) {
-    Model m;
-    Test_ns::TTestNode owner(nullptr, c.from);
+    ProviderModel m;
+    QrbTest::TTestNode owner(nullptr, c.from);
     owner.SetID(c.from, 1);
     TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, nullptr);
     if (c.assigned) provider.MarkIDAssigned();
@@ -122,7 +122,7 @@ TEST(ItemIDProvider, ChangeMovesReferencesOnlyWhenAssignedAndSet) {
 }
 
 TEST(ItemIDProvider, NumberPartSetIsTheFullChange) {
-  Model m;
+  ProviderModel m;
   TNumbered user(4, &m.project, &m.schema);
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   reference.SetID(4, true);
@@ -140,10 +140,10 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
   // Used IDs 1, 2 and 4: the lowest free is 3, one above the highest is 5.
   const Case cases[] = {{IDSCHEMA_LOWEST_FREE, 3}, {IDSCHEMA_ABOVE_HIGHEST, 5}, {99, 9}};
   for (const Case& c : cases) {
-    Model m;
+    ProviderModel m;
     m.schema.type = c.type;
     FakeSpace space({1, 2, 4});
-    Test_ns::TTestNode owner(nullptr, 9);
+    QrbTest::TTestNode owner(nullptr, 9);
     owner.SetID(9, 1);
     TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, &space);
     provider.AssignNewID();
@@ -151,9 +151,9 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
     EXPECT_TRUE(provider.GetState().test(IDP_STATE_ASSIGNED));
   }
   // Without an ID space the current ID stays.
-  Model m;
+  ProviderModel m;
   m.schema.type = IDSCHEMA_LOWEST_FREE;
-  Test_ns::TTestNode owner(nullptr, 9);
+  QrbTest::TTestNode owner(nullptr, 9);
   owner.SetID(9, 1);
   TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, nullptr);
   provider.AssignNewID();
@@ -161,7 +161,7 @@ TEST(ItemIDProvider, AssignNewIDByIDSpace) {
 }
 
 TEST(ItemIDProvider, OwnAndCompositeNumbers) {
-  Model m;
+  ProviderModel m;
   TItemIDProvider high(0x12, &m.project, &m.schema), low(0x34, &m.project, &m.schema);
   TItemIDProvider composite(&high, &low, &m.project, &m.schema);
   EXPECT_EQ(composite.GetID(), 0x00120034u);
@@ -173,7 +173,7 @@ TEST(ItemIDProvider, OwnAndCompositeNumbers) {
   EXPECT_TRUE(high.GetState().test(IDP_STATE_ASSIGNED));
   // Without owner the sort key falls back to the ID.
   EXPECT_EQ(low.GetSortKey(), 0x34);
-  Test_ns::TTestNode loose(nullptr, 3);
+  QrbTest::TTestNode loose(nullptr, 3);
   TItemIDProvider owned(&loose, nullptr, &m.project, &m.schema, nullptr);
   EXPECT_EQ(owned.GetSortKey(), -1);
   owned.SetSortKey(12);
@@ -181,14 +181,14 @@ TEST(ItemIDProvider, OwnAndCompositeNumbers) {
 }
 
 TEST(ItemIDProvider, IDTextFallsBackToGenericName) {
-  Model m;
+  ProviderModel m;
   TItemIDProvider none(0, &m.project, &m.schema), plain(7, &m.project, &m.schema);
   EXPECT_EQ(none.GetIDText(nullptr), L"(no user)");
   EXPECT_EQ(plain.GetIDText(nullptr), L"User.7 (generic)");
 }
 
 TEST(ItemIDProvider, IsReferencedByTestsBitModulo32) {
-  Model m;
+  ProviderModel m;
   TItemIDProvider p3(3, &m.project, &m.schema), p35(35, &m.project, &m.schema), p4(4, &m.project, &m.schema);
   TItemIDBits bits(&m.holder, &m.project, 0, &m.bitsDefinition);
   bits.SetID(1u << 3, true);
@@ -202,12 +202,12 @@ TEST(ItemIDProvider, IsReferencedByTestsBitModulo32) {
 }
 
 TEST(ItemIDProvider, RandomSchemaDrawsBelowHighest) {
-  Model m;
+  ProviderModel m;
   m.schema.type = IDSCHEMA_RANDOM;
   m.schema.lowestID = 10;
   m.schema.highestID = 13;
   FakeSpace space({11});
-  Test_ns::TTestNode owner(nullptr, 0);
+  QrbTest::TTestNode owner(nullptr, 0);
   TItemIDProvider provider(&owner, nullptr, &m.project, &m.schema, &space);
   for (int i = 0; i < 50; ++i) {
     provider.AssignNewID();
@@ -218,7 +218,7 @@ TEST(ItemIDProvider, RandomSchemaDrawsBelowHighest) {
 }
 
 TEST(ItemIDProvider, BrokerCreatesAProvider) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   RegisterItemIDProviderClass(*GetQRBClassBroker());
   TQRBClassInfo* info = nullptr;
   IQRBClass* object = GetQRBClassBroker()->Create(&ClassID_TItemIDProvider, nullptr, info, false);
@@ -227,9 +227,9 @@ TEST(ItemIDProvider, BrokerCreatesAProvider) {
 }
 
 TEST(ItemIDProvider, TheBrokersProviderTakesItsSettingsFromTheClassInfo) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   RegisterItemIDProviderClass(*GetQRBClassBroker());
-  Model m;
+  ProviderModel m;
   TItemIDProvider high(3, &m.project, &m.schema), low(5, &m.project, &m.schema);
   auto pointer = [](auto* p) { return TQRBPropertyData(static_cast<void*>(p)); };
   const TQRBPropertyData values[] = {

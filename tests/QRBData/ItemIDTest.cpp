@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/ValidateData.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/VarString2.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
-struct Model {
-  explicit Model(IItemIDConverter* converter = GetUIntConverter()) : schema(MakeUserSchema(IDSCHEMA_SEQUENTIAL, converter)) {}
+struct RefModel {
+  explicit RefModel(IItemIDConverter* converter = GetUIntConverter()) : schema(MakeUserSchema(IDSCHEMA_SEQUENTIAL, converter)) {}
   TObjectIDSchema schema;
   TTestProject project;
   TQRBItemIDDef definition{&schema, GetNoFilter()};
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 struct CountingEvaluator : IQRBExpressionEvaluator {
@@ -41,7 +41,7 @@ TEST(ItemID, StoredFormTakesTheConverterWidth) {
       {GetUIntConverter(), {0x00, 0x01, 0x23, 0x45}, 0x12345},
   };
   for (const Case& c : cases) {
-    Model m(c.converter);
+    RefModel m(c.converter);
     TItemID reference(&m.holder, &m.project, 0, &m.definition);
     reference.SetID(0x12345, true);
     ASSERT_EQ(reference.GetFixedSize(nullptr, false), static_cast<std::int32_t>(c.bytes.size()));
@@ -56,7 +56,7 @@ TEST(ItemID, StoredFormTakesTheConverterWidth) {
 }
 
 TEST(ItemID, NewReferenceHoldsNoneAndEqualSetChangesNothing) {
-  Model m;
+  RefModel m;
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   EXPECT_EQ(reference.GetID(), m.schema.noneID);
   EXPECT_FALSE(reference.IsSet());
@@ -67,7 +67,7 @@ TEST(ItemID, NewReferenceHoldsNoneAndEqualSetChangesNothing) {
 }
 
 TEST(ItemID, OrphanedReferenceIsReportedAndCleared) {
-  Model m;
+  RefModel m;
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   reference.SetID(7, true);
   EXPECT_EQ(reference.IsDataValid(), VALIDATE_NO_PROVIDER);
@@ -81,7 +81,7 @@ TEST(ItemID, OrphanedReferenceIsReportedAndCleared) {
 }
 
 TEST(ItemID, RefusedProviderIsClearedWithItsText) {
-  Model m;
+  RefModel m;
   TFilterNoDefault noDefault;
   TQRBItemIDDef strict(&m.schema, &noDefault);
   TItemIDProvider none(0, &m.project, &m.schema);
@@ -99,7 +99,7 @@ TEST(ItemID, RefusedProviderIsClearedWithItsText) {
 }
 
 TEST(ItemID, NoneNotAllowedWithOnlyTheNoneProviderChangesNothing) {
-  Model m;
+  RefModel m;
   TItemIDProvider none(0, &m.project, &m.schema);
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   TResultInfo info;
@@ -110,7 +110,7 @@ TEST(ItemID, NoneNotAllowedWithOnlyTheNoneProviderChangesNothing) {
 }
 
 TEST(ItemID, TextShowsTheNumberByConverterKind) {
-  Model m(GetWordConverter());
+  RefModel m(GetWordConverter());
   TItemIDProvider user(5, &m.project, &m.schema);
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   reference.SetID(5, true);
@@ -130,7 +130,7 @@ TEST(ItemID, AssignFromTextUsesTheRangeOrTheParser) {
   CountingEvaluator evaluator;
   IQRBExpressionEvaluator* before = SetExpressionEvaluator(&evaluator);
   for (const Case& c : cases) {
-    Model m;
+    RefModel m;
     evaluator.asked.clear();
     TItemID reference(&m.holder, &m.project, 0, &m.definition);
     TBVarString2 text(nullptr, 100, c.text, 0, nullptr);
@@ -139,7 +139,7 @@ TEST(ItemID, AssignFromTextUsesTheRangeOrTheParser) {
     EXPECT_EQ(!evaluator.asked.empty(), c.parsed) << c.text;
   }
   SetExpressionEvaluator(before);
-  Model m;
+  RefModel m;
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   TBVarString2 empty(nullptr, 100, L"", 0, nullptr);
   EXPECT_FALSE(reference.Assign(&empty));
@@ -152,7 +152,7 @@ TEST(ItemID, AssignFromTextUsesTheRangeOrTheParser) {
 }
 
 TEST(ItemID, TemporaryCloneStaysOutOfTheCache) {
-  Model m;
+  RefModel m;
   TItemIDProvider user(4, &m.project, &m.schema);
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   reference.SetID(4, true);
@@ -171,7 +171,7 @@ TEST(ItemID, TemporaryCloneStaysOutOfTheCache) {
 }
 
 TEST(ItemID, NoRelinkOptionDropsLinksWithoutRebuilding) {
-  Model m;
+  RefModel m;
   TQRBItemIDDef noRelink(&m.schema, GetNoFilter(), ITEMIDDEF_NO_RELINK);
   TItemIDProvider user(4, &m.project, &m.schema);
   TItemID reference(&m.holder, &m.project, 0, &noRelink);
@@ -184,7 +184,7 @@ TEST(ItemID, NoRelinkOptionDropsLinksWithoutRebuilding) {
 }
 
 TEST(ItemID, ResetStoresTheDefaultSilently) {
-  Model m;
+  RefModel m;
   TItemIDProvider user(4, &m.project, &m.schema);
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   reference.SetID(4, true);
@@ -197,7 +197,7 @@ TEST(ItemID, ResetStoresTheDefaultSilently) {
 
 TEST(ItemID, NotStoredValueWritesNothingAndReadsBackUnchanged) {
   TItemIDConverter notStored(IDCONV_NOT_STORED);
-  Model m(&notStored);
+  RefModel m(&notStored);
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   reference.SetID(0x12345, true);
   EXPECT_EQ(reference.GetFixedSize(nullptr, false), 0);
@@ -247,7 +247,7 @@ class RecordingProperty : public IQRBProperty {
 }  // namespace
 
 TEST(ItemID, NotifyingChangesTellTheAttachedProperty) {
-  Model m;
+  RefModel m;
   TItemID reference(&m.holder, &m.project, 0, &m.definition);
   RecordingProperty property;
   reference.AttachProperty(&property);

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "ItemIDTestModel.h"
+#include "support/ItemIDTestModel.h"
 #include "QRBData/ObjectsList.h"
 
 using namespace Bo_ns;
-using namespace ItemIDTest;
+using namespace QrbTest;
 
 namespace {
 
-struct Model {
+struct RegisterModel {
   TObjectIDSchema schema = MakeUserSchema();
   TQRBItemIDDef definition{&schema, GetNoFilter()};
-  Test_ns::TTestNode holder{nullptr, 500};
+  QrbTest::TTestNode holder{nullptr, 500};
 };
 
 struct Recorder {
@@ -24,7 +24,7 @@ struct Recorder {
 }  // namespace
 
 TEST(ItemRegister, NoIDCheckLevelsDeferTheCache) {
-  Model m;
+  RegisterModel m;
   TTestProject project(false);
   EXPECT_TRUE(project.IsNoIDCheck());
   TItemIDProvider user(4, &project, &m.schema);
@@ -48,7 +48,7 @@ TEST(ItemRegister, NoIDCheckLevelsDeferTheCache) {
 }
 
 TEST(ItemRegister, ChangeAtLevelZeroRelinksButLeavesTheEntryStale) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   TItemIDProvider a(4, &project, &m.schema), b(5, &project, &m.schema);
   TItemID reference(&m.holder, &project, 0, &m.definition);
@@ -62,7 +62,7 @@ TEST(ItemRegister, ChangeAtLevelZeroRelinksButLeavesTheEntryStale) {
 }
 
 TEST(ItemRegister, FindProviderRules) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   TItemIDProvider first(7, &project, &m.schema), second(7, &project, &m.schema);
   const std::uint32_t seven = 7, eight = 8;
@@ -72,7 +72,7 @@ TEST(ItemRegister, FindProviderRules) {
   EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &eight), nullptr);
 
   // During a change a provider is found by its old and by its new ID.
-  Test_ns::TTestNode owner(nullptr, 20);
+  QrbTest::TTestNode owner(nullptr, 20);
   owner.SetID(20, 1);
   TItemIDProvider moving(&owner, nullptr, &project, &m.schema, nullptr);
   moving.MarkIDAssigned();
@@ -85,10 +85,10 @@ TEST(ItemRegister, FindProviderRules) {
 }
 
 TEST(ItemRegister, ListsCountUnassignedButShowOnlyAssigned) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   TItemIDProvider b(9, &project, &m.schema), a(3, &project, &m.schema);
-  Test_ns::TTestNode owner(nullptr, 5);
+  QrbTest::TTestNode owner(nullptr, 5);
   TItemIDProvider unassigned(&owner, nullptr, &project, &m.schema, nullptr);
   TObjectsList list;
   EXPECT_EQ(project.ListProviders(&m.schema, list), 3);
@@ -110,7 +110,7 @@ TEST(ItemRegister, ListsCountUnassignedButShowOnlyAssigned) {
 }
 
 TEST(ItemRegister, CallbackCodes) {
-  Model m;
+  RegisterModel m;
   TTestProject project;
   Recorder first, second;
   project.SetOnChange(&Recorder::Record, &first);
@@ -130,7 +130,7 @@ TEST(ItemRegister, BitFieldOfOneByteSchemaLinksBitsZeroToSeven) {
   TObjectIDSchema schema = MakeUserSchema(IDSCHEMA_SEQUENTIAL, GetByteConverter());
   TQRBItemIDBitsDef definition(&schema, GetNoFilter(), 0);
   TTestProject project;
-  Test_ns::TTestNode holder(nullptr, 1);
+  QrbTest::TTestNode holder(nullptr, 1);
   TItemIDProvider p2(2, &project, &schema), p9(9, &project, &schema);
   TItemIDBits bits(&holder, &project, 0, &definition);
   bits.SetID((1u << 2) | (1u << 9), true);
@@ -141,7 +141,7 @@ TEST(ItemRegister, BitFieldOfOneByteSchemaLinksBitsZeroToSeven) {
 }
 
 TEST(ItemRegister, FindsByTypeName) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   static TObjectIDSchema schema = MakeUserSchema();
   GetQRBClassBroker()->RegisterTypeDef(L"TestUserID", new TQRBItemIDDef(&schema, GetNoFilter()));
   TTestProject project;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DebugSink.h"
 #include "Platform/Text.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
+#include "support/LogCapture.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using Test_ns::TFrameworkScope;
-using Test_ns::TTestNode;
-using Test_ns::TTestVector;
+using QrbTest::TFrameworkScope;
+using QrbTest::TTestNode;
+using QrbTest::TTestVector;
 
 namespace {
 
@@ -188,8 +188,7 @@ TEST(ObjectRegistryLifetime, StartAndEndRunOnceAndCountInstances) {
 }
 
 TEST(ObjectRegistryLifetime, DeinitReportsEveryObjectNeverFreed) {
-  std::vector<std::wstring> captured;
-  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) { captured.push_back(text); });
+  QrbTest::LogCapture log;
   InitQRBData();
   auto leakedRoot = std::make_unique<TTestNode>(nullptr, 1);
   auto leakedVector = std::make_unique<TTestVector>(leakedRoot.get(), 2, L"Channel");
@@ -197,10 +196,10 @@ TEST(ObjectRegistryLifetime, DeinitReportsEveryObjectNeverFreed) {
     TTestNode freed(nullptr, 3);
   }
   DeinitQRBData();
-  Platform::SetDebugOutputCapture(previous);
+  log.Stop();
 
   std::wstring report;
-  for (const auto& text : captured)
+  for (const auto& text : log.Texts())
     if (text.find(L"DeinitQRBData") != std::wstring::npos) report = text;
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.rfind(L"!!!!!!! DeinitQRBData -> Found registered TBlockObject instances, count(2) !!!!\n", 0), 0u)
@@ -215,13 +214,12 @@ TEST(ObjectRegistryLifetime, DeinitReportsEveryObjectNeverFreed) {
 }
 
 TEST(ObjectRegistryLifetime, NoReportWhenEverythingWasFreed) {
-  std::vector<std::wstring> captured;
-  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) { captured.push_back(text); });
+  QrbTest::LogCapture log;
   InitQRBData();
   { TTestNode node(nullptr, 1); }
   DeinitQRBData();
-  Platform::SetDebugOutputCapture(previous);
-  for (const auto& text : captured) EXPECT_EQ(text.find(L"DeinitQRBData"), std::wstring::npos) << text;
+  log.Stop();
+  for (const auto& text : log.Texts()) EXPECT_EQ(text.find(L"DeinitQRBData"), std::wstring::npos) << text;
 }
 
 TEST(ObjectRegistryLifetime, StartRegistersTheBuiltInClassesThatExist) {

@@ -12,11 +12,11 @@
 #include "QRBData/TreeObject.h"
 #include "QRBData/UID.h"
 #include "support/TestObjects.h"
-#include "support/ValueBytes.h"
-#include "UIDTestTree.h"
+#include "support/ProtocolLog.h"
+#include "support/UIDTestTree.h"
 
 
-using Test_ns::TUIDTestRoot;
+using QrbTest::TUIDTestRoot;
 
 namespace {
 
@@ -27,7 +27,7 @@ void Fill(TUIDTestRoot& root) {
 }
 
 TEST(ObjectStreams, CopyComparesEqualUntilOneValueChanges) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot source(1), copy(1);
   Fill(source);
   copy.CopyFrom(&source);
@@ -40,7 +40,7 @@ TEST(ObjectStreams, CopyComparesEqualUntilOneValueChanges) {
 }
 
 TEST(ObjectStreams, CopyFromNothingChangesNothing) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot target(1);
   Fill(target);
   target.CopyFrom(nullptr);
@@ -49,7 +49,7 @@ TEST(ObjectStreams, CopyFromNothingChangesNothing) {
 }
 
 TEST(ObjectStreams, RoundTripInEachBinaryFormat) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   for (std::uint8_t format : {0, 1, 2}) {
     TUIDTestRoot source(1), read(1);
     Fill(source);
@@ -67,7 +67,7 @@ TEST(ObjectStreams, RoundTripInEachBinaryFormat) {
 }
 
 TEST(ObjectStreams, UnknownBinaryFormatReadsNothing) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(1);
   root.SetBinaryFormat(7);
   Platform::MemoryStream stream(std::vector<std::uint8_t>{1, 2, 3});
@@ -76,14 +76,14 @@ TEST(ObjectStreams, UnknownBinaryFormatReadsNothing) {
 }
 
 TEST(ObjectStreams, ValidateChildIDsReportsDuplicatesOtherThanZero) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   struct Case {
     std::vector<std::uint32_t> ids;
     bool valid;
   };
   const Case cases[] = {{{1, 2, 2}, false}, {{0, 0, 1}, true}, {{1, 2, 3}, true}};
   for (const Case& c : cases) {
-    Test_ns::TTestNode parent(nullptr, 1);
+    QrbTest::TTestNode parent(nullptr, 1);
     for (std::uint32_t id : c.ids) parent.AddOwned(id);
     EXPECT_EQ(parent.ValidateChildIDs(), c.valid);
   }
@@ -102,7 +102,7 @@ namespace {
 class TEditNode : public Bo_ns::TBlockObject, public Bo_ns::TQRBEditObject {
  public:
   explicit TEditNode(std::uint32_t id) : TBlockObject(nullptr, id, false, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TEditNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TEditNode"; }
   void DoIOObject(Bo_ns::TBlockFilter*) override {}
   std::wstring GetName() override { return L"edit"; }
   bool SetLabel(const std::wstring&) override { return false; }
@@ -119,7 +119,7 @@ class TTreeNode : public Bo_ns::TTreeObject {
 }  // namespace
 
 TEST(ObjectStreams, OperationsAreReachedThroughTheInterface) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot source(1), copy(1);
   Fill(source);
   Bo_ns::IBlockObject* target = &copy;
@@ -146,7 +146,7 @@ TEST(ObjectStreams, OperationsAreReachedThroughTheInterface) {
 }
 
 TEST(ObjectStreams, DebugDumpsAreXMLWithOneDebugObjectElement) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(1);
   Fill(root);
   Bo_ns::IBlockObject* object = &root;
@@ -170,9 +170,9 @@ TEST(ObjectStreams, DebugDumpsAreXMLWithOneDebugObjectElement) {
 }
 
 TEST(ObjectStreams, FillListWithEditObjectsListsOnlyTreeChildrenThatAreEditObjects) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TEditNode first(1), second(2);
-  Test_ns::TTestNode plain(nullptr, 3);
+  QrbTest::TTestNode plain(nullptr, 3);
   TTreeNode tree;
   tree.children = {&first, &plain, &second};
   Bo_ns::TObjectsList list;

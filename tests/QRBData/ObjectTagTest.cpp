@@ -12,30 +12,22 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
-#include "UIDTestTree.h"
+#include "support/ProviderScope.h"
+#include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
 using QrbTest::RecordingFilter;
-using Test_ns::TTestNode;
+using QrbTest::TTestNode;
 
 namespace {
 
 // A project stand-in: its nodes are the tagged objects, the manager is its child with ID 3.
-struct ProviderScope {
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    InitQRBDataObjects();
-  }
-  ~ProviderScope() { DeinitQRBDataObjects(); }
-};
-
 // Tags resolve their objects through the registered root.
 struct TagFixture : ::testing::Test {
-  Test_ns::TFrameworkScope framework;
-  ProviderScope provider;
-  Test_ns::TUIDTestRoot root{1};
+  QrbTest::TProviderScope provider;
+  QrbTest::TUIDTestRoot root{1};
   TUndoManager undo{&root};
   TObjectTagManager* manager = nullptr;
   void SetUp() override {

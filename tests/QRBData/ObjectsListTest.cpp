@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/ObjectRegistry.h"
 #include "support/TestObjects.h"
 
-#include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Bo_ns;
 
@@ -223,7 +223,7 @@ TEST(ObjectsList, ReadingAsAnotherInterfaceIsLoggedAndAnsweredThroughTheClassPar
   // An object without that interface answers null.
   log = QrbTest::CaptureLog([&] { EXPECT_EQ(item.GetBlockObject(), nullptr); });
   EXPECT_TRUE(QrbTest::AnyContains(log, L"read as 'Bo_ns::IBlockObject'"));
-  Test_ns::TTestNode node(nullptr, 3);
+  QrbTest::TTestNode node(nullptr, 3);
   TListObject nodeItem(static_cast<IBlockObject*>(&node), 3, L"node", 0);
   EXPECT_EQ(nodeItem.GetBlockObject(), &node);
   EXPECT_EQ(nodeItem.TryGetEditObject(), nullptr);
@@ -268,7 +268,7 @@ TEST(ObjectsList, EraseAndSearch) {
 
 TEST(ObjectsList, ContainsEditObjectLooksOnlyAtListsOfEditObjects) {
   TCounted object(L"e");
-  Test_ns::TTestNode node(nullptr, 1);
+  QrbTest::TTestNode node(nullptr, 1);
   TObjectsList list;
   list.Add(TListObject(static_cast<IBlockObject*>(&node), 1, L"node", 0));
   list.Add(TListObject(static_cast<IQRBEditObject*>(&object)));
@@ -337,7 +337,7 @@ TEST(ObjectsList, TheEditObjectConstructorTakesTheSourceValues) {
 
 TEST(ObjectsList, ContainsSameEditObjectAsksEachEditObjectItem) {
   TCounted a(L"a"), b(L"b");
-  Test_ns::TTestNode node(nullptr, 1);
+  QrbTest::TTestNode node(nullptr, 1);
   TObjectsList list;
   list.Add(TListObject(static_cast<IBlockObject*>(&node), 1, L"node", 0));
   list.Add(TListObject(static_cast<IQRBEditObject*>(&a)));
@@ -367,7 +367,7 @@ class TPropertyRow : public QrbTest::PropModel, public TQRBEditObject {
 }  // namespace
 
 TEST(ObjectsList, CompareByPropertyTextSortsByTheTextsCodeUnits) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TPropertyRow ten(10), nine(9), two(2);
   TObjectsList list;
   for (TPropertyRow* row : {&nine, &ten, &two})

@@ -67,7 +67,7 @@ TEST(Password, NumberPartKeepsItsOwnTextStreamAndKind) {
 }
 
 TEST(Password, AssignAndCloneCopyTheNumber) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   RegisterPasswordClass(*GetQRBClassBroker());
   TPassword source;
   source.SetPassword(L"abc");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/ObjectsList.h"
 
 using namespace Bo_ns;
@@ -10,7 +10,7 @@ using QrbTest::PropModel;
 using QrbTest::SubObject;
 
 namespace {
-const Platform::Guid kSubClass = MakeClassID(0x44444444, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 9});
+const Platform::Guid kListingSubClass = MakeClassID(0x44444444, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 9});
 }
 
 TEST(PropertyListing, NamesDumpAndValues) {
@@ -37,7 +37,7 @@ TEST(PropertyListing, NestedManagersAreListedAfterTheirProperty) {
   sub.AddProperties(&sd, 1, PROP_GROUP_FIXED_NAME);
   PropModel model;
   TQRBPropertyInfoTypesEx d[] = {
-      {L"Sub", ttyp(&kSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)), &taccReadWrite, &tpresPlain},
+      {L"Sub", ttyp(&kListingSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)), &taccReadWrite, &tpresPlain},
       {L"After", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
   model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
   TObjectsList list;

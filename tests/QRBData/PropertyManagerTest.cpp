@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/DataUpgradeInfo.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
@@ -17,7 +17,7 @@ using QrbTest::SubObject;
 
 namespace {
 
-const Platform::Guid kSubClass = MakeClassID(0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8});
+const Platform::Guid kManagerSubClass = MakeClassID(0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8});
 
 }  // namespace
 
@@ -81,7 +81,7 @@ TEST(PropertyManager, DottedNamesAndParentsResolve) {
   sub.AddProperties(&sd, 1, PROP_GROUP_FIXED_NAME);
   sub.SetPropertyInt16(L"X", -4);
   TQRBPropertyInfoTypesEx cd[] = {
-      {L"Sub", ttyp(&kSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)), &taccReadWrite, &tpresPlain},
+      {L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)), &taccReadWrite, &tpresPlain},
       {L"Label", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
   child.AddProperties(cd, 2, PROP_GROUP_FIXED_NAME);
 
@@ -103,11 +103,11 @@ TEST(PropertyManager, DottedNameThatTheInnerManagerLacksIsAskedOfTheParent) {
   IQRBProperty* inParent = outerSub.AddProperty(md, PROP_GROUP_FIXED_NAME);
   ASSERT_NE(inParent, nullptr);
   PropModel parent;
-  TQRBPropertyInfoTypesEx pd(L"Sub", ttyp(&kSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&outerSub)),
+  TQRBPropertyInfoTypesEx pd(L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&outerSub)),
                              &taccReadWrite, &tpresPlain);
   parent.AddProperties(&pd, 1, PROP_GROUP_FIXED_NAME);
   PropModel child(&parent);
-  TQRBPropertyInfoTypesEx cd(L"Sub", ttyp(&kSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&innerSub)),
+  TQRBPropertyInfoTypesEx cd(L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&innerSub)),
                              &taccReadWrite, &tpresPlain);
   child.AddProperties(&cd, 1, PROP_GROUP_FIXED_NAME);
   EXPECT_EQ(child.GetProperty(L"SUB.MISSING", true), inParent);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "support/RecordingFilter.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::CallbackLog;

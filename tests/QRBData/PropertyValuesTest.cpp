@@ -8,7 +8,7 @@
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
-#include "PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
@@ -66,7 +66,7 @@ TQRBPropertyData Read(StreamedModel& model, const NumberCase& c) {
   return data;
 }
 
-struct FilterKind {
+struct ValueFilterKind {
   const char* name;
   std::function<std::unique_ptr<TBlockFilter>(Platform::Stream*)> make;
 };
@@ -115,7 +115,7 @@ TEST(PropertyValues, FloatPropertiesTakeEveryKindOfNumber) {
 }
 
 TEST(PropertyValues, EveryNumberTypeThroughEachBlockFilter) {
-  const FilterKind kinds[] = {
+  const ValueFilterKind kinds[] = {
       {"TBinaryFilter", [](Platform::Stream* s) { return std::make_unique<TBinaryFilter>(s, 0, nullptr); }},
       {"TBinaryFilter32", [](Platform::Stream* s) { return std::make_unique<TBinaryFilter32>(s, 0, nullptr); }},
       {"TBigBinaryFilter", [](Platform::Stream* s) { return std::make_unique<TBigBinaryFilter>(s, 0, nullptr); }},

@@ -85,13 +85,13 @@ TEST(ClassIDs, BuiltInConstantsMatchTheirGuidTexts) {
 }
 
 TEST_F(ClassBrokerTest, RegisterRefusesMisuseWithFixedTextsAndKeepsTheFirstEntry) {
-  Broker().Register(&kWidgetID, &CreateWidgetA, "Test_ns::TWidget");
-  EXPECT_EQ(ThrownText([&] { Broker().Register(&kWidgetID, &CreateWidgetB, "Test_ns::TWidget2"); }),
-            L"\n\nQRBClass 'Test_ns::TWidget2' (or class with same GUID) is already registered!\n\n");
-  EXPECT_EQ(ThrownText([&] { Broker().Register(&EmptyClassID, &CreateWidgetA, "Test_ns::TEmpty"); }),
-            L"\n\nQRBClass 'Test_ns::TEmpty' is registered with EMPTY-classID!\n\n");
-  EXPECT_EQ(ThrownText([&] { Broker().Register(&kGadgetID, nullptr, "Test_ns::TGadget"); }),
-            L"\n\nQRBClass 'Test_ns::TGadget' provides no Create() function!\n\n");
+  Broker().Register(&kWidgetID, &CreateWidgetA, "QrbTest::TWidget");
+  EXPECT_EQ(ThrownText([&] { Broker().Register(&kWidgetID, &CreateWidgetB, "QrbTest::TWidget2"); }),
+            L"\n\nQRBClass 'QrbTest::TWidget2' (or class with same GUID) is already registered!\n\n");
+  EXPECT_EQ(ThrownText([&] { Broker().Register(&EmptyClassID, &CreateWidgetA, "QrbTest::TEmpty"); }),
+            L"\n\nQRBClass 'QrbTest::TEmpty' is registered with EMPTY-classID!\n\n");
+  EXPECT_EQ(ThrownText([&] { Broker().Register(&kGadgetID, nullptr, "QrbTest::TGadget"); }),
+            L"\n\nQRBClass 'QrbTest::TGadget' provides no Create() function!\n\n");
   EXPECT_FALSE(Broker().IsRegistered(&kGadgetID));
 
   // The first registration still creates.
@@ -102,7 +102,7 @@ TEST_F(ClassBrokerTest, RegisterRefusesMisuseWithFixedTextsAndKeepsTheFirstEntry
   delete object;
 
   // Only the one empty constant is refused: another all-zero ID registers.
-  EXPECT_NO_THROW(Broker().Register(&kOtherZeroID, &CreateWidgetB, "Test_ns::TZero"));
+  EXPECT_NO_THROW(Broker().Register(&kOtherZeroID, &CreateWidgetB, "QrbTest::TZero"));
   EXPECT_TRUE(Broker().IsRegistered(&EmptyClassID));
 }
 
@@ -120,7 +120,7 @@ TEST_F(ClassBrokerTest, CreateOfAnUnknownClassNamesTheIDInBraces) {
 }
 
 TEST_F(ClassBrokerTest, CreatePassesTheParentAndSharesTheInfoWhenAsked) {
-  Broker().Register(&kWidgetID, &CreateWidgetA, "Test_ns::TWidget");
+  Broker().Register(&kWidgetID, &CreateWidgetA, "QrbTest::TWidget");
   auto* parentMarker = reinterpret_cast<IBlockObject*>(0x1000);
 
   TQRBClassInfo shared(&kWidgetID);

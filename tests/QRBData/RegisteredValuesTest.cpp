@@ -11,14 +11,14 @@ using namespace Bo_ns;
 namespace {
 
 // An owner with two registered values declared in this order.
-struct Holder {
-  Holder(IBlockObject* owner, TRegisteredValues* registry) : first(owner, registry), second(7, owner, registry) {}
+struct ValueHolder {
+  ValueHolder(IBlockObject* owner, TRegisteredValues* registry) : first(owner, registry), second(7, owner, registry) {}
   THexNumRegistered<std::uint32_t> first;
   THexNumRegistered<std::uint32_t> second;
 };
 
 TEST(RegisteredValue, WithoutRegistryItIsInNone) {
-  Test_ns::TTestNode owner(nullptr, 1);
+  QrbTest::TTestNode owner(nullptr, 1);
   THexNumRegistered<std::uint32_t> value(5, &owner, nullptr);
   value.Register();
   value.Unregister();
@@ -28,10 +28,10 @@ TEST(RegisteredValue, WithoutRegistryItIsInNone) {
 }
 
 TEST(RegisteredValue, IndexCountsOnlyTheValuesOfTheSameOwner) {
-  Test_ns::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
+  QrbTest::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
   TRegisteredValues registry;
-  Holder a(&ownerA, &registry);
-  Holder b(&ownerB, &registry);
+  ValueHolder a(&ownerA, &registry);
+  ValueHolder b(&ownerB, &registry);
   EXPECT_EQ(registry.size(), 4u);
   EXPECT_EQ(a.first.GetIndexInRegistry(), 0);
   EXPECT_EQ(a.second.GetIndexInRegistry(), 1);
@@ -41,9 +41,9 @@ TEST(RegisteredValue, IndexCountsOnlyTheValuesOfTheSameOwner) {
 }
 
 TEST(RegisteredValue, ANewOwnerKeepsTheEntryAndCountsThere) {
-  Test_ns::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
+  QrbTest::TTestNode ownerA(nullptr, 1), ownerB(nullptr, 2);
   TRegisteredValues registry;
-  Holder a(&ownerA, &registry);
+  ValueHolder a(&ownerA, &registry);
   EXPECT_FALSE(a.second.SetParent(&ownerA));
   EXPECT_TRUE(a.second.SetParent(&ownerB));
   EXPECT_EQ(registry.size(), 2u);
@@ -52,7 +52,7 @@ TEST(RegisteredValue, ANewOwnerKeepsTheEntryAndCountsThere) {
 }
 
 TEST(RegisteredValue, DestroyedAndCopiedValuesLeaveAndEnterOnTheirOwn) {
-  Test_ns::TTestNode owner(nullptr, 1);
+  QrbTest::TTestNode owner(nullptr, 1);
   TRegisteredValues registry;
   auto value = std::make_unique<THexNumRegistered<std::uint32_t>>(0x10, &owner, &registry);
   IRegisteredValue* entry = value.get();

@@ -10,20 +10,17 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UID.h"
 #include "QRBData/ValidateData.h"
-#include "UIDTestTree.h"
+#include "support/ProviderScope.h"
+#include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
+#include "support/UIDPath.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
 using QrbTest::RecordingFilter;
+using QrbTest::UIDPath;
 
 namespace {
-
-TUID Path(std::initializer_list<std::uint32_t> ids) {
-  TUID uid;
-  for (std::uint32_t id : ids) uid.Append(id);
-  return uid;
-}
 
 std::uint32_t Now() {
   using namespace std::chrono;
@@ -32,13 +29,13 @@ std::uint32_t Now() {
 
 // A list whose elements the class broker creates.
 struct ListScope {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TQRBResultInfos list{nullptr, 4, L"ResultInfo", 0};
   ListScope() { RegisterResultInfoClass(*GetQRBClassBroker()); }
   ~ListScope() { list.Clear(); }
   TQRBResultInfo* Add(std::initializer_list<std::uint32_t> path, std::uint8_t severity, const wchar_t* text) {
     auto* info = dynamic_cast<TQRBResultInfo*>(list.InsertNew(-1));
-    TUID uid = Path(path);
+    TUID uid = UIDPath(path);
     info->ObjectRef().SetUID(&uid);
     info->SetMessage(severity, text);
     return info;
@@ -186,7 +183,7 @@ TEST(ResultInfo, AssignAndCloneCopyTheValuesAndOnlyFromResultInfos) {
 }
 
 TEST(ResultInfo, CopiesCarryTheExtraPropertiesOfTheSource) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TQRBResultInfo source(nullptr);
   TQRBPropertyInfoTypesEx value(L"FitValue", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain);
   ASSERT_NE(source.AddProperty(value, L"__FIXED_PROP__"), nullptr);
@@ -215,8 +212,8 @@ TEST(ResultInfos, TextHasOneLinePerElementEachBeginningWithABreak) {
   EXPECT_EQ(scope.list.GetText(), L"");
   scope.Add({1, 2}, 1, L"first")->SetPropertyName(L"Gain", -1);
   scope.Add({1, 2, 4}, 2, L"second")->SetPropertyName(L"Pan", -1);
-  const std::wstring a = Path({1, 2}).GetAsText();
-  const std::wstring b = Path({1, 2, 4}).GetAsText();
+  const std::wstring a = UIDPath({1, 2}).GetAsText();
+  const std::wstring b = UIDPath({1, 2, 4}).GetAsText();
   EXPECT_EQ(scope.list.GetText(), L"\n" + a + L"/Gain - first\n" + b + L"/Pan - second");
 }
 
@@ -227,7 +224,7 @@ TEST(ResultInfos, DeleteForUIDRemovesTheObjectAndItsAncestorsButNotItsChildren) 
   scope.Add({1, 2, 4}, 0, L"child");
   scope.Add({1, 2, 4, 7}, 0, L"grandchild");
   scope.Add({1, 3}, 0, L"sibling");
-  TUID child = Path({1, 2, 4});
+  TUID child = UIDPath({1, 2, 4});
   EXPECT_EQ(scope.list.DeleteForUID(&child), 3u);
   ASSERT_EQ(scope.list.Size(), 2u);
   EXPECT_EQ(scope.list.At(0)->GetMessage(nullptr), L"grandchild");
@@ -235,26 +232,21 @@ TEST(ResultInfos, DeleteForUIDRemovesTheObjectAndItsAncestorsButNotItsChildren) 
   EXPECT_EQ(scope.list.DeleteForUID(nullptr), 0u);
 }
 
-class TValidatedNode : public Test_ns::TTestNode, public IValidateData {
+class TValidatedNode : public QrbTest::TTestNode, public IValidateData {
  public:
   using TTestNode::TTestNode;
   int IsDataValid() override { return VALIDATE_OK; }
   int FixDataValue(IQRBResultInfo*, int) override { return FIX_NOTHING; }
 };
 
-struct ProviderScope {
-  Test_ns::TFrameworkScope framework;
-  ProviderScope() {
-    Platform::Dispatcher::Instance().SetMainThread();
-    InitQRBDataObjects();
-    RegisterResultInfoClass(*GetQRBClassBroker());
-  }
-  ~ProviderScope() { DeinitQRBDataObjects(); }
+// The provider with the result-info class registered.
+struct ResultInfoScope : QrbTest::TProviderScope {
+  ResultInfoScope() { RegisterResultInfoClass(*GetQRBClassBroker()); }
 };
 
 TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
-  ProviderScope scope;
-  Test_ns::TUIDTestRoot root(1);
+  ResultInfoScope scope;
+  QrbTest::TUIDTestRoot root(1);
   FindQRBDataObjectsProvider()->RegisterRoot(&root, true);
   {
     auto* node = new TValidatedNode(&root.nodes, 4);
@@ -276,7 +268,7 @@ TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
     onVector->SetUID(&vectorPath);
     EXPECT_EQ(FormatResultInfo(onVector), root.GetClassName() + L".Gain - repaired");
 
-    TUID gone = Path({1, 2, 99});
+    TUID gone = UIDPath({1, 2, 99});
     onVector->SetUID(&gone);
     EXPECT_EQ(FormatResultInfo(onVector), L"<NO DataObject>.Gain - repaired");
     list.Clear();
@@ -285,7 +277,7 @@ TEST(ResultInfos, AddResultInfoPointsAtTheObjectAndFormatsWithItsCaption) {
 }
 
 TEST(ResultInfo, RegistersWithTheClassBroker) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TQRBClassBroker* broker = GetQRBClassBroker();
   RegisterResultInfoClass(*broker);
   RegisterResultInfoClass(*broker);

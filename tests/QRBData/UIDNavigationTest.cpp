@@ -10,35 +10,31 @@
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
 #include "QRBData/BinaryFilter32.h"
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 #include "support/ProviderScope.h"
+#include "support/UIDPath.h"
 
 using Bo_ns::TUID;
-using Test_ns::TUIDTestRoot;
+using QrbTest::TUIDTestRoot;
 
 namespace {
 
-TUID Path(std::initializer_list<std::uint32_t> ids) {
-  TUID uid;
-  for (std::uint32_t id : ids) uid.Append(id);
-  return uid;
-}
-
-using ProviderScope = Test_ns::TProviderScope;
+using ProviderScope = QrbTest::TProviderScope;
+using QrbTest::UIDPath;
 
 TEST(UIDNavigation, GetUIDAndGetByUIDWalkTheTree) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(5);
-  Test_ns::TTestNode* node = root.Add(3, 0);
+  QrbTest::TTestNode* node = root.Add(3, 0);
   TUID uid;
   node->GetUIDAsTUID(&uid);
-  EXPECT_EQ(uid, Path({5, 2, 3}));
+  EXPECT_EQ(uid, UIDPath({5, 2, 3}));
   struct Case {
     TUID path;
     Bo_ns::IBlockObject* expected;
   };
-  const Case cases[] = {{Path({5}), &root}, {Path({6}), nullptr}, {Path({5, 2, 3}), node},
-                        {Path({5, 2, 9}), nullptr}, {Path({}), nullptr}};
+  const Case cases[] = {{UIDPath({5}), &root}, {UIDPath({6}), nullptr}, {UIDPath({5, 2, 3}), node},
+                        {UIDPath({5, 2, 9}), nullptr}, {UIDPath({}), nullptr}};
   for (const Case& c : cases) {
     TUID path = c.path;
     EXPECT_EQ(root.GetByUID(&path), c.expected) << path.GetAsName();
@@ -48,15 +44,15 @@ TEST(UIDNavigation, GetUIDAndGetByUIDWalkTheTree) {
 TEST(UIDNavigation, ResolvesFromAWorkerThroughTheMainThreadAndFollowsRootRenumbering) {
   ProviderScope scope;
   TUIDTestRoot root(7);
-  Test_ns::TTestNode* node = root.Add(2, 0);
-  TUID missing = Path({7, 2, 2});
+  QrbTest::TTestNode* node = root.Add(2, 0);
+  TUID missing = UIDPath({7, 2, 2});
   EXPECT_EQ(Bo_ns::IBlockObject::GetObjectByUID(&missing), nullptr);
 
   scope.Provider().RegisterRoot(&root, true);
   std::atomic<Bo_ns::IBlockObject*> found{nullptr};
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    TUID uid = Path({7, 2, 2});
+    TUID uid = UIDPath({7, 2, 2});
     found = Bo_ns::IBlockObject::GetObjectByUID(&uid);
     done = true;
   });
@@ -65,7 +61,7 @@ TEST(UIDNavigation, ResolvesFromAWorkerThroughTheMainThreadAndFollowsRootRenumbe
   EXPECT_EQ(found.load(), node);
 
   root.SetID(9, 0);
-  TUID renamed = Path({9, 2, 2}), old = Path({7, 2, 2});
+  TUID renamed = UIDPath({9, 2, 2}), old = UIDPath({7, 2, 2});
   EXPECT_EQ(Bo_ns::IBlockObject::GetObjectByUID(&renamed), node);
   EXPECT_EQ(Bo_ns::IBlockObject::GetObjectByUID(&old), nullptr);
 
@@ -74,38 +70,38 @@ TEST(UIDNavigation, ResolvesFromAWorkerThroughTheMainThreadAndFollowsRootRenumbe
 }
 
 TEST(UIDNavigation, AddUpdateAndDeleteByUID) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(5);
   root.Add(1, 0);
   root.Add(7, 0);
-  TUID vector = Path({5, 2});
+  TUID vector = UIDPath({5, 2});
   Bo_ns::IBlockObject* added = root.AddByUID(&vector);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->GetID(), 8u);
 
-  TUID missing = Path({5, 2, 42});
+  TUID missing = UIDPath({5, 2, 42});
   EXPECT_FALSE(root.DeleteByUID(&missing));
-  EXPECT_EQ(missing, Path({5, 2, 42}));
-  TUID existing = Path({5, 2, 7});
+  EXPECT_EQ(missing, UIDPath({5, 2, 42}));
+  TUID existing = UIDPath({5, 2, 7});
   EXPECT_TRUE(root.DeleteByUID(&existing));
   EXPECT_EQ(root.GetByUID(&existing), nullptr);
   EXPECT_EQ(root.nodes.Size(), 2u);
 
   // A source element unknown to the vector is created at its end and read from the stream.
   TUIDTestRoot other(9);
-  Test_ns::TTestNode* source = other.Add(30, 1234);
+  QrbTest::TTestNode* source = other.Add(30, 1234);
   ASSERT_NE(root.nodes.UpdateOrAddObject(source, nullptr), nullptr);
-  TUID created = Path({5, 2, 30});
-  auto* copy = dynamic_cast<Test_ns::TTestNode*>(root.GetByUID(&created));
+  TUID created = UIDPath({5, 2, 30});
+  auto* copy = dynamic_cast<QrbTest::TTestNode*>(root.GetByUID(&created));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->dwordValue, 1234u);
 }
 
 TEST(UIDNavigation, UpdateFromAnUnreadableStreamLeavesNoNewElement) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root(5);
   Platform::MemoryStream garbage(std::vector<std::uint8_t>{0xFF, 0x01});
-  TUID uid = Path({5, 2, 4});
+  TUID uid = UIDPath({5, 2, 4});
   EXPECT_EQ(root.UpdateByUIDFromStream(&uid, &garbage, nullptr), nullptr);
   EXPECT_EQ(root.nodes.Size(), 0u);
 }
@@ -116,7 +112,7 @@ TEST(UIDAuto, ResolvesTheChainAndMarksAMissingTarget) {
   root.Add(4, 0);
   scope.Provider().RegisterRoot(&root, true);
   Bo_ns::TUIDAuto reference;
-  TUID path = Path({1, 2, 4, 9});
+  TUID path = UIDPath({1, 2, 4, 9});
   reference.SetUID(&path);
   EXPECT_EQ(reference.GetObject(), nullptr);
   reference.Update();
@@ -139,7 +135,7 @@ TEST(UIDAuto, ReferencesAreClearedOnceWhenTheirRootIsDestroyed) {
   Bo_ns::TUIDAuto first, second;
   {
     TUIDTestRoot root(1);
-    Test_ns::TTestNode* target = root.Add(4, 0);
+    QrbTest::TTestNode* target = root.Add(4, 0);
     scope.Provider().RegisterRoot(&root, true);
     first.SetObject(target);
     second.SetObject(target);
@@ -158,7 +154,7 @@ TEST(UIDAuto, ReferencesAreClearedOnceWhenTheirRootIsDestroyed) {
 TEST(UIDAuto, WritesTheCurrentIDsOfItsChain) {
   ProviderScope scope;
   TUIDTestRoot root(1);
-  Test_ns::TTestNode* target = root.Add(4, 0);
+  QrbTest::TTestNode* target = root.Add(4, 0);
   scope.Provider().RegisterRoot(&root, true);
   Bo_ns::TUIDAuto reference;
   reference.SetObject(target);
@@ -166,18 +162,18 @@ TEST(UIDAuto, WritesTheCurrentIDsOfItsChain) {
   Platform::MemoryStream stream;
   Bo_ns::TBinaryFilter32 writer(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr);
   ASSERT_LT(writer.Write(L"Ref", &reference), 999);
-  EXPECT_EQ(reference.Path(), Path({1, 2, 6}));
+  EXPECT_EQ(reference.Path(), UIDPath({1, 2, 6}));
   scope.Provider().RegisterRoot(&root, false);
 }
 
 TEST(DataObjects, StatisticsCountDestroyedObjects) {
   ProviderScope scope;
   const std::int64_t before = scope.Provider().GetDeletedCount();
-  { Test_ns::TPlainNode a(nullptr), b(nullptr), c(nullptr); }
+  { QrbTest::TPlainNode a(nullptr), b(nullptr), c(nullptr); }
   EXPECT_EQ(scope.Provider().GetDeletedCount() - before, 3);
   EXPECT_NE(scope.Provider().GetStatistics().find(L"\nCreated: 0\n"), std::wstring::npos);
   Bo_ns::IBlockObject* found = nullptr;
-  TUID uid = Path({1});
+  TUID uid = UIDPath({1});
   EXPECT_FALSE(scope.Provider().FindReferencedObject(&Bo_ns::EmptyClassID, &uid, found, 0));
 }
 

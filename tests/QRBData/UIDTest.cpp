@@ -10,16 +10,12 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "support/TestObjects.h"
+#include "support/UIDPath.h"
 
 using Bo_ns::TUID;
+using QrbTest::UIDPath;
 
 namespace {
-
-TUID Path(std::initializer_list<std::uint32_t> ids) {
-  TUID uid;
-  for (std::uint32_t id : ids) uid.Append(id);
-  return uid;
-}
 
 std::vector<std::uint32_t> IDs(const TUID& uid) {
   std::vector<std::uint32_t> ids;
@@ -33,12 +29,12 @@ TEST(UID, CompareOrdersPathsBeforeTheirDescendantsAndByUnsignedIDs) {
     int expected;
   };
   const Case cases[] = {
-      {Path({}), Path({}), 0},
-      {Path({}), Path({0}), -1},
-      {Path({1, 2}), Path({1, 2, 0}), -1},
-      {Path({1, 2}), Path({1, 1, 9}), 1},
-      {Path({0xFFFFFFFFu}), Path({1}), 1},
-      {Path({3, 4}), Path({3, 4}), 0},
+      {UIDPath({}), UIDPath({}), 0},
+      {UIDPath({}), UIDPath({0}), -1},
+      {UIDPath({1, 2}), UIDPath({1, 2, 0}), -1},
+      {UIDPath({1, 2}), UIDPath({1, 1, 9}), 1},
+      {UIDPath({0xFFFFFFFFu}), UIDPath({1}), 1},
+      {UIDPath({3, 4}), UIDPath({3, 4}), 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TUID::Compare(c.a, c.b), c.expected) << c.a.GetAsName() << " vs " << c.b.GetAsName();
@@ -48,7 +44,7 @@ TEST(UID, CompareOrdersPathsBeforeTheirDescendantsAndByUnsignedIDs) {
 }
 
 TEST(UID, PrefixAndRelation) {
-  TUID empty, a = Path({1, 2}), b = Path({1, 2, 3}), c = Path({1, 3});
+  TUID empty, a = UIDPath({1, 2}), b = UIDPath({1, 2, 3}), c = UIDPath({1, 3});
   EXPECT_TRUE(empty.IsPrefixOf(&b));
   EXPECT_TRUE(a.IsPrefixOf(&a));
   EXPECT_TRUE(a.IsPrefixOf(&b));
@@ -56,15 +52,15 @@ TEST(UID, PrefixAndRelation) {
   EXPECT_FALSE(a.IsPrefixOf(static_cast<const TUID*>(nullptr)));
   EXPECT_TRUE(b.IsRelated(&a));
   EXPECT_FALSE(c.IsRelated(&b));
-  Test_ns::TPlainNode notAUID(nullptr);
+  QrbTest::TPlainNode notAUID(nullptr);
   EXPECT_FALSE(a.IsRelated(&notAUID));
 }
 
 TEST(UID, TextForms) {
-  EXPECT_EQ(Path({1, 22}).GetAsText(), L"<    1    22 >");
-  EXPECT_EQ(Path({}).GetAsText(), L"<>");
-  EXPECT_EQ(Path({1, 5, 3}).GetAsName(), L"UID_1_5_3");
-  EXPECT_EQ(Path({}).GetAsName(), L"UID");
+  EXPECT_EQ(UIDPath({1, 22}).GetAsText(), L"<    1    22 >");
+  EXPECT_EQ(UIDPath({}).GetAsText(), L"<>");
+  EXPECT_EQ(UIDPath({1, 5, 3}).GetAsName(), L"UID_1_5_3");
+  EXPECT_EQ(UIDPath({}).GetAsName(), L"UID");
 
   struct Case {
     const wchar_t* text;
@@ -76,27 +72,27 @@ TEST(UID, TextForms) {
       {L"UID", true, {}},           {L"UID_", true, {}},   {L"UID_$10_0x20", true, {16, 32}},
   };
   for (const Case& c : cases) {
-    TUID uid = Path({9});
+    TUID uid = UIDPath({9});
     EXPECT_EQ(uid.SetFromName(c.text), c.ok) << c.text;
     EXPECT_EQ(IDs(uid), c.ids) << c.text;
   }
 }
 
 TEST(UID, CopyAtWritesOnlyWithinThePath) {
-  TUID target = Path({1, 2});
-  EXPECT_EQ(target.CopyAt(1, Path({7, 8})), 0u);
+  TUID target = UIDPath({1, 2});
+  EXPECT_EQ(target.CopyAt(1, UIDPath({7, 8})), 0u);
   EXPECT_EQ(IDs(target), (std::vector<std::uint32_t>{1, 2}));
-  TUID longer = Path({1, 2, 3});
-  EXPECT_EQ(longer.CopyAt(1, Path({7, 8})), 2u);
+  TUID longer = UIDPath({1, 2, 3});
+  EXPECT_EQ(longer.CopyAt(1, UIDPath({7, 8})), 2u);
   EXPECT_EQ(IDs(longer), (std::vector<std::uint32_t>{1, 7, 8}));
 }
 
 TEST(UID, CopyAtAndDeleteCheckEveryIndexAndCount) {
-  TUID target = Path({1, 2, 3});
+  TUID target = UIDPath({1, 2, 3});
   // A position near the top of the range must not wrap around into the path.
-  EXPECT_EQ(target.CopyAt(0xFFFFFFFFu, Path({7})), 0u);
-  EXPECT_EQ(target.CopyAt(0xFFFFFFFEu, Path({7, 8})), 0u);
-  EXPECT_EQ(target.CopyAt(3, Path({})), 0u);
+  EXPECT_EQ(target.CopyAt(0xFFFFFFFFu, UIDPath({7})), 0u);
+  EXPECT_EQ(target.CopyAt(0xFFFFFFFEu, UIDPath({7, 8})), 0u);
+  EXPECT_EQ(target.CopyAt(3, UIDPath({})), 0u);
   EXPECT_EQ(IDs(target), (std::vector<std::uint32_t>{1, 2, 3}));
   target.Delete(3);
   target.Delete(0x7FFFFFFF);
@@ -111,7 +107,7 @@ TEST(UID, CopyAtAndDeleteCheckEveryIndexAndCount) {
 }
 
 TEST(UID, StoredFormKeepsSixteenBitsButCopiesKeepTheWholeID) {
-  TUID uid = Path({1, 70000});
+  TUID uid = UIDPath({1, 70000});
   Platform::MemoryStream stream;
   Bo_ns::TBinaryFilter32 writer(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr);
   ASSERT_LT(writer.Write(L"UID", &uid), 999);
@@ -131,7 +127,7 @@ TEST(UID, StoredFormKeepsSixteenBitsButCopiesKeepTheWholeID) {
 }
 
 TEST(UID, OneMadeFromTheUIDDescriptionIsNamedUID) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   Bo_ns::TQRBClassInfo* info = Bo_ns::UIDClassInfo();
   std::unique_ptr<Bo_ns::IQRBClass> made(
       Bo_ns::FindQRBClassBroker()->Create(&Bo_ns::ClassID_TUID, nullptr, info, false));
@@ -144,8 +140,8 @@ TEST(UID, OneMadeFromTheUIDDescriptionIsNamedUID) {
 }
 
 TEST(UID, HashFollowsTheName) {
-  EXPECT_EQ(Path({1, 2}).GetHash(), Path({1, 2}).GetHash());
-  EXPECT_NE(Path({1, 2}).GetHash(), Path({2, 1}).GetHash());
+  EXPECT_EQ(UIDPath({1, 2}).GetHash(), UIDPath({1, 2}).GetHash());
+  EXPECT_NE(UIDPath({1, 2}).GetHash(), UIDPath({2, 1}).GetHash());
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "UIDTestTree.h"
+#include "support/UIDTestTree.h"
 
 using Bo_ns::TUndoManager;
-using Test_ns::TUIDTestRoot;
+using QrbTest::TUIDTestRoot;
 
 namespace {
 
 struct UndoFixture : ::testing::Test {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TUIDTestRoot root{5};
   // Before the manager: its destruction still reports to the callback.
   std::vector<int> kinds;
@@ -23,7 +23,7 @@ struct UndoFixture : ::testing::Test {
 };
 
 TEST_F(UndoFixture, UndoRestoresAChangedValue) {
-  Test_ns::TTestNode* node = root.Add(1, 10);
+  QrbTest::TTestNode* node = root.Add(1, 10);
   undo.BeginEdit();
   undo.SaveObject(node, L"Set", L"DWORD", L"20");
   node->dwordValue = 20;
@@ -60,7 +60,7 @@ TEST_F(UndoFixture, UndoRemovesAnInsertedObjectAndBringsADeletedOneBack) {
 }
 
 TEST_F(UndoFixture, NestedEditsMakeOneStepNamedByTheOutermostCaption) {
-  Test_ns::TTestNode* node = root.Add(1, 0);
+  QrbTest::TTestNode* node = root.Add(1, 0);
   undo.BeginEdit();
   undo.BeginEdit();
   undo.BeginEdit();
@@ -96,7 +96,7 @@ TEST_F(UndoFixture, RollbackWithoutAStepReportsTheError) {
 }
 
 TEST_F(UndoFixture, CancelEditRestoresAndLeavesTheManagerIdle) {
-  Test_ns::TTestNode* node = root.Add(1, 10);
+  QrbTest::TTestNode* node = root.Add(1, 10);
   undo.BeginEdit();
   undo.SaveObject(node, L"Set", L"", L"");
   node->dwordValue = 99;
@@ -108,7 +108,7 @@ TEST_F(UndoFixture, CancelEditRestoresAndLeavesTheManagerIdle) {
 }
 
 TEST_F(UndoFixture, HistoryAndStatusTexts) {
-  Test_ns::TTestNode* node = root.Add(1, 10);
+  QrbTest::TTestNode* node = root.Add(1, 10);
   undo.BeginEdit();
   undo.SaveObject(node, L"Set", L"", L"");
   undo.EndEdit(L"Set");
@@ -127,8 +127,8 @@ TEST_F(UndoFixture, HistoryAndStatusTexts) {
 }
 
 TEST_F(UndoFixture, UndoOfAContainerKeepsTheElementsThatStillExist) {
-  Test_ns::TTestNode* first = root.Add(1, 11);
-  Test_ns::TTestNode* second = root.Add(2, 22);
+  QrbTest::TTestNode* first = root.Add(1, 11);
+  QrbTest::TTestNode* second = root.Add(2, 22);
   undo.BeginEdit();
   undo.SaveObject(&root.nodes, L"Delete Node", L"", L"");
   root.nodes.DeleteObject(first);
@@ -145,13 +145,13 @@ TEST_F(UndoFixture, UndoOfAContainerKeepsTheElementsThatStillExist) {
   EXPECT_EQ(root.nodes.GetByIndex(1), second);
   ASSERT_NE(root.nodes.GetByID(1), nullptr);
   EXPECT_EQ(root.nodes.GetByIndex(0), root.nodes.GetByID(1));
-  EXPECT_EQ(dynamic_cast<Test_ns::TTestNode*>(root.nodes.GetByID(1))->dwordValue, 11u);
+  EXPECT_EQ(dynamic_cast<QrbTest::TTestNode*>(root.nodes.GetByID(1))->dwordValue, 11u);
   EXPECT_EQ(root.nodes.GetByID(3), nullptr);
 }
 
 TEST_F(UndoFixture, UndoOfAnIdChangeGivesTheObjectItsIdBack) {
   root.Add(1, 11);
-  Test_ns::TTestNode* node = root.Add(2, 22);
+  QrbTest::TTestNode* node = root.Add(2, 22);
   undo.BeginEdit();
   undo.SaveObject(node, L"Set ID", L"ID", L"9");
   node->SetID(9, 1);
@@ -164,7 +164,7 @@ TEST_F(UndoFixture, UndoOfAnIdChangeGivesTheObjectItsIdBack) {
 }
 
 TEST_F(UndoFixture, AnObjectThatCannotBePutBackFailsTheUndo) {
-  Test_ns::TTestNode* node = root.Add(1, 10);
+  QrbTest::TTestNode* node = root.Add(1, 10);
   undo.BeginEdit();
   undo.SaveObject(node, L"Set", L"", L"");
   undo.EndEdit(L"Set");

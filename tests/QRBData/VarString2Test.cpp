@@ -12,6 +12,7 @@
 #include "QRBUtil/QRBAppBase.h"
 #include "support/TestObjects.h"
 
+#include "support/ProtocolLog.h"
 #include "support/ValueBytes.h"
 
 using namespace Bo_ns;
@@ -216,7 +217,7 @@ TEST(VarString2, AssignCloneAndEquality) {
   TQRBEditObjectDummy other;
   EXPECT_FALSE(target.Assign(&other));
 
-  Test_ns::TTestNode owner(nullptr, 1);
+  QrbTest::TTestNode owner(nullptr, 1);
   source.SetOwner(&owner);
   std::unique_ptr<IQRBClass> clone(source.Clone());
   auto* copy = dynamic_cast<TBVarString2*>(clone.get());
@@ -248,7 +249,7 @@ TEST(VarString2, NotifiesTheApplicationOfEffectiveChanges) {
   EXPECT_EQ(received.size(), 3u);
   EXPECT_EQ(received.at(0), 0);
 
-  Test_ns::TTestNode node(nullptr, 1);
+  QrbTest::TTestNode node(nullptr, 1);
   string.SetOwner(&node);
   string.SetText(L"two");
   ASSERT_EQ(received.size(), 4u);

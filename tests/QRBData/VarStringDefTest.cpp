@@ -54,7 +54,7 @@ TEST(VarStringDef, SwitchesOfTheDeclaringObjectAddOptionBits) {
       {{}, 0x10, 0x10},
   };
   for (const auto& c : cases) {
-    Test_ns::TFrameworkScope framework;
+    QrbTest::TFrameworkScope framework;
     Attributes attributes;
     for (const auto& [name, on] : c.switches) attributes.AddBool(name, on);
     TQRBVarStringDef def(127, c.defOptions, nullptr);
@@ -66,7 +66,7 @@ TEST(VarStringDef, SwitchesOfTheDeclaringObjectAddOptionBits) {
 }
 
 TEST(VarStringDef, MaxLengthAndValueOfTheDeclaringObjectWin) {
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   Attributes attributes;
   attributes.AddInt(L"MaxLength", 520);
   attributes.AddText(L"Value", L"Stage");

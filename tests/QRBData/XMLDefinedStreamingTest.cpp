@@ -6,7 +6,7 @@
 #include "QRBData/InitFilter.h"
 #include "QRBData/XMLDefined.h"
 #include "QRBData/XMLFilter.h"
-#include "XMLDefinedTestModel.h"
+#include "support/XMLDefinedTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::AddClass;

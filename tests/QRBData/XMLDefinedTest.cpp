@@ -5,7 +5,7 @@
 #include "QRBData/VarString2.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBData/XMLClassDef.h"
-#include "XMLDefinedTestModel.h"
+#include "support/XMLDefinedTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::AddClass;

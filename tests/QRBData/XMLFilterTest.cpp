@@ -16,7 +16,7 @@
 namespace {
 
 using namespace Bo_ns;
-using Test_ns::TBinaryTestTree;
+using QrbTest::TBinaryTestTree;
 
 // One value of each kind, streamed straight into the object's element.
 class TValueProbe : public TBlockObject {

@@ -11,8 +11,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ChildProcess.h"
-#include "InfoFormatterTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
@@ -30,13 +31,6 @@ using namespace Qrbutil_ns;
 namespace {
 
 constexpr const char* kReportDirVar = "QRB_TEST_REPORT_DIR";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class AssertTest : public ::testing::Test {
  protected:
@@ -59,11 +53,11 @@ class AssertTest : public ::testing::Test {
   std::vector<std::string> Reports() const {
     std::vector<std::string> texts;
     for (const auto& entry : fs::directory_iterator(folder_)) {
-      if (entry.path().extension() == ".DMP") texts.push_back(ReadFile(entry.path()));
+      if (entry.path().extension() == ".DMP") texts.push_back(QrbTest::ReadWholeFile(entry.path()));
     }
     return texts;
   }
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ScratchFolder scratch_;
   fs::path folder_;
 };
 
@@ -86,16 +80,16 @@ TEST_F(AssertTest, AFaultInsideAGuardedBlockLeavesAReportWithTheCallStack) {
 }
 
 TEST(AssertFaultHandler, ReportsAFaultWithoutAllocatingAndEndsWithTheSignal) {
-  qrbtest::ScratchFolder scratch;
-  const qrbtest::ChildResult run =
-      qrbtest::RunChild(QRB_HELPER_FAULT_PROBE, {scratch.Path().string()}, scratch.Path());
+  QrbTest::ScratchFolder scratch;
+  const QrbTest::ChildResult run =
+      QrbTest::RunChild(QRB_HELPER_FAULT_PROBE, {scratch.Path().string()}, scratch.Path());
   // The fault ends the program: with the signal, or through the address sanitizer's own
   // handler, which our handler passes the fault on to.
   EXPECT_TRUE(run.signal == SIGSEGV || run.exitCode > 0) << run.err;
   EXPECT_EQ(run.err.find("allocation while reporting a fault"), std::string::npos) << run.err;
   std::string report;
   for (const auto& entry : fs::directory_iterator(scratch.Path())) {
-    if (entry.path().extension() == ".DMP") report = ReadFile(entry.path());
+    if (entry.path().extension() == ".DMP") report = QrbTest::ReadWholeFile(entry.path());
   }
   EXPECT_NE(report.find("An exception occured: Access Violation at 0x"), std::string::npos) << report;
   EXPECT_NE(report.find("\nCondition:FaultProbe\nPID = "), std::string::npos) << report;
@@ -103,7 +97,7 @@ TEST(AssertFaultHandler, ReportsAFaultWithoutAllocatingAndEndsWithTheSignal) {
 }
 
 TEST_F(AssertTest, AnExceptionLeavingAGuardedBlockIsReportedAndGoesOn) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   EXPECT_THROW(QRB_GUARDED(L"Load 100%s", [] { throw std::runtime_error("boom"); }), std::runtime_error);
   EXPECT_THROW(QRB_GUARDED(L"odd", [] { throw 42; }), int);
   EXPECT_EQ(QRB_GUARDED(L"value", [] { return 7; }), 7);
@@ -121,7 +115,7 @@ TEST_F(AssertTest, AnExceptionLeavingAGuardedBlockIsReportedAndGoesOn) {
 }
 
 TEST_F(AssertTest, EachAssertionKindDoesWhatItSays) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   // Kind 0 only reports, without a message line when there is no message.
   QRBDebug_AssertFailed("Vec.cpp", "GetClassID", 12, L"1", nullptr, 0);
   ASSERT_FALSE(capture.Texts().empty());

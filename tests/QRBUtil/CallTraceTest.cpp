@@ -10,11 +10,12 @@
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;
-using qrbtest::DebugCapture;
-using qrbtest::FakeClock;
+using QrbTest::LogCapture;
+using QrbTest::FakeClock;
 
 namespace {
 
@@ -24,14 +25,14 @@ const std::wregex kStamp(LR"(^2021-03-04 10:15:02\.\d{6}  )");
 std::wstring Tag() { return Platform::FormatW(L"<%04x>", Platform::CurrentThreadId() & 0xFFFF); }
 
 // The texts as logged, without the time stamp.
-std::vector<std::wstring> Lines(DebugCapture& capture) {
+std::vector<std::wstring> Lines(LogCapture& capture) {
   std::vector<std::wstring> lines;
   for (const auto& text : capture.Texts()) lines.push_back(std::regex_replace(text, kStamp, L""));
   return lines;
 }
 
 InfoFormatterSettings TraceSettings(std::uint32_t mask, FakeClock& clock, int depth = 50) {
-  auto settings = qrbtest::Settings(mask, &clock);
+  auto settings = QrbTest::Settings(mask, &clock);
   settings.maxCallDepth = depth;
   return settings;
 }
@@ -41,7 +42,7 @@ InfoFormatterSettings TraceSettings(std::uint32_t mask, FakeClock& clock, int de
 TEST(CallTraceTest, NestedCallsWriteIndentedEntryAndExitLines) {
   FakeClock clock;
   TQRBInfoFormatter formatter(TraceSettings(0x205, clock));
-  DebugCapture capture;
+  LogCapture capture;
   {
     TQRBFI a(formatter, L"TFoo::A");
     {
@@ -71,7 +72,7 @@ TEST(CallTraceTest, LongCallWarningNeedsTheThreadCategory) {
   for (const Case& c : cases) {
     FakeClock clock;
     TQRBInfoFormatter formatter(TraceSettings(c.mask, clock));
-    DebugCapture capture;
+    LogCapture capture;
     {
       TQRBFI slow(formatter, L"TFoo::Slow");
       clock.AdvanceUs(250000);
@@ -83,7 +84,7 @@ TEST(CallTraceTest, LongCallWarningNeedsTheThreadCategory) {
 TEST(CallTraceTest, BelowLevelFiveStacksAreKeptButNotTraced) {
   FakeClock clock;
   TQRBInfoFormatter formatter(TraceSettings(0x304, clock));
-  DebugCapture capture;
+  LogCapture capture;
   TQRBFI a(formatter, L"TFoo::A");
   clock.AdvanceUs(20000);
   TQRBFI b(formatter, L"TFoo::B");
@@ -105,7 +106,7 @@ TEST(CallTraceTest, MaximumDepthLimitsWhatIsRecordedNotTheDepthCount) {
   for (const Case& c : cases) {
     FakeClock clock;
     TQRBInfoFormatter formatter(TraceSettings(0x205, clock, c.depth));
-    DebugCapture capture;
+    LogCapture capture;
     {
       TQRBFI a(formatter, L"A");
       TQRBFI b(formatter, L"B");
@@ -120,7 +121,7 @@ TEST(CallTraceTest, MaximumDepthLimitsWhatIsRecordedNotTheDepthCount) {
 TEST(CallTraceTest, WithoutTheTraceCategoryNothingIsRecorded) {
   FakeClock clock;
   TQRBInfoFormatter formatter(TraceSettings(0x106, clock));
-  DebugCapture capture;
+  LogCapture capture;
   {
     TQRBFI a(formatter, L"TFoo::A");
     formatter.PrintMessage(0x104, L"flat");
@@ -134,7 +135,7 @@ TEST(CallTraceTest, WithoutTheTraceCategoryNothingIsRecorded) {
 TEST(CallTraceTest, LeaveWithoutEnterDoesNotUpsetTheDepth) {
   FakeClock clock;
   TQRBInfoFormatter formatter(TraceSettings(0x205, clock));
-  DebugCapture capture;
+  LogCapture capture;
   formatter.LeaveFunction();
   { TQRBFI a(formatter, L"A"); }
   const std::wstring t = Tag();
@@ -143,8 +144,8 @@ TEST(CallTraceTest, LeaveWithoutEnterDoesNotUpsetTheDepth) {
 
 TEST(CallTraceTest, ProfileLineListsCheckpointsRelativeToTheOneBefore) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x400004, &clock));
-  DebugCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x400004, &clock));
+  LogCapture capture;
   {
     TFunctionProf prof(formatter, L"TFoo::Load", nullptr, 0, true);
     clock.AdvanceUs(100);
@@ -177,8 +178,8 @@ TEST(CallTraceTest, ProfileWritesNothingWhenDisabledOrNotProfiling) {
   } cases[] = {{0x400004, false}, {0x104, true}, {0x400003, true}};
   for (const Case& c : cases) {
     FakeClock clock;
-    TQRBInfoFormatter formatter(qrbtest::Settings(c.mask, &clock));
-    DebugCapture capture;
+    TQRBInfoFormatter formatter(QrbTest::Settings(c.mask, &clock));
+    LogCapture capture;
     {
       TFunctionProf prof(formatter, L"TFoo::Quiet", nullptr, 0, c.enabled);
       prof.AddCheckpoint(L"x", true);
@@ -189,8 +190,8 @@ TEST(CallTraceTest, ProfileWritesNothingWhenDisabledOrNotProfiling) {
 
 TEST(CallTraceTest, ProfileKeepsAtMost31Checkpoints) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x400004, &clock));
-  DebugCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x400004, &clock));
+  LogCapture capture;
   {
     TFunctionProf prof(formatter, L"P", nullptr, 0, true);
     for (int i = 0; i < 40; ++i) prof.AddCheckpoint(L"cp", false);

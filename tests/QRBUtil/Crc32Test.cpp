@@ -10,7 +10,7 @@ using Qrbutil_ns::CalcStreamCRC32;
 
 namespace {
 
-Platform::MemoryStream StreamOf(const std::string& text) {
+Platform::MemoryStream TextStream(const std::string& text) {
   return Platform::MemoryStream(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
@@ -44,7 +44,7 @@ TEST(Crc32, StretchOfTheStreamFromItsPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Platform::MemoryStream stream = StreamOf("123456789");
+    Platform::MemoryStream stream = TextStream("123456789");
     stream.SetPosition(c.start);
     EXPECT_EQ(CalcStreamCRC32(stream, c.length), c.crc);
     EXPECT_EQ(stream.Position(), c.endPosition);

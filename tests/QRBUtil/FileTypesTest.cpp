@@ -16,31 +16,24 @@
 #include <string>
 
 #include "Platform/Streams.h"
+#include "support/ScratchFolder.h"
 
 using namespace Qrbutil_ns;
 
 namespace {
 
-class TempFolder {
+class FileTypesFolder : public QrbTest::ScratchFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qrb-filetypes-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
+  // A folder a test locked must open again before it can be removed.
+  ~FileTypesFolder() {
     std::error_code ec;
-    std::filesystem::permissions(path_ / "locked", std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::permissions(Path() / "locked", std::filesystem::perms::owner_all, ec);
   }
   std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
+    const auto file = Path() / name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
   }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 struct HeadCase {
@@ -78,7 +71,7 @@ TEST(FileTypes, StreamKindFromItsFirstFourBytes) {
 }
 
 TEST(FileTypes, FileKindFromItsFirstFourBytes) {
-  TempFolder folder;
+  FileTypesFolder folder;
   int n = 0;
   for (const HeadCase& c : kHeads) {
     SCOPED_TRACE(c.name);
@@ -87,7 +80,7 @@ TEST(FileTypes, FileKindFromItsFirstFourBytes) {
 }
 
 TEST(FileTypes, UnreadablePathsGiveKindZero) {
-  TempFolder folder;
+  FileTypesFolder folder;
   EXPECT_EQ(GetFileType(folder.Path() / "missing.qp9"), 0);
   EXPECT_EQ(GetFileType(folder.Path()), 0);
   EXPECT_EQ(GetFileType(std::filesystem::path()), 0);
@@ -134,7 +127,7 @@ namespace {
 
 // A named pipe, a listening socket and a folder, made in a fresh folder.
 struct SpecialFiles {
-  TempFolder folder;
+  FileTypesFolder folder;
   std::filesystem::path pipe = folder.Path() / "pipe.qp9";
   std::filesystem::path socket = folder.Path() / "socket.qp9";
   int socketFd = -1;

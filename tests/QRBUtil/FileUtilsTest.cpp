@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "InfoFormatterTestSupport.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "Platform/Streams.h"
 #include "QRBUtil/Assert.h"
 
@@ -16,13 +18,6 @@ namespace fs = std::filesystem;
 using namespace Qrbutil_ns;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -105,20 +100,19 @@ std::vector<std::uint8_t> HandBuilt(std::vector<std::uint16_t> translation, std:
 
 class FileUtilsTest : public ::testing::Test {
  protected:
-  void SetUp() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0xFFFFFF0F; }
-  void TearDown() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0; }
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ProtocolMask mask_;
+  QrbTest::ScratchFolder scratch_;
 };
 
 TEST_F(FileUtilsTest, TextFilesStartWithTheMarkOfTheirEncoding) {
   const TEncoding utf8 = TEncoding::kUtf8, utf16 = TEncoding::kUtf16LE, ansi = TEncoding::kAnsi1252;
   fs::path a = scratch_.Path() / "a.log", b = scratch_.Path() / "b.log", c = scratch_.Path() / "c.log";
   EXPECT_TRUE(CreateTextFile(W(a), &utf8));
-  EXPECT_EQ(ReadFile(a), "\xEF\xBB\xBF");
+  EXPECT_EQ(QrbTest::ReadWholeFile(a), "\xEF\xBB\xBF");
   // An existing file is left as it is and answers whether its mark fits.
   EXPECT_TRUE(CreateTextFile(W(a), &utf8));
   EXPECT_FALSE(CreateTextFile(W(a), &utf16));
-  EXPECT_EQ(ReadFile(a), "\xEF\xBB\xBF");
+  EXPECT_EQ(QrbTest::ReadWholeFile(a), "\xEF\xBB\xBF");
   WriteFile(b, "");
   EXPECT_FALSE(CreateTextFile(W(b), &utf8));
   EXPECT_TRUE(CreateTextFile(W(b), &ansi));
@@ -175,10 +169,10 @@ TEST_F(FileUtilsTest, StreamRangesAreCopiedAndThePositionRestored) {
     stream.SetPosition(4);
     fs::path out = scratch_.Path() / ("out" + std::to_string(c.start) + "_" + std::to_string(c.count));
     StreamToFile(&stream, W(out), c.start, c.count);
-    EXPECT_EQ(ReadFile(out), c.written) << c.start << "," << c.count;
+    EXPECT_EQ(QrbTest::ReadWholeFile(out), c.written) << c.start << "," << c.count;
     EXPECT_EQ(stream.Position(), 4);
   }
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   Platform::MemoryStream stream = StreamOf("abc");
   stream.SetPosition(1);
   StreamToFile(&stream, W(scratch_.Path() / "missing" / "x"), 0, -1);
@@ -192,10 +186,10 @@ TEST_F(FileUtilsTest, TheWriteTestUsesTheFolderPartAndLeavesNothing) {
   fs::create_directories(scratch_.Path() / "Folder");
   // A file of the old fixed test name is never touched.
   WriteFile(scratch_.Path() / "Folder" / "WriteTest.qtx", "keep");
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   EXPECT_TRUE(CanWriteDirectory(W(scratch_.Path() / "Folder") + L"/"));
   EXPECT_TRUE(capture.Contains(L"CanWriteDirectory(YES) "));
-  EXPECT_EQ(ReadFile(scratch_.Path() / "Folder" / "WriteTest.qtx"), "keep");
+  EXPECT_EQ(QrbTest::ReadWholeFile(scratch_.Path() / "Folder" / "WriteTest.qtx"), "keep");
   // Without a trailing slash the last part is a file name: its folder is tested.
   EXPECT_TRUE(CanWriteDirectory(W(scratch_.Path() / "NoSuchFolder")));
   std::size_t entries = 0;

@@ -11,11 +11,14 @@
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/QIFF.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/FakeClock.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 
 using namespace Qrbinfo_ns;
-using qrbtest::DebugCapture;
-using qrbtest::FakeClock;
+using QrbTest::LogCapture;
+using QrbTest::FakeClock;
 
 namespace {
 
@@ -36,17 +39,17 @@ TEST(InfoFormatterTest, PassTestNeedsACommonCategoryAndASeverityWithinTheMaskLev
       {0x108, 0x108, true},       {0x107, 0x108, false},       {0xFFFFFF06, 0x80000006, true},
   };
   for (const Case& c : cases) {
-    TQRBInfoFormatter formatter(qrbtest::Settings(c.mask));
+    TQRBInfoFormatter formatter(QrbTest::Settings(c.mask));
     EXPECT_EQ(formatter.Passes(c.level), c.passes) << std::hex << "mask " << c.mask << " level " << c.level;
-    DebugCapture capture;
+    LogCapture capture;
     formatter.PrintMessage(c.level, L"probe");
     EXPECT_EQ(capture.Contains(L"probe"), c.passes) << std::hex << "mask " << c.mask << " level " << c.level;
   }
 }
 
 TEST(InfoFormatterTest, MaskZeroWritesNothingNotEvenTheBanner) {
-  DebugCapture capture;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0));
+  LogCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0));
   formatter.PrintMessage(0xFFFFFF00, L"never");
   formatter.OutputMessage(0xFFFFFF00, L"never");
   EXPECT_TRUE(capture.Texts().empty());
@@ -55,8 +58,8 @@ TEST(InfoFormatterTest, MaskZeroWritesNothingNotEvenTheBanner) {
 
 TEST(InfoFormatterTest, DebugOutputLineHasStampTwoBlanksThreadSeverityAndText) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x106, &clock));
-  DebugCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x106, &clock));
+  LogCapture capture;
   struct Case {
     std::uint32_t level;
     const wchar_t* severity;
@@ -73,8 +76,8 @@ TEST(InfoFormatterTest, DebugOutputLineHasStampTwoBlanksThreadSeverityAndText) {
 
 TEST(InfoFormatterTest, SeverityTextIsChosenByTheLowThreeBits) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x10F, &clock));
-  DebugCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x10F, &clock));
+  LogCapture capture;
   formatter.PrintMessage(0x107, L"seven");
   formatter.PrintMessage(0x108, L"eight");
   auto texts = capture.Texts();
@@ -85,10 +88,10 @@ TEST(InfoFormatterTest, SeverityTextIsChosenByTheLowThreeBits) {
 
 TEST(InfoFormatterTest, ModulePrefixStandsBetweenStampAndLine) {
   FakeClock clock;
-  auto settings = qrbtest::Settings(0x104, &clock);
+  auto settings = QrbTest::Settings(0x104, &clock);
   settings.modulePrefix = L"plugin.so:";
   TQRBInfoFormatter formatter(settings);
-  DebugCapture capture;
+  LogCapture capture;
   formatter.PrintMessage(0x104, L"hello");
   ASSERT_EQ(capture.Texts().size(), 1u);
   EXPECT_EQ(capture.Texts()[0], L"2021-03-04 10:15:02.123456 plugin.so: " + ThreadTag() + L" INFO   hello");
@@ -96,8 +99,8 @@ TEST(InfoFormatterTest, ModulePrefixStandsBetweenStampAndLine) {
 
 TEST(InfoFormatterTest, TextWithItsOwnPrefixGetsNoSecondOne) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
-  DebugCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
+  LogCapture capture;
   formatter.OutputMessage(0x104, L"<0a1c> STACK > TFoo::Bar");
   formatter.OutputMessage(0x104, L"<0a1c> STACK < TFoo::Bar");
   formatter.OutputMessage(0x104, L"short>");
@@ -110,8 +113,8 @@ TEST(InfoFormatterTest, TextWithItsOwnPrefixGetsNoSecondOne) {
 
 TEST(InfoFormatterTest, LongTextIsCutTo4095Characters) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
-  DebugCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
+  LogCapture capture;
   const std::wstring longText(5000, L'x');
   formatter.PrintMessage(0x104, L"%s", longText.c_str());
   ASSERT_EQ(capture.Texts().size(), 1u);
@@ -122,9 +125,9 @@ TEST(InfoFormatterTest, LongTextIsCutTo4095Characters) {
 }
 
 TEST(InfoFormatterTest, StartBannerListsMaskAndTraceSettings) {
-  DebugCapture capture;
+  LogCapture capture;
   FakeClock clock;
-  auto settings = qrbtest::Settings(0x304, &clock);
+  auto settings = QrbTest::Settings(0x304, &clock);
   settings.maxCallDepth = 300;
   TQRBInfoFormatter formatter(settings);
   EXPECT_EQ(formatter.GetMaxCallDepth(), 44);
@@ -138,7 +141,7 @@ TEST(InfoFormatterTest, StartBannerListsMaskAndTraceSettings) {
 
 TEST(InfoFormatterTest, TimeStampTakesTheFractionFromTheCounter) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0, &clock));
   // Base: counter 1,000,000 at microsecond 123456 of its second.
   struct Case {
     std::int64_t advanceUs;
@@ -160,7 +163,7 @@ TEST(InfoFormatterTest, TimeStampTakesTheFractionFromTheCounter) {
 
 TEST(InfoFormatterTest, TimeChangeReadsTheTimeBaseAgain) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0, &clock));
   clock.now.microsecond = 500000;
   clock.AdvanceUs(1000);
   EXPECT_EQ(formatter.GetTimeStamp(0, true), L"2021-03-04 10:15:02.124456");
@@ -185,8 +188,8 @@ TEST(InfoFormatterTest, GetTextStoresTheObjectNameCutToTheBuffer) {
 
 TEST(InfoFormatterTest, SystemErrorTextsFallBackForUnknownCodes) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x104, &clock));
-  DebugCapture capture;
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
+  LogCapture capture;
   EXPECT_EQ(formatter.GetWin32ErrorText(ENOENT), L"No such file or directory");
   EXPECT_EQ(formatter.GetWin32ErrorText(0x7FFFFFF0), L"Win32 ErrMsg Format Failed. Orig. ErrCode: 0x7FFFFFF0");
   formatter.PrintWin32Error(0x102, L"TFoo::Open", ENOENT);
@@ -209,7 +212,7 @@ TEST(InfoFormatterTest, LogBaseNameKeepsOnlyItsAllowedCharacters) {
                {L"", L""}};
   for (const Case& c : cases) {
     EXPECT_EQ(FilterLogBaseName(c.given), c.kept);
-    auto settings = qrbtest::Settings(0);
+    auto settings = QrbTest::Settings(0);
     settings.logBaseName = c.given;
     TQRBInfoFormatter formatter(settings);
     EXPECT_EQ(formatter.GetLogBaseName(), c.kept);
@@ -217,8 +220,8 @@ TEST(InfoFormatterTest, LogBaseNameKeepsOnlyItsAllowedCharacters) {
 }
 
 TEST(InfoFormatterTest, LinesOfSeveralThreadsLandWholeAndInTheirOrder) {
-  qrbtest::ScratchFolder folder;
-  auto settings = qrbtest::Settings(0x104);
+  QrbTest::ScratchFolder folder;
+  auto settings = QrbTest::Settings(0x104);
   settings.logBaseName = L"threads";
   settings.logFolder = folder.WPath();
   settings.startWriterThread = true;
@@ -237,7 +240,7 @@ TEST(InfoFormatterTest, LinesOfSeveralThreadsLandWholeAndInTheirOrder) {
   }
   auto files = folder.Files();
   ASSERT_EQ(files.size(), 1u);
-  const std::wstring text = Platform::FromUtf8(qrbtest::ReadBytes(files[0]).substr(3));
+  const std::wstring text = Platform::FromUtf8(QrbTest::ReadWholeFile(files[0]).substr(3));
   const std::wregex line(LR"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} <[0-9a-f]{4}> INFO   thread (\d) line (\d+) of a longer text$)");
   std::vector<int> next(kThreads, 0);
   std::size_t start = 0, matched = 0;
@@ -272,14 +275,11 @@ TEST(InfoFormatterTest, ProcessWideInstanceIsOneAndQuietByDefault) {
 }
 
 TEST(InfoFormatterTest, ExportedLogJoinsModuleAndTextAndAppliesTheFilter) {
-  std::uint32_t& mask = *InfoFormatter().GetMessageMask();
-  const std::uint32_t saved = mask;
-  mask = 0x104;
-  DebugCapture capture;
+  QrbTest::ProtocolMask mask(0x104);
+  LogCapture capture;
   QIFF_Log(L"plugin", 0x104, L"loaded %s");
   QIFF_Log(L"plugin", 0x105, L"too chatty");
   EXPECT_EQ(QIFF_GetMsgFilter(), 0x104u);
-  mask = saved;
   auto texts = capture.Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find(ThreadTag() + L" INFO   plugin loaded %s"), std::wstring::npos);

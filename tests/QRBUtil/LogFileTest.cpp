@@ -10,19 +10,21 @@
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/FakeClock.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;
-using qrbtest::FakeClock;
-using qrbtest::ReadBytes;
-using qrbtest::ScratchFolder;
+using QrbTest::FakeClock;
+using QrbTest::ReadWholeFile;
+using QrbTest::ScratchFolder;
 
 namespace {
 
 constexpr std::uintmax_t k50MiB = 50u * 1048576u;
 
 InfoFormatterSettings FileSettings(const ScratchFolder& folder, FakeClock& clock, std::uint32_t mask = 0x104) {
-  auto settings = qrbtest::Settings(mask, &clock);
+  auto settings = QrbTest::Settings(mask, &clock);
   settings.logBaseName = L"trace";
   settings.logFolder = folder.WPath();
   settings.processId = 0x12345;
@@ -52,7 +54,7 @@ TEST(LogFileTest, FileNameCarriesBaseDateNumberAndLowProcessId) {
 TEST(LogFileTest, WithoutBaseNameFlushDoesNothingAndNoFileAppears) {
   ScratchFolder folder;
   FakeClock clock;
-  auto settings = qrbtest::Settings(0x104, &clock);
+  auto settings = QrbTest::Settings(0x104, &clock);
   settings.logFolder = folder.WPath();
   TQRBInfoFormatter formatter(settings);
   formatter.PrintMessage(0x104, L"to the debug output");
@@ -82,7 +84,7 @@ TEST(LogFileTest, NewFileStartsWithTheEncodingsMarkAndLinesEndInOneLineFeed) {
       formatter.PrintMessage(0x104, L"Gr\u00fc\u00dfe %d", 1);
       formatter.PrintMessage(0x102, L"second");
     }
-    const std::string bytes = ReadBytes(LogPath(folder, 0));
+    const std::string bytes = ReadWholeFile(LogPath(folder, 0));
     const std::wstring expectedTail = L"2021-03-04 10:15:02.123456 " + tag + L" INFO   Gr\u00fc\u00dfe 1\n" +
                                       L"2021-03-04 10:15:02.123456 " + tag + L" ERROR  second\n" +
                                       L"2021-03-04 10:15:02.123456 " + tag + L" COMMON RUNTIME PROTOCOL STOPPED\n";
@@ -139,7 +141,7 @@ TEST(LogFileTest, FromNumber100TheTwentyOldestNumbersOfTheDayAreDeleted) {
   for (int n = 0; n < 20; ++n) EXPECT_FALSE(std::filesystem::exists(LogPath(folder, n))) << n;
   for (int n = 20; n <= 100; ++n) EXPECT_TRUE(std::filesystem::exists(LogPath(folder, n))) << n;
   EXPECT_TRUE(std::filesystem::exists(otherDay));
-  EXPECT_NE(ReadBytes(LogPath(folder, 100)).find("second"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(LogPath(folder, 100)).find("second"), std::string::npos);
 }
 
 TEST(LogFileTest, LinesAreKeptWhileNoFileCanBeWrittenAndTheFailureIsReportedOnce) {
@@ -149,7 +151,7 @@ TEST(LogFileTest, LinesAreKeptWhileNoFileCanBeWrittenAndTheFailureIsReportedOnce
   const std::filesystem::path missing = folder.Path() / "later";
   settings.logFolder = Platform::FromUtf8(missing.string());
   TQRBInfoFormatter formatter(settings);
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   formatter.PrintMessage(0x104, L"kept one");
   formatter.Flush();
   formatter.PrintMessage(0x104, L"kept two");
@@ -162,7 +164,7 @@ TEST(LogFileTest, LinesAreKeptWhileNoFileCanBeWrittenAndTheFailureIsReportedOnce
   std::filesystem::create_directory(missing);
   formatter.PrintMessage(0x104, L"kept three");
   formatter.Flush();
-  const std::string bytes = ReadBytes(missing / "trace-2021-03-04-0000-9029.log");
+  const std::string bytes = ReadWholeFile(missing / "trace-2021-03-04-0000-9029.log");
   const auto one = bytes.find("kept one"), two = bytes.find("kept two"), three = bytes.find("kept three");
   ASSERT_NE(one, std::string::npos);
   ASSERT_NE(two, std::string::npos);
@@ -182,7 +184,7 @@ TEST(LogFileTest, WithoutWriterThreadPendingLinesGoOutPast65520Characters) {
     ++lines;
   }
   // Written at the first line that took the pending text past the limit, not before.
-  const std::wstring text = Platform::FromUtf8(ReadBytes(LogPath(folder, 0)).substr(3));
+  const std::wstring text = Platform::FromUtf8(ReadWholeFile(LogPath(folder, 0)).substr(3));
   const std::size_t lastLine = text.size() - text.rfind(L'\n', text.size() - 2) - 1;
   EXPECT_GT(lines, 60);
   EXPECT_GT(text.size(), 65520u);
@@ -199,14 +201,14 @@ TEST(LogFileTest, WriterThreadWritesWithinASecondAndOnceMoreWhenItStops) {
     EXPECT_TRUE(formatter.HasWriterThread());
     formatter.PrintMessage(0x104, L"soon on disk");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    while (ReadBytes(LogPath(folder, 0)).find("soon on disk") == std::string::npos &&
+    while (ReadWholeFile(LogPath(folder, 0)).find("soon on disk") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_NE(ReadBytes(LogPath(folder, 0)).find("soon on disk"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(LogPath(folder, 0)).find("soon on disk"), std::string::npos);
     formatter.PrintMessage(0x104, L"pending at the end");
   }
-  const std::string bytes = ReadBytes(LogPath(folder, 0));
+  const std::string bytes = ReadWholeFile(LogPath(folder, 0));
   EXPECT_NE(bytes.find("pending at the end"), std::string::npos);
   EXPECT_NE(bytes.find("RUNTIME PROTOCOL STOPPED"), std::string::npos);
 }
@@ -221,7 +223,7 @@ TEST(LogFileTest, DumpFileIsWrittenAtMostSixteenTimes) {
   ASSERT_EQ(files.size(), 1u);
   const std::string name = files[0].filename().string();
   EXPECT_EQ(name.substr(name.size() - std::string("-74565.DMP").size()), "-74565.DMP");
-  const std::string bytes = ReadBytes(files[0]);
+  const std::string bytes = ReadWholeFile(files[0]);
   EXPECT_EQ(bytes.find("\n----------------------------------------------------------\n"), 0u);
   EXPECT_NE(bytes.find("\nApplication infos"), std::string::npos);
   EXPECT_NE(bytes.find("[AppPath] "), std::string::npos);

@@ -9,12 +9,13 @@
 
 #include "Platform/Dispatcher.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 
 using namespace Qrbinfo_ns;
-using qrbtest::DebugCapture;
-using qrbtest::FakeClock;
+using QrbTest::LogCapture;
+using QrbTest::FakeClock;
 
 namespace {
 
@@ -49,7 +50,7 @@ const MessageTableEntry kTable[] = {
 
 TEST(MessageTableTest, QuietModeAnswersByLetterPriorityAndLogsTheAnswer) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x20004, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x20004, &clock));
   formatter.RegisterMessages(kTable, 3);
   formatter.SetInteractive(false);
   EXPECT_TRUE(formatter.IsQuiet());
@@ -60,7 +61,7 @@ TEST(MessageTableTest, QuietModeAnswersByLetterPriorityAndLogsTheAnswer) {
   } cases[] = {{L"YN", 6}, {L"OC", 1}, {L"RC", 2}, {L"AR", 4}, {L"", 0}, {L"NC", 7},
                {L"!NY", 6}, {L"CAR", 2}, {L"X", 0}, {L"ARCNOY", 6}};
   for (const Case& c : cases) {
-    DebugCapture capture;
+    LogCapture capture;
     EXPECT_EQ(formatter.ShowMessageID(0x81020099, c.letters, 5, L"ten"), c.answer) << c.letters;
     EXPECT_TRUE(capture.Contains(std::wstring(L"INFO   Displayed message: \"Value 5 of ten\" Result: ") +
                                  std::to_wstring(c.answer)))
@@ -117,14 +118,14 @@ TEST(MessageTableTest, PresenterGetsKindTextCodeAndLetters) {
 
 TEST(MessageTableTest, WithoutPresenterTheDefaultButtonOrTheAutomaticAnswerIsTaken) {
   FakeClock clock;
-  TQRBInfoFormatter formatter(qrbtest::Settings(0x20004, &clock));
+  TQRBInfoFormatter formatter(QrbTest::Settings(0x20004, &clock));
   ASSERT_EQ(GetMessageBoxPresenter(), nullptr);
   struct Case {
     const wchar_t* letters;
     int answer;
   } cases[] = {{L"Y!N", 7}, {L"YN", 6}, {L"!T3O", 1}, {L"T3!C", 2}, {L"!M!R", 4}, {L"O!", 1}, {L"", 0}};
   for (const Case& c : cases) {
-    DebugCapture capture;
+    LogCapture capture;
     EXPECT_EQ(formatter.ShowMessageBox(0x81020000, L"headless", c.letters), c.answer) << c.letters;
     EXPECT_TRUE(capture.Contains(L"Displayed message: \"headless\" Result: " + std::to_wstring(c.answer)));
   }
@@ -155,7 +156,7 @@ TEST(MessageTableTest, FailingPresenterAnswersZeroAndReportsToTheDebugOutput) {
   Platform::Dispatcher::Instance().SetMainThread();
   RecordingPresenter presenter(1);
   presenter.fail = true;
-  DebugCapture capture;
+  LogCapture capture;
   EXPECT_EQ(formatter.ShowMessageBox(0xA1000001, L"boom", L"O"), 0);
   EXPECT_TRUE(capture.Contains(L"A1000006: Could not create the message form."));
 }

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <thread>
 
-#include "InfoFormatterTestSupport.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Process.h"
 #include "Platform/ThreadName.h"
@@ -23,14 +25,8 @@ namespace {
 
 class ProcessToolsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Platform::Dispatcher::Instance().SetMainThread();
-    *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0xFFFFFF0F;
-  }
-  void TearDown() override {
-    Platform::SetProcRoot("");
-    *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0;
-  }
+  void SetUp() override { Platform::Dispatcher::Instance().SetMainThread(); }
+  void TearDown() override { Platform::SetProcRoot(""); }
   // A fake process tree: one folder per process with its "exe" link and "maps".
   void AddProcess(std::uint32_t pid, const std::string& image, const std::string& maps = "") {
     fs::path dir = scratch_.Path() / "proc" / std::to_string(pid);
@@ -48,7 +44,8 @@ class ProcessToolsTest : public ::testing::Test {
     EXPECT_GT(pid, 0) << error;
     return pid;
   }
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ProtocolMask mask_;
+  QrbTest::ScratchFolder scratch_;
 };
 
 TEST_F(ProcessToolsTest, InstancesAreCountedByFileNameWithoutCase) {
@@ -94,13 +91,13 @@ TEST_F(ProcessToolsTest, WaitingCountsUntilTheTimeOutAndKeepsTheDispatcherRunnin
   AddProcess(202, "/opt/server/Server.bin");
   UseFakeTree();
   {
-    qrbtest::DebugCapture capture;
+    QrbTest::LogCapture capture;
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TQRBProcessInfo::WaitCountRunningInstances(L"server.bin", 0, 0, true), 2);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_FALSE(capture.Contains(L"still runing"));
   }
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   std::atomic<bool> ran{false};
   std::thread poster([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -134,7 +131,7 @@ TEST_F(ProcessToolsTest, ClosingEndsAProcessPolitelyOrByForce) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
   EXPECT_EQ(Platform::WaitChild(stubborn, 0, &code), Platform::WaitResult::TimedOut);
   // With terminate it is killed as the last chance, and its end shows a non-zero code.
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   EXPECT_TRUE(TQRBProcessInfo::Close(static_cast<std::uint32_t>(stubborn), 2000, true));
   EXPECT_TRUE(capture.Contains(L"start terminate as last chance"));
   ASSERT_EQ(Platform::WaitChild(stubborn, 1000, &code), Platform::WaitResult::Ended);

@@ -36,16 +36,7 @@ const std::vector<ForwardCase>& ForwardCases() {
   return cases;
 }
 
-class ProgressMonitorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Platform::Dispatcher::Instance().SetMainThread();
-    OPM_SetMonitor(nullptr);
-  }
-  void TearDown() override { OPM_SetMonitor(nullptr); }
-
-  RecordingMonitor monitor;
-};
+using ProgressMonitorTest = QrbTest::MonitorFixture;
 
 TEST_F(ProgressMonitorTest, WithoutMonitorEveryCallReportsFalse) {
   for (const ForwardCase& c : ForwardCases()) EXPECT_FALSE(c.call()) << c.name;

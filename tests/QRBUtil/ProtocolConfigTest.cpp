@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "InfoFormatterTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/FakeClock.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InfoFormatterSettings.h"
@@ -49,8 +51,8 @@ class StoreFolders {
     if (old) ::setenv(name, old->c_str(), 1);
     else ::unsetenv(name);
   }
-  qrbtest::ScratchFolder user_;
-  qrbtest::ScratchFolder machine_;
+  QrbTest::ScratchFolder user_;
+  QrbTest::ScratchFolder machine_;
   std::optional<std::string> oldUser_;
   std::optional<std::string> oldMachine_;
 };
@@ -64,7 +66,7 @@ struct Invocation {
 class ProtocolConfigTest : public ::testing::Test {
  protected:
   std::unique_ptr<TQRBInfoFormatter> Build(const Invocation& run, bool startWriterThread = false) {
-    InfoFormatterSettings settings = qrbtest::Settings(0, &clock_);
+    InfoFormatterSettings settings = QrbTest::Settings(0, &clock_);
     settings.logFolder = logs_.WPath();
     settings.startWriterThread = startWriterThread;
     auto source = std::make_shared<ProtocolConfigSource>();
@@ -81,8 +83,8 @@ class ProtocolConfigTest : public ::testing::Test {
   }
 
   StoreFolders store_;
-  qrbtest::FakeClock clock_;
-  qrbtest::ScratchFolder logs_;
+  QrbTest::FakeClock clock_;
+  QrbTest::ScratchFolder logs_;
 };
 
 struct CommandLineCase {
@@ -184,7 +186,7 @@ TEST_F(ProtocolConfigTest, SettingsStoreGivesMaskAndLogNameUnlessCommandLineName
 TEST_F(ProtocolConfigTest, UnreadableStoredLevelLeavesConfigurationAndReportsToDebugOutput) {
   ASSERT_TRUE(store_.User().WriteString(kProductKey, L"debuglevel", L"lots"));
   ASSERT_TRUE(store_.User().WriteString(kProductKey, L"debugfilename", L"stored"));
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x204"}, {}});
   EXPECT_EQ(*formatter->GetMessageMask(), 0x204u);
   EXPECT_EQ(formatter->GetLogBaseName(), L"");
@@ -245,7 +247,7 @@ class ClosedStandardStreams {
 };
 
 TEST_F(ProtocolConfigTest, WithoutWritableStandardStreamsThereIsNoConsoleAndEveryAttemptIsLogged) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x104"}, {}});
   std::optional<ClosedStandardStreams> closed(std::in_place);
   const bool console = formatter->WriteLn();
@@ -266,7 +268,7 @@ TEST_F(ProtocolConfigTest, WithoutWritableStandardStreamsThereIsNoConsoleAndEver
 }
 
 TEST_F(ProtocolConfigTest, ArtifactInfoLookupFailsAndSaysSo) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x104"}, {}});
   formatter->PrintQRBArtifactInfos();
   EXPECT_TRUE(capture.Contains(L"ReadArtifactInfos - GetProcAddress for(QRBGetArtifactInfo) failed"));
@@ -284,7 +286,7 @@ TEST_F(ProtocolConfigTest, VersionSwitchNeedsItsPrefixAndTheWholeName) {
 
 TEST_F(ProtocolConfigTest, AFileOrPipeOnStandardOutputServesAsTheConsole) {
   auto formatter = Build(Invocation{{}, {}});
-  qrbtest::ScratchFolder scratch;
+  QrbTest::ScratchFolder scratch;
   std::fflush(stdout);
   const int saved = ::dup(STDOUT_FILENO);
   const int file = ::open((scratch.Path() / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -316,22 +318,22 @@ TEST(ProtocolStartSwitches, HelpVersionAndConsolePrintWithStandardOutputInAFile)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
-    qrbtest::ScratchFolder scratch;
-    const qrbtest::ChildResult run = qrbtest::RunChild(
+    QrbTest::ScratchFolder scratch;
+    const QrbTest::ChildResult run = QrbTest::RunChild(
         QRB_HELPER_PROTOCOL_PROBE, {c.argument}, scratch.Path(),
         {"QRB_CONFIG_DIR=" + scratch.Path().string(), "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
     if (c.notPrinted) EXPECT_EQ(run.out.find(c.notPrinted), std::string::npos) << run.out;
   }
-  qrbtest::ScratchFolder scratch;
-  const qrbtest::ChildResult goesOn = qrbtest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {"-console"}, scratch.Path());
+  QrbTest::ScratchFolder scratch;
+  const QrbTest::ChildResult goesOn = QrbTest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {"-console"}, scratch.Path());
   EXPECT_NE(goesOn.out.find("filter=0x00000000"), std::string::npos) << goesOn.out;
 }
 
 TEST(ProtocolStartSwitches, AWorkerThatLogsFirstLeavesTheMainThreadAsItWas) {
-  qrbtest::ScratchFolder scratch;
-  const qrbtest::ChildResult run = qrbtest::RunChild(
+  QrbTest::ScratchFolder scratch;
+  const QrbTest::ChildResult run = QrbTest::RunChild(
       QRB_HELPER_WORKER_FIRST, {"-debug:0x10104"}, scratch.Path(),
       {"QRB_CONFIG_DIR=" + scratch.Path().string(), "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -343,7 +345,7 @@ TEST(ProtocolStartSwitches, AWorkerThatLogsFirstLeavesTheMainThreadAsItWas) {
 TEST(ProtocolStartSwitches, AnUnwritableProgramFolderSendsTheLogToTheStateFolder) {
   // Every folder is writable for root: as root the program runs as another user.
   const int user = ::geteuid() == 0 ? 65534 : -1;
-  qrbtest::ScratchFolder scratch;
+  QrbTest::ScratchFolder scratch;
   namespace fs = std::filesystem;
   fs::permissions(scratch.Path(), fs::perms::all);
   const fs::path bin = scratch.Path() / "bin";
@@ -353,7 +355,7 @@ TEST(ProtocolStartSwitches, AnUnwritableProgramFolderSendsTheLogToTheStateFolder
   fs::permissions(scratch.Path() / "state", fs::perms::all);
   fs::permissions(bin, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                            fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-  const qrbtest::ChildResult run = qrbtest::RunChild(
+  const QrbTest::ChildResult run = QrbTest::RunChild(
       (bin / "probe").string(), {"-file:probe"}, scratch.Path(),
       {"XDG_STATE_HOME=" + (scratch.Path() / "state").string(), "QRB_CONFIG_DIR=" + scratch.Path().string(),
        "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()},

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "InfoFormatterTestSupport.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "Platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -25,11 +28,10 @@ class QRBOptionsTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("QRB_CONFIG_DIR", (scratch_.Path() / "user").c_str(), 1);
     ::setenv("QRB_MACHINE_CONFIG_DIR", (scratch_.Path() / "machine").c_str(), 1);
-    *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0xFFFFFF0F;
   }
-  void TearDown() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0; }
   SettingsStore& User() { return SettingsStore::ForScope(SettingsScope::User); }
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ProtocolMask mask_;
+  QrbTest::ScratchFolder scratch_;
 };
 
 const wchar_t* kKey = L"Software\\QRB\\Mixer Tool";
@@ -88,7 +90,7 @@ TEST_F(QRBOptionsTest, AValueOfAnUnknownKindIsLoggedAndReadsAsAbsent) {
   fs::create_directories(scratch_.Path() / "user");
   std::ofstream(scratch_.Path() / "user" / SettingsStore::kFileName)
       << "[Software\\QRB\\Mixer Tool]\n\"later\"=qword:0000000000000001\n\"n\"=dword:00000005\n";
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   TQRBOptions options(kUser, L"Mixer Tool", L"");
   EXPECT_EQ(options.GetIntValue(L"later"), 0);
   EXPECT_EQ(options.GetIntValue(L"n"), 5);
@@ -99,7 +101,7 @@ TEST_F(QRBOptionsTest, AScopeThatCannotBeWrittenIsReadOnlyAndCreatesNothing) {
   // The machine folder lies below a regular file: nothing can be created there.
   std::ofstream(scratch_.Path() / "plain") << "x";
   ::setenv("QRB_MACHINE_CONFIG_DIR", (scratch_.Path() / "plain" / "machine").c_str(), 1);
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   TQRBOptions options(kMachine, L"Mixer Tool", L"Sub");
   EXPECT_TRUE(options.IsReadOnly());
   EXPECT_EQ(options.GetIntValue(L"debuglevel"), 0);
@@ -115,7 +117,7 @@ TEST_F(QRBOptionsTest, AReadOnlyUserScopeStillReadsItsValues) {
   ASSERT_TRUE(User().WriteNumber(kKey, L"debuglevel", 4));
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   fs::permissions(scratch_.Path() / "user", fs::perms::owner_read | fs::perms::owner_exec);
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   TQRBOptions options(kUser, L"Mixer Tool", L"");
   EXPECT_TRUE(options.IsReadOnly());
   EXPECT_EQ(options.GetIntValue(L"debuglevel"), 4);

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "InfoFormatterTestSupport.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Process.h"
 
@@ -23,15 +25,14 @@ class ShellExecThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Platform::Dispatcher::Instance().SetMainThread();
-    *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0xFFFFFF0F;
     // A program that exits with the number of arguments it was given.
     script_ = scratch_.Path() / "count-args";
     std::ofstream(script_) << "#!/bin/sh\nexit $#\n";
     fs::permissions(script_, fs::perms::owner_all);
   }
-  void TearDown() override { *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0; }
   std::wstring Script() const { return Platform::FromUtf8(script_.string()); }
-  qrbtest::ScratchFolder scratch_;
+  QrbTest::ProtocolMask mask_;
+  QrbTest::ScratchFolder scratch_;
   fs::path script_;
 };
 
@@ -71,7 +72,7 @@ TEST_F(ShellExecThreadTest, WaitingWithoutEndReadsTheExitCode) {
   TQrbShellExecute shell(0, L"open", L"/bin/sh", L"-c \"sleep 1; exit 3\"");
   shell.UseShellExecuteEx = true;
   shell.TimeOut = 0xFFFFFFFFu;
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto start = steady_clock::now();
   EXPECT_TRUE(shell.Call());
   auto took = steady_clock::now() - start;
@@ -93,7 +94,7 @@ TEST_F(ShellExecThreadTest, ACallPastItsTimeOutReturnsOnTimeWhileTheDispatcherRu
       Platform::Dispatcher::Instance().Post([&] { ++ran; });
     }
   });
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   auto start = steady_clock::now();
   EXPECT_FALSE(shell.Call());
   auto took = steady_clock::now() - start;

@@ -8,31 +8,20 @@
 #include <string>
 
 #include "Platform/Streams.h"
+#include "support/ScratchFolder.h"
 
 using Platform::StringList;
 using Qrbutil_ns::TStringIniFile;
 
 namespace {
 
-class TempFolder {
+class IniFolder : public QrbTest::ScratchFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qrb-stringini-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
+    const auto file = Path() / name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file.string();
   }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // As callers pass their built-in texts: the length counts the terminating zero.
@@ -69,7 +58,7 @@ TEST(StringIniFile, BuiltInTextWithItsTerminatingZero) {
 }
 
 TEST(StringIniFile, FileIsDecodedByItsByteOrderMark) {
-  TempFolder folder;
+  IniFolder folder;
   const std::pair<const char*, std::string> files[] = {
       {"utf8.ini", "\xEF\xBB\xBF[Caf\xC3\xA9]\r\nk=\xE2\x82\xAC"},
       {"utf16le.ini", "\xFF\xFE" + Utf16LE(u"[Caf\u00E9]\r\nk=\u20AC")},
@@ -84,7 +73,7 @@ TEST(StringIniFile, FileIsDecodedByItsByteOrderMark) {
 }
 
 TEST(StringIniFile, UnreadableFileThrowsAndKeepsTheSections) {
-  TempFolder folder;
+  IniFolder folder;
   TStringIniFile ini = FromText("[Kept]\nk=1");
   const std::wstring missing = (folder.Path() / "missing.ini").wstring();
   EXPECT_THROW(ini.LoadText(missing, true), Platform::StreamError);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "support/ScratchFolder.h"
 
 using namespace Qrbutil_ns;
 
@@ -17,29 +18,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class TempFolder {
+class UtilFolder : public QrbTest::ScratchFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qrb-util-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::wstring Name(const std::string& name) const { return (path_ / name).wstring(); }
+  std::wstring Name(const std::string& name) const { return (Path() / name).wstring(); }
   std::wstring Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
+    std::ofstream(Path() / name, std::ios::binary) << bytes;
     return Name(name);
   }
   std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+    std::ifstream in(Path() / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace
@@ -193,7 +182,7 @@ TEST(Util, IsSingleBit) {
 }
 
 TEST(Util, FileCopyCopiesAndReplaces) {
-  TempFolder folder;
+  UtilFolder folder;
   std::string content(100000, '\0');
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 + 7);
   const std::wstring source = folder.Write("source.bin", content);
@@ -209,7 +198,7 @@ TEST(Util, FileCopyCopiesAndReplaces) {
 }
 
 TEST(Util, FileCopyFailuresLeaveTheDestination) {
-  TempFolder folder;
+  UtilFolder folder;
   const std::wstring kept = folder.Write("kept.bin", "kept");
   EXPECT_FALSE(FileCopy(folder.Name("missing.bin"), kept));
   EXPECT_EQ(folder.Read("kept.bin"), "kept");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QRBData/ObjectRegistry.h"
-#include "QRBData/PropertyTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "QRBData/TreeObject.h"
 #include "support/TestObjects.h"
 
@@ -20,7 +20,7 @@ class TestFrameClass : public FrameClass {
   const wchar_t* name_;
 };
 
-class TreeNodeObject : public Test_ns::TTestNode, public Bo_ns::TTreeObject {
+class TreeNodeObject : public QrbTest::TTestNode, public Bo_ns::TTreeObject {
  public:
   explicit TreeNodeObject(std::uint32_t id) : TTestNode(nullptr, id) {}
 };
@@ -55,7 +55,7 @@ TEST_F(GuiListItemsTest, FrameClassesAreListedPerDataClassWithTheirCaptions) {
   EXPECT_FALSE(copy.IsOwned());
 
   // An item added as something else still answers its pointer.
-  Test_ns::TTestNode node(nullptr, 1);
+  QrbTest::TTestNode node(nullptr, 1);
   Bo_ns::TListObject other(static_cast<Bo_ns::IBlockObject*>(&node), 3, L"Node");
   EXPECT_EQ(static_cast<void*>(GetClassRef(other)), other.GetObjectPointer());
 
@@ -98,7 +98,7 @@ TEST_F(GuiListItemsTest, NodesWhoseObjectWasDeletedHoldNone) {
   // No node: an empty slot of the process; a block object that is no tree object gives none.
   EXPECT_EQ(*GetNodeObjectSlot(nullptr), nullptr);
   EXPECT_EQ(GetNodeTreeObject(nullptr), nullptr);
-  Test_ns::TTestNode plain(nullptr, 6);
+  QrbTest::TTestNode plain(nullptr, 6);
   node.data = &plain;
   EXPECT_EQ(GetNodeTreeObject(&node), nullptr);
   EXPECT_EQ(*GetNodeObjectSlot(&node), &plain);

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 
 using namespace Qrbapp;
 
@@ -39,16 +40,13 @@ TEST(LogBridge, ALoadedLibraryLogsThroughTheProgramAndSeesItsCurrentFilter) {
   ASSERT_NE(log, nullptr);
   ASSERT_NE(filter, nullptr);
 
-  std::uint32_t& mask = *Qrbinfo_ns::InfoFormatter().GetMessageMask();
-  const std::uint32_t saved = mask;
-  mask = 0x104;
+  QrbTest::ProtocolMask mask(0x104);
   EXPECT_EQ(filter(), 0x104u);
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   EXPECT_TRUE(log(0x104, L"plugin says %s"));
   EXPECT_TRUE(log(0x105, L"too chatty"));
-  mask = 0x105;  // changed at run time: the library sees the new one
+  mask.Set(0x105);  // changed at run time: the library sees the new one
   EXPECT_EQ(filter(), 0x105u);
-  mask = saved;
   // The program's formatter wrote the line, with its own prefix, the format left alone.
   EXPECT_TRUE(capture.Contains(L" INFO   IFF plugin says %s"));
   EXPECT_FALSE(capture.Contains(L"too chatty"));

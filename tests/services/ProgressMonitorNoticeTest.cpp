@@ -13,16 +13,7 @@ using QrbTest::RecordingMonitor;
 
 namespace {
 
-class ProgressMonitorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Platform::Dispatcher::Instance().SetMainThread();
-    OPM_SetMonitor(nullptr);
-  }
-  void TearDown() override { OPM_SetMonitor(nullptr); }
-
-  RecordingMonitor monitor;
-};
+using ProgressMonitorTest = QrbTest::MonitorFixture;
 
 TEST_F(ProgressMonitorTest, ApplicationIsToldOfEveryNewMonitorBeforeSetMonitorReturns) {
   struct Notice {

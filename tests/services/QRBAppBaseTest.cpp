@@ -13,7 +13,9 @@
 
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/ScratchFolder.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 
 using namespace Qrbapp;
@@ -93,16 +95,13 @@ class SettingsFolder {
   Platform::SettingsStore& Store() { return Platform::SettingsStore::ForScope(Platform::SettingsScope::User); }
 
  private:
-  qrbtest::ScratchFolder folder_;
+  QrbTest::ScratchFolder folder_;
 };
 
 // The protocol's lines at a mask of the test's, while it lives.
 class LogAt {
  public:
-  explicit LogAt(std::uint32_t mask) : mask_(*Qrbinfo_ns::InfoFormatter().GetMessageMask()), saved_(mask_) {
-    mask_ = mask;
-  }
-  ~LogAt() { mask_ = saved_; }
+  explicit LogAt(std::uint32_t mask) : mask_(mask) {}
   int Count(const std::wstring& part) {
     int count = 0;
     for (const auto& text : capture_.Texts()) count += text.find(part) != std::wstring::npos;
@@ -110,9 +109,8 @@ class LogAt {
   }
 
  private:
-  std::uint32_t& mask_;
-  std::uint32_t saved_;
-  qrbtest::DebugCapture capture_;
+  QrbTest::ProtocolMask mask_;
+  QrbTest::LogCapture capture_;
 };
 
 class QRBAppBaseTest : public ::testing::Test {

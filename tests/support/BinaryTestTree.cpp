@@ -4,7 +4,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/QRBDataTImpl.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 TBinaryTestTree::TBinaryTestTree(std::uint32_t id)
     : TBlockObject(nullptr, id, false, 0),
@@ -123,4 +123,4 @@ std::wstring TBinaryTestTree::Diff(TBinaryTestTree& o) {
   return d;
 }
 
-}  // namespace Test_ns
+}  // namespace QrbTest

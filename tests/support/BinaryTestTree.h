@@ -12,7 +12,7 @@
 #include "QRBData/VarString2.h"
 #include "support/TestObjects.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 using TNodeVector = Bo_ns::TBOVector<TTestNode>;
 
@@ -27,7 +27,7 @@ class TBinaryTestTree : public Bo_ns::TBlockObject {
   explicit TBinaryTestTree(std::uint32_t id = 7);
   ~TBinaryTestTree() override;
 
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TBinaryTestTree"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TBinaryTestTree"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   void ClearWithoutNotify() override;
 
@@ -56,4 +56,4 @@ class TBinaryTestTree : public Bo_ns::TBlockObject {
   TTestNode unknown;
 };
 
-}  // namespace Test_ns
+}  // namespace QrbTest

@@ -5,7 +5,7 @@
 #include "QRBData/DataObjectsProvider.h"
 #include "support/TestObjects.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 struct TProviderScope {
   TFrameworkScope framework;
@@ -19,4 +19,4 @@ struct TProviderScope {
   Bo_ns::TQRBDataObjectsProvider& Provider() { return *Bo_ns::FindQRBDataObjectsProvider(); }
 };
 
-}  // namespace Test_ns
+}  // namespace QrbTest

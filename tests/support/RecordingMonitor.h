@@ -1,8 +1,14 @@
 #pragma once
-// A progress monitor that records every call it gets as one line of text.
+// A progress monitor that records every call it gets as one line of text, and a fixture that
+// starts and ends each test with no monitor installed:
+//   using ProgressMonitorTest = QrbTest::MonitorFixture;
+//   TEST_F(ProgressMonitorTest, ...) { OPM_SetMonitor(&monitor); ... monitor.calls ... }
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "Platform/Dispatcher.h"
 #include "QRBUtil/ProgressMonitor.h"
 
 namespace QrbTest {
@@ -33,6 +39,17 @@ class RecordingMonitor : public Qrbinfo_ns::IOPMProgressMonitor {
   void AddError(const std::wstring& text) override { calls.push_back(L"AddError " + text); }
   void Suspend() override { calls.push_back(L"Suspend"); }
   void Resume() override { calls.push_back(L"Resume"); }
+};
+
+class MonitorFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Platform::Dispatcher::Instance().SetMainThread();
+    Qrbinfo_ns::OPM_SetMonitor(nullptr);
+  }
+  void TearDown() override { Qrbinfo_ns::OPM_SetMonitor(nullptr); }
+
+  RecordingMonitor monitor;
 };
 
 }  // namespace QrbTest

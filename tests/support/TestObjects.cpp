@@ -5,7 +5,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectRegistry.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 std::vector<std::wstring>& BeforeDeleteLog() {
   static std::vector<std::wstring> log;
@@ -75,4 +75,4 @@ TFrameworkScope::TFrameworkScope() { Bo_ns::InitQRBData(); }
 
 TFrameworkScope::~TFrameworkScope() { Bo_ns::DeinitQRBData(); }
 
-}  // namespace Test_ns
+}  // namespace QrbTest

@@ -9,7 +9,7 @@
 
 #include "QRBData/BlockObject.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 // Every BeforeDelete of a TTestNode appends the node's tag here, in call order.
 std::vector<std::wstring>& BeforeDeleteLog();
@@ -25,7 +25,7 @@ class TTestNode : public Bo_ns::TBlockObject {
       : TBlockObject(other), wordValue(other.wordValue), dwordValue(other.dwordValue), tag_(other.tag_) {}
   ~TTestNode() override;
 
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TTestNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTestNode"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   void BeforeDelete() override;
   void BeforeIDChange(std::uint32_t oldID, std::uint32_t* newID) override;
@@ -64,7 +64,7 @@ class TTestVector : public Bo_ns::TBlockObject, public Bo_ns::IBOBaseVector {
  public:
   TTestVector(Bo_ns::IBlockObject* parent, std::uint32_t id, const wchar_t* elemName)
       : TBlockObject(parent, id, false, 0), elemName_(elemName) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TTestVector"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTestVector"; }
   void DoIOObject(Bo_ns::TBlockFilter*) override {}
   const wchar_t* GetElemName() override { return elemName_; }
   void ReserveID(Bo_ns::IBlockObject* element, std::uint32_t oldID) override {
@@ -105,4 +105,4 @@ struct TFrameworkScope {
   ~TFrameworkScope();
 };
 
-}  // namespace Test_ns
+}  // namespace QrbTest

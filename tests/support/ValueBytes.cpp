@@ -1,11 +1,8 @@
 #include "support/ValueBytes.h"
 
 #include <cstring>
-#include <mutex>
 
-#include "Platform/DebugSink.h"
 #include "QRBData/BlockValue.h"
-#include "QRBUtil/InfoFormatter.h"
 #include "support/RecordingFilter.h"
 
 // Streaming helpers shared by the value tests of this program: they move one value the way
@@ -49,30 +46,6 @@ std::size_t ReadBytes(Bo_ns::IBlockValue& value, bool wide, const Bytes& bytes, 
 Bytes Concat(Bytes head, std::size_t zeros) {
   head.insert(head.end(), zeros, 0);
   return head;
-}
-
-// Every log line written while the action runs, with every category and severity enabled.
-std::vector<std::wstring> CaptureLog(const std::function<void()>& action) {
-  std::mutex mutex;
-  std::vector<std::wstring> lines;
-  auto previous = Platform::SetDebugOutputCapture([&](const std::wstring& text) {
-    std::lock_guard lock(mutex);
-    lines.push_back(text);
-  });
-  std::uint32_t* mask = Qrbinfo_ns::InfoFormatter().GetMessageMask();
-  const std::uint32_t before = *mask;
-  *mask = 0xFFFFFF0Fu;
-  action();
-  Qrbinfo_ns::InfoFormatter().Flush();
-  *mask = before;
-  Platform::SetDebugOutputCapture(std::move(previous));
-  return lines;
-}
-
-bool AnyContains(const std::vector<std::wstring>& lines, const std::wstring& part) {
-  for (const auto& line : lines)
-    if (line.find(part) != std::wstring::npos) return true;
-  return false;
 }
 
 }  // namespace QrbTest

@@ -16,7 +16,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
 #include "QRBData/XMLDefined.h"
-#include "QRBData/XMLDefinedTestModel.h"
+#include "support/XMLDefinedTestModel.h"
 #include "QRBData/XMLFilter.h"
 #include "support/BinaryTestTree.h"
 
@@ -66,7 +66,7 @@ std::string Bytes(const Platform::MemoryStream& stream) {
 }
 
 // The JSON form carries no block IDs: list elements come back numbered by the reader.
-std::wstring Diff(Test_ns::TBinaryTestTree& read, Test_ns::TBinaryTestTree& written) {
+std::wstring Diff(QrbTest::TBinaryTestTree& read, QrbTest::TBinaryTestTree& written) {
   for (std::uint32_t i = 0; i < read.nodes.Size() && i < written.nodes.Size(); ++i)
     read.nodes[i]->SetID(written.nodes[i]->GetID(), 1);
   return read.Diff(written);
@@ -74,7 +74,7 @@ std::wstring Diff(Test_ns::TBinaryTestTree& read, Test_ns::TBinaryTestTree& writ
 
 class AllFormats : public ::testing::TestWithParam<Format> {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
 };
 
 TEST_P(AllFormats, RootNamesOfOneToFortyCharactersRoundTripBehindTheFileHeader) {
@@ -82,7 +82,7 @@ TEST_P(AllFormats, RootNamesOfOneToFortyCharactersRoundTripBehindTheFileHeader) 
   ASSERT_EQ(letters.size() + 1, 40u);
   for (std::size_t length = 1; length <= 40; ++length) {
     const std::wstring name = (letters + L"X").substr(0, length);
-    Test_ns::TBinaryTestTree written;
+    QrbTest::TBinaryTestTree written;
     written.Fill();
     Platform::MemoryStream stream;
     ASSERT_LT(Write(GetParam(), stream, name.c_str(), &written), BF_FIRST_ERROR) << length;
@@ -92,7 +92,7 @@ TEST_P(AllFormats, RootNamesOfOneToFortyCharactersRoundTripBehindTheFileHeader) 
       for (std::size_t i = 0; i < 4 && i < length; ++i) id[i] = static_cast<char>(name[i]);
       EXPECT_EQ(Bytes(stream).substr(0, 4), id) << length;
     }
-    Test_ns::TBinaryTestTree read;
+    QrbTest::TBinaryTestTree read;
     EXPECT_LT(Read(GetParam(), stream, name.c_str(), &read).code, BF_FIRST_ERROR) << length;
     EXPECT_EQ(Diff(read, written), L"") << length;
   }
@@ -108,7 +108,7 @@ class TSkipProbe : public TBlockObject {
     filter->DoIONamedBO(L"&Extra", &child, 0x40);
     filter->DoIOUInt32(L"After", &after);
   }
-  Test_ns::TTestNode extra;
+  QrbTest::TTestNode extra;
   std::uint32_t after = 0;
 };
 
@@ -126,7 +126,7 @@ TEST_P(AllFormats, AChildBlockThatNoObjectTakesIsSkippedWithAWarningAndTheRestRe
 }
 
 TEST_P(AllFormats, AnEmptyValueVectorAskedForByIDIsLeftOutAndReadsBackEmpty) {
-  Test_ns::TBinaryTestTree written;
+  QrbTest::TBinaryTestTree written;
   written.Fill();
   written.numbers.Clear();
   Platform::MemoryStream stream;
@@ -142,7 +142,7 @@ TEST_P(AllFormats, AnEmptyValueVectorAskedForByIDIsLeftOutAndReadsBackEmpty) {
   } else if (GetParam() == Format::JSON) {
     EXPECT_EQ(bytes.find("\"Numbers\""), std::string::npos);
   }
-  Test_ns::TBinaryTestTree read;
+  QrbTest::TBinaryTestTree read;
   read.Fill();
   ASSERT_EQ(read.numbers.Size(), 3u);
   EXPECT_LT(Read(GetParam(), stream, L"VEC", &read).code, BF_FIRST_ERROR);
@@ -158,7 +158,7 @@ TEST_P(AllFormats, AGroupMissingFromTheStreamIsOptionalAndTheOwnersLaterChildren
   QrbTest::AddClass(provider, L"NEW",
                     {QrbTest::MakeGroup(2, L"FIRST", 0, {{L"A", L"WORD", 20}}),
                      QrbTest::MakeGroup(3, L"SECOND", 0, {{L"B", L"WORD", 30}})});
-  Test_ns::TTestNode writtenTail(nullptr, 0x77);
+  QrbTest::TTestNode writtenTail(nullptr, 0x77);
   writtenTail.dwordValue = 0x12345678;
   QrbTest::XMLOwner writer(&provider);
   writer.SetClassDefName(L"OLD");
@@ -167,7 +167,7 @@ TEST_P(AllFormats, AGroupMissingFromTheStreamIsOptionalAndTheOwnersLaterChildren
   Platform::MemoryStream stream;
   ASSERT_LT(Write(GetParam(), stream, L"OWN", &writer), BF_FIRST_ERROR);
 
-  Test_ns::TTestNode readTail(nullptr, 0x77);
+  QrbTest::TTestNode readTail(nullptr, 0x77);
   QrbTest::XMLOwner reader(&provider);
   reader.SetClassDefName(L"NEW");
   reader.SetPropertyUInt16(L"B", 55);
@@ -210,7 +210,7 @@ const std::wstring kEveryClass = std::wstring(L"a\x01\x02\x08\x0B\x0C\x0E\x1F|\t
                                  L"\U00010000\U0001F600\U0010FFFF|\\u0041\\";
 
 TEST(DocumentFormats, EveryClassOfCharacterGivesAStrictlyWellFormedXMLDocumentAndReadsBackEqual) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TTextProbe written;
   ASSERT_TRUE(written.text.SetText(kEveryClass) || written.text.GetText() == kEveryClass);
   ASSERT_EQ(written.text.GetText(), kEveryClass);
@@ -229,7 +229,7 @@ TEST(DocumentFormats, EveryClassOfCharacterGivesAStrictlyWellFormedXMLDocumentAn
 }
 
 TEST(DocumentFormats, EveryClassOfCharacterGivesStrictJSONAndReadsBackEqual) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TTextProbe written;
   written.text.SetText(kEveryClass);
   Platform::MemoryStream stream;
@@ -247,7 +247,7 @@ TEST(DocumentFormats, EveryClassOfCharacterGivesStrictJSONAndReadsBackEqual) {
 }
 
 TEST(DocumentFormats, AValueNameThatCannotBeAnXMLNameIsRefused) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   for (const wchar_t* name : {L"1st", L"#", L"&", L"9Lives"}) {
     TTextProbe written;
     written.text.SetText(L"x");

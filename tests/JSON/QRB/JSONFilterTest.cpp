@@ -15,7 +15,7 @@
 namespace {
 
 using namespace Bo_ns;
-using Test_ns::TBinaryTestTree;
+using QrbTest::TBinaryTestTree;
 
 class TJSONProbe : public TBlockObject {
  public:

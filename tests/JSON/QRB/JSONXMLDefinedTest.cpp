@@ -5,7 +5,7 @@
 #include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
 #include "QRBData/XMLDefined.h"
-#include "QRBData/XMLDefinedTestModel.h"
+#include "support/XMLDefinedTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::AddClass;

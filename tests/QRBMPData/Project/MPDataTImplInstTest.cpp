@@ -15,7 +15,7 @@
 #include "QRBData/PropertyData.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
-#include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
@@ -54,7 +54,7 @@ std::vector<std::wstring> EntriesOf(TBVVector<S>& v) {
 }  // namespace
 
 TEST(ContainerInstances, ClassTextNamesTheElementTypeAndTheElementName) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<TInterfaceName> interfaces(nullptr, 13, L"InterfaceNames", 0);
   TBVVector<TBusName> buses(nullptr, 27, L"EncBusName", 0);
   TBVVector<TLocationName> locations(nullptr, 14, L"LocationName", 0);
@@ -75,7 +75,7 @@ TEST(ContainerInstances, ClassTextNamesTheElementTypeAndTheElementName) {
 }
 
 TEST(ContainerInstances, NameListsFindEntriesByIDNumber) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<TInterfaceName> interfaces(nullptr, 13, L"InterfaceNames", 0);
   Append(interfaces, 3, L"Mic");
   Append(interfaces, 7, L"Line");
@@ -110,7 +110,7 @@ TEST(ContainerInstances, NameListsFindEntriesByIDNumber) {
 }
 
 TEST(ContainerInstances, TheNumberOfAnEntryIsItsTextReadAsDecimal) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   struct Case {
     const wchar_t* text;
     std::uint32_t expected;
@@ -143,7 +143,7 @@ TEST(ContainerInstances, TheNumberOfAnEntryIsItsTextReadAsDecimal) {
 }
 
 TEST(ContainerInstances, ValuesGoInOnlyAsTheElementType) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<TInterfaceName> interfaces(nullptr, 13, L"InterfaceNames", 0);
   IBVBaseVector& generic = interfaces;
 
@@ -180,7 +180,7 @@ TEST(ContainerInstances, ValuesGoInOnlyAsTheElementType) {
 }
 
 TEST(ContainerInstances, RemoveValueTakesOnlyTheStoredObject) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<TBusName> buses(nullptr, 27, L"EncBusName", 0);
   Append(buses, 1, L"A");
   Append(buses, 2, L"B");
@@ -202,7 +202,7 @@ TEST(ContainerInstances, RemoveValueTakesOnlyTheStoredObject) {
 }
 
 TEST(ContainerInstances, CopiedEntriesKeepTextAndIDNumber) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<TLocationName> locations(nullptr, 14, L"LocationName", 0);
   Append(locations, 1, L"Studio A");
   Append(locations, 2, L"Studio B");
@@ -223,7 +223,7 @@ TEST(ContainerInstances, CopiedEntriesKeepTextAndIDNumber) {
 }
 
 TEST(ContainerInstances, AssigningAListOfAnotherElementTypeChangesNothing) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<TInterfaceName> interfaces(nullptr, 13, L"InterfaceNames", 0);
   Append(interfaces, 3, L"Mic");
   TBVVector<TDSPChannel> channels(nullptr, 11, L"DSPChannel", 0);
@@ -241,7 +241,7 @@ TEST(ContainerInstances, AssigningAListOfAnotherElementTypeChangesNothing) {
 }
 
 TEST(ContainerInstances, NameListsStreamTheirTextFormUnderTheElementName) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVVector<TBusName> buses(nullptr, 27, L"EncBusName", 0);
   Append(buses, 0x1A, L"Bus 1");
   Append(buses, 2, L"");
@@ -262,7 +262,7 @@ TEST(ContainerInstances, NameListsStreamTheirTextFormUnderTheElementName) {
 }
 
 TEST(ContainerInstances, BinaryRoundTripInBothCharacterWidths) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   for (std::uint32_t flags : {0x40u, 0u}) {
     TBVVector<TInterfaceName> interfaces(nullptr, 13, L"InterfaceNames", 0);
     Append(interfaces, 0xFFFF, L"Sixteen chars ok");  // exactly N: stored without a terminator
@@ -296,7 +296,7 @@ namespace {
 class TModelNode : public TBlockObject, public IQRBClass, public Mpd_ns::TMPObjectStub {
  public:
   explicit TModelNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TModelNode"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TModelNode"; }
   void DoIOObject(TBlockFilter* filter) override { filter->DoIOUInt32(L"Value", &value); }
   std::uint32_t value = 0;
 };
@@ -314,8 +314,8 @@ TQRBVarParam VectorParams(const wchar_t* classID, std::uint32_t id, const wchar_
 }  // namespace
 
 TEST(ContainerInstances, ModelObjectVectorCreatesItsElementsThroughTheBroker) {
-  Test_ns::TFrameworkScope scope;
-  GetQRBClassBroker()->Register(&kModelNodeID, &CreateModelNode, "Test_ns::TModelNode");
+  QrbTest::TFrameworkScope scope;
+  GetQRBClassBroker()->Register(&kModelNodeID, &CreateModelNode, "QrbTest::TModelNode");
   TBaseObjectVector<Mpd_ns::IMPObject> v(&kModelNodeID, nullptr, 21, L"Node", 128);
   EXPECT_EQ(v.GetClassID(), &kModelNodeID);
   EXPECT_EQ(v.GetID(), 21u);
@@ -340,7 +340,7 @@ TEST(ContainerInstances, ModelObjectVectorCreatesItsElementsThroughTheBroker) {
 }
 
 TEST(ContainerInstances, ParameterListGivesTheSameVectorAsTheDirectConstructor) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   const std::wstring classText = kModelNodeID.ToString();
   ObjectVectorParams p{};
   {

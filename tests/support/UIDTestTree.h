@@ -5,13 +5,13 @@
 #include "QRBData/QRBDataTImpl.h"
 #include "support/TestObjects.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 class TUIDTestRoot : public Bo_ns::TBlockObject {
  public:
   explicit TUIDTestRoot(std::uint32_t id) : TBlockObject(nullptr, id, false, 0), nodes(this, 2, L"Node", 0) {}
   ~TUIDTestRoot() override { nodes.Clear(); }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TUIDTestRoot"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TUIDTestRoot"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override {
     BeginIO(filter, GetValuesTag(), 1, 0, -1, false);
     filter->DoIOUInt32(L"Value", &value);
@@ -30,4 +30,4 @@ class TUIDTestRoot : public Bo_ns::TBlockObject {
   Bo_ns::TBOVector<TTestNode> nodes;
 };
 
-}  // namespace Test_ns
+}  // namespace QrbTest

@@ -203,7 +203,7 @@ inline Bo_ns::TXMLClassDef& AddClass(FakeDefinitionProvider& provider, const wch
 // The class broker with the plain number types, for the test's lifetime.
 struct XMLDefinedScope {
   XMLDefinedScope() { Bo_ns::RegisterNativeTypeDefs(*Bo_ns::FindQRBClassBroker()); }
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
 };
 
 // A settings object whose "Value" gives a data type its default.

@@ -1,20 +1,21 @@
 #pragma once
 // Runs a helper program as a child process with its standard output and error in files, so
-// that a test sees what the program prints when nobody watches a terminal.
+// that a test sees what the program prints when nobody watches a terminal:
+//   QrbTest::ChildResult run = QrbTest::RunChild(QRB_HELPER_..., {"-arg"}, scratch.Path());
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+
 extern char** environ;
 
-namespace qrbtest {
+namespace QrbTest {
 
 struct ChildResult {
   int exitCode = -1;  // -1: did not exit normally
@@ -22,11 +23,6 @@ struct ChildResult {
   std::string out;
   std::string err;
 };
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Environment entries "NAME=value" are added to the test's own (a later entry wins). A user
 // ID other than -1 runs the child as that user (the test must run as root for it).
@@ -81,4 +77,4 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
   return result;
 }
 
-}  // namespace qrbtest
+}  // namespace QrbTest

@@ -12,7 +12,7 @@
 #include "QRBData/ResultInfo.h"
 #include "support/TestObjects.h"
 
-namespace ItemIDTest {
+namespace QrbTest {
 
 // The project: a register that has finished loading unless told otherwise.
 class TTestProject : public Bo_ns::TItemRegister {
@@ -41,8 +41,8 @@ struct TNumbered {
     owner.SetID(id, 1);
     provider.MarkIDAssigned();
   }
-  Test_ns::TTestNode owner;
+  QrbTest::TTestNode owner;
   Bo_ns::TItemIDProvider provider;
 };
 
-}  // namespace ItemIDTest
+}  // namespace QrbTest
