@@ -55,6 +55,10 @@ void AnnounceDelete(IBlockObject* object) {
   if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDeleted(object);
 }
 
+Qrbutil_ns::IQRBSyncObject* IBlockObject::GetLockObject() {
+  return dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(this);
+}
+
 // ---- construction and destruction ----
 
 TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, std::uint16_t options)

@@ -41,6 +41,7 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   bool GetNotifyParent() override;
   bool SetNotifyParent(bool notify) override;
   void DoDataUpgrade(TBlockFilter*) override {}
+  Qrbutil_ns::IQRBSyncObject* GetLockObject() override { return this; }
   IBlockObject* GetParent() override { return parent_; }
   bool SetParent(IBlockObject* parent) override;
   bool IsSelfOrAncestor(IBlockObject* object) override;
