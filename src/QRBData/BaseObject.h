@@ -185,6 +185,13 @@ using TBOIterator = TBoPtrQueue::iterator;
 using TBOConstIterator = TBoPtrQueue::const_iterator;
 using TBOReverseIterator = TBoPtrQueue::reverse_iterator;
 
+// A container that has just made an element on this thread, while it holds its own lock, names
+// it here before the element is streamed: no other thread can reach the element yet, so the
+// binary filters need not lock it around its DoIOObject. TakeUnpublished answers whether the
+// object is the one named, and forgets it either way.
+void MarkUnpublished(IBlockObject* element);
+bool TakeUnpublished(const IBlockObject* object);
+
 class IBBaseContainer {
  public:
   virtual const wchar_t* GetElemName() = 0;

@@ -447,6 +447,9 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
                                         std::uint32_t id) {
   IBlockObject* target = object ? *object : nullptr;
   const bool writing = GetDirection() == BF_DIR_WRITE;
+  // A vector's new element, read on the thread that made it: nobody else can reach it, unless a
+  // unique name registers it (checked below, after its ID is set).
+  const bool unpublished = !writing && TakeUnpublished(target);
   if (writing) {
     if (!target) return GetResult();
     // An empty container asked for by ID is left out, as in every format.
@@ -511,7 +514,9 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         target->ClearWithoutNotify();
       } else {
         sub->SetCurrentBO(target);
-        Qrbutil_ns::TBAutoLock lock(target->GetLockObject(), !writing, NamedBOLockLabel());
+        const bool reachable = !unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING);
+        Qrbutil_ns::TBAutoLock lock(reachable ? target->GetLockObject() : nullptr, !writing,
+                                    NamedBOLockLabel());
         AddObjectCount(1);
         GuardedDoIOObject(target, sub, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
       }

@@ -59,6 +59,22 @@ Qrbutil_ns::IQRBSyncObject* IBlockObject::GetLockObject() {
   return dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(this);
 }
 
+namespace {
+thread_local IBlockObject* t_unpublished = nullptr;
+}
+
+void MarkUnpublished(IBlockObject* element) { t_unpublished = element; }
+
+bool TakeUnpublished(const IBlockObject* object) {
+  IBlockObject* named = t_unpublished;
+  t_unpublished = nullptr;
+  return object && named == object;
+}
+
+Qrbutil_ns::IQRBSyncObject* IBlockObject::GetLockObject() {
+  return dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(this);
+}
+
 // ---- construction and destruction ----
 
 TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, std::uint16_t options)

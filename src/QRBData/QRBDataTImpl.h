@@ -207,7 +207,10 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
     if (!element) break;
     this->InsertElem(static_cast<std::uint32_t>(-1), element, false);
     IBlockObject* object = element;
+    // Only this thread, inside this vector's lock, knows the new element yet.
+    MarkUnpublished(element);
     status = filter->DoIONamedBO(this->ElemName, &object, 0);
+    TakeUnpublished(nullptr);
     if (status >= BF_END_OF_LIST) {
       this->Remove(element);
       delete element;
