@@ -362,14 +362,14 @@ bool TBlockObject::SetUniqueName() {
   if (prefix_) {
     if (!IsIDValid()) {
       // Not registered: only a placeholder so that the paths of the children stay distinct.
-      uniqueName_ = Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+      Names().uniqueName = Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     } else {
       const wchar_t* base = prefix_;
       if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
       }
-      uniqueName_ = Platform::ToUpper(Platform::FormatW(L"%s%u", base, id_));
+      Names().uniqueName = Platform::ToUpper(Platform::FormatW(L"%s%u", base, id_));
       RegisterObject();
       result = true;
     }
@@ -380,8 +380,9 @@ bool TBlockObject::SetUniqueName() {
 
 std::wstring TBlockObject::GetUniquePath() {
   std::wstring path = parent_ ? parent_->GetUniquePath() : std::wstring();
-  if (!path.empty() && !uniqueName_.empty()) path += L".";
-  path += uniqueName_;
+  const std::wstring& name = UniqueNameText();
+  if (!path.empty() && !name.empty()) path += L".";
+  path += name;
   return path;
 }
 
@@ -393,7 +394,7 @@ bool TBlockObject::RegisterObject() {
 }
 
 bool TBlockObject::UnRegisterObject() {
-  if (uniqueName_.empty()) return false;
+  if (UniqueNameText().empty()) return false;
   const std::wstring path = GetUniquePath();
   if (path.empty()) return false;
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
@@ -405,7 +406,7 @@ bool TBlockObject::UnRegisterObject() {
 }
 
 bool TBlockObject::UnRegisterAllUniqueNames() {
-  if (!uniqueName_.empty()) UnRegisterObject();
+  if (!UniqueNameText().empty()) UnRegisterObject();
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::UnRegisterAllUniqueNames"));
   if (children_)
     for (IBlockObject* child : *children_) child->UnRegisterAllUniqueNames();
@@ -421,8 +422,9 @@ bool TBlockObject::UpdateAllUniqueNames() {
 
 void TBlockObject::SetUniqueNamePrefix(const wchar_t* prefix) {
   if (parent_ && dynamic_cast<IBOBaseVector*>(parent_)) {
-    classNamePrefix_ = GetClassName();
-    prefix_ = classNamePrefix_.c_str();
+    TNames& names = Names();
+    names.classNamePrefix = GetClassName();
+    prefix_ = names.classNamePrefix.c_str();
     return;
   }
   prefix_ = prefix;
