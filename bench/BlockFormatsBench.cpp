@@ -333,6 +333,11 @@ class TRatioReporter : public benchmark::ConsoleReporter {
           const std::string key = op + name + "/" + std::to_string(n);
           const double* t = Find(key);
           const double* y = Find(yard + name + "/" + std::to_string(n));
+          if (!t && !Fits(f, n) && Find(op + name + "/" + std::to_string(kSizes[1]))) {
+            std::printf("%-10s %-6.*s %10lld   not run: a block of this format holds at most 16 MB\n",
+                        name.c_str(), static_cast<int>(std::string(op).size() - 1), op, static_cast<long long>(n));
+            continue;
+          }
           if (!t) continue;
           // The unit of every format run is the millisecond.
           const double perObject = *t * 1e6 / static_cast<double>(n);

@@ -42,7 +42,7 @@ class Stream {
   std::int64_t CopyFrom(Stream& source, std::int64_t count);
 };
 
-class MemoryStream : public Stream {
+class MemoryStream final : public Stream {
  public:
   MemoryStream() = default;
   explicit MemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}

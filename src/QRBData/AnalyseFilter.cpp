@@ -27,7 +27,7 @@ std::int16_t TAnalyseFilter::Write(const wchar_t*, IBlockObject* object) {
   startMs_ = Qrbinfo_ns::InfoFormatter().GetTimeMs();
   Reset();
   if (object) {
-    Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(object),
+    Qrbutil_ns::TBAutoLock lock(object->GetLockObject(),
                                 GetDirection() != BF_DIR_WRITE,
                                 QRB_LOCK_SITE("TAnalyseFilter::Write"));
     object->DoIOObject(this);
@@ -57,7 +57,7 @@ std::int16_t TAnalyseFilter::DoIONamedBO(const wchar_t*, IBlockObject** object, 
     ++result_.nullChildren;
     return GetResult();
   }
-  Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(child), false,
+  Qrbutil_ns::TBAutoLock lock(child ? child->GetLockObject() : nullptr, false,
                               QRB_LOCK_SITE("TAnalyseFilter::DoIONamedBO"));
   auto* container = dynamic_cast<IBBaseContainer*>(child);
   if (!container) {

@@ -5,9 +5,9 @@
 // The member bodies of the templates are in QRBDataTImpl.h.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "QRBData/BlockContainer.h"
+#include "QRBData/IDIndex.h"
 
 namespace Bo_ns {
 
@@ -94,7 +94,7 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
 
   TBoPtrQueue Elements;
   // Hashed: a look-up costs the same at every size.
-  std::unordered_map<std::uint32_t, IBlockObject*> IDMap;
+  TBoIDIndex IDMap;
 };
 
 template <int Sorted>

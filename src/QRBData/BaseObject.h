@@ -8,6 +8,7 @@
 #include <string>
 
 namespace Qrbutil_ns {
+class IQRBSyncObject;
 class TQRBSyncObject;
 }
 
@@ -159,6 +160,9 @@ class IBlockObject : public IDataID {
   // it of the parent; the object vectors answer without the dynamic_cast of the default, which
   // cost more than the rest of the change.
   virtual IBBaseContainer* GetBaseContainer();
+  // The object's own lock, null for an object without one; asked on every block a filter
+  // streams, so the block objects answer without a dynamic_cast.
+  virtual Qrbutil_ns::IQRBSyncObject* GetLockObject();
 
   // Whether the pointer is a live block object; location names the calling line for diagnosis.
   // Typed, so that a pointer to a derived class is adjusted to its interface part first.
@@ -180,6 +184,13 @@ class IBlockObjectPredicate;
 using TBOIterator = TBoPtrQueue::iterator;
 using TBOConstIterator = TBoPtrQueue::const_iterator;
 using TBOReverseIterator = TBoPtrQueue::reverse_iterator;
+
+// A container that has just made an element on this thread, while it holds its own lock, names
+// it here before the element is streamed: no other thread can reach the element yet, so the
+// binary filters need not lock it around its DoIOObject. TakeUnpublished answers whether the
+// object is the one named, and forgets it either way.
+void MarkUnpublished(IBlockObject* element);
+bool TakeUnpublished(const IBlockObject* object);
 
 class IBBaseContainer {
  public:

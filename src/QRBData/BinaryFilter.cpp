@@ -83,16 +83,29 @@ TBinaryFilter::TBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std
 
 void TBinaryFilter::InitShared(TBlockFilter* parent) {
   SetFilterType(BF_TYPE_BINARY);
-  auto* binaryParent = dynamic_cast<TBinaryFilter*>(parent);
+  // The three binary type codes belong to this class and its two formats alone; asking the code
+  // spares a dynamic_cast per block.
+  TBinaryFilter* binaryParent = nullptr;
+  if (parent) {
+    const std::int32_t type = parent->GetFilterType();
+    if (type == BF_TYPE_BINARY || type == BF_TYPE_BIG_BINARY || type == BF_TYPE_BINARY32)
+      binaryParent = static_cast<TBinaryFilter*>(parent);
+  }
   if (binaryParent) {
     dataEnd_ = binaryParent->dataEnd_;
     valueBuffer_ = binaryParent->valueBuffer_;
+    memory_ = binaryParent->GetStream() == GetStream() ? binaryParent->memory_ : FindMemory();
   } else {
     if (parent && parent->GetStream()) dataEnd_ = parent->GetStream()->Size();
     // Room past the largest form, so that a value writing its prefix never overruns.
     ownValueBuffer_ = std::make_unique<std::uint8_t[]>(kBinaryValueBufferSize + 16);
     valueBuffer_ = ownValueBuffer_.get();
+    memory_ = FindMemory();
   }
+}
+
+Platform::MemoryStream* TBinaryFilter::FindMemory() {
+  return dynamic_cast<Platform::MemoryStream*>(GetStream());
 }
 
 TBinaryFilter::~TBinaryFilter() { AppendFinalCRC(); }
@@ -169,6 +182,7 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
   bool prepared = false;
   if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
   Platform::Stream* stream = GetStream();
+  memory_ = FindMemory();
   if (prepared && (GetFlags() & BF_MODE_CRC)) {
     const std::int64_t start = stream->Position();
     if (!CheckCRC(*stream, 0)) AddMessage(BF_CRC_FAILED, L"");
@@ -203,6 +217,7 @@ std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
 
 std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
+  memory_ = FindMemory();
   if (GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
   if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
     SetFileID(name ? name : L"");
@@ -236,7 +251,12 @@ std::size_t TBinaryFilter::ReadStream(void* buffer, std::size_t n) {
     AddMessage(BF_GENERAL_ERROR, L"no stream");
     return 0;
   }
-  const std::int64_t need = static_cast<std::int64_t>(n) + (stream->Position() - blockStart_);
+  // A memory stream, the usual case, is read without a virtual call per value; the pointer is
+  // compared, as Open may have given the filter another stream since.
+  Platform::MemoryStream* memory =
+      static_cast<Platform::Stream*>(memory_) == stream ? memory_ : nullptr;
+  const std::int64_t pos = memory ? memory->Position() : stream->Position();
+  const std::int64_t need = static_cast<std::int64_t>(n) + (pos - blockStart_);
   if (need > static_cast<std::int64_t>(blockSize_)) {
     if (blockSize_ == 0) {
       if (IsListEndExpected()) {
@@ -250,8 +270,8 @@ std::size_t TBinaryFilter::ReadStream(void* buffer, std::size_t n) {
     }
     return 0;
   }
-  if (need == static_cast<std::int64_t>(blockSize_)) AddMessage(BF_END_OF_BLOCK, L"");
-  const std::size_t got = stream->Read(buffer, n);
+  if (need == static_cast<std::int64_t>(blockSize_)) RaiseStatus(BF_END_OF_BLOCK);
+  const std::size_t got = memory ? memory->Read(buffer, n) : stream->Read(buffer, n);
   if (got < n) {
     AddMessage(BF_FILE_TOO_SHORT, L"");
     std::wstring dump;
@@ -269,7 +289,10 @@ void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
   if (GetResult() >= BF_FIRST_ERROR || n == 0) return;
   Platform::Stream* stream = GetStream();
   if (!stream) return;
-  if (stream->Write(buffer, n) != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
+  Platform::MemoryStream* memory =
+      static_cast<Platform::Stream*>(memory_) == stream ? memory_ : nullptr;
+  const std::size_t written = memory ? memory->Write(buffer, n) : stream->Write(buffer, n);
+  if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
 
 std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
@@ -424,6 +447,9 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
                                         std::uint32_t id) {
   IBlockObject* target = object ? *object : nullptr;
   const bool writing = GetDirection() == BF_DIR_WRITE;
+  // A vector's new element, read on the thread that made it: nobody else can reach it, unless a
+  // unique name registers it (checked below, after its ID is set).
+  const bool unpublished = !writing && TakeUnpublished(target);
   if (writing) {
     if (!target) return GetResult();
     // An empty container asked for by ID is left out, as in every format.
@@ -488,7 +514,8 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         target->ClearWithoutNotify();
       } else {
         sub->SetCurrentBO(target);
-        Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
+        const bool reachable = !unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING);
+        Qrbutil_ns::TBAutoLock lock(reachable ? target->GetLockObject() : nullptr, !writing,
                                     NamedBOLockLabel());
         AddObjectCount(1);
         GuardedDoIOObject(target, sub, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
@@ -550,7 +577,7 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   Platform::Stream* stream = GetStream();
   if (GetDirection() != BF_DIR_WRITE) {
     if (stream && stream->Position() == blockStart_ + static_cast<std::int64_t>(blockSize_)) {
-      AddMessage(BF_END_OF_BLOCK, L"");
+      RaiseStatus(BF_END_OF_BLOCK);
       StepProgress();
     }
   } else if (sub->GetObjectCount() != 0) {
@@ -640,7 +667,7 @@ void TBinaryFilter::ReadFooter() {
   const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
   const std::int64_t pos = stream->Position();
   if (pos == end) {
-    AddMessage(BF_END_OF_BLOCK, L"");
+    RaiseStatus(BF_END_OF_BLOCK);
   } else if (pos > end) {
     AddMessage(BF_FILE_TOO_SHORT, L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(

@@ -118,6 +118,10 @@ class TBinaryFilter : public TBlockFilterBase {
     (void)name;
   }
 
+  // A status code below 99: what AddMessage does with it, without building a details text.
+  void RaiseStatus(std::int16_t code) {
+    if (code > GetResult()) SetStatus(code);
+  }
   bool ReadBE(std::size_t n, std::uint32_t* value);
   void WriteBE(std::uint32_t value, std::size_t n);
   // Patches a big-endian number at pos, past any failure status, and returns to the end.
@@ -143,6 +147,10 @@ class TBinaryFilter : public TBlockFilterBase {
                           std::uint32_t idRead, std::uint32_t sizeRead);
   void ReadFooter();
 
+  // The stream when it is a memory stream, which the bounded reads then use directly.
+  Platform::MemoryStream* FindMemory();
+
+  Platform::MemoryStream* memory_ = nullptr;
   std::unique_ptr<std::uint8_t[]> ownValueBuffer_;  // the root's
   std::uint8_t* valueBuffer_ = nullptr;
   std::unique_ptr<Platform::MemoryStream> ownInnerStream_;  // content of a compressed block

@@ -119,15 +119,14 @@ std::uint32_t TBOBaseVector::Count(std::uint32_t id, bool onlyValid) {
 }
 
 IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const {
-  auto it = IDMap.find(id);
-  return it == IDMap.end() ? nullptr : it->second;
+  return IDMap.Find(id);
 }
 
 IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element, bool setParent) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
   if (setParent && element) element->SetParent(this);
   if (index > Elements.size()) index = static_cast<std::uint32_t>(-1);
-  if (element && element->GetID() != 0 && !element->IsDetached()) IDMap[element->GetID()] = element;
+  if (element && element->GetID() != 0 && !element->IsDetached()) IDMap.Set(element->GetID(), element);
   if (index == static_cast<std::uint32_t>(-1)) Elements.push_back(element);
   else Elements.insert(Elements.begin() + index, element);
   return element;
@@ -152,7 +151,7 @@ void TBOBaseVector::Resize(std::uint32_t n) {
 TBOIterator TBOBaseVector::Remove(TBOIterator position) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Remove"));
   IBlockObject* element = *position;
-  if (element && !element->IsDetached()) IDMap.erase(element->GetID());
+  if (element && !element->IsDetached()) IDMap.Erase(element->GetID());
   return Elements.erase(position);
 }
 
@@ -187,7 +186,7 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
   const auto index = static_cast<std::size_t>(position - Elements.begin());
   IBlockObject* element = *position;
   AnnounceDelete(element);
-  if (element && !element->IsDetached()) IDMap.erase(element->GetID());
+  if (element && !element->IsDetached()) IDMap.Erase(element->GetID());
   delete element;
   auto it = FindAfterAnnounce(index, element);
   if (it == Elements.end()) return Elements.end();
@@ -205,14 +204,14 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   // With every element in the index the IDs are unique and the index names the element; its
   // place is then found by address, without asking each element for its ID.
   TBOIterator it = Elements.end();
-  auto entry = id != 0 && IDMap.size() == Elements.size() ? IDMap.find(id) : IDMap.end();
-  if (entry != IDMap.end()) it = std::find(Elements.begin(), Elements.end(), entry->second);
+  IBlockObject* indexed = id != 0 && IDMap.size() == Elements.size() ? IDMap.Find(id) : nullptr;
+  if (indexed) it = std::find(Elements.begin(), Elements.end(), indexed);
   if (it == Elements.end() || !*it || (*it)->GetID() != id) it = GetIteratorByID(id);
   if (it == Elements.end()) return;
   IBlockObject* element = *it;
   const auto index = static_cast<std::size_t>(it - Elements.begin());
   AnnounceDelete(element);
-  if (!element->IsDetached()) IDMap.erase(element->GetID());
+  if (!element->IsDetached()) IDMap.Erase(element->GetID());
   it = FindAfterAnnounce(index, element);
   if (it != Elements.end()) Elements.erase(it);
   delete element;
@@ -220,10 +219,7 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
 
 void TBOBaseVector::RemoveChild(IBlockObject* child) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::RemoveChild"));
-  if (child) {
-    auto entry = IDMap.find(child->GetID());
-    if (entry != IDMap.end() && entry->second == child) IDMap.erase(entry);
-  }
+  if (child) IDMap.EraseIf(child->GetID(), child);
   TBBaseContainer::RemoveChild(child);
 }
 

@@ -8,7 +8,6 @@
 #include <new>
 #include <thread>
 
-#include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
 
@@ -58,8 +57,9 @@ class TBlockFilterCache {
   }
   virtual ~TBlockFilterCache() {
     // A place still in use belongs to a run that has not ended; its memory is left to it.
+    const std::uint64_t mask = mask_.load(std::memory_order_acquire);
     for (std::uint32_t i = 0; i < N; ++i)
-      if (!(mask_ & Bit(i))) ::operator delete(places_[i]);
+      if (!(mask & Bit(i))) ::operator delete(places_[i]);
   }
   TBlockFilterCache(const TBlockFilterCache&) = delete;
   TBlockFilterCache& operator=(const TBlockFilterCache&) = delete;
@@ -103,48 +103,41 @@ class TBlockFilterCache {
     }
   }
 
+  // The mask is one atomic word: taking and giving back a place costs no lock, which every
+  // block of a run would otherwise pay twice.
   std::uint32_t GetFreeID() {
-    Qrbutil_ns::TBAutoLock lock(lock_, true,
-                                QRB_LOCK_SITE("TBlockFilterCache<BFType,MAX_BF_CACHE_SIZE>::GetFreeID"));
-    for (std::uint32_t i = 0; i < N; ++i) {
-      if (!(mask_ & Bit(i))) {
-        mask_ |= Bit(i);
+    std::uint64_t mask = mask_.load(std::memory_order_relaxed);
+    for (;;) {
+      if (mask == ~std::uint64_t{0} >> (64 - N)) return N;
+      const std::uint32_t i = static_cast<std::uint32_t>(__builtin_ctzll(~mask));
+      if (mask_.compare_exchange_weak(mask, mask | Bit(i), std::memory_order_acquire,
+                                      std::memory_order_relaxed))
         return i;
-      }
     }
-    return N;
   }
 
   void SetUsed(bool used, std::uint32_t i) {
     if (i >= N) return;
-    Qrbutil_ns::TBAutoLock lock(lock_, true,
-                                QRB_LOCK_SITE("TBlockFilterCache<BFType,MAX_BF_CACHE_SIZE>::SetUsed"));
-    mask_ &= ~Bit(i);
-    if (used) mask_ |= Bit(i);
+    if (used) mask_.fetch_or(Bit(i), std::memory_order_acquire);
+    else mask_.fetch_and(~Bit(i), std::memory_order_release);
   }
 
   // For inspection: the memory of place i (null until first used) and the use mask.
   const void* PlaceMemory(std::uint32_t i) const { return i < N ? places_[i] : nullptr; }
-  std::uint64_t UseMask() {
-    Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TBlockFilterCache::UseMask"));
-    return mask_;
-  }
+  std::uint64_t UseMask() const { return mask_.load(std::memory_order_acquire); }
 
  private:
+  static_assert(N >= 1 && N <= 64, "the use mask is one 64-bit word");
   static std::uint64_t Bit(std::uint32_t i) { return std::uint64_t{1} << i; }
 
-  // Whether the filter is the one living in place i; the mask is read under the lock that
-  // GetFreeID and SetUsed write it under.
-  bool IsLiveInPlace(const BFType* filter, std::uint32_t i) {
+  // Whether the filter is the one living in place i; only the owner of a place releases it.
+  bool IsLiveInPlace(const BFType* filter, std::uint32_t i) const {
     if (i >= N || places_[i] != static_cast<const void*>(filter)) return false;
-    Qrbutil_ns::TBAutoLock lock(lock_, false,
-                                QRB_LOCK_SITE("TBlockFilterCache<BFType,MAX_BF_CACHE_SIZE>::Release"));
-    return (mask_ & Bit(i)) != 0;
+    return (mask_.load(std::memory_order_relaxed) & Bit(i)) != 0;
   }
 
   void* places_[N];
-  Qrbutil_ns::TQRBSyncObject lock_;
-  std::uint64_t mask_ = 0;
+  std::atomic<std::uint64_t> mask_{0};
 };
 
 // A sub-filter of the parent from the process-wide pool of its class, and its return there.

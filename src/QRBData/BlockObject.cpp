@@ -55,6 +55,22 @@ void AnnounceDelete(IBlockObject* object) {
   if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDeleted(object);
 }
 
+namespace {
+thread_local IBlockObject* t_unpublished = nullptr;
+}
+
+void MarkUnpublished(IBlockObject* element) { t_unpublished = element; }
+
+bool TakeUnpublished(const IBlockObject* object) {
+  IBlockObject* named = t_unpublished;
+  t_unpublished = nullptr;
+  return object && named == object;
+}
+
+Qrbutil_ns::IQRBSyncObject* IBlockObject::GetLockObject() {
+  return dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(this);
+}
+
 // ---- construction and destruction ----
 
 TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, std::uint16_t options)
@@ -106,7 +122,7 @@ TBlockObject::~TBlockObject() {
   if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDestroyed(this);
   if (options_ & BO_OPT_UNIQUE_NAMING) {
     UnRegisterAllUniqueNames();
-  } else if (!uniqueName_.empty()) {
+  } else if (!UniqueNameText().empty()) {
     // A parent's renaming can register an object that takes no part in unique naming itself;
     // its entry must not outlive it.
     UnRegisterObject();
@@ -124,6 +140,16 @@ TBlockObject::~TBlockObject() {
 }
 
 // ---- names, notification flags ----
+
+const std::wstring& TBlockObject::UniqueNameText() const {
+  static const std::wstring none;
+  return names_ ? names_->uniqueName : none;
+}
+
+TBlockObject::TNames& TBlockObject::Names() {
+  if (!names_) names_ = std::make_unique<TNames>();
+  return *names_;
+}
 
 std::wstring TBlockObject::GetClassName() {
   std::wstring name = GetQualifiedClassName() ? GetQualifiedClassName() : L"";
@@ -246,7 +272,7 @@ void TBlockObject::InvalidateID() {
 
 bool TBlockObject::SetID(std::uint32_t id, int mode) {
   if (id == id_ && IsIDValid()) {
-    if ((options_ & BO_OPT_UNIQUE_NAMING) && uniqueName_.empty()) SetUniqueName();
+    if ((options_ & BO_OPT_UNIQUE_NAMING) && UniqueNameText().empty()) SetUniqueName();
     return false;
   }
   const std::uint32_t oldID = id_;
@@ -311,7 +337,7 @@ void TBlockObject::ReleaseOwnedObjects() {
 void TBlockObject::DoAfterLoading(TBlockFilter* filter) {
   DoDataUpgrade(filter);
   if (filter && filter->GetUseProgressMonitor() && Qrbinfo_ns::OPM_IsAvailable()) {
-    const std::wstring name = uniqueName_.empty() ? GetClassName() : uniqueName_;
+    const std::wstring name = UniqueNameText().empty() ? GetClassName() : UniqueNameText();
     Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_), 1);
   }
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::DoAfterLoading"));

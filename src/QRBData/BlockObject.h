@@ -3,6 +3,7 @@
 // options word and flags, a unique name and path, membership in the registry of live
 // instances, and one description of its fields (DoIOObject) that every block filter walks.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -41,6 +42,7 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   bool GetNotifyParent() override;
   bool SetNotifyParent(bool notify) override;
   void DoDataUpgrade(TBlockFilter*) override {}
+  Qrbutil_ns::IQRBSyncObject* GetLockObject() override { return this; }
   IBlockObject* GetParent() override { return parent_; }
   bool SetParent(IBlockObject* parent) override;
   bool IsSelfOrAncestor(IBlockObject* object) override;
@@ -65,7 +67,7 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   void BeforeIDChange(std::uint32_t, std::uint32_t*) override {}
   void AfterIDChange(std::uint32_t, std::uint32_t) override {}
   bool SetUniqueName() override;
-  std::wstring GetUniqueName() override { return uniqueName_; }
+  std::wstring GetUniqueName() override { return UniqueNameText(); }
   std::wstring GetUniquePath() override;
   bool CanUnregisterNames() override { return true; }
   bool UnRegisterAllUniqueNames() override;
@@ -123,7 +125,17 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   bool ValidateChildIDs() override;
 
  private:
-  std::wstring uniqueName_;
+  // The unique name and the class-name prefix an element keeps, made on first use: most objects
+  // never have either, and two empty texts in every object cost 64 bytes each.
+  struct TNames {
+    std::wstring uniqueName;
+    // The class-name prefix that an element of an object vector keeps for its lifetime.
+    std::wstring classNamePrefix;
+  };
+  const std::wstring& UniqueNameText() const;
+  TNames& Names();
+
+  std::unique_ptr<TNames> names_;
   TBoPtrQueue* children_ = nullptr;
   TBlockFilter* currentFilter_ = nullptr;
   IBlockObject* parent_ = nullptr;
@@ -133,8 +145,6 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   std::uint32_t blockOption_ = 0;
   std::uint8_t binaryFormat_ = 0;
   std::uint8_t flags_ = 0;
-  // The class-name prefix that an element of an object vector keeps for its lifetime.
-  std::wstring classNamePrefix_;
 };
 
 // "[" then "<id>-" for each ID in ascending order, then "]".

@@ -20,7 +20,7 @@ std::int16_t TInitFilter::Read(const wchar_t*, IBlockObject* object) {
 std::int16_t TInitFilter::Write(const wchar_t*, IBlockObject*) { return GetResult(); }
 
 void TInitFilter::DoIOBlock(IBlockObject* object) {
-  Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(object), true,
+  Qrbutil_ns::TBAutoLock lock(object ? object->GetLockObject() : nullptr, true,
                               QRB_LOCK_SITE("TInitFilter::DoIOBlock"));
   AddObjectCount(1);
   object->DoIOObject(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <set>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -36,68 +37,150 @@ TBoPtrSet* AllInstances = nullptr;
 
 namespace {
 
-std::uint64_t AddressHash(const IBlockObject* object) {
-  // Objects are at least 16-byte aligned; the low bits carry nothing.
-  return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) >> 4) * 0x9E3779B97F4A7C15ull;
+// Live objects are recorded per 4 KB page, one bit per 8-byte word: objects built one after
+// another lie in the same page, so a load of many objects touches a few hot records instead of a
+// cache line per object. Object pointers are 8-byte aligned; any other pointer is kept apart.
+constexpr unsigned kPageBits = 12;
+constexpr unsigned kWordBits = 3;
+constexpr std::size_t kBitsPerPage = std::size_t{1} << (kPageBits - kWordBits);
+constexpr std::size_t kMaskWords = kBitsPerPage / 64;
+
+std::uintptr_t PageOf(const IBlockObject* object) {
+  return reinterpret_cast<std::uintptr_t>(object) >> kPageBits;
 }
+
+std::size_t SlotInPage(const IBlockObject* object) {
+  return (reinterpret_cast<std::uintptr_t>(object) >> kWordBits) & (kBitsPerPage - 1);
+}
+
+bool IsWordAligned(const IBlockObject* object) {
+  return (reinterpret_cast<std::uintptr_t>(object) & ((std::uintptr_t{1} << kWordBits) - 1)) == 0;
+}
+
+std::uint64_t PageHash(std::uintptr_t page) { return static_cast<std::uint64_t>(page) * 0x9E3779B97F4A7C15ull; }
 
 }  // namespace
 
-// Linear probing with backward-shift deletion, so that no tombstones build up over a long run.
+// Open addressing over the pages, linear probing with backward-shift deletion, so that no
+// tombstones build up over a long run; a page's record goes when its last object does.
 struct TBoPtrSet::Shard {
+  struct Page {
+    std::uintptr_t key = 0;  // page number + 1; 0 marks a free record
+    std::uint32_t live = 0;
+    std::uint64_t bits[kMaskWords] = {};
+  };
+
   mutable std::mutex mutex;
-  std::vector<IBlockObject*> slots;
-  std::size_t used = 0;
+  std::vector<Page> pages;
+  std::size_t usedPages = 0;
+  std::size_t members = 0;
+  // Pointers that are not word-aligned (never a real object, but the set answers for any).
+  std::set<IBlockObject*> odd;
 
-  std::size_t Home(const IBlockObject* object) const { return (AddressHash(object) >> 16) & (slots.size() - 1); }
+  std::size_t Home(std::uintptr_t key) const { return (PageHash(key) >> 16) & (pages.size() - 1); }
 
-  std::size_t Find(const IBlockObject* object) const {
-    if (slots.empty()) return static_cast<std::size_t>(-1);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = Home(object);; i = (i + 1) & mask) {
-      if (slots[i] == object) return i;
-      if (!slots[i]) return static_cast<std::size_t>(-1);
+  Page* FindPage(std::uintptr_t key) {
+    if (pages.empty()) return nullptr;
+    const std::size_t mask = pages.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+      if (pages[i].key == key) return &pages[i];
+      if (pages[i].key == 0) return nullptr;
     }
   }
+  const Page* FindPage(std::uintptr_t key) const { return const_cast<Shard*>(this)->FindPage(key); }
 
-  void Place(IBlockObject* object) {
-    const std::size_t mask = slots.size() - 1;
-    std::size_t i = Home(object);
-    while (slots[i]) i = (i + 1) & mask;
-    slots[i] = object;
+  Page& Place(Page&& page) {
+    const std::size_t mask = pages.size() - 1;
+    std::size_t i = Home(page.key);
+    while (pages[i].key != 0) i = (i + 1) & mask;
+    pages[i] = std::move(page);
+    return pages[i];
   }
 
   void Grow() {
-    std::vector<IBlockObject*> old(slots.empty() ? 64 : slots.size() * 2, nullptr);
-    old.swap(slots);
-    for (IBlockObject* object : old)
-      if (object) Place(object);
+    std::vector<Page> old(pages.empty() ? 8 : pages.size() * 2);
+    old.swap(pages);
+    for (Page& page : old)
+      if (page.key != 0) Place(std::move(page));
+  }
+
+  Page& FindOrAddPage(std::uintptr_t key) {
+    if (Page* page = FindPage(key)) return *page;
+    if ((usedPages + 1) * 10 > pages.size() * 7) Grow();
+    ++usedPages;
+    Page fresh;
+    fresh.key = key;
+    return Place(std::move(fresh));
+  }
+
+  void RemovePage(Page* page) {
+    std::size_t hole = static_cast<std::size_t>(page - pages.data());
+    const std::size_t mask = pages.size() - 1;
+    for (std::size_t j = (hole + 1) & mask; pages[j].key != 0; j = (j + 1) & mask) {
+      const std::size_t home = Home(pages[j].key);
+      // The record at j may fill the hole unless its home lies cyclically in (hole, j].
+      const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (!stays) {
+        pages[hole] = pages[j];
+        hole = j;
+      }
+    }
+    pages[hole] = Page();
+    --usedPages;
+  }
+
+  bool Contains(const IBlockObject* object) const {
+    if (!IsWordAligned(object)) return odd.count(const_cast<IBlockObject*>(object)) != 0;
+    const Page* page = FindPage(PageOf(object) + 1);
+    if (!page) return false;
+    const std::size_t slot = SlotInPage(object);
+    return (page->bits[slot / 64] >> (slot % 64)) & 1u;
   }
 
   bool Insert(IBlockObject* object) {
-    if (Find(object) != static_cast<std::size_t>(-1)) return false;
-    if ((used + 1) * 10 > slots.size() * 7) Grow();
-    Place(object);
-    ++used;
+    if (!IsWordAligned(object)) {
+      if (!odd.insert(object).second) return false;
+      ++members;
+      return true;
+    }
+    Page& page = FindOrAddPage(PageOf(object) + 1);
+    const std::size_t slot = SlotInPage(object);
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (page.bits[slot / 64] & bit) return false;
+    page.bits[slot / 64] |= bit;
+    ++page.live;
+    ++members;
     return true;
   }
 
   bool Erase(const IBlockObject* object) {
-    std::size_t hole = Find(object);
-    if (hole == static_cast<std::size_t>(-1)) return false;
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t j = (hole + 1) & mask; slots[j]; j = (j + 1) & mask) {
-      const std::size_t home = Home(slots[j]);
-      // The entry at j may fill the hole unless its home lies cyclically in (hole, j].
-      const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-      if (!stays) {
-        slots[hole] = slots[j];
-        hole = j;
-      }
+    if (!IsWordAligned(object)) {
+      if (odd.erase(const_cast<IBlockObject*>(object)) == 0) return false;
+      --members;
+      return true;
     }
-    slots[hole] = nullptr;
-    --used;
+    Page* page = FindPage(PageOf(object) + 1);
+    if (!page) return false;
+    const std::size_t slot = SlotInPage(object);
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (!(page->bits[slot / 64] & bit)) return false;
+    page->bits[slot / 64] &= ~bit;
+    --members;
+    if (--page->live == 0) RemovePage(page);
     return true;
+  }
+
+  void AppendTo(std::vector<IBlockObject*>& all) const {
+    for (const Page& page : pages) {
+      if (page.key == 0) continue;
+      const std::uintptr_t base = (page.key - 1) << kPageBits;
+      for (std::size_t w = 0; w < kMaskWords; ++w)
+        for (std::uint64_t bits = page.bits[w]; bits != 0; bits &= bits - 1) {
+          const std::size_t slot = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+          all.push_back(reinterpret_cast<IBlockObject*>(base + (slot << kWordBits)));
+        }
+    }
+    all.insert(all.end(), odd.begin(), odd.end());
   }
 };
 
@@ -105,8 +188,9 @@ TBoPtrSet::TBoPtrSet() : shards_(new Shard[std::size_t{1} << kShardBits]) {}
 
 TBoPtrSet::~TBoPtrSet() = default;
 
+// By page, so that the objects of one page share a shard and its lock stays in the cache.
 TBoPtrSet::Shard& TBoPtrSet::ShardOf(const std::unique_ptr<Shard[]>& shards, IBlockObject* object) {
-  return shards[AddressHash(object) >> (64 - kShardBits)];
+  return shards[PageHash(PageOf(object)) >> (64 - kShardBits)];
 }
 
 bool TBoPtrSet::insert(IBlockObject* object) {
@@ -124,14 +208,14 @@ std::size_t TBoPtrSet::erase(IBlockObject* object) {
 std::size_t TBoPtrSet::count(IBlockObject* object) const {
   Shard& shard = ShardOf(shards_, object);
   std::lock_guard<std::mutex> lock(shard.mutex);
-  return shard.Find(object) != static_cast<std::size_t>(-1) ? 1 : 0;
+  return shard.Contains(object) ? 1 : 0;
 }
 
 std::size_t TBoPtrSet::size() const {
   std::size_t n = 0;
   for (std::size_t s = 0; s < (std::size_t{1} << kShardBits); ++s) {
     std::lock_guard<std::mutex> lock(shards_[s].mutex);
-    n += shards_[s].used;
+    n += shards_[s].members;
   }
   return n;
 }
@@ -140,8 +224,7 @@ std::vector<IBlockObject*> TBoPtrSet::Sorted() const {
   std::vector<IBlockObject*> all;
   for (std::size_t s = 0; s < (std::size_t{1} << kShardBits); ++s) {
     std::lock_guard<std::mutex> lock(shards_[s].mutex);
-    for (IBlockObject* object : shards_[s].slots)
-      if (object) all.push_back(object);
+    shards_[s].AppendTo(all);
   }
   std::sort(all.begin(), all.end(), std::less<IBlockObject*>());
   return all;
@@ -279,14 +362,14 @@ bool TBlockObject::SetUniqueName() {
   if (prefix_) {
     if (!IsIDValid()) {
       // Not registered: only a placeholder so that the paths of the children stay distinct.
-      uniqueName_ = Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+      Names().uniqueName = Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     } else {
       const wchar_t* base = prefix_;
       if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
       }
-      uniqueName_ = Platform::ToUpper(Platform::FormatW(L"%s%u", base, id_));
+      Names().uniqueName = Platform::ToUpper(Platform::FormatW(L"%s%u", base, id_));
       RegisterObject();
       result = true;
     }
@@ -297,8 +380,9 @@ bool TBlockObject::SetUniqueName() {
 
 std::wstring TBlockObject::GetUniquePath() {
   std::wstring path = parent_ ? parent_->GetUniquePath() : std::wstring();
-  if (!path.empty() && !uniqueName_.empty()) path += L".";
-  path += uniqueName_;
+  const std::wstring& name = UniqueNameText();
+  if (!path.empty() && !name.empty()) path += L".";
+  path += name;
   return path;
 }
 
@@ -310,7 +394,7 @@ bool TBlockObject::RegisterObject() {
 }
 
 bool TBlockObject::UnRegisterObject() {
-  if (uniqueName_.empty()) return false;
+  if (UniqueNameText().empty()) return false;
   const std::wstring path = GetUniquePath();
   if (path.empty()) return false;
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
@@ -322,7 +406,7 @@ bool TBlockObject::UnRegisterObject() {
 }
 
 bool TBlockObject::UnRegisterAllUniqueNames() {
-  if (!uniqueName_.empty()) UnRegisterObject();
+  if (!UniqueNameText().empty()) UnRegisterObject();
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::UnRegisterAllUniqueNames"));
   if (children_)
     for (IBlockObject* child : *children_) child->UnRegisterAllUniqueNames();
@@ -338,8 +422,9 @@ bool TBlockObject::UpdateAllUniqueNames() {
 
 void TBlockObject::SetUniqueNamePrefix(const wchar_t* prefix) {
   if (parent_ && dynamic_cast<IBOBaseVector*>(parent_)) {
-    classNamePrefix_ = GetClassName();
-    prefix_ = classNamePrefix_.c_str();
+    TNames& names = Names();
+    names.classNamePrefix = GetClassName();
+    prefix_ = names.classNamePrefix.c_str();
     return;
   }
   prefix_ = prefix;

@@ -19,8 +19,8 @@ class TBlockObject;
 class TObjectsList;
 
 // The set of live block objects. Every construction and destruction passes through it, so it
-// costs O(1) per object and takes no process-wide lock: the pointers are spread by address over
-// shards, each an open-addressed table under a lock of its own.
+// costs O(1) per object and takes no process-wide lock: the pointers are spread by their page over
+// shards, each an open-addressed table of page bit masks under a lock of its own.
 class TBoPtrSet {
  public:
   TBoPtrSet();

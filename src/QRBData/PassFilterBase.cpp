@@ -45,7 +45,7 @@ std::int16_t PassFilterBase::Read(const wchar_t*, IBlockObject*) { return GetRes
 
 std::int16_t PassFilterBase::Write(const wchar_t*, IBlockObject* object) {
   if (!object) return GetResult();
-  Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(object),
+  Qrbutil_ns::TBAutoLock lock(object->GetLockObject(),
                               GetDirection() != BF_DIR_WRITE, writeLockLabel_);
   RunDoIO(object, "Write", __LINE__);
   return GetResult();

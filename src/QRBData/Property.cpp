@@ -546,8 +546,8 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
           }
           WriteWord(storage->GetBase(), bits, (word & ~mask) | newBits);
           answer = PROP_SET_CHANGED;
-          // Other properties may share the word.
-          if (owner_) owner_->RefreshCachedValues();
+          // Other properties may share the word; only theirs are read again.
+          if (owner_) owner_->RefreshCachedValuesAt(storage->GetBase(), static_cast<std::size_t>(bits / 8));
           break;
         }
         case TSTOR_OBJECT: {

@@ -48,6 +48,7 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   if (!property) return;
   Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   table_.push_back(property);
+  fieldsByBlockValid_ = false;
   byName_.emplace(property->GetDescription().GetName(), property);
   if (groupCache_ && groupCache_->group == property->GetGroup()) {
     groupCache_->properties.push_back(property);
@@ -66,6 +67,7 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
     cached.erase(std::remove(cached.begin(), cached.end(), property), cached.end());
   }
   table_.erase(it);
+  fieldsByBlockValid_ = false;
   const std::wstring& name = property->GetDescription().GetName();
   auto entry = byName_.find(name);
   if (entry != byName_.end() && entry->second == property) {
@@ -79,9 +81,25 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
   }
 }
 
+std::size_t TQRBPropertyManager::TNameHash::operator()(std::wstring_view name) const {
+  // FNV-1a over the upper-case characters, so that any spelling of a name hashes alike.
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (wchar_t ch : name) {
+    h ^= static_cast<std::uint32_t>(Platform::ToUpperChar(ch));
+    h *= 0x100000001B3ull;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+bool TQRBPropertyManager::TNameEqual::operator()(std::wstring_view a, std::wstring_view b) const {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Platform::ToUpperChar(a[i]) != Platform::ToUpperChar(b[i])) return false;
+  return true;
+}
+
 IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t length) {
-  std::wstring key = Platform::ToUpper(std::wstring_view(name, length));
-  auto it = byName_.find(key);
+  auto it = byName_.find(std::wstring_view(name, length));
   return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -353,6 +371,50 @@ bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsL
 void TQRBPropertyManager::RefreshCachedValues() {
   Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   for (IQRBProperty* property : table_) property->RefreshCache();
+}
+
+namespace {
+
+// The bytes of a bit-field property's word, or 0 for any other property.
+std::size_t FieldWordBytes(IQRBProperty* property, std::uintptr_t* start) {
+  tstor* storage = property->GetDescription().GetStorage();
+  if (!storage || !storage->GetBase()) return 0;
+  const std::uint8_t kind = storage->GetKind();
+  if (kind != TSTOR_BITS8 && kind != TSTOR_BITS16 && kind != TSTOR_BITS32) return 0;
+  *start = reinterpret_cast<std::uintptr_t>(storage->GetBase());
+  return static_cast<std::size_t>(storage->GetWordBits() / 8);
+}
+
+}  // namespace
+
+void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t bytes) {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  if (!word || bytes == 0) return;
+  if (!fieldsByBlockValid_) {
+    fieldsByBlock_.clear();
+    for (IQRBProperty* property : table_) {
+      std::uintptr_t start = 0;
+      const std::size_t n = FieldWordBytes(property, &start);
+      for (std::uintptr_t block = start >> 3; n != 0 && block <= (start + n - 1) >> 3; ++block)
+        fieldsByBlock_.emplace(block, property);
+    }
+    fieldsByBlockValid_ = true;
+  }
+  const auto begin = reinterpret_cast<std::uintptr_t>(word);
+  const std::uintptr_t end = begin + bytes;
+  std::vector<IQRBProperty*> done;
+  for (std::uintptr_t block = begin >> 3; block <= (end - 1) >> 3; ++block) {
+    auto [first, last] = fieldsByBlock_.equal_range(block);
+    for (auto it = first; it != last; ++it) {
+      std::uintptr_t start = 0;
+      const std::size_t n = FieldWordBytes(it->second, &start);
+      if (start >= end || start + n <= begin) continue;
+      // A word that straddles two blocks is listed under both; it is refreshed once.
+      if (std::find(done.begin(), done.end(), it->second) != done.end()) continue;
+      done.push_back(it->second);
+      it->second->RefreshCache();
+    }
+  }
 }
 
 void TQRBPropertyManager::UpgradeProperties(IDataUpgradeInfo* info) {

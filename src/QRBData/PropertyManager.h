@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,12 @@ class IQRBPropertyManager {
   virtual IQRBPropertyManager* GetParentManager() = 0;
   virtual IQRBUndoRecorder* GetUndoManager() = 0;
   virtual void RefreshCachedValues() = 0;
+  // After a store into the bytes [word, word + bytes): the properties whose fields lie there.
+  virtual void RefreshCachedValuesAt(const void* word, std::size_t bytes) {
+    (void)word;
+    (void)bytes;
+    RefreshCachedValues();
+  }
   virtual void UpgradeProperties(IDataUpgradeInfo* info) = 0;
   virtual IQRBProperty* GetProperty(const wchar_t* name, bool searchParents) = 0;
   virtual std::wstring GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
@@ -103,6 +110,7 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   IQRBPropertyManager* GetParentManager() override { return parent_; }
   IQRBUndoRecorder* GetUndoManager() override { return nullptr; }
   void RefreshCachedValues() override;
+  void RefreshCachedValuesAt(const void* word, std::size_t bytes) override;
   void UpgradeProperties(IDataUpgradeInfo* info) override;
   IQRBProperty* GetProperty(const wchar_t* name, bool searchParents) override;
   std::wstring GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
@@ -186,8 +194,21 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   Qrbutil_ns::TQRBSyncObject lock_;
   std::map<std::wstring, std::uint16_t> groups_;
   std::vector<IQRBProperty*> table_;
+  // Names are kept upper case; a name asked for is compared without an upper-case copy of it.
+  struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const;
+  };
+  struct TNameEqual {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
+  };
   // First property of each upper-case name, so that look-up by name does not walk the table.
-  std::unordered_map<std::wstring, IQRBProperty*> byName_;
+  std::unordered_map<std::wstring, IQRBProperty*, TNameHash, TNameEqual> byName_;
+  // The bit-field properties by the 8-byte blocks their words touch, made when first needed
+  // after the table changed: a store into a word refreshes only the fields that share it.
+  std::unordered_multimap<std::uintptr_t, IQRBProperty*> fieldsByBlock_;
+  bool fieldsByBlockValid_ = false;
   IQRBPropertyManager* parent_ = nullptr;
   std::uint32_t hash_ = 0;
   struct GroupCache {

@@ -144,6 +144,16 @@ T& EmptyFallback() {
   return fallback;
 }
 
+// An element as the vector's element class. The elements a vector made itself are of exactly
+// that class, which a type compare tells without the dynamic_cast's walk of the class tree.
+template <typename T>
+T* ElementAs(IBlockObject* object) {
+  if constexpr (!std::is_abstract_v<T> && std::is_base_of_v<IBlockObject, T>) {
+    if (object && typeid(*object) == typeid(T)) return static_cast<T*>(object);
+  }
+  return dynamic_cast<T*>(object);
+}
+
 }  // namespace vvimpl
 
 // ---- TBOSortedBaseVector ----
@@ -157,8 +167,8 @@ const wchar_t* TBOSortedBaseVector<Sorted>::GetQualifiedClassName() {
 template <int Sorted>
 void TBOSortedBaseVector<Sorted>::ReserveID(IBlockObject* element, std::uint32_t oldID) {
   if (!element || element->IsDetached()) return;
-  this->IDMap.erase(oldID);
-  if (element->GetID() != 0 && !element->IsDetached()) this->IDMap[element->GetID()] = element;
+  this->IDMap.Erase(oldID);
+  if (element->GetID() != 0 && !element->IsDetached()) this->IDMap.Set(element->GetID(), element);
 }
 
 template <int Sorted>
@@ -197,7 +207,10 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
     if (!element) break;
     this->InsertElem(static_cast<std::uint32_t>(-1), element, false);
     IBlockObject* object = element;
+    // Only this thread, inside this vector's lock, knows the new element yet.
+    MarkUnpublished(element);
     status = filter->DoIONamedBO(this->ElemName, &object, 0);
+    TakeUnpublished(nullptr);
     if (status >= BF_END_OF_LIST) {
       this->Remove(element);
       delete element;
@@ -233,9 +246,8 @@ template <typename T, int ID_T, int Sorted>
 T* TBOVector<T, ID_T, Sorted>::GetByID(const std::uint32_t& id) {
   Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOVector<T,ID_T,Sorted>::GetByID"));
   if (id != 0) {
-    auto it = this->IDMap.find(id);
-    if (it != this->IDMap.end()) {
-      if (T* found = dynamic_cast<T*>(it->second)) return found;
+    if (IBlockObject* indexed = this->IDMap.Find(id)) {
+      if (T* found = vvimpl::ElementAs<T>(indexed)) return found;
     }
     // Every element is in the index: a miss there is a miss.
     if (this->Elements.size() == this->IDMap.size()) return nullptr;

@@ -74,7 +74,7 @@ std::int16_t TextBlockFilter::DoIONamedBO(const wchar_t* name, IBlockObject** ob
       target->SetBlockOption(option);
       if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
       sub->SetCurrentBO(target);
-      Qrbutil_ns::TBAutoLock lock(dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(target), !writing,
+      Qrbutil_ns::TBAutoLock lock(target->GetLockObject(), !writing,
                                   NamedBOLockLabel());
       AddObjectCount(1);
       target->DoIOObject(sub);

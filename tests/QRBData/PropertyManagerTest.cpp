@@ -40,6 +40,28 @@ TEST(PropertyManager, ThreeFieldsOfOneByteReadBackTogether) {
   EXPECT_EQ(model.GetPropertyUInt8(L"C"), 7);
 }
 
+// A store refreshes the fields that share its bytes, also when they are declared on another word
+// over the same memory, and a name is found in any spelling.
+TEST(PropertyManager, FieldsOverTheSameBytesSeeEachOthersStores) {
+  PropModel model;
+  std::uint32_t word = 0;
+  std::uint8_t other = 0;
+  auto* high = reinterpret_cast<std::uint8_t*>(&word) + 3;  // little-endian top byte
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Word", &ttypUInt32, tstor(&word, 0, 32), &taccReadWrite, &tpresPlain},
+      {L"High", &ttypUInt8, tstor(high, 0, 8), &taccReadWrite, &tpresPlain},
+      {L"Other", &ttypUInt8, tstor(&other, 0, 8), &taccReadWrite, &tpresPlain}};
+  model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
+  EXPECT_EQ(model.SetPropertyUInt32(L"word", 0xAB000001u), 1);
+  EXPECT_EQ(model.GetPropertyUInt8(L"hIGH"), 0xAB);
+  EXPECT_EQ(model.SetPropertyUInt8(L"HIGH", 0x12), 1);
+  EXPECT_EQ(model.GetPropertyUInt32(L"Word"), 0x12000001u);
+  EXPECT_EQ(model.SetPropertyUInt8(L"other", 7), 1);
+  EXPECT_EQ(model.GetPropertyUInt32(L"WORD"), 0x12000001u);
+  EXPECT_EQ(model.GetPropertyUInt8(L"Other"), 7);
+  EXPECT_EQ(word, 0x12000001u);
+}
+
 TEST(PropertyManager, MissingPropertiesAnswerDefaults) {
   PropModel model;
   EXPECT_EQ(model.GetPropertyUInt8(L"NONE"), 255);

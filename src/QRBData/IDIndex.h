@@ -1,0 +1,58 @@
+#pragma once
+// The ID index of an object vector: element ID to element, in one flat open-addressed table.
+// A load inserts one entry per element; a node-based map paid an allocation for each of them
+// and a cache miss on every look-up.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Bo_ns {
+
+class IBlockObject;
+
+class TBoIDIndex {
+ public:
+  TBoIDIndex() = default;
+  TBoIDIndex(const TBoIDIndex&) = delete;
+  TBoIDIndex& operator=(const TBoIDIndex&) = delete;
+
+  // The element under id, null when there is none.
+  IBlockObject* Find(std::uint32_t id) const {
+    if (id == 0 || count_ == 0) return nullptr;
+    for (std::size_t i = Home(id);; i = (i + 1) & mask_) {
+      if (slots_[i].id == id) return slots_[i].element;
+      if (slots_[i].id == 0) return nullptr;
+    }
+  }
+  // Enters or replaces the element under id; ID 0 is never indexed.
+  void Set(std::uint32_t id, IBlockObject* element);
+  // Removes the entry under id; false when there was none.
+  bool Erase(std::uint32_t id);
+  // Removes the entry under id only when it is that element.
+  bool EraseIf(std::uint32_t id, const IBlockObject* element);
+  std::size_t size() const { return count_; }
+  void clear();
+
+ private:
+  struct Slot {
+    std::uint32_t id = 0;  // 0 marks a free slot
+    IBlockObject* element = nullptr;
+  };
+
+  // Runs of 64 consecutive IDs keep their order in one stretch of slots, so that filling or
+  // walking a vector in ID order stays in the cache; the runs themselves are scattered, so that
+  // patterned IDs do not pile up on one home.
+  std::size_t Home(std::uint32_t id) const {
+    const std::uint64_t run = (std::uint64_t{id >> 6} * 0x9E3779B97F4A7C15ull) >> 32;
+    return static_cast<std::size_t>((run << 6) | (id & 63u)) & mask_;
+  }
+  std::size_t Locate(std::uint32_t id) const;
+  void RemoveAt(std::size_t hole);
+  void Grow();
+
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
+
+}  // namespace Bo_ns

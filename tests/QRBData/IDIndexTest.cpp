@@ -1,0 +1,79 @@
+#include "QRBData/IDIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+
+using Bo_ns::IBlockObject;
+using Bo_ns::TBoIDIndex;
+
+namespace {
+
+IBlockObject* Fake(std::uint32_t n) { return reinterpret_cast<IBlockObject*>(std::uintptr_t{n} * 16 + 0x1000); }
+
+}  // namespace
+
+// The index answers exactly like a plain map through long runs of entries and removals, for
+// dense, patterned and random IDs (patterns that share low bits must not pile up on one slot).
+TEST(IDIndex, AnswersLikeAMapForDensePatternedAndRandomIDs) {
+  std::mt19937 random(25);
+  const std::vector<std::uint32_t (*)(std::uint32_t, std::mt19937&)> patterns = {
+      [](std::uint32_t i, std::mt19937&) { return i + 1; },
+      [](std::uint32_t i, std::mt19937&) { return (i + 1) << 16; },
+      [](std::uint32_t i, std::mt19937&) { return 0x01000000u + (i + 1) * 64; },
+      [](std::uint32_t, std::mt19937& r) { return static_cast<std::uint32_t>(r()) | 1u; },
+  };
+  for (auto pattern : patterns) {
+    TBoIDIndex index;
+    std::map<std::uint32_t, IBlockObject*> expected;
+    for (std::uint32_t i = 0; i < 20000; ++i) {
+      const std::uint32_t id = pattern(i, random);
+      index.Set(id, Fake(i));
+      expected[id] = Fake(i);
+    }
+    ASSERT_EQ(index.size(), expected.size());
+    // Every third goes again; a removal closes its gap for the entries probed past it.
+    std::uint32_t k = 0;
+    for (auto it = expected.begin(); it != expected.end(); ++k) {
+      if (k % 3 == 0) {
+        ASSERT_TRUE(index.Erase(it->first));
+        it = expected.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    ASSERT_EQ(index.size(), expected.size());
+    for (const auto& [id, element] : expected) ASSERT_EQ(index.Find(id), element) << id;
+    for (std::uint32_t i = 0; i < 2000; ++i) {
+      const std::uint32_t id = pattern(i, random);
+      if (!expected.count(id)) EXPECT_EQ(index.Find(id), nullptr) << id;
+    }
+  }
+}
+
+TEST(IDIndex, ZeroIsNeverIndexedAndEraseIfSparesAnotherElement) {
+  TBoIDIndex index;
+  EXPECT_EQ(index.Find(7), nullptr);
+  EXPECT_FALSE(index.Erase(7));
+  index.Set(0, Fake(1));
+  EXPECT_EQ(index.size(), 0u);
+  EXPECT_EQ(index.Find(0), nullptr);
+
+  index.Set(7, Fake(1));
+  index.Set(7, Fake(2));  // the later element takes the ID
+  EXPECT_EQ(index.size(), 1u);
+  EXPECT_EQ(index.Find(7), Fake(2));
+  EXPECT_FALSE(index.EraseIf(7, Fake(1)));
+  EXPECT_EQ(index.Find(7), Fake(2));
+  EXPECT_TRUE(index.EraseIf(7, Fake(2)));
+  EXPECT_EQ(index.Find(7), nullptr);
+
+  index.Set(9, Fake(3));
+  index.clear();
+  EXPECT_EQ(index.size(), 0u);
+  EXPECT_EQ(index.Find(9), nullptr);
+  index.Set(9, Fake(4));
+  EXPECT_EQ(index.Find(9), Fake(4));
+}
