@@ -566,6 +566,11 @@ TEST(HwdbSampleConsistency, QualifiedRelationTermsNameDefines) {
     if (name.find('.') != std::string::npos) spaces.insert(name.substr(0, name.find('.')));
   for (const Node* relation : Sample().AllNamed("RELATION")) {
     const std::string& space = AttrOr(*relation, "NAMESPACE");
+    // An empty key or term is reported by the import.
+    const std::string& terms = AttrOr(*relation, "TERMS");
+    EXPECT_FALSE(AttrOr(*relation, "KEY").empty()) << relation->Where();
+    EXPECT_FALSE(terms.empty() || terms.front() == ',' || terms.find(",,") != std::string::npos)
+        << relation->Where();
     for (std::string term : Split(AttrOr(*relation, "TERMS"), ',')) {
       if (term.find('$') != std::string::npos) continue;  // an include variable
       term = term.substr(0, term.find('~'));

@@ -66,6 +66,28 @@ TEST(HwdbSampleFiles, EveryImportedDocumentIsPreloaded) {
   }
 }
 
+// The import's progress counts the elements named exactly "part" before it starts.
+TEST(HwdbSampleFiles, PartsAreWrittenSoThatTheProgressCountsThem) {
+  std::size_t lowerCase = 0;
+  for (const std::string& file : SampleXmlFiles()) {
+    xmlDoc* document =
+        xmlReadFile((SampleFolder() / file).string().c_str(), nullptr, XML_PARSE_NONET);
+    ASSERT_NE(document, nullptr);
+    std::vector<const xmlNode*> pending{xmlDocGetRootElement(document)};
+    while (!pending.empty()) {
+      const xmlNode* node = pending.back();
+      pending.pop_back();
+      if (std::string(reinterpret_cast<const char*>(node->name)) == "part") ++lowerCase;
+      for (const xmlNode* child = node->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) pending.push_back(child);
+      }
+    }
+    xmlFreeDoc(document);
+  }
+  EXPECT_EQ(lowerCase, Sample().AllNamed("PART").size());
+  EXPECT_GE(lowerCase, 22u);
+}
+
 class FolderContext : public Bo_ns::IQRBXMLImportContext {
  public:
   void ReportError(const std::wstring& text) override { reports.push_back(text); }
