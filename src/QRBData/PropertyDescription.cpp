@@ -45,6 +45,14 @@ IQRBExpressionEvaluator* SetExpressionEvaluator(IQRBExpressionEvaluator* evaluat
 
 IQRBExpressionEvaluator* GetExpressionEvaluator() { return expressionEvaluator; }
 
+bool IQRBExpressionEvaluator::Evaluate(const std::wstring& expression, IBlockObject* context,
+                                       TQRBPropertyData& result) {
+  std::int32_t value = 0;
+  if (!EvaluateInt(expression, context, value)) return false;
+  result = value;
+  return true;
+}
+
 // ---- ttyp ------------------------------------------------------------------------------------
 
 ttyp::ttyp(const Platform::Guid* classID, const TQRBVarParam& typeParams)

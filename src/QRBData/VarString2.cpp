@@ -10,7 +10,9 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QRBAppBase.h"
@@ -207,6 +209,14 @@ bool TBVarString2::TryToInt(std::int32_t& value) {
   }
   value = static_cast<std::int32_t>(negative ? -number : number);
   return true;
+}
+
+std::int32_t TBVarString2::Evaluate() {
+  IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+  if (!evaluator) return 0x7FFFFFFF;
+  TQRBPropertyData value;
+  evaluator->Evaluate(GetText(), owner_, value);
+  return IsIntegerTypeCode(value.GetType()) ? value.ToInt32() : 0x7FFFFFFF;
 }
 
 std::int32_t TBVarString2::ToInt() {

@@ -83,6 +83,9 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   std::wstring& TextRef() override { return text_; }
   bool IsObjectLabel() override { return (options_ & VS_IS_OBJECT_LABEL) != 0; }
 
+  // The text evaluated by the expression parser with the owner as context: its 32-bit value, or
+  // 0x7FFFFFFF when it gives no integer (or no parser is installed).
+  std::int32_t Evaluate();
   // The text read as a decimal integer; the smallest 32-bit integer when it is none.
   std::int32_t ToInt();
   bool TryToInt(std::int32_t& value);

@@ -1,0 +1,55 @@
+// The expression parser on the texts the program evaluates most: a typical item-ID condition and
+// a long computed value of 200 tokens, each parsed and evaluated against a model object, and
+// evaluated again from a tree parsed once.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "QRBData/PropertyData.h"
+#include "services/ParserTestModel.h"
+#include "services/QRBParser.h"
+
+namespace {
+
+const wchar_t* const kItemIDText = L"($CONTEXT.Mode BAND 0X02) EQ 0X02";
+
+// 100 operands and 100 operators of every level: identifiers, numbers, groups.
+std::wstring LongText() {
+  const wchar_t* operators[] = {L"+", L"*", L"-", L" MAX ", L" BAND ", L" BOR ", L"/", L" MIN "};
+  std::wstring text;
+  for (int i = 0; i < 100; ++i) {
+    if (i) text += operators[i % 8];
+    switch (i % 3) {
+      case 0: text += L"$Gain"; break;
+      case 1: text += std::to_wstring(i); break;
+      default: text += L"$CONTEXT.B"; break;
+    }
+  }
+  return text + L" EQ 0";
+}
+
+void ParseAndEvaluate(benchmark::State& state, const std::wstring& text) {
+  ParserTest::Model model;
+  for (auto _ : state) {
+    Qrbparser::TQRBParser parser(text.c_str());
+    benchmark::DoNotOptimize(parser.EvaluateInt(&model, nullptr, 0));
+  }
+}
+
+void EvaluateParsed(benchmark::State& state, const std::wstring& text) {
+  ParserTest::Model model;
+  Qrbparser::TQRBParser parser(text.c_str());
+  for (auto _ : state) benchmark::DoNotOptimize(parser.EvaluateInt(&model, nullptr, 0));
+}
+
+void BM_ItemIDParseAndEvaluate(benchmark::State& state) { ParseAndEvaluate(state, kItemIDText); }
+void BM_ItemIDEvaluateParsed(benchmark::State& state) { EvaluateParsed(state, kItemIDText); }
+void BM_Long200ParseAndEvaluate(benchmark::State& state) { ParseAndEvaluate(state, LongText()); }
+void BM_Long200EvaluateParsed(benchmark::State& state) { EvaluateParsed(state, LongText()); }
+
+}  // namespace
+
+BENCHMARK(BM_ItemIDParseAndEvaluate);
+BENCHMARK(BM_ItemIDEvaluateParsed);
+BENCHMARK(BM_Long200ParseAndEvaluate);
+BENCHMARK(BM_Long200EvaluateParsed);
