@@ -201,15 +201,17 @@ TEST_F(SettingsStoreTest, WritersInOtherProcessesAndStoresLoseNothing) {
   auto writeAll = [this](const std::wstring& who) {
     SettingsStore one(dir_);
     SettingsStore two(dir_);
-    bool ok = true;
+    // One result per thread: the two must not share a flag they both write.
+    bool oneOk = true;
+    bool twoOk = true;
     std::thread other([&] {
       for (int i = 0; i < kPerWriter; ++i)
-        ok &= two.WriteNumber(L"Software\\" + who + L"b", L"v" + std::to_wstring(i), 1);
+        twoOk &= two.WriteNumber(L"Software\\" + who + L"b", L"v" + std::to_wstring(i), 1);
     });
     for (int i = 0; i < kPerWriter; ++i)
-      ok &= one.WriteNumber(L"Software\\" + who + L"a", L"v" + std::to_wstring(i), 1);
+      oneOk &= one.WriteNumber(L"Software\\" + who + L"a", L"v" + std::to_wstring(i), 1);
     other.join();
-    return ok;
+    return oneOk && twoOk;
   };
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
