@@ -71,7 +71,7 @@ struct Framework {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Framework framework;
   Platform::MemoryStream input(std::vector<std::uint8_t>(data, data + size));
-  Test_ns::TTestNode owner(nullptr, 1);
+  QrbTest::TTestNode owner(nullptr, 1);
   Filedb::TQRBFileDBManager db(&owner, 2, nullptr, nullptr, &kItemClass);
   if (TBinaryFilter32(&input, 0x42, nullptr).Read(L"QDB", &db) >= 999) return 0;
   db.GetDBSize();
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   static Framework framework;
-  Test_ns::TTestNode owner(nullptr, 1);
+  QrbTest::TTestNode owner(nullptr, 1);
   Filedb::TQRBFileDBManager db(&owner, 2, nullptr, nullptr, &kItemClass);
   db.SetLastChange(1765800000);
   auto* item = static_cast<TFuzzFileItem*>(db.GetOrAddFileItem(L"", 7));

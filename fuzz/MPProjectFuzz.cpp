@@ -31,7 +31,7 @@ std::vector<std::uint8_t> Save(Mpd_ns::TMPProject& project, std::uint32_t versio
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool started = (Bo_ns::InitQRBData(), true);
   (void)started;
-  static Test_ns::ProjectChildrenScope children;
+  static QrbTest::ProjectChildrenScope children;
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data, data + size));
   Mpd_ns::TMPProject project(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
   Bo_ns::TBlockFilterVersion versions;
@@ -52,7 +52,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   Bo_ns::InitQRBData();
   std::vector<std::pair<std::string, std::string>> seeds;
   {
-    Test_ns::ProjectChildrenScope children;
+    QrbTest::ProjectChildrenScope children;
     Mpd_ns::TMPProject project(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
     project.SetPropertyText(L"UserNote", L"Seed project");
     Mpd_ns::IMPObject* name = project.GetLocationNames()->InsertNewObject(-1);

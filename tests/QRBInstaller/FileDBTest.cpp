@@ -26,7 +26,7 @@ class TTestFileItem : public IQRBClass,
         TBlockObject(parent, 0, false, 0),
         label_(this, 64, L"", 0, nullptr),
         provider_(this, nullptr, nullptr, GetFileItemSchema(), nullptr) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TTestFileItem"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTestFileItem"; }
   void DoIOObject(TBlockFilter* filter) override {
     TBlockFilter* values = filter;
     BeginIO(values, GetValuesTag(), 1, 0, -1, false);
@@ -49,11 +49,11 @@ IQRBClass* CreateItem(IBlockObject* parent, TQRBClassInfo*&) { return new TTestF
 class FileDB : public ::testing::Test {
  protected:
   void SetUp() override {
-    GetQRBClassBroker()->Register(&kItemClass, &CreateItem, "Test_ns::TTestFileItem");
+    GetQRBClassBroker()->Register(&kItemClass, &CreateItem, "QrbTest::TTestFileItem");
     RegisterFileDBManagerClass(*GetQRBClassBroker());
   }
-  Test_ns::TFrameworkScope scope;
-  Test_ns::TTestNode owner{nullptr, 1};
+  QrbTest::TFrameworkScope scope;
+  QrbTest::TTestNode owner{nullptr, 1};
   TQRBFileDBManager db{&owner, 2, nullptr, nullptr, &kItemClass};
 };
 
@@ -85,7 +85,7 @@ TEST_F(FileDB, StreamsWithItsItemsAndAValuesOnlyCopyCarriesNone) {
   Platform::MemoryStream stream;
   ASSERT_LT(TBinaryFilter32(&stream, 0x42, nullptr).Write(L"QDB", &db), 999);
 
-  Test_ns::TTestNode other{nullptr, 1};
+  QrbTest::TTestNode other{nullptr, 1};
   TQRBFileDBManager read{&other, 2, nullptr, nullptr, &kItemClass};
   stream.SetPosition(0);
   ASSERT_LT(TBinaryFilter32(&stream, 0x42, nullptr).Read(L"QDB", &read), 999);

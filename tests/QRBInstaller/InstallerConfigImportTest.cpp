@@ -12,7 +12,7 @@ namespace {
 
 class InstallerConfigImport : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   ScratchHome home;
   TQRBInstallerDB db;
 

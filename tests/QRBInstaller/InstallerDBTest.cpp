@@ -17,7 +17,7 @@ namespace {
 
 class InstallerDB : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   ScratchHome home;
 
   // Two items with data, one without, in a database of their own.

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "InfoFormatterTestSupport.h"
+#include "support/ProtocolLog.h"
 #include "InstallerTestSupport.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockStream.h"
@@ -38,7 +38,7 @@ class TTestInstaller : public TQRBInstaller {
 
 class Installer : public ::testing::Test {
  protected:
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   ScratchHome home;
   TTestInstaller installer;
   std::uint32_t savedMask = 0;
@@ -114,7 +114,7 @@ TEST_F(Installer, TheDecisionTableHoldsInThePrivateFolder) {
   // A newer file is left alone, with the "still installed" warning.
   WriteFile(target, "newer build");
   installer.versions[target] = 0x03000000;
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   EXPECT_FALSE(installer.InstallItem(20));
   EXPECT_EQ(ReadFile(target), "newer build");
   EXPECT_TRUE(capture.Contains(L"Found different Version for still installed Module"));
@@ -173,7 +173,7 @@ TEST_F(Installer, ADamagedItemOrAForeignDestinationIsNotInstalled) {
 }
 
 TEST_F(Installer, WindowsOnlyItemsAreReportedUnsupportedOnce) {
-  qrbtest::DebugCapture capture;
+  QrbTest::LogCapture capture;
   for (int round = 0; round < 2; ++round)
     for (std::uint32_t id : {1u, 5u, 6u, 7u}) EXPECT_FALSE(installer.InstallItem(id));
   AddItem(30, "setup.bin", "x", 1, dft_InnoSetupExe);

@@ -9,7 +9,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InfoFormatterTestSupport.h"
+#include "support/LogCapture.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "services/ParserMsgs.h"
 #include "services/QRBParser.h"
@@ -62,7 +62,7 @@ class LogLines {
  private:
   std::uint32_t& mask_;
   std::uint32_t saved_;
-  qrbtest::DebugCapture capture_;
+  QrbTest::LogCapture capture_;
 };
 
 }  // namespace

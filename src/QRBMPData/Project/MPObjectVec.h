@@ -8,6 +8,7 @@
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPDataTImplInst.h"
 
 namespace Bo_ns {
 class IUndoManager;

@@ -34,7 +34,7 @@ class TFakeFitter : public Hwinfo_ns::IHWFitter {
 class TFakeUnit : public TMPObject, public IIOUnit {
  public:
   TFakeUnit(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TFakeUnit"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeUnit"; }
   bool IsBeingDeleted() override { return deleting; }
   void GetHWPartNumbers(std::uint32_t& first, std::uint32_t& second) override {
     first = 7440;
@@ -53,7 +53,7 @@ class TFakeUnit : public TMPObject, public IIOUnit {
 class TFakeDevice : public TMPObject, public IBaseDevice {
  public:
   TFakeDevice(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TFakeDevice"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeDevice"; }
 
   IMPObject* AsMPO() override { return this; }
   IAllocProvider* AsAP() override { return nullptr; }

@@ -6,7 +6,7 @@
 #include "QRBData/VarString2.h"
 #include "QRBData/VarStringDef.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 using namespace Bo_ns;
 
@@ -42,7 +42,7 @@ class THistoryItemStandIn : public TPropertyModel {
     Add(L"Hidden", ttypBool);
     Add(L"MPVersion", ttypUInt32);
   }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::THistoryItemStandIn"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::THistoryItemStandIn"; }
 };
 
 class TLocationNameStandIn : public TPropertyModel {
@@ -50,7 +50,7 @@ class TLocationNameStandIn : public TPropertyModel {
   TLocationNameStandIn(IBlockObject* parent, TQRBClassInfo* info) : TPropertyModel(parent, info) {
     Add(L"Label", MessageType());
   }
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TLocationNameStandIn"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TLocationNameStandIn"; }
 };
 
 IQRBClass* CreateHistoryItem(IBlockObject* parent, TQRBClassInfo*& info) {
@@ -95,9 +95,9 @@ void TGlobalDataStandIn::DoIOObject(TBlockFilter* filter) {
 ProjectChildrenScope::ProjectChildrenScope(bool withLogicMonitor) {
   TQRBClassBroker* broker = GetQRBClassBroker();
   if (!broker->IsRegistered(&kHistoryItemID))
-    broker->Register(&kHistoryItemID, &CreateHistoryItem, "Test_ns::THistoryItem");
+    broker->Register(&kHistoryItemID, &CreateHistoryItem, "QrbTest::THistoryItem");
   if (!broker->IsRegistered(&Mpd_ns::CLSID_TLocationName))
-    broker->Register(&Mpd_ns::CLSID_TLocationName, &CreateLocationName, "Test_ns::TLocationName");
+    broker->Register(&Mpd_ns::CLSID_TLocationName, &CreateLocationName, "QrbTest::TLocationName");
   Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::History, &MakeHistory);
   Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor,
                                  withLogicMonitor ? &MakeLogicMonitor : nullptr);
@@ -110,4 +110,4 @@ ProjectChildrenScope::~ProjectChildrenScope() {
   Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData, nullptr);
 }
 
-}  // namespace Test_ns
+}  // namespace QrbTest

@@ -10,14 +10,14 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 extern const Bo_ns::TQRBClassID kHistoryItemID;
 
 class THistoryStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IMPHistory {
  public:
   explicit THistoryStandIn(Bo_ns::IBlockObject* parent);
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::THistoryStandIn"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::THistoryStandIn"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   Bo_ns::IBlockObject* AsBO() override { return this; }
   Bo_ns::IBOBaseVector* GetItems() override { return &items; }
@@ -28,7 +28,7 @@ class THistoryStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IMPHistory {
 class TLogicMonitorStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IMPLogicMonitor {
  public:
   explicit TLogicMonitorStandIn(Bo_ns::IBlockObject* parent) : TMPObject(parent, 12, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TLogicMonitorStandIn"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TLogicMonitorStandIn"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   Bo_ns::IBlockObject* AsBO() override { return this; }
   std::uint32_t sets = 0;
@@ -37,7 +37,7 @@ class TLogicMonitorStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IMPLogicMo
 class TGlobalDataStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IGlobalData {
  public:
   explicit TGlobalDataStandIn(Bo_ns::IBlockObject* parent) : TMPObject(parent, 2, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TGlobalDataStandIn"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TGlobalDataStandIn"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   Bo_ns::IBlockObject* AsBO() override { return this; }
   Bo_ns::IQRBPropertyManager* AsPM() override { return this; }
@@ -57,4 +57,4 @@ struct ProjectChildrenScope {
   ~ProjectChildrenScope();
 };
 
-}  // namespace Test_ns
+}  // namespace QrbTest

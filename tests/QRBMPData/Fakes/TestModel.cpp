@@ -1,6 +1,6 @@
 #include "QRBMPData/Fakes/TestModel.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 const Bo_ns::TQRBClassID kTestModelID = Bo_ns::MakeClassID(
     0x5A1E0001, 0x0001, 0x4001, {0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28});
@@ -14,7 +14,7 @@ Bo_ns::IQRBClass* CreateTestModel(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassI
 void RegisterTestModel() {
   Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
   if (!broker->IsRegistered(&kTestModelID))
-    broker->Register(&kTestModelID, &CreateTestModel, "Test_ns::TTestModel");
+    broker->Register(&kTestModelID, &CreateTestModel, "QrbTest::TTestModel");
 }
 
-}  // namespace Test_ns
+}  // namespace QrbTest

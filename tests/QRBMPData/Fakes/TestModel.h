@@ -5,7 +5,7 @@
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 
-namespace Test_ns {
+namespace QrbTest {
 
 extern const Bo_ns::TQRBClassID kTestModelID;
 
@@ -15,7 +15,7 @@ class TTestModel : public Mpd_ns::TMPObject {
       : TMPObject(parent, id, 0, 0), children(&kTestModelID, this, 5, L"Child", 0) {}
   TTestModel(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo* info)
       : TMPObject(parent, info), children(&kTestModelID, this, 5, L"Child", 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TTestModel"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTestModel"; }
   std::wstring GetTypeName() override { return L"Model"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override {
     BeginIO(filter, GetValuesTag(), 1, 0, -1, false);
@@ -44,4 +44,4 @@ class TTestModel : public Mpd_ns::TMPObject {
 // Enters the test model with the broker (once per framework scope).
 void RegisterTestModel();
 
-}  // namespace Test_ns
+}  // namespace QrbTest

@@ -44,7 +44,7 @@ const std::string kFont =
 class TExtraStandIn : public Bo_ns::TBlockObject {
  public:
   TExtraStandIn() : TBlockObject(nullptr, 1, false, 0), files(this, 6) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TExtraStandIn"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TExtraStandIn"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override {
     Bo_ns::IBlockObject* child = &files;
     filter->DoIONamedBO(L"&FileManager", &child, 6);
@@ -75,7 +75,7 @@ class MPFileManager : public ::testing::Test {
                        static_cast<std::size_t>(data->Size()));
   }
 
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   fs::path root;
 };
 

@@ -14,7 +14,7 @@ using namespace Mpd_ns;
 namespace {
 
 TEST(StaticItemIDProvider, TheFactoryFormHasTheShortLabel) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TMPIDProvider provider(nullptr);
   EXPECT_FALSE(provider.HasProperty(L"Label", false));
   provider.SetLabel(std::wstring(40, L'x'));
@@ -25,7 +25,7 @@ TEST(StaticItemIDProvider, TheFactoryFormHasTheShortLabel) {
 }
 
 TEST(StaticItemIDProvider, ALabelledItemKeepsLongTextsAndFindsItsOwnersDevice) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TItemRegister reg;
   TObjectIDSchema schema(L"UserGroup", 15, 1, 100, 0, L"", 0, 0, nullptr, nullptr);
   TFakeDevice device(nullptr, 64);

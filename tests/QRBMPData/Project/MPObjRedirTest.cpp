@@ -19,7 +19,7 @@ class TMixerChild : public TMPObject, public IVirtualMixerVirtualChild {
  public:
   TMixerChild(IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
   TMixerChild(IBlockObject* parent, TQRBClassInfo* info) : TMPObject(parent, info) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Test_ns::TMixerChild"; }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TMixerChild"; }
   std::uint8_t GetVirtualMixerNumber() override { return mixer; }
   std::uint8_t mixer = VMIXER_NONE;
 };
@@ -30,7 +30,7 @@ IQRBClass* CreateMixerChild(IBlockObject* parent, TQRBClassInfo*& info) {
 
 struct RedirScope {
   RedirScope() {
-    GetQRBClassBroker()->Register(&kMixerChildID, &CreateMixerChild, "Test_ns::TMixerChild");
+    GetQRBClassBroker()->Register(&kMixerChildID, &CreateMixerChild, "QrbTest::TMixerChild");
     GetQRBClassBroker()->Register(&CLSID_TMPObjRedir, &CreateMPObjRedir, "Mpd_ns::TMPObjRedir");
     for (std::uint8_t mixer : {2, 3, 2}) {
       auto* element = dynamic_cast<TMixerChild*>(target.InsertNewObject(-1));
@@ -38,7 +38,7 @@ struct RedirScope {
     }
     owner.mixer = 2;
   }
-  Test_ns::TFrameworkScope framework;
+  QrbTest::TFrameworkScope framework;
   TMPObjectVec target{&kMixerChildID, nullptr, 4, L"Net", 0};
   TMixerChild owner{nullptr, 0u};
 };

@@ -13,7 +13,7 @@
 
 using namespace Mpd_ns;
 using Hwinfo_ns::TConstValue;
-using Test_ns::TTestModel;
+using QrbTest::TTestModel;
 
 namespace {
 
@@ -31,7 +31,7 @@ class GetConstChain : public ::testing::TestWithParam<ConstCase> {};
 
 TEST_P(GetConstChain, TakesTheFirstSourceThatAnswers) {
   const ConstCase& c = GetParam();
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   Hwinfo_ns::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
   TFakeFitter fitter;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConstCase{"default", false, false, false, false, false, false, 4, 0, DEVKIND_NET, 7}));
 
 TEST(GetConst, OutsideAnyDeviceAsksOnlyTheDataSetAndTheConstantsFile) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   Hwinfo_ns::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
   TTestModel object(nullptr, 0u);
@@ -91,7 +91,7 @@ TEST(GetConst, OutsideAnyDeviceAsksOnlyTheDataSetAndTheConstantsFile) {
 }
 
 TEST(GetConst, TheConstantsFileSectionOfTheDeviceHardwareTypeWins) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TFakeDevice device(nullptr, 64);
   device.kind = DEVKIND_OTHER;
   device.hwType = 12;
@@ -103,7 +103,7 @@ TEST(GetConst, TheConstantsFileSectionOfTheDeviceHardwareTypeWins) {
 }
 
 TEST(GetConst, ADeletedUnitIsNotAskedForResourcesButForItsPartDefine) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   Hwinfo_ns::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
   TFakeFitter fitter;
@@ -121,8 +121,8 @@ TEST(GetConst, ADeletedUnitIsNotAskedForResourcesButForItsPartDefine) {
 }
 
 TEST(ModelObject, NamesFallBackToTypeAndDisplayNumber) {
-  Test_ns::TFrameworkScope scope;
-  Test_ns::RegisterTestModel();
+  QrbTest::TFrameworkScope scope;
+  QrbTest::RegisterTestModel();
   TTestModel object(nullptr, 4);
   EXPECT_EQ(object.GetName(), L"(Model 5)");
   EXPECT_TRUE(object.SetLabel(L"ABCDEFGHIJKLMNOP"));
@@ -131,7 +131,7 @@ TEST(ModelObject, NamesFallBackToTypeAndDisplayNumber) {
   EXPECT_EQ(object.GetLabel()->GetText(), L"ABCDEFGHIJKLMNOP") << "the label keeps 16 characters";
   EXPECT_EQ(object.GetDescription(0), L"Model 5 ABCDEFGHIJKLMNOP");
 
-  TMPObjectVec byID(&Test_ns::kTestModelID, nullptr, 1, L"E", 0x80);
+  TMPObjectVec byID(&QrbTest::kTestModelID, nullptr, 1, L"E", 0x80);
   IMPObject* element = byID.InsertNewObject(-1);
   ASSERT_NE(element, nullptr);
   element->AsBO()->SetID(0, 0);
@@ -140,15 +140,15 @@ TEST(ModelObject, NamesFallBackToTypeAndDisplayNumber) {
 }
 
 TEST(ModelObject, TheClassFactoryFormTakesItsIDFromTheThirdParameter) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   auto* numbered = new Bo_ns::TQRBClassInfo(
-      &Test_ns::kTestModelID,
+      &QrbTest::kTestModelID,
       Bo_ns::TQRBVarParam(Bo_ns::TQRBPropertyData(L"A"), Bo_ns::TQRBPropertyData(L""),
                           Bo_ns::TQRBPropertyData(L"42")));
   TTestModel object(nullptr, numbered);
   EXPECT_EQ(object.GetID(), 42u);
   auto* named = new Bo_ns::TQRBClassInfo(
-      &Test_ns::kTestModelID,
+      &QrbTest::kTestModelID,
       Bo_ns::TQRBVarParam(Bo_ns::TQRBPropertyData(L"A"), Bo_ns::TQRBPropertyData(L""),
                           Bo_ns::TQRBPropertyData(L"4x")));
   TTestModel other(nullptr, named);
@@ -156,8 +156,8 @@ TEST(ModelObject, TheClassFactoryFormTakesItsIDFromTheThirdParameter) {
 }
 
 TEST(ModelObject, CopyFromCopiesLabelValuesAndChildren) {
-  Test_ns::TFrameworkScope scope;
-  Test_ns::RegisterTestModel();
+  QrbTest::TFrameworkScope scope;
+  QrbTest::RegisterTestModel();
   TTestModel source(nullptr, 1);
   source.SetLabel(L"Source");
   source.value = 77;
@@ -180,8 +180,8 @@ TEST(ModelObject, CopyFromCopiesLabelValuesAndChildren) {
 }
 
 TEST(ModelObject, AFailedCopyAnswersFalseAndClearsTheCopyBits) {
-  Test_ns::TFrameworkScope scope;
-  Test_ns::RegisterTestModel();
+  QrbTest::TFrameworkScope scope;
+  QrbTest::RegisterTestModel();
   TTestModel source(nullptr, 1);
   TTestModel target(nullptr, 2);
   target.failRead = true;
@@ -194,10 +194,10 @@ TEST(ModelObject, AFailedCopyAnswersFalseAndClearsTheCopyBits) {
 }
 
 TEST(ModelObjectVector, PastingAssignsOnlyElementsWithAMatchingID) {
-  Test_ns::TFrameworkScope scope;
-  Test_ns::RegisterTestModel();
-  TMPObjectVec source(&Test_ns::kTestModelID, nullptr, 1, L"E", 0);
-  TMPObjectVec target(&Test_ns::kTestModelID, nullptr, 1, L"E", 0);
+  QrbTest::TFrameworkScope scope;
+  QrbTest::RegisterTestModel();
+  TMPObjectVec source(&QrbTest::kTestModelID, nullptr, 1, L"E", 0);
+  TMPObjectVec target(&QrbTest::kTestModelID, nullptr, 1, L"E", 0);
   for (std::uint32_t id : {1u, 2u, 5u}) {
     auto* element = dynamic_cast<TTestModel*>(source.InsertNewObject(-1));
     element->SetID(id, 0);
@@ -212,9 +212,9 @@ TEST(ModelObjectVector, PastingAssignsOnlyElementsWithAMatchingID) {
 }
 
 TEST(ModelObjectVector, GetOrAddElementFindsOrInserts) {
-  Test_ns::TFrameworkScope scope;
-  Test_ns::RegisterTestModel();
-  TMPObjectVec vector(&Test_ns::kTestModelID, nullptr, 1, L"E", 0);
+  QrbTest::TFrameworkScope scope;
+  QrbTest::RegisterTestModel();
+  TMPObjectVec vector(&QrbTest::kTestModelID, nullptr, 1, L"E", 0);
   EXPECT_EQ(GetOrAddElement(nullptr, 1, -1), nullptr);
   IMPObject* added = GetOrAddElement(&vector, 7, -1);
   ASSERT_NE(added, nullptr);
@@ -225,7 +225,7 @@ TEST(ModelObjectVector, GetOrAddElementFindsOrInserts) {
 }
 
 TEST(ModelObject, AncestorsByClassIDAndTagsOutsideAProject) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TTestModel object(nullptr, 0u);
   EXPECT_EQ(FindAncestorByClassID(nullptr, L"{D913697E-3971-4466-BE17-83E1B7721107}"), nullptr);
   EXPECT_FALSE(object.CanBeTagged());

@@ -33,8 +33,8 @@ struct ProjectScope {
     SetMPProgramVersion(0x09010200);
   }
   ~ProjectScope() { SetModelHWInfoDB(nullptr); }
-  Test_ns::TFrameworkScope framework;
-  Test_ns::ProjectChildrenScope children;
+  QrbTest::TFrameworkScope framework;
+  QrbTest::ProjectChildrenScope children;
   Hwinfo_ns::TFakeHWInfoDB database;
 };
 

@@ -7,7 +7,7 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
-#include "QRBData/XMLDefinedTestModel.h"
+#include "support/XMLDefinedTestModel.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Fakes/FakeHWInfoDB.h"
 #include "QRBMPData/Project/MPHWDB.h"

@@ -21,7 +21,7 @@ std::wstring Show(const tpres& presentation, const TQRBPropertyData& value,
 }
 
 // A model object with a "Mode" property, the owner the level presentation asks.
-class TLevelOwner : public Test_ns::TTestModel {
+class TLevelOwner : public QrbTest::TTestModel {
  public:
   TLevelOwner() : TTestModel(nullptr, 0u) {
     TQRBPropertyInfoTypesEx description(L"Mode", &ttypUInt8, &tstorValue, &taccReadWrite,
@@ -54,7 +54,7 @@ TEST(ValuePresentation, VersionsShowAndReadAsFourNumbers) {
 }
 
 TEST(ValuePresentation, LevelsCarryTheUnitOfTheOwnersMode) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TLevelOwner owner;
   EXPECT_EQ(Show(PresLevel, TQRBPropertyData(std::int32_t{20}), &owner), L"-20 dB int");
   owner.SetPropertyUInt8(L"Mode", 2);
@@ -90,7 +90,7 @@ TEST(ValuePresentation, ScaledNumbersTablesAndTimestamps) {
 }
 
 TEST(ValuePresentation, DateTimesAndKeyTerms) {
-  Test_ns::TFrameworkScope scope;
+  QrbTest::TFrameworkScope scope;
   TBVarString2 digits(nullptr, 14, L"20261215134501", 0, nullptr);
   EXPECT_EQ(Show(PresDateTime, TQRBPropertyData(static_cast<IQRBClass*>(&digits))),
             L"2026-12-15 13:45:01");

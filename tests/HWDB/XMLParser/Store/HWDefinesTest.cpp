@@ -3,6 +3,7 @@
 
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Hwinfo_ns;
 

@@ -11,6 +11,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBUtil/Crc32.h"
 #include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Hwinfo_ns;
 using QrbTest::AddDataSet;

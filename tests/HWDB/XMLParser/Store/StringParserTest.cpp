@@ -7,6 +7,7 @@
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "QRBData/PropertyDescription.h"
 #include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Hwinfo_ns;
 

@@ -11,6 +11,7 @@
 #include "HWDB/XMLParser/Store/XMLImport.h"
 #include "QRBData/ObjectsList.h"
 #include "support/ValueBytes.h"
+#include "support/ProtocolLog.h"
 
 using namespace Hwinfo_ns;
 using QrbTest::AnyContains;
