@@ -209,7 +209,7 @@ std::uint8_t TOperator::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBCla
     case 19: result = static_cast<std::int32_t>(l > r ? l : r); return PARSER_OK;
     case 20: result = static_cast<std::int32_t>(l < r ? l : r); return PARSER_OK;
     case 21: {
-      // Up to the next multiple away from zero's opposite: 13 ALIGNUP 4 = 16, 12 stays 12.
+      // Up to the next multiple of R (toward zero for a negative L): 13 ALIGNUP 4 = 16, 12 stays.
       if (r == 0) return Failed(result);
       const std::int64_t rest = l % r;
       return Store(result, rest > 0 ? l - rest + (r < 0 ? -r : r) : l - rest);

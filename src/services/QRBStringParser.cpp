@@ -6,6 +6,7 @@
 #include "Platform/Text.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "services/ParserEvaluator.h"
+#include "services/ParserMsgs.h"
 #include "services/QRBParser.h"
 
 namespace Qrbsvc_parser {
@@ -28,6 +29,7 @@ TQRBStringParser::~TQRBStringParser() {
 
 bool TQRBStringParser::Start(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID& id) {
   if (id != IID_IQRBStringParser) return false;
+  Qrbparser::RegisterParserMessages();
   if (!installed_) {
     previous_ = Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
     installed_ = true;

@@ -65,7 +65,7 @@ class TQRBStringParser : public Qrbapp::TQRBAppServiceBase, public IQRBStringPar
                             const wchar_t* nameSpace, std::uint32_t flags) override;
 
  private:
-  Qrbapp::IQRBApp* app_;
+  [[maybe_unused]] Qrbapp::IQRBApp* app_;
   bool installed_ = false;
   Bo_ns::IQRBExpressionEvaluator* previous_ = nullptr;
 };

@@ -113,6 +113,8 @@ TEST(QRBParser, ExamplesEvaluateToTheirValueAndStatus) {
       {L"$A EQ 5", 1, 1},
       {L"$A = 5", 1, 1},
       {L"$A = 4", 1, 0},
+      {L"$A=5", 1, 1},
+      {L"1 EQ 1 EQ 0", 1, 0},
       {L"$gain eq 5", 1, 1},
       {L"$A EQUAL 7", 1, 7},
       {L"($CONTEXT.MODE BAND 0X02) EQ 0X02", 1, 1},
