@@ -33,7 +33,7 @@ class InstallerDB : public ::testing::Test {
     LoadItem(a, home.Root() / "src", "libQRBTFT.so",
              std::string("\x7f"
                          "ELF renderer bytes\0\1\2",
-                         24));
+                         22));
     TQRBInstallItem* b = set->GetOrAddItem(100);
     b->SetLabel(L"CA2BaseConfig");
     b->SetFileType(dft_BinRessource);
@@ -61,9 +61,10 @@ class InstallerDB : public ::testing::Test {
       EXPECT_EQ(p->GetFileName(), q->GetFileName());
       EXPECT_EQ(p->GetDestinationTemplate(), q->GetDestinationTemplate());
       ASSERT_EQ(p->GetFileData()->Size(), q->GetFileData()->Size());
-      EXPECT_EQ(std::memcmp(p->GetFileData()->Memory(), q->GetFileData()->Memory(),
-                            p->GetFileData()->Size()),
-                0);
+      if (p->GetFileData()->Size() > 0)
+        EXPECT_EQ(std::memcmp(p->GetFileData()->Memory(), q->GetFileData()->Memory(),
+                              p->GetFileData()->Size()),
+                  0);
       EXPECT_TRUE(q->GetSourcePath().empty());
     }
   }
