@@ -106,14 +106,19 @@ TEST(HWInfoDB, ImageLayoutIsTheBinaryFileWithCompressedRootAndCRC) {
 }
 
 TEST(HWInfoDB, AFlippedByteFailsTheCRCCheck) {
-  ScopedHWDB db;
-  FillSample(*db);
-  const std::filesystem::path file = db.Folder() / "damaged.qhi";
-  ASSERT_TRUE(db->WriteHWDB(file.wstring(), true));
-  std::vector<std::uint8_t> bytes = ReadAll(file);
+  // One database lives at a time: the second would replace the process's first one.
+  std::vector<std::uint8_t> bytes;
+  {
+    ScopedHWDB db;
+    FillSample(*db);
+    const std::filesystem::path file = db.Folder() / "damaged.qhi";
+    ASSERT_TRUE(db->WriteHWDB(file.wstring(), true));
+    bytes = ReadAll(file);
+  }
   bytes[bytes.size() / 2] ^= 0x10;
-  WriteAll(file, bytes);
   ScopedHWDB fresh;
+  const std::filesystem::path file = fresh.Folder() / "damaged.qhi";
+  WriteAll(file, bytes);
   bool loaded = true;
   const auto log = CaptureLog([&] { loaded = fresh->LoadExternal(file.wstring()); });
   EXPECT_FALSE(loaded);
