@@ -1,14 +1,79 @@
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 
+#include "HWDB/XMLParser/Store/HWConfigPart.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "HWDB/XMLParser/Store/NameID.h"
+#include "HWDB/XMLParser/Store/StringParser.h"
 #include "Platform/Text.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "services/ParserHardware.h"
+#include "services/QRBStringParser.h"
 
 namespace Qrbsvc_hwdb {
 
 namespace {
 constexpr Platform::Guid kServiceID = Bo_ns::MakeClassID(
     0x4A74EEA4, 0x73F9, 0x41B6, {0xB7, 0x08, 0x94, 0xD3, 0xF7, 0xA4, 0x1E, 0xC6});
-}
+
+// The string-parser service answers with the database's own evaluator while the database runs:
+// its language differs from the application's expression parser.
+class THWStringEvaluator final : public Qrbsvc_parser::IStringEvaluator {
+ public:
+  std::int32_t Evaluate(Bo_ns::IQRBClass* context, const wchar_t* text, const wchar_t* nameSpace,
+                        std::uint32_t flags) override {
+    return Hwinfo_ns::TStringParser::Evaluate(context, text, nameSpace ? nameSpace : L"", flags);
+  }
+  std::wstring ExpandString(Bo_ns::IQRBClass* context, const wchar_t* text,
+                            const wchar_t* nameSpace, std::uint32_t flags) override {
+    return Hwinfo_ns::TStringParser::ExpandString(context, text, nameSpace ? nameSpace : L"",
+                                                  flags);
+  }
+};
+THWStringEvaluator hwStringEvaluator;
+
+// What the expression parser's identifiers read of hardware objects: names, language strings,
+// defines and part constants, all from the database.
+class THWParserHardware final : public Qrbparser::IParserHardware {
+ public:
+  bool HasHWInfo(Bo_ns::IQRBClass* object) override {
+    return dynamic_cast<Hwinfo_ns::IHWInfo*>(object) != nullptr;
+  }
+  std::uint32_t GetStringHash(const std::wstring& name) override {
+    Hwinfo_ns::IHWInfoDB* db = Hwinfo_ns::GetHWInfoDB();
+    return db ? db->GetStringHash(name) : Hwinfo_ns::HWNameID(name);
+  }
+  bool IsNameKnown(const std::wstring& name) override {
+    Hwinfo_ns::IHWInfoDB* db = Hwinfo_ns::GetHWInfoDB();
+    return db && db->FindDefine(name);
+  }
+  bool GetLanguageString(std::uint32_t id, std::wstring& text) override {
+    Hwinfo_ns::IHWInfoDB* db = Hwinfo_ns::GetHWInfoDB();
+    if (!db || !db->HasText(id)) return false;
+    text = db->GetTextByID(id);
+    return true;
+  }
+  std::int32_t GetDefineByID(Bo_ns::IQRBClass* object, std::uint32_t id) override {
+    auto* info = dynamic_cast<Hwinfo_ns::IHWInfo*>(object);
+    return info ? info->GetDefineByID(id).Value : Hwinfo_ns::HWI_NO_VALUE;
+  }
+  bool IsConfigPart(Bo_ns::IQRBClass* object) override {
+    return dynamic_cast<Hwinfo_ns::IHWConfigPart*>(object) != nullptr;
+  }
+  std::int32_t GetPartConst(Bo_ns::IQRBClass* object, const std::wstring& name) override {
+    auto* part = dynamic_cast<Hwinfo_ns::IHWConfigPart*>(object);
+    return part ? part->GetConst(name, nullptr, Hwinfo_ns::HWI_NO_VALUE, 0)
+                : Hwinfo_ns::HWI_NO_VALUE;
+  }
+  // Configuration-control actions come with their own class; until then no object is one.
+  bool IsControlAction(Bo_ns::IQRBClass*) override { return false; }
+  int SetControlValue(Bo_ns::IQRBClass*, const std::wstring&,
+                      const Bo_ns::TQRBPropertyData&) override {
+    return -1;
+  }
+};
+THWParserHardware hwParserHardware;
+}  // namespace
 
 TQRBServiceHWDB* IQRBServiceHWDB::Create(Qrbapp::IQRBApp*) {
   try {
@@ -51,11 +116,17 @@ bool TQRBServiceHWDB::Stop(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID& id) {
 
 bool TQRBServiceHWDB::StartService() {
   database_ = Hwinfo_ns::CreateHWDB(sources_, L"HWInfo.qhi");
+  previousEvaluator_ = Qrbsvc_parser::SetStringEvaluator(&hwStringEvaluator);
+  previousHardware_ = Qrbparser::SetParserHardware(&hwParserHardware);
   AddInterface(kServiceID);
   return true;
 }
 
 bool TQRBServiceHWDB::StopService() {
+  Qrbsvc_parser::SetStringEvaluator(previousEvaluator_);
+  previousEvaluator_ = nullptr;
+  Qrbparser::SetParserHardware(previousHardware_);
+  previousHardware_ = nullptr;
   Hwinfo_ns::DeleteHWDB();
   database_ = nullptr;
   return true;

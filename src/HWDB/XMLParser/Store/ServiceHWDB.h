@@ -4,6 +4,13 @@
 #include "HWDB/XMLParser/Store/ServiceHWDBIntf.h"
 #include "services/QRBAppServiceBase.h"
 
+namespace Qrbsvc_parser {
+class IStringEvaluator;
+}
+namespace Qrbparser {
+class IParserHardware;
+}
+
 namespace Qrbsvc_hwdb {
 
 class TQRBServiceHWDB : public Qrbapp::TQRBAppServiceBase, public IQRBServiceHWDB {
@@ -24,6 +31,8 @@ class TQRBServiceHWDB : public Qrbapp::TQRBAppServiceBase, public IQRBServiceHWD
  private:
   Hwinfo_ns::IHWInfoDB* database_ = nullptr;
   Hwinfo_ns::THWDBSources sources_ = 0;
+  Qrbsvc_parser::IStringEvaluator* previousEvaluator_ = nullptr;
+  Qrbparser::IParserHardware* previousHardware_ = nullptr;
 };
 
 }  // namespace Qrbsvc_hwdb

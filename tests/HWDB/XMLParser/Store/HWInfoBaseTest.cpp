@@ -5,6 +5,10 @@
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
+#include "HWDB/XMLParser/Store/StringParser.h"
+#include "services/ParserHardware.h"
+#include "services/QRBParser.h"
+#include "services/QRBStringParser.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/XMLFilter.h"
 
@@ -82,12 +86,40 @@ TEST(ServiceHWDB, SourcesDatabaseAndDestroy) {
   EXPECT_NE(service->GetHWDB(), nullptr);
   EXPECT_EQ(service->GetHWDB(), GetHWInfoDB());
   EXPECT_TRUE(service->SupportsInterface(Qrbsvc_hwdb::IQRBServiceHWDB::GetServiceID()));
+  // While the database runs, the string-parser service evaluates with the database's evaluator.
+  Qrbsvc_parser::IStringEvaluator* installed = Qrbsvc_parser::SetStringEvaluator(nullptr);
+  ASSERT_NE(installed, nullptr);
+  Qrbsvc_parser::SetStringEvaluator(installed);
+  EXPECT_EQ(installed->Evaluate(nullptr, L"5*-1", L"", 0),
+            TStringParser::Evaluate(nullptr, L"5*-1", L"", 0));
+  EXPECT_EQ(installed->Evaluate(nullptr, L"7 MOD 0", nullptr, 0), 0x7FFFFFFF);
   EXPECT_TRUE(service->Stop(nullptr, Qrbsvc_hwdb::IQRBServiceHWDB::GetServiceID()));
+  EXPECT_EQ(Qrbsvc_parser::SetStringEvaluator(nullptr), nullptr);
   EXPECT_EQ(service->GetHWDB(), nullptr);
   EXPECT_EQ(GetHWInfoDB(), nullptr);
   Qrbapp::TQRBAppServiceBase other;
   EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(&other));
   EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(nullptr));
+  EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(service));
+  SetHWDBDataFolder({});
+}
+
+TEST(ServiceHWDB, TheExpressionParserReadsDefinesOfHardwareObjectsWhileTheDatabaseRuns) {
+  QrbTest::TempFolder folder;
+  SetHWDBDataFolder(folder.Path());
+  Qrbsvc_hwdb::TQRBServiceHWDB* service = Qrbsvc_hwdb::IQRBServiceHWDB::Create(nullptr);
+  ASSERT_NE(service, nullptr);
+  ASSERT_TRUE(service->Start(nullptr, Qrbsvc_hwdb::IQRBServiceHWDB::GetServiceID()));
+  auto* db = dynamic_cast<THWInfoDBImpl*>(service->GetHWDB());
+  THWInfoRoot* root = AddDataSet(*db, 0x10, L"a");
+  db->SelectDataSet(0x10);
+  AddDefine(*root, L"RESOURCE.GAIN", 5);
+  // A name without namespace is a resource; an unknown one has no value.
+  EXPECT_EQ(Qrbparser::EvaluateIntText(L"$GAIN+1", root, nullptr, 0), 6);
+  EXPECT_EQ(Qrbparser::EvaluateIntText(L"$RESOURCE.GAIN", root, nullptr, 0), 5);
+  EXPECT_EQ(Qrbparser::EvaluateIntText(L"$NOSUCH", root, nullptr, 0), 0x7FFFFFFF);
+  EXPECT_TRUE(service->Stop(nullptr, Qrbsvc_hwdb::IQRBServiceHWDB::GetServiceID()));
+  EXPECT_EQ(Qrbparser::GetParserHardware(), nullptr);
   EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(service));
   SetHWDBDataFolder({});
 }
