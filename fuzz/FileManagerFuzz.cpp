@@ -12,16 +12,9 @@
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Project/MPFileManager.h"
 
-namespace {
-
-struct Framework {
-  Framework() { Bo_ns::InitQRBData(); }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Framework framework;
+  static const bool started = (Bo_ns::InitQRBData(), true);
+  (void)started;
   Platform::MemoryStream input(std::vector<std::uint8_t>(data, data + size));
   Mpd_ns::TMPFileManager files(nullptr, 6);
   if (Bo_ns::TBinaryFilter32(&input, 0x42, nullptr).Read(L"QFM", &files) >= 999) return 0;
@@ -44,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
-  static Framework framework;
+  static const bool started = (Bo_ns::InitQRBData(), true);
+  (void)started;
   Mpd_ns::TMPFileManager files(nullptr, 6);
   files.SetPropertyBool(L"WithContent", true);
   const std::string png =

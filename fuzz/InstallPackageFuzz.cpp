@@ -12,16 +12,9 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBInstaller/InstallerDB.h"
 
-namespace {
-
-struct Framework {
-  Framework() { Bo_ns::InitQRBData(); }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Framework framework;
+  static const bool started = (Bo_ns::InitQRBData(), true);
+  (void)started;
   Platform::MemoryStream input(std::vector<std::uint8_t>(data, data + size));
   Inst_ns::TQRBInstallerDB db;
   const Inst_ns::TPackageReadResult result = db.ReadPackage(input);
@@ -49,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 // Packages written by the database itself.
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
-  static Framework framework;
+  static const bool started = (Bo_ns::InitQRBData(), true);
+  (void)started;
   std::vector<std::pair<std::string, std::string>> seeds;
   auto add = [&](const char* name, Inst_ns::TQRBInstallerDB& db) {
     Platform::MemoryStream stream;
