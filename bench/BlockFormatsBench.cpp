@@ -81,7 +81,8 @@ class TBenchRoot : public TBlockObject {
     SetFlag8();
     const std::int64_t groups = std::max<std::int64_t>(1, (objects + kGroupSize - 1) / kGroupSize);
     for (std::int64_t g = 0; g < groups; ++g) {
-      groups_.push_back(std::make_unique<TBOVector<Node>>(this, static_cast<std::uint32_t>(g + 2), L"Node", 0));
+      groups_.push_back(
+          std::make_unique<TBOVector<Node>>(this, static_cast<std::uint32_t>(g + 2), L"Node", 0));
       // Large blocks, so that the 8-bit format's 16-bit sizes do not limit a group.
       groups_.back()->SetFlag8();
     }
@@ -201,7 +202,8 @@ void BM_Write(benchmark::State& state, int format) {
 
 // Kept out of line so that an instruction count can be limited to the read itself:
 // valgrind --tool=callgrind --toggle-collect='*TimedRead*' build/bench/BlockFormatsBench ...
-__attribute__((noinline)) std::int16_t TimedRead(int format, Platform::Stream* stream, TBlockObject* target) {
+__attribute__((noinline)) std::int16_t TimedRead(int format, Platform::Stream* stream,
+                                                 TBlockObject* target) {
   return MakeFilter(format, stream)->Read(L"QBN", target);
 }
 
@@ -244,7 +246,8 @@ void BM_Crc32(benchmark::State& state, int format) {
 void BM_Parse(benchmark::State& state, int format) {
   const std::vector<std::uint8_t>& bytes = Written(format, state.range(0));
   std::string utf8;
-  if (format == kXML) utf8 = Platform::ToUtf8(Platform::FromUtf16LE(bytes.data() + 2, bytes.size() - 2));
+  if (format == kXML)
+    utf8 = Platform::ToUtf8(Platform::FromUtf16LE(bytes.data() + 2, bytes.size() - 2));
   const char* begin = reinterpret_cast<const char*>(bytes.data());
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -288,22 +291,35 @@ void BM_TreeMemory(benchmark::State& state) {
 
 // The 8-bit and 16-bit binary formats give a block at most 16 MB (24-bit sizes): the root block
 // of a 1,000,000-object tree does not fit.
-bool Fits(int format, std::int64_t n) { return n < 1000000 || (format != kBinary && format != kBigBinary); }
+bool Fits(int format, std::int64_t n) {
+  return n < 1000000 || (format != kBinary && format != kBigBinary);
+}
 
 void Register() {
   for (int f = 0; f < kFormatCount; ++f) {
     const std::string name = kFormatNames[f];
     for (std::int64_t n : kSizes) {
       if (!Fits(f, n)) continue;
-      benchmark::RegisterBenchmark(("Write/" + name).c_str(), BM_Write, f)->Arg(n)->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("Read/" + name).c_str(), BM_Read, f)->Arg(n)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("Write/" + name).c_str(), BM_Write, f)
+          ->Arg(n)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("Read/" + name).c_str(), BM_Read, f)
+          ->Arg(n)
+          ->Unit(benchmark::kMillisecond);
       if (IsText(f))
-        benchmark::RegisterBenchmark(("Parse/" + name).c_str(), BM_Parse, f)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Parse/" + name).c_str(), BM_Parse, f)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
       else
-        benchmark::RegisterBenchmark(("Crc32/" + name).c_str(), BM_Crc32, f)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Crc32/" + name).c_str(), BM_Crc32, f)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
     }
   }
-  benchmark::RegisterBenchmark("TreeMemory", BM_TreeMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("TreeMemory", BM_TreeMemory)
+      ->Arg(100000)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
 }
 
 // Collects the CPU time per iteration of every run (the least over repetitions), and the
@@ -317,13 +333,15 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const double t = run.GetAdjustedCPUTime();
       auto [it, fresh] = times_.emplace(run.benchmark_name(), t);
       if (!fresh) it->second = std::min(it->second, t);
-      for (const auto& [key, counter] : run.counters) counters_[run.benchmark_name() + ":" + key] = counter.value;
+      for (const auto& [key, counter] : run.counters)
+        counters_[run.benchmark_name() + ":" + key] = counter.value;
     }
   }
 
   void PrintRatios() const {
     std::printf("\nRatios (CPU time, least of the repetitions)\n");
-    std::printf("%-10s %-6s %10s %10s %12s %12s\n", "format", "op", "objects", "ns/object", "x yardstick", "x own@10k");
+    std::printf("%-10s %-6s %10s %10s %12s %12s\n", "format", "op", "objects", "ns/object",
+                "x yardstick", "x own@10k");
     for (int f = 0; f < kFormatCount; ++f) {
       const std::string name = kFormatNames[f];
       const char* yard = IsText(f) ? "Parse/" : "Crc32/";
@@ -334,16 +352,19 @@ class TRatioReporter : public benchmark::ConsoleReporter {
           const double* t = Find(key);
           const double* y = Find(yard + name + "/" + std::to_string(n));
           if (!t && !Fits(f, n) && Find(op + name + "/" + std::to_string(kSizes[1]))) {
-            std::printf("%-10s %-6.*s %10lld   not run: a block of this format holds at most 16 MB\n",
-                        name.c_str(), static_cast<int>(std::string(op).size() - 1), op, static_cast<long long>(n));
+            std::printf(
+                "%-10s %-6.*s %10lld   not run: a block of this format holds at most 16 MB\n",
+                name.c_str(), static_cast<int>(std::string(op).size() - 1), op,
+                static_cast<long long>(n));
             continue;
           }
           if (!t) continue;
           // The unit of every format run is the millisecond.
           const double perObject = *t * 1e6 / static_cast<double>(n);
           if (n == kSizes[0]) perObject10k = perObject;
-          std::printf("%-10s %-6.*s %10lld %10.1f", name.c_str(), static_cast<int>(std::string(op).size() - 1), op,
-                      static_cast<long long>(n), perObject);
+          std::printf("%-10s %-6.*s %10lld %10.1f", name.c_str(),
+                      static_cast<int>(std::string(op).size() - 1), op, static_cast<long long>(n),
+                      perObject);
           if (y) std::printf(" %12.1f", *t / *y);
           else std::printf(" %12s", "-");
           if (perObject10k > 0) std::printf(" %12.2f", perObject / perObject10k);
@@ -352,7 +373,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       }
     }
     auto it = counters_.find("TreeMemory/100000/iterations:1:bytes_per_object");
-    if (it != counters_.end()) std::printf("\nMemory of the 100,000-object tree: %.0f B per object\n", it->second);
+    if (it != counters_.end())
+      std::printf("\nMemory of the 100,000-object tree: %.0f B per object\n", it->second);
   }
 
  private:

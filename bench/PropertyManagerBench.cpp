@@ -20,8 +20,9 @@ struct HundredProperties {
         descriptions.emplace_back(names.back().c_str(), &Bo_ns::ttypUInt32, &Bo_ns::tstorValue,
                                   &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
       else
-        descriptions.emplace_back(names.back().c_str(), &Bo_ns::ttypUInt8, Bo_ns::tstor(&bytes[i], 2, 4),
-                                  &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
+        descriptions.emplace_back(names.back().c_str(), &Bo_ns::ttypUInt8,
+                                  Bo_ns::tstor(&bytes[i], 2, 4), &Bo_ns::taccReadWrite,
+                                  &Bo_ns::tpresPlain);
     }
     manager.AddProperties(descriptions.data(), kCount, Bo_ns::PROP_GROUP_FIXED_NAME);
   }

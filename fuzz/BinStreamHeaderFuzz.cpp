@@ -10,9 +10,9 @@
 
 #include "FuzzTarget.h"
 #include "Platform/Streams.h"
+#include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectRegistry.h"
-#include "QRBData/BinStreamHeader.h"
 #include "support/BinaryTestTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +44,8 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     Bo_ns::TBlockFilterVersion versions;
     versions.fileVersion = 0x09020100;
     { Bo_ns::TBinaryFilter32(&stream, 0x42, &versions).Write(L"QTT", &tree); }
-    seeds.emplace_back("seed-project-" + std::to_string(nodes), std::string(stream.Bytes().begin(), stream.Bytes().end()));
+    seeds.emplace_back("seed-project-" + std::to_string(nodes),
+                       std::string(stream.Bytes().begin(), stream.Bytes().end()));
   }
   return seeds;
 }

@@ -41,13 +41,15 @@ std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(Platform::Stream* stream, std::u
 #endif
 }
 
-std::vector<std::uint8_t> Save(QrbTest::TBinaryTestTree& tree, std::uint32_t flags, std::int16_t* result) {
+std::vector<std::uint8_t> Save(QrbTest::TBinaryTestTree& tree, std::uint32_t flags,
+                               std::int16_t* result) {
   Platform::MemoryStream stream;
   *result = MakeFilter(&stream, flags)->Write(L"QTT", &tree);
   return stream.Bytes();
 }
 
-std::int16_t Load(const std::vector<std::uint8_t>& bytes, std::uint32_t flags, QrbTest::TBinaryTestTree& tree) {
+std::int16_t Load(const std::vector<std::uint8_t>& bytes, std::uint32_t flags,
+                  QrbTest::TBinaryTestTree& tree) {
   Platform::MemoryStream stream(bytes);
   return MakeFilter(&stream, flags)->Read(L"QTT", &tree);
 }
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint32_t flags = kFlags[data[0] & 3];
   QrbTest::TBinaryTestTree tree;
-  if (Load(std::vector<std::uint8_t>(data + 1, data + size), flags, tree) >= Bo_ns::BF_FIRST_ERROR) return 0;
+  if (Load(std::vector<std::uint8_t>(data + 1, data + size), flags, tree) >= Bo_ns::BF_FIRST_ERROR)
+    return 0;
   std::int16_t saved = 0;
   const std::vector<std::uint8_t> again = Save(tree, flags, &saved);
   if (saved >= Bo_ns::BF_FIRST_ERROR) return 0;  // values past a format's limits

@@ -65,14 +65,17 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   fs::remove_all(folder);
   {
     SettingsStore store(folder);
-    store.WriteString(L"Software\\QRB\\QRB Mixplan 9", L"DebugFileName", L"mixplan \"log\"\ttab\u00e9");
+    store.WriteString(L"Software\\QRB\\QRB Mixplan 9", L"DebugFileName",
+                      L"mixplan \"log\"\ttab\u00e9");
     store.WriteNumber(L"Software\\QRB\\QRB Mixplan 9", L"DebugLevel", 0xFFFFFFFFu);
     store.WriteBinary(L"Software\\QRB\\QRB Mixplan 9\\Window", L"Placement", {0, 1, 2, 0xFF});
-    store.WriteValue(L"Software\\QRB\\Paths", L"Data", {Platform::SettingsValueKind::ExpandString, L"%HOME%\\data", 0, {}});
+    store.WriteValue(L"Software\\QRB\\Paths", L"Data",
+                     {Platform::SettingsValueKind::ExpandString, L"%HOME%\\data", 0, {}});
     store.CreateKey(L"Software\\QRB\\Empty\\Key");
   }
   std::ifstream in(folder / SettingsStore::kFileName, std::ios::binary);
-  seeds.emplace_back("seed-store", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  seeds.emplace_back("seed-store", std::string(std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()));
   fs::remove_all(folder);
   return seeds;
 }

@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0x7FFFFFFF) return 0;
-  Qrbutil_ns::TStringIniFile ini(reinterpret_cast<const char*>(data), static_cast<std::int32_t>(size), false);
+  Qrbutil_ns::TStringIniFile ini(reinterpret_cast<const char*>(data),
+                                 static_cast<std::int32_t>(size), false);
   Platform::StringList sections;
   ini.ReadSections(sections);
   for (const std::wstring& section : sections) {
@@ -27,8 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 // The ini files of the program are written by hand; these are shaped like them.
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   return {
-      {"seed-plain", "[General]\r\nName=Mixplan\r\nCount=3\r\n\r\n[Paths]\r\nData=C:\\QRB\\Data\r\n"},
-      {"seed-nested", "[Devices]\nA=1\n[Devices\\Sub]\nB=\n[Devices\\Sub\\Deeper]\n;comment\nC==x\n"},
-      {"seed-odd", "no section=1\n[ spaced ]\n  key  =  value  \n[]\n=empty ident\n[unterminated\n"},
+      {"seed-plain",
+       "[General]\r\nName=Mixplan\r\nCount=3\r\n\r\n[Paths]\r\nData=C:\\QRB\\Data\r\n"},
+      {"seed-nested",
+       "[Devices]\nA=1\n[Devices\\Sub]\nB=\n[Devices\\Sub\\Deeper]\n;comment\nC==x\n"},
+      {"seed-odd",
+       "no section=1\n[ spaced ]\n  key  =  value  \n[]\n=empty ident\n[unterminated\n"},
   };
 }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QueryVersionValue(block, L"\\", value, length);
   QueryVersionValue(block, L"\\VarFileInfo\\Translation", value, length);
   for (const auto& [table, items] : tables)
-    for (const auto& [key, text] : items) QueryVersionValue(block, L"\\StringFileInfo\\" + table + L"\\" + key, value, length);
+    for (const auto& [key, text] : items)
+      QueryVersionValue(block, L"\\StringFileInfo\\" + table + L"\\" + key, value, length);
   return 0;
 }
 
@@ -30,8 +31,11 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   data.fixed.dwFileVersionMS = 0x00090002;
   data.fixed.dwFileVersionLS = 0x00010000;
   data.translations = {{0x0409, 0x04B0}, {0x0407, 0x04E4}};
-  data.tables = {{L"040904B0", {{L"CompanyName", L"Example Audio"}, {L"FileVersion", L"9.2.1.0"},
-                                {L"ProductName", L"QRB Mixplan 9"}, {L"Comments", L""}}},
+  data.tables = {{L"040904B0",
+                  {{L"CompanyName", L"Example Audio"},
+                   {L"FileVersion", L"9.2.1.0"},
+                   {L"ProductName", L"QRB Mixplan 9"},
+                   {L"Comments", L""}}},
                  {L"040704E4", {{L"FileDescription", L"Mischpult \u00e4\u00f6\u00fc"}}}};
   const std::vector<std::uint8_t> full = BuildVersionResource(data);
   seeds.emplace_back("seed-full", std::string(full.begin(), full.end()));

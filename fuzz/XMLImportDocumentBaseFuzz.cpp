@@ -46,7 +46,8 @@ const fs::path& DataFolder() {
 int CountElements(xmlNode* node, int depth) {
   int count = 0;
   for (; node; node = node->next)
-    if (node->type == XML_ELEMENT_NODE) count += 1 + (depth < 64 ? CountElements(node->children, depth + 1) : 0);
+    if (node->type == XML_ELEMENT_NODE)
+      count += 1 + (depth < 64 ? CountElements(node->children, depth + 1) : 0);
   return count;
 }
 
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzContext context(Platform::FromUtf8(folder.string() + "/"));
   Bo_ns::TQRBXMLImportDocumentBase root;
   root.InitDocument(L"master.xml", nullptr, &context);
-  if (root.PreloadIncludes() == Bo_ns::XID_STATE_ALL_LOADED) CountElements(root.GetDocumentElement(), 0);
+  if (root.PreloadIncludes() == Bo_ns::XID_STATE_ALL_LOADED)
+    CountElements(root.GetDocumentElement(), 0);
   return 0;
 }
 
@@ -67,11 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   return {
-      {"seed-tree", head + "<data><include>a.xml</include><include> b.xml </include><item n=\"1\"/></data>" +
-                        std::string(1, '\0') + head + "<data><include>c.xml</include><x>1</x></data>" +
-                        std::string(1, '\0') + head + "<data><include>a.xml</include></data>" +
-                        std::string(1, '\0') + head + "<data><y a=\"&amp;\">text</y></data>"},
-      {"seed-refused", head + "<data><include>link.xml</include><include>../outside.xml</include></data>"},
+      {"seed-tree",
+       head + "<data><include>a.xml</include><include> b.xml </include><item n=\"1\"/></data>" +
+           std::string(1, '\0') + head + "<data><include>c.xml</include><x>1</x></data>" +
+           std::string(1, '\0') + head + "<data><include>a.xml</include></data>" +
+           std::string(1, '\0') + head + "<data><y a=\"&amp;\">text</y></data>"},
+      {"seed-refused",
+       head + "<data><include>link.xml</include><include>../outside.xml</include></data>"},
       {"seed-empty-include", head + "<data><include/></data>"},
   };
 }

@@ -15,10 +15,9 @@ std::int64_t PerformanceFrequency() { return 1'000'000'000; }
 
 std::uint32_t TickCountMs() {
   // Wraps after about 49.7 days, as the millisecond tick count does.
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now().time_since_epoch())
-          .count());
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
 }
 
 LocalDateTime ToLocal(std::int64_t unixMicroseconds) {

@@ -13,8 +13,8 @@ std::uint32_t TickCountMs();
 struct LocalDateTime {
   int year = 0, month = 0, day = 0;  // month 1-12, day 1-31
   int hour = 0, minute = 0, second = 0;
-  int microsecond = 0;               // 0-999999
-  int dayOfWeek = 0;                 // 0 = Sunday
+  int microsecond = 0;  // 0-999999
+  int dayOfWeek = 0;    // 0 = Sunday
 };
 
 // The current local wall-clock time.

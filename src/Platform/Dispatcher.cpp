@@ -1,5 +1,7 @@
 #include "Platform/Dispatcher.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -9,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Text.h"
@@ -103,8 +103,8 @@ struct Dispatcher::Impl {
       std::lock_guard lock(mutex);
       if (closing) {
         if (item.send) {
-          item.send->Finish(0, std::make_exception_ptr(
-                                   std::runtime_error("Dispatcher is shutting down")));
+          item.send->Finish(
+              0, std::make_exception_ptr(std::runtime_error("Dispatcher is shutting down")));
         }
         return;
       }
@@ -194,7 +194,8 @@ bool Dispatcher::IsMainThread() const {
     return impl_->mainThread.load() == self;
   }
   if (!impl_->strayReported.exchange(true)) {
-    ReportError(L"Dispatcher::IsMainThread - thread(" + std::to_wstring(static_cast<unsigned>(::gettid())) +
+    ReportError(L"Dispatcher::IsMainThread - thread(" +
+                std::to_wstring(static_cast<unsigned>(::gettid())) +
                 L") asked for the main thread before it was fixed at start-up; it stays a worker");
   }
   return false;

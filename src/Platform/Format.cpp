@@ -1,11 +1,12 @@
 #include "Platform/Format.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <locale.h>
 #include <string_view>
 #include <vector>
 
@@ -160,8 +161,8 @@ void FormatWideString(std::wstring& out, const Conversion& cs, const wchar_t* s)
     AppendPadded(out, CutToPrecision(L"(null)", cs), cs);
     return;
   }
-  std::size_t len = cs.precision >= 0 ? wcsnlen(s, static_cast<std::size_t>(cs.precision))
-                                        : std::wcslen(s);
+  std::size_t len =
+      cs.precision >= 0 ? wcsnlen(s, static_cast<std::size_t>(cs.precision)) : std::wcslen(s);
   AppendPadded(out, std::wstring_view(s, len), cs);
 }
 
@@ -186,8 +187,8 @@ void FormatNarrowString(std::wstring& out, const Conversion& cs, const char* s) 
   }
   // As in C, a precision counts bytes of a narrow text, which need not be terminated within
   // them; a UTF-8 sequence cut by it is dropped rather than shown as code page 1252.
-  std::size_t len = cs.precision >= 0 ? strnlen(s, static_cast<std::size_t>(cs.precision))
-                                        : std::strlen(s);
+  std::size_t len =
+      cs.precision >= 0 ? strnlen(s, static_cast<std::size_t>(cs.precision)) : std::strlen(s);
   std::string_view bytes(s, len);
   if (cs.precision >= 0 && !IsValidUtf8(bytes)) bytes = DropCutUtf8Sequence(bytes);
   AppendPadded(out, FromNarrow(bytes), cs);
@@ -244,11 +245,26 @@ bool ParseSpec(const wchar_t*& p, Conversion& cs, va_list* args) {
         cs.length = Length::L;
       }
       break;
-    case L'L': ++p; cs.length = Length::LongDouble; break;
-    case L'z': ++p; cs.length = Length::Size; break;
-    case L'j': ++p; cs.length = Length::IntMax; break;
-    case L't': ++p; cs.length = Length::PtrDiff; break;
-    case L'w': ++p; cs.length = Length::Wide; break;
+    case L'L':
+      ++p;
+      cs.length = Length::LongDouble;
+      break;
+    case L'z':
+      ++p;
+      cs.length = Length::Size;
+      break;
+    case L'j':
+      ++p;
+      cs.length = Length::IntMax;
+      break;
+    case L't':
+      ++p;
+      cs.length = Length::PtrDiff;
+      break;
+    case L'w':
+      ++p;
+      cs.length = Length::Wide;
+      break;
     case L'I':
       if (p[1] == L'6' && p[2] == L'4') {
         p += 3;
@@ -293,15 +309,21 @@ std::wstring FormatImpl(const wchar_t* format, va_list* args) {
     const bool narrow = cs.length == Length::H || cs.length == Length::HH;
     const bool wide = cs.length == Length::L || cs.length == Length::Wide;
     switch (cs.conversion) {
-      case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
-        FormatInteger(out, cs, args);
-        break;
-      case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
-        FormatFloat(out, cs, args);
-        break;
-      case L'p':
-        FormatPointer(out, cs, args);
-        break;
+      case L'd':
+      case L'i':
+      case L'u':
+      case L'x':
+      case L'X':
+      case L'o': FormatInteger(out, cs, args); break;
+      case L'f':
+      case L'F':
+      case L'e':
+      case L'E':
+      case L'g':
+      case L'G':
+      case L'a':
+      case L'A': FormatFloat(out, cs, args); break;
+      case L'p': FormatPointer(out, cs, args); break;
       case L's':
         if (narrow) FormatNarrowString(out, cs, va_arg(*args, const char*));
         else FormatWideString(out, cs, va_arg(*args, const wchar_t*));
@@ -330,9 +352,7 @@ std::wstring FormatImpl(const wchar_t* format, va_list* args) {
         // consumed so that the ones after it stay in place.
         (void)va_arg(*args, void*);
         break;
-      default:
-        out.append(specStart, p);
-        break;
+      default: out.append(specStart, p); break;
     }
   }
   return out;

@@ -2,8 +2,8 @@
 // printf-style formatting with the Windows wide-character convention that all of the
 // system's message texts are written in: %s is a wide string (const wchar_t*), %S and %hs a
 // narrow one (const char*), %ls a wide one, %c a wide character, %C and %hc a narrow one.
-// Integer and floating conversions follow C (%d %i %u %x %X %o %lld %I64d %Li %hu %hhu %f %e %g %p),
-// with flags, width, precision and '*'. Never pass these texts to glibc's swprintf directly:
+// Integer and floating conversions follow C (%d %i %u %x %X %o %lld %I64d %Li %hu %hhu %f %e %g
+// %p), with flags, width, precision and '*'. Never pass these texts to glibc's swprintf directly:
 // there %s means a narrow string.
 #include <cstdarg>
 #include <cstddef>

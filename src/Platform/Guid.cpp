@@ -68,8 +68,8 @@ Guid Guid::FromString(std::wstring_view text) {
 }
 
 std::uint32_t Guid::Data1() const {
-  return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
-         (std::uint32_t{bytes[3]} << 24);
+  return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+         (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
 }
 
 std::uint16_t Guid::Data2() const { return static_cast<std::uint16_t>(bytes[4] | (bytes[5] << 8)); }

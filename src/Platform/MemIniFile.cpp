@@ -6,9 +6,11 @@ namespace Platform {
 
 struct MemIniFile::Section {
   struct Line {
-    std::wstring text;     // as held: "name=value", or a line without '='
-    std::size_t equals;    // position of the first '=', npos when there is none
-    std::wstring Name() const { return equals == std::wstring::npos ? std::wstring() : text.substr(0, equals); }
+    std::wstring text;   // as held: "name=value", or a line without '='
+    std::size_t equals;  // position of the first '=', npos when there is none
+    std::wstring Name() const {
+      return equals == std::wstring::npos ? std::wstring() : text.substr(0, equals);
+    }
   };
   std::wstring name;
   std::vector<Line> lines;

@@ -32,7 +32,8 @@ std::filesystem::path& RootPath() {
 }
 
 bool IsNumber(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int PidfdOpen(std::uint32_t pid) {
@@ -101,7 +102,8 @@ std::vector<std::filesystem::path> ProcessMappedFiles(std::uint32_t pid) {
   return files;
 }
 
-int SpawnProcess(const std::string& program, const std::vector<std::string>& arguments, int* error) {
+int SpawnProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 int* error) {
   std::vector<char*> argv;
   std::string argv0 = program;
   argv.push_back(argv0.data());
@@ -161,7 +163,9 @@ WaitResult ProcessWatch::Wait(std::uint32_t timeoutMs) {
   while (true) {
     int stepMs = 0;
     if (!forever) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      deadline - std::chrono::steady_clock::now())
+                      .count();
       stepMs = left > 0 ? static_cast<int>(std::min<long long>(left, 1000)) : 0;
     } else {
       stepMs = 1000;

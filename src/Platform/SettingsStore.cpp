@@ -45,7 +45,7 @@ SettingsValue SettingsValue::FromBinary(std::vector<std::uint8_t> bytes) {
 namespace {
 
 struct KeyNode {
-  std::wstring path;  // as first spelled
+  std::wstring path;                                           // as first spelled
   std::vector<std::pair<std::wstring, SettingsValue>> values;  // in creation order
 };
 
@@ -179,7 +179,8 @@ std::string Serialize(const KeyMap& keys) {
           case SettingsValueKind::String:
           case SettingsValueKind::ExpandString: AppendQuoted(out, value.text); break;
           case SettingsValueKind::Number:
-            for (int shift = 28; shift >= 0; shift -= 4) out.push_back(hex[(value.number >> shift) & 0xF]);
+            for (int shift = 28; shift >= 0; shift -= 4)
+              out.push_back(hex[(value.number >> shift) & 0xF]);
             break;
           case SettingsValueKind::Binary:
             for (std::size_t i = 0; i < value.bytes.size(); ++i) {
@@ -240,7 +241,8 @@ std::optional<KeyMap> Parse(std::string_view text, int* errorLine) {
       if (colon == std::string_view::npos || colon == pos) return fail();
       std::string_view word = line.substr(pos, colon - pos);
       for (char c : word) {
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '(' || c == ')')) return fail();
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '(' || c == ')'))
+          return fail();
       }
       std::string_view data = line.substr(colon + 1);
       SettingsValue value;
@@ -330,13 +332,15 @@ bool FolderWritable(const std::filesystem::path& folder, std::wstring& reason) {
         return false;
       }
       if (::access(probe.c_str(), W_OK | X_OK) != 0) {
-        reason = L"folder not writable: " + FromUtf8(probe.string()) + L" (" + FromUtf8(std::strerror(errno)) + L")";
+        reason = L"folder not writable: " + FromUtf8(probe.string()) + L" (" +
+                 FromUtf8(std::strerror(errno)) + L")";
         return false;
       }
       return true;
     }
     if (errno != ENOENT || !probe.has_parent_path() || probe.parent_path() == probe) {
-      reason = L"folder not reachable: " + FromUtf8(probe.string()) + L" (" + FromUtf8(std::strerror(errno)) + L")";
+      reason = L"folder not reachable: " + FromUtf8(probe.string()) + L" (" +
+               FromUtf8(std::strerror(errno)) + L")";
       return false;
     }
     probe = probe.parent_path();
@@ -393,7 +397,8 @@ struct SettingsStore::Impl {
     } else {
       char buffer[8192];
       ssize_t n;
-      while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+      while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
       if (n < 0) {
         unparsable = true;
         parseError = L"cannot be read (" + FromUtf8(std::strerror(errno)) + L")";
@@ -410,16 +415,16 @@ struct SettingsStore::Impl {
       }
     }
     if (unparsable) {
-      DebugOutput(L"SettingsStore - the settings file " + FromUtf8(File().string()) + L" " + parseError +
-                  L"; it reads as empty and is left untouched");
+      DebugOutput(L"SettingsStore - the settings file " + FromUtf8(File().string()) + L" " +
+                  parseError + L"; it reads as empty and is left untouched");
     }
   }
 
   bool Writable(std::wstring* reason) const {
     std::wstring why;
     if (unparsable) why = L"the settings file " + parseError;
-    else if (!FolderWritable(folder, why)) {}
-    else return true;
+    else if (!FolderWritable(folder, why)) {
+    } else return true;
     if (reason) *reason = why;
     return false;
   }
@@ -441,7 +446,8 @@ struct SettingsStore::Impl {
     if (ec) return Fail(L"the folder cannot be created (" + FromUtf8(ec.message()) + L")");
     const std::filesystem::path lockPath = folder / (std::string(kFileName) + ".lock");
     const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd < 0) return Fail(L"the lock file cannot be opened (" + FromUtf8(std::strerror(errno)) + L")");
+    if (lockFd < 0)
+      return Fail(L"the lock file cannot be opened (" + FromUtf8(std::strerror(errno)) + L")");
     int locked;
     do locked = ::flock(lockFd, LOCK_EX);
     while (locked != 0 && errno == EINTR);
@@ -546,7 +552,8 @@ std::filesystem::path SettingsStore::FolderOf(SettingsScope scope) {
     return "/etc/qrb";
   }
   if (const char* dir = std::getenv("QRB_CONFIG_DIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "qrb";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "qrb";
   return HomeFolder() / ".config" / "qrb";
 }
 
@@ -626,7 +633,8 @@ std::vector<std::wstring> SettingsStore::ValueNames(std::wstring_view key) const
   return names;
 }
 
-std::optional<SettingsValue> SettingsStore::ReadValue(std::wstring_view key, std::wstring_view name) const {
+std::optional<SettingsValue> SettingsStore::ReadValue(std::wstring_view key,
+                                                      std::wstring_view name) const {
   std::lock_guard lock(impl_->mutex);
   impl_->Refresh();
   const KeyNode* node = impl_->Find(key);
@@ -637,7 +645,8 @@ std::optional<SettingsValue> SettingsStore::ReadValue(std::wstring_view key, std
   return std::nullopt;
 }
 
-bool SettingsStore::WriteValue(std::wstring_view key, std::wstring_view name, const SettingsValue& value) {
+bool SettingsStore::WriteValue(std::wstring_view key, std::wstring_view name,
+                               const SettingsValue& value) {
   if (HasControlChars(name)) return false;
   if (value.kind == SettingsValueKind::Unknown) return false;
   std::lock_guard lock(impl_->mutex);
@@ -652,15 +661,18 @@ bool SettingsStore::WriteValue(std::wstring_view key, std::wstring_view name, co
   });
 }
 
-bool SettingsStore::WriteString(std::wstring_view key, std::wstring_view name, std::wstring_view text) {
+bool SettingsStore::WriteString(std::wstring_view key, std::wstring_view name,
+                                std::wstring_view text) {
   return WriteValue(key, name, SettingsValue::FromString(std::wstring(text)));
 }
 
-bool SettingsStore::WriteNumber(std::wstring_view key, std::wstring_view name, std::uint32_t number) {
+bool SettingsStore::WriteNumber(std::wstring_view key, std::wstring_view name,
+                                std::uint32_t number) {
   return WriteValue(key, name, SettingsValue::FromNumber(number));
 }
 
-bool SettingsStore::WriteBinary(std::wstring_view key, std::wstring_view name, const std::vector<std::uint8_t>& bytes) {
+bool SettingsStore::WriteBinary(std::wstring_view key, std::wstring_view name,
+                                const std::vector<std::uint8_t>& bytes) {
   return WriteValue(key, name, SettingsValue::FromBinary(bytes));
 }
 

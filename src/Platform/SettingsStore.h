@@ -81,7 +81,8 @@ class SettingsStore {
   bool WriteValue(std::wstring_view key, std::wstring_view name, const SettingsValue& value);
   bool WriteString(std::wstring_view key, std::wstring_view name, std::wstring_view text);
   bool WriteNumber(std::wstring_view key, std::wstring_view name, std::uint32_t number);
-  bool WriteBinary(std::wstring_view key, std::wstring_view name, const std::vector<std::uint8_t>& bytes);
+  bool WriteBinary(std::wstring_view key, std::wstring_view name,
+                   const std::vector<std::uint8_t>& bytes);
   // True when the value existed and is gone.
   bool DeleteValue(std::wstring_view key, std::wstring_view name);
 

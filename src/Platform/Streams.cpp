@@ -63,7 +63,8 @@ std::int64_t Stream::CopyFrom(Stream& source, std::int64_t count) {
       std::min<std::int64_t>(count, static_cast<std::int64_t>(kCopyChunk))));
   std::int64_t left = count;
   while (left > 0) {
-    auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+    auto n = static_cast<std::size_t>(
+        std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
     source.ReadBuffer(chunk.data(), n);
     WriteBuffer(chunk.data(), n);
     left -= static_cast<std::int64_t>(n);
@@ -74,7 +75,9 @@ std::int64_t Stream::CopyFrom(Stream& source, std::int64_t count) {
 // ---- MemoryStream ----
 
 std::int64_t MemoryStream::Seek(std::int64_t offset, SeekOrigin origin) {
-  std::int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? pos_ : Size();
+  std::int64_t base = origin == SeekOrigin::Begin     ? 0
+                      : origin == SeekOrigin::Current ? pos_
+                                                      : Size();
   pos_ = origin == SeekOrigin::Begin ? std::max<std::int64_t>(offset, 0) : AddClamped(base, offset);
   return pos_;
 }
@@ -166,13 +169,15 @@ FileStream::~FileStream() {
 
 std::int64_t FileStream::Size() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) throw StreamError("Cannot get size of " + Quoted(path_) + ". " + ErrnoText(errno));
+  if (::fstat(fd_, &st) != 0)
+    throw StreamError("Cannot get size of " + Quoted(path_) + ". " + ErrnoText(errno));
   return static_cast<std::int64_t>(st.st_size);
 }
 
 std::int64_t FileStream::Position() const {
   off_t pos = ::lseek(fd_, 0, SEEK_CUR);
-  if (pos < 0) throw StreamError("Cannot get position in " + Quoted(path_) + ". " + ErrnoText(errno));
+  if (pos < 0)
+    throw StreamError("Cannot get position in " + Quoted(path_) + ". " + ErrnoText(errno));
   return static_cast<std::int64_t>(pos);
 }
 

@@ -56,7 +56,10 @@ class MemoryStream final : public Stream {
   std::uint8_t* Memory() { return data_.data(); }
   const std::uint8_t* Memory() const { return data_.data(); }
   const std::vector<std::uint8_t>& Bytes() const { return data_; }
-  void Clear() { data_.clear(); pos_ = 0; }
+  void Clear() {
+    data_.clear();
+    pos_ = 0;
+  }
   // Loads the whole file; throws StreamError when it cannot be read.
   void LoadFromFile(const std::filesystem::path& path);
   // Writes the whole content; throws StreamError when the file cannot be written.

@@ -55,10 +55,9 @@ std::wstring DecodeUtf16(std::size_t count, UnitAt&& unitAt) {
 // Code page 1252 in 0x80-0x9F; the five bytes without a character keep their own value, as the
 // system's conversion does, so that they survive a round trip.
 constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The byte of a character in code page 1252, or -1.
 int Cp1252Byte(wchar_t ch) {
@@ -101,7 +100,8 @@ std::u16string ToUtf16(std::wstring_view text) {
 }
 
 std::wstring FromUtf16(std::u16string_view units) {
-  return DecodeUtf16(units.size(), [units](std::size_t i) { return static_cast<char32_t>(units[i]); });
+  return DecodeUtf16(units.size(),
+                     [units](std::size_t i) { return static_cast<char32_t>(units[i]); });
 }
 
 std::string ToUtf8(std::wstring_view text) {
@@ -344,7 +344,8 @@ int HexDigit(wchar_t ch) {
 
 // hexDigits is the most significant hexadecimal digits allowed; decimal magnitudes must not
 // pass maxPositive (one more for a negative value).
-bool ParseInteger(std::wstring_view text, int hexDigits, std::uint64_t maxPositive, std::uint64_t& pattern) {
+bool ParseInteger(std::wstring_view text, int hexDigits, std::uint64_t maxPositive,
+                  std::uint64_t& pattern) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == L' ') ++i;
   bool negative = false;
@@ -356,7 +357,8 @@ bool ParseInteger(std::wstring_view text, int hexDigits, std::uint64_t maxPositi
   if (i < text.size() && text[i] == L'$') {
     hex = true;
     ++i;
-  } else if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) {
+  } else if (i + 1 < text.size() && text[i] == L'0' &&
+             (text[i + 1] == L'x' || text[i + 1] == L'X')) {
     hex = true;
     i += 2;
   } else if (i < text.size() && (text[i] == L'x' || text[i] == L'X')) {

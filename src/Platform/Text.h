@@ -18,7 +18,8 @@ std::wstring FromUtf16(std::u16string_view units);
 // UTF-8 <-> wide string. Invalid UTF-8 sequences decode to U+FFFD.
 std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view bytes);
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above
+// U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 // Narrow text of unknown origin: UTF-8 when it is well-formed UTF-8, else code page 1252.
 std::wstring FromNarrow(std::string_view bytes);

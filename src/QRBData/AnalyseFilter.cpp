@@ -27,8 +27,7 @@ std::int16_t TAnalyseFilter::Write(const wchar_t*, IBlockObject* object) {
   startMs_ = Qrbinfo_ns::InfoFormatter().GetTimeMs();
   Reset();
   if (object) {
-    Qrbutil_ns::TBAutoLock lock(object->GetLockObject(),
-                                GetDirection() != BF_DIR_WRITE,
+    Qrbutil_ns::TBAutoLock lock(object->GetLockObject(), GetDirection() != BF_DIR_WRITE,
                                 QRB_LOCK_SITE("TAnalyseFilter::Write"));
     object->DoIOObject(this);
   }
@@ -91,7 +90,8 @@ std::int16_t TAnalyseFilter::DoIOValue(const wchar_t*, IBlockValue* value, const
 }
 
 std::int16_t TAnalyseFilter::DoIOProperties(IQRBPropertyManager* manager) {
-  if (manager && GetDirection() == BF_DIR_WRITE) result_.properties += manager->CountProperties(nullptr);
+  if (manager && GetDirection() == BF_DIR_WRITE)
+    result_.properties += manager->CountProperties(nullptr);
   return GetResult();
 }
 
@@ -100,15 +100,29 @@ std::int16_t TAnalyseFilter::DoIOProperty(IQRBProperty* property) {
   return GetResult();
 }
 
-std::int16_t TAnalyseFilter::DoIOUInt8(const wchar_t*, std::uint8_t*) { return Count(result_.values8); }
-std::int16_t TAnalyseFilter::DoIOInt8(const wchar_t*, std::int8_t*) { return Count(result_.values8); }
+std::int16_t TAnalyseFilter::DoIOUInt8(const wchar_t*, std::uint8_t*) {
+  return Count(result_.values8);
+}
+std::int16_t TAnalyseFilter::DoIOInt8(const wchar_t*, std::int8_t*) {
+  return Count(result_.values8);
+}
 std::int16_t TAnalyseFilter::DoIOBool(const wchar_t*, bool*) { return Count(result_.values8); }
-std::int16_t TAnalyseFilter::DoIOUInt16(const wchar_t*, std::uint16_t*) { return Count(result_.values16); }
-std::int16_t TAnalyseFilter::DoIOInt16(const wchar_t*, std::int16_t*) { return Count(result_.values16); }
+std::int16_t TAnalyseFilter::DoIOUInt16(const wchar_t*, std::uint16_t*) {
+  return Count(result_.values16);
+}
+std::int16_t TAnalyseFilter::DoIOInt16(const wchar_t*, std::int16_t*) {
+  return Count(result_.values16);
+}
 std::int16_t TAnalyseFilter::DoIOWChar(const wchar_t*, wchar_t*) { return Count(result_.values16); }
-std::int16_t TAnalyseFilter::DoIOUInt32(const wchar_t*, std::uint32_t*) { return Count(result_.values32); }
-std::int16_t TAnalyseFilter::DoIOInt32(const wchar_t*, std::int32_t*) { return Count(result_.values32); }
-std::int16_t TAnalyseFilter::DoIOInt64(const wchar_t*, std::int64_t*) { return Count(result_.values64); }
+std::int16_t TAnalyseFilter::DoIOUInt32(const wchar_t*, std::uint32_t*) {
+  return Count(result_.values32);
+}
+std::int16_t TAnalyseFilter::DoIOInt32(const wchar_t*, std::int32_t*) {
+  return Count(result_.values32);
+}
+std::int16_t TAnalyseFilter::DoIOInt64(const wchar_t*, std::int64_t*) {
+  return Count(result_.values64);
+}
 std::int16_t TAnalyseFilter::DoIODouble(const wchar_t*, double*) { return Count(result_.doubles); }
 
 std::int16_t TAnalyseFilter::DoIOStream(const wchar_t*, Platform::Stream* stream) {

@@ -30,7 +30,9 @@ struct TResultAnaFilter {
   std::uint32_t spare[2] = {0, 0};
 
   void Clear() { *this = TResultAnaFilter(); }
-  std::uint32_t GetProgressTotal() const { return objects + filledContainers + emptyContainersWalked; }
+  std::uint32_t GetProgressTotal() const {
+    return objects + filledContainers + emptyContainersWalked;
+  }
 };
 
 class TAnalyseFilter : public PassFilterBase {

@@ -11,9 +11,13 @@
 
 namespace Bo_ns {
 
-class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public IBOBaseVector, public IIDSpace {
+class TBOBaseVector : public TBBaseContainer,
+                      public IBaseObjectVector,
+                      public IBOBaseVector,
+                      public IIDSpace {
  public:
-  TBOBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options);
+  TBOBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                std::uint16_t options);
   ~TBOBaseVector() override;
   TBOBaseVector(const TBOBaseVector&) = delete;
   TBOBaseVector& operator=(const TBOBaseVector&) = delete;
@@ -100,7 +104,8 @@ class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public I
 template <int Sorted>
 class TBOSortedBaseVector : public TBOBaseVector {
  public:
-  TBOSortedBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
+  TBOSortedBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                      std::uint16_t options)
       : TBOBaseVector(parent, id, elemName, options) {}
 
   const wchar_t* GetQualifiedClassName() override;

@@ -173,7 +173,8 @@ void TBBaseString<N, M>::SetWide(const wchar_t* chars, std::int32_t count) {
 
 template <int N, int M>
 void TBBaseString<N, M>::SetAnsi(const char* chars, std::int32_t count) {
-  if (chars && count > 0) text_ = Platform::FromCp1252(std::string_view(chars, static_cast<std::size_t>(count)));
+  if (chars && count > 0)
+    text_ = Platform::FromCp1252(std::string_view(chars, static_cast<std::size_t>(count)));
   else text_.clear();
   Normalize(false);
 }
@@ -277,7 +278,8 @@ void* TBVarString<N>::GetStreamData(TBlockFilter*, bool wide, std::uint8_t*, voi
 }
 
 template <int N>
-void TBVarString<N>::SetStreamData(TBlockFilter*, bool wide, std::uint8_t, bool reading, void* bytes) {
+void TBVarString<N>::SetStreamData(TBlockFilter*, bool wide, std::uint8_t, bool reading,
+                                   void* bytes) {
   if (reading && bytes) {
     const auto* b = static_cast<const std::uint8_t*>(bytes);
     const std::size_t length = b[0];
@@ -335,7 +337,8 @@ template <int N>
 void TBString<N>::SetStreamData(TBlockFilter*, bool wide, std::uint8_t, bool reading, void* bytes) {
   if (reading && bytes) {
     const char* b = static_cast<const char*>(bytes);
-    this->text_ = wide ? Platform::FromUtf16LE(b, 2 * N) : Platform::FromCp1252(std::string_view(b, N));
+    this->text_ =
+        wide ? Platform::FromUtf16LE(b, 2 * N) : Platform::FromCp1252(std::string_view(b, N));
   }
   this->Normalize(false);
 }

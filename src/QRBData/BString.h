@@ -12,10 +12,10 @@
 namespace Bo_ns {
 
 // The names of the elementary value types.
-const wchar_t* TypeNameOfByte();     // "byte"
-const wchar_t* TypeNameOfWord();     // "word"
-const wchar_t* TypeNameOfUInt();     // "uint"
-const wchar_t* TypeNameOfInt64();    // "__int64"
+const wchar_t* TypeNameOfByte();   // "byte"
+const wchar_t* TypeNameOfWord();   // "word"
+const wchar_t* TypeNameOfUInt();   // "uint"
+const wchar_t* TypeNameOfInt64();  // "__int64"
 
 // The classic text-to-integer conversions of the platform layer.
 using Platform::TextToInt32;

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "QRBData/BlockContainer.h"
 #include "QRBData/BString.h"
+#include "QRBData/BlockContainer.h"
 
 namespace Bo_ns {
 
@@ -21,7 +21,8 @@ class TBVBaseVector : public TBBaseContainer, public IBVBaseVector {
   using TStore = std::deque<T>;
   using iterator = typename TStore::iterator;
 
-  TBVBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
+  TBVBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                std::uint16_t options)
       : TBBaseContainer(parent, id, elemName, options) {}
   TBVBaseVector(IBlockObject* parent, TQRBClassInfo* info) : TBBaseContainer(parent, info) {}
   TBVBaseVector(const TBVBaseVector&) = delete;

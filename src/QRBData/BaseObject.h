@@ -10,7 +10,7 @@
 namespace Qrbutil_ns {
 class IQRBSyncObject;
 class TQRBSyncObject;
-}
+}  // namespace Qrbutil_ns
 
 namespace Platform {
 class Stream;
@@ -133,11 +133,14 @@ class IBlockObject : public IDataID {
   virtual bool IsEqualTo(IBlockObject* other, const TBlockFilterVersion* versions = nullptr) = 0;
   // The object as an XML text (element "DebugObject"), or written to a file in that form.
   virtual std::wstring GetDebugText(const TBlockFilterVersion* versions = nullptr) = 0;
-  virtual void DebugToFile(const std::wstring& fileName, const TBlockFilterVersion* versions = nullptr) = 0;
-  virtual std::int16_t FromBuffer(const void* buffer, std::size_t count, const TBlockFilterVersion* versions) = 0;
-  virtual bool FromBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions,
-                                std::uint32_t extraMode) = 0;
-  virtual bool ToBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions) = 0;
+  virtual void DebugToFile(const std::wstring& fileName,
+                           const TBlockFilterVersion* versions = nullptr) = 0;
+  virtual std::int16_t FromBuffer(const void* buffer, std::size_t count,
+                                  const TBlockFilterVersion* versions) = 0;
+  virtual bool FromBinaryStream(Platform::Stream* stream, bool keepPosition,
+                                const TBlockFilterVersion* versions, std::uint32_t extraMode) = 0;
+  virtual bool ToBinaryStream(Platform::Stream* stream, bool keepPosition,
+                              const TBlockFilterVersion* versions) = 0;
   virtual std::wstring GetClassName() = 0;
   // Addressing by UID: asked of the object whose ID is the UID's first ID.
   virtual IBlockObject* GetByUID(TUID* uid) = 0;
@@ -145,7 +148,8 @@ class IBlockObject : public IDataID {
   virtual IBlockObject* AddByParent(TBOBaseVector* vector) = 0;
   virtual IBlockObject* UpdateByUIDFromStream(TUID* uid, Platform::Stream* stream,
                                               const TBlockFilterVersion* versions) = 0;
-  virtual IBlockObject* UpdateOrAddObject(IBlockObject* source, const TBlockFilterVersion* versions) = 0;
+  virtual IBlockObject* UpdateOrAddObject(IBlockObject* source,
+                                          const TBlockFilterVersion* versions) = 0;
   virtual bool DeleteByUID(TUID* uid) = 0;
   virtual bool NotifyChanging(IBlockObject* changed) = 0;
   virtual bool NotifyChanged(IBlockObject* changed) = 0;
@@ -171,7 +175,8 @@ class IBlockObject : public IDataID {
   // Finds the object a UID names anywhere in the application; any thread, answered on the main one.
   static IBlockObject* GetObjectByUID(IUID* uid);
   // Copies through memory in the 32-bit binary format, whatever the objects' own formats.
-  static void CopyFrom(IBlockObject* destination, IBlockObject* source, const TBlockFilterVersion* versions);
+  static void CopyFrom(IBlockObject* destination, IBlockObject* source,
+                       const TBlockFilterVersion* versions);
 };
 
 // The container views: what a block object asks of its parent, and what generic code (the
@@ -216,7 +221,9 @@ class TObjectsList;
 // Whether FillObjectsListIf takes the element at index.
 using TBOAcceptFunction = bool (*)(IBlockObject* element, int index, void* userData);
 
-inline IBBaseContainer* IBlockObject::GetBaseContainer() { return dynamic_cast<IBBaseContainer*>(this); }
+inline IBBaseContainer* IBlockObject::GetBaseContainer() {
+  return dynamic_cast<IBBaseContainer*>(this);
+}
 
 class IBOBaseVector : public IBBaseContainer {
  public:

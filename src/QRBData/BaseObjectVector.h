@@ -11,8 +11,8 @@ template <typename T>
 class TBaseObjectVector : public TBOVector<T, 0, 0> {
  public:
   // The class ID is kept, not copied: callers pass a constant.
-  TBaseObjectVector(const TQRBClassID* elemClassID, IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
-                    std::uint16_t options)
+  TBaseObjectVector(const TQRBClassID* elemClassID, IBlockObject* parent, std::uint32_t id,
+                    const wchar_t* elemName, std::uint16_t options)
       : TBOVector<T, 0, 0>(parent, id, elemName, options), ElemClassID(elemClassID) {}
   // From a parameter list: element class ID text, child ID, element name, options; defined only
   // for the element types whose lists the broker creates with parameters.

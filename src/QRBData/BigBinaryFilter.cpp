@@ -48,7 +48,9 @@ std::int16_t TBigBinaryFilter::DoIOBO_ST(const wchar_t* name, IBlockObject** obj
 
 const TBinaryBlockLayout& TBigBinaryFilter::BlockLayout() const { return kBigBinaryLayout; }
 
-TBinaryFilter* TBigBinaryFilter::MakeSubFilter() { return TakePooledFilter<TBigBinaryFilter>(this); }
+TBinaryFilter* TBigBinaryFilter::MakeSubFilter() {
+  return TakePooledFilter<TBigBinaryFilter>(this);
+}
 
 void TBigBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) {
   ReturnPooledFilter(static_cast<TBigBinaryFilter*>(subFilter));

@@ -20,12 +20,13 @@ bool ReadView(Platform::Stream* stream, std::uint32_t* words, std::size_t n, boo
               const wchar_t* tag) {
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (!stream || stream->Size() < static_cast<std::int64_t>(n)) {
-    log.PrintMessage(0x102,
-                     (std::wstring(tag) +
-                      L"::ReadStreamHeader -> got invalid stream-pointer(0x%08x) or stream-len(%i)!")
-                         .c_str(),
-                     static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(stream)),
-                     static_cast<int>(stream ? stream->Size() : -1));
+    log.PrintMessage(
+        0x102,
+        (std::wstring(tag) +
+         L"::ReadStreamHeader -> got invalid stream-pointer(0x%08x) or stream-len(%i)!")
+            .c_str(),
+        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(stream)),
+        static_cast<int>(stream ? stream->Size() : -1));
     return false;
   }
   const std::int64_t noted = stream->Position();
@@ -68,8 +69,7 @@ bool TBigBinStreamHeader::WriteStreamHeader(Platform::Stream* stream) {
   stream->SetPosition(0);
   stream->Write(words, sizeof words);
   stream->SetPosition(0);
-  const std::uint32_t crc =
-      Qrbutil_ns::CalcStreamCRC32(*stream, stream->Size() - 4);
+  const std::uint32_t crc = Qrbutil_ns::CalcStreamCRC32(*stream, stream->Size() - 4);
   const std::uint32_t stored = Swap(crc);
   stream->SetPosition(stream->Size() - 4);
   stream->Write(&stored, 4);

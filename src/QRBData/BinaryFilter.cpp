@@ -145,8 +145,7 @@ bool TBinaryFilter::CheckCRC(Platform::Stream& stream, std::int64_t length) {
   if (length == 0) count = stream.Size() - stream.Position() - 4;
   if (count < 0 || stream.Position() + count + 4 > stream.Size()) return false;
   // The CRC helper reads to the end for a length of 0, so an empty range is handled here.
-  const std::uint32_t crc =
-      count == 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, count);
+  const std::uint32_t crc = count == 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, count);
   std::uint8_t stored[4];
   if (stream.Read(stored, 4) != 4) return false;
   return crc == FromBE(stored, 4);
@@ -154,8 +153,7 @@ bool TBinaryFilter::CheckCRC(Platform::Stream& stream, std::int64_t length) {
 
 void TBinaryFilter::AppendCRC(Platform::Stream& stream) {
   const std::int64_t count = stream.Size() - stream.Position();
-  const std::uint32_t crc =
-      count <= 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, count);
+  const std::uint32_t crc = count <= 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, count);
   std::uint8_t bytes[4];
   ToBE(crc, bytes, 4);
   stream.Seek(0, Platform::SeekOrigin::End);
@@ -333,12 +331,12 @@ void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n
 
 // ---- values -------------------------------------------------------------------------------
 
-#define QRB_BINARY_RAW(Op, Type)                                              \
-  std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) {          \
-    SetValueName(name);                                                       \
-    DoIORaw(value, sizeof(Type));                                             \
-    SetValueName(nullptr);                                                    \
-    return GetResult();                                                       \
+#define QRB_BINARY_RAW(Op, Type)                                     \
+  std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) { \
+    SetValueName(name);                                              \
+    DoIORaw(value, sizeof(Type));                                    \
+    SetValueName(nullptr);                                           \
+    return GetResult();                                              \
   }
 
 QRB_BINARY_RAW(DoIOUInt8, std::uint8_t)
@@ -472,14 +470,14 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 
   // A header that was refused says nothing about compression.
   const bool headerOk = GetResult() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
-  const bool compressed =
-      headerOk && (option & 0x02) && !(GetFlags() & BF_MODE_IN_COMPRESSED);
+  const bool compressed = headerOk && (option & 0x02) && !(GetFlags() & BF_MODE_IN_COMPRESSED);
   const wchar_t* way = writing ? L"write" : L"read";
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (compressed) {
-    log.PrintMessage(0x105, Platform::FormatW(L"%s - Begin %%s compressed object(%%s)",
-                                              CompressLogPrefix()).c_str(),
-                     way, name ? name : L"");
+    log.PrintMessage(
+        0x105,
+        Platform::FormatW(L"%s - Begin %%s compressed object(%%s)", CompressLogPrefix()).c_str(),
+        way, name ? name : L"");
     BeginCompressedBlock(sub);
   }
 
@@ -527,17 +525,18 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 
   if (compressed) {
     EndCompressedBlock(sub);
-    log.PrintMessage(0x105, Platform::FormatW(L"%s - End %%s compressed object(%%s)",
-                                              CompressLogPrefix()).c_str(),
-                     way, name ? name : L"");
+    log.PrintMessage(
+        0x105,
+        Platform::FormatW(L"%s - End %%s compressed object(%%s)", CompressLogPrefix()).c_str(), way,
+        name ? name : L"");
   }
   EndSubBlock(sub, option);
   return GetResult();
 }
 
-void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
-                                  std::uint32_t* id, std::uint32_t* option, bool idGiven,
-                                  std::int32_t sizeHint, bool extendedSize) {
+void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
+                                  std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
+                                  bool extendedSize) {
   if (GetDirection() != BF_DIR_WRITE && (AtDataEnd() || GetResult() == BF_END_OF_BLOCK)) {
     if (IsListEndExpected()) {
       AddMessage(BF_END_OF_LIST, L"");
@@ -671,9 +670,8 @@ void TBinaryFilter::ReadFooter() {
   } else if (pos > end) {
     AddMessage(BF_FILE_TOO_SHORT, L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(
-        0x102,
-        (GetFilterName() + L"::DoBlockFooter Error: File Too Short - Size beyond StreamSize")
-            .c_str());
+        0x102, (GetFilterName() + L"::DoBlockFooter Error: File Too Short - Size beyond StreamSize")
+                   .c_str());
   } else {
     AddMessage(BF_BLOCK_TOO_LONG, L"");
   }
@@ -751,9 +749,8 @@ void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {
   if (left < 0) left = 0;
   if (count > kMaxInflatedBlockSize ||
       count > static_cast<std::uint64_t>(left) * kMaxDeflateRatio + 64) {
-    AddMessage(BF_GENERAL_ERROR,
-               Platform::FormatW(L"compressed block announces %u bytes from %i", count,
-                                 static_cast<int>(left)));
+    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"compressed block announces %u bytes from %i",
+                                                   count, static_cast<int>(left)));
     return;
   }
   target.SetSize(count);
@@ -817,7 +814,8 @@ void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
   deflateEnd(&zs);
   if (rc != Z_STREAM_END || !allTaken) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(
-        0x102, L"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
+        0x102,
+        L"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
     AddMessage(BF_GENERAL_ERROR, L"compression failed");
     return;
   }
@@ -832,7 +830,8 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
     sub->ReadCompressed(*memory);
     memory->SetPosition(0);
   }
-  TBinaryFilter* inner = sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
+  TBinaryFilter* inner =
+      sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
   inner->ownInnerStream_ = std::move(memory);
   subFilter = inner;
 }
@@ -849,8 +848,8 @@ void TBinaryFilter::EndCompressedBlock(TBlockFilter*& subFilter) {
   if (own && theirs && own != theirs) own->AppendAll(*theirs);
   if (inner->GetResult() >= BF_FIRST_ERROR) {
     outer->AddMessage(inner->GetResult(), L"");
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"BBF32::EndCompressedBlock - FAILED context(%s)",
-                                             outer->GetContext().c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x2002, L"BBF32::EndCompressedBlock - FAILED context(%s)", outer->GetContext().c_str());
   }
   delete inner;
   subFilter = outer;

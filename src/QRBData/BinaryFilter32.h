@@ -7,7 +7,8 @@ namespace Bo_ns {
 
 class TBinaryFilter32 : public TBinaryFilter {
  public:
-  TBinaryFilter32(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
+  TBinaryFilter32(Platform::Stream* stream, std::uint32_t flags,
+                  const TBlockFilterVersion* versions);
   TBinaryFilter32(const std::wstring& fileName, std::uint32_t flags,
                   const TBlockFilterVersion* versions);
   explicit TBinaryFilter32(TBlockFilter* parent);

@@ -23,7 +23,8 @@ using Qrbutil_ns::TBAutoLock;
 
 std::wstring SourceTypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return Platform::FromUtf8(status == 0 && name ? name.get() : type.name());
 }
 
@@ -31,7 +32,9 @@ std::wstring SourceTypeName(const std::type_info& type) {
 
 TBBaseContainer::TBBaseContainer(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
                                  std::uint16_t options)
-    : IQRBClass(&ClassID_TBBaseContainer), TBlockObject(parent, id, false, options), ElemName(elemName) {}
+    : IQRBClass(&ClassID_TBBaseContainer),
+      TBlockObject(parent, id, false, options),
+      ElemName(elemName) {}
 
 namespace {
 
@@ -52,11 +55,13 @@ TBBaseContainer::TBBaseContainer(IBlockObject* parent, TQRBClassInfo* info)
       ElemName(QRB_ELEMNAME_BVVECTOR) {
   // The name is kept by pointer: it lives in the class info this container keeps.
   const TQRBClassInfo* own = GetClassInfo();
-  if (own->GetParamCount() > 2 && own->GetParam(2).GetType() == VT_LPWSTR) ElemName = own->GetParam(2).GetTextChars();
+  if (own->GetParamCount() > 2 && own->GetParam(2).GetType() == VT_LPWSTR)
+    ElemName = own->GetParam(2).GetTextChars();
 }
 
 std::wstring TBBaseContainer::GetClassName() {
-  return Platform::FormatW(L"%s<%s>", TBlockObject::GetClassName().c_str(), ElemName ? ElemName : L"");
+  return Platform::FormatW(L"%s<%s>", TBlockObject::GetClassName().c_str(),
+                           ElemName ? ElemName : L"");
 }
 
 // ---- TBOBaseVector ----
@@ -80,7 +85,8 @@ std::uint32_t TBOBaseVector::Size() {
 IBlockObject* TBOBaseVector::GetByIndex(std::uint32_t index) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetByIndex"));
   if (index >= Elements.size()) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001,
+                                             L"Index out of range while accessing %s (Class: %s)",
                                              GetUniquePath().c_str(), GetClassName().c_str());
     return nullptr;
   }
@@ -89,7 +95,8 @@ IBlockObject* TBOBaseVector::GetByIndex(std::uint32_t index) {
 
 TBOIterator TBOBaseVector::GetIteratorByID(std::uint32_t id) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetIteratorByID"));
-  return std::find_if(Elements.begin(), Elements.end(), [id](IBlockObject* e) { return e && e->GetID() == id; });
+  return std::find_if(Elements.begin(), Elements.end(),
+                      [id](IBlockObject* e) { return e && e->GetID() == id; });
 }
 
 IBlockObject* TBOBaseVector::GetByID(std::uint32_t id) {
@@ -118,15 +125,15 @@ std::uint32_t TBOBaseVector::Count(std::uint32_t id, bool onlyValid) {
   return n;
 }
 
-IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const {
-  return IDMap.Find(id);
-}
+IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const { return IDMap.Find(id); }
 
-IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element, bool setParent) {
+IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element,
+                                        bool setParent) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
   if (setParent && element) element->SetParent(this);
   if (index > Elements.size()) index = static_cast<std::uint32_t>(-1);
-  if (element && element->GetID() != 0 && !element->IsDetached()) IDMap.Set(element->GetID(), element);
+  if (element && element->GetID() != 0 && !element->IsDetached())
+    IDMap.Set(element->GetID(), element);
   if (index == static_cast<std::uint32_t>(-1)) Elements.push_back(element);
   else Elements.insert(Elements.begin() + index, element);
   return element;
@@ -167,7 +174,8 @@ TBOIterator TBOBaseVector::RemoveAt(int index) { return Remove(Elements.begin() 
 // The element's own hooks run before it goes and may change the sequence; the entry is looked
 // for again where it stood, and searched for only when it moved.
 TBOIterator TBOBaseVector::FindAfterAnnounce(std::size_t index, IBlockObject* element) {
-  if (index < Elements.size() && Elements[index] == element) return Elements.begin() + static_cast<std::ptrdiff_t>(index);
+  if (index < Elements.size() && Elements[index] == element)
+    return Elements.begin() + static_cast<std::ptrdiff_t>(index);
   return std::find(Elements.begin(), Elements.end(), element);
 }
 
@@ -244,7 +252,8 @@ void TBOBaseVector::ClearWithoutNotify() {
     // Before the framework starts (or after it ended) no registry can vouch for an element;
     // the vector's own elements are then taken as they are, or they would leak.
     const bool live = element && (!IsQRBDataInitialized() ||
-                                  IBlockObject::IsBlockObject(element, QRB_LOCK_SITE("TBOBaseVector::ClearWithoutNotify")));
+                                  IBlockObject::IsBlockObject(
+                                      element, QRB_LOCK_SITE("TBOBaseVector::ClearWithoutNotify")));
     if (live) {
       RemoveAt(i);
       // The destructor tells the observer; telling it here as well would report it twice.
@@ -292,7 +301,8 @@ void TBOBaseVector::RecalcIDs(std::uint32_t start) {
     if (snapshot[k]) snapshot[k]->SetID(start + static_cast<std::uint32_t>(k), 0);
 }
 
-std::uint32_t TBOBaseVector::GetHighestUniqueID(const std::uint32_t& lower, const std::uint32_t& upper) {
+std::uint32_t TBOBaseVector::GetHighestUniqueID(const std::uint32_t& lower,
+                                                const std::uint32_t& upper) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetHighestUniqueID"));
   std::uint32_t h = lower - 1;
   for (IBlockObject* e : Elements)
@@ -324,7 +334,8 @@ int IIDSpace::GetFreeIDCount(const TObjectIDSchema& schema) {
 
 void TBOBaseVector::AddListItem(TObjectsList* list, IBlockObject* element) {
   const std::wstring name = element ? element->GetUniqueName() : std::wstring();
-  list->Add(TListObject(element, element ? static_cast<std::int32_t>(element->GetID()) : 0, name.c_str(), 0));
+  list->Add(TListObject(element, element ? static_cast<std::int32_t>(element->GetID()) : 0,
+                        name.c_str(), 0));
 }
 
 void TBOBaseVector::FillObjectsList(TObjectsList* list) {
@@ -334,12 +345,14 @@ void TBOBaseVector::FillObjectsList(TObjectsList* list) {
   for (IBlockObject* element : Elements) AddListItem(list, element);
 }
 
-void TBOBaseVector::FillObjectsListIf(TObjectsList* list, TBOAcceptFunction accept, void* userData) {
+void TBOBaseVector::FillObjectsListIf(TObjectsList* list, TBOAcceptFunction accept,
+                                      void* userData) {
   if (!list) return;
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::FillObjectsListIf"));
   std::vector<std::uint32_t> accepted;
   for (std::size_t i = 0; i < Elements.size(); ++i)
-    if (!accept || accept(Elements[i], static_cast<int>(i), userData)) accepted.push_back(static_cast<std::uint32_t>(i));
+    if (!accept || accept(Elements[i], static_cast<int>(i), userData))
+      accepted.push_back(static_cast<std::uint32_t>(i));
   list->PrepareFill(list->Count() + static_cast<std::uint32_t>(accepted.size()));
   for (std::uint32_t index : accepted) AddListItem(list, GetByIndex(index));
 }

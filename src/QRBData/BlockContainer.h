@@ -34,7 +34,8 @@ class IIDSpace {
  public:
   virtual bool ExistsID(const std::uint32_t& id) = 0;
   // One above the highest valid ID when that stays below upper, else the lowest free ID.
-  virtual std::uint32_t GetHighestUniqueID(const std::uint32_t& lower, const std::uint32_t& upper) = 0;
+  virtual std::uint32_t GetHighestUniqueID(const std::uint32_t& lower,
+                                           const std::uint32_t& upper) = 0;
   virtual std::uint32_t GetLowestUniqueID(const std::uint32_t& lower) = 0;
   virtual void RecalcIDs(std::uint32_t start) = 0;
   // A schema's upper ID bound minus its lower bound minus the number of elements; may be negative.
@@ -73,7 +74,8 @@ class ISortableContainer {
 class TBBaseContainer : public IQRBClass, public TBlockObject {
  public:
   // The element name is kept, not copied: callers pass texts that outlive the container.
-  TBBaseContainer(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options);
+  TBBaseContainer(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                  std::uint16_t options);
   // For containers described by a class info; until class infos carry type parameters the
   // container gets ID 0 and the default element name of value vectors.
   TBBaseContainer(IBlockObject* parent, TQRBClassInfo* info);

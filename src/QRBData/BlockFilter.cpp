@@ -65,10 +65,10 @@ std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id) {
 }
 
 std::wstring TBlockFilterMessage::GetMessageText() const {
-  const std::wstring& shownDetails = details.empty() ? std::wstring(L"(no further information)")
-                                                     : details;
-  return Platform::FormatW(L"%s %d (%s)\n\nDetails:\n\n%s", context.c_str(),
-                           static_cast<int>(code), text.c_str(), shownDetails.c_str());
+  const std::wstring& shownDetails =
+      details.empty() ? std::wstring(L"(no further information)") : details;
+  return Platform::FormatW(L"%s %d (%s)\n\nDetails:\n\n%s", context.c_str(), static_cast<int>(code),
+                           text.c_str(), shownDetails.c_str());
 }
 
 void TBlockFilterMessages::AppendAll(const TBlockFilterMessages& other) {
@@ -267,8 +267,7 @@ void TBlockFilterBase::StepProgress() {
     std::uint32_t now = Platform::TickCountMs();
     if (now > g_nextProgressReport.load()) {
       g_nextProgressReport.store(now + static_cast<std::uint32_t>(progressInterval_));
-      if (direction_ == BF_DIR_WRITE)
-        progress_.function(progress_.target, this, 0, objectCount_);
+      if (direction_ == BF_DIR_WRITE) progress_.function(progress_.target, this, 0, objectCount_);
       else
         progress_.function(progress_.target, this, static_cast<std::uint32_t>(stream_->Size()),
                            static_cast<std::uint32_t>(stream_->Position()));
@@ -366,8 +365,8 @@ bool TBlockFilterBase::PrepareStream() {
     }
   }
   if (!stream_) return false;
-  bool keepPosition = (flags_ & BF_MODE_KEEP_POSITION) ||
-                      ((flags_ & BF_MODE_FIRST_CALL) && !firstCall_);
+  bool keepPosition =
+      (flags_ & BF_MODE_KEEP_POSITION) || ((flags_ & BF_MODE_FIRST_CALL) && !firstCall_);
   if (!keepPosition) stream_->SetPosition(0);
   return true;
 }
@@ -419,8 +418,7 @@ void TBlockFilterBase::DumpStream(const std::wstring& fileName) {
                      static_cast<int>(stream_->Size() - earlier));
   } catch (const std::exception&) {
     stream_->SetPosition(earlier);
-    log.PrintMessage(0x102, L"TBlockFilterBase::DumpStream to file(%s), failed",
-                     fileName.c_str());
+    log.PrintMessage(0x102, L"TBlockFilterBase::DumpStream to file(%s), failed", fileName.c_str());
   }
 }
 

@@ -59,7 +59,8 @@ inline std::uint32_t BlockOptionAsRead(std::uint32_t read, std::uint32_t own) {
   return (read & ~BF_OPTION_NO_HEADER) | (own & BF_OPTION_NO_HEADER);
 }
 
-// Blocks nest no deeper than this in a file; deeper nesting is a damaged file, not a stack overflow.
+// Blocks nest no deeper than this in a file; deeper nesting is a damaged file, not a stack
+// overflow.
 constexpr std::int32_t BF_MAX_DEPTH = 256;
 
 // Characters of the file ID in the file header.
@@ -375,8 +376,7 @@ class TBlockFilterBase : public TBlockFilter {
   const std::wstring& GetFileName() const { return fileName_; }
 
  private:
-  void InitRoot(Platform::Stream* stream, std::uint32_t flags,
-                const TBlockFilterVersion* versions);
+  void InitRoot(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
   void InitSub(TBlockFilter* parent);
   std::uint32_t FileVersionForCompare() const;
 

@@ -8,7 +8,6 @@
 #include <new>
 #include <thread>
 
-
 namespace Bo_ns {
 
 class TBlockFilter;

@@ -38,8 +38,8 @@ IQRBClass* PassPropertyObject(TBlockFilter* filter, IQRBProperty* property) {
 // ---- validator ----
 
 TBlockFilterDataValidator::TBlockFilterDataValidator(std::int32_t direction)
-    : PassFilterBase(Setup{L"FataValidationFilter", "TBlockFilterDataValidator",
-                           BF_TYPE_VALIDATION, direction, BF_MODE_PASS, true, true,
+    : PassFilterBase(Setup{L"FataValidationFilter", "TBlockFilterDataValidator", BF_TYPE_VALIDATION,
+                           direction, BF_MODE_PASS, true, true,
                            QRB_LOCK_SITE("TBlockFilterDataValidator::Write")}),
       data_(std::make_unique<TBlockFilterDataValidatorData>()) {}
 

@@ -1,12 +1,12 @@
 #include "QRBData/BlockFilterIDLocalizer.h"
 
 #include "QRBData/BaseObject.h"
-#include "QRBData/BlockValue.h"
-#include "QRBData/QrbClassBroker.h"
 #include "QRBData/BlockFilterDataValidator.h"
+#include "QRBData/BlockValue.h"
 #include "QRBData/PassModelInterfaces.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {

@@ -43,8 +43,8 @@ bool Utf16Less(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 TBlockFilterRefExport::TBlockFilterRefExport(const std::wstring& fileName)
-    : PassFilterBase(Setup{L"RefExport", "TBlockFilterRefExport", BF_TYPE_REF_EXPORT,
-                           BF_DIR_WRITE, BF_MODE_PASS | BF_MODE_ANALYSE, true, true,
+    : PassFilterBase(Setup{L"RefExport", "TBlockFilterRefExport", BF_TYPE_REF_EXPORT, BF_DIR_WRITE,
+                           BF_MODE_PASS | BF_MODE_ANALYSE, true, true,
                            QRB_LOCK_SITE("TBlockFilterRefExport::Write")}),
       data_(std::make_unique<TBlockFilterRefExportData>()) {
   data_->fileName = fileName;
@@ -176,8 +176,9 @@ std::int16_t TBlockFilterRefExport::DoIOProperty(IQRBProperty* property) {
 
 void TBlockFilterRefExport::ExportClassValue(IQRBClass* object, const wchar_t* name) {
   if (auto* sink = dynamic_cast<INamedDataSink*>(object)) {
-    std::wstring lineName = Platform::FormatW(L"%s_%s", GetSinkKindName(sink->GetDataKind()).c_str(),
-                                              name ? name : sink->GetName().c_str());
+    std::wstring lineName =
+        Platform::FormatW(L"%s_%s", GetSinkKindName(sink->GetDataKind()).c_str(),
+                          name ? name : sink->GetName().c_str());
     AddEntry(data_->currentSection, lineName, sink->GetDataText());
   }
   if (auto* string = dynamic_cast<TBVarString2*>(object)) {

@@ -10,7 +10,8 @@ namespace {
 IQRBClass* CreateBlockMsg(IBlockObject* parent, TQRBClassInfo*&) { return new TBlockMsg(parent); }
 }  // namespace
 
-TBlockMsg::TBlockMsg(IBlockObject* parent) : IQRBClass(&ClassID_TBlockMsg), TBlockObject(parent, 0, false, 0) {}
+TBlockMsg::TBlockMsg(IBlockObject* parent)
+    : IQRBClass(&ClassID_TBlockMsg), TBlockObject(parent, 0, false, 0) {}
 
 TBlockMsg::~TBlockMsg() = default;
 
@@ -25,11 +26,12 @@ void TBlockMsg::DoIOObject(TBlockFilter* filter) {
 }
 
 std::wstring TBlockMsg::GetMessageText() {
-  const std::wstring details = Details.Length() != 0 ? Details.GetText() : L"(no further information)";
+  const std::wstring details =
+      Details.Length() != 0 ? Details.GetText() : L"(no further information)";
   const std::wstring text = Text.GetText();
   const std::wstring context = Context.GetText();
-  return Platform::FormatW(L"%s %d (%s)\n\nDetails:\n\n%s", context.c_str(), static_cast<int>(IOState),
-                           text.c_str(), details.c_str());
+  return Platform::FormatW(L"%s %d (%s)\n\nDetails:\n\n%s", context.c_str(),
+                           static_cast<int>(IOState), text.c_str(), details.c_str());
 }
 
 void RegisterBlockMsgClass(TQRBClassBroker& broker) {

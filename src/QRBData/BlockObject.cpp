@@ -29,7 +29,9 @@ const wchar_t kBaseVector[] = L"BaseVector";
 
 std::atomic<IQRBDataObjects*> g_observer{nullptr};
 
-bool IsLiveBlockObject(const IBlockObject* object) { return IBlockObject::IsBlockObject(object, __FILE__); }
+bool IsLiveBlockObject(const IBlockObject* object) {
+  return IBlockObject::IsBlockObject(object, __FILE__);
+}
 
 }  // namespace
 
@@ -41,13 +43,15 @@ const wchar_t* const QRB_ELEMNAME_SORTEDBASEVECTOR = kSortedBaseVector;
 const wchar_t* const QRB_ELEMNAME_BASEVECTOR = kBaseVector;
 
 bool IsDefaultElemName(const wchar_t* name) {
-  return name == kElem || name == kIVector || name == kBVVector || name == kVector || name == kSortedBaseVector ||
-         name == kBaseVector;
+  return name == kElem || name == kIVector || name == kBVVector || name == kVector ||
+         name == kSortedBaseVector || name == kBaseVector;
 }
 
 IQRBDataObjects* GetDataObjectsObserver() { return g_observer.load(); }
 
-IQRBDataObjects* SetDataObjectsObserver(IQRBDataObjects* observer) { return g_observer.exchange(observer); }
+IQRBDataObjects* SetDataObjectsObserver(IQRBDataObjects* observer) {
+  return g_observer.exchange(observer);
+}
 
 void AnnounceDelete(IBlockObject* object) {
   if (!object) return;
@@ -129,7 +133,8 @@ TBlockObject::~TBlockObject() {
   }
   // Without the framework started no registry can tell a live parent; the parent then still
   // holds this object in its child list and must lose it, or a later walk meets a dead child.
-  if (parent_ && (!IsQRBDataInitialized() || IsLiveBlockObject(parent_))) parent_->RemoveChild(this);
+  if (parent_ && (!IsQRBDataInitialized() || IsLiveBlockObject(parent_)))
+    parent_->RemoveChild(this);
   // One lookup per destruction: the set's erase cannot fail for a member, so an object it does
   // not hold is the only fault left to report.
   if (TBoPtrSet* all = AllInstances; all && all->erase(static_cast<IBlockObject*>(this)) == 0)
@@ -243,8 +248,9 @@ IBOBaseVector* TBlockObject::GetChildByElemName(const std::wstring& name) {
     }
   }
   Qrbinfo_ns::InfoFormatter().PrintMessage(
-      0x2003, L"TBlockObject::GetChildByElemName - NO Child found with elementname: %s in class: %s", wanted.c_str(),
-      GetClassName().c_str());
+      0x2003,
+      L"TBlockObject::GetChildByElemName - NO Child found with elementname: %s in class: %s",
+      wanted.c_str(), GetClassName().c_str());
   return nullptr;
 }
 
@@ -284,7 +290,8 @@ bool TBlockObject::SetID(std::uint32_t id, int mode) {
   if (options_ & BO_OPT_UNIQUE_NAMING) SetUniqueName();
   if (mode != 1) {
     AfterIDChange(oldID, id);
-    if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectIDChanged(this, oldID, id);
+    if (IQRBDataObjects* observer = GetDataObjectsObserver())
+      observer->ObjectIDChanged(this, oldID, id);
   }
   return true;
 }
@@ -305,8 +312,8 @@ bool TBlockObject::NotifyChanged(IBlockObject* changed) {
 
 // ---- streaming ----
 
-void TBlockObject::BeginIO(TBlockFilter*& filter, const wchar_t* blockName, std::uint32_t id, std::uint32_t option,
-                           std::int32_t, bool largeBlock) {
+void TBlockObject::BeginIO(TBlockFilter*& filter, const wchar_t* blockName, std::uint32_t id,
+                           std::uint32_t option, std::int32_t, bool largeBlock) {
   currentFilter_ = filter;
   if (!currentFilter_) return;
   // Always a variable-size block; the size hint of the caller is not used.
@@ -338,7 +345,8 @@ void TBlockObject::DoAfterLoading(TBlockFilter* filter) {
   DoDataUpgrade(filter);
   if (filter && filter->GetUseProgressMonitor() && Qrbinfo_ns::OPM_IsAvailable()) {
     const std::wstring name = UniqueNameText().empty() ? GetClassName() : UniqueNameText();
-    Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_), 1);
+    Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_),
+                                   1);
   }
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::DoAfterLoading"));
   if (children_)

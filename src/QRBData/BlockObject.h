@@ -23,7 +23,9 @@ class ITreeObject;
 class TObjectsList;
 struct TBlockFilterVersion;
 
-class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, public IBlockObjectChild {
+class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
+                     public IBlockObject,
+                     public IBlockObjectChild {
  public:
   TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, std::uint16_t options);
   TBlockObject(const TBlockObject& other);
@@ -80,8 +82,8 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   void DoIOObject(TBlockFilter* filter) override = 0;
   IBlockObject* GetExtraCount(std::uint32_t) override { return nullptr; }
   void DeleteSubBO(std::uint32_t) override {}
-  void BeginIO(TBlockFilter*& filter, const wchar_t* blockName, std::uint32_t id, std::uint32_t option,
-               std::int32_t blockSize, bool largeBlock) override;
+  void BeginIO(TBlockFilter*& filter, const wchar_t* blockName, std::uint32_t id,
+               std::uint32_t option, std::int32_t blockSize, bool largeBlock) override;
   void EndIO(TBlockFilter*& filter) override;
   void ClearWithoutNotify() override {}
   std::uint32_t GetID() override { return id_; }
@@ -110,18 +112,22 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject, public IBlockObject, pub
   IBlockObject* AddByParent(TBOBaseVector* vector) override;
   IBlockObject* UpdateByUIDFromStream(TUID* uid, Platform::Stream* stream,
                                       const TBlockFilterVersion* versions) override;
-  IBlockObject* UpdateOrAddObject(IBlockObject* source, const TBlockFilterVersion* versions) override;
+  IBlockObject* UpdateOrAddObject(IBlockObject* source,
+                                  const TBlockFilterVersion* versions) override;
   bool DeleteByUID(TUID* uid) override;
 
   // Streams, copies and comparison (ObjectStreams.cpp).
-  bool FromBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions,
-                        std::uint32_t extraMode) override;
-  bool ToBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions) override;
-  std::int16_t FromBuffer(const void* buffer, std::size_t count, const TBlockFilterVersion* versions) override;
+  bool FromBinaryStream(Platform::Stream* stream, bool keepPosition,
+                        const TBlockFilterVersion* versions, std::uint32_t extraMode) override;
+  bool ToBinaryStream(Platform::Stream* stream, bool keepPosition,
+                      const TBlockFilterVersion* versions) override;
+  std::int16_t FromBuffer(const void* buffer, std::size_t count,
+                          const TBlockFilterVersion* versions) override;
   void CopyFrom(IBlockObject* source, const TBlockFilterVersion* versions = nullptr) override;
   bool IsEqualTo(IBlockObject* other, const TBlockFilterVersion* versions = nullptr) override;
   std::wstring GetDebugText(const TBlockFilterVersion* versions = nullptr) override;
-  void DebugToFile(const std::wstring& fileName, const TBlockFilterVersion* versions = nullptr) override;
+  void DebugToFile(const std::wstring& fileName,
+                   const TBlockFilterVersion* versions = nullptr) override;
   bool ValidateChildIDs() override;
 
  private:

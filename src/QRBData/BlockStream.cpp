@@ -43,14 +43,17 @@ void TQRBMemoryStream::SetCapacity(std::uint32_t newCapacity) {
 }
 
 std::int64_t TQRBMemoryStream::Seek(std::int64_t offset, Platform::SeekOrigin origin) {
-  std::int64_t base = origin == Platform::SeekOrigin::Begin ? 0 : origin == Platform::SeekOrigin::Current ? position_ : size_;
+  std::int64_t base = origin == Platform::SeekOrigin::Begin     ? 0
+                      : origin == Platform::SeekOrigin::Current ? position_
+                                                                : size_;
   position_ = std::max<std::int64_t>(0, base + offset);
   return position_;
 }
 
 std::size_t TQRBMemoryStream::Read(void* buffer, std::size_t count) {
   if (position_ >= size_ || count == 0) return 0;
-  const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size_ - position_));
+  const auto n = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(count), size_ - position_));
   std::memcpy(buffer, memory_ + position_, n);
   position_ += static_cast<std::int64_t>(n);
   return n;
@@ -63,7 +66,8 @@ std::size_t TQRBMemoryStream::Write(const void* buffer, std::size_t count) {
   if (end > size_) {
     if (end > capacity_) SetCapacity(static_cast<std::uint32_t>(end));
     // A write after a seek beyond the end leaves zeros in the gap.
-    if (position_ > size_) std::memset(memory_ + size_, 0, static_cast<std::size_t>(position_ - size_));
+    if (position_ > size_)
+      std::memset(memory_ + size_, 0, static_cast<std::size_t>(position_ - size_));
     size_ = end;
   }
   std::memcpy(memory_ + position_, buffer, count);
@@ -76,7 +80,8 @@ void TQRBMemoryStream::SetSize(std::int64_t newSize) {
   const std::int64_t oldPosition = position_;
   const std::int64_t oldSize = size_;
   SetCapacity(static_cast<std::uint32_t>(newSize));
-  if (newSize > oldSize) std::memset(memory_ + oldSize, 0, static_cast<std::size_t>(newSize - oldSize));
+  if (newSize > oldSize)
+    std::memset(memory_ + oldSize, 0, static_cast<std::size_t>(newSize - oldSize));
   size_ = newSize;
   if (oldPosition > newSize) position_ = newSize;
 }
@@ -91,7 +96,9 @@ void TQRBMemoryStream::Clear() {
 
 namespace {
 
-IQRBClass* CreateBlockStream(IBlockObject* parent, TQRBClassInfo*&) { return new TBlockStream(parent, 0, 0); }
+IQRBClass* CreateBlockStream(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TBlockStream(parent, 0, 0);
+}
 
 std::uint16_t WithParentOptions(IBlockObject* parent, std::uint16_t options) {
   return parent ? static_cast<std::uint16_t>(options | parent->GetOptions()) : options;
@@ -100,7 +107,8 @@ std::uint16_t WithParentOptions(IBlockObject* parent, std::uint16_t options) {
 }  // namespace
 
 TBlockStream::TBlockStream(IBlockObject* parent, std::uint32_t id, std::uint16_t options)
-    : IQRBClass(&ClassID_TBlockStream), TBlockObject(parent, id, false, WithParentOptions(parent, options)) {
+    : IQRBClass(&ClassID_TBlockStream),
+      TBlockObject(parent, id, false, WithParentOptions(parent, options)) {
   // Marked as a large block, so that a blob is not limited by the ordinary block-size field.
   SetFlag8();
   stream_ = new TQRBMemoryStream(256, dynamic_cast<IQRBMemoryStreamCB*>(parent));

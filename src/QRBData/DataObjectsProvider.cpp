@@ -29,7 +29,8 @@ class SpinGuard {
 
 void SetOption(IBlockObject* object, std::uint16_t option, bool on) {
   const std::uint16_t options = object->GetOptions();
-  object->SetOptions(on ? static_cast<std::uint16_t>(options | option) : static_cast<std::uint16_t>(options & ~option));
+  object->SetOptions(on ? static_cast<std::uint16_t>(options | option)
+                        : static_cast<std::uint16_t>(options & ~option));
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ void SetOption(IBlockObject* object, std::uint16_t option, bool on) {
 TQRBDataObjectsProvider::TQRBDataObjectsProvider() : data_(new TQRBDataObjectsProviderData) {
   // In place of a hidden window: the provider receives the look-up message on the main thread.
   receiver_ = Platform::Dispatcher::Instance().RegisterReceiver(
-      QRB_MSG_UID_REQUEST, [this](std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+      QRB_MSG_UID_REQUEST,
+      [this](std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
         return HandleMessage(message, wParam, lParam);
       });
 }
@@ -47,7 +49,8 @@ TQRBDataObjectsProvider::~TQRBDataObjectsProvider() {
   delete data_;
 }
 
-Platform::LResult TQRBDataObjectsProvider::HandleMessage(std::uint32_t message, Platform::WParam wParam,
+Platform::LResult TQRBDataObjectsProvider::HandleMessage(std::uint32_t message,
+                                                         Platform::WParam wParam,
                                                          Platform::LParam) {
   if (message != QRB_MSG_UID_REQUEST) return 0;
   auto* request = reinterpret_cast<TUIDRequest*>(wParam);
@@ -61,7 +64,8 @@ Platform::LResult TQRBDataObjectsProvider::HandleMessage(std::uint32_t message, 
   }
   // The walk below the root takes the objects' own locks; holding the provider's lock over it
   // would order it before theirs, while a destroyed object reports here under its own.
-  if (auto* block = dynamic_cast<TBlockObject*>(root)) request->result = block->GetByUID(request->uid);
+  if (auto* block = dynamic_cast<TBlockObject*>(root))
+    request->result = block->GetByUID(request->uid);
   return 1;
 }
 
@@ -120,7 +124,8 @@ bool TQRBDataObjectsProvider::ObjectCreated(bool counted) {
   return true;
 }
 
-void TQRBDataObjectsProvider::ObjectIDChanged(IBlockObject* object, std::uint32_t oldID, std::uint32_t) {
+void TQRBDataObjectsProvider::ObjectIDChanged(IBlockObject* object, std::uint32_t oldID,
+                                              std::uint32_t) {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   if (!object || !(object->GetOptions() & BO_OPT_REGISTERED_ROOT)) return;
   data_->roots.erase(oldID);
@@ -165,8 +170,8 @@ std::wstring TQRBDataObjectsProvider::GetStatistics() const {
                            static_cast<long long>(created_), static_cast<long long>(deleted_));
 }
 
-bool TQRBDataObjectsProvider::FindReferencedObject(const TQRBClassID* classID, TUID* uid, IBlockObject*& object,
-                                                   std::uint32_t id) {
+bool TQRBDataObjectsProvider::FindReferencedObject(const TQRBClassID* classID, TUID* uid,
+                                                   IBlockObject*& object, std::uint32_t id) {
   if (!uid || !classID || classID == &EmptyClassID) return false;
   TUIDAuto reference;
   reference.SetUID(uid);
@@ -207,7 +212,8 @@ void FreeQRBDataObjectsProvider() {
 
 bool InitQRBDataObjects() {
   if (!GetDataObjectsObserver()) {
-    if (TQRBDataObjectsProvider* provider = GetQRBDataObjectsProvider()) SetDataObjectsObserver(provider);
+    if (TQRBDataObjectsProvider* provider = GetQRBDataObjectsProvider())
+      SetDataObjectsObserver(provider);
   }
   return GetDataObjectsObserver() != nullptr;
 }

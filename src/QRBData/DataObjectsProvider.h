@@ -40,14 +40,16 @@ class TQRBDataObjectsProvider : public IQRBDataObjects {
   std::wstring GetStatistics() const;
   void ObjectIDChanged(IBlockObject* object, std::uint32_t oldID, std::uint32_t newID) override;
   // The first object on the UID's way of that class (and ID unless -1).
-  bool FindReferencedObject(const TQRBClassID* classID, TUID* uid, IBlockObject*& object, std::uint32_t id);
+  bool FindReferencedObject(const TQRBClassID* classID, TUID* uid, IBlockObject*& object,
+                            std::uint32_t id);
 
   IBlockObject* GetRoot(std::uint32_t id) const;
   std::int64_t GetDeletedCount() const;
 
  private:
   bool DropReferences(IBlockObject* object);
-  Platform::LResult HandleMessage(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
+  Platform::LResult HandleMessage(std::uint32_t message, Platform::WParam wParam,
+                                  Platform::LParam lParam);
 
   // Objects are destroyed, renumbered and referenced on any thread, and the look-up message
   // runs on the main one: every map and counter is read and changed under this lock. It is

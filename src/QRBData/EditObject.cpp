@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "QRBData/BaseObject.h"
-#include "QRBData/ObjectsList.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/ObjectsList.h"
 
 namespace Bo_ns {
 
@@ -20,7 +20,8 @@ TQRBClassInfo* TQRBEditObjectDummy::SharedClassInfo() {
 
 TQRBEditObjectDummy::TQRBEditObjectDummy() : IQRBClass(SharedClassInfo()) {}
 
-TQRBEditObjectDummy::TQRBEditObjectDummy(const std::wstring& caption, std::int32_t value, void* object)
+TQRBEditObjectDummy::TQRBEditObjectDummy(const std::wstring& caption, std::int32_t value,
+                                         void* object)
     : IQRBClass(SharedClassInfo()), caption_(caption), value_(value), object_(object) {}
 
 TQRBEditObjectDummy::TQRBEditObjectDummy(IBlockObject*) : IQRBClass(SharedClassInfo()) {}
@@ -67,7 +68,8 @@ IQRBClass* TQRBEditObjectDummy::Clone() {
 bool ContainsSameEditObject(const TObjectsList* list, IQRBEditObject* object) {
   if (!list || !object) return false;
   for (auto it = list->BeginConst(); it != list->EndConst(); ++it)
-    if (IQRBEditObject* held = it->TryGetEditObject(); held && held->IsSameObject(object)) return true;
+    if (IQRBEditObject* held = it->TryGetEditObject(); held && held->IsSameObject(object))
+      return true;
   return false;
 }
 

@@ -13,10 +13,12 @@ class TQRBPropertyData;
 class IQRBExpressionEvaluator {
  public:
   // False when the text is no valid expression; result is then left as it was.
-  virtual bool EvaluateInt(const std::wstring& expression, IBlockObject* context, std::int32_t& result) = 0;
+  virtual bool EvaluateInt(const std::wstring& expression, IBlockObject* context,
+                           std::int32_t& result) = 0;
   // The value of any type the text evaluates to; false when the evaluation failed (result then
   // holds what it left). The default asks EvaluateInt.
-  virtual bool Evaluate(const std::wstring& expression, IBlockObject* context, TQRBPropertyData& result);
+  virtual bool Evaluate(const std::wstring& expression, IBlockObject* context,
+                        TQRBPropertyData& result);
 
  protected:
   ~IQRBExpressionEvaluator() = default;

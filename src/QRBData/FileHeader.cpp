@@ -1,7 +1,7 @@
 #include "QRBData/FileHeader.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 
 #include "Platform/Clock.h"
 #include "Platform/Format.h"
@@ -134,10 +134,9 @@ std::uint32_t Cleared(std::uint32_t version) { return version & ~kVersionIgnored
 }  // namespace
 
 std::wstring FormatVersionWord(std::uint32_t version) {
-  return Platform::FormatW(L"%d.%d.%d.%d", static_cast<int>(version >> 24),
-                           static_cast<int>((version >> 16) & 0xFF),
-                           static_cast<int>((version >> 8) & 0xFF),
-                           static_cast<int>(version & 0xFF));
+  return Platform::FormatW(
+      L"%d.%d.%d.%d", static_cast<int>(version >> 24), static_cast<int>((version >> 16) & 0xFF),
+      static_cast<int>((version >> 8) & 0xFF), static_cast<int>(version & 0xFF));
 }
 
 void DoFileHeader(TBlockFilterBase& filter) {

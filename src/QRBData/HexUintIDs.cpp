@@ -17,8 +17,11 @@ IQRBClass* CreateHexUintIDs(IBlockObject* parent, TQRBClassInfo*&) {
 
 }  // namespace
 
-THexUintIDs::THexUintIDs(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options)
-    : TBlockObject(parent, id, options != 0, 0), IQRBClass(&EmptyClassID), FIDs(this, 2, elemName, options) {}
+THexUintIDs::THexUintIDs(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                         std::uint16_t options)
+    : TBlockObject(parent, id, options != 0, 0),
+      IQRBClass(&EmptyClassID),
+      FIDs(this, 2, elemName, options) {}
 
 THexUintIDs::~THexUintIDs() = default;
 

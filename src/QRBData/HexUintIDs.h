@@ -3,9 +3,9 @@
 // tag; a built-in class, so it can be the element class of object vectors.
 #include <cstdint>
 
+#include "QRBData/BVVector.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/QrbClassBroker.h"
-#include "QRBData/BVVector.h"
 
 namespace Bo_ns {
 
@@ -25,7 +25,8 @@ class IUIntIDsTagged {
 class THexUintIDs : public TBlockObject, public IQRBClass, public IUIntIDsTagged {
  public:
   // The element name is kept, not copied.
-  THexUintIDs(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options);
+  THexUintIDs(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+              std::uint16_t options);
   ~THexUintIDs() override;
 
   const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::THexUintIDs"; }

@@ -83,12 +83,14 @@ TIBString<T, N>& TIBString<T, N>::operator=(const std::wstring& text) {
 }
 
 template <typename T, int N>
-void* TIBString<T, N>::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*, void*, std::int32_t) {
+void* TIBString<T, N>::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*, void*,
+                                     std::int32_t) {
   this->PadTo(N);
   const std::size_t size = static_cast<std::size_t>(GetFixedSize(filter, wide));
   buffer_.reset(new std::uint8_t[size]());
   for (std::size_t i = 0; i < sizeof(T); ++i)
-    buffer_[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(id_) >> (8 * (sizeof(T) - 1 - i)));
+    buffer_[i] =
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(id_) >> (8 * (sizeof(T) - 1 - i)));
   std::string chars = wide ? Platform::ToUtf16LE(this->text_) : Platform::ToCp1252(this->text_);
   chars.resize(wide ? 2 * N : N, '\0');
   std::memcpy(buffer_.get() + sizeof(T), chars.data(), chars.size());
@@ -96,11 +98,13 @@ void* TIBString<T, N>::GetStreamData(TBlockFilter* filter, bool wide, std::uint8
 }
 
 template <typename T, int N>
-void TIBString<T, N>::SetStreamData(TBlockFilter*, bool wide, std::uint8_t, bool reading, void* bytes) {
+void TIBString<T, N>::SetStreamData(TBlockFilter*, bool wide, std::uint8_t, bool reading,
+                                    void* bytes) {
   if (reading && bytes) {
     const auto* b = static_cast<const std::uint8_t*>(bytes);
     const char* chars = reinterpret_cast<const char*>(b + sizeof(T));
-    this->text_ = wide ? Platform::FromUtf16LE(chars, 2 * N) : Platform::FromCp1252(std::string_view(chars, N));
+    this->text_ = wide ? Platform::FromUtf16LE(chars, 2 * N)
+                       : Platform::FromCp1252(std::string_view(chars, N));
     std::uint32_t id = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) id = (id << 8) | b[i];
     id_ = static_cast<T>(id);

@@ -41,7 +41,8 @@ class TIBString : public TBString<N>, public IIBString {
   std::int32_t GetValueKind() override { return 4; }
   void* GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t* flag, void* scratch,
                       std::int32_t scratchSize) override;
-  void SetStreamData(TBlockFilter* filter, bool wide, std::uint8_t flag, bool reading, void* bytes) override;
+  void SetStreamData(TBlockFilter* filter, bool wide, std::uint8_t flag, bool reading,
+                     void* bytes) override;
   std::int32_t GetFixedSize(TBlockFilter*, bool wide) override {
     return static_cast<std::int32_t>(sizeof(T)) + (wide ? 2 * N : N);
   }

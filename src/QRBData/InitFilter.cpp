@@ -7,8 +7,8 @@
 namespace Bo_ns {
 
 TInitFilter::TInitFilter(std::int32_t mode)
-    : PassFilterBase(Setup{L"InitFilter", "TInitFilter", BF_TYPE_INIT, mode, BF_MODE_PASS, false, false,
-                           QRB_LOCK_SITE("TInitFilter::Write")}) {}
+    : PassFilterBase(Setup{L"InitFilter", "TInitFilter", BF_TYPE_INIT, mode, BF_MODE_PASS, false,
+                           false, QRB_LOCK_SITE("TInitFilter::Write")}) {}
 
 TInitFilter::~TInitFilter() = default;
 

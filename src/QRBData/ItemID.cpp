@@ -5,9 +5,9 @@
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ItemIDBits.h"
 #include "QRBData/ObjectIDSchema.h"
-#include "QRBData/UID.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/ResultInfoIntf.h"
+#include "QRBData/UID.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QRBAppBase.h"
@@ -21,18 +21,20 @@ constexpr std::uint32_t kFixLogLevel = 0x2002;
 
 void SetAndLog(IQRBResultInfo* info, const std::wstring& text) {
   if (info) info->SetMessage(kSeverityWarning, text);
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s", info ? info->GetMessage(nullptr).c_str() : text.c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s",
+                                           info ? info->GetMessage(nullptr).c_str() : text.c_str());
 }
 
 }  // namespace
 
-TItemID::TItemID(IBlockObject* owner, IItemRegister* reg, std::uint32_t options, IQRBItemIDDef* definition,
-                 bool temporary)
+TItemID::TItemID(IBlockObject* owner, IItemRegister* reg, std::uint32_t options,
+                 IQRBItemIDDef* definition, bool temporary)
     : TItemIDRefBase(&ClassID_TItemID, owner, reg, options, definition, temporary) {
   UpdateCache(IDCACHE_REFERENCE_CHANGED);
 }
 
-TItemID::TItemID(IBlockObject* owner, TQRBClassInfo* info) : TItemIDRefBase(&ClassID_TItemID, owner, info) {
+TItemID::TItemID(IBlockObject* owner, TQRBClassInfo* info)
+    : TItemIDRefBase(&ClassID_TItemID, owner, info) {
   const TQRBPropertyData& initial = GetClassInfo()->GetParam(3);
   TObjectIDSchema* schema = GetSchema();
   std::uint32_t id = schema ? schema->noneID : 0;
@@ -59,8 +61,12 @@ bool TItemID::GetUIDAsTUID(TUID* uid) { return OwnerUID(uid); }
 
 namespace {
 
-IQRBClass* CreateItemID(IBlockObject* parent, TQRBClassInfo*& info) { return new TItemID(parent, info); }
-IQRBClass* CreateItemIDBits(IBlockObject* parent, TQRBClassInfo*& info) { return new TItemIDBits(parent, info); }
+IQRBClass* CreateItemID(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TItemID(parent, info);
+}
+IQRBClass* CreateItemIDBits(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TItemIDBits(parent, info);
+}
 
 }  // namespace
 
@@ -68,7 +74,8 @@ void RegisterItemIDClasses(TQRBClassBroker& broker) {
   if (!broker.IsRegistered(&ClassID_TItemID))
     broker.Register(&ClassID_TItemID, &CreateItemID, "Bo_ns::TItemID", &InitItemIDRefTypeDef);
   if (!broker.IsRegistered(&ClassID_TItemIDBits))
-    broker.Register(&ClassID_TItemIDBits, &CreateItemIDBits, "Bo_ns::TItemIDBits", &InitItemIDRefTypeDef);
+    broker.Register(&ClassID_TItemIDBits, &CreateItemIDBits, "Bo_ns::TItemIDBits",
+                    &InitItemIDRefTypeDef);
 }
 
 TItemIDRefBase* TItemID::CreateSame(bool temporary) {
@@ -88,8 +95,11 @@ std::wstring TItemID::GetAsText(bool withValue) {
   std::wstring text = provider ? provider->GetIDText(GetOwnerClass()) : L"(no provider)";
   if (!withValue) return text;
   TObjectIDSchema* schema = GetSchema();
-  std::uint8_t kind = schema && schema->converter ? schema->converter->GetStorageKind(nullptr, nullptr) : 0;
-  const wchar_t* format = kind == IDCONV_BYTE ? L"(0x%02x) %s" : kind == IDCONV_WORD ? L"(0x%04x) %s" : L"(0x%08x) %s";
+  std::uint8_t kind =
+      schema && schema->converter ? schema->converter->GetStorageKind(nullptr, nullptr) : 0;
+  const wchar_t* format = kind == IDCONV_BYTE   ? L"(0x%02x) %s"
+                          : kind == IDCONV_WORD ? L"(0x%04x) %s"
+                                                : L"(0x%08x) %s";
   return Platform::FormatW(format, GetID(), text.c_str());
 }
 
@@ -107,11 +117,13 @@ std::uint32_t TItemID::IDOfText(const std::wstring& text, std::int32_t number) {
   TObjectIDSchema* schema = GetSchema();
   const auto id = static_cast<std::uint32_t>(number);
   const bool direct = number != kNoNumber && schema &&
-                      (id == schema->noneID || id == schema->resetID || (id >= schema->lowestID && id <= schema->highestID));
+                      (id == schema->noneID || id == schema->resetID ||
+                       (id >= schema->lowestID && id <= schema->highestID));
   if (direct) return id;
   std::int32_t result = 0;
   IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
-  if (evaluator && evaluator->EvaluateInt(text, GetOwner(), result)) return static_cast<std::uint32_t>(result);
+  if (evaluator && evaluator->EvaluateInt(text, GetOwner(), result))
+    return static_cast<std::uint32_t>(result);
   return schema ? schema->noneID : 0;
 }
 
@@ -120,7 +132,8 @@ int TItemID::IsDataValid() {
   if (!provider) return VALIDATE_NO_PROVIDER;
   TObjectIDResult result;
   TObjectIDFilter* filter = GetDefinition() ? GetDefinition()->GetFilter() : nullptr;
-  if (!filter || filter->Include(GetOwnerClass(), provider, GetSchema(), &result)) return VALIDATE_OK;
+  if (!filter || filter->Include(GetOwnerClass(), provider, GetSchema(), &result))
+    return VALIDATE_OK;
   return result.status == 1 ? VALIDATE_REFUSED : result.status;
 }
 
@@ -130,7 +143,8 @@ int TItemID::FixDataValue(IQRBResultInfo* info, int code) {
   const wchar_t* schemaName = schema && schema->name ? schema->name : L"";
   switch (code) {
     case VALIDATE_NO_PROVIDER:
-      SetAndLog(info, Platform::FormatW(L"%s 0x%08x does not (longer) exist. (Cleared)", schemaName, GetID()));
+      SetAndLog(info, Platform::FormatW(L"%s 0x%08x does not (longer) exist. (Cleared)", schemaName,
+                                        GetID()));
       Clear();
       return FIX_REPAIRED;
     case VALIDATE_REFUSED:
@@ -140,7 +154,8 @@ int TItemID::FixDataValue(IQRBResultInfo* info, int code) {
       Clear();
       return FIX_REPAIRED;
     case VALIDATE_NOT_ALLOWED: {
-      std::wstring text = Platform::FormatW(L"QRB: %s 0x%08x is not allowed here. (Cleared silently)", schemaName, GetID());
+      std::wstring text = Platform::FormatW(
+          L"QRB: %s 0x%08x is not allowed here. (Cleared silently)", schemaName, GetID());
       // Every developer mode, 0 included, counts: only the application object's presence matters.
       if (info && GetProcessQRBApp() != nullptr) info->SetMessage(kSeverityWarning, text);
       Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s", text.c_str());
@@ -154,7 +169,8 @@ int TItemID::FixDataValue(IQRBResultInfo* info, int code) {
       reg->ListProviders(schema, providers);
       bool selected = false;
       for (std::uint32_t i = 0; i < providers.Count(); ++i) {
-        auto* provider = dynamic_cast<IItemIDProvider*>(providers.GetItem(i).GetObject<IQRBClass>());
+        auto* provider =
+            dynamic_cast<IItemIDProvider*>(providers.GetItem(i).GetObject<IQRBClass>());
         if (!provider || provider->GetID() == schema->noneID) continue;
         SetIDNotify(provider->GetID());
         SetAndLog(info, Platform::FormatW(L"Valid %s Value auto-selected", schemaName));
@@ -162,8 +178,7 @@ int TItemID::FixDataValue(IQRBResultInfo* info, int code) {
       }
       return selected ? FIX_REPAIRED : FIX_NOTHING;
     }
-    default:
-      return FIX_NOTHING;
+    default: return FIX_NOTHING;
   }
 }
 

@@ -3,8 +3,8 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectIDSchema.h"
-#include "QRBData/UID.h"
 #include "QRBData/ResultInfoIntf.h"
+#include "QRBData/UID.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {
@@ -17,16 +17,16 @@ std::uint32_t Mask(std::uint32_t bit) { return 1u << (bit % 32); }
 
 }  // namespace
 
-TQRBItemIDBitsDef::TQRBItemIDBitsDef(TObjectIDSchema* schema, TObjectIDFilter* filter, std::int32_t firstID,
-                                     std::uint32_t options)
+TQRBItemIDBitsDef::TQRBItemIDBitsDef(TObjectIDSchema* schema, TObjectIDFilter* filter,
+                                     std::int32_t firstID, std::uint32_t options)
     : TBaseQRBDataTypeDef(&ClassID_TItemIDBits, TYPE_OBJECT),
       schema_(schema),
       filter_(filter),
       firstID_(firstID),
       options_(options) {}
 
-TItemIDBits::TItemIDBits(IBlockObject* owner, IItemRegister* reg, std::uint32_t options, IQRBItemIDDef* definition,
-                         bool temporary)
+TItemIDBits::TItemIDBits(IBlockObject* owner, IItemRegister* reg, std::uint32_t options,
+                         IQRBItemIDDef* definition, bool temporary)
     : TItemIDRefBase(&ClassID_TItemIDBits, owner, reg, options, definition, temporary) {
   SetIDNotify(0);
 }
@@ -88,7 +88,9 @@ bool TItemIDBits::CollectReferencesTo(IItemIDProvider* provider, TRegisteredValu
   return found;
 }
 
-bool TItemIDBits::Assign(IQRBClass* other) { return AssignFrom(other, dynamic_cast<TItemIDBits*>(other)); }
+bool TItemIDBits::Assign(IQRBClass* other) {
+  return AssignFrom(other, dynamic_cast<TItemIDBits*>(other));
+}
 
 std::wstring TItemIDBits::GetAsText(bool withValue) {
   const std::uint32_t width = GetWidth();
@@ -106,7 +108,8 @@ std::wstring TItemIDBits::GetAsText(bool withValue) {
     text += provider ? provider->GetIDText(GetOwnerClass()) : L" (unknown prov.)";
   }
   TObjectIDSchema* schema = GetSchema();
-  if (!any && schema && schema->textGetter) text += schema->textGetter->GetText(schema->noneID, nullptr, GetOwnerClass());
+  if (!any && schema && schema->textGetter)
+    text += schema->textGetter->GetText(schema->noneID, nullptr, GetOwnerClass());
   return text;
 }
 
@@ -116,7 +119,8 @@ int TItemIDBits::IsDataValid() {
     if (!TestBit(&bit)) continue;
     IItemIDProvider* provider = GetProvider(&bit);
     if (!provider) return VALIDATE_NO_PROVIDER;
-    if (filter && !filter->Include(GetOwnerClass(), provider, GetSchema(), nullptr)) return VALIDATE_REFUSED;
+    if (filter && !filter->Include(GetOwnerClass(), provider, GetSchema(), nullptr))
+      return VALIDATE_REFUSED;
   }
   return VALIDATE_OK;
 }
@@ -129,7 +133,8 @@ int TItemIDBits::FixDataValue(IQRBResultInfo* info, int code) {
   for (std::uint32_t bit = 0; bit < 32; ++bit) {
     if (!TestBit(&bit)) continue;
     IItemIDProvider* provider = GetProvider(&bit);
-    if (!provider || (filter && !filter->Include(GetOwnerClass(), provider, GetSchema(), nullptr))) {
+    if (!provider ||
+        (filter && !filter->Include(GetOwnerClass(), provider, GetSchema(), nullptr))) {
       ClearBit(&bit);
       cleared = true;
     }

@@ -11,7 +11,8 @@ inline constexpr TQRBClassID ClassID_TItemIDBits =
 
 class TQRBItemIDBitsDef : public TBaseQRBDataTypeDef, public IQRBItemIDDef {
  public:
-  TQRBItemIDBitsDef(TObjectIDSchema* schema, TObjectIDFilter* filter, std::int32_t firstID, std::uint32_t options = 0);
+  TQRBItemIDBitsDef(TObjectIDSchema* schema, TObjectIDFilter* filter, std::int32_t firstID,
+                    std::uint32_t options = 0);
   TBaseQRBDataTypeDef* AsTypeDef() override { return this; }
   TObjectIDSchema* GetSchema() override { return schema_; }
   TObjectIDFilter* GetFilter() override { return filter_; }
@@ -26,11 +27,14 @@ class TQRBItemIDBitsDef : public TBaseQRBDataTypeDef, public IQRBItemIDDef {
   std::uint32_t options_;
 };
 
-class TItemIDBits : public TItemIDRefBase, public IItemIDBits, public IValidateData, public IDataID {
+class TItemIDBits : public TItemIDRefBase,
+                    public IItemIDBits,
+                    public IValidateData,
+                    public IDataID {
  public:
   // A new bit field is empty (0), whatever the schema's none ID.
-  TItemIDBits(IBlockObject* owner, IItemRegister* reg, std::uint32_t options, IQRBItemIDDef* definition,
-              bool temporary = false);
+  TItemIDBits(IBlockObject* owner, IItemRegister* reg, std::uint32_t options,
+              IQRBItemIDDef* definition, bool temporary = false);
   // The class broker's form.
   TItemIDBits(IBlockObject* owner, TQRBClassInfo* info);
   ~TItemIDBits() override;

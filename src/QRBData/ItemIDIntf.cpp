@@ -8,7 +8,8 @@
 namespace Bo_ns {
 
 std::uint32_t TObjectIDFilter::GetDefault(IItemIDRefBase* reference) {
-  if (!reference || !reference->GetDefinition() || !reference->GetDefinition()->GetSchema()) return 0;
+  if (!reference || !reference->GetDefinition() || !reference->GetDefinition()->GetSchema())
+    return 0;
   return reference->GetDefinition()->GetSchema()->noneID;
 }
 

@@ -49,7 +49,9 @@ class TObjectIDFilter {
 
 class TNoFilter : public TObjectIDFilter {
  public:
-  bool Include(IQRBClass*, IItemIDProvider*, TObjectIDSchema*, TObjectIDResult*) override { return true; }
+  bool Include(IQRBClass*, IItemIDProvider*, TObjectIDSchema*, TObjectIDResult*) override {
+    return true;
+  }
   std::wstring GetDescription() override { return L"Accepts all values"; }
 };
 
@@ -57,7 +59,9 @@ class TFilterNoDefault : public TObjectIDFilter {
  public:
   bool Include(IQRBClass* context, IItemIDProvider* candidate, TObjectIDSchema* schema,
                TObjectIDResult* result) override;
-  std::wstring GetDescription() override { return L"Accepts all values except the IDScheme Default"; }
+  std::wstring GetDescription() override {
+    return L"Accepts all values except the IDScheme Default";
+  }
 };
 
 // The one process-wide TNoFilter.
@@ -92,7 +96,8 @@ TObjectIDSortBase* GetDefaultObjectIDSort();
 // (unsigned).
 class TObjectIDSortLess {
  public:
-  TObjectIDSortLess(IObjectIDSort* sorter, IQRBClass* context) : sorter_(sorter), context_(context) {}
+  TObjectIDSortLess(IObjectIDSort* sorter, IQRBClass* context)
+      : sorter_(sorter), context_(context) {}
   bool operator()(const TListObject& a, const TListObject& b) const;
 
  private:
@@ -252,16 +257,19 @@ constexpr int IDREG_CALLBACK_INSTALLED = 5;
 constexpr int IDREG_CALLBACK_REPLACED = 6;
 
 // Called as (data, register, provider, change code).
-using TItemRegisterChange = void (*)(void* data, IItemRegister* reg, IItemIDProvider* provider, int code);
+using TItemRegisterChange = void (*)(void* data, IItemRegister* reg, IItemIDProvider* provider,
+                                     int code);
 
 class IItemRegister {
  public:
-  virtual void FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* definition, TObjectsList& list) = 0;
+  virtual void FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* definition,
+                                       TObjectsList& list) = 0;
   virtual void UnregisterProvider(const std::uint32_t* key, IItemIDProvider* provider) = 0;
   virtual void RegisterProvider(const std::uint32_t* key, IItemIDProvider* provider) = 0;
   virtual IItemIDProvider* FindProvider(TObjectIDSchema* schema, IItemIDRefBase* reference,
                                         const std::uint32_t* id) = 0;
-  virtual IItemIDProvider* FindProviderByTypeName(const std::wstring& typeName, const std::uint32_t* id) = 0;
+  virtual IItemIDProvider* FindProviderByTypeName(const std::wstring& typeName,
+                                                  const std::uint32_t* id) = 0;
   virtual TRegisteredValues* GetSchemaReferences(TObjectIDSchema* schema) = 0;
   virtual int ListIDDefinitions(TObjectsList& list, bool oncePerSchema) = 0;
   virtual int ListProviders(TObjectIDSchema* schema, TObjectsList& list) = 0;

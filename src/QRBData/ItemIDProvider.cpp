@@ -7,9 +7,9 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDBits.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
@@ -45,7 +45,9 @@ std::uint32_t SchemaKey(TObjectIDSchema* schema) { return static_cast<std::uint3
 // Sets a state bit for the life of the guard, also when the operation throws.
 class StateBit {
  public:
-  StateBit(TItemIDProviderState& state, std::size_t bit) : state_(state), bit_(bit) { state_.set(bit_); }
+  StateBit(TItemIDProviderState& state, std::size_t bit) : state_(state), bit_(bit) {
+    state_.set(bit_);
+  }
   ~StateBit() { state_.reset(bit_); }
   StateBit(const StateBit&) = delete;
   StateBit& operator=(const StateBit&) = delete;
@@ -64,17 +66,22 @@ IQRBClass* CreateItemIDProvider(IBlockObject* owner, TQRBClassInfo*& info) {
   return new TItemIDProvider(owner, info);
 }
 
-bool InitItemIDProviderDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
-                           TQRBClassInfo* info) {
+bool InitItemIDProviderDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
+                           IQRBPropertyManager* manager, TQRBClassInfo* info) {
   auto* providerDef = dynamic_cast<TItemIDProviderDef*>(definition);
-  if (providerDef && providerDef->GetInit()) providerDef->GetInit()(providerDef, owner, manager, info);
+  if (providerDef && providerDef->GetInit())
+    providerDef->GetInit()(providerDef, owner, manager, info);
   return true;
 }
 
 }  // namespace
 
-TItemIDProviderDef::TItemIDProviderDef(std::uint32_t value1, std::uint32_t value2, TItemIDProviderInit init)
-    : TBaseQRBDataTypeDef(&ClassID_TItemIDProvider, TYPE_OBJECT), value1_(value1), value2_(value2), init_(init) {}
+TItemIDProviderDef::TItemIDProviderDef(std::uint32_t value1, std::uint32_t value2,
+                                       TItemIDProviderInit init)
+    : TBaseQRBDataTypeDef(&ClassID_TItemIDProvider, TYPE_OBJECT),
+      value1_(value1),
+      value2_(value2),
+      init_(init) {}
 
 TItemIDProvider::TItemIDProvider(IBlockObject* owner, IItemIDProvider* parent, IItemRegister* reg,
                                  TObjectIDSchema* schema, IIDSpace* idSpace)
@@ -113,7 +120,11 @@ TItemIDProvider::TItemIDProvider(IItemIDProvider* high, IItemIDProvider* low, II
 }
 
 TItemIDProvider::TItemIDProvider(IBlockObject* owner, TQRBClassInfo* info)
-    : IQRBClass(info), THexNum<std::uint32_t>(0), owner_(owner), register_(nullptr), mode_(IDP_MODE_OWNER) {
+    : IQRBClass(info),
+      THexNum<std::uint32_t>(0),
+      owner_(owner),
+      register_(nullptr),
+      mode_(IDP_MODE_OWNER) {
   const TQRBClassInfo* params = GetClassInfo();
   if (!(*params->GetClassID() == ClassID_TItemIDProvider)) SetClassInfo(&ClassID_TItemIDProvider);
   register_ = static_cast<IItemRegister*>(params->GetParam(0).GetPointer());
@@ -138,7 +149,8 @@ void TItemIDProvider::CommonConstruction() {
   sortKey_ = IDP_NO_SORT_KEY;
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kDebugLevel))
-    log.PrintMessage(kDebugLevel, L"TItemIDProvider (%p) constructed", static_cast<IItemIDProvider*>(this));
+    log.PrintMessage(kDebugLevel, L"TItemIDProvider (%p) constructed",
+                     static_cast<IItemIDProvider*>(this));
   ++liveProviders;
   if (register_) {
     const std::uint32_t key = SchemaKey(schema_);
@@ -146,7 +158,8 @@ void TItemIDProvider::CommonConstruction() {
     register_->UpdateCache(this, IDCACHE_PROVIDER_REGISTERED);
   }
   if (schema_->type == IDSCHEMA_RANDOM)
-    RandomGenerator().seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    RandomGenerator().seed(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 TItemIDProvider::~TItemIDProvider() {
@@ -157,7 +170,8 @@ TItemIDProvider::~TItemIDProvider() {
   }
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kDebugLevel))
-    log.PrintMessage(kDebugLevel, L"TItemIDProvider (%p) destroyed", static_cast<IItemIDProvider*>(this));
+    log.PrintMessage(kDebugLevel, L"TItemIDProvider (%p) destroyed",
+                     static_cast<IItemIDProvider*>(this));
   --liveProviders;
 }
 
@@ -165,13 +179,10 @@ int TItemIDProvider::GetLiveCount() { return liveProviders; }
 
 std::uint32_t TItemIDProvider::GetID() {
   switch (mode_) {
-    case IDP_MODE_OWNER:
-      return owner_ ? owner_->GetID() : schema_->noneID;
+    case IDP_MODE_OWNER: return owner_ ? owner_->GetID() : schema_->noneID;
     case IDP_MODE_OWN_NUMBER:
-    case IDP_MODE_COMPOSITE:
-      return *GetValueAddress();
-    default:
-      return schema_->noneID;
+    case IDP_MODE_COMPOSITE: return *GetValueAddress();
+    default: return schema_->noneID;
   }
 }
 
@@ -213,8 +224,7 @@ class Bracket {
 
 }  // namespace
 
-#define IDP_CHANGE_BRACKET                                                      \
-  Bracket bracket([this] { BeginIDChange(); }, [this] { EndIDChange(); })
+#define IDP_CHANGE_BRACKET Bracket bracket([this] { BeginIDChange(); }, [this] { EndIDChange(); })
 
 bool TItemIDProvider::ChangeOwnerID(std::uint32_t newID) {
   // Without an owner there is no ID to write.
@@ -231,7 +241,8 @@ bool TItemIDProvider::ChangeOwnerID(std::uint32_t newID) {
   return !references.empty();
 }
 
-void TItemIDProvider::Retarget(TRegisteredValues& references, std::uint32_t oldID, std::uint32_t newID) {
+void TItemIDProvider::Retarget(TRegisteredValues& references, std::uint32_t oldID,
+                               std::uint32_t newID) {
   for (IRegisteredValue* value : references) {
     if (auto* itemID = dynamic_cast<IItemID*>(value)) {
       itemID->AsRefBase()->SetID(newID, true);
@@ -302,7 +313,9 @@ void TItemIDProvider::RenumberSchema() {
     bool keep = provider && provider->mode_ != IDP_MODE_OWN_NUMBER && provider->IDPathMatch(this);
     it = keep ? std::next(it) : list.Erase(it);
   }
-  auto providerAt = [&list](std::uint32_t i) { return dynamic_cast<TItemIDProvider*>(list.GetItem(i).GetObject<IQRBClass>()); };
+  auto providerAt = [&list](std::uint32_t i) {
+    return dynamic_cast<TItemIDProvider*>(list.GetItem(i).GetObject<IQRBClass>());
+  };
   // An ID in the range that no listed provider holds: a displaced provider takes it instead of
   // 0, so that no two providers share an ID and none leaves its range.
   auto freeID = [&list, this](std::uint32_t from) {
@@ -381,8 +394,7 @@ void TItemIDProvider::AssignNewID() {
         id = static_cast<IItemIDGenerator*>(schema_->generator)->GenerateID(owner_, &scratch);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   ChangeOwnerID(id);
   MarkIDAssigned();
@@ -429,8 +441,8 @@ bool TItemIDProvider::IDPathMatch(IItemIDRefBase* reference) {
   IItemIDProvider* referenceParent = ParentOfReference(reference);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kDebugLevel))
-    log.PrintMessage(kDebugLevel, L"%s ItemID(%p) ItemID.Par(%p) ProviderPar(%p)", L"TItemIDProvider::IDPathMatch",
-                     reference, referenceParent, parent_);
+    log.PrintMessage(kDebugLevel, L"%s ItemID(%p) ItemID.Par(%p) ProviderPar(%p)",
+                     L"TItemIDProvider::IDPathMatch", reference, referenceParent, parent_);
   if (referenceParent == parent_) return true;
   if (referenceParent) return referenceParent->IDPathMatch(static_cast<IItemIDProvider*>(this));
   return false;
@@ -439,8 +451,9 @@ bool TItemIDProvider::IDPathMatch(IItemIDRefBase* reference) {
 bool TItemIDProvider::IDPathMatch(IItemIDProvider* other) {
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kDebugLevel))
-    log.PrintMessage(kDebugLevel, L"%s this(%p) Other(%p) ThisPar(%p), OtherPar(%p)", L"TItemIDProvider::IDPathMatch",
-                     static_cast<IItemIDProvider*>(this), other, parent_, other ? other->GetParentProvider() : nullptr);
+    log.PrintMessage(kDebugLevel, L"%s this(%p) Other(%p) ThisPar(%p), OtherPar(%p)",
+                     L"TItemIDProvider::IDPathMatch", static_cast<IItemIDProvider*>(this), other,
+                     parent_, other ? other->GetParentProvider() : nullptr);
   if (!other) return false;
   if (other->AsObject() == AsObject() || other->GetParentProvider() == parent_) return true;
   if (!parent_) return false;
@@ -455,17 +468,21 @@ std::wstring TItemIDProvider::GetIDText(IQRBClass* context) {
     if (!text.empty()) return text;
   }
   if (auto* edit = dynamic_cast<IQRBEditObject*>(owner_)) return edit->GetName();
-  return Platform::FormatW(L"%s.%d (generic)", schema_->name ? schema_->name : L"", static_cast<int>(id));
+  return Platform::FormatW(L"%s.%d (generic)", schema_->name ? schema_->name : L"",
+                           static_cast<int>(id));
 }
 
 std::wstring TItemIDProvider::GetDebugText() {
   const std::uint32_t id = GetID();
   if (mode_ == IDP_MODE_COMPOSITE)
-    return Platform::FormatW(L"H(0x%04x) L(0x%04x) %s", id >> 16, id & 0xFFFF, GetIDText(nullptr).c_str());
+    return Platform::FormatW(L"H(0x%04x) L(0x%04x) %s", id >> 16, id & 0xFFFF,
+                             GetIDText(nullptr).c_str());
   return Platform::FormatW(L"(0x%08x) %s", id, GetIDText(nullptr).c_str());
 }
 
-IQRBPropertyManager* TItemIDProvider::GetPropertyManager() { return dynamic_cast<IQRBPropertyManager*>(owner_); }
+IQRBPropertyManager* TItemIDProvider::GetPropertyManager() {
+  return dynamic_cast<IQRBPropertyManager*>(owner_);
+}
 
 void TItemIDProvider::MarkIDAssigned() {
   state_.set(IDP_STATE_ASSIGNED);
@@ -476,7 +493,8 @@ void TItemIDProvider::ForceID(std::uint32_t id) {
   if (mode_ == IDP_MODE_COMPOSITE || !owner_) return;
   IDP_CHANGE_BRACKET;
   owner_->SetID(id, 0);
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kForceLevel, L"ItemIDProvider '%s' ID forced to ID (%u->%u)",
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kForceLevel,
+                                           L"ItemIDProvider '%s' ID forced to ID (%u->%u)",
                                            GetIDText(nullptr).c_str(), oldID_, id);
 }
 
@@ -508,16 +526,18 @@ void TItemIDProvider::InvalidateID() {
 
 namespace {
 
-void ProviderObjectText(std::wstring& text, IQRBPropertyManager*, std::intptr_t number, const TQRBVarParam&) {
+void ProviderObjectText(std::wstring& text, IQRBPropertyManager*, std::intptr_t number,
+                        const TQRBVarParam&) {
   if (auto* value = dynamic_cast<IBlockValue*>(reinterpret_cast<IQRBClass*>(number)))
     text = value->GetAsText(false);
-  else
-    text = Platform::FormatW(L"%s:Unknown", L"ProviderObjectText");
+  else text = Platform::FormatW(L"%s:Unknown", L"ProviderObjectText");
 }
 
-void ItemIDRefText(std::wstring& text, IQRBPropertyManager*, std::intptr_t number, const TQRBVarParam&) {
+void ItemIDRefText(std::wstring& text, IQRBPropertyManager*, std::intptr_t number,
+                   const TQRBVarParam&) {
   auto* reference = dynamic_cast<IItemIDRefBase*>(reinterpret_cast<IQRBClass*>(number));
-  text = reference && reference->IsSet() ? reference->AsBlockValue()->GetAsText(false) : std::wstring();
+  text = reference && reference->IsSet() ? reference->AsBlockValue()->GetAsText(false)
+                                         : std::wstring();
 }
 
 TQRBVarParam FormatParams(TQRBFormatFunction function) {
@@ -531,7 +551,8 @@ tpres tpresItemIDRefText(2, FormatParams(&ItemIDRefText));
 
 void RegisterItemIDProviderClass(TQRBClassBroker& broker) {
   if (!broker.IsRegistered(&ClassID_TItemIDProvider))
-    broker.Register(&ClassID_TItemIDProvider, &CreateItemIDProvider, "Bo_ns::TItemIDProvider", &InitItemIDProviderDef);
+    broker.Register(&ClassID_TItemIDProvider, &CreateItemIDProvider, "Bo_ns::TItemIDProvider",
+                    &InitItemIDProviderDef);
 }
 
 }  // namespace Bo_ns

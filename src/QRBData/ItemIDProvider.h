@@ -56,14 +56,15 @@ class TItemIDProviderDef : public TBaseQRBDataTypeDef {
 class TItemIDProvider : public IQRBClass, public IItemIDProvider, public THexNum<std::uint32_t> {
  public:
   // Mode 0: the owner's ID; unassigned until MarkIDAssigned.
-  TItemIDProvider(IBlockObject* owner, IItemIDProvider* parent, IItemRegister* reg, TObjectIDSchema* schema,
-                  IIDSpace* idSpace);
+  TItemIDProvider(IBlockObject* owner, IItemIDProvider* parent, IItemRegister* reg,
+                  TObjectIDSchema* schema, IIDSpace* idSpace);
   // Mode 1: an own number, assigned at once.
   TItemIDProvider(std::uint32_t id, IItemRegister* reg, TObjectIDSchema* schema);
   // Mode 2: the own number composed of two sub-providers' IDs (high, low), assigned at once.
-  TItemIDProvider(IItemIDProvider* high, IItemIDProvider* low, IItemRegister* reg, TObjectIDSchema* schema);
-  // From the type parameters of a class info, as the class broker makes one: 0 the register, 1 the ID
-  // space, 2 the schema, 3 the parent provider, 4 the mode, 5 the number of sub-providers, then
+  TItemIDProvider(IItemIDProvider* high, IItemIDProvider* low, IItemRegister* reg,
+                  TObjectIDSchema* schema);
+  // From the type parameters of a class info, as the class broker makes one: 0 the register, 1 the
+  // ID space, 2 the schema, 3 the parent provider, 4 the mode, 5 the number of sub-providers, then
   // the sub-providers; assigned at once.
   TItemIDProvider(IBlockObject* owner, TQRBClassInfo* info);
   TItemIDProvider(const TItemIDProvider&) = delete;
@@ -74,7 +75,10 @@ class TItemIDProvider : public IQRBClass, public IItemIDProvider, public THexNum
 
   // The number part: its text is the debug text, its value getter GetID, its notifying set the
   // full ID change; the raw store and the binary form are the number's own.
-  std::wstring GetAsText(bool flag) override { (void)flag; return GetDebugText(); }
+  std::wstring GetAsText(bool flag) override {
+    (void)flag;
+    return GetDebugText();
+  }
   std::uint32_t GetValue() override { return GetID(); }
   bool Set(std::uint32_t value) override { return ChangeOwnerID(value); }
 

@@ -17,7 +17,9 @@ int liveReferences = 0;
 
 constexpr std::uint32_t kRefLogLevel = 0x20000006;
 
-TObjectIDSchema* SchemaOf(IQRBItemIDDef* definition) { return definition ? definition->GetSchema() : nullptr; }
+TObjectIDSchema* SchemaOf(IQRBItemIDDef* definition) {
+  return definition ? definition->GetSchema() : nullptr;
+}
 
 TRegisteredValues* SchemaSet(IItemRegister* reg, IQRBItemIDDef* definition) {
   TObjectIDSchema* schema = SchemaOf(definition);
@@ -34,7 +36,8 @@ IItemRegister* RegisterParam(const TQRBClassInfo* info) {
 }
 
 IQRBItemIDDef* DefinitionParam(const TQRBClassInfo* info) {
-  auto* typeDef = info ? static_cast<TBaseQRBDataTypeDef*>(info->GetParam(1).GetPointer()) : nullptr;
+  auto* typeDef =
+      info ? static_cast<TBaseQRBDataTypeDef*>(info->GetParam(1).GetPointer()) : nullptr;
   return dynamic_cast<IQRBItemIDDef*>(typeDef);
 }
 
@@ -42,13 +45,14 @@ IQRBItemIDDef* DefinitionParam(const TQRBClassInfo* info) {
 
 TQRBVarParam MakeItemIDParams(IItemRegister* reg, IQRBItemIDDef* definition, std::uint32_t options,
                               const TQRBPropertyData& initial) {
-  return TQRBVarParam(TQRBPropertyData(static_cast<void*>(reg)),
-                      TQRBPropertyData(static_cast<void*>(definition ? definition->AsTypeDef() : nullptr)),
-                      TQRBPropertyData(options), initial);
+  return TQRBVarParam(
+      TQRBPropertyData(static_cast<void*>(reg)),
+      TQRBPropertyData(static_cast<void*>(definition ? definition->AsTypeDef() : nullptr)),
+      TQRBPropertyData(options), initial);
 }
 
-bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager*,
-                          TQRBClassInfo* info) {
+bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
+                          IQRBPropertyManager*, TQRBClassInfo* info) {
   auto* itemDef = dynamic_cast<IQRBItemIDDef*>(definition);
   if (!info || !itemDef) return true;
   if (!info->GetParam(0).GetPointer()) {
@@ -59,13 +63,15 @@ bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, 
       }
     }
   }
-  if (!info->GetParam(1).GetPointer()) info->SetParam(1, TQRBPropertyData(static_cast<void*>(definition)));
-  if (info->GetParam(2).GetType() == VT_EMPTY) info->SetParam(2, TQRBPropertyData(std::uint32_t{0}));
+  if (!info->GetParam(1).GetPointer())
+    info->SetParam(1, TQRBPropertyData(static_cast<void*>(definition)));
+  if (info->GetParam(2).GetType() == VT_EMPTY)
+    info->SetParam(2, TQRBPropertyData(std::uint32_t{0}));
   return true;
 }
 
-TQRBItemIDDef::TQRBItemIDDef(TObjectIDSchema* schema, TObjectIDFilter* filter, std::uint32_t options,
-                             IObjectIDSort* sorter)
+TQRBItemIDDef::TQRBItemIDDef(TObjectIDSchema* schema, TObjectIDFilter* filter,
+                             std::uint32_t options, IObjectIDSort* sorter)
     : TBaseQRBDataTypeDef(&ClassID_TItemID, TYPE_OBJECT),
       schema_(schema),
       filter_(filter),
@@ -90,7 +96,8 @@ TItemIDRefBase::TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, 
       definition_(DefinitionParam(info)),
       register_(RegisterParam(info)),
       options_(info ? info->GetParam(2).ToUInt32() : 0) {
-  if (!(*GetClassInfo()->GetClassID() == *classID) && !GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_SHARED))
+  if (!(*GetClassInfo()->GetClassID() == *classID) &&
+      !GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_SHARED))
     SetClassInfo(classID);
   Constructed();
 }
@@ -99,7 +106,8 @@ void TItemIDRefBase::Constructed() {
   IBlockObject* owner = GetOwner();
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kRefLogLevel))
-    log.PrintMessage(kRefLogLevel, L"ItemID (%p) '%s.%s' constructed", static_cast<IItemIDRefBase*>(this),
+    log.PrintMessage(kRefLogLevel, L"ItemID (%p) '%s.%s' constructed",
+                     static_cast<IItemIDRefBase*>(this),
                      owner ? owner->GetClassName().c_str() : L"(TEMPVALUE)", GetName().c_str());
   UpdateCache(IDCACHE_REFERENCE_REGISTERED);
   ++liveReferences;
@@ -111,7 +119,8 @@ TItemIDRefBase::~TItemIDRefBase() {
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kRefLogLevel)) {
     IBlockObject* owner = GetOwner();
-    log.PrintMessage(kRefLogLevel, L"ItemID (%p) '%s.%s' destroyed", static_cast<IItemIDRefBase*>(this),
+    log.PrintMessage(kRefLogLevel, L"ItemID (%p) '%s.%s' destroyed",
+                     static_cast<IItemIDRefBase*>(this),
                      owner ? owner->GetClassName().c_str() : L"(TEMPVALUE)", GetName().c_str());
   }
   property_ = nullptr;
@@ -146,13 +155,12 @@ std::int32_t TItemIDRefBase::GetFixedSize(TBlockFilter* filter, bool) {
   return static_cast<std::int32_t>(GetBinarySize(filter));
 }
 
-void* TItemIDRefBase::GetStreamData(TBlockFilter* filter, bool, std::uint8_t*, void* scratch, std::int32_t) {
+void* TItemIDRefBase::GetStreamData(TBlockFilter* filter, bool, std::uint8_t*, void* scratch,
+                                    std::int32_t) {
   auto* bytes = static_cast<std::uint8_t*>(scratch);
   const std::uint32_t id = GetID();
   switch (GetBinarySize(filter)) {
-    case 1:
-      bytes[0] = static_cast<std::uint8_t>(id);
-      break;
+    case 1: bytes[0] = static_cast<std::uint8_t>(id); break;
     case 2:
       bytes[0] = static_cast<std::uint8_t>(id >> 8);
       bytes[1] = static_cast<std::uint8_t>(id);
@@ -168,32 +176,34 @@ void* TItemIDRefBase::GetStreamData(TBlockFilter* filter, bool, std::uint8_t*, v
   return scratch;
 }
 
-void TItemIDRefBase::SetStreamData(TBlockFilter* filter, bool, std::uint8_t, bool reading, void* data) {
+void TItemIDRefBase::SetStreamData(TBlockFilter* filter, bool, std::uint8_t, bool reading,
+                                   void* data) {
   if (!reading) return;
   UpdateCache(IDCACHE_REFERENCE_CHANGING);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::uint32_t value;
   switch (GetBinarySize(filter)) {
-    case 1:
-      value = bytes[0];
-      break;
-    case 2:
-      value = (static_cast<std::uint32_t>(bytes[0]) << 8) | bytes[1];
-      break;
+    case 1: value = bytes[0]; break;
+    case 2: value = (static_cast<std::uint32_t>(bytes[0]) << 8) | bytes[1]; break;
     default:
-      value = (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
+      value = (static_cast<std::uint32_t>(bytes[0]) << 24) |
+              (static_cast<std::uint32_t>(bytes[1]) << 16) |
               (static_cast<std::uint32_t>(bytes[2]) << 8) | bytes[3];
       break;
   }
   TObjectIDSchema* schema = GetSchema();
-  StoreNumber(schema && schema->converter ? schema->converter->Convert(filter, GetOwnerClass(), &value) : value);
+  StoreNumber(schema && schema->converter
+                  ? schema->converter->Convert(filter, GetOwnerClass(), &value)
+                  : value);
   UpdateCache(IDCACHE_REFERENCE_CHANGED);
 }
 
 void TItemIDRefBase::AfterRead(TBlockFilter* filter) {
   std::uint32_t value = GetID();
   TObjectIDSchema* schema = GetSchema();
-  SetIDNotify(schema && schema->converter ? schema->converter->Convert(filter, GetOwnerClass(), &value) : value);
+  SetIDNotify(schema && schema->converter
+                  ? schema->converter->Convert(filter, GetOwnerClass(), &value)
+                  : value);
 }
 
 bool TItemIDRefBase::SetIDRaw(std::uint32_t id) {
@@ -253,8 +263,8 @@ bool TItemIDRefBase::OwnerUID(IUID* uid) {
 
 void TItemIDRefBase::UpdateCache(int kind) {
   if (!register_ || IsTemporary()) return;
-  if (kind == IDCACHE_REFERENCE_CHANGED && definition_ && (definition_->GetOptions() & ITEMIDDEF_NO_RELINK) &&
-      options_ == 0)
+  if (kind == IDCACHE_REFERENCE_CHANGED && definition_ &&
+      (definition_->GetOptions() & ITEMIDDEF_NO_RELINK) && options_ == 0)
     return;
   register_->UpdateCache(this, kind);
 }

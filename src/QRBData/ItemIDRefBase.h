@@ -45,8 +45,8 @@ class TItemIDRefBase : public IQRBClass,
                        public IQRBPropertyNotify {
  public:
   // The number starts as the schema's none ID; the value enters the register's set of the schema.
-  TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, IItemRegister* reg, std::uint32_t options,
-                 IQRBItemIDDef* definition, bool temporary);
+  TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, IItemRegister* reg,
+                 std::uint32_t options, IQRBItemIDDef* definition, bool temporary);
   // The class broker's form: type parameter 0 is the register, 1 the definition, 2 the options
   // (MakeItemIDParams); a class info with the temporary-value flag makes a temporary copy.
   TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, TQRBClassInfo* info);
@@ -68,7 +68,8 @@ class TItemIDRefBase : public IQRBClass,
   void Clear() override;
   void* GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t* flag, void* scratch,
                       std::int32_t scratchSize) override;
-  void SetStreamData(TBlockFilter* filter, bool wide, std::uint8_t flag, bool reading, void* bytes) override;
+  void SetStreamData(TBlockFilter* filter, bool wide, std::uint8_t flag, bool reading,
+                     void* bytes) override;
   std::int32_t GetFixedSize(TBlockFilter* filter, bool wide) override;
   bool SetValue(std::uint32_t value) override { return SetIDNotify(value); }
 
@@ -76,7 +77,9 @@ class TItemIDRefBase : public IQRBClass,
   IBlockValue* AsBlockValue() override { return this; }
   IRegisteredValue* AsRegisteredValue() override { return this; }
   INamedDataSink* AsNamedDataSink() override { return this; }
-  bool SetID(std::uint32_t id, bool notify) override { return notify ? SetIDNotify(id) : SetIDRaw(id); }
+  bool SetID(std::uint32_t id, bool notify) override {
+    return notify ? SetIDNotify(id) : SetIDRaw(id);
+  }
   std::uint32_t GetID() override { return *GetValueAddress(); }
   IQRBClass* AsClass() override { return this; }
   bool IsSet() override;
@@ -135,12 +138,13 @@ class TItemIDRefBase : public IQRBClass,
 
 // The type parameters of an item-ID reference made by the class broker: the register, the
 // definition (as its data type definition), the options and the initial value.
-TQRBVarParam MakeItemIDParams(IItemRegister* reg, IQRBItemIDDef* definition, std::uint32_t options = 0,
+TQRBVarParam MakeItemIDParams(IItemRegister* reg, IQRBItemIDDef* definition,
+                              std::uint32_t options = 0,
                               const TQRBPropertyData& initial = TQRBPropertyData());
 
 // The type-definition function of both reference classes: completes a class info from the
 // definition and the register of the owner's tree, keeping parameters already given.
-bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
-                          TQRBClassInfo* info);
+bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
+                          IQRBPropertyManager* manager, TQRBClassInfo* info);
 
 }  // namespace Bo_ns

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemIDRefBase.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -47,8 +47,8 @@ void TItemRegister::RegisterProvider(const std::uint32_t* key, IItemIDProvider* 
   TProviderSet& set = providersBySchema_[*key];
   if (std::find(set.begin(), set.end(), provider) == set.end()) set.push_back(provider);
   Notify(provider, IDREG_PROVIDER_REGISTERED);
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kRegisterLevel, L"ItemProviderID REG (%p) of Schema %s", provider,
-                                           SchemaName(provider));
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kRegisterLevel, L"ItemProviderID REG (%p) of Schema %s",
+                                           provider, SchemaName(provider));
 }
 
 void TItemRegister::UnregisterProvider(const std::uint32_t* key, IItemIDProvider* provider) {
@@ -60,7 +60,8 @@ void TItemRegister::UnregisterProvider(const std::uint32_t* key, IItemIDProvider
   Notify(provider, IDREG_PROVIDER_UNREGISTERING);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.GetMessageLevel() > 4)
-    log.PrintMessage(kRegisterLevel, L"ItemProviderID UNREG (%p) of Schema %s", provider, SchemaName(provider));
+    log.PrintMessage(kRegisterLevel, L"ItemProviderID UNREG (%p) of Schema %s", provider,
+                     SchemaName(provider));
   struct AfterErase {
     TItemRegister* self;
     IItemIDProvider* provider;
@@ -78,7 +79,8 @@ IItemIDProvider* TItemRegister::FindProvider(TObjectIDSchema* schema, IItemIDRef
   for (IItemIDProvider* provider : it->second) {
     const TItemIDProviderState& state = provider->GetState();
     if (!state.test(IDP_STATE_ASSIGNED) && !state.test(IDP_STATE_MOVING_REFS)) continue;
-    bool match = (provider->IsIDChanging() && provider->GetOldID() == *id) || provider->GetID() == *id;
+    bool match =
+        (provider->IsIDChanging() && provider->GetOldID() == *id) || provider->GetID() == *id;
     if (!match || (reference && !provider->IDPathMatch(reference))) continue;
     if (!found) found = provider;
     else if (found->GetState().test(IDP_STATE_MOVING_REFS)) found = provider;
@@ -86,7 +88,8 @@ IItemIDProvider* TItemRegister::FindProvider(TObjectIDSchema* schema, IItemIDRef
   return found;
 }
 
-IItemIDProvider* TItemRegister::FindProviderByTypeName(const std::wstring& typeName, const std::uint32_t* id) {
+IItemIDProvider* TItemRegister::FindProviderByTypeName(const std::wstring& typeName,
+                                                       const std::uint32_t* id) {
   TQRBClassBroker* broker = FindQRBClassBroker();
   if (!broker) return nullptr;
   auto* definition = dynamic_cast<IQRBItemIDDef*>(broker->FindTypeDef(typeName));
@@ -99,7 +102,8 @@ TRegisteredValues* TItemRegister::GetSchemaReferences(TObjectIDSchema* schema) {
   return &referencesBySchema_[KeyOf(schema)];
 }
 
-void TItemRegister::FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* definition, TObjectsList& list) {
+void TItemRegister::FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* definition,
+                                            TObjectsList& list) {
   if (!definition || !definition->GetSchema()) return;
   TObjectIDSchema* schema = definition->GetSchema();
   auto it = providersBySchema_.find(KeyOf(schema));
@@ -140,7 +144,8 @@ int TItemRegister::ListIDDefinitions(TObjectsList& list, bool oncePerSchema) {
     if (it == providersBySchema_.end()) continue;
     if (oncePerSchema && listed.count(key)) continue;
     listed.insert(key);
-    list.Add(TListObject(definition, 0, entry.first.c_str(), static_cast<std::int32_t>(it->second.size())));
+    list.Add(TListObject(definition, 0, entry.first.c_str(),
+                         static_cast<std::int32_t>(it->second.size())));
     ++added;
   }
   return added;
@@ -154,7 +159,9 @@ void TItemRegister::SetOnChange(TItemRegisterChange code, void* data) {
   Notify(nullptr, IDREG_CALLBACK_INSTALLED);
 }
 
-void TItemRegister::NotifyIDChanged(IItemIDProvider* provider) { Notify(provider, IDREG_ID_CHANGED); }
+void TItemRegister::NotifyIDChanged(IItemIDProvider* provider) {
+  Notify(provider, IDREG_ID_CHANGED);
+}
 
 void TItemRegister::SetNoIDCheck(bool on) {
   noIDCheck_ += on ? 1 : -1;
@@ -186,13 +193,16 @@ void TItemRegister::LinkReference(IItemIDRefBase* reference, TReferenceCacheItem
   if (dynamic_cast<IItemID*>(object)) {
     link(reference->GetProvider(nullptr), L"IDPCache IID(%p) add ref IDD(%p, %s)");
   } else if (auto* bits = dynamic_cast<IItemIDBits*>(object)) {
-    TObjectIDSchema* schema = reference->GetDefinition() ? reference->GetDefinition()->GetSchema() : nullptr;
-    std::uint32_t size = schema && schema->converter
-                             ? schema->converter->GetStorageSize(nullptr, dynamic_cast<IQRBClass*>(
-                                                                              reference->AsRegisteredValue()->GetOwner()))
-                             : 4;
+    TObjectIDSchema* schema =
+        reference->GetDefinition() ? reference->GetDefinition()->GetSchema() : nullptr;
+    std::uint32_t size =
+        schema && schema->converter
+            ? schema->converter->GetStorageSize(
+                  nullptr, dynamic_cast<IQRBClass*>(reference->AsRegisteredValue()->GetOwner()))
+            : 4;
     for (std::uint32_t bit = 0; bit < 8 * size; ++bit)
-      if (bits->TestBit(&bit)) link(reference->GetProvider(&bit), L"IDPCache IID(%p) add ref IDP(%p, %s)");
+      if (bits->TestBit(&bit))
+        link(reference->GetProvider(&bit), L"IDPCache IID(%p) add ref IDP(%p, %s)");
   }
 }
 
@@ -204,7 +214,8 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       if (!provider || providerCache_.count(provider)) return;
       providerCache_[provider] = new TProviderCacheItem(&referenceCache_, provider);
       if (DebugLog())
-        log.PrintMessage(kCacheLevel, L"IDPCache register IDP(%p, %s)", provider, provider->GetIDText(nullptr).c_str());
+        log.PrintMessage(kCacheLevel, L"IDPCache register IDP(%p, %s)", provider,
+                         provider->GetIDText(nullptr).c_str());
       return;
     }
     case IDCACHE_PROVIDER_UNREGISTERED: {
@@ -213,7 +224,8 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       if (it == providerCache_.end()) return;
       it->second->Clear();
       if (DebugLog())
-        log.PrintMessage(kCacheLevel, L"IDPCache unregister IDP(%p, %s)", provider, provider->GetIDText(nullptr).c_str());
+        log.PrintMessage(kCacheLevel, L"IDPCache unregister IDP(%p, %s)", provider,
+                         provider->GetIDText(nullptr).c_str());
       delete it->second;
       providerCache_.erase(it);
       return;
@@ -244,7 +256,8 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
     }
     case IDCACHE_REFERENCE_CHANGED: {
       auto* reference = dynamic_cast<IItemIDRefBase*>(object);
-      if (!reference || (!dynamic_cast<IItemID*>(object) && !dynamic_cast<IItemIDBits*>(object))) return;
+      if (!reference || (!dynamic_cast<IItemID*>(object) && !dynamic_cast<IItemIDBits*>(object)))
+        return;
       auto it = referenceCache_.find(reference);
       if (it == referenceCache_.end()) return;
       if (IsNoIDCheck()) {
@@ -254,8 +267,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       LinkReference(reference, it->second);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

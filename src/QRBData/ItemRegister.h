@@ -80,11 +80,14 @@ class TItemRegister : public IItemRegister {
   TItemRegister& operator=(const TItemRegister&) = delete;
   virtual ~TItemRegister();
 
-  void FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* definition, TObjectsList& list) override;
+  void FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* definition,
+                               TObjectsList& list) override;
   void UnregisterProvider(const std::uint32_t* key, IItemIDProvider* provider) override;
   void RegisterProvider(const std::uint32_t* key, IItemIDProvider* provider) override;
-  IItemIDProvider* FindProvider(TObjectIDSchema* schema, IItemIDRefBase* reference, const std::uint32_t* id) override;
-  IItemIDProvider* FindProviderByTypeName(const std::wstring& typeName, const std::uint32_t* id) override;
+  IItemIDProvider* FindProvider(TObjectIDSchema* schema, IItemIDRefBase* reference,
+                                const std::uint32_t* id) override;
+  IItemIDProvider* FindProviderByTypeName(const std::wstring& typeName,
+                                          const std::uint32_t* id) override;
   TRegisteredValues* GetSchemaReferences(TObjectIDSchema* schema) override;
   // Answers the number of items appended.
   int ListIDDefinitions(TObjectsList& list, bool oncePerSchema) override;

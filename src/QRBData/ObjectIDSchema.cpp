@@ -51,17 +51,17 @@ IItemIDConverter* GetUIntConverter() {
 
 TObjectIDSchema::TObjectIDSchema(const wchar_t* name, std::int32_t key, std::uint32_t lowestID,
                                  std::uint32_t highestID, std::uint32_t noneID, const wchar_t* text,
-                                 std::uint32_t resetID, std::int32_t type, IItemIDConverter* converter,
-                                 void* generator)
-    : TObjectIDSchema(name, key, lowestID, highestID, noneID, new TGetObjectIDText(text), resetID, type,
-                      converter, generator) {
+                                 std::uint32_t resetID, std::int32_t type,
+                                 IItemIDConverter* converter, void* generator)
+    : TObjectIDSchema(name, key, lowestID, highestID, noneID, new TGetObjectIDText(text), resetID,
+                      type, converter, generator) {
   ownsTextGetter = true;
 }
 
 TObjectIDSchema::TObjectIDSchema(const wchar_t* name, std::int32_t key, std::uint32_t lowestID,
-                                 std::uint32_t highestID, std::uint32_t noneID, TGetObjectIDText* textGetter,
-                                 std::uint32_t resetID, std::int32_t type, IItemIDConverter* converter,
-                                 void* generator)
+                                 std::uint32_t highestID, std::uint32_t noneID,
+                                 TGetObjectIDText* textGetter, std::uint32_t resetID,
+                                 std::int32_t type, IItemIDConverter* converter, void* generator)
     : name(name),
       key(key),
       lowestID(lowestID),
@@ -78,9 +78,12 @@ TObjectIDSchema::~TObjectIDSchema() {
   if (ownsTextGetter) delete textGetter;
 }
 
-TQRBNativeTypeDef::TQRBNativeTypeDef(std::int32_t dataType, std::uint32_t lowest, std::uint32_t highest,
-                                     IItemIDConverter* converter)
-    : TBaseQRBDataTypeDef(&EmptyClassID, dataType), lowest_(lowest), highest_(highest), converter_(converter) {}
+TQRBNativeTypeDef::TQRBNativeTypeDef(std::int32_t dataType, std::uint32_t lowest,
+                                     std::uint32_t highest, IItemIDConverter* converter)
+    : TBaseQRBDataTypeDef(&EmptyClassID, dataType),
+      lowest_(lowest),
+      highest_(highest),
+      converter_(converter) {}
 
 void RegisterNativeTypeDefs(TQRBClassBroker& broker) {
   struct Entry {

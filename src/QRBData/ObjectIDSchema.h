@@ -38,7 +38,8 @@ class IItemIDConverter {
  public:
   virtual std::uint8_t GetStorageKind(TBlockFilter* filter, IQRBClass* owner) = 0;
   virtual std::uint32_t GetStorageSize(TBlockFilter* filter, IQRBClass* owner) = 0;
-  virtual std::uint32_t Convert(TBlockFilter* filter, IQRBClass* owner, const std::uint32_t* storedValue) = 0;
+  virtual std::uint32_t Convert(TBlockFilter* filter, IQRBClass* owner,
+                                const std::uint32_t* storedValue) = 0;
   virtual void Upgrade(IDataUpgradeInfo* info, IQRBProperty* property) = 0;
   virtual std::wstring GetDescription(int column) = 0;
   virtual ~IItemIDConverter() = default;
@@ -70,13 +71,15 @@ IItemIDConverter* GetUIntConverter();
 class TObjectIDSchema {
  public:
   // Owns a text getter made from the text.
-  TObjectIDSchema(const wchar_t* name, std::int32_t key, std::uint32_t lowestID, std::uint32_t highestID,
-                  std::uint32_t noneID, const wchar_t* text, std::uint32_t resetID, std::int32_t type,
-                  IItemIDConverter* converter, void* generator);
+  TObjectIDSchema(const wchar_t* name, std::int32_t key, std::uint32_t lowestID,
+                  std::uint32_t highestID, std::uint32_t noneID, const wchar_t* text,
+                  std::uint32_t resetID, std::int32_t type, IItemIDConverter* converter,
+                  void* generator);
   // Uses the getter without owning it.
-  TObjectIDSchema(const wchar_t* name, std::int32_t key, std::uint32_t lowestID, std::uint32_t highestID,
-                  std::uint32_t noneID, TGetObjectIDText* textGetter, std::uint32_t resetID, std::int32_t type,
-                  IItemIDConverter* converter, void* generator);
+  TObjectIDSchema(const wchar_t* name, std::int32_t key, std::uint32_t lowestID,
+                  std::uint32_t highestID, std::uint32_t noneID, TGetObjectIDText* textGetter,
+                  std::uint32_t resetID, std::int32_t type, IItemIDConverter* converter,
+                  void* generator);
   TObjectIDSchema(const TObjectIDSchema&) = delete;
   TObjectIDSchema& operator=(const TObjectIDSchema&) = delete;
   ~TObjectIDSchema();

@@ -8,17 +8,17 @@
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockFilterCache.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/BlockFilterCache.h"
 #include "QRBData/HexUintIDs.h"
-#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemID.h"
-#include "QRBData/ObjectsList.h"
 #include "QRBData/ItemIDProvider.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectTag.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/Password.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/ResultInfo.h"
@@ -57,7 +57,9 @@ bool IsWordAligned(const IBlockObject* object) {
   return (reinterpret_cast<std::uintptr_t>(object) & ((std::uintptr_t{1} << kWordBits) - 1)) == 0;
 }
 
-std::uint64_t PageHash(std::uintptr_t page) { return static_cast<std::uint64_t>(page) * 0x9E3779B97F4A7C15ull; }
+std::uint64_t PageHash(std::uintptr_t page) {
+  return static_cast<std::uint64_t>(page) * 0x9E3779B97F4A7C15ull;
+}
 
 }  // namespace
 
@@ -239,11 +241,14 @@ std::wstring NameKey(const std::wstring& name) {
   return Platform::ToUpper(start == std::wstring::npos ? std::wstring() : name.substr(start));
 }
 
-IQRBClass* CreateEditObjectDummy(IBlockObject* parent, TQRBClassInfo*&) { return new TQRBEditObjectDummy(parent); }
+IQRBClass* CreateEditObjectDummy(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TQRBEditObjectDummy(parent);
+}
 
 void RegisterBuiltInClasses(TQRBClassBroker& broker) {
   if (!broker.IsRegistered(&ClassID_TQRBEditObjectDummy))
-    broker.Register(&ClassID_TQRBEditObjectDummy, &CreateEditObjectDummy, "Bo_ns::TQRBEditObjectDummy");
+    broker.Register(&ClassID_TQRBEditObjectDummy, &CreateEditObjectDummy,
+                    "Bo_ns::TQRBEditObjectDummy");
   RegisterVarString2Class(broker);
   RegisterBlockMsgClass(broker);
   RegisterHexUintIDsClass(broker);
@@ -296,7 +301,8 @@ IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name) {
   return it == UniqueNames().end() ? nullptr : static_cast<IBlockObject*>(it->second);
 }
 
-unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list, const std::wstring& name) {
+unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list,
+                                     const std::wstring& name) {
   IBlockObject* target = NameKey(name).empty() ? root : GetBlockObjectByUniqueName(name);
   auto* vector = dynamic_cast<IBOBaseVector*>(target);
   if (!vector) return 0;
@@ -324,12 +330,13 @@ void DeinitQRBData() {
   {
     TBAutoLock lock(RegistryLock(), false, QRB_LOCK_SITE("DeinitQRBData"));
     if (AllInstances && !AllInstances->empty()) {
-      report = Platform::FormatW(L"!!!!!!! DeinitQRBData -> Found registered TBlockObject instances, count(%u) !!!!\n",
-                                 static_cast<unsigned>(AllInstances->size()));
+      report = Platform::FormatW(
+          L"!!!!!!! DeinitQRBData -> Found registered TBlockObject instances, count(%u) !!!!\n",
+          static_cast<unsigned>(AllInstances->size()));
       for (IBlockObject* object : AllInstances->Sorted()) {
         report += L"\n";
-        report += Platform::FormatW(L"Object at adress %p not freed (Type: %s).", static_cast<void*>(object),
-                                    object->GetClassName().c_str());
+        report += Platform::FormatW(L"Object at adress %p not freed (Type: %s).",
+                                    static_cast<void*>(object), object->GetClassName().c_str());
       }
     }
   }
@@ -362,7 +369,8 @@ bool TBlockObject::SetUniqueName() {
   if (prefix_) {
     if (!IsIDValid()) {
       // Not registered: only a placeholder so that the paths of the children stay distinct.
-      Names().uniqueName = Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+      Names().uniqueName =
+          Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     } else {
       const wchar_t* base = prefix_;
       if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {

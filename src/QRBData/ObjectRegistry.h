@@ -85,7 +85,8 @@ TBoNameMap& UniqueNames();
 IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name);
 // Lists the elements of the object vector registered under name (root itself for an empty
 // name): the list's count afterwards, the vector's size without a list, 0 for no vector.
-unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list, const std::wstring& name);
+unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list,
+                                     const std::wstring& name);
 
 bool IsQRBDataInitialized();
 // Creates the class broker and the instance registry and registers the built-in classes; runs once.

@@ -74,8 +74,8 @@ class CopyMark {
 
 }  // namespace
 
-bool TBlockObject::FromBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions,
-                                    std::uint32_t extraMode) {
+bool TBlockObject::FromBinaryStream(Platform::Stream* stream, bool keepPosition,
+                                    const TBlockFilterVersion* versions, std::uint32_t extraMode) {
   if (!stream) return false;
   const std::uint32_t mode = 0x09u | extraMode | (keepPosition ? BF_MODE_KEEP_POSITION : 0u);
   FilterPtr filter = MakeBinaryFilter(GetBinaryFormat(), stream, mode, versions);
@@ -87,7 +87,8 @@ bool TBlockObject::FromBinaryStream(Platform::Stream* stream, bool keepPosition,
   return status < 999;
 }
 
-bool TBlockObject::ToBinaryStream(Platform::Stream* stream, bool keepPosition, const TBlockFilterVersion* versions) {
+bool TBlockObject::ToBinaryStream(Platform::Stream* stream, bool keepPosition,
+                                  const TBlockFilterVersion* versions) {
   if (!stream) return false;
   const std::uint32_t mode = 0x09u | (keepPosition ? BF_MODE_KEEP_POSITION : 0u);
   FilterPtr filter = MakeBinaryFilter(GetBinaryFormat(), stream, mode, versions);
@@ -99,7 +100,8 @@ bool TBlockObject::ToBinaryStream(Platform::Stream* stream, bool keepPosition, c
   return status < 999;
 }
 
-std::int16_t TBlockObject::FromBuffer(const void* buffer, std::size_t count, const TBlockFilterVersion* versions) {
+std::int16_t TBlockObject::FromBuffer(const void* buffer, std::size_t count,
+                                      const TBlockFilterVersion* versions) {
   if (!buffer && count) return 999;
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   Platform::MemoryStream stream(std::vector<std::uint8_t>(bytes, bytes + count));
@@ -109,10 +111,12 @@ std::int16_t TBlockObject::FromBuffer(const void* buffer, std::size_t count, con
   return filter->Read(kCopyBlockName, this);
 }
 
-void IBlockObject::CopyFrom(IBlockObject* destination, IBlockObject* source, const TBlockFilterVersion* versions) {
+void IBlockObject::CopyFrom(IBlockObject* destination, IBlockObject* source,
+                            const TBlockFilterVersion* versions) {
   if (!source || !destination) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"IBlockObject::CopyFrom - got INVALID Source, Dest: %s",
-                                             destination ? destination->GetClassName().c_str() : L"INVALID");
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x2002, L"IBlockObject::CopyFrom - got INVALID Source, Dest: %s",
+        destination ? destination->GetClassName().c_str() : L"INVALID");
     return;
   }
   Platform::MemoryStream stream;
@@ -190,13 +194,16 @@ bool TBlockObject::ValidateChildIDs() {
       for (IBlockObject* child : objects) {
         TUID uid;
         child->GetUIDAsTUID(&uid);
-        report += Platform::FormatW(L"\n%s, uid%s", child->GetClassName().c_str(), uid.GetAsText().c_str());
+        report += Platform::FormatW(L"\n%s, uid%s", child->GetClassName().c_str(),
+                                    uid.GetAsText().c_str());
       }
     }
     Qrbinfo_ns::InfoFormatter().PrintMessage(
-        0x2002, L"TBlockObject::ValidateChildIDs: Object of class %s (ID %d) contains childs(sum %u) with *%i* none unique ids:%s",
-        GetClassName().c_str(), static_cast<int>(GetID()), static_cast<unsigned>(children.size()), duplicated,
-        report.c_str());
+        0x2002,
+        L"TBlockObject::ValidateChildIDs: Object of class %s (ID %d) contains childs(sum %u) with "
+        L"*%i* none unique ids:%s",
+        GetClassName().c_str(), static_cast<int>(GetID()), static_cast<unsigned>(children.size()),
+        duplicated, report.c_str());
     valid = false;
   }
   for (IBlockObject* child : children)

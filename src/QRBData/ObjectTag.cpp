@@ -151,7 +151,8 @@ bool TObjectGroup::SetLabel(const std::wstring& label) {
 
 // ---- TObjectTagManager ----
 
-TObjectTagManager::TObjectTagManager(IBlockObject* parent, std::uint32_t id, IUndoManager* undoManager)
+TObjectTagManager::TObjectTagManager(IBlockObject* parent, std::uint32_t id,
+                                     IUndoManager* undoManager)
     : TBlockObject(parent, id, false, 0),
       undo_(undoManager),
       groups_(&ClassID_TObjectGroup, this, 2, L"OBJECT_TAG_GROUPS", 0),
@@ -185,7 +186,8 @@ std::uint32_t TObjectTagManager::GetTagsOfGroup(const std::uint32_t& groupID, TO
   const auto id8 = static_cast<std::uint8_t>(groupID);
   for (std::uint32_t i = 0; i < tags_.Size(); ++i) {
     auto* tag = dynamic_cast<TObjectTag*>(tags_.GetByIndex(i));
-    if (tag && tag->HasGroup(id8)) list.Add(TListObject(static_cast<IBlockObject*>(tag), 0, L"", 0));
+    if (tag && tag->HasGroup(id8))
+      list.Add(TListObject(static_cast<IBlockObject*>(tag), 0, L"", 0));
   }
   return list.Count();
 }

@@ -6,12 +6,12 @@
 #include <deque>
 #include <string>
 
+#include "QRBData/BVVector.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UIDAuto.h"
-#include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {
@@ -104,7 +104,10 @@ class TObjectTag : public IQRBClass, public TBlockObject, public IObjectTag {
   TBVarString2 description_;
 };
 
-class TObjectGroup : public IQRBClass, public TBlockObject, public IObjectGroup, public TQRBEditObject {
+class TObjectGroup : public IQRBClass,
+                     public TBlockObject,
+                     public IObjectGroup,
+                     public TQRBEditObject {
  public:
   TObjectGroup(IBlockObject* parent, std::uint32_t id);
   ~TObjectGroup() override;

@@ -71,11 +71,13 @@ bool TListObject::operator==(const TListObject& other) const {
 }
 
 bool TListObject::operator<(const TListObject& other) const {
-  auto value = static_cast<std::uint32_t>(value_), otherValue = static_cast<std::uint32_t>(other.value_);
+  auto value = static_cast<std::uint32_t>(value_),
+       otherValue = static_cast<std::uint32_t>(other.value_);
   if (value != otherValue) return value > otherValue;
   int captions = Platform::CompareNoCase(other.caption_, caption_);
   if (captions != 0) return captions < 0;
-  auto sub = static_cast<std::uint32_t>(subValue_), otherSub = static_cast<std::uint32_t>(other.subValue_);
+  auto sub = static_cast<std::uint32_t>(subValue_),
+       otherSub = static_cast<std::uint32_t>(other.subValue_);
   if (sub != otherSub) return sub > otherSub;
   if (object_ != other.object_) return std::less<const void*>()(other.object_, object_);
   return std::less<const void*>()(&other, this);
@@ -118,8 +120,9 @@ void TListObject::TakeClone(void* object, TListToClass toClass, TListFromClass f
 }
 
 void TListObject::ReportReadAsOtherType(const std::type_info& requested) const {
-  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TObjectsList element was added as interface '%s' but read as '%s'",
-                                           SourceTypeName(GetAddedType()).c_str(), SourceTypeName(requested).c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2002, L"TObjectsList element was added as interface '%s' but read as '%s'",
+      SourceTypeName(GetAddedType()).c_str(), SourceTypeName(requested).c_str());
 }
 
 // ---- TObjectsList ----
@@ -270,7 +273,8 @@ const wchar_t* TObjectsList::GetAsText(const wchar_t* separator) {
   text_.clear();
   const wchar_t* sep = separator ? separator : L"";
   for (const TListObject& item : items_)
-    text_ += Platform::FormatW(L"%d:%s%s", static_cast<int>(item.GetValue()), item.GetCaption(), sep);
+    text_ +=
+        Platform::FormatW(L"%d:%s%s", static_cast<int>(item.GetValue()), item.GetCaption(), sep);
   return text_.c_str();
 }
 

@@ -41,7 +41,9 @@ using TListFromClass = void* (*)(IQRBClass* object);
 // The conversions an item keeps for an object added as T: to its class part and back.
 template <class T>
 struct TListObjectConversion {
-  static IQRBClass* ToClass(void* object) { return dynamic_cast<IQRBClass*>(static_cast<T*>(object)); }
+  static IQRBClass* ToClass(void* object) {
+    return dynamic_cast<IQRBClass*>(static_cast<T*>(object));
+  }
   static void* FromClass(IQRBClass* object) { return dynamic_cast<T*>(object); }
 };
 
@@ -117,7 +119,8 @@ class TListObject {
     ReleaseObject();
     if (!object) return;
     type_ = &typeid(T);
-    if (clone) TakeClone(object, TListObjectConversion<T>::ToClass, TListObjectConversion<T>::FromClass);
+    if (clone)
+      TakeClone(object, TListObjectConversion<T>::ToClass, TListObjectConversion<T>::FromClass);
     else Refer<T>(object);
   }
   // The object as T; an item filled as another interface logs that and answers the object
@@ -143,25 +146,43 @@ class TListObject {
   TObjectsList* GetObjectsList() const { return GetObject<TObjectsList>(); }
   // Templates only so that they compile where the caller has included the interface's header.
   template <class T = Mpd_ns::IQRBTaggableObject>
-  T* GetTaggableObject() const { return GetObject<T>(); }
+  T* GetTaggableObject() const {
+    return GetObject<T>();
+  }
   template <class T = Hwinfo_ns::IHWInfo>
-  T* GetHWInfo() const { return GetObject<T>(); }
+  T* GetHWInfo() const {
+    return GetObject<T>();
+  }
   template <class T = Mpd_ns::IMPObject>
-  T* GetMPObject() const { return GetObject<T>(); }
+  T* GetMPObject() const {
+    return GetObject<T>();
+  }
   // The interfaces of the property and identifier code are completed there; these are
   // instantiated where they are.
   template <class P = IQRBProperty>
-  P* GetProperty() const { return GetObject<P>(); }
+  P* GetProperty() const {
+    return GetObject<P>();
+  }
   template <class P = IQRBItemIDDef>
-  P* GetItemIDDef() const { return GetObject<P>(); }
+  P* GetItemIDDef() const {
+    return GetObject<P>();
+  }
   template <class P = IItemIDProvider>
-  void SetItemIDProvider(P* provider, bool clone) { SetObject(provider, clone); }
+  void SetItemIDProvider(P* provider, bool clone) {
+    SetObject(provider, clone);
+  }
   template <class P = IItemIDProvider>
-  P* GetItemIDProvider() const { return GetObject<P>(); }
+  P* GetItemIDProvider() const {
+    return GetObject<P>();
+  }
   template <class S = TBlockStream>
-  void SetBlockStream(S* stream, bool clone) { SetObject(stream, clone); }
+  void SetBlockStream(S* stream, bool clone) {
+    SetObject(stream, clone);
+  }
   template <class S = TBlockStream>
-  S* GetBlockStream() const { return GetObject<S>(); }
+  S* GetBlockStream() const {
+    return GetObject<S>();
+  }
 
  private:
   template <class T>
@@ -219,7 +240,9 @@ class TObjectsList {
   const_iterator EndConst() const { return items_.cend(); }
 
   void Add(const TListObject& item) { items_.push_back(item); }
-  iterator Insert(iterator position, const TListObject& item) { return items_.insert(position, item); }
+  iterator Insert(iterator position, const TListObject& item) {
+    return items_.insert(position, item);
+  }
   void InsertRange(iterator position, const_iterator first, const_iterator last) {
     items_.insert(position, first, last);
   }
@@ -280,7 +303,8 @@ class TObjectsList {
 // ---- comparison objects for searching and sorting
 
 struct ListObject_FindIF_Caption {
-  ListObject_FindIF_Caption(const std::wstring& caption, bool ignoreCase) : caption(caption), ignoreCase(ignoreCase) {}
+  ListObject_FindIF_Caption(const std::wstring& caption, bool ignoreCase)
+      : caption(caption), ignoreCase(ignoreCase) {}
   bool operator()(const TListObject& item) const;
   std::wstring caption;
   bool ignoreCase;
@@ -318,9 +342,11 @@ struct CompareByReferenceOrder {
 // By value, then sub-value, both unsigned.
 struct CompareByValuePair {
   bool operator()(const TListObject& a, const TListObject& b) const {
-    auto av = static_cast<std::uint32_t>(a.GetValue()), bv = static_cast<std::uint32_t>(b.GetValue());
+    auto av = static_cast<std::uint32_t>(a.GetValue()),
+         bv = static_cast<std::uint32_t>(b.GetValue());
     if (av != bv) return av < bv;
-    return static_cast<std::uint32_t>(a.GetSubValue()) < static_cast<std::uint32_t>(b.GetSubValue());
+    return static_cast<std::uint32_t>(a.GetSubValue()) <
+           static_cast<std::uint32_t>(b.GetSubValue());
   }
 };
 

@@ -1,9 +1,9 @@
 #include "QRBData/PassFilterBase.h"
 
-#include <stdexcept>
-
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <stdexcept>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -21,8 +21,8 @@ void GuardedDoIOObject(IBlockObject* object, TBlockFilter* filter, const char* f
     std::wstring report = Platform::FormatW(
         L"An exception occured: %S\nFile:%S\nFunction: %S\nLine: %d\nCondition:%s\nPID = %u, "
         L"TID = %u\n\n",
-        e.what(), file, function, line, L"BO->DoIOObject(this)",
-        static_cast<unsigned>(getpid()), static_cast<unsigned>(syscall(SYS_gettid)));
+        e.what(), file, function, line, L"BO->DoIOObject(this)", static_cast<unsigned>(getpid()),
+        static_cast<unsigned>(syscall(SYS_gettid)));
     Qrbinfo_ns::InfoFormatter().PrintMessage(0x102, L"%s", report.c_str());
     throw std::runtime_error(Platform::ToUtf8(report));
   }
@@ -45,8 +45,8 @@ std::int16_t PassFilterBase::Read(const wchar_t*, IBlockObject*) { return GetRes
 
 std::int16_t PassFilterBase::Write(const wchar_t*, IBlockObject* object) {
   if (!object) return GetResult();
-  Qrbutil_ns::TBAutoLock lock(object->GetLockObject(),
-                              GetDirection() != BF_DIR_WRITE, writeLockLabel_);
+  Qrbutil_ns::TBAutoLock lock(object->GetLockObject(), GetDirection() != BF_DIR_WRITE,
+                              writeLockLabel_);
   RunDoIO(object, "Write", __LINE__);
   return GetResult();
 }
@@ -67,11 +67,11 @@ bool PassFilterBase::TakeListEnd(std::int16_t* status) {
   return true;
 }
 
-#define QRB_PASS_STATUS_ONLY(Op, Type)                                 \
-  std::int16_t PassFilterBase::Op(const wchar_t*, Type) {              \
-    std::int16_t status;                                                \
-    if (TakeListEnd(&status)) return status;                            \
-    return GetResult();                                                 \
+#define QRB_PASS_STATUS_ONLY(Op, Type)                    \
+  std::int16_t PassFilterBase::Op(const wchar_t*, Type) { \
+    std::int16_t status;                                  \
+    if (TakeListEnd(&status)) return status;              \
+    return GetResult();                                   \
   }
 
 QRB_PASS_STATUS_ONLY(DoIOUInt8, std::uint8_t*)

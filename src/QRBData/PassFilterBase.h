@@ -11,14 +11,14 @@ namespace Bo_ns {
 class PassFilterBase : public TBlockFilterBase {
  public:
   struct Setup {
-    const wchar_t* name;        // GetFilterName
-    const char* className;      // names the pass in exception reports ("TInitFilter")
-    std::int32_t filterType;    // GetFilterType
-    std::int32_t direction;     // stored directly; never changes
-    std::uint32_t flags;        // mode flags (every pass has 0x10)
-    bool guardDoIO;             // run DoIOObject inside the exception guard
-    bool mergeSubMessages;      // EndSubBlock merges the sub-filter's messages
-    const char* writeLockLabel; // lock-site label of Write
+    const wchar_t* name;         // GetFilterName
+    const char* className;       // names the pass in exception reports ("TInitFilter")
+    std::int32_t filterType;     // GetFilterType
+    std::int32_t direction;      // stored directly; never changes
+    std::uint32_t flags;         // mode flags (every pass has 0x10)
+    bool guardDoIO;              // run DoIOObject inside the exception guard
+    bool mergeSubMessages;       // EndSubBlock merges the sub-filter's messages
+    const char* writeLockLabel;  // lock-site label of Write
   };
 
   explicit PassFilterBase(const Setup& setup);

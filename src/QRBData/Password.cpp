@@ -20,7 +20,8 @@ IQRBClass* CreatePassword(IBlockObject*, TQRBClassInfo*&) {
 
 std::uint32_t LittleEndianWord(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+         (static_cast<std::uint32_t>(bytes[2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 }  // namespace
@@ -49,8 +50,9 @@ bool TPassword::SetPassword(const std::wstring& text, std::wstring* error) {
   std::uint64_t fold = 0;
   if (!FoldPassword(text, fold)) {
     // A character the devices cannot receive would silently turn into "?" and weaken the password.
-    const wchar_t* message = L"The password contains a character that cannot be used in a password "
-                             L"(only Western European characters are allowed).";
+    const wchar_t* message =
+        L"The password contains a character that cannot be used in a password "
+        L"(only Western European characters are allowed).";
     if (error) *error = message;
     Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"TPassword::SetPassword - %s", message);
     return false;

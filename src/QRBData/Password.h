@@ -21,7 +21,6 @@ class IPassword {
   ~IPassword() = default;
 };
 
-
 // What editors, listings, dumps and logs show in place of a password's number.
 const wchar_t* PasswordMask();  // "********"
 

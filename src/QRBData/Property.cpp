@@ -1,12 +1,14 @@
 #include "QRBData/Property.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <atomic>
-#include <zlib.h>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BString.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/ItemIDIntf.h"
@@ -14,7 +16,6 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/RegisteredValues.h"
-#include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -70,7 +71,8 @@ bool FieldNumber(const TQRBPropertyData& value, std::uint32_t& number) {
     return true;
   }
   if (value.GetType() == VT_USERDEFINED) {
-    if (auto* hex = dynamic_cast<THexNum<std::uint32_t>*>(value.GetObject())) number = hex->GetValue();
+    if (auto* hex = dynamic_cast<THexNum<std::uint32_t>*>(value.GetObject()))
+      number = hex->GetValue();
     else number = value.ToUInt32();
     return true;
   }
@@ -79,8 +81,8 @@ bool FieldNumber(const TQRBPropertyData& value, std::uint32_t& number) {
 
 // Whether the number fits width bits at position of a word with mask; a negative number of a
 // signed value fits when the field gives it back when read.
-bool FitsBits(std::uint32_t number, bool negativeSigned, std::uint16_t position, std::uint16_t width,
-              std::uint32_t mask, int wordBits) {
+bool FitsBits(std::uint32_t number, bool negativeSigned, std::uint16_t position,
+              std::uint16_t width, std::uint32_t mask, int wordBits) {
   std::uint64_t allowed = mask & WordMask(wordBits);
   if (negativeSigned) {
     auto v = static_cast<std::int32_t>(number);
@@ -93,7 +95,8 @@ bool FitsBits(std::uint32_t number, bool negativeSigned, std::uint16_t position,
 }
 
 std::uint32_t FieldBits(std::uint32_t number, bool negativeSigned, std::uint16_t width) {
-  if (negativeSigned && width < 32) number &= static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
+  if (negativeSigned && width < 32)
+    number &= static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
   return number;
 }
 
@@ -123,8 +126,9 @@ std::uint64_t CacheBits(std::uint16_t code, const TQRBPropertyData& value) {
   const std::uint16_t given = value.GetType();
   if (IsFloatTypeCode(code) && IsIntegerTypeCode(given)) {
     const bool isSigned = given == VT_I1 || given == VT_I2 || given == VT_I4 || given == VT_BOOL;
-    const double number = isSigned ? static_cast<double>(static_cast<std::int32_t>(SignedPattern(value)))
-                                   : static_cast<double>(value.ToUInt32());
+    const double number = isSigned
+                              ? static_cast<double>(static_cast<std::int32_t>(SignedPattern(value)))
+                              : static_cast<double>(value.ToUInt32());
     return TQRBPropertyData(number).GetRawValue();
   }
   if (IsIntegerTypeCode(code) && IsFloatTypeCode(given)) {
@@ -132,9 +136,9 @@ std::uint64_t CacheBits(std::uint16_t code, const TQRBPropertyData& value) {
     if (!(number == number)) number = 0;  // NaN
     number = std::clamp(number, -2147483648.0, 4294967295.0);
     auto whole = static_cast<std::int64_t>(number);
-    const std::uint64_t mask = (code == VT_I1 || code == VT_UI1) ? 0xFFu
+    const std::uint64_t mask = (code == VT_I1 || code == VT_UI1)                      ? 0xFFu
                                : (code == VT_I2 || code == VT_UI2 || code == VT_BOOL) ? 0xFFFFu
-                                                                                     : 0xFFFFFFFFu;
+                                                                                      : 0xFFFFFFFFu;
     return static_cast<std::uint64_t>(whole) & mask;
   }
   return value.GetRawValue();
@@ -175,8 +179,9 @@ std::uint32_t TQRBPropertyBase::GetHash(std::uint32_t flags) {
       GetText(valueText, nullptr);
       text += "_" + Platform::ToCp1252(valueText);
     }
-    hash_ = static_cast<std::uint32_t>(
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    hash_ = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                             reinterpret_cast<const Bytef*>(text.data()),
+                                             static_cast<uInt>(text.size())));
   }
   return hash_;
 }
@@ -210,7 +215,8 @@ void TQRBMProperty::MakeValueObject() {
     object = broker->Create(info->GetClassID(), dynamic_cast<IBlockObject*>(owner_), info, false);
   } catch (const ClassBrokerError& error) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TQRBMProperty::InitCache - %s: %s",
-                                             description_.GetName().c_str(), error.Message().c_str());
+                                             description_.GetName().c_str(),
+                                             error.Message().c_str());
     return;
   }
   if (!object) return;
@@ -235,7 +241,8 @@ void TQRBMProperty::InitCache() {
   switch (storage->GetKind()) {
     case TSTOR_NONE:
     case TSTOR_VALUE:
-      if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI4)) {
+      if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL ||
+          (code >= VT_I1 && code <= VT_UI4)) {
         cache_.SetType(code);
         cache_.SetRawValue(type->GetDefault().GetRawValue());
       } else if (code == VT_USERDEFINED) {
@@ -271,7 +278,8 @@ std::uint32_t* TQRBMProperty::FindVectorElement(bool grow) {
   tstor* storage = description_.GetStorage();
   auto* owner = dynamic_cast<IBlockObject*>(owner_);
   if (!owner) return nullptr;
-  auto* vector = dynamic_cast<TBVVector<std::uint32_t>*>(owner->GetChildByID(storage->GetChildID()));
+  auto* vector =
+      dynamic_cast<TBVVector<std::uint32_t>*>(owner->GetChildByID(storage->GetChildID()));
   if (!vector) return nullptr;
   std::uint32_t index = storage->GetElementIndex();
   if (index >= vector->Size()) {
@@ -298,8 +306,9 @@ bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
         return true;
       }
       bool allowed = kind == TSTOR_BITS8 ? (code == VT_BOOL || code == VT_I1 || code == VT_UI1)
-                     : kind == TSTOR_BITS16 ? (code == VT_I2 || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI2))
-                                            : IsIntegerTypeCode(code);
+                     : kind == TSTOR_BITS16
+                         ? (code == VT_I2 || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI2))
+                         : IsIntegerTypeCode(code);
       if (!allowed || !storage->GetBase()) return false;
       std::uint32_t word = ReadWord(storage->GetBase(), storage->GetWordBits());
       std::uint32_t field = (word & storage->GetMask()) >> storage->GetPosition();
@@ -324,8 +333,8 @@ bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
     }
     case TSTOR_NONE:
     case TSTOR_VALUE:
-      if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI4) ||
-          code == VT_USERDEFINED) {
+      if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL ||
+          (code >= VT_I1 && code <= VT_UI4) || code == VT_USERDEFINED) {
         out.Assign(cache_, clone);
         return true;
       }
@@ -399,7 +408,9 @@ bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
   return answer;
 }
 
-bool TQRBMProperty::GetValue(TQRBPropertyData& out) { return ReadValue(out, false) && out.GetType() != VT_EMPTY; }
+bool TQRBMProperty::GetValue(TQRBPropertyData& out) {
+  return ReadValue(out, false) && out.GetType() != VT_EMPTY;
+}
 
 bool TQRBMProperty::GetText(std::wstring& text, const TQRBPropertyData* value) {
   tpres* presentation = description_.GetPresentation();
@@ -423,7 +434,8 @@ void TQRBMProperty::RefreshCache() {
   std::uint8_t kind = storage->GetKind();
   if (kind == TSTOR_NONE || kind == TSTOR_BITS8 || kind == TSTOR_BITS16 || kind == TSTOR_BITS32) {
     // A value object in the cache of kind 0 is the value itself; in a field it loads the field.
-    if (kind == TSTOR_NONE && description_.GetType() && description_.GetType()->GetTypeCode() == VT_USERDEFINED)
+    if (kind == TSTOR_NONE && description_.GetType() &&
+        description_.GetType()->GetTypeCode() == VT_USERDEFINED)
       return;
     ReadValue(cache_, false);
   }
@@ -442,7 +454,8 @@ bool TQRBMProperty::FitsField(const TQRBPropertyData& value) const {
                   storage->GetWordBits());
 }
 
-void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue, TQRBPropertyData& newValue) {
+void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue,
+                               TQRBPropertyData& newValue) {
   taccevents* events = description_.GetAccess() ? description_.GetAccess()->GetEvents() : nullptr;
   if (!events) return;
   const TQRBChangeCallback& callback = before ? events->before : events->after;
@@ -467,7 +480,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   int answer = 0;
   if (ownObject || oldValue != working) {
     // Refused before anything is stored: a value the field cannot hold exactly is no edit.
-    answer = storage && storage->IsValidFor(working) && FitsField(working) ? 1 : PROP_SET_DOES_NOT_FIT;
+    answer =
+        storage && storage->IsValidFor(working) && FitsField(working) ? 1 : PROP_SET_DOES_NOT_FIT;
   }
   if (answer == 1) {
     SaveUndoState(oldValue);
@@ -483,8 +497,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   if (answer != 1) return answer;
   if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
     if (oldValue.GetType() == VT_EMPTY) {
-      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (init)->(%d)", "TQRBMProperty::Set",
-                                               description_.GetName().c_str(),
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (init)->(%d)",
+                                               "TQRBMProperty::Set", description_.GetName().c_str(),
                                                static_cast<std::int32_t>(working.GetRawValue()));
     } else {
       Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (%d)->(%d)", "TQRBMProperty::Set",
@@ -531,15 +545,18 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
           bool negative = IsNegativeSigned(value);
           if (negative) number = SignedPattern(value);
           int bits = storage->GetWordBits();
-          if (!FitsBits(number, negative, storage->GetPosition(), storage->GetWidth(), storage->GetMask(), bits)) {
+          if (!FitsBits(number, negative, storage->GetPosition(), storage->GetWidth(),
+                        storage->GetMask(), bits)) {
             answer = PROP_SET_DOES_NOT_FIT;
             break;
           }
           std::uint32_t mask = storage->GetMask() & WordMask(bits);
           std::uint32_t word = ReadWord(storage->GetBase(), bits);
           std::uint32_t newBits =
-              static_cast<std::uint32_t>(static_cast<std::uint64_t>(FieldBits(number, negative, storage->GetWidth()))
-                                         << storage->GetPosition()) & mask;
+              static_cast<std::uint32_t>(
+                  static_cast<std::uint64_t>(FieldBits(number, negative, storage->GetWidth()))
+                  << storage->GetPosition()) &
+              mask;
           if ((word & mask) == newBits) {
             answer = PROP_SET_UNCHANGED;
             break;
@@ -547,7 +564,8 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
           WriteWord(storage->GetBase(), bits, (word & ~mask) | newBits);
           answer = PROP_SET_CHANGED;
           // Other properties may share the word; only theirs are read again.
-          if (owner_) owner_->RefreshCachedValuesAt(storage->GetBase(), static_cast<std::size_t>(bits / 8));
+          if (owner_)
+            owner_->RefreshCachedValuesAt(storage->GetBase(), static_cast<std::size_t>(bits / 8));
           break;
         }
         case TSTOR_OBJECT: {
@@ -587,14 +605,17 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
           std::uint32_t number = static_cast<std::uint32_t>(value.GetRawValue());
           bool negative = IsNegativeSigned(value);
           if (negative) number = SignedPattern(value);
-          if (!FitsBits(number, negative, storage->GetPosition(), storage->GetWidth(), storage->GetMask(), 32)) {
+          if (!FitsBits(number, negative, storage->GetPosition(), storage->GetWidth(),
+                        storage->GetMask(), 32)) {
             answer = PROP_SET_DOES_NOT_FIT;
             break;
           }
           std::uint32_t mask = storage->GetMask();
           std::uint32_t newBits =
-              static_cast<std::uint32_t>(static_cast<std::uint64_t>(FieldBits(number, negative, storage->GetWidth()))
-                                         << storage->GetPosition()) & mask;
+              static_cast<std::uint32_t>(
+                  static_cast<std::uint64_t>(FieldBits(number, negative, storage->GetWidth()))
+                  << storage->GetPosition()) &
+              mask;
           if ((*element & mask) == newBits) {
             answer = PROP_SET_UNCHANGED;
             break;
@@ -605,7 +626,8 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
         }
         case TSTOR_NONE:
         case TSTOR_VALUE: {
-          if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL || (code >= VT_I1 && code <= VT_UI4)) {
+          if ((code >= VT_I2 && code <= VT_R8) || code == VT_BOOL ||
+              (code >= VT_I1 && code <= VT_UI4)) {
             const std::uint64_t bits = CacheBits(code, value);
             if (cache_.GetRawValue() == bits) {
               answer = PROP_SET_UNCHANGED;
@@ -617,7 +639,8 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
             IQRBClass* object = cache_.GetObject();
             if (numberValue) {
               auto* hex = dynamic_cast<THexNum<std::uint32_t>*>(object);
-              answer = hex ? (hex->SetValue(value.ToUInt32()) ? 1 : 0) : PROP_SET_NOT_A_NUMBER_OBJECT;
+              answer =
+                  hex ? (hex->SetValue(value.ToUInt32()) ? 1 : 0) : PROP_SET_NOT_A_NUMBER_OBJECT;
             } else if (valueType == VT_USERDEFINED) {
               answer = object && object->Assign(value.GetObject()) ? 1 : 0;
             } else if (valueType == VT_LPWSTR) {
@@ -635,9 +658,7 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
         default: answer = PROP_SET_UNSUPPORTED; break;
       }
       break;
-    case 2:
-      answer = access->HasSetter() ? (access->CallSetter(value) ? 1 : 0) : 1;
-      break;
+    case 2: answer = access->HasSetter() ? (access->CallSetter(value) ? 1 : 0) : 1; break;
     default: answer = PROP_SET_UNSUPPORTED; break;
   }
   if ((options_ & PROP_OPT_REFRESH_ALL_AFTER_STORE) && owner_) owner_->RefreshCachedValues();

@@ -27,8 +27,8 @@ constexpr std::uint16_t PROP_OPT_REFRESH_ALL_AFTER_STORE = 0x0002;
 // What a property needs of the project's undo history: one call that records a change.
 class IQRBUndoRecorder {
  public:
-  virtual void SaveObject(IBlockObject* object, const wchar_t* label, const std::wstring& propertyName,
-                          const std::wstring& valueText) = 0;
+  virtual void SaveObject(IBlockObject* object, const wchar_t* label,
+                          const std::wstring& propertyName, const std::wstring& valueText) = 0;
 
  protected:
   ~IQRBUndoRecorder() = default;

@@ -45,7 +45,8 @@ TQRBPropertyData::TQRBPropertyData(float value) : type_(VT_R4) {
   std::memcpy(&value_, &wide, 8);
 }
 TQRBPropertyData::TQRBPropertyData(double value) : type_(VT_R8) { std::memcpy(&value_, &value, 8); }
-TQRBPropertyData::TQRBPropertyData(IQRBClass* object) : type_(VT_USERDEFINED), value_(PointerBits(object)) {}
+TQRBPropertyData::TQRBPropertyData(IQRBClass* object)
+    : type_(VT_USERDEFINED), value_(PointerBits(object)) {}
 TQRBPropertyData::TQRBPropertyData(void* pointer) : type_(VT_PTR), value_(PointerBits(pointer)) {}
 TQRBPropertyData::TQRBPropertyData(const wchar_t* text)
     : type_(VT_LPWSTR), value_(PointerBits(CopyText(text))) {}
@@ -196,10 +197,14 @@ template <typename T>
 T TQRBPropertyData::Convert() const {
   if (type_ == VT_USERDEFINED) {
     IQRBClass* object = GetObject();
-    if (auto* n32 = dynamic_cast<THexNum<std::uint32_t>*>(object)) return static_cast<T>(n32->GetValue());
-    if (auto* n16 = dynamic_cast<THexNum<std::uint16_t>*>(object)) return static_cast<T>(n16->GetValue());
-    if (auto* n8 = dynamic_cast<THexNum<std::uint8_t>*>(object)) return static_cast<T>(n8->GetValue());
-    if (auto* string = dynamic_cast<TBVarString2*>(object)) return static_cast<T>(string->AsInteger());
+    if (auto* n32 = dynamic_cast<THexNum<std::uint32_t>*>(object))
+      return static_cast<T>(n32->GetValue());
+    if (auto* n16 = dynamic_cast<THexNum<std::uint16_t>*>(object))
+      return static_cast<T>(n16->GetValue());
+    if (auto* n8 = dynamic_cast<THexNum<std::uint8_t>*>(object))
+      return static_cast<T>(n8->GetValue());
+    if (auto* string = dynamic_cast<TBVarString2*>(object))
+      return static_cast<T>(string->AsInteger());
   }
   return static_cast<T>(value_);
 }
@@ -228,24 +233,35 @@ void* TQRBPropertyData::GetPointer() const {
 
 std::wstring GetPropertyTypeName(std::uint16_t type) {
   static const wchar_t* const kNames[32] = {
-      L"VT_EMPTY",   L"VT_NULL",     L"VT_I2",      L"VT_I4",      L"VT_R4",      L"VT_R8",
-      L"VT_CY",      L"VT_DATE",     L"VT_BSTR",    L"VT_DISPATCH", L"VT_ERROR",  L"VT_BOOL",
-      L"VT_VARIANT", L"VT_UNKNOWN",  L"VT_DECIMAL", L"!!NOT USED!!", L"VT_I1",     L"VT_UI1",
-      L"VT_UI2",     L"VT_UI4",      L"VT_I8",      L"VT_UI8",     L"VT_INT",     L"VT_UINT",
-      L"VT_VOID",    L"VT_HRESULT",  L"VT_PTR",     L"VT_SAFEARRAY", L"VT_CARRAY", L"VT_USERDEFINED",
+      L"VT_EMPTY",   L"VT_NULL",    L"VT_I2",      L"VT_I4",        L"VT_R4",     L"VT_R8",
+      L"VT_CY",      L"VT_DATE",    L"VT_BSTR",    L"VT_DISPATCH",  L"VT_ERROR",  L"VT_BOOL",
+      L"VT_VARIANT", L"VT_UNKNOWN", L"VT_DECIMAL", L"!!NOT USED!!", L"VT_I1",     L"VT_UI1",
+      L"VT_UI2",     L"VT_UI4",     L"VT_I8",      L"VT_UI8",       L"VT_INT",    L"VT_UINT",
+      L"VT_VOID",    L"VT_HRESULT", L"VT_PTR",     L"VT_SAFEARRAY", L"VT_CARRAY", L"VT_USERDEFINED",
       L"VT_LPSTR",   L"VT_LPWSTR"};
   struct Extended {
     std::uint16_t code;
     const wchar_t* name;
   };
-  static const Extended kExtended[] = {
-      {36, L"VT_RECORD"},          {37, L"VT_INT_PTR"},       {38, L"VT_UINT_PTR"},
-      {64, L"VT_FILETIME"},        {65, L"VT_BLOB"},          {66, L"VT_STREAM"},
-      {67, L"VT_STORAGE"},         {68, L"VT_STREAMED_OBJECT"}, {69, L"VT_STORED_OBJECT"},
-      {70, L"VT_BLOB_OBJECT"},     {71, L"VT_CF"},            {72, L"VT_CLSID"},
-      {73, L"VT_VERSIONED_STREAM"}, {0xFFF, L"VT_BSTR_BLOB"}, {0x1000, L"VT_VECTOR"},
-      {0x2000, L"VT_ARRAY"},       {0x4000, L"VT_BYREF"},     {0x8000, L"VT_RESERVED"},
-      {0xFFFF, L"VT_ILLEGAL"}};
+  static const Extended kExtended[] = {{36, L"VT_RECORD"},
+                                       {37, L"VT_INT_PTR"},
+                                       {38, L"VT_UINT_PTR"},
+                                       {64, L"VT_FILETIME"},
+                                       {65, L"VT_BLOB"},
+                                       {66, L"VT_STREAM"},
+                                       {67, L"VT_STORAGE"},
+                                       {68, L"VT_STREAMED_OBJECT"},
+                                       {69, L"VT_STORED_OBJECT"},
+                                       {70, L"VT_BLOB_OBJECT"},
+                                       {71, L"VT_CF"},
+                                       {72, L"VT_CLSID"},
+                                       {73, L"VT_VERSIONED_STREAM"},
+                                       {0xFFF, L"VT_BSTR_BLOB"},
+                                       {0x1000, L"VT_VECTOR"},
+                                       {0x2000, L"VT_ARRAY"},
+                                       {0x4000, L"VT_BYREF"},
+                                       {0x8000, L"VT_RESERVED"},
+                                       {0xFFFF, L"VT_ILLEGAL"}};
   if (type < 32) return kNames[type];
   for (const auto& entry : kExtended)
     if (entry.code == type) return entry.name;
@@ -275,9 +291,12 @@ TQRBVarParam::TQRBVarParam(const TQRBPropertyData& v1, const TQRBPropertyData& v
   for (int i = 0; i < 4; ++i) values_[i].Assign(*list[i], false);
   count_ = 4;
 }
-TQRBVarParam::TQRBVarParam(const TQRBPropertyData* values, std::uint8_t count) { CopyFrom(values, count); }
+TQRBVarParam::TQRBVarParam(const TQRBPropertyData* values, std::uint8_t count) {
+  CopyFrom(values, count);
+}
 TQRBVarParam::TQRBVarParam(const TQRBVarParam& other) { CopyFrom(other.values_, other.count_); }
-TQRBVarParam::TQRBVarParam(TQRBVarParam&& other) noexcept : count_(other.count_), values_(other.values_) {
+TQRBVarParam::TQRBVarParam(TQRBVarParam&& other) noexcept
+    : count_(other.count_), values_(other.values_) {
   other.count_ = 0;
   other.values_ = nullptr;
 }

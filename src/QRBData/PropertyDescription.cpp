@@ -1,7 +1,5 @@
 #include "QRBData/PropertyDescription.h"
 
-#include "QRBData/Password.h"
-
 #include <atomic>
 #include <cstring>
 
@@ -60,37 +58,58 @@ ttyp::ttyp(const Platform::Guid* classID, const TQRBVarParam& typeParams)
       typeCode_(VT_USERDEFINED),
       flags_(TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED) {}
 
-ttyp::ttyp(std::uint16_t typeCode) : default_(ZeroOfType(typeCode)), maximum_(0xFFFFFFFFu), typeCode_(typeCode) {}
+ttyp::ttyp(std::uint16_t typeCode)
+    : default_(ZeroOfType(typeCode)), maximum_(0xFFFFFFFFu), typeCode_(typeCode) {}
 
-ttyp::ttyp(std::uint16_t typeCode, std::uint32_t defaultValue, std::uint32_t minimum, std::uint32_t maximum)
-    : default_(defaultValue), minimum_(minimum), maximum_(maximum), typeCode_(typeCode), rangeFlag_(1) {}
-ttyp::ttyp(std::uint16_t typeCode, std::int32_t defaultValue, std::int32_t minimum, std::int32_t maximum)
+ttyp::ttyp(std::uint16_t typeCode, std::uint32_t defaultValue, std::uint32_t minimum,
+           std::uint32_t maximum)
+    : default_(defaultValue),
+      minimum_(minimum),
+      maximum_(maximum),
+      typeCode_(typeCode),
+      rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::int32_t defaultValue, std::int32_t minimum,
+           std::int32_t maximum)
     : default_(defaultValue),
       minimum_(static_cast<std::uint32_t>(minimum)),
       maximum_(static_cast<std::uint32_t>(maximum)),
       typeCode_(typeCode),
       rangeFlag_(1) {}
-ttyp::ttyp(std::uint16_t typeCode, std::uint16_t defaultValue, std::uint16_t minimum, std::uint16_t maximum)
-    : default_(defaultValue), minimum_(minimum), maximum_(maximum), typeCode_(typeCode), rangeFlag_(1) {}
-ttyp::ttyp(std::uint16_t typeCode, std::int16_t defaultValue, std::int16_t minimum, std::int16_t maximum)
+ttyp::ttyp(std::uint16_t typeCode, std::uint16_t defaultValue, std::uint16_t minimum,
+           std::uint16_t maximum)
+    : default_(defaultValue),
+      minimum_(minimum),
+      maximum_(maximum),
+      typeCode_(typeCode),
+      rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::int16_t defaultValue, std::int16_t minimum,
+           std::int16_t maximum)
     : default_(defaultValue),
       minimum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(minimum))),
       maximum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(maximum))),
       typeCode_(typeCode),
       rangeFlag_(1) {}
-ttyp::ttyp(std::uint16_t typeCode, std::uint8_t defaultValue, std::uint8_t minimum, std::uint8_t maximum)
-    : default_(defaultValue), minimum_(minimum), maximum_(maximum), typeCode_(typeCode), rangeFlag_(1) {}
-ttyp::ttyp(std::uint16_t typeCode, std::int8_t defaultValue, std::int8_t minimum, std::int8_t maximum)
+ttyp::ttyp(std::uint16_t typeCode, std::uint8_t defaultValue, std::uint8_t minimum,
+           std::uint8_t maximum)
+    : default_(defaultValue),
+      minimum_(minimum),
+      maximum_(maximum),
+      typeCode_(typeCode),
+      rangeFlag_(1) {}
+ttyp::ttyp(std::uint16_t typeCode, std::int8_t defaultValue, std::int8_t minimum,
+           std::int8_t maximum)
     : default_(defaultValue),
       minimum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(minimum))),
       maximum_(static_cast<std::uint32_t>(static_cast<std::int32_t>(maximum))),
       typeCode_(typeCode),
       rangeFlag_(1) {}
-ttyp::ttyp(std::uint16_t typeCode, double defaultValue) : default_(defaultValue), typeCode_(typeCode) {}
+ttyp::ttyp(std::uint16_t typeCode, double defaultValue)
+    : default_(defaultValue), typeCode_(typeCode) {}
 
 ttyp::ttyp(const wchar_t* typeName, IBlockObject* owner, IQRBPropertyManager* manager) {
   TQRBClassBroker* broker = FindQRBClassBroker();
-  if (broker && typeName) FromDefinition(broker->FindTypeDef(Platform::ToUpper(typeName)), owner, manager);
+  if (broker && typeName)
+    FromDefinition(broker->FindTypeDef(Platform::ToUpper(typeName)), owner, manager);
 }
 
 ttyp::ttyp(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager) {
@@ -103,8 +122,8 @@ ttyp::ttyp(const wchar_t* typeName, IBlockObject* owner, const TQRBVarParam& typ
     FromDefinition(broker->FindTypeDef(Platform::ToUpper(typeName)), owner, nullptr, &typeParams);
 }
 
-void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
-                          const TQRBVarParam* typeParams) {
+void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
+                          IQRBPropertyManager* manager, const TQRBVarParam* typeParams) {
   if (!definition) return;
   auto code = static_cast<std::uint16_t>(definition->GetTypeCode());
   if (IsIntegerTypeCode(code)) {
@@ -162,7 +181,8 @@ ttyp& ttyp::operator=(const ttyp& other) {
   rangeFlag_ = other.rangeFlag_;
   if (other.typeCode_ == VT_USERDEFINED && other.classInfo_) {
     classInfo_ = new TQRBClassInfo(*other.classInfo_);
-    flags_ = static_cast<std::uint8_t>((flags_ & TTYP_BUILT_AS_U) | TTYP_CLASSINFO_CREATED | TTYP_CLASSINFO_OWNED);
+    flags_ = static_cast<std::uint8_t>((flags_ & TTYP_BUILT_AS_U) | TTYP_CLASSINFO_CREATED |
+                                       TTYP_CLASSINFO_OWNED);
   } else {
     classInfo_ = other.classInfo_;
     flags_ = static_cast<std::uint8_t>(flags_ & TTYP_BUILT_AS_U);
@@ -174,7 +194,8 @@ ttyp& ttyp::operator=(const ttyp& other) {
 // use a shared info as it is), so the type that made it still frees it.
 ttyp::~ttyp() {
   // Only a type that still holds what it created looks at the info: one taken over is gone.
-  FreeClassInfo((flags_ & TTYP_CLASSINFO_CREATED) && classInfo_ && classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
+  FreeClassInfo((flags_ & TTYP_CLASSINFO_CREATED) && classInfo_ &&
+                classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
 }
 
 void ttyp::FreeClassInfo(bool always) {
@@ -196,7 +217,8 @@ bool ttyp::SetClassInfoOwned(bool owned) {
     if (!classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
       const Platform::Guid* id = classInfo_->GetClassID();
       std::wstring text = id ? id->ToString() : std::wstring();
-      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"PropDesc/ttype -> set shared ClsInfo: %s ", text.c_str());
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"PropDesc/ttype -> set shared ClsInfo: %s ",
+                                               text.c_str());
     }
     classInfo_->SetFlag(TQRBClassInfo::FLAG_SHARED, true);
   }
@@ -204,7 +226,8 @@ bool ttyp::SetClassInfoOwned(bool owned) {
   return was != owned;
 }
 
-ttyp_u::ttyp_u(const Platform::Guid* classID, const TQRBVarParam& typeParams) : ttyp(classID, typeParams) {
+ttyp_u::ttyp_u(const Platform::Guid* classID, const TQRBVarParam& typeParams)
+    : ttyp(classID, typeParams) {
   flags_ |= TTYP_BUILT_AS_U;
 }
 
@@ -223,7 +246,8 @@ tstor::tstor(std::uint32_t* base, std::uint16_t position, std::uint16_t width) :
   SetField(TSTOR_BITS32, position, width);
 }
 tstor::tstor(IQRBClass* object) : base_(object), kind_(TSTOR_OBJECT) {}
-tstor::tstor(std::uint32_t childID, std::uint16_t elementIndex, std::uint16_t position, std::uint16_t width)
+tstor::tstor(std::uint32_t childID, std::uint16_t elementIndex, std::uint16_t position,
+             std::uint16_t width)
     : childID_(childID), elementIndex_(elementIndex) {
   SetField(TSTOR_VECTOR, position, width);
 }
@@ -259,7 +283,8 @@ bool tstor::IsValidFor(const TQRBPropertyData& value) const {
 
 // ---- tacc ------------------------------------------------------------------------------------
 
-tacc::tacc(std::uint8_t readMode, std::uint8_t writeMode, TQRBChangeCallback before, TQRBChangeCallback after)
+tacc::tacc(std::uint8_t readMode, std::uint8_t writeMode, TQRBChangeCallback before,
+           TQRBChangeCallback after)
     : modes_(static_cast<std::uint8_t>((readMode & 0x0F) | ((writeMode & 0x0F) << 4))) {
   if (before || after) events_ = new taccevents{before, after, {}, {}, {}};
 }
@@ -310,7 +335,9 @@ bool tacc::operator==(const tacc& other) const {
 // ---- tpres -----------------------------------------------------------------------------------
 
 tpres::tpres(std::uint8_t outputMode, const TQRBVarParam& outputParams)
-    : modes_(static_cast<std::uint8_t>((outputMode & 0x0F) << 4)), params_(new TQRBVarParam[1]), paramCount_(1) {
+    : modes_(static_cast<std::uint8_t>((outputMode & 0x0F) << 4)),
+      params_(new TQRBVarParam[1]),
+      paramCount_(1) {
   params_[0] = outputParams;
 }
 
@@ -330,7 +357,8 @@ tpres::tpres(const tpres& other) : modes_(other.modes_), paramCount_(other.param
 
 tpres::~tpres() { delete[] params_; }
 
-bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& value, std::wstring& text) const {
+bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& value,
+                        std::wstring& text) const {
   std::uint8_t mode = GetOutputMode();
   static const TQRBVarParam kNoParams;
   const TQRBVarParam& out = paramCount_ ? params_[0] : kNoParams;
@@ -339,21 +367,31 @@ bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& valu
     const wchar_t* unit = out.GetParam(0).GetTextChars();
     if (!unit || out.GetParam(0).GetType() != VT_LPWSTR) unit = L"";
     switch (value.GetType()) {
-      case VT_I2: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::int16_t>(raw)), unit); break;
+      case VT_I2:
+        text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::int16_t>(raw)), unit);
+        break;
       case VT_I4: text = Platform::FormatW(L"%d%s", static_cast<std::int32_t>(raw), unit); break;
       case VT_R4:
       case VT_R8: text = Platform::FormatW(L"%5.3f%s", value.ToDouble(), unit); break;
       case VT_BOOL:
-      case VT_I1: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::int8_t>(raw)), unit); break;
-      case VT_UI1: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::uint8_t>(raw)), unit); break;
-      case VT_UI2: text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::uint16_t>(raw)), unit); break;
+      case VT_I1:
+        text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::int8_t>(raw)), unit);
+        break;
+      case VT_UI1:
+        text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::uint8_t>(raw)), unit);
+        break;
+      case VT_UI2:
+        text = Platform::FormatW(L"%d%s", static_cast<int>(static_cast<std::uint16_t>(raw)), unit);
+        break;
       case VT_UI4: text = Platform::FormatW(L"%u%s", static_cast<std::uint32_t>(raw), unit); break;
       case VT_USERDEFINED: {
         IQRBClass* object = value.GetObject();
         // A password is never shown in the clear: editors, listings, dumps and logs get the mask.
         if (auto* blockValue = dynamic_cast<IBlockValue*>(object))
-          text = blockValue->GetValueKind() == BV_KIND_PASSWORD ? PasswordMask() : blockValue->GetAsText(false);
-        else if (auto* manager = dynamic_cast<IQRBPropertyManager*>(object)) text = manager->GetValuesText();
+          text = blockValue->GetValueKind() == BV_KIND_PASSWORD ? PasswordMask()
+                                                                : blockValue->GetAsText(false);
+        else if (auto* manager = dynamic_cast<IQRBPropertyManager*>(object))
+          text = manager->GetValuesText();
         break;
       }
       case VT_LPWSTR: text = value.GetTextChars(); break;
@@ -382,7 +420,8 @@ bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& valu
   return false;
 }
 
-bool tpres::ConvertInput(IQRBPropertyManager* owner, const TQRBPropertyData& in, TQRBPropertyData& out) const {
+bool tpres::ConvertInput(IQRBPropertyManager* owner, const TQRBPropertyData& in,
+                         TQRBPropertyData& out) const {
   std::uint8_t mode = GetInputMode();
   if (mode == 0) {
     out.Assign(in, false);
@@ -397,36 +436,44 @@ bool tpres::ConvertInput(IQRBPropertyManager* owner, const TQRBPropertyData& in,
 
 // ---- descriptions ----------------------------------------------------------------------------
 
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a, tpres* p,
-                                                 std::uint8_t owned)
-    : name_(Platform::ToUpper(name ? name : L"")), type_(t), storage_(s), access_(a), presentation_(p),
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a,
+                                                 tpres* p, std::uint8_t owned)
+    : name_(Platform::ToUpper(name ? name : L"")),
+      type_(t),
+      storage_(s),
+      access_(a),
+      presentation_(p),
       ownership_(owned) {
   ++descriptionCount;
   if (!(owned & PDESC_OWNS_TYPE) && t) t->SetClassInfoOwned(false);
 }
 
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
-                                                 const tpres& p)
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s,
+                                                 const tacc& a, const tpres& p)
     : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), new tacc(a), new tpres(p), 0x0F) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
-                                                 tpres* p)
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s,
+                                                 const tacc& a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), new tacc(a), p, 0x07) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, tacc* a,
-                                                 tpres* p)
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s,
+                                                 tacc* a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), a, p, 0x03) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s, const tacc& a,
-                                                 tpres* p)
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s,
+                                                 const tacc& a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, new ttyp(t), s, new tacc(a), p, 0x05) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s, tacc* a, tpres* p)
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s,
+                                                 tacc* a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, new ttyp(t), s, a, p, 0x01) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, t, s, a, p, 0) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s, const tacc& a,
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a,
                                                  tpres* p)
+    : TQRBPropertyInfoTypesEx(name, t, s, a, p, 0) {}
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s,
+                                                 const tacc& a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, t, new tstor(s), new tacc(a), p, 0x06) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s, tacc* a, tpres* p)
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s,
+                                                 tacc* a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, t, new tstor(s), a, p, 0x02) {}
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, const tacc& a, tpres* p)
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s,
+                                                 const tacc& a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, t, s, new tacc(a), p, 0x04) {}
 
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(TQRBPropertyInfoTypesEx&& other) noexcept
@@ -483,21 +530,23 @@ unsigned TQRBPropertyInfoTypesEx::GetInstancesCount() { return descriptionCount.
 
 bool TQRBPropertyInfoTypesEx::IsSameDescription(const TQRBPropertyInfoTypesEx& other) const {
   if (&other == this) return true;
-  if (!type_ || !other.type_ || !storage_ || !other.storage_ || !access_ || !other.access_) return false;
+  if (!type_ || !other.type_ || !storage_ || !other.storage_ || !access_ || !other.access_)
+    return false;
   if (type_->GetTypeCode() != other.type_->GetTypeCode()) return false;
   if (type_->GetTypeCode() == VT_USERDEFINED) {
     const TQRBClassInfo* a = type_->GetClassInfo();
     const TQRBClassInfo* b = other.type_->GetClassInfo();
     if ((a == nullptr) != (b == nullptr)) return false;
     if (a && !(*a == *b)) return false;
-  } else if (type_->HasRange() != other.type_->HasRange() || type_->GetMinimum() != other.type_->GetMinimum() ||
+  } else if (type_->HasRange() != other.type_->HasRange() ||
+             type_->GetMinimum() != other.type_->GetMinimum() ||
              type_->GetMaximum() != other.type_->GetMaximum()) {
     return false;
   }
   const tstor& s = *storage_;
   const tstor& o = *other.storage_;
-  if (s.GetKind() != o.GetKind() || s.GetMask() != o.GetMask() || s.GetPosition() != o.GetPosition() ||
-      s.GetWidth() != o.GetWidth())
+  if (s.GetKind() != o.GetKind() || s.GetMask() != o.GetMask() ||
+      s.GetPosition() != o.GetPosition() || s.GetWidth() != o.GetWidth())
     return false;
   return *access_ == *other.access_;
 }
@@ -534,9 +583,9 @@ const Platform::Guid EditObjectDummyClassID =
 namespace {
 
 TQRBVarParam StringParams(const wchar_t* text, std::uint32_t maxLength, std::uint32_t options) {
-  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(options));
+  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength),
+                      TQRBPropertyData(options));
 }
-
 
 }  // namespace
 
@@ -560,13 +609,15 @@ ttyp ttypUInt32(VT_UI4, std::uint32_t{0}, std::uint32_t{0}, std::uint32_t{0xFFFF
 ttyp ttypInt32(VT_I4, std::int32_t{0}, std::int32_t{-2147483647 - 1}, std::int32_t{2147483647});
 ttyp ttypFloat(VT_R4, 0.0);
 ttyp ttypDouble(VT_R8, 0.0);
-ttyp_u ttypString127(&VarString2ClassID, TQRBVarParam(TQRBPropertyData(L""), TQRBPropertyData(std::uint32_t{127})));
+ttyp_u ttypString127(&VarString2ClassID,
+                     TQRBVarParam(TQRBPropertyData(L""), TQRBPropertyData(std::uint32_t{127})));
 ttyp_u ttypString4096(&VarString2ClassID, StringParams(L"", 4096, 16));
 ttyp_u ttypString32767(&VarString2ClassID, StringParams(L"", 32767, 16));
 ttyp_u ttypTestString(&VarString2ClassID, StringParams(L"TEST_TTYPE", 32767, 16));
 ttyp_u ttypEditObjectDummy(&EditObjectDummyClassID, TQRBVarParam());
 ttyp_u ttypDigits4(&VarString2ClassID, MakeVarStringParams(L"", 4, 0, &CharsNumbers));
 ttyp_u ttypIPv4(&VarString2ClassID, MakeVarStringParams(L"0.0.0.0", 15, 0, &CharsDottedNumbers));
-TQRBPropertyInfoTypesEx PropertyInfoEmpty(L"<EMPTY>", ttyp(VT_BOOL), &tstorNone, &taccNone, &tpresPlain);
+TQRBPropertyInfoTypesEx PropertyInfoEmpty(L"<EMPTY>", ttyp(VT_BOOL), &tstorNone, &taccNone,
+                                          &tpresPlain);
 
 }  // namespace Bo_ns

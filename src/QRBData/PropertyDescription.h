@@ -44,11 +44,16 @@ class ttyp {
   // An object type of a class, with its type parameters.
   ttyp(const Platform::Guid* classID, const TQRBVarParam& typeParams);
   explicit ttyp(std::uint16_t typeCode);
-  ttyp(std::uint16_t typeCode, std::uint32_t defaultValue, std::uint32_t minimum, std::uint32_t maximum);
-  ttyp(std::uint16_t typeCode, std::int32_t defaultValue, std::int32_t minimum, std::int32_t maximum);
-  ttyp(std::uint16_t typeCode, std::uint16_t defaultValue, std::uint16_t minimum, std::uint16_t maximum);
-  ttyp(std::uint16_t typeCode, std::int16_t defaultValue, std::int16_t minimum, std::int16_t maximum);
-  ttyp(std::uint16_t typeCode, std::uint8_t defaultValue, std::uint8_t minimum, std::uint8_t maximum);
+  ttyp(std::uint16_t typeCode, std::uint32_t defaultValue, std::uint32_t minimum,
+       std::uint32_t maximum);
+  ttyp(std::uint16_t typeCode, std::int32_t defaultValue, std::int32_t minimum,
+       std::int32_t maximum);
+  ttyp(std::uint16_t typeCode, std::uint16_t defaultValue, std::uint16_t minimum,
+       std::uint16_t maximum);
+  ttyp(std::uint16_t typeCode, std::int16_t defaultValue, std::int16_t minimum,
+       std::int16_t maximum);
+  ttyp(std::uint16_t typeCode, std::uint8_t defaultValue, std::uint8_t minimum,
+       std::uint8_t maximum);
   ttyp(std::uint16_t typeCode, std::int8_t defaultValue, std::int8_t minimum, std::int8_t maximum);
   ttyp(std::uint16_t typeCode, double defaultValue);
   // From a data type registered with the class broker, by name or by definition.
@@ -73,8 +78,8 @@ class ttyp {
   bool HasRange() const { return rangeFlag_ != 0; }
 
  protected:
-  void FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner, IQRBPropertyManager* manager,
-                      const TQRBVarParam* typeParams = nullptr);
+  void FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
+                      IQRBPropertyManager* manager, const TQRBVarParam* typeParams = nullptr);
   void FreeClassInfo(bool always);
 
   TQRBPropertyData default_;
@@ -104,7 +109,8 @@ class tstor {
   // Kind 5: a whole value object.
   explicit tstor(IQRBClass* object);
   // Kind 6: an element of the owner's child vector of unsigned numbers.
-  tstor(std::uint32_t childID, std::uint16_t elementIndex, std::uint16_t position, std::uint16_t width);
+  tstor(std::uint32_t childID, std::uint16_t elementIndex, std::uint16_t position,
+        std::uint16_t width);
 
   bool IsValidFor(const TQRBPropertyData& value) const;
 
@@ -141,10 +147,13 @@ struct TQRBBoundMethod {
   }
 };
 
-using TQRBChangeFunction = void (*)(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
-                                    TQRBPropertyData& newValue, int eventKind);
-using TQRBGetterFunction = bool (*)(void* object, TQRBPropertyData& out, const TQRBVarParam& params);
-using TQRBSetterFunction = bool (*)(void* object, const TQRBPropertyData& in, const TQRBVarParam& params);
+using TQRBChangeFunction = void (*)(void* object, IQRBProperty* property,
+                                    const TQRBPropertyData& oldValue, TQRBPropertyData& newValue,
+                                    int eventKind);
+using TQRBGetterFunction = bool (*)(void* object, TQRBPropertyData& out,
+                                    const TQRBVarParam& params);
+using TQRBSetterFunction = bool (*)(void* object, const TQRBPropertyData& in,
+                                    const TQRBVarParam& params);
 using TQRBChangeCallback = TQRBBoundMethod<TQRBChangeFunction>;
 using TQRBGetter = TQRBBoundMethod<TQRBGetterFunction>;
 using TQRBSetter = TQRBBoundMethod<TQRBSetterFunction>;
@@ -172,7 +181,8 @@ class tacc {
        TQRBChangeCallback after = {});
   tacc(TQRBChangeCallback before, TQRBChangeCallback after);
   tacc(TQRBGetter getter, const TQRBVarParam& getterParams, TQRBSetter setter,
-       const TQRBVarParam& setterParams, TQRBChangeCallback before = {}, TQRBChangeCallback after = {});
+       const TQRBVarParam& setterParams, TQRBChangeCallback before = {},
+       TQRBChangeCallback after = {});
   tacc(const tacc& other);
   tacc& operator=(const tacc&) = delete;
   ~tacc();
@@ -196,8 +206,8 @@ class tacc {
 
 // Output function of output mode 2: (text, owner, the number, output parameters). The number
 // is pointer-sized, so that an object value arrives as its whole address.
-using TQRBFormatFunction = void (*)(std::wstring& text, IQRBPropertyManager* owner, std::intptr_t number,
-                                    const TQRBVarParam& params);
+using TQRBFormatFunction = void (*)(std::wstring& text, IQRBPropertyManager* owner,
+                                    std::intptr_t number, const TQRBVarParam& params);
 // Input function of input mode 2.
 using TQRBInputFunction = bool (*)(IQRBPropertyManager* owner, const TQRBPropertyData& in,
                                    TQRBPropertyData& out);
@@ -213,8 +223,10 @@ class tpres {
 
   std::uint8_t GetOutputMode() const { return modes_ >> 4; }
   std::uint8_t GetInputMode() const { return modes_ & 0x0F; }
-  bool FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& value, std::wstring& text) const;
-  bool ConvertInput(IQRBPropertyManager* owner, const TQRBPropertyData& in, TQRBPropertyData& out) const;
+  bool FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& value,
+                   std::wstring& text) const;
+  bool ConvertInput(IQRBPropertyManager* owner, const TQRBPropertyData& in,
+                    TQRBPropertyData& out) const;
 
  private:
   std::uint8_t modes_ = 0;
@@ -232,8 +244,10 @@ constexpr std::uint8_t PDESC_OWNS_PRESENTATION = 0x08;
 // value (const reference) is copied into an owned part.
 class TQRBPropertyInfoTypesEx {
  public:
-  TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a, const tpres& p);
-  TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a, tpres* p);
+  TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
+                          const tpres& p);
+  TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
+                          tpres* p);
   TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, tacc* a, tpres* p);
   TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s, const tacc& a, tpres* p);
   TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s, tacc* a, tpres* p);
@@ -264,7 +278,8 @@ class TQRBPropertyInfoTypesEx {
   static unsigned GetInstancesCount();
 
  private:
-  TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a, tpres* p, std::uint8_t owned);
+  TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a, tpres* p,
+                          std::uint8_t owned);
   void Destroy();
 
   std::wstring name_;

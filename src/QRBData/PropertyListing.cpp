@@ -20,7 +20,8 @@ std::int32_t PropertyHash(const TListObject& item) {
 }
 
 void SortByHash(TObjectsList& list) {
-  list.Sort([](const TListObject& a, const TListObject& b) { return PropertyHash(a) < PropertyHash(b); });
+  list.Sort(
+      [](const TListObject& a, const TListObject& b) { return PropertyHash(a) < PropertyHash(b); });
 }
 
 IQRBPropertyManager* AsManager(const TListObject& item) {
@@ -30,14 +31,16 @@ IQRBPropertyManager* AsManager(const TListObject& item) {
 
 }  // namespace
 
-void TQRBPropertyManager::ListProperties(TObjectsList& list, bool recursive, const std::wstring& prefix) {
+void TQRBPropertyManager::ListProperties(TObjectsList& list, bool recursive,
+                                         const std::wstring& prefix) {
   Qrbutil_ns::TBAutoLock lock(GetPropertyLock(), false, "TQRBPropertyManager::ListProperties");
   if (prefix.empty()) list.Clear();
   for (IQRBProperty* property : std::vector<IQRBProperty*>(table_)) {
     TQRBPropertyData value;
     property->GetValue(value);
     std::wstring caption = prefix + property->GetDescription().GetName();
-    list.Add(TListObject(property, property->GetIndex(), caption.c_str(), static_cast<std::int32_t>(property->GetTag())));
+    list.Add(TListObject(property, property->GetIndex(), caption.c_str(),
+                         static_cast<std::int32_t>(property->GetTag())));
     if (!recursive) continue;
     if (auto* inner = dynamic_cast<IQRBPropertyManager*>(value.GetObject()))
       inner->ListProperties(list, true, caption + L".");
@@ -61,8 +64,8 @@ std::wstring TQRBPropertyManager::GetDumpText() {
     const TQRBPropertyInfoTypesEx& description = property->GetDescription();
     std::uint16_t type = description.GetType() ? description.GetType()->GetTypeCode() : 0;
     std::wstring value = GetPropertyText(description.GetName().c_str(), nullptr, std::wstring());
-    text += Platform::FormatW(L"%s %s = %s\n;", GetPropertyTypeName(type).c_str(), description.GetName().c_str(),
-                              value.c_str());
+    text += Platform::FormatW(L"%s %s = %s\n;", GetPropertyTypeName(type).c_str(),
+                              description.GetName().c_str(), value.c_str());
   }
   return text;
 }
@@ -73,7 +76,8 @@ std::wstring TQRBPropertyManager::GetValuesText() {
   for (IQRBProperty* property : table_) {
     std::wstring value;
     property->GetText(value, nullptr);
-    text += Platform::FormatW(L"%s(%s)", property->GetDescription().GetName().c_str(), value.c_str());
+    text +=
+        Platform::FormatW(L"%s(%s)", property->GetDescription().GetName().c_str(), value.c_str());
   }
   return text;
 }
@@ -84,8 +88,8 @@ std::wstring DumpProperties(IQRBPropertyManager* manager, bool deep) {
   TObjectsList list(nullptr, L"DmpProps");
   manager->ListProperties(list, true, std::wstring());
   SortByHash(list);
-  std::wstring text = Platform::FormatW(L"HashOrderd properties(%u) all-hash(0x%08x): ", list.Count(),
-                                        manager->GetHash(1));
+  std::wstring text = Platform::FormatW(L"HashOrderd properties(%u) all-hash(0x%08x): ",
+                                        list.Count(), manager->GetHash(1));
   for (auto it = list.Begin(); it != list.End(); ++it) {
     IQRBProperty* property = it->GetProperty();
     if (!property) {
@@ -94,7 +98,8 @@ std::wstring DumpProperties(IQRBPropertyManager* manager, bool deep) {
     }
     std::wstring value;
     property->GetText(value, nullptr);
-    text += Platform::FormatW(L"%s(0x%08x/%s), ", it->GetCaption(), property->GetHash(1), value.c_str());
+    text += Platform::FormatW(L"%s(0x%08x/%s), ", it->GetCaption(), property->GetHash(1),
+                              value.c_str());
   }
   return text;
 }
@@ -147,11 +152,13 @@ std::uint32_t CommonProperties(TObjectsList& objects, TObjectsList& output) {
   for (auto it = output.Begin(); it != output.End(); ++it)
     text += Platform::FormatW(L"_%u", static_cast<std::uint32_t>(PropertyHash(*it)));
   std::string bytes = Platform::ToUtf16LE(text);
-  return static_cast<std::uint32_t>(
-      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                          reinterpret_cast<const Bytef*>(bytes.data()),
+                                          static_cast<uInt>(bytes.size())));
 }
 
-std::uint32_t ListPropertiesOfClass(IQRBPropertyManager* manager, TObjectsList& list, const wchar_t* classID) {
+std::uint32_t ListPropertiesOfClass(IQRBPropertyManager* manager, TObjectsList& list,
+                                    const wchar_t* classID) {
   if (manager) manager->ListProperties(list, true, std::wstring());
   if (classID) {
     for (auto it = list.Begin(); it != list.End();) {

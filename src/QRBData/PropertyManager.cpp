@@ -1,9 +1,10 @@
 #include "QRBData/PropertyManager.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <set>
-#include <zlib.h>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -22,7 +23,9 @@ const char* LockSite() { return "TQRBPropertyManager"; }
 
 }  // namespace
 
-TQRBPropertyManager::TQRBPropertyManager(IBlockObject* owner) { parent_ = FindPropertyManager(owner); }
+TQRBPropertyManager::TQRBPropertyManager(IBlockObject* owner) {
+  parent_ = FindPropertyManager(owner);
+}
 
 TQRBPropertyManager::~TQRBPropertyManager() {
   delete groupCache_;
@@ -150,13 +153,15 @@ bool TQRBPropertyManager::HasProperty(const wchar_t* name, bool searchParents) {
   return GetProperty(name, searchParents) != nullptr;
 }
 
-std::wstring TQRBPropertyManager::GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
+std::wstring TQRBPropertyManager::GetPropertyText(const wchar_t* name,
+                                                  const TQRBPropertyData* value,
                                                   const std::wstring& defaultText) {
   Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
   return GetPropertyText(GetProperty(name, true), value, defaultText);
 }
 
-std::wstring TQRBPropertyManager::GetPropertyText(IQRBProperty* property, const TQRBPropertyData* value,
+std::wstring TQRBPropertyManager::GetPropertyText(IQRBProperty* property,
+                                                  const TQRBPropertyData* value,
                                                   const std::wstring& defaultText) {
   std::wstring text;
   if (property && property->GetText(text, value)) return text;
@@ -169,7 +174,8 @@ std::wstring TQRBPropertyManager::GetPropertyValueText(const wchar_t* name, std:
   return GetPropertyText(name, nullptr, defaultText);
 }
 
-bool TQRBPropertyManager::GetPropertyText(const wchar_t* name, std::wstring& text, const TQRBPropertyData* value) {
+bool TQRBPropertyManager::GetPropertyText(const wchar_t* name, std::wstring& text,
+                                          const TQRBPropertyData* value) {
   Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
   IQRBProperty* property = GetProperty(name, true);
   return property ? property->GetText(text, value) : false;
@@ -198,23 +204,27 @@ void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, s
   }
 }
 
-IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& description, const wchar_t* groupName) {
+IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& description,
+                                               const wchar_t* groupName) {
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE) return nullptr;
   return CreateProperty(description, group, true);
 }
 
-IQRBProperty* TQRBPropertyManager::CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group,
-                                                  bool reuse) {
+IQRBProperty* TQRBPropertyManager::CreateProperty(TQRBPropertyInfoTypesEx& description,
+                                                  std::uint16_t group, bool reuse) {
   if (reuse) {
     IQRBProperty* existing = GetProperty(description.GetName().c_str(), false);
-    if (existing) return existing->GetDescription().IsSameDescription(description) ? existing : nullptr;
+    if (existing)
+      return existing->GetDescription().IsSameDescription(description) ? existing : nullptr;
   }
   if (!description.FitsStorage()) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TQRBPropertyManager::CreateProperty - %s: a %s value cannot live in storage kind %d",
-                                             description.GetName().c_str(),
-                                             GetPropertyTypeName(description.GetType()->GetTypeCode()).c_str(),
-                                             static_cast<int>(description.GetStorage()->GetKind()));
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x2002,
+        L"TQRBPropertyManager::CreateProperty - %s: a %s value cannot live in storage kind %d",
+        description.GetName().c_str(),
+        GetPropertyTypeName(description.GetType()->GetTypeCode()).c_str(),
+        static_cast<int>(description.GetStorage()->GetKind()));
     return nullptr;
   }
   auto* property = new TQRBMProperty(this, description);
@@ -291,14 +301,14 @@ std::uint16_t TQRBPropertyManager::GetGroupNumber(const wchar_t* groupName) {
 std::uint32_t TQRBPropertyManager::CountProperties(const wchar_t* groupName) {
   if (!groupName) return static_cast<std::uint32_t>(table_.size());
   std::uint16_t group = GetGroupNumber(groupName);
-  return static_cast<std::uint32_t>(
-      std::count_if(table_.begin(), table_.end(), [group](IQRBProperty* p) { return p->GetGroup() == group; }));
+  return static_cast<std::uint32_t>(std::count_if(
+      table_.begin(), table_.end(), [group](IQRBProperty* p) { return p->GetGroup() == group; }));
 }
 
 std::uint32_t TQRBPropertyManager::CountGroupProperties(std::uint16_t group) {
   if (group == 0) return static_cast<std::uint32_t>(table_.size());
-  return static_cast<std::uint32_t>(
-      std::count_if(table_.begin(), table_.end(), [group](IQRBProperty* p) { return p->GetGroup() == group; }));
+  return static_cast<std::uint32_t>(std::count_if(
+      table_.begin(), table_.end(), [group](IQRBProperty* p) { return p->GetGroup() == group; }));
 }
 
 void TQRBPropertyManager::SortGroupCache() {
@@ -306,7 +316,8 @@ void TQRBPropertyManager::SortGroupCache() {
                    [](IQRBProperty* a, IQRBProperty* b) { return a->GetIndex() < b->GetIndex(); });
 }
 
-IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index, std::uint16_t group) {
+IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index,
+                                                           std::uint16_t group) {
   if (!groupCache_ || groupCache_->group != group) {
     delete groupCache_;
     groupCache_ = new GroupCache;
@@ -318,13 +329,14 @@ IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index, 
   return index < groupCache_->properties.size() ? groupCache_->properties[index] : nullptr;
 }
 
-IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index, const wchar_t* groupName) {
+IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index,
+                                                           const wchar_t* groupName) {
   return GetGroupPropertyByIndex(index, GetGroupNumber(groupName));
 }
 
 void TQRBPropertyManager::PropertyIndexChanged(IQRBProperty* property) {
-  if (groupCache_ && property && groupCache_->group == property->GetGroup() && groupCache_->properties.size() > 1 &&
-      property->GetIndex() != 0xFFFF)
+  if (groupCache_ && property && groupCache_->group == property->GetGroup() &&
+      groupCache_->properties.size() > 1 && property->GetIndex() != 0xFFFF)
     SortGroupCache();
 }
 
@@ -351,7 +363,8 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
   return static_cast<std::uint32_t>(own.size());
 }
 
-bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify, bool stop) {
+bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names,
+                                           bool notify, bool stop) {
   Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   bool answer = true;
   for (auto it = names.Begin(); it != names.End(); ++it) {
@@ -429,8 +442,9 @@ std::uint32_t TQRBPropertyManager::GetHash(std::uint32_t flags) {
       std::snprintf(part, sizeof part, "_%X", property->GetHash(flags));
       text += part;
     }
-    hash_ = static_cast<std::uint32_t>(
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    hash_ = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                             reinterpret_cast<const Bytef*>(text.data()),
+                                             static_cast<uInt>(text.size())));
   }
   return hash_;
 }

@@ -44,10 +44,13 @@ class IQRBPropertyManager {
                                        const std::wstring& defaultText) = 0;
   virtual bool GetPropertyValue(const wchar_t* name, TQRBPropertyData& data) = 0;
   virtual std::uint32_t CopyValuesFrom(IQRBPropertyManager* other) = 0;
-  virtual bool CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify, bool stop) = 0;
+  virtual bool CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify,
+                                bool stop) = 0;
   virtual std::wstring GetDumpText() = 0;
-  virtual IQRBProperty* AddProperty(TQRBPropertyInfoTypesEx& description, const wchar_t* groupName) = 0;
-  virtual IQRBProperty* CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group, bool reuse) = 0;
+  virtual IQRBProperty* AddProperty(TQRBPropertyInfoTypesEx& description,
+                                    const wchar_t* groupName) = 0;
+  virtual IQRBProperty* CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group,
+                                       bool reuse) = 0;
   virtual bool InsertProperty(std::uint16_t group, IQRBProperty* property) = 0;
   virtual void AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
                              const wchar_t* groupName) = 0;
@@ -119,10 +122,13 @@ class TQRBPropertyManager : public IQRBPropertyManager {
                                const std::wstring& defaultText) override;
   bool GetPropertyValue(const wchar_t* name, TQRBPropertyData& data) override;
   std::uint32_t CopyValuesFrom(IQRBPropertyManager* other) override;
-  bool CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify, bool stop) override;
+  bool CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names, bool notify,
+                        bool stop) override;
   std::wstring GetDumpText() override;
-  IQRBProperty* AddProperty(TQRBPropertyInfoTypesEx& description, const wchar_t* groupName) override;
-  IQRBProperty* CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group, bool reuse) override;
+  IQRBProperty* AddProperty(TQRBPropertyInfoTypesEx& description,
+                            const wchar_t* groupName) override;
+  IQRBProperty* CreateProperty(TQRBPropertyInfoTypesEx& description, std::uint16_t group,
+                               bool reuse) override;
   bool InsertProperty(std::uint16_t group, IQRBProperty* property) override;
   void AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
                      const wchar_t* groupName) override;

@@ -11,7 +11,9 @@ namespace Bo_ns {
 
 namespace {
 
-IQRBClass* CurrentObject(TBlockFilter* filter) { return dynamic_cast<IQRBClass*>(filter->GetCurrentBO()); }
+IQRBClass* CurrentObject(TBlockFilter* filter) {
+  return dynamic_cast<IQRBClass*>(filter->GetCurrentBO());
+}
 
 // The kinds and types whose value part the converter rewrites around streaming.
 bool IsConverted(std::uint8_t kind, std::uint16_t type) {
@@ -27,7 +29,9 @@ bool IsConverted(std::uint8_t kind, std::uint16_t type) {
 void Convert(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached) {
   ttyp* type = description.GetType();
   tstor* storage = description.GetStorage();
-  if (!type || !storage || !type->GetConverter() || !IsConverted(storage->GetKind(), type->GetTypeCode())) return;
+  if (!type || !storage || !type->GetConverter() ||
+      !IsConverted(storage->GetKind(), type->GetTypeCode()))
+    return;
   auto low = static_cast<std::uint32_t>(cached.GetRawValue());
   cached.SetRawValue(type->GetConverter()->Convert(filter, CurrentObject(filter), &low));
 }
@@ -48,21 +52,26 @@ std::int16_t StreamProperties(TBlockFilter* filter, IQRBPropertyManager* manager
   return result;
 }
 
-void BeforePropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached) {
+void BeforePropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                      TQRBPropertyData& cached) {
   if (filter->GetDirection() == BF_DIR_WRITE) Convert(filter, description, cached);
 }
 
-void AfterPropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached) {
+void AfterPropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                     TQRBPropertyData& cached) {
   if (filter->GetDirection() != BF_DIR_READ) return;
   Convert(filter, description, cached);
   // An item-ID reference in a bit field converts the number it was just loaded with.
-  const std::uint8_t kind = description.GetStorage() ? description.GetStorage()->GetKind() : TSTOR_NONE;
+  const std::uint8_t kind =
+      description.GetStorage() ? description.GetStorage()->GetKind() : TSTOR_NONE;
   if (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) {
-    if (auto* reference = dynamic_cast<TItemIDRefBase*>(cached.GetObject())) reference->AfterRead(filter);
+    if (auto* reference = dynamic_cast<TItemIDRefBase*>(cached.GetObject()))
+      reference->AfterRead(filter);
   }
 }
 
-std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached) {
+std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                                TQRBPropertyData& cached) {
   BeforePropertyIO(filter, description, cached);
   std::int16_t result = 0;
   TStreamedKeys* keys = filter->GetStreamedKeys();
@@ -88,12 +97,15 @@ std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& d
       result = filter->DoIODouble(name, reinterpret_cast<double*>(raw));
     } else if (width != 4) {
       bool isSigned = code == VT_I2 || code == VT_I4 || code == VT_I1;
-      int natural = (code == VT_I1 || code == VT_UI1) ? 1 : (code == VT_I2 || code == VT_UI2) ? 2 : 3;
+      int natural = (code == VT_I1 || code == VT_UI1)   ? 1
+                    : (code == VT_I2 || code == VT_UI2) ? 2
+                                                        : 3;
       int w = width ? width : natural;
       // A 32-bit unsigned value narrowed to 8 or 16 bits goes through the signed operations.
       bool signedNarrow = isSigned || code == VT_UI4;
       if (w == 1) result = signedNarrow ? filter->DoIOInt8(name, s8) : filter->DoIOUInt8(name, p8);
-      else if (w == 2) result = signedNarrow ? filter->DoIOInt16(name, s16) : filter->DoIOUInt16(name, p16);
+      else if (w == 2)
+        result = signedNarrow ? filter->DoIOInt16(name, s16) : filter->DoIOUInt16(name, p16);
       else result = isSigned ? filter->DoIOInt32(name, s32) : filter->DoIOUInt32(name, p32);
     }
     if (keys) keys->Add(key);
@@ -102,7 +114,8 @@ std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& d
   return result;
 }
 
-std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached) {
+std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                                TQRBPropertyData& cached) {
   tstor* storage = description.GetStorage();
   TStreamedKeys* keys = filter->GetStreamedKeys();
   const wchar_t* name = description.GetName().c_str();
@@ -122,7 +135,8 @@ std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& d
   if (auto* value = dynamic_cast<IBlockValue*>(object)) {
     result = filter->DoIOValue(name, value, key);
   } else if (auto* block = dynamic_cast<IBlockObject*>(object)) {
-    result = filter->DoIONamedBO(name, &block, storage->GetKind() == TSTOR_OBJECT ? block->GetID() : 0);
+    result =
+        filter->DoIONamedBO(name, &block, storage->GetKind() == TSTOR_OBJECT ? block->GetID() : 0);
   } else {
     return 0;
   }
@@ -141,10 +155,10 @@ std::int16_t StreamProperty(TBlockFilter* filter, IQRBProperty* property) {
   std::uint16_t code = type->GetTypeCode();
   switch (storage->GetKind()) {
     case TSTOR_VALUE:
-      if (code == VT_I2 || code == VT_I4 || code == VT_R4 || code == VT_R8 || (code >= VT_I1 && code <= VT_UI4))
+      if (code == VT_I2 || code == VT_I4 || code == VT_R4 || code == VT_R8 ||
+          (code >= VT_I1 && code <= VT_UI4))
         result = DoIONumberProperty(filter, description, cached);
-      else if (code == VT_USERDEFINED)
-        result = DoIOObjectProperty(filter, description, cached);
+      else if (code == VT_USERDEFINED) result = DoIOObjectProperty(filter, description, cached);
       break;
     case TSTOR_BITS8:
     case TSTOR_BITS16:
@@ -154,12 +168,15 @@ std::int16_t StreamProperty(TBlockFilter* filter, IQRBProperty* property) {
       void* base = storage->GetBase();
       if (base && (!keys || !keys->Contains(base))) {
         const wchar_t* name = description.GetName().c_str();
-        if (storage->GetKind() == TSTOR_BITS8) result = filter->DoIOUInt8(name, static_cast<std::uint8_t*>(base));
-        else if (storage->GetKind() == TSTOR_BITS16) result = filter->DoIOUInt16(name, static_cast<std::uint16_t*>(base));
+        if (storage->GetKind() == TSTOR_BITS8)
+          result = filter->DoIOUInt8(name, static_cast<std::uint8_t*>(base));
+        else if (storage->GetKind() == TSTOR_BITS16)
+          result = filter->DoIOUInt16(name, static_cast<std::uint16_t*>(base));
         else result = filter->DoIOUInt32(name, static_cast<std::uint32_t*>(base));
         if (keys) keys->Add(base);
         // The word may hold other properties too; a run may end before their turn comes.
-        if (filter->GetDirection() == BF_DIR_READ && property->GetOwner()) property->GetOwner()->RefreshCachedValues();
+        if (filter->GetDirection() == BF_DIR_READ && property->GetOwner())
+          property->GetOwner()->RefreshCachedValues();
       }
       property->RefreshCache();
       AfterPropertyIO(filter, description, cached);

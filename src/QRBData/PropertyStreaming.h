@@ -17,9 +17,13 @@ std::int16_t StreamProperties(TBlockFilter* filter, IQRBPropertyManager* manager
 // The body of DoIOProperty: the filter names the value after the property around it.
 std::int16_t StreamProperty(TBlockFilter* filter, IQRBProperty* property);
 
-void BeforePropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached);
-void AfterPropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached);
-std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached);
-std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPropertyData& cached);
+void BeforePropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                      TQRBPropertyData& cached);
+void AfterPropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                     TQRBPropertyData& cached);
+std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                                TQRBPropertyData& cached);
+std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
+                                TQRBPropertyData& cached);
 
 }  // namespace Bo_ns

@@ -10,10 +10,10 @@
 
 #include "Platform/Text.h"
 #include "QRBData/BOVector.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/BVVector.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -64,7 +64,9 @@ inline const char* TypeName<TIBString<std::uint32_t, 32>>() {
   return "Bo_ns::TIBString<unsigned int,32>";
 }
 
-inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint8_t& v) { return f->DoIOUInt8(name, &v); }
+inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint8_t& v) {
+  return f->DoIOUInt8(name, &v);
+}
 inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint16_t& v) {
   return f->DoIOUInt16(name, &v);
 }
@@ -72,7 +74,7 @@ inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, std::uint3
   return f->DoIOUInt32(name, &v);
 }
 template <typename T>
-  requires std::is_base_of_v<IBlockValue, T>
+requires std::is_base_of_v<IBlockValue, T>
 inline std::int16_t DoIOElement(TBlockFilter* f, const wchar_t* name, T& v) {
   return f->DoIOValue(name, &v, nullptr);
 }
@@ -87,8 +89,10 @@ std::uint32_t ValueOf(T& v) {
   else return 0;
 }
 
-inline std::wstring ContainerText(const wchar_t* kind, const char* typeName, const wchar_t* elemName) {
-  return std::wstring(kind) + L"<" + Platform::FromUtf8(typeName) + L"/" + (elemName ? elemName : L"") + L">";
+inline std::wstring ContainerText(const wchar_t* kind, const char* typeName,
+                                  const wchar_t* elemName) {
+  return std::wstring(kind) + L"<" + Platform::FromUtf8(typeName) + L"/" +
+         (elemName ? elemName : L"") + L">";
 }
 
 // The streaming shared by value vectors and identifier vectors.
@@ -185,7 +189,8 @@ void TBOSortedBaseVector<Sorted>::RecalcIDs(std::uint32_t start) {
 template <int Sorted>
 void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
   const std::int32_t direction = filter->GetDirection();
-  Qrbutil_ns::TBAutoLock lock(this, direction != BF_DIR_READ, QRB_LOCK_SITE("TBOSortedBaseVector<Sorted>::DoIOObject"));
+  Qrbutil_ns::TBAutoLock lock(this, direction != BF_DIR_READ,
+                              QRB_LOCK_SITE("TBOSortedBaseVector<Sorted>::DoIOObject"));
   filter->BeginValueList();
   if (direction == BF_DIR_WRITE) {
     for (IBlockObject* element : this->Elements) {
@@ -237,8 +242,8 @@ IBlockObject* TBOVector<T, ID_T, Sorted>::CreateElem() {
 
 template <typename T, int ID_T, int Sorted>
 const TQRBClassID* TBOVector<T, ID_T, Sorted>::GetClassID() {
-  Qrbutil_ns::QRBDebug_AssertFailed("BOVector", "TBOVector<T,ID_T,Sorted>::GetClassID", __LINE__, L"1",
-                                    L"Should NOT be used with template-vectors!", 1);
+  Qrbutil_ns::QRBDebug_AssertFailed("BOVector", "TBOVector<T,ID_T,Sorted>::GetClassID", __LINE__,
+                                    L"1", L"Should NOT be used with template-vectors!", 1);
   return nullptr;
 }
 
@@ -259,8 +264,9 @@ template <typename T, int ID_T, int Sorted>
 T* TBOVector<T, ID_T, Sorted>::operator[](std::uint32_t index) {
   Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOVector<T,ID_T,Sorted>::operator[]"));
   if (index < this->Elements.size()) return dynamic_cast<T*>(this->Elements[index]);
-  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
-                                           this->GetUniquePath().c_str(), this->GetClassName().c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2001, L"Index out of range while accessing %s (Class: %s)", this->GetUniquePath().c_str(),
+      this->GetClassName().c_str());
   return nullptr;
 }
 
@@ -271,8 +277,8 @@ T* TBOVector<T, ID_T, Sorted>::operator[](std::uint32_t index) const {
 
 template <typename T, int ID_T, int Sorted>
 const wchar_t* TBOVector<T, ID_T, Sorted>::GetQualifiedClassName() {
-  static const std::wstring name = L"Bo_ns::TBOVector<" + SourceTypeName(typeid(T)) + L"," + std::to_wstring(ID_T) +
-                                   L"," + std::to_wstring(Sorted) + L">";
+  static const std::wstring name = L"Bo_ns::TBOVector<" + SourceTypeName(typeid(T)) + L"," +
+                                   std::to_wstring(ID_T) + L"," + std::to_wstring(Sorted) + L">";
   return name.c_str();
 }
 
@@ -296,8 +302,9 @@ IBlockObject* TBaseObjectVector<T>::CreateElem() {
 template <typename T>
 void TBaseObjectVector<T>::AddListItem(TObjectsList* list, IBlockObject* element) {
   const std::wstring name = element ? element->GetUniqueName() : std::wstring();
-  list->Add(TListObject(dynamic_cast<IQRBEditObject*>(element), element ? static_cast<std::int32_t>(element->GetID()) : 0,
-                        name.c_str(), 0));
+  list->Add(TListObject(dynamic_cast<IQRBEditObject*>(element),
+                        element ? static_cast<std::int32_t>(element->GetID()) : 0, name.c_str(),
+                        0));
 }
 
 template <typename T>
@@ -362,7 +369,8 @@ bool TBVBaseVector<T>::Assign(IQRBClass* other) {
     for (std::uint32_t i = 0; i < n; ++i)
       if (!dynamic_cast<T*>(source->GetValueObject(i))) return false;
     Clear();
-    for (std::uint32_t i = 0; i < n; ++i) InsertValue(static_cast<std::uint32_t>(-1), source->GetValueObject(i));
+    for (std::uint32_t i = 0; i < n; ++i)
+      InsertValue(static_cast<std::uint32_t>(-1), source->GetValueObject(i));
     return true;
   } else {
     return false;
@@ -426,11 +434,13 @@ void TBVBaseVector<T>::Delete(int index) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Delete"));
   // -1 on an empty vector and any index past the end name no element: nothing is removed.
   if (Store.empty() || (index != -1 && static_cast<std::uint32_t>(index) >= Store.size())) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001,
+                                             L"Index out of range while accessing %s (Class: %s)",
                                              GetUniquePath().c_str(), GetClassName().c_str());
     return;
   }
-  std::size_t at = index == -1 ? Store.size() - 1 : static_cast<std::size_t>(static_cast<std::uint32_t>(index));
+  std::size_t at =
+      index == -1 ? Store.size() - 1 : static_cast<std::size_t>(static_cast<std::uint32_t>(index));
   Delete(Store.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -504,7 +514,8 @@ template <typename T>
 T& TBVBaseVector<T>::operator[](std::uint32_t index) {
   Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("operator Bo_ns::TBVBaseVector<T>::[]"));
   if (index >= Store.size()) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"Index out of range while accessing %s (Class: %s)",
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001,
+                                             L"Index out of range while accessing %s (Class: %s)",
                                              GetUniquePath().c_str(), GetClassName().c_str());
     index = 0;
   }

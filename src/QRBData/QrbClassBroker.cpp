@@ -14,10 +14,12 @@ const TQRBClassID EmptyClassID{};
 TQRBClassInfo::TQRBClassInfo(const TQRBClassID* classID, std::uint8_t flags)
     : classID_(classID ? classID : &EmptyClassID), flags_(flags) {}
 
-TQRBClassInfo::TQRBClassInfo(const TQRBClassID* classID, const TQRBVarParam& params, std::uint8_t flags)
+TQRBClassInfo::TQRBClassInfo(const TQRBClassID* classID, const TQRBVarParam& params,
+                             std::uint8_t flags)
     : TQRBVarParam(params), classID_(classID ? classID : &EmptyClassID), flags_(flags) {}
 
-TQRBClassInfo::TQRBClassInfo(const TQRBClassInfo& other) : TQRBVarParam(other), classID_(other.classID_), flags_(0) {}
+TQRBClassInfo::TQRBClassInfo(const TQRBClassInfo& other)
+    : TQRBVarParam(other), classID_(other.classID_), flags_(0) {}
 
 TQRBClassInfo& TQRBClassInfo::operator=(const TQRBClassInfo& other) {
   if (&other == this) return *this;
@@ -35,7 +37,8 @@ bool TQRBClassInfo::operator==(const TQRBClassInfo& other) const {
   if (!(*classID_ == *other.classID_) || GetParamCount() != other.GetParamCount()) return false;
   // Only the first four parameters tell two infos apart.
   for (int i = 0; i < GetParamCount() && i < 4; ++i)
-    if (!(GetParam(static_cast<std::uint32_t>(i)) == other.GetParam(static_cast<std::uint32_t>(i)))) return false;
+    if (!(GetParam(static_cast<std::uint32_t>(i)) == other.GetParam(static_cast<std::uint32_t>(i))))
+      return false;
   return true;
 }
 
@@ -70,7 +73,8 @@ void IQRBClass::Adopt(TQRBClassInfo* info) {
   } else {
     classInfo_ = info;
   }
-  classInfo_->SetFlag(TQRBClassInfo::FLAG_OWNED, !classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
+  classInfo_->SetFlag(TQRBClassInfo::FLAG_OWNED,
+                      !classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
 }
 
 bool IQRBClass::Assign(IQRBClass*) { return false; }
@@ -78,7 +82,9 @@ IQRBClass* IQRBClass::Clone() { return nullptr; }
 IQRBClass* IQRBClass::Clone(std::uint32_t) { return Clone(); }
 bool IQRBClass::IsValueType() { return false; }
 
-void IQRBClass::SetClassInfo(const TQRBClassID* classID) { classInfo_->SetClassID(classID ? classID : &EmptyClassID); }
+void IQRBClass::SetClassInfo(const TQRBClassID* classID) {
+  classInfo_->SetClassID(classID ? classID : &EmptyClassID);
+}
 
 void IQRBClass::SetClassInfo(const TQRBClassID* classID, const TQRBVarParam& params) {
   SetClassInfo(classID);
@@ -91,7 +97,8 @@ void IQRBClass::AssignClassInfo(const IQRBClass& other) {
 
 // ---- TQRBClassBroker ----
 
-TQRBClassBroker::TQRBClassBroker() : impl_(new TQRBClassBrokerImpl), lock_(new Qrbutil_ns::TQRBSyncObject) {}
+TQRBClassBroker::TQRBClassBroker()
+    : impl_(new TQRBClassBrokerImpl), lock_(new Qrbutil_ns::TQRBSyncObject) {}
 
 TQRBClassBroker::~TQRBClassBroker() {
   for (auto& entry : impl_->dataDefs) delete entry.second;
@@ -100,17 +107,19 @@ TQRBClassBroker::~TQRBClassBroker() {
   delete lock_;
 }
 
-void TQRBClassBroker::Register(const TQRBClassID* classID, TQRBCreateFunction create, const char* className,
-                               TQRBTypeDefFunction typeDef) {
+void TQRBClassBroker::Register(const TQRBClassID* classID, TQRBCreateFunction create,
+                               const char* className, TQRBTypeDefFunction typeDef) {
   const char* name = className ? className : "";
   if (classID && impl_->classes.count(classID) != 0)
-    throw ClassBrokerError(
-        Platform::FormatW(L"\n\nQRBClass '%S' (or class with same GUID) is already registered!\n\n", name));
+    throw ClassBrokerError(Platform::FormatW(
+        L"\n\nQRBClass '%S' (or class with same GUID) is already registered!\n\n", name));
   // Only the one empty constant is refused; a null ID is no usable class ID either.
   if (!classID || classID == &EmptyClassID)
-    throw ClassBrokerError(Platform::FormatW(L"\n\nQRBClass '%S' is registered with EMPTY-classID!\n\n", name));
+    throw ClassBrokerError(
+        Platform::FormatW(L"\n\nQRBClass '%S' is registered with EMPTY-classID!\n\n", name));
   if (!create)
-    throw ClassBrokerError(Platform::FormatW(L"\n\nQRBClass '%S' provides no Create() function!\n\n", name));
+    throw ClassBrokerError(
+        Platform::FormatW(L"\n\nQRBClass '%S' provides no Create() function!\n\n", name));
   impl_->classes[classID] = TQRBClassRegister{create, typeDef, className};
 }
 
@@ -118,13 +127,13 @@ const TQRBClassRegister& TQRBClassBroker::Registration(const TQRBClassID* classI
   const TQRBClassID& id = classID ? *classID : EmptyClassID;
   auto it = impl_->classes.find(&id);
   if (it == impl_->classes.end())
-    throw ClassBrokerError(
-        Platform::FormatW(L"\n\nQRBClass type '%s' was never registered!\n\n", id.ToString().c_str()));
+    throw ClassBrokerError(Platform::FormatW(L"\n\nQRBClass type '%s' was never registered!\n\n",
+                                             id.ToString().c_str()));
   return it->second;
 }
 
-IQRBClass* TQRBClassBroker::Create(const TQRBClassID* classID, IBlockObject* parent, TQRBClassInfo*& info,
-                                   bool shared) {
+IQRBClass* TQRBClassBroker::Create(const TQRBClassID* classID, IBlockObject* parent,
+                                   TQRBClassInfo*& info, bool shared) {
   const TQRBClassRegister& entry = Registration(classID);
   if (info && shared) info->SetFlag(TQRBClassInfo::FLAG_SHARED, true);
   return entry.create(parent, info);

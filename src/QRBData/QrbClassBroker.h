@@ -133,7 +133,8 @@ class TBaseQRBDataTypeDef : public IBaseQRBDataTypeDef {
 
 class TQRBObjectTypeDef : public TBaseQRBDataTypeDef {
  public:
-  explicit TQRBObjectTypeDef(const TQRBClassID* classID) : TBaseQRBDataTypeDef(classID, TYPE_OBJECT) {}
+  explicit TQRBObjectTypeDef(const TQRBClassID* classID)
+      : TBaseQRBDataTypeDef(classID, TYPE_OBJECT) {}
 };
 
 using TQRBCreateFunction = IQRBClass* (*)(IBlockObject* parent, TQRBClassInfo*& info);
@@ -173,9 +174,10 @@ class TQRBClassBroker {
   void Register(const TQRBClassID* classID, TQRBCreateFunction create, const char* className,
                 TQRBTypeDefFunction typeDef = nullptr);
   // Throws ClassBrokerError for a class ID that was never registered.
-  IQRBClass* Create(const TQRBClassID* classID, IBlockObject* parent, TQRBClassInfo*& info, bool shared);
-  bool InitTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner, IQRBPropertyManager* propertyManager,
-                   TQRBClassInfo* info);
+  IQRBClass* Create(const TQRBClassID* classID, IBlockObject* parent, TQRBClassInfo*& info,
+                    bool shared);
+  bool InitTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner,
+                   IQRBPropertyManager* propertyManager, TQRBClassInfo* info);
   bool Unregister(const TQRBClassID* classID);
   bool IsRegistered(const TQRBClassID* classID) const;
   // The first definition under a name stays; the broker owns what it enters.

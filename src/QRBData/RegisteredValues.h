@@ -60,7 +60,8 @@ class THexNumRegistered<std::uint32_t> : public TRegisteredValue, public THexNum
  public:
   THexNumRegistered(std::uint32_t value, IBlockObject* owner, TRegisteredValues* registry)
       : TRegisteredValue(owner, registry), THexNum<std::uint32_t>(value) {}
-  THexNumRegistered(IBlockObject* owner, TRegisteredValues* registry) : TRegisteredValue(owner, registry) {}
+  THexNumRegistered(IBlockObject* owner, TRegisteredValues* registry)
+      : TRegisteredValue(owner, registry) {}
   // The copy registers itself with the source's owner and registry.
   THexNumRegistered(const THexNumRegistered& source)
       : TRegisteredValue(const_cast<THexNumRegistered&>(source).GetParent(),

@@ -7,8 +7,8 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBData/QRBDataTImpl.h"
 #include "QRBData/Property.h"
+#include "QRBData/QRBDataTImpl.h"
 #include "QRBData/UID.h"
 #include "QRBData/ValidateData.h"
 
@@ -19,14 +19,17 @@ template class TBaseObjectVector<IQRBResultInfo>;
 
 namespace {
 
-IQRBClass* CreateResultInfo(IBlockObject* parent, TQRBClassInfo*&) { return new TQRBResultInfo(parent); }
+IQRBClass* CreateResultInfo(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TQRBResultInfo(parent);
+}
 
 // Streaming with this mode flag leaves the object reference out.
 constexpr std::uint32_t kNoReferenceFlag = 0x800;
 
 std::uint32_t NowSeconds() {
   using namespace std::chrono;
-  return static_cast<std::uint32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint32_t>(
+      duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
 std::wstring CaptionOf(IBlockObject* object) {
@@ -134,9 +137,10 @@ bool TQRBResultInfo::IsPropertyName(const std::wstring& name) {
 
 std::wstring TQRBResultInfo::GetName() {
   const std::wstring message = message_.GetText();
-  return Platform::FormatW(L"ResultInfo(0x%08x) %s",
-                           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(static_cast<IQRBEditObject*>(this))),
-                           message.c_str());
+  return Platform::FormatW(
+      L"ResultInfo(0x%08x) %s",
+      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(static_cast<IQRBEditObject*>(this))),
+      message.c_str());
 }
 
 bool TQRBResultInfo::AssignFrom(IQRBEditObject* other) {
@@ -215,7 +219,8 @@ std::wstring FormatResultInfo(IQRBResultInfo* info) {
   std::wstring caption = L"<NO DataObject>";
   if (IBlockObject* object = info->GetUIDAuto()->GetObject()) {
     caption = CaptionOf(object);
-    if (dynamic_cast<IBBaseContainer*>(object) && object->GetParent()) caption = CaptionOf(object->GetParent());
+    if (dynamic_cast<IBBaseContainer*>(object) && object->GetParent())
+      caption = CaptionOf(object->GetParent());
   }
   const std::wstring name = info->GetPropertyName();
   const std::wstring message = info->GetMessage(nullptr);

@@ -89,7 +89,8 @@ class IQRBResultInfos {
 
 class TQRBResultInfos : public TBaseObjectVector<IQRBResultInfo>, public IQRBResultInfos {
  public:
-  TQRBResultInfos(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName, std::uint16_t options);
+  TQRBResultInfos(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
+                  std::uint16_t options);
 
   const wchar_t* GetQualifiedClassName() override { return L"Bo_ns::TQRBResultInfos"; }
   IBaseObjectVector* GetVector() override { return this; }
@@ -111,7 +112,8 @@ void SetResultInfoBlock(IQRBResultInfo* info, TBlockObject* object);
 // "<caption>.<property> - <message>"; "<NO DataObject>" when the reference does not resolve.
 std::wstring FormatResultInfo(IQRBResultInfo* info);
 
-// Enters TQRBResultInfo ("Bo_ns::TQRBResultInfo") with the class broker; does nothing when it is there.
+// Enters TQRBResultInfo ("Bo_ns::TQRBResultInfo") with the class broker; does nothing when it is
+// there.
 void RegisterResultInfoClass(TQRBClassBroker& broker);
 
 }  // namespace Bo_ns

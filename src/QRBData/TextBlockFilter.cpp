@@ -74,16 +74,13 @@ std::int16_t TextBlockFilter::DoIONamedBO(const wchar_t* name, IBlockObject** ob
       target->SetBlockOption(option);
       if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
       sub->SetCurrentBO(target);
-      Qrbutil_ns::TBAutoLock lock(target->GetLockObject(), !writing,
-                                  NamedBOLockLabel());
+      Qrbutil_ns::TBAutoLock lock(target->GetLockObject(), !writing, NamedBOLockLabel());
       AddObjectCount(1);
       target->DoIOObject(sub);
     }
   } else if (!writing && target) {
-    if (ClearsContainerOfMissingBlock() && container)
-      container->Clear();
-    else
-      target->ClearWithoutNotify();
+    if (ClearsContainerOfMissingBlock() && container) container->Clear();
+    else target->ClearWithoutNotify();
   }
   EndSubBlock(sub, option);
   return GetResult();

@@ -28,13 +28,15 @@ TQRBClassInfo* UIDClassInfo() {
   // The ID, options and element name of a UID made from the description.
   static auto* info = new TQRBClassInfo(
       &ClassID_TUID,
-      TQRBVarParam(TQRBPropertyData(std::uint32_t{0}), TQRBPropertyData(std::int32_t{0}), TQRBPropertyData(kUIDElemName)),
+      TQRBVarParam(TQRBPropertyData(std::uint32_t{0}), TQRBPropertyData(std::int32_t{0}),
+                   TQRBPropertyData(kUIDElemName)),
       TQRBClassInfo::FLAG_SHARED);
   return info;
 }
 
 void RegisterUIDClass(TQRBClassBroker& broker) {
-  if (!broker.IsRegistered(&ClassID_TUID)) broker.Register(&ClassID_TUID, &CreateUID, "Bo_ns::TUID");
+  if (!broker.IsRegistered(&ClassID_TUID))
+    broker.Register(&ClassID_TUID, &CreateUID, "Bo_ns::TUID");
 }
 
 // ---- TIDsVector ----
@@ -42,7 +44,8 @@ void RegisterUIDClass(TQRBClassBroker& broker) {
 TIDsVector::TIDsVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName)
     : TBVVector<std::uint32_t>(parent, id, elemName, 0) {}
 
-TIDsVector::TIDsVector(IBlockObject* parent, TQRBClassInfo* info) : TBVVector<std::uint32_t>(parent, info) {}
+TIDsVector::TIDsVector(IBlockObject* parent, TQRBClassInfo* info)
+    : TBVVector<std::uint32_t>(parent, info) {}
 
 void TIDsVector::DoIOObject(TBlockFilter* filter) {
   if (!filter) return;
@@ -58,8 +61,9 @@ void TIDsVector::DoIOObject(TBlockFilter* filter) {
       }
     }
     if (cut)
-      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"TIDsVector::DoIOObject - ID above 65535 stored as its low 16 bits in %s",
-                                               GetUniquePath().c_str());
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          0x2003, L"TIDsVector::DoIOObject - ID above 65535 stored as its low 16 bits in %s",
+          GetUniquePath().c_str());
     shortIDs.DoIOObject(filter);
     return;
   }
@@ -107,7 +111,8 @@ IQRBClass* TUID::Clone() {
   auto* info = new TQRBClassInfo(*GetClassInfo());
   TQRBClassInfo* passed = info;
   IQRBClass* created = nullptr;
-  if (TQRBClassBroker* broker = FindQRBClassBroker(); broker && broker->IsRegistered(&ClassID_TUID)) {
+  if (TQRBClassBroker* broker = FindQRBClassBroker();
+      broker && broker->IsRegistered(&ClassID_TUID)) {
     created = broker->Create(&ClassID_TUID, nullptr, passed, false);
   } else {
     created = new TUID(nullptr, info);
@@ -125,10 +130,8 @@ std::uint32_t TUID::GetHash() {
 
 void TUID::Insert(int index, std::uint32_t id) {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TUID::Insert"));
-  if (index < 0 || static_cast<std::size_t>(index) >= Store.size())
-    Store.push_back(id);
-  else
-    Store.insert(Store.begin() + index, id);
+  if (index < 0 || static_cast<std::size_t>(index) >= Store.size()) Store.push_back(id);
+  else Store.insert(Store.begin() + index, id);
 }
 
 void TUID::Append(std::uint32_t id) { Insert(-1, id); }
@@ -153,7 +156,9 @@ std::wstring TUID::GetAsText() {
   return text + L">";
 }
 
-bool TUID::IsPrefixOf(IUID* other) { return IsPrefixOf(static_cast<const TUID*>(dynamic_cast<TUID*>(other))); }
+bool TUID::IsPrefixOf(IUID* other) {
+  return IsPrefixOf(static_cast<const TUID*>(dynamic_cast<TUID*>(other)));
+}
 
 bool TUID::IsPrefixOf(const TUID* other) const {
   if (!other) return false;
@@ -166,7 +171,8 @@ bool TUID::IsPrefixOf(const TUID* other) const {
 bool TUID::IsRelated(IBlockObject* other) {
   auto* uid = dynamic_cast<TUID*>(other);
   if (!uid) return false;
-  return Count() <= uid->Count() ? IsPrefixOf(static_cast<const TUID*>(uid)) : uid->IsPrefixOf(static_cast<const TUID*>(this));
+  return Count() <= uid->Count() ? IsPrefixOf(static_cast<const TUID*>(uid))
+                                 : uid->IsPrefixOf(static_cast<const TUID*>(this));
 }
 
 std::wstring TUID::GetName() { return editObject_->GetName(); }
@@ -185,7 +191,9 @@ bool TUID::AssignFrom(IQRBEditObject* other) {
   return Assign(dynamic_cast<IQRBClass*>(other)) && Count() > 0;
 }
 
-bool TUID::IsSameObject(IQRBEditObject* other) { return other && other == static_cast<IQRBEditObject*>(this); }
+bool TUID::IsSameObject(IQRBEditObject* other) {
+  return other && other == static_cast<IQRBEditObject*>(this);
+}
 
 void TUID::CopyFrom(IBlockObject* source, const TBlockFilterVersion* versions) {
   if (auto* uid = dynamic_cast<TUID*>(source)) {

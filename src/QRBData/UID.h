@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "QRBData/EditObject.h"
 #include "QRBData/BVVector.h"
+#include "QRBData/EditObject.h"
 
 namespace Bo_ns {
 

@@ -20,13 +20,22 @@ void RegisterUIDAutoClass(TQRBClassBroker& broker) {
 }
 
 TUIDAuto::TUIDAuto(IBlockObject* parent, std::uint32_t id)
-    : IQRBClass(&ClassID_TUIDAuto), TBlockObject(parent, id, false, 0), data_(new TUIDAutoData), path_(this, 0u) {}
+    : IQRBClass(&ClassID_TUIDAuto),
+      TBlockObject(parent, id, false, 0),
+      data_(new TUIDAutoData),
+      path_(this, 0u) {}
 
 TUIDAuto::TUIDAuto(TBlockObject* target, IBlockObject* parent, std::uint32_t id)
-    : IQRBClass(&ClassID_TUIDAuto), TBlockObject(parent, id, false, 0), data_(new TUIDAutoData), path_(target, this, 2) {}
+    : IQRBClass(&ClassID_TUIDAuto),
+      TBlockObject(parent, id, false, 0),
+      data_(new TUIDAutoData),
+      path_(target, this, 2) {}
 
 TUIDAuto::TUIDAuto()
-    : IQRBClass(&EmptyClassID), TBlockObject(nullptr, 0, false, 0), data_(new TUIDAutoData), path_(this, 0u) {}
+    : IQRBClass(&EmptyClassID),
+      TBlockObject(nullptr, 0, false, 0),
+      data_(new TUIDAutoData),
+      path_(this, 0u) {}
 
 TUIDAuto::~TUIDAuto() {
   Clear();
@@ -48,7 +57,9 @@ void TUIDAuto::Clear() {
   if (data_->callback) data_->callback(this, data_->callbackData, 0);
 }
 
-IBlockObject* TUIDAuto::GetObject() { return data_->chain.empty() ? nullptr : data_->chain.back().object; }
+IBlockObject* TUIDAuto::GetObject() {
+  return data_->chain.empty() ? nullptr : data_->chain.back().object;
+}
 
 void TUIDAuto::SetObject(TBlockObject* object) {
   if (!object) return;
@@ -66,7 +77,8 @@ void TUIDAuto::Update() {
     TUIDAutoItem item;
     item.object = IBlockObject::GetObjectByUID(&prefix);
     item.value = item.object ? item.object->GetID() : 0;
-    item.caption = item.object ? item.object->GetClassName() : std::wstring(UIDAUTO_NO_OBJECT_CAPTION);
+    item.caption =
+        item.object ? item.object->GetClassName() : std::wstring(UIDAUTO_NO_OBJECT_CAPTION);
     data_->chain.push_back(std::move(item));
   }
   Register();

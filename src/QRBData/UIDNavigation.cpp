@@ -33,11 +33,13 @@ IBlockObject* TBlockObject::GetByUID(TUID* uid) {
     if (!uid || uid->Count() == 0) return nullptr;
     if (uid->At(0) != GetID()) return nullptr;
     IBlockObject* current = this;
-    for (std::uint32_t i = 1; i < uid->Count() && current; ++i) current = current->GetChildByID(uid->At(i));
+    for (std::uint32_t i = 1; i < uid->Count() && current; ++i)
+      current = current->GetChildByID(uid->At(i));
     return current;
   } catch (...) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TBlockObject::GetByUID failed: Object with UID %s not found!",
-                                             UIDText(uid).c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x2002, L"TBlockObject::GetByUID failed: Object with UID %s not found!",
+        UIDText(uid).c_str());
     return nullptr;
   }
 }
@@ -50,7 +52,8 @@ IBlockObject* IBlockObject::GetObjectByUID(IUID* uid) {
   Platform::Dispatcher& dispatcher = Platform::Dispatcher::Instance();
   Platform::LResult answered = 0;
   if (dispatcher.HasReceiver(QRB_MSG_UID_REQUEST))
-    answered = dispatcher.SendMessage(QRB_MSG_UID_REQUEST, reinterpret_cast<Platform::WParam>(&request), 0);
+    answered = dispatcher.SendMessage(QRB_MSG_UID_REQUEST,
+                                      reinterpret_cast<Platform::WParam>(&request), 0);
   if (answered) return request.result;
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       0x2003, L"IBlockObject::GetObjectByUID failed: Object with UID %s not found in Application!",
@@ -61,7 +64,9 @@ IBlockObject* IBlockObject::GetObjectByUID(IUID* uid) {
 IBlockObject* TBlockObject::AddByUID(TUID* uid) {
   if (auto* vector = dynamic_cast<TBOBaseVector*>(GetByUID(uid))) return AddByParent(vector);
   Qrbinfo_ns::InfoFormatter().PrintMessage(
-      0x2002, L"TBlockObject::AddByUID failed: Object with UID %s not found or not an TBOBaseVector", UIDText(uid).c_str());
+      0x2002,
+      L"TBlockObject::AddByUID failed: Object with UID %s not found or not an TBOBaseVector",
+      UIDText(uid).c_str());
   return nullptr;
 }
 
@@ -80,7 +85,8 @@ IBlockObject* TBlockObject::AddByParent(TBOBaseVector* vector) {
   vector->Delete(-1);
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       0x2002,
-      L"TBlockObject::AddByParent failed: Tried to insert more objects than IDs are available. (Parent ID %d, Class: %s)",
+      L"TBlockObject::AddByParent failed: Tried to insert more objects than IDs are available. "
+      L"(Parent ID %d, Class: %s)",
       static_cast<int>(vector->GetID()), vector->GetClassName().c_str());
   return nullptr;
 }
@@ -111,7 +117,8 @@ IBlockObject* TBlockObject::UpdateByUIDFromStream(TUID* uid, Platform::Stream* s
   return object;
 }
 
-IBlockObject* TBlockObject::UpdateOrAddObject(IBlockObject* source, const TBlockFilterVersion* versions) {
+IBlockObject* TBlockObject::UpdateOrAddObject(IBlockObject* source,
+                                              const TBlockFilterVersion* versions) {
   auto* from = dynamic_cast<TBlockObject*>(source);
   if (!from) return nullptr;
   TUID uid;
@@ -119,21 +126,22 @@ IBlockObject* TBlockObject::UpdateOrAddObject(IBlockObject* source, const TBlock
   Platform::MemoryStream stream;
   if (!from->ToBinaryStream(&stream, versions != nullptr, nullptr)) return nullptr;
   stream.Seek(0, Platform::SeekOrigin::Begin);
-  if (from->GetID() == GetID() && typeid(*from) == typeid(*this)) return UpdateByUIDFromStream(&uid, &stream, versions);
+  if (from->GetID() == GetID() && typeid(*from) == typeid(*this))
+    return UpdateByUIDFromStream(&uid, &stream, versions);
   if (dynamic_cast<TBOBaseVector*>(this)) {
     uid.Append(from->GetID());
     return UpdateByUIDFromStream(&uid, &stream, versions);
   }
   Qrbinfo_ns::InfoFormatter().PrintMessage(
-      0x2002, L"Failed to update or add object(%s) with uid(%s) from object(%s) with id(%u)", GetClassName().c_str(),
-      uid.GetAsText().c_str(), from->GetClassName().c_str(), from->GetID());
+      0x2002, L"Failed to update or add object(%s) with uid(%s) from object(%s) with id(%u)",
+      GetClassName().c_str(), uid.GetAsText().c_str(), from->GetClassName().c_str(), from->GetID());
   return nullptr;
 }
 
 bool TBlockObject::DeleteByUID(TUID* uid) {
   if (!uid || uid->Count() == 0) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TBlockObject::DeleteByUID failed: UID %s too short",
-                                             UIDText(uid).c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x2002, L"TBlockObject::DeleteByUID failed: UID %s too short", UIDText(uid).c_str());
     return false;
   }
   const std::uint32_t last = uid->PopBack();
@@ -141,13 +149,15 @@ bool TBlockObject::DeleteByUID(TUID* uid) {
   IBlockObject* parentObject = GetByUID(uid);
   auto* vector = dynamic_cast<IBOBaseVector*>(parentObject);
   if (!vector) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(
-        0x2002, L"TBlockObject::DeleteByUID failed: Parent of object (UID %s) not found or not a TBOBaseVector",
-        uid->GetAsText().c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002,
+                                             L"TBlockObject::DeleteByUID failed: Parent of object "
+                                             L"(UID %s) not found or not a TBOBaseVector",
+                                             uid->GetAsText().c_str());
   } else if (IBlockObject* element = vector->GetByID(last); !element) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(
-        0x2002, L"TBlockObject::DeleteByUID failed: Object with ID %d not found in TBOBaseVector with UID %s",
-        static_cast<int>(last), uid->GetAsText().c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002,
+                                             L"TBlockObject::DeleteByUID failed: Object with ID %d "
+                                             L"not found in TBOBaseVector with UID %s",
+                                             static_cast<int>(last), uid->GetAsText().c_str());
   } else {
     element->BeforeDeleteByUID();
     IBlockObject* owner = element->GetParent();

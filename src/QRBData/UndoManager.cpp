@@ -111,28 +111,32 @@ void TUndoManager::BeginEdit() {
     history_.push_back(current_);
   }
   ++current_->nesting;
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo, L"Starting new edit operation (Recursion: %d)", current_->nesting);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      kUndoInfo, L"Starting new edit operation (Recursion: %d)", current_->nesting);
 }
 
-void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption, const std::wstring& propertyName,
-                              const std::wstring& value) {
+void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption,
+                              const std::wstring& propertyName, const std::wstring& value) {
   if (!object || !current_) return;
   std::wstring label = caption ? caption : L"";
   if (auto* edit = dynamic_cast<IQRBEditObject*>(object)) label += L" '" + edit->GetName() + L"'";
   if (!propertyName.empty() && !value.empty())
     label += Platform::FormatW(L".'%s'='%s'", propertyName.c_str(), value.c_str());
   const std::wstring path = object->GetUniquePath();
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Saving object %s (%s)", path.c_str(), label.c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Saving object %s (%s)", path.c_str(),
+                                           label.c_str());
   auto* record = new TUndoObject;
   record->path = path;
   record->label = label;
   record->uid.SetID(0xBEEF, 0);
-  if (auto* block = dynamic_cast<TBlockObject*>(object)) block->GetUID(static_cast<IUID*>(&record->uid));
+  if (auto* block = dynamic_cast<TBlockObject*>(object))
+    block->GetUID(static_cast<IUID*>(&record->uid));
   record->address = object;
   IBlockObject* parent = object->GetParent();
   if (auto* parentBlock = dynamic_cast<TBlockObject*>(parent)) {
     parentBlock->GetUID(static_cast<IUID*>(&record->parentUid));
-    if (auto* vector = dynamic_cast<IBOBaseVector*>(parent)) record->index = vector->GetIndexOf(object);
+    if (auto* vector = dynamic_cast<IBOBaseVector*>(parent))
+      record->index = vector->GetIndexOf(object);
   }
   if (auto* vector = dynamic_cast<IBOBaseVector*>(object)) {
     record->container = true;
@@ -152,9 +156,12 @@ void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption, cons
 }
 
 void TUndoManager::DiscardSaved() {
-  if (!current_ || current_->records.empty() || current_->records.back()->level != current_->nesting) return;
+  if (!current_ || current_->records.empty() ||
+      current_->records.back()->level != current_->nesting)
+    return;
   TUndoObject* record = current_->records.back();
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Discarded Saved object %s", record->path.c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Discarded Saved object %s",
+                                           record->path.c_str());
   if (record->savedState) current_->size -= static_cast<std::int32_t>(record->savedState->Size());
   for (const auto& element : record->elements)
     if (element.second) current_->size -= static_cast<std::int32_t>(element.second->Size());
@@ -165,8 +172,9 @@ void TUndoManager::DiscardSaved() {
 void TUndoManager::EndEdit(const std::wstring& caption) {
   if (!current_) return;
   --current_->nesting;
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo, L"Finished edit operation \"%s\" (recursion: %d)", caption.c_str(),
-                                           current_->nesting);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo,
+                                           L"Finished edit operation \"%s\" (recursion: %d)",
+                                           caption.c_str(), current_->nesting);
   if (current_->nesting > 0) return;
   TUndoStep* step = current_;
   step->name = caption;
@@ -174,13 +182,16 @@ void TUndoManager::EndEdit(const std::wstring& caption) {
   totalMemory_ += step->size;
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       kUndoInfo,
-      L"Finished edit operation \"%s\" (recursion: %d), (saved %d Objects in %d ms, consuming %d bytes of memory), Undo "
+      L"Finished edit operation \"%s\" (recursion: %d), (saved %d Objects in %d ms, consuming %d "
+      L"bytes of memory), Undo "
       L"Total Memory: %d bytes",
-      caption.c_str(), step->nesting, step->GetRecordCount(), static_cast<int>(timer_), step->size, totalMemory_);
+      caption.c_str(), step->nesting, step->GetRecordCount(), static_cast<int>(timer_), step->size,
+      totalMemory_);
   std::int16_t kind = 1;
   if (step->records.empty()) {
     totalMemory_ -= step->size;
-    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo, L"Undo did nothing record. discarding last step");
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo,
+                                             L"Undo did nothing record. discarding last step");
     history_.pop_back();
     delete step;
     kind = 2;
@@ -219,7 +230,8 @@ bool TUndoManager::Restore(TUndoObject* record) {
   IBlockObject* object = FindRecorded(record);
   if (!object) return false;
   auto* vector = dynamic_cast<IBOBaseVector*>(object);
-  if (!record->container || !vector) return record->savedState && LoadState(*record->savedState, object);
+  if (!record->container || !vector)
+    return record->savedState && LoadState(*record->savedState, object);
   std::vector<std::uint32_t> kept;
   for (const auto& element : record->elements) kept.push_back(element.first);
   for (std::uint32_t i = vector->Size(); i-- > 0;) {
@@ -233,7 +245,8 @@ bool TUndoManager::Restore(TUndoObject* record) {
     IBlockObject* element = vector->GetByID(id);
     if (!element) {
       element = vector->InsertNew(static_cast<int>(place));
-    } else if (const int at = vector->GetIndexOf(element); at >= 0 && static_cast<std::uint32_t>(at) != place) {
+    } else if (const int at = vector->GetIndexOf(element);
+               at >= 0 && static_cast<std::uint32_t>(at) != place) {
       vector->Move(static_cast<std::uint32_t>(at), place, 1);
     }
     ok = element && state && LoadState(*state, element) && ok;
@@ -250,7 +263,8 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
   } else {
     try {
       const std::int64_t start = Qrbinfo_ns::InfoFormatter().GetTimeMs();
-      Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Starting rollback of edit operation\"%s\"", step->name.c_str());
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          kUndoDebug, L"Starting rollback of edit operation\"%s\"", step->name.c_str());
       int restored = 0;
       bool allRestored = true;
       std::wstring failed;
@@ -275,15 +289,18 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
         delete record;
         ++restored;
       }
-      Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Finished rollback of edit operation\"%s\"", step->name.c_str());
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          kUndoDebug, L"Finished rollback of edit operation\"%s\"", step->name.c_str());
       if (!history_.empty() && history_.back() == step) history_.pop_back();
       if (current_ == step) current_ = nullptr;
       totalMemory_ -= step->size;
       Qrbinfo_ns::InfoFormatter().PrintMessage(
           kUndoInfo,
-          L"Finished UNDO operation \"%s\", (restored %d Objects in %d ms, freed %d bytes of memory), Undo Total Memory: "
+          L"Finished UNDO operation \"%s\", (restored %d Objects in %d ms, freed %d bytes of "
+          L"memory), Undo Total Memory: "
           L"%d bytes",
-          step->name.c_str(), restored, static_cast<int>(Qrbinfo_ns::InfoFormatter().GetTimeMs() - start), step->size,
+          step->name.c_str(), restored,
+          static_cast<int>(Qrbinfo_ns::InfoFormatter().GetTimeMs() - start), step->size,
           totalMemory_);
       delete step;
       result = allRestored;
@@ -295,10 +312,8 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
       lastError_ = L"Unknown Undo Exception";
     }
   }
-  if (result)
-    Notify(text, 5);
-  else
-    Notify(lastError_ + L"/" + text, 6);
+  if (result) Notify(text, 5);
+  else Notify(lastError_ + L"/" + text, 6);
   return result;
 }
 
@@ -307,7 +322,8 @@ void TUndoManager::FillStepList(TUndoStepList* list, std::int32_t since) {
   list->clear();
   for (TUndoStep* step : history_)
     if (step->creationTime >= since)
-      list->emplace_back(Platform::FormatW(L"%s %s (%d Objects, %d bytes)", CreationTimeText(step->creationTime).c_str(),
+      list->emplace_back(Platform::FormatW(L"%s %s (%d Objects, %d bytes)",
+                                           CreationTimeText(step->creationTime).c_str(),
                                            step->name.c_str(), step->GetRecordCount(), step->size),
                          step);
 }
@@ -315,8 +331,9 @@ void TUndoManager::FillStepList(TUndoStepList* list, std::int32_t since) {
 void TUndoManager::GetHistoryText(std::wstring& text, std::int32_t since) {
   for (TUndoStep* step : history_)
     if (step->creationTime >= since)
-      text += Platform::FormatW(L"%s %s: (%d Objects, %d bytes)\r\n", CreationTimeText(step->creationTime).c_str(),
-                                step->name.c_str(), step->GetRecordCount(), step->size);
+      text += Platform::FormatW(L"%s %s: (%d Objects, %d bytes)\r\n",
+                                CreationTimeText(step->creationTime).c_str(), step->name.c_str(),
+                                step->GetRecordCount(), step->size);
 }
 
 IUndoStep* TUndoManager::GetLastStep() { return GetLastUndoStep(); }

@@ -23,7 +23,8 @@ namespace Bo_ns {
 class IBlockObject;
 class IUndoManager;
 
-using TUndoEvent = std::function<void(IUndoManager* sender, const std::wstring& text, std::int16_t kind)>;
+using TUndoEvent =
+    std::function<void(IUndoManager* sender, const std::wstring& text, std::int16_t kind)>;
 
 class IUndoStep {
  public:

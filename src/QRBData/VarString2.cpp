@@ -21,7 +21,9 @@ namespace Bo_ns {
 
 namespace {
 
-IQRBClass* CreateVarString2(IBlockObject* parent, TQRBClassInfo*& info) { return new TBVarString2(parent, info); }
+IQRBClass* CreateVarString2(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TBVarString2(parent, info);
+}
 
 bool IsLeadByte(unsigned char b) { return b < 0x80 || (b >= 0xC2 && b <= 0xFD); }
 
@@ -74,12 +76,15 @@ void PutBigEndian16(std::uint8_t* at, std::size_t value) {
 
 }  // namespace
 
-TBVarString2::TBVarString2(IBlockObject* owner, TQRBClassInfo* info) : IQRBClass(info), owner_(owner) {
-  // The type parameters are text, maximum length, options and filter; missing ones keep the defaults.
+TBVarString2::TBVarString2(IBlockObject* owner, TQRBClassInfo* info)
+    : IQRBClass(info), owner_(owner) {
+  // The type parameters are text, maximum length, options and filter; missing ones keep the
+  // defaults.
   const TQRBClassInfo* params = GetClassInfo();
   const int count = params->GetParamCount();
   if (count >= 2)
-    maxLength_ = static_cast<std::uint16_t>(std::clamp<std::int64_t>(params->GetParam(1).ToInt32(), 0, 0xFFFF));
+    maxLength_ = static_cast<std::uint16_t>(
+        std::clamp<std::int64_t>(params->GetParam(1).ToInt32(), 0, 0xFFFF));
   if (count >= 3) options_ = params->GetParam(2).ToUInt16();
   if (count >= 4) filter_ = static_cast<const TCharFilter*>(params->GetParam(3).GetPointer());
   if (count >= 1) text_ = params->GetParam(0).GetText();
@@ -133,7 +138,8 @@ IQRBClass* TBVarString2::Clone() {
   // definition filled with this string's parameters.
   TQRBClassBroker* broker = FindQRBClassBroker();
   const TQRBClassID* classID = GetClassInfo()->GetClassID();
-  if (!broker || !broker->IsRegistered(classID)) return new TBVarString2(nullptr, maxLength_, text_, options_, filter_);
+  if (!broker || !broker->IsRegistered(classID))
+    return new TBVarString2(nullptr, maxLength_, text_, options_, filter_);
   auto* info = new TQRBClassInfo(*GetClassInfo());
   TQRBVarStringDef definition(maxLength_, options_, filter_);
   VarStringTypeDef(&definition, nullptr, nullptr, info);
@@ -162,7 +168,9 @@ bool TBVarString2::IsEqual(IBlockValue* other) {
   return string && string->text_ == text_;
 }
 
-std::wstring TBVarString2::GetTypeName() { return Platform::FormatW(L"TBVarString2[%d]", static_cast<int>(maxLength_)); }
+std::wstring TBVarString2::GetTypeName() {
+  return Platform::FormatW(L"TBVarString2[%d]", static_cast<int>(maxLength_));
+}
 
 std::wstring TBVarString2::GetText() {
   LimitLength();
@@ -192,7 +200,9 @@ bool TBVarString2::ApplyText(std::wstring& text) {
 
 std::string TBVarString2::GetAnsiText() { return Platform::ToCp1252(text_); }
 
-std::int32_t TBVarString2::Length() { return static_cast<std::int32_t>(Platform::Utf16Length(text_)); }
+std::int32_t TBVarString2::Length() {
+  return static_cast<std::int32_t>(Platform::Utf16Length(text_));
+}
 
 bool TBVarString2::TryToInt(std::int32_t& value) {
   const std::wstring text = GetText();
@@ -232,12 +242,14 @@ std::wstring TBVarString2::AssignAndGet(const std::wstring& text) {
 }
 
 void TBVarString2::SetTextFromBuffer(const wchar_t* chars, std::int32_t count) {
-  SetText(chars && count > 0 ? std::wstring(chars, static_cast<std::size_t>(count)) : std::wstring());
+  SetText(chars && count > 0 ? std::wstring(chars, static_cast<std::size_t>(count))
+                             : std::wstring());
 }
 
 void TBVarString2::SetTextFromAnsi(const char* bytes, std::int32_t count) {
-  SetText(bytes && count > 0 ? Platform::FromCp1252(std::string_view(bytes, static_cast<std::size_t>(count)))
-                             : std::wstring());
+  SetText(bytes && count > 0
+              ? Platform::FromCp1252(std::string_view(bytes, static_cast<std::size_t>(count)))
+              : std::wstring());
 }
 
 void TBVarString2::Format(const wchar_t* format, ...) {
@@ -271,14 +283,17 @@ bool TBVarString2::LimitLength() {
   return text_.size() != before;
 }
 
-const TCharFilter* TBVarString2::GetCharFilter() const { return filter_ ? filter_ : &CharsAllValid; }
+const TCharFilter* TBVarString2::GetCharFilter() const {
+  return filter_ ? filter_ : &CharsAllValid;
+}
 
 void TBVarString2::NotifyChange() {
   if (!(options_ & VS_NOTIFY_ON_CHANGE)) return;
   IQRBApp* app = GetProcessQRBApp();
   if (!app) return;
   IQRBClass* ownerClass = owner_ ? dynamic_cast<IQRBClass*>(owner_) : nullptr;
-  app->GetDispatcher().SendMessage(QRB_WM_VARSTRING_CHANGED, 0, reinterpret_cast<Platform::LParam>(ownerClass));
+  app->GetDispatcher().SendMessage(QRB_WM_VARSTRING_CHANGED, 0,
+                                   reinterpret_cast<Platform::LParam>(ownerClass));
 }
 
 std::int32_t TBVarString2::GetFixedSize(TBlockFilter*, bool wide) {
@@ -286,12 +301,14 @@ std::int32_t TBVarString2::GetFixedSize(TBlockFilter*, bool wide) {
   return wide ? 2 * maxLength_ : maxLength_;
 }
 
-void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t* flag, void* scratch,
-                                  std::int32_t scratchSize) {
+void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t* flag,
+                                  void* scratch, std::int32_t scratchSize) {
   const bool fixed = (options_ & VS_FIXED_SIZE) != 0;
   const bool big = !fixed && (options_ & VS_BIG_SIZE) != 0;
   // Room for the largest form a reading filter may move in, prefix included.
-  const std::size_t needed = fixed ? static_cast<std::size_t>(GetFixedSize(filter, wide)) : big ? 2 + 65535 : 1 + 255;
+  const std::size_t needed = fixed ? static_cast<std::size_t>(GetFixedSize(filter, wide))
+                             : big ? 2 + 65535
+                                   : 1 + 255;
   auto* buffer = static_cast<std::uint8_t*>(scratch);
   if (!scratch || scratchSize < 0 || static_cast<std::size_t>(scratchSize) < needed) {
     buffer = new std::uint8_t[std::max<std::size_t>(needed, 1)];
@@ -302,7 +319,8 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
   LimitLength();
 
   if (wide) {
-    // A fixed-size form holds the whole maximum length; the prefixed forms what their count can say.
+    // A fixed-size form holds the whole maximum length; the prefixed forms what their count can
+    // say.
     const std::size_t maxUnits = fixed ? maxLength_ : big ? 32767 : 127;
     const std::string bytes = Platform::ToUtf16LE(Platform::CutToUtf16Units(text_, maxUnits));
     std::uint8_t* at = buffer;
@@ -321,11 +339,14 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
   std::wstring filtered = text_;
   const TCharFilter* charFilter = GetCharFilter();
   if (charFilter->ReplaceInvalid(filtered, L'_'))
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2004, L"Character Filter '%s' applied to String(%s), Original(%s)",
-                                             charFilter->GetName(), filtered.c_str(), text_.c_str());
-  std::string bytes = (options_ & VS_UTF8) ? Platform::ToUtf8(filtered) : Platform::ToCp1252(filtered);
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        0x2004, L"Character Filter '%s' applied to String(%s), Original(%s)", charFilter->GetName(),
+        filtered.c_str(), text_.c_str());
+  std::string bytes =
+      (options_ & VS_UTF8) ? Platform::ToUtf8(filtered) : Platform::ToCp1252(filtered);
   const std::size_t capacity = fixed ? maxLength_ : big ? 65535 : 255;
-  const std::size_t length = (options_ & VS_UTF8) ? Utf8PrefixLength(bytes, capacity) : std::min(bytes.size(), capacity);
+  const std::size_t length =
+      (options_ & VS_UTF8) ? Utf8PrefixLength(bytes, capacity) : std::min(bytes.size(), capacity);
   std::uint8_t* at = buffer;
   if (big) {
     // The count is the number of bytes that follow, so that a reader takes exactly them.
@@ -339,7 +360,8 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
   return buffer;
 }
 
-void TBVarString2::SetStreamData(TBlockFilter*, bool wide, std::uint8_t flag, bool reading, void* bytes) {
+void TBVarString2::SetStreamData(TBlockFilter*, bool wide, std::uint8_t flag, bool reading,
+                                 void* bytes) {
   const auto* b = static_cast<const std::uint8_t*>(bytes);
   if (reading && b) {
     const bool fixed = (options_ & VS_FIXED_SIZE) != 0;
@@ -370,7 +392,8 @@ TBBaseStringIntf* GetEmptyVarString2() {
 
 void RegisterVarString2Class(TQRBClassBroker& broker) {
   if (!broker.IsRegistered(&ClassID_TBVarString2))
-    broker.Register(&ClassID_TBVarString2, &CreateVarString2, "Bo_ns::TBVarString2", &VarStringTypeDef);
+    broker.Register(&ClassID_TBVarString2, &CreateVarString2, "Bo_ns::TBVarString2",
+                    &VarStringTypeDef);
 }
 
 }  // namespace Bo_ns

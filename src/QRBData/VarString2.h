@@ -34,10 +34,10 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   TBVarString2(IBlockObject* owner, TQRBClassInfo* info);
   explicit TBVarString2(IBlockObject* owner);
   // A null filter means the default filter.
-  TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const std::wstring& text, std::uint16_t options,
-               const TCharFilter* filter);
-  TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const wchar_t* text, std::uint16_t options,
-               const TCharFilter* filter);
+  TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const std::wstring& text,
+               std::uint16_t options, const TCharFilter* filter);
+  TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const wchar_t* text,
+               std::uint16_t options, const TCharFilter* filter);
   TBVarString2(const std::wstring& text, std::uint16_t maxLength, std::uint16_t options);
   TBVarString2(const TBVarString2& other);
   TBVarString2& operator=(const TBVarString2&) = delete;
@@ -61,7 +61,8 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   bool SetAsText(const std::wstring& text) override { return SetText(text); }
   void* GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t* flag, void* scratch,
                       std::int32_t scratchSize) override;
-  void SetStreamData(TBlockFilter* filter, bool wide, std::uint8_t flag, bool reading, void* bytes) override;
+  void SetStreamData(TBlockFilter* filter, bool wide, std::uint8_t flag, bool reading,
+                     void* bytes) override;
   void ReservedHook() override {}
   // -1 unless FixedSize: the maximum length, twice that in the wide form.
   std::int32_t GetFixedSize(TBlockFilter* filter, bool wide) override;
@@ -73,7 +74,9 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   bool SetText(const std::wstring& text) override;
   bool ApplyText(std::wstring& text) override;
   std::wstring AssignText(const std::wstring& text) override { return AssignAndGet(text); }
-  void SetWide(const wchar_t* chars, std::int32_t count) override { SetTextFromBuffer(chars, count); }
+  void SetWide(const wchar_t* chars, std::int32_t count) override {
+    SetTextFromBuffer(chars, count);
+  }
   void SetAnsi(const char* chars, std::int32_t count) override { SetTextFromAnsi(chars, count); }
   std::wstring GetTextRaw() override { return GetTextCopy(); }
   const wchar_t* c_str() override { return text_.c_str(); }

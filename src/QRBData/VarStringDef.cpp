@@ -14,8 +14,8 @@ struct TOptionSwitch {
 };
 
 constexpr TOptionSwitch kOptionSwitches[] = {
-    {L"FixedSize", 0x08}, {L"BigSize", 0x10}, {L"NotifyOnChange", 0x20},
-    {L"IsObjectLabel", 0x04}, {L"UTF8", 0x40}, {L"UTF8ByteLimit", 0x80},
+    {L"FixedSize", 0x08},     {L"BigSize", 0x10}, {L"NotifyOnChange", 0x20},
+    {L"IsObjectLabel", 0x04}, {L"UTF8", 0x40},    {L"UTF8ByteLimit", 0x80},
 };
 
 bool HasProperty(IQRBPropertyManager* manager, const wchar_t* name) {
@@ -24,10 +24,15 @@ bool HasProperty(IQRBPropertyManager* manager, const wchar_t* name) {
 
 }  // namespace
 
-TQRBVarStringDef::TQRBVarStringDef(std::int32_t maxLength, std::int32_t options, const TCharFilter* filter)
-    : TBaseQRBDataTypeDef(&ClassID_TBVarString2, kTypeCode), MaxLength(maxLength), Options(options), Filter(filter) {}
+TQRBVarStringDef::TQRBVarStringDef(std::int32_t maxLength, std::int32_t options,
+                                   const TCharFilter* filter)
+    : TBaseQRBDataTypeDef(&ClassID_TBVarString2, kTypeCode),
+      MaxLength(maxLength),
+      Options(options),
+      Filter(filter) {}
 
-TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef, IQRBPropertyManager* propertyManager,
+TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef,
+                                       IQRBPropertyManager* propertyManager,
                                        const std::wstring* existingText) {
   TQRBVarStringParams params;
   auto* def = dynamic_cast<TQRBVarStringDef*>(typeDef);
@@ -43,25 +48,29 @@ TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef, IQRBPropert
   for (const TOptionSwitch& entry : kOptionSwitches)
     if (HasProperty(propertyManager, entry.name) && propertyManager->GetPropertyBool(entry.name))
       params.options += entry.bit;
-  params.maxLength = HasProperty(propertyManager, L"MaxLength") ? propertyManager->GetPropertyInt32(L"MaxLength")
-                                                                 : def->MaxLength;
+  params.maxLength = HasProperty(propertyManager, L"MaxLength")
+                         ? propertyManager->GetPropertyInt32(L"MaxLength")
+                         : def->MaxLength;
   params.text = propertyManager->GetPropertyText(L"Value", nullptr, std::wstring());
   return params;
 }
 
-bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject*, IQRBPropertyManager* propertyManager,
-                      TQRBClassInfo* info) {
+bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject*,
+                      IQRBPropertyManager* propertyManager, TQRBClassInfo* info) {
   if (!info) return true;
   const bool hasText = info->GetParamCount() > 0;
   const std::wstring existing = hasText ? info->GetParam(0).GetText() : std::wstring();
-  TQRBVarStringParams params = GetVarStringParams(typeDef, propertyManager, hasText ? &existing : nullptr);
-  info->SetParams(MakeVarStringParams(params.text, params.maxLength, params.options, params.filter));
+  TQRBVarStringParams params =
+      GetVarStringParams(typeDef, propertyManager, hasText ? &existing : nullptr);
+  info->SetParams(
+      MakeVarStringParams(params.text, params.maxLength, params.options, params.filter));
   return true;
 }
 
-TQRBVarParam MakeVarStringParams(const std::wstring& text, std::int32_t maxLength, std::int32_t options,
-                                 const TCharFilter* filter) {
-  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength), TQRBPropertyData(options),
+TQRBVarParam MakeVarStringParams(const std::wstring& text, std::int32_t maxLength,
+                                 std::int32_t options, const TCharFilter* filter) {
+  return TQRBVarParam(TQRBPropertyData(text), TQRBPropertyData(maxLength),
+                      TQRBPropertyData(options),
                       TQRBPropertyData(const_cast<void*>(static_cast<const void*>(filter))));
 }
 

@@ -39,16 +39,17 @@ struct TQRBVarStringParams {
 // "NotifyOnChange", "IsObjectLabel", "UTF8" and "UTF8ByteLimit" switches add option bits and
 // "MaxLength" and "Value" replace length and text; without one, existingText (the class info's
 // parameter 0, when it has one) is the text. Anything but a TQRBVarStringDef gives the defaults.
-TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef, IQRBPropertyManager* propertyManager,
+TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef,
+                                       IQRBPropertyManager* propertyManager,
                                        const std::wstring* existingText);
 
 // The type parameters of a string in the order its class info carries them.
-TQRBVarParam MakeVarStringParams(const std::wstring& text, std::int32_t maxLength, std::int32_t options,
-                                 const TCharFilter* filter);
+TQRBVarParam MakeVarStringParams(const std::wstring& text, std::int32_t maxLength,
+                                 std::int32_t options, const TCharFilter* filter);
 
 // The broker's type-definition function of variable strings: sets the class info's four type
 // parameters (text, maximum length, options, filter); always answers true.
-bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner, IQRBPropertyManager* propertyManager,
-                      TQRBClassInfo* info);
+bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner,
+                      IQRBPropertyManager* propertyManager, TQRBClassInfo* info);
 
 }  // namespace Bo_ns

@@ -111,10 +111,12 @@ class IQRBXMLDefinitionProvider {
   virtual IXMLClass* GetXMLClass(const std::wstring& className) = 0;
   // Null when there is no active data set.
   virtual TGlobalDefBuffer* GetXMLDefBuffer() = 0;
-  virtual std::uint32_t ListGUIFrameControls(const std::wstring& className, const std::wstring& frameName,
-                                             TObjectsList& list) = 0;
-  virtual std::uint32_t GetGUIFrameHash(const std::wstring& className, const std::wstring& frameName) = 0;
-  virtual std::wstring GetGUIFrameLabel(const std::wstring& className, const std::wstring& frameName) = 0;
+  virtual std::uint32_t ListGUIFrameControls(const std::wstring& className,
+                                             const std::wstring& frameName, TObjectsList& list) = 0;
+  virtual std::uint32_t GetGUIFrameHash(const std::wstring& className,
+                                        const std::wstring& frameName) = 0;
+  virtual std::wstring GetGUIFrameLabel(const std::wstring& className,
+                                        const std::wstring& frameName) = 0;
 
  protected:
   ~IQRBXMLDefinitionProvider() = default;

@@ -58,7 +58,8 @@ bool TQRBXMLDefdData::FindClassDef(IQRBXMLDefinitionProvider* provider, bool for
   const std::wstring name = classDefName_.GetText();
   auto it = buffer->find(name);
   if (it == buffer->end()) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"No XML class definition for '%s'", name.c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"No XML class definition for '%s'",
+                                             name.c_str());
     classDef_ = nullptr;
   } else {
     classDef_ = &it->second;
@@ -115,14 +116,17 @@ void TQRBXMLDefined::ReloadClassDef() { SetClassDefName(GetClassDefName(false));
 
 void TQRBXMLDefined::Reload() { ReloadClassDef(); }
 
-bool TQRBXMLDefined::LookupClassDef(bool force) { return data_->FindClassDef(GetXMLDefBuffer(), force); }
+bool TQRBXMLDefined::LookupClassDef(bool force) {
+  return data_->FindClassDef(GetXMLDefBuffer(), force);
+}
 
 void TQRBXMLDefined::ClearClassDef() {
   data_->SetReinitPending(true);
   SetClassDefName(std::wstring());
 }
 
-std::wstring TQRBXMLDefined::GetPropertyXMLClassType(std::int32_t, const std::wstring& defaultText) {
+std::wstring TQRBXMLDefined::GetPropertyXMLClassType(std::int32_t,
+                                                     const std::wstring& defaultText) {
   std::wstring type = data_->GetPropertyClassType().GetText();
   return type.empty() ? defaultText : type;
 }
@@ -151,8 +155,9 @@ void TQRBXMLDefined::InitXMLProperties(bool mode) {
   // the rebuild it asked for runs now that no property of the set is in use.
   if (data_->IsReinitPending() && !data_->IsReading()) {
     if (rebuildRounds_ >= kMaxRebuildRounds) {
-      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"TQRBXMLDefined::InitXMLProperties - '%s' does not settle",
-                                               GetClassDefName(false).c_str());
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          0x2003, L"TQRBXMLDefined::InitXMLProperties - '%s' does not settle",
+          GetClassDefName(false).c_str());
       return;
     }
     ++rebuildRounds_;
@@ -173,7 +178,8 @@ void TQRBXMLDefined::BuildXMLProperties(bool mode) {
     for (const TXMLPropGroupDef& entry : old->groups) {
       if (!entry.second) continue;
       TXMLPropGroup* next = current ? current->FindGroup(entry.first) : nullptr;
-      if (!next || !next->IsSameGroupLayout(*entry.second)) manager->RemoveGroup(entry.second->name.c_str());
+      if (!next || !next->IsSameGroupLayout(*entry.second))
+        manager->RemoveGroup(entry.second->name.c_str());
     }
   }
   if (current) {
@@ -186,7 +192,8 @@ void TQRBXMLDefined::BuildXMLProperties(bool mode) {
       const auto groupNumber = static_cast<std::uint16_t>(groupID);
       const wchar_t* groupName = group->name.c_str();
       TObjectsList present(this, kInitListName);
-      if (manager->GetGroupNumber(groupName) != PROP_GROUP_NONE) manager->ListGroupProperties(present, groupName);
+      if (manager->GetGroupNumber(groupName) != PROP_GROUP_NONE)
+        manager->ListGroupProperties(present, groupName);
       if (group->IsElementGroup()) manager->SetGroupNumber(groupName, groupNumber);
       std::vector<IQRBProperty*> made;
       for (TXMLPropDef* definition : group->properties) {
@@ -229,7 +236,8 @@ void TQRBXMLDefined::BuildXMLProperties(bool mode) {
         }
       }
       for (IQRBProperty* added : made) {
-        IQRBProperty* parked = parking.GetProperty(added->GetDescription().GetName().c_str(), false);
+        IQRBProperty* parked =
+            parking.GetProperty(added->GetDescription().GetName().c_str(), false);
         if (!parked) continue;
         TQRBPropertyData value;
         if (parked->GetValue(value)) added->SetValue(value);
@@ -245,7 +253,8 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (!definition->dataType) {
     // Without a data type the property could hold no value.
-    log.PrintMessage(0x2003, L"TQRBXMLDefined::AddXMLProperty - '%s' has no data type", definition->name.c_str());
+    log.PrintMessage(0x2003, L"TQRBXMLDefined::AddXMLProperty - '%s' has no data type",
+                     definition->name.c_str());
     return nullptr;
   }
   auto* ownerObject = dynamic_cast<IBlockObject*>(manager);
@@ -276,22 +285,27 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
   }
 
   if (definition->ownStorage && definition->hasEvents && type.GetTypeCode() == VT_USERDEFINED &&
-      type.GetClassInfo() && type.GetClassInfo()->GetClassID() && *type.GetClassInfo()->GetClassID() == kTracedClassID) {
+      type.GetClassInfo() && type.GetClassInfo()->GetClassID() &&
+      *type.GetClassInfo()->GetClassID() == kTracedClassID) {
     log.PrintMessage(0x2005, L"XMLDefd/AddProp -> USERDEFINED PClsInfo: 0x%p, Class: %s",
-                     static_cast<void*>(type.GetClassInfo()), type.GetClassInfo()->GetClassID()->ToString().c_str());
+                     static_cast<void*>(type.GetClassInfo()),
+                     type.GetClassInfo()->GetClassID()->ToString().c_str());
   }
 
   IQRBProperty* property = nullptr;
   if (definition->hasEvents) {
-    tacc access(1, 1, TQRBChangeCallback{&BeforeChangeCallback, this}, TQRBChangeCallback{&AfterChangeCallback, this});
+    tacc access(1, 1, TQRBChangeCallback{&BeforeChangeCallback, this},
+                TQRBChangeCallback{&AfterChangeCallback, this});
     taccevents* events = access.GetEvents();
     events->afterReadScript = definition->afterInit;
     events->beforeChangeScript = definition->beforeChange;
     events->afterChangeScript = definition->afterChange;
-    TQRBPropertyInfoTypesEx description(definition->name.c_str(), type, storage, access, &tpresPlain);
+    TQRBPropertyInfoTypesEx description(definition->name.c_str(), type, storage, access,
+                                        &tpresPlain);
     property = manager->CreateProperty(description, static_cast<std::uint16_t>(groupID), true);
   } else {
-    TQRBPropertyInfoTypesEx description(definition->name.c_str(), type, storage, &sharedAccess_, &tpresPlain);
+    TQRBPropertyInfoTypesEx description(definition->name.c_str(), type, storage, &sharedAccess_,
+                                        &tpresPlain);
     property = manager->CreateProperty(description, static_cast<std::uint16_t>(groupID), true);
   }
   if (!property) return nullptr;
@@ -299,7 +313,8 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
   if (definition->ownStorage) ++addedOwnStorageCount;
   else ++addedForeignStorageCount;
   if (log.GetMessageLevel() >= 5)
-    log.PrintMessage(0x2005, L"XMLDEFINED Added Property '%s'", property->GetDescription().GetName().c_str());
+    log.PrintMessage(0x2005, L"XMLDEFINED Added Property '%s'",
+                     property->GetDescription().GetName().c_str());
   property->SetIndex(definition->index);
   property->SetTag(definition->uniqueID);
   property->SetOptions(definition->flags);
@@ -312,8 +327,9 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
 
 // ---- scripts and change callbacks ------------------------------------------------------------
 
-void TQRBXMLDefined::RunPropertyScript(IQRBProperty* property, int eventKind, const std::wstring& script,
-                                       const TQRBPropertyData& oldValue, const TQRBPropertyData& newValue) {
+void TQRBXMLDefined::RunPropertyScript(IQRBProperty* property, int eventKind,
+                                       const std::wstring& script, const TQRBPropertyData& oldValue,
+                                       const TQRBPropertyData& newValue) {
   if (RunScript(property, eventKind, script, oldValue, newValue)) return;
   IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
   if (!evaluator) return;
@@ -331,34 +347,40 @@ taccevents* EventsOf(IQRBProperty* property) {
 
 }  // namespace
 
-void TQRBXMLDefined::BeforeChangeCallback(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
+void TQRBXMLDefined::BeforeChangeCallback(void* object, IQRBProperty* property,
+                                          const TQRBPropertyData& oldValue,
                                           TQRBPropertyData& newValue, int eventKind) {
   auto* self = static_cast<TQRBXMLDefined*>(object);
   if (!self || eventKind != PROP_EVENT_BEFORE_CHANGE) return;
   taccevents* events = EventsOf(property);
   if (events && !events->beforeChangeScript.empty())
-    self->RunPropertyScript(property, PROP_EVENT_BEFORE_CHANGE, events->beforeChangeScript, oldValue, newValue);
+    self->RunPropertyScript(property, PROP_EVENT_BEFORE_CHANGE, events->beforeChangeScript,
+                            oldValue, newValue);
 }
 
-void TQRBXMLDefined::AfterChangeCallback(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
+void TQRBXMLDefined::AfterChangeCallback(void* object, IQRBProperty* property,
+                                         const TQRBPropertyData& oldValue,
                                          TQRBPropertyData& newValue, int eventKind) {
   auto* self = static_cast<TQRBXMLDefined*>(object);
   if (!self) return;
   taccevents* events = EventsOf(property);
   if (eventKind == PROP_EVENT_AFTER_CHANGE) {
     if (events && !events->afterChangeScript.empty())
-      self->RunPropertyScript(property, PROP_EVENT_AFTER_CHANGE, events->afterChangeScript, oldValue, newValue);
+      self->RunPropertyScript(property, PROP_EVENT_AFTER_CHANGE, events->afterChangeScript,
+                              oldValue, newValue);
     self->XMLPropertyChanged(property, oldValue, newValue);
   } else if (eventKind == PROP_EVENT_AFTER_READ) {
     if (events && !events->afterReadScript.empty()) {
       TQRBPropertyData none;
-      self->RunPropertyScript(property, XMLDEF_EVENT_AFTER_INIT, events->afterReadScript, none, none);
+      self->RunPropertyScript(property, XMLDEF_EVENT_AFTER_INIT, events->afterReadScript, none,
+                              none);
     }
     self->XMLPropertyChanged(property, oldValue, newValue);
   }
 }
 
-void TQRBXMLDefined::XMLPropertyChanged(IQRBProperty*, const TQRBPropertyData&, const TQRBPropertyData&) {
+void TQRBXMLDefined::XMLPropertyChanged(IQRBProperty*, const TQRBPropertyData&,
+                                        const TQRBPropertyData&) {
   data_->ClearCaches();
   data_->SetReinitPending(true);
   // While a group is read or the set is rebuilt, its properties are still in use: the rebuild
@@ -376,7 +398,8 @@ IQRBProperty* TQRBXMLDefined::MakeElementProperty(TXMLPropGroup* group, std::uin
   ttyp type(group->elementClass.c_str(), dynamic_cast<IBlockObject*>(manager),
             static_cast<IQRBPropertyManager*>(nullptr));
   TQRBPropertyInfoTypesEx description(name.c_str(), type, tstorValue, &sharedAccess_, &tpresPlain);
-  IQRBProperty* property = manager->CreateProperty(description, static_cast<std::uint16_t>(groupID), false);
+  IQRBProperty* property =
+      manager->CreateProperty(description, static_cast<std::uint16_t>(groupID), false);
   if (property) property->SetIndex(index);
   return property;
 }
@@ -401,7 +424,8 @@ IQRBProperty* TQRBXMLDefined::AddElementProperty(std::uint32_t groupID, const st
   std::uint32_t count = manager->CountProperties(group->name.c_str());
   if (count == 0xFFFFFFFFu) count = 0;
   const std::wstring elementName =
-      name.empty() ? Platform::FormatW(L"%s%i", group->elementName.c_str(), static_cast<int>(count)) : name;
+      name.empty() ? Platform::FormatW(L"%s%i", group->elementName.c_str(), static_cast<int>(count))
+                   : name;
   return MakeElementProperty(group, groupID, elementName, static_cast<std::uint16_t>(count));
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BVVector.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyDescription.h"
-#include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 
 namespace Bo_ns {
@@ -46,7 +46,8 @@ class IQRBXMLDefined {
   // True when the owner ran the script itself.
   virtual bool RunScript(IQRBProperty* property, int eventKind, const std::wstring& script,
                          const TQRBPropertyData& oldValue, const TQRBPropertyData& newValue) = 0;
-  virtual std::wstring GetPropertyXMLClassType(std::int32_t number, const std::wstring& defaultText) = 0;
+  virtual std::wstring GetPropertyXMLClassType(std::int32_t number,
+                                               const std::wstring& defaultText) = 0;
 
  protected:
   ~IQRBXMLDefined() = default;
@@ -109,7 +110,8 @@ class TQRBXMLDefined : public IQRBXMLDefined {
                  const TQRBPropertyData&) override {
     return false;
   }
-  std::wstring GetPropertyXMLClassType(std::int32_t number, const std::wstring& defaultText) override;
+  std::wstring GetPropertyXMLClassType(std::int32_t number,
+                                       const std::wstring& defaultText) override;
 
   virtual ~TQRBXMLDefined();
   // True: every group but group 0; false: only group 0.
@@ -132,10 +134,12 @@ class TQRBXMLDefined : public IQRBXMLDefined {
   IQRBProperty* AddXMLProperty(std::uint32_t groupID, TXMLPropDef* definition);
 
   // The access callbacks of every XML-defined property (object: the TQRBXMLDefined).
-  static void BeforeChangeCallback(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
-                                   TQRBPropertyData& newValue, int eventKind);
-  static void AfterChangeCallback(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
-                                  TQRBPropertyData& newValue, int eventKind);
+  static void BeforeChangeCallback(void* object, IQRBProperty* property,
+                                   const TQRBPropertyData& oldValue, TQRBPropertyData& newValue,
+                                   int eventKind);
+  static void AfterChangeCallback(void* object, IQRBProperty* property,
+                                  const TQRBPropertyData& oldValue, TQRBPropertyData& newValue,
+                                  int eventKind);
 
   TQRBXMLDefdData* GetXMLDefdData() { return data_; }
 
@@ -152,8 +156,8 @@ class TQRBXMLDefined : public IQRBXMLDefined {
 
  private:
   void BuildXMLProperties(bool mode);
-  IQRBProperty* MakeElementProperty(TXMLPropGroup* group, std::uint32_t groupID, const std::wstring& name,
-                                    std::uint16_t index);
+  IQRBProperty* MakeElementProperty(TXMLPropGroup* group, std::uint32_t groupID,
+                                    const std::wstring& name, std::uint16_t index);
   TXMLPropGroup* FindGroup(std::uint32_t groupID);
 
   tacc sharedAccess_;

@@ -8,8 +8,8 @@
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBData/TextBlockFilter.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/TextBlockFilter.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBData/XMLDefined.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -60,7 +60,8 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
   const bool reading = filter->GetDirection() == BF_DIR_READ;
   data_->SetReading(reading);
   std::bitset<256> done;
-  if (reading && filter->PeekBlockID() == XMLDEF_DATA_BLOCK_ID) filter->SkipBlock(XMLDEF_DATA_BLOCK_ID, true);
+  if (reading && filter->PeekBlockID() == XMLDEF_DATA_BLOCK_ID)
+    filter->SkipBlock(XMLDEF_DATA_BLOCK_ID, true);
 
   // Groups may come in any order: after the pass the stream stands behind the last one.
   std::int64_t resume = reading ? StreamPosition(filter) : -1;
@@ -71,7 +72,8 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
     for (std::size_t i = 0; i < definition->groups.size(); ++i) {
       const std::uint32_t groupID = definition->groups[i].first;
       TXMLPropGroup* group = definition->groups[i].second;
-      if (!group || (group->options & XMLGRP_NOT_STREAMED) || groupID == 0 || groupID > 255 || done.test(groupID))
+      if (!group || (group->options & XMLGRP_NOT_STREAMED) || groupID == 0 || groupID > 255 ||
+          done.test(groupID))
         continue;
       const bool ownBlock = (group->options & XMLGRP_NO_OWN_BLOCK) == 0;
       if (reading && ownBlock && !FindGroupBlock(filter, groupID, group->name, resume)) continue;
@@ -119,7 +121,8 @@ std::uint32_t TQRBXMLDefined::DoIOGroup(TBlockFilter* filter, TXMLPropGroup* gro
   if (!filter || !group) return 0;
   if (filter->GetResult() == BF_END_OF_BLOCK) return 0;
   switch (filter->GetDirection()) {
-    case BF_DIR_READ: return group->IsElementGroup() ? ReadElementGroup(filter, group) : ReadGroup(filter, group);
+    case BF_DIR_READ:
+      return group->IsElementGroup() ? ReadElementGroup(filter, group) : ReadGroup(filter, group);
     case BF_DIR_WRITE: {
       IQRBPropertyManager* manager = GetPropertyManager();
       if (!manager) return 0;
@@ -181,7 +184,8 @@ std::uint32_t TQRBXMLDefined::ReadElementGroup(TBlockFilter* filter, TXMLPropGro
     r = filter->DoIOProperty(last);
     if (log.GetMessageLevel() >= 5)
       log.PrintMessage(0x2005, L"XMLDEFINED Read Property(%s) Index(%u) Value(%s)",
-                       last->GetDescription().GetName().c_str(), n, PropertyText(manager, last).c_str());
+                       last->GetDescription().GetName().c_str(), n,
+                       PropertyText(manager, last).c_str());
     if (r != 0) break;
   }
   // The value of the last element was not found.
@@ -207,7 +211,8 @@ void TQRBXMLDefdData::BeforeDoIO(TBlockFilter* filter) {
                             ? property->GetCachedValue().GetObject()
                             : nullptr;
     auto* block = dynamic_cast<IBlockObject*>(object);
-    if (block && dynamic_cast<IQRBXMLDefined*>(object)) propertyClassType_.SetText(block->GetClassName());
+    if (block && dynamic_cast<IQRBXMLDefined*>(object))
+      propertyClassType_.SetText(block->GetClassName());
   }
 }
 

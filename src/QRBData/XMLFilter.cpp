@@ -12,9 +12,9 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockFilterCache.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
-#include "QRBData/BlockFilterCache.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QRBAppBase.h"
 #include "QRBUtil/SyncObject.h"
@@ -113,9 +113,8 @@ std::string Unescaped(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int code = text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'u'
-                         ? HexQuadAt(text, i + 2)
-                         : -1;
+    const int code =
+        text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'u' ? HexQuadAt(text, i + 2) : -1;
     if (code >= 0) {
       out += Platform::ToUtf8(std::wstring(1, static_cast<wchar_t>(code)));
       i += 5;
@@ -262,7 +261,8 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   std::string utf8;
   const char* text = bytes.data();
   std::size_t size = bytes.size();
-  if (size >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+  if (size >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
+      static_cast<unsigned char>(text[1]) == 0xFE) {
     utf8 = Platform::ToUtf8(Platform::FromUtf16LE(text + 2, size - 2));
     text = utf8.data();
     size = utf8.size();
@@ -283,11 +283,10 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   }
   if (!document_) {
     const xmlError* error = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
-    std::wstring reason = entityRefused ? L"entity declarations are not accepted"
+    std::wstring reason = entityRefused             ? L"entity declarations are not accepted"
                           : error && error->message ? Platform::FromUtf8(error->message)
                                                     : L"";
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r'))
-      reason.pop_back();
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) reason.pop_back();
     const std::wstring details =
         Platform::FormatW(L"XML parse error line(%i) column(%i): %s", error ? error->line : 0,
                           error ? error->int2 : 0, reason.c_str());
@@ -355,15 +354,15 @@ xmlNode* TXMLFilter::AppendChild(xmlNode* parent, const wchar_t* name, const std
   const std::string element = ElementName(name);
   if (!IsXMLName(element)) {
     // A document with such an element would not parse.
-    AddMessage(BF_GENERAL_ERROR,
-               Platform::FormatW(L"\"%s\" cannot be the name of an XML element", name ? name : L""));
+    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"\"%s\" cannot be the name of an XML element",
+                                                   name ? name : L""));
     return nullptr;
   }
   if (!NeedsEscaping(text))
     return xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
                            text.empty() ? nullptr : BAD_CAST text.c_str());
-  xmlNode* child = xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
-                                   BAD_CAST Escaped(text).c_str());
+  xmlNode* child =
+      xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(), BAD_CAST Escaped(text).c_str());
   if (child) xmlNewProp(child, BAD_CAST kEscapedAttribute, BAD_CAST "1");
   return child;
 }
@@ -388,7 +387,8 @@ bool TXMLFilter::ReadValueText(const wchar_t* name, std::string& text) {
 }
 
 std::int16_t TXMLFilter::WriteValueText(const wchar_t* name, const std::string& text) {
-  if (!AppendChild(current_, name, text) && GetResult() < BF_FIRST_ERROR) AddMessage(BF_MISSING, L"");
+  if (!AppendChild(current_, name, text) && GetResult() < BF_FIRST_ERROR)
+    AddMessage(BF_MISSING, L"");
   return GetResult();
 }
 
@@ -403,7 +403,8 @@ template <typename T>
 std::int16_t TXMLFilter::DoIOInteger(const wchar_t* name, T* value, int digits) {
   if (!value) return GetResult();
   if (GetDirection() == BF_DIR_WRITE) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(*value));
+    const std::uint64_t bits =
+        static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(*value));
     return WriteValueText(name, XmlHexText(bits, digits));
   }
   std::string text;
@@ -415,7 +416,8 @@ std::int16_t TXMLFilter::DoIOInteger(const wchar_t* name, T* value, int digits) 
   } else {
     std::int32_t number = 0;
     if (Platform::TextToInt32(wide, number))
-      *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint32_t>(number)));
+      *value =
+          static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint32_t>(number)));
   }
   return GetResult();
 }
@@ -470,8 +472,8 @@ std::int16_t TXMLFilter::DoIODouble(const wchar_t* name, double* value) {
   while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
   if (begin < end && text[begin] == '+') ++begin;
   double number = 0;
-  const auto result = std::from_chars(text.data() + begin, text.data() + end, number,
-                                      std::chars_format::general);
+  const auto result =
+      std::from_chars(text.data() + begin, text.data() + end, number, std::chars_format::general);
   if (result.ec == std::errc() && result.ptr == text.data() + end) *value = number;
   return GetResult();
 }
@@ -495,18 +497,16 @@ void TXMLFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, st
                                bool extendedSize) {
   previous_ = current_;
   if (!(option && (*option & 0x1))) {
-    if (GetDirection() == BF_DIR_WRITE)
-      current_ = AppendChild(current_, name, std::string());
-    else
-      current_ = FindChild(current_, name, idGiven);
+    if (GetDirection() == BF_DIR_WRITE) current_ = AppendChild(current_, name, std::string());
+    else current_ = FindChild(current_, name, idGiven);
   }
   TXMLFilter* sub = Pool()->GetOrMake(this);
   subFilter = sub;
   if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
 }
 
-void TXMLFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
-                               bool, std::int32_t, bool) {
+void TXMLFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool,
+                               std::int32_t, bool) {
   SetBlockName(name);
   if (option && (*option & 0x1)) return;
   xmlNode* block = current_;

@@ -158,10 +158,8 @@ TQRBXMLImportDocumentBase* TQRBXMLImportDocumentBase::GetOrCreateDocument(
   if (TQRBXMLImportDocumentBase* found = FindDocument(fileName)) return found;
   TQRBXMLImportDocumentBase* document = CreateDocument(fileName);
   if (!document) return nullptr;
-  if (document->root_ && !document->fileName_.empty())
-    document->AddParentDocument(including);
-  else
-    document->InitDocument(fileName, including, root_ ? root_->context_ : context_);
+  if (document->root_ && !document->fileName_.empty()) document->AddParentDocument(including);
+  else document->InitDocument(fileName, including, root_ ? root_->context_ : context_);
   return document;
 }
 
@@ -187,7 +185,8 @@ std::int32_t TQRBXMLImportDocumentBase::LoadDocument(xmlDoc** out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(native, ec)) {
     state_ = XID_STATE_NOT_FOUND;
-    const std::wstring text = Platform::FormatW(L"ImportXML error: File not found: %s", path.c_str());
+    const std::wstring text =
+        Platform::FormatW(L"ImportXML error: File not found: %s", path.c_str());
     log.PrintMessage(0x2002, L"%s", text.c_str());
     Report(text);
     return state_;
@@ -290,9 +289,9 @@ std::int32_t TQRBXMLImportDocumentBase::PreloadIncludes() {
   for (xmlNode* include : includes) {
     if (result != XID_STATE_ALL_LOADED) break;
     if (!include->children) {
-      log.PrintMessage(0x102,
-                       L"ImportXML error: Got NO value from <include> element in document(.\\xml\\%s)",
-                       fileName_.c_str());
+      log.PrintMessage(
+          0x102, L"ImportXML error: Got NO value from <include> element in document(.\\xml\\%s)",
+          fileName_.c_str());
       result = XID_STATE_EMPTY_INCLUDE;
       break;
     }
@@ -300,9 +299,9 @@ std::int32_t TQRBXMLImportDocumentBase::PreloadIncludes() {
     const std::wstring name = Platform::Trim(FirstChildValue(include));
     std::wstring why;
     if (!IsNameInsideFolder(name, why)) {
-      const std::wstring text = Platform::FormatW(
-          L"ImportXML error: include(%s) in document(%s) refused: %s", name.c_str(),
-          fileName_.c_str(), why.c_str());
+      const std::wstring text =
+          Platform::FormatW(L"ImportXML error: include(%s) in document(%s) refused: %s",
+                            name.c_str(), fileName_.c_str(), why.c_str());
       log.PrintMessage(0x2002, L"%s", text.c_str());
       Report(text);
       result = XID_STATE_FAILED;

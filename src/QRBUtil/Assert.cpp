@@ -104,10 +104,11 @@ void WriteReportDirect(const std::wstring& text) {
   tm local{};
   ::localtime_r(&ts.tv_sec, &local);
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03ld", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ts.tv_nsec / 1000000);
-  WriteBytes(fd, "\n----------------------------------------------------------\n" + std::string(stamp) + "\n" +
-                     Platform::ToUtf8(text));
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03ld", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                ts.tv_nsec / 1000000);
+  WriteBytes(fd, "\n----------------------------------------------------------\n" +
+                     std::string(stamp) + "\n" + Platform::ToUtf8(text));
   ::close(fd);
 }
 
@@ -143,7 +144,8 @@ int SignalIndex(int signal) {
   return -1;
 }
 
-void FillFromSignal(int signal, const siginfo_t* info, const void* uc, TQRBExceptionRecord& record, TQRBContext& context) {
+void FillFromSignal(int signal, const siginfo_t* info, const void* uc, TQRBExceptionRecord& record,
+                    TQRBContext& context) {
   const auto* ucontext = static_cast<const ucontext_t*>(uc);
   std::uint64_t errorBits = 0;
 #if defined(__x86_64__)
@@ -233,12 +235,13 @@ void EnsureAltStack() {
 
 }  // namespace
 
-Exception::Exception(std::wstring message) : message_(std::move(message)), narrow_(Platform::ToUtf8(message_)) {}
+Exception::Exception(std::wstring message)
+    : message_(std::move(message)), narrow_(Platform::ToUtf8(message_)) {}
 
 // ---- assertions
 
-void QRBDebug_AssertFailed(const char* file, const char* function, std::int32_t line, const wchar_t* condition,
-                           const wchar_t* message, std::uint8_t kind) {
+void QRBDebug_AssertFailed(const char* file, const char* function, std::int32_t line,
+                           const wchar_t* condition, const wchar_t* message, std::uint8_t kind) {
   std::wstring text = L"\n\nAssertion failed:\n";
   if (message) text += Platform::FormatW(L"\nMessage: %s\n\n", message);
   std::wstring wideFile = Widen(file), wideFunction = Widen(function);
@@ -276,8 +279,8 @@ void QRBDebug_AssertFailed(const char* file, const char* function, std::int32_t 
 
 // ---- exception reports
 
-TQRBExceptionStruct::TQRBExceptionStruct(const char* fileName, const char* functionName, std::int32_t lineNumber,
-                                         const wchar_t* conditionText)
+TQRBExceptionStruct::TQRBExceptionStruct(const char* fileName, const char* functionName,
+                                         std::int32_t lineNumber, const wchar_t* conditionText)
     : function(functionName),
       file(fileName),
       line(lineNumber),
@@ -293,7 +296,9 @@ std::uint32_t QRBDebug_SignalExceptionCode(int signal, int siCode) {
   switch (signal) {
     case SIGSEGV: return kExcAccessViolation;
     case SIGBUS: return siCode == BUS_ADRALN ? kExcDatatypeMisalignment : kExcInPageError;
-    case SIGILL: return (siCode == ILL_PRVOPC || siCode == ILL_PRVREG) ? kExcPrivInstruction : kExcIllegalInstruction;
+    case SIGILL:
+      return (siCode == ILL_PRVOPC || siCode == ILL_PRVREG) ? kExcPrivInstruction
+                                                            : kExcIllegalInstruction;
     case SIGFPE:
       switch (siCode) {
         case FPE_INTDIV: return kExcIntDivideByZero;
@@ -310,7 +315,8 @@ std::uint32_t QRBDebug_SignalExceptionCode(int signal, int siCode) {
   }
 }
 
-std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* buffer, std::int32_t size) {
+std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* buffer,
+                                          std::int32_t size) {
   if (!buffer || size <= 0) return 0;
   std::wstring text;
   if (report) {
@@ -334,7 +340,8 @@ std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* 
         const auto* message = reinterpret_cast<const std::wstring*>(r.ExceptionInformation[1]);
         if (message) {
           text = Platform::FormatW(L"ExceptionCode 0x%08X at 0x%08llx:\n\n%s", r.ExceptionCode,
-                                   static_cast<unsigned long long>(r.ExceptionInformation[0]), message->c_str());
+                                   static_cast<unsigned long long>(r.ExceptionInformation[0]),
+                                   message->c_str());
         }
         break;
       }
@@ -352,7 +359,8 @@ std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* 
   return static_cast<std::int32_t>(n);
 }
 
-std::int32_t QRBDebug_ExceptionFilter(TQRBExceptionPointers* pointers, TQRBExceptionStruct* report) {
+std::int32_t QRBDebug_ExceptionFilter(TQRBExceptionPointers* pointers,
+                                      TQRBExceptionStruct* report) {
   if (!report) return 0;
   // Taken before anything else, so that the frames below are this thread's own.
   void* frames[kMaxFrames];
@@ -364,9 +372,10 @@ std::int32_t QRBDebug_ExceptionFilter(TQRBExceptionPointers* pointers, TQRBExcep
   QRBDebug_FormatExceptionCode(report, description, 512);
   std::wstring wideFile = Widen(report->file), wideFunction = Widen(report->function);
   report->text = Platform::FormatW(
-      L"An exception occured: %s\nFile:%s\nFunction: %s\nLine: %d\nCondition:%s\nPID = %u, TID = %u\n\n", description,
-      wideFile.c_str(), wideFunction.c_str(), static_cast<int>(report->line), report->condition.c_str(),
-      Platform::CurrentProcessId(), Platform::CurrentThreadId());
+      L"An exception occured: %s\nFile:%s\nFunction: %s\nLine: %d\nCondition:%s\nPID = %u, TID = "
+      L"%u\n\n",
+      description, wideFile.c_str(), wideFunction.c_str(), static_cast<int>(report->line),
+      report->condition.c_str(), Platform::CurrentProcessId(), Platform::CurrentThreadId());
   Platform::DebugOutput(report->text);
   InfoFormatter().OutputMessage(0x101, report->text.c_str());
   // From a fault signal, start at the faulting frame; the handler's own frames are noise.
@@ -419,9 +428,11 @@ bool GetStackWalk(void* const* frames, int count, std::uint32_t lastFrame, std::
     if (address == 0) break;
     std::wstring name = SymbolName(frames[i]);
     if (!name.empty()) {
-      text += Platform::FormatW(L"CallStack %02u: %08llx - %s\n", i, static_cast<unsigned long long>(address), name.c_str());
+      text += Platform::FormatW(L"CallStack %02u: %08llx - %s\n", i,
+                                static_cast<unsigned long long>(address), name.c_str());
     } else {
-      text += Platform::FormatW(L"CallStack %02u: %08llx\n", i, static_cast<unsigned long long>(address));
+      text += Platform::FormatW(L"CallStack %02u: %08llx\n", i,
+                                static_cast<unsigned long long>(address));
     }
   }
   return true;

@@ -26,8 +26,8 @@ class Exception : public std::exception {
 
 // kind 0 (and 3-255): report only; 1: break into an attached debugger, else throw Exception;
 // 2: with the stack; shown on the main thread, thrown as Exception on any other.
-void QRBDebug_AssertFailed(const char* file, const char* function, std::int32_t line, const wchar_t* condition,
-                           const wchar_t* message, std::uint8_t kind);
+void QRBDebug_AssertFailed(const char* file, const char* function, std::int32_t line,
+                           const wchar_t* condition, const wchar_t* message, std::uint8_t kind);
 
 // ---- exception reports
 
@@ -48,7 +48,7 @@ enum : std::uint32_t {
   kExcIntOverflow = 0xC0000095,
   kExcPrivInstruction = 0xC0000096,
   kExcStackOverflow = 0xC00000FD,
-  kExcLanguage = 0x0EEDFADE,     // a language exception; parameter 1 points to its message
+  kExcLanguage = 0x0EEDFADE,  // a language exception; parameter 1 points to its message
   kExcLanguageAlt = 0x0EEDFACE,
 };
 
@@ -78,7 +78,8 @@ struct TQRBExceptionPointers {
 // guard, which a fault signal reports against.
 class TQRBExceptionStruct {
  public:
-  TQRBExceptionStruct(const char* file, const char* function, std::int32_t line, const wchar_t* condition);
+  TQRBExceptionStruct(const char* file, const char* function, std::int32_t line,
+                      const wchar_t* condition);
   ~TQRBExceptionStruct();
   TQRBExceptionStruct(const TQRBExceptionStruct&) = delete;
   TQRBExceptionStruct& operator=(const TQRBExceptionStruct&) = delete;
@@ -100,7 +101,8 @@ class TQRBExceptionStruct {
 std::int32_t QRBDebug_ExceptionFilter(TQRBExceptionPointers* pointers, TQRBExceptionStruct* report);
 // The description of the report's exception code, cut to size - 1 characters and terminated;
 // returns the number of characters written.
-std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* buffer, std::int32_t size);
+std::int32_t QRBDebug_FormatExceptionCode(TQRBExceptionStruct* report, wchar_t* buffer,
+                                          std::int32_t size);
 // The exception code that stands for a fault signal and its si_code.
 std::uint32_t QRBDebug_SignalExceptionCode(int signal, int siCode);
 // Reports the exception being handled (call inside a catch block) against the guard.
@@ -109,8 +111,8 @@ void QRBDebug_ReportCurrentException(TQRBExceptionStruct* report);
 // Runs body inside a guard: a C++ exception is reported and rethrown; a fault signal (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL) is reported and then ends the process with that signal.
 template <class F>
-decltype(auto) QRBDebug_Guarded(const char* file, const char* function, std::int32_t line, const wchar_t* condition,
-                                F&& body) {
+decltype(auto) QRBDebug_Guarded(const char* file, const char* function, std::int32_t line,
+                                const wchar_t* condition, F&& body) {
   TQRBExceptionStruct report(file, function, line, condition);
   try {
     return std::forward<F>(body)();
@@ -145,12 +147,13 @@ std::wstring QRBDebug_ReportFilePath();
 #define QRB_ASSERT_WSTR(x) QRB_ASSERT_WSTR2(#x)
 
 // Checks a condition and reports it by the kind when it does not hold.
-#define QRB_ASSERT(cond, message, kind)                                                                \
-  do {                                                                                                 \
-    if (!(cond))                                                                                       \
-      ::Qrbutil_ns::QRBDebug_AssertFailed(__FILE__, __func__, __LINE__, QRB_ASSERT_WSTR(cond), message, \
-                                          static_cast<std::uint8_t>(kind));                            \
+#define QRB_ASSERT(cond, message, kind)                                                        \
+  do {                                                                                         \
+    if (!(cond))                                                                               \
+      ::Qrbutil_ns::QRBDebug_AssertFailed(__FILE__, __func__, __LINE__, QRB_ASSERT_WSTR(cond), \
+                                          message, static_cast<std::uint8_t>(kind));           \
   } while (0)
 
 // Runs a callable inside a guarded block named by condition (a wide literal).
-#define QRB_GUARDED(condition, body) ::Qrbutil_ns::QRBDebug_Guarded(__FILE__, __func__, __LINE__, condition, body)
+#define QRB_GUARDED(condition, body) \
+  ::Qrbutil_ns::QRBDebug_Guarded(__FILE__, __func__, __LINE__, condition, body)

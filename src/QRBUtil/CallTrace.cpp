@@ -46,8 +46,9 @@ void TQRBInfoFormatter::LeaveFunction() {
       const TQRBStackItem& item = stack.back();
       const std::int64_t perMs = st.ticksPerMs.load();
       const long long ms = perMs ? (Counter() - item.start) / perMs : 0;
-      const std::wstring line = GetThreadPrefix(L'<', L"STACK") + L" " + (item.name ? item.name : L"") + L" " +
-                                L" (" + std::to_wstring(ms) + L"ms)";
+      const std::wstring line = GetThreadPrefix(L'<', L"STACK") + L" " +
+                                (item.name ? item.name : L"") + L" " + L" (" + std::to_wstring(ms) +
+                                L"ms)";
       OutputMessage(messageMask_, line.c_str());
       if (ms >= 200) PrintMessage(0x10003, L"!!!! LONG TERM call (%lli ms)", ms);
     }
@@ -85,11 +86,12 @@ TQRBFI::~TQRBFI() { formatter_->LeaveFunction(); }
 
 // ---------------------------------------------------------------- TFunctionProf
 
-TFunctionProf::TFunctionProf(const wchar_t* name, void* contextPointer, std::uint32_t contextValue, bool enabled)
+TFunctionProf::TFunctionProf(const wchar_t* name, void* contextPointer, std::uint32_t contextValue,
+                             bool enabled)
     : TFunctionProf(InfoFormatter(), name, contextPointer, contextValue, enabled) {}
 
-TFunctionProf::TFunctionProf(TQRBInfoFormatter& formatter, const wchar_t* name, void* contextPointer,
-                             std::uint32_t contextValue, bool enabled)
+TFunctionProf::TFunctionProf(TQRBInfoFormatter& formatter, const wchar_t* name,
+                             void* contextPointer, std::uint32_t contextValue, bool enabled)
     : formatter_(&formatter),
       name_(name),
       contextPointer_(contextPointer),
@@ -117,18 +119,19 @@ TFunctionProf::~TFunctionProf() {
     const wchar_t* name = name_ ? name_ : L"";
     std::wstring line =
         contextValue_ != 0
-            ? Platform::FormatW(L"%s(0x%08x -> 0x%08x):%6lldus|", name,
-                                static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(contextPointer_)),
-                                contextValue_, static_cast<long long>(now - start_))
+            ? Platform::FormatW(
+                  L"%s(0x%08x -> 0x%08x):%6lldus|", name,
+                  static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(contextPointer_)),
+                  contextValue_, static_cast<long long>(now - start_))
             : Platform::FormatW(L"%s:%6lldus|", name, static_cast<long long>(now - start_));
     std::int64_t previous = start_;
     for (std::uint32_t i = 0; i < count_; ++i) {
       const Checkpoint& point = checkpoints_[i];
       const wchar_t* pointName = point.name ? point.name : L"";
       const long long delta = point.time - previous;
-      line += point.heap == 0
-                  ? Platform::FormatW(L" %s:%6lldus,", pointName, delta)
-                  : Platform::FormatW(L" %s:%6lldus %lldK Heap,", pointName, delta, static_cast<long long>(point.heap));
+      line += point.heap == 0 ? Platform::FormatW(L" %s:%6lldus,", pointName, delta)
+                              : Platform::FormatW(L" %s:%6lldus %lldK Heap,", pointName, delta,
+                                                  static_cast<long long>(point.heap));
       previous = point.time;
     }
     formatter_->OutputMessage(0x400004, line.c_str());

@@ -44,7 +44,8 @@ class TQRBFI {
 // profiling (mask 0x400000) is on.
 class TFunctionProf {
  public:
-  TFunctionProf(const wchar_t* name, void* contextPointer, std::uint32_t contextValue, bool enabled);
+  TFunctionProf(const wchar_t* name, void* contextPointer, std::uint32_t contextValue,
+                bool enabled);
   TFunctionProf(TQRBInfoFormatter& formatter, const wchar_t* name, void* contextPointer,
                 std::uint32_t contextValue, bool enabled);
   ~TFunctionProf();
@@ -75,7 +76,8 @@ class TFunctionProf {
 // Scoped critical section; the label only identifies the site.
 class TQRBInfoCS {
  public:
-  TQRBInfoCS(std::recursive_mutex* section, const wchar_t* label) : section_(section), label_(label) {
+  TQRBInfoCS(std::recursive_mutex* section, const wchar_t* label)
+      : section_(section), label_(label) {
     section_->lock();
   }
   ~TQRBInfoCS() { section_->unlock(); }

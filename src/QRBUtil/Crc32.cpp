@@ -16,7 +16,8 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length) {
   uLong crc = crc32(0L, Z_NULL, 0);
   std::vector<std::uint8_t> piece(64 * 1024);
   while (left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())));
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())));
     const std::size_t got = stream.Read(piece.data(), want);
     // A stream that ends early yields the CRC of the bytes it had, never of stale buffer bytes.
     if (got == 0) break;

@@ -30,7 +30,7 @@ struct ModuleSymbols {
   std::uintptr_t base = 0;  // load bias
   std::uintptr_t low = 0;   // first and last byte of its loaded segments
   std::uintptr_t high = 0;
-  const ElfW(Sym)* symbols = nullptr;
+  const ElfW(Sym) * symbols = nullptr;
   const char* strings = nullptr;
   std::size_t count = 0;
 };
@@ -74,7 +74,8 @@ int CollectModule(dl_phdr_info* info, std::size_t, void* data) {
   const ElfW(Dyn)* dynamic = nullptr;
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& header = info->dlpi_phdr[i];
-    if (header.p_type == PT_DYNAMIC) dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + header.p_vaddr);
+    if (header.p_type == PT_DYNAMIC)
+      dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + header.p_vaddr);
     if (header.p_type != PT_LOAD) continue;
     const std::uintptr_t from = info->dlpi_addr + header.p_vaddr;
     const std::uintptr_t to = from + header.p_memsz;
@@ -225,8 +226,11 @@ const char* SymbolFor(const Prepared& prepared, std::uintptr_t address) {
     const std::uintptr_t offset = address - module.base;
     for (std::size_t i = 0; i < module.count; ++i) {
       const ElfW(Sym)& symbol = module.symbols[i];
-      if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_shndx == SHN_UNDEF || symbol.st_value == 0) continue;
-      if (offset >= symbol.st_value && offset < symbol.st_value + (symbol.st_size ? symbol.st_size : 1)) {
+      if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_shndx == SHN_UNDEF ||
+          symbol.st_value == 0)
+        continue;
+      if (offset >= symbol.st_value &&
+          offset < symbol.st_value + (symbol.st_size ? symbol.st_size : 1)) {
         return module.strings + symbol.st_name;
       }
     }
@@ -250,7 +254,8 @@ void AddTimeStamp(FixedText& out, long utcOffset) {
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const std::int64_t mp = (5 * dayOfYear + 2) / 153;
   const std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
@@ -300,7 +305,8 @@ const char* FixedExceptionText(std::uint32_t code) {
     case kExcArrayBoundsExceeded: return "Array bounds exceeded";
     case kExcFltDenormalOperand: return "Invalid floating point operand";
     case kExcFltDivideByZero: return "Floating point division by zero";
-    case kExcFltInexactResult: return "Result of floating point operation cannot be mapped to decimal fraction";
+    case kExcFltInexactResult:
+      return "Result of floating point operation cannot be mapped to decimal fraction";
     case kExcFltInvalidOperation: return "Invalid floating point operation";
     case kExcFltOverflow: return "Floating point overflow";
     case kExcIntDivideByZero: return "Integer division by zero";

@@ -9,8 +9,8 @@
 namespace Qrbutil_ns {
 
 const wchar_t* const FileTypeMagics[FileTypeCount] = {
-    L"UKN", L"QG6", L"OSP", L"OSN", L"OS32", L"MRou", L"QPX", L"QSF", L"QDB",  L"HWI",
-    L"QX9", L"EVT", L"QRC8", L"QP8A", L"IST", L"RRI", L"BTI", L"QP9", L"QV9", L"CA9",
+    L"UKN", L"QG6", L"OSP",  L"OSN",  L"OS32", L"MRou", L"QPX", L"QSF", L"QDB", L"HWI",
+    L"QX9", L"EVT", L"QRC8", L"QP8A", L"IST",  L"RRI",  L"BTI", L"QP9", L"QV9", L"CA9",
 };
 
 const wchar_t* const FileTypeExtensions[FileTypeCount] = {

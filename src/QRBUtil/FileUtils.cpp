@@ -57,8 +57,8 @@ struct VersionNode {
 };
 
 // Reads the block at offset within [offset, limit); false when its header does not fit.
-bool ReadNode(const std::uint8_t* data, std::size_t offset, std::size_t limit, VersionNode& node, std::size_t& end,
-              int depth) {
+bool ReadNode(const std::uint8_t* data, std::size_t offset, std::size_t limit, VersionNode& node,
+              std::size_t& end, int depth) {
   if (depth > 16 || offset + 6 > limit) return false;
   std::size_t length = Word(data + offset);
   if (length < 6 || offset + length > limit) return false;
@@ -96,7 +96,9 @@ bool ReadTree(const std::vector<std::uint8_t>& block, VersionNode& root) {
   return !block.empty() && ReadNode(block.data(), 0, block.size(), root, end, 0);
 }
 
-std::wstring TextOf(const std::vector<std::uint8_t>& bytes) { return Platform::FromUtf16LE(bytes.data(), bytes.size()); }
+std::wstring TextOf(const std::vector<std::uint8_t>& bytes) {
+  return Platform::FromUtf16LE(bytes.data(), bytes.size());
+}
 
 // ---- building
 
@@ -112,7 +114,8 @@ void Pad4(std::vector<std::uint8_t>& out) {
 // Appends a block; children are written by the callback. Returns nothing: lengths are patched.
 template <class Children>
 void AppendNode(std::vector<std::uint8_t>& out, const std::wstring& key, std::uint16_t type,
-                const std::vector<std::uint8_t>& value, std::uint16_t valueLength, Children children) {
+                const std::vector<std::uint8_t>& value, std::uint16_t valueLength,
+                Children children) {
   Pad4(out);
   std::size_t start = out.size();
   out.resize(start + 6);
@@ -129,9 +132,10 @@ void AppendNode(std::vector<std::uint8_t>& out, const std::wstring& key, std::ui
 }
 
 std::vector<std::uint8_t> FixedBytes(const VS_FIXEDFILEINFO& f) {
-  const std::uint32_t words[13] = {f.dwSignature,      f.dwStrucVersion,     f.dwFileVersionMS, f.dwFileVersionLS,
-                                   f.dwProductVersionMS, f.dwProductVersionLS, f.dwFileFlagsMask, f.dwFileFlags,
-                                   f.dwFileOS,         f.dwFileType,         f.dwFileSubtype,   f.dwFileDateMS,
+  const std::uint32_t words[13] = {f.dwSignature,     f.dwStrucVersion,     f.dwFileVersionMS,
+                                   f.dwFileVersionLS, f.dwProductVersionMS, f.dwProductVersionLS,
+                                   f.dwFileFlagsMask, f.dwFileFlags,        f.dwFileOS,
+                                   f.dwFileType,      f.dwFileSubtype,      f.dwFileDateMS,
                                    f.dwFileDateLS};
   std::vector<std::uint8_t> out;
   for (std::uint32_t w : words) {
@@ -144,10 +148,12 @@ bool FixedFromBytes(const std::vector<std::uint8_t>& bytes, VS_FIXEDFILEINFO& f)
   if (bytes.size() < 52) return false;
   std::uint32_t words[13];
   for (int i = 0; i < 13; ++i) {
-    words[i] = static_cast<std::uint32_t>(bytes[i * 4]) | static_cast<std::uint32_t>(bytes[i * 4 + 1]) << 8 |
-               static_cast<std::uint32_t>(bytes[i * 4 + 2]) << 16 | static_cast<std::uint32_t>(bytes[i * 4 + 3]) << 24;
+    words[i] = static_cast<std::uint32_t>(bytes[i * 4]) |
+               static_cast<std::uint32_t>(bytes[i * 4 + 1]) << 8 |
+               static_cast<std::uint32_t>(bytes[i * 4 + 2]) << 16 |
+               static_cast<std::uint32_t>(bytes[i * 4 + 3]) << 24;
   }
-  f = VS_FIXEDFILEINFO{words[0], words[1], words[2],  words[3],  words[4],  words[5], words[6],
+  f = VS_FIXEDFILEINFO{words[0], words[1], words[2], words[3],  words[4],  words[5], words[6],
                        words[7], words[8], words[9], words[10], words[11], words[12]};
   return true;
 }
@@ -178,9 +184,10 @@ std::vector<std::uint8_t> OwnVersionResource(const std::wstring& exeName) {
 }
 
 // Lines of the standard string names, in the listing's order.
-const wchar_t* const kListingKeys[12] = {L"Comments",         L"CompanyName",     L"FileDescription", L"FileVersion",
-                                         L"InternalName",     L"LegalCopyright",  L"LegalTrademarks", L"OriginalFilename",
-                                         L"PrivateBuild",     L"ProductName",     L"ProductVersion",  L"SpecialBuild"};
+const wchar_t* const kListingKeys[12] = {
+    L"Comments",     L"CompanyName",    L"FileDescription", L"FileVersion",
+    L"InternalName", L"LegalCopyright", L"LegalTrademarks", L"OriginalFilename",
+    L"PrivateBuild", L"ProductName",    L"ProductVersion",  L"SpecialBuild"};
 
 std::wstring NamePart(const std::wstring& line) { return line.substr(0, line.find(L';')); }
 std::wstring ValuePart(const std::wstring& line) {
@@ -203,7 +210,8 @@ std::uint32_t PackedVersion(const std::wstring& fileName, bool masked) {
 // ---- text files and streams
 
 bool CreateTextFile(const std::wstring& fileName, const TEncoding* encoding) {
-  if (!encoding) throw Exception(L"Got null reference for encoding, encoding could not be checked!");
+  if (!encoding)
+    throw Exception(L"Got null reference for encoding, encoding could not be checked!");
   std::string_view preamble = Qrbinfo_ns::LogEncodingPreamble(*encoding);
   std::filesystem::path path(Narrow(fileName));
   std::error_code ec;
@@ -221,7 +229,8 @@ bool CreateTextFile(const std::wstring& fileName, const TEncoding* encoding) {
 }
 
 bool CheckStreamEncoding(Platform::Stream* stream, const TEncoding* encoding) {
-  if (!encoding) throw Exception(L"Got null reference for encoding, encoding could not be checked!");
+  if (!encoding)
+    throw Exception(L"Got null reference for encoding, encoding could not be checked!");
   std::string_view preamble = Qrbinfo_ns::LogEncodingPreamble(*encoding);
   std::uint8_t buffer[4] = {};
   std::size_t size = 0;
@@ -235,21 +244,24 @@ bool CheckStreamEncoding(Platform::Stream* stream, const TEncoding* encoding) {
   return mark == preamble;
 }
 
-void StreamToFile(Platform::Stream* stream, const std::wstring& fileName, std::int32_t startPosition,
-                  std::int32_t count) {
+void StreamToFile(Platform::Stream* stream, const std::wstring& fileName,
+                  std::int32_t startPosition, std::int32_t count) {
   if (!stream) return;
   const std::int64_t saved = stream->Position();
   try {
     stream->SetPosition(startPosition);
-    Platform::FileStream file(std::filesystem::path(Narrow(fileName)), Platform::FileStream::Mode::Create);
+    Platform::FileStream file(std::filesystem::path(Narrow(fileName)),
+                              Platform::FileStream::Mode::Create);
     std::int64_t remaining = std::max<std::int64_t>(stream->Size() - stream->Position(), 0);
     std::int64_t bytes = count < 0 ? remaining : std::min<std::int64_t>(count, remaining);
     // A copy of 0 bytes writes an empty file; the stream copy would take 0 as "everything".
     std::int64_t copied = bytes > 0 ? file.CopyFrom(*stream, bytes) : 0;
-    InfoFormatter().PrintMessage(0x105, L"StreamToFile: done to file(%s), size(%i)", fileName.c_str(), static_cast<int>(copied));
+    InfoFormatter().PrintMessage(0x105, L"StreamToFile: done to file(%s), size(%i)",
+                                 fileName.c_str(), static_cast<int>(copied));
   } catch (const std::exception& e) {
     std::wstring message = Wide(e.what());
-    InfoFormatter().PrintMessage(0x102, L"StreamToFile: FAILED to create file(%s), err-msg(%s)", fileName.c_str(), message.c_str());
+    InfoFormatter().PrintMessage(0x102, L"StreamToFile: FAILED to create file(%s), err-msg(%s)",
+                                 fileName.c_str(), message.c_str());
   } catch (...) {
     InfoFormatter().PrintMessage(0x102, L"StreamToFile: FAILED to file(%s)", fileName.c_str());
   }
@@ -259,13 +271,15 @@ void StreamToFile(Platform::Stream* stream, const std::wstring& fileName, std::i
 bool CanWriteDirectory(const std::wstring& path) {
   std::size_t slash = path.find_last_of(L'/');
   std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-  std::string pattern = (folder.empty() ? std::string("./") : Narrow(folder)) + "WriteTest-XXXXXX.qtx";
+  std::string pattern =
+      (folder.empty() ? std::string("./") : Narrow(folder)) + "WriteTest-XXXXXX.qtx";
   bool result = false;
   // A name of our own, created exclusively: an existing file is never touched.
   int fd = ::mkstemps(pattern.data(), 4);
   if (fd < 0) {
     std::wstring reason = ErrnoText(errno);
-    InfoFormatter().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!", folder.c_str(), reason.c_str());
+    InfoFormatter().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!",
+                                 folder.c_str(), reason.c_str());
   } else {
     static const char kProbe[] = "abcdTEST";
     ssize_t written = ::write(fd, kProbe, 8);
@@ -274,11 +288,13 @@ bool CanWriteDirectory(const std::wstring& path) {
     result = written == 8 && closed;
     if (!result) {
       std::wstring reason = ErrnoText(written == 8 ? errno : writeError);
-      InfoFormatter().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!", folder.c_str(), reason.c_str());
+      InfoFormatter().PrintMessage(0x102, L"Could not write to directory %s, msg(%s)!",
+                                   folder.c_str(), reason.c_str());
     }
     ::unlink(pattern.c_str());
   }
-  InfoFormatter().PrintMessage(0x105, L"CanWriteDirectory(%s) %s", result ? L"YES" : L"NO", path.c_str());
+  InfoFormatter().PrintMessage(0x105, L"CanWriteDirectory(%s) %s", result ? L"YES" : L"NO",
+                               path.c_str());
   return result;
 }
 
@@ -288,7 +304,9 @@ std::uint32_t GetFileVersionPacked(const wchar_t* fileName) {
   return fileName ? PackedVersion(fileName, true) : 0;
 }
 
-std::uint32_t GetFileVersionValue(const std::wstring& fileName) { return PackedVersion(fileName, false); }
+std::uint32_t GetFileVersionValue(const std::wstring& fileName) {
+  return PackedVersion(fileName, false);
+}
 
 std::wstring GetVersionInfoText(const std::wstring& fileName, std::int32_t* count) {
   TFileInfoProvider provider(fileName);
@@ -325,8 +343,9 @@ bool FileTimeToDateTime(const TFileTime* time, TDateTime* result) {
   if (!time) return false;
   // Beyond the range the system's date conversion accepts.
   if (*time >= 0x8000000000000000ull) {
-    InfoFormatter().PrintMessage(0x102, L"Failed to convert timestamps from SYSTEMTIME to TDateTime! err-msg(%s)",
-                       L"file time out of range");
+    InfoFormatter().PrintMessage(
+        0x102, L"Failed to convert timestamps from SYSTEMTIME to TDateTime! err-msg(%s)",
+        L"file time out of range");
     return false;
   }
   // Whole milliseconds, as the conversion through a calendar time keeps them.
@@ -383,40 +402,44 @@ bool QueryVersionValue(const std::vector<std::uint8_t>& block, const std::wstrin
   }
   if (node->value.empty()) return false;
   value = node->value;
-  length = node->type == 1 ? static_cast<std::uint32_t>(node->value.size() / 2) : static_cast<std::uint32_t>(node->value.size());
+  length = node->type == 1 ? static_cast<std::uint32_t>(node->value.size() / 2)
+                           : static_cast<std::uint32_t>(node->value.size());
   return true;
 }
 
 std::vector<std::uint8_t> BuildVersionResource(const TVersionResourceData& data) {
   std::vector<std::uint8_t> out;
   std::vector<std::uint8_t> fixed = FixedBytes(data.fixed);
-  AppendNode(out, L"VS_VERSION_INFO", 0, fixed, static_cast<std::uint16_t>(fixed.size()), [&](auto& o) {
-    AppendNode(o, L"StringFileInfo", 1, {}, 0, [&](auto& o2) {
-      for (const auto& table : data.tables) {
-        // Named, not bound: older clang cannot capture structured bindings in a lambda.
-        const auto& strings = table.second;
-        AppendNode(o2, table.first, 1, {}, 0, [&](auto& o3) {
-          for (const auto& [key, text] : strings) {
-            std::string bytes = Platform::ToUtf16LE(text);
-            std::vector<std::uint8_t> value(bytes.begin(), bytes.end());
-            value.push_back(0);
-            value.push_back(0);
-            AppendNode(o3, key, 1, value, static_cast<std::uint16_t>(value.size() / 2), [](auto&) {});
-          }
-        });
-      }
-    });
-    AppendNode(o, L"VarFileInfo", 1, {}, 0, [&](auto& o2) {
-      std::vector<std::uint8_t> pairs;
-      for (auto [language, codePage] : data.translations) {
-        for (std::uint16_t w : {language, codePage}) {
-          pairs.push_back(static_cast<std::uint8_t>(w & 0xFF));
-          pairs.push_back(static_cast<std::uint8_t>(w >> 8));
-        }
-      }
-      AppendNode(o2, L"Translation", 0, pairs, static_cast<std::uint16_t>(pairs.size()), [](auto&) {});
-    });
-  });
+  AppendNode(out, L"VS_VERSION_INFO", 0, fixed, static_cast<std::uint16_t>(fixed.size()),
+             [&](auto& o) {
+               AppendNode(o, L"StringFileInfo", 1, {}, 0, [&](auto& o2) {
+                 for (const auto& table : data.tables) {
+                   // Named, not bound: older clang cannot capture structured bindings in a lambda.
+                   const auto& strings = table.second;
+                   AppendNode(o2, table.first, 1, {}, 0, [&](auto& o3) {
+                     for (const auto& [key, text] : strings) {
+                       std::string bytes = Platform::ToUtf16LE(text);
+                       std::vector<std::uint8_t> value(bytes.begin(), bytes.end());
+                       value.push_back(0);
+                       value.push_back(0);
+                       AppendNode(o3, key, 1, value, static_cast<std::uint16_t>(value.size() / 2),
+                                  [](auto&) {});
+                     }
+                   });
+                 }
+               });
+               AppendNode(o, L"VarFileInfo", 1, {}, 0, [&](auto& o2) {
+                 std::vector<std::uint8_t> pairs;
+                 for (auto [language, codePage] : data.translations) {
+                   for (std::uint16_t w : {language, codePage}) {
+                     pairs.push_back(static_cast<std::uint8_t>(w & 0xFF));
+                     pairs.push_back(static_cast<std::uint8_t>(w >> 8));
+                   }
+                 }
+                 AppendNode(o2, L"Translation", 0, pairs, static_cast<std::uint16_t>(pairs.size()),
+                            [](auto&) {});
+               });
+             });
   return out;
 }
 
@@ -431,7 +454,8 @@ std::vector<std::uint8_t> LoadVersionResource(const std::wstring& fileName) {
   std::error_code ec;
   std::filesystem::path path(Narrow(fileName));
   if (fileName.empty() || !std::filesystem::equivalent(path, "/proc/self/exe", ec) || ec) return {};
-  return OwnVersionResource(Wide(std::filesystem::read_symlink("/proc/self/exe", ec).filename().string()));
+  return OwnVersionResource(
+      Wide(std::filesystem::read_symlink("/proc/self/exe", ec).filename().string()));
 }
 
 int OpenRegularFileForReading(const std::filesystem::path& path) {
@@ -449,7 +473,8 @@ int OpenRegularFileForReading(const std::filesystem::path& path) {
   return fd;
 }
 
-bool ReadRegularFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+bool ReadRegularFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                     std::size_t limit) {
   bytes.clear();
   const int fd = OpenRegularFileForReading(path);
   if (fd < 0) return false;
@@ -469,9 +494,12 @@ bool ReadRegularFile(const std::filesystem::path& path, std::vector<std::uint8_t
 
 // ---- TFileInfoProvider
 
-TFileInfoProvider::TFileInfoProvider(const std::wstring& fileName) : fileName_(fileName) { Construct(nullptr); }
+TFileInfoProvider::TFileInfoProvider(const std::wstring& fileName) : fileName_(fileName) {
+  Construct(nullptr);
+}
 
-TFileInfoProvider::TFileInfoProvider(const std::wstring& fileName, std::vector<std::uint8_t> versionBlock)
+TFileInfoProvider::TFileInfoProvider(const std::wstring& fileName,
+                                     std::vector<std::uint8_t> versionBlock)
     : fileName_(fileName) {
   Construct(&versionBlock);
 }
@@ -504,10 +532,12 @@ std::int32_t TFileInfoProvider::ReadFileSize() {
 
 std::int32_t TFileInfoProvider::ReadFileTimes() {
   struct statx sx {};
-  if (fd_ < 0 || ::statx(fd_, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME | STATX_CTIME, &sx) != 0) return kFIR_TimesFailed;
+  if (fd_ < 0 || ::statx(fd_, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME | STATX_CTIME, &sx) != 0)
+    return kFIR_TimesFailed;
   auto toFileTime = [](const struct statx_timestamp& ts) -> TFileTime {
     constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600LL;
-    return static_cast<TFileTime>((ts.tv_sec + kSecondsFrom1601To1970) * 10000000LL + ts.tv_nsec / 100);
+    return static_cast<TFileTime>((ts.tv_sec + kSecondsFrom1601To1970) * 10000000LL +
+                                  ts.tv_nsec / 100);
   };
   // Without a birth time the file system reports, the last status change stands in for it.
   TFileTime created = toFileTime((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime);
@@ -532,7 +562,8 @@ std::int32_t TFileInfoProvider::LoadVersionInfo(const std::vector<std::uint8_t>*
   if (versionBlock_.empty()) return kFIR_NoVersionInfo;
   flags_ = 1;
   for (int i = 0; i < 6; ++i) {
-    if (GetVersionValues(&valueLists_[i], kValueKeys[i], true) == kFIR_Success) flags_ |= kValueFlags[i];
+    if (GetVersionValues(&valueLists_[i], kValueKeys[i], true) == kFIR_Success)
+      flags_ |= kValueFlags[i];
   }
   if (LoadFixedFileInfo() == kFIR_Success) flags_ |= 1u << 6;
   return kFIR_Success;
@@ -542,34 +573,40 @@ std::int32_t TFileInfoProvider::LoadFixedFileInfo() {
   if (versionBlock_.empty()) return kFIR_NoVersionInfo;
   std::vector<std::uint8_t> value;
   std::uint32_t length = 0;
-  if (!QueryVersionValue(versionBlock_, L"\\", value, length) || !FixedFromBytes(value, fixed_)) return kFIR_NoBlock;
+  if (!QueryVersionValue(versionBlock_, L"\\", value, length) || !FixedFromBytes(value, fixed_))
+    return kFIR_NoBlock;
   return kFIR_Success;
 }
 
 bool TFileInfoProvider::ParseVersionBlock() {
   if (parsed_) return parseResult_;
   parsed_ = true;
-  parseResult_ = Qrbutil_ns::ParseVersionBlock(versionBlock_.data(), versionBlock_.size(), stringTables_);
+  parseResult_ =
+      Qrbutil_ns::ParseVersionBlock(versionBlock_.data(), versionBlock_.size(), stringTables_);
   return parseResult_;
 }
 
-std::int32_t TFileInfoProvider::GetVersionValues(std::vector<std::wstring>* list, const std::wstring& key, bool clear) {
+std::int32_t TFileInfoProvider::GetVersionValues(std::vector<std::wstring>* list,
+                                                 const std::wstring& key, bool clear) {
   if (versionBlock_.empty()) return kFIR_NoVersionInfo;
   if (!list) return kFIR_Failed;
   if (clear) list->clear();
   std::vector<std::uint8_t> translation;
   std::uint32_t length = 0;
-  if (!QueryVersionValue(versionBlock_, L"\\VarFileInfo\\Translation", translation, length)) return kFIR_NoVersionInfo;
+  if (!QueryVersionValue(versionBlock_, L"\\VarFileInfo\\Translation", translation, length))
+    return kFIR_NoVersionInfo;
   std::int32_t result = kFIR_Failed;
   for (std::size_t i = 0; i + 4 <= translation.size(); i += 4) {
     std::uint16_t language = Word(&translation[i]);
     std::uint16_t codePage = Word(&translation[i + 2]);
-    std::wstring path = Platform::FormatW(L"\\StringFileInfo\\%04x%04x\\%s", language, codePage, key.c_str());
+    std::wstring path =
+        Platform::FormatW(L"\\StringFileInfo\\%04x%04x\\%s", language, codePage, key.c_str());
     std::vector<std::uint8_t> value;
     std::uint32_t chars = 0;
     if (QueryVersionValue(versionBlock_, path, value, chars) && chars > 0) {
       std::wstring text = TextOf(value);
-      list->push_back(Platform::FormatW(L"%s(L: 0x%04X CP: 0x%04X);%s", key.c_str(), language, codePage, text.c_str()));
+      list->push_back(Platform::FormatW(L"%s(L: 0x%04X CP: 0x%04X);%s", key.c_str(), language,
+                                        codePage, text.c_str()));
       result = kFIR_Success;
       continue;
     }
@@ -581,9 +618,10 @@ std::int32_t TFileInfoProvider::GetVersionValues(std::vector<std::wstring>* list
     for (const auto& [tableName, items] : stringTables_) {
       auto found = items.find(key);
       if (found == items.end()) continue;
-      std::wstring lang = tableName.substr(0, 4), page = tableName.size() > 4 ? tableName.substr(4, 4) : std::wstring();
-      list->push_back(Platform::FormatW(L"%s(L: 0x%s CP: 0x%s);%s", key.c_str(), lang.c_str(), page.c_str(),
-                                        found->second.c_str()));
+      std::wstring lang = tableName.substr(0, 4),
+                   page = tableName.size() > 4 ? tableName.substr(4, 4) : std::wstring();
+      list->push_back(Platform::FormatW(L"%s(L: 0x%s CP: 0x%s);%s", key.c_str(), lang.c_str(),
+                                        page.c_str(), found->second.c_str()));
       result = kFIR_Success;
       break;
     }
@@ -610,14 +648,18 @@ std::int32_t TFileInfoProvider::GetFileInfos(TFileInfos& infos) {
   infos.modified = lastWriteTime_;
   infos.language = 0;
   infos.codePage = 0;
-  auto first = [&](int index) { return valueLists_[index].empty() ? std::wstring() : ValuePart(valueLists_[index][0]); };
+  auto first = [&](int index) {
+    return valueLists_[index].empty() ? std::wstring() : ValuePart(valueLists_[index][0]);
+  };
   if (flags_ & kValueFlags[0]) {
     infos.versionInfos.FileVersion = first(0);
     std::wstring name = NamePart(valueLists_[0][0]);
     unsigned language = 0, codePage = 0;
     std::size_t l = name.find(L"L: 0x"), c = name.find(L"CP: 0x");
-    if (l != std::wstring::npos) language = static_cast<unsigned>(std::wcstoul(name.c_str() + l + 5, nullptr, 16));
-    if (c != std::wstring::npos) codePage = static_cast<unsigned>(std::wcstoul(name.c_str() + c + 6, nullptr, 16));
+    if (l != std::wstring::npos)
+      language = static_cast<unsigned>(std::wcstoul(name.c_str() + l + 5, nullptr, 16));
+    if (c != std::wstring::npos)
+      codePage = static_cast<unsigned>(std::wcstoul(name.c_str() + c + 6, nullptr, 16));
     infos.language = static_cast<std::uint16_t>(language);
     infos.codePage = static_cast<std::uint16_t>(codePage);
   }

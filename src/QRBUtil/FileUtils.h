@@ -28,8 +28,8 @@ bool CreateTextFile(const std::wstring& fileName, const TEncoding* encoding);
 bool CheckStreamEncoding(Platform::Stream* stream, const TEncoding* encoding);
 // Copies count bytes (negative: all) from startPosition into a new file; the stream's
 // position is restored. Failures are logged, never thrown.
-void StreamToFile(Platform::Stream* stream, const std::wstring& fileName, std::int32_t startPosition,
-                  std::int32_t count);
+void StreamToFile(Platform::Stream* stream, const std::wstring& fileName,
+                  std::int32_t startPosition, std::int32_t count);
 // Write test of the folder part of a path (up to its last '/'), with a test file of a unique
 // name that is removed again.
 bool CanWriteDirectory(const std::wstring& path);
@@ -62,7 +62,8 @@ bool FileTimeToDateTime(const TFileTime* time, TDateTime* result);
 // The fixed version block: thirteen 32-bit words.
 struct VS_FIXEDFILEINFO {
   std::uint32_t dwSignature = 0, dwStrucVersion = 0, dwFileVersionMS = 0, dwFileVersionLS = 0;
-  std::uint32_t dwProductVersionMS = 0, dwProductVersionLS = 0, dwFileFlagsMask = 0, dwFileFlags = 0;
+  std::uint32_t dwProductVersionMS = 0, dwProductVersionLS = 0, dwFileFlagsMask = 0,
+                dwFileFlags = 0;
   std::uint32_t dwFileOS = 0, dwFileType = 0, dwFileSubtype = 0, dwFileDateMS = 0, dwFileDateLS = 0;
 };
 
@@ -133,7 +134,8 @@ class TFileInfoProvider {
   std::uint32_t GetFlags() const { return flags_; }
   std::uint32_t GetTimeFlags() const { return timeFlags_; }
   // Adds the lines "<key>(L: 0x%04X CP: 0x%04X);<value>" of one key to the list.
-  std::int32_t GetVersionValues(std::vector<std::wstring>* list, const std::wstring& key, bool clear);
+  std::int32_t GetVersionValues(std::vector<std::wstring>* list, const std::wstring& key,
+                                bool clear);
   std::int32_t GetFixedFileVersion(std::uint8_t version[4]);
   std::int32_t GetFileInfos(TFileInfos& infos);
 

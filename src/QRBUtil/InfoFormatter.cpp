@@ -87,7 +87,8 @@ TQRBInfoFormatter::TQRBInfoFormatter() : TQRBInfoFormatter(InfoFormatterSettings
 TQRBInfoFormatter::TQRBInfoFormatter(const InfoFormatterSettings& settings)
     : state_(std::make_unique<State>()) {
   State& st = *state_;
-  const ConstructionMark mark(this, settings.configuration && settings.configuration->processInstance);
+  const ConstructionMark mark(this,
+                              settings.configuration && settings.configuration->processInstance);
   st.clock = settings.clock;
   if (!st.clock.counter) st.clock.counter = &Platform::PerformanceCounter;
   if (!st.clock.frequency) st.clock.frequency = &Platform::PerformanceFrequency;
@@ -102,7 +103,8 @@ TQRBInfoFormatter::TQRBInfoFormatter(const InfoFormatterSettings& settings)
   st.logBaseName = FilterLogBaseName(settings.logBaseName);
   st.maxCallDepth = settings.maxCallDepth;
   st.modulePrefix = settings.modulePrefix;
-  st.programFolder = settings.logFolder.empty() ? ProgramFolder() : WithTrailingSeparator(settings.logFolder);
+  st.programFolder =
+      settings.logFolder.empty() ? ProgramFolder() : WithTrailingSeparator(settings.logFolder);
   if (settings.configuration) {
     config_ = std::make_unique<ProtocolConfigSource>(*settings.configuration);
     ParseCommandLine();
@@ -118,8 +120,8 @@ TQRBInfoFormatter::TQRBInfoFormatter(const InfoFormatterSettings& settings)
 
   if (messageMask_ != 0) {
     PrintMessage(0x100, L"RUNTIME PROTOCOL STARTET");
-    PrintMessage(0x100, L"PROGRAM = %s, VERSION = %s, Is-Elevated = %s", kQRBProductName, kQRBProductVersion,
-                 ::geteuid() == 0 ? L"YES" : L"NO");
+    PrintMessage(0x100, L"PROGRAM = %s, VERSION = %s, Is-Elevated = %s", kQRBProductName,
+                 kQRBProductVersion, ::geteuid() == 0 ? L"YES" : L"NO");
     PrintMessage(0x100, L"MessageLevel = <%08X>", messageMask_);
     // No window here: the object itself answers the time change and its name.
     PrintMessage(0x100, L"QRBInfo timechanged-wnd(0x%08X)",
@@ -127,12 +129,14 @@ TQRBInfoFormatter::TQRBInfoFormatter(const InfoFormatterSettings& settings)
     std::error_code ec;
     std::wstring current = Platform::FromUtf8(std::filesystem::current_path(ec).string());
     PrintMessage(0x100, L"Current directory: \"%s\"", current.c_str());
-    if (!st.logBaseName.empty()) PrintMessage(0x100, L"Logging to file: %s", st.logBaseName.c_str());
+    if (!st.logBaseName.empty())
+      PrintMessage(0x100, L"Logging to file: %s", st.logBaseName.c_str());
   }
   if (messageMask_ & 0x200) {
     PrintMessage(0x200, L"Trace calls enabled.");
     const std::int64_t perMs = st.ticksPerMs.load();
-    PrintMessage(0x200, L"Timer accuracy = %3.3f \u00b5s", perMs ? 1000.0 / static_cast<double>(perMs) : 0.0);
+    PrintMessage(0x200, L"Timer accuracy = %3.3f \u00b5s",
+                 perMs ? 1000.0 / static_cast<double>(perMs) : 0.0);
     PrintMessage(0x200, L"Max. depth: %d", st.maxCallDepth);
   }
   if (config_) ApplyConsoleSwitches();
@@ -254,16 +258,18 @@ std::wstring TQRBInfoFormatter::GetTimeStamp(std::int64_t counter, bool microsec
   if (counter == 0) counter = Counter();
   if (st.ticksPerUs.load() == 0) InitTimeBase();
   const std::int64_t perUs = st.ticksPerUs.load();
-  std::int64_t us = perUs ? ((counter - st.baseCounter.load()) / perUs + st.baseMicroseconds.load()) % 1000000 : 0;
+  std::int64_t us =
+      perUs ? ((counter - st.baseCounter.load()) / perUs + st.baseMicroseconds.load()) % 1000000
+            : 0;
   if (us < 0) us += 1000000;
   const Platform::LocalDateTime now = st.clock.now();
   wchar_t buffer[48];
   if (microseconds) {
-    std::swprintf(buffer, 48, L"%04d-%02d-%02d %02d:%02d:%02d.%06lld", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second, static_cast<long long>(us));
+    std::swprintf(buffer, 48, L"%04d-%02d-%02d %02d:%02d:%02d.%06lld", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second, static_cast<long long>(us));
   } else {
-    std::swprintf(buffer, 48, L"%04d-%02d-%02d %02d:%02d:%02d.%03lld", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second, static_cast<long long>(us / 1000));
+    std::swprintf(buffer, 48, L"%04d-%02d-%02d %02d:%02d:%02d.%03lld", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second, static_cast<long long>(us / 1000));
   }
   return buffer;
 }
@@ -279,7 +285,8 @@ void TQRBInfoFormatter::InitTimeBase() {
   st.baseMicroseconds.store(static_cast<std::uint32_t>(now.microsecond));
 }
 
-std::intptr_t TQRBInfoFormatter::WndProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t TQRBInfoFormatter::WndProc(std::uint32_t message, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
   if (message == kWmTimeChange) {
     InitTimeBase();
     return 0;
@@ -287,8 +294,9 @@ std::intptr_t TQRBInfoFormatter::WndProc(std::uint32_t message, std::uintptr_t w
   if (message == kWmGetText) {
     auto* buffer = reinterpret_cast<wchar_t*>(lParam);
     if (!buffer || wParam == 0) return 0;
-    const std::wstring text = Platform::FormatW(L"TQRBInfoFormatter(0x%08x)",
-                                                static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+    const std::wstring text =
+        Platform::FormatW(L"TQRBInfoFormatter(0x%08x)",
+                          static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     std::wcsncpy(buffer, text.c_str(), wParam);
     buffer[wParam - 1] = L'\0';
     return static_cast<std::intptr_t>(std::min<std::uintptr_t>(text.size(), wParam));
@@ -311,7 +319,8 @@ std::wstring TQRBInfoFormatter::GetWin32ErrorText(std::uint32_t code) {
   return text;
 }
 
-void TQRBInfoFormatter::PrintWin32Error(std::uint32_t level, const wchar_t* text, std::uint32_t code) {
+void TQRBInfoFormatter::PrintWin32Error(std::uint32_t level, const wchar_t* text,
+                                        std::uint32_t code) {
   const std::wstring system = GetWin32ErrorText(code);
   PrintMessage(level, L"%s : Error(0x%08X): %s, ", text ? text : L"", code, system.c_str());
   Flush();

@@ -16,10 +16,10 @@ namespace Qrbinfo_ns {
 
 // Time sources; an empty function means the platform's own.
 struct InfoFormatterClock {
-  std::function<std::int64_t()> counter;             // monotonic counter
-  std::function<std::int64_t()> frequency;           // its ticks per second (>= 1 MHz)
-  std::function<Platform::LocalDateTime()> now;      // local wall clock
-  std::function<std::uint32_t()> tickCountMs;        // millisecond ticks (search deadline)
+  std::function<std::int64_t()> counter;         // monotonic counter
+  std::function<std::int64_t()> frequency;       // its ticks per second (>= 1 MHz)
+  std::function<Platform::LocalDateTime()> now;  // local wall clock
+  std::function<std::uint32_t()> tickCountMs;    // millisecond ticks (search deadline)
 };
 
 // Where the protocol configuration reads from: the process-wide instance passes the real

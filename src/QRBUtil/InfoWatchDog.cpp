@@ -36,7 +36,8 @@ void TQRBInfoWatchDog::Execute() {
     {
       std::unique_lock lock(mutex_);
       // Any wake, by signal or time-out, flushes.
-      wake_.wait_for(lock, std::chrono::milliseconds(1000), [this] { return signalled_ || terminated_; });
+      wake_.wait_for(lock, std::chrono::milliseconds(1000),
+                     [this] { return signalled_ || terminated_; });
       if (terminated_) break;
     }
     DoFlush();

@@ -19,7 +19,9 @@ namespace {
 constexpr std::int64_t kMaxLogFileSize = 50LL * 1048576;
 const wchar_t* const kDashLine = L"\n----------------------------------------------------------\n";
 
-std::filesystem::path ToPath(const std::wstring& path) { return std::filesystem::path(Platform::ToUtf8(path)); }
+std::filesystem::path ToPath(const std::wstring& path) {
+  return std::filesystem::path(Platform::ToUtf8(path));
+}
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -103,7 +105,8 @@ void TQRBInfoFormatter::SaveStrings() {
   if (text.empty()) return;
 
   // Without conversion the encoding is UTF-16LE, which is also what EncodeLogText gives.
-  const bool written = !path.empty() && AppendToLogFile(path, st.encoding, EncodeLogText(st.encoding, text));
+  const bool written =
+      !path.empty() && AppendToLogFile(path, st.encoding, EncodeLogText(st.encoding, text));
 
   std::lock_guard lock(st.fileLock);
   if (written) {
@@ -186,8 +189,8 @@ void TQRBInfoFormatter::WriteDumpFile(const std::wstring& text) {
     out += L"\nApplication infos";
     out += kDashLine;
     const std::wstring version = Platform::FormatW(L"%s %s", kQRBProductName, kQRBProductVersion);
-    out += Platform::FormatW(L"\n\n[AppPath] %s\n\nVersion data:\n%s\n", Platform::FromUtf8(exe.string()).c_str(),
-                             version.c_str());
+    out += Platform::FormatW(L"\n\n[AppPath] %s\n\nVersion data:\n%s\n",
+                             Platform::FromUtf8(exe.string()).c_str(), version.c_str());
   }
   out += kDashLine;
   out += GetTimeStamp(0, false);

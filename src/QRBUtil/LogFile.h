@@ -6,10 +6,10 @@
 namespace Qrbinfo_ns {
 
 enum class LogTextEncoding {
-  kUtf8,     // EF BB BF, the default
-  kUtf16LE,  // FF FE
-  kUtf16BE,  // FE FF
-  kAnsi1252, // no byte-order mark
+  kUtf8,      // EF BB BF, the default
+  kUtf16LE,   // FF FE
+  kUtf16BE,   // FE FF
+  kAnsi1252,  // no byte-order mark
 };
 
 // The byte-order mark a new file of this encoding starts with.

@@ -343,24 +343,79 @@ const NamedMessage kMessages[] = {
 };
 
 const wchar_t* const kWindowStyleNames[32] = {
-    L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?", L"?",
-    L"WS_TABSTOP", L"WS_GROUP", L"WS_THICKFRAME", L"WS_SYSMENU", L"WS_HSCROLL", L"WS_VSCROLL",
-    L"WS_DLGFRAME", L"WS_BORDER", L"WS_MAXIMIZE", L"WS_CLIPCHILDREN", L"WS_CLIPSIBLINGS", L"WS_DISABLED",
-    L"WS_VISIBLE", L"WS_MINIMIZE", L"WS_CHILD", L"WS_POPUP",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
+    L"WS_TABSTOP",
+    L"WS_GROUP",
+    L"WS_THICKFRAME",
+    L"WS_SYSMENU",
+    L"WS_HSCROLL",
+    L"WS_VSCROLL",
+    L"WS_DLGFRAME",
+    L"WS_BORDER",
+    L"WS_MAXIMIZE",
+    L"WS_CLIPCHILDREN",
+    L"WS_CLIPSIBLINGS",
+    L"WS_DISABLED",
+    L"WS_VISIBLE",
+    L"WS_MINIMIZE",
+    L"WS_CHILD",
+    L"WS_POPUP",
 };
 
 const wchar_t* const kExStyleNames[32] = {
-    L"WS_EX_DLGMODALFRAME", L"?", L"WS_EX_NOPARENTNOTIFY", L"WS_EX_TOPMOST", L"WS_EX_ACCEPTFILES",
-    L"WS_EX_TRANSPARENT", L"WS_EX_MDICHILD", L"WS_EX_TOOLWINDOW", L"WS_EX_WINDOWEDGE", L"WS_EX_CLIENTEDGE",
-    L"WS_EX_CONTEXTHELP", L"?", L"WS_EX_RIGHT", L"WS_EX_RTLREADING", L"WS_EX_LEFTSCROLLBAR", L"?",
-    L"WS_EX_CONTROLPARENT", L"WS_EX_STATICEDGE", L"WS_EX_APPWINDOW", L"WS_EX_LAYERED", L"WS_EX_NOINHERITLAYOUT",
-    L"?", L"WS_EX_LAYOUTRTL", L"?", L"?", L"WS_EX_COMPOSITED", L"?", L"WS_EX_NOACTIVATE?",
-    L"?", L"?", L"?", L"?",
+    L"WS_EX_DLGMODALFRAME",
+    L"?",
+    L"WS_EX_NOPARENTNOTIFY",
+    L"WS_EX_TOPMOST",
+    L"WS_EX_ACCEPTFILES",
+    L"WS_EX_TRANSPARENT",
+    L"WS_EX_MDICHILD",
+    L"WS_EX_TOOLWINDOW",
+    L"WS_EX_WINDOWEDGE",
+    L"WS_EX_CLIENTEDGE",
+    L"WS_EX_CONTEXTHELP",
+    L"?",
+    L"WS_EX_RIGHT",
+    L"WS_EX_RTLREADING",
+    L"WS_EX_LEFTSCROLLBAR",
+    L"?",
+    L"WS_EX_CONTROLPARENT",
+    L"WS_EX_STATICEDGE",
+    L"WS_EX_APPWINDOW",
+    L"WS_EX_LAYERED",
+    L"WS_EX_NOINHERITLAYOUT",
+    L"?",
+    L"WS_EX_LAYOUTRTL",
+    L"?",
+    L"?",
+    L"WS_EX_COMPOSITED",
+    L"?",
+    L"WS_EX_NOACTIVATE?",
+    L"?",
+    L"?",
+    L"?",
+    L"?",
 };
 
 const wchar_t* const kScrollModeNames[9] = {
-    L"SB_LINEUP/LINELEFT", L"SB_LINEDOWN/LINERIGHT", L"SB_PAGEUP/PAGELEFT", L"SB_PAGERIGHT/PAGEDOWN",
-    L"SB_THUMBPOSITION", L"SB_THUMBTRACK", L"SB_TOP/LEFT", L"SB_BOTTOM/RIGHT", L"SB_ENDSCROLL",
+    L"SB_LINEUP/LINELEFT",    L"SB_LINEDOWN/LINERIGHT", L"SB_PAGEUP/PAGELEFT",
+    L"SB_PAGERIGHT/PAGEDOWN", L"SB_THUMBPOSITION",      L"SB_THUMBTRACK",
+    L"SB_TOP/LEFT",           L"SB_BOTTOM/RIGHT",       L"SB_ENDSCROLL",
 };
 
 struct Registry {
@@ -388,19 +443,22 @@ const Registry& TheRegistry() {
 }  // namespace
 
 void DecodeDefault(const TMessageDecoder* entry, const TDecodedMessage* msg, std::wstring& out) {
-  out = Platform::FormatW(L"Message %-20s WParam(0x%08llX) LParam(0x%08llX)", entry->name,
-                          static_cast<unsigned long long>(msg->WParam),
-                          static_cast<unsigned long long>(static_cast<std::uintptr_t>(msg->LParam)));
+  out =
+      Platform::FormatW(L"Message %-20s WParam(0x%08llX) LParam(0x%08llX)", entry->name,
+                        static_cast<unsigned long long>(msg->WParam),
+                        static_cast<unsigned long long>(static_cast<std::uintptr_t>(msg->LParam)));
 }
 
-void DecodeStyleChange(const TMessageDecoder* entry, const TDecodedMessage* msg, std::wstring& out) {
+void DecodeStyleChange(const TMessageDecoder* entry, const TDecodedMessage* msg,
+                       std::wstring& out) {
   out = Platform::FormatW(L"Message %-20s", entry->name);
   const auto* styles = reinterpret_cast<const TStyleStruct*>(msg->LParam);
   if (!styles) return;
   const wchar_t* const* names =
       // The style index is a 32-bit value: -20 may arrive sign-extended or as 0xFFFFFFEC.
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(msg->WParam)) == kExStyleIndex ? kExStyleNames
-                                                                                          : kWindowStyleNames;
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(msg->WParam)) == kExStyleIndex
+          ? kExStyleNames
+          : kWindowStyleNames;
   for (int bit = 0; bit < 32; ++bit) {
     std::uint32_t mask = 1u << bit;
     bool now = (styles->styleNew & mask) != 0, before = (styles->styleOld & mask) != 0;
@@ -414,11 +472,14 @@ void DecodeScroll(const TMessageDecoder* entry, const TDecodedMessage* msg, std:
   int position = wParam >> 16;
   unsigned mode = static_cast<unsigned>(wParam) & 0xFFFFu;
   std::wstring modeText = mode < 9 ? kScrollModeNames[mode] : Platform::FormatW(L"?(%u)", mode);
-  out = Platform::FormatW(L"Message %-20s Pos(%d) Mode(%s) Handle(%08llx)", entry->name, position, modeText.c_str(),
-                          static_cast<unsigned long long>(static_cast<std::uintptr_t>(msg->LParam)));
+  out = Platform::FormatW(
+      L"Message %-20s Pos(%d) Mode(%s) Handle(%08llx)", entry->name, position, modeText.c_str(),
+      static_cast<unsigned long long>(static_cast<std::uintptr_t>(msg->LParam)));
 }
 
-const std::map<std::uint32_t, const TMessageDecoder*>& MessageDecoders() { return TheRegistry().byNumber; }
+const std::map<std::uint32_t, const TMessageDecoder*>& MessageDecoders() {
+  return TheRegistry().byNumber;
+}
 
 const TMessageDecoder* FindMessageDecoder(std::uint32_t message) {
   const auto& map = MessageDecoders();

@@ -22,7 +22,8 @@ struct TStyleStruct {
 };
 
 struct TMessageDecoder;
-using TMessageDecodeFn = void (*)(const TMessageDecoder* entry, const TDecodedMessage* msg, std::wstring& out);
+using TMessageDecodeFn = void (*)(const TMessageDecoder* entry, const TDecodedMessage* msg,
+                                  std::wstring& out);
 
 struct TMessageDecoder {
   const wchar_t* name = nullptr;

@@ -27,15 +27,31 @@ const MessageTableEntry kFormatterMessages[] = {
     {0x81000002, L"Severity: %u\nType: %u\nModule: %u\nCode: %u"},
     {0xA1000007, L"Duplicate message %x:\n\nold text: %s\n\nnew text: %s"},
     {0x81000004,
-     L"Help on integrated debug message output engine\n\nUsage:\t <appname> -debug:<flags> [-csdepth:<depth>] [-file:<file>]\n\n<appname>:\t path and name of executable file\n<flags>:\t combination of flags and message level\n<depth>:\t max. call stack depth to display, 1-255\n\t if not available the message level will be used\n<file>:\t Save output to file <file>-<date>-<nr>.log\n\nAvailable flags:\n0x00000200\t enable call stack tracing\n0x00000400\t enable controls paint tracing\n0x00000800\t enable controls node/item selection tracing\n0x00001000\t enable data layer type cast debug messages\n0x00002000\t enable message generator debug messages \n\n0x00004000\t enable LM8800 device message translator tracing \n\n0x00008000\t enable communication tracing \n\n0x00010000\t enable thread management tracing\n\n0x00020000\t enable GUI tracing \n\n0x00040000\t enable plugin tracing\n\n0x00080000\t enable plugin external device extension tracing\n\n0x00100000\t enable script tracing \n\n0x00200000\t enable snmp tracing \n\n0x00400000\t enable profiling\n\n0x00800000\t enable print tracing \n\n0x01000000\t enable HWDB fitter tracing \n\nMessage level range : 0-6, 0 = only most serious messages, 6 = all messages\n\n"},
+     L"Help on integrated debug message output engine\n\nUsage:\t <appname> -debug:<flags> "
+     L"[-csdepth:<depth>] [-file:<file>]\n\n<appname>:\t path and name of executable "
+     L"file\n<flags>:\t combination of flags and message level\n<depth>:\t max. call stack depth "
+     L"to display, 1-255\n\t if not available the message level will be used\n<file>:\t Save "
+     L"output to file <file>-<date>-<nr>.log\n\nAvailable flags:\n0x00000200\t enable call stack "
+     L"tracing\n0x00000400\t enable controls paint tracing\n0x00000800\t enable controls node/item "
+     L"selection tracing\n0x00001000\t enable data layer type cast debug messages\n0x00002000\t "
+     L"enable message generator debug messages \n\n0x00004000\t enable LM8800 device message "
+     L"translator tracing \n\n0x00008000\t enable communication tracing \n\n0x00010000\t enable "
+     L"thread management tracing\n\n0x00020000\t enable GUI tracing \n\n0x00040000\t enable plugin "
+     L"tracing\n\n0x00080000\t enable plugin external device extension tracing\n\n0x00100000\t "
+     L"enable script tracing \n\n0x00200000\t enable snmp tracing \n\n0x00400000\t enable "
+     L"profiling\n\n0x00800000\t enable print tracing \n\n0x01000000\t enable HWDB fitter tracing "
+     L"\n\nMessage level range : 0-6, 0 = only most serious messages, 6 = all messages\n\n"},
     {0x41000003, nullptr},
     {0x81000008,
      L"QRB INTERNAL MESSAGE\n\n"
-     L"W\u00e4hrend die Anwendung lief, wurden Fehler aufgezeichnet. Sie sind in der Datei\n\n%s\n\n"
-     L"protokolliert. Bitte informieren Sie das QRB-Software-Team und senden Sie diese Datei mit.\n\n"
+     L"W\u00e4hrend die Anwendung lief, wurden Fehler aufgezeichnet. Sie sind in der "
+     L"Datei\n\n%s\n\n"
+     L"protokolliert. Bitte informieren Sie das QRB-Software-Team und senden Sie diese Datei "
+     L"mit.\n\n"
      L"Diese Datei ersetzt die bisherigen ASSERT-Meldungen."},
     {0xA1000009,
-     L"An exception occurred in the application.\nPlease restart %s.\nA dump file was created in the start folder "
+     L"An exception occurred in the application.\nPlease restart %s.\nA dump file was created in "
+     L"the start folder "
      L"of the application."},
 };
 
@@ -88,7 +104,9 @@ std::wstring RegisteredText(TQRBInfoFormatter::State& st, std::uint32_t code, va
 
 }  // namespace
 
-IMessageBoxPresenter* SetMessageBoxPresenter(IMessageBoxPresenter* presenter) { return g_presenter.exchange(presenter); }
+IMessageBoxPresenter* SetMessageBoxPresenter(IMessageBoxPresenter* presenter) {
+  return g_presenter.exchange(presenter);
+}
 IMessageBoxPresenter* GetMessageBoxPresenter() { return g_presenter.load(); }
 
 void TQRBInfoFormatter::RegisterOwnTables() {
@@ -118,7 +136,8 @@ bool TQRBInfoFormatter::RegisterMessages(const MessageTableEntry* table, int cou
       if (it != st.messageTable.end()) {
         const wchar_t* oldText = it->second ? it->second : L"";
         const wchar_t* newText = entry.text ? entry.text : L"";
-        if (std::wcscmp(oldText, newText) != 0) duplicates.emplace_back(entry.code, oldText, newText);
+        if (std::wcscmp(oldText, newText) != 0)
+          duplicates.emplace_back(entry.code, oldText, newText);
       }
       st.messageTable[entry.code] = entry.text;
     }
@@ -137,7 +156,8 @@ int TQRBInfoFormatter::ShowMessageID(std::uint32_t code, const wchar_t* letters,
   return ShowMessageBox(code, text, letters ? letters : L"");
 }
 
-int TQRBInfoFormatter::ShowMessageBox(std::uint32_t code, const std::wstring& text, const std::wstring& letters) {
+int TQRBInfoFormatter::ShowMessageBox(std::uint32_t code, const std::wstring& text,
+                                      const std::wstring& letters) {
   State& st = *state_;
   bool automatic = st.quiet.load();
   if (!automatic) {
@@ -173,7 +193,8 @@ int TQRBInfoFormatter::ShowMessageBox(std::uint32_t code, const std::wstring& te
   }
 }
 
-int TQRBInfoFormatter::AutoAnswerMessage(std::uint32_t, const std::wstring& text, const std::wstring& letters) {
+int TQRBInfoFormatter::AutoAnswerMessage(std::uint32_t, const std::wstring& text,
+                                         const std::wstring& letters) {
   int result = 0;
   auto has = [&](wchar_t ch) { return letters.find(ch) != std::wstring::npos; };
   if (has(L'A')) result = kAnswerAbort;

@@ -38,20 +38,23 @@ void PumpMainThread() {
 }
 
 // Waits for the end of a watched process and logs the outcome with the round's tag.
-bool WaitForEnd(Platform::ProcessWatch& watch, std::uint32_t processId, std::uint32_t timeoutMs, const wchar_t* round) {
+bool WaitForEnd(Platform::ProcessWatch& watch, std::uint32_t processId, std::uint32_t timeoutMs,
+                const wchar_t* round) {
   Platform::WaitResult w = watch.Wait(timeoutMs);
   if (w == Platform::WaitResult::TimedOut) {
-    InfoFormatter().PrintMessage(0x8002, L"TQRBProcessInfo::Close (%s) - TIMEOUT(%i) procid(%u)", round,
-                       static_cast<int>(timeoutMs), processId);
+    InfoFormatter().PrintMessage(0x8002, L"TQRBProcessInfo::Close (%s) - TIMEOUT(%i) procid(%u)",
+                                 round, static_cast<int>(timeoutMs), processId);
     return false;
   }
   if (w == Platform::WaitResult::Failed) {
-    std::wstring text = Platform::FormatW(L"TQRBProcessInfo::Close (%s) -  error wait for process-id(%u) end!", round,
-                                          processId);
-    InfoFormatter().PrintWin32Error(0x8002, text.c_str(), static_cast<std::uint32_t>(watch.Error()));
+    std::wstring text = Platform::FormatW(
+        L"TQRBProcessInfo::Close (%s) -  error wait for process-id(%u) end!", round, processId);
+    InfoFormatter().PrintWin32Error(0x8002, text.c_str(),
+                                    static_cast<std::uint32_t>(watch.Error()));
     return false;
   }
-  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close (%s) - wait for proces-id(%u) end", round, processId);
+  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close (%s) - wait for proces-id(%u) end",
+                               round, processId);
   return true;
 }
 
@@ -66,20 +69,23 @@ std::wstring DevicePathToDosPath(const std::wstring& devicePath) {
   return Platform::FromUtf8(full.lexically_normal().string());
 }
 
-std::int32_t TQRBProcessInfo::CountRunningInstances(const std::wstring& executableName, TProcessList* list,
-                                                    bool partial) {
+std::int32_t TQRBProcessInfo::CountRunningInstances(const std::wstring& executableName,
+                                                    TProcessList* list, bool partial) {
   std::wstring wanted = Platform::ToUpper(executableName);
-  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s)", executableName.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s)",
+                               executableName.c_str());
   bool ok = false;
   std::vector<std::uint32_t> ids = Platform::ListProcessIds(&ok);
   if (!ok) {
-    InfoFormatter().PrintMessage(0x8002, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - EnumProcesses failed!",
-                       executableName.c_str());
+    InfoFormatter().PrintMessage(
+        0x8002, L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - EnumProcesses failed!",
+        executableName.c_str());
     return -1;
   }
   InfoFormatter().PrintMessage(0x8005,
-                     L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - search process-name by process-ids(%u)!",
-                     executableName.c_str(), static_cast<unsigned>(ids.size()));
+                               L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - search "
+                               L"process-name by process-ids(%u)!",
+                               executableName.c_str(), static_cast<unsigned>(ids.size()));
   std::int32_t count = 0;
   for (std::uint32_t id : ids) {
     if (id == 0) continue;
@@ -92,17 +98,20 @@ std::int32_t TQRBProcessInfo::CountRunningInstances(const std::wstring& executab
     ++count;
     if (list) {
       list->push_back({path, id});
-      InfoFormatter().PrintMessage(0x8005,
-                         L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - process-id(%hu) proc-name(%s) "
-                         L"orig-devpath(%s) is equal",
-                         executableName.c_str(), static_cast<unsigned>(id), path.c_str(), image.c_str());
+      InfoFormatter().PrintMessage(
+          0x8005,
+          L"TQRBProcessInfo::CountRunningInstances - proc-name(%s) - process-id(%hu) proc-name(%s) "
+          L"orig-devpath(%s) is equal",
+          executableName.c_str(), static_cast<unsigned>(id), path.c_str(), image.c_str());
     }
   }
   return count;
 }
 
-std::int32_t TQRBProcessInfo::WaitCountRunningInstances(const std::wstring& executableName, std::int32_t maximumCount,
-                                                        std::uint32_t timeoutMs, bool processMessages) {
+std::int32_t TQRBProcessInfo::WaitCountRunningInstances(const std::wstring& executableName,
+                                                        std::int32_t maximumCount,
+                                                        std::uint32_t timeoutMs,
+                                                        bool processMessages) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   TProcessList seen;
   auto collect = [&](TProcessList& round) {
@@ -127,9 +136,10 @@ std::int32_t TQRBProcessInfo::WaitCountRunningInstances(const std::wstring& exec
     std::wstring text;
     for (const auto& item : seen) text += item.path + L"\n";
     InfoFormatter().PrintMessage(0x8003,
-                       L"TQRBProcessInfo::WaitCountRunningInstances - count(%i) more processes of(%s) still runing! "
-                       L"List(%s)",
-                       n - maximumCount, executableName.c_str(), text.c_str());
+                                 L"TQRBProcessInfo::WaitCountRunningInstances - count(%i) more "
+                                 L"processes of(%s) still runing! "
+                                 L"List(%s)",
+                                 n - maximumCount, executableName.c_str(), text.c_str());
   }
   return n;
 }
@@ -137,73 +147,94 @@ std::int32_t TQRBProcessInfo::WaitCountRunningInstances(const std::wstring& exec
 bool TQRBProcessInfo::Close(std::uint32_t processId, std::uint32_t timeoutMs, bool terminate) {
   Platform::ProcessWatch watch(processId);
   if (!watch.IsOpen()) {
-    InfoFormatter().PrintMessage(0x8002, L"TQRBProcessInfo::Close - failed to get process handle for procid(%u)!", processId);
+    InfoFormatter().PrintMessage(
+        0x8002, L"TQRBProcessInfo::Close - failed to get process handle for procid(%u)!",
+        processId);
     return false;
   }
   // The polite request to end is SIGTERM, as closing the main window would be.
-  InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), with timeout(%i ms)...",
-                     processId, static_cast<int>(timeoutMs));
+  InfoFormatter().PrintMessage(
+      0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), with timeout(%i ms)...",
+      processId, static_cast<int>(timeoutMs));
   bool asked = watch.Signal(SIGTERM);
   if (asked) {
-    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), succeeded", processId);
+    InfoFormatter().PrintMessage(
+        0x8004, L"TQRBProcessInfo::Close - send SIGTERM for proces-id(%u), succeeded", processId);
   } else {
-    std::wstring text = Platform::FormatW(L"TQRBProcessInfo::Close -  send SIGTERM for process-id(%u) failed!", processId);
-    InfoFormatter().PrintWin32Error(0x8002, text.c_str(), static_cast<std::uint32_t>(watch.Error()));
+    std::wstring text = Platform::FormatW(
+        L"TQRBProcessInfo::Close -  send SIGTERM for process-id(%u) failed!", processId);
+    InfoFormatter().PrintWin32Error(0x8002, text.c_str(),
+                                    static_cast<std::uint32_t>(watch.Error()));
   }
   bool terminated = false;
   if (!asked && terminate) {
     InfoFormatter().PrintMessage(0x8004,
-                       L"TQRBProcessInfo::Close - failed to stop process through send SIGTERM for proces-id(%u), start "
-                       L"terminate ...",
-                       processId);
+                                 L"TQRBProcessInfo::Close - failed to stop process through send "
+                                 L"SIGTERM for proces-id(%u), start "
+                                 L"terminate ...",
+                                 processId);
     watch.Signal(SIGKILL);
     terminated = true;
   }
   bool ended = false;
   if (asked || terminated) {
-    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close (1) - wait for proces-id(%u), to terminate ...", processId);
+    InfoFormatter().PrintMessage(
+        0x8004, L"TQRBProcessInfo::Close (1) - wait for proces-id(%u), to terminate ...",
+        processId);
     ended = WaitForEnd(watch, processId, timeoutMs, L"1");
   }
   if (!ended && terminate && !terminated) {
-    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close - wait to process stopped failed, start terminate as last chance ...");
+    InfoFormatter().PrintMessage(0x8004,
+                                 L"TQRBProcessInfo::Close - wait to process stopped failed, start "
+                                 L"terminate as last chance ...");
     watch.Signal(SIGKILL);
-    InfoFormatter().PrintMessage(0x8004, L"TQRBProcessInfo::Close (2) - wait for proces-id(%u), to terminate ...", processId);
+    InfoFormatter().PrintMessage(
+        0x8004, L"TQRBProcessInfo::Close (2) - wait for proces-id(%u), to terminate ...",
+        processId);
     ended = WaitForEnd(watch, processId, timeoutMs, L"2");
   }
   return ended;
 }
 
-bool TQRBProcessInfo::PostMessageToProcess(std::uint32_t processId, const wchar_t* windowClass, std::uint32_t message,
-                                           std::uintptr_t wParam, std::intptr_t lParam) {
+bool TQRBProcessInfo::PostMessageToProcess(std::uint32_t processId, const wchar_t* windowClass,
+                                           std::uint32_t message, std::uintptr_t wParam,
+                                           std::intptr_t lParam) {
   Qrbinfo_ns::TQRBFI trace(L"TQRBProcessInfo::PostMessageToProcess");
   const wchar_t* cls = windowClass ? windowClass : L"";
   // Only this process has a dispatcher that receives messages; another process has no
   // window we could reach.
   if (processId != Platform::CurrentProcessId()) {
     InfoFormatter().PrintMessage(0x8003,
-                       L"TQRBProcessInfo::PostMessageToProcess - Found NO window for procid(%u) and windowclass(%s), "
-                       L"msg-id(%u)!",
-                       processId, cls, message);
+                                 L"TQRBProcessInfo::PostMessageToProcess - Found NO window for "
+                                 L"procid(%u) and windowclass(%s), "
+                                 L"msg-id(%u)!",
+                                 processId, cls, message);
     return false;
   }
-  InfoFormatter().PrintMessage(0x8005, L"TQRBProcessInfo::PostMessageToProcess - Found window(0x%08x) for procid(%u) and windowclass(%s)!",
-                     0u, processId, cls);
-  bool ok = PostMessageChecked(message, wParam, lParam, L"TQRBProcessInfo::PostMessageToProcess") == 1;
+  InfoFormatter().PrintMessage(0x8005,
+                               L"TQRBProcessInfo::PostMessageToProcess - Found window(0x%08x) for "
+                               L"procid(%u) and windowclass(%s)!",
+                               0u, processId, cls);
+  bool ok =
+      PostMessageChecked(message, wParam, lParam, L"TQRBProcessInfo::PostMessageToProcess") == 1;
   if (ok) {
     InfoFormatter().PrintMessage(0x8005,
-                       L"TQRBProcessInfo::PostMessageToProcess - Post message to window(0x%08x) for procid(%u) and "
-                       L"windowclass(%s), msg-id(%u) succeeded.",
-                       0u, processId, cls, message);
+                                 L"TQRBProcessInfo::PostMessageToProcess - Post message to "
+                                 L"window(0x%08x) for procid(%u) and "
+                                 L"windowclass(%s), msg-id(%u) succeeded.",
+                                 0u, processId, cls, message);
   } else {
     InfoFormatter().PrintMessage(0x100002,
-                       L"TQRBProcessInfo::PostMessageToProcess - Failed to post message to window(0x%08x) for procid(%u) "
-                       L"and windowclass(%s), msg-id(%u)!",
-                       0u, processId, cls, message);
+                                 L"TQRBProcessInfo::PostMessageToProcess - Failed to post message "
+                                 L"to window(0x%08x) for procid(%u) "
+                                 L"and windowclass(%s), msg-id(%u)!",
+                                 0u, processId, cls, message);
   }
   return ok;
 }
 
-std::int32_t TQRBProcessInfo::CountModuleLoaded(const std::wstring& modulePath, std::vector<std::wstring>* list) {
+std::int32_t TQRBProcessInfo::CountModuleLoaded(const std::wstring& modulePath,
+                                                std::vector<std::wstring>* list) {
   std::wstring path = DevicePathToDosPath(modulePath);
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(Platform::ToUtf8(path), ec)) return 0;
@@ -216,9 +247,11 @@ std::int32_t TQRBProcessInfo::CountModuleLoaded(const std::wstring& modulePath, 
       std::wstring mapped = Platform::FromUtf8(file.string());
       if (Platform::CompareNoCase(mapped, path) != 0) continue;
       ++count;
-      InfoFormatter().PrintMessage(0x105, L"TQRBProcessInfo::CountModuleLoaded - Found module(%s) loaded in process(%s/%i)",
-                         path.c_str(), mapped.c_str(), static_cast<int>(id));
-      if (list) list->push_back(FileNamePart(Platform::FromUtf8(Platform::ProcessImagePath(id).string())));
+      InfoFormatter().PrintMessage(
+          0x105, L"TQRBProcessInfo::CountModuleLoaded - Found module(%s) loaded in process(%s/%i)",
+          path.c_str(), mapped.c_str(), static_cast<int>(id));
+      if (list)
+        list->push_back(FileNamePart(Platform::FromUtf8(Platform::ProcessImagePath(id).string())));
       break;
     }
   }

@@ -23,16 +23,19 @@ class TQRBProcessInfo {
   static std::int32_t CountRunningInstances(const std::wstring& executableName, TProcessList* list,
                                             bool partial);
   // Waits until at most maximumCount such processes run or the time-out passes; the last count.
-  static std::int32_t WaitCountRunningInstances(const std::wstring& executableName, std::int32_t maximumCount,
-                                                std::uint32_t timeoutMs, bool processMessages);
+  static std::int32_t WaitCountRunningInstances(const std::wstring& executableName,
+                                                std::int32_t maximumCount, std::uint32_t timeoutMs,
+                                                bool processMessages);
   // Asks the process to end (SIGTERM) and waits up to the time-out; with terminate it is then
   // killed. True only when the process has really ended.
   static bool Close(std::uint32_t processId, std::uint32_t timeoutMs, bool terminate);
   // Posts a message to the process; only the own process has a dispatcher to receive it.
-  static bool PostMessageToProcess(std::uint32_t processId, const wchar_t* windowClass, std::uint32_t message,
-                                   std::uintptr_t wParam, std::intptr_t lParam);
+  static bool PostMessageToProcess(std::uint32_t processId, const wchar_t* windowClass,
+                                   std::uint32_t message, std::uintptr_t wParam,
+                                   std::intptr_t lParam);
   // Processes that have the module file mapped; their executable file names go to the list.
-  static std::int32_t CountModuleLoaded(const std::wstring& modulePath, std::vector<std::wstring>* list);
+  static std::int32_t CountModuleLoaded(const std::wstring& modulePath,
+                                        std::vector<std::wstring>* list);
 };
 
 // The full, normalised form of a process image path.

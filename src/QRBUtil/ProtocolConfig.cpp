@@ -50,7 +50,8 @@ std::optional<std::wstring> ProcessEnvironment(const std::wstring& name) {
 
 // %NAME% references replaced by their values; unknown names and a lone '%' stay as written.
 // nullopt when the result, with its terminating zero, would not fit the buffer.
-std::optional<std::wstring> ExpandEnvironmentStrings(const std::wstring& text, const ProtocolConfigSource& source) {
+std::optional<std::wstring> ExpandEnvironmentStrings(const std::wstring& text,
+                                                     const ProtocolConfigSource& source) {
   std::wstring result;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -67,7 +68,8 @@ std::optional<std::wstring> ExpandEnvironmentStrings(const std::wstring& text, c
     }
     const std::wstring name = text.substr(open + 1, close - open - 1);
     std::optional<std::wstring> value;
-    if (!name.empty()) value = source.environment ? source.environment(name) : ProcessEnvironment(name);
+    if (!name.empty())
+      value = source.environment ? source.environment(name) : ProcessEnvironment(name);
     if (value) {
       result += *value;
     } else {
@@ -134,7 +136,8 @@ void TQRBInfoFormatter::ParseCommandLine() {
   // the settings named one), as argument 0 is not always a full path here.
   const auto& arguments = config_->arguments;
   for (std::size_t index = 1; index < arguments.size(); ++index) {
-    const std::optional<std::wstring> expanded = ExpandEnvironmentStrings(arguments[index], *config_);
+    const std::optional<std::wstring> expanded =
+        ExpandEnvironmentStrings(arguments[index], *config_);
     if (!expanded) continue;
     const std::wstring& argument = *expanded;
     // A substring test, the value read from just past the switch's length.
@@ -177,8 +180,9 @@ bool TQRBInfoFormatter::FindCmdLineSwitch(const wchar_t* name) const {
 
 void TQRBInfoFormatter::ApplyModeAndRegistry(bool startWriterThread) {
   State& st = *state_;
-  const bool moduleMode = config_->environment ? config_->environment(kUseRegistryEnvVar).has_value()
-                                               : Qrbutil_ns::EnvironmentVariableExists(kUseRegistryEnvVar);
+  const bool moduleMode = config_->environment
+                              ? config_->environment(kUseRegistryEnvVar).has_value()
+                              : Qrbutil_ns::EnvironmentVariableExists(kUseRegistryEnvVar);
   if (moduleMode) {
     st.modulePrefix = FileNameOf(ExecutablePath()) + L":";
     InitByRegistry(WithoutExtension(st.modulePrefix));
@@ -215,11 +219,13 @@ void TQRBInfoFormatter::MoveLogFolderWhenUnwritable() {
   const std::wstring programFolder = st.programFolder;
   st.programFolder = Platform::FromUtf8(folder.string()) + L"/";
   const std::wstring line = Platform::FormatW(
-      L"TQRBInfoFormatter - the program folder \"%s\" is not writable, log and report files go to \"%s\"",
+      L"TQRBInfoFormatter - the program folder \"%s\" is not writable, log and report files go to "
+      L"\"%s\"",
       programFolder.c_str(), st.programFolder.c_str());
   PrintMessage(0x104, L"%s", line.c_str());
   // Whoever asked for a log file must learn where it is, even when the log is all it gets.
-  if (!st.logBaseName.empty() && !Platform::IsDebugOutputEnabled()) WriteToDescriptor(STDERR_FILENO, line + L"\n");
+  if (!st.logBaseName.empty() && !Platform::IsDebugOutputEnabled())
+    WriteToDescriptor(STDERR_FILENO, line + L"\n");
 }
 
 void TQRBInfoFormatter::InitByRegistry(const std::wstring& applicationName) {
@@ -235,7 +241,8 @@ void TQRBInfoFormatter::InitByRegistry(const std::wstring& applicationName) {
       name = L"QRBOS";
       subKey = L"SNMP";
     }
-    const std::int32_t root = Qrbutil_ns::TQRBOptions::IsKnownQRBApp(name, kMachineScope) ? kMachineScope : kUserScope;
+    const std::int32_t root =
+        Qrbutil_ns::TQRBOptions::IsKnownQRBApp(name, kMachineScope) ? kMachineScope : kUserScope;
     if (!Qrbutil_ns::TQRBOptions::IsKnownQRBApp(name, root)) return;
     Qrbutil_ns::TQRBOptions options(root, name, subKey);
     const std::int32_t level = options.GetIntValue(L"debuglevel");
@@ -245,8 +252,8 @@ void TQRBInfoFormatter::InitByRegistry(const std::wstring& applicationName) {
     // the removal of old numbered logs, at another folder.
     if (!fileName.empty()) st.logBaseName = FilterLogBaseName(fileName);
   } catch (const std::exception& e) {
-    Platform::DebugOutput(
-        Platform::FormatW(L"InitByRegistry - !!! Exception !!!!. MSG(%s)", Platform::FromUtf8(e.what()).c_str()));
+    Platform::DebugOutput(Platform::FormatW(L"InitByRegistry - !!! Exception !!!!. MSG(%s)",
+                                            Platform::FromUtf8(e.what()).c_str()));
   } catch (...) {
     Platform::DebugOutput(L"InitByRegistry - !!! UnKnown Exception !!!!.");
   }
@@ -277,24 +284,33 @@ bool TQRBInfoFormatter::WriteLn() {
       break;
     }
     std::uint32_t error = static_cast<std::uint32_t>(EBADF);
-    PrintWin32Error(0x102,
-                    Platform::FormatW(L"TQRBInfoFormatter::WriteLn - test default console-handle(0x%08x) stdout after "
-                                      L"init(%u) failed, error(0x%08X)",
-                                      handle, attempt, error)
-                        .c_str(),
-                    error);
+    PrintWin32Error(
+        0x102,
+        Platform::FormatW(
+            L"TQRBInfoFormatter::WriteLn - test default console-handle(0x%08x) stdout after "
+            L"init(%u) failed, error(0x%08X)",
+            handle, attempt, error)
+            .c_str(),
+        error);
     consoleOutput_ = -1;
     if (attempt == 0) {
-      PrintMessage(0x104, L"TQRBInfoFormatter::WriteLn - Try to attached to console of parent process ...");
+      PrintMessage(
+          0x104, L"TQRBInfoFormatter::WriteLn - Try to attached to console of parent process ...");
     } else if (attempt == 1) {
-      PrintMessage(0x104, L"TQRBInfoFormatter::WriteLn - Try to attached to console of this process id(%u) ...",
-                   static_cast<unsigned>(::getpid()));
+      PrintMessage(
+          0x104,
+          L"TQRBInfoFormatter::WriteLn - Try to attached to console of this process id(%u) ...",
+          static_cast<unsigned>(::getpid()));
     } else if (attempt == 2) {
-      PrintMessage(0x104, L"TQRBInfoFormatter::WriteLn - Allocated new Console for this process ...");
+      PrintMessage(0x104,
+                   L"TQRBInfoFormatter::WriteLn - Allocated new Console for this process ...");
     }
     error = ENOTTY;
     PrintWin32Error(
-        0x102, Platform::FormatW(L"TQRBInfoFormatter::WriteLn - console init(%u) failed, error(0x%08X)", attempt, error).c_str(),
+        0x102,
+        Platform::FormatW(L"TQRBInfoFormatter::WriteLn - console init(%u) failed, error(0x%08X)",
+                          attempt, error)
+            .c_str(),
         error);
   }
   return success;
@@ -312,12 +328,13 @@ bool TQRBInfoFormatter::SendChar(wchar_t character, bool keyDown) {
   // Pushing keys into a terminal's input would let this process type into the shell that
   // started it; that is not done, so the key is reported as not written.
   const std::uint32_t error = EOPNOTSUPP;
-  PrintWin32Error(0x102,
-                  Platform::FormatW(L"TQRBInfoFormatter::SendChar - failed to write character(%lc) to STDIN, "
-                                    L"error(0x%08X)",
-                                    static_cast<wint_t>(character), error)
-                      .c_str(),
-                  error);
+  PrintWin32Error(
+      0x102,
+      Platform::FormatW(L"TQRBInfoFormatter::SendChar - failed to write character(%lc) to STDIN, "
+                        L"error(0x%08X)",
+                        static_cast<wint_t>(character), error)
+          .c_str(),
+      error);
   return false;
 }
 
@@ -329,7 +346,8 @@ void TQRBInfoFormatter::CloseConsole() {
 }
 
 void TQRBInfoFormatter::PrintVersionListing() {
-  WriteToDescriptor(consoleOutput_, L"\n" + Qrbutil_ns::GetVersionInfoText(ExecutablePath(), nullptr) + L"\n");
+  WriteToDescriptor(consoleOutput_,
+                    L"\n" + Qrbutil_ns::GetVersionInfoText(ExecutablePath(), nullptr) + L"\n");
 }
 
 void TQRBInfoFormatter::PrintVersionInfos() {
@@ -344,9 +362,13 @@ void TQRBInfoFormatter::PrintQRBArtifactInfos() {
   if (self) ::dlclose(self);
   if (entry) return;
   // The program exports no such entry point.
-  PrintWin32Error(0x102, L"TQRBInfoFormatter::ReadArtifactInfos - GetProcAddress for(QRBGetArtifactInfo) failed",
-                  static_cast<std::uint32_t>(ENOENT));
-  PrintMessage(0x104, L"TQRBInfoFormatter::PrintQRBArtifactInfos - Got NO \"QRBGetArtifactInfo\" proc-address from module.");
+  PrintWin32Error(
+      0x102,
+      L"TQRBInfoFormatter::ReadArtifactInfos - GetProcAddress for(QRBGetArtifactInfo) failed",
+      static_cast<std::uint32_t>(ENOENT));
+  PrintMessage(0x104,
+               L"TQRBInfoFormatter::PrintQRBArtifactInfos - Got NO \"QRBGetArtifactInfo\" "
+               L"proc-address from module.");
 }
 
 }  // namespace Qrbinfo_ns

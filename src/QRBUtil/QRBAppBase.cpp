@@ -1,6 +1,6 @@
-#include "services/IQRBApp.h"
-
 #include <atomic>
+
+#include "services/IQRBApp.h"
 
 // The process-wide pointer sits with the utilities, the lowest library that reads it.
 namespace {
@@ -9,7 +9,9 @@ namespace {
 std::atomic<Qrbapp::IQRBApp*> g_processApp{nullptr};
 }  // namespace
 
-extern "C" Qrbapp::IQRBApp* GetProcessQRBApp() { return g_processApp.load(std::memory_order_acquire); }
+extern "C" Qrbapp::IQRBApp* GetProcessQRBApp() {
+  return g_processApp.load(std::memory_order_acquire);
+}
 
 namespace Qrbapp {
 bool ExchangeProcessQRBApp(IQRBApp* expected, IQRBApp* app) {

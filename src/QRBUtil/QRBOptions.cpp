@@ -32,11 +32,13 @@ std::int32_t TextToInt(const std::wstring& text) {
   if (i < text.size() && text[i] == L'$') {
     base = 16;
     ++i;
-  } else if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) {
+  } else if (i + 1 < text.size() && text[i] == L'0' &&
+             (text[i + 1] == L'x' || text[i + 1] == L'X')) {
     base = 16;
     i += 2;
   }
-  if (i >= text.size()) throw std::invalid_argument("'" + Platform::ToUtf8(text) + "' is not a valid integer value");
+  if (i >= text.size())
+    throw std::invalid_argument("'" + Platform::ToUtf8(text) + "' is not a valid integer value");
   long long value = 0;
   for (; i < text.size(); ++i) {
     wchar_t c = text[i];
@@ -44,20 +46,25 @@ std::int32_t TextToInt(const std::wstring& text) {
     if (c >= L'0' && c <= L'9') d = c - L'0';
     else if (base == 16 && c >= L'a' && c <= L'f') d = c - L'a' + 10;
     else if (base == 16 && c >= L'A' && c <= L'F') d = c - L'A' + 10;
-    if (d < 0) throw std::invalid_argument("'" + Platform::ToUtf8(text) + "' is not a valid integer value");
+    if (d < 0)
+      throw std::invalid_argument("'" + Platform::ToUtf8(text) + "' is not a valid integer value");
     value = value * base + d;
-    if (value > 0x1FFFFFFFFLL) throw std::out_of_range("'" + Platform::ToUtf8(text) + "' is out of range");
+    if (value > 0x1FFFFFFFFLL)
+      throw std::out_of_range("'" + Platform::ToUtf8(text) + "' is out of range");
   }
   if (negative) value = -value;
   // Hexadecimal texts name the 32 bits as they are.
-  if (base == 16 && value > INT_MAX && value <= 0xFFFFFFFFLL) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  if (value < INT_MIN || value > INT_MAX) throw std::out_of_range("'" + Platform::ToUtf8(text) + "' is out of range");
+  if (base == 16 && value > INT_MAX && value <= 0xFFFFFFFFLL)
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  if (value < INT_MIN || value > INT_MAX)
+    throw std::out_of_range("'" + Platform::ToUtf8(text) + "' is out of range");
   return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
 
-TQRBOptions::TQRBOptions(std::int32_t scope, const std::wstring& applicationName, const std::wstring& subKey)
+TQRBOptions::TQRBOptions(std::int32_t scope, const std::wstring& applicationName,
+                         const std::wstring& subKey)
     : scope_(scope),
       // An unknown elevation counts as elevated.
       readOnly_(scope == 2 && TokenIsElevated() == 0),
@@ -99,7 +106,9 @@ void TQRBOptions::LoadFromRegistry() {
         std::wstring shown = L"\\" + path;
         InfoFormatter().PrintMessage(0x2003, L"Registry path is readonly (%s)", shown.c_str());
         std::wstring reason = store.ReadOnlyReason();
-        if (!reason.empty()) InfoFormatter().PrintMessage(0x2003, L"TQRBOptions::LoadFromRegistry - %s", reason.c_str());
+        if (!reason.empty())
+          InfoFormatter().PrintMessage(0x2003, L"TQRBOptions::LoadFromRegistry - %s",
+                                       reason.c_str());
         readOnly_ = true;
       }
     }
@@ -109,7 +118,9 @@ void TQRBOptions::LoadFromRegistry() {
         if (!value) continue;
         switch (value->kind) {
           case Platform::SettingsValueKind::String: (*next)[name] = value->text; break;
-          case Platform::SettingsValueKind::Number: (*next)[name] = static_cast<std::int32_t>(value->number); break;
+          case Platform::SettingsValueKind::Number:
+            (*next)[name] = static_cast<std::int32_t>(value->number);
+            break;
           case Platform::SettingsValueKind::ExpandString:
           case Platform::SettingsValueKind::Binary: break;
           case Platform::SettingsValueKind::Unknown:
@@ -120,7 +131,8 @@ void TQRBOptions::LoadFromRegistry() {
     }
     cache_ = std::move(next);
   } catch (...) {
-    InfoFormatter().PrintMessage(0x2002, L"Exception while writing options to registry. Insufficient rights?");
+    InfoFormatter().PrintMessage(
+        0x2002, L"Exception while writing options to registry. Insufficient rights?");
   }
 }
 
@@ -147,11 +159,13 @@ bool TQRBOptions::IsKnownQRBApp(const std::wstring& applicationName, std::int32_
            !applicationName.empty() && store.KeyExists(L"Software\\QRB\\" + applicationName);
   } catch (const std::exception& e) {
     std::wstring message = Platform::FromUtf8(e.what());
-    InfoFormatter().PrintMessage(0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! err(%s)",
-                       applicationName.c_str(), message.c_str());
+    InfoFormatter().PrintMessage(
+        0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! err(%s)",
+        applicationName.c_str(), message.c_str());
   } catch (...) {
-    InfoFormatter().PrintMessage(0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! UNKNOWN-err",
-                       applicationName.c_str());
+    InfoFormatter().PrintMessage(
+        0x2005, L"TQRBOptions::IsKnownQRBApp - Could NOT detect AppName(%s)! UNKNOWN-err",
+        applicationName.c_str());
   }
   return false;
 }

@@ -21,7 +21,8 @@ namespace {
 using Qrbinfo_ns::InfoFormatter;
 
 std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -92,8 +93,8 @@ std::vector<std::wstring> SplitParameters(const std::wstring& parameters) {
   return args;
 }
 
-TQrbShellExecute::TQrbShellExecute(std::uintptr_t ownerWindow, const std::wstring& verb, const std::wstring& fileName,
-                                   const std::wstring& parameters)
+TQrbShellExecute::TQrbShellExecute(std::uintptr_t ownerWindow, const std::wstring& verb,
+                                   const std::wstring& fileName, const std::wstring& parameters)
     : Verb(verb), FileName(fileName), Parameters(parameters), OwnerWindow(ownerWindow) {}
 
 TQrbShellExecute::~TQrbShellExecute() {
@@ -101,7 +102,8 @@ TQrbShellExecute::~TQrbShellExecute() {
 }
 
 std::wstring TQrbShellExecute::Description() const {
-  return Platform::FormatW(L"\"%s\" \"%s\"; verb(%s)", FileName.c_str(), Parameters.c_str(), Verb.c_str());
+  return Platform::FormatW(L"\"%s\" \"%s\"; verb(%s)", FileName.c_str(), Parameters.c_str(),
+                           Verb.c_str());
 }
 
 bool TQrbShellExecute::Call() {
@@ -125,7 +127,8 @@ bool TQrbShellExecute::Call() {
       Platform::Dispatcher::Instance().ProcessPending();
       std::this_thread::yield();
     } catch (...) {
-      InfoFormatter().PrintMessage(0x4002, L"Exception caught while Application->ProcessMessages()!");
+      InfoFormatter().PrintMessage(0x4002,
+                                   L"Exception caught while Application->ProcessMessages()!");
     }
     if (finished_) break;
     if (limit != 0xFFFFFFFFu && std::chrono::steady_clock::now() >= deadline) break;
@@ -136,9 +139,11 @@ bool TQrbShellExecute::Call() {
   // with Success set from the start of the program, and that must not read as success.
   const bool result = finished_ && Success;
   InfoFormatter().PrintMessage(0x8004,
-                     L"TQrbShellExecute::Call -> done. Success(%s) execution time(%Li ms) to-time(%i ms) did-to(%s)",
-                     result ? L"TRUE" : L"FALSE", static_cast<long long>(took), static_cast<int>(limit),
-                     static_cast<std::int64_t>(limit) > took ? L"NO" : L"YES");
+                               L"TQrbShellExecute::Call -> done. Success(%s) execution time(%Li "
+                               L"ms) to-time(%i ms) did-to(%s)",
+                               result ? L"TRUE" : L"FALSE", static_cast<long long>(took),
+                               static_cast<int>(limit),
+                               static_cast<std::int64_t>(limit) > took ? L"NO" : L"YES");
   return result;
 }
 
@@ -159,7 +164,8 @@ void TQrbShellExecute::RunAndWait() {
   const std::wstring description = Description();
   if (!Verb.empty() && Platform::CompareNoCase(Verb, L"open") != 0) {
     // Elevation and the other shell verbs have no counterpart here.
-    InfoFormatter().PrintMessage(0x8002, L"TQrbShellExecute::Execute - verb not supported, call of %s", description.c_str());
+    InfoFormatter().PrintMessage(
+        0x8002, L"TQrbShellExecute::Execute - verb not supported, call of %s", description.c_str());
     return;
   }
   std::string program = Platform::ToUtf8(FileName);
@@ -176,24 +182,35 @@ void TQrbShellExecute::RunAndWait() {
     int pid = Platform::SpawnProcess(program, arguments, &error);
     Success = pid > 0;
     if (pid > 0) Platform::ReapInBackground(pid);
-    else InfoFormatter().PrintWin32Error(0x8002, Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str()).c_str(),
-                               static_cast<std::uint32_t>(error));
+    else
+      InfoFormatter().PrintWin32Error(
+          0x8002,
+          Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str())
+              .c_str(),
+          static_cast<std::uint32_t>(error));
     return;
   }
 
-  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute START - call of %s", description.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute START - call of %s",
+                               description.c_str());
   int error = 0;
   int pid = Platform::SpawnProcess(program, arguments, &error);
   if (pid <= 0) {
-    InfoFormatter().PrintWin32Error(0x8002, Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str()).c_str(),
-                          static_cast<std::uint32_t>(error));
+    InfoFormatter().PrintWin32Error(
+        0x8002,
+        Platform::FormatW(L"TQrbShellExecute::Execute - error on call of %s", description.c_str())
+            .c_str(),
+        static_cast<std::uint32_t>(error));
     Success = false;
-    InfoFormatter().PrintMessage(0x8003, L"TQrbShellExecute::Execute got NO handle after call %s)", description.c_str());
-    InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s", description.c_str());
+    InfoFormatter().PrintMessage(0x8003, L"TQrbShellExecute::Execute got NO handle after call %s)",
+                                 description.c_str());
+    InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s",
+                                 description.c_str());
     return;
   }
   Success = true;
-  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute call done OK %s", description.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute call done OK %s",
+                               description.c_str());
 
   bool handedOver = false;
   if (!CloseProcessHandle) {
@@ -203,18 +220,27 @@ void TQrbShellExecute::RunAndWait() {
     int code = 0;
     Platform::WaitResult w = Platform::WaitChild(pid, TimeOut, &code);
     if (w == Platform::WaitResult::TimedOut) {
-      InfoFormatter().PrintMessage(0x8002, L"TQrbShellExecute::Execute - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
-                         description.c_str(), 0u);
+      InfoFormatter().PrintMessage(
+          0x8002,
+          L"TQrbShellExecute::Execute - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
+          description.c_str(), 0u);
       Success = false;
     } else if (w == Platform::WaitResult::Failed) {
-      InfoFormatter().PrintWin32Error(0x8002,
-                            Platform::FormatW(L"TQrbShellExecute::Execute - error on stop process call %s", description.c_str()).c_str(),
-                            static_cast<std::uint32_t>(errno));
+      InfoFormatter().PrintWin32Error(
+          0x8002,
+          Platform::FormatW(L"TQrbShellExecute::Execute - error on stop process call %s",
+                            description.c_str())
+              .c_str(),
+          static_cast<std::uint32_t>(errno));
       Success = false;
     } else {
-      InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute wait for signal handle after call %s done OK", description.c_str());
+      InfoFormatter().PrintMessage(
+          0x8004, L"TQrbShellExecute::Execute wait for signal handle after call %s done OK",
+          description.c_str());
       ExitCode = static_cast<std::uint32_t>(code);
-      InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)", static_cast<unsigned>(code));
+      InfoFormatter().PrintMessage(
+          0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)",
+          static_cast<unsigned>(code));
       handedOver = true;  // reaped
     }
   } else {
@@ -224,20 +250,28 @@ void TQrbShellExecute::RunAndWait() {
       int code = 0;
       Platform::WaitResult w = Platform::WaitChild(pid, TimeOut, &code);
       if (w == Platform::WaitResult::Ended) {
-        InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute/PumpMsgs wait for signal handle after call %s done OK",
-                           description.c_str());
+        InfoFormatter().PrintMessage(
+            0x8004,
+            L"TQrbShellExecute::Execute/PumpMsgs wait for signal handle after call %s done OK",
+            description.c_str());
         ExitCode = static_cast<std::uint32_t>(code);
-        InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)", static_cast<unsigned>(code));
+        InfoFormatter().PrintMessage(
+            0x8004, L"TQrbShellExecute::Execute -> request exitcode done ok. code(%u)",
+            static_cast<unsigned>(code));
         handedOver = true;
         break;
       }
       if (w == Platform::WaitResult::TimedOut) {
         InfoFormatter().PrintMessage(0x8002,
-                           L"TQrbShellExecute::Execute/PumpMsgs - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
-                           description.c_str(), 0u);
+                                     L"TQrbShellExecute::Execute/PumpMsgs - failed to stop process "
+                                     L"call %s, TIMEOUT, error = 0x%08X ",
+                                     description.c_str(), 0u);
       } else {
         InfoFormatter().PrintWin32Error(
-            0x8002, Platform::FormatW(L"TQrbShellExecute::Execute/PumpMsgs - error on stop process call %s", description.c_str()).c_str(),
+            0x8002,
+            Platform::FormatW(L"TQrbShellExecute::Execute/PumpMsgs - error on stop process call %s",
+                              description.c_str())
+                .c_str(),
             static_cast<std::uint32_t>(errno));
         Success = false;
         break;  // not a child we can wait for
@@ -249,7 +283,8 @@ void TQrbShellExecute::RunAndWait() {
   }
   // A child that is still running is reaped whenever it ends.
   if (!handedOver) Platform::ReapInBackground(pid);
-  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s", description.c_str());
+  InfoFormatter().PrintMessage(0x8004, L"TQrbShellExecute::Execute END - call of %s",
+                               description.c_str());
 }
 
 }  // namespace Qrbutil_ns

@@ -19,8 +19,8 @@ std::vector<std::wstring> SplitParameters(const std::wstring& parameters);
 class TQrbShellExecute {
  public:
   // The owner window has no meaning here and is kept for the callers' sake.
-  TQrbShellExecute(std::uintptr_t ownerWindow, const std::wstring& verb, const std::wstring& fileName,
-                   const std::wstring& parameters);
+  TQrbShellExecute(std::uintptr_t ownerWindow, const std::wstring& verb,
+                   const std::wstring& fileName, const std::wstring& parameters);
   // Waits for a worker that still waits for its program (at most its own time-out).
   virtual ~TQrbShellExecute();
   TQrbShellExecute(const TQrbShellExecute&) = delete;
@@ -36,13 +36,13 @@ class TQrbShellExecute {
   std::wstring FileName;    // program (searched on PATH without '/') or document
   std::wstring Parameters;  // empty: no arguments
   std::uintptr_t OwnerWindow = 0;
-  bool UseShellExecuteEx = false;   // false: start and forget; true: wait as set below
-  bool CloseProcessHandle = true;   // false: hand the process ID to the caller, no wait
-  bool PumpMessages = false;        // wait in rounds of TimeOut, as the original did
+  bool UseShellExecuteEx = false;  // false: start and forget; true: wait as set below
+  bool CloseProcessHandle = true;  // false: hand the process ID to the caller, no wait
+  bool PumpMessages = false;       // wait in rounds of TimeOut, as the original did
   std::uintptr_t PumpWindow = 0;
-  std::uint32_t TimeOut = 1000;     // milliseconds; 0xFFFFFFFF waits without end
+  std::uint32_t TimeOut = 1000;  // milliseconds; 0xFFFFFFFF waits without end
   std::wstring ConsoleText;
-  bool ConsoleOutput = false;       // label and progress dots on standard output (a terminal)
+  bool ConsoleOutput = false;  // label and progress dots on standard output (a terminal)
   std::int32_t ShowCommand = 0;
   std::uint32_t ExecuteMask = 0x40;
 

@@ -24,7 +24,8 @@ std::int32_t StrTokenCount(wchar_t separator, const std::wstring& text,
                            std::vector<std::uint32_t>* positions) {
   if (text.empty()) return 0;
   std::int32_t count = 1;
-  for (std::size_t p = text.find(separator); p != std::wstring::npos; p = text.find(separator, p + 1)) {
+  for (std::size_t p = text.find(separator); p != std::wstring::npos;
+       p = text.find(separator, p + 1)) {
     if (positions) positions->push_back(static_cast<std::uint32_t>(p + 1));
     ++count;
   }

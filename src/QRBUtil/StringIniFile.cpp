@@ -64,11 +64,13 @@ void TStringIniFile::LoadText(const std::wstring& text, bool isFileName) {
   const std::filesystem::path path(Platform::ToUtf8(name));
   // A folder or a pipe is as unreadable as a missing file.
   std::vector<std::uint8_t> content;
-  if (!ReadRegularFile(path, content)) throw Platform::StreamError("Cannot open file " + path.string());
+  if (!ReadRegularFile(path, content))
+    throw Platform::StreamError("Cannot open file " + path.string());
   SetStrings(SplitLines(DecodeFileText(content)));
 }
 
-void TStringIniFile::ReadSections(const std::wstring& section, Platform::StringList& strings) const {
+void TStringIniFile::ReadSections(const std::wstring& section,
+                                  Platform::StringList& strings) const {
   Platform::MemIniFile::ReadSections(section, strings);
 }
 

@@ -46,7 +46,8 @@ class TBAutoLock {
       else sync_->ReadLock(label_);
     }
   }
-  TBAutoLock(IQRBSyncObject& sync, bool write, const char* label) : TBAutoLock(&sync, write, label) {}
+  TBAutoLock(IQRBSyncObject& sync, bool write, const char* label)
+      : TBAutoLock(&sync, write, label) {}
   // Without a label: the label stays null.
   TBAutoLock(IQRBSyncObject& sync, bool write) : TBAutoLock(&sync, write, nullptr) {}
   ~TBAutoLock() {

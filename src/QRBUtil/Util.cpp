@@ -23,7 +23,8 @@ namespace Qrbutil_ns {
 
 namespace {
 
-constexpr wchar_t kAlphanumeric[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr wchar_t kAlphanumeric[] =
+    L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::filesystem::path ToPath(const std::wstring& name) {
   return std::filesystem::path(Platform::ToUtf8(name));
@@ -45,7 +46,8 @@ std::wstring RemoveNonAlphanumeric(const wchar_t* text) {
   return text ? RemoveNonAlphanumeric(std::wstring(text)) : std::wstring();
 }
 
-std::wstring FilterChars(const std::wstring& text, const std::wstring& allowed, wchar_t replacement) {
+std::wstring FilterChars(const std::wstring& text, const std::wstring& allowed,
+                         wchar_t replacement) {
   std::wstring result;
   result.reserve(text.size());
   for (wchar_t ch : text) {
@@ -108,8 +110,8 @@ void HexTextToStream(std::wstring& text, Platform::Stream* stream) {
 
 std::wstring IPToString(std::uint32_t value) {
   return Platform::FormatW(L"%d.%d.%d.%d", static_cast<int>(value >> 24),
-                           static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                           static_cast<int>(value & 0xFF));
+                           static_cast<int>((value >> 16) & 0xFF),
+                           static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF));
 }
 
 const char* IPToCharBuffer(std::uint32_t value) {
@@ -193,7 +195,8 @@ bool FileCopy(const std::wstring& source, const std::wstring& destination) {
   } closer{in};
   if (std::filesystem::exists(destinationPath, ec)) {
     // A folder in the way is never removed: only a file is replaced.
-    if (std::filesystem::is_directory(destinationPath, ec) || !std::filesystem::remove(destinationPath, ec)) {
+    if (std::filesystem::is_directory(destinationPath, ec) ||
+        !std::filesystem::remove(destinationPath, ec)) {
       log.PrintMessage(0x2002, L"FileCopy Failed: Could not remove existing destination file %s",
                        destination.c_str());
       return false;
@@ -202,7 +205,8 @@ bool FileCopy(const std::wstring& source, const std::wstring& destination) {
   try {
     std::unique_ptr<Platform::FileStream> out;
     try {
-      out = std::make_unique<Platform::FileStream>(destinationPath, Platform::FileStream::Mode::Create);
+      out = std::make_unique<Platform::FileStream>(destinationPath,
+                                                   Platform::FileStream::Mode::Create);
     } catch (const std::exception&) {
       log.PrintMessage(0x2002, L"FileCopy Failed: Could not open destination file %s",
                        destination.c_str());
@@ -217,7 +221,8 @@ bool FileCopy(const std::wstring& source, const std::wstring& destination) {
       out->WriteBuffer(block.data(), static_cast<std::size_t>(got));
     }
   } catch (const std::exception& e) {
-    log.PrintMessage(0x2002, L"FileCopy Failed: exception: %s", Platform::FromUtf8(e.what()).c_str());
+    log.PrintMessage(0x2002, L"FileCopy Failed: exception: %s",
+                     Platform::FromUtf8(e.what()).c_str());
     return false;
   }
   return true;
@@ -228,7 +233,8 @@ std::int32_t FourCCToInt(const std::string& code) {
   for (std::size_t i = 0; i < 4; ++i) {
     r <<= 8;
     // Signed bytes, so codes above 0x7F borrow from the byte above.
-    if (i < code.size()) r += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(code[i])));
+    if (i < code.size())
+      r += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(code[i])));
   }
   return static_cast<std::int32_t>(r);
 }
@@ -300,10 +306,13 @@ std::wstring GetCurrentUserName(UserNameLookup lookup) {
       log.PrintMessage(0x103, L"GetUserNameW - Got no username from system. User Name is to long!");
       break;
     case UserNameStatus::NotAvailable:
-      log.PrintMessage(0x103, L"GetUserNameW - Got no username from system. User Name not availabl in requested format!");
+      log.PrintMessage(0x103,
+                       L"GetUserNameW - Got no username from system. User Name not availabl in "
+                       L"requested format!");
       break;
     case UserNameStatus::Failed:
-      log.PrintWin32Error(0x103, L"Got no username from system!", static_cast<std::uint32_t>(found.error));
+      log.PrintWin32Error(0x103, L"Got no username from system!",
+                          static_cast<std::uint32_t>(found.error));
       break;
   }
   const char* environment = std::getenv("USERNAME");

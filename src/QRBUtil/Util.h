@@ -18,7 +18,8 @@ std::wstring RemoveNonAlphanumeric(const std::wstring& text);
 std::wstring RemoveNonAlphanumeric(const wchar_t* text);
 // Copy in which each character not in allowed becomes replacement, or is removed when
 // replacement is 0.
-std::wstring FilterChars(const std::wstring& text, const std::wstring& allowed, wchar_t replacement);
+std::wstring FilterChars(const std::wstring& text, const std::wstring& allowed,
+                         wchar_t replacement);
 
 // Appends count bytes (all bytes for 0 or a count not below the size) from the stream's current
 // position as upper-case hexadecimal pairs. Reading past the end throws Platform::StreamError.

@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-
 #include <algorithm>
 #include <climits>
 
@@ -35,7 +34,9 @@ constexpr const char* kModalResult = "modalResult";
 
 QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }
 
-bool IsAnswerLetter(wchar_t letter) { return std::wstring_view(L"ORCNYA").find(letter) != std::wstring_view::npos; }
+bool IsAnswerLetter(wchar_t letter) {
+  return std::wstring_view(L"ORCNYA").find(letter) != std::wstring_view::npos;
+}
 
 struct LetterInfo {
   const char* caption;
@@ -70,7 +71,8 @@ struct MonitorSuspension {
 }  // namespace
 
 TQRBMsgForm::TQRBMsgForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("QRBMsgForm"));
   setWindowTitle(QStringLiteral("QRBMsgForm"));
   resize(kDesignClientWidth, kDesignClientHeight);
@@ -133,10 +135,22 @@ void TQRBMsgForm::SetKind(int kind) {
   QStyle::StandardPixmap icon;
   QString caption;
   switch (kind) {
-    case 1: caption = QStringLiteral("Warning"); icon = QStyle::SP_MessageBoxWarning; break;
-    case 3: caption = QStringLiteral("Confirmation"); icon = QStyle::SP_MessageBoxQuestion; break;
-    case 4: caption = QStringLiteral("Information"); icon = QStyle::SP_MessageBoxInformation; break;
-    case 5: caption = QStringLiteral("Error"); icon = QStyle::SP_MessageBoxCritical; break;
+    case 1:
+      caption = QStringLiteral("Warning");
+      icon = QStyle::SP_MessageBoxWarning;
+      break;
+    case 3:
+      caption = QStringLiteral("Confirmation");
+      icon = QStyle::SP_MessageBoxQuestion;
+      break;
+    case 4:
+      caption = QStringLiteral("Information");
+      icon = QStyle::SP_MessageBoxInformation;
+      break;
+    case 5:
+      caption = QStringLiteral("Error");
+      icon = QStyle::SP_MessageBoxCritical;
+      break;
     default: return;
   }
   setWindowTitle(caption);
@@ -167,7 +181,8 @@ std::wstring TQRBMsgForm::WrapText(std::wstring text, int& width) const {
     }
   }
   // The last word is checked as well, so that the last line keeps to the width too.
-  if (measure(lineStart, text.size()) > width && lastSpace != std::wstring::npos && lastSpace >= lineStart) {
+  if (measure(lineStart, text.size()) > width && lastSpace != std::wstring::npos &&
+      lastSpace >= lineStart) {
     text[lastSpace] = L'\n';
     lineStart = lastSpace + 1;
   }
@@ -176,7 +191,8 @@ std::wstring TQRBMsgForm::WrapText(std::wstring text, int& width) const {
   return text;
 }
 
-int TQRBMsgForm::Execute(int kind, const std::wstring& text, std::uint32_t code, const std::wstring& lettersIn) {
+int TQRBMsgForm::Execute(int kind, const std::wstring& text, std::uint32_t code,
+                         const std::wstring& lettersIn) {
   DestroyButtons();
   result_ = 0;
   text_ = text;
@@ -193,7 +209,9 @@ int TQRBMsgForm::Execute(int kind, const std::wstring& text, std::uint32_t code,
 
   // Sized by hand, as the layout rules below work from the label's size.
   auto textSize = [&](const QString& shown) {
-    return metrics.boundingRect(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), Qt::AlignLeft | Qt::AlignTop, shown).size();
+    return metrics
+        .boundingRect(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), Qt::AlignLeft | Qt::AlignTop, shown)
+        .size();
   };
   if (textWidth > halfScreen) {
     const QString wrapped = ToQ(WrapText(text, wrapWidth));
@@ -245,14 +263,16 @@ int TQRBMsgForm::Execute(int kind, const std::wstring& text, std::uint32_t code,
 
   CreateButtons(letters);
 
-  move(screen.x() + screen.width() / 2 - this->width() / 2, screen.y() + screen.height() / 2 - height() / 2);
+  move(screen.x() + screen.width() / 2 - this->width() / 2,
+       screen.y() + screen.height() / 2 - height() / 2);
 
   {
     MonitorSuspension suspension;
     raise();
     result_ = ShowModal();
   }
-  InfoFormatter().PrintMessage(0x20004, L"Displayed message: \"%s\" Result: %d", text.c_str(), result_);
+  InfoFormatter().PrintMessage(0x20004, L"Displayed message: \"%s\" Result: %d", text.c_str(),
+                               result_);
 
   const int result = result_;
   DestroyButtons();
@@ -270,7 +290,8 @@ void TQRBMsgForm::CreateButtons(std::wstring letters) {
   const bool countdown = countdownAt != std::wstring::npos;
   if (countdown) {
     int seconds = 0;
-    if (countdownAt + 1 < letters.size() && letters[countdownAt + 1] >= L'0' && letters[countdownAt + 1] <= L'9')
+    if (countdownAt + 1 < letters.size() && letters[countdownAt + 1] >= L'0' &&
+        letters[countdownAt + 1] <= L'9')
       seconds = letters[countdownAt + 1] - L'0';
     deadline_ = TickCount() + static_cast<std::uint32_t>(seconds) * 1000u;
     letters.erase(countdownAt, 2);
@@ -281,8 +302,8 @@ void TQRBMsgForm::CreateButtons(std::wstring letters) {
   for (int i = 0; !letters.empty(); ++i) {
     auto* button = new QPushButton(panel1_);
     button->setAutoDefault(false);
-    button->setGeometry(width() / 2 - (n * kButtonPitch - 5) / 2 + i * kButtonPitch, buttonTop, kButtonWidth,
-                        kButtonHeight);
+    button->setGeometry(width() / 2 - (n * kButtonPitch - 5) / 2 + i * kButtonPitch, buttonTop,
+                        kButtonWidth, kButtonHeight);
     button->setEnabled(!countdown);
     connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
     if (letters.front() == L'!') {
@@ -296,8 +317,9 @@ void TQRBMsgForm::CreateButtons(std::wstring letters) {
       letters.erase(0, 1);
     }
     button->setText(QString::fromLatin1(info.caption));
-    button->setObjectName(info.caption[0] ? QString::fromLatin1(info.caption + 1) + QStringLiteral("Button")
-                                          : QStringLiteral("Button%1").arg(i));
+    button->setObjectName(info.caption[0]
+                              ? QString::fromLatin1(info.caption + 1) + QStringLiteral("Button")
+                              : QStringLiteral("Button%1").arg(i));
     button->setProperty(kModalResult, info.result);
     button->show();
     buttons_.push_back(button);
@@ -325,7 +347,8 @@ void TQRBMsgForm::OnTimer() {
   } else {
     if (!timer_->isActive()) timer_->start();
     SetControlsEnabled(panel1_, false);
-    label1_->setText(QStringLiteral("Please, notice the message above! (Continue in %1 s)").arg(r + 1));
+    label1_->setText(
+        QStringLiteral("Please, notice the message above! (Continue in %1 s)").arg(r + 1));
     label1_->show();
   }
 }
@@ -367,7 +390,9 @@ void TQRBMsgForm::showEvent(QShowEvent* event) {
 
 void TQRBMsgForm::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && (result_ == 0 || isVisible())) raise();
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+      (result_ == 0 || isVisible()))
+    raise();
 }
 
 void TQRBMsgFormSynch::DisplaySynch() {

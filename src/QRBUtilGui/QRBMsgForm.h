@@ -4,7 +4,6 @@
 // optional countdown that keeps the buttons disabled for some seconds. Main thread only;
 // boxes of other threads come through TQRBMsgFormSynch.
 #include <QDialog>
-
 #include <cstdint>
 #include <string>
 #include <vector>

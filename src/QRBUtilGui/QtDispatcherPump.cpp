@@ -2,7 +2,6 @@
 
 #include <QMetaObject>
 #include <QObject>
-
 #include <atomic>
 #include <mutex>
 
@@ -25,7 +24,8 @@ struct QtDispatcherPump::Shared {
       scheduled.store(false);
       return;
     }
-    QMetaObject::invokeMethod(context, [this] { Run(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [this] { Run(); }, Qt::QueuedConnection);
   }
 
   void Run() {

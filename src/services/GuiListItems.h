@@ -24,15 +24,16 @@ struct TListObjectConversion<Qrbapp::FrameClass> {
 namespace Qrbapp {
 
 // An item holding a frame class, added as that type, not owned.
-Bo_ns::TListObject MakeClassRefItem(FrameClass* frameClass, std::uint32_t value, const wchar_t* caption,
-                                    std::uint32_t subValue);
+Bo_ns::TListObject MakeClassRefItem(FrameClass* frameClass, std::uint32_t value,
+                                    const wchar_t* caption, std::uint32_t subValue);
 // The frame class an item holds; an item added as another type logs that and still answers
 // its pointer.
 FrameClass* GetClassRef(const Bo_ns::TListObject& item);
 
 // The named property's value as text, read with the type-lock flag as given; the text of
 // 0x7FFFFFFF when there is no such property.
-std::wstring GetPropertyText(Bo_ns::IQRBPropertyManager* manager, const wchar_t* name, bool typeLock);
+std::wstring GetPropertyText(Bo_ns::IQRBPropertyManager* manager, const wchar_t* name,
+                             bool typeLock);
 
 // In place of a tree-view node: the node data the item models keep, one block object or none.
 struct TreeNode {

@@ -22,10 +22,10 @@ class IQRBInstaller;
 // The interface IDs of the application object and of the installer service, as bytes so that
 // they need no initialisation at start: {3BC3AC52-3C7F-40AC-94EC-A3EB756D1D7B} and
 // {9CDB07C8-EAF1-4A88-A154-3210C76914A0}.
-inline constexpr TQRBClassID IID_IQRBApp{
-    {0x52, 0xAC, 0xC3, 0x3B, 0x7F, 0x3C, 0xAC, 0x40, 0x94, 0xEC, 0xA3, 0xEB, 0x75, 0x6D, 0x1D, 0x7B}};
-inline constexpr TQRBClassID IID_IQRBInstaller{
-    {0xC8, 0x07, 0xDB, 0x9C, 0xF1, 0xEA, 0x88, 0x4A, 0xA1, 0x54, 0x32, 0x10, 0xC7, 0x69, 0x14, 0xA0}};
+inline constexpr TQRBClassID IID_IQRBApp{{0x52, 0xAC, 0xC3, 0x3B, 0x7F, 0x3C, 0xAC, 0x40, 0x94,
+                                          0xEC, 0xA3, 0xEB, 0x75, 0x6D, 0x1D, 0x7B}};
+inline constexpr TQRBClassID IID_IQRBInstaller{{0xC8, 0x07, 0xDB, 0x9C, 0xF1, 0xEA, 0x88, 0x4A,
+                                                0xA1, 0x54, 0x32, 0x10, 0xC7, 0x69, 0x14, 0xA0}};
 
 // Message to the dispatch window that changes dispatching; wParam is a TQRBMsgDispatchRequest*.
 inline constexpr std::uint32_t QRB_WM_MSG_DISPATCH_REQUEST = Platform::kUserMessageBase + 2;
@@ -63,7 +63,8 @@ class IQRBApp {
   virtual bool ReleaseService(IQRBAppService* service, const TQRBClassID& id) = 0;
   // The dispatch window, through which registered messages (WM_USER + n) reach their receivers.
   virtual WindowHandle GetHandle() = 0;
-  virtual bool SetMessageDispatching(std::uint32_t message, WindowHandle window, bool on, bool force) = 0;
+  virtual bool SetMessageDispatching(std::uint32_t message, WindowHandle window, bool on,
+                                     bool force) = 0;
   virtual IQRBEditorContainerProvider* GetEditorContainerProvider() = 0;
   virtual Bo_ns::IObjectTagManager* GetObjectTagManager() = 0;
   virtual double GetDisplayScale() = 0;

@@ -56,12 +56,13 @@ void QIFF_Forward(const wchar_t* source, std::uint32_t level, const wchar_t* tex
 }
 
 std::wstring QIFF_FallbackText(const wchar_t* source, std::uint32_t level, const wchar_t* text) {
-  return Platform::FormatWN(kFallbackChars, L"%s %s %s", QIFF_LevelName(level), source ? source : L"",
-                            text ? text : L"");
+  return Platform::FormatWN(kFallbackChars, L"%s %s %s", QIFF_LevelName(level),
+                            source ? source : L"", text ? text : L"");
 }
 
 const wchar_t* QIFF_LevelName(std::uint32_t level) {
-  static const wchar_t* const names[] = {L"COMMON", L"CRIT", L"ERROR", L"WARN", L"INFO", L"DEBUG", L"DEBUGHEAVY"};
+  static const wchar_t* const names[] = {L"COMMON", L"CRIT",  L"ERROR",     L"WARN",
+                                         L"INFO",   L"DEBUG", L"DEBUGHEAVY"};
   const std::uint32_t severity = level & 0xF;
   return severity < 6 ? names[severity] : names[6];
 }

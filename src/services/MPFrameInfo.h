@@ -16,7 +16,8 @@ struct TMPFrameInfo {
   TMPFrameInfo() = default;
   TMPFrameInfo(const TMPFrameInfo&) = default;
   TMPFrameInfo& operator=(const TMPFrameInfo&) = default;
-  TMPFrameInfo(const FrameClass* frameClass, const std::wstring& caption) : frameClass(frameClass), caption(caption) {}
+  TMPFrameInfo(const FrameClass* frameClass, const std::wstring& caption)
+      : frameClass(frameClass), caption(caption) {}
 
   const FrameClass* frameClass = nullptr;  // none for a data class without editor
   std::wstring caption;

@@ -55,8 +55,8 @@ MessageWindow::~MessageWindow() {
 
 bool IsLiveWindow(WindowHandle window) { return window != 0 && Find(window) != nullptr; }
 
-Platform::LResult SendWindowMessage(WindowHandle window, std::uint32_t message, Platform::WParam wParam,
-                                    Platform::LParam lParam) {
+Platform::LResult SendWindowMessage(WindowHandle window, std::uint32_t message,
+                                    Platform::WParam wParam, Platform::LParam lParam) {
   std::shared_ptr<WindowEntry> entry = Find(window);
   if (!entry || !entry->procedure) {
     t_lastError = EBADF;

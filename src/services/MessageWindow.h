@@ -13,7 +13,8 @@ using WindowHandle = std::uintptr_t;  // 0 is no window
 
 class MessageWindow {
  public:
-  using Procedure = std::function<Platform::LResult(std::uint32_t message, Platform::WParam, Platform::LParam)>;
+  using Procedure =
+      std::function<Platform::LResult(std::uint32_t message, Platform::WParam, Platform::LParam)>;
 
   explicit MessageWindow(Procedure procedure);
   // The handle turns invalid; a call already under way finishes.
@@ -32,8 +33,8 @@ bool IsLiveWindow(WindowHandle window);
 // Runs the window's procedure on the main thread and waits for its answer (a direct call on
 // the main thread). An invalid handle answers 0 and sets the thread's last window error.
 // Exceptions of the procedure reach the caller.
-Platform::LResult SendWindowMessage(WindowHandle window, std::uint32_t message, Platform::WParam wParam,
-                                    Platform::LParam lParam);
+Platform::LResult SendWindowMessage(WindowHandle window, std::uint32_t message,
+                                    Platform::WParam wParam, Platform::LParam lParam);
 // The calling thread's last window error (an errno value; 0 none), as SendWindowMessage left it.
 std::uint32_t GetLastWindowError();
 void SetLastWindowError(std::uint32_t error);

@@ -35,7 +35,8 @@ constexpr std::uint32_t kHighestMode = 3;
 
 const Qrbinfo_ns::MessageTableEntry kAppBaseMessages[] = {
     {QRB_MSG_UNHANDLED_EXCEPTION,
-     L"An unexpected error occured in this application.\n\nInformation: %s\nSender:%s\n\nDetails:\n%s"},
+     L"An unexpected error occured in this application.\n\nInformation: "
+     L"%s\nSender:%s\n\nDetails:\n%s"},
 };
 
 Qrbinfo_ns::TQRBInfoFormatter& Log() { return Qrbinfo_ns::InfoFormatter(); }
@@ -139,18 +140,21 @@ bool TQRBAppBase::StartUp() {
   // By index: a starting service may register further services, which then start too.
   for (std::size_t i = 0; i < data_->services.size(); ++i) {
     TQRBAppServiceInfo& info = data_->services[i];
-    if (!info.service || !(info.service->GetFlags() & QRB_SERVICE_START_ON_DEMAND)) StartService(info);
+    if (!info.service || !(info.service->GetFlags() & QRB_SERVICE_START_ON_DEMAND))
+      StartService(info);
     task.Step(1);
   }
   task.Finish(true);
   startingOrStopping_ = false;
-  Log().PrintMessage(kLogComponents, L"Startup IQRBApp(%p) finished Result(%d)", static_cast<void*>(this), 1);
+  Log().PrintMessage(kLogComponents, L"Startup IQRBApp(%p) finished Result(%d)",
+                     static_cast<void*>(this), 1);
   return true;
 }
 
 bool TQRBAppBase::FindService(const wchar_t* name) {
   for (TQRBAppServiceInfo& info : data_->services) {
-    if (info.name && name && Platform::CompareNoCase(info.name, name) == 0) return StartService(info);
+    if (info.name && name && Platform::CompareNoCase(info.name, name) == 0)
+      return StartService(info);
   }
   return false;
 }
@@ -194,16 +198,19 @@ bool TQRBAppBase::StartService(TQRBAppServiceInfo& info) {
     failure = ExceptionText(std::current_exception());
   }
   info.started = started;
-  Log().PrintMessage(kLogComponents, L"Startup component %s finished, Result=%d", name, started ? 1 : 0);
+  Log().PrintMessage(kLogComponents, L"Startup component %s finished, Result=%d", name,
+                     started ? 1 : 0);
   if (!started) {
     // Whatever the start had set up is taken down again, so the service is not left half
     // running; the services after it still start.
-    Log().PrintMessage(kLogServiceError, L"TQRBAppBase::StartService - component %s failed to start%s%s", name,
+    Log().PrintMessage(kLogServiceError,
+                       L"TQRBAppBase::StartService - component %s failed to start%s%s", name,
                        failure.empty() ? L"" : L": ", failure.c_str());
     try {
       info.service->Stop(this, info.interfaceID);
     } catch (...) {
-      Log().PrintMessage(kLogServiceError, L"TQRBAppBase::StartService - stopping component %s failed: %s", name,
+      Log().PrintMessage(kLogServiceError,
+                         L"TQRBAppBase::StartService - stopping component %s failed: %s", name,
                          ExceptionText(std::current_exception()).c_str());
     }
   }
@@ -217,7 +224,8 @@ void TQRBAppBase::StopService(TQRBAppServiceInfo& info) {
   try {
     info.service->Stop(this, info.interfaceID);
   } catch (...) {
-    Log().PrintMessage(kLogServiceError, L"TQRBAppBase::StopService - component %s failed to stop: %s", name,
+    Log().PrintMessage(kLogServiceError,
+                       L"TQRBAppBase::StopService - component %s failed to stop: %s", name,
                        ExceptionText(std::current_exception()).c_str());
   }
   Log().PrintMessage(kLogComponents, L"Shutdown component %s finished", name);
@@ -234,8 +242,8 @@ TQRBAppServiceInfo* TQRBAppBase::FindRecord(const TQRBClassID& id) {
 IQRBAppService* TQRBAppBase::GetService(const TQRBClassID& id, bool start) {
   TQRBAppServiceInfo* info = FindRecord(id);
   if (!info) return nullptr;
-  if (start && info->refCount == 0 && info->service && (info->service->GetFlags() & QRB_SERVICE_START_ON_DEMAND) &&
-      !info->started)
+  if (start && info->refCount == 0 && info->service &&
+      (info->service->GetFlags() & QRB_SERVICE_START_ON_DEMAND) && !info->started)
     StartService(*info);
   ++info->refCount;
   return info->service;
@@ -250,8 +258,9 @@ bool TQRBAppBase::ReleaseService(IQRBAppService*, const TQRBClassID& id) {
     try {
       info->service->Stop(this, info->interfaceID);
     } catch (...) {
-      Log().PrintMessage(kLogServiceError, L"TQRBAppBase::ReleaseService - component %s failed to stop: %s",
-                         info->name ? info->name : L"", ExceptionText(std::current_exception()).c_str());
+      Log().PrintMessage(
+          kLogServiceError, L"TQRBAppBase::ReleaseService - component %s failed to stop: %s",
+          info->name ? info->name : L"", ExceptionText(std::current_exception()).c_str());
     }
   }
   return true;
@@ -301,7 +310,9 @@ void TQRBAppBase::ReadVersion() {
   if (PackVersion(Qrbinfo_ns::kQRBProductVersion, packed)) data_->version = packed;
 }
 
-std::uint32_t TQRBAppBase::GetAppVersion() { return versionProvider_ ? versionProvider_() : data_->version; }
+std::uint32_t TQRBAppBase::GetAppVersion() {
+  return versionProvider_ ? versionProvider_() : data_->version;
+}
 
 bool TQRBAppBase::SetAppVersionProvider(TQRBAppVersionProvider provider) {
   if (provider == versionProvider_) return false;
@@ -312,12 +323,14 @@ bool TQRBAppBase::SetAppVersionProvider(TQRBAppVersionProvider provider) {
 void TQRBAppBase::InitQRBMode() {
   Qrbinfo_ns::TQRBFI trace(L"TQRBAppBase::InitQRBMode");
   try {
-    Platform::SettingsStore& store = Platform::SettingsStore::ForScope(Platform::SettingsScope::User);
+    Platform::SettingsStore& store =
+        Platform::SettingsStore::ForScope(Platform::SettingsScope::User);
     store.CreateKey(kQRBModeKey);
     std::uint32_t mode = 0;
     // The mode is the number itself; any other kind or a number out of range is no mode.
     if (auto value = store.ReadValue(kQRBModeKey, kQRBModeValue)) {
-      if (value->kind == Platform::SettingsValueKind::Number && value->number <= kHighestMode) mode = value->number;
+      if (value->kind == Platform::SettingsValueKind::Number && value->number <= kHighestMode)
+        mode = value->number;
     }
     SetQRBMode(mode);
     Log().PrintMessage(kLogGuiInfo, L"TQRBAppBase::InitQRBMode - QRBMode: %u", GetQRBMode());
@@ -331,21 +344,23 @@ bool TQRBAppBase::SetQRBMode(std::uint32_t mode) {
   qrbMode_ = mode;
   if (qrbMode_ != 0) CreateLockFile();
   if (old != mode)
-    Log().PrintMessage(kLogGuiInfo, L"TQRBAppBase::SetQRBMode - Changed from Old: %u to New: %u", old, mode);
+    Log().PrintMessage(kLogGuiInfo, L"TQRBAppBase::SetQRBMode - Changed from Old: %u to New: %u",
+                       old, mode);
   return old != mode;
 }
 
 std::wstring TQRBAppBase::GetLockName() {
   return Platform::FormatW(L"%s-%s-%s-%04x.lock", ExecutableName().c_str(),
-                           LockNamePart(Qrbutil_ns::GetCurrentUserName()).c_str(), LockNamePart(HostName()).c_str(),
-                           static_cast<unsigned>(getpid()));
+                           LockNamePart(Qrbutil_ns::GetCurrentUserName()).c_str(),
+                           LockNamePart(HostName()).c_str(), static_cast<unsigned>(getpid()));
 }
 
 void TQRBAppBase::CreateLockFile() {
   const std::filesystem::path path(GetLockName());
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file)
-    Log().PrintMessage(kLogGuiError, L"TQRBAppBase::CreateLockFile - cannot create %s", path.wstring().c_str());
+    Log().PrintMessage(kLogGuiError, L"TQRBAppBase::CreateLockFile - cannot create %s",
+                       path.wstring().c_str());
 }
 
 void TQRBAppBase::DeleteLockFile() {
@@ -357,23 +372,29 @@ void TQRBAppBase::DeleteLockFile() {
 
 WindowHandle TQRBAppBase::GetHandle() { return window_ ? window_->Handle() : 0; }
 
-Platform::LResult TQRBAppBase::SendMessage(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+Platform::LResult TQRBAppBase::SendMessage(std::uint32_t message, Platform::WParam wParam,
+                                           Platform::LParam lParam) {
   return GetDispatcher().SendMessage(message, wParam, lParam);
 }
 
-void TQRBAppBase::PostMessage(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+void TQRBAppBase::PostMessage(std::uint32_t message, Platform::WParam wParam,
+                              Platform::LParam lParam) {
   GetDispatcher().PostMessage(message, wParam, lParam);
 }
 
-bool TQRBAppBase::HasMessageReceivers(std::uint32_t message) { return data_->receivers.count(message) != 0; }
+bool TQRBAppBase::HasMessageReceivers(std::uint32_t message) {
+  return data_->receivers.count(message) != 0;
+}
 
 bool TQRBAppBase::SetMessageDispatchable(std::uint32_t message, bool on) {
-  const bool changed = on ? data_->dispatchable.insert(message).second : data_->dispatchable.erase(message) != 0;
+  const bool changed =
+      on ? data_->dispatchable.insert(message).second : data_->dispatchable.erase(message) != 0;
   if (changed) UpdateHook(message);
   return changed;
 }
 
-bool TQRBAppBase::SetMessageDispatching(std::uint32_t message, WindowHandle window, bool on, bool force) {
+bool TQRBAppBase::SetMessageDispatching(std::uint32_t message, WindowHandle window, bool on,
+                                        bool force) {
   auto& receivers = data_->receivers;
   if (message == 0 && !on) {
     for (auto it = receivers.begin(); it != receivers.end();) {
@@ -389,12 +410,15 @@ bool TQRBAppBase::SetMessageDispatching(std::uint32_t message, WindowHandle wind
   if (on) {
     result = receivers[message].insert(window).second;
     if (IsLiveWindow(window)) {
-      Log().PrintMessage(kLogGuiInfo, L"TQRBAppBase::SetMessageDispatching - ON - Handle(0x%08x) MsgID(%i)",
-                         static_cast<unsigned>(window), static_cast<int>(message - Platform::kUserMessageBase));
+      Log().PrintMessage(
+          kLogGuiInfo, L"TQRBAppBase::SetMessageDispatching - ON - Handle(0x%08x) MsgID(%i)",
+          static_cast<unsigned>(window), static_cast<int>(message - Platform::kUserMessageBase));
     } else {
       Log().PrintMessage(kLogGuiError,
-                         L"TQRBAppBase::SetMessageDispatching - ON - Invalid Handle(0x%08x) MsgID(WM_USER + %i) err: %s",
-                         static_cast<unsigned>(window), static_cast<int>(message - Platform::kUserMessageBase),
+                         L"TQRBAppBase::SetMessageDispatching - ON - Invalid Handle(0x%08x) "
+                         L"MsgID(WM_USER + %i) err: %s",
+                         static_cast<unsigned>(window),
+                         static_cast<int>(message - Platform::kUserMessageBase),
                          Log().GetWin32ErrorText(EBADF).c_str());
     }
   } else {
@@ -412,8 +436,9 @@ bool TQRBAppBase::SetMessageDispatching(std::uint32_t message, WindowHandle wind
 void TQRBAppBase::UpdateHook(std::uint32_t message) {
   if (!data_) return;
   auto hook = data_->hooks.find(message);
-  const bool wanted = window_ && (message == QRB_WM_MSG_DISPATCH_REQUEST || data_->dispatchable.count(message) != 0 ||
-                                  data_->receivers.count(message) != 0);
+  const bool wanted =
+      window_ && (message == QRB_WM_MSG_DISPATCH_REQUEST ||
+                  data_->dispatchable.count(message) != 0 || data_->receivers.count(message) != 0);
   if (wanted && hook == data_->hooks.end()) {
     data_->hooks[message] = GetDispatcher().RegisterReceiver(
         message, [this](std::uint32_t number, Platform::WParam wParam, Platform::LParam lParam) {
@@ -425,11 +450,15 @@ void TQRBAppBase::UpdateHook(std::uint32_t message) {
   }
 }
 
-Platform::LResult TQRBAppBase::WindowProc(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+Platform::LResult TQRBAppBase::WindowProc(std::uint32_t message, Platform::WParam wParam,
+                                          Platform::LParam lParam) {
   if (message == QRB_WM_MSG_DISPATCH_REQUEST) {
     const auto* request = reinterpret_cast<const TQRBMsgDispatchRequest*>(wParam);
     if (!request) return 0;
-    return SetMessageDispatching(request->message, request->window, request->on != 0, request->force != 0) ? 1 : 0;
+    return SetMessageDispatching(request->message, request->window, request->on != 0,
+                                 request->force != 0)
+               ? 1
+               : 0;
   }
   WindowMessage record{message, wParam, lParam, 0};
   if (DoHandleMsg(record)) return record.result;
@@ -439,7 +468,8 @@ Platform::LResult TQRBAppBase::WindowProc(std::uint32_t message, Platform::WPara
 
 bool TQRBAppBase::DoHandleMsg(WindowMessage&) { return false; }
 
-bool TQRBAppBase::DispatchMsg(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+bool TQRBAppBase::DispatchMsg(std::uint32_t message, Platform::WParam wParam,
+                              Platform::LParam lParam) {
   auto entry = data_->receivers.find(message);
   if (entry == data_->receivers.end()) return false;
   // A copy: a receiver may register or unregister windows while it runs.
@@ -452,14 +482,17 @@ bool TQRBAppBase::DispatchMsg(std::uint32_t message, Platform::WParam wParam, Pl
       answer = SendWindowMessage(window, message, wParam, lParam);
     } catch (...) {
       // One failing receiver is reported; the others still get the message.
-      HandleException(reinterpret_cast<const void*>(window),
-                      Platform::FormatW(L"receiver of WM_USER + %u", message - Platform::kUserMessageBase),
-                      std::current_exception());
+      HandleException(
+          reinterpret_cast<const void*>(window),
+          Platform::FormatW(L"receiver of WM_USER + %u", message - Platform::kUserMessageBase),
+          std::current_exception());
       continue;
     }
     if (answer == 0 && !answered && GetLastWindowError() != 0) {
-      Log().PrintWin32Error(0x4003, Platform::FormatW(L"TQRBAppBase::DispatchMsg - Handle(0x%08x)",
-                                                      static_cast<unsigned>(window)).c_str(),
+      Log().PrintWin32Error(0x4003,
+                            Platform::FormatW(L"TQRBAppBase::DispatchMsg - Handle(0x%08x)",
+                                              static_cast<unsigned>(window))
+                                .c_str(),
                             GetLastWindowError());
     }
     if (answer != 0) answered = true;
@@ -467,13 +500,14 @@ bool TQRBAppBase::DispatchMsg(std::uint32_t message, Platform::WParam wParam, Pl
   return answered;
 }
 
-void TQRBAppBase::HandleException(const void* sender, const std::wstring& senderText, std::exception_ptr error) {
-  const std::wstring senderLine =
-      sender ? Platform::FormatW(L"0x%p %s", sender, senderText.c_str()) : std::wstring(L"(unknown)");
+void TQRBAppBase::HandleException(const void* sender, const std::wstring& senderText,
+                                  std::exception_ptr error) {
+  const std::wstring senderLine = sender ? Platform::FormatW(L"0x%p %s", sender, senderText.c_str())
+                                         : std::wstring(L"(unknown)");
   std::wstring stack;
   Qrbutil_ns::QRBDebug_GetStackDump(stack, 0, false);
-  Log().ShowMessageID(QRB_MSG_UNHANDLED_EXCEPTION, L"O", ExceptionText(error).c_str(), senderLine.c_str(),
-                      stack.c_str());
+  Log().ShowMessageID(QRB_MSG_UNHANDLED_EXCEPTION, L"O", ExceptionText(error).c_str(),
+                      senderLine.c_str(), stack.c_str());
 }
 
 }  // namespace Qrbapp

@@ -48,7 +48,8 @@ class TQRBAppBase : public IQRBApp, public TQRBAppServiceBase {
   IQRBAppService* GetService(const TQRBClassID& id, bool start) override;
   bool ReleaseService(IQRBAppService* service, const TQRBClassID& id) override;
   WindowHandle GetHandle() override;
-  bool SetMessageDispatching(std::uint32_t message, WindowHandle window, bool on, bool force) override;
+  bool SetMessageDispatching(std::uint32_t message, WindowHandle window, bool on,
+                             bool force) override;
   IQRBEditorContainerProvider* GetEditorContainerProvider() override { return nullptr; }
   Bo_ns::IObjectTagManager* GetObjectTagManager() override { return nullptr; }
   double GetDisplayScale() override { return 1.0; }
@@ -72,7 +73,8 @@ class TQRBAppBase : public IQRBApp, public TQRBAppServiceBase {
   virtual bool DoHandleMsg(WindowMessage& message);
   // Reports an exception that nothing else caught and lets the program go on. The sender is
   // named by its address and a text; null for none.
-  virtual void HandleException(const void* sender, const std::wstring& senderText, std::exception_ptr error);
+  virtual void HandleException(const void* sender, const std::wstring& senderText,
+                               std::exception_ptr error);
 
   bool StartService(TQRBAppServiceInfo& info);
   void StopService(TQRBAppServiceInfo& info);
@@ -86,11 +88,13 @@ class TQRBAppBase : public IQRBApp, public TQRBAppServiceBase {
 
   // A registered message to the dispatch window through the dispatcher: SendMessage runs on
   // the main thread and waits for the answer; PostMessage queues it.
-  Platform::LResult SendMessage(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
+  Platform::LResult SendMessage(std::uint32_t message, Platform::WParam wParam,
+                                Platform::LParam lParam);
   void PostMessage(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
 
  private:
-  Platform::LResult WindowProc(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
+  Platform::LResult WindowProc(std::uint32_t message, Platform::WParam wParam,
+                               Platform::LParam lParam);
   // Keeps the dispatcher's hooks in step with the dispatchable set and the receivers.
   void UpdateHook(std::uint32_t message);
   TQRBAppServiceInfo* FindRecord(const TQRBClassID& id);

@@ -21,9 +21,15 @@ TQRBAppServiceBase::~TQRBAppServiceBase() { delete data_; }
 bool TQRBAppServiceBase::Start(IQRBApp*, const TQRBClassID&) { return false; }
 bool TQRBAppServiceBase::Stop(IQRBApp*, const TQRBClassID&) { return false; }
 
-bool TQRBAppServiceBase::AddInterface(const TQRBClassID& id) { return data_->interfaces.insert(id).second; }
-bool TQRBAppServiceBase::RemoveInterface(const TQRBClassID& id) { return data_->interfaces.erase(id) != 0; }
-bool TQRBAppServiceBase::SupportsInterface(const TQRBClassID& id) { return data_->interfaces.count(id) != 0; }
+bool TQRBAppServiceBase::AddInterface(const TQRBClassID& id) {
+  return data_->interfaces.insert(id).second;
+}
+bool TQRBAppServiceBase::RemoveInterface(const TQRBClassID& id) {
+  return data_->interfaces.erase(id) != 0;
+}
+bool TQRBAppServiceBase::SupportsInterface(const TQRBClassID& id) {
+  return data_->interfaces.count(id) != 0;
+}
 
 std::uint32_t TQRBAppServiceBase::GetFlags() { return data_->flags; }
 

@@ -1,5 +1,3 @@
-#include "Platform/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,8 @@
 #include <ctime>
 #include <string>
 #include <thread>
+
+#include "Platform/Clock.h"
 
 using namespace Platform;
 

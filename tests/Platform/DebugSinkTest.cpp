@@ -1,10 +1,10 @@
-#include "Platform/DebugSink.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Platform/DebugSink.h"
 
 using namespace Platform;
 

@@ -1,5 +1,3 @@
-#include "Platform/Dispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Dispatcher.h"
 #include "support/LogCapture.h"
 
 using namespace Platform;

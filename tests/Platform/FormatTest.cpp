@@ -1,5 +1,3 @@
-#include "Platform/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,6 +5,8 @@
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "Platform/Format.h"
 
 using namespace Platform;
 
@@ -37,10 +37,12 @@ TEST(FormatW, FormatsOfTheSystemTexts) {
   const wchar_t* name = L"Core";
   ExpectAll({
       {FormatW(L"<%04x> %s ", 0x1A2u, L"text"), L"<01a2> text "},
-      {FormatW(L"%s-%s-%04d-%04d.log", L"Mixplan", L"host", 7, 12345), L"Mixplan-host-0007-12345.log"},
+      {FormatW(L"%s-%s-%04d-%04d.log", L"Mixplan", L"host", 7, 12345),
+       L"Mixplan-host-0007-12345.log"},
       {FormatW(L"Timer accuracy = %3.3f \u00B5s", 0.9765), L"Timer accuracy = 0.977 \u00B5s"},
       {FormatW(L"%3.3f", 1234.5), L"1234.500"},
-      {FormatW(L"UNKNOWN exception code 0x%08X!", 0xC0000005u), L"UNKNOWN exception code 0xC0000005!"},
+      {FormatW(L"UNKNOWN exception code 0x%08X!", 0xC0000005u),
+       L"UNKNOWN exception code 0xC0000005!"},
       {FormatW(L"0x%08x", 0xBEEFu), L"0x0000beef"},
       {FormatW(L"[%-*s]", 6, L"ab"), L"[ab    ]"},
       {FormatW(L"[%-20s]", name), L"[Core                ]"},
@@ -84,8 +86,14 @@ TEST(FormatW, StringsFollowTheWideConvention) {
       {FormatW(L"[%*s]", -4, L"x"), L"[x   ]"},
       {FormatW(L"[%.*s]", -1, L"abc"), L"[abc]"},
       // Narrow strings are UTF-8 when well-formed, else code page 1252.
-      {FormatW(L"%S", "Gr\xC3\xBC\xC3\x9F" "e"), L"Gr\u00FC\u00DFe"},
-      {FormatW(L"%hs", "Gr\xFC\xDF" "e \x80"), L"Gr\u00FC\u00DFe \u20AC"},
+      {FormatW(L"%S",
+               "Gr\xC3\xBC\xC3\x9F"
+               "e"),
+       L"Gr\u00FC\u00DFe"},
+      {FormatW(L"%hs",
+               "Gr\xFC\xDF"
+               "e \x80"),
+       L"Gr\u00FC\u00DFe \u20AC"},
       // A precision counts bytes of a narrow text and drops a UTF-8 sequence it cuts.
       {FormatW(L"[%.2S]", "\xC3\xBC\xC3\xA4\xC3\xB6"), L"[\u00FC]"},
       {FormatW(L"[%.3S]", "\xC3\xBC\xC3\xA4\xC3\xB6"), L"[\u00FC]"},
@@ -140,8 +148,7 @@ TEST(FormatW, DecimalPointIsIndependentOfTheLocale) {
 
 TEST(FormatW, PointerPrintsAsFullWidthUpperHex) {
   void* p = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0xABCDEF));
-  const std::wstring expected =
-      std::wstring(2 * sizeof(void*) - 6, L'0') + L"ABCDEF";
+  const std::wstring expected = std::wstring(2 * sizeof(void*) - 6, L'0') + L"ABCDEF";
   EXPECT_EQ(FormatW(L"%p", p), expected);
   EXPECT_EQ(FormatW(L"window(%p)", static_cast<void*>(nullptr)),
             L"window(" + std::wstring(2 * sizeof(void*), L'0') + L")");

@@ -1,5 +1,3 @@
-#include "Platform/Guid.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,10 +5,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Platform/Guid.h"
+
 using namespace Platform;
 
 namespace {
-const Guid kSample = Guid::FromFields(0x01234567, 0x89AB, 0xCDEF, {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
+const Guid kSample =
+    Guid::FromFields(0x01234567, 0x89AB, 0xCDEF, {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
 }
 
 TEST(Guid, FieldsAreLittleEndianInTheBytesAndData4AsIs) {
@@ -28,9 +29,9 @@ TEST(Guid, PrintsUpperCaseWithBraces) {
 }
 
 TEST(Guid, ParsesBracedAndBareFormsInAnyCase) {
-  for (const wchar_t* text : {L"{01234567-89AB-CDEF-FEDC-BA9876543210}",
-                              L"{01234567-89ab-cdef-fedc-ba9876543210}",
-                              L"01234567-89aB-CdEf-FEDC-ba9876543210"}) {
+  for (const wchar_t* text :
+       {L"{01234567-89AB-CDEF-FEDC-BA9876543210}", L"{01234567-89ab-cdef-fedc-ba9876543210}",
+        L"01234567-89aB-CdEf-FEDC-ba9876543210"}) {
     std::optional<Guid> g = Guid::Parse(text);
     ASSERT_TRUE(g.has_value()) << std::wstring(text).size();
     EXPECT_EQ(*g, kSample);
@@ -40,8 +41,7 @@ TEST(Guid, ParsesBracedAndBareFormsInAnyCase) {
 
 TEST(Guid, RejectsEverythingElse) {
   for (const wchar_t* text : {
-           L"",
-           L"{}",
+           L"", L"{}",
            L"{01234567-89AB-CDEF-FEDC-BA9876543210",    // no closing brace
            L"01234567-89AB-CDEF-FEDC-BA9876543210}",    // no opening brace
            L"(01234567-89AB-CDEF-FEDC-BA9876543210)",   // other brackets

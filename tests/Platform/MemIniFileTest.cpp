@@ -1,6 +1,6 @@
-#include "Platform/MemIniFile.h"
-
 #include <gtest/gtest.h>
+
+#include "Platform/MemIniFile.h"
 
 using Platform::MemIniFile;
 using Platform::StringList;
@@ -26,7 +26,6 @@ const StringList kLines = {
     L"[Other]",
 };
 
-
 }  // namespace
 
 TEST(MemIniFile, ReadStringTrimsAndMatchesWithoutCase) {
@@ -41,9 +40,9 @@ TEST(MemIniFile, ReadStringTrimsAndMatchesWithoutCase) {
       {L"Main", L"Name", L"Value with spaces"},
       {L"MAIN", L"NAME", L"Value with spaces"},  // first of two lines with the same key
       {L"main", L"number", L"42"},
-      {L"Main", L"empty", L""},                  // present but empty: not the default
+      {L"Main", L"empty", L""},  // present but empty: not the default
       {L"Main", L"missing", L"default"},
-      {L"Main", L"plain line", L"default"},      // a line without '=' has no value
+      {L"Main", L"plain line", L"default"},  // a line without '=' has no value
       {L"Main", L";hidden", L"default"},
       {L"Main", L"orphan", L"default"},
       {L"Nowhere", L"Name", L"default"},
@@ -71,11 +70,23 @@ TEST(MemIniFile, ReadIntegerAndBool) {
     std::int32_t value;  // with default -99
   };
   const Case cases[] = {
-      {L"12", 12},           {L"-5", -5},         {L"+8", 8},           {L"0x1F", 31},
-      {L"0X1f", 31},         {L"$FF", 255},       {L"0xFFFFFFFF", -1},  {L"2147483647", 2147483647},
-      {L"-2147483648", INT32_MIN},                {L"2147483648", -99}, {L"0x100000000", -99},
-      {L"abc", -99},         {L"", -99},          {L"12a", -99},        {L"0x", -99},
-      {L"1.5", -99},         {L"-", -99},
+      {L"12", 12},
+      {L"-5", -5},
+      {L"+8", 8},
+      {L"0x1F", 31},
+      {L"0X1f", 31},
+      {L"$FF", 255},
+      {L"0xFFFFFFFF", -1},
+      {L"2147483647", 2147483647},
+      {L"-2147483648", INT32_MIN},
+      {L"2147483648", -99},
+      {L"0x100000000", -99},
+      {L"abc", -99},
+      {L"", -99},
+      {L"12a", -99},
+      {L"0x", -99},
+      {L"1.5", -99},
+      {L"-", -99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
@@ -88,7 +99,7 @@ TEST(MemIniFile, ReadIntegerAndBool) {
   EXPECT_TRUE(ini.ReadBool(L"S", L"one", false));
   EXPECT_FALSE(ini.ReadBool(L"S", L"zero", true));
   EXPECT_TRUE(ini.ReadBool(L"S", L"hex", false));
-  EXPECT_TRUE(ini.ReadBool(L"S", L"word", true));   // no integer: the default
+  EXPECT_TRUE(ini.ReadBool(L"S", L"word", true));  // no integer: the default
   EXPECT_FALSE(ini.ReadBool(L"S", L"word", false));
   EXPECT_FALSE(ini.ReadBool(L"S", L"missing", false));
   EXPECT_EQ(ini.ReadInteger(L"S", L"missing", 7), 7);

@@ -1,5 +1,3 @@
-#include "Platform/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +9,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include "Platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
 using Platform::SettingsScope;
@@ -64,15 +64,18 @@ TEST_F(SettingsStoreTest, EveryKindSurvivesTheFileAndNamesIgnoreCase) {
   // A second store over the same folder sees only what the file holds.
   SettingsStore again(dir_ / "user");
   EXPECT_EQ(again.ReadValue(kApp, L"TEXT"), SettingsValue::FromString(awkward));
-  EXPECT_EQ(again.ReadValue(L"software\\qrb\\qrb mixplan 9", L"DebugLevel"), SettingsValue::FromNumber(0xFFFFFFFFu));
+  EXPECT_EQ(again.ReadValue(L"software\\qrb\\qrb mixplan 9", L"DebugLevel"),
+            SettingsValue::FromNumber(0xFFFFFFFFu));
   EXPECT_EQ(again.ReadValue(kApp, L"Blob"), SettingsValue::FromBinary({0x00, 0x7F, 0xFF}));
   EXPECT_EQ(again.ReadValue(kApp, L"Empty"), SettingsValue::FromBinary({}));
   ASSERT_TRUE(again.ReadValue(kApp, L"Path").has_value());
   EXPECT_EQ(again.ReadValue(kApp, L"Path")->kind, SettingsValueKind::ExpandString);
   EXPECT_EQ(again.ReadValue(kApp, L"Path")->text, L"$HOME/x");
   // Names keep the spelling they were created with, in creation order.
-  EXPECT_EQ(again.ValueNames(kApp), (std::vector<std::wstring>{L"Text", L"debuglevel", L"Blob", L"Empty", L"Path"}));
-  EXPECT_EQ(again.SubKeyNames(L"Software\\QRB"), (std::vector<std::wstring>{L"Other App", L"QRB Mixplan 9"}));
+  EXPECT_EQ(again.ValueNames(kApp),
+            (std::vector<std::wstring>{L"Text", L"debuglevel", L"Blob", L"Empty", L"Path"}));
+  EXPECT_EQ(again.SubKeyNames(L"Software\\QRB"),
+            (std::vector<std::wstring>{L"Other App", L"QRB Mixplan 9"}));
   EXPECT_FALSE(again.ReadValue(kApp, L"missing").has_value());
   // Overwriting by another spelling keeps one value.
   ASSERT_TRUE(again.WriteNumber(kApp, L"DEBUGLEVEL", 7));
@@ -80,7 +83,8 @@ TEST_F(SettingsStoreTest, EveryKindSurvivesTheFileAndNamesIgnoreCase) {
   EXPECT_EQ(again.ReadValue(kApp, L"debuglevel")->number, 7u);
   // No temporary file stays behind: the settings file and the writers' lock file.
   std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir_ / "user")) files.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir_ / "user"))
+    files.insert(entry.path().filename().string());
   EXPECT_EQ(files, (std::set<std::string>{"settings.reg", "settings.reg.lock"}));
 }
 
@@ -89,7 +93,8 @@ TEST_F(SettingsStoreTest, KeysAreCreatedLevelByLevelAndDeletedWithTheirSubtree) 
   EXPECT_TRUE(store.KeyExists(L""));
   EXPECT_FALSE(store.KeyExists(L"Software"));
   ASSERT_TRUE(store.CreateKey(L"\\Software\\\\QRB\\App\\Sub\\"));
-  for (const wchar_t* key : {L"Software", L"Software\\QRB", L"SOFTWARE\\qrb\\app", L"Software\\QRB\\App\\Sub"}) {
+  for (const wchar_t* key :
+       {L"Software", L"Software\\QRB", L"SOFTWARE\\qrb\\app", L"Software\\QRB\\App\\Sub"}) {
     EXPECT_TRUE(store.KeyExists(key)) << key;
   }
   ASSERT_TRUE(store.WriteNumber(L"Software\\QRB\\App\\Sub", L"n", 1));
@@ -110,12 +115,9 @@ TEST_F(SettingsStoreTest, KeysAreCreatedLevelByLevelAndDeletedWithTheirSubtree) 
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeParsedReadsEmptyAndIsNeverOverwritten) {
   const std::vector<std::string> broken = {
-      "[Software\\QRB]\nnot a value line\n",
-      "\"value before any key\"=dword:00000001\n",
-      "[Software]\n\"n\"=dword:123\n",
-      "[Software]\n\"n\"=sz:\"unterminated\n",
-      "[Software]\n\"n\"=hex:0g\n",
-      "[Software\n",
+      "[Software\\QRB]\nnot a value line\n", "\"value before any key\"=dword:00000001\n",
+      "[Software]\n\"n\"=dword:123\n",       "[Software]\n\"n\"=sz:\"unterminated\n",
+      "[Software]\n\"n\"=hex:0g\n",          "[Software\n",
   };
   for (const auto& text : broken) {
     fs::path folder = dir_ / std::to_string(&text - broken.data());
@@ -131,8 +133,9 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeParsedReadsEmptyAndIsNeverOverwritten
 }
 
 TEST_F(SettingsStoreTest, AValueOfAnUnknownKindIsKeptWhenTheFileIsRewritten) {
-  WriteFile(dir_ / SettingsStore::kFileName,
-            "; written by a newer build\n[Software\\QRB\\App]\n\"future\"=qword:0000000100000000\n");
+  WriteFile(
+      dir_ / SettingsStore::kFileName,
+      "; written by a newer build\n[Software\\QRB\\App]\n\"future\"=qword:0000000100000000\n");
   SettingsStore store(dir_);
   ASSERT_TRUE(store.IsWritable());
   auto value = store.ReadValue(L"Software\\QRB\\App", L"future");
@@ -184,14 +187,16 @@ TEST_F(SettingsStoreTest, ConcurrentWritersLoseNothing) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&store, t] {
       for (int i = 0; i < 25; ++i) {
-        store.WriteNumber(L"Software\\T" + std::to_wstring(t), L"v" + std::to_wstring(i), static_cast<std::uint32_t>(i));
+        store.WriteNumber(L"Software\\T" + std::to_wstring(t), L"v" + std::to_wstring(i),
+                          static_cast<std::uint32_t>(i));
         store.ReadValue(L"Software\\T0", L"v0");
       }
     });
   }
   for (auto& thread : threads) thread.join();
   SettingsStore again(dir_);
-  for (int t = 0; t < 4; ++t) EXPECT_EQ(again.ValueNames(L"Software\\T" + std::to_wstring(t)).size(), 25u);
+  for (int t = 0; t < 4; ++t)
+    EXPECT_EQ(again.ValueNames(L"Software\\T" + std::to_wstring(t)).size(), 25u);
 }
 
 // Writers in two processes, and two stores on one folder in each, each writing values of its
@@ -223,7 +228,8 @@ TEST_F(SettingsStoreTest, WritersInOtherProcessesAndStoresLoseNothing) {
   EXPECT_TRUE(parentOk);
   SettingsStore again(dir_);
   for (const wchar_t* key : {L"childa", L"childb", L"parenta", L"parentb"}) {
-    EXPECT_EQ(again.ValueNames(std::wstring(L"Software\\") + key).size(), std::size_t{kPerWriter}) << key;
+    EXPECT_EQ(again.ValueNames(std::wstring(L"Software\\") + key).size(), std::size_t{kPerWriter})
+        << key;
   }
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();

@@ -1,10 +1,6 @@
-#include "Platform/Streams.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +8,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "Platform/Streams.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -62,8 +60,12 @@ TEST(MemoryStream, SeekClampsBeforeStartAndAllowsBeyondEnd) {
     std::int64_t expected;
   };
   const std::vector<Case> cases = {
-      {2, SeekOrigin::Begin, 2},   {-5, SeekOrigin::Begin, 0}, {3, SeekOrigin::Current, 3},
-      {-10, SeekOrigin::Current, 0}, {-1, SeekOrigin::End, 5}, {4, SeekOrigin::End, 10},
+      {2, SeekOrigin::Begin, 2},
+      {-5, SeekOrigin::Begin, 0},
+      {3, SeekOrigin::Current, 3},
+      {-10, SeekOrigin::Current, 0},
+      {-1, SeekOrigin::End, 5},
+      {4, SeekOrigin::End, 10},
       {INT64_MAX, SeekOrigin::Current, INT64_MAX},
   };
   for (const auto& c : cases) {

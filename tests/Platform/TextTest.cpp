@@ -1,9 +1,9 @@
-#include "Platform/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "Platform/Text.h"
 
 using namespace Platform;
 
@@ -45,10 +45,14 @@ TEST(Utf16, UnpairedSurrogatesAndOddBytesBecomeReplacement) {
     std::wstring text;
   };
   const std::vector<Case> cases = {
-      {u"\xD83D", L"\uFFFD"},            // high at the end
-      {u"\xD83D" u"A", L"\uFFFDA"},      // high followed by no low
-      {u"\xDE00" u"A", L"\uFFFDA"},      // low alone
-      {u"\xDE00\xD83D", L"\uFFFD\uFFFD"}, // reversed pair
+      {u"\xD83D", L"\uFFFD"},  // high at the end
+      {u"\xD83D"
+       u"A",
+       L"\uFFFDA"},  // high followed by no low
+      {u"\xDE00"
+       u"A",
+       L"\uFFFDA"},                        // low alone
+      {u"\xDE00\xD83D", L"\uFFFD\uFFFD"},  // reversed pair
       {u"\xD83D\xD83D\xDE00", L"\uFFFD\U0001F600"},
   };
   for (const auto& c : cases) EXPECT_EQ(FromUtf16(c.units), c.text);
@@ -109,8 +113,12 @@ TEST(Utf8, InvalidSequencesBecomeOneReplacementEachAndLoseNoFollowingText) {
 }
 
 TEST(Narrow, ValidUtf8IsReadAsUtf8ElseAsCp1252) {
-  EXPECT_EQ(FromNarrow("Gr\xC3\xBC\xC3\x9F" "e"), L"Gr\u00FC\u00DFe");
-  EXPECT_EQ(FromNarrow("Gr\xFC\xDF" "e"), L"Gr\u00FC\u00DFe");
+  EXPECT_EQ(FromNarrow("Gr\xC3\xBC\xC3\x9F"
+                       "e"),
+            L"Gr\u00FC\u00DFe");
+  EXPECT_EQ(FromNarrow("Gr\xFC\xDF"
+                       "e"),
+            L"Gr\u00FC\u00DFe");
   EXPECT_EQ(FromNarrow("\x80"), L"\u20AC");
   EXPECT_EQ(FromNarrow(""), L"");
 }
@@ -121,14 +129,13 @@ TEST(Cp1252, HighControlRangeMapsAsTheSystemDoes) {
     wchar_t ch;
   };
   const std::vector<Case> cases = {
-      {0x80, L'\u20AC'}, {0x81, L'\u0081'}, {0x82, L'\u201A'}, {0x83, L'\u0192'},
-      {0x84, L'\u201E'}, {0x85, L'\u2026'}, {0x86, L'\u2020'}, {0x87, L'\u2021'},
-      {0x88, L'\u02C6'}, {0x89, L'\u2030'}, {0x8A, L'\u0160'}, {0x8B, L'\u2039'},
-      {0x8C, L'\u0152'}, {0x8D, L'\u008D'}, {0x8E, L'\u017D'}, {0x8F, L'\u008F'},
-      {0x90, L'\u0090'}, {0x91, L'\u2018'}, {0x92, L'\u2019'}, {0x93, L'\u201C'},
-      {0x94, L'\u201D'}, {0x95, L'\u2022'}, {0x96, L'\u2013'}, {0x97, L'\u2014'},
-      {0x98, L'\u02DC'}, {0x99, L'\u2122'}, {0x9A, L'\u0161'}, {0x9B, L'\u203A'},
-      {0x9C, L'\u0153'}, {0x9D, L'\u009D'}, {0x9E, L'\u017E'}, {0x9F, L'\u0178'},
+      {0x80, L'\u20AC'}, {0x81, L'\u0081'}, {0x82, L'\u201A'}, {0x83, L'\u0192'}, {0x84, L'\u201E'},
+      {0x85, L'\u2026'}, {0x86, L'\u2020'}, {0x87, L'\u2021'}, {0x88, L'\u02C6'}, {0x89, L'\u2030'},
+      {0x8A, L'\u0160'}, {0x8B, L'\u2039'}, {0x8C, L'\u0152'}, {0x8D, L'\u008D'}, {0x8E, L'\u017D'},
+      {0x8F, L'\u008F'}, {0x90, L'\u0090'}, {0x91, L'\u2018'}, {0x92, L'\u2019'}, {0x93, L'\u201C'},
+      {0x94, L'\u201D'}, {0x95, L'\u2022'}, {0x96, L'\u2013'}, {0x97, L'\u2014'}, {0x98, L'\u02DC'},
+      {0x99, L'\u2122'}, {0x9A, L'\u0161'}, {0x9B, L'\u203A'}, {0x9C, L'\u0153'}, {0x9D, L'\u009D'},
+      {0x9E, L'\u017E'}, {0x9F, L'\u0178'},
   };
   ASSERT_EQ(cases.size(), 32u);
   for (const auto& c : cases) {
@@ -201,9 +208,8 @@ TEST(CaseMapping, FixedPairsInAllCoveredScripts) {
 }
 
 TEST(CaseMapping, CharactersWithoutASimplePairStay) {
-  for (wchar_t ch : {L'0', L'_', L'@', L'[', L'\u00D7', L'\u00F7', L'\u00DF', L'\u00B5',
-                     L'\u0130', L'\u0131', L'\u0138', L'\u0149', L'\u017F', L'\u20AC',
-                     L'\U0001F600'}) {
+  for (wchar_t ch : {L'0', L'_', L'@', L'[', L'\u00D7', L'\u00F7', L'\u00DF', L'\u00B5', L'\u0130',
+                     L'\u0131', L'\u0138', L'\u0149', L'\u017F', L'\u20AC', L'\U0001F600'}) {
     EXPECT_EQ(ToUpperChar(ch), ch) << std::hex << static_cast<unsigned>(ch);
     EXPECT_EQ(ToLowerChar(ch), ch) << std::hex << static_cast<unsigned>(ch);
   }
@@ -218,14 +224,9 @@ TEST(CaseMapping, StringsAndComparison) {
     int sign;
   };
   const std::vector<Case> cases = {
-      {L"", L"", 0},
-      {L"Fader", L"fADER", 0},
-      {L"\u00E4bc", L"\u00C4BC", 0},
-      {L"abc", L"abd", -1},
-      {L"abd", L"ABC", 1},
-      {L"ab", L"abc", -1},
-      {L"abc", L"AB", 1},
-      {L"a_", L"AA", 1},  // compared through upper case: '_' follows 'A'
+      {L"", L"", 0},        {L"Fader", L"fADER", 0}, {L"\u00E4bc", L"\u00C4BC", 0},
+      {L"abc", L"abd", -1}, {L"abd", L"ABC", 1},     {L"ab", L"abc", -1},
+      {L"abc", L"AB", 1},   {L"a_", L"AA", 1},  // compared through upper case: '_' follows 'A'
   };
   for (const auto& c : cases) {
     const int r = CompareNoCase(c.a, c.b);

@@ -1,12 +1,11 @@
-#include "Platform/ThreadName.h"
-
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 #include <unistd.h>
 
 #include <string>
 #include <thread>
+
+#include "Platform/ThreadName.h"
 
 using namespace Platform;
 

@@ -14,7 +14,9 @@ namespace {
 
 struct AnaNode : TBlockObject {
   AnaNode(IBlockObject* parent, std::uint32_t id)
-      : TBlockObject(parent, id, false, 0), filled(this, 2, L"Node", 0), empty(this, 3, L"Node", 0),
+      : TBlockObject(parent, id, false, 0),
+        filled(this, 2, L"Node", 0),
+        empty(this, 3, L"Node", 0),
         text(L"Chan", 32, 0) {}
   ~AnaNode() override {
     filled.Clear();

@@ -38,7 +38,8 @@ TTestNode* AddNode(TBOBaseVector& v, std::uint32_t id, const std::wstring& tag =
 
 std::wstring TagsOf(TBOBaseVector& v) {
   std::wstring out;
-  for (std::uint32_t i = 0; i < v.Size(); ++i) out += static_cast<TTestNode*>(v.GetByIndex(i))->Tag();
+  for (std::uint32_t i = 0; i < v.Size(); ++i)
+    out += static_cast<TTestNode*>(v.GetByIndex(i))->Tag();
   return out;
 }
 
@@ -159,11 +160,8 @@ TEST(BOVector, IDSpaceQueries) {
     std::uint32_t highest;
   };
   const Case cases[] = {
-      {{}, 1, 0xFF, 1},
-      {{1, 2, 5}, 1, 0xFF, 6},
-      {{1, 2, 4, 0xFF}, 1, 0xFF, 3},
-      {{2, 3}, 0, 0xFF, 0},
-      {{0, 1, 2}, 0, 0xFF, 3},
+      {{}, 1, 0xFF, 1},     {{1, 2, 5}, 1, 0xFF, 6}, {{1, 2, 4, 0xFF}, 1, 0xFF, 3},
+      {{2, 3}, 0, 0xFF, 0}, {{0, 1, 2}, 0, 0xFF, 3},
   };
   for (const Case& c : cases) {
     QrbTest::TFrameworkScope scope;
@@ -275,7 +273,8 @@ namespace {
 
 class TNamedNode : public TBlockObject, public IQRBClass, public TQRBEditObject {
  public:
-  explicit TNamedNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
+  explicit TNamedNode(IBlockObject* parent)
+      : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TNamedNode"; }
   void DoIOObject(TBlockFilter*) override {}
   std::wstring GetName() override { return name; }
@@ -286,7 +285,8 @@ class TNamedNode : public TBlockObject, public IQRBClass, public TQRBEditObject 
 
 class TUnnamedNode : public TBlockObject, public IQRBClass {
  public:
-  explicit TUnnamedNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
+  explicit TUnnamedNode(IBlockObject* parent)
+      : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TUnnamedNode"; }
   void DoIOObject(TBlockFilter*) override {}
 };

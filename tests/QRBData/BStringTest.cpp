@@ -1,5 +1,3 @@
-#include "QRBData/BString.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,15 +9,15 @@
 
 #include "Platform/DebugSink.h"
 #include "Platform/Streams.h"
+#include "QRBData/BString.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "support/RecordingFilter.h"
 #include "support/ProtocolLog.h"
+#include "support/RecordingFilter.h"
 #include "support/ValueBytes.h"
 
 using namespace Bo_ns;
-
 
 using QrbTest::Bytes;
 using QrbTest::Concat;
@@ -65,15 +63,28 @@ struct SetAsTextCase {
 
 TEST(HexNum, SetAsTextOnThirtyTwoBits) {
   const SetAsTextCase cases[] = {
-      {L"0x10", true, 0x10},       {L"$ff", true, 0xFF},          {L"x1F", true, 0x1F},
-      {L"X1f", true, 0x1F},        {L"0XAB", true, 0xAB},         {L"12", true, 12},
-      {L" -1", true, 0xFFFFFFFF},  {L"+7", true, 7},              {L"-0x10", true, 0xFFFFFFF0},
-      {L"2147483647", true, 0x7FFFFFFF}, {L"-2147483648", true, 0x80000000},
-      {L"0x000000001", true, 1},   // leading zeros are free
-      {L"0x42", false, 0x42},      // the same value
-      {L"2147483648", false, 0x42}, {L"0x123456789", false, 0x42}, {L"abc", false, 0x42},
-      {L"", false, 0x42},          {L"-", false, 0x42},           {L"0x", false, 0x42},
-      {L"12 ", false, 0x42},       {L"1a", false, 0x42},          {L"\t1", false, 0x42},
+      {L"0x10", true, 0x10},
+      {L"$ff", true, 0xFF},
+      {L"x1F", true, 0x1F},
+      {L"X1f", true, 0x1F},
+      {L"0XAB", true, 0xAB},
+      {L"12", true, 12},
+      {L" -1", true, 0xFFFFFFFF},
+      {L"+7", true, 7},
+      {L"-0x10", true, 0xFFFFFFF0},
+      {L"2147483647", true, 0x7FFFFFFF},
+      {L"-2147483648", true, 0x80000000},
+      {L"0x000000001", true, 1},  // leading zeros are free
+      {L"0x42", false, 0x42},     // the same value
+      {L"2147483648", false, 0x42},
+      {L"0x123456789", false, 0x42},
+      {L"abc", false, 0x42},
+      {L"", false, 0x42},
+      {L"-", false, 0x42},
+      {L"0x", false, 0x42},
+      {L"12 ", false, 0x42},
+      {L"1a", false, 0x42},
+      {L"\t1", false, 0x42},
   };
   for (const auto& c : cases) {
     THexNum<std::uint32_t> number(0x42);
@@ -96,8 +107,8 @@ TEST(HexNum, NarrowNumbersKeepTheLowBits) {
 }
 
 TEST(HexNum, SixtyFourBitsComeBackFromTheirOwnText) {
-  const std::int64_t values[] = {0, 1, 0x7FFFFFFF, 0xFFFFFFFFLL, 0x100000000LL, 0x123456789ABCDEF0LL, -1,
-                                 INT64_MIN};
+  const std::int64_t values[] = {
+      0, 1, 0x7FFFFFFF, 0xFFFFFFFFLL, 0x100000000LL, 0x123456789ABCDEF0LL, -1, INT64_MIN};
   for (std::int64_t v : values) {
     THexNum<std::int64_t> source(v);
     THexNum<std::int64_t> target(0x55);
@@ -275,7 +286,8 @@ void CheckVarStringKeepsAllItsCharacters() {
   for (std::size_t length : {std::size_t(N - 1), std::size_t(N), std::size_t(N + 1)}) {
     SCOPED_TRACE(testing::Message() << "N=" << N << " length=" << length);
     std::wstring text;
-    for (std::size_t i = 0; i < length; ++i) text += i % 7 == 3 ? L'\u00E9' : static_cast<wchar_t>(L'a' + i % 26);
+    for (std::size_t i = 0; i < length; ++i)
+      text += i % 7 == 3 ? L'\u00E9' : static_cast<wchar_t>(L'a' + i % 26);
     const std::wstring held = text.substr(0, std::min<std::size_t>(length, N));
     TBVarString<N> string;
     EXPECT_EQ(string.SetText(text), !text.empty());
@@ -317,7 +329,8 @@ TEST(VarString, KeepsAllNCharactersAndCutsOnlyTheWideStreamForm) {
 
 TEST(VarString, LongWideTextStreamsItsFirst127CharactersWithoutLogging) {
   TBVarString<255> string;
-  std::vector<std::wstring> log = QrbTest::CaptureLog([&] { string.SetText(std::wstring(200, L'q')); });
+  std::vector<std::wstring> log =
+      QrbTest::CaptureLog([&] { string.SetText(std::wstring(200, L'q')); });
   EXPECT_EQ(string.GetTextRaw(), std::wstring(200, L'q'));
   log = QrbTest::CaptureLog([&] {
     Bytes wide = WriteBytes(string, true);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "QRBData/ObjectRegistry.h"
 #include "QRBData/BVVector.h"
+#include "QRBData/ObjectRegistry.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
 
@@ -78,10 +78,8 @@ TEST(ValueVector, MoveInsertDeleteResize) {
     std::vector<std::uint32_t> expected;
   };
   const Case cases[] = {
-      {3, 1, 2, true, {0, 3, 4, 1, 2, 5}},
-      {1, 3, 2, true, {0, 3, 1, 2, 4, 5}},
-      {2, 2, 3, false, {0, 1, 2, 3, 4, 5}},
-      {1, 4, 0, true, {0, 1, 2, 3, 4, 5}},
+      {3, 1, 2, true, {0, 3, 4, 1, 2, 5}},           {1, 3, 2, true, {0, 3, 1, 2, 4, 5}},
+      {2, 2, 3, false, {0, 1, 2, 3, 4, 5}},          {1, 4, 0, true, {0, 1, 2, 3, 4, 5}},
       {4, 5, 0xFFFFFFFFu, true, {0, 1, 2, 3, 4, 5}},  // a run as long as what is there, not endless
   };
   for (const Case& c : cases) {
@@ -184,8 +182,8 @@ TEST(ValueVector, ClassText) {
 TEST(ValueVector, AVectorMadeFromAClassInfoTakesIDOptionsAndElementNameFromIt) {
   QrbTest::TFrameworkScope scope;
   auto* info = new TQRBClassInfo(
-      &EmptyClassID,
-      TQRBVarParam(TQRBPropertyData(std::uint32_t{7}), TQRBPropertyData(std::int32_t{0x40}), TQRBPropertyData(L"Ch")));
+      &EmptyClassID, TQRBVarParam(TQRBPropertyData(std::uint32_t{7}),
+                                  TQRBPropertyData(std::int32_t{0x40}), TQRBPropertyData(L"Ch")));
   TBVVector<std::uint16_t> made(nullptr, info);  // takes the info over
   EXPECT_EQ(made.GetID(), 7u);
   EXPECT_EQ(made.GetOptions(), 0x40);

@@ -39,7 +39,8 @@ TEST_F(BigBinaryFilter, HeaderBytesWithAndWithoutSizeField) {
     std::int32_t hint;
     Bytes header;
   };
-  for (const Case& c : {Case{-1, {0x00, 0x12, 0x04, 0x00, 0x00, 0x10}}, Case{0x10, {0x00, 0x12, 0x04}}}) {
+  for (const Case& c :
+       {Case{-1, {0x00, 0x12, 0x04, 0x00, 0x00, 0x10}}, Case{0x10, {0x00, 0x12, 0x04}}}) {
     TSizedNode node(0x12, 0x04, c.hint, 0x10);
     Platform::MemoryStream stream;
     { EXPECT_EQ(TBigBinaryFilter(&stream, 0x01, nullptr).Write(L"D", &node), 0); }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -9,8 +8,8 @@
 #include <vector>
 
 #include "Platform/Streams.h"
-#include "QRBData/BinaryFilter32.h"
 #include "QRBData/BinStreamHeader.h"
+#include "QRBData/BinaryFilter32.h"
 #include "support/BinaryTestTree.h"
 #include "support/TestObjects.h"
 
@@ -119,7 +118,8 @@ TEST_F(StreamHeader, DamagedOrShortStreamsAreRefused) {
 class StreamFile : public StreamHeader {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qrb-streamfile-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qrb-streamfile-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
@@ -131,8 +131,9 @@ TEST_F(StreamFile, AFileIsCheckedWholeAtAnyLengthAndOnlyWhenRegular) {
   QrbTest::TBinaryTestTree tree;
   const Bytes bytes = WriteProject(tree);
   const std::filesystem::path good = dir_ / "good.qp9";
-  std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(good, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   TBigBinStreamHeader view;
   EXPECT_TRUE(CheckStreamFile(view, good.wstring()));
   EXPECT_EQ(view.rootBlockID, tree.GetID());

@@ -61,8 +61,8 @@ TEST_F(BinaryFilter32, EmptyProjectRootIs36Bytes) {
   EXPECT_EQ(Bytes(b.begin() + 20, b.begin() + 32),
             (Bytes{0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0, 0, 0, 0, 0}));
   const uLong crc = crc32(0, b.data(), 32);
-  EXPECT_EQ(Bytes(b.begin() + 32, b.end()),
-            (Bytes{std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc)}));
+  EXPECT_EQ(Bytes(b.begin() + 32, b.end()), (Bytes{std::uint8_t(crc >> 24), std::uint8_t(crc >> 16),
+                                                   std::uint8_t(crc >> 8), std::uint8_t(crc)}));
   EXPECT_EQ(filter.GetFilterName(), L"TBinaryFilter32");
   EXPECT_EQ(filter.GetFilterType(), BF_TYPE_BINARY32);
 }
@@ -74,7 +74,8 @@ TEST_F(BinaryFilter32, RootSizeBeyondTheFileIs1009AtTheHeader) {
   { TBinaryFilter32(&stream, 0x40, nullptr).Write(L"QTT", &tree); }
   Bytes bytes = stream.Bytes();
   const std::uint32_t size = (std::uint32_t{bytes[28]} << 24 | std::uint32_t{bytes[29]} << 16 |
-                              std::uint32_t{bytes[30]} << 8 | bytes[31]) + 10;
+                              std::uint32_t{bytes[30]} << 8 | bytes[31]) +
+                             10;
   for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
   Platform::MemoryStream damaged(bytes);
   QrbTest::TBinaryTestTree read;
@@ -104,7 +105,8 @@ TEST_F(BinaryFilter32, FirstCallModeAppendsTheTrailerOnceAtTheEnd) {
   Platform::MemoryStream stream;
   TEmptyRoot a(1), b(2);
   {
-    TBinaryFilter32 filter(&stream, BF_MODE_NO_FILE_HEADER | BF_MODE_CRC | BF_MODE_FIRST_CALL, nullptr);
+    TBinaryFilter32 filter(&stream, BF_MODE_NO_FILE_HEADER | BF_MODE_CRC | BF_MODE_FIRST_CALL,
+                           nullptr);
     filter.Write(L"A", &a);
     filter.Write(L"B", &b);
     EXPECT_EQ(stream.Size(), 24);
@@ -126,6 +128,7 @@ TEST_F(BinaryFilter32, SecondRunAllocatesNoNewPlaces) {
   QrbTest::TBinaryTestTree read;
   Platform::MemoryStream in(first.Bytes());
   EXPECT_EQ(TBinaryFilter32(&in, 0x42, nullptr).Read(L"QTT", &read), 0);
-  for (std::uint32_t i = 0; i < MAX_BF_CACHE_SIZE; ++i) EXPECT_EQ(cache->PlaceMemory(i), places[i]) << i;
+  for (std::uint32_t i = 0; i < MAX_BF_CACHE_SIZE; ++i)
+    EXPECT_EQ(cache->PlaceMemory(i), places[i]) << i;
   EXPECT_EQ(cache->UseMask(), 0u);
 }

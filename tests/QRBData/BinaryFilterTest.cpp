@@ -30,11 +30,17 @@ struct FilterKind {
 const std::vector<FilterKind>& Kinds() {
   static const std::vector<FilterKind> kinds = {
       {"TBinaryFilter",
-       [](Platform::Stream* s, std::uint32_t f) { return std::make_unique<TBinaryFilter>(s, f, nullptr); }},
+       [](Platform::Stream* s, std::uint32_t f) {
+         return std::make_unique<TBinaryFilter>(s, f, nullptr);
+       }},
       {"TBinaryFilter32",
-       [](Platform::Stream* s, std::uint32_t f) { return std::make_unique<TBinaryFilter32>(s, f, nullptr); }},
+       [](Platform::Stream* s, std::uint32_t f) {
+         return std::make_unique<TBinaryFilter32>(s, f, nullptr);
+       }},
       {"TBigBinaryFilter",
-       [](Platform::Stream* s, std::uint32_t f) { return std::make_unique<TBigBinaryFilter>(s, f, nullptr); }},
+       [](Platform::Stream* s, std::uint32_t f) {
+         return std::make_unique<TBigBinaryFilter>(s, f, nullptr);
+       }},
   };
   return kinds;
 }
@@ -61,7 +67,8 @@ std::int16_t ReadWith(const FilterKind& kind, std::uint32_t flags, const Bytes& 
 // An object whose whole content is n bytes, with a chosen block option and size hint.
 class TRawNode : public TBlockObject {
  public:
-  TRawNode(std::uint32_t id, std::uint32_t option, std::int32_t hint, std::size_t n, bool extended = false)
+  TRawNode(std::uint32_t id, std::uint32_t option, std::int32_t hint, std::size_t n,
+           bool extended = false)
       : TBlockObject(nullptr, id, false, 0), hint_(hint), bytes(n, 0xAB) {
     SetBlockOption(option);
     if (extended) SetFlag8();
@@ -193,7 +200,8 @@ TEST_F(BinaryFormats, DamagedBytesWithoutCrcNeverCrash) {
     const Bytes bytes = WriteWith(kind, 0x40, &written);
     int noticed = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t(bytes[i] ^ 0x80)}) {
+      for (std::uint8_t value :
+           {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t(bytes[i] ^ 0x80)}) {
         Bytes damaged = bytes;
         damaged[i] = value;
         TBinaryTestTree read;
@@ -210,7 +218,8 @@ TEST_F(BinaryFormats, EmptyObjectVectorWritesNothingUnderAnIdAndAnEmptyBlockUnde
   const FilterKind& kind = Kinds()[0];
   QrbTest::TNodeVector vector(nullptr, 0x21, L"Node", 0);
   struct Holder : TBlockObject {
-    Holder(IBlockObject* child, std::uint32_t id) : TBlockObject(nullptr, 1, false, 0), child_(child), id_(id) {}
+    Holder(IBlockObject* child, std::uint32_t id)
+        : TBlockObject(nullptr, 1, false, 0), child_(child), id_(id) {}
     const wchar_t* GetQualifiedClassName() override { return L"QrbTest::Holder"; }
     void DoIOObject(TBlockFilter* filter) override { filter->DoIONamedBO(L"&V", &child_, id_); }
     IBlockObject* child_;
@@ -218,7 +227,8 @@ TEST_F(BinaryFormats, EmptyObjectVectorWritesNothingUnderAnIdAndAnEmptyBlockUnde
   };
   Holder byID(&vector, 0x21), byZero(&vector, 0);
   EXPECT_EQ(WriteWith(kind, 0x01, &byID), (Bytes{0x01, 0x00, 0x00, 0x00}));
-  EXPECT_EQ(WriteWith(kind, 0x01, &byZero), (Bytes{0x01, 0x00, 0x00, 0x04, 0x21, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(WriteWith(kind, 0x01, &byZero),
+            (Bytes{0x01, 0x00, 0x00, 0x04, 0x21, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(BinaryFormats, BlockSizeLimitsOfThe8BitFormat) {

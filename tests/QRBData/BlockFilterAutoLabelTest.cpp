@@ -19,7 +19,9 @@ namespace {
 class LabelledObject : public TBlockObject, public TQRBEditObject {
  public:
   LabelledObject(IBlockObject* parent, std::uint32_t id, bool logicRelated)
-      : TBlockObject(parent, id, false, 0), label(this, 32, L"", VS_IS_OBJECT_LABEL, nullptr), logic_(logicRelated) {}
+      : TBlockObject(parent, id, false, 0),
+        label(this, 32, L"", VS_IS_OBJECT_LABEL, nullptr),
+        logic_(logicRelated) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::LabelledObject"; }
   void DoIOObject(TBlockFilter* filter) override {
     TBlockFilter* f = filter;

@@ -111,7 +111,8 @@ TEST_F(FilterCache, RunsOnSeveralThreadsShareThePool) {
       for (int i = 0; i < 200; ++i) {
         TChainNode read(12, 1);
         Platform::MemoryStream in(bytes);
-        if (TBinaryFilter32(&in, 0x42, nullptr).Read(L"QCH", &read) != 0 || read.Sum() != written.Sum())
+        if (TBinaryFilter32(&in, 0x42, nullptr).Read(L"QCH", &read) != 0 ||
+            read.Sum() != written.Sum())
           ++failures;
       }
     });

@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "support/ItemIDTestModel.h"
-#include "QRBData/ValidateData.h"
-#include "QRBData/BlockObject.h"
 #include "QRBData/BlockFilterDataValidator.h"
+#include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
+#include "QRBData/ValidateData.h"
+#include "support/ItemIDTestModel.h"
 #include "support/NullBlockValue.h"
 
 using namespace Bo_ns;
@@ -135,7 +135,7 @@ TEST(DataValidationFilter, OrphanedItemReferenceIsReportedThenClearedWithOneResu
 TEST(DataValidationFilter, VerdictAndRecordsFollowTheValuesStates) {
   struct Case {
     const char* what;
-    std::vector<std::pair<int, int>> rootValues;   // (state, repair answer)
+    std::vector<std::pair<int, int>> rootValues;  // (state, repair answer)
     std::vector<std::pair<int, int>> childValues;
     std::int16_t verdict;
     size_t records;
@@ -219,10 +219,12 @@ TEST(DataValidationFilter, OtherDirectionsLookAtNoValue) {
 
 namespace {
 
-// A checked value that is a class object but no block object, as an object-valued property holds it.
+// A checked value that is a class object but no block object, as an object-valued property holds
+// it.
 class FakeCheckedObject : public IQRBClass, public IValidateData {
  public:
-  FakeCheckedObject(int state, int answer) : IQRBClass(static_cast<const TQRBClassID*>(nullptr)), state(state), answer(answer) {}
+  FakeCheckedObject(int state, int answer)
+      : IQRBClass(static_cast<const TQRBClassID*>(nullptr)), state(state), answer(answer) {}
   int IsDataValid() override { return state; }
   int FixDataValue(IQRBResultInfo* info, int) override {
     ++fixCalls;
@@ -241,8 +243,14 @@ class HeldObjectProperty : public TQRBPropertyBase {
       : TQRBPropertyBase(nullptr, description) {
     cache_ = object;
   }
-  bool GetValue(TQRBPropertyData& out) override { out = cache_; return true; }
-  bool ReadValue(TQRBPropertyData& out, bool) override { out = cache_; return true; }
+  bool GetValue(TQRBPropertyData& out) override {
+    out = cache_;
+    return true;
+  }
+  bool ReadValue(TQRBPropertyData& out, bool) override {
+    out = cache_;
+    return true;
+  }
   int SetValue(const TQRBPropertyData&) override { return 0; }
   bool GetText(std::wstring&, const TQRBPropertyData*) override { return false; }
   void RefreshCache() override {}
@@ -269,7 +277,8 @@ TEST(DataValidationFilter, ObjectPropertiesRecordSilentRepairsUnderThePropertyNa
   };
   InitQRBData();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.typeCode << " state " << c.state << " answer " << c.answer);
+    SCOPED_TRACE(testing::Message()
+                 << "type " << c.typeCode << " state " << c.state << " answer " << c.answer);
     ttyp type(c.typeCode);
     TQRBPropertyInfoTypesEx description(L"Routing", &type, static_cast<tstor*>(nullptr),
                                         static_cast<tacc*>(nullptr), nullptr);
@@ -300,7 +309,8 @@ TEST(DataValidationFilter, ABrokenDescriptionEndsTheRepairRunAndTheFilterServesA
     fix.Write(L"Project", &tree.root);
     FAIL() << "no exception";
   } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("TBlockFilterDataFix::DoIONamedBO"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("TBlockFilterDataFix::DoIONamedBO"), std::string::npos)
+        << e.what();
   }
   // The repair made before the fault stays recorded; the next run adds its own, about its object.
   tree.child.throwInside = false;

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "QRBData/BlockFilterIDLocalizer.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockValue.h"
-#include "QRBData/BlockFilterIDLocalizer.h"
 #include "QRBData/PassModelInterfaces.h"
 #include "support/NullBlockValue.h"
 

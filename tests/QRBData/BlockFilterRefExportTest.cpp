@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Platform/Streams.h"
-#include "QRBData/BlockObject.h"
 #include "QRBData/BlockFilterRefExport.h"
+#include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
 
 using namespace Bo_ns;
@@ -78,10 +78,11 @@ TEST(RefExport, ExampleTreeGivesExactlyItsLines) {
     EXPECT_EQ(filter.GetFilterType(), 12);
     EXPECT_EQ(filter.Write(L"Project", &root), 0);
   }
-  EXPECT_EQ(ReadAll(path), Lines({"[__STATS__]", "SectionCount = 2", "ItemCount = 4", "[]",
-                                  "MODE = uint8_t 5 0x05", "", "[UID <    1     3 >]",
-                                  "GAIN = uint16_t 300 0x012c",
-                                  "LABEL = \"In 1\" Flags(0x00040010)", "CLASSTYPE = TIOUnit", ""}));
+  EXPECT_EQ(
+      ReadAll(path),
+      Lines({"[__STATS__]", "SectionCount = 2", "ItemCount = 4", "[]", "MODE = uint8_t 5 0x05", "",
+             "[UID <    1     3 >]", "GAIN = uint16_t 300 0x012c",
+             "LABEL = \"In 1\" Flags(0x00040010)", "CLASSTYPE = TIOUnit", ""}));
   std::filesystem::remove(path);
 }
 
@@ -126,7 +127,8 @@ TEST(RefExport, NumbersAndStreamsAreShownInFull) {
   filter.DoIOWChar(L"F", &wc);
   filter.DoIODouble(L"G", &d);
   filter.DoIOBool(L"H", &b);
-  Platform::MemoryStream stream(std::vector<std::uint8_t>{'x', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+  Platform::MemoryStream stream(
+      std::vector<std::uint8_t>{'x', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
   stream.Seek(1, Platform::SeekOrigin::Begin);
   filter.DoIOStream(L"S", &stream);
   EXPECT_EQ(stream.Position(), 1);

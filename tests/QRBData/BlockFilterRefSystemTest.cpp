@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "support/ItemIDTestModel.h"
 #include "Platform/Dispatcher.h"
-#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
+#include "support/ItemIDTestModel.h"
 #include "support/ProviderScope.h"
 #include "support/UIDTestTree.h"
 

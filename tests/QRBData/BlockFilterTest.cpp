@@ -25,12 +25,12 @@ namespace {
 // helpers in reach. Its "blocks" are one ID byte and one length byte, then the content.
 class ProbeFilter : public TBlockFilterBase {
  public:
-  using TBlockFilterBase::TBlockFilterBase;
   using TBlockFilterBase::CloseOwnStream;
   using TBlockFilterBase::PrepareStream;
   using TBlockFilterBase::SetBlockName;
   using TBlockFilterBase::SetDirection;
   using TBlockFilterBase::SetValueName;
+  using TBlockFilterBase::TBlockFilterBase;
 
   std::wstring GetFilterName() const override { return L"ProbeFilter"; }
   // Reads the whole stream through the base's stream handling.
@@ -88,8 +88,7 @@ class ProbeFilter : public TBlockFilterBase {
     std::int64_t pos = GetStream()->Position();
     if (GetStream()->Read(header, 2) == 2 && header[0] == id)
       GetStream()->SetPosition(pos + 2 + header[1]);
-    else
-      GetStream()->SetPosition(pos);
+    else GetStream()->SetPosition(pos);
   }
 
   void ForceStatus(std::int16_t status) { SetStatus(status); }
@@ -113,8 +112,8 @@ TEST(BlockFilterMessages, CodesBelow99MoveOnlyTheStatusAndTheStatusNeverFalls) {
     std::int16_t status;
     std::size_t messages;
   };
-  const Step steps[] = {{1, 1, 0}, {3, 3, 0}, {100, 100, 1}, {1, 100, 1}, {99, 100, 2},
-                        {1009, 1009, 3}, {102, 1009, 4}};
+  const Step steps[] = {{1, 1, 0},    {3, 3, 0},       {100, 100, 1}, {1, 100, 1},
+                        {99, 100, 2}, {1009, 1009, 3}, {102, 1009, 4}};
   for (const Step& s : steps) {
     f.AddMessage(s.code, L"");
     EXPECT_EQ(f.GetResult(), s.status) << "after code " << s.code;
@@ -408,7 +407,8 @@ TEST(BlockFilterFindBlock, AFoundBlockEndsAnEarlierEndOfBlockButNoOtherStatus) {
     std::uint32_t id;
     std::int16_t after;
   };
-  const Case cases[] = {{BF_END_OF_BLOCK, 7, BF_OK}, {BF_END_OF_BLOCK, 8, BF_END_OF_BLOCK}, {103, 7, 103}};
+  const Case cases[] = {
+      {BF_END_OF_BLOCK, 7, BF_OK}, {BF_END_OF_BLOCK, 8, BF_END_OF_BLOCK}, {103, 7, 103}};
   for (const Case& c : cases) {
     f.ForceStatus(c.before);
     f.FindBlock(c.id);

@@ -1,7 +1,6 @@
-#include "QRBData/BlockMsg.h"
-
 #include <gtest/gtest.h>
 
+#include "QRBData/BlockMsg.h"
 #include "QRBData/ObjectRegistry.h"
 #include "support/RecordingFilter.h"
 
@@ -56,8 +55,9 @@ TEST(BlockMsg, StreamsFourValuesWithoutAValuesGroup) {
 }
 
 TEST(BlockMsg, ReadsTheCodeBackAsSixteenBits) {
-  RecordingFilter filter({MakeOp(OpKind::Int32, L"IOState", L"65541"), MakeOp(OpKind::Value, L"Text", L"t"),
-                          MakeOp(OpKind::Value, L"Context", L"c"), MakeOp(OpKind::Value, L"Details", L"d")});
+  RecordingFilter filter(
+      {MakeOp(OpKind::Int32, L"IOState", L"65541"), MakeOp(OpKind::Value, L"Text", L"t"),
+       MakeOp(OpKind::Value, L"Context", L"c"), MakeOp(OpKind::Value, L"Details", L"d")});
   TBlockMsg message(nullptr);
   message.DoIOObject(&filter);
   EXPECT_EQ(message.IOState, 5);

@@ -38,7 +38,8 @@ class TNotifyRoot : public TTestNode {
 // Records the order of the after-loading pass.
 class TLoadNode : public TTestNode {
  public:
-  TLoadNode(IBlockObject* parent, std::uint32_t id, std::vector<std::wstring>* log, std::wstring name)
+  TLoadNode(IBlockObject* parent, std::uint32_t id, std::vector<std::wstring>* log,
+            std::wstring name)
       : TTestNode(parent, id), log_(log), name_(std::move(name)) {}
   void DoDataUpgrade(TBlockFilter*) override { log_->push_back(L"upgrade " + name_); }
   void DoAfterLoading(TBlockFilter* filter) override {
@@ -160,8 +161,8 @@ TEST_F(BlockObjectTest, RelationIsAskedFromTheDescendantsSide) {
     IBlockObject* other;
     bool related;
   } rows[] = {
-      {&root, &grandchild, false}, {&grandchild, &root, true},  {&child, &grandchild, true},
-      {&grandchild, &child, true}, {&root, &root, true},        {&root, nullptr, false},
+      {&root, &grandchild, false}, {&grandchild, &root, true},    {&child, &grandchild, true},
+      {&grandchild, &child, true}, {&root, &root, true},          {&root, nullptr, false},
       {&child, &stranger, false},  {&grandchild, &cousin, false},
   };
   for (const Row& row : rows)
@@ -298,13 +299,13 @@ TEST_F(BlockObjectTest, DoIOObjectDescribesValuesThenNamedChildren) {
   std::vector<std::pair<OpKind, std::wstring>> seen;
   for (const auto& op : writer.Ops()) seen.emplace_back(op.kind, op.name);
   std::vector<std::pair<OpKind, std::wstring>> expected = {
-      {OpKind::BeginBO, L"Node"},        {OpKind::BeginSubBlock, L"Values"}, {OpKind::UInt8, L"Byte"},
-      {OpKind::UInt16, L"Word"},         {OpKind::UInt32, L"DWord"},         {OpKind::Int32, L"Int"},
-      {OpKind::Bool, L"Bool"},           {OpKind::Double, L"Double"},        {OpKind::EndSubBlock, L""},
-      {OpKind::BeginBO, L"&Child"},      {OpKind::BeginSubBlock, L"Values"}, {OpKind::UInt8, L"Byte"},
-      {OpKind::UInt16, L"Word"},         {OpKind::UInt32, L"DWord"},         {OpKind::Int32, L"Int"},
-      {OpKind::Bool, L"Bool"},           {OpKind::Double, L"Double"},        {OpKind::EndSubBlock, L""},
-      {OpKind::EndBO, L"&Child"},        {OpKind::EndBO, L"Node"},
+      {OpKind::BeginBO, L"Node"},   {OpKind::BeginSubBlock, L"Values"}, {OpKind::UInt8, L"Byte"},
+      {OpKind::UInt16, L"Word"},    {OpKind::UInt32, L"DWord"},         {OpKind::Int32, L"Int"},
+      {OpKind::Bool, L"Bool"},      {OpKind::Double, L"Double"},        {OpKind::EndSubBlock, L""},
+      {OpKind::BeginBO, L"&Child"}, {OpKind::BeginSubBlock, L"Values"}, {OpKind::UInt8, L"Byte"},
+      {OpKind::UInt16, L"Word"},    {OpKind::UInt32, L"DWord"},         {OpKind::Int32, L"Int"},
+      {OpKind::Bool, L"Bool"},      {OpKind::Double, L"Double"},        {OpKind::EndSubBlock, L""},
+      {OpKind::EndBO, L"&Child"},   {OpKind::EndBO, L"Node"},
   };
   EXPECT_EQ(seen, expected) << writer.Dump();
   auto blocks = writer.OpsOfKind(OpKind::BeginSubBlock);
@@ -379,8 +380,8 @@ TEST_F(BlockObjectTest, AfterLoadingUpgradesFirstThenWalksTheChildrenInOrder) {
   TLoadNode a1(&a, 1, &log, L"a1");
   TLoadNode b(&root, 2, &log, L"b");
   root.DoAfterLoading(nullptr);
-  std::vector<std::wstring> expected = {L"load root", L"upgrade root", L"load a",   L"upgrade a",
-                                        L"load a1",   L"upgrade a1",   L"load b",   L"upgrade b"};
+  std::vector<std::wstring> expected = {L"load root", L"upgrade root", L"load a", L"upgrade a",
+                                        L"load a1",   L"upgrade a1",   L"load b", L"upgrade b"};
   EXPECT_EQ(log, expected);
 }
 

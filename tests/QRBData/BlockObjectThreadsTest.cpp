@@ -13,8 +13,8 @@
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
-using Qrbutil_ns::TBAutoLock;
 using QrbTest::TTestNode;
+using Qrbutil_ns::TBAutoLock;
 
 namespace {
 
@@ -52,7 +52,8 @@ TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
       if (device->GetParent() != &root || !root.HasChilds()) ++failures;
       // Renaming moves the whole subtree while other threads look their own names up.
       device->SetID(deviceID + 1000, 0);
-      if (GetBlockObjectByUniqueName(Platform::FormatW(L"DEV%u.UNIT3", deviceID + 1000)) != units[2].get())
+      if (GetBlockObjectByUniqueName(Platform::FormatW(L"DEV%u.UNIT3", deviceID + 1000)) !=
+          units[2].get())
         ++failures;
       if (GetBlockObjectByUniqueName(path) != nullptr) ++failures;
       for (auto& unit : units) {

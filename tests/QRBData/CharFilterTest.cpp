@@ -1,9 +1,9 @@
-#include "QRBData/CharFilter.h"
-
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <string>
+
+#include "QRBData/CharFilter.h"
 
 using namespace Bo_ns;
 
@@ -20,7 +20,8 @@ TEST(CharFilter, TheSixFiltersAndTheirNames) {
 
 TEST(CharFilter, AllValidAcceptsEverythingForEveryPurpose) {
   for (int purpose : {0, 1, 2, 3}) {
-    for (wchar_t ch : {L'a', L' ', L'`', L'\u20AC', L'\x1F'}) EXPECT_TRUE(CharsAllValid.IsValidChar(ch, purpose));
+    for (wchar_t ch : {L'a', L' ', L'`', L'\u20AC', L'\x1F'})
+      EXPECT_TRUE(CharsAllValid.IsValidChar(ch, purpose));
     std::wstring text = L"a`b c";
     EXPECT_FALSE(CharsAllValid.ReplaceInvalid(text, L'_'));
   }
@@ -64,7 +65,8 @@ TEST(CharFilter, ReplaceInvalidTable) {
 }
 
 TEST(CharFilter, EmptyTextAndTheZeroCharacterAreAlwaysValid) {
-  for (const TCharFilter* filter : {&CharsAllValid, &CharsHostName, &CharsNumbers, &CharsFWCompliant}) {
+  for (const TCharFilter* filter :
+       {&CharsAllValid, &CharsHostName, &CharsNumbers, &CharsFWCompliant}) {
     EXPECT_TRUE(filter->IsValidText(L"", 3));
     EXPECT_TRUE(filter->IsValidChar(L'\0', 3));
   }
@@ -78,7 +80,8 @@ TEST(CharFilter, FirmwareSetHasTheAgreedCharacters) {
   EXPECT_EQ(printable, 94);  // every printable ASCII character but the grave accent
   for (wchar_t ch : {L'\u00D8', L'\u007F', L'\u00DF', L'\u00A3', L'\u00E7', L'\u00F1'})
     EXPECT_TRUE(CharsFWCompliant.IsValidChar(ch, 3));
-  for (wchar_t ch : {L'\u00E1', L'\u20AC', L'\u00A0', L'\t'}) EXPECT_FALSE(CharsFWCompliant.IsValidChar(ch, 3));
+  for (wchar_t ch : {L'\u00E1', L'\u20AC', L'\u00A0', L'\t'})
+    EXPECT_FALSE(CharsFWCompliant.IsValidChar(ch, 3));
 }
 
 }  // namespace

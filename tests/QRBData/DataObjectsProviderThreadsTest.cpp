@@ -33,7 +33,8 @@ void RunWhilePumping(Work work, int threadCount = kProviderThreads) {
       work(t);
       --running;
     });
-  while (running.load() > 0) Platform::Dispatcher::Instance().WaitAndProcess(std::chrono::milliseconds(1));
+  while (running.load() > 0)
+    Platform::Dispatcher::Instance().WaitAndProcess(std::chrono::milliseconds(1));
   for (auto& thread : threads) thread.join();
   Platform::Dispatcher::Instance().ProcessPending();
 }
@@ -46,7 +47,8 @@ TEST(DataObjectsThreads, ReferencesResolvedOnWorkersStayConsistent) {
   ProviderScope scope;
   TTestNode root(nullptr, 7);
   std::vector<std::unique_ptr<TTestNode>> children;
-  for (std::uint32_t id = 1; id <= kProviderThreads; ++id) children.push_back(std::make_unique<TTestNode>(&root, id));
+  for (std::uint32_t id = 1; id <= kProviderThreads; ++id)
+    children.push_back(std::make_unique<TTestNode>(&root, id));
   scope.Provider().RegisterRoot(&root, true);
   std::atomic<int> failures{0};
 

@@ -49,7 +49,7 @@ TEST(EditObjectDummy, IsTheSameObjectExactlyWhenCaptionValueAndObjectMatch) {
     void* object;
     bool same;
   } rows[] = {
-      {L"Header", 3, &a, true},  {L"header", 3, &a, false}, {L"Header", 4, &a, false},
+      {L"Header", 3, &a, true},  {L"header", 3, &a, false},  {L"Header", 4, &a, false},
       {L"Header", 3, &b, false}, {L"Header ", 3, &a, false},
   };
   for (const Row& row : rows) {
@@ -113,7 +113,8 @@ TEST(EditObjectDummy, AllInstancesShareOneClassInfoAndCloneThroughTheBroker) {
 
   // The broker makes one from its class ID alone.
   TQRBClassInfo* info = nullptr;
-  std::unique_ptr<IQRBClass> made(GetQRBClassBroker()->Create(&ClassID_TQRBEditObjectDummy, nullptr, info, false));
+  std::unique_ptr<IQRBClass> made(
+      GetQRBClassBroker()->Create(&ClassID_TQRBEditObjectDummy, nullptr, info, false));
   auto* empty = dynamic_cast<TQRBEditObjectDummy*>(made.get());
   ASSERT_NE(empty, nullptr);
   EXPECT_TRUE(empty->GetName().empty());

@@ -97,7 +97,8 @@ std::vector<std::uint8_t> Header(const char id[4], std::uint32_t fileVersion, st
                                  std::uint32_t software, std::uint32_t firmware) {
   std::vector<std::uint8_t> out(id, id + 4);
   for (std::uint32_t w : {fileVersion, time, software, firmware})
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(w >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out.push_back(static_cast<std::uint8_t>(w >> shift));
   return out;
 }
 
@@ -119,9 +120,9 @@ TEST(FileHeader, WritesTwentyBytesWithAnEightBitFileIDEvenInUtf16Files) {
   *f.GetWriteTimeRef() = 0x01020304;
   EXPECT_EQ(f.Write(L"QP9", nullptr), 0);
   EXPECT_EQ(s.Bytes(), Header("QP9", V(9, 2, 1, 0), 0x01020304, V(9, 1, 100, 0), V(9, 1, 0, 0)));
-  EXPECT_EQ(f.names, (std::vector<std::wstring>{L"FileID", L"FileVersion", L"WriteTime",
-                                                L"LowestSoftwareVersion",
-                                                L"LowestFirmwareVersion"}));
+  EXPECT_EQ(f.names,
+            (std::vector<std::wstring>{L"FileID", L"FileVersion", L"WriteTime",
+                                       L"LowestSoftwareVersion", L"LowestFirmwareVersion"}));
   for (bool wide : f.wideSeen) EXPECT_FALSE(wide);
   EXPECT_EQ(f.GetFlags(), 0x42u | BF_MODE_KEEP_WRITE_TIME);
 }
@@ -129,11 +130,13 @@ TEST(FileHeader, WritesTwentyBytesWithAnEightBitFileIDEvenInUtf16Files) {
 TEST(FileHeader, WriteTimeIsTheTimeOfWritingUnlessKept) {
   Platform::MemoryStream s;
   BytesFilter f(&s, 0, nullptr);
-  const auto before = static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(
-          std::chrono::system_clock::now().time_since_epoch()).count());
+  const auto before =
+      static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
   f.Write(L"QG5", nullptr);
-  const std::uint32_t written = (std::uint32_t{s.Bytes()[8]} << 24) | (std::uint32_t{s.Bytes()[9]} << 16) |
+  const std::uint32_t written = (std::uint32_t{s.Bytes()[8]} << 24) |
+                                (std::uint32_t{s.Bytes()[9]} << 16) |
                                 (std::uint32_t{s.Bytes()[10]} << 8) | s.Bytes()[11];
   EXPECT_GE(written, before);
   EXPECT_LE(written, before + 5);
@@ -189,14 +192,23 @@ TEST(FileHeader, VersionChecks) {
       {"preview check off", V(9, 2, 98, 0), any, V(9, 2, 99, 0), any, BF_MODE_NO_PREVIEW_CHECK, {}},
       {"preview equality takes all bits", V(9, 2, 99, 0x40), any, V(9, 2, 99, 0), any, 0, {1000}},
       {"third number 98 is no preview", V(9, 2, 1, 0), any, V(9, 2, 98, 0), any, 0, {}},
-      {"program too old", V(9, 1, 0, 0), V(9, 5, 0, 0), V(9, 1, 5, 0), V(9, 1, 100, 0), 0,
-       {1001}},
+      {"program too old", V(9, 1, 0, 0), V(9, 5, 0, 0), V(9, 1, 5, 0), V(9, 1, 100, 0), 0, {1001}},
       {"only bit 0x40 higher", V(9, 1, 100, 0), any, V(9, 1, 100, 0), V(9, 1, 100, 0x40), 0, {}},
       {"file too old", V(9, 2, 1, 0), V(8, 2, 4, 0), V(8, 2, 3, 0), any, 0, {1002}},
-      {"file of a third number 100 is a preview", V(9, 2, 1, 0), any, V(9, 1, 100, 0), any, 0,
+      {"file of a third number 100 is a preview",
+       V(9, 2, 1, 0),
+       any,
+       V(9, 1, 100, 0),
+       any,
+       0,
        {1000}},
       {"lowest readable itself", V(9, 2, 1, 0), V(8, 2, 4, 0), V(8, 2, 4, 0x40), any, 0, {}},
-      {"preview and too old program", V(9, 1, 0, 0), any, V(9, 3, 99, 0), V(9, 3, 0, 0), 0,
+      {"preview and too old program",
+       V(9, 1, 0, 0),
+       any,
+       V(9, 3, 99, 0),
+       V(9, 3, 0, 0),
+       0,
        {1000, 1001}},
   };
   for (const Case& c : cases) {

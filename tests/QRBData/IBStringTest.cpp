@@ -1,10 +1,9 @@
-#include "QRBData/IBString.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "QRBData/IBString.h"
 #include "support/ValueBytes.h"
 
 using namespace Bo_ns;
@@ -49,8 +48,8 @@ struct ParseCase {
 
 TEST(IBString, ParsingTable) {
   const ParseCase cases32[] = {
-      {L"Studio A", 0, L"A"},             // "Studio" ends in no hexadecimal digit
-      {L"1A", 0x1A, L""},                 // no space: all of it is the number
+      {L"Studio A", 0, L"A"},  // "Studio" ends in no hexadecimal digit
+      {L"1A", 0x1A, L""},      // no space: all of it is the number
       {L"0x0000ABCD ", 0xABCD, L""},
       {L"0x123456789 X", 0x23456789, L"X"},  // only the last eight digits count
       {L"id:ff  two  spaces", 0xFF, L" two  spaces"},

@@ -1,17 +1,19 @@
-#include "QRBData/IDIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
 #include <random>
 
+#include "QRBData/IDIndex.h"
+
 using Bo_ns::IBlockObject;
 using Bo_ns::TBoIDIndex;
 
 namespace {
 
-IBlockObject* Fake(std::uint32_t n) { return reinterpret_cast<IBlockObject*>(std::uintptr_t{n} * 16 + 0x1000); }
+IBlockObject* Fake(std::uint32_t n) {
+  return reinterpret_cast<IBlockObject*>(std::uintptr_t{n} * 16 + 0x1000);
+}
 
 }  // namespace
 

@@ -26,8 +26,14 @@ std::vector<std::wstring>& Events() {
 class TextValue : public QrbTest::TextBlockValue {
  public:
   int resets = 0, clears = 0;
-  void Clear() override { ++clears; TextBlockValue::Clear(); }
-  void Reset() override { ++resets; TextBlockValue::Reset(); }
+  void Clear() override {
+    ++clears;
+    TextBlockValue::Clear();
+  }
+  void Reset() override {
+    ++resets;
+    TextBlockValue::Reset();
+  }
 };
 
 // One value of every width in "Values", then its owned children as "&Child" and an optional
@@ -49,8 +55,17 @@ class InitNode : public TBlockObject {
   }
 
   void Fill() {
-    u8 = 0x12; i8 = -3; u16 = 0x1234; i16 = -1234; u32 = 0xDEADBEEF; i32 = -7;
-    i64 = -5000000000LL; ch = L'Q'; real = 2.5; flag = true; label.text = L"Name";
+    u8 = 0x12;
+    i8 = -3;
+    u16 = 0x1234;
+    i16 = -1234;
+    u32 = 0xDEADBEEF;
+    i32 = -7;
+    i64 = -5000000000LL;
+    ch = L'Q';
+    real = 2.5;
+    flag = true;
+    label.text = L"Name";
     bytes.Write("\x01\x02\x03", 3);
   }
 
@@ -78,8 +93,8 @@ class InitNode : public TBlockObject {
   }
 
   InitNode* AddOwned(const std::wstring& childTag) {
-    owned.push_back(std::make_unique<InitNode>(this, static_cast<std::uint32_t>(owned.size() + 1),
-                                               childTag));
+    owned.push_back(
+        std::make_unique<InitNode>(this, static_cast<std::uint32_t>(owned.size() + 1), childTag));
     return owned.back().get();
   }
 
@@ -192,8 +207,8 @@ TEST_F(InitFilterTest, ModeFourAnnouncesChildrenInStreamOrderAndChangesNoValue) 
   TInitFilter pass(BF_DIR_RELEASE_OWNED);
   EXPECT_EQ(pass.Read(L"", &root), 0);
   // Each child's own BeforeDelete reaches the next level.
-  EXPECT_EQ(Events(), (std::vector<std::wstring>{L"BeforeDelete A", L"BeforeDelete A1",
-                                                 L"BeforeDelete B"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::wstring>{L"BeforeDelete A", L"BeforeDelete A1", L"BeforeDelete B"}));
   EXPECT_EQ(root.u32, 0xDEADBEEFu);
   EXPECT_EQ(root.label.text, L"Name");
   EXPECT_EQ(root.label.resets, 0);
@@ -205,9 +220,9 @@ TEST_F(InitFilterTest, DeletingATreeAnnouncesEveryLevelOnce) {
   root.AddOwned(L"A")->AddOwned(L"A1");
   root.AddOwned(L"B")->AddOwned(L"B1");
   AnnounceDelete(&root);
-  EXPECT_EQ(Events(), (std::vector<std::wstring>{L"BeforeDelete root", L"BeforeDelete A",
-                                                 L"BeforeDelete A1", L"BeforeDelete B",
-                                                 L"BeforeDelete B1"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::wstring>{L"BeforeDelete root", L"BeforeDelete A", L"BeforeDelete A1",
+                                       L"BeforeDelete B", L"BeforeDelete B1"}));
 }
 
 TEST_F(InitFilterTest, WriteChangesNothing) {

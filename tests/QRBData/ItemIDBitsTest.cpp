@@ -9,7 +9,8 @@ namespace {
 
 struct BitsModel {
   explicit BitsModel(IItemIDConverter* converter = GetUIntConverter(), std::int32_t firstID = 0)
-      : schema(MakeUserSchema(IDSCHEMA_SEQUENTIAL, converter)), definition(&schema, GetNoFilter(), firstID) {
+      : schema(MakeUserSchema(IDSCHEMA_SEQUENTIAL, converter)),
+        definition(&schema, GetNoFilter(), firstID) {
     schema.noneID = 0xFF;
   }
   TObjectIDSchema schema;
@@ -28,10 +29,30 @@ TEST(ItemIDBits, BitOperations) {
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {"move set bit 2 to 5", 4, [](TItemIDBits& b) { std::uint32_t o = 2, n = 5; b.MoveBit(&o, &n); }, 32},
-      {"move clear bit 2 to 5", 32, [](TItemIDBits& b) { std::uint32_t o = 2, n = 5; b.MoveBit(&o, &n); }, 0},
-      {"set bit 33 is bit 1", 0, [](TItemIDBits& b) { std::uint32_t n = 33; b.SetBit(&n); }, 2},
-      {"clear bit 0", 3, [](TItemIDBits& b) { std::uint32_t n = 0; b.ClearBit(&n); }, 2},
+      {"move set bit 2 to 5", 4,
+       [](TItemIDBits& b) {
+         std::uint32_t o = 2, n = 5;
+         b.MoveBit(&o, &n);
+       },
+       32},
+      {"move clear bit 2 to 5", 32,
+       [](TItemIDBits& b) {
+         std::uint32_t o = 2, n = 5;
+         b.MoveBit(&o, &n);
+       },
+       0},
+      {"set bit 33 is bit 1", 0,
+       [](TItemIDBits& b) {
+         std::uint32_t n = 33;
+         b.SetBit(&n);
+       },
+       2},
+      {"clear bit 0", 3,
+       [](TItemIDBits& b) {
+         std::uint32_t n = 0;
+         b.ClearBit(&n);
+       },
+       2},
   };
   for (const Case& c : cases) {
     BitsModel m;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ItemIDTestModel.h"
 #include "QRBData/ObjectsList.h"
+#include "support/ItemIDTestModel.h"
 
 using namespace Bo_ns;
 using namespace QrbTest;

@@ -3,13 +3,13 @@
 // notification and one undo record per change.
 #include <gtest/gtest.h>
 
-#include "support/ItemIDTestModel.h"
 #include "Platform/Streams.h"
-#include "support/PropertyTestModel.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "support/ItemIDTestModel.h"
+#include "support/PropertyTestModel.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -22,7 +22,8 @@ namespace {
 // restore it.
 class PropertyHolder : public TBlockObject, public TQRBPropertyManager {
  public:
-  explicit PropertyHolder(std::uint32_t id = 1) : TBlockObject(nullptr, id, false, 0), TQRBPropertyManager(nullptr) {}
+  explicit PropertyHolder(std::uint32_t id = 1)
+      : TBlockObject(nullptr, id, false, 0), TQRBPropertyManager(nullptr) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::PropertyHolder"; }
   void DoIOObject(TBlockFilter* filter) override { filter->DoIOProperties(this); }
   IQRBUndoRecorder* GetUndoManager() override { return undo; }
@@ -43,16 +44,20 @@ struct PropertyModel {
   // "User" holds one reference in the cache, "Members" a bit field in the word.
   void Describe(PropertyHolder& holder, const TQRBPropertyData& initial = TQRBPropertyData()) {
     TQRBPropertyInfoTypesEx d[] = {
-        {L"User", ttyp(&ClassID_TItemID, MakeItemIDParams(&project, &single, 0, initial)), &tstorValue, log.Access(),
-         &tpresItemIDRefText},
-        {L"Members", ttyp(&ClassID_TItemIDBits, MakeItemIDParams(&project, &bits)), tstor(&word, 0, 32), log.Access(),
-         &tpresItemIDRefText}};
+        {L"User", ttyp(&ClassID_TItemID, MakeItemIDParams(&project, &single, 0, initial)),
+         &tstorValue, log.Access(), &tpresItemIDRefText},
+        {L"Members", ttyp(&ClassID_TItemIDBits, MakeItemIDParams(&project, &bits)),
+         tstor(&word, 0, 32), log.Access(), &tpresItemIDRefText}};
     holder.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
   }
 };
 
-TItemID* UserOf(PropertyHolder& holder) { return dynamic_cast<TItemID*>(holder.GetPropertyObject(L"USER")); }
-TItemIDBits* MembersOf(PropertyHolder& holder) { return dynamic_cast<TItemIDBits*>(holder.GetPropertyObject(L"MEMBERS")); }
+TItemID* UserOf(PropertyHolder& holder) {
+  return dynamic_cast<TItemID*>(holder.GetPropertyObject(L"USER"));
+}
+TItemIDBits* MembersOf(PropertyHolder& holder) {
+  return dynamic_cast<TItemIDBits*>(holder.GetPropertyObject(L"MEMBERS"));
+}
 
 }  // namespace
 
@@ -93,7 +98,8 @@ TEST(ItemIDProperty, TheFrameworkKnowsTheReferenceClassesAndNumberTypes) {
   // A type made from an item-ID definition carries the definition for the broker's objects.
   ttyp type(m.single.AsTypeDef(), nullptr, nullptr);
   ASSERT_EQ(type.GetTypeCode(), VT_USERDEFINED);
-  EXPECT_EQ(type.GetClassInfo()->GetParam(1).GetPointer(), static_cast<void*>(m.single.AsTypeDef()));
+  EXPECT_EQ(type.GetClassInfo()->GetParam(1).GetPointer(),
+            static_cast<void*>(m.single.AsTypeDef()));
 }
 
 TEST(ItemIDProperty, OldValuesAreTemporaryCopies) {
@@ -246,10 +252,11 @@ TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself
   } source;
   PropertyModel m;
   PropertyHolder holder;
-  TQRBPropertyInfoTypesEx d(L"Computed", ttyp(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single)), &tstorNone,
-                            tacc(TQRBGetter{&Source::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
-                                 TQRBChangeCallback{&CallbackLog::After, &m.log}),
-                            &tpresItemIDRefText);
+  TQRBPropertyInfoTypesEx d(
+      L"Computed", ttyp(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single)), &tstorNone,
+      tacc(TQRBGetter{&Source::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
+           TQRBChangeCallback{&CallbackLog::After, &m.log}),
+      &tpresItemIDRefText);
   ASSERT_NE(holder.AddProperty(d, PROP_GROUP_FIXED_NAME), nullptr);
   EXPECT_EQ(holder.GetPropertyUInt32(L"COMPUTED"), 3u);
   EXPECT_EQ(source.calls, 1);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "support/ItemIDTestModel.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/ObjectRegistry.h"
+#include "support/ItemIDTestModel.h"
 
 using namespace Bo_ns;
 using namespace QrbTest;
@@ -24,7 +24,8 @@ class FakeSpace : public IIDSpace {
  public:
   explicit FakeSpace(std::set<std::uint32_t> used) : used_(std::move(used)) {}
   bool ExistsID(const std::uint32_t& id) override { return used_.count(id) != 0; }
-  std::uint32_t GetHighestUniqueID(const std::uint32_t& lower, const std::uint32_t& upper) override {
+  std::uint32_t GetHighestUniqueID(const std::uint32_t& lower,
+                                   const std::uint32_t& upper) override {
     std::uint32_t m = used_.empty() ? lower - 1 : std::max(lower - 1, *used_.rbegin());
     return m < upper ? m + 1 : GetLowestUniqueID(lower);
   }
@@ -45,7 +46,8 @@ class FakeSpace : public IIDSpace {
 TEST(ItemIDProvider, RenumberingFollowsEveryReferenceAndBitField) {
   ProviderModel m;
   TNumbered gone(2, &m.project, &m.schema);
-  TNumbered u1(1, &m.project, &m.schema), u4(4, &m.project, &m.schema), u9(9, &m.project, &m.schema);
+  TNumbered u1(1, &m.project, &m.schema), u4(4, &m.project, &m.schema),
+      u9(9, &m.project, &m.schema);
   TItemID toGone(&m.holder, &m.project, 0, &m.definition);
   TItemID to4(&m.holder, &m.project, 0, &m.definition);
   TItemID to9(&m.holder, &m.project, 0, &m.definition);
@@ -189,7 +191,8 @@ TEST(ItemIDProvider, IDTextFallsBackToGenericName) {
 
 TEST(ItemIDProvider, IsReferencedByTestsBitModulo32) {
   ProviderModel m;
-  TItemIDProvider p3(3, &m.project, &m.schema), p35(35, &m.project, &m.schema), p4(4, &m.project, &m.schema);
+  TItemIDProvider p3(3, &m.project, &m.schema), p35(35, &m.project, &m.schema),
+      p4(4, &m.project, &m.schema);
   TItemIDBits bits(&m.holder, &m.project, 0, &m.bitsDefinition);
   bits.SetID(1u << 3, true);
   EXPECT_TRUE(p3.IsReferencedBy(&bits));
@@ -232,11 +235,14 @@ TEST(ItemIDProvider, TheBrokersProviderTakesItsSettingsFromTheClassInfo) {
   ProviderModel m;
   TItemIDProvider high(3, &m.project, &m.schema), low(5, &m.project, &m.schema);
   auto pointer = [](auto* p) { return TQRBPropertyData(static_cast<void*>(p)); };
-  const TQRBPropertyData values[] = {
-      pointer(static_cast<IItemRegister*>(&m.project)), pointer(static_cast<IIDSpace*>(nullptr)),
-      pointer(&m.schema), pointer(static_cast<IItemIDProvider*>(nullptr)),
-      TQRBPropertyData(IDP_MODE_COMPOSITE), TQRBPropertyData(std::uint32_t{2}),
-      pointer(static_cast<IItemIDProvider*>(&low)), pointer(static_cast<IItemIDProvider*>(&high))};
+  const TQRBPropertyData values[] = {pointer(static_cast<IItemRegister*>(&m.project)),
+                                     pointer(static_cast<IIDSpace*>(nullptr)),
+                                     pointer(&m.schema),
+                                     pointer(static_cast<IItemIDProvider*>(nullptr)),
+                                     TQRBPropertyData(IDP_MODE_COMPOSITE),
+                                     TQRBPropertyData(std::uint32_t{2}),
+                                     pointer(static_cast<IItemIDProvider*>(&low)),
+                                     pointer(static_cast<IItemIDProvider*>(&high))};
   TQRBClassInfo* info = new TQRBClassInfo(&ClassID_TItemIDProvider, TQRBVarParam(values, 8));
   IQRBClass* object = GetQRBClassBroker()->Create(&ClassID_TItemIDProvider, nullptr, info, false);
   auto* provider = dynamic_cast<TItemIDProvider*>(object);

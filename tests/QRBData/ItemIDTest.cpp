@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/ItemIDTestModel.h"
-#include "QRBData/ValidateData.h"
 #include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/ValidateData.h"
 #include "QRBData/VarString2.h"
+#include "support/ItemIDTestModel.h"
 
 using namespace Bo_ns;
 using namespace QrbTest;
@@ -11,7 +11,8 @@ using namespace QrbTest;
 namespace {
 
 struct RefModel {
-  explicit RefModel(IItemIDConverter* converter = GetUIntConverter()) : schema(MakeUserSchema(IDSCHEMA_SEQUENTIAL, converter)) {}
+  explicit RefModel(IItemIDConverter* converter = GetUIntConverter())
+      : schema(MakeUserSchema(IDSCHEMA_SEQUENTIAL, converter)) {}
   TObjectIDSchema schema;
   TTestProject project;
   TQRBItemIDDef definition{&schema, GetNoFilter()};
@@ -47,7 +48,8 @@ TEST(ItemID, StoredFormTakesTheConverterWidth) {
     ASSERT_EQ(reference.GetFixedSize(nullptr, false), static_cast<std::int32_t>(c.bytes.size()));
     std::uint8_t buffer[8] = {};
     std::uint8_t flag = 0;
-    auto* data = static_cast<std::uint8_t*>(reference.GetStreamData(nullptr, false, &flag, buffer, 8));
+    auto* data =
+        static_cast<std::uint8_t*>(reference.GetStreamData(nullptr, false, &flag, buffer, 8));
     EXPECT_EQ(std::vector<std::uint8_t>(data, data + c.bytes.size()), c.bytes);
     TItemID copy(&m.holder, &m.project, 0, &m.definition);
     copy.SetStreamData(nullptr, false, 0, true, data);
@@ -125,7 +127,10 @@ TEST(ItemID, AssignFromTextUsesTheRangeOrTheParser) {
     bool parsed;
   };
   const Case cases[] = {
-      {L"12", 12, false}, {L"$0C", 12, false}, {L"300", 42, true}, {L"User 3", 42, true},
+      {L"12", 12, false},
+      {L"$0C", 12, false},
+      {L"300", 42, true},
+      {L"User 3", 42, true},
   };
   CountingEvaluator evaluator;
   IQRBExpressionEvaluator* before = SetExpressionEvaluator(&evaluator);

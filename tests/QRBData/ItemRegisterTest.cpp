@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ItemIDTestModel.h"
 #include "QRBData/ObjectsList.h"
+#include "support/ItemIDTestModel.h"
 
 using namespace Bo_ns;
 using namespace QrbTest;
@@ -66,7 +66,8 @@ TEST(ItemRegister, FindProviderRules) {
   TTestProject project;
   TItemIDProvider first(7, &project, &m.schema), second(7, &project, &m.schema);
   const std::uint32_t seven = 7, eight = 8;
-  EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &seven), &first) << "registration order decides";
+  EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &seven), &first)
+      << "registration order decides";
   first.UpdateReferences(nullptr);  // no longer assigned
   EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &seven), &second);
   EXPECT_EQ(project.FindProvider(&m.schema, nullptr, &eight), nullptr);
@@ -115,9 +116,7 @@ TEST(ItemRegister, CallbackCodes) {
   Recorder first, second;
   project.SetOnChange(&Recorder::Record, &first);
   project.SetOnChange(&Recorder::Record, &first);
-  {
-    TItemIDProvider provider(4, &project, &m.schema);
-  }
+  { TItemIDProvider provider(4, &project, &m.schema); }
   project.SetOnChange(&Recorder::Record, &second);
   std::vector<int> codes;
   for (auto& e : first.events) codes.push_back(e.first);

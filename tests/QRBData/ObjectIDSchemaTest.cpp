@@ -1,7 +1,6 @@
-#include "QRBData/ObjectIDSchema.h"
-
 #include <gtest/gtest.h>
 
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 
 using namespace Bo_ns;
@@ -21,9 +20,13 @@ TEST(IDSchema, ConvertersAnswerTheirWidth) {
 
 TEST(IDSchema, SchemaOwnsOnlyTheTextGetterItMade) {
   TGetObjectIDText getter(L"(None)");
-  { TObjectIDSchema schema(L"Fader Channel", 10, 1, 250, 0, &getter, 255, 4, GetByteConverter(), nullptr); }
+  {
+    TObjectIDSchema schema(L"Fader Channel", 10, 1, 250, 0, &getter, 255, 4, GetByteConverter(),
+                           nullptr);
+  }
   EXPECT_EQ(getter.GetText(3, nullptr, nullptr), L"(None)");  // still alive
-  TObjectIDSchema own(L"User", 100, 0x8001, 0x8100, 0, L"(none)", 65535, 4, GetWordConverter(), nullptr);
+  TObjectIDSchema own(L"User", 100, 0x8001, 0x8100, 0, L"(none)", 65535, 4, GetWordConverter(),
+                      nullptr);
   EXPECT_TRUE(own.ownsTextGetter);
   EXPECT_EQ(own.textGetter->GetText(0, nullptr, nullptr), L"(none)");
   EXPECT_FALSE(own.textGetter->HasText(0, nullptr, nullptr));

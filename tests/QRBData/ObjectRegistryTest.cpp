@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Platform/Text.h"
-#include "QRBData/QrbClassBroker.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/QrbClassBroker.h"
 #include "support/LogCapture.h"
 #include "support/TestObjects.h"
 
@@ -87,12 +87,9 @@ TEST_F(ObjectRegistryTest, TheParentContainersElementNameWinsUnlessItIsASharedDe
     const wchar_t* elemName;
     const wchar_t* expected;
   } rows[] = {
-      {L"Channel", L"CHANNEL5"},
-      {QRB_ELEMNAME_VECTOR, L"FADER5"},
-      {QRB_ELEMNAME_ELEM, L"FADER5"},
-      {QRB_ELEMNAME_BASEVECTOR, L"FADER5"},
-      {ownVectorName, L"VECTOR5"},
-      {nullptr, L"FADER5"},
+      {L"Channel", L"CHANNEL5"},      {QRB_ELEMNAME_VECTOR, L"FADER5"},
+      {QRB_ELEMNAME_ELEM, L"FADER5"}, {QRB_ELEMNAME_BASEVECTOR, L"FADER5"},
+      {ownVectorName, L"VECTOR5"},    {nullptr, L"FADER5"},
   };
   for (const Row& row : rows) {
     TTestVector vector(nullptr, 0, row.elemName);
@@ -192,9 +189,7 @@ TEST(ObjectRegistryLifetime, DeinitReportsEveryObjectNeverFreed) {
   InitQRBData();
   auto leakedRoot = std::make_unique<TTestNode>(nullptr, 1);
   auto leakedVector = std::make_unique<TTestVector>(leakedRoot.get(), 2, L"Channel");
-  {
-    TTestNode freed(nullptr, 3);
-  }
+  { TTestNode freed(nullptr, 3); }
   DeinitQRBData();
   log.Stop();
 
@@ -202,7 +197,10 @@ TEST(ObjectRegistryLifetime, DeinitReportsEveryObjectNeverFreed) {
   for (const auto& text : log.Texts())
     if (text.find(L"DeinitQRBData") != std::wstring::npos) report = text;
   ASSERT_FALSE(report.empty());
-  EXPECT_EQ(report.rfind(L"!!!!!!! DeinitQRBData -> Found registered TBlockObject instances, count(2) !!!!\n", 0), 0u)
+  EXPECT_EQ(
+      report.rfind(
+          L"!!!!!!! DeinitQRBData -> Found registered TBlockObject instances, count(2) !!!!\n", 0),
+      0u)
       << report;
   EXPECT_NE(report.find(L"not freed (Type: TTestNode)."), std::wstring::npos) << report;
   EXPECT_NE(report.find(L"not freed (Type: TTestVector)."), std::wstring::npos) << report;
@@ -219,16 +217,19 @@ TEST(ObjectRegistryLifetime, NoReportWhenEverythingWasFreed) {
   { TTestNode node(nullptr, 1); }
   DeinitQRBData();
   log.Stop();
-  for (const auto& text : log.Texts()) EXPECT_EQ(text.find(L"DeinitQRBData"), std::wstring::npos) << text;
+  for (const auto& text : log.Texts())
+    EXPECT_EQ(text.find(L"DeinitQRBData"), std::wstring::npos) << text;
 }
 
 TEST(ObjectRegistryLifetime, StartRegistersTheBuiltInClassesThatExist) {
   InitQRBData();
   TQRBClassBroker* broker = FindQRBClassBroker();
   ASSERT_NE(broker, nullptr);
-  for (const TQRBClassID* id : {&ClassID_TQRBEditObjectDummy, &ClassID_TBVarString2, &ClassID_TBlockMsg,
-                                &ClassID_THexUintIDs, &ClassID_TBlockStream, &ClassID_TUID, &ClassID_TUIDAuto, &ClassID_TItemIDProvider, &ClassID_TPassword,
-                                &ClassID_TQRBResultInfo, &ClassID_TObjectTag, &ClassID_TObjectGroup}) {
+  for (const TQRBClassID* id :
+       {&ClassID_TQRBEditObjectDummy, &ClassID_TBVarString2, &ClassID_TBlockMsg,
+        &ClassID_THexUintIDs, &ClassID_TBlockStream, &ClassID_TUID, &ClassID_TUIDAuto,
+        &ClassID_TItemIDProvider, &ClassID_TPassword, &ClassID_TQRBResultInfo, &ClassID_TObjectTag,
+        &ClassID_TObjectGroup}) {
     EXPECT_TRUE(broker->IsRegistered(id)) << std::string(Platform::ToUtf8(id->ToString()));
   }
   DeinitQRBData();
@@ -240,7 +241,8 @@ TEST(ObjectRegistryInstanceSet, MembershipStaysExactThroughInsertionsAndRemovals
   TBoPtrSet set;
   std::vector<IBlockObject*> all;
   for (std::uintptr_t base : {std::uintptr_t{0x10000}, std::uintptr_t{0x7f0000000000}})
-    for (std::uintptr_t i = 0; i < 20000; ++i) all.push_back(reinterpret_cast<IBlockObject*>(base + i * 16));
+    for (std::uintptr_t i = 0; i < 20000; ++i)
+      all.push_back(reinterpret_cast<IBlockObject*>(base + i * 16));
   for (IBlockObject* p : all) ASSERT_TRUE(set.insert(p));
   EXPECT_FALSE(set.insert(all[5]));
   EXPECT_EQ(set.size(), all.size());
@@ -255,7 +257,8 @@ TEST(ObjectRegistryInstanceSet, MembershipStaysExactThroughInsertionsAndRemovals
     EXPECT_TRUE(set.insert(all[i]));
     EXPECT_EQ(set.erase(all[i]), 1u);
   }
-  for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(set.count(all[i]), i % 3 == 0 ? 0u : 1u) << i;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    ASSERT_EQ(set.count(all[i]), i % 3 == 0 ? 0u : 1u) << i;
   const std::vector<IBlockObject*> sorted = set.Sorted();
   std::sort(kept.begin(), kept.end(), std::less<IBlockObject*>());
   EXPECT_EQ(sorted, kept);

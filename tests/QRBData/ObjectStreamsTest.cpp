@@ -11,10 +11,9 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/TreeObject.h"
 #include "QRBData/UID.h"
-#include "support/TestObjects.h"
 #include "support/ProtocolLog.h"
+#include "support/TestObjects.h"
 #include "support/UIDTestTree.h"
-
 
 using QrbTest::TUIDTestRoot;
 
@@ -156,7 +155,8 @@ TEST(ObjectStreams, DebugDumpsAreXMLWithOneDebugObjectElement) {
   EXPECT_EQ(text.rfind(L"<?xml", 0), 0u);
   EXPECT_NE(text.find(L"<DebugObject>"), std::wstring::npos);
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "qrb-debug-object.xml";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "qrb-debug-object.xml";
   object->DebugToFile(file.wstring());
   Platform::MemoryStream written;
   written.LoadFromFile(file);

@@ -1,20 +1,19 @@
-#include "QRBData/ObjectTag.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
-#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "support/ProviderScope.h"
-#include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
+#include "support/UIDTestTree.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
@@ -39,7 +38,9 @@ struct TagFixture : ::testing::Test {
     delete manager;
     FindQRBDataObjectsProvider()->RegisterRoot(&root, false);
   }
-  TObjectTag* Tag(std::uint32_t index) { return dynamic_cast<TObjectTag*>(manager->Tags().GetByIndex(index)); }
+  TObjectTag* Tag(std::uint32_t index) {
+    return dynamic_cast<TObjectTag*>(manager->Tags().GetByIndex(index));
+  }
   TObjectGroup* Group(std::uint32_t index) {
     return dynamic_cast<TObjectGroup*>(manager->Groups().GetByIndex(index));
   }
@@ -91,8 +92,8 @@ TEST_F(TagFixture, TagGroupsAreKeptOnceInInsertionOrder) {
     char op;  // '+' add, '-' remove
     std::uint8_t id;
     bool result;
-  } steps[] = {{'+', 3, true}, {'+', 1, true}, {'+', 3, false}, {'-', 2, false}, {'+', 5, true},
-               {'-', 1, true}, {'-', 1, false}};
+  } steps[] = {{'+', 3, true}, {'+', 1, true}, {'+', 3, false}, {'-', 2, false},
+               {'+', 5, true}, {'-', 1, true}, {'-', 1, false}};
   for (const Step& s : steps) {
     const bool result = s.op == '+' ? tag->AddGroup(s.id) : tag->RemoveGroup(s.id);
     EXPECT_EQ(result, s.result) << s.op << int(s.id);
@@ -207,7 +208,8 @@ TEST_F(TagFixture, ATagStreamsItsDescriptionAndItsChildrenOnlyWithoutTheNoChildr
     std::vector<std::wstring> children;
     for (const auto& op : filter.OpsOfKind(OpKind::BeginBO))
       if (op.depth == 0) children.push_back(op.name);
-    EXPECT_EQ(children, flags == 0 ? (std::vector<std::wstring>{L"&UID", L"&Groups"}) : std::vector<std::wstring>{});
+    EXPECT_EQ(children, flags == 0 ? (std::vector<std::wstring>{L"&UID", L"&Groups"})
+                                   : std::vector<std::wstring>{});
     const auto values = filter.OpsOfKind(OpKind::Value);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values[0].name, L"Description");

@@ -1,17 +1,15 @@
-#include "QRBData/ObjectsList.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "support/PropertyTestModel.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/ObjectRegistry.h"
-#include "support/TestObjects.h"
-
+#include "QRBData/ObjectsList.h"
+#include "support/PropertyTestModel.h"
 #include "support/ProtocolLog.h"
+#include "support/TestObjects.h"
 
 using namespace Bo_ns;
 
@@ -24,7 +22,8 @@ constexpr std::int32_t kUndefined = 0x7FFFFFFA;
 // An edit object with a class part that counts its live instances, so that ownership shows.
 class TCounted : public TQRBEditObject, public IQRBClass {
  public:
-  explicit TCounted(std::wstring name) : IQRBClass(static_cast<TQRBClassInfo*>(nullptr)), name_(std::move(name)) {
+  explicit TCounted(std::wstring name)
+      : IQRBClass(static_cast<TQRBClassInfo*>(nullptr)), name_(std::move(name)) {
     ++alive;
   }
   ~TCounted() override { --alive; }
@@ -60,7 +59,8 @@ TObjectsList ValuesList(std::initializer_list<std::pair<std::int32_t, std::int32
 
 std::vector<std::uint32_t> Values(const TObjectsList& list) {
   std::vector<std::uint32_t> values;
-  for (auto it = list.BeginConst(); it != list.EndConst(); ++it) values.push_back(static_cast<std::uint32_t>(it->GetValue()));
+  for (auto it = list.BeginConst(); it != list.EndConst(); ++it)
+    values.push_back(static_cast<std::uint32_t>(it->GetValue()));
   return values;
 }
 
@@ -218,8 +218,9 @@ TEST(ObjectsList, ReadingAsAnotherInterfaceIsLoggedAndAnsweredThroughTheClassPar
   IQRBClass* classPart = nullptr;
   auto log = QrbTest::CaptureLog([&] { classPart = item.GetQRBClass(); });
   EXPECT_EQ(classPart, static_cast<IQRBClass*>(&object));
-  EXPECT_TRUE(QrbTest::AnyContains(
-      log, L"TObjectsList element was added as interface 'Bo_ns::IQRBEditObject' but read as 'Bo_ns::IQRBClass'"));
+  EXPECT_TRUE(QrbTest::AnyContains(log,
+                                   L"TObjectsList element was added as interface "
+                                   L"'Bo_ns::IQRBEditObject' but read as 'Bo_ns::IQRBClass'"));
   // An object without that interface answers null.
   log = QrbTest::CaptureLog([&] { EXPECT_EQ(item.GetBlockObject(), nullptr); });
   EXPECT_TRUE(QrbTest::AnyContains(log, L"read as 'Bo_ns::IBlockObject'"));
@@ -260,10 +261,12 @@ TEST(ObjectsList, EraseAndSearch) {
   TObjectsList other = ValuesList({{2, 30}});
   list.EraseValuePairs(other);
   EXPECT_EQ(Values(list), (std::vector<std::uint32_t>{2}));
-  EXPECT_EQ(std::find_if(list.BeginConst(), list.EndConst(), ListObject_FindIF_Caption(L"beta", false)),
-            list.EndConst());
-  EXPECT_NE(std::find_if(list.BeginConst(), list.EndConst(), ListObject_FindIF_Caption(L"beta", true)),
-            list.EndConst());
+  EXPECT_EQ(
+      std::find_if(list.BeginConst(), list.EndConst(), ListObject_FindIF_Caption(L"beta", false)),
+      list.EndConst());
+  EXPECT_NE(
+      std::find_if(list.BeginConst(), list.EndConst(), ListObject_FindIF_Caption(L"beta", true)),
+      list.EndConst());
 }
 
 TEST(ObjectsList, ContainsEditObjectLooksOnlyAtListsOfEditObjects) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QRBData/BlockObject.h"
@@ -20,10 +20,11 @@ namespace {
 class CountingPass : public PassFilterBase {
  public:
   explicit CountingPass(std::int32_t direction, bool merge = true, bool guard = false)
-      : PassFilterBase(Setup{L"FataValidationFilter", "CountingPass", BF_TYPE_VALIDATION, direction, BF_MODE_PASS, guard,
-                             merge, QRB_LOCK_SITE("CountingPass::Write")}) {}
+      : PassFilterBase(Setup{L"FataValidationFilter", "CountingPass", BF_TYPE_VALIDATION, direction,
+                             BF_MODE_PASS, guard, merge, QRB_LOCK_SITE("CountingPass::Write")}) {}
   std::int16_t DoIOUInt32(const wchar_t* name, std::uint32_t* value) override {
-    if (GetDirection() == BF_DIR_WRITE) seen.push_back(std::wstring(name) + L"=" + std::to_wstring(*value));
+    if (GetDirection() == BF_DIR_WRITE)
+      seen.push_back(std::wstring(name) + L"=" + std::to_wstring(*value));
     return PassFilterBase::DoIOUInt32(name, value);
   }
   std::vector<std::wstring> seen;
@@ -119,8 +120,8 @@ TEST_F(PassFilterTest, WriteWalksTheTreeWithThePassItselfUnderTheRootsReadLock) 
 
   CountingPass pass(BF_DIR_WRITE);
   EXPECT_EQ(pass.Write(L"ignored", &root), 0);
-  EXPECT_EQ(pass.seen, (std::vector<std::wstring>{L"Value=10", L"Value=20", L"Value=40",
-                                                 L"Value=30"}));
+  EXPECT_EQ(pass.seen,
+            (std::vector<std::wstring>{L"Value=10", L"Value=20", L"Value=40", L"Value=30"}));
   for (PassNode* n : {&root, &a, &b, &a1}) EXPECT_EQ(n->lastFilter, &pass);
   // Only the root is locked by the pass, for reading since the pass writes.
   ASSERT_GE(log.events.size(), 1u);

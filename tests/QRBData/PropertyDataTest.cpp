@@ -1,8 +1,7 @@
-#include "QRBData/PropertyData.h"
-
 #include <gtest/gtest.h>
 
 #include "QRBData/BString.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/QrbClassBroker.h"
 
 using namespace Bo_ns;
@@ -18,7 +17,8 @@ struct CountedObject : IQRBClass {
 int CountedObject::alive = 0;
 
 struct HexObject : IQRBClass, THexNum<std::uint32_t> {
-  explicit HexObject(std::uint32_t v) : IQRBClass(static_cast<TQRBClassInfo*>(nullptr)), THexNum<std::uint32_t>(v) {}
+  explicit HexObject(std::uint32_t v)
+      : IQRBClass(static_cast<TQRBClassInfo*>(nullptr)), THexNum<std::uint32_t>(v) {}
 };
 
 }  // namespace
@@ -35,7 +35,8 @@ TEST(PropertyData, TypeLockGuardsOneAssignmentOfATypedValue) {
     locked = true;
     FAIL() << "no exception";
   } catch (const EQRBPropDataTypeErr& error) {
-    EXPECT_EQ(error.Message(), L"operator TQRBPropertyData::= - invalid sourcetype(VT_BOOL), expected(VT_UI1)");
+    EXPECT_EQ(error.Message(),
+              L"operator TQRBPropertyData::= - invalid sourcetype(VT_BOOL), expected(VT_UI1)");
   }
   EXPECT_EQ(locked.GetType(), VT_UI1);
   EXPECT_EQ(locked.ToUInt8(), 7);
@@ -88,8 +89,9 @@ TEST(PropertyData, EqualityAndConversions) {
 
 TEST(PropertyData, TypeNames) {
   const std::pair<std::uint16_t, const wchar_t*> cases[] = {
-      {0, L"VT_EMPTY"}, {15, L"!!NOT USED!!"}, {17, L"VT_UI1"}, {29, L"VT_USERDEFINED"},
-      {0xFFF, L"VT_BSTR_BLOB"}, {72, L"VT_CLSID"}, {100, L"Unknown Datatype"}};
+      {0, L"VT_EMPTY"},          {15, L"!!NOT USED!!"},    {17, L"VT_UI1"},
+      {29, L"VT_USERDEFINED"},   {0xFFF, L"VT_BSTR_BLOB"}, {72, L"VT_CLSID"},
+      {100, L"Unknown Datatype"}};
   for (const auto& [code, name] : cases) EXPECT_EQ(GetPropertyTypeName(code), name) << code;
 }
 

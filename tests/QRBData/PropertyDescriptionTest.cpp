@@ -1,17 +1,17 @@
-#include "QRBData/PropertyDescription.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 
 using namespace Bo_ns;
 
 TEST(PropertyDescription, NameIsUpperCasedAndMasksFollowTheField) {
   std::uint8_t byte = 0;
-  TQRBPropertyInfoTypesEx d(L"MixedName", &ttypUInt8, tstor(&byte, 0, 8), &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx d(L"MixedName", &ttypUInt8, tstor(&byte, 0, 8), &taccReadWrite,
+                            &tpresPlain);
   EXPECT_EQ(d.GetName(), L"MIXEDNAME");
   EXPECT_EQ(tstor(&byte, 0, 8).GetMask(), 0xFFFFFFFFu);
   EXPECT_EQ(tstor(&byte, 2, 3).GetMask(), 0x1Cu);
@@ -75,16 +75,19 @@ TEST(PropertyDescription, PresentationFormatsByType) {
     EXPECT_EQ(text, expected);
   }
   std::wstring untouched = L"keep";
-  EXPECT_FALSE(tpres(3, TQRBVarParam()).FormatValue(nullptr, TQRBPropertyData(std::int32_t{1}), untouched));
+  EXPECT_FALSE(
+      tpres(3, TQRBVarParam()).FormatValue(nullptr, TQRBPropertyData(std::int32_t{1}), untouched));
   EXPECT_EQ(untouched, L"keep");
   TQRBPropertyData out;
-  EXPECT_FALSE(tpres(1, TQRBVarParam(), 1, TQRBVarParam()).ConvertInput(nullptr, TQRBPropertyData(true), out));
+  EXPECT_FALSE(tpres(1, TQRBVarParam(), 1, TQRBVarParam())
+                   .ConvertInput(nullptr, TQRBPropertyData(true), out));
 }
 
 namespace {
 
 struct Seen {
-  static void Format(std::wstring& text, IQRBPropertyManager*, std::intptr_t number, const TQRBVarParam&) {
+  static void Format(std::wstring& text, IQRBPropertyManager*, std::intptr_t number,
+                     const TQRBVarParam&) {
     last = number;
     text = L"seen";
   }
@@ -116,7 +119,8 @@ TEST(PropertyDescription, NativeBoolDefinitionGivesARangedBoolType) {
 
 TEST(PropertyDescription, APlainObjectTypeFreesTheClassInfoItShares) {
   // Leak-checked: a referencing description makes the info shared, and the type still frees it.
-  ttyp type(&VarString2ClassID, TQRBVarParam(TQRBPropertyData(L"text"), TQRBPropertyData(std::uint32_t{8})));
+  ttyp type(&VarString2ClassID,
+            TQRBVarParam(TQRBPropertyData(L"text"), TQRBPropertyData(std::uint32_t{8})));
   TQRBPropertyInfoTypesEx d(L"S", &type, &tstorValue, &taccReadWrite, &tpresPlain);
   ASSERT_NE(type.GetClassInfo(), nullptr);
   EXPECT_TRUE(type.GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_SHARED));

@@ -1,23 +1,22 @@
-#include "QRBData/PropertyListing.h"
-
 #include <gtest/gtest.h>
 
-#include "support/PropertyTestModel.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyListing.h"
+#include "support/PropertyTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::PropModel;
 using QrbTest::SubObject;
 
 namespace {
-const Platform::Guid kListingSubClass = MakeClassID(0x44444444, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 9});
+const Platform::Guid kListingSubClass =
+    MakeClassID(0x44444444, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 9});
 }
 
 TEST(PropertyListing, NamesDumpAndValues) {
   PropModel model;
-  TQRBPropertyInfoTypesEx d[] = {
-      {L"A", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"b", &ttypInt16, &tstorValue, &taccReadWrite, &tpresPlain}};
+  TQRBPropertyInfoTypesEx d[] = {{L"A", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+                                 {L"b", &ttypInt16, &tstorValue, &taccReadWrite, &tpresPlain}};
   model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
   model.SetPropertyUInt8(L"A", 5);
   model.SetPropertyInt16(L"B", -2);
@@ -37,7 +36,8 @@ TEST(PropertyListing, NestedManagersAreListedAfterTheirProperty) {
   sub.AddProperties(&sd, 1, PROP_GROUP_FIXED_NAME);
   PropModel model;
   TQRBPropertyInfoTypesEx d[] = {
-      {L"Sub", ttyp(&kListingSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)), &taccReadWrite, &tpresPlain},
+      {L"Sub", ttyp(&kListingSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)),
+       &taccReadWrite, &tpresPlain},
       {L"After", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
   model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
   TObjectsList list;

@@ -1,15 +1,14 @@
-#include "QRBData/PropertyManager.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
-#include "support/PropertyTestModel.h"
 #include "QRBData/DataUpgradeInfo.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyManager.h"
+#include "support/PropertyTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::PropModel;
@@ -17,7 +16,8 @@ using QrbTest::SubObject;
 
 namespace {
 
-const Platform::Guid kManagerSubClass = MakeClassID(0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8});
+const Platform::Guid kManagerSubClass =
+    MakeClassID(0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8});
 
 }  // namespace
 
@@ -93,7 +93,8 @@ TEST(PropertyManager, StrictGetterOfATypeLockedReadKeepsTheValue) {
 
 TEST(PropertyManager, DottedNamesAndParentsResolve) {
   PropModel parent;
-  TQRBPropertyInfoTypesEx pd(L"OnlyInParent", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx pd(L"OnlyInParent", &ttypUInt32, &tstorValue, &taccReadWrite,
+                             &tpresPlain);
   parent.AddProperties(&pd, 1, PROP_GROUP_FIXED_NAME);
   parent.SetPropertyUInt32(L"ONLYINPARENT", 77);
 
@@ -103,7 +104,8 @@ TEST(PropertyManager, DottedNamesAndParentsResolve) {
   sub.AddProperties(&sd, 1, PROP_GROUP_FIXED_NAME);
   sub.SetPropertyInt16(L"X", -4);
   TQRBPropertyInfoTypesEx cd[] = {
-      {L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)), &taccReadWrite, &tpresPlain},
+      {L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&sub)),
+       &taccReadWrite, &tpresPlain},
       {L"Label", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
   child.AddProperties(cd, 2, PROP_GROUP_FIXED_NAME);
 
@@ -125,12 +127,14 @@ TEST(PropertyManager, DottedNameThatTheInnerManagerLacksIsAskedOfTheParent) {
   IQRBProperty* inParent = outerSub.AddProperty(md, PROP_GROUP_FIXED_NAME);
   ASSERT_NE(inParent, nullptr);
   PropModel parent;
-  TQRBPropertyInfoTypesEx pd(L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&outerSub)),
-                             &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx pd(L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()),
+                             tstor(static_cast<IQRBClass*>(&outerSub)), &taccReadWrite,
+                             &tpresPlain);
   parent.AddProperties(&pd, 1, PROP_GROUP_FIXED_NAME);
   PropModel child(&parent);
-  TQRBPropertyInfoTypesEx cd(L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()), tstor(static_cast<IQRBClass*>(&innerSub)),
-                             &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx cd(L"Sub", ttyp(&kManagerSubClass, TQRBVarParam()),
+                             tstor(static_cast<IQRBClass*>(&innerSub)), &taccReadWrite,
+                             &tpresPlain);
   child.AddProperties(&cd, 1, PROP_GROUP_FIXED_NAME);
   EXPECT_EQ(child.GetProperty(L"SUB.MISSING", true), inParent);
   EXPECT_EQ(child.GetProperty(L"SUB.MISSING", false), nullptr);
@@ -140,9 +144,12 @@ TEST(PropertyManager, TypesThatCannotLiveInAFieldAreRefused) {
   PropModel model;
   std::uint8_t byte = 0x5A;
   std::uint32_t word = 7;
-  TQRBPropertyInfoTypesEx text(L"Text", ttyp(VT_LPWSTR), tstor(&byte, 0, 8), &taccReadWrite, &tpresPlain);
-  TQRBPropertyInfoTypesEx ratio(L"Ratio", ttyp(VT_R8, 1.0), tstor(&word, 0, 32), &taccReadWrite, &tpresPlain);
-  TQRBPropertyInfoTypesEx element(L"Elem", ttyp(VT_LPWSTR), tstor(1, 0, 0, 8), &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx text(L"Text", ttyp(VT_LPWSTR), tstor(&byte, 0, 8), &taccReadWrite,
+                               &tpresPlain);
+  TQRBPropertyInfoTypesEx ratio(L"Ratio", ttyp(VT_R8, 1.0), tstor(&word, 0, 32), &taccReadWrite,
+                                &tpresPlain);
+  TQRBPropertyInfoTypesEx element(L"Elem", ttyp(VT_LPWSTR), tstor(1, 0, 0, 8), &taccReadWrite,
+                                  &tpresPlain);
   EXPECT_EQ(model.AddProperty(text, PROP_GROUP_FIXED_NAME), nullptr);
   EXPECT_EQ(model.AddProperty(ratio, PROP_GROUP_FIXED_NAME), nullptr);
   EXPECT_EQ(model.AddProperty(element, PROP_GROUP_FIXED_NAME), nullptr);
@@ -166,8 +173,8 @@ TEST(PropertyManager, TableGrowsOnlyWhileNoReaderWalksIt) {
         pause->adder = std::thread([m = pause->model] {
           std::vector<TQRBPropertyInfoTypesEx> d;
           for (int i = 0; i < 40; ++i)
-            d.emplace_back((L"LATE" + std::to_wstring(i)).c_str(), &ttypUInt8, &tstorValue, &taccReadWrite,
-                           &tpresPlain);
+            d.emplace_back((L"LATE" + std::to_wstring(i)).c_str(), &ttypUInt8, &tstorValue,
+                           &taccReadWrite, &tpresPlain);
           m->AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -178,8 +185,8 @@ TEST(PropertyManager, TableGrowsOnlyWhileNoReaderWalksIt) {
   PropModel model;
   pause.model = &model;
   TQRBPropertyInfoTypesEx d[] = {
-      {L"Paused", &ttypInt32, &tstorNone, tacc(TQRBGetter{&Pause::Get, &pause}, TQRBVarParam(), {}, TQRBVarParam()),
-       &tpresPlain},
+      {L"Paused", &ttypInt32, &tstorNone,
+       tacc(TQRBGetter{&Pause::Get, &pause}, TQRBVarParam(), {}, TQRBVarParam()), &tpresPlain},
       {L"After", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
   model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
   pause.started = false;
@@ -191,10 +198,9 @@ TEST(PropertyManager, TableGrowsOnlyWhileNoReaderWalksIt) {
 
 TEST(PropertyManager, RegistrationGroupsAndRemoval) {
   PropModel model;
-  TQRBPropertyInfoTypesEx d[] = {
-      {L"P0", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"P1", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"P2", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
+  TQRBPropertyInfoTypesEx d[] = {{L"P0", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+                                 {L"P1", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+                                 {L"P2", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
   model.AddProperties(d, 3, L"never numbered");
   EXPECT_EQ(model.CountProperties(nullptr), 0u);
   model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
@@ -274,7 +280,8 @@ TEST(PropertyManager, UpgradeReachesTheConverterOfTheType) {
   broker.RegisterTypeDef(L"WORD_V", new TQRBNativeTypeDef(VT_UI2, 0, 0xFFFF, &converter));
   TBaseQRBDataTypeDef* def = broker.FindTypeDef(L"WORD_V");
   PropModel model;
-  TQRBPropertyInfoTypesEx d(L"W", ttyp(def, nullptr, nullptr), &tstorValue, &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx d(L"W", ttyp(def, nullptr, nullptr), &tstorValue, &taccReadWrite,
+                            &tpresPlain);
   IQRBProperty* p = model.AddProperty(d, PROP_GROUP_FIXED_NAME);
   TDataUpgradeInfo info(1, 5, 7);
   EXPECT_EQ(info.GetFirstVersion(), 5u);

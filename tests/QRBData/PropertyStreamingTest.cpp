@@ -1,9 +1,8 @@
-#include "QRBData/PropertyStreaming.h"
-
 #include <gtest/gtest.h>
 
-#include "support/PropertyTestModel.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/PropertyStreaming.h"
+#include "support/PropertyTestModel.h"
 #include "support/RecordingFilter.h"
 
 using namespace Bo_ns;
@@ -50,11 +49,11 @@ TEST(PropertyStreaming, NumbersUseTheirWidthOrTheConvertersWidth) {
   PropModel model;
   TQRBClassBroker broker;
   broker.RegisterTypeDef(L"NARROW", new TQRBNativeTypeDef(VT_UI2, 0, 0xFFFF, GetByteConverter()));
-  TQRBPropertyInfoTypesEx d[] = {
-      {L"Narrow", ttyp(broker.FindTypeDef(L"NARROW"), nullptr, nullptr), &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"Wide", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"Ratio", &ttypDouble, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"Hidden", &ttypInt32, &tstorNone, &taccReadWrite, &tpresPlain}};
+  TQRBPropertyInfoTypesEx d[] = {{L"Narrow", ttyp(broker.FindTypeDef(L"NARROW"), nullptr, nullptr),
+                                  &tstorValue, &taccReadWrite, &tpresPlain},
+                                 {L"Wide", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain},
+                                 {L"Ratio", &ttypDouble, &tstorValue, &taccReadWrite, &tpresPlain},
+                                 {L"Hidden", &ttypInt32, &tstorNone, &taccReadWrite, &tpresPlain}};
   model.AddProperties(d, 4, PROP_GROUP_FIXED_NAME);
   model.SetPropertyUInt16(L"NARROW", 200);
   model.SetPropertyInt32(L"WIDE", -70000);

@@ -1,7 +1,6 @@
-#include "QRBData/Property.h"
-
 #include <gtest/gtest.h>
 
+#include "QRBData/Property.h"
 #include "support/PropertyTestModel.h"
 
 using namespace Bo_ns;
@@ -73,10 +72,10 @@ TEST(Property, ValuesThatDoNotFitAreRefusedBeforeAnythingIsStored) {
     std::uint8_t byte;
   };
   const Case cases[] = {
-      {L"THREE", TQRBPropertyData(std::uint8_t{9}), -2, 0},     // wider than the field
+      {L"THREE", TQRBPropertyData(std::uint8_t{9}), -2, 0},  // wider than the field
       {L"THREE", TQRBPropertyData(std::uint8_t{7}), 1, 7},
       {L"WHOLE", TQRBPropertyData(std::uint32_t{0x101}), -2, 7},  // all 32 bits count
-      {L"THREE", TQRBPropertyData(1.0f), -2, 7},                 // a float cannot be a field
+      {L"THREE", TQRBPropertyData(1.0f), -2, 7},                  // a float cannot be a field
   };
   for (const auto& c : cases) {
     EXPECT_EQ(model.SetPropertyValue(c.name, c.value), c.answer) << c.name;
@@ -92,8 +91,8 @@ TEST(Property, WriteModesAndSilentValues) {
   std::uint16_t word = 0;
   TQRBPropertyInfoTypesEx d[] = {
       {L"Fixed", &ttypUInt16, tstor(&word, 0, 16), tacc(1, 0), &tpresPlain},
-      {L"Level", ttyp(VT_UI2, std::uint16_t{42}, std::uint16_t{0}, std::uint16_t{100}), &tstorValue, log.Access(),
-       &tpresPlain}};
+      {L"Level", ttyp(VT_UI2, std::uint16_t{42}, std::uint16_t{0}, std::uint16_t{100}), &tstorValue,
+       log.Access(), &tpresPlain}};
   model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
   EXPECT_EQ(model.GetPropertyUInt16(L"LEVEL"), 42);
   EXPECT_EQ(model.SetPropertyUInt16(L"FIXED", 5), -3);
@@ -108,8 +107,9 @@ TEST(Property, WriteModesAndSilentValues) {
 TEST(Property, RegisteringAFieldWritesTheDefault) {
   PropModel model;
   std::uint16_t word = 0xFFFF;
-  TQRBPropertyInfoTypesEx d(L"Gain", ttyp(VT_UI2, std::uint16_t{0x12}, std::uint16_t{0}, std::uint16_t{0xFF}),
-                            tstor(&word, 4, 8), &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx d(
+      L"Gain", ttyp(VT_UI2, std::uint16_t{0x12}, std::uint16_t{0}, std::uint16_t{0xFF}),
+      tstor(&word, 4, 8), &taccReadWrite, &tpresPlain);
   model.AddProperties(&d, 1, PROP_GROUP_FIXED_NAME);
   EXPECT_EQ(word, 0xF12F);
 }
@@ -128,8 +128,8 @@ TEST(Property, GetterAndSetterAccess) {
   } backing;
   PropModel model;
   TQRBPropertyInfoTypesEx d(L"Computed", &ttypInt32, &tstorNone,
-                            tacc(TQRBGetter{&Backing::Get, &backing}, TQRBVarParam(), TQRBSetter{&Backing::Put, &backing},
-                                 TQRBVarParam()),
+                            tacc(TQRBGetter{&Backing::Get, &backing}, TQRBVarParam(),
+                                 TQRBSetter{&Backing::Put, &backing}, TQRBVarParam()),
                             &tpresPlain);
   model.AddProperties(&d, 1, PROP_GROUP_FIXED_NAME);
   EXPECT_EQ(model.GetPropertyInt32(L"COMPUTED"), 5);

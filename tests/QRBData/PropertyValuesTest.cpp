@@ -8,12 +8,12 @@
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
-#include "support/PropertyTestModel.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/UndoManager.h"
 #include "QRBData/XMLFilter.h"
+#include "support/PropertyTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::FakeUndo;
@@ -55,7 +55,8 @@ const std::vector<NumberCase>& Cases() {
 
 void Describe(StreamedModel& model) {
   std::vector<TQRBPropertyInfoTypesEx> d;
-  for (const auto& c : Cases()) d.emplace_back(c.name, c.type, &tstorValue, &taccReadWrite, &tpresPlain);
+  for (const auto& c : Cases())
+    d.emplace_back(c.name, c.type, &tstorValue, &taccReadWrite, &tpresPlain);
   model.AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
 }
 
@@ -116,10 +117,14 @@ TEST(PropertyValues, FloatPropertiesTakeEveryKindOfNumber) {
 
 TEST(PropertyValues, EveryNumberTypeThroughEachBlockFilter) {
   const ValueFilterKind kinds[] = {
-      {"TBinaryFilter", [](Platform::Stream* s) { return std::make_unique<TBinaryFilter>(s, 0, nullptr); }},
-      {"TBinaryFilter32", [](Platform::Stream* s) { return std::make_unique<TBinaryFilter32>(s, 0, nullptr); }},
-      {"TBigBinaryFilter", [](Platform::Stream* s) { return std::make_unique<TBigBinaryFilter>(s, 0, nullptr); }},
-      {"TXMLFilter", [](Platform::Stream* s) { return std::make_unique<TXMLFilter>(s, 0, nullptr); }},
+      {"TBinaryFilter",
+       [](Platform::Stream* s) { return std::make_unique<TBinaryFilter>(s, 0, nullptr); }},
+      {"TBinaryFilter32",
+       [](Platform::Stream* s) { return std::make_unique<TBinaryFilter32>(s, 0, nullptr); }},
+      {"TBigBinaryFilter",
+       [](Platform::Stream* s) { return std::make_unique<TBigBinaryFilter>(s, 0, nullptr); }},
+      {"TXMLFilter",
+       [](Platform::Stream* s) { return std::make_unique<TXMLFilter>(s, 0, nullptr); }},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.name);

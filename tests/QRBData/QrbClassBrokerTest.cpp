@@ -13,8 +13,10 @@ using namespace Bo_ns;
 namespace {
 
 const TQRBClassID kWidgetID = MakeClassID(0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8});
-const TQRBClassID kGadgetID = MakeClassID(0x44444444, 0x5555, 0x6666, {9, 10, 11, 12, 13, 14, 15, 16});
-const TQRBClassID kNeverID = MakeClassID(0xABCDEF01, 0x0A0B, 0x0C0D, {0xDE, 0xAD, 0xBE, 0xEF, 0, 1, 2, 3});
+const TQRBClassID kGadgetID =
+    MakeClassID(0x44444444, 0x5555, 0x6666, {9, 10, 11, 12, 13, 14, 15, 16});
+const TQRBClassID kNeverID =
+    MakeClassID(0xABCDEF01, 0x0A0B, 0x0C0D, {0xDE, 0xAD, 0xBE, 0xEF, 0, 1, 2, 3});
 // All zero, but not the one empty constant.
 const TQRBClassID kOtherZeroID{};
 
@@ -24,8 +26,12 @@ struct TWidget : IQRBClass {
   int kind;
 };
 
-IQRBClass* CreateWidgetA(IBlockObject* parent, TQRBClassInfo*& info) { return new TWidget(parent, info, 1); }
-IQRBClass* CreateWidgetB(IBlockObject* parent, TQRBClassInfo*& info) { return new TWidget(parent, info, 2); }
+IQRBClass* CreateWidgetA(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TWidget(parent, info, 1);
+}
+IQRBClass* CreateWidgetB(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TWidget(parent, info, 2);
+}
 
 struct TypeDefCall {
   int calls = 0;
@@ -34,7 +40,8 @@ struct TypeDefCall {
   TQRBClassInfo* info = nullptr;
 } g_typeDefCall;
 
-bool RecordTypeDef(TBaseQRBDataTypeDef* def, IBlockObject* owner, IQRBPropertyManager*, TQRBClassInfo* info) {
+bool RecordTypeDef(TBaseQRBDataTypeDef* def, IBlockObject* owner, IQRBPropertyManager*,
+                   TQRBClassInfo* info) {
   ++g_typeDefCall.calls;
   g_typeDefCall.def = def;
   g_typeDefCall.owner = owner;
@@ -86,10 +93,12 @@ TEST(ClassIDs, BuiltInConstantsMatchTheirGuidTexts) {
 
 TEST_F(ClassBrokerTest, RegisterRefusesMisuseWithFixedTextsAndKeepsTheFirstEntry) {
   Broker().Register(&kWidgetID, &CreateWidgetA, "QrbTest::TWidget");
-  EXPECT_EQ(ThrownText([&] { Broker().Register(&kWidgetID, &CreateWidgetB, "QrbTest::TWidget2"); }),
-            L"\n\nQRBClass 'QrbTest::TWidget2' (or class with same GUID) is already registered!\n\n");
-  EXPECT_EQ(ThrownText([&] { Broker().Register(&EmptyClassID, &CreateWidgetA, "QrbTest::TEmpty"); }),
-            L"\n\nQRBClass 'QrbTest::TEmpty' is registered with EMPTY-classID!\n\n");
+  EXPECT_EQ(
+      ThrownText([&] { Broker().Register(&kWidgetID, &CreateWidgetB, "QrbTest::TWidget2"); }),
+      L"\n\nQRBClass 'QrbTest::TWidget2' (or class with same GUID) is already registered!\n\n");
+  EXPECT_EQ(
+      ThrownText([&] { Broker().Register(&EmptyClassID, &CreateWidgetA, "QrbTest::TEmpty"); }),
+      L"\n\nQRBClass 'QrbTest::TEmpty' is registered with EMPTY-classID!\n\n");
   EXPECT_EQ(ThrownText([&] { Broker().Register(&kGadgetID, nullptr, "QrbTest::TGadget"); }),
             L"\n\nQRBClass 'QrbTest::TGadget' provides no Create() function!\n\n");
   EXPECT_FALSE(Broker().IsRegistered(&kGadgetID));
@@ -115,8 +124,9 @@ TEST_F(ClassBrokerTest, DuplicateIsFoundByValueNotByAddress) {
 
 TEST_F(ClassBrokerTest, CreateOfAnUnknownClassNamesTheIDInBraces) {
   TQRBClassInfo* info = nullptr;
-  EXPECT_EQ(ThrownText([&] { Broker().Create(&kNeverID, nullptr, info, false); }),
-            L"\n\nQRBClass type '{ABCDEF01-0A0B-0C0D-DEAD-BEEF00010203}' was never registered!\n\n");
+  EXPECT_EQ(
+      ThrownText([&] { Broker().Create(&kNeverID, nullptr, info, false); }),
+      L"\n\nQRBClass type '{ABCDEF01-0A0B-0C0D-DEAD-BEEF00010203}' was never registered!\n\n");
 }
 
 TEST_F(ClassBrokerTest, CreatePassesTheParentAndSharesTheInfoWhenAsked) {
@@ -162,8 +172,9 @@ TEST_F(ClassBrokerTest, AliasesAreFollowedAndACycleEndsWithNull) {
   struct Row {
     const wchar_t* alias;
     const wchar_t* replacement;
-  } aliases[] = {{L"Alias_One", L"alias_two"}, {L"ALIAS_TWO", L"base_type"}, {L"loop_a", L"LOOP_B"},
-                 {L"loop_b", L"Loop_A"}, {L"self", L"SELF"}, {L"dangling", L"nowhere"}};
+  } aliases[] = {{L"Alias_One", L"alias_two"}, {L"ALIAS_TWO", L"base_type"},
+                 {L"loop_a", L"LOOP_B"},       {L"loop_b", L"Loop_A"},
+                 {L"self", L"SELF"},           {L"dangling", L"nowhere"}};
   for (const Row& row : aliases) Broker().AddClassAlias(row.alias, row.replacement);
 
   EXPECT_EQ(Broker().FindTypeDef(L"alias_one"), def);
@@ -279,7 +290,8 @@ TEST(ClassPart, AssignClassInfoTakesTheOthersClassIDAndKeepsItsOwnInfo) {
   EXPECT_TRUE(own->IsFlagSet(TQRBClassInfo::FLAG_OWNED));
   a.SetClassInfo(&kNeverID);
   EXPECT_EQ(*a.GetClassInfo()->GetClassID(), kNeverID);
-  a.SetClassInfo(&kWidgetID, TQRBVarParam(TQRBPropertyData(std::int32_t(7)), TQRBPropertyData(true)));
+  a.SetClassInfo(&kWidgetID,
+                 TQRBVarParam(TQRBPropertyData(std::int32_t(7)), TQRBPropertyData(true)));
   EXPECT_EQ(a.GetClassInfo(), own);
   EXPECT_EQ(*a.GetClassInfo()->GetClassID(), kWidgetID);
   ASSERT_EQ(a.GetClassInfo()->GetParamCount(), 2);

@@ -1,9 +1,8 @@
-#include "QRBData/RegisteredValues.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "QRBData/RegisteredValues.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -12,7 +11,8 @@ namespace {
 
 // An owner with two registered values declared in this order.
 struct ValueHolder {
-  ValueHolder(IBlockObject* owner, TRegisteredValues* registry) : first(owner, registry), second(7, owner, registry) {}
+  ValueHolder(IBlockObject* owner, TRegisteredValues* registry)
+      : first(owner, registry), second(7, owner, registry) {}
   THexNumRegistered<std::uint32_t> first;
   THexNumRegistered<std::uint32_t> second;
 };

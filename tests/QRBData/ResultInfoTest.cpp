@@ -1,5 +1,3 @@
-#include "QRBData/ResultInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,12 +6,13 @@
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
 #include "QRBData/ValidateData.h"
 #include "support/ProviderScope.h"
-#include "support/UIDTestTree.h"
 #include "support/RecordingFilter.h"
 #include "support/UIDPath.h"
+#include "support/UIDTestTree.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
@@ -24,7 +23,8 @@ namespace {
 
 std::uint32_t Now() {
   using namespace std::chrono;
-  return static_cast<std::uint32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint32_t>(
+      duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
 // A list whose elements the class broker creates.
@@ -33,7 +33,8 @@ struct ListScope {
   TQRBResultInfos list{nullptr, 4, L"ResultInfo", 0};
   ListScope() { RegisterResultInfoClass(*GetQRBClassBroker()); }
   ~ListScope() { list.Clear(); }
-  TQRBResultInfo* Add(std::initializer_list<std::uint32_t> path, std::uint8_t severity, const wchar_t* text) {
+  TQRBResultInfo* Add(std::initializer_list<std::uint32_t> path, std::uint8_t severity,
+                      const wchar_t* text) {
     auto* info = dynamic_cast<TQRBResultInfo*>(list.InsertNew(-1));
     TUID uid = UIDPath(path);
     info->ObjectRef().SetUID(&uid);
@@ -121,8 +122,8 @@ TEST(ResultInfo, StreamsItsValuesAndTheReferenceUnlessTheFilterLeavesReferencesO
     std::vector<std::wstring> names;
     for (const auto& op : filter.Ops())
       if (op.kind != OpKind::EndSubBlock && op.kind != OpKind::EndBO) names.push_back(op.name);
-    std::vector<std::wstring> expected = {L"Values", L"DataOpType", L"Message", L"PropertyName", L"TimeStamp",
-                                          L"Severity"};
+    std::vector<std::wstring> expected = {L"Values",       L"DataOpType", L"Message",
+                                          L"PropertyName", L"TimeStamp",  L"Severity"};
     if (flags == 0) expected.push_back(L"&UID");
     ASSERT_GE(names.size(), expected.size()) << flags;
     names.resize(expected.size());  // the reference's own values follow its block
@@ -204,7 +205,8 @@ TEST(ResultInfos, CountBySeverityTable) {
     std::uint32_t count;
   } cases[] = {{3, 3, 2}, {0, 255, 5}, {1, 4, 3}, {4, 3, 0}, {6, 9, 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(scope.list.CountBySeverity(c.lowest, c.highest), c.count) << int(c.lowest) << "-" << int(c.highest);
+    EXPECT_EQ(scope.list.CountBySeverity(c.lowest, c.highest), c.count)
+        << int(c.lowest) << "-" << int(c.highest);
 }
 
 TEST(ResultInfos, TextHasOneLinePerElementEachBeginningWithABreak) {

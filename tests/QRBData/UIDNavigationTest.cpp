@@ -6,13 +6,13 @@
 
 #include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
+#include "QRBData/BinaryFilter32.h"
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/UID.h"
 #include "QRBData/UIDAuto.h"
-#include "QRBData/BinaryFilter32.h"
-#include "support/UIDTestTree.h"
 #include "support/ProviderScope.h"
 #include "support/UIDPath.h"
+#include "support/UIDTestTree.h"
 
 using Bo_ns::TUID;
 using QrbTest::TUIDTestRoot;
@@ -33,8 +33,11 @@ TEST(UIDNavigation, GetUIDAndGetByUIDWalkTheTree) {
     TUID path;
     Bo_ns::IBlockObject* expected;
   };
-  const Case cases[] = {{UIDPath({5}), &root}, {UIDPath({6}), nullptr}, {UIDPath({5, 2, 3}), node},
-                        {UIDPath({5, 2, 9}), nullptr}, {UIDPath({}), nullptr}};
+  const Case cases[] = {{UIDPath({5}), &root},
+                        {UIDPath({6}), nullptr},
+                        {UIDPath({5, 2, 3}), node},
+                        {UIDPath({5, 2, 9}), nullptr},
+                        {UIDPath({}), nullptr}};
   for (const Case& c : cases) {
     TUID path = c.path;
     EXPECT_EQ(root.GetByUID(&path), c.expected) << path.GetAsName();

@@ -1,5 +1,3 @@
-#include "QRBData/UID.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/UID.h"
 #include "support/TestObjects.h"
 #include "support/UIDPath.h"
 
@@ -68,8 +67,8 @@ TEST(UID, TextForms) {
     std::vector<std::uint32_t> ids;
   };
   const Case cases[] = {
-      {L"UID_1_x_3", true, {1, 3}}, {L"ID_1", false, {}},  {L"UID_1_x", true, {1}},
-      {L"UID", true, {}},           {L"UID_", true, {}},   {L"UID_$10_0x20", true, {16, 32}},
+      {L"UID_1_x_3", true, {1, 3}}, {L"ID_1", false, {}}, {L"UID_1_x", true, {1}},
+      {L"UID", true, {}},           {L"UID_", true, {}},  {L"UID_$10_0x20", true, {16, 32}},
   };
   for (const Case& c : cases) {
     TUID uid = UIDPath({9});

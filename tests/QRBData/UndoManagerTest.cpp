@@ -1,9 +1,8 @@
-#include "QRBData/UndoManager.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "QRBData/UndoManager.h"
 #include "support/UIDTestTree.h"
 
 using Bo_ns::TUndoManager;
@@ -18,7 +17,9 @@ struct UndoFixture : ::testing::Test {
   std::vector<int> kinds;
   TUndoManager undo{&root};
   void SetUp() override {
-    undo.SetProgressCallback([this](Bo_ns::IUndoManager*, const std::wstring&, std::int16_t kind) { kinds.push_back(kind); });
+    undo.SetProgressCallback([this](Bo_ns::IUndoManager*, const std::wstring&, std::int16_t kind) {
+      kinds.push_back(kind);
+    });
   }
 };
 

@@ -1,5 +1,3 @@
-#include "QRBData/VarString2.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,10 +7,10 @@
 #include "QRBData/BlockMsg.h"
 #include "QRBData/CharFilter.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/VarString2.h"
 #include "QRBUtil/QRBAppBase.h"
-#include "support/TestObjects.h"
-
 #include "support/ProtocolLog.h"
+#include "support/TestObjects.h"
 #include "support/ValueBytes.h"
 
 using namespace Bo_ns;
@@ -23,7 +21,9 @@ using QrbTest::Bytes;
 
 namespace {
 
-Bytes Write(IBlockValue& value, bool wide, std::int32_t scratch = 65535) { return QrbTest::WriteBytes(value, wide, scratch); }
+Bytes Write(IBlockValue& value, bool wide, std::int32_t scratch = 65535) {
+  return QrbTest::WriteBytes(value, wide, scratch);
+}
 std::size_t Read(IBlockValue& value, bool wide, const Bytes& bytes, std::int32_t scratch = 65535) {
   return QrbTest::ReadBytes(value, wide, bytes, scratch);
 }
@@ -50,7 +50,8 @@ TEST(VarString2, DefaultsNamesAndOptions) {
   EXPECT_EQ(string.GetCharFilter(), &CharsAllValid);
   EXPECT_EQ(string.GetFixedSize(nullptr, true), -1);
   EXPECT_TRUE(string.IsValueType());
-  TBVarString2 fixed(nullptr, 20, L"", VS_FIXED_SIZE | VS_BIG_SIZE | VS_IS_OBJECT_LABEL, &CharsNumbers);
+  TBVarString2 fixed(nullptr, 20, L"", VS_FIXED_SIZE | VS_BIG_SIZE | VS_IS_OBJECT_LABEL,
+                     &CharsNumbers);
   EXPECT_EQ(fixed.GetFixedSize(nullptr, false), 20);
   EXPECT_EQ(fixed.GetFixedSize(nullptr, true), 40);
   EXPECT_TRUE(fixed.IsBigSize());
@@ -65,9 +66,14 @@ TEST(VarString2, MaxByteLengthTable) {
     bool utf16;
     std::int32_t expected;
   } cases[] = {
-      {32, 0, false, 32},      {32, 0, true, 64},          {32, VS_UTF8, false, 128},
-      {32, VS_UTF8 | VS_UTF8_BYTE_LIMIT, false, 32},       {200, 0, true, 255},
-      {200, VS_BIG_SIZE, true, 400}, {40000, VS_BIG_SIZE, true, 65535}, {100, VS_UTF8, false, 255},
+      {32, 0, false, 32},
+      {32, 0, true, 64},
+      {32, VS_UTF8, false, 128},
+      {32, VS_UTF8 | VS_UTF8_BYTE_LIMIT, false, 32},
+      {200, 0, true, 255},
+      {200, VS_BIG_SIZE, true, 400},
+      {40000, VS_BIG_SIZE, true, 65535},
+      {100, VS_UTF8, false, 255},
   };
   for (const auto& c : cases) {
     TBVarString2 string(nullptr, c.maxLength, L"", c.options, nullptr);
@@ -106,9 +112,15 @@ TEST(VarString2, Utf8LimitsCountCharactersAndBytes) {
 }
 
 TEST(VarString2, IntegersAreDecimalOnly) {
-  const std::pair<const wchar_t*, std::int32_t> cases[] = {
-      {L"42", 42}, {L"-17", -17}, {L"+3", 3}, {L"2147483647", 2147483647}, {L"-2147483648", INT32_MIN},
-      {L"0x10", INT32_MIN}, {L"2147483648", INT32_MIN}, {L"", INT32_MIN}, {L"1 ", INT32_MIN}};
+  const std::pair<const wchar_t*, std::int32_t> cases[] = {{L"42", 42},
+                                                           {L"-17", -17},
+                                                           {L"+3", 3},
+                                                           {L"2147483647", 2147483647},
+                                                           {L"-2147483648", INT32_MIN},
+                                                           {L"0x10", INT32_MIN},
+                                                           {L"2147483648", INT32_MIN},
+                                                           {L"", INT32_MIN},
+                                                           {L"1 ", INT32_MIN}};
   for (const auto& [text, value] : cases) {
     TBVarString2 string(nullptr, 32, text, 0, nullptr);
     EXPECT_EQ(string.ToInt(), value) << text;
@@ -191,7 +203,8 @@ TEST(VarString2, CharacterFilterReplacesOnlyTheEightBitFormAndLogs) {
   Bytes narrow;
   auto log = QrbTest::CaptureLog([&] { narrow = Write(string, false); });
   EXPECT_EQ(narrow, (Bytes{3, 'a', '_', 'b'}));
-  EXPECT_TRUE(QrbTest::AnyContains(log, L"Character Filter 'CharsFWCompliant' applied to String(a_b), Original(a`b)"));
+  EXPECT_TRUE(QrbTest::AnyContains(
+      log, L"Character Filter 'CharsFWCompliant' applied to String(a_b), Original(a`b)"));
   EXPECT_EQ(string.GetText(), L"a`b");
   log = QrbTest::CaptureLog([&] { EXPECT_EQ(Write(string, true), Cat({6}, Wide(L"a`b"))); });
   EXPECT_FALSE(QrbTest::AnyContains(log, L"Character Filter"));
@@ -235,11 +248,11 @@ TEST(VarString2, AssignCloneAndEquality) {
 TEST(VarString2, NotifiesTheApplicationOfEffectiveChanges) {
   TQRBAppBase app;
   std::vector<Platform::LParam> received;
-  auto id = app.GetDispatcher().RegisterReceiver(QRB_WM_VARSTRING_CHANGED,
-                                                 [&](std::uint32_t, Platform::WParam, Platform::LParam lParam) {
-                                                   received.push_back(lParam);
-                                                   return Platform::LResult{1};
-                                                 });
+  auto id = app.GetDispatcher().RegisterReceiver(
+      QRB_WM_VARSTRING_CHANGED, [&](std::uint32_t, Platform::WParam, Platform::LParam lParam) {
+        received.push_back(lParam);
+        return Platform::LResult{1};
+      });
   TBVarString2 string(nullptr, 16, L"", VS_NOTIFY_ON_CHANGE, nullptr);
   EXPECT_TRUE(string.SetText(L"one"));
   EXPECT_FALSE(string.SetText(L"one"));
@@ -258,7 +271,8 @@ TEST(VarString2, NotifiesTheApplicationOfEffectiveChanges) {
   string.SetOwner(&classOwner);
   string.SetText(L"three");
   ASSERT_EQ(received.size(), 5u);
-  EXPECT_EQ(received.back(), reinterpret_cast<Platform::LParam>(static_cast<IQRBClass*>(&classOwner)));
+  EXPECT_EQ(received.back(),
+            reinterpret_cast<Platform::LParam>(static_cast<IQRBClass*>(&classOwner)));
 
   TBVarString2 silent(nullptr, 16, L"", 0, nullptr);
   silent.SetText(L"x");

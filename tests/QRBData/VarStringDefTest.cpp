@@ -1,5 +1,3 @@
-#include "QRBData/VarStringDef.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,10 +5,11 @@
 
 #include "QRBData/CharFilter.h"
 #include "QRBData/ObjectRegistry.h"
-#include "QRBData/QrbClassBroker.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBData/VarString2.h"
+#include "QRBData/VarStringDef.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -22,20 +21,20 @@ struct Attributes {
   TQRBPropertyManager manager{nullptr};
   std::vector<std::unique_ptr<TQRBPropertyInfoTypesEx>> descriptions;
   void AddBool(const wchar_t* name, bool value) {
-    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypBool, &tstorValue, &taccReadWrite,
-                                                                     &tpresPlain));
+    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypBool, &tstorValue,
+                                                                     &taccReadWrite, &tpresPlain));
     ASSERT_NE(manager.AddProperty(*descriptions.back(), PROP_GROUP_FIXED_NAME), nullptr);
     manager.SetPropertyBool(name, value);
   }
   void AddInt(const wchar_t* name, std::int32_t value) {
-    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypInt32, &tstorValue, &taccReadWrite,
-                                                                     &tpresPlain));
+    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypInt32, &tstorValue,
+                                                                     &taccReadWrite, &tpresPlain));
     ASSERT_NE(manager.AddProperty(*descriptions.back(), PROP_GROUP_FIXED_NAME), nullptr);
     manager.SetPropertyInt32(name, value);
   }
   void AddText(const wchar_t* name, const wchar_t* value) {
-    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(name, &ttypString127, &tstorValue,
-                                                                     &taccReadWrite, &tpresPlain));
+    descriptions.push_back(std::make_unique<TQRBPropertyInfoTypesEx>(
+        name, &ttypString127, &tstorValue, &taccReadWrite, &tpresPlain));
     ASSERT_NE(manager.AddProperty(*descriptions.back(), PROP_GROUP_FIXED_NAME), nullptr);
     manager.SetPropertyText(name, value);
   }
@@ -90,7 +89,8 @@ TEST(VarStringDef, WithoutAManagerTheExistingTextAndTheDefinitionApply) {
 
 TEST(VarStringDef, AnyOtherDefinitionGivesTheDefaults) {
   TQRBObjectTypeDef other(&ClassID_TBVarString2);
-  for (TBaseQRBDataTypeDef* def : {static_cast<TBaseQRBDataTypeDef*>(&other), static_cast<TBaseQRBDataTypeDef*>(nullptr)}) {
+  for (TBaseQRBDataTypeDef* def :
+       {static_cast<TBaseQRBDataTypeDef*>(&other), static_cast<TBaseQRBDataTypeDef*>(nullptr)}) {
     TQRBVarStringParams params = GetVarStringParams(def, nullptr, nullptr);
     EXPECT_EQ(params.text, L"");
     EXPECT_EQ(params.maxLength, 255);
@@ -108,7 +108,8 @@ TEST(VarStringDef, TheTypeDefinitionFunctionFillsTheClassInfoAndTheBrokerMakesTh
   EXPECT_EQ(*def.GetClassID(), ClassID_TBVarString2);
 
   // The broker's own type-definition entry fills the class info the string is made from.
-  TQRBClassInfo* info = new TQRBClassInfo(&ClassID_TBVarString2, TQRBVarParam(TQRBPropertyData(L"12345")));
+  TQRBClassInfo* info =
+      new TQRBClassInfo(&ClassID_TBVarString2, TQRBVarParam(TQRBPropertyData(L"12345")));
   EXPECT_TRUE(broker->InitTypeDef(&def, nullptr, nullptr, info));
   ASSERT_EQ(info->GetParamCount(), 4);
   std::unique_ptr<IQRBClass> made(broker->Create(&ClassID_TBVarString2, nullptr, info, false));

@@ -45,7 +45,8 @@ void AddFullClass(FakeDefinitionProvider& provider) {
   AddClass(provider, L"FULL",
            {MakeGroup(0, L"BASE", 0, {{L"MODE", L"BYTE", 1}}),
             MakeGroup(2, L"SETUP", 0, {{L"KIND", L"BYTE", 200, L"", XMLPROP_RESTARTS_GROUP_PASS}}),
-            MakeGroup(3, L"DETAIL", 0, {{L"GAIN", L"WORD", 300, L"KIND=1"}, {L"TRIM", L"WORD", 301, L"", 0, 1}}),
+            MakeGroup(3, L"DETAIL", 0,
+                      {{L"GAIN", L"WORD", 300, L"KIND=1"}, {L"TRIM", L"WORD", 301, L"", 0, 1}}),
             MakeGroup(4, L"LIST", XMLGRP_ELEMENT_GROUP, {}, L"WORD", L"CH"),
             MakeGroup(6, L"HIDDEN", XMLGRP_NOT_STREAMED, {{L"SECRET", L"BYTE", 600}}),
             MakeGroup(7, L"BITS", 0,
@@ -126,10 +127,12 @@ TEST_P(XMLDefinedStreaming, RoundTripRestoresEveryStreamedGroup) {
 TEST_P(XMLDefinedStreaming, AValueThatRemovesItsOwnPropertyIsRebuiltAwayAfterItsGroup) {
   // Written by a class in which SELF always exists, read by one in which SELF=1 removes it.
   AddClass(provider, L"WRITTEN",
-           {MakeGroup(3, L"G", 0, {{L"SELF", L"BYTE", 31, L"", 0, 0}, {L"AFTER", L"WORD", 32, L"", 0, 1}})});
+           {MakeGroup(3, L"G", 0,
+                      {{L"SELF", L"BYTE", 31, L"", 0, 0}, {L"AFTER", L"WORD", 32, L"", 0, 1}})});
   AddClass(provider, L"READ",
            {MakeGroup(3, L"G", 0,
-                      {{L"SELF", L"BYTE", 31, L"SELF!=1", 0, 0}, {L"AFTER", L"WORD", 32, L"", 0, 1},
+                      {{L"SELF", L"BYTE", 31, L"SELF!=1", 0, 0},
+                       {L"AFTER", L"WORD", 32, L"", 0, 1},
                        {L"LATE", L"BYTE", 33, L"AFTER=808", 0, 2}})});
   XMLOwner writer(&provider);
   Build(writer, L"WRITTEN");
@@ -182,10 +185,11 @@ TEST_P(XMLDefinedStreaming, RestartUsesTheNewClassDefinitionAndReadsNoGroupTwice
 }
 
 TEST_P(XMLDefinedStreaming, APropertyMadeWhileReadingRunsItsAfterInitScriptOnceFromItsReadValue) {
-  AddClass(provider, L"S",
-           {MakeGroup(2, L"SETUP", 0, {{L"KIND", L"BYTE", 20, L"", XMLPROP_RESTARTS_GROUP_PASS}}),
-            MakeGroup(3, L"DETAIL", 0,
-                      {{L"SCRIPTED", L"WORD", 30, L"KIND=1", 0, 0, L"", 0, 0, nullptr, L"init()"}})});
+  AddClass(
+      provider, L"S",
+      {MakeGroup(2, L"SETUP", 0, {{L"KIND", L"BYTE", 20, L"", XMLPROP_RESTARTS_GROUP_PASS}}),
+       MakeGroup(3, L"DETAIL", 0,
+                 {{L"SCRIPTED", L"WORD", 30, L"KIND=1", 0, 0, L"", 0, 0, nullptr, L"init()"}})});
   XMLOwner writer(&provider);
   Build(writer, L"S");
   writer.SetPropertyUInt8(L"KIND", 1);
@@ -205,9 +209,11 @@ TEST_P(XMLDefinedStreaming, APropertyMadeWhileReadingRunsItsAfterInitScriptOnceF
 
 TEST_P(XMLDefinedStreaming, GroupsMayComeInAnyOrderAndMissingOnesKeepTheirValues) {
   AddClass(provider, L"OLD",
-           {MakeGroup(3, L"SECOND", 0, {{L"B", L"WORD", 30}}), MakeGroup(2, L"FIRST", 0, {{L"A", L"WORD", 20}})});
+           {MakeGroup(3, L"SECOND", 0, {{L"B", L"WORD", 30}}),
+            MakeGroup(2, L"FIRST", 0, {{L"A", L"WORD", 20}})});
   AddClass(provider, L"NEW",
-           {MakeGroup(2, L"FIRST", 0, {{L"A", L"WORD", 20}}), MakeGroup(3, L"SECOND", 0, {{L"B", L"WORD", 30}}),
+           {MakeGroup(2, L"FIRST", 0, {{L"A", L"WORD", 20}}),
+            MakeGroup(3, L"SECOND", 0, {{L"B", L"WORD", 30}}),
             MakeGroup(9, L"ADDED", 0, {{L"C", L"WORD", 90}})});
   XMLOwner writer(&provider);
   Build(writer, L"OLD");
@@ -226,7 +232,8 @@ TEST_P(XMLDefinedStreaming, GroupsMayComeInAnyOrderAndMissingOnesKeepTheirValues
 }
 
 TEST_P(XMLDefinedStreaming, AnElementGroupInTheOwnersBlockReadsUntilAValueIsMissing) {
-  AddClass(provider, L"L", {MakeGroup(4, L"LIST", XMLGRP_ELEMENT_GROUP | XMLGRP_NO_OWN_BLOCK, {}, L"WORD", L"CH")});
+  AddClass(provider, L"L",
+           {MakeGroup(4, L"LIST", XMLGRP_ELEMENT_GROUP | XMLGRP_NO_OWN_BLOCK, {}, L"WORD", L"CH")});
   XMLOwner writer(&provider);
   Build(writer, L"L");
   ASSERT_EQ(writer.CreateElementProperties(4, 3), 3);
@@ -243,7 +250,8 @@ TEST_P(XMLDefinedStreaming, AnElementGroupInTheOwnersBlockReadsUntilAValueIsMiss
   EXPECT_EQ(reader.Value(L"CH2"), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, XMLDefinedStreaming, ::testing::Values(Format::Binary32, Format::XML),
+INSTANTIATE_TEST_SUITE_P(Formats, XMLDefinedStreaming,
+                         ::testing::Values(Format::Binary32, Format::XML),
                          [](const ::testing::TestParamInfo<Format>& info) {
                            return info.param == Format::Binary32 ? "Binary32" : "XML";
                          });

@@ -1,10 +1,9 @@
-#include "QRBData/XMLDefined.h"
-
 #include <gtest/gtest.h>
 
 #include "QRBData/VarString2.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBData/XMLClassDef.h"
+#include "QRBData/XMLDefined.h"
 #include "support/XMLDefinedTestModel.h"
 
 using namespace Bo_ns;
@@ -19,7 +18,8 @@ using QrbTest::XMLOwner;
 namespace {
 
 // Group 0 holds the mode; group 2 a property that exists only in mode 1 and one in every mode.
-void AddModeClass(FakeDefinitionProvider& provider, const wchar_t* name, DefaultSettings* gainDefault = nullptr) {
+void AddModeClass(FakeDefinitionProvider& provider, const wchar_t* name,
+                  DefaultSettings* gainDefault = nullptr) {
   AddClass(provider, name,
            {MakeGroup(0, L"BASE", 0, {{L"MODE", L"BYTE", 1}}),
             MakeGroup(2, L"DETAIL", 0,
@@ -41,11 +41,11 @@ TEST(XMLClassDef, GroupLayoutsCompareByKindElementClassAndNameIgnoringCase) {
     const wchar_t* nameB;
     bool same;
   } cases[] = {
-      {0, L"", L"", 0, L"X", L"Y", true},                          // plain groups: always
-      {0x02, L"Byte", L"Elem", 0x02, L"BYTE", L"ELEM", true},      // case does not count
-      {0x02, L"BYTE", L"ELEM", 0x02, L"WORD", L"ELEM", false},     // element class differs
-      {0x02, L"BYTE", L"ELEM", 0x02, L"BYTE", L"ITEM", false},     // element name differs
-      {0x02, L"BYTE", L"ELEM", 0x01, L"BYTE", L"ELEM", false},     // element group and plain group
+      {0, L"", L"", 0, L"X", L"Y", true},                       // plain groups: always
+      {0x02, L"Byte", L"Elem", 0x02, L"BYTE", L"ELEM", true},   // case does not count
+      {0x02, L"BYTE", L"ELEM", 0x02, L"WORD", L"ELEM", false},  // element class differs
+      {0x02, L"BYTE", L"ELEM", 0x02, L"BYTE", L"ITEM", false},  // element name differs
+      {0x02, L"BYTE", L"ELEM", 0x01, L"BYTE", L"ELEM", false},  // element group and plain group
   };
   for (const Case& c : cases) {
     TXMLPropGroup a, b;
@@ -318,8 +318,10 @@ TEST(XMLDefined, PropertiesNoDefinitionClaimsLeaveTheGroup) {
 TEST(XMLDefined, PropertyCarriesIndexTagAndFlagsOfItsDefinition) {
   XMLDefinedScope scope;
   FakeDefinitionProvider provider;
-  AddClass(provider, L"A", {MakeGroup(4, L"G", 0, {{L"LATE", L"BYTE", 71, L"", 0x0001, 5},
-                                                   {L"EARLY", L"BYTE", 70, L"", 0, 2}})});
+  AddClass(
+      provider, L"A",
+      {MakeGroup(4, L"G", 0,
+                 {{L"LATE", L"BYTE", 71, L"", 0x0001, 5}, {L"EARLY", L"BYTE", 70, L"", 0, 2}})});
   XMLOwner owner(&provider);
   owner.SetClassDefName(L"A");
   IQRBProperty* late = owner.GetProperty(L"LATE", false);
@@ -333,9 +335,11 @@ TEST(XMLDefined, PropertyCarriesIndexTagAndFlagsOfItsDefinition) {
 
 TEST(XMLDefined, AStringPropertyTakesLengthAndTextFromItsDefinitionsSettings) {
   XMLDefinedScope scope;
-  FindQRBClassBroker()->RegisterTypeDef(L"TEXT", new TQRBVarStringDef(255, 0, nullptr));  // the broker owns it
+  FindQRBClassBroker()->RegisterTypeDef(
+      L"TEXT", new TQRBVarStringDef(255, 0, nullptr));  // the broker owns it
   TQRBPropertyManager settings(nullptr);
-  TQRBPropertyInfoTypesEx maxLength(L"MaxLength", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx maxLength(L"MaxLength", &ttypInt32, &tstorValue, &taccReadWrite,
+                                    &tpresPlain);
   TQRBPropertyInfoTypesEx value(L"Value", &ttypString127, &tstorValue, &taccReadWrite, &tpresPlain);
   settings.AddProperty(maxLength, PROP_GROUP_FIXED_NAME);
   settings.AddProperty(value, PROP_GROUP_FIXED_NAME);
@@ -343,7 +347,8 @@ TEST(XMLDefined, AStringPropertyTakesLengthAndTextFromItsDefinitionsSettings) {
   settings.SetPropertyText(L"Value", L"Stage");
 
   FakeDefinitionProvider provider;
-  AddClass(provider, L"A", {MakeGroup(1, L"G", 0, {{L"CAPTION", L"TEXT", 30, L"", 0, 0, L"", 0, 0, &settings}})});
+  AddClass(provider, L"A",
+           {MakeGroup(1, L"G", 0, {{L"CAPTION", L"TEXT", 30, L"", 0, 0, L"", 0, 0, &settings}})});
   XMLOwner owner(&provider);
   owner.SetClassDefName(L"A");
   auto* caption = dynamic_cast<TBVarString2*>(owner.GetPropertyObject(L"CAPTION"));
@@ -375,7 +380,8 @@ TEST(XMLDefined, BitFieldsLiveInTheirStoragePropertysWord) {
   ASSERT_TRUE(built.Has(L"FIELDB"));
   IQRBProperty* storage = built.GetProperty(L"STOR", false);
   EXPECT_TRUE(storage->GetOptions() & 0x0002);
-  EXPECT_EQ(built.GetProperty(L"FIELDB", false)->GetDescription().GetStorage()->GetKind(), TSTOR_BITS16);
+  EXPECT_EQ(built.GetProperty(L"FIELDB", false)->GetDescription().GetStorage()->GetKind(),
+            TSTOR_BITS16);
 
   EXPECT_EQ(built.SetPropertyUInt8(L"FIELDB", 5), 1);
   EXPECT_EQ(built.SetPropertyUInt8(L"FLAGA", 1), 1);
@@ -396,7 +402,8 @@ TEST(XMLDefined, ElementGroupsNumberTheirProperties) {
   XMLDefinedScope scope;
   FakeDefinitionProvider provider;
   AddClass(provider, L"A",
-           {MakeGroup(2, L"PLAIN", 0, {{L"P", L"BYTE", 90}}), MakeGroup(5, L"LIST", 0x02, {}, L"WORD", L"CH")});
+           {MakeGroup(2, L"PLAIN", 0, {{L"P", L"BYTE", 90}}),
+            MakeGroup(5, L"LIST", 0x02, {}, L"WORD", L"CH")});
   XMLOwner owner(&provider);
   owner.SetClassDefName(L"A");
   EXPECT_EQ(owner.GetElementName(5), L"CH");
@@ -440,7 +447,8 @@ TEST(XMLDefined, ScriptsRunThroughTheOwnerOrElseTheEvaluatorOnTheOwner) {
   FakeDefinitionProvider provider;
   AddClass(provider, L"A",
            {MakeGroup(2, L"G", 0,
-                      {{L"SCRIPTED", L"BYTE", 100, L"", 0, 0, L"", 0, 0, nullptr, L"init()", L"before()", L"after()"},
+                      {{L"SCRIPTED", L"BYTE", 100, L"", 0, 0, L"", 0, 0, nullptr, L"init()",
+                        L"before()", L"after()"},
                        {L"PLAIN", L"BYTE", 101}})});
   RecordingEvaluator evaluator;
   XMLOwner owner(&provider);

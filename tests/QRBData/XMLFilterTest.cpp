@@ -1,5 +1,3 @@
-#include "QRBData/XMLFilter.h"
-
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
@@ -11,6 +9,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/XMLFilter.h"
 #include "support/BinaryTestTree.h"
 
 namespace {
@@ -51,7 +50,8 @@ std::string Utf8Of(const Platform::MemoryStream& stream) {
 
 std::string ChildText(xmlNode* parent, const char* name) {
   for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(child->name)) == name) {
+    if (child->type == XML_ELEMENT_NODE &&
+        std::string(reinterpret_cast<const char*>(child->name)) == name) {
       xmlChar* content = xmlNodeGetContent(child);
       std::string text = content ? reinterpret_cast<const char*>(content) : "";
       xmlFree(content);
@@ -64,13 +64,15 @@ std::string ChildText(xmlNode* parent, const char* name) {
 std::vector<std::string> ElementNames(xmlNode* parent) {
   std::vector<std::string> names;
   for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
-    if (child->type == XML_ELEMENT_NODE) names.emplace_back(reinterpret_cast<const char*>(child->name));
+    if (child->type == XML_ELEMENT_NODE)
+      names.emplace_back(reinterpret_cast<const char*>(child->name));
   return names;
 }
 
 xmlNode* Child(xmlNode* parent, const char* name) {
   for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
-    if (child->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(child->name)) == name)
+    if (child->type == XML_ELEMENT_NODE &&
+        std::string(reinterpret_cast<const char*>(child->name)) == name)
       return child;
   return nullptr;
 }
@@ -160,9 +162,14 @@ TEST(XMLFilterTest, ValueTextsAsWritten) {
   std::setlocale(LC_NUMERIC, saved.c_str());
   xmlNode* element = Child(xmlDocGetRootElement(writer.GetDocument()), "Probe");
   const std::vector<std::pair<const char*, std::string>> expected = {
-      {"U8", "0xff"},        {"I8", "0xff"},  {"I16", "0xfffe"},
-      {"I32", "0xffffffff"}, {"I64", "0x0000000100000000"},
-      {"ValuedB", "1.5"},    {"Flag", "true"}, {"DataSize", "0x0000012c"},
+      {"U8", "0xff"},
+      {"I8", "0xff"},
+      {"I16", "0xfffe"},
+      {"I32", "0xffffffff"},
+      {"I64", "0x0000000100000000"},
+      {"ValuedB", "1.5"},
+      {"Flag", "true"},
+      {"DataSize", "0x0000012c"},
   };
   for (const auto& [name, text] : expected) EXPECT_EQ(ChildText(element, name), text) << name;
   EXPECT_EQ(ChildText(element, "Data").size(), 600u);
@@ -198,9 +205,11 @@ TEST(XMLFilterTest, ValueTextsAsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.i32Text);
-    const std::string xml = std::string("<QRB><Probe><BlockInfo><ID>1</ID><BlockOption>0</BlockOption>"
-                                        "</BlockInfo><I32>") + c.i32Text + "</I32><ValuedB>" + c.dblText +
-                            "</ValuedB><Flag>" + c.flagText + "</Flag></Probe></QRB>";
+    const std::string xml = std::string(
+                                "<QRB><Probe><BlockInfo><ID>1</ID><BlockOption>0</BlockOption>"
+                                "</BlockInfo><I32>") +
+                            c.i32Text + "</I32><ValuedB>" + c.dblText + "</ValuedB><Flag>" +
+                            c.flagText + "</Flag></Probe></QRB>";
     TValueProbe probe;
     probe.i32 = 77;
     probe.dbl = 9.0;
@@ -217,7 +226,9 @@ TEST(XMLFilterTest, ElementWithElementsInsteadOfTextFails) {
   TValueProbe probe;
   probe.i32 = 5;
   EXPECT_EQ(ReadText("<QRB><Probe><BlockInfo><ID>1</ID><BlockOption>0</BlockOption></BlockInfo>"
-                     "<I32><x/></I32></Probe></QRB>", probe, L"Probe"), BF_XML_NO_TEXT);
+                     "<I32><x/></I32></Probe></QRB>",
+                     probe, L"Probe"),
+            BF_XML_NO_TEXT);
   EXPECT_EQ(probe.i32, 5);
 }
 

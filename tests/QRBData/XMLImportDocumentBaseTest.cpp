@@ -1,5 +1,3 @@
-#include "QRBData/XMLImportDocumentBase.h"
-
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Text.h"
+#include "QRBData/XMLImportDocumentBase.h"
 
 namespace {
 
@@ -20,8 +19,8 @@ namespace fs = std::filesystem;
 class TempFolder {
  public:
   TempFolder() {
-    path_ = fs::temp_directory_path() / ("xmlimport-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(counter_++));
+    path_ = fs::temp_directory_path() /
+            ("xmlimport-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(path_ / "xml");
   }
   ~TempFolder() { fs::remove_all(path_); }
@@ -238,7 +237,8 @@ TEST(XMLImportDocTest, AnIncludeThatLinksOutOfTheFolderIsRefusedUnread) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
     TempFolder folder;
-    const std::string name = std::string(c.link) == "xml/sub" ? "sub/secret.xml" : fs::path(c.link).filename().string();
+    const std::string name =
+        std::string(c.link) == "xml/sub" ? "sub/secret.xml" : fs::path(c.link).filename().string();
     folder.Write("xml/master.xml", Doc("<include>" + name + "</include>"));
     folder.Write("xml/a.xml", Doc(""));
     // Not XML at all: a failure report of a file read would quote its first line.

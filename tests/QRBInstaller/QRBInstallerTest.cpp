@@ -6,13 +6,13 @@
 
 #include <map>
 
-#include "support/ProtocolLog.h"
 #include "InstallerTestSupport.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockStream.h"
 #include "QRBInstaller/QRBInstaller.h"
 #include "QRBInstaller/SupportFolder.h"
 #include "QRBUtil/Crc32.h"
+#include "support/ProtocolLog.h"
 
 using namespace Inst_ns;
 using insttest::LoadItem;

@@ -1,5 +1,3 @@
-#include "QRBUtil/Assert.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,12 +9,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/ChildProcess.h"
-#include "support/ScratchFolder.h"
-#include "support/LogCapture.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
+#include "QRBUtil/Assert.h"
+#include "support/ChildProcess.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace Qrbutil_ns;
@@ -62,12 +61,14 @@ class AssertTest : public ::testing::Test {
 };
 
 TEST_F(AssertTest, AFaultInsideAGuardedBlockLeavesAReportWithTheCallStack) {
-  EXPECT_EXIT(QRB_GUARDED(L"Application->Run()", [] { QrbTestWriteToLowAddress(); }),
-              [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
+  EXPECT_EXIT(
+      QRB_GUARDED(L"Application->Run()", [] { QrbTestWriteToLowAddress(); }),
+      [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
   std::vector<std::string> reports = Reports();
   ASSERT_EQ(reports.size(), 1u);
   const std::string& report = reports[0];
-  EXPECT_NE(report.find("An exception occured: Access Violation at 0x"), std::string::npos) << report;
+  EXPECT_NE(report.find("An exception occured: Access Violation at 0x"), std::string::npos)
+      << report;
   EXPECT_NE(report.find(": WRITE to address 0x00000010"), std::string::npos) << report;
   EXPECT_NE(report.find("File:" __FILE__), std::string::npos) << report;
   EXPECT_NE(report.find("\nFunction: "), std::string::npos) << report;
@@ -75,7 +76,9 @@ TEST_F(AssertTest, AFaultInsideAGuardedBlockLeavesAReportWithTheCallStack) {
   // The stack starts at the faulting function, named.
   EXPECT_NE(report.find("CallStack 00: "), std::string::npos) << report;
   std::string first = report.substr(report.find("CallStack 00: "));
-  EXPECT_NE(first.substr(0, first.find('\n')).find(" - QrbTestWriteToLowAddress()"), std::string::npos) << report;
+  EXPECT_NE(first.substr(0, first.find('\n')).find(" - QrbTestWriteToLowAddress()"),
+            std::string::npos)
+      << report;
   EXPECT_EQ(report.find("CallStack 17: "), std::string::npos) << "at most 17 frames";
 }
 
@@ -91,19 +94,22 @@ TEST(AssertFaultHandler, ReportsAFaultWithoutAllocatingAndEndsWithTheSignal) {
   for (const auto& entry : fs::directory_iterator(scratch.Path())) {
     if (entry.path().extension() == ".DMP") report = QrbTest::ReadWholeFile(entry.path());
   }
-  EXPECT_NE(report.find("An exception occured: Access Violation at 0x"), std::string::npos) << report;
+  EXPECT_NE(report.find("An exception occured: Access Violation at 0x"), std::string::npos)
+      << report;
   EXPECT_NE(report.find("\nCondition:FaultProbe\nPID = "), std::string::npos) << report;
   EXPECT_NE(report.find("CallStack 00: "), std::string::npos) << report;
 }
 
 TEST_F(AssertTest, AnExceptionLeavingAGuardedBlockIsReportedAndGoesOn) {
   QrbTest::LogCapture capture;
-  EXPECT_THROW(QRB_GUARDED(L"Load 100%s", [] { throw std::runtime_error("boom"); }), std::runtime_error);
+  EXPECT_THROW(QRB_GUARDED(L"Load 100%s", [] { throw std::runtime_error("boom"); }),
+               std::runtime_error);
   EXPECT_THROW(QRB_GUARDED(L"odd", [] { throw 42; }), int);
   EXPECT_EQ(QRB_GUARDED(L"value", [] { return 7; }), 7);
   std::vector<std::string> reports = Reports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("An exception occured: ExceptionCode 0x0EEDFADE at 0x00000000:\n\nboom\nFile:"),
+  EXPECT_NE(reports[0].find(
+                "An exception occured: ExceptionCode 0x0EEDFADE at 0x00000000:\n\nboom\nFile:"),
             std::string::npos)
       << reports[0];
   // A percent sign in the report is not taken as a format.
@@ -120,16 +126,20 @@ TEST_F(AssertTest, EachAssertionKindDoesWhatItSays) {
   QRBDebug_AssertFailed("Vec.cpp", "GetClassID", 12, L"1", nullptr, 0);
   ASSERT_FALSE(capture.Texts().empty());
   const std::wstring recorded = capture.Texts().back();
-  EXPECT_EQ(recorded, L"\n\nAssertion failed:\nFile: Vec.cpp\nFunction: GetClassID\nLine: 12\nCondition: 1\n\n");
+  EXPECT_EQ(
+      recorded,
+      L"\n\nAssertion failed:\nFile: Vec.cpp\nFunction: GetClassID\nLine: 12\nCondition: 1\n\n");
   QRBDebug_AssertFailed("Vec.cpp", "GetClassID", 12, L"1", nullptr, 3);  // as kind 0
 
   // Kind 1 without a debugger raises the report.
   try {
-    QRBDebug_AssertFailed("Vec.cpp", "GetClassID", 12, L"1", L"Should NOT be used with template-vectors!", 1);
+    QRBDebug_AssertFailed("Vec.cpp", "GetClassID", 12, L"1",
+                          L"Should NOT be used with template-vectors!", 1);
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(),
-              L"\n\nAssertion failed:\n\nMessage: Should NOT be used with template-vectors!\n\nFile: Vec.cpp\n"
+              L"\n\nAssertion failed:\n\nMessage: Should NOT be used with "
+              L"template-vectors!\n\nFile: Vec.cpp\n"
               L"Function: GetClassID\nLine: 12\nCondition: 1\n\n");
   }
 
@@ -152,7 +162,8 @@ TEST_F(AssertTest, EachAssertionKindDoesWhatItSays) {
   // The report file holds the reports without their stacks.
   std::vector<std::string> reports = Reports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("Message: Should NOT be used with template-vectors!"), std::string::npos);
+  EXPECT_NE(reports[0].find("Message: Should NOT be used with template-vectors!"),
+            std::string::npos);
   EXPECT_EQ(reports[0].find("Stack: "), std::string::npos);
 
   // The macro reports only a condition that fails, with its text.
@@ -175,16 +186,20 @@ TEST_F(AssertTest, ExceptionCodesAreDescribed) {
   };
   const Case cases[] = {
       {kExcAccessViolation, 1, 0, L"Access Violation at 0x00401000: WRITE to address 0x00000000"},
-      {kExcAccessViolation, 0, 0x1234, L"Access Violation at 0x00401000: READ from address 0x00001234"},
-      {kExcAccessViolation, 8, 0x1234, L"Access Violation at 0x00401000: User mode DEP violation on address 0x00001234"},
-      {kExcAccessViolation, 3, 0x1234, L"Access Violation at 0x00401000: UNKNOWN operation type on address 0x00001234"},
+      {kExcAccessViolation, 0, 0x1234,
+       L"Access Violation at 0x00401000: READ from address 0x00001234"},
+      {kExcAccessViolation, 8, 0x1234,
+       L"Access Violation at 0x00401000: User mode DEP violation on address 0x00001234"},
+      {kExcAccessViolation, 3, 0x1234,
+       L"Access Violation at 0x00401000: UNKNOWN operation type on address 0x00001234"},
       {kExcDatatypeMisalignment, 0, 0, L"Datatype misaligned"},
       {kExcInPageError, 0, 0, L"Memory page error"},
       {kExcIllegalInstruction, 0, 0, L"Illegal instruction"},
       {kExcArrayBoundsExceeded, 0, 0, L"Array bounds exceeded"},
       {kExcFltDenormalOperand, 0, 0, L"Invalid floating point operand"},
       {kExcFltDivideByZero, 0, 0, L"Floating point division by zero"},
-      {kExcFltInexactResult, 0, 0, L"Result of floating point operation cannot be mapped to decimal fraction"},
+      {kExcFltInexactResult, 0, 0,
+       L"Result of floating point operation cannot be mapped to decimal fraction"},
       {kExcFltInvalidOperation, 0, 0, L"Invalid floating point operation"},
       {kExcFltOverflow, 0, 0, L"Floating point overflow"},
       {kExcIntDivideByZero, 0, 0, L"Integer division by zero"},
@@ -211,7 +226,8 @@ TEST_F(AssertTest, ExceptionCodesAreDescribed) {
   report.exceptionRecord.ExceptionInformation[1] = reinterpret_cast<std::uintptr_t>(&message);
   wchar_t buffer[512];
   QRBDebug_FormatExceptionCode(&report, buffer, 512);
-  EXPECT_EQ(std::wstring(buffer), L"ExceptionCode 0x0EEDFADE at 0x00000abc:\n\nlist index out of bounds");
+  EXPECT_EQ(std::wstring(buffer),
+            L"ExceptionCode 0x0EEDFADE at 0x00000abc:\n\nlist index out of bounds");
   // A small buffer cuts the text and stays terminated.
   wchar_t small[6];
   EXPECT_EQ(QRBDebug_FormatExceptionCode(&report, small, 6), 5);
@@ -224,21 +240,23 @@ TEST_F(AssertTest, FaultSignalsMapToTheirExceptionCodes) {
     std::uint32_t code;
   };
   const Case cases[] = {
-      {SIGSEGV, SEGV_MAPERR, kExcAccessViolation}, {SIGBUS, BUS_ADRALN, kExcDatatypeMisalignment},
-      {SIGBUS, BUS_ADRERR, kExcInPageError},       {SIGILL, ILL_ILLOPC, kExcIllegalInstruction},
-      {SIGILL, ILL_PRVOPC, kExcPrivInstruction},   {SIGFPE, FPE_INTDIV, kExcIntDivideByZero},
-      {SIGFPE, FPE_FLTDIV, kExcFltDivideByZero},   {SIGFPE, FPE_FLTOVF, kExcFltOverflow},
-      {SIGFPE, FPE_FLTRES, kExcFltInexactResult},  {SIGFPE, FPE_FLTINV, kExcFltInvalidOperation},
+      {SIGSEGV, SEGV_MAPERR, kExcAccessViolation},   {SIGBUS, BUS_ADRALN, kExcDatatypeMisalignment},
+      {SIGBUS, BUS_ADRERR, kExcInPageError},         {SIGILL, ILL_ILLOPC, kExcIllegalInstruction},
+      {SIGILL, ILL_PRVOPC, kExcPrivInstruction},     {SIGFPE, FPE_INTDIV, kExcIntDivideByZero},
+      {SIGFPE, FPE_FLTDIV, kExcFltDivideByZero},     {SIGFPE, FPE_FLTOVF, kExcFltOverflow},
+      {SIGFPE, FPE_FLTRES, kExcFltInexactResult},    {SIGFPE, FPE_FLTINV, kExcFltInvalidOperation},
       {SIGFPE, FPE_FLTSUB, kExcArrayBoundsExceeded},
   };
-  for (const auto& c : cases) EXPECT_EQ(QRBDebug_SignalExceptionCode(c.signal, c.siCode), c.code) << c.signal;
+  for (const auto& c : cases)
+    EXPECT_EQ(QRBDebug_SignalExceptionCode(c.signal, c.siCode), c.code) << c.signal;
 }
 
 TEST_F(AssertTest, TheStackDumpCoversTheCallingThreadOnly) {
   std::wstring dump;
   QRBDebug_GetStackDump(dump, 0, false);
-  std::wstring head = Platform::FormatW(L" Stack trace for thread(%u,0x%04hx)\n", Platform::CurrentThreadId(),
-                                        static_cast<unsigned>(Platform::CurrentThreadId() & 0xFFFF));
+  std::wstring head =
+      Platform::FormatW(L" Stack trace for thread(%u,0x%04hx)\n", Platform::CurrentThreadId(),
+                        static_cast<unsigned>(Platform::CurrentThreadId() & 0xFFFF));
   EXPECT_EQ(dump.rfind(head, 0), 0u) << dump;
   EXPECT_NE(dump.find(L"CallStack 00: "), std::wstring::npos);
   EXPECT_EQ(dump.find(L"CallStack 65: "), std::wstring::npos);

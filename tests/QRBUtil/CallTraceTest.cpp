@@ -1,7 +1,4 @@
-#include "QRBUtil/CallTrace.h"
-
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <regex>
@@ -9,13 +6,14 @@
 
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
+#include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 
 using namespace Qrbinfo_ns;
-using QrbTest::LogCapture;
 using QrbTest::FakeClock;
+using QrbTest::LogCapture;
 
 namespace {
 
@@ -92,10 +90,11 @@ TEST(CallTraceTest, BelowLevelFiveStacksAreKeptButNotTraced) {
   formatter.PrintThreadStates();
   const std::wstring t = Tag();
   const std::wstring id = Platform::FormatW(L"%04x", Platform::CurrentThreadId() & 0xFFFF);
-  EXPECT_EQ(Lines(capture), (std::vector<std::wstring>{
-                                t + L" CRIT   " + L"   current thread states:",
-                                t + L" CRIT   " + L"   ThreadID: " + id + L" - TFoo::A(30ms) ->TFoo::B(10ms) ->",
-                            }));
+  EXPECT_EQ(Lines(capture),
+            (std::vector<std::wstring>{
+                t + L" CRIT   " + L"   current thread states:",
+                t + L" CRIT   " + L"   ThreadID: " + id + L" - TFoo::A(30ms) ->TFoo::B(10ms) ->",
+            }));
 }
 
 TEST(CallTraceTest, MaximumDepthLimitsWhatIsRecordedNotTheDepthCount) {
@@ -128,7 +127,8 @@ TEST(CallTraceTest, WithoutTheTraceCategoryNothingIsRecorded) {
     formatter.PrintThreadStates();
   }
   const std::wstring t = Tag();
-  EXPECT_EQ(Lines(capture), (std::vector<std::wstring>{t + L" INFO   flat", t + L" CRIT   current thread states:"}));
+  EXPECT_EQ(Lines(capture), (std::vector<std::wstring>{t + L" INFO   flat",
+                                                       t + L" CRIT   current thread states:"}));
   TQRBFI onTheQuietProcessWideFormatter(L"TFoo::Quiet");
 }
 
@@ -139,7 +139,8 @@ TEST(CallTraceTest, LeaveWithoutEnterDoesNotUpsetTheDepth) {
   formatter.LeaveFunction();
   { TQRBFI a(formatter, L"A"); }
   const std::wstring t = Tag();
-  EXPECT_EQ(Lines(capture), (std::vector<std::wstring>{t + L" STACK >  A", t + L" STACK <  A  (0ms)"}));
+  EXPECT_EQ(Lines(capture),
+            (std::vector<std::wstring>{t + L" STACK >  A", t + L" STACK <  A  (0ms)"}));
 }
 
 TEST(CallTraceTest, ProfileLineListsCheckpointsRelativeToTheOneBefore) {
@@ -156,9 +157,7 @@ TEST(CallTraceTest, ProfileLineListsCheckpointsRelativeToTheOneBefore) {
     prof.AddCheckpoint(L"done", false);
     clock.AdvanceUs(50);
   }
-  {
-    TFunctionProf prof(formatter, L"TFoo::Ctx", reinterpret_cast<void*>(0x1234), 7, true);
-  }
+  { TFunctionProf prof(formatter, L"TFoo::Ctx", reinterpret_cast<void*>(0x1234), 7, true); }
   auto lines = Lines(capture);
   ASSERT_EQ(lines.size(), 2u);
   const std::wstring head = Tag() + L" INFO   TFoo::Load:   650us| read:   100us, parse:   200us";
@@ -199,7 +198,9 @@ TEST(CallTraceTest, ProfileKeepsAtMost31Checkpoints) {
   ASSERT_EQ(capture.Texts().size(), 1u);
   const std::wstring line = capture.Texts()[0];
   std::size_t count = 0;
-  for (std::size_t at = line.find(L" cp:"); at != std::wstring::npos; at = line.find(L" cp:", at + 1)) ++count;
+  for (std::size_t at = line.find(L" cp:"); at != std::wstring::npos;
+       at = line.find(L" cp:", at + 1))
+    ++count;
   EXPECT_EQ(count, 31u);
 }
 

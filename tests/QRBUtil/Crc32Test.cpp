@@ -1,10 +1,9 @@
-#include "QRBUtil/Crc32.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Platform/Streams.h"
+#include "QRBUtil/Crc32.h"
 
 using Qrbutil_ns::CalcStreamCRC32;
 
@@ -35,12 +34,9 @@ TEST(Crc32, StretchOfTheStreamFromItsPosition) {
     std::int64_t endPosition;
   };
   const Case cases[] = {
-      {"whole stream", 0, 0, 0xCBF43926u, 9},
-      {"rest from the middle", 3, 0, 0xFB16B375u, 9},
-      {"first bytes", 0, 4, 0x9BE3E0A3u, 4},
-      {"longer than what is left", 7, 100, 0x0943260Cu, 9},
-      {"nothing left", 9, 0, 0u, 9},
-      {"negative length", 2, -5, 0u, 2},
+      {"whole stream", 0, 0, 0xCBF43926u, 9}, {"rest from the middle", 3, 0, 0xFB16B375u, 9},
+      {"first bytes", 0, 4, 0x9BE3E0A3u, 4},  {"longer than what is left", 7, 100, 0x0943260Cu, 9},
+      {"nothing left", 9, 0, 0u, 9},          {"negative length", 2, -5, 0u, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

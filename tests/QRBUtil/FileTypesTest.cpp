@@ -1,5 +1,3 @@
-#include "QRBUtil/FileTypes.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -11,11 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <future>
-#include <vector>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Platform/Streams.h"
+#include "QRBUtil/FileTypes.h"
 #include "support/ScratchFolder.h"
 
 using namespace Qrbutil_ns;
@@ -104,8 +103,8 @@ TEST(FileTypes, TablesKeepTheirPropertiesOthersRelyOn) {
   }
   // Kind numbers used as fixed numbers elsewhere.
   const std::tuple<std::int32_t, const wchar_t*, const wchar_t*> fixed[] = {
-      {17, L"QP9", L".qp9"}, {13, L"QP8A", L".qp8"}, {19, L"CA9", L".ca9"}, {18, L"QV9", L".qv9"},
-      {6, L"QPX", L".qpx"},  {16, L"BTI", L".bti"},  {14, L"IST", L".ist"}, {9, L"HWI", L".qhi"},
+      {17, L"QP9", L".qp9"},  {13, L"QP8A", L".qp8"}, {19, L"CA9", L".ca9"}, {18, L"QV9", L".qv9"},
+      {6, L"QPX", L".qpx"},   {16, L"BTI", L".bti"},  {14, L"IST", L".ist"}, {9, L"HWI", L".qhi"},
       {12, L"QRC8", L".qc8"}, {1, L"QG6", L".qg5"},
   };
   for (const auto& [kind, magic, extension] : fixed) {
@@ -117,8 +116,10 @@ TEST(FileTypes, TablesKeepTheirPropertiesOthersRelyOn) {
   EXPECT_NE(std::wstring(FileTypeOpenFilters[11]).find(L"|*.evs|"), std::wstring::npos);
   EXPECT_NE(std::wstring(FileTypeSaveFilters[11]).find(L"|*.evs"), std::wstring::npos);
   // Description without pattern, and open filters without "All Files".
-  for (std::int32_t kind : {7, 15}) EXPECT_EQ(std::wstring(FileTypeOpenFilters[kind]).find(L'|'), std::wstring::npos);
-  for (std::int32_t kind : {8, 9}) EXPECT_STREQ(FileTypeOpenFilters[kind], FileTypeSaveFilters[kind]);
+  for (std::int32_t kind : {7, 15})
+    EXPECT_EQ(std::wstring(FileTypeOpenFilters[kind]).find(L'|'), std::wstring::npos);
+  for (std::int32_t kind : {8, 9})
+    EXPECT_STREQ(FileTypeOpenFilters[kind], FileTypeSaveFilters[kind]);
   EXPECT_STREQ(FileTypeOpenFilters[4], FileTypeOpenFilters[3]);
   EXPECT_STREQ(FileTypeSaveFilters[17], L"QRB Mixplan 9 Project (*.qp9)|*.qp9");
 }

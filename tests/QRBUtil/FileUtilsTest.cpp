@@ -1,5 +1,3 @@
-#include "QRBUtil/FileUtils.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,18 +6,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/ScratchFolder.h"
-#include "support/LogCapture.h"
-#include "support/ProtocolLog.h"
 #include "Platform/Streams.h"
 #include "QRBUtil/Assert.h"
+#include "QRBUtil/FileUtils.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace Qrbutil_ns;
 
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::wstring W(const fs::path& path) { return Platform::FromUtf8(path.string()); }
 
@@ -73,7 +74,8 @@ Block Str(std::u16string key, std::u16string text) {
   return b;
 }
 
-std::vector<std::uint8_t> HandBuilt(std::vector<std::uint16_t> translation, std::vector<Block> tables) {
+std::vector<std::uint8_t> HandBuilt(std::vector<std::uint16_t> translation,
+                                    std::vector<Block> tables) {
   Block fixed{u"VS_VERSION_INFO", 0, std::vector<std::uint8_t>(52, 0), 52, {}};
   fixed.value[0] = 0xBD;  // the signature 0xFEEF04BD, little-endian
   fixed.value[1] = 0x04;
@@ -106,7 +108,8 @@ class FileUtilsTest : public ::testing::Test {
 
 TEST_F(FileUtilsTest, TextFilesStartWithTheMarkOfTheirEncoding) {
   const TEncoding utf8 = TEncoding::kUtf8, utf16 = TEncoding::kUtf16LE, ansi = TEncoding::kAnsi1252;
-  fs::path a = scratch_.Path() / "a.log", b = scratch_.Path() / "b.log", c = scratch_.Path() / "c.log";
+  fs::path a = scratch_.Path() / "a.log", b = scratch_.Path() / "b.log",
+           c = scratch_.Path() / "c.log";
   EXPECT_TRUE(CreateTextFile(W(a), &utf8));
   EXPECT_EQ(QrbTest::ReadWholeFile(a), "\xEF\xBB\xBF");
   // An existing file is left as it is and answers whether its mark fits.
@@ -158,16 +161,13 @@ TEST_F(FileUtilsTest, StreamRangesAreCopiedAndThePositionRestored) {
     std::string written;
   };
   const Case cases[] = {
-      {0, -1, "0123456789"},
-      {6, 10, "6789"},
-      {2, 3, "234"},
-      {0, 0, ""},
-      {10, -1, ""},
+      {0, -1, "0123456789"}, {6, 10, "6789"}, {2, 3, "234"}, {0, 0, ""}, {10, -1, ""},
   };
   for (const auto& c : cases) {
     Platform::MemoryStream stream = StreamOf("0123456789");
     stream.SetPosition(4);
-    fs::path out = scratch_.Path() / ("out" + std::to_string(c.start) + "_" + std::to_string(c.count));
+    fs::path out =
+        scratch_.Path() / ("out" + std::to_string(c.start) + "_" + std::to_string(c.count));
     StreamToFile(&stream, W(out), c.start, c.count);
     EXPECT_EQ(QrbTest::ReadWholeFile(out), c.written) << c.start << "," << c.count;
     EXPECT_EQ(stream.Position(), 4);
@@ -193,7 +193,8 @@ TEST_F(FileUtilsTest, TheWriteTestUsesTheFolderPartAndLeavesNothing) {
   // Without a trailing slash the last part is a file name: its folder is tested.
   EXPECT_TRUE(CanWriteDirectory(W(scratch_.Path() / "NoSuchFolder")));
   std::size_t entries = 0;
-  for (const auto& e : fs::directory_iterator(scratch_.Path())) entries += e.is_regular_file() ? 1 : 0;
+  for (const auto& e : fs::directory_iterator(scratch_.Path()))
+    entries += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(entries, 0u);
   std::size_t inFolder = 0;
   for (const auto& e : fs::directory_iterator(scratch_.Path() / "Folder")) {
@@ -272,7 +273,8 @@ TEST_F(FileUtilsTest, AProviderForANamedPipeCannotOpenItAndDoesNotWait) {
 TEST_F(FileUtilsTest, StringsAreFoundByTranslationOrInTheFirstTableThatHasThem) {
   fs::path file = scratch_.Path() / "tool.exe";
   WriteFile(file, "12345");
-  Block german{u"040704B0", 1, {}, 0, {Str(u"FileVersion", u"1.2.3.4"), Str(u"ProductName", u"Werkzeug")}};
+  Block german{
+      u"040704B0", 1, {}, 0, {Str(u"FileVersion", u"1.2.3.4"), Str(u"ProductName", u"Werkzeug")}};
   Block english{u"040904B0", 1, {}, 0, {Str(u"ProductName", u"Tool"), Str(u"Comments", u"x")}};
 
   // The translation names a language without a table of its own: the tables are searched.

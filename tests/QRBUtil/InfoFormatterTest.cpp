@@ -1,5 +1,3 @@
-#include "QRBUtil/InfoFormatter.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,15 +8,16 @@
 
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
+#include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/QIFF.h"
 #include "support/FakeClock.h"
-#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
+#include "support/ScratchFolder.h"
 
 using namespace Qrbinfo_ns;
-using QrbTest::LogCapture;
 using QrbTest::FakeClock;
+using QrbTest::LogCapture;
 
 namespace {
 
@@ -33,17 +32,19 @@ TEST(InfoFormatterTest, PassTestNeedsACommonCategoryAndASeverityWithinTheMaskLev
     std::uint32_t mask, level;
     bool passes;
   } cases[] = {
-      {0x104, 0x102, true},       {0x104, 0x104, true},        {0x104, 0x105, false},
-      {0x104, 0x2002, false},     {0x104, 0x100, true},        {0x2104, 0x10002, false},
-      {0x20104, 0x30002, true},   {0, 0x100, false},           {0, 0xFFFFFF00, false},
-      {0x108, 0x108, true},       {0x107, 0x108, false},       {0xFFFFFF06, 0x80000006, true},
+      {0x104, 0x102, true},     {0x104, 0x104, true},  {0x104, 0x105, false},
+      {0x104, 0x2002, false},   {0x104, 0x100, true},  {0x2104, 0x10002, false},
+      {0x20104, 0x30002, true}, {0, 0x100, false},     {0, 0xFFFFFF00, false},
+      {0x108, 0x108, true},     {0x107, 0x108, false}, {0xFFFFFF06, 0x80000006, true},
   };
   for (const Case& c : cases) {
     TQRBInfoFormatter formatter(QrbTest::Settings(c.mask));
-    EXPECT_EQ(formatter.Passes(c.level), c.passes) << std::hex << "mask " << c.mask << " level " << c.level;
+    EXPECT_EQ(formatter.Passes(c.level), c.passes)
+        << std::hex << "mask " << c.mask << " level " << c.level;
     LogCapture capture;
     formatter.PrintMessage(c.level, L"probe");
-    EXPECT_EQ(capture.Contains(L"probe"), c.passes) << std::hex << "mask " << c.mask << " level " << c.level;
+    EXPECT_EQ(capture.Contains(L"probe"), c.passes)
+        << std::hex << "mask " << c.mask << " level " << c.level;
   }
 }
 
@@ -94,7 +95,8 @@ TEST(InfoFormatterTest, ModulePrefixStandsBetweenStampAndLine) {
   LogCapture capture;
   formatter.PrintMessage(0x104, L"hello");
   ASSERT_EQ(capture.Texts().size(), 1u);
-  EXPECT_EQ(capture.Texts()[0], L"2021-03-04 10:15:02.123456 plugin.so: " + ThreadTag() + L" INFO   hello");
+  EXPECT_EQ(capture.Texts()[0],
+            L"2021-03-04 10:15:02.123456 plugin.so: " + ThreadTag() + L" INFO   hello");
 }
 
 TEST(InfoFormatterTest, TextWithItsOwnPrefixGetsNoSecondOne) {
@@ -147,7 +149,9 @@ TEST(InfoFormatterTest, TimeStampTakesTheFractionFromTheCounter) {
     std::int64_t advanceUs;
     const wchar_t* us;
     const wchar_t* ms;
-  } cases[] = {{0, L"123456", L"123"}, {2500000, L"623456", L"623"}, {376544, L"000000", L"000"},
+  } cases[] = {{0, L"123456", L"123"},
+               {2500000, L"623456", L"623"},
+               {376544, L"000000", L"000"},
                {1, L"000001", L"000"}};
   std::int64_t counter = clock.counter;
   for (const Case& c : cases) {
@@ -173,8 +177,9 @@ TEST(InfoFormatterTest, TimeChangeReadsTheTimeBaseAgain) {
 
 TEST(InfoFormatterTest, GetTextStoresTheObjectNameCutToTheBuffer) {
   TQRBInfoFormatter formatter;
-  const std::wstring name = Platform::FormatW(L"TQRBInfoFormatter(0x%08x)",
-                                              static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&formatter)));
+  const std::wstring name =
+      Platform::FormatW(L"TQRBInfoFormatter(0x%08x)",
+                        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&formatter)));
   wchar_t small[8];
   EXPECT_EQ(formatter.WndProc(kWmGetText, 8, reinterpret_cast<std::intptr_t>(small)), 8);
   EXPECT_EQ(std::wstring(small), name.substr(0, 7));
@@ -191,13 +196,15 @@ TEST(InfoFormatterTest, SystemErrorTextsFallBackForUnknownCodes) {
   TQRBInfoFormatter formatter(QrbTest::Settings(0x104, &clock));
   LogCapture capture;
   EXPECT_EQ(formatter.GetWin32ErrorText(ENOENT), L"No such file or directory");
-  EXPECT_EQ(formatter.GetWin32ErrorText(0x7FFFFFF0), L"Win32 ErrMsg Format Failed. Orig. ErrCode: 0x7FFFFFF0");
+  EXPECT_EQ(formatter.GetWin32ErrorText(0x7FFFFFF0),
+            L"Win32 ErrMsg Format Failed. Orig. ErrCode: 0x7FFFFFF0");
   formatter.PrintWin32Error(0x102, L"TFoo::Open", ENOENT);
   formatter.PrintWin32ErrorText(0x104, EACCES);
   auto texts = capture.Texts();
   ASSERT_EQ(texts.size(), 6u);  // each text also goes to the debug output on its own
   EXPECT_EQ(texts[0], L"No such file or directory");
-  EXPECT_NE(texts[3].find(L"ERROR  TFoo::Open : Error(0x00000002): No such file or directory, "), std::wstring::npos);
+  EXPECT_NE(texts[3].find(L"ERROR  TFoo::Open : Error(0x00000002): No such file or directory, "),
+            std::wstring::npos);
   EXPECT_NE(texts[5].find(L"INFO   Permission denied"), std::wstring::npos);
 }
 
@@ -232,7 +239,8 @@ TEST(InfoFormatterTest, LinesOfSeveralThreadsLandWholeAndInTheirOrder) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&formatter, t] {
-        for (int i = 0; i < kLines; ++i) formatter.PrintMessage(0x104, L"thread %d line %d of a longer text", t, i);
+        for (int i = 0; i < kLines; ++i)
+          formatter.PrintMessage(0x104, L"thread %d line %d of a longer text", t, i);
       });
     }
     for (auto& thread : threads) thread.join();
@@ -241,7 +249,8 @@ TEST(InfoFormatterTest, LinesOfSeveralThreadsLandWholeAndInTheirOrder) {
   auto files = folder.Files();
   ASSERT_EQ(files.size(), 1u);
   const std::wstring text = Platform::FromUtf8(QrbTest::ReadWholeFile(files[0]).substr(3));
-  const std::wregex line(LR"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} <[0-9a-f]{4}> INFO   thread (\d) line (\d+) of a longer text$)");
+  const std::wregex line(
+      LR"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} <[0-9a-f]{4}> INFO   thread (\d) line (\d+) of a longer text$)");
   std::vector<int> next(kThreads, 0);
   std::size_t start = 0, matched = 0;
   while (start < text.size()) {

@@ -1,5 +1,3 @@
-#include "QRBUtil/LogFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,9 +8,10 @@
 #include "Platform/Format.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/LogFile.h"
 #include "support/FakeClock.h"
-#include "support/ScratchFolder.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 using namespace Qrbinfo_ns;
 using QrbTest::FakeClock;
@@ -23,7 +22,8 @@ namespace {
 
 constexpr std::uintmax_t k50MiB = 50u * 1048576u;
 
-InfoFormatterSettings FileSettings(const ScratchFolder& folder, FakeClock& clock, std::uint32_t mask = 0x104) {
+InfoFormatterSettings FileSettings(const ScratchFolder& folder, FakeClock& clock,
+                                   std::uint32_t mask = 0x104) {
   auto settings = QrbTest::Settings(mask, &clock);
   settings.logBaseName = L"trace";
   settings.logFolder = folder.WPath();
@@ -32,7 +32,8 @@ InfoFormatterSettings FileSettings(const ScratchFolder& folder, FakeClock& clock
 }
 
 std::filesystem::path LogPath(const ScratchFolder& folder, int number) {
-  return folder.Path() / Platform::ToUtf8(Platform::FormatW(L"trace-2021-03-04-%04d-9029.log", number));
+  return folder.Path() /
+         Platform::ToUtf8(Platform::FormatW(L"trace-2021-03-04-%04d-9029.log", number));
 }
 
 void MakeSparse(const std::filesystem::path& path, std::uintmax_t size) {
@@ -69,8 +70,10 @@ TEST(LogFileTest, NewFileStartsWithTheEncodingsMarkAndLinesEndInOneLineFeed) {
     std::string mark;
     std::string (*encode)(std::wstring_view);
   } cases[] = {
-      {LogTextEncoding::kUtf8, "\xEF\xBB\xBF", [](std::wstring_view t) { return Platform::ToUtf8(t); }},
-      {LogTextEncoding::kUtf16LE, "\xFF\xFE", [](std::wstring_view t) { return Platform::ToUtf16LE(t); }},
+      {LogTextEncoding::kUtf8, "\xEF\xBB\xBF",
+       [](std::wstring_view t) { return Platform::ToUtf8(t); }},
+      {LogTextEncoding::kUtf16LE, "\xFF\xFE",
+       [](std::wstring_view t) { return Platform::ToUtf16LE(t); }},
       {LogTextEncoding::kAnsi1252, "", [](std::wstring_view t) { return Platform::ToCp1252(t); }},
   };
   for (const Case& c : cases) {
@@ -85,9 +88,10 @@ TEST(LogFileTest, NewFileStartsWithTheEncodingsMarkAndLinesEndInOneLineFeed) {
       formatter.PrintMessage(0x102, L"second");
     }
     const std::string bytes = ReadWholeFile(LogPath(folder, 0));
-    const std::wstring expectedTail = L"2021-03-04 10:15:02.123456 " + tag + L" INFO   Gr\u00fc\u00dfe 1\n" +
-                                      L"2021-03-04 10:15:02.123456 " + tag + L" ERROR  second\n" +
-                                      L"2021-03-04 10:15:02.123456 " + tag + L" COMMON RUNTIME PROTOCOL STOPPED\n";
+    const std::wstring expectedTail =
+        L"2021-03-04 10:15:02.123456 " + tag + L" INFO   Gr\u00fc\u00dfe 1\n" +
+        L"2021-03-04 10:15:02.123456 " + tag + L" ERROR  second\n" +
+        L"2021-03-04 10:15:02.123456 " + tag + L" COMMON RUNTIME PROTOCOL STOPPED\n";
     ASSERT_GE(bytes.size(), c.mark.size());
     EXPECT_EQ(bytes.substr(0, c.mark.size()), c.mark);
     const std::string tail = c.encode(expectedTail);
@@ -108,7 +112,8 @@ TEST(LogFileTest, FileOfExactly50MiBIsStillUsedOneByteMoreMovesToTheNextNumber) 
     MakeSparse(LogPath(folder, 0), c.size);
     {
       TQRBInfoFormatter formatter(FileSettings(folder, clock));
-      EXPECT_EQ(formatter.GetCurrentLogFile(), Platform::FromUtf8(LogPath(folder, c.numberWritten).string()));
+      EXPECT_EQ(formatter.GetCurrentLogFile(),
+                Platform::FromUtf8(LogPath(folder, c.numberWritten).string()));
       formatter.PrintMessage(0x104, L"rolled");
       formatter.Flush();
     }
@@ -135,7 +140,8 @@ TEST(LogFileTest, FromNumber100TheTwentyOldestNumbersOfTheDayAreDeleted) {
   formatter.PrintMessage(0x104, L"first");
   formatter.Flush();
   ASSERT_TRUE(std::filesystem::exists(LogPath(folder, 100)));
-  EXPECT_TRUE(std::filesystem::exists(LogPath(folder, 0)));  // deleted only when the next file is chosen
+  EXPECT_TRUE(
+      std::filesystem::exists(LogPath(folder, 0)));  // deleted only when the next file is chosen
   formatter.PrintMessage(0x104, L"second");
   formatter.Flush();
   for (int n = 0; n < 20; ++n) EXPECT_FALSE(std::filesystem::exists(LogPath(folder, n))) << n;
@@ -165,7 +171,8 @@ TEST(LogFileTest, LinesAreKeptWhileNoFileCanBeWrittenAndTheFailureIsReportedOnce
   formatter.PrintMessage(0x104, L"kept three");
   formatter.Flush();
   const std::string bytes = ReadWholeFile(missing / "trace-2021-03-04-0000-9029.log");
-  const auto one = bytes.find("kept one"), two = bytes.find("kept two"), three = bytes.find("kept three");
+  const auto one = bytes.find("kept one"), two = bytes.find("kept two"),
+             three = bytes.find("kept three");
   ASSERT_NE(one, std::string::npos);
   ASSERT_NE(two, std::string::npos);
   ASSERT_NE(three, std::string::npos);

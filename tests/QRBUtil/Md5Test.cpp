@@ -1,9 +1,9 @@
-#include "QRBUtil/Md5.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+
+#include "QRBUtil/Md5.h"
 
 using namespace Qrbutil_ns;
 
@@ -53,7 +53,8 @@ TEST(Md5, PiecewiseUpdatesAcrossBlockBoundariesGiveTheSameDigest) {
   std::uint8_t data[200];
   for (int i = 0; i < 200; ++i) data[i] = static_cast<std::uint8_t>(i * 13 + 1);
   const std::vector<std::vector<std::uint32_t>> splits = {
-      {200}, {1, 199}, {55, 1, 144}, {56, 8, 136}, {63, 1, 64, 72}, {64, 64, 64, 8}, {0, 100, 0, 100}};
+      {200},           {1, 199},        {55, 1, 144},    {56, 8, 136},
+      {63, 1, 64, 72}, {64, 64, 64, 8}, {0, 100, 0, 100}};
   for (const auto& split : splits) {
     TMD5Context context;
     MD5Init(context);

@@ -1,5 +1,3 @@
-#include "QRBUtil/MessageTable.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,19 +7,22 @@
 
 #include "Platform/Dispatcher.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/MessageBoxPresenter.h"
+#include "QRBUtil/MessageTable.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
-#include "QRBUtil/MessageBoxPresenter.h"
 
 using namespace Qrbinfo_ns;
-using QrbTest::LogCapture;
 using QrbTest::FakeClock;
+using QrbTest::LogCapture;
 
 namespace {
 
 class RecordingPresenter : public IMessageBoxPresenter {
  public:
-  explicit RecordingPresenter(int answer) : answer_(answer) { previous_ = SetMessageBoxPresenter(this); }
+  explicit RecordingPresenter(int answer) : answer_(answer) {
+    previous_ = SetMessageBoxPresenter(this);
+  }
   ~RecordingPresenter() override { SetMessageBoxPresenter(previous_); }
 
   int ShowMessageBox(const MessageBoxRequest& request) override {
@@ -58,13 +59,14 @@ TEST(MessageTableTest, QuietModeAnswersByLetterPriorityAndLogsTheAnswer) {
   struct Case {
     const wchar_t* letters;
     int answer;
-  } cases[] = {{L"YN", 6}, {L"OC", 1}, {L"RC", 2}, {L"AR", 4}, {L"", 0}, {L"NC", 7},
-               {L"!NY", 6}, {L"CAR", 2}, {L"X", 0}, {L"ARCNOY", 6}};
+  } cases[] = {{L"YN", 6}, {L"OC", 1},  {L"RC", 2},  {L"AR", 4}, {L"", 0},
+               {L"NC", 7}, {L"!NY", 6}, {L"CAR", 2}, {L"X", 0},  {L"ARCNOY", 6}};
   for (const Case& c : cases) {
     LogCapture capture;
     EXPECT_EQ(formatter.ShowMessageID(0x81020099, c.letters, 5, L"ten"), c.answer) << c.letters;
-    EXPECT_TRUE(capture.Contains(std::wstring(L"INFO   Displayed message: \"Value 5 of ten\" Result: ") +
-                                 std::to_wstring(c.answer)))
+    EXPECT_TRUE(
+        capture.Contains(std::wstring(L"INFO   Displayed message: \"Value 5 of ten\" Result: ") +
+                         std::to_wstring(c.answer)))
         << c.letters;
   }
   EXPECT_TRUE(presenter.requests.empty());
@@ -123,11 +125,13 @@ TEST(MessageTableTest, WithoutPresenterTheDefaultButtonOrTheAutomaticAnswerIsTak
   struct Case {
     const wchar_t* letters;
     int answer;
-  } cases[] = {{L"Y!N", 7}, {L"YN", 6}, {L"!T3O", 1}, {L"T3!C", 2}, {L"!M!R", 4}, {L"O!", 1}, {L"", 0}};
+  } cases[] = {{L"Y!N", 7},  {L"YN", 6}, {L"!T3O", 1}, {L"T3!C", 2},
+               {L"!M!R", 4}, {L"O!", 1}, {L"", 0}};
   for (const Case& c : cases) {
     LogCapture capture;
     EXPECT_EQ(formatter.ShowMessageBox(0x81020000, L"headless", c.letters), c.answer) << c.letters;
-    EXPECT_TRUE(capture.Contains(L"Displayed message: \"headless\" Result: " + std::to_wstring(c.answer)));
+    EXPECT_TRUE(
+        capture.Contains(L"Displayed message: \"headless\" Result: " + std::to_wstring(c.answer)));
   }
 }
 
@@ -144,7 +148,8 @@ TEST(MessageTableTest, WorkerThreadsBoxIsShownOnTheMainThreadWhileTheWorkerWaits
     done = true;
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done && std::chrono::steady_clock::now() < deadline) dispatcher.WaitAndProcess(std::chrono::milliseconds(10));
+  while (!done && std::chrono::steady_clock::now() < deadline)
+    dispatcher.WaitAndProcess(std::chrono::milliseconds(10));
   worker.join();
   EXPECT_EQ(answer, 6);
   ASSERT_EQ(presenter.threads.size(), 1u);
@@ -174,7 +179,8 @@ TEST(MessageTableTest, DuplicateCodesAreReportedOnlyWhenTheirTextDiffers) {
   EXPECT_TRUE(formatter.RegisterMessages(changed, 1));
   ASSERT_EQ(presenter.requests.size(), 1u);
   EXPECT_EQ(presenter.requests[0].code, 0xA1000007u);
-  EXPECT_EQ(presenter.requests[0].text, L"Duplicate message 1020001:\n\nold text: a\n\nnew text: b");
+  EXPECT_EQ(presenter.requests[0].text,
+            L"Duplicate message 1020001:\n\nold text: a\n\nnew text: b");
   EXPECT_EQ(formatter.GetMessageText(0x01020001), L"01020001: b");
 }
 
@@ -199,13 +205,19 @@ TEST(MessageTableTest, MessageTextsCarryTheCodeInFront) {
       {formatter.GetMessageText(0x12345678), L"12345678: Unknown error"},
       {formatter.GetMessageText(0xA1000001, L"free text"), L"A1000001: free text"},
       {formatter.GetMessageText(0x43000002, L"Bus"), L"43000002: Bus -"},
-      {formatter.GetMessageText(0x81000002, 1u, 2u, 3u, 4u), L"81000002: Severity: 1\nType: 2\nModule: 3\nCode: 4"},
+      {formatter.GetMessageText(0x81000002, 1u, 2u, 3u, 4u),
+       L"81000002: Severity: 1\nType: 2\nModule: 3\nCode: 4"},
       {formatter.GetMessageText(0xA1000009, L"Mixplan"),
-       L"A1000009: An exception occurred in the application.\nPlease restart Mixplan.\nA dump file was created in "
+       L"A1000009: An exception occurred in the application.\nPlease restart Mixplan.\nA dump file "
+       L"was created in "
        L"the start folder of the application."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
   const std::wstring help = formatter.GetMessageText(0x81000004);
-  EXPECT_EQ(help.rfind(L"81000004: Help on integrated debug message output engine\n\nUsage:\t <appname>", 0), 0u);
-  EXPECT_NE(help.find(L"0x01000000\t enable HWDB fitter tracing \n\nMessage level range : 0-6"), std::wstring::npos);
+  EXPECT_EQ(
+      help.rfind(L"81000004: Help on integrated debug message output engine\n\nUsage:\t <appname>",
+                 0),
+      0u);
+  EXPECT_NE(help.find(L"0x01000000\t enable HWDB fitter tracing \n\nMessage level range : 0-6"),
+            std::wstring::npos);
 }

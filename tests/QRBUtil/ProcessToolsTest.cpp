@@ -1,5 +1,3 @@
-#include "QRBUtil/ProcessTools.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,12 +8,13 @@
 #include <fstream>
 #include <thread>
 
-#include "support/ScratchFolder.h"
-#include "support/LogCapture.h"
-#include "support/ProtocolLog.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Process.h"
 #include "Platform/ThreadName.h"
+#include "QRBUtil/ProcessTools.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using Qrbutil_ns::TProcessList;
@@ -60,10 +59,12 @@ TEST_F(ProcessToolsTest, InstancesAreCountedByFileNameWithoutCase) {
     int count;
   };
   const Case cases[] = {
-      {L"app.exe", false, 2}, {L"APP", true, 3}, {L"APP", false, 0}, {L"myapp.EXE", false, 1}, {L"other", true, 0},
+      {L"app.exe", false, 2},   {L"APP", true, 3},   {L"APP", false, 0},
+      {L"myapp.EXE", false, 1}, {L"other", true, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TQRBProcessInfo::CountRunningInstances(c.name, nullptr, c.partial), c.count) << c.name;
+    EXPECT_EQ(TQRBProcessInfo::CountRunningInstances(c.name, nullptr, c.partial), c.count)
+        << c.name;
   }
   TProcessList list;
   ASSERT_EQ(TQRBProcessInfo::CountRunningInstances(L"app.exe", &list, false), 2);
@@ -78,7 +79,8 @@ TEST_F(ProcessToolsTest, InstancesAreCountedByFileNameWithoutCase) {
 }
 
 TEST_F(ProcessToolsTest, TheRealProcessListFindsThisProgram) {
-  std::wstring self = Platform::FromUtf8(Platform::ProcessImagePath(Platform::CurrentProcessId()).filename().string());
+  std::wstring self = Platform::FromUtf8(
+      Platform::ProcessImagePath(Platform::CurrentProcessId()).filename().string());
   TProcessList list;
   EXPECT_GE(TQRBProcessInfo::CountRunningInstances(self, &list, false), 1);
   bool found = false;
@@ -154,7 +156,8 @@ TEST_F(ProcessToolsTest, AMessageReachesOnlyTheOwnProcess) {
                                                     Platform::kUserMessageBase + 77, 42, 0));
   Platform::Dispatcher::Instance().ProcessPending();
   EXPECT_EQ(received, 42u);
-  EXPECT_FALSE(TQRBProcessInfo::PostMessageToProcess(1, nullptr, Platform::kUserMessageBase + 77, 43, 0));
+  EXPECT_FALSE(
+      TQRBProcessInfo::PostMessageToProcess(1, nullptr, Platform::kUserMessageBase + 77, 43, 0));
   Platform::Dispatcher::Instance().ProcessPending();
   EXPECT_EQ(received, 42u);
   Platform::Dispatcher::Instance().UnregisterReceiver(id);
@@ -163,7 +166,8 @@ TEST_F(ProcessToolsTest, AMessageReachesOnlyTheOwnProcess) {
 TEST_F(ProcessToolsTest, ModulesAreCountedByTheProcessesThatMapThem) {
   fs::path module = scratch_.Path() / "libmixer.so";
   std::ofstream(module) << "x";
-  std::string line = "7f0000000000-7f0000001000 r-xp 00000000 08:01 1234    " + module.string() + "\n";
+  std::string line =
+      "7f0000000000-7f0000001000 r-xp 00000000 08:01 1234    " + module.string() + "\n";
   AddProcess(301, "/opt/a/editor", line + line);  // mapped twice, counted once
   AddProcess(302, "/opt/b/server", "7f00-7f01 r--p 00000000 08:01 99  /lib/other.so\n");
   AddProcess(303, "/opt/c/viewer", line);
@@ -171,7 +175,9 @@ TEST_F(ProcessToolsTest, ModulesAreCountedByTheProcessesThatMapThem) {
   std::vector<std::wstring> names;
   EXPECT_EQ(TQRBProcessInfo::CountModuleLoaded(Platform::FromUtf8(module.string()), &names), 2);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"editor", L"viewer"}));
-  EXPECT_EQ(TQRBProcessInfo::CountModuleLoaded(Platform::FromUtf8((scratch_.Path() / "missing.so").string()), nullptr), 0);
+  EXPECT_EQ(TQRBProcessInfo::CountModuleLoaded(
+                Platform::FromUtf8((scratch_.Path() / "missing.so").string()), nullptr),
+            0);
 }
 
 TEST_F(ProcessToolsTest, SmallProcessFacts) {

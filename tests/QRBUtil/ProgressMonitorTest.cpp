@@ -1,5 +1,3 @@
-#include "QRBUtil/ProgressMonitor.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Dispatcher.h"
+#include "QRBUtil/ProgressMonitor.h"
 #include "support/RecordingMonitor.h"
 
 using namespace Qrbinfo_ns;
@@ -91,7 +90,8 @@ TEST_F(ProgressMonitorTest, InstallingAgainDeactivatesAndRemovingStopsReports) {
   EXPECT_FALSE(OPM_StartTask(L"d", 1));
   EXPECT_FALSE(OPM_Show());
   EXPECT_FALSE(OPM_IsAvailable());
-  EXPECT_EQ(monitor.calls, (std::vector<std::wstring>{L"Show", L"StartTask a 1", L"Show", L"StartTask c 1"}));
+  EXPECT_EQ(monitor.calls,
+            (std::vector<std::wstring>{L"Show", L"StartTask a 1", L"Show", L"StartTask c 1"}));
 }
 
 TEST_F(ProgressMonitorTest, RunableKeepsPositionsMovingForward) {
@@ -113,8 +113,8 @@ TEST_F(ProgressMonitorTest, RunableKeepsPositionsMovingForward) {
   EXPECT_FALSE(task.IsRunning());
   task.Finish(false);  // finished tasks stay quiet
 
-  EXPECT_EQ(monitor.calls, (std::vector<std::wstring>{L"StartTask Fit 20", L"SetPosition 7", L"SetPosition 10",
-                                                       L"EndTask 1"}));
+  EXPECT_EQ(monitor.calls, (std::vector<std::wstring>{L"StartTask Fit 20", L"SetPosition 7",
+                                                      L"SetPosition 10", L"EndTask 1"}));
 }
 
 TEST_F(ProgressMonitorTest, RunableStopsWhenTheMonitorIsHiddenMeanwhile) {
@@ -130,8 +130,8 @@ TEST_F(ProgressMonitorTest, RunableStopsWhenTheMonitorIsHiddenMeanwhile) {
   OPM_Show();  // shown again: the task does not pick up again
   task.Step(1);
   task.Finish(false);
-  EXPECT_EQ(monitor.calls, (std::vector<std::wstring>{L"Show", L"StartTask Import 5", L"SetPosition 1", L"Hide",
-                                                       L"Show"}));
+  EXPECT_EQ(monitor.calls, (std::vector<std::wstring>{L"Show", L"StartTask Import 5",
+                                                      L"SetPosition 1", L"Hide", L"Show"}));
 }
 
 TEST_F(ProgressMonitorTest, WorkerThreadSeesNoMonitorAndCannotSuspendIt) {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
-#include "support/FakeClock.h"
-#include "support/ScratchFolder.h"
-#include "support/LogCapture.h"
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InfoFormatterSettings.h"
+#include "support/ChildProcess.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -39,8 +39,12 @@ class StoreFolders {
     Restore("QRB_CONFIG_DIR", oldUser_);
     Restore("QRB_MACHINE_CONFIG_DIR", oldMachine_);
   }
-  Platform::SettingsStore& User() { return Platform::SettingsStore::ForScope(Platform::SettingsScope::User); }
-  Platform::SettingsStore& Machine() { return Platform::SettingsStore::ForScope(Platform::SettingsScope::Machine); }
+  Platform::SettingsStore& User() {
+    return Platform::SettingsStore::ForScope(Platform::SettingsScope::User);
+  }
+  Platform::SettingsStore& Machine() {
+    return Platform::SettingsStore::ForScope(Platform::SettingsScope::Machine);
+  }
 
  private:
   static void Set(const char* name, const std::string& value, std::optional<std::string>* old) {
@@ -72,7 +76,8 @@ class ProtocolConfigTest : public ::testing::Test {
     auto source = std::make_shared<ProtocolConfigSource>();
     source->arguments.push_back(L"/opt/qrb/bin/mixplan");
     source->arguments.insert(source->arguments.end(), run.arguments.begin(), run.arguments.end());
-    source->environment = [env = run.environment](const std::wstring& name) -> std::optional<std::wstring> {
+    source->environment =
+        [env = run.environment](const std::wstring& name) -> std::optional<std::wstring> {
       auto it = env.find(name);
       if (it == env.end()) return std::nullopt;
       return it->second;
@@ -158,7 +163,13 @@ TEST_F(ProtocolConfigTest, SettingsStoreGivesMaskAndLogNameUnlessCommandLineName
       {"both values", {}, 0x105, L"stored", std::nullopt, 0x105, L"stored"},
       {"-file suppresses the store", {L"-file:cmd"}, 0x105, L"stored", std::nullopt, 0x100, L"cmd"},
       {"level 0 keeps the command line", {L"-debug:0x204"}, 0, L"", std::nullopt, 0x204, L""},
-      {"level replaces the command line", {L"-debug:0x204"}, 0x103, std::nullopt, std::nullopt, 0x103, L""},
+      {"level replaces the command line",
+       {L"-debug:0x204"},
+       0x103,
+       std::nullopt,
+       std::nullopt,
+       0x103,
+       L""},
       {"stored parent folder filtered", {}, 0x104, L"../x", std::nullopt, 0x104, L"___x"},
       {"stored absolute path filtered", {}, 0x104, L"/tmp/x", std::nullopt, 0x104, L"_tmp_x"},
       {"machine before user", {}, 0x104, std::nullopt, 0x106, 0x106, L""},
@@ -206,7 +217,8 @@ TEST_F(ProtocolConfigTest, ModuleIdentificationModeNamesTheModuleAndAlwaysReadsI
 
 TEST_F(ProtocolConfigTest, OutsideModuleModeTheWriterThreadStartsAndNoPrefixIsSet) {
   ASSERT_TRUE(store_.User().WriteNumber(L"Software\\QRB\\mixtool", L"debuglevel", 0x104));
-  auto formatter = Build(Invocation{{}, {}, L"/opt/qrb/bin/mixtool.bin"}, /*startWriterThread=*/true);
+  auto formatter =
+      Build(Invocation{{}, {}, L"/opt/qrb/bin/mixtool.bin"}, /*startWriterThread=*/true);
   EXPECT_TRUE(formatter->HasWriterThread());
   EXPECT_TRUE(formatter->GetModulePrefix().empty());
   // The product's key is unknown, so the executable's own name is read instead.
@@ -257,11 +269,12 @@ TEST_F(ProtocolConfigTest, WithoutWritableStandardStreamsThereIsNoConsoleAndEver
   EXPECT_FALSE(formatter->SendChar(L'a', true));
   formatter->CloseConsole();
   formatter->PrintVersionInfos();
-  for (const wchar_t* part : {L"WriteLn - test default console-handle(0x00000001) stdout after init(0) failed",
-                              L"WriteLn - Try to attached to console of parent process ...",
-                              L"WriteLn - Try to attached to console of this process id(",
-                              L"WriteLn - Allocated new Console for this process ...",
-                              L"WriteLn - console init(3) failed"}) {
+  for (const wchar_t* part :
+       {L"WriteLn - test default console-handle(0x00000001) stdout after init(0) failed",
+        L"WriteLn - Try to attached to console of parent process ...",
+        L"WriteLn - Try to attached to console of this process id(",
+        L"WriteLn - Allocated new Console for this process ...",
+        L"WriteLn - console init(3) failed"}) {
     EXPECT_TRUE(capture.Contains(part)) << Platform::ToUtf8(part);
   }
   EXPECT_FALSE(capture.Contains(L"SendChar - failed"));
@@ -271,13 +284,16 @@ TEST_F(ProtocolConfigTest, ArtifactInfoLookupFailsAndSaysSo) {
   QrbTest::LogCapture capture;
   auto formatter = Build(Invocation{{L"-debug:0x104"}, {}});
   formatter->PrintQRBArtifactInfos();
-  EXPECT_TRUE(capture.Contains(L"ReadArtifactInfos - GetProcAddress for(QRBGetArtifactInfo) failed"));
-  EXPECT_TRUE(capture.Contains(L"PrintQRBArtifactInfos - Got NO \"QRBGetArtifactInfo\" proc-address from module."));
+  EXPECT_TRUE(
+      capture.Contains(L"ReadArtifactInfos - GetProcAddress for(QRBGetArtifactInfo) failed"));
+  EXPECT_TRUE(capture.Contains(
+      L"PrintQRBArtifactInfos - Got NO \"QRBGetArtifactInfo\" proc-address from module."));
 }
 
 TEST_F(ProtocolConfigTest, VersionSwitchNeedsItsPrefixAndTheWholeName) {
   // None of these ends the process.
-  for (const wchar_t* argument : {L"version", L"--version", L"/VERSIONX", L"-ver", L"-console", L"/Console"}) {
+  for (const wchar_t* argument :
+       {L"version", L"--version", L"/VERSIONX", L"-ver", L"-console", L"/Console"}) {
     SCOPED_TRACE(Platform::ToUtf8(argument));
     auto formatter = Build(Invocation{{argument}, {}});
     EXPECT_FALSE(formatter->HasConsole());
@@ -309,7 +325,8 @@ struct StartSwitchCase {
 
 TEST(ProtocolStartSwitches, HelpVersionAndConsolePrintWithStandardOutputInAFile) {
   const std::vector<StartSwitchCase> cases = {
-      {"-debughelp", 0, "Help on integrated debug message output engine\n\nUsage:\t <appname> -debug:<flags>",
+      {"-debughelp", 0,
+       "Help on integrated debug message output engine\n\nUsage:\t <appname> -debug:<flags>",
        "filter="},
       {"-version", 0, "[INFO] Number of found strings: ", "filter="},
       {"/VERSION", 0, "[DATA] FileVersion", "filter="},
@@ -319,27 +336,32 @@ TEST(ProtocolStartSwitches, HelpVersionAndConsolePrintWithStandardOutputInAFile)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
     QrbTest::ScratchFolder scratch;
-    const QrbTest::ChildResult run = QrbTest::RunChild(
-        QRB_HELPER_PROTOCOL_PROBE, {c.argument}, scratch.Path(),
-        {"QRB_CONFIG_DIR=" + scratch.Path().string(), "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
+    const QrbTest::ChildResult run =
+        QrbTest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {c.argument}, scratch.Path(),
+                          {"QRB_CONFIG_DIR=" + scratch.Path().string(),
+                           "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
     if (c.notPrinted) EXPECT_EQ(run.out.find(c.notPrinted), std::string::npos) << run.out;
   }
   QrbTest::ScratchFolder scratch;
-  const QrbTest::ChildResult goesOn = QrbTest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {"-console"}, scratch.Path());
+  const QrbTest::ChildResult goesOn =
+      QrbTest::RunChild(QRB_HELPER_PROTOCOL_PROBE, {"-console"}, scratch.Path());
   EXPECT_NE(goesOn.out.find("filter=0x00000000"), std::string::npos) << goesOn.out;
 }
 
 TEST(ProtocolStartSwitches, AWorkerThatLogsFirstLeavesTheMainThreadAsItWas) {
   QrbTest::ScratchFolder scratch;
-  const QrbTest::ChildResult run = QrbTest::RunChild(
-      QRB_HELPER_WORKER_FIRST, {"-debug:0x10104"}, scratch.Path(),
-      {"QRB_CONFIG_DIR=" + scratch.Path().string(), "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
+  const QrbTest::ChildResult run =
+      QrbTest::RunChild(QRB_HELPER_WORKER_FIRST, {"-debug:0x10104"}, scratch.Path(),
+                        {"QRB_CONFIG_DIR=" + scratch.Path().string(),
+                         "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("worker=0 main=1"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("worker - first line"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("asked for the main thread before it was fixed at start-up"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("asked for the main thread before it was fixed at start-up"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(ProtocolStartSwitches, AnUnwritableProgramFolderSendsTheLogToTheStateFolder) {
@@ -355,14 +377,16 @@ TEST(ProtocolStartSwitches, AnUnwritableProgramFolderSendsTheLogToTheStateFolder
   fs::permissions(scratch.Path() / "state", fs::perms::all);
   fs::permissions(bin, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                            fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-  const QrbTest::ChildResult run = QrbTest::RunChild(
-      (bin / "probe").string(), {"-file:probe"}, scratch.Path(),
-      {"XDG_STATE_HOME=" + (scratch.Path() / "state").string(), "QRB_CONFIG_DIR=" + scratch.Path().string(),
-       "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()},
-      {}, user);
+  const QrbTest::ChildResult run =
+      QrbTest::RunChild((bin / "probe").string(), {"-file:probe"}, scratch.Path(),
+                        {"XDG_STATE_HOME=" + (scratch.Path() / "state").string(),
+                         "QRB_CONFIG_DIR=" + scratch.Path().string(),
+                         "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()},
+                        {}, user);
   fs::permissions(bin, fs::perms::owner_all);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("is not writable, log and report files go to"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is not writable, log and report files go to"), std::string::npos)
+      << run.err;
   bool found = false;
   for (const auto& entry : std::filesystem::directory_iterator(scratch.Path() / "state" / "qrb")) {
     found = found || entry.path().filename().string().rfind("probe-", 0) == 0;

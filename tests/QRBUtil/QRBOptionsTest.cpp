@@ -1,5 +1,3 @@
-#include "QRBUtil/QRBOptions.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,11 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "support/ScratchFolder.h"
+#include "QRBUtil/QRBOptions.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
-#include "Platform/SettingsStore.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using Platform::SettingsScope;
@@ -67,13 +66,11 @@ TEST_F(QRBOptionsTest, ValuesAreCachedByKindAndFoundOnlyUnderTheirExactName) {
     const wchar_t* text;
   };
   const Case cases[] = {
-      {L"debuglevel", 12, L"12"},
-      {L"DebugLevel", 0, L""},       // another spelling is another name
-      {L"Count", -2, L"-2"},         // a stored number is a 32-bit integer
-      {L"debugfilename", 0, L""},    // expandable texts are not read
-      {L"Blob", 0, L""},             // nor binary data
-      {L"Hex", 31, L"$1F"},
-      {L"absent", 0, L""},
+      {L"debuglevel", 12, L"12"}, {L"DebugLevel", 0, L""},  // another spelling is another name
+      {L"Count", -2, L"-2"},                                // a stored number is a 32-bit integer
+      {L"debugfilename", 0, L""},                           // expandable texts are not read
+      {L"Blob", 0, L""},                                    // nor binary data
+      {L"Hex", 31, L"$1F"},       {L"absent", 0, L""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(options.GetIntValue(c.name), c.number) << c.name;

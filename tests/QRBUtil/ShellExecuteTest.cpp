@@ -1,5 +1,3 @@
-#include "QRBUtil/ShellExecute.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,11 +6,12 @@
 #include <fstream>
 #include <thread>
 
-#include "support/ScratchFolder.h"
-#include "support/LogCapture.h"
-#include "support/ProtocolLog.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Process.h"
+#include "QRBUtil/ShellExecute.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using Qrbutil_ns::TQrbShellExecute;
@@ -46,10 +45,10 @@ TEST(SplitParametersTest, FollowsTheCommandLineRules) {
       {L"   ", {}},
       {L"/S /v", {L"/S", L"/v"}},
       {L"\"C:\\Program Files\\x\" next", {L"C:\\Program Files\\x", L"next"}},
-      {L"a\\\\\\\"b", {L"a\\\"b"}},        // 3 backslashes + quote: one backslash, a quote
-      {L"\"a\\\\\" b", {L"a\\", L"b"}},    // 2 backslashes + quote: one backslash, quote closes
-      {L"a\\b\\\\c", {L"a\\b\\\\c"}},      // backslashes not before a quote stay
-      {L"\"\"", {L""}},                    // an empty quoted argument
+      {L"a\\\\\\\"b", {L"a\\\"b"}},      // 3 backslashes + quote: one backslash, a quote
+      {L"\"a\\\\\" b", {L"a\\", L"b"}},  // 2 backslashes + quote: one backslash, quote closes
+      {L"a\\b\\\\c", {L"a\\b\\\\c"}},    // backslashes not before a quote stay
+      {L"\"\"", {L""}},                  // an empty quoted argument
       {L"\"say \"\"hi\"\"\"", {L"say \"hi\""}},
       {L"x\"y z\"w", {L"xy zw"}},
   };

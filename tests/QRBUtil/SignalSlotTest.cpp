@@ -1,10 +1,9 @@
-#include "QRBUtil/SignalSlot.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "QRBUtil/SignalSlot.h"
 #include "support/TestSignal.h"
 
 using Qrb::Signalslot::ISignal;

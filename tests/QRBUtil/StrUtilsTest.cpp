@@ -1,6 +1,6 @@
-#include "QRBUtil/StrUtils.h"
-
 #include <gtest/gtest.h>
+
+#include "QRBUtil/StrUtils.h"
 
 using namespace Qrbutil_ns;
 
@@ -29,7 +29,8 @@ TEST(StrUtils, GetTokenSplitsAndTrims) {
       {L"x, y", 0xFFFFFFFFu, false, L"unchanged"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "text '" << testing::PrintToString(std::wstring(c.text)) << "' index " << c.index);
+    SCOPED_TRACE(testing::Message() << "text '" << testing::PrintToString(std::wstring(c.text))
+                                    << "' index " << c.index);
     std::wstring result = L"unchanged";
     EXPECT_EQ(StrGetToken(L',', c.text, c.index, result), c.found);
     EXPECT_EQ(result, c.token);

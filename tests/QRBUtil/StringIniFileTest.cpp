@@ -1,13 +1,12 @@
-#include "QRBUtil/StringIniFile.h"
-
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
 
 #include "Platform/Streams.h"
+#include "QRBUtil/StringIniFile.h"
 #include "support/ScratchFolder.h"
 
 using Platform::StringList;
@@ -85,8 +84,9 @@ TEST(StringIniFile, UnreadableFileThrowsAndKeepsTheSections) {
   EXPECT_EQ(ini.ReadInteger(L"Kept", L"k", 0), 1);
 
   const std::string missingName = (folder.Path() / "missing.ini").string();
-  EXPECT_THROW(TStringIniFile(missingName.c_str(), static_cast<std::int32_t>(missingName.size()), true),
-               Platform::StreamError);
+  EXPECT_THROW(
+      TStringIniFile(missingName.c_str(), static_cast<std::int32_t>(missingName.size()), true),
+      Platform::StreamError);
 }
 
 TEST(StringIniFile, LoadTextReplacesTheSections) {

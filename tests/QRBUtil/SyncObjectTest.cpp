@@ -1,13 +1,11 @@
-#include "QRBUtil/SyncObject.h"
-
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <future>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
+
+#include "QRBUtil/SyncObject.h"
 
 using namespace Qrbutil_ns;
 
@@ -16,9 +14,15 @@ namespace {
 // Records the calls it gets, to show which operations a guard uses.
 class CountingSync : public IQRBSyncObject {
  public:
-  void ReadLock(const char* label) override { ++readLocks; lastLabel = label; }
+  void ReadLock(const char* label) override {
+    ++readLocks;
+    lastLabel = label;
+  }
   void ReadUnlock() override { ++readUnlocks; }
-  void WriteLock(const char* label) override { ++writeLocks; lastLabel = label; }
+  void WriteLock(const char* label) override {
+    ++writeLocks;
+    lastLabel = label;
+  }
   void WriteUnlock() override { ++writeUnlocks; }
   int readLocks = 0, readUnlocks = 0, writeLocks = 0, writeUnlocks = 0;
   const char* lastLabel = "unset";
@@ -77,7 +81,11 @@ TEST(SyncObject, CopyGetsAFreshUnlockedLock) {
   original.WriteLock(nullptr);
   TQRBSyncObject copy(original);
   std::atomic<bool> locked{false};
-  std::thread t([&] { copy.WriteLock("x"); locked = true; copy.WriteUnlock(); });
+  std::thread t([&] {
+    copy.WriteLock("x");
+    locked = true;
+    copy.WriteUnlock();
+  });
   t.join();
   EXPECT_TRUE(locked);
   original.WriteUnlock();

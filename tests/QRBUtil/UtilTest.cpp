@@ -1,8 +1,6 @@
-#include "QRBUtil/Util.h"
-
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "QRBUtil/Util.h"
 #include "support/ScratchFolder.h"
 
 using namespace Qrbutil_ns;
@@ -54,11 +53,8 @@ TEST(Util, CharacterFilters) {
     const wchar_t* result;
   };
   const Case cases[] = {
-      {L"a1b2", L'\0', L"12"},
-      {L"ab12", L'\0', L"12"},
-      {L"a1b2", L'_', L"_1_2"},
-      {L"", L'_', L""},
-      {L"x--y", L'\0', L""},
+      {L"a1b2", L'\0', L"12"}, {L"ab12", L'\0', L"12"}, {L"a1b2", L'_', L"_1_2"},
+      {L"", L'_', L""},        {L"x--y", L'\0', L""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FilterChars(c.text, L"0123456789", c.replacement), c.result);
@@ -166,18 +162,23 @@ TEST(Util, StreamToHexText) {
 
 TEST(Util, FourCharacterCodes) {
   const std::pair<const char*, std::int32_t> pack[] = {
-      {"QP9", 0x51503900}, {"QRC8", 0x51524338}, {"ABCDE", 0x41424344}, {"", 0}, {"A", 0x41000000},
-      {"\x80", static_cast<std::int32_t>(0x80000000u)}, {"A\x80", 0x40800000}};
+      {"QP9", 0x51503900},   {"QRC8", 0x51524338},
+      {"ABCDE", 0x41424344}, {"", 0},
+      {"A", 0x41000000},     {"\x80", static_cast<std::int32_t>(0x80000000u)},
+      {"A\x80", 0x40800000}};
   for (const auto& [code, value] : pack) EXPECT_EQ(FourCCToInt(code), value) << code;
 
-  const std::pair<std::int32_t, const wchar_t*> unpack[] = {
-      {0x51503900, L"QP9"}, {0x00415300, L"AS"}, {0x51524338, L"QRC8"}, {0, L""}, {0x41002042, L"A  B"}};
+  const std::pair<std::int32_t, const wchar_t*> unpack[] = {{0x51503900, L"QP9"},
+                                                            {0x00415300, L"AS"},
+                                                            {0x51524338, L"QRC8"},
+                                                            {0, L""},
+                                                            {0x41002042, L"A  B"}};
   for (const auto& [value, code] : unpack) EXPECT_EQ(IntToFourCC(value), code);
 }
 
 TEST(Util, IsSingleBit) {
-  const std::pair<std::uint32_t, bool> cases[] = {
-      {0, false}, {1, true}, {0x80000000u, true}, {3, false}, {0x40, true}, {0xFFFFFFFFu, false}};
+  const std::pair<std::uint32_t, bool> cases[] = {{0, false}, {1, true},    {0x80000000u, true},
+                                                  {3, false}, {0x40, true}, {0xFFFFFFFFu, false}};
   for (const auto& [value, single] : cases) EXPECT_EQ(IsSingleBit(value), single) << value;
 }
 

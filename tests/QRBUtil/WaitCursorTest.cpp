@@ -1,5 +1,3 @@
-#include "QRBUtil/WaitCursor.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "Platform/Dispatcher.h"
 #include "QRBUtil/ScreenCursor.h"
+#include "QRBUtil/WaitCursor.h"
 
 using namespace Qrbutil_ns;
 
@@ -42,72 +41,105 @@ class WaitCursorTest : public ::testing::Test {
 
 TEST_F(WaitCursorTest, ScopedCursorsFollowTheNestingRules) {
   const std::vector<CursorCase> cases = {
-      {"wait from default", crDefault,
+      {"wait from default",
+       crDefault,
        [](auto& seen) {
-         { TWaitCursor wait; Note(seen); }
+         {
+           TWaitCursor wait;
+           Note(seen);
+         }
          Note(seen);
        },
        {crHourGlass, crDefault}},
-      {"wait replaces app-start and ends on default", crAppStart,
+      {"wait replaces app-start and ends on default",
+       crAppStart,
        [](auto& seen) {
-         { TWaitCursor wait; Note(seen); }
+         {
+           TWaitCursor wait;
+           Note(seen);
+         }
          Note(seen);
        },
        {crHourGlass, crDefault}},
-      {"wait leaves a custom cursor alone", crHandPoint,
+      {"wait leaves a custom cursor alone",
+       crHandPoint,
        [](auto& seen) {
-         { TWaitCursor wait; Note(seen); }
+         {
+           TWaitCursor wait;
+           Note(seen);
+         }
          Note(seen);
        },
        {crHandPoint, crHandPoint}},
-      {"nested waits leave the cursor to the outermost", crDefault,
+      {"nested waits leave the cursor to the outermost",
+       crDefault,
        [](auto& seen) {
          {
            TWaitCursor outer;
-           { TWaitCursor inner; Note(seen); }
+           {
+             TWaitCursor inner;
+             Note(seen);
+           }
            Note(seen);
          }
          Note(seen);
        },
        {crHourGlass, crHourGlass, crDefault}},
-      {"wait inside busy: the busy end changes nothing", crDefault,
+      {"wait inside busy: the busy end changes nothing",
+       crDefault,
        [](auto& seen) {
          {
            TBusyCursor busy;
            Note(seen);
-           { TWaitCursor wait; Note(seen); }
+           {
+             TWaitCursor wait;
+             Note(seen);
+           }
            Note(seen);
          }
          Note(seen);
        },
        {crAppStart, crHourGlass, crDefault, crDefault}},
-      {"busy inside wait leaves the hourglass", crDefault,
+      {"busy inside wait leaves the hourglass",
+       crDefault,
        [](auto& seen) {
          {
            TWaitCursor wait;
-           { TBusyCursor busy; Note(seen); }
+           {
+             TBusyCursor busy;
+             Note(seen);
+           }
            Note(seen);
          }
          Note(seen);
        },
        {crHourGlass, crHourGlass, crDefault}},
-      {"busy only replaces the default cursor", crHandPoint,
+      {"busy only replaces the default cursor",
+       crHandPoint,
        [](auto& seen) {
-         { TBusyCursor busy; Note(seen); }
+         {
+           TBusyCursor busy;
+           Note(seen);
+         }
          Note(seen);
        },
        {crHandPoint, crHandPoint}},
-      {"nested busy cursors leave the cursor to the outermost", crDefault,
+      {"nested busy cursors leave the cursor to the outermost",
+       crDefault,
        [](auto& seen) {
          {
            TBusyCursor outer;
-           { TBusyCursor inner; Note(seen); }
+           {
+             TBusyCursor inner;
+             Note(seen);
+           }
            Note(seen);
          }
          Note(seen);
        },
        {crAppStart, crAppStart, crDefault}},
-      {"a cursor set meanwhile by other code survives the end", crDefault,
+      {"a cursor set meanwhile by other code survives the end",
+       crDefault,
        [](auto& seen) {
          {
            TWaitCursor wait;
@@ -116,12 +148,16 @@ TEST_F(WaitCursorTest, ScopedCursorsFollowTheNestingRules) {
          Note(seen);
        },
        {crHandPoint}},
-      {"a wait that changed nothing still counts for nesting", crHandPoint,
+      {"a wait that changed nothing still counts for nesting",
+       crHandPoint,
        [](auto& seen) {
          {
            TWaitCursor outer;  // custom cursor in force: no change
            ScreenCursor().SetCursor(crDefault);
-           { TWaitCursor inner; Note(seen); }
+           {
+             TWaitCursor inner;
+             Note(seen);
+           }
            Note(seen);  // inner was not the outermost
          }
          Note(seen);
@@ -164,8 +200,8 @@ TEST_F(WaitCursorTest, InstalledCursorReceivesTheChangesAndRunsTheEventLoopOnReq
   EXPECT_EQ(gui.processed, 2);  // after the change and after the restore
   { TWaitCursor wait(true); }
   EXPECT_EQ(gui.processed, 4);
-  EXPECT_EQ(gui.changes,
-            (std::vector<std::int32_t>{crHourGlass, crDefault, crAppStart, crDefault, crHourGlass, crDefault}));
+  EXPECT_EQ(gui.changes, (std::vector<std::int32_t>{crHourGlass, crDefault, crAppStart, crDefault,
+                                                    crHourGlass, crDefault}));
 
   // No change, no event-loop run.
   gui.cursor = crHandPoint;
@@ -191,7 +227,10 @@ TEST_F(WaitCursorTest, FailingEventLoopIsSwallowedAndTheCursorKept) {
 TEST_F(WaitCursorTest, HeadlessCursorRunsPendingMainThreadWork) {
   int ran = 0;
   Platform::Dispatcher::Instance().Post([&] { ++ran; });
-  { TWaitCursor wait(true); EXPECT_EQ(ran, 1); }
+  {
+    TWaitCursor wait(true);
+    EXPECT_EQ(ran, 1);
+  }
   Platform::Dispatcher::Instance().Post([&] { ++ran; });
   { TWaitCursor wait(false); }
   EXPECT_EQ(ran, 1);

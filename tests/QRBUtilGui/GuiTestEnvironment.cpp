@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
 #include <memory>
 
 namespace {
 
 // The offscreen platform cannot raise windows and says so for every box; other messages pass.
 QtMessageHandler previousHandler = nullptr;
-void QuietOffscreenHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void QuietOffscreenHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
   if (message.startsWith(QLatin1String("This plugin does not support raise()"))) return;
   if (previousHandler) previousHandler(type, context, message);
 }

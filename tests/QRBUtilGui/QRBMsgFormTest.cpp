@@ -1,5 +1,3 @@
-#include "QRBUtilGui/QRBMsgForm.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +9,6 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -21,6 +18,7 @@
 #include "Platform/Dispatcher.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
+#include "QRBUtilGui/QRBMsgForm.h"
 #include "QRBUtilGui/QtDispatcherPump.h"
 
 using namespace Qrbinfo_ns;
@@ -42,7 +40,9 @@ std::vector<QPushButton*> Buttons(const QWidget& form) {
   return {buttons.begin(), buttons.end()};
 }
 
-QLabel* Child(const QWidget& form, const char* name) { return form.findChild<QLabel*>(QString::fromLatin1(name)); }
+QLabel* Child(const QWidget& form, const char* name) {
+  return form.findChild<QLabel*>(QString::fromLatin1(name));
+}
 
 // Keys go where a user's keys go: to the focused widget, else to the box.
 void Press(QWidget& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -52,8 +52,8 @@ void Press(QWidget& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 
 // Runs the modal box and calls drive once it is up. A box that drive leaves open is closed
 // after a while with -1, so a broken form fails the test instead of hanging it.
-int RunBox(TQRBMsgForm& form, int kind, const std::wstring& text, std::uint32_t code, const std::wstring& letters,
-           const std::function<void(TQRBMsgForm&)>& drive) {
+int RunBox(TQRBMsgForm& form, int kind, const std::wstring& text, std::uint32_t code,
+           const std::wstring& letters, const std::function<void(TQRBMsgForm&)>& drive) {
   bool driven = false;
   QTimer::singleShot(0, &form, [&] {
     drive(form);
@@ -124,12 +124,15 @@ TEST(QRBMsgFormTest, KeyboardAndClicksAnswerAsTheButtonsSay) {
       }
     };
   };
-  auto click = [](int index) { return [index](TQRBMsgForm& f) { QTest::mouseClick(Buttons(f)[index], Qt::LeftButton); }; };
+  auto click = [](int index) {
+    return [index](TQRBMsgForm& f) { QTest::mouseClick(Buttons(f)[index], Qt::LeftButton); };
+  };
   const std::vector<Case> cases = {
       {"Enter takes the default Yes", L"!YN", keys({Qt::Key_Return}), 6},
       {"Enter on the keypad as well", L"!YN", keys({Qt::Key_Enter}), 6},
       {"Enter takes a default that is not first", L"Y!N", keys({Qt::Key_Return}), 7},
-      {"without a default Enter does nothing, Esc cancels", L"YN", keys({Qt::Key_Return, Qt::Key_Escape}), 2},
+      {"without a default Enter does nothing, Esc cancels", L"YN",
+       keys({Qt::Key_Return, Qt::Key_Escape}), 2},
       {"Esc cancels without a Cancel button", L"!O", keys({Qt::Key_Escape}), 2},
       {"Esc closes during the countdown", L"OT5", keys({Qt::Key_Escape}), 2},
       {"Enter waits for the countdown", L"!OT5", keys({Qt::Key_Return, Qt::Key_Escape}), 2},
@@ -140,7 +143,8 @@ TEST(QRBMsgFormTest, KeyboardAndClicksAnswerAsTheButtonsSay) {
   };
   for (const Case& c : cases) {
     ClockedForm form;
-    EXPECT_EQ(RunBox(form, 3, L"Replace the device?", 0x61000001, c.letters, c.drive), c.answer) << c.name;
+    EXPECT_EQ(RunBox(form, 3, L"Replace the device?", 0x61000001, c.letters, c.drive), c.answer)
+        << c.name;
   }
 }
 
@@ -162,21 +166,25 @@ TEST(QRBMsgFormTest, CountdownHoldsTheButtonsBackUntilItRunsOut) {
   ClockedForm form;
   const std::uint32_t start = form.now;
   std::vector<std::string> failures;
-  const int answer = RunBox(form, 1, L"The console is in use.", 0x21000001, L"!OT3", [&](TQRBMsgForm& f) {
-    QLabel* countdown = Child(f, "Label1");
-    QPushButton* ok = Buttons(f).front();
-    for (const Step& s : steps) {
-      form.now = start + s.elapsed;
-      const bool over = s.text == nullptr;
-      const bool reached = QTest::qWaitFor(
-          [&] { return over ? ok->isEnabled() : countdown->text() == QLatin1String(s.text); }, 2000);
-      const bool fits = countdown->fontMetrics().horizontalAdvance(countdown->text()) <= f.width();
-      if (!reached || ok->isEnabled() != over || countdown->isVisible() == over || !fits)
-        failures.push_back(std::to_string(s.elapsed) + " ms: label \"" + countdown->text().toStdString() + "\"" +
-                           (ok->isEnabled() ? " enabled" : " disabled"));
-    }
-    Press(f, Qt::Key_Return);
-  });
+  const int answer =
+      RunBox(form, 1, L"The console is in use.", 0x21000001, L"!OT3", [&](TQRBMsgForm& f) {
+        QLabel* countdown = Child(f, "Label1");
+        QPushButton* ok = Buttons(f).front();
+        for (const Step& s : steps) {
+          form.now = start + s.elapsed;
+          const bool over = s.text == nullptr;
+          const bool reached = QTest::qWaitFor(
+              [&] { return over ? ok->isEnabled() : countdown->text() == QLatin1String(s.text); },
+              2000);
+          const bool fits =
+              countdown->fontMetrics().horizontalAdvance(countdown->text()) <= f.width();
+          if (!reached || ok->isEnabled() != over || countdown->isVisible() == over || !fits)
+            failures.push_back(std::to_string(s.elapsed) + " ms: label \"" +
+                               countdown->text().toStdString() + "\"" +
+                               (ok->isEnabled() ? " enabled" : " disabled"));
+        }
+        Press(f, Qt::Key_Return);
+      });
   EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
   EXPECT_EQ(answer, 1);
 }
@@ -206,8 +214,9 @@ TEST(QRBMsgFormTest, KindGivesCaptionAndIcon) {
     bool icon;
   };
   const std::vector<Case> cases = {
-      {1, "Warning", true},     {3, "Confirmation", true}, {4, "Information", true}, {5, "Error", true},
-      {0, "QRBMsgForm", false}, {2, "QRBMsgForm", false},  {6, "QRBMsgForm", false}, {7, "QRBMsgForm", false},
+      {1, "Warning", true},     {3, "Confirmation", true}, {4, "Information", true},
+      {5, "Error", true},       {0, "QRBMsgForm", false},  {2, "QRBMsgForm", false},
+      {6, "QRBMsgForm", false}, {7, "QRBMsgForm", false},
   };
   for (const Case& c : cases) {
     TQRBMsgForm form;
@@ -249,7 +258,8 @@ TEST(QRBMsgFormTest, LongTextIsWrappedAtSpacesAndTheBoxHoldsIt) {
   RunBox(form, 5, text, 0xA1000001, L"O", [&](TQRBMsgForm& f) {
     QLabel* label = Child(f, "Label");
     lines = label->text().split('\n');
-    for (const QString& line : lines) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    for (const QString& line : lines)
+      widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
     fits = f.rect().contains(label->geometry()) && label->width() >= widest;
     Press(f, Qt::Key_Escape);
   });
@@ -376,13 +386,15 @@ TEST(QRBMsgFormTest, BoxOfAWorkerThreadIsShownAndAnsweredOnTheMainThread) {
   bool onMainThread = false, workerWaiting = false;
   QString caption, text;
   ModalWatcher watcher([&](QWidget& box) {
-    onMainThread = box.thread() == QThread::currentThread() && QThread::currentThread() == qApp->thread();
+    onMainThread =
+        box.thread() == QThread::currentThread() && QThread::currentThread() == qApp->thread();
     caption = box.windowTitle();
     text = Child(box, "Label")->text();
     workerWaiting = answer.load() == -1;
     Press(box, Qt::Key_Return);
   });
-  std::thread worker([&] { answer = InfoFormatter().ShowMessageBox(0x61000002, L"Overwrite the file?", L"!YN"); });
+  std::thread worker(
+      [&] { answer = InfoFormatter().ShowMessageBox(0x61000002, L"Overwrite the file?", L"!YN"); });
   const bool answered = QTest::qWaitFor([&] { return answer.load() != -1; }, 10000);
   if (!answered) {
     if (QWidget* box = QApplication::activeModalWidget()) qobject_cast<QDialog*>(box)->done(0);
@@ -401,7 +413,9 @@ TEST(QRBMsgFormTest, PresenterCalledOffTheMainThreadWaitsForTheAnswer) {
   MessageFormPresenter presenter;
   std::atomic<int> answer{-1};
   ModalWatcher watcher([&](QWidget& box) { QTest::mouseClick(Buttons(box)[0], Qt::LeftButton); });
-  std::thread worker([&] { answer = presenter.ShowMessageBox({5, L"Disk full.", 0xA1000003, L"RC"}); });
+  std::thread worker([&] {
+    answer = presenter.ShowMessageBox({5, L"Disk full.", 0xA1000003, L"RC"});
+  });
   const bool answered = QTest::qWaitFor([&] { return answer.load() != -1; }, 10000);
   if (!answered) {
     if (QWidget* box = QApplication::activeModalWidget()) qobject_cast<QDialog*>(box)->done(0);
@@ -419,10 +433,13 @@ TEST(QRBMsgFormTest, SnapshotsForALook) {
     const wchar_t* letters;
   };
   const std::vector<Case> cases = {
-      {"msgform-confirm.png", 3, L"The project has been changed.\nSave the changes before closing?", L"!YNC"},
+      {"msgform-confirm.png", 3, L"The project has been changed.\nSave the changes before closing?",
+       L"!YNC"},
       {"msgform-error-more.png", 5,
-       L"The device configuration could not be written because the connection to the device was lost "
-       L"while the blocks were sent. Check the network cable and the device, then load the configuration again.",
+       L"The device configuration could not be written because the connection to the device was "
+       L"lost "
+       L"while the blocks were sent. Check the network cable and the device, then load the "
+       L"configuration again.",
        L"O!RM"},
       {"msgform-countdown.png", 1, L"The console will be restarted.", L"!OCT5"},
   };

@@ -1,17 +1,15 @@
-#include "QRBUtilGui/QtDispatcherPump.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
-
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "Platform/Dispatcher.h"
+#include "QRBUtilGui/QtDispatcherPump.h"
 
 namespace {
 
@@ -43,7 +41,8 @@ TEST(QtDispatcherPumpTest, SendFromAWorkerBlocksUntilTheEventLoopRanIt) {
   std::atomic<bool> returned{false};
   QThread* const mainThread = QThread::currentThread();
   std::thread worker([&] {
-    Platform::Dispatcher::Instance().Send([&] { ranOnMain = QThread::currentThread() == mainThread; });
+    Platform::Dispatcher::Instance().Send(
+        [&] { ranOnMain = QThread::currentThread() == mainThread; });
     returned = true;
   });
   // The worker cannot come back before the main thread's event loop ran.
@@ -58,10 +57,11 @@ TEST(QtDispatcherPumpTest, MessagesReachTheirReceiversAsQtEvents) {
   Qrbutil_ns::QtDispatcherPump pump;
   auto& dispatcher = Platform::Dispatcher::Instance();
   std::vector<Platform::WParam> received;
-  const auto id = dispatcher.RegisterReceiver(kTestMessage, [&](std::uint32_t, Platform::WParam w, Platform::LParam) {
-    received.push_back(w);
-    return Platform::LResult{static_cast<Platform::LResult>(w) * 2};
-  });
+  const auto id = dispatcher.RegisterReceiver(
+      kTestMessage, [&](std::uint32_t, Platform::WParam w, Platform::LParam) {
+        received.push_back(w);
+        return Platform::LResult{static_cast<Platform::LResult>(w) * 2};
+      });
   Platform::LResult sentAnswer = 0;
   std::thread worker([&] {
     dispatcher.PostMessage(kTestMessage, 1, 0);
@@ -87,9 +87,7 @@ TEST(QtDispatcherPumpTest, WorkQueuedBeforeThePumpRunsOnceTheLoopRuns) {
 TEST(QtDispatcherPumpTest, WithoutThePumpTheEventLoopLeavesWorkQueued) {
   auto& dispatcher = Platform::Dispatcher::Instance();
   int ran = 0;
-  {
-    Qrbutil_ns::QtDispatcherPump pump;
-  }
+  { Qrbutil_ns::QtDispatcherPump pump; }
   dispatcher.Post([&] { ++ran; });
   QCoreApplication::processEvents();
   QTest::qWait(50);

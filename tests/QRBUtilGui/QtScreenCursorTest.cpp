@@ -1,13 +1,11 @@
-#include "QRBUtilGui/QtScreenCursor.h"
-
 #include <gtest/gtest.h>
 
 #include <QCursor>
 #include <QGuiApplication>
-
 #include <optional>
 
 #include "QRBUtil/WaitCursor.h"
+#include "QRBUtilGui/QtScreenCursor.h"
 
 using namespace Qrbutil_ns;
 

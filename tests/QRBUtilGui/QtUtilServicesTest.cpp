@@ -1,14 +1,12 @@
-#include "QRBUtilGui/QtUtilServices.h"
-
 #include <gtest/gtest.h>
 
 #include <QTest>
-
 #include <thread>
 
 #include "Platform/Dispatcher.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "QRBUtil/ScreenCursor.h"
+#include "QRBUtilGui/QtUtilServices.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "services/AppMessageTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -9,12 +7,14 @@
 
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
+#include "services/AppMessageTable.h"
 
 using namespace Qrbapp;
 
 namespace {
 
-std::map<std::uint32_t, std::wstring> TextsByCode(const std::vector<Qrbinfo_ns::MessageTableEntry>& table) {
+std::map<std::uint32_t, std::wstring> TextsByCode(
+    const std::vector<Qrbinfo_ns::MessageTableEntry>& table) {
   std::map<std::uint32_t, std::wstring> texts;
   for (const auto& entry : table) texts[entry.code] = entry.text ? entry.text : L"<null>";
   return texts;
@@ -52,18 +52,25 @@ TEST(AppMessageTable, HoldsEveryCodeWithItsText) {
       {0xA0020024, L"Too many script commands! Please remove some (%d)"},
       {0x2102002E, L"%s%s"},
       {0xA0020066, L"Operation failed for the following reason:\n\n%s %s"},
-      {0x6002006B, L"All Subviews (Count: %u) will be deleted too with this View Container Type!\nDo you want continue to delete?"},
-      {0x80020040, L"Diese Meldung erscheint nicht in finalen Versionen.\n\nDiese Mixplanversion wird auf diesem Rechner "
-                   L"erstmalig benutzt.\nMöchten Sie das Changelog jetzt lesen? (Empfohlen)"},
-      {QRB_MSG_DOWNLOAD_FAILED, L"Download failed.\n\nPlease check your internet connection and make sure the domain "
-                                L"downloads.example.org is reachable."},
-      {0x80020074, L"To apply the new configuration, the audio system must be reloaded.\n\nContinue?"},
+      {0x6002006B,
+       L"All Subviews (Count: %u) will be deleted too with this View Container Type!\nDo you want "
+       L"continue to delete?"},
+      {0x80020040,
+       L"Diese Meldung erscheint nicht in finalen Versionen.\n\nDiese Mixplanversion wird auf "
+       L"diesem Rechner "
+       L"erstmalig benutzt.\nMöchten Sie das Changelog jetzt lesen? (Empfohlen)"},
+      {QRB_MSG_DOWNLOAD_FAILED,
+       L"Download failed.\n\nPlease check your internet connection and make sure the domain "
+       L"downloads.example.org is reachable."},
+      {0x80020074,
+       L"To apply the new configuration, the audio system must be reloaded.\n\nContinue?"},
   };
   for (const auto& [code, text] : expected) EXPECT_EQ(texts.at(code), text) << std::hex << code;
 }
 
 TEST(AppMessageTable, ADomainWithPercentSignsStaysLiteralText) {
-  Qrbinfo_ns::InfoFormatter().RegisterMessages(GetAppMessageTable(L"evil%s%n.example").data(), kAppMessageCount);
+  Qrbinfo_ns::InfoFormatter().RegisterMessages(GetAppMessageTable(L"evil%s%n.example").data(),
+                                               kAppMessageCount);
   const std::wstring text = Qrbinfo_ns::InfoFormatter().GetMessageText(QRB_MSG_DOWNLOAD_FAILED);
   EXPECT_NE(text.find(L"the domain evil%s%n.example is reachable."), std::wstring::npos) << text;
 }
@@ -78,7 +85,8 @@ TEST(AppMessageTable, TextCodesShowTheirTextInABoxOfTheirKindAlsoAfterRegisterin
     std::uint32_t code;
     int kind;
   } cases[] = {{0x60020000, 3}, {0x8002002A, 4}, {0x2002002B, 1}, {0xA0020032, 5}};
-  for (const auto& c : cases) Qrbinfo_ns::InfoFormatter().ShowMessageID(c.code, L"O", L"the caller's text");
+  for (const auto& c : cases)
+    Qrbinfo_ns::InfoFormatter().ShowMessageID(c.code, L"O", L"the caller's text");
   Qrbinfo_ns::SetMessageBoxPresenter(previous);
   // Only the application's table registered twice: no box about codes registered anew.
   ASSERT_EQ(presenter.boxes.size(), std::size(cases));
@@ -87,5 +95,6 @@ TEST(AppMessageTable, TextCodesShowTheirTextInABoxOfTheirKindAlsoAfterRegisterin
     EXPECT_EQ(presenter.boxes[i].kind, cases[i].kind);
     EXPECT_EQ(presenter.boxes[i].text, L"the caller's text");
   }
-  EXPECT_NE(Qrbinfo_ns::InfoFormatter().GetMessageText(0x60020001).find(L"Project was modified."), std::wstring::npos);
+  EXPECT_NE(Qrbinfo_ns::InfoFormatter().GetMessageText(0x60020001).find(L"Project was modified."),
+            std::wstring::npos);
 }

@@ -1,10 +1,9 @@
-#include "services/GuiListItems.h"
-
 #include <gtest/gtest.h>
 
 #include "QRBData/ObjectRegistry.h"
-#include "support/PropertyTestModel.h"
 #include "QRBData/TreeObject.h"
+#include "services/GuiListItems.h"
+#include "support/PropertyTestModel.h"
 #include "support/TestObjects.h"
 
 using namespace Qrbapp;
@@ -71,8 +70,8 @@ TEST_F(GuiListItemsTest, FrameClassesAreListedPerDataClassWithTheirCaptions) {
 TEST_F(GuiListItemsTest, PropertyTextOfAMissingPropertyIsTheNoValueNumber) {
   QrbTest::PropModel model;
   std::uint32_t value = 0;
-  Bo_ns::TQRBPropertyInfoTypesEx d(L"Count", &Bo_ns::ttypUInt32, Bo_ns::tstor(&value, 0, 32), &Bo_ns::taccReadWrite,
-                                   &Bo_ns::tpresPlain);
+  Bo_ns::TQRBPropertyInfoTypesEx d(L"Count", &Bo_ns::ttypUInt32, Bo_ns::tstor(&value, 0, 32),
+                                   &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
   model.AddProperties(&d, 1, Bo_ns::PROP_GROUP_FIXED_NAME);
   model.SetPropertyUInt32(L"Count", 12);
   EXPECT_EQ(GetPropertyText(&model, L"Count", false), L"12");

@@ -22,11 +22,11 @@ TEST_F(ProgressMonitorTest, ApplicationIsToldOfEveryNewMonitorBeforeSetMonitorRe
   };
   std::vector<Notice> notices;
   auto& dispatcher = Platform::Dispatcher::Instance();
-  const auto id = dispatcher.RegisterReceiver(kOPMMonitorChangedMessage,
-                                              [&](std::uint32_t, Platform::WParam w, Platform::LParam l) {
-                                                notices.push_back({w, l});
-                                                return Platform::LResult{1};
-                                              });
+  const auto id = dispatcher.RegisterReceiver(
+      kOPMMonitorChangedMessage, [&](std::uint32_t, Platform::WParam w, Platform::LParam l) {
+        notices.push_back({w, l});
+        return Platform::LResult{1};
+      });
   RecordingMonitor second;
   const auto addr = [](IOPMProgressMonitor* m) { return reinterpret_cast<Platform::WParam>(m); };
 

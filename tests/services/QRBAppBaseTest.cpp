@@ -1,5 +1,3 @@
-#include "services/QRBAppBase.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,10 +11,11 @@
 
 #include "Platform/SettingsStore.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "support/ScratchFolder.h"
+#include "QRBUtil/MessageBoxPresenter.h"
+#include "services/QRBAppBase.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
-#include "QRBUtil/MessageBoxPresenter.h"
+#include "support/ScratchFolder.h"
 
 using namespace Qrbapp;
 using namespace std::chrono_literals;
@@ -24,7 +23,8 @@ using namespace std::chrono_literals;
 namespace {
 
 TQRBClassID ID(int n) {
-  return Platform::Guid::FromFields(0x5EC0DE00, 0, 0, {0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(n)});
+  return Platform::Guid::FromFields(0x5EC0DE00, 0, 0,
+                                    {0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(n)});
 }
 
 // What the services did, in order: "start A", "stop A", ...
@@ -35,7 +35,8 @@ struct Journal {
 class RecordingService : public TQRBAppServiceBase {
  public:
   enum class Failure { None, ReturnFalse, Throw };
-  RecordingService(Journal& journal, std::string name, bool onDemand = false, Failure failure = Failure::None)
+  RecordingService(Journal& journal, std::string name, bool onDemand = false,
+                   Failure failure = Failure::None)
       : journal_(journal), name_(std::move(name)), failure_(failure) {
     if (onDemand) SetFlags(QRB_SERVICE_START_ON_DEMAND, true);
   }
@@ -69,7 +70,8 @@ class TestApp : public TQRBAppBase {
     journal_.entries.push_back("stop QRBApp");
     return TQRBAppBase::Done(id);
   }
-  void HandleException(const void* sender, const std::wstring& text, std::exception_ptr error) override {
+  void HandleException(const void* sender, const std::wstring& text,
+                       std::exception_ptr error) override {
     reports.push_back(text);
     TQRBAppBase::HandleException(sender, text, error);
   }
@@ -92,7 +94,9 @@ class SettingsFolder {
  public:
   SettingsFolder() { setenv("QRB_CONFIG_DIR", folder_.Path().c_str(), 1); }
   ~SettingsFolder() { unsetenv("QRB_CONFIG_DIR"); }
-  Platform::SettingsStore& Store() { return Platform::SettingsStore::ForScope(Platform::SettingsScope::User); }
+  Platform::SettingsStore& Store() {
+    return Platform::SettingsStore::ForScope(Platform::SettingsScope::User);
+  }
 
  private:
   QrbTest::ScratchFolder folder_;
@@ -122,7 +126,8 @@ class QRBAppBaseTest : public ::testing::Test {
 
 }  // namespace
 
-// ---- the process-wide object ---------------------------------------------------------------------
+// ---- the process-wide object
+// ---------------------------------------------------------------------
 
 TEST_F(QRBAppBaseTest, ProcessAppExistsOnlyWhileTheApplicationObjectLives) {
   EXPECT_EQ(GetProcessQRBApp(), nullptr);
@@ -162,8 +167,9 @@ TEST_F(QRBAppBaseTest, ServicesStartInRegistrationOrderAndStopInReverseWithTheAp
   EXPECT_TRUE(app.StartUp());
   EXPECT_FALSE(app.IsStartingOrStopping());
   // A failed start is taken down at once; the services after it still start.
-  const std::vector<std::string> startUp{"start QRBApp", "start A",        "start Failing", "stop Failing",
-                                         "start Throwing", "stop Throwing", "start B"};
+  const std::vector<std::string> startUp{"start QRBApp", "start A",        "start Failing",
+                                         "stop Failing", "start Throwing", "stop Throwing",
+                                         "start B"};
   EXPECT_EQ(journal.entries, startUp);
 
   journal.entries.clear();
@@ -234,10 +240,13 @@ TEST_F(QRBAppBaseTest, CountsWithoutStartAndOverReleasedCountsStopNothing) {
 
 TEST_F(QRBAppBaseTest, LookUpsUseTheWholeGuidTheFirstRegistrationAndStartedServicesInterfaces) {
   TQRBAppBase app;
-  RecordingService one(journal, "One"), two(journal, "Two"), again(journal, "Again"), lazy(journal, "Lazy", true);
-  const TQRBClassID sameHead = Platform::Guid::FromFields(0x5EC0DE00, 0, 0, {0, 0, 0, 0, 0, 0, 1, 1});
+  RecordingService one(journal, "One"), two(journal, "Two"), again(journal, "Again"),
+      lazy(journal, "Lazy", true);
+  const TQRBClassID sameHead =
+      Platform::Guid::FromFields(0x5EC0DE00, 0, 0, {0, 0, 0, 0, 0, 0, 1, 1});
   const TQRBClassID extra = Platform::Guid::FromString(L"{0E770000-0000-0000-0000-00000000000A}");
-  const TQRBClassID lazyExtra = Platform::Guid::FromString(L"{0E770000-0000-0000-0000-00000000000B}");
+  const TQRBClassID lazyExtra =
+      Platform::Guid::FromString(L"{0E770000-0000-0000-0000-00000000000B}");
   Register(app, L"One", &one, ID(1));
   Register(app, L"Two", &two, sameHead);
   Register(app, L"Again", &again, ID(1));
@@ -255,7 +264,8 @@ TEST_F(QRBAppBaseTest, LookUpsUseTheWholeGuidTheFirstRegistrationAndStartedServi
   app.Shutdown();
 }
 
-// ---- message dispatching ---------------------------------------------------------------------------
+// ---- message dispatching
+// ---------------------------------------------------------------------------
 
 namespace {
 constexpr std::uint32_t kMsg = Platform::kUserMessageBase + 40;
@@ -265,8 +275,10 @@ constexpr std::uint32_t kOther = Platform::kUserMessageBase + 41;
 TEST_F(QRBAppBaseTest, DispatchingTableOfRegistrations) {
   TQRBAppBase app;
   app.StartUp();
-  MessageWindow first([](std::uint32_t, Platform::WParam, Platform::LParam) { return Platform::LResult{0}; });
-  MessageWindow second([](std::uint32_t, Platform::WParam, Platform::LParam) { return Platform::LResult{0}; });
+  MessageWindow first(
+      [](std::uint32_t, Platform::WParam, Platform::LParam) { return Platform::LResult{0}; });
+  MessageWindow second(
+      [](std::uint32_t, Platform::WParam, Platform::LParam) { return Platform::LResult{0}; });
   const WindowHandle w1 = first.Handle(), w2 = second.Handle();
 
   // Not dispatchable and no force: nothing happens.
@@ -304,7 +316,8 @@ TEST_F(QRBAppBaseTest, EveryReceiverGetsTheMessageAndAnyNonZeroAnswerCounts) {
     };
   };
   MessageWindow a(receiver(1, 0)), b(receiver(2, 5)), c(receiver(3, 0));
-  for (const MessageWindow* w : {&a, &b, &c}) app.SetMessageDispatching(kMsg, w->Handle(), true, true);
+  for (const MessageWindow* w : {&a, &b, &c})
+    app.SetMessageDispatching(kMsg, w->Handle(), true, true);
 
   EXPECT_FALSE(app.DispatchMsg(kOther, 0, 0));  // nobody registered
   EXPECT_TRUE(app.DispatchMsg(kMsg, 0, 0));
@@ -346,7 +359,8 @@ TEST_F(QRBAppBaseTest, ThrowingReceiverIsShownAsTheUnexpectedErrorMessage) {
   Qrbinfo_ns::SetMessageBoxPresenter(previous);
   ASSERT_EQ(recorder.boxes.size(), 1u);
   EXPECT_EQ(recorder.boxes[0].code, QRB_MSG_UNHANDLED_EXCEPTION);
-  EXPECT_NE(recorder.boxes[0].text.find(L"An unexpected error occured in this application.\n\nInformation: bad parameter\nSender:0x"),
+  EXPECT_NE(recorder.boxes[0].text.find(L"An unexpected error occured in this "
+                                        L"application.\n\nInformation: bad parameter\nSender:0x"),
             std::wstring::npos);
   app.Shutdown();
 }
@@ -372,7 +386,8 @@ TEST_F(QRBAppBaseTest, SendsFromOtherThreadsRunOnTheMainThread) {
     done = true;
   });
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!done && std::chrono::steady_clock::now() < deadline) app.GetDispatcher().WaitAndProcess(5ms);
+  while (!done && std::chrono::steady_clock::now() < deadline)
+    app.GetDispatcher().WaitAndProcess(5ms);
   worker.join();
   EXPECT_EQ(registered, 1);
   EXPECT_EQ(answered, 1);
@@ -392,7 +407,9 @@ TEST_F(QRBAppBaseTest, DoHandleMsgTakesMessagesBeforeTheReceivers) {
   } app;
   app.StartUp();
   int calls = 0;
-  MessageWindow window([&](std::uint32_t, Platform::WParam, Platform::LParam) { return Platform::LResult{++calls}; });
+  MessageWindow window([&](std::uint32_t, Platform::WParam, Platform::LParam) {
+    return Platform::LResult{++calls};
+  });
   app.SetMessageDispatching(kMsg, window.Handle(), true, true);
   app.SetMessageDispatching(kOther, window.Handle(), true, true);
   EXPECT_EQ(SendWindowMessage(app.GetHandle(), kMsg, 0, 0), 42);
@@ -410,10 +427,11 @@ TEST_F(QRBAppBaseTest, MessagesToTheApplicationReachTheDispatchersOwnReceivers) 
   Platform::Dispatcher& dispatcher = Platform::Dispatcher::Instance();
   TQRBAppBase app;
   std::vector<std::uintptr_t> seen;
-  auto id = app.GetDispatcher().RegisterReceiver(0x0401, [&](std::uint32_t, Platform::WParam w, Platform::LParam) {
-    seen.push_back(w);
-    return Platform::LResult{5};
-  });
+  auto id = app.GetDispatcher().RegisterReceiver(
+      0x0401, [&](std::uint32_t, Platform::WParam w, Platform::LParam) {
+        seen.push_back(w);
+        return Platform::LResult{5};
+      });
   EXPECT_EQ(app.SendMessage(0x0401, 7, 0), 5);
   EXPECT_EQ(app.SendMessage(0x0402, 7, 0), 0);
   app.PostMessage(0x0401, 8, 0);
@@ -422,7 +440,8 @@ TEST_F(QRBAppBaseTest, MessagesToTheApplicationReachTheDispatchersOwnReceivers) 
   EXPECT_EQ(seen, (std::vector<std::uintptr_t>{7, 8}));
 }
 
-// ---- developer mode, version, lock file ----------------------------------------------------------
+// ---- developer mode, version, lock file
+// ----------------------------------------------------------
 
 TEST_F(QRBAppBaseTest, DeveloperModeIsTheNumberInTheSettingsStore) {
   struct Case {
@@ -445,7 +464,8 @@ TEST_F(QRBAppBaseTest, DeveloperModeIsTheNumberInTheSettingsStore) {
       TQRBAppBase app;
       app.StartUp();
       EXPECT_EQ(app.GetQRBMode(), c.mode) << c.what;
-      EXPECT_EQ(std::filesystem::exists(std::filesystem::path(app.GetLockName())), c.mode != 0) << c.what;
+      EXPECT_EQ(std::filesystem::exists(std::filesystem::path(app.GetLockName())), c.mode != 0)
+          << c.what;
       EXPECT_TRUE(store.KeyExists(kQRBModeKey)) << c.what;  // created when missing
       app.Shutdown();
     }

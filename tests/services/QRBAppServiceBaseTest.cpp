@@ -1,6 +1,6 @@
-#include "services/QRBAppServiceBase.h"
-
 #include <gtest/gtest.h>
+
+#include "services/QRBAppServiceBase.h"
 
 using namespace Qrbapp;
 

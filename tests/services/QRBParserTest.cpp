@@ -9,10 +9,10 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "support/LogCapture.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "services/ParserMsgs.h"
 #include "services/QRBParser.h"
+#include "support/LogCapture.h"
 
 using namespace Qrbparser;
 using ParserTest::Model;

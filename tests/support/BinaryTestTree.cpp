@@ -76,7 +76,8 @@ void TBinaryTestTree::Fill(int count) {
     node->doubleValue = 0.25 * i;
   }
   numbers.Clear();
-  for (std::uint32_t v : {1u, 0xFFFFFFFFu, 0x12345678u}) numbers.Insert(static_cast<std::uint32_t>(-1), &v);
+  for (std::uint32_t v : {1u, 0xFFFFFFFFu, 0x12345678u})
+    numbers.Insert(static_cast<std::uint32_t>(-1), &v);
   packed.byteValue = 0x5A;
   packed.wordValue = 0x1234;
   packed.dwordValue = 0xCAFEF00D;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "QRBData/BOVector.h"
-#include "QRBData/BlockObject.h"
 #include "QRBData/BVVector.h"
+#include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
 #include "support/TestObjects.h"
 

@@ -27,14 +27,17 @@ struct ChildResult {
 // Environment entries "NAME=value" are added to the test's own (a later entry wins). A user
 // ID other than -1 runs the child as that user (the test must run as root for it).
 inline ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::filesystem::path& folder, const std::vector<std::string>& environment = {},
+                            const std::filesystem::path& folder,
+                            const std::vector<std::string>& environment = {},
                             const std::filesystem::path& workingFolder = {}, int userId = -1) {
   const std::filesystem::path outPath = folder / "child.out";
   const std::filesystem::path errPath = folder / "child.err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   std::vector<std::string> argStrings{program};
   argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
@@ -57,7 +60,8 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
       const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(out, 1);
       ::dup2(err, 2);
-      if (::setgid(static_cast<gid_t>(userId)) != 0 || ::setuid(static_cast<uid_t>(userId)) != 0) ::_exit(126);
+      if (::setgid(static_cast<gid_t>(userId)) != 0 || ::setuid(static_cast<uid_t>(userId)) != 0)
+        ::_exit(126);
       ::execve(program.c_str(), argv.data(), envp.data());
       ::_exit(127);
     }

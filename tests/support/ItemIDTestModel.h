@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDBits.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ItemRegister.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ResultInfo.h"
 #include "support/TestObjects.h"
 
@@ -29,8 +29,9 @@ struct TResultInfo : Bo_ns::TQRBResultInfo {
 };
 
 // Users 1 to 250, none ID 0, reset ID 0, renumbered on deletion, stored in 32 bits.
-inline Bo_ns::TObjectIDSchema MakeUserSchema(std::int32_t type = Bo_ns::IDSCHEMA_SEQUENTIAL,
-                                             Bo_ns::IItemIDConverter* converter = Bo_ns::GetUIntConverter()) {
+inline Bo_ns::TObjectIDSchema MakeUserSchema(
+    std::int32_t type = Bo_ns::IDSCHEMA_SEQUENTIAL,
+    Bo_ns::IItemIDConverter* converter = Bo_ns::GetUIntConverter()) {
   return Bo_ns::TObjectIDSchema(L"User", 77, 1, 250, 0, L"(no user)", 0, type, converter, nullptr);
 }
 

@@ -36,24 +36,29 @@ class PropModel : public Bo_ns::TBlockObject, public Bo_ns::TQRBPropertyManager 
 // An object value with properties of its own, reached by dotted names.
 class SubObject : public Bo_ns::IQRBClass, public Bo_ns::TQRBPropertyManager {
  public:
-  SubObject() : Bo_ns::IQRBClass(static_cast<Bo_ns::TQRBClassInfo*>(nullptr)), Bo_ns::TQRBPropertyManager(nullptr) {}
+  SubObject()
+      : Bo_ns::IQRBClass(static_cast<Bo_ns::TQRBClassInfo*>(nullptr)),
+        Bo_ns::TQRBPropertyManager(nullptr) {}
 };
 
 struct CallbackLog {
   int before = 0;
   int after = 0;
   int afterRead = 0;
-  static void Before(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&, Bo_ns::TQRBPropertyData&,
-                     int) {
+  static void Before(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                     Bo_ns::TQRBPropertyData&, int) {
     ++static_cast<CallbackLog*>(self)->before;
   }
-  static void After(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&, Bo_ns::TQRBPropertyData&,
-                    int kind) {
+  static void After(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                    Bo_ns::TQRBPropertyData&, int kind) {
     auto* log = static_cast<CallbackLog*>(self);
     if (kind == 8) ++log->afterRead;
     else ++log->after;
   }
-  Bo_ns::tacc Access() { return Bo_ns::tacc(Bo_ns::TQRBChangeCallback{&Before, this}, Bo_ns::TQRBChangeCallback{&After, this}); }
+  Bo_ns::tacc Access() {
+    return Bo_ns::tacc(Bo_ns::TQRBChangeCallback{&Before, this},
+                       Bo_ns::TQRBChangeCallback{&After, this});
+  }
 };
 
 }  // namespace QrbTest

@@ -177,7 +177,8 @@ std::int16_t RecordingFilter::DoNumber(OpKind kind, const wchar_t* name, T* valu
     std::wstring text;
     if constexpr (std::is_same_v<T, bool>) text = *value ? L"1" : L"0";
     else if constexpr (std::is_same_v<T, double>) text = Platform::FormatW(L"%.17g", *value);
-    else if constexpr (std::is_same_v<T, wchar_t>) text = NumberText(static_cast<unsigned long long>(*value & 0xFFFF));
+    else if constexpr (std::is_same_v<T, wchar_t>)
+      text = NumberText(static_cast<unsigned long long>(*value & 0xFFFF));
     else if constexpr (std::is_signed_v<T>) text = NumberText(static_cast<long long>(*value));
     else text = NumberText(static_cast<unsigned long long>(*value));
     Record(kind, name, std::move(text), GetResult());
@@ -198,16 +199,36 @@ std::int16_t RecordingFilter::DoNumber(OpKind kind, const wchar_t* name, T* valu
   return status;
 }
 
-std::int16_t RecordingFilter::DoIOUInt8(const wchar_t* n, std::uint8_t* v) { return DoNumber(OpKind::UInt8, n, v); }
-std::int16_t RecordingFilter::DoIOUInt16(const wchar_t* n, std::uint16_t* v) { return DoNumber(OpKind::UInt16, n, v); }
-std::int16_t RecordingFilter::DoIOUInt32(const wchar_t* n, std::uint32_t* v) { return DoNumber(OpKind::UInt32, n, v); }
-std::int16_t RecordingFilter::DoIOInt8(const wchar_t* n, std::int8_t* v) { return DoNumber(OpKind::Int8, n, v); }
-std::int16_t RecordingFilter::DoIOWChar(const wchar_t* n, wchar_t* v) { return DoNumber(OpKind::WChar, n, v); }
-std::int16_t RecordingFilter::DoIOInt16(const wchar_t* n, std::int16_t* v) { return DoNumber(OpKind::Int16, n, v); }
-std::int16_t RecordingFilter::DoIOInt32(const wchar_t* n, std::int32_t* v) { return DoNumber(OpKind::Int32, n, v); }
-std::int16_t RecordingFilter::DoIOInt64(const wchar_t* n, std::int64_t* v) { return DoNumber(OpKind::Int64, n, v); }
-std::int16_t RecordingFilter::DoIODouble(const wchar_t* n, double* v) { return DoNumber(OpKind::Double, n, v); }
-std::int16_t RecordingFilter::DoIOBool(const wchar_t* n, bool* v) { return DoNumber(OpKind::Bool, n, v); }
+std::int16_t RecordingFilter::DoIOUInt8(const wchar_t* n, std::uint8_t* v) {
+  return DoNumber(OpKind::UInt8, n, v);
+}
+std::int16_t RecordingFilter::DoIOUInt16(const wchar_t* n, std::uint16_t* v) {
+  return DoNumber(OpKind::UInt16, n, v);
+}
+std::int16_t RecordingFilter::DoIOUInt32(const wchar_t* n, std::uint32_t* v) {
+  return DoNumber(OpKind::UInt32, n, v);
+}
+std::int16_t RecordingFilter::DoIOInt8(const wchar_t* n, std::int8_t* v) {
+  return DoNumber(OpKind::Int8, n, v);
+}
+std::int16_t RecordingFilter::DoIOWChar(const wchar_t* n, wchar_t* v) {
+  return DoNumber(OpKind::WChar, n, v);
+}
+std::int16_t RecordingFilter::DoIOInt16(const wchar_t* n, std::int16_t* v) {
+  return DoNumber(OpKind::Int16, n, v);
+}
+std::int16_t RecordingFilter::DoIOInt32(const wchar_t* n, std::int32_t* v) {
+  return DoNumber(OpKind::Int32, n, v);
+}
+std::int16_t RecordingFilter::DoIOInt64(const wchar_t* n, std::int64_t* v) {
+  return DoNumber(OpKind::Int64, n, v);
+}
+std::int16_t RecordingFilter::DoIODouble(const wchar_t* n, double* v) {
+  return DoNumber(OpKind::Double, n, v);
+}
+std::int16_t RecordingFilter::DoIOBool(const wchar_t* n, bool* v) {
+  return DoNumber(OpKind::Bool, n, v);
+}
 
 std::int16_t RecordingFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
   if (!Reading()) {

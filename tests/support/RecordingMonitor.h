@@ -21,7 +21,9 @@ class RecordingMonitor : public Qrbinfo_ns::IOPMProgressMonitor {
   void StartTask(const std::wstring& text, std::int32_t maximum) override {
     calls.push_back(L"StartTask " + text + L" " + std::to_wstring(maximum));
   }
-  void SetMax(std::int32_t maximum) override { calls.push_back(L"SetMax " + std::to_wstring(maximum)); }
+  void SetMax(std::int32_t maximum) override {
+    calls.push_back(L"SetMax " + std::to_wstring(maximum));
+  }
   void SetPosition(std::int32_t position) override {
     calls.push_back(L"SetPosition " + std::to_wstring(position));
   }
@@ -30,7 +32,9 @@ class RecordingMonitor : public Qrbinfo_ns::IOPMProgressMonitor {
   void EndTask(bool success) override { calls.push_back(success ? L"EndTask 1" : L"EndTask 0"); }
   void Hide() override { calls.push_back(L"Hide"); }
   void Show() override { calls.push_back(L"Show"); }
-  void SetCancelCallback(Qrbinfo_ns::TOPMCancelCallback) override { calls.push_back(L"SetCancelCallback"); }
+  void SetCancelCallback(Qrbinfo_ns::TOPMCancelCallback) override {
+    calls.push_back(L"SetCancelCallback");
+  }
   void SetTaskTextPos(const std::wstring& text, std::int32_t position) override {
     calls.push_back(L"SetTaskTextPos " + text + L" " + std::to_wstring(position));
   }

@@ -32,7 +32,8 @@ class ScratchFolder {
   std::wstring WPath() const { return Platform::FromUtf8(path_.string()); }
   std::vector<std::filesystem::path> Files() const {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      files.push_back(entry.path());
     return files;
   }
 

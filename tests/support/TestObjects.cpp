@@ -43,7 +43,9 @@ void TTestNode::BeforeIDChange(std::uint32_t, std::uint32_t* newID) {
   if (forcedNewID != 0) *newID = forcedNewID;
 }
 
-void TTestNode::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) { idChanges.emplace_back(oldID, newID); }
+void TTestNode::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
+  idChanges.emplace_back(oldID, newID);
+}
 
 TTestNode* TTestNode::AddOwned(std::uint32_t id, std::uint16_t options, const std::wstring& tag) {
   owned.push_back(std::make_unique<TTestNode>(this, id, options, tag));
@@ -65,9 +67,12 @@ void TRecordingObserver::ObjectDestroyed(Bo_ns::IBlockObject* object) {
   events.push_back({L"destroyed", object, 0, 0});
 }
 
-void TRecordingObserver::ObjectDeleted(Bo_ns::IBlockObject* object) { events.push_back({L"deleted", object, 0, 0}); }
+void TRecordingObserver::ObjectDeleted(Bo_ns::IBlockObject* object) {
+  events.push_back({L"deleted", object, 0, 0});
+}
 
-void TRecordingObserver::ObjectIDChanged(Bo_ns::IBlockObject* object, std::uint32_t oldID, std::uint32_t newID) {
+void TRecordingObserver::ObjectIDChanged(Bo_ns::IBlockObject* object, std::uint32_t oldID,
+                                         std::uint32_t newID) {
   events.push_back({L"idchanged", object, oldID, newID});
 }
 

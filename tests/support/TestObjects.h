@@ -22,7 +22,10 @@ class TTestNode : public Bo_ns::TBlockObject {
       : TBlockObject(parent, id, false, options), tag_(std::move(tag)) {}
   // Copies the block-object part and the values; owned children stay with the original.
   TTestNode(const TTestNode& other)
-      : TBlockObject(other), wordValue(other.wordValue), dwordValue(other.dwordValue), tag_(other.tag_) {}
+      : TBlockObject(other),
+        wordValue(other.wordValue),
+        dwordValue(other.dwordValue),
+        tag_(other.tag_) {}
   ~TTestNode() override;
 
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTestNode"; }
@@ -32,7 +35,8 @@ class TTestNode : public Bo_ns::TBlockObject {
   void AfterIDChange(std::uint32_t oldID, std::uint32_t newID) override;
 
   // A child this node owns and streams; destroyed with the node.
-  TTestNode* AddOwned(std::uint32_t id, std::uint16_t options = 0, const std::wstring& tag = std::wstring());
+  TTestNode* AddOwned(std::uint32_t id, std::uint16_t options = 0,
+                      const std::wstring& tag = std::wstring());
 
   std::uint8_t byteValue = 0;
   std::uint16_t wordValue = 0;
@@ -54,7 +58,8 @@ class TTestNode : public Bo_ns::TBlockObject {
 // A class that states a name without a namespace.
 class TPlainNode : public Bo_ns::TBlockObject {
  public:
-  explicit TPlainNode(Bo_ns::IBlockObject* parent, std::uint32_t id = 0) : TBlockObject(parent, id, false, 0) {}
+  explicit TPlainNode(Bo_ns::IBlockObject* parent, std::uint32_t id = 0)
+      : TBlockObject(parent, id, false, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"TPlainNode"; }
   void DoIOObject(Bo_ns::TBlockFilter*) override {}
 };
@@ -85,7 +90,8 @@ class TRecordingObserver : public Bo_ns::IQRBDataObjects {
   ~TRecordingObserver();
   void ObjectDestroyed(Bo_ns::IBlockObject* object) override;
   void ObjectDeleted(Bo_ns::IBlockObject* object) override;
-  void ObjectIDChanged(Bo_ns::IBlockObject* object, std::uint32_t oldID, std::uint32_t newID) override;
+  void ObjectIDChanged(Bo_ns::IBlockObject* object, std::uint32_t oldID,
+                       std::uint32_t newID) override;
 
   struct Event {
     std::wstring kind;

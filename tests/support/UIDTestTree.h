@@ -9,7 +9,8 @@ namespace QrbTest {
 
 class TUIDTestRoot : public Bo_ns::TBlockObject {
  public:
-  explicit TUIDTestRoot(std::uint32_t id) : TBlockObject(nullptr, id, false, 0), nodes(this, 2, L"Node", 0) {}
+  explicit TUIDTestRoot(std::uint32_t id)
+      : TBlockObject(nullptr, id, false, 0), nodes(this, 2, L"Node", 0) {}
   ~TUIDTestRoot() override { nodes.Clear(); }
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TUIDTestRoot"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override {

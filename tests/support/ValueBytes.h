@@ -15,7 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes WriteBytes(Bo_ns::IBlockValue& value, bool wide, std::int32_t scratchSize = 65535);
 // Returns how many of the bytes the value took.
-std::size_t ReadBytes(Bo_ns::IBlockValue& value, bool wide, const Bytes& bytes, std::int32_t scratchSize = 65535);
+std::size_t ReadBytes(Bo_ns::IBlockValue& value, bool wide, const Bytes& bytes,
+                      std::int32_t scratchSize = 65535);
 Bytes Concat(Bytes head, std::size_t zeros);
 
 }  // namespace QrbTest

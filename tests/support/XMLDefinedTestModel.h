@@ -23,11 +23,14 @@ class FakeDefinitionProvider : public Bo_ns::IQRBXMLDefinitionProvider {
  public:
   Bo_ns::IXMLClass* GetXMLClass(const std::wstring&) override { return nullptr; }
   Bo_ns::TGlobalDefBuffer* GetXMLDefBuffer() override { return available ? &buffer : nullptr; }
-  std::uint32_t ListGUIFrameControls(const std::wstring&, const std::wstring&, Bo_ns::TObjectsList&) override {
+  std::uint32_t ListGUIFrameControls(const std::wstring&, const std::wstring&,
+                                     Bo_ns::TObjectsList&) override {
     return 0;
   }
   std::uint32_t GetGUIFrameHash(const std::wstring&, const std::wstring&) override { return 0; }
-  std::wstring GetGUIFrameLabel(const std::wstring&, const std::wstring& frame) override { return frame; }
+  std::wstring GetGUIFrameLabel(const std::wstring&, const std::wstring& frame) override {
+    return frame;
+  }
 
   Bo_ns::TGlobalDefBuffer buffer;
   bool available = true;
@@ -38,7 +41,8 @@ class RecordingEvaluator : public Bo_ns::IQRBExpressionEvaluator {
  public:
   RecordingEvaluator() : previous_(Bo_ns::SetExpressionEvaluator(this)) {}
   ~RecordingEvaluator() { Bo_ns::SetExpressionEvaluator(previous_); }
-  bool EvaluateInt(const std::wstring& expression, Bo_ns::IBlockObject* context, std::int32_t& result) override {
+  bool EvaluateInt(const std::wstring& expression, Bo_ns::IBlockObject* context,
+                   std::int32_t& result) override {
     scripts.push_back(expression);
     contexts.push_back(context);
     result = 1;
@@ -57,10 +61,14 @@ struct ScriptCall {
   std::wstring script;
 };
 
-class XMLOwner : public Bo_ns::TBlockObject, public Bo_ns::TQRBPropertyManager, public Bo_ns::TQRBXMLDefined {
+class XMLOwner : public Bo_ns::TBlockObject,
+                 public Bo_ns::TQRBPropertyManager,
+                 public Bo_ns::TQRBXMLDefined {
  public:
   explicit XMLOwner(FakeDefinitionProvider* provider)
-      : Bo_ns::TBlockObject(nullptr, 0, false, 0), Bo_ns::TQRBPropertyManager(nullptr), provider_(provider) {}
+      : Bo_ns::TBlockObject(nullptr, 0, false, 0),
+        Bo_ns::TQRBPropertyManager(nullptr),
+        provider_(provider) {}
   ~XMLOwner() override { RemoveAllProperties(); }
 
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::XMLOwner"; }
@@ -92,8 +100,8 @@ class XMLOwner : public Bo_ns::TBlockObject, public Bo_ns::TQRBPropertyManager, 
   }
   Bo_ns::IQRBPropertyManager* GetPropertyManager() override { return this; }
   Bo_ns::IBlockObject* GetProjectItem() override { return nullptr; }
-  bool RunScript(Bo_ns::IQRBProperty* property, int kind, const std::wstring& script, const Bo_ns::TQRBPropertyData&,
-                 const Bo_ns::TQRBPropertyData&) override {
+  bool RunScript(Bo_ns::IQRBProperty* property, int kind, const std::wstring& script,
+                 const Bo_ns::TQRBPropertyData&, const Bo_ns::TQRBPropertyData&) override {
     scriptCalls.push_back({property ? property->GetDescription().GetName() : L"", kind, script});
     return runsScripts;
   }
@@ -107,15 +115,16 @@ class XMLOwner : public Bo_ns::TBlockObject, public Bo_ns::TQRBPropertyManager, 
     }
     Bo_ns::TQRBXMLDefined::ReloadClassDef();
   }
-  std::uint32_t DoIOGroup(Bo_ns::TBlockFilter* filter, Bo_ns::TXMLPropGroup* group, bool unused) override {
+  std::uint32_t DoIOGroup(Bo_ns::TBlockFilter* filter, Bo_ns::TXMLPropGroup* group,
+                          bool unused) override {
     groupsStreamed.push_back(group->groupID);
     return Bo_ns::TQRBXMLDefined::DoIOGroup(filter, group, unused);
   }
 
   // Code-declared properties stay when the XML-defined set changes.
   Bo_ns::IQRBProperty* AddFixed(const wchar_t* name, Bo_ns::ttyp& type) {
-    Bo_ns::TQRBPropertyInfoTypesEx description(name, &type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                                               &Bo_ns::tpresPlain);
+    Bo_ns::TQRBPropertyInfoTypesEx description(name, &type, &Bo_ns::tstorValue,
+                                               &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
     return AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
   }
   std::uint32_t Value(const wchar_t* name) { return GetPropertyUInt32(name); }
@@ -179,7 +188,8 @@ inline Bo_ns::TXMLPropDef* MakeDef(const DefFields& fields) {
 }
 
 inline Bo_ns::TXMLPropGroup* MakeGroup(std::uint16_t id, const wchar_t* name, std::uint32_t options,
-                                       std::initializer_list<DefFields> defs, const wchar_t* elementClass = L"",
+                                       std::initializer_list<DefFields> defs,
+                                       const wchar_t* elementClass = L"",
                                        const wchar_t* elementName = L"") {
   auto* group = new Bo_ns::TXMLPropGroup;
   group->groupID = id;

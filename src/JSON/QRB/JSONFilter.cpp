@@ -28,8 +28,8 @@ std::string MemberName(const wchar_t* name) {
 // The 32-bit block header around a JSON text: a root filter that may write and read it.
 class TJSONBlockFrame : public TBinaryFilter32 {
  public:
-  TJSONBlockFrame(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions,
-                  std::int32_t direction)
+  TJSONBlockFrame(Platform::Stream* stream, std::uint32_t flags,
+                  const TBlockFilterVersion* versions, std::int32_t direction)
       : TBinaryFilter32(stream, flags, versions) {
     SetDirection(direction);
     if (stream) dataEnd_ = stream->Size();
@@ -128,7 +128,8 @@ std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
   current_ = root_.get();
   std::string text;
   if (stream) {
-    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, stream->Size() - stream->Position())));
+    text.resize(
+        static_cast<std::size_t>(std::max<std::int64_t>(0, stream->Size() - stream->Position())));
     text.resize(stream->Read(text.data(), text.size()));
   }
   Json::CharReaderBuilder builder;
@@ -209,9 +210,8 @@ const Json::Value* TJSONFilter::ReadMember(const wchar_t* name) {
   }
   if (listIndex_ < 0) {
     parent_ = current_;
-    const Json::Value* found = current_->isObject()
-                                   ? current_->find(key.data(), key.data() + key.size())
-                                   : nullptr;
+    const Json::Value* found =
+        current_->isObject() ? current_->find(key.data(), key.data() + key.size()) : nullptr;
     if (found && !found->isArray() && !found->isNull()) {
       AddMessage(BF_MISSING, L"");
       // A member that is no list ends the list rather than being indexed into.
@@ -269,17 +269,17 @@ bool ConvertNumber(const Json::Value& member, T* value, Conv convert) {
 
 }  // namespace
 
-#define QRB_JSON_NUMBER(Method, Type, Make, Conv)                                   \
-  std::int16_t TJSONFilter::Method(const wchar_t* name, Type* value) {              \
-    if (!value) return GetResult();                                                 \
-    if (GetDirection() == BF_DIR_WRITE) {                                           \
-      WriteMember(name, Json::Value(Make(*value)));                                 \
-      return GetResult();                                                           \
-    }                                                                               \
-    const Json::Value* member = ReadMember(name);                                   \
+#define QRB_JSON_NUMBER(Method, Type, Make, Conv)                                            \
+  std::int16_t TJSONFilter::Method(const wchar_t* name, Type* value) {                       \
+    if (!value) return GetResult();                                                          \
+    if (GetDirection() == BF_DIR_WRITE) {                                                    \
+      WriteMember(name, Json::Value(Make(*value)));                                          \
+      return GetResult();                                                                    \
+    }                                                                                        \
+    const Json::Value* member = ReadMember(name);                                            \
     if (member && !ConvertNumber(*member, value, [](const Json::Value& v) { return Conv; })) \
-      AddMessage(BF_WRONG_TYPE, L"");                                               \
-    return GetResult();                                                             \
+      AddMessage(BF_WRONG_TYPE, L"");                                                        \
+    return GetResult();                                                                      \
   }
 
 QRB_JSON_NUMBER(DoIOUInt8, std::uint8_t, static_cast<Json::UInt>, v.asUInt())
@@ -301,7 +301,8 @@ std::int16_t TJSONFilter::DoIOHex(const wchar_t* name, T* value, std::uint64_t b
   if (!ReadValueText(name, text)) return GetResult();
   std::int64_t number = 0;
   if (Platform::TextToInt64(Platform::FromUtf8(text), number))
-    *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(number)));
+    *value =
+        static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(number)));
   return GetResult();
 }
 
@@ -331,10 +332,8 @@ std::int16_t TJSONFilter::DoIOBool(const wchar_t* name, bool* value) {
   }
   const Json::Value* member = ReadMember(name);
   if (!member) return GetResult();
-  if (member->isBool())
-    *value = member->asBool();
-  else
-    AddMessage(BF_WRONG_TYPE, L"");
+  if (member->isBool()) *value = member->asBool();
+  else AddMessage(BF_WRONG_TYPE, L"");
   return GetResult();
 }
 
@@ -408,8 +407,8 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, s
   if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
 }
 
-void TJSONFilter::DoBlockHeader(const wchar_t*, std::uint32_t*, std::uint32_t*, bool,
-                                std::int32_t, bool) {}
+void TJSONFilter::DoBlockHeader(const wchar_t*, std::uint32_t*, std::uint32_t*, bool, std::int32_t,
+                                bool) {}
 
 bool TJSONFilter::HasChildBlock(const wchar_t* name) {
   return current_ && current_->isObject() && current_->isMember(MemberName(name));
@@ -427,10 +426,8 @@ void TJSONFilter::AfterSubBlock(std::uint32_t) {
     SetListEndExpected(false);
     listIndex_ = -1;
   }
-  if (listHolder_ && GetResult() == BF_END_OF_LIST)
-    current_ = listHolder_;
-  else if (parent_)
-    current_ = parent_;
+  if (listHolder_ && GetResult() == BF_END_OF_LIST) current_ = listHolder_;
+  else if (parent_) current_ = parent_;
   parent_ = nullptr;
   listHolder_ = nullptr;
 }

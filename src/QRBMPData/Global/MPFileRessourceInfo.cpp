@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include "Platform/Streams.h"
+#include "QRBData/BlockContainer.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockStream.h"
-#include "QRBData/BlockContainer.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBMPData/Project/MPFileTypes.h"

@@ -35,7 +35,8 @@ std::uint32_t DecimalValueOf(const std::wstring& text) {
 
 template <typename T, int N>
 IBlockValue* NameByID(TBVBaseVector<TIBString<T, N>>& vector, std::uint32_t id) {
-  Qrbutil_ns::TBAutoLock lock(vector.GetSyncObject(), false, QRB_LOCK_SITE("TBVVector<TIBString>::GetByID"));
+  Qrbutil_ns::TBAutoLock lock(vector.GetSyncObject(), false,
+                              QRB_LOCK_SITE("TBVVector<TIBString>::GetByID"));
   auto it = GetIteratorByID(vector, id);
   return it == vector.end() ? nullptr : &*it;
 }
@@ -51,8 +52,8 @@ const TQRBClassID* KeptClassID(const TQRBClassID& id) {
 // The kept class ID of a class-ID text; a text that is no GUID gives the empty class ID.
 const TQRBClassID* KeptClassIDOf(const std::wstring& classText) {
   if (auto parsed = Platform::Guid::Parse(classText)) return KeptClassID(*parsed);
-  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2001, L"TBaseObjectVector::TBaseObjectVector - no class ID: '%s'",
-                                           classText.c_str());
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2001, L"TBaseObjectVector::TBaseObjectVector - no class ID: '%s'", classText.c_str());
   return &EmptyClassID;
 }
 
@@ -66,8 +67,8 @@ const wchar_t* KeptName(const std::wstring& name) {
 }  // namespace
 
 template <typename T, int N>
-typename TBVBaseVector<TIBString<T, N>>::iterator GetIteratorByID(TBVBaseVector<TIBString<T, N>>& vector,
-                                                                   std::uint32_t id) {
+typename TBVBaseVector<TIBString<T, N>>::iterator GetIteratorByID(
+    TBVBaseVector<TIBString<T, N>>& vector, std::uint32_t id) {
   Qrbutil_ns::TBAutoLock lock(vector.GetSyncObject(), false,
                               QRB_LOCK_SITE("TBVVector<TIBString>::GetIteratorByID"));
   auto it = vector.begin();
@@ -85,23 +86,23 @@ template TBVBaseVector<TIBString<std::uint32_t, 32>>::iterator GetIteratorByID(
 
 // ---- the element-dependent members of the name lists ----
 
-#define QRB_NAME_LIST_MEMBERS(T, N)                                                                         \
-  template <>                                                                                               \
-  IBlockValue* TBVBaseVector<TIBString<T, N>>::GetByID(std::uint32_t id) {                                  \
-    return NameByID(*this, id);                                                                             \
-  }                                                                                                         \
-  template <>                                                                                               \
-  const IBlockValue* TBVBaseVector<TIBString<T, N>>::GetByID(std::uint32_t id) const {                      \
-    return NameByID(const_cast<TBVBaseVector&>(*this), id);                                                 \
-  }                                                                                                         \
-  template <>                                                                                               \
-  std::uint32_t TBVBaseVector<TIBString<T, N>>::GetValueAt(std::uint32_t index) {                           \
-    Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVVector<TIBString>::GetValueAt"));            \
-    return DecimalValueOf(Store.at(index).TextRef());                                                       \
-  }                                                                                                         \
-  template <>                                                                                               \
-  std::uint32_t TBVBaseVector<TIBString<T, N>>::GetValueAt(std::uint32_t index) const {                     \
-    return const_cast<TBVBaseVector&>(*this).GetValueAt(index);                                             \
+#define QRB_NAME_LIST_MEMBERS(T, N)                                                              \
+  template <>                                                                                    \
+  IBlockValue* TBVBaseVector<TIBString<T, N>>::GetByID(std::uint32_t id) {                       \
+    return NameByID(*this, id);                                                                  \
+  }                                                                                              \
+  template <>                                                                                    \
+  const IBlockValue* TBVBaseVector<TIBString<T, N>>::GetByID(std::uint32_t id) const {           \
+    return NameByID(const_cast<TBVBaseVector&>(*this), id);                                      \
+  }                                                                                              \
+  template <>                                                                                    \
+  std::uint32_t TBVBaseVector<TIBString<T, N>>::GetValueAt(std::uint32_t index) {                \
+    Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TBVVector<TIBString>::GetValueAt")); \
+    return DecimalValueOf(Store.at(index).TextRef());                                            \
+  }                                                                                              \
+  template <>                                                                                    \
+  std::uint32_t TBVBaseVector<TIBString<T, N>>::GetValueAt(std::uint32_t index) const {          \
+    return const_cast<TBVBaseVector&>(*this).GetValueAt(index);                                  \
   }
 
 QRB_NAME_LIST_MEMBERS(std::uint16_t, 16)
@@ -122,12 +123,13 @@ template class TBVVector<THexNum<std::uint16_t>>;
 // ---- object vectors ----
 
 ObjectVectorParams ReadObjectVectorParams(const TQRBVarParam& params) {
-  return ObjectVectorParams{KeptClassIDOf(params[0].GetText()), params[1].ToUInt32(), KeptName(params[2].GetText()),
-                            params[3].ToUInt16()};
+  return ObjectVectorParams{KeptClassIDOf(params[0].GetText()), params[1].ToUInt32(),
+                            KeptName(params[2].GetText()), params[3].ToUInt16()};
 }
 
 template <>
-TBaseObjectVector<Mpd_ns::IMPObject>::TBaseObjectVector(IBlockObject* parent, const TQRBVarParam& params)
+TBaseObjectVector<Mpd_ns::IMPObject>::TBaseObjectVector(IBlockObject* parent,
+                                                        const TQRBVarParam& params)
     : TBaseObjectVector(KeptClassIDOf(params[0].GetText()), parent, params[1].ToUInt32(),
                         KeptName(params[2].GetText()), params[3].ToUInt16()) {}
 

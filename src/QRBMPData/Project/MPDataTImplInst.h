@@ -5,10 +5,10 @@
 // specialised here; everything else is the generic templates' behaviour.
 #include <cstdint>
 
+#include "QRBData/BVVector.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/IBString.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
-#include "QRBData/BVVector.h"
 
 namespace Bo_ns {
 
@@ -46,8 +46,8 @@ std::uint32_t TBVBaseVector<TIBString<std::uint32_t, 32>>::GetValueAt(std::uint3
 // The first entry whose ID number equals id, or the end. A 16-bit ID number is compared as an
 // unsigned 32-bit number, so no ID above 0xFFFF is found in a 16-bit list.
 template <typename T, int N>
-typename TBVBaseVector<TIBString<T, N>>::iterator GetIteratorByID(TBVBaseVector<TIBString<T, N>>& vector,
-                                                                   std::uint32_t id);
+typename TBVBaseVector<TIBString<T, N>>::iterator GetIteratorByID(
+    TBVBaseVector<TIBString<T, N>>& vector, std::uint32_t id);
 
 extern template class TBVBaseVector<THexNum<std::uint16_t>>;
 extern template class TBVVector<THexNum<std::uint16_t>>;
@@ -78,7 +78,8 @@ struct ObjectVectorParams {
 ObjectVectorParams ReadObjectVectorParams(const TQRBVarParam& params);
 
 template <>
-TBaseObjectVector<Mpd_ns::IMPObject>::TBaseObjectVector(IBlockObject* parent, const TQRBVarParam& params);
+TBaseObjectVector<Mpd_ns::IMPObject>::TBaseObjectVector(IBlockObject* parent,
+                                                        const TQRBVarParam& params);
 
 extern template class TBOVector<IBlockObject, 0, 0>;
 extern template class TBaseObjectVector<IBlockObject>;

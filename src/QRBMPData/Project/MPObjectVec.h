@@ -7,8 +7,8 @@
 
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
-#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPDataTImplInst.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 
 namespace Bo_ns {
 class IUndoManager;

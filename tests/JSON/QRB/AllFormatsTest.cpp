@@ -16,9 +16,9 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
 #include "QRBData/XMLDefined.h"
-#include "support/XMLDefinedTestModel.h"
 #include "QRBData/XMLFilter.h"
 #include "support/BinaryTestTree.h"
+#include "support/XMLDefinedTestModel.h"
 
 namespace {
 
@@ -218,9 +218,8 @@ TEST(DocumentFormats, EveryClassOfCharacterGivesAStrictlyWellFormedXMLDocumentAn
   ASSERT_EQ(TXMLFilter(&stream, 0x01, nullptr).Write(L"TXT", &written), 0);
   const std::string bytes = Bytes(stream);
   // libxml2 without recovery: any character XML 1.0 cannot hold fails the parse
-  xmlDocPtr document = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                     nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                  XML_PARSE_NOWARNING);
+  xmlDocPtr document = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   EXPECT_NE(document, nullptr);
   if (document) xmlFreeDoc(document);
   TTextProbe read;

@@ -1,5 +1,3 @@
-#include "JSON/QRB/JSONFilter.h"
-
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
@@ -121,8 +120,10 @@ TEST(JSONFilterTest, MistypedAndUnfitMembersAreWrongTypeNotExceptions) {
   };
   const Case cases[] = {
       {R"({"P":{"Name":"x","Count":1,"I8":"0x1","Char":"0x41","Flag":1,"I32":0}})", BF_WRONG_TYPE},
-      {R"({"P":{"Name":"x","Count":-1,"I8":"0x1","Char":"0x41","Flag":true,"I32":0}})", BF_WRONG_TYPE},
-      {R"({"P":{"Name":"x","Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":4294967295}})", BF_WRONG_TYPE},
+      {R"({"P":{"Name":"x","Count":-1,"I8":"0x1","Char":"0x41","Flag":true,"I32":0}})",
+       BF_WRONG_TYPE},
+      {R"({"P":{"Name":"x","Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":4294967295}})",
+       BF_WRONG_TYPE},
       {R"({"P":{"Name":5,"Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":0}})", BF_WRONG_TYPE},
       {R"({"P":{"Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":0}})", BF_WRONG_TYPE},
       {R"({"P":{"Name":"x","Count":true,"I8":"0x1","Char":"0x41","Flag":true,"I32":2.0}})", 0},

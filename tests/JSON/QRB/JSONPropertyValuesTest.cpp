@@ -16,7 +16,8 @@ class TNumbers : public TBlockObject, public TQRBPropertyManager {
  public:
   TNumbers() : TBlockObject(nullptr, 1, false, 0), TQRBPropertyManager(nullptr) {
     std::vector<TQRBPropertyInfoTypesEx> d;
-    for (const auto& c : Cases()) d.emplace_back(c.name, c.type, &tstorValue, &taccReadWrite, &tpresPlain);
+    for (const auto& c : Cases())
+      d.emplace_back(c.name, c.type, &tstorValue, &taccReadWrite, &tpresPlain);
     AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
   }
   const wchar_t* GetQualifiedClassName() override { return L"TNumbers"; }

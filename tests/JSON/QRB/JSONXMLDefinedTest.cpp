@@ -19,7 +19,8 @@ TEST(JSONXMLDefined, GroupsElementsAndARestartRoundTrip) {
   FakeDefinitionProvider provider;
   AddClass(provider, L"DESK",
            {MakeGroup(2, L"SETUP", 0, {{L"KIND", L"BYTE", 20, L"", XMLPROP_RESTARTS_GROUP_PASS}}),
-            MakeGroup(3, L"DETAIL", 0, {{L"GAIN", L"WORD", 30, L"KIND=1"}, {L"TRIM", L"WORD", 31, L"", 0, 1}}),
+            MakeGroup(3, L"DETAIL", 0,
+                      {{L"GAIN", L"WORD", 30, L"KIND=1"}, {L"TRIM", L"WORD", 31, L"", 0, 1}}),
             MakeGroup(4, L"LIST", XMLGRP_ELEMENT_GROUP, {}, L"WORD", L"CH"),
             MakeGroup(5, L"INLINE", XMLGRP_NO_OWN_BLOCK, {{L"LEVEL", L"UINT", 50}})});
   XMLOwner writer(&provider);
@@ -29,7 +30,8 @@ TEST(JSONXMLDefined, GroupsElementsAndARestartRoundTrip) {
   writer.SetPropertyUInt16(L"GAIN", 300);
   writer.SetPropertyUInt16(L"TRIM", 12);
   ASSERT_EQ(writer.CreateElementProperties(4, 3), 3);
-  for (std::uint16_t n = 0; n < 3; ++n) writer.SetPropertyUInt16(L"CH" + std::to_wstring(n), 10u * (n + 1));
+  for (std::uint16_t n = 0; n < 3; ++n)
+    writer.SetPropertyUInt16(L"CH" + std::to_wstring(n), 10u * (n + 1));
   writer.SetPropertyUInt32(L"LEVEL", 123456);
 
   Platform::MemoryStream stream;
@@ -51,6 +53,7 @@ TEST(JSONXMLDefined, GroupsElementsAndARestartRoundTrip) {
   EXPECT_EQ(reader.Value(L"GAIN"), 300u);
   EXPECT_EQ(reader.Value(L"TRIM"), 12u);
   EXPECT_EQ(reader.CountProperties(L"LIST"), 3u);
-  for (std::uint16_t n = 0; n < 3; ++n) EXPECT_EQ(reader.Value((L"CH" + std::to_wstring(n)).c_str()), 10u * (n + 1));
+  for (std::uint16_t n = 0; n < 3; ++n)
+    EXPECT_EQ(reader.Value((L"CH" + std::to_wstring(n)).c_str()), 10u * (n + 1));
   EXPECT_EQ(reader.Value(L"LEVEL"), 123456u);
 }

@@ -1,6 +1,3 @@
-#include "QRBMPData/Project/MPDataTImplInst.h"
-#include "QRBMPData/Fakes/MPObjectStub.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +10,11 @@
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
+#include "QRBMPData/Fakes/MPObjectStub.h"
+#include "QRBMPData/Project/MPDataTImplInst.h"
+#include "support/ProtocolLog.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
-#include "support/ProtocolLog.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
@@ -47,7 +46,8 @@ void Append(TBVVector<S>& v, std::uint32_t id, const wchar_t* text) {
 template <typename S>
 std::vector<std::wstring> EntriesOf(TBVVector<S>& v) {
   std::vector<std::wstring> out;
-  for (std::uint32_t i = 0; i < v.Size(); ++i) out.push_back(std::to_wstring(v[i].GetID()) + L":" + v[i].TextRef());
+  for (std::uint32_t i = 0; i < v.Size(); ++i)
+    out.push_back(std::to_wstring(v[i].GetID()) + L":" + v[i].TextRef());
   return out;
 }
 
@@ -208,7 +208,8 @@ TEST(ContainerInstances, CopiedEntriesKeepTextAndIDNumber) {
   Append(locations, 2, L"Studio B");
   Append(locations, 3, L"Control room");
   EXPECT_TRUE(locations.Move(0, 2, 1));
-  EXPECT_EQ(EntriesOf(locations), (std::vector<std::wstring>{L"2:Studio B", L"3:Control room", L"1:Studio A"}));
+  EXPECT_EQ(EntriesOf(locations),
+            (std::vector<std::wstring>{L"2:Studio B", L"3:Control room", L"1:Studio A"}));
   TLocationName fill = Named<TLocationName>(9, L"Spare");
   locations.Resize(4, &fill);
   EXPECT_EQ(EntriesOf(locations).back(), L"9:Spare");
@@ -279,9 +280,13 @@ TEST(ContainerInstances, BinaryRoundTripInBothCharacterWidths) {
     TBVVector<TInterfaceName> readNames(nullptr, 13, L"InterfaceNames", 0);
     TBVVector<TDSPChannel> readChannels(nullptr, 11, L"DSPChannel", 0);
     Platform::MemoryStream namesIn(names.Bytes()), numbersIn(numbers.Bytes());
-    EXPECT_LT(TBinaryFilter32(&namesIn, flags, nullptr).Read(L"N", &readNames), BF_FIRST_ERROR) << flags;
-    EXPECT_LT(TBinaryFilter32(&numbersIn, flags, nullptr).Read(L"D", &readChannels), BF_FIRST_ERROR) << flags;
-    EXPECT_EQ(EntriesOf(readNames), (std::vector<std::wstring>{L"65535:Sixteen chars ok", L"1:Mic"})) << flags;
+    EXPECT_LT(TBinaryFilter32(&namesIn, flags, nullptr).Read(L"N", &readNames), BF_FIRST_ERROR)
+        << flags;
+    EXPECT_LT(TBinaryFilter32(&numbersIn, flags, nullptr).Read(L"D", &readChannels), BF_FIRST_ERROR)
+        << flags;
+    EXPECT_EQ(EntriesOf(readNames),
+              (std::vector<std::wstring>{L"65535:Sixteen chars ok", L"1:Mic"}))
+        << flags;
     ASSERT_EQ(readChannels.Size(), 3u) << flags;
     EXPECT_EQ(readChannels.GetValueAt(0), 0x0102u);
     EXPECT_EQ(readChannels.GetValueAt(1), 0xFFFFu);
@@ -295,7 +300,8 @@ namespace {
 
 class TModelNode : public TBlockObject, public IQRBClass, public Mpd_ns::TMPObjectStub {
  public:
-  explicit TModelNode(IBlockObject* parent) : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
+  explicit TModelNode(IBlockObject* parent)
+      : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TModelNode"; }
   void DoIOObject(TBlockFilter* filter) override { filter->DoIOUInt32(L"Value", &value); }
   std::uint32_t value = 0;
@@ -306,7 +312,8 @@ constexpr TQRBClassID kModelNodeID =
 
 IQRBClass* CreateModelNode(IBlockObject* parent, TQRBClassInfo*&) { return new TModelNode(parent); }
 
-TQRBVarParam VectorParams(const wchar_t* classID, std::uint32_t id, const wchar_t* name, std::uint16_t options) {
+TQRBVarParam VectorParams(const wchar_t* classID, std::uint32_t id, const wchar_t* name,
+                          std::uint16_t options) {
   return TQRBVarParam(TQRBPropertyData(classID), TQRBPropertyData(id), TQRBPropertyData(name),
                       TQRBPropertyData(options));
 }
@@ -358,7 +365,8 @@ TEST(ContainerInstances, ParameterListGivesTheSameVectorAsTheDirectConstructor) 
   EXPECT_EQ(again.elemClassID, p.elemClassID);
   EXPECT_EQ(again.elemName, p.elemName);
 
-  TBaseObjectVector<Mpd_ns::IMPObject> fromParams(nullptr, VectorParams(classText.c_str(), 21, L"Node", 128));
+  TBaseObjectVector<Mpd_ns::IMPObject> fromParams(
+      nullptr, VectorParams(classText.c_str(), 21, L"Node", 128));
   TBaseObjectVector<Mpd_ns::IMPObject> direct(&kModelNodeID, nullptr, 21, L"Node", 128);
   EXPECT_EQ(*fromParams.GetClassID(), *direct.GetClassID());
   EXPECT_EQ(fromParams.GetID(), direct.GetID());
@@ -366,7 +374,8 @@ TEST(ContainerInstances, ParameterListGivesTheSameVectorAsTheDirectConstructor) 
   EXPECT_EQ(fromParams.GetClassName(), direct.GetClassName());
 
   std::vector<std::wstring> log;
-  log = QrbTest::CaptureLog([&] { p = ReadObjectVectorParams(VectorParams(L"no guid", 1, L"X", 0)); });
+  log = QrbTest::CaptureLog(
+      [&] { p = ReadObjectVectorParams(VectorParams(L"no guid", 1, L"X", 0)); });
   EXPECT_EQ(p.elemClassID, &EmptyClassID);
   EXPECT_TRUE(QrbTest::AnyContains(log, L"no guid"));
   p = ReadObjectVectorParams(TQRBVarParam());
@@ -394,7 +403,9 @@ class THWPart : public IQRBClass, public Hwinfo_ns::IHWInfo, public Mpd_ns::TMPO
   std::int32_t GetDefineValue(const std::wstring&) override { return 0x7FFFFFFF; }
   Hwinfo_ns::TConstValue GetDefine(std::uint32_t) override { return {}; }
   bool FindDefine(const std::wstring&) override { return false; }
-  std::wstring GetDefineName(const std::wstring&, std::uint32_t) override { return L"ID_UNDEFINED"; }
+  std::wstring GetDefineName(const std::wstring&, std::uint32_t) override {
+    return L"ID_UNDEFINED";
+  }
   Hwinfo_ns::IHWInfoDB* GetHWDB() override { return nullptr; }
   Hwinfo_ns::IHWInfoRoot* GetDSRoot() override { return nullptr; }
 };
@@ -421,11 +432,13 @@ TEST(ContainerInstances, ListObjectsCarryHardwareInfosAndModelObjects) {
 
   // Read as the other interface: logged with both type names, answered through the class part.
   log = QrbTest::CaptureLog([&] { EXPECT_EQ(hwItem.GetMPObject(), model); });
-  EXPECT_TRUE(QrbTest::AnyContains(
-      log, L"TObjectsList element was added as interface 'Hwinfo_ns::IHWInfo' but read as 'Mpd_ns::IMPObject'"));
+  EXPECT_TRUE(QrbTest::AnyContains(log,
+                                   L"TObjectsList element was added as interface "
+                                   L"'Hwinfo_ns::IHWInfo' but read as 'Mpd_ns::IMPObject'"));
   log = QrbTest::CaptureLog([&] { EXPECT_EQ(mpItem.GetHWInfo(), info); });
-  EXPECT_TRUE(QrbTest::AnyContains(
-      log, L"TObjectsList element was added as interface 'Mpd_ns::IMPObject' but read as 'Hwinfo_ns::IHWInfo'"));
+  EXPECT_TRUE(QrbTest::AnyContains(log,
+                                   L"TObjectsList element was added as interface "
+                                   L"'Mpd_ns::IMPObject' but read as 'Hwinfo_ns::IHWInfo'"));
 
   TObjectsList list(nullptr, L"parts");
   list.Add(hwItem);

@@ -7,11 +7,11 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
-#include "support/XMLDefinedTestModel.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Fakes/FakeHWInfoDB.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPXMLObject.h"
+#include "support/XMLDefinedTestModel.h"
 
 using namespace Bo_ns;
 using Mpd_ns::TMPXMLObject;

@@ -3,7 +3,8 @@
 
 #include "services/LogBridge.h"
 
-extern "C" __attribute__((visibility("default"))) bool TestPlugin_Log(std::uint32_t level, const wchar_t* text) {
+extern "C" __attribute__((visibility("default"))) bool TestPlugin_Log(std::uint32_t level,
+                                                                      const wchar_t* text) {
   if (!Qrbapp::QIFF_IsAvailable()) return false;
   Qrbapp::QIFF_Forward(L"IFF", level, text);
   return true;

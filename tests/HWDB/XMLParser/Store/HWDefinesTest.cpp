@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "HWDB/XMLParser/HWDBTestSupport.h"
-#include "support/ValueBytes.h"
 #include "support/ProtocolLog.h"
+#include "support/ValueBytes.h"
 
 using namespace Hwinfo_ns;
 

@@ -6,11 +6,11 @@
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/XMLFilter.h"
 #include "services/ParserHardware.h"
 #include "services/QRBParser.h"
 #include "services/QRBStringParser.h"
-#include "QRBData/ObjectsList.h"
-#include "QRBData/XMLFilter.h"
 
 using namespace Hwinfo_ns;
 using QrbTest::AddDataSet;

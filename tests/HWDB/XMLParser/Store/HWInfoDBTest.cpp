@@ -10,8 +10,8 @@
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBUtil/Crc32.h"
-#include "support/ValueBytes.h"
 #include "support/ProtocolLog.h"
+#include "support/ValueBytes.h"
 
 using namespace Hwinfo_ns;
 using QrbTest::AddDataSet;

@@ -6,8 +6,8 @@
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "QRBData/PropertyDescription.h"
-#include "support/ValueBytes.h"
 #include "support/ProtocolLog.h"
+#include "support/ValueBytes.h"
 
 using namespace Hwinfo_ns;
 

@@ -10,8 +10,8 @@
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
 #include "HWDB/XMLParser/Store/XMLImport.h"
 #include "QRBData/ObjectsList.h"
-#include "support/ValueBytes.h"
 #include "support/ProtocolLog.h"
+#include "support/ValueBytes.h"
 
 using namespace Hwinfo_ns;
 using QrbTest::AnyContains;
