@@ -10,6 +10,7 @@
 #include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBMPData/Fakes/DeviceStandIn.h"
@@ -416,6 +417,14 @@ TEST(ProjectManager, RecoveryAutoSaveKeepsTheProjectsFileAndIsDeletedByTheNextSa
             L"Monitor mix for the east hall");
   // Nothing changed since: no write.
   EXPECT_FALSE(s.manager.AutoSave(2));
+
+  // What the open command compares before it offers the recovery file: its header is no older
+  // than the project file's.
+  Bo_ns::TBigBinStreamHeader project, recovered;
+  ASSERT_TRUE(Bo_ns::CheckStreamFile(project, file));
+  ASSERT_TRUE(Bo_ns::CheckStreamFile(recovered, recovery));
+  EXPECT_GE(recovered.header.writeTime, project.header.writeTime);
+  EXPECT_EQ(recovered.header.fileVersion, kProgramVersion);
 
   // The recovery file is a project file of its own that opens like one.
   {
