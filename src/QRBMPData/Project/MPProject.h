@@ -39,7 +39,7 @@ extern const Bo_ns::TQRBClassID CLSID_TLocationName;
 extern const Bo_ns::TQRBClassID CLSID_TKey;
 
 // The ID of the projects the project manager builds before it reads or creates one.
-constexpr std::uint32_t BID_Project_Temp = 0;
+constexpr std::uint32_t BID_Project_Temp = 3;
 // The file version from which location names are objects of their own (7.99.0.0).
 constexpr std::uint32_t MP_VERSION_LOCATION_OBJECTS = 0x07630000;
 

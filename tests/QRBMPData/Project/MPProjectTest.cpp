@@ -17,6 +17,7 @@
 #include "QRBMPData/Project/MPDataTImplInst.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
 
@@ -38,10 +39,9 @@ struct ProjectScope {
   Hwinfo_ns::TFakeHWInfoDB database;
 };
 
-class TManager : public IMPProjectManager {
+class TManager : public TMPProjectManager {
  public:
-  std::wstring GetFileName() override { return L"/tmp/show.qp9"; }
-  bool IsOpenInProgress() override { return false; }
+  TManager() : TMPProjectManager(false) { SetFileName(L"/tmp/show.qp9"); }
 };
 
 std::wstring Text(IQRBPropertyManager* manager, const wchar_t* name) {

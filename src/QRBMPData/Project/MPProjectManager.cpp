@@ -1,0 +1,772 @@
+#include "QRBMPData/Project/MPProjectManager.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BinStreamHeader.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/DataObjectsProvider.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Project/MPFileManager.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManagerUtil.h"
+#include "QRBUtil/FileTypes.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/MessageBoxPresenter.h"
+#include "QRBUtil/MessageTable.h"
+#include "QRBUtil/ProgressMonitor.h"
+#include "QRBUtil/Util.h"
+#include "services/IQRBApp.h"
+
+using Bo_ns::TBlockFilterProgress;
+using Qrbinfo_ns::InfoFormatter;
+using Qrbutil_ns::TBAutoLock;
+
+namespace Mpd_ns {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ProjectFiles;
+
+std::wstring KindText(std::int32_t kind) {
+  if (kind <= 0 || kind >= Qrbutil_ns::FileTypeCount) return L"UKN";
+  return Qrbutil_ns::FileTypeMagics[kind];
+}
+
+std::wstring KindExtension(std::int32_t kind) {
+  if (kind <= 0 || kind >= Qrbutil_ns::FileTypeCount) return {};
+  return Qrbutil_ns::FileTypeExtensions[kind];
+}
+
+// Switches a project's item-ID check off for as long as it lives, unless handed over to whoever
+// switches it on again later; every other way out of a read switches it back on.
+class TNoIDCheckScope {
+ public:
+  explicit TNoIDCheckScope(IMPProject* project) : register_(project ? project->AsIR() : nullptr) {
+    if (register_) register_->SetNoIDCheck(true);
+  }
+  ~TNoIDCheckScope() { Release(); }
+  TNoIDCheckScope(const TNoIDCheckScope&) = delete;
+  TNoIDCheckScope& operator=(const TNoIDCheckScope&) = delete;
+  void Release() {
+    if (register_) register_->SetNoIDCheck(false);
+    register_ = nullptr;
+  }
+  Bo_ns::IItemRegister* HandOver() {
+    Bo_ns::IItemRegister* held = register_;
+    register_ = nullptr;
+    return held;
+  }
+
+ private:
+  Bo_ns::IItemRegister* register_;
+};
+
+// The project's file-operation state while it is written or settled.
+class TFileOperationScope {
+ public:
+  TFileOperationScope(IMPProject* project, std::uint16_t state) : project_(project) {
+    if (project_) project_->GetOperationWord() = state;
+  }
+  ~TFileOperationScope() {
+    if (project_) project_->GetOperationWord() = 0;
+  }
+  TFileOperationScope(const TFileOperationScope&) = delete;
+  TFileOperationScope& operator=(const TFileOperationScope&) = delete;
+
+ private:
+  IMPProject* project_;
+};
+
+void DeleteProject(IMPProject* project) { delete ProjectBO(project); }
+
+void HWInfoUpdateProc(TALProcTarget* target) {
+  if (auto* project = dynamic_cast<IMPProject*>(target)) project->HWInfoUpdateConfig();
+}
+
+const Qrbinfo_ns::MessageTableEntry kMessages[] = {
+    {0xA1020001, L"%s"},
+    {0xA1020002,
+     L"This file was saved by an OLDER version of the QRB Mixplan.\n\nIf you save the file, it "
+     L"will be converted to the new file format."},
+    {0xA1020003, nullptr},
+    {0x21020004,
+     L"The selected project file is based on data spec. %s while this application uses only the "
+     L"older spec. %s.\nThe file will be read but not all functions may be supported."},
+    {0xA1020005,
+     L"The file format is too old to be used with this software.\n Possible solutions: \n- use "
+     L"software version %s to edit this file. \n- contact QRB support to get a newer version of "
+     L"Mixplan and learn how to convert the file to the new file format."},
+    {0xA1020006, L"Error in data format.\nPlease contact QRB support.\n\nError: %s"},
+    {0xA1020007,
+     L"This software is too old to be used with this file.\nAt least version %s is needed to "
+     L"open this file."},
+    {0xA1020008,
+     L"Errors ocurred during rename of project file backups. \nPlease check the project file "
+     L"directory."},
+    {0xA1020009, L"Couldn't write file."},
+    {0xA102000A, nullptr},
+    {0xA102000B, L"The selected file has the wrong type."},
+    {0xA102000C, L"Wrong file type"},
+    {0x6102000D, L"%s"},
+    {0x2102000E, nullptr},
+    {0x2102000F, nullptr},
+    {0xA1020010, nullptr},
+    {0xA1020011, nullptr},
+    {0xA1020012, nullptr},
+    {0x61020013, nullptr},
+    {0x61020014,
+     L"An updated hardware information file is available for this project.\n\nDo you want to "
+     L"apply the file to this project?"},
+    {0x81020015, L"Hardware description info was successfully updated"},
+    {0xA1020016,
+     L"HWInfo Dataset was not changed for unknown reason.\n\nThe project file was not touched. "
+     L"You may continue with you work."},
+    {0xA1020017, nullptr},
+    {0x61020018, nullptr},
+    {0x61020019, nullptr},
+    {0x61020030, nullptr},
+    {0xA1020031, nullptr},
+    {0x21020020, nullptr},
+    {0x21020021, nullptr},
+    {0x21020022, nullptr},
+    {0x61020023, nullptr},
+    {0x21020024, L"The wizard mode of current device is not compatible to the loaded device!\n"},
+    {0x6102001A, nullptr},
+    {0x6102001B, nullptr},
+    {0x6102001C, nullptr},
+    {0x6102001D, nullptr},
+    {0x8102001E, L"Operation done OK."},
+    {0x21020025, nullptr},
+    {0x2102002B, nullptr},
+    {0xA102002C, nullptr},
+    {0x21020026, nullptr},
+    {0x21020027, nullptr},
+    {0x21020028, nullptr},
+    {0x21020029, nullptr},
+    {0x2102002A, nullptr},
+    {0xA102002D,
+     L"This project was created with DO2Vedoru.\nIf you save the file with the Mixplan now, you "
+     L"will not be able to edit this file with DO2Vedoru.\n\nDo you want to continue?"},
+    {0x61020041,
+     L"[QRB Internal Message - there is another official variant! Disable QRBMode for "
+     L"testing.]\n\nThis project was created with a wizard. Do you want to change the file "
+     L"type?\n\nYES: New file is QP9, unusable for wizards\nNO: keep current file type with "
+     L"editings causing risk of defective wizard"},
+    {0x6102002F, nullptr},
+    {0x21020032,
+     L"Mixplan corrected some configuration issues during the file load process.\n\nSome of "
+     L"them may need your attention. See the message log below for more details"},
+    {0x21020033, nullptr},
+    {0x21020034,
+     L"Attention: Project is linked to inofficial HWDB!\n\n- Do not provide this file to "
+     L"customers. \n- Close Mixplan before editing official projects!"},
+    {0x21020035,
+     L"You received a project file which contains an inofficial data base.\nIn order to protect "
+     L"other project files from beeing modified with such a data base, Mixplan is set to a "
+     L"restricted mode now.\nYou need to restart Mixplan for editing other projects "
+     L"again.\n\nPlease contact QRB Support to correct the current project.\n\n"},
+    {0xA1020036, nullptr},
+    {0xA1020037, nullptr},
+    {0xA1020038, nullptr},
+    {0xA1020039, nullptr},
+    {0xA102003A, nullptr},
+    {0xA102003B, nullptr},
+    {0xA1020049, nullptr},
+    {0xA102004E, nullptr},
+    {0x6102003C, nullptr},
+    {0x6102003D, nullptr},
+    {0x6102003E, nullptr},
+    {0x6102003F, nullptr},
+    {0xA1020040,
+     L"The backup file could not be created.\n\nPlease save the file using a different "
+     L"name.\n\nFile to save:%s\nBackup file name: %s"},
+    {0x61020043, nullptr},
+    {0x61020044, nullptr},
+    {0xA1020045, nullptr},
+    {0xA1020046, nullptr},
+    {0x61020047, nullptr},
+    {0x61020048, nullptr},
+    {0x6102004A, nullptr},
+    {0x6102004B, nullptr},
+    {0x6102004C, nullptr},
+    {0xA102004F,
+     L"The file was created with a different preview software version.\n\nPlease use the "
+     L"version %s to open the file again!"},
+    {0xA1020050, nullptr},
+};
+
+constexpr const wchar_t* kCRCErrorText = L"Could not open project because of CRC error!";
+
+}  // namespace
+
+void RegisterMPMessages() {
+  InfoFormatter().RegisterMessages(kMessages, static_cast<int>(std::size(kMessages)));
+}
+
+bool TLessMPProject::operator()(IMPProject* left, IMPProject* right) const {
+  const std::uint32_t l = ProjectBO(left) ? ProjectBO(left)->GetID() : 0;
+  const std::uint32_t r = ProjectBO(right) ? ProjectBO(right)->GetID() : 0;
+  return l != r ? l < r : left < right;
+}
+
+// ---- the file system's save target
+
+bool IMPSaveTarget::WriteDurable(const std::wstring& path, const std::uint8_t* data,
+                                 std::size_t size, std::wstring& errorText) {
+  const std::string name = Platform::ToUtf8(path);
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    errorText = Platform::FromUtf8(std::strerror(errno));
+    return false;
+  }
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (!ok) errorText = Platform::FromUtf8(std::strerror(errno ? errno : EIO));
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    errorText = Platform::FromUtf8(std::strerror(errno));
+  }
+  return ok;
+}
+
+bool IMPSaveTarget::Rename(const std::wstring& from, const std::wstring& to,
+                           std::wstring& errorText) {
+  std::error_code ec;
+  fs::rename(NativePath(from), NativePath(to), ec);
+  if (ec) errorText = Platform::FromUtf8(ec.message());
+  return !ec;
+}
+
+// ---- construction
+
+TMPProjectManager::TMPProjectManager(bool createProject)
+    : ownSaveTarget_(std::make_unique<IMPSaveTarget>()), saveTarget_(ownSaveTarget_.get()) {
+  RegisterMPMessages();
+  versions_.fileVersion = programVersion_;
+  versions_.lowestSoftwareVersion = MP_LOWEST_SOFTWARE_VERSION;
+  versions_.lowestFirmwareVersion = MP_LOWEST_FIRMWARE_VERSION;
+  versions_.lowestReadableVersion = MP_LOWEST_READABLE_VERSION;
+  if (createProject) {
+    LoadMasterConfigs();
+    NewProject(0);
+  }
+}
+
+TMPProjectManager::~TMPProjectManager() {
+  DeleteRecoveryFile(fileName_);
+  DeleteProject(tempProject_);
+  tempProject_ = nullptr;
+  DeleteProject(activeProject_);
+  activeProject_ = nullptr;
+}
+
+TMPProject* TMPProjectManager::MakeProject(std::uint32_t id) {
+  return new TMPProject(nullptr, id, this);
+}
+
+void TMPProjectManager::RegisterRoot(IMPProject* project, bool add) {
+  if (Bo_ns::TQRBDataObjectsProvider* provider = Bo_ns::FindQRBDataObjectsProvider())
+    if (ProjectBO(project)) provider->RegisterRoot(ProjectBO(project), add);
+}
+
+std::int32_t TMPProjectManager::QRBMode() const {
+  Qrbapp::IQRBApp* app = GetProcessQRBApp();
+  return app ? static_cast<std::int32_t>(app->GetQRBMode()) : 0;
+}
+
+void TMPProjectManager::SetSaveTarget(IMPSaveTarget* target) {
+  saveTarget_ = target ? target : ownSaveTarget_.get();
+}
+
+// ---- simple operations
+
+IMPProject* TMPProjectManager::GetActiveProject() {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TMPProjectManager::GetActiveProject"));
+  return activeProject_;
+}
+
+std::wstring TMPProjectManager::GetFileName() {
+  if (HasFileDirectory()) return fileName_;
+  return activeProject_ ? ProjectTitle(activeProject_) : fileName_;
+}
+
+bool TMPProjectManager::HasFileDirectory() { return NativePath(fileName_).has_parent_path(); }
+
+void TMPProjectManager::LoadMasterConfigs() {
+  // The DSP cost table belongs to the fitting subsystem; the manager only notes that it ran.
+  masterConfigsLoaded_ = true;
+}
+
+void TMPProjectManager::SetVersion(std::uint32_t version) {
+  programVersion_ = version;
+  fileVersion_ = version;
+  versions_.fileVersion = version;
+}
+
+std::int32_t TMPProjectManager::GetDeviceFileType(IBaseDevice* device) {
+  return device && device->GetDeviceKind() == 7 ? 10 : 0;
+}
+
+void TMPProjectManager::SetBackupLevels(std::uint32_t levels) {
+  backupLevels_ = levels > MP_MAX_BACKUP_LEVELS ? MP_MAX_BACKUP_LEVELS : levels;
+}
+
+bool TMPProjectManager::SetShowProgress(bool on) {
+  const bool changed = showProgress_ != on;
+  showProgress_ = on;
+  return changed;
+}
+
+bool TMPProjectManager::SetRestricted(bool on) {
+  const bool changed = restricted_ != on;
+  restricted_ = on;
+  return changed;
+}
+
+void TMPProjectManager::NotifyProgress(std::int32_t code) {
+  switch (code) {
+    case PMEV_PROJECT_CLOSING: projectAvailable_ = false; break;
+    case PMEV_PROJECT_INSTALLED: projectAvailable_ = true; break;
+    case PMEV_STEP_BEGIN: idle_ = false; break;
+    case PMEV_STEP_END: idle_ = true; break;
+    default: break;
+  }
+  if (eventHandler_.function) eventHandler_.function(eventHandler_.userData, this, code);
+}
+
+bool TMPProjectManager::SetEventHandler(const TMPProjectEventHandler& handler) {
+  if (handler == eventHandler_) return false;
+  NotifyProgress(PMEV_HANDLER_DETACHING);
+  eventHandler_ = handler;
+  NotifyProgress(PMEV_HANDLER_ATTACHED);
+  return true;
+}
+
+void TMPProjectManager::SetHWFittingCallback(const TMPHWFittingCallback& callback) {
+  if (callback == fittingCallback_) return;
+  if (fittingCallback_.function) fittingCallback_.function(fittingCallback_.userData, nullptr, 2);
+  fittingCallback_ = callback;
+  if (fittingCallback_.function) fittingCallback_.function(fittingCallback_.userData, nullptr, 1);
+}
+
+std::int32_t TMPProjectManager::SetFittingCallback(Hwinfo_ns::THWFittingCallback callback,
+                                                   void* data) {
+  if (callback == dbFittingCallback_ && data == dbFittingData_) return 0;
+  if (dbFittingCallback_) dbFittingCallback_(dbFittingData_, 2, -1);
+  dbFittingCallback_ = callback;
+  dbFittingData_ = data;
+  if (dbFittingCallback_) dbFittingCallback_(dbFittingData_, 1, -1);
+  return 1;
+}
+
+void TMPProjectManager::GetFittingCallback(Hwinfo_ns::THWFittingCallback& callback, void*& data) {
+  callback = dbFittingCallback_;
+  data = dbFittingData_;
+}
+
+void TMPProjectManager::SetModified() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::SetModified"));
+  modified_ = true;
+  autoSavePending_ = true;
+  IMPProject* project = activeProject_;
+  if (!project) return;
+  Bo_ns::TUndoManager* undo = project->GetUndoManager();
+  if (!undo || !undo->GetLastStep()) return;
+  project->UpdateLastEditor();
+  // The step's own objects are not reachable through the undo interface here: every device is
+  // stamped, which is what a change of the global data asks for anyway.
+  TMPObjectVec* devices = project->GetAllDevices();
+  const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+  for (std::uint32_t i = 0; devices && i < devices->Size(); ++i) {
+    auto* device = dynamic_cast<IMPObject*>(devices->GetByIndex(i));
+    if (!device || !device->AsPM()) continue;
+    device->AsPM()->SetPropertyUInt32(L"LastChange", now);
+    InfoFormatter().PrintMessage(0x2005, L"Timestamp updated for Device %s",
+                                 device->AsPM()->GetPropertyText(L"Name", nullptr, L"").c_str());
+  }
+}
+
+// ---- temporary and sub-projects
+
+IMPProject* TMPProjectManager::CreateTemp(std::int32_t fileKind) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::CreateTemp"));
+  DiscardTemp();
+  if (fileKind == PFT_PROJECT_QP8 || fileKind == PFT_PROJECT) {
+    tempProject_ = MakeProject(BID_Project_Temp);
+  } else {
+    if (ProjectBO(activeProject_)) ProjectBO(activeProject_)->SetID(BID_Project_Temp, 0);
+    tempProject_ = MakeProject(BID_Project_Active);
+  }
+  RegisterRoot(tempProject_, true);
+  return tempProject_;
+}
+
+void TMPProjectManager::ActivateTemp() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::ActivateTemp"));
+  if (!tempProject_) return;
+  NotifyProgress(PMEV_PROJECT_CLOSING);
+  if (activeProject_) {
+    if (Bo_ns::TUndoManager* undo = activeProject_->GetUndoManager()) undo->ClearHistory();
+    RegisterRoot(activeProject_, false);
+    DeleteProject(activeProject_);
+    activeProject_ = nullptr;
+  }
+  NotifyProgress(PMEV_PROJECT_CLOSED);
+  NotifyProgress(PMEV_PROJECT_INSTALLING);
+  activeProject_ = tempProject_;
+  tempProject_ = nullptr;
+  ProjectBO(activeProject_)->SetID(BID_Project_Active, 0);
+  RegisterRoot(activeProject_, true);
+  NotifyProgress(PMEV_PROJECT_INSTALLED);
+}
+
+void TMPProjectManager::DiscardTemp() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::DiscardTemp"));
+  if (tempProject_) {
+    RegisterRoot(tempProject_, false);
+    DeleteProject(tempProject_);
+    tempProject_ = nullptr;
+  }
+  if (ProjectBO(activeProject_)) ProjectBO(activeProject_)->SetID(BID_Project_Active, 0);
+}
+
+std::uint32_t TMPProjectManager::NextSubProjectID() const {
+  if (subProjects_.empty()) return BID_SubProject_First;
+  std::uint32_t candidate = BID_SubProject_First;
+  for (IMPProject* project : subProjects_) {
+    const std::uint32_t id = ProjectBO(project) ? ProjectBO(project)->GetID() : 0;
+    if (id > candidate) return candidate;
+    candidate = id + 1;
+  }
+  // The walk ended on the last project's ID plus 1; the next free one lies beyond it.
+  return candidate + 1;
+}
+
+IMPProject* TMPProjectManager::CreateSubProject() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::CreateSubProject"));
+  IMPProject* project = MakeProject(NextSubProjectID());
+  subProjects_.insert(project);
+  return project;
+}
+
+void TMPProjectManager::DiscardOpenSubProject(IMPProject* subProject) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::DiscardOpenSubProject"));
+  auto found = subProjects_.find(subProject);
+  if (found == subProjects_.end()) return;
+  subProjects_.erase(found);
+  DeleteProject(subProject);
+}
+
+// ---- lifecycle
+
+void TMPProjectManager::CheckUnofficialDatabase(std::uint32_t newestDataSet) {
+  if ((newestDataSet & 0xFFFF) != 0xFFFF) return;
+  if (QRBMode() >= 1) {
+    InfoFormatter().ShowMessageID(0x21020034, L"T3O");
+  } else {
+    restricted_ = true;
+    InfoFormatter().ShowMessageID(0x21020035, L"T3O");
+  }
+}
+
+bool TMPProjectManager::NewProject(std::int32_t deviceType) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::NewProject"));
+  if (activeProject_)
+    if (Bo_ns::TUndoManager* undo = activeProject_->GetUndoManager()) undo->ClearHistory();
+  TMPProject* project = MakeProject(BID_Project_Temp);
+  NotifyProgress(PMEV_STEP_BEGIN);
+  NotifyProgress(PMEV_PROJECT_CLOSING);
+  if (activeProject_) {
+    RegisterRoot(activeProject_, false);
+    DeleteProject(activeProject_);
+    activeProject_ = nullptr;
+  }
+  NotifyProgress(PMEV_PROJECT_CLOSED);
+  NotifyProgress(PMEV_PROJECT_INSTALLING);
+  activeProject_ = project;
+  project->SetID(BID_Project_Active, 0);
+  RegisterRoot(activeProject_, true);
+  fileName_ = ProjectTitle(activeProject_);
+  fileVersion_ = versions_.fileVersion;
+  if (deviceType == 0) {
+    projectFileType_ = PFT_PROJECT;
+  } else if (deviceType == 8) {
+    AddDevice(8, nullptr, TBlockFilterProgress{});
+    projectFileType_ = PFT_CORE_CONFIG;
+  } else if (deviceType == 13) {
+    AddDevice(13, nullptr, TBlockFilterProgress{});
+    projectFileType_ = PFT_BTI;
+  }
+  modified_ = false;
+  autoSavePending_ = false;
+  NotifyProgress(PMEV_PROJECT_INSTALLED);
+  NotifyProgress(PMEV_STEP_END);
+  if (Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB())
+    CheckUnofficialDatabase(database->GetNewestDataSet());
+  return true;
+}
+
+void TMPProjectManager::CloseProject() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::CloseProject"));
+  NotifyProgress(PMEV_PROJECT_CLOSING);
+  for (IMPProject** slot : {&activeProject_, &tempProject_}) {
+    if (!*slot) continue;
+    RegisterRoot(*slot, false);
+    DeleteProject(*slot);
+    *slot = nullptr;
+  }
+  NotifyProgress(PMEV_PROJECT_CLOSED);
+}
+
+void TMPProjectManager::ShowOpenError(std::int16_t result, std::uint32_t fileVersion,
+                                      std::uint32_t lowestSoftwareVersion,
+                                      const std::wstring& errorText) {
+  switch (result) {
+    case Bo_ns::BF_WRONG_FILE_ID: InfoFormatter().ShowMessageID(0xA102000C, L"!O"); break;
+    case Bo_ns::BF_FILE_TOO_OLD:
+      InfoFormatter().ShowMessageID(0xA1020005, L"!O", VersionText(fileVersion).c_str());
+      break;
+    case Bo_ns::BF_SOFTWARE_TOO_OLD:
+      InfoFormatter().ShowMessageID(0xA1020007, L"!O", VersionText(lowestSoftwareVersion).c_str());
+      break;
+    case Bo_ns::BF_PREVIEW_VERSION:
+      InfoFormatter().ShowMessageID(0xA102004F, L"!O", VersionText(fileVersion).c_str());
+      break;
+    default: InfoFormatter().ShowMessageID(0xA1020006, L"!O", errorText.c_str()); break;
+  }
+}
+
+bool TMPProjectManager::BeginOpenProject(const std::wstring& fileName,
+                                         const TBlockFilterProgress& loadProgress) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::BeginOpenProject"));
+  if (!FileExists(fileName)) {
+    InfoFormatter().PrintMessage(0x2003, L"Failed to open file: %s - Files does not exist!",
+                                 fileName.c_str());
+    return false;
+  }
+  if (openInProgress_) {
+    InfoFormatter().PrintMessage(
+        0x2003, L"Failed to open file: %s - File open already in progress!", fileName.c_str());
+    return false;
+  }
+  NotifyProgress(PMEV_OPEN_BEGIN);
+  InfoFormatter().PrintMessage(0x2004, L"Start open file file: %s", fileName.c_str());
+  openInProgress_ = true;
+  loadProgress_ = loadProgress;
+
+  std::int16_t result = Bo_ns::BF_CRC_FAILED;
+  std::wstring errorText = kCRCErrorText;
+  std::wstring messagesText;
+  std::uint32_t versionRead = 0;
+  std::uint32_t lowestSoftwareRead = 0;
+  std::int32_t kind = 0;
+  Platform::MemoryStream stream;
+  bool loaded = true;
+  try {
+    stream.LoadFromFile(NativePath(fileName));
+  } catch (const std::exception& error) {
+    loaded = false;
+    errorText = Platform::FromUtf8(error.what());
+    result = Bo_ns::BF_GENERAL_ERROR;
+  }
+  if (loaded) kind = Qrbutil_ns::GetStreamFileType(stream);
+  IMPProject* temp = loaded ? CreateTemp(kind) : nullptr;
+  std::uint32_t mode = Bo_ns::BF_MODE_UTF16 | Bo_ns::BF_MODE_CRC;
+  if (QRBMode() >= 1) mode |= Bo_ns::BF_MODE_NO_PREVIEW_CHECK;
+  TNoIDCheckScope idCheck(temp);
+  std::int32_t fileType = kind;
+  if (temp && (kind == PFT_PROJECT_QP8 || kind == PFT_PROJECT || kind == PFT_CORE_CONFIG ||
+               kind == PFT_BTI)) {
+    Bo_ns::TBigBinStreamHeader header;
+    stream.SetPosition(0);
+    if (header.ReadStreamHeader(&stream)) {
+      header.rootBlockID = ProjectBO(temp)->GetID();
+      header.WriteStreamHeader(&stream);
+      stream.SetPosition(0);
+      Bo_ns::TBlockFilterVersion versions = versions_;
+      Bo_ns::TBinaryFilter32 filter(&stream, mode, &versions);
+      filter.SetProgress(loadProgress, 100);
+      filter.SetUseProgressMonitor(true);
+      try {
+        result = filter.Read(KindText(kind).c_str(), ProjectBO(temp));
+      } catch (const std::exception& error) {
+        filter.AddMessage(Bo_ns::BF_GENERAL_ERROR, Platform::FromUtf8(error.what()));
+        result = Bo_ns::BF_GENERAL_ERROR;
+      }
+      filter.GetMessagesText(messagesText);
+      if (const Bo_ns::TBlockFilterMessage* worst = filter.GetWorstMessage())
+        errorText = worst->GetMessageText();
+      versionRead = filter.GetVersions()->fileVersionRead;
+      lowestSoftwareRead = filter.GetVersions()->lowestSoftwareVersionRead;
+      if (kind == PFT_PROJECT_QP8) fileType = PFT_PROJECT;
+    }
+  }
+
+  const bool ok = result < Bo_ns::BF_FIRST_ERROR;
+  if (!ok) {
+    InfoFormatter().PrintMessage(0x2002, L"%s", messagesText.c_str());
+    ShowOpenError(result, versionRead, lowestSoftwareRead, errorText);
+    InfoFormatter().PrintMessage(0x2003, L"Failed to open file: %s IOError: %s", fileName.c_str(),
+                                 errorText.c_str());
+  } else {
+    // The name, version and file type become the project's only when FinishOpenProject
+    // activates it, so a failed open can never make a later save overwrite the file it
+    // could not read.
+    fs::path name = NativePath(fileName);
+    const std::wstring extension = KindExtension(fileType);
+    if (!extension.empty()) name.replace_extension(NativePath(extension));
+    openFileName_ = PathText(name);
+    openFileVersion_ = versionRead;
+    openFileType_ = fileType;
+    idCheck.HandOver();
+  }
+  NotifyProgress(PMEV_OPEN_END);
+  return ok;
+}
+
+void TMPProjectManager::DiscardOpenProject() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::DiscardOpenProject"));
+  DiscardTemp();
+  openInProgress_ = false;
+  loadProgress_ = TBlockFilterProgress{};
+  openFileName_.clear();
+}
+
+bool TMPProjectManager::FinishOpenProject(std::int32_t qrbMode) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::FinishOpenProject"));
+  if (!tempProject_ || !openInProgress_) return false;
+  NotifyProgress(PMEV_STEP_BEGIN);
+  fileName_ = openFileName_;
+  fileVersion_ = openFileVersion_;
+  projectFileType_ = openFileType_;
+  ActivateTemp();
+  IMPProject* project = activeProject_;
+  // The read left the check off; whatever happens below, it is on again afterwards.
+  struct TReenable {
+    Bo_ns::IItemRegister* reg;
+    ~TReenable() {
+      if (reg) reg->SetNoIDCheck(false);
+    }
+  } idCheck{project->AsIR()};
+  project->SetFileVersion(fileVersion_);
+  if ((versions_.fileVersion & ~0x40u) < (fileVersion_ & ~0x40u))
+    InfoFormatter().ShowMessageID(0x21020004, L"!O", VersionText(fileVersion_).c_str(),
+                                  VersionText(versions_.fileVersion).c_str());
+  Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
+  const std::uint32_t activeSet = database ? database->GetActiveDataSetID() : 0;
+  const std::uint32_t newestSet = database ? database->GetNewestDataSet() : 0;
+  if (auto* target = dynamic_cast<TALProcTarget*>(project))
+    project->AddAfterLoadProc(TALProcInfo{0x80000000u, &HWInfoUpdateProc, target, plsFixing});
+
+  Qrbinfo_ns::TOPMRunable task;
+  task.Start(L"Performing data validation and correction", 4);
+  bool corrected = false;
+  {
+    TFileOperationScope state(project, 1);
+    Bo_ns::TBlockFilterRefSystem pass(Bo_ns::BF_MODE_PASS, true);
+    pass.Write(L"Project", ProjectBO(project));
+    project->ReInitAllAudioIDs();
+    task.Step(1);
+    project->RunAfterLoadProcs(plsFixing);
+    task.Step(1);
+    project->UpdateHWFitting();
+    const bool checkSuccess = project->AsMPO()->ValidData();
+    task.Step(1);
+    idCheck.reg = nullptr;
+    project->AsIR()->SetNoIDCheck(false);
+    project->RunAfterLoadProcs(plsFinalize);
+    if (!checkSuccess) {
+      IExtraData* extra = project->GetExtraData();
+      const std::uint32_t before = extra ? extra->GetResultInfoCount() : 0;
+      project->AsMPO()->FixData(nullptr);
+      task.Step(1);
+      corrected = (extra ? extra->GetResultInfoCount() : 0) != before;
+    }
+  }
+  task.Finish(true);
+
+  bool changed = false;
+  if (database && activeSet < newestSet) {
+    IGlobalData* global = project->GetGlobalData();
+    Bo_ns::IQRBPropertyManager* pm = global ? global->AsPM() : nullptr;
+    const bool hasDeclined = pm && pm->GetProperty(L"DeclinedHWInfoVersion", true);
+    const std::uint32_t declined =
+        hasDeclined ? pm->GetPropertyUInt32(L"DeclinedHWInfoVersion") : 1;
+    if (declined < newestSet) {
+      bool apply = true;
+      if (qrbMode >= 1 &&
+          InfoFormatter().ShowMessageID(0x61020014, L"YN") != Qrbinfo_ns::kAnswerYes) {
+        apply = false;
+        if (hasDeclined) {
+          changed = declined != newestSet;
+          pm->SetPropertyUInt32(L"DeclinedHWInfoVersion", newestSet);
+        }
+      }
+      if (apply) {
+        database->SelectDataSet(newestSet);
+        changed = database->GetActiveDataSetID() != activeSet;
+        if (database->GetActiveDataSetID() == newestSet) {
+          if (qrbMode >= 2) InfoFormatter().ShowMessageID(0x81020015, L"!O");
+          if (hasDeclined) pm->SetPropertyUInt32(L"DeclinedHWInfoVersion", 0);
+        } else {
+          database->SelectDataSet(activeSet);
+          if (qrbMode >= 2) InfoFormatter().ShowMessageID(0xA1020016, L"!O");
+        }
+      }
+    }
+  }
+  if (fittingCallback_.function) {
+    TMPObjectVec* devices = project->GetAllDevices();
+    for (std::uint32_t i = 0; devices && i < devices->Size(); ++i)
+      if (auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i)))
+        device->SetFittingCallback(fittingCallback_.function, fittingCallback_.userData);
+  }
+  InfoFormatter().PrintMessage(0x2004, L"Finished open file file: %s", fileName_.c_str());
+  CheckUnofficialDatabase(newestSet);
+  openInProgress_ = false;
+  loadProgress_ = TBlockFilterProgress{};
+  openFileName_.clear();
+  modified_ = false;
+  autoSavePending_ = false;
+  NotifyProgress(PMEV_STEP_END);
+  if (corrected) InfoFormatter().ShowMessageID(0x21020032, L"!O");
+  return changed;
+}
+
+// ---- operations of the device, base-configuration and import units
+
+bool TMPProjectManager::CheckAllDevices() {
+  bool any = false;
+  IMPProject* project = GetActiveProject();
+  TMPObjectVec* devices = project ? project->GetAllDevices() : nullptr;
+  for (std::uint32_t i = 0; devices && i < devices->Size(); ++i)
+    if (auto* device = dynamic_cast<IMPObject*>(devices->GetByIndex(i)))
+      any = !device->ValidData() || any;
+  return any;
+}
+
+}  // namespace Mpd_ns

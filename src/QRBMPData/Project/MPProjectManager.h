@@ -1,0 +1,224 @@
+#pragma once
+// The one project manager of the process: owns the active project, reads files into a
+// temporary project and activates them only after the whole open pipeline succeeded, writes
+// the project with its backups and recovery files, and raises the project events.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPProjectManagerIntf.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Mpd_ns {
+
+class TMPProject;
+
+// File kinds of the project files (file-type catalogue numbers).
+constexpr std::int32_t PFT_PROJECT_QP8 = 13;
+constexpr std::int32_t PFT_BTI = 16;
+constexpr std::int32_t PFT_PROJECT = 17;
+constexpr std::int32_t PFT_CORE_CONFIG = 19;
+
+// Block-object IDs of the projects the manager holds.
+constexpr std::uint32_t BID_Project_Active = 2;
+constexpr std::uint32_t BID_SubProject_First = 255;
+
+// The versions this program writes and reads.
+constexpr std::uint32_t MP_LOWEST_SOFTWARE_VERSION = 0x09016400;
+constexpr std::uint32_t MP_LOWEST_FIRMWARE_VERSION = 0x09010000;
+constexpr std::uint32_t MP_LOWEST_READABLE_VERSION = 0x08020400;
+constexpr std::uint32_t MP_MAX_BACKUP_LEVELS = 20;
+
+// Orders sub-projects by their block-object ID.
+struct TLessMPProject {
+  bool operator()(IMPProject* left, IMPProject* right) const;
+};
+
+// The manager's hardware-fitting callback, handed to every device of an opened project.
+struct TMPHWFittingCallback {
+  THWFittingCallback function = nullptr;
+  void* userData = nullptr;
+  bool operator==(const TMPHWFittingCallback& other) const {
+    return function == other.function && userData == other.userData;
+  }
+};
+
+// Where a finished save goes: the file system calls of the atomic write, replaceable so that a
+// full disk or a refused rename can be shown without one.
+class IMPSaveTarget {
+ public:
+  virtual ~IMPSaveTarget() = default;
+  // Writes the bytes into a new file at path and makes them durable; false on any failure,
+  // with errorText saying why.
+  virtual bool WriteDurable(const std::wstring& path, const std::uint8_t* data, std::size_t size,
+                            std::wstring& errorText);
+  virtual bool Rename(const std::wstring& from, const std::wstring& to, std::wstring& errorText);
+};
+
+class TMPProjectManager : public IMPProjectManager,
+                          public Qrbutil_ns::TQRBSyncObject,
+                          public Hwinfo_ns::IHWFittingProvider {
+ public:
+  explicit TMPProjectManager(bool createProject);
+  TMPProjectManager(const TMPProjectManager&) = delete;
+  TMPProjectManager& operator=(const TMPProjectManager&) = delete;
+
+  // IMPProjectManager, operations 0 to 52
+  IMPProject* GetActiveProject() override;
+  bool IsProjectAvailable() override { return projectAvailable_; }
+  bool IsIdle() override { return idle_; }
+  bool IsOpenInProgress() override { return openInProgress_; }
+  bool BeginOpenProject(const std::wstring& fileName,
+                        const Bo_ns::TBlockFilterProgress& loadProgress) override;
+  IMPProject* OpenSubProjectFromStream(Platform::MemoryStream* stream,
+                                       const Bo_ns::TBlockFilterProgress& progress) override;
+  void DiscardOpenSubProject(IMPProject* subProject) override;
+  void DiscardOpenProject() override;
+  void DeleteRecoveryFile(const std::wstring& fileName) override;
+  Bo_ns::TBlockFilterVersion* GetVersionRecord() override { return &versions_; }
+  std::wstring GetFileName() override;
+  void SetFileName(const std::wstring& fileName) override { fileName_ = fileName; }
+  std::wstring GetRecoveryFileName(const std::wstring& fileName) override;
+  void LoadMasterConfigs() override;
+  bool NewProject(std::int32_t deviceType) override;
+  bool FinishOpenProject(std::int32_t qrbMode) override;
+  void CloseProject() override;
+  void SetVersion(std::uint32_t version) override;
+  std::uint32_t GetVersion() override { return programVersion_; }
+  std::int32_t GetDeviceFileType(IBaseDevice* device) override;
+  std::int32_t GetProjectFileType() override { return projectFileType_; }
+  bool ExportDevice(IBaseDevice* device, const std::wstring& fileName) override;
+  bool ExportDevice(IBaseDevice* device, Platform::Stream* stream) override;
+  bool ImportDevice(IBaseDevice* device, const std::wstring& fileName) override;
+  bool ExportCAConfig(IBaseDevice* device, const std::wstring& fileName) override;
+  bool ExportCVConfig(IBaseDevice* device, const std::wstring& fileName) override;
+  bool CheckAllDevices() override;
+  void SetBackupLevels(std::uint32_t levels) override;
+  void SetBackupDir(const std::wstring& folder) override { backupDir_ = folder; }
+  bool ReplaceDevice(Platform::Stream* stream, IBaseDevice* device, bool ask,
+                     const std::wstring& source, std::uint32_t extra, bool plainText) override;
+  bool HasFileDirectory() override;
+  bool IsModified() override { return modified_; }
+  bool ConfirmProjectFileType() override;
+  bool SaveProject(const std::wstring& fileName, bool asCopy, bool noBackup) override;
+  bool SaveProjectJSON(const std::wstring& fileName, bool asCopy, bool noBackup) override;
+  bool DoSaveBaseConfig(const std::wstring& fileName, bool asCopy, bool noBackup,
+                        const Bo_ns::TBlockFilterProgress& progress) override;
+  void SetModified() override;
+  bool AutoSave(std::uint8_t mode) override;
+  bool Archive(const std::wstring& fileName) override;
+  bool IsEditable() override { return !restricted_; }
+  bool RunProjectImport(std::uint32_t argument, IMPProjectImport* import) override;
+  void ExportDeviceIDLists(const std::wstring& fileName) override;
+  void ExportGlobalLogics(const std::wstring& fileName) override;
+  IBaseDevice* AddDevice(std::int32_t kind, IMPProject* project,
+                         const Bo_ns::TBlockFilterProgress& progress) override;
+  IBaseDevice* DuplicateDevice(IBaseDevice* device) override;
+  bool AddCloneDevices(IBaseDevice* draft, std::uint32_t count) override;
+  std::uint32_t GetFileVersion() override { return fileVersion_; }
+  bool SetShowProgress(bool on) override;
+  bool GetShowProgress() override { return showProgress_; }
+  bool SetEventHandler(const TMPProjectEventHandler& handler) override;
+  Hwinfo_ns::IHWFittingProvider* AsHWFittingProvider() override { return this; }
+  bool SetRestricted(bool on) override;
+  bool IsRestricted() override { return restricted_; }
+  // 53
+  virtual ~TMPProjectManager();
+  // 54, 55
+  virtual void SetHWFittingCallback(const TMPHWFittingCallback& callback);
+  virtual TMPHWFittingCallback GetHWFittingCallback() { return fittingCallback_; }
+
+  // IHWFittingProvider: the hardware database's form of the fitting callback.
+  std::int32_t SetFittingCallback(Hwinfo_ns::THWFittingCallback callback, void* data) override;
+  void GetFittingCallback(Hwinfo_ns::THWFittingCallback& callback, void*& data) override;
+
+  // Temporary and sub-projects.
+  IMPProject* CreateTemp(std::int32_t fileKind);
+  void ActivateTemp();
+  void DiscardTemp();
+  IMPProject* CreateSubProject();
+  IMPProject* GetTempProject() { return tempProject_; }
+  std::uint32_t NextSubProjectID() const;
+
+  // Saving.
+  bool DoSaveProject(const std::wstring& fileName, bool asCopy, bool noBackup,
+                     const Bo_ns::TBlockFilterProgress& progress);
+  bool DoSaveProjectJSON(const std::wstring& fileName, bool asCopy, bool noBackup,
+                         const Bo_ns::TBlockFilterProgress& progress);
+  // Prepares the target name and makes the versioned backup; the numbered backups rotate
+  // only when the new file is written (CommitSave), so a failed write leaves them alone.
+  bool CreateBackup(std::wstring& fileName, bool asCopy, bool& noBackup);
+  // Writes the bytes beside fileName, rotates the backups CreateBackup planned and renames
+  // the new file into place; false, with the old file and its backups untouched, on failure.
+  bool CommitSave(const std::wstring& fileName, const std::uint8_t* data, std::size_t size);
+  std::wstring GetBackupDir(const std::wstring& fileName);
+  std::uint32_t GetBackupLevels() const { return backupLevels_; }
+  std::uint8_t GetSaveMode() const { return saveMode_; }
+  bool IsAutoSavePending() const { return autoSavePending_; }
+  // Null restores the file system's own target.
+  void SetSaveTarget(IMPSaveTarget* target);
+
+  void ShowOpenError(std::int16_t result, std::uint32_t fileVersion,
+                     std::uint32_t lowestSoftwareVersion, const std::wstring& errorText);
+  void NotifyProgress(std::int32_t code);
+
+ private:
+  struct TBackupPlan {
+    bool rotate = false;
+    std::wstring passed;  // the file as it is before the save
+    std::wstring folder;
+  };
+  template <typename Filter>
+  bool DoSaveWith(const std::wstring& fileName, bool asCopy, bool noBackup,
+                  const Bo_ns::TBlockFilterProgress& progress, std::uint16_t state, bool takeFile);
+  TMPProject* MakeProject(std::uint32_t id);
+  void RegisterRoot(IMPProject* project, bool add);
+  void CheckUnofficialDatabase(std::uint32_t newestDataSet);
+  std::int32_t QRBMode() const;
+  bool RotateBackups(const TBackupPlan& plan);
+
+  IMPProject* activeProject_ = nullptr;
+  IMPProject* tempProject_ = nullptr;
+  std::wstring fileName_;
+  std::uint32_t fileVersion_ = 0;
+  std::uint32_t programVersion_ = 0;
+  std::uint32_t backupLevels_ = 0;
+  // Set by edits while an auto-save on another thread reads them.
+  std::atomic<bool> modified_{false};
+  std::atomic<bool> autoSavePending_{false};
+  bool openInProgress_ = false;
+  std::set<IMPProject*, TLessMPProject> subProjects_;
+  Bo_ns::TBlockFilterProgress loadProgress_;
+  std::int32_t projectFileType_ = 0;
+  bool masterConfigsLoaded_ = false;
+  bool showProgress_ = false;
+  TMPProjectEventHandler eventHandler_;
+  TMPHWFittingCallback fittingCallback_;
+  bool projectAvailable_ = false;
+  bool idle_ = false;
+  bool restricted_ = false;
+  std::wstring backupDir_;
+  std::uint8_t saveMode_ = 0;
+
+  Bo_ns::TBlockFilterVersion versions_;
+  // What the open being read will set once it succeeded.
+  std::wstring openFileName_;
+  std::uint32_t openFileVersion_ = 0;
+  std::int32_t openFileType_ = 0;
+  TBackupPlan backupPlan_;
+  Hwinfo_ns::THWFittingCallback dbFittingCallback_ = nullptr;
+  void* dbFittingData_ = nullptr;
+  std::unique_ptr<IMPSaveTarget> ownSaveTarget_;
+  IMPSaveTarget* saveTarget_ = nullptr;
+};
+
+// The data side's message table (codes 0x..020001 to 0x..020050) with the texts the manager
+// and its neighbours show.
+void RegisterMPMessages();
+
+}  // namespace Mpd_ns
