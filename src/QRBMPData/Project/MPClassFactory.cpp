@@ -83,9 +83,6 @@ IQRBClass* CreateMPObjectVec(IBlockObject* parent, TQRBClassInfo*& info) {
   return new TMPObjectVec(parent, info ? static_cast<const Bo_ns::TQRBVarParam&>(*info)
                                        : Bo_ns::TQRBVarParam());
 }
-IQRBClass* CreateMPObjRedir(IBlockObject* parent, TQRBClassInfo*& info) {
-  return new TMPObjRedir(parent, info);
-}
 IQRBClass* CreateItemID(IBlockObject* parent, TQRBClassInfo*& info) {
   return new Bo_ns::TItemID(parent, info);
 }

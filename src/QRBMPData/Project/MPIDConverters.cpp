@@ -5,6 +5,7 @@
 #include "QRBData/DataUpgradeInfo.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyData.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"

@@ -102,10 +102,10 @@ bool KeyFunctionID(IQRBClass* context, std::uint32_t& function) {
   return true;
 }
 
+// A constant of the object's device, asked through the object so that its device answers.
 std::int32_t DeviceConst(IMPObject* object, const wchar_t* name) {
-  IBaseDevice* device = DeviceOf(object);
-  if (!device || !device->AsMPO()) return static_cast<std::int32_t>(kNoValue);
-  return device->AsMPO()->GetConst(name, nullptr, static_cast<std::int32_t>(kNoValue), 0);
+  if (!DeviceOf(object)) return static_cast<std::int32_t>(kNoValue);
+  return object->GetConst(name, nullptr, static_cast<std::int32_t>(kNoValue), 0);
 }
 
 void OldProjectStatus(IQRBClass* context, TObjectIDResult* result) {
@@ -304,7 +304,8 @@ bool TDevicesGlobalLabelCapable::Include(IQRBClass* context, IItemIDProvider* ca
   if (IsBase(context, candidate, schema)) return true;
   auto* device = As<IBaseDevice>(Object(candidate));
   if (!device || !device->AsMPO()) return false;
-  std::int32_t limit = device->AsMPO()->GetConst(L"Resource.MAX_DEVICE_GLOBAL_LABELS");
+  std::int32_t limit = device->AsMPO()->GetConst(L"Resource.MAX_DEVICE_GLOBAL_LABELS", nullptr,
+                                                 0, 0);
   return limit > 0 && device->GetGlobalLabelCount() < static_cast<std::uint32_t>(limit);
 }
 std::wstring TDevicesGlobalLabelCapable::GetDescription() {
