@@ -45,12 +45,12 @@ TQRBPropertyData Pointer(const void* pointer) {
 
 // The text of a node entry; empty without a node or entry.
 std::wstring NodeText(IQRBPropertyManager* node, const wchar_t* name) {
-  if (!node || !node->HasProperty(name, false)) return std::wstring();
+  if (!node || !node->GetProperty(name, false)) return std::wstring();
   return node->GetPropertyText(name, nullptr, 0);
 }
 
 bool NodeNumber(IQRBPropertyManager* node, const wchar_t* name, std::int32_t& value) {
-  if (!node || !node->HasProperty(name, false)) return false;
+  if (!node || !node->GetProperty(name, false)) return false;
   TQRBPropertyData data;
   if (!node->GetPropertyValue(name, data)) return false;
   value = data.ToInt32();
