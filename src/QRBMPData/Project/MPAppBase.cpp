@@ -47,7 +47,8 @@ bool IQRBServiceMPData::Destroy(Qrbapp::IQRBAppService* service) {
     delete service;
     return true;
   } catch (const std::exception& error) {
-    Qrbinfo_ns::InfoFormatter().PrintMessage(kLogService, L"Could not delete IQRBAppService(%p): %s",
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kLogService,
+                                             L"Could not delete IQRBAppService(%p): %s",
                                              static_cast<void*>(service), WhatOf(error).c_str());
   }
   return false;

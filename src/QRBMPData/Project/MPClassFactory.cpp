@@ -80,8 +80,8 @@ IQRBClass* CreateMPFileRessourceInfo(IBlockObject* parent, TQRBClassInfo*&) {
 
 // The value form: the class info goes to the constructor, which reads its type parameters.
 IQRBClass* CreateMPObjectVec(IBlockObject* parent, TQRBClassInfo*& info) {
-  return new TMPObjectVec(parent, info ? static_cast<const Bo_ns::TQRBVarParam&>(*info)
-                                       : Bo_ns::TQRBVarParam());
+  return new TMPObjectVec(
+      parent, info ? static_cast<const Bo_ns::TQRBVarParam&>(*info) : Bo_ns::TQRBVarParam());
 }
 IQRBClass* CreateItemID(IBlockObject* parent, TQRBClassInfo*& info) {
   return new Bo_ns::TItemID(parent, info);

@@ -109,8 +109,8 @@ const wchar_t* const T_TIMER[4] = {
     L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey : \t\t\t\t\t\t 4 Byte<br>",
     L"Default : Value<br>DataVer < 8.0.0.0:<br> * IsKey :  Value - 1", L"-", L"-"};
 const wchar_t* const T_METERTYPE[4] = {
-    L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey : \t\t\t\t\t\t 4 Byte<br>",
-    L"1 Byte<br>", L"-", L"-"};
+    L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey : \t\t\t\t\t\t 4 Byte<br>", L"1 Byte<br>",
+    L"-", L"-"};
 const wchar_t* const T_POTID[4] = {
     L"Default : 4 Byte<br>DataVer < 8.0.0.0:<br> * IsTFTControl : \t\t\t\t\t\t 2 Byte<br> * "
     L"IsEncoder\t\t: \t\t\t\t\t\t 2 Byte",
@@ -152,11 +152,11 @@ const wchar_t* const T_KBMODE[4] = {L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br>
 const wchar_t* const T_BUSNUMBER[4] = {
     L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey: 4 Byte", L"1 Byte",
     L"Default : Value<br>DataVer < 8.0.0.0:<br> * IsKey: Value -= 1", L"-"};
-const wchar_t* const T_DSPDEVICE[4] = {L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey: 4 Byte",
-                                       L"1 Byte",
-                                       L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value == 0 : "
-                                       L"Value = 0xFF<br> * Value > 0  : Value -= 1",
-                                       L"-"};
+const wchar_t* const T_DSPDEVICE[4] = {
+    L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey: 4 Byte", L"1 Byte",
+    L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value == 0 : "
+    L"Value = 0xFF<br> * Value > 0  : Value -= 1",
+    L"-"};
 const wchar_t* const T_METERPOINTS[4] = {
     L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey: 4 Byte", L"1 Byte", L"-", L"-"};
 const wchar_t* const T_FIXEDPROC[4] = {
@@ -175,8 +175,8 @@ const wchar_t* const T_AUTOMIX[4] = {
     L"1 Byte<br>", L"1 Byte",
     L"Default : Value<br>DataVer < mpv800R19:<br> * Value = IDSchemeAMXGroup.Default", L"-"};
 const wchar_t* const T_ANYOLD2WORD[4] = {
-    L"Default : 1 Word<br>DataVer < 8.0.0.0:<br> * IsKey : \t\t\t\t\t\t 4 Byte<br>",
-    L"1 Worde<br>", L"-", L"-"};
+    L"Default : 1 Word<br>DataVer < 8.0.0.0:<br> * IsKey : \t\t\t\t\t\t 4 Byte<br>", L"1 Worde<br>",
+    L"-", L"-"};
 const wchar_t* const T_VIEWTYPE[4] = {
     L"1 Byte<br>", L"1 Byte",
     L"Default : Value<br>DataVer < mpv900_pre:<br> * Value == tvtMaster : Value = "
@@ -527,8 +527,7 @@ TConvertTFTViewType convertTFTViewType;
 TMPTFTRasterConverter::TMPTFTRasterConverter(const wchar_t* axis, std::uint32_t number)
     : TMPIDConverter(Bo_ns::IDCONV_BYTE, T_RASTER), axis_(axis), number_(number) {}
 
-void TMPTFTRasterConverter::Upgrade(Bo_ns::IDataUpgradeInfo* info,
-                                    Bo_ns::IQRBProperty* property) {
+void TMPTFTRasterConverter::Upgrade(Bo_ns::IDataUpgradeInfo* info, Bo_ns::IQRBProperty* property) {
   constexpr std::uint32_t kGridVersion = 0x073F0000;
   if (!info || !property || info->GetMode() != Bo_ns::UPGRADE_AFTER_HWINFO_UPDATE) return;
   if (!(info->GetFirstVersion() < kGridVersion && info->GetSecondVersion() >= kGridVersion)) return;

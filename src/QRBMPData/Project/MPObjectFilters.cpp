@@ -304,8 +304,8 @@ bool TDevicesGlobalLabelCapable::Include(IQRBClass* context, IItemIDProvider* ca
   if (IsBase(context, candidate, schema)) return true;
   auto* device = As<IBaseDevice>(Object(candidate));
   if (!device || !device->AsMPO()) return false;
-  std::int32_t limit = device->AsMPO()->GetConst(L"Resource.MAX_DEVICE_GLOBAL_LABELS", nullptr,
-                                                 0, 0);
+  std::int32_t limit =
+      device->AsMPO()->GetConst(L"Resource.MAX_DEVICE_GLOBAL_LABELS", nullptr, 0, 0);
   return limit > 0 && device->GetGlobalLabelCount() < static_cast<std::uint32_t>(limit);
 }
 std::wstring TDevicesGlobalLabelCapable::GetDescription() {
@@ -473,7 +473,9 @@ bool TFilterActOn::Include(IQRBClass* context, IItemIDProvider* candidate, TObje
   OldProjectStatus(context, result);
   return false;
 }
-std::wstring TFilterActOn::GetDescription() { return L"Filtering ActOn options (Keys/TFT elements)"; }
+std::wstring TFilterActOn::GetDescription() {
+  return L"Filtering ActOn options (Keys/TFT elements)";
+}
 
 bool TLevelDetectFilter::Include(IQRBClass* context, IItemIDProvider* candidate,
                                  TObjectIDSchema* schema, TObjectIDResult*) {
@@ -840,8 +842,8 @@ std::wstring TFilterTFTPreviews::GetDescription() {
   return L"Filtering tft views for master views.";
 }
 
-bool TFilterTFTViewGroups::Include(IQRBClass* context, IItemIDProvider* candidate,
-                                   TObjectIDSchema*, TObjectIDResult*) {
+bool TFilterTFTViewGroups::Include(IQRBClass* context, IItemIDProvider* candidate, TObjectIDSchema*,
+                                   TObjectIDResult*) {
   std::uint32_t v = Value(candidate);
   bool key = As<IKey>(context) != nullptr;
   if (v == 255) return !key;
@@ -852,8 +854,8 @@ std::wstring TFilterTFTViewGroups::GetDescription() {
   return L"Filtering tft views for master views.";
 }
 
-bool TFilterTFTViewGroupsPreview::Include(IQRBClass*, IItemIDProvider* candidate,
-                                          TObjectIDSchema*, TObjectIDResult*) {
+bool TFilterTFTViewGroupsPreview::Include(IQRBClass*, IItemIDProvider* candidate, TObjectIDSchema*,
+                                          TObjectIDResult*) {
   return Value(candidate) <= 30 || Value(candidate) == 255;
 }
 std::wstring TFilterTFTViewGroupsPreview::GetDescription() {
@@ -868,8 +870,8 @@ std::wstring TFilterTFTViewGroupBits::GetDescription() {
   return L"Filtering tft views for master views.";
 }
 
-bool TFilterTFTViewStrips::Include(IQRBClass* context, IItemIDProvider* candidate,
-                                   TObjectIDSchema*, TObjectIDResult*) {
+bool TFilterTFTViewStrips::Include(IQRBClass* context, IItemIDProvider* candidate, TObjectIDSchema*,
+                                   TObjectIDResult*) {
   if (Value(candidate) == 4) return true;
   return As<IIOUnit>(context) &&
          DeviceConst(As<IMPObject>(context), L"RESOURCE.ENABLE_VARIABLE_TFT_FADER_STRIPS") == 1;
@@ -887,14 +889,13 @@ bool TFilterTFTElemType::Include(IQRBClass* context, IItemIDProvider* candidate,
   if (auto* own = As<ITFTControl>(context)) {
     view = own->GetView();
   } else {
-    for (IBlockObject* p = AsBlock(context); p && !view; p = p->GetParent())
-      view = As<ITFTView>(p);
+    for (IBlockObject* p = AsBlock(context); p && !view; p = p->GetParent()) view = As<ITFTView>(p);
   }
   return view && control->GetView() == view && elementTypes_.count(control->GetControlType());
 }
 std::wstring TFilterTFTElemType::GetDescription() {
   return Platform::FormatW(L"Filtering TFT elements for those of having element type-count %d",
-                          static_cast<int>(elementTypes_.size()));
+                           static_cast<int>(elementTypes_.size()));
 }
 
 // ---- colour codes

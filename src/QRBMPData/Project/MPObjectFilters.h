@@ -592,9 +592,8 @@ struct TMPObjectFilters {
   TWizardModePartsFilter wizDSPCtrlParts{
       L"WizMode_1_2_DSPCtrlList;WizMode_1_2_DSPCtrlList;WizMode3_DSPCtrlList;WizMode_4_5_"
       L"DSPCtrlList;WizMode_4_5_DSPCtrlList;WizMode6_DSPCtrlList;WizMode7_DSPCtrlList"};
-  TWizardMultiIOModFilter wizMultiIO[6] = {{kMultiIOLow, 1},  {kMultiIOLow, 2},
-                                           {kMultiIOLow, 3},  {kMultiIOHigh, 4},
-                                           {kMultiIOHigh, 5}, {kMultiIOHigh, 6}};
+  TWizardMultiIOModFilter wizMultiIO[6] = {{kMultiIOLow, 1},  {kMultiIOLow, 2},  {kMultiIOLow, 3},
+                                           {kMultiIOHigh, 4}, {kMultiIOHigh, 5}, {kMultiIOHigh, 6}};
   TFilterAssistantTFTViews assistantTFTViews;
 
   static constexpr const wchar_t* kMultiIOLow =

@@ -158,8 +158,8 @@ bool InitItemIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject* own
     defaultValue = TQRBPropertyData(std::uint32_t{info->GetParam(0).ToUInt32() & 0xFFFF});
   std::int32_t given = 0;
   if (NodeNumber(node, L"Value", given)) defaultValue = TQRBPropertyData(std::uint32_t(given));
-  info->SetParams(TQRBVarParam(Pointer(reg), Pointer(definition), TQRBPropertyData(std::uint32_t{0}),
-                               defaultValue));
+  info->SetParams(TQRBVarParam(Pointer(reg), Pointer(definition),
+                               TQRBPropertyData(std::uint32_t{0}), defaultValue));
   info->SetParam(4, Pointer(provider));
   return true;
 }
@@ -229,10 +229,10 @@ bool InitStreamNameIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObjec
                              IQRBPropertyManager*, Bo_ns::TQRBClassInfo* info) {
   if (!info) return true;
   auto* streamDef = As<TQRBStreamNameIDDef>(definition);
-  info->SetParams(TQRBVarParam(
-      TQRBPropertyData(L""), TQRBPropertyData(streamDef ? streamDef->GetMaxLength() : 0),
-      TQRBPropertyData(streamDef ? streamDef->GetOptions() : 0),
-      Pointer(streamDef ? streamDef->GetFilter() : nullptr)));
+  info->SetParams(TQRBVarParam(TQRBPropertyData(L""),
+                               TQRBPropertyData(streamDef ? streamDef->GetMaxLength() : 0),
+                               TQRBPropertyData(streamDef ? streamDef->GetOptions() : 0),
+                               Pointer(streamDef ? streamDef->GetFilter() : nullptr)));
   return true;
 }
 
@@ -243,15 +243,14 @@ bool InitTFTContainerProviderTypeDef(Bo_ns::TItemIDProviderDef*, IBlockObject* o
   IMPProject* project = ProjectOf(owner);
   auto* object = As<IMPObject>(owner);
   IBaseDevice* device = object ? object->GetDevice() : nullptr;
-  TQRBPropertyData values[8] = {
-      Pointer(project ? project->AsIR() : nullptr),
-      Pointer(&IDSchemeDeviceTFTContainer),
-      Pointer(device ? device->AsMPO() : nullptr),
-      TQRBPropertyData(std::uint32_t{2}),
-      TQRBPropertyData(std::uint8_t{2}),
-      Pointer(object),
-      Pointer(control->GetView()),
-      TQRBPropertyData()};
+  TQRBPropertyData values[8] = {Pointer(project ? project->AsIR() : nullptr),
+                                Pointer(&IDSchemeDeviceTFTContainer),
+                                Pointer(device ? device->AsMPO() : nullptr),
+                                TQRBPropertyData(std::uint32_t{2}),
+                                TQRBPropertyData(std::uint8_t{2}),
+                                Pointer(object),
+                                Pointer(control->GetView()),
+                                TQRBPropertyData()};
   info->SetParams(TQRBVarParam(values, 8));
   return true;
 }

@@ -73,7 +73,9 @@ class TFakeWizard : public TMPObject, public IWizardData {
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeWizard"; }
   std::uint8_t GetWizMode() override { return mode; }
   void AssignLogo(IBaseDevice*, std::uint32_t) override {}
-  std::uint32_t GetMultiIOModuleCount() override { return static_cast<std::uint32_t>(parts.size()); }
+  std::uint32_t GetMultiIOModuleCount() override {
+    return static_cast<std::uint32_t>(parts.size());
+  }
   bool GetMultiIOModulePart(std::uint32_t n, std::uint32_t& part) override {
     auto it = parts.find(n);
     if (it == parts.end()) return false;

@@ -26,20 +26,23 @@ TEST(ClassFactory, RegistersEveryClassOnceAndRemovesThemAgain) {
   ASSERT_GT(count, 0u);
   EXPECT_TRUE(RegisterMPTypes());
   EXPECT_TRUE(IsMPTypesRegistered());
-  for (std::size_t i = 0; i < count; ++i) EXPECT_TRUE(GetQRBClassBroker()->IsRegistered(table[i].classID));
+  for (std::size_t i = 0; i < count; ++i)
+    EXPECT_TRUE(GetQRBClassBroker()->IsRegistered(table[i].classID));
   EXPECT_NE(GetQRBClassBroker()->FindTypeDef(L"MP5_LOGICID"), nullptr);
   EXPECT_NO_THROW(RegisterMPTypes());
   UnregisterMPTypes();
   EXPECT_FALSE(IsMPTypesRegistered());
   for (std::size_t i = 0; i < count; ++i) {
-    bool framework = *table[i].classID == ClassID_TItemID || *table[i].classID == ClassID_TItemIDBits;
+    bool framework =
+        *table[i].classID == ClassID_TItemID || *table[i].classID == ClassID_TItemIDBits;
     // The framework's own item-ID classes come back; the model's are gone.
     EXPECT_EQ(GetQRBClassBroker()->IsRegistered(table[i].classID), framework) << table[i].className;
   }
   EXPECT_NO_THROW(UnregisterMPTypes());
   // A second start in the same process.
   EXPECT_TRUE(RegisterMPTypes());
-  for (std::size_t i = 0; i < count; ++i) EXPECT_TRUE(GetQRBClassBroker()->IsRegistered(table[i].classID));
+  for (std::size_t i = 0; i < count; ++i)
+    EXPECT_TRUE(GetQRBClassBroker()->IsRegistered(table[i].classID));
 }
 
 TEST(ClassFactory, UnregisterWithoutRegistrationDoesNothing) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "QRBData/BlockFilter.h"
 #include "QRBMPData/Fakes/FilterFakes.h"
 #include "QRBMPData/Fakes/ModelFakes.h"
-#include "QRBData/BlockFilter.h"
 #include "QRBMPData/Project/MPIDConverters.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "support/RecordingFilter.h"
@@ -100,8 +100,9 @@ TEST(DataConverters, WidthAndValueByDataVersionAndOwner) {
 
 TEST(DataConverters, WritingNeverConverts) {
   TConverterScope s;
-  IItemIDConverter* all[] = {&V8_0_0_TimerToByte, &V8_0_0_DSPDeviceNr, &V8_0_0_ConvertPotID,
-                             &V8_0_0_KeyFunctions, &ConvertTFTViewGroups, &V8_0_0_REMOVE_BYTE,
+  IItemIDConverter* all[] = {&V8_0_0_TimerToByte,      &V8_0_0_DSPDeviceNr,
+                             &V8_0_0_ConvertPotID,     &V8_0_0_KeyFunctions,
+                             &ConvertTFTViewGroups,    &V8_0_0_REMOVE_BYTE,
                              &V8_0_0_SelSrcListOffset, &V9_0_0_ConvertTFTViewType};
   for (IItemIDConverter* converter : all) {
     TReadFilter write(0x07000000, BF_DIR_WRITE);

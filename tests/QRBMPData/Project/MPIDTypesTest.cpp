@@ -100,10 +100,14 @@ TEST(IDTypes, TextGettersOfSpecialValues) {
     const wchar_t* text;
     bool claimed;
   } cases[] = {
-      {&PFaderText, 252, L"(None)", true},         {&PFaderText, 253, L"(Swap Value)", true},
-      {&PFaderText, 254, L"(not yet set)", true},  {&PFaderText, 255, L"(Control)", true},
-      {&PFaderText, 100, L"(Control)", false},     {&MixerText, 250, L"(Self)", true},
-      {&MixerText, 3, L"(None)", false},           {&TFTIntentionText, 0, L"Fader View", true},
+      {&PFaderText, 252, L"(None)", true},
+      {&PFaderText, 253, L"(Swap Value)", true},
+      {&PFaderText, 254, L"(not yet set)", true},
+      {&PFaderText, 255, L"(Control)", true},
+      {&PFaderText, 100, L"(Control)", false},
+      {&MixerText, 250, L"(Self)", true},
+      {&MixerText, 3, L"(None)", false},
+      {&TFTIntentionText, 0, L"Fader View", true},
       {&TFTIntentionText, 2, L"(Unknown View Intention)", false},
       {&TFTViewTypeText, 255, L"Central View", true},
       {&TFTContainerText, 0xFFFEFFFE, L"(Self)", true},

@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
+#include "QRBData/ItemIDProvider.h"
 #include "QRBMPData/Fakes/FilterFakes.h"
 #include "QRBMPData/Fakes/ModelFakes.h"
-#include "QRBData/ItemIDProvider.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectFilters.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -52,9 +52,8 @@ struct TFilterScope {
   std::vector<std::unique_ptr<TItemIDProvider>> providers;
 };
 
-std::vector<std::uint32_t> Offered(TObjectIDFilter& filter, IQRBClass* context,
-                                   TFilterScope& scope, TObjectIDSchema* schema,
-                                   std::uint32_t upTo) {
+std::vector<std::uint32_t> Offered(TObjectIDFilter& filter, IQRBClass* context, TFilterScope& scope,
+                                   TObjectIDSchema* schema, std::uint32_t upTo) {
   std::vector<std::uint32_t> values;
   for (std::uint32_t v = 0; v <= upTo; ++v)
     if (filter.Include(context, scope.Value(v, schema), schema, nullptr)) values.push_back(v);
@@ -135,7 +134,8 @@ TEST(ObjectFilters, BaseEntryStaysSelectableExceptForAutomixGroups) {
   IItemIDProvider* none = s.Value(IDSchemeAMXGroup.noneID, &IDSchemeAMXGroup);
   EXPECT_FALSE(MPObjectFilters().amxGroup.Include(&context, none, &IDSchemeAMXGroup, nullptr));
   EXPECT_TRUE(MPObjectFilters().deviceObj.Include(&context, none, &IDSchemeAMXGroup, nullptr));
-  EXPECT_TRUE(MPObjectFilters().faderChsOfDevice.Include(&context, none, &IDSchemeAMXGroup, nullptr));
+  EXPECT_TRUE(
+      MPObjectFilters().faderChsOfDevice.Include(&context, none, &IDSchemeAMXGroup, nullptr));
   TMPObject own(&s.device, 7, 0, 0), foreign(&s.other, 7, 0, 0);
   EXPECT_TRUE(MPObjectFilters().deviceObj.Include(&context, s.Entry(&own, &IDSchemeSelector),
                                                   &IDSchemeSelector, nullptr));
@@ -153,7 +153,8 @@ TEST(ObjectFilters, ValueRangesOfTheSimpleFilters) {
   EXPECT_EQ(Offered(f.dspDeviceNr, &plain, s, byte, 10), (std::vector<std::uint32_t>{0}));
   EXPECT_EQ(Offered(f.tftViewGroupBits, &plain, s, byte, 255).size(), 30u);
   EXPECT_EQ(Offered(f.tftViewGroupsPreview, &plain, s, byte, 255).size(), 32u);
-  EXPECT_EQ(Offered(f.wizardFaderNumber, &plain, s, byte, 3), (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(Offered(f.wizardFaderNumber, &plain, s, byte, 3),
+            (std::vector<std::uint32_t>{1, 2, 3}));
   // 254 only for keys, 255 only for others.
   EXPECT_TRUE(f.tftViewGroups.Include(&key, s.Value(254, byte), byte, nullptr));
   EXPECT_FALSE(f.tftViewGroups.Include(&key, s.Value(255, byte), byte, nullptr));
@@ -174,7 +175,8 @@ TEST(ObjectFilters, DSPMenuTakesTheListItWasBuiltWith) {
   f.dspMenuAux.GetList().Reset();
   EXPECT_EQ(Offered(f.dspMenuFader, nullptr, s, &IDSchemeDSPMENU, 10),
             (std::vector<std::uint32_t>{2, 5}));
-  EXPECT_EQ(Offered(f.dspMenuAux, nullptr, s, &IDSchemeDSPMENU, 10), (std::vector<std::uint32_t>{7}));
+  EXPECT_EQ(Offered(f.dspMenuAux, nullptr, s, &IDSchemeDSPMENU, 10),
+            (std::vector<std::uint32_t>{7}));
   EXPECT_EQ(f.elemFlexKey.GetDescription(),
             L"Filtering TFT elements for those of having element type-count 2");
 }
@@ -193,10 +195,10 @@ TEST(ObjectFilters, WizardPartsFollowTheListOfTheWizardMode) {
     std::uint32_t value;
     bool accepted;
   } cases[] = {
-      {&f.wizDSPCtrlParts, 7, 7001, true},  {&f.wizDSPCtrlParts, 7, 1002, false},
-      {&f.wizDSPCtrlParts, 1, 1002, true},  {&f.wizDSPCtrlParts, 0, 1002, false},
-      {&f.wizFaderParts, 7, 1001, false},   {&f.wizFaderParts, 1, 1001, true},
-      {&f.wizFaderParts, 2, 1001, true},    {&f.wizCVParts, 1, 1001, false},
+      {&f.wizDSPCtrlParts, 7, 7001, true}, {&f.wizDSPCtrlParts, 7, 1002, false},
+      {&f.wizDSPCtrlParts, 1, 1002, true}, {&f.wizDSPCtrlParts, 0, 1002, false},
+      {&f.wizFaderParts, 7, 1001, false},  {&f.wizFaderParts, 1, 1001, true},
+      {&f.wizFaderParts, 2, 1001, true},   {&f.wizCVParts, 1, 1001, false},
   };
   for (const auto& c : cases) {
     wizard.mode = c.mode;

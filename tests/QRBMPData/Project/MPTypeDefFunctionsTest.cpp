@@ -35,7 +35,8 @@ TEST(TypeDefFunctions, ItemIDOutsideADeviceHasNoProviderAndTheNoneDefault) {
   EXPECT_TRUE(InitItemIDTypeDef(&def, &owner, nullptr, &info));
   ASSERT_EQ(info.GetParamCount(), 5);
   EXPECT_EQ(info.GetParam(0).GetPointer(), nullptr);
-  EXPECT_EQ(info.GetParam(1).GetPointer(), static_cast<void*>(static_cast<TBaseQRBDataTypeDef*>(&def)));
+  EXPECT_EQ(info.GetParam(1).GetPointer(),
+            static_cast<void*>(static_cast<TBaseQRBDataTypeDef*>(&def)));
   EXPECT_EQ(info.GetParam(3).ToUInt32(), 0u);
   EXPECT_EQ(info.GetParam(4).GetPointer(), nullptr);
 }
@@ -68,8 +69,8 @@ TEST(TypeDefFunctions, AudioOptionsComeFromTheNodeFirst) {
   TOptionsNode node(3);
   ASSERT_EQ(node.node.GetPropertyUInt8(L"Options"), 3);
   TQRBClassInfo given(&CLSID_TAudioID,
-                      TQRBVarParam(TQRBPropertyData(), TQRBPropertyData(L""),
-                                   TQRBPropertyData(0), TQRBPropertyData(std::int32_t{7})));
+                      TQRBVarParam(TQRBPropertyData(), TQRBPropertyData(L""), TQRBPropertyData(0),
+                                   TQRBPropertyData(std::int32_t{7})));
   InitAudioIDTypeDef(&def, nullptr, &node.node, &given);
   ASSERT_EQ(given.GetParamCount(), 4);
   EXPECT_EQ(given.GetParam(3).ToInt32(), 3);
