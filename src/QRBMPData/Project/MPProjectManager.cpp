@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -310,11 +311,20 @@ IMPProject* TMPProjectManager::GetActiveProject() {
 }
 
 std::wstring TMPProjectManager::GetFileName() {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TMPProjectManager::GetFileName"));
   if (HasFileDirectory()) return fileName_;
   return activeProject_ ? ProjectTitle(activeProject_) : fileName_;
 }
 
-bool TMPProjectManager::HasFileDirectory() { return NativePath(fileName_).has_parent_path(); }
+bool TMPProjectManager::HasFileDirectory() {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TMPProjectManager::HasFileDirectory"));
+  return NativePath(fileName_).has_parent_path();
+}
+
+void TMPProjectManager::SetFileName(const std::wstring& fileName) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::SetFileName"));
+  fileName_ = fileName;
+}
 
 void TMPProjectManager::LoadMasterConfigs() {
   // The DSP cost table belongs to the fitting subsystem; the manager only notes that it ran.
@@ -342,6 +352,8 @@ bool TMPProjectManager::SetShowProgress(bool on) {
 }
 
 bool TMPProjectManager::SetRestricted(bool on) {
+  // Only the developer mode lifts the protection; anything else leaves it until the restart.
+  if (!on && restricted_ && QRBMode() < 1) return false;
   const bool changed = restricted_ != on;
   restricted_ = on;
   return changed;
@@ -395,15 +407,17 @@ void TMPProjectManager::SetModified() {
   IMPProject* project = activeProject_;
   if (!project) return;
   Bo_ns::TUndoManager* undo = project->GetUndoManager();
-  if (!undo || !undo->GetLastStep()) return;
+  Bo_ns::IUndoStep* step = undo ? undo->GetLastStep() : nullptr;
+  if (!step) return;
   project->UpdateLastEditor();
-  // The step's own objects are not reachable through the undo interface here: every device is
-  // stamped, which is what a change of the global data asks for anyway.
+  IGlobalData* global = project->GetGlobalData();
+  const bool everyDevice = global && global->AsBO() && step->CountObjectSaved(global->AsBO()) > 0;
   TMPObjectVec* devices = project->GetAllDevices();
   const auto now = static_cast<std::uint32_t>(std::time(nullptr));
   for (std::uint32_t i = 0; devices && i < devices->Size(); ++i) {
     auto* device = dynamic_cast<IMPObject*>(devices->GetByIndex(i));
-    if (!device || !device->AsPM()) continue;
+    if (!device || !device->AsPM() || !device->AsBO()) continue;
+    if (!everyDevice && step->CountObjectOrChildSaved(device->AsBO()) == 0) continue;
     device->AsPM()->SetPropertyUInt32(L"LastChange", now);
     InfoFormatter().PrintMessage(0x2005, L"Timestamp updated for Device %s",
                                  device->AsPM()->GetPropertyText(L"Name", nullptr, L"").c_str());

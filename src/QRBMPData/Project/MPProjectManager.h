@@ -82,7 +82,7 @@ class TMPProjectManager : public IMPProjectManager,
   void DeleteRecoveryFile(const std::wstring& fileName) override;
   Bo_ns::TBlockFilterVersion* GetVersionRecord() override { return &versions_; }
   std::wstring GetFileName() override;
-  void SetFileName(const std::wstring& fileName) override { fileName_ = fileName; }
+  void SetFileName(const std::wstring& fileName) override;
   std::wstring GetRecoveryFileName(const std::wstring& fileName) override;
   void LoadMasterConfigs() override;
   bool NewProject(std::int32_t deviceType) override;

@@ -1,0 +1,574 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JSON/QRB/JSONFilter.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBMPData/Fakes/DeviceStandIn.h"
+#include "QRBMPData/Fakes/FakeHWInfoDB.h"
+#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/MessageBoxPresenter.h"
+#include "support/ProtocolLog.h"
+#include "support/ScratchFolder.h"
+#include "support/TestObjects.h"
+
+using namespace Mpd_ns;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kProgramVersion = 0x09020100;
+
+class TRecordingPresenter : public Qrbinfo_ns::IMessageBoxPresenter {
+ public:
+  struct Box {
+    std::uint32_t code;
+    std::wstring text;
+  };
+  int ShowMessageBox(const Qrbinfo_ns::MessageBoxRequest& request) override {
+    boxes.push_back({request.code, request.text});
+    auto answer = answers.find(request.code);
+    return answer != answers.end() ? answer->second : Qrbinfo_ns::kAnswerOk;
+  }
+  bool Showed(std::uint32_t code) const {
+    for (const Box& box : boxes)
+      if (box.code == code) return true;
+    return false;
+  }
+  std::vector<Box> boxes;
+  std::map<std::uint32_t, int> answers;
+};
+
+// A hardware database with data sets: an active one, a newest one, and a selection that works.
+class TDataSetDB : public Hwinfo_ns::TFakeHWInfoDB {
+ public:
+  std::uint32_t newest = 0;
+  bool SelectDataSet(std::uint32_t id) override {
+    activeDataSet = id;
+    return true;
+  }
+  std::uint32_t GetNewestDataSet() override { return newest; }
+};
+
+// A disk that fills half-way through the write, a folder that takes no new file, or one that
+// refuses the final rename.
+enum class TFault { FullDisk, ReadOnlyFolder, RenameRefused };
+
+class TFailingTarget : public IMPSaveTarget {
+ public:
+  TFault fault = TFault::FullDisk;
+  bool WriteDurable(const std::wstring& path, const std::uint8_t* data, std::size_t size,
+                    std::wstring& errorText) override {
+    if (fault == TFault::RenameRefused)
+      return IMPSaveTarget::WriteDurable(path, data, size, errorText);
+    if (fault == TFault::ReadOnlyFolder) {
+      errorText = L"Read-only file system";
+      return false;
+    }
+    std::ofstream(Platform::ToUtf8(path), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size / 2));
+    errorText = L"No space left on device";
+    return false;
+  }
+  bool Rename(const std::wstring&, const std::wstring&, std::wstring& errorText) override {
+    errorText = L"Read-only file system";
+    return false;
+  }
+};
+
+std::string Bytes(const fs::path& path) { return QrbTest::ReadWholeFile(path); }
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct ManagerScope {
+  ManagerScope() {
+    database.activeDataSet = 0x09020005;
+    SetModelHWInfoDB(&database);
+    SetMPProgramVersion(kProgramVersion);
+    QrbTest::RegisterDeviceStandIn();
+    previous = Qrbinfo_ns::SetMessageBoxPresenter(&presenter);
+    Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+    manager.SetVersion(kProgramVersion);
+    manager.NewProject(0);
+    Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", L"Monitor mix for the east hall");
+    QrbTest::AddStandInDevices(*Project(), 2, 3);
+  }
+  ~ManagerScope() {
+    Qrbinfo_ns::SetMessageBoxPresenter(previous);
+    SetModelHWInfoDB(nullptr);
+  }
+  IMPProject* Project() { return manager.GetActiveProject(); }
+  std::wstring Note() {
+    return Project()->AsMPO()->AsPM()->GetPropertyText(L"UserNote", nullptr, L"");
+  }
+  void SetNote(const std::wstring& note) {
+    Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", note);
+    manager.SetModified();
+  }
+  std::wstring File(const char* name) { return scratch.WPath() + L"/" + Platform::FromUtf8(name); }
+  bool Open(const std::wstring& name) {
+    if (!manager.BeginOpenProject(name, Bo_ns::TBlockFilterProgress{})) {
+      manager.DiscardOpenProject();
+      return false;
+    }
+    manager.FinishOpenProject(0);
+    return true;
+  }
+
+  QrbTest::TFrameworkScope framework;
+  QrbTest::ProjectChildrenScope children;
+  TDataSetDB database;
+  TRecordingPresenter presenter;
+  Qrbinfo_ns::IMessageBoxPresenter* previous = nullptr;
+  QrbTest::ScratchFolder scratch;
+  TMPProjectManager manager{false};
+};
+
+// A new project saved by a program of another version.
+bool SaveAsVersion(const std::wstring& file, std::uint32_t version) {
+  TMPProjectManager writer(false);
+  writer.SetVersion(version);
+  writer.NewProject(0);
+  return writer.SaveProject(file, false, true);
+}
+
+// A project read on its own from a saved file, to compare with.
+std::unique_ptr<TMPProject> ReadBack(const std::wstring& file, bool json) {
+  Platform::MemoryStream stream;
+  stream.LoadFromFile(Platform::ToUtf8(file));
+  auto project = std::make_unique<TMPProject>(nullptr, BID_Project_Temp, nullptr);
+  Bo_ns::TBlockFilterVersion versions;
+  versions.fileVersion = kProgramVersion;
+  versions.lowestReadableVersion = MP_LOWEST_READABLE_VERSION;
+  std::int16_t status;
+  if (json) status = Bo_ns::TJSONFilter(&stream, 0x42, &versions).Read(L"QP9", project.get());
+  else status = Bo_ns::TBinaryFilter32(&stream, 0x42, &versions).Read(L"QP9", project.get());
+  EXPECT_LT(status, 999);
+  return project;
+}
+
+std::uint32_t ObjectValue(IMPProject* project, std::uint32_t device, std::uint32_t object) {
+  auto* d = dynamic_cast<QrbTest::TStandInDevice*>(project->GetNetDevices()->GetByIndex(device));
+  if (!d) return 0xFFFFFFFF;
+  auto* o = dynamic_cast<QrbTest::TStandInObject*>(d->objects.GetByIndex(object));
+  return o ? o->value : 0xFFFFFFFF;
+}
+
+}  // namespace
+
+// ---- round trips
+
+TEST(ProjectManager, SavedProjectOpensEqualInTheBinaryAndTheJSONForm) {
+  ManagerScope s;
+  const std::wstring binary = s.File("Show.qp9");
+  const std::wstring json = s.File("Show.json");
+  ASSERT_TRUE(s.manager.SaveProject(binary, false, false));
+  ASSERT_TRUE(s.manager.SaveProjectJSON(json, true, true));
+  EXPECT_EQ(s.manager.GetFileName(), binary);
+  EXPECT_FALSE(s.manager.IsModified());
+
+  for (bool asJSON : {false, true}) {
+    std::unique_ptr<TMPProject> back = ReadBack(asJSON ? json : binary, asJSON);
+    EXPECT_EQ(back->GetPropertyText(L"UserNote", nullptr, L""), L"Monitor mix for the east hall");
+    ASSERT_EQ(back->GetNetDevices()->Size(), 2u) << asJSON;
+    EXPECT_EQ(ObjectValue(back.get(), 1, 2), 100002u);
+  }
+
+  IMPProject* before = s.Project();
+  ASSERT_TRUE(s.Open(binary));
+  EXPECT_NE(s.Project(), before);
+  EXPECT_EQ(s.Note(), L"Monitor mix for the east hall");
+  EXPECT_EQ(ObjectValue(s.Project(), 1, 2), 100002u);
+  EXPECT_EQ(s.Project()->AsMPO()->AsBO()->GetID(), BID_Project_Active);
+  EXPECT_FALSE(s.Project()->AsIR()->IsNoIDCheck());
+  EXPECT_EQ(s.manager.GetFileName(), binary);
+  EXPECT_EQ(s.manager.GetFileVersion(), kProgramVersion);
+  EXPECT_EQ(s.manager.GetProjectFileType(), PFT_PROJECT);
+  EXPECT_FALSE(s.manager.IsOpenInProgress());
+}
+
+TEST(ProjectManager, OlderProjectKindOpensAsCurrentProjectWithTheCurrentExtension) {
+  ManagerScope s;
+  const std::wstring old = s.File("Old.qp8");
+  {
+    Platform::MemoryStream stream;
+    Bo_ns::TBinaryFilter32 filter(&stream, 0x42, s.manager.GetVersionRecord());
+    ASSERT_LT(filter.Write(L"QP8A", s.Project()->AsMPO()->AsBO()), 999);
+    stream.SaveToFile(Platform::ToUtf8(old));
+  }
+  ASSERT_TRUE(s.Open(old));
+  EXPECT_EQ(s.manager.GetProjectFileType(), PFT_PROJECT);
+  EXPECT_EQ(s.manager.GetFileName(), s.File("Old.qp9"));
+}
+
+// ---- damaged files
+
+TEST(ProjectManager, EveryByteFlipAndEveryCutIsRefusedAndTheActiveProjectStays) {
+  ManagerScope s;
+  const std::wstring good = s.File("Good.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(good, false, true));
+  const std::string bytes = Bytes(Platform::ToUtf8(good));
+  ASSERT_GT(bytes.size(), 40u);
+  IMPProject* active = s.Project();
+  const std::wstring bad = s.File("Bad.qp9");
+  std::vector<std::string> damaged;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::string flipped = bytes;
+    flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    damaged.push_back(flipped);
+  }
+  for (std::size_t n = 0; n < bytes.size(); ++n) damaged.push_back(bytes.substr(0, n));
+  std::size_t accepted = 0;
+  for (const std::string& file : damaged) {
+    WriteBytes(Platform::ToUtf8(bad), file);
+    if (s.manager.BeginOpenProject(bad, Bo_ns::TBlockFilterProgress{})) ++accepted;
+    s.manager.DiscardOpenProject();
+  }
+  EXPECT_EQ(accepted, 0u);
+  EXPECT_EQ(s.Project(), active);
+  EXPECT_EQ(s.Note(), L"Monitor mix for the east hall");
+  EXPECT_EQ(s.manager.GetFileName(), good);
+  EXPECT_EQ(s.Project()->AsMPO()->AsBO()->GetID(), BID_Project_Active);
+  EXPECT_FALSE(s.manager.IsOpenInProgress());
+}
+
+TEST(ProjectManager, CRCErrorShowsItsMessageAndNoLaterSaveTouchesTheUnreadableFile) {
+  ManagerScope s;
+  const std::wstring good = s.File("Good.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(good, false, true));
+  std::string bytes = Bytes(Platform::ToUtf8(good));
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+  const std::wstring bad = s.File("Bad.qp9");
+  WriteBytes(Platform::ToUtf8(bad), bytes);
+
+  EXPECT_FALSE(s.manager.BeginOpenProject(bad, Bo_ns::TBlockFilterProgress{}));
+  s.manager.DiscardOpenProject();
+  ASSERT_FALSE(s.presenter.boxes.empty());
+  EXPECT_EQ(s.presenter.boxes.back().code, 0xA1020006u);
+  EXPECT_NE(s.presenter.boxes.back().text.find(L"Could not open project because of CRC error!"),
+            std::wstring::npos);
+
+  // The manager still names the file it had; saving and auto-saving go there.
+  EXPECT_EQ(s.manager.GetFileName(), good);
+  s.SetNote(L"after the failed open");
+  EXPECT_TRUE(s.manager.AutoSave(1));
+  EXPECT_EQ(Bytes(Platform::ToUtf8(bad)), bytes);
+  EXPECT_EQ(ReadBack(good, false)->GetPropertyText(L"UserNote", nullptr, L""),
+            L"after the failed open");
+}
+
+TEST(ProjectManager, RefusedOpensChangeNothingAndSayWhy) {
+  ManagerScope s;
+  const std::wstring other = s.File("Database.qhi");
+  WriteBytes(Platform::ToUtf8(other), std::string("HWI\0", 4) + std::string(60, '\x11'));
+  IMPProject* active = s.Project();
+  EXPECT_FALSE(s.manager.BeginOpenProject(other, Bo_ns::TBlockFilterProgress{}));
+  EXPECT_NE(s.presenter.boxes.back().text.find(L"Could not open project because of CRC error!"),
+            std::wstring::npos);
+  s.manager.DiscardOpenProject();
+
+  const std::wstring good = s.File("Good.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(good, false, true));
+  const auto lines = QrbTest::CaptureLog([&] {
+    EXPECT_FALSE(s.manager.BeginOpenProject(s.File("Missing.qp9"), {}));
+    EXPECT_TRUE(s.manager.BeginOpenProject(good, {}));
+    EXPECT_FALSE(s.manager.BeginOpenProject(good, {}));
+  });
+  EXPECT_TRUE(QrbTest::AnyContains(lines, L"Files does not exist!"));
+  EXPECT_TRUE(QrbTest::AnyContains(lines, L"File open already in progress!"));
+  s.manager.DiscardOpenProject();
+  EXPECT_EQ(s.Project(), active);
+  EXPECT_FALSE(s.Project()->AsIR()->IsNoIDCheck());
+}
+
+TEST(ProjectManager, NewerReadableFileWarnsAfterActivation) {
+  ManagerScope s;
+  const std::wstring newer = s.File("Newer.qp9");
+  ASSERT_TRUE(SaveAsVersion(newer, 0x09030000));
+  ASSERT_TRUE(s.Open(newer));
+  EXPECT_TRUE(s.presenter.Showed(0x21020004));
+}
+
+// ---- backups
+
+// The project's file holds "project" and its numbered backups the given texts, newest first;
+// answers the backup folder.
+fs::path FileWithBackups(ManagerScope& s, const std::wstring& file,
+                         const std::vector<std::string>& backups) {
+  const fs::path folder = s.scratch.Path() / "Backup";
+  fs::create_directories(folder);
+  WriteBytes(Platform::ToUtf8(file), "project");
+  for (std::size_t n = 0; n < backups.size(); ++n)
+    WriteBytes(folder / ("P.qp9." + std::to_string(n + 1)), backups[n]);
+  s.manager.SetFileName(file);
+  return folder;
+}
+
+TEST(ProjectManager, BackupLevelsRotateTheNumberedBackups) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  const fs::path backup = FileWithBackups(s, file, {"one", "two"});
+  s.manager.SetVersion(kProgramVersion);  // no versioned backup
+  s.manager.SetBackupLevels(3);
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  EXPECT_EQ(Bytes(backup / "P.qp9.3"), "two");
+  EXPECT_EQ(Bytes(backup / "P.qp9.2"), "one");
+  EXPECT_EQ(Bytes(backup / "P.qp9.1"), "project");
+  EXPECT_EQ(ReadBack(file, false)->GetPropertyText(L"UserNote", nullptr, L""),
+            L"Monitor mix for the east hall");
+
+  // With backup levels 0 the file is replaced and the backups stay as they are.
+  s.manager.SetBackupLevels(0);
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  EXPECT_EQ(Bytes(backup / "P.qp9.1"), "project");
+  EXPECT_FALSE(fs::exists(backup / "P.qp9.4"));
+
+  s.manager.SetBackupLevels(25);
+  EXPECT_EQ(s.manager.GetBackupLevels(), 20u);
+}
+
+TEST(ProjectManager, FailedWriteLeavesTheFileAndItsBackupsAsTheyWere) {
+  for (TFault fault : {TFault::FullDisk, TFault::ReadOnlyFolder, TFault::RenameRefused}) {
+    const bool failWrite = fault != TFault::RenameRefused;
+    ManagerScope s;
+    const std::wstring file = s.File("P.qp9");
+    const fs::path backup = FileWithBackups(s, file, {"one"});
+    s.manager.SetBackupLevels(2);
+    s.SetNote(L"unsaved edit");
+    TFailingTarget target;
+    target.fault = fault;
+    s.manager.SetSaveTarget(&target);
+    const auto lines =
+        QrbTest::CaptureLog([&] { EXPECT_FALSE(s.manager.SaveProject(file, false, false)); });
+    EXPECT_TRUE(QrbTest::AnyContains(lines, L"Could not save project:")) << failWrite;
+    EXPECT_EQ(Bytes(Platform::ToUtf8(file)), "project") << failWrite;
+    EXPECT_EQ(Bytes(backup / "P.qp9.1"), failWrite ? "one" : "project") << failWrite;
+    if (failWrite) EXPECT_FALSE(fs::exists(backup / "P.qp9.2"));
+    EXPECT_TRUE(s.manager.IsModified());
+    // No half-written temporary file is left beside the project.
+    for (const auto& entry : fs::directory_iterator(s.scratch.Path()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    s.manager.SetSaveTarget(nullptr);
+    EXPECT_TRUE(s.manager.SaveProject(file, false, false));
+  }
+}
+
+TEST(ProjectManager, OlderFileIsCopiedToItsVersionedBackupOnTheFirstSaveOnly) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(SaveAsVersion(file, 0x09000200));
+  ASSERT_TRUE(s.Open(file));
+  EXPECT_EQ(s.manager.GetFileVersion(), 0x09000200u);
+  const fs::path versioned = s.scratch.Path() / "Backup" / "Backup_MP8Version_9-0-2_P.qp9";
+  const std::string original = Bytes(Platform::ToUtf8(file));
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  ASSERT_TRUE(fs::exists(versioned));
+  EXPECT_EQ(Bytes(versioned), original);
+  fs::remove(versioned);
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  EXPECT_FALSE(fs::exists(versioned));
+}
+
+TEST(ProjectManager, SavingWithoutFolderUsesTheTitleWithoutNumberedBackups) {
+  ManagerScope s;
+  const fs::path cwd = fs::current_path();
+  fs::current_path(s.scratch.Path());
+  s.Project()->AsMPO()->AsPM()->SetPropertyText(L"Title", L"Festival");
+  s.manager.SetBackupLevels(3);
+  const bool saved = s.manager.SaveProject(L"Anything", false, false);
+  fs::current_path(cwd);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(fs::exists(s.scratch.Path() / "Festival.qp9"));
+  EXPECT_FALSE(fs::exists(s.scratch.Path() / "Backup" / "Festival.qp9.1"));
+}
+
+// ---- auto-save and recovery files
+
+TEST(ProjectManager, RecoveryAutoSaveKeepsTheProjectsFileAndIsDeletedByTheNextSave) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  s.SetNote(L"recover me");
+  const std::wstring recovery = s.manager.GetRecoveryFileName(file);
+  EXPECT_EQ(recovery, s.scratch.WPath() + L"/Backup/Recover_MP8Version_9-2-1_P.qp9");
+
+  EXPECT_TRUE(s.manager.AutoSave(2));
+  EXPECT_TRUE(fs::exists(Platform::ToUtf8(recovery)));
+  EXPECT_EQ(s.manager.GetFileName(), file);
+  EXPECT_TRUE(s.manager.IsModified());
+  EXPECT_EQ(s.manager.GetSaveMode(), 0);
+  EXPECT_EQ(ReadBack(file, false)->GetPropertyText(L"UserNote", nullptr, L""),
+            L"Monitor mix for the east hall");
+  // Nothing changed since: no write.
+  EXPECT_FALSE(s.manager.AutoSave(2));
+
+  // The recovery file is a project file of its own that opens like one.
+  {
+    ManagerScope other;
+    ASSERT_TRUE(other.Open(recovery));
+    EXPECT_EQ(other.Note(), L"recover me");
+  }
+
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  EXPECT_FALSE(fs::exists(Platform::ToUtf8(recovery)));
+}
+
+TEST(ProjectManager, RecoveryOfANeverSavedProjectIsNamedAfterItsTitle) {
+  ManagerScope s;
+  s.manager.SetBackupDir(s.File("Recover"));
+  s.SetNote(L"first edit");
+  EXPECT_TRUE(s.manager.AutoSave(2));
+  EXPECT_TRUE(
+      fs::exists(s.scratch.Path() / "Recover" / "Recover_MP8Version_9-2-1_New Project.qp9"));
+  EXPECT_FALSE(s.manager.HasFileDirectory());
+  EXPECT_TRUE(s.manager.IsModified());
+  // Mode 1 needs a file of the project's own.
+  s.SetNote(L"second edit");
+  EXPECT_FALSE(s.manager.AutoSave(1));
+}
+
+TEST(ProjectManager, ProjectFileAutoSaveSavesWithBackupsLikeTheUser) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  s.manager.SetBackupLevels(1);
+  s.SetNote(L"auto");
+  EXPECT_TRUE(s.manager.AutoSave(1));
+  EXPECT_FALSE(s.manager.IsModified());
+  EXPECT_TRUE(fs::exists(s.scratch.Path() / "Backup" / "P.qp9.1"));
+  EXPECT_EQ(ReadBack(file, false)->GetPropertyText(L"UserNote", nullptr, L""), L"auto");
+}
+
+TEST(ProjectManager, AutoSaveFromATimerThreadAndEditsOnTheMainThreadTakeTurns) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  std::atomic<bool> stop{false};
+  std::thread timer([&] {
+    while (!stop) {
+      s.manager.AutoSave(2);
+      std::this_thread::yield();
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    s.manager.SetModified();
+    EXPECT_TRUE(s.manager.SaveProject(file, false, false));
+  }
+  stop = true;
+  timer.join();
+  EXPECT_FALSE(s.manager.IsOpenInProgress());
+  EXPECT_EQ(ReadBack(file, false)->GetNetDevices()->Size(), 2u);
+}
+
+TEST(ProjectManager, JSONAndSavingOfOtherFileTypesAreRefused) {
+  ManagerScope s;
+  s.manager.NewProject(8);
+  EXPECT_EQ(s.manager.GetProjectFileType(), PFT_CORE_CONFIG);
+  EXPECT_FALSE(s.manager.SaveProjectJSON(s.File("Core.json"), false, false));
+  EXPECT_FALSE(fs::exists(s.scratch.Path() / "Core.json"));
+
+  // Asked before saving: No cancels in ordinary use, Yes makes it a project file.
+  s.presenter.answers[0xA102002D] = Qrbinfo_ns::kAnswerNo;
+  EXPECT_FALSE(s.manager.ConfirmProjectFileType());
+  s.presenter.answers[0xA102002D] = Qrbinfo_ns::kAnswerYes;
+  EXPECT_TRUE(s.manager.ConfirmProjectFileType());
+  EXPECT_EQ(s.manager.GetProjectFileType(), PFT_PROJECT);
+}
+
+// ---- lifecycle
+
+TEST(ProjectManager, EventsAndFlagsFollowTheProjectsWay) {
+  ManagerScope s;
+  std::vector<int> events;
+  TMPProjectEventHandler handler{[](void* data, IMPProjectManager*, std::int32_t code) {
+                                   static_cast<std::vector<int>*>(data)->push_back(code);
+                                 },
+                                 &events};
+  EXPECT_TRUE(s.manager.SetEventHandler(handler));
+  EXPECT_FALSE(s.manager.SetEventHandler(handler));
+  s.manager.NewProject(0);
+  EXPECT_EQ(events, (std::vector<int>{7, 5, 1, 2, 3, 4, 6}));
+  EXPECT_TRUE(s.manager.IsProjectAvailable());
+  EXPECT_TRUE(s.manager.IsIdle());
+  EXPECT_EQ(s.manager.GetFileName(), L"New Project");
+  EXPECT_FALSE(s.manager.IsModified());
+
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  events.clear();
+  ASSERT_TRUE(s.Open(file));
+  EXPECT_EQ(events, (std::vector<int>{8, 9, 5, 1, 2, 3, 4, 6}));
+  events.clear();
+  s.manager.CloseProject();
+  EXPECT_EQ(events, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(s.manager.IsProjectAvailable());
+  EXPECT_EQ(s.manager.GetActiveProject(), nullptr);
+  s.manager.SetEventHandler(TMPProjectEventHandler{});
+  EXPECT_EQ(events.back(), 10);
+}
+
+TEST(ProjectManager, SubProjectsTakeTheFirstFreeIDFrom255) {
+  ManagerScope s;
+  IMPProject* first = s.manager.CreateSubProject();
+  IMPProject* second = s.manager.CreateSubProject();
+  IMPProject* third = s.manager.CreateSubProject();
+  auto id = [](IMPProject* p) { return p->AsMPO()->AsBO()->GetID(); };
+  EXPECT_EQ(id(first), 255u);
+  EXPECT_EQ(id(second), 257u);  // past the end of the walk, as the numbering has always done
+  s.manager.DiscardOpenSubProject(first);
+  EXPECT_EQ(s.manager.NextSubProjectID(), 255u);
+  s.manager.DiscardOpenSubProject(third);
+  IMPProject* again = s.manager.CreateSubProject();
+  EXPECT_EQ(id(again), 255u);
+  s.manager.DiscardOpenSubProject(second);
+  s.manager.DiscardOpenSubProject(again);
+  // With 255 and 257 in use the gap is taken.
+  IMPProject* a = s.manager.CreateSubProject();
+  IMPProject* b = s.manager.CreateSubProject();
+  IMPProject* c = s.manager.CreateSubProject();
+  EXPECT_EQ(id(a), 255u);
+  EXPECT_EQ(id(b), 257u);
+  EXPECT_EQ(id(c), 256u);
+  // With 255 and 256 in use the walk runs to its end.
+  s.manager.DiscardOpenSubProject(b);
+  EXPECT_EQ(s.manager.NextSubProjectID(), 258u);
+  s.manager.DiscardOpenSubProject(a);
+  s.manager.DiscardOpenSubProject(c);
+}
+
+TEST(ProjectManager, NewerDataSetIsSelectedWithoutAQuestionInOrdinaryUse) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  s.database.newest = 0x09020007;
+  ASSERT_TRUE(s.manager.BeginOpenProject(file, {}));
+  EXPECT_TRUE(s.manager.FinishOpenProject(0));
+  EXPECT_EQ(s.database.activeDataSet, 0x09020007u);
+  EXPECT_FALSE(s.presenter.Showed(0x61020014));
+  EXPECT_TRUE(s.manager.IsEditable());
+
+  // An unofficial newest data set restricts the program in ordinary use.
+  s.database.newest = 0x0902FFFF;
+  s.manager.NewProject(0);
+  EXPECT_TRUE(s.manager.IsRestricted());
+  EXPECT_FALSE(s.manager.IsEditable());
+  EXPECT_TRUE(s.presenter.Showed(0x21020035));
+  // Nothing but the developer mode lifts it.
+  EXPECT_FALSE(s.manager.SetRestricted(false));
+  EXPECT_TRUE(s.manager.IsRestricted());
+}
