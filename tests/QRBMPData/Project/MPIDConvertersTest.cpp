@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "QRBData/BlockFilter.h"
+#include "QRBData/DataUpgradeInfo.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Fakes/FilterFakes.h"
 #include "QRBMPData/Fakes/ModelFakes.h"
 #include "QRBMPData/Project/MPIDConverters.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "support/PropertyTestModel.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
 
@@ -121,6 +124,39 @@ TEST(DataConverters, DescriptionsNameWidthAndRule) {
   EXPECT_EQ(V8_0_0_DSPDeviceNr.GetDescription(4), L"");
   EXPECT_EQ(V8_0_0_TFTRasterX.GetDescription(2), L"-");
   EXPECT_EQ(GetByteConverter()->GetDescription(2), L"No modification");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataConverters, RasterPositionsGrowWithTheGridOnlyAcrossItsVersion) {
+  QrbTest::TFrameworkScope framework;
+  std::uint8_t stored = 0;
+  QrbTest::PropModel model;
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"X", &ttypUInt8, tstor(&stored, 0, 8), &taccReadWrite, &tpresPlain}};
+  model.AddProperties(d, 1, PROP_GROUP_FIXED_NAME);
+  IQRBProperty* property = model.GetProperty(L"X", false);
+  ASSERT_NE(property, nullptr);
+  struct {
+    std::uint32_t mode, from, to;
+    std::uint8_t start, result;
+  } cases[] = {{UPGRADE_AFTER_HWINFO_UPDATE, 0x07000000, 0x08000000, 10, 50},
+               {UPGRADE_AFTER_HWINFO_UPDATE, 0x07000000, 0x073F0000, 10, 50},
+               {UPGRADE_AFTER_HWINFO_UPDATE, 0x073F0000, 0x08000000, 10, 10},
+               {UPGRADE_AFTER_HWINFO_UPDATE, 0x07000000, 0x07300000, 10, 10},
+               {UPGRADE_AFTER_READ, 0x07000000, 0x08000000, 10, 10},
+               {UPGRADE_AFTER_HWINFO_UPDATE, 0x07000000, 0x08000000, 60, 44}};
+  for (const auto& c : cases) {
+    model.SetPropertyUInt8(L"X", c.start);
+    TDataUpgradeInfo info(c.mode, c.from, c.to);
+    V8_0_0_TFTRasterX.UpgradeValue(&info, property);
+    EXPECT_EQ(model.GetPropertyUInt8(L"X"), c.result) << std::hex << c.from << " " << c.to;
+  }
+  std::uint32_t value = 7;
+  EXPECT_EQ(V8_0_0_TFTRasterX.ConvertValue(nullptr, nullptr, value), 7u);
+  EXPECT_EQ(V8_0_0_TFTRasterX.GetWidthCode(nullptr, nullptr), IDCONV_BYTE);
 }
 
 }  // namespace
