@@ -22,10 +22,6 @@ class TGetObjectIDText {
   virtual ~TGetObjectIDText() = default;
   virtual std::wstring GetText(std::uint32_t id, IItemIDProvider* provider, IQRBClass* context);
   virtual bool HasText(std::uint32_t id, IItemIDProvider* provider, IQRBClass* context);
-  // The model's name of HasText.
-  bool HandlesValue(std::uint32_t id, IItemIDProvider* provider, IQRBClass* context) {
-    return HasText(id, provider, context);
-  }
 
  private:
   const wchar_t* text_;
@@ -47,18 +43,6 @@ class IItemIDConverter {
   virtual void Upgrade(IDataUpgradeInfo* info, IQRBProperty* property) = 0;
   virtual std::wstring GetDescription(int column) = 0;
   virtual ~IItemIDConverter() = default;
-
-  // The model's names of the same operations.
-  std::uint8_t GetWidthCode(TBlockFilter* filter, IQRBClass* owner) {
-    return GetStorageKind(filter, owner);
-  }
-  std::uint32_t GetSize(TBlockFilter* filter, IQRBClass* owner) {
-    return GetStorageSize(filter, owner);
-  }
-  std::uint32_t ConvertValue(TBlockFilter* filter, IQRBClass* owner, std::uint32_t value) {
-    return Convert(filter, owner, &value);
-  }
-  void UpgradeValue(IDataUpgradeInfo* info, IQRBProperty* property) { Upgrade(info, property); }
 };
 
 class TItemIDConverter : public IItemIDConverter {

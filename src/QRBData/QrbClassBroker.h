@@ -184,16 +184,6 @@ class TQRBClassBroker {
   void RegisterTypeDef(const std::wstring& typeName, TBaseQRBDataTypeDef* typeDef);
   TBaseQRBDataTypeDef* FindTypeDef(const std::wstring& typeName) const;
   void AddClassAlias(const std::wstring& alias, const std::wstring& replacement);
-  // The model's names of the three type-name operations.
-  void RegisterDataTypeDef(const std::wstring& typeName, TBaseQRBDataTypeDef* typeDef) {
-    RegisterTypeDef(typeName, typeDef);
-  }
-  TBaseQRBDataTypeDef* FindDataTypeDef(const std::wstring& typeName) const {
-    return FindTypeDef(typeName);
-  }
-  void AddDataTypeAlias(const std::wstring& alias, const std::wstring& typeName) {
-    AddClassAlias(alias, typeName);
-  }
   std::size_t GetClassObjectCount() const { return impl_->classObjects.size(); }
   TQRBClassBrokerImpl* GetImpl() { return impl_; }
 

@@ -494,12 +494,12 @@ std::size_t& Offered() {
 
 void Add(Bo_ns::TQRBClassBroker& broker, const wchar_t* name, Bo_ns::TBaseQRBDataTypeDef* def) {
   ++Offered();
-  if (broker.FindDataTypeDef(name)) {
+  if (broker.FindTypeDef(name)) {
     // A name that is known keeps its first definition.
     delete def;
     return;
   }
-  broker.RegisterDataTypeDef(name, def);
+  broker.RegisterTypeDef(name, def);
 }
 
 Bo_ns::TQRBNativeTypeDef* Native(std::int32_t type, std::uint32_t lowest, std::uint32_t highest,

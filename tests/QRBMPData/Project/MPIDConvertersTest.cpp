@@ -151,12 +151,12 @@ TEST(DataConverters, RasterPositionsGrowWithTheGridOnlyAcrossItsVersion) {
   for (const auto& c : cases) {
     model.SetPropertyUInt8(L"X", c.start);
     TDataUpgradeInfo info(c.mode, c.from, c.to);
-    V8_0_0_TFTRasterX.UpgradeValue(&info, property);
+    V8_0_0_TFTRasterX.Upgrade(&info, property);
     EXPECT_EQ(model.GetPropertyUInt8(L"X"), c.result) << std::hex << c.from << " " << c.to;
   }
   std::uint32_t value = 7;
-  EXPECT_EQ(V8_0_0_TFTRasterX.ConvertValue(nullptr, nullptr, value), 7u);
-  EXPECT_EQ(V8_0_0_TFTRasterX.GetWidthCode(nullptr, nullptr), IDCONV_BYTE);
+  EXPECT_EQ(V8_0_0_TFTRasterX.Convert(nullptr, nullptr, &value), 7u);
+  EXPECT_EQ(V8_0_0_TFTRasterX.GetStorageKind(nullptr, nullptr), IDCONV_BYTE);
 }
 
 }  // namespace
