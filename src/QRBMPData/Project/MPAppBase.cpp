@@ -86,21 +86,26 @@ TMPAppBase::TMPAppBase(std::int32_t appKind) : TQRBAppBase(appKind), kinds_(0x0E
   };
   Qrbapp::IQRBApp* app = this;
   Inst_ns::IQRBInstaller* installer = Inst_ns::IQRBInstaller::Create(app);
-  add(L"QRBInstaller", installer ? installer->AsService() : nullptr, SID_QRBInstaller);
+  installerService_ = installer ? installer->AsService() : nullptr;
+  add(L"QRBInstaller", installerService_, SID_QRBInstaller);
   Qrbsvc_mpd::IQRBServiceMPData* data = Qrbsvc_mpd::IQRBServiceMPData::Create(app);
   add(L"QRBMPData", data ? data->AsService() : nullptr, SID_QRBMPData);
   Qrbsvc_hwdb::TQRBServiceHWDB* hwdb = Qrbsvc_hwdb::IQRBServiceHWDB::Create(app);
   add(L"QRBHWDB", hwdb ? hwdb->GetAppService() : nullptr, SID_QRBHWDB);
   add(L"QRBMPApp", AsService(), SID_QRBMPApp);
   Qrbsvc_parser::IQRBStringParser* parser = Qrbsvc_parser::IQRBStringParser::Create(app);
-  add(L"QRBSvcParser", dynamic_cast<Qrbapp::IQRBAppService*>(parser), SID_QRBSvcParser);
+  parserService_ = dynamic_cast<Qrbapp::IQRBAppService*>(parser);
+  add(L"QRBSvcParser", parserService_, SID_QRBSvcParser);
   dataService_ = GetService(SID_QRBMPData, true);
   hwdbService_ = GetService(SID_QRBHWDB, true);
 }
 
+// The installer and the parser service are ours too: nothing else deletes them.
 TMPAppBase::~TMPAppBase() {
   Qrbsvc_mpd::IQRBServiceMPData::Destroy(dataService_);
   Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(hwdbService_);
+  Qrbsvc_parser::IQRBStringParser::Delete(parserService_);
+  delete installerService_;
 }
 
 Bo_ns::IItemRegister* TMPAppBase::GetItemRegister() {

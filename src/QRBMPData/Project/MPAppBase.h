@@ -106,6 +106,8 @@ class TMPAppBase : public Qrbapp::TQRBAppBase, public IQRBMPAppBase {
   TMPProjectManager* projectManager_ = nullptr;
   Qrbapp::IQRBAppService* dataService_ = nullptr;
   Qrbapp::IQRBAppService* hwdbService_ = nullptr;
+  Qrbapp::IQRBAppService* installerService_ = nullptr;
+  Qrbapp::IQRBAppService* parserService_ = nullptr;
   std::uint8_t kinds_ = 0;
 };
 
