@@ -71,12 +71,14 @@ bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
 }
 
 TQRBItemIDDef::TQRBItemIDDef(TObjectIDSchema* schema, TObjectIDFilter* filter,
-                             std::uint32_t options, IObjectIDSort* sorter)
+                             std::uint32_t options, IObjectIDSort* sorter,
+                             const wchar_t* propertyNames)
     : TBaseQRBDataTypeDef(&ClassID_TItemID, TYPE_OBJECT),
       schema_(schema),
       filter_(filter),
       sorter_(sorter),
-      options_(options) {}
+      options_(options),
+      propertyNames_(propertyNames) {}
 
 TItemIDRefBase::TItemIDRefBase(const TQRBClassID* classID, IBlockObject* owner, IItemRegister* reg,
                                std::uint32_t options, IQRBItemIDDef* definition, bool temporary)

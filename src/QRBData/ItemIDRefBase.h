@@ -22,19 +22,22 @@ constexpr std::uint32_t ITEMIDDEF_NO_RELINK = 0x01;
 
 class TQRBItemIDDef : public TBaseQRBDataTypeDef, public IQRBItemIDDef {
  public:
+  // propertyNames: a comma-separated list of property names that the kind carries along.
   TQRBItemIDDef(TObjectIDSchema* schema, TObjectIDFilter* filter, std::uint32_t options = 0,
-                IObjectIDSort* sorter = nullptr);
+                IObjectIDSort* sorter = nullptr, const wchar_t* propertyNames = nullptr);
   TBaseQRBDataTypeDef* AsTypeDef() override { return this; }
   TObjectIDSchema* GetSchema() override { return schema_; }
   TObjectIDFilter* GetFilter() override { return filter_; }
   IObjectIDSort* GetSorter() override { return sorter_; }
   std::uint32_t GetOptions() override { return options_; }
+  const wchar_t* GetPropertyNames() const { return propertyNames_; }
 
  private:
   TObjectIDSchema* schema_;
   TObjectIDFilter* filter_;
   IObjectIDSort* sorter_;
   std::uint32_t options_;
+  const wchar_t* propertyNames_;
 };
 
 class TItemIDRefBase : public IQRBClass,

@@ -54,6 +54,15 @@ class IAudioIDProvider {
   ~IAudioIDProvider() = default;
 };
 
+// A fixed processing of a device's DSP (types 22 and 23 are delays).
+class IFixedProc {
+ public:
+  virtual std::uint8_t GetFixedProcType() = 0;
+
+ protected:
+  ~IFixedProc() = default;
+};
+
 class ISignalProvidingObject {
  public:
   virtual std::uint32_t GetSignalProviderCount() = 0;

@@ -30,6 +30,12 @@ class IGlobalData {
   virtual ITalkbackSystem* GetTalkbackSystem() = 0;
   virtual Bo_ns::IBOBaseVector* GetEncoders() = 0;
   virtual bool ImportGlobalLogics(IGlobalData* other, const std::wstring& text) = 0;
+  // A child found by its name ("TFTPreviewPalette"); null when there is none.
+  virtual Bo_ns::IBlockObject* FindChildByName(const std::wstring&) { return nullptr; }
+  // The project's colour palettes, whose elements are IColorPalette; null when it has none.
+  virtual Bo_ns::IBOBaseVector* GetColorPalettes() { return nullptr; }
+  // The global resource with that ID; null when there is none.
+  virtual Bo_ns::IBlockObject* GetGlobalResource(std::uint32_t) { return nullptr; }
 };
 
 class IExtraData {
@@ -68,6 +74,12 @@ class IGeneralData {
 class ICloneDeviceFinalizer {
  public:
   virtual ~ICloneDeviceFinalizer() = default;
+};
+
+// A global resource; converters and filters only test for it.
+class IGlobalResource {
+ protected:
+  virtual ~IGlobalResource() = default;
 };
 
 class IColorPalette {

@@ -46,6 +46,19 @@ class TBUnitItemIdent {
   std::uint16_t itemIndex_ = 0;
 };
 
+// The compact five-byte key of a unit item: kind byte, 16-bit ID, 16-bit sub number.
+struct TShortIdent {
+  std::uint8_t kind = 0;
+  std::uint16_t id = 0;
+  std::uint16_t sub = 0;
+  void Init(std::uint8_t kindByte, std::uint16_t identifier, std::uint16_t subNumber) {
+    kind = kindByte;
+    id = identifier;
+    sub = subNumber;
+  }
+  bool operator==(const TShortIdent&) const = default;
+};
+
 class IStreamNameID {
  public:
   virtual std::wstring GetText() = 0;

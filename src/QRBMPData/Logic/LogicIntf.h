@@ -53,6 +53,12 @@ class IMPLogicMonitor {
   virtual ~IMPLogicMonitor() = default;
 };
 
+// A selector; converters and filters only test for it.
+class ISelector {
+ protected:
+  virtual ~ISelector() = default;
+};
+
 class ILevelDetect {
  public:
   virtual std::uint8_t GetMode() = 0;

@@ -49,7 +49,10 @@ class IMPRedirector {
 
 class ISumBus {
  public:
+  // 0 and 1 AUX or PGM, 2 PFL, 3 clean feed.
   virtual std::uint8_t GetBusType() = 0;
+  // True when the bus's mixer already uses the fader channel as a clean feed.
+  virtual bool UsesChannelAsCleanFeed(Bo_ns::IBlockObject* faderChannel) = 0;
 
  protected:
   ~ISumBus() = default;

@@ -44,11 +44,21 @@ class IPotIDProviding {
   ~IPotIDProviding() = default;
 };
 
+// Kind of a key carrier whose keys sit on a fader.
+constexpr std::uint8_t KEYCARRIER_KIND_FADER = 2;
+
 class IKey {
  public:
   virtual std::uint16_t GetFunctionCode() = 0;
-  // The 8-bit "QRB_HW_KEYTYPE" of the key's hardware part.
+  // The 8-bit "QRB_HW_KEYTYPE" of the key's hardware part; 0 when the part has none.
   virtual std::uint8_t GetHWKeyType() = 0;
+  // The kind of the key carrier that owns the key (KEYCARRIER_KIND_FADER on a fader).
+  virtual std::uint8_t GetCarrierKind() = 0;
+  virtual std::uint8_t GetKeyKind() = 0;
+  // The name of the key's colour list; empty when it has none.
+  virtual std::wstring GetColorListName() = 0;
+  // The configuration's "AllowUserdefColors".
+  virtual bool AllowsUserdefColors() = 0;
 
  protected:
   ~IKey() = default;

@@ -107,4 +107,8 @@ TQRBXMLObjectDef::TQRBXMLObjectDef(const std::wstring& definitionName, const std
       definitionName_(definitionName),
       typeName_(typeName) {}
 
+TQRBXMLObjectDef::TQRBXMLObjectDef(const Bo_ns::TQRBClassID* classID,
+                                   const std::wstring& definitionName)
+    : TBaseQRBDataTypeDef(classID, TYPE_OBJECT), definitionName_(definitionName) {}
+
 }  // namespace Mpd_ns

@@ -45,6 +45,8 @@ class TMPXMLObject : public TMPObject, public Bo_ns::TQRBXMLDefined {
 class TQRBXMLObjectDef : public Bo_ns::TBaseQRBDataTypeDef {
  public:
   TQRBXMLObjectDef(const std::wstring& definitionName, const std::wstring& typeName);
+  // A definition whose objects are of another class than TMPXMLObject.
+  TQRBXMLObjectDef(const Bo_ns::TQRBClassID* classID, const std::wstring& definitionName);
   const std::wstring& GetText() const { return definitionName_; }
   const std::wstring& GetTypeName() const { return typeName_; }
 

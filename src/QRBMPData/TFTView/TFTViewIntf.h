@@ -3,16 +3,25 @@
 #include <cstdint>
 
 namespace Bo_ns {
+class IBlockObject;
 class IItemIDProvider;
-}
+}  // namespace Bo_ns
 
 namespace Mpd_ns {
+
+class IMPObject;
 
 class ITFTView {
  public:
   // Its "viewtype"; 255 = none.
   virtual std::uint8_t GetContainerType() = 0;
   virtual Bo_ns::IItemIDProvider* GetItemIDProvider() = 0;
+  // The first entry of the view's list of container types; null when the list is empty.
+  virtual Bo_ns::IBlockObject* GetFirstContainerType() = 0;
+  // The container-type object, which carries "Intention" and "IntentionApplTo"; null for none.
+  virtual IMPObject* GetContainerTypeObject() = 0;
+  // True when a TFT assistant refers to the view as its view.
+  virtual bool IsAssistantView() = 0;
 
  protected:
   ~ITFTView() = default;

@@ -5,12 +5,19 @@
 namespace Mpd_ns {
 
 class IBaseDevice;
+class ITFTView;
 
 class IWizardData {
  public:
   virtual std::uint8_t GetWizMode() = 0;
   // Takes over the project's resource file with that hash as the device's wizard logo.
   virtual void AssignLogo(IBaseDevice* device, std::uint32_t fileHash) = 0;
+  virtual std::uint32_t GetMultiIOModuleCount() = 0;
+  // The part of multi-I/O module n (0 when it holds none); false when there is no module n.
+  virtual bool GetMultiIOModulePart(std::uint32_t n, std::uint32_t& part) = 0;
+  // The wizard data's own acceptance of a hardware part.
+  virtual bool AcceptsPart(std::uint32_t part) = 0;
+  virtual ITFTView* GetView() = 0;
 
  protected:
   ~IWizardData() = default;

@@ -1,0 +1,187 @@
+#include "QRBMPData/Project/MPClassFactory.h"
+
+#include <set>
+
+#include "Platform/DebugSink.h"
+#include "QRBData/CharFilter.h"
+#include "QRBData/ItemID.h"
+#include "QRBData/ItemIDBits.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/VarStringDef.h"
+#include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPFileManager.h"
+#include "QRBMPData/Project/MPIDProvider.h"
+#include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPObjRedir.h"
+#include "QRBMPData/Project/MPObject.h"
+#include "QRBMPData/Project/MPObjectFilters.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPTypeDefFunctions.h"
+#include "QRBMPData/Project/MPXMLObject.h"
+
+namespace Mpd_ns {
+
+using Bo_ns::IBlockObject;
+using Bo_ns::IQRBClass;
+using Bo_ns::TQRBClassInfo;
+
+// Built when the program loads, destroyed in reverse order at its end.
+Bo_ns::ttyp_u TypeObjectLabel(&Bo_ns::VarString2ClassID,
+                              Bo_ns::MakeVarStringParams(L"", 16, 100, &Bo_ns::CharsAllValid));
+Bo_ns::ttyp_u TypeUTF8Text16(&Bo_ns::VarString2ClassID,
+                             Bo_ns::MakeVarStringParams(L"", 16, 64, &Bo_ns::CharsAllValid));
+Bo_ns::ttyp_u TypeText30(&Bo_ns::VarString2ClassID,
+                         Bo_ns::MakeVarStringParams(L"", 30, 0, &Bo_ns::CharsAllValid));
+Bo_ns::ttyp_u TypeDeviceLabel(&Bo_ns::VarString2ClassID,
+                              Bo_ns::MakeVarStringParams(L"Device", 16, 44, &Bo_ns::CharsHostName));
+Bo_ns::ttyp_u TypePassword(&Bo_ns::ClassID_TPassword, Bo_ns::TQRBVarParam());
+Bo_ns::ttyp_u TypeUTF8TextBig(&Bo_ns::VarString2ClassID,
+                              Bo_ns::MakeVarStringParams(L"", 32768, 80, &Bo_ns::CharsAllValid));
+
+ILogicID* EmptyLogicIDs[4] = {nullptr, nullptr, nullptr, nullptr};
+IAudioID* EmptyAudioID = nullptr;
+IQRBClass* EmptyPotID = nullptr;
+
+namespace {
+
+// The parent's block-object part, or none when the argument is no block object.
+IBlockObject* ParentBO(IBlockObject* parent) {
+  auto* block = parent ? dynamic_cast<Bo_ns::TBlockObject*>(parent) : nullptr;
+  return block ? static_cast<IBlockObject*>(block) : nullptr;
+}
+
+// The object form: built under the parent, then it carries the asked class's ID whatever its
+// base constructors set.
+template <typename T, const Bo_ns::TQRBClassID* ID>
+IQRBClass* Adopt(T* object) {
+  object->IQRBClass::SetClassInfo(ID);
+  return object;
+}
+
+IQRBClass* CreateMPObject(IBlockObject* parent, TQRBClassInfo*&) {
+  return Adopt<TMPObject, &CLSID_TMPObject>(new TMPObject(ParentBO(parent), 0, 0, 0));
+}
+IQRBClass* CreateMPProject(IBlockObject* parent, TQRBClassInfo*&) {
+  return Adopt<TMPProject, &CLSID_TMPProject>(new TMPProject(ParentBO(parent), 2, nullptr));
+}
+IQRBClass* CreateMPIDProvider(IBlockObject* parent, TQRBClassInfo*&) {
+  return Adopt<TMPIDProvider, &CLSID_TMPIDProvider>(new TMPIDProvider(ParentBO(parent)));
+}
+IQRBClass* CreateMPFileManager(IBlockObject* parent, TQRBClassInfo*&) {
+  return Adopt<TMPFileManager, &ClassID_TMPFileManager>(new TMPFileManager(ParentBO(parent), 0));
+}
+IQRBClass* CreateMPFileRessourceInfo(IBlockObject* parent, TQRBClassInfo*&) {
+  return Adopt<TMPFileRessourceInfo, &ClassID_TMPFileRessourceInfo>(
+      new TMPFileRessourceInfo(ParentBO(parent)));
+}
+
+// The value form: the class info goes to the constructor, which reads its type parameters.
+IQRBClass* CreateMPObjectVec(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TMPObjectVec(
+      parent, info ? static_cast<const Bo_ns::TQRBVarParam&>(*info) : Bo_ns::TQRBVarParam());
+}
+IQRBClass* CreateItemID(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new Bo_ns::TItemID(parent, info);
+}
+IQRBClass* CreateItemIDBits(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new Bo_ns::TItemIDBits(parent, info);
+}
+IQRBClass* CreateMPXMLObject(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TMPXMLObject(parent, info);
+}
+
+// In registration order; the classes of later subsystems take their places in this list.
+const TMPClassRegistration kClassTable[] = {
+    {&CLSID_TMPObject, &CreateMPObject, "Mpd_ns::TMPObject", nullptr},
+    {&CLSID_TMPProject, &CreateMPProject, "Mpd_ns::TMPProject", nullptr},
+    {&CLSID_TMPIDProvider, &CreateMPIDProvider, "Mpd_ns::TMPIDProvider", nullptr},
+    {&CLSID_TMPObjectVec, &CreateMPObjectVec, "Mpd_ns::TMPObjectVec", nullptr},
+    {&CLSID_TMPObjRedir, &CreateMPObjRedir, "Mpd_ns::TMPObjRedir", nullptr},
+    {&Bo_ns::ClassID_TItemID, &CreateItemID, "Mpd_ns::TItemID", &InitItemIDTypeDef},
+    {&Bo_ns::ClassID_TItemIDBits, &CreateItemIDBits, "Mpd_ns::TItemIDBits", &InitItemIDTypeDef},
+    {&CLSID_TMPXMLObject, &CreateMPXMLObject, "Mpd_ns::TMPXMLObject", &InitXMLValueTypeDef},
+    {&ClassID_TMPFileManager, &CreateMPFileManager, "Mpd_ns::TMPFileManager", nullptr},
+    {&ClassID_TMPFileRessourceInfo, &CreateMPFileRessourceInfo, "Mpd_ns::TMPFileRessourceInfo",
+     nullptr},
+};
+
+// The framework registers its own item-ID classes; the model's registration replaces them
+// while it runs and gives them back afterwards.
+bool IsFrameworkClass(const Bo_ns::TQRBClassID* id) {
+  return *id == Bo_ns::ClassID_TItemID || *id == Bo_ns::ClassID_TItemIDBits;
+}
+
+struct TRegistrationState {
+  bool registered = false;
+  std::set<const Bo_ns::TQRBClassID*> ours;
+  bool displacedFramework = false;
+};
+
+TRegistrationState& State() {
+  static TRegistrationState state;
+  return state;
+}
+
+}  // namespace
+
+const TMPClassRegistration* GetMPClassTable(std::size_t& count) {
+  count = sizeof(kClassTable) / sizeof(kClassTable[0]);
+  return kClassTable;
+}
+
+bool IsMPTypesRegistered() { return State().registered; }
+
+bool RegisterMPTypes() {
+  TRegistrationState& state = State();
+  if (state.registered) return true;
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+  if (!broker) {
+    Platform::DebugOutput(L"Class Broker not initialized!");
+    return false;
+  }
+  state.registered = true;
+  RegisterMPDataTypes();
+  for (const TMPClassRegistration& row : kClassTable) {
+    if (broker->IsRegistered(row.classID)) {
+      if (!IsFrameworkClass(row.classID)) continue;
+      broker->Unregister(row.classID);
+      state.displacedFramework = true;
+    }
+    broker->Register(row.classID, row.create, row.className, row.typeDef);
+    state.ours.insert(row.classID);
+  }
+  return true;
+}
+
+void UnregisterMPTypes() {
+  TRegistrationState& state = State();
+  if (!state.registered) return;
+  state.registered = false;
+  for (ILogicID*& id : EmptyLogicIDs) id = nullptr;
+  EmptyAudioID = nullptr;
+  EmptyPotID = nullptr;
+  FreeMPObjectCaches();
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+  if (broker) {
+    for (const Bo_ns::TQRBClassID* id : state.ours) broker->Unregister(id);
+    if (state.displacedFramework) Bo_ns::RegisterItemIDClasses(*broker);
+  }
+  state.ours.clear();
+  state.displacedFramework = false;
+  ResetWizardFilterLists();
+}
+
+TShortIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {
+  TShortIdent ident;
+  InitShortIdentFromUnitItem(ident, item);
+  return ident;
+}
+
+void InitShortIdentFromUnitItem(TShortIdent& ident, const TBUnitItemIdent& item) {
+  ident.Init(item.GetDevice(), item.GetUnit(), item.GetItemIndex());
+}
+
+}  // namespace Mpd_ns

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "QRBData/ItemID.h"
+#include "QRBData/ItemIDBits.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPObject.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+using namespace Mpd_ns;
+
+namespace {
+
+struct TFactoryScope {
+  QrbTest::TFrameworkScope framework;
+  ~TFactoryScope() { UnregisterMPTypes(); }
+};
+
+TEST(ClassFactory, RegistersEveryClassOnceAndRemovesThemAgain) {
+  TFactoryScope s;
+  std::size_t count = 0;
+  const TMPClassRegistration* table = GetMPClassTable(count);
+  ASSERT_GT(count, 0u);
+  EXPECT_TRUE(RegisterMPTypes());
+  EXPECT_TRUE(IsMPTypesRegistered());
+  for (std::size_t i = 0; i < count; ++i)
+    EXPECT_TRUE(GetQRBClassBroker()->IsRegistered(table[i].classID));
+  EXPECT_NE(GetQRBClassBroker()->FindTypeDef(L"MP5_LOGICID"), nullptr);
+  EXPECT_NO_THROW(RegisterMPTypes());
+  UnregisterMPTypes();
+  EXPECT_FALSE(IsMPTypesRegistered());
+  for (std::size_t i = 0; i < count; ++i) {
+    bool framework =
+        *table[i].classID == ClassID_TItemID || *table[i].classID == ClassID_TItemIDBits;
+    // The framework's own item-ID classes come back; the model's are gone.
+    EXPECT_EQ(GetQRBClassBroker()->IsRegistered(table[i].classID), framework) << table[i].className;
+  }
+  EXPECT_NO_THROW(UnregisterMPTypes());
+  // A second start in the same process.
+  EXPECT_TRUE(RegisterMPTypes());
+  for (std::size_t i = 0; i < count; ++i)
+    EXPECT_TRUE(GetQRBClassBroker()->IsRegistered(table[i].classID));
+}
+
+TEST(ClassFactory, UnregisterWithoutRegistrationDoesNothing) {
+  TFactoryScope s;
+  EXPECT_NO_THROW(UnregisterMPTypes());
+  EXPECT_TRUE(GetQRBClassBroker()->IsRegistered(&ClassID_TItemID));
+}
+
+TEST(ClassFactory, ObjectsCarryTheIDOfTheClassAskedFor) {
+  TFactoryScope s;
+  RegisterMPTypes();
+  TQRBClassInfo* info = nullptr;
+  IQRBClass* created = GetQRBClassBroker()->Create(&CLSID_TMPProject, nullptr, info, false);
+  ASSERT_NE(created, nullptr);
+  auto* project = dynamic_cast<TMPProject*>(created);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->GetParent(), nullptr);
+  EXPECT_EQ(project->GetID(), 2u);
+  EXPECT_TRUE(*created->GetClassInfo()->GetClassID() == CLSID_TMPProject);
+  TMPObject parent(nullptr, 9, 0, 0);
+  info = nullptr;
+  IQRBClass* child = GetQRBClassBroker()->Create(&CLSID_TMPObject, &parent, info, false);
+  auto* object = dynamic_cast<TMPObject*>(child);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetParent(), static_cast<IBlockObject*>(&parent));
+  EXPECT_TRUE(*child->GetClassInfo()->GetClassID() == CLSID_TMPObject);
+  delete object;
+  delete project;
+  info = nullptr;
+  EXPECT_THROW(GetQRBClassBroker()->Create(&CLSID_TKey, nullptr, info, false), ClassBrokerError);
+}
+
+TEST(ClassFactory, UnitItemsTurnIntoTheirShortKey) {
+  TBUnitItemIdent item(65, 7, 3);
+  TShortIdent a = MakeUnitItemIdent(item);
+  TShortIdent b;
+  InitShortIdentFromUnitItem(b, item);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.kind, 65);
+  EXPECT_EQ(a.id, 7);
+  EXPECT_EQ(a.sub, 3);
+}
+
+}  // namespace
