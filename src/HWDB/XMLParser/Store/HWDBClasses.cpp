@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "HWDB/XMLParser/Parts/HWMemberClasses.h"
 #include "HWDB/XMLParser/Parts/PartClasses.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
@@ -65,6 +66,8 @@ void RegisterHWDBClasses() {
     Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
     if (broker && !broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
   }
+  // The members first: the part's element handlers hand on to theirs.
+  RegisterPartMemberClasses();
   RegisterPartClasses();
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker()) {
     static Bo_ns::TNoFilter noFilter;
@@ -81,6 +84,7 @@ void UnregisterHWDBClasses() {
   if (!broker) return;
   for (const Row& row : kRows) broker->Unregister(row.id);
   UnregisterPartClasses();
+  UnregisterPartMemberClasses();
 }
 
 bool AreHWDBClassesRegistered() { return registered; }
