@@ -1,11 +1,10 @@
 #include "HWDB/XMLParser/Parts/HWDisplay.h"
 
 #include <iterator>
-#include <vector>
 
+#include "HWDB/XMLParser/Parts/HWAttributeReader.h"
 #include "HWDB/XMLParser/Parts/HWDisplayLine.h"
 #include "HWDB/XMLParser/Parts/HWMemberClasses.h"
-#include "HWDB/XMLParser/Store/XMLImport.h"
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyDescription.h"
@@ -36,36 +35,25 @@ std::wstring THWDisplay::GetClassName() {
 std::vector<THWChildListRow> THWDisplay::GetChildLists() { return {{L"&LineInfos", &lines_, 2}}; }
 
 void THWDisplay::ImportXML(IHWInfo* context, xmlNode* node) {
-  auto readInt = [&](const wchar_t* name, std::int32_t defaultValue, const wchar_t* ns = L"") {
-    return GetXMLAttributeInt(context, node, name, defaultValue, ns);
-  };
-  auto setU = [&](const wchar_t* name, std::int32_t value) {
-    SetPropertyUInt32(name, static_cast<std::uint32_t>(value));
-  };
-  setU(L"Type", readInt(L"type", 0, L"PanelDisplayType"));
-  setU(L"DefaultMode", readInt(L"mode", 0, L"PanelDisplayMode"));
-  setU(L"DefaultOptions", readInt(L"options", 0, L"PanelDisplayOption"));
-  std::vector<std::int32_t> pos;
-  if (GetXMLAttributeIntList(context, node, L"Pos", pos, L",", L"") >= 2) {
-    SetPropertyInt32(L"X", pos[0]);
-    SetPropertyInt32(L"Y", pos[1]);
-  }
-  setU(L"Width", readInt(L"Cols", HWI_UNDEFINED));
-  setU(L"Height", readInt(L"Rows", HWI_UNDEFINED));
+  const THWAttributeReader read(context, node, *this);
+  read.Number(L"Type", L"type", 0, L"PanelDisplayType");
+  read.Number(L"DefaultMode", L"mode", 0, L"PanelDisplayMode");
+  read.Number(L"DefaultOptions", L"options", 0, L"PanelDisplayOption");
+  read.Position();
+  read.Number(L"Width", L"Cols", HWI_UNDEFINED);
+  read.Number(L"Height", L"Rows", HWI_UNDEFINED);
 }
 
 THWDisplayLine* THWDisplay::AddLine(xmlNode* node) {
   Qrbinfo_ns::TQRBFI trace(L"THWDisplay::AddLine");
   auto* line = dynamic_cast<THWDisplayLine*>(lines_.InsertNewInfo(-1));
   if (!line) return nullptr;
+  const THWAttributeReader read(this, node, *line);
   // Lines without ID all share the ID 0.
-  line->SetID(static_cast<std::uint32_t>(GetXMLAttributeInt(this, node, L"ID", 0, L"")), 0);
-  line->SetPropertyUInt32(L"DefaultMode", static_cast<std::uint32_t>(GetXMLAttributeInt(
-                                              this, node, L"mode", 0, L"DisplayLineMode")));
-  line->SetPropertyUInt32(L"DefaultParams", static_cast<std::uint32_t>(
-                                                GetXMLAttributeInt(this, node, L"params", 0, L"")));
-  line->SetPropertyUInt32(L"DefaultOptions", static_cast<std::uint32_t>(GetXMLAttributeInt(
-                                                 this, node, L"options", 0, L"")));
+  line->SetID(static_cast<std::uint32_t>(read.Int(L"ID", 0)), 0);
+  read.Number(L"DefaultMode", L"mode", 0, L"DisplayLineMode");
+  read.Number(L"DefaultParams", L"params", 0);
+  read.Number(L"DefaultOptions", L"options", 0);
   return line;
 }
 

@@ -1,10 +1,9 @@
 #include "HWDB/XMLParser/Parts/HWKeyInfo.h"
 
 #include <iterator>
-#include <vector>
 
+#include "HWDB/XMLParser/Parts/HWAttributeReader.h"
 #include "HWDB/XMLParser/Store/NameID.h"
-#include "HWDB/XMLParser/Store/XMLImport.h"
 #include "Platform/Format.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
@@ -40,29 +39,17 @@ void THWKeyInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
 }
 
 void THWKeyInfo::ImportXML(IHWInfo* context, xmlNode* node) {
-  auto readInt = [&](const wchar_t* name, std::int32_t defaultValue, const wchar_t* ns = L"") {
-    return GetXMLAttributeInt(context, node, name, defaultValue, ns);
-  };
-  auto readText = [&](const wchar_t* name) {
-    return GetXMLAttributeText(context, node, name, L"", 0);
-  };
-  auto setU = [&](const wchar_t* name, std::int32_t value) {
-    SetPropertyUInt32(name, static_cast<std::uint32_t>(value));
-  };
-  setU(L"Type", readInt(L"type", 0, L"PanelKeyType"));
-  setU(L"StripMapID", readInt(L"StripMapID", HWI_UNDEFINED));
-  SetPropertyText(L"DefaultText", readText(L"text"));
-  SetPropertyText(L"Name", readText(L"name"));
-  setU(L"DefaultFct", readInt(L"DefaultFct", HWI_UNDEFINED));
-  setU(L"Flags", readInt(L"Flags", 0));
-  setU(L"ConfigLocked", readInt(L"ConfigLocked", 0));
-  SetPropertyText(L"ConfigStr", readText(L"Config"));
-  SetPropertyText(L"KeyFctListLink", StripDollars(readText(L"FctListLink")));
-  std::vector<std::int32_t> pos;
-  if (GetXMLAttributeIntList(context, node, L"Pos", pos, L",", L"") >= 2) {
-    SetPropertyInt32(L"X", pos[0]);
-    SetPropertyInt32(L"Y", pos[1]);
-  }
+  const THWAttributeReader read(context, node, *this);
+  read.Number(L"Type", L"type", 0, L"PanelKeyType");
+  read.Number(L"StripMapID", L"StripMapID", HWI_UNDEFINED);
+  read.TextTo(L"DefaultText", L"text");
+  read.TextTo(L"Name", L"name");
+  read.Number(L"DefaultFct", L"DefaultFct", HWI_UNDEFINED);
+  read.Number(L"Flags", L"Flags", 0);
+  read.Number(L"ConfigLocked", L"ConfigLocked", 0);
+  read.TextTo(L"ConfigStr", L"Config");
+  SetPropertyText(L"KeyFctListLink", StripDollars(read.Text(L"FctListLink")));
+  read.Position();
   if (GetPropertyUInt32(L"StripMapID") != static_cast<std::uint32_t>(HWI_UNDEFINED))
     SetPropertyUInt32(L"Flags", GetPropertyUInt32(L"Flags") | 1u);
 }

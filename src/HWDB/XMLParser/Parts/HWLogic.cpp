@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "HWDB/XMLParser/Parts/HWAttributeReader.h"
 #include "HWDB/XMLParser/Parts/HWBitFields.h"
-#include "HWDB/XMLParser/Store/XMLImport.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 
@@ -44,11 +44,10 @@ THWLogic::THWLogic(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
 std::wstring THWLogic::GetClassName() { return GetPropertyValueText(L"Label", 0, L""); }
 
 void THWLogic::ImportXML(IHWInfo* context, xmlNode* node) {
-  SetPropertyUInt32(L"Type", static_cast<std::uint32_t>(
-                                 GetXMLAttributeInt(context, node, L"Type", 0, L"LogicType")));
-  SetPropertyUInt32(
-      L"Assoc", static_cast<std::uint32_t>(GetXMLAttributeInt(context, node, L"Assoc", 0, L"")));
-  SetPropertyText(L"Label", GetXMLAttributeText(context, node, L"name", L"", 0));
+  const THWAttributeReader read(context, node, *this);
+  read.Number(L"Type", L"Type", 0, L"LogicType");
+  read.Number(L"Assoc", L"Assoc", 0);
+  read.TextTo(L"Label", L"name");
 }
 
 }  // namespace Hwinfo_ns

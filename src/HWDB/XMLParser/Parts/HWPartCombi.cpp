@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "HWDB/XMLParser/Store/XMLImport.h"
+#include "HWDB/XMLParser/Parts/HWAttributeReader.h"
 #include "Platform/Format.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
@@ -26,14 +26,9 @@ std::wstring THWPartCombi::GetClassName() {
 }
 
 void THWPartCombi::ImportXML(IHWInfo* context, xmlNode* node) {
-  auto readInt = [&](const wchar_t* name, std::int32_t defaultValue, const wchar_t* ns = L"") {
-    return GetXMLAttributeInt(context, node, name, defaultValue, ns);
-  };
-  auto setU = [&](const wchar_t* name, std::int32_t value) {
-    SetPropertyUInt32(name, static_cast<std::uint32_t>(value));
-  };
-  setU(L"TypeID", readInt(L"type", 0, L"PartType"));
-  setU(L"ModeID", readInt(L"mode", 0));
+  const THWAttributeReader read(context, node, *this);
+  read.Number(L"TypeID", L"type", 0, L"PartType");
+  read.Number(L"ModeID", L"mode", 0);
   // Connection A, then B: a connection without its port or its other unit is no connection.
   const struct {
     const wchar_t *port, *other, *otherPort, *portProp, *unitProp, *port2Prop;
@@ -41,20 +36,16 @@ void THWPartCombi::ImportXML(IHWInfo* context, xmlNode* node) {
       {L"PortID", L"OtherID", L"OtherPortID", L"PortID", L"Unit2ID", L"Port2ID"},
       {L"PortIDB", L"OtherIDB", L"OtherPortIDB", L"PortIDB", L"Unit2IDB", L"Port2IDB"}};
   for (const auto& c : connections) {
-    const std::int32_t port = readInt(c.port, 0);
-    const std::int32_t unit = readInt(c.other, HWI_UNDEFINED);
-    const std::int32_t otherPort = readInt(c.otherPort, HWI_UNDEFINED);
-    setU(c.portProp, port);
-    setU(c.unitProp, unit);
-    setU(c.port2Prop, otherPort);
-    if (port == HWI_UNDEFINED || unit == HWI_UNDEFINED) {
-      SetPropertyInt32(c.portProp, 0);
-      SetPropertyInt32(c.unitProp, 0);
-      SetPropertyInt32(c.port2Prop, 0);
-    }
+    read.Number(c.portProp, c.port, 0);
+    read.Number(c.unitProp, c.other, HWI_UNDEFINED);
+    read.Number(c.port2Prop, c.otherPort, HWI_UNDEFINED);
+    const auto undefined = static_cast<std::uint32_t>(HWI_UNDEFINED);
+    if (GetPropertyUInt32(c.portProp) == undefined || GetPropertyUInt32(c.unitProp) == undefined)
+      for (const wchar_t* property : {c.portProp, c.unitProp, c.port2Prop})
+        SetPropertyInt32(property, 0);
   }
-  SetPropertyText(L"Label", GetXMLAttributeText(context, node, L"Label", L"", 0));
-  setU(L"Options", readInt(L"Options", HWI_UNDEFINED));
+  read.TextTo(L"Label", L"Label");
+  read.Number(L"Options", L"Options", HWI_UNDEFINED);
 }
 
 }  // namespace Hwinfo_ns
