@@ -235,4 +235,11 @@ void RegisterPartElements() {
   }
 }
 
+TXMLElementHandler SetPartElementFallback(const std::wstring& name, TXMLElementHandler handler) {
+  TXMLElementHandler& slot = ReplacedPartHandlers()[Platform::ToUpper(name)];
+  TXMLElementHandler before = slot;
+  slot = handler;
+  return before;
+}
+
 }  // namespace Hwinfo_ns
