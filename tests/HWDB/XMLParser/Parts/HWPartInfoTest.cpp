@@ -265,3 +265,54 @@ TEST(HWPartInfo, StoredFormRoundTripsAndOnlyReadAndWriteCarryTheWizardLabel) {
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(recording.OpsOfKind(QrbTest::OpKind::BeginBO).size() <= 1);
 }
+
+TEST(HWPartInfo, KeyAddressesOfKeyPanelsAndOfOtherParts) {
+  struct Case {
+    const char* name;
+    std::string attributes;
+    std::string inside;
+    std::int32_t count, offset;
+  };
+  const Case cases[] = {
+      // Per block the keys without flag bit 0 (key 9 has it); the lowest ID of the last block
+      // gives the offset.
+      {"key panel", "name=\"K\" class=\"14\"",
+       "<KEY ID=\"3\"/><KEY ID=\"4\"/><KEY ID=\"9\"/>"
+       "<FUNCTIONBLOCK ID=\"1\"><KEY ID=\"5\"/></FUNCTIONBLOCK>",
+       2, -5},
+      {"key panel whose last block has no key", "name=\"K\" class=\"14\"",
+       "<KEY ID=\"3\"/><FUNCTIONBLOCK ID=\"1\"/>", 1, -255},
+      {"key panel without blocks", "name=\"K\" class=\"14\"", "", 0, -1},
+      {"other part", "name=\"O\" class=\"3\"", "<KEY ID=\"3\"/>", 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedHWDB db;
+    QrbTest::StandInMembers members;
+    THWPartInfo* part = ImportOnePart(db, c.inside, c.attributes);
+    ASSERT_NE(part, nullptr);
+    // The flags come from the key's own unit; the stand-in takes them by hand.
+    if (THWFctBlock* block = part->FindFctBlock(0))
+      if (IHWInfo* key = block->GetMemberList(HWMT_KEY)->GetInfoByID(9))
+        key->GetPropertyManager()->SetPropertyUInt32(L"Flags", 1);
+    part->CalcKeyAddresses();
+    EXPECT_EQ(part->GetKeyAddressCount(), c.count);
+    EXPECT_EQ(part->GetKeyAddressOffset(), c.offset);
+  }
+}
+
+TEST(HWPartInfo, InterfacesOfTheDefaultModeThatTheRelationExcludesFromInsertConnects) {
+  ScopedHWDB db;
+  QrbTest::StandInMembers members;
+  THWPartInfo* part = ImportOnePart(db, "<INTERFACE PortID=\"1\"/><INTERFACE PortID=\"2\"/>");
+  ASSERT_NE(part, nullptr);
+  EXPECT_FALSE(part->HasNoInsertConnectInterface());
+  dynamic_cast<THWInfoRoot*>(db->GetDSRoot())
+      ->GetRelations()
+      .AddTerms(L"NO_INSERTCONNECT_INTFTYPES", L"", L"PSU_OUT");
+  THWDBObjectVector* interfaces = part->FindFctBlock(0)->GetMemberList(HWMT_INTERFACE);
+  interfaces->GetInfoAt(0)->GetPropertyManager()->SetPropertyText(L"IFType", L"NET");
+  EXPECT_FALSE(part->HasNoInsertConnectInterface());
+  interfaces->GetInfoAt(1)->GetPropertyManager()->SetPropertyText(L"IFType", L"psu_out");
+  EXPECT_TRUE(part->HasNoInsertConnectInterface());
+}
