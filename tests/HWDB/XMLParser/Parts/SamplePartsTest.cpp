@@ -112,3 +112,27 @@ TEST(SampleParts, EveryPartImportsAndComesBackEqualFromEveryBinaryFormat) {
   ASSERT_NE(redundancy, nullptr);
   EXPECT_EQ(redundancy->GetInfo()->GetClassName(), L"Redundancy");
 }
+
+TEST(SampleParts, ADataSetReadBackHoldsEachPartOnceWithItsOwnModes) {
+  ScopedHWDB db;
+  QrbTest::StandInMembers members;
+  StandInInterfaceElements interfaceElements;
+  CopySampleParts(db.Folder());
+  ASSERT_TRUE(db->InitXML());
+  auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  ASSERT_NE(root, nullptr);
+  const auto bytes = QrbTest::WriteBlock(QrbTest::BinaryFormat::Binary32, *root);
+  ASSERT_FALSE(bytes.empty());
+  THWInfoRoot copy(nullptr, nullptr);
+  ASSERT_TRUE(QrbTest::ReadBlock(QrbTest::BinaryFormat::Binary32, bytes, copy));
+  ASSERT_EQ(copy.GetParts().Size(), root->GetParts().Size());
+  for (std::uint32_t i = 0; i < root->GetParts().Size(); ++i) {
+    auto* part = dynamic_cast<THWPartInfo*>(root->GetParts().GetInfoAt(i));
+    auto* read = dynamic_cast<THWPartInfo*>(copy.GetParts().GetInfoAt(i));
+    ASSERT_NE(read, nullptr);
+    SCOPED_TRACE(part->GetName());
+    // The default mode that every inserted part gets is replaced by the stored modes.
+    EXPECT_EQ(QrbTest::ElementIDs(&read->GetModes()), QrbTest::ElementIDs(&part->GetModes()));
+    EXPECT_EQ(read->GetKeyAddressOffset(), part->GetKeyAddressOffset());
+  }
+}
