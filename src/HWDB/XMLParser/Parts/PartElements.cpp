@@ -52,7 +52,7 @@ TXMLElementAction OnDefaultMode(TXMLImport&, xmlNode* element, IHWInfo* current)
   if (THWPartInfo* part = AsPart(current)) {
     std::int32_t mode = 0;
     const std::wstring text = Platform::Trim(GetXMLElementText(element));
-    if (!Platform::TextToInt32(text, mode) || mode < 0) mode = 0;
+    if (!Platform::TextToInt32(text, mode)) mode = 0;
     part->SetDefaultMode(static_cast<std::uint32_t>(mode));
   }
   return TXMLElementAction();
