@@ -60,6 +60,20 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
            "<HARDWARE><STRINGLIST NAME=\"\"><STRING NAME=\"$A\" ReferTo=\"B\">x\\n<br>y</STRING>"
            "<include V=\"1\">b.xml</include></STRINGLIST></HARDWARE>" +
            zero + head + "<HARDWARE><STRING NAME=\"$V\">v</STRING><FOO/></HARDWARE>"},
+      {"seed-part",
+       head + "<HARDWARE><INFO Version=\"0x30202\">parts</INFO><PART typeid=\"7\" name=\"Ivy\" "
+              "defaultlabel=\"I\" class=\"14\"><PARTMODE ID=\"1\" NAME=\"M\" "
+              "ACTIVEFCTBLOCKS=\"0,1,40\" FILTER=\"0\"/><DEFAULTMODE>1</DEFAULTMODE>"
+              "<CONFIG strips=\"0\" stripwidth=\"*\"/><KEY/><DISPLAY/><SIGNAL/><LOGIC/>"
+              "<FUNCTIONBLOCK ID=\"33\" NAME=\"B\"><PROVIDES><RESOURCE Name=\"$a\" "
+              "Value=\"-2147483648\"/></PROVIDES><REQUIRES><RESOURCE Name=\"a\" Value=\"*\"/>"
+              "</REQUIRES><CONFLICTS><RESOURCE Name=\"c\"/></CONFLICTS><DEFINES><RESOURCE "
+              "Name=\"d\" Value=\"1\"/><RESOURCE Name=\"D\" Value=\"2\"/></DEFINES>"
+              "<STATICROUTING PortIn=\"65535\" PortOut=\"/\"/><INTERFACE PortID=\"1\" "
+              "MapPortID=\"1\"/><MESSAGE Version=\"3\">m</MESSAGE><RELATION key=\"k\" "
+              "terms=\"1\"/></FUNCTIONBLOCK><PROPERTY type=\"99\" DWIndex=\"31\" "
+              "BitOfs=\"40\" BitSize=\"64\" Blocks=\"1,,x\"/><PATCH ID=\"1\"/><VIEW/>"
+              "<PROPERTY/></PART><PARTINFO/></HARDWARE>"},
       {"seed-misplaced", head + "<HARDWARE><INFO Version=\"1\"/><DEFINES><STRING "
                                 "NAME=\"k\">v</STRING></DEFINES></HARDWARE>"},
       {"seed-link", head + "<HARDWARE><INFO Version=\"2\"/><include>link.xml</include></HARDWARE>"},

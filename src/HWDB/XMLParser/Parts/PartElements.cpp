@@ -52,7 +52,7 @@ TXMLElementAction OnDefaultMode(TXMLImport&, xmlNode* element, IHWInfo* current)
   if (THWPartInfo* part = AsPart(current)) {
     std::int32_t mode = 0;
     const std::wstring text = Platform::Trim(GetXMLElementText(element));
-    if (!Platform::TextToInt32(text, mode) || mode < 0) mode = 0;
+    if (!Platform::TextToInt32(text, mode)) mode = 0;
     part->SetDefaultMode(static_cast<std::uint32_t>(mode));
   }
   return TXMLElementAction();
@@ -233,6 +233,13 @@ void RegisterPartElements() {
     ReplacedPartHandlers()[name] = before;
     TXMLImport::RegisterElement(name, handler);
   }
+}
+
+TXMLElementHandler SetPartElementFallback(const std::wstring& name, TXMLElementHandler handler) {
+  TXMLElementHandler& slot = ReplacedPartHandlers()[Platform::ToUpper(name)];
+  TXMLElementHandler before = slot;
+  slot = handler;
+  return before;
 }
 
 }  // namespace Hwinfo_ns

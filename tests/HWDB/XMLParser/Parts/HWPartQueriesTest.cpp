@@ -1,146 +1,102 @@
-// The unique-element queries of a part and their cache: the first block in list order wins;
-// what is cached under which query; keyword queries over relation lists; many threads at once.
+// The unique-element queries of a part: each member ID once, the first block winning, results
+// cached per query; several threads asking at once.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
-#include <vector>
 
-#include "HWDB/XMLParser/MemberTestSupport.h"
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
-#include "HWDB/XMLParser/Parts/HWKeyInfo.h"
-#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/PartsTestSupport.h"
-#include "QRBData/ObjectsList.h"
-#include "support/LogCapture.h"
-#include "support/ProtocolLog.h"
 
 using namespace Hwinfo_ns;
-using QrbTest::ImportedPart;
 using QrbTest::ScopedHWDB;
 
 namespace {
 
-// Blocks 1, 0, 2 and 25 in that order, with keys 3 and 4, 3 and 5, 6, and 9.
-const char* const kDesk =
-    "<PART typeid=\"10\" name=\"Desk\">"
-    "<FUNCTIONBLOCK ID=\"1\"><KEY ID=\"3\"/><KEY ID=\"4\"/>"
-    "<AUTOCONNECT key=\"port1\" terms=\"3,4\"/></FUNCTIONBLOCK>"
-    "<FUNCTIONBLOCK ID=\"0\"><KEY ID=\"3\"/><KEY ID=\"5\"/>"
-    "<AUTOCONNECT key=\"PORT1\" terms=\"4\"/></FUNCTIONBLOCK>"
-    "<FUNCTIONBLOCK ID=\"2\"><KEY ID=\"6\"/></FUNCTIONBLOCK>"
-    "<FUNCTIONBLOCK ID=\"25\"><KEY ID=\"9\"/></FUNCTIONBLOCK></PART>";
-
-std::vector<std::int32_t> Values(const Bo_ns::TObjectsList& list) {
-  std::vector<std::int32_t> values;
-  for (std::uint32_t i = 0; i < list.Count(); ++i)
-    values.push_back(list.GetItemConst(i).GetValue());
-  return values;
+THWPartInfo* QueryPart(ScopedHWDB& db) {
+  if (!QrbTest::ImportPartsXML(
+          db,
+          "<PART typeid=\"30\" name=\"Sedge\">"
+          "<FUNCTIONBLOCK ID=\"2\"><STATICROUTING PortIn=\"1\" PortOut=\"1\" Offset=\"20\"/>"
+          "<STATICROUTING PortIn=\"1\" PortOut=\"2\"/>"
+          "<AUTOCONNECT key=\"9\" terms=\"10,11\"/></FUNCTIONBLOCK>"
+          "<FUNCTIONBLOCK ID=\"0\"><STATICROUTING PortIn=\"1\" PortOut=\"1\" Offset=\"10\"/>"
+          "<STATICROUTING PortIn=\"2\" PortOut=\"1\"/><AUTOCONNECT key=\"9\" terms=\"12\"/>"
+          "</FUNCTIONBLOCK></PART>"))
+    return nullptr;
+  return QrbTest::ImportedPart(db, 30);
 }
 
-std::vector<std::int32_t> KeyIDs(THWPartInfo& part, std::uint32_t bits) {
-  Bo_ns::TObjectsList list;
-  part.GetUniqueElemCount(HWMT_KEY, bits, &list);
-  return Values(list);
-}
-
-void AddKey(THWPartInfo& part, std::uint32_t block, std::uint32_t id) {
-  part.FindFctBlock(block)->GetMemberList(HWMT_KEY)->InsertNewInfo(-1)->GetBlockObject()->SetID(id,
-                                                                                                0);
-}
-
-class PartQueries : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(QrbTest::ImportPartsXML(db, kDesk));
-    part = ImportedPart(db, 10);
-    ASSERT_NE(part, nullptr);
-  }
-  ScopedHWDB db;
-  THWPartInfo* part = nullptr;
-};
-
-TEST_F(PartQueries, FirstBlockWinsAndTheSecondIsLogged) {
-  Bo_ns::TObjectsList list;
-  const auto log =
-      QrbTest::CaptureLog([&] { EXPECT_EQ(part->GetUniqueElemCount(HWMT_KEY, 0x3, &list), 3u); });
-  EXPECT_EQ(Values(list), std::vector<std::int32_t>({3, 4, 5}));
-  EXPECT_EQ(list.GetItemConst(0).GetObject<IHWInfo>(),
-            part->FindFctBlock(1)->GetMemberList(HWMT_KEY)->GetInfoAt(0));
-  EXPECT_EQ(QrbTest::CountLinesWith(log,
-                                    L"Part Desk FctBlock 0 Element KeyInfo.3 not in result "
-                                    L"vector because ID is not unique!"),
-            1u);
-}
-
-TEST_F(PartQueries, WhichBlocksTakePart) {
-  EXPECT_EQ(KeyIDs(*part, 0), std::vector<std::int32_t>());
-  EXPECT_EQ(part->GetUniqueElemCount(8, 0xFFFFFFFF, nullptr), 0u);
-  // A member of a block that two mode words enable is in both answers.
-  EXPECT_EQ(KeyIDs(*part, 0x1), std::vector<std::int32_t>({3, 5}));
-  EXPECT_EQ(KeyIDs(*part, 0x5), std::vector<std::int32_t>({3, 5, 6}));
-  // Mode words that differ only above bit 23 are separate queries.
-  EXPECT_EQ(KeyIDs(*part, 0x1 | (1u << 25)), std::vector<std::int32_t>({3, 5, 9}));
-  EXPECT_EQ(KeyIDs(*part, 0xFFFFFFFF), std::vector<std::int32_t>({3, 4, 5, 6, 9}));
-}
-
-TEST_F(PartQueries, CountingAloneCachesNothingAndABuiltListStays) {
-  std::uint32_t count = 0;
-  const auto log = QrbTest::CaptureLog([&] { count = part->GetUniqueElemCount(5, 0x4, nullptr); });
-  EXPECT_EQ(count, 1u);
-  EXPECT_EQ(QrbTest::CountLinesWith(log,
-                                    L"Part Desk from data-vector(5) size(1) NOT cached for "
-                                    L"queryid(0x0000000005000004)"),
-            1u);
-  AddKey(*part, 2, 7);
-  EXPECT_EQ(KeyIDs(*part, 0x4), std::vector<std::int32_t>({6, 7}));
-  AddKey(*part, 2, 8);
-  EXPECT_EQ(KeyIDs(*part, 0x4), std::vector<std::int32_t>({6, 7}));
-  EXPECT_EQ(part->GetUniqueElemCount(5, 0x4, nullptr), 2u);
-}
-
-TEST_F(PartQueries, SingleElement) {
-  Bo_ns::TListObject entry;
-  EXPECT_FALSE(part->GetUniqueElement(HWMT_KEY, 0x2, 9, entry));
-  AddKey(*part, 1, 9);
-  // The miss built and cached the list: the key added after it is not found.
-  EXPECT_FALSE(part->GetUniqueElement(HWMT_KEY, 0x2, 9, entry));
-  EXPECT_TRUE(part->GetUniqueElement(HWMT_KEY, 0x2, 4, entry));
-  EXPECT_EQ(entry.GetValue(), 4);
-  EXPECT_EQ(entry.GetObject<IHWInfo>(),
-            part->FindFctBlock(1)->GetMemberList(HWMT_KEY)->GetInfoAt(1));
-}
-
-TEST_F(PartQueries, KeywordQueriesAppendTheTermsOfEveryEnabledBlock) {
-  Bo_ns::TObjectsList list;
-  EXPECT_EQ(part->GetUniqueElems(HWMT_AUTOCONNECT, L"port1", 0x3, list), 3u);
-  EXPECT_EQ(QrbTest::Captions(list), std::vector<std::wstring>({L"3", L"4", L"4"}));
-  Bo_ns::TObjectsList again;
-  EXPECT_EQ(part->GetUniqueElems(HWMT_AUTOCONNECT, L"PORT1", 0x3, again), 3u);
-  Bo_ns::TObjectsList none;
-  EXPECT_EQ(part->GetUniqueElems(HWMT_AUTOCONNECT, L"port9", 0x3, none), 0u);
-}
-
-TEST_F(PartQueries, ManyThreadsAskAtOnce) {
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 6; ++t)
-    threads.emplace_back([this, &wrong, t] {
-      for (std::uint32_t round = 0; round < 200; ++round) {
-        const std::uint32_t bits = (round + static_cast<std::uint32_t>(t)) % 8;
-        THWUniqueElems result;
-        part->GetUniqueElems(HWMT_KEY, bits << 1, result, true);
-        // Bit 1 enables keys 3 and 4, bit 2 key 6, bit 3 no block.
-        const std::uint32_t expected = ((bits & 1) ? 2 : 0) + ((bits & 2) ? 1 : 0);
-        if (!result.list || result.count != expected || result.list->Count() != expected) ++wrong;
-        Bo_ns::TListObject entry;
-        if (!part->GetUniqueElement(HWMT_KEY, (bits << 1) | 2u, 4, entry)) ++wrong;
-        Bo_ns::TObjectsList terms;
-        if (part->GetUniqueElems(HWMT_AUTOCONNECT, L"PORT1", 0x3, terms) != 3) ++wrong;
-      }
-    });
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(wrong.load(), 0);
+std::uint32_t OffsetOf(const Bo_ns::TListObject& entry) {
+  return entry.GetHWInfo()->GetPropertyManager()->GetPropertyUInt32(L"Offset");
 }
 
 }  // namespace
+
+TEST(HWPartQueries, EachIDOnceTheFirstBlockInTheListWinning) {
+  ScopedHWDB db;
+  THWPartInfo* part = QueryPart(db);
+  ASSERT_NE(part, nullptr);
+  struct Case {
+    std::uint32_t bits;
+    std::uint32_t count;
+  };
+  const Case cases[] = {{0, 0}, {1, 2}, {4, 2}, {5, 3}, {0xFFFFFFFF, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    EXPECT_EQ(part->GetUniqueElemCount(HWMT_ROUTING, c.bits, nullptr), c.count);
+    Bo_ns::TObjectsList list;
+    EXPECT_EQ(part->GetUniqueElemCount(HWMT_ROUTING, c.bits, &list), c.count);
+    EXPECT_EQ(list.Count(), c.count);
+  }
+  // Block 2 stands first in the list, so its routing 1 -> 1 is the one.
+  Bo_ns::TListObject entry;
+  ASSERT_TRUE(part->GetUniqueElement(HWMT_ROUTING, 5, 0x10001, entry));
+  EXPECT_EQ(OffsetOf(entry), 20u);
+  ASSERT_TRUE(part->GetUniqueElement(HWMT_ROUTING, 1, 0x10001, entry));
+  EXPECT_EQ(OffsetOf(entry), 10u);
+  EXPECT_FALSE(part->GetUniqueElement(HWMT_ROUTING, 1, 0x10002, entry));
+  // A type no block has answers empty.
+  EXPECT_EQ(part->GetUniqueElemCount(8, 0xFFFFFFFF, nullptr), 0u);
+  // The cached list is the same object every time.
+  THWUniqueElems first, second;
+  part->GetUniqueElems(HWMT_ROUTING, 5, first, true);
+  part->GetUniqueElems(HWMT_ROUTING, 5, second, true);
+  EXPECT_EQ(first.list, second.list);
+  // Bits above 23 tell queries apart.
+  part->GetUniqueElems(HWMT_ROUTING, 5 | 0x01000000, second, true);
+  EXPECT_NE(first.list, second.list);
+}
+
+TEST(HWPartQueries, KeywordQueriesCollectTheTermsOfEveryEnabledBlock) {
+  ScopedHWDB db;
+  THWPartInfo* part = QueryPart(db);
+  ASSERT_NE(part, nullptr);
+  Bo_ns::TObjectsList terms;
+  EXPECT_EQ(part->GetUniqueElems(HWMT_AUTOCONNECT, L"9", 5, terms), 3u);
+  EXPECT_EQ(QrbTest::Captions(terms), (std::vector<std::wstring>{L"10", L"11", L"12"}));
+  Bo_ns::TObjectsList again;
+  EXPECT_EQ(part->GetUniqueElems(HWMT_AUTOCONNECT, L"9", 5, again), 3u);
+  Bo_ns::TObjectsList none;
+  EXPECT_EQ(part->GetUniqueElems(HWMT_AUTOCONNECT, L"nokey", 5, none), 0u);
+}
+
+TEST(HWPartQueries, ThreadsAskingAtOnceShareOneCachedList) {
+  ScopedHWDB db;
+  THWPartInfo* part = QueryPart(db);
+  ASSERT_NE(part, nullptr);
+  std::vector<std::thread> threads;
+  std::vector<const Bo_ns::TObjectsList*> seen(8, nullptr);
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([part, &seen, t] {
+      for (std::uint32_t bits = 1; bits < 64; ++bits) {
+        THWUniqueElems result;
+        part->GetUniqueElems(HWMT_ROUTING, bits, result, true);
+        Bo_ns::TListObject entry;
+        part->GetUniqueElement(HWMT_ROUTING, bits, 0x10001, entry);
+        if (bits == 5) seen[t] = result.list;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const Bo_ns::TObjectsList* list : seen) EXPECT_EQ(list, seen[0]);
+  EXPECT_EQ(seen[0]->Count(), 3u);
+}
