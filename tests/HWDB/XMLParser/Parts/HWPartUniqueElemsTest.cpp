@@ -32,7 +32,7 @@ std::uint32_t OffsetOf(const Bo_ns::TListObject& entry) {
 
 }  // namespace
 
-TEST(HWPartQueries, EachIDOnceTheFirstBlockInTheListWinning) {
+TEST(HWPartUniqueElems, EachIDOnceTheFirstBlockInTheListWinning) {
   ScopedHWDB db;
   THWPartInfo* part = QueryPart(db);
   ASSERT_NE(part, nullptr);
@@ -67,7 +67,7 @@ TEST(HWPartQueries, EachIDOnceTheFirstBlockInTheListWinning) {
   EXPECT_NE(first.list, second.list);
 }
 
-TEST(HWPartQueries, KeywordQueriesCollectTheTermsOfEveryEnabledBlock) {
+TEST(HWPartUniqueElems, KeywordQueriesCollectTheTermsOfEveryEnabledBlock) {
   ScopedHWDB db;
   THWPartInfo* part = QueryPart(db);
   ASSERT_NE(part, nullptr);
@@ -80,7 +80,7 @@ TEST(HWPartQueries, KeywordQueriesCollectTheTermsOfEveryEnabledBlock) {
   EXPECT_EQ(part->GetUniqueElems(HWMT_AUTOCONNECT, L"nokey", 5, none), 0u);
 }
 
-TEST(HWPartQueries, ThreadsAskingAtOnceShareOneCachedList) {
+TEST(HWPartUniqueElems, ThreadsAskingAtOnceShareOneCachedList) {
   ScopedHWDB db;
   THWPartInfo* part = QueryPart(db);
   ASSERT_NE(part, nullptr);
