@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "HWDB/XMLParser/Parts/DrawingClasses.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
@@ -64,6 +65,7 @@ void RegisterHWDBClasses() {
     Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
     if (broker && !broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
   }
+  RegisterDrawingClasses();
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker()) {
     static Bo_ns::TNoFilter noFilter;
     if (!broker->FindTypeDef(L"HWI_HWFITTER"))
@@ -78,6 +80,7 @@ void UnregisterHWDBClasses() {
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   if (!broker) return;
   for (const Row& row : kRows) broker->Unregister(row.id);
+  UnregisterDrawingClasses();
 }
 
 bool AreHWDBClassesRegistered() { return registered; }

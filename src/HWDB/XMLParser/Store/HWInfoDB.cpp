@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
@@ -403,6 +404,15 @@ std::uint32_t THWInfoDBImpl::GetNewestDataSet() {
 bool THWInfoDBImpl::SelectNewestDataSet() { return SelectDataSet(GetNewestDataSet()); }
 
 IHWInfoRoot* THWInfoDBImpl::GetDSRoot() { return GetDataSet(FActiveRoot); }
+
+bool THWInfoDBImpl::ReleaseImages() {
+  IHWInfoRoot* root = GetDSRoot();
+  if (!root) return true;
+  const bool commands = root->ReleasePaintCmdImages();
+  IHWMetafiles* metafiles = root->GetMetafiles();
+  const bool pictures = metafiles ? metafiles->ClearCachedImages() : true;
+  return commands && pictures;
+}
 
 std::uint32_t THWInfoDBImpl::CountDataSets(std::int32_t dataSource) {
   std::uint32_t count = 0;

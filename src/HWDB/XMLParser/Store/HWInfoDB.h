@@ -221,7 +221,7 @@ class THWInfoDBImpl : public THWInfo,
   }
   IHWViewAssistant* GetViewAssistant(std::uint32_t) override { return nullptr; }
   void AddMessage(const std::wstring& text, void* xmlNode) override;
-  bool ReleaseImages() override { return true; }
+  bool ReleaseImages() override;
   bool FilterByItemStatus(Bo_ns::TObjectsList&, std::uint32_t) override { return false; }
 
   std::uint32_t GetStringHash(const std::wstring& name) override;

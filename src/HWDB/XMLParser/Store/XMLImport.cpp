@@ -309,8 +309,12 @@ TXMLImport::~TXMLImport() {
   master_.reset();
 }
 
-void TXMLImport::RegisterElement(const std::wstring& name, TXMLElementHandler handler) {
-  Handlers()[Platform::ToUpper(name)] = handler;
+TXMLElementHandler TXMLImport::RegisterElement(const std::wstring& name,
+                                               TXMLElementHandler handler) {
+  TXMLElementHandler& slot = Handlers()[Platform::ToUpper(name)];
+  TXMLElementHandler previous = slot;
+  slot = handler;
+  return previous;
 }
 
 void TXMLImport::ReportError(const std::wstring& text) { Report(text, nullptr); }

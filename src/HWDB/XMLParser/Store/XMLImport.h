@@ -79,8 +79,9 @@ class TXMLImport : public THWInfo, public Bo_ns::IQRBXMLImportContext {
 
   IHWInfoRoot* GetDataSetRoot() { return root_; }
   // Adds (or replaces) the handler of an element name (upper case); the classes of the parts
-  // and drawings add theirs.
-  static void RegisterElement(const std::wstring& name, TXMLElementHandler handler);
+  // and drawings add theirs. Returns the handler it replaced (null when none), so that a class
+  // that handles the element in one place only can hand every other place on to it.
+  static TXMLElementHandler RegisterElement(const std::wstring& name, TXMLElementHandler handler);
 
  private:
   std::uint32_t GetPartCount();
