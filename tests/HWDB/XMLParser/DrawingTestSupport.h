@@ -1,0 +1,106 @@
+#pragma once
+// A graphics target and a picture codec of the tests' own, so that the picture cache runs
+// without a drawing library: the codec takes any data that starts with "PIC" as a picture, and
+// the target counts the bitmaps it makes.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "HWDB/XMLParser/Parts/HWGraphics.h"
+#include "Platform/Streams.h"
+
+namespace QrbTest {
+
+class FakePicture : public Hwinfo_ns::IHWImage {};
+
+class FakeBitmap : public Hwinfo_ns::IHWBitmap {
+ public:
+  FakeBitmap(std::int32_t width, std::int32_t height, bool drawable)
+      : width_(width), height_(height), drawable_(drawable) {}
+  std::int32_t GetWidth() const override { return width_; }
+  std::int32_t GetHeight() const override { return height_; }
+  std::uint32_t GetBitsPerPixel() const override { return 32; }
+  bool DrawImage(Hwinfo_ns::IHWImage&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                 bool) override {
+    return drawable_;
+  }
+
+ private:
+  std::int32_t width_, height_;
+  bool drawable_;
+};
+
+class FakeGraphics : public Hwinfo_ns::IHWGraphics {
+ public:
+  explicit FakeGraphics(bool ok = true, bool drawable = true) : ok_(ok), drawable_(drawable) {}
+  bool IsOk() const override { return ok_; }
+  Hwinfo_ns::IHWBitmap* CreateCompatibleBitmap(std::int32_t width, std::int32_t height) override {
+    ++made;
+    return new FakeBitmap(width, height, drawable_);
+  }
+  std::atomic<int> made{0};
+
+ private:
+  bool ok_, drawable_;
+};
+
+class FakeCodec : public Hwinfo_ns::IHWPictureCodec {
+ public:
+  Hwinfo_ns::IHWImage* CreateMetafileFromStream(Platform::Stream& stream) override {
+    return Decode(stream);
+  }
+  Hwinfo_ns::IHWImage* CreateBitmapFromStream(Platform::Stream& stream) override {
+    return Decode(stream);
+  }
+  float GetScreenDpi() override { return 254.0f; }
+  std::atomic<int> decoded{0};
+
+ private:
+  Hwinfo_ns::IHWImage* Decode(Platform::Stream& stream) {
+    char head[3] = {};
+    if (stream.Read(head, 3) != 3 || std::string(head, 3) != "PIC") return nullptr;
+    ++decoded;
+    return new FakePicture;
+  }
+};
+
+// Installs a codec for the life of the scope.
+class CodecScope {
+ public:
+  explicit CodecScope(Hwinfo_ns::IHWPictureCodec* codec)
+      : previous_(Hwinfo_ns::SetHWPictureCodec(codec)) {}
+  ~CodecScope() { Hwinfo_ns::SetHWPictureCodec(previous_); }
+  CodecScope(const CodecScope&) = delete;
+  CodecScope& operator=(const CodecScope&) = delete;
+
+ private:
+  Hwinfo_ns::IHWPictureCodec* previous_;
+};
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A parsed XML document, freed with the scope.
+class XmlText {
+ public:
+  explicit XmlText(const std::string& text)
+      : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "test.xml", nullptr, 0)) {}
+  ~XmlText() {
+    if (doc_) xmlFreeDoc(doc_);
+  }
+  XmlText(const XmlText&) = delete;
+  XmlText& operator=(const XmlText&) = delete;
+  xmlNode* Root() const { return doc_ ? xmlDocGetRootElement(doc_) : nullptr; }
+
+ private:
+  xmlDoc* doc_;
+};
+
+}  // namespace QrbTest
