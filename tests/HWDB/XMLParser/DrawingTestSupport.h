@@ -87,6 +87,37 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& byte
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// A small EMF of our own: the header, a red brush and a filled rectangle.
+inline std::string RedRectangleEmf() {
+  std::string emf;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) emf.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    emf.push_back(static_cast<char>(v));
+    emf.push_back(static_cast<char>(v >> 8));
+  };
+  // EMR_HEADER (88 bytes): bounds and frame, signature, version, sizes, counts, device sizes.
+  u32(1), u32(88);
+  u32(0), u32(0), u32(99), u32(49);       // bounds in device units
+  u32(0), u32(0), u32(2000), u32(1000);   // frame in 0.01 mm
+  u32(0x464D4520), u32(0x10000), u32(0);  // " EMF", version, file size (patched below)
+  u32(5), u16(2), u16(0);                 // records, handles, reserved
+  u32(0), u32(0), u32(0);                 // description and palette
+  u32(1000), u32(1000), u32(254), u32(254);
+  // EMR_CREATEBRUSHINDIRECT: handle 1, solid red.
+  u32(39), u32(24), u32(1), u32(0), u32(0x000000FF), u32(0);
+  // EMR_SELECTOBJECT handle 1.
+  u32(37), u32(12), u32(1);
+  // EMR_RECTANGLE over most of the picture.
+  u32(43), u32(24), u32(10), u32(10), u32(90), u32(40);
+  // EMR_EOF.
+  u32(14), u32(20), u32(0), u32(16), u32(20);
+  const auto size = static_cast<std::uint32_t>(emf.size());
+  for (int i = 0; i < 4; ++i) emf[48 + i] = static_cast<char>(size >> (8 * i));
+  return emf;
+}
+
 // A parsed XML document, freed with the scope.
 class XmlText {
  public:
