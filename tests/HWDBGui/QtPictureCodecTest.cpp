@@ -10,10 +10,10 @@
 
 #include "HWDB/XMLParser/DrawingTestSupport.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
-#include "HWDB/XMLParser/Parts/DrawingClassIDs.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPaintCmd.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDBGui/QtPictureCodec.h"
 #include "Platform/Streams.h"
 

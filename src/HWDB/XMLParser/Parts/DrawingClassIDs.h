@@ -1,12 +1,9 @@
 #pragma once
-// The class IDs of the drawing classes and of the TFT view assistant that the store's own table
-// does not carry.
+// The class IDs of the TFT view assistant's members, which the store's own table does not carry.
 #include "QRBData/QrbClassBroker.h"
 
 namespace Hwinfo_ns {
 
-inline constexpr Bo_ns::TQRBClassID ClassID_THWPartView = Bo_ns::MakeClassID(
-    0xE1408ABB, 0x9FDD, 0x4552, {0x99, 0x85, 0xCB, 0x8A, 0xBE, 0x98, 0xEF, 0x7B});
 inline constexpr Bo_ns::TQRBClassID ClassID_THWViewTemplate = Bo_ns::MakeClassID(
     0x0FDD5F4C, 0x6F95, 0x4BC3, {0x96, 0x75, 0x2F, 0xC9, 0x9C, 0xA1, 0xBF, 0x98});
 inline constexpr Bo_ns::TQRBClassID ClassID_THWViewElem = Bo_ns::MakeClassID(

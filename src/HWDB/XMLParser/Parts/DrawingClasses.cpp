@@ -4,6 +4,7 @@
 #include "HWDB/XMLParser/Parts/HWMetafile.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPaintCmd.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
@@ -68,15 +69,32 @@ TXMLElementAction OnRelation(TXMLImport& import, xmlNode* element, IHWInfo* curr
   return Refused(L"<RELATION> is only valid in part definition, view or XMLClass");
 }
 
+IHWPartView* AsPartView(IHWInfo* element) { return dynamic_cast<THWPartView*>(element); }
+
+// At the end of a part's import its views hand their commands to the data set's store.
+void MovePartViewCommands(THWPartInfo& part) {
+  THWDBObjectVector& views = part.GetViews();
+  for (std::uint32_t i = 0; i < views.Size(); ++i)
+    if (auto* view = dynamic_cast<THWPartView*>(views.GetInfoAt(i))) view->MoveCmdsToDataSet();
+}
+
+bool importStepAdded = false;
+
 }  // namespace
 
 void RegisterDrawingClasses() {
+  THWPartInfo::SetPartViewCast(&AsPartView);
+  if (!importStepAdded) {
+    importStepAdded = true;
+    THWPartInfo::AddImportStep(&MovePartViewCommands);
+  }
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker())
     for (const DrawingClassRow& row : kDrawingClassRows)
       if (!broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
   TXMLImport::RegisterElement(L"DRAW", &OnDraw);
-  TXMLElementHandler previous = TXMLImport::RegisterElement(L"RELATION", &OnRelation);
+  TXMLElementHandler previous = TXMLImport::GetElementHandler(L"RELATION");
   if (previous != &OnRelation) previousRelation = previous;
+  TXMLImport::RegisterElement(L"RELATION", &OnRelation);
 }
 
 void UnregisterDrawingClasses() {

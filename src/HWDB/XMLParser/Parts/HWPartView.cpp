@@ -8,6 +8,8 @@
 #include "HWDB/XMLParser/Parts/HWMetafile.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPaintCmd.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
@@ -17,6 +19,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBUtil/CallTrace.h"
@@ -28,6 +31,8 @@ namespace Hwinfo_ns {
 namespace {
 
 constexpr std::int32_t kCoordinateLimit = 100000;
+constexpr std::uint32_t kInterfaceMembers = 12;
+constexpr std::uint32_t kAllModes = 0xFFFFFFFF;
 
 void Report(const std::wstring& text, xmlNode* node) {
   if (IHWInfoDB* db = GetHWInfoDB()) db->AddMessage(text, node);
@@ -95,10 +100,29 @@ std::wstring THWPartView::OwnerText() {
   return owner ? owner->GetClassName() : std::wstring();
 }
 
-// The part class answers here once it exists; until then a view belongs to no part.
-IHWPartInfo* THWPartView::GetPartInfo() { return nullptr; }
+IHWPartInfo* THWPartView::GetPartInfo() { return dynamic_cast<IHWPartInfo*>(GetOwner()); }
 
-void THWPartView::ApplyColourDefaults(THWPaintCmd&) {}
+void THWPartView::ApplyColourDefaults(THWPaintCmd& cmd) {
+  const std::uint32_t port = cmd.GetPropertyUInt32(L"PortInfo");
+  const std::uint32_t pColor = cmd.GetPropertyUInt32(L"PColor");
+  const std::uint32_t bColor = cmd.GetPropertyUInt32(L"BColor");
+  if (port == 0 || cmd.GetCommand() == HWPC_VIEW || (pColor != 0 && bColor != 0)) return;
+  auto* part = dynamic_cast<THWPartInfo*>(GetOwner());
+  Bo_ns::TListObject entry;
+  if (!part || !part->GetUniqueElement(kInterfaceMembers, kAllModes, port, entry)) return;
+  IHWInfo* interface = entry.GetHWInfo();
+  if (!interface) return;
+  // Without a context the port type of an interface is its IFType.
+  const std::wstring type =
+      interface->GetPropertyManager()->GetPropertyText(L"IFType", nullptr, L"");
+  auto fill = [&](const wchar_t* property, const wchar_t* prefix) {
+    const std::wstring name = std::wstring(L"COLORCODE.") + prefix + type;
+    if (FindDefine(name))
+      cmd.SetPropertyUInt32(property, static_cast<std::uint32_t>(GetDefineValue(name)));
+  };
+  if (pColor == 0) fill(L"PColor", L"Border_");
+  if (bColor == 0) fill(L"BColor", L"Fill_");
+}
 
 bool THWPartView::IsSubPartHidden(int n) {
   return keyValues_->HasTerm(L"HIDDEN_SUBPARTS", std::to_wstring(n));

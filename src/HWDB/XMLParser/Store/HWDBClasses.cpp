@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "HWDB/XMLParser/Parts/DrawingClasses.h"
+#include "HWDB/XMLParser/Parts/PartClasses.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
@@ -66,6 +67,7 @@ void RegisterHWDBClasses() {
     if (broker && !broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
   }
   RegisterDrawingClasses();
+  RegisterPartClasses();
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker()) {
     static Bo_ns::TNoFilter noFilter;
     if (!broker->FindTypeDef(L"HWI_HWFITTER"))
@@ -81,6 +83,7 @@ void UnregisterHWDBClasses() {
   if (!broker) return;
   for (const Row& row : kRows) broker->Unregister(row.id);
   UnregisterDrawingClasses();
+  UnregisterPartClasses();
 }
 
 bool AreHWDBClassesRegistered() { return registered; }

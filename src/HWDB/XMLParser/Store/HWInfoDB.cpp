@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
@@ -398,6 +400,7 @@ std::uint32_t THWInfoDBImpl::GetNewestDataSet() {
   const THWInfoRootInfo& info = best->GetRootInfo();
   DBLog().PrintMessage(0x2004, L"HWDB: GetNewestDataSet - HWInfoDB(%s), version(0x%08X)!",
                        info.Comment.c_str(), info.Version);
+  if (auto* root = dynamic_cast<THWInfoRoot*>(best)) root->CalcViewHashes();
   return info.Version;
 }
 
@@ -472,6 +475,16 @@ std::int32_t THWInfoDBImpl::ListParts(Bo_ns::TObjectsList& list) {
       list.Add(Bo_ns::TListObject(part, static_cast<std::int32_t>(part->GetBlockObject()->GetID()),
                                   part->GetClassName().c_str(), 0));
   return Count(list);
+}
+
+IHWPartMode* THWInfoDBImpl::GetPartMode(IHWPartInfo* part, std::uint32_t id) {
+  auto* info = dynamic_cast<THWPartInfo*>(part);
+  return info ? dynamic_cast<IHWPartMode*>(info->GetModes().GetInfoByID(id)) : nullptr;
+}
+
+IHWFctBlock* THWInfoDBImpl::GetFctBlock(IHWPartInfo* part, std::uint32_t id) {
+  auto* info = dynamic_cast<THWPartInfo*>(part);
+  return info ? info->FindFctBlock(id) : nullptr;
 }
 
 IHWPartInfo* THWInfoDBImpl::GetPartInfo(std::uint32_t partTypeID) {

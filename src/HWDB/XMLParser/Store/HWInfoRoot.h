@@ -55,8 +55,12 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   // The XML import's handlers.
   bool SetRootInfo(const THWInfoRootInfo& info);
   IHWInfo* AddDefine(xmlNode* element);
+  // A part from a PART element; null without a valid type ID.
+  IHWInfo* AddPart(xmlNode* element);
   IHWInfo* AddChangeMessage(xmlNode* element);
   void AddRelation(xmlNode* element);
+  // The hash of every view of every part, parts and views in list order.
+  void CalcViewHashes();
   // Runs the class-definition caching of every XML class; true.
   bool DoCacheXMLClassDefs();
 

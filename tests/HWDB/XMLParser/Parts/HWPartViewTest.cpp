@@ -6,11 +6,11 @@
 
 #include "HWDB/XMLParser/DrawingTestSupport.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
-#include "HWDB/XMLParser/Parts/DrawingClassIDs.h"
 #include "HWDB/XMLParser/Parts/HWMetafile.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPaintCmd.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBUtil/Crc32.h"
 #include "support/ProtocolLog.h"
