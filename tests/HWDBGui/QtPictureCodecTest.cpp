@@ -12,10 +12,14 @@
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPaintCmd.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDBGui/QtPictureCodec.h"
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/ObjectsList.h"
 
 using namespace Hwinfo_ns;
 using Hwinfo_gui::QtBitmap;
@@ -143,4 +147,62 @@ TEST(QtPictureCodec, ASamplePictureRendersOffscreenThroughItsPaintCommand) {
   EXPECT_TRUE(meter->ReleaseImage());
   EXPECT_TRUE(root->GetMetafiles()->ClearCachedImages());
   views.ClearWithoutNotify();
+}
+
+// The sample database's defines and view assistant imported from its sources with a part whose
+// panel carries the sample's meter (as the Central-T's does): the meter is a stored command of
+// the data set, drawn offscreen at 1 pixel per 0.1 mm and left as a PNG for a look.
+TEST(QtPictureCodec, TheImportedSampleDatabaseDrawsItsMeterPicture) {
+  QrbTest::ScopedHWDB db;
+  fs::copy(kSample, db.Folder() / "xml", fs::copy_options::recursive);
+  fs::remove(db.Folder() / "xml/master.xml");
+  QrbTest::WriteFile(db.Folder() / "xml/master.xml",
+                     "<?xml version='1.0'?><XML><INFO Version='0x09010001'>ORX panel</INFO>"
+                     "<include>defines.xml</include><include>viewassistant.xml</include>"
+                     "<part typeid='$ORX_CENTRAL_T' name='ORX Central-T' class='$UCT_MUICENTRAL'>"
+                     "<PARTMODE ID='0' NAME='Standard' ACTIVEFCTBLOCKS='0'/>"
+                     "<VIEW ID='1' NAME='Panel' boundingbox='1200;3000'>"
+                     "<DRAW Type='$Rect' X1='0' Y1='0' X2='1200' Y2='3000' bcolor='$CC_PANEL'/>"
+                     "<DRAW Type='$Metafile' X1='300' Y1='2050' X2='600' Y2='300' "
+                     "text='xml/pics/orx_meter.wmf'/></VIEW></part></XML>");
+  const bool imported = db->InitXML();
+  // On failure the import's findings say why.
+  Bo_ns::TObjectsList messages;
+  db->GetMessages(messages);
+  std::string findings;
+  for (std::uint32_t i = 0; i < messages.Count(); ++i)
+    findings += Platform::ToUtf8(messages.GetItemConst(i).GetCaption()) + "\n";
+  ASSERT_TRUE(imported) << findings;
+  THWInfoRoot* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  ASSERT_NE(root, nullptr);
+  THWPaintCmd* meter = nullptr;
+  for (std::uint32_t i = 0; i < root->GetParts().Size() && !meter; ++i) {
+    IHWInfo* part = root->GetParts().GetInfoAt(i);
+    if (part->GetClassName() != L"ORX Central-T") continue;
+    auto* view =
+        dynamic_cast<THWPartView*>(dynamic_cast<IHWPartInfo*>(part)->GetView(1)->GetInfo());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetOwnPaintCmds().Size(), 0u);  // moved to the store by the import
+    for (std::uint32_t k = 0; k < view->GetCmdList().Size(); ++k) {
+      auto* cmd = dynamic_cast<THWPaintCmd*>(root->GetPaintCmds()->GetByID(view->GetCmdList()[k]));
+      if (cmd && cmd->GetCommand() == HWPC_METAFILE) meter = cmd;
+    }
+  }
+  ASSERT_NE(meter, nullptr);
+  // The sample's view assistant came in on the way.
+  auto* assistant = dynamic_cast<THWViewAssistant*>(db->GetViewAssistant(1));
+  ASSERT_NE(assistant, nullptr);
+  EXPECT_EQ(assistant->GetTemplateList().Size(), 3u);
+  EXPECT_EQ(assistant->GetKeyList().Size(), 4u);
+  EXPECT_EQ(meter->GetPropertyText(L"MFName", nullptr, L""), L"xml/pics/orx_meter.wmf");
+  QtGraphics graphics;
+  THWRect target{0, 0, 600, 300};
+  IHWBitmap* bitmap = meter->GetImage(&graphics, true, &target);
+  ASSERT_NE(bitmap, nullptr);
+  const QImage& image = dynamic_cast<QtBitmap*>(bitmap)->Image();
+  EXPECT_EQ(image.size(), QSize(600, 300));
+  EXPECT_LT(image.pixelColor(120, 250).lightness(), 60);
+  EXPECT_TRUE(image.save(QRB_RENDER_OUTPUT_DIR "/sample_central_t_meter.png"));
+  meter->UnlockImage();
+  EXPECT_TRUE(db->ReleaseImages());
 }

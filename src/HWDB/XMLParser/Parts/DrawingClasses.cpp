@@ -1,11 +1,15 @@
 #include "HWDB/XMLParser/Parts/DrawingClasses.h"
 
 #include "HWDB/XMLParser/Parts/DrawingClassIDs.h"
+#include "HWDB/XMLParser/Parts/HWAssistedKey.h"
 #include "HWDB/XMLParser/Parts/HWMetafile.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPaintCmd.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "HWDB/XMLParser/Parts/HWViewAssistant.h"
+#include "HWDB/XMLParser/Parts/HWViewElem.h"
+#include "HWDB/XMLParser/Parts/HWViewTemplate.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "HWDB/XMLParser/Store/XMLImport.h"
@@ -34,30 +38,32 @@ const DrawingClassRow kDrawingClassRows[] = {
      "Hwinfo_ns::THWPaintCmd"},
     {&ClassID_THWPartView, &CreateDrawing<THWPartView, &ClassID_THWPartView>,
      "Hwinfo_ns::THWPartView"},
+    {&ClassID_THWViewAssistant, &CreateDrawing<THWViewAssistant, &ClassID_THWViewAssistant>,
+     "Hwinfo_ns::THWViewAssistant"},
+    {&ClassID_THWViewTemplate, &CreateDrawing<THWViewTemplate, &ClassID_THWViewTemplate>,
+     "Hwinfo_ns::THWViewTemplate"},
+    {&ClassID_THWViewElem, &CreateDrawing<THWViewElem, &ClassID_THWViewElem>,
+     "Hwinfo_ns::THWViewElem"},
+    {&ClassID_THWAssistedKey, &CreateDrawing<THWAssistedKey, &ClassID_THWAssistedKey>,
+     "Hwinfo_ns::THWAssistedKey"},
 };
 
-TXMLElementAction Refused(const wchar_t* message) {
-  TXMLElementAction action;
-  action.refused = true;
-  action.message = message;
+// A handler's null result skips the element with everything nested in it.
+TXMLElementAction IntoOrSkip(IHWInfo* result) {
+  TXMLElementAction action = XMLElementInto(result);
+  action.skipChildren = result == nullptr;
   return action;
 }
 
-TXMLElementAction Into(IHWInfo* result) {
-  TXMLElementAction action;
-  action.setsCurrent = true;
-  action.result = result;
-  return action;
-}
-
-// The handler that was registered for RELATION before this one: relations inside views are
-// ours, every other place stays with it.
+// The handlers that were registered for RELATION and KEY before these: relations inside views
+// and view assistants and keys of view assistants are ours, every other place stays with them.
 TXMLElementHandler previousRelation = nullptr;
+TXMLElementHandler previousKey = nullptr;
 
 TXMLElementAction OnDraw(TXMLImport&, xmlNode* element, IHWInfo* current) {
   auto* view = dynamic_cast<THWPartView*>(current);
-  if (!view) return Refused(L"<DRAW> is only valid in <VIEW>");
-  return Into(view->AddPaintCmd(element));
+  if (!view) return XMLElementRefused(L"<DRAW> is only valid in <VIEW>");
+  return XMLElementInto(view->AddPaintCmd(element));
 }
 
 TXMLElementAction OnRelation(TXMLImport& import, xmlNode* element, IHWInfo* current) {
@@ -65,8 +71,37 @@ TXMLElementAction OnRelation(TXMLImport& import, xmlNode* element, IHWInfo* curr
     view->AddKeyValue(element);
     return TXMLElementAction();
   }
+  if (auto* assistant = dynamic_cast<THWViewAssistant*>(current)) {
+    assistant->AddList(element);
+    return TXMLElementAction();
+  }
   if (previousRelation) return previousRelation(import, element, current);
-  return Refused(L"<RELATION> is only valid in part definition, view or XMLClass");
+  return XMLElementRefused(L"<RELATION> is only valid in part definition, view or XMLClass");
+}
+
+TXMLElementAction OnViewAssistant(TXMLImport& import, xmlNode* element, IHWInfo* current) {
+  if (current) return XMLElementRefused(L"<viewassistant> is only valid in <ROOT>");
+  IHWInfoRoot* root = import.GetDataSetRoot();
+  return IntoOrSkip(root ? IHWViewAssistant::Add(root->GetHWInfo(), element) : nullptr);
+}
+
+TXMLElementAction OnViewTemplate(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  if (!dynamic_cast<THWViewAssistant*>(current))
+    return XMLElementRefused(L"<viewtemplate> is only valid in <viewassistant>");
+  return IntoOrSkip(IHWViewTemplate::Add(current, element));
+}
+
+TXMLElementAction OnViewElement(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  if (!dynamic_cast<THWViewTemplate*>(current))
+    return XMLElementRefused(L"<viewelement> is only valid in <viewtemplate>");
+  return IntoOrSkip(IHWViewElem::Add(current, element));
+}
+
+TXMLElementAction OnKey(TXMLImport& import, xmlNode* element, IHWInfo* current) {
+  if (dynamic_cast<THWViewAssistant*>(current))
+    return IntoOrSkip(IHWAssistedKey::Add(current, element));
+  if (previousKey) return previousKey(import, element, current);
+  return XMLElementRefused();
 }
 
 IHWPartView* AsPartView(IHWInfo* element) { return dynamic_cast<THWPartView*>(element); }
@@ -91,10 +126,20 @@ void RegisterDrawingClasses() {
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker())
     for (const DrawingClassRow& row : kDrawingClassRows)
       if (!broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
+  // The handlers stay for the process: registered again, the chains would loop.
+  static bool handlersRegistered = false;
+  if (handlersRegistered) return;
+  handlersRegistered = true;
   TXMLImport::RegisterElement(L"DRAW", &OnDraw);
-  TXMLElementHandler previous = TXMLImport::GetElementHandler(L"RELATION");
-  if (previous != &OnRelation) previousRelation = previous;
-  TXMLImport::RegisterElement(L"RELATION", &OnRelation);
+  TXMLImport::RegisterElement(L"VIEWASSISTANT", &OnViewAssistant);
+  TXMLImport::RegisterElement(L"VIEWTEMPLATE", &OnViewTemplate);
+  TXMLImport::RegisterElement(L"VIEWELEMENT", &OnViewElement);
+  const std::pair<const wchar_t*, std::pair<TXMLElementHandler, TXMLElementHandler*>> chained[] = {
+      {L"RELATION", {&OnRelation, &previousRelation}}, {L"KEY", {&OnKey, &previousKey}}};
+  for (const auto& [name, entry] : chained) {
+    *entry.second = TXMLImport::GetElementHandler(name);
+    TXMLImport::RegisterElement(name, entry.first);
+  }
 }
 
 void UnregisterDrawingClasses() {

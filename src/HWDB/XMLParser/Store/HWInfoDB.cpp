@@ -8,6 +8,7 @@
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
@@ -407,6 +408,12 @@ std::uint32_t THWInfoDBImpl::GetNewestDataSet() {
 bool THWInfoDBImpl::SelectNewestDataSet() { return SelectDataSet(GetNewestDataSet()); }
 
 IHWInfoRoot* THWInfoDBImpl::GetDSRoot() { return GetDataSet(FActiveRoot); }
+
+IHWViewAssistant* THWInfoDBImpl::GetViewAssistant(std::uint32_t id) {
+  IHWInfoRoot* root = GetDSRoot();
+  Bo_ns::IBOBaseVector* list = root ? root->GetViewAssistants() : nullptr;
+  return list ? dynamic_cast<IHWViewAssistant*>(list->GetByID(id)) : nullptr;
+}
 
 bool THWInfoDBImpl::ReleaseImages() {
   IHWInfoRoot* root = GetDSRoot();
