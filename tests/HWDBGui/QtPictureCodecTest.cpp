@@ -15,6 +15,7 @@
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
+#include "HWDB/XMLParser/PartsTestSupport.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDBGui/QtPictureCodec.h"
 #include "Platform/Streams.h"
@@ -123,12 +124,12 @@ TEST(QtPictureCodec, ASamplePictureRendersOffscreenThroughItsPaintCommand) {
     fs::copy_file(kSample / "pics" / name, db.Folder() / "xml/pics" / name);
   THWDBObjectVector views(&ClassID_THWPartView, root, 77, L"View");
   auto* view = dynamic_cast<THWPartView*>(views.InsertNewInfo(-1));
-  QrbTest::XmlText xml(
+  QrbTest::XMLElement xml(
       "<VIEW><DRAW Type='$Metafile' X1='0' Y1='0' X2='600' Y2='300' "
       "text='xml/pics/orx_meter.wmf'/>"
       "<DRAW Type='$Image' X1='0' Y1='0' X2='80' Y2='100' text='xml/pics/orx_fader_cap.png'/>"
       "</VIEW>");
-  xmlNode* first = xmlFirstElementChild(xml.Root());
+  xmlNode* first = xmlFirstElementChild(xml.Get());
   THWPaintCmd* meter = view->AddPaintCmd(first);
   THWPaintCmd* cap = view->AddPaintCmd(xmlNextElementSibling(first));
   QtGraphics graphics;

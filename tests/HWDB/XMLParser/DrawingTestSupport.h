@@ -2,9 +2,6 @@
 // A graphics target and a picture codec of the tests' own, so that the picture cache runs
 // without a drawing library: the codec takes any data that starts with "PIC" as a picture, and
 // the target counts the bitmaps it makes.
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -117,21 +114,5 @@ inline std::string RedRectangleEmf() {
   for (int i = 0; i < 4; ++i) emf[48 + i] = static_cast<char>(size >> (8 * i));
   return emf;
 }
-
-// A parsed XML document, freed with the scope.
-class XmlText {
- public:
-  explicit XmlText(const std::string& text)
-      : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "test.xml", nullptr, 0)) {}
-  ~XmlText() {
-    if (doc_) xmlFreeDoc(doc_);
-  }
-  XmlText(const XmlText&) = delete;
-  XmlText& operator=(const XmlText&) = delete;
-  xmlNode* Root() const { return doc_ ? xmlDocGetRootElement(doc_) : nullptr; }
-
- private:
-  xmlDoc* doc_;
-};
 
 }  // namespace QrbTest

@@ -9,9 +9,12 @@
 #include "HWDB/XMLParser/Parts/HWMetafile.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPaintCmd.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "HWDB/XMLParser/PartsTestSupport.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBUtil/Crc32.h"
 #include "support/ProtocolLog.h"
 
@@ -53,9 +56,9 @@ struct ViewSet {
   }
   // Imports every DRAW element of the document into the view; the commands in order.
   std::vector<THWPaintCmd*> Draw(THWPartView& view, const std::string& draws) {
-    QrbTest::XmlText xml("<VIEW>" + draws + "</VIEW>");
+    QrbTest::XMLElement xml("<VIEW>" + draws + "</VIEW>");
     std::vector<THWPaintCmd*> cmds;
-    for (xmlNode* node = xml.Root()->children; node; node = node->next)
+    for (xmlNode* node = xml.Get()->children; node; node = node->next)
       if (node->type == XML_ELEMENT_NODE) cmds.push_back(view.AddPaintCmd(node));
     return cmds;
   }
@@ -212,8 +215,8 @@ TEST(HWPartView, TheViewHashCoversBoxOptionsAndOwnCommands) {
 TEST(HWPartView, HiddenSubPartsComeFromTheViewsKeyValues) {
   ViewSet set;
   THWPartView* view = set.NewView(L"Top");
-  QrbTest::XmlText xml("<RELATION key='hidden_subparts' terms='1,3'/>");
-  view->AddKeyValue(xml.Root());
+  QrbTest::XMLElement xml("<RELATION key='hidden_subparts' terms='1,3'/>");
+  view->AddKeyValue(xml.Get());
   EXPECT_TRUE(view->IsSubPartHidden(1));
   EXPECT_TRUE(view->IsSubPartHidden(3));
   EXPECT_FALSE(view->IsSubPartHidden(2));
@@ -284,8 +287,8 @@ TEST(HWPartView, AViewWrittenAndReadBackKeepsItsDrawing) {
   THWPartView* view = set.NewView(L"Front");
   view->SetPropertyUInt32(L"BBoxWidth", 1200);
   set.Draw(*view, "<DRAW Type='$Rect' X2='10'/><DRAW Type='$Rect' X2='20'/>");
-  QrbTest::XmlText xml("<RELATION key='HIDDEN_SUBPARTS' terms='2'/>");
-  view->AddKeyValue(xml.Root());
+  QrbTest::XMLElement xml("<RELATION key='HIDDEN_SUBPARTS' terms='2'/>");
+  view->AddKeyValue(xml.Get());
   Platform::MemoryStream stream;
   {
     Bo_ns::TBinaryFilter32 filter(&stream, 0, nullptr);
@@ -304,4 +307,67 @@ TEST(HWPartView, AViewWrittenAndReadBackKeepsItsDrawing) {
   EXPECT_EQ(copy->GetPropertyUInt32(L"BBoxWidth"), 1200u);
   EXPECT_EQ(Hashes(*copy), Hashes(*view));
   EXPECT_TRUE(copy->IsSubPartHidden(2));
+}
+
+namespace {
+
+// An interface of the part with the port type "AES", standing in for the interface class.
+class FakeInterface : public THWInfo {
+ public:
+  explicit FakeInterface(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
+    Bo_ns::TQRBPropertyInfoTypesEx descriptions[] = {
+        {L"Name", &Bo_ns::ttypString127, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
+         &Bo_ns::tpresPlain},
+        {L"IFType", &Bo_ns::ttypString127, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
+         &Bo_ns::tpresPlain}};
+    AddProperties(descriptions, 2, Bo_ns::PROP_GROUP_FIXED_NAME);
+    SetPropertyText(L"IFType", L"AES");
+  }
+  const wchar_t* GetQualifiedClassName() override { return L"FakeInterface"; }
+};
+
+Bo_ns::IQRBClass* CreateFakeInterface(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
+  return new FakeInterface(parent);
+}
+
+}  // namespace
+
+TEST(HWPartView, CommandsOnAPortTakeTheColoursOfItsInterfaceType) {
+  QrbTest::ScopedHWDB db;
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+  ASSERT_FALSE(broker->IsRegistered(&ClassID_THWInterface));
+  broker->Register(&ClassID_THWInterface, &CreateFakeInterface, "FakeInterface");
+  QrbTest::WriteFile(
+      db.Folder() / "xml/master.xml",
+      "<?xml version='1.0'?><XML><INFO Version='0x00010203'>colours</INFO>"
+      "<DEFINE type='COLORCODE' Name='Border_AES' Value='77'/>"
+      "<DEFINE type='PaintCmd' Name='Rect' Value='2'/><DEFINE type='PaintCmd' Name='view' "
+      "Value='24'/>"
+      "<part typeid='5' name='P' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
+      "<FUNCTIONBLOCK ID='0' NAME='F'><INTERFACE PortID='3' Name='In'/></FUNCTIONBLOCK>"
+      "<VIEW ID='1' NAME='V' boundingbox='10;10'>"
+      "<DRAW Type='$Rect' PortID='3'/><DRAW Type='$Rect' PortID='3' pcolor='5'/>"
+      "<DRAW Type='$view' PortID='3'/><DRAW Type='$Rect' PortID='4'/></VIEW></part></XML>");
+  const bool imported = db->InitXML();
+  broker->Unregister(&ClassID_THWInterface);
+  ASSERT_TRUE(imported);
+  auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  auto* part = dynamic_cast<IHWPartInfo*>(root->GetParts().GetInfoAt(0));
+  ASSERT_NE(part, nullptr);
+  IHWPartView* partView = part->GetView(1);
+  ASSERT_NE(partView, nullptr);
+  EXPECT_EQ(partView->GetPartInfo(), part);
+  auto* view = dynamic_cast<THWPartView*>(partView->GetInfo());
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> colours;
+  for (std::uint32_t hash : Hashes(*view)) {
+    Bo_ns::IBlockObject* cmd = root->GetPaintCmds()->GetByID(hash);
+    ASSERT_NE(cmd, nullptr);
+    auto* pm = dynamic_cast<THWPaintCmd*>(cmd);
+    colours.emplace_back(pm->GetPropertyUInt32(L"PColor"), pm->GetPropertyUInt32(L"BColor"));
+  }
+  // Border from the define of the port's type; no fill define; a colour given stays; a view
+  // command and a port without interface get none.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
+      {77, 0}, {5, 0}, {0, 0}, {0, 0}};
+  EXPECT_EQ(colours, expected);
 }
