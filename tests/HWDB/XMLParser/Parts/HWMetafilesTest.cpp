@@ -2,6 +2,10 @@
 // counts, the rendering failures, and the stored form.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "HWDB/XMLParser/DrawingTestSupport.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "HWDB/XMLParser/Parts/HWMetafile.h"
@@ -194,4 +198,32 @@ TEST(HWMetafiles, AStoredPictureReadsBackByteForByte) {
   EXPECT_EQ(dynamic_cast<THWMetafile*>(copy.GetMetafile(L"pics/bytes.wmf"))->Filename.GetText(),
             L"pics/Bytes.wmf");
   copy.ClearWithoutNotify();
+}
+
+// Render threads ask for one picture at once: it is rendered once and every reference given
+// back leaves the count where it started.
+TEST(HWMetafiles, ThreadsShareOneRenderedBitmap) {
+  PictureSet set;
+  set.Add(L"meter.wmf");
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  IHWBitmap* first = set.pictures->GetFileImage(L"meter.wmf", &set.graphics, 30, 20, true);
+  ASSERT_NE(first, nullptr);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        if (set.pictures->GetFileImage(L"meter.wmf", &set.graphics, 30, 20, true) != first)
+          ++mismatches;
+        set.pictures->AcquireCachedImage(L"meter.wmf");
+        set.pictures->ReleaseCachedImage(L"meter.wmf");
+        set.pictures->ReleaseCachedImage(L"meter.wmf");
+        if (i % 50 == 0) set.pictures->ClearCachedImages();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(set.graphics.made, 1);
+  EXPECT_EQ(set.RefCount(L"meter.wmf"), 1);
+  set.pictures->ReleaseCachedImage(L"meter.wmf");
+  EXPECT_TRUE(set.pictures->ClearCachedImages());
 }

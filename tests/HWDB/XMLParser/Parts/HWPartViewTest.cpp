@@ -2,7 +2,9 @@
 // command store, pictures through the commands, and the stored form of a view.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "HWDB/XMLParser/DrawingTestSupport.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
@@ -370,4 +372,32 @@ TEST(HWPartView, CommandsOnAPortTakeTheColoursOfItsInterfaceType) {
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
       {77, 0}, {5, 0}, {0, 0}, {0, 0}};
   EXPECT_EQ(colours, expected);
+}
+
+// Painter threads lock and unlock a command's picture while others draw it.
+TEST(HWPartView, PainterThreadsLockOnePictureTogether) {
+  ViewSet set;
+  QrbTest::FakeCodec codec;
+  QrbTest::CodecScope scope(&codec);
+  QrbTest::FakeGraphics graphics;
+  THWPartView* view = set.NewView(L"Top");
+  QrbTest::WriteFile(set.db.Folder() / "xml/pics/meter.wmf", "PIC-meter");
+  THWPaintCmd* cmd =
+      set.Draw(*view, "<DRAW Type='$Metafile' X2='40' Y2='20' text='xml/pics/meter.wmf'/>")[0];
+  std::vector<std::thread> threads;
+  std::atomic<int> missing{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        if (!cmd->GetImage(&graphics, true, nullptr)) ++missing;
+        if (!cmd->GetImageLock()) ++missing;
+        cmd->UnlockImage();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(cmd->GetImageLockCount(), 0);
+  EXPECT_EQ(graphics.made, 1);
+  EXPECT_TRUE(cmd->ReleaseImage());
+  EXPECT_TRUE(set.root->GetMetafiles()->ClearCachedImages());
 }
