@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "HWDB/XMLParser/Parts/DrawingClasses.h"
 #include "HWDB/XMLParser/Parts/HWMemberClasses.h"
 #include "HWDB/XMLParser/Parts/PartClasses.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
@@ -66,8 +67,9 @@ void RegisterHWDBClasses() {
     Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
     if (broker && !broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
   }
-  // The members first: the part's element handlers hand on to theirs.
+  // The members and drawings first: the part's element handlers hand on to theirs.
   RegisterPartMemberClasses();
+  RegisterDrawingClasses();
   RegisterPartClasses();
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker()) {
     static Bo_ns::TNoFilter noFilter;
@@ -83,6 +85,7 @@ void UnregisterHWDBClasses() {
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   if (!broker) return;
   for (const Row& row : kRows) broker->Unregister(row.id);
+  UnregisterDrawingClasses();
   UnregisterPartClasses();
   UnregisterPartMemberClasses();
 }

@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
+#include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
@@ -399,12 +401,28 @@ std::uint32_t THWInfoDBImpl::GetNewestDataSet() {
   const THWInfoRootInfo& info = best->GetRootInfo();
   DBLog().PrintMessage(0x2004, L"HWDB: GetNewestDataSet - HWInfoDB(%s), version(0x%08X)!",
                        info.Comment.c_str(), info.Version);
+  if (auto* root = dynamic_cast<THWInfoRoot*>(best)) root->CalcViewHashes();
   return info.Version;
 }
 
 bool THWInfoDBImpl::SelectNewestDataSet() { return SelectDataSet(GetNewestDataSet()); }
 
 IHWInfoRoot* THWInfoDBImpl::GetDSRoot() { return GetDataSet(FActiveRoot); }
+
+IHWViewAssistant* THWInfoDBImpl::GetViewAssistant(std::uint32_t id) {
+  IHWInfoRoot* root = GetDSRoot();
+  Bo_ns::IBOBaseVector* list = root ? root->GetViewAssistants() : nullptr;
+  return list ? dynamic_cast<IHWViewAssistant*>(list->GetByID(id)) : nullptr;
+}
+
+bool THWInfoDBImpl::ReleaseImages() {
+  IHWInfoRoot* root = GetDSRoot();
+  if (!root) return true;
+  const bool commands = root->ReleasePaintCmdImages();
+  IHWMetafiles* metafiles = root->GetMetafiles();
+  const bool pictures = metafiles ? metafiles->ClearCachedImages() : true;
+  return commands && pictures;
+}
 
 std::uint32_t THWInfoDBImpl::CountDataSets(std::int32_t dataSource) {
   std::uint32_t count = 0;

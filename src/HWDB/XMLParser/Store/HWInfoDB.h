@@ -219,9 +219,9 @@ class THWInfoDBImpl : public THWInfo,
   std::int32_t ListViewAssistants(std::uint32_t, Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  IHWViewAssistant* GetViewAssistant(std::uint32_t) override { return nullptr; }
+  IHWViewAssistant* GetViewAssistant(std::uint32_t id) override;
   void AddMessage(const std::wstring& text, void* xmlNode) override;
-  bool ReleaseImages() override { return true; }
+  bool ReleaseImages() override;
   bool FilterByItemStatus(Bo_ns::TObjectsList&, std::uint32_t) override { return false; }
 
   std::uint32_t GetStringHash(const std::wstring& name) override;

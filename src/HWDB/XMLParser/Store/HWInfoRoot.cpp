@@ -1,7 +1,10 @@
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
 
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
+#include "HWDB/XMLParser/Parts/HWMetafiles.h"
+#include "HWDB/XMLParser/Parts/HWPaintCmd.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Parts/HWPartView.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -29,7 +32,7 @@ THWInfoRoot::THWInfoRoot(Bo_ns::IBlockObject* parent, THWDBObjectVector*)
       relations_(std::make_unique<THWRelations>(this, 4, L"Relation")),
       confCtrlActions_(std::make_unique<THWDBObjectVector>(&ClassID_THWConfigControlAction, this, 5,
                                                            L"ConfigControlActions")),
-      metafiles_(std::make_unique<THWDBObjectVector>(&ClassID_THWMetafile, this, 6, L"Metafiles")),
+      metafiles_(std::make_unique<THWMetafiles>(this, 6, L"Metafiles")),
       xmlClasses_(std::make_unique<THWDBObjectVector>(&ClassID_TXMLClass, this, 7, L"XMLClass")),
       paintCmds_(std::make_unique<THWDBObjectVector>(&ClassID_THWPaintCmd, this, 8, L"HWPaintCmd")),
       viewAssistants_(std::make_unique<THWDBObjectVector>(&ClassID_THWViewAssistant, this, 10,
@@ -224,6 +227,28 @@ IHWFctBlock* THWInfoRoot::GetFctBlockByArticleNo(std::int32_t articleNo) {
 IHWDefines* THWInfoRoot::GetDefines() { return consts_.get(); }
 
 Bo_ns::IBOBaseVector* THWInfoRoot::GetPaintCmds() { return paintCmds_.get(); }
+
+IHWMetafiles* THWInfoRoot::GetMetafiles() { return metafiles_.get(); }
+
+void THWInfoRoot::CalcViewHashes() {
+  const std::uint32_t n = parts_->Size();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    auto* part = dynamic_cast<THWPartInfo*>(parts_->GetInfoAt(i));
+    if (!part) continue;
+    THWDBObjectVector& views = part->GetViews();
+    for (std::uint32_t k = 0; k < views.Size(); ++k)
+      if (auto* view = dynamic_cast<THWPartView*>(views.GetInfoAt(k))) view->CalcHash();
+  }
+}
+
+bool THWInfoRoot::ReleasePaintCmdImages() {
+  const std::uint32_t n = paintCmds_->Size();
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (auto* cmd = dynamic_cast<THWPaintCmd*>(paintCmds_->GetInfoAt(i));
+        cmd && !cmd->ReleaseImage())
+      return false;
+  return true;
+}
 
 Bo_ns::IBOBaseVector* THWInfoRoot::GetViewAssistants() { return viewAssistants_.get(); }
 

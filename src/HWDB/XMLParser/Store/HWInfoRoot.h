@@ -17,6 +17,7 @@ class TGlobalDefBuffer;
 namespace Hwinfo_ns {
 
 class THWDefines;
+class THWMetafiles;
 class THWRelations;
 class THWDefine;
 
@@ -45,8 +46,8 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   IHWPartInfo* GetPart(std::uint32_t partTypeID) override;
   IHWFctBlock* GetFctBlockByArticleNo(std::int32_t articleNo) override;
   IHWDefines* GetDefines() override;
-  IHWMetafiles* GetMetafiles() override { return nullptr; }
-  bool ReleasePaintCmdImages() override { return true; }
+  IHWMetafiles* GetMetafiles() override;
+  bool ReleasePaintCmdImages() override;
   Bo_ns::IBOBaseVector* GetPaintCmds() override;
   Bo_ns::TGlobalDefBuffer* GetXMLDefBuffer() override { return defBuffer_.get(); }
   Bo_ns::IBOBaseVector* GetViewAssistants() override;
@@ -58,6 +59,8 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   IHWInfo* AddPart(xmlNode* element);
   IHWInfo* AddChangeMessage(xmlNode* element);
   void AddRelation(xmlNode* element);
+  // The hash of every view of every part, parts and views in list order.
+  void CalcViewHashes();
   // Runs the class-definition caching of every XML class; true.
   bool DoCacheXMLClassDefs();
 
@@ -76,7 +79,7 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   std::unique_ptr<THWDefines> consts_;
   std::unique_ptr<THWRelations> relations_;
   std::unique_ptr<THWDBObjectVector> confCtrlActions_;
-  std::unique_ptr<THWDBObjectVector> metafiles_;
+  std::unique_ptr<THWMetafiles> metafiles_;
   std::unique_ptr<THWDBObjectVector> xmlClasses_;
   std::unique_ptr<THWDBObjectVector> paintCmds_;
   std::unique_ptr<THWDBObjectVector> viewAssistants_;

@@ -472,6 +472,7 @@ HWInfoState TXMLImport::ImportNode(xmlNode* node, IHWInfo* current, HWInfoState&
       return state;
     }
     if (action.setsCurrent) childCurrent = action.result;
+    if (action.skipChildren) return state;
   } else if (node->type == XML_ELEMENT_NODE) {
     ImportUnknown(name, node, current);
   }

@@ -42,6 +42,9 @@ struct TXMLElementAction {
   // The handler's result becomes the current object of the children (null: none).
   bool setsCurrent = false;
   IHWInfo* result = nullptr;
+  // The element's children are not imported (a handler that refused to build the element
+  // without ending the import).
+  bool skipChildren = false;
 };
 // A refusal of the element (its message reported when given).
 inline TXMLElementAction XMLElementRefused(const std::wstring& message = std::wstring()) {
