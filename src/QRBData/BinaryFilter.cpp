@@ -574,9 +574,7 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   }
   AddObjectCount(sub->GetObjectCountDelta());
   if (GetResult() == 0) sub->DoBlockFooter(option);
-  TBlockFilterMessages* own = GetMessages();
-  TBlockFilterMessages* theirs = sub->GetMessages();
-  if (own && theirs && own != theirs) own->AppendAll(*theirs);
+  AppendMessagesOf(sub);
   if (sub->GetResult() >= BF_FIRST_ERROR) {
     AddMessage(sub->GetResult(), L"");
     OnSubBlockFailed(sub);
@@ -851,9 +849,7 @@ void TBinaryFilter::EndCompressedBlock(TBlockFilter*& subFilter) {
     outer->WriteCompressed(*inner->ownInnerStream_);
   // The inner filter counted on from the outer one's count; only its own objects are added.
   outer->AddObjectCount(inner->GetObjectCountDelta());
-  TBlockFilterMessages* own = outer->GetMessages();
-  TBlockFilterMessages* theirs = inner->GetMessages();
-  if (own && theirs && own != theirs) own->AppendAll(*theirs);
+  outer->AppendMessagesOf(inner);
   if (inner->GetResult() >= BF_FIRST_ERROR) {
     outer->AddMessage(inner->GetResult(), L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(
