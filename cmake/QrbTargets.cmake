@@ -28,9 +28,13 @@ endfunction()
 # its program, and what several files share belongs in tests/support/ (namespace QrbTest).
 # SUPPORT names the test support to link (default qrb_test_support, which brings the object
 # model); the lower layers take qrb_test_headers so that they link only what they test.
-# qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>])
+# TSAN_DEEP_LOCKS names test cases (Suite.Case) that hold more than the 64 locks at once that
+# ThreadSanitizer's deadlock detector can follow on one thread (deep nesting, every lock taken
+# parent before child); under ThreadSanitizer they run with that detector off, all others with it on.
+# qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>]
+#          [TSAN_DEEP_LOCKS <Suite.Case...>])
 function(qrb_test name)
-  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV;TSAN_DEEP_LOCKS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT qrb_test_support)
   endif()
@@ -43,6 +47,16 @@ function(qrb_test name)
   target_compile_definitions(${name} PRIVATE QRB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(QRB_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
+    list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
+    set(deep_env ${ARG_ENV} "TSAN_OPTIONS=detect_deadlocks=0")
+    string(REPLACE ";" "\\;" deep_env "${deep_env}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${deep}"
+      PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${deep}"
+      PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 120)
+    return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)

@@ -49,6 +49,16 @@ struct SendState {
   }
 };
 
+// Thrown and caught here, so that no temporary copy shares its message text with the one the
+// sender rethrows: that text is then only ever released on the sender's thread.
+std::exception_ptr MakeFailure(const char* text) {
+  try {
+    throw std::runtime_error(text);
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
 struct Item {
   std::uint64_t sequence = 0;
   Dispatcher::Call call;  // empty for a message
@@ -103,8 +113,7 @@ struct Dispatcher::Impl {
       std::lock_guard lock(mutex);
       if (closing) {
         if (item.send) {
-          item.send->Finish(
-              0, std::make_exception_ptr(std::runtime_error("Dispatcher is shutting down")));
+          item.send->Finish(0, MakeFailure("Dispatcher is shutting down"));
         }
         return;
       }
@@ -171,8 +180,7 @@ Dispatcher::~Dispatcher() {
   }
   for (Item& item : left) {
     if (item.send) {
-      item.send->Finish(0, std::make_exception_ptr(
-                               std::runtime_error("Dispatcher destroyed before the item ran")));
+      item.send->Finish(0, MakeFailure("Dispatcher destroyed before the item ran"));
     }
   }
 }

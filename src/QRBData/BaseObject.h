@@ -197,6 +197,16 @@ using TBOReverseIterator = TBoPtrQueue::reverse_iterator;
 void MarkUnpublished(IBlockObject* element);
 bool TakeUnpublished(const IBlockObject* object);
 
+// While one lives on a thread, block objects made there before the framework starts raise no
+// warning: the framework's own bookkeeping (a filter's messages) exists with or without it.
+class TFrameworkObjectScope {
+ public:
+  TFrameworkObjectScope();
+  ~TFrameworkObjectScope();
+  TFrameworkObjectScope(const TFrameworkObjectScope&) = delete;
+  TFrameworkObjectScope& operator=(const TFrameworkObjectScope&) = delete;
+};
+
 class IBBaseContainer {
  public:
   virtual const wchar_t* GetElemName() = 0;

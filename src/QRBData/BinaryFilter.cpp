@@ -456,6 +456,12 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
       if (container && container->Size() == 0) return GetResult();
     }
   }
+  // Held from the first look at the object's block option to its footer: a save of the same
+  // object on another thread reads and sets that option as well.
+  IBlockObject* locked =
+      target && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
+  Qrbutil_ns::TBAutoLock blockLock(locked ? locked->GetLockObject() : nullptr, !writing,
+                                   NamedBOLockLabel());
   if (target) target->BeforeDoIO(this);
 
   std::uint32_t blockID = writing ? (id != 0 ? id : target->GetID()) : id;
@@ -512,7 +518,9 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         target->ClearWithoutNotify();
       } else {
         sub->SetCurrentBO(target);
-        const bool reachable = !unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING);
+        // An object found for an unknown block was not locked above.
+        const bool reachable =
+            target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
         Qrbutil_ns::TBAutoLock lock(reachable ? target->GetLockObject() : nullptr, !writing,
                                     NamedBOLockLabel());
         AddObjectCount(1);
@@ -566,9 +574,7 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   }
   AddObjectCount(sub->GetObjectCountDelta());
   if (GetResult() == 0) sub->DoBlockFooter(option);
-  TBlockFilterMessages* own = GetMessages();
-  TBlockFilterMessages* theirs = sub->GetMessages();
-  if (own && theirs && own != theirs) own->AppendAll(*theirs);
+  AppendMessagesOf(sub);
   if (sub->GetResult() >= BF_FIRST_ERROR) {
     AddMessage(sub->GetResult(), L"");
     OnSubBlockFailed(sub);
@@ -843,9 +849,7 @@ void TBinaryFilter::EndCompressedBlock(TBlockFilter*& subFilter) {
     outer->WriteCompressed(*inner->ownInnerStream_);
   // The inner filter counted on from the outer one's count; only its own objects are added.
   outer->AddObjectCount(inner->GetObjectCountDelta());
-  TBlockFilterMessages* own = outer->GetMessages();
-  TBlockFilterMessages* theirs = inner->GetMessages();
-  if (own && theirs && own != theirs) own->AppendAll(*theirs);
+  outer->AppendMessagesOf(inner);
   if (inner->GetResult() >= BF_FIRST_ERROR) {
     outer->AddMessage(inner->GetResult(), L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(

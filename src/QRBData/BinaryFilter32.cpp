@@ -4,6 +4,7 @@
 
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilterCache.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -84,9 +85,10 @@ bool TBinaryFilter32::GetCurrentBOStream(Platform::Stream* target, std::int32_t 
     stream->SetPosition(noted);
     return copied == length;
   }
-  const TBlockFilterMessages* list = GetMessages();
-  const std::wstring last =
-      list && !list->Empty() ? (*list)[list->Count() - 1].text : std::wstring(L"UNKNOWN");
+  BlockMsgList* list = GetMessages();
+  const std::uint32_t count = list ? list->Size() : 0;
+  const TBlockMsg* lastMessage = count != 0 ? (*list)[count - 1] : nullptr;
+  const std::wstring last = lastMessage ? lastMessage->Text.TextRef() : std::wstring(L"UNKNOWN");
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       0x2002,
       L"BBF32::GetCurrentBOStream - FAILED, invalid IOState(%s) conext(%s) "

@@ -1,5 +1,6 @@
 #include "QRBData/BlockFilter.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "Platform/Clock.h"
@@ -7,6 +8,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/FileHeader.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyStreaming.h"
@@ -17,11 +19,6 @@
 namespace Bo_ns {
 
 namespace {
-
-// Capacities of the message texts (fixed text, context, details).
-constexpr std::size_t kMsgTextMax = 100;
-constexpr std::size_t kMsgContextMax = 255;
-constexpr std::size_t kMsgDetailsMax = 255;
 
 // One next-report time for all filters of the process, so nested runs do not report twice.
 std::atomic<std::uint32_t> g_nextProgressReport{0};
@@ -64,16 +61,20 @@ std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id) {
   return Platform::FormatW(L"unsupported object skipped: block %s (ID %u)", name ? name : L"", id);
 }
 
-std::wstring TBlockFilterMessage::GetMessageText() const {
-  const std::wstring& shownDetails =
-      details.empty() ? std::wstring(L"(no further information)") : details;
-  return Platform::FormatW(L"%s %d (%s)\n\nDetails:\n\n%s", context.c_str(), static_cast<int>(code),
-                           text.c_str(), shownDetails.c_str());
-}
-
-void TBlockFilterMessages::AppendAll(const TBlockFilterMessages& other) {
-  if (&other == this) return;
-  items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+void AppendBlockMessages(BlockMsgList* to, BlockMsgList* from) {
+  if (!to || !from || to == from) return;
+  // Messages are bookkeeping of the framework and may exist before it starts.
+  TFrameworkObjectScope quiet;
+  const std::uint32_t count = from->Size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    TBlockMsg* source = (*from)[i];
+    auto* copy = source ? static_cast<TBlockMsg*>(to->InsertNew(-1)) : nullptr;
+    if (!copy) continue;
+    copy->IOState = source->IOState;
+    copy->Text = source->Text;
+    copy->Context = source->Context;
+    copy->Details = source->Details;
+  }
 }
 
 // ---- construction -------------------------------------------------------------------------
@@ -124,7 +125,15 @@ void TBlockFilterBase::InitSub(TBlockFilter* parent) {
   startObjectCount_ = objectCount_;
   useProgressMonitor_ = parent->GetUseProgressMonitor();
   depth_ = parent->GetDepth() + 1;
-  parentMessages_ = parent->GetMessages();
+  // The run's list is reached through its owner, taken once, so that it costs the same at any
+  // depth and is made only at the first message.
+  if (auto* base = dynamic_cast<TBlockFilterBase*>(parent)) {
+    messageOwner_ = base->messageOwner_;
+    parentMessages_ = base->parentMessages_;
+  } else {
+    messageOwner_ = nullptr;
+    parentMessages_ = parent->GetMessages();
+  }
   streamedKeys_ = parent->GetStreamedKeys();
   status_ = 0;
   firstCall_ = true;
@@ -146,7 +155,10 @@ void TBlockFilterBase::Release() { delete this; }
 
 void TBlockFilterBase::Open(Platform::Stream* stream, std::uint32_t flags,
                             const TBlockFilterVersion* versions) {
-  messages_ = std::make_unique<TBlockFilterMessages>();
+  messages_.reset();
+  messageOwner_ = this;
+  parentMessages_ = nullptr;
+  okPending_ = false;
   if (ownStream_ && ownStream_.get() != stream) ownStream_.reset();
   stream_ = stream;
   parent_ = nullptr;
@@ -172,47 +184,95 @@ void TBlockFilterBase::Open(Platform::Stream* stream, std::uint32_t flags,
 void TBlockFilterBase::AddMessage(std::int16_t code, const std::wstring& details) {
   if (code > status_) status_ = code;
   if (code < BF_FIRST_MESSAGE) return;
-  TBlockFilterMessages* list = GetMessages();
-  if (!list) return;
-  TBlockFilterMessage message;
-  message.code = code;
-  message.context = Platform::CutToUtf16Units(GetContext(), kMsgContextMax);
-  message.text = Platform::CutToUtf16Units(BlockFilterCodeText(code), kMsgTextMax);
-  message.details = Platform::CutToUtf16Units(details, kMsgDetailsMax);
-  list->Append(std::move(message));
+  AppendMessage(code, details);
 }
 
-TBlockFilterMessages* TBlockFilterBase::GetMessages() {
-  if (messages_) return messages_.get();
-  return parent_ ? parentMessages_ : nullptr;
-}
-
-const TBlockFilterMessage* TBlockFilterBase::GetWorstMessage() {
-  TBlockFilterMessages* list = GetMessages();
+TBlockMsg* TBlockFilterBase::AppendMessage(std::int16_t code, const std::wstring& details) {
+  BlockMsgList* list = MessageList(true);
   if (!list) return nullptr;
-  if (list->Empty()) {
-    TBlockFilterMessage ok;
-    ok.code = 0;
-    ok.text = BlockFilterCodeText(0);
-    ok.context = Platform::CutToUtf16Units(GetContext(), kMsgContextMax);
-    list->Append(std::move(ok));
+  TFrameworkObjectScope quiet;
+  auto* message = static_cast<TBlockMsg*>(list->InsertNew(-1));
+  if (!message) return nullptr;
+  // The strings keep at most their capacities (100 for the text, 255 for the others).
+  message->IOState = code;
+  message->Text = BlockFilterCodeText(code);
+  message->Context = GetContext();
+  message->Details = details;
+  return message;
+}
+
+BlockMsgList* TBlockFilterBase::MessageList(bool make) {
+  TBlockFilterBase* owner = messageOwner_;
+  if (!owner) return parentMessages_;
+  if (make && !owner->messages_) {
+    TFrameworkObjectScope quiet;
+    owner->messages_.reset(new BlockMsgList(nullptr, 0, L"BlockMsg", 0));
   }
-  const TBlockFilterMessage* worst = &(*list)[0];
-  for (std::size_t i = 1; i < list->Count(); ++i) {
-    if ((*list)[i].code > worst->code) worst = &(*list)[i];
+  if (make && owner->okPending_) {
+    // The "Ok" of a clean run, made only once somebody looks at the list.
+    owner->okPending_ = false;
+    if (owner->messages_->Size() == 0) owner->AppendMessage(BF_OK, L"");
+  }
+  return owner->messages_.get();
+}
+
+std::int16_t TBlockFilterBase::GetRunResult() {
+  TBlockFilterBase* owner = messageOwner_;
+  if (!owner) {
+    const TBlockMsg* worst = GetWorstMessage();
+    return worst ? worst->IOState : status_;
+  }
+  BlockMsgList* list = owner->messages_.get();
+  const std::uint32_t count = list ? list->Size() : 0;
+  if (count == 0) {
+    owner->okPending_ = true;
+    return BF_OK;
+  }
+  std::int16_t worst = (*list)[0]->IOState;
+  for (std::uint32_t i = 1; i < count; ++i) worst = std::max(worst, (*list)[i]->IOState);
+  return worst;
+}
+
+BlockMsgList* TBlockFilterBase::GetMessages() { return MessageList(true); }
+
+TBlockMsg* TBlockFilterBase::GetWorstMessage() {
+  BlockMsgList* list = MessageList(true);
+  if (!list) return nullptr;
+  const std::uint32_t count = list->Size();
+  if (count == 0) return AppendMessage(BF_OK, L"");
+  TBlockMsg* worst = nullptr;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    TBlockMsg* message = (*list)[i];
+    if (message && (!worst || message->IOState > worst->IOState)) worst = message;
   }
   return worst;
 }
 
+void TBlockFilterBase::AppendMessagesOf(TBlockFilterBase* other) {
+  // Sub-filters of one run share its list: only another run's messages are copied.
+  if (!other || other == this || other->messageOwner_ == messageOwner_) return;
+  BlockMsgList* from = other->MessageList(false);
+  if (!from || from->Size() == 0) return;
+  AppendBlockMessages(MessageList(true), from);
+}
+
+void TBlockFilterBase::AppendMessagesOf(TBlockFilter* other) {
+  if (!other || other == this) return;
+  if (auto* base = dynamic_cast<TBlockFilterBase*>(other)) AppendMessagesOf(base);
+  else AppendBlockMessages(MessageList(true), other->GetMessages());
+}
+
 void TBlockFilterBase::GetMessagesText(std::wstring& text) {
-  TBlockFilterMessages* list = GetMessages();
-  if (!list || list->Empty()) {
+  BlockMsgList* list = MessageList(true);
+  const std::uint32_t count = list ? list->Size() : 0;
+  if (count == 0) {
     text += L"\nNO messages from blockfilter.";
     return;
   }
-  for (std::size_t i = 0; i < list->Count(); ++i) {
-    text += Platform::FormatW(L"\n%u - %s", static_cast<unsigned>(i + 1),
-                              (*list)[i].GetMessageText().c_str());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (TBlockMsg* message = (*list)[i])
+      text += Platform::FormatW(L"\n%u - %s", static_cast<unsigned>(i + 1),
+                                message->GetMessageText().c_str());
   }
 }
 
@@ -222,8 +282,7 @@ std::int16_t TBlockFilterBase::WriteFileHeader(const wchar_t* fileID) {
     fileID_ = fileID ? fileID : L"";
     DoFileHeader(*this);
   }
-  const TBlockFilterMessage* worst = GetWorstMessage();
-  return worst ? worst->code : status_;
+  return GetRunResult();
 }
 
 void TBlockFilterBase::SetUTF16Text(bool on) {
@@ -388,8 +447,7 @@ bool TBlockFilterBase::BeginRun(std::int32_t direction, bool* prepared) {
 
 std::int16_t TBlockFilterBase::EndRun() {
   CloseOwnStream();
-  const TBlockFilterMessage* worst = GetWorstMessage();
-  return worst ? worst->code : status_;
+  return GetRunResult();
 }
 
 void TBlockFilterBase::CloseOwnStream() {

@@ -19,6 +19,9 @@ class IBlockValue;
 class IQRBPropertyManager;
 class IQRBProperty;
 class TBlockFilter;
+class TBlockMsg;
+template <typename T, int ID_T, int Sorted>
+class TBOVector;
 
 // Status words of the filter operations. Below 1: transferred, more may follow; 1: transferred
 // and the enclosing block ends there; 2: a child block with another ID, not read; 3: end of a
@@ -130,29 +133,13 @@ class TStreamedKeys {
   std::set<const void*> keys_;
 };
 
-// One numbered message of a run: the code, its fixed text, where it arose and free details.
-struct TBlockFilterMessage {
-  std::int16_t code = 0;
-  std::wstring text;
-  std::wstring context;
-  std::wstring details;
-  // "<context> <code> (<text>)\n\nDetails:\n\n<details>", the text shown and logged.
-  std::wstring GetMessageText() const;
-};
+// The messages of a run in the order they were raised (element name "BlockMsg"); all
+// sub-filters add to the root's list.
+using BlockMsgList = TBOVector<TBlockMsg, 0, 0>;
 
-// The messages of a run in the order they were raised; all sub-filters add to the root's.
-class TBlockFilterMessages {
- public:
-  void Append(TBlockFilterMessage message) { items_.push_back(std::move(message)); }
-  void AppendAll(const TBlockFilterMessages& other);
-  std::size_t Count() const { return items_.size(); }
-  bool Empty() const { return items_.empty(); }
-  const TBlockFilterMessage& operator[](std::size_t index) const { return items_[index]; }
-  void Clear() { items_.clear(); }
-
- private:
-  std::vector<TBlockFilterMessage> items_;
-};
+// Appends a copy of each of the other list's messages, field by field so that no text is cut by a
+// stream form; nothing when both are one list or either is null.
+void AppendBlockMessages(BlockMsgList* to, BlockMsgList* from);
 
 // The details of the warning for a child block that no object takes, which a read passes over
 // and goes on after: "unsupported object skipped: block <name> (ID <id>)".
@@ -235,8 +222,8 @@ class TBlockFilter {
   virtual bool FindBlock(std::uint32_t id) = 0;
   // The message with the highest code, the earliest among equals; an empty list first gets
   // the code-0 message "Ok".
-  virtual const TBlockFilterMessage* GetWorstMessage() = 0;
-  virtual TBlockFilterMessages* GetMessages() = 0;
+  virtual TBlockMsg* GetWorstMessage() = 0;
+  virtual BlockMsgList* GetMessages() = 0;
   // Appends "\n%u - %s" per message, or "\nNO messages from blockfilter.".
   virtual void GetMessagesText(std::wstring& text) = 0;
   virtual void BeginCompressedBlock(TBlockFilter*& subFilter) = 0;
@@ -311,8 +298,8 @@ class TBlockFilterBase : public TBlockFilter {
   void SkipBlock(std::uint32_t, bool) override {}
   std::int32_t GetHeaderSize(std::int32_t) override { return -1; }
   bool FindBlock(std::uint32_t id) override;
-  const TBlockFilterMessage* GetWorstMessage() override;
-  TBlockFilterMessages* GetMessages() override;
+  TBlockMsg* GetWorstMessage() override;
+  BlockMsgList* GetMessages() override;
   void GetMessagesText(std::wstring& text) override;
   TBlockFilterProgress GetProgress() override { return progress_; }
   std::int32_t GetProgressInterval() override { return progressInterval_; }
@@ -357,6 +344,13 @@ class TBlockFilterBase : public TBlockFilter {
   // The end of every Read and Write: closes a stream the filter opened itself and answers the
   // code of the worst message of the run.
   std::int16_t EndRun();
+  // The code of the worst message, 0 without any; makes no message object, the "Ok" of a clean
+  // run waits until the list is looked at.
+  std::int16_t GetRunResult();
+  // Appends the messages of another run (a frame or a pass of its own); nothing for a filter of
+  // this run, which shares the list.
+  void AppendMessagesOf(TBlockFilterBase* other);
+  void AppendMessagesOf(TBlockFilter* other);
   // Opens the stream from the file name at the first Read or Write and moves it to its start
   // as the mode flags ask. Returns false (and raises a message) when the file cannot be opened.
   bool PrepareStream();
@@ -380,10 +374,17 @@ class TBlockFilterBase : public TBlockFilter {
   void InitSub(TBlockFilter* parent);
   std::uint32_t FileVersionForCompare() const;
 
-  std::unique_ptr<TBlockFilterMessages> messages_;  // null in sub-filters
-  // The root's list, taken once when a sub-filter starts, so that reaching it costs the same at
-  // any depth.
-  TBlockFilterMessages* parentMessages_ = nullptr;
+  // The run's list, made at its first message (or when a caller asks for it), or null; with
+  // make, also the pending "Ok" of a clean run.
+  BlockMsgList* MessageList(bool make);
+  TBlockMsg* AppendMessage(std::int16_t code, const std::wstring& details);
+
+  std::unique_ptr<BlockMsgList> messages_;  // null in sub-filters and until the first message
+  // The root whose list holds the run's messages (this filter for a root), taken once when a
+  // sub-filter starts; null under a parent of another filter class, whose list is then taken.
+  TBlockFilterBase* messageOwner_ = this;
+  BlockMsgList* parentMessages_ = nullptr;
+  bool okPending_ = false;
   TBlockFilterVersion versions_;
   std::uint32_t writeTime_ = 0;
   std::uint32_t objectCount_ = 0;

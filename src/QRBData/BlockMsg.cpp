@@ -3,8 +3,11 @@
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/QRBDataTImpl.h"
 
 namespace Bo_ns {
+
+template class TBOVector<TBlockMsg, 0, 0>;
 
 namespace {
 IQRBClass* CreateBlockMsg(IBlockObject* parent, TQRBClassInfo*&) { return new TBlockMsg(parent); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BOVector.h"
 #include "QRBData/BString.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/QrbClassBroker.h"
@@ -29,6 +30,8 @@ class TBlockMsg : public IQRBClass, public TBlockObject {
   TBVarString<255> Context;
   TBVarString<255> Details;
 };
+
+extern template class TBOVector<TBlockMsg, 0, 0>;
 
 // Enters TBlockMsg ("Bo_ns::TBlockMsg") with the class broker; does nothing when it is there.
 void RegisterBlockMsgClass(TQRBClassBroker& broker);

@@ -61,7 +61,11 @@ void AnnounceDelete(IBlockObject* object) {
 
 namespace {
 thread_local IBlockObject* t_unpublished = nullptr;
-}
+thread_local int t_frameworkObjects = 0;
+}  // namespace
+
+TFrameworkObjectScope::TFrameworkObjectScope() { ++t_frameworkObjects; }
+TFrameworkObjectScope::~TFrameworkObjectScope() { --t_frameworkObjects; }
 
 void MarkUnpublished(IBlockObject* element) { t_unpublished = element; }
 
@@ -81,7 +85,7 @@ TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, st
     : parent_(parent), id_(id), options_(options) {
   binaryFormat_ = parent ? parent->GetBinaryFormat() : 0;
   flags_ = BO_FLAG_NOTIFY_PARENT | (mark ? BO_FLAG_MARK : 0);
-  if (!AllInstances) {
+  if (!AllInstances && t_frameworkObjects == 0) {
     std::wstring dump;
     Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, true);
     Platform::DebugOutput(Platform::FormatW(L"QRB BO-Assert - AllInstances:\n%s", dump.c_str()));

@@ -46,7 +46,7 @@ FilterPtr MakeBinaryFilter(std::uint8_t format, Platform::Stream* stream, std::u
 }
 
 void LogFilterError(TBlockFilter* filter) {
-  const TBlockFilterMessage* worst = filter->GetWorstMessage();
+  const TBlockMsg* worst = filter->GetWorstMessage();
   std::wstring text;
   filter->GetMessagesText(text);
   (void)worst;

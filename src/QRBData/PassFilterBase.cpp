@@ -109,9 +109,7 @@ void PassFilterBase::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t*, std
 
 std::int32_t PassFilterBase::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t) {
   if (mergeSubMessages_ && subFilter) {
-    TBlockFilterMessages* own = GetMessages();
-    TBlockFilterMessages* sub = subFilter->GetMessages();
-    if (own && sub && own != sub) own->AppendAll(*sub);
+    AppendMessagesOf(subFilter);
     std::int16_t subStatus = subFilter->GetResult();
     if (subStatus >= BF_FIRST_MESSAGE) AddMessage(subStatus, L"");
   }

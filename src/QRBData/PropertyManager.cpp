@@ -141,7 +141,15 @@ bool TQRBPropertyManager::GetPropertyValue(IQRBProperty* property, TQRBPropertyD
   return true;
 }
 
+Qrbutil_ns::IQRBSyncObject* TQRBPropertyManager::EditObjectLock() {
+  auto* object = dynamic_cast<IBlockObject*>(this);
+  return object ? object->GetLockObject() : nullptr;
+}
+
 int TQRBPropertyManager::SetPropertyValue(const wchar_t* name, const TQRBPropertyData& data) {
+  // A save locks the object and then, streaming the properties, this lock; an edit records its
+  // undo state by saving the object, so it takes the two in the same order.
+  Qrbutil_ns::TBAutoLock objectLock(EditObjectLock(), true, LockSite());
   Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   IQRBProperty* property = GetProperty(name, true);
   if (!property) return PROP_SET_NOT_FOUND;
@@ -352,6 +360,7 @@ void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t*
 // ---- value copies and maintenance ------------------------------------------------------------
 
 std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
+  Qrbutil_ns::TBAutoLock objectLock(EditObjectLock(), true, LockSite());
   Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   std::vector<IQRBProperty*> own = table_;
   for (IQRBProperty* property : own) {
@@ -365,6 +374,7 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
 
 bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names,
                                            bool notify, bool stop) {
+  Qrbutil_ns::TBAutoLock objectLock(EditObjectLock(), true, LockSite());
   Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
   bool answer = true;
   for (auto it = names.Begin(); it != names.End(); ++it) {

@@ -190,6 +190,9 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   std::uint32_t GetPropertyCount() const { return static_cast<std::uint32_t>(table_.size()); }
   IQRBProperty* GetPropertyAt(std::uint32_t index) const { return table_[index]; }
   Qrbutil_ns::TQRBSyncObject& GetPropertyLock() { return lock_; }
+  // The lock of the block object this manager is part of (null for none): edits take it before
+  // the property lock, as a save does.
+  Qrbutil_ns::IQRBSyncObject* EditObjectLock();
 
  private:
   IQRBProperty* FindOwn(const wchar_t* name, std::size_t length);

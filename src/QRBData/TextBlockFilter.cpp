@@ -97,9 +97,7 @@ std::int32_t TextBlockFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_
   if (sub && sub != this) {
     AddObjectCount(sub->GetObjectCountDelta());
     sub->DoBlockFooter(option);
-    TBlockFilterMessages* own = GetMessages();
-    TBlockFilterMessages* theirs = sub->GetMessages();
-    if (own && theirs && own != theirs) own->AppendAll(*theirs);
+    AppendMessagesOf(sub);
     if (sub->GetResult() >= BF_FIRST_ERROR) AddMessage(sub->GetResult(), L"");
     size = sub->GetBlockSize();
     ReleaseSubFilter(sub);

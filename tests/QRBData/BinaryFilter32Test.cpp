@@ -6,6 +6,7 @@
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilterCache.h"
+#include "QRBData/BlockMsg.h"
 #include "support/BinaryTestTree.h"
 #include "support/TestObjects.h"
 
@@ -81,9 +82,9 @@ TEST_F(BinaryFilter32, RootSizeBeyondTheFileIs1009AtTheHeader) {
   QrbTest::TBinaryTestTree read;
   TBinaryFilter32 filter(&damaged, 0x40, nullptr);
   EXPECT_EQ(filter.Read(L"QTT", &read), BF_FILE_TOO_SHORT);
-  const TBlockFilterMessages* list = filter.GetMessages();
-  ASSERT_FALSE(list->Empty());
-  EXPECT_EQ((*list)[0].code, BF_FILE_TOO_SHORT);
+  BlockMsgList* list = filter.GetMessages();
+  ASSERT_NE(list->Size(), 0u);
+  EXPECT_EQ((*list)[0]->IOState, BF_FILE_TOO_SHORT);
 }
 
 TEST_F(BinaryFilter32, CurrentBlockCopiesWithHeaderAndKeepsThePosition) {

@@ -10,8 +10,11 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockMsg.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "support/BinaryTestTree.h"
+#include "support/LogCapture.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -411,4 +414,47 @@ TEST_F(BinaryFormats, AHeaderlessBitFromTheFileNeverMakesTheNextSaveUnreadable) 
   EXPECT_LT(ReadWith(kind, 0x01, again, &back), BF_FIRST_ERROR);
   EXPECT_EQ(back.first.bytes, written.first.bytes);
   EXPECT_EQ(back.second.bytes, written.second.bytes);
+}
+
+// ---- the run's messages -------------------------------------------------------------------
+
+TEST_F(BinaryFormats, ACleanRunMakesNoMessageObjectUntilTheListIsLookedAt) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TPairNode written;
+    Platform::MemoryStream stream;
+    auto filter = kind.make(&stream, 0x42);
+    const unsigned before = IBlockObject::GetInstancesCount();
+    ASSERT_EQ(filter->Write(L"QTT", &written), 0);
+    EXPECT_EQ(IBlockObject::GetInstancesCount(), before);
+    // Looked at, the list holds the one "Ok" of a clean run, as it always did.
+    ASSERT_EQ(filter->GetMessages()->Size(), 1u);
+    TBlockMsg* ok = (*filter->GetMessages())[0];
+    EXPECT_EQ(ok->IOState, 0);
+    EXPECT_EQ(ok->Text.GetText(), L"Ok");
+    EXPECT_EQ(filter->GetWorstMessage(), ok);
+    EXPECT_EQ(IBlockObject::GetInstancesCount(), before + 2);
+  }
+}
+
+TEST(BinaryFormatsWithoutFramework, MessagesAreObjectsThatRaiseNoAssertion) {
+  ASSERT_FALSE(IsQRBDataInitialized());
+  TPairNode written;
+  written.first.bytes = {1, 2};
+  Bytes bytes = WriteWith(Kinds()[1], 0x42, &written);
+  bytes.resize(bytes.size() - 3);
+  TPairNode read;
+  read.first.bytes.assign(2, 0);
+  QrbTest::LogCapture log;
+  Platform::MemoryStream stream(bytes);
+  TBinaryFilter32 filter(&stream, 0x42, nullptr);
+  EXPECT_GE(filter.Read(L"QTT", &read), BF_FIRST_ERROR);
+  log.Stop();
+  EXPECT_FALSE(log.Contains(L"BO-Assert")) << log.Texts().front();
+  BlockMsgList* list = filter.GetMessages();
+  ASSERT_GT(list->Size(), 0u);
+  EXPECT_EQ(filter.GetWorstMessage()->IOState, filter.GetResult());
+  std::wstring text;
+  filter.GetMessagesText(text);
+  EXPECT_NE(text.find(L"1 - "), std::wstring::npos);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QRBData/BlockFilterDataValidator.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/Property.h"
@@ -201,7 +202,7 @@ TEST(DataValidationFilter, EveryInvalidValueAddsAMessageAndTheWalkGoesOn) {
   EXPECT_EQ(validator.Write(L"Project", &tree.root), 103);
   // one message per invalid value, and one more at each block end after the first fault
   ASSERT_NE(validator.GetMessages(), nullptr);
-  EXPECT_GE(validator.GetMessages()->Count(), 2u);
+  EXPECT_GE(validator.GetMessages()->Size(), 2u);
 }
 
 TEST(DataValidationFilter, OtherDirectionsLookAtNoValue) {

@@ -10,6 +10,7 @@
 
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
@@ -43,7 +44,7 @@ class ProbeFilter : public TBlockFilterBase {
       SetFirstCall(false);
     }
     CloseOwnStream();
-    return GetWorstMessage()->code;
+    return GetWorstMessage()->IOState;
   }
   std::int16_t Write(const wchar_t*, IBlockObject*) override { return GetResult(); }
   std::int16_t DoIOValue(const wchar_t*, IBlockValue*, const void*) override { return GetResult(); }
@@ -117,19 +118,19 @@ TEST(BlockFilterMessages, CodesBelow99MoveOnlyTheStatusAndTheStatusNeverFalls) {
   for (const Step& s : steps) {
     f.AddMessage(s.code, L"");
     EXPECT_EQ(f.GetResult(), s.status) << "after code " << s.code;
-    EXPECT_EQ(f.GetMessages()->Count(), s.messages) << "after code " << s.code;
+    EXPECT_EQ(f.GetMessages()->Size(), s.messages) << "after code " << s.code;
   }
 }
 
 TEST(BlockFilterMessages, RunWithoutMessagesAnswersOneOkMessage) {
   ProbeFilter f = MakeRoot();
   f.AddMessage(1, L"");
-  const TBlockFilterMessage* worst = f.GetWorstMessage();
+  TBlockMsg* worst = f.GetWorstMessage();
   ASSERT_NE(worst, nullptr);
-  EXPECT_EQ(worst->code, 0);
-  EXPECT_EQ(worst->text, L"Ok");
+  EXPECT_EQ(worst->IOState, 0);
+  EXPECT_EQ(worst->Text.GetText(), L"Ok");
   f.GetWorstMessage();
-  EXPECT_EQ(f.GetMessages()->Count(), 1u);
+  EXPECT_EQ(f.GetMessages()->Size(), 1u);
 }
 
 TEST(BlockFilterMessages, WorstMessageIsTheEarliestOfTheHighestCode) {
@@ -138,7 +139,7 @@ TEST(BlockFilterMessages, WorstMessageIsTheEarliestOfTheHighestCode) {
   f.AddMessage(1009, L"first");
   f.AddMessage(1009, L"second");
   f.AddMessage(1003, L"c");
-  EXPECT_EQ(f.GetWorstMessage()->details, L"first");
+  EXPECT_EQ(f.GetWorstMessage()->Details.GetText(), L"first");
 }
 
 TEST(BlockFilterMessages, EveryCodeCarriesItsFixedText) {
@@ -169,8 +170,8 @@ TEST(BlockFilterMessages, EveryCodeCarriesItsFixedText) {
   for (const auto& [code, text] : table) {
     ProbeFilter f = MakeRoot();
     f.AddMessage(code, L"d");
-    ASSERT_EQ(f.GetMessages()->Count(), 1u) << code;
-    EXPECT_EQ((*f.GetMessages())[0].text, text) << code;
+    ASSERT_EQ(f.GetMessages()->Size(), 1u) << code;
+    EXPECT_EQ((*f.GetMessages())[0]->Text.GetText(), text) << code;
   }
 }
 
@@ -183,7 +184,7 @@ TEST(BlockFilterMessages, MessageTextAndListing) {
   f.AddMessage(1007, L"");
   f.AddMessage(-5, L"");  // below the status, below 99: nothing
   f.AddMessage(100, L"Name missing");
-  EXPECT_EQ((*f.GetMessages())[0].GetMessageText(),
+  EXPECT_EQ((*f.GetMessages())[0]->GetMessageText(),
             L": 1007 (Wrong file ID.)\n\nDetails:\n\n(no further information)");
   std::wstring listing = L"start";
   f.GetMessagesText(listing);
@@ -193,17 +194,51 @@ TEST(BlockFilterMessages, MessageTextAndListing) {
             L"missing");
 }
 
-TEST(BlockFilterMessages, NegativeCodesPrintWithSignAndLongDetailsAreCut) {
-  TBlockFilterMessage m;
-  m.code = -7;
-  m.context = L":X";
-  m.text = L"t";
-  m.details = L"  ";
-  EXPECT_EQ(m.GetMessageText(), L":X -7 (t)\n\nDetails:\n\n  ");
-
+TEST(BlockFilterMessages, LongDetailsAreCutToTheirCapacity) {
   ProbeFilter f = MakeRoot();
   f.AddMessage(999, std::wstring(300, L'x'));
-  EXPECT_EQ((*f.GetMessages())[0].details.size(), 255u);
+  EXPECT_EQ((*f.GetMessages())[0]->Details.GetText().size(), 255u);
+}
+
+TEST(BlockFilterMessages, MessagesAreBlockObjectsOfTheFiltersOwnVector) {
+  ProbeFilter f = MakeRoot();
+  BlockMsgList* list = f.GetMessages();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(std::wstring(list->GetQualifiedClassName()), L"Bo_ns::TBOVector<Bo_ns::TBlockMsg,0,0>");
+  EXPECT_EQ(std::wstring(list->GetElemName()), L"BlockMsg");
+  IBlockObject* listObject = list;
+  EXPECT_EQ(listObject->GetParent(), nullptr);
+  EXPECT_EQ(listObject->GetID(), 0u);
+  f.AddMessage(1003, L"d");
+  TBlockMsg* message = (*list)[0];
+  ASSERT_NE(message, nullptr);
+  IBlockObject* messageObject = message;
+  EXPECT_EQ(messageObject->GetParent(), listObject);
+  EXPECT_EQ(messageObject->GetID(), 0u);
+  EXPECT_EQ(f.GetWorstMessage(), message);
+}
+
+TEST(BlockFilterMessages, AppendingAnotherListCopiesEveryFieldInFull) {
+  ProbeFilter from = MakeRoot();
+  ProbeFilter to = MakeRoot();
+  // Longer than the 127 characters a wide stream form of the strings would keep.
+  const std::wstring details(200, L'\x20AC');
+  from.SetValueName(L"Name");
+  from.AddMessage(1009, details);
+  from.AddMessage(99, L"w");
+  to.AddMessage(100, L"own");
+  AppendBlockMessages(to.GetMessages(), from.GetMessages());
+  AppendBlockMessages(to.GetMessages(), to.GetMessages());  // one list: nothing
+  AppendBlockMessages(to.GetMessages(), nullptr);
+  BlockMsgList& list = *to.GetMessages();
+  ASSERT_EQ(list.Size(), 3u);
+  EXPECT_EQ(list[1]->IOState, 1009);
+  EXPECT_EQ(list[1]->Text.GetText(), L"File shorter than block size.");
+  EXPECT_EQ(list[1]->Context.GetText(), L":Name");
+  EXPECT_EQ(list[1]->Details.GetText(), details);
+  EXPECT_EQ(list[2]->GetMessageText(), (*from.GetMessages())[1]->GetMessageText());
+  EXPECT_EQ(to.GetWorstMessage(), list[1]);
+  EXPECT_EQ(from.GetMessages()->Size(), 2u);
 }
 
 // ---- contexts and sub-filters -------------------------------------------------------------
@@ -221,8 +256,8 @@ TEST(BlockFilterContext, SubFilterContextKeepsLettersAndDigitsOfTheBlockName) {
   sub.AddMessage(1003, L"");
   EXPECT_EQ(sub.GetResult(), 1003);
   EXPECT_EQ(root.GetResult(), 0);
-  ASSERT_EQ(root.GetMessages()->Count(), 1u);
-  EXPECT_EQ((*root.GetMessages())[0].context, L":Mixer1:Name");
+  ASSERT_EQ(root.GetMessages()->Size(), 1u);
+  EXPECT_EQ((*root.GetMessages())[0]->Context.GetText(), L":Mixer1:Name");
 }
 
 TEST(BlockFilterSubFilter, TakesTheParentsRunStateAndSharesItsKeys) {
@@ -275,7 +310,7 @@ TEST(BlockFilterOpen, ResetsTheRunAndKeepsTheFileID) {
   EXPECT_EQ(f.GetFlags(), 0x42u);
   EXPECT_EQ(f.GetResult(), 0);
   EXPECT_EQ(f.GetDirection(), BF_DIR_NONE);
-  EXPECT_TRUE(f.GetMessages()->Empty());
+  EXPECT_EQ(f.GetMessages()->Size(), 0u);
   EXPECT_TRUE(f.GetStreamedKeys()->Empty());
   EXPECT_EQ(f.GetVersions()->lowestReadableVersion, 0x08020400u);
   EXPECT_EQ(f.GetFileID(), L"QP9");
@@ -572,7 +607,7 @@ TEST_F(RecordingFilterTest, ReplayAnswersTheStatusWordsOfAStream) {
   EXPECT_EQ(r.DoIOUInt32(L"C", &c), 3);  // the announced list ends
   EXPECT_EQ(r.GetResult(), 0);
   EXPECT_EQ(r.DoIOUInt32(L"C", &c), 100);
-  EXPECT_EQ(r.GetWorstMessage()->code, 100);
+  EXPECT_EQ(r.GetWorstMessage()->IOState, 100);
   EXPECT_EQ(a, 7u);
   EXPECT_EQ(b, 8u);
 

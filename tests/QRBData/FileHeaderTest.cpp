@@ -7,6 +7,7 @@
 
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
 #include "support/RecordingFilter.h"
@@ -27,13 +28,13 @@ class BytesFilter : public TBlockFilterBase {
     SetDirection(BF_DIR_READ);
     SetFileID(name);
     DoFileHeader(*this);
-    return GetWorstMessage()->code;
+    return GetWorstMessage()->IOState;
   }
   std::int16_t Write(const wchar_t* name, IBlockObject*) override {
     SetDirection(BF_DIR_WRITE);
     SetFileID(name);
     DoFileHeader(*this);
-    return GetWorstMessage()->code;
+    return GetWorstMessage()->IOState;
   }
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void*) override {
     names.push_back(name);
@@ -174,7 +175,7 @@ TEST(FileHeader, WrongFileIDStopsAfterTheID) {
   EXPECT_EQ(s.Position(), 4);
   EXPECT_EQ(f.GetVersions()->fileVersionRead, 0u);
   EXPECT_EQ(f.GetFlags(), 0x42u);
-  EXPECT_EQ(f.GetMessages()->Count(), 1u);
+  EXPECT_EQ(f.GetMessages()->Size(), 1u);
 }
 
 TEST(FileHeader, VersionChecks) {
@@ -217,8 +218,8 @@ TEST(FileHeader, VersionChecks) {
     BytesFilter f(&s, c.flags, &v);
     f.Read(L"QP9", nullptr);
     std::vector<std::int16_t> codes;
-    for (std::size_t i = 0; i < f.GetMessages()->Count(); ++i)
-      if ((*f.GetMessages())[i].code != 0) codes.push_back((*f.GetMessages())[i].code);
+    for (std::size_t i = 0; i < f.GetMessages()->Size(); ++i)
+      if ((*f.GetMessages())[i]->IOState != 0) codes.push_back((*f.GetMessages())[i]->IOState);
     EXPECT_EQ(codes, c.codes) << c.what;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/InitFilter.h"
@@ -175,7 +176,7 @@ TEST_F(InitFilterTest, ModeThreeZeroesEveryValueButKeepsStreamBytes) {
   EXPECT_EQ(node.label.clears, 0);
   EXPECT_EQ(node.bytes.Bytes(), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(node.GetID(), 5u);
-  EXPECT_TRUE(pass.GetMessages()->Empty());
+  EXPECT_EQ(pass.GetMessages()->Size(), 0u);
   EXPECT_EQ(pass.GetObjectCount(), 1u);
   ASSERT_FALSE(node.locks.empty());
   EXPECT_NE(node.locks[0].find("TInitFilter::DoIOBlock"), std::string::npos);
@@ -255,7 +256,7 @@ TEST_F(InitFilterTest, SubBlocksAreThePassAndModeThreeClearsTheirIDAndOption) {
     pass.AddMessage(103, L"");
     EXPECT_EQ(pass.EndSubBlock(sub, 0), -1);
     EXPECT_EQ(sub, &pass);
-    EXPECT_EQ(pass.GetMessages()->Count(), 1u);  // no merging
+    EXPECT_EQ(pass.GetMessages()->Size(), 1u);  // no merging
   }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PassFilterBase.h"
@@ -103,7 +104,7 @@ TEST_F(PassFilterTest, WriteWithoutObjectChangesNothing) {
   EXPECT_EQ(pass.Write(L"", nullptr), 0);
   EXPECT_TRUE(pass.seen.empty());
   EXPECT_EQ(pass.GetObjectCount(), 0u);
-  EXPECT_TRUE(pass.GetMessages()->Empty());
+  EXPECT_EQ(pass.GetMessages()->Size(), 0u);
   EXPECT_EQ(pass.GetStream(), nullptr);
   EXPECT_EQ(pass.GetFlags(), BF_MODE_PASS);
   EXPECT_EQ(pass.GetFilterName(), L"FataValidationFilter");
@@ -173,14 +174,14 @@ TEST_F(PassFilterTest, EveryBlockEndAfterAFindingAddsOneMoreMessageOfItsCode) {
   CountingPass pass(BF_DIR_WRITE);
   EXPECT_EQ(pass.Write(L"", &root), 103);
   // a raises 103 and closes its block; b closes its block afterwards.
-  ASSERT_EQ(pass.GetMessages()->Count(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*pass.GetMessages())[i].code, 103);
-  EXPECT_EQ((*pass.GetMessages())[0].details, L"raised");
+  ASSERT_EQ(pass.GetMessages()->Size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*pass.GetMessages())[i]->IOState, 103);
+  EXPECT_EQ((*pass.GetMessages())[0]->Details.GetText(), L"raised");
   EXPECT_EQ(pass.GetResult(), 103);
 
   CountingPass quiet(BF_DIR_WRITE, /*merge=*/false);
   quiet.Write(L"", &root);
-  EXPECT_EQ(quiet.GetMessages()->Count(), 1u);
+  EXPECT_EQ(quiet.GetMessages()->Size(), 1u);
 }
 
 TEST_F(PassFilterTest, GuardedPassReportsAnExceptionWithPlaceAndCondition) {

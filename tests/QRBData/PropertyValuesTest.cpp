@@ -1,9 +1,11 @@
 // Every number type keeps its value on every path: set, get, text, undo and each block filter.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Streams.h"
@@ -144,6 +146,33 @@ TEST(PropertyValues, EveryNumberTypeThroughEachBlockFilter) {
       EXPECT_EQ(read.GetPropertyText(c.name, nullptr, L"?"), c.text) << Platform::ToUtf8(c.name);
     }
   }
+}
+
+TEST(PropertyValues, AnEditWithUndoWhileAnotherThreadSavesTheObjectNeverDeadlocks) {
+  // The edit's undo snapshot saves the object too: both threads must take the object's lock
+  // before its property lock, or each ends up holding the lock the other waits for.
+  StreamedModel model;
+  TUndoManager undo(&model);
+  model.undo = &undo;
+  Describe(model);
+  std::atomic<bool> editing{true};
+  std::atomic<int> failedSaves{0};
+  std::thread saver([&] {
+    while (editing) {
+      Platform::MemoryStream stream;
+      if (TBinaryFilter32(&stream, 0x42, nullptr).Write(L"QPV", &model) >= BF_FIRST_ERROR)
+        ++failedSaves;
+    }
+  });
+  for (std::uint32_t i = 1; i <= 100; ++i) {
+    undo.BeginEdit();
+    EXPECT_EQ(model.SetPropertyValue(L"U32", TQRBPropertyData(i)), 1);
+    undo.EndEdit(L"Set");
+  }
+  editing = false;
+  saver.join();
+  EXPECT_EQ(failedSaves, 0);
+  EXPECT_EQ(model.GetPropertyText(L"U32", nullptr, L"?"), L"100");
 }
 
 TEST(PropertyValues, UndoRestoresEveryStreamedNumberType) {

@@ -8,6 +8,7 @@
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/XMLFilter.h"
 #include "support/BinaryTestTree.h"
@@ -280,7 +281,7 @@ TEST(XMLFilterTest, ListReadingWalksSiblingsAndEndsQuietly) {
   EXPECT_EQ(copy.nodes.Size(), 3u);
   EXPECT_EQ(copy.numbers.Size(), 0u);
   ASSERT_NE(reader.GetWorstMessage(), nullptr);
-  EXPECT_EQ(reader.GetWorstMessage()->code, 0);
+  EXPECT_EQ(reader.GetWorstMessage()->IOState, 0);
 }
 
 }  // namespace

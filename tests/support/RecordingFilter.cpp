@@ -355,16 +355,14 @@ std::int16_t RecordingFilter::Write(const wchar_t* name, IBlockObject* object) {
   SetDirection(BF_DIR_WRITE);
   IBlockObject* root = object;
   DoIONamedBO(name, &root, 0);
-  const TBlockFilterMessage* worst = GetWorstMessage();
-  return worst ? worst->code : GetResult();
+  return GetRunResult();
 }
 
 std::int16_t RecordingFilter::Read(const wchar_t* name, IBlockObject* object) {
   SetDirection(BF_DIR_READ);
   IBlockObject* root = object;
   DoIONamedBO(name, &root, 0);
-  const TBlockFilterMessage* worst = GetWorstMessage();
-  return worst ? worst->code : GetResult();
+  return GetRunResult();
 }
 
 }  // namespace QrbTest

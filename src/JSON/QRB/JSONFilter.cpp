@@ -106,8 +106,7 @@ std::int16_t TJSONFilter::Write(const wchar_t* name, IBlockObject* object) {
     if (frame) frame->DoBlockFooter(0);
   }
   if (frame) {
-    TBlockFilterMessages* own = GetMessages();
-    if (own && frame->GetMessages()) own->AppendAll(*frame->GetMessages());
+    AppendMessagesOf(frame.get());
     if (frame->GetResult() > GetResult()) SetStatus(frame->GetResult());
   }
   return EndRun();
@@ -165,8 +164,7 @@ std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
   }
   // A damaged frame around the text is a fault of the file like any other.
   if (frame) {
-    TBlockFilterMessages* own = GetMessages();
-    if (own && frame->GetMessages()) own->AppendAll(*frame->GetMessages());
+    AppendMessagesOf(frame.get());
     if (frame->GetResult() > GetResult()) SetStatus(frame->GetResult());
   }
   const std::int16_t result = EndRun();

@@ -17,6 +17,7 @@
 #include "QRBData/BlockFilterDataValidator.h"
 #include "QRBData/BlockFilterIDLocalizer.h"
 #include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/DataUpgradeInfo.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemRegister.h"
@@ -443,7 +444,7 @@ bool TMPObject::ValidData() {
   NoIDCheck guard(project_);
   TBlockFilterDataValidator validator(2);
   validator.Write(L"Project", this);
-  return validator.GetMessages()->Empty();
+  return validator.GetMessages()->Size() == 0;
 }
 
 bool TMPObject::FixData(IQRBResultInfos* resultInfos) {

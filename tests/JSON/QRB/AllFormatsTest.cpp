@@ -13,6 +13,7 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
 #include "QRBData/XMLDefined.h"
@@ -57,7 +58,7 @@ ReadResult Read(Format format, Platform::MemoryStream& stream, const wchar_t* na
   auto filter = MakeFilter(format, &stream, flags);
   ReadResult result;
   result.code = filter->Read(name, object);
-  if (const TBlockFilterMessage* worst = filter->GetWorstMessage()) result.details = worst->details;
+  if (TBlockMsg* worst = filter->GetWorstMessage()) result.details = worst->Details.GetText();
   return result;
 }
 

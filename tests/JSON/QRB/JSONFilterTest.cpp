@@ -7,6 +7,7 @@
 
 #include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/VarString2.h"
 #include "support/BinaryTestTree.h"
@@ -164,5 +165,5 @@ TEST(JSONFilterTest, NestingPastTheLibraryLimitIsADamagedFileWithTheLibrarysText
   std::int16_t result = -1;
   EXPECT_NO_THROW(result = filter.Read(L"P", &probe));
   EXPECT_EQ(result, BF_GENERAL_ERROR);
-  EXPECT_NE(filter.GetWorstMessage()->details.find(L"stackLimit"), std::wstring::npos);
+  EXPECT_NE(filter.GetWorstMessage()->Details.GetText().find(L"stackLimit"), std::wstring::npos);
 }
