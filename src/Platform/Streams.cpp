@@ -1,6 +1,7 @@
 #include "Platform/Streams.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,10 +104,34 @@ std::size_t MemoryStream::Write(const void* buffer, std::size_t count) {
   return count;
 }
 
+namespace {
+
+// Past this capacity the allocator maps a stream's buffer fresh from the system on every growth,
+// and each of its pages costs a fault when first written.
+constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+// Grows a large buffer to twice its capacity with huge pages asked for, so that writing tens of
+// megabytes costs a fault per 2 MB rather than per 4 KB; without them it is an ordinary growth.
+void GrowLarge(std::vector<std::uint8_t>& data, std::size_t needed) {
+  std::vector<std::uint8_t> bigger;
+  bigger.reserve(std::max(needed, data.capacity() * 2));
+  const auto begin = reinterpret_cast<std::uintptr_t>(bigger.data());
+  const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t to = (begin + bigger.capacity()) & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  bigger.assign(data.begin(), data.end());
+  data.swap(bigger);
+}
+
+}  // namespace
+
 void MemoryStream::SetSize(std::int64_t newSize) {
   if (newSize < 0) throw StreamError("Invalid stream size");
   try {
-    data_.resize(static_cast<std::size_t>(newSize));
+    const auto size = static_cast<std::size_t>(newSize);
+    if (size > data_.capacity() && size >= kLargeBuffer) GrowLarge(data_, size);
+    data_.resize(size);
   } catch (const std::bad_alloc&) {
     throw StreamError("Out of memory while expanding memory stream");
   } catch (const std::length_error&) {

@@ -53,6 +53,16 @@ class MemoryStream final : public Stream {
   std::size_t Write(const void* buffer, std::size_t count) override;
   void SetSize(std::int64_t newSize) override;
 
+  // The next count bytes in place, the position moved past them; null when fewer are left. The
+  // block readers take their fixed-width fields this way, without a call per value.
+  const std::uint8_t* ReadInPlace(std::size_t count) {
+    if (pos_ < 0 || pos_ > Size() || count > static_cast<std::size_t>(Size() - pos_))
+      return nullptr;
+    const std::uint8_t* at = data_.data() + pos_;
+    pos_ += static_cast<std::int64_t>(count);
+    return at;
+  }
+
   std::uint8_t* Memory() { return data_.data(); }
   const std::uint8_t* Memory() const { return data_.data(); }
   const std::vector<std::uint8_t>& Bytes() const { return data_; }

@@ -92,6 +92,59 @@ std::wstring FromUtf16LE(const void* data, std::size_t byteCount) {
   return out;
 }
 
+namespace {
+
+// Encodes a scalar value; out has room for four bytes.
+char* PutUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Utf16LEToUtf8(const void* data, std::size_t byteCount) {
+  std::string out;
+  if (data == nullptr || byteCount == 0) return out;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  const std::size_t count = byteCount / 2;
+  // At most three bytes per unit (a pair of units gives four), and a replacement for an odd byte.
+  out.resize(count * 3 + 3);
+  char* at = out.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    char32_t u = static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (u < 0x80) {
+      *at++ = static_cast<char>(u);
+      continue;
+    }
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
+      const auto low = static_cast<char32_t>(bytes[2 * i + 2] | (bytes[2 * i + 3] << 8));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        at = PutUtf8(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), at);
+        ++i;
+        continue;
+      }
+    }
+    at = PutUtf8(IsSurrogate(u) ? kReplacement : u, at);
+  }
+  if (byteCount % 2 != 0) at = PutUtf8(kReplacement, at);
+  out.resize(static_cast<std::size_t>(at - out.data()));
+  return out;
+}
+
 std::u16string ToUtf16(std::wstring_view text) {
   std::u16string out;
   out.reserve(text.size());

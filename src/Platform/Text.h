@@ -11,6 +11,8 @@ namespace Platform {
 // UTF-16LE bytes (no byte-order mark) <-> wide string. Unpaired surrogates decode to U+FFFD.
 std::string ToUtf16LE(std::wstring_view text);
 std::wstring FromUtf16LE(const void* data, std::size_t byteCount);
+// UTF-16LE bytes straight to UTF-8, as ToUtf8(FromUtf16LE(...)) gives them, in one pass.
+std::string Utf16LEToUtf8(const void* data, std::size_t byteCount);
 // UTF-16 code units <-> wide string (for APIs that work in code units rather than bytes).
 std::u16string ToUtf16(std::wstring_view text);
 std::wstring FromUtf16(std::u16string_view units);

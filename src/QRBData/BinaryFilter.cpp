@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -94,6 +95,7 @@ void TBinaryFilter::InitShared(TBlockFilter* parent) {
   if (binaryParent) {
     dataEnd_ = binaryParent->dataEnd_;
     valueBuffer_ = binaryParent->valueBuffer_;
+    frames_ = binaryParent->frames_;
     memory_ = binaryParent->GetStream() == GetStream() ? binaryParent->memory_ : FindMemory();
   } else {
     if (parent && parent->GetStream()) dataEnd_ = parent->GetStream()->Size();
@@ -126,9 +128,49 @@ std::int32_t TBinaryFilter::GetHeaderSize(std::int32_t sizeHint) {
   return layout.idBytes + layout.optionBytes + (sizeHint < 0 ? layout.sizeBytes : 0);
 }
 
-TBinaryFilter* TBinaryFilter::MakeSubFilter() { return new TBinaryFilter(this); }
+struct TBinaryFilter::TFrames {
+  struct Frame {
+    void* memory = nullptr;
+    bool used = false;
+  };
+  std::vector<Frame> byDepth;
+  TFrames() = default;
+  TFrames(const TFrames&) = delete;
+  TFrames& operator=(const TFrames&) = delete;
+  ~TFrames() {
+    for (Frame& frame : byDepth) ::operator delete(frame.memory);
+  }
+};
 
-void TBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) { subFilter->Release(); }
+TBinaryFilter* TBinaryFilter::MakeSubFilter() {
+  if (!frames_) {
+    ownFrames_ = std::make_unique<TFrames>();
+    frames_ = ownFrames_.get();
+  }
+  const std::size_t depth = static_cast<std::size_t>(std::max(GetDepth() + 1, 0));
+  if (frames_->byDepth.size() <= depth) frames_->byDepth.resize(depth + 1);
+  TFrames::Frame& frame = frames_->byDepth[depth];
+  // A second block opened from the same filter before the first ended gets a filter of its own.
+  if (frame.used) return new TBinaryFilter(this);
+  if (!frame.memory) frame.memory = ::operator new(sizeof(TBinaryFilter));
+  auto* sub = new (frame.memory) TBinaryFilter(this);
+  frame.used = true;
+  sub->inFrame_ = true;
+  return sub;
+}
+
+void TBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) {
+  if (!subFilter) return;
+  if (!subFilter->inFrame_) {
+    subFilter->Release();
+    return;
+  }
+  TFrames* frames = subFilter->frames_;
+  const std::size_t depth = static_cast<std::size_t>(subFilter->GetDepth());
+  subFilter->FinishStream();
+  subFilter->~TBinaryFilter();
+  frames->byDepth[depth].used = false;
+}
 
 TBinaryFilter* TBinaryFilter::MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) {
   return new TBinaryFilter(this, stream, flags);
@@ -293,12 +335,29 @@ void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
   if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
 
-std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
+// Called once per value: the status and stream are asked of the base class directly, which no
+// format overrides, without a virtual call each.
+inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
+  if (!memory_ || TBlockFilterBase::GetResult() != BF_OK ||
+      static_cast<Platform::Stream*>(memory_) != TBlockFilterBase::GetStream())
+    return nullptr;
+  const std::int64_t need = static_cast<std::int64_t>(n) + (memory_->Position() - blockStart_);
+  if (need > static_cast<std::int64_t>(blockSize_)) return nullptr;
+  const std::uint8_t* field = memory_->ReadInPlace(n);
+  if (field && need == static_cast<std::int64_t>(blockSize_)) RaiseStatus(BF_END_OF_BLOCK);
+  return field;
+}
+
+// Inline, so that each value operation gets the copy of its own width.
+inline std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
   std::uint8_t bytes[8];
-  if (GetDirection() == BF_DIR_WRITE) {
+  if (TBlockFilterBase::GetDirection() == BF_DIR_WRITE) {
     std::memcpy(bytes, buffer, n);
     Reverse(bytes, n);
     WriteStream(bytes, n);
+  } else if (const std::uint8_t* field = FieldInPlace(n)) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    for (std::size_t i = 0; i < n; ++i) out[i] = field[n - 1 - i];
   } else if (ReadStream(bytes, n) == n) {
     Reverse(bytes, n);
     std::memcpy(buffer, bytes, n);
@@ -307,6 +366,10 @@ std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
 }
 
 bool TBinaryFilter::ReadBE(std::size_t n, std::uint32_t* value) {
+  if (const std::uint8_t* field = FieldInPlace(n)) {
+    *value = FromBE(field, n);
+    return true;
+  }
   std::uint8_t bytes[4] = {0, 0, 0, 0};
   if (ReadStream(bytes, n) != n) return false;
   *value = FromBE(bytes, n);
@@ -331,12 +394,43 @@ void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n
 
 // ---- values -------------------------------------------------------------------------------
 
+namespace {
+
+// A big-endian field of the width of T, as the host (little-endian, as Reverse assumes) holds it.
+template <typename T>
+T LoadBE(const std::uint8_t* field) {
+  if constexpr (sizeof(T) == 1) {
+    return static_cast<T>(field[0]);
+  } else {
+    using U = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+    U bits;
+    std::memcpy(&bits, field, sizeof bits);
+    if constexpr (sizeof(T) == 2) bits = __builtin_bswap16(bits);
+    else if constexpr (sizeof(T) == 4) bits = __builtin_bswap32(bits);
+    else bits = __builtin_bswap64(bits);
+    T value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+}
+
+}  // namespace
+
+// A read that cannot fail takes the field in place; anything else goes the bounded way, which
+// also names the value in a message.
 #define QRB_BINARY_RAW(Op, Type)                                     \
   std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) { \
+    if (TBlockFilterBase::GetDirection() != BF_DIR_WRITE) {          \
+      if (const std::uint8_t* field = FieldInPlace(sizeof(Type))) {  \
+        *value = LoadBE<Type>(field);                                \
+        return TBlockFilterBase::GetResult();                        \
+      }                                                              \
+    }                                                                \
     SetValueName(name);                                              \
     DoIORaw(value, sizeof(Type));                                    \
     SetValueName(nullptr);                                           \
-    return GetResult();                                              \
+    return TBlockFilterBase::GetResult();                            \
   }
 
 QRB_BINARY_RAW(DoIOUInt8, std::uint8_t)
@@ -350,6 +444,12 @@ QRB_BINARY_RAW(DoIOInt64, std::int64_t)
 #undef QRB_BINARY_RAW
 
 std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
+  if (TBlockFilterBase::GetDirection() != BF_DIR_WRITE) {
+    if (const std::uint8_t* field = FieldInPlace(sizeof(double))) {
+      *value = LoadBE<double>(field);
+      return TBlockFilterBase::GetResult();
+    }
+  }
   std::uint64_t bits;
   std::memcpy(&bits, value, sizeof bits);
   SetValueName(name);
@@ -656,10 +756,22 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   blockStart_ = stream->Position();
   blockSize_ = static_cast<std::uint32_t>(headerBytes);
   std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
-  ReadBE(layout.idBytes, &idRead);
-  ReadBE(layout.optionBytes, &optionRead);
-  if (sized) ReadBE(layout.sizeBytes, &sizeRead);
-  else sizeRead = static_cast<std::uint32_t>(sizeHint) & FieldMask(layout.sizeBytes);
+  const std::uint8_t* header = nullptr;
+  if (memory_ && GetResult() == BF_OK && static_cast<Platform::Stream*>(memory_) == stream)
+    header = memory_->ReadInPlace(static_cast<std::size_t>(headerBytes));
+  if (header) {
+    // The whole header lies in memory: its fields are taken at once, and the header block is
+    // used up, as the field reads one by one would have left it.
+    idRead = FromBE(header, layout.idBytes);
+    optionRead = FromBE(header + layout.idBytes, layout.optionBytes);
+    if (sized) sizeRead = FromBE(header + layout.idBytes + layout.optionBytes, layout.sizeBytes);
+    RaiseStatus(BF_END_OF_BLOCK);
+  } else {
+    ReadBE(layout.idBytes, &idRead);
+    ReadBE(layout.optionBytes, &optionRead);
+    if (sized) ReadBE(layout.sizeBytes, &sizeRead);
+  }
+  if (!sized) sizeRead = static_cast<std::uint32_t>(sizeHint) & FieldMask(layout.sizeBytes);
   const bool sizeInOption = layout.sizeInOption && extendedSize_;
   if (sizeInOption) sizeRead += optionRead << 16;
   if (layout.recordsHeaderLength) headerLength_ = headerBytes;

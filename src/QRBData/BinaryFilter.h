@@ -149,6 +149,17 @@ class TBinaryFilter : public TBlockFilterBase {
 
   // The stream when it is a memory stream, which the bounded reads then use directly.
   Platform::MemoryStream* FindMemory();
+  // The n bytes of a field straight from the memory stream, when the status is clean and the
+  // field lies inside the block and the data; null sends the caller to ReadStream, which
+  // raises what is wrong.
+  const std::uint8_t* FieldInPlace(std::size_t n);
+
+  // The sub-filters of a run by depth: sibling blocks follow each other, so one place per depth
+  // serves every block there, with no allocation per block. Shared from the filter that made it.
+  struct TFrames;
+  std::unique_ptr<TFrames> ownFrames_;
+  TFrames* frames_ = nullptr;
+  bool inFrame_ = false;
 
   Platform::MemoryStream* memory_ = nullptr;
   std::unique_ptr<std::uint8_t[]> ownValueBuffer_;  // the root's

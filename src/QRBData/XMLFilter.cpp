@@ -6,6 +6,9 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -43,8 +46,16 @@ TXMLFilterPool* Pool() {
   return CSingletonT<TXMLFilterPool>::Instance();
 }
 
+// Asked for every value and block: the ASCII letters and digits are kept as they stand, without
+// the detour through a filtered wide copy.
 std::string ElementName(const wchar_t* name) {
-  return Platform::ToUtf8(Qrbutil_ns::RemoveNonAlphanumeric(name ? name : L""));
+  std::string element;
+  for (const wchar_t* p = name; p && *p; ++p) {
+    const wchar_t c = *p;
+    if ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'))
+      element += static_cast<char>(c);
+  }
+  return element;
 }
 
 // Only letters and digits remain of a name, so it is an XML name unless empty or led by a digit.
@@ -125,23 +136,62 @@ std::string Unescaped(const std::string& text) {
   return out;
 }
 
-void AppendEscaped(std::string& out, const xmlChar* text) {
+// The saved document's bytes, UTF-16LE, appended to straight from the tree's UTF-8: ASCII unit
+// by unit, any other run of bytes through the one UTF-8 conversion, so that the bytes are those
+// the text functions give (no UTF-8 sequence holds an ASCII byte, so the runs split nothing).
+class TUtf16LEText {
+ public:
+  explicit TUtf16LEText(std::string& bytes) : bytes_(bytes) {}
+  TUtf16LEText& operator+=(char ascii) {
+    bytes_ += ascii;
+    bytes_ += '\0';
+    return *this;
+  }
+  TUtf16LEText& operator+=(const char* utf8) {
+    Append(utf8, std::strlen(utf8));
+    return *this;
+  }
+  void Append(const char* utf8, std::size_t n) {
+    for (std::size_t i = 0; i < n;) {
+      for (; i < n && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) *this += utf8[i];
+      const std::size_t start = i;
+      while (i < n && static_cast<unsigned char>(utf8[i]) >= 0x80) ++i;
+      if (i > start)
+        bytes_ +=
+            Platform::ToUtf16LE(Platform::FromUtf8(std::string_view(utf8 + start, i - start)));
+    }
+  }
+  void Blanks(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) *this += ' ';
+  }
+
+ private:
+  std::string& bytes_;
+};
+
+void AppendEscaped(TUtf16LEText& out, const xmlChar* text) {
   if (!text) return;
-  for (const xmlChar* p = text; *p; ++p) {
+  const auto* p = reinterpret_cast<const char*>(text);
+  while (*p) {
+    // The run up to the next character that needs an entity goes in one piece.
+    const std::size_t plain = std::strcspn(p, "<>&\r");
+    out.Append(p, plain);
+    p += plain;
     switch (*p) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '&': out += "&amp;"; break;
       case '\r': out += "&#13;"; break;
-      default: out += static_cast<char>(*p);
+      default: return;
     }
+    ++p;
   }
 }
 
 // The layout of the saved document: each element on a line of its own, four blanks per level,
 // a value's text inline.
-void SerializeElement(std::string& out, xmlNode* element, int depth) {
-  out.append(static_cast<std::size_t>(depth) * 4, ' ');
+void SerializeElement(TUtf16LEText& out, xmlNode* element, int depth) {
+  out.Blanks(static_cast<std::size_t>(depth) * 4);
   out += '<';
   out += reinterpret_cast<const char*>(element->name);
   for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
@@ -166,7 +216,7 @@ void SerializeElement(std::string& out, xmlNode* element, int depth) {
     out += '\n';
     for (xmlNode* child = element->children; child; child = child->next)
       if (child->type == XML_ELEMENT_NODE) SerializeElement(out, child, depth + 1);
-    out.append(static_cast<std::size_t>(depth) * 4, ' ');
+    out.Blanks(static_cast<std::size_t>(depth) * 4);
   } else {
     for (xmlNode* child = element->children; child; child = child->next)
       if (child->type == XML_TEXT_NODE) AppendEscaped(out, child->content);
@@ -234,9 +284,11 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
   IBlockObject* rootObject = object;
   DoIONamedBO(name, &rootObject, 0);
 
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+  // The byte-order mark, then the document, serialised as UTF-16LE in one pass.
+  std::string bytes = "\xFF\xFE";
+  TUtf16LEText text(bytes);
+  text += "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
   SerializeElement(text, root, 0);
-  const std::string bytes = "\xFF\xFE" + Platform::ToUtf16LE(Platform::FromUtf8(text));
   if (Platform::Stream* stream = GetStream()) {
     if (stream->Write(bytes.data(), bytes.size()) != bytes.size())
       AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
@@ -263,7 +315,7 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   std::size_t size = bytes.size();
   if (size >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
       static_cast<unsigned char>(text[1]) == 0xFE) {
-    utf8 = Platform::ToUtf8(Platform::FromUtf16LE(text + 2, size - 2));
+    utf8 = Platform::Utf16LEToUtf8(text + 2, size - 2);
     text = utf8.data();
     size = utf8.size();
     options |= XML_PARSE_IGNORE_ENC;

@@ -86,6 +86,40 @@ TEST(MemoryStream, WriteBeyondTheEndGrowsWithZeros) {
   EXPECT_EQ(s.Bytes(), (std::vector<std::uint8_t>{'a', 'Q', 0, 0, 'x', 'y'}));
 }
 
+TEST(MemoryStream, GrowingPastManyMegabytesKeepsEveryByte) {
+  MemoryStream s;
+  std::vector<std::uint8_t> chunk(4093);
+  std::uint32_t n = 0;
+  while (s.Size() < (std::int64_t{9} << 20)) {
+    for (auto& b : chunk) b = static_cast<std::uint8_t>(n++ * 7);
+    ASSERT_EQ(s.Write(chunk.data(), chunk.size()), chunk.size());
+  }
+  n = 0;
+  for (std::uint8_t b : s.Bytes()) ASSERT_EQ(b, static_cast<std::uint8_t>(n++ * 7));
+  // A gap left by a seek past the end is zeros, also in a large buffer.
+  const std::int64_t end = s.Size();
+  s.Seek(end + 5000000, SeekOrigin::Begin);
+  s.Write("z", 1);
+  EXPECT_EQ(s.Size(), end + 5000001);
+  EXPECT_EQ(s.Bytes()[static_cast<std::size_t>(end + 4999999)], 0);
+}
+
+TEST(MemoryStream, ReadInPlaceGivesTheBytesOnlyWhenAllAreThere) {
+  MemoryStream s(Bytes("abcdef"));
+  s.SetPosition(2);
+  const std::uint8_t* at = s.ReadInPlace(3);
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), 3), "cde");
+  EXPECT_EQ(s.Position(), 5);
+  EXPECT_EQ(s.ReadInPlace(2), nullptr);
+  EXPECT_EQ(s.Position(), 5);
+  EXPECT_NE(s.ReadInPlace(1), nullptr);
+  EXPECT_NE(s.ReadInPlace(0), nullptr);
+  s.Seek(10, SeekOrigin::Begin);
+  EXPECT_EQ(s.ReadInPlace(0), nullptr);
+  EXPECT_EQ(s.Position(), 10);
+}
+
 TEST(MemoryStream, ReadStopsAtTheEndAndReadBufferThrows) {
   MemoryStream s(Bytes("abcd"));
   char buffer[8] = {};

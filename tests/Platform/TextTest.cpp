@@ -62,6 +62,22 @@ TEST(Utf16, UnpairedSurrogatesAndOddBytesBecomeReplacement) {
   EXPECT_EQ(FromUtf16LE(nullptr, 0), L"");
 }
 
+TEST(Utf16, Utf16LEGoesToUtf8AsThroughTheWideText) {
+  const std::vector<std::string> inputs = {
+      "",
+      Bytes({0x41, 0x00}),
+      Bytes({0x41, 0x00, 0x42}),                                // odd byte
+      Bytes({0xE9, 0x00, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE}),  // 2, 3 and 4 UTF-8 bytes
+      Bytes({0x3D, 0xD8}),                                      // high at the end
+      Bytes({0x3D, 0xD8, 0x41, 0x00}),                          // high before no low
+      Bytes({0x00, 0xDE, 0x3D, 0xD8, 0x3D, 0xD8, 0x00, 0xDE, 0x7F, 0x00, 0x80, 0x00}),
+      Bytes({0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x08}),
+  };
+  for (const std::string& in : inputs)
+    EXPECT_EQ(Utf16LEToUtf8(in.data(), in.size()), ToUtf8(FromUtf16LE(in.data(), in.size())));
+  EXPECT_EQ(Utf16LEToUtf8(nullptr, 0), "");
+}
+
 TEST(Utf16, InvalidWideCharactersAreWrittenAsReplacement) {
   std::wstring bad;
   bad.push_back(static_cast<wchar_t>(0xD800));

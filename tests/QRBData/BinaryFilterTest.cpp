@@ -325,6 +325,67 @@ TEST_F(BinaryFormats, ShortValueOverlapsBlockEndAndKeepsOldValue) {
   EXPECT_EQ(read.words[0], 0x11223344u);
 }
 
+TEST_F(BinaryFormats, ValueEndingTheBlockEndsItAndTheNextOneIsMissing) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TRawNode node(4, 0, -1, 0);
+    node.words = {0x01020304, 0xA1B2C3D4};
+    const Bytes bytes = WriteWith(kind, 0x01, &node);
+    struct Case {
+      std::size_t words;
+      std::int16_t last;
+    };
+    for (const Case& c : {Case{1, BF_OK}, Case{2, BF_END_OF_BLOCK}, Case{3, BF_MISSING}}) {
+      SCOPED_TRACE(c.words);
+      TRawNode read(4, 0, -1, 0);
+      read.words.assign(c.words, 0x55555555);
+      ReadWith(kind, 0x01, bytes, &read);
+      EXPECT_EQ(read.lastStatus, c.last);
+      EXPECT_EQ(read.words[0], 0x01020304u);
+      if (c.words > 1) EXPECT_EQ(read.words[1], 0xA1B2C3D4u);
+      if (c.words > 2) EXPECT_EQ(read.words[2], 0x55555555u);
+    }
+  }
+}
+
+// Opens two blocks from one filter before closing either, then a third after both.
+class TOverlapNode : public TBlockObject {
+ public:
+  TOverlapNode() : TBlockObject(nullptr, 1, false, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TOverlapNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    std::uint32_t id = 2, option = 0;
+    filter->BeginSubBlock(first, L"First", &id, &option, true, -1, false);
+    filter->BeginSubBlock(second, L"Second", &id, &option, true, -1, false);
+    seenFirst = first;
+    seenSecond = second;
+    filter->EndSubBlock(second, 0);
+    filter->EndSubBlock(first, 0);
+    filter->BeginSubBlock(third, L"Third", &id, &option, true, -1, false);
+    seenThird = third;
+    filter->EndSubBlock(third, 0);
+  }
+  TBlockFilter* first = nullptr;
+  TBlockFilter* second = nullptr;
+  TBlockFilter* third = nullptr;
+  const void* seenFirst = nullptr;
+  const void* seenSecond = nullptr;
+  const void* seenThird = nullptr;
+};
+
+TEST_F(BinaryFormats, BlocksOpenAtOnceFromOneFilterGetFiltersOfTheirOwn) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TOverlapNode node;
+    WriteWith(kind, 0x01, &node);
+    EXPECT_NE(node.seenFirst, node.seenSecond);
+    EXPECT_NE(node.seenFirst, nullptr);
+    // Each end hands the caller's filter back.
+    EXPECT_NE(node.first, node.seenFirst);
+    EXPECT_NE(node.third, node.seenThird);
+  }
+}
+
 TEST_F(BinaryFormats, LongerBlockIsSkippedAndTheNextSiblingReads) {
   const FilterKind& kind = Kinds()[0];
   TPairNode written;

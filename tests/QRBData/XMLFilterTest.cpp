@@ -8,6 +8,7 @@
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BString.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/XMLFilter.h"
@@ -185,6 +186,40 @@ TEST(XMLFilterTest, ValueTextsAsWritten) {
   EXPECT_EQ(copy.dbl, 1.5);
   EXPECT_TRUE(copy.flag);
   EXPECT_EQ(copy.data.Bytes(), bytes);
+}
+
+class TTextHolder : public TBlockObject {
+ public:
+  TTextHolder() : TBlockObject(nullptr, 1, false, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"TTextHolder"; }
+  void DoIOObject(TBlockFilter* filter) override { filter->DoIOValue(L"Text", &text); }
+  TBVarString<255> text;
+};
+
+TEST(XMLFilterTest, DocumentIsSavedAsUtf16LEWithItsMarkAndEntities) {
+  TTextHolder holder;
+  const std::wstring text = L"Gr\u00FC\u00DFe <&> a\rb \U0001D11E \u2713 end";
+  holder.text.SetText(text);
+  Platform::MemoryStream stream;
+  TXMLFilter writer(&stream, 0x01, nullptr);
+  ASSERT_EQ(writer.Write(L"Holder", &holder), 0);
+  const auto& bytes = stream.Bytes();
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0], 0xFF);
+  EXPECT_EQ(bytes[1], 0xFE);
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  const std::wstring saved = Platform::FromUtf16LE(bytes.data() + 2, bytes.size() - 2);
+  EXPECT_EQ(saved.rfind(L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<QRB>\n", 0), 0u);
+  EXPECT_NE(saved.find(L">Gr\u00FC\u00DFe &lt;&amp;&gt; a&#13;b \U0001D11E \u2713 end</"),
+            std::wstring::npos);
+  // The character beyond the 16-bit range is one surrogate pair.
+  const std::string raw(bytes.begin(), bytes.end());
+  EXPECT_NE(raw.find("\x34\xD8\x1E\xDD"), std::string::npos);
+
+  TTextHolder copy;
+  TXMLFilter reader(&stream, 0x01, nullptr);
+  ASSERT_EQ(reader.Read(L"Holder", &copy), 0);
+  EXPECT_EQ(copy.text.GetText(), text);
 }
 
 TEST(XMLFilterTest, ValueTextsAsRead) {
