@@ -169,8 +169,8 @@ TEST(HWFctBlock, RoutingsEncodersSignalsAndInterfaces) {
 
   THWDBObjectVector* signals = block->GetMemberList(HWMT_SIGNAL);
   ASSERT_EQ(signals->Size(), 2u);
-  // A missing 8-bit attribute keeps the low byte of the undefined marker.
-  EXPECT_EQ(signals->GetInfoAt(0)->GetPropertyManager()->GetPropertyUInt8(L"Type"), 0xFA);
+  // A missing type leaves the 6-bit field at 0: the undefined marker does not fit it.
+  EXPECT_EQ(signals->GetInfoAt(0)->GetPropertyManager()->GetPropertyUInt8(L"Type"), 0);
   EXPECT_EQ(signals->GetInfoAt(0)->GetPropertyManager()->GetPropertyUInt8(L"IOFlag"), 1);
   EXPECT_EQ(signals->GetInfoAt(0)->GetPropertyManager()->GetPropertyUInt8(L"StaticRange"), 0);
   EXPECT_EQ(signals->GetInfoAt(1)->GetPropertyManager()->GetPropertyUInt16(L"Range"), 40);
