@@ -243,14 +243,12 @@ class THWInfoDBImpl : public THWInfo,
   // IQRBXMLDefinitionProvider
   Bo_ns::IXMLClass* GetXMLClass(const std::wstring& className) override;
   Bo_ns::TGlobalDefBuffer* GetXMLDefBuffer() override;
-  std::uint32_t ListGUIFrameControls(const std::wstring&, const std::wstring&,
-                                     Bo_ns::TObjectsList& list) override {
-    return list.Count();
-  }
-  std::uint32_t GetGUIFrameHash(const std::wstring&, const std::wstring&) override { return 0; }
-  std::wstring GetGUIFrameLabel(const std::wstring&, const std::wstring& frameName) override {
-    return frameName;
-  }
+  std::int32_t ListGUIFrameControls(const std::wstring& className, const std::wstring& frameName,
+                                    Bo_ns::TObjectsList* list) override;
+  std::uint32_t GetGUIFrameHash(const std::wstring& className,
+                                const std::wstring& frameName) override;
+  std::wstring GetGUIFrameLabel(const std::wstring& className,
+                                const std::wstring& frameName) override;
 
   // IQRBLanguageProvider
   std::wstring TranslateText(const std::wstring& text, const std::wstring& pattern) override;

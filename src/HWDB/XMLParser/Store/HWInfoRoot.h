@@ -56,6 +56,8 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   IHWInfo* AddDefine(xmlNode* element);
   IHWInfo* AddChangeMessage(xmlNode* element);
   void AddRelation(xmlNode* element);
+  // The new XML class; the existing one (reported) for a name already defined; null without name.
+  IHWInfo* AddXMLClass(xmlNode* element);
   // Runs the class-definition caching of every XML class; true.
   bool DoCacheXMLClassDefs();
 
