@@ -60,9 +60,45 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
            "<HARDWARE><STRINGLIST NAME=\"\"><STRING NAME=\"$A\" ReferTo=\"B\">x\\n<br>y</STRING>"
            "<include V=\"1\">b.xml</include></STRINGLIST></HARDWARE>" +
            zero + head + "<HARDWARE><STRING NAME=\"$V\">v</STRING><FOO/></HARDWARE>"},
+      {"seed-part",
+       head + "<HARDWARE><INFO Version=\"0x30202\">parts</INFO><PART typeid=\"7\" name=\"Ivy\" "
+              "defaultlabel=\"I\" class=\"14\"><PARTMODE ID=\"1\" NAME=\"M\" "
+              "ACTIVEFCTBLOCKS=\"0,1,40\" FILTER=\"0\"/><DEFAULTMODE>1</DEFAULTMODE>"
+              "<CONFIG strips=\"0\" stripwidth=\"*\"/><KEY/><DISPLAY/><SIGNAL/><LOGIC/>"
+              "<FUNCTIONBLOCK ID=\"33\" NAME=\"B\"><PROVIDES><RESOURCE Name=\"$a\" "
+              "Value=\"-2147483648\"/></PROVIDES><REQUIRES><RESOURCE Name=\"a\" Value=\"*\"/>"
+              "</REQUIRES><CONFLICTS><RESOURCE Name=\"c\"/></CONFLICTS><DEFINES><RESOURCE "
+              "Name=\"d\" Value=\"1\"/><RESOURCE Name=\"D\" Value=\"2\"/></DEFINES>"
+              "<STATICROUTING PortIn=\"65535\" PortOut=\"/\"/><INTERFACE PortID=\"1\" "
+              "MapPortID=\"1\"/><MESSAGE Version=\"3\">m</MESSAGE><RELATION key=\"k\" "
+              "terms=\"1\"/></FUNCTIONBLOCK><PROPERTY type=\"99\" DWIndex=\"31\" "
+              "BitOfs=\"40\" BitSize=\"64\" Blocks=\"1,,x\"/><PATCH ID=\"1\"/><VIEW/>"
+              "<PROPERTY/></PART><PARTINFO/></HARDWARE>"},
       {"seed-misplaced", head + "<HARDWARE><INFO Version=\"1\"/><DEFINES><STRING "
                                 "NAME=\"k\">v</STRING></DEFINES></HARDWARE>"},
       {"seed-link", head + "<HARDWARE><INFO Version=\"2\"/><include>link.xml</include></HARDWARE>"},
+      {"seed-members",
+       head +
+           "<HARDWARE><INFO Version=\"0x30202\">members</INFO>"
+           "<DEFINE type=\"PartType\" Name=\"Fader\" Value=\"17\"/>"
+           "<RELATION key=\"XLR_M\" terms=\"XLR_F\"/><PART typeid=\"20\" name=\"Box\">"
+           "<INTERFACE PortID=\"4\" Name=\"Out\" Type=\"XLR_M\"/></PART>"
+           "<PART typeid=\"10\" name=\"Desk\">"
+           "<SUBPART type=\"$Fader\" ID=\"2\" PortID=\"/\" OtherID=\"4\"/>"
+           "<COMPONENT type=\"20\" ID=\"1\" PortID=\"3\" OtherID=\"2\"/>"
+           "<RELATEDPART type=\"99\" ID=\"2\"/>"
+           "<KEY StripMapID=\"5\" Flags=\"4\" Pos=\"1\" FctListLink=\"$$$\"/>"
+           "<KEY ID=\"70000\" Pos=\"-1,2,3\"/><DISPLAY Cols=\"8\"><LINE/>"
+           "<LINE ID=\"300\" mode=\"$x\"/></DISPLAY><LOGIC Type=\"300\" Assoc=\"74565\"/>"
+           "<LOGIC LogicID=\"255\"/><LOGIC/><SIGNAL><CHANNEL Range=\"0\"/>"
+           "<CHANNEL Offset=\"65535\" Range=\"7\" Options=\"$AES : 1\"/>"
+           "<CHANNEL Format=\"9\" Headroom=\"-300\"/></SIGNAL><SIGNAL StaticRange=\"20000\"/>"
+           "<INTERFACE PortID=\"2\" Name=\"Mic\" Type=\"xlr_f\" MapPortID=\"1.4\" params=\"7,,8\">"
+           "<RESOURCE Name=\"Mount\" Value=\"2\"/><RESOURCE Name=\"mount\"/>"
+           "<RELATION key=\"k\" terms=\"a\"/></INTERFACE><INTERFACE PortID=\"3\" "
+           "MapPortID=\"2.9\"/>"
+           "<FUNCTIONBLOCK ID=\"3\"><KEY/><DISPLAY/><LOGIC/><SUBPART/></FUNCTIONBLOCK></PART>"
+           "<CHANNEL/></HARDWARE>"},
       {"seed-noversion",
        head + "<HARDWARE><INFO>x</INFO><STRINGLIST><STRING/></STRINGLIST></HARDWARE>"},
   };

@@ -140,9 +140,11 @@ IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* eleme
 }
 
 IBlockObject* TBOBaseVector::InsertNew(int index) {
+  // A class that creates nothing leaves the list as it was, never with an empty entry.
   IBlockObject* element = CreateElem();
+  if (!element) return nullptr;
   InsertElem(static_cast<std::uint32_t>(index), element, false);
-  if (element) element->InitAfterInsert();
+  element->InitAfterInsert();
   return element;
 }
 

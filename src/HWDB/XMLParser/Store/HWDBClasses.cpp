@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "HWDB/XMLParser/Parts/HWMemberClasses.h"
+#include "HWDB/XMLParser/Parts/PartClasses.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
@@ -75,6 +77,9 @@ void RegisterHWDBClasses() {
     Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
     if (broker && !broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
   }
+  // The members first: the part's element handlers hand on to theirs.
+  RegisterPartMemberClasses();
+  RegisterPartClasses();
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker()) {
     static Bo_ns::TNoFilter noFilter;
     if (!broker->FindTypeDef(L"HWI_HWFITTER"))
@@ -89,6 +94,8 @@ void UnregisterHWDBClasses() {
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   if (!broker) return;
   for (const Row& row : kRows) broker->Unregister(row.id);
+  UnregisterPartClasses();
+  UnregisterPartMemberClasses();
 }
 
 bool AreHWDBClassesRegistered() { return registered; }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "HWDB/XMLParser/Parts/HWFctBlock.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
@@ -462,6 +464,16 @@ std::int32_t THWInfoDBImpl::ListParts(Bo_ns::TObjectsList& list) {
       list.Add(Bo_ns::TListObject(part, static_cast<std::int32_t>(part->GetBlockObject()->GetID()),
                                   part->GetClassName().c_str(), 0));
   return Count(list);
+}
+
+IHWPartMode* THWInfoDBImpl::GetPartMode(IHWPartInfo* part, std::uint32_t id) {
+  auto* info = dynamic_cast<THWPartInfo*>(part);
+  return info ? dynamic_cast<IHWPartMode*>(info->GetModes().GetInfoByID(id)) : nullptr;
+}
+
+IHWFctBlock* THWInfoDBImpl::GetFctBlock(IHWPartInfo* part, std::uint32_t id) {
+  auto* info = dynamic_cast<THWPartInfo*>(part);
+  return info ? info->FindFctBlock(id) : nullptr;
 }
 
 IHWPartInfo* THWInfoDBImpl::GetPartInfo(std::uint32_t partTypeID) {

@@ -83,11 +83,11 @@ class THWInfoDBImpl : public THWInfo,
   std::int32_t ListPartModes(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  IHWPartMode* GetPartMode(IHWPartInfo*, std::uint32_t) override { return nullptr; }
+  IHWPartMode* GetPartMode(IHWPartInfo* part, std::uint32_t id) override;
   std::int32_t ListFctBlocks(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  IHWFctBlock* GetFctBlock(IHWPartInfo*, std::uint32_t) override { return nullptr; }
+  IHWFctBlock* GetFctBlock(IHWPartInfo* part, std::uint32_t id) override;
   std::int32_t ListInterfaces(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
                               IUnitPortManager*) override {
     return Count(list);

@@ -1,5 +1,7 @@
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
 
+#include "HWDB/XMLParser/Parts/HWFctBlock.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -199,12 +201,25 @@ TConstValue THWInfoRoot::GetDefineValueByID(std::uint32_t id) {
 bool THWInfoRoot::FindDefine(const std::wstring& name) { return consts_->IsDefined(name); }
 
 IHWPartInfo* THWInfoRoot::GetPart(std::uint32_t partTypeID) {
-  // The part class answers here once it exists; until then a data set has no parts to give.
-  (void)partTypeID;
-  return nullptr;
+  return dynamic_cast<IHWPartInfo*>(parts_->GetInfoByID(partTypeID));
 }
 
-IHWFctBlock* THWInfoRoot::GetFctBlockByArticleNo(std::int32_t) { return nullptr; }
+IHWFctBlock* THWInfoRoot::GetFctBlockByArticleNo(std::int32_t articleNo) {
+  const std::uint32_t parts = parts_->Size();
+  for (std::uint32_t p = 0; p < parts; ++p) {
+    auto* part = dynamic_cast<THWPartInfo*>(parts_->GetInfoAt(p));
+    if (!part) continue;
+    THWDBObjectVector& blocks = part->GetFctBlocks();
+    const std::uint32_t n = blocks.Size();
+    for (std::uint32_t b = 0; b < n; ++b) {
+      IHWInfo* block = blocks.GetInfoAt(b);
+      if (block && block->GetDefineByName(L"RESOURCE.ARTIKELNUMMER") ==
+                       TConstValue(articleNo, CONST_STATE_RESOLVED))
+        return dynamic_cast<IHWFctBlock*>(block);
+    }
+  }
+  return nullptr;
+}
 
 IHWDefines* THWInfoRoot::GetDefines() { return consts_.get(); }
 

@@ -54,6 +54,8 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   // The XML import's handlers.
   bool SetRootInfo(const THWInfoRootInfo& info);
   IHWInfo* AddDefine(xmlNode* element);
+  // A part from a PART element; null without a valid type ID.
+  IHWInfo* AddPart(xmlNode* element);
   IHWInfo* AddChangeMessage(xmlNode* element);
   void AddRelation(xmlNode* element);
   // The new XML class; the existing one (reported) for a name already defined; null without name.

@@ -6,6 +6,7 @@
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "Platform/Text.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "services/ParserHardware.h"
 #include "services/QRBStringParser.h"

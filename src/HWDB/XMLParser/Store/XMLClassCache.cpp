@@ -5,6 +5,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBData/XMLClassDef.h"
 
 namespace Hwinfo_ns {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
@@ -83,6 +84,14 @@ bool IsPlainDecimal(const std::wstring& text, std::int32_t& value) {
   return true;
 }
 
+// The element's place in its document: the names of its ancestors and its own, from the top.
+std::wstring NodePath(xmlNode* node) {
+  std::wstring path;
+  for (xmlNode* n = node; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+    path = L"/" + FromXml(n->name) + path;
+  return path;
+}
+
 std::wstring NodeXMLText(xmlNode* node) {
   if (!node) return std::wstring();
   xmlBufferPtr buffer = xmlBufferCreate();
@@ -112,22 +121,8 @@ std::uint32_t DosNow() {
 
 // ---- the element handlers of the store
 
-TXMLElementAction Refused(const wchar_t* message = L"") {
-  TXMLElementAction action;
-  action.refused = true;
-  action.message = message;
-  return action;
-}
-
-TXMLElementAction Into(IHWInfo* result) {
-  TXMLElementAction action;
-  action.setsCurrent = true;
-  action.result = result;
-  return action;
-}
-
 TXMLElementAction OnInfo(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return Refused();
+  if (current) return XMLElementRefused();
   TXMLElementAction action;
   const std::int32_t version = GetXMLAttributeInt(&import, element, L"Version", HWI_UNDEFINED, L"");
   // Without a version the data set would carry the undefined marker as the newest version.
@@ -158,30 +153,32 @@ TXMLElementAction OnInfo(TXMLImport& import, xmlNode* element, IHWInfo* current)
 
 TXMLElementAction OnStringList(TXMLImport&, xmlNode* element, IHWInfo*) {
   THWInfoDBImpl* db = Database();
-  return Into(db ? db->AddStringList(element) : nullptr);
+  return XMLElementInto(db ? db->AddStringList(element) : nullptr);
 }
 
 TXMLElementAction OnString(TXMLImport&, xmlNode* element, IHWInfo* current) {
   auto* list = dynamic_cast<THWStringList*>(current);
-  if (!list) return Refused(L"<STRING> is only valid in <STRINGLIST>");
+  if (!list) return XMLElementRefused(L"<STRING> is only valid in <STRINGLIST>");
   list->AddString(element);
   return TXMLElementAction();
 }
 
 TXMLElementAction OnDefine(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return Refused();
+  if (current) return XMLElementRefused();
   auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot());
-  return Into(root ? root->AddDefine(element) : nullptr);
+  return XMLElementInto(root ? root->AddDefine(element) : nullptr);
 }
 
 TXMLElementAction OnRelation(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return Refused(L"<RELATION> is only valid in part definition, view or XMLClass");
+  if (current)
+    return XMLElementRefused(L"<RELATION> is only valid in part definition, view or XMLClass");
   if (auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot())) root->AddRelation(element);
   return TXMLElementAction();
 }
 
 TXMLElementAction OnMessage(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return Refused(L"<MESSAGE> is only valid in <DATASET>, <PARTINFO> or <FCTBLOCK>");
+  if (current)
+    return XMLElementRefused(L"<MESSAGE> is only valid in <DATASET>, <PARTINFO> or <FCTBLOCK>");
   if (auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot()))
     root->AddChangeMessage(element);
   return TXMLElementAction();
@@ -245,6 +242,8 @@ std::wstring GetXMLElementText(xmlNode* node) {
   xmlFree(content);
   return text;
 }
+
+std::wstring GetXMLNodeText(xmlNode* node) { return NodeXMLText(node); }
 
 std::wstring GetXMLNodeName(xmlNode* node) {
   if (!node) return std::wstring();
@@ -352,6 +351,11 @@ TXMLImport::~TXMLImport() {
 
 void TXMLImport::RegisterElement(const std::wstring& name, TXMLElementHandler handler) {
   Handlers()[Platform::ToUpper(name)] = handler;
+}
+
+TXMLElementHandler TXMLImport::GetElementHandler(const std::wstring& name) {
+  auto it = Handlers().find(Platform::ToUpper(name));
+  return it == Handlers().end() ? nullptr : it->second;
 }
 
 void TXMLImport::ReportError(const std::wstring& text) { Report(text, nullptr); }
@@ -536,7 +540,13 @@ HWInfoState TXMLImport::ImportNode(xmlNode* node, IHWInfo* current, HWInfoState&
 
 void TXMLImport::AfterParsing() {
   Qrbinfo_ns::TQRBFI trace(L"TXMLImport::AfterParsing");
-  if (auto* root = dynamic_cast<THWInfoRoot*>(root_)) root->GetConsts().BuildNamespaces();
+  auto* root = dynamic_cast<THWInfoRoot*>(root_);
+  if (!root) return;
+  THWDBObjectVector& parts = root->GetParts();
+  const std::uint32_t n = parts.Size();
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (auto* part = dynamic_cast<THWPartInfo*>(parts.GetInfoAt(i))) part->AfterImport();
+  root->GetConsts().BuildNamespaces();
 }
 
 // ---- the handlers of the store's own classes
@@ -556,6 +566,28 @@ IHWInfo* THWInfoRoot::AddDefine(xmlNode* element) {
   define->SetID(id, 0);
   Log().PrintMessage(0x2006, L"HWInfo: Added Define %s Value=%08xh", name.c_str(), define->Value);
   return define;
+}
+
+IHWInfo* THWInfoRoot::AddPart(xmlNode* element) {
+  Qrbinfo_ns::TQRBFI trace(L"THWInfoRoot::AddPart");
+  const std::int32_t typeID =
+      GetXMLAttributeInt(this, element, L"typeid", HWI_UNDEFINED, L"PartType");
+  if (typeID == HWI_UNDEFINED) {
+    Report(Platform::FormatW(L"Invalid Part TypeID at %s", NodePath(element).c_str()), element);
+    return nullptr;
+  }
+  auto* part = dynamic_cast<THWPartInfo*>(parts_->InsertNewInfo(-1));
+  if (!part) return nullptr;
+  part->SetID(static_cast<std::uint32_t>(typeID), 0);
+  part->SetTypeID(static_cast<std::uint32_t>(typeID));
+  part->SetName(GetXMLAttributeText(this, element, L"name", L"", 0));
+  part->SetDefaultLabel(GetXMLAttributeText(this, element, L"defaultlabel", L"", 0));
+  const std::int32_t unitClass =
+      GetXMLAttributeInt(this, element, L"class", HWI_UNDEFINED, L"UnitClassType");
+  part->SetClass(static_cast<std::uint32_t>(unitClass));
+  Log().PrintMessage(0x2005, L"HWInfo: Added Part %s (%s) TypeiD=%d", part->GetName().c_str(),
+                     GetText(std::to_wstring(unitClass)).c_str(), typeID);
+  return part;
 }
 
 IHWInfo* THWInfoRoot::AddChangeMessage(xmlNode* element) {

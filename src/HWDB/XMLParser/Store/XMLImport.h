@@ -43,6 +43,21 @@ struct TXMLElementAction {
   bool setsCurrent = false;
   IHWInfo* result = nullptr;
 };
+// A refusal of the element (its message reported when given).
+inline TXMLElementAction XMLElementRefused(const std::wstring& message = std::wstring()) {
+  TXMLElementAction action;
+  action.refused = true;
+  action.message = message;
+  return action;
+}
+// The result becomes the current object of the element's children.
+inline TXMLElementAction XMLElementInto(IHWInfo* result) {
+  TXMLElementAction action;
+  action.setsCurrent = true;
+  action.result = result;
+  return action;
+}
+
 using TXMLElementHandler = TXMLElementAction (*)(TXMLImport& import, xmlNode* element,
                                                  IHWInfo* current);
 
@@ -78,9 +93,14 @@ class TXMLImport : public THWInfo, public Bo_ns::IQRBXMLImportContext {
   std::wstring GetFolder() override;
 
   IHWInfoRoot* GetDataSetRoot() { return root_; }
+  // One part more of the parts counted before the import.
+  void StepPartProgress() { progress_.Step(1); }
   // Adds (or replaces) the handler of an element name (upper case); the classes of the parts
   // and drawings add theirs.
   static void RegisterElement(const std::wstring& name, TXMLElementHandler handler);
+  // The handler of an element name, null when none; a class that shares an element name with
+  // others keeps the handler it replaces and hands it the elements that are not its own.
+  static TXMLElementHandler GetElementHandler(const std::wstring& name);
 
  private:
   std::uint32_t GetPartCount();
@@ -106,5 +126,7 @@ std::wstring GetXMLAttributeText(IHWInfo* object, xmlNode* node, const std::wstr
 std::wstring GetXMLElementText(xmlNode* node);
 // The upper-cased node name ("#DOCUMENT" for a document).
 std::wstring GetXMLNodeName(xmlNode* node);
+// The node's XML text (a document: its children's).
+std::wstring GetXMLNodeText(xmlNode* node);
 
 }  // namespace Hwinfo_ns

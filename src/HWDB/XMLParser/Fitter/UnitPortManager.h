@@ -1,0 +1,45 @@
+#pragma once
+// IUnitPortManager: how the fitter and the interface rules see the ports of a configured unit.
+// Configured units answer it with their ports; a part definition answers as a unit that has
+// nothing configured.
+#include <cstdint>
+#include <string>
+
+namespace Bo_ns {
+class IBlockObject;
+class TObjectsList;
+}  // namespace Bo_ns
+
+namespace Hwinfo_ns {
+
+class IHWInterface;
+class IHWDevice;
+
+class IUnitPortManager {
+ public:
+  // The type text of the interface at a port, "$NONE" when nothing is there.
+  virtual std::wstring GetPortTypeText(std::uint32_t port) = 0;
+  virtual std::wstring GetPortStateText(std::uint32_t port) = 0;
+  virtual bool HasGaps() = 0;
+  // The unit's constant of that name.
+  virtual std::int32_t GetResourceValue(const std::wstring& name) = 0;
+  virtual std::uint32_t GetTypeID() = 0;
+  virtual std::uint32_t GetModeBits() = 0;
+  virtual std::uint32_t GetModeID() = 0;
+  // A value between this unit and others, named by the text.
+  virtual std::int32_t GetLinkValue(const std::wstring& name) = 0;
+  virtual Bo_ns::IBlockObject* GetUnitBlockObject() = 0;
+  // The interface that stands for the given one (a sub-unit's mapped to its parent's).
+  virtual IHWInterface* GetMappedInterface(IHWInterface* interface) = 0;
+  virtual IUnitPortManager* GetPortManagerAtPort(std::uint32_t port) = 0;
+  virtual std::int32_t ListInterfacesOfType(const std::wstring& type, Bo_ns::TObjectsList& list,
+                                            std::uint32_t flags) = 0;
+  virtual IHWDevice* GetHWDevice() = 0;
+  virtual bool CheckInterfaceRule(const std::wstring& rule, IUnitPortManager* other,
+                                  std::uint32_t value) = 0;
+
+ protected:
+  ~IUnitPortManager() = default;
+};
+
+}  // namespace Hwinfo_ns

@@ -1,0 +1,54 @@
+#include "HWDB/XMLParser/Parts/HWMemberInfo.h"
+
+#include "QRBData/BlockFilter.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/PropertyManager.h"
+
+namespace Hwinfo_ns {
+
+THWMemberInfo::THWMemberInfo(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {}
+
+void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) {
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions;
+  descriptions.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    descriptions.emplace_back(rows[i].name, rows[i].type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
+                              &Bo_ns::tpresPlain);
+  AddFixedDescriptions(descriptions.data(), descriptions.size());
+}
+
+void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions,
+                                         std::size_t count) {
+  AddProperties(descriptions, static_cast<std::uint32_t>(count), Bo_ns::PROP_GROUP_FIXED_NAME);
+  for (std::size_t i = 0; i < count; ++i) storedOrder_.push_back(descriptions[i].GetName());
+}
+
+void THWMemberInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
+  DoIOValuesGroup(*this, filter, storedOrder_);
+  const std::vector<THWChildListRow> lists = GetChildLists();
+  DoIOChildLists(filter, lists.data(), lists.size());
+}
+
+void DoIOValuesGroup(THWInfo& object, Bo_ns::TBlockFilter* filter,
+                     const std::vector<std::wstring>& names) {
+  Bo_ns::TBlockFilter* f = filter;
+  object.BeginIO(f, L"Values", 1, 0, -1, false);
+  for (const std::wstring& name : names)
+    if (Bo_ns::IQRBProperty* property = object.GetProperty(name.c_str(), false))
+      f->DoIOProperty(property);
+  object.EndIO(f);
+}
+
+std::int32_t DoIOChildLists(Bo_ns::TBlockFilter* filter, const THWChildListRow* rows,
+                            std::size_t count) {
+  if (filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)
+    return static_cast<std::int32_t>(filter->GetFlags());
+  std::int32_t status = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    Bo_ns::IBlockObject* list = rows[i].list;
+    status = filter->DoIONamedBO(rows[i].name, &list, rows[i].id);
+  }
+  return status;
+}
+
+}  // namespace Hwinfo_ns

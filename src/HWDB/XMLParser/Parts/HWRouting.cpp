@@ -1,0 +1,16 @@
+#include "HWDB/XMLParser/Parts/HWRouting.h"
+
+#include "QRBData/PropertyDescription.h"
+
+namespace Hwinfo_ns {
+
+namespace {
+const THWPropertyRow kRoutingRows[] = {{L"Offset", &Bo_ns::ttypUInt32},
+                                       {L"Count", &Bo_ns::ttypUInt32}};
+}
+
+THWRouting::THWRouting(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
+  AddFixedRows(kRoutingRows, std::size(kRoutingRows));
+}
+
+}  // namespace Hwinfo_ns
