@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "HWDB/XMLParser/PartsTestSupport.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "support/ProtocolLog.h"
 
@@ -62,12 +63,6 @@ inline bool ImportXMLClassFixture(ScopedHWDB& db, const std::string& text = kXML
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "master.xml", std::ios::binary) << text;
   return db->InitXML();
-}
-
-inline std::vector<std::wstring> ImportMessages(Hwinfo_ns::THWInfoDBImpl& db) {
-  Bo_ns::TObjectsList list;
-  db.GetMessages(list);
-  return Captions(list);
 }
 
 }  // namespace QrbTest

@@ -63,9 +63,7 @@ class THWInfoDBImpl : public THWInfo,
 
   // Parts and members: answered by the part classes as they arrive; empty until then.
   std::int32_t ListParts(Bo_ns::TObjectsList& list) override;
-  std::int32_t GetWizardPartTypes(std::int32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t GetWizardPartTypes(std::int32_t wizardMode, Bo_ns::TObjectsList& list) override;
   IHWPartInfo* GetPartInfo(std::uint32_t partTypeID) override;
   std::int32_t ListPartOptions(IHWPartInfo*, std::uint32_t, const std::wstring&,
                                Bo_ns::TObjectsList& list) override {
@@ -75,18 +73,13 @@ class THWInfoDBImpl : public THWInfo,
                                     Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  std::int32_t ListPatches(IHWPartInfo*, Bo_ns::TObjectsList& list) override { return Count(list); }
-  std::int32_t ListProperties(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWProperty* GetProperty(IHWPartInfo*, std::uint32_t) override { return nullptr; }
-  std::int32_t ListPartModes(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListPatches(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
+  std::int32_t ListProperties(IHWPartInfo* part, std::uint32_t unused,
+                              Bo_ns::TObjectsList& list) override;
+  IHWProperty* GetProperty(IHWPartInfo* part, std::uint32_t id) override;
+  std::int32_t ListPartModes(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
   IHWPartMode* GetPartMode(IHWPartInfo* part, std::uint32_t id) override;
-  std::int32_t ListFctBlocks(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListFctBlocks(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
   IHWFctBlock* GetFctBlock(IHWPartInfo* part, std::uint32_t id) override;
   std::int32_t ListInterfaces(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
                               IUnitPortManager*) override {
@@ -103,24 +96,19 @@ class THWInfoDBImpl : public THWInfo,
   IHWInterface* GetInterface(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
     return nullptr;
   }
-  std::int32_t ListSignals(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
-                           std::uint32_t) override {
-    return Count(list);
-  }
-  IHWSignal* GetSignal(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  std::int32_t ListSignals(IHWPartInfo* part, std::uint32_t modeBits, Bo_ns::TObjectsList& list,
+                           std::uint32_t direction) override;
+  IHWSignal* GetSignal(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
   std::int32_t ListLogics(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
   IHWLogic* GetLogic(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
-  IHWChannel* GetSignalChannel(IHWSignal*, std::uint32_t) override { return nullptr; }
-  std::int32_t ListSignalChannels(IHWSignal*, Bo_ns::TObjectsList& list, THWQChannels*) override {
-    return Count(list);
-  }
-  std::int32_t GetSignalChannelVector(IHWSignal*, Bo_ns::IBOBaseVector**) override { return 0; }
-  std::int32_t ListPartChannels(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
-                                THWQChannels*) override {
-    return Count(list);
-  }
+  IHWChannel* GetSignalChannel(IHWSignal* signal, std::uint32_t id) override;
+  std::int32_t ListSignalChannels(IHWSignal* signal, Bo_ns::TObjectsList& list,
+                                  THWQChannels* query) override;
+  std::int32_t GetSignalChannelVector(IHWSignal* signal, Bo_ns::IBOBaseVector** vector) override;
+  std::int32_t ListPartChannels(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list, THWQChannels* query) override;
   IHWPartView* GetPartView(IHWPartInfo*, std::uint32_t) override { return nullptr; }
   std::int32_t ListPartViews(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
     return Count(list);
@@ -190,10 +178,9 @@ class THWInfoDBImpl : public THWInfo,
                                 Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  TConstValue GetPartConst(std::uint32_t, std::uint32_t, const std::wstring&) override {
-    return TConstValue();
-  }
-  std::uint32_t GetMetaElemCount(IHWPartInfo*) override { return 0; }
+  TConstValue GetPartConst(std::uint32_t partTypeID, std::uint32_t modeBits,
+                           const std::wstring& name) override;
+  std::uint32_t GetMetaElemCount(IHWPartInfo* part) override;
   IHWFitter* CreateFitter(const std::wstring&) override { return nullptr; }
   bool ReleaseFitter(std::uint32_t fitterID) override;
 
@@ -203,9 +190,8 @@ class THWInfoDBImpl : public THWInfo,
   std::int32_t ListKeyTerms(const std::wstring& keyword, Bo_ns::TObjectsList& list,
                             IHWInfoRoot* dataSet) override;
   std::wstring GetKeyTerm(const std::wstring& keyword) override;
-  std::uint32_t GetWizardAudioTypes(std::int32_t, std::set<std::uint32_t>& types) override {
-    return static_cast<std::uint32_t>(types.size());
-  }
+  std::uint32_t GetWizardAudioTypes(std::int32_t wizardMode,
+                                    std::set<std::uint32_t>& types) override;
   std::int32_t FindConfigControlAction(IQRBConfigurableControl*) override { return 0; }
   bool LinkConfigControl(IQRBConfigurableControl*, std::int32_t) override { return false; }
   std::int32_t RunConfigControlAction(const std::wstring&, std::uint8_t, std::int32_t,
@@ -222,7 +208,7 @@ class THWInfoDBImpl : public THWInfo,
   IHWViewAssistant* GetViewAssistant(std::uint32_t) override { return nullptr; }
   void AddMessage(const std::wstring& text, void* xmlNode) override;
   bool ReleaseImages() override { return true; }
-  bool FilterByItemStatus(Bo_ns::TObjectsList&, std::uint32_t) override { return false; }
+  bool FilterByItemStatus(Bo_ns::TObjectsList& list, std::uint32_t mask) override;
 
   std::uint32_t GetStringHash(const std::wstring& name) override;
   std::wstring GetHashString(std::uint32_t id) override;

@@ -27,41 +27,41 @@ const Bo_ns::TCharFilter CharFilterXMLPropertyName(
 
 namespace {
 
-constexpr std::int32_t kNotGiven = 0x7FFFFFFA;
+constexpr std::int32_t kClassNotGiven = 0x7FFFFFFA;
 constexpr std::uint32_t kMaxPropertiesPerGroup = 128;
 
-void Report(const std::wstring& text, xmlNode* element) {
+void ReportClassDef(const std::wstring& text, xmlNode* element) {
   if (IHWInfoDB* db = GetHWInfoDB()) db->AddMessage(text, element);
 }
 
-struct Field {
+struct ClassField {
   const wchar_t* name;
   Bo_ns::ttyp* type;
 };
 
-void AddFields(THWInfo& object, std::initializer_list<Field> fields) {
-  for (const Field& field : fields) {
+void AddClassFields(THWInfo& object, std::initializer_list<ClassField> fields) {
+  for (const ClassField& field : fields) {
     Bo_ns::TQRBPropertyInfoTypesEx d(field.name, field.type, &Bo_ns::tstorValue,
                                      &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
     object.AddProperty(d, Bo_ns::PROP_GROUP_FIXED_NAME);
   }
 }
 
-void StreamFields(THWInfo& object, Bo_ns::TBlockFilter* filter,
-                  std::initializer_list<const wchar_t*> names) {
+void StreamClassFields(THWInfo& object, Bo_ns::TBlockFilter* filter,
+                       std::initializer_list<const wchar_t*> names) {
   for (const wchar_t* name : names) filter->DoIOProperty(object.GetProperty(name, false));
 }
 
-std::wstring Text(THWInfo& object, const wchar_t* name) {
+std::wstring ClassText(THWInfo& object, const wchar_t* name) {
   return object.GetPropertyText(name, nullptr, L"");
 }
 
-std::wstring AttrText(IHWInfo* object, xmlNode* element, const wchar_t* name) {
+std::wstring ClassAttrText(IHWInfo* object, xmlNode* element, const wchar_t* name) {
   return GetXMLAttributeText(object, element, name, L"", 0);
 }
 
-std::int32_t AttrInt(IHWInfo* object, xmlNode* element, const wchar_t* name,
-                     std::int32_t defaultValue) {
+std::int32_t ClassAttrInt(IHWInfo* object, xmlNode* element, const wchar_t* name,
+                          std::int32_t defaultValue) {
   return GetXMLAttributeInt(object, element, name, defaultValue, L"");
 }
 
@@ -77,7 +77,7 @@ void MarkConditionSources(TXMLClass& owner, TXMLPropertyGroup& group, TXMLProper
   Bo_ns::TObjectsList items;
   parser.CollectItems(&items, 0x60);
   const std::wstring key = Platform::FormatW(L"%04u_%04u_%s", group.GetID(), property.GetID(),
-                                             Text(property, L"Name").c_str());
+                                             ClassText(property, L"Name").c_str());
   Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"%s refers to %s", key.c_str(),
                                            items.GetAsText(L", "));
   for (std::uint32_t i = 0; i < items.Count(); ++i) {
@@ -107,28 +107,28 @@ std::uint32_t MakePropertyUniqueID(std::uint32_t groupID, std::uint32_t property
 // ---- TXMLProperty
 
 TXMLProperty::TXMLProperty(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  AddFields(*this, {{L"UniqueID", &Bo_ns::ttypUInt32},
-                    {L"Name", &Bo_ns::ttypString127},
-                    {L"Index", &Bo_ns::ttypUInt16},
-                    {L"DataType", &Bo_ns::ttypString127},
-                    {L"Condition", &Bo_ns::ttypString32767},
-                    {L"BeforeChange", &Bo_ns::ttypString32767},
-                    {L"AfterChange", &Bo_ns::ttypString32767},
-                    {L"Storage", &Bo_ns::ttypString32767},
-                    {L"Offset", &Bo_ns::ttypUInt8},
-                    {L"Size", &Bo_ns::ttypUInt8},
-                    {L"Value", &Bo_ns::ttypString32767},
-                    {L"Filter", &Bo_ns::ttypString127},
-                    {L"Flags", &Bo_ns::ttypUInt32},
-                    {L"AfterInit", &Bo_ns::ttypString32767}});
+  AddClassFields(*this, {{L"UniqueID", &Bo_ns::ttypUInt32},
+                         {L"Name", &Bo_ns::ttypString127},
+                         {L"Index", &Bo_ns::ttypUInt16},
+                         {L"DataType", &Bo_ns::ttypString127},
+                         {L"Condition", &Bo_ns::ttypString32767},
+                         {L"BeforeChange", &Bo_ns::ttypString32767},
+                         {L"AfterChange", &Bo_ns::ttypString32767},
+                         {L"Storage", &Bo_ns::ttypString32767},
+                         {L"Offset", &Bo_ns::ttypUInt8},
+                         {L"Size", &Bo_ns::ttypUInt8},
+                         {L"Value", &Bo_ns::ttypString32767},
+                         {L"Filter", &Bo_ns::ttypString127},
+                         {L"Flags", &Bo_ns::ttypUInt32},
+                         {L"AfterInit", &Bo_ns::ttypString32767}});
 }
 
-std::wstring TXMLProperty::GetClassName() { return Text(*this, L"Name"); }
+std::wstring TXMLProperty::GetClassName() { return ClassText(*this, L"Name"); }
 
 void TXMLProperty::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamFields(
+  StreamClassFields(
       *this, f,
       {L"UniqueID", L"Name", L"Index", L"DataType", L"Condition", L"BeforeChange", L"AfterChange",
        L"Storage", L"Offset", L"Size", L"Value", L"Filter", L"Flags", L"AfterInit"});
@@ -141,20 +141,20 @@ TXMLPropertyGroup::TXMLPropertyGroup(Bo_ns::IBlockObject* parent)
     : THWInfo(parent, 0),
       properties_(
           std::make_unique<THWDBObjectVector>(&ClassID_TXMLProperty, this, 2, L"XMLProperties")) {
-  AddFields(*this, {{L"Name", &Bo_ns::ttypString127},
-                    {L"Options", &Bo_ns::ttypUInt32},
-                    {L"ElemClass", &Bo_ns::ttypString127},
-                    {L"ElemName", &Bo_ns::ttypString127}});
+  AddClassFields(*this, {{L"Name", &Bo_ns::ttypString127},
+                         {L"Options", &Bo_ns::ttypUInt32},
+                         {L"ElemClass", &Bo_ns::ttypString127},
+                         {L"ElemName", &Bo_ns::ttypString127}});
 }
 
 TXMLPropertyGroup::~TXMLPropertyGroup() { properties_->ClearWithoutNotify(); }
 
-std::wstring TXMLPropertyGroup::GetClassName() { return Text(*this, L"Name"); }
+std::wstring TXMLPropertyGroup::GetClassName() { return ClassText(*this, L"Name"); }
 
 void TXMLPropertyGroup::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamFields(*this, f, {L"Name", L"Options", L"ElemClass", L"ElemName"});
+  StreamClassFields(*this, f, {L"Name", L"Options", L"ElemClass", L"ElemName"});
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* list = properties_.get();
@@ -165,63 +165,67 @@ void TXMLPropertyGroup::DoIOObject(Bo_ns::TBlockFilter* filter) {
 TXMLProperty* TXMLPropertyGroup::AddProperty(xmlNode* element) {
   auto* property = dynamic_cast<TXMLProperty*>(properties_->InsertNewInfo(-1));
   if (!property) return nullptr;
-  std::int32_t blockID = AttrInt(this, element, L"ID", kNotGiven);
-  if (blockID == kNotGiven) blockID = static_cast<std::int32_t>(properties_->Size() - 1);
+  std::int32_t blockID = ClassAttrInt(this, element, L"ID", kClassNotGiven);
+  if (blockID == kClassNotGiven) blockID = static_cast<std::int32_t>(properties_->Size() - 1);
   property->SetID(static_cast<std::uint32_t>(blockID), 0);
-  const std::wstring name = AttrText(this, element, L"name");
+  const std::wstring name = ClassAttrText(this, element, L"name");
   if (properties_->Size() > kMaxPropertiesPerGroup) {
-    Report(Platform::FormatW(L"This XML class has too many properties per group: Limit is %d.",
-                             static_cast<int>(kMaxPropertiesPerGroup)),
-           element);
+    ReportClassDef(
+        Platform::FormatW(L"This XML class has too many properties per group: Limit is %d.",
+                          static_cast<int>(kMaxPropertiesPerGroup)),
+        element);
     return property;
   }
   if (!CharFilterXMLPropertyName.IsValidText(name.c_str(), 1)) {
-    Report(Platform::FormatW(L"XML class Def property name '%s' is invalid.", name.c_str()),
-           element);
+    ReportClassDef(Platform::FormatW(L"XML class Def property name '%s' is invalid.", name.c_str()),
+                   element);
     return property;
   }
   TXMLClass* owner = OwningClass(*this);
   if (owner && GetID() != 0) owner->IndexProperty(name, property);
   property->SetPropertyText(L"Name", name);
   if (name.empty()) {
-    Report(L"XML Class Def Property 'name' is mandantory!", element);
+    ReportClassDef(L"XML Class Def Property 'name' is mandantory!", element);
     return property;
   }
-  const std::wstring condition = Platform::ToUpper(AttrText(this, element, L"Condition"));
+  const std::wstring condition = Platform::ToUpper(ClassAttrText(this, element, L"Condition"));
   property->SetPropertyUInt32(
-      L"Index", static_cast<std::uint32_t>(AttrInt(this, element, L"index", kNotGiven)));
-  const std::wstring dataType = AttrText(this, element, L"type");
+      L"Index", static_cast<std::uint32_t>(ClassAttrInt(this, element, L"index", kClassNotGiven)));
+  const std::wstring dataType = ClassAttrText(this, element, L"type");
   property->SetPropertyText(L"DataType", dataType);
   property->SetPropertyText(L"Condition", condition);
   property->SetPropertyText(L"BeforeChange",
-                            Platform::ToUpper(AttrText(this, element, L"beforechange")));
+                            Platform::ToUpper(ClassAttrText(this, element, L"beforechange")));
   property->SetPropertyText(L"AfterChange",
-                            Platform::ToUpper(AttrText(this, element, L"afterchange")));
-  property->SetPropertyText(L"AfterInit", Platform::ToUpper(AttrText(this, element, L"afterinit")));
-  property->SetPropertyText(L"Filter", AttrText(this, element, L"Filter"));
+                            Platform::ToUpper(ClassAttrText(this, element, L"afterchange")));
+  property->SetPropertyText(L"AfterInit",
+                            Platform::ToUpper(ClassAttrText(this, element, L"afterinit")));
+  property->SetPropertyText(L"Filter", ClassAttrText(this, element, L"Filter"));
   // Presence is judged by what the attributes gave: the 8-bit fields cannot hold the marker.
-  const std::int32_t offset = AttrInt(this, element, L"offset", kNotGiven);
-  const std::int32_t size = AttrInt(this, element, L"size", kNotGiven);
+  const std::int32_t offset = ClassAttrInt(this, element, L"offset", kClassNotGiven);
+  const std::int32_t size = ClassAttrInt(this, element, L"size", kClassNotGiven);
   property->SetPropertyUInt32(L"Offset", static_cast<std::uint32_t>(offset));
   property->SetPropertyUInt32(L"Size", static_cast<std::uint32_t>(size));
-  property->SetPropertyText(L"Value", AttrText(this, element, L"Value"));
+  property->SetPropertyText(L"Value", ClassAttrText(this, element, L"Value"));
   property->SetPropertyUInt32(L"Flags",
-                              static_cast<std::uint32_t>(AttrInt(this, element, L"Flags", 0)));
-  const std::wstring storage = Platform::ToUpper(AttrText(this, element, L"storage"));
-  const bool hasOffset = offset != kNotGiven;
-  const bool hasSize = size != kNotGiven;
+                              static_cast<std::uint32_t>(ClassAttrInt(this, element, L"Flags", 0)));
+  const std::wstring storage = Platform::ToUpper(ClassAttrText(this, element, L"storage"));
+  const bool hasOffset = offset != kClassNotGiven;
+  const bool hasSize = size != kClassNotGiven;
   if (storage.empty() && (hasOffset || hasSize)) {
-    Report(Platform::FormatW(L"XML Class Def Property %s: 'offset' and/or 'size' is specified but "
-                             L"no foreign storage property was given!",
-                             name.c_str()),
-           element);
+    ReportClassDef(
+        Platform::FormatW(L"XML Class Def Property %s: 'offset' and/or 'size' is specified but "
+                          L"no foreign storage property was given!",
+                          name.c_str()),
+        element);
   } else if (!storage.empty()) {
     property->SetPropertyText(L"Storage", storage);
     if (!hasOffset || !hasSize)
-      Report(Platform::FormatW(L"XML Class Def Property %s: 'offset' and 'size' (in number of "
-                               L"bits) must be specified if 'storage' is given",
-                               name.c_str()),
-             element);
+      ReportClassDef(
+          Platform::FormatW(L"XML Class Def Property %s: 'offset' and 'size' (in number of "
+                            L"bits) must be specified if 'storage' is given",
+                            name.c_str()),
+          element);
     if (owner)
       if (Bo_ns::IQRBPropertyManager* target = owner->FindProperty(storage))
         target->SetPropertyUInt32(L"Flags", target->GetPropertyUInt32(L"Flags") | 0x2);
@@ -229,8 +233,9 @@ TXMLProperty* TXMLPropertyGroup::AddProperty(xmlNode* element) {
   if (!condition.empty() && owner) MarkConditionSources(*owner, *this, *property, condition);
   property->SetPropertyUInt32(L"UniqueID",
                               MakePropertyUniqueID(GetID(), property->GetID(), dataType, name));
-  if (!Text(*property, L"AfterInit").empty() || !Text(*property, L"BeforeChange").empty() ||
-      !Text(*property, L"AfterChange").empty())
+  if (!ClassText(*property, L"AfterInit").empty() ||
+      !ClassText(*property, L"BeforeChange").empty() ||
+      !ClassText(*property, L"AfterChange").empty())
     property->SetPropertyUInt32(L"Flags", property->GetPropertyUInt32(L"Flags") | 0x10);
   return property;
 }
@@ -243,11 +248,11 @@ TXMLClass::TXMLClass(Bo_ns::IBlockObject* parent)
                                                   L"XMLPropGroup")),
       frames_(
           std::make_unique<THWDBObjectVector>(&ClassID_TXMLGUIFrameDef, this, 4, L"XMLGUIFrame")) {
-  AddFields(*this, {{L"ClassName", &Bo_ns::ttypString32767},
-                    {L"Description", &Bo_ns::ttypString32767},
-                    {L"DefaultLabel", &Bo_ns::ttypString32767},
-                    {L"BlockFilterFlags", &Bo_ns::ttypUInt32},
-                    {L"Searchable", &Bo_ns::ttypString32767}});
+  AddClassFields(*this, {{L"ClassName", &Bo_ns::ttypString32767},
+                         {L"Description", &Bo_ns::ttypString32767},
+                         {L"DefaultLabel", &Bo_ns::ttypString32767},
+                         {L"BlockFilterFlags", &Bo_ns::ttypUInt32},
+                         {L"Searchable", &Bo_ns::ttypString32767}});
 }
 
 TXMLClass::~TXMLClass() {
@@ -255,13 +260,14 @@ TXMLClass::~TXMLClass() {
   groups_->ClearWithoutNotify();
 }
 
-std::wstring TXMLClass::GetClassName() { return Text(*this, L"ClassName"); }
+std::wstring TXMLClass::GetClassName() { return ClassText(*this, L"ClassName"); }
 
 void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamFields(*this, f,
-               {L"ClassName", L"Description", L"DefaultLabel", L"BlockFilterFlags", L"Searchable"});
+  StreamClassFields(
+      *this, f,
+      {L"ClassName", L"Description", L"DefaultLabel", L"BlockFilterFlags", L"Searchable"});
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* groups = groups_.get();
@@ -278,7 +284,7 @@ void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
                   {L"KEYFUNCTION.", L"FunctionID"},
                   {L"ENCODERTYPE.", L"Type"},
                   {L"TFT_ELEMENT_TYPE.", L"ElemType"}};
-  const std::wstring name = Platform::ToUpper(Text(*this, L"ClassName"));
+  const std::wstring name = Platform::ToUpper(ClassText(*this, L"ClassName"));
   for (const auto& patch : kPatches) {
     if (name.find(patch.key) == std::wstring::npos) continue;
     if (Bo_ns::IQRBPropertyManager* property = FindProperty(patch.property)) {
@@ -301,29 +307,30 @@ const std::set<TXMLProperty*>* TXMLClass::FindIndexed(const std::wstring& name) 
 }
 
 TXMLPropertyGroup* TXMLClass::AddPropertyGroup(xmlNode* element) {
-  const std::int32_t id = AttrInt(this, element, L"ID", kNotGiven);
-  if (id == kNotGiven) {
-    Report(L"XML Class Def Property Group: XML attribute 'ID' is mandatory", element);
+  const std::int32_t id = ClassAttrInt(this, element, L"ID", kClassNotGiven);
+  if (id == kClassNotGiven) {
+    ReportClassDef(L"XML Class Def Property Group: XML attribute 'ID' is mandatory", element);
     return nullptr;
   }
   if (static_cast<std::uint32_t>(id) >= 256) {
-    Report(L"XML Class Def Property Group: ID is out of range (256)", element);
+    ReportClassDef(L"XML Class Def Property Group: ID is out of range (256)", element);
     return nullptr;
   }
   if (groups_->GetInfoByID(static_cast<std::uint32_t>(id))) {
-    Report(L"XML Class Def Property Group: XML attribute 'ID' : value is not unique", element);
+    ReportClassDef(L"XML Class Def Property Group: XML attribute 'ID' : value is not unique",
+                   element);
     return nullptr;
   }
   auto* group = dynamic_cast<TXMLPropertyGroup*>(groups_->InsertNewInfo(-1));
   if (!group) return nullptr;
   group->SetID(static_cast<std::uint32_t>(id), 0);
-  std::wstring name = AttrText(this, element, L"name");
+  std::wstring name = ClassAttrText(this, element, L"name");
   if (name.empty()) name = Platform::FormatW(L"PROPGROUP_%u", static_cast<unsigned>(id));
   group->SetPropertyText(L"Name", name);
-  const std::wstring elemClass = Platform::ToUpper(AttrText(this, element, L"ElemClass"));
+  const std::wstring elemClass = Platform::ToUpper(ClassAttrText(this, element, L"ElemClass"));
   group->SetPropertyText(L"ElemClass", elemClass);
-  group->SetPropertyText(L"ElemName", AttrText(this, element, L"elemname"));
-  std::uint32_t options = static_cast<std::uint32_t>(AttrInt(this, element, L"Options", 0));
+  group->SetPropertyText(L"ElemName", ClassAttrText(this, element, L"elemname"));
+  std::uint32_t options = static_cast<std::uint32_t>(ClassAttrInt(this, element, L"Options", 0));
   if (!elemClass.empty()) options |= Bo_ns::XMLGRP_ELEMENT_GROUP;
   group->SetPropertyUInt32(L"Options", options);
   return group;
@@ -337,7 +344,7 @@ Bo_ns::IQRBPropertyManager* TXMLClass::FindProperty(const std::wstring& name) {
     THWDBObjectVector& properties = group->GetProperties();
     for (std::uint32_t p = 0; p < properties.Size(); ++p) {
       auto* property = dynamic_cast<TXMLProperty*>(properties.GetInfoAt(p));
-      if (property && Platform::ToUpper(Text(*property, L"Name")) == wanted) return property;
+      if (property && Platform::ToUpper(ClassText(*property, L"Name")) == wanted) return property;
     }
   }
   return nullptr;
@@ -349,27 +356,28 @@ void TXMLClass::CacheClassDef() { Hwinfo_ns::CacheClassDef(this); }
 
 IHWInfo* THWInfoRoot::AddXMLClass(xmlNode* element) {
   Qrbinfo_ns::TQRBFI trace(L"THWInfoRoot::AddXMLClass");
-  const std::wstring name = Platform::ToUpper(AttrText(this, element, L"classname"));
+  const std::wstring name = Platform::ToUpper(ClassAttrText(this, element, L"classname"));
   if (name.empty()) {
-    Report(L"XML CLass definition requires 'classname' attribute", element);
+    ReportClassDef(L"XML CLass definition requires 'classname' attribute", element);
     return nullptr;
   }
   IHWInfoDB* db = GetHWDB();
   const std::uint32_t id = db ? db->GetStringHash(name) : HWNameID(name);
   if (IHWInfo* existing = xmlClasses_->GetInfoByID(id)) {
     // The children extend the first definition, so the import goes on with them.
-    Report(Platform::FormatW(L"XML Definition of class <%s> does already exists!", name.c_str()),
-           element);
+    ReportClassDef(
+        Platform::FormatW(L"XML Definition of class <%s> does already exists!", name.c_str()),
+        element);
     return existing;
   }
   auto* xmlClass = dynamic_cast<TXMLClass*>(xmlClasses_->InsertNewInfo(-1));
   if (!xmlClass) return nullptr;
   xmlClass->SetID(id, 0);
   xmlClass->SetPropertyText(L"ClassName", name);
-  xmlClass->SetPropertyUInt32(L"BlockFilterFlags", static_cast<std::uint32_t>(AttrInt(
+  xmlClass->SetPropertyUInt32(L"BlockFilterFlags", static_cast<std::uint32_t>(ClassAttrInt(
                                                        this, element, L"blockfilterflags", 0)));
   // Read as plain text: a list of property names, not a define.
-  xmlClass->SetPropertyText(L"Searchable", AttrText(this, element, L"Searchable"));
+  xmlClass->SetPropertyText(L"Searchable", ClassAttrText(this, element, L"Searchable"));
   return xmlClass;
 }
 

@@ -18,7 +18,7 @@ namespace Hwinfo_ns {
 
 namespace {
 
-void AddField(THWInfo& object, const wchar_t* name, Bo_ns::ttyp* type) {
+void AddFrameField(THWInfo& object, const wchar_t* name, Bo_ns::ttyp* type) {
   Bo_ns::TQRBPropertyInfoTypesEx d(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
                                    &Bo_ns::tpresPlain);
   object.AddProperty(d, Bo_ns::PROP_GROUP_FIXED_NAME);
@@ -56,7 +56,7 @@ TXMLGUIControlDef::TXMLGUIControlDef(Bo_ns::IBlockObject* parent) : THWInfo(pare
     else if (n == L"Align") type = &Bo_ns::ttypInt8;
     else if (n == L"Visible" || n == L"Enabled" || n == L"Options" || n == L"Margins")
       type = &Bo_ns::ttypString32767;
-    AddField(*this, name, type);
+    AddFrameField(*this, name, type);
   }
 }
 
@@ -75,7 +75,7 @@ TXMLGUIFrameDef::TXMLGUIFrameDef(Bo_ns::IBlockObject* parent)
     : THWInfo(parent, 0),
       controls_(std::make_unique<THWDBObjectVector>(&ClassID_TXMLGUIControlDef, this, 2,
                                                     L"XMLGUICntrlDef")) {
-  AddField(*this, L"Label", &Bo_ns::ttypString127);
+  AddFrameField(*this, L"Label", &Bo_ns::ttypString127);
 }
 
 TXMLGUIFrameDef::~TXMLGUIFrameDef() { controls_->ClearWithoutNotify(); }

@@ -185,28 +185,28 @@ TXMLElementAction OnMessage(TXMLImport& import, xmlNode* element, IHWInfo* curre
 }
 
 TXMLElementAction OnXMLClass(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return Refused(L"<XMLClass> is only valid in <ROOT>");
+  if (current) return XMLElementRefused(L"<XMLClass> is only valid in <ROOT>");
   auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot());
-  return Into(root ? root->AddXMLClass(element) : nullptr);
+  return XMLElementInto(root ? root->AddXMLClass(element) : nullptr);
 }
 
 TXMLElementAction OnSubBlock(TXMLImport&, xmlNode* element, IHWInfo* current) {
   auto* xmlClass = dynamic_cast<TXMLClass*>(current);
-  if (!xmlClass) return Refused(L"<SUBBLOCK> is only valid in <XMLCLASS>");
-  return Into(xmlClass->AddPropertyGroup(element));
+  if (!xmlClass) return XMLElementRefused(L"<SUBBLOCK> is only valid in <XMLCLASS>");
+  return XMLElementInto(xmlClass->AddPropertyGroup(element));
 }
 
 // Parts add their own PROPERTY handler, which hands every other element to this one.
 TXMLElementAction OnXMLProperty(TXMLImport&, xmlNode* element, IHWInfo* current) {
   auto* group = dynamic_cast<TXMLPropertyGroup*>(current);
-  if (!group) return Refused(L"<PROPERTY> is only valid in part definition or XMLClass");
-  return Into(group->AddProperty(element));
+  if (!group) return XMLElementRefused(L"<PROPERTY> is only valid in part definition or XMLClass");
+  return XMLElementInto(group->AddProperty(element));
 }
 
 TXMLElementAction OnGUIFrame(TXMLImport&, xmlNode* element, IHWInfo* current) {
   auto* xmlClass = dynamic_cast<TXMLClass*>(current);
-  if (!xmlClass) return Refused(L"<GUIFRAME> is only valid in XMLClass");
-  return Into(xmlClass->AddGUIFrame(element));
+  if (!xmlClass) return XMLElementRefused(L"<GUIFRAME> is only valid in XMLClass");
+  return XMLElementInto(xmlClass->AddGUIFrame(element));
 }
 
 TXMLElementAction OnEditor(TXMLImport&, xmlNode* element, IHWInfo* current) {
@@ -217,8 +217,8 @@ TXMLElementAction OnEditor(TXMLImport&, xmlNode* element, IHWInfo* current) {
     Bo_ns::IBlockObject* list = enclosing->GetParent();
     frame = dynamic_cast<TXMLGUIFrameDef*>(list ? list->GetParent() : nullptr);
   }
-  if (!frame) return Refused(L"<EDITOR> is only valid in <XMLCLASS> or <EDITOR>");
-  return Into(frame->AddControl(element, enclosing));
+  if (!frame) return XMLElementRefused(L"<EDITOR> is only valid in <XMLCLASS> or <EDITOR>");
+  return XMLElementInto(frame->AddControl(element, enclosing));
 }
 
 std::map<std::wstring, TXMLElementHandler>& Handlers() {
