@@ -65,10 +65,8 @@ class THWInfoDBImpl : public THWInfo,
   std::int32_t ListParts(Bo_ns::TObjectsList& list) override;
   std::int32_t GetWizardPartTypes(std::int32_t wizardMode, Bo_ns::TObjectsList& list) override;
   IHWPartInfo* GetPartInfo(std::uint32_t partTypeID) override;
-  std::int32_t ListPartOptions(IHWPartInfo*, std::uint32_t, const std::wstring&,
-                               Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListPartOptions(IHWPartInfo* part, std::uint32_t modeBits,
+                               const std::wstring& keyword, Bo_ns::TObjectsList& list) override;
   std::int32_t ListInterfaceOptions(IHWInterface*, const std::wstring&,
                                     Bo_ns::TObjectsList& list) override {
     return Count(list);
@@ -93,16 +91,13 @@ class THWInfoDBImpl : public THWInfo,
                                     Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  IHWInterface* GetInterface(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
+  IHWInterface* GetInterface(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
   std::int32_t ListSignals(IHWPartInfo* part, std::uint32_t modeBits, Bo_ns::TObjectsList& list,
                            std::uint32_t direction) override;
   IHWSignal* GetSignal(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
-  std::int32_t ListLogics(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWLogic* GetLogic(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  std::int32_t ListLogics(IHWPartInfo* part, std::uint32_t modeBits,
+                          Bo_ns::TObjectsList& list) override;
+  IHWLogic* GetLogic(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
   IHWChannel* GetSignalChannel(IHWSignal* signal, std::uint32_t id) override;
   std::int32_t ListSignalChannels(IHWSignal* signal, Bo_ns::TObjectsList& list,
                                   THWQChannels* query) override;
@@ -117,42 +112,33 @@ class THWInfoDBImpl : public THWInfo,
                                  IUnitPortManager*) override {
     return Count(list);
   }
-  std::int32_t ListSubParts(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  std::int32_t ListComponents(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  std::int32_t ListRelatedParts(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWPartCombi* GetSubPart(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
-  IHWPartCombi* GetSubPartByPort2ID(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
-  IHWKey* GetKeyInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
-  std::int32_t ListKeyInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWDisplay* GetDisplayInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
-  std::int32_t ListDisplayInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWEncoder* GetEncoderInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
-  std::int32_t ListEncoderInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListSubParts(IHWPartInfo* part, std::uint32_t modeBits,
+                            Bo_ns::TObjectsList& list) override;
+  std::int32_t ListComponents(IHWPartInfo* part, std::uint32_t modeBits,
+                              Bo_ns::TObjectsList& list) override;
+  std::int32_t ListRelatedParts(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list) override;
+  IHWPartCombi* GetSubPart(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
+  IHWPartCombi* GetSubPartByPort2ID(IHWPartInfo* part, std::uint32_t modeBits,
+                                    std::uint32_t value) override;
+  IHWKey* GetKeyInfo(IHWPartInfo* part, std::uint32_t keyNumber, std::uint32_t modeBits) override;
+  std::int32_t ListKeyInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                            Bo_ns::TObjectsList& list) override;
+  IHWDisplay* GetDisplayInfo(IHWPartInfo* part, std::uint32_t position,
+                             std::uint32_t modeBits) override;
+  std::int32_t ListDisplayInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list) override;
+  IHWEncoder* GetEncoderInfo(IHWPartInfo* part, std::uint32_t position,
+                             std::uint32_t modeBits) override;
+  std::int32_t ListEncoderInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list) override;
   std::int32_t ListDisplayLines(IHWDisplay*, Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
   IHWDisplayLine* GetDisplayLine(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
     return nullptr;
   }
-  IHWRouting* GetRouting(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  IHWRouting* GetRouting(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
   std::int32_t ListDefinesOfNamespace(const std::wstring& nameSpace,
                                       Bo_ns::TObjectsList& list) override;
 
@@ -174,10 +160,8 @@ class THWInfoDBImpl : public THWInfo,
   std::wstring GetTextByID(std::uint32_t id) override;
   std::int32_t DumpDefines() override;
 
-  std::int32_t ListAutoConnects(IHWPartInfo*, std::uint32_t, std::uint32_t,
-                                Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListAutoConnects(IHWPartInfo* part, std::uint32_t modeBits,
+                                std::uint32_t interfaceNumber, Bo_ns::TObjectsList& list) override;
   TConstValue GetPartConst(std::uint32_t partTypeID, std::uint32_t modeBits,
                            const std::wstring& name) override;
   std::uint32_t GetMetaElemCount(IHWPartInfo* part) override;

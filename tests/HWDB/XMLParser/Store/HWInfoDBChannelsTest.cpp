@@ -12,7 +12,7 @@ using QrbTest::ScopedHWDB;
 
 namespace {
 
-const char* const kPart = R"(<PART typeid="10" name="Rack">
+const char* const kRackPart = R"(<PART typeid="10" name="Rack">
   <SIGNAL SignalID="1" Type="5" Output="0">
     <CHANNEL Name="A" Offset="0" Format="0" Type="3" Assoc="3"/>
     <CHANNEL Name="B" Offset="1" Format="0" Type="3" Assoc="3"/>
@@ -21,13 +21,15 @@ const char* const kPart = R"(<PART typeid="10" name="Rack">
     <CHANNEL Name="D" Offset="0" Format="0" Type="4" Assoc="5"/></SIGNAL>
 </PART>)";
 
-std::vector<std::wstring> Names(const Bo_ns::TObjectsList& list) { return QrbTest::Captions(list); }
+std::vector<std::wstring> ChannelNames(const Bo_ns::TObjectsList& list) {
+  return QrbTest::Captions(list);
+}
 
 }  // namespace
 
 TEST(HWInfoDBChannels, QueriesFilterSignalsAndChannels) {
   ScopedHWDB db;
-  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kPart));
+  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kRackPart));
   IHWPartInfo* part = db->GetPartInfo(10);
   ASSERT_NE(part, nullptr);
 
@@ -66,7 +68,7 @@ TEST(HWInfoDBChannels, QueriesFilterSignalsAndChannels) {
     Bo_ns::TObjectsList list;
     EXPECT_EQ(db->ListPartChannels(part, 0xFFFFFFFFu, list, &query),
               static_cast<std::int32_t>(c.names.size()));
-    EXPECT_EQ(Names(list), c.names);
+    EXPECT_EQ(ChannelNames(list), c.names);
   }
   Bo_ns::TObjectsList all;
   EXPECT_EQ(db->ListPartChannels(part, 0xFFFFFFFFu, all, nullptr), 4);
@@ -89,7 +91,7 @@ TEST(HWInfoDBChannels, QueriesFilterSignalsAndChannels) {
 
 TEST(HWInfoDBChannels, SignalsByDirectionWord) {
   ScopedHWDB db;
-  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kPart));
+  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kRackPart));
   IHWPartInfo* part = db->GetPartInfo(10);
   const struct {
     std::uint32_t word;

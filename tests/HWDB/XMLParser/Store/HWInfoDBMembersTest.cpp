@@ -11,7 +11,7 @@ using QrbTest::ScopedHWDB;
 
 namespace {
 
-const char* const kDataSet = R"(<DEFINE type="PartType" Name="Frame8" Value="20"/>
+const char* const kWizardDataSet = R"(<DEFINE type="PartType" Name="Frame8" Value="20"/>
 <DEFINE type="PartType" Name="Ctrl" Value="21"/>
 <DEFINE type="AudioType" Name="Mic" Value="5"/>
 <DEFINE type="AudioType" Name="Line" Value="6"/>
@@ -21,7 +21,7 @@ const char* const kDataSet = R"(<DEFINE type="PartType" Name="Frame8" Value="20"
 <PART typeid="20" name="Frame8"><DEFINES><RESOURCE Name="ItemStatus" Value="3"/></DEFINES></PART>
 <PART typeid="21" name="Ctrl"/>)";
 
-std::vector<std::int32_t> Values(const Bo_ns::TObjectsList& list) {
+std::vector<std::int32_t> ListedValues(const Bo_ns::TObjectsList& list) {
   std::vector<std::int32_t> values;
   for (std::uint32_t i = 0; i < list.Count(); ++i)
     values.push_back(list.GetItemConst(i).GetValue());
@@ -32,12 +32,12 @@ std::vector<std::int32_t> Values(const Bo_ns::TObjectsList& list) {
 
 TEST(HWInfoDBMembers, WizardQueriesNameThePartsAndAudioTypesOfAMode) {
   ScopedHWDB db;
-  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kDataSet));
+  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kWizardDataSet));
   Bo_ns::TObjectsList parts;
   parts.Add(Bo_ns::TListObject(L"kept"));
   // suffix order first, a part named twice is listed twice, unknown names add nothing
   EXPECT_EQ(db->GetWizardPartTypes(2, parts), 4);
-  EXPECT_EQ(Values(parts), (std::vector<std::int32_t>{0, 21, 20, 20}));
+  EXPECT_EQ(ListedValues(parts), (std::vector<std::int32_t>{0, 21, 20, 20}));
   EXPECT_EQ(db->GetWizardPartTypes(3, parts), 4);
 
   std::set<std::uint32_t> types{1};
@@ -48,7 +48,7 @@ TEST(HWInfoDBMembers, WizardQueriesNameThePartsAndAudioTypesOfAMode) {
 
 TEST(HWInfoDBMembers, ItemStatusFilterKeepsPartsWhoseStatusBitIsInTheMask) {
   ScopedHWDB db;
-  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kDataSet));
+  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kWizardDataSet));
   EXPECT_EQ(db->GetPartConst(20, 0xFFFFFFFFu, L"RESOURCE.ITEMSTATUS"), TConstValue(3, 4));
   EXPECT_EQ(db->GetPartConst(99, 0xFFFFFFFFu, L"RESOURCE.ITEMSTATUS").State, 0);
   const struct {
@@ -63,13 +63,13 @@ TEST(HWInfoDBMembers, ItemStatusFilterKeepsPartsWhoseStatusBitIsInTheMask) {
     Bo_ns::TObjectsList list;
     for (std::int32_t value : {20, 21, 99}) list.Add(Bo_ns::TListObject(value, L""));
     EXPECT_FALSE(db->FilterByItemStatus(list, c.mask));
-    EXPECT_EQ(Values(list), c.kept) << std::hex << c.mask;
+    EXPECT_EQ(ListedValues(list), c.kept) << std::hex << c.mask;
   }
 }
 
 TEST(HWInfoDBMembers, MemberListsAppendAndNullPartsChangeNothing) {
   ScopedHWDB db;
-  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kDataSet));
+  ASSERT_TRUE(QrbTest::ImportPartsXML(db, kWizardDataSet));
   IHWPartInfo* part = db->GetPartInfo(20);
   ASSERT_NE(part, nullptr);
   auto* info = dynamic_cast<THWPartInfo*>(part->GetHWInfo());

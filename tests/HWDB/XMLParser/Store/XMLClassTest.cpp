@@ -14,40 +14,34 @@ using QrbTest::ScopedHWDB;
 
 namespace {
 
-TXMLClass* ClassNamed(ScopedHWDB& db, const std::wstring& name) {
+TXMLClass* StoredClass(ScopedHWDB& db, const std::wstring& name) {
   return dynamic_cast<TXMLClass*>(db->GetXMLClass(name));
 }
 
-TXMLPropertyGroup* Group(TXMLClass& cls, std::uint32_t id) {
+TXMLPropertyGroup* StoredGroup(TXMLClass& cls, std::uint32_t id) {
   return dynamic_cast<TXMLPropertyGroup*>(cls.GetGroups().GetInfoByID(id));
 }
 
-TXMLProperty* PropertyAt(TXMLPropertyGroup& group, std::uint32_t index) {
+TXMLProperty* StoredProperty(TXMLPropertyGroup& group, std::uint32_t index) {
   return dynamic_cast<TXMLProperty*>(group.GetProperties().GetInfoAt(index));
 }
 
-std::size_t Count(const std::vector<std::wstring>& lines, const std::wstring& part) {
-  std::size_t n = 0;
-  for (const auto& line : lines) n += line.find(part) != std::wstring::npos;
-  return n;
-}
-
 // Every stored value of the class and everything below it, in list order.
-void Dump(IHWInfo* info, std::wstring& out) {
+void DumpStored(IHWInfo* info, std::wstring& out) {
   if (!info) return;
   out += std::to_wstring(info->GetBlockObject()->GetID()) + L":" +
          info->GetPropertyManager()->GetDumpText() + L"\n";
   if (auto* cls = dynamic_cast<TXMLClass*>(info)) {
     for (std::uint32_t i = 0; i < cls->GetGroups().Size(); ++i)
-      Dump(cls->GetGroups().GetInfoAt(i), out);
+      DumpStored(cls->GetGroups().GetInfoAt(i), out);
     for (std::uint32_t i = 0; i < cls->GetGUIFrames().Size(); ++i)
-      Dump(cls->GetGUIFrames().GetInfoAt(i), out);
+      DumpStored(cls->GetGUIFrames().GetInfoAt(i), out);
   } else if (auto* group = dynamic_cast<TXMLPropertyGroup*>(info)) {
     for (std::uint32_t i = 0; i < group->GetProperties().Size(); ++i)
-      Dump(group->GetProperties().GetInfoAt(i), out);
+      DumpStored(group->GetProperties().GetInfoAt(i), out);
   } else if (auto* frame = dynamic_cast<TXMLGUIFrameDef*>(info)) {
     for (std::uint32_t i = 0; i < frame->GetControls().Size(); ++i)
-      Dump(frame->GetControls().GetInfoAt(i), out);
+      DumpStored(frame->GetControls().GetInfoAt(i), out);
   }
 }
 
@@ -91,9 +85,10 @@ TEST(XMLClass, ImportReportsEveryRefusedGroupAndFaultyPropertyButGoesOn) {
       {L"XML Definition of class <MIXER.STRIP> does already exists!", 1},
       {L"XML Class Def Property Gain", 0},
   };
-  for (const auto& r : reports) EXPECT_EQ(Count(lines, r.text), r.count) << r.text;
+  for (const auto& r : reports)
+    EXPECT_EQ(QrbTest::CountLinesWith(lines, r.text), r.count) << r.text;
 
-  TXMLClass* cls = ClassNamed(db, L"$mixer.strip");
+  TXMLClass* cls = StoredClass(db, L"$mixer.strip");
   ASSERT_NE(cls, nullptr);
   EXPECT_EQ(cls->GetBlockObject()->GetID(), HWNameID(L"MIXER.STRIP"));
   EXPECT_EQ(cls->GetPropertyText(L"ClassName", nullptr, L""), L"MIXER.STRIP");
@@ -107,8 +102,8 @@ TEST(XMLClass, ImportReportsEveryRefusedGroupAndFaultyPropertyButGoesOn) {
   for (std::uint32_t i = 0; i < cls->GetGroups().Size(); ++i)
     ids.push_back(cls->GetGroups().GetInfoAt(i)->GetBlockObject()->GetID());
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{0, 2, 7, 255, 3}));
-  EXPECT_EQ(Group(*cls, 2)->GetPropertyText(L"Name", nullptr, L""), L"DETAIL");
-  TXMLPropertyGroup* list = Group(*cls, 7);
+  EXPECT_EQ(StoredGroup(*cls, 2)->GetPropertyText(L"Name", nullptr, L""), L"DETAIL");
+  TXMLPropertyGroup* list = StoredGroup(*cls, 7);
   EXPECT_EQ(list->GetPropertyText(L"Name", nullptr, L""), L"PROPGROUP_7");
   EXPECT_EQ(list->GetPropertyText(L"ElemClass", nullptr, L""), L"STRIP.ELEM");
   EXPECT_EQ(list->GetPropertyText(L"ElemName", nullptr, L""), L"E");
@@ -118,7 +113,7 @@ TEST(XMLClass, ImportReportsEveryRefusedGroupAndFaultyPropertyButGoesOn) {
 TEST(XMLClass, PropertiesGetIDsFlagsAndUniqueIDsAsTheImportDerivesThem) {
   ScopedHWDB db;
   ASSERT_TRUE(QrbTest::ImportXMLClassFixture(db));
-  TXMLPropertyGroup* group = Group(*ClassNamed(db, L"MIXER.STRIP"), 2);
+  TXMLPropertyGroup* group = StoredGroup(*StoredClass(db, L"MIXER.STRIP"), 2);
   ASSERT_NE(group, nullptr);
   const struct {
     const wchar_t* name;  // as stored: faulty ones keep no name
@@ -134,20 +129,20 @@ TEST(XMLClass, PropertiesGetIDsFlagsAndUniqueIDsAsTheImportDerivesThem) {
   };
   ASSERT_EQ(group->GetProperties().Size(), std::size(cases));
   for (std::uint32_t i = 0; i < std::size(cases); ++i) {
-    TXMLProperty* p = PropertyAt(*group, i);
+    TXMLProperty* p = StoredProperty(*group, i);
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(p->GetPropertyText(L"Name", nullptr, L""), cases[i].name);
     EXPECT_EQ(p->GetID(), cases[i].id);
     EXPECT_EQ(p->GetPropertyUInt32(L"Flags"), cases[i].flags);
   }
-  TXMLProperty* polarity = PropertyAt(*group, 3);
+  TXMLProperty* polarity = StoredProperty(*group, 3);
   EXPECT_EQ(polarity->GetPropertyText(L"Condition", nullptr, L""), L"$WORD = 1");
-  TXMLProperty* gain = PropertyAt(*group, 4);
+  TXMLProperty* gain = StoredProperty(*group, 4);
   EXPECT_EQ(gain->GetPropertyText(L"Storage", nullptr, L""), L"WORD");
   EXPECT_EQ(gain->GetPropertyUInt32(L"Offset"), 4u);
   EXPECT_EQ(gain->GetPropertyUInt32(L"Size"), 2u);
   EXPECT_EQ(gain->GetPropertyUInt32(L"UniqueID"), HWTextCRC(L"0002_0004_BYTE_GAIN"));
-  EXPECT_EQ(PropertyAt(*group, 5)->GetPropertyText(L"AfterInit", nullptr, L""), L"1");
+  EXPECT_EQ(StoredProperty(*group, 5)->GetPropertyText(L"AfterInit", nullptr, L""), L"1");
 
   // the unique ID ignores case
   EXPECT_EQ(MakePropertyUniqueID(1, 2, L"uint8", L"Gain"), HWTextCRC(L"0001_0002_UINT8_GAIN"));
@@ -168,7 +163,7 @@ TEST(XMLClass, FindPropertyIgnoresCaseAndTakesTheFirstInGroupOrder) {
       "<SUBBLOCK ID=\"4\"><PROPERTY name=\"GaIn\" type=\"BYTE\"/></SUBBLOCK>"
       "<SUBBLOCK ID=\"1\"><PROPERTY name=\"gain\" type=\"WORD\"/></SUBBLOCK>"
       "</XMLCLASS></HARDWARE>"));
-  TXMLClass* cls = ClassNamed(db, L"C");
+  TXMLClass* cls = StoredClass(db, L"C");
   Bo_ns::IQRBPropertyManager* found = cls->FindProperty(L"GAIN");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->GetPropertyText(L"DataType", nullptr, L""), L"BYTE");
@@ -187,9 +182,9 @@ TEST(XMLClass, MisplacedElementsEndTheImport) {
   ScopedHWDB db;
   ASSERT_TRUE(
       QrbTest::ImportXMLClassFixture(db, "<HARDWARE><INFO Version=\"5\"/><XMLCLASS/></HARDWARE>"));
-  EXPECT_EQ(
-      Count(QrbTest::ImportMessages(*db), L"XML CLass definition requires 'classname' attribute"),
-      1u);
+  EXPECT_EQ(QrbTest::CountLinesWith(QrbTest::ImportMessages(*db),
+                                    L"XML CLass definition requires 'classname' attribute"),
+            1u);
 }
 
 TEST(XMLClass, RunTimeDefinitionFollowsTheImportedClass) {
@@ -229,10 +224,11 @@ TEST(XMLClass, StoredClassesComeBackFromADatabaseFileAndOldKeyClassesArePatched)
   {
     ScopedHWDB db;
     ASSERT_TRUE(QrbTest::ImportXMLClassFixture(db));
-    Dump(db->GetXMLClass(L"MIXER.STRIP") ? dynamic_cast<IHWInfo*>(ClassNamed(db, L"MIXER.STRIP"))
-                                         : nullptr,
-         before);
-    TXMLClass* file_item = ClassNamed(db, L"FILEITEM_TYPE.AUDIO");
+    DumpStored(db->GetXMLClass(L"MIXER.STRIP")
+                   ? dynamic_cast<IHWInfo*>(StoredClass(db, L"MIXER.STRIP"))
+                   : nullptr,
+               before);
+    TXMLClass* file_item = StoredClass(db, L"FILEITEM_TYPE.AUDIO");
     EXPECT_EQ(file_item->FindProperty(L"FileType")->GetPropertyUInt32(L"Flags"), 0u);
     ASSERT_TRUE(db->WriteHWDB(file.wstring(), true));
   }
@@ -242,10 +238,10 @@ TEST(XMLClass, StoredClassesComeBackFromADatabaseFileAndOldKeyClassesArePatched)
   log = QrbTest::CaptureLog([&] { loaded = fresh->LoadExternal(file.wstring()); });
   ASSERT_TRUE(loaded);
   std::wstring after;
-  Dump(ClassNamed(fresh, L"MIXER.STRIP"), after);
+  DumpStored(StoredClass(fresh, L"MIXER.STRIP"), after);
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(after, before);
-  TXMLClass* file_item = ClassNamed(fresh, L"FILEITEM_TYPE.AUDIO");
+  TXMLClass* file_item = StoredClass(fresh, L"FILEITEM_TYPE.AUDIO");
   ASSERT_NE(file_item, nullptr);
   EXPECT_EQ(file_item->FindProperty(L"FileType")->GetPropertyUInt32(L"Flags"), 0x1u);
   EXPECT_TRUE(

@@ -14,12 +14,12 @@ using QrbTest::ScopedHWDB;
 
 namespace {
 
-TXMLGUIFrameDef* MainFrame(ScopedHWDB& db) {
+TXMLGUIFrameDef* MainGUIFrame(ScopedHWDB& db) {
   auto* cls = dynamic_cast<TXMLClass*>(db->GetXMLClass(L"MIXER.STRIP"));
   return cls ? cls->FindGUIFrame(L"main") : nullptr;
 }
 
-std::uint32_t U(IHWInfo* info, const wchar_t* name) {
+std::uint32_t ControlNumber(IHWInfo* info, const wchar_t* name) {
   return info->GetPropertyManager()->GetPropertyUInt32(name);
 }
 
@@ -28,7 +28,7 @@ std::uint32_t U(IHWInfo* info, const wchar_t* name) {
 TEST(XMLGUIFrame, ControlsAreNumberedNestedAndAlignedInDocumentOrder) {
   ScopedHWDB db;
   ASSERT_TRUE(QrbTest::ImportXMLClassFixture(db));
-  TXMLGUIFrameDef* frame = MainFrame(db);
+  TXMLGUIFrameDef* frame = MainGUIFrame(db);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetID(), HWNameID(L"MAIN"));
   EXPECT_EQ(frame->GetPropertyText(L"Label", nullptr, L""), L"Main page");
@@ -47,21 +47,22 @@ TEST(XMLGUIFrame, ControlsAreNumberedNestedAndAlignedInDocumentOrder) {
     IHWInfo* c = controls.GetInfoAt(i);
     SCOPED_TRACE(cases[i].label);
     EXPECT_EQ(c->GetBlockObject()->GetID(), cases[i].id);
-    EXPECT_EQ(U(c, L"Parent"), cases[i].parent);
-    EXPECT_EQ(U(c, L"ChildID"), cases[i].childID);
+    EXPECT_EQ(ControlNumber(c, L"Parent"), cases[i].parent);
+    EXPECT_EQ(ControlNumber(c, L"ChildID"), cases[i].childID);
     EXPECT_EQ(c->GetPropertyManager()->GetPropertyInt8(L"Align"), cases[i].align);
     EXPECT_EQ(c->GetPropertyManager()->GetPropertyText(L"Label", nullptr, L""), cases[i].label);
   }
   IHWInfo* first = controls.GetInfoAt(0);
   EXPECT_EQ(first->GetPropertyManager()->GetPropertyText(L"Visible", nullptr, L""), L"TRUE");
   EXPECT_EQ(first->GetPropertyManager()->GetPropertyText(L"Property", nullptr, L""), L"Gain");
-  EXPECT_EQ(U(first, L"EDHash"), HWTextCRC(L"A_Edit_Gain_TRUE_YES_"));
-  EXPECT_EQ(U(first, L"UniqueID"),
-            HWTextCRC(Platform::FormatW(L"%x_%x_%x", U(first, L"EDHash"), frame->GetID(), 1u)));
+  EXPECT_EQ(ControlNumber(first, L"EDHash"), HWTextCRC(L"A_Edit_Gain_TRUE_YES_"));
+  EXPECT_EQ(ControlNumber(first, L"UniqueID"),
+            HWTextCRC(Platform::FormatW(L"%x_%x_%x", ControlNumber(first, L"EDHash"),
+                                        frame->GetID(), 1u)));
   // the case of Visible and Enabled does not count; the ChildID tells the twins apart
   IHWInfo* second = controls.GetInfoAt(1);
-  EXPECT_EQ(U(second, L"EDHash"), U(first, L"EDHash"));
-  EXPECT_NE(U(second, L"UniqueID"), U(first, L"UniqueID"));
+  EXPECT_EQ(ControlNumber(second, L"EDHash"), ControlNumber(first, L"EDHash"));
+  EXPECT_NE(ControlNumber(second, L"UniqueID"), ControlNumber(first, L"UniqueID"));
   EXPECT_EQ(controls.GetInfoAt(2)->GetPropertyManager()->GetPropertyText(L"Margins", nullptr, L""),
             L"1,1,1,1");
 }
@@ -92,7 +93,7 @@ TEST(XMLGUIFrame, ClassAndDatabaseAnswerFrameLookUps) {
   EXPECT_NE(hash, 0u);
   EXPECT_EQ(db->GetGUIFrameHash(L"MIXER.STRIP", L"main"), hash);
   std::string text = "MIXER.STRIP_";
-  THWDBObjectVector& controls = MainFrame(db)->GetControls();
+  THWDBObjectVector& controls = MainGUIFrame(db)->GetControls();
   for (std::uint32_t i = 0; i < controls.Size(); ++i)
     text += "_" + std::to_string(controls.GetInfoAt(i)->GetPropertyManager()->GetHash(2)) + "_";
   EXPECT_EQ(hash, Qrbutil_ns::CalcCrc32(text.data(), text.size()));
