@@ -104,6 +104,16 @@ class TGlobalDefBuffer : public std::map<std::wstring, TXMLClassDef> {};
 class IXMLClass {
  public:
   virtual ~IXMLClass() = default;
+  // Appends one entry per control of the frame (nothing for a missing frame or no list).
+  virtual void ListGUIFrameControls(const std::wstring& frameName, TObjectsList* list) = 0;
+  // 0 for a missing frame or one without controls.
+  virtual std::uint32_t GetGUIFrameHash(const std::wstring& frameName) = 0;
+  // Builds the class's entry in its data set's definition buffer.
+  virtual void CacheClassDef() = 0;
+  // "0" for a missing frame.
+  virtual std::wstring GetGUIFrameLabel(const std::wstring& frameName) = 0;
+  // The first property of that name (any case) in group order, null without one.
+  virtual IQRBPropertyManager* FindProperty(const std::wstring& name) = 0;
 };
 
 class IQRBXMLDefinitionProvider {
@@ -111,8 +121,9 @@ class IQRBXMLDefinitionProvider {
   virtual IXMLClass* GetXMLClass(const std::wstring& className) = 0;
   // Null when there is no active data set.
   virtual TGlobalDefBuffer* GetXMLDefBuffer() = 0;
-  virtual std::uint32_t ListGUIFrameControls(const std::wstring& className,
-                                             const std::wstring& frameName, TObjectsList& list) = 0;
+  // The list's count afterwards.
+  virtual std::int32_t ListGUIFrameControls(const std::wstring& className,
+                                            const std::wstring& frameName, TObjectsList* list) = 0;
   virtual std::uint32_t GetGUIFrameHash(const std::wstring& className,
                                         const std::wstring& frameName) = 0;
   virtual std::wstring GetGUIFrameLabel(const std::wstring& className,

@@ -23,8 +23,8 @@ class FakeDefinitionProvider : public Bo_ns::IQRBXMLDefinitionProvider {
  public:
   Bo_ns::IXMLClass* GetXMLClass(const std::wstring&) override { return nullptr; }
   Bo_ns::TGlobalDefBuffer* GetXMLDefBuffer() override { return available ? &buffer : nullptr; }
-  std::uint32_t ListGUIFrameControls(const std::wstring&, const std::wstring&,
-                                     Bo_ns::TObjectsList&) override {
+  std::int32_t ListGUIFrameControls(const std::wstring&, const std::wstring&,
+                                    Bo_ns::TObjectsList*) override {
     return 0;
   }
   std::uint32_t GetGUIFrameHash(const std::wstring&, const std::wstring&) override { return 0; }

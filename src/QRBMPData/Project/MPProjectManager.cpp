@@ -16,6 +16,7 @@
 #include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
@@ -632,8 +633,7 @@ bool TMPProjectManager::BeginOpenProject(const std::wstring& fileName,
         result = Bo_ns::BF_GENERAL_ERROR;
       }
       filter.GetMessagesText(messagesText);
-      if (const Bo_ns::TBlockFilterMessage* worst = filter.GetWorstMessage())
-        errorText = worst->GetMessageText();
+      if (Bo_ns::TBlockMsg* worst = filter.GetWorstMessage()) errorText = worst->GetMessageText();
       versionRead = filter.GetVersions()->fileVersionRead;
       lowestSoftwareRead = filter.GetVersions()->lowestSoftwareVersionRead;
       if (kind == PFT_PROJECT_QP8) fileType = PFT_PROJECT;

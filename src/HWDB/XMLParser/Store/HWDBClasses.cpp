@@ -11,6 +11,8 @@
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
 #include "HWDB/XMLParser/Store/HWRelations.h"
 #include "HWDB/XMLParser/Store/HWStringList.h"
+#include "HWDB/XMLParser/Store/XMLClass.h"
+#include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Platform/DebugSink.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemIDRefBase.h"
@@ -48,6 +50,15 @@ const Row kRows[] = {
     {&ClassID_THWDefine, &Create<THWDefine, &ClassID_THWDefine>, "Hwinfo_ns::THWDefine"},
     {&ClassID_THWChangeMessage, &Create<THWChangeMessage, &ClassID_THWChangeMessage>,
      "Hwinfo_ns::THWChangeMessage"},
+    {&ClassID_TXMLClass, &Create<TXMLClass, &ClassID_TXMLClass>, "Hwinfo_ns::TXMLClass"},
+    {&ClassID_TXMLPropertyGroup, &Create<TXMLPropertyGroup, &ClassID_TXMLPropertyGroup>,
+     "Hwinfo_ns::TXMLPropertyGroup"},
+    {&ClassID_TXMLProperty, &Create<TXMLProperty, &ClassID_TXMLProperty>,
+     "Hwinfo_ns::TXMLProperty"},
+    {&ClassID_TXMLGUIFrameDef, &Create<TXMLGUIFrameDef, &ClassID_TXMLGUIFrameDef>,
+     "Hwinfo_ns::TXMLGUIFrameDef"},
+    {&ClassID_TXMLGUIControlDef, &Create<TXMLGUIControlDef, &ClassID_TXMLGUIControlDef>,
+     "Hwinfo_ns::TXMLGUIControlDef"},
 };
 
 // The ID schema of the fitters, alive for the whole run.

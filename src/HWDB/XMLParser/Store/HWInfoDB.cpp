@@ -563,6 +563,26 @@ Bo_ns::IXMLClass* THWInfoDBImpl::GetXMLClass(const std::wstring& className) {
       root->GetXMLClasses().GetInfoByID(GetStringHash(className)));
 }
 
+std::int32_t THWInfoDBImpl::ListGUIFrameControls(const std::wstring& className,
+                                                 const std::wstring& frameName,
+                                                 Bo_ns::TObjectsList* list) {
+  if (Bo_ns::IXMLClass* xmlClass = GetXMLClass(className))
+    xmlClass->ListGUIFrameControls(frameName, list);
+  return list ? static_cast<std::int32_t>(list->Count()) : 0;
+}
+
+std::uint32_t THWInfoDBImpl::GetGUIFrameHash(const std::wstring& className,
+                                             const std::wstring& frameName) {
+  Bo_ns::IXMLClass* xmlClass = GetXMLClass(className);
+  return xmlClass ? xmlClass->GetGUIFrameHash(frameName) : 0;
+}
+
+std::wstring THWInfoDBImpl::GetGUIFrameLabel(const std::wstring& className,
+                                             const std::wstring& frameName) {
+  Bo_ns::IXMLClass* xmlClass = GetXMLClass(className);
+  return xmlClass ? xmlClass->GetGUIFrameLabel(frameName) : frameName;
+}
+
 Bo_ns::TGlobalDefBuffer* THWInfoDBImpl::GetXMLDefBuffer() {
   IHWInfoRoot* root = GetDSRoot();
   return root ? root->GetXMLDefBuffer() : nullptr;

@@ -63,30 +63,21 @@ class THWInfoDBImpl : public THWInfo,
 
   // Parts and members: answered by the part classes as they arrive; empty until then.
   std::int32_t ListParts(Bo_ns::TObjectsList& list) override;
-  std::int32_t GetWizardPartTypes(std::int32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t GetWizardPartTypes(std::int32_t wizardMode, Bo_ns::TObjectsList& list) override;
   IHWPartInfo* GetPartInfo(std::uint32_t partTypeID) override;
-  std::int32_t ListPartOptions(IHWPartInfo*, std::uint32_t, const std::wstring&,
-                               Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListPartOptions(IHWPartInfo* part, std::uint32_t modeBits,
+                               const std::wstring& keyword, Bo_ns::TObjectsList& list) override;
   std::int32_t ListInterfaceOptions(IHWInterface*, const std::wstring&,
                                     Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  std::int32_t ListPatches(IHWPartInfo*, Bo_ns::TObjectsList& list) override { return Count(list); }
-  std::int32_t ListProperties(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWProperty* GetProperty(IHWPartInfo*, std::uint32_t) override { return nullptr; }
-  std::int32_t ListPartModes(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListPatches(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
+  std::int32_t ListProperties(IHWPartInfo* part, std::uint32_t unused,
+                              Bo_ns::TObjectsList& list) override;
+  IHWProperty* GetProperty(IHWPartInfo* part, std::uint32_t id) override;
+  std::int32_t ListPartModes(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
   IHWPartMode* GetPartMode(IHWPartInfo* part, std::uint32_t id) override;
-  std::int32_t ListFctBlocks(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListFctBlocks(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
   IHWFctBlock* GetFctBlock(IHWPartInfo* part, std::uint32_t id) override;
   std::int32_t ListInterfaces(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
                               IUnitPortManager*) override {
@@ -100,27 +91,19 @@ class THWInfoDBImpl : public THWInfo,
                                     Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
-  IHWInterface* GetInterface(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
-  std::int32_t ListSignals(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
-                           std::uint32_t) override {
-    return Count(list);
-  }
-  IHWSignal* GetSignal(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
-  std::int32_t ListLogics(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWLogic* GetLogic(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
-  IHWChannel* GetSignalChannel(IHWSignal*, std::uint32_t) override { return nullptr; }
-  std::int32_t ListSignalChannels(IHWSignal*, Bo_ns::TObjectsList& list, THWQChannels*) override {
-    return Count(list);
-  }
-  std::int32_t GetSignalChannelVector(IHWSignal*, Bo_ns::IBOBaseVector**) override { return 0; }
-  std::int32_t ListPartChannels(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
-                                THWQChannels*) override {
-    return Count(list);
-  }
+  IHWInterface* GetInterface(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
+  std::int32_t ListSignals(IHWPartInfo* part, std::uint32_t modeBits, Bo_ns::TObjectsList& list,
+                           std::uint32_t direction) override;
+  IHWSignal* GetSignal(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
+  std::int32_t ListLogics(IHWPartInfo* part, std::uint32_t modeBits,
+                          Bo_ns::TObjectsList& list) override;
+  IHWLogic* GetLogic(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
+  IHWChannel* GetSignalChannel(IHWSignal* signal, std::uint32_t id) override;
+  std::int32_t ListSignalChannels(IHWSignal* signal, Bo_ns::TObjectsList& list,
+                                  THWQChannels* query) override;
+  std::int32_t GetSignalChannelVector(IHWSignal* signal, Bo_ns::IBOBaseVector** vector) override;
+  std::int32_t ListPartChannels(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list, THWQChannels* query) override;
   IHWPartView* GetPartView(IHWPartInfo*, std::uint32_t) override { return nullptr; }
   std::int32_t ListPartViews(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
     return Count(list);
@@ -129,42 +112,33 @@ class THWInfoDBImpl : public THWInfo,
                                  IUnitPortManager*) override {
     return Count(list);
   }
-  std::int32_t ListSubParts(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  std::int32_t ListComponents(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  std::int32_t ListRelatedParts(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWPartCombi* GetSubPart(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
-  IHWPartCombi* GetSubPartByPort2ID(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
-  IHWKey* GetKeyInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
-  std::int32_t ListKeyInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWDisplay* GetDisplayInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
-  std::int32_t ListDisplayInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWEncoder* GetEncoderInfo(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
-  std::int32_t ListEncoderInfos(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListSubParts(IHWPartInfo* part, std::uint32_t modeBits,
+                            Bo_ns::TObjectsList& list) override;
+  std::int32_t ListComponents(IHWPartInfo* part, std::uint32_t modeBits,
+                              Bo_ns::TObjectsList& list) override;
+  std::int32_t ListRelatedParts(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list) override;
+  IHWPartCombi* GetSubPart(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
+  IHWPartCombi* GetSubPartByPort2ID(IHWPartInfo* part, std::uint32_t modeBits,
+                                    std::uint32_t value) override;
+  IHWKey* GetKeyInfo(IHWPartInfo* part, std::uint32_t keyNumber, std::uint32_t modeBits) override;
+  std::int32_t ListKeyInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                            Bo_ns::TObjectsList& list) override;
+  IHWDisplay* GetDisplayInfo(IHWPartInfo* part, std::uint32_t position,
+                             std::uint32_t modeBits) override;
+  std::int32_t ListDisplayInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list) override;
+  IHWEncoder* GetEncoderInfo(IHWPartInfo* part, std::uint32_t position,
+                             std::uint32_t modeBits) override;
+  std::int32_t ListEncoderInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                                Bo_ns::TObjectsList& list) override;
   std::int32_t ListDisplayLines(IHWDisplay*, Bo_ns::TObjectsList& list) override {
     return Count(list);
   }
   IHWDisplayLine* GetDisplayLine(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
     return nullptr;
   }
-  IHWRouting* GetRouting(IHWPartInfo*, std::uint32_t, std::uint32_t) override { return nullptr; }
+  IHWRouting* GetRouting(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
   std::int32_t ListDefinesOfNamespace(const std::wstring& nameSpace,
                                       Bo_ns::TObjectsList& list) override;
 
@@ -186,14 +160,11 @@ class THWInfoDBImpl : public THWInfo,
   std::wstring GetTextByID(std::uint32_t id) override;
   std::int32_t DumpDefines() override;
 
-  std::int32_t ListAutoConnects(IHWPartInfo*, std::uint32_t, std::uint32_t,
-                                Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  TConstValue GetPartConst(std::uint32_t, std::uint32_t, const std::wstring&) override {
-    return TConstValue();
-  }
-  std::uint32_t GetMetaElemCount(IHWPartInfo*) override { return 0; }
+  std::int32_t ListAutoConnects(IHWPartInfo* part, std::uint32_t modeBits,
+                                std::uint32_t interfaceNumber, Bo_ns::TObjectsList& list) override;
+  TConstValue GetPartConst(std::uint32_t partTypeID, std::uint32_t modeBits,
+                           const std::wstring& name) override;
+  std::uint32_t GetMetaElemCount(IHWPartInfo* part) override;
   IHWFitter* CreateFitter(const std::wstring&) override { return nullptr; }
   bool ReleaseFitter(std::uint32_t fitterID) override;
 
@@ -203,9 +174,8 @@ class THWInfoDBImpl : public THWInfo,
   std::int32_t ListKeyTerms(const std::wstring& keyword, Bo_ns::TObjectsList& list,
                             IHWInfoRoot* dataSet) override;
   std::wstring GetKeyTerm(const std::wstring& keyword) override;
-  std::uint32_t GetWizardAudioTypes(std::int32_t, std::set<std::uint32_t>& types) override {
-    return static_cast<std::uint32_t>(types.size());
-  }
+  std::uint32_t GetWizardAudioTypes(std::int32_t wizardMode,
+                                    std::set<std::uint32_t>& types) override;
   std::int32_t FindConfigControlAction(IQRBConfigurableControl*) override { return 0; }
   bool LinkConfigControl(IQRBConfigurableControl*, std::int32_t) override { return false; }
   std::int32_t RunConfigControlAction(const std::wstring&, std::uint8_t, std::int32_t,
@@ -222,7 +192,7 @@ class THWInfoDBImpl : public THWInfo,
   IHWViewAssistant* GetViewAssistant(std::uint32_t id) override;
   void AddMessage(const std::wstring& text, void* xmlNode) override;
   bool ReleaseImages() override;
-  bool FilterByItemStatus(Bo_ns::TObjectsList&, std::uint32_t) override { return false; }
+  bool FilterByItemStatus(Bo_ns::TObjectsList& list, std::uint32_t mask) override;
 
   std::uint32_t GetStringHash(const std::wstring& name) override;
   std::wstring GetHashString(std::uint32_t id) override;
@@ -243,14 +213,12 @@ class THWInfoDBImpl : public THWInfo,
   // IQRBXMLDefinitionProvider
   Bo_ns::IXMLClass* GetXMLClass(const std::wstring& className) override;
   Bo_ns::TGlobalDefBuffer* GetXMLDefBuffer() override;
-  std::uint32_t ListGUIFrameControls(const std::wstring&, const std::wstring&,
-                                     Bo_ns::TObjectsList& list) override {
-    return list.Count();
-  }
-  std::uint32_t GetGUIFrameHash(const std::wstring&, const std::wstring&) override { return 0; }
-  std::wstring GetGUIFrameLabel(const std::wstring&, const std::wstring& frameName) override {
-    return frameName;
-  }
+  std::int32_t ListGUIFrameControls(const std::wstring& className, const std::wstring& frameName,
+                                    Bo_ns::TObjectsList* list) override;
+  std::uint32_t GetGUIFrameHash(const std::wstring& className,
+                                const std::wstring& frameName) override;
+  std::wstring GetGUIFrameLabel(const std::wstring& className,
+                                const std::wstring& frameName) override;
 
   // IQRBLanguageProvider
   std::wstring TranslateText(const std::wstring& text, const std::wstring& pattern) override;

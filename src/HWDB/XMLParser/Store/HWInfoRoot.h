@@ -61,6 +61,8 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   void AddRelation(xmlNode* element);
   // The hash of every view of every part, parts and views in list order.
   void CalcViewHashes();
+  // The new XML class; the existing one (reported) for a name already defined; null without name.
+  IHWInfo* AddXMLClass(xmlNode* element);
   // Runs the class-definition caching of every XML class; true.
   bool DoCacheXMLClassDefs();
 

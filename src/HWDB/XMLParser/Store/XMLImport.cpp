@@ -14,6 +14,8 @@
 #include "HWDB/XMLParser/Store/HWStringList.h"
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
+#include "HWDB/XMLParser/Store/XMLClass.h"
+#include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/PropertyDescription.h"
@@ -182,10 +184,49 @@ TXMLElementAction OnMessage(TXMLImport& import, xmlNode* element, IHWInfo* curre
   return TXMLElementAction();
 }
 
+TXMLElementAction OnXMLClass(TXMLImport& import, xmlNode* element, IHWInfo* current) {
+  if (current) return XMLElementRefused(L"<XMLClass> is only valid in <ROOT>");
+  auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot());
+  return XMLElementInto(root ? root->AddXMLClass(element) : nullptr);
+}
+
+TXMLElementAction OnSubBlock(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  auto* xmlClass = dynamic_cast<TXMLClass*>(current);
+  if (!xmlClass) return XMLElementRefused(L"<SUBBLOCK> is only valid in <XMLCLASS>");
+  return XMLElementInto(xmlClass->AddPropertyGroup(element));
+}
+
+// Parts add their own PROPERTY handler, which hands every other element to this one.
+TXMLElementAction OnXMLProperty(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  auto* group = dynamic_cast<TXMLPropertyGroup*>(current);
+  if (!group) return XMLElementRefused(L"<PROPERTY> is only valid in part definition or XMLClass");
+  return XMLElementInto(group->AddProperty(element));
+}
+
+TXMLElementAction OnGUIFrame(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  auto* xmlClass = dynamic_cast<TXMLClass*>(current);
+  if (!xmlClass) return XMLElementRefused(L"<GUIFRAME> is only valid in XMLClass");
+  return XMLElementInto(xmlClass->AddGUIFrame(element));
+}
+
+TXMLElementAction OnEditor(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  auto* enclosing = dynamic_cast<TXMLGUIControlDef*>(current);
+  auto* frame = dynamic_cast<TXMLGUIFrameDef*>(current);
+  if (enclosing) {
+    // control, its list, the frame
+    Bo_ns::IBlockObject* list = enclosing->GetParent();
+    frame = dynamic_cast<TXMLGUIFrameDef*>(list ? list->GetParent() : nullptr);
+  }
+  if (!frame) return XMLElementRefused(L"<EDITOR> is only valid in <XMLCLASS> or <EDITOR>");
+  return XMLElementInto(frame->AddControl(element, enclosing));
+}
+
 std::map<std::wstring, TXMLElementHandler>& Handlers() {
   static std::map<std::wstring, TXMLElementHandler> handlers = {
-      {L"INFO", &OnInfo},     {L"STRINGLIST", &OnStringList}, {L"STRING", &OnString},
-      {L"DEFINE", &OnDefine}, {L"RELATION", &OnRelation},     {L"MESSAGE", &OnMessage},
+      {L"INFO", &OnInfo},         {L"STRINGLIST", &OnStringList}, {L"STRING", &OnString},
+      {L"DEFINE", &OnDefine},     {L"RELATION", &OnRelation},     {L"MESSAGE", &OnMessage},
+      {L"XMLCLASS", &OnXMLClass}, {L"SUBBLOCK", &OnSubBlock},     {L"PROPERTY", &OnXMLProperty},
+      {L"GUIFRAME", &OnGUIFrame}, {L"EDITOR", &OnEditor},
   };
   return handlers;
 }

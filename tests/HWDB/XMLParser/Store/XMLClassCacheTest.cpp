@@ -73,6 +73,7 @@ Bo_ns::IQRBClass* Make(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
 TEST(XMLClassCache, TheDefinitionFollowsTheStoredClass) {
   QrbTest::ScopedHWDB db;
   Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+  broker->Unregister(&ClassID_TXMLClass);
   broker->Register(&ClassID_TXMLClass, &Make<FakeClass>, "QrbTest::FakeClass");
   broker->Register(&kGroupID, &Make<FakeGroup>, "QrbTest::FakeGroup");
   broker->Register(&kPropertyID, &Make<FakeProperty>, "QrbTest::FakeProperty");

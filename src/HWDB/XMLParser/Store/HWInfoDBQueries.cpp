@@ -1,0 +1,201 @@
+// The database's thin member queries: a part's unique members of one type under a set of mode
+// bits, from the part's element cache, with the look-ups of keys, displays and encoders that
+// pass through the part's sub-parts.
+#include "HWDB/XMLParser/Parts/HWFctBlock.h"
+#include "HWDB/XMLParser/Parts/HWInterface.h"
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "Platform/Format.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Hwinfo_ns {
+
+namespace {
+
+THWPartInfo* MemberPart(IHWPartInfo* part) {
+  return part ? dynamic_cast<THWPartInfo*>(part->GetHWInfo()) : nullptr;
+}
+
+// Replaces the list by the part's unique members of the type.
+std::int32_t ReplaceByMembers(IHWPartInfo* part, std::uint32_t memberType, std::uint32_t modeBits,
+                              Bo_ns::TObjectsList& list) {
+  if (THWPartInfo* info = MemberPart(part)) info->GetUniqueElemCount(memberType, modeBits, &list);
+  return static_cast<std::int32_t>(list.Count());
+}
+
+template <class T>
+T* MemberByID(IHWPartInfo* part, std::uint32_t memberType, std::uint32_t modeBits,
+              std::uint32_t id) {
+  THWPartInfo* info = MemberPart(part);
+  Bo_ns::TListObject found;
+  if (!info || !info->GetUniqueElement(memberType, modeBits, id, found)) return nullptr;
+  return dynamic_cast<T*>(found.GetHWInfo<IHWInfo>());
+}
+
+template <class T>
+T* MemberAt(const Bo_ns::TObjectsList& list, std::uint32_t index) {
+  return index < list.Count() ? dynamic_cast<T*>(list.GetItemConst(index).GetHWInfo<IHWInfo>())
+                              : nullptr;
+}
+
+// Keys, displays and encoders of a part with sub-parts are those of the sub-parts' parts, one
+// after the other; position is 0-based.
+template <class T>
+T* MemberThroughSubParts(THWInfoDBImpl& db, const Bo_ns::TObjectsList& subParts,
+                         std::uint32_t memberType, std::uint32_t modeBits, std::uint32_t position) {
+  std::uint32_t passed = 0;
+  for (std::uint32_t i = 0; i < subParts.Count(); ++i) {
+    IHWInfo* subPart = subParts.GetItemConst(i).GetHWInfo<IHWInfo>();
+    if (!subPart) continue;
+    IHWPartInfo* part = db.GetPartInfo(subPart->GetPropertyManager()->GetPropertyUInt32(L"TypeID"));
+    Bo_ns::TObjectsList members;
+    ReplaceByMembers(part, memberType, modeBits, members);
+    if (position < passed + members.Count()) return MemberAt<T>(members, position - passed);
+    passed += members.Count();
+  }
+  return nullptr;
+}
+
+void LogOptions(const wchar_t* format, IHWInfo* owner, const std::wstring& keyword,
+                Bo_ns::TObjectsList& list) {
+  if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() < 5) return;
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2005, format, owner ? owner->GetClassName().c_str() : L"", keyword.c_str(),
+      static_cast<int>(list.Count()), list.GetAsText(L", "));
+}
+
+}  // namespace
+
+std::int32_t THWInfoDBImpl::ListPartOptions(IHWPartInfo* part, std::uint32_t modeBits,
+                                            const std::wstring& keyword,
+                                            Bo_ns::TObjectsList& list) {
+  THWPartInfo* info = MemberPart(part);
+  if (!info) return Count(list);
+  list.Clear();
+  info->GetUniqueElems(HWMT_KEYVALUE, keyword, modeBits, list);
+  LogOptions(L"PartOptions:<%s>.<%s> = [%d Elems]<%s>", info, keyword, list);
+  return Count(list);
+}
+
+std::int32_t THWInfoDBImpl::ListAutoConnects(IHWPartInfo* part, std::uint32_t modeBits,
+                                             std::uint32_t interfaceNumber,
+                                             Bo_ns::TObjectsList& list) {
+  THWPartInfo* info = MemberPart(part);
+  if (!info) return Count(list);
+  list.Clear();
+  info->GetUniqueElems(HWMT_AUTOCONNECT, std::to_wstring(interfaceNumber), modeBits, list);
+  if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() >= 6)
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"AutoConnects Intf<%d>: [%d Elems]<%s>",
+                                             static_cast<int>(interfaceNumber), Count(list),
+                                             list.GetAsText(L", "));
+  return Count(list);
+}
+
+IHWInterface* THWInfoDBImpl::GetInterface(IHWPartInfo* part, std::uint32_t id,
+                                          std::uint32_t modeBits) {
+  return MemberByID<IHWInterface>(part, HWMT_INTERFACE, modeBits, id);
+}
+
+std::int32_t THWInfoDBImpl::ListLogics(IHWPartInfo* part, std::uint32_t modeBits,
+                                       Bo_ns::TObjectsList& list) {
+  return ReplaceByMembers(part, HWMT_LOGIC, modeBits, list);
+}
+
+IHWLogic* THWInfoDBImpl::GetLogic(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) {
+  return MemberByID<IHWLogic>(part, HWMT_LOGIC, modeBits, id);
+}
+
+std::int32_t THWInfoDBImpl::ListSubParts(IHWPartInfo* part, std::uint32_t modeBits,
+                                         Bo_ns::TObjectsList& list) {
+  return ReplaceByMembers(part, HWMT_SUBPART, modeBits, list);
+}
+
+std::int32_t THWInfoDBImpl::ListComponents(IHWPartInfo* part, std::uint32_t modeBits,
+                                           Bo_ns::TObjectsList& list) {
+  return ReplaceByMembers(part, HWMT_COMPONENT, modeBits, list);
+}
+
+std::int32_t THWInfoDBImpl::ListRelatedParts(IHWPartInfo* part, std::uint32_t modeBits,
+                                             Bo_ns::TObjectsList& list) {
+  return ReplaceByMembers(part, HWMT_RELATEDPART, modeBits, list);
+}
+
+IHWPartCombi* THWInfoDBImpl::GetSubPart(IHWPartInfo* part, std::uint32_t id,
+                                        std::uint32_t modeBits) {
+  return MemberByID<IHWPartCombi>(part, HWMT_SUBPART, modeBits, id);
+}
+
+IHWPartCombi* THWInfoDBImpl::GetSubPartByPort2ID(IHWPartInfo* part, std::uint32_t modeBits,
+                                                 std::uint32_t value) {
+  Bo_ns::TObjectsList subParts;
+  ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
+  for (std::uint32_t i = 0; i < subParts.Count(); ++i) {
+    IHWInfo* subPart = subParts.GetItemConst(i).GetHWInfo<IHWInfo>();
+    if (subPart && subPart->GetPropertyManager()->GetPropertyUInt32(L"Port2ID") == value)
+      return dynamic_cast<IHWPartCombi*>(subPart);
+  }
+  return nullptr;
+}
+
+IHWKey* THWInfoDBImpl::GetKeyInfo(IHWPartInfo* part, std::uint32_t keyNumber,
+                                  std::uint32_t modeBits) {
+  if (!MemberPart(part)) return nullptr;
+  Bo_ns::TObjectsList subParts;
+  ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
+  if (subParts.Count() == 0) return MemberByID<IHWKey>(part, HWMT_KEY, modeBits, keyNumber);
+  // Key numbers repeat per strip; a part without a strip key count has no answer.
+  const std::uint32_t perStrip = part->GetMetaKeyCount();
+  if (perStrip == 0 || keyNumber == 0) return nullptr;
+  return MemberThroughSubParts<IHWKey>(*this, subParts, HWMT_KEY, modeBits,
+                                       (keyNumber - 1) % perStrip);
+}
+
+std::int32_t THWInfoDBImpl::ListKeyInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                                         Bo_ns::TObjectsList& list) {
+  return ReplaceByMembers(part, HWMT_KEY, modeBits, list);
+}
+
+IHWDisplay* THWInfoDBImpl::GetDisplayInfo(IHWPartInfo* part, std::uint32_t position,
+                                          std::uint32_t modeBits) {
+  if (!MemberPart(part)) return nullptr;
+  Bo_ns::TObjectsList subParts;
+  ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
+  if (subParts.Count() == 0) {
+    Bo_ns::TObjectsList displays;
+    ReplaceByMembers(part, HWMT_DISPLAY, modeBits, displays);
+    return MemberAt<IHWDisplay>(displays, position);
+  }
+  return MemberThroughSubParts<IHWDisplay>(*this, subParts, HWMT_DISPLAY, modeBits, position);
+}
+
+std::int32_t THWInfoDBImpl::ListDisplayInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                                             Bo_ns::TObjectsList& list) {
+  return ReplaceByMembers(part, HWMT_DISPLAY, modeBits, list);
+}
+
+IHWEncoder* THWInfoDBImpl::GetEncoderInfo(IHWPartInfo* part, std::uint32_t position,
+                                          std::uint32_t modeBits) {
+  if (!MemberPart(part)) return nullptr;
+  Bo_ns::TObjectsList subParts;
+  ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
+  if (subParts.Count() == 0) {
+    Bo_ns::TObjectsList encoders;
+    ReplaceByMembers(part, HWMT_ENCODER, modeBits, encoders);
+    return MemberAt<IHWEncoder>(encoders, position);
+  }
+  return MemberThroughSubParts<IHWEncoder>(*this, subParts, HWMT_ENCODER, modeBits, position);
+}
+
+std::int32_t THWInfoDBImpl::ListEncoderInfos(IHWPartInfo* part, std::uint32_t modeBits,
+                                             Bo_ns::TObjectsList& list) {
+  return ReplaceByMembers(part, HWMT_ENCODER, modeBits, list);
+}
+
+IHWRouting* THWInfoDBImpl::GetRouting(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) {
+  return MemberByID<IHWRouting>(part, HWMT_ROUTING, modeBits, id);
+}
+
+}  // namespace Hwinfo_ns

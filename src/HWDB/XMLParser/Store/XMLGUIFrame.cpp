@@ -1,0 +1,183 @@
+#include "HWDB/XMLParser/Store/XMLGUIFrame.h"
+
+#include <libxml/tree.h>
+
+#include "HWDB/XMLParser/Store/ClassIDs.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "HWDB/XMLParser/Store/NameID.h"
+#include "HWDB/XMLParser/Store/XMLClass.h"
+#include "HWDB/XMLParser/Store/XMLImport.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBUtil/Crc32.h"
+
+namespace Hwinfo_ns {
+
+namespace {
+
+void AddFrameField(THWInfo& object, const wchar_t* name, Bo_ns::ttyp* type) {
+  Bo_ns::TQRBPropertyInfoTypesEx d(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
+                                   &Bo_ns::tpresPlain);
+  object.AddProperty(d, Bo_ns::PROP_GROUP_FIXED_NAME);
+}
+
+const wchar_t* const kControlFields[] = {L"Parent", L"Label",   L"Control", L"Property",
+                                         L"EDHash", L"Visible", L"Enabled", L"Options",
+                                         L"Align",  L"Margins", L"ChildID", L"UniqueID"};
+
+std::uint32_t FrameID(const std::wstring& frameName) {
+  IHWInfoDB* db = GetHWInfoDB();
+  return db ? db->GetStringHash(frameName) : HWNameID(frameName);
+}
+
+// alNone .. alClient; anything else is alTop.
+std::int8_t AlignValue(const std::wstring& text) {
+  static const wchar_t* const kNames[] = {L"ALNONE", L"ALTOP",   L"ALBOTTOM",
+                                          L"ALLEFT", L"ALRIGHT", L"ALCLIENT"};
+  const std::wstring upper = Platform::ToUpper(text);
+  for (std::int8_t i = 0; i < 6; ++i)
+    if (upper == kNames[i]) return i;
+  return 1;
+}
+
+}  // namespace
+
+// ---- TXMLGUIControlDef
+
+TXMLGUIControlDef::TXMLGUIControlDef(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
+  for (const wchar_t* name : kControlFields) {
+    Bo_ns::ttyp* type = &Bo_ns::ttypString127;
+    const std::wstring n = name;
+    if (n == L"Parent" || n == L"EDHash" || n == L"ChildID" || n == L"UniqueID")
+      type = &Bo_ns::ttypUInt32;
+    else if (n == L"Align") type = &Bo_ns::ttypInt8;
+    else if (n == L"Visible" || n == L"Enabled" || n == L"Options" || n == L"Margins")
+      type = &Bo_ns::ttypString32767;
+    AddFrameField(*this, name, type);
+  }
+}
+
+std::wstring TXMLGUIControlDef::GetClassName() { return GetPropertyText(L"Label", nullptr, L""); }
+
+void TXMLGUIControlDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
+  Bo_ns::TBlockFilter* f = filter;
+  BeginIO(f, L"Values", 1, 0, -1, false);
+  for (const wchar_t* name : kControlFields) f->DoIOProperty(GetProperty(name, false));
+  EndIO(f);
+}
+
+// ---- TXMLGUIFrameDef
+
+TXMLGUIFrameDef::TXMLGUIFrameDef(Bo_ns::IBlockObject* parent)
+    : THWInfo(parent, 0),
+      controls_(std::make_unique<THWDBObjectVector>(&ClassID_TXMLGUIControlDef, this, 2,
+                                                    L"XMLGUICntrlDef")) {
+  AddFrameField(*this, L"Label", &Bo_ns::ttypString127);
+}
+
+TXMLGUIFrameDef::~TXMLGUIFrameDef() { controls_->ClearWithoutNotify(); }
+
+std::wstring TXMLGUIFrameDef::GetClassName() { return GetPropertyText(L"Label", nullptr, L""); }
+
+void TXMLGUIFrameDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
+  Bo_ns::TBlockFilter* f = filter;
+  BeginIO(f, L"Values", 1, 0, -1, false);
+  f->DoIOProperty(GetProperty(L"Label", false));
+  EndIO(f);
+  if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
+    Bo_ns::IBlockObject* list = controls_.get();
+    filter->DoIONamedBO(L"&Controls", &list, 2);
+  }
+}
+
+std::uint32_t* TXMLGUIFrameDef::GetHash() {
+  if (hash_ == 0 && controls_->Size() > 0) {
+    Bo_ns::IQRBPropertyManager* owner = GetParentManager();
+    std::string text = owner ? Platform::ToUtf8(owner->GetPropertyText(L"ClassName", nullptr, L""))
+                             : std::string("<NO ClassName>");
+    text += '_';
+    for (std::uint32_t i = 0; i < controls_->Size(); ++i)
+      if (IHWInfo* control = controls_->GetInfoAt(i))
+        text += "_" + std::to_string(control->GetPropertyManager()->GetHash(2)) + "_";
+    hash_ = Qrbutil_ns::CalcCrc32(text.data(), text.size());
+  }
+  return &hash_;
+}
+
+TXMLGUIControlDef* TXMLGUIFrameDef::AddControl(xmlNode* element, TXMLGUIControlDef* enclosing) {
+  // The new control's ID is taken before it joins the list, where it would count with ID 0.
+  const std::uint32_t id = controls_->GetHighestUniqueID(1, 65535);
+  auto* control = dynamic_cast<TXMLGUIControlDef*>(controls_->InsertNewInfo(-1));
+  if (!control) return nullptr;
+  control->SetID(id, 0);
+  const std::uint32_t parent = enclosing ? enclosing->GetID() : 0;
+  control->SetPropertyUInt32(L"Parent", parent);
+  auto attr = [&](const wchar_t* name) { return GetXMLAttributeText(this, element, name, L"", 0); };
+  const std::wstring label = attr(L"Label");
+  const std::wstring type = attr(L"Control");
+  const std::wstring data = attr(L"Data");
+  const std::wstring visible = Platform::ToUpper(attr(L"Visible"));
+  const std::wstring enabled = Platform::ToUpper(attr(L"Enabled"));
+  const std::wstring options = attr(L"Options");
+  const std::wstring align = attr(L"Align");
+  control->SetPropertyText(L"Label", label);
+  control->SetPropertyText(L"Control", type);
+  control->SetPropertyText(L"Property", data);
+  control->SetPropertyText(L"Visible", visible);
+  control->SetPropertyText(L"Enabled", enabled);
+  control->SetPropertyText(L"Options", options);
+  control->SetPropertyInt8(L"Align", AlignValue(align));
+  control->SetPropertyText(L"Margins", attr(L"Margins"));
+  const std::uint32_t childID = enclosing ? control->GetID() - parent : controls_->Size();
+  control->SetPropertyUInt32(L"ChildID", childID);
+  const std::uint32_t edHash =
+      HWTextCRC(Platform::FormatW(L"%s_%s_%s_%s_%s_%s", label.c_str(), type.c_str(), data.c_str(),
+                                  visible.c_str(), enabled.c_str(), options.c_str()));
+  control->SetPropertyUInt32(L"EDHash", edHash);
+  control->SetPropertyUInt32(L"UniqueID",
+                             HWTextCRC(Platform::FormatW(L"%x_%x_%x", edHash, GetID(), childID)));
+  return control;
+}
+
+// ---- the frame operations of the class
+
+TXMLGUIFrameDef* TXMLClass::FindGUIFrame(const std::wstring& frameName) {
+  return dynamic_cast<TXMLGUIFrameDef*>(frames_->GetInfoByID(FrameID(frameName)));
+}
+
+TXMLGUIFrameDef* TXMLClass::AddGUIFrame(xmlNode* element) {
+  const std::wstring name = Platform::ToUpper(GetXMLAttributeText(this, element, L"name", L"", 0));
+  const std::wstring label = GetXMLAttributeText(this, element, L"label", L"", 0);
+  auto* frame = dynamic_cast<TXMLGUIFrameDef*>(frames_->InsertNewInfo(-1));
+  if (!frame) return nullptr;
+  frame->SetID(FrameID(name), 0);
+  frame->SetPropertyText(L"Label", label);
+  return frame;
+}
+
+void TXMLClass::ListGUIFrameControls(const std::wstring& frameName, Bo_ns::TObjectsList* list) {
+  TXMLGUIFrameDef* frame = list ? FindGUIFrame(frameName) : nullptr;
+  if (!frame) return;
+  THWDBObjectVector& controls = frame->GetControls();
+  for (std::uint32_t i = 0; i < controls.Size(); ++i)
+    if (IHWInfo* control = controls.GetInfoAt(i))
+      list->Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(control->GetInfoObject()),
+                                   static_cast<std::int32_t>(control->GetBlockObject()->GetID()),
+                                   L""));
+}
+
+std::uint32_t TXMLClass::GetGUIFrameHash(const std::wstring& frameName) {
+  TXMLGUIFrameDef* frame = FindGUIFrame(frameName);
+  return frame ? *frame->GetHash() : 0;
+}
+
+std::wstring TXMLClass::GetGUIFrameLabel(const std::wstring& frameName) {
+  TXMLGUIFrameDef* frame = FindGUIFrame(frameName);
+  // A frame the class does not have is captioned with its own name.
+  return frame ? frame->GetPropertyText(L"label", nullptr, L"") : frameName;
+}
+
+}  // namespace Hwinfo_ns
