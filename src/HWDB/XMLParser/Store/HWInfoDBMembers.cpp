@@ -4,6 +4,7 @@
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Format.h"
 #include "QRBData/ObjectsList.h"
