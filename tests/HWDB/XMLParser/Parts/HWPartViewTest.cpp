@@ -311,34 +311,8 @@ TEST(HWPartView, AViewWrittenAndReadBackKeepsItsDrawing) {
   EXPECT_TRUE(copy->IsSubPartHidden(2));
 }
 
-namespace {
-
-// An interface of the part with the port type "AES", standing in for the interface class.
-class FakeInterface : public THWInfo {
- public:
-  explicit FakeInterface(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-    Bo_ns::TQRBPropertyInfoTypesEx descriptions[] = {
-        {L"Name", &Bo_ns::ttypString127, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-         &Bo_ns::tpresPlain},
-        {L"IFType", &Bo_ns::ttypString127, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-         &Bo_ns::tpresPlain}};
-    AddProperties(descriptions, 2, Bo_ns::PROP_GROUP_FIXED_NAME);
-    SetPropertyText(L"IFType", L"AES");
-  }
-  const wchar_t* GetQualifiedClassName() override { return L"FakeInterface"; }
-};
-
-Bo_ns::IQRBClass* CreateFakeInterface(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
-  return new FakeInterface(parent);
-}
-
-}  // namespace
-
 TEST(HWPartView, CommandsOnAPortTakeTheColoursOfItsInterfaceType) {
   QrbTest::ScopedHWDB db;
-  Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
-  ASSERT_FALSE(broker->IsRegistered(&ClassID_THWInterface));
-  broker->Register(&ClassID_THWInterface, &CreateFakeInterface, "FakeInterface");
   QrbTest::WriteFile(
       db.Folder() / "xml/master.xml",
       "<?xml version='1.0'?><XML><INFO Version='0x00010203'>colours</INFO>"
@@ -346,13 +320,11 @@ TEST(HWPartView, CommandsOnAPortTakeTheColoursOfItsInterfaceType) {
       "<DEFINE type='PaintCmd' Name='Rect' Value='2'/><DEFINE type='PaintCmd' Name='view' "
       "Value='24'/>"
       "<part typeid='5' name='P' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
-      "<FUNCTIONBLOCK ID='0' NAME='F'><INTERFACE PortID='3' Name='In'/></FUNCTIONBLOCK>"
+      "<FUNCTIONBLOCK ID='0' NAME='F'><INTERFACE PortID='3' Name='In' Type='AES'/></FUNCTIONBLOCK>"
       "<VIEW ID='1' NAME='V' boundingbox='10;10'>"
       "<DRAW Type='$Rect' PortID='3'/><DRAW Type='$Rect' PortID='3' pcolor='5'/>"
       "<DRAW Type='$view' PortID='3'/><DRAW Type='$Rect' PortID='4'/></VIEW></part></XML>");
-  const bool imported = db->InitXML();
-  broker->Unregister(&ClassID_THWInterface);
-  ASSERT_TRUE(imported);
+  ASSERT_TRUE(db->InitXML());
   auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
   auto* part = dynamic_cast<IHWPartInfo*>(root->GetParts().GetInfoAt(0));
   ASSERT_NE(part, nullptr);
