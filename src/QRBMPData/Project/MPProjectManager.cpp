@@ -109,8 +109,8 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
      L"will be converted to the new file format."},
     {0xA1020003, nullptr},
     {0x21020004,
-     L"The selected project file is based on data spec. %s while this application uses only the "
-     L"older spec. %s.\nThe file will be read but not all functions may be supported."},
+     L"The selected project file is based on data version %s while this application uses only the "
+     L"older data version %s.\nThe file will be read but not all functions may be supported."},
     {0xA1020005,
      L"The file format is too old to be used with this software.\n Possible solutions: \n- use "
      L"software version %s to edit this file. \n- contact QRB support to get a newer version of "
