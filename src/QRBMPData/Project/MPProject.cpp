@@ -23,6 +23,7 @@
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPDataTImplInst.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPProjectManagerUtil.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/Util.h"
 #include "services/IQRBApp.h"
@@ -136,7 +137,9 @@ TMPProject::TMPProject(IBlockObject* parent, std::uint32_t id, IMPProjectManager
       cloneDevices_(&CLSID_TCloneDevice, this, 17, L"CloneDevice", 0),
       oldLocationNames_(
           std::make_unique<TBVVector<TIBString<std::uint32_t, 32>>>(this, 14, L"LocationName")),
-      manager_(manager) {
+      manager_(manager),
+      // A project made by a manager it does not belong to still names the manager's file.
+      fileName_(manager ? manager->GetFileName() : std::wstring()) {
   history_ = dynamic_cast<IMPHistory*>(Child(TProjectChild::History, 11));
   docuData_ = dynamic_cast<IDocuData*>(Child(TProjectChild::DocuData, 15));
   logicMonitor_ = dynamic_cast<IMPLogicMonitor*>(Child(TProjectChild::LogicMonitor, 12));
@@ -570,10 +573,10 @@ void TMPProject::RecordSave() {
   if (!edits.empty()) message = L"Recorded edit operations:\r\n\r\n" + edits + L"\n\n";
   lastSaveTime_ = static_cast<std::uint32_t>(std::time(nullptr));
   const std::uint32_t v = GetMPProgramVersion();
-  message += Platform::FormatW(L"Saved with Mixplan V%d.%d.%d.%d as '%s'",
-                               static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
-                               static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF),
-                               manager_ ? manager_->GetFileName().c_str() : L"");
+  message +=
+      Platform::FormatW(L"Saved with Mixplan V%d.%d.%d.%d as '%s'", static_cast<int>(v >> 24),
+                        static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                        static_cast<int>(v & 0xFF), GetFileName().c_str());
   IMPObject* entry = last;
   if (!entry || !entry->AsPM() || Text(entry->AsPM(), L"Message") != message)
     entry = history_->AddItem();
@@ -581,6 +584,18 @@ void TMPProject::RecordSave() {
   entry->AsPM()->SetPropertyBool(L"Hidden", true);
   entry->AsPM()->SetPropertyUInt32(L"MPVersion", v);
   entry->AsPM()->SetPropertyText(L"Message", message);
+}
+
+void TMPProject::SetFileName(const std::wstring& fileName) {
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, QRB_LOCK_SITE("TMPProject::SetFileName"));
+  fileName_ = fileName;
+}
+
+std::wstring TMPProject::GetFileName() {
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), false, QRB_LOCK_SITE("TMPProject::GetFileName"));
+  if (!manager_) return {};
+  if (ProjectFiles::HasFolder(fileName_)) return fileName_;
+  return ProjectFiles::ProjectTitle(this);
 }
 
 // ---- queries

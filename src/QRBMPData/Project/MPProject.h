@@ -166,6 +166,12 @@ class TMPProject : public TMPObject,
 
   // Records a save in the history; an unchanged message reuses the last entry.
   virtual void RecordSave();
+  // The project's copy of the file name its manager keeps, set by the manager under the
+  // project's lock: a save holds that lock and must not wait for the manager's.
+  void SetFileName(const std::wstring& fileName);
+  // The name a save records: the file name where it has a folder, else the project's title;
+  // nothing for a project without a manager.
+  std::wstring GetFileName();
   // The after-load conversion of location names written before they were objects.
   void ConvertLocationNames();
   static void ConvertLocationNamesProc(TALProcTarget* project) {
@@ -225,6 +231,7 @@ class TMPProject : public TMPObject,
   std::wstring loadNote_;
   std::uint32_t fileVersion_ = 0;
   IMPProjectManager* manager_;
+  std::wstring fileName_;
   IDocuData* docuData_ = nullptr;
   IMPLogicMonitor* logicMonitor_ = nullptr;
   IGlobalData* globalData_ = nullptr;

@@ -287,7 +287,21 @@ TMPProjectManager::~TMPProjectManager() {
 }
 
 TMPProject* TMPProjectManager::MakeProject(std::uint32_t id) {
-  return new TMPProject(nullptr, id, this);
+  auto* project = new TMPProject(nullptr, id, this);
+  project->SetFileName(fileName_);
+  return project;
+}
+
+// Each project keeps its own copy of the file name: a save holds the project's lock, and asking
+// the manager then would take the two locks in the opposite order to the manager's own work.
+void TMPProjectManager::ShareFileName() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::ShareFileName"));
+  const auto share = [this](IMPProject* project) {
+    if (auto* own = dynamic_cast<TMPProject*>(project)) own->SetFileName(fileName_);
+  };
+  share(activeProject_);
+  share(tempProject_);
+  for (IMPProject* project : subProjects_) share(project);
 }
 
 void TMPProjectManager::RegisterRoot(IMPProject* project, bool add) {
@@ -325,6 +339,7 @@ bool TMPProjectManager::HasFileDirectory() {
 void TMPProjectManager::SetFileName(const std::wstring& fileName) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::SetFileName"));
   fileName_ = fileName;
+  ShareFileName();
 }
 
 void TMPProjectManager::LoadMasterConfigs() {
@@ -526,6 +541,7 @@ bool TMPProjectManager::NewProject(std::int32_t deviceType) {
   project->SetID(BID_Project_Active, 0);
   RegisterRoot(activeProject_, true);
   fileName_ = ProjectTitle(activeProject_);
+  ShareFileName();
   fileVersion_ = versions_.fileVersion;
   if (deviceType == 0) {
     projectFileType_ = PFT_PROJECT;
@@ -677,6 +693,7 @@ bool TMPProjectManager::FinishOpenProject(std::int32_t qrbMode) {
   fileName_ = openFileName_;
   fileVersion_ = openFileVersion_;
   projectFileType_ = openFileType_;
+  ShareFileName();
   ActivateTemp();
   IMPProject* project = activeProject_;
   // The read left the check off; whatever happens below, it is on again afterwards.

@@ -177,6 +177,8 @@ class TMPProjectManager : public IMPProjectManager,
   bool DoSaveWith(const std::wstring& fileName, bool asCopy, bool noBackup,
                   const Bo_ns::TBlockFilterProgress& progress, std::uint16_t state, bool takeFile);
   TMPProject* MakeProject(std::uint32_t id);
+  // Hands the file name to every project held, after each change of it.
+  void ShareFileName();
   void RegisterRoot(IMPProject* project, bool add);
   void CheckUnofficialDatabase(std::uint32_t newestDataSet);
   std::int32_t QRBMode() const;

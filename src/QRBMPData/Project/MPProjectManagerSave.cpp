@@ -198,6 +198,11 @@ bool TMPProjectManager::DoSaveWith(const std::wstring& fileName, bool asCopy, bo
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TMPProjectManager::DoSaveProject"));
   IMPProject* project = activeProject_;
   if (!project) return false;
+  // The save changes the project (block option, last editor, operation word) before and after
+  // the filter writes it: another writer of the project must not see those changes half made.
+  Bo_ns::IBlockObject* root = ProjectBO(project);
+  TBAutoLock projectLock(root ? root->GetLockObject() : nullptr, true,
+                         QRB_LOCK_SITE("TMPProjectManager::DoSaveProject"));
   std::wstring target = fileName;
   if (!CreateBackup(target, asCopy, noBackup)) return false;
   TSaveOptionScope option(ProjectBO(project), 0x02);
@@ -227,6 +232,7 @@ bool TMPProjectManager::DoSaveWith(const std::wstring& fileName, bool asCopy, bo
     if (saveMode_ == 0) DeleteRecoveryFile(fileName_);
     if (!asCopy) {
       fileName_ = target;
+      ShareFileName();
       modified_ = false;
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -481,6 +482,75 @@ TEST(ProjectManager, AutoSaveFromATimerThreadAndEditsOnTheMainThreadTakeTurns) {
   stop = true;
   timer.join();
   EXPECT_FALSE(s.manager.IsOpenInProgress());
+  EXPECT_EQ(ReadBack(file, false)->GetNetDevices()->Size(), 2u);
+}
+
+namespace {
+
+// The message of the newest history entry: a save records there the name it was saved under.
+std::wstring LastHistoryMessage(IMPProject* project) {
+  Bo_ns::IBOBaseVector* items = project->GetHistoryItems();
+  const std::uint32_t count = items ? items->Size() : 0;
+  auto* last = count ? dynamic_cast<IMPObject*>(items->GetByIndex(count - 1)) : nullptr;
+  return last ? last->AsPM()->GetPropertyText(L"Message", nullptr, L"") : L"<none>";
+}
+
+std::int16_t WriteDirectly(IMPProject* project) {
+  Platform::MemoryStream stream;
+  Bo_ns::TBlockFilterVersion versions;
+  versions.fileVersion = kProgramVersion;
+  return Bo_ns::TBinaryFilter32(&stream, 0x42, &versions).Write(L"QP9", project->AsMPO()->AsBO());
+}
+
+}  // namespace
+
+TEST(ProjectManager, ASaveRecordsTheFileTheManagerHoldsOrElseTheProjectsTitle) {
+  ManagerScope s;
+  const auto recorded = [&](const std::wstring& name) {
+    return LastHistoryMessage(s.Project()).find(L" as '" + name + L"'") != std::wstring::npos;
+  };
+  // A new project has no file yet: a save names the title the project has at that moment.
+  s.Project()->AsMPO()->AsPM()->SetPropertyText(L"Title", L"East Hall");
+  ASSERT_LT(WriteDirectly(s.Project()), 999);
+  EXPECT_TRUE(recorded(L"East Hall")) << LastHistoryMessage(s.Project());
+
+  // The first save names what the project was before it; the next one the file it went to.
+  const std::wstring file = s.File("Hall.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  EXPECT_TRUE(recorded(L"East Hall")) << LastHistoryMessage(s.Project());
+  s.SetNote(L"second");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  EXPECT_TRUE(recorded(file)) << LastHistoryMessage(s.Project());
+
+  const std::wstring other = s.File("Other.qp9");
+  s.manager.SetFileName(other);
+  ASSERT_LT(WriteDirectly(s.Project()), 999);
+  EXPECT_TRUE(recorded(other)) << LastHistoryMessage(s.Project());
+
+  // An opened project names the file it came from.
+  ASSERT_TRUE(s.Open(file));
+  ASSERT_LT(WriteDirectly(s.Project()), 999);
+  EXPECT_TRUE(recorded(file)) << LastHistoryMessage(s.Project());
+}
+
+TEST(ProjectManager, AWriteOfTheProjectOnAnotherThreadWhileTheManagerSavesItNeverDeadlocks) {
+  // The writer holds the project's lock when it records the save, the manager's save holds the
+  // manager's lock when it locks the project: the record must not need the manager's lock.
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  IMPProject* project = s.Project();
+  std::atomic<bool> stop{false};
+  std::atomic<int> failedWrites{0};
+  std::thread writer([&] {
+    while (!stop) {
+      if (WriteDirectly(project) >= 999) ++failedWrites;
+      std::this_thread::yield();
+    }
+  });
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(s.manager.SaveProject(file, false, true));
+  stop = true;
+  writer.join();
+  EXPECT_EQ(failedWrites, 0);
   EXPECT_EQ(ReadBack(file, false)->GetNetDevices()->Size(), 2u);
 }
 
