@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
@@ -456,6 +457,22 @@ bool THWInfoDBImpl::ReimportXML() {
     ~Reset() { flag = false; }
   } reset{reimporting_};
   return InitXML();
+}
+
+IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
+  IHWInfo* info = fitters_.InsertNewInfo(-1);
+  auto* fitter = dynamic_cast<IHWFitter*>(info);
+  if (!fitter) {
+    if (info) fitters_.DeleteObject(info->GetBlockObject());
+    return nullptr;
+  }
+  // The database numbers its fitters within the range of their ID schema.
+  std::uint32_t first = 1, last = 254;
+  info->GetBlockObject()->SetID(fitters_.GetHighestUniqueID(first, last), 0);
+  fitter->SetDSRoot(GetDataSet(FActiveRoot));
+  fitter->SetName(name);
+  fitter->SetEventHandler(fittingCallback_, fittingData_);
+  return fitter;
 }
 
 bool THWInfoDBImpl::ReleaseFitter(std::uint32_t fitterID) {
