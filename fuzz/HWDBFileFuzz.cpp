@@ -16,6 +16,7 @@
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace {
@@ -97,12 +98,10 @@ std::string ReadBytes(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// Loads the bytes as the external file and checks what the load promises.
+void LoadAndQuery(const std::string& bytes) {
   const fs::path& folder = DataFolder();
-  std::ofstream(folder / "HWInfo.qhi", std::ios::binary)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(folder / "HWInfo.qhi", std::ios::binary) << bytes;
   THWDBSources none = 0;
   auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(none, L""));
   const bool loaded = db->LoadExternal(L"HWInfo.qhi");
@@ -125,6 +124,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(db->GetDataSets().Size() == dataSets);
   }
   DeleteHWDB();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  LoadAndQuery(bytes);
+  // The file's closing CRC turns nearly every change away; with it made right the blocks
+  // behind it are read too.
+  if (bytes.size() >= 4) {
+    const std::uint32_t crc = Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size() - 4);
+    std::string fixed = bytes;
+    for (int i = 0; i < 4; ++i)
+      fixed[fixed.size() - 4 + i] = static_cast<char>(crc >> (8 * (3 - i)));
+    if (fixed != bytes) LoadAndQuery(fixed);
+  }
   return 0;
 }
 
