@@ -7,6 +7,7 @@
 #include "HWDB/XMLParser/Parts/PartClasses.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
+#include "HWDB/XMLParser/Store/HWConfigControlAction.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
 #include "HWDB/XMLParser/Store/HWRelations.h"
@@ -59,6 +60,12 @@ const Row kRows[] = {
      "Hwinfo_ns::TXMLGUIFrameDef"},
     {&ClassID_TXMLGUIControlDef, &Create<TXMLGUIControlDef, &ClassID_TXMLGUIControlDef>,
      "Hwinfo_ns::TXMLGUIControlDef"},
+    {&ClassID_THWConfigControlActionBehavior,
+     &Create<THWConfigControlActionBehavior, &ClassID_THWConfigControlActionBehavior>,
+     "Hwinfo_ns::THWConfigControlActionBehavior"},
+    {&ClassID_THWConfigControlAction,
+     &Create<THWConfigControlAction, &ClassID_THWConfigControlAction>,
+     "Hwinfo_ns::THWConfigControlAction"},
 };
 
 // The ID schema of the fitters, alive for the whole run.
