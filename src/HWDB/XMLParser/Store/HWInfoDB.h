@@ -146,7 +146,8 @@ class THWInfoDBImpl : public THWInfo,
   bool WriteHWDB(const std::wstring& fileName, bool compressed) override;
   bool WriteHWDBXML(const std::wstring& fileName) override;
   bool LoadExternal(const std::wstring& fileName) override;
-  bool ImportEKS(const std::wstring&) override { return false; }
+  // false, with a message, when the file or the active data set is missing.
+  bool ImportEKS(const std::wstring& fileName) override;
 
   bool HasKeyTerm(const std::wstring& keyword, const std::wstring& term) override;
 
