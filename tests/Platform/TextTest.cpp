@@ -301,3 +301,20 @@ TEST(TextToInteger, ClassicSyntaxAtBothWidths) {
     EXPECT_EQ(v64, c.ok64 ? c.v64 : 99) << Platform::ToUtf8(c.text);
   }
 }
+
+TEST(DelimitedText, FieldsSplitAsAStringListsDelimitedText) {
+  const struct {
+    const wchar_t* text;
+    std::vector<std::wstring> fields;
+  } cases[] = {
+      {L"a|b||c", {L"a", L"b", L"", L"c"}},
+      {L"  a |b c|", {L"a", L"b", L"c", L""}},
+      {L"\"x \"\"y\"\"\"|\"open", {L"x \"y\"", L"open"}},
+      {L"\"ab\"cd|e", {L"ab", L"cd", L"e"}},
+      {L"", {}},
+      {L"   ", {}},
+      {L"|", {L"", L""}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Platform::SplitDelimitedText(c.text, L'|'), c.fields) << Platform::ToUtf8(c.text);
+}

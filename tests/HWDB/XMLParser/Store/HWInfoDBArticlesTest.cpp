@@ -6,7 +6,6 @@
 
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/PartsTestSupport.h"
-#include "Platform/Text.h"
 
 using namespace Hwinfo_ns;
 using QrbTest::ScopedHWDB;
@@ -132,21 +131,4 @@ TEST(HWInfoDBArticles, AMissingFileOrDataSetIsReportedAndChangesNothing) {
   EXPECT_EQ(QrbTest::CountLinesWith(QrbTest::ImportMessages(*empty),
                                     L"EKS import failed: no HWINFO dataset selected/present"),
             1u);
-}
-
-TEST(DelimitedText, FieldsSplitAsAStringListsDelimitedText) {
-  const struct {
-    const wchar_t* text;
-    std::vector<std::wstring> fields;
-  } cases[] = {
-      {L"a|b||c", {L"a", L"b", L"", L"c"}},
-      {L"  a |b c|", {L"a", L"b", L"c", L""}},
-      {L"\"x \"\"y\"\"\"|\"open", {L"x \"y\"", L"open"}},
-      {L"\"ab\"cd|e", {L"ab", L"cd", L"e"}},
-      {L"", {}},
-      {L"   ", {}},
-      {L"|", {L"", L""}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Platform::SplitDelimitedText(c.text, L'|'), c.fields) << Platform::ToUtf8(c.text);
 }
