@@ -203,7 +203,7 @@ bool TBlockObject::IsSelfOrAncestor(IBlockObject* object) {
 void TBlockObject::AddChild(IBlockObject* child) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
   if (!children_) children_ = new TBoPtrQueue;
-  children_->push_back(child);
+  children_.load()->push_back(child);
 }
 
 void TBlockObject::RemoveChild(IBlockObject* child) {
@@ -211,8 +211,9 @@ void TBlockObject::RemoveChild(IBlockObject* child) {
   if (!children_) return;
   // Containers empty themselves from the back, so the child is looked for from there: a search
   // from the front made clearing a large vector quadratic.
-  auto it = std::find(children_->rbegin(), children_->rend(), child);
-  if (it != children_->rend()) children_->erase(std::next(it).base());
+  TBoPtrQueue* children = children_.load();
+  auto it = std::find(children->rbegin(), children->rend(), child);
+  if (it != children->rend()) children->erase(std::next(it).base());
 }
 
 bool TBlockObject::HasChilds() {
@@ -352,9 +353,12 @@ void TBlockObject::DoAfterLoading(TBlockFilter* filter) {
     Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_),
                                    1);
   }
+  // A leaf, the most of a loaded tree, is passed without its lock.
+  if (!children_.load(std::memory_order_acquire)) return;
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::DoAfterLoading"));
-  if (children_)
-    for (IBlockObject* child : *children_) child->DoAfterLoading(filter);
+  // An assignment may have replaced the list meanwhile.
+  if (TBoPtrQueue* children = children_.load(std::memory_order_relaxed))
+    for (IBlockObject* child : *children) child->DoAfterLoading(filter);
 }
 
 }  // namespace Bo_ns

@@ -2,6 +2,7 @@
 // The base of every persistent object: its own lock, a place in a tree of children, an ID, an
 // options word and flags, a unique name and path, membership in the registry of live
 // instances, and one description of its fields (DoIOObject) that every block filter walks.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -142,7 +143,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   TNames& Names();
 
   std::unique_ptr<TNames> names_;
-  TBoPtrQueue* children_ = nullptr;
+  // Set under the object's lock, at the first child or by an assignment; its absence is read
+  // without the lock (a leaf's after-load walk takes none).
+  std::atomic<TBoPtrQueue*> children_{nullptr};
   TBlockFilter* currentFilter_ = nullptr;
   IBlockObject* parent_ = nullptr;
   std::uint32_t id_ = 0;

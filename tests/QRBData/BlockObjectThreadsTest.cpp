@@ -108,3 +108,40 @@ TEST(BlockObjectThreads, NestedGuardsOnOneObjectExcludeOtherThreads) {
   EXPECT_EQ(overlaps.load(), 0);
   EXPECT_EQ(counter, static_cast<std::uint32_t>(kObjectThreads * 500));
 }
+
+// The after-load walk passes a leaf without its lock: a node that gets its first children on one
+// thread while another walks it sees either no list or the whole list, and the last walk meets
+// every child.
+TEST(BlockObjectThreads, AfterLoadingWalkMeetsChildrenAddedOnAnotherThread) {
+  QrbTest::TFrameworkScope framework;
+  struct TCountingNode : TTestNode {
+    using TTestNode::TTestNode;
+    void DoAfterLoading(TBlockFilter* filter) override {
+      ++loads;
+      TTestNode::DoAfterLoading(filter);
+    }
+    std::atomic<int> loads{0};
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    TTestNode node(nullptr, 0);
+    std::vector<std::unique_ptr<TCountingNode>> children;
+    std::atomic<bool> done{false};
+    std::thread adder([&] {
+      // Each child joins the node when it is complete: a child made with the node as its parent
+      // joins the list in the base constructor, before a walk could call it.
+      for (std::uint32_t id = 1; id <= 20; ++id) {
+        children.push_back(std::make_unique<TCountingNode>(nullptr, id));
+        children.back()->SetParent(&node);
+      }
+      done = true;
+    });
+    while (!done) node.DoAfterLoading(nullptr);
+    adder.join();
+    for (auto& child : children) child->loads = 0;
+    node.DoAfterLoading(nullptr);
+    for (auto& child : children) EXPECT_EQ(child->loads, 1);
+    children.clear();
+    ASSERT_NE(node.GetChildList(), nullptr);
+    EXPECT_TRUE(node.GetChildList()->empty());
+  }
+}
