@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 
 #include "Platform/Clock.h"
 #include "Platform/Format.h"
@@ -114,6 +117,27 @@ void TBlockFilterBase::InitRoot(Platform::Stream* stream, std::uint32_t flags,
   Open(stream, flags, versions);
 }
 
+namespace {
+
+// The filter as a TBlockFilterBase, or null. A run's sub-filters are all of one or two classes,
+// so the cast is made once per class met and kept per thread as the distance between the two
+// parts of the object, which one class always has (TBlockFilter is a part of it only once).
+TBlockFilterBase* AsFilterBase(TBlockFilter* filter) {
+  constexpr std::ptrdiff_t kNotBase = PTRDIFF_MIN;
+  constinit thread_local const std::type_info* lastType = nullptr;
+  constinit thread_local std::ptrdiff_t lastOffset = kNotBase;
+  const std::type_info* type = &typeid(*filter);
+  if (type != lastType) {
+    auto* base = dynamic_cast<TBlockFilterBase*>(filter);
+    lastOffset = base ? reinterpret_cast<char*>(base) - reinterpret_cast<char*>(filter) : kNotBase;
+    lastType = type;
+  }
+  if (lastOffset == kNotBase) return nullptr;
+  return reinterpret_cast<TBlockFilterBase*>(reinterpret_cast<char*>(filter) + lastOffset);
+}
+
+}  // namespace
+
 void TBlockFilterBase::InitSub(TBlockFilter* parent) {
   versions_ = *parent->GetVersions();
   writeTime_ = 0;
@@ -127,7 +151,7 @@ void TBlockFilterBase::InitSub(TBlockFilter* parent) {
   depth_ = parent->GetDepth() + 1;
   // The run's list is reached through its owner, taken once, so that it costs the same at any
   // depth and is made only at the first message.
-  if (auto* base = dynamic_cast<TBlockFilterBase*>(parent)) {
+  if (auto* base = AsFilterBase(parent)) {
     messageOwner_ = base->messageOwner_;
     parentMessages_ = base->parentMessages_;
   } else {
