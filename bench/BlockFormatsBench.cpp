@@ -83,6 +83,8 @@ class TBenchRoot : public TBlockObject {
     for (std::int64_t g = 0; g < groups; ++g) {
       groups_.push_back(
           std::make_unique<TBOVector<Node>>(this, static_cast<std::uint32_t>(g + 2), L"Node", 0));
+      // Each group under a name of its own: the text formats find a block by its name.
+      names_.push_back(g == 0 ? L"&Nodes" : L"&Nodes" + std::to_wstring(g + 1));
       // Large blocks, so that the 8-bit format's 16-bit sizes do not limit a group.
       groups_.back()->SetFlag8();
     }
@@ -92,9 +94,9 @@ class TBenchRoot : public TBlockObject {
   }
   const wchar_t* GetQualifiedClassName() override { return L"Bench::TBenchRoot"; }
   void DoIOObject(TBlockFilter* filter) override {
-    for (auto& group : groups_) {
-      IBlockObject* child = group.get();
-      filter->DoIONamedBO(L"&Nodes", &child, group->GetID());
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      IBlockObject* child = groups_[g].get();
+      filter->DoIONamedBO(names_[g].c_str(), &child, groups_[g]->GetID());
     }
   }
   // The next element, in the first group with room.
@@ -111,6 +113,7 @@ class TBenchRoot : public TBlockObject {
 
  private:
   std::vector<std::unique_ptr<TBOVector<Node>>> groups_;
+  std::vector<std::wstring> names_;
 };
 
 using TBinaryRoot = TBenchRoot<TSmallNode>;
