@@ -142,6 +142,8 @@ TEST(HWConfigControlAction, AnEventRunsTheStatementOfItsFirstHoldingBehaviour) {
   EXPECT_TRUE(x->Fire(2));
   EXPECT_EQ(control.component.GetIntegerProperty(L"Tag"), 7);
   EXPECT_FALSE(x->Fire(3));
+  x->Detach();
+  EXPECT_EQ(control.action, nullptr);
 
   // $CONTROL. conditions read the control; the others read the context.
   THWConfigControlAction* gate = scope.Action(L"GATE");

@@ -114,17 +114,19 @@ TEST(HWInfoDBArticles, FilesInOtherEncodingsAndLineEnds) {
 }
 
 TEST(HWInfoDBArticles, AMissingFileOrDataSetIsReportedAndChangesNothing) {
-  ArticleScope scope;
-  ASSERT_TRUE(scope.imported);
-  const std::filesystem::path missing = scope.db.Folder() / "none.txt";
-  EXPECT_FALSE(scope.db->ImportEKS(missing.wstring()));
-  EXPECT_FALSE(scope.db->ImportEKS(scope.db.Folder().wstring()));  // a folder is no file
-  const auto lines = QrbTest::ImportMessages(*scope.db);
-  EXPECT_EQ(QrbTest::CountLinesWith(
-                lines, L"EKS import failed: data file does not exist: " + missing.wstring()),
-            1u);
-  EXPECT_EQ(QrbTest::CountLinesWith(lines, L"EKS import failed: data file does not exist: "), 2u);
-
+  {
+    ArticleScope scope;
+    ASSERT_TRUE(scope.imported);
+    const std::filesystem::path missing = scope.db.Folder() / "none.txt";
+    EXPECT_FALSE(scope.db->ImportEKS(missing.wstring()));
+    EXPECT_FALSE(scope.db->ImportEKS(scope.db.Folder().wstring()));  // a folder is no file
+    const auto lines = QrbTest::ImportMessages(*scope.db);
+    EXPECT_EQ(QrbTest::CountLinesWith(
+                  lines, L"EKS import failed: data file does not exist: " + missing.wstring()),
+              1u);
+    EXPECT_EQ(QrbTest::CountLinesWith(lines, L"EKS import failed: data file does not exist: "), 2u);
+  }
+  // The database is one per process: the one without data set comes after the other.
   ScopedHWDB empty;
   std::ofstream(empty.Folder() / "articles.txt") << "123|Unit|x|0.5|x|Lieferzeit|0.75\n";
   EXPECT_FALSE(empty->ImportEKS((empty.Folder() / "articles.txt").wstring()));
