@@ -31,6 +31,11 @@ int Fail(const std::string& text) {
   return 1;
 }
 
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 // The image as one string literal of octal escapes: a compiler reads that far faster than an
 // array of numbers.
 bool WriteSource(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -60,13 +65,13 @@ bool WriteSource(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     if (!out) return false;
   }
   std::error_code error;
+  // An unchanged image leaves the source as it was, so nothing that links it is built again.
+  if (fs::exists(path, error) && ReadAll(temporary) == ReadAll(path)) {
+    fs::remove(temporary, error);
+    return true;
+  }
   fs::rename(temporary, path, error);
   return !error;
-}
-
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // The work folder's "xml" names the sources.
