@@ -29,6 +29,11 @@ class TFakeFitter : public Hwinfo_ns::IHWFitter {
     auto it = globals.find(nameID);
     return it == globals.end() ? Hwinfo_ns::TConstValue() : it->second;
   }
+  Hwinfo_ns::IHWInfo* GetInfo() override { return nullptr; }
+  void SetDSRoot(Hwinfo_ns::IHWInfoRoot*) override {}
+  void SetName(const std::wstring&) override {}
+  std::wstring GetName() override { return std::wstring(); }
+  bool SetEventHandler(Hwinfo_ns::THWFittingCallback, void*) override { return true; }
 };
 
 class TFakeUnit : public TMPObject, public IIOUnit {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "HWDB/XMLParser/Parts/DrawingClasses.h"
 #include "HWDB/XMLParser/Parts/HWMemberClasses.h"
 #include "HWDB/XMLParser/Parts/PartClasses.h"
@@ -59,6 +60,7 @@ const Row kRows[] = {
      "Hwinfo_ns::TXMLGUIFrameDef"},
     {&ClassID_TXMLGUIControlDef, &Create<TXMLGUIControlDef, &ClassID_TXMLGUIControlDef>,
      "Hwinfo_ns::TXMLGUIControlDef"},
+    {&ClassID_THWFitter, &Create<THWFitter, &ClassID_THWFitter>, "Hwinfo_ns::THWFitter"},
 };
 
 // The ID schema of the fitters, alive for the whole run.

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
@@ -53,6 +55,41 @@ std::wstring DBNodeText(xmlNode* node) {
   xmlBufferFree(buffer);
   return text;
 }
+
+// The elements of a list, taken out of it for the time of a read and given back after.
+class THeldElements {
+ public:
+  explicit THeldElements(THWDBObjectVector& list) : list_(list) {
+    while (IHWInfo* info = list_.GetInfoAt(0)) {
+      elements_.push_back(info->GetBlockObject());
+      list_.Remove(elements_.back());
+    }
+  }
+  // Unless discarded, the held elements return.
+  ~THeldElements() {
+    if (!discarded_) Restore();
+  }
+  THeldElements(const THeldElements&) = delete;
+  THeldElements& operator=(const THeldElements&) = delete;
+
+  // What the read left goes; the held elements return in their order.
+  void Restore() {
+    list_.ClearWithoutNotify();
+    for (Bo_ns::IBlockObject* element : elements_) list_.InsertElem(-1, element, false);
+    elements_.clear();
+  }
+  // The read replaced them: they are deleted, as the list's own clearing deletes its elements.
+  void Discard() {
+    for (Bo_ns::IBlockObject* element : elements_) delete element;
+    elements_.clear();
+    discarded_ = true;
+  }
+
+ private:
+  THWDBObjectVector& list_;
+  std::vector<Bo_ns::IBlockObject*> elements_;
+  bool discarded_ = false;
+};
 
 }  // namespace
 
@@ -194,6 +231,11 @@ bool THWInfoDBImpl::ReadDatabase(Platform::Stream& stream, const wchar_t* progre
                                  std::wstring& errors) {
   Qrbinfo_ns::TOPMRunable task;
   task.Start(progressText, 0);
+  // A file that breaks off half-way must not leave half a data set behind, nor take away the
+  // data sets held before it: they wait outside their lists until the read has succeeded.
+  THeldElements dataSets(dataSets_);
+  THeldElements stringLists(stringLists_);
+  const std::uint32_t activeRoot = FActiveRoot;
   Bo_ns::TBinaryFilter32 filter(&stream, Bo_ns::BF_MODE_CRC | Bo_ns::BF_MODE_NO_PREVIEW_CHECK,
                                 &HWDBVersions());
   filter.SetProgress(Bo_ns::TBlockFilterProgress{this, &LoadProgress}, 100);
@@ -202,8 +244,12 @@ bool THWInfoDBImpl::ReadDatabase(Platform::Stream& stream, const wchar_t* progre
   task.Finish(result < 1);
   if (result >= 1) {
     errors = MessagesText(filter);
+    FActiveRoot = activeRoot;
     return false;
   }
+  currentList_ = nullptr;
+  dataSets.Discard();
+  stringLists.Discard();
   return true;
 }
 
@@ -460,6 +506,22 @@ bool THWInfoDBImpl::ReimportXML() {
     ~Reset() { flag = false; }
   } reset{reimporting_};
   return InitXML();
+}
+
+IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
+  IHWInfo* info = fitters_.InsertNewInfo(-1);
+  auto* fitter = dynamic_cast<IHWFitter*>(info);
+  if (!fitter) {
+    if (info) fitters_.DeleteObject(info->GetBlockObject());
+    return nullptr;
+  }
+  // The database numbers its fitters within the range of their ID schema.
+  std::uint32_t first = 1, last = 254;
+  info->GetBlockObject()->SetID(fitters_.GetHighestUniqueID(first, last), 0);
+  fitter->SetDSRoot(GetDataSet(FActiveRoot));
+  fitter->SetName(name);
+  fitter->SetEventHandler(fittingCallback_, fittingData_);
+  return fitter;
 }
 
 bool THWInfoDBImpl::ReleaseFitter(std::uint32_t fitterID) {

@@ -61,16 +61,14 @@ class THWInfoDBImpl : public THWInfo,
   IHWInfoRoot* GetDSRoot() override;
   std::uint32_t CountDataSets(std::int32_t dataSource) override;
 
-  // Parts and members: answered by the part classes as they arrive; empty until then.
+  // Parts and their members.
   std::int32_t ListParts(Bo_ns::TObjectsList& list) override;
   std::int32_t GetWizardPartTypes(std::int32_t wizardMode, Bo_ns::TObjectsList& list) override;
   IHWPartInfo* GetPartInfo(std::uint32_t partTypeID) override;
   std::int32_t ListPartOptions(IHWPartInfo* part, std::uint32_t modeBits,
                                const std::wstring& keyword, Bo_ns::TObjectsList& list) override;
-  std::int32_t ListInterfaceOptions(IHWInterface*, const std::wstring&,
-                                    Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListInterfaceOptions(IHWInterface* interface, const std::wstring& keyword,
+                                    Bo_ns::TObjectsList& list) override;
   std::int32_t ListPatches(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
   std::int32_t ListProperties(IHWPartInfo* part, std::uint32_t unused,
                               Bo_ns::TObjectsList& list) override;
@@ -79,18 +77,13 @@ class THWInfoDBImpl : public THWInfo,
   IHWPartMode* GetPartMode(IHWPartInfo* part, std::uint32_t id) override;
   std::int32_t ListFctBlocks(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
   IHWFctBlock* GetFctBlock(IHWPartInfo* part, std::uint32_t id) override;
-  std::int32_t ListInterfaces(IHWPartInfo*, std::uint32_t, Bo_ns::TObjectsList& list,
-                              IUnitPortManager*) override {
-    return Count(list);
-  }
-  std::int32_t ListInterfaces(IHWPartInfo*, std::uint32_t, const wchar_t*,
-                              Bo_ns::TObjectsList& list, IUnitPortManager*) override {
-    return Count(list);
-  }
-  std::int32_t ListInterfacesOfType(IHWPartInfo*, std::uint32_t, const std::wstring&,
-                                    Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListInterfaces(IHWPartInfo* part, std::uint32_t modeBits, Bo_ns::TObjectsList& list,
+                              IUnitPortManager* ports) override;
+  std::int32_t ListInterfaces(IHWPartInfo* part, std::uint32_t modeBits,
+                              const wchar_t* resourceName, Bo_ns::TObjectsList& list,
+                              IUnitPortManager* ports) override;
+  std::int32_t ListInterfacesOfType(IHWPartInfo* part, std::uint32_t modeBits,
+                                    const std::wstring& type, Bo_ns::TObjectsList& list) override;
   IHWInterface* GetInterface(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
   std::int32_t ListSignals(IHWPartInfo* part, std::uint32_t modeBits, Bo_ns::TObjectsList& list,
                            std::uint32_t direction) override;
@@ -104,14 +97,10 @@ class THWInfoDBImpl : public THWInfo,
   std::int32_t GetSignalChannelVector(IHWSignal* signal, Bo_ns::IBOBaseVector** vector) override;
   std::int32_t ListPartChannels(IHWPartInfo* part, std::uint32_t modeBits,
                                 Bo_ns::TObjectsList& list, THWQChannels* query) override;
-  IHWPartView* GetPartView(IHWPartInfo*, std::uint32_t) override { return nullptr; }
-  std::int32_t ListPartViews(IHWPartInfo*, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  std::int32_t ListViewPaintCmds(IHWPartView*, Bo_ns::TObjectsList& list,
-                                 IUnitPortManager*) override {
-    return Count(list);
-  }
+  IHWPartView* GetPartView(IHWPartInfo* part, std::uint32_t id) override;
+  std::int32_t ListPartViews(IHWPartInfo* part, Bo_ns::TObjectsList& list) override;
+  std::int32_t ListViewPaintCmds(IHWPartView* view, Bo_ns::TObjectsList& list,
+                                 IUnitPortManager* ports) override;
   std::int32_t ListSubParts(IHWPartInfo* part, std::uint32_t modeBits,
                             Bo_ns::TObjectsList& list) override;
   std::int32_t ListComponents(IHWPartInfo* part, std::uint32_t modeBits,
@@ -132,12 +121,9 @@ class THWInfoDBImpl : public THWInfo,
                              std::uint32_t modeBits) override;
   std::int32_t ListEncoderInfos(IHWPartInfo* part, std::uint32_t modeBits,
                                 Bo_ns::TObjectsList& list) override;
-  std::int32_t ListDisplayLines(IHWDisplay*, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
-  IHWDisplayLine* GetDisplayLine(IHWPartInfo*, std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
+  std::int32_t ListDisplayLines(IHWDisplay* display, Bo_ns::TObjectsList& list) override;
+  IHWDisplayLine* GetDisplayLine(IHWPartInfo* part, std::uint32_t position,
+                                 std::uint32_t lineID) override;
   IHWRouting* GetRouting(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) override;
   std::int32_t ListDefinesOfNamespace(const std::wstring& nameSpace,
                                       Bo_ns::TObjectsList& list) override;
@@ -165,7 +151,7 @@ class THWInfoDBImpl : public THWInfo,
   TConstValue GetPartConst(std::uint32_t partTypeID, std::uint32_t modeBits,
                            const std::wstring& name) override;
   std::uint32_t GetMetaElemCount(IHWPartInfo* part) override;
-  IHWFitter* CreateFitter(const std::wstring&) override { return nullptr; }
+  IHWFitter* CreateFitter(const std::wstring& name) override;
   bool ReleaseFitter(std::uint32_t fitterID) override;
 
   bool GetMessages(Bo_ns::TObjectsList& list) override;
@@ -186,9 +172,7 @@ class THWInfoDBImpl : public THWInfo,
   std::uint32_t GetDefineID(const std::wstring& a, const std::wstring& b) override;
   std::uint32_t GetDefinePort(const std::wstring& a, const std::wstring& b) override;
   std::uint32_t GetDefineMaxNumber(const std::wstring& a, const std::wstring& b) override;
-  std::int32_t ListViewAssistants(std::uint32_t, Bo_ns::TObjectsList& list) override {
-    return Count(list);
-  }
+  std::int32_t ListViewAssistants(std::uint32_t flagMask, Bo_ns::TObjectsList& list) override;
   IHWViewAssistant* GetViewAssistant(std::uint32_t id) override;
   void AddMessage(const std::wstring& text, void* xmlNode) override;
   bool ReleaseImages() override;

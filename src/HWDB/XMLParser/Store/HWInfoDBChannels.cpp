@@ -7,16 +7,13 @@
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWSignal.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "HWDB/XMLParser/Store/HWInfoDBQuery.h"
 #include "HWDB/XMLParser/Store/HWQChannels.h"
 #include "QRBData/ObjectsList.h"
 
 namespace Hwinfo_ns {
 
 namespace {
-
-THWPartInfo* QueriedPart(IHWPartInfo* part) {
-  return part ? dynamic_cast<THWPartInfo*>(part->GetHWInfo()) : nullptr;
-}
 
 THWSignal* QueriedSignal(IHWSignal* signal) {
   return signal ? dynamic_cast<THWSignal*>(signal->GetHWInfo()) : nullptr;
@@ -60,9 +57,7 @@ class ChannelRun {
     for (std::uint32_t i = 0; i < channels.Size(); ++i) {
       IHWInfo* channel = channels.GetInfoAt(i);
       if (!channel || !ChannelPasses(*channel)) continue;
-      const std::wstring caption = channel->GetClassName();
-      list.Add(Bo_ns::TListObject(
-          channel, static_cast<std::int32_t>(channel->GetBlockObject()->GetID()), caption.c_str()));
+      AddQueryEntry(channel, channel->GetClassName(), list);
     }
   }
 
@@ -77,7 +72,7 @@ class ChannelRun {
 
 std::int32_t THWInfoDBImpl::ListSignals(IHWPartInfo* part, std::uint32_t modeBits,
                                         Bo_ns::TObjectsList& list, std::uint32_t direction) {
-  THWPartInfo* info = QueriedPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   if (!info) return Count(list);
   info->GetUniqueElemCount(HWMT_SIGNAL, modeBits, &list);
   const bool keepSet = direction & HWQ_DIR_FLAG_SET;
@@ -93,7 +88,7 @@ std::int32_t THWInfoDBImpl::ListSignals(IHWPartInfo* part, std::uint32_t modeBit
 }
 
 IHWSignal* THWInfoDBImpl::GetSignal(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) {
-  THWPartInfo* info = QueriedPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   Bo_ns::TListObject found;
   if (!info || !info->GetUniqueElement(HWMT_SIGNAL, modeBits, id, found)) return nullptr;
   return dynamic_cast<IHWSignal*>(found.GetHWInfo<IHWInfo>());
@@ -119,7 +114,7 @@ std::int32_t THWInfoDBImpl::GetSignalChannelVector(IHWSignal* signal,
 
 std::int32_t THWInfoDBImpl::ListPartChannels(IHWPartInfo* part, std::uint32_t modeBits,
                                              Bo_ns::TObjectsList& list, THWQChannels* query) {
-  THWPartInfo* info = QueriedPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   if (!info) return Count(list);
   Bo_ns::TObjectsList signals;
   info->GetUniqueElemCount(HWMT_SIGNAL, modeBits, &signals);

@@ -4,6 +4,7 @@
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "HWDB/XMLParser/Store/HWInfoDBQuery.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Format.h"
@@ -11,47 +12,34 @@
 
 namespace Hwinfo_ns {
 
-namespace {
-
-THWPartInfo* ListedPart(IHWPartInfo* part) {
-  return part ? dynamic_cast<THWPartInfo*>(part->GetHWInfo()) : nullptr;
-}
-
-void AddMemberEntry(IHWInfo* info, Bo_ns::TObjectsList& list) {
-  const std::wstring caption = info->GetClassName();
-  list.Add(Bo_ns::TListObject(info, static_cast<std::int32_t>(info->GetBlockObject()->GetID()),
-                              caption.c_str(), 0));
-}
-
-}  // namespace
-
 std::int32_t THWInfoDBImpl::ListPatches(IHWPartInfo* part, Bo_ns::TObjectsList& list) {
-  if (THWPartInfo* info = ListedPart(part)) info->GetPatches().FillObjectsList(&list);
+  if (THWPartInfo* info = QueriedPartInfo(part)) info->GetPatches().FillObjectsList(&list);
   return Count(list);
 }
 
 std::int32_t THWInfoDBImpl::ListProperties(IHWPartInfo* part, std::uint32_t,
                                            Bo_ns::TObjectsList& list) {
-  THWPartInfo* info = ListedPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   if (!info) return Count(list);
   THWDBObjectVector& properties = info->GetProperties();
   for (std::uint32_t i = 0; i < properties.Size(); ++i)
-    if (IHWInfo* property = properties.GetInfoAt(i)) AddMemberEntry(property, list);
+    if (IHWInfo* property = properties.GetInfoAt(i))
+      AddQueryEntry(property, property->GetClassName(), list);
   return Count(list);
 }
 
 IHWProperty* THWInfoDBImpl::GetProperty(IHWPartInfo* part, std::uint32_t id) {
-  THWPartInfo* info = ListedPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   return info ? dynamic_cast<IHWProperty*>(info->GetProperties().GetInfoByID(id)) : nullptr;
 }
 
 std::int32_t THWInfoDBImpl::ListPartModes(IHWPartInfo* part, Bo_ns::TObjectsList& list) {
-  if (THWPartInfo* info = ListedPart(part)) info->GetModes().FillObjectsList(&list);
+  if (THWPartInfo* info = QueriedPartInfo(part)) info->GetModes().FillObjectsList(&list);
   return Count(list);
 }
 
 std::int32_t THWInfoDBImpl::ListFctBlocks(IHWPartInfo* part, Bo_ns::TObjectsList& list) {
-  if (THWPartInfo* info = ListedPart(part)) info->GetFctBlocks().FillObjectsList(&list);
+  if (THWPartInfo* info = QueriedPartInfo(part)) info->GetFctBlocks().FillObjectsList(&list);
   return Count(list);
 }
 
@@ -67,7 +55,8 @@ std::int32_t THWInfoDBImpl::GetWizardPartTypes(std::int32_t wizardMode, Bo_ns::T
           GetDefineByName(L"$Parttype." + StripDollars(terms.GetItemConst(i).GetCaption()));
       if (define.State != 4) continue;
       IHWPartInfo* part = root->GetPart(static_cast<std::uint32_t>(define.Value));
-      if (part && part->GetHWInfo()) AddMemberEntry(part->GetHWInfo(), list);
+      if (IHWInfo* info = part ? part->GetHWInfo() : nullptr)
+        AddQueryEntry(info, info->GetClassName(), list);
     }
   }
   return Count(list);

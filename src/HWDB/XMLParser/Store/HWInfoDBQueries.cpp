@@ -1,35 +1,39 @@
 // The database's thin member queries: a part's unique members of one type under a set of mode
 // bits, from the part's element cache, with the look-ups of keys, displays and encoders that
-// pass through the part's sub-parts.
+// pass through the part's sub-parts, and the interface lists filtered by port type or resource.
+#include "HWDB/XMLParser/Fitter/HWInterfaceRule.h"
+#include "HWDB/XMLParser/Fitter/UnitPortManager.h"
+#include "HWDB/XMLParser/Parts/HWDisplay.h"
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWInterface.h"
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "HWDB/XMLParser/Store/HWInfoDBQuery.h"
+#include "HWDB/XMLParser/Store/HWRelations.h"
+#include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Format.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Hwinfo_ns {
 
 namespace {
 
-THWPartInfo* MemberPart(IHWPartInfo* part) {
-  return part ? dynamic_cast<THWPartInfo*>(part->GetHWInfo()) : nullptr;
-}
-
 // Replaces the list by the part's unique members of the type.
 std::int32_t ReplaceByMembers(IHWPartInfo* part, std::uint32_t memberType, std::uint32_t modeBits,
                               Bo_ns::TObjectsList& list) {
-  if (THWPartInfo* info = MemberPart(part)) info->GetUniqueElemCount(memberType, modeBits, &list);
+  if (THWPartInfo* info = QueriedPartInfo(part))
+    info->GetUniqueElemCount(memberType, modeBits, &list);
   return static_cast<std::int32_t>(list.Count());
 }
 
 template <class T>
 T* MemberByID(IHWPartInfo* part, std::uint32_t memberType, std::uint32_t modeBits,
               std::uint32_t id) {
-  THWPartInfo* info = MemberPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   Bo_ns::TListObject found;
   if (!info || !info->GetUniqueElement(memberType, modeBits, id, found)) return nullptr;
   return dynamic_cast<T*>(found.GetHWInfo<IHWInfo>());
@@ -67,12 +71,23 @@ void LogOptions(const wchar_t* format, IHWInfo* owner, const std::wstring& keywo
       static_cast<int>(list.Count()), list.GetAsText(L", "));
 }
 
+bool OffersNoPort(IUnitPortManager* ports, std::uint32_t portID) {
+  return ports->GetPortTypeText(portID) == HWIF_PORT_TYPE_NONE;
+}
+
+// Upper case of the letters A to Z only, as interface types are compared.
+std::wstring UpperAZ(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return text;
+}
+
 }  // namespace
 
 std::int32_t THWInfoDBImpl::ListPartOptions(IHWPartInfo* part, std::uint32_t modeBits,
                                             const std::wstring& keyword,
                                             Bo_ns::TObjectsList& list) {
-  THWPartInfo* info = MemberPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   if (!info) return Count(list);
   list.Clear();
   info->GetUniqueElems(HWMT_KEYVALUE, keyword, modeBits, list);
@@ -83,7 +98,7 @@ std::int32_t THWInfoDBImpl::ListPartOptions(IHWPartInfo* part, std::uint32_t mod
 std::int32_t THWInfoDBImpl::ListAutoConnects(IHWPartInfo* part, std::uint32_t modeBits,
                                              std::uint32_t interfaceNumber,
                                              Bo_ns::TObjectsList& list) {
-  THWPartInfo* info = MemberPart(part);
+  THWPartInfo* info = QueriedPartInfo(part);
   if (!info) return Count(list);
   list.Clear();
   info->GetUniqueElems(HWMT_AUTOCONNECT, std::to_wstring(interfaceNumber), modeBits, list);
@@ -142,7 +157,7 @@ IHWPartCombi* THWInfoDBImpl::GetSubPartByPort2ID(IHWPartInfo* part, std::uint32_
 
 IHWKey* THWInfoDBImpl::GetKeyInfo(IHWPartInfo* part, std::uint32_t keyNumber,
                                   std::uint32_t modeBits) {
-  if (!MemberPart(part)) return nullptr;
+  if (!QueriedPartInfo(part)) return nullptr;
   Bo_ns::TObjectsList subParts;
   ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
   if (subParts.Count() == 0) return MemberByID<IHWKey>(part, HWMT_KEY, modeBits, keyNumber);
@@ -160,7 +175,7 @@ std::int32_t THWInfoDBImpl::ListKeyInfos(IHWPartInfo* part, std::uint32_t modeBi
 
 IHWDisplay* THWInfoDBImpl::GetDisplayInfo(IHWPartInfo* part, std::uint32_t position,
                                           std::uint32_t modeBits) {
-  if (!MemberPart(part)) return nullptr;
+  if (!QueriedPartInfo(part)) return nullptr;
   Bo_ns::TObjectsList subParts;
   ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
   if (subParts.Count() == 0) {
@@ -178,7 +193,7 @@ std::int32_t THWInfoDBImpl::ListDisplayInfos(IHWPartInfo* part, std::uint32_t mo
 
 IHWEncoder* THWInfoDBImpl::GetEncoderInfo(IHWPartInfo* part, std::uint32_t position,
                                           std::uint32_t modeBits) {
-  if (!MemberPart(part)) return nullptr;
+  if (!QueriedPartInfo(part)) return nullptr;
   Bo_ns::TObjectsList subParts;
   ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
   if (subParts.Count() == 0) {
@@ -196,6 +211,102 @@ std::int32_t THWInfoDBImpl::ListEncoderInfos(IHWPartInfo* part, std::uint32_t mo
 
 IHWRouting* THWInfoDBImpl::GetRouting(IHWPartInfo* part, std::uint32_t id, std::uint32_t modeBits) {
   return MemberByID<IHWRouting>(part, HWMT_ROUTING, modeBits, id);
+}
+
+std::int32_t THWInfoDBImpl::ListInterfaceOptions(IHWInterface* interface,
+                                                 const std::wstring& keyword,
+                                                 Bo_ns::TObjectsList& list) {
+  auto* info = interface ? dynamic_cast<THWInterface*>(interface->GetInfo()) : nullptr;
+  if (!info) return Count(list);
+  info->GetKeyValues().ListTerms(keyword, &list);
+  LogOptions(L"InterfaceOptions:<%s>.<%s> = [%d Elems]<%s>", info, keyword, list);
+  return Count(list);
+}
+
+std::int32_t THWInfoDBImpl::ListInterfaces(IHWPartInfo* part, std::uint32_t modeBits,
+                                           Bo_ns::TObjectsList& list, IUnitPortManager* ports) {
+  if (!QueriedPartInfo(part)) return Count(list);
+  ReplaceByMembers(part, HWMT_INTERFACE, modeBits, list);
+  const std::wstring label =
+      Platform::FormatW(L"%s(%s)", L"THWInfoDBImpl::ListInterfaces",
+                        Platform::FormatW(L"LI-1 size(%u)", list.Count()).c_str());
+  Qrbinfo_ns::TQRBFI trace(label.c_str());
+  if (!ports) return Count(list);
+  for (auto it = list.Begin(); it != list.End();) {
+    if (OffersNoPort(ports, static_cast<std::uint32_t>(it->GetValue()))) it = list.Erase(it);
+    else ++it;
+  }
+  return Count(list);
+}
+
+std::int32_t THWInfoDBImpl::ListInterfaces(IHWPartInfo* part, std::uint32_t modeBits,
+                                           const wchar_t* resourceName, Bo_ns::TObjectsList& list,
+                                           IUnitPortManager* ports) {
+  if (!QueriedPartInfo(part)) return Count(list);
+  Bo_ns::TObjectsList interfaces;
+  ReplaceByMembers(part, HWMT_INTERFACE, modeBits, interfaces);
+  const bool byResource = resourceName && *resourceName;
+  const std::uint32_t resourceID = byResource ? HWKeyID(resourceName) : 0;
+  const std::wstring label = Platform::FormatW(
+      L"%s(%s)", L"THWInfoDBImpl::ListInterfaces",
+      Platform::FormatW(L"LI-2 size(%u) fltrRes(%s/%s) part(%u) context-type/mode(%u/%u)",
+                        interfaces.Count(), byResource ? L"YES" : L"NO",
+                        byResource ? resourceName : L"", part->GetTypeID(),
+                        ports ? ports->GetTypeID() : 0u, ports ? ports->GetModeBits() : 0u)
+          .c_str());
+  Qrbinfo_ns::TQRBFI trace(label.c_str());
+  // With neither a port source nor a resource there is nothing to filter by: nothing is listed.
+  if (!ports && !byResource) return Count(list);
+  for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
+    const Bo_ns::TListObject& entry = interfaces.GetItemConst(i);
+    if (byResource) {
+      auto* interface = dynamic_cast<IHWInterface*>(entry.GetHWInfo<IHWInfo>());
+      IHWInterface* mapped = interface ? interface->GetMappedInterface() : nullptr;
+      if (!mapped || !mapped->HasResource(resourceID)) continue;
+    }
+    if (ports && OffersNoPort(ports, static_cast<std::uint32_t>(entry.GetValue()))) continue;
+    list.Add(entry);
+  }
+  return Count(list);
+}
+
+std::int32_t THWInfoDBImpl::ListInterfacesOfType(IHWPartInfo* part, std::uint32_t modeBits,
+                                                 const std::wstring& type,
+                                                 Bo_ns::TObjectsList& list) {
+  if (!QueriedPartInfo(part)) return Count(list);
+  ReplaceByMembers(part, HWMT_INTERFACE, modeBits, list);
+  const std::wstring label =
+      Platform::FormatW(L"%s(%s)", L"THWInfoDBImpl::ListInterfacesOfType",
+                        Platform::FormatW(L"LI-1 size(%u)", list.Count()).c_str());
+  Qrbinfo_ns::TQRBFI trace(label.c_str());
+  std::wstring wanted = UpperAZ(type);
+  const std::size_t star = wanted.find(L'*');
+  if (star != std::wstring::npos) wanted.resize(star);
+  for (auto it = list.Begin(); it != list.End();) {
+    auto* interface = dynamic_cast<IHWInterface*>(it->GetHWInfo<IHWInfo>());
+    std::wstring portType = interface ? interface->GetPortType(nullptr, 0) : std::wstring();
+    if (star != std::wstring::npos && portType.size() > star) portType.resize(star);
+    if (!interface || portType != wanted) it = list.Erase(it);
+    else ++it;
+  }
+  return Count(list);
+}
+
+std::int32_t THWInfoDBImpl::ListDisplayLines(IHWDisplay* display, Bo_ns::TObjectsList& list) {
+  auto* info = display ? dynamic_cast<THWDisplay*>(display->GetInfo()) : nullptr;
+  if (!info) return Count(list);
+  THWDBObjectVector& lines = info->GetLines();
+  for (std::uint32_t i = 0; i < lines.Size(); ++i)
+    if (IHWInfo* line = lines.GetInfoAt(i)) AddQueryEntry(line, line->GetClassName(), list);
+  return Count(list);
+}
+
+IHWDisplayLine* THWInfoDBImpl::GetDisplayLine(IHWPartInfo* part, std::uint32_t position,
+                                              std::uint32_t lineID) {
+  if (!part) return nullptr;
+  IHWDisplay* display = GetDisplayInfo(part, position, 0xFFFFFFFFu);
+  auto* info = display ? dynamic_cast<THWDisplay*>(display->GetInfo()) : nullptr;
+  return info ? dynamic_cast<IHWDisplayLine*>(info->GetLines().GetInfoByID(lineID)) : nullptr;
 }
 
 }  // namespace Hwinfo_ns

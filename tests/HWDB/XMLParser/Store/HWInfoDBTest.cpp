@@ -126,6 +126,39 @@ TEST(HWInfoDB, AFlippedByteFailsTheCRCCheck) {
   EXPECT_TRUE(AnyContains(log, L"CRC check failed."));
 }
 
+// A plain file cut short behind its first data set, with its CRC made right again, so that the
+// read breaks off inside the data sets.
+TEST(HWInfoDB, AFileThatBreaksOffKeepsTheDataSetsAsTheyWere) {
+  std::vector<std::uint8_t> bytes;
+  {
+    ScopedHWDB db;
+    FillSample(*db);
+    const std::filesystem::path file = db.Folder() / "whole.qhi";
+    ASSERT_TRUE(db->WriteHWDB(file.wstring(), false));
+    bytes = ReadAll(file);
+  }
+  bytes.resize(bytes.size() * 2 / 3);
+  const std::uint32_t crc = Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size());
+  for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
+
+  ScopedHWDB fresh;
+  const std::filesystem::path file = fresh.Folder() / "cut.qhi";
+  WriteAll(file, bytes);
+  EXPECT_FALSE(fresh->LoadExternal(file.wstring()));
+  EXPECT_EQ(fresh->GetDataSets().Size(), 0u);
+  EXPECT_EQ(fresh->GetStringLists().Size(), 0u);
+  EXPECT_EQ(fresh->GetActiveDataSetID(), 0u);
+
+  // A database that holds data sets keeps them, the very same objects, and its active one.
+  THWInfoRoot* held = AddDataSet(*fresh, 0x00050000, L"held");
+  AddDefine(*held, L"MAX_FADERS", 12);
+  fresh->SelectDataSet(0x00050000);
+  EXPECT_FALSE(fresh->LoadExternal(file.wstring()));
+  EXPECT_EQ(DataSetCaptions(*fresh), std::vector<std::wstring>{held->GetClassName()});
+  EXPECT_EQ(fresh->GetDSRoot(), static_cast<IHWInfoRoot*>(held));
+  EXPECT_EQ(fresh->GetDefineByName(L"MAX_FADERS").Value, 12);
+}
+
 TEST(HWInfoDB, WithoutXMLOrFileTheCompiledInImageLoads) {
   std::vector<std::uint8_t> image;
   {

@@ -1,0 +1,42 @@
+#pragma once
+// THWFitter: a fitter that the database hands out, with its data set, name and progress
+// callback. Fitters are never stored: they live between CreateFitter and their release.
+#include <cstdint>
+#include <string>
+
+#include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoBase.h"
+
+namespace Hwinfo_ns {
+
+class THWFitter : public THWInfo, public IHWFitter {
+ public:
+  explicit THWFitter(Bo_ns::IBlockObject* parent);
+  ~THWFitter() override;
+
+  const wchar_t* GetQualifiedClassName() override { return L"Hwinfo_ns::THWFitter"; }
+  std::wstring GetClassName() override { return name_; }
+
+  // IHWFitter
+  IHWInfo* GetInfo() override { return this; }
+  // No fitting resources are known to a fitter without fit parts: empty values.
+  TConstValue GetResourceValue(std::uint32_t unitID, const std::wstring& name,
+                               std::uint32_t flags) override;
+  TConstValue GetGlobalConst(std::uint32_t nameID) override;
+  void SetDSRoot(IHWInfoRoot* root) override;
+  void SetName(const std::wstring& name) override;
+  std::wstring GetName() override { return name_; }
+  bool SetEventHandler(THWFittingCallback callback, void* data) override;
+
+  void GetEventHandler(THWFittingCallback& callback, void*& data) const {
+    callback = callback_;
+    data = callbackData_;
+  }
+
+ private:
+  std::wstring name_;
+  THWFittingCallback callback_ = nullptr;
+  void* callbackData_ = nullptr;
+};
+
+}  // namespace Hwinfo_ns
