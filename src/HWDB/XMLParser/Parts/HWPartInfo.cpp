@@ -32,11 +32,6 @@ std::vector<THWPartImportStep>& PartImportSteps() {
 constexpr std::uint32_t kMaxDataDWords = 16;
 // Streams older than this need their key addresses computed.
 constexpr std::int64_t kFirstVersionWithKeyAddresses = 0x08630000;
-constexpr std::uint32_t kKeyPanelClass = 14;
-
-void ReportPartMessage(const std::wstring& text, xmlNode* element) {
-  if (IHWInfoDB* db = GetHWInfoDB()) db->AddMessage(text, element);
-}
 
 std::uint32_t BitsOf(const std::vector<std::int32_t>& values) {
   std::uint32_t bits = 0;
@@ -251,9 +246,9 @@ IHWInfo* THWPartInfo::AddPartMode(xmlNode* element) {
   const std::uint32_t active = BitsOf(values);
   mode->SetPropertyUInt32(L"ActiveFctBlockBits", active);
   if (active == 0)
-    ReportPartMessage(Platform::FormatW(L"Part %s Mode %s has no Function Block enabled!",
-                                        name_.GetText().c_str(), mode->GetClassName().c_str()),
-                      element);
+    ReportImportMessage(Platform::FormatW(L"Part %s Mode %s has no Function Block enabled!",
+                                          name_.GetText().c_str(), mode->GetClassName().c_str()),
+                        element);
   GetXMLAttributeIntList(this, element, L"FILTER", values, L",", L"");
   mode->SetPropertyUInt32(L"BitFilter", values.empty() ? 0xFFFFFFFFu : BitsOf(values));
   mode->SetPropertyText(
@@ -297,12 +292,12 @@ IHWInfo* THWPartInfo::AddView(xmlNode* element) {
     pm->SetPropertyInt32(L"BBoxWidth", box[0]);
     pm->SetPropertyInt32(L"BBoxHeight", box[1]);
   } else {
-    ReportPartMessage(Platform::FormatW(L"%s View %s: BoundingBox: missing parameter",
-                                        name_.GetText().c_str(), view->GetClassName().c_str()),
-                      element);
+    ReportImportMessage(Platform::FormatW(L"%s View %s: BoundingBox: missing parameter",
+                                          name_.GetText().c_str(), view->GetClassName().c_str()),
+                        element);
   }
   if (id == HWI_UNDEFINED)
-    ReportPartMessage(L"View " + view->GetClassName() + L" has no ID", element);
+    ReportImportMessage(L"View " + view->GetClassName() + L" has no ID", element);
   return view;
 }
 
@@ -321,9 +316,9 @@ IHWInfo* THWPartInfo::AddConfig(xmlNode* element) {
       static_cast<std::uint32_t>(GetXMLAttributeInt(this, element, L"strips", 1, L""));
   // The strip count divides the meta counts; a part without strips keeps the ones it has.
   if (strips == 0)
-    ReportPartMessage(Platform::FormatW(L"Part %s: CONFIG strips 0 is not valid, %u strips kept",
-                                        name_.GetText().c_str(), stripCount_),
-                      element);
+    ReportImportMessage(Platform::FormatW(L"Part %s: CONFIG strips 0 is not valid, %u strips kept",
+                                          name_.GetText().c_str(), stripCount_),
+                        element);
   else stripCount_ = strips;
   stripWidth_ =
       static_cast<std::uint32_t>(GetXMLAttributeInt(this, element, L"stripwidth", 399, L""));
@@ -368,14 +363,14 @@ IHWInfo* THWPartInfo::AddProperty(xmlNode* element) {
   maxDataDWords_ = std::max(maxDataDWords_, index + count);
   if (maxDataDWords_ > kMaxDataDWords) {
     maxDataDWords_ = kMaxDataDWords;
-    ReportPartMessage(Platform::FormatW(L"%s Property %s: DWORD count is limited to %d",
-                                        name_.GetText().c_str(), caption.c_str(), kMaxDataDWords),
-                      element);
+    ReportImportMessage(Platform::FormatW(L"%s Property %s: DWORD count is limited to %d",
+                                          name_.GetText().c_str(), caption.c_str(), kMaxDataDWords),
+                        element);
   }
   if (type > 31)
-    ReportPartMessage(Platform::FormatW(L"%s Property %s: Unknown control type!",
-                                        name_.GetText().c_str(), caption.c_str()),
-                      element);
+    ReportImportMessage(Platform::FormatW(L"%s Property %s: Unknown control type!",
+                                          name_.GetText().c_str(), caption.c_str()),
+                        element);
   property->LoadFctBitsFromXML(this, element);
   return this;
 }
@@ -397,9 +392,9 @@ IHWFctBlock* THWPartInfo::GetFctBlock(std::uint32_t blockID) {
 }
 
 void THWPartInfo::ReportDefaultBlockMissing(xmlNode* element) {
-  ReportPartMessage(Platform::FormatW(L"An element refers to an undefined Function block: %s",
-                                      GetXMLNodeText(element).c_str()),
-                    element);
+  ReportImportMessage(Platform::FormatW(L"An element refers to an undefined Function block: %s",
+                                        GetXMLNodeText(element).c_str()),
+                      element);
 }
 
 IHWInfo* THWPartInfo::ForwardToDefaultBlock(xmlNode* element,
@@ -506,9 +501,20 @@ IHWInfo* THWPartInfo::AddMessage(xmlNode* element) {
 
 // ---- after the import
 
+void THWPartInfo::ReportImportMessage(const std::wstring& text, xmlNode* element) {
+  if (IHWInfoDB* db = GetHWInfoDB()) db->AddMessage(text, element);
+}
+
 void THWPartInfo::AfterImport() {
-  for (THWPartImportStep step : PartImportSteps()) step(*this);
+  Qrbinfo_ns::TQRBFI trace(L"THWPartInfo::AfterImport");
+  CheckModes();
+  ValidateSubParts();
+  ValidateAutoConnects();
+  CheckSignalLists();
+  CalcMetaCounts();
   AddConfigRules();
+  for (THWPartImportStep step : PartImportSteps()) step(*this);
+  CalcKeyAddresses();
 }
 
 void THWPartInfo::AddConfigRules() { Qrbinfo_ns::TQRBFI trace(L"THWPartInfo::AddConfigRules"); }

@@ -20,6 +20,7 @@ namespace Hwinfo_ns {
 
 class THWFctBlock;
 class THWPartInfo;
+struct THWMetaCountWalk;
 
 // The result of a unique-element query: the cached list (never changed by its holder) and
 // its count.
@@ -47,6 +48,9 @@ using THWPartImportStep = void (*)(THWPartInfo& part);
 
 class THWPartInfo : public THWInfo, public IHWPartInfo, public IUnitPortManager {
  public:
+  // Key panels count their keys whole, not per strip, and give their keys addresses.
+  static constexpr std::uint32_t kKeyPanelClass = 14;
+
   explicit THWPartInfo(Bo_ns::IBlockObject* parent);
   ~THWPartInfo() override;
 
@@ -146,7 +150,19 @@ class THWPartInfo : public THWInfo, public IHWPartInfo, public IUnitPortManager 
   IHWFctBlock* GetFctBlock(std::uint32_t blockID);
   // The block with that ID, null when there is none.
   THWFctBlock* FindFctBlock(std::uint32_t blockID);
+  // The checks and computations once the whole XML source set is parsed: the checks only
+  // report, as import messages; the computations set the meta counts, the sub-part offsets and
+  // the key addresses.
   void AfterImport();
+  void CheckModes();
+  // Sub-part connections and mapped interfaces; ends at the first finding.
+  void ValidateSubParts();
+  // Ends at the first finding.
+  void ValidateAutoConnects();
+  void CheckSignalLists();
+  // MetaKeyCount, MetaDisplayCount, MetaEncCount and the offsets of the sub-parts, after the
+  // meta counts of the sub-parts' own parts.
+  void CalcMetaCounts();
   void AddConfigRules();
   // KeyAddressOffset and KeyAddressCount from the keys (class 14) or the meta key count.
   void CalcKeyAddresses();
@@ -171,10 +187,15 @@ class THWPartInfo : public THWInfo, public IHWPartInfo, public IUnitPortManager 
 
   static void SetInterfaceCast(THWInterfaceCast cast);
   static void SetPartViewCast(THWPartViewCast cast);
-  // Registers a step that AfterImport runs before AddConfigRules, in registration order.
+  // Registers a step that AfterImport runs after AddConfigRules, in registration order.
   static void AddImportStep(THWPartImportStep step);
 
  private:
+  // A finding of the import: an import message without XML element when element is null.
+  static void ReportImportMessage(const std::wstring& text, xmlNode* element);
+  void CalcMetaCounts(THWMetaCountWalk& walk);
+  // The part of that type in the part's own data set, which is not yet active during its import.
+  THWPartInfo* PartOfType(std::uint32_t typeID);
   IHWInfo* ForwardToDefaultBlock(xmlNode* element,
                                  IHWInfo* (THWFctBlock::*handler)(xmlNode* element));
   void ReportDefaultBlockMissing(xmlNode* element);

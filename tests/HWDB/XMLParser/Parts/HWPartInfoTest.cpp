@@ -283,7 +283,8 @@ TEST(HWPartInfo, KeyAddressesOfKeyPanelsAndOfOtherParts) {
       {"key panel whose last block has no key", "name=\"K\" class=\"14\"",
        "<KEY ID=\"3\"/><FUNCTIONBLOCK ID=\"1\"/>", 1, -255},
       {"key panel without blocks", "name=\"K\" class=\"14\"", "", 0, -1},
-      {"other part", "name=\"O\" class=\"3\"", "<KEY ID=\"3\"/>", 0, -1},
+      // Other parts: the meta key count that the import computed.
+      {"other part", "name=\"O\" class=\"3\"", "<KEY ID=\"3\"/><KEY ID=\"4\"/>", 2, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,7 +10,9 @@
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Parts/HWViewElem.h"
 #include "HWDB/XMLParser/Parts/HWViewTemplate.h"
+#include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "QRBData/BinaryFilter32.h"
+#include "support/LogCapture.h"
 #include "support/RecordingFilter.h"
 
 using namespace Hwinfo_ns;
