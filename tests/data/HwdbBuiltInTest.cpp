@@ -115,10 +115,10 @@ TEST(HwdbBuiltIn, ThePartsListTheirInterfacesKeysDisplaysAndEncoders) {
     std::int32_t interfaces, keys, displays, encoders;
   };
   const Expected table[] = {
-      {"PARTTYPE.ORX_CORE_L", 13, 0, 0, 0},    {"PARTTYPE.ORX_AIO8", 9, 0, 0, 0},
-      {"PARTTYPE.ORX_FRAME4", 5, 0, 0, 0},     {"PARTTYPE.ORX_FADER4", 2, 16, 4, 4},
-      {"PARTTYPE.ORX_FADER4W", 2, 16, 4, 4},   {"PARTTYPE.ORX_CENTRAL_T", -1, -1, -1, -1},
-      {"PARTTYPE.ORX_STRIP8", -1, -1, -1, -1}, {"PARTTYPE.PT_CONSOLE_DUMMY", 0, 0, 0, 0},
+      {"PARTTYPE.ORX_CORE_L", 13, 0, 0, 0},  {"PARTTYPE.ORX_AIO8", 9, 0, 0, 0},
+      {"PARTTYPE.ORX_FRAME4", 9, 0, 0, 0},   {"PARTTYPE.ORX_FADER4", 2, 16, 4, 4},
+      {"PARTTYPE.ORX_FADER4W", 2, 16, 4, 4}, {"PARTTYPE.ORX_CENTRAL_T", 3, 12, 1, 4},
+      {"PARTTYPE.ORX_STRIP8", 2, 12, 0, 0},  {"PARTTYPE.PT_CONSOLE_DUMMY", 0, 0, 0, 0},
   };
   for (const Expected& row : table) {
     SCOPED_TRACE(row.typeName);
@@ -132,18 +132,10 @@ TEST(HwdbBuiltIn, ThePartsListTheirInterfacesKeysDisplaysAndEncoders) {
     const std::int32_t nKeys = db->ListKeyInfos(part, bits, keys);
     const std::int32_t nDisplays = db->ListDisplayInfos(part, bits, displays);
     const std::int32_t nEncoders = db->ListEncoderInfos(part, bits, encoders);
-    if (row.interfaces >= 0) {
-      EXPECT_EQ(nInterfaces, row.interfaces);
-    }
-    if (row.keys >= 0) {
-      EXPECT_EQ(nKeys, row.keys);
-    }
-    if (row.displays >= 0) {
-      EXPECT_EQ(nDisplays, row.displays);
-    }
-    if (row.encoders >= 0) {
-      EXPECT_EQ(nEncoders, row.encoders);
-    }
+    EXPECT_EQ(nInterfaces, row.interfaces);
+    EXPECT_EQ(nKeys, row.keys);
+    EXPECT_EQ(nDisplays, row.displays);
+    EXPECT_EQ(nEncoders, row.encoders);
     for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
       IHWInterface* item = Entry<IHWInterface>(interfaces, i);
       ASSERT_NE(item, nullptr);
