@@ -14,6 +14,7 @@
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "HWDB/XMLParser/Parts/HWInterface.h"
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HwdbTree.h"
@@ -152,6 +153,27 @@ TEST(HwdbBuiltIn, ThePartsListTheirInterfacesKeysDisplaysAndEncoders) {
       EXPECT_GT(db->ListDisplayLines(display, lines), 0);
     }
   }
+}
+
+// The checks that follow the import, run again on the parts as the program reads them from the
+// built-in image: modes, sub-part connections, mapped interfaces, auto connects, signal lists.
+TEST(HwdbBuiltIn, TheBuiltInPartsPassTheValidationAfterImport) {
+  THWDBSources builtIn = 0;
+  SetHWDBSource(builtIn, HWDB_SRC_INTERNAL, true);
+  ScopedHWDB db(builtIn);
+  auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  ASSERT_NE(root, nullptr);
+  THWDBObjectVector& parts = root->GetParts();
+  ASSERT_EQ(parts.Size(), hwdb_test::Sample().Parts().size());
+  for (std::uint32_t i = 0; i < parts.Size(); ++i) {
+    auto* part = dynamic_cast<THWPartInfo*>(parts.GetInfoAt(i));
+    ASSERT_NE(part, nullptr);
+    part->CheckModes();
+    part->ValidateSubParts();
+    part->ValidateAutoConnects();
+    part->CheckSignalLists();
+  }
+  for (const std::wstring& line : Messages(*db)) ADD_FAILURE() << Platform::ToUtf8(line);
 }
 
 TEST(HwdbBuiltIn, ImportingTheSampleReportsNothing) {
