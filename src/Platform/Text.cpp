@@ -460,4 +460,43 @@ bool TextToInt64(std::wstring_view text, std::int64_t& value) {
   return true;
 }
 
+std::vector<std::wstring> SplitDelimitedText(std::wstring_view text, wchar_t delimiter,
+                                             wchar_t quote) {
+  std::vector<std::wstring> fields;
+  const std::size_t n = text.size();
+  auto blank = [&](std::size_t i) { return i < n && text[i] >= 1 && text[i] <= L' '; };
+  std::size_t i = 0;
+  while (blank(i)) ++i;
+  while (i < n && text[i] != 0) {
+    std::wstring field;
+    if (text[i] == quote) {
+      // To the closing quote; a doubled quote stands for one, a missing close takes the rest.
+      for (++i; i < n; ++i) {
+        if (text[i] != quote) {
+          field += text[i];
+        } else if (i + 1 < n && text[i + 1] == quote) {
+          field += quote;
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      const std::size_t start = i;
+      while (i < n && text[i] > L' ' && text[i] != delimiter) ++i;
+      field.assign(text.substr(start, i - start));
+    }
+    fields.push_back(std::move(field));
+    while (blank(i)) ++i;
+    if (i < n && text[i] == delimiter) {
+      if (i + 1 >= n || text[i + 1] == 0) fields.emplace_back();
+      do {
+        ++i;
+      } while (blank(i));
+    }
+  }
+  return fields;
+}
+
 }  // namespace Platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -52,6 +53,12 @@ int CompareNoCase(std::wstring_view a, std::wstring_view b);
 // when the text is no number.
 bool TextToInt32(std::wstring_view text, std::int32_t& value);
 bool TextToInt64(std::wstring_view text, std::int64_t& value);
+
+// Splits a line as the classic delimited-text assignment of a string list: fields end at the
+// delimiter and, outside quotes, at any character <= U+0020; a field may be enclosed in the
+// quote character (doubled inside for one); a delimiter at the very end adds an empty field.
+std::vector<std::wstring> SplitDelimitedText(std::wstring_view text, wchar_t delimiter,
+                                             wchar_t quote = L'"');
 
 // Trim as the classic Trim: removes leading and trailing characters <= U+0020.
 std::wstring Trim(std::wstring_view text);

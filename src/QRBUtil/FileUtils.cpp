@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -669,6 +671,43 @@ std::int32_t TFileInfoProvider::GetFileInfos(TFileInfos& infos) {
   if (flags_ & kValueFlags[4]) infos.versionInfos.Comments = first(4);
   if (flags_ & kValueFlags[5]) infos.versionInfos.FileDescription = first(5);
   return kFIR_Success;
+}
+
+std::vector<std::wstring> SplitTextLines(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'\r' && text[i] != L'\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::wstring DecodeTextFileBytes(const std::vector<std::uint8_t>& bytes) {
+  const char* data = reinterpret_cast<const char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    return Platform::FromUtf8(std::string_view(data + 3, size - 3));
+  }
+  if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    return Platform::FromUtf16LE(data + 2, size - 2);
+  }
+  if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+    std::string swapped(data + 2, size - 2);
+    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+    return Platform::FromUtf16LE(swapped.data(), swapped.size());
+  }
+  return Platform::FromCp1252(std::string_view(data, size));
+}
+
+bool ReadTextFileLines(const std::filesystem::path& path, std::vector<std::wstring>& lines) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadRegularFile(path, bytes)) return false;
+  lines = SplitTextLines(DecodeTextFileBytes(bytes));
+  return true;
 }
 
 }  // namespace Qrbutil_ns

@@ -42,6 +42,13 @@ int OpenRegularFileForReading(const std::filesystem::path& path);
 // cannot be read.
 bool ReadRegularFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
                      std::size_t limit = static_cast<std::size_t>(-1));
+// Text read as the program's string lists read files: decoded by its byte-order mark (UTF-8,
+// UTF-16LE, UTF-16BE), else as code page 1252, and split into lines at CR LF, CR or LF (a last
+// line without an end counts). ReadTextFileLines is false when the path is no readable
+// regular file.
+std::wstring DecodeTextFileBytes(const std::vector<std::uint8_t>& bytes);
+std::vector<std::wstring> SplitTextLines(const std::wstring& text);
+bool ReadTextFileLines(const std::filesystem::path& path, std::vector<std::wstring>& lines);
 
 // File version of the fixed version block packed into one number; 0 without version data.
 std::uint32_t GetFileVersionPacked(const wchar_t* fileName);

@@ -217,11 +217,12 @@ class TFakeHWInfoDB : public IHWInfoDB {
     return 0;
   }
   std::int32_t FindConfigControlAction(IQRBConfigurableControl* control) override { return 0; }
-  bool LinkConfigControl(IQRBConfigurableControl* control, std::int32_t value) override {
+  bool LinkConfigControl(IQRBConfigurableControl* control, Bo_ns::IQRBClass* context) override {
     return false;
   }
-  std::int32_t RunConfigControlAction(const std::wstring& action, std::uint8_t flag, std::int32_t a,
-                                      std::int32_t b) override {
+  std::int32_t RunConfigControlAction(const std::wstring& link, std::uint8_t event,
+                                      Bo_ns::TObjectsList* list,
+                                      Bo_ns::IQRBClass* context) override {
     return 0;
   }
   std::uint32_t GetKeyTermValue(const std::wstring& keyword) override { return 0; }

@@ -412,19 +412,35 @@ IHWInfo* THWFctBlock::AddMessage(xmlNode* element) {
   return info;
 }
 
-THWResource* THWFctBlock::FindConst(const std::wstring& name) {
-  const std::uint32_t n = consts_.Size();
+namespace {
+
+// The first resource, rule or constant of the list whose "Name" equals the name exactly.
+THWResource* FindNamedResource(THWDBObjectVector& list, const std::wstring& name) {
+  const std::uint32_t n = list.Size();
   for (std::uint32_t i = 0; i < n; ++i) {
-    auto* constant = dynamic_cast<THWResource*>(consts_.GetInfoAt(i));
-    if (constant && constant->GetPropertyText(L"Name", nullptr, L"") == name) return constant;
+    auto* resource = dynamic_cast<THWResource*>(list.GetInfoAt(i));
+    if (resource && resource->GetPropertyText(L"Name", nullptr, L"") == name) return resource;
   }
   return nullptr;
+}
+
+}  // namespace
+
+THWResource* THWFctBlock::FindConst(const std::wstring& name) {
+  return FindNamedResource(consts_, name);
 }
 
 THWResource* THWFctBlock::AddResourceValue(const std::wstring& name, std::int32_t value) {
   auto* resource = dynamic_cast<THWResource*>(NewResource(resources_));
   if (!resource) return nullptr;
   resource->SetPropertyText(L"Name", Platform::ToUpper(name));
+  resource->SetPropertyInt32(L"Value", value);
+  return resource;
+}
+
+THWResource* THWFctBlock::SetResourceValue(const std::wstring& name, std::int32_t value) {
+  THWResource* resource = FindNamedResource(resources_, Platform::ToUpper(name));
+  if (!resource) return AddResourceValue(name, value);
   resource->SetPropertyInt32(L"Value", value);
   return resource;
 }

@@ -88,6 +88,8 @@ class THWFctBlock : public THWInfo, public IHWFctBlock, public IHWDBMessageProvi
   THWResource* AddResourceValue(const std::wstring& name, std::int32_t value);
   // Sets the value of the constant of the upper-cased name, appending it when it is new.
   THWResource* SetConst(const std::wstring& name, std::int32_t value);
+  // Sets the value of the first resource of the upper-cased name, appending it when it is new.
+  THWResource* SetResourceValue(const std::wstring& name, std::int32_t value);
   // The warning for a member whose ID stayed undefined.
   void CheckRequiredID(IHWInfo* member, xmlNode* element, const std::wstring& attribute);
 

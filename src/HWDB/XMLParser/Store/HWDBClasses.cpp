@@ -8,6 +8,7 @@
 #include "HWDB/XMLParser/Parts/PartClasses.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
+#include "HWDB/XMLParser/Store/HWConfigControlAction.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
 #include "HWDB/XMLParser/Store/HWRelations.h"
@@ -61,6 +62,12 @@ const Row kRows[] = {
     {&ClassID_TXMLGUIControlDef, &Create<TXMLGUIControlDef, &ClassID_TXMLGUIControlDef>,
      "Hwinfo_ns::TXMLGUIControlDef"},
     {&ClassID_THWFitter, &Create<THWFitter, &ClassID_THWFitter>, "Hwinfo_ns::THWFitter"},
+    {&ClassID_THWConfigControlActionBehavior,
+     &Create<THWConfigControlActionBehavior, &ClassID_THWConfigControlActionBehavior>,
+     "Hwinfo_ns::THWConfigControlActionBehavior"},
+    {&ClassID_THWConfigControlAction,
+     &Create<THWConfigControlAction, &ClassID_THWConfigControlAction>,
+     "Hwinfo_ns::THWConfigControlAction"},
 };
 
 // The ID schema of the fitters, alive for the whole run.

@@ -132,7 +132,8 @@ class THWInfoDBImpl : public THWInfo,
   bool WriteHWDB(const std::wstring& fileName, bool compressed) override;
   bool WriteHWDBXML(const std::wstring& fileName) override;
   bool LoadExternal(const std::wstring& fileName) override;
-  bool ImportEKS(const std::wstring&) override { return false; }
+  // false, with a message, when the file or the active data set is missing.
+  bool ImportEKS(const std::wstring& fileName) override;
 
   bool HasKeyTerm(const std::wstring& keyword, const std::wstring& term) override;
 
@@ -162,12 +163,11 @@ class THWInfoDBImpl : public THWInfo,
   std::wstring GetKeyTerm(const std::wstring& keyword) override;
   std::uint32_t GetWizardAudioTypes(std::int32_t wizardMode,
                                     std::set<std::uint32_t>& types) override;
-  std::int32_t FindConfigControlAction(IQRBConfigurableControl*) override { return 0; }
-  bool LinkConfigControl(IQRBConfigurableControl*, std::int32_t) override { return false; }
-  std::int32_t RunConfigControlAction(const std::wstring&, std::uint8_t, std::int32_t,
-                                      std::int32_t) override {
-    return 0;
-  }
+  std::int32_t FindConfigControlAction(IQRBConfigurableControl* control) override;
+  bool LinkConfigControl(IQRBConfigurableControl* control, Bo_ns::IQRBClass* context) override;
+  std::int32_t RunConfigControlAction(const std::wstring& link, std::uint8_t event,
+                                      Bo_ns::TObjectsList* list,
+                                      Bo_ns::IQRBClass* context) override;
   std::uint32_t GetKeyTermValue(const std::wstring& keyword) override;
   std::uint32_t GetDefineID(const std::wstring& a, const std::wstring& b) override;
   std::uint32_t GetDefinePort(const std::wstring& a, const std::wstring& b) override;

@@ -9,6 +9,7 @@
 
 namespace Bo_ns {
 class IBOBaseVector;
+class IQRBClass;
 class TItemRegister;
 class TObjectsList;
 class IQRBXMLDefinitionProvider;
@@ -208,10 +209,14 @@ class IHWInfoDB : public IHWDBMessageProvider {
   virtual std::wstring GetKeyTerm(const std::wstring& keyword) = 0;
   virtual std::uint32_t GetWizardAudioTypes(std::int32_t wizardMode,
                                             std::set<std::uint32_t>& types) = 0;
+  // The configuration control actions of the active data set: whether the control's link name
+  // has one (1) or not (0); linking a control with the object its frame edits as context;
+  // filling a list from the action of a link for an event (1 when the link has an action).
   virtual std::int32_t FindConfigControlAction(IQRBConfigurableControl* control) = 0;
-  virtual bool LinkConfigControl(IQRBConfigurableControl* control, std::int32_t value) = 0;
-  virtual std::int32_t RunConfigControlAction(const std::wstring& action, std::uint8_t flag,
-                                              std::int32_t a, std::int32_t b) = 0;
+  virtual bool LinkConfigControl(IQRBConfigurableControl* control, Bo_ns::IQRBClass* context) = 0;
+  virtual std::int32_t RunConfigControlAction(const std::wstring& link, std::uint8_t event,
+                                              Bo_ns::TObjectsList* list,
+                                              Bo_ns::IQRBClass* context) = 0;
   virtual std::uint32_t GetKeyTermValue(const std::wstring& keyword) = 0;
   virtual std::uint32_t GetDefineID(const std::wstring& a, const std::wstring& b) = 0;
   virtual std::uint32_t GetDefinePort(const std::wstring& a, const std::wstring& b) = 0;

@@ -6,6 +6,7 @@
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
+#include "HWDB/XMLParser/Store/HWConfigControlAction.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWRelations.h"
@@ -30,8 +31,7 @@ THWInfoRoot::THWInfoRoot(Bo_ns::IBlockObject* parent, THWDBObjectVector*)
       parts_(std::make_unique<THWDBObjectVector>(&ClassID_THWPartInfo, this, 2, L"Part")),
       consts_(std::make_unique<THWDefines>(this, 3, L"Const")),
       relations_(std::make_unique<THWRelations>(this, 4, L"Relation")),
-      confCtrlActions_(std::make_unique<THWDBObjectVector>(&ClassID_THWConfigControlAction, this, 5,
-                                                           L"ConfigControlActions")),
+      confCtrlActions_(std::make_unique<THWConfigControlActions>(this)),
       metafiles_(std::make_unique<THWMetafiles>(this, 6, L"Metafiles")),
       xmlClasses_(std::make_unique<THWDBObjectVector>(&ClassID_TXMLClass, this, 7, L"XMLClass")),
       paintCmds_(std::make_unique<THWDBObjectVector>(&ClassID_THWPaintCmd, this, 8, L"HWPaintCmd")),

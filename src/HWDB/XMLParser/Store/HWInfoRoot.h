@@ -11,11 +11,15 @@
 typedef struct _xmlNode xmlNode;
 
 namespace Bo_ns {
+class IQRBClass;
 class TGlobalDefBuffer;
-}
+class TObjectsList;
+}  // namespace Bo_ns
 
 namespace Hwinfo_ns {
 
+class IQRBConfigurableControl;
+class THWConfigControlActions;
 class THWDefines;
 class THWMetafiles;
 class THWRelations;
@@ -65,12 +69,22 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   IHWInfo* AddXMLClass(xmlNode* element);
   // Runs the class-definition caching of every XML class; true.
   bool DoCacheXMLClassDefs();
+  // A behaviour of the action of the CONFIGACTION element's link; the action.
+  IHWInfo* AddConfigControlAction(xmlNode* element);
+
+  // The configuration control actions by link name: 1 when the link has one, else 0; linking
+  // a control (with the object its frame edits as context); filling a list for an event.
+  std::int32_t FindConfigControlAction(const std::wstring& link);
+  bool LinkConfigControl(IQRBConfigurableControl* control, Bo_ns::IQRBClass* context);
+  std::int32_t RunConfigControlAction(const std::wstring& link, std::uint8_t event,
+                                      Bo_ns::TObjectsList* list, Bo_ns::IQRBClass* context);
 
   THWDefines& GetConsts() { return *consts_; }
   THWRelations& GetRelations() { return *relations_; }
   THWDBObjectVector& GetParts() { return *parts_; }
   THWDBObjectVector& GetXMLClasses() { return *xmlClasses_; }
   THWDBObjectVector& GetChangeMessageList() { return *changeMessages_; }
+  THWConfigControlActions& GetConfigControlActions() { return *confCtrlActions_; }
 
  private:
   THWInfoRootInfo rootInfo_;
@@ -80,7 +94,7 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   std::unique_ptr<THWDBObjectVector> parts_;
   std::unique_ptr<THWDefines> consts_;
   std::unique_ptr<THWRelations> relations_;
-  std::unique_ptr<THWDBObjectVector> confCtrlActions_;
+  std::unique_ptr<THWConfigControlActions> confCtrlActions_;
   std::unique_ptr<THWMetafiles> metafiles_;
   std::unique_ptr<THWDBObjectVector> xmlClasses_;
   std::unique_ptr<THWDBObjectVector> paintCmds_;

@@ -1,5 +1,6 @@
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 
+#include "HWDB/XMLParser/Store/HWConfigControlIntf.h"
 #include "HWDB/XMLParser/Store/HWConfigPart.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -66,11 +67,15 @@ class THWParserHardware final : public Qrbparser::IParserHardware {
     return part ? part->GetConst(name, nullptr, Hwinfo_ns::HWI_NO_VALUE, 0)
                 : Hwinfo_ns::HWI_NO_VALUE;
   }
-  // Configuration-control actions come with their own class; until then no object is one.
-  bool IsControlAction(Bo_ns::IQRBClass*) override { return false; }
-  int SetControlValue(Bo_ns::IQRBClass*, const std::wstring&,
-                      const Bo_ns::TQRBPropertyData&) override {
-    return -1;
+  bool IsControlAction(Bo_ns::IQRBClass* object) override {
+    return dynamic_cast<IHWConfigControlAction*>(object) != nullptr;
+  }
+  int SetControlValue(Bo_ns::IQRBClass* object, const std::wstring& path,
+                      const Bo_ns::TQRBPropertyData& value) override {
+    auto* action = dynamic_cast<IHWConfigControlAction*>(object);
+    if (!action) return -1;
+    std::int32_t number = value.ToInt32();
+    return action->SetControlValue(path, number);
   }
 };
 THWParserHardware hwParserHardware;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "HWDB/XMLParser/Store/HWConfigControlIntf.h"
 #include "HWDB/XMLParser/Store/HWConfigPart.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -468,7 +469,11 @@ std::int32_t TStringParser::Set(const std::wstring& name, std::int32_t value,
   }
   Bo_ns::IQRBPropertyManager* pm = ManagerOf(context);
   std::int32_t result = 0;
-  if (pm) {
+  auto* action = pm ? dynamic_cast<IHWConfigControlAction*>(context) : nullptr;
+  if (action) {
+    // An action writes into its control's published properties.
+    result = action->SetControlValue(field, value);
+  } else if (pm) {
     field = WithoutDollars(field);
     result = pm->SetPropertyInt32(field, value);
     // Assigned, whether or not the value changed.

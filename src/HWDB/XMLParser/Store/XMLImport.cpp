@@ -225,12 +225,27 @@ TXMLElementAction OnEditor(TXMLImport&, xmlNode* element, IHWInfo* current) {
   return XMLElementInto(frame->AddControl(element, enclosing));
 }
 
+TXMLElementAction OnConfigAction(TXMLImport& import, xmlNode* element, IHWInfo* current) {
+  if (current) return XMLElementRefused(L"<CONFIGACTION> is only valid at the top level");
+  if (auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot()))
+    root->AddConfigControlAction(element);
+  return TXMLElementAction();
+}
+
 std::map<std::wstring, TXMLElementHandler>& Handlers() {
   static std::map<std::wstring, TXMLElementHandler> handlers = {
-      {L"INFO", &OnInfo},         {L"STRINGLIST", &OnStringList}, {L"STRING", &OnString},
-      {L"DEFINE", &OnDefine},     {L"RELATION", &OnRelation},     {L"MESSAGE", &OnMessage},
-      {L"XMLCLASS", &OnXMLClass}, {L"SUBBLOCK", &OnSubBlock},     {L"PROPERTY", &OnXMLProperty},
-      {L"GUIFRAME", &OnGUIFrame}, {L"EDITOR", &OnEditor},
+      {L"INFO", &OnInfo},
+      {L"STRINGLIST", &OnStringList},
+      {L"STRING", &OnString},
+      {L"DEFINE", &OnDefine},
+      {L"RELATION", &OnRelation},
+      {L"MESSAGE", &OnMessage},
+      {L"XMLCLASS", &OnXMLClass},
+      {L"SUBBLOCK", &OnSubBlock},
+      {L"PROPERTY", &OnXMLProperty},
+      {L"GUIFRAME", &OnGUIFrame},
+      {L"EDITOR", &OnEditor},
+      {L"CONFIGACTION", &OnConfigAction},
   };
   return handlers;
 }
