@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HwdbTree.h"
+#include "Platform/Text.h"
+#include "QRBData/XMLClassDef.h"
 
 namespace {
 
@@ -445,6 +449,72 @@ TEST(HwdbSampleCatalogue, StringListsCarryTheKeysTheProgramAsksFor) {
                           "STR_CA_AUTHGROUP0", "STR_CA_AUTHGROUP7", "STR_RFS_OK", "KFTreeRoot",
                           "ExcludeSearchProps", "Default", "MSGID_FW_VERSION_MISMATCH"})
     EXPECT_TRUE(lists[""].count(Upper(key))) << key;
+}
+
+// The same entries as the program meets them: looked up through the database's own queries in
+// the built-in database, which a program without an external database starts with.
+class HwdbBuiltInCatalogue : public ::testing::Test {
+ protected:
+  static Hwinfo_ns::THWDBSources BuiltInOnly() {
+    Hwinfo_ns::THWDBSources sources = 0;
+    Hwinfo_ns::SetHWDBSource(sources, 1, true);
+    return sources;
+  }
+  QrbTest::ScopedHWDB db{BuiltInOnly()};
+};
+
+std::wstring Wide(const std::string& text) { return Platform::FromUtf8(text); }
+
+TEST_F(HwdbBuiltInCatalogue, EveryCoreAnswersTheLimitsAndOptions) {
+  ASSERT_NE(db->GetDSRoot(), nullptr);
+  for (std::int64_t type : kCoreTypes) {
+    SCOPED_TRACE(type);
+    Hwinfo_ns::IHWPartInfo* core = db->GetPartInfo(static_cast<std::uint32_t>(type));
+    ASSERT_NE(core, nullptr);
+    const std::uint32_t bits = core->GetDefaultModeBits();
+    for (const char* name : kCoreConstants)
+      EXPECT_TRUE(db->GetPartConst(static_cast<std::uint32_t>(type), bits,
+                                   Wide("RESOURCE." + std::string(name)))
+                      .HasValue())
+          << name;
+    for (const char* key : kCoreOptions) {
+      Bo_ns::TObjectsList options;
+      EXPECT_GT(db->ListPartOptions(core, bits, Wide(key), options), 0) << key;
+    }
+  }
+}
+
+TEST_F(HwdbBuiltInCatalogue, TheNamedDefinesAndRelationsAnswer) {
+  ASSERT_NE(db->GetDSRoot(), nullptr);
+  for (const char* name : kGlobalConstants)
+    EXPECT_TRUE(db->GetDefineByName(Wide(name)).HasValue()) << name;
+  for (const char* name : kNamedDefines)
+    EXPECT_TRUE(db->GetDefineByName(Wide(name)).HasValue()) << name;
+  for (const char* key : kRelations) {
+    Bo_ns::TObjectsList terms;
+    EXPECT_GT(db->ListKeyTerms(Wide(key), terms, nullptr), 0) << key;
+  }
+  for (const char* name : {"PARTTYPE.PT_CONSOLE_DUMMY", "PARTTYPE.INTERLINK_ETH"}) {
+    const Hwinfo_ns::TConstValue type = db->GetDefineByName(Wide(name));
+    EXPECT_NE(db->GetPartInfo(static_cast<std::uint32_t>(type.Value)), nullptr) << name;
+  }
+}
+
+TEST_F(HwdbBuiltInCatalogue, TheClassesHandOutTheirFramesAndProperties) {
+  Bo_ns::IQRBXMLDefinitionProvider* classes = db->GetXMLDefinitionProvider();
+  ASSERT_NE(classes, nullptr);
+  for (const auto& [name, frames] : kClasses) {
+    Bo_ns::IXMLClass* cls = classes->GetXMLClass(Wide(name));
+    ASSERT_NE(cls, nullptr) << "no class " << name;
+    for (const std::string& frame : frames)
+      EXPECT_NE(cls->GetGUIFrameLabel(Wide(frame)), L"0") << name << " lacks the frame " << frame;
+  }
+  for (const auto& [name, properties] : kClassProperties) {
+    Bo_ns::IXMLClass* cls = classes->GetXMLClass(Wide(name));
+    ASSERT_NE(cls, nullptr) << "no class " << name;
+    for (const std::string& property : properties)
+      EXPECT_NE(cls->FindProperty(Wide(property)), nullptr) << name << " lacks " << property;
+  }
 }
 
 }  // namespace

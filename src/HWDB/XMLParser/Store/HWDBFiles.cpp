@@ -5,6 +5,9 @@
 
 #include "services/IQRBApp.h"
 
+// The generated image source defines this; a program built without it carries no database.
+extern "C" const std::uint8_t* QRBHWDBImageData(std::size_t* size) __attribute__((weak));
+
 namespace Hwinfo_ns {
 
 namespace {
@@ -16,6 +19,7 @@ THWDBImage& Image() {
   static THWDBImage image;
   return image;
 }
+std::uint32_t fixedTime = 0;
 }  // namespace
 
 std::filesystem::path GetHWDBDataFolder() {
@@ -42,10 +46,20 @@ bool IsHWDBDeveloperMode() {
   return app && app->GetQRBMode() != 0;
 }
 
-THWDBImage GetCompiledInImage() { return Image(); }
+THWDBImage GetCompiledInImage() {
+  if (Image().data) return Image();
+  THWDBImage built;
+  if (QRBHWDBImageData) built.data = QRBHWDBImageData(&built.size);
+  if (!built.data) built.size = 0;
+  return built;
+}
 
 void SetCompiledInImage(const std::uint8_t* data, std::size_t size) {
-  Image() = THWDBImage{data, size};
+  Image() = data ? THWDBImage{data, size} : THWDBImage{};
 }
+
+void SetHWDBFixedTime(std::uint32_t unixSeconds) { fixedTime = unixSeconds; }
+
+std::uint32_t GetHWDBFixedTime() { return fixedTime; }
 
 }  // namespace Hwinfo_ns

@@ -19,13 +19,20 @@ std::filesystem::path ResolveHWDBFile(const std::wstring& fileName);
 // The XML sources are read only in developer mode.
 bool IsHWDBDeveloperMode();
 
-// The compiled-in image: the bytes of a database file held in the program. Empty until a
-// build or a test installs one; the bytes are not copied and must outlive their use.
+// The compiled-in image: the bytes of a database file held in the program. A program that
+// links the built image carries the sample database; one set here (a test's) takes its place.
+// The bytes are not copied and must outlive their use.
 struct THWDBImage {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
 };
 THWDBImage GetCompiledInImage();
+// Null data removes the image set here, so that the built one (if any) is used again.
 void SetCompiledInImage(const std::uint8_t* data, std::size_t size);
+
+// A fixed moment (Unix seconds) for the import's time stamp and the database file's write
+// time, so that the build writes the same image from the same sources; 0 = the clock.
+void SetHWDBFixedTime(std::uint32_t unixSeconds);
+std::uint32_t GetHWDBFixedTime();
 
 }  // namespace Hwinfo_ns

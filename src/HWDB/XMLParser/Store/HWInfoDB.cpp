@@ -311,7 +311,11 @@ bool THWInfoDBImpl::WriteHWDB(const std::wstring& fileName, bool compressed) {
   SetBlockOption(option);
   std::wstring errors;
   {
-    Bo_ns::TBinaryFilter32 filter(&stream, Bo_ns::BF_MODE_CRC, &HWDBVersions());
+    const std::uint32_t fixedTime = GetHWDBFixedTime();
+    Bo_ns::TBinaryFilter32 filter(
+        &stream, Bo_ns::BF_MODE_CRC | (fixedTime ? Bo_ns::BF_MODE_KEEP_WRITE_TIME : 0u),
+        &HWDBVersions());
+    if (fixedTime) *filter.GetWriteTimeRef() = fixedTime;
     const std::int16_t result = filter.Write(L"HWI", this);
     if (result > 0) errors = MessagesText(filter);
   }

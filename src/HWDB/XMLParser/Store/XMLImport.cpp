@@ -7,6 +7,7 @@
 
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
+#include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
@@ -107,11 +108,14 @@ std::wstring NodeXMLText(xmlNode* node) {
   return text;
 }
 
-// The moment of the import as a DOS file date and time.
+// The moment of the import as a DOS file date and time; a fixed moment is taken in UTC, so
+// that the same sources give the same data set wherever they are imported.
 std::uint32_t DosNow() {
-  const std::time_t now = std::time(nullptr);
+  const std::uint32_t fixed = GetHWDBFixedTime();
+  const std::time_t now = fixed ? static_cast<std::time_t>(fixed) : std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  if (fixed) gmtime_r(&now, &local);
+  else localtime_r(&now, &local);
   const std::uint32_t date = static_cast<std::uint32_t>(((local.tm_year - 80) & 0x7F) << 9 |
                                                         (local.tm_mon + 1) << 5 | local.tm_mday);
   const std::uint32_t time =

@@ -291,3 +291,30 @@ TEST(HWInfoDB, MessagesAreCollectedAndSaved) {
                                        'i', 't', 'e', ' ', 0xE4, '\r', '\n', '\n'}));
   EXPECT_FALSE(db->GetMessages(list));
 }
+
+// The build's image: a fixed moment stamps the imported data set (in UTC) and the file header,
+// so the same sources write the same file.
+TEST(HWInfoDB, AFixedTimeStampsTheImportAndTheFileHeader) {
+  constexpr std::uint32_t kNewYear2026 = 1767225600;
+  SetHWDBFixedTime(kNewYear2026);
+  std::vector<std::uint8_t> first, second;
+  for (auto* bytes : {&first, &second}) {
+    ScopedHWDB db;
+    std::filesystem::create_directories(db.Folder() / "xml");
+    std::ofstream(db.Folder() / "xml" / "master.xml")
+        << "<?xml version=\"1.0\"?>\n<XML><INFO Version=\"0x00040000\">fixed</INFO>"
+           "<DEFINE Name=\"MAX_FADERS\" Value=\"8\"/></XML>";
+    ASSERT_TRUE(db->InitXML());
+    // 2026-01-01 00:00:00 as DOS date and time.
+    EXPECT_EQ(db->GetDSRoot()->GetRootInfo().Timestamp, (46u << 9 | 1u << 5 | 1u) << 16);
+    const std::filesystem::path file = db.Folder() / "fixed.qhi";
+    ASSERT_TRUE(db->WriteHWDB(file.wstring(), true));
+    *bytes = ReadAll(file);
+  }
+  SetHWDBFixedTime(0);
+  ASSERT_GT(first.size(), 12u);
+  EXPECT_EQ(std::uint32_t(first[8]) << 24 | std::uint32_t(first[9]) << 16 |
+                std::uint32_t(first[10]) << 8 | first[11],
+            kNewYear2026);
+  EXPECT_EQ(first, second);
+}

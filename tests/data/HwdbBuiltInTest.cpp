@@ -1,0 +1,202 @@
+// The built-in database: the sample, imported by the build and carried in the program. A
+// program started without an external database has it active; importing the sources again
+// reports nothing and writes exactly the carried image.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "HWDB/XMLParser/Parts/HWInterface.h"
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWDBFiles.h"
+#include "HwdbTree.h"
+#include "Platform/Text.h"
+
+namespace {
+
+using namespace Hwinfo_ns;
+using QrbTest::ScopedHWDB;
+namespace fs = std::filesystem;
+
+THWDBSources ProgramSources() {
+  THWDBSources sources = 0;
+  // The order in which the main window switches them on.
+  for (int member : {3, 1, 2}) SetHWDBSource(sources, member, true);
+  return sources;
+}
+
+std::vector<std::uint8_t> BuiltInImage() {
+  const THWDBImage image = GetCompiledInImage();
+  return std::vector<std::uint8_t>(image.data, image.data + image.size);
+}
+
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::wstring> Messages(THWInfoDBImpl& db) {
+  Bo_ns::TObjectsList list;
+  db.GetMessages(list);
+  return QrbTest::Captions(list);
+}
+
+// The sample's sources imported as the build imports them: the data folder's "xml" is the
+// source folder, and the clock stands at the moment the carried image was written.
+class ImportedSample {
+ public:
+  ImportedSample() {
+    const std::vector<std::uint8_t> image = BuiltInImage();
+    if (image.size() >= 12) SetHWDBFixedTime(BigEndian32(image, 8));
+    fs::create_directory_symlink(QRB_HWDB_DIR, db_.Folder() / "xml");
+    imported_ = db_->InitXML();
+    messages_ = Messages(*db_);
+  }
+  ~ImportedSample() { SetHWDBFixedTime(0); }
+
+  bool Imported() const { return imported_; }
+  const std::vector<std::wstring>& ImportMessages() const { return messages_; }
+  THWInfoDBImpl& DB() { return *db_; }
+  const fs::path& Folder() const { return db_.Folder(); }
+
+ private:
+  ScopedHWDB db_;
+  bool imported_ = false;
+  std::vector<std::wstring> messages_;
+};
+
+// One listed entry's interface, or null.
+template <typename T>
+T* Entry(Bo_ns::TObjectsList& list, std::uint32_t index) {
+  return dynamic_cast<T*>(list.GetItem(index).GetHWInfo());
+}
+
+TEST(HwdbBuiltIn, AProgramWithoutExternalDatabaseStartsWithTheSample) {
+  ASSERT_GT(GetCompiledInImage().size, 32u);
+  ScopedHWDB db(ProgramSources());
+  ASSERT_NE(db.Get(), nullptr);
+  EXPECT_EQ(db->CountDataSets(HWDB_SOURCE_INTERNAL), 1u);
+  IHWInfoRoot* root = db->GetDSRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetRootInfo().Version, 0x09010001u);
+  EXPECT_EQ(root->GetRootInfo().Comment, L"ORX sample database");
+
+  Bo_ns::TObjectsList parts;
+  ASSERT_EQ(db->ListParts(parts), static_cast<std::int32_t>(hwdb_test::Sample().Parts().size()));
+  std::map<std::uint32_t, std::wstring> names;
+  for (std::uint32_t i = 0; i < parts.Count(); ++i)
+    names[parts.GetItem(i).GetValue()] = parts.GetItem(i).GetCaption();
+  for (const auto& [node, type] : hwdb_test::Sample().Parts()) {
+    ASSERT_TRUE(type) << node->Where();
+    EXPECT_EQ(names[static_cast<std::uint32_t>(*type)],
+              Platform::FromUtf8(node->Attr("NAME") ? *node->Attr("NAME") : ""))
+        << node->Where();
+  }
+}
+
+// Each part kind a later subsystem reads: its interfaces, keys, displays (with their lines)
+// and encoders, as the database lists them in the part's default mode.
+TEST(HwdbBuiltIn, ThePartsListTheirInterfacesKeysDisplaysAndEncoders) {
+  ScopedHWDB db(ProgramSources());
+  struct Expected {
+    const char* typeName;
+    std::int32_t interfaces, keys, displays, encoders;
+  };
+  const Expected table[] = {
+      {"PARTTYPE.ORX_CORE_L", 13, 0, 0, 0},  {"PARTTYPE.ORX_AIO8", 9, 0, 0, 0},
+      {"PARTTYPE.ORX_FRAME4", 9, 0, 0, 0},   {"PARTTYPE.ORX_FADER4", 2, 16, 4, 4},
+      {"PARTTYPE.ORX_FADER4W", 2, 16, 4, 4}, {"PARTTYPE.ORX_CENTRAL_T", 3, 12, 1, 4},
+      {"PARTTYPE.ORX_STRIP8", 2, 12, 0, 0},  {"PARTTYPE.PT_CONSOLE_DUMMY", 0, 0, 0, 0},
+  };
+  for (const Expected& row : table) {
+    SCOPED_TRACE(row.typeName);
+    const auto type = hwdb_test::Sample().DefineValue(row.typeName);
+    ASSERT_TRUE(type);
+    IHWPartInfo* part = db->GetPartInfo(static_cast<std::uint32_t>(*type));
+    ASSERT_NE(part, nullptr);
+    const std::uint32_t bits = part->GetDefaultModeBits();
+    Bo_ns::TObjectsList interfaces, keys, displays, encoders;
+    const std::int32_t nInterfaces = db->ListInterfaces(part, bits, interfaces, nullptr);
+    const std::int32_t nKeys = db->ListKeyInfos(part, bits, keys);
+    const std::int32_t nDisplays = db->ListDisplayInfos(part, bits, displays);
+    const std::int32_t nEncoders = db->ListEncoderInfos(part, bits, encoders);
+    EXPECT_EQ(nInterfaces, row.interfaces);
+    EXPECT_EQ(nKeys, row.keys);
+    EXPECT_EQ(nDisplays, row.displays);
+    EXPECT_EQ(nEncoders, row.encoders);
+    for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
+      IHWInterface* item = Entry<IHWInterface>(interfaces, i);
+      ASSERT_NE(item, nullptr);
+      EXPECT_FALSE(
+          item->GetInfo()->GetPropertyManager()->GetPropertyText(L"IFType", nullptr, L"").empty());
+    }
+    for (std::uint32_t i = 0; i < keys.Count(); ++i) EXPECT_NE(Entry<IHWKey>(keys, i), nullptr);
+    for (std::uint32_t i = 0; i < encoders.Count(); ++i)
+      EXPECT_NE(Entry<IHWEncoder>(encoders, i), nullptr);
+    for (std::uint32_t i = 0; i < displays.Count(); ++i) {
+      IHWDisplay* display = Entry<IHWDisplay>(displays, i);
+      ASSERT_NE(display, nullptr);
+      Bo_ns::TObjectsList lines;
+      EXPECT_GT(db->ListDisplayLines(display, lines), 0);
+    }
+  }
+}
+
+// The checks that follow the import, run again on the parts as the program reads them from the
+// built-in image: modes, sub-part connections, mapped interfaces, auto connects, signal lists.
+TEST(HwdbBuiltIn, TheBuiltInPartsPassTheValidationAfterImport) {
+  THWDBSources builtIn = 0;
+  SetHWDBSource(builtIn, HWDB_SRC_INTERNAL, true);
+  ScopedHWDB db(builtIn);
+  auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  ASSERT_NE(root, nullptr);
+  THWDBObjectVector& parts = root->GetParts();
+  ASSERT_EQ(parts.Size(), hwdb_test::Sample().Parts().size());
+  for (std::uint32_t i = 0; i < parts.Size(); ++i) {
+    auto* part = dynamic_cast<THWPartInfo*>(parts.GetInfoAt(i));
+    ASSERT_NE(part, nullptr);
+    part->CheckModes();
+    part->ValidateSubParts();
+    part->ValidateAutoConnects();
+    part->CheckSignalLists();
+  }
+  for (const std::wstring& line : Messages(*db)) ADD_FAILURE() << Platform::ToUtf8(line);
+}
+
+TEST(HwdbBuiltIn, ImportingTheSampleReportsNothing) {
+  ImportedSample sample;
+  EXPECT_TRUE(sample.Imported());
+  for (const std::wstring& line : sample.ImportMessages()) ADD_FAILURE() << Platform::ToUtf8(line);
+  IHWInfoRoot* root = sample.DB().GetDSRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetRootInfo().DataSource, HWDB_SOURCE_XML);
+}
+
+TEST(HwdbBuiltIn, TheImportedSampleWritesTheBuiltInImageByteForByte) {
+  const std::vector<std::uint8_t> image = BuiltInImage();
+  ASSERT_GT(image.size(), 32u);
+  ImportedSample sample;
+  ASSERT_TRUE(sample.Imported());
+  const fs::path file = sample.Folder() / "sample.qhi";
+  ASSERT_TRUE(sample.DB().WriteHWDB(file.wstring(), true));
+  const std::vector<std::uint8_t> written = ReadAll(file);
+  ASSERT_EQ(written.size(), image.size());
+  std::size_t first = 0;
+  while (first < image.size() && written[first] == image[first]) ++first;
+  EXPECT_EQ(first, image.size()) << "the first differing byte";
+}
+
+}  // namespace
