@@ -8,28 +8,18 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
-#include "QRBData/BigBinaryFilter.h"
-#include "QRBData/BinaryFilter.h"
-#include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectRegistry.h"
-#include "QRBData/XMLFilter.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "support/BlockFormats.h"
 
 namespace {
 
 constexpr int kFormats = 5;
 
 std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(int format, Platform::Stream* stream) {
-  switch (format % kFormats) {
-    case 0: return std::make_unique<Bo_ns::TBinaryFilter>(stream, 0, nullptr);
-    case 1: return std::make_unique<Bo_ns::TBinaryFilter32>(stream, 0, nullptr);
-    case 2: return std::make_unique<Bo_ns::TBigBinaryFilter>(stream, 0, nullptr);
-    case 3: return std::make_unique<Bo_ns::TXMLFilter>(stream, 0, nullptr);
-    default: return std::make_unique<Bo_ns::TJSONFilter>(stream, 0, nullptr);
-  }
+  return QrbTest::MakeBlockFilter(QrbTest::kBlockFormats[format % kFormats], stream, 0);
 }
 
 bool RoundTrip(int format, Mpd_ns::TBaseDevice& from, Mpd_ns::TBaseDevice& to) {
