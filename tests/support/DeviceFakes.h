@@ -276,7 +276,14 @@ class TFakeIOUnit : public Mpd_ns::TMPObject, public Mpd_ns::IIOUnit {
     partNumber = part;
     return true;
   }
+  // Records "<phase>:<unit ID>" in the shared map under key 0, as its own step.
+  void HWInfoUpdateHook(std::uint32_t phase, std::uint32_t, std::uint32_t,
+                        Mpd_ns::TUnitUpdateMap& shared) override {
+    shared[0].push_back(this);
+    steps.push_back(phase * 1000 + GetID() + 100 * static_cast<std::uint32_t>(shared[0].size()));
+  }
   std::uint32_t partNumber = 0;
+  std::vector<std::uint32_t> steps;
 };
 
 class TFakeIOConfig : public Mpd_ns::TMPObject, public Mpd_ns::IIOConfig {

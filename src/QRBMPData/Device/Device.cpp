@@ -68,7 +68,8 @@ TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
   crossfadeByte_ = 0;
   forceLoadCounter_ = 0;
   SetUniqueNamePrefix(L"BaseDev");
-  SetFlag8();
+  // A target of UID references.
+  SetFlag4();
   lastName_ = name_.GetText();
 
   CreateSubObjects();

@@ -228,7 +228,15 @@ bool TBaseDevice::WriteConfigStream(Platform::Stream* stream, TObjectsList* mess
 // ---- hardware database update
 
 bool TBaseDevice::HWInfoUpdateHook(std::uint32_t currentVersion, std::uint32_t newVersion) {
+  TUnitUpdateMap shared;
+  auto unitsStep = [&](std::uint32_t phase) {
+    for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i)
+      if (auto* unit = dynamic_cast<IIOUnit*>(ioUnits_.GetByIndex(i)))
+        unit->HWInfoUpdateHook(phase, currentVersion, newVersion, shared);
+  };
+  unitsStep(1);
   HWInfoUpdateChilds(currentVersion, newVersion);
+  unitsStep(0);
   for (std::uint32_t i = 0; i < virtualMixers_.Size(); ++i)
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i)))
       mixer->UpdateFromHWInfo();

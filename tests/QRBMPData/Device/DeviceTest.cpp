@@ -381,8 +381,15 @@ TEST(BaseDevice, TheSnapshotLimitAppliesOnlyWhenDefined) {
     TBaseDevice* device = sample.AddDevice(13, 64);
     for (std::uint32_t i = 0; i < 3; ++i)
       device->GetMixerSnapshots()->InsertNewObject(-1)->AsBO()->SetID(i + 1, 0);
+    AddUnit(device, 1, 4134);
+    AddUnit(device, 2, 733);
     EXPECT_TRUE(device->HWInfoUpdateHook(1, 2));
     EXPECT_EQ(device->GetMixerSnapshots()->Size(), 3u);
+    // Every unit's "before" step runs before the first "after" step, over one shared map.
+    auto* first = dynamic_cast<QrbTest::TFakeIOUnit*>(device->GetIOUnit(1));
+    auto* second = dynamic_cast<QrbTest::TFakeIOUnit*>(device->GetIOUnit(2));
+    EXPECT_EQ(first->steps, (std::vector<std::uint32_t>{1101, 301}));
+    EXPECT_EQ(second->steps, (std::vector<std::uint32_t>{1202, 402}));
     std::vector<std::wstring> lines = TConstants::GetBuiltInText();
     lines.push_back(L"MAX_MIXER_SNAPSHOTS=2");
     TConstants::Instance().SetLines(lines);

@@ -48,6 +48,7 @@ class TFakeUnit : public TMPObject, public IIOUnit {
   bool SetType(std::uint32_t, std::uint32_t*, Bo_ns::IBlockObject*, std::uint32_t) override {
     return false;
   }
+  void HWInfoUpdateHook(std::uint32_t, std::uint32_t, std::uint32_t, TUnitUpdateMap&) override {}
   bool deleting = false;
 };
 
