@@ -2,7 +2,9 @@
 // The hardware unit of a device, the key of a unit item and the stream name of an audio-network
 // stream, as the rest of the model uses them.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -11,6 +13,9 @@ class IBlockObject;
 namespace Mpd_ns {
 
 class IMPObject;
+
+// Shared by all units of a device between the two steps of a hardware-database update.
+using TUnitUpdateMap = std::map<std::uint32_t, std::vector<IMPObject*>>;
 
 class IIOUnit {
  public:
@@ -25,6 +30,10 @@ class IIOUnit {
   // Gives the unit that part and rebuilds it.
   virtual bool SetType(std::uint32_t partNumber, std::uint32_t* packageNumber,
                        Bo_ns::IBlockObject* component, std::uint32_t childID) = 0;
+  // The unit's steps of a hardware-database update: phase 1 before the children are updated,
+  // phase 0 after.
+  virtual void HWInfoUpdateHook(std::uint32_t phase, std::uint32_t currentVersion,
+                                std::uint32_t newVersion, TUnitUpdateMap& shared) = 0;
 
  protected:
   ~IIOUnit() = default;
