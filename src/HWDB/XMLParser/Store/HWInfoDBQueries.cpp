@@ -63,6 +63,21 @@ T* MemberThroughSubParts(THWInfoDBImpl& db, const Bo_ns::TObjectsList& subParts,
   return nullptr;
 }
 
+// The member at a 0-based position: the part's own, or with sub-parts those of their parts.
+template <class T>
+T* MemberAtPosition(THWInfoDBImpl& db, IHWPartInfo* part, std::uint32_t memberType,
+                    std::uint32_t modeBits, std::uint32_t position) {
+  if (!QueriedPartInfo(part)) return nullptr;
+  Bo_ns::TObjectsList subParts;
+  ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
+  if (subParts.Count() == 0) {
+    Bo_ns::TObjectsList members;
+    ReplaceByMembers(part, memberType, modeBits, members);
+    return MemberAt<T>(members, position);
+  }
+  return MemberThroughSubParts<T>(db, subParts, memberType, modeBits, position);
+}
+
 void LogOptions(const wchar_t* format, IHWInfo* owner, const std::wstring& keyword,
                 Bo_ns::TObjectsList& list) {
   if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() < 5) return;
@@ -175,15 +190,7 @@ std::int32_t THWInfoDBImpl::ListKeyInfos(IHWPartInfo* part, std::uint32_t modeBi
 
 IHWDisplay* THWInfoDBImpl::GetDisplayInfo(IHWPartInfo* part, std::uint32_t position,
                                           std::uint32_t modeBits) {
-  if (!QueriedPartInfo(part)) return nullptr;
-  Bo_ns::TObjectsList subParts;
-  ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
-  if (subParts.Count() == 0) {
-    Bo_ns::TObjectsList displays;
-    ReplaceByMembers(part, HWMT_DISPLAY, modeBits, displays);
-    return MemberAt<IHWDisplay>(displays, position);
-  }
-  return MemberThroughSubParts<IHWDisplay>(*this, subParts, HWMT_DISPLAY, modeBits, position);
+  return MemberAtPosition<IHWDisplay>(*this, part, HWMT_DISPLAY, modeBits, position);
 }
 
 std::int32_t THWInfoDBImpl::ListDisplayInfos(IHWPartInfo* part, std::uint32_t modeBits,
@@ -193,15 +200,7 @@ std::int32_t THWInfoDBImpl::ListDisplayInfos(IHWPartInfo* part, std::uint32_t mo
 
 IHWEncoder* THWInfoDBImpl::GetEncoderInfo(IHWPartInfo* part, std::uint32_t position,
                                           std::uint32_t modeBits) {
-  if (!QueriedPartInfo(part)) return nullptr;
-  Bo_ns::TObjectsList subParts;
-  ReplaceByMembers(part, HWMT_SUBPART, modeBits, subParts);
-  if (subParts.Count() == 0) {
-    Bo_ns::TObjectsList encoders;
-    ReplaceByMembers(part, HWMT_ENCODER, modeBits, encoders);
-    return MemberAt<IHWEncoder>(encoders, position);
-  }
-  return MemberThroughSubParts<IHWEncoder>(*this, subParts, HWMT_ENCODER, modeBits, position);
+  return MemberAtPosition<IHWEncoder>(*this, part, HWMT_ENCODER, modeBits, position);
 }
 
 std::int32_t THWInfoDBImpl::ListEncoderInfos(IHWPartInfo* part, std::uint32_t modeBits,
