@@ -1,24 +1,130 @@
 #pragma once
-// The hardware unit of a device, the key of a unit item and the stream name of an audio-network
-// stream, as the rest of the model uses them.
+// The hardware unit of a device and the objects it holds (port connections, routing entries,
+// GPIO logic ports), as the rest of the model uses them; the key of a unit item and the stream
+// name of an audio-network stream.
 #include <cstdint>
 #include <string>
 
 namespace Bo_ns {
 class IBlockObject;
-}
+class IBOBaseVector;
+class TObjectsList;
+}  // namespace Bo_ns
+
+namespace Hwinfo_ns {
+class IHWLogic;
+class IHWPartCombi;
+class IHWPartInfo;
+class IHWPartMode;
+class IUnitPortManager;
+}  // namespace Hwinfo_ns
 
 namespace Mpd_ns {
 
 class IMPObject;
+struct TUnitItemIdent;
+
+// The previous type of a unit across a type or mode change; a previous type of 0 marks a new
+// unit, a mask of 0xFFFFFFFF means every mode bit changed.
+struct TPrevTypeInfo {
+  std::uint32_t typeID = 0;
+  std::uint32_t modeBits = 0;
+  std::uint32_t changedMask = 0xFFFFFFFF;
+};
+
+class IIOUnitPortConnect {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual std::uint16_t GetRemoteUnit() = 0;
+  virtual TUnitItemIdent GetRemoteIdent() = 0;
+  virtual void SetConnection(std::uint16_t localPort, std::uint16_t remoteUnit,
+                             std::uint16_t remotePort) = 0;
+
+ protected:
+  ~IIOUnitPortConnect() = default;
+};
+
+class IIOUnitRouting {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+
+ protected:
+  ~IIOUnitRouting() = default;
+};
+
+class IIOUnitRoutingAddr {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+
+ protected:
+  ~IIOUnitRoutingAddr() = default;
+};
+
+class IIOLogic {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  // The logic element of the unit's part that this port stands for, null when none.
+  virtual Hwinfo_ns::IHWLogic* GetHWLogic() = 0;
+
+ protected:
+  ~IIOLogic() = default;
+};
+
+class IInputLogic {
+ public:
+  virtual IIOLogic* AsIOLogic() = 0;
+  virtual IMPObject* AsInputMPO() = 0;
+
+ protected:
+  ~IInputLogic() = default;
+};
 
 class IIOUnit {
  public:
-  // Its own deletion flag or its project's.
-  virtual bool IsBeingDeleted() = 0;
-  // The two identifying numbers of the unit's hardware part.
-  virtual void GetHWPartNumbers(std::uint32_t& first, std::uint32_t& second) = 0;
+  // The unit ID lies in 0xFF00..0xFFFF: a default unit of a virtual mixer.
+  virtual bool HasReservedID() = 0;
+  virtual std::uint16_t GetChildId() = 0;
+  virtual std::uint16_t GetComponentID() = 0;
+  // The unit whose "Components" list holds this unit, and its ID (0 when none).
+  virtual std::uint16_t GetPackageUnitID() = 0;
+  virtual IIOUnit* GetPackageUnit() = 0;
+  // The part of the unit's type; null when the database has none.
+  virtual Hwinfo_ns::IHWPartInfo* GetPartInfo() = 0;
+  virtual Hwinfo_ns::IUnitPortManager* AsUnitPortManager() = 0;
+  // Being deleted or rebuilt, or its project is busy.
+  virtual bool GetBusy() = 0;
   virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IBOBaseVector* GetConnections() = 0;
+  virtual Bo_ns::IBOBaseVector* GetGPIs() = 0;
+  virtual Bo_ns::IBOBaseVector* GetGPOs() = 0;
+  virtual Bo_ns::IBOBaseVector* GetChannels() = 0;
+  virtual Bo_ns::IBlockObject* GetSubUnitIDs() = 0;
+  virtual Bo_ns::IBlockObject* GetPropertyWords() = 0;
+  // The parent unit, else the package unit, else the unit itself.
+  virtual IIOUnit* GetTopUnit() = 0;
+  // The unit whose "Subunit" list holds this unit.
+  virtual IIOUnit* GetParentUnit() = 0;
+  virtual bool SetTypeID(std::uint32_t typeID, const std::uint32_t* modeID = nullptr,
+                         const std::uint32_t* modeBits = nullptr,
+                         const std::uint32_t* mask = nullptr) = 0;
+  virtual bool SetModeBits(std::uint32_t bits, std::uint32_t mask) = 0;
+  virtual Hwinfo_ns::IHWPartMode* GetPartMode() = 0;
+  virtual std::uint32_t GetTypeID() = 0;
+  virtual std::uint32_t GetModeBits() = 0;
+  // Runs the part's patches of one phase (3 before an exchange, 2 after it).
+  virtual void ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
+                            std::uint32_t upperVersion, std::uint16_t phase,
+                            Bo_ns::TObjectsList* buffer) = 0;
+  // The parent part's sub-part combination that made this unit; null without parent unit.
+  virtual Hwinfo_ns::IHWPartCombi* GetSubPartCombi() = 0;
+  virtual std::wstring GetLabelText() = 0;
+  virtual bool AddSubUnitID(std::uint32_t unitID) = 0;
+  virtual bool AddComponentID(std::uint32_t unitID) = 0;
+
+  // What the project model asked of a unit before the unit existed.
+  virtual bool IsBeingDeleted() = 0;
+  // The unit's TypeID and ModeBits.
+  virtual void GetHWPartNumbers(std::uint32_t& first, std::uint32_t& second) = 0;
   virtual std::wstring GetUnitName() = 0;
   virtual Bo_ns::IBlockObject* GetTFTAssistant() = 0;
   virtual bool HasFader() = 0;
