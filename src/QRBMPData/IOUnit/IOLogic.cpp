@@ -17,9 +17,6 @@ using namespace Bo_ns;
 
 namespace {
 
-IQRBClass* CreateInput(IBlockObject* parent, TQRBClassInfo*&) { return new TInputLogic(parent); }
-IQRBClass* CreateOutput(IBlockObject* parent, TQRBClassInfo*&) { return new TOutputLogic(parent); }
-
 const ttyp& LogicBit() {
   static const ttyp type(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{1});
   return type;
@@ -34,11 +31,12 @@ bool ClassKnown(const TQRBClassID& id) {
 
 }  // namespace
 
-void RegisterIOLogicClasses(TQRBClassBroker& broker) {
-  if (!broker.IsRegistered(&CLSID_TInputLogic))
-    broker.Register(&CLSID_TInputLogic, &CreateInput, "Mpd_ns::TInputLogic");
-  if (!broker.IsRegistered(&CLSID_TOutputLogic))
-    broker.Register(&CLSID_TOutputLogic, &CreateOutput, "Mpd_ns::TOutputLogic");
+IQRBClass* CreateInputLogic(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TInputLogic(parent);
+}
+
+IQRBClass* CreateOutputLogic(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TOutputLogic(parent);
 }
 
 // ---- TIOLogic

@@ -76,6 +76,8 @@ class TOutputLogic : public TIOLogic {
   std::uint32_t options_ = 0;
 };
 
-void RegisterIOLogicClasses(Bo_ns::TQRBClassBroker& broker);
+// The class broker's create functions.
+Bo_ns::IQRBClass* CreateInputLogic(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
+Bo_ns::IQRBClass* CreateOutputLogic(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 
 }  // namespace Mpd_ns

@@ -38,8 +38,6 @@ constexpr TQRBClassID kNoClassID{};
 
 constexpr std::int32_t kUndefinedConst = 0x7FFFFFFA;
 
-IQRBClass* CreateUnit(IBlockObject* parent, TQRBClassInfo*&) { return new TIOUnit(parent); }
-
 Qrbinfo_ns::TQRBInfoFormatter& UnitLog() { return Qrbinfo_ns::InfoFormatter(); }
 
 TIOUnit* Self(void* self) { return static_cast<TIOUnit*>(self); }
@@ -55,13 +53,7 @@ bool constOf(TIOUnit* unit, const wchar_t* key, TQRBPropertyData& out, bool bool
 
 }  // namespace
 
-void RegisterIOUnitClasses(TQRBClassBroker& broker) {
-  RegisterIOUnitPortConnectClass(broker);
-  RegisterIOUnitRoutingClasses(broker);
-  RegisterIOLogicClasses(broker);
-  if (!broker.IsRegistered(&CLSID_TIOUnit))
-    broker.Register(&CLSID_TIOUnit, &CreateUnit, "Mpd_ns::TIOUnit");
-}
+IQRBClass* CreateIOUnit(IBlockObject* parent, TQRBClassInfo*&) { return new TIOUnit(parent); }
 
 // ---- TIOUnitInterfaceName
 
@@ -92,7 +84,6 @@ TIOUnit::TIOUnit(IBlockObject* parent)
       components_(this, 15, L"Components", 0),
       interfaceNames_(this, 13, L"InterfaceNames", 0),
       propertyWords_(this, 14, L"Properties", 0) {
-  if (TQRBClassBroker* broker = FindQRBClassBroker()) RegisterIOUnitClasses(*broker);
   SetClassInfo(&CLSID_TIOUnit);
   SetUniqueNamePrefix(L"IOUNIT");
   RegisterProperties();
@@ -430,13 +421,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   if (reading) {
     RefreshCachedValues();
     SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(typeID_)));
-    if (!GetPartInfo()) {
-      // The unit keeps what it holds: its child blocks are read all the same, so that the
-      // next save writes them back; only the steps that need the part are left out.
-      filter->AddMessage(BF_HWDB_MISSING_DESCRIPTION, L"");
-    } else if (modeBits_ == 0) {
-      modeBits_ = 1;
-    }
+    if (GetPartInfo() && modeBits_ == 0) modeBits_ = 1;
   }
 
   if (!(mode & BF_MODE_SKIP_NAMED_CHILDREN)) {
@@ -471,6 +456,10 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
 
   if (reading) ReloadClassDef();
   if (GetClassDef()) DoIOProperties(filter, this);
+  // A unit whose type the database lacks keeps what it holds: its child blocks were read all
+  // the same, so that the next save writes them back; only the steps that need the part are
+  // left out.
+  if (reading && !GetPartInfo()) filter->AddMessage(BF_HWDB_MISSING_DESCRIPTION, L"");
 }
 
 }  // namespace Mpd_ns

@@ -233,7 +233,7 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::TBVVector<std::uint32_t> propertyWords_;
 };
 
-// Enters the unit and the classes of its child lists with the class broker (once).
-void RegisterIOUnitClasses(Bo_ns::TQRBClassBroker& broker);
+// The class broker's create function.
+Bo_ns::IQRBClass* CreateIOUnit(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 
 }  // namespace Mpd_ns

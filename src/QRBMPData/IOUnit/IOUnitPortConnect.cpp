@@ -9,17 +9,8 @@ namespace Mpd_ns {
 
 using namespace Bo_ns;
 
-namespace {
-
-IQRBClass* CreatePortConnect(IBlockObject* parent, TQRBClassInfo*&) {
+IQRBClass* CreateIOUnitPortConnect(IBlockObject* parent, TQRBClassInfo*&) {
   return new TIOUnitPortConnect(parent);
-}
-
-}  // namespace
-
-void RegisterIOUnitPortConnectClass(TQRBClassBroker& broker) {
-  if (!broker.IsRegistered(&CLSID_TIOUnitPortConnect))
-    broker.Register(&CLSID_TIOUnitPortConnect, &CreatePortConnect, "Mpd_ns::TIOUnitPortConnect");
 }
 
 TIOUnitPortConnect::TIOUnitPortConnect(IBlockObject* parent)

@@ -44,6 +44,7 @@ class TIOUnitPortConnect : public TMPObject, public IIOUnitPortConnect {
   std::uint32_t options_ = 0;
 };
 
-void RegisterIOUnitPortConnectClass(Bo_ns::TQRBClassBroker& broker);
+// The class broker's create function.
+Bo_ns::IQRBClass* CreateIOUnitPortConnect(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 
 }  // namespace Mpd_ns

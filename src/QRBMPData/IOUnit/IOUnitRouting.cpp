@@ -10,13 +10,6 @@ using namespace Bo_ns;
 
 namespace {
 
-IQRBClass* CreateRouting(IBlockObject* parent, TQRBClassInfo*&) {
-  return new TIOUnitRouting(parent);
-}
-IQRBClass* CreateRoutingAddr(IBlockObject* parent, TQRBClassInfo*&) {
-  return new TIOUnitRoutingAddr(parent);
-}
-
 const ttyp& RoutingWord8() {
   static const ttyp type(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
   return type;
@@ -32,11 +25,12 @@ void DropRoutingProperties(TQRBPropertyManager& manager) {
 
 }  // namespace
 
-void RegisterIOUnitRoutingClasses(TQRBClassBroker& broker) {
-  if (!broker.IsRegistered(&CLSID_TIOUnitRouting))
-    broker.Register(&CLSID_TIOUnitRouting, &CreateRouting, "Mpd_ns::TIOUnitRouting");
-  if (!broker.IsRegistered(&CLSID_TIOUnitRoutingAddr))
-    broker.Register(&CLSID_TIOUnitRoutingAddr, &CreateRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr");
+IQRBClass* CreateIOUnitRouting(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TIOUnitRouting(parent);
+}
+
+IQRBClass* CreateIOUnitRoutingAddr(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TIOUnitRoutingAddr(parent);
 }
 
 TIOUnitRouting::TIOUnitRouting(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {

@@ -37,6 +37,8 @@ class TIOUnitRoutingAddr : public TMPObject, public IIOUnitRoutingAddr {
   IMPObject* AsMPO() override { return this; }
 };
 
-void RegisterIOUnitRoutingClasses(Bo_ns::TQRBClassBroker& broker);
+// The class broker's create functions.
+Bo_ns::IQRBClass* CreateIOUnitRouting(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
+Bo_ns::IQRBClass* CreateIOUnitRoutingAddr(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 
 }  // namespace Mpd_ns
