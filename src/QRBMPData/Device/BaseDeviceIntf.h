@@ -1,30 +1,56 @@
 #pragma once
-// The device of a project and its allocation provider, as the rest of the model uses them.
+// The device of a project and the allocator of logic and pot address blocks, as the rest of the
+// model uses them.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+
+namespace Platform {
+class Stream;
+}
+
 namespace Bo_ns {
 class IBlockObject;
-class IItemIDProvider;
 class IItemIDProviding;
+class TBlockStream;
 class TBlockFilterRefExport;
 class TObjectsList;
 }  // namespace Bo_ns
 
 namespace Hwinfo_ns {
+class IHWDevice;
 class IHWFitter;
-}
+}  // namespace Hwinfo_ns
 
 namespace Mpd_ns {
 
 class IAllocProvider;
 class IAudio;
+class IAudioID;
+class IAudioIDProvider;
+class IDisplay;
+class IFaderEncoder;
+class IFittingProcessor;
+class IIOConfig;
 class IIOUnit;
-class ILogicID;
+class IKeyCarrier;
+class ILogic;
+class IMPChannel;
 class IMPObject;
-class IPotProviderID;
+class ISnapshotPosition;
+class ITFTScheme;
+class ITFTView;
 class IVirtualMixer;
+class IWebConfig;
+class IWizardConfigHelper;
+class IWizardData;
+class TConsoleNets;
+class TMPObjectVec;
+struct TUnitItemIdent;
 
 // Device kinds, from the project vector that holds the device.
 constexpr std::uint8_t DEVKIND_OTHER = 0;
@@ -33,74 +59,201 @@ constexpr std::uint8_t DEVKIND_NET = 7;
 constexpr std::uint8_t DEVKIND_PLACEHOLDER = 11;
 constexpr std::uint8_t DEVKIND_CLONE = 12;
 
-// Hardware-fitting states of a device; other values are the fitter's result codes.
+// Hardware-fitting states of a device; 5 answers a request while the fitting is suspended.
 constexpr std::int32_t FITSTATE_NONE = 0;
 constexpr std::int32_t FITSTATE_RUNNING = 2;
 constexpr std::int32_t FITSTATE_FAILED = 3;
 constexpr std::int32_t FITSTATE_FITTED = 4;
+constexpr std::int32_t FITSTATE_DEFERRED = 5;
 
-// Object type code of a device's AES67 stream configurations (CollectObjects).
-constexpr std::uint32_t DEVOBJ_AES67_STREAMS = 0x80000011;
+// Called before (phase 3) and after (phase 4) each fitting of a device.
+using TFittingHandler = void (*)(void* object, Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
+                                 std::int32_t state);
 
-// The project manager's callback for the fitter's queries of a device.
-using THWFittingCallback = std::int32_t (*)(void* userData, IMPObject* device, std::int32_t code);
+// The configuration that a clone device holds.
+class ICloneConfig {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::TBlockStream* GetConfigStream() = 0;
+
+ protected:
+  ~ICloneConfig() = default;
+};
+
+// Every audio-ID provider of a device's objects.
+using TAudioIDProviderRegister = std::deque<IAudioIDProvider*>;
 
 class IBaseDevice {
  public:
+  virtual std::uint32_t GetLastChange() = 0;
+  // The configuration for a transfer: global data "QG6", then the device; on failure the
+  // stream is left empty.
+  virtual bool WriteConfigStream(Platform::Stream* stream, Bo_ns::TObjectsList* messages,
+                                 std::uint32_t routingOptions, bool force) = 0;
+  virtual ICloneConfig* GetCloneConfig() = 0;
+  virtual IIOUnit* GetIOUnit(std::uint32_t id) = 0;
+  virtual bool IsConnectable(IIOUnit* unitA, std::uint32_t partB, const std::wstring& filter,
+                             Bo_ns::TObjectsList* interfacesA) = 0;
+  virtual bool IsConnectableToUnit(IIOUnit* unitA, IIOUnit* unitB, const std::wstring& filter,
+                                   Bo_ns::TObjectsList* interfacesA) = 0;
+  virtual std::int32_t ConnectPartsInterfaces(IIOUnit* unitA, IIOUnit* unitB,
+                                              const std::wstring& resource, bool automatic) = 0;
+  virtual std::int32_t ConnectPartToInterface(IIOUnit* unitA, IIOUnit* unitB,
+                                              std::uint32_t interfaceB, bool automatic) = 0;
+  virtual void NotifyPortIdentChange(std::uint32_t value, const TUnitItemIdent& first,
+                                     const TUnitItemIdent& second) = 0;
   virtual IMPObject* AsMPO() = 0;
-  virtual IAllocProvider* AsAP() = 0;
+  virtual const IMPObject* AsMPO() const = 0;
+  virtual IAllocProvider* GetAllocProvider() = 0;
   virtual std::uint8_t GetDeviceKind() = 0;
-  // The override value of a constant name; false when the device keeps none for it.
-  virtual std::uint32_t GetHWType() = 0;
-  virtual bool GetConstOverride(const std::wstring& name, std::int32_t& value) = 0;
-  virtual IIOUnit* GetIOUnitByID(std::uint32_t id) = 0;
-  virtual IIOUnit* GetIOUnitByNumber(std::uint32_t number) = 0;
-  // Runs the hardware fitting; the state afterwards.
-  virtual std::int32_t DoHWFitting() = 0;
-  virtual std::int32_t GetFittingState() = 0;
-  virtual Hwinfo_ns::IHWFitter* GetCurrentFitter() = 0;
-  virtual void SetFittingCallback(THWFittingCallback callback, void* userData) = 0;
-  // Child ID 64 (inputs) or 65 (outputs).
-  virtual Bo_ns::IBlockObject* GetAudioIDProvider(std::uint32_t childID) = 0;
-  // send true: may send logic to other devices; false: may receive it.
-  virtual bool CanExchangeLogic(bool send) = 0;
+  virtual IIOConfig* GetIOConfig() = 0;
+  virtual IWizardConfigHelper* GetWizardConfigHelper() = 0;
+  virtual IIOUnit* InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID,
+                                std::uint32_t modeBits, std::uint32_t modeMask,
+                                std::uint32_t componentID = 0, std::uint32_t childID = 0,
+                                std::uint32_t packageID = 0) = 0;
+  virtual IVirtualMixer* GetVirtualMixer(std::uint8_t number) = 0;
+  virtual IFittingProcessor* GetFittingProcessor() = 0;
   virtual IAudio* GetAudio() = 0;
-  // The mixer with that number; with number 0 the first one, and isFirst tells so.
-  virtual IVirtualMixer* GetVirtualMixer(std::uint8_t number, bool* isFirst) = 0;
-  virtual IMPObject* GetDSPConfig() = 0;
-  virtual std::uint32_t CollectObjects(std::uint32_t typeCode, Bo_ns::TObjectsList* list) = 0;
-  virtual bool CanControlTalkbackMatrix() = 0;
-  virtual bool CanControlGlobalResources() = 0;
-  virtual std::uint32_t GetGlobalLabelCount() = 0;
-  virtual std::uint32_t CountUnitsOfType(std::uint32_t unitType) = 0;
-  virtual void ListAudioProviders(Bo_ns::TObjectsList& list) = 0;
-  virtual bool IsBusSignalTypeAllowed(std::uint32_t value, std::uint8_t busType) = 0;
-  virtual bool IsBusFormatAllowed(std::uint32_t value, std::uint8_t busType) = 0;
-  // The provider whose ID is the device number.
-  virtual Bo_ns::IItemIDProvider* GetObjectIDProvider() = 0;
-  virtual Bo_ns::IItemIDProviding* GetItemIDProviding() = 0;
-  // Called once on a device that was just inserted.
-  virtual void OnNewDevice() = 0;
-  virtual bool CheckDevice() = 0;
-  virtual bool ApplyWizardData() = 0;
-  // Appends the device's ID lists as text sections ("[Logic.", "[Audio." ...).
-  virtual void GetIDLists(std::vector<std::wstring>& lines, bool displayNames) = 0;
-  virtual bool HasWideScreenUnit() = 0;
+  virtual ILogic* GetLogic() = 0;
+  virtual IWebConfig* GetWebConfig() = 0;
+  virtual TMPObjectVec* GetVirtualMixers() = 0;
+  virtual TMPObjectVec* GetThirdPartyUnits() = 0;
+  virtual bool DeleteIOUnit(std::uint32_t id) = 0;
+  virtual ITFTView* GetTFTView(std::uint32_t id) = 0;
+  virtual ITFTView* AddTFTView(std::uint32_t id) = 0;
+  virtual bool IsDeviceObject() = 0;
+  virtual std::int32_t GetFittingState() = 0;
+  virtual std::int32_t UpdateHWFitting(bool flag) = 0;
+  virtual void GetHWFittingMessages(Bo_ns::TObjectsList* list) = 0;
+  virtual IBaseDevice* ResetFittingState() = 0;
+  virtual IWizardData* GetWizardData() = 0;
+  virtual void SetWizardsConfigVersion(std::uint8_t version) = 0;
+  virtual std::uint32_t ListConnectedPorts(IIOUnit* unit, const std::wstring& filter,
+                                           Bo_ns::TObjectsList* list) = 0;
+  virtual Hwinfo_ns::IHWFitter* GetCurrentFitter() = 0;
+  virtual void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
+                             std::int32_t state) = 0;
+  virtual IAudioIDProvider* GetOutputAudioIDProvider() = 0;
+  virtual IAudioIDProvider* GetInputAudioIDProvider() = 0;
+  virtual TAudioIDProviderRegister& GetProviderRegister() = 0;
+  virtual void RemoveAudioID(IAudioID* removed) = 0;
+  virtual void RenumberAudioID(IAudioID* firstRemoved, std::uint32_t count) = 0;
+  virtual std::uint32_t RebuildChannelSetup(std::uint8_t setup) = 0;
+  virtual std::uint32_t GetCoreTypeNumber() = 0;
+  virtual TMPObjectVec* GetIOUnits() = 0;
+  virtual TMPObjectVec* GetSnapshotChannels() = 0;
+  virtual TMPObjectVec* GetVirtualKeys() = 0;
+  virtual TMPObjectVec* GetMixerSnapshots() = 0;
+  virtual TMPObjectVec* GetSnapshotChannelPositions() = 0;
+  virtual ITFTScheme* GetTFTScheme() = 0;
+  virtual const ITFTScheme* GetTFTScheme() const = 0;
+  virtual IMPObject* GetDSPFrame() = 0;
+  virtual bool AllowsAudioNetwork() = 0;
+  // Empty here; a network device lists the DSP modules of its units.
+  virtual void ListDSPModules(Bo_ns::TObjectsList* list) = 0;
+  virtual void UpdateAudioID(IAudioID* oldID, IAudioID* newID) = 0;
+  virtual TConsoleNets* GetConsoleNets() = 0;
+  virtual std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) = 0;
+  virtual std::int32_t BeginFittingUpdate() = 0;
+  virtual std::int32_t EndFittingUpdate() = 0;
+  virtual void ListCompatibleUnits(std::uint32_t interfaceID, IIOUnit* source,
+                                   Bo_ns::TObjectsList* list, bool useSourcePart) = 0;
+  virtual std::uint32_t ListCompatibleUnitsForPort(std::uint32_t portIdent,
+                                                   Bo_ns::TObjectsList* list, bool onlyIfFree,
+                                                   bool useSourcePart) = 0;
+  virtual void ListCompatibleUnits(std::uint32_t partNumber, const std::wstring& resource,
+                                   IIOUnit* excluded, Bo_ns::TObjectsList* list) = 0;
+  virtual IFaderEncoder* GetFaderEncoder(std::uint32_t id) = 0;
+  virtual std::uint32_t GetResourceCloud(std::uint32_t unitID, Bo_ns::TObjectsList* cloud,
+                                         const std::wstring& resource, bool withoutFitting) = 0;
+  virtual bool AllowsResource() = 0;
+  virtual bool AllowsTalkback() = 0;
+  virtual std::int32_t GetMaxSuperOutputFunctions() = 0;
+  virtual bool IsTalkbackUsed() = 0;
+  virtual bool AllowsTalkbackMatrix() = 0;
+  virtual bool IsLogicIDVisible(std::uint32_t value) = 0;
+  virtual bool IsTFTKeyLogicAllowed(std::uint32_t value, std::uint32_t subValue) = 0;
+  virtual IKeyCarrier* GetVirtualKeysCarrier() = 0;
+  virtual std::uint32_t ListAllowedFaderProcessing(Bo_ns::TObjectsList* list) = 0;
+  virtual std::uint32_t ListAllowedFixedProcessing(Bo_ns::TObjectsList* list) = 0;
+  virtual std::int32_t GetMaxDeviceGlobalLogics(bool send) = 0;
+  virtual std::uint32_t GetHighestGlobalLogicNumber(bool send) = 0;
+  virtual bool AllowsLogicExchange(bool checkSend) = 0;
+  virtual bool HasCrossDeviceReferences(bool incoming) = 0;
+  virtual std::int32_t GetMaxDeviceGlobalResources() = 0;
+  virtual bool UsesMasterFunctions() = 0;
+  virtual bool UsesAudioNetworkParts() = 0;
+  virtual bool IsMatrixDevice() = 0;
+  virtual void DeleteConsoleNet(Bo_ns::IBlockObject* console) = 0;
+  virtual std::int32_t GetMaxMixers() = 0;
+  // Empty here; a network device gives itself its first settings.
+  virtual void SetupNewDevice() = 0;
+  // Both do nothing when the list is null.
+  virtual void ExportIDList(std::vector<std::wstring>* lines) = 0;
+  virtual void ExportIDListLong(std::vector<std::wstring>* lines) = 0;
+  virtual IDisplay* GetDisplay(std::uint8_t mixer, std::uint32_t index) = 0;
+  virtual std::uint32_t CountDisplays(std::uint8_t mixer) = 0;
+  virtual std::uint32_t RebuildInputLogicList() = 0;
+  virtual std::uint32_t GetInputLogicID(std::uint32_t index) = 0;
+  virtual IVirtualMixer* AddVirtualMixer() = 0;
+  virtual std::uint32_t GetUnitPortsIFList(std::uint32_t mode, IIOUnit* unit,
+                                           const std::wstring& filter,
+                                           Bo_ns::TObjectsList* list) = 0;
+  virtual std::wstring GetDeviceTypeText() = 0;
+  virtual ISnapshotPosition* GetSnapshotChannelPos(std::uint32_t id) = 0;
+  virtual std::wstring GetChannelSetupText(std::uint8_t setup) = 0;
+  virtual void RefreshSnapshotChannels() = 0;
+  virtual bool ReleaseSnapshotChannelPos(std::uint32_t id) = 0;
+  virtual bool UpdateRoutingTables(Bo_ns::TObjectsList* messages) = 0;
+  virtual bool IsCoreDevice() = 0;
+  virtual bool IsWizTypeOne() = 0;
+  virtual bool IsBusTypeAllowed(std::uint32_t busType) = 0;
+  virtual bool IsBusFormatAllowed(std::uint32_t format, std::uint8_t busType) = 0;
+  virtual std::wstring GetEncoderBusText(std::uint32_t bus) = 0;
+  virtual bool SetEncoderBusName(std::uint32_t bus, const std::wstring& name) = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+  // False when the handler equals the stored one.
+  virtual bool SetFittingHandler(TFittingHandler handler, void* object) = 0;
+  virtual bool ApplyLevelToChannel(IMPChannel* channel, IIOUnit* unit) = 0;
+  virtual bool IsWizTypePropertyOne() = 0;
+  // Mode 0 corrects blocks beyond the limit, 1 compresses; the number of reported blocks, or
+  // -1 when a correction had to be given up.
+  virtual std::int32_t CompressLogicIDs(std::int32_t mode) = 0;
+  virtual bool IsWidescreen() = 0;
+  virtual std::uint32_t CountUnitsOfType(std::uint16_t partNumber, std::uint8_t mixer) = 0;
+  virtual bool UsesResourceLO() = 0;
+  virtual void RefreshWizardData() = 0;
+  virtual std::uint32_t CountGlobalLabels() = 0;
+  // True when a report file was written; its path goes to reportPath.
+  virtual bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) = 0;
+  virtual Hwinfo_ns::IHWDevice* AsHWDevice() = 0;
+  virtual std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list) = 0;
+  virtual TMPObjectVec* GetOverrideValues() = 0;
+  // The override kept under the CRC-32 of the name's UTF-16 code units.
+  virtual bool GetOverrideValue(const std::wstring& name, std::int32_t& value) = 0;
 
  protected:
   ~IBaseDevice() = default;
 };
 
-// Allocates logic- and pot-provider address blocks of a device or of the project.
+// Allocates logic and pot address blocks of a device or of the project.
 class IAllocProvider {
  public:
-  virtual IMPObject* AsMPO() = 0;
-  // The project's global logic IDs, in order.
-  virtual std::vector<ILogicID*>& GetGlobalLogicIDs() = 0;
-  // The pot providers; callers may sort the list in place.
-  virtual std::vector<IPotProviderID*>& GetPotProviders() = 0;
-  virtual void WriteProviderBlocks(Bo_ns::TBlockFilterRefExport& filter,
-                                   const std::wstring& section) = 0;
+  virtual bool CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blocks) = 0;
+  virtual bool CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) = 0;
+  virtual TLogicProviderIDs& GetLogicAllocList() = 0;
+  virtual TLogicProviderIDs& GetLogicProviderIDs() = 0;
+  virtual bool GetShiftLogicBases() = 0;
+  virtual void SetShiftLogicBases(bool shift) = 0;
+  virtual TPotProviderIDs& GetPotProviderIDs() = 0;
+  virtual TPotProviderIDs& GetPotAllocList() = 0;
+  virtual bool GetShiftPotBases() = 0;
+  virtual void SetShiftPotBases(bool shift) = 0;
+  virtual void FixPotOverlaps() = 0;
+  virtual std::int32_t GetMaxLogicAddress() = 0;
+  virtual std::int32_t GetMaxPotAddress() = 0;
+  virtual void DumpProviders(const std::wstring& prefix, Bo_ns::TBlockFilterRefExport& filter) = 0;
 
  protected:
   ~IAllocProvider() = default;

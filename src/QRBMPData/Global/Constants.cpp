@@ -24,11 +24,27 @@ void TConstants::SetLines(const std::vector<std::wstring>& lines) {
   loaded_ = true;
 }
 
+const std::vector<std::wstring>& TConstants::GetBuiltInText() {
+  static const std::vector<std::wstring> lines = {
+      L"[Default]",
+      L"MAX_LOGIC_PROVIDER_IDS_PER_DEVICE=4000",
+      L"LEVEL_DETECT_PROVIDERID_COUNT=2",
+      L"TFT_MASTERVIEW_PROVIDERID_COUNT=96",
+      L"FADER_CH_PROVIDERID_COUNT=4",
+      L"CLEANFEED_PROVIDERID_COUNT=5",
+      L"MIXER_PROVIDERID_COUNT=30",
+  };
+  return lines;
+}
+
 void TConstants::LoadOnce() {
   if (loaded_) return;
   loaded_ = true;
   std::ifstream file("Consts.ini");
-  if (!file) return;
+  if (!file) {
+    ini_->SetStrings(GetBuiltInText());
+    return;
+  }
   std::vector<std::wstring> lines;
   std::string line;
   while (std::getline(file, line)) {
@@ -47,7 +63,7 @@ std::int32_t TConstants::Lookup(const std::wstring& name, IMPObject* object) {
   std::int32_t value = ini_->ReadInteger(section, key, 0);
   IBaseDevice* device = object ? object->GetDevice() : nullptr;
   if (device) {
-    const std::wstring typeSection = std::to_wstring(device->GetHWType());
+    const std::wstring typeSection = std::to_wstring(device->GetCoreTypeNumber());
     if (ini_->ValueExists(typeSection, key)) {
       section = typeSection;
       value = ini_->ReadInteger(section, key, 0);

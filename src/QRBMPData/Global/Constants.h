@@ -25,6 +25,8 @@ class TConstants {
   std::int32_t Lookup(const std::wstring& name, IMPObject* object);
   // Replaces the file's content (read from the working folder on first use otherwise).
   void SetLines(const std::vector<std::wstring>& lines);
+  // The text used when there is no "Consts.ini".
+  static const std::vector<std::wstring>& GetBuiltInText();
 
  private:
   TConstants();

@@ -71,6 +71,13 @@ class IGeneralData {
   virtual Bo_ns::IBlockObject* AsBO() = 0;
 };
 
+// The web remote-access configuration of a device.
+class IWebConfig {
+ public:
+  virtual ~IWebConfig() = default;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+};
+
 class ICloneDeviceFinalizer {
  public:
   virtual ~ICloneDeviceFinalizer() = default;

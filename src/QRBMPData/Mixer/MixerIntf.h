@@ -2,6 +2,7 @@
 // The virtual mixer of a device, the objects that belong to one, redirectors and the
 // talkback system, as the rest of the model uses them.
 #include <cstdint>
+#include <string>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -10,6 +11,7 @@ class IQRBPropertyManager;
 
 namespace Mpd_ns {
 
+class IFaderCh;
 class IMPRedirector;
 
 // The mixer number of an object that belongs to no mixer.
@@ -23,6 +25,11 @@ class IVirtualMixer {
   virtual IMPRedirector* GetMemberContainer(std::uint32_t index) = 0;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
   virtual Bo_ns::IQRBPropertyManager* AsPM() = 0;
+  virtual std::wstring GetMixerName() = 0;
+  virtual std::uint32_t GetFaderChannelCount() = 0;
+  virtual IFaderCh* GetFaderChannel(std::uint32_t index) = 0;
+  // The mixer's own step of a hardware-database update.
+  virtual void UpdateFromHWInfo() = 0;
 
  protected:
   ~IVirtualMixer() = default;

@@ -1,6 +1,8 @@
 #pragma once
 // Keys, encoders and pot providers, as the rest of the model uses them.
 #include <cstdint>
+#include <deque>
+#include <set>
 #include <string>
 
 namespace Bo_ns {
@@ -9,7 +11,25 @@ class IQRBClass;
 
 namespace Mpd_ns {
 
+class IFixEncoders;
 class IMPObject;
+
+// A 32-bit pot (encoder) ID: device number in bits 24-31.
+class IPotID {
+ public:
+  virtual bool IsAssigned() = 0;
+  virtual std::uint32_t GetValue() = 0;
+  virtual std::uint8_t GetDeviceNumber() = 0;
+  virtual void SetDeviceNumber(std::uint8_t number) = 0;
+  // The provider's type when assigned and provided, else 0.
+  virtual std::uint8_t GetProviderType() = 0;
+  // Kind 5 counts as a cross-device reference.
+  virtual std::uint8_t GetKind() = 0;
+  virtual std::wstring GetText() = 0;
+
+ protected:
+  ~IPotID() = default;
+};
 
 // The pot-provider types (0 to 25) and the order in which the editors list them.
 constexpr int POT_PROVIDER_TYPES = 26;
@@ -21,10 +41,33 @@ class IPotProviderID {
   virtual std::uint8_t GetProviderType() = 0;
   virtual std::uint16_t GetBaseAddress() = 0;
   virtual IMPObject* GetObject() = 0;
+  // Base plus offset.
+  virtual std::uint16_t GetFirstAddress() = 0;
+  virtual std::uint16_t GetLength() = 0;
+  // Length 0 releases the block and sets the base to 0.
+  virtual void SetAddrRange(std::uint16_t length) = 0;
+  virtual IPotID* GetFirstPotID() = 0;
+  virtual std::wstring GetNameText() = 0;
+  // The owner's repair of encoder IDs and names; null when the owner has none.
+  virtual IFixEncoders* GetFixEncoders() = 0;
 
  protected:
   ~IPotProviderID() = default;
 };
+
+using TPotProviderIDs = std::deque<IPotProviderID*>;
+
+// The free-range search over a pot allocation list, with the rules of the logic search.
+class TPotProviderID {
+ public:
+  static bool FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
+                            const TPotProviderIDs& list, const std::set<std::uint16_t>* excluded);
+  // Ascending first address.
+  static void Sort(TPotProviderIDs& list);
+};
+
+// Index = provider type: "(None)", "Module" ... "Fader"; empty outside the table.
+const wchar_t* GetPotProviderTypeName(std::uint32_t type);
 
 class IPotIDProvider {
  public:
@@ -62,6 +105,22 @@ class IKey {
 
  protected:
   ~IKey() = default;
+};
+
+// A carrier of panel keys (the device's collector of virtual-key carriers is one).
+class IKeyCarrier {
+ public:
+  virtual ~IKeyCarrier() = default;
+};
+
+class IFaderEncoder {
+ public:
+  virtual ~IFaderEncoder() = default;
+};
+
+class IDisplay {
+ public:
+  virtual ~IDisplay() = default;
 };
 
 class IEncoder {

@@ -9,6 +9,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
+#include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -74,6 +75,9 @@ IQRBClass* CreateMPProject(IBlockObject* parent, TQRBClassInfo*&) {
 IQRBClass* CreateMPIDProvider(IBlockObject* parent, TQRBClassInfo*&) {
   return Adopt<TMPIDProvider, &CLSID_TMPIDProvider>(new TMPIDProvider(ParentBO(parent)));
 }
+IQRBClass* CreateBaseDevice(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TBaseDevice(parent, 0);
+}
 IQRBClass* CreateMPFileManager(IBlockObject* parent, TQRBClassInfo*&) {
   return Adopt<TMPFileManager, &ClassID_TMPFileManager>(new TMPFileManager(ParentBO(parent), 0));
 }
@@ -108,6 +112,7 @@ const TMPClassRegistration kClassTable[] = {
     {&Bo_ns::ClassID_TItemIDBits, &CreateItemIDBits, "Mpd_ns::TItemIDBits", &InitItemIDTypeDef},
     {&CLSID_TMPXMLObject, &CreateMPXMLObject, "Mpd_ns::TMPXMLObject", &InitXMLValueTypeDef},
     {&ClassID_TMPFileManager, &CreateMPFileManager, "Mpd_ns::TMPFileManager", nullptr},
+    {&CLSID_TBaseDevice, &CreateBaseDevice, "Mpd_ns::TBaseDevice", nullptr},
     {&ClassID_TMPFileRessourceInfo, &CreateMPFileRessourceInfo, "Mpd_ns::TMPFileRessourceInfo",
      nullptr},
     {&CLSID_TIOUnit, &CreateIOUnit, "Mpd_ns::TIOUnit", nullptr},

@@ -537,7 +537,7 @@ void TMPTFTRasterConverter::Upgrade(Bo_ns::IDataUpgradeInfo* info, Bo_ns::IQRBPr
   if (axis_[0] == L'Y') {
     auto* object = dynamic_cast<IMPObject*>(property->GetOwner());
     IBaseDevice* device = object ? object->GetDevice() : nullptr;
-    if (device && device->HasWideScreenUnit()) factor = 4;
+    if (device && device->IsWidescreen()) factor = 4;
   }
   Bo_ns::TQRBPropertyData result(static_cast<std::uint8_t>((value.ToUInt32() & 0xFF) * factor));
   result.SetFlag(Bo_ns::PD_FLAG_SILENT, true);

@@ -229,7 +229,7 @@ IBaseDevice* TMPObject::GetDevice() {
 
 IAllocProvider* TMPObject::GetAllocProvider() {
   IBaseDevice* device = GetDevice();
-  return device ? device->AsAP() : nullptr;
+  return device ? device->GetAllocProvider() : nullptr;
 }
 
 IIOUnit* TMPObject::GetIOUnit() {
@@ -256,12 +256,12 @@ std::int32_t TMPObject::GetConst(const std::wstring& rawName, IMPObject* context
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   if (device) {
     std::int32_t overrideValue = 0;
-    if (!(flags & MPO_CONST_NO_OVERRIDE) && device->GetConstOverride(name, overrideValue))
+    if (!(flags & MPO_CONST_NO_OVERRIDE) && device->GetOverrideValue(name, overrideValue))
       return overrideValue;
     Hwinfo_ns::IHWFitter* fitter = device->GetCurrentFitter();
     if (device->GetDeviceKind() == DEVKIND_NET) {
       IIOUnit* unit = model->GetIOUnit();
-      if (!unit) unit = device->GetIOUnitByID(1);
+      if (!unit) unit = device->GetIOUnit(1);
       if (unit) {
         if (!unit->IsBeingDeleted() &&
             ((flags & MPO_CONST_ASK_FITTER) || device->GetFittingState() == FITSTATE_FITTED) &&
@@ -529,7 +529,9 @@ std::uint32_t TMPObject::GetChildObjectCount() {
 IBlockObject* TMPObject::GetIDProviderFor(IAudioID* reference) {
   IBaseDevice* device = GetDevice();
   if (!device || !reference) return nullptr;
-  return device->GetAudioIDProvider(reference->IsOutput() ? 65 : 64);
+  IAudioIDProvider* provider = reference->IsOutput() ? device->GetOutputAudioIDProvider()
+                                                     : device->GetInputAudioIDProvider();
+  return dynamic_cast<IBlockObject*>(provider);
 }
 
 bool TMPObject::AcceptsSource(IAudioID* reference, IAudioID* source) {
@@ -545,8 +547,8 @@ bool TMPObject::AcceptsLogicSource(ILogicID* reference, ILogicID* source) {
   IBaseDevice* sourceDevice = source->GetDevice();
   IBaseDevice* owner = reference ? reference->GetOwnerDevice() : nullptr;
   if (!sourceDevice || owner == sourceDevice) return true;
-  if (!GetDevice() && sourceDevice->CanExchangeLogic(true)) return true;
-  return owner && owner->CanExchangeLogic(false) && sourceDevice->CanExchangeLogic(true);
+  if (!GetDevice() && sourceDevice->AllowsLogicExchange(true)) return true;
+  return owner && owner->AllowsLogicExchange(false) && sourceDevice->AllowsLogicExchange(true);
 }
 
 std::uint32_t TMPObject::CollectProvidedIDs(TObjectsList& list, std::uint8_t selector,
@@ -623,7 +625,7 @@ IBlockObject* TMPObject::GetLogicalParent() {
   const std::uint8_t number = child ? child->GetVirtualMixerNumber() : VMIXER_NONE;
   if (number == VMIXER_NONE) return parent;
   IBaseDevice* device = GetDevice();
-  IVirtualMixer* mixer = device ? device->GetVirtualMixer(number, nullptr) : nullptr;
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(number) : nullptr;
   if (!mixer) return parent;
   for (std::uint32_t i = 0; i < mixer->GetMemberContainerCount(); ++i) {
     IMPRedirector* redirector = mixer->GetMemberContainer(i);

@@ -262,7 +262,7 @@ bool TDevicesTalkMatrixCapable::Include(IQRBClass* context, IItemIDProvider* can
                                         TObjectIDSchema* schema, TObjectIDResult*) {
   if (IsBase(context, candidate, schema)) return true;
   IBaseDevice* device = CandidateDevice(candidate);
-  return device && device->CanControlTalkbackMatrix();
+  return device && device->AllowsTalkbackMatrix();
 }
 std::wstring TDevicesTalkMatrixCapable::GetDescription() {
   return L"Filtering devices which are capable to act as Talkback Matrix Controller.";
@@ -272,7 +272,7 @@ bool TDevicesGlobalResMasterCapable::Include(IQRBClass* context, IItemIDProvider
                                              TObjectIDSchema* schema, TObjectIDResult*) {
   if (IsBase(context, candidate, schema)) return true;
   IBaseDevice* device = CandidateDevice(candidate);
-  return device && device->CanControlGlobalResources();
+  return device && device->AllowsResource();
 }
 std::wstring TDevicesGlobalResMasterCapable::GetDescription() {
   return L"Filtering devices which are capable to act as Global resource controller.";
@@ -282,7 +282,7 @@ bool TDevicesGlobalLabelEmberSrc::Include(IQRBClass* context, IItemIDProvider* c
                                           TObjectIDSchema* schema, TObjectIDResult*) {
   if (IsBase(context, candidate, schema)) return true;
   IBaseDevice* device = CandidateDevice(candidate);
-  return device && device->CountUnitsOfType(7999) > 0;
+  return device && device->CountUnitsOfType(7999, VMIXER_NONE) > 0;
 }
 std::wstring TDevicesGlobalLabelEmberSrc::GetDescription() {
   return L"Filtering devices which are capable to act as controller for Global labels with "
@@ -306,7 +306,7 @@ bool TDevicesGlobalLabelCapable::Include(IQRBClass* context, IItemIDProvider* ca
   if (!device || !device->AsMPO()) return false;
   std::int32_t limit =
       device->AsMPO()->GetConst(L"Resource.MAX_DEVICE_GLOBAL_LABELS", nullptr, 0, 0);
-  return limit > 0 && device->GetGlobalLabelCount() < static_cast<std::uint32_t>(limit);
+  return limit > 0 && device->CountGlobalLabels() < static_cast<std::uint32_t>(limit);
 }
 std::wstring TDevicesGlobalLabelCapable::GetDescription() {
   return L"Filtering devices which are capable to act as Clone Draft.";
@@ -347,7 +347,7 @@ bool TBusSignalTypesAllowed::Include(IQRBClass* context, IItemIDProvider* candid
   if (!BusContext(context, bus, device)) return false;
   std::uint32_t current = 0;
   if (ReadNumber(context, L"SignalType", current) && current == Value(candidate)) return true;
-  return device->IsBusSignalTypeAllowed(Value(candidate), bus->GetBusType());
+  return device->IsBusTypeAllowed(Value(candidate));
 }
 std::wstring TBusSignalTypesAllowed::GetDescription() {
   return L"Filtering bus signal types for those of being allowed for the device and the bus type.";
@@ -641,8 +641,7 @@ bool TFilterFaderChDfltTFTViews::Include(IQRBClass* context, IItemIDProvider* ca
   if (!child || !view || !SameDevice(context, Object(candidate)) || ViewIntention(view) != 0)
     return false;
   IBaseDevice* device = DeviceOf(As<IMPObject>(context));
-  IVirtualMixer* mixer =
-      device ? device->GetVirtualMixer(child->GetVirtualMixerNumber(), nullptr) : nullptr;
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetVirtualMixerNumber()) : nullptr;
   Bo_ns::IQRBPropertyManager* pm = mixer ? mixer->AsPM() : nullptr;
   if (pm && pm->HasProperty(L"DefaultFaderViewType", false)) {
     std::uint32_t type = pm->GetPropertyUInt32(L"DefaultFaderViewType");

@@ -16,6 +16,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarStringDef.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -122,7 +123,7 @@ void SetMPProgramVersion(std::uint32_t version) { programVersion.store(version);
 // ---- construction
 
 TMPProject::TMPProject(IBlockObject* parent, std::uint32_t id, IMPProjectManager* manager)
-    : TMPObject(parent, id, 0, BO_OPT_UNIQUE_NAMING),
+    : TAllocProvider(parent, id, 0, BO_OPT_UNIQUE_NAMING),
       undo_(std::make_unique<TUndoManager>(static_cast<IBlockObject*>(this))),
       keys_(&CLSID_TKey, nullptr, 0, L"Vector", 0),
       allDevices_(nullptr, 256, L"AllDevices"),
@@ -319,7 +320,7 @@ IBaseDevice* TMPProject::GetDevice(std::uint32_t deviceNumber) {
 IBlockObject* TMPProject::FindUnitItem(const TBUnitItemIdent& key) {
   if (key.GetDevice() == 0 || key.GetUnit() == 0) return nullptr;
   IBaseDevice* device = GetDevice(key.GetDevice());
-  IIOUnit* unit = device ? device->GetIOUnitByNumber(key.GetUnit()) : nullptr;
+  IIOUnit* unit = device ? device->GetIOUnit(key.GetUnit()) : nullptr;
   return unit && unit->AsMPO() ? unit->AsMPO()->AsBO() : nullptr;
 }
 
@@ -375,8 +376,8 @@ void TMPProject::BeforeProjectIDChange(void* object, IQRBProperty*, const TQRBPr
   bool streams = false;
   for (std::uint32_t i = 0; i < project->netDevices_.Size() && !streams; ++i) {
     auto* device = dynamic_cast<IBaseDevice*>(project->netDevices_.GetByIndex(i));
-    streams = device && device->GetDeviceKind() == DEVKIND_NET &&
-              device->CollectObjects(DEVOBJ_AES67_STREAMS, nullptr) > 0;
+    streams = device && device->GetDeviceKind() == DEVKIND_NET && device->GetIOConfig() &&
+              device->GetIOConfig()->ProvidesAES67Streams();
   }
   if (!streams) return;
   if (Qrbinfo_ns::InfoFormatter().ShowMessageID(kAskProjectIDChange, L"YN") != 6)
@@ -541,7 +542,7 @@ bool TMPProject::UpdateHWFitting() {
   for (std::uint32_t i = 0; i < netDevices_.Size(); ++i) {
     auto* device = dynamic_cast<IBaseDevice*>(netDevices_.GetByIndex(i));
     if (!device || device->GetDeviceKind() != DEVKIND_NET) continue;
-    device->DoHWFitting();
+    device->UpdateHWFitting(false);
     if (device->GetFittingState() != FITSTATE_FITTED) all = false;
   }
   return all;
@@ -592,9 +593,9 @@ std::uint32_t TMPProject::CollectPotProviders(const std::uint32_t& types,
     return type < POT_PROVIDER_TYPES && (types & (1u << type));
   };
   IBaseDevice* device = GetDevice(deviceNumber);
-  IAllocProvider* alloc = device ? device->AsAP() : nullptr;
+  IAllocProvider* alloc = device ? device->GetAllocProvider() : nullptr;
   if (alloc) {
-    auto& providers = alloc->GetPotProviders();
+    auto& providers = alloc->GetPotProviderIDs();
     std::stable_sort(providers.begin(), providers.end(), [](IPotProviderID* a, IPotProviderID* b) {
       const auto key = [](IPotProviderID* p) {
         const std::uint8_t type = p->GetProviderType();

@@ -14,6 +14,7 @@
 #include "QRBData/TreeObject.h"
 #include "QRBData/UndoManager.h"
 #include "QRBData/XMLDefined.h"
+#include "QRBMPData/Device/AllocProvider.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -65,8 +66,7 @@ class TBaseDevices : public TMPObjectVec {
   bool IsSorted() override { return true; }
 };
 
-class TMPProject : public TMPObject,
-                   public IAllocProvider,
+class TMPProject : public TAllocProvider,
                    public Bo_ns::TTreeObject,
                    public Bo_ns::TItemRegister,
                    public Bo_ns::TQRBXMLDefined,
@@ -90,11 +90,7 @@ class TMPProject : public TMPObject,
   IBaseDevice* GetDevice() override { return nullptr; }
   IMPProject* GetProject() override { return this; }
 
-  // Allocation provider
   IMPObject* AsMPO() override { return this; }
-  std::vector<ILogicID*>& GetGlobalLogicIDs() override { return globalLogicIDs_; }
-  std::vector<IPotProviderID*>& GetPotProviders() override { return potProviders_; }
-  void WriteProviderBlocks(Bo_ns::TBlockFilterRefExport&, const std::wstring&) override {}
 
   // Tree node: general data, global data, then the devices of the listed vectors.
   unsigned GetTreeChildCount() override;
@@ -230,8 +226,6 @@ class TMPProject : public TMPObject,
   IGlobalData* globalData_ = nullptr;
   IExtraData* extraData_ = nullptr;
   IGeneralData* generalData_ = nullptr;
-  std::vector<ILogicID*> globalLogicIDs_;
-  std::vector<IPotProviderID*> potProviders_;
   std::wstring lastProjectID_;
   std::vector<std::wstring> sharedProperties_;
 };

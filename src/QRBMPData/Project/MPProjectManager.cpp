@@ -155,7 +155,7 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
     {0x6102001C, nullptr},
     {0x6102001D, nullptr},
     {0x8102001E, L"Operation done OK."},
-    {0x21020025, nullptr},
+    {0x21020025, L"This object cannot be inserted. There are no more logic addresses available."},
     {0x2102002B, nullptr},
     {0xA102002C, nullptr},
     {0x21020026, nullptr},
@@ -202,16 +202,26 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
     {0x61020043, nullptr},
     {0x61020044, nullptr},
     {0xA1020045, nullptr},
-    {0xA1020046, nullptr},
+    {0xA1020046, L"This label is already used. Choose another unique label."},
     {0x61020047, nullptr},
-    {0x61020048, nullptr},
+    {0x61020048,
+     L"Changing this label will change the announcement of provided AES67 streams. Existing "
+     L"subscriptions will break and audio of that streams will be interrupted.\n\nDo you really "
+     L"want to change the unit name?"},
     {0x6102004A, nullptr},
-    {0x6102004B, nullptr},
+    {0x6102004B,
+     L"This object cannot be inserted. There are no more potentiometer/encoder addresses "
+     L"available."},
     {0x6102004C, nullptr},
     {0xA102004F,
      L"The file was created with a different preview software version.\n\nPlease use the "
      L"version %s to open the file again!"},
     {0xA1020050, nullptr},
+    // The device's own question before a rename (the unit's is 0x61020048).
+    {0x61020060,
+     L"Changing this label will change the announcement of provided AES67 streams. Existing "
+     L"subscriptions will break and audio of that streams will be interrupted.\n\nDo you really "
+     L"want to change the device name?"},
 };
 
 constexpr const wchar_t* kCRCErrorText = L"Could not open project because of CRC error!";
@@ -384,6 +394,13 @@ void TMPProjectManager::SetHWFittingCallback(const TMPHWFittingCallback& callbac
   if (fittingCallback_.function) fittingCallback_.function(fittingCallback_.userData, nullptr, 2);
   fittingCallback_ = callback;
   if (fittingCallback_.function) fittingCallback_.function(fittingCallback_.userData, nullptr, 1);
+}
+
+void TMPProjectManager::RelayDeviceFitting(void* manager, Hwinfo_ns::IHWFitter*, std::int32_t phase,
+                                           std::int32_t) {
+  auto* self = static_cast<TMPProjectManager*>(manager);
+  if (self && self->fittingCallback_.function)
+    self->fittingCallback_.function(self->fittingCallback_.userData, nullptr, phase);
 }
 
 std::int32_t TMPProjectManager::SetFittingCallback(Hwinfo_ns::THWFittingCallback callback,
@@ -757,7 +774,7 @@ bool TMPProjectManager::FinishOpenProject(std::int32_t qrbMode) {
     TMPObjectVec* devices = project->GetAllDevices();
     for (std::uint32_t i = 0; devices && i < devices->Size(); ++i)
       if (auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i)))
-        device->SetFittingCallback(fittingCallback_.function, fittingCallback_.userData);
+        device->SetFittingHandler(&TMPProjectManager::RelayDeviceFitting, this);
   }
   InfoFormatter().PrintMessage(0x2004, L"Finished open file file: %s", fileName_.c_str());
   CheckUnofficialDatabase(newestSet);

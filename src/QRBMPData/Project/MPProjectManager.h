@@ -39,6 +39,9 @@ struct TLessMPProject {
   bool operator()(IMPProject* left, IMPProject* right) const;
 };
 
+// The project manager's callback for the fitter's queries of a device.
+using THWFittingCallback = std::int32_t (*)(void* userData, IMPObject* device, std::int32_t code);
+
 // The manager's hardware-fitting callback, handed to every device of an opened project.
 struct TMPHWFittingCallback {
   THWFittingCallback function = nullptr;
@@ -132,6 +135,9 @@ class TMPProjectManager : public IMPProjectManager,
   // 54, 55
   virtual void SetHWFittingCallback(const TMPHWFittingCallback& callback);
   virtual TMPHWFittingCallback GetHWFittingCallback() { return fittingCallback_; }
+  // The devices' fitting handler: passes the phase on to the manager's callback.
+  static void RelayDeviceFitting(void* manager, Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
+                                 std::int32_t state);
 
   // IHWFittingProvider: the hardware database's form of the fitting callback.
   std::int32_t SetFittingCallback(Hwinfo_ns::THWFittingCallback callback, void* data) override;

@@ -87,7 +87,7 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
     case 121:
     case 122: {
       IBaseDevice* device = object ? object->GetDevice() : nullptr;
-      Bo_ns::IItemIDProviding* providing = device ? device->GetItemIDProviding() : nullptr;
+      Bo_ns::IItemIDProviding* providing = device ? device->AsItemIDProviding() : nullptr;
       return providing ? providing->GetItemIDProvider() : nullptr;
     }
     case 35:
@@ -96,7 +96,7 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
       auto* child = As<IVirtualMixerVirtualChild>(owner);
       IBaseDevice* device = object ? object->GetDevice() : nullptr;
       if (!child || !device) return nullptr;
-      IVirtualMixer* mixer = device->GetVirtualMixer(child->GetVirtualMixerNumber(), nullptr);
+      IVirtualMixer* mixer = device->GetVirtualMixer(child->GetVirtualMixerNumber());
       return mixer ? ProviderOf(mixer->AsBO()) : nullptr;
     }
     case 37: {

@@ -27,6 +27,16 @@ class ITFTView {
   ~ITFTView() = default;
 };
 
+// The TFT scheme of a device, created through the class broker.
+class ITFTScheme {
+ public:
+  virtual ~ITFTScheme() = default;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  // Null when the scheme has no view with that ID.
+  virtual ITFTView* GetView(std::uint32_t id) = 0;
+  virtual ITFTView* AddView(std::uint32_t id) = 0;
+};
+
 class ITFTControl {
  public:
   virtual std::uint32_t GetControlType() = 0;

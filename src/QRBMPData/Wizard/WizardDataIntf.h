@@ -7,6 +7,12 @@ namespace Mpd_ns {
 class IBaseDevice;
 class ITFTView;
 
+// The configuration object that a wizard leaves on a device.
+class IWizardConfigHelper {
+ public:
+  virtual ~IWizardConfigHelper() = default;
+};
+
 class IWizardData {
  public:
   virtual std::uint8_t GetWizMode() = 0;
@@ -18,9 +24,7 @@ class IWizardData {
   // The wizard data's own acceptance of a hardware part.
   virtual bool AcceptsPart(std::uint32_t part) = 0;
   virtual ITFTView* GetView() = 0;
-
- protected:
-  ~IWizardData() = default;
+  virtual ~IWizardData() = default;
 };
 
 }  // namespace Mpd_ns

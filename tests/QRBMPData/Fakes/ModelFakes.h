@@ -7,7 +7,8 @@
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
-#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/Device.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 
@@ -80,49 +81,32 @@ class TFakeUnit : public TMPObject, public IIOUnit {
   bool deleting = false;
 };
 
-class TFakeDevice : public TMPObject, public IBaseDevice {
+// A device whose answers the test sets: kind, core type, overrides, fitting and logic exchange.
+class TFakeDevice : public TBaseDevice {
  public:
-  TFakeDevice(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
+  TFakeDevice(Bo_ns::IBlockObject* parent, std::uint32_t id) : TBaseDevice(parent, id) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeDevice"; }
 
-  IMPObject* AsMPO() override { return this; }
-  IAllocProvider* AsAP() override { return nullptr; }
-  std::uint32_t GetHWType() override { return hwType; }
+  std::uint32_t GetCoreTypeNumber() override { return hwType; }
   std::uint8_t GetDeviceKind() override { return kind; }
-  bool GetConstOverride(const std::wstring& name, std::int32_t& value) override {
+  bool GetOverrideValue(const std::wstring& name, std::int32_t& value) override {
     auto it = overrides.find(name);
     if (it == overrides.end()) return false;
     value = it->second;
     return true;
   }
-  IIOUnit* GetIOUnitByID(std::uint32_t id) override { return id == 1 ? coreUnit : nullptr; }
-  IIOUnit* GetIOUnitByNumber(std::uint32_t) override { return nullptr; }
-  std::int32_t DoHWFitting() override { return fittingState = fitResult; }
+  IIOUnit* GetIOUnit(std::uint32_t id) override { return id == 1 ? coreUnit : nullptr; }
+  using TBaseDevice::GetIOUnit;
+  std::int32_t UpdateHWFitting(bool) override { return fittingState = fitResult; }
   std::int32_t GetFittingState() override { return fittingState; }
   Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return fitter; }
-  void SetFittingCallback(THWFittingCallback, void*) override {}
-  Bo_ns::IBlockObject* GetAudioIDProvider(std::uint32_t) override { return nullptr; }
-  bool CanExchangeLogic(bool send) override { return send ? sendsLogic : receivesLogic; }
-  IAudio* GetAudio() override { return nullptr; }
-  IVirtualMixer* GetVirtualMixer(std::uint8_t, bool*) override { return nullptr; }
-  IMPObject* GetDSPConfig() override { return nullptr; }
-  std::uint32_t CollectObjects(std::uint32_t typeCode, Bo_ns::TObjectsList*) override {
-    return typeCode == DEVOBJ_AES67_STREAMS ? aes67Streams : 0;
-  }
-  bool CanControlTalkbackMatrix() override { return false; }
-  bool CanControlGlobalResources() override { return false; }
-  std::uint32_t GetGlobalLabelCount() override { return 0; }
-  std::uint32_t CountUnitsOfType(std::uint32_t) override { return 0; }
-  void ListAudioProviders(Bo_ns::TObjectsList&) override {}
-  bool IsBusSignalTypeAllowed(std::uint32_t, std::uint8_t) override { return false; }
-  bool IsBusFormatAllowed(std::uint32_t, std::uint8_t) override { return false; }
-  Bo_ns::IItemIDProvider* GetObjectIDProvider() override { return nullptr; }
-  Bo_ns::IItemIDProviding* GetItemIDProviding() override { return nullptr; }
-  void OnNewDevice() override {}
-  bool CheckDevice() override { return true; }
-  bool ApplyWizardData() override { return false; }
-  void GetIDLists(std::vector<std::wstring>&, bool) override {}
-  bool HasWideScreenUnit() override { return false; }
+  bool AllowsLogicExchange(bool send) override { return send ? sendsLogic : receivesLogic; }
+  IIOConfig* GetIOConfig() override { return aes67Streams ? &ioConfig : nullptr; }
+
+  struct TIOConfigStub : IIOConfig {
+    Bo_ns::IBlockObject* AsBO() override { return nullptr; }
+    bool ProvidesAES67Streams() override { return true; }
+  };
 
   std::map<std::wstring, std::int32_t> overrides;
   std::uint8_t kind = DEVKIND_NET;
@@ -134,6 +118,7 @@ class TFakeDevice : public TMPObject, public IBaseDevice {
   bool receivesLogic = false;
   IIOUnit* coreUnit = nullptr;
   Hwinfo_ns::IHWFitter* fitter = nullptr;
+  TIOConfigStub ioConfig;
 };
 
 }  // namespace Mpd_ns

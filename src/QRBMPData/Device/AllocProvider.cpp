@@ -1,0 +1,229 @@
+#include "QRBMPData/Device/AllocProvider.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "QRBData/BlockFilterRefExport.h"
+#include "QRBMPData/Device/AddressRangeSearch.h"
+#include "QRBMPData/Project/MPObject.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mpd_ns {
+
+namespace {
+
+// The pot twin of the provider type 23 (TFT up/down element) that overlap repair releases.
+constexpr std::uint8_t POT_TYPE_TFT_UPDOWN = 23;
+
+// Whether blocks further blocks of length addresses fit below limit, taking each found range as
+// excluded for the next one. Nothing is allocated.
+template <typename List>
+bool CanAllocBlocks(const List& list, std::uint16_t length, std::uint32_t blocks,
+                    std::int32_t limit) {
+  if (blocks == 0 || length == 0) return true;
+  // More blocks than the address space holds never fit; no need to walk billions of them.
+  if (limit <= 1 ||
+      static_cast<std::uint64_t>(blocks) * length >= static_cast<std::uint64_t>(limit))
+    return false;
+  std::set<std::uint16_t> excluded;
+  for (std::uint32_t i = 0; i < blocks; ++i) {
+    std::uint16_t start = 1;
+    if (!FindFreeAddressRange(start, length, limit, list, &excluded)) return false;
+    for (std::uint32_t a = start; a < static_cast<std::uint32_t>(start) + length; ++a)
+      excluded.insert(static_cast<std::uint16_t>(a));
+  }
+  return true;
+}
+
+// The first provider after index whose block holds the first address of the provider at index.
+IPotProviderID* OverlappingPot(const TPotProviderIDs& list, std::size_t index) {
+  IPotProviderID* p = list[index];
+  const std::uint32_t first = p->GetFirstAddress();
+  for (std::size_t j = index + 1; j < list.size(); ++j) {
+    IPotProviderID* q = list[j];
+    if (!q) continue;
+    const std::uint32_t base = q->GetBaseAddress();
+    if (first >= base && first < base + q->GetLength()) return q;
+  }
+  return nullptr;
+}
+
+// Keeps the first occurrence of each provider, in order.
+void AddOnce(std::vector<IPotProviderID*>& set, IPotProviderID* provider) {
+  if (std::find(set.begin(), set.end(), provider) == set.end()) set.push_back(provider);
+}
+
+}  // namespace
+
+bool TLogicProviderID::FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
+                                     const TLogicProviderIDs& list,
+                                     const std::set<std::uint16_t>* excluded) {
+  return FindFreeAddressRange(start, length, limit, list, excluded);
+}
+
+void TLogicProviderID::Sort(TLogicProviderIDs& list) {
+  std::stable_sort(list.begin(), list.end(), [](ILogicProviderID* a, ILogicProviderID* b) {
+    if (a->GetFirstAddress() != b->GetFirstAddress())
+      return a->GetFirstAddress() < b->GetFirstAddress();
+    return !a->GetFlag() && b->GetFlag();
+  });
+}
+
+bool TPotProviderID::FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
+                                   const TPotProviderIDs& list,
+                                   const std::set<std::uint16_t>* excluded) {
+  return FindFreeAddressRange(start, length, limit, list, excluded);
+}
+
+void TPotProviderID::Sort(TPotProviderIDs& list) {
+  std::stable_sort(list.begin(), list.end(), [](IPotProviderID* a, IPotProviderID* b) {
+    return a->GetFirstAddress() < b->GetFirstAddress();
+  });
+}
+
+TAllocProvider::TAllocProvider(Bo_ns::IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
+                               std::uint16_t options)
+    : TMPObject(parent, id, flag, options) {
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"IAllocProvider(%p)",
+                                           static_cast<IAllocProvider*>(this));
+  // The hardware part is not known yet: this falls through to the global constants and the
+  // constants file, and is not read again.
+  maxLogicAddress_ = GetConst(L"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE");
+}
+
+TAllocProvider::~TAllocProvider() {
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"~IAllocProvider(%p)",
+                                           static_cast<IAllocProvider*>(this));
+}
+
+bool TAllocProvider::CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blocks) {
+  return CanAllocBlocks(logicAllocList_, length, blocks, GetMaxLogicAddress());
+}
+
+bool TAllocProvider::CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) {
+  // Pot addresses run up to the maximum itself (511 addresses from 1 fit below 512).
+  return CanAllocBlocks(potAllocList_, length, blocks, GetMaxPotAddress() + 1);
+}
+
+void TAllocProvider::FixPotOverlaps() {
+  TPotProviderID::Sort(potAllocList_);
+  std::vector<IPotProviderID*> remembered;
+  for (std::size_t i = 0; i < potAllocList_.size(); ++i) {
+    IPotProviderID* p = potAllocList_[i];
+    IPotProviderID* q = p ? OverlappingPot(potAllocList_, i) : nullptr;
+    if (!q) continue;
+    if (p->GetProviderType() == POT_TYPE_TFT_UPDOWN) AddOnce(remembered, p);
+    else if (q->GetProviderType() == POT_TYPE_TFT_UPDOWN) AddOnce(remembered, q);
+  }
+  for (IPotProviderID* provider : remembered) provider->SetAddrRange(0);
+  for (IPotProviderID* provider : remembered)
+    if (IFixEncoders* owner = provider->GetFixEncoders()) owner->FixEncoderNames();
+  remembered.clear();
+
+  TPotProviderID::Sort(potAllocList_);
+  for (std::size_t i = 0; i < potAllocList_.size(); ++i) {
+    IPotProviderID* p = potAllocList_[i];
+    IPotProviderID* q = p ? OverlappingPot(potAllocList_, i) : nullptr;
+    if (!q) continue;
+    AddOnce(remembered, p);
+    AddOnce(remembered, q);
+  }
+  for (IPotProviderID* provider : remembered)
+    if (IFixEncoders* owner = provider->GetFixEncoders()) owner->FixEncoderIDs();
+  for (IPotProviderID* provider : remembered)
+    if (IFixEncoders* owner = provider->GetFixEncoders()) owner->FixEncoderNames();
+}
+
+void TAllocProvider::DumpProviders(const std::wstring& prefix,
+                                   Bo_ns::TBlockFilterRefExport& filter) {
+  const std::wstring logicSection = prefix + L"." + L"LogicProviders";
+  TLogicProviderID::Sort(logicProviderIDs_);
+  for (ILogicProviderID* provider : logicProviderIDs_) {
+    ILogicID* id = provider ? provider->GetFirstLogicID() : nullptr;
+    if (!id) continue;
+    filter.AddEntry(
+        logicSection, Platform::FormatW(L"0x%04x", id->GetValue() - 1),
+        Platform::FormatW(L"Type: %s Name:%s", GetLogicProviderTypeName(id->GetProviderType()),
+                          id->GetDisplayName(0, 1).c_str()));
+  }
+  const std::wstring potSection = prefix + L"." + L"PotProviders";
+  TPotProviderID::Sort(potProviderIDs_);
+  for (IPotProviderID* provider : potProviderIDs_) {
+    IPotID* id = provider ? provider->GetFirstPotID() : nullptr;
+    if (!id) continue;
+    filter.AddEntry(
+        potSection, Platform::FormatW(L"0x%08x", id->GetValue()),
+        Platform::FormatW(L"Type: %s Name:%s", GetPotProviderTypeName(id->GetProviderType()),
+                          provider->GetNameText().c_str()));
+  }
+}
+
+const wchar_t* GetLogicProviderTypeName(std::uint32_t type) {
+  static const wchar_t* const kNames[32] = {L"Unassigned",
+                                            L"Key",
+                                            L"Card GPI",
+                                            L"FaderStart (Ch)",
+                                            L"FaderFct (Ch)",
+                                            L"PFL (Ch)",
+                                            L"LogicFct",
+                                            L"PFL (Fader)",
+                                            L"FaderFct (Fader)",
+                                            L"SystemFct",
+                                            L"MixerFct",
+                                            L"CorrelDetect",
+                                            L"LogicDelay",
+                                            L"LevelDetect",
+                                            L"CFPrep",
+                                            L"CFTalk",
+                                            L"CFOff",
+                                            L"CFOutputSel",
+                                            L"RotSelSource",
+                                            L"FaderStart (Fader)",
+                                            L"TalkbackSrc",
+                                            L"TalkbackDest",
+                                            L"GlobalResourceSubscriber",
+                                            L"FaderFct2 (Ch)",
+                                            L"GlobalLogic",
+                                            L"FaderChOff",
+                                            L"Selector",
+                                            L"Module GPI",
+                                            L"Clock Logic",
+                                            L"State Logic",
+                                            L"Logic Port",
+                                            L"(unknown)"};
+  return type < 32 ? kNames[type] : L"(unknown)";
+}
+
+const wchar_t* GetPotProviderTypeName(std::uint32_t type) {
+  static const wchar_t* const kNames[26] = {L"(None)",
+                                            L"Module",
+                                            L"ACI",
+                                            L"Channel",
+                                            L"Clean Feed",
+                                            L"Global",
+                                            L"Software",
+                                            L"",
+                                            L"",
+                                            L"",
+                                            L"",
+                                            L"",
+                                            L"",
+                                            L"",
+                                            L"",
+                                            L"",
+                                            L"Balance 1",
+                                            L"Balance 2",
+                                            L"Balance 1",
+                                            L"Balance 2",
+                                            L"Main Encoder",
+                                            L"OB Encoder",
+                                            L"Fader Encoder",
+                                            L"TFT Up Down Element",
+                                            L"Fader",
+                                            L"Fader"};
+  return type < 26 ? kNames[type] : L"";
+}
+
+}  // namespace Mpd_ns

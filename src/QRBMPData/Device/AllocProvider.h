@@ -1,0 +1,50 @@
+#pragma once
+// The allocator at which logic and pot providers register their address blocks: a device, or
+// the project for global logic. It keeps the lists, answers whether further blocks would fit,
+// repairs overlapping pot blocks and dumps its providers. It stores nothing of its own.
+#include <cstdint>
+#include <string>
+
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObject.h"
+
+namespace Mpd_ns {
+
+// Logic and pot addresses from this base on lie in the fixed upper range.
+constexpr std::uint16_t ALLOC_UPPER_RANGE_BASE = 8192;
+constexpr std::int32_t ALLOC_MAX_POT_ADDRESS = 512;
+
+class TAllocProvider : public TMPObject, public IAllocProvider {
+ public:
+  TAllocProvider(Bo_ns::IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
+                 std::uint16_t options);
+  ~TAllocProvider() override;
+
+  IAllocProvider* GetAllocProvider() override { return this; }
+
+  bool CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blocks) override;
+  bool CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) override;
+  TLogicProviderIDs& GetLogicAllocList() override { return logicAllocList_; }
+  TLogicProviderIDs& GetLogicProviderIDs() override { return logicProviderIDs_; }
+  bool GetShiftLogicBases() override { return shiftLogicBases_; }
+  void SetShiftLogicBases(bool shift) override { shiftLogicBases_ = shift; }
+  TPotProviderIDs& GetPotProviderIDs() override { return potProviderIDs_; }
+  TPotProviderIDs& GetPotAllocList() override { return potAllocList_; }
+  bool GetShiftPotBases() override { return shiftPotBases_; }
+  void SetShiftPotBases(bool shift) override { shiftPotBases_ = shift; }
+  void FixPotOverlaps() override;
+  std::int32_t GetMaxLogicAddress() override { return maxLogicAddress_; }
+  std::int32_t GetMaxPotAddress() override { return ALLOC_MAX_POT_ADDRESS; }
+  void DumpProviders(const std::wstring& prefix, Bo_ns::TBlockFilterRefExport& filter) override;
+
+ private:
+  TLogicProviderIDs logicAllocList_;
+  TLogicProviderIDs logicProviderIDs_;
+  TPotProviderIDs potAllocList_;
+  TPotProviderIDs potProviderIDs_;
+  std::int32_t maxLogicAddress_ = 0;
+  bool shiftLogicBases_ = false;
+  bool shiftPotBases_ = false;
+};
+
+}  // namespace Mpd_ns

@@ -1,0 +1,307 @@
+#include "QRBMPData/Device/Device.h"
+
+#include "Platform/Format.h"
+#include "QRBDSPData/FittingProcessorIntf.h"
+#include "QRBData/CharFilter.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBData/PropertyData.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBData/VarStringDef.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
+#include "QRBMPData/Wizard/WizardDataIntf.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+constexpr std::uint16_t kNameOptions = VS_IS_OBJECT_LABEL | VS_FIXED_SIZE | VS_NOTIFY_ON_CHANGE;
+
+ttyp_u& ProjectIDType() {
+  static ttyp_u type(&VarString2ClassID,
+                     MakeVarStringParams(L"", 4, VS_FIXED_SIZE, &CharsAllValid));
+  return type;
+}
+
+}  // namespace
+
+// ---- construction
+
+TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
+    : TAllocProvider(owner, id, 0, BO_OPT_UNIQUE_NAMING),
+      name_(static_cast<IBlockObject*>(this), 16, L"Device", kNameOptions, &CharsHostName),
+      projectID_(static_cast<IBlockObject*>(this), 4, L"", VS_FIXED_SIZE, nullptr),
+      virtualMixers_(&CLSID_TVirtualMixer, this, 12, L"VMixer", 0),
+      mixerSnapshots_(&CLSID_TMixerSnapshot, this, 18, L"MXSnap", 0x80),
+      snapshotChannels_(&CLSID_TMixerSnapshotChannel, this, 19, L"SnapshotChannel", 0x80),
+      snapshotChannelPositions_(&CLSID_TSnapshotPosition, this, 21, L"SnapshotChannelPos", 0),
+      virtualKeys_(&CLSID_TVirtualKeysCarrier, this, 22, L"VIRTUALKEY", 0),
+      ioUnits_(&CLSID_TIOUnit, this, 23, L"IOUnit", 0),
+      thirdPartyUnits_(&CLSID_TThirdPartyUnit, this, 31, L"ThirdPartyUnit", 0),
+      faderEncoders_(&CLSID_TFaderEncoder, this, 28, L"FaderEncoder", 0),
+      overrideValues_(&CLSID_TOverrideValue, this, 33, L"OverrideValue", 0) {
+  // The device's own audio IDs: one provider per direction over the whole address range.
+  const TAudioIDCreationInfo inputs{0, 3, 0x7FFF, false, 0, 0};
+  const TAudioIDCreationInfo outputs{0, 3, 0x7FFF, true, 0, 0};
+  inputProvider_ = dynamic_cast<IAudioIDProvider*>(MakeChild(&CLSID_TAudioIDProvider, 64));
+  outputProvider_ = dynamic_cast<IAudioIDProvider*>(MakeChild(&CLSID_TAudioIDProvider, 65));
+  if (inputProvider_) inputProvider_->Assign(inputs);
+  if (outputProvider_) outputProvider_->Assign(outputs);
+  dspFrame_ = dynamic_cast<IMPObject*>(MakeChild(&CLSID_TDSPFrame, 6));
+  keyCarrierCollector_ = dynamic_cast<IKeyCarrier*>(MakeChild(&CLSID_TKeyCarrierCollector, 0));
+
+  SetClassInfo(&CLSID_TBaseDevice, TQRBVarParam());
+  RegisterProperties();
+  modeByte_ = 0;
+  optionWord_ = 0;
+  crossfadeByte_ = 0;
+  forceLoadCounter_ = 0;
+  SetUniqueNamePrefix(L"BaseDev");
+  SetFlag8();
+  lastName_ = name_.GetText();
+
+  CreateSubObjects();
+  if (IMPProject* project = GetProject()) {
+    if (TMPObjectVec* all = project->GetAllDevices()) {
+      all->InsertElem(static_cast<std::uint32_t>(-1), static_cast<IBlockObject*>(this), false);
+      registeredInProject_ = true;
+    }
+  }
+}
+
+IBlockObject* TBaseDevice::MakeChild(const TQRBClassID* classID, std::uint32_t childID) {
+  TQRBClassBroker* broker = GetQRBClassBroker();
+  if (!broker || !broker->IsRegistered(classID)) return nullptr;
+  TQRBClassInfo* info = nullptr;
+  IQRBClass* made = broker->Create(classID, static_cast<IBlockObject*>(this), info, false);
+  auto* object = dynamic_cast<IBlockObject*>(made);
+  if (!object) {
+    delete made;
+    return nullptr;
+  }
+  if (childID != 0) object->SetID(childID, 0);
+  return object;
+}
+
+void TBaseDevice::RegisterProperties() {
+  auto* nameAccess = new tacc(1, 1, TQRBChangeCallback{&TBaseDevice::BeforeNameChange, this},
+                              TQRBChangeCallback{&TBaseDevice::AfterNameChange, this});
+  IBlockObject* self = this;
+  IQRBPropertyManager* manager = this;
+  auto bits8 = [](std::uint8_t* word, std::uint16_t position, std::uint16_t width) {
+    return tstor(word, position, width);
+  };
+  auto bits32 = [](std::uint32_t* word, std::uint16_t position, std::uint16_t width) {
+    return tstor(word, position, width);
+  };
+  TQRBPropertyInfoTypesEx descriptions[] = {
+      {L"Name", &TypeDeviceLabel, tstor(static_cast<IQRBClass*>(&name_)), *nameAccess, &tpresPlain},
+      {L"ProjectID", &ProjectIDType(), tstor(static_cast<IQRBClass*>(&projectID_)), &taccReadWrite,
+       &tpresPlain},
+      {L"LastChange", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"LegacyWizMode", &ttypUInt8, bits8(&modeByte_, 0, 3), &taccReadWrite, &tpresPlain},
+      {L"LegacyWizType", &ttypUInt8, bits8(&modeByte_, 3, 2), &taccReadWrite, &tpresPlain},
+      {L"ConsoleType", &ttypUInt8, bits8(&modeByte_, 5, 2), &taccReadWrite, &tpresPlain},
+      {L"LLRRSingleChannelMode", &ttypUInt8, bits8(&modeByte_, 7, 1), &taccReadWrite, &tpresPlain},
+      {L"SendLogicControl", &ttypUInt8, bits32(&optionWord_, 0, 1), &taccReadWrite, &tpresPlain},
+      {L"PVRedundancy", &ttypUInt8, bits32(&optionWord_, 1, 1), &taccReadWrite, &tpresPlain},
+      {L"TFTAutoAssignment", &ttypUInt8, bits32(&optionWord_, 2, 1), &taccReadWrite, &tpresPlain},
+      {L"InputMeterTimeAttack", &ttypUInt8, bits32(&optionWord_, 16, 8), &taccReadWrite,
+       &tpresPlain},
+      {L"InputMeterTimeRelease", &ttypUInt8, bits32(&optionWord_, 24, 8), &taccReadWrite,
+       &tpresPlain},
+      {L"Crossfade", &ttypUInt8, bits8(&crossfadeByte_, 7, 1), &taccReadWrite, &tpresPlain},
+      {L"LevelDigt", &ttypInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"LevelAnlg", &ttypInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"LevelR128", &ttypInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"PrepWithFaderLogicID", ttyp(L"MP5_LOGICID", self, manager), &tstorValue, &taccReadWrite,
+       &tpresPlain},
+      {L"ESAM2OffLogicID", ttyp(L"MP5_LOGICID", self, manager), &tstorValue, &taccReadWrite,
+       &tpresPlain},
+      {L"MasterALogicID", ttyp(L"MP5_LOGICID", self, manager), &tstorValue, &taccReadWrite,
+       &tpresPlain},
+      {L"MasterBLogicID", ttyp(L"MP5_LOGICID", self, manager), &tstorValue, &taccReadWrite,
+       &tpresPlain},
+      {L"SerialProtoType", ttyp(L"MP5_SERIAL_PROTOCOL", self, manager), &tstorValue, &taccReadWrite,
+       &tpresPlain},
+      {L"DraftDevice", ttyp(L"MP5_DEVICES_DRAFT", self, manager), &tstorValue, &taccReadWrite,
+       &tpresPlain},
+      {L"WizMode", &ttypUInt8, bits32(&wizardWord_, 0, 8), &taccReadWrite, &tpresPlain},
+      {L"WizType", &ttypUInt8, bits32(&wizardWord_, 8, 8), &taccReadWrite, &tpresPlain},
+      {L"WizardsConfigVersion", &ttypUInt8, bits32(&wizardWord_, 16, 8), &taccReadWrite,
+       &tpresPlain},
+      {L"LogoID", ttyp(L"MP5_RES_PICTURE", self, manager), &tstorValue, &taccReadWrite,
+       &tpresPlain},
+      {L"ForceLoadCounter", &ttypUInt8, bits8(&forceLoadCounter_, 0, 8), &taccReadWrite,
+       &tpresPlain},
+  };
+  delete nameAccess;
+  AddProperties(descriptions, static_cast<int>(std::size(descriptions)), PROP_GROUP_FIXED_NAME);
+}
+
+void TBaseDevice::CreateSubObjects() {
+  if (GetDeviceKind() != DEVKIND_NET) return;
+  ioConfig_ = dynamic_cast<IIOConfig*>(MakeChild(&CLSID_TIOConfig, 29));
+  logic_ = dynamic_cast<ILogic*>(MakeChild(&CLSID_TLogic, 7));
+  audio_ = dynamic_cast<IAudio*>(MakeChild(&CLSID_TAudio, 8));
+  if (audio_) audio_->Init();
+  fittingProcessor_ = dynamic_cast<IFittingProcessor*>(MakeChild(&CLSID_TFittingProcessor, 16));
+  tftScheme_ = dynamic_cast<ITFTScheme*>(MakeChild(&CLSID_TTFTScheme, 15));
+  if (keyCarrierCollector_) {
+    delete dynamic_cast<IBlockObject*>(keyCarrierCollector_);
+    keyCarrierCollector_ = nullptr;
+  }
+  keyCarrierCollector_ = dynamic_cast<IKeyCarrier*>(MakeChild(&CLSID_TKeyCarrierCollector, 0));
+  webConfig_ = dynamic_cast<IWebConfig*>(MakeChild(&CLSID_TWebConfig, 32));
+}
+
+// ---- kind and texts
+
+std::uint8_t TBaseDevice::GetDeviceKind() {
+  IBlockObject* parent = TBlockObject::GetParent();
+  if (!parent) return DEVKIND_OTHER;
+  switch (parent->GetID()) {
+    case 13: return DEVKIND_NET;
+    case 10: return DEVKIND_THIRD_PARTY;
+    case 6:
+    case 8: return DEVKIND_PLACEHOLDER;
+    case 17: return DEVKIND_CLONE;
+    default: return DEVKIND_OTHER;
+  }
+}
+
+std::wstring TBaseDevice::GetDeviceTypeText() {
+  switch (GetDeviceKind()) {
+    case DEVKIND_THIRD_PARTY: return L"Third Party Device";
+    case DEVKIND_NET: {
+      const std::uint32_t wizMode = wizardWord_ & 0xFF;
+      if (wizMode == 1 || wizMode == 2) return L"Q7/CA2";
+      IIOUnit* core = GetIOUnit(1);
+      if (!core) return L"Series Q7";
+      std::uint32_t part = 0;
+      std::uint32_t second = 0;
+      core->GetHWPartNumbers(part, second);
+      if (part >= 4134 && part <= 4163) return L"Q7/PA";
+      if (part >= 733 && part <= 753) return L"Q7/PB";
+      if (part >= 773 && part <= 775) return L"Q7/PV";
+      return L"Series Q7";
+    }
+    case DEVKIND_PLACEHOLDER: return L"Unsupported Device";
+    case DEVKIND_CLONE: {
+      ICloneConfig* config = GetCloneConfig();
+      IMPObject* object = config ? config->AsMPO() : nullptr;
+      auto* draft =
+          object ? dynamic_cast<IMPObject*>(object->GetReferencedObject(L"Draft")) : nullptr;
+      if (draft && dynamic_cast<IBaseDevice*>(draft)) return draft->AsEO()->GetName() + L" - Clone";
+      return L"Clone";
+    }
+    default: return std::to_wstring(0);
+  }
+}
+
+std::wstring TBaseDevice::GetName() { return name_.GetText(); }
+
+std::uint32_t TBaseDevice::GetLastChange() { return GetPropertyUInt32(L"LastChange", false); }
+
+void TBaseDevice::SetWizardsConfigVersion(std::uint8_t version) {
+  SetPropertyUInt8(L"WizardsConfigVersion", version);
+}
+
+bool TBaseDevice::IsWizTypePropertyOne() { return GetPropertyUInt8(L"WizType", false) == 1; }
+
+IIOUnit* TBaseDevice::GetIOUnit(std::uint32_t id) {
+  return dynamic_cast<IIOUnit*>(ioUnits_.GetByID(id));
+}
+
+IVirtualMixer* TBaseDevice::GetVirtualMixer(std::uint8_t number) {
+  return dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByID(number));
+}
+
+ITFTView* TBaseDevice::GetTFTView(std::uint32_t id) {
+  return tftScheme_ ? tftScheme_->GetView(id) : nullptr;
+}
+
+ITFTView* TBaseDevice::AddTFTView(std::uint32_t id) {
+  return tftScheme_ ? tftScheme_->AddView(id) : nullptr;
+}
+
+IBaseDevice* TBaseDevice::ResetFittingState() {
+  if (fittingState_ == FITSTATE_FAILED || fittingState_ == FITSTATE_FITTED)
+    fittingState_ = FITSTATE_NONE;
+  return this;
+}
+
+bool TBaseDevice::SetFittingHandler(TFittingHandler handler, void* object) {
+  if (handler == fittingHandler_ && object == fittingHandlerObject_) return false;
+  fittingHandler_ = handler;
+  fittingHandlerObject_ = object;
+  return true;
+}
+
+void TBaseDevice::NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
+                                std::int32_t state) {
+  if (fittingHandler_) fittingHandler_(fittingHandlerObject_, fitter, phase, state);
+}
+
+// ---- tree node
+
+unsigned TBaseDevice::GetTreeChildCount() { return virtualMixers_.Size() + 4; }
+
+IBlockObject* TBaseDevice::GetTreeChild(unsigned index) {
+  const unsigned mixers = virtualMixers_.Size();
+  if (index == 0) return dspFrame_ ? dspFrame_->AsBO() : nullptr;
+  if (index <= mixers) return virtualMixers_.GetByIndex(index - 1);
+  switch (index - mixers) {
+    case 1: return audio_ ? audio_->AsBO() : nullptr;
+    case 2: return logic_ ? logic_->AsBO() : nullptr;
+    case 3: return tftScheme_ ? tftScheme_->AsBO() : nullptr;
+    default: return nullptr;
+  }
+}
+
+// ---- item and logic providing
+
+IItemIDProvider* TBaseDevice::GetItemIDProvider() { return itemIDProvider_.get(); }
+
+std::uint32_t TBaseDevice::GetLogicProviderCount(std::uint8_t selector) {
+  auto* providing = dynamic_cast<ILogicIDProviding*>(logic_);
+  return providing ? providing->GetLogicProviderCount(selector) : 0;
+}
+
+ILogicIDProvider* TBaseDevice::GetLogicProvider(std::uint8_t selector, std::uint32_t index) {
+  auto* providing = dynamic_cast<ILogicIDProviding*>(logic_);
+  return providing ? providing->GetLogicProvider(selector, index) : nullptr;
+}
+
+// ---- stored form
+
+void TBaseDevice::DoIOObject(TBlockFilter* filter) {
+  BeginIO(filter, GetValuesTag(), 1, 0, -1, false);
+  DoIOValues(filter);
+  EndIO(filter);
+}
+
+void TBaseDevice::DoIOValues(TBlockFilter* filter) {
+  for (const wchar_t* name : {L"Name", L"ProjectID"})
+    if (IQRBProperty* property = GetProperty(name, false)) filter->DoIOProperty(property);
+  if (filter->GetFlags() & DEVICE_NO_TIME_MODES) {
+    // Streams made for comparison must not depend on the time of the last change.
+    std::uint32_t noTime = DEVICE_NO_TIME;
+    filter->DoIOUInt32(L"NO_TIME", &noTime);
+  } else if (IQRBProperty* property = GetProperty(L"LastChange", false)) {
+    filter->DoIOProperty(property);
+  }
+}
+
+}  // namespace Mpd_ns

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Text.h"
+#include "QRBData/BlockFilterRefExport.h"
+#include "QRBMPData/Device/AllocProvider.h"
+#include "QRBMPData/Global/Constants.h"
+#include "support/DeviceFakes.h"
+#include "support/ScratchFolder.h"
+#include "support/TestObjects.h"
+
+using namespace Mpd_ns;
+using QrbTest::TFakeLogicProvider;
+using QrbTest::TFakePotProvider;
+
+namespace {
+
+class TTestAllocator : public TAllocProvider {
+ public:
+  TTestAllocator() : TAllocProvider(nullptr, 1, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTestAllocator"; }
+};
+
+struct AllocScope {
+  AllocScope() { TConstants::Instance().SetLines(TConstants::GetBuiltInText()); }
+  QrbTest::TFrameworkScope framework;
+};
+
+struct Block {
+  std::uint16_t base;
+  std::uint16_t length;
+};
+
+struct LogicCase {
+  const char* name;
+  std::vector<Block> blocks;
+  std::uint16_t length;
+  std::uint32_t count;
+  bool fits;
+};
+
+}  // namespace
+
+TEST(AllocProvider, AnswersWhetherFurtherLogicBlocksFit) {
+  AllocScope scope;
+  const LogicCase cases[] = {
+      {"the last usable address is one below the limit", {}, 3998, 1, true},
+      {"a range never reaches the limit", {}, 3999, 1, false},
+      {"two tentative blocks of ten", {}, 10, 2, true},
+      {"no blocks always fit", {{1, 3990}}, 3999, 0, true},
+      {"length 0 fits at once", {}, 0, 5, true},
+      {"the sum is taken in 32 bits", {}, 65535, 1, false},
+      {"more blocks than the space holds", {}, 2, 4000000000u, false},
+      {"upper-range blocks are ignored", {{8192, 3000}, {9000, 50}}, 3998, 1, true},
+      {"a held block takes its room", {{1, 100}}, 3899, 1, false},
+      {"a gap in front of a block is used", {{50, 100}}, 48, 1, true},
+      {"the walk goes on behind a block", {{1, 100}}, 3898, 1, true},
+  };
+  for (const LogicCase& c : cases) {
+    TTestAllocator allocator;
+    EXPECT_EQ(allocator.GetMaxLogicAddress(), 4000);
+    std::vector<std::unique_ptr<TFakeLogicProvider>> providers;
+    for (const Block& b : c.blocks) {
+      providers.push_back(std::make_unique<TFakeLogicProvider>(6, b.base, b.length));
+      allocator.GetLogicAllocList().push_back(providers.back().get());
+    }
+    EXPECT_EQ(allocator.CanAllocLogicBlocks(c.length, c.count), c.fits) << c.name;
+  }
+}
+
+TEST(AllocProvider, PotBlocksStayBelow512) {
+  AllocScope scope;
+  TTestAllocator allocator;
+  EXPECT_EQ(allocator.GetMaxPotAddress(), 512);
+  EXPECT_TRUE(allocator.CanAllocPotBlocks(511, 1));
+  EXPECT_FALSE(allocator.CanAllocPotBlocks(512, 1));
+  TFakePotProvider held(1, 1, 10);
+  allocator.GetPotAllocList().push_back(&held);
+  EXPECT_TRUE(allocator.CanAllocPotBlocks(10, 2));
+  EXPECT_TRUE(allocator.CanAllocPotBlocks(501, 1));
+  EXPECT_FALSE(allocator.CanAllocPotBlocks(502, 1));
+}
+
+TEST(AllocProvider, FixPotOverlapsReleasesOnlyTFTUpDownBlocks) {
+  AllocScope scope;
+  {
+    // Neither is a TFT up/down element: nothing is released, both owners are repaired once.
+    TTestAllocator allocator;
+    TFakePotProvider a(1, 5, 10);
+    TFakePotProvider b(3, 5, 4);
+    allocator.GetPotAllocList() = {&a, &b};
+    allocator.FixPotOverlaps();
+    EXPECT_EQ(a.GetLength(), 10);
+    EXPECT_EQ(b.GetLength(), 4);
+    const std::vector<std::wstring> once = {L"ids", L"names"};
+    EXPECT_EQ(a.owner.calls, once);
+    EXPECT_EQ(b.owner.calls, once);
+  }
+  {
+    // Both of type 23: the earlier one in list order goes.
+    TTestAllocator allocator;
+    TFakePotProvider early(23, 5, 10);
+    TFakePotProvider late(23, 5, 4);
+    allocator.GetPotAllocList() = {&early, &late};
+    allocator.FixPotOverlaps();
+    EXPECT_EQ(early.GetLength(), 0);
+    EXPECT_EQ(early.GetBaseAddress(), 0);
+    EXPECT_EQ(late.GetLength(), 4);
+    EXPECT_EQ(early.owner.calls, std::vector<std::wstring>{L"names"});
+    EXPECT_TRUE(late.owner.calls.empty());
+  }
+  {
+    // A type-23 block that overlaps a later block of another type is released.
+    TTestAllocator allocator;
+    TFakePotProvider updown(23, 3, 5);
+    TFakePotProvider module(1, 3, 10);
+    allocator.GetPotAllocList() = {&updown, &module};
+    allocator.FixPotOverlaps();
+    EXPECT_EQ(updown.GetLength(), 0);
+    EXPECT_EQ(module.GetLength(), 10);
+  }
+}
+
+TEST(AllocProvider, DumpListsProvidersWithTheirKeys) {
+  AllocScope scope;
+  QrbTest::ScratchFolder folder;
+  const std::filesystem::path file = folder.Path() / "dump.txt";
+  {
+    TTestAllocator allocator;
+    TFakeLogicProvider key(1, 0x20, 4);
+    TFakePotProvider pot(20, 7, 1);
+    pot.name = L"Main 1";
+    {
+      Bo_ns::TBlockFilterRefExport empty(
+          Platform::FromUtf8((folder.Path() / "empty.txt").string()));
+      allocator.DumpProviders(L"Dev", empty);
+    }
+    allocator.GetLogicProviderIDs().push_back(&key);
+    allocator.GetPotProviderIDs().push_back(&pot);
+    Bo_ns::TBlockFilterRefExport filter(Platform::FromUtf8(file.string()));
+    allocator.DumpProviders(L"Dev", filter);
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string dump = text.str();
+  std::string upper = dump;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // One less than the first logic ID (device 64 in bits 24-31); the export upper-cases keys.
+  EXPECT_NE(upper.find("0X4000001F"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Type: Key Name:Logic 64.32"), std::string::npos) << dump;
+  EXPECT_NE(upper.find("0X40000007"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Type: Main Encoder Name:Main 1"), std::string::npos) << dump;
+  std::ifstream emptyFile(folder.Path() / "empty.txt");
+  std::stringstream emptyText;
+  emptyText << emptyFile.rdbuf();
+  EXPECT_EQ(emptyText.str().find("0x"), std::string::npos);
+}

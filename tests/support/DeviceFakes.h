@@ -1,0 +1,365 @@
+#pragma once
+// Fakes of the subsystems a device builds on before they exist, for tests that link QRBMPData:
+// logic and pot IDs and their provider blocks, audio IDs and their providers, a unit with a
+// part number, an I/O configuration, a DSP fitting processor, and a scope that registers the
+// fake classes with the class broker under the device's class IDs.
+//
+//   QrbTest::DeviceFakeClasses classes;          // registers, unregisters at its end
+//   QrbTest::TestDeviceProject sample;           // a project with devices in its vectors
+//   auto* device = sample.AddDevice(13, 64);     // a mixing core with ID 64
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "QRBDSPData/FittingProcessorIntf.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBData/RegisteredValues.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPProject.h"
+
+namespace QrbTest {
+
+// ---- logic
+
+class TFakeLogicID : public Bo_ns::TRegisteredValue, public Mpd_ns::ILogicID {
+ public:
+  TFakeLogicID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry, std::uint32_t value,
+               std::uint8_t providerType)
+      : TRegisteredValue(owner, registry), value(value), providerType(providerType) {}
+  std::uint32_t GetValue() override { return value; }
+  std::uint8_t GetDeviceNumber() override { return static_cast<std::uint8_t>(value >> 24); }
+  std::uint8_t GetProviderType() override { return providerType; }
+  Mpd_ns::IBaseDevice* GetDevice() override { return nullptr; }
+  Mpd_ns::IBaseDevice* GetOwnerDevice() override { return nullptr; }
+  bool IsAssigned() override { return value != 0; }
+  void SetDeviceNumber(std::uint8_t number) override {
+    value = (value & 0x00FFFFFFu) | (static_cast<std::uint32_t>(number) << 24);
+  }
+  std::wstring GetDisplayName(std::uint32_t, std::uint32_t) override {
+    return Platform::FormatW(L"Logic %u.%u", value >> 24, value & 0xFFFF);
+  }
+  std::wstring GetLongText() override { return L"Long " + GetDisplayName(0, 1); }
+  Mpd_ns::IMPObject* GetHolder() override { return holder; }
+  std::wstring GetIDName() override { return idName; }
+
+  std::uint32_t value;
+  std::uint8_t providerType;
+  Mpd_ns::IMPObject* holder = nullptr;
+  std::wstring idName = L"Source";
+};
+
+// A block of logic addresses; it moves within its allocator's list like the real provider.
+class TFakeLogicProvider : public Mpd_ns::ILogicProviderID {
+ public:
+  TFakeLogicProvider(std::uint8_t type, std::uint16_t base, std::uint16_t length,
+                     std::uint8_t device = 64)
+      : type(type), base(base), length(length), first(nullptr, nullptr, 0, type), device(device) {
+    Refresh();
+  }
+  std::uint8_t GetType() override { return type; }
+  std::uint16_t GetBase() override { return base; }
+  std::uint16_t GetFirstAddress() override { return static_cast<std::uint16_t>(base + offset); }
+  std::uint16_t GetLength() override { return length; }
+  bool GetFlag() override { return flag; }
+  Mpd_ns::ILogicID* GetFirstLogicID() override { return &first; }
+  void SetBase(std::uint16_t newBase, bool, bool) override {
+    base = newBase;
+    Refresh();
+  }
+  // Gives its range up and takes the first free one below the allocator's limit (else stays).
+  void SetLength(std::uint16_t newLength, bool, bool) override {
+    length = newLength;
+    if (!allocList) return;
+    Mpd_ns::TLogicProviderIDs others;
+    for (Mpd_ns::ILogicProviderID* p : *allocList)
+      if (p != this) others.push_back(p);
+    Mpd_ns::TLogicProviderID::Sort(others);
+    std::uint16_t start = 1;
+    if (Mpd_ns::TLogicProviderID::FindFreeRange(start, length, limit, others, nullptr))
+      base = start;
+    Refresh();
+  }
+  void CollectLogicIDs(std::vector<Mpd_ns::ILogicID*>& ids) override {
+    for (Mpd_ns::ILogicID* id : users) ids.push_back(id);
+  }
+  bool Deduplicate() override {
+    if (dedupBase == 0) return false;
+    base = dedupBase;
+    dedupBase = 0;
+    Refresh();
+    return true;
+  }
+  void Refresh() { first.value = (static_cast<std::uint32_t>(device) << 24) | GetFirstAddress(); }
+
+  std::uint8_t type;
+  std::uint16_t base;
+  std::uint16_t length;
+  std::uint16_t offset = 0;
+  bool flag = false;
+  TFakeLogicID first;
+  std::uint8_t device;
+  Mpd_ns::TLogicProviderIDs* allocList = nullptr;
+  std::int32_t limit = 4000;
+  std::uint16_t dedupBase = 0;
+  std::vector<Mpd_ns::ILogicID*> users;
+};
+
+// ---- pots
+
+class TFakePotID : public Bo_ns::TRegisteredValue, public Mpd_ns::IPotID {
+ public:
+  TFakePotID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry, std::uint32_t value)
+      : TRegisteredValue(owner, registry), value(value) {}
+  bool IsAssigned() override { return value != 0; }
+  std::uint32_t GetValue() override { return value; }
+  std::uint8_t GetDeviceNumber() override { return static_cast<std::uint8_t>(value >> 24); }
+  void SetDeviceNumber(std::uint8_t number) override {
+    value = (value & 0x00FFFFFFu) | (static_cast<std::uint32_t>(number) << 24);
+  }
+  std::uint8_t GetProviderType() override { return providerType; }
+  std::uint8_t GetKind() override { return 0; }
+  std::wstring GetText() override { return Platform::FormatW(L"Pot %u", value & 0xFFFF); }
+  std::uint32_t value;
+  std::uint8_t providerType = 0;
+};
+
+// Counts the repairs an owner of pot providers is asked for.
+struct TFixRecorder : Mpd_ns::IFixEncoders {
+  void FixEncoderIDs() override { calls.push_back(L"ids"); }
+  void FixEncoderNames() override { calls.push_back(L"names"); }
+  std::vector<std::wstring> calls;
+};
+
+class TFakePotProvider : public Mpd_ns::IPotProviderID {
+ public:
+  TFakePotProvider(std::uint8_t type, std::uint16_t base, std::uint16_t length)
+      : type(type), base(base), length(length), first(nullptr, nullptr, 0) {
+    first.providerType = type;
+    first.value = (64u << 24) | base;
+  }
+  std::uint8_t GetProviderType() override { return type; }
+  std::uint16_t GetBaseAddress() override { return base; }
+  Mpd_ns::IMPObject* GetObject() override { return nullptr; }
+  std::uint16_t GetFirstAddress() override { return base; }
+  std::uint16_t GetLength() override { return length; }
+  void SetAddrRange(std::uint16_t newLength) override {
+    length = newLength;
+    if (newLength == 0) base = 0;
+  }
+  Mpd_ns::IPotID* GetFirstPotID() override { return &first; }
+  std::wstring GetNameText() override { return name; }
+  Mpd_ns::IFixEncoders* GetFixEncoders() override { return &owner; }
+
+  std::uint8_t type;
+  std::uint16_t base;
+  std::uint16_t length;
+  TFakePotID first;
+  std::wstring name = L"Encoder";
+  TFixRecorder owner;
+};
+
+// ---- audio
+
+// Value: device in bits 24-31, phase bit 22, format in bits 20-21, output bit 15, address in the
+// low 15 bits.
+class TFakeAudioID : public Bo_ns::TRegisteredValue, public Mpd_ns::IAudioID {
+ public:
+  TFakeAudioID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry, std::uint32_t value,
+               std::uint8_t providerType = 0)
+      : TRegisteredValue(owner, registry), value(value), providerType(providerType) {}
+  static std::uint32_t Make(std::uint8_t device, std::uint16_t address, bool output = false,
+                            std::uint8_t format = 0, bool phase = false) {
+    return (static_cast<std::uint32_t>(device) << 24) | (phase ? 1u << 22 : 0u) |
+           (static_cast<std::uint32_t>(format) << 20) | (output ? 0x8000u : 0u) |
+           (address & 0x7FFFu);
+  }
+  bool IsEmpty() override { return value == 0; }
+  std::uint8_t GetDeviceID() override { return static_cast<std::uint8_t>(value >> 24); }
+  Mpd_ns::IBaseDevice* GetOwnerDevice() override { return nullptr; }
+  bool IsOutput() override { return (value & 0x8000u) != 0; }
+  std::uint32_t GetValue() override { return value; }
+  bool IsAssigned() override { return value != 0; }
+  void Clear() override { value = 0; }
+  void SetDeviceID(std::uint8_t number) override {
+    value = (value & 0x00FFFFFFu) | (static_cast<std::uint32_t>(number) << 24);
+  }
+  std::uint16_t GetAddress() override { return static_cast<std::uint16_t>(value & 0x7FFFu); }
+  void SetAddress(std::uint16_t address) override {
+    value = (value & ~0x7FFFu) | (address & 0x7FFFu);
+  }
+  std::uint8_t GetFormat() override { return static_cast<std::uint8_t>((value >> 20) & 3); }
+  std::uint32_t GetSubChannel() override { return subChannel; }
+  void SetSubChannel(std::uint32_t sub) override { subChannel = sub; }
+  std::uint8_t GetProviderType() override { return providerType; }
+  bool IsSameSignal(Mpd_ns::IAudioID* other) override {
+    return GetDeviceID() == other->GetDeviceID() && GetAddress() == other->GetAddress() &&
+           IsOutput() == other->IsOutput() && GetFormat() != 3 && other->GetFormat() != 3;
+  }
+  bool Matches(Mpd_ns::IAudioID* other) override {
+    if (!IsSameSignal(other)) return false;
+    return GetFormat() != 0 || other->GetFormat() != 0 || GetSubChannel() == other->GetSubChannel();
+  }
+  void AssignFrom(Mpd_ns::IAudioID* other) override {
+    value = other->GetValue();
+    providerType = other->GetProviderType();
+    subChannel = other->GetSubChannel();
+  }
+  std::wstring GetDisplayText(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {
+    return Platform::FormatW(L"Audio %u", GetAddress());
+  }
+  Bo_ns::IBlockObject* GetHolderObject() override { return GetOwner(); }
+
+  std::uint32_t value;
+  std::uint8_t providerType;
+  std::uint32_t subChannel = 0;
+};
+
+class TFakeAudioIDProvider : public Mpd_ns::IAudioIDProvider {
+ public:
+  TFakeAudioIDProvider(std::uint8_t type, std::uint32_t start, std::uint32_t count,
+                       std::uint32_t firstValue = 0)
+      : type(type), start(start), count(count), first(nullptr, nullptr, firstValue, type) {}
+  std::wstring GetText() override { return L"Provider"; }
+  bool GetFlag() override { return false; }
+  Bo_ns::IQRBClass* AsClass() override { return nullptr; }
+  std::uint32_t GetStartAddress() override { return start; }
+  std::uint32_t GetCount() override { return count; }
+  std::uint8_t GetProviderType() override { return type; }
+  bool IsOutput() override { return first.IsOutput(); }
+  bool IsValid() override { return valid; }
+  bool GetSecondFlag() override { return secondFlag; }
+  Mpd_ns::IAudioID* GetAudioID(std::uint32_t) override { return &first; }
+  void SetDeviceNumber(std::uint8_t number) override { deviceNumber = number; }
+  void Assign(const Mpd_ns::TAudioIDCreationInfo& info) override { assigned = info; }
+
+  std::uint8_t type;
+  std::uint32_t start;
+  std::uint32_t count;
+  TFakeAudioID first;
+  bool valid = true;
+  bool secondFlag = false;
+  std::uint8_t deviceNumber = 0;
+  Mpd_ns::TAudioIDCreationInfo assigned;
+};
+
+// The device's own provider objects (children 64 and 65).
+class TFakeAudioIDProviderObject : public Mpd_ns::TMPObject, public TFakeAudioIDProvider {
+ public:
+  explicit TFakeAudioIDProviderObject(Bo_ns::IBlockObject* parent)
+      : TMPObject(parent, 0, 0, 0), TFakeAudioIDProvider(0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeAudioIDProvider"; }
+};
+
+// ---- units and sub-objects
+
+class TFakeIOUnit : public Mpd_ns::TMPObject, public Mpd_ns::IIOUnit {
+ public:
+  explicit TFakeIOUnit(Bo_ns::IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeIOUnit"; }
+  bool IsBeingDeleted() override { return false; }
+  void GetHWPartNumbers(std::uint32_t& first, std::uint32_t& second) override {
+    first = partNumber;
+    second = 0;
+  }
+  IMPObject* AsMPO() override { return this; }
+  std::wstring GetUnitName() override { return L"Unit"; }
+  Bo_ns::IBlockObject* GetTFTAssistant() override { return nullptr; }
+  bool HasFader() override { return false; }
+  bool SetType(std::uint32_t part, std::uint32_t*, Bo_ns::IBlockObject*, std::uint32_t) override {
+    partNumber = part;
+    return true;
+  }
+  std::uint32_t partNumber = 0;
+};
+
+class TFakeIOConfig : public Mpd_ns::TMPObject, public Mpd_ns::IIOConfig {
+ public:
+  explicit TFakeIOConfig(Bo_ns::IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeIOConfig"; }
+  Bo_ns::IBlockObject* AsBO() override { return this; }
+  bool ProvidesAES67Streams() override { return providesStreams; }
+  static inline bool providesStreams = false;
+};
+
+class TFakeFittingProcessor : public Mpd_ns::TMPObject, public Mpd_ns::IFittingProcessor {
+ public:
+  explicit TFakeFittingProcessor(Bo_ns::IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeFittingProcessor"; }
+  Bo_ns::IBlockObject* AsBO() override { return this; }
+  bool UpdateFitting(bool) override { return fits; }
+  static inline bool fits = true;
+};
+
+// Registers the fakes under the device's class IDs for its lifetime.
+class DeviceFakeClasses {
+ public:
+  DeviceFakeClasses() {
+    Add<TFakeIOUnit>(&Mpd_ns::CLSID_TIOUnit, "QrbTest::TFakeIOUnit");
+    Add<TFakeIOConfig>(&Mpd_ns::CLSID_TIOConfig, "QrbTest::TFakeIOConfig");
+    Add<TFakeFittingProcessor>(&Mpd_ns::CLSID_TFittingProcessor, "QrbTest::TFakeFittingProcessor");
+    Add<TFakeAudioIDProviderObject>(&Mpd_ns::CLSID_TAudioIDProvider,
+                                    "QrbTest::TFakeAudioIDProvider");
+    TFakeIOConfig::providesStreams = false;
+    TFakeFittingProcessor::fits = true;
+  }
+  ~DeviceFakeClasses() {
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+    for (const Bo_ns::TQRBClassID* id : added_) broker->Unregister(id);
+  }
+  DeviceFakeClasses(const DeviceFakeClasses&) = delete;
+  DeviceFakeClasses& operator=(const DeviceFakeClasses&) = delete;
+
+ private:
+  template <typename T>
+  void Add(const Bo_ns::TQRBClassID* id, const char* name) {
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+    if (broker->IsRegistered(id)) return;
+    broker->Register(
+        id,
+        [](Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) -> Bo_ns::IQRBClass* {
+          return new T(parent);
+        },
+        name);
+    added_.push_back(id);
+  }
+  std::vector<const Bo_ns::TQRBClassID*> added_;
+};
+
+// A project with devices built into its vectors the way the project inserts them.
+class TestDeviceProject {
+ public:
+  TestDeviceProject() : project(nullptr, Mpd_ns::BID_Project_Temp, nullptr) {}
+
+  // vectorID: 13 mixing cores, 10 other makers, 6 or 8 unsupported, 17 clones.
+  Mpd_ns::TBaseDevice* AddDevice(std::uint32_t vectorID, std::uint32_t id) {
+    Mpd_ns::TMPObjectVec* vector = Vector(vectorID);
+    if (!vector) return nullptr;
+    auto* device = new Mpd_ns::TBaseDevice(vector, 0);
+    vector->InsertElem(static_cast<std::uint32_t>(-1), device, false);
+    device->SetID(id, 0);
+    device->InitAfterInsert();
+    return device;
+  }
+
+  Mpd_ns::TMPObjectVec* Vector(std::uint32_t vectorID) {
+    switch (vectorID) {
+      case 13: return project.GetNetDevices();
+      case 17: return project.GetCloneDevices();
+      case 10: return project.GetThirdPartyDevices();
+      default: return dynamic_cast<Mpd_ns::TMPObjectVec*>(project.GetChildByID(vectorID));
+    }
+  }
+
+  Bo_ns::TRegisteredValues* Registry(int kind) { return project.GetValueRegistry(kind); }
+
+  Mpd_ns::TMPProject project;
+};
+
+}  // namespace QrbTest
