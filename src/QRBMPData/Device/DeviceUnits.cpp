@@ -48,7 +48,7 @@ IIOUnit* TDeviceUnits::InsertIOUnit(std::uint32_t partType, std::uint32_t reques
   unit->SetID(id, 0);
   if (packageID != 0 && (componentID != 0 || childID != 0)) {
     unit->SetPropertyUInt16(L"PackageID", static_cast<std::uint16_t>(packageID));
-    auto* package = dynamic_cast<TIOUnit*>(units_.GetByID(packageID));
+    auto* package = dynamic_cast<TIOUnit*>(static_cast<IBOBaseVector&>(units_).GetByID(packageID));
     if (package && package != unit) {
       if (componentID != 0) {
         unit->SetPropertyUInt16(L"ComponentID", static_cast<std::uint16_t>(componentID));
@@ -69,7 +69,8 @@ IIOUnit* TDeviceUnits::InsertIOUnit(std::uint32_t partType, std::uint32_t reques
 bool TDeviceUnits::DeleteIOUnit(std::uint32_t id) {
   if (IQRBUndoRecorder* undo = units_.GetUndoManager())
     undo->SaveObject(&units_, L"Delete IOUnit", L"", L"");
-  TIOUnit* unit = LiveUnit(units_.GetByID(id), "TDeviceUnits::DeleteIOUnit");
+  TIOUnit* unit =
+      LiveUnit(static_cast<IBOBaseVector&>(units_).GetByID(id), "TDeviceUnits::DeleteIOUnit");
   UnitsLog().PrintMessage(0x2004, L"Delete Unit (%u) Ptr(%p) Name(%s)", id,
                           static_cast<void*>(unit), unit ? unit->GetName().c_str() : L"");
   if (!unit) return false;
@@ -78,7 +79,7 @@ bool TDeviceUnits::DeleteIOUnit(std::uint32_t id) {
 }
 
 IIOUnit* TDeviceUnits::GetIOUnit(std::uint32_t id) {
-  return LiveUnit(units_.GetByID(id), "TDeviceUnits::GetIOUnit");
+  return LiveUnit(static_cast<IBOBaseVector&>(units_).GetByID(id), "TDeviceUnits::GetIOUnit");
 }
 
 std::uint32_t TDeviceUnits::CountUnitsOfType(std::uint16_t partType, std::uint8_t mixer) {

@@ -33,8 +33,6 @@ constexpr TQRBClassID kChannelClassID =
 // {337EE1C0-2E4D-4063-ABAF-C401B0B74BB4}: the unit's displays.
 constexpr TQRBClassID kDisplayClassID =
     MakeClassID(0x337EE1C0, 0x2E4D, 0x4063, {0xAB, 0xAF, 0xC4, 0x01, 0xB0, 0xB7, 0x4B, 0xB4});
-// The fader encoders' class has no class ID here yet: its list reads no elements until then.
-constexpr TQRBClassID kNoClassID{};
 
 constexpr std::int32_t kUndefinedConst = 0x7FFFFFFA;
 
@@ -77,7 +75,7 @@ TIOUnit::TIOUnit(IBlockObject* parent)
       routings_(&CLSID_TIOUnitRouting, this, 7, L"Routing", 0),
       routingAddrs_(&CLSID_TIOUnitRoutingAddr, this, 8, L"RoutingAddr", 0),
       displays_(&kDisplayClassID, this, 9, L"Display", 0),
-      faderEncoders_(&kNoClassID, this, 10, L"FaderEncoder", 0),
+      faderEncoders_(&CLSID_TFaderEncoder, this, 10, L"FaderEncoder", 0),
       gpis_(&CLSID_TInputLogic, this, 11, L"GPI", 0),
       gpos_(&CLSID_TOutputLogic, this, 12, L"GPO", 0),
       subUnits_(this, 5, L"Subunit", 0),

@@ -10,6 +10,7 @@
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -20,10 +21,6 @@ class TQRBClassBroker;
 }
 
 namespace Mpd_ns {
-
-// {052976A7-92F8-4357-BAF7-873C8DE855AB}
-inline constexpr Bo_ns::TQRBClassID CLSID_TIOUnit = Bo_ns::MakeClassID(
-    0x052976A7, 0x92F8, 0x4357, {0xBA, 0xF7, 0x87, 0x3C, 0x8D, 0xE8, 0x55, 0xAB});
 
 // Values of the PFader byte with a meaning of their own.
 constexpr std::uint8_t PFADER_NEW = 252;

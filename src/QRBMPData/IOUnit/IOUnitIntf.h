@@ -81,45 +81,48 @@ class IInputLogic {
 
 class IIOUnit {
  public:
+  // A unit that does not override a query answers as an empty unit.
   // The unit ID lies in 0xFF00..0xFFFF: a default unit of a virtual mixer.
-  virtual bool HasReservedID() = 0;
-  virtual std::uint16_t GetChildId() = 0;
-  virtual std::uint16_t GetComponentID() = 0;
+  virtual bool HasReservedID() { return false; }
+  virtual std::uint16_t GetChildId() { return 0; }
+  virtual std::uint16_t GetComponentID() { return 0; }
   // The unit whose "Components" list holds this unit, and its ID (0 when none).
-  virtual std::uint16_t GetPackageUnitID() = 0;
-  virtual IIOUnit* GetPackageUnit() = 0;
+  virtual std::uint16_t GetPackageUnitID() { return 0; }
+  virtual IIOUnit* GetPackageUnit() { return nullptr; }
   // The part of the unit's type; null when the database has none.
-  virtual Hwinfo_ns::IHWPartInfo* GetPartInfo() = 0;
-  virtual Hwinfo_ns::IUnitPortManager* AsUnitPortManager() = 0;
+  virtual Hwinfo_ns::IHWPartInfo* GetPartInfo() { return nullptr; }
+  virtual Hwinfo_ns::IUnitPortManager* AsUnitPortManager() { return nullptr; }
   // Being deleted or rebuilt, or its project is busy.
-  virtual bool GetBusy() = 0;
+  virtual bool GetBusy() { return false; }
   virtual IMPObject* AsMPO() = 0;
-  virtual Bo_ns::IBOBaseVector* GetConnections() = 0;
-  virtual Bo_ns::IBOBaseVector* GetGPIs() = 0;
-  virtual Bo_ns::IBOBaseVector* GetGPOs() = 0;
-  virtual Bo_ns::IBOBaseVector* GetChannels() = 0;
-  virtual Bo_ns::IBlockObject* GetSubUnitIDs() = 0;
-  virtual Bo_ns::IBlockObject* GetPropertyWords() = 0;
+  virtual Bo_ns::IBOBaseVector* GetConnections() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetGPIs() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetGPOs() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetChannels() { return nullptr; }
+  virtual Bo_ns::IBlockObject* GetSubUnitIDs() { return nullptr; }
+  virtual Bo_ns::IBlockObject* GetPropertyWords() { return nullptr; }
   // The parent unit, else the package unit, else the unit itself.
-  virtual IIOUnit* GetTopUnit() = 0;
+  virtual IIOUnit* GetTopUnit() { return nullptr; }
   // The unit whose "Subunit" list holds this unit.
-  virtual IIOUnit* GetParentUnit() = 0;
+  virtual IIOUnit* GetParentUnit() { return nullptr; }
   virtual bool SetTypeID(std::uint32_t typeID, const std::uint32_t* modeID = nullptr,
                          const std::uint32_t* modeBits = nullptr,
-                         const std::uint32_t* mask = nullptr) = 0;
-  virtual bool SetModeBits(std::uint32_t bits, std::uint32_t mask) = 0;
-  virtual Hwinfo_ns::IHWPartMode* GetPartMode() = 0;
-  virtual std::uint32_t GetTypeID() = 0;
-  virtual std::uint32_t GetModeBits() = 0;
+                         const std::uint32_t* mask = nullptr) {
+    return false;
+  }
+  virtual bool SetModeBits(std::uint32_t bits, std::uint32_t mask) { return false; }
+  virtual Hwinfo_ns::IHWPartMode* GetPartMode() { return nullptr; }
+  virtual std::uint32_t GetTypeID() { return 0; }
+  virtual std::uint32_t GetModeBits() { return 0; }
   // Runs the part's patches of one phase (3 before an exchange, 2 after it).
   virtual void ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
                             std::uint32_t upperVersion, std::uint16_t phase,
-                            Bo_ns::TObjectsList* buffer) = 0;
+                            Bo_ns::TObjectsList* buffer) {}
   // The parent part's sub-part combination that made this unit; null without parent unit.
-  virtual Hwinfo_ns::IHWPartCombi* GetSubPartCombi() = 0;
-  virtual std::wstring GetLabelText() = 0;
-  virtual bool AddSubUnitID(std::uint32_t unitID) = 0;
-  virtual bool AddComponentID(std::uint32_t unitID) = 0;
+  virtual Hwinfo_ns::IHWPartCombi* GetSubPartCombi() { return nullptr; }
+  virtual std::wstring GetLabelText() { return std::wstring(); }
+  virtual bool AddSubUnitID(std::uint32_t unitID) { return false; }
+  virtual bool AddComponentID(std::uint32_t unitID) { return false; }
 
   // What the project model asked of a unit before the unit existed.
   virtual bool IsBeingDeleted() = 0;
