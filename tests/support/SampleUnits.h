@@ -22,8 +22,8 @@ using Mpd_ns::TFakeDevice;
 using Mpd_ns::TIOUnit;
 using Mpd_ns::TMPObjectVec;
 
-// Invented parts: a stage box (10) with two modes, strips and logic ports, a larger box (11)
-// with more outputs and a patch pair, and a panel (12) with four strips.
+// Invented parts: a stage box (10) with strips, logic ports and patches, a larger box (11) with
+// more outputs and a disconnect patch, a panel with keys (12) and one with encoders (13).
 inline const char* const kSampleUnitParts = R"(
 <PART typeid="10" name="Fernbox"><CONFIG strips="2"/>
   <PARTMODE ID="1" NAME="Main" ACTIVEFCTBLOCKS="0"/><DEFAULTMODE>1</DEFAULTMODE>
@@ -41,6 +41,12 @@ inline const char* const kSampleUnitParts = R"(
   </FUNCTIONBLOCK>
   <PATCH ID="1" type="6" Time="2" NewValue="4" FromRev="0" ToRev="0xFFFFFFFF"/>
 </PART>
+<PART typeid="12" name="Birchpanel" class="14"><CONFIG strips="4"/>
+  <FUNCTIONBLOCK ID="0" NAME="Main"><KEY ID="1"/><KEY ID="2"/></FUNCTIONBLOCK>
+</PART>
+<PART typeid="13" name="Elmpanel">
+  <FUNCTIONBLOCK ID="0" NAME="Main"><ENCODER ID="1"/><ENCODER ID="2"/></FUNCTIONBLOCK>
+</PART>
 )";
 
 struct SampleUnitScope {
@@ -48,6 +54,9 @@ struct SampleUnitScope {
     Mpd_ns::RegisterMPTypes();
     EXPECT_TRUE(QrbTest::ImportPartsXML(db, kSampleUnitParts));
     Mpd_ns::SetModelHWInfoDB(db.Get());
+    // The import leaves a part's key addresses and per-strip counts to later steps.
+    if (Hwinfo_ns::THWPartInfo* panel = ImportedPart(db, 12)) panel->CalcKeyAddresses();
+    if (Hwinfo_ns::THWPartInfo* panel = ImportedPart(db, 13)) panel->SetMetaCounts(0, 0, 2);
   }
   ~SampleUnitScope() {
     units.Clear();

@@ -27,6 +27,8 @@ constexpr std::uint8_t PFADER_NEW = 252;
 constexpr std::uint8_t PFADER_FROM_MOUNT = 254;
 constexpr std::uint8_t PFADER_MASTER = 255;
 constexpr std::uint8_t MIXER_NONE = 255;
+// "This object cannot be inserted. There are no more logic addresses available."
+constexpr std::uint32_t kNoLogicAddressesMessage = 553779237;
 
 // One name text of an interface of the unit: its ID is the interface number.
 class TIOUnitInterfaceName : public Bo_ns::TBlockObject {
@@ -186,7 +188,8 @@ class TIOUnit : public TMPXMLObject,
   void CleanIDList(Bo_ns::TBVVector<std::uint32_t>& ids, const wchar_t* name);
   Bo_ns::IBlockObject* SaveUndo(const wchar_t* label, const std::wstring& name,
                                 const std::wstring& text, Bo_ns::IBlockObject* object = nullptr);
-  void ReportMessage(std::uint32_t code, const wchar_t* buttons, const std::wstring& text);
+  // Shows a refusal of the message table with an OK button.
+  void ShowRefusal(std::uint32_t code);
 
   static void BeforePFaderChange(void* self, Bo_ns::IQRBProperty*,
                                  const Bo_ns::TQRBPropertyData& oldValue,

@@ -1,5 +1,6 @@
 // Type exchange and mode change of a unit: the entry points, the acceptance test, the
 // preparation, the follow-up messages and the patches of the hardware database.
+#include <algorithm>
 #include <set>
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -179,7 +180,13 @@ bool TIOUnit::InitFromPart(const TPrevTypeInfo& previous) {
   return result;
 }
 
-bool TIOUnit::CanAllocate(std::uint32_t, std::uint32_t, bool) { return true; }
+bool TIOUnit::CanAllocate(std::uint32_t blocks, std::uint32_t length, bool pots) {
+  IAllocProvider* provider = GetAllocProvider();
+  if (!provider) return true;
+  const auto size = static_cast<std::uint16_t>(std::min<std::uint32_t>(length, 0xFFFF));
+  return pots ? provider->CanAllocPotBlocks(size, blocks)
+              : provider->CanAllocLogicBlocks(size, blocks);
+}
 
 bool TIOUnit::CheckExchangeResources(const TPrevTypeInfo& previous) {
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
@@ -202,9 +209,13 @@ bool TIOUnit::CheckExchangeResources(const TPrevTypeInfo& previous) {
   if (pots > 0 && !CanAllocate(1, static_cast<std::uint32_t>(pots), true))
     refusal = kNoPotAddresses;
   if (refusal == 0) return true;
-  RegisterUnitMessages();
-  ExchangeLog().ShowMessageID(refusal, L"O");
+  ShowRefusal(refusal);
   return false;
+}
+
+void TIOUnit::ShowRefusal(std::uint32_t code) {
+  RegisterUnitMessages();
+  ExchangeLog().ShowMessageID(code, L"O");
 }
 
 bool TIOUnit::ReleaseIncompatibles(const TPrevTypeInfo& previous) {
@@ -365,12 +376,9 @@ bool TIOUnit::DisconnectPortRecord(std::uint16_t port) {
 }
 
 bool TIOUnit::ConnectToPeer(TIOUnit* local, TIOUnit* peer, std::uint16_t port) {
-  // The device chooses the local port of a restored connection; the unit only records it
-  // where the device offers none: the peer port's interface and the first free local port.
-  (void)local;
-  (void)peer;
-  (void)port;
-  return false;
+  // The device chooses the free interface of the local side that fits the peer's port.
+  IBaseDevice* device = GetDevice();
+  return device && device->ConnectPartToInterface(local, peer, port, false) != 0;
 }
 
 }  // namespace Mpd_ns

@@ -4,6 +4,7 @@
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -22,6 +23,7 @@ constexpr std::uint8_t kLastFader = 251;
 
 void TIOUnit::InitAfterInsert() {
   TMPXMLObject::InitAfterInsert();
+  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
   SetPropertyUInt8(L"MixerID", MIXER_NONE);
 }
 
@@ -37,6 +39,7 @@ void TIOUnit::BeforeDelete() {
   gpos_.Clear();
   connects_.Clear();
   SetMixer(MIXER_NONE);
+  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
   busy_ = false;
   TMPXMLObject::BeforeDelete();
 }
@@ -75,10 +78,20 @@ bool TIOUnit::CanAssignFader(IIOUnit* unit) {
   return !(parent && parent->GetTypeID() == kSubUnitPFaderType);
 }
 
-void TIOUnit::BeforePFaderChange(void*, IQRBProperty*, const TQRBPropertyData&, TQRBPropertyData&,
-                                 int) {
-  // The room for the part's logic block is the allocator's to answer; without one the change
-  // stands.
+void TIOUnit::BeforePFaderChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,
+                                 TQRBPropertyData& newValue, int eventKind) {
+  if (eventKind != PROP_EVENT_BEFORE_CHANGE) return;
+  IQRBClass* object = newValue.GetObject();
+  const std::uint8_t proposed = object ? static_cast<std::uint8_t>(newValue.ToInt32())
+                                       : static_cast<std::uint8_t>(newValue.ToUInt32() & 0xFF);
+  if (proposed != PFADER_MASTER) return;
+  // A master unit takes the part's whole logic block: refused when the device has no room.
+  auto* unit = static_cast<TIOUnit*>(self);
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  const std::int32_t count = part ? part->GetKeyAddressCount() : 0;
+  if (count <= 0 || unit->CanAllocate(1, static_cast<std::uint32_t>(count), false)) return;
+  unit->ShowRefusal(kNoLogicAddressesMessage);
+  newValue = oldValue;
 }
 
 void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,

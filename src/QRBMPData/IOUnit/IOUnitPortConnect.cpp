@@ -44,15 +44,22 @@ void TIOUnitPortConnect::DoIOObject(TBlockFilter* filter) {
 }
 
 void TIOUnitPortConnect::ResetDeviceFitting() {
-  // The device's fitting result is kept by the device itself; nothing to drop without one.
-  (void)GetDevice();
+  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
 }
 
 void TIOUnitPortConnect::SetConnection(std::uint16_t localPort, std::uint16_t remoteUnit,
                                        std::uint16_t remotePort) {
   SetID(localPort, 0);
+  const TUnitItemIdent previous = remote_;
   remote_.unit = remoteUnit;
   remote_.port = remotePort;
+  // The device passes the change on to its units, also when nothing changed.
+  IBlockObject* vector = GetParent();
+  auto* unit = vector ? dynamic_cast<IIOUnit*>(vector->GetParent()) : nullptr;
+  IBaseDevice* device = GetDevice();
+  if (device && unit)
+    device->NotifyPortIdentChange((unit->AsMPO()->AsBO()->GetID() << 16) | localPort, remote_,
+                                  previous);
 }
 
 }  // namespace Mpd_ns

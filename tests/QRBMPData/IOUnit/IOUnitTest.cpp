@@ -19,6 +19,7 @@
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "support/MessageBoxRecorder.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleUnits.h"
 #include "support/TestObjects.h"
@@ -304,18 +305,55 @@ class TFullUnit : public TIOUnit {
   bool CanAllocate(std::uint32_t, std::uint32_t, bool) override { return false; }
 };
 
-TEST(IOUnit, AnExchangeWithoutRoomForTheNewOutputsIsRefusedBeforeAnyPatch) {
-  UnitScope s;
+TFullUnit* AddFull(UnitScope& s, std::uint32_t id, std::uint32_t type) {
   auto* unit = new TFullUnit(&s.units);
   s.units.InsertElem(static_cast<std::uint32_t>(-1), unit, false);
-  unit->SetID(3, 0);
-  ASSERT_TRUE(unit->SetTypeID(10));
+  unit->SetID(id, 0);
+  EXPECT_TRUE(unit->SetTypeID(type));
+  return unit;
+}
+
+TEST(IOUnit, AnExchangeWithoutRoomForTheNewOutputsIsRefusedBeforeAnyPatch) {
+  UnitScope s;
+  TFullUnit* unit = AddFull(s, 3, 10);
   Connect(*unit, 4, 2, 1);
   const auto before = Write(UnitFormat::Binary32, *unit);
   const std::wstring log = Joined(QrbTest::CaptureLog([&] { EXPECT_FALSE(unit->SetTypeID(11)); }));
   EXPECT_EQ(unit->GetTypeID(), 10u);
   EXPECT_EQ(Write(UnitFormat::Binary32, *unit), before);
   EXPECT_EQ(log.find(L"Store Connection"), std::wstring::npos);
+}
+
+TEST(IOUnit, RefusedExchangesShowTheMessageOfTheMissingAddresses) {
+  UnitScope s;
+  struct {
+    std::uint32_t from, to, code;
+    const wchar_t* text;
+  } cases[] = {
+      {10, 11, 553779237, L"There are no more logic addresses available."},
+      {10, 13, 1627521099, L"There are no more potentiometer/encoder addresses available."},
+  };
+  std::uint32_t id = 3;
+  for (const auto& c : cases) {
+    TFullUnit* unit = AddFull(s, id++, c.from);
+    QrbTest::MessageBoxRecorder boxes;
+    EXPECT_FALSE(unit->SetTypeID(c.to));
+    ASSERT_EQ(boxes.codes.size(), 1u) << c.to;
+    EXPECT_EQ(boxes.codes[0], c.code);
+    EXPECT_NE(boxes.texts[0].find(c.text), std::wstring::npos) << boxes.texts[0];
+  }
+}
+
+TEST(IOUnit, AMasterSettingWithoutRoomForTheLogicBlockIsRefused) {
+  UnitScope s;
+  TFullUnit* unit = AddFull(s, 3, 12);
+  ASSERT_GT(unit->GetPartInfo()->GetKeyAddressCount(), 0);
+  QrbTest::MessageBoxRecorder boxes;
+  unit->SetPropertyUInt8(L"PFader", PFADER_MASTER);
+  EXPECT_EQ(unit->GetPFader(), PFADER_NEW);
+  EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{553779237});
+  unit->SetPropertyUInt8(L"PFader", 10);
+  EXPECT_EQ(unit->GetPFader(), 10);
 }
 
 TEST(IOUnit, PatchesStoreAConnectionBeforeAnExchangeAndDisconnectAfterIt) {
