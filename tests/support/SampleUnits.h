@@ -74,7 +74,8 @@ struct SampleUnitScope {
   QrbTest::TFrameworkScope framework;
   QrbTest::ScopedHWDB db;
   TFakeDevice device{nullptr, 64};
-  TMPObjectVec units{&CLSID_TIOUnit, &device, 23, L"IOUnit", 0};
+  // The device's own unit list ("IOUnit", child 23).
+  TMPObjectVec& units = *device.GetIOUnits();
 };
 
 }  // namespace QrbTest

@@ -105,24 +105,24 @@ class IIOUnit {
   virtual IIOUnit* GetTopUnit() { return nullptr; }
   // The unit whose "Subunit" list holds this unit.
   virtual IIOUnit* GetParentUnit() { return nullptr; }
-  virtual bool SetTypeID(std::uint32_t typeID, const std::uint32_t* modeID = nullptr,
-                         const std::uint32_t* modeBits = nullptr,
-                         const std::uint32_t* mask = nullptr) {
+  virtual bool SetTypeID(std::uint32_t /*typeID*/, const std::uint32_t* /*modeID*/ = nullptr,
+                         const std::uint32_t* /*modeBits*/ = nullptr,
+                         const std::uint32_t* /*mask*/ = nullptr) {
     return false;
   }
-  virtual bool SetModeBits(std::uint32_t bits, std::uint32_t mask) { return false; }
+  virtual bool SetModeBits(std::uint32_t /*bits*/, std::uint32_t /*mask*/) { return false; }
   virtual Hwinfo_ns::IHWPartMode* GetPartMode() { return nullptr; }
   virtual std::uint32_t GetTypeID() { return 0; }
   virtual std::uint32_t GetModeBits() { return 0; }
   // Runs the part's patches of one phase (3 before an exchange, 2 after it).
-  virtual void ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
-                            std::uint32_t upperVersion, std::uint16_t phase,
-                            Bo_ns::TObjectsList* buffer) {}
+  virtual void ApplyPatches(Hwinfo_ns::IHWPartInfo* /*part*/, std::uint32_t /*version*/,
+                            std::uint32_t /*upperVersion*/, std::uint16_t /*phase*/,
+                            Bo_ns::TObjectsList* /*buffer*/) {}
   // The parent part's sub-part combination that made this unit; null without parent unit.
   virtual Hwinfo_ns::IHWPartCombi* GetSubPartCombi() { return nullptr; }
   virtual std::wstring GetLabelText() { return std::wstring(); }
-  virtual bool AddSubUnitID(std::uint32_t unitID) { return false; }
-  virtual bool AddComponentID(std::uint32_t unitID) { return false; }
+  virtual bool AddSubUnitID(std::uint32_t /*unitID*/) { return false; }
+  virtual bool AddComponentID(std::uint32_t /*unitID*/) { return false; }
 
   // What the project model asked of a unit before the unit existed.
   virtual bool IsBeingDeleted() = 0;
