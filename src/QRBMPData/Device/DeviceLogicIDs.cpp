@@ -90,6 +90,16 @@ std::int32_t TBaseDevice::CompressLogicIDs(std::int32_t mode) {
         oldBase, newBase, reason);
     ++count;
     if (moved) {
+      // A block closing the gap in front of it keeps its place in the order, and the blocks
+      // before it have no gaps: the walk from the start would only pass over them again.
+      const bool inOrder =
+          mode == 1 && list[i - 1]->GetFirstAddress() < block->GetFirstAddress() &&
+          (i + 1 >= list.size() ||
+           (list[i + 1] && block->GetFirstAddress() < list[i + 1]->GetFirstAddress()));
+      if (inOrder) {
+        ++i;
+        continue;
+      }
       TLogicProviderID::Sort(list);
       i = 0;
       continue;

@@ -19,24 +19,18 @@
 #include "QRBData/XMLDefined.h"
 #include "QRBData/XMLFilter.h"
 #include "support/BinaryTestTree.h"
+#include "support/BlockFormats.h"
 #include "support/XMLDefinedTestModel.h"
 
 namespace {
 
 using namespace Bo_ns;
 
-enum class Format { Binary, Binary32, BigBinary, XML, JSON };
+using Format = QrbTest::BlockFormat;
 
 std::unique_ptr<TBlockFilter> MakeFilter(Format format, Platform::Stream* stream,
                                          std::uint32_t flags) {
-  switch (format) {
-    case Format::Binary: return std::make_unique<TBinaryFilter>(stream, flags, nullptr);
-    case Format::Binary32: return std::make_unique<TBinaryFilter32>(stream, flags, nullptr);
-    case Format::BigBinary: return std::make_unique<TBigBinaryFilter>(stream, flags, nullptr);
-    case Format::XML: return std::make_unique<TXMLFilter>(stream, flags, nullptr);
-    case Format::JSON: return std::make_unique<TJSONFilter>(stream, flags, nullptr);
-  }
-  return nullptr;
+  return QrbTest::MakeBlockFilter(format, stream, flags);
 }
 
 bool IsBinary(Format format) { return format != Format::XML && format != Format::JSON; }

@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
 #include "QRBData/BigBinaryFilter.h"
-#include "QRBData/BinaryFilter.h"
-#include "QRBData/BinaryFilter32.h"
-#include "QRBData/XMLFilter.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Fakes/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "support/BlockFormats.h"
 #include "support/DeviceFakes.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestObjects.h"
@@ -49,18 +46,11 @@ void AddUnit(TBaseDevice* device, std::uint32_t id, std::uint32_t part) {
   unit->partNumber = part;
 }
 
-enum class Format { Binary, Binary32, BigBinary, XML, JSON };
+using Format = QrbTest::BlockFormat;
 
 std::unique_ptr<TBlockFilter> MakeFilter(Format format, Platform::Stream* stream,
                                          std::uint32_t flags) {
-  switch (format) {
-    case Format::Binary: return std::make_unique<TBinaryFilter>(stream, flags, nullptr);
-    case Format::Binary32: return std::make_unique<TBinaryFilter32>(stream, flags, nullptr);
-    case Format::BigBinary: return std::make_unique<TBigBinaryFilter>(stream, flags, nullptr);
-    case Format::XML: return std::make_unique<TXMLFilter>(stream, flags, nullptr);
-    case Format::JSON: return std::make_unique<TJSONFilter>(stream, flags, nullptr);
-  }
-  return nullptr;
+  return QrbTest::MakeBlockFilter(format, stream, flags);
 }
 
 std::string Bytes(const Platform::MemoryStream& stream) {
@@ -219,9 +209,7 @@ TEST_P(BaseDeviceFormats, RoundTripsAndIgnoresTheTimeUnderNoTimeModes) {
   EXPECT_NE(Bytes(c), Bytes(stream));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, BaseDeviceFormats,
-                         ::testing::Values(Format::Binary, Format::Binary32, Format::BigBinary,
-                                           Format::XML, Format::JSON));
+INSTANTIATE_TEST_SUITE_P(All, BaseDeviceFormats, ::testing::ValuesIn(QrbTest::kBlockFormats));
 
 TEST(BaseDevice, NewDevicesAreNamedFromTheirNumber) {
   DeviceScope scope;
@@ -349,4 +337,57 @@ TEST(BaseDevice, DeletionRemovesUnitsAndTheDeviceFromTheProjectList) {
   EXPECT_EQ(device->GetIOUnits()->Size(), 0u);
   sample.project.GetNetDevices()->DeleteObject(device);
   EXPECT_EQ(sample.project.GetAllDevices()->Size(), 0u);
+}
+
+namespace {
+
+// A device whose routing update fails.
+class TUnroutableDevice : public TBaseDevice {
+ public:
+  using TBaseDevice::TBaseDevice;
+  bool UpdateRoutingTables(TObjectsList*) override { return false; }
+};
+
+class TSnapshot : public TMPObject {
+ public:
+  explicit TSnapshot(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSnapshot"; }
+};
+
+}  // namespace
+
+TEST(BaseDevice, AFailedRoutingUpdateWritesNothing) {
+  DeviceScope scope;
+  QrbTest::TestDeviceProject sample;
+  auto* device = new TUnroutableDevice(sample.project.GetNetDevices(), 0);
+  sample.project.GetNetDevices()->InsertElem(static_cast<std::uint32_t>(-1), device, false);
+  device->SetID(64, 0);
+  device->InitAfterInsert();
+  Platform::MemoryStream stream;
+  stream.Write("junk", 4);
+  EXPECT_FALSE(device->WriteConfigStream(&stream, nullptr, 0, true));
+  EXPECT_EQ(stream.Size(), 0);
+  EXPECT_EQ(device->GetPropertyUInt8(L"ForceLoadCounter", false), 0);
+}
+
+TEST(BaseDevice, TheSnapshotLimitAppliesOnlyWhenDefined) {
+  DeviceScope scope;
+  GetQRBClassBroker()->Register(
+      &CLSID_TMixerSnapshot,
+      [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* { return new TSnapshot(parent); },
+      "QrbTest::TSnapshot");
+  {
+    QrbTest::TestDeviceProject sample;
+    TBaseDevice* device = sample.AddDevice(13, 64);
+    for (std::uint32_t i = 0; i < 3; ++i)
+      device->GetMixerSnapshots()->InsertNewObject(-1)->AsBO()->SetID(i + 1, 0);
+    EXPECT_TRUE(device->HWInfoUpdateHook(1, 2));
+    EXPECT_EQ(device->GetMixerSnapshots()->Size(), 3u);
+    std::vector<std::wstring> lines = TConstants::GetBuiltInText();
+    lines.push_back(L"MAX_MIXER_SNAPSHOTS=2");
+    TConstants::Instance().SetLines(lines);
+    EXPECT_TRUE(device->HWInfoUpdateHook(1, 2));
+    EXPECT_EQ(device->GetMixerSnapshots()->Size(), 2u);
+  }
+  GetQRBClassBroker()->Unregister(&CLSID_TMixerSnapshot);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The five block formats side by side, for tests and fuzz targets that stream one object in
+// each (link QRBJson for the JSON filter).
+//
+//   for (QrbTest::BlockFormat format : QrbTest::kBlockFormats)
+//     QrbTest::MakeBlockFilter(format, &stream, 0)->Write(L"QX9", &object);
+#include <cstdint>
+#include <memory>
+
+#include "JSON/QRB/JSONFilter.h"
+#include "QRBData/BigBinaryFilter.h"
+#include "QRBData/BinaryFilter.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/XMLFilter.h"
+
+namespace QrbTest {
+
+enum class BlockFormat { Binary, Binary32, BigBinary, XML, JSON };
+
+inline constexpr BlockFormat kBlockFormats[] = {BlockFormat::Binary, BlockFormat::Binary32,
+                                                BlockFormat::BigBinary, BlockFormat::XML,
+                                                BlockFormat::JSON};
+
+inline std::unique_ptr<Bo_ns::TBlockFilter> MakeBlockFilter(BlockFormat format,
+                                                            Platform::Stream* stream,
+                                                            std::uint32_t flags) {
+  switch (format) {
+    case BlockFormat::Binary: return std::make_unique<Bo_ns::TBinaryFilter>(stream, flags, nullptr);
+    case BlockFormat::Binary32:
+      return std::make_unique<Bo_ns::TBinaryFilter32>(stream, flags, nullptr);
+    case BlockFormat::BigBinary:
+      return std::make_unique<Bo_ns::TBigBinaryFilter>(stream, flags, nullptr);
+    case BlockFormat::XML: return std::make_unique<Bo_ns::TXMLFilter>(stream, flags, nullptr);
+    case BlockFormat::JSON: return std::make_unique<Bo_ns::TJSONFilter>(stream, flags, nullptr);
+  }
+  return nullptr;
+}
+
+}  // namespace QrbTest
