@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
-#include "QRBData/BigBinaryFilter.h"
-#include "QRBData/BinaryFilter.h"
-#include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectRegistry.h"
-#include "QRBData/XMLFilter.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "support/BlockFormats.h"
 
 namespace {
 
@@ -24,13 +20,7 @@ constexpr std::uint32_t kFlags = Bo_ns::BF_MODE_NO_FILE_HEADER;
 constexpr int kFormats = 5;
 
 std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(int format, Platform::Stream* stream) {
-  switch (format) {
-    case 0: return std::make_unique<Bo_ns::TBinaryFilter>(stream, kFlags, nullptr);
-    case 1: return std::make_unique<Bo_ns::TBinaryFilter32>(stream, kFlags, nullptr);
-    case 2: return std::make_unique<Bo_ns::TBigBinaryFilter>(stream, kFlags, nullptr);
-    case 3: return std::make_unique<Bo_ns::TXMLFilter>(stream, kFlags, nullptr);
-    default: return std::make_unique<Bo_ns::TJSONFilter>(stream, kFlags, nullptr);
-  }
+  return QrbTest::MakeBlockFilter(QrbTest::kBlockFormats[format % kFormats], stream, kFlags);
 }
 
 // A unit list as a device holds one, under a plain model object.

@@ -4,14 +4,9 @@
 #include <set>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
-#include "JSON/QRB/JSONFilter.h"
 #include "Platform/Streams.h"
-#include "QRBData/BigBinaryFilter.h"
-#include "QRBData/BinaryFilter.h"
-#include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBData/XMLFilter.h"
 #include "QRBMPData/Fakes/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -19,6 +14,7 @@
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "support/BlockFormats.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleUnits.h"
@@ -29,20 +25,11 @@ using Bo_ns::TBlockFilter;
 
 namespace {
 
-enum class UnitFormat { Binary, Binary32, BigBinary, XML, JSON };
+using UnitFormat = QrbTest::BlockFormat;
 
 std::unique_ptr<TBlockFilter> MakeUnitFilter(UnitFormat format, Platform::Stream* stream,
                                              std::uint32_t flags = 0) {
-  switch (format) {
-    case UnitFormat::Binary: return std::make_unique<Bo_ns::TBinaryFilter>(stream, flags, nullptr);
-    case UnitFormat::Binary32:
-      return std::make_unique<Bo_ns::TBinaryFilter32>(stream, flags, nullptr);
-    case UnitFormat::BigBinary:
-      return std::make_unique<Bo_ns::TBigBinaryFilter>(stream, flags, nullptr);
-    case UnitFormat::XML: return std::make_unique<Bo_ns::TXMLFilter>(stream, flags, nullptr);
-    case UnitFormat::JSON: return std::make_unique<Bo_ns::TJSONFilter>(stream, flags, nullptr);
-  }
-  return nullptr;
+  return QrbTest::MakeBlockFilter(format, stream, flags);
 }
 
 using UnitScope = QrbTest::SampleUnitScope;
@@ -165,10 +152,7 @@ TEST_P(UnitRoundTrip, AUnitOfATypeTheDatabaseLacksKeepsItsChildrenAndSavesBackEq
   EXPECT_EQ(Write(GetParam(), *read), typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, UnitRoundTrip,
-                         ::testing::Values(UnitFormat::Binary, UnitFormat::Binary32,
-                                           UnitFormat::BigBinary, UnitFormat::XML,
-                                           UnitFormat::JSON));
+INSTANTIATE_TEST_SUITE_P(Formats, UnitRoundTrip, ::testing::ValuesIn(QrbTest::kBlockFormats));
 
 TEST(IOUnit, ANewUnitHasItsConstructionValuesAndTheFullPropertyTable) {
   UnitScope s;
