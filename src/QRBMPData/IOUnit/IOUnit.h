@@ -140,6 +140,8 @@ class TIOUnit : public TMPXMLObject,
                std::uint32_t) override {
     return SetTypeID(partNumber);
   }
+  // The unit's own steps of a database update come with its rebuild from the part.
+  void HWInfoUpdateHook(std::uint32_t, std::uint32_t, std::uint32_t, TUnitUpdateMap&) override {}
 
   // The fader number that sub-unit childNumber takes from its parent's PFader value.
   std::uint8_t GetSubUnitPFader(std::uint16_t childNumber, std::uint8_t parentValue);
