@@ -10,6 +10,7 @@
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Device/DeviceUnits.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -223,6 +224,23 @@ bool TBaseDevice::IsWizTypePropertyOne() { return GetPropertyUInt8(L"WizType", f
 
 IIOUnit* TBaseDevice::GetIOUnit(std::uint32_t id) {
   return dynamic_cast<IIOUnit*>(ioUnits_.GetByID(id));
+}
+
+IIOUnit* TBaseDevice::InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID,
+                                   std::uint32_t modeBits, std::uint32_t modeMask,
+                                   std::uint32_t componentID, std::uint32_t childID,
+                                   std::uint32_t packageID) {
+  return TDeviceUnits(ioUnits_).InsertIOUnit(partType, requestedID, modeBits, modeMask, componentID,
+                                             childID, packageID);
+}
+
+bool TBaseDevice::DeleteIOUnit(std::uint32_t id) { return TDeviceUnits(ioUnits_).DeleteIOUnit(id); }
+
+std::uint32_t TBaseDevice::GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) {
+  std::uint32_t n = 0;
+  const std::uint32_t ordinal = TDeviceUnits(ioUnits_).GetUnitOrdinal(unit, mixer, n);
+  if (count) *count = n;
+  return ordinal;
 }
 
 IVirtualMixer* TBaseDevice::GetVirtualMixer(std::uint8_t number) {

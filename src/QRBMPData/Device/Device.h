@@ -133,10 +133,9 @@ class TBaseDevice : public TAllocProvider,
   std::uint8_t GetDeviceKind() override;
   IIOConfig* GetIOConfig() override { return ioConfig_; }
   IWizardConfigHelper* GetWizardConfigHelper() override { return wizardConfig_; }
-  IIOUnit* InsertIOUnit(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                        std::uint32_t, std::uint32_t) override {
-    return nullptr;
-  }
+  IIOUnit* InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID, std::uint32_t modeBits,
+                        std::uint32_t modeMask, std::uint32_t componentID, std::uint32_t childID,
+                        std::uint32_t packageID) override;
   IVirtualMixer* GetVirtualMixer(std::uint8_t number) override;
   IFittingProcessor* GetFittingProcessor() override { return fittingProcessor_; }
   IAudio* GetAudio() override { return audio_; }
@@ -144,7 +143,7 @@ class TBaseDevice : public TAllocProvider,
   IWebConfig* GetWebConfig() override { return webConfig_; }
   TMPObjectVec* GetVirtualMixers() override { return &virtualMixers_; }
   TMPObjectVec* GetThirdPartyUnits() override { return &thirdPartyUnits_; }
-  bool DeleteIOUnit(std::uint32_t) override { return false; }
+  bool DeleteIOUnit(std::uint32_t id) override;
   ITFTView* GetTFTView(std::uint32_t id) override;
   ITFTView* AddTFTView(std::uint32_t id) override;
   bool IsDeviceObject() override { return true; }
@@ -178,10 +177,7 @@ class TBaseDevice : public TAllocProvider,
   void ListDSPModules(Bo_ns::TObjectsList*) override {}
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
   TConsoleNets* GetConsoleNets() override { return nullptr; }
-  std::uint32_t GetUnitOrdinal(IIOUnit*, std::uint8_t, std::uint32_t* count) override {
-    if (count) *count = 0;
-    return 0;
-  }
+  std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
   std::int32_t BeginFittingUpdate() override { return 0; }
   std::int32_t EndFittingUpdate() override { return 0; }
   void ListCompatibleUnits(std::uint32_t, IIOUnit*, Bo_ns::TObjectsList*, bool) override {}

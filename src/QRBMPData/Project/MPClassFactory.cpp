@@ -11,7 +11,11 @@
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPIDProvider.h"
 #include "QRBMPData/Project/MPIDTypes.h"
@@ -111,6 +115,12 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TBaseDevice, &CreateBaseDevice, "Mpd_ns::TBaseDevice", nullptr},
     {&ClassID_TMPFileRessourceInfo, &CreateMPFileRessourceInfo, "Mpd_ns::TMPFileRessourceInfo",
      nullptr},
+    {&CLSID_TIOUnit, &CreateIOUnit, "Mpd_ns::TIOUnit", nullptr},
+    {&CLSID_TIOUnitPortConnect, &CreateIOUnitPortConnect, "Mpd_ns::TIOUnitPortConnect", nullptr},
+    {&CLSID_TIOUnitRouting, &CreateIOUnitRouting, "Mpd_ns::TIOUnitRouting", nullptr},
+    {&CLSID_TIOUnitRoutingAddr, &CreateIOUnitRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr", nullptr},
+    {&CLSID_TInputLogic, &CreateInputLogic, "Mpd_ns::TInputLogic", nullptr},
+    {&CLSID_TOutputLogic, &CreateOutputLogic, "Mpd_ns::TOutputLogic", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

@@ -9,6 +9,7 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockStream.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBInstaller/FileDB.h"
 #include "QRBMPData/Global/MPFileRessourceContainer.h"

@@ -54,6 +54,36 @@ class TFakeUnit : public TMPObject, public IIOUnit {
     return false;
   }
   void HWInfoUpdateHook(std::uint32_t, std::uint32_t, std::uint32_t, TUnitUpdateMap&) override {}
+  bool HasReservedID() override { return false; }
+  std::uint16_t GetChildId() override { return 0; }
+  std::uint16_t GetComponentID() override { return 0; }
+  std::uint16_t GetPackageUnitID() override { return 0; }
+  IIOUnit* GetPackageUnit() override { return nullptr; }
+  Hwinfo_ns::IHWPartInfo* GetPartInfo() override { return nullptr; }
+  Hwinfo_ns::IUnitPortManager* AsUnitPortManager() override { return nullptr; }
+  bool GetBusy() override { return deleting; }
+  Bo_ns::IBOBaseVector* GetConnections() override { return nullptr; }
+  Bo_ns::IBOBaseVector* GetGPIs() override { return nullptr; }
+  Bo_ns::IBOBaseVector* GetGPOs() override { return nullptr; }
+  Bo_ns::IBOBaseVector* GetChannels() override { return nullptr; }
+  Bo_ns::IBlockObject* GetSubUnitIDs() override { return nullptr; }
+  Bo_ns::IBlockObject* GetPropertyWords() override { return nullptr; }
+  IIOUnit* GetTopUnit() override { return this; }
+  IIOUnit* GetParentUnit() override { return nullptr; }
+  bool SetTypeID(std::uint32_t, const std::uint32_t*, const std::uint32_t*,
+                 const std::uint32_t*) override {
+    return false;
+  }
+  bool SetModeBits(std::uint32_t, std::uint32_t) override { return false; }
+  Hwinfo_ns::IHWPartMode* GetPartMode() override { return nullptr; }
+  std::uint32_t GetTypeID() override { return 7440; }
+  std::uint32_t GetModeBits() override { return 14; }
+  void ApplyPatches(Hwinfo_ns::IHWPartInfo*, std::uint32_t, std::uint32_t, std::uint16_t,
+                    Bo_ns::TObjectsList*) override {}
+  Hwinfo_ns::IHWPartCombi* GetSubPartCombi() override { return nullptr; }
+  std::wstring GetLabelText() override { return L"Unit"; }
+  bool AddSubUnitID(std::uint32_t) override { return false; }
+  bool AddComponentID(std::uint32_t) override { return false; }
   bool deleting = false;
 };
 

@@ -1,0 +1,94 @@
+// Feeds arbitrary bytes to the reader of a unit block: the first byte picks the block format
+// (binary, 32-bit binary, big binary, XML, JSON), the rest is the unit's block, read into a unit
+// of a unit list. What reads is saved again and must read back; the unit is then deleted.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FuzzTarget.h"
+#include "Platform/Streams.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/Project/MPClassFactory.h"
+#include "support/BlockFormats.h"
+
+namespace {
+
+constexpr std::uint32_t kFlags = Bo_ns::BF_MODE_NO_FILE_HEADER;
+constexpr int kFormats = 5;
+
+std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(int format, Platform::Stream* stream) {
+  return QrbTest::MakeBlockFilter(QrbTest::kBlockFormats[format % kFormats], stream, kFlags);
+}
+
+// A unit list as a device holds one, under a plain model object.
+struct UnitList {
+  Mpd_ns::TMPObject owner{nullptr, 64, 0, 0};
+  Mpd_ns::TMPObjectVec units{&Mpd_ns::CLSID_TIOUnit, &owner, 23, L"IOUnit", 0};
+  ~UnitList() { units.Clear(); }
+  Mpd_ns::TIOUnit* Add(std::uint32_t id) {
+    auto* unit = dynamic_cast<Mpd_ns::TIOUnit*>(units.InsertNewObject(-1));
+    if (unit) unit->SetID(id, 0);
+    return unit;
+  }
+};
+
+std::vector<std::uint8_t> Save(int format, Mpd_ns::TIOUnit& unit) {
+  Platform::MemoryStream stream;
+  MakeFilter(format, &stream)->Write(L"Unit", &unit);
+  return stream.Bytes();
+}
+
+void Start() {
+  static const bool started = (Bo_ns::InitQRBData(), Mpd_ns::RegisterMPTypes(), true);
+  (void)started;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Start();
+  if (size == 0) return 0;
+  const int format = data[0] % kFormats;
+  UnitList list;
+  Mpd_ns::TIOUnit* unit = list.Add(3);
+  Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
+  const std::int16_t status = MakeFilter(format, &stream)->Read(L"Unit", unit);
+  if (status < 999 || status == Bo_ns::BF_HWDB_MISSING_DESCRIPTION) {
+    const std::vector<std::uint8_t> saved = Save(format, *unit);
+    Platform::MemoryStream again(saved);
+    Mpd_ns::TIOUnit* reread = list.Add(4);
+    const std::int16_t second = MakeFilter(format, &again)->Read(L"Unit", reread);
+    FuzzCheck(second < 999 || second == Bo_ns::BF_HWDB_MISSING_DESCRIPTION);
+  }
+  list.units.DeleteObject(unit);
+  return 0;
+}
+
+std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
+  Start();
+  std::vector<std::pair<std::string, std::string>> seeds;
+  UnitList list;
+  Mpd_ns::TIOUnit* unit = list.Add(3);
+  unit->SetLabel(L"Stage");
+  unit->GetLocation().SetText(L"Hall");
+  auto* connects = dynamic_cast<Mpd_ns::TMPObjectVec*>(unit->GetConnections());
+  if (auto* connect = dynamic_cast<Mpd_ns::TIOUnitPortConnect*>(connects->InsertNewObject(-1)))
+    connect->SetConnection(4, 2, 1);
+  for (auto* vector : {unit->GetGPIs(), unit->GetGPOs()})
+    if (auto* ports = dynamic_cast<Mpd_ns::TMPObjectVec*>(vector)) ports->InsertNewObject(-1);
+  unit->AddSubUnitID(5);
+  std::uint32_t own = 3;
+  unit->GetComponentList().Insert(0, &own);
+  const char* const names[kFormats] = {"seed-binary", "seed-binary32", "seed-bigbinary", "seed-xml",
+                                       "seed-json"};
+  for (int format = 0; format < kFormats; ++format) {
+    const std::vector<std::uint8_t> bytes = Save(format, *unit);
+    std::string input(1, static_cast<char>(format));
+    input.append(bytes.begin(), bytes.end());
+    seeds.emplace_back(names[format], input);
+  }
+  return seeds;
+}

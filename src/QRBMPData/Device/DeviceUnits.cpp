@@ -1,0 +1,136 @@
+#include "QRBMPData/Device/DeviceUnits.h"
+
+#include <algorithm>
+#include <set>
+
+#include "QRBData/PropertyDescription.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+Qrbinfo_ns::TQRBInfoFormatter& UnitsLog() { return Qrbinfo_ns::InfoFormatter(); }
+
+TIOUnit* LiveUnit(IBlockObject* object, const char* site) {
+  return object && IBlockObject::IsBlockObject(object, site) ? dynamic_cast<TIOUnit*>(object)
+                                                             : nullptr;
+}
+
+}  // namespace
+
+TIOUnit* TDeviceUnits::UnitAt(std::uint32_t index) {
+  return LiveUnit(units_.GetByIndex(index), "TDeviceUnits::UnitAt");
+}
+
+std::uint32_t TDeviceUnits::LowestFreeID() {
+  std::set<std::uint32_t> used;
+  for (std::uint32_t i = 0; i < units_.Size(); ++i)
+    if (IBlockObject* object = units_.GetByIndex(i)) used.insert(object->GetID());
+  std::uint32_t id = 1;
+  while (used.count(id)) ++id;
+  return id;
+}
+
+IIOUnit* TDeviceUnits::InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID,
+                                    std::uint32_t modeBits, std::uint32_t modeMask,
+                                    std::uint32_t componentID, std::uint32_t childID,
+                                    std::uint32_t packageID) {
+  if (IQRBUndoRecorder* undo = units_.GetUndoManager())
+    undo->SaveObject(&units_, L"Insert IOUnit", L"", L"");
+  const std::uint32_t id = requestedID != 0 ? requestedID : LowestFreeID();
+  auto* unit = dynamic_cast<TIOUnit*>(units_.InsertNewObject(-1));
+  if (!unit) return nullptr;
+  unit->SetID(id, 0);
+  if (packageID != 0 && (componentID != 0 || childID != 0)) {
+    unit->SetPropertyUInt16(L"PackageID", static_cast<std::uint16_t>(packageID));
+    auto* package = dynamic_cast<TIOUnit*>(static_cast<IBOBaseVector&>(units_).GetByID(packageID));
+    if (package && package != unit) {
+      if (componentID != 0) {
+        unit->SetPropertyUInt16(L"ComponentID", static_cast<std::uint16_t>(componentID));
+        package->AddComponentID(id);
+      } else {
+        unit->SetPropertyUInt16(L"ChildId", static_cast<std::uint16_t>(childID));
+        package->AddSubUnitID(id);
+      }
+    }
+  }
+  if (unit->SetTypeID(partType, nullptr, &modeBits, &modeMask)) return unit;
+  UnitsLog().PrintMessage(0x2004, L"Deleting Unit (%u) Ptr(%p) Name(%s) due to failed SetTypeID()",
+                          id, static_cast<void*>(unit), unit->GetName().c_str());
+  units_.DeleteObject(unit);
+  return nullptr;
+}
+
+bool TDeviceUnits::DeleteIOUnit(std::uint32_t id) {
+  if (IQRBUndoRecorder* undo = units_.GetUndoManager())
+    undo->SaveObject(&units_, L"Delete IOUnit", L"", L"");
+  TIOUnit* unit =
+      LiveUnit(static_cast<IBOBaseVector&>(units_).GetByID(id), "TDeviceUnits::DeleteIOUnit");
+  UnitsLog().PrintMessage(0x2004, L"Delete Unit (%u) Ptr(%p) Name(%s)", id,
+                          static_cast<void*>(unit), unit ? unit->GetName().c_str() : L"");
+  if (!unit) return false;
+  units_.DeleteObject(unit);
+  return true;
+}
+
+IIOUnit* TDeviceUnits::GetIOUnit(std::uint32_t id) {
+  return LiveUnit(static_cast<IBOBaseVector&>(units_).GetByID(id), "TDeviceUnits::GetIOUnit");
+}
+
+std::uint32_t TDeviceUnits::CountUnitsOfType(std::uint16_t partType, std::uint8_t mixer) {
+  std::uint32_t count = 0;
+  for (std::uint32_t i = 0; i < units_.Size(); ++i)
+    if (TIOUnit* unit = UnitAt(i))
+      count += static_cast<std::uint16_t>(unit->GetTypeID()) == partType &&
+               (mixer == MIXER_NONE || unit->GetVirtualMixerNumber() == mixer);
+  return count;
+}
+
+std::uint32_t TDeviceUnits::GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer,
+                                           std::uint32_t& count) {
+  count = 0;
+  if (!unit) return 0;
+  const std::uint32_t part = static_cast<std::uint16_t>(unit->GetTypeID());
+  const std::uint32_t own = unit->AsMPO()->AsBO()->GetID();
+  std::uint32_t ordinal = 0;
+  for (std::uint32_t i = 0; i < units_.Size(); ++i) {
+    TIOUnit* other = UnitAt(i);
+    if (!other || other->HasReservedID() || static_cast<std::uint16_t>(other->GetTypeID()) != part)
+      continue;
+    if (mixer != MIXER_NONE && other->GetVirtualMixerNumber() != mixer) continue;
+    ++count;
+    ordinal += other->GetID() <= own;
+  }
+  return ordinal;
+}
+
+bool TDeviceUnits::SortIOUnits(IBlockObject* a, IBlockObject* b) {
+  const bool firstLive = a && IBlockObject::IsBlockObject(a, "TDeviceUnits::SortIOUnits");
+  const bool secondLive = b && IBlockObject::IsBlockObject(b, "TDeviceUnits::SortIOUnits");
+  if (!firstLive)
+    UnitsLog().PrintMessage(0x2002, L"SortIOUnits: Invalid Ptr: BO1(%p)", static_cast<void*>(a));
+  if (!secondLive)
+    UnitsLog().PrintMessage(0x2002, L"SortIOUnits: Invalid Ptr: BO2(%p)", static_cast<void*>(b));
+  auto* first = firstLive ? dynamic_cast<TIOUnit*>(a) : nullptr;
+  auto* second = secondLive ? dynamic_cast<TIOUnit*>(b) : nullptr;
+  if (!first || !second) return false;
+  // Ordinal: code unit by code unit, upper case before lower case.
+  return first->GetName() < second->GetName();
+}
+
+bool TDeviceUnits::OrderByList(const std::vector<std::uint32_t>& ids, IBlockObject* a,
+                               IBlockObject* b) {
+  auto index = [&ids](IBlockObject* object) -> long {
+    if (!object) return -1;
+    const auto it = std::find(ids.begin(), ids.end(), object->GetID());
+    return it == ids.end() ? -1 : static_cast<long>(it - ids.begin());
+  };
+  return index(a) < index(b);
+}
+
+}  // namespace Mpd_ns

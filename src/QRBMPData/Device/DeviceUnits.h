@@ -1,0 +1,46 @@
+#pragma once
+// The hardware units of a device, in its unit list: inserting and deleting units as undoable
+// steps, looking them up, counting the units of a part and ordering units for lists. The
+// device owns one and hands its unit operations to it.
+#include <cstdint>
+#include <vector>
+
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Mpd_ns {
+
+class IIOUnit;
+class TIOUnit;
+class TMPObjectVec;
+
+class TDeviceUnits {
+ public:
+  explicit TDeviceUnits(TMPObjectVec& units) : units_(units) {}
+
+  // A new unit of the part at the end of the list, numbered requestedID or, with 0, the lowest
+  // free number from 1; null when its type cannot be set (the unit does not survive).
+  IIOUnit* InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID, std::uint32_t modeBits,
+                        std::uint32_t modeMask, std::uint32_t componentID = 0,
+                        std::uint32_t childID = 0, std::uint32_t packageID = 0);
+  bool DeleteIOUnit(std::uint32_t id);
+  IIOUnit* GetIOUnit(std::uint32_t id);
+  // Units of the part, of every mixer with 255.
+  std::uint32_t CountUnitsOfType(std::uint16_t partType, std::uint8_t mixer);
+  // The position (from 1) of the unit among the units of its part; count takes their number.
+  std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t& count);
+  // a before b by an ordinal comparison of the names; false unless both are live units.
+  static bool SortIOUnits(Bo_ns::IBlockObject* a, Bo_ns::IBlockObject* b);
+  // a before b when a's ID stands earlier in the list (an ID not in it has the index -1).
+  static bool OrderByList(const std::vector<std::uint32_t>& ids, Bo_ns::IBlockObject* a,
+                          Bo_ns::IBlockObject* b);
+
+ private:
+  TIOUnit* UnitAt(std::uint32_t index);
+  std::uint32_t LowestFreeID();
+
+  TMPObjectVec& units_;
+};
+
+}  // namespace Mpd_ns

@@ -1,0 +1,177 @@
+#include "QRBMPData/IOUnit/IOLogic.h"
+
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/BOVector.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+const ttyp& LogicBit() {
+  static const ttyp type(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{1});
+  return type;
+}
+
+// A property of a model class the class broker does not know yet cannot hold a value: such a
+// property stays out until its class is there, and the stored form leaves it out with it.
+bool ClassKnown(const TQRBClassID& id) {
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  return broker && broker->IsRegistered(&id);
+}
+
+}  // namespace
+
+IQRBClass* CreateInputLogic(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TInputLogic(parent);
+}
+
+IQRBClass* CreateOutputLogic(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TOutputLogic(parent);
+}
+
+// ---- TIOLogic
+
+TIOLogic::TIOLogic(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {
+  SetUniqueNamePrefix(L"IOLOGIC");
+  const tacc label(TQRBGetter{&TIOLogic::GetLabelValue, this}, TQRBVarParam(), TQRBSetter{},
+                   TQRBVarParam());
+  TQRBPropertyInfoTypesEx d(L"Label", ttypString127, tstorNone, label, &tpresPlain);
+  AddProperty(d, PROP_GROUP_FIXED_NAME);
+}
+
+TIOLogic::~TIOLogic() {
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+}
+
+bool TIOLogic::GetLabelValue(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  out = TQRBPropertyData(static_cast<TIOLogic*>(self)->GetLabel()->GetText());
+  return true;
+}
+
+int TIOLogic::FindPosition(std::uint32_t& index) {
+  IIOUnit* unit = GetIOUnit();
+  IBlockObject* parent = GetParent();
+  if (!unit || !parent) return -1;
+  int direction = -1;
+  auto* vector = dynamic_cast<IBOBaseVector*>(parent);
+  if (vector && vector == unit->GetGPIs()) direction = 0;
+  else if (vector && vector == unit->GetGPOs()) direction = 1;
+  if (direction < 0) return -1;
+  const int position = GetIndexInParent();
+  if (position < 0) return -1;
+  index = static_cast<std::uint32_t>(position);
+  return direction;
+}
+
+Hwinfo_ns::IHWLogic* TIOLogic::GetHWLogic() {
+  std::uint32_t index = 0;
+  const int direction = FindPosition(index);
+  IIOUnit* unit = GetIOUnit();
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
+  if (direction < 0 || !database || !part) return nullptr;
+  TObjectsList logics;
+  database->ListLogics(part, unit->GetModeBits(), logics);
+  std::uint32_t seen = 0;
+  for (std::uint32_t i = 0; i < logics.Count(); ++i) {
+    Hwinfo_ns::IHWInfo* info = logics.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
+    TQRBPropertyManager* properties = info ? info->GetPropertyManager() : nullptr;
+    if (!properties) continue;
+    const std::uint32_t elementDirection = properties->HasProperty(L"Direction", false)
+                                               ? properties->GetPropertyUInt32(L"Direction")
+                                               : 0;
+    if (elementDirection != static_cast<std::uint32_t>(direction)) continue;
+    if (seen++ == index) return dynamic_cast<Hwinfo_ns::IHWLogic*>(info);
+  }
+  return nullptr;
+}
+
+std::wstring TIOLogic::GetHWLabel(bool withPath) {
+  std::wstring text = L"?";
+  if (Hwinfo_ns::IHWLogic* logic = GetHWLogic()) {
+    Hwinfo_ns::IHWInfo* info = logic->GetInfo();
+    TQRBPropertyManager* properties = info ? info->GetPropertyManager() : nullptr;
+    text.clear();
+    if (properties && properties->HasProperty(L"Label", false))
+      properties->GetPropertyText(L"Label", text, nullptr);
+  }
+  if (!withPath) return text;
+  IIOUnit* unit = GetIOUnit();
+  IMPObject* unitObject = unit ? unit->AsMPO() : nullptr;
+  return (unitObject ? unitObject->GetDescription(1) : std::wstring()) + L"." + text;
+}
+
+std::wstring TIOLogic::GetDescription(int flags) {
+  IIOUnit* unit = GetIOUnit();
+  IMPObject* unitObject = unit ? unit->AsMPO() : nullptr;
+  return (unitObject ? unitObject->GetDescription(flags) : std::wstring()) + L"." +
+         GetLabel()->GetText();
+}
+
+// ---- TInputLogic
+
+TInputLogic::TInputLogic(IBlockObject* parent) : TIOLogic(parent) {
+  SetClassInfo(&CLSID_TInputLogic);
+  TQRBPropertyInfoTypesEx d(L"PullUp", LogicBit(), tstor(&options_, 0, 1), taccReadWrite,
+                            &tpresPlain);
+  AddProperty(d, PROP_GROUP_FIXED_NAME);
+  options_ = 0;
+  RefreshCachedValues();
+}
+
+void TInputLogic::DoIOObject(TBlockFilter* filter) {
+  TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  if (IQRBProperty* provider = GetProperty(L"GPIProviderID", false)) values->DoIOProperty(provider);
+  values->DoIOValue(L"ObjectLabel", GetLabel());
+  values->DoIOUInt8(L"Options", &options_);
+  EndIO(values);
+  if (filter->GetDirection() == BF_DIR_READ) RefreshCachedValues();
+}
+
+// ---- TOutputLogic
+
+TOutputLogic::TOutputLogic(IBlockObject* parent) : TIOLogic(parent) {
+  SetClassInfo(&CLSID_TOutputLogic);
+  if (ClassKnown(CLSID_TLogicID)) {
+    const TQRBVarParam params(TQRBPropertyData(std::int32_t{4}),
+                              TQRBPropertyData(std::wstring(L"Source")));
+    const ttyp source(L"MP5_LOGICID", static_cast<IBlockObject*>(this), params);
+    TQRBPropertyInfoTypesEx d(L"Source", source, tstorValue, taccReadWrite, &tpresPlain);
+    AddProperty(d, PROP_GROUP_FIXED_NAME);
+  }
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Options", ttypUInt32, tstorValue, taccReadWrite, &tpresPlain},
+      {L"SendTrap", LogicBit(), tstor(&options_, 0, 1), taccReadWrite, &tpresPlain},
+  };
+  AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+  options_ = 0;
+  RefreshCachedValues();
+}
+
+bool TOutputLogic::GetSearchProperties(TObjectsList& list) {
+  list.Add(TListObject(L"Source"));
+  return true;
+}
+
+void TOutputLogic::DoIOObject(TBlockFilter* filter) {
+  TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  if (IQRBProperty* source = GetProperty(L"Source", false)) values->DoIOProperty(source);
+  values->DoIOValue(L"ObjectLabel", GetLabel());
+  values->DoIOUInt32(L"Options", &options_);
+  EndIO(values);
+  if (filter->GetDirection() == BF_DIR_READ) RefreshCachedValues();
+}
+
+}  // namespace Mpd_ns

@@ -1,0 +1,463 @@
+#include "QRBMPData/IOUnit/IOUnit.h"
+
+#include <algorithm>
+#include <set>
+
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Format.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/QRBDataTImpl.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
+#include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Bo_ns {
+template class TBOVector<Mpd_ns::TIOUnitInterfaceName, 0, 0>;
+}
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+// {C3E556BA-06F5-49B8-85BD-89FF20684E65}: the unit's channels.
+constexpr TQRBClassID kChannelClassID =
+    MakeClassID(0xC3E556BA, 0x06F5, 0x49B8, {0x85, 0xBD, 0x89, 0xFF, 0x20, 0x68, 0x4E, 0x65});
+// {337EE1C0-2E4D-4063-ABAF-C401B0B74BB4}: the unit's displays.
+constexpr TQRBClassID kDisplayClassID =
+    MakeClassID(0x337EE1C0, 0x2E4D, 0x4063, {0xAB, 0xAF, 0xC4, 0x01, 0xB0, 0xB7, 0x4B, 0xB4});
+
+constexpr std::int32_t kUndefinedConst = 0x7FFFFFFA;
+
+Qrbinfo_ns::TQRBInfoFormatter& UnitLog() { return Qrbinfo_ns::InfoFormatter(); }
+
+TIOUnit* Self(void* self) { return static_cast<TIOUnit*>(self); }
+
+// A part constant as a property value: absent constants give no value.
+bool constOf(TIOUnit* unit, const wchar_t* key, TQRBPropertyData& out, bool boolean) {
+  const std::int32_t value = unit->GetConst(key);
+  if (value == kUndefinedConst) return false;
+  if (boolean) out = TQRBPropertyData(value != 0);
+  else out = TQRBPropertyData(value);
+  return true;
+}
+
+}  // namespace
+
+IQRBClass* CreateIOUnit(IBlockObject* parent, TQRBClassInfo*&) { return new TIOUnit(parent); }
+
+// ---- TIOUnitInterfaceName
+
+TIOUnitInterfaceName::TIOUnitInterfaceName(IBlockObject* parent, std::uint32_t id)
+    : TBlockObject(parent, id, false, 0), text_(this, 16, L"", 0, nullptr) {}
+
+void TIOUnitInterfaceName::DoIOObject(TBlockFilter* filter) {
+  TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  values->DoIOValue(L"Text", &text_);
+  EndIO(values);
+}
+
+// ---- construction
+
+TIOUnit::TIOUnit(IBlockObject* parent)
+    : TMPXMLObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING, L"TIOUnit"),
+      location_(this, 255, L"", 0, nullptr),
+      channels_(&kChannelClassID, this, 4, L"Channel", 0),
+      connects_(&CLSID_TIOUnitPortConnect, this, 6, L"Vector", 0),
+      routings_(&CLSID_TIOUnitRouting, this, 7, L"Routing", 0),
+      routingAddrs_(&CLSID_TIOUnitRoutingAddr, this, 8, L"RoutingAddr", 0),
+      displays_(&kDisplayClassID, this, 9, L"Display", 0),
+      faderEncoders_(&CLSID_TFaderEncoder, this, 10, L"FaderEncoder", 0),
+      gpis_(&CLSID_TInputLogic, this, 11, L"GPI", 0),
+      gpos_(&CLSID_TOutputLogic, this, 12, L"GPO", 0),
+      subUnits_(this, 5, L"Subunit", 0),
+      components_(this, 15, L"Components", 0),
+      interfaceNames_(this, 13, L"InterfaceNames", 0),
+      propertyWords_(this, 14, L"Properties", 0) {
+  SetClassInfo(&CLSID_TIOUnit);
+  SetUniqueNamePrefix(L"IOUNIT");
+  RegisterProperties();
+}
+
+TIOUnit::~TIOUnit() {
+  // XML-defined properties call back into their set while they go.
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+}
+
+void TIOUnit::RegisterProperties() {
+  using Getter = TQRBGetterFunction;
+  auto getter = [this](Getter function) {
+    return tacc(TQRBGetter{function, this}, TQRBVarParam(), TQRBSetter{}, TQRBVarParam());
+  };
+  auto named = [this](const wchar_t* name) {
+    return ttyp(name, static_cast<IBlockObject*>(this), static_cast<IQRBPropertyManager*>(this));
+  };
+  const ttyp level(VT_I1, std::int8_t{-9}, std::int8_t{-128}, std::int8_t{127});
+  const tacc pFaderAccess(1, 1, TQRBChangeCallback{&TIOUnit::BeforePFaderChange, this},
+                          TQRBChangeCallback{&TIOUnit::AfterPFaderChange, this});
+  const tacc accessGroupAccess(1, 1, TQRBChangeCallback{},
+                               TQRBChangeCallback{&TIOUnit::AfterAccessGroupChange, this});
+  const tacc labelAccess(
+      TQRBGetter{+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+                   out = TQRBPropertyData(Self(self)->GetDescriptionText(false));
+                   return true;
+                 },
+                 this},
+      TQRBVarParam(),
+      TQRBSetter{+[](void* self, const TQRBPropertyData& in, const TQRBVarParam&) {
+                   return Self(self)->SetLabel(in.GetText());
+                 },
+                 this},
+      TQRBVarParam());
+  const tacc diffAssoc = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    return constOf(Self(self), L"RESOURCE.PORTID_DIFF_PFADER_ASSOC", out, false);
+  });
+  const tacc hasGaps = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    return constOf(Self(self), L"RESOURCE.HasGaps", out, true);
+  });
+  const tacc hasFader = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    return constOf(Self(self), L"RESOURCE.HasFader", out, true);
+  });
+  // The fader settings live in the mixer's fader model, which is not part of the unit yet.
+  const tacc faderSetting =
+      getter(+[](void*, TQRBPropertyData&, const TQRBVarParam&) { return false; });
+  const tacc audioBase = getter(+[](void*, TQRBPropertyData& out, const TQRBVarParam&) {
+    // No audio-ID provider of the unit yet: the base and range of a missing provider are 0.
+    out = TQRBPropertyData(std::uint32_t{0});
+    return true;
+  });
+  const tacc encPerStrip = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    Hwinfo_ns::IHWPartInfo* part = Self(self)->GetPartInfo();
+    out = TQRBPropertyData(part ? part->GetMetaEncCount() : std::uint32_t{0});
+    return true;
+  });
+  const tacc typeText = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    Hwinfo_ns::IHWPartInfo* part = Self(self)->GetPartInfo();
+    Hwinfo_ns::IHWInfo* info = part ? part->GetHWInfo() : nullptr;
+    out = TQRBPropertyData(info ? info->GetClassName() : std::wstring(L"(unknown"));
+    return true;
+  });
+  const tacc modeBits = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->GetModeBits());
+    return true;
+  });
+  const tacc typeID = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->GetTypeID());
+    return true;
+  });
+  const tacc unitID = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Platform::FormatW(L"ModID %03u", Self(self)->GetID()));
+    return true;
+  });
+  const tacc metaType = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    IIOUnit* top = Self(self)->GetTopUnit();
+    out = TQRBPropertyData(top ? top->GetTypeID() : Self(self)->GetTypeID());
+    return true;
+  });
+  const tacc assistantInfo = getter(+[](void*, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(std::wstring());
+    return true;
+  });
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Description", ttypString127, tstor(static_cast<IQRBClass*>(TMPObject::GetLabel())),
+       taccReadWrite, &tpresPlain},
+      {L"MixerID", named(L"MP5_MIXER"), tstor(&mixer_, 0, 8), taccReadWrite, &tpresPlain},
+      {L"MaxLevelIn", level, tstor(&maxLevels_, 0, 8), taccReadWrite, &tpresPlain},
+      {L"MaxLevelOut", level, tstor(&maxLevels_, 8, 8), taccReadWrite, &tpresPlain},
+      {L"LocationID", named(L"MP5_LOCATION"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"PFader", named(L"MP5_FADERCONTROL"), tstor(&pFader_, 0, 8), pFaderAccess, &tpresPlain},
+      {L"DefaultView", named(L"MP5_TFT_VIEW_MASTER_DFLT"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"AccessView", named(L"MP5_TFT_VIEW_MASTER"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"TFTGroup", named(L"MP5_TFT_VIEWGROUP"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"ComponentID", ttypUInt16, tstor(&componentID_, 0, 16), taccReadWrite, &tpresPlain},
+      {L"PackageID", ttypUInt16, tstor(&packageID_, 0, 16), taccReadWrite, &tpresPlain},
+      {L"ChildId", ttypUInt16, tstor(&childId_, 0, 16), taccReadWrite, &tpresPlain},
+      {L"DefaultUnitId", ttypUInt16, tstor(&defaultUnitId_, 0, 16), taccReadWrite, &tpresPlain},
+      {L"DiffPFaderAssoc", ttypInt32, tstorNone, diffAssoc, &tpresPlain},
+      {L"HasGaps", ttypBool, tstorNone, hasGaps, &tpresPlain},
+      {L"HasFader", ttypBool, tstorNone, hasFader, &tpresPlain},
+      {L"InvertFader", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
+      {L"ZerodbTop", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
+      {L"FaderSpeed", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
+      {L"FEBInternal", ttypUInt8, tstorValue, taccReadWrite, &tpresPlain},
+      {L"FaderEncoderBus", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
+      {L"KeyCarrierMode", ttypUInt8, tstor(&keyCarrierMode_, 0, 8), taccReadWrite, &tpresPlain},
+      {L"AudioBaseInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
+      {L"AudioBaseOutput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
+      {L"AudioRangeInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
+      {L"AudioRangeOutput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
+      {L"Label", ttypString127, tstorNone, labelAccess, &tpresPlain},
+      {L"EncPerStrip", ttypUInt32, tstorNone, encPerStrip, &tpresPlain},
+      {L"Type", ttypString127, tstorNone, typeText, &tpresPlain},
+      {L"ModeBits", ttypUInt32, tstorNone, modeBits, &tpresPlain},
+      {L"TypeID", ttypUInt32, tstorNone, typeID, &tpresPlain},
+      {L"UnitID", ttypString127, tstorNone, unitID, &tpresPlain},
+      {L"AccessGroup", named(L"MP5_ACCESS_GROUP"), tstorValue, accessGroupAccess, &tpresPlain},
+      {L"MetaTypeID", ttypUInt32, tstorNone, metaType, &tpresPlain},
+      {L"AssistantInfo", ttypString127, tstorNone, assistantInfo, &tpresPlain},
+  };
+  AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  // A new property writes its type's default into its place: the initial values come after.
+  mixer_ = MIXER_NONE;
+  maxLevels_ = 0;
+  pFader_ = PFADER_NEW;
+  componentID_ = packageID_ = childId_ = defaultUnitId_ = 0;
+  keyCarrierMode_ = 0;
+  RefreshCachedValues();
+}
+
+// ---- queries
+
+Hwinfo_ns::IHWPartInfo* TIOUnit::GetPartInfo() {
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  return database && typeID_ != 0 ? database->GetPartInfo(typeID_) : nullptr;
+}
+
+Hwinfo_ns::IHWPartMode* TIOUnit::GetPartMode() {
+  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
+  return part ? part->FindModeByBits(modeBits_) : nullptr;
+}
+
+std::uint32_t TIOUnit::GetModeID() {
+  Hwinfo_ns::IHWPartMode* mode = GetPartMode();
+  Hwinfo_ns::IHWInfo* info = mode ? mode->GetHWInfo() : nullptr;
+  return info && info->GetBlockObject() ? info->GetBlockObject()->GetID() : 0;
+}
+
+bool TIOUnit::HasGaps() { return GetPropertyBool(L"HasGaps"); }
+
+bool TIOUnit::HasFader() { return GetPropertyBool(L"HasFader"); }
+
+std::int32_t TIOUnit::GetResourceValue(const std::wstring& name) {
+  return GetConst(name, static_cast<IMPObject*>(nullptr), 0, 0);
+}
+
+bool TIOUnit::GetBusy() { return busy_; }
+
+std::wstring TIOUnit::GetName() {
+  std::wstring text = TMPObject::GetLabel()->GetText();
+  return text.empty() ? Platform::FormatW(L"(UNIT %u)", GetID()) : text;
+}
+
+TIOUnit* TIOUnit::FindUnitByID(std::uint32_t id) {
+  auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
+  if (!vector) return nullptr;
+  IBlockObject* object = vector->GetByID(id);
+  return object && IBlockObject::IsBlockObject(object, "TIOUnit::FindUnitByID")
+             ? dynamic_cast<TIOUnit*>(object)
+             : nullptr;
+}
+
+std::vector<TIOUnit*> TIOUnit::ListUnits(TBVVector<std::uint32_t>& ids) {
+  std::vector<TIOUnit*> units;
+  std::set<std::uint32_t> seen;
+  for (std::uint32_t i = 0; i < ids.Size(); ++i) {
+    const std::uint32_t id = ids.GetValueAt(i);
+    if (id == GetID() || !seen.insert(id).second) continue;
+    if (TIOUnit* unit = FindUnitByID(id)) units.push_back(unit);
+  }
+  return units;
+}
+
+std::vector<TIOUnit*> TIOUnit::ListSubUnits() { return ListUnits(subUnits_); }
+
+std::vector<TIOUnit*> TIOUnit::ListComponents() { return ListUnits(components_); }
+
+void TIOUnit::CleanIDList(TBVVector<std::uint32_t>& ids, const wchar_t* name) {
+  std::set<std::uint32_t> seen;
+  bool dropped = false;
+  for (std::uint32_t i = 0; i < ids.Size();) {
+    const std::uint32_t id = ids.GetValueAt(i);
+    if (id == GetID() || !seen.insert(id).second) {
+      ids.Delete(static_cast<int>(i));
+      dropped = true;
+    } else {
+      ++i;
+    }
+  }
+  if (dropped)
+    UnitLog().PrintMessage(
+        0x2003,
+        L"TIOUnit::DoIOObject - unit %u: its own ID or repeated IDs dropped from "
+        L"the list \"%s\"",
+        GetID(), name);
+}
+
+bool TIOUnit::AddSubUnitID(std::uint32_t unitID) {
+  if (unitID == GetID()) return false;
+  subUnits_.Insert(subUnits_.Size(), &unitID);
+  return true;
+}
+
+bool TIOUnit::AddComponentID(std::uint32_t unitID) {
+  if (unitID == GetID()) return false;
+  components_.Insert(components_.Size(), &unitID);
+  return true;
+}
+
+IIOUnit* TIOUnit::GetParentUnit() {
+  auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
+  if (!vector || childId_ == 0) return nullptr;
+  for (std::uint32_t i = 0; i < vector->Size(); ++i) {
+    auto* unit = dynamic_cast<TIOUnit*>(vector->GetByIndex(i));
+    if (!unit || unit == this) continue;
+    TBVVector<std::uint32_t>& ids = unit->GetSubUnitList();
+    for (std::uint32_t j = 0; j < ids.Size(); ++j)
+      if (ids.GetValueAt(j) == GetID()) return unit;
+  }
+  return nullptr;
+}
+
+std::uint16_t TIOUnit::GetPackageUnitID() {
+  IIOUnit* package = GetPackageUnit();
+  return package ? static_cast<std::uint16_t>(package->AsMPO()->AsBO()->GetID()) : 0;
+}
+
+IIOUnit* TIOUnit::GetPackageUnit() {
+  auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
+  if (!vector || componentID_ == 0) return nullptr;
+  for (std::uint32_t i = 0; i < vector->Size(); ++i) {
+    auto* unit = dynamic_cast<TIOUnit*>(vector->GetByIndex(i));
+    if (!unit || unit == this) continue;
+    TBVVector<std::uint32_t>& ids = unit->GetComponentList();
+    for (std::uint32_t j = 0; j < ids.Size(); ++j)
+      if (ids.GetValueAt(j) == GetID()) return unit;
+  }
+  return nullptr;
+}
+
+IIOUnit* TIOUnit::GetTopUnit() {
+  if (IIOUnit* parent = GetParentUnit()) return parent;
+  if (IIOUnit* package = GetPackageUnit()) return package;
+  return this;
+}
+
+TIOUnit* TIOUnit::FindSubUnitOrComponent(std::uint16_t number) {
+  if (number == 0) return this;
+  for (TIOUnit* unit : ListSubUnits())
+    if (unit->GetChildId() == number) return unit;
+  for (TIOUnit* unit : ListComponents())
+    if (unit->GetComponentID() == number) return unit;
+  return nullptr;
+}
+
+Hwinfo_ns::IHWPartCombi* TIOUnit::GetSubPartCombi() {
+  IIOUnit* parent = GetParentUnit();
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!parent || !database) return nullptr;
+  return database->GetSubPart(parent->GetPartInfo(), childId_, parent->GetModeBits());
+}
+
+std::wstring TIOUnit::GetDescriptionText(bool withPath) {
+  const std::wstring label = TMPObject::GetLabel()->GetText();
+  IIOUnit* top = GetTopUnit();
+  if (!withPath || !top || top == static_cast<IIOUnit*>(this)) return label;
+  auto* topUnit = dynamic_cast<TIOUnit*>(top);
+  const std::wstring topText = topUnit ? topUnit->GetDescriptionText(false) : std::wstring();
+  if (!label.empty()) return Platform::FormatW(L"%s.%s", topText.c_str(), label.c_str());
+  return Platform::FormatW(L"%s.%d-%d", topText.c_str(), static_cast<int>(typeID_),
+                           static_cast<int>(GetID()));
+}
+
+// ---- stored form
+
+void TIOUnit::DoIOObject(TBlockFilter* filter) {
+  const bool reading = filter->GetDirection() == BF_DIR_READ;
+  const bool writing = filter->GetDirection() == BF_DIR_WRITE;
+  const std::uint32_t mode = filter->GetFlags();
+  std::uint16_t keysPerStrip = 0;
+  std::uint16_t displaysPerStrip = 0;
+  std::uint16_t encodersPerStrip = 0;
+  if (writing && !(mode & 0xC00))
+    if (Hwinfo_ns::IHWPartInfo* part = GetPartInfo()) {
+      keysPerStrip = static_cast<std::uint16_t>(part->GetMetaKeyCount());
+      displaysPerStrip = static_cast<std::uint16_t>(part->GetMetaDisplayCount());
+      encodersPerStrip = static_cast<std::uint16_t>(part->GetMetaEncCount());
+    }
+  auto property = [this](TBlockFilter* values, const wchar_t* name) {
+    if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
+  };
+
+  TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  values->DoIOUInt32(L"TypeID", &typeID_);
+  values->DoIOUInt32(L"ModeBits", &modeBits_);
+  values->DoIOUInt16(L"ChildId", &childId_);
+  property(values, L"Description");
+  values->DoIOValue(L"Location", &location_);
+  property(values, L"MixerID");
+  values->DoIOUInt16(L"DefaultUnitId", &defaultUnitId_);
+  values->DoIOUInt8(L"PFaderOffset", &pFader_);
+  property(values, L"AccessGroup");
+  values->DoIOUInt16(L"MetaUnitId", &metaUnitId_);
+  // "KeysProviderID" and "EncodersProviderID" belong to the key carrier and the encoders
+  // provider, which the unit does not carry yet.
+  values->DoIOUInt16(L"KeysPerStrip", &keysPerStrip);
+  values->DoIOUInt16(L"DisplaysPerStrip", &displaysPerStrip);
+  values->DoIOUInt16(L"EncodersPerStrip", &encodersPerStrip);
+  values->DoIOUInt16(L"MetaKeyOffset", &metaKeyOffset_);
+  values->DoIOUInt16(L"MetaDisplayOffset", &metaDisplayOffset_);
+  values->DoIOUInt16(L"MetaEncoderOffset", &metaEncoderOffset_);
+  property(values, L"FEBInternal");
+  values->DoIOUInt16(L"FMaxLevels", &maxLevels_);
+  values->DoIOUInt16(L"ComponentID", &componentID_);
+  values->DoIOUInt16(L"PackageID", &packageID_);
+  values->DoIOUInt8(L"Options", &options_);
+  for (const wchar_t* name :
+       {L"TFTGroup", L"AccessView", L"DefaultView", L"LocationID", L"ModeBits", L"KeyCarrierMode"})
+    property(values, name);
+  EndIO(values);
+
+  if (reading) {
+    RefreshCachedValues();
+    SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(typeID_)));
+    if (GetPartInfo() && modeBits_ == 0) modeBits_ = 1;
+  }
+
+  if (!(mode & BF_MODE_SKIP_NAMED_CHILDREN)) {
+    struct Child {
+      const wchar_t* name;
+      IBlockObject* object;
+      std::uint32_t id;
+    };
+    const Child children[] = {
+        {L"&Channels", &channels_, 4},
+        {L"&SubUnits", &subUnits_, 5},
+        {L"&Connects", &connects_, 6},
+        {L"&Routings", &routings_, 7},
+        {L"&RoutingAddrs", &routingAddrs_, 8},
+        {L"&Displays", &displays_, 9},
+        {L"&FaderEncoders", &faderEncoders_, 10},
+        {L"&GPIs", &gpis_, 11},
+        {L"&GPOs", &gpos_, 12},
+        {L"&InterfaceNames", &interfaceNames_, 13},
+        {L"&PropertyData", &propertyWords_, 14},
+        {L"&Components", &components_, 15},
+    };
+    for (const Child& child : children) {
+      IBlockObject* object = child.object;
+      filter->DoIONamedBO(child.name, &object, child.id);
+    }
+    if (reading) {
+      CleanIDList(subUnits_, L"Subunit");
+      CleanIDList(components_, L"Components");
+    }
+  }
+
+  if (reading) ReloadClassDef();
+  if (GetClassDef()) DoIOProperties(filter, this);
+  // A unit whose type the database lacks keeps what it holds: its child blocks were read all
+  // the same, so that the next save writes them back; only the steps that need the part are
+  // left out.
+  if (reading && !GetPartInfo()) filter->AddMessage(BF_HWDB_MISSING_DESCRIPTION, L"");
+}
+
+}  // namespace Mpd_ns

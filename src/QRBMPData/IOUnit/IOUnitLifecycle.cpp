@@ -1,0 +1,135 @@
+// The unit's lifecycle (insertion, numbering, deletion), its mixer, the handlers of "PFader"
+// and "AccessGroup", and the fader numbers of its sub-units.
+#include <algorithm>
+
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+Qrbinfo_ns::TQRBInfoFormatter& LifecycleLog() { return Qrbinfo_ns::InfoFormatter(); }
+
+constexpr std::uint32_t kSubUnitPFaderType = 7851;
+constexpr std::uint8_t kLastFader = 251;
+
+}  // namespace
+
+void TIOUnit::InitAfterInsert() {
+  TMPXMLObject::InitAfterInsert();
+  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
+  SetPropertyUInt8(L"MixerID", MIXER_NONE);
+}
+
+void TIOUnit::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
+  TMPXMLObject::AfterIDChange(oldID, newID);
+}
+
+void TIOUnit::BeforeDelete() {
+  busy_ = true;
+  LifecycleLog().PrintMessage(0x2005, L"IOUnit::BefDelete  - unit-id(%u) unit-type(%u)", GetID(),
+                              typeID_);
+  gpis_.Clear();
+  gpos_.Clear();
+  connects_.Clear();
+  SetMixer(MIXER_NONE);
+  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
+  busy_ = false;
+  TMPXMLObject::BeforeDelete();
+}
+
+bool TIOUnit::SetMixer(std::uint8_t mixer) {
+  if (mixer_ == mixer) return false;
+  mixer_ = mixer;
+  RefreshCachedValues();
+  // A unit can name itself or another unit twice in its lists: each unit is visited once,
+  // and a unit that is already on the new mixer stops the walk there.
+  for (TIOUnit* unit : ListSubUnits()) unit->SetMixer(mixer);
+  for (TIOUnit* unit : ListComponents()) unit->SetMixer(mixer);
+  return true;
+}
+
+std::uint8_t TIOUnit::GetSubUnitPFader(std::uint16_t childNumber, std::uint8_t parentValue) {
+  if (parentValue >= PFADER_NEW) return parentValue;
+  std::uint32_t count = 0;
+  if (typeID_ == kSubUnitPFaderType) {
+    if (mixer_ == MIXER_NONE) return parentValue;
+    count = static_cast<std::uint32_t>(ListSubUnits().size());
+  } else {
+    Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
+    count = part ? part->GetStripCount() : 0;
+  }
+  // A part without strips gives its sub-units the parent's fader.
+  if (count == 0) return parentValue;
+  const std::uint32_t child = childNumber == 0 ? 0 : childNumber - 1u;
+  const std::uint32_t value = parentValue + child % count;
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>(value, kLastFader));
+}
+
+bool TIOUnit::CanAssignFader(IIOUnit* unit) {
+  if (!unit) return false;
+  IIOUnit* parent = unit->GetParentUnit();
+  return !(parent && parent->GetTypeID() == kSubUnitPFaderType);
+}
+
+void TIOUnit::BeforePFaderChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,
+                                 TQRBPropertyData& newValue, int eventKind) {
+  if (eventKind != PROP_EVENT_BEFORE_CHANGE) return;
+  IQRBClass* object = newValue.GetObject();
+  const std::uint8_t proposed = object ? static_cast<std::uint8_t>(newValue.ToInt32())
+                                       : static_cast<std::uint8_t>(newValue.ToUInt32() & 0xFF);
+  if (proposed != PFADER_MASTER) return;
+  // A master unit takes the part's whole logic block: refused when the device has no room.
+  auto* unit = static_cast<TIOUnit*>(self);
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  const std::int32_t count = part ? part->GetKeyAddressCount() : 0;
+  if (count <= 0 || unit->CanAllocate(1, static_cast<std::uint32_t>(count), false)) return;
+  unit->ShowRefusal(kNoLogicAddressesMessage);
+  newValue = oldValue;
+}
+
+void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,
+                                TQRBPropertyData& newValue, int eventKind) {
+  if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
+  auto* unit = static_cast<TIOUnit*>(self);
+  const std::uint8_t v = newValue.ToUInt8();
+  const std::uint8_t o = oldValue.ToUInt8();
+  if (!unit->HasReservedID()) {
+    if (v < PFADER_NEW) {
+      if (o == PFADER_MASTER) unit->SaveUndo(L"PFader Changed from Master to Fader", L"", L"");
+    } else if (v == PFADER_MASTER) {
+      if (o < 253) unit->SaveUndo(L"PFader Changed from Fader to Master", L"", L"");
+      unit->defaultUnitId_ = 0;
+      unit->RefreshCachedValues();
+    }
+  }
+  for (TIOUnit* sub : unit->ListSubUnits())
+    sub->SetPropertyUInt8(L"PFader", unit->GetSubUnitPFader(sub->GetChildId(), v));
+  LifecycleLog().PrintMessage(0x2005, L"Unit %d (Type=%d) PFader is now %d",
+                              static_cast<int>(unit->GetID()), static_cast<int>(unit->typeID_),
+                              static_cast<int>(v));
+}
+
+void TIOUnit::AfterAccessGroupChange(void* self, IQRBProperty*, const TQRBPropertyData&,
+                                     TQRBPropertyData& newValue, int eventKind) {
+  if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
+  auto* unit = static_cast<TIOUnit*>(self);
+  if (!unit->GetDevice()) return;
+  for (TIOUnit* component : unit->ListComponents())
+    component->SetPropertyValue(L"AccessGroup", newValue);
+}
+
+IBlockObject* TIOUnit::SaveUndo(const wchar_t* label, const std::wstring& name,
+                                const std::wstring& text, IBlockObject* object) {
+  IBlockObject* target = object ? object : this;
+  if (IQRBUndoRecorder* undo = GetUndoManager()) undo->SaveObject(target, label, name, text);
+  return target;
+}
+
+}  // namespace Mpd_ns

@@ -1,0 +1,61 @@
+#pragma once
+// Which units of a device reach which through their port connections: the neighbour relation
+// (a wiring counts only when both units record it), every path between two units and the
+// length of the shortest one. Stateless; the maps and lists belong to the caller.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Mpd_ns {
+
+class IBaseDevice;
+
+struct TPathNode {
+  explicit TPathNode(std::uint32_t unitNumber) : unit(unitNumber) {}
+  std::uint32_t unit;
+  std::uint32_t word1 = 0;
+  std::uint32_t word2 = 0;
+};
+
+// One path: its units as a set for the membership test and as nodes in path order.
+class TNodePath {
+ public:
+  TNodePath() { nodes_.reserve(10); }
+  void AddNode(std::uint32_t unit);
+  bool ContainsNode(std::uint32_t unit) const { return units_.count(unit) != 0; }
+  std::uint32_t GetLastNode() const { return nodes_.back().unit; }
+  std::uint32_t GetNodeCount() const { return static_cast<std::uint32_t>(nodes_.size()); }
+  // Each unit number followed by " - ".
+  std::wstring GetText() const;
+  const std::vector<TPathNode>& GetNodes() const { return nodes_; }
+
+ private:
+  std::set<std::uint32_t> units_;
+  std::vector<TPathNode> nodes_;
+};
+
+using TUnitNeighbors = std::map<std::uint32_t, std::set<std::uint32_t>>;
+using TUnitDistances = std::map<std::uint32_t, std::uint32_t>;
+
+class TIOUnitNwCalc {
+ public:
+  // Adds to neighbors, for every unit, the units its connections lead to when the other end
+  // records the same wiring; with a filter only through local interfaces that carry every
+  // resource of it.
+  static void GetUnitNeighbors(IBaseDevice* device, TUnitNeighbors& neighbors,
+                               const std::set<std::uint32_t>* resourceFilter = nullptr);
+  // Appends every path from from to to of at most 10 nodes, shortest first; the number of
+  // results afterwards.
+  static std::uint32_t SearchPaths(std::uint32_t from, std::uint32_t to,
+                                   const TUnitNeighbors& neighbors,
+                                   std::vector<TNodePath>& results);
+  // The node count of the shortest path (a direct neighbour gives 2), 255 when none is found;
+  // the distances keep the smallest counts seen and bound later searches.
+  static std::uint32_t SearchShortestPath(std::uint32_t from, std::uint32_t to,
+                                          const TUnitNeighbors& neighbors,
+                                          TUnitDistances& distances);
+};
+
+}  // namespace Mpd_ns

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "QRBMPData/IOUnit/IOUnitNetwork.h"
+#include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "support/SampleUnits.h"
+
+using namespace Mpd_ns;
+
+namespace {
+
+// Neighbour maps from pairs, entered in both directions.
+TUnitNeighbors Links(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> pairs) {
+  TUnitNeighbors map;
+  for (auto [a, b] : pairs) {
+    map[a].insert(b);
+    map[b].insert(a);
+  }
+  return map;
+}
+
+std::vector<std::uint32_t> Units(const TNodePath& path) {
+  std::vector<std::uint32_t> units;
+  for (const TPathNode& node : path.GetNodes()) units.push_back(node.unit);
+  return units;
+}
+
+void Wire(TIOUnit& unit, std::uint16_t port, std::uint16_t remoteUnit, std::uint16_t remotePort) {
+  auto* vector = dynamic_cast<TMPObjectVec*>(unit.GetConnections());
+  auto* connect = dynamic_cast<TIOUnitPortConnect*>(vector->InsertNewObject(-1));
+  ASSERT_NE(connect, nullptr);
+  connect->SetConnection(port, remoteUnit, remotePort);
+}
+
+TEST(UnitNetwork, AWiringCountsOnlyWhenBothUnitsRecordIt) {
+  QrbTest::SampleUnitScope s;
+  TIOUnit* a = s.Add(1, 10);
+  TIOUnit* b = s.Add(2, 10);
+  TIOUnit* c = s.Add(3, 10);
+  Wire(*a, 4, 2, 1);
+  Wire(*b, 1, 1, 4);
+  Wire(*a, 5, 3, 1);  // unit 3 does not record it
+  TUnitNeighbors neighbors;
+  TIOUnitNwCalc::GetUnitNeighbors(&s.device, neighbors);
+  EXPECT_EQ(neighbors[1], (std::set<std::uint32_t>{2}));
+  EXPECT_EQ(neighbors[2], (std::set<std::uint32_t>{1}));
+  EXPECT_EQ(neighbors.count(3), 0u);
+  (void)c;
+  // A filter naming a resource no interface of the fixture parts carries ignores every link;
+  // an empty filter ignores none.
+  TUnitNeighbors filtered;
+  const std::set<std::uint32_t> resource{0x1234};
+  TIOUnitNwCalc::GetUnitNeighbors(&s.device, filtered, &resource);
+  EXPECT_TRUE(filtered.empty());
+  const std::set<std::uint32_t> none;
+  TUnitNeighbors open;
+  TIOUnitNwCalc::GetUnitNeighbors(&s.device, open, &none);
+  EXPECT_EQ(open, neighbors);
+}
+
+TEST(UnitNetwork, PathsComeShortestFirstAndNeverRepeatAUnit) {
+  const TUnitNeighbors pair = Links({{1, 2}});
+  std::vector<TNodePath> results;
+  EXPECT_EQ(TIOUnitNwCalc::SearchPaths(1, 2, pair, results), 1u);
+  EXPECT_EQ(Units(results[0]), (std::vector<std::uint32_t>{1, 2}));
+  TUnitDistances distances;
+  EXPECT_EQ(TIOUnitNwCalc::SearchShortestPath(1, 2, pair, distances), 2u);
+
+  const TUnitNeighbors ring = Links({{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+  results.clear();
+  ASSERT_EQ(TIOUnitNwCalc::SearchPaths(1, 3, ring, results), 2u);
+  EXPECT_EQ(Units(results[0]), (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(Units(results[1]), (std::vector<std::uint32_t>{1, 4, 3}));
+  EXPECT_EQ(results[0].GetText(), L"1 - 2 - 3 - ");
+  distances.clear();
+  EXPECT_EQ(TIOUnitNwCalc::SearchShortestPath(1, 3, ring, distances), 3u);
+  EXPECT_EQ(distances, (TUnitDistances{{2, 2}, {3, 3}, {4, 2}}));
+}
+
+TEST(UnitNetwork, TargetsBeyondNineHopsAndTheStartItselfAreNotFound) {
+  TUnitNeighbors chain;
+  for (std::uint32_t unit = 1; unit < 12; ++unit) {
+    chain[unit].insert(unit + 1);
+    chain[unit + 1].insert(unit);
+  }
+  std::vector<TNodePath> results;
+  EXPECT_EQ(TIOUnitNwCalc::SearchPaths(1, 11, chain, results), 0u);
+  TUnitDistances distances;
+  EXPECT_EQ(TIOUnitNwCalc::SearchShortestPath(1, 11, chain, distances), 255u);
+  EXPECT_EQ(TIOUnitNwCalc::SearchPaths(1, 10, chain, results), 1u);
+  EXPECT_EQ(results[0].GetNodeCount(), 10u);
+  TUnitDistances empty;
+  EXPECT_EQ(TIOUnitNwCalc::SearchShortestPath(1, 1, chain, empty), 255u);
+  // A bound already known for the target is the answer unless a shorter path turns up.
+  TUnitDistances bounded{{3, 2}};
+  EXPECT_EQ(TIOUnitNwCalc::SearchShortestPath(1, 3, chain, bounded), 2u);
+}
+
+}  // namespace
