@@ -221,38 +221,23 @@ Qrbutil_ns::IQRBSyncObject* TIOUnit::ListLock() {
   return list ? list->GetLockObject() : nullptr;
 }
 
-void TIOUnit::ReadLock(const char* label) {
+void TIOUnit::TakeLocks(bool write, const char* label) {
   Qrbutil_ns::IQRBSyncObject* outer = ListLock();
-  if (outer) outer->ReadLock(label);
-  TMPXMLObject::ReadLock(label);
+  if (outer) write ? outer->WriteLock(label) : outer->ReadLock(label);
+  if (write) TMPXMLObject::WriteLock(label);
+  else TMPXMLObject::ReadLock(label);
   outerLocks_.push_back(outer);
 }
 
-void TIOUnit::ReadUnlock() {
+void TIOUnit::ReleaseLocks(bool write) {
   Qrbutil_ns::IQRBSyncObject* outer = nullptr;
   if (!outerLocks_.empty()) {
     outer = outerLocks_.back();
     outerLocks_.pop_back();
   }
-  TMPXMLObject::ReadUnlock();
-  if (outer) outer->ReadUnlock();
-}
-
-void TIOUnit::WriteLock(const char* label) {
-  Qrbutil_ns::IQRBSyncObject* outer = ListLock();
-  if (outer) outer->WriteLock(label);
-  TMPXMLObject::WriteLock(label);
-  outerLocks_.push_back(outer);
-}
-
-void TIOUnit::WriteUnlock() {
-  Qrbutil_ns::IQRBSyncObject* outer = nullptr;
-  if (!outerLocks_.empty()) {
-    outer = outerLocks_.back();
-    outerLocks_.pop_back();
-  }
-  TMPXMLObject::WriteUnlock();
-  if (outer) outer->WriteUnlock();
+  if (write) TMPXMLObject::WriteUnlock();
+  else TMPXMLObject::ReadUnlock();
+  if (outer) write ? outer->WriteUnlock() : outer->ReadUnlock();
 }
 
 // ---- queries

@@ -184,10 +184,10 @@ class TIOUnit : public TMPXMLObject,
 
   // Every lock of the unit takes its list's lock first: a walk over the list holds that lock
   // while it reaches a unit, and the unit's getters look at its siblings through the list.
-  void ReadLock(const char* label) override;
-  void ReadUnlock() override;
-  void WriteLock(const char* label) override;
-  void WriteUnlock() override;
+  void ReadLock(const char* label) override { TakeLocks(false, label); }
+  void ReadUnlock() override { ReleaseLocks(false); }
+  void WriteLock(const char* label) override { TakeLocks(true, label); }
+  void WriteUnlock() override { ReleaseLocks(true); }
   Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() override { return this; }
 
  private:
@@ -215,6 +215,8 @@ class TIOUnit : public TMPXMLObject,
   // their parent while they are made.
   std::vector<Qrbutil_ns::IQRBSyncObject*> outerLocks_;
   Qrbutil_ns::IQRBSyncObject* ListLock();
+  void TakeLocks(bool write, const char* label);
+  void ReleaseLocks(bool write);
 
   std::uint32_t typeID_ = 0;
   std::uint32_t modeBits_ = 0;

@@ -43,6 +43,16 @@ void RunBothWithin(std::chrono::seconds deadline, const std::function<void()>& f
   b.join();
 }
 
+// Saves the whole unit list again and again, as a save on another thread does.
+void SaveTheList(QrbTest::SampleUnitScope& s, int times, std::atomic<int>& failedSaves) {
+  for (int i = 0; i < times; ++i) {
+    Platform::MemoryStream stream;
+    if (Bo_ns::TBinaryFilter32(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr)
+            .Write(L"IOUnit", &s.units) >= Bo_ns::BF_FIRST_ERROR)
+      ++failedSaves;
+  }
+}
+
 }  // namespace
 
 TEST(IOUnitLocks, AGetterThatLooksAtTheSiblingsWhileAnotherThreadSavesTheListNeverDeadlocks) {
@@ -64,14 +74,7 @@ TEST(IOUnitLocks, AGetterThatLooksAtTheSiblingsWhileAnotherThreadSavesTheListNev
           if (sub->GetDescriptionText(true) != L"Box.11-2") ++wrongAnswers;
         }
       },
-      [&] {
-        for (int i = 0; i < 100; ++i) {
-          Platform::MemoryStream stream;
-          if (Bo_ns::TBinaryFilter32(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr)
-                  .Write(L"IOUnit", &s.units) >= Bo_ns::BF_FIRST_ERROR)
-            ++failedSaves;
-        }
-      });
+      [&] { SaveTheList(s, 100, failedSaves); });
   EXPECT_EQ(wrongAnswers, 0);
   EXPECT_EQ(failedSaves, 0);
 }
@@ -91,14 +94,7 @@ TEST(IOUnitLocks, AnEditOfOneUnitWhileAnotherThreadSavesTheListNeverDeadlocks) {
         for (int i = 0; i < 200; ++i)
           parent->SetPropertyInt8(L"MaxLevelIn", static_cast<std::int8_t>(i % 20));
       },
-      [&] {
-        for (int i = 0; i < 100; ++i) {
-          Platform::MemoryStream stream;
-          if (Bo_ns::TBinaryFilter32(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr)
-                  .Write(L"IOUnit", &s.units) >= Bo_ns::BF_FIRST_ERROR)
-            ++failedSaves;
-        }
-      });
+      [&] { SaveTheList(s, 100, failedSaves); });
   EXPECT_EQ(failedSaves, 0);
   EXPECT_EQ(sub->GetPropertyUInt32(L"MetaTypeID"), 10u);
 }
