@@ -124,15 +124,16 @@ TEST(DeviceFitter, ConcurrentCallersShareOneFitter) {
 
 TEST(DeviceFitter, ConcurrentRequestsAndDeletionsNeverLeaveTwoFitters) {
   FitterScope s;
-  std::atomic<bool> stop{false};
+  std::atomic<int> unanswered{0};
   std::thread deleter([&] {
     for (int i = 0; i < 50; ++i) s.device.DelFitter();
-    stop = true;
   });
-  int answered = 0;
-  while (!stop)
-    if (Current(s.device)) ++answered;
+  // Every request answers a fitter: the one there is, or a new one when a deletion came first.
+  for (int i = 0; i < 50; ++i)
+    if (!Current(s.device)) ++unanswered;
   deleter.join();
-  EXPECT_GT(answered, 0);
+  EXPECT_EQ(unanswered, 0);
   EXPECT_LE(s.fitters.Live().size(), 1u);
+  EXPECT_NE(Current(s.device), nullptr);
+  EXPECT_EQ(s.fitters.Live().size(), 1u);
 }

@@ -11,6 +11,7 @@
 
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/PropertyData.h"
 #include "support/SampleUnits.h"
 
 using namespace Mpd_ns;
@@ -81,7 +82,8 @@ TEST(IOUnitLocks, AGetterThatLooksAtTheSiblingsWhileAnotherThreadSavesTheListNev
 
 TEST(IOUnitLocks, AnEditOfOneUnitWhileAnotherThreadSavesTheListNeverDeadlocks) {
   // An edit takes the unit's lock for its change reports; the saver reaches the unit through the
-  // list, whose lock the edit therefore takes before the unit's.
+  // list, whose lock the edit therefore takes before the unit's. (The typed setters take no lock
+  // at all yet, so the edit goes through SetPropertyValue.)
   QrbTest::SampleUnitScope s;
   TIOUnit* parent = s.Add(1, 10);
   TIOUnit* sub = s.Add(2, 10);
@@ -92,7 +94,8 @@ TEST(IOUnitLocks, AnEditOfOneUnitWhileAnotherThreadSavesTheListNeverDeadlocks) {
       std::chrono::seconds(60),
       [&] {
         for (int i = 0; i < 200; ++i)
-          parent->SetPropertyInt8(L"MaxLevelIn", static_cast<std::int8_t>(i % 20));
+          parent->SetPropertyValue(L"MaxLevelIn",
+                                   Bo_ns::TQRBPropertyData(static_cast<std::int8_t>(i % 20)));
       },
       [&] { SaveTheList(s, 100, failedSaves); });
   EXPECT_EQ(failedSaves, 0);
