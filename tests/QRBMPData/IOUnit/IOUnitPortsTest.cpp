@@ -16,7 +16,7 @@ using QrbTest::CablingScope;
 namespace {
 
 // Every record of every unit: "unit:port->peer:port mMapped aAuto", in unit and list order.
-std::wstring Records(CablingScope& s) {
+std::wstring PortRecords(CablingScope& s) {
   std::wstring text;
   for (std::uint32_t i = 0; i < s.units->Size(); ++i) {
     auto* unit = dynamic_cast<TIOUnit*>(s.units->GetByIndex(i));
@@ -33,12 +33,12 @@ std::wstring Records(CablingScope& s) {
   return text;
 }
 
-TIOUnit* Unit(CablingScope& s, std::uint32_t id) {
+TIOUnit* UnitByID(CablingScope& s, std::uint32_t id) {
   return dynamic_cast<TIOUnit*>(s.units->GetByID(id));
 }
 
 // Hub 1, spokes 2 and 7, package 5 with its sub-unit 6 (child 4).
-void Build(CablingScope& s) {
+void BuildCabling(CablingScope& s) {
   s.Add(1, QrbTest::kHubPart);
   s.Add(2, QrbTest::kSpokePart);
   TIOUnit* pack = s.Add(5, QrbTest::kPackagePart);
@@ -59,53 +59,53 @@ struct EditCase {
 TEST(IOUnitPorts, EditsLeaveTheRecordsOfBothSidesAndUndoPutsThemBack) {
   const EditCase cases[] = {
       {"both records", nullptr,
-       [](CablingScope& s) { return Unit(s, 1)->ConnectPart(3, Unit(s, 2), 1, false); }, true,
-       L"1:3->2:1 m3 a0; 2:1->1:3 m1 a0; ", L"Connect Part"},
+       [](CablingScope& s) { return UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 2), 1, false); },
+       true, L"1:3->2:1 m3 a0; 2:1->1:3 m1 a0; ", L"Connect Part"},
       {"both carry the caller's automatic flag", nullptr,
-       [](CablingScope& s) { return Unit(s, 1)->ConnectPart(3, Unit(s, 2), 1, true); }, true,
-       L"1:3->2:1 m3 a1; 2:1->1:3 m1 a1; ", L"Connect Part"},
+       [](CablingScope& s) { return UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 2), 1, true); },
+       true, L"1:3->2:1 m3 a1; 2:1->1:3 m1 a1; ", L"Connect Part"},
       {"a mapped port connects on the sub-unit", nullptr,
-       [](CablingScope& s) { return Unit(s, 1)->ConnectPart(3, Unit(s, 5), 5, false); }, true,
-       L"1:3->6:2 m3 a0; 6:2->1:3 m5 a0; ", L"Connect Part"},
+       [](CablingScope& s) { return UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 5), 5, false); },
+       true, L"1:3->6:2 m3 a0; 6:2->1:3 m5 a0; ", L"Connect Part"},
       {"a second peer is refused",
-       [](CablingScope& s) { Unit(s, 1)->ConnectPart(3, Unit(s, 2), 1, false); },
-       [](CablingScope& s) { return Unit(s, 1)->ConnectPart(3, Unit(s, 7), 1, false); }, false,
-       L"1:3->2:1 m3 a0; 2:1->1:3 m1 a0; ", nullptr},
+       [](CablingScope& s) { UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 2), 1, false); },
+       [](CablingScope& s) { return UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 7), 1, false); },
+       false, L"1:3->2:1 m3 a0; 2:1->1:3 m1 a0; ", nullptr},
       {"the same peer again changes nothing",
-       [](CablingScope& s) { Unit(s, 1)->ConnectPart(3, Unit(s, 2), 1, false); },
-       [](CablingScope& s) { return Unit(s, 2)->ConnectPart(1, Unit(s, 1), 3, false); }, true,
-       L"1:3->2:1 m3 a0; 2:1->1:3 m1 a0; ", nullptr},
+       [](CablingScope& s) { UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 2), 1, false); },
+       [](CablingScope& s) { return UnitByID(s, 2)->ConnectPart(1, UnitByID(s, 1), 3, false); },
+       true, L"1:3->2:1 m3 a0; 2:1->1:3 m1 a0; ", nullptr},
       {"an incompatible pair is refused", nullptr,
-       [](CablingScope& s) { return Unit(s, 2)->ConnectPart(1, Unit(s, 7), 1, false); }, false, L"",
-       nullptr},
+       [](CablingScope& s) { return UnitByID(s, 2)->ConnectPart(1, UnitByID(s, 7), 1, false); },
+       false, L"", nullptr},
       {"one automatic connection per call", nullptr,
-       [](CablingScope& s) { return Unit(s, 1)->ConnectPart(1, Unit(s, 2), 1, false); }, true,
-       L"1:1->2:1 m1 a0; 1:2->2:2 m2 a1; 2:1->1:1 m1 a0; 2:2->1:2 m2 a1; ", L"Connect Part"},
+       [](CablingScope& s) { return UnitByID(s, 1)->ConnectPart(1, UnitByID(s, 2), 1, false); },
+       true, L"1:1->2:1 m1 a0; 1:2->2:2 m2 a1; 2:1->1:1 m1 a0; 2:2->1:2 m2 a1; ", L"Connect Part"},
       {"disconnecting one side removes both and the automatic ones",
        [](CablingScope& s) {
-         Unit(s, 1)->ConnectPart(1, Unit(s, 2), 1, false);
-         Unit(s, 1)->ConnectPart(3, Unit(s, 7), 1, false);
+         UnitByID(s, 1)->ConnectPart(1, UnitByID(s, 2), 1, false);
+         UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 7), 1, false);
        },
-       [](CablingScope& s) { return Unit(s, 2)->DisconnectPort(1); }, true,
+       [](CablingScope& s) { return UnitByID(s, 2)->DisconnectPort(1); }, true,
        L"1:3->7:1 m3 a0; 7:1->1:3 m1 a0; ", L"Disconnect Port"},
       {"disconnecting a port of the package reaches the sub-unit",
-       [](CablingScope& s) { Unit(s, 1)->ConnectPart(3, Unit(s, 5), 5, false); },
-       [](CablingScope& s) { return Unit(s, 5)->DisconnectPort(5); }, true, L"",
+       [](CablingScope& s) { UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 5), 5, false); },
+       [](CablingScope& s) { return UnitByID(s, 5)->DisconnectPort(5); }, true, L"",
        L"Disconnect Port"},
       {"a free port disconnects nothing", nullptr,
-       [](CablingScope& s) { return Unit(s, 1)->DisconnectPort(2); }, false, L"", nullptr},
+       [](CablingScope& s) { return UnitByID(s, 1)->DisconnectPort(2); }, false, L"", nullptr},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     CablingScope s;
-    Build(s);
+    BuildCabling(s);
     if (c.setup) c.setup(s);
-    const std::wstring before = Records(s);
+    const std::wstring before = PortRecords(s);
     for (int round = 0; round < 2; ++round) {
       s.Undo()->BeginEdit();
       EXPECT_EQ(c.edit(s), c.answer);
       s.Undo()->EndEdit(L"Edit");
-      EXPECT_EQ(Records(s), c.after);
+      EXPECT_EQ(PortRecords(s), c.after);
       Bo_ns::TUndoStep* step = s.Undo()->GetLastUndoStep();
       if (c.label) {
         ASSERT_NE(step, nullptr);
@@ -116,17 +116,17 @@ TEST(IOUnitPorts, EditsLeaveTheRecordsOfBothSidesAndUndoPutsThemBack) {
       if (!c.label) continue;
       // Undone, then made again in the second round.
       s.Undo()->Undo();
-      EXPECT_EQ(Records(s), before);
+      EXPECT_EQ(PortRecords(s), before);
     }
   }
 }
 
 TEST(IOUnitPorts, PortsFollowTheirMappingAndLeadToTheUnitsBehindThem) {
   CablingScope s;
-  Build(s);
-  TIOUnit* hub = Unit(s, 1);
-  TIOUnit* pack = Unit(s, 5);
-  TIOUnit* sub = Unit(s, 6);
+  BuildCabling(s);
+  TIOUnit* hub = UnitByID(s, 1);
+  TIOUnit* pack = UnitByID(s, 5);
+  TIOUnit* sub = UnitByID(s, 6);
   std::uint32_t port = 5;
   EXPECT_EQ(pack->MapPortToUnit(port), sub);
   EXPECT_EQ(port, 2u);
@@ -148,7 +148,7 @@ TEST(IOUnitPorts, PortsFollowTheirMappingAndLeadToTheUnitsBehindThem) {
   EXPECT_EQ(hub->GetPortOf(pack), 3u);
   EXPECT_EQ(hub->GetPortOf(sub), 3u);
   EXPECT_EQ(pack->GetPortOf(hub), 5u);
-  EXPECT_EQ(hub->GetPortOf(Unit(s, 7)), 0u);
+  EXPECT_EQ(hub->GetPortOf(UnitByID(s, 7)), 0u);
   EXPECT_EQ(pack->GetUnitAtPort(5), hub);
   EXPECT_EQ(pack->GetConnection(5), nullptr);
   EXPECT_NE(pack->GetMappedConnection(5), nullptr);
@@ -159,17 +159,17 @@ TEST(IOUnitPorts, PortsFollowTheirMappingAndLeadToTheUnitsBehindThem) {
   EXPECT_EQ(hub->GetPortManagerAtPort(3), sub);
   EXPECT_TRUE(hub->DisconnectUnit(pack));
   EXPECT_FALSE(hub->DisconnectUnit(pack));
-  EXPECT_EQ(Records(s), L"");
+  EXPECT_EQ(PortRecords(s), L"");
 }
 
 TEST(IOUnitPorts, CompatibilityQueriesAskTheInterfaceRelationBothWays) {
   CablingScope s;
-  Build(s);
-  TIOUnit* hub = Unit(s, 1);
-  TIOUnit* spoke = Unit(s, 2);
+  BuildCabling(s);
+  TIOUnit* hub = UnitByID(s, 1);
+  TIOUnit* spoke = UnitByID(s, 2);
   EXPECT_TRUE(hub->CanConnectPort(1, spoke, 2));
   EXPECT_TRUE(spoke->CanConnectPort(2, hub, 1));
-  EXPECT_FALSE(spoke->CanConnectPort(2, Unit(s, 7), 1));
+  EXPECT_FALSE(spoke->CanConnectPort(2, UnitByID(s, 7), 1));
   EXPECT_FALSE(hub->CanConnectPort(9, spoke, 1));
   EXPECT_FALSE(hub->CanConnectPort(1, nullptr, 1));
   EXPECT_TRUE(hub->CanConnectToPartType(1, QrbTest::kSpokePart, L""));
@@ -193,14 +193,14 @@ TEST(IOUnitPorts, CompatibilityQueriesAskTheInterfaceRelationBothWays) {
 
 TEST(IOUnitPorts, ARecordWhosePeerIsGoneIsRemovedAlone) {
   CablingScope s;
-  Build(s);
-  ASSERT_TRUE(Unit(s, 1)->ConnectPart(3, Unit(s, 2), 1, false));
+  BuildCabling(s);
+  ASSERT_TRUE(UnitByID(s, 1)->ConnectPart(3, UnitByID(s, 2), 1, false));
   // The peer's list goes without the peer being asked.
-  Unit(s, 2)->GetConnections()->Clear();
-  s.units->DeleteObject(Unit(s, 2));
-  EXPECT_EQ(Unit(s, 1)->GetUnitAtPort(3), nullptr);
-  EXPECT_TRUE(Unit(s, 1)->DisconnectPort(3));
-  EXPECT_EQ(Records(s), L"");
+  UnitByID(s, 2)->GetConnections()->Clear();
+  s.units->DeleteObject(UnitByID(s, 2));
+  EXPECT_EQ(UnitByID(s, 1)->GetUnitAtPort(3), nullptr);
+  EXPECT_TRUE(UnitByID(s, 1)->DisconnectPort(3));
+  EXPECT_EQ(PortRecords(s), L"");
 }
 
 }  // namespace
