@@ -4,6 +4,7 @@
 // encoders and GPIO logic ports, the IDs of its sub-units and components, its interface names
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -45,7 +47,8 @@ class TIOUnitInterfaceName : public Bo_ns::TBlockObject {
 class TIOUnit : public TMPXMLObject,
                 public IVirtualMixerVirtualChild,
                 public Hwinfo_ns::IUnitPortManager,
-                public IIOUnit {
+                public IIOUnit,
+                public TDSPModule {
  public:
   explicit TIOUnit(Bo_ns::IBlockObject* parent);
   ~TIOUnit() override;
@@ -55,11 +58,9 @@ class TIOUnit : public TMPXMLObject,
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
 
   // Model object
-  std::wstring GetTypeName() override { return L"UNIT"; }
   // Without path, or for a top unit, the label; a sub-unit or component with path puts its top
   // unit's text first.
   std::wstring GetDescriptionText(bool withPath);
-  std::wstring GetDescription(int flags) override { return GetDescriptionText(flags != 0); }
   std::wstring GetName() override;
   bool RunScript(Bo_ns::IQRBProperty* property, int eventKind, const std::wstring& script,
                  const Bo_ns::TQRBPropertyData& oldValue,
@@ -170,6 +171,47 @@ class TIOUnit : public TMPXMLObject,
   // A sub-unit by "ChildId" or a component by "ComponentID"; 0 answers the unit itself.
   TIOUnit* FindSubUnitOrComponent(std::uint16_t number);
 
+  // ---- texts, label rules, levels, DSP module, channel groups, fitter answers, checks
+  // "Core", "I/O", "Console", else "Module" (a further mountable unit: its top unit's).
+  std::wstring GetTypeName() override;
+  // The fader assignment or the kind word, then the unit's description text.
+  std::wstring GetDescription(int flags) override;
+  bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
+  // The user's name of the interface at the port, else the interface's own, else
+  // "(unknown ifc)"; empty for port 0.
+  std::wstring GetInterfaceName(std::uint32_t port) override;
+  // True when the unit's own entries changed; the interface's own name removes the entry.
+  bool SetInterfaceName(std::uint32_t port, const std::wstring& text);
+  // An empty label becomes the part's name and the unit's number among the units of its part.
+  void InitDefaultLabel();
+  bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
+  void AfterRead(Bo_ns::TBlockFilter* filter) override;
+  // "(unknown)" without channel.
+  std::wstring GetLevelText(IMPObject* channel, std::int32_t value);
+  static std::wstring FormatLevelText(TIOUnit* unit, std::uint32_t ioType, std::int32_t maxLevel,
+                                      bool output, std::int32_t value);
+  // Whether the channels of those IO types differ in "Headroom".
+  bool HasMixedHeadroom(const std::set<std::uint32_t>& ioTypes);
+  // TDSPModule
+  std::int32_t GetDSPCount() override;
+  TDSPModuleChannels GetDSPModuleChannels() override;
+  TDSPResource GetDSPResources(std::uint32_t slot) override;
+  std::uint32_t GetModuleID() override { return GetID(); }
+  bool SetChGroupSRC(std::uint32_t group, std::uint8_t value);
+  // 0 none of the group's channels converts, 1 all, 2 some.
+  std::uint8_t GetChGroupSRCState(std::uint32_t group);
+  bool SetChGroupAudioGroup(std::uint32_t group, std::uint8_t value);
+  // The word the fitter keeps on the unit (its distance from the core unit).
+  void SetFittingData(std::uint32_t value) { fittingData_ = value; }
+  std::uint32_t GetFittingData() override { return fittingData_; }
+  std::int32_t GetChannelBalance(std::uint32_t direction) override;
+  std::uint32_t GetSubtreeWeight() override;
+  bool Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c);
+  void ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c);
+  // The number of findings; with a list, one entry (unit ID, text, value) each.
+  std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
+                                        Bo_ns::TObjectsList* list);
+
   std::uint8_t GetPFader() const { return pFader_; }
   std::uint16_t GetMaxLevels() const { return maxLevels_; }
   std::uint8_t GetKeyCarrierMode() const { return keyCarrierMode_; }
@@ -202,6 +244,19 @@ class TIOUnit : public TMPXMLObject,
   static void AfterAccessGroupChange(void* self, Bo_ns::IQRBProperty*,
                                      const Bo_ns::TQRBPropertyData& oldValue,
                                      Bo_ns::TQRBPropertyData& newValue, int eventKind);
+
+  // ---- texts and levels (private part)
+  static void BeforeLabelChange(void* self, Bo_ns::IQRBProperty*,
+                                const Bo_ns::TQRBPropertyData& oldValue,
+                                Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void AfterLabelChange(void* self, Bo_ns::IQRBProperty*,
+                               const Bo_ns::TQRBPropertyData& oldValue,
+                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void AfterMaxLevelInChange(void* self, Bo_ns::IQRBProperty*,
+                                    const Bo_ns::TQRBPropertyData& oldValue,
+                                    Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  std::vector<IMPObject*> ListAllChannels();
+  std::uint32_t fittingData_ = 0;
 
   std::uint32_t typeID_ = 0;
   std::uint32_t modeBits_ = 0;
