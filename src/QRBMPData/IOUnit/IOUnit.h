@@ -4,8 +4,10 @@
 // encoders and GPIO logic ports, the IDs of its sub-units and components, its interface names
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
@@ -212,6 +214,28 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
                                         Bo_ns::TObjectsList* list);
 
+  // ---- components, sub-units and related units
+  // Rebuild the units that the part's combis of the unit's mode describe; reserved units have
+  // none.
+  void InitComponents(Hwinfo_ns::IHWPartInfo* part);
+  void InitSubUnits(Hwinfo_ns::IHWPartInfo* part);
+  void InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo* previous);
+  void RemoveRelatedParts(const TPrevTypeInfo& previous);
+  // 0 answers the unit itself; else the device's unit of this package with that "ComponentID".
+  TIOUnit* FindComponent(std::uint16_t componentID);
+  // Peer (port, unit) of each user connection, by mapped port or by the packed local side.
+  using TUserConnectionMap = std::map<std::uint32_t, TBUnitItemIdent>;
+  std::uint32_t CollectUserConnections(TUserConnectionMap* map, bool remapped);
+  void RestoreUserConnections(TUserConnectionMap& remapped, TUserConnectionMap& straight);
+  bool SetMappedPort(std::uint32_t connectionID, std::uint16_t port);
+  void RemoveConnects();
+  void RemoveSubUnits();
+  void DeleteComponents();
+  // Pairs (from, to) of child or component IDs, from the part options of the last exchange.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetUserConnectionOptions() {
+    return userConnectionOptions_;
+  }
+
   std::uint8_t GetPFader() const { return pFader_; }
   std::uint16_t GetMaxLevels() const { return maxLevels_; }
   std::uint8_t GetKeyCarrierMode() const { return keyCarrierMode_; }
@@ -257,6 +281,10 @@ class TIOUnit : public TMPXMLObject,
                                     Bo_ns::TQRBPropertyData& newValue, int eventKind);
   std::vector<IMPObject*> ListAllChannels();
   std::uint32_t fittingData_ = 0;
+
+  // ---- components, sub-units and related units (private part)
+  void InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> userConnectionOptions_;
 
   std::uint32_t typeID_ = 0;
   std::uint32_t modeBits_ = 0;
