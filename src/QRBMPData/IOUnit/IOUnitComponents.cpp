@@ -61,8 +61,8 @@ std::vector<Combi> CombisOf(const TObjectsList& list) {
 }
 
 // The part mode's active function blocks and bit filter; false when the mode does not exist.
-bool ModeOf(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWPartInfo* part, std::uint32_t modeID,
-            std::uint32_t& bits, std::uint32_t& filter) {
+bool CombiModeOf(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWPartInfo* part, std::uint32_t modeID,
+                 std::uint32_t& bits, std::uint32_t& filter) {
   Hwinfo_ns::IHWPartMode* mode = database && part ? database->GetPartMode(part, modeID) : nullptr;
   Hwinfo_ns::IHWInfo* info = mode ? mode->GetHWInfo() : nullptr;
   if (!info) return false;
@@ -71,19 +71,24 @@ bool ModeOf(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWPartInfo* part, std::u
   return true;
 }
 
-// ---- steps of the unit's port and interface model, which other parts of the unit model
-// answer; they do nothing until those land
+bool ConnectUnits(TIOUnit* unit, std::uint16_t port, TIOUnit* partner, std::uint16_t partnerPort,
+                  bool automatic) {
+  return unit && partner && unit->ConnectPart(port, partner, partnerPort, automatic);
+}
 
-// Connects a port of unit to a port of partner; false when the connection is refused.
-bool ConnectUnits(TIOUnit*, std::uint16_t, TIOUnit*, std::uint16_t, bool) { return false; }
-// The unit connected at a port of unit.
-TIOUnit* UnitAtPort(TIOUnit*, std::uint16_t) { return nullptr; }
-// Removes every connection between the two units.
-void DisconnectUnits(TIOUnit*, TIOUnit*) {}
-// The unit kind from the part's class.
-std::uint32_t KindOf(TIOUnit*) { return 0; }
+std::uint32_t CombiKindOf(TIOUnit* unit) { return unit ? unit->GetUnitKind() : 0; }
 
-TIOUnit* UnitIn(IBOBaseVector* units, std::uint32_t id) {
+// A unit of the list that can still be deleted: one that is being deleted already (two units
+// that name each other as sub-units) is left to the deletion under way.
+TIOUnit* DeletableUnitIn(IBOBaseVector* units, std::uint32_t id, TIOUnit* self) {
+  IBlockObject* object = units ? units->GetByID(id) : nullptr;
+  auto* unit = object && IBlockObject::IsBlockObject(object, "TIOUnit::DeleteDependents")
+                   ? dynamic_cast<TIOUnit*>(object)
+                   : nullptr;
+  return unit && unit != self && !unit->GetBusy() ? unit : nullptr;
+}
+
+TIOUnit* DependentUnitIn(IBOBaseVector* units, std::uint32_t id) {
   IBlockObject* object = units ? units->GetByID(id) : nullptr;
   return object && IBlockObject::IsBlockObject(object, "TIOUnit::InitDependents")
              ? dynamic_cast<TIOUnit*>(object)
@@ -125,7 +130,7 @@ void TIOUnit::InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits) {
   TUserConnectionMap straight;
   for (std::uint32_t i = 0; i < ids.Size();) {
     const std::uint32_t id = ids.GetValueAt(i);
-    TIOUnit* unit = UnitIn(units, id);
+    TIOUnit* unit = DependentUnitIn(units, id);
     if (unit && unit != this) {
       unit->CollectUserConnections(&remapped, true);
       unit->CollectUserConnections(&straight, false);
@@ -186,7 +191,7 @@ void TIOUnit::InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits) {
 
     std::uint32_t bits = 0;
     std::uint32_t filter = 0;
-    if (ModeOf(database, subPart, combi.Get(L"ModeID"), bits, filter))
+    if (CombiModeOf(database, subPart, combi.Get(L"ModeID"), bits, filter))
       unit->SetModeBits(bits, filter);
     else unit->SetModeBits(0, 0);
 
@@ -257,20 +262,16 @@ std::uint32_t TIOUnit::CollectUserConnections(TUserConnectionMap* map, bool rema
 
 void TIOUnit::RestoreUserConnections(TUserConnectionMap& remapped, TUserConnectionMap& straight) {
   auto* units = dynamic_cast<IBOBaseVector*>(GetParent());
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
   for (const auto& [mappedPort, peerIdent] : remapped) {
-    TIOUnit* peer = UnitIn(units, peerIdent.GetUnit());
-    const bool hasInterface =
-        database && part && database->GetInterface(part, mappedPort, modeBits_) != nullptr;
-    if (peer && hasInterface)
+    TIOUnit* peer = DependentUnitIn(units, peerIdent.GetUnit());
+    if (peer && GetInterfaceAtPort(mappedPort) != nullptr)
       ConnectUnits(peer, peerIdent.GetItemIndex(), this, static_cast<std::uint16_t>(mappedPort),
                    false);
   }
   for (const auto& [key, peerIdent] : straight) {
-    TIOUnit* peer = UnitIn(units, peerIdent.GetUnit());
+    TIOUnit* peer = DependentUnitIn(units, peerIdent.GetUnit());
     if (!peer) continue;
-    TIOUnit* former = UnitIn(units, key >> 16);
+    TIOUnit* former = DependentUnitIn(units, key >> 16);
     TIOUnit* chosen = former;
     bool applied = false;
     for (auto it = userConnectionOptions_.begin(); it != userConnectionOptions_.end(); ++it) {
@@ -311,11 +312,11 @@ void TIOUnit::RemoveConnects() {
       if (connect) peer = connect->GetRemoteIdent();
       connects_.Delete(0);
     }
-    TIOUnit* peerUnit = UnitIn(units, peer.unit);
+    TIOUnit* peerUnit = DependentUnitIn(units, peer.unit);
     if (!peerUnit || peerUnit == this) continue;
     // The peer's record of this wiring goes with it.
-    auto* back = dynamic_cast<TIOUnitPortConnect*>(peerUnit->connects_.GetByID(peer.port));
-    if (back && back->GetRemoteUnit() == GetID()) peerUnit->connects_.DeleteObject(back);
+    if (const std::uint32_t peerPort = peerUnit->GetPortOf(this))
+      peerUnit->DisconnectPort(peerPort);
   }
 }
 
@@ -328,7 +329,7 @@ void TIOUnit::RemoveSubUnits() {
   for (std::uint32_t i = 0; i < subUnits_.Size(); ++i) ids.push_back(subUnits_.GetValueAt(i));
   subUnits_.Clear();
   for (std::uint32_t id : ids)
-    if (id != GetID() && UnitIn(units, id) && device) device->DeleteIOUnit(id);
+    if (DeletableUnitIn(units, id, this) && device) device->DeleteIOUnit(id);
 }
 
 void TIOUnit::DeleteComponents() {
@@ -338,7 +339,7 @@ void TIOUnit::DeleteComponents() {
   for (std::uint32_t i = 0; i < components_.Size(); ++i) ids.push_back(components_.GetValueAt(i));
   components_.Clear();
   for (std::uint32_t id : ids)
-    if (id != GetID() && UnitIn(units, id) && device) device->DeleteIOUnit(id);
+    if (DeletableUnitIn(units, id, this) && device) device->DeleteIOUnit(id);
 }
 
 // ---- related units
@@ -359,7 +360,7 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo
     database->ListRelatedParts(previousPart, previous->modeBits, previousList);
     for (const Combi& combi : CombisOf(previousList)) previousIDs.insert(combi.id);
   }
-  const std::uint32_t ownKind = KindOf(this);
+  const std::uint32_t ownKind = CombiKindOf(this);
   for (const Combi& combi : CombisOf(currentList)) {
     const std::uint32_t type = combi.Get(L"TypeID");
     Hwinfo_ns::IHWPartInfo* related = database->GetPartInfo(type);
@@ -367,12 +368,12 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo
     const bool bothLists = previousIDs.count(combi.id) != 0;
     const auto port = static_cast<std::uint16_t>(combi.Get(L"PortID"));
     const auto port2 = static_cast<std::uint16_t>(combi.Get(L"Port2ID"));
-    if (TIOUnit* connected = UnitAtPort(this, port2)) {
-      const std::uint32_t kind = KindOf(connected);
+    if (TIOUnit* connected = GetUnitAtPort(port2)) {
+      const std::uint32_t kind = CombiKindOf(connected);
       if (connected->GetTypeID() == type && connected->GetModeBits() == combi.Get(L"ModeID"))
         continue;
       if ((ownKind == 5 && (kind == 2 || kind == 1 || kind == 14)) || kind == 13) continue;
-      DisconnectUnits(this, connected);
+      DisconnectUnit(connected);
     }
     // Adopt a compatible unit before a new one is made.
     TIOUnit* unit = nullptr;
@@ -384,7 +385,7 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo
         // Each entry names a unit and its port as one ident, unit high and port low.
         const TUnitItemIdent ident(
             static_cast<std::uint32_t>(candidates.GetItemConst(i).GetValue()));
-        TIOUnit* candidate = UnitIn(dynamic_cast<IBOBaseVector*>(GetParent()), ident.unit);
+        TIOUnit* candidate = DependentUnitIn(dynamic_cast<IBOBaseVector*>(GetParent()), ident.unit);
         if (!candidate || candidate == this) continue;
         const bool sameType = candidate->GetTypeID() == type && ident.port == port;
         if (sameType || (previousType && bothLists)) unit = candidate;
@@ -406,7 +407,7 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo
       }
       std::uint32_t bits = 0;
       std::uint32_t filter = 0;
-      if (!ModeOf(database, related, combi.Get(L"ModeID"), bits, filter)) bits = 0;
+      if (!CombiModeOf(database, related, combi.Get(L"ModeID"), bits, filter)) bits = 0;
       IIOUnit* made = device ? device->InsertIOUnit(type, 0, bits, 0xFFFFFFFF) : nullptr;
       unit = made ? dynamic_cast<TIOUnit*>(made) : nullptr;
       if (!unit) continue;
@@ -417,7 +418,7 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo
     const auto portB = static_cast<std::uint16_t>(combi.Get(L"PortIDB"));
     const auto port2B = static_cast<std::uint16_t>(combi.Get(L"Port2IDB"));
     if (portB != 0 && port2B != 0) ConnectUnits(unit, portB, this, port2B, true);
-    const std::uint32_t relatedKind = KindOf(unit);
+    const std::uint32_t relatedKind = CombiKindOf(unit);
     if (ownKind == 5 && (relatedKind == 14 || relatedKind == 2 || relatedKind == 1)) {
       unit->SetPropertyUInt8(L"MixerID", mixer_);
       unit->SetPropertyUInt8(L"PFader", GetSubUnitPFader(unit->childId_, pFader_));
@@ -452,12 +453,13 @@ void TIOUnit::RemoveRelatedParts(const TPrevTypeInfo& previous) {
   std::set<std::uint32_t> doomed;  // ascending: the lowest ID goes first
   for (std::uint32_t i = 0; i < connects_.Size(); ++i) {
     auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByIndex(i));
-    TIOUnit* peer = connect ? UnitIn(units, connect->GetRemoteUnit()) : nullptr;
-    if (peer && peer != this && goneTypes.count(peer->GetTypeID())) doomed.insert(peer->GetID());
+    TIOUnit* peer = connect ? DependentUnitIn(units, connect->GetRemoteUnit()) : nullptr;
+    if (peer && peer != this && !peer->GetBusy() && goneTypes.count(peer->GetTypeID()))
+      doomed.insert(peer->GetID());
   }
   IBaseDevice* device = GetDevice();
   for (std::uint32_t id : doomed)
-    if (device) device->DeleteIOUnit(id);
+    if (DeletableUnitIn(units, id, this) && device) device->DeleteIOUnit(id);
 }
 
 }  // namespace Mpd_ns

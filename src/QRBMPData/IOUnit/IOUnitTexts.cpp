@@ -23,7 +23,7 @@ using namespace Bo_ns;
 
 namespace {
 
-constexpr std::int32_t kUndefined = 0x7FFFFFFA;
+constexpr std::int32_t kUnitConstUndefined = 0x7FFFFFFA;
 constexpr std::uint32_t kLabelInUse = 2701262918u;
 constexpr std::uint32_t kAskAES67Rename = 1627521096u;
 constexpr int kAnswerYes = 6;
@@ -50,8 +50,7 @@ Qrbinfo_ns::TQRBInfoFormatter& TextLog() {
 
 // ---- steps of the unit that other parts of the unit model answer; empty until they land
 
-// The unit kind from the part's class.
-std::uint32_t UnitKindOf(TIOUnit*) { return 0; }
+std::uint32_t UnitKindOf(TIOUnit* unit) { return unit->GetUnitKind(); }
 // The fader assignment text of a fader-strip unit.
 std::wstring FaderAssignmentTextOf(TIOUnit*) { return std::wstring(); }
 // The console of the device that the unit belongs to.
@@ -61,7 +60,15 @@ bool ProvidesAES67Streams(TIOUnit*) { return false; }
 // The key carrier: delete every key, take over the source's keys.
 void TakeOverKeys(TIOUnit*, TIOUnit*) {}
 // The interface mapping and states of the unit's part for its mode.
-void MapInterfacesAfterRead(TIOUnit*) {}
+void MapInterfacesAfterRead(TIOUnit* unit) {
+  Hwinfo_ns::IHWInfoDB* database = unit->GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  if (!database || !part) return;
+  TObjectsList interfaces;
+  database->ListInterfaces(part, unit->GetModeBits(), interfaces, unit);
+  unit->MapInterfaces(interfaces);
+  unit->InitInterfaceStates(interfaces);
+}
 // The validity clean-up of the channels of a unit of type 5343.
 void DropInvalidChannels(TIOUnit*) {}
 // The device's console list takes note of a unit read from a file.
@@ -87,7 +94,7 @@ struct Fitter48V {
 
 // ---- helpers
 
-std::wstring TextOf(const TQRBPropertyData& value) {
+std::wstring LabelTextOf(const TQRBPropertyData& value) {
   return value.GetType() == VT_LPWSTR ? value.GetText() : std::wstring();
 }
 
@@ -174,10 +181,7 @@ std::wstring TIOUnit::GetInterfaceName(std::uint32_t port) {
   if (port == 0) return std::wstring();
   if (auto* entry = dynamic_cast<TIOUnitInterfaceName*>(interfaceNames_.GetByID(port)))
     return entry->GetText().GetText();
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
-  Hwinfo_ns::IHWInterface* interface =
-      database && part ? database->GetInterface(part, port, modeBits_) : nullptr;
+  Hwinfo_ns::IHWInterface* interface = GetInterfaceAtPort(port);
   if (interface && interface->GetInfo()) return interface->GetInfo()->GetClassName();
   return L"(unknown ifc)";
 }
@@ -185,10 +189,7 @@ std::wstring TIOUnit::GetInterfaceName(std::uint32_t port) {
 bool TIOUnit::SetInterfaceName(std::uint32_t port, const std::wstring& name) {
   SaveUndo(L"Set interface label", L"", L"", &interfaceNames_);
   std::wstring text = name;
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
-  Hwinfo_ns::IHWInterface* interface =
-      database && part ? database->GetInterface(part, port, modeBits_) : nullptr;
+  Hwinfo_ns::IHWInterface* interface = GetInterfaceAtPort(port);
   if (interface && interface->GetInfo() && interface->GetInfo()->GetClassName() == text)
     text.clear();
   auto* entry = dynamic_cast<TIOUnitInterfaceName*>(interfaceNames_.GetByID(port));
@@ -230,7 +231,7 @@ void TIOUnit::BeforeLabelChange(void* self, IQRBProperty*, const TQRBPropertyDat
                                 TQRBPropertyData& newValue, int eventKind) {
   if (eventKind != PROP_EVENT_BEFORE_CHANGE) return;
   auto* unit = static_cast<TIOUnit*>(self);
-  const std::wstring text = TextOf(newValue);
+  const std::wstring text = LabelTextOf(newValue);
   const std::wstring old = unit->TMPObject::GetLabel()->GetText();
   auto* vector = dynamic_cast<IBOBaseVector*>(unit->GetParent());
   bool unique = true;
@@ -252,7 +253,7 @@ void TIOUnit::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyData
                                TQRBPropertyData& newValue, int eventKind) {
   if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
   auto* unit = static_cast<TIOUnit*>(self);
-  const std::wstring old = TextOf(oldValue);
+  const std::wstring old = LabelTextOf(oldValue);
   const std::wstring current = unit->TMPObject::GetLabel()->GetText();
   (void)newValue;
   if (IMPProject* project = unit->GetProject())
@@ -311,7 +312,7 @@ void TIOUnit::AfterMaxLevelInChange(void* self, IQRBProperty*, const TQRBPropert
   auto* unit = static_cast<TIOUnit*>(self);
   if (unit->typeID_ != 581) return;
   const std::int32_t maxDBu = unit->GetConst(L"RESOURCE.MAX_DBU");
-  if (maxDBu == kUndefined) return;
+  if (maxDBu == kUnitConstUndefined) return;
   const std::int32_t level = static_cast<std::int8_t>(newValue.ToInt32());
   for (IMPObject* channel : unit->ListAllChannels()) {
     if (ChannelIsOutput(channel)) continue;
@@ -392,7 +393,7 @@ bool TIOUnit::HasMixedHeadroom(const std::set<std::uint32_t>& ioTypes) {
 std::int32_t TIOUnit::GetDSPCount() {
   // An undefined or negative count would make every caller loop over 2^31 slots.
   const std::int32_t count = GetConst(L"RESOURCE.DSP_COUNT");
-  return count == kUndefined || count < 0 ? 0 : count;
+  return count == kUnitConstUndefined || count < 0 ? 0 : count;
 }
 
 TDSPModuleChannels TIOUnit::GetDSPModuleChannels() {
@@ -403,8 +404,8 @@ TDSPModuleChannels TIOUnit::GetDSPModuleChannels() {
                                      static_cast<IMPObject*>(nullptr), 0, 0);
     const std::int32_t out = GetConst(Platform::FormatW(L"RESOURCE.DSP%d_MAX_CH_OUT", n),
                                       static_cast<IMPObject*>(nullptr), 0, 0);
-    if (in != kUndefined) channels.inputs += in;
-    if (out != kUndefined) channels.outputs += out;
+    if (in != kUnitConstUndefined) channels.inputs += in;
+    if (out != kUnitConstUndefined) channels.outputs += out;
   }
   return channels;
 }
@@ -418,7 +419,7 @@ TDSPResource TIOUnit::GetDSPResources(std::uint32_t slot) {
   for (int i = 0; i < TDSPResource::VALUE_COUNT; ++i) {
     const std::int32_t value = GetConst(Platform::FormatW(kKeys[i], static_cast<int>(slot + 1)),
                                         static_cast<IMPObject*>(nullptr), 0, 0);
-    if (value != kUndefined) record.values[i] = value;
+    if (value != kUnitConstUndefined) record.values[i] = value;
   }
   return record;
 }
