@@ -268,11 +268,6 @@ bool TBaseDevice::SetFittingHandler(TFittingHandler handler, void* object) {
   return true;
 }
 
-void TBaseDevice::NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
-                                std::int32_t state) {
-  if (fittingHandler_) fittingHandler_(fittingHandlerObject_, fitter, phase, state);
-}
-
 // ---- tree node
 
 unsigned TBaseDevice::GetTreeChildCount() { return virtualMixers_.Size() + 4; }

@@ -120,14 +120,6 @@ class TBaseDevice : public TAllocProvider,
   bool IsConnectableToUnit(IIOUnit*, IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
     return false;
   }
-  std::int32_t ConnectPartsInterfaces(IIOUnit*, IIOUnit*, const std::wstring&, bool) override {
-    return 0;
-  }
-  std::int32_t ConnectPartToInterface(IIOUnit*, IIOUnit*, std::uint32_t, bool) override {
-    return 0;
-  }
-  void NotifyPortIdentChange(std::uint32_t, const TUnitItemIdent&, const TUnitItemIdent&) override {
-  }
   IMPObject* AsMPO() override { return this; }
   const IMPObject* AsMPO() const override { return this; }
   std::uint8_t GetDeviceKind() override;
@@ -148,8 +140,6 @@ class TBaseDevice : public TAllocProvider,
   ITFTView* AddTFTView(std::uint32_t id) override;
   bool IsDeviceObject() override { return true; }
   std::int32_t GetFittingState() override { return fittingState_; }
-  std::int32_t UpdateHWFitting(bool) override { return fittingState_; }
-  void GetHWFittingMessages(Bo_ns::TObjectsList*) override {}
   IBaseDevice* ResetFittingState() override;
   IWizardData* GetWizardData() override { return wizardData_; }
   void SetWizardsConfigVersion(std::uint8_t version) override;
@@ -157,7 +147,6 @@ class TBaseDevice : public TAllocProvider,
     return 0;
   }
   Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return nullptr; }
-  void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
   IAudioIDProvider* GetInputAudioIDProvider() override { return inputProvider_; }
   TAudioIDProviderRegister& GetProviderRegister() override { return providerRegister_; }
@@ -178,8 +167,6 @@ class TBaseDevice : public TAllocProvider,
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
   TConsoleNets* GetConsoleNets() override { return nullptr; }
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
-  std::int32_t BeginFittingUpdate() override { return 0; }
-  std::int32_t EndFittingUpdate() override { return 0; }
   void ListCompatibleUnits(std::uint32_t, IIOUnit*, Bo_ns::TObjectsList*, bool) override {}
   std::uint32_t ListCompatibleUnitsForPort(std::uint32_t, Bo_ns::TObjectsList*, bool,
                                            bool) override {
@@ -188,10 +175,6 @@ class TBaseDevice : public TAllocProvider,
   void ListCompatibleUnits(std::uint32_t, const std::wstring&, IIOUnit*,
                            Bo_ns::TObjectsList*) override {}
   IFaderEncoder* GetFaderEncoder(std::uint32_t) override { return nullptr; }
-  std::uint32_t GetResourceCloud(std::uint32_t, Bo_ns::TObjectsList*, const std::wstring&,
-                                 bool) override {
-    return 0;
-  }
   bool AllowsResource() override { return false; }
   bool AllowsTalkback() override { return false; }
   std::int32_t GetMaxSuperOutputFunctions() override { return 0; }
@@ -252,6 +235,29 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
   bool GetOverrideValue(const std::wstring&, std::int32_t&) override { return false; }
 
+  // ---- hardware fitting (DeviceFitting.cpp)
+  std::int32_t UpdateHWFitting(bool flag) override { return DoUpdateHWFitting(flag); }
+  // Fits the device unless a batch of edits holds it back (5) or a result stands.
+  virtual std::int32_t DoUpdateHWFitting(bool flag);
+  std::int32_t BeginFittingUpdate() override;
+  std::int32_t EndFittingUpdate() override;
+  void GetHWFittingMessages(Bo_ns::TObjectsList* list) override;
+  void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
+  // The units that share the resource with the unit, the unit first; each unit once.
+  std::uint32_t GetResourceCloud(std::uint32_t unitID, Bo_ns::TObjectsList* cloud,
+                                 const std::wstring& resource, bool withoutFitting) override;
+  std::int32_t ConnectPartsInterfaces(IIOUnit* unitA, IIOUnit* unitB, const std::wstring& resource,
+                                      bool automatic) override;
+  std::int32_t ConnectPartToInterface(IIOUnit* unitA, IIOUnit* unitB, std::uint32_t interfaceB,
+                                      bool automatic) override;
+  void NotifyPortIdentChange(std::uint32_t value, const TUnitItemIdent& first,
+                             const TUnitItemIdent& second) override;
+  // A unit of the part that the hardware database's defines name; null when none was made.
+  IIOUnit* InsertIOUnitByName(const std::wstring& partName, const std::wstring& defineGroup,
+                              const std::wstring& label);
+  IIOUnit* InsertAndConnectIOUnit(IIOUnit* existing, const std::wstring& partName,
+                                  const std::wstring& defineGroup);
+
  protected:
   // Set while the fitting is defined by later kinds (0 not fitted, 2 running, 3 failed, 4).
   std::int32_t fittingState_ = FITSTATE_NONE;
@@ -290,6 +296,15 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec thirdPartyUnits_;
   TMPObjectVec faderEncoders_;
   TMPObjectVec overrideValues_;
+  // ---- hardware fitting (private part): open BeginFittingUpdate calls, requests held back.
+  std::int32_t fittingSuspension_ = 0;
+  std::int32_t fittingPending_ = 0;
+  // The item number the current-fitter reference points at (0: none), and pointing it at
+  // another, under the fitter lock.
+  std::uint32_t CurrentFitterID();
+  void SwitchCurrentFitter(std::uint32_t fitterID);
+  std::uint32_t CollectResourceCloud(std::uint32_t unitID, Bo_ns::TObjectsList& cloud,
+                                     const std::wstring& resource, std::uint32_t depth);
   TFittingHandler fittingHandler_ = nullptr;
   void* fittingHandlerObject_ = nullptr;
   std::unique_ptr<Bo_ns::TItemIDProvider> itemIDProvider_;

@@ -26,7 +26,7 @@ namespace {
 constexpr std::uint32_t kConcentratorType = 390;
 constexpr std::uint32_t kAutoConnectedBit = 1u << 29;
 
-std::uint16_t InterfaceValue(Hwinfo_ns::IHWInterface* interface, const wchar_t* name) {
+std::uint16_t PortInterfaceValue(Hwinfo_ns::IHWInterface* interface, const wchar_t* name) {
   Hwinfo_ns::IHWInfo* info = interface ? interface->GetInfo() : nullptr;
   TQRBPropertyManager* pm = info ? info->GetPropertyManager() : nullptr;
   return pm && pm->HasProperty(name, false) ? pm->GetPropertyUInt16(name) : 0;
@@ -73,8 +73,8 @@ Hwinfo_ns::IHWInterface* TIOUnit::GetInterfaceAtPort(std::uint32_t port) {
 
 TIOUnit* TIOUnit::MapPortToUnit(std::uint32_t& port) {
   Hwinfo_ns::IHWInterface* interface = GetInterfaceAtPort(port);
-  const std::uint16_t unit = InterfaceValue(interface, L"MapUnit");
-  const std::uint16_t mapped = InterfaceValue(interface, L"MapPort");
+  const std::uint16_t unit = PortInterfaceValue(interface, L"MapUnit");
+  const std::uint16_t mapped = PortInterfaceValue(interface, L"MapPort");
   if (unit == 0 || mapped == 0) return this;
   port = mapped;
   return FindSubUnitOrComponent(unit);
@@ -93,8 +93,8 @@ TIOUnit* TIOUnit::MapPortFromChild(std::uint32_t& port) {
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
     auto* interface =
         dynamic_cast<Hwinfo_ns::IHWInterface*>(interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
-    if (InterfaceValue(interface, L"MapUnit") == number &&
-        InterfaceValue(interface, L"MapPort") == port) {
+    if (PortInterfaceValue(interface, L"MapUnit") == number &&
+        PortInterfaceValue(interface, L"MapPort") == port) {
       port = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
       return parent;
     }
