@@ -91,8 +91,8 @@ TIOUnit* TIOUnit::MapPortFromChild(std::uint32_t& port) {
   TObjectsList interfaces;
   database->ListInterfaces(parent->GetPartInfo(), parent->GetModeBits(), interfaces, nullptr);
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    auto* interface =
-        dynamic_cast<Hwinfo_ns::IHWInterface*>(interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    auto* interface = dynamic_cast<Hwinfo_ns::IHWInterface*>(
+        interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
     if (PortInterfaceValue(interface, L"MapUnit") == number &&
         PortInterfaceValue(interface, L"MapPort") == port) {
       port = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
@@ -184,8 +184,8 @@ std::uint32_t TIOUnit::CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* interf
   database->ListInterfaces(GetPartInfo(), modeBits_, interfaces, this);
   std::uint32_t count = 0;
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    auto* own =
-        dynamic_cast<Hwinfo_ns::IHWInterface*>(interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    auto* own = dynamic_cast<Hwinfo_ns::IHWInterface*>(
+        interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
     if (CablingAccepts(CablingEffectiveSide(own, this), {interface, nullptr})) ++count;
   }
   return count;
@@ -268,8 +268,8 @@ bool TIOUnit::CanConnectToPartType(std::uint32_t port, std::uint32_t partType,
   TObjectsList interfaces;
   database->ListInterfaces(part, 0xFFFFFFFF, interfaces, part->GetUnitPortManager());
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    auto* interface =
-        dynamic_cast<Hwinfo_ns::IHWInterface*>(interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    auto* interface = dynamic_cast<Hwinfo_ns::IHWInterface*>(
+        interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
     if (!interface) continue;
     if (!resource.empty() && !interface->HasResourceName(resource.c_str())) continue;
     if (CablingAccepts(own, {interface, part->GetUnitPortManager()})) return true;

@@ -43,8 +43,11 @@ void THWFitter::AddPart(IHWConfigPart* part) {
 }
 
 void THWFitter::AddConnection(const THWConnectRecord& record) {
+  // A wiring comes from both of its ends: seen from the other end it is the same connection.
+  const THWConnectRecord reversed{record.connectedPart, record.remotePort, record.part,
+                                  record.port};
   for (const THWConnectRecord& held : connections_)
-    if (held == record) return;
+    if (held == record || held == reversed) return;
   connections_.push_back(record);
 }
 
