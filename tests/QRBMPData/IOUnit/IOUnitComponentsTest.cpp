@@ -242,3 +242,19 @@ TEST(IOUnitComponents, ReservedUnitsHaveNoDependents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IOUnitComponents, ACompatibleUnitIsAdoptedBeforeANewOneIsMade) {
+  QrbTest::SampleDeviceScope s(kPackageParts);
+  TIOUnit* spare = s.Add(20, 44);
+  IIOUnit* made = s.device.InsertIOUnit(40, 1, 0x3, 0xFFFFFFFF, 0, 0, 0);
+  auto* package = dynamic_cast<TIOUnit*>(made);
+  ASSERT_NE(package, nullptr);
+  package->InitRelatedParts(package->GetPartInfo(), nullptr);
+  EXPECT_EQ(UnitIDs(s), (std::set<std::uint32_t>{1, 20}));
+  EXPECT_EQ(PeerAt(spare, 1), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
+  EXPECT_EQ(spare->GetLabelText(), L"");  // an adopted unit keeps its own label
+}
+
+}  // namespace

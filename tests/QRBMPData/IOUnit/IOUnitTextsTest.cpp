@@ -182,3 +182,27 @@ TEST(IOUnitTexts, ChannelGroupsAndFitterAnswersOfAnEmptyUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IOUnitTexts, AssignFromTakesTheSourcesListsAndSettings) {
+  QrbTest::SampleDeviceScope s(kTextParts);
+  TIOUnit* source = s.Add(1, 30);
+  TIOUnit* target = s.Add(2, 30);
+  source->SetInterfaceName(2, L"Feed");
+  source->SetPropertyInt8(L"MaxLevelIn", 12);
+  source->SetPropertyInt8(L"MaxLevelOut", 6);
+  target->SetInterfaceName(1, L"Old");
+  target->SetPropertyUInt8(L"MixerID", 3);
+  EXPECT_FALSE(target->AssignFrom(nullptr));
+  EXPECT_TRUE(target->AssignFrom(source));
+  EXPECT_EQ(target->GetInterfaceName(2), L"Feed");
+  EXPECT_EQ(target->GetInterfaceName(1), L"Madi A");
+  EXPECT_EQ(target->GetPropertyInt8(L"MaxLevelIn"), 12);
+  EXPECT_EQ(target->GetPropertyInt8(L"MaxLevelOut"), 6);
+  // A source that is no master: the copy is mounted on its fader, on mixer 0.
+  EXPECT_EQ(target->GetPFader(), PFADER_FROM_MOUNT);
+  EXPECT_EQ(target->GetVirtualMixerNumber(), 0);
+}
+
+}  // namespace
