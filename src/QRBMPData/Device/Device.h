@@ -20,6 +20,7 @@
 
 namespace Bo_ns {
 class TBlockFilter;
+class TItemID;
 class TItemIDProvider;
 }  // namespace Bo_ns
 
@@ -137,7 +138,7 @@ class TBaseDevice : public TAllocProvider,
   IBaseDevice* ResetFittingState() override;
   IWizardData* GetWizardData() override { return wizardData_; }
   void SetWizardsConfigVersion(std::uint8_t version) override;
-  Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return nullptr; }
+  Hwinfo_ns::IHWFitter* GetCurrentFitter() override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
   IAudioIDProvider* GetInputAudioIDProvider() override { return inputProvider_; }
   TAudioIDProviderRegister& GetProviderRegister() override { return providerRegister_; }
@@ -253,6 +254,11 @@ class TBaseDevice : public TAllocProvider,
   void ListCompatibleUnits(std::uint32_t partNumber, const std::wstring& resource,
                            IIOUnit* excluded, Bo_ns::TObjectsList* list) override;
   TConsoleNets* GetConsoleNets() override;
+  // The current fitter (DeviceFitter.cpp): the one the reference points at, null when it
+  // points at none; the fitter made for the device takes its place. DelFitter deletes it.
+  Hwinfo_ns::IHWFitter* ResolveCurrentFitter();
+  void SetCurrentFitterID(std::uint32_t fitterID);
+  void DelFitter();
 
  protected:
   // Set while the fitting is defined by later kinds (0 not fitted, 2 running, 3 failed, 4).
@@ -326,6 +332,8 @@ class TBaseDevice : public TAllocProvider,
     void operator()(TConsoleNets* nets) const;
   };
   std::unique_ptr<TConsoleNets, TConsoleNetsRelease> consoleNets_;
+  // The current-fitter reference ("HWI_HWFITTER"), made on first use; guarded by fitterLock_.
+  std::unique_ptr<Bo_ns::TItemID> currentFitter_;
 };
 
 }  // namespace Mpd_ns

@@ -189,11 +189,11 @@ void TBaseDevice::GetHWFittingMessages(TObjectsList* list) {
     Qrbinfo_ns::OPM_AddInfo(messages.GetItemConst(i).GetCaption());
 }
 
-// ---- the current-fitter reference; the reference itself comes with the current fitter
+// ---- the current-fitter reference
 
-std::uint32_t TBaseDevice::CurrentFitterID() { return 0; }
+std::uint32_t TBaseDevice::CurrentFitterID() { return FitterIDOf(ResolveCurrentFitter()); }
 
-void TBaseDevice::SwitchCurrentFitter(std::uint32_t) {}
+void TBaseDevice::SwitchCurrentFitter(std::uint32_t fitterID) { SetCurrentFitterID(fitterID); }
 
 // ---- resource clouds
 
