@@ -4,6 +4,7 @@
 // words and the function-block checks.
 #include <iterator>
 
+#include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Parts/HWInterface.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -79,18 +80,6 @@ void StoreSignalSignature(TIOUnit*) {}
 bool ChannelIsOutput(IMPObject*) { return false; }
 // The ID count of the unit's audio-ID providers of a direction.
 std::int32_t ProvidedAudioIDs(TIOUnit*, std::uint32_t) { return 0; }
-
-// The fitter's 48 V answers, which the fitter's own interface does not offer yet.
-struct Fitter48V {
-  static std::uint32_t LogicID(Hwinfo_ns::IHWFitter*, std::uint32_t, const std::wstring&,
-                               std::uint32_t) {
-    return 0;
-  }
-  static bool FirstTest(Hwinfo_ns::IHWFitter*, std::uint32_t, const std::wstring&) { return false; }
-  static bool SecondTest(Hwinfo_ns::IHWFitter*, std::uint32_t, const std::wstring&) {
-    return false;
-  }
-};
 
 // ---- helpers
 
@@ -472,19 +461,19 @@ bool TIOUnit::Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& 
   Hwinfo_ns::IHWFitter* fitter = device->GetCurrentFitter();
   if (!fitter) return false;
   const std::wstring name = L"RESOURCE.POWER48V";
-  b = Fitter48V::LogicID(fitter, GetID(), name, 0x14000000);
+  b = fitter->GetLogicID(GetID(), name, Hwinfo_ns::HWFIT_LOGIC_48V_STATE);
   TObjectsList cloud;
   device->GetResourceCloud(GetID(), &cloud, name, false);
   bool haveA = false;
   bool haveC = false;
   for (std::uint32_t i = 0; i < cloud.Count() && !(haveA && haveC); ++i) {
     const auto unit = static_cast<std::uint32_t>(cloud.GetItem(i).GetValue());
-    if (!haveC && Fitter48V::FirstTest(fitter, unit, name)) {
-      c = Fitter48V::LogicID(fitter, unit, name, 0x1C000000);
+    if (!haveC && fitter->Test48VFirst(unit, name)) {
+      c = fitter->GetLogicID(unit, name, Hwinfo_ns::HWFIT_LOGIC_48V_SUPPLY);
       haveC = true;
     }
-    if (!haveA && Fitter48V::SecondTest(fitter, unit, name)) {
-      a = Fitter48V::LogicID(fitter, unit, name, 0x18000000);
+    if (!haveA && fitter->Test48VSecond(unit, name)) {
+      a = fitter->GetLogicID(unit, name, Hwinfo_ns::HWFIT_LOGIC_48V_SWITCH);
       haveA = true;
     }
   }

@@ -8,7 +8,9 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "support/ProtocolLog.h"
 #include "support/SampleDevice.h"
+#include "support/ScriptedFitter.h"
 
 using namespace Mpd_ns;
 
@@ -178,6 +180,144 @@ TEST(DeviceFitting, PortIdentChangesResetTheFitting) {
   ASSERT_EQ(s.device.UpdateHWFitting(false), FITSTATE_FITTED);
   ASSERT_TRUE(core->ConnectPart(1, stage, 1, false));
   EXPECT_EQ(s.device.GetFittingState(), FITSTATE_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+using Hwinfo_ns::CONST_STATE_SET;
+
+TEST(DeviceFitting, EachFittingReplacesThePreviousFitter) {
+  QrbTest::SampleDeviceScope s(kFittingParts);
+  QrbTest::ScriptedFitterScope fitters(*s.db.Get());
+  TIOUnit* core = s.Add(1, 50);
+  TIOUnit* stage = s.Add(2, 51);
+  ASSERT_TRUE(core->ConnectPart(1, stage, 1, false));
+  // Asking a unit's constants before any fitting makes the device's first fitter already.
+  const std::size_t before = fitters.Created();
+  ASSERT_EQ(s.device.UpdateHWFitting(true), FITSTATE_FITTED);
+  ASSERT_EQ(fitters.Live().size(), 1u);
+  QrbTest::TScriptedFitter* first = fitters.Live()[0];
+  EXPECT_EQ(s.device.GetCurrentFitter(), first);
+  EXPECT_EQ(first->CountCalls(L"AddPart"), 2u);
+  EXPECT_EQ(first->CountCalls(L"AddConnection"), 2u);  // one wiring, offered from both ends
+  EXPECT_EQ(first->CountCalls(L"DoFit"), 1u);
+  const std::vector<QrbTest::TFitterCall> calls = first->Calls();
+  bool ignoredHanded = false;
+  for (const QrbTest::TFitterCall& call : calls)
+    if (call.operation == L"SetIgnoredResources") ignoredHanded = call.texts.size() == 2;
+  EXPECT_TRUE(ignoredHanded);
+
+  EXPECT_EQ(s.device.UpdateHWFitting(false), FITSTATE_FITTED);
+  EXPECT_EQ(fitters.Created(), before + 1);  // a standing result makes no fitter
+  s.device.ResetFittingState();
+  EXPECT_EQ(s.device.UpdateHWFitting(false), FITSTATE_FITTED);
+  EXPECT_EQ(fitters.Created(), before + 2);
+  ASSERT_EQ(fitters.Live().size(), 1u);  // the previous one is gone from the database
+  EXPECT_NE(fitters.Live()[0], first);
+  EXPECT_EQ(s.device.GetCurrentFitter(), fitters.Live()[0]);
+}
+
+TEST(DeviceFitting, AFailedOrThrowingFittingLeavesOnlyItsState) {
+  QrbTest::SampleDeviceScope s(kFittingParts);
+  s.Add(1, 50);
+  {
+    QrbTest::ScriptedFitterScope fitters(*s.db.Get(), [](QrbTest::TScriptedFitter& f) {
+      f.ScriptAnswers(L"DoFit", {3});
+      f.AddMessage(L"Not enough controller ports");
+    });
+    EXPECT_EQ(s.device.UpdateHWFitting(false), FITSTATE_FAILED);
+    Bo_ns::TObjectsList messages;
+    messages.Add(Bo_ns::TListObject(L"stale"));
+    s.device.GetHWFittingMessages(&messages);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_STREQ(messages.GetItem(0).GetCaption(), L"Not enough controller ports");
+    EXPECT_EQ(fitters.Live().size(), 1u);  // a failed fitter stays with its messages
+    s.device.DelFitter();
+  }
+  QrbTest::ScriptedFitterScope fitters(
+      *s.db.Get(), [](QrbTest::TScriptedFitter& f) { f.ScriptAnswers(L"DoFitThrows", {1}); });
+  FittingEvents events;
+  s.device.SetFittingHandler(&FittingEvents::Handler, &events);
+  s.device.BeginFittingUpdate();
+  s.device.UpdateHWFitting(false);
+  s.device.ResetFittingState();
+  EXPECT_EQ(s.device.EndFittingUpdate(), 0);
+  EXPECT_EQ(s.device.GetFittingState(), FITSTATE_FAILED);
+  EXPECT_EQ(events.phases, (Phases{{3, FITSTATE_RUNNING}, {4, FITSTATE_FAILED}}));
+  EXPECT_TRUE(fitters.Live().empty());  // the thrown fitter is not left in the database
+  // The pending count was cleared: the next bracket asks for nothing.
+  s.device.BeginFittingUpdate();
+  EXPECT_EQ(s.device.EndFittingUpdate(), 0);
+  EXPECT_EQ(events.phases.size(), 2u);
+}
+
+TEST(DeviceFitting, AResourceCloudHoldsEachUnitOnceTheCentreFirst) {
+  QrbTest::SampleDeviceScope s(kFittingParts);
+  const std::wstring power = L"RESOURCE.POWER48V";
+  QrbTest::ScriptedFitterScope fitters(*s.db.Get(), [&](QrbTest::TScriptedFitter& f) {
+    for (std::uint32_t unit : {1u, 2u, 3u}) f.SetResourceValue(unit, power, {1, CONST_STATE_SET});
+    // A ring 1 - 2 - 3 - 1 through ports that carry the power; unit 4 lacks it.
+    for (auto [unit, port] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {1, 1}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {1, 2}})
+      f.SetPortResource(unit, port, power, {1, CONST_STATE_SET});
+    f.SetPortResource(1, 3, power, {1, CONST_STATE_SET});
+  });
+  TIOUnit* core = s.Add(1, 50);
+  TIOUnit* a = s.Add(2, 51);
+  TIOUnit* b = s.Add(3, 51);
+  TIOUnit* speaker = s.Add(4, 52);
+  ASSERT_TRUE(core->ConnectPart(1, a, 1, false));
+  ASSERT_TRUE(a->ConnectPart(2, b, 1, false));
+  ASSERT_TRUE(b->ConnectPart(2, core, 2, false));
+  ASSERT_TRUE(core->ConnectPart(3, speaker, 1, false));
+  core->SetLabel(L"Core");
+  a->SetLabel(L"A");
+  b->SetLabel(L"B");
+
+  Bo_ns::TObjectsList cloud;
+  std::vector<std::wstring> log = QrbTest::CaptureLog(
+      [&] { EXPECT_EQ(s.device.GetResourceCloud(2, &cloud, L"resource.power48v", false), 3u); });
+  ASSERT_EQ(cloud.Count(), 3u);
+  EXPECT_EQ(cloud.GetItem(0).GetValue(), 2);
+  EXPECT_EQ(cloud.GetItem(1).GetValue(), 1);
+  EXPECT_EQ(cloud.GetItem(2).GetValue(), 3);
+  bool logged = false;
+  for (const std::wstring& line : log)
+    logged |= line.find(L"Resource Cloud: Center= 2, Cloud =A, Core, B") != std::wstring::npos;
+  EXPECT_TRUE(logged);
+
+  Bo_ns::TObjectsList none;
+  EXPECT_EQ(s.device.GetResourceCloud(4, &none, power, false), 0u);  // its own value is empty
+  EXPECT_EQ(none.Count(), 0u);
+  s.device.ResetFittingState();
+  QrbTest::ScriptedFitterScope failing(
+      *s.db.Get(), [](QrbTest::TScriptedFitter& f) { f.ScriptAnswers(L"DoFit", {3}); });
+  Bo_ns::TObjectsList unfitted;
+  EXPECT_EQ(s.device.GetResourceCloud(2, &unfitted, power, false), 0u);
+}
+
+TEST(DeviceFitting, The48VLogicIDsComeFromTheFitterOverTheCloud) {
+  QrbTest::SampleDeviceScope s(kFittingParts);
+  const std::wstring power = L"RESOURCE.POWER48V";
+  QrbTest::ScriptedFitterScope fitters(*s.db.Get(), [&](QrbTest::TScriptedFitter& f) {
+    for (std::uint32_t unit : {1u, 2u}) f.SetResourceValue(unit, power, {1, CONST_STATE_SET});
+    f.SetPortResource(1, 1, power, {1, CONST_STATE_SET});
+    f.SetPortResource(2, 1, power, {1, CONST_STATE_SET});
+    f.ScriptAnswers(L"Test48VFirst.1", {1});
+    f.ScriptAnswers(L"Test48VSecond.2", {1});
+  });
+  TIOUnit* core = s.Add(1, 50);
+  TIOUnit* stage = s.Add(2, 51);
+  TIOUnit* speaker = s.Add(3, 52);
+  ASSERT_TRUE(core->ConnectPart(1, stage, 1, false));
+  std::uint32_t a = 0, b = 0, c = 0;
+  EXPECT_TRUE(stage->Get48VLogicIDs(a, b, c));
+  EXPECT_EQ(b, Hwinfo_ns::HWFIT_LOGIC_48V_STATE | 2u);
+  EXPECT_EQ(c, Hwinfo_ns::HWFIT_LOGIC_48V_SUPPLY | 1u);
+  EXPECT_EQ(a, Hwinfo_ns::HWFIT_LOGIC_48V_SWITCH | 2u);
+  EXPECT_FALSE(speaker->Get48VLogicIDs(a, b, c));  // no cloud, nothing found
 }
 
 }  // namespace
