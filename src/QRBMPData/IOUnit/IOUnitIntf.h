@@ -23,6 +23,7 @@ class IUnitPortManager;
 
 namespace Mpd_ns {
 
+class IKey;
 class IMPObject;
 struct TUnitItemIdent;
 
@@ -128,6 +129,12 @@ class IIOUnit {
   virtual std::wstring GetLabelText() { return std::wstring(); }
   virtual bool AddSubUnitID(std::uint32_t /*unitID*/) { return false; }
   virtual bool AddComponentID(std::uint32_t /*unitID*/) { return false; }
+  // Keys and TFT group of a unit, as other subsystems ask for them.
+  virtual IKey* GetKeyByID(std::uint32_t /*number*/) { return nullptr; }
+  virtual IKey* InsertIndependentKey(std::uint32_t /*number*/) { return nullptr; }
+  virtual bool DeleteIndependentKey(std::uint32_t /*number*/) { return false; }
+  // A TFT unit takes the first free TFT view group.
+  virtual void AssignTFTGroup(Hwinfo_ns::IHWPartInfo* /*part*/) {}
 
   // What the project model asked of a unit before the unit existed.
   virtual bool IsBeingDeleted() = 0;
