@@ -89,6 +89,8 @@ TIOUnit::TIOUnit(IBlockObject* parent)
 }
 
 TIOUnit::~TIOUnit() {
+  // The key carrier leaves its unit while the unit's locks still work.
+  carried_.reset();
   // XML-defined properties call back into their set while they go.
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }

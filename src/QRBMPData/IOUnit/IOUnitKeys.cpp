@@ -52,17 +52,10 @@ TUnitCarried& TIOUnit::Carried() {
   return *carried_;
 }
 
-int TIOUnit::CarriedUnitKind() {
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
-  if (!part) return 0;
-  const std::uint32_t partClass = part->GetClass();
-  if (partClass == 1 || partClass == 2) return pFader_ == PFADER_MASTER ? 2 : 1;
-  return static_cast<int>(partClass);
-}
+int TIOUnit::CarriedUnitKind() { return static_cast<int>(GetUnitKind()); }
 
-TIOUnit* TIOUnit::CarriedDefaultUnit(bool) {
-  // The mixer's default unit comes with the routing entries' unit queries; none until then.
-  return nullptr;
+TIOUnit* TIOUnit::CarriedDefaultUnit(bool create) {
+  return dynamic_cast<TIOUnit*>(GetDefaultUnit(create));
 }
 
 IVirtualMixer* TIOUnit::CarriedMixer() {
