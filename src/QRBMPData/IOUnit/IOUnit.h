@@ -270,6 +270,10 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t ListPortItems(std::uint32_t flags, Bo_ns::TObjectsList& list, bool countOnly);
   std::uint32_t GetOutputLogicSource(std::uint32_t index);
   bool SetOutputLogicSource(std::uint32_t index, std::uint32_t logicID);
+  // Audio: the CRC-32 of the part's signals (ID, direction, type, range) under ModeBits.
+  std::uint32_t GetSignalSignature();
+  std::int32_t GetChannelIndex(IMPObject* channel);
+  void InvalidateChannelList();
   // The list of kept values of a unit under a key ("IOLOGICS"); created on request.
   Bo_ns::TObjectsList* GetKeptValues(const std::wstring& key, bool create);
   void RemoveKeptValues(const std::wstring& key);

@@ -24,6 +24,8 @@ struct TUnitCarried {
   TPotProviderID encoders;
   std::vector<std::unique_ptr<TPotProviderID>> encoderEntries;
   std::map<std::wstring, std::unique_ptr<Bo_ns::TObjectsList>> kept;
+  // The cached channel audio-ID list must be built again.
+  bool channelListStale = true;
 };
 
 // The accesses of the unit properties that mirror the mixer or the default unit, or that

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
+#include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Fakes/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
@@ -13,6 +14,7 @@
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBUtil/Crc32.h"
 #include "support/ProtocolLog.h"
 #include "support/TestObjects.h"
 
@@ -41,6 +43,12 @@ const char* const kCarriedParts = R"(
 </PART>
 <PART typeid="23" name="Pinebox" class="4">
   <FUNCTIONBLOCK ID="0" NAME="Main"/>
+</PART>
+<PART typeid="25" name="Firbox" class="4">
+  <FUNCTIONBLOCK ID="0" NAME="Main">
+    <SIGNAL SignalID="3" Type="5" Output="0" StaticRange="8"/>
+    <SIGNAL SignalID="4" Type="6" Output="1"><CHANNEL Name="Out" Offset="0" Format="1"/></SIGNAL>
+  </FUNCTIONBLOCK>
 </PART>
 <PART typeid="24" name="Larchbox" class="4">
   <FUNCTIONBLOCK ID="0" NAME="Main">
@@ -428,6 +436,16 @@ TEST(UnitGPIO, OutputSourcesAreEmptyOutsideTheList) {
   unit->InitLogic(unit->GetPartInfo(), TPrevTypeInfo{});
   EXPECT_EQ(unit->GetOutputLogicSource(9), 0u);
   EXPECT_FALSE(unit->SetOutputLogicSource(9, 0x40000005));
+}
+
+// ---- audio
+
+TEST(UnitAudio, TheSignalSignatureIsTheCrcOfTheSignalTextInUtf16) {
+  CarriedScope s;
+  TIOUnit* unit = s.Add(1, 25);
+  const std::string bytes = Platform::ToUtf16LE(L"Sig3(IT5_R8)_Sig4(OT6_R2)_");
+  EXPECT_EQ(unit->GetSignalSignature(), Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size()));
+  EXPECT_NE(unit->GetSignalSignature(), s.Add(2, 24)->GetSignalSignature());
 }
 
 }  // namespace
