@@ -52,12 +52,14 @@ Qrbinfo_ns::TQRBInfoFormatter& TextLog() {
 // ---- steps of the unit that other parts of the unit model answer; empty until they land
 
 std::uint32_t UnitKindOf(TIOUnit* unit) { return unit->GetUnitKind(); }
-// The fader assignment text of a fader-strip unit.
-std::wstring FaderAssignmentTextOf(TIOUnit*) { return std::wstring(); }
+std::wstring FaderAssignmentTextOf(TIOUnit* unit) { return unit->GetFaderAssignmentText(); }
 // The console of the device that the unit belongs to.
 IMPObject* ConsoleOf(TIOUnit*) { return nullptr; }
 // Whether the unit's ports provide AES67 streams (signals of filter 0x80000011).
-bool ProvidesAES67Streams(TIOUnit*) { return false; }
+bool ProvidesAES67Streams(TIOUnit* unit) {
+  TObjectsList streams;
+  return unit->ListPortSignals(0, 0x80000011u, streams) != 0;
+}
 // The key carrier: delete every key, take over the source's keys.
 void TakeOverKeys(TIOUnit*, TIOUnit*) {}
 // The interface mapping and states of the unit's part for its mode.
