@@ -17,14 +17,18 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
+#include "HWDB/XMLParser/Store/HWConfigPart.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "QRBData/ObjectsList.h"
 
 namespace QrbTest {
 
@@ -113,6 +117,75 @@ class TScriptedFitter : public Hwinfo_ns::THWFitter {
     return THWFitter::SetEventHandler(callback, data);
   }
 
+  // ---- fitting a device: every call recorded. DoFit answers the script of "DoFit" (else 4)
+  // and throws while "DoFitThrows" answers 1; the part resources are those of SetResourceValue,
+  // the port resources those of SetPortResource; a 48 V test holds while the script of
+  // "Test48VFirst.<unit>" ("Test48VSecond.<unit>") answers 1; a logic ID is kind | unit.
+  void SetPortResource(std::uint32_t unitID, std::uint32_t port, const std::wstring& name,
+                       Hwinfo_ns::TConstValue value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    portResources_[{unitID, port, name}] = value;
+  }
+  void AddMessage(const std::wstring& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.push_back(text);
+  }
+  void AddPart(Hwinfo_ns::IHWConfigPart* part) override {
+    Record({L"AddPart", {part ? part->GetID() : 0u}, {}});
+    THWFitter::AddPart(part);
+  }
+  void AddConnection(const Hwinfo_ns::THWConnectRecord& record) override {
+    Record({L"AddConnection",
+            {record.part ? record.part->GetID() : 0u, record.port,
+             record.connectedPart ? record.connectedPart->GetID() : 0u, record.remotePort},
+            {}});
+    THWFitter::AddConnection(record);
+  }
+  Hwinfo_ns::TConstValue GetPortResource(std::uint32_t partID, std::uint32_t port,
+                                         const std::wstring& name) override {
+    Record({L"GetPortResource", {partID, port}, {name}});
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = portResources_.find({partID, port, name});
+    return it == portResources_.end() ? Hwinfo_ns::TConstValue() : it->second;
+  }
+  Hwinfo_ns::TConstValue GetPartResource(std::uint32_t partID, const std::wstring& name,
+                                         std::uint32_t flag) override {
+    Record({L"GetPartResource", {partID, flag}, {name}});
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = resources_.find({partID, name});
+    return it == resources_.end() ? Hwinfo_ns::TConstValue() : it->second;
+  }
+  std::int32_t DoFit(bool flag) override {
+    Record({L"DoFit", {flag ? 1u : 0u}, {}});
+    if (NextAnswer(L"DoFitThrows", 0) != 0) throw std::runtime_error("scripted fitting failure");
+    return NextAnswer(L"DoFit", 4);
+  }
+  void GetMessages(Bo_ns::TObjectsList& list) override {
+    Record({L"GetMessages", {}, {}});
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::wstring& text : messages_) list.Add(Bo_ns::TListObject(text));
+  }
+  void SetIgnoredResources(const Bo_ns::TObjectsList& list) override {
+    TFitterCall call{L"SetIgnoredResources", {}, {}};
+    for (std::uint32_t i = 0; i < list.Count(); ++i)
+      call.texts.push_back(list.GetItemConst(i).GetCaption());
+    Record(std::move(call));
+    THWFitter::SetIgnoredResources(list);
+  }
+  std::uint32_t GetLogicID(std::uint32_t unitID, const std::wstring& resource,
+                           std::uint32_t kind) override {
+    Record({L"GetLogicID", {unitID, kind}, {resource}});
+    return kind | unitID;
+  }
+  bool Test48VFirst(std::uint32_t unitID, const std::wstring& resource) override {
+    Record({L"Test48VFirst", {unitID}, {resource}});
+    return NextAnswer(L"Test48VFirst." + std::to_wstring(unitID), 0) != 0;
+  }
+  bool Test48VSecond(std::uint32_t unitID, const std::wstring& resource) override {
+    Record({L"Test48VSecond", {unitID}, {resource}});
+    return NextAnswer(L"Test48VSecond." + std::to_wstring(unitID), 0) != 0;
+  }
+
  private:
   friend class ScriptedFitterScope;
 
@@ -122,6 +195,9 @@ class TScriptedFitter : public Hwinfo_ns::THWFitter {
   std::map<std::uint32_t, Hwinfo_ns::TConstValue> globals_;
   std::map<std::wstring, std::pair<std::vector<std::int32_t>, std::size_t>> answers_;
   std::vector<TFitterCall> calls_;
+  std::map<std::tuple<std::uint32_t, std::uint32_t, std::wstring>, Hwinfo_ns::TConstValue>
+      portResources_;
+  std::vector<std::wstring> messages_;
 };
 
 // Installs the scripted fitters into a database for its lifetime and keeps track of them.

@@ -115,14 +115,6 @@ class TBaseDevice : public TAllocProvider,
                          std::uint32_t routingOptions, bool force) override;
   ICloneConfig* GetCloneConfig() override { return nullptr; }
   IIOUnit* GetIOUnit(std::uint32_t id) override;
-  std::int32_t ConnectPartsInterfaces(IIOUnit*, IIOUnit*, const std::wstring&, bool) override {
-    return 0;
-  }
-  std::int32_t ConnectPartToInterface(IIOUnit*, IIOUnit*, std::uint32_t, bool) override {
-    return 0;
-  }
-  void NotifyPortIdentChange(std::uint32_t, const TUnitItemIdent&, const TUnitItemIdent&) override {
-  }
   IMPObject* AsMPO() override { return this; }
   const IMPObject* AsMPO() const override { return this; }
   std::uint8_t GetDeviceKind() override;
@@ -143,20 +135,16 @@ class TBaseDevice : public TAllocProvider,
   ITFTView* AddTFTView(std::uint32_t id) override;
   bool IsDeviceObject() override { return true; }
   std::int32_t GetFittingState() override { return fittingState_; }
-  std::int32_t UpdateHWFitting(bool) override { return fittingState_; }
-  void GetHWFittingMessages(Bo_ns::TObjectsList*) override {}
   IBaseDevice* ResetFittingState() override;
   IWizardData* GetWizardData() override { return wizardData_; }
   void SetWizardsConfigVersion(std::uint8_t version) override;
   Hwinfo_ns::IHWFitter* GetCurrentFitter() override;
-  void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
   IAudioIDProvider* GetInputAudioIDProvider() override { return inputProvider_; }
   TAudioIDProviderRegister& GetProviderRegister() override { return providerRegister_; }
   void RemoveAudioID(IAudioID* removed) override;
   void RenumberAudioID(IAudioID* firstRemoved, std::uint32_t count) override;
   std::uint32_t RebuildChannelSetup(std::uint8_t) override { return 0; }
-  std::uint32_t GetCoreTypeNumber() override { return 0; }
   TMPObjectVec* GetIOUnits() override { return &ioUnits_; }
   TMPObjectVec* GetSnapshotChannels() override { return &snapshotChannels_; }
   TMPObjectVec* GetVirtualKeys() override { return &virtualKeys_; }
@@ -165,42 +153,15 @@ class TBaseDevice : public TAllocProvider,
   ITFTScheme* GetTFTScheme() override { return tftScheme_; }
   const ITFTScheme* GetTFTScheme() const override { return tftScheme_; }
   IMPObject* GetDSPFrame() override { return dspFrame_; }
-  bool AllowsAudioNetwork() override { return false; }
   void ListDSPModules(Bo_ns::TObjectsList*) override {}
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
-  std::int32_t BeginFittingUpdate() override { return 0; }
-  std::int32_t EndFittingUpdate() override { return 0; }
   IFaderEncoder* GetFaderEncoder(std::uint32_t) override { return nullptr; }
-  std::uint32_t GetResourceCloud(std::uint32_t, Bo_ns::TObjectsList*, const std::wstring&,
-                                 bool) override {
-    return 0;
-  }
-  bool AllowsResource() override { return false; }
-  bool AllowsTalkback() override { return false; }
-  std::int32_t GetMaxSuperOutputFunctions() override { return 0; }
-  bool IsTalkbackUsed() override { return false; }
-  bool AllowsTalkbackMatrix() override { return false; }
-  bool IsLogicIDVisible(std::uint32_t) override { return false; }
-  bool IsTFTKeyLogicAllowed(std::uint32_t, std::uint32_t) override { return false; }
   IKeyCarrier* GetVirtualKeysCarrier() override { return keyCarrierCollector_; }
-  std::uint32_t ListAllowedFaderProcessing(Bo_ns::TObjectsList*) override { return 0; }
-  std::uint32_t ListAllowedFixedProcessing(Bo_ns::TObjectsList*) override { return 0; }
-  std::int32_t GetMaxDeviceGlobalLogics(bool) override { return 0; }
-  std::uint32_t GetHighestGlobalLogicNumber(bool) override { return 0; }
-  bool AllowsLogicExchange(bool) override { return false; }
-  bool HasCrossDeviceReferences(bool) override { return false; }
-  std::int32_t GetMaxDeviceGlobalResources() override { return 0; }
-  bool UsesMasterFunctions() override { return false; }
-  bool UsesAudioNetworkParts() override { return false; }
-  bool IsMatrixDevice() override { return false; }
   void DeleteConsoleNet(Bo_ns::IBlockObject*) override {}
-  std::int32_t GetMaxMixers() override { return 0; }
   void SetupNewDevice() override {}
   void ExportIDList(std::vector<std::wstring>* lines) override;
   void ExportIDListLong(std::vector<std::wstring>* lines) override;
-  IDisplay* GetDisplay(std::uint8_t, std::uint32_t) override { return nullptr; }
-  std::uint32_t CountDisplays(std::uint8_t) override { return 0; }
   std::uint32_t RebuildInputLogicList() override { return 0; }
   std::uint32_t GetInputLogicID(std::uint32_t) override { return 0; }
   IVirtualMixer* AddVirtualMixer() override { return nullptr; }
@@ -212,25 +173,81 @@ class TBaseDevice : public TAllocProvider,
   bool UpdateRoutingTables(Bo_ns::TObjectsList*) override { return true; }
   bool IsCoreDevice() override { return GetDeviceKind() == DEVKIND_NET; }
   bool IsWizTypeOne() override { return ((wizardWord_ >> 8) & 0xFF) == 1; }
-  bool IsBusTypeAllowed(std::uint32_t) override { return false; }
-  bool IsBusFormatAllowed(std::uint32_t, std::uint8_t) override { return false; }
   std::wstring GetEncoderBusText(std::uint32_t) override { return std::wstring(); }
   bool SetEncoderBusName(std::uint32_t, const std::wstring&) override { return false; }
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
   bool SetFittingHandler(TFittingHandler handler, void* object) override;
-  bool ApplyLevelToChannel(IMPChannel*, IIOUnit*) override { return false; }
   bool IsWizTypePropertyOne() override;
   std::int32_t CompressLogicIDs(std::int32_t mode) override;
   bool IsWidescreen() override { return false; }
   std::uint32_t CountUnitsOfType(std::uint16_t, std::uint8_t) override { return 0; }
   bool UsesResourceLO() override { return false; }
   void RefreshWizardData() override {}
-  std::uint32_t CountGlobalLabels() override { return 0; }
   bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) override;
+  // ---- Limits, allowances, wizard lists, reference levels and displays of the device.
+  bool AllowsTalkback() override;
+  bool AllowsTalkbackMatrix() override;
+  bool AllowsResource() override;
+  bool AllowsAudioNetwork() override;
+  bool AllowsLogicExchange(bool checkSend) override;
+  std::int32_t GetMaxDeviceGlobalLogics(bool send) override;
+  std::int32_t GetMaxDeviceGlobalResources() override;
+  std::int32_t GetMaxSuperOutputFunctions() override;
+  std::int32_t GetMaxMixers() override;
+  std::int32_t GetMaxChannelSetups();
+  std::int32_t GetMaxMixerSnapshots();
+  bool IsBusTypeAllowed(std::uint32_t busType) override;
+  bool IsBusFormatAllowed(std::uint32_t format, std::uint8_t busType) override;
+  std::uint32_t ListAllowedFixedProcessing(Bo_ns::TObjectsList* list) override;
+  std::uint32_t ListAllowedFaderProcessing(Bo_ns::TObjectsList* list) override;
+  void LoadWizardLists();
+  bool IsLogicIDVisible(std::uint32_t value) override;
+  bool IsTFTKeyLogicAllowed(std::uint32_t value, std::uint32_t subValue) override;
+  std::uint32_t GetCoreTypeNumber() override;
+  bool IsTalkbackUsed() override;
+  bool IsMatrixDevice() override;
+  bool UsesAudioNetworkParts() override;
+  bool HasCrossDeviceReferences(bool incoming) override;
+  bool UsesMasterFunctions() override;
+  std::uint32_t GetHighestGlobalLogicNumber(bool send) override;
+  std::uint32_t CountGlobalLabels() override;
+  void SetDefaultLevels();
+  bool SetChannelHeadroom(IMPChannel* channel, std::int8_t level, IIOUnit* unit = nullptr);
+  bool ApplyLevelToChannel(IMPChannel* channel, IIOUnit* unit) override;
+  IDisplay* GetDisplay(std::uint8_t mixer, std::uint32_t index) override;
+  std::uint32_t CountDisplays(std::uint8_t mixer) override;
+  static void AfterLevelChange(void* object, Bo_ns::IQRBProperty* property,
+                               const Bo_ns::TQRBPropertyData& oldValue,
+                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  // ---- end of limits and levels
+
   Hwinfo_ns::IHWDevice* AsHWDevice() override { return this; }
   std::uint32_t SumUnitValues(std::uint32_t, Bo_ns::TObjectsList*) override { return 0; }
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
   bool GetOverrideValue(const std::wstring&, std::int32_t&) override { return false; }
+
+  // ---- hardware fitting (DeviceFitting.cpp)
+  std::int32_t UpdateHWFitting(bool flag) override { return DoUpdateHWFitting(flag); }
+  // Fits the device unless a batch of edits holds it back (5) or a result stands.
+  virtual std::int32_t DoUpdateHWFitting(bool flag);
+  std::int32_t BeginFittingUpdate() override;
+  std::int32_t EndFittingUpdate() override;
+  void GetHWFittingMessages(Bo_ns::TObjectsList* list) override;
+  void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
+  // The units that share the resource with the unit, the unit first; each unit once.
+  std::uint32_t GetResourceCloud(std::uint32_t unitID, Bo_ns::TObjectsList* cloud,
+                                 const std::wstring& resource, bool withoutFitting) override;
+  std::int32_t ConnectPartsInterfaces(IIOUnit* unitA, IIOUnit* unitB, const std::wstring& resource,
+                                      bool automatic) override;
+  std::int32_t ConnectPartToInterface(IIOUnit* unitA, IIOUnit* unitB, std::uint32_t interfaceB,
+                                      bool automatic) override;
+  void NotifyPortIdentChange(std::uint32_t value, const TUnitItemIdent& first,
+                             const TUnitItemIdent& second) override;
+  // A unit of the part that the hardware database's defines name; null when none was made.
+  IIOUnit* InsertIOUnitByName(const std::wstring& partName, const std::wstring& defineGroup,
+                              const std::wstring& label);
+  IIOUnit* InsertAndConnectIOUnit(IIOUnit* existing, const std::wstring& partName,
+                                  const std::wstring& defineGroup);
 
   // ---- Cabling: interface compatibility, the ports of a unit, compatible units, consoles
   bool IsConnectable(IIOUnit* unitA, std::uint32_t partB, const std::wstring& filter,
@@ -292,6 +309,15 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec thirdPartyUnits_;
   TMPObjectVec faderEncoders_;
   TMPObjectVec overrideValues_;
+  // ---- hardware fitting (private part): open BeginFittingUpdate calls, requests held back.
+  std::int32_t fittingSuspension_ = 0;
+  std::int32_t fittingPending_ = 0;
+  // The item number the current-fitter reference points at (0: none), and pointing it at
+  // another, under the fitter lock.
+  std::uint32_t CurrentFitterID();
+  void SwitchCurrentFitter(std::uint32_t fitterID);
+  std::uint32_t CollectResourceCloud(std::uint32_t unitID, Bo_ns::TObjectsList& cloud,
+                                     const std::wstring& resource, std::uint32_t depth);
   TFittingHandler fittingHandler_ = nullptr;
   void* fittingHandlerObject_ = nullptr;
   std::unique_ptr<Bo_ns::TItemIDProvider> itemIDProvider_;
@@ -311,6 +337,9 @@ class TBaseDevice : public TAllocProvider,
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
+  // The wizard's lists: hidden logic IDs and allowed TFT key logics (value, sub-value).
+  std::unique_ptr<Bo_ns::TObjectsList> wizardHiddenLogicIDs_;
+  std::unique_ptr<Bo_ns::TObjectsList> wizardTFTKeyLogics_;
   // Cabling: the consoles, derived from the console units (child 26, "ConsoleNet"), made on
   // first use.
   struct TConsoleNetsRelease {

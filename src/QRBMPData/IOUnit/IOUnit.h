@@ -5,15 +5,20 @@
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 
@@ -21,8 +26,22 @@ namespace Bo_ns {
 class TQRBClassBroker;
 }
 
+namespace Hwinfo_ns {
+class IHWInfoRoot;
+}
+
 namespace Mpd_ns {
 
+class IDisplay;
+class IFaderEncoder;
+class IKey;
+class IPotID;
+class TPotProviderID;
+struct TUnitCarried;
+// Frees what a unit carries (its key carrier, encoder blocks, kept labels).
+struct TUnitCarriedDeleter {
+  void operator()(TUnitCarried* carried) const;
+};
 class IAudioIDProvider;
 class TIOUnitPortConnect;
 
@@ -49,7 +68,9 @@ class TIOUnitInterfaceName : public Bo_ns::TBlockObject {
 class TIOUnit : public TMPXMLObject,
                 public IVirtualMixerVirtualChild,
                 public Hwinfo_ns::IUnitPortManager,
-                public IIOUnit {
+                public IIOUnit,
+                public TDSPModule,
+                public IKeyCarrier {
  public:
   explicit TIOUnit(Bo_ns::IBlockObject* parent);
   ~TIOUnit() override;
@@ -59,11 +80,9 @@ class TIOUnit : public TMPXMLObject,
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
 
   // Model object
-  std::wstring GetTypeName() override { return L"UNIT"; }
   // Without path, or for a top unit, the label; a sub-unit or component with path puts its top
   // unit's text first.
   std::wstring GetDescriptionText(bool withPath);
-  std::wstring GetDescription(int flags) override { return GetDescriptionText(flags != 0); }
   std::wstring GetName() override;
   bool RunScript(Bo_ns::IQRBProperty* property, int eventKind, const std::wstring& script,
                  const Bo_ns::TQRBPropertyData& oldValue,
@@ -168,6 +187,71 @@ class TIOUnit : public TMPXMLObject,
   // A sub-unit by "ChildId" or a component by "ComponentID"; 0 answers the unit itself.
   TIOUnit* FindSubUnitOrComponent(std::uint16_t number);
 
+  // ---- texts, label rules, levels, DSP module, channel groups, fitter answers, checks
+  // "Core", "I/O", "Console", else "Module" (a further mountable unit: its top unit's).
+  std::wstring GetTypeName() override;
+  // The fader assignment or the kind word, then the unit's description text.
+  std::wstring GetDescription(int flags) override;
+  bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
+  // The user's name of the interface at the port, else the interface's own, else
+  // "(unknown ifc)"; empty for port 0.
+  std::wstring GetInterfaceName(std::uint32_t port) override;
+  // True when the unit's own entries changed; the interface's own name removes the entry.
+  bool SetInterfaceName(std::uint32_t port, const std::wstring& text);
+  // An empty label becomes the part's name and the unit's number among the units of its part.
+  void InitDefaultLabel();
+  bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
+  void AfterRead(Bo_ns::TBlockFilter* filter) override;
+  // "(unknown)" without channel.
+  std::wstring GetLevelText(IMPObject* channel, std::int32_t value);
+  static std::wstring FormatLevelText(TIOUnit* unit, std::uint32_t ioType, std::int32_t maxLevel,
+                                      bool output, std::int32_t value);
+  // Whether the channels of those IO types differ in "Headroom".
+  bool HasMixedHeadroom(const std::set<std::uint32_t>& ioTypes);
+  // TDSPModule
+  std::int32_t GetDSPCount() override;
+  TDSPModuleChannels GetDSPModuleChannels() override;
+  TDSPResource GetDSPResources(std::uint32_t slot) override;
+  std::uint32_t GetModuleID() override { return GetID(); }
+  bool SetChGroupSRC(std::uint32_t group, std::uint8_t value);
+  // 0 none of the group's channels converts, 1 all, 2 some.
+  std::uint8_t GetChGroupSRCState(std::uint32_t group);
+  bool SetChGroupAudioGroup(std::uint32_t group, std::uint8_t value);
+  // The word the fitter keeps on the unit (its distance from the core unit).
+  void SetFittingData(std::uint32_t value) { fittingData_ = value; }
+  std::uint32_t GetFittingData() override { return fittingData_; }
+  std::int32_t GetChannelBalance(std::uint32_t direction) override;
+  std::uint32_t GetSubtreeWeight() override;
+  bool Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c);
+  void ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c);
+  // The number of findings; with a list, one entry (unit ID, text, value) each.
+  std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
+                                        Bo_ns::TObjectsList* list);
+
+  // ---- components, sub-units and related units
+  // Rebuild the units that the part's combis of the unit's mode describe; reserved units have
+  // none.
+  void InitComponents(Hwinfo_ns::IHWPartInfo* part);
+  void InitSubUnits(Hwinfo_ns::IHWPartInfo* part);
+  void InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo* previous);
+  // Deletes the connected related units that the previous part had and the current one lacks;
+  // without keepCurrent (the unit is being deleted) those of every related part of previous.
+  void RemoveRelatedParts(const TPrevTypeInfo& previous, bool keepCurrent = true);
+  // 0 answers the unit itself; else the device's unit of this package with that "ComponentID".
+  TIOUnit* FindComponent(std::uint16_t componentID);
+  // Peer (port, unit) of each user connection, by mapped port or by the packed local side.
+  using TUserConnectionMap = std::map<std::uint32_t, TBUnitItemIdent>;
+  std::uint32_t CollectUserConnections(TUserConnectionMap* map, bool remapped);
+  void RestoreUserConnections(TUserConnectionMap& remapped, TUserConnectionMap& straight);
+  bool SetMappedPort(std::uint32_t connectionID, std::uint16_t port);
+  void RemoveConnects();
+  void RemoveSubUnits();
+  void DeleteComponents();
+  // Pairs (from, to) of child or component IDs, from the part options of the last exchange.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetUserConnectionOptions() {
+    return userConnectionOptions_;
+  }
+
   std::uint8_t GetPFader() const { return pFader_; }
   std::uint16_t GetMaxLevels() const { return maxLevels_; }
   std::uint8_t GetKeyCarrierMode() const { return keyCarrierMode_; }
@@ -180,6 +264,90 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::IBOBaseVector& GetInterfaceNames() { return interfaceNames_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
 
+  // ---- What the unit carries: key carrier, displays, faders and encoders, GPIO from the part.
+  // Key carrier (mode 0 unit carrier, 1 TFT assistant; flags 1 take over the keys, 2 build the
+  // assistant and the keys, 4 clear the old carrier first).
+  bool InitKeyCarrier(std::uint8_t mode, std::uint32_t flags);
+  // "KeyCarrierMode": a new mode makes its carrier (taking the keys over), reading rebuilds it.
+  static void KeyCarrierModeHandler(void* self, Bo_ns::IQRBProperty*,
+                                    const Bo_ns::TQRBPropertyData& oldValue,
+                                    Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  int GetKeyCarrierKind();
+  bool HasFaderStrip() override;
+  std::int32_t GetMaxFaderLayers() override;
+  Bo_ns::IBOBaseVector* GetKeys() override;
+  IKey* GetKeyByID(std::uint32_t number) override;
+  IKey* InsertIndependentKey(std::uint32_t number) override;
+  bool DeleteIndependentKey(std::uint32_t number) override;
+  std::uint32_t CountKeys() override;
+  void RefreshKeyCarrier() override;
+  IKeyCarrier* GetKeyCarrier();
+  std::uint32_t ListUnitKeys(std::vector<IKey*>& keys);
+  std::wstring GetAssistantInfo();
+  // Displays: own (independent) ones, else the default unit's.
+  bool IsIndependentDisplay(IDisplay* display);
+  bool MakeDisplayIndependent(IDisplay*& display, std::uint32_t number);
+  bool MakeDisplayDefault(IDisplay*& display);
+  IDisplay* GetDisplay(std::uint32_t number);
+  // Keys, displays and TFT group from the part.
+  void InitKeys();
+  void InitDisplays(Hwinfo_ns::IHWPartInfo* part);
+  void AssignTFTGroup(Hwinfo_ns::IHWPartInfo* part) override;
+  // Fader assignment and the mixer's faders.
+  std::wstring GetFaderAssignmentText();
+  std::wstring GetFaderDescription();
+  void InsertMixerFaders();
+  void ReleaseMixerFaders();
+  bool ReleaseDefaultUnit();
+  // Encoder entries: one pot block per encoder of the part, inside the unit's encoder block.
+  void InitEncoders(Hwinfo_ns::IHWPartInfo* part, bool rename);
+  void UpdateEncoder(Hwinfo_ns::IHWPartInfo* part, std::uint32_t index, bool rename);
+  std::uint32_t RemoveEncoder(std::uint32_t index);
+  TPotProviderID* GetEncoderEntry(std::uint32_t index);
+  IPotID* GetEncoderPot(std::uint32_t index);
+  std::int32_t GetEncoderIndex(std::uint32_t potAddress);
+  std::uint32_t GetEncoderOrdinal(std::uint32_t number, std::uint32_t type);
+  TPotProviderID* GetEncoderOfType(std::uint32_t position, std::uint32_t type);
+  std::uint32_t CountEncodersOfType(std::uint32_t type);
+  TPotProviderID* GetEncodersProvider();
+  void FixEncoderIDs() override;
+  void FixEncoderNames() override;
+  // Fader encoders of the unit's own, else the default unit's.
+  bool HasIndependentFaderEncoder(std::uint32_t number);
+  bool InsertIndependentFaderEncoder(std::uint32_t number);
+  bool DeleteIndependentFaderEncoder(std::uint32_t number);
+  IFaderEncoder* GetFaderEncoder(std::uint32_t number);
+  TMPObjectVec& GetFaderEncoders() { return faderEncoders_; }
+  // The mixer whose "InvertFader", "ZerodBTop" and "FaderSpeed" the unit shows; null without.
+  IVirtualMixer* GetVirtualMixerForFaders();
+  std::uint8_t GetFaderEncoderBusValue();
+  bool SetFaderEncoderBusValue(std::uint8_t value);
+  // GPIO logic from the part, and the signals of a port.
+  void InitLogic(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& exchange);
+  void KeepChangedLogicLabels(Hwinfo_ns::IHWInfoRoot* previousDataSet);
+  std::uint32_t ListPortSignals(std::uint32_t ident, std::uint32_t filter,
+                                Bo_ns::TObjectsList& list, std::uint32_t spare = 2);
+  std::uint32_t ListPortItems(std::uint32_t flags, Bo_ns::TObjectsList& list, bool countOnly);
+  std::uint32_t GetOutputLogicSource(std::uint32_t index);
+  bool SetOutputLogicSource(std::uint32_t index, std::uint32_t logicID);
+  // Audio: the CRC-32 of the part's signals (ID, direction, type, range) under ModeBits.
+  std::uint32_t GetSignalSignature();
+  std::int32_t GetChannelIndex(IMPObject* channel);
+  void InvalidateChannelList();
+  // The list of kept values of a unit under a key ("IOLOGICS"); created on request.
+  Bo_ns::TObjectsList* GetKeptValues(const std::wstring& key, bool create);
+  void RemoveKeptValues(const std::wstring& key);
+
+ private:
+  TUnitCarried& Carried();
+  // The unit kind and the mixer's default unit for this unit.
+  int CarriedUnitKind();
+  TIOUnit* CarriedDefaultUnit(bool create);
+  IVirtualMixer* CarriedMixer();
+  std::unique_ptr<TUnitCarried, TUnitCarriedDeleter> carried_;
+  // ---- end of what the unit carries
+
+ public:
   // ---- Cabling: ports and their connections, interfaces, routing entries, kind, default unit
   // Following a port to the unit that provides it; the port is replaced by that unit's port.
   TIOUnit* MapPortToUnit(std::uint32_t& port);
@@ -259,6 +427,22 @@ class TIOUnit : public TMPXMLObject,
                                      const Bo_ns::TQRBPropertyData& oldValue,
                                      Bo_ns::TQRBPropertyData& newValue, int eventKind);
 
+  // ---- texts and levels (private part)
+  static void BeforeLabelChange(void* self, Bo_ns::IQRBProperty*,
+                                const Bo_ns::TQRBPropertyData& oldValue,
+                                Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void AfterLabelChange(void* self, Bo_ns::IQRBProperty*,
+                               const Bo_ns::TQRBPropertyData& oldValue,
+                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void AfterMaxLevelInChange(void* self, Bo_ns::IQRBProperty*,
+                                    const Bo_ns::TQRBPropertyData& oldValue,
+                                    Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  std::vector<IMPObject*> ListAllChannels();
+  std::uint32_t fittingData_ = 0;
+
+  // ---- components, sub-units and related units (private part)
+  void InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> userConnectionOptions_;
   // The list locks taken with the unit's own, innermost last; first, as the child lists lock
   // their parent while they are made.
   std::vector<Qrbutil_ns::IQRBSyncObject*> outerLocks_;

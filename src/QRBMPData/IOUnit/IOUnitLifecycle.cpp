@@ -33,11 +33,19 @@ void TIOUnit::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
 
 void TIOUnit::BeforeDelete() {
   busy_ = true;
+  const TPrevTypeInfo previous{typeID_, modeBits_, 0xFFFFFFFF};
   LifecycleLog().PrintMessage(0x2005, L"IOUnit::BefDelete  - unit-id(%u) unit-type(%u)", GetID(),
                               typeID_);
+  RemoveSubUnits();
+  // A deleted unit takes its related units with it: compared with its own type the
+  // exchange rule would keep every one of them.
+  RemoveRelatedParts(previous, false);
+  DeleteComponents();
   gpis_.Clear();
   gpos_.Clear();
-  connects_.Clear();
+  // The unit's pot addresses go back to the device.
+  FixEncoderIDs();
+  RemoveConnects();
   SetMixer(MIXER_NONE);
   if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
   busy_ = false;
@@ -46,12 +54,14 @@ void TIOUnit::BeforeDelete() {
 
 bool TIOUnit::SetMixer(std::uint8_t mixer) {
   if (mixer_ == mixer) return false;
+  ReleaseMixerFaders();
   mixer_ = mixer;
   RefreshCachedValues();
   // A unit can name itself or another unit twice in its lists: each unit is visited once,
   // and a unit that is already on the new mixer stops the walk there.
   for (TIOUnit* unit : ListSubUnits()) unit->SetMixer(mixer);
   for (TIOUnit* unit : ListComponents()) unit->SetMixer(mixer);
+  InsertMixerFaders();
   return true;
 }
 
@@ -100,13 +110,22 @@ void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyDat
   auto* unit = static_cast<TIOUnit*>(self);
   const std::uint8_t v = newValue.ToUInt8();
   const std::uint8_t o = oldValue.ToUInt8();
-  if (!unit->HasReservedID()) {
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  if (unit->HasReservedID()) {
+    unit->InitDisplays(part);
+  } else {
     if (v < PFADER_NEW) {
       if (o == PFADER_MASTER) unit->SaveUndo(L"PFader Changed from Master to Fader", L"", L"");
     } else if (v == PFADER_MASTER) {
+      unit->ReleaseMixerFaders();
       if (o < 253) unit->SaveUndo(L"PFader Changed from Fader to Master", L"", L"");
       unit->defaultUnitId_ = 0;
       unit->RefreshCachedValues();
+    }
+    if (v < PFADER_NEW || v == PFADER_MASTER) {
+      unit->RefreshKeyCarrier();
+      unit->InitEncoders(part, false);
+      unit->InitDisplays(part);
     }
   }
   for (TIOUnit* sub : unit->ListSubUnits())

@@ -3,6 +3,8 @@
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "Platform/Text.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBUtil/Crc32.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/QrbClassBroker.h"
 
@@ -48,6 +50,30 @@ bool THWFitter::SetEventHandler(THWFittingCallback callback, void* data) {
   callback_ = callback;
   callbackData_ = data;
   return true;
+}
+
+void THWFitter::AddPart(IHWConfigPart* part) {
+  if (part) parts_.push_back(part);
+}
+
+void THWFitter::AddConnection(const THWConnectRecord& record) {
+  // A wiring comes from both of its ends: seen from the other end it is the same connection.
+  const THWConnectRecord reversed{record.connectedPart, record.remotePort, record.part,
+                                  record.port};
+  for (const THWConnectRecord& held : connections_)
+    if (held == record || held == reversed) return;
+  connections_.push_back(record);
+}
+
+std::int32_t THWFitter::DoFit(bool) { return 4; }
+
+void THWFitter::SetIgnoredResources(const Bo_ns::TObjectsList& list) {
+  ignored_.clear();
+  for (std::uint32_t i = 0; i < list.Count(); ++i) {
+    const std::wstring caption = list.GetItemConst(i).GetCaption();
+    const std::string bytes = Platform::ToUtf16LE(caption);
+    ignored_.push_back(Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size()));
+  }
 }
 
 }  // namespace Hwinfo_ns

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
@@ -35,6 +36,16 @@ class THWFitter : public THWInfo, public IHWFitter {
   std::wstring GetName() override { return name_; }
   bool SetEventHandler(THWFittingCallback callback, void* data) override;
 
+  // Fitting: the parts and connections are kept; nothing is checked, so everything fits and
+  // no resource is known.
+  void AddPart(IHWConfigPart* part) override;
+  void AddConnection(const THWConnectRecord& record) override;
+  std::int32_t DoFit(bool flag) override;
+  void SetIgnoredResources(const Bo_ns::TObjectsList& list) override;
+  const std::vector<IHWConfigPart*>& GetParts() const { return parts_; }
+  const std::vector<THWConnectRecord>& GetConnections() const { return connections_; }
+  const std::vector<std::uint32_t>& GetIgnoredResources() const { return ignored_; }
+
   void GetEventHandler(THWFittingCallback& callback, void*& data) const {
     callback = callback_;
     data = callbackData_;
@@ -50,6 +61,9 @@ class THWFitter : public THWInfo, public IHWFitter {
   std::wstring name_;
   THWFittingCallback callback_ = nullptr;
   void* callbackData_ = nullptr;
+  std::vector<IHWConfigPart*> parts_;
+  std::vector<THWConnectRecord> connections_;
+  std::vector<std::uint32_t> ignored_;
 };
 
 }  // namespace Hwinfo_ns

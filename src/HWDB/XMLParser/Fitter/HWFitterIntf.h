@@ -6,11 +6,29 @@
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 
+namespace Bo_ns {
+class TObjectsList;
+}
+
 namespace Hwinfo_ns {
 
-struct TConstValue;
+class IHWConfigPart;
 class IHWInfo;
 class IHWInfoRoot;
+
+// One connection between two configured parts as the fitter takes it.
+struct THWConnectRecord {
+  IHWConfigPart* part = nullptr;
+  std::uint32_t port = 0;
+  IHWConfigPart* connectedPart = nullptr;
+  std::uint32_t remotePort = 0;
+  bool operator==(const THWConnectRecord&) const = default;
+};
+
+// The kinds of logic ID that the fitter hands out for a unit's 48 V power.
+constexpr std::uint32_t HWFIT_LOGIC_48V_STATE = 0x14000000;
+constexpr std::uint32_t HWFIT_LOGIC_48V_SWITCH = 0x18000000;
+constexpr std::uint32_t HWFIT_LOGIC_48V_SUPPLY = 0x1C000000;
 
 // The flag word with which model objects ask the fitter for a unit's resource value.
 constexpr std::uint32_t HWFIT_RESOURCE_FLAGS = 0x10000000;
@@ -26,6 +44,37 @@ class IHWFitter {
   virtual std::wstring GetName() = 0;
   // Stores the progress callback; false, and nothing changes, when that one is set already.
   virtual bool SetEventHandler(THWFittingCallback callback, void* data) = 0;
+
+  // ---- fitting a device: its units and their connections in, the result and answers out.
+  // A fitter that overrides none of them takes nothing, fits nothing and knows no resource.
+  // A null part is ignored; a connection equal to one already held is not added again.
+  virtual void AddPart(IHWConfigPart* /*part*/) {}
+  virtual void AddConnection(const THWConnectRecord& /*record*/) {}
+  // The resource on a port of a part, and a part's own amount of it; empty values (state 0)
+  // when the part or the port is unknown.
+  virtual TConstValue GetPortResource(std::uint32_t /*partID*/, std::uint32_t /*port*/,
+                                      const std::wstring& /*name*/) {
+    return TConstValue();
+  }
+  virtual TConstValue GetPartResource(std::uint32_t /*partID*/, const std::wstring& /*name*/,
+                                      std::uint32_t /*flag*/) {
+    return TConstValue();
+  }
+  // 4 when everything fits, else 3.
+  virtual std::int32_t DoFit(bool /*flag*/) { return 3; }
+  virtual void GetMessages(Bo_ns::TObjectsList& /*list*/) {}
+  // Kept with each item's value replaced by the CRC-32 of its caption.
+  virtual void SetIgnoredResources(const Bo_ns::TObjectsList& /*list*/) {}
+  virtual std::uint32_t GetLogicID(std::uint32_t /*unitID*/, const std::wstring& /*resource*/,
+                                   std::uint32_t /*kind*/) {
+    return 0;
+  }
+  virtual bool Test48VFirst(std::uint32_t /*unitID*/, const std::wstring& /*resource*/) {
+    return false;
+  }
+  virtual bool Test48VSecond(std::uint32_t /*unitID*/, const std::wstring& /*resource*/) {
+    return false;
+  }
 
  protected:
   ~IHWFitter() = default;
