@@ -22,7 +22,8 @@ using Mpd_ns::TFakeDevice;
 using Mpd_ns::TIOUnit;
 using Mpd_ns::TMPObjectVec;
 
-// Invented parts: a stage box (10) with strips, logic ports and patches, a larger box (11) with
+// Invented parts: a stage box (10) with strips, logic ports, patches and empty function blocks 1-4
+// (so that its mode bits can reach 0x1F), a larger box (11) with
 // more outputs and a disconnect patch, a panel with keys (12) and one with encoders (13).
 inline const char* const kSampleUnitParts = R"(
 <PART typeid="10" name="Fernbox"><CONFIG strips="2"/>
@@ -31,6 +32,8 @@ inline const char* const kSampleUnitParts = R"(
     <LOGIC Type="29" name="In A"/><LOGIC name="Out A"/><LOGIC Type="29" name="In B"/>
     <LOGIC name="Out B"/><LOGIC Type="29" name="In C"/>
   </FUNCTIONBLOCK>
+  <FUNCTIONBLOCK ID="1" NAME="B1"/><FUNCTIONBLOCK ID="2" NAME="B2"/>
+  <FUNCTIONBLOCK ID="3" NAME="B3"/><FUNCTIONBLOCK ID="4" NAME="B4"/>
   <PATCH ID="1" type="2" Time="3" OldValue="4" BufferID="7" FromRev="0" ToRev="0xFFFFFFFF"/>
   <PATCH ID="2" type="1" Time="2" OldValue="5" NewValue="9" FromRev="0" ToRev="0xFFFFFFFF"/>
   <PATCH ID="3" type="42" Time="2" FromRev="0" ToRev="0xFFFFFFFF"/>

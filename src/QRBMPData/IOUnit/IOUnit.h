@@ -4,6 +4,7 @@
 // encoders and GPIO logic ports, the IDs of its sub-units and components, its interface names
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,30 @@ class TIOUnit : public TMPXMLObject,
   // A sub-unit by "ChildId" or a component by "ComponentID"; 0 answers the unit itself.
   TIOUnit* FindSubUnitOrComponent(std::uint16_t number);
 
+  // ---- rebuild from the part: pipeline, part defaults, database update and rebuild steps
+  // Called with the name of each pipeline step before it runs; tests record the order.
+  using TInitStepObserver = void (*)(TIOUnit* unit, const wchar_t* step);
+  static void SetInitStepObserver(TInitStepObserver observer);
+  // The project's database update: the structure again from the current part and mode.
+  bool UpdateFromHWInfo(std::uint32_t currentVersion, std::uint32_t newVersion);
+  bool DoHWInfoUpdate(std::uint32_t currentVersion, std::uint32_t newVersion) override {
+    return UpdateFromHWInfo(currentVersion, newVersion);
+  }
+  void RestrictModeBits(Hwinfo_ns::IHWPartInfo* part);
+  void InitPropertyWords(Hwinfo_ns::IHWPartInfo* part);
+  void InitPropertiesFromPart(const TPrevTypeInfo& previous);
+  // The part's user-connection options of the last rebuild, for the rebuild of the components.
+  Bo_ns::TObjectsList& GetUserConnectionOptions();
+  void ApplyLevelResources();
+  std::int32_t ApplyDefaultAssistant();
+  void PurgeChannels();
+  void SyncLinkedUnitMode(const TPrevTypeInfo& previous);
+  // The same steps under the names the pipeline gives them.
+  void ApplyPartMaxLevels() { ApplyLevelResources(); }
+  bool InitDefaultAssistant() { return ApplyDefaultAssistant() != 0; }
+  void SwitchDeviceLinkMode(const TPrevTypeInfo& previous) { SyncLinkedUnitMode(previous); }
+  TIOUnit* AsIOUnit() { return this; }
+
   std::uint8_t GetPFader() const { return pFader_; }
   std::uint16_t GetMaxLevels() const { return maxLevels_; }
   std::uint8_t GetKeyCarrierMode() const { return keyCarrierMode_; }
@@ -233,6 +258,10 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::TBVVector<std::uint32_t> components_;
   Bo_ns::TBOVector<TIOUnitInterfaceName, 0, 0> interfaceNames_;
   Bo_ns::TBVVector<std::uint32_t> propertyWords_;
+  // Rebuild from the part: the user-connection options its last run listed.
+  std::unique_ptr<Bo_ns::TObjectsList> userConnectionOptions_;
+  void NoteInitStep(const wchar_t* step);
+  bool RunInitFromPart(const TPrevTypeInfo& previous);
 };
 
 // The class broker's create function.

@@ -10,6 +10,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -121,6 +122,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TIOUnitRoutingAddr, &CreateIOUnitRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr", nullptr},
     {&CLSID_TInputLogic, &CreateInputLogic, "Mpd_ns::TInputLogic", nullptr},
     {&CLSID_TOutputLogic, &CreateOutputLogic, "Mpd_ns::TOutputLogic", nullptr},
+    // Device links.
+    {&CLSID_TDeviceLink, &CreateDeviceLink, "Mpd_ns::TDeviceLink", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

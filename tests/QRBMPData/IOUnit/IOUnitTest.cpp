@@ -282,11 +282,13 @@ TEST(IOUnit, ATypeTheDatabaseLacksIsRefusedAndLeavesTheUnitAsItWas) {
   EXPECT_EQ(unit->GetConnections()->Size(), 1u);
 }
 
-// Refuses every block of addresses, as a device without room does.
+// Refuses every block of addresses, as a device without room does, once it has its first type
+// (a new unit is checked too).
 class TFullUnit : public TIOUnit {
  public:
   using TIOUnit::TIOUnit;
-  bool CanAllocate(std::uint32_t, std::uint32_t, bool) override { return false; }
+  bool CanAllocate(std::uint32_t, std::uint32_t, bool) override { return !full; }
+  bool full = false;
 };
 
 TFullUnit* AddFull(UnitScope& s, std::uint32_t id, std::uint32_t type) {
@@ -294,6 +296,7 @@ TFullUnit* AddFull(UnitScope& s, std::uint32_t id, std::uint32_t type) {
   s.units.InsertElem(static_cast<std::uint32_t>(-1), unit, false);
   unit->SetID(id, 0);
   EXPECT_TRUE(unit->SetTypeID(type));
+  unit->full = true;
   return unit;
 }
 
