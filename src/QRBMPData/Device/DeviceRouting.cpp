@@ -30,24 +30,19 @@ Qrbinfo_ns::TQRBInfoFormatter& RoutingLog() { return Qrbinfo_ns::InfoFormatter()
 
 constexpr std::int32_t kAnyAmount = 0x7FFFFFFE;
 
-// ---- what the units and the fitter answer; empty until the unit model and fitter carry them.
+// ---- what the units and the fitter answer; empty where they do not carry it yet.
 
-// Empties the unit's routing entries and routing addresses.
-void ClearUnitRouting(TIOUnit&) {}
-// The master unit records where the provider's block arrives; answers the address.
-std::uint32_t AddUnitRoutingAddr(TIOUnit&, IAudioIDProvider*, std::uint32_t address,
-                                 std::uint32_t) {
-  return address;
+void ClearUnitRouting(TIOUnit& unit) { unit.ClearRouting(); }
+std::uint32_t AddUnitRoutingAddr(TIOUnit& unit, IAudioIDProvider* provider, std::uint32_t address,
+                                 std::uint32_t port) {
+  return unit.AddRoutingAddr(provider, address, port);
 }
-// A unit records one hop of the provider's block; answers the address on the other side.
-std::uint32_t AddUnitRouting(TIOUnit&, IAudioIDProvider*, std::uint32_t address, std::uint32_t,
-                             std::uint32_t) {
-  return address;
+std::uint32_t AddUnitRouting(TIOUnit& unit, IAudioIDProvider* provider, std::uint32_t address,
+                             std::uint32_t in, std::uint32_t out) {
+  return unit.AddRouting(provider, address, in, out);
 }
-// The unit's port that connects it to the other unit; 0 when none.
-std::uint32_t PortOf(TIOUnit&, TIOUnit&) { return 0; }
-// The unit kind (kind 12 records no routing).
-std::uint32_t KindOf(TIOUnit&) { return 0; }
+std::uint32_t PortOf(TIOUnit& unit, TIOUnit& other) { return unit.GetPortOf(&other); }
+std::uint32_t KindOf(TIOUnit& unit) { return unit.GetUnitKind(); }
 // The unit's audio-ID providers in order.
 std::vector<IAudioIDProvider*> ProvidersOf(TIOUnit&) { return {}; }
 // The fitter's amount of a resource on one port of a unit.

@@ -117,7 +117,8 @@ void TIOUnit::RegisterProperties() {
                    return Self(self)->SetLabel(in.GetText());
                  },
                  this},
-      TQRBVarParam());
+      TQRBVarParam(), TQRBChangeCallback{&TIOUnit::BeforeLabelChange, this},
+      TQRBChangeCallback{&TIOUnit::AfterLabelChange, this});
   const tacc diffAssoc = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
     return constOf(Self(self), L"RESOURCE.PORTID_DIFF_PFADER_ASSOC", out, false);
   });
@@ -171,7 +172,9 @@ void TIOUnit::RegisterProperties() {
       {L"Description", ttypString127, tstor(static_cast<IQRBClass*>(TMPObject::GetLabel())),
        taccReadWrite, &tpresPlain},
       {L"MixerID", named(L"MP5_MIXER"), tstor(&mixer_, 0, 8), taccReadWrite, &tpresPlain},
-      {L"MaxLevelIn", level, tstor(&maxLevels_, 0, 8), taccReadWrite, &tpresPlain},
+      {L"MaxLevelIn", level, tstor(&maxLevels_, 0, 8),
+       tacc(1, 1, TQRBChangeCallback{}, TQRBChangeCallback{&TIOUnit::AfterMaxLevelInChange, this}),
+       &tpresPlain},
       {L"MaxLevelOut", level, tstor(&maxLevels_, 8, 8), taccReadWrite, &tpresPlain},
       {L"LocationID", named(L"MP5_LOCATION"), tstorValue, taccReadWrite, &tpresPlain},
       {L"PFader", named(L"MP5_FADERCONTROL"), tstor(&pFader_, 0, 8), pFaderAccess, &tpresPlain},

@@ -4,14 +4,17 @@
 // encoders and GPIO logic ports, the IDs of its sub-units and components, its interface names
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
-#include <memory>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -22,6 +25,9 @@ class TQRBClassBroker;
 }
 
 namespace Mpd_ns {
+
+class IAudioIDProvider;
+class TIOUnitPortConnect;
 
 // Values of the PFader byte with a meaning of their own.
 constexpr std::uint8_t PFADER_NEW = 252;
@@ -46,7 +52,8 @@ class TIOUnitInterfaceName : public Bo_ns::TBlockObject {
 class TIOUnit : public TMPXMLObject,
                 public IVirtualMixerVirtualChild,
                 public Hwinfo_ns::IUnitPortManager,
-                public IIOUnit {
+                public IIOUnit,
+                public TDSPModule {
  public:
   explicit TIOUnit(Bo_ns::IBlockObject* parent);
   ~TIOUnit() override;
@@ -56,11 +63,9 @@ class TIOUnit : public TMPXMLObject,
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
 
   // Model object
-  std::wstring GetTypeName() override { return L"UNIT"; }
   // Without path, or for a top unit, the label; a sub-unit or component with path puts its top
   // unit's text first.
   std::wstring GetDescriptionText(bool withPath);
-  std::wstring GetDescription(int flags) override { return GetDescriptionText(flags != 0); }
   std::wstring GetName() override;
   bool RunScript(Bo_ns::IQRBProperty* property, int eventKind, const std::wstring& script,
                  const Bo_ns::TQRBPropertyData& oldValue,
@@ -77,8 +82,8 @@ class TIOUnit : public TMPXMLObject,
   virtual bool SetMixer(std::uint8_t mixer);
 
   // IUnitPortManager
-  std::wstring GetPortTypeText(std::uint32_t) override { return L"$NONE"; }
-  std::wstring GetPortStateText(std::uint32_t) override { return std::wstring(); }
+  std::wstring GetPortTypeText(std::uint32_t port) override;
+  std::wstring GetPortStateText(std::uint32_t port) override;
   bool HasGaps() override;
   std::int32_t GetResourceValue(const std::wstring& name) override;
   std::uint32_t GetTypeID() override { return typeID_; }
@@ -86,15 +91,11 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetModeID() override;
   std::int32_t GetLinkValue(const std::wstring&) override { return 0; }
   Bo_ns::IBlockObject* GetUnitBlockObject() override { return this; }
-  Hwinfo_ns::IHWInterface* GetMappedInterface(Hwinfo_ns::IHWInterface* interface) override {
-    return interface;
-  }
-  Hwinfo_ns::IUnitPortManager* GetPortManagerAtPort(std::uint32_t) override { return nullptr; }
-  std::int32_t ListInterfacesOfType(const std::wstring&, Bo_ns::TObjectsList&,
-                                    std::uint32_t) override {
-    return 0;
-  }
-  Hwinfo_ns::IHWDevice* GetHWDevice() override { return nullptr; }
+  Hwinfo_ns::IHWInterface* GetMappedInterface(Hwinfo_ns::IHWInterface* interface) override;
+  Hwinfo_ns::IUnitPortManager* GetPortManagerAtPort(std::uint32_t port) override;
+  std::int32_t ListInterfacesOfType(const std::wstring& type, Bo_ns::TObjectsList& list,
+                                    std::uint32_t flags) override;
+  Hwinfo_ns::IHWDevice* GetHWDevice() override;
   bool CheckInterfaceRule(const std::wstring&, Hwinfo_ns::IUnitPortManager*,
                           std::uint32_t) override {
     return true;
@@ -161,8 +162,6 @@ class TIOUnit : public TMPXMLObject,
   virtual bool CanAllocate(std::uint32_t blocks, std::uint32_t length, bool pots);
   // Records a restored connection of local to port of peer; false when it cannot be made.
   virtual bool ConnectToPeer(TIOUnit* local, TIOUnit* peer, std::uint16_t port);
-  // Removes the unit's connection at a port and the other end's record of it.
-  bool DisconnectPortRecord(std::uint16_t port);
 
   // The other units named by the unit's lists, found in the unit's own vector; every unit once,
   // never the unit itself.
@@ -183,8 +182,6 @@ class TIOUnit : public TMPXMLObject,
   void RestrictModeBits(Hwinfo_ns::IHWPartInfo* part);
   void InitPropertyWords(Hwinfo_ns::IHWPartInfo* part);
   void InitPropertiesFromPart(const TPrevTypeInfo& previous);
-  // The part's user-connection options of the last rebuild, for the rebuild of the components.
-  Bo_ns::TObjectsList& GetUserConnectionOptions();
   void ApplyLevelResources();
   std::int32_t ApplyDefaultAssistant();
   void PurgeChannels();
@@ -194,6 +191,69 @@ class TIOUnit : public TMPXMLObject,
   bool InitDefaultAssistant() { return ApplyDefaultAssistant() != 0; }
   void SwitchDeviceLinkMode(const TPrevTypeInfo& previous) { SyncLinkedUnitMode(previous); }
   TIOUnit* AsIOUnit() { return this; }
+
+  // ---- texts, label rules, levels, DSP module, channel groups, fitter answers, checks
+  // "Core", "I/O", "Console", else "Module" (a further mountable unit: its top unit's).
+  std::wstring GetTypeName() override;
+  // The fader assignment or the kind word, then the unit's description text.
+  std::wstring GetDescription(int flags) override;
+  bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
+  // The user's name of the interface at the port, else the interface's own, else
+  // "(unknown ifc)"; empty for port 0.
+  std::wstring GetInterfaceName(std::uint32_t port) override;
+  // True when the unit's own entries changed; the interface's own name removes the entry.
+  bool SetInterfaceName(std::uint32_t port, const std::wstring& text);
+  // An empty label becomes the part's name and the unit's number among the units of its part.
+  void InitDefaultLabel();
+  bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
+  void AfterRead(Bo_ns::TBlockFilter* filter) override;
+  // "(unknown)" without channel.
+  std::wstring GetLevelText(IMPObject* channel, std::int32_t value);
+  static std::wstring FormatLevelText(TIOUnit* unit, std::uint32_t ioType, std::int32_t maxLevel,
+                                      bool output, std::int32_t value);
+  // Whether the channels of those IO types differ in "Headroom".
+  bool HasMixedHeadroom(const std::set<std::uint32_t>& ioTypes);
+  // TDSPModule
+  std::int32_t GetDSPCount() override;
+  TDSPModuleChannels GetDSPModuleChannels() override;
+  TDSPResource GetDSPResources(std::uint32_t slot) override;
+  std::uint32_t GetModuleID() override { return GetID(); }
+  bool SetChGroupSRC(std::uint32_t group, std::uint8_t value);
+  // 0 none of the group's channels converts, 1 all, 2 some.
+  std::uint8_t GetChGroupSRCState(std::uint32_t group);
+  bool SetChGroupAudioGroup(std::uint32_t group, std::uint8_t value);
+  // The word the fitter keeps on the unit (its distance from the core unit).
+  void SetFittingData(std::uint32_t value) { fittingData_ = value; }
+  std::uint32_t GetFittingData() override { return fittingData_; }
+  std::int32_t GetChannelBalance(std::uint32_t direction) override;
+  std::uint32_t GetSubtreeWeight() override;
+  bool Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c);
+  void ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c);
+  // The number of findings; with a list, one entry (unit ID, text, value) each.
+  std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
+                                        Bo_ns::TObjectsList* list);
+
+  // ---- components, sub-units and related units
+  // Rebuild the units that the part's combis of the unit's mode describe; reserved units have
+  // none.
+  void InitComponents(Hwinfo_ns::IHWPartInfo* part);
+  void InitSubUnits(Hwinfo_ns::IHWPartInfo* part);
+  void InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo* previous);
+  void RemoveRelatedParts(const TPrevTypeInfo& previous);
+  // 0 answers the unit itself; else the device's unit of this package with that "ComponentID".
+  TIOUnit* FindComponent(std::uint16_t componentID);
+  // Peer (port, unit) of each user connection, by mapped port or by the packed local side.
+  using TUserConnectionMap = std::map<std::uint32_t, TBUnitItemIdent>;
+  std::uint32_t CollectUserConnections(TUserConnectionMap* map, bool remapped);
+  void RestoreUserConnections(TUserConnectionMap& remapped, TUserConnectionMap& straight);
+  bool SetMappedPort(std::uint32_t connectionID, std::uint16_t port);
+  void RemoveConnects();
+  void RemoveSubUnits();
+  void DeleteComponents();
+  // Pairs (from, to) of child or component IDs, from the part options of the last exchange.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetUserConnectionOptions() {
+    return userConnectionOptions_;
+  }
 
   std::uint8_t GetPFader() const { return pFader_; }
   std::uint16_t GetMaxLevels() const { return maxLevels_; }
@@ -206,6 +266,56 @@ class TIOUnit : public TMPXMLObject,
   TMPObjectVec& GetDisplays() { return displays_; }
   Bo_ns::IBOBaseVector& GetInterfaceNames() { return interfaceNames_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
+
+  // ---- Cabling: ports and their connections, interfaces, routing entries, kind, default unit
+  // Following a port to the unit that provides it; the port is replaced by that unit's port.
+  TIOUnit* MapPortToUnit(std::uint32_t& port);
+  TIOUnit* MapPortFromChild(std::uint32_t& port);
+  Hwinfo_ns::IHWInterface* GetInterfaceAtPort(std::uint32_t port) override;
+  TIOUnitPortConnect* GetConnection(std::uint32_t port);
+  TIOUnitPortConnect* GetMappedConnection(std::uint32_t port);
+  TIOUnit* GetUnitAtPort(std::uint32_t port);
+  TIOUnit* GetPeerAtPort(std::uint32_t port, std::uint32_t& peerPort);
+  TIOUnit* GetAutoConnectedUnitAtPort(std::uint32_t port);
+  std::uint32_t GetPortOf(IIOUnit* unit) override;
+  std::uint32_t CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* interface);
+  std::uint32_t FindCompatibleFreePort(std::uint32_t peerUnitID, std::uint32_t peerPort);
+  std::uint32_t GetFirstAutoConnectPort(std::uint32_t port);
+  bool GetNetSlotPeer(TIOUnit*& unit, std::uint32_t& port);
+  // One entry per connection of the unit; connections at ports of an excluded type are skipped.
+  static std::uint32_t ListConnectedUnits(TIOUnit* unit, Bo_ns::TObjectsList& list,
+                                          const Bo_ns::TObjectsList* excluded);
+  bool CanConnectPort(std::uint32_t port, IIOUnit* other, std::uint32_t otherPort);
+  bool CanConnectToPartType(std::uint32_t port, std::uint32_t partType,
+                            const std::wstring& resource);
+  bool ConnectPart(std::uint32_t port, IIOUnit* other, std::uint32_t otherPort,
+                   bool automatic) override;
+  bool DisconnectPort(std::uint32_t port) override;
+  bool DisconnectUnit(IIOUnit* unit);
+  bool DoAutoConnect(std::uint32_t port, TIOUnit* other);
+  bool DoAutoDisconnect(std::uint32_t port);
+  // The fitting hook: phase 3 before a fitting, 4 after it.
+  void ApplyConcentratorRule(std::int32_t phase, std::int32_t state);
+  virtual void PortIdentsChanged(std::uint32_t, const TUnitItemIdent&, const TUnitItemIdent&) {}
+  std::uint32_t GetHWConfigUnitID() override;
+  bool IsTopLevel() { return childId_ == 0 && componentID_ == 0; }
+  // The interface step of the rebuild: interface table, mapping table, states, stale ports.
+  void InitInterfaces();
+  void MapInterfaces(Bo_ns::TObjectsList& interfaces);
+  void InitInterfaceStates(Bo_ns::TObjectsList& interfaces);
+  void AutoConnectPorts();
+  // The mapped interface of this unit's part under "MapUnit" x 65536 + "MapPort"; null if none.
+  Hwinfo_ns::IHWInterface* GetMappedInterfaceByKey(std::uint32_t key);
+  std::uint32_t AddRoutingAddr(IAudioIDProvider* provider, std::uint32_t address,
+                               std::uint32_t port);
+  std::uint32_t AddRouting(IAudioIDProvider* provider, std::uint32_t address,
+                           std::uint32_t inputPort, std::uint32_t outputPort);
+  std::uint32_t GetRoutedCount(std::uint32_t port, bool flag);
+  bool ClearRouting();
+  bool IsMasterUnit();
+  std::uint32_t GetUnitKind() override;
+  std::uint32_t GetDefaultUnitType();
+  IIOUnit* GetDefaultUnit(bool create);
 
  private:
   void RegisterProperties();
@@ -227,6 +337,23 @@ class TIOUnit : public TMPXMLObject,
   static void AfterAccessGroupChange(void* self, Bo_ns::IQRBProperty*,
                                      const Bo_ns::TQRBPropertyData& oldValue,
                                      Bo_ns::TQRBPropertyData& newValue, int eventKind);
+
+  // ---- texts and levels (private part)
+  static void BeforeLabelChange(void* self, Bo_ns::IQRBProperty*,
+                                const Bo_ns::TQRBPropertyData& oldValue,
+                                Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void AfterLabelChange(void* self, Bo_ns::IQRBProperty*,
+                               const Bo_ns::TQRBPropertyData& oldValue,
+                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void AfterMaxLevelInChange(void* self, Bo_ns::IQRBProperty*,
+                                    const Bo_ns::TQRBPropertyData& oldValue,
+                                    Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  std::vector<IMPObject*> ListAllChannels();
+  std::uint32_t fittingData_ = 0;
+
+  // ---- components, sub-units and related units (private part)
+  void InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> userConnectionOptions_;
 
   std::uint32_t typeID_ = 0;
   std::uint32_t modeBits_ = 0;
@@ -258,8 +385,11 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::TBVVector<std::uint32_t> components_;
   Bo_ns::TBOVector<TIOUnitInterfaceName, 0, 0> interfaceNames_;
   Bo_ns::TBVVector<std::uint32_t> propertyWords_;
-  // Rebuild from the part: the user-connection options its last run listed.
-  std::unique_ptr<Bo_ns::TObjectsList> userConnectionOptions_;
+  // Cabling: the mapped interfaces by "MapUnit" x 65536 + "MapPort", and the guard that keeps
+  // an interface's type evaluation from asking this unit's port type again.
+  std::map<std::uint32_t, Hwinfo_ns::IHWInterface*> interfaceMap_;
+  bool evaluatingPortType_ = false;
+  // Rebuild from the part.
   void NoteInitStep(const wchar_t* step);
   bool RunInitFromPart(const TPrevTypeInfo& previous);
 };

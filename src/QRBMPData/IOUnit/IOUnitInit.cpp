@@ -36,39 +36,43 @@ bool IsKept(TObjectsList& list, const wchar_t* name) {
   return false;
 }
 
-// ---- steps whose operations other parts of the unit model provide; empty until they land.
+// ---- the steps, each through the operation of the unit that owns it; the ones whose
+// operations the unit model does not carry yet stay empty.
 
-// The unit kind of the part (class, with classes 1 and 2 decided by "PFader").
-std::uint32_t UnitKindOf(TIOUnit&) { return 0; }
-// The empty label becomes the part's name.
-void StepInitDefaultLabel(TIOUnit&) {}
+std::uint32_t UnitKindOf(TIOUnit& unit) { return unit.GetUnitKind(); }
+void StepInitDefaultLabel(TIOUnit& unit) { unit.InitDefaultLabel(); }
 void StepSetMixer(TIOUnit& unit, std::uint8_t mixer) { unit.SetMixer(mixer); }
 // Key carrier, encoders, displays and keys from the part.
 void StepRefreshKeyCarrier(TIOUnit&) {}
 void StepInitEncoders(TIOUnit&, Hwinfo_ns::IHWPartInfo*) {}
 void StepInitDisplays(TIOUnit&) {}
 void StepInitKeys(TIOUnit&) {}
-// Interfaces and their mapping.
-void StepInitInterfaces(TIOUnit&) {}
-// Sub-units, components and related units made through the part's combinations.
-void StepInitSubUnits(TIOUnit&, Hwinfo_ns::IHWPartInfo*) {}
-void StepInitComponents(TIOUnit&, Hwinfo_ns::IHWPartInfo*) {}
-void StepInitRelatedParts(TIOUnit&, Hwinfo_ns::IHWPartInfo*, const TPrevTypeInfo&) {}
-void StepRemoveRelatedUnits(TIOUnit&, const TPrevTypeInfo&) {}
+void StepInitInterfaces(TIOUnit& unit) { unit.InitInterfaces(); }
+void StepInitSubUnits(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part) { unit.InitSubUnits(part); }
+void StepInitComponents(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part) { unit.InitComponents(part); }
+void StepInitRelatedParts(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part,
+                          const TPrevTypeInfo& previous) {
+  unit.InitRelatedParts(part, &previous);
+}
+void StepRemoveRelatedUnits(TIOUnit& unit, const TPrevTypeInfo& previous) {
+  unit.RemoveRelatedParts(previous);
+}
 // Channels and audio-ID providers from the part's signals; the signature of those signals.
 void StepInitAudio(TIOUnit&, Hwinfo_ns::IHWPartInfo*, const TPrevTypeInfo&) {}
 bool SignalsChanged(TIOUnit&) { return true; }
 // GPIO logic from the part, and the user's logic labels across a database update.
 void StepInitLogic(TIOUnit&, Hwinfo_ns::IHWPartInfo*, const TPrevTypeInfo&) {}
 void StepKeepChangedLogicLabels(TIOUnit&, std::uint32_t, std::uint32_t) {}
-// The automatic connections of the connected ports.
-void StepAutoConnectPorts(TIOUnit&) {}
+void StepAutoConnectPorts(TIOUnit& unit) { unit.AutoConnectPorts(); }
 // The TFT group of the part.
 void StepAssignTFTGroup(TIOUnit&, Hwinfo_ns::IHWPartInfo*) {}
 // The consoles follow a change of the unit's kind.
 void StepUnitKindChanged(TIOUnit&, std::uint32_t, std::uint32_t) {}
-// The findings of the active function blocks as result infos.
-void StepReportFunctionBlockChecks(TIOUnit&, std::uint32_t, std::uint32_t) {}
+void StepReportFunctionBlockChecks(TIOUnit& unit, std::uint32_t newVersion,
+                                   std::uint32_t currentVersion) {
+  unit.ReportFunctionBlockChecks(static_cast<std::int32_t>(newVersion),
+                                 static_cast<std::int32_t>(currentVersion), 1);
+}
 
 }  // namespace
 
@@ -76,11 +80,6 @@ void TIOUnit::SetInitStepObserver(TInitStepObserver observer) { initStepObserver
 
 void TIOUnit::NoteInitStep(const wchar_t* step) {
   if (TInitStepObserver observer = initStepObserver.load()) observer(this, step);
-}
-
-TObjectsList& TIOUnit::GetUserConnectionOptions() {
-  if (!userConnectionOptions_) userConnectionOptions_ = std::make_unique<TObjectsList>();
-  return *userConnectionOptions_;
 }
 
 void TIOUnit::RestrictModeBits(Hwinfo_ns::IHWPartInfo* part) {
@@ -311,13 +310,18 @@ void TIOUnit::InitPropertiesFromPart(const TPrevTypeInfo& previous) {
       SetPropertyUInt8(L"PFader", static_cast<std::uint8_t>(pFader));
     StepAssignTFTGroup(*this, part);
   }
-  TObjectsList& options = GetUserConnectionOptions();
-  options.Clear();
+  // Each option is a pair "from~to" of child or component IDs.
+  TObjectsList options;
   if (database && part)
     database->ListPartOptions(part, modeBits_,
                               Platform::FormatW(L"EXCHANGE_%04d_COMPONENTS_USERCONNECTION",
                                                 static_cast<int>(previous.typeID)),
                               options);
+  GetUserConnectionOptions().clear();
+  for (std::uint32_t i = 0; i < options.Count(); ++i)
+    GetUserConnectionOptions().emplace_back(
+        static_cast<std::uint32_t>(options.GetItem(i).GetValue()),
+        static_cast<std::uint32_t>(options.GetItem(i).GetSubValue()));
   RefreshCachedValues();
 }
 

@@ -33,11 +33,15 @@ void TIOUnit::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
 
 void TIOUnit::BeforeDelete() {
   busy_ = true;
+  const TPrevTypeInfo previous{typeID_, modeBits_, 0xFFFFFFFF};
   LifecycleLog().PrintMessage(0x2005, L"IOUnit::BefDelete  - unit-id(%u) unit-type(%u)", GetID(),
                               typeID_);
+  RemoveSubUnits();
+  RemoveRelatedParts(previous);
+  DeleteComponents();
   gpis_.Clear();
   gpos_.Clear();
-  connects_.Clear();
+  RemoveConnects();
   SetMixer(MIXER_NONE);
   if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
   busy_ = false;

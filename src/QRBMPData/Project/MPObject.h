@@ -134,9 +134,11 @@ class TMPObject : public Bo_ns::IQRBClass,
   bool IsLogicRelated() override { return false; }
 
   // Hardware fitter
-  Bo_ns::IBlockObject* GetFittingData() override { return nullptr; }
+  std::uint32_t GetFittingData() override { return 0; }
   std::int32_t GetChannelBalance(std::uint32_t) override { return 0; }
   std::wstring GetInterfaceName(std::uint32_t) override { return std::wstring(); }
+  // What the object adds to the model's subtree count: nothing in the base.
+  virtual std::uint32_t GetSubtreeWeight() { return 0; }
   void FixEncoderIDs() override {}
   void FixEncoderNames() override {}
 

@@ -158,12 +158,12 @@ TEST(UnitInit, PartDefaultsFollowTheTypeAndTheKeepList) {
   EXPECT_EQ(unit->GetPFader(), 5);
   EXPECT_EQ(Int(unit, L"MaxLevelIn"), 12);
   EXPECT_EQ(Int(unit, L"MaxLevelOut"), -3);
-  EXPECT_EQ(unit->GetUserConnectionOptions().Count(), 2u);
+  EXPECT_EQ(unit->GetUserConnectionOptions().size(), 2u);
 
   // Back to a part without keep list: its fader value comes back.
   ASSERT_TRUE(unit->SetTypeID(20));
   EXPECT_EQ(unit->GetPFader(), 7);
-  EXPECT_EQ(unit->GetUserConnectionOptions().Count(), 0u);
+  EXPECT_EQ(unit->GetUserConnectionOptions().size(), 0u);
 }
 
 TEST(UnitInit, AModeChangeReappliesLevelsButNotTheTypeDefaults) {

@@ -21,8 +21,8 @@ class IHWConfigPart {
   virtual std::wstring GetDescriptionText() = 0;
   virtual std::uint32_t GetHWConfigUnitID() = 0;
   virtual IHWInfoDB* GetHWInfoDB() = 0;
-  // A member object for the hardware fitter; null in the base.
-  virtual Bo_ns::IBlockObject* GetFittingData() = 0;
+  // The word the fitter keeps on the part (a unit's distance from the core unit); 0 in the base.
+  virtual std::uint32_t GetFittingData() = 0;
   // Signed channel count of a direction for the fitter.
   virtual std::int32_t GetChannelBalance(std::uint32_t direction) = 0;
   virtual std::uint32_t GetID() = 0;
