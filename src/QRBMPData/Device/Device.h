@@ -123,12 +123,6 @@ class TBaseDevice : public TAllocProvider,
                          std::uint32_t routingOptions, bool force) override;
   ICloneConfig* GetCloneConfig() override { return nullptr; }
   IIOUnit* GetIOUnit(std::uint32_t id) override;
-  bool IsConnectable(IIOUnit*, std::uint32_t, const std::wstring&, Bo_ns::TObjectsList*) override {
-    return false;
-  }
-  bool IsConnectableToUnit(IIOUnit*, IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
-    return false;
-  }
   std::int32_t ConnectPartsInterfaces(IIOUnit*, IIOUnit*, const std::wstring&, bool) override {
     return 0;
   }
@@ -162,9 +156,6 @@ class TBaseDevice : public TAllocProvider,
   IBaseDevice* ResetFittingState() override;
   IWizardData* GetWizardData() override { return wizardData_; }
   void SetWizardsConfigVersion(std::uint8_t version) override;
-  std::uint32_t ListConnectedPorts(IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
-    return 0;
-  }
   Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return nullptr; }
   void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
@@ -185,17 +176,9 @@ class TBaseDevice : public TAllocProvider,
   bool AllowsAudioNetwork() override { return false; }
   void ListDSPModules(Bo_ns::TObjectsList*) override {}
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
-  TConsoleNets* GetConsoleNets() override { return nullptr; }
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
   std::int32_t BeginFittingUpdate() override { return 0; }
   std::int32_t EndFittingUpdate() override { return 0; }
-  void ListCompatibleUnits(std::uint32_t, IIOUnit*, Bo_ns::TObjectsList*, bool) override {}
-  std::uint32_t ListCompatibleUnitsForPort(std::uint32_t, Bo_ns::TObjectsList*, bool,
-                                           bool) override {
-    return 0;
-  }
-  void ListCompatibleUnits(std::uint32_t, const std::wstring&, IIOUnit*,
-                           Bo_ns::TObjectsList*) override {}
   IFaderEncoder* GetFaderEncoder(std::uint32_t) override { return nullptr; }
   std::uint32_t GetResourceCloud(std::uint32_t, Bo_ns::TObjectsList*, const std::wstring&,
                                  bool) override {
@@ -229,10 +212,6 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t RebuildInputLogicList() override { return 0; }
   std::uint32_t GetInputLogicID(std::uint32_t) override { return 0; }
   IVirtualMixer* AddVirtualMixer() override { return nullptr; }
-  std::uint32_t GetUnitPortsIFList(std::uint32_t, IIOUnit*, const std::wstring&,
-                                   Bo_ns::TObjectsList*) override {
-    return 0;
-  }
   std::wstring GetDeviceTypeText() override;
   ISnapshotPosition* GetSnapshotChannelPos(std::uint32_t) override { return nullptr; }
   std::wstring GetChannelSetupText(std::uint8_t) override { return std::wstring(); }
@@ -260,6 +239,23 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t SumUnitValues(std::uint32_t, Bo_ns::TObjectsList*) override { return 0; }
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
   bool GetOverrideValue(const std::wstring&, std::int32_t&) override { return false; }
+
+  // ---- Cabling: interface compatibility, the ports of a unit, compatible units, consoles
+  bool IsConnectable(IIOUnit* unitA, std::uint32_t partB, const std::wstring& filter,
+                     Bo_ns::TObjectsList* interfacesA) override;
+  bool IsConnectableToUnit(IIOUnit* unitA, IIOUnit* unitB, const std::wstring& filter,
+                           Bo_ns::TObjectsList* interfacesA) override;
+  std::uint32_t GetUnitPortsIFList(std::uint32_t mode, IIOUnit* unit, const std::wstring& filter,
+                                   Bo_ns::TObjectsList* list) override;
+  std::uint32_t ListConnectedPorts(IIOUnit* unit, const std::wstring& filter,
+                                   Bo_ns::TObjectsList* list) override;
+  void ListCompatibleUnits(std::uint32_t interfaceID, IIOUnit* source, Bo_ns::TObjectsList* list,
+                           bool useSourcePart) override;
+  std::uint32_t ListCompatibleUnitsForPort(std::uint32_t portIdent, Bo_ns::TObjectsList* list,
+                                           bool onlyIfFree, bool useSourcePart) override;
+  void ListCompatibleUnits(std::uint32_t partNumber, const std::wstring& resource,
+                           IIOUnit* excluded, Bo_ns::TObjectsList* list) override;
+  TConsoleNets* GetConsoleNets() override;
 
  protected:
   // Set while the fitting is defined by later kinds (0 not fitted, 2 running, 3 failed, 4).
@@ -318,6 +314,12 @@ class TBaseDevice : public TAllocProvider,
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
+  // Cabling: the consoles, derived from the console units (child 26, "ConsoleNet"), made on
+  // first use.
+  struct TConsoleNetsRelease {
+    void operator()(TConsoleNets* nets) const;
+  };
+  std::unique_ptr<TConsoleNets, TConsoleNetsRelease> consoleNets_;
 };
 
 }  // namespace Mpd_ns

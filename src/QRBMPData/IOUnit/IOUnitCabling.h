@@ -15,6 +15,8 @@ struct TCablingSide {
   Hwinfo_ns::IUnitPortManager* ports = nullptr;
 };
 
+// A 16-bit value of the interface ("MapUnit", "MapPort"); 0 when it has none.
+std::uint16_t CablingInterfaceValue(Hwinfo_ns::IHWInterface* interface, const wchar_t* name);
 // The interface's number (its ID in the part).
 std::uint32_t CablingInterfaceID(Hwinfo_ns::IHWInterface* interface);
 // The interface that really provides the given one (a mounted part's), with the ports of the

@@ -25,13 +25,7 @@ namespace {
 constexpr const wchar_t* kStateGroup = L"IF_STATES";
 constexpr std::uint16_t kStateGroupNumber = 1000;
 
-std::uint16_t InterfaceWord(Hwinfo_ns::IHWInterface* interface, const wchar_t* name) {
-  Hwinfo_ns::IHWInfo* info = interface ? interface->GetInfo() : nullptr;
-  TQRBPropertyManager* pm = info ? info->GetPropertyManager() : nullptr;
-  return pm && pm->HasProperty(name, false) ? pm->GetPropertyUInt16(name) : 0;
-}
-
-Hwinfo_ns::IHWInterface* InterfaceAt(TObjectsList& list, std::uint32_t index) {
+Hwinfo_ns::IHWInterface* ListedInterface(TObjectsList& list, std::uint32_t index) {
   return dynamic_cast<Hwinfo_ns::IHWInterface*>(
       list.GetItem(index).GetHWInfo<Hwinfo_ns::IHWInfo>());
 }
@@ -106,10 +100,10 @@ void TIOUnit::InitInterfaces() {
 void TIOUnit::MapInterfaces(TObjectsList& interfaces) {
   interfaceMap_.clear();
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    Hwinfo_ns::IHWInterface* interface = InterfaceAt(interfaces, i);
-    const std::uint16_t unit = InterfaceWord(interface, L"MapUnit");
+    Hwinfo_ns::IHWInterface* interface = ListedInterface(interfaces, i);
+    const std::uint16_t unit = CablingInterfaceValue(interface, L"MapUnit");
     if (unit == 0) continue;
-    const std::uint16_t port = InterfaceWord(interface, L"MapPort");
+    const std::uint16_t port = CablingInterfaceValue(interface, L"MapPort");
     if (port == 0) continue;
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x805, L"Add IF Mapping: (Unit.IF.IFType) %d.%s.%s -> %d.%d.%s", static_cast<int>(GetID()),

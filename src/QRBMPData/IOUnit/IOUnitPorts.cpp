@@ -13,6 +13,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitCabling.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/SyncObject.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr std::uint32_t kConcentratorType = 390;
 constexpr std::uint32_t kAutoConnectedBit = 1u << 29;
 
-std::uint16_t InterfaceValue(Hwinfo_ns::IHWInterface* interface, const wchar_t* name) {
-  Hwinfo_ns::IHWInfo* info = interface ? interface->GetInfo() : nullptr;
-  TQRBPropertyManager* pm = info ? info->GetPropertyManager() : nullptr;
-  return pm && pm->HasProperty(name, false) ? pm->GetPropertyUInt16(name) : 0;
-}
-
 bool HasMountResource(Hwinfo_ns::IHWInterface* interface) {
   return interface && interface->HasResourceName(L"RESOURCE.MOUNT");
 }
@@ -39,6 +34,12 @@ bool HasMountResource(Hwinfo_ns::IHWInterface* interface) {
 }  // namespace
 
 // ---- shared helpers of the cabling code
+
+std::uint16_t CablingInterfaceValue(Hwinfo_ns::IHWInterface* interface, const wchar_t* name) {
+  Hwinfo_ns::IHWInfo* info = interface ? interface->GetInfo() : nullptr;
+  TQRBPropertyManager* pm = info ? info->GetPropertyManager() : nullptr;
+  return pm && pm->HasProperty(name, false) ? pm->GetPropertyUInt16(name) : 0;
+}
 
 std::uint32_t CablingInterfaceID(Hwinfo_ns::IHWInterface* interface) {
   Hwinfo_ns::IHWInfo* info = interface ? interface->GetInfo() : nullptr;
@@ -73,8 +74,8 @@ Hwinfo_ns::IHWInterface* TIOUnit::GetInterfaceAtPort(std::uint32_t port) {
 
 TIOUnit* TIOUnit::MapPortToUnit(std::uint32_t& port) {
   Hwinfo_ns::IHWInterface* interface = GetInterfaceAtPort(port);
-  const std::uint16_t unit = InterfaceValue(interface, L"MapUnit");
-  const std::uint16_t mapped = InterfaceValue(interface, L"MapPort");
+  const std::uint16_t unit = CablingInterfaceValue(interface, L"MapUnit");
+  const std::uint16_t mapped = CablingInterfaceValue(interface, L"MapPort");
   if (unit == 0 || mapped == 0) return this;
   port = mapped;
   return FindSubUnitOrComponent(unit);
@@ -91,10 +92,10 @@ TIOUnit* TIOUnit::MapPortFromChild(std::uint32_t& port) {
   TObjectsList interfaces;
   database->ListInterfaces(parent->GetPartInfo(), parent->GetModeBits(), interfaces, nullptr);
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    auto* interface =
-        dynamic_cast<Hwinfo_ns::IHWInterface*>(interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
-    if (InterfaceValue(interface, L"MapUnit") == number &&
-        InterfaceValue(interface, L"MapPort") == port) {
+    auto* interface = dynamic_cast<Hwinfo_ns::IHWInterface*>(
+        interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    if (CablingInterfaceValue(interface, L"MapUnit") == number &&
+        CablingInterfaceValue(interface, L"MapPort") == port) {
       port = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
       return parent;
     }
@@ -184,8 +185,8 @@ std::uint32_t TIOUnit::CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* interf
   database->ListInterfaces(GetPartInfo(), modeBits_, interfaces, this);
   std::uint32_t count = 0;
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    auto* own =
-        dynamic_cast<Hwinfo_ns::IHWInterface*>(interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    auto* own = dynamic_cast<Hwinfo_ns::IHWInterface*>(
+        interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
     if (CablingAccepts(CablingEffectiveSide(own, this), {interface, nullptr})) ++count;
   }
   return count;
@@ -268,8 +269,8 @@ bool TIOUnit::CanConnectToPartType(std::uint32_t port, std::uint32_t partType,
   TObjectsList interfaces;
   database->ListInterfaces(part, 0xFFFFFFFF, interfaces, part->GetUnitPortManager());
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    auto* interface =
-        dynamic_cast<Hwinfo_ns::IHWInterface*>(interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    auto* interface = dynamic_cast<Hwinfo_ns::IHWInterface*>(
+        interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
     if (!interface) continue;
     if (!resource.empty() && !interface->HasResourceName(resource.c_str())) continue;
     if (CablingAccepts(own, {interface, part->GetUnitPortManager()})) return true;

@@ -121,7 +121,8 @@ std::uint32_t TIOUnit::GetUnitKind() {
 std::uint32_t TIOUnit::GetDefaultUnitType() {
   Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
   if (!part) return typeID_;
-  const Hwinfo_ns::TConstValue value = part->GetConstValue(L"RESOURCE.DEFAULT_UNIT_TYPE", modeBits_);
+  const Hwinfo_ns::TConstValue value =
+      part->GetConstValue(L"RESOURCE.DEFAULT_UNIT_TYPE", modeBits_);
   return value.HasValue() ? static_cast<std::uint32_t>(value.Value) : typeID_;
 }
 
@@ -129,8 +130,7 @@ IIOUnit* TIOUnit::GetDefaultUnit(bool create) {
   const std::uint32_t kind = GetUnitKind();
   if (kind != 1 && kind != 14) return this;
   IBaseDevice* device = GetDevice();
-  IVirtualMixer* mixer =
-      device && mixer_ != MIXER_NONE ? device->GetVirtualMixer(mixer_) : nullptr;
+  IVirtualMixer* mixer = device && mixer_ != MIXER_NONE ? device->GetVirtualMixer(mixer_) : nullptr;
   if (!mixer) return nullptr;
   IIOUnit* unit = mixer->GetDefaultUnit(GetDefaultUnitType(), create);
   if (unit) {

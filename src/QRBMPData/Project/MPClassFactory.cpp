@@ -9,6 +9,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
@@ -122,6 +123,7 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TIOUnitRoutingAddr, &CreateIOUnitRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr", nullptr},
     {&CLSID_TInputLogic, &CreateInputLogic, "Mpd_ns::TInputLogic", nullptr},
     {&CLSID_TOutputLogic, &CreateOutputLogic, "Mpd_ns::TOutputLogic", nullptr},
+    {&CLSID_TConsoleNet, &CreateConsoleNet, "Mpd_ns::TConsoleNet", nullptr},
     // Device links.
     {&CLSID_TDeviceLink, &CreateDeviceLink, "Mpd_ns::TDeviceLink", nullptr},
 };
