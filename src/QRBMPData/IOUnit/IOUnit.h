@@ -239,7 +239,9 @@ class TIOUnit : public TMPXMLObject,
   void InitComponents(Hwinfo_ns::IHWPartInfo* part);
   void InitSubUnits(Hwinfo_ns::IHWPartInfo* part);
   void InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo* previous);
-  void RemoveRelatedParts(const TPrevTypeInfo& previous);
+  // Deletes the connected related units that the previous part had and the current one lacks;
+  // without keepCurrent (the unit is being deleted) those of every related part of previous.
+  void RemoveRelatedParts(const TPrevTypeInfo& previous, bool keepCurrent = true);
   // 0 answers the unit itself; else the device's unit of this package with that "ComponentID".
   TIOUnit* FindComponent(std::uint16_t componentID);
   // Peer (port, unit) of each user connection, by mapped port or by the packed local side.

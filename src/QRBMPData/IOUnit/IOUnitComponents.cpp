@@ -181,7 +181,10 @@ void TIOUnit::InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits) {
             GetID(), combi.id, type, kMaxCombiDepth);
         continue;
       }
-      IIOUnit* made = device ? device->InsertIOUnit(type, 0, 0, 0, kind.subUnits ? 0 : combi.id,
+      // No mode of its own: the new unit starts in its part's default mode.
+      const std::uint32_t defaultBits = subPart ? subPart->GetDefaultModeBits() : 0;
+      IIOUnit* made = device ? device->InsertIOUnit(type, 0, defaultBits, 0xFFFFFFFF,
+                                                    kind.subUnits ? 0 : combi.id,
                                                     kind.subUnits ? combi.id : 0, GetID())
                              : nullptr;
       unit = made ? dynamic_cast<TIOUnit*>(made) : nullptr;
@@ -407,7 +410,9 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo
       }
       std::uint32_t bits = 0;
       std::uint32_t filter = 0;
-      if (!CombiModeOf(database, related, combi.Get(L"ModeID"), bits, filter)) bits = 0;
+      // Without that mode the part's default mode stands in for "no mode".
+      if (!CombiModeOf(database, related, combi.Get(L"ModeID"), bits, filter))
+        bits = related->GetDefaultModeBits();
       IIOUnit* made = device ? device->InsertIOUnit(type, 0, bits, 0xFFFFFFFF) : nullptr;
       unit = made ? dynamic_cast<TIOUnit*>(made) : nullptr;
       if (!unit) continue;
@@ -426,7 +431,7 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo
   }
 }
 
-void TIOUnit::RemoveRelatedParts(const TPrevTypeInfo& previous) {
+void TIOUnit::RemoveRelatedParts(const TPrevTypeInfo& previous, bool keepCurrent) {
   if (HasReservedID()) return;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   Hwinfo_ns::IHWPartInfo* previousPart =
@@ -434,7 +439,7 @@ void TIOUnit::RemoveRelatedParts(const TPrevTypeInfo& previous) {
   Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
   if (!previousPart || !part) return;
   TObjectsList currentList;
-  database->ListRelatedParts(part, modeBits_, currentList);
+  if (keepCurrent) database->ListRelatedParts(part, modeBits_, currentList);
   TObjectsList oldList;
   if (previous.modeBits != 0) database->ListRelatedParts(previousPart, previous.modeBits, oldList);
   std::set<std::uint32_t> goneTypes;

@@ -37,7 +37,9 @@ void TIOUnit::BeforeDelete() {
   LifecycleLog().PrintMessage(0x2005, L"IOUnit::BefDelete  - unit-id(%u) unit-type(%u)", GetID(),
                               typeID_);
   RemoveSubUnits();
-  RemoveRelatedParts(previous);
+  // A deleted unit takes its related units with it: compared with its own type the
+  // exchange rule would keep every one of them.
+  RemoveRelatedParts(previous, false);
   DeleteComponents();
   gpis_.Clear();
   gpos_.Clear();
