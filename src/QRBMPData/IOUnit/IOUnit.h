@@ -319,6 +319,14 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetDefaultUnitType();
   IIOUnit* GetDefaultUnit(bool create);
 
+  // Every lock of the unit takes its list's lock first: a walk over the list holds that lock
+  // while it reaches a unit, and the unit's getters look at its siblings through the list.
+  void ReadLock(const char* label) override;
+  void ReadUnlock() override;
+  void WriteLock(const char* label) override;
+  void WriteUnlock() override;
+  Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() override { return this; }
+
  private:
   void RegisterProperties();
   TIOUnit* FindUnitByID(std::uint32_t id);
@@ -356,6 +364,11 @@ class TIOUnit : public TMPXMLObject,
   // ---- components, sub-units and related units (private part)
   void InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> userConnectionOptions_;
+
+  // The list locks taken with the unit's own, innermost last; first, as the child lists lock
+  // their parent while they are made.
+  std::vector<Qrbutil_ns::IQRBSyncObject*> outerLocks_;
+  Qrbutil_ns::IQRBSyncObject* ListLock();
 
   std::uint32_t typeID_ = 0;
   std::uint32_t modeBits_ = 0;
