@@ -43,11 +43,18 @@ std::uint32_t AddUnitRouting(TIOUnit& unit, IAudioIDProvider* provider, std::uin
 }
 std::uint32_t PortOf(TIOUnit& unit, TIOUnit& other) { return unit.GetPortOf(&other); }
 std::uint32_t KindOf(TIOUnit& unit) { return unit.GetUnitKind(); }
-// The unit's audio-ID providers in order.
-std::vector<IAudioIDProvider*> ProvidersOf(TIOUnit&) { return {}; }
-// The fitter's amount of a resource on one port of a unit.
-TConstValue PortResource(Hwinfo_ns::IHWFitter*, std::uint32_t, std::uint32_t, const std::wstring&) {
-  return TConstValue();
+// The unit's audio-ID providers in order, from its signal-providing part.
+std::vector<IAudioIDProvider*> ProvidersOf(TIOUnit& unit) {
+  std::vector<IAudioIDProvider*> providers;
+  if (auto* providing = dynamic_cast<ISignalProvidingObject*>(&unit))
+    for (std::uint32_t i = 0; i < providing->GetSignalProviderCount(); ++i)
+      if (IAudioIDProvider* provider = providing->GetSignalProvider(i))
+        providers.push_back(provider);
+  return providers;
+}
+TConstValue PortResource(Hwinfo_ns::IHWFitter* fitter, std::uint32_t partID, std::uint32_t port,
+                         const std::wstring& name) {
+  return fitter ? fitter->GetPortResource(partID, port, name) : TConstValue();
 }
 
 // A text of the database with its "%s" places filled in order; nothing else of it is read as a

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 
 namespace Hwinfo_ns {
 
-struct TConstValue;
 class IHWInfo;
 class IHWInfoRoot;
 
@@ -26,6 +26,11 @@ class IHWFitter {
   virtual std::wstring GetName() = 0;
   // Stores the progress callback; false, and nothing changes, when that one is set already.
   virtual bool SetEventHandler(THWFittingCallback callback, void* data) = 0;
+  // The amount of a resource on one port of a unit (its part ID); empty when the fitter knows
+  // neither.
+  virtual TConstValue GetPortResource(std::uint32_t, std::uint32_t, const std::wstring&) {
+    return TConstValue();
+  }
 
  protected:
   ~IHWFitter() = default;
