@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/ItemID.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
@@ -107,6 +108,9 @@ void TBaseDevice::RegisterProperties() {
   auto bits32 = [](std::uint32_t* word, std::uint16_t position, std::uint16_t width) {
     return tstor(word, position, width);
   };
+  // A changed reference level goes into the channels or the level detectors.
+  const tacc levelAccess(1, 1, TQRBChangeCallback{},
+                         TQRBChangeCallback{&TBaseDevice::AfterLevelChange, this});
   TQRBPropertyInfoTypesEx descriptions[] = {
       {L"Name", &TypeDeviceLabel, tstor(static_cast<IQRBClass*>(&name_)), *nameAccess, &tpresPlain},
       {L"ProjectID", &ProjectIDType(), tstor(static_cast<IQRBClass*>(&projectID_)), &taccReadWrite,
@@ -124,9 +128,9 @@ void TBaseDevice::RegisterProperties() {
       {L"InputMeterTimeRelease", &ttypUInt8, bits32(&optionWord_, 24, 8), &taccReadWrite,
        &tpresPlain},
       {L"Crossfade", &ttypUInt8, bits8(&crossfadeByte_, 7, 1), &taccReadWrite, &tpresPlain},
-      {L"LevelDigt", &ttypInt8, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"LevelAnlg", &ttypInt8, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"LevelR128", &ttypInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"LevelDigt", &ttypInt8, &tstorValue, levelAccess, &tpresPlain},
+      {L"LevelAnlg", &ttypInt8, &tstorValue, levelAccess, &tpresPlain},
+      {L"LevelR128", &ttypInt8, &tstorValue, levelAccess, &tpresPlain},
       {L"PrepWithFaderLogicID", ttyp(L"MP5_LOGICID", self, manager), &tstorValue, &taccReadWrite,
        &tpresPlain},
       {L"ESAM2OffLogicID", ttyp(L"MP5_LOGICID", self, manager), &tstorValue, &taccReadWrite,

@@ -20,6 +20,7 @@
 
 namespace Bo_ns {
 class TBlockFilter;
+class TItemID;
 class TItemIDProvider;
 }  // namespace Bo_ns
 
@@ -156,7 +157,7 @@ class TBaseDevice : public TAllocProvider,
   IBaseDevice* ResetFittingState() override;
   IWizardData* GetWizardData() override { return wizardData_; }
   void SetWizardsConfigVersion(std::uint8_t version) override;
-  Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return nullptr; }
+  Hwinfo_ns::IHWFitter* GetCurrentFitter() override;
   void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
   IAudioIDProvider* GetInputAudioIDProvider() override { return inputProvider_; }
@@ -164,7 +165,6 @@ class TBaseDevice : public TAllocProvider,
   void RemoveAudioID(IAudioID* removed) override;
   void RenumberAudioID(IAudioID* firstRemoved, std::uint32_t count) override;
   std::uint32_t RebuildChannelSetup(std::uint8_t) override { return 0; }
-  std::uint32_t GetCoreTypeNumber() override { return 0; }
   TMPObjectVec* GetIOUnits() override { return &ioUnits_; }
   TMPObjectVec* GetSnapshotChannels() override { return &snapshotChannels_; }
   TMPObjectVec* GetVirtualKeys() override { return &virtualKeys_; }
@@ -173,7 +173,6 @@ class TBaseDevice : public TAllocProvider,
   ITFTScheme* GetTFTScheme() override { return tftScheme_; }
   const ITFTScheme* GetTFTScheme() const override { return tftScheme_; }
   IMPObject* GetDSPFrame() override { return dspFrame_; }
-  bool AllowsAudioNetwork() override { return false; }
   void ListDSPModules(Bo_ns::TObjectsList*) override {}
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
@@ -184,31 +183,11 @@ class TBaseDevice : public TAllocProvider,
                                  bool) override {
     return 0;
   }
-  bool AllowsResource() override { return false; }
-  bool AllowsTalkback() override { return false; }
-  std::int32_t GetMaxSuperOutputFunctions() override { return 0; }
-  bool IsTalkbackUsed() override { return false; }
-  bool AllowsTalkbackMatrix() override { return false; }
-  bool IsLogicIDVisible(std::uint32_t) override { return false; }
-  bool IsTFTKeyLogicAllowed(std::uint32_t, std::uint32_t) override { return false; }
   IKeyCarrier* GetVirtualKeysCarrier() override { return keyCarrierCollector_; }
-  std::uint32_t ListAllowedFaderProcessing(Bo_ns::TObjectsList*) override { return 0; }
-  std::uint32_t ListAllowedFixedProcessing(Bo_ns::TObjectsList*) override { return 0; }
-  std::int32_t GetMaxDeviceGlobalLogics(bool) override { return 0; }
-  std::uint32_t GetHighestGlobalLogicNumber(bool) override { return 0; }
-  bool AllowsLogicExchange(bool) override { return false; }
-  bool HasCrossDeviceReferences(bool) override { return false; }
-  std::int32_t GetMaxDeviceGlobalResources() override { return 0; }
-  bool UsesMasterFunctions() override { return false; }
-  bool UsesAudioNetworkParts() override { return false; }
-  bool IsMatrixDevice() override { return false; }
   void DeleteConsoleNet(Bo_ns::IBlockObject*) override {}
-  std::int32_t GetMaxMixers() override { return 0; }
   void SetupNewDevice() override {}
   void ExportIDList(std::vector<std::wstring>* lines) override;
   void ExportIDListLong(std::vector<std::wstring>* lines) override;
-  IDisplay* GetDisplay(std::uint8_t, std::uint32_t) override { return nullptr; }
-  std::uint32_t CountDisplays(std::uint8_t) override { return 0; }
   std::uint32_t RebuildInputLogicList() override { return 0; }
   std::uint32_t GetInputLogicID(std::uint32_t) override { return 0; }
   IVirtualMixer* AddVirtualMixer() override { return nullptr; }
@@ -220,26 +199,64 @@ class TBaseDevice : public TAllocProvider,
   bool UpdateRoutingTables(Bo_ns::TObjectsList* messages) override;
   bool IsCoreDevice() override { return GetDeviceKind() == DEVKIND_NET; }
   bool IsWizTypeOne() override { return ((wizardWord_ >> 8) & 0xFF) == 1; }
-  bool IsBusTypeAllowed(std::uint32_t) override { return false; }
-  bool IsBusFormatAllowed(std::uint32_t, std::uint8_t) override { return false; }
   std::wstring GetEncoderBusText(std::uint32_t) override { return std::wstring(); }
   bool SetEncoderBusName(std::uint32_t, const std::wstring&) override { return false; }
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
   bool SetFittingHandler(TFittingHandler handler, void* object) override;
-  bool ApplyLevelToChannel(IMPChannel*, IIOUnit*) override { return false; }
   bool IsWizTypePropertyOne() override;
   std::int32_t CompressLogicIDs(std::int32_t mode) override;
   bool IsWidescreen() override { return false; }
   std::uint32_t CountUnitsOfType(std::uint16_t, std::uint8_t) override { return 0; }
   bool UsesResourceLO() override { return false; }
   void RefreshWizardData() override {}
-  std::uint32_t CountGlobalLabels() override { return 0; }
   bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) override;
+  // ---- Limits, allowances, wizard lists, reference levels and displays of the device.
+  bool AllowsTalkback() override;
+  bool AllowsTalkbackMatrix() override;
+  bool AllowsResource() override;
+  bool AllowsAudioNetwork() override;
+  bool AllowsLogicExchange(bool checkSend) override;
+  std::int32_t GetMaxDeviceGlobalLogics(bool send) override;
+  std::int32_t GetMaxDeviceGlobalResources() override;
+  std::int32_t GetMaxSuperOutputFunctions() override;
+  std::int32_t GetMaxMixers() override;
+  std::int32_t GetMaxChannelSetups();
+  std::int32_t GetMaxMixerSnapshots();
+  bool IsBusTypeAllowed(std::uint32_t busType) override;
+  bool IsBusFormatAllowed(std::uint32_t format, std::uint8_t busType) override;
+  std::uint32_t ListAllowedFixedProcessing(Bo_ns::TObjectsList* list) override;
+  std::uint32_t ListAllowedFaderProcessing(Bo_ns::TObjectsList* list) override;
+  void LoadWizardLists();
+  bool IsLogicIDVisible(std::uint32_t value) override;
+  bool IsTFTKeyLogicAllowed(std::uint32_t value, std::uint32_t subValue) override;
+  std::uint32_t GetCoreTypeNumber() override;
+  bool IsTalkbackUsed() override;
+  bool IsMatrixDevice() override;
+  bool UsesAudioNetworkParts() override;
+  bool HasCrossDeviceReferences(bool incoming) override;
+  bool UsesMasterFunctions() override;
+  std::uint32_t GetHighestGlobalLogicNumber(bool send) override;
+  std::uint32_t CountGlobalLabels() override;
+  void SetDefaultLevels();
+  bool SetChannelHeadroom(IMPChannel* channel, std::int8_t level, IIOUnit* unit = nullptr);
+  bool ApplyLevelToChannel(IMPChannel* channel, IIOUnit* unit) override;
+  IDisplay* GetDisplay(std::uint8_t mixer, std::uint32_t index) override;
+  std::uint32_t CountDisplays(std::uint8_t mixer) override;
+  static void AfterLevelChange(void* object, Bo_ns::IQRBProperty* property,
+                               const Bo_ns::TQRBPropertyData& oldValue,
+                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  // ---- end of limits and levels
+
   Hwinfo_ns::IHWDevice* AsHWDevice() override { return this; }
   std::uint32_t SumUnitValues(std::uint32_t, Bo_ns::TObjectsList*) override { return 0; }
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
   bool GetOverrideValue(const std::wstring&, std::int32_t&) override { return false; }
 
+  // The current fitter (DeviceFitter.cpp): the one the reference points at, null when it
+  // points at none; the fitter made for the device takes its place. DelFitter deletes it.
+  Hwinfo_ns::IHWFitter* ResolveCurrentFitter();
+  void SetCurrentFitterID(std::uint32_t fitterID);
+  void DelFitter();
   // ---- Cabling: interface compatibility, the ports of a unit, compatible units, consoles
   bool IsConnectable(IIOUnit* unitA, std::uint32_t partB, const std::wstring& filter,
                      Bo_ns::TObjectsList* interfacesA) override;
@@ -314,6 +331,11 @@ class TBaseDevice : public TAllocProvider,
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
+  // The wizard's lists: hidden logic IDs and allowed TFT key logics (value, sub-value).
+  std::unique_ptr<Bo_ns::TObjectsList> wizardHiddenLogicIDs_;
+  std::unique_ptr<Bo_ns::TObjectsList> wizardTFTKeyLogics_;
+  // The current-fitter reference ("HWI_HWFITTER"), made on first use; guarded by fitterLock_.
+  std::unique_ptr<Bo_ns::TItemID> currentFitter_;
   // Cabling: the consoles, derived from the console units (child 26, "ConsoleNet"), made on
   // first use.
   struct TConsoleNetsRelease {

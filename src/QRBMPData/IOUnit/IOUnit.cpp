@@ -14,6 +14,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
+#include "QRBMPData/IOUnit/IOUnitCarried.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -89,6 +90,8 @@ TIOUnit::TIOUnit(IBlockObject* parent)
 }
 
 TIOUnit::~TIOUnit() {
+  // The key carrier leaves its unit while the unit's locks still work.
+  carried_.reset();
   // XML-defined properties call back into their set while they go.
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
@@ -128,9 +131,6 @@ void TIOUnit::RegisterProperties() {
   const tacc hasFader = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
     return constOf(Self(self), L"RESOURCE.HasFader", out, true);
   });
-  // The fader settings live in the mixer's fader model, which is not part of the unit yet.
-  const tacc faderSetting =
-      getter(+[](void*, TQRBPropertyData&, const TQRBVarParam&) { return false; });
   const tacc audioBase = getter(+[](void*, TQRBPropertyData& out, const TQRBVarParam&) {
     // No audio-ID provider of the unit yet: the base and range of a missing provider are 0.
     out = TQRBPropertyData(std::uint32_t{0});
@@ -164,10 +164,6 @@ void TIOUnit::RegisterProperties() {
     out = TQRBPropertyData(top ? top->GetTypeID() : Self(self)->GetTypeID());
     return true;
   });
-  const tacc assistantInfo = getter(+[](void*, TQRBPropertyData& out, const TQRBVarParam&) {
-    out = TQRBPropertyData(std::wstring());
-    return true;
-  });
   TQRBPropertyInfoTypesEx d[] = {
       {L"Description", ttypString127, tstor(static_cast<IQRBClass*>(TMPObject::GetLabel())),
        taccReadWrite, &tpresPlain},
@@ -188,12 +184,13 @@ void TIOUnit::RegisterProperties() {
       {L"DiffPFaderAssoc", ttypInt32, tstorNone, diffAssoc, &tpresPlain},
       {L"HasGaps", ttypBool, tstorNone, hasGaps, &tpresPlain},
       {L"HasFader", ttypBool, tstorNone, hasFader, &tpresPlain},
-      {L"InvertFader", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
-      {L"ZerodbTop", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
-      {L"FaderSpeed", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
+      {L"InvertFader", ttypUInt8, tstorNone, MirroredFaderAccess(this, 0), &tpresPlain},
+      {L"ZerodbTop", ttypUInt8, tstorNone, MirroredFaderAccess(this, 1), &tpresPlain},
+      {L"FaderSpeed", ttypUInt8, tstorNone, MirroredFaderAccess(this, 2), &tpresPlain},
       {L"FEBInternal", ttypUInt8, tstorValue, taccReadWrite, &tpresPlain},
-      {L"FaderEncoderBus", ttypUInt8, tstorNone, faderSetting, &tpresPlain},
-      {L"KeyCarrierMode", ttypUInt8, tstor(&keyCarrierMode_, 0, 8), taccReadWrite, &tpresPlain},
+      {L"FaderEncoderBus", ttypUInt8, tstorNone, FaderEncoderBusAccess(this), &tpresPlain},
+      {L"KeyCarrierMode", ttypUInt8, tstor(&keyCarrierMode_, 0, 8), KeyCarrierModeAccess(this),
+       &tpresPlain},
       {L"AudioBaseInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
       {L"AudioBaseOutput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
       {L"AudioRangeInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
@@ -206,7 +203,7 @@ void TIOUnit::RegisterProperties() {
       {L"UnitID", ttypString127, tstorNone, unitID, &tpresPlain},
       {L"AccessGroup", named(L"MP5_ACCESS_GROUP"), tstorValue, accessGroupAccess, &tpresPlain},
       {L"MetaTypeID", ttypUInt32, tstorNone, metaType, &tpresPlain},
-      {L"AssistantInfo", ttypString127, tstorNone, assistantInfo, &tpresPlain},
+      {L"AssistantInfo", ttypString127, tstorNone, AssistantInfoAccess(this), &tpresPlain},
   };
   AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
   // A new property writes its type's default into its place: the initial values come after.

@@ -5,6 +5,7 @@
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 
@@ -24,8 +26,22 @@ namespace Bo_ns {
 class TQRBClassBroker;
 }
 
+namespace Hwinfo_ns {
+class IHWInfoRoot;
+}
+
 namespace Mpd_ns {
 
+class IDisplay;
+class IFaderEncoder;
+class IKey;
+class IPotID;
+class TPotProviderID;
+struct TUnitCarried;
+// Frees what a unit carries (its key carrier, encoder blocks, kept labels).
+struct TUnitCarriedDeleter {
+  void operator()(TUnitCarried* carried) const;
+};
 class IAudioIDProvider;
 class TIOUnitPortConnect;
 
@@ -53,7 +69,8 @@ class TIOUnit : public TMPXMLObject,
                 public IVirtualMixerVirtualChild,
                 public Hwinfo_ns::IUnitPortManager,
                 public IIOUnit,
-                public TDSPModule {
+                public TDSPModule,
+                public IKeyCarrier {
  public:
   explicit TIOUnit(Bo_ns::IBlockObject* parent);
   ~TIOUnit() override;
@@ -269,6 +286,97 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::IBOBaseVector& GetInterfaceNames() { return interfaceNames_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
 
+  // Every lock of the unit takes its list's lock first: a walk over the list holds that lock
+  // while it reaches a unit, and the unit's getters look at its siblings through the list.
+  void ReadLock(const char* label) override;
+  void ReadUnlock() override;
+  void WriteLock(const char* label) override;
+  void WriteUnlock() override;
+  Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() override { return this; }
+  // ---- What the unit carries: key carrier, displays, faders and encoders, GPIO from the part.
+  // Key carrier (mode 0 unit carrier, 1 TFT assistant; flags 1 take over the keys, 2 build the
+  // assistant and the keys, 4 clear the old carrier first).
+  bool InitKeyCarrier(std::uint8_t mode, std::uint32_t flags);
+  // "KeyCarrierMode": a new mode makes its carrier (taking the keys over), reading rebuilds it.
+  static void KeyCarrierModeHandler(void* self, Bo_ns::IQRBProperty*,
+                                    const Bo_ns::TQRBPropertyData& oldValue,
+                                    Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  int GetKeyCarrierKind();
+  bool HasFaderStrip() override;
+  std::int32_t GetMaxFaderLayers() override;
+  Bo_ns::IBOBaseVector* GetKeys() override;
+  IKey* GetKeyByID(std::uint32_t number) override;
+  IKey* InsertIndependentKey(std::uint32_t number) override;
+  bool DeleteIndependentKey(std::uint32_t number) override;
+  std::uint32_t CountKeys() override;
+  void RefreshKeyCarrier() override;
+  IKeyCarrier* GetKeyCarrier();
+  std::uint32_t ListUnitKeys(std::vector<IKey*>& keys);
+  std::wstring GetAssistantInfo();
+  // Displays: own (independent) ones, else the default unit's.
+  bool IsIndependentDisplay(IDisplay* display);
+  bool MakeDisplayIndependent(IDisplay*& display, std::uint32_t number);
+  bool MakeDisplayDefault(IDisplay*& display);
+  IDisplay* GetDisplay(std::uint32_t number);
+  // Keys, displays and TFT group from the part.
+  void InitKeys();
+  void InitDisplays(Hwinfo_ns::IHWPartInfo* part);
+  void AssignTFTGroup(Hwinfo_ns::IHWPartInfo* part) override;
+  // Fader assignment and the mixer's faders.
+  std::wstring GetFaderAssignmentText();
+  std::wstring GetFaderDescription();
+  void InsertMixerFaders();
+  void ReleaseMixerFaders();
+  bool ReleaseDefaultUnit();
+  // Encoder entries: one pot block per encoder of the part, inside the unit's encoder block.
+  void InitEncoders(Hwinfo_ns::IHWPartInfo* part, bool rename);
+  void UpdateEncoder(Hwinfo_ns::IHWPartInfo* part, std::uint32_t index, bool rename);
+  std::uint32_t RemoveEncoder(std::uint32_t index);
+  TPotProviderID* GetEncoderEntry(std::uint32_t index);
+  IPotID* GetEncoderPot(std::uint32_t index);
+  std::int32_t GetEncoderIndex(std::uint32_t potAddress);
+  std::uint32_t GetEncoderOrdinal(std::uint32_t number, std::uint32_t type);
+  TPotProviderID* GetEncoderOfType(std::uint32_t position, std::uint32_t type);
+  std::uint32_t CountEncodersOfType(std::uint32_t type);
+  TPotProviderID* GetEncodersProvider();
+  void FixEncoderIDs() override;
+  void FixEncoderNames() override;
+  // Fader encoders of the unit's own, else the default unit's.
+  bool HasIndependentFaderEncoder(std::uint32_t number);
+  bool InsertIndependentFaderEncoder(std::uint32_t number);
+  bool DeleteIndependentFaderEncoder(std::uint32_t number);
+  IFaderEncoder* GetFaderEncoder(std::uint32_t number);
+  TMPObjectVec& GetFaderEncoders() { return faderEncoders_; }
+  // The mixer whose "InvertFader", "ZerodBTop" and "FaderSpeed" the unit shows; null without.
+  IVirtualMixer* GetVirtualMixerForFaders();
+  std::uint8_t GetFaderEncoderBusValue();
+  bool SetFaderEncoderBusValue(std::uint8_t value);
+  // GPIO logic from the part, and the signals of a port.
+  void InitLogic(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& exchange);
+  void KeepChangedLogicLabels(Hwinfo_ns::IHWInfoRoot* previousDataSet);
+  std::uint32_t ListPortSignals(std::uint32_t ident, std::uint32_t filter,
+                                Bo_ns::TObjectsList& list, std::uint32_t spare = 2);
+  std::uint32_t ListPortItems(std::uint32_t flags, Bo_ns::TObjectsList& list, bool countOnly);
+  std::uint32_t GetOutputLogicSource(std::uint32_t index);
+  bool SetOutputLogicSource(std::uint32_t index, std::uint32_t logicID);
+  // Audio: the CRC-32 of the part's signals (ID, direction, type, range) under ModeBits.
+  std::uint32_t GetSignalSignature();
+  std::int32_t GetChannelIndex(IMPObject* channel);
+  void InvalidateChannelList();
+  // The list of kept values of a unit under a key ("IOLOGICS"); created on request.
+  Bo_ns::TObjectsList* GetKeptValues(const std::wstring& key, bool create);
+  void RemoveKeptValues(const std::wstring& key);
+
+ private:
+  TUnitCarried& Carried();
+  // The unit kind and the mixer's default unit for this unit.
+  int CarriedUnitKind();
+  TIOUnit* CarriedDefaultUnit(bool create);
+  IVirtualMixer* CarriedMixer();
+  std::unique_ptr<TUnitCarried, TUnitCarriedDeleter> carried_;
+  // ---- end of what the unit carries
+
+ public:
   // ---- Cabling: ports and their connections, interfaces, routing entries, kind, default unit
   // Following a port to the unit that provides it; the port is replaced by that unit's port.
   TIOUnit* MapPortToUnit(std::uint32_t& port);
@@ -318,14 +426,6 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetUnitKind() override;
   std::uint32_t GetDefaultUnitType();
   IIOUnit* GetDefaultUnit(bool create);
-
-  // Every lock of the unit takes its list's lock first: a walk over the list holds that lock
-  // while it reaches a unit, and the unit's getters look at its siblings through the list.
-  void ReadLock(const char* label) override;
-  void ReadUnlock() override;
-  void WriteLock(const char* label) override;
-  void WriteUnlock() override;
-  Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() override { return this; }
 
  private:
   void RegisterProperties();

@@ -24,6 +24,7 @@ class IUnitPortManager;
 
 namespace Mpd_ns {
 
+class IKey;
 class IMPObject;
 struct TUnitItemIdent;
 
@@ -129,6 +130,12 @@ class IIOUnit {
   virtual std::wstring GetLabelText() { return std::wstring(); }
   virtual bool AddSubUnitID(std::uint32_t /*unitID*/) { return false; }
   virtual bool AddComponentID(std::uint32_t /*unitID*/) { return false; }
+  // Keys and TFT group of a unit, as other subsystems ask for them.
+  virtual IKey* GetKeyByID(std::uint32_t /*number*/) { return nullptr; }
+  virtual IKey* InsertIndependentKey(std::uint32_t /*number*/) { return nullptr; }
+  virtual bool DeleteIndependentKey(std::uint32_t /*number*/) { return false; }
+  // A TFT unit takes the first free TFT view group.
+  virtual void AssignTFTGroup(Hwinfo_ns::IHWPartInfo* /*part*/) {}
   // Cabling: the part's interface at a port, the port that leads to a unit (0 when none),
   // connecting and disconnecting ports, and the unit kind (the part's class, refined by PFader).
   virtual Hwinfo_ns::IHWInterface* GetInterfaceAtPort(std::uint32_t /*port*/) { return nullptr; }

@@ -44,6 +44,8 @@ void TIOUnit::BeforeDelete() {
   gpis_.Clear();
   gpos_.Clear();
   RemoveConnects();
+  // The unit's pot addresses go back to the device.
+  FixEncoderIDs();
   SetMixer(MIXER_NONE);
   if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
   busy_ = false;
@@ -52,12 +54,14 @@ void TIOUnit::BeforeDelete() {
 
 bool TIOUnit::SetMixer(std::uint8_t mixer) {
   if (mixer_ == mixer) return false;
+  ReleaseMixerFaders();
   mixer_ = mixer;
   RefreshCachedValues();
   // A unit can name itself or another unit twice in its lists: each unit is visited once,
   // and a unit that is already on the new mixer stops the walk there.
   for (TIOUnit* unit : ListSubUnits()) unit->SetMixer(mixer);
   for (TIOUnit* unit : ListComponents()) unit->SetMixer(mixer);
+  InsertMixerFaders();
   return true;
 }
 
@@ -106,13 +110,22 @@ void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyDat
   auto* unit = static_cast<TIOUnit*>(self);
   const std::uint8_t v = newValue.ToUInt8();
   const std::uint8_t o = oldValue.ToUInt8();
-  if (!unit->HasReservedID()) {
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  if (unit->HasReservedID()) {
+    unit->InitDisplays(part);
+  } else {
     if (v < PFADER_NEW) {
       if (o == PFADER_MASTER) unit->SaveUndo(L"PFader Changed from Master to Fader", L"", L"");
     } else if (v == PFADER_MASTER) {
+      unit->ReleaseMixerFaders();
       if (o < 253) unit->SaveUndo(L"PFader Changed from Fader to Master", L"", L"");
       unit->defaultUnitId_ = 0;
       unit->RefreshCachedValues();
+    }
+    if (v < PFADER_NEW || v == PFADER_MASTER) {
+      unit->RefreshKeyCarrier();
+      unit->InitEncoders(part, false);
+      unit->InitDisplays(part);
     }
   }
   for (TIOUnit* sub : unit->ListSubUnits())

@@ -31,6 +31,14 @@ class IVirtualMixer {
   virtual IFaderCh* GetFaderChannel(std::uint32_t index) = 0;
   // The mixer's own step of a hardware-database update.
   virtual void UpdateFromHWInfo() = 0;
+  // Faders and default units of the mixer's units; a mixer without them answers nothing.
+  // Inserts count faders (undo "Insert Faders").
+  virtual void InsertFaders(std::uint32_t /*count*/) {}
+  // Deletes the unit's faders (undo "Delete Faders").
+  virtual void DeleteFaders(Bo_ns::IBlockObject* /*unit*/) {}
+  // Releases the default unit of the unit's default type unless another unit still uses it
+  // (undo "Delete DefaultUnit").
+  virtual bool ReleaseDefaultUnit(Bo_ns::IBlockObject* /*unit*/) { return false; }
   // Cabling: the mixer becomes the mixer of every unit mounted on the unit; the mixer's default
   // unit of a part type (IDs 0xFFFF down to 0xFF01), made under the highest free ID on request.
   virtual void TakeOverMountedUnits(IIOUnit* /*unit*/, std::uint32_t /*flags*/) {}

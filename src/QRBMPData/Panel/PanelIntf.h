@@ -6,8 +6,9 @@
 #include <string>
 
 namespace Bo_ns {
+class IBOBaseVector;
 class IQRBClass;
-}
+}  // namespace Bo_ns
 
 namespace Mpd_ns {
 
@@ -57,13 +58,54 @@ class IPotProviderID {
 
 using TPotProviderIDs = std::deque<IPotProviderID*>;
 
-// The free-range search over a pot allocation list, with the rules of the logic search.
-class TPotProviderID {
+class IAllocProvider;
+
+// A block of pot addresses of an owner (an encoder entry, a unit's encoder block); with the
+// free-range search over a pot allocation list, which follows the rules of the logic search.
+class TPotProviderID : public IPotProviderID {
  public:
   static bool FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
                             const TPotProviderIDs& list, const std::set<std::uint16_t>* excluded);
   // Ascending first address.
   static void Sort(TPotProviderIDs& list);
+
+  // A block of the owner's own: index is its number among the owner's blocks.
+  TPotProviderID(IMPObject* owner, std::uint8_t type, std::uint32_t index);
+  ~TPotProviderID();
+  TPotProviderID(const TPotProviderID&) = delete;
+  TPotProviderID& operator=(const TPotProviderID&) = delete;
+
+  std::uint8_t GetProviderType() override { return type_; }
+  std::uint16_t GetBaseAddress() override { return base_; }
+  IMPObject* GetObject() override { return owner_; }
+  std::uint16_t GetFirstAddress() override { return static_cast<std::uint16_t>(base_ + offset_); }
+  std::uint16_t GetLength() override { return length_; }
+  // Takes a block of that length at the owner's allocator (length 0 gives it back).
+  void SetAddrRange(std::uint16_t length) override { TrySetAddrRange(length); }
+  IPotID* GetFirstPotID() override { return nullptr; }
+  std::wstring GetNameText() override { return name_; }
+  IFixEncoders* GetFixEncoders() override;
+
+  // False when the allocator has no free range of that length; the block is then unchanged.
+  bool TrySetAddrRange(std::uint16_t length);
+  // A block inside another block: base and length are given, nothing is allocated.
+  void PlaceInside(std::uint16_t base, std::uint16_t offset, std::uint16_t length);
+  std::uint32_t GetNumber() const { return index_; }
+  // The rename flag lets a new name replace one that is already set.
+  void SetName(const std::wstring& name, bool rename);
+
+ private:
+  void Release();
+
+  IMPObject* owner_;
+  IAllocProvider* allocator_ = nullptr;
+  std::uint8_t type_;
+  std::uint32_t index_;
+  std::uint16_t base_ = 0;
+  std::uint16_t offset_ = 0;
+  std::uint16_t length_ = 0;
+  bool allocated_ = false;
+  std::wstring name_;
 };
 
 // Index = provider type: "(None)", "Module" ... "Fader"; empty outside the table.
@@ -111,16 +153,32 @@ class IKey {
 class IKeyCarrier {
  public:
   virtual ~IKeyCarrier() = default;
+  // Key operations of a carrier and of the objects that pass them on to one.
+  // The carrier's keys ("Keys", child index 2).
+  virtual Bo_ns::IBOBaseVector* GetKeys() { return nullptr; }
+  virtual IKey* GetKeyByID(std::uint32_t /*number*/) { return nullptr; }
+  // The key with that number, inserted when missing.
+  virtual IKey* InsertIndependentKey(std::uint32_t /*number*/) { return nullptr; }
+  virtual bool DeleteIndependentKey(std::uint32_t /*number*/) { return false; }
+  virtual std::uint32_t CountKeys() { return 0; }
+  // Brings the carrier's block of key addresses in line with its owner.
+  virtual void RefreshKeyCarrier() {}
+  virtual bool HasFaderStrip() { return false; }
+  virtual std::int32_t GetMaxFaderLayers() { return 0; }
 };
 
 class IFaderEncoder {
  public:
   virtual ~IFaderEncoder() = default;
+  // Fader-encoder operations of a unit and a device.
+  virtual IMPObject* AsFaderEncoderMPO() { return nullptr; }
 };
 
 class IDisplay {
  public:
   virtual ~IDisplay() = default;
+  // Display operations of a unit and a device.
+  virtual IMPObject* AsDisplayMPO() { return nullptr; }
 };
 
 class IEncoder {

@@ -18,6 +18,9 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/Panel/Display.h"
+#include "QRBMPData/Panel/FaderEncoder.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPIDProvider.h"
 #include "QRBMPData/Project/MPIDTypes.h"
@@ -123,6 +126,10 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TIOUnitRoutingAddr, &CreateIOUnitRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr", nullptr},
     {&CLSID_TInputLogic, &CreateInputLogic, "Mpd_ns::TInputLogic", nullptr},
     {&CLSID_TOutputLogic, &CreateOutputLogic, "Mpd_ns::TOutputLogic", nullptr},
+    // Panel elements a unit carries.
+    {&CLSID_TDisplay, &CreateDisplay, "Mpd_ns::TDisplay", nullptr},
+    {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},
+    {&CLSID_TKey, &CreateKey, "Mpd_ns::TKey", nullptr},
     {&CLSID_TConsoleNet, &CreateConsoleNet, "Mpd_ns::TConsoleNet", nullptr},
     // Device links.
     {&CLSID_TDeviceLink, &CreateDeviceLink, "Mpd_ns::TDeviceLink", nullptr},

@@ -2,6 +2,7 @@
 
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDBits.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPIDTypes.h"
@@ -72,7 +73,8 @@ TEST(ClassFactory, ObjectsCarryTheIDOfTheClassAskedFor) {
   delete object;
   delete project;
   info = nullptr;
-  EXPECT_THROW(GetQRBClassBroker()->Create(&CLSID_TKey, nullptr, info, false), ClassBrokerError);
+  EXPECT_THROW(GetQRBClassBroker()->Create(&CLSID_TVirtualMixer, nullptr, info, false),
+               ClassBrokerError);
 }
 
 TEST(ClassFactory, UnitItemsTurnIntoTheirShortKey) {

@@ -1,0 +1,38 @@
+#pragma once
+// What a unit carries beside its stored lists: its key carrier, its encoder block with the
+// encoder entries on it, and the values it keeps across a database update. Internal to the
+// unit's own source files.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+
+namespace Mpd_ns {
+
+class TIOUnit;
+
+struct TUnitCarried {
+  explicit TUnitCarried(TIOUnit* unit);
+  ~TUnitCarried();
+  std::unique_ptr<TKeyCarrier> keyCarrier;
+  // "EncodersProviderID": one pot address per encoder of the part.
+  TPotProviderID encoders;
+  std::vector<std::unique_ptr<TPotProviderID>> encoderEntries;
+  std::map<std::wstring, std::unique_ptr<Bo_ns::TObjectsList>> kept;
+  // The cached channel audio-ID list must be built again.
+  bool channelListStale = true;
+};
+
+// The accesses of the unit properties that mirror the mixer or the default unit, or that
+// stand for the key carrier.
+Bo_ns::tacc MirroredFaderAccess(TIOUnit* unit, int which);
+Bo_ns::tacc FaderEncoderBusAccess(TIOUnit* unit);
+Bo_ns::tacc KeyCarrierModeAccess(TIOUnit* unit);
+Bo_ns::tacc AssistantInfoAccess(TIOUnit* unit);
+
+}  // namespace Mpd_ns
