@@ -44,9 +44,14 @@ inline std::string RoutedParts() {
   return "<STRINGLIST NAME=\"\"><STRING NAME=\"STR_NOROUTE\">No route from %s to %s</STRING>"
          "<STRING NAME=\"STR_ROUTING_FAIL\">%s cannot reach %s from %s</STRING></STRINGLIST>"
          "<RELATION key=\"RT_NET\" terms=\"RT_NET\"/>"
-         "<PART typeid=\"60\" name=\"Corebox\" class=\"8\">" + ports + "</PART>"
-         "<PART typeid=\"61\" name=\"Stagebox\" class=\"4\">" + ports + "</PART>"
-         "<PART typeid=\"62\" name=\"Relaybox\" class=\"12\">" + ports + "</PART>";
+         "<PART typeid=\"60\" name=\"Corebox\" class=\"8\">" +
+         ports +
+         "</PART>"
+         "<PART typeid=\"61\" name=\"Stagebox\" class=\"4\">" +
+         ports +
+         "</PART>"
+         "<PART typeid=\"62\" name=\"Relaybox\" class=\"12\">" +
+         ports + "</PART>";
 }
 
 // Answers the amounts that the test sets per unit and port, for both audio directions.
@@ -57,9 +62,7 @@ class TRouteFitter : public Hwinfo_ns::IHWFitter {
                                           std::uint32_t) override {
     return Hwinfo_ns::TConstValue();
   }
-  Hwinfo_ns::TConstValue GetGlobalConst(std::uint32_t) override {
-    return Hwinfo_ns::TConstValue();
-  }
+  Hwinfo_ns::TConstValue GetGlobalConst(std::uint32_t) override { return Hwinfo_ns::TConstValue(); }
   void SetDSRoot(Hwinfo_ns::IHWInfoRoot*) override {}
   void SetName(const std::wstring&) override {}
   std::wstring GetName() override { return L"RouteFitter"; }

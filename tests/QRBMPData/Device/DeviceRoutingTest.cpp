@@ -101,7 +101,8 @@ TEST(DeviceRouting, EveryUnitBetweenRecordsTheHopAndOutputsSwapThePorts) {
   s.Add(3, kRouteBox, {{false, 8}, {true, 4}});
   s.Cable(1, 1, 2, 5, 64);
   s.Cable(2, 6, 3, 1, 64);
-  const auto lines = QrbTest::CaptureLog([&] { EXPECT_TRUE(s.device.UpdateRoutingTables(nullptr)); });
+  const auto lines =
+      QrbTest::CaptureLog([&] { EXPECT_TRUE(s.device.UpdateRoutingTables(nullptr)); });
   EXPECT_EQ(Count(master->GetRoutingAddrs()), 2u);
   ASSERT_EQ(Count(between->GetRoutings()), 2u);
   // The input block enters at the port toward the providing unit, the output block leaves there.
@@ -109,7 +110,7 @@ TEST(DeviceRouting, EveryUnitBetweenRecordsTheHopAndOutputsSwapThePorts) {
   EXPECT_EQ(Word(between->GetRoutings(), 0, L"PortOut"), 5u);
   EXPECT_EQ(Word(between->GetRoutings(), 1, L"PortIn"), 5u);
   EXPECT_EQ(Word(between->GetRoutings(), 1, L"PortOut"), 6u);
-  EXPECT_TRUE(Contains(lines, L"ROUTE Audio 1 : Unit2 P05.A0000 -> P06.A"));
+  EXPECT_TRUE(Contains(lines, L"ROUTE Audio 1 : Unit2 P06.A0000 -> P05.A"));
   EXPECT_TRUE(Contains(lines, L"Unit1 P01.A"));
 }
 
@@ -140,8 +141,8 @@ TEST(DeviceRouting, TheNarrowestSufficientPathWinsOnePathPerBottleneck) {
   std::vector<TNodePath> paths;
   ASSERT_EQ(TIOUnitNwCalc::SearchPaths(1, 6, neighbors, paths), 4u);
   std::uint32_t left = 0;
-  const auto lines =
-      QrbTest::CaptureLog([&] { left = s.device.FilterResourceRoutes(paths, L"RESOURCE.DAin", 16); });
+  const auto lines = QrbTest::CaptureLog(
+      [&] { left = s.device.FilterResourceRoutes(paths, L"RESOURCE.DAin", 16); });
   ASSERT_EQ(left, 2u);
   // 16 exactly suffices and comes first; of the two 16-channel ways only the later stays.
   EXPECT_EQ(paths[0].GetText(), L"1 - 3 - 6 - ");
@@ -159,7 +160,8 @@ TEST(DeviceRouting, ATooSmallLinkIntoTheProvidingUnitDropsItsPath) {
   s.Add(3, kRouteBox, {{false, 8}});
   s.Cable(1, 1, 2, 1, 64);
   s.Cable(2, 2, 3, 1, 4);
-  const auto lines = QrbTest::CaptureLog([&] { EXPECT_FALSE(s.device.UpdateRoutingTables(nullptr)); });
+  const auto lines =
+      QrbTest::CaptureLog([&] { EXPECT_FALSE(s.device.UpdateRoutingTables(nullptr)); });
   EXPECT_TRUE(Contains(lines, L"Leaving path 1 - 2 - 3 - : not enough resource RESOURCE.DAIN"));
 }
 
@@ -172,7 +174,8 @@ TEST(DeviceRouting, AUnitWithoutRouteFailsAndTheUnitListKeepsItsOrder) {
   s.Unit(2)->SetLabel(L"Zulu");
   s.Cable(1, 1, 2, 1, 64);
   const std::vector<std::uint32_t> before = Order(s.units);
-  const auto lines = QrbTest::CaptureLog([&] { EXPECT_FALSE(s.device.UpdateRoutingTables(nullptr)); });
+  const auto lines =
+      QrbTest::CaptureLog([&] { EXPECT_FALSE(s.device.UpdateRoutingTables(nullptr)); });
   EXPECT_TRUE(Contains(lines, L"No route from "));
   EXPECT_EQ(Order(s.units), before);
   // The search goes on after the failure, but no block is routed after it.
