@@ -22,7 +22,8 @@ using Mpd_ns::TFakeDevice;
 using Mpd_ns::TIOUnit;
 using Mpd_ns::TMPObjectVec;
 
-// Invented parts: a stage box (10) with strips, logic ports and patches, a larger box (11) with
+// Invented parts: a stage box (10) with strips, logic ports, network ports 1 and 4, patches and
+// empty function blocks 1-4 (so that its mode bits can reach 0x1F), a larger box (11) with port 4,
 // more outputs and a disconnect patch, a panel with keys (12) and one with encoders (13).
 inline const char* const kSampleUnitParts = R"(
 <PART typeid="10" name="Fernbox"><CONFIG strips="2"/>
@@ -30,7 +31,11 @@ inline const char* const kSampleUnitParts = R"(
   <FUNCTIONBLOCK ID="0" NAME="Main">
     <LOGIC Type="29" name="In A"/><LOGIC name="Out A"/><LOGIC Type="29" name="In B"/>
     <LOGIC name="Out B"/><LOGIC Type="29" name="In C"/>
+    <INTERFACE PortID="1" Name="Net A" Type="SAMPLE_NET"/>
+    <INTERFACE PortID="4" Name="Net B" Type="SAMPLE_NET"/>
   </FUNCTIONBLOCK>
+  <FUNCTIONBLOCK ID="1" NAME="B1"/><FUNCTIONBLOCK ID="2" NAME="B2"/>
+  <FUNCTIONBLOCK ID="3" NAME="B3"/><FUNCTIONBLOCK ID="4" NAME="B4"/>
   <PATCH ID="1" type="2" Time="3" OldValue="4" BufferID="7" FromRev="0" ToRev="0xFFFFFFFF"/>
   <PATCH ID="2" type="1" Time="2" OldValue="5" NewValue="9" FromRev="0" ToRev="0xFFFFFFFF"/>
   <PATCH ID="3" type="42" Time="2" FromRev="0" ToRev="0xFFFFFFFF"/>
@@ -38,6 +43,7 @@ inline const char* const kSampleUnitParts = R"(
 <PART typeid="11" name="Oakbox"><CONFIG strips="4"/>
   <FUNCTIONBLOCK ID="0" NAME="Main">
     <LOGIC name="O1"/><LOGIC name="O2"/><LOGIC name="O3"/><LOGIC name="O4"/><LOGIC name="O5"/>
+    <INTERFACE PortID="4" Name="Net B" Type="SAMPLE_NET"/>
   </FUNCTIONBLOCK>
   <PATCH ID="1" type="6" Time="2" NewValue="4" FromRev="0" ToRev="0xFFFFFFFF"/>
 </PART>

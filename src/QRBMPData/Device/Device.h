@@ -34,6 +34,7 @@ class IHWDevice {
 
 namespace Mpd_ns {
 
+class TNodePath;
 extern const Bo_ns::TQRBClassID CLSID_TBaseDevice;
 
 // The mode word bits that make a device write "NO_TIME" in place of its last-change time.
@@ -109,6 +110,14 @@ class TBaseDevice : public TAllocProvider,
   // After-load procedure: drops output routings that no card I/O range covers.
   void RemoveInvalidOutputRoutings();
 
+  // ---- routing tables: resource routes from every unit's audio-ID providers to the master unit
+  void ClearSignalRouting();
+  // Fills the ports of each path, drops the paths that cannot carry the amount and keeps one per
+  // bottleneck, the narrowest sufficient first; the number of paths left.
+  std::uint32_t FilterResourceRoutes(std::vector<TNodePath>& paths, const std::wstring& resource,
+                                     std::uint32_t required);
+  bool RouteAlongPath(const TNodePath& path, IAudioIDProvider* provider);
+
   // ---- IBaseDevice
   std::uint32_t GetLastChange() override;
   bool WriteConfigStream(Platform::Stream* stream, Bo_ns::TObjectsList* messages,
@@ -170,7 +179,7 @@ class TBaseDevice : public TAllocProvider,
   std::wstring GetChannelSetupText(std::uint8_t) override { return std::wstring(); }
   void RefreshSnapshotChannels() override {}
   bool ReleaseSnapshotChannelPos(std::uint32_t) override { return false; }
-  bool UpdateRoutingTables(Bo_ns::TObjectsList*) override { return true; }
+  bool UpdateRoutingTables(Bo_ns::TObjectsList* messages) override;
   bool IsCoreDevice() override { return GetDeviceKind() == DEVKIND_NET; }
   bool IsWizTypeOne() override { return ((wizardWord_ >> 8) & 0xFF) == 1; }
   std::wstring GetEncoderBusText(std::uint32_t) override { return std::wstring(); }

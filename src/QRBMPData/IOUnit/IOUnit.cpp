@@ -8,6 +8,7 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/QrbClassBroker.h"

@@ -187,6 +187,28 @@ class TIOUnit : public TMPXMLObject,
   // A sub-unit by "ChildId" or a component by "ComponentID"; 0 answers the unit itself.
   TIOUnit* FindSubUnitOrComponent(std::uint16_t number);
 
+  // ---- rebuild from the part: pipeline, part defaults, database update and rebuild steps
+  // Called with the name of each pipeline step before it runs; tests record the order.
+  using TInitStepObserver = void (*)(TIOUnit* unit, const wchar_t* step);
+  static void SetInitStepObserver(TInitStepObserver observer);
+  // The project's database update: the structure again from the current part and mode.
+  bool UpdateFromHWInfo(std::uint32_t currentVersion, std::uint32_t newVersion);
+  bool DoHWInfoUpdate(std::uint32_t currentVersion, std::uint32_t newVersion) override {
+    return UpdateFromHWInfo(currentVersion, newVersion);
+  }
+  void RestrictModeBits(Hwinfo_ns::IHWPartInfo* part);
+  void InitPropertyWords(Hwinfo_ns::IHWPartInfo* part);
+  void InitPropertiesFromPart(const TPrevTypeInfo& previous);
+  void ApplyLevelResources();
+  std::int32_t ApplyDefaultAssistant();
+  void PurgeChannels();
+  void SyncLinkedUnitMode(const TPrevTypeInfo& previous);
+  // The same steps under the names the pipeline gives them.
+  void ApplyPartMaxLevels() { ApplyLevelResources(); }
+  bool InitDefaultAssistant() { return ApplyDefaultAssistant() != 0; }
+  void SwitchDeviceLinkMode(const TPrevTypeInfo& previous) { SyncLinkedUnitMode(previous); }
+  TIOUnit* AsIOUnit() { return this; }
+
   // ---- texts, label rules, levels, DSP module, channel groups, fitter answers, checks
   // "Core", "I/O", "Console", else "Module" (a further mountable unit: its top unit's).
   std::wstring GetTypeName() override;
@@ -484,6 +506,9 @@ class TIOUnit : public TMPXMLObject,
   // an interface's type evaluation from asking this unit's port type again.
   std::map<std::uint32_t, Hwinfo_ns::IHWInterface*> interfaceMap_;
   bool evaluatingPortType_ = false;
+  // Rebuild from the part.
+  void NoteInitStep(const wchar_t* step);
+  bool RunInitFromPart(const TPrevTypeInfo& previous);
 };
 
 // The class broker's create function.

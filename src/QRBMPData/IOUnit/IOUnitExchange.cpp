@@ -165,21 +165,6 @@ bool TIOUnit::RunScript(IQRBProperty* property, int eventKind, const std::wstrin
   return true;
 }
 
-bool TIOUnit::InitFromPart(const TPrevTypeInfo& previous) {
-  if (busy_) return false;
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
-  if (!part) return false;
-  busy_ = true;
-  bool result = true;
-  if (previous.typeID != 0 && previous.typeID != typeID_)
-    result = CheckExchangeResources(previous) && ReleaseIncompatibles(previous);
-  SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(typeID_)));
-  ReloadClassDef();
-  busy_ = false;
-  ShowExchangeMessages(previous);
-  return result;
-}
-
 bool TIOUnit::CanAllocate(std::uint32_t blocks, std::uint32_t length, bool pots) {
   IAllocProvider* provider = GetAllocProvider();
   if (!provider) return true;

@@ -15,8 +15,9 @@ class IBaseDevice;
 struct TPathNode {
   explicit TPathNode(std::uint32_t unitNumber) : unit(unitNumber) {}
   std::uint32_t unit;
-  std::uint32_t word1 = 0;
-  std::uint32_t word2 = 0;
+  // The unit's ports toward the previous and the next node; 0 at the ends.
+  std::uint32_t portPrev = 0;
+  std::uint32_t portNext = 0;
 };
 
 // One path: its units as a set for the membership test and as nodes in path order.
@@ -30,6 +31,7 @@ class TNodePath {
   // Each unit number followed by " - ".
   std::wstring GetText() const;
   const std::vector<TPathNode>& GetNodes() const { return nodes_; }
+  std::vector<TPathNode>& GetNodes() { return nodes_; }
 
  private:
   std::set<std::uint32_t> units_;

@@ -11,6 +11,7 @@
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -130,6 +131,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},
     {&CLSID_TKey, &CreateKey, "Mpd_ns::TKey", nullptr},
     {&CLSID_TConsoleNet, &CreateConsoleNet, "Mpd_ns::TConsoleNet", nullptr},
+    // Device links.
+    {&CLSID_TDeviceLink, &CreateDeviceLink, "Mpd_ns::TDeviceLink", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

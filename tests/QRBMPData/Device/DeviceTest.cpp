@@ -292,10 +292,21 @@ TEST(BaseDevice, CopyLabelsTheCopy) {
   EXPECT_EQ(copy->GetName(), L"Device_1 (copy)");
 }
 
+// A device whose hardware fits: its routing tables are made.
+class TFittedDevice : public TBaseDevice {
+ public:
+  using TBaseDevice::TBaseDevice;
+  std::int32_t UpdateHWFitting(bool) override { return FITSTATE_FITTED; }
+  std::int32_t GetFittingState() override { return FITSTATE_FITTED; }
+};
+
 TEST(BaseDevice, ConfigurationStreamReadsBackOrIsEmpty) {
   DeviceScope scope;
   QrbTest::TestDeviceProject sample;
-  TBaseDevice* device = sample.AddDevice(13, 64);
+  auto* device = new TFittedDevice(sample.project.GetNetDevices(), 0);
+  sample.project.GetNetDevices()->InsertElem(static_cast<std::uint32_t>(-1), device, false);
+  device->SetID(64, 0);
+  device->InitAfterInsert();
   device->SetPropertyUInt8(L"ForceLoadCounter", 255);
   {
     Platform::MemoryStream stream;

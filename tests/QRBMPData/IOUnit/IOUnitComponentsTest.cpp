@@ -36,6 +36,25 @@ const char* const kPackageParts = R"(
     <COMPONENT ID="1" type="43" Label="Meter" PortID="1" OtherID="0" OtherPortID="4"/>
   </FUNCTIONBLOCK>
 </PART>
+<!-- Deskpack whose rebuild moves user connections: options "0 -> 2", "0 -> 1". -->
+<PART typeid="49" name="Optionpack" class="10">
+  <PARTMODE ID="1" NAME="Full" ACTIVEFCTBLOCKS="0,1"/><PARTMODE ID="2" NAME="Lean" ACTIVEFCTBLOCKS="0"/>
+  <DEFAULTMODE>1</DEFAULTMODE>
+  <FUNCTIONBLOCK ID="0" NAME="Frame">
+    <RELATION key="EXCHANGE_0049_COMPONENTS_USERCONNECTION" terms="0~2,0~1"/>
+    <INTERFACE PortID="1" Name="Link A" Type="PK_LINK"/>
+    <INTERFACE PortID="2" Name="Link B" Type="PK_LINK"/>
+    <INTERFACE PortID="3" Name="Desk" Type="PK_DESK"/>
+    <INTERFACE PortID="5" Name="Spare" Type="PK_LINK"/>
+    <SUBPART ID="1" type="41" PortID="1" OtherID="0" OtherPortID="1"/>
+    <SUBPART ID="2" type="42" Label="Right" PortID="1" OtherID="0" OtherPortID="2"/>
+    <RELATEDPART ID="1" type="44" mode="1" Label="Base" PortID="1" OtherID="0" OtherPortID="3"/>
+  </FUNCTIONBLOCK>
+  <FUNCTIONBLOCK ID="1" NAME="Meter">
+    <INTERFACE PortID="4" Name="Meter link" Type="PK_LINK"/>
+    <COMPONENT ID="1" type="43" Label="Meter" PortID="1" OtherID="0" OtherPortID="4"/>
+  </FUNCTIONBLOCK>
+</PART>
 <PART typeid="41" name="Faderstrip" class="1">
   <INTERFACE PortID="1" Name="Up" Type="PK_LINK"/><INTERFACE PortID="2" Name="User" Type="PK_LINK"/>
 </PART>
@@ -82,8 +101,8 @@ std::pair<std::uint32_t, std::uint32_t> PeerAt(TIOUnit* unit, std::uint32_t port
 }
 
 // Builds the package as its rebuild does: sub-units, components, related units.
-TIOUnit* MakePackage(QrbTest::SampleDeviceScope& s) {
-  IIOUnit* made = s.device.InsertIOUnit(40, 1, 0x3, 0xFFFFFFFF, 0, 0, 0);
+TIOUnit* MakePackage(QrbTest::SampleDeviceScope& s, std::uint32_t type = 40) {
+  IIOUnit* made = s.device.InsertIOUnit(type, 1, 0x3, 0xFFFFFFFF, 0, 0, 0);
   auto* package = dynamic_cast<TIOUnit*>(made);
   if (!package) return nullptr;
   Hwinfo_ns::IHWPartInfo* part = package->GetPartInfo();
@@ -139,7 +158,7 @@ TEST(IOUnitComponents, APackageMakesItsSubUnitsComponentAndRelatedConsole) {
 
 TEST(IOUnitComponents, UserConnectionsSurviveTheRebuildAsTheOptionsSay) {
   QrbTest::SampleDeviceScope s(kPackageParts);
-  TIOUnit* package = MakePackage(s);
+  TIOUnit* package = MakePackage(s, 49);
   ASSERT_NE(package, nullptr);
   TIOUnit* tape = s.Add(9, 45);
   TIOUnit* tape2 = s.Add(10, 45);
@@ -158,10 +177,8 @@ TEST(IOUnitComponents, UserConnectionsSurviveTheRebuildAsTheOptionsSay) {
 
   // The lean mode drops the meter bridge: its user connection moves to the right strip (option
   // "0 -> 2"); the second option finds nothing left to move.
-  package->GetUserConnectionOptions() = {{0, 2}, {0, 1}};
+  // The options come from the part with each rebuild.
   ASSERT_TRUE(package->SetModeBits(0x1, 0xFFFFFFFF));
-  package->InitSubUnits(package->GetPartInfo());
-  package->InitComponents(package->GetPartInfo());
   EXPECT_EQ(s.Unit(4), nullptr);
   EXPECT_TRUE(IDs(package->GetComponentList()).empty());
   EXPECT_EQ(PeerAt(tape, 2), (std::pair<std::uint32_t, std::uint32_t>{3, 2}));

@@ -63,6 +63,7 @@ TEST(IOUnitLocks, AGetterThatLooksAtTheSiblingsWhileAnotherThreadSavesTheListNev
   TIOUnit* parent = s.Add(1, 10);
   TIOUnit* sub = s.Add(2, 11);
   parent->SetLabel(L"Box");
+  sub->SetLabel(L"");  // the rebuild gave it the part's name
   sub->SetPropertyUInt16(L"ChildId", 1);
   parent->AddSubUnitID(2);
   std::atomic<int> wrongAnswers{0};

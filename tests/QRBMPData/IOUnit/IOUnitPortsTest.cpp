@@ -41,9 +41,11 @@ TIOUnit* UnitByID(CablingScope& s, std::uint32_t id) {
 void BuildCabling(CablingScope& s) {
   s.Add(1, QrbTest::kHubPart);
   s.Add(2, QrbTest::kSpokePart);
-  TIOUnit* pack = s.Add(5, QrbTest::kPackagePart);
+  // The package takes its type after its sub-unit exists: the rebuild keeps that sub-unit.
+  TIOUnit* pack = s.Add(5, 0);
   TIOUnit* sub = s.Add(6, QrbTest::kSpokePart);
   CablingScope::MakeSubUnit(pack, sub, 4);
+  EXPECT_TRUE(pack->SetTypeID(QrbTest::kPackagePart));
   s.Add(7, QrbTest::kSpokePart);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 
 namespace Bo_ns {

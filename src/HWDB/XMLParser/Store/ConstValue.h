@@ -13,6 +13,7 @@ constexpr std::int32_t HWI_UNDEFINED = 0x7FFFFFFA;  // the attribute value "/", 
 constexpr std::int32_t CONST_STATE_EMPTY = 0;
 constexpr std::int32_t CONST_STATE_SET = 1;
 constexpr std::int32_t CONST_STATE_RESOLVED = 4;
+constexpr std::int32_t CONST_STATE_AMOUNT = 3;
 
 struct TConstValue {
   std::int32_t Value = HWI_NO_VALUE;
@@ -30,6 +31,11 @@ struct TConstValue {
     Value = other.Value;
     State = other.State;
   }
+  // Resource amounts as the fitter answers them (state 3).
+  bool IsEmpty() const { return State == CONST_STATE_EMPTY; }
+  bool CarriesValue() const { return State == CONST_STATE_SET || State == CONST_STATE_RESOLVED; }
+  bool IsUndefinedMark() const { return Value == HWI_UNDEFINED && State == CONST_STATE_AMOUNT; }
+  bool IsUsableAmount() const { return Value != HWI_UNDEFINED && State == CONST_STATE_AMOUNT; }
   bool operator==(const TConstValue& other) const = default;
 };
 
