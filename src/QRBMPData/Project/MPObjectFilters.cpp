@@ -6,6 +6,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BOVector.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ItemIDRefBase.h"
 #include "QRBData/ObjectIDSchema.h"
