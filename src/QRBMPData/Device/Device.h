@@ -4,6 +4,8 @@
 // audio, DSP fitting, TFT scheme, I/O and web configuration), each through the class broker.
 // The device streams "Name", "ProjectID" and "LastChange" (or "NO_TIME") in its "Values".
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,11 +18,16 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
 class TBlockFilter;
 class TItemIDProvider;
+template <typename T>
+class TBVVector;
+template <typename T, int N>
+class TIBString;
 }  // namespace Bo_ns
 
 namespace Hwinfo_ns {
@@ -112,7 +119,7 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t GetLastChange() override;
   bool WriteConfigStream(Platform::Stream* stream, Bo_ns::TObjectsList* messages,
                          std::uint32_t routingOptions, bool force) override;
-  ICloneConfig* GetCloneConfig() override { return nullptr; }
+  ICloneConfig* GetCloneConfig() override { return cloneConfig_; }
   IIOUnit* GetIOUnit(std::uint32_t id) override;
   bool IsConnectable(IIOUnit*, std::uint32_t, const std::wstring&, Bo_ns::TObjectsList*) override {
     return false;
@@ -151,7 +158,7 @@ class TBaseDevice : public TAllocProvider,
   std::int32_t UpdateHWFitting(bool) override { return fittingState_; }
   void GetHWFittingMessages(Bo_ns::TObjectsList*) override {}
   IBaseDevice* ResetFittingState() override;
-  IWizardData* GetWizardData() override { return wizardData_; }
+  IWizardData* GetWizardData() override;
   void SetWizardsConfigVersion(std::uint8_t version) override;
   std::uint32_t ListConnectedPorts(IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
     return 0;
@@ -163,7 +170,7 @@ class TBaseDevice : public TAllocProvider,
   TAudioIDProviderRegister& GetProviderRegister() override { return providerRegister_; }
   void RemoveAudioID(IAudioID* removed) override;
   void RenumberAudioID(IAudioID* firstRemoved, std::uint32_t count) override;
-  std::uint32_t RebuildChannelSetup(std::uint8_t) override { return 0; }
+  std::uint32_t RebuildChannelSetup(std::uint8_t setup) override;
   std::uint32_t GetCoreTypeNumber() override { return 0; }
   TMPObjectVec* GetIOUnits() override { return &ioUnits_; }
   TMPObjectVec* GetSnapshotChannels() override { return &snapshotChannels_; }
@@ -187,7 +194,7 @@ class TBaseDevice : public TAllocProvider,
   }
   void ListCompatibleUnits(std::uint32_t, const std::wstring&, IIOUnit*,
                            Bo_ns::TObjectsList*) override {}
-  IFaderEncoder* GetFaderEncoder(std::uint32_t) override { return nullptr; }
+  IFaderEncoder* GetFaderEncoder(std::uint32_t id) override;
   std::uint32_t GetResourceCloud(std::uint32_t, Bo_ns::TObjectsList*, const std::wstring&,
                                  bool) override {
     return 0;
@@ -210,47 +217,111 @@ class TBaseDevice : public TAllocProvider,
   bool UsesMasterFunctions() override { return false; }
   bool UsesAudioNetworkParts() override { return false; }
   bool IsMatrixDevice() override { return false; }
-  void DeleteConsoleNet(Bo_ns::IBlockObject*) override {}
-  std::int32_t GetMaxMixers() override { return 0; }
+  void DeleteConsoleNet(Bo_ns::IBlockObject* console) override;
+  std::int32_t GetMaxMixers() override;
   void SetupNewDevice() override {}
   void ExportIDList(std::vector<std::wstring>* lines) override;
   void ExportIDListLong(std::vector<std::wstring>* lines) override;
   IDisplay* GetDisplay(std::uint8_t, std::uint32_t) override { return nullptr; }
   std::uint32_t CountDisplays(std::uint8_t) override { return 0; }
-  std::uint32_t RebuildInputLogicList() override { return 0; }
-  std::uint32_t GetInputLogicID(std::uint32_t) override { return 0; }
-  IVirtualMixer* AddVirtualMixer() override { return nullptr; }
+  std::uint32_t RebuildInputLogicList() override;
+  std::uint32_t GetInputLogicID(std::uint32_t index) override;
+  IVirtualMixer* AddVirtualMixer() override;
   std::uint32_t GetUnitPortsIFList(std::uint32_t, IIOUnit*, const std::wstring&,
                                    Bo_ns::TObjectsList*) override {
     return 0;
   }
   std::wstring GetDeviceTypeText() override;
-  ISnapshotPosition* GetSnapshotChannelPos(std::uint32_t) override { return nullptr; }
-  std::wstring GetChannelSetupText(std::uint8_t) override { return std::wstring(); }
-  void RefreshSnapshotChannels() override {}
-  bool ReleaseSnapshotChannelPos(std::uint32_t) override { return false; }
+  ISnapshotPosition* GetSnapshotChannelPos(std::uint32_t id) override;
+  std::wstring GetChannelSetupText(std::uint8_t setup) override;
+  void RefreshSnapshotChannels() override;
+  bool ReleaseSnapshotChannelPos(std::uint32_t id) override;
   bool UpdateRoutingTables(Bo_ns::TObjectsList*) override { return true; }
   bool IsCoreDevice() override { return GetDeviceKind() == DEVKIND_NET; }
   bool IsWizTypeOne() override { return ((wizardWord_ >> 8) & 0xFF) == 1; }
   bool IsBusTypeAllowed(std::uint32_t) override { return false; }
   bool IsBusFormatAllowed(std::uint32_t, std::uint8_t) override { return false; }
-  std::wstring GetEncoderBusText(std::uint32_t) override { return std::wstring(); }
-  bool SetEncoderBusName(std::uint32_t, const std::wstring&) override { return false; }
+  std::wstring GetEncoderBusText(std::uint32_t bus) override;
+  bool SetEncoderBusName(std::uint32_t bus, const std::wstring& name) override;
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
   bool SetFittingHandler(TFittingHandler handler, void* object) override;
   bool ApplyLevelToChannel(IMPChannel*, IIOUnit*) override { return false; }
   bool IsWizTypePropertyOne() override;
   std::int32_t CompressLogicIDs(std::int32_t mode) override;
-  bool IsWidescreen() override { return false; }
+  bool IsWidescreen() override;
   std::uint32_t CountUnitsOfType(std::uint16_t, std::uint8_t) override { return 0; }
-  bool UsesResourceLO() override { return false; }
-  void RefreshWizardData() override {}
+  bool UsesResourceLO() override;
+  void RefreshWizardData() override;
   std::uint32_t CountGlobalLabels() override { return 0; }
   bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) override;
   Hwinfo_ns::IHWDevice* AsHWDevice() override { return this; }
-  std::uint32_t SumUnitValues(std::uint32_t, Bo_ns::TObjectsList*) override { return 0; }
+  std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list) override;
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
-  bool GetOverrideValue(const std::wstring&, std::int32_t&) override { return false; }
+  bool GetOverrideValue(const std::wstring& name, std::int32_t& value) override;
+
+  // ---- the loaded device and its kinds: mixers, queries, validation, kinds of devices
+  // The device's after-read step; a mixing core validates its units.
+  void AfterRead(Bo_ns::TBlockFilter* filter) override;
+  void ValidateUnits();
+  virtual void InitSnapshotChannelPositions();
+  // 2 for a network device.
+  virtual std::uint32_t GetNetClassCode() { return 0; }
+  // Resets the DSP fitting and fits again; the base has nothing to fit.
+  virtual bool RefitDSP() { return true; }
+  // The before-change step of "SendLogicControl": refuses to switch on without a free sender.
+  static void SetSendLogicControl(void* object, Bo_ns::IQRBProperty* property,
+                                  const Bo_ns::TQRBPropertyData& oldValue,
+                                  Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  Bo_ns::TBVVector<Bo_ns::TIBString<std::uint32_t, 16>>* GetEncoderBusNames() {
+    return encBusNames_.get();
+  }
+  TMPObjectVec* GetFaderEncoders() { return &faderEncoders_; }
+  // The snapshot types that take part in a channel setup, as the last rebuild left them.
+  const std::vector<Bo_ns::IBlockObject*>& GetChannelSetup(std::uint8_t setup) {
+    return channelSetups_[setup];
+  }
+
+ protected:
+  // The stored words of the kinds' records.
+  std::uint8_t& ForceLoadCounterByte() { return forceLoadCounter_; }
+  std::uint8_t& CrossfadeByte() { return crossfadeByte_; }
+  std::uint8_t& ModeByte() { return modeByte_; }
+  std::uint32_t& WizardWord() { return wizardWord_; }
+  std::uint32_t& OptionWord() { return optionWord_; }
+  void DeleteUnitsAsOnDelete() { DeleteUnits(); }
+  // The kind of a unit as the validation reads it (5 console unit, 6 unit of another maker).
+  virtual std::uint8_t UnitKindOf(IIOUnit* unit);
+  // "ProjectID" from the project and the name formatted with the device ID minus 63.
+  void InitNameFromNumber(const wchar_t* format);
+  // The element with that ID as a block object.
+  static Bo_ns::IBlockObject* ElementByID(TMPObjectVec& vector, std::uint32_t id);
+  // A new element at the end; null while the element class is not registered.
+  static IMPObject* NewElement(TMPObjectVec& vector);
+  ICloneConfig* cloneConfig_ = nullptr;
+
+ private:
+  // Registers the after-load procedures of a device with its project.
+  struct TAfterLoadTarget : TALProcTarget {
+    explicit TAfterLoadTarget(TBaseDevice* owner) : device(owner) {}
+    TBaseDevice* device;
+  };
+  static void RefreshWizardDataProc(TALProcTarget* target);
+  // The unit that carries a console; null for every other object.
+  Bo_ns::IBlockObject* ConsoleUnitOf(Bo_ns::IBlockObject* console);
+  void DeleteFitterStep();
+  void BuildConsolesStep();
+  void LoadWizardListsStep();
+  void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
+  void RemoveUnmountedUIUnitsStep();
+  std::uint32_t UnitFunctionBlockChecks(Bo_ns::IBlockObject* unit, std::uint32_t selector,
+                                        Bo_ns::TObjectsList* list);
+  TAfterLoadTarget afterLoadTarget_{this};
+  std::unique_ptr<Bo_ns::TBVVector<Bo_ns::TIBString<std::uint32_t, 16>>> encBusNames_;
+  std::map<std::uint8_t, std::vector<Bo_ns::IBlockObject*>> channelSetups_;
+  std::deque<std::uint32_t> inputLogicIDs_;
+
+ public:
+  TALProcTarget* GetAfterLoadTarget() { return &afterLoadTarget_; }
 
  protected:
   // Set while the fitting is defined by later kinds (0 not fitted, 2 running, 3 failed, 4).

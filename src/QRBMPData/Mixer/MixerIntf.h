@@ -30,6 +30,8 @@ class IVirtualMixer {
   virtual IFaderCh* GetFaderChannel(std::uint32_t index) = 0;
   // The mixer's own step of a hardware-database update.
   virtual void UpdateFromHWInfo() = 0;
+  // Told by its device when the device has been read.
+  virtual void AfterDeviceLoaded() {}
 
  protected:
   ~IVirtualMixer() = default;
@@ -42,6 +44,15 @@ class IVirtualMixerVirtualChild {
 
  protected:
   ~IVirtualMixerVirtualChild() = default;
+};
+
+// A snapshot channel map of a device, which follows the device's number of mixers.
+class IMixerSnapshotChannel {
+ public:
+  virtual void SetMixerCount(std::uint8_t count) = 0;
+
+ protected:
+  ~IMixerSnapshotChannel() = default;
 };
 
 class IMPRedirector {

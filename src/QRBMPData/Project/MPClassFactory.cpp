@@ -9,7 +9,9 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
+#include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -121,6 +123,11 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TIOUnitRoutingAddr, &CreateIOUnitRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr", nullptr},
     {&CLSID_TInputLogic, &CreateInputLogic, "Mpd_ns::TInputLogic", nullptr},
     {&CLSID_TOutputLogic, &CreateOutputLogic, "Mpd_ns::TOutputLogic", nullptr},
+    // The kinds of devices and the clone configuration.
+    {&CLSID_TNetDevice, &CreateNetDevice, "Mpd_ns::TNetDevice", nullptr},
+    {&CLSID_TUnsupportedDevice, &CreateUnsupportedDevice, "Mpd_ns::TUnsupportedDevice", nullptr},
+    {&CLSID_TCloneDevice, &CreateCloneDevice, "Mpd_ns::TCloneDevice", nullptr},
+    {&CLSID_TCloneDeviceConfig, &CreateCloneDeviceConfig, "Mpd_ns::TCloneDeviceConfig", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
