@@ -10,6 +10,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
+#include "QRBMPData/Device/ControlLink.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
@@ -128,6 +129,9 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TUnsupportedDevice, &CreateUnsupportedDevice, "Mpd_ns::TUnsupportedDevice", nullptr},
     {&CLSID_TCloneDevice, &CreateCloneDevice, "Mpd_ns::TCloneDevice", nullptr},
     {&CLSID_TCloneDeviceConfig, &CreateCloneDeviceConfig, "Mpd_ns::TCloneDeviceConfig", nullptr},
+    {&CLSID_TControlLink, &CreateControlLink, "Mpd_ns::TControlLink", nullptr},
+    {&CLSID_TControlLinkCondition, &CreateControlLinkCondition, "Mpd_ns::TControlLinkCondition",
+     nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

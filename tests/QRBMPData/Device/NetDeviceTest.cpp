@@ -13,6 +13,7 @@
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPProjectManager.h"
 #include "support/DeviceFakes.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestObjects.h"
