@@ -5,6 +5,7 @@
 #include "QRBData/BVVector.h"
 #include "QRBData/CharFilter.h"
 #include "QRBData/IBString.h"
+#include "QRBData/ItemID.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"

@@ -23,6 +23,7 @@
 
 namespace Bo_ns {
 class TBlockFilter;
+class TItemID;
 class TItemIDProvider;
 template <typename T>
 class TBVVector;
@@ -163,7 +164,7 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t ListConnectedPorts(IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
     return 0;
   }
-  Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return nullptr; }
+  Hwinfo_ns::IHWFitter* GetCurrentFitter() override;
   void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
   IAudioIDProvider* GetInputAudioIDProvider() override { return inputProvider_; }
@@ -308,7 +309,6 @@ class TBaseDevice : public TAllocProvider,
   static void RefreshWizardDataProc(TALProcTarget* target);
   // The unit that carries a console; null for every other object.
   Bo_ns::IBlockObject* ConsoleUnitOf(Bo_ns::IBlockObject* console);
-  void DeleteFitterStep();
   void BuildConsolesStep();
   void LoadWizardListsStep();
   void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
@@ -322,6 +322,12 @@ class TBaseDevice : public TAllocProvider,
 
  public:
   TALProcTarget* GetAfterLoadTarget() { return &afterLoadTarget_; }
+
+  // The current fitter (DeviceFitter.cpp): the one the reference points at, null when it
+  // points at none; the fitter made for the device takes its place. DelFitter deletes it.
+  Hwinfo_ns::IHWFitter* ResolveCurrentFitter();
+  void SetCurrentFitterID(std::uint32_t fitterID);
+  void DelFitter();
 
  protected:
   // Set while the fitting is defined by later kinds (0 not fitted, 2 running, 3 failed, 4).
@@ -380,6 +386,8 @@ class TBaseDevice : public TAllocProvider,
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
+  // The current-fitter reference ("HWI_HWFITTER"), made on first use; guarded by fitterLock_.
+  std::unique_ptr<Bo_ns::TItemID> currentFitter_;
 };
 
 }  // namespace Mpd_ns

@@ -44,7 +44,7 @@ struct TUnitState {
 
 void TBaseDevice::AfterRead(TBlockFilter*) {
   if (webConfig_) webConfig_->AfterLoad(kWebConfigLoaded, 0);
-  DeleteFitterStep();
+  DelFitter();
   IMPProject* project = GetProject();
   if (GetDeviceKind() == DEVKIND_NET) {
     if (project && GetPropertyUInt8(L"WizType", false) != 0)
@@ -63,8 +63,6 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
   if (project) project->RelayProgress(kNotifyDeviceLoaded, static_cast<std::int32_t>(GetID()));
 }
 
-// The hardware fitter of the device is deleted with the fitter list, which is not built yet.
-void TBaseDevice::DeleteFitterStep() {}
 // The consoles are derived by the device's console list, which is not built yet.
 void TBaseDevice::BuildConsolesStep() {}
 // The wizard lists are read by the device's limits, which are not built yet.

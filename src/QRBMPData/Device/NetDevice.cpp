@@ -56,7 +56,8 @@ TNetDevice::TNetDevice(IBlockObject* owner, std::uint32_t id) : TBaseDevice(owne
 
 TNetDevice::~TNetDevice() = default;
 
-void TNetDevice::CreateFitterStep() {}
+// The database makes the fitter item "HWFtr_" with the device's name, and the device refers to it.
+void TNetDevice::CreateFitterStep() { GetCurrentFitter(); }
 void TNetDevice::SetDefaultLevelsStep() {}
 
 void TNetDevice::InitNewDevice() {

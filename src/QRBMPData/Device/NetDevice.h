@@ -38,7 +38,7 @@ class TNetDevice : public TBaseDevice, public TALProcTarget {
   void RegisterReadProcedures(Bo_ns::TBlockFilter* filter);
   // The default reference levels come with the device's levels.
   void SetDefaultLevelsStep();
-  // The hardware fitter comes with the device's fitter list.
+  // The device's hardware fitter, made by the database when the device is made.
   void CreateFitterStep();
   void AssignTFTGroupStep(IIOUnit* unit);
   Bo_ns::IBlockObject* TFTContainerTypesStep();
