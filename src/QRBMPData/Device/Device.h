@@ -122,12 +122,6 @@ class TBaseDevice : public TAllocProvider,
                          std::uint32_t routingOptions, bool force) override;
   ICloneConfig* GetCloneConfig() override { return cloneConfig_; }
   IIOUnit* GetIOUnit(std::uint32_t id) override;
-  bool IsConnectable(IIOUnit*, std::uint32_t, const std::wstring&, Bo_ns::TObjectsList*) override {
-    return false;
-  }
-  bool IsConnectableToUnit(IIOUnit*, IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
-    return false;
-  }
   std::int32_t ConnectPartsInterfaces(IIOUnit*, IIOUnit*, const std::wstring&, bool) override {
     return 0;
   }
@@ -161,9 +155,6 @@ class TBaseDevice : public TAllocProvider,
   IBaseDevice* ResetFittingState() override;
   IWizardData* GetWizardData() override;
   void SetWizardsConfigVersion(std::uint8_t version) override;
-  std::uint32_t ListConnectedPorts(IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
-    return 0;
-  }
   Hwinfo_ns::IHWFitter* GetCurrentFitter() override;
   void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
@@ -184,17 +175,9 @@ class TBaseDevice : public TAllocProvider,
   bool AllowsAudioNetwork() override { return false; }
   void ListDSPModules(Bo_ns::TObjectsList*) override {}
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
-  TConsoleNets* GetConsoleNets() override { return nullptr; }
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
   std::int32_t BeginFittingUpdate() override { return 0; }
   std::int32_t EndFittingUpdate() override { return 0; }
-  void ListCompatibleUnits(std::uint32_t, IIOUnit*, Bo_ns::TObjectsList*, bool) override {}
-  std::uint32_t ListCompatibleUnitsForPort(std::uint32_t, Bo_ns::TObjectsList*, bool,
-                                           bool) override {
-    return 0;
-  }
-  void ListCompatibleUnits(std::uint32_t, const std::wstring&, IIOUnit*,
-                           Bo_ns::TObjectsList*) override {}
   IFaderEncoder* GetFaderEncoder(std::uint32_t id) override;
   std::uint32_t GetResourceCloud(std::uint32_t, Bo_ns::TObjectsList*, const std::wstring&,
                                  bool) override {
@@ -228,10 +211,6 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t RebuildInputLogicList() override;
   std::uint32_t GetInputLogicID(std::uint32_t index) override;
   IVirtualMixer* AddVirtualMixer() override;
-  std::uint32_t GetUnitPortsIFList(std::uint32_t, IIOUnit*, const std::wstring&,
-                                   Bo_ns::TObjectsList*) override {
-    return 0;
-  }
   std::wstring GetDeviceTypeText() override;
   ISnapshotPosition* GetSnapshotChannelPos(std::uint32_t id) override;
   std::wstring GetChannelSetupText(std::uint8_t setup) override;
@@ -312,7 +291,7 @@ class TBaseDevice : public TAllocProvider,
   void BuildConsolesStep();
   void LoadWizardListsStep();
   void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
-  void RemoveUnmountedUIUnitsStep();
+  void RemoveUnmountedUIUnitsStep(std::wstring& report);
   std::uint32_t UnitFunctionBlockChecks(Bo_ns::IBlockObject* unit, std::uint32_t selector,
                                         Bo_ns::TObjectsList* list);
   TAfterLoadTarget afterLoadTarget_{this};
@@ -323,6 +302,22 @@ class TBaseDevice : public TAllocProvider,
  public:
   TALProcTarget* GetAfterLoadTarget() { return &afterLoadTarget_; }
 
+  // ---- Cabling: interface compatibility, the ports of a unit, compatible units, consoles
+  bool IsConnectable(IIOUnit* unitA, std::uint32_t partB, const std::wstring& filter,
+                     Bo_ns::TObjectsList* interfacesA) override;
+  bool IsConnectableToUnit(IIOUnit* unitA, IIOUnit* unitB, const std::wstring& filter,
+                           Bo_ns::TObjectsList* interfacesA) override;
+  std::uint32_t GetUnitPortsIFList(std::uint32_t mode, IIOUnit* unit, const std::wstring& filter,
+                                   Bo_ns::TObjectsList* list) override;
+  std::uint32_t ListConnectedPorts(IIOUnit* unit, const std::wstring& filter,
+                                   Bo_ns::TObjectsList* list) override;
+  void ListCompatibleUnits(std::uint32_t interfaceID, IIOUnit* source, Bo_ns::TObjectsList* list,
+                           bool useSourcePart) override;
+  std::uint32_t ListCompatibleUnitsForPort(std::uint32_t portIdent, Bo_ns::TObjectsList* list,
+                                           bool onlyIfFree, bool useSourcePart) override;
+  void ListCompatibleUnits(std::uint32_t partNumber, const std::wstring& resource,
+                           IIOUnit* excluded, Bo_ns::TObjectsList* list) override;
+  TConsoleNets* GetConsoleNets() override;
   // The current fitter (DeviceFitter.cpp): the one the reference points at, null when it
   // points at none; the fitter made for the device takes its place. DelFitter deletes it.
   Hwinfo_ns::IHWFitter* ResolveCurrentFitter();
@@ -386,6 +381,12 @@ class TBaseDevice : public TAllocProvider,
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
+  // Cabling: the consoles, derived from the console units (child 26, "ConsoleNet"), made on
+  // first use.
+  struct TConsoleNetsRelease {
+    void operator()(TConsoleNets* nets) const;
+  };
+  std::unique_ptr<TConsoleNets, TConsoleNetsRelease> consoleNets_;
   // The current-fitter reference ("HWI_HWFITTER"), made on first use; guarded by fitterLock_.
   std::unique_ptr<Bo_ns::TItemID> currentFitter_;
 };

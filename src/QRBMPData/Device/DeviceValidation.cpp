@@ -9,6 +9,7 @@
 #include "Platform/Format.h"
 #include "QRBData/BOVector.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -63,17 +64,48 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
   if (project) project->RelayProgress(kNotifyDeviceLoaded, static_cast<std::int32_t>(GetID()));
 }
 
-// The consoles are derived by the device's console list, which is not built yet.
-void TBaseDevice::BuildConsolesStep() {}
+void TBaseDevice::BuildConsolesStep() {
+  if (TConsoleNets* consoles = GetConsoleNets()) consoles->CreateDeviceConsoles(nullptr);
+}
+
 // The wizard lists are read by the device's limits, which are not built yet.
 void TBaseDevice::LoadWizardListsStep() {}
-// Mounted units follow their console through the console list, which is not built yet.
-void TBaseDevice::ListMountedUnitsStep(IIOUnit*, TObjectsList&) {}
-// Needs the units' mount ports and their connections, which are not built yet.
-void TBaseDevice::RemoveUnmountedUIUnitsStep() {}
 
-// The unit's kind comes with the unit's part class.
-std::uint8_t TBaseDevice::UnitKindOf(IIOUnit*) { return 0; }
+void TBaseDevice::ListMountedUnitsStep(IIOUnit* consoleUnit, TObjectsList& list) {
+  TConsoleNets* consoles = GetConsoleNets();
+  IConsoleNet* console = consoles ? consoles->FindConsole(consoleUnit) : nullptr;
+  if (console) console->GetSubMountedUnits(consoleUnit, &list, false);
+}
+
+// UI units (kinds 1, 2, 14) with a mixer that hang on no mount port. Sub-units and components
+// hang on their holder, not on a mount port: only top-level units are taken.
+void TBaseDevice::RemoveUnmountedUIUnitsStep(std::wstring& report) {
+  std::vector<std::uint32_t> doomed;
+  for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i) {
+    IBlockObject* element = ioUnits_.GetByIndex(i);
+    auto* unit = element && IBlockObject::IsBlockObject(element, "TBaseDevice::ValidateUnits")
+                     ? dynamic_cast<TIOUnit*>(element)
+                     : nullptr;
+    if (!unit || unit->HasReservedID() || !unit->IsTopLevel()) continue;
+    const std::uint8_t kind = UnitKindOf(unit);
+    if (kind != 1 && kind != 2 && kind != 14) continue;
+    const std::uint8_t mixer = unit->GetVirtualMixerNumber();
+    if (mixer == VMIXER_NONE || !GetVirtualMixer(mixer)) continue;
+    TObjectsList mounts;
+    if (ListConnectedPorts(unit, L"RESOURCE.MOUNT", &mounts) != 0) continue;
+    report += Platform::FormatW(
+        L"Found none mounted UI-unit unit(%u) parttype(%u) virtualmixer(%u), Autodelete "
+        L"unit.\r\n\n",
+        unit->GetID(), unit->GetTypeID(), static_cast<unsigned>(mixer));
+    doomed.push_back(unit->GetID());
+  }
+  for (const std::uint32_t id : doomed)
+    if (ElementByID(ioUnits_, id)) ioUnits_.DeleteSubBO(id);
+}
+
+std::uint8_t TBaseDevice::UnitKindOf(IIOUnit* unit) {
+  return unit ? static_cast<std::uint8_t>(unit->GetUnitKind()) : 0;
+}
 
 void TBaseDevice::ValidateUnits() {
   IMPProject* project = GetProject();
@@ -115,7 +147,7 @@ void TBaseDevice::ValidateUnits() {
       if (auto* other = dynamic_cast<TIOUnit*>(mounted.GetItemConst(k).GetBlockObject()))
         other->SetMixer(unit->GetVirtualMixerNumber());
   }
-  RemoveUnmountedUIUnitsStep();
+  RemoveUnmountedUIUnitsStep(report);
 
   std::set<std::uint32_t> exempt;
   if (Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB()) {

@@ -4,6 +4,7 @@
 // encoders and GPIO logic ports, the IDs of its sub-units and components, its interface names
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class TQRBClassBroker;
 }
 
 namespace Mpd_ns {
+
+class IAudioIDProvider;
+class TIOUnitPortConnect;
 
 // Values of the PFader byte with a meaning of their own.
 constexpr std::uint8_t PFADER_NEW = 252;
@@ -76,8 +80,8 @@ class TIOUnit : public TMPXMLObject,
   virtual bool SetMixer(std::uint8_t mixer);
 
   // IUnitPortManager
-  std::wstring GetPortTypeText(std::uint32_t) override { return L"$NONE"; }
-  std::wstring GetPortStateText(std::uint32_t) override { return std::wstring(); }
+  std::wstring GetPortTypeText(std::uint32_t port) override;
+  std::wstring GetPortStateText(std::uint32_t port) override;
   bool HasGaps() override;
   std::int32_t GetResourceValue(const std::wstring& name) override;
   std::uint32_t GetTypeID() override { return typeID_; }
@@ -85,15 +89,11 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetModeID() override;
   std::int32_t GetLinkValue(const std::wstring&) override { return 0; }
   Bo_ns::IBlockObject* GetUnitBlockObject() override { return this; }
-  Hwinfo_ns::IHWInterface* GetMappedInterface(Hwinfo_ns::IHWInterface* interface) override {
-    return interface;
-  }
-  Hwinfo_ns::IUnitPortManager* GetPortManagerAtPort(std::uint32_t) override { return nullptr; }
-  std::int32_t ListInterfacesOfType(const std::wstring&, Bo_ns::TObjectsList&,
-                                    std::uint32_t) override {
-    return 0;
-  }
-  Hwinfo_ns::IHWDevice* GetHWDevice() override { return nullptr; }
+  Hwinfo_ns::IHWInterface* GetMappedInterface(Hwinfo_ns::IHWInterface* interface) override;
+  Hwinfo_ns::IUnitPortManager* GetPortManagerAtPort(std::uint32_t port) override;
+  std::int32_t ListInterfacesOfType(const std::wstring& type, Bo_ns::TObjectsList& list,
+                                    std::uint32_t flags) override;
+  Hwinfo_ns::IHWDevice* GetHWDevice() override;
   bool CheckInterfaceRule(const std::wstring&, Hwinfo_ns::IUnitPortManager*,
                           std::uint32_t) override {
     return true;
@@ -160,8 +160,6 @@ class TIOUnit : public TMPXMLObject,
   virtual bool CanAllocate(std::uint32_t blocks, std::uint32_t length, bool pots);
   // Records a restored connection of local to port of peer; false when it cannot be made.
   virtual bool ConnectToPeer(TIOUnit* local, TIOUnit* peer, std::uint16_t port);
-  // Removes the unit's connection at a port and the other end's record of it.
-  bool DisconnectPortRecord(std::uint16_t port);
 
   // The other units named by the unit's lists, found in the unit's own vector; every unit once,
   // never the unit itself.
@@ -181,6 +179,56 @@ class TIOUnit : public TMPXMLObject,
   TMPObjectVec& GetDisplays() { return displays_; }
   Bo_ns::IBOBaseVector& GetInterfaceNames() { return interfaceNames_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
+
+  // ---- Cabling: ports and their connections, interfaces, routing entries, kind, default unit
+  // Following a port to the unit that provides it; the port is replaced by that unit's port.
+  TIOUnit* MapPortToUnit(std::uint32_t& port);
+  TIOUnit* MapPortFromChild(std::uint32_t& port);
+  Hwinfo_ns::IHWInterface* GetInterfaceAtPort(std::uint32_t port) override;
+  TIOUnitPortConnect* GetConnection(std::uint32_t port);
+  TIOUnitPortConnect* GetMappedConnection(std::uint32_t port);
+  TIOUnit* GetUnitAtPort(std::uint32_t port);
+  TIOUnit* GetPeerAtPort(std::uint32_t port, std::uint32_t& peerPort);
+  TIOUnit* GetAutoConnectedUnitAtPort(std::uint32_t port);
+  std::uint32_t GetPortOf(IIOUnit* unit) override;
+  std::uint32_t CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* interface);
+  std::uint32_t FindCompatibleFreePort(std::uint32_t peerUnitID, std::uint32_t peerPort);
+  std::uint32_t GetFirstAutoConnectPort(std::uint32_t port);
+  bool GetNetSlotPeer(TIOUnit*& unit, std::uint32_t& port);
+  // One entry per connection of the unit; connections at ports of an excluded type are skipped.
+  static std::uint32_t ListConnectedUnits(TIOUnit* unit, Bo_ns::TObjectsList& list,
+                                          const Bo_ns::TObjectsList* excluded);
+  bool CanConnectPort(std::uint32_t port, IIOUnit* other, std::uint32_t otherPort);
+  bool CanConnectToPartType(std::uint32_t port, std::uint32_t partType,
+                            const std::wstring& resource);
+  bool ConnectPart(std::uint32_t port, IIOUnit* other, std::uint32_t otherPort,
+                   bool automatic) override;
+  bool DisconnectPort(std::uint32_t port) override;
+  bool DisconnectUnit(IIOUnit* unit);
+  bool DoAutoConnect(std::uint32_t port, TIOUnit* other);
+  bool DoAutoDisconnect(std::uint32_t port);
+  // The fitting hook: phase 3 before a fitting, 4 after it.
+  void ApplyConcentratorRule(std::int32_t phase, std::int32_t state);
+  virtual void PortIdentsChanged(std::uint32_t, const TUnitItemIdent&, const TUnitItemIdent&) {}
+  std::uint32_t GetHWConfigUnitID() override;
+  bool IsTopLevel() { return childId_ == 0 && componentID_ == 0; }
+  // The interface step of the rebuild: interface table, mapping table, states, stale ports.
+  void InitInterfaces();
+  void MapInterfaces(Bo_ns::TObjectsList& interfaces);
+  void InitInterfaceStates(Bo_ns::TObjectsList& interfaces);
+  void AutoConnectPorts();
+  // The mapped interface of this unit's part under "MapUnit" x 65536 + "MapPort"; null if none.
+  Hwinfo_ns::IHWInterface* GetMappedInterfaceByKey(std::uint32_t key);
+  std::uint32_t AddRoutingAddr(IAudioIDProvider* provider, std::uint32_t address,
+                               std::uint32_t port);
+  std::uint32_t AddRouting(IAudioIDProvider* provider, std::uint32_t address,
+                           std::uint32_t inputPort, std::uint32_t outputPort);
+  std::uint32_t GetRoutedCount(std::uint32_t port, bool flag);
+  bool ClearRouting();
+  bool IsMasterUnit();
+  std::uint32_t GetUnitKind() override;
+  std::uint32_t GetDefaultUnitType();
+  IIOUnit* GetDefaultUnit(bool create);
 
   // Every lock of the unit takes its list's lock first: a walk over the list holds that lock
   // while it reaches a unit, and the unit's getters look at its siblings through the list.
@@ -246,6 +294,10 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::TBVVector<std::uint32_t> components_;
   Bo_ns::TBOVector<TIOUnitInterfaceName, 0, 0> interfaceNames_;
   Bo_ns::TBVVector<std::uint32_t> propertyWords_;
+  // Cabling: the mapped interfaces by "MapUnit" x 65536 + "MapPort", and the guard that keeps
+  // an interface's type evaluation from asking this unit's port type again.
+  std::map<std::uint32_t, Hwinfo_ns::IHWInterface*> interfaceMap_;
+  bool evaluatingPortType_ = false;
 };
 
 // The class broker's create function.

@@ -347,7 +347,7 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
       case 6: {
         const std::uint16_t port = static_cast<std::uint16_t>(newValue & 0xFFFF);
         TIOUnit* unit = FindSubUnitOrComponent(static_cast<std::uint16_t>(newValue >> 16));
-        const bool done = unit && unit->DisconnectPortRecord(port);
+        const bool done = unit && unit->DisconnectPort(port);
         ExchangeLog().PrintMessage(0x2004, L"Patch %s: Type %d Disconnect %s.%d",
                                    done ? L"applied" : L"failed", static_cast<int>(type),
                                    unit ? unit->GetDescriptionText(true).c_str() : L"",
@@ -360,19 +360,6 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
         break;
     }
   }
-}
-
-bool TIOUnit::DisconnectPortRecord(std::uint16_t port) {
-  auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByID(port));
-  if (!connect) return false;
-  const TUnitItemIdent peer = connect->GetRemoteIdent();
-  connects_.DeleteObject(connect);
-  // The wiring is recorded on both units: the other end's record goes with it.
-  if (TIOUnit* peerUnit = FindUnitByID(peer.unit))
-    if (auto* back = dynamic_cast<TIOUnitPortConnect*>(peerUnit->connects_.GetByID(peer.port));
-        back && back->GetRemoteUnit() == GetID())
-      peerUnit->connects_.DeleteObject(back);
-  return true;
 }
 
 bool TIOUnit::ConnectToPeer(TIOUnit* local, TIOUnit* peer, std::uint16_t port) {

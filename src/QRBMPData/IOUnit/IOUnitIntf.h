@@ -14,6 +14,7 @@ class TObjectsList;
 }  // namespace Bo_ns
 
 namespace Hwinfo_ns {
+class IHWInterface;
 class IHWLogic;
 class IHWPartCombi;
 class IHWPartInfo;
@@ -128,6 +129,16 @@ class IIOUnit {
   virtual std::wstring GetLabelText() { return std::wstring(); }
   virtual bool AddSubUnitID(std::uint32_t /*unitID*/) { return false; }
   virtual bool AddComponentID(std::uint32_t /*unitID*/) { return false; }
+  // Cabling: the part's interface at a port, the port that leads to a unit (0 when none),
+  // connecting and disconnecting ports, and the unit kind (the part's class, refined by PFader).
+  virtual Hwinfo_ns::IHWInterface* GetInterfaceAtPort(std::uint32_t /*port*/) { return nullptr; }
+  virtual std::uint32_t GetPortOf(IIOUnit* /*unit*/) { return 0; }
+  virtual bool ConnectPart(std::uint32_t /*port*/, IIOUnit* /*other*/, std::uint32_t /*otherPort*/,
+                           bool /*automatic*/) {
+    return false;
+  }
+  virtual bool DisconnectPort(std::uint32_t /*port*/) { return false; }
+  virtual std::uint32_t GetUnitKind() { return 0; }
 
   // What the project model asked of a unit before the unit existed.
   virtual bool IsBeingDeleted() = 0;

@@ -12,6 +12,7 @@ class IQRBPropertyManager;
 namespace Mpd_ns {
 
 class IFaderCh;
+class IIOUnit;
 class IMPRedirector;
 
 // The mixer number of an object that belongs to no mixer.
@@ -32,6 +33,10 @@ class IVirtualMixer {
   virtual void UpdateFromHWInfo() = 0;
   // Told by its device when the device has been read.
   virtual void AfterDeviceLoaded() {}
+  // Cabling: the mixer becomes the mixer of every unit mounted on the unit; the mixer's default
+  // unit of a part type (IDs 0xFFFF down to 0xFF01), made under the highest free ID on request.
+  virtual void TakeOverMountedUnits(IIOUnit* /*unit*/, std::uint32_t /*flags*/) {}
+  virtual IIOUnit* GetDefaultUnit(std::uint32_t /*partType*/, bool /*create*/) { return nullptr; }
 
  protected:
   ~IVirtualMixer() = default;

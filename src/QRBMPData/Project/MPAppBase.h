@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Platform/Guid.h"
+#include "QRBData/QrbClassBroker.h"
 #include "services/QRBAppBase.h"
 
 namespace Bo_ns {

@@ -11,6 +11,7 @@
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/ControlLink.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
@@ -132,6 +133,7 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TControlLink, &CreateControlLink, "Mpd_ns::TControlLink", nullptr},
     {&CLSID_TControlLinkCondition, &CreateControlLinkCondition, "Mpd_ns::TControlLinkCondition",
      nullptr},
+    {&CLSID_TConsoleNet, &CreateConsoleNet, "Mpd_ns::TConsoleNet", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

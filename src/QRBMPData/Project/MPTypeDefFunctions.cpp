@@ -30,12 +30,12 @@ using Bo_ns::TQRBVarParam;
 namespace {
 
 template <typename T, typename S>
-T* AsKind(S* object) {
+T* CastTo(S* object) {
   return object ? dynamic_cast<T*>(object) : nullptr;
 }
 
 IMPProject* ProjectOf(IBlockObject* owner) {
-  auto* object = AsKind<IMPObject>(owner);
+  auto* object = CastTo<IMPObject>(owner);
   return object ? object->GetProject() : nullptr;
 }
 
@@ -63,14 +63,14 @@ TQRBPropertyData Registry(IBlockObject* owner, int kind) {
 }
 
 IItemIDProvider* ProviderOf(IBlockObject* object) {
-  auto* providing = AsKind<Bo_ns::IItemIDProviding>(object);
+  auto* providing = CastTo<Bo_ns::IItemIDProviding>(object);
   return providing ? providing->GetItemIDProvider() : nullptr;
 }
 
 }  // namespace
 
 IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) {
-  auto* object = AsKind<IMPObject>(owner);
+  auto* object = CastTo<IMPObject>(owner);
   switch (schemaID) {
     case 10:
     case 11:
@@ -93,7 +93,7 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
     case 35:
     case 92:
     case 93: {
-      auto* child = AsKind<IVirtualMixerVirtualChild>(owner);
+      auto* child = CastTo<IVirtualMixerVirtualChild>(owner);
       IBaseDevice* device = object ? object->GetDevice() : nullptr;
       if (!child || !device) return nullptr;
       IVirtualMixer* mixer = device->GetVirtualMixer(child->GetVirtualMixerNumber());
@@ -109,22 +109,22 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
       return palettes && palettes->Size() > 0 ? ProviderOf(palettes->GetByIndex(0)) : nullptr;
     }
     case 50: {
-      if (auto* control = AsKind<ITFTControl>(owner))
+      if (auto* control = CastTo<ITFTControl>(owner))
         return control->GetView() ? control->GetView()->GetItemIDProvider() : nullptr;
-      if (auto* wizard = AsKind<IWizardData>(owner))
+      if (auto* wizard = CastTo<IWizardData>(owner))
         return wizard->GetView() ? wizard->GetView()->GetItemIDProvider() : nullptr;
       for (IBlockObject* p = owner; p; p = p->GetParent()) {
-        auto* block = AsKind<Bo_ns::TBlockObject>(p);
-        auto* view = AsKind<ITFTView>(p);
+        auto* block = CastTo<Bo_ns::TBlockObject>(p);
+        auto* view = CastTo<ITFTView>(p);
         if (view && block && block->GetClassName() == L"TTFTView") return view->GetItemIDProvider();
       }
       return nullptr;
     }
     case 88: {
-      if (!AsKind<IKey>(owner)) return ProviderOf(owner);
-      auto* pm = AsKind<IQRBPropertyManager>(owner);
+      if (!CastTo<IKey>(owner)) return ProviderOf(owner);
+      auto* pm = CastTo<IQRBPropertyManager>(owner);
       auto* reference =
-          pm ? AsKind<Bo_ns::IItemIDRefBase>(pm->GetPropertyObject(L"GlobalResID")) : nullptr;
+          pm ? CastTo<Bo_ns::IItemIDRefBase>(pm->GetPropertyObject(L"GlobalResID")) : nullptr;
       IMPProject* project = ProjectOf(owner);
       IGlobalData* global = project ? project->GetGlobalData() : nullptr;
       if (!reference || !global) return nullptr;
@@ -142,13 +142,13 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
 bool InitItemIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject* owner,
                        IQRBPropertyManager* node, Bo_ns::TQRBClassInfo* info) {
   if (!info) return true;
-  auto* itemDef = AsKind<Bo_ns::IQRBItemIDDef>(definition);
+  auto* itemDef = CastTo<Bo_ns::IQRBItemIDDef>(definition);
   Bo_ns::TObjectIDSchema* schema = itemDef ? itemDef->GetSchema() : nullptr;
   std::int32_t schemaID = schema ? schema->key : -1;
   IItemIDProvider* provider = FindItemIDProvider(schemaID, owner);
   Bo_ns::IItemRegister* reg = nullptr;
   if (schemaID == 4097) {
-    reg = AsKind<Bo_ns::IItemRegister>(GetModelHWInfoDB());
+    reg = CastTo<Bo_ns::IItemRegister>(GetModelHWInfoDB());
   } else if (IMPProject* project = ProjectOf(owner)) {
     reg = project->AsIR();
   }
@@ -184,7 +184,7 @@ bool InitLogicIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject* ow
   if (!NodeNumber(node, L"Options", options)) {
     if (info->GetParamCount() >= 3) {
       options = info->GetParam(2).ToInt32();
-    } else if (auto* logicDef = AsKind<TQRBLogicIDDef>(definition)) {
+    } else if (auto* logicDef = CastTo<TQRBLogicIDDef>(definition)) {
       options = logicDef->GetDefaultOptions();
     }
   }
@@ -196,7 +196,7 @@ bool InitLogicIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject* ow
 bool InitPotIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject* owner,
                       IQRBPropertyManager* node, Bo_ns::TQRBClassInfo* info) {
   if (!info) return true;
-  auto* potDef = AsKind<TQRBPotIDDef>(definition);
+  auto* potDef = CastTo<TQRBPotIDDef>(definition);
   info->SetParams(TQRBVarParam(Registry(owner, 3), TQRBPropertyData(NodeText(node, L"Relation")),
                                TQRBPropertyData(potDef ? potDef->GetPotTypes() : 0u)));
   return true;
@@ -211,7 +211,7 @@ bool InitLogicProviderIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockOb
 bool InitPotProviderIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject*,
                               IQRBPropertyManager*, Bo_ns::TQRBClassInfo* info) {
   if (!info) return true;
-  auto* providerDef = AsKind<TQRBPotProviderIDDef>(definition);
+  auto* providerDef = CastTo<TQRBPotProviderIDDef>(definition);
   info->SetParams(TQRBVarParam(TQRBPropertyData(providerDef ? providerDef->GetFirst() : 0u),
                                TQRBPropertyData(providerDef ? providerDef->GetSecond() : 0u)));
   return true;
@@ -228,7 +228,7 @@ bool InitXMLValueTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject*,
 bool InitStreamNameIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject*,
                              IQRBPropertyManager*, Bo_ns::TQRBClassInfo* info) {
   if (!info) return true;
-  auto* streamDef = AsKind<TQRBStreamNameIDDef>(definition);
+  auto* streamDef = CastTo<TQRBStreamNameIDDef>(definition);
   info->SetParams(TQRBVarParam(TQRBPropertyData(L""),
                                TQRBPropertyData(streamDef ? streamDef->GetMaxLength() : 0),
                                TQRBPropertyData(streamDef ? streamDef->GetOptions() : 0),
@@ -238,10 +238,10 @@ bool InitStreamNameIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObjec
 
 bool InitTFTContainerProviderTypeDef(Bo_ns::TItemIDProviderDef*, IBlockObject* owner,
                                      IQRBPropertyManager*, Bo_ns::TQRBClassInfo* info) {
-  auto* control = AsKind<ITFTControl>(owner);
+  auto* control = CastTo<ITFTControl>(owner);
   if (!info || !control) return true;
   IMPProject* project = ProjectOf(owner);
-  auto* object = AsKind<IMPObject>(owner);
+  auto* object = CastTo<IMPObject>(owner);
   IBaseDevice* device = object ? object->GetDevice() : nullptr;
   TQRBPropertyData values[8] = {Pointer(project ? project->AsIR() : nullptr),
                                 Pointer(&IDSchemeDeviceTFTContainer),

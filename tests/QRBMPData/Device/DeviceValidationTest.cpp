@@ -224,3 +224,20 @@ TEST(DeviceValidation, OnlyAMixingCoreIsValidatedAfterReading) {
                  : scope.sample.project.GetCloneDevices()->DeleteObject(device);
   }
 }
+
+TEST(DeviceValidation, UIUnitsOnNoMountPortGo) {
+  ValidationScope scope;
+  TKindedDevice* device = scope.AddDevice();
+  device->AddVirtualMixer();
+  Insert(device, 2101, 7, 0);  // ORX_FADER4, mounted nowhere
+  Insert(device, 2101, 8, 255);
+  device->kinds = {{7, 1}, {8, 2}};
+  scope.sample.project.GetLoadNote().clear();
+  device->ValidateUnits();
+  EXPECT_EQ(Unit(device, 7), nullptr);
+  // Without a mixer the unit is exempt by its part and stays.
+  EXPECT_NE(Unit(device, 8), nullptr);
+  EXPECT_EQ(scope.sample.project.GetLoadNote(),
+            L"Found none mounted UI-unit unit(7) parttype(2101) virtualmixer(0), Autodelete "
+            L"unit.\r\n\n");
+}

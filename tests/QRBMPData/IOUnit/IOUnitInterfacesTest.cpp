@@ -1,0 +1,195 @@
+// The interface step of a unit (mapping table, "IF_STATES", stale connections), its routing
+// records, its kind and its default unit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QRBData/PropertyManager.h"
+#include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "support/CablingUnits.h"
+#include "support/DeviceFakes.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
+
+using namespace Mpd_ns;
+using QrbTest::CablingScope;
+using QrbTest::TFakeAudioID;
+using QrbTest::TFakeAudioIDProvider;
+
+namespace {
+
+std::wstring LogText(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const auto& line : lines) text += line + L"\n";
+  return text;
+}
+
+std::wstring PortState(TIOUnit* unit, std::uint32_t port) {
+  return unit->GetPropertyText(Platform::FormatW(L"IF_STATE_%u", port).c_str(), nullptr, L"?");
+}
+
+TEST(IOUnitInterfaces, AModeChangeThatRemovesAnInterfaceDropsItsConnectionAndName) {
+  CablingScope s;
+  TIOUnit* modal = s.Add(1, QrbTest::kModePart);
+  TIOUnit* spoke = s.Add(2, QrbTest::kSpokePart);
+  modal->SetModeBits(3, 0xFFFFFFFF);
+  ASSERT_EQ(modal->GetModeBits(), 3u);
+  modal->InitInterfaces();
+  ASSERT_TRUE(modal->ConnectPart(1, spoke, 3, false));
+  ASSERT_TRUE(modal->ConnectPart(2, spoke, 1, false));
+  for (std::uint32_t port : {1u, 2u}) {
+    auto* name = dynamic_cast<TIOUnitInterfaceName*>(modal->GetInterfaceNames().InsertNew(-1));
+    ASSERT_NE(name, nullptr);
+    name->SetID(port, 0);
+    name->GetText().SetText(L"Named");
+  }
+  ASSERT_TRUE(modal->SetModeBits(1, 0xFFFFFFFF));
+  modal->InitInterfaces();
+  EXPECT_EQ(modal->GetConnection(2), nullptr);
+  EXPECT_EQ(spoke->GetConnection(1), nullptr);
+  EXPECT_EQ(modal->GetInterfaceNames().GetByID(2), nullptr);
+  // The port that stays keeps its connection, its "MappedPort" and its name.
+  ASSERT_NE(modal->GetConnection(1), nullptr);
+  EXPECT_EQ(modal->GetConnection(1)->GetOptionsWord() & 0xFFFF, 1u);
+  EXPECT_NE(spoke->GetConnection(3), nullptr);
+  EXPECT_NE(modal->GetInterfaceNames().GetByID(1), nullptr);
+}
+
+TEST(IOUnitInterfaces, StatesAnswerThePeersPortTypeAndNothingForAReservedUnit) {
+  CablingScope s;
+  TIOUnit* hub = s.Add(1, QrbTest::kHubPart);
+  TIOUnit* spoke = s.Add(2, QrbTest::kSpokePart);
+  hub->InitInterfaces();
+  EXPECT_EQ(hub->CountGroupProperties(1000), 3u);
+  EXPECT_EQ(hub->GetGroupNumber(L"IF_STATES"), 1000);
+  ASSERT_TRUE(hub->ConnectPart(3, spoke, 2, false));
+  EXPECT_EQ(PortState(hub, 3), L"MADI_B");
+  EXPECT_EQ(PortState(hub, 2), L"");
+  EXPECT_EQ(hub->GetPortTypeText(3), L"MADI_A");
+  EXPECT_EQ(hub->GetPortTypeText(9), L"");
+  // A rebuild keeps one property per interface.
+  hub->InitInterfaces();
+  EXPECT_EQ(hub->CountGroupProperties(1000), 3u);
+  TIOUnit* reserved = s.Add(0xFF00, QrbTest::kHubPart);
+  reserved->InitInterfaces();
+  ASSERT_TRUE(reserved->ConnectPart(1, spoke, 1, false));
+  EXPECT_EQ(PortState(reserved, 1), L"");
+  EXPECT_EQ(reserved->GetPortStateText(1), L"");
+}
+
+TEST(IOUnitInterfaces, MappedInterfacesAreKeyedByUnitAndPortAndLogged) {
+  CablingScope s;
+  TIOUnit* pack = s.Add(5, QrbTest::kPackagePart);
+  TIOUnit* sub = s.Add(6, QrbTest::kSpokePart);
+  CablingScope::MakeSubUnit(pack, sub, 4);
+  const std::wstring log = LogText(QrbTest::CaptureLog([&] { pack->InitInterfaces(); }));
+  EXPECT_NE(log.find(L"Add IF Mapping: (Unit.IF.IFType) 5.Pack.Link.MADI_B -> 4.2.(original)"),
+            std::wstring::npos)
+      << log;
+  Hwinfo_ns::IHWInterface* link = pack->GetInterfaceAtPort(5);
+  EXPECT_EQ(pack->GetMappedInterfaceByKey(4 * 65536 + 2), link);
+  EXPECT_EQ(pack->GetMappedInterfaceByKey(4 * 65536 + 3), nullptr);
+  // The sub-unit's port 2 stands behind the package's port 5.
+  EXPECT_EQ(sub->GetMappedInterface(sub->GetInterfaceAtPort(2)), link);
+  EXPECT_EQ(sub->GetMappedInterface(sub->GetInterfaceAtPort(1)), sub->GetInterfaceAtPort(1));
+}
+
+TEST(IOUnitRouting, AddressesFollowTheFarSideUnlessAStaticRoutingFixesThem) {
+  CablingScope s;
+  s.device->overrides[L"MASTERUNITID"] = 1;
+  TIOUnit* master = s.Add(1, QrbTest::kHubPart);
+  TIOUnit* box = s.Add(2, QrbTest::kRouterPart);
+  EXPECT_TRUE(master->IsMasterUnit());
+  EXPECT_FALSE(box->IsMasterUnit());
+
+  TFakeAudioIDProvider eight(2, 0, 8, TFakeAudioID::Make(64, 10, true));
+  TFakeAudioIDProvider four(2, 0, 4, TFakeAudioID::Make(64, 30, true));
+  // Two output ranges through input port 2: each starts behind what port 2 already carries.
+  EXPECT_EQ(box->AddRouting(&eight, 100, 2, 1), 0u);
+  EXPECT_EQ(box->AddRouting(&four, 200, 2, 1), 8u);
+  auto routing = [&](std::uint32_t id, const wchar_t* name) {
+    auto* element = dynamic_cast<TMPObject*>(box->GetRoutings().GetByID(id));
+    return element ? element->GetPropertyUInt32(name) : 0xFFFFu;
+  };
+  EXPECT_EQ(routing(1, L"AddrIn"), 0u);
+  EXPECT_EQ(routing(2, L"AddrIn"), 8u);
+  EXPECT_EQ(routing(1, L"AddrOut"), 100u);
+  EXPECT_EQ(routing(2, L"AddrOut"), 200u);
+  EXPECT_EQ(routing(2, L"Count"), 4u);
+  EXPECT_EQ(box->GetRoutedCount(2, false), 12u);
+  EXPECT_EQ(box->GetRoutedCount(1, true), 12u);
+  // An input range records the caller's address on the input side.
+  TFakeAudioIDProvider input(2, 0, 3, TFakeAudioID::Make(64, 50, false));
+  EXPECT_EQ(box->AddRouting(&input, 7, 4, 1), 12u);
+  EXPECT_EQ(routing(3, L"AddrOut"), 12u);
+  EXPECT_EQ(routing(3, L"AddrIn"), 7u);
+  // The part's static routing of ports 3 and 5 decides count and address.
+  EXPECT_EQ(box->AddRouting(&eight, 300, 3, 5), 20u);
+  EXPECT_EQ(routing(4, L"Count"), 6u);
+  EXPECT_EQ(routing(4, L"AddrIn"), 20u);
+  EXPECT_EQ(routing(4, L"AddrOut"), 300u);
+
+  // On the master an output range records only "AddrOut", an input range only "AddrIn"; the
+  // far side is what the routing addresses of the port carry in the other direction.
+  EXPECT_EQ(master->AddRoutingAddr(&input, 40, 2), 40u);
+  EXPECT_EQ(master->AddRoutingAddr(&eight, 41, 2), 41u);
+  EXPECT_EQ(master->AddRouting(&four, 66, 2, 9), 3u);
+  EXPECT_EQ(master->AddRouting(&input, 77, 5, 2), 8u);
+  auto masterValue = [&](std::uint32_t id, const wchar_t* name) {
+    auto* element = dynamic_cast<TMPObject*>(master->GetRoutings().GetByID(id));
+    return element ? element->GetPropertyUInt32(name) : 0xFFFFu;
+  };
+  EXPECT_EQ(masterValue(1, L"AddrOut"), 3u);
+  EXPECT_EQ(masterValue(1, L"AddrIn"), 0u);
+  EXPECT_EQ(masterValue(2, L"AddrIn"), 8u);
+  EXPECT_EQ(masterValue(2, L"AddrOut"), 0u);
+  auto* address = dynamic_cast<TMPObject*>(master->GetRoutingAddrs().GetByID(1));
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->GetPropertyUInt32(L"Count"), 3u);
+  EXPECT_EQ(address->GetPropertyUInt32(L"AudioID"), TFakeAudioID::Make(64, 50, false));
+  EXPECT_EQ(address->GetPropertyUInt32(L"Port"), 2u);
+  EXPECT_EQ(address->GetPropertyUInt32(L"Addr"), 40u);
+  EXPECT_EQ(master->GetRoutedCount(2, true), 8u);
+  EXPECT_EQ(master->GetRoutedCount(2, false), 3u);
+  EXPECT_TRUE(master->ClearRouting());
+  EXPECT_EQ(master->GetRoutings().Size() + master->GetRoutingAddrs().Size(), 0u);
+}
+
+TEST(IOUnitRouting, KindReservedIDsAndTheDefaultUnit) {
+  CablingScope s;
+  TIOUnit* fader = s.Add(1, QrbTest::kFaderPart);
+  EXPECT_EQ(fader->GetUnitKind(), 1u);
+  fader->SetPropertyUInt8(L"PFader", 255);
+  EXPECT_EQ(fader->GetUnitKind(), 2u);
+  fader->SetPropertyUInt8(L"PFader", 3);
+  EXPECT_EQ(fader->GetUnitKind(), 1u);
+  EXPECT_EQ(s.Add(2, QrbTest::kFramePart)->GetUnitKind(), 5u);
+  TIOUnit* hub = s.Add(3, QrbTest::kHubPart);
+  EXPECT_EQ(hub->GetUnitKind(), 4u);
+  EXPECT_TRUE(s.Add(0xFF00, QrbTest::kHubPart)->HasReservedID());
+  EXPECT_FALSE(s.Add(0xFEFF, QrbTest::kHubPart)->HasReservedID());
+
+  // A kind-4 unit is its own default unit; a kind-1 unit without mixer has none.
+  EXPECT_EQ(hub->GetDefaultUnit(true), hub);
+  fader->SetPropertyUInt16(L"DefaultUnitId", 9);
+  EXPECT_EQ(fader->GetDefaultUnit(true), nullptr);
+  EXPECT_EQ(fader->GetPropertyUInt16(L"DefaultUnitId"), 9);
+  EXPECT_EQ(fader->GetDefaultUnitType(), 777u);
+  EXPECT_EQ(hub->GetDefaultUnitType(), QrbTest::kHubPart);
+
+  QrbTest::TFakeCablingMixer* mixer = s.AddMixer(2);
+  TIOUnit* fallback = s.Add(0xFFFF, QrbTest::kFaderPart);
+  fader->SetMixer(2);
+  EXPECT_EQ(fader->GetDefaultUnit(false), nullptr);
+  EXPECT_EQ(mixer->lastType, 777u);
+  mixer->created = fallback;
+  EXPECT_EQ(fader->GetDefaultUnit(true), fallback);
+  EXPECT_EQ(fader->GetPropertyUInt16(L"DefaultUnitId"), 0xFFFF);
+  TIOUnit* panel = s.Add(4, QrbTest::kPanelPart);
+  panel->SetMixer(2);
+  mixer->defaults[QrbTest::kPanelPart] = fallback;
+  EXPECT_EQ(panel->GetDefaultUnit(false), fallback);
+}
+
+}  // namespace
