@@ -24,6 +24,8 @@ class IAudio {
   virtual void Init() = 0;
   // The output routings; each element is an IOutputRouting.
   virtual Bo_ns::IBOBaseVector* GetOutputRoutings() = 0;
+  // "InputPool": the input pools (IInputPool); null when the system has none.
+  virtual Bo_ns::IBOBaseVector* GetInputPools() { return nullptr; }
 
  protected:
   ~IAudio() = default;

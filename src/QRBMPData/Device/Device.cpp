@@ -2,7 +2,9 @@
 
 #include "Platform/Format.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/IBString.h"
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyData.h"
@@ -62,6 +64,8 @@ TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
   if (outputProvider_) outputProvider_->Assign(outputs);
   dspFrame_ = dynamic_cast<IMPObject*>(MakeChild(&CLSID_TDSPFrame, 6));
   keyCarrierCollector_ = dynamic_cast<IKeyCarrier*>(MakeChild(&CLSID_TKeyCarrierCollector, 0));
+  encBusNames_ = std::make_unique<TBVVector<TIBString<std::uint32_t, 16>>>(
+      static_cast<IBlockObject*>(this), 27, L"EncBusName");
 
   SetClassInfo(&CLSID_TBaseDevice, TQRBVarParam());
   RegisterProperties();
@@ -100,6 +104,8 @@ IBlockObject* TBaseDevice::MakeChild(const TQRBClassID* classID, std::uint32_t c
 void TBaseDevice::RegisterProperties() {
   auto* nameAccess = new tacc(1, 1, TQRBChangeCallback{&TBaseDevice::BeforeNameChange, this},
                               TQRBChangeCallback{&TBaseDevice::AfterNameChange, this});
+  auto* sendLogicAccess = new tacc(
+      1, 1, TQRBChangeCallback{&TBaseDevice::SetSendLogicControl, this}, TQRBChangeCallback{});
   IBlockObject* self = this;
   IQRBPropertyManager* manager = this;
   auto bits8 = [](std::uint8_t* word, std::uint16_t position, std::uint16_t width) {
@@ -120,7 +126,7 @@ void TBaseDevice::RegisterProperties() {
       {L"LegacyWizType", &ttypUInt8, bits8(&modeByte_, 3, 2), &taccReadWrite, &tpresPlain},
       {L"ConsoleType", &ttypUInt8, bits8(&modeByte_, 5, 2), &taccReadWrite, &tpresPlain},
       {L"LLRRSingleChannelMode", &ttypUInt8, bits8(&modeByte_, 7, 1), &taccReadWrite, &tpresPlain},
-      {L"SendLogicControl", &ttypUInt8, bits32(&optionWord_, 0, 1), &taccReadWrite, &tpresPlain},
+      {L"SendLogicControl", &ttypUInt8, bits32(&optionWord_, 0, 1), *sendLogicAccess, &tpresPlain},
       {L"PVRedundancy", &ttypUInt8, bits32(&optionWord_, 1, 1), &taccReadWrite, &tpresPlain},
       {L"TFTAutoAssignment", &ttypUInt8, bits32(&optionWord_, 2, 1), &taccReadWrite, &tpresPlain},
       {L"InputMeterTimeAttack", &ttypUInt8, bits32(&optionWord_, 16, 8), &taccReadWrite,
@@ -153,6 +159,7 @@ void TBaseDevice::RegisterProperties() {
        &tpresPlain},
   };
   delete nameAccess;
+  delete sendLogicAccess;
   AddProperties(descriptions, static_cast<int>(std::size(descriptions)), PROP_GROUP_FIXED_NAME);
 }
 

@@ -4,6 +4,8 @@
 // audio, DSP fitting, TFT scheme, I/O and web configuration), each through the class broker.
 // The device streams "Name", "ProjectID" and "LastChange" (or "NO_TIME") in its "Values".
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,12 +18,17 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
 class TBlockFilter;
 class TItemID;
 class TItemIDProvider;
+template <typename T>
+class TBVVector;
+template <typename T, int N>
+class TIBString;
 }  // namespace Bo_ns
 
 namespace Hwinfo_ns {
@@ -122,7 +129,7 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t GetLastChange() override;
   bool WriteConfigStream(Platform::Stream* stream, Bo_ns::TObjectsList* messages,
                          std::uint32_t routingOptions, bool force) override;
-  ICloneConfig* GetCloneConfig() override { return nullptr; }
+  ICloneConfig* GetCloneConfig() override { return cloneConfig_; }
   IIOUnit* GetIOUnit(std::uint32_t id) override;
   IMPObject* AsMPO() override { return this; }
   const IMPObject* AsMPO() const override { return this; }
@@ -145,7 +152,7 @@ class TBaseDevice : public TAllocProvider,
   bool IsDeviceObject() override { return true; }
   std::int32_t GetFittingState() override { return fittingState_; }
   IBaseDevice* ResetFittingState() override;
-  IWizardData* GetWizardData() override { return wizardData_; }
+  IWizardData* GetWizardData() override;
   void SetWizardsConfigVersion(std::uint8_t version) override;
   Hwinfo_ns::IHWFitter* GetCurrentFitter() override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
@@ -153,7 +160,7 @@ class TBaseDevice : public TAllocProvider,
   TAudioIDProviderRegister& GetProviderRegister() override { return providerRegister_; }
   void RemoveAudioID(IAudioID* removed) override;
   void RenumberAudioID(IAudioID* firstRemoved, std::uint32_t count) override;
-  std::uint32_t RebuildChannelSetup(std::uint8_t) override { return 0; }
+  std::uint32_t RebuildChannelSetup(std::uint8_t setup) override;
   TMPObjectVec* GetIOUnits() override { return &ioUnits_; }
   TMPObjectVec* GetSnapshotChannels() override { return &snapshotChannels_; }
   TMPObjectVec* GetVirtualKeys() override { return &virtualKeys_; }
@@ -165,33 +172,34 @@ class TBaseDevice : public TAllocProvider,
   void ListDSPModules(Bo_ns::TObjectsList*) override {}
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
-  IFaderEncoder* GetFaderEncoder(std::uint32_t) override { return nullptr; }
+  IFaderEncoder* GetFaderEncoder(std::uint32_t id) override;
   IKeyCarrier* GetVirtualKeysCarrier() override { return keyCarrierCollector_; }
-  void DeleteConsoleNet(Bo_ns::IBlockObject*) override {}
+  void DeleteConsoleNet(Bo_ns::IBlockObject* console) override;
+  std::int32_t GetMaxMixers() override;
   void SetupNewDevice() override {}
   void ExportIDList(std::vector<std::wstring>* lines) override;
   void ExportIDListLong(std::vector<std::wstring>* lines) override;
-  std::uint32_t RebuildInputLogicList() override { return 0; }
-  std::uint32_t GetInputLogicID(std::uint32_t) override { return 0; }
-  IVirtualMixer* AddVirtualMixer() override { return nullptr; }
+  std::uint32_t RebuildInputLogicList() override;
+  std::uint32_t GetInputLogicID(std::uint32_t index) override;
+  IVirtualMixer* AddVirtualMixer() override;
   std::wstring GetDeviceTypeText() override;
-  ISnapshotPosition* GetSnapshotChannelPos(std::uint32_t) override { return nullptr; }
-  std::wstring GetChannelSetupText(std::uint8_t) override { return std::wstring(); }
-  void RefreshSnapshotChannels() override {}
-  bool ReleaseSnapshotChannelPos(std::uint32_t) override { return false; }
+  ISnapshotPosition* GetSnapshotChannelPos(std::uint32_t id) override;
+  std::wstring GetChannelSetupText(std::uint8_t setup) override;
+  void RefreshSnapshotChannels() override;
+  bool ReleaseSnapshotChannelPos(std::uint32_t id) override;
   bool UpdateRoutingTables(Bo_ns::TObjectsList* messages) override;
   bool IsCoreDevice() override { return GetDeviceKind() == DEVKIND_NET; }
   bool IsWizTypeOne() override { return ((wizardWord_ >> 8) & 0xFF) == 1; }
-  std::wstring GetEncoderBusText(std::uint32_t) override { return std::wstring(); }
-  bool SetEncoderBusName(std::uint32_t, const std::wstring&) override { return false; }
+  std::wstring GetEncoderBusText(std::uint32_t bus) override;
+  bool SetEncoderBusName(std::uint32_t bus, const std::wstring& name) override;
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
   bool SetFittingHandler(TFittingHandler handler, void* object) override;
   bool IsWizTypePropertyOne() override;
   std::int32_t CompressLogicIDs(std::int32_t mode) override;
-  bool IsWidescreen() override { return false; }
+  bool IsWidescreen() override;
   std::uint32_t CountUnitsOfType(std::uint16_t, std::uint8_t) override { return 0; }
-  bool UsesResourceLO() override { return false; }
-  void RefreshWizardData() override {}
+  bool UsesResourceLO() override;
+  void RefreshWizardData() override;
   bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) override;
   // ---- Limits, allowances, wizard lists, reference levels and displays of the device.
   bool AllowsTalkback() override;
@@ -202,7 +210,6 @@ class TBaseDevice : public TAllocProvider,
   std::int32_t GetMaxDeviceGlobalLogics(bool send) override;
   std::int32_t GetMaxDeviceGlobalResources() override;
   std::int32_t GetMaxSuperOutputFunctions() override;
-  std::int32_t GetMaxMixers() override;
   std::int32_t GetMaxChannelSetups();
   std::int32_t GetMaxMixerSnapshots();
   bool IsBusTypeAllowed(std::uint32_t busType) override;
@@ -231,9 +238,72 @@ class TBaseDevice : public TAllocProvider,
   // ---- end of limits and levels
 
   Hwinfo_ns::IHWDevice* AsHWDevice() override { return this; }
-  std::uint32_t SumUnitValues(std::uint32_t, Bo_ns::TObjectsList*) override { return 0; }
+  std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list) override;
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
-  bool GetOverrideValue(const std::wstring&, std::int32_t&) override { return false; }
+  bool GetOverrideValue(const std::wstring& name, std::int32_t& value) override;
+
+  // ---- the loaded device and its kinds: mixers, queries, validation, kinds of devices
+  // The device's after-read step; a mixing core validates its units.
+  void AfterRead(Bo_ns::TBlockFilter* filter) override;
+  void ValidateUnits();
+  virtual void InitSnapshotChannelPositions();
+  // 2 for a network device.
+  virtual std::uint32_t GetNetClassCode() { return 0; }
+  // Resets the DSP fitting and fits again; the base has nothing to fit.
+  virtual bool RefitDSP() { return true; }
+  // The before-change step of "SendLogicControl": refuses to switch on without a free sender.
+  static void SetSendLogicControl(void* object, Bo_ns::IQRBProperty* property,
+                                  const Bo_ns::TQRBPropertyData& oldValue,
+                                  Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  Bo_ns::TBVVector<Bo_ns::TIBString<std::uint32_t, 16>>* GetEncoderBusNames() {
+    return encBusNames_.get();
+  }
+  TMPObjectVec* GetFaderEncoders() { return &faderEncoders_; }
+  // The snapshot types that take part in a channel setup, as the last rebuild left them.
+  const std::vector<Bo_ns::IBlockObject*>& GetChannelSetup(std::uint8_t setup) {
+    return channelSetups_[setup];
+  }
+
+ protected:
+  // The stored words of the kinds' records.
+  std::uint8_t& ForceLoadCounterByte() { return forceLoadCounter_; }
+  std::uint8_t& CrossfadeByte() { return crossfadeByte_; }
+  std::uint8_t& ModeByte() { return modeByte_; }
+  std::uint32_t& WizardWord() { return wizardWord_; }
+  std::uint32_t& OptionWord() { return optionWord_; }
+  void DeleteUnitsAsOnDelete() { DeleteUnits(); }
+  // The kind of a unit as the validation reads it (5 console unit, 6 unit of another maker).
+  virtual std::uint8_t UnitKindOf(IIOUnit* unit);
+  // "ProjectID" from the project and the name formatted with the device ID minus 63.
+  void InitNameFromNumber(const wchar_t* format);
+  // The element with that ID as a block object.
+  static Bo_ns::IBlockObject* ElementByID(TMPObjectVec& vector, std::uint32_t id);
+  // A new element at the end; null while the element class is not registered.
+  static IMPObject* NewElement(TMPObjectVec& vector);
+  ICloneConfig* cloneConfig_ = nullptr;
+
+ private:
+  // Registers the after-load procedures of a device with its project.
+  struct TAfterLoadTarget : TALProcTarget {
+    explicit TAfterLoadTarget(TBaseDevice* owner) : device(owner) {}
+    TBaseDevice* device;
+  };
+  static void RefreshWizardDataProc(TALProcTarget* target);
+  // The unit that carries a console; null for every other object.
+  Bo_ns::IBlockObject* ConsoleUnitOf(Bo_ns::IBlockObject* console);
+  void BuildConsolesStep();
+  void LoadWizardListsStep();
+  void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
+  void RemoveUnmountedUIUnitsStep(std::wstring& report);
+  std::uint32_t UnitFunctionBlockChecks(Bo_ns::IBlockObject* unit, std::uint32_t selector,
+                                        Bo_ns::TObjectsList* list);
+  TAfterLoadTarget afterLoadTarget_{this};
+  std::unique_ptr<Bo_ns::TBVVector<Bo_ns::TIBString<std::uint32_t, 16>>> encBusNames_;
+  std::map<std::uint8_t, std::vector<Bo_ns::IBlockObject*>> channelSetups_;
+  std::deque<std::uint32_t> inputLogicIDs_;
+
+ public:
+  TALProcTarget* GetAfterLoadTarget() { return &afterLoadTarget_; }
 
   // ---- hardware fitting (DeviceFitting.cpp)
   std::int32_t UpdateHWFitting(bool flag) override { return DoUpdateHWFitting(flag); }

@@ -3,9 +3,11 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BlockFilterAutoLabel.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/IBString.h"
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectsList.h"
@@ -72,14 +74,18 @@ void TBaseDevice::InitAfterInsert() {
 }
 
 void TBaseDevice::InitNewDevice() {
+  InitNameFromNumber(L"Device_%d");
+  fittingState_ = FITSTATE_NONE;
+  InitSnapshotChannelPositions();
+}
+
+void TBaseDevice::InitNameFromNumber(const wchar_t* format) {
   IMPProject* project = GetProject();
   IQRBPropertyManager* projectProperties =
       project && project->AsMPO() ? const_cast<IMPObject*>(project->AsMPO())->AsPM() : nullptr;
   if (projectProperties)
     SetPropertyText(L"ProjectID", projectProperties->GetPropertyText(L"ProjectID", nullptr, L""));
-  SetPropertyText(L"Name", Platform::FormatW(L"Device_%d", static_cast<int>(GetID()) - 63));
-  fittingState_ = FITSTATE_NONE;
-  // The snapshot channel positions come with the mixers (not built yet).
+  SetPropertyText(L"Name", Platform::FormatW(format, static_cast<int>(GetID()) - 63));
 }
 
 // ---- name

@@ -77,8 +77,6 @@ std::int32_t TBaseDevice::GetMaxSuperOutputFunctions() {
   return GetConst(L"RESOURCE.MAX_SUPER_OUTPUT_FCTS_ENH");
 }
 
-std::int32_t TBaseDevice::GetMaxMixers() { return GetConst(L"RESOURCE.MAX_MIXERS"); }
-
 std::int32_t TBaseDevice::GetMaxChannelSetups() { return GetConst(L"RESOURCE.MAX_CHANNEL_SETUPS"); }
 
 std::int32_t TBaseDevice::GetMaxMixerSnapshots() {

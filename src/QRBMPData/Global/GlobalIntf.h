@@ -36,6 +36,10 @@ class IGlobalData {
   virtual Bo_ns::IBOBaseVector* GetColorPalettes() { return nullptr; }
   // The global resource with that ID; null when there is none.
   virtual Bo_ns::IBlockObject* GetGlobalResource(std::uint32_t) { return nullptr; }
+  // The project's snapshot types, whose elements are IMPObject; null when it has none.
+  virtual Bo_ns::IBOBaseVector* GetSnapshotTypes() { return nullptr; }
+  // Makes the default snapshot type when there is none ("Init SnapshotTypes").
+  virtual void InitSnapshotTypes() {}
 };
 
 class IExtraData {
@@ -76,11 +80,19 @@ class IWebConfig {
  public:
   virtual ~IWebConfig() = default;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  // Told after its device was read (condition, value).
+  virtual void AfterLoad(std::uint32_t /*condition*/, std::uint32_t /*value*/) {}
 };
 
 class ICloneDeviceFinalizer {
  public:
   virtual ~ICloneDeviceFinalizer() = default;
+  // Empties the set of clones to process; the draft cache stays.
+  virtual void Clear() = 0;
+  // Adds (only a clone device) or removes a clone by device ID.
+  virtual bool SetClone(std::uint32_t deviceID, bool add) = 0;
+  // The number of clones done.
+  virtual std::uint32_t Run(bool replace, bool force) = 0;
 };
 
 // A global resource; converters and filters only test for it.

@@ -39,6 +39,8 @@ class IVirtualMixer {
   // Releases the default unit of the unit's default type unless another unit still uses it
   // (undo "Delete DefaultUnit").
   virtual bool ReleaseDefaultUnit(Bo_ns::IBlockObject* /*unit*/) { return false; }
+  // Told by its device when the device has been read.
+  virtual void AfterDeviceLoaded() {}
   // Cabling: the mixer becomes the mixer of every unit mounted on the unit; the mixer's default
   // unit of a part type (IDs 0xFFFF down to 0xFF01), made under the highest free ID on request.
   virtual void TakeOverMountedUnits(IIOUnit* /*unit*/, std::uint32_t /*flags*/) {}
@@ -55,6 +57,15 @@ class IVirtualMixerVirtualChild {
 
  protected:
   ~IVirtualMixerVirtualChild() = default;
+};
+
+// A snapshot channel map of a device, which follows the device's number of mixers.
+class IMixerSnapshotChannel {
+ public:
+  virtual void SetMixerCount(std::uint8_t count) = 0;
+
+ protected:
+  ~IMixerSnapshotChannel() = default;
 };
 
 class IMPRedirector {

@@ -9,9 +9,12 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
+#include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/ConsoleNet.h"
+#include "QRBMPData/Device/ControlLink.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/DeviceLink.h"
+#include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -130,6 +133,14 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TDisplay, &CreateDisplay, "Mpd_ns::TDisplay", nullptr},
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},
     {&CLSID_TKey, &CreateKey, "Mpd_ns::TKey", nullptr},
+    // The kinds of devices and the clone configuration.
+    {&CLSID_TNetDevice, &CreateNetDevice, "Mpd_ns::TNetDevice", nullptr},
+    {&CLSID_TUnsupportedDevice, &CreateUnsupportedDevice, "Mpd_ns::TUnsupportedDevice", nullptr},
+    {&CLSID_TCloneDevice, &CreateCloneDevice, "Mpd_ns::TCloneDevice", nullptr},
+    {&CLSID_TCloneDeviceConfig, &CreateCloneDeviceConfig, "Mpd_ns::TCloneDeviceConfig", nullptr},
+    {&CLSID_TControlLink, &CreateControlLink, "Mpd_ns::TControlLink", nullptr},
+    {&CLSID_TControlLinkCondition, &CreateControlLinkCondition, "Mpd_ns::TControlLinkCondition",
+     nullptr},
     {&CLSID_TConsoleNet, &CreateConsoleNet, "Mpd_ns::TConsoleNet", nullptr},
     // Device links.
     {&CLSID_TDeviceLink, &CreateDeviceLink, "Mpd_ns::TDeviceLink", nullptr},

@@ -17,6 +17,7 @@
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/CloneFinalizer.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -662,6 +663,12 @@ std::uint32_t TMPProject::ListPotProviders(const std::uint32_t& types, std::uint
     list.Add(TListObject(object, providers[i]->GetBaseAddress(), caption.c_str()));
   }
   return list.Count();
+}
+
+// Made on first use and kept for the project's life.
+ICloneDeviceFinalizer* TMPProject::GetCloneDeviceFinalizer() {
+  if (!cloneFinalizer_) cloneFinalizer_ = std::make_unique<TCloneDeviceFinalizer>(this);
+  return cloneFinalizer_.get();
 }
 
 std::int32_t TMPProject::GetFreeLogicSenders() {

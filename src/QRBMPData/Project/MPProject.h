@@ -154,7 +154,7 @@ class TMPProject : public TAllocProvider,
   void UpdateLastEditor() override;
   Bo_ns::IObjectTagManager* GetTagManager() override;
   Bo_ns::IBlockObject* GetIDProviderCollection() override { return nullptr; }
-  ICloneDeviceFinalizer* GetCloneDeviceFinalizer() override { return nullptr; }
+  ICloneDeviceFinalizer* GetCloneDeviceFinalizer() override;
   bool UpdateHWFitting() override;
   bool RenameStreamNames(const std::wstring& oldPart, const std::wstring& newPart,
                          int level) override;
@@ -204,6 +204,8 @@ class TMPProject : public TAllocProvider,
                               const Bo_ns::TQRBVarParam& params);
 
   std::unique_ptr<Bo_ns::TUndoManager> undo_;
+  // The clone-device finalizer, made on first use.
+  std::unique_ptr<ICloneDeviceFinalizer> cloneFinalizer_;
   std::uint8_t flags_ = 0;
   std::uint32_t oldHWInfoVersion_ = 0;
   std::uint32_t updateFlag_ = 0;

@@ -11,6 +11,11 @@ class ITFTView;
 class IWizardConfigHelper {
  public:
   virtual ~IWizardConfigHelper() = default;
+  // The device's wizard configuration of that version and mode can be used.
+  virtual bool CheckConfig(std::uint32_t /*version*/, std::uint32_t /*mode*/) { return true; }
+  // False, and logged, when the mode read is not the wizard data's.
+  virtual bool CheckWizardMode(std::uint32_t /*version*/, std::uint32_t /*mode*/) { return true; }
+  virtual bool Apply(std::uint32_t /*version*/) { return true; }
 };
 
 class IWizardData {
