@@ -79,6 +79,16 @@ IBaseDevice* TMPProjectManager::AddDevice(std::int32_t kind, IMPProject* project
   // Each step goes to the history of the project that holds the object, so that no step of one
   // project can point at an object of another, which may be gone by the time it is undone.
   Bo_ns::TUndoManager* undo = target->GetUndoManager();
+  const std::int32_t savedBefore = undo ? undo->GetSavedObjectCount(false) : 0;
+  // Drops the step's record of the add and whatever the new device recorded of itself, so that
+  // no record is left of a device that is gone again.
+  const auto dropSaved = [&] {
+    while (undo && undo->GetSavedObjectCount(false) > savedBefore) {
+      const std::int32_t count = undo->GetSavedObjectCount(false);
+      undo->DiscardSaved();
+      if (undo->GetSavedObjectCount(false) == count) break;
+    }
+  };
   if (undo)
     undo->SaveObject(
         row->wholeProject ? ProjectBO(target) : static_cast<Bo_ns::IBlockObject*>(vector),
@@ -87,7 +97,7 @@ IBaseDevice* TMPProjectManager::AddDevice(std::int32_t kind, IMPProject* project
   auto* device = dynamic_cast<IBaseDevice*>(created);
   if (!device) {
     if (created) vector->DeleteObject(created->AsBO());
-    if (undo) undo->DiscardSaved();
+    dropSaved();
     InfoFormatter().PrintMessage(0x2003, L"TMPProjectManager::AddDevice - no device of kind %d",
                                  kind);
     return nullptr;
@@ -110,8 +120,8 @@ IBaseDevice* TMPProjectManager::AddDevice(std::int32_t kind, IMPProject* project
                             kind == 101 ? kBaseConfigCW2 : kBaseConfigCC2);
   }
   if (!loaded) {
-    if (undo) undo->DiscardSaved();
     vector->DeleteObject(device->AsMPO()->AsBO());
+    dropSaved();
     return nullptr;
   }
   if (kind == 8 || kind == 12 || kind == 101 || kind == 102)
