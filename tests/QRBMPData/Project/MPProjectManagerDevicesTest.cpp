@@ -729,3 +729,25 @@ TEST(ProjectManagerDevices, TheIDListsOfASampleProjectMatchTheTable) {
   EXPECT_NE(FileBytes(lists).find("\n[Audio." + name + "]\r\n"), std::string::npos);
   EXPECT_EQ(FileBytes(lists).find("[Project]"), std::string::npos);
 }
+
+TEST(ProjectManagerDevices, TheCarriedBaseConfigurationsGiveTheirCores) {
+  DevScope s;
+  // The package the program carries, in place of the test's own items.
+  Inst_ns::TQRBInstaller carried;
+  ASSERT_TRUE(carried.Init());
+  for (std::uint32_t id : {100u, 101u, 102u}) {
+    Platform::MemoryStream item;
+    ASSERT_TRUE(carried.CopyItemData(id, &item));
+    s.installer.items[id].assign(item.Bytes().begin(), item.Bytes().end());
+  }
+  struct Row {
+    std::int32_t kind;
+    const wchar_t* name;
+  } rows[] = {{8, L"ORX_W1"}, {101, L"ORX_L1"}, {102, L"ORX_S1"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    IBaseDevice* device = s.Add(row.kind);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(Prop(device, L"Name"), row.name);
+  }
+}
