@@ -149,7 +149,8 @@ bool TMPProjectManager::ReplaceDevice(Platform::Stream* stream, IBaseDevice* dev
   const std::int32_t kind = StreamKind(*stream);
   Bo_ns::TBinStreamHeader header(stream, true);
   std::uint32_t mode = kDeviceFileMode;
-  if (plainText) mode &= ~0x06u;
+  // The configuration a device delivers carries its texts without the encoding flag.
+  if (plainText) mode &= ~Bo_ns::BF_MODE_UTF16;
   if (QRBMode() >= 1) mode |= Bo_ns::BF_MODE_NO_PREVIEW_CHECK;
   if (kind != kGlobalDataKind) return false;
   const std::int32_t fileKind = GetDeviceFileType(device);

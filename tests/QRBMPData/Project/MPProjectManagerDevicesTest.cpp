@@ -751,3 +751,19 @@ TEST(ProjectManagerDevices, TheCarriedBaseConfigurationsGiveTheirCores) {
     EXPECT_EQ(Prop(device, L"Name"), row.name);
   }
 }
+
+TEST(ProjectManagerDevices, TheConfigurationADeviceDeliveredReplacesItsDevice) {
+  DevScope s;
+  IBaseDevice* device = s.Add(7);
+  ASSERT_NE(device, nullptr);
+  device->AsMPO()->AsPM()->SetPropertyText(L"Name", L"Gallery");
+  // The device's own configuration stream, as a transfer from the device brings it back.
+  Platform::MemoryStream delivered;
+  ASSERT_TRUE(device->WriteConfigStream(&delivered, nullptr, 0, false));
+  device->AsMPO()->AsPM()->SetPropertyText(L"Name", L"Renamed");
+  const std::uint32_t history = s.Project()->GetHistoryItems()->Size();
+  ASSERT_TRUE(s.manager.ReplaceDevice(&delivered, device, true, L"net: MAC: 00a1b2", 0, true));
+  EXPECT_EQ(Prop(device, L"Name"), L"Gallery");
+  EXPECT_EQ(s.Project()->GetHistoryItems()->Size(), history + 1);
+  EXPECT_TRUE(s.boxes.codes.empty());
+}
