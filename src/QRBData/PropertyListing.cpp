@@ -33,7 +33,7 @@ IQRBPropertyManager* AsManager(const TListObject& item) {
 
 void TQRBPropertyManager::ListProperties(TObjectsList& list, bool recursive,
                                          const std::wstring& prefix) {
-  Qrbutil_ns::TBAutoLock lock(GetPropertyLock(), false, "TQRBPropertyManager::ListProperties");
+  TLock lock(*this, false, "TQRBPropertyManager::ListProperties");
   if (prefix.empty()) list.Clear();
   for (IQRBProperty* property : std::vector<IQRBProperty*>(table_)) {
     TQRBPropertyData value;
@@ -48,7 +48,7 @@ void TQRBPropertyManager::ListProperties(TObjectsList& list, bool recursive,
 }
 
 void TQRBPropertyManager::GetPropertyNames(std::wstring& text) {
-  Qrbutil_ns::TBAutoLock lock(GetPropertyLock(), false, "TQRBPropertyManager::GetPropertyNames");
+  TLock lock(*this, false, "TQRBPropertyManager::GetPropertyNames");
   bool first = true;
   for (IQRBProperty* property : table_) {
     if (!first) text += L", ";
@@ -58,7 +58,7 @@ void TQRBPropertyManager::GetPropertyNames(std::wstring& text) {
 }
 
 std::wstring TQRBPropertyManager::GetDumpText() {
-  Qrbutil_ns::TBAutoLock lock(GetPropertyLock(), false, "TQRBPropertyManager::GetDumpText");
+  TLock lock(*this, false, "TQRBPropertyManager::GetDumpText");
   std::wstring text;
   for (IQRBProperty* property : table_) {
     const TQRBPropertyInfoTypesEx& description = property->GetDescription();
@@ -71,7 +71,7 @@ std::wstring TQRBPropertyManager::GetDumpText() {
 }
 
 std::wstring TQRBPropertyManager::GetValuesText() {
-  Qrbutil_ns::TBAutoLock lock(GetPropertyLock(), false, "TQRBPropertyManager::GetValuesText");
+  TLock lock(*this, false, "TQRBPropertyManager::GetValuesText");
   std::wstring text;
   for (IQRBProperty* property : table_) {
     std::wstring value;

@@ -49,7 +49,7 @@ TQRBPropertyManager* TQRBPropertyManager::FindPropertyManager(IBlockObject* obje
 
 void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   if (!property) return;
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite());
   table_.push_back(property);
   fieldsByBlockValid_ = false;
   byName_.emplace(property->GetDescription().GetName(), property);
@@ -61,7 +61,7 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
 
 void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
   if (!property) return;
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite());
   // By pointer: with two properties of one name the other one stays reachable.
   auto it = std::find(table_.begin(), table_.end(), property);
   if (it == table_.end()) return;
@@ -108,7 +108,7 @@ IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t leng
 
 IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchParents) {
   if (!name) return nullptr;
-  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  TLock lock(*this, false, LockSite());
   IQRBProperty* found = nullptr;
   const wchar_t* dot = std::wcschr(name, L'.');
   if (!dot) {
@@ -127,7 +127,7 @@ IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchP
 }
 
 bool TQRBPropertyManager::GetPropertyValue(const wchar_t* name, TQRBPropertyData& data) {
-  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  TLock lock(*this, false, LockSite());
   IQRBProperty* property = GetProperty(name, true);
   if (!property) return false;
   property->GetValue(data);
@@ -135,7 +135,7 @@ bool TQRBPropertyManager::GetPropertyValue(const wchar_t* name, TQRBPropertyData
 }
 
 bool TQRBPropertyManager::GetPropertyValue(IQRBProperty* property, TQRBPropertyData& data) {
-  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  TLock lock(*this, false, LockSite());
   if (!property) return false;
   property->GetValue(data);
   return true;
@@ -149,22 +149,21 @@ Qrbutil_ns::IQRBSyncObject* TQRBPropertyManager::EditObjectLock() {
 int TQRBPropertyManager::SetPropertyValue(const wchar_t* name, const TQRBPropertyData& data) {
   // A save locks the object and then, streaming the properties, this lock; an edit records its
   // undo state by saving the object, so it takes the two in the same order.
-  Qrbutil_ns::TBAutoLock objectLock(EditObjectLock(), true, LockSite());
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite(), true);
   IQRBProperty* property = GetProperty(name, true);
   if (!property) return PROP_SET_NOT_FOUND;
   return property->SetValue(data);
 }
 
 bool TQRBPropertyManager::HasProperty(const wchar_t* name, bool searchParents) {
-  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  TLock lock(*this, false, LockSite());
   return GetProperty(name, searchParents) != nullptr;
 }
 
 std::wstring TQRBPropertyManager::GetPropertyText(const wchar_t* name,
                                                   const TQRBPropertyData* value,
                                                   const std::wstring& defaultText) {
-  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  TLock lock(*this, false, LockSite());
   return GetPropertyText(GetProperty(name, true), value, defaultText);
 }
 
@@ -184,7 +183,7 @@ std::wstring TQRBPropertyManager::GetPropertyValueText(const wchar_t* name, std:
 
 bool TQRBPropertyManager::GetPropertyText(const wchar_t* name, std::wstring& text,
                                           const TQRBPropertyData* value) {
-  Qrbutil_ns::TBAutoLock lock(lock_, false, LockSite());
+  TLock lock(*this, false, LockSite());
   IQRBProperty* property = GetProperty(name, true);
   return property ? property->GetText(text, value) : false;
 }
@@ -202,7 +201,7 @@ std::uint16_t TQRBPropertyManager::GroupNumberForAdd(const wchar_t* groupName) {
 void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
                                         const wchar_t* groupName) {
   // The table grows under the lock: a reserve moves it under a reader's feet.
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite());
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !descriptions) return;
   table_.reserve(table_.size() + count);
@@ -248,7 +247,7 @@ bool TQRBPropertyManager::InsertProperty(std::uint16_t group, IQRBProperty* prop
 }
 
 bool TQRBPropertyManager::RemoveProperty(IQRBProperty* property) {
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite());
   bool found = std::find(table_.begin(), table_.end(), property) != table_.end();
   if (found) {
     hash_ = 0;
@@ -360,8 +359,7 @@ void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t*
 // ---- value copies and maintenance ------------------------------------------------------------
 
 std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
-  Qrbutil_ns::TBAutoLock objectLock(EditObjectLock(), true, LockSite());
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite(), true);
   std::vector<IQRBProperty*> own = table_;
   for (IQRBProperty* property : own) {
     TQRBPropertyData data(std::int32_t{0});
@@ -374,8 +372,7 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
 
 bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names,
                                            bool notify, bool stop) {
-  Qrbutil_ns::TBAutoLock objectLock(EditObjectLock(), true, LockSite());
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite(), true);
   bool answer = true;
   for (auto it = names.Begin(); it != names.End(); ++it) {
     TQRBPropertyData data;
@@ -392,7 +389,7 @@ bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsL
 }
 
 void TQRBPropertyManager::RefreshCachedValues() {
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite());
   for (IQRBProperty* property : table_) property->RefreshCache();
 }
 
@@ -411,7 +408,7 @@ std::size_t FieldWordBytes(IQRBProperty* property, std::uintptr_t* start) {
 }  // namespace
 
 void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t bytes) {
-  Qrbutil_ns::TBAutoLock lock(lock_, true, LockSite());
+  TLock lock(*this, true, LockSite());
   if (!word || bytes == 0) return;
   if (!fieldsByBlockValid_) {
     fieldsByBlock_.clear();

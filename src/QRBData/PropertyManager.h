@@ -193,6 +193,25 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // The lock of the block object this manager is part of (null for none): edits take it before
   // the property lock, as a save does.
   Qrbutil_ns::IQRBSyncObject* EditObjectLock();
+  // A lock taken before every other lock of this manager, or null. An object whose computed
+  // properties look at its siblings names its container's lock here: a walk over the container
+  // holds that lock while it reaches the object's locks, so a getter must find it already held.
+  virtual Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() { return nullptr; }
+
+  // The manager's locks in their one order: the outer lock, for edits the object's lock, then
+  // the property lock.
+  class TLock {
+   public:
+    TLock(TQRBPropertyManager& manager, bool write, const char* site, bool edit = false)
+        : outer_(manager.PropertyOuterLock(), write, site),
+          object_(edit ? manager.EditObjectLock() : nullptr, write, site),
+          own_(manager.lock_, write, site) {}
+
+   private:
+    Qrbutil_ns::TBAutoLock outer_;
+    Qrbutil_ns::TBAutoLock object_;
+    Qrbutil_ns::TBAutoLock own_;
+  };
 
  private:
   IQRBProperty* FindOwn(const wchar_t* name, std::size_t length);

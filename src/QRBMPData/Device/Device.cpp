@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/ItemID.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"

@@ -20,6 +20,7 @@
 
 namespace Bo_ns {
 class TBlockFilter;
+class TItemID;
 class TItemIDProvider;
 }  // namespace Bo_ns
 
@@ -156,7 +157,7 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t ListConnectedPorts(IIOUnit*, const std::wstring&, Bo_ns::TObjectsList*) override {
     return 0;
   }
-  Hwinfo_ns::IHWFitter* GetCurrentFitter() override { return nullptr; }
+  Hwinfo_ns::IHWFitter* GetCurrentFitter() override;
   void NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase, std::int32_t state) override;
   IAudioIDProvider* GetOutputAudioIDProvider() override { return outputProvider_; }
   IAudioIDProvider* GetInputAudioIDProvider() override { return inputProvider_; }
@@ -252,6 +253,12 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
   bool GetOverrideValue(const std::wstring&, std::int32_t&) override { return false; }
 
+  // The current fitter (DeviceFitter.cpp): the one the reference points at, null when it
+  // points at none; the fitter made for the device takes its place. DelFitter deletes it.
+  Hwinfo_ns::IHWFitter* ResolveCurrentFitter();
+  void SetCurrentFitterID(std::uint32_t fitterID);
+  void DelFitter();
+
  protected:
   // Set while the fitting is defined by later kinds (0 not fitted, 2 running, 3 failed, 4).
   std::int32_t fittingState_ = FITSTATE_NONE;
@@ -309,6 +316,8 @@ class TBaseDevice : public TAllocProvider,
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
+  // The current-fitter reference ("HWI_HWFITTER"), made on first use; guarded by fitterLock_.
+  std::unique_ptr<Bo_ns::TItemID> currentFitter_;
 };
 
 }  // namespace Mpd_ns

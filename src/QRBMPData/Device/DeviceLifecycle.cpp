@@ -6,6 +6,7 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BlockFilterAutoLabel.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/ItemID.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
@@ -313,6 +314,8 @@ void TBaseDevice::BeforeDelete() {
   profile.AddCheckpoint(L"ReleaseOwnedObjects", false);
   itemIDProvider_.reset();
   profile.AddCheckpoint(L"ItemIDs", false);
+  DelFitter();
+  profile.AddCheckpoint(L"DelFitter", false);
   TBlockObject::BeforeDelete();
 }
 
@@ -347,6 +350,8 @@ TBaseDevice::~TBaseDevice() {
     if (index >= 0) all->RemoveAt(index);
   }
   profile.AddCheckpoint(L"Remove from AllDevs", false);
+  DelFitter();
+  profile.AddCheckpoint(L"DelFitter", false);
   DeleteOwnedObjects();
 }
 

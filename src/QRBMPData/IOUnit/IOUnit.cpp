@@ -214,6 +214,47 @@ void TIOUnit::RegisterProperties() {
   RefreshCachedValues();
 }
 
+// ---- locks
+
+Qrbutil_ns::IQRBSyncObject* TIOUnit::ListLock() {
+  Bo_ns::IBlockObject* list = GetParent();
+  return list ? list->GetLockObject() : nullptr;
+}
+
+void TIOUnit::ReadLock(const char* label) {
+  Qrbutil_ns::IQRBSyncObject* outer = ListLock();
+  if (outer) outer->ReadLock(label);
+  TMPXMLObject::ReadLock(label);
+  outerLocks_.push_back(outer);
+}
+
+void TIOUnit::ReadUnlock() {
+  Qrbutil_ns::IQRBSyncObject* outer = nullptr;
+  if (!outerLocks_.empty()) {
+    outer = outerLocks_.back();
+    outerLocks_.pop_back();
+  }
+  TMPXMLObject::ReadUnlock();
+  if (outer) outer->ReadUnlock();
+}
+
+void TIOUnit::WriteLock(const char* label) {
+  Qrbutil_ns::IQRBSyncObject* outer = ListLock();
+  if (outer) outer->WriteLock(label);
+  TMPXMLObject::WriteLock(label);
+  outerLocks_.push_back(outer);
+}
+
+void TIOUnit::WriteUnlock() {
+  Qrbutil_ns::IQRBSyncObject* outer = nullptr;
+  if (!outerLocks_.empty()) {
+    outer = outerLocks_.back();
+    outerLocks_.pop_back();
+  }
+  TMPXMLObject::WriteUnlock();
+  if (outer) outer->WriteUnlock();
+}
+
 // ---- queries
 
 Hwinfo_ns::IHWPartInfo* TIOUnit::GetPartInfo() {
@@ -358,8 +399,9 @@ Hwinfo_ns::IHWPartCombi* TIOUnit::GetSubPartCombi() {
 
 std::wstring TIOUnit::GetDescriptionText(bool withPath) {
   const std::wstring label = TMPObject::GetLabel()->GetText();
+  if (!withPath) return label;
   IIOUnit* top = GetTopUnit();
-  if (!withPath || !top || top == static_cast<IIOUnit*>(this)) return label;
+  if (!top || top == static_cast<IIOUnit*>(this)) return label;
   auto* topUnit = dynamic_cast<TIOUnit*>(top);
   const std::wstring topText = topUnit ? topUnit->GetDescriptionText(false) : std::wstring();
   if (!label.empty()) return Platform::FormatW(L"%s.%s", topText.c_str(), label.c_str());

@@ -182,6 +182,14 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::IBOBaseVector& GetInterfaceNames() { return interfaceNames_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
 
+  // Every lock of the unit takes its list's lock first: a walk over the list holds that lock
+  // while it reaches a unit, and the unit's getters look at its siblings through the list.
+  void ReadLock(const char* label) override;
+  void ReadUnlock() override;
+  void WriteLock(const char* label) override;
+  void WriteUnlock() override;
+  Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() override { return this; }
+
  private:
   void RegisterProperties();
   TIOUnit* FindUnitByID(std::uint32_t id);
@@ -202,6 +210,11 @@ class TIOUnit : public TMPXMLObject,
   static void AfterAccessGroupChange(void* self, Bo_ns::IQRBProperty*,
                                      const Bo_ns::TQRBPropertyData& oldValue,
                                      Bo_ns::TQRBPropertyData& newValue, int eventKind);
+
+  // The list locks taken with the unit's own, innermost last; first, as the child lists lock
+  // their parent while they are made.
+  std::vector<Qrbutil_ns::IQRBSyncObject*> outerLocks_;
+  Qrbutil_ns::IQRBSyncObject* ListLock();
 
   std::uint32_t typeID_ = 0;
   std::uint32_t modeBits_ = 0;

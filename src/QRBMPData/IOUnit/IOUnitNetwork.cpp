@@ -56,22 +56,29 @@ void TIOUnitNwCalc::GetUnitNeighbors(IBaseDevice* device, TUnitNeighbors& neighb
                                      const std::set<std::uint32_t>* resourceFilter) {
   TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
   if (!units) return;
-  // Lock order: the unit list, then one unit's connection list at a time.
+  // Lock order: the unit list, then one unit's connection list at a time. A unit's records are
+  // read first and its peers checked after, with no connection list held: two units check each
+  // other in turn.
   Qrbutil_ns::TBAutoLock listLock(units->GetLockObject(), false,
                                   QRB_LOCK_SITE("TIOUnitNwCalc::GetUnitNeighbors"));
   for (std::uint32_t i = 0; i < units->Size(); ++i) {
     auto* unit = dynamic_cast<TIOUnit*>(units->GetByIndex(i));
     if (!unit || !Bo_ns::IBlockObject::IsBlockObject(unit, "TIOUnitNwCalc::GetUnitNeighbors"))
       continue;
-    Bo_ns::IBOBaseVector* connects = unit->GetConnections();
-    auto* connectObject = dynamic_cast<Bo_ns::IBlockObject*>(connects);
-    Qrbutil_ns::TBAutoLock connectLock(connectObject ? connectObject->GetLockObject() : nullptr,
-                                       false, QRB_LOCK_SITE("TIOUnitNwCalc::GetUnitNeighbors"));
-    for (std::uint32_t j = 0; j < connects->Size(); ++j) {
-      auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects->GetByIndex(j));
-      if (!connect) continue;
-      if (resourceFilter && !CarriesAll(unit, connect->GetID(), *resourceFilter)) continue;
-      const TUnitItemIdent remote = connect->GetRemoteIdent();
+    std::vector<TUnitItemIdent> remotes;
+    {
+      Bo_ns::IBOBaseVector* connects = unit->GetConnections();
+      auto* connectObject = dynamic_cast<Bo_ns::IBlockObject*>(connects);
+      Qrbutil_ns::TBAutoLock connectLock(connectObject ? connectObject->GetLockObject() : nullptr,
+                                         false, QRB_LOCK_SITE("TIOUnitNwCalc::GetUnitNeighbors"));
+      for (std::uint32_t j = 0; j < connects->Size(); ++j) {
+        auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects->GetByIndex(j));
+        if (!connect) continue;
+        if (resourceFilter && !CarriesAll(unit, connect->GetID(), *resourceFilter)) continue;
+        remotes.push_back(connect->GetRemoteIdent());
+      }
+    }
+    for (const TUnitItemIdent& remote : remotes) {
       auto* peer =
           dynamic_cast<TIOUnit*>(static_cast<Bo_ns::IBOBaseVector*>(units)->GetByID(remote.unit));
       if (!peer) continue;

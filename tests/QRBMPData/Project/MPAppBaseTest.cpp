@@ -11,6 +11,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/InfoFormatter.h"
 #include "support/ScratchFolder.h"
 
 using namespace Bo_ns;
@@ -25,8 +26,15 @@ struct TSettingsFolder {
   QrbTest::ScratchFolder folder;
 };
 
+// The application's start-up answers every later message box of the process automatically;
+// the tests give the formatter back the interactive state a fresh process has.
+struct TInteractiveAgain {
+  ~TInteractiveAgain() { Qrbinfo_ns::InfoFormatter().SetInteractive(true); }
+};
+
 TEST(DataApplication, StartUpRegistersTheClassesAndCreatesTheProjectManager) {
   TSettingsFolder settings;
+  TInteractiveAgain interactive;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     TMPAppBase app;
@@ -50,6 +58,7 @@ TEST(DataApplication, StartUpRegistersTheClassesAndCreatesTheProjectManager) {
 
 TEST(DataApplication, UIDRequestResolvesInTheActiveProjectOnly) {
   TSettingsFolder settings;
+  TInteractiveAgain interactive;
   TMPAppBase app;
   ASSERT_TRUE(app.StartUp());
   TUID uid;

@@ -29,8 +29,15 @@ struct ConstCase {
 
 class GetConstChain : public ::testing::TestWithParam<ConstCase> {};
 
+// The constants file is the process's own: a test that sets its lines gives back the text a
+// fresh process reads, so that later tests do not find these keys.
+struct ConstantsScope {
+  ~ConstantsScope() { TConstants::Instance().SetLines(TConstants::GetBuiltInText()); }
+};
+
 TEST_P(GetConstChain, TakesTheFirstSourceThatAnswers) {
   const ConstCase& c = GetParam();
+  ConstantsScope constants;
   QrbTest::TFrameworkScope scope;
   Hwinfo_ns::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
@@ -76,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConstCase{"default", false, false, false, false, false, false, 4, 0, DEVKIND_NET, 7}));
 
 TEST(GetConst, OutsideAnyDeviceAsksOnlyTheDataSetAndTheConstantsFile) {
+  ConstantsScope constants;
   QrbTest::TFrameworkScope scope;
   Hwinfo_ns::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
@@ -91,6 +99,7 @@ TEST(GetConst, OutsideAnyDeviceAsksOnlyTheDataSetAndTheConstantsFile) {
 }
 
 TEST(GetConst, TheConstantsFileSectionOfTheDeviceHardwareTypeWins) {
+  ConstantsScope constants;
   QrbTest::TFrameworkScope scope;
   TFakeDevice device(nullptr, 64);
   device.kind = DEVKIND_OTHER;

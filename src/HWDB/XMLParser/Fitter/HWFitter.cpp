@@ -3,6 +3,8 @@
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "Platform/Text.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBData/QrbClassBroker.h"
 
 namespace Hwinfo_ns {
 
@@ -13,6 +15,18 @@ constexpr std::size_t kMaxFitterName = 127;
 THWFitter::THWFitter(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {}
 
 THWFitter::~THWFitter() = default;
+
+void THWFitter::RegisterItem(Bo_ns::IItemRegister* reg) {
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+  auto* definition =
+      broker ? dynamic_cast<Bo_ns::IQRBItemIDDef*>(broker->FindTypeDef(L"HWI_HWFITTER")) : nullptr;
+  if (!reg || !definition || item_) return;
+  item_ = std::make_unique<Bo_ns::TItemIDProvider>(this, nullptr, reg, definition->GetSchema(),
+                                                   nullptr);
+  item_->MarkIDAssigned();
+}
+
+Bo_ns::IItemIDProvider* THWFitter::GetItemIDProvider() { return item_.get(); }
 
 TConstValue THWFitter::GetResourceValue(std::uint32_t, const std::wstring&, std::uint32_t) {
   return TConstValue();

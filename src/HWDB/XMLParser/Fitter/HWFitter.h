@@ -2,10 +2,17 @@
 // THWFitter: a fitter that the database hands out, with its data set, name and progress
 // callback. Fitters are never stored: they live between CreateFitter and their release.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
+
+namespace Bo_ns {
+class IItemIDProvider;
+class IItemRegister;
+class TItemIDProvider;
+}  // namespace Bo_ns
 
 namespace Hwinfo_ns {
 
@@ -33,7 +40,13 @@ class THWFitter : public THWInfo, public IHWFitter {
     data = callbackData_;
   }
 
+  // The fitter's item under "HWI_HWFITTER", entered into the register once the fitter has its
+  // ID: references of that item class find the fitter through it until the fitter is deleted.
+  void RegisterItem(Bo_ns::IItemRegister* reg);
+  Bo_ns::IItemIDProvider* GetItemIDProvider();
+
  private:
+  std::unique_ptr<Bo_ns::TItemIDProvider> item_;
   std::wstring name_;
   THWFittingCallback callback_ = nullptr;
   void* callbackData_ = nullptr;

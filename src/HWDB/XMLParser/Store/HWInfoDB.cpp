@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
+#include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
@@ -509,7 +509,16 @@ bool THWInfoDBImpl::ReimportXML() {
 }
 
 IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
-  IHWInfo* info = fitters_.InsertNewInfo(-1);
+  IHWInfo* info = nullptr;
+  if (fitterFactory_) {
+    if (THWFitter* made = fitterFactory_(&fitters_, fitterFactoryData_)) {
+      fitters_.InsertElem(static_cast<std::uint32_t>(-1), made, true);
+      made->InitAfterInsert();
+      info = made;
+    }
+  } else {
+    info = fitters_.InsertNewInfo(-1);
+  }
   auto* fitter = dynamic_cast<IHWFitter*>(info);
   if (!fitter) {
     if (info) fitters_.DeleteObject(info->GetBlockObject());
@@ -518,10 +527,16 @@ IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
   // The database numbers its fitters within the range of their ID schema.
   std::uint32_t first = 1, last = 254;
   info->GetBlockObject()->SetID(fitters_.GetHighestUniqueID(first, last), 0);
+  if (auto* own = dynamic_cast<THWFitter*>(info)) own->RegisterItem(itemRegister_.get());
   fitter->SetDSRoot(GetDataSet(FActiveRoot));
   fitter->SetName(name);
   fitter->SetEventHandler(fittingCallback_, fittingData_);
   return fitter;
+}
+
+void THWInfoDBImpl::SetFitterFactory(TFitterFactory factory, void* data) {
+  fitterFactory_ = factory;
+  fitterFactoryData_ = factory ? data : nullptr;
 }
 
 bool THWInfoDBImpl::ReleaseFitter(std::uint32_t fitterID) {

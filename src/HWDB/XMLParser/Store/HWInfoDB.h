@@ -20,6 +20,7 @@ class TItemIDProvider;
 
 namespace Hwinfo_ns {
 
+class THWFitter;
 class THWStringList;
 class THWInfoRoot;
 
@@ -154,6 +155,10 @@ class THWInfoDBImpl : public THWInfo,
   std::uint32_t GetMetaElemCount(IHWPartInfo* part) override;
   IHWFitter* CreateFitter(const std::wstring& name) override;
   bool ReleaseFitter(std::uint32_t fitterID) override;
+  // Makes the fitters that CreateFitter hands out in place of the class broker's THWFitter
+  // (null: the broker's again); the factory's fitter is made with the fitter list as parent.
+  using TFitterFactory = THWFitter* (*)(Bo_ns::IBlockObject* parent, void* data);
+  void SetFitterFactory(TFitterFactory factory, void* data);
 
   bool GetMessages(Bo_ns::TObjectsList& list) override;
   bool SaveMessages(const std::wstring& fileName) override;
@@ -233,6 +238,8 @@ class THWInfoDBImpl : public THWInfo,
   bool reimporting_ = false;
   THWFittingCallback fittingCallback_ = nullptr;
   void* fittingData_ = nullptr;
+  TFitterFactory fitterFactory_ = nullptr;
+  void* fitterFactoryData_ = nullptr;
   THWDBObjectVector stringLists_;
   THWDBObjectVector dataSets_;
   THWDBObjectVector fitters_;
