@@ -10,6 +10,7 @@
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UndoManager.h"
@@ -757,9 +758,14 @@ TEST(ProjectManagerDevices, TheConfigurationADeviceDeliveredReplacesItsDevice) {
   IBaseDevice* device = s.Add(7);
   ASSERT_NE(device, nullptr);
   device->AsMPO()->AsPM()->SetPropertyText(L"Name", L"Gallery");
-  // The device's own configuration stream, as a transfer from the device brings it back.
+  // The configuration as a device delivers it: global data and device, texts without the
+  // encoding flag (mode 6).
   Platform::MemoryStream delivered;
-  ASSERT_TRUE(device->WriteConfigStream(&delivered, nullptr, 0, false));
+  {
+    Bo_ns::TBigBinaryFilter filter(&delivered, 0x06, s.manager.GetVersionRecord());
+    ASSERT_LT(filter.Write(L"QG6", s.Project()->GetGlobalData()->AsBO()), 999);
+    ASSERT_LT(filter.Write(L"QX9", device->AsMPO()->AsBO()), 999);
+  }
   device->AsMPO()->AsPM()->SetPropertyText(L"Name", L"Renamed");
   const std::uint32_t history = s.Project()->GetHistoryItems()->Size();
   ASSERT_TRUE(s.manager.ReplaceDevice(&delivered, device, true, L"net: MAC: 00a1b2", 0, true));
