@@ -78,7 +78,11 @@ TEST_F(Installer, TheCarriedPackageLoadsAtStartAndStopsEmpty) {
   EXPECT_FALSE(installer.GetItemVersion(55, version));
   Platform::MemoryStream copy;
   EXPECT_TRUE(installer.CopyItemData(101, &copy));
-  EXPECT_EQ(copy.Size(), 36);
+  // The base configuration the build made, whole.
+  const std::string made = ReadFile(std::filesystem::path(QRB_INSTALL_DATA_DIR) / "files/CW2.bcp");
+  ASSERT_EQ(copy.Size(), static_cast<std::int64_t>(made.size()));
+  EXPECT_EQ(std::string(copy.Bytes().begin(), copy.Bytes().end()), made);
+  EXPECT_EQ(made.substr(0, 4), std::string("QP9\0", 4));
   EXPECT_FALSE(installer.CopyItemData(101, nullptr));
   EXPECT_FALSE(installer.CopyItemData(55, &copy));
   EXPECT_EQ(installer.GetItemData(55), nullptr);

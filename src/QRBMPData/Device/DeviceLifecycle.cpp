@@ -65,6 +65,22 @@ void ForRegistered(IMPProject* project, int kind, F&& action) {
 
 void TBaseDevice::InitAfterInsert() {
   IMPProject* project = GetProject();
+  // A device its vector has just made carries no number yet: it takes the lowest one that no
+  // other device of the project carries, so that numbers stay unique across the device lists.
+  if (project && GetID() == 0) {
+    TMPObjectVec* all = project->GetAllDevices();
+    for (std::uint32_t number = 64; all && number <= 126; ++number) {
+      bool used = false;
+      for (std::uint32_t i = 0; i < all->Size() && !used; ++i) {
+        IBlockObject* other = all->GetByIndex(i);
+        used = other && other != static_cast<IBlockObject*>(this) && other->GetID() == number;
+      }
+      if (!used) {
+        SetID(number, 0);
+        break;
+      }
+    }
+  }
   if (project && !itemIDProvider_) {
     itemIDProvider_ = std::make_unique<TItemIDProvider>(
         static_cast<IBlockObject*>(this), nullptr, project->AsIR(), &IDSchemeDevice,

@@ -46,56 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ProjectFiles;
 
-std::wstring KindText(std::int32_t kind) {
-  if (kind <= 0 || kind >= Qrbutil_ns::FileTypeCount) return L"UKN";
-  return Qrbutil_ns::FileTypeMagics[kind];
-}
-
-std::wstring KindExtension(std::int32_t kind) {
-  if (kind <= 0 || kind >= Qrbutil_ns::FileTypeCount) return {};
-  return Qrbutil_ns::FileTypeExtensions[kind];
-}
-
-// Switches a project's item-ID check off for as long as it lives, unless handed over to whoever
-// switches it on again later; every other way out of a read switches it back on.
-class TNoIDCheckScope {
- public:
-  explicit TNoIDCheckScope(IMPProject* project) : register_(project ? project->AsIR() : nullptr) {
-    if (register_) register_->SetNoIDCheck(true);
-  }
-  ~TNoIDCheckScope() { Release(); }
-  TNoIDCheckScope(const TNoIDCheckScope&) = delete;
-  TNoIDCheckScope& operator=(const TNoIDCheckScope&) = delete;
-  void Release() {
-    if (register_) register_->SetNoIDCheck(false);
-    register_ = nullptr;
-  }
-  Bo_ns::IItemRegister* HandOver() {
-    Bo_ns::IItemRegister* held = register_;
-    register_ = nullptr;
-    return held;
-  }
-
- private:
-  Bo_ns::IItemRegister* register_;
-};
-
-// The project's file-operation state while it is written or settled.
-class TFileOperationScope {
- public:
-  TFileOperationScope(IMPProject* project, std::uint16_t state) : project_(project) {
-    if (project_) project_->GetOperationWord() = state;
-  }
-  ~TFileOperationScope() {
-    if (project_) project_->GetOperationWord() = 0;
-  }
-  TFileOperationScope(const TFileOperationScope&) = delete;
-  TFileOperationScope& operator=(const TFileOperationScope&) = delete;
-
- private:
-  IMPProject* project_;
-};
-
 void DeleteProject(IMPProject* project) { delete ProjectBO(project); }
 
 void HWInfoUpdateProc(TALProcTarget* target) {

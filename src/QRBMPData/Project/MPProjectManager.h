@@ -169,6 +169,17 @@ class TMPProjectManager : public IMPProjectManager,
   // Null restores the file system's own target.
   void SetSaveTarget(IMPSaveTarget* target);
 
+  // Devices, device files, base configurations and wizard-mode files.
+  bool DoSaveWizardModeProject(const std::wstring& fileName, bool asCopy, bool noBackup,
+                               const Bo_ns::TBlockFilterProgress& progress, std::uint8_t kind);
+  bool LoadWizardsBaseConfig(std::uint32_t deviceID, IBaseDevice* target,
+                             const Bo_ns::TBlockFilterProgress& progress, std::uint8_t source);
+  bool LoadBaseConfig(std::uint32_t deviceID, IBaseDevice* target,
+                      const Bo_ns::TBlockFilterProgress& progress, std::uint32_t itemID);
+  // Writes the bytes under a temporary name beside fileName and renames them into place; false,
+  // with an earlier file left as it was, on any failure.
+  bool WriteFileReplacing(const std::wstring& fileName, const std::uint8_t* data, std::size_t size);
+
   void ShowOpenError(std::int16_t result, std::uint32_t fileVersion,
                      std::uint32_t lowestSoftwareVersion, const std::wstring& errorText);
   void NotifyProgress(std::int32_t code);
@@ -189,6 +200,12 @@ class TMPProjectManager : public IMPProjectManager,
   void CheckUnofficialDatabase(std::uint32_t newestDataSet);
   std::int32_t QRBMode() const;
   bool RotateBackups(const TBackupPlan& plan);
+  // The core-configuration export of both commands, each with the wizard mode it names.
+  bool ExportCoreConfig(IBaseDevice* device, const std::wstring& fileName, std::uint8_t wizMode);
+  // Both base-configuration loads; itemID 0 marks the wizards' own (item 100) load.
+  bool DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* target,
+                        const Bo_ns::TBlockFilterProgress& progress, std::uint32_t itemID,
+                        bool wizards);
 
   IMPProject* activeProject_ = nullptr;
   IMPProject* tempProject_ = nullptr;

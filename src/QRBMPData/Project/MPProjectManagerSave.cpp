@@ -259,8 +259,7 @@ bool TMPProjectManager::SaveProject(const std::wstring& fileName, bool asCopy, b
     if (projectFileType_ == PFT_PROJECT)
       return DoSaveProject(fileName, asCopy, noBackup, TBlockFilterProgress{});
     if (projectFileType_ == PFT_CORE_CONFIG)
-      InfoFormatter().PrintMessage(0x2003, L"Could not save project: %s",
-                                   L"the core-configuration writer is not available");
+      return DoSaveWizardModeProject(fileName, asCopy, noBackup, TBlockFilterProgress{}, 1);
   } catch (const std::exception& error) {
     InfoFormatter().PrintMessage(0x2001, L"Could not save project: %s",
                                  Platform::FromUtf8(error.what()).c_str());

@@ -9,10 +9,12 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/FileTypes.h"
 
 namespace Mpd_ns::ProjectFiles {
 
@@ -65,5 +67,64 @@ inline TMPFileManager* FindFileManager(Bo_ns::IBlockObject* object, int depth = 
     if (TMPFileManager* found = FindFileManager(child, depth + 1)) return found;
   return nullptr;
 }
+
+inline std::wstring KindText(std::int32_t kind) {
+  if (kind <= 0 || kind >= Qrbutil_ns::FileTypeCount) return L"UKN";
+  return Qrbutil_ns::FileTypeMagics[kind];
+}
+
+inline std::wstring KindExtension(std::int32_t kind) {
+  if (kind <= 0 || kind >= Qrbutil_ns::FileTypeCount) return {};
+  return Qrbutil_ns::FileTypeExtensions[kind];
+}
+
+inline std::wstring PropertyText(IMPObject* object, const wchar_t* name) {
+  Bo_ns::IQRBPropertyManager* pm = object ? object->AsPM() : nullptr;
+  return pm ? pm->GetPropertyText(name, nullptr, L"") : std::wstring();
+}
+
+// The categories of loaded global data go into a project that has none, once the global data
+// gives its categories out; until then the project keeps its own.
+inline void TakeOverCategories(IMPProject*, IMPProject*) {}
+
+// Switches a project's item-ID check off for as long as it lives, unless handed over to whoever
+// switches it on again later; every other way out of a read switches it back on.
+class TNoIDCheckScope {
+ public:
+  explicit TNoIDCheckScope(IMPProject* project) : register_(project ? project->AsIR() : nullptr) {
+    if (register_) register_->SetNoIDCheck(true);
+  }
+  ~TNoIDCheckScope() { Release(); }
+  TNoIDCheckScope(const TNoIDCheckScope&) = delete;
+  TNoIDCheckScope& operator=(const TNoIDCheckScope&) = delete;
+  void Release() {
+    if (register_) register_->SetNoIDCheck(false);
+    register_ = nullptr;
+  }
+  Bo_ns::IItemRegister* HandOver() {
+    Bo_ns::IItemRegister* held = register_;
+    register_ = nullptr;
+    return held;
+  }
+
+ private:
+  Bo_ns::IItemRegister* register_;
+};
+
+// The project's file-operation state while it is written or settled.
+class TFileOperationScope {
+ public:
+  TFileOperationScope(IMPProject* project, std::uint16_t state) : project_(project) {
+    if (project_) project_->GetOperationWord() = state;
+  }
+  ~TFileOperationScope() {
+    if (project_) project_->GetOperationWord() = 0;
+  }
+  TFileOperationScope(const TFileOperationScope&) = delete;
+  TFileOperationScope& operator=(const TFileOperationScope&) = delete;
+
+ private:
+  IMPProject* project_;
+};
 
 }  // namespace Mpd_ns::ProjectFiles
