@@ -37,6 +37,9 @@ constexpr TQRBClassID kDisplayClassID =
     MakeClassID(0x337EE1C0, 0x2E4D, 0x4063, {0xAB, 0xAF, 0xC4, 0x01, 0xB0, 0xB7, 0x4B, 0xB4});
 
 constexpr std::int32_t kUndefinedConst = 0x7FFFFFFA;
+// Block IDs of the key carrier's block: the current one, and the one of older files.
+constexpr std::uint32_t kKeyCarrierBlockID = 18;
+constexpr std::uint32_t kKeyCarrierOldBlockID = 17;
 
 Qrbinfo_ns::TQRBInfoFormatter& UnitLog() { return Qrbinfo_ns::InfoFormatter(); }
 
@@ -87,6 +90,8 @@ TIOUnit::TIOUnit(IBlockObject* parent)
   SetClassInfo(&CLSID_TIOUnit);
   SetUniqueNamePrefix(L"IOUNIT");
   RegisterProperties();
+  // Every unit carries its keys from the start, so that a unit read back saves as it was read.
+  InitKeyCarrier(0, 0);
 }
 
 TIOUnit::~TIOUnit() {
@@ -426,8 +431,9 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   values->DoIOUInt8(L"PFaderOffset", &pFader_);
   property(values, L"AccessGroup");
   values->DoIOUInt16(L"MetaUnitId", &metaUnitId_);
-  // "KeysProviderID" and "EncodersProviderID" belong to the key carrier and the encoders
-  // provider, which the unit does not carry yet.
+  // "KeysProviderID" and "EncodersProviderID" are left out: the key carrier holds no block of
+  // key addresses, and the encoder block has no stream form; the encoders are made again
+  // from the part after reading.
   values->DoIOUInt16(L"KeysPerStrip", &keysPerStrip);
   values->DoIOUInt16(L"DisplaysPerStrip", &displaysPerStrip);
   values->DoIOUInt16(L"EncodersPerStrip", &encodersPerStrip);
@@ -444,10 +450,29 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
     property(values, name);
   EndIO(values);
 
+  // The key carrier's own block. Older files carry it under ID 17; a block of any other ID is
+  // not the carrier's, and a unit's block that ends here has no block to look at.
+  TKeyCarrier* carrier = carried_ ? carried_->keyCarrier.get() : nullptr;
+  if (writing && carrier && !(mode & BF_MODE_SKIP_NAMED_CHILDREN)) {
+    IBlockObject* object = carrier;
+    filter->DoIONamedBO(L"FKeyCarrier", &object, 0);
+  } else if (reading) {
+    const std::uint32_t next = filter->GetResult() == BF_END_OF_BLOCK ? 0 : filter->PeekBlockID();
+    if (next == kKeyCarrierOldBlockID || next == kKeyCarrierBlockID) {
+      IBlockObject* object = carrier;
+      filter->DoIONamedBO(L"FKeyCarrier", &object, 0);
+      if (carrier && next == kKeyCarrierOldBlockID) carrier->SetID(kKeyCarrierBlockID, 0);
+    }
+  }
+
   if (reading) {
     RefreshCachedValues();
     SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(typeID_)));
-    if (GetPartInfo() && modeBits_ == 0) modeBits_ = 1;
+    if (Hwinfo_ns::IHWPartInfo* part = GetPartInfo()) {
+      if (modeBits_ == 0) modeBits_ = 1;
+      RefreshKeyCarrier();
+      InitEncoders(part, true);
+    }
   }
 
   if (!(mode & BF_MODE_SKIP_NAMED_CHILDREN)) {
@@ -460,6 +485,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
         {L"&Channels", &channels_, 4},
         {L"&SubUnits", &subUnits_, 5},
         {L"&Connects", &connects_, 6},
+        {L"Keys", carrier ? dynamic_cast<IBlockObject*>(carrier->GetKeys()) : nullptr, 2},
         {L"&Routings", &routings_, 7},
         {L"&RoutingAddrs", &routingAddrs_, 8},
         {L"&Displays", &displays_, 9},

@@ -75,12 +75,6 @@ TKeyCarrier::TKeyCarrier(IBlockObject* owner, std::uint32_t childIndex, std::uin
 
 TKeyCarrier::~TKeyCarrier() { keys_.Clear(); }
 
-void TKeyCarrier::DoIOObject(TBlockFilter* filter) {
-  if (filter->GetFlags() & 0x800) return;
-  IBlockObject* keys = &keys_;
-  filter->DoIONamedBO(L"&Keys", &keys, 2);
-}
-
 IBOBaseVector* TKeyCarrier::GetKeys() { return &keys_; }
 
 IKey* TKeyCarrier::GetKeyByID(std::uint32_t number) {

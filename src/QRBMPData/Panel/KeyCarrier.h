@@ -66,7 +66,8 @@ class TKeyCarrier : public TMPObject, public IKeyCarrier, public IKeyCarrierImpl
   TKeyCarrier(Bo_ns::IBlockObject* owner, std::uint32_t childIndex, std::uint32_t value,
               const wchar_t* ownerName);
   ~TKeyCarrier() override;
-  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  // The carrier's block holds no values of its own, and not its keys either: its owner stores
+  // the key vector beside it, and an object's values go into a stream only once.
   bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }
 
   // IKeyCarrier

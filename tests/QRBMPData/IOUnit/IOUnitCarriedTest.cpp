@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BinaryFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Fakes/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
@@ -154,6 +156,25 @@ TEST(UnitFaders, MirroredFaderPropertiesReadZeroAndRefuseWithoutMixer) {
 
 // ---- encoders
 
+// The encoder block is not stored: a unit read back makes its encoders from its part.
+TEST(UnitEncoders, AReadMasterMakesItsEncodersFromItsPart) {
+  CarriedScope s;
+  TIOUnit* unit = s.Add(1, 20);
+  unit->SetPropertyUInt8(L"PFader", 255);
+  Platform::MemoryStream stream;
+  ASSERT_LT(
+      Bo_ns::TBinaryFilter(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Write(L"Unit", unit),
+      Bo_ns::BF_FIRST_ERROR);
+  TIOUnit* read = s.Add(2, 23);
+  ASSERT_EQ(read->GetEncodersProvider()->GetLength(), 0u);
+  Platform::MemoryStream in(stream.Bytes());
+  ASSERT_LT(Bo_ns::TBinaryFilter(&in, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Read(L"Unit", read),
+            Bo_ns::BF_FIRST_ERROR);
+  EXPECT_EQ(read->GetEncodersProvider()->GetLength(), 8u);
+  ASSERT_NE(read->GetEncoderEntry(1), nullptr);
+  EXPECT_EQ(read->GetEncoderEntry(1)->GetNameText(), L"Gain");
+}
+
 TEST(UnitEncoders, AMasterTakesThePartsTotalOnItsOwnPotBlock) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 20);
@@ -233,9 +254,9 @@ TEST(UnitEncoders, AReservedUnitOfAPartWithoutEncodersPerStripHasNoFaderEncoder)
 TEST(UnitKeys, AUnitCarrierIsMadeOnceAndAnAssistantNeedsItsDefinition) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 20);
-  EXPECT_EQ(unit->GetKeyCarrierKind(), -1);
-  EXPECT_TRUE(unit->InitKeyCarrier(0, 0));
+  // A new unit has its unit carrier from construction.
   IKeyCarrier* carrier = unit->GetKeyCarrier();
+  ASSERT_NE(carrier, nullptr);
   EXPECT_EQ(unit->GetKeyCarrierKind(), 0);
   EXPECT_FALSE(unit->InitKeyCarrier(0, 0));
   EXPECT_EQ(unit->GetKeyCarrier(), carrier);
@@ -249,7 +270,7 @@ TEST(UnitKeys, AUnitCarrierIsMadeOnceAndAnAssistantNeedsItsDefinition) {
 TEST(UnitKeys, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 20);
-  ASSERT_TRUE(unit->InitKeyCarrier(0, 2));
+  unit->InitKeys();
   ASSERT_NE(KeyOf(*unit, 1), nullptr);
   EXPECT_EQ(KeyOf(*unit, 1)->GetFunctionCode(), 5);
   EXPECT_EQ(KeyOf(*unit, 2)->GetFunctionCode(), 6);
@@ -279,8 +300,9 @@ TEST(UnitKeys, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
 TEST(UnitKeys, SettingTheModeToTheCurrentCarrierKeepsTheKeys) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 20);
-  unit->InitKeyCarrier(0, 2);
+  unit->InitKeys();
   const std::uint32_t count = unit->CountKeys();
+  ASSERT_NE(count, 0u);
   unit->SetPropertyUInt8(L"KeyCarrierMode", 1);
   EXPECT_EQ(unit->GetKeyCarrierMode(), 0);
   unit->SetPropertyUInt8(L"KeyCarrierMode", 0);

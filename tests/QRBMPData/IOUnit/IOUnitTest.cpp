@@ -12,6 +12,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "support/BlockFormats.h"
@@ -101,7 +102,27 @@ void Fill(TIOUnit& unit) {
   ASSERT_NE(name, nullptr);
   name->SetID(3, 0);
   name->GetText().SetText(L"MADI A");
+  // A user's key edit: a key of its own with a function and a colour.
+  auto* key = dynamic_cast<TKey*>(unit.InsertIndependentKey(2));
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(key->SetFunction(0x123));
+  key->SetPropertyUInt8(L"Color", 5);
 }
+
+// The key that Fill edited, as read back. A JSON document holds no block IDs: there the key
+// keeps its settings but not its number.
+void ExpectEditedKey(TIOUnit& unit, UnitFormat format) {
+  ASSERT_EQ(unit.CountKeys(), 1u);
+  IKey* key = format == UnitFormat::JSON ? dynamic_cast<IKey*>(unit.GetKeys()->GetByIndex(0))
+                                         : unit.GetKeyByID(2);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetFunctionCode(), 0x123);
+  EXPECT_EQ(dynamic_cast<TKey*>(key)->GetPropertyUInt8(L"Color"), 5);
+}
+
+TKeyCarrier* CarrierOf(TIOUnit& unit) { return dynamic_cast<TKeyCarrier*>(unit.GetKeyCarrier()); }
+
+bool IsBinary(UnitFormat format) { return format != UnitFormat::XML && format != UnitFormat::JSON; }
 
 class UnitRoundTrip : public ::testing::TestWithParam<UnitFormat> {};
 
@@ -129,8 +150,68 @@ TEST_P(UnitRoundTrip, AUnitWithEveryChildListComesBackEqual) {
   EXPECT_EQ(read->GetComponentList().Size(), 1u);
   EXPECT_EQ(read->GetInterfaceNames().Size(), 1u);
   EXPECT_EQ(read->GetPropertyWordList().GetValueAt(0), 0x12345678u);
+  ExpectEditedKey(*read, GetParam());
   read->SetID(3, 0);
   EXPECT_EQ(Write(GetParam(), *read), bytes);
+}
+
+// The carrier's block is read only where the filter can look ahead (the binary formats) and
+// only under the carrier's IDs; the keys come back in every format through the unit's "Keys".
+TEST_P(UnitRoundTrip, TheCarrierBlockIsReadUnderItsOwnIDsAndTheOldOneBecomesTheNew) {
+  struct Case {
+    std::uint32_t written;
+    std::uint32_t binaryRead;
+  };
+  // The reading unit's carrier starts under ID 5: it keeps it when the block is not read.
+  const Case cases[] = {{18, 18}, {17, 18}, {19, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    UnitScope s;
+    TIOUnit* written = s.Add(3, 12);
+    Fill(*written);
+    CarrierOf(*written)->SetID(c.written, 0);
+    const auto bytes = Write(GetParam(), *written);
+    TIOUnit* read = s.Add(4);
+    TKeyCarrier* carrier = CarrierOf(*read);
+    ASSERT_NE(carrier, nullptr);
+    carrier->SetID(5, 0);
+    Read(GetParam(), bytes, *read);
+    EXPECT_EQ(CarrierOf(*read), carrier);
+    EXPECT_EQ(carrier->GetID(), IsBinary(GetParam()) ? c.binaryRead : 5u);
+    // A block of another ID stands where the unit's child blocks would follow.
+    if (IsBinary(GetParam()) && c.binaryRead == 5) continue;
+    ExpectEditedKey(*read, GetParam());
+  }
+}
+
+// Without child blocks a unit's block ends after its values: the block of the unit that follows
+// in the list is not taken for the key carrier, even under the carrier's ID.
+TEST(IOUnit, AUnitBlockThatEndsAfterItsValuesLooksNoFurtherForItsCarrier) {
+  for (UnitFormat format : {UnitFormat::Binary, UnitFormat::Binary32, UnitFormat::BigBinary}) {
+    UnitScope s;
+    s.Add(3, 12);
+    s.Add(18, 12);
+    Platform::MemoryStream stream;
+    ASSERT_LT(MakeUnitFilter(format, &stream,
+                             Bo_ns::BF_MODE_NO_FILE_HEADER | Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)
+                  ->Write(L"Units", &s.units),
+              Bo_ns::BF_FIRST_ERROR);
+    TMPObjectVec units(&CLSID_TIOUnit, &s.device, 23, L"IOUnit", 0);
+    Platform::MemoryStream in(stream.Bytes());
+    // Nothing is missing from what was written.
+    EXPECT_LT(MakeUnitFilter(format, &in, Bo_ns::BF_MODE_NO_FILE_HEADER)->Read(L"Units", &units),
+              Bo_ns::BF_GENERAL_WARNING);
+    ASSERT_EQ(units.Size(), 2u);
+    for (std::uint32_t i = 0; i < units.Size(); ++i) {
+      auto* unit = dynamic_cast<TIOUnit*>(units.GetByIndex(i));
+      ASSERT_NE(unit, nullptr);
+      EXPECT_EQ(unit->GetID(), i == 0 ? 3u : 18u);
+      EXPECT_EQ(unit->GetTypeID(), 12u);
+      ASSERT_NE(CarrierOf(*unit), nullptr);
+      EXPECT_EQ(CarrierOf(*unit)->GetID(), 18u);
+    }
+    units.Clear();
+  }
 }
 
 TEST_P(UnitRoundTrip, AUnitOfATypeTheDatabaseLacksKeepsItsChildrenAndSavesBackEqual) {
@@ -148,6 +229,7 @@ TEST_P(UnitRoundTrip, AUnitOfATypeTheDatabaseLacksKeepsItsChildrenAndSavesBackEq
   EXPECT_EQ(read->GetGPIs()->Size(), 2u);
   EXPECT_EQ(read->GetPropertyWordList().Size(), 1u);
   EXPECT_EQ(read->GetPropertyText(L"Type", nullptr, L""), L"(unknown");
+  ExpectEditedKey(*read, GetParam());
   read->SetID(3, 0);
   EXPECT_EQ(Write(GetParam(), *read), typed);
 }
@@ -167,6 +249,19 @@ TEST(IOUnit, ANewUnitHasItsConstructionValuesAndTheFullPropertyTable) {
   EXPECT_EQ(unit->GetPropertyText(L"UnitID", nullptr, L""), L"ModID 003");
   TIOUnit loose(nullptr);
   EXPECT_EQ(std::wstring(loose.GetUniqueNamePrefix()), L"IOUNIT");
+}
+
+// A read unit sizes its carrier's block of key addresses for its part, whatever the carrier
+// held before.
+TEST(IOUnit, AReadPanelSizesItsKeyBlockForItsPart) {
+  UnitScope s;
+  TIOUnit* panel = s.Add(3, 12);
+  const std::int32_t addresses = panel->GetPartInfo()->GetKeyAddressCount();
+  ASSERT_GT(addresses, 0);
+  TIOUnit* read = s.Add(4);
+  ASSERT_EQ(CarrierOf(*read)->GetKeyBlockLength(), 0u);
+  Read(UnitFormat::Binary, Write(UnitFormat::Binary, *panel), *read);
+  EXPECT_EQ(CarrierOf(*read)->GetKeyBlockLength(), static_cast<std::uint32_t>(addresses));
 }
 
 TEST(IOUnit, StoredModeBitsZeroReadAsOne) {
