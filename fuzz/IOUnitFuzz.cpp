@@ -11,6 +11,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "support/BlockFormats.h"
 
@@ -84,11 +85,20 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   unit->GetComponentList().Insert(0, &own);
   const char* const names[kFormats] = {"seed-binary", "seed-binary32", "seed-bigbinary", "seed-xml",
                                        "seed-json"};
-  for (int format = 0; format < kFormats; ++format) {
-    const std::vector<std::uint8_t> bytes = Save(format, *unit);
-    std::string input(1, static_cast<char>(format));
-    input.append(bytes.begin(), bytes.end());
-    seeds.emplace_back(names[format], input);
+  auto add = [&](const std::string& prefix) {
+    for (int format = 0; format < kFormats; ++format) {
+      const std::vector<std::uint8_t> bytes = Save(format, *unit);
+      std::string input(1, static_cast<char>(format));
+      input.append(bytes.begin(), bytes.end());
+      seeds.emplace_back(prefix + names[format], input);
+    }
+  };
+  add("");
+  // The same unit with a key of its own in its key carrier.
+  if (auto* key = dynamic_cast<Mpd_ns::TKey*>(unit->InsertIndependentKey(2))) {
+    key->SetFunction(0x123);
+    key->SetPropertyUInt8(L"Color", 5);
   }
+  add("keys-");
   return seeds;
 }
