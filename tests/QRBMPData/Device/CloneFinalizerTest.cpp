@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
@@ -17,6 +18,7 @@
 #include "QRBMPData/Fakes/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "support/DeviceFakes.h"
 #include "support/RecordingMonitor.h"
 #include "support/TestObjects.h"
@@ -52,6 +54,8 @@ class TFailingNetDevice : public TNetDevice {
 struct CloneScope {
   CloneScope() {
     RegisterMPTypes();
+    // Writing a clone's configuration fits the work device, so a database must make fitters.
+    SetModelHWInfoDB(db.Get());
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
     Platform::Dispatcher::Instance().SetMainThread();
     Qrbinfo_ns::OPM_SetMonitor(&monitor);
@@ -59,6 +63,7 @@ struct CloneScope {
   }
   ~CloneScope() {
     Qrbinfo_ns::OPM_SetMonitor(nullptr);
+    SetModelHWInfoDB(nullptr);
     UnregisterMPTypes();
   }
   // A device the project's way: in its vector, numbered, its item-ID provider numbered.
@@ -82,6 +87,7 @@ struct CloneScope {
     return n;
   }
   QrbTest::TFrameworkScope framework;
+  QrbTest::ScopedHWDB db;
   QrbTest::ProjectChildrenScope children;
   QrbTest::DeviceFakeClasses fakes;
   QrbTest::RecordingMonitor monitor;

@@ -268,10 +268,14 @@ TEST(IOUnitComponents, ACompatibleUnitIsAdoptedBeforeANewOneIsMade) {
   IIOUnit* made = s.device.InsertIOUnit(40, 1, 0x3, 0xFFFFFFFF, 0, 0, 0);
   auto* package = dynamic_cast<TIOUnit*>(made);
   ASSERT_NE(package, nullptr);
+  // The package's own parts are made with it; the related part is what this step adds.
+  const std::set<std::uint32_t> before = UnitIDs(s);
+  const std::wstring label = spare->GetLabelText();
   package->InitRelatedParts(package->GetPartInfo(), nullptr);
-  EXPECT_EQ(UnitIDs(s), (std::set<std::uint32_t>{1, 20}));
+  EXPECT_EQ(UnitIDs(s), before);
+  EXPECT_TRUE(before.count(20));
   EXPECT_EQ(PeerAt(spare, 1), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
-  EXPECT_EQ(spare->GetLabelText(), L"");  // an adopted unit keeps its own label
+  EXPECT_EQ(spare->GetLabelText(), label);  // an adopted unit keeps its own label
 }
 
 }  // namespace
