@@ -49,9 +49,25 @@ class TFailingNetDevice : public TNetDevice {
   }
 };
 
+// The sample project has no hardware database to fit against: the work device fits, so that
+// it can make its routing tables and write its configuration.
+class TFittedNetDevice : public TNetDevice {
+ public:
+  using TNetDevice::TNetDevice;
+  std::int32_t DoUpdateHWFitting(bool) override { return FITSTATE_FITTED; }
+  std::int32_t GetFittingState() override { return FITSTATE_FITTED; }
+};
+
 struct CloneScope {
   CloneScope() {
     RegisterMPTypes();
+    GetQRBClassBroker()->Unregister(&CLSID_TNetDevice);
+    GetQRBClassBroker()->Register(
+        &CLSID_TNetDevice,
+        [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* {
+          return new TFittedNetDevice(parent, 0);
+        },
+        "QrbTest::TFittedNetDevice");
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
     Platform::Dispatcher::Instance().SetMainThread();
     Qrbinfo_ns::OPM_SetMonitor(&monitor);
