@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
@@ -17,6 +18,7 @@
 #include "QRBMPData/Fakes/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "support/DeviceFakes.h"
 #include "support/RecordingMonitor.h"
 #include "support/TestObjects.h"
@@ -49,25 +51,11 @@ class TFailingNetDevice : public TNetDevice {
   }
 };
 
-// The sample project has no hardware database to fit against: the work device fits, so that
-// it can make its routing tables and write its configuration.
-class TFittedNetDevice : public TNetDevice {
- public:
-  using TNetDevice::TNetDevice;
-  std::int32_t DoUpdateHWFitting(bool) override { return FITSTATE_FITTED; }
-  std::int32_t GetFittingState() override { return FITSTATE_FITTED; }
-};
-
 struct CloneScope {
   CloneScope() {
     RegisterMPTypes();
-    GetQRBClassBroker()->Unregister(&CLSID_TNetDevice);
-    GetQRBClassBroker()->Register(
-        &CLSID_TNetDevice,
-        [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* {
-          return new TFittedNetDevice(parent, 0);
-        },
-        "QrbTest::TFittedNetDevice");
+    // Writing a clone's configuration fits the work device, so a database must make fitters.
+    SetModelHWInfoDB(db.Get());
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
     Platform::Dispatcher::Instance().SetMainThread();
     Qrbinfo_ns::OPM_SetMonitor(&monitor);
@@ -75,6 +63,7 @@ struct CloneScope {
   }
   ~CloneScope() {
     Qrbinfo_ns::OPM_SetMonitor(nullptr);
+    SetModelHWInfoDB(nullptr);
     UnregisterMPTypes();
   }
   // A device the project's way: in its vector, numbered, its item-ID provider numbered.
@@ -98,6 +87,7 @@ struct CloneScope {
     return n;
   }
   QrbTest::TFrameworkScope framework;
+  QrbTest::ScopedHWDB db;
   QrbTest::ProjectChildrenScope children;
   QrbTest::DeviceFakeClasses fakes;
   QrbTest::RecordingMonitor monitor;

@@ -237,6 +237,9 @@ TEST(ProjectManagerDevices, EveryKindIsAddedIntoItsVectorAndUndoneAndAddedAgain)
 
 TEST(ProjectManagerDevices, HooksCallbackAndLabelFollowTheKind) {
   DevScope s;
+  // A sender must be free, or the device refuses to send logic control.
+  s.database.defines[L"MAX_LOGIC_SENDERS"] =
+      Hwinfo_ns::TConstValue(4, Hwinfo_ns::CONST_STATE_RESOLVED);
   s.installer.items[101] = s.BaseConfig(L"Studio_CW", 0);
   s.manager.SetHWFittingCallback(TMPHWFittingCallback{&CountFitting, nullptr});
   struct Row {
