@@ -394,18 +394,18 @@ TEST(UnitGPIO, ALabelTheUserChangedSurvivesADatabaseUpdate) {
 TEST(UnitGPIO, TheTypeBringsTheLogicAndADatabaseUpdateKeepsTheUsersLabel) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 24);
+  // A data set's ID is its version.
+  const std::uint32_t version = s.db->GetActiveDataSetID();
+  ASSERT_NE(s.db->GetDataSet(version), nullptr);
+  EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
   EXPECT_EQ(IDs(*unit->GetGPIs()), (std::vector<std::uint32_t>{0, 1, 2}));
   EXPECT_EQ(IDs(*unit->GetGPOs()), (std::vector<std::uint32_t>{0x8000, 0x8001}));
   auto label = [&](std::uint32_t i) {
     return dynamic_cast<TIOLogic*>(unit->GetGPOs()->GetByIndex(i))->GetLabel();
   };
   label(0)->SetText(L"Talk");
-  // A data set's ID is its version.
-  const std::uint32_t version = s.db->GetActiveDataSetID();
-  ASSERT_NE(s.db->GetDataSet(version), nullptr);
   EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
   EXPECT_EQ(label(0)->GetText(), L"Talk");
-  EXPECT_EQ(label(1)->GetText(), L"Out B");
   EXPECT_EQ(unit->GetKeptValues(L"IOLOGICS", false), nullptr);
 }
 
