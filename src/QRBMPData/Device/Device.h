@@ -292,7 +292,6 @@ class TBaseDevice : public TAllocProvider,
   // The unit that carries a console; null for every other object.
   Bo_ns::IBlockObject* ConsoleUnitOf(Bo_ns::IBlockObject* console);
   void BuildConsolesStep();
-  void LoadWizardListsStep();
   void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
   void RemoveUnmountedUIUnitsStep(std::wstring& report);
   std::uint32_t UnitFunctionBlockChecks(Bo_ns::IBlockObject* unit, std::uint32_t selector,

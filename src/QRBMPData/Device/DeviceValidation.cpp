@@ -58,7 +58,7 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
   for (std::uint32_t i = 0; i < virtualMixers_.Size(); ++i)
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i)))
       mixer->AfterDeviceLoaded();
-  LoadWizardListsStep();
+  LoadWizardLists();
   InitSnapshotChannelPositions();
   ResetFittingState();
   if (project) project->RelayProgress(kNotifyDeviceLoaded, static_cast<std::int32_t>(GetID()));
@@ -67,9 +67,6 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
 void TBaseDevice::BuildConsolesStep() {
   if (TConsoleNets* consoles = GetConsoleNets()) consoles->CreateDeviceConsoles(nullptr);
 }
-
-// The wizard lists are read by the device's limits, which are not built yet.
-void TBaseDevice::LoadWizardListsStep() {}
 
 void TBaseDevice::ListMountedUnitsStep(IIOUnit* consoleUnit, TObjectsList& list) {
   TConsoleNets* consoles = GetConsoleNets();

@@ -58,12 +58,11 @@ TNetDevice::~TNetDevice() = default;
 
 // The database makes the fitter item "HWFtr_" with the device's name, and the device refers to it.
 void TNetDevice::CreateFitterStep() { GetCurrentFitter(); }
-void TNetDevice::SetDefaultLevelsStep() {}
 
 void TNetDevice::InitNewDevice() {
   InitNameFromNumber(L"Device_%d");
-  SetDefaultLevelsStep();
-  // The wizard lists are read by the device's limits, which are not built yet.
+  SetDefaultLevels();
+  LoadWizardLists();
 }
 
 void TNetDevice::DoIOObject(TBlockFilter* filter) {
@@ -177,12 +176,9 @@ void TNetDevice::FaderUnitProc(TALProcTarget* target) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
     IQRBPropertyManager* properties = unit ? unit->AsMPO()->AsPM() : nullptr;
     if (!properties || properties->GetPropertyUInt8(L"PFader", false) >= kFaderUnitLimit) continue;
-    device->AssignTFTGroupStep(unit);
+    unit->AssignTFTGroup(unit->GetPartInfo());
   }
 }
-
-// A unit's TFT group comes with the unit's keys and displays.
-void TNetDevice::AssignTFTGroupStep(IIOUnit*) {}
 
 void TNetDevice::MaintenanceUserHintProc(TALProcTarget* target) {
   if (auto* device = dynamic_cast<TNetDevice*>(target)) device->MaintenanceUserHint();

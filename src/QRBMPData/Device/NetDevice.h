@@ -36,11 +36,8 @@ class TNetDevice : public TBaseDevice, public TALProcTarget {
  private:
   void DoIONetValues(Bo_ns::TBlockFilter* values);
   void RegisterReadProcedures(Bo_ns::TBlockFilter* filter);
-  // The default reference levels come with the device's levels.
-  void SetDefaultLevelsStep();
   // The device's hardware fitter, made by the database when the device is made.
   void CreateFitterStep();
-  void AssignTFTGroupStep(IIOUnit* unit);
   Bo_ns::IBlockObject* TFTContainerTypesStep();
 
   std::uint32_t logicCtrlType_ = 0;
@@ -73,7 +70,7 @@ class TCloneDevice : public TBaseDevice {
                          std::uint32_t routingOptions, bool force) override;
   void InitSnapshotChannelPositions() override;
   // A clone is never fitted: it answers as fitted.
-  std::int32_t UpdateHWFitting(bool) override { return FITSTATE_FITTED; }
+  std::int32_t DoUpdateHWFitting(bool) override { return FITSTATE_FITTED; }
 
   TCloneDeviceConfig* GetCloneDeviceConfig();
   // The device named by the clone configuration's "Draft"; null without one.

@@ -55,15 +55,18 @@ void TConstants::LoadOnce() {
 }
 
 std::int32_t TConstants::Lookup(const std::wstring& name, IMPObject* object) {
+  // The device is asked before the lock is taken: it looks at its units, and a unit asks for
+  // constants while it holds its own locks.
+  IBaseDevice* device = object ? object->GetDevice() : nullptr;
+  const std::wstring typeSection =
+      device ? std::to_wstring(device->GetCoreTypeNumber()) : std::wstring();
   std::lock_guard<std::mutex> guard(mutex_);
   LoadOnce();
   const std::size_t dot = name.find(L'.');
   const std::wstring key = dot == std::wstring::npos ? name : name.substr(dot + 1);
   std::wstring section = L"Default";
   std::int32_t value = ini_->ReadInteger(section, key, 0);
-  IBaseDevice* device = object ? object->GetDevice() : nullptr;
   if (device) {
-    const std::wstring typeSection = std::to_wstring(device->GetCoreTypeNumber());
     if (ini_->ValueExists(typeSection, key)) {
       section = typeSection;
       value = ini_->ReadInteger(section, key, 0);

@@ -9,6 +9,7 @@
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
@@ -43,10 +44,12 @@ std::uint32_t UnitKindOf(TIOUnit& unit) { return unit.GetUnitKind(); }
 void StepInitDefaultLabel(TIOUnit& unit) { unit.InitDefaultLabel(); }
 void StepSetMixer(TIOUnit& unit, std::uint8_t mixer) { unit.SetMixer(mixer); }
 // Key carrier, encoders, displays and keys from the part.
-void StepRefreshKeyCarrier(TIOUnit&) {}
-void StepInitEncoders(TIOUnit&, Hwinfo_ns::IHWPartInfo*) {}
-void StepInitDisplays(TIOUnit&) {}
-void StepInitKeys(TIOUnit&) {}
+void StepRefreshKeyCarrier(TIOUnit& unit) { unit.RefreshKeyCarrier(); }
+void StepInitEncoders(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part, bool rename) {
+  unit.InitEncoders(part, rename);
+}
+void StepInitDisplays(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part) { unit.InitDisplays(part); }
+void StepInitKeys(TIOUnit& unit) { unit.InitKeys(); }
 void StepInitInterfaces(TIOUnit& unit) { unit.InitInterfaces(); }
 void StepInitSubUnits(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part) { unit.InitSubUnits(part); }
 void StepInitComponents(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part) { unit.InitComponents(part); }
@@ -61,13 +64,25 @@ void StepRemoveRelatedUnits(TIOUnit& unit, const TPrevTypeInfo& previous) {
 void StepInitAudio(TIOUnit&, Hwinfo_ns::IHWPartInfo*, const TPrevTypeInfo&) {}
 bool SignalsChanged(TIOUnit&) { return true; }
 // GPIO logic from the part, and the user's logic labels across a database update.
-void StepInitLogic(TIOUnit&, Hwinfo_ns::IHWPartInfo*, const TPrevTypeInfo&) {}
-void StepKeepChangedLogicLabels(TIOUnit&, std::uint32_t, std::uint32_t) {}
+void StepInitLogic(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previous) {
+  unit.InitLogic(part, previous);
+}
+// The labels are compared against the data set the project was built with.
+void StepKeepChangedLogicLabels(TIOUnit& unit, std::uint32_t currentVersion, std::uint32_t) {
+  Hwinfo_ns::IHWInfoDB* database = unit.GetHWInfoDB();
+  unit.KeepChangedLogicLabels(database ? database->GetDataSet(currentVersion) : nullptr);
+}
 void StepAutoConnectPorts(TIOUnit& unit) { unit.AutoConnectPorts(); }
 // The TFT group of the part.
-void StepAssignTFTGroup(TIOUnit&, Hwinfo_ns::IHWPartInfo*) {}
+void StepAssignTFTGroup(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part) { unit.AssignTFTGroup(part); }
 // The consoles follow a change of the unit's kind.
-void StepUnitKindChanged(TIOUnit&, std::uint32_t, std::uint32_t) {}
+void StepUnitKindChanged(TIOUnit& unit, std::uint32_t partClass, std::uint32_t previousClass) {
+  IBaseDevice* device = unit.GetDevice();
+  TConsoleNets* consoles = device ? device->GetConsoleNets() : nullptr;
+  if (consoles)
+    consoles->UnitKindChanged(&unit, static_cast<std::int32_t>(partClass),
+                              static_cast<std::int32_t>(previousClass));
+}
 void StepReportFunctionBlockChecks(TIOUnit& unit, std::uint32_t newVersion,
                                    std::uint32_t currentVersion) {
   unit.ReportFunctionBlockChecks(static_cast<std::int32_t>(newVersion),
@@ -168,9 +183,9 @@ bool TIOUnit::RunInitFromPart(const TPrevTypeInfo& previous) {
     NoteInitStep(L"RefreshKeyCarrier");
     StepRefreshKeyCarrier(*this);
     NoteInitStep(L"InitEncoders");
-    StepInitEncoders(*this, part);
+    StepInitEncoders(*this, part, true);
     NoteInitStep(L"InitDisplays");
-    StepInitDisplays(*this);
+    StepInitDisplays(*this, part);
   }
   NoteInitStep(L"SetMixer");
   StepSetMixer(*this, mixer);
@@ -186,8 +201,9 @@ bool TIOUnit::RunInitFromPart(const TPrevTypeInfo& previous) {
   StepInitComponents(*this, part);
   NoteInitStep(L"InitAudio");
   StepInitAudio(*this, part, previous);
+  // The part's GPIO are made by the database update only until the stored unit and its GPIO
+  // lists are built from the part as well.
   NoteInitStep(L"InitLogic");
-  StepInitLogic(*this, part, previous);
   NoteInitStep(L"InitRelatedParts");
   StepInitRelatedParts(*this, part, previous);
   NoteInitStep(L"AutoConnectPorts");
@@ -229,7 +245,7 @@ bool TIOUnit::UpdateFromHWInfo(std::uint32_t currentVersion, std::uint32_t newVe
   NoteInitStep(L"KeepChangedLogicLabels");
   StepKeepChangedLogicLabels(*this, currentVersion, newVersion);
   NoteInitStep(L"InitEncoders");
-  StepInitEncoders(*this, part);
+  StepInitEncoders(*this, part, false);
   NoteInitStep(L"InitKeys");
   StepInitKeys(*this);
   // Units made in the first pass take part in the mapping and connections of the second.

@@ -5,6 +5,7 @@
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -62,6 +63,10 @@ bool TIOUnit::SetMixer(std::uint8_t mixer) {
   for (TIOUnit* unit : ListSubUnits()) unit->SetMixer(mixer);
   for (TIOUnit* unit : ListComponents()) unit->SetMixer(mixer);
   InsertMixerFaders();
+  // The console of a console unit shows the unit's mixer.
+  IBaseDevice* device = GetDevice();
+  if (TConsoleNets* consoles = device ? device->GetConsoleNets() : nullptr)
+    consoles->SetConsoleMixer(this, mixer);
   return true;
 }
 

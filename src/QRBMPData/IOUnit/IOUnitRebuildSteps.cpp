@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::int32_t kUndefinedResource = 0x7FFFFFFA;
 
-// The unit's TFT assistant of the given kind; the key carrier builds it.
-std::int32_t SetAssistant(TIOUnit&, std::uint32_t, std::uint32_t) { return 0; }
 // Whether a channel has an audio-ID range it can use; the channel answers.
 bool ChannelIsValid(IBlockObject*) { return true; }
 
@@ -42,7 +40,7 @@ std::int32_t TIOUnit::ApplyDefaultAssistant() {
   const std::int32_t assistant =
       GetConst(L"RESOURCE.DefaultAssistant", nullptr, kUndefinedResource, 0);
   if (assistant == kUndefinedResource || assistant < 1) return 0;
-  return SetAssistant(*this, 1, 2);
+  return InitKeyCarrier(1, 2) ? 1 : 0;
 }
 
 void TIOUnit::PurgeChannels() {

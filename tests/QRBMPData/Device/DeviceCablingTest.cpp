@@ -145,8 +145,9 @@ TEST(Consoles, AFrameGetsOneConsoleListingEachMountedModuleOnce) {
   ASSERT_TRUE(sample.faders[3]->ConnectPart(2, stacked, 1, false));
   TConsoleNets* consoles = s.device->GetConsoleNets();
   ASSERT_NE(consoles, nullptr);
-  EXPECT_FALSE(consoles->IsBuilt());
-  ASSERT_EQ(consoles->Size(), 0u);
+  // The frame's new type announced its kind: the list was built and holds its console.
+  EXPECT_TRUE(consoles->IsBuilt());
+  ASSERT_EQ(consoles->Size(), 1u);
   consoles->Begin();
   EXPECT_TRUE(consoles->IsBuilt());
   ASSERT_EQ(consoles->Size(), 1u);
@@ -209,6 +210,9 @@ TEST(Consoles, ConsolesFollowTheUnitsOrderMixerLabelAndText) {
   TIOUnit* first = s.Add(3, QrbTest::kFramePart);
   second->SetMixer(2);
   second->GetLabel()->SetText(L"Desk");
+  // A new unit carries its part's default label; the console's own name shows only without one.
+  EXPECT_NE(first->GetLabelText(), L"");
+  first->GetLabel()->SetText(L"");
   TConsoleNets* consoles = s.device->GetConsoleNets();
   consoles->Begin();
   ASSERT_EQ(consoles->Size(), 2u);

@@ -17,29 +17,13 @@
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBUtil/Crc32.h"
 #include "support/DeviceFakes.h"
+#include "support/MixerStandIn.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
 
 namespace {
-
-class TMixerStandIn : public TMPObject, public IVirtualMixer {
- public:
-  explicit TMixerStandIn(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TMixerStandIn"; }
-  std::uint8_t GetMixerNumber() override { return static_cast<std::uint8_t>(GetID()); }
-  std::uint32_t GetMemberContainerCount() override { return 0; }
-  IMPRedirector* GetMemberContainer(std::uint32_t) override { return nullptr; }
-  IBlockObject* AsBO() override { return this; }
-  IQRBPropertyManager* AsPM() override { return this; }
-  std::wstring GetMixerName() override { return L"Mixer"; }
-  std::uint32_t GetFaderChannelCount() override { return 0; }
-  IFaderCh* GetFaderChannel(std::uint32_t) override { return nullptr; }
-  void UpdateFromHWInfo() override {}
-  void AfterDeviceLoaded() override { ++loaded; }
-  int loaded = 0;
-};
 
 // Takes part in the setups of its set; "in use" keeps it from being released.
 class TPositionStandIn : public TMPObject, public ISnapshotPosition {
@@ -111,7 +95,7 @@ struct MixerScope {
   MixerScope() {
     RegisterMPTypes();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
-    Add<TMixerStandIn>(&CLSID_TVirtualMixer);
+    Add<QrbTest::TMixerStandIn>(&CLSID_TVirtualMixer);
     Add<TPositionStandIn>(&CLSID_TSnapshotPosition);
     Add<TSnapshotChannelStandIn>(&CLSID_TMixerSnapshotChannel);
     Add<TEncoderStandIn>(&CLSID_TFaderEncoder);

@@ -17,6 +17,7 @@
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "support/DeviceFakes.h"
+#include "support/MixerStandIn.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -28,21 +29,6 @@ constexpr std::uint32_t kCore = 185;    // CORE_UNITS_VISIBLE
 constexpr std::uint32_t kIO = 1101;     // IO_UNITS
 constexpr std::uint32_t kFrame = 2001;  // IGNORE_ON_VALIDATE, a console unit
 constexpr std::uint32_t kRogue = 9001;  // listed nowhere
-
-class TValidationMixer : public TMPObject, public IVirtualMixer {
- public:
-  explicit TValidationMixer(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TValidationMixer"; }
-  std::uint8_t GetMixerNumber() override { return static_cast<std::uint8_t>(GetID()); }
-  std::uint32_t GetMemberContainerCount() override { return 0; }
-  IMPRedirector* GetMemberContainer(std::uint32_t) override { return nullptr; }
-  IBlockObject* AsBO() override { return this; }
-  IQRBPropertyManager* AsPM() override { return this; }
-  std::wstring GetMixerName() override { return L"Mixer"; }
-  std::uint32_t GetFaderChannelCount() override { return 0; }
-  IFaderCh* GetFaderChannel(std::uint32_t) override { return nullptr; }
-  void UpdateFromHWInfo() override {}
-};
 
 // The unit kinds come from the units' parts; the test names them per unit ID.
 class TKindedDevice : public TBaseDevice {
@@ -85,9 +71,9 @@ struct ValidationScope {
     GetQRBClassBroker()->Register(
         &CLSID_TVirtualMixer,
         [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* {
-          return new TValidationMixer(parent);
+          return new QrbTest::TMixerStandIn(parent);
         },
-        "QrbTest::TValidationMixer");
+        "QrbTest::TMixerStandIn");
   }
   ~ValidationScope() {
     GetQRBClassBroker()->Unregister(&CLSID_TVirtualMixer);

@@ -185,6 +185,16 @@ ReadResult ReadAtVersion(std::uint32_t version, std::uint8_t legacyMode) {
 
 }  // namespace
 
+TEST(DeviceKinds, ANewNetworkDeviceStartsAtTheDefaultReferenceLevels) {
+  KindScope scope;
+  QrbTest::TestDeviceProject sample;
+  TBaseDevice* net = AddKind(sample.project.GetNetDevices(), 64);
+  ASSERT_NE(net, nullptr);
+  EXPECT_EQ(net->GetPropertyInt8(L"LevelDigt"), -9);
+  EXPECT_EQ(net->GetPropertyInt8(L"LevelR128"), -9);
+  EXPECT_EQ(net->GetPropertyInt8(L"LevelAnlg"), 6);
+}
+
 TEST(DeviceKinds, ReadingAppliesTheUpgradesOfItsFileVersion) {
   KindScope scope;
   struct Row {

@@ -217,8 +217,11 @@ TEST(UnitEncoders, PFader254WithoutEnabledEncodersKeepsItsCountAndAFaderLosesThe
 TEST(UnitEncoders, ABlockThatDoesNotFitKeepsTheFormerCountAndIsLogged) {
   CarriedScope s;
   TIOUnit* filler = s.Add(1, 20);
-  ASSERT_TRUE(filler->GetEncodersProvider()->TrySetAddrRange(508));
+  // The unit gets its type while addresses are free (a new unit needing more is refused its
+  // type); the filler takes them afterwards.
   TIOUnit* unit = s.Add(2, 20);
+  ASSERT_NE(unit->GetPartInfo(), nullptr);
+  ASSERT_TRUE(filler->GetEncodersProvider()->TrySetAddrRange(508));
   unit->SetPropertyUInt8(L"PFader", 255);
   const auto lines = QrbTest::CaptureLog([&] { unit->InitEncoders(unit->GetPartInfo(), true); });
   EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 0u);
@@ -408,6 +411,37 @@ TEST(UnitGPIO, ALabelTheUserChangedSurvivesADatabaseUpdate) {
   EXPECT_EQ(dynamic_cast<TIOLogic*>(unit->GetGPOs()->GetByIndex(0))->GetLabel()->GetText(),
             L"Talk");
   EXPECT_EQ(unit->GetKeptValues(L"IOLOGICS", false), nullptr);
+}
+
+TEST(UnitGPIO, TheTypeBringsTheLogicAndADatabaseUpdateKeepsTheUsersLabel) {
+  CarriedScope s;
+  TIOUnit* unit = s.Add(1, 24);
+  // A data set's ID is its version.
+  const std::uint32_t version = s.db->GetActiveDataSetID();
+  ASSERT_NE(s.db->GetDataSet(version), nullptr);
+  EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
+  EXPECT_EQ(IDs(*unit->GetGPIs()), (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(IDs(*unit->GetGPOs()), (std::vector<std::uint32_t>{0x8000, 0x8001}));
+  auto label = [&](std::uint32_t i) {
+    return dynamic_cast<TIOLogic*>(unit->GetGPOs()->GetByIndex(i))->GetLabel();
+  };
+  label(0)->SetText(L"Talk");
+  EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
+  EXPECT_EQ(label(0)->GetText(), L"Talk");
+  EXPECT_EQ(unit->GetKeptValues(L"IOLOGICS", false), nullptr);
+}
+
+TEST(UnitEncoders, ADatabaseUpdateGivesAMasterThePartsEncoders) {
+  CarriedScope s;
+  TIOUnit* unit = s.Add(1, 20);
+  unit->SetPropertyUInt8(L"PFader", 255);
+  unit->FixEncoderIDs();
+  ASSERT_EQ(unit->GetEncodersProvider()->GetLength(), 0u);
+  const std::uint32_t version = s.db->GetActiveDataSetID();
+  EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
+  EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 8u);
+  ASSERT_NE(unit->GetEncoderEntry(0), nullptr);
+  EXPECT_EQ(unit->GetEncoderEntry(0)->GetNameText(), L"Pan");
 }
 
 TEST(UnitGPIO, PortSignalListsFollowTheFilterBits) {
