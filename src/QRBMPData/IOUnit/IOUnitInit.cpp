@@ -201,9 +201,8 @@ bool TIOUnit::RunInitFromPart(const TPrevTypeInfo& previous) {
   StepInitComponents(*this, part);
   NoteInitStep(L"InitAudio");
   StepInitAudio(*this, part, previous);
-  // The part's GPIO are made by the database update only until the stored unit and its GPIO
-  // lists are built from the part as well.
   NoteInitStep(L"InitLogic");
+  StepInitLogic(*this, part, previous);
   NoteInitStep(L"InitRelatedParts");
   StepInitRelatedParts(*this, part, previous);
   NoteInitStep(L"AutoConnectPorts");

@@ -53,7 +53,9 @@ std::uint8_t TKey::GetCarrierKind() {
 
 bool TKey::SetFunction(std::uint32_t function) {
   if (function > KEY_FUNCTION_MAX) return false;
-  return SetPropertyUInt16(L"FunctionID", static_cast<std::uint16_t>(function)) == 1;
+  // The function a key already has is set as well: re-applying a part's keys must keep it.
+  const int result = SetPropertyUInt16(L"FunctionID", static_cast<std::uint16_t>(function));
+  return result == PROP_SET_CHANGED || result == PROP_SET_UNCHANGED;
 }
 
 bool TKey::Less(IKey* a, IKey* b) {

@@ -275,6 +275,7 @@ TEST(UnitKeys, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   TIOUnit* unit = s.Add(1, 20);
   unit->InitKeys();
   ASSERT_NE(KeyOf(*unit, 1), nullptr);
+  ASSERT_NE(KeyOf(*unit, 2), nullptr);
   EXPECT_EQ(KeyOf(*unit, 1)->GetFunctionCode(), 5);
   EXPECT_EQ(KeyOf(*unit, 2)->GetFunctionCode(), 6);
   EXPECT_EQ(KeyOf(*unit, 3)->GetPropertyUInt8(L"Color"), 4);
@@ -282,6 +283,7 @@ TEST(UnitKeys, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   KeyOf(*unit, 1)->SetFunction(77);
   KeyOf(*unit, 2)->SetFunction(78);
   unit->InitKeys();
+  ASSERT_NE(KeyOf(*unit, 2), nullptr);
   EXPECT_EQ(KeyOf(*unit, 1)->GetFunctionCode(), 77);
   EXPECT_EQ(KeyOf(*unit, 2)->GetFunctionCode(), 6);
   std::vector<IKey*> keys;

@@ -85,8 +85,10 @@ void Fill(TIOUnit& unit) {
     entry->AsBO()->SetID(1, 0);
     entry->AsPM()->SetPropertyUInt16(L"Count", 8);
   }
+  // The part's own GPIO give way to two of each with labels of the user's.
   for (Bo_ns::IBOBaseVector* list : {unit.GetGPIs(), unit.GetGPOs()}) {
     auto* vector = dynamic_cast<TMPObjectVec*>(list);
+    vector->Clear();
     for (std::uint32_t id = 1; id <= 2; ++id) {
       IMPObject* port = vector->InsertNewObject(-1);
       ASSERT_NE(port, nullptr);
@@ -483,14 +485,18 @@ TEST(IOUnit, TheModeBitsHandlerTextIsTakenOverOnlyInItsExactSpelling) {
 TEST(IOLogic, PortsMapToThePartsElementsOfTheirDirection) {
   UnitScope s;
   TIOUnit* unit = s.Add(3, 10);
+  // A new unit is built with its part's GPIO: inputs from 0, outputs from 0x8000.
   auto* inputs = dynamic_cast<TMPObjectVec*>(unit->GetGPIs());
-  for (int i = 0; i < 3; ++i) inputs->InsertNewObject(-1);
+  auto* outputs = dynamic_cast<TMPObjectVec*>(unit->GetGPOs());
+  ASSERT_EQ(inputs->Size(), 3u);
+  ASSERT_EQ(outputs->Size(), 2u);
   auto* third = dynamic_cast<TInputLogic*>(inputs->GetByIndex(2));
   ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->GetID(), 2u);
   EXPECT_EQ(third->GetHWLabel(false), L"In C");
-  auto* outputs = dynamic_cast<TMPObjectVec*>(unit->GetGPOs());
-  outputs->InsertNewObject(-1);
   auto* output = dynamic_cast<TOutputLogic*>(outputs->GetByIndex(0));
+  ASSERT_NE(output, nullptr);
+  EXPECT_EQ(output->GetID(), 0x8000u);
   EXPECT_EQ(output->GetHWLabel(false), L"Out A");
   TInputLogic loose(nullptr);
   EXPECT_EQ(loose.GetHWLabel(false), L"?");
@@ -502,8 +508,10 @@ TEST(IOLogic, OptionBitsKeepTheirOtherBitsAcrossTheFlags) {
   UnitScope s;
   TIOUnit* unit = s.Add(3, 10);
   auto* inputs = dynamic_cast<TMPObjectVec*>(unit->GetGPIs());
-  auto* input = dynamic_cast<TInputLogic*>(inputs->InsertNewObject(-1));
   auto* outputs = dynamic_cast<TMPObjectVec*>(unit->GetGPOs());
+  inputs->Clear();
+  outputs->Clear();
+  auto* input = dynamic_cast<TInputLogic*>(inputs->InsertNewObject(-1));
   auto* output = dynamic_cast<TOutputLogic*>(outputs->InsertNewObject(-1));
   input->SetPropertyUInt8(L"PullUp", 1);
   output->SetPropertyUInt8(L"SendTrap", 1);
