@@ -6,6 +6,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
+#include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -38,10 +39,14 @@ void TIOUnit::BeforeDelete() {
   LifecycleLog().PrintMessage(0x2005, L"IOUnit::BefDelete  - unit-id(%u) unit-type(%u)", GetID(),
                               typeID_);
   RemoveSubUnits();
+  if (TDeviceLinks* links = TDeviceLinks::OfProject(GetProject())) links->DeleteLinksOfUnit(this);
   // A deleted unit takes its related units with it: compared with its own type the
   // exchange rule would keep every one of them.
   RemoveRelatedParts(previous, false);
   DeleteComponents();
+  // A console unit takes its console and the modules mounted on it along.
+  if (IBaseDevice* device = GetDevice())
+    if (TConsoleNets* consoles = device->GetConsoleNets()) consoles->DeleteConsole(this);
   gpis_.Clear();
   gpos_.Clear();
   // The unit's pot addresses go back to the device.

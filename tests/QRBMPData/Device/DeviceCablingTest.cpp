@@ -183,6 +183,18 @@ TEST(Consoles, DeletingAConsoleDeletesItsModulesAndKeepsTheFrame) {
   EXPECT_EQ(consoles->FindConsole(sample.frame), nullptr);
 }
 
+TEST(Consoles, DeletingTheFrameUnitTakesItsConsoleAndModules) {
+  CablingScope s;
+  ConsoleSample sample(s);
+  TIOUnit* bystander = s.Add(30, QrbTest::kHubPart);
+  TConsoleNets* consoles = s.device->GetConsoleNets();
+  ASSERT_EQ(consoles->Size(), 1u);
+  ASSERT_TRUE(s.device->DeleteIOUnit(10));
+  EXPECT_EQ(consoles->Size(), 0u);
+  ASSERT_EQ(s.units->Size(), 1u);
+  EXPECT_EQ(s.units->GetByID(30), bystander);
+}
+
 TEST(Consoles, KindChangesToAndFromFiveLeaveExactlyOneConsole) {
   CablingScope s;
   ConsoleSample sample(s);
