@@ -243,10 +243,17 @@ TEST(Consoles, ConsolesFollowTheUnitsOrderMixerLabelAndText) {
   consoles->SetConsoleMixer(first, 4);
   EXPECT_EQ(b->GetVirtualMixerNumber(), 4);
   EXPECT_EQ(b->GetPropertyUInt8(L"MixerID"), 4);
-  // A console whose unit has gone never follows it.
-  s.units->DeleteObject(second);
+  // A console whose unit went without being deleted (taken out and destroyed) never follows it.
+  const int index = s.units->GetIndexOf(second);
+  ASSERT_GE(index, 0);
+  s.units->RemoveAt(index);
+  delete second;
   EXPECT_EQ(a->GetConsoleUnit(), nullptr);
   EXPECT_EQ(a->GetName(), L"Console 7");
+  // A deleted unit takes its console along.
+  s.units->DeleteObject(first);
+  ASSERT_EQ(consoles->Size(), 1u);
+  EXPECT_EQ(consoles->GetByIndex(0), a);
 }
 
 TEST(Consoles, ANewConsoleIsANewConsoleUnitAndNoneIsRead) {
