@@ -427,10 +427,15 @@ TEST(UnitGPIO, TheTypeBringsTheLogicAndADatabaseUpdateKeepsTheUsersLabel) {
   auto label = [&](std::uint32_t i) {
     return dynamic_cast<TIOLogic*>(unit->GetGPOs()->GetByIndex(i))->GetLabel();
   };
+  const std::wstring partLabel = label(1)->GetText();
   label(0)->SetText(L"Talk");
   EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
   EXPECT_EQ(label(0)->GetText(), L"Talk");
   EXPECT_EQ(unit->GetKeptValues(L"IOLOGICS", false), nullptr);
+  // A second update keeps both: the user's label and the part's own.
+  EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
+  EXPECT_EQ(label(0)->GetText(), L"Talk");
+  EXPECT_EQ(label(1)->GetText(), partLabel);
 }
 
 TEST(UnitEncoders, ADatabaseUpdateGivesAMasterThePartsEncoders) {
