@@ -154,6 +154,8 @@ class IBaseDevice {
   virtual void ListDSPModules(Bo_ns::TObjectsList* list) = 0;
   virtual void UpdateAudioID(IAudioID* oldID, IAudioID* newID) = 0;
   virtual TConsoleNets* GetConsoleNets() = 0;
+  // The console list only when it was made already; a unit being deleted must not make it.
+  virtual TConsoleNets* FindConsoleNets() { return nullptr; }
   virtual std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) = 0;
   virtual std::int32_t BeginFittingUpdate() = 0;
   virtual std::int32_t EndFittingUpdate() = 0;

@@ -245,7 +245,12 @@ IIOUnit* TBaseDevice::InsertIOUnit(std::uint32_t partType, std::uint32_t request
                                              childID, packageID);
 }
 
-bool TBaseDevice::DeleteIOUnit(std::uint32_t id) { return TDeviceUnits(ioUnits_).DeleteIOUnit(id); }
+bool TBaseDevice::DeleteIOUnit(std::uint32_t id) {
+  // A console unit takes its console along: the list is made before the unit list is locked,
+  // since making it locks the device.
+  GetConsoleNets();
+  return TDeviceUnits(ioUnits_).DeleteIOUnit(id);
+}
 
 std::uint32_t TBaseDevice::GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) {
   std::uint32_t n = 0;

@@ -343,6 +343,7 @@ class TBaseDevice : public TAllocProvider,
   void ListCompatibleUnits(std::uint32_t partNumber, const std::wstring& resource,
                            IIOUnit* excluded, Bo_ns::TObjectsList* list) override;
   TConsoleNets* GetConsoleNets() override;
+  TConsoleNets* FindConsoleNets() override { return consoleNets_.get(); }
   // The current fitter (DeviceFitter.cpp): the one the reference points at, null when it
   // points at none; the fitter made for the device takes its place. DelFitter deletes it.
   Hwinfo_ns::IHWFitter* ResolveCurrentFitter();

@@ -46,7 +46,7 @@ void TIOUnit::BeforeDelete() {
   DeleteComponents();
   // A console unit takes its console and the modules mounted on it along.
   if (IBaseDevice* device = GetDevice())
-    if (TConsoleNets* consoles = device->GetConsoleNets()) consoles->DeleteConsole(this);
+    if (TConsoleNets* consoles = device->FindConsoleNets()) consoles->DeleteConsole(this);
   gpis_.Clear();
   gpos_.Clear();
   // The unit's pot addresses go back to the device.
