@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Platform {
@@ -32,6 +34,20 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   TBlockObject(const TBlockObject& other);
   TBlockObject& operator=(const TBlockObject& other);
   ~TBlockObject() override;
+
+  // Every block object comes from the pool of its size class (BlockObjectPool.h); the sized
+  // delete of the virtual destructor hands back the complete object's size.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
+  // Over-aligned classes keep the heap's aligned forms.
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(memory, size, align);
+  }
 
   // The namespace-qualified class name, stated by every class ("Bo_ns::TObjectTag"); the
   // class name in texts, logs and unique names is derived from it, never from the compiler.
