@@ -4,7 +4,6 @@
 // and a cache miss on every look-up.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace Bo_ns {
 
@@ -13,6 +12,7 @@ class IBlockObject;
 class TBoIDIndex {
  public:
   TBoIDIndex() = default;
+  ~TBoIDIndex();
   TBoIDIndex(const TBoIDIndex&) = delete;
   TBoIDIndex& operator=(const TBoIDIndex&) = delete;
 
@@ -50,7 +50,11 @@ class TBoIDIndex {
   void RemoveAt(std::size_t hole);
   void Grow();
 
-  std::unique_ptr<Slot[]> slots_;
+  // Large arrays come from a process-wide store of freed ones (IDIndex.cpp).
+  static Slot* AllocateSlots(std::size_t capacity);
+  static void FreeSlots(Slot* slots, std::size_t capacity) noexcept;
+
+  Slot* slots_ = nullptr;
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
 };
