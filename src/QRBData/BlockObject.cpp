@@ -59,21 +59,22 @@ void AnnounceDelete(IBlockObject* object) {
   if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDeleted(object);
 }
 
+constinit thread_local IBlockObject* t_unpublishedElement = nullptr;
+
 namespace {
-thread_local IBlockObject* t_unpublished = nullptr;
-thread_local int t_frameworkObjects = 0;
+constinit thread_local int t_frameworkObjects = 0;
 }  // namespace
 
 TFrameworkObjectScope::TFrameworkObjectScope() { ++t_frameworkObjects; }
 TFrameworkObjectScope::~TFrameworkObjectScope() { --t_frameworkObjects; }
 
-void MarkUnpublished(IBlockObject* element) { t_unpublished = element; }
+constinit thread_local IBlockObject* t_heldLockHolder = nullptr;
 
-bool TakeUnpublished(const IBlockObject* object) {
-  IBlockObject* named = t_unpublished;
-  t_unpublished = nullptr;
-  return object && named == object;
+THeldLockScope::THeldLockScope(IBlockObject* holder) : previous_(t_heldLockHolder) {
+  t_heldLockHolder = holder;
 }
+
+THeldLockScope::~THeldLockScope() { t_heldLockHolder = previous_; }
 
 Qrbutil_ns::IQRBSyncObject* IBlockObject::GetLockObject() {
   return dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(this);
@@ -201,13 +202,15 @@ bool TBlockObject::IsSelfOrAncestor(IBlockObject* object) {
 }
 
 void TBlockObject::AddChild(IBlockObject* child) {
-  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, false,
+                  QRB_LOCK_SITE("TBlockObject::AddChild"));
   if (!children_) children_ = new TBoPtrQueue;
   children_.load()->push_back(child);
 }
 
 void TBlockObject::RemoveChild(IBlockObject* child) {
-  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::RemoveChild"));
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, false,
+                  QRB_LOCK_SITE("TBlockObject::RemoveChild"));
   if (!children_) return;
   // Containers empty themselves from the back, so the child is looked for from there: a search
   // from the front made clearing a large vector quadratic.
