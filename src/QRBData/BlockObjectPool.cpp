@@ -76,6 +76,30 @@ void AddInUse(ThreadCache& cache, std::int64_t bytes) {
   cache.inUse.store(cache.inUse.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
 }
 
+// The numbered chunks: an open-addressed table of (chunk number + 1) << 16 | index, written under
+// the depot's lock and read without one, and the chunks' first bytes by index.
+constexpr std::size_t kChunkTableSize = std::size_t{2} * kMaxPoolChunks;
+constinit std::atomic<std::uint64_t> g_chunkTable[kChunkTableSize] = {};
+constinit std::atomic<std::uintptr_t> g_chunkBases[kMaxPoolChunks] = {};
+std::int32_t g_chunkCount = 0;  // depot lock
+
+std::size_t ChunkHome(std::uintptr_t number) {
+  return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ull) >> 49) & (kChunkTableSize - 1);
+}
+
+// Depot lock held.
+void NumberChunk(char* chunk) {
+  if (g_chunkCount >= kMaxPoolChunks) return;
+  const std::int32_t index = g_chunkCount++;
+  const auto base = reinterpret_cast<std::uintptr_t>(chunk);
+  g_chunkBases[index].store(base, std::memory_order_relaxed);
+  const std::uintptr_t number = base / kPoolChunkBytes;
+  std::size_t i = ChunkHome(number);
+  while (g_chunkTable[i].load(std::memory_order_relaxed) != 0) i = (i + 1) & (kChunkTableSize - 1);
+  g_chunkTable[i].store((std::uint64_t{number} + 1) << 16 | static_cast<std::uint64_t>(index),
+                        std::memory_order_release);
+}
+
 char* MapChunk() {
   // Mapped at twice the size and cut to a 2 MB boundary, so that one huge page can back it.
   void* raw =
@@ -100,6 +124,7 @@ void NewSpanLocked(Depot& depot, ThreadCache& cache) {
   }
   if (static_cast<std::size_t>(depot.chunkEnd - depot.chunk) < kSpanBytes) {
     depot.chunk = MapChunk();
+    NumberChunk(depot.chunk);
     depot.chunkEnd = depot.chunk + kChunkBytes;
   }
   cache.bump = depot.chunk;
@@ -254,6 +279,20 @@ void FreeBlockObject(void* memory, std::size_t size) noexcept {
   cache.lists[c] = block;
   if (++cache.counts[c] >= 2 * kBatch) FlushBatch(cache, c);
   AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+}
+
+std::int32_t PoolChunkIndex(const void* address) {
+  const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(address) / kPoolChunkBytes;
+  const std::uint64_t key = std::uint64_t{number} + 1;
+  for (std::size_t i = ChunkHome(number);; i = (i + 1) & (kChunkTableSize - 1)) {
+    const std::uint64_t entry = g_chunkTable[i].load(std::memory_order_acquire);
+    if (entry == 0) return -1;
+    if (entry >> 16 == key) return static_cast<std::int32_t>(entry & 0xFFFF);
+  }
+}
+
+std::uintptr_t PoolChunkBase(std::int32_t index) {
+  return g_chunkBases[index].load(std::memory_order_relaxed);
 }
 
 std::int64_t BlockObjectPoolBytesInUse() {

@@ -15,4 +15,14 @@ void FreeBlockObject(void* memory, std::size_t size) noexcept;
 // Bytes of the live objects in the pool's size classes, over all threads (for measurements).
 std::int64_t BlockObjectPoolBytesInUse();
 
+// The pool's chunks by number, so that the registry of live objects can keep a mark per word of
+// each chunk and test any pointer without a lock. Chunks are never given back: a number stays.
+inline constexpr std::size_t kPoolChunkBytes = std::size_t{2} << 20;
+inline constexpr std::int32_t kMaxPoolChunks = 16384;
+// The number of the chunk that holds address, or -1 (outside every chunk, or a chunk beyond the
+// numbered ones).
+std::int32_t PoolChunkIndex(const void* address);
+// The first byte of the chunk of that number.
+std::uintptr_t PoolChunkBase(std::int32_t index);
+
 }  // namespace Bo_ns
