@@ -191,7 +191,13 @@ void TBOBaseVector::Delete(int index) {
   AnnounceDelete(element);
   auto it = FindAfterAnnounce(static_cast<std::size_t>(index), element);
   if (it != Elements.end()) Remove(it);
+  DestroyElement(element, static_cast<std::size_t>(index));
+}
+
+void TBOBaseVector::DestroyElement(IBlockObject* element, std::size_t index) {
+  removalHint_ = index;
   delete element;
+  removalHint_ = static_cast<std::size_t>(-1);
 }
 
 TBOIterator TBOBaseVector::Delete(TBOIterator position) {
@@ -201,7 +207,7 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
   IBlockObject* element = *position;
   AnnounceDelete(element);
   if (element && !element->IsDetached()) IDMap.Erase(element->GetID());
-  delete element;
+  DestroyElement(element, index);
   auto it = FindAfterAnnounce(index, element);
   if (it == Elements.end()) return Elements.end();
   return Elements.erase(it);
@@ -217,10 +223,14 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
   THeldLockScope held(this);
   // With every element in the index the IDs are unique and the index names the element; its
-  // place is then found by address, without asking each element for its ID.
+  // place is then found by address, without asking each element for its ID, from where it
+  // stands when the IDs ascend from the first element's.
   TBOIterator it = Elements.end();
   IBlockObject* indexed = id != 0 && IDMap.size() == Elements.size() ? IDMap.Find(id) : nullptr;
-  if (indexed) it = std::find(Elements.begin(), Elements.end(), indexed);
+  if (indexed) {
+    const std::uint32_t first = Elements.front() ? Elements.front()->GetID() : 0;
+    it = FindNearest(Elements, indexed, id >= first ? id - first : 0);
+  }
   if (it == Elements.end() || !*it || (*it)->GetID() != id) it = GetIteratorByID(id);
   if (it == Elements.end()) return;
   IBlockObject* element = *it;
@@ -229,14 +239,16 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   if (!element->IsDetached()) IDMap.Erase(element->GetID());
   it = FindAfterAnnounce(index, element);
   if (it != Elements.end()) Elements.erase(it);
-  delete element;
+  DestroyElement(element, index);
 }
 
 void TBOBaseVector::RemoveChild(IBlockObject* child) {
   TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
                   QRB_LOCK_SITE("TBOBaseVector::RemoveChild"));
   if (child) IDMap.EraseIf(child->GetID(), child);
-  TBBaseContainer::RemoveChild(child);
+  const std::size_t hint = removalHint_;
+  removalHint_ = static_cast<std::size_t>(-1);
+  RemoveChildNear(child, hint);
 }
 
 void TBOBaseVector::Clear() {

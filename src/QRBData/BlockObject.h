@@ -120,6 +120,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   void DoAfterLoading(TBlockFilter* filter) override;
 
   std::uint8_t GetFlags() const { return flags_; }
+  // RemoveChild that looks for the child from position hint outwards: a container that knows
+  // where the element stood in its own sequence finds it at once in the child list too.
+  void RemoveChildNear(IBlockObject* child, std::size_t hint);
 
   // Addressing by UID (UIDNavigation.cpp).
   bool GetUID(IUID* uid) override;
@@ -171,6 +174,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   std::uint8_t binaryFormat_ = 0;
   std::uint8_t flags_ = 0;
 };
+
+// The entry equal to object nearest to position hint (searched outwards from there), else end.
+TBoPtrQueue::iterator FindNearest(TBoPtrQueue& list, const IBlockObject* object, std::size_t hint);
 
 // "[" then "<id>-" for each ID in ascending order, then "]".
 std::wstring IDSetToText(const std::set<std::uint32_t>& ids);
