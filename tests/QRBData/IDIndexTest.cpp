@@ -23,6 +23,11 @@ TEST(IDIndex, AnswersLikeAMapForDensePatternedAndRandomIDs) {
   std::mt19937 random(25);
   const std::vector<std::uint32_t (*)(std::uint32_t, std::mt19937&)> patterns = {
       [](std::uint32_t i, std::mt19937&) { return i + 1; },
+      // Descending, and near the top of the IDs: the array grows downwards and stays in range.
+      [](std::uint32_t i, std::mt19937&) { return 30000 - i; },
+      [](std::uint32_t i, std::mt19937&) { return 0xFFFFFFFFu - i; },
+      // Dense at first, then spread: the array gives way to the table.
+      [](std::uint32_t i, std::mt19937&) { return i < 5000 ? i + 1 : (i + 1) * 977; },
       [](std::uint32_t i, std::mt19937&) { return (i + 1) << 16; },
       [](std::uint32_t i, std::mt19937&) { return 0x01000000u + (i + 1) * 64; },
       [](std::uint32_t, std::mt19937& r) { return static_cast<std::uint32_t>(r()) | 1u; },
