@@ -276,6 +276,13 @@ void BM_Parse(benchmark::State& state, int format) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// The heap's bytes in use: its arenas' and those of the blocks it mapped on their own (large
+// arrays such as an index of 100,000 IDs).
+double HeapBytesInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+}
+
 // Bytes per object of a 100,000-object tree, as the heap and the block objects' pool count them.
 void BM_TreeMemory(benchmark::State& state) {
   const std::int64_t n = state.range(0);
@@ -283,11 +290,9 @@ void BM_TreeMemory(benchmark::State& state) {
   for (auto _ : state) {
     malloc_trim(0);
     // The heap's bytes and those of the block objects' pool.
-    const double before = static_cast<double>(mallinfo2().uordblks) +
-                          static_cast<double>(BlockObjectPoolBytesInUse());
+    const double before = HeapBytesInUse() + static_cast<double>(BlockObjectPoolBytesInUse());
     auto tree = MakeTreeOf<TBinaryRoot>(n);
-    const double after = static_cast<double>(mallinfo2().uordblks) +
-                         static_cast<double>(BlockObjectPoolBytesInUse());
+    const double after = HeapBytesInUse() + static_cast<double>(BlockObjectPoolBytesInUse());
     perObject = (after - before) / static_cast<double>(n);
     state.PauseTiming();
     tree.reset();
