@@ -133,9 +133,11 @@ bool TBoIDIndex::SetDense(std::uint32_t id, IBlockObject* element) {
   std::uint64_t span = RoundUpPow2(static_cast<std::size_t>(needed));
   const std::uint64_t grown = dense_ ? std::uint64_t{span_} * 2 : kFirstSpan;
   if (grown > span && grown <= limit && grown <= kMaxDenseSpan) span = grown;
-  // The window grows on the side where id lies, and stays within the 32-bit IDs.
+  // The window grows on the side where id lies, and stays within the 32-bit IDs; either way it
+  // holds [low, high), as span is at least high - low.
   constexpr std::uint64_t kIDs = std::uint64_t{1} << 32;
-  std::uint64_t base = dense_ && id < base_ ? high - span : low;
+  std::uint64_t base = low;
+  if (dense_ && id < base_) base = high > span ? high - span : 0;
   if (base + span > kIDs) base = kIDs - span;
   auto** fresh = static_cast<IBlockObject**>(AllocateTable(span * sizeof(IBlockObject*)));
   if (dense_) {

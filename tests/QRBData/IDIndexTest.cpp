@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "QRBData/IDIndex.h"
 
@@ -83,4 +84,21 @@ TEST(IDIndex, ZeroIsNeverIndexedAndEraseIfSparesAnotherElement) {
   EXPECT_EQ(index.Find(9), nullptr);
   index.Set(9, Fake(4));
   EXPECT_EQ(index.Find(9), Fake(4));
+}
+
+// An ID below the first ones grows the array downwards, down to ID 1, without losing an entry.
+TEST(IDIndex, IDsBelowTheFirstOnesKeepEveryEntry) {
+  for (const std::vector<std::uint32_t>& ids : {std::vector<std::uint32_t>{3, 1},
+                                                {3, 1, 2, 40, 19, 18},
+                                                {20, 2, 1, 60, 5},
+                                                {0xFFFFFFF0u, 0xFFFFFFFFu, 0xFFFFFFE0u}}) {
+    TBoIDIndex index;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      index.Set(ids[k], Fake(static_cast<std::uint32_t>(k + 1)));
+      for (std::size_t j = 0; j <= k; ++j)
+        ASSERT_EQ(index.Find(ids[j]), Fake(static_cast<std::uint32_t>(j + 1))) << ids[j];
+    }
+    EXPECT_EQ(index.size(), ids.size());
+    EXPECT_EQ(index.Find(4), nullptr);
+  }
 }
