@@ -24,6 +24,7 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/XMLFilter.h"
@@ -275,16 +276,24 @@ void BM_Parse(benchmark::State& state, int format) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-// Heap bytes per object of a 100,000-object tree, as the allocator counts them.
+// The heap's bytes in use: its arenas' and those of the blocks it mapped on their own (large
+// arrays such as an index of 100,000 IDs).
+double HeapBytesInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+}
+
+// Bytes per object of a 100,000-object tree, as the heap and the block objects' pool count them.
 void BM_TreeMemory(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   double perObject = 0;
   for (auto _ : state) {
     malloc_trim(0);
-    const std::size_t before = mallinfo2().uordblks;
+    // The heap's bytes and those of the block objects' pool.
+    const double before = HeapBytesInUse() + static_cast<double>(BlockObjectPoolBytesInUse());
     auto tree = MakeTreeOf<TBinaryRoot>(n);
-    const std::size_t after = mallinfo2().uordblks;
-    perObject = static_cast<double>(after - before) / static_cast<double>(n);
+    const double after = HeapBytesInUse() + static_cast<double>(BlockObjectPoolBytesInUse());
+    perObject = (after - before) / static_cast<double>(n);
     state.PauseTiming();
     tree.reset();
     state.ResumeTiming();

@@ -99,6 +99,13 @@ class TBOBaseVector : public TBBaseContainer,
   TBoPtrQueue Elements;
   // Hashed: a look-up costs the same at every size.
   TBoIDIndex IDMap;
+
+ private:
+  // Where the element that is being destroyed stood in Elements, for its removal from the child
+  // list (which holds the elements in the same order as a rule); none: from the back.
+  std::size_t removalHint_ = static_cast<std::size_t>(-1);
+  // Destroys an element that stood at index, finding it in the child list from there.
+  void DestroyElement(IBlockObject* element, std::size_t index);
 };
 
 template <int Sorted>

@@ -194,8 +194,30 @@ using TBOReverseIterator = TBoPtrQueue::reverse_iterator;
 // it here before the element is streamed: no other thread can reach the element yet, so the
 // binary filters need not lock it around its DoIOObject. TakeUnpublished answers whether the
 // object is the one named, and forgets it either way.
-void MarkUnpublished(IBlockObject* element);
-bool TakeUnpublished(const IBlockObject* object);
+extern constinit thread_local IBlockObject* t_unpublishedElement;
+inline void MarkUnpublished(IBlockObject* element) { t_unpublishedElement = element; }
+inline bool TakeUnpublished(const IBlockObject* object) {
+  IBlockObject* named = t_unpublishedElement;
+  t_unpublishedElement = nullptr;
+  return object && named == object;
+}
+
+// A container that streams its elements in while it holds its own lock names itself for that
+// time: the element constructors' AddChild and its own insertions need not take again the lock
+// this thread already holds (a lock pair per element and call on a load).
+class THeldLockScope {
+ public:
+  explicit THeldLockScope(IBlockObject* holder);
+  ~THeldLockScope();
+  THeldLockScope(const THeldLockScope&) = delete;
+  THeldLockScope& operator=(const THeldLockScope&) = delete;
+
+ private:
+  IBlockObject* previous_;
+};
+// The object this thread holds the lock of under the innermost THeldLockScope, or null.
+extern constinit thread_local IBlockObject* t_heldLockHolder;
+inline bool IsLockHeldByScope(const IBlockObject* object) { return t_heldLockHolder == object; }
 
 // While one lives on a thread, block objects made there before the framework starts raise no
 // warning: the framework's own bookkeeping (a filter's messages) exists with or without it.

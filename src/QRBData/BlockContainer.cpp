@@ -129,7 +129,8 @@ IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const { return IDMap.F
 
 IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element,
                                         bool setParent) {
-  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
+                  QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
   if (setParent && element) element->SetParent(this);
   if (index > Elements.size()) index = static_cast<std::uint32_t>(-1);
   if (element && element->GetID() != 0 && !element->IsDetached())
@@ -158,7 +159,8 @@ void TBOBaseVector::Resize(std::uint32_t n) {
 }
 
 TBOIterator TBOBaseVector::Remove(TBOIterator position) {
-  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Remove"));
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
+                  QRB_LOCK_SITE("TBOBaseVector::Remove"));
   IBlockObject* element = *position;
   if (element && !element->IsDetached()) IDMap.Erase(element->GetID());
   return Elements.erase(position);
@@ -183,21 +185,29 @@ TBOIterator TBOBaseVector::FindAfterAnnounce(std::size_t index, IBlockObject* el
 
 void TBOBaseVector::Delete(int index) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  THeldLockScope held(this);
   if (index == -1) index = static_cast<int>(Elements.size()) - 1;
   IBlockObject* element = Elements[static_cast<std::size_t>(index)];
   AnnounceDelete(element);
   auto it = FindAfterAnnounce(static_cast<std::size_t>(index), element);
   if (it != Elements.end()) Remove(it);
+  DestroyElement(element, static_cast<std::size_t>(index));
+}
+
+void TBOBaseVector::DestroyElement(IBlockObject* element, std::size_t index) {
+  removalHint_ = index;
   delete element;
+  removalHint_ = static_cast<std::size_t>(-1);
 }
 
 TBOIterator TBOBaseVector::Delete(TBOIterator position) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  THeldLockScope held(this);
   const auto index = static_cast<std::size_t>(position - Elements.begin());
   IBlockObject* element = *position;
   AnnounceDelete(element);
   if (element && !element->IsDetached()) IDMap.Erase(element->GetID());
-  delete element;
+  DestroyElement(element, index);
   auto it = FindAfterAnnounce(index, element);
   if (it == Elements.end()) return Elements.end();
   return Elements.erase(it);
@@ -211,11 +221,16 @@ void TBOBaseVector::DeleteObject(IBlockObject* element) {
 
 void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
+  THeldLockScope held(this);
   // With every element in the index the IDs are unique and the index names the element; its
-  // place is then found by address, without asking each element for its ID.
+  // place is then found by address, without asking each element for its ID, from where it
+  // stands when the IDs ascend from the first element's.
   TBOIterator it = Elements.end();
   IBlockObject* indexed = id != 0 && IDMap.size() == Elements.size() ? IDMap.Find(id) : nullptr;
-  if (indexed) it = std::find(Elements.begin(), Elements.end(), indexed);
+  if (indexed) {
+    const std::uint32_t first = Elements.front() ? Elements.front()->GetID() : 0;
+    it = FindNearest(Elements, indexed, id >= first ? id - first : 0);
+  }
   if (it == Elements.end() || !*it || (*it)->GetID() != id) it = GetIteratorByID(id);
   if (it == Elements.end()) return;
   IBlockObject* element = *it;
@@ -224,17 +239,21 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   if (!element->IsDetached()) IDMap.Erase(element->GetID());
   it = FindAfterAnnounce(index, element);
   if (it != Elements.end()) Elements.erase(it);
-  delete element;
+  DestroyElement(element, index);
 }
 
 void TBOBaseVector::RemoveChild(IBlockObject* child) {
-  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::RemoveChild"));
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
+                  QRB_LOCK_SITE("TBOBaseVector::RemoveChild"));
   if (child) IDMap.EraseIf(child->GetID(), child);
-  TBBaseContainer::RemoveChild(child);
+  const std::size_t hint = removalHint_;
+  removalHint_ = static_cast<std::size_t>(-1);
+  RemoveChildNear(child, hint);
 }
 
 void TBOBaseVector::Clear() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
+  THeldLockScope held(this);
   IBlockObject* self = this;
   while (!Elements.empty()) {
     const int i = static_cast<int>(Elements.size()) - 1;
@@ -247,6 +266,7 @@ void TBOBaseVector::Clear() {
 
 void TBOBaseVector::ClearWithoutNotify() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::ClearWithoutNotify"));
+  THeldLockScope held(this);
   IBlockObject* self = this;
   for (int i = static_cast<int>(Elements.size()) - 1; i >= 0; --i) {
     if (static_cast<std::size_t>(i) >= Elements.size()) continue;

@@ -59,21 +59,22 @@ void AnnounceDelete(IBlockObject* object) {
   if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDeleted(object);
 }
 
+constinit thread_local IBlockObject* t_unpublishedElement = nullptr;
+
 namespace {
-thread_local IBlockObject* t_unpublished = nullptr;
-thread_local int t_frameworkObjects = 0;
+constinit thread_local int t_frameworkObjects = 0;
 }  // namespace
 
 TFrameworkObjectScope::TFrameworkObjectScope() { ++t_frameworkObjects; }
 TFrameworkObjectScope::~TFrameworkObjectScope() { --t_frameworkObjects; }
 
-void MarkUnpublished(IBlockObject* element) { t_unpublished = element; }
+constinit thread_local IBlockObject* t_heldLockHolder = nullptr;
 
-bool TakeUnpublished(const IBlockObject* object) {
-  IBlockObject* named = t_unpublished;
-  t_unpublished = nullptr;
-  return object && named == object;
+THeldLockScope::THeldLockScope(IBlockObject* holder) : previous_(t_heldLockHolder) {
+  t_heldLockHolder = holder;
 }
+
+THeldLockScope::~THeldLockScope() { t_heldLockHolder = previous_; }
 
 Qrbutil_ns::IQRBSyncObject* IBlockObject::GetLockObject() {
   return dynamic_cast<Qrbutil_ns::IQRBSyncObject*>(this);
@@ -201,19 +202,46 @@ bool TBlockObject::IsSelfOrAncestor(IBlockObject* object) {
 }
 
 void TBlockObject::AddChild(IBlockObject* child) {
-  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, false,
+                  QRB_LOCK_SITE("TBlockObject::AddChild"));
   if (!children_) children_ = new TBoPtrQueue;
   children_.load()->push_back(child);
 }
 
 void TBlockObject::RemoveChild(IBlockObject* child) {
-  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::RemoveChild"));
-  if (!children_) return;
   // Containers empty themselves from the back, so the child is looked for from there: a search
   // from the front made clearing a large vector quadratic.
+  RemoveChildNear(child, static_cast<std::size_t>(-1));
+}
+
+void TBlockObject::RemoveChildNear(IBlockObject* child, std::size_t hint) {
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, false,
+                  QRB_LOCK_SITE("TBlockObject::RemoveChild"));
   TBoPtrQueue* children = children_.load();
-  auto it = std::find(children->rbegin(), children->rend(), child);
-  if (it != children->rend()) children->erase(std::next(it).base());
+  if (!children) return;
+  auto it = FindNearest(*children, child, hint);
+  if (it != children->end()) children->erase(it);
+}
+
+TBoPtrQueue::iterator FindNearest(TBoPtrQueue& list, const IBlockObject* object, std::size_t hint) {
+  const std::size_t n = list.size();
+  if (n == 0) return list.end();
+  if (hint >= n) hint = n - 1;
+  const auto at = [&list](std::size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
+  if (list[hint] == object) return at(hint);
+  // Outwards from the hint while both sides remain, then along the side that is left.
+  std::size_t below = hint, above = hint + 1;
+  while (below > 0 && above < n) {
+    if (list[above] == object) return at(above);
+    if (list[below - 1] == object) return at(below - 1);
+    --below;
+    ++above;
+  }
+  for (; above < n; ++above)
+    if (list[above] == object) return at(above);
+  for (; below > 0; --below)
+    if (list[below - 1] == object) return at(below - 1);
+  return list.end();
 }
 
 bool TBlockObject::HasChilds() {

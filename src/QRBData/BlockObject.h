@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Platform {
@@ -32,6 +34,20 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   TBlockObject(const TBlockObject& other);
   TBlockObject& operator=(const TBlockObject& other);
   ~TBlockObject() override;
+
+  // Every block object comes from the pool of its size class (BlockObjectPool.h); the sized
+  // delete of the virtual destructor hands back the complete object's size.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
+  // Over-aligned classes keep the heap's aligned forms.
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(memory, size, align);
+  }
 
   // The namespace-qualified class name, stated by every class ("Bo_ns::TObjectTag"); the
   // class name in texts, logs and unique names is derived from it, never from the compiler.
@@ -104,6 +120,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   void DoAfterLoading(TBlockFilter* filter) override;
 
   std::uint8_t GetFlags() const { return flags_; }
+  // RemoveChild that looks for the child from position hint outwards: a container that knows
+  // where the element stood in its own sequence finds it at once in the child list too.
+  void RemoveChildNear(IBlockObject* child, std::size_t hint);
 
   // Addressing by UID (UIDNavigation.cpp).
   bool GetUID(IUID* uid) override;
@@ -155,6 +174,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   std::uint8_t binaryFormat_ = 0;
   std::uint8_t flags_ = 0;
 };
+
+// The entry equal to object nearest to position hint (searched outwards from there), else end.
+TBoPtrQueue::iterator FindNearest(TBoPtrQueue& list, const IBlockObject* object, std::size_t hint);
 
 // "[" then "<id>-" for each ID in ascending order, then "]".
 std::wstring IDSetToText(const std::set<std::uint32_t>& ids);

@@ -1,10 +1,10 @@
 #pragma once
-// The ID index of an object vector: element ID to element, in one flat open-addressed table.
-// A load inserts one entry per element; a node-based map paid an allocation for each of them
-// and a cache miss on every look-up.
+// The ID index of an object vector: element ID to element. While the IDs lie close together (a
+// vector's IDs as a rule) it is an array by ID, 8 bytes an ID and one load a look-up; once they
+// spread, one flat open-addressed table. A load inserts one entry per element; a node-based map
+// paid an allocation for each of them and a cache miss on every look-up.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace Bo_ns {
 
@@ -13,12 +13,17 @@ class IBlockObject;
 class TBoIDIndex {
  public:
   TBoIDIndex() = default;
+  ~TBoIDIndex();
   TBoIDIndex(const TBoIDIndex&) = delete;
   TBoIDIndex& operator=(const TBoIDIndex&) = delete;
 
   // The element under id, null when there is none.
   IBlockObject* Find(std::uint32_t id) const {
     if (id == 0 || count_ == 0) return nullptr;
+    if (dense_) {
+      const std::uint32_t offset = id - base_;
+      return id >= base_ && offset < span_ ? dense_[offset] : nullptr;
+    }
     for (std::size_t i = Home(id);; i = (i + 1) & mask_) {
       if (slots_[i].id == id) return slots_[i].element;
       if (slots_[i].id == 0) return nullptr;
@@ -49,8 +54,27 @@ class TBoIDIndex {
   std::size_t Locate(std::uint32_t id) const;
   void RemoveAt(std::size_t hole);
   void Grow();
+  void SetHashed(std::uint32_t id, IBlockObject* element);
+  // False when id lies too far from the others for the array; the caller then hashes.
+  bool SetDense(std::uint32_t id, IBlockObject* element);
+  void MoveDenseToHashed();
+  // The array's slot of id, null outside the window (or for ID 0).
+  IBlockObject** DenseSlot(std::uint32_t id) const {
+    const std::uint32_t offset = id - base_;
+    return id != 0 && id >= base_ && offset < span_ ? &dense_[offset] : nullptr;
+  }
 
-  std::unique_ptr<Slot[]> slots_;
+  // Large arrays come from a process-wide store of freed ones (IDIndex.cpp); bytes is a power
+  // of two.
+  static void* AllocateTable(std::size_t bytes);
+  static void FreeTable(void* table, std::size_t bytes) noexcept;
+
+  // The array by ID: dense_[id - base_] for IDs in [base_, base_ + span_), null for none.
+  IBlockObject** dense_ = nullptr;
+  std::uint32_t base_ = 0;
+  std::uint32_t span_ = 0;
+  // The hashed table, once the IDs spread (dense_ is null then).
+  Slot* slots_ = nullptr;
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "QRBData/BlockFilterCache.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/HexUintIDs.h"
@@ -186,9 +187,41 @@ struct TBoPtrSet::Shard {
   }
 };
 
-TBoPtrSet::TBoPtrSet() : shards_(new Shard[std::size_t{1} << kShardBits]) {}
+// One bit per 8-byte word of a pool chunk, and the number of bits set.
+struct TBoPtrSet::ChunkMarks {
+  static constexpr std::size_t kWords = kPoolChunkBytes / 8 / 64;
+  std::atomic<std::uint64_t> bits[kWords] = {};
+  std::atomic<std::int64_t> live{0};
+};
 
-TBoPtrSet::~TBoPtrSet() = default;
+TBoPtrSet::TBoPtrSet()
+    : shards_(new Shard[std::size_t{1} << kShardBits]),
+      chunkMarks_(new std::atomic<ChunkMarks*>[kMaxPoolChunks]()) {}
+
+TBoPtrSet::~TBoPtrSet() {
+  for (std::int32_t i = 0; i < kMaxPoolChunks; ++i) delete chunkMarks_[i].load();
+}
+
+TBoPtrSet::ChunkMarks* TBoPtrSet::MarksOf(const IBlockObject* object, bool make) const {
+  if (!IsWordAligned(object)) return nullptr;
+  const std::int32_t index = PoolChunkIndex(object);
+  if (index < 0) return nullptr;
+  std::atomic<ChunkMarks*>& slot = chunkMarks_[static_cast<std::size_t>(index)];
+  ChunkMarks* marks = slot.load(std::memory_order_acquire);
+  if (marks || !make) return marks;
+  auto* fresh = new ChunkMarks;
+  if (slot.compare_exchange_strong(marks, fresh, std::memory_order_acq_rel)) return fresh;
+  delete fresh;  // another thread made them first
+  return marks;
+}
+
+namespace {
+
+std::size_t MarkWord(const void* object) {
+  return (reinterpret_cast<std::uintptr_t>(object) & (kPoolChunkBytes - 1)) >> kWordBits;
+}
+
+}  // namespace
 
 // By page, so that the objects of one page share a shard and its lock stays in the cache.
 TBoPtrSet::Shard& TBoPtrSet::ShardOf(const std::unique_ptr<Shard[]>& shards, IBlockObject* object) {
@@ -196,18 +229,38 @@ TBoPtrSet::Shard& TBoPtrSet::ShardOf(const std::unique_ptr<Shard[]>& shards, IBl
 }
 
 bool TBoPtrSet::insert(IBlockObject* object) {
+  if (ChunkMarks* marks = MarksOf(object, true)) {
+    const std::size_t word = MarkWord(object);
+    const std::uint64_t bit = std::uint64_t{1} << (word % 64);
+    if (marks->bits[word / 64].fetch_or(bit, std::memory_order_acq_rel) & bit) return false;
+    marks->live.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  }
   Shard& shard = ShardOf(shards_, object);
   std::lock_guard<std::mutex> lock(shard.mutex);
   return shard.Insert(object);
 }
 
 std::size_t TBoPtrSet::erase(IBlockObject* object) {
+  if (ChunkMarks* marks = MarksOf(object, false)) {
+    const std::size_t word = MarkWord(object);
+    const std::uint64_t bit = std::uint64_t{1} << (word % 64);
+    if (!(marks->bits[word / 64].fetch_and(~bit, std::memory_order_acq_rel) & bit)) return 0;
+    marks->live.fetch_sub(1, std::memory_order_relaxed);
+    return 1;
+  }
+  if (IsWordAligned(object) && PoolChunkIndex(object) >= 0) return 0;
   Shard& shard = ShardOf(shards_, object);
   std::lock_guard<std::mutex> lock(shard.mutex);
   return shard.Erase(object) ? 1 : 0;
 }
 
 std::size_t TBoPtrSet::count(IBlockObject* object) const {
+  if (ChunkMarks* marks = MarksOf(object, false)) {
+    const std::size_t word = MarkWord(object);
+    return (marks->bits[word / 64].load(std::memory_order_acquire) >> (word % 64)) & 1u;
+  }
+  if (IsWordAligned(object) && PoolChunkIndex(object) >= 0) return 0;
   Shard& shard = ShardOf(shards_, object);
   std::lock_guard<std::mutex> lock(shard.mutex);
   return shard.Contains(object) ? 1 : 0;
@@ -219,6 +272,9 @@ std::size_t TBoPtrSet::size() const {
     std::lock_guard<std::mutex> lock(shards_[s].mutex);
     n += shards_[s].members;
   }
+  for (std::int32_t i = 0; i < kMaxPoolChunks; ++i)
+    if (const ChunkMarks* marks = chunkMarks_[i].load(std::memory_order_acquire))
+      n += static_cast<std::size_t>(marks->live.load(std::memory_order_relaxed));
   return n;
 }
 
@@ -227,6 +283,17 @@ std::vector<IBlockObject*> TBoPtrSet::Sorted() const {
   for (std::size_t s = 0; s < (std::size_t{1} << kShardBits); ++s) {
     std::lock_guard<std::mutex> lock(shards_[s].mutex);
     shards_[s].AppendTo(all);
+  }
+  for (std::int32_t i = 0; i < kMaxPoolChunks; ++i) {
+    const ChunkMarks* marks = chunkMarks_[i].load(std::memory_order_acquire);
+    if (!marks) continue;
+    const std::uintptr_t base = PoolChunkBase(i);
+    for (std::size_t w = 0; w < ChunkMarks::kWords; ++w)
+      for (std::uint64_t bits = marks->bits[w].load(std::memory_order_acquire); bits != 0;
+           bits &= bits - 1) {
+        const std::size_t word = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        all.push_back(reinterpret_cast<IBlockObject*>(base + (word << kWordBits)));
+      }
   }
   std::sort(all.begin(), all.end(), std::less<IBlockObject*>());
   return all;

@@ -3,6 +3,7 @@
 // object (leaks are reported from it at shutdown), and UniqueNames, the map from unique path to
 // object through which objects are found by name. Also the start and end of the object
 // framework.
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -19,8 +20,9 @@ class TBlockObject;
 class TObjectsList;
 
 // The set of live block objects. Every construction and destruction passes through it, so it
-// costs O(1) per object and takes no process-wide lock: the pointers are spread by their page over
-// shards, each an open-addressed table of page bit masks under a lock of its own.
+// costs O(1) per object and takes no process-wide lock. An object in the block objects' pool is a
+// bit in its chunk's mark array, set and cleared atomically; any other pointer is spread by its
+// page over shards, each an open-addressed table of page bit masks under a lock of its own.
 class TBoPtrSet {
  public:
   TBoPtrSet();
@@ -39,9 +41,15 @@ class TBoPtrSet {
 
  private:
   struct Shard;
+  struct ChunkMarks;
   static constexpr unsigned kShardBits = 6;
   static Shard& ShardOf(const std::unique_ptr<Shard[]>& shards, IBlockObject* object);
+  // The marks of the pool chunk that holds the object, made on first use when make is true; null
+  // for an object outside the pool's chunks.
+  ChunkMarks* MarksOf(const IBlockObject* object, bool make) const;
   std::unique_ptr<Shard[]> shards_;
+  // By chunk number (BlockObjectPool.h).
+  std::unique_ptr<std::atomic<ChunkMarks*>[]> chunkMarks_;
 };
 using TBoNameMap = std::map<std::wstring, TBlockObject*>;
 

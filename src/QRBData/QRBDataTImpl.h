@@ -205,6 +205,8 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
     TBOSortedBaseVector* v;
     ~Resume() { v->ResumeSort(); }
   } resume{this};
+  // The elements' constructors and insertions find the lock held.
+  THeldLockScope held(this);
   std::int16_t status = 0;
   while (status < BF_END_OF_BLOCK) {
     IBlockObject* element = this->CreateElem();

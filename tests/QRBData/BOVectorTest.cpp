@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -518,4 +519,32 @@ TEST(BaseObjectVector, ListsElementsAsEditObjectsAndAddsElementsFromALists) {
   v.AddFromObjectsList(&ids);
   v.AddFromObjectsList(nullptr);
   EXPECT_EQ(IDsOf(v), (std::vector<std::uint32_t>{4, 0, 11, 12, 13}));
+}
+
+// Deleting by ID finds the element near where its ID says it stands, and in the child list near
+// where it stood in the vector; elements out of ID order, moved or sorted, are found all the same.
+TEST(BOVector, DeleteByIDFindsElementsInEveryOrderAndLeavesTheChildListInStep) {
+  QrbTest::TFrameworkScope scope;
+  for (int layout = 0; layout < 3; ++layout) {
+    TNodeVector v(nullptr, 0, L"Node", 0);
+    const std::vector<std::uint32_t> ids = {5, 6, 7, 8, 9, 10, 11, 12, 40, 2, 30, 1};
+    for (std::uint32_t id : ids) AddNode(v, id);
+    if (layout == 1) v.Move(0, 9, 3);
+    if (layout == 2) v.Sort(1);
+    for (std::uint32_t id : {9u, 1u, 40u, 5u, 12u, 2u, 99u, 7u}) {
+      const std::uint32_t before = v.Size();
+      v.DeleteSubBO(id);
+      EXPECT_EQ(v.GetByID(id), nullptr) << layout << " " << id;
+      EXPECT_EQ(v.Size(), id == 99 ? before : before - 1) << layout << " " << id;
+      // The child list holds exactly the remaining elements.
+      ASSERT_NE(v.GetChildList(), nullptr);
+      std::vector<IBlockObject*> children(v.GetChildList()->begin(), v.GetChildList()->end());
+      std::vector<IBlockObject*> elements(v.Begin(), v.End());
+      std::sort(children.begin(), children.end());
+      std::sort(elements.begin(), elements.end());
+      EXPECT_EQ(children, elements) << layout << " " << id;
+    }
+    EXPECT_EQ(v.Size(), 5u);
+    for (std::uint32_t id : {6u, 8u, 10u, 11u, 30u}) EXPECT_NE(v.GetByID(id), nullptr) << id;
+  }
 }

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "QRBData/BOVector.h"
+#include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/QRBDataTImpl.h"
 #include "QRBUtil/SyncObject.h"
 #include "support/TestObjects.h"
 
@@ -143,5 +147,67 @@ TEST(BlockObjectThreads, AfterLoadingWalkMeetsChildrenAddedOnAnotherThread) {
     children.clear();
     ASSERT_NE(node.GetChildList(), nullptr);
     EXPECT_TRUE(node.GetChildList()->empty());
+  }
+}
+
+// One thread reads trees into a vector that another thread watches and works on beside it: the
+// reader skips the locks of its own new elements and the lock it already holds on the vector,
+// so the watcher must still see the vector either before or after a read, never half filled,
+// and its own insertions and deletions in a second published vector must not disturb the read.
+TEST(BlockObjectThreads, ReadingIntoAPublishedVectorWhileAnotherThreadWorksBesideIt) {
+  QrbTest::TFrameworkScope framework;
+  using TNodeVector = TBOVector<TTestNode>;
+  constexpr std::uint32_t kElements = 300;
+  TNodeVector source(nullptr, 0, L"Node", 0);
+  for (std::uint32_t id = 1; id <= kElements; ++id) {
+    auto* node = static_cast<TTestNode*>(source.InsertNew(-1));
+    node->SetID(id, 0);
+    node->dwordValue = id * 3;
+  }
+  Platform::MemoryStream written;
+  ASSERT_LT(TBinaryFilter32(&written, 0x40, nullptr).Write(L"QTT", &source), BF_FIRST_ERROR);
+  const std::vector<std::uint8_t> bytes = written.Bytes();
+
+  TNodeVector shared(nullptr, 0, L"Node", 0);
+  TNodeVector beside(nullptr, 0, L"Node", 0);
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::thread watcher([&] {
+    std::uint32_t next = 1;
+    while (!done.load()) {
+      {
+        TBAutoLock lock(&shared, false, "watcher");
+        const std::uint32_t size = shared.Size();
+        if (size != 0 && size != kElements) ++failures;
+        const TBoPtrQueue* children = shared.GetChildList();
+        if (size != 0 && (!children || children->size() != size)) ++failures;
+        for (std::uint32_t i = 0; i < size; ++i) {
+          IBlockObject* element = shared.GetByIndex(i);
+          if (!IBlockObject::IsBlockObject(element, "watcher") || element->GetID() != i + 1 ||
+              static_cast<TTestNode*>(element)->dwordValue != (i + 1) * 3)
+            ++failures;
+        }
+      }
+      IBlockObject* made = beside.InsertNew(-1);
+      made->SetID(next, 0);
+      if (beside.GetByID(next) != made || !IBlockObject::IsBlockObject(made, "watcher")) ++failures;
+      if (next % 3 != 0) beside.DeleteSubBO(next);
+      ++next;
+    }
+  });
+  for (int round = 0; round < kRounds; ++round) {
+    Platform::MemoryStream stream(bytes);
+    ASSERT_LT(TBinaryFilter32(&stream, 0x40, nullptr).Read(L"QTT", &shared), BF_FIRST_ERROR);
+  }
+  done = true;
+  watcher.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(shared.Size(), kElements);
+  ASSERT_NE(shared.GetChildList(), nullptr);
+  EXPECT_EQ(shared.GetChildList()->size(), kElements);
+  for (std::uint32_t id = 1; id <= kElements; ++id) {
+    auto* node = shared.GetByID(id);
+    ASSERT_NE(node, nullptr) << id;
+    EXPECT_EQ(node->dwordValue, id * 3);
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "QRBData/IDIndex.h"
 
@@ -23,6 +24,11 @@ TEST(IDIndex, AnswersLikeAMapForDensePatternedAndRandomIDs) {
   std::mt19937 random(25);
   const std::vector<std::uint32_t (*)(std::uint32_t, std::mt19937&)> patterns = {
       [](std::uint32_t i, std::mt19937&) { return i + 1; },
+      // Descending, and near the top of the IDs: the array grows downwards and stays in range.
+      [](std::uint32_t i, std::mt19937&) { return 30000 - i; },
+      [](std::uint32_t i, std::mt19937&) { return 0xFFFFFFFFu - i; },
+      // Dense at first, then spread: the array gives way to the table.
+      [](std::uint32_t i, std::mt19937&) { return i < 5000 ? i + 1 : (i + 1) * 977; },
       [](std::uint32_t i, std::mt19937&) { return (i + 1) << 16; },
       [](std::uint32_t i, std::mt19937&) { return 0x01000000u + (i + 1) * 64; },
       [](std::uint32_t, std::mt19937& r) { return static_cast<std::uint32_t>(r()) | 1u; },
@@ -78,4 +84,21 @@ TEST(IDIndex, ZeroIsNeverIndexedAndEraseIfSparesAnotherElement) {
   EXPECT_EQ(index.Find(9), nullptr);
   index.Set(9, Fake(4));
   EXPECT_EQ(index.Find(9), Fake(4));
+}
+
+// An ID below the first ones grows the array downwards, down to ID 1, without losing an entry.
+TEST(IDIndex, IDsBelowTheFirstOnesKeepEveryEntry) {
+  for (const std::vector<std::uint32_t>& ids : {std::vector<std::uint32_t>{3, 1},
+                                                {3, 1, 2, 40, 19, 18},
+                                                {20, 2, 1, 60, 5},
+                                                {0xFFFFFFF0u, 0xFFFFFFFFu, 0xFFFFFFE0u}}) {
+    TBoIDIndex index;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      index.Set(ids[k], Fake(static_cast<std::uint32_t>(k + 1)));
+      for (std::size_t j = 0; j <= k; ++j)
+        ASSERT_EQ(index.Find(ids[j]), Fake(static_cast<std::uint32_t>(j + 1))) << ids[j];
+    }
+    EXPECT_EQ(index.size(), ids.size());
+    EXPECT_EQ(index.Find(4), nullptr);
+  }
 }

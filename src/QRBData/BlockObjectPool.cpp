@@ -1,0 +1,307 @@
+#include "QRBData/BlockObjectPool.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace Bo_ns {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer finds use after free and overruns only in memory of its own heap.
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kMaxPooled = 1024;
+constexpr std::size_t kClasses = kMaxPooled / kGranule;
+constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+// A thread takes its memory from the chunks in spans of this size, so that a thread making few
+// objects holds little of a chunk.
+constexpr std::size_t kSpanBytes = std::size_t{64} << 10;
+// Free blocks move between a thread and the shared depot in batches of this many: a thread
+// that frees what another made hands them back instead of piling them up.
+constexpr std::uint32_t kBatch = 64;
+
+struct FreeBlock {
+  FreeBlock* next;
+  FreeBlock* nextBatch;  // in the first block of a batch in the depot
+};
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassBytes(std::size_t c) { return (c + 1) * kGranule; }
+
+struct ThreadCache {
+  FreeBlock* lists[kClasses];
+  std::uint32_t counts[kClasses];
+  char* bump;
+  char* bumpEnd;
+  // Written by the owning thread alone (or under the depot's lock for the orphan cache).
+  std::atomic<std::int64_t> inUse;
+};
+
+struct Depot {
+  std::mutex mutex;
+  FreeBlock* batches[kClasses] = {};
+  std::atomic<std::uint32_t> batchCount[kClasses] = {};
+  // The unused rest of the spans of threads that ended.
+  std::vector<std::pair<char*, char*>> spans;
+  char* chunk = nullptr;
+  char* chunkEnd = nullptr;
+  std::vector<ThreadCache*> threads;
+  std::int64_t retiredInUse = 0;
+  // Serves, under the lock, a thread whose own cache is gone (destructors at its end).
+  ThreadCache orphan{};
+};
+
+// Never destroyed: objects are still freed by static destructors at the end of the process.
+Depot& TheDepot() {
+  static Depot* depot = new Depot;
+  return *depot;
+}
+
+enum : std::uint8_t { kNew, kLive, kGone };
+constinit thread_local ThreadCache t_cache{};
+constinit thread_local std::uint8_t t_state = kNew;
+
+void AddInUse(ThreadCache& cache, std::int64_t bytes) {
+  cache.inUse.store(cache.inUse.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+}
+
+// The numbered chunks: an open-addressed table of (chunk number + 1) << 16 | index, written under
+// the depot's lock and read without one, and the chunks' first bytes by index.
+constexpr std::size_t kChunkTableSize = std::size_t{2} * kMaxPoolChunks;
+constinit std::atomic<std::uint64_t> g_chunkTable[kChunkTableSize] = {};
+constinit std::atomic<std::uintptr_t> g_chunkBases[kMaxPoolChunks] = {};
+std::int32_t g_chunkCount = 0;  // depot lock
+
+std::size_t ChunkHome(std::uintptr_t number) {
+  return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ull) >> 49) & (kChunkTableSize - 1);
+}
+
+// Depot lock held.
+void NumberChunk(char* chunk) {
+  if (g_chunkCount >= kMaxPoolChunks) return;
+  const std::int32_t index = g_chunkCount++;
+  const auto base = reinterpret_cast<std::uintptr_t>(chunk);
+  g_chunkBases[index].store(base, std::memory_order_relaxed);
+  const std::uintptr_t number = base / kPoolChunkBytes;
+  std::size_t i = ChunkHome(number);
+  while (g_chunkTable[i].load(std::memory_order_relaxed) != 0) i = (i + 1) & (kChunkTableSize - 1);
+  g_chunkTable[i].store((std::uint64_t{number} + 1) << 16 | static_cast<std::uint64_t>(index),
+                        std::memory_order_release);
+}
+
+char* MapChunk() {
+  // Mapped at twice the size and cut to a 2 MB boundary, so that one huge page can back it.
+  void* raw =
+      mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto at = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t start = (at + kChunkBytes - 1) & ~(std::uintptr_t{kChunkBytes} - 1);
+  const std::size_t head = start - at;
+  if (head != 0) munmap(raw, head);
+  munmap(reinterpret_cast<char*>(start) + kChunkBytes, kChunkBytes - head);
+  // Only advice: without transparent huge pages the chunk is ordinary pages.
+  madvise(reinterpret_cast<void*>(start), kChunkBytes, MADV_HUGEPAGE);
+  return reinterpret_cast<char*>(start);
+}
+
+// Depot lock held.
+void NewSpanLocked(Depot& depot, ThreadCache& cache) {
+  if (!depot.spans.empty()) {
+    std::tie(cache.bump, cache.bumpEnd) = depot.spans.back();
+    depot.spans.pop_back();
+    return;
+  }
+  if (static_cast<std::size_t>(depot.chunkEnd - depot.chunk) < kSpanBytes) {
+    depot.chunk = MapChunk();
+    NumberChunk(depot.chunk);
+    depot.chunkEnd = depot.chunk + kChunkBytes;
+  }
+  cache.bump = depot.chunk;
+  cache.bumpEnd = depot.chunk + kSpanBytes;
+  depot.chunk += kSpanBytes;
+}
+
+// Depot lock held: a batch from the depot, else a block cut from the span.
+FreeBlock* RefillLocked(Depot& depot, ThreadCache& cache, std::size_t c) {
+  if (FreeBlock* batch = depot.batches[c]) {
+    depot.batches[c] = batch->nextBatch;
+    depot.batchCount[c].fetch_sub(1, std::memory_order_relaxed);
+    cache.lists[c] = batch->next;
+    cache.counts[c] = kBatch - 1;
+    return batch;
+  }
+  const std::size_t bytes = ClassBytes(c);
+  if (static_cast<std::size_t>(cache.bumpEnd - cache.bump) < bytes) NewSpanLocked(depot, cache);
+  auto* block = reinterpret_cast<FreeBlock*>(cache.bump);
+  cache.bump += bytes;
+  return block;
+}
+
+FreeBlock* Refill(ThreadCache& cache, std::size_t c) {
+  Depot& depot = TheDepot();
+  const std::size_t bytes = ClassBytes(c);
+  // Freed blocks come first, so that memory another thread gave back is used again.
+  if (depot.batchCount[c].load(std::memory_order_relaxed) == 0 &&
+      static_cast<std::size_t>(cache.bumpEnd - cache.bump) >= bytes) {
+    auto* block = reinterpret_cast<FreeBlock*>(cache.bump);
+    cache.bump += bytes;
+    return block;
+  }
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  return RefillLocked(depot, cache, c);
+}
+
+// Depot lock held.
+void PushBatchLocked(Depot& depot, std::size_t c, FreeBlock* batch) {
+  batch->nextBatch = depot.batches[c];
+  depot.batches[c] = batch;
+  depot.batchCount[c].fetch_add(1, std::memory_order_relaxed);
+}
+
+// Hands the first kBatch blocks of a list to the depot.
+void FlushBatch(ThreadCache& cache, std::size_t c) {
+  FreeBlock* head = cache.lists[c];
+  FreeBlock* tail = head;
+  std::uint32_t n = 1;
+  while (n < kBatch && tail->next) {
+    tail = tail->next;
+    ++n;
+  }
+  cache.lists[c] = tail->next;
+  tail->next = nullptr;
+  cache.counts[c] -= std::min(cache.counts[c], n);
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  PushBatchLocked(depot, c, head);
+}
+
+void RetireThread() {
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  ThreadCache& cache = t_cache;
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    if (cache.lists[c]) PushBatchLocked(depot, c, cache.lists[c]);
+    cache.lists[c] = nullptr;
+    cache.counts[c] = 0;
+  }
+  if (cache.bumpEnd - cache.bump >= static_cast<std::ptrdiff_t>(kMaxPooled))
+    depot.spans.emplace_back(cache.bump, cache.bumpEnd);
+  cache.bump = cache.bumpEnd = nullptr;
+  depot.retiredInUse += cache.inUse.load(std::memory_order_relaxed);
+  cache.inUse.store(0, std::memory_order_relaxed);
+  depot.threads.erase(std::find(depot.threads.begin(), depot.threads.end(), &cache));
+  t_state = kGone;
+}
+
+struct Reaper {
+  ~Reaper() { RetireThread(); }
+};
+thread_local Reaper t_reaper;
+
+// False once the thread's cache is gone.
+bool EnsureCache() {
+  if (t_state == kLive) return true;
+  if (t_state == kGone) return false;
+  // Made at the thread's first block object: its destructor gives the cache back.
+  static_cast<void>(&t_reaper);
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  depot.threads.push_back(&t_cache);
+  t_state = kLive;
+  return true;
+}
+
+void* AllocateOrphan(std::size_t c) {
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  ThreadCache& cache = depot.orphan;
+  FreeBlock* block = cache.lists[c];
+  if (block) cache.lists[c] = block->next;
+  else block = RefillLocked(depot, cache, c);
+  AddInUse(cache, static_cast<std::int64_t>(ClassBytes(c)));
+  return block;
+}
+
+void FreeOrphan(void* memory, std::size_t c) {
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  ThreadCache& cache = depot.orphan;
+  auto* block = static_cast<FreeBlock*>(memory);
+  block->next = cache.lists[c];
+  cache.lists[c] = block;
+  AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+}
+
+}  // namespace
+
+void* AllocateBlockObject(std::size_t size) {
+  if (!kPooled || size == 0 || size > kMaxPooled) return ::operator new(size);
+  const std::size_t c = ClassOf(size);
+  if (!EnsureCache()) [[unlikely]]
+    return AllocateOrphan(c);
+  ThreadCache& cache = t_cache;
+  FreeBlock* block = cache.lists[c];
+  if (block) {
+    cache.lists[c] = block->next;
+    if (cache.counts[c] != 0) --cache.counts[c];
+  } else {
+    block = Refill(cache, c);
+  }
+  AddInUse(cache, static_cast<std::int64_t>(ClassBytes(c)));
+  return block;
+}
+
+void FreeBlockObject(void* memory, std::size_t size) noexcept {
+  if (!memory) return;
+  if (!kPooled || size == 0 || size > kMaxPooled) {
+    ::operator delete(memory, size);
+    return;
+  }
+  const std::size_t c = ClassOf(size);
+  if (!EnsureCache()) [[unlikely]] {
+    FreeOrphan(memory, c);
+    return;
+  }
+  ThreadCache& cache = t_cache;
+  auto* block = static_cast<FreeBlock*>(memory);
+  block->next = cache.lists[c];
+  cache.lists[c] = block;
+  if (++cache.counts[c] >= 2 * kBatch) FlushBatch(cache, c);
+  AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+}
+
+std::int32_t PoolChunkIndex(const void* address) {
+  const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(address) / kPoolChunkBytes;
+  const std::uint64_t key = std::uint64_t{number} + 1;
+  for (std::size_t i = ChunkHome(number);; i = (i + 1) & (kChunkTableSize - 1)) {
+    const std::uint64_t entry = g_chunkTable[i].load(std::memory_order_acquire);
+    if (entry == 0) return -1;
+    if (entry >> 16 == key) return static_cast<std::int32_t>(entry & 0xFFFF);
+  }
+}
+
+std::uintptr_t PoolChunkBase(std::int32_t index) {
+  return g_chunkBases[index].load(std::memory_order_relaxed);
+}
+
+std::int64_t BlockObjectPoolBytesInUse() {
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  std::int64_t total = depot.retiredInUse + depot.orphan.inUse.load(std::memory_order_relaxed);
+  for (const ThreadCache* cache : depot.threads)
+    total += cache->inUse.load(std::memory_order_relaxed);
+  return total;
+}
+
+}  // namespace Bo_ns

@@ -1,0 +1,28 @@
+#pragma once
+// The memory of block objects: size classes of 16 bytes up to 1 KB, each thread with free lists
+// of its own, carved from 2 MB chunks on transparent huge pages. A load makes one object after
+// another and a project's deletion frees them all; the general heap paid a search of its bins per
+// object, and each fresh 4 KB page of a large tree a page fault. Freed memory stays with the pool
+// for the next objects. Larger objects, and every object under AddressSanitizer, use the heap.
+#include <cstddef>
+#include <cstdint>
+
+namespace Bo_ns {
+
+void* AllocateBlockObject(std::size_t size);
+// size: the one given to AllocateBlockObject (the object's complete size).
+void FreeBlockObject(void* memory, std::size_t size) noexcept;
+// Bytes of the live objects in the pool's size classes, over all threads (for measurements).
+std::int64_t BlockObjectPoolBytesInUse();
+
+// The pool's chunks by number, so that the registry of live objects can keep a mark per word of
+// each chunk and test any pointer without a lock. Chunks are never given back: a number stays.
+inline constexpr std::size_t kPoolChunkBytes = std::size_t{2} << 20;
+inline constexpr std::int32_t kMaxPoolChunks = 16384;
+// The number of the chunk that holds address, or -1 (outside every chunk, or a chunk beyond the
+// numbered ones).
+std::int32_t PoolChunkIndex(const void* address);
+// The first byte of the chunk of that number.
+std::uintptr_t PoolChunkBase(std::int32_t index);
+
+}  // namespace Bo_ns

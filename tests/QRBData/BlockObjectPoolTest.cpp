@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "QRBData/BlockObject.h"
+#include "QRBData/BlockObjectPool.h"
+#include "support/TestObjects.h"
+
+using namespace Bo_ns;
+using QrbTest::TFrameworkScope;
+using QrbTest::TPlainNode;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+std::vector<void*> AllocateMany(std::size_t count, std::size_t size) {
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < count; ++i) {
+    blocks.push_back(AllocateBlockObject(size));
+    // The whole block is the caller's: a neighbour's header or a free link inside it would
+    // show as a changed pattern below.
+    std::memset(blocks.back(), static_cast<int>(i & 0xFF), size);
+  }
+  return blocks;
+}
+
+void FreeAll(const std::vector<void*>& blocks, std::size_t size) {
+  for (void* block : blocks) FreeBlockObject(block, size);
+}
+
+}  // namespace
+
+TEST(BlockObjectPool, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirContent) {
+  for (std::size_t size : {std::size_t{8}, std::size_t{16}, std::size_t{17}, std::size_t{200},
+                           std::size_t{1024}, std::size_t{1025}, std::size_t{5000}}) {
+    const std::vector<void*> blocks = AllocateMany(300, size);
+    std::set<void*> distinct(blocks.begin(), blocks.end());
+    EXPECT_EQ(distinct.size(), blocks.size()) << size;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 16, 0u) << size;
+      const auto* bytes = static_cast<const unsigned char*>(blocks[i]);
+      for (std::size_t b = 0; b < size; ++b)
+        if (bytes[b] != (i & 0xFF)) {
+          ADD_FAILURE() << "block " << i << " of size " << size << " changed at byte " << b;
+          break;
+        }
+    }
+    FreeAll(blocks, size);
+  }
+}
+
+TEST(BlockObjectPool, BytesInUseFollowTheBlocksAndFreedMemoryIsUsedAgain) {
+  if (!kPooled) GTEST_SKIP() << "the heap serves every block under AddressSanitizer";
+  const std::int64_t before = BlockObjectPoolBytesInUse();
+  std::vector<void*> blocks = AllocateMany(1000, 40);
+  // 40 bytes take the 48-byte class.
+  EXPECT_EQ(BlockObjectPoolBytesInUse() - before, 1000 * 48);
+  const std::set<void*> first(blocks.begin(), blocks.end());
+  FreeAll(blocks, 40);
+  EXPECT_EQ(BlockObjectPoolBytesInUse(), before);
+  blocks = AllocateMany(1000, 40);
+  std::size_t reused = 0;
+  for (void* block : blocks) reused += first.count(block);
+  EXPECT_EQ(reused, blocks.size());
+  FreeAll(blocks, 40);
+  // Beyond the largest class the heap serves, and the pool counts nothing.
+  void* large = AllocateBlockObject(4096);
+  EXPECT_EQ(BlockObjectPoolBytesInUse(), before);
+  FreeBlockObject(large, 4096);
+}
+
+// A worker fills trees that another thread deletes: the freed blocks go back to the maker in
+// batches instead of piling up with the thread that freed them.
+TEST(BlockObjectPool, BlocksFreedOnAnotherThreadReturnToTheMaker) {
+  if (!kPooled) GTEST_SKIP() << "the heap serves every block under AddressSanitizer";
+  constexpr std::size_t kCount = 20000;
+  constexpr std::size_t kSize = 72;
+  std::vector<void*> blocks;
+  std::thread maker([&] { blocks = AllocateMany(kCount, kSize); });
+  maker.join();
+  const std::set<void*> first(blocks.begin(), blocks.end());
+  std::thread freer([&] { FreeAll(blocks, kSize); });
+  freer.join();
+  std::thread again([&] { blocks = AllocateMany(kCount, kSize); });
+  again.join();
+  std::size_t reused = 0;
+  for (void* block : blocks) reused += first.count(block);
+  EXPECT_EQ(reused, kCount);
+  FreeAll(blocks, kSize);
+}
+
+TEST(BlockObjectPool, ThreadsMakeAndFreeAtOnce) {
+  constexpr int kThreads = 4;
+  const std::int64_t before = BlockObjectPoolBytesInUse();
+  std::vector<std::vector<void*>> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&made, t] {
+      for (int round = 0; round < 20; ++round) {
+        std::vector<void*> blocks = AllocateMany(500, 24 + 16 * static_cast<std::size_t>(t));
+        FreeAll(blocks, 24 + 16 * static_cast<std::size_t>(t));
+      }
+      made[t] = AllocateMany(300, 200);
+    });
+  for (auto& thread : threads) thread.join();
+  // Blocks made by threads that ended are freed here.
+  for (const auto& blocks : made) FreeAll(blocks, 200);
+  EXPECT_EQ(BlockObjectPoolBytesInUse(), before);
+}
+
+TEST(BlockObjectPool, BlockObjectsComeFromThePool) {
+  if (!kPooled) GTEST_SKIP() << "the heap serves every block under AddressSanitizer";
+  TFrameworkScope framework;
+  const std::int64_t before = BlockObjectPoolBytesInUse();
+  auto* node = new TPlainNode(nullptr);
+  EXPECT_GE(BlockObjectPoolBytesInUse() - before, static_cast<std::int64_t>(sizeof(TPlainNode)));
+  delete node;
+  EXPECT_EQ(BlockObjectPoolBytesInUse(), before);
+}
