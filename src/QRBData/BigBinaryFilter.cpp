@@ -22,16 +22,19 @@ TBigBinaryFilter::TBigBinaryFilter(Platform::Stream* stream, std::uint32_t flags
                                    const TBlockFilterVersion* versions)
     : TBinaryFilter(stream, flags, versions) {
   SetFilterType(BF_TYPE_BIG_BINARY);
+  layout_ = &BlockLayout();
 }
 
 TBigBinaryFilter::TBigBinaryFilter(TBlockFilter* parent) : TBinaryFilter(parent) {
   SetFilterType(BF_TYPE_BIG_BINARY);
+  layout_ = &BlockLayout();
 }
 
 TBigBinaryFilter::TBigBinaryFilter(TBlockFilter* parent, Platform::Stream* stream,
                                    std::uint32_t flags)
     : TBinaryFilter(parent, stream, flags) {
   SetFilterType(BF_TYPE_BIG_BINARY);
+  layout_ = &BlockLayout();
 }
 
 TBigBinaryFilter::~TBigBinaryFilter() { AppendFinalCRC(); }
@@ -52,9 +55,7 @@ TBinaryFilter* TBigBinaryFilter::MakeSubFilter() {
   return TakePooledFilter<TBigBinaryFilter>(this);
 }
 
-void TBigBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) {
-  ReturnPooledFilter(static_cast<TBigBinaryFilter*>(subFilter));
-}
+void TBigBinaryFilter::ReturnFilter() { ReturnPooledFilter(this); }
 
 TBinaryFilter* TBigBinaryFilter::MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) {
   return new TBigBinaryFilter(this, stream, flags);

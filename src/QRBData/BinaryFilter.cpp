@@ -84,6 +84,7 @@ TBinaryFilter::TBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std
 
 void TBinaryFilter::InitShared(TBlockFilter* parent) {
   SetFilterType(BF_TYPE_BINARY);
+  layout_ = &kBinaryLayout;
   // The three binary type codes belong to this class and its two formats alone; asking the code
   // spares a dynamic_cast per block.
   TBinaryFilter* binaryParent = nullptr;
@@ -124,52 +125,90 @@ void TBinaryFilter::AppendFinalCRC() {
 const TBinaryBlockLayout& TBinaryFilter::BlockLayout() const { return kBinaryLayout; }
 
 std::int32_t TBinaryFilter::GetHeaderSize(std::int32_t sizeHint) {
-  const TBinaryBlockLayout& layout = BlockLayout();
+  const TBinaryBlockLayout& layout = *layout_;
   return layout.idBytes + layout.optionBytes + (sizeHint < 0 ? layout.sizeBytes : 0);
 }
 
 struct TBinaryFilter::TFrames {
   struct Frame {
-    void* memory = nullptr;
+    TBinaryFilter* filter = nullptr;
     bool used = false;
   };
   std::vector<Frame> byDepth;
   TFrames() = default;
   TFrames(const TFrames&) = delete;
   TFrames& operator=(const TFrames&) = delete;
-  ~TFrames() {
-    for (Frame& frame : byDepth) ::operator delete(frame.memory);
+  ~TFrames() { ReturnAll(); }
+  // Gives every frame's filter back where it came from; after an exception left a run, frames
+  // still marked in use are given back too, as nobody reaches them any more.
+  void ReturnAll() {
+    for (Frame& frame : byDepth) {
+      if (frame.filter) frame.filter->ReturnFilter();
+      frame = Frame{};
+    }
   }
 };
 
-TBinaryFilter* TBinaryFilter::MakeSubFilter() {
+TBinaryFilter* TBinaryFilter::MakeSubFilter() { return new TBinaryFilter(this); }
+
+void TBinaryFilter::ReturnFilter() { Release(); }
+
+TBinaryFilter* TBinaryFilter::TakeFrame() {
   if (!frames_) {
-    ownFrames_ = std::make_unique<TFrames>();
+    if (!ownFrames_) ownFrames_ = std::make_unique<TFrames>();
     frames_ = ownFrames_.get();
   }
-  const std::size_t depth = static_cast<std::size_t>(std::max(GetDepth() + 1, 0));
+  const std::size_t depth = static_cast<std::size_t>(std::max(TBlockFilterBase::GetDepth() + 1, 0));
   if (frames_->byDepth.size() <= depth) frames_->byDepth.resize(depth + 1);
   TFrames::Frame& frame = frames_->byDepth[depth];
-  // A second block opened from the same filter before the first ended gets a filter of its own.
-  if (frame.used) return new TBinaryFilter(this);
-  if (!frame.memory) frame.memory = ::operator new(sizeof(TBinaryFilter));
-  auto* sub = new (frame.memory) TBinaryFilter(this);
+  TBinaryFilter* sub = frame.filter;
+  // A second block opened at a depth before the first ended there, or a filter of another format
+  // at this depth, gets a sub-filter of its own.
+  if (frame.used ||
+      (sub && sub->TBlockFilterBase::GetFilterType() != TBlockFilterBase::GetFilterType())) {
+    sub = MakeSubFilter();
+    sub->framed_ = false;
+    return sub;
+  }
+  if (sub) {
+    sub->ResetAsSubOf(this);
+  } else {
+    sub = MakeSubFilter();
+    frame.filter = sub;
+  }
   frame.used = true;
-  sub->inFrame_ = true;
+  sub->framed_ = true;
   return sub;
 }
 
-void TBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) {
-  if (!subFilter) return;
-  if (!subFilter->inFrame_) {
-    subFilter->Release();
+void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent) {
+  TBlockFilterBase::ResetAsSubOf(parent);
+  blockSize_ = 0;
+  dataEnd_ = parent->dataEnd_;
+  Platform::Stream* stream = TBlockFilterBase::GetStream();
+  blockStart_ = stream ? stream->Position() : 0;
+  sizeFieldPos_ = -1;
+  extendedSize_ = false;
+  headerLength_ = layout_->recordsHeaderLength ? 0 : -1;
+  valueBuffer_ = parent->valueBuffer_;
+  frames_ = parent->frames_;
+  memory_ = parent->memory_;
+  wroteFirstCall_ = false;
+  crcAppended_ = false;
+}
+
+void TBinaryFilter::GiveBackSubFilter(TBinaryFilter* subFilter) {
+  if (!subFilter->framed_) {
+    subFilter->ReturnFilter();
     return;
   }
-  TFrames* frames = subFilter->frames_;
-  const std::size_t depth = static_cast<std::size_t>(subFilter->GetDepth());
-  subFilter->FinishStream();
-  subFilter->~TBinaryFilter();
-  frames->byDepth[depth].used = false;
+  subFilter->framed_ = false;
+  subFilter->frames_->byDepth[static_cast<std::size_t>(subFilter->TBlockFilterBase::GetDepth())]
+      .used = false;
+}
+
+void TBinaryFilter::ReturnFrames() {
+  if (ownFrames_) ownFrames_->ReturnAll();
 }
 
 TBinaryFilter* TBinaryFilter::MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) {
@@ -219,6 +258,7 @@ std::int16_t TBinaryFilter::Read(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
+  TFramesOfRun framesOfRun(this);
   bool prepared = false;
   if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
   Platform::Stream* stream = GetStream();
@@ -256,6 +296,7 @@ std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
+  TFramesOfRun framesOfRun(this);
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   memory_ = FindMemory();
   if (GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
@@ -654,7 +695,7 @@ void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
     }
   }
   RefuseDeepNesting();
-  TBinaryFilter* sub = MakeSubFilter();
+  TBinaryFilter* sub = TakeFrame();
   subFilter = sub;
   PrepareSubFilter(sub, name);
   if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
@@ -689,7 +730,7 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
     StepProgress();
   }
   const std::int32_t size = static_cast<std::int32_t>(sub->blockSize_);
-  FreeSubFilter(sub);
+  GiveBackSubFilter(sub);
   subFilter = this;
   return size;
 }
@@ -725,7 +766,7 @@ bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, b
 
 void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
                                   bool idGiven, std::int32_t sizeHint, bool extendedSize) {
-  const TBinaryBlockLayout& layout = BlockLayout();
+  const TBinaryBlockLayout& layout = *layout_;
   if (layout.recordsHeaderLength) headerLength_ = 0;
   SetBlockName(name);
   extendedSize_ = extendedSize;
@@ -805,7 +846,7 @@ void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
       AddMessage(BF_END_OF_BLOCK, L"");
     }
     if (GetDirection() == BF_DIR_WRITE) {
-      const TBinaryBlockLayout& layout = BlockLayout();
+      const TBinaryBlockLayout& layout = *layout_;
       const bool sizeInOption = layout.sizeInOption && extendedSize_;
       const std::int64_t size = stream->Position() - blockStart_;
       const std::int64_t limit = sizeInOption ? 0xFFFFFF : FieldMask(layout.sizeBytes);
@@ -827,7 +868,7 @@ void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
 std::uint32_t TBinaryFilter::PeekBlockID() {
   if (AtDataEnd()) return 0;
   Platform::Stream* stream = GetStream();
-  const std::size_t n = BlockLayout().idBytes;
+  const std::size_t n = layout_->idBytes;
   std::uint8_t bytes[4] = {0, 0, 0, 0};
   const std::int64_t pos = stream->Position();
   stream->Read(bytes, n);
@@ -838,7 +879,7 @@ std::uint32_t TBinaryFilter::PeekBlockID() {
 void TBinaryFilter::SkipBlock(std::uint32_t id, bool flag) {
   Platform::Stream* stream = GetStream();
   if (!stream) return;
-  const TBinaryBlockLayout& layout = BlockLayout();
+  const TBinaryBlockLayout& layout = *layout_;
   const std::size_t headerBytes =
       std::size_t{layout.idBytes} + layout.optionBytes + layout.sizeBytes;
   const std::int64_t pos = stream->Position();

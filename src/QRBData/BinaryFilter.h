@@ -106,8 +106,10 @@ class TBinaryFilter : public TBlockFilterBase {
   // What the format variants change: the header layout, the sub-filter allocation and a few
   // texts.
   virtual const TBinaryBlockLayout& BlockLayout() const;
+  // A new sub-filter of this filter in this format, and the return of one so made to where it
+  // came from (the heap, or the pool of its class).
   virtual TBinaryFilter* MakeSubFilter();
-  virtual void FreeSubFilter(TBinaryFilter* subFilter);
+  virtual void ReturnFilter();
   virtual TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags);
   virtual const wchar_t* CompressLogPrefix() const { return L"BF"; }
   virtual const char* NamedBOLockLabel() const;
@@ -138,6 +140,8 @@ class TBinaryFilter : public TBlockFilterBase {
   std::int64_t sizeFieldPos_ = -1;
   bool extendedSize_ = false;
   std::int32_t headerLength_ = -1;
+  // The header layout of the filter's format, set by each format's constructors.
+  const TBinaryBlockLayout* layout_;
 
  private:
   void InitShared(TBlockFilter* parent);
@@ -154,12 +158,25 @@ class TBinaryFilter : public TBlockFilterBase {
   // raises what is wrong.
   const std::uint8_t* FieldInPlace(std::size_t n);
 
-  // The sub-filters of a run by depth: sibling blocks follow each other, so one place per depth
-  // serves every block there, with no allocation per block. Shared from the filter that made it.
+  // The sub-filters of a run by depth: sibling blocks follow each other, so one sub-filter per
+  // depth serves every block there, made at the first block of the run at that depth and reset
+  // for each further one. Shared from the filter that made it, given back when its run ends.
   struct TFrames;
+  TBinaryFilter* TakeFrame();
+  void ResetAsSubOf(TBinaryFilter* parent);
+  void GiveBackSubFilter(TBinaryFilter* subFilter);
+  void ReturnFrames();
+  // Gives the frames back at the end of a run, also when an object's exception ends it.
+  struct TFramesOfRun {
+    explicit TFramesOfRun(TBinaryFilter* filter) : filter(filter) {}
+    ~TFramesOfRun() { filter->ReturnFrames(); }
+    TFramesOfRun(const TFramesOfRun&) = delete;
+    TFramesOfRun& operator=(const TFramesOfRun&) = delete;
+    TBinaryFilter* filter;
+  };
   std::unique_ptr<TFrames> ownFrames_;
   TFrames* frames_ = nullptr;
-  bool inFrame_ = false;
+  bool framed_ = false;
 
   Platform::MemoryStream* memory_ = nullptr;
   std::unique_ptr<std::uint8_t[]> ownValueBuffer_;  // the root's

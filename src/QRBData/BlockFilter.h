@@ -368,6 +368,10 @@ class TBlockFilterBase : public TBlockFilter {
   void SetListEndExpected(bool on) { listEndExpected_ = on; }
   std::uint32_t GetStartPosition() const { return startPosition_; }
   const std::wstring& GetFileName() const { return fileName_; }
+  // Makes this filter, a sub-filter of one run, a fresh sub-filter of parent again, as the
+  // sub-filter constructor would (its class, pool place and file name stay). The binary formats
+  // keep one sub-filter per depth this way instead of building one per block.
+  void ResetAsSubOf(TBlockFilterBase* parent);
 
  private:
   void InitRoot(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
