@@ -45,6 +45,20 @@ std::uint32_t FieldMask(std::size_t n) {
 // 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
 constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
 
+// A big-endian field of one to four bytes, as the block headers hold them.
+inline std::uint32_t LoadField(const std::uint8_t* b, std::size_t n) {
+  switch (n) {
+    case 1: return b[0];
+    case 2: return (std::uint32_t{b[0]} << 8) | b[1];
+    case 3: return (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[1]} << 8) | b[2];
+    default: {
+      std::uint32_t v;
+      std::memcpy(&v, b, 4);
+      return __builtin_bswap32(v);
+    }
+  }
+}
+
 void Reverse(void* buffer, std::size_t n) {
   auto* b = static_cast<std::uint8_t*>(buffer);
   std::reverse(b, b + n);
@@ -68,7 +82,7 @@ TBinaryFilter::TBinaryFilter(const std::wstring& fileName, std::uint32_t flags,
 
 TBinaryFilter::TBinaryFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
   InitShared(parent);
-  if (GetStream()) blockStart_ = GetStream()->Position();
+  if (RunStream()) blockStart_ = RunStream()->Position();
 }
 
 TBinaryFilter::TBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std::uint32_t flags)
@@ -97,7 +111,7 @@ void TBinaryFilter::InitShared(TBlockFilter* parent) {
     dataEnd_ = binaryParent->dataEnd_;
     valueBuffer_ = binaryParent->valueBuffer_;
     frames_ = binaryParent->frames_;
-    memory_ = binaryParent->GetStream() == GetStream() ? binaryParent->memory_ : FindMemory();
+    memory_ = binaryParent->GetStream() == RunStream() ? binaryParent->memory_ : FindMemory();
   } else {
     if (parent && parent->GetStream()) dataEnd_ = parent->GetStream()->Size();
     // Room past the largest form, so that a value writing its prefix never overruns.
@@ -108,14 +122,28 @@ void TBinaryFilter::InitShared(TBlockFilter* parent) {
 }
 
 Platform::MemoryStream* TBinaryFilter::FindMemory() {
-  return dynamic_cast<Platform::MemoryStream*>(GetStream());
+  return dynamic_cast<Platform::MemoryStream*>(RunStream());
+}
+
+void TBinaryFilter::Open(Platform::Stream* stream, std::uint32_t flags,
+                         const TBlockFilterVersion* versions) {
+  TBlockFilterBase::Open(stream, flags, versions);
+  memory_ = FindMemory();
+}
+
+inline std::int64_t TBinaryFilter::Position() {
+  if (memory_) return memory_->Position();
+  Platform::Stream* stream = RunStream();
+  return stream ? stream->Position() : 0;
 }
 
 TBinaryFilter::~TBinaryFilter() { AppendFinalCRC(); }
 
 void TBinaryFilter::AppendFinalCRC() {
-  if (GetParent() || !wroteFirstCall_ || crcAppended_ || !(GetFlags() & BF_MODE_CRC)) return;
-  Platform::Stream* stream = GetStream();
+  if (GetParent() || !wroteFirstCall_ || crcAppended_ ||
+      !(TBlockFilterBase::GetFlags() & BF_MODE_CRC))
+    return;
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
   crcAppended_ = true;
   stream->SetPosition(0);
@@ -261,22 +289,22 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
   TFramesOfRun framesOfRun(this);
   bool prepared = false;
   if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   memory_ = FindMemory();
-  if (prepared && (GetFlags() & BF_MODE_CRC)) {
+  if (prepared && (TBlockFilterBase::GetFlags() & BF_MODE_CRC)) {
     const std::int64_t start = stream->Position();
     if (!CheckCRC(*stream, 0)) AddMessage(BF_CRC_FAILED, L"");
     stream->SetPosition(start);
   }
-  if (GetResult() < BF_FIRST_ERROR && stream) {
-    dataEnd_ = stream->Size() - ((GetFlags() & BF_MODE_CRC) ? 4 : 0);
+  if (Status() < BF_FIRST_ERROR && stream) {
+    dataEnd_ = stream->Size() - ((TBlockFilterBase::GetFlags() & BF_MODE_CRC) ? 4 : 0);
     blockStart_ = stream->Position();
-    if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+    if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
       blockSize_ = kFileHeaderSize;
       SetFileID(name ? name : L"");
       DoFileHeader(*this);
     }
-    if (GetResult() == 0) {
+    if (Status() == 0) {
       // A stream that ends before the root block holds no object: that is a failure, not the
       // quiet absence of an optional child.
       if (AtDataEnd()) {
@@ -284,7 +312,7 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
       } else {
         IBlockObject* root = object;
         DoIONamedBO(name, &root, 0);
-        if (GetResult() == BF_END_OF_BLOCK) SetStatus(0);
+        if (Status() == BF_END_OF_BLOCK) SetStatus(0);
       }
     }
   }
@@ -299,43 +327,43 @@ std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
   TFramesOfRun framesOfRun(this);
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   memory_ = FindMemory();
-  if (GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
-  if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+  if (TBlockFilterBase::GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
+  if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
     SetFileID(name ? name : L"");
     DoFileHeader(*this);
   }
   IBlockObject* root = object;
   DoIONamedBO(name, &root, 0);
-  if ((GetFlags() & BF_MODE_CRC) && !(GetFlags() & BF_MODE_FIRST_CALL) && GetStream()) {
-    GetStream()->SetPosition(0);
-    AppendCRC(*GetStream());
+  if ((TBlockFilterBase::GetFlags() & BF_MODE_CRC) &&
+      !(TBlockFilterBase::GetFlags() & BF_MODE_FIRST_CALL) && RunStream()) {
+    RunStream()->SetPosition(0);
+    AppendCRC(*RunStream());
   }
   return EndRun();
 }
 
 // ---- raw stream access --------------------------------------------------------------------
 
-bool TBinaryFilter::AtDataEnd() const {
-  const Platform::Stream* stream = const_cast<TBinaryFilter*>(this)->GetStream();
+bool TBinaryFilter::AtDataEnd() {
+  if (memory_) return memory_->Position() >= dataEnd_;
+  const Platform::Stream* stream = RunStream();
   return !stream || stream->Position() >= dataEnd_;
 }
 
 std::size_t TBinaryFilter::ReadStream(void* buffer, std::size_t n) {
-  const std::int16_t status = GetResult();
+  const std::int16_t status = Status();
   if (status >= BF_FIRST_ERROR || n == 0 || status == BF_MISSING) return 0;
   if (status == BF_END_OF_BLOCK) {
     AddMessage(BF_MISSING, L"");
     return 0;
   }
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (!stream) {
     AddMessage(BF_GENERAL_ERROR, L"no stream");
     return 0;
   }
-  // A memory stream, the usual case, is read without a virtual call per value; the pointer is
-  // compared, as Open may have given the filter another stream since.
-  Platform::MemoryStream* memory =
-      static_cast<Platform::Stream*>(memory_) == stream ? memory_ : nullptr;
+  // A memory stream, the usual case, is read without a virtual call.
+  Platform::MemoryStream* memory = memory_;
   const std::int64_t pos = memory ? memory->Position() : stream->Position();
   const std::int64_t need = static_cast<std::int64_t>(n) + (pos - blockStart_);
   if (need > static_cast<std::int64_t>(blockSize_)) {
@@ -367,32 +395,30 @@ std::size_t TBinaryFilter::ReadStream(void* buffer, std::size_t n) {
 }
 
 void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
-  if (GetResult() >= BF_FIRST_ERROR || n == 0) return;
-  Platform::Stream* stream = GetStream();
+  if (Status() >= BF_FIRST_ERROR || n == 0) return;
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
-  Platform::MemoryStream* memory =
-      static_cast<Platform::Stream*>(memory_) == stream ? memory_ : nullptr;
+  Platform::MemoryStream* memory = memory_;
   const std::size_t written = memory ? memory->Write(buffer, n) : stream->Write(buffer, n);
   if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
 
-// Called once per value: the status and stream are asked of the base class directly, which no
-// format overrides, without a virtual call each.
-inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
-  if (!memory_ || TBlockFilterBase::GetResult() != BF_OK ||
-      static_cast<Platform::Stream*>(memory_) != TBlockFilterBase::GetStream())
-    return nullptr;
-  const std::int64_t need = static_cast<std::int64_t>(n) + (memory_->Position() - blockStart_);
+// Called once per value, and kept inline in each: a clean status, the block's bound and the
+// data's, then the field's bytes where they lie.
+[[gnu::always_inline]] inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
+  Platform::MemoryStream* memory = memory_;
+  if (!memory || Status() != BF_OK) return nullptr;
+  const std::int64_t need = static_cast<std::int64_t>(n) + (memory->Position() - blockStart_);
   if (need > static_cast<std::int64_t>(blockSize_)) return nullptr;
-  const std::uint8_t* field = memory_->ReadInPlace(n);
-  if (field && need == static_cast<std::int64_t>(blockSize_)) RaiseStatus(BF_END_OF_BLOCK);
+  const std::uint8_t* field = memory->ReadInPlace(n);
+  if (field && need == static_cast<std::int64_t>(blockSize_)) SetStatus(BF_END_OF_BLOCK);
   return field;
 }
 
 // Inline, so that each value operation gets the copy of its own width.
 inline std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
   std::uint8_t bytes[8];
-  if (TBlockFilterBase::GetDirection() == BF_DIR_WRITE) {
+  if (IsWriting()) {
     std::memcpy(bytes, buffer, n);
     Reverse(bytes, n);
     WriteStream(bytes, n);
@@ -403,7 +429,7 @@ inline std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
     Reverse(bytes, n);
     std::memcpy(buffer, bytes, n);
   }
-  return GetResult();
+  return Status();
 }
 
 bool TBinaryFilter::ReadBE(std::size_t n, std::uint32_t* value) {
@@ -424,7 +450,7 @@ void TBinaryFilter::WriteBE(std::uint32_t value, std::size_t n) {
 }
 
 void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n) {
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
   std::uint8_t bytes[4];
   ToBE(value, bytes, n);
@@ -462,7 +488,7 @@ T LoadBE(const std::uint8_t* field) {
 // also names the value in a message.
 #define QRB_BINARY_RAW(Op, Type)                                     \
   std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) { \
-    if (TBlockFilterBase::GetDirection() != BF_DIR_WRITE) {          \
+    if (!IsWriting()) {                                              \
       if (const std::uint8_t* field = FieldInPlace(sizeof(Type))) {  \
         *value = LoadBE<Type>(field);                                \
         return TBlockFilterBase::GetResult();                        \
@@ -485,7 +511,7 @@ QRB_BINARY_RAW(DoIOInt64, std::int64_t)
 #undef QRB_BINARY_RAW
 
 std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
-  if (TBlockFilterBase::GetDirection() != BF_DIR_WRITE) {
+  if (!IsWriting()) {
     if (const std::uint8_t* field = FieldInPlace(sizeof(double))) {
       *value = LoadBE<double>(field);
       return TBlockFilterBase::GetResult();
@@ -497,7 +523,7 @@ std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
   DoIORaw(&bits, sizeof bits);
   SetValueName(nullptr);
   std::memcpy(value, &bits, sizeof bits);
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOBool(const wchar_t* name, bool* value) {
@@ -506,7 +532,7 @@ std::int16_t TBinaryFilter::DoIOBool(const wchar_t* name, bool* value) {
   DoIORaw(&byte, 1);
   SetValueName(nullptr);
   *value = byte != 0;
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOWChar(const wchar_t* name, wchar_t* value) {
@@ -515,14 +541,14 @@ std::int16_t TBinaryFilter::DoIOWChar(const wchar_t* name, wchar_t* value) {
   DoIORaw(&unit, 2);
   SetValueName(nullptr);
   *value = static_cast<wchar_t>(unit);
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) {
-  if (!value) return GetResult();
+  if (!value) return Status();
   SetValueName(name);
-  const bool wide = (GetFlags() & BF_MODE_UTF16) != 0;
-  const bool writing = GetDirection() == BF_DIR_WRITE;
+  const bool wide = (TBlockFilterBase::GetFlags() & BF_MODE_UTF16) != 0;
+  const bool writing = IsWriting();
   std::uint8_t flag = 0;
   auto* data = static_cast<std::uint8_t*>(
       value->GetStreamData(this, wide, &flag, valueBuffer_, kBinaryValueScratchSize));
@@ -551,19 +577,19 @@ std::int16_t TBinaryFilter::DoIOValue(const wchar_t* name, IBlockValue* value, c
   }
   value->SetStreamData(this, wide, flag, !writing, data);
   SetValueName(nullptr);
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* target) {
-  Platform::Stream* stream = GetStream();
-  if (!target || !stream) return GetResult();
+  Platform::Stream* stream = RunStream();
+  if (!target || !stream) return Status();
   SetValueName(name);
-  if (GetDirection() == BF_DIR_WRITE) {
-    if (GetResult() < BF_FIRST_ERROR) {
+  if (IsWriting()) {
+    if (Status() < BF_FIRST_ERROR) {
       target->SetPosition(0);
       stream->CopyFrom(*target, 0);
     }
-  } else if (blockSize_ > 0 && GetResult() < BF_FIRST_ERROR && GetResult() != BF_END_OF_BLOCK) {
+  } else if (blockSize_ > 0 && Status() < BF_FIRST_ERROR && Status() != BF_END_OF_BLOCK) {
     // Only what the block holds and the data really has is copied.
     const std::int64_t blockEnd = std::min<std::int64_t>(blockStart_ + blockSize_, dataEnd_);
     const std::int64_t count = blockEnd - stream->Position();
@@ -577,7 +603,7 @@ std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* ta
     target->SetPosition(0);
   }
   SetValueName(nullptr);
-  return GetResult();
+  return Status();
 }
 
 // ---- blocks -------------------------------------------------------------------------------
@@ -585,16 +611,16 @@ std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* ta
 std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                         std::uint32_t id) {
   IBlockObject* target = object ? *object : nullptr;
-  const bool writing = GetDirection() == BF_DIR_WRITE;
+  const bool writing = IsWriting();
   // A vector's new element, read on the thread that made it: nobody else can reach it, unless a
   // unique name registers it (checked below, after its ID is set).
   const bool unpublished = !writing && TakeUnpublished(target);
   if (writing) {
-    if (!target) return GetResult();
+    if (!target) return Status();
     // An empty container asked for by ID is left out, as in every format.
     if (id != 0) {
       auto* container = dynamic_cast<IBBaseContainer*>(target);
-      if (container && container->Size() == 0) return GetResult();
+      if (container && container->Size() == 0) return Status();
     }
   }
   // Held from the first look at the object's block option to its footer: a save of the same
@@ -616,12 +642,12 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   if (!writing) option = BlockOptionAsRead(option, ownOption);
 
   // A header that was refused says nothing about compression.
-  const bool headerOk = GetResult() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
-  const bool compressed = headerOk && (option & 0x02) && !(GetFlags() & BF_MODE_IN_COMPRESSED);
+  const bool headerOk = Status() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
+  const bool compressed =
+      headerOk && (option & 0x02) && !(TBlockFilterBase::GetFlags() & BF_MODE_IN_COMPRESSED);
   const wchar_t* way = writing ? L"write" : L"read";
-  auto& log = Qrbinfo_ns::InfoFormatter();
   if (compressed) {
-    log.PrintMessage(
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x105,
         Platform::FormatW(L"%s - Begin %%s compressed object(%%s)", CompressLogPrefix()).c_str(),
         way, name ? name : L"");
@@ -634,7 +660,7 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
                                                   ? sub->GetParent()->GetResult()
                                                   : std::int16_t{0})
                  : sub->GetResult();
-  if (GetResult() == 0 && (subStatus == 0 || subStatus == BF_END_OF_BLOCK)) {
+  if (Status() == 0 && (subStatus == 0 || subStatus == BF_END_OF_BLOCK)) {
     bool skipped = false;
     if (!writing && !target) {
       IBlockObject* current = GetCurrentBO();
@@ -646,8 +672,8 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         sub->AddMessage(BF_GENERAL_WARNING, UnsupportedBlockDetails(name, blockID));
         static_cast<TBinaryFilter*>(sub)->SetStatus(BF_END_OF_BLOCK);
         block->SetStatus(BF_END_OF_BLOCK);
-        if (GetStream())
-          GetStream()->SetPosition(
+        if (RunStream())
+          RunStream()->SetPosition(
               std::min<std::int64_t>(block->blockStart_ + block->blockSize_, dataEnd_));
         skipped = true;
       }
@@ -664,7 +690,7 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
             target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
         Qrbutil_ns::TBAutoLock lock(reachable ? target->GetLockObject() : nullptr, !writing,
                                     NamedBOLockLabel());
-        AddObjectCount(1);
+        TBlockFilterBase::AddObjectCount(1);
         GuardedDoIOObject(target, sub, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
       }
     }
@@ -674,36 +700,40 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 
   if (compressed) {
     EndCompressedBlock(sub);
-    log.PrintMessage(
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x105,
         Platform::FormatW(L"%s - End %%s compressed object(%%s)", CompressLogPrefix()).c_str(), way,
         name ? name : L"");
   }
   EndSubBlock(sub, option);
-  return GetResult();
+  return Status();
 }
 
 void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                                   std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                                   bool extendedSize) {
-  if (GetDirection() != BF_DIR_WRITE && (AtDataEnd() || GetResult() == BF_END_OF_BLOCK)) {
-    if (IsListEndExpected()) {
-      AddMessage(BF_END_OF_LIST, L"");
-      SetListEndExpected(false);
-    } else {
-      AddMessage(idGiven ? BF_END_OF_BLOCK : BF_MISSING, L"");
+  if (!IsWriting()) {
+    if (Status() == BF_END_OF_BLOCK || AtDataEnd()) {
+      if (IsListEndExpected()) {
+        RaiseStatus(BF_END_OF_LIST);
+        SetListEndExpected(false);
+      } else if (idGiven) {
+        RaiseStatus(BF_END_OF_BLOCK);
+      } else {
+        AddMessage(BF_MISSING, L"");
+      }
     }
+    RefuseDeepNesting();
   }
-  RefuseDeepNesting();
   TBinaryFilter* sub = TakeFrame();
   subFilter = sub;
   PrepareSubFilter(sub, name);
-  if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+  if (Status() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
 }
 
-void TBinaryFilter::RefuseDeepNesting() {
+inline void TBinaryFilter::RefuseDeepNesting() {
   // Only where a block follows: an absent optional child at the deepest level is no fault.
-  if (GetDirection() != BF_DIR_WRITE && GetDepth() >= BF_MAX_DEPTH && GetResult() == BF_OK)
+  if (TBlockFilterBase::GetDepth() >= BF_MAX_DEPTH && Status() == BF_OK && !IsWriting())
     AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"blocks nested deeper than %i", BF_MAX_DEPTH));
 }
 
@@ -713,21 +743,20 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
     subFilter = this;
     return static_cast<std::int32_t>(blockSize_);
   }
-  AddObjectCount(sub->GetObjectCountDelta());
-  if (GetResult() == 0) sub->DoBlockFooter(option);
+  TBlockFilterBase::AddObjectCount(sub->TBlockFilterBase::GetObjectCountDelta());
+  if (Status() == 0) sub->DoBlockFooter(option);
   AppendMessagesOf(sub);
-  if (sub->GetResult() >= BF_FIRST_ERROR) {
-    AddMessage(sub->GetResult(), L"");
+  if (sub->Status() >= BF_FIRST_ERROR) {
+    AddMessage(sub->Status(), L"");
     OnSubBlockFailed(sub);
   }
-  Platform::Stream* stream = GetStream();
-  if (GetDirection() != BF_DIR_WRITE) {
-    if (stream && stream->Position() == blockStart_ + static_cast<std::int64_t>(blockSize_)) {
+  if (!IsWriting()) {
+    if (RunStream() && Position() == blockStart_ + static_cast<std::int64_t>(blockSize_)) {
       RaiseStatus(BF_END_OF_BLOCK);
-      StepProgress();
+      TBlockFilterBase::StepProgress();
     }
-  } else if (sub->GetObjectCount() != 0) {
-    StepProgress();
+  } else if (sub->TBlockFilterBase::GetObjectCount() != 0) {
+    TBlockFilterBase::StepProgress();
   }
   const std::int32_t size = static_cast<std::int32_t>(sub->blockSize_);
   GiveBackSubFilter(sub);
@@ -735,23 +764,23 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   return size;
 }
 
-bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
-                                       std::uint32_t idRead, std::uint32_t sizeRead) {
-  Platform::Stream* stream = GetStream();
-  if (GetResult() != BF_END_OF_BLOCK) {
+inline bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
+                                              std::uint32_t idRead, std::uint32_t sizeRead) {
+  if (Status() != BF_END_OF_BLOCK) {
     AddMessage(BF_HEADER_INCOMPLETE, L"");
     return false;
   }
   if (idGiven && idRead != *id) {
-    AddMessage(BF_OTHER_ID, L"");
+    RaiseStatus(BF_OTHER_ID);
     blockSize_ = 0;
-    stream->SetPosition(blockStart_);
+    RunStream()->SetPosition(blockStart_);
     return false;
   }
   blockSize_ = sizeRead;
   if (blockSize_ != 0) SetStatus(0);
   *id = idRead;
-  if (stream->Position() + static_cast<std::int64_t>(blockSize_) > dataEnd_) {
+  const std::int64_t pos = Position();
+  if (pos + static_cast<std::int64_t>(blockSize_) > dataEnd_) {
     AddMessage(BF_FILE_TOO_SHORT, L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x102,
@@ -760,7 +789,7 @@ bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, b
             .c_str(),
         name ? name : L"");
   }
-  blockStart_ = stream->Position();
+  blockStart_ = pos;
   return true;
 }
 
@@ -770,7 +799,7 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   if (layout.recordsHeaderLength) headerLength_ = 0;
   SetBlockName(name);
   extendedSize_ = extendedSize;
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
   if (*option & 0x01) {
     blockSize_ = static_cast<std::uint32_t>(std::max(sizeHint, 0));
@@ -778,7 +807,7 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
     return;
   }
   const bool sized = sizeHint < 0;
-  if (GetDirection() == BF_DIR_WRITE) {
+  if (IsWriting()) {
     WriteBE(*id, layout.idBytes);
     WriteBE(*option & layout.optionMask, layout.optionBytes);
     if (sized) {
@@ -793,20 +822,21 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
     return;
   }
   // The header's own length bounds its reads.
-  const std::int32_t headerBytes = GetHeaderSize(sizeHint);
-  blockStart_ = stream->Position();
+  const std::int32_t headerBytes =
+      layout.idBytes + layout.optionBytes + (sized ? layout.sizeBytes : 0);
+  blockStart_ = Position();
   blockSize_ = static_cast<std::uint32_t>(headerBytes);
   std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
   const std::uint8_t* header = nullptr;
-  if (memory_ && GetResult() == BF_OK && static_cast<Platform::Stream*>(memory_) == stream)
+  if (memory_ && Status() == BF_OK)
     header = memory_->ReadInPlace(static_cast<std::size_t>(headerBytes));
   if (header) {
     // The whole header lies in memory: its fields are taken at once, and the header block is
     // used up, as the field reads one by one would have left it.
-    idRead = FromBE(header, layout.idBytes);
-    optionRead = FromBE(header + layout.idBytes, layout.optionBytes);
-    if (sized) sizeRead = FromBE(header + layout.idBytes + layout.optionBytes, layout.sizeBytes);
-    RaiseStatus(BF_END_OF_BLOCK);
+    idRead = LoadField(header, layout.idBytes);
+    optionRead = LoadField(header + layout.idBytes, layout.optionBytes);
+    if (sized) sizeRead = LoadField(header + layout.idBytes + layout.optionBytes, layout.sizeBytes);
+    SetStatus(BF_END_OF_BLOCK);
   } else {
     ReadBE(layout.idBytes, &idRead);
     ReadBE(layout.optionBytes, &optionRead);
@@ -820,12 +850,13 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   if (!sizeInOption) *option = optionRead;
 }
 
-void TBinaryFilter::ReadFooter() {
-  Platform::Stream* stream = GetStream();
+inline void TBinaryFilter::ReadFooter() {
   const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
-  const std::int64_t pos = stream->Position();
+  const std::int64_t pos = Position();
   if (pos == end) {
     RaiseStatus(BF_END_OF_BLOCK);
+    // The usual end: the position is already where it must be.
+    if (end <= dataEnd_) return;
   } else if (pos > end) {
     AddMessage(BF_FILE_TOO_SHORT, L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(
@@ -835,17 +866,17 @@ void TBinaryFilter::ReadFooter() {
     AddMessage(BF_BLOCK_TOO_LONG, L"");
   }
   // Never beyond the data: a damaged size must not carry the parent past its own end.
-  stream->SetPosition(std::min(end, dataEnd_));
+  RunStream()->SetPosition(std::min(end, dataEnd_));
 }
 
 void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (stream) {
     if (option & 0x01) {
       blockSize_ = static_cast<std::uint32_t>(stream->Position() - blockStart_);
       AddMessage(BF_END_OF_BLOCK, L"");
     }
-    if (GetDirection() == BF_DIR_WRITE) {
+    if (IsWriting()) {
       const TBinaryBlockLayout& layout = *layout_;
       const bool sizeInOption = layout.sizeInOption && extendedSize_;
       const std::int64_t size = stream->Position() - blockStart_;
@@ -862,12 +893,12 @@ void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
     }
   }
   SetBlockName(nullptr);
-  SetCurrentBO(nullptr);
+  TBlockFilterBase::SetCurrentBO(nullptr);
 }
 
 std::uint32_t TBinaryFilter::PeekBlockID() {
   if (AtDataEnd()) return 0;
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   const std::size_t n = layout_->idBytes;
   std::uint8_t bytes[4] = {0, 0, 0, 0};
   const std::int64_t pos = stream->Position();
@@ -877,7 +908,7 @@ std::uint32_t TBinaryFilter::PeekBlockID() {
 }
 
 void TBinaryFilter::SkipBlock(std::uint32_t id, bool flag) {
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
   const TBinaryBlockLayout& layout = *layout_;
   const std::size_t headerBytes =
@@ -902,7 +933,7 @@ void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {
   if (blockSize_ == 0) return;
   std::uint32_t count = 0;
   if (!ReadBE(4, &count)) return;
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   const std::int64_t blockEnd = blockStart_ + static_cast<std::int64_t>(blockSize_);
   std::int64_t left = std::min(blockEnd, dataEnd_) - stream->Position();
   if (left < 0) left = 0;

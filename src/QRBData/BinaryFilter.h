@@ -50,6 +50,9 @@ class TBinaryFilter : public TBlockFilterBase {
   ~TBinaryFilter() override;
 
   std::wstring GetFilterName() const override { return L"TBinaryFilter"; }
+  // Also finds out whether the new stream is a memory stream, which the reads then use directly.
+  void Open(Platform::Stream* stream, std::uint32_t flags,
+            const TBlockFilterVersion* versions) override;
   std::int16_t Read(const wchar_t* name, IBlockObject* object) override;
   std::int16_t Write(const wchar_t* name, IBlockObject* object) override;
 
@@ -120,9 +123,13 @@ class TBinaryFilter : public TBlockFilterBase {
     (void)name;
   }
 
+  // The base's state, asked without a virtual call: no binary format overrides these.
+  std::int16_t Status() const { return TBlockFilterBase::GetResult(); }
+  bool IsWriting() const { return TBlockFilterBase::GetDirection() == BF_DIR_WRITE; }
+  Platform::Stream* RunStream() { return TBlockFilterBase::GetStream(); }
   // A status code below 99: what AddMessage does with it, without building a details text.
   void RaiseStatus(std::int16_t code) {
-    if (code > GetResult()) SetStatus(code);
+    if (code > Status()) SetStatus(code);
   }
   bool ReadBE(std::size_t n, std::uint32_t* value);
   void WriteBE(std::uint32_t value, std::size_t n);
@@ -130,7 +137,7 @@ class TBinaryFilter : public TBlockFilterBase {
   void PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n);
   // Appends the trailer of a root filter that wrote in first-call mode, once.
   void AppendFinalCRC();
-  bool AtDataEnd() const;
+  bool AtDataEnd();
   // Reading: nesting deeper than BF_MAX_DEPTH is damage, and would otherwise exhaust the stack.
   void RefuseDeepNesting();
 
@@ -153,6 +160,8 @@ class TBinaryFilter : public TBlockFilterBase {
 
   // The stream when it is a memory stream, which the bounded reads then use directly.
   Platform::MemoryStream* FindMemory();
+  // The stream position, without a virtual call on a memory stream.
+  std::int64_t Position();
   // The n bytes of a field straight from the memory stream, when the status is clean and the
   // field lies inside the block and the data; null sends the caller to ReadStream, which
   // raises what is wrong.
@@ -178,6 +187,8 @@ class TBinaryFilter : public TBlockFilterBase {
   TFrames* frames_ = nullptr;
   bool framed_ = false;
 
+  // The stream when it is a memory stream, else null; kept with the stream by the constructors,
+  // Open, the runs and the frames' reset.
   Platform::MemoryStream* memory_ = nullptr;
   std::unique_ptr<std::uint8_t[]> ownValueBuffer_;  // the root's
   std::uint8_t* valueBuffer_ = nullptr;
