@@ -10,9 +10,6 @@ namespace Bo_ns {
 
 namespace {
 
-// 16-bit IDs, an 8-bit option and 24-bit sizes (the option and the size as one 32-bit word).
-constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false};
-
 // The name of an object's values group (the values tag of every block object).
 constexpr const wchar_t* kValuesGroupName = L"Values";
 

@@ -42,9 +42,6 @@ std::uint32_t FieldMask(std::size_t n) {
   return n >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * n)) - 1;
 }
 
-// 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
-constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
-
 // A big-endian field of one to four bytes, as the block headers hold them.
 inline std::uint32_t LoadField(const std::uint8_t* b, std::size_t n) {
   switch (n) {
@@ -199,7 +196,7 @@ TBinaryFilter* TBinaryFilter::TakeFrame() {
     return sub;
   }
   if (sub) {
-    sub->ResetAsSubOf(this);
+    sub->ResetAsSubOf(this, Position());
   } else {
     sub = MakeSubFilter();
     frame.filter = sub;
@@ -209,12 +206,11 @@ TBinaryFilter* TBinaryFilter::TakeFrame() {
   return sub;
 }
 
-void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent) {
-  TBlockFilterBase::ResetAsSubOf(parent);
+void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
+  TBlockFilterBase::ResetAsSubOf(parent, position);
   blockSize_ = 0;
   dataEnd_ = parent->dataEnd_;
-  Platform::Stream* stream = TBlockFilterBase::GetStream();
-  blockStart_ = stream ? stream->Position() : 0;
+  blockStart_ = RunStream() ? position : 0;
   sizeFieldPos_ = -1;
   extendedSize_ = false;
   headerLength_ = layout_->recordsHeaderLength ? 0 : -1;
@@ -627,8 +623,8 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   // object on another thread reads and sets that option as well.
   IBlockObject* locked =
       target && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
-  Qrbutil_ns::TBAutoLock blockLock(locked ? locked->GetLockObject() : nullptr, !writing,
-                                   NamedBOLockLabel());
+  Qrbutil_ns::IQRBSyncObject* blockSync = locked ? locked->GetLockObject() : nullptr;
+  Qrbutil_ns::TBAutoLock blockLock(blockSync, !writing, blockSync ? NamedBOLockLabel() : nullptr);
   if (target) target->BeforeDoIO(this);
 
   std::uint32_t blockID = writing ? (id != 0 ? id : target->GetID()) : id;
@@ -688,10 +684,15 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         // An object found for an unknown block was not locked above.
         const bool reachable =
             target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
-        Qrbutil_ns::TBAutoLock lock(reachable ? target->GetLockObject() : nullptr, !writing,
-                                    NamedBOLockLabel());
+        Qrbutil_ns::IQRBSyncObject* sync = reachable ? target->GetLockObject() : nullptr;
+        Qrbutil_ns::TBAutoLock lock(sync, !writing, sync ? NamedBOLockLabel() : nullptr);
         TBlockFilterBase::AddObjectCount(1);
-        GuardedDoIOObject(target, sub, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
+        // The guard of GuardedDoIOObject, without a call of its own per block.
+        try {
+          target->DoIOObject(sub);
+        } catch (const std::exception& e) {
+          RaiseDoIOObjectReport(e, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
+        }
       }
     }
   } else if (!writing && target) {
@@ -753,10 +754,10 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   if (!IsWriting()) {
     if (RunStream() && Position() == blockStart_ + static_cast<std::int64_t>(blockSize_)) {
       RaiseStatus(BF_END_OF_BLOCK);
-      TBlockFilterBase::StepProgress();
+      if (HasProgressReceiver()) TBlockFilterBase::StepProgress();
     }
   } else if (sub->TBlockFilterBase::GetObjectCount() != 0) {
-    TBlockFilterBase::StepProgress();
+    if (HasProgressReceiver()) TBlockFilterBase::StepProgress();
   }
   const std::int32_t size = static_cast<std::int32_t>(sub->blockSize_);
   GiveBackSubFilter(sub);
@@ -793,6 +794,39 @@ inline bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t
   return true;
 }
 
+[[gnu::always_inline]] inline void TBinaryFilter::ReadBlockHeader(
+    const TBinaryBlockLayout& layout, const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+    bool idGiven, std::int32_t sizeHint) {
+  const bool sized = sizeHint < 0;
+  // The header's own length bounds its reads.
+  const std::int32_t headerBytes =
+      layout.idBytes + layout.optionBytes + (sized ? layout.sizeBytes : 0);
+  blockStart_ = Position();
+  blockSize_ = static_cast<std::uint32_t>(headerBytes);
+  std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
+  const std::uint8_t* header = nullptr;
+  if (memory_ && Status() == BF_OK)
+    header = memory_->ReadInPlace(static_cast<std::size_t>(headerBytes));
+  if (header) {
+    // The whole header lies in memory: its fields are taken at once, and the header block is
+    // used up, as the field reads one by one would have left it.
+    idRead = LoadField(header, layout.idBytes);
+    optionRead = LoadField(header + layout.idBytes, layout.optionBytes);
+    if (sized) sizeRead = LoadField(header + layout.idBytes + layout.optionBytes, layout.sizeBytes);
+    SetStatus(BF_END_OF_BLOCK);
+  } else {
+    ReadBE(layout.idBytes, &idRead);
+    ReadBE(layout.optionBytes, &optionRead);
+    if (sized) ReadBE(layout.sizeBytes, &sizeRead);
+  }
+  if (!sized) sizeRead = static_cast<std::uint32_t>(sizeHint) & FieldMask(layout.sizeBytes);
+  const bool sizeInOption = layout.sizeInOption && extendedSize_;
+  if (sizeInOption) sizeRead += optionRead << 16;
+  if (layout.recordsHeaderLength) headerLength_ = headerBytes;
+  if (!CompleteHeaderRead(name, id, idGiven, idRead, sizeRead)) return;
+  if (!sizeInOption) *option = optionRead;
+}
+
 void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
                                   bool idGiven, std::int32_t sizeHint, bool extendedSize) {
   const TBinaryBlockLayout& layout = *layout_;
@@ -821,33 +855,14 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
     blockStart_ = stream->Position();
     return;
   }
-  // The header's own length bounds its reads.
-  const std::int32_t headerBytes =
-      layout.idBytes + layout.optionBytes + (sized ? layout.sizeBytes : 0);
-  blockStart_ = Position();
-  blockSize_ = static_cast<std::uint32_t>(headerBytes);
-  std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
-  const std::uint8_t* header = nullptr;
-  if (memory_ && Status() == BF_OK)
-    header = memory_->ReadInPlace(static_cast<std::size_t>(headerBytes));
-  if (header) {
-    // The whole header lies in memory: its fields are taken at once, and the header block is
-    // used up, as the field reads one by one would have left it.
-    idRead = LoadField(header, layout.idBytes);
-    optionRead = LoadField(header + layout.idBytes, layout.optionBytes);
-    if (sized) sizeRead = LoadField(header + layout.idBytes + layout.optionBytes, layout.sizeBytes);
-    SetStatus(BF_END_OF_BLOCK);
-  } else {
-    ReadBE(layout.idBytes, &idRead);
-    ReadBE(layout.optionBytes, &optionRead);
-    if (sized) ReadBE(layout.sizeBytes, &sizeRead);
-  }
-  if (!sized) sizeRead = static_cast<std::uint32_t>(sizeHint) & FieldMask(layout.sizeBytes);
-  const bool sizeInOption = layout.sizeInOption && extendedSize_;
-  if (sizeInOption) sizeRead += optionRead << 16;
-  if (layout.recordsHeaderLength) headerLength_ = headerBytes;
-  if (!CompleteHeaderRead(name, id, idGiven, idRead, sizeRead)) return;
-  if (!sizeInOption) *option = optionRead;
+  // The formats' own layouts are read with their widths known at compile time.
+  if (layout_ == &kBinary32Layout)
+    ReadBlockHeader(kBinary32Layout, name, id, option, idGiven, sizeHint);
+  else if (layout_ == &kBinaryLayout)
+    ReadBlockHeader(kBinaryLayout, name, id, option, idGiven, sizeHint);
+  else if (layout_ == &kBigBinaryLayout)
+    ReadBlockHeader(kBigBinaryLayout, name, id, option, idGiven, sizeHint);
+  else ReadBlockHeader(layout, name, id, option, idGiven, sizeHint);
 }
 
 inline void TBinaryFilter::ReadFooter() {

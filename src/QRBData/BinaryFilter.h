@@ -40,6 +40,13 @@ struct TBinaryBlockLayout {
   bool recordsHeaderLength;
 };
 
+// 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
+inline constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
+// 16-bit IDs, an 8-bit option and 24-bit sizes (the option and the size as one 32-bit word).
+inline constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false};
+// 32-bit IDs, options (of which 16 bits are used) and sizes.
+inline constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true};
+
 class TBinaryFilter : public TBlockFilterBase {
  public:
   TBinaryFilter(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
@@ -157,6 +164,9 @@ class TBinaryFilter : public TBlockFilterBase {
   bool CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
                           std::uint32_t idRead, std::uint32_t sizeRead);
   void ReadFooter();
+  // The reading half of DoBlockHeader, made for each layout with its widths as constants.
+  void ReadBlockHeader(const TBinaryBlockLayout& layout, const wchar_t* name, std::uint32_t* id,
+                       std::uint32_t* option, bool idGiven, std::int32_t sizeHint);
 
   // The stream when it is a memory stream, which the bounded reads then use directly.
   Platform::MemoryStream* FindMemory();
@@ -172,7 +182,7 @@ class TBinaryFilter : public TBlockFilterBase {
   // for each further one. Shared from the filter that made it, given back when its run ends.
   struct TFrames;
   TBinaryFilter* TakeFrame();
-  void ResetAsSubOf(TBinaryFilter* parent);
+  void ResetAsSubOf(TBinaryFilter* parent, std::int64_t position);
   void GiveBackSubFilter(TBinaryFilter* subFilter);
   void ReturnFrames();
   // Gives the frames back at the end of a run, also when an object's exception ends it.

@@ -9,13 +9,6 @@
 
 namespace Bo_ns {
 
-namespace {
-
-// 32-bit IDs, options (of which 16 bits are used) and sizes.
-constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true};
-
-}  // namespace
-
 TBinaryFilter32::TBinaryFilter32(Platform::Stream* stream, std::uint32_t flags,
                                  const TBlockFilterVersion* versions)
     : TBinaryFilter(stream, flags, versions) {

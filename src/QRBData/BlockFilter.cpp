@@ -164,7 +164,7 @@ void TBlockFilterBase::InitSub(TBlockFilter* parent) {
   listEndExpected_ = false;
 }
 
-void TBlockFilterBase::ResetAsSubOf(TBlockFilterBase* parent) {
+void TBlockFilterBase::ResetAsSubOf(TBlockFilterBase* parent, std::int64_t position) {
   // The fields of InitSub and of the sub-filter constructor, read straight from the parent.
   versions_ = parent->versions_;
   writeTime_ = 0;
@@ -187,8 +187,7 @@ void TBlockFilterBase::ResetAsSubOf(TBlockFilterBase* parent) {
   valueName_ = nullptr;
   currentObject_ = nullptr;
   stream_ = parent->stream_;
-  startPosition_ =
-      stream_ && direction_ == BF_DIR_READ ? static_cast<std::uint32_t>(stream_->Position()) : 0;
+  startPosition_ = stream_ && direction_ == BF_DIR_READ ? static_cast<std::uint32_t>(position) : 0;
   flags_ = parent->flags_;
 }
 
@@ -300,9 +299,8 @@ TBlockMsg* TBlockFilterBase::GetWorstMessage() {
   return worst;
 }
 
-void TBlockFilterBase::AppendMessagesOf(TBlockFilterBase* other) {
+void TBlockFilterBase::AppendRunMessages(TBlockFilterBase* other) {
   // Sub-filters of one run share its list: only another run's messages are copied.
-  if (!other || other == this || other->messageOwner_ == messageOwner_) return;
   BlockMsgList* from = other->MessageList(false);
   if (!from || from->Size() == 0) return;
   AppendBlockMessages(MessageList(true), from);
