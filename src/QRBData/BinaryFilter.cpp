@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -624,7 +625,9 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   IBlockObject* locked =
       target && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
   Qrbutil_ns::IQRBSyncObject* blockSync = locked ? locked->GetLockObject() : nullptr;
-  Qrbutil_ns::TBAutoLock blockLock(blockSync, !writing, blockSync ? NamedBOLockLabel() : nullptr);
+  // Made only where there is a lock to take: most blocks are new elements that need none.
+  std::optional<Qrbutil_ns::TBAutoLock> blockLock;
+  if (blockSync) blockLock.emplace(blockSync, !writing, NamedBOLockLabel());
   if (target) target->BeforeDoIO(this);
 
   std::uint32_t blockID = writing ? (id != 0 ? id : target->GetID()) : id;
@@ -685,7 +688,8 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         const bool reachable =
             target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
         Qrbutil_ns::IQRBSyncObject* sync = reachable ? target->GetLockObject() : nullptr;
-        Qrbutil_ns::TBAutoLock lock(sync, !writing, sync ? NamedBOLockLabel() : nullptr);
+        std::optional<Qrbutil_ns::TBAutoLock> lock;
+        if (sync) lock.emplace(sync, !writing, NamedBOLockLabel());
         TBlockFilterBase::AddObjectCount(1);
         // The guard of GuardedDoIOObject, without a call of its own per block.
         try {
@@ -710,6 +714,12 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   return Status();
 }
 
+[[gnu::always_inline]] inline void TBinaryFilter::RefuseDeepNesting() {
+  // Only where a block follows: an absent optional child at the deepest level is no fault.
+  if (TBlockFilterBase::GetDepth() >= BF_MAX_DEPTH && Status() == BF_OK && !IsWriting())
+    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"blocks nested deeper than %i", BF_MAX_DEPTH));
+}
+
 void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                                   std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                                   bool extendedSize) {
@@ -730,12 +740,6 @@ void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
   subFilter = sub;
   PrepareSubFilter(sub, name);
   if (Status() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
-}
-
-inline void TBinaryFilter::RefuseDeepNesting() {
-  // Only where a block follows: an absent optional child at the deepest level is no fault.
-  if (TBlockFilterBase::GetDepth() >= BF_MAX_DEPTH && Status() == BF_OK && !IsWriting())
-    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"blocks nested deeper than %i", BF_MAX_DEPTH));
 }
 
 std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
@@ -765,8 +769,11 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   return size;
 }
 
-inline bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
-                                              std::uint32_t idRead, std::uint32_t sizeRead) {
+[[gnu::always_inline]] inline bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name,
+                                                                     std::uint32_t* id,
+                                                                     bool idGiven,
+                                                                     std::uint32_t idRead,
+                                                                     std::uint32_t sizeRead) {
   if (Status() != BF_END_OF_BLOCK) {
     AddMessage(BF_HEADER_INCOMPLETE, L"");
     return false;
@@ -865,7 +872,7 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   else ReadBlockHeader(layout, name, id, option, idGiven, sizeHint);
 }
 
-inline void TBinaryFilter::ReadFooter() {
+[[gnu::always_inline]] inline void TBinaryFilter::ReadFooter() {
   const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
   const std::int64_t pos = Position();
   if (pos == end) {
