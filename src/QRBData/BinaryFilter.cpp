@@ -396,6 +396,7 @@ void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
   Platform::Stream* stream = RunStream();
   if (!stream) return;
   Platform::MemoryStream* memory = memory_;
+  if (memory && memory->TryAppend(buffer, n)) return;
   const std::size_t written = memory ? memory->Write(buffer, n) : stream->Write(buffer, n);
   if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
@@ -451,6 +452,12 @@ void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n
   if (!stream) return;
   std::uint8_t bytes[4];
   ToBE(value, bytes, n);
+  // A memory stream is patched in place; the position stays at the end, where it returns to.
+  if (memory_ && pos >= 0 && memory_->Position() == memory_->Size() &&
+      pos + static_cast<std::int64_t>(n) <= memory_->Size()) {
+    std::memcpy(memory_->Memory() + pos, bytes, n);
+    return;
+  }
   stream->SetPosition(pos);
   stream->Write(bytes, n);
   stream->Seek(0, Platform::SeekOrigin::End);
