@@ -63,6 +63,18 @@ class MemoryStream final : public Stream {
     return at;
   }
 
+  // Appends count bytes where the position stands at the end and the buffer has room, without
+  // the growth checks of Write; false, with nothing written, sends the caller to Write. The block
+  // writers put their small fields in this way.
+  bool TryAppend(const void* bytes, std::size_t count) {
+    if (pos_ != static_cast<std::int64_t>(data_.size()) || data_.capacity() - data_.size() < count)
+      return false;
+    const auto* from = static_cast<const std::uint8_t*>(bytes);
+    data_.insert(data_.end(), from, from + count);
+    pos_ += static_cast<std::int64_t>(count);
+    return true;
+  }
+
   std::uint8_t* Memory() { return data_.data(); }
   const std::uint8_t* Memory() const { return data_.data(); }
   const std::vector<std::uint8_t>& Bytes() const { return data_; }

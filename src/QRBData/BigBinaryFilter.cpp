@@ -10,9 +10,6 @@ namespace Bo_ns {
 
 namespace {
 
-// 16-bit IDs, an 8-bit option and 24-bit sizes (the option and the size as one 32-bit word).
-constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false};
-
 // The name of an object's values group (the values tag of every block object).
 constexpr const wchar_t* kValuesGroupName = L"Values";
 
@@ -22,16 +19,19 @@ TBigBinaryFilter::TBigBinaryFilter(Platform::Stream* stream, std::uint32_t flags
                                    const TBlockFilterVersion* versions)
     : TBinaryFilter(stream, flags, versions) {
   SetFilterType(BF_TYPE_BIG_BINARY);
+  layout_ = &BlockLayout();
 }
 
 TBigBinaryFilter::TBigBinaryFilter(TBlockFilter* parent) : TBinaryFilter(parent) {
   SetFilterType(BF_TYPE_BIG_BINARY);
+  layout_ = &BlockLayout();
 }
 
 TBigBinaryFilter::TBigBinaryFilter(TBlockFilter* parent, Platform::Stream* stream,
                                    std::uint32_t flags)
     : TBinaryFilter(parent, stream, flags) {
   SetFilterType(BF_TYPE_BIG_BINARY);
+  layout_ = &BlockLayout();
 }
 
 TBigBinaryFilter::~TBigBinaryFilter() { AppendFinalCRC(); }
@@ -52,9 +52,7 @@ TBinaryFilter* TBigBinaryFilter::MakeSubFilter() {
   return TakePooledFilter<TBigBinaryFilter>(this);
 }
 
-void TBigBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) {
-  ReturnPooledFilter(static_cast<TBigBinaryFilter*>(subFilter));
-}
+void TBigBinaryFilter::ReturnFilter() { ReturnPooledFilter(this); }
 
 TBinaryFilter* TBigBinaryFilter::MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) {
   return new TBigBinaryFilter(this, stream, flags);

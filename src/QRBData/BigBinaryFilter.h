@@ -20,7 +20,7 @@ class TBigBinaryFilter : public TBinaryFilter {
   std::int16_t DoIOBO_ST(const wchar_t* name, IBlockObject** object, std::uint32_t id);
   const TBinaryBlockLayout& BlockLayout() const override;
   TBinaryFilter* MakeSubFilter() override;
-  void FreeSubFilter(TBinaryFilter* subFilter) override;
+  void ReturnFilter() override;
   TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) override;
   const wchar_t* CompressLogPrefix() const override { return L"BBF"; }
   const char* NamedBOLockLabel() const override;

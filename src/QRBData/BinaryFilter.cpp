@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -42,8 +43,19 @@ std::uint32_t FieldMask(std::size_t n) {
   return n >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * n)) - 1;
 }
 
-// 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
-constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
+// A big-endian field of one to four bytes, as the block headers hold them.
+inline std::uint32_t LoadField(const std::uint8_t* b, std::size_t n) {
+  switch (n) {
+    case 1: return b[0];
+    case 2: return (std::uint32_t{b[0]} << 8) | b[1];
+    case 3: return (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[1]} << 8) | b[2];
+    default: {
+      std::uint32_t v;
+      std::memcpy(&v, b, 4);
+      return __builtin_bswap32(v);
+    }
+  }
+}
 
 void Reverse(void* buffer, std::size_t n) {
   auto* b = static_cast<std::uint8_t*>(buffer);
@@ -68,7 +80,7 @@ TBinaryFilter::TBinaryFilter(const std::wstring& fileName, std::uint32_t flags,
 
 TBinaryFilter::TBinaryFilter(TBlockFilter* parent) : TBlockFilterBase(parent) {
   InitShared(parent);
-  if (GetStream()) blockStart_ = GetStream()->Position();
+  if (RunStream()) blockStart_ = RunStream()->Position();
 }
 
 TBinaryFilter::TBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std::uint32_t flags)
@@ -84,6 +96,7 @@ TBinaryFilter::TBinaryFilter(TBlockFilter* parent, Platform::Stream* stream, std
 
 void TBinaryFilter::InitShared(TBlockFilter* parent) {
   SetFilterType(BF_TYPE_BINARY);
+  layout_ = &kBinaryLayout;
   // The three binary type codes belong to this class and its two formats alone; asking the code
   // spares a dynamic_cast per block.
   TBinaryFilter* binaryParent = nullptr;
@@ -96,7 +109,7 @@ void TBinaryFilter::InitShared(TBlockFilter* parent) {
     dataEnd_ = binaryParent->dataEnd_;
     valueBuffer_ = binaryParent->valueBuffer_;
     frames_ = binaryParent->frames_;
-    memory_ = binaryParent->GetStream() == GetStream() ? binaryParent->memory_ : FindMemory();
+    memory_ = binaryParent->GetStream() == RunStream() ? binaryParent->memory_ : FindMemory();
   } else {
     if (parent && parent->GetStream()) dataEnd_ = parent->GetStream()->Size();
     // Room past the largest form, so that a value writing its prefix never overruns.
@@ -107,14 +120,28 @@ void TBinaryFilter::InitShared(TBlockFilter* parent) {
 }
 
 Platform::MemoryStream* TBinaryFilter::FindMemory() {
-  return dynamic_cast<Platform::MemoryStream*>(GetStream());
+  return dynamic_cast<Platform::MemoryStream*>(RunStream());
+}
+
+void TBinaryFilter::Open(Platform::Stream* stream, std::uint32_t flags,
+                         const TBlockFilterVersion* versions) {
+  TBlockFilterBase::Open(stream, flags, versions);
+  memory_ = FindMemory();
+}
+
+inline std::int64_t TBinaryFilter::Position() {
+  if (memory_) return memory_->Position();
+  Platform::Stream* stream = RunStream();
+  return stream ? stream->Position() : 0;
 }
 
 TBinaryFilter::~TBinaryFilter() { AppendFinalCRC(); }
 
 void TBinaryFilter::AppendFinalCRC() {
-  if (GetParent() || !wroteFirstCall_ || crcAppended_ || !(GetFlags() & BF_MODE_CRC)) return;
-  Platform::Stream* stream = GetStream();
+  if (GetParent() || !wroteFirstCall_ || crcAppended_ ||
+      !(TBlockFilterBase::GetFlags() & BF_MODE_CRC))
+    return;
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
   crcAppended_ = true;
   stream->SetPosition(0);
@@ -124,52 +151,89 @@ void TBinaryFilter::AppendFinalCRC() {
 const TBinaryBlockLayout& TBinaryFilter::BlockLayout() const { return kBinaryLayout; }
 
 std::int32_t TBinaryFilter::GetHeaderSize(std::int32_t sizeHint) {
-  const TBinaryBlockLayout& layout = BlockLayout();
+  const TBinaryBlockLayout& layout = *layout_;
   return layout.idBytes + layout.optionBytes + (sizeHint < 0 ? layout.sizeBytes : 0);
 }
 
 struct TBinaryFilter::TFrames {
   struct Frame {
-    void* memory = nullptr;
+    TBinaryFilter* filter = nullptr;
     bool used = false;
   };
   std::vector<Frame> byDepth;
   TFrames() = default;
   TFrames(const TFrames&) = delete;
   TFrames& operator=(const TFrames&) = delete;
-  ~TFrames() {
-    for (Frame& frame : byDepth) ::operator delete(frame.memory);
+  ~TFrames() { ReturnAll(); }
+  // Gives every frame's filter back where it came from; after an exception left a run, frames
+  // still marked in use are given back too, as nobody reaches them any more.
+  void ReturnAll() {
+    for (Frame& frame : byDepth) {
+      if (frame.filter) frame.filter->ReturnFilter();
+      frame = Frame{};
+    }
   }
 };
 
-TBinaryFilter* TBinaryFilter::MakeSubFilter() {
+TBinaryFilter* TBinaryFilter::MakeSubFilter() { return new TBinaryFilter(this); }
+
+void TBinaryFilter::ReturnFilter() { Release(); }
+
+TBinaryFilter* TBinaryFilter::TakeFrame() {
   if (!frames_) {
-    ownFrames_ = std::make_unique<TFrames>();
+    if (!ownFrames_) ownFrames_ = std::make_unique<TFrames>();
     frames_ = ownFrames_.get();
   }
-  const std::size_t depth = static_cast<std::size_t>(std::max(GetDepth() + 1, 0));
+  const std::size_t depth = static_cast<std::size_t>(std::max(TBlockFilterBase::GetDepth() + 1, 0));
   if (frames_->byDepth.size() <= depth) frames_->byDepth.resize(depth + 1);
   TFrames::Frame& frame = frames_->byDepth[depth];
-  // A second block opened from the same filter before the first ended gets a filter of its own.
-  if (frame.used) return new TBinaryFilter(this);
-  if (!frame.memory) frame.memory = ::operator new(sizeof(TBinaryFilter));
-  auto* sub = new (frame.memory) TBinaryFilter(this);
+  TBinaryFilter* sub = frame.filter;
+  // A second block opened at a depth before the first ended there, or a filter of another format
+  // at this depth, gets a sub-filter of its own.
+  if (frame.used ||
+      (sub && sub->TBlockFilterBase::GetFilterType() != TBlockFilterBase::GetFilterType())) {
+    sub = MakeSubFilter();
+    sub->framed_ = false;
+    return sub;
+  }
+  if (sub) {
+    sub->ResetAsSubOf(this, Position());
+  } else {
+    sub = MakeSubFilter();
+    frame.filter = sub;
+  }
   frame.used = true;
-  sub->inFrame_ = true;
+  sub->framed_ = true;
   return sub;
 }
 
-void TBinaryFilter::FreeSubFilter(TBinaryFilter* subFilter) {
-  if (!subFilter) return;
-  if (!subFilter->inFrame_) {
-    subFilter->Release();
+void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
+  TBlockFilterBase::ResetAsSubOf(parent, position);
+  blockSize_ = 0;
+  dataEnd_ = parent->dataEnd_;
+  blockStart_ = RunStream() ? position : 0;
+  sizeFieldPos_ = -1;
+  extendedSize_ = false;
+  headerLength_ = layout_->recordsHeaderLength ? 0 : -1;
+  valueBuffer_ = parent->valueBuffer_;
+  frames_ = parent->frames_;
+  memory_ = parent->memory_;
+  wroteFirstCall_ = false;
+  crcAppended_ = false;
+}
+
+void TBinaryFilter::GiveBackSubFilter(TBinaryFilter* subFilter) {
+  if (!subFilter->framed_) {
+    subFilter->ReturnFilter();
     return;
   }
-  TFrames* frames = subFilter->frames_;
-  const std::size_t depth = static_cast<std::size_t>(subFilter->GetDepth());
-  subFilter->FinishStream();
-  subFilter->~TBinaryFilter();
-  frames->byDepth[depth].used = false;
+  subFilter->framed_ = false;
+  subFilter->frames_->byDepth[static_cast<std::size_t>(subFilter->TBlockFilterBase::GetDepth())]
+      .used = false;
+}
+
+void TBinaryFilter::ReturnFrames() {
+  if (ownFrames_) ownFrames_->ReturnAll();
 }
 
 TBinaryFilter* TBinaryFilter::MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) {
@@ -219,24 +283,25 @@ std::int16_t TBinaryFilter::Read(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
+  TFramesOfRun framesOfRun(this);
   bool prepared = false;
   if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   memory_ = FindMemory();
-  if (prepared && (GetFlags() & BF_MODE_CRC)) {
+  if (prepared && (TBlockFilterBase::GetFlags() & BF_MODE_CRC)) {
     const std::int64_t start = stream->Position();
     if (!CheckCRC(*stream, 0)) AddMessage(BF_CRC_FAILED, L"");
     stream->SetPosition(start);
   }
-  if (GetResult() < BF_FIRST_ERROR && stream) {
-    dataEnd_ = stream->Size() - ((GetFlags() & BF_MODE_CRC) ? 4 : 0);
+  if (Status() < BF_FIRST_ERROR && stream) {
+    dataEnd_ = stream->Size() - ((TBlockFilterBase::GetFlags() & BF_MODE_CRC) ? 4 : 0);
     blockStart_ = stream->Position();
-    if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+    if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
       blockSize_ = kFileHeaderSize;
       SetFileID(name ? name : L"");
       DoFileHeader(*this);
     }
-    if (GetResult() == 0) {
+    if (Status() == 0) {
       // A stream that ends before the root block holds no object: that is a failure, not the
       // quiet absence of an optional child.
       if (AtDataEnd()) {
@@ -244,7 +309,7 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
       } else {
         IBlockObject* root = object;
         DoIONamedBO(name, &root, 0);
-        if (GetResult() == BF_END_OF_BLOCK) SetStatus(0);
+        if (Status() == BF_END_OF_BLOCK) SetStatus(0);
       }
     }
   }
@@ -256,45 +321,46 @@ std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
+  TFramesOfRun framesOfRun(this);
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   memory_ = FindMemory();
-  if (GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
-  if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
+  if (TBlockFilterBase::GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
+  if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
     SetFileID(name ? name : L"");
     DoFileHeader(*this);
   }
   IBlockObject* root = object;
   DoIONamedBO(name, &root, 0);
-  if ((GetFlags() & BF_MODE_CRC) && !(GetFlags() & BF_MODE_FIRST_CALL) && GetStream()) {
-    GetStream()->SetPosition(0);
-    AppendCRC(*GetStream());
+  if ((TBlockFilterBase::GetFlags() & BF_MODE_CRC) &&
+      !(TBlockFilterBase::GetFlags() & BF_MODE_FIRST_CALL) && RunStream()) {
+    RunStream()->SetPosition(0);
+    AppendCRC(*RunStream());
   }
   return EndRun();
 }
 
 // ---- raw stream access --------------------------------------------------------------------
 
-bool TBinaryFilter::AtDataEnd() const {
-  const Platform::Stream* stream = const_cast<TBinaryFilter*>(this)->GetStream();
+bool TBinaryFilter::AtDataEnd() {
+  if (memory_) return memory_->Position() >= dataEnd_;
+  const Platform::Stream* stream = RunStream();
   return !stream || stream->Position() >= dataEnd_;
 }
 
 std::size_t TBinaryFilter::ReadStream(void* buffer, std::size_t n) {
-  const std::int16_t status = GetResult();
+  const std::int16_t status = Status();
   if (status >= BF_FIRST_ERROR || n == 0 || status == BF_MISSING) return 0;
   if (status == BF_END_OF_BLOCK) {
     AddMessage(BF_MISSING, L"");
     return 0;
   }
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (!stream) {
     AddMessage(BF_GENERAL_ERROR, L"no stream");
     return 0;
   }
-  // A memory stream, the usual case, is read without a virtual call per value; the pointer is
-  // compared, as Open may have given the filter another stream since.
-  Platform::MemoryStream* memory =
-      static_cast<Platform::Stream*>(memory_) == stream ? memory_ : nullptr;
+  // A memory stream, the usual case, is read without a virtual call.
+  Platform::MemoryStream* memory = memory_;
   const std::int64_t pos = memory ? memory->Position() : stream->Position();
   const std::int64_t need = static_cast<std::int64_t>(n) + (pos - blockStart_);
   if (need > static_cast<std::int64_t>(blockSize_)) {
@@ -326,32 +392,31 @@ std::size_t TBinaryFilter::ReadStream(void* buffer, std::size_t n) {
 }
 
 void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
-  if (GetResult() >= BF_FIRST_ERROR || n == 0) return;
-  Platform::Stream* stream = GetStream();
+  if (Status() >= BF_FIRST_ERROR || n == 0) return;
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
-  Platform::MemoryStream* memory =
-      static_cast<Platform::Stream*>(memory_) == stream ? memory_ : nullptr;
+  Platform::MemoryStream* memory = memory_;
+  if (memory && memory->TryAppend(buffer, n)) return;
   const std::size_t written = memory ? memory->Write(buffer, n) : stream->Write(buffer, n);
   if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
 
-// Called once per value: the status and stream are asked of the base class directly, which no
-// format overrides, without a virtual call each.
-inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
-  if (!memory_ || TBlockFilterBase::GetResult() != BF_OK ||
-      static_cast<Platform::Stream*>(memory_) != TBlockFilterBase::GetStream())
-    return nullptr;
-  const std::int64_t need = static_cast<std::int64_t>(n) + (memory_->Position() - blockStart_);
+// Called once per value, and kept inline in each: a clean status, the block's bound and the
+// data's, then the field's bytes where they lie.
+[[gnu::always_inline]] inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
+  Platform::MemoryStream* memory = memory_;
+  if (!memory || Status() != BF_OK) return nullptr;
+  const std::int64_t need = static_cast<std::int64_t>(n) + (memory->Position() - blockStart_);
   if (need > static_cast<std::int64_t>(blockSize_)) return nullptr;
-  const std::uint8_t* field = memory_->ReadInPlace(n);
-  if (field && need == static_cast<std::int64_t>(blockSize_)) RaiseStatus(BF_END_OF_BLOCK);
+  const std::uint8_t* field = memory->ReadInPlace(n);
+  if (field && need == static_cast<std::int64_t>(blockSize_)) SetStatus(BF_END_OF_BLOCK);
   return field;
 }
 
 // Inline, so that each value operation gets the copy of its own width.
 inline std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
   std::uint8_t bytes[8];
-  if (TBlockFilterBase::GetDirection() == BF_DIR_WRITE) {
+  if (IsWriting()) {
     std::memcpy(bytes, buffer, n);
     Reverse(bytes, n);
     WriteStream(bytes, n);
@@ -362,7 +427,7 @@ inline std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
     Reverse(bytes, n);
     std::memcpy(buffer, bytes, n);
   }
-  return GetResult();
+  return Status();
 }
 
 bool TBinaryFilter::ReadBE(std::size_t n, std::uint32_t* value) {
@@ -383,10 +448,16 @@ void TBinaryFilter::WriteBE(std::uint32_t value, std::size_t n) {
 }
 
 void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n) {
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
   std::uint8_t bytes[4];
   ToBE(value, bytes, n);
+  // A memory stream is patched in place; the position stays at the end, where it returns to.
+  if (memory_ && pos >= 0 && memory_->Position() == memory_->Size() &&
+      pos + static_cast<std::int64_t>(n) <= memory_->Size()) {
+    std::memcpy(memory_->Memory() + pos, bytes, n);
+    return;
+  }
   stream->SetPosition(pos);
   stream->Write(bytes, n);
   stream->Seek(0, Platform::SeekOrigin::End);
@@ -421,7 +492,7 @@ T LoadBE(const std::uint8_t* field) {
 // also names the value in a message.
 #define QRB_BINARY_RAW(Op, Type)                                     \
   std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) { \
-    if (TBlockFilterBase::GetDirection() != BF_DIR_WRITE) {          \
+    if (!IsWriting()) {                                              \
       if (const std::uint8_t* field = FieldInPlace(sizeof(Type))) {  \
         *value = LoadBE<Type>(field);                                \
         return TBlockFilterBase::GetResult();                        \
@@ -444,7 +515,7 @@ QRB_BINARY_RAW(DoIOInt64, std::int64_t)
 #undef QRB_BINARY_RAW
 
 std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
-  if (TBlockFilterBase::GetDirection() != BF_DIR_WRITE) {
+  if (!IsWriting()) {
     if (const std::uint8_t* field = FieldInPlace(sizeof(double))) {
       *value = LoadBE<double>(field);
       return TBlockFilterBase::GetResult();
@@ -456,7 +527,7 @@ std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
   DoIORaw(&bits, sizeof bits);
   SetValueName(nullptr);
   std::memcpy(value, &bits, sizeof bits);
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOBool(const wchar_t* name, bool* value) {
@@ -465,7 +536,7 @@ std::int16_t TBinaryFilter::DoIOBool(const wchar_t* name, bool* value) {
   DoIORaw(&byte, 1);
   SetValueName(nullptr);
   *value = byte != 0;
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOWChar(const wchar_t* name, wchar_t* value) {
@@ -474,14 +545,14 @@ std::int16_t TBinaryFilter::DoIOWChar(const wchar_t* name, wchar_t* value) {
   DoIORaw(&unit, 2);
   SetValueName(nullptr);
   *value = static_cast<wchar_t>(unit);
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) {
-  if (!value) return GetResult();
+  if (!value) return Status();
   SetValueName(name);
-  const bool wide = (GetFlags() & BF_MODE_UTF16) != 0;
-  const bool writing = GetDirection() == BF_DIR_WRITE;
+  const bool wide = (TBlockFilterBase::GetFlags() & BF_MODE_UTF16) != 0;
+  const bool writing = IsWriting();
   std::uint8_t flag = 0;
   auto* data = static_cast<std::uint8_t*>(
       value->GetStreamData(this, wide, &flag, valueBuffer_, kBinaryValueScratchSize));
@@ -510,19 +581,19 @@ std::int16_t TBinaryFilter::DoIOValue(const wchar_t* name, IBlockValue* value, c
   }
   value->SetStreamData(this, wide, flag, !writing, data);
   SetValueName(nullptr);
-  return GetResult();
+  return Status();
 }
 
 std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* target) {
-  Platform::Stream* stream = GetStream();
-  if (!target || !stream) return GetResult();
+  Platform::Stream* stream = RunStream();
+  if (!target || !stream) return Status();
   SetValueName(name);
-  if (GetDirection() == BF_DIR_WRITE) {
-    if (GetResult() < BF_FIRST_ERROR) {
+  if (IsWriting()) {
+    if (Status() < BF_FIRST_ERROR) {
       target->SetPosition(0);
       stream->CopyFrom(*target, 0);
     }
-  } else if (blockSize_ > 0 && GetResult() < BF_FIRST_ERROR && GetResult() != BF_END_OF_BLOCK) {
+  } else if (blockSize_ > 0 && Status() < BF_FIRST_ERROR && Status() != BF_END_OF_BLOCK) {
     // Only what the block holds and the data really has is copied.
     const std::int64_t blockEnd = std::min<std::int64_t>(blockStart_ + blockSize_, dataEnd_);
     const std::int64_t count = blockEnd - stream->Position();
@@ -536,7 +607,7 @@ std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* ta
     target->SetPosition(0);
   }
   SetValueName(nullptr);
-  return GetResult();
+  return Status();
 }
 
 // ---- blocks -------------------------------------------------------------------------------
@@ -544,24 +615,26 @@ std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* ta
 std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                         std::uint32_t id) {
   IBlockObject* target = object ? *object : nullptr;
-  const bool writing = GetDirection() == BF_DIR_WRITE;
+  const bool writing = IsWriting();
   // A vector's new element, read on the thread that made it: nobody else can reach it, unless a
   // unique name registers it (checked below, after its ID is set).
   const bool unpublished = !writing && TakeUnpublished(target);
   if (writing) {
-    if (!target) return GetResult();
+    if (!target) return Status();
     // An empty container asked for by ID is left out, as in every format.
     if (id != 0) {
       auto* container = dynamic_cast<IBBaseContainer*>(target);
-      if (container && container->Size() == 0) return GetResult();
+      if (container && container->Size() == 0) return Status();
     }
   }
   // Held from the first look at the object's block option to its footer: a save of the same
   // object on another thread reads and sets that option as well.
   IBlockObject* locked =
       target && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
-  Qrbutil_ns::TBAutoLock blockLock(locked ? locked->GetLockObject() : nullptr, !writing,
-                                   NamedBOLockLabel());
+  Qrbutil_ns::IQRBSyncObject* blockSync = locked ? locked->GetLockObject() : nullptr;
+  // Made only where there is a lock to take: most blocks are new elements that need none.
+  std::optional<Qrbutil_ns::TBAutoLock> blockLock;
+  if (blockSync) blockLock.emplace(blockSync, !writing, NamedBOLockLabel());
   if (target) target->BeforeDoIO(this);
 
   std::uint32_t blockID = writing ? (id != 0 ? id : target->GetID()) : id;
@@ -575,12 +648,12 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
   if (!writing) option = BlockOptionAsRead(option, ownOption);
 
   // A header that was refused says nothing about compression.
-  const bool headerOk = GetResult() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
-  const bool compressed = headerOk && (option & 0x02) && !(GetFlags() & BF_MODE_IN_COMPRESSED);
+  const bool headerOk = Status() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
+  const bool compressed =
+      headerOk && (option & 0x02) && !(TBlockFilterBase::GetFlags() & BF_MODE_IN_COMPRESSED);
   const wchar_t* way = writing ? L"write" : L"read";
-  auto& log = Qrbinfo_ns::InfoFormatter();
   if (compressed) {
-    log.PrintMessage(
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x105,
         Platform::FormatW(L"%s - Begin %%s compressed object(%%s)", CompressLogPrefix()).c_str(),
         way, name ? name : L"");
@@ -593,7 +666,7 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
                                                   ? sub->GetParent()->GetResult()
                                                   : std::int16_t{0})
                  : sub->GetResult();
-  if (GetResult() == 0 && (subStatus == 0 || subStatus == BF_END_OF_BLOCK)) {
+  if (Status() == 0 && (subStatus == 0 || subStatus == BF_END_OF_BLOCK)) {
     bool skipped = false;
     if (!writing && !target) {
       IBlockObject* current = GetCurrentBO();
@@ -605,8 +678,8 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         sub->AddMessage(BF_GENERAL_WARNING, UnsupportedBlockDetails(name, blockID));
         static_cast<TBinaryFilter*>(sub)->SetStatus(BF_END_OF_BLOCK);
         block->SetStatus(BF_END_OF_BLOCK);
-        if (GetStream())
-          GetStream()->SetPosition(
+        if (RunStream())
+          RunStream()->SetPosition(
               std::min<std::int64_t>(block->blockStart_ + block->blockSize_, dataEnd_));
         skipped = true;
       }
@@ -621,10 +694,16 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         // An object found for an unknown block was not locked above.
         const bool reachable =
             target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
-        Qrbutil_ns::TBAutoLock lock(reachable ? target->GetLockObject() : nullptr, !writing,
-                                    NamedBOLockLabel());
-        AddObjectCount(1);
-        GuardedDoIOObject(target, sub, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
+        Qrbutil_ns::IQRBSyncObject* sync = reachable ? target->GetLockObject() : nullptr;
+        std::optional<Qrbutil_ns::TBAutoLock> lock;
+        if (sync) lock.emplace(sync, !writing, NamedBOLockLabel());
+        TBlockFilterBase::AddObjectCount(1);
+        // The guard of GuardedDoIOObject, without a call of its own per block.
+        try {
+          target->DoIOObject(sub);
+        } catch (const std::exception& e) {
+          RaiseDoIOObjectReport(e, __FILE__, "TBinaryFilter::DoIONamedBO", __LINE__);
+        }
       }
     }
   } else if (!writing && target) {
@@ -633,37 +712,41 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 
   if (compressed) {
     EndCompressedBlock(sub);
-    log.PrintMessage(
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x105,
         Platform::FormatW(L"%s - End %%s compressed object(%%s)", CompressLogPrefix()).c_str(), way,
         name ? name : L"");
   }
   EndSubBlock(sub, option);
-  return GetResult();
+  return Status();
+}
+
+[[gnu::always_inline]] inline void TBinaryFilter::RefuseDeepNesting() {
+  // Only where a block follows: an absent optional child at the deepest level is no fault.
+  if (TBlockFilterBase::GetDepth() >= BF_MAX_DEPTH && Status() == BF_OK && !IsWriting())
+    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"blocks nested deeper than %i", BF_MAX_DEPTH));
 }
 
 void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                                   std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                                   bool extendedSize) {
-  if (GetDirection() != BF_DIR_WRITE && (AtDataEnd() || GetResult() == BF_END_OF_BLOCK)) {
-    if (IsListEndExpected()) {
-      AddMessage(BF_END_OF_LIST, L"");
-      SetListEndExpected(false);
-    } else {
-      AddMessage(idGiven ? BF_END_OF_BLOCK : BF_MISSING, L"");
+  if (!IsWriting()) {
+    if (Status() == BF_END_OF_BLOCK || AtDataEnd()) {
+      if (IsListEndExpected()) {
+        RaiseStatus(BF_END_OF_LIST);
+        SetListEndExpected(false);
+      } else if (idGiven) {
+        RaiseStatus(BF_END_OF_BLOCK);
+      } else {
+        AddMessage(BF_MISSING, L"");
+      }
     }
+    RefuseDeepNesting();
   }
-  RefuseDeepNesting();
-  TBinaryFilter* sub = MakeSubFilter();
+  TBinaryFilter* sub = TakeFrame();
   subFilter = sub;
   PrepareSubFilter(sub, name);
-  if (GetResult() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
-}
-
-void TBinaryFilter::RefuseDeepNesting() {
-  // Only where a block follows: an absent optional child at the deepest level is no fault.
-  if (GetDirection() != BF_DIR_WRITE && GetDepth() >= BF_MAX_DEPTH && GetResult() == BF_OK)
-    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"blocks nested deeper than %i", BF_MAX_DEPTH));
+  if (Status() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
 }
 
 std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
@@ -672,45 +755,47 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
     subFilter = this;
     return static_cast<std::int32_t>(blockSize_);
   }
-  AddObjectCount(sub->GetObjectCountDelta());
-  if (GetResult() == 0) sub->DoBlockFooter(option);
+  TBlockFilterBase::AddObjectCount(sub->TBlockFilterBase::GetObjectCountDelta());
+  if (Status() == 0) sub->DoBlockFooter(option);
   AppendMessagesOf(sub);
-  if (sub->GetResult() >= BF_FIRST_ERROR) {
-    AddMessage(sub->GetResult(), L"");
+  if (sub->Status() >= BF_FIRST_ERROR) {
+    AddMessage(sub->Status(), L"");
     OnSubBlockFailed(sub);
   }
-  Platform::Stream* stream = GetStream();
-  if (GetDirection() != BF_DIR_WRITE) {
-    if (stream && stream->Position() == blockStart_ + static_cast<std::int64_t>(blockSize_)) {
+  if (!IsWriting()) {
+    if (RunStream() && Position() == blockStart_ + static_cast<std::int64_t>(blockSize_)) {
       RaiseStatus(BF_END_OF_BLOCK);
-      StepProgress();
+      if (HasProgressReceiver()) TBlockFilterBase::StepProgress();
     }
-  } else if (sub->GetObjectCount() != 0) {
-    StepProgress();
+  } else if (sub->TBlockFilterBase::GetObjectCount() != 0) {
+    if (HasProgressReceiver()) TBlockFilterBase::StepProgress();
   }
   const std::int32_t size = static_cast<std::int32_t>(sub->blockSize_);
-  FreeSubFilter(sub);
+  GiveBackSubFilter(sub);
   subFilter = this;
   return size;
 }
 
-bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
-                                       std::uint32_t idRead, std::uint32_t sizeRead) {
-  Platform::Stream* stream = GetStream();
-  if (GetResult() != BF_END_OF_BLOCK) {
+[[gnu::always_inline]] inline bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name,
+                                                                     std::uint32_t* id,
+                                                                     bool idGiven,
+                                                                     std::uint32_t idRead,
+                                                                     std::uint32_t sizeRead) {
+  if (Status() != BF_END_OF_BLOCK) {
     AddMessage(BF_HEADER_INCOMPLETE, L"");
     return false;
   }
   if (idGiven && idRead != *id) {
-    AddMessage(BF_OTHER_ID, L"");
+    RaiseStatus(BF_OTHER_ID);
     blockSize_ = 0;
-    stream->SetPosition(blockStart_);
+    RunStream()->SetPosition(blockStart_);
     return false;
   }
   blockSize_ = sizeRead;
   if (blockSize_ != 0) SetStatus(0);
   *id = idRead;
-  if (stream->Position() + static_cast<std::int64_t>(blockSize_) > dataEnd_) {
+  const std::int64_t pos = Position();
+  if (pos + static_cast<std::int64_t>(blockSize_) > dataEnd_) {
     AddMessage(BF_FILE_TOO_SHORT, L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x102,
@@ -719,53 +804,30 @@ bool TBinaryFilter::CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, b
             .c_str(),
         name ? name : L"");
   }
-  blockStart_ = stream->Position();
+  blockStart_ = pos;
   return true;
 }
 
-void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
-                                  bool idGiven, std::int32_t sizeHint, bool extendedSize) {
-  const TBinaryBlockLayout& layout = BlockLayout();
-  if (layout.recordsHeaderLength) headerLength_ = 0;
-  SetBlockName(name);
-  extendedSize_ = extendedSize;
-  Platform::Stream* stream = GetStream();
-  if (!stream) return;
-  if (*option & 0x01) {
-    blockSize_ = static_cast<std::uint32_t>(std::max(sizeHint, 0));
-    blockStart_ = stream->Position();
-    return;
-  }
+[[gnu::always_inline]] inline void TBinaryFilter::ReadBlockHeader(
+    const TBinaryBlockLayout& layout, const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+    bool idGiven, std::int32_t sizeHint) {
   const bool sized = sizeHint < 0;
-  if (GetDirection() == BF_DIR_WRITE) {
-    WriteBE(*id, layout.idBytes);
-    WriteBE(*option & layout.optionMask, layout.optionBytes);
-    if (sized) {
-      sizeFieldPos_ = stream->Position();
-      blockSize_ = 0;
-      WriteBE(0, layout.sizeBytes);
-    } else {
-      sizeFieldPos_ = -1;
-      blockSize_ = static_cast<std::uint32_t>(sizeHint);
-    }
-    blockStart_ = stream->Position();
-    return;
-  }
   // The header's own length bounds its reads.
-  const std::int32_t headerBytes = GetHeaderSize(sizeHint);
-  blockStart_ = stream->Position();
+  const std::int32_t headerBytes =
+      layout.idBytes + layout.optionBytes + (sized ? layout.sizeBytes : 0);
+  blockStart_ = Position();
   blockSize_ = static_cast<std::uint32_t>(headerBytes);
   std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
   const std::uint8_t* header = nullptr;
-  if (memory_ && GetResult() == BF_OK && static_cast<Platform::Stream*>(memory_) == stream)
+  if (memory_ && Status() == BF_OK)
     header = memory_->ReadInPlace(static_cast<std::size_t>(headerBytes));
   if (header) {
     // The whole header lies in memory: its fields are taken at once, and the header block is
     // used up, as the field reads one by one would have left it.
-    idRead = FromBE(header, layout.idBytes);
-    optionRead = FromBE(header + layout.idBytes, layout.optionBytes);
-    if (sized) sizeRead = FromBE(header + layout.idBytes + layout.optionBytes, layout.sizeBytes);
-    RaiseStatus(BF_END_OF_BLOCK);
+    idRead = LoadField(header, layout.idBytes);
+    optionRead = LoadField(header + layout.idBytes, layout.optionBytes);
+    if (sized) sizeRead = LoadField(header + layout.idBytes + layout.optionBytes, layout.sizeBytes);
+    SetStatus(BF_END_OF_BLOCK);
   } else {
     ReadBE(layout.idBytes, &idRead);
     ReadBE(layout.optionBytes, &optionRead);
@@ -779,12 +841,51 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   if (!sizeInOption) *option = optionRead;
 }
 
-void TBinaryFilter::ReadFooter() {
-  Platform::Stream* stream = GetStream();
+void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+                                  bool idGiven, std::int32_t sizeHint, bool extendedSize) {
+  const TBinaryBlockLayout& layout = *layout_;
+  if (layout.recordsHeaderLength) headerLength_ = 0;
+  SetBlockName(name);
+  extendedSize_ = extendedSize;
+  Platform::Stream* stream = RunStream();
+  if (!stream) return;
+  if (*option & 0x01) {
+    blockSize_ = static_cast<std::uint32_t>(std::max(sizeHint, 0));
+    blockStart_ = stream->Position();
+    return;
+  }
+  const bool sized = sizeHint < 0;
+  if (IsWriting()) {
+    WriteBE(*id, layout.idBytes);
+    WriteBE(*option & layout.optionMask, layout.optionBytes);
+    if (sized) {
+      sizeFieldPos_ = stream->Position();
+      blockSize_ = 0;
+      WriteBE(0, layout.sizeBytes);
+    } else {
+      sizeFieldPos_ = -1;
+      blockSize_ = static_cast<std::uint32_t>(sizeHint);
+    }
+    blockStart_ = stream->Position();
+    return;
+  }
+  // The formats' own layouts are read with their widths known at compile time.
+  if (layout_ == &kBinary32Layout)
+    ReadBlockHeader(kBinary32Layout, name, id, option, idGiven, sizeHint);
+  else if (layout_ == &kBinaryLayout)
+    ReadBlockHeader(kBinaryLayout, name, id, option, idGiven, sizeHint);
+  else if (layout_ == &kBigBinaryLayout)
+    ReadBlockHeader(kBigBinaryLayout, name, id, option, idGiven, sizeHint);
+  else ReadBlockHeader(layout, name, id, option, idGiven, sizeHint);
+}
+
+[[gnu::always_inline]] inline void TBinaryFilter::ReadFooter() {
   const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
-  const std::int64_t pos = stream->Position();
+  const std::int64_t pos = Position();
   if (pos == end) {
     RaiseStatus(BF_END_OF_BLOCK);
+    // The usual end: the position is already where it must be.
+    if (end <= dataEnd_) return;
   } else if (pos > end) {
     AddMessage(BF_FILE_TOO_SHORT, L"");
     Qrbinfo_ns::InfoFormatter().PrintMessage(
@@ -794,18 +895,18 @@ void TBinaryFilter::ReadFooter() {
     AddMessage(BF_BLOCK_TOO_LONG, L"");
   }
   // Never beyond the data: a damaged size must not carry the parent past its own end.
-  stream->SetPosition(std::min(end, dataEnd_));
+  RunStream()->SetPosition(std::min(end, dataEnd_));
 }
 
 void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (stream) {
     if (option & 0x01) {
       blockSize_ = static_cast<std::uint32_t>(stream->Position() - blockStart_);
       AddMessage(BF_END_OF_BLOCK, L"");
     }
-    if (GetDirection() == BF_DIR_WRITE) {
-      const TBinaryBlockLayout& layout = BlockLayout();
+    if (IsWriting()) {
+      const TBinaryBlockLayout& layout = *layout_;
       const bool sizeInOption = layout.sizeInOption && extendedSize_;
       const std::int64_t size = stream->Position() - blockStart_;
       const std::int64_t limit = sizeInOption ? 0xFFFFFF : FieldMask(layout.sizeBytes);
@@ -821,13 +922,13 @@ void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
     }
   }
   SetBlockName(nullptr);
-  SetCurrentBO(nullptr);
+  TBlockFilterBase::SetCurrentBO(nullptr);
 }
 
 std::uint32_t TBinaryFilter::PeekBlockID() {
   if (AtDataEnd()) return 0;
-  Platform::Stream* stream = GetStream();
-  const std::size_t n = BlockLayout().idBytes;
+  Platform::Stream* stream = RunStream();
+  const std::size_t n = layout_->idBytes;
   std::uint8_t bytes[4] = {0, 0, 0, 0};
   const std::int64_t pos = stream->Position();
   stream->Read(bytes, n);
@@ -836,9 +937,9 @@ std::uint32_t TBinaryFilter::PeekBlockID() {
 }
 
 void TBinaryFilter::SkipBlock(std::uint32_t id, bool flag) {
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   if (!stream) return;
-  const TBinaryBlockLayout& layout = BlockLayout();
+  const TBinaryBlockLayout& layout = *layout_;
   const std::size_t headerBytes =
       std::size_t{layout.idBytes} + layout.optionBytes + layout.sizeBytes;
   const std::int64_t pos = stream->Position();
@@ -861,7 +962,7 @@ void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {
   if (blockSize_ == 0) return;
   std::uint32_t count = 0;
   if (!ReadBE(4, &count)) return;
-  Platform::Stream* stream = GetStream();
+  Platform::Stream* stream = RunStream();
   const std::int64_t blockEnd = blockStart_ + static_cast<std::int64_t>(blockSize_);
   std::int64_t left = std::min(blockEnd, dataEnd_) - stream->Position();
   if (left < 0) left = 0;

@@ -40,6 +40,13 @@ struct TBinaryBlockLayout {
   bool recordsHeaderLength;
 };
 
+// 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
+inline constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
+// 16-bit IDs, an 8-bit option and 24-bit sizes (the option and the size as one 32-bit word).
+inline constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false};
+// 32-bit IDs, options (of which 16 bits are used) and sizes.
+inline constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true};
+
 class TBinaryFilter : public TBlockFilterBase {
  public:
   TBinaryFilter(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
@@ -50,6 +57,9 @@ class TBinaryFilter : public TBlockFilterBase {
   ~TBinaryFilter() override;
 
   std::wstring GetFilterName() const override { return L"TBinaryFilter"; }
+  // Also finds out whether the new stream is a memory stream, which the reads then use directly.
+  void Open(Platform::Stream* stream, std::uint32_t flags,
+            const TBlockFilterVersion* versions) override;
   std::int16_t Read(const wchar_t* name, IBlockObject* object) override;
   std::int16_t Write(const wchar_t* name, IBlockObject* object) override;
 
@@ -106,8 +116,10 @@ class TBinaryFilter : public TBlockFilterBase {
   // What the format variants change: the header layout, the sub-filter allocation and a few
   // texts.
   virtual const TBinaryBlockLayout& BlockLayout() const;
+  // A new sub-filter of this filter in this format, and the return of one so made to where it
+  // came from (the heap, or the pool of its class).
   virtual TBinaryFilter* MakeSubFilter();
-  virtual void FreeSubFilter(TBinaryFilter* subFilter);
+  virtual void ReturnFilter();
   virtual TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags);
   virtual const wchar_t* CompressLogPrefix() const { return L"BF"; }
   virtual const char* NamedBOLockLabel() const;
@@ -118,9 +130,13 @@ class TBinaryFilter : public TBlockFilterBase {
     (void)name;
   }
 
+  // The base's state, asked without a virtual call: no binary format overrides these.
+  std::int16_t Status() const { return TBlockFilterBase::GetResult(); }
+  bool IsWriting() const { return TBlockFilterBase::GetDirection() == BF_DIR_WRITE; }
+  Platform::Stream* RunStream() { return TBlockFilterBase::GetStream(); }
   // A status code below 99: what AddMessage does with it, without building a details text.
   void RaiseStatus(std::int16_t code) {
-    if (code > GetResult()) SetStatus(code);
+    if (code > Status()) SetStatus(code);
   }
   bool ReadBE(std::size_t n, std::uint32_t* value);
   void WriteBE(std::uint32_t value, std::size_t n);
@@ -128,7 +144,7 @@ class TBinaryFilter : public TBlockFilterBase {
   void PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n);
   // Appends the trailer of a root filter that wrote in first-call mode, once.
   void AppendFinalCRC();
-  bool AtDataEnd() const;
+  bool AtDataEnd();
   // Reading: nesting deeper than BF_MAX_DEPTH is damage, and would otherwise exhaust the stack.
   void RefuseDeepNesting();
 
@@ -138,6 +154,8 @@ class TBinaryFilter : public TBlockFilterBase {
   std::int64_t sizeFieldPos_ = -1;
   bool extendedSize_ = false;
   std::int32_t headerLength_ = -1;
+  // The header layout of the filter's format, set by each format's constructors.
+  const TBinaryBlockLayout* layout_;
 
  private:
   void InitShared(TBlockFilter* parent);
@@ -146,21 +164,41 @@ class TBinaryFilter : public TBlockFilterBase {
   bool CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
                           std::uint32_t idRead, std::uint32_t sizeRead);
   void ReadFooter();
+  // The reading half of DoBlockHeader, made for each layout with its widths as constants.
+  void ReadBlockHeader(const TBinaryBlockLayout& layout, const wchar_t* name, std::uint32_t* id,
+                       std::uint32_t* option, bool idGiven, std::int32_t sizeHint);
 
   // The stream when it is a memory stream, which the bounded reads then use directly.
   Platform::MemoryStream* FindMemory();
+  // The stream position, without a virtual call on a memory stream.
+  std::int64_t Position();
   // The n bytes of a field straight from the memory stream, when the status is clean and the
   // field lies inside the block and the data; null sends the caller to ReadStream, which
   // raises what is wrong.
   const std::uint8_t* FieldInPlace(std::size_t n);
 
-  // The sub-filters of a run by depth: sibling blocks follow each other, so one place per depth
-  // serves every block there, with no allocation per block. Shared from the filter that made it.
+  // The sub-filters of a run by depth: sibling blocks follow each other, so one sub-filter per
+  // depth serves every block there, made at the first block of the run at that depth and reset
+  // for each further one. Shared from the filter that made it, given back when its run ends.
   struct TFrames;
+  TBinaryFilter* TakeFrame();
+  void ResetAsSubOf(TBinaryFilter* parent, std::int64_t position);
+  void GiveBackSubFilter(TBinaryFilter* subFilter);
+  void ReturnFrames();
+  // Gives the frames back at the end of a run, also when an object's exception ends it.
+  struct TFramesOfRun {
+    explicit TFramesOfRun(TBinaryFilter* filter) : filter(filter) {}
+    ~TFramesOfRun() { filter->ReturnFrames(); }
+    TFramesOfRun(const TFramesOfRun&) = delete;
+    TFramesOfRun& operator=(const TFramesOfRun&) = delete;
+    TBinaryFilter* filter;
+  };
   std::unique_ptr<TFrames> ownFrames_;
   TFrames* frames_ = nullptr;
-  bool inFrame_ = false;
+  bool framed_ = false;
 
+  // The stream when it is a memory stream, else null; kept with the stream by the constructors,
+  // Open, the runs and the frames' reset.
   Platform::MemoryStream* memory_ = nullptr;
   std::unique_ptr<std::uint8_t[]> ownValueBuffer_;  // the root's
   std::uint8_t* valueBuffer_ = nullptr;

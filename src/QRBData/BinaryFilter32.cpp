@@ -9,17 +9,11 @@
 
 namespace Bo_ns {
 
-namespace {
-
-// 32-bit IDs, options (of which 16 bits are used) and sizes.
-constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true};
-
-}  // namespace
-
 TBinaryFilter32::TBinaryFilter32(Platform::Stream* stream, std::uint32_t flags,
                                  const TBlockFilterVersion* versions)
     : TBinaryFilter(stream, flags, versions) {
   SetFilterType(BF_TYPE_BINARY32);
+  layout_ = &BlockLayout();
   headerLength_ = 0;
 }
 
@@ -27,11 +21,13 @@ TBinaryFilter32::TBinaryFilter32(const std::wstring& fileName, std::uint32_t fla
                                  const TBlockFilterVersion* versions)
     : TBinaryFilter(fileName, flags, versions) {
   SetFilterType(BF_TYPE_BINARY32);
+  layout_ = &BlockLayout();
   headerLength_ = 0;
 }
 
 TBinaryFilter32::TBinaryFilter32(TBlockFilter* parent) : TBinaryFilter(parent) {
   SetFilterType(BF_TYPE_BINARY32);
+  layout_ = &BlockLayout();
   headerLength_ = 0;
 }
 
@@ -39,6 +35,7 @@ TBinaryFilter32::TBinaryFilter32(TBlockFilter* parent, Platform::Stream* stream,
                                  std::uint32_t flags)
     : TBinaryFilter(parent, stream, flags) {
   SetFilterType(BF_TYPE_BINARY32);
+  layout_ = &BlockLayout();
   headerLength_ = 0;
 }
 
@@ -50,9 +47,7 @@ const TBinaryBlockLayout& TBinaryFilter32::BlockLayout() const { return kBinary3
 
 TBinaryFilter* TBinaryFilter32::MakeSubFilter() { return TakePooledFilter<TBinaryFilter32>(this); }
 
-void TBinaryFilter32::FreeSubFilter(TBinaryFilter* subFilter) {
-  ReturnPooledFilter(static_cast<TBinaryFilter32*>(subFilter));
-}
+void TBinaryFilter32::ReturnFilter() { ReturnPooledFilter(this); }
 
 TBinaryFilter* TBinaryFilter32::MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) {
   return new TBinaryFilter32(this, stream, flags);

@@ -25,7 +25,7 @@ class TBinaryFilter32 : public TBinaryFilter {
  protected:
   const TBinaryBlockLayout& BlockLayout() const override;
   TBinaryFilter* MakeSubFilter() override;
-  void FreeSubFilter(TBinaryFilter* subFilter) override;
+  void ReturnFilter() override;
   TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) override;
   const wchar_t* CompressLogPrefix() const override { return L"BF32"; }
   const char* NamedBOLockLabel() const override;

@@ -164,6 +164,33 @@ void TBlockFilterBase::InitSub(TBlockFilter* parent) {
   listEndExpected_ = false;
 }
 
+void TBlockFilterBase::ResetAsSubOf(TBlockFilterBase* parent, std::int64_t position) {
+  // The fields of InitSub and of the sub-filter constructor, read straight from the parent.
+  versions_ = parent->versions_;
+  writeTime_ = 0;
+  parent_ = parent;
+  direction_ = parent->direction_;
+  progress_ = parent->progress_;
+  progressInterval_ = parent->progressInterval_;
+  objectCount_ = parent->objectCount_;
+  startObjectCount_ = objectCount_;
+  useProgressMonitor_ = parent->useProgressMonitor_;
+  depth_ = parent->depth_ + 1;
+  messageOwner_ = parent->messageOwner_;
+  parentMessages_ = parent->parentMessages_;
+  okPending_ = false;
+  streamedKeys_ = parent->streamedKeys_;
+  status_ = 0;
+  firstCall_ = true;
+  listEndExpected_ = false;
+  blockName_ = nullptr;
+  valueName_ = nullptr;
+  currentObject_ = nullptr;
+  stream_ = parent->stream_;
+  startPosition_ = stream_ && direction_ == BF_DIR_READ ? static_cast<std::uint32_t>(position) : 0;
+  flags_ = parent->flags_;
+}
+
 TBlockFilterBase::~TBlockFilterBase() {
   if (!parent_) {
     ownStream_.reset();
@@ -272,9 +299,8 @@ TBlockMsg* TBlockFilterBase::GetWorstMessage() {
   return worst;
 }
 
-void TBlockFilterBase::AppendMessagesOf(TBlockFilterBase* other) {
+void TBlockFilterBase::AppendRunMessages(TBlockFilterBase* other) {
   // Sub-filters of one run share its list: only another run's messages are copied.
-  if (!other || other == this || other->messageOwner_ == messageOwner_) return;
   BlockMsgList* from = other->MessageList(false);
   if (!from || from->Size() == 0) return;
   AppendBlockMessages(MessageList(true), from);

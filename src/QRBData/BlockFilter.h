@@ -348,8 +348,10 @@ class TBlockFilterBase : public TBlockFilter {
   // run waits until the list is looked at.
   std::int16_t GetRunResult();
   // Appends the messages of another run (a frame or a pass of its own); nothing for a filter of
-  // this run, which shares the list.
-  void AppendMessagesOf(TBlockFilterBase* other);
+  // this run, which shares the list (asked inline: every block's end asks it).
+  void AppendMessagesOf(TBlockFilterBase* other) {
+    if (other && other != this && other->messageOwner_ != messageOwner_) AppendRunMessages(other);
+  }
   void AppendMessagesOf(TBlockFilter* other);
   // Opens the stream from the file name at the first Read or Write and moves it to its start
   // as the mode flags ask. Returns false (and raises a message) when the file cannot be opened.
@@ -368,10 +370,18 @@ class TBlockFilterBase : public TBlockFilter {
   void SetListEndExpected(bool on) { listEndExpected_ = on; }
   std::uint32_t GetStartPosition() const { return startPosition_; }
   const std::wstring& GetFileName() const { return fileName_; }
+  // Makes this filter, a sub-filter of one run, a fresh sub-filter of parent again, as the
+  // sub-filter constructor would (its class, pool place and file name stay); position is the
+  // parent stream's position. The binary formats keep one sub-filter per depth this way instead
+  // of building one per block.
+  void ResetAsSubOf(TBlockFilterBase* parent, std::int64_t position);
+  // Whether StepProgress has anything to report to: a callback or the progress monitor.
+  bool HasProgressReceiver() const { return progress_.function || useProgressMonitor_; }
 
  private:
   void InitRoot(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
   void InitSub(TBlockFilter* parent);
+  void AppendRunMessages(TBlockFilterBase* other);
   std::uint32_t FileVersionForCompare() const;
 
   // The run's list, made at its first message (or when a caller asks for it), or null; with

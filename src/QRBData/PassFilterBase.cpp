@@ -18,14 +18,19 @@ void GuardedDoIOObject(IBlockObject* object, TBlockFilter* filter, const char* f
   try {
     object->DoIOObject(filter);
   } catch (const std::exception& e) {
-    std::wstring report = Platform::FormatW(
-        L"An exception occured: %S\nFile:%S\nFunction: %S\nLine: %d\nCondition:%s\nPID = %u, "
-        L"TID = %u\n\n",
-        e.what(), file, function, line, L"BO->DoIOObject(this)", static_cast<unsigned>(getpid()),
-        static_cast<unsigned>(syscall(SYS_gettid)));
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x102, L"%s", report.c_str());
-    throw std::runtime_error(Platform::ToUtf8(report));
+    RaiseDoIOObjectReport(e, file, function, line);
   }
+}
+
+void RaiseDoIOObjectReport(const std::exception& e, const char* file, const char* function,
+                           int line) {
+  std::wstring report = Platform::FormatW(
+      L"An exception occured: %S\nFile:%S\nFunction: %S\nLine: %d\nCondition:%s\nPID = %u, "
+      L"TID = %u\n\n",
+      e.what(), file, function, line, L"BO->DoIOObject(this)", static_cast<unsigned>(getpid()),
+      static_cast<unsigned>(syscall(SYS_gettid)));
+  Qrbinfo_ns::InfoFormatter().PrintMessage(0x102, L"%s", report.c_str());
+  throw std::runtime_error(Platform::ToUtf8(report));
 }
 
 PassFilterBase::PassFilterBase(const Setup& setup)

@@ -2,6 +2,7 @@
 // The frame shared by the pass filters: filters without a stream or a file format that walk an
 // object tree through the same DoIOObject description and do one job on the way. Each pass
 // derives from this frame and overrides the operations where it does its work.
+#include <exception>
 #include <string>
 
 #include "QRBData/BlockFilter.h"
@@ -74,5 +75,8 @@ class PassFilterBase : public TBlockFilterBase {
 // report.
 void GuardedDoIOObject(IBlockObject* object, TBlockFilter* filter, const char* file,
                        const char* function, int line);
+// The guard's answer to an exception that left DoIOObject: logs the report and raises it.
+[[noreturn]] void RaiseDoIOObjectReport(const std::exception& e, const char* file,
+                                        const char* function, int line);
 
 }  // namespace Bo_ns

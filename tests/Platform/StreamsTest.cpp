@@ -120,6 +120,25 @@ TEST(MemoryStream, ReadInPlaceGivesTheBytesOnlyWhenAllAreThere) {
   EXPECT_EQ(s.Position(), 10);
 }
 
+TEST(MemoryStream, TryAppendWritesOnlyAtTheEndIntoRoomAlreadyThere) {
+  MemoryStream s;
+  // No room yet: refused, nothing written; Write makes room, and appends then fit.
+  EXPECT_FALSE(s.TryAppend("ab", 2));
+  EXPECT_EQ(s.Size(), 0);
+  s.Write("abcdefgh", 8);
+  s.SetSize(2);  // the position follows the end back to 2; the room stays
+  EXPECT_TRUE(s.TryAppend("xy", 2));
+  EXPECT_EQ(s.Bytes(), Bytes("abxy"));
+  EXPECT_EQ(s.Position(), 4);
+  s.SetPosition(1);
+  EXPECT_FALSE(s.TryAppend("z", 1));
+  EXPECT_EQ(s.Bytes(), Bytes("abxy"));
+  s.Seek(0, SeekOrigin::End);
+  EXPECT_TRUE(s.TryAppend("z", 1));
+  EXPECT_EQ(s.Bytes(), Bytes("abxyz"));
+  EXPECT_EQ(s.Position(), 5);
+}
+
 TEST(MemoryStream, ReadStopsAtTheEndAndReadBufferThrows) {
   MemoryStream s(Bytes("abcd"));
   char buffer[8] = {};

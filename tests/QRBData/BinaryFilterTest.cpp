@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockFilterCache.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QRBDataTImpl.h"
@@ -398,6 +400,97 @@ TEST_F(BinaryFormats, LongerBlockIsSkippedAndTheNextSiblingReads) {
   EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), BF_BLOCK_TOO_LONG);
   EXPECT_EQ(read.first.bytes, Bytes(2, 0x11));
   EXPECT_EQ(read.second.bytes, written.second.bytes);
+}
+
+// Sibling blocks are read through one sub-filter per depth: what one block leaves in it (an
+// announced list end) must not reach the next.
+class TListEndNode : public TBlockObject {
+ public:
+  TListEndNode(std::uint32_t id, bool announce, bool askChild)
+      : TBlockObject(nullptr, id, false, 0),
+        announce_(announce),
+        askChild_(askChild),
+        extra(4, 0, -1, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TListEndNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    depth = filter->GetDepth();
+    parent = filter->GetParent();
+    if (announce_) filter->ExpectListEnd();
+    filter->DoIOUInt32(L"W", &word);
+    IBlockObject* child = &extra;
+    if (askChild_) childStatus = filter->DoIONamedBO(L"&Extra", &child, 0);
+  }
+  bool announce_, askChild_;
+  TRawNode extra;
+  std::uint32_t word = 0;
+  std::int16_t childStatus = -1;
+  std::int32_t depth = -1;
+  TBlockFilter* parent = nullptr;
+};
+
+class TListEndPair : public TBlockObject {
+ public:
+  TListEndPair()
+      : TBlockObject(nullptr, 1, false, 0), first(2, true, false), second(3, false, true) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TListEndPair"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    IBlockObject* a = &first;
+    filter->DoIONamedBO(L"&First", &a, 2);
+    IBlockObject* b = &second;
+    filter->DoIONamedBO(L"&Second", &b, 3);
+  }
+  TListEndNode first, second;
+};
+
+TEST_F(BinaryFormats, EachSiblingBlockStartsWithAFreshSubFilter) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TListEndPair written;
+    written.first.word = 0x01020304;
+    written.second.word = 0x0A0B0C0D;
+    written.second.askChild_ = false;
+    const Bytes bytes = WriteWith(kind, 0x01, &written);
+    // The first child announces a list end it never meets; its sibling asks for a child block
+    // that is not there without announcing one: that is a missing block, not the list's end.
+    TListEndPair read;
+    EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), BF_MISSING);
+    EXPECT_EQ(read.first.word, 0x01020304u);
+    EXPECT_EQ(read.second.word, 0x0A0B0C0Du);
+    EXPECT_EQ(read.second.childStatus, BF_MISSING);
+    EXPECT_EQ(read.first.depth, read.second.depth);
+    EXPECT_EQ(read.first.parent, read.second.parent);
+  }
+}
+
+// Throws while it is read, two blocks deep.
+class TThrowingNode : public TBlockObject {
+ public:
+  TThrowingNode() : TBlockObject(nullptr, 1, false, 0), child(2, 0, -1, 1) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TThrowingNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    IBlockObject* c = &child;
+    filter->DoIONamedBO(L"&Child", &c, 2);
+    if (filter->GetDirection() != BF_DIR_WRITE && throwOnRead) throw std::runtime_error("damaged");
+  }
+  TRawNode child;
+  bool throwOnRead = false;
+};
+
+TEST_F(BinaryFormats, AnExceptionLeavingTheRunGivesEverySubFilterBack) {
+  auto* pool32 = CSingletonT<TBlockFilterCache<TBinaryFilter32, MAX_BF_CACHE_SIZE>>::Instance();
+  auto* poolBig = CSingletonT<TBlockFilterCache<TBigBinaryFilter, MAX_BF_CACHE_SIZE>>::Instance();
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TThrowingNode written;
+    const Bytes bytes = WriteWith(kind, 0x42, &written);
+    TThrowingNode read;
+    read.throwOnRead = true;
+    EXPECT_THROW(ReadWith(kind, 0x42, bytes, &read), std::runtime_error);
+    EXPECT_EQ(pool32->UseMask(), 0u);
+    EXPECT_EQ(poolBig->UseMask(), 0u);
+    TThrowingNode again;
+    EXPECT_EQ(ReadWith(kind, 0x42, bytes, &again), 0);
+  }
 }
 
 TEST_F(BinaryFormats, EmptyBlockClearsTheObjectWithoutRunningIt) {
