@@ -1,6 +1,7 @@
 #include "Platform/Text.h"
 
 #include <array>
+#include <cstring>
 
 namespace Platform {
 
@@ -116,32 +117,61 @@ char* PutUtf8(char32_t cp, char* out) {
 
 }  // namespace
 
-std::string Utf16LEToUtf8(const void* data, std::size_t byteCount) {
-  std::string out;
-  if (data == nullptr || byteCount == 0) return out;
+std::size_t Utf16LEToUtf8Part(const void* data, std::size_t byteCount, char* out,
+                              std::size_t outSize, std::size_t& consumed) {
+  consumed = 0;
+  if (data == nullptr || byteCount == 0) return 0;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   const std::size_t count = byteCount / 2;
-  // At most three bytes per unit (a pair of units gives four), and a replacement for an odd byte.
-  out.resize(count * 3 + 3);
-  char* at = out.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    char32_t u = static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    if (u < 0x80) {
-      *at++ = static_cast<char>(u);
-      continue;
-    }
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
-      const auto low = static_cast<char32_t>(bytes[2 * i + 2] | (bytes[2 * i + 3] << 8));
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        at = PutUtf8(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), at);
-        ++i;
+  char* at = out;
+  char* const end = out + outSize;
+  std::size_t i = 0;
+  while (i < count) {
+    // Four ASCII units at a time: the bulk of a document's text.
+    if (i + 4 <= count && end - at >= 4) {
+      std::uint64_t four;
+      std::memcpy(&four, bytes + 2 * i, sizeof four);
+      if ((four & 0xFF80FF80FF80FF80ull) == 0) {
+        at[0] = static_cast<char>(four);
+        at[1] = static_cast<char>(four >> 16);
+        at[2] = static_cast<char>(four >> 32);
+        at[3] = static_cast<char>(four >> 48);
+        at += 4;
+        i += 4;
         continue;
       }
     }
-    at = PutUtf8(IsSurrogate(u) ? kReplacement : u, at);
+    char32_t u = static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    std::size_t units = 1;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
+      const auto low = static_cast<char32_t>(bytes[2 * i + 2] | (bytes[2 * i + 3] << 8));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        units = 2;
+      }
+    }
+    if (IsSurrogate(u)) u = kReplacement;
+    const std::ptrdiff_t need = u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+    if (end - at < need) break;
+    at = PutUtf8(u, at);
+    i += units;
   }
-  if (byteCount % 2 != 0) at = PutUtf8(kReplacement, at);
-  out.resize(static_cast<std::size_t>(at - out.data()));
+  consumed = 2 * i;
+  // A dangling odd byte is half a code unit: marked as in the wide conversion.
+  if (i == count && byteCount % 2 != 0 && end - at >= 3) {
+    at = PutUtf8(kReplacement, at);
+    consumed = byteCount;
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+std::string Utf16LEToUtf8(const void* data, std::size_t byteCount) {
+  std::string out;
+  if (data == nullptr || byteCount == 0) return out;
+  // At most three bytes per unit (a pair of units gives four), and a replacement for an odd byte.
+  out.resize(byteCount / 2 * 3 + 3);
+  std::size_t consumed = 0;
+  out.resize(Utf16LEToUtf8Part(data, byteCount, out.data(), out.size(), consumed));
   return out;
 }
 

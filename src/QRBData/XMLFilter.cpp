@@ -1,9 +1,11 @@
 #include "QRBData/XMLFilter.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,42 @@ void RefuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*,
   auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
   *static_cast<bool*>(ctxt->_private) = true;
   xmlStopParser(ctxt);
+}
+
+// Blank text among elements is layout: a value's text is only taken from an element without
+// element children, so blanks in an element that has one, or where a start tag follows, reach
+// no value and need no node of their own.
+void KeepText(void* context, const xmlChar* text, int length) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  const xmlNode* parent = ctxt->node;
+  bool blank = parent != nullptr;
+  for (int i = 0; blank && i < length; ++i)
+    blank = text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r';
+  if (blank) {
+    const xmlChar* next = ctxt->input ? ctxt->input->cur : nullptr;
+    const bool startTagFollows =
+        next && next < ctxt->input->end && next[0] == '<' && next + 1 < ctxt->input->end &&
+        ((next[1] >= 'A' && next[1] <= 'Z') || (next[1] >= 'a' && next[1] <= 'z') ||
+         next[1] == '_' || next[1] == ':' || next[1] >= 0x80);
+    if (startTagFollows || (parent->last && parent->last->type == XML_ELEMENT_NODE)) return;
+  }
+  xmlSAX2Characters(context, text, length);
+}
+
+// The UTF-16LE text after the byte-order mark, handed to the parser as UTF-8.
+struct TUtf8Source {
+  const std::uint8_t* at;
+  const std::uint8_t* end;
+};
+
+int ReadAsUtf8(void* context, char* buffer, int length) {
+  auto* source = static_cast<TUtf8Source*>(context);
+  std::size_t consumed = 0;
+  const std::size_t n =
+      Platform::Utf16LEToUtf8Part(source->at, static_cast<std::size_t>(source->end - source->at),
+                                  buffer, static_cast<std::size_t>(std::max(length, 0)), consumed);
+  source->at += consumed;
+  return static_cast<int>(n);
 }
 
 using TXMLFilterPool = TBlockFilterCache<TXMLFilter, MAX_BF_CACHE_SIZE>;
@@ -300,26 +338,22 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   if (!BeginRun(BF_DIR_READ)) return EndRun();
   FreeDocument();
   Platform::Stream* stream = GetStream();
-  std::vector<char> bytes;
-  if (stream) {
+  // A memory stream is parsed where it lies; any other stream is read into memory first.
+  std::vector<std::uint8_t> bytes;
+  const std::uint8_t* text = nullptr;
+  std::size_t size = 0;
+  if (auto* memory = dynamic_cast<Platform::MemoryStream*>(stream)) {
+    size = memory->Bytes().size();
+    text = size ? memory->Memory() : nullptr;
+    memory->Seek(0, Platform::SeekOrigin::End);
+  } else if (stream) {
     stream->SetPosition(0);
     bytes.resize(static_cast<std::size_t>(stream->Size()));
     bytes.resize(stream->Read(bytes.data(), bytes.size()));
+    text = bytes.data();
+    size = bytes.size();
   }
-  // libxml2's own decoding of UTF-16 input slows down more than linearly with the document's
-  // size; our documents are UTF-16LE, so they are turned into UTF-8 here in one pass and parsed
-  // as that, their declared encoding set aside.
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-  std::string utf8;
-  const char* text = bytes.data();
-  std::size_t size = bytes.size();
-  if (size >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
-      static_cast<unsigned char>(text[1]) == 0xFE) {
-    utf8 = Platform::Utf16LEToUtf8(text + 2, size - 2);
-    text = utf8.data();
-    size = utf8.size();
-    options |= XML_PARSE_IGNORE_ENC;
-  }
   // Only the document itself: no network, no external DTD, no entities of its own, and the
   // library's size limits stay on, so that time and memory stay bounded by the file's size.
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -327,7 +361,21 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   if (ctxt) {
     ctxt->_private = &entityRefused;
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
-    document_ = xmlCtxtReadMemory(ctxt, text, static_cast<int>(size), nullptr, nullptr, options);
+    ctxt->sax->characters = KeepText;
+    ctxt->sax->ignorableWhitespace = KeepText;
+    if (size > 2 && text[0] == 0xFF && text[1] == 0xFE) {
+      // libxml2's own decoding of UTF-16 input slows down more than linearly with the size;
+      // our documents are UTF-16LE, so the parser reads them as UTF-8 converted a piece at a
+      // time, their declared encoding set aside.
+      TUtf8Source source{text + 2, text + size};
+      document_ = xmlCtxtReadIO(ctxt, ReadAsUtf8, nullptr, &source, nullptr, nullptr,
+                                options | XML_PARSE_IGNORE_ENC);
+    } else if (size == 2 && text[0] == 0xFF && text[1] == 0xFE) {
+      document_ = xmlCtxtReadMemory(ctxt, "", 0, nullptr, nullptr, options | XML_PARSE_IGNORE_ENC);
+    } else {
+      document_ = xmlCtxtReadMemory(ctxt, reinterpret_cast<const char*>(text),
+                                    static_cast<int>(size), nullptr, nullptr, options);
+    }
     if (document_ && (!ctxt->wellFormed || entityRefused)) {
       xmlFreeDoc(document_);
       document_ = nullptr;
