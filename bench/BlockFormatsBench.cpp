@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -119,6 +120,14 @@ class TBenchRoot : public TBlockObject {
 using TBinaryRoot = TBenchRoot<TSmallNode>;
 using TTextRoot = TBenchRoot<TTextNode>;
 
+// Minor page faults of the process so far: on a virtual machine a first touch of fresh memory
+// can cost more than the work done in it, so the reads report their faults per object.
+std::int64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 struct Setup {
   Setup() { InitQRBData(); }
 } g_setup;
@@ -214,6 +223,7 @@ void BM_Read(benchmark::State& state, int format) {
   const std::int64_t n = state.range(0);
   const std::vector<std::uint8_t>& bytes = Written(format, n);
   std::uint32_t count = 0;
+  std::int64_t faults = 0;
   for (auto _ : state) {
     // A fresh target each time: the timing is the filter's and the new elements', not the
     // removal of a previous tree's elements.
@@ -221,10 +231,12 @@ void BM_Read(benchmark::State& state, int format) {
     auto target = MakeEmptyTree(format, n);
     Platform::MemoryStream stream(bytes);
     state.ResumeTiming();
+    const std::int64_t faultsBefore = PageFaults();
     if (TimedRead(format, &stream, target.get()) >= BF_FIRST_ERROR) {
       state.SkipWithError("read failed");
       break;
     }
+    faults += PageFaults() - faultsBefore;
     state.PauseTiming();
     count = NodeCount(format, target.get());
     target.reset();
@@ -232,6 +244,8 @@ void BM_Read(benchmark::State& state, int format) {
   }
   if (count != n && !state.error_occurred()) state.SkipWithError("tree incomplete");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["faults_per_object"] = benchmark::Counter(
+      static_cast<double>(faults) / static_cast<double>(n), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Crc32(benchmark::State& state, int format) {
@@ -254,7 +268,9 @@ void BM_Parse(benchmark::State& state, int format) {
   const char* begin = reinterpret_cast<const char*>(bytes.data());
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::int64_t faults = 0;
   for (auto _ : state) {
+    const std::int64_t faultsBefore = PageFaults();
     if (format == kXML) {
       xmlDoc* doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
@@ -271,8 +287,12 @@ void BM_Parse(benchmark::State& state, int format) {
         break;
       }
     }
+    faults += PageFaults() - faultsBefore;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["faults_per_object"] =
+      benchmark::Counter(static_cast<double>(faults) / static_cast<double>(state.range(0)),
+                         benchmark::Counter::kAvgIterations);
 }
 
 // Heap bytes per object of a 100,000-object tree, as the allocator counts them.
