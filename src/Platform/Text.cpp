@@ -1,6 +1,7 @@
 #include "Platform/Text.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace Platform {
@@ -121,6 +122,8 @@ std::size_t Utf16LEToUtf8Part(const void* data, std::size_t byteCount, char* out
                               std::size_t outSize, std::size_t& consumed) {
   consumed = 0;
   if (data == nullptr || byteCount == 0) return 0;
+  // Little-endian pieces are assembled in registers below.
+  static_assert(std::endian::native == std::endian::little);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   const std::size_t count = byteCount / 2;
   char* at = out;
@@ -132,10 +135,10 @@ std::size_t Utf16LEToUtf8Part(const void* data, std::size_t byteCount, char* out
       std::uint64_t four;
       std::memcpy(&four, bytes + 2 * i, sizeof four);
       if ((four & 0xFF80FF80FF80FF80ull) == 0) {
-        at[0] = static_cast<char>(four);
-        at[1] = static_cast<char>(four >> 16);
-        at[2] = static_cast<char>(four >> 32);
-        at[3] = static_cast<char>(four >> 48);
+        const auto packed =
+            static_cast<std::uint32_t>((four & 0xFF) | ((four >> 8) & 0xFF00) |
+                                       ((four >> 16) & 0xFF0000) | ((four >> 24) & 0xFF000000));
+        std::memcpy(at, &packed, sizeof packed);
         at += 4;
         i += 4;
         continue;

@@ -1,6 +1,7 @@
 #include "QRBData/XMLFilter.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -174,15 +175,17 @@ std::string Unescaped(const std::string& text) {
   return out;
 }
 
-// The saved document's bytes, UTF-16LE, appended to straight from the tree's UTF-8: ASCII unit
-// by unit, any other run of bytes through the one UTF-8 conversion, so that the bytes are those
-// the text functions give (no UTF-8 sequence holds an ASCII byte, so the runs split nothing).
+// The saved document's bytes, UTF-16LE, made straight from the tree's UTF-8 and passed to the
+// stream a piece at a time: ASCII unit by unit, any other run of bytes through the one UTF-8
+// conversion, so that the bytes are those the text functions give (no UTF-8 sequence holds an
+// ASCII byte, so the runs split nothing).
 class TUtf16LEText {
  public:
-  explicit TUtf16LEText(std::string& bytes) : bytes_(bytes) {}
+  explicit TUtf16LEText(Platform::Stream* stream) : stream_(stream), piece_(kPieceSize) {}
   TUtf16LEText& operator+=(char ascii) {
-    bytes_ += ascii;
-    bytes_ += '\0';
+    if (used_ + 2 > kPieceSize) Flush();
+    piece_[used_++] = ascii;
+    piece_[used_++] = '\0';
     return *this;
   }
   TUtf16LEText& operator+=(const char* utf8) {
@@ -191,20 +194,54 @@ class TUtf16LEText {
   }
   void Append(const char* utf8, std::size_t n) {
     for (std::size_t i = 0; i < n;) {
-      for (; i < n && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) *this += utf8[i];
+      while (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) {
+        if (used_ + 2 > kPieceSize) Flush();
+        const std::size_t room = (kPieceSize - used_) / 2;
+        char* at = piece_.data() + used_;
+        std::size_t k = 0;
+        for (; k < room && i < n && static_cast<unsigned char>(utf8[i]) < 0x80; ++k, ++i) {
+          at[2 * k] = utf8[i];
+          at[2 * k + 1] = '\0';
+        }
+        used_ += 2 * k;
+      }
       const std::size_t start = i;
       while (i < n && static_cast<unsigned char>(utf8[i]) >= 0x80) ++i;
       if (i > start)
-        bytes_ +=
-            Platform::ToUtf16LE(Platform::FromUtf8(std::string_view(utf8 + start, i - start)));
+        AppendBytes(
+            Platform::ToUtf16LE(Platform::FromUtf8(std::string_view(utf8 + start, i - start))));
     }
   }
   void Blanks(std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) *this += ' ';
+    while (n > 0) {
+      if (used_ + 2 > kPieceSize) Flush();
+      const std::size_t k = std::min(n, (kPieceSize - used_) / 2);
+      for (std::size_t i = 0; i < k; ++i) {
+        piece_[used_++] = ' ';
+        piece_[used_++] = '\0';
+      }
+      n -= k;
+    }
+  }
+  void AppendBytes(const std::string& bytes) {
+    for (char c : bytes) {
+      if (used_ == kPieceSize) Flush();
+      piece_[used_++] = c;
+    }
+  }
+  // False when the stream took less than it was given.
+  bool Flush() {
+    if (used_ && stream_ && !failed_) failed_ = stream_->Write(piece_.data(), used_) != used_;
+    used_ = 0;
+    return !failed_;
   }
 
  private:
-  std::string& bytes_;
+  static constexpr std::size_t kPieceSize = 1 << 16;
+  Platform::Stream* stream_;
+  std::vector<char> piece_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
 };
 
 void AppendEscaped(TUtf16LEText& out, const xmlChar* text) {
@@ -269,10 +306,16 @@ xmlNode* FirstElement(xmlNode* node) {
   return node;
 }
 
+// "0x" and the lower-case digits, at least digits of them (as printf's "0x%0*llx").
 std::string XmlHexText(std::uint64_t value, int digits) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "0x%0*llx", digits, static_cast<unsigned long long>(value));
-  return buffer;
+  char buffer[20];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  for (int n = 0; n < digits || value != 0; ++n, value >>= 4)
+    *--at = "0123456789abcdef"[value & 0xF];
+  *--at = 'x';
+  *--at = '0';
+  return std::string(at, end);
 }
 
 std::wstring WideText(const std::string& text) { return Platform::FromUtf8(text); }
@@ -312,6 +355,8 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   FreeDocument();
   document_ = xmlNewDoc(BAD_CAST "1.0");
+  // Element names are few and repeat: the document keeps each once.
+  if (document_) document_->dict = xmlDictCreate();
   xmlNode* root = xmlNewDocNode(document_, nullptr, BAD_CAST "QRB", nullptr);
   xmlDocSetRootElement(document_, root);
   current_ = root;
@@ -323,13 +368,12 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
   DoIONamedBO(name, &rootObject, 0);
 
   // The byte-order mark, then the document, serialised as UTF-16LE in one pass.
-  std::string bytes = "\xFF\xFE";
-  TUtf16LEText text(bytes);
-  text += "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
-  SerializeElement(text, root, 0);
   if (Platform::Stream* stream = GetStream()) {
-    if (stream->Write(bytes.data(), bytes.size()) != bytes.size())
-      AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
+    TUtf16LEText text(stream);
+    text.AppendBytes("\xFF\xFE");
+    text += "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    SerializeElement(text, root, 0);
+    if (!text.Flush()) AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
   }
   return EndRun();
 }
@@ -353,7 +397,9 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
     text = bytes.data();
     size = bytes.size();
   }
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+  // The document is only read, so short texts may lie in their nodes (XML_PARSE_COMPACT).
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
+                XML_PARSE_COMPACT;
   // Only the document itself: no network, no external DTD, no entities of its own, and the
   // library's size limits stay on, so that time and memory stay bounded by the file's size.
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -509,7 +555,18 @@ std::int16_t TXMLFilter::DoIOInteger(const wchar_t* name, T* value, int digits) 
   }
   std::string text;
   if (!ReadValueText(name, text)) return GetResult();
-  const std::wstring wide = WideText(text);
+  // Numbers are short ASCII texts: widened on the stack rather than through a heap copy.
+  wchar_t buffer[32];
+  std::wstring longText;
+  std::wstring_view wide;
+  if (text.size() <= std::size(buffer) &&
+      std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::copy(text.begin(), text.end(), buffer);
+    wide = std::wstring_view(buffer, text.size());
+  } else {
+    longText = WideText(text);
+    wide = longText;
+  }
   if constexpr (sizeof(T) == 8) {
     std::int64_t number = 0;
     if (Platform::TextToInt64(wide, number)) *value = static_cast<T>(number);
