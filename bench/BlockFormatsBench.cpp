@@ -197,13 +197,19 @@ const std::vector<std::uint8_t>& Written(int format, std::int64_t n) {
   return bytes;
 }
 
+// Out of line for an instruction count of the writes alone (--toggle-collect='*TimedWrite*').
+__attribute__((noinline)) std::int16_t TimedWrite(int format, Platform::Stream* stream,
+                                                  TBlockObject* tree) {
+  return MakeFilter(format, stream)->Write(L"QBN", tree);
+}
+
 void BM_Write(benchmark::State& state, int format) {
   const std::int64_t n = state.range(0);
   auto tree = MakeTree(format, n);
   std::size_t bytes = 0;
   for (auto _ : state) {
     Platform::MemoryStream stream;
-    if (MakeFilter(format, &stream)->Write(L"QBN", tree.get()) >= BF_FIRST_ERROR) {
+    if (TimedWrite(format, &stream, tree.get()) >= BF_FIRST_ERROR) {
       state.SkipWithError("write failed");
       break;
     }
