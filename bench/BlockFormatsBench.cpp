@@ -128,6 +128,15 @@ std::int64_t PageFaults() {
   return usage.ru_minflt;
 }
 
+// With --cold_heap every timed read and parse starts from a heap handed back to the system, as
+// a first load does; otherwise the smaller runs reuse the memory of their earlier iterations and
+// pay fewer page faults than a run of one iteration.
+bool g_coldHeap = false;
+
+void ColdHeap() {
+  if (g_coldHeap) malloc_trim(0);
+}
+
 struct Setup {
   Setup() { InitQRBData(); }
 } g_setup;
@@ -236,6 +245,7 @@ void BM_Read(benchmark::State& state, int format) {
     state.PauseTiming();
     auto target = MakeEmptyTree(format, n);
     Platform::MemoryStream stream(bytes);
+    ColdHeap();
     state.ResumeTiming();
     const std::int64_t faultsBefore = PageFaults();
     if (TimedRead(format, &stream, target.get()) >= BF_FIRST_ERROR) {
@@ -276,6 +286,11 @@ void BM_Parse(benchmark::State& state, int format) {
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::int64_t faults = 0;
   for (auto _ : state) {
+    if (g_coldHeap) {
+      state.PauseTiming();
+      ColdHeap();
+      state.ResumeTiming();
+    }
     const std::int64_t faultsBefore = PageFaults();
     if (format == kXML) {
       xmlDoc* doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr,
@@ -418,6 +433,13 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--cold_heap") continue;
+    g_coldHeap = true;
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    break;
+  }
   Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
