@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Platform {
 
 namespace {
@@ -130,7 +134,20 @@ std::size_t Utf16LEToUtf8Part(const void* data, std::size_t byteCount, char* out
   char* const end = out + outSize;
   std::size_t i = 0;
   while (i < count) {
-    // Four ASCII units at a time: the bulk of a document's text.
+#ifdef __SSE2__
+    // Eight ASCII units at a time: the bulk of a document's text.
+    if (i + 8 <= count && end - at >= 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+      const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(high, _mm_setzero_si128())) == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(units, units));
+        at += 8;
+        i += 8;
+        continue;
+      }
+    }
+#endif
+    // Four ASCII units at a time.
     if (i + 4 <= count && end - at >= 4) {
       std::uint64_t four;
       std::memcpy(&four, bytes + 2 * i, sizeof four);

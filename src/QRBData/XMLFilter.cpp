@@ -44,16 +44,19 @@ void RefuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*,
 void KeepText(void* context, const xmlChar* text, int length) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
   const xmlNode* parent = ctxt->node;
-  bool blank = parent != nullptr;
-  for (int i = 0; blank && i < length; ++i)
-    blank = text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r';
-  if (blank) {
-    const xmlChar* next = ctxt->input ? ctxt->input->cur : nullptr;
-    const bool startTagFollows =
-        next && next < ctxt->input->end && next[0] == '<' && next + 1 < ctxt->input->end &&
-        ((next[1] >= 'A' && next[1] <= 'Z') || (next[1] >= 'a' && next[1] <= 'z') ||
-         next[1] == '_' || next[1] == ':' || next[1] >= 0x80);
-    if (startTagFollows || (parent->last && parent->last->type == XML_ELEMENT_NODE)) return;
+  const xmlChar* next = ctxt->input ? ctxt->input->cur : nullptr;
+  const bool layout =
+      parent && ((parent->last && parent->last->type == XML_ELEMENT_NODE) ||
+                 (next && next + 1 < ctxt->input->end && next[0] == '<' &&
+                  ((next[1] >= 'A' && next[1] <= 'Z') || (next[1] >= 'a' && next[1] <= 'z') ||
+                   next[1] == '_' || next[1] == ':' || next[1] >= 0x80)));
+  if (layout) {
+    int i = 0;
+    for (; i < length; ++i) {
+      const xmlChar c = text[i];
+      if (c > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) break;
+    }
+    if (i == length) return;
   }
   xmlSAX2Characters(context, text, length);
 }
