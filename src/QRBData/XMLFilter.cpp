@@ -88,18 +88,6 @@ TXMLFilterPool* Pool() {
   return CSingletonT<TXMLFilterPool>::Instance();
 }
 
-// Asked for every value and block: the ASCII letters and digits are kept as they stand, without
-// the detour through a filtered wide copy.
-std::string ElementName(const wchar_t* name) {
-  std::string element;
-  for (const wchar_t* p = name; p && *p; ++p) {
-    const wchar_t c = *p;
-    if ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'))
-      element += static_cast<char>(c);
-  }
-  return element;
-}
-
 // Only letters and digits remain of a name, so it is an XML name unless empty or led by a digit.
 bool IsXMLName(const std::string& element) {
   return !element.empty() && !(element[0] >= '0' && element[0] <= '9');
@@ -466,7 +454,7 @@ xmlNode* TXMLFilter::FindChild(xmlNode* parent, const wchar_t* name, bool option
     AddMessage(BF_MISSING, L"");
     return nullptr;
   }
-  const std::string wanted = ElementName(name);
+  const std::string wanted = AlphanumericName(name);
   if (IsListEndExpected()) {
     if (!lastList_) {
       for (xmlNode* child = FirstElement(parent->children); child;
@@ -491,7 +479,7 @@ xmlNode* TXMLFilter::FindChild(xmlNode* parent, const wchar_t* name, bool option
 }
 
 bool TXMLFilter::HasChildBlock(const wchar_t* name) {
-  const std::string wanted = ElementName(name);
+  const std::string wanted = AlphanumericName(name);
   for (xmlNode* child = FirstElement(current_ ? current_->children : nullptr); child;
        child = FirstElement(child->next))
     if (wanted == reinterpret_cast<const char*>(child->name)) return true;
@@ -500,7 +488,7 @@ bool TXMLFilter::HasChildBlock(const wchar_t* name) {
 
 xmlNode* TXMLFilter::AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text) {
   if (!parent) return nullptr;
-  const std::string element = ElementName(name);
+  const std::string element = AlphanumericName(name);
   if (!IsXMLName(element)) {
     // A document with such an element would not parse.
     AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"\"%s\" cannot be the name of an XML element",

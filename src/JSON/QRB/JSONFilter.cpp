@@ -23,9 +23,7 @@ namespace Bo_ns {
 
 namespace {
 
-std::string MemberName(const wchar_t* name) {
-  return Platform::ToUtf8(Qrbutil_ns::RemoveNonAlphanumeric(name ? name : L""));
-}
+std::string MemberName(const wchar_t* name) { return TextBlockFilter::AlphanumericName(name); }
 
 // The 32-bit block header around a JSON text: a root filter that may write and read it.
 class TJSONBlockFrame : public TBinaryFilter32 {
