@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -64,7 +65,20 @@ class TStyledTextSink : public std::streambuf {
 
  private:
   void Drain() {
-    for (const char* p = pbase(); p < pptr(); ++p) Filter(*p);
+    const char* p = pbase();
+    const char* const end = pptr();
+    while (p < end) {
+      if (joining_) {
+        Filter(*p++);
+        continue;
+      }
+      // Up to the next line break the text passes as it stands.
+      const auto* lineBreak = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      const char* runEnd = lineBreak ? lineBreak : end;
+      PutRun(p, static_cast<std::size_t>(runEnd - p));
+      p = runEnd;
+      if (lineBreak) Filter(*p++);
+    }
     setp(in_, in_ + sizeof in_);
   }
   // After a line break that follows " : " the blanks are held until the next character shows
@@ -98,6 +112,18 @@ class TStyledTextSink : public std::streambuf {
     last_ = (last_ << 8) | static_cast<unsigned char>(c);
     out_[used_++] = c;
     if (used_ == sizeof out_) Flush();
+  }
+  void PutRun(const char* text, std::size_t n) {
+    for (std::size_t i = n > 3 ? n - 3 : 0; i < n; ++i)
+      last_ = (last_ << 8) | static_cast<unsigned char>(text[i]);
+    while (n > 0) {
+      const std::size_t k = std::min(n, sizeof out_ - used_);
+      std::memcpy(out_ + used_, text, k);
+      used_ += k;
+      text += k;
+      n -= k;
+      if (used_ == sizeof out_) Flush();
+    }
   }
   void Flush() {
     if (used_ && stream_) stream_->Write(out_, used_);
