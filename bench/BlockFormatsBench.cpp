@@ -128,8 +128,8 @@ std::int64_t PageFaults() {
   return usage.ru_minflt;
 }
 
-// With --cold_heap every timed read and parse starts from a heap handed back to the system, as
-// a first load does; otherwise the smaller runs reuse the memory of their earlier iterations and
+// With --cold_heap every timed write, read and parse starts from a heap handed back to the system,
+// as a first load does; otherwise the smaller runs reuse the memory of their earlier iterations and
 // pay fewer page faults than a run of one iteration.
 bool g_coldHeap = false;
 
@@ -216,15 +216,25 @@ void BM_Write(benchmark::State& state, int format) {
   const std::int64_t n = state.range(0);
   auto tree = MakeTree(format, n);
   std::size_t bytes = 0;
+  std::int64_t faults = 0;
   for (auto _ : state) {
+    if (g_coldHeap) {
+      state.PauseTiming();
+      ColdHeap();
+      state.ResumeTiming();
+    }
+    const std::int64_t faultsBefore = PageFaults();
     Platform::MemoryStream stream;
     if (TimedWrite(format, &stream, tree.get()) >= BF_FIRST_ERROR) {
       state.SkipWithError("write failed");
       break;
     }
+    faults += PageFaults() - faultsBefore;
     bytes = static_cast<std::size_t>(stream.Size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["faults_per_object"] = benchmark::Counter(
+      static_cast<double>(faults) / static_cast<double>(n), benchmark::Counter::kAvgIterations);
 }
 
 // Kept out of line so that an instruction count can be limited to the read itself:
