@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -120,6 +121,23 @@ class TBenchRoot : public TBlockObject {
 using TBinaryRoot = TBenchRoot<TSmallNode>;
 using TTextRoot = TBenchRoot<TTextNode>;
 
+// Minor page faults of the process so far: on a virtual machine a first touch of fresh memory
+// can cost more than the work done in it, so the reads report their faults per object.
+std::int64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// With --cold_heap every timed write, read and parse starts from a heap handed back to the system,
+// as a first load does; otherwise the smaller runs reuse the memory of their earlier iterations and
+// pay fewer page faults than a run of one iteration.
+bool g_coldHeap = false;
+
+void ColdHeap() {
+  if (g_coldHeap) malloc_trim(0);
+}
+
 struct Setup {
   Setup() { InitQRBData(); }
 } g_setup;
@@ -189,7 +207,7 @@ const std::vector<std::uint8_t>& Written(int format, std::int64_t n) {
   return bytes;
 }
 
-// Kept out of line like TimedRead, so that an instruction count can be limited to the write.
+// Out of line for an instruction count of the writes alone (--toggle-collect='*TimedWrite*').
 __attribute__((noinline)) std::int16_t TimedWrite(int format, Platform::Stream* stream,
                                                   TBlockObject* tree) {
   return MakeFilter(format, stream)->Write(L"QBN", tree);
@@ -199,15 +217,25 @@ void BM_Write(benchmark::State& state, int format) {
   const std::int64_t n = state.range(0);
   auto tree = MakeTree(format, n);
   std::size_t bytes = 0;
+  std::int64_t faults = 0;
   for (auto _ : state) {
+    if (g_coldHeap) {
+      state.PauseTiming();
+      ColdHeap();
+      state.ResumeTiming();
+    }
+    const std::int64_t faultsBefore = PageFaults();
     Platform::MemoryStream stream;
     if (TimedWrite(format, &stream, tree.get()) >= BF_FIRST_ERROR) {
       state.SkipWithError("write failed");
       break;
     }
+    faults += PageFaults() - faultsBefore;
     bytes = static_cast<std::size_t>(stream.Size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["faults_per_object"] = benchmark::Counter(
+      static_cast<double>(faults) / static_cast<double>(n), benchmark::Counter::kAvgIterations);
 }
 
 // Kept out of line so that an instruction count can be limited to the read itself:
@@ -221,17 +249,21 @@ void BM_Read(benchmark::State& state, int format) {
   const std::int64_t n = state.range(0);
   const std::vector<std::uint8_t>& bytes = Written(format, n);
   std::uint32_t count = 0;
+  std::int64_t faults = 0;
   for (auto _ : state) {
     // A fresh target each time: the timing is the filter's and the new elements', not the
     // removal of a previous tree's elements.
     state.PauseTiming();
     auto target = MakeEmptyTree(format, n);
     Platform::MemoryStream stream(bytes);
+    ColdHeap();
     state.ResumeTiming();
+    const std::int64_t faultsBefore = PageFaults();
     if (TimedRead(format, &stream, target.get()) >= BF_FIRST_ERROR) {
       state.SkipWithError("read failed");
       break;
     }
+    faults += PageFaults() - faultsBefore;
     state.PauseTiming();
     count = NodeCount(format, target.get());
     target.reset();
@@ -239,6 +271,8 @@ void BM_Read(benchmark::State& state, int format) {
   }
   if (count != n && !state.error_occurred()) state.SkipWithError("tree incomplete");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["faults_per_object"] = benchmark::Counter(
+      static_cast<double>(faults) / static_cast<double>(n), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Crc32(benchmark::State& state, int format) {
@@ -261,7 +295,14 @@ void BM_Parse(benchmark::State& state, int format) {
   const char* begin = reinterpret_cast<const char*>(bytes.data());
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::int64_t faults = 0;
   for (auto _ : state) {
+    if (g_coldHeap) {
+      state.PauseTiming();
+      ColdHeap();
+      state.ResumeTiming();
+    }
+    const std::int64_t faultsBefore = PageFaults();
     if (format == kXML) {
       xmlDoc* doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
@@ -278,8 +319,12 @@ void BM_Parse(benchmark::State& state, int format) {
         break;
       }
     }
+    faults += PageFaults() - faultsBefore;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["faults_per_object"] =
+      benchmark::Counter(static_cast<double>(faults) / static_cast<double>(state.range(0)),
+                         benchmark::Counter::kAvgIterations);
 }
 
 // The heap's bytes in use: its arenas' and those of the blocks it mapped on their own (large
@@ -407,6 +452,13 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--cold_heap") continue;
+    g_coldHeap = true;
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    break;
+  }
   Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,6 +1,12 @@
 #include "Platform/Text.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Platform {
 
@@ -116,32 +122,76 @@ char* PutUtf8(char32_t cp, char* out) {
 
 }  // namespace
 
-std::string Utf16LEToUtf8(const void* data, std::size_t byteCount) {
-  std::string out;
-  if (data == nullptr || byteCount == 0) return out;
+std::size_t Utf16LEToUtf8Part(const void* data, std::size_t byteCount, char* out,
+                              std::size_t outSize, std::size_t& consumed) {
+  consumed = 0;
+  if (data == nullptr || byteCount == 0) return 0;
+  // Little-endian pieces are assembled in registers below.
+  static_assert(std::endian::native == std::endian::little);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   const std::size_t count = byteCount / 2;
-  // At most three bytes per unit (a pair of units gives four), and a replacement for an odd byte.
-  out.resize(count * 3 + 3);
-  char* at = out.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    char32_t u = static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    if (u < 0x80) {
-      *at++ = static_cast<char>(u);
-      continue;
-    }
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
-      const auto low = static_cast<char32_t>(bytes[2 * i + 2] | (bytes[2 * i + 3] << 8));
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        at = PutUtf8(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), at);
-        ++i;
+  char* at = out;
+  char* const end = out + outSize;
+  std::size_t i = 0;
+  while (i < count) {
+#ifdef __SSE2__
+    // Eight ASCII units at a time: the bulk of a document's text.
+    if (i + 8 <= count && end - at >= 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+      const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(high, _mm_setzero_si128())) == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(units, units));
+        at += 8;
+        i += 8;
         continue;
       }
     }
-    at = PutUtf8(IsSurrogate(u) ? kReplacement : u, at);
+#endif
+    // Four ASCII units at a time.
+    if (i + 4 <= count && end - at >= 4) {
+      std::uint64_t four;
+      std::memcpy(&four, bytes + 2 * i, sizeof four);
+      if ((four & 0xFF80FF80FF80FF80ull) == 0) {
+        const auto packed =
+            static_cast<std::uint32_t>((four & 0xFF) | ((four >> 8) & 0xFF00) |
+                                       ((four >> 16) & 0xFF0000) | ((four >> 24) & 0xFF000000));
+        std::memcpy(at, &packed, sizeof packed);
+        at += 4;
+        i += 4;
+        continue;
+      }
+    }
+    char32_t u = static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    std::size_t units = 1;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
+      const auto low = static_cast<char32_t>(bytes[2 * i + 2] | (bytes[2 * i + 3] << 8));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        units = 2;
+      }
+    }
+    if (IsSurrogate(u)) u = kReplacement;
+    const std::ptrdiff_t need = u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+    if (end - at < need) break;
+    at = PutUtf8(u, at);
+    i += units;
   }
-  if (byteCount % 2 != 0) at = PutUtf8(kReplacement, at);
-  out.resize(static_cast<std::size_t>(at - out.data()));
+  consumed = 2 * i;
+  // A dangling odd byte is half a code unit: marked as in the wide conversion.
+  if (i == count && byteCount % 2 != 0 && end - at >= 3) {
+    at = PutUtf8(kReplacement, at);
+    consumed = byteCount;
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+std::string Utf16LEToUtf8(const void* data, std::size_t byteCount) {
+  std::string out;
+  if (data == nullptr || byteCount == 0) return out;
+  // At most three bytes per unit (a pair of units gives four), and a replacement for an odd byte.
+  out.resize(byteCount / 2 * 3 + 3);
+  std::size_t consumed = 0;
+  out.resize(Utf16LEToUtf8Part(data, byteCount, out.data(), out.size(), consumed));
   return out;
 }
 

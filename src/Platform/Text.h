@@ -14,6 +14,10 @@ std::string ToUtf16LE(std::wstring_view text);
 std::wstring FromUtf16LE(const void* data, std::size_t byteCount);
 // UTF-16LE bytes straight to UTF-8, as ToUtf8(FromUtf16LE(...)) gives them, in one pass.
 std::string Utf16LEToUtf8(const void* data, std::size_t byteCount);
+// The same conversion a piece at a time: converts whole characters from the start of the bytes
+// into out while they fit in outSize bytes; consumed tells how many input bytes were used.
+std::size_t Utf16LEToUtf8Part(const void* data, std::size_t byteCount, char* out,
+                              std::size_t outSize, std::size_t& consumed);
 // UTF-16 code units <-> wide string (for APIs that work in code units rather than bytes).
 std::u16string ToUtf16(std::wstring_view text);
 std::wstring FromUtf16(std::u16string_view units);

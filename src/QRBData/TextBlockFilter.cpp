@@ -10,6 +10,16 @@
 
 namespace Bo_ns {
 
+std::string TextBlockFilter::AlphanumericName(const wchar_t* name) {
+  std::string narrow;
+  for (const wchar_t* p = name; p && *p; ++p) {
+    const wchar_t c = *p;
+    if ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'))
+      narrow += static_cast<char>(c);
+  }
+  return narrow;
+}
+
 std::int16_t TextBlockFilter::DoIOValue(const wchar_t* name, IBlockValue* value, const void*) {
   if (!value) return GetResult();
   if (GetDirection() == BF_DIR_WRITE)

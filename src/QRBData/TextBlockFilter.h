@@ -33,6 +33,10 @@ class TextBlockFilter : public TBlockFilterBase {
   // find blocks by name, not by ID).
   virtual bool HasChildBlock(const wchar_t* name) = 0;
 
+  // The element or member name of a value or block: the name's ASCII letters and digits
+  // (RemoveNonAlphanumeric), made straight into the narrow text the documents use.
+  static std::string AlphanumericName(const wchar_t* name);
+
  protected:
   // Appends the value's text (UTF-8) under the name.
   virtual std::int16_t WriteValueText(const wchar_t* name, const std::string& text) = 0;

@@ -1,9 +1,12 @@
 #include "QRBData/XMLFilter.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +38,45 @@ void RefuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*,
   xmlStopParser(ctxt);
 }
 
+// Blank text among elements is layout: a value's text is only taken from an element without
+// element children, so blanks in an element that has one, or where a start tag follows, reach
+// no value and need no node of their own.
+void KeepText(void* context, const xmlChar* text, int length) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  const xmlNode* parent = ctxt->node;
+  const xmlChar* next = ctxt->input ? ctxt->input->cur : nullptr;
+  const bool layout =
+      parent && ((parent->last && parent->last->type == XML_ELEMENT_NODE) ||
+                 (next && next + 1 < ctxt->input->end && next[0] == '<' &&
+                  ((next[1] >= 'A' && next[1] <= 'Z') || (next[1] >= 'a' && next[1] <= 'z') ||
+                   next[1] == '_' || next[1] == ':' || next[1] >= 0x80)));
+  if (layout) {
+    int i = 0;
+    for (; i < length; ++i) {
+      const xmlChar c = text[i];
+      if (c > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) break;
+    }
+    if (i == length) return;
+  }
+  xmlSAX2Characters(context, text, length);
+}
+
+// The UTF-16LE text after the byte-order mark, handed to the parser as UTF-8.
+struct TUtf8Source {
+  const std::uint8_t* at;
+  const std::uint8_t* end;
+};
+
+int ReadAsUtf8(void* context, char* buffer, int length) {
+  auto* source = static_cast<TUtf8Source*>(context);
+  std::size_t consumed = 0;
+  const std::size_t n =
+      Platform::Utf16LEToUtf8Part(source->at, static_cast<std::size_t>(source->end - source->at),
+                                  buffer, static_cast<std::size_t>(std::max(length, 0)), consumed);
+  source->at += consumed;
+  return static_cast<int>(n);
+}
+
 using TXMLFilterPool = TBlockFilterCache<TXMLFilter, MAX_BF_CACHE_SIZE>;
 
 TXMLFilterPool* Pool() {
@@ -44,18 +86,6 @@ TXMLFilterPool* Pool() {
   }();
   (void)installed;
   return CSingletonT<TXMLFilterPool>::Instance();
-}
-
-// Asked for every value and block: the ASCII letters and digits are kept as they stand, without
-// the detour through a filtered wide copy.
-std::string ElementName(const wchar_t* name) {
-  std::string element;
-  for (const wchar_t* p = name; p && *p; ++p) {
-    const wchar_t c = *p;
-    if ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'))
-      element += static_cast<char>(c);
-  }
-  return element;
 }
 
 // Only letters and digits remain of a name, so it is an XML name unless empty or led by a digit.
@@ -136,15 +166,17 @@ std::string Unescaped(const std::string& text) {
   return out;
 }
 
-// The saved document's bytes, UTF-16LE, appended to straight from the tree's UTF-8: ASCII unit
-// by unit, any other run of bytes through the one UTF-8 conversion, so that the bytes are those
-// the text functions give (no UTF-8 sequence holds an ASCII byte, so the runs split nothing).
+// The saved document's bytes, UTF-16LE, made straight from the tree's UTF-8 and passed to the
+// stream a piece at a time: ASCII unit by unit, any other run of bytes through the one UTF-8
+// conversion, so that the bytes are those the text functions give (no UTF-8 sequence holds an
+// ASCII byte, so the runs split nothing).
 class TUtf16LEText {
  public:
-  explicit TUtf16LEText(std::string& bytes) : bytes_(bytes) {}
+  explicit TUtf16LEText(Platform::Stream* stream) : stream_(stream), piece_(kPieceSize) {}
   TUtf16LEText& operator+=(char ascii) {
-    bytes_ += ascii;
-    bytes_ += '\0';
+    if (used_ + 2 > kPieceSize) Flush();
+    piece_[used_++] = ascii;
+    piece_[used_++] = '\0';
     return *this;
   }
   TUtf16LEText& operator+=(const char* utf8) {
@@ -153,20 +185,54 @@ class TUtf16LEText {
   }
   void Append(const char* utf8, std::size_t n) {
     for (std::size_t i = 0; i < n;) {
-      for (; i < n && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) *this += utf8[i];
+      while (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) {
+        if (used_ + 2 > kPieceSize) Flush();
+        const std::size_t room = (kPieceSize - used_) / 2;
+        char* at = piece_.data() + used_;
+        std::size_t k = 0;
+        for (; k < room && i < n && static_cast<unsigned char>(utf8[i]) < 0x80; ++k, ++i) {
+          at[2 * k] = utf8[i];
+          at[2 * k + 1] = '\0';
+        }
+        used_ += 2 * k;
+      }
       const std::size_t start = i;
       while (i < n && static_cast<unsigned char>(utf8[i]) >= 0x80) ++i;
       if (i > start)
-        bytes_ +=
-            Platform::ToUtf16LE(Platform::FromUtf8(std::string_view(utf8 + start, i - start)));
+        AppendBytes(
+            Platform::ToUtf16LE(Platform::FromUtf8(std::string_view(utf8 + start, i - start))));
     }
   }
   void Blanks(std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) *this += ' ';
+    while (n > 0) {
+      if (used_ + 2 > kPieceSize) Flush();
+      const std::size_t k = std::min(n, (kPieceSize - used_) / 2);
+      for (std::size_t i = 0; i < k; ++i) {
+        piece_[used_++] = ' ';
+        piece_[used_++] = '\0';
+      }
+      n -= k;
+    }
+  }
+  void AppendBytes(const std::string& bytes) {
+    for (char c : bytes) {
+      if (used_ == kPieceSize) Flush();
+      piece_[used_++] = c;
+    }
+  }
+  // False when the stream took less than it was given.
+  bool Flush() {
+    if (used_ && stream_ && !failed_) failed_ = stream_->Write(piece_.data(), used_) != used_;
+    used_ = 0;
+    return !failed_;
   }
 
  private:
-  std::string& bytes_;
+  static constexpr std::size_t kPieceSize = 1 << 16;
+  Platform::Stream* stream_;
+  std::vector<char> piece_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
 };
 
 void AppendEscaped(TUtf16LEText& out, const xmlChar* text) {
@@ -231,10 +297,16 @@ xmlNode* FirstElement(xmlNode* node) {
   return node;
 }
 
+// "0x" and the lower-case digits, at least digits of them (as printf's "0x%0*llx").
 std::string XmlHexText(std::uint64_t value, int digits) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "0x%0*llx", digits, static_cast<unsigned long long>(value));
-  return buffer;
+  char buffer[20];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  for (int n = 0; n < digits || value != 0; ++n, value >>= 4)
+    *--at = "0123456789abcdef"[value & 0xF];
+  *--at = 'x';
+  *--at = '0';
+  return std::string(at, end);
 }
 
 std::wstring WideText(const std::string& text) { return Platform::FromUtf8(text); }
@@ -274,6 +346,8 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   FreeDocument();
   document_ = xmlNewDoc(BAD_CAST "1.0");
+  // Element names are few and repeat: the document keeps each once.
+  if (document_) document_->dict = xmlDictCreate();
   xmlNode* root = xmlNewDocNode(document_, nullptr, BAD_CAST "QRB", nullptr);
   xmlDocSetRootElement(document_, root);
   current_ = root;
@@ -285,13 +359,12 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
   DoIONamedBO(name, &rootObject, 0);
 
   // The byte-order mark, then the document, serialised as UTF-16LE in one pass.
-  std::string bytes = "\xFF\xFE";
-  TUtf16LEText text(bytes);
-  text += "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
-  SerializeElement(text, root, 0);
   if (Platform::Stream* stream = GetStream()) {
-    if (stream->Write(bytes.data(), bytes.size()) != bytes.size())
-      AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
+    TUtf16LEText text(stream);
+    text.AppendBytes("\xFF\xFE");
+    text += "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    SerializeElement(text, root, 0);
+    if (!text.Flush()) AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
   }
   return EndRun();
 }
@@ -300,26 +373,24 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   if (!BeginRun(BF_DIR_READ)) return EndRun();
   FreeDocument();
   Platform::Stream* stream = GetStream();
-  std::vector<char> bytes;
-  if (stream) {
+  // A memory stream is parsed where it lies; any other stream is read into memory first.
+  std::vector<std::uint8_t> bytes;
+  const std::uint8_t* text = nullptr;
+  std::size_t size = 0;
+  if (auto* memory = dynamic_cast<Platform::MemoryStream*>(stream)) {
+    size = memory->Bytes().size();
+    text = size ? memory->Memory() : nullptr;
+    memory->Seek(0, Platform::SeekOrigin::End);
+  } else if (stream) {
     stream->SetPosition(0);
     bytes.resize(static_cast<std::size_t>(stream->Size()));
     bytes.resize(stream->Read(bytes.data(), bytes.size()));
+    text = bytes.data();
+    size = bytes.size();
   }
-  // libxml2's own decoding of UTF-16 input slows down more than linearly with the document's
-  // size; our documents are UTF-16LE, so they are turned into UTF-8 here in one pass and parsed
-  // as that, their declared encoding set aside.
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-  std::string utf8;
-  const char* text = bytes.data();
-  std::size_t size = bytes.size();
-  if (size >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
-      static_cast<unsigned char>(text[1]) == 0xFE) {
-    utf8 = Platform::Utf16LEToUtf8(text + 2, size - 2);
-    text = utf8.data();
-    size = utf8.size();
-    options |= XML_PARSE_IGNORE_ENC;
-  }
+  // The document is only read, so short texts may lie in their nodes (XML_PARSE_COMPACT).
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
+                XML_PARSE_COMPACT;
   // Only the document itself: no network, no external DTD, no entities of its own, and the
   // library's size limits stay on, so that time and memory stay bounded by the file's size.
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -327,7 +398,21 @@ std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
   if (ctxt) {
     ctxt->_private = &entityRefused;
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
-    document_ = xmlCtxtReadMemory(ctxt, text, static_cast<int>(size), nullptr, nullptr, options);
+    ctxt->sax->characters = KeepText;
+    ctxt->sax->ignorableWhitespace = KeepText;
+    if (size > 2 && text[0] == 0xFF && text[1] == 0xFE) {
+      // libxml2's own decoding of UTF-16 input slows down more than linearly with the size;
+      // our documents are UTF-16LE, so the parser reads them as UTF-8 converted a piece at a
+      // time, their declared encoding set aside.
+      TUtf8Source source{text + 2, text + size};
+      document_ = xmlCtxtReadIO(ctxt, ReadAsUtf8, nullptr, &source, nullptr, nullptr,
+                                options | XML_PARSE_IGNORE_ENC);
+    } else if (size == 2 && text[0] == 0xFF && text[1] == 0xFE) {
+      document_ = xmlCtxtReadMemory(ctxt, "", 0, nullptr, nullptr, options | XML_PARSE_IGNORE_ENC);
+    } else {
+      document_ = xmlCtxtReadMemory(ctxt, reinterpret_cast<const char*>(text),
+                                    static_cast<int>(size), nullptr, nullptr, options);
+    }
     if (document_ && (!ctxt->wellFormed || entityRefused)) {
       xmlFreeDoc(document_);
       document_ = nullptr;
@@ -369,7 +454,7 @@ xmlNode* TXMLFilter::FindChild(xmlNode* parent, const wchar_t* name, bool option
     AddMessage(BF_MISSING, L"");
     return nullptr;
   }
-  const std::string wanted = ElementName(name);
+  const std::string wanted = AlphanumericName(name);
   if (IsListEndExpected()) {
     if (!lastList_) {
       for (xmlNode* child = FirstElement(parent->children); child;
@@ -394,7 +479,7 @@ xmlNode* TXMLFilter::FindChild(xmlNode* parent, const wchar_t* name, bool option
 }
 
 bool TXMLFilter::HasChildBlock(const wchar_t* name) {
-  const std::string wanted = ElementName(name);
+  const std::string wanted = AlphanumericName(name);
   for (xmlNode* child = FirstElement(current_ ? current_->children : nullptr); child;
        child = FirstElement(child->next))
     if (wanted == reinterpret_cast<const char*>(child->name)) return true;
@@ -403,7 +488,7 @@ bool TXMLFilter::HasChildBlock(const wchar_t* name) {
 
 xmlNode* TXMLFilter::AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text) {
   if (!parent) return nullptr;
-  const std::string element = ElementName(name);
+  const std::string element = AlphanumericName(name);
   if (!IsXMLName(element)) {
     // A document with such an element would not parse.
     AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"\"%s\" cannot be the name of an XML element",
@@ -461,7 +546,18 @@ std::int16_t TXMLFilter::DoIOInteger(const wchar_t* name, T* value, int digits) 
   }
   std::string text;
   if (!ReadValueText(name, text)) return GetResult();
-  const std::wstring wide = WideText(text);
+  // Numbers are short ASCII texts: widened on the stack rather than through a heap copy.
+  wchar_t buffer[32];
+  std::wstring longText;
+  std::wstring_view wide;
+  if (text.size() <= std::size(buffer) &&
+      std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::copy(text.begin(), text.end(), buffer);
+    wide = std::wstring_view(buffer, text.size());
+  } else {
+    longText = WideText(text);
+    wide = longText;
+  }
   if constexpr (sizeof(T) == 8) {
     std::int64_t number = 0;
     if (Platform::TextToInt64(wide, number)) *value = static_cast<T>(number);

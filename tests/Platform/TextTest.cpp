@@ -76,6 +76,29 @@ TEST(Utf16, Utf16LEGoesToUtf8AsThroughTheWideText) {
   for (const std::string& in : inputs)
     EXPECT_EQ(Utf16LEToUtf8(in.data(), in.size()), ToUtf8(FromUtf16LE(in.data(), in.size())));
   EXPECT_EQ(Utf16LEToUtf8(nullptr, 0), "");
+
+  // Piece by piece into small buffers: the same bytes, no character split between pieces.
+  std::string mixed;
+  for (int i = 0; i < 40; ++i) mixed += Bytes({0x41, 0x00, 0x42, 0x00, 0x43, 0x00});
+  for (const std::string& in : inputs) mixed += in.size() % 2 ? in.substr(0, in.size() - 1) : in;
+  mixed += Bytes({0x44, 0x00, 0x3D, 0xD8, 0x00, 0xDE, 0x45});
+  const std::string whole = Utf16LEToUtf8(mixed.data(), mixed.size());
+  for (std::size_t room : {4u, 5u, 7u, 64u}) {
+    SCOPED_TRACE(room);
+    std::string pieces;
+    std::size_t at = 0;
+    std::vector<char> buffer(room);
+    while (at < mixed.size()) {
+      std::size_t consumed = 0;
+      const std::size_t n =
+          Utf16LEToUtf8Part(mixed.data() + at, mixed.size() - at, buffer.data(), room, consumed);
+      ASSERT_GT(consumed, 0u);
+      ASSERT_LE(n, room);
+      pieces.append(buffer.data(), n);
+      at += consumed;
+    }
+    EXPECT_EQ(pieces, whole);
+  }
 }
 
 TEST(Utf16, InvalidWideCharactersAreWrittenAsReplacement) {

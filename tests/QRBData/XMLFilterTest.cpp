@@ -13,6 +13,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/XMLFilter.h"
 #include "support/BinaryTestTree.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -220,6 +221,56 @@ TEST(XMLFilterTest, DocumentIsSavedAsUtf16LEWithItsMarkAndEntities) {
   TXMLFilter reader(&stream, 0x01, nullptr);
   ASSERT_EQ(reader.Read(L"Holder", &copy), 0);
   EXPECT_EQ(copy.text.GetText(), text);
+}
+
+TEST(XMLFilterTest, BlankValueTextsSurviveWhileLayoutBlanksGo) {
+  for (const std::wstring text : {L"   ", L"\n\t ", L" a ", L""}) {
+    SCOPED_TRACE(Platform::ToUtf8(text));
+    TTextHolder holder;
+    holder.text.SetText(text);
+    Platform::MemoryStream stream;
+    TXMLFilter writer(&stream, 0x01, nullptr);
+    ASSERT_EQ(writer.Write(L"Holder", &holder), 0);
+    TTextHolder copy;
+    copy.text.SetText(L"x");
+    TXMLFilter reader(&stream, 0x01, nullptr);
+    ASSERT_EQ(reader.Read(L"Holder", &copy), 0);
+    EXPECT_EQ(copy.text.GetText(), text);
+    // The indentation among the elements leaves no text nodes in the document read.
+    xmlNode* element = Child(xmlDocGetRootElement(reader.GetDocument()), "Holder");
+    ASSERT_NE(element, nullptr);
+    for (xmlNode* child = element->children; child; child = child->next)
+      EXPECT_EQ(child->type, XML_ELEMENT_NODE);
+  }
+  // Blanks beside a comment in a value are text, as they always were.
+  TTextHolder commented;
+  EXPECT_EQ(ReadText("<QRB>\n  <Holder>\n    <BlockInfo><ID>1</ID><BlockOption>0</BlockOption>"
+                     "</BlockInfo>\n    <Text> <!-- c --> </Text>\n  </Holder>\n</QRB>",
+                     commented, L"Holder"),
+            0);
+  EXPECT_EQ(commented.text.GetText(), L"  ");
+}
+
+TEST(XMLFilterTest, LargeDocumentReadsFromAFileAsFromMemory) {
+  TBinaryTestTree original;
+  original.Fill(100);
+  Platform::MemoryStream stream;
+  TXMLFilter writer(&stream, 0x00, nullptr);
+  ASSERT_EQ(writer.Write(L"TRE", &original), 0);
+  // Many pieces of the parser's reads.
+  ASSERT_GT(stream.Size(), 1 << 16);
+  QrbTest::ScratchFolder scratch;
+  stream.SaveToFile(scratch.Path() / "tree.xml");
+  TBinaryTestTree fromFile;
+  TXMLFilter fileReader(scratch.WPath() + L"/tree.xml", 0x00, nullptr);
+  EXPECT_EQ(fileReader.Read(L"TRE", &fromFile), 0);
+  EXPECT_EQ(fromFile.Diff(original), L"");
+  TBinaryTestTree fromMemory;
+  TXMLFilter memoryReader(&stream, 0x00, nullptr);
+  EXPECT_EQ(memoryReader.Read(L"TRE", &fromMemory), 0);
+  EXPECT_EQ(fromMemory.Diff(original), L"");
+  // The whole stream was taken.
+  EXPECT_EQ(stream.Position(), stream.Size());
 }
 
 TEST(XMLFilterTest, ValueTextsAsRead) {

@@ -2,8 +2,11 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <cstring>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -21,9 +24,7 @@ namespace Bo_ns {
 
 namespace {
 
-std::string MemberName(const wchar_t* name) {
-  return Platform::ToUtf8(Qrbutil_ns::RemoveNonAlphanumeric(name ? name : L""));
-}
+std::string MemberName(const wchar_t* name) { return TextBlockFilter::AlphanumericName(name); }
 
 // The 32-bit block header around a JSON text: a root filter that may write and read it.
 class TJSONBlockFrame : public TBinaryFilter32 {
@@ -36,7 +37,110 @@ class TJSONBlockFrame : public TBinaryFilter32 {
   }
 };
 
-std::string StyledText(const Json::Value& root) {
+// Passes the library's styled text on to the stream a piece at a time, with one change of
+// layout: a member's object or array opens on the member's own line. Texts hold no raw line
+// breaks, so the join touches layout only; the text ends with a line break.
+class TStyledTextSink : public std::streambuf {
+ public:
+  explicit TStyledTextSink(Platform::Stream* stream) : stream_(stream) {
+    setp(in_, in_ + sizeof in_);
+  }
+  void Finish() {
+    Drain();
+    if (joining_) PutBreak();
+    Put('\n');
+    Flush();
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    Drain();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) Filter(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    Drain();
+    return 0;
+  }
+
+ private:
+  void Drain() {
+    const char* p = pbase();
+    const char* const end = pptr();
+    while (p < end) {
+      if (joining_) {
+        Filter(*p++);
+        continue;
+      }
+      // Up to the next line break the text passes as it stands.
+      const auto* lineBreak = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      const char* runEnd = lineBreak ? lineBreak : end;
+      PutRun(p, static_cast<std::size_t>(runEnd - p));
+      p = runEnd;
+      if (lineBreak) Filter(*p++);
+    }
+    setp(in_, in_ + sizeof in_);
+  }
+  // After a line break that follows " : " the blanks are held until the next character shows
+  // whether the break goes.
+  void Filter(char c) {
+    if (joining_) {
+      if (c == ' ') {
+        ++heldBlanks_;
+        return;
+      }
+      const bool join = c == '{' || c == '[';
+      if (!join) PutBreak();
+      joining_ = false;
+      heldBlanks_ = 0;
+      if (join) {
+        Put(c);
+        return;
+      }
+    }
+    if (c == '\n' && (last_ & 0xFFFFFF) == kMemberColon) {
+      joining_ = true;
+      return;
+    }
+    Put(c);
+  }
+  void PutBreak() {
+    Put('\n');
+    for (std::size_t i = 0; i < heldBlanks_; ++i) Put(' ');
+  }
+  void Put(char c) {
+    last_ = (last_ << 8) | static_cast<unsigned char>(c);
+    out_[used_++] = c;
+    if (used_ == sizeof out_) Flush();
+  }
+  void PutRun(const char* text, std::size_t n) {
+    for (std::size_t i = n > 3 ? n - 3 : 0; i < n; ++i)
+      last_ = (last_ << 8) | static_cast<unsigned char>(text[i]);
+    while (n > 0) {
+      const std::size_t k = std::min(n, sizeof out_ - used_);
+      std::memcpy(out_ + used_, text, k);
+      used_ += k;
+      text += k;
+      n -= k;
+      if (used_ == sizeof out_) Flush();
+    }
+  }
+  void Flush() {
+    if (used_ && stream_) stream_->Write(out_, used_);
+    used_ = 0;
+  }
+
+  static constexpr std::uint32_t kMemberColon = (' ' << 16) | (':' << 8) | ' ';
+  Platform::Stream* stream_;
+  char in_[16384];
+  char out_[65536];
+  std::size_t used_ = 0;
+  std::uint32_t last_ = 0;
+  bool joining_ = false;
+  std::size_t heldBlanks_ = 0;
+};
+
+void WriteStyledText(const Json::Value& root, Platform::Stream* stream) {
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "   ";
   builder["commentStyle"] = "All";
@@ -44,24 +148,12 @@ std::string StyledText(const Json::Value& root) {
   builder["dropNullPlaceholders"] = false;
   builder["useSpecialFloats"] = false;
   builder["precision"] = 17;
-  const std::string built = Json::writeString(builder, root);
-  // The styled layout opens a member's object or array on the member's own line and ends with a
-  // line break; texts hold no raw line breaks, so the join below touches layout only.
-  std::string text;
-  text.reserve(built.size() + 1);
-  for (std::size_t i = 0; i < built.size(); ++i) {
-    if (built[i] == '\n' && text.size() >= 3 && text.compare(text.size() - 3, 3, " : ") == 0) {
-      std::size_t j = i + 1;
-      while (j < built.size() && built[j] == ' ') ++j;
-      if (j < built.size() && (built[j] == '{' || built[j] == '[')) {
-        i = j - 1;
-        continue;
-      }
-    }
-    text += built[i];
-  }
-  text += '\n';
-  return text;
+  const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+  auto sink = std::make_unique<TStyledTextSink>(stream);
+  std::ostream out(sink.get());
+  writer->write(root, &out);
+  out.flush();
+  sink->Finish();
 }
 
 }  // namespace
@@ -101,8 +193,7 @@ std::int16_t TJSONFilter::Write(const wchar_t* name, IBlockObject* object) {
   IBlockObject* rootObject = object;
   DoIONamedBO(name, &rootObject, 0);
   if (GetResult() == 0 && GetStream()) {
-    const std::string text = StyledText(*root_);
-    GetStream()->Write(text.data(), text.size());
+    WriteStyledText(*root_, GetStream());
     if (frame) frame->DoBlockFooter(0);
   }
   if (frame) {
@@ -125,12 +216,23 @@ std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
   }
   root_ = std::make_unique<Json::Value>();
   current_ = root_.get();
-  std::string text;
-  if (stream) {
-    text.resize(
+  // The text from the stream's position to its end: parsed where it lies in a memory stream.
+  std::string copy;
+  const char* text = nullptr;
+  std::size_t size = 0;
+  if (auto* memory = dynamic_cast<Platform::MemoryStream*>(stream)) {
+    const std::int64_t at = std::clamp<std::int64_t>(memory->Position(), 0, memory->Size());
+    text = reinterpret_cast<const char*>(memory->Memory()) + at;
+    size = static_cast<std::size_t>(memory->Size() - at);
+    memory->Seek(0, Platform::SeekOrigin::End);
+  } else if (stream) {
+    copy.resize(
         static_cast<std::size_t>(std::max<std::int64_t>(0, stream->Size() - stream->Position())));
-    text.resize(stream->Read(text.data(), text.size()));
+    copy.resize(stream->Read(copy.data(), copy.size()));
+    text = copy.data();
+    size = copy.size();
   }
+  if (!text) text = "";
   Json::CharReaderBuilder builder;
   builder["collectComments"] = true;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -138,7 +240,7 @@ std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
   bool parsed = false;
   // The library throws on some hostile texts (nesting past its stack limit): a damaged file.
   try {
-    parsed = reader->parse(text.data(), text.data() + text.size(), root_.get(), &errors);
+    parsed = reader->parse(text, text + size, root_.get(), &errors);
   } catch (const std::exception& e) {
     errors = e.what();
     *root_ = Json::Value();
@@ -147,7 +249,7 @@ std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
     AddMessage(BF_GENERAL_ERROR, Platform::FromUtf8(errors));
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x102, L"JSONFilter.Read parse error, streamlen(%u), err-msg(%S)",
-        static_cast<unsigned>(text.size()), errors.c_str());
+        static_cast<unsigned>(size), errors.c_str());
   }
   if (GetResult() == 0) {
     if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {

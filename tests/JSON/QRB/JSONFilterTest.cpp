@@ -167,3 +167,24 @@ TEST(JSONFilterTest, NestingPastTheLibraryLimitIsADamagedFileWithTheLibrarysText
   EXPECT_EQ(result, BF_GENERAL_ERROR);
   EXPECT_NE(filter.GetWorstMessage()->Details.GetText().find(L"stackLimit"), std::wstring::npos);
 }
+
+TEST(JSONFilterTest, MembersOpenTheirObjectsAndArraysOnTheirOwnLineInEveryPiece) {
+  // Large enough to reach the stream in many pieces.
+  TBinaryTestTree tree;
+  tree.Fill(2000);
+  Platform::MemoryStream stream;
+  TJSONFilter writer(&stream, 0x01, nullptr);
+  ASSERT_EQ(writer.Write(L"QP9", &tree), 0);
+  const std::string text = Text(stream);
+  ASSERT_GT(text.size(), 200000u);
+  EXPECT_EQ(
+      text.rfind("{\n   \"QP9\" : {\n      \"Nodes\" : {\n         \"Node\" : [\n            {\n",
+                 0),
+      0u);
+  EXPECT_EQ(text.find(" : \n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 3), "\n}\n");
+  TBinaryTestTree copy;
+  TJSONFilter reader(&stream, 0x01, nullptr);
+  EXPECT_EQ(reader.Read(L"QP9", &copy), 0);
+  EXPECT_EQ(copy.nodes.Size(), 2000u);
+}
