@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Device/Device.h"
@@ -16,33 +17,22 @@
 
 namespace {
 
-constexpr int kFormats = 5;
-
-std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(int format, Platform::Stream* stream) {
-  return QrbTest::MakeBlockFilter(QrbTest::kBlockFormats[format % kFormats], stream, 0);
-}
-
 bool RoundTrip(int format, Mpd_ns::TBaseDevice& from, Mpd_ns::TBaseDevice& to) {
   Platform::MemoryStream saved;
-  if (MakeFilter(format, &saved)->Write(L"QX9", &from) >= 999) return false;
+  if (MakeModelFilter(format, &saved)->Write(L"QX9", &from) >= 999) return false;
   saved.SetPosition(0);
-  return MakeFilter(format, &saved)->Read(L"QX9", &to) < 999;
-}
-
-void Start() {
-  static const bool started = (Bo_ns::InitQRBData(), Mpd_ns::RegisterMPTypes(), true);
-  (void)started;
+  return MakeModelFilter(format, &saved)->Read(L"QX9", &to) < 999;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Start();
+  StartModel();
   if (size == 0) return 0;
   const int format = data[0];
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
   Mpd_ns::TBaseDevice device(nullptr, 64);
-  if (MakeFilter(format, &stream)->Read(L"QX9", &device) >= 999) return 0;
+  if (MakeModelFilter(format, &stream)->Read(L"QX9", &device) >= 999) return 0;
   // Characters the name filter refuses may be replaced on the first save; from then on the
   // device must stream unchanged.
   Mpd_ns::TBaseDevice again(nullptr, 64);
@@ -55,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
-  Start();
+  StartModel();
   std::vector<std::pair<std::string, std::string>> seeds;
-  const char* const names[kFormats] = {"binary", "binary32", "bigbinary", "xml", "json"};
-  for (int format = 0; format < kFormats; ++format) {
+  const char* const names[kModelFormats] = {"binary", "binary32", "bigbinary", "xml", "json"};
+  for (int format = 0; format < kModelFormats; ++format) {
     Mpd_ns::TBaseDevice device(nullptr, 64);
     device.SetPropertyText(L"Name", L"Core_A");
     device.SetPropertyText(L"ProjectID", L"ABCD");
     device.SetPropertyUInt32(L"LastChange", 1234);
     Platform::MemoryStream stream;
-    MakeFilter(format, &stream)->Write(L"QX9", &device);
+    MakeModelFilter(format, &stream)->Write(L"QX9", &device);
     std::string bytes(1, static_cast<char>(format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-device-") + names[format], bytes);

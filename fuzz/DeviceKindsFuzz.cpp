@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Device/ControlLink.h"
@@ -19,17 +20,7 @@
 
 namespace {
 
-constexpr int kFormats = 5;
 constexpr int kObjects = 4;
-
-std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(int format, Platform::Stream* stream) {
-  return QrbTest::MakeBlockFilter(QrbTest::kBlockFormats[format % kFormats], stream, 0);
-}
-
-void Start() {
-  static const bool started = (Bo_ns::InitQRBData(), Mpd_ns::RegisterMPTypes(), true);
-  (void)started;
-}
 
 // A fresh object of the kind, held by a project the way a read makes it.
 struct TTarget {
@@ -56,22 +47,22 @@ const wchar_t* BlockName(int kind) { return kind == 3 ? L"CTL" : L"QX9"; }
 
 bool RoundTrip(int format, int kind, Bo_ns::IBlockObject* from, Bo_ns::IBlockObject* to) {
   Platform::MemoryStream saved;
-  if (MakeFilter(format, &saved)->Write(BlockName(kind), from) >= 999) return false;
+  if (MakeModelFilter(format, &saved)->Write(BlockName(kind), from) >= 999) return false;
   saved.SetPosition(0);
-  return MakeFilter(format, &saved)->Read(BlockName(kind), to) < 999;
+  return MakeModelFilter(format, &saved)->Read(BlockName(kind), to) < 999;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Start();
+  StartModel();
   if (size == 0) return 0;
-  const int format = (data[0] & 0x07) % kFormats;
+  const int format = (data[0] & 0x07) % kModelFormats;
   const int kind = ((data[0] >> 3) & 0x03) % kObjects;
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
   TTarget first(kind);
   if (!first.object) return 0;
-  if (MakeFilter(format, &stream)->Read(BlockName(kind), first.object) >= 999) return 0;
+  if (MakeModelFilter(format, &stream)->Read(BlockName(kind), first.object) >= 999) return 0;
   TTarget second(kind);
   FuzzCheck(RoundTrip(format, kind, first.object, second.object));
   TTarget third(kind);
@@ -80,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
-  Start();
+  StartModel();
   std::vector<std::pair<std::string, std::string>> seeds;
-  const char* const formats[kFormats] = {"binary", "binary32", "bigbinary", "xml", "json"};
+  const char* const formats[kModelFormats] = {"binary", "binary32", "bigbinary", "xml", "json"};
   const char* const kinds[kObjects] = {"net", "clone", "unsupported", "link"};
   for (int kind = 0; kind < kObjects; ++kind) {
-    for (int format = 0; format < kFormats; ++format) {
+    for (int format = 0; format < kModelFormats; ++format) {
       TTarget target(kind);
       if (!target.object) continue;
       if (auto* link = target.link.get()) {
@@ -95,7 +86,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
         if (condition) condition->SetPropertyText(L"RemoteAddress", L"192.168.0.10");
       }
       Platform::MemoryStream stream;
-      MakeFilter(format, &stream)->Write(BlockName(kind), target.object);
+      MakeModelFilter(format, &stream)->Write(BlockName(kind), target.object);
       std::string bytes(1, static_cast<char>(format | (kind << 3)));
       bytes.append(stream.Bytes().begin(), stream.Bytes().end());
       seeds.emplace_back(std::string("seed-") + kinds[kind] + "-" + formats[format], bytes);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Device/DeviceLink.h"
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr std::uint32_t kFlags = Bo_ns::BF_MODE_NO_FILE_HEADER;
-constexpr int kFormats = 5;
-
-std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(int format, Platform::Stream* stream) {
-  return QrbTest::MakeBlockFilter(QrbTest::kBlockFormats[format % kFormats], stream, kFlags);
-}
 
 struct LinkList {
   Mpd_ns::TMPObject owner{nullptr, 2, 0, 0};
@@ -29,41 +25,32 @@ struct LinkList {
   ~LinkList() { links.Clear(); }
 };
 
-std::vector<std::uint8_t> Save(int format, Mpd_ns::TDeviceLinks& links) {
-  Platform::MemoryStream stream;
-  MakeFilter(format, &stream)->Write(L"DeviceLink", &links);
-  return stream.Bytes();
-}
-
-void Start() {
-  static const bool started = (Bo_ns::InitQRBData(), Mpd_ns::RegisterMPTypes(), true);
-  (void)started;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Start();
+  StartModel();
   if (size == 0) return 0;
-  const int format = data[0] % kFormats;
+  const int format = data[0] % kModelFormats;
   LinkList list;
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
-  const std::int16_t status = MakeFilter(format, &stream)->Read(L"DeviceLink", &list.links);
+  const std::int16_t status =
+      MakeModelFilter(format, &stream, kFlags)->Read(L"DeviceLink", &list.links);
   for (std::uint32_t i = 0; i < list.links.Size(); ++i)
     if (auto* link = dynamic_cast<Mpd_ns::IDeviceLink*>(list.links.GetByIndex(i)))
       list.links.ResolveLink(link);
   if (status < 999) {
-    const std::vector<std::uint8_t> saved = Save(format, list.links);
+    const std::vector<std::uint8_t> saved =
+        SaveModelBlock(format, L"DeviceLink", &list.links, kFlags);
     LinkList again;
     Platform::MemoryStream reread(saved);
-    FuzzCheck(MakeFilter(format, &reread)->Read(L"DeviceLink", &again.links) < 999);
+    FuzzCheck(MakeModelFilter(format, &reread, kFlags)->Read(L"DeviceLink", &again.links) < 999);
     FuzzCheck(again.links.Size() == list.links.Size());
   }
   return 0;
 }
 
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
-  Start();
+  StartModel();
   std::vector<std::pair<std::string, std::string>> seeds;
   LinkList list;
   for (std::uint32_t type : {2u, 3u}) {
@@ -74,10 +61,11 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     link->SetLinkType(static_cast<std::int32_t>(type));
     link->RefreshCachedValues();
   }
-  const char* const names[kFormats] = {"seed-binary", "seed-binary32", "seed-bigbinary", "seed-xml",
-                                       "seed-json"};
-  for (int format = 0; format < kFormats; ++format) {
-    const std::vector<std::uint8_t> bytes = Save(format, list.links);
+  const char* const names[kModelFormats] = {"seed-binary", "seed-binary32", "seed-bigbinary",
+                                            "seed-xml", "seed-json"};
+  for (int format = 0; format < kModelFormats; ++format) {
+    const std::vector<std::uint8_t> bytes =
+        SaveModelBlock(format, L"DeviceLink", &list.links, kFlags);
     std::string input(1, static_cast<char>(format));
     input.append(bytes.begin(), bytes.end());
     seeds.emplace_back(names[format], input);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr std::uint32_t kFlags = Bo_ns::BF_MODE_NO_FILE_HEADER;
-constexpr int kFormats = 5;
-
-std::unique_ptr<Bo_ns::TBlockFilter> MakeFilter(int format, Platform::Stream* stream) {
-  return QrbTest::MakeBlockFilter(QrbTest::kBlockFormats[format % kFormats], stream, kFlags);
-}
 
 // A unit list as a device holds one, under a plain model object.
 struct UnitList {
@@ -36,32 +32,21 @@ struct UnitList {
   }
 };
 
-std::vector<std::uint8_t> Save(int format, Mpd_ns::TIOUnit& unit) {
-  Platform::MemoryStream stream;
-  MakeFilter(format, &stream)->Write(L"Unit", &unit);
-  return stream.Bytes();
-}
-
-void Start() {
-  static const bool started = (Bo_ns::InitQRBData(), Mpd_ns::RegisterMPTypes(), true);
-  (void)started;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Start();
+  StartModel();
   if (size == 0) return 0;
-  const int format = data[0] % kFormats;
+  const int format = data[0] % kModelFormats;
   UnitList list;
   Mpd_ns::TIOUnit* unit = list.Add(3);
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
-  const std::int16_t status = MakeFilter(format, &stream)->Read(L"Unit", unit);
+  const std::int16_t status = MakeModelFilter(format, &stream, kFlags)->Read(L"Unit", unit);
   if (status < 999 || status == Bo_ns::BF_HWDB_MISSING_DESCRIPTION) {
-    const std::vector<std::uint8_t> saved = Save(format, *unit);
+    const std::vector<std::uint8_t> saved = SaveModelBlock(format, L"Unit", unit, kFlags);
     Platform::MemoryStream again(saved);
     Mpd_ns::TIOUnit* reread = list.Add(4);
-    const std::int16_t second = MakeFilter(format, &again)->Read(L"Unit", reread);
+    const std::int16_t second = MakeModelFilter(format, &again, kFlags)->Read(L"Unit", reread);
     FuzzCheck(second < 999 || second == Bo_ns::BF_HWDB_MISSING_DESCRIPTION);
   }
   list.units.DeleteObject(unit);
@@ -69,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
-  Start();
+  StartModel();
   std::vector<std::pair<std::string, std::string>> seeds;
   UnitList list;
   Mpd_ns::TIOUnit* unit = list.Add(3);
@@ -83,11 +68,11 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   unit->AddSubUnitID(5);
   std::uint32_t own = 3;
   unit->GetComponentList().Insert(0, &own);
-  const char* const names[kFormats] = {"seed-binary", "seed-binary32", "seed-bigbinary", "seed-xml",
-                                       "seed-json"};
+  const char* const names[kModelFormats] = {"seed-binary", "seed-binary32", "seed-bigbinary",
+                                            "seed-xml", "seed-json"};
   auto add = [&](const std::string& prefix) {
-    for (int format = 0; format < kFormats; ++format) {
-      const std::vector<std::uint8_t> bytes = Save(format, *unit);
+    for (int format = 0; format < kModelFormats; ++format) {
+      const std::vector<std::uint8_t> bytes = SaveModelBlock(format, L"Unit", unit, kFlags);
       std::string input(1, static_cast<char>(format));
       input.append(bytes.begin(), bytes.end());
       seeds.emplace_back(prefix + names[format], input);

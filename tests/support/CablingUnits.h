@@ -19,6 +19,7 @@
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "support/MixerStandIn.h"
 #include "support/TestObjects.h"
 
 namespace QrbTest {
@@ -76,19 +77,10 @@ inline const char* const kCablingParts = R"(
 )";
 
 // A virtual mixer that hands out one default unit per part type and counts the take-overs.
-class TFakeCablingMixer : public Mpd_ns::TMPObject, public Mpd_ns::IVirtualMixer {
+class TFakeCablingMixer : public TMixerStandIn {
  public:
-  explicit TFakeCablingMixer(Bo_ns::IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  explicit TFakeCablingMixer(Bo_ns::IBlockObject* parent) : TMixerStandIn(parent) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeCablingMixer"; }
-  std::uint8_t GetMixerNumber() override { return static_cast<std::uint8_t>(GetID()); }
-  std::uint32_t GetMemberContainerCount() override { return 0; }
-  Mpd_ns::IMPRedirector* GetMemberContainer(std::uint32_t) override { return nullptr; }
-  Bo_ns::IBlockObject* AsBO() override { return this; }
-  Bo_ns::IQRBPropertyManager* AsPM() override { return this; }
-  std::wstring GetMixerName() override { return L"Mixer"; }
-  std::uint32_t GetFaderChannelCount() override { return 0; }
-  Mpd_ns::IFaderCh* GetFaderChannel(std::uint32_t) override { return nullptr; }
-  void UpdateFromHWInfo() override {}
   void TakeOverMountedUnits(Mpd_ns::IIOUnit* unit, std::uint32_t) override {
     ++takeOvers[unit ? unit->AsMPO()->AsBO()->GetID() : 0];
   }
