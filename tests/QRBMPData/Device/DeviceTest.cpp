@@ -194,15 +194,16 @@ TEST_P(BaseDeviceFormats, RoundTripsAndIgnoresTheTimeUnderNoTimeModes) {
   EXPECT_EQ(read.GetPropertyText(L"ProjectID", nullptr, L""), L"ABCD");
   EXPECT_EQ(read.GetLastChange(), 123456u);
 
-  // Two devices that differ only in their last change stream alike in mode 0x10.
+  // Two devices that differ only in their last change stream alike in mode 0x10. The file
+  // header is left out: it carries the time of the write, which can tick between the two.
   TBaseDevice other(nullptr, 64);
   other.SetPropertyText(L"Name", L"Core_A");
   other.SetPropertyText(L"ProjectID", L"ABCD");
   other.SetPropertyUInt32(L"LastChange", 999);
   Platform::MemoryStream a;
   Platform::MemoryStream b;
-  MakeFilter(GetParam(), &a, 0x10)->Write(L"QX9", &written);
-  MakeFilter(GetParam(), &b, 0x10)->Write(L"QX9", &other);
+  MakeFilter(GetParam(), &a, 0x10 | BF_MODE_NO_FILE_HEADER)->Write(L"QX9", &written);
+  MakeFilter(GetParam(), &b, 0x10 | BF_MODE_NO_FILE_HEADER)->Write(L"QX9", &other);
   EXPECT_EQ(Bytes(a), Bytes(b));
   Platform::MemoryStream c;
   MakeFilter(GetParam(), &c, 0)->Write(L"QX9", &other);
