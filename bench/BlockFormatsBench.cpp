@@ -129,13 +129,20 @@ std::int64_t PageFaults() {
   return usage.ru_minflt;
 }
 
-// With --cold_heap every timed write, read and parse starts from a heap handed back to the system,
-// as a first load does; otherwise the smaller runs reuse the memory of their earlier iterations and
-// pay fewer page faults than a run of one iteration.
+// By default every run starts warm: one untimed round of the same work first, and a heap that
+// keeps what is freed, so a run of one iteration (the larger sizes) reuses memory as the many
+// iterations of a smaller run do, and the sizes compare the work alone. With --cold_heap every
+// timed write, read and parse starts from a heap handed back to the system, as a first load in a
+// fresh process does: then every size pays the first touch of its memory.
 bool g_coldHeap = false;
 
 void ColdHeap() {
   if (g_coldHeap) malloc_trim(0);
+}
+
+void KeepFreedHeap() {
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_MAX, 0);  // large blocks too come from the heap and stay there once freed
 }
 
 struct Setup {
@@ -218,6 +225,10 @@ void BM_Write(benchmark::State& state, int format) {
   auto tree = MakeTree(format, n);
   std::size_t bytes = 0;
   std::int64_t faults = 0;
+  if (!g_coldHeap) {
+    Platform::MemoryStream warm;
+    TimedWrite(format, &warm, tree.get());
+  }
   for (auto _ : state) {
     if (g_coldHeap) {
       state.PauseTiming();
@@ -250,6 +261,11 @@ void BM_Read(benchmark::State& state, int format) {
   const std::vector<std::uint8_t>& bytes = Written(format, n);
   std::uint32_t count = 0;
   std::int64_t faults = 0;
+  if (!g_coldHeap) {
+    auto warm = MakeEmptyTree(format, n);
+    Platform::MemoryStream stream(bytes);
+    TimedRead(format, &stream, warm.get());
+  }
   for (auto _ : state) {
     // A fresh target each time: the timing is the filter's and the new elements', not the
     // removal of a previous tree's elements.
@@ -295,6 +311,20 @@ void BM_Parse(benchmark::State& state, int format) {
   const char* begin = reinterpret_cast<const char*>(bytes.data());
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  // The library's document, built and freed; false when the library refuses the text.
+  auto parse = [&]() {
+    if (format == kXML) {
+      xmlDoc* doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
+      if (!doc) return false;
+      xmlFreeDoc(doc);
+      return true;
+    }
+    Json::Value root;
+    std::string errors;
+    return reader->parse(begin, begin + bytes.size(), &root, &errors);
+  };
+  if (!g_coldHeap) parse();
   std::int64_t faults = 0;
   for (auto _ : state) {
     if (g_coldHeap) {
@@ -303,21 +333,9 @@ void BM_Parse(benchmark::State& state, int format) {
       state.ResumeTiming();
     }
     const std::int64_t faultsBefore = PageFaults();
-    if (format == kXML) {
-      xmlDoc* doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
-      if (!doc) {
-        state.SkipWithError("libxml2 parse failed");
-        break;
-      }
-      xmlFreeDoc(doc);
-    } else {
-      Json::Value root;
-      std::string errors;
-      if (!reader->parse(begin, begin + bytes.size(), &root, &errors)) {
-        state.SkipWithError("jsoncpp parse failed");
-        break;
-      }
+    if (!parse()) {
+      state.SkipWithError(format == kXML ? "libxml2 parse failed" : "jsoncpp parse failed");
+      break;
     }
     faults += PageFaults() - faultsBefore;
   }
@@ -459,6 +477,7 @@ int main(int argc, char** argv) {
     --argc;
     break;
   }
+  if (!g_coldHeap) KeepFreedHeap();
   Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
