@@ -141,8 +141,8 @@ void ColdHeap() {
 }
 
 void KeepFreedHeap() {
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_MAX, 0);  // large blocks too come from the heap and stay there once freed
+  mallopt(M_TRIM_THRESHOLD, -1);  // never trims
+  mallopt(M_MMAP_MAX, 0);         // large blocks too come from the heap and stay there once freed
 }
 
 struct Setup {
