@@ -6,11 +6,14 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BigBinaryFilter.h"
+#include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
 #include "QRBData/PassFilterBase.h"
@@ -189,10 +192,13 @@ TBinaryFilter* TBinaryFilter::TakeFrame() {
   TFrames::Frame& frame = frames_->byDepth[depth];
   TBinaryFilter* sub = frame.filter;
   // A second block opened at a depth before the first ended there, or a filter of another format
-  // at this depth, gets a sub-filter of its own.
+  // or of another kind of class (a format's own or a derived one) at this depth, gets a
+  // sub-filter of its own.
   if (frame.used ||
-      (sub && sub->TBlockFilterBase::GetFilterType() != TBlockFilterBase::GetFilterType())) {
+      (sub && (sub->TBlockFilterBase::GetFilterType() != TBlockFilterBase::GetFilterType() ||
+               sub->formatClass_ != formatClass_))) {
     sub = MakeSubFilter();
+    sub->formatClass_ = sub->IsFormatClass();
     sub->framed_ = false;
     return sub;
   }
@@ -200,6 +206,7 @@ TBinaryFilter* TBinaryFilter::TakeFrame() {
     sub->ResetAsSubOf(this, Position());
   } else {
     sub = MakeSubFilter();
+    sub->formatClass_ = sub->IsFormatClass();
     frame.filter = sub;
   }
   frame.used = true;
@@ -284,6 +291,7 @@ std::int16_t TBinaryFilter::Read(const wchar_t* name, IBlockObject* object) {
 
 std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
   TFramesOfRun framesOfRun(this);
+  formatClass_ = IsFormatClass();
   bool prepared = false;
   if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
   Platform::Stream* stream = RunStream();
@@ -322,6 +330,7 @@ std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
 
 std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
   TFramesOfRun framesOfRun(this);
+  formatClass_ = IsFormatClass();
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   memory_ = FindMemory();
   if (TBlockFilterBase::GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
@@ -612,8 +621,23 @@ std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* ta
 
 // ---- blocks -------------------------------------------------------------------------------
 
+bool TBinaryFilter::IsFormatClass() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TBinaryFilter) || type == typeid(TBigBinaryFilter) ||
+         type == typeid(TBinaryFilter32);
+}
+
 std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                         std::uint32_t id) {
+  return formatClass_ ? StreamNamedBO<true>(name, object, id)
+                      : StreamNamedBO<false>(name, object, id);
+}
+
+// With kOwn, this filter and its sub-filters are of the format classes themselves (TakeFrame
+// keeps it so): their block operations and status are taken without a virtual call.
+template <bool kOwn>
+std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** object,
+                                          std::uint32_t id) {
   IBlockObject* target = object ? *object : nullptr;
   const bool writing = IsWriting();
   // A vector's new element, read on the thread that made it: nobody else can reach it, unless a
@@ -644,11 +668,16 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 
   const std::uint32_t ownOption = option;
   TBlockFilter* sub = nullptr;
-  BeginSubBlock(sub, name, &blockID, &option, id != 0, sizeHint, extended);
+  if constexpr (kOwn) OpenSubBlock<true>(sub, name, &blockID, &option, id != 0, sizeHint, extended);
+  else BeginSubBlock(sub, name, &blockID, &option, id != 0, sizeHint, extended);
   if (!writing) option = BlockOptionAsRead(option, ownOption);
+  const auto resultOf = [](TBlockFilter* filter) {
+    if constexpr (kOwn) return static_cast<TBinaryFilter*>(filter)->Status();
+    else return filter->GetResult();
+  };
 
   // A header that was refused says nothing about compression.
-  const bool headerOk = Status() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
+  const bool headerOk = Status() == 0 && resultOf(sub) <= BF_END_OF_BLOCK;
   const bool compressed =
       headerOk && (option & 0x02) && !(TBlockFilterBase::GetFlags() & BF_MODE_IN_COMPRESSED);
   const wchar_t* way = writing ? L"write" : L"read";
@@ -665,7 +694,7 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
       compressed ? std::max(sub->GetResult(), sub->GetParent()->GetResult() >= BF_FIRST_ERROR
                                                   ? sub->GetParent()->GetResult()
                                                   : std::int16_t{0})
-                 : sub->GetResult();
+                 : resultOf(sub);
   if (Status() == 0 && (subStatus == 0 || subStatus == BF_END_OF_BLOCK)) {
     bool skipped = false;
     if (!writing && !target) {
@@ -690,7 +719,9 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
       if (subStatus == BF_END_OF_BLOCK && !writing) {
         target->ClearWithoutNotify();
       } else {
-        sub->SetCurrentBO(target);
+        if constexpr (kOwn)
+          static_cast<TBinaryFilter*>(sub)->TBlockFilterBase::SetCurrentBO(target);
+        else sub->SetCurrentBO(target);
         // An object found for an unknown block was not locked above.
         const bool reachable =
             target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
@@ -717,7 +748,8 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         Platform::FormatW(L"%s - End %%s compressed object(%%s)", CompressLogPrefix()).c_str(), way,
         name ? name : L"");
   }
-  EndSubBlock(sub, option);
+  if constexpr (kOwn) CloseSubBlock<true>(sub, option);
+  else EndSubBlock(sub, option);
   return Status();
 }
 
@@ -730,6 +762,15 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                                   std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                                   bool extendedSize) {
+  if (formatClass_)
+    OpenSubBlock<true>(subFilter, name, id, option, idGiven, sizeHint, extendedSize);
+  else OpenSubBlock<false>(subFilter, name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+template <bool kOwn>
+[[gnu::always_inline]] inline void TBinaryFilter::OpenSubBlock(
+    TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+    bool idGiven, std::int32_t sizeHint, bool extendedSize) {
   if (!IsWriting()) {
     if (Status() == BF_END_OF_BLOCK || AtDataEnd()) {
       if (IsListEndExpected()) {
@@ -746,17 +787,30 @@ void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
   TBinaryFilter* sub = TakeFrame();
   subFilter = sub;
   PrepareSubFilter(sub, name);
-  if (Status() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+  if (Status() == 0) {
+    if constexpr (kOwn) sub->BlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+    else sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+  }
 }
 
 std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
+  return formatClass_ ? CloseSubBlock<true>(subFilter, option)
+                      : CloseSubBlock<false>(subFilter, option);
+}
+
+template <bool kOwn>
+[[gnu::always_inline]] inline std::int32_t TBinaryFilter::CloseSubBlock(TBlockFilter*& subFilter,
+                                                                        std::uint32_t option) {
   auto* sub = static_cast<TBinaryFilter*>(subFilter);
   if (!sub || sub == this) {
     subFilter = this;
     return static_cast<std::int32_t>(blockSize_);
   }
   TBlockFilterBase::AddObjectCount(sub->TBlockFilterBase::GetObjectCountDelta());
-  if (Status() == 0) sub->DoBlockFooter(option);
+  if (Status() == 0) {
+    if constexpr (kOwn) sub->BlockFooter(option);
+    else sub->DoBlockFooter(option);
+  }
   AppendMessagesOf(sub);
   if (sub->Status() >= BF_FIRST_ERROR) {
     AddMessage(sub->Status(), L"");
@@ -843,6 +897,14 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
 
 void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
                                   bool idGiven, std::int32_t sizeHint, bool extendedSize) {
+  BlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+[[gnu::always_inline]] inline void TBinaryFilter::BlockHeader(const wchar_t* name,
+                                                              std::uint32_t* id,
+                                                              std::uint32_t* option, bool idGiven,
+                                                              std::int32_t sizeHint,
+                                                              bool extendedSize) {
   const TBinaryBlockLayout& layout = *layout_;
   if (layout.recordsHeaderLength) headerLength_ = 0;
   SetBlockName(name);
@@ -898,7 +960,9 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   RunStream()->SetPosition(std::min(end, dataEnd_));
 }
 
-void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
+void TBinaryFilter::DoBlockFooter(std::uint32_t option) { BlockFooter(option); }
+
+[[gnu::always_inline]] inline void TBinaryFilter::BlockFooter(std::uint32_t option) {
   Platform::Stream* stream = RunStream();
   if (stream) {
     if (option & 0x01) {
@@ -1051,6 +1115,7 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
   }
   TBinaryFilter* inner =
       sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
+  inner->formatClass_ = inner->IsFormatClass();
   inner->ownInnerStream_ = std::move(memory);
   subFilter = inner;
 }

@@ -159,6 +159,21 @@ class TBinaryFilter : public TBlockFilterBase {
 
  private:
   void InitShared(TBlockFilter* parent);
+  // Whether the filter is an object of one of the three format classes themselves, which do not
+  // override the block operations: their blocks are then streamed without a virtual call per
+  // block operation. Asked once per filter, when a run, a frame or a compressed block makes it.
+  bool IsFormatClass() const;
+  template <bool kOwn>
+  std::int16_t StreamNamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id);
+  template <bool kOwn>
+  [[gnu::always_inline]] void OpenSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
+                                           std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                                           std::int32_t sizeHint, bool extendedSize);
+  template <bool kOwn>
+  [[gnu::always_inline]] std::int32_t CloseSubBlock(TBlockFilter*& subFilter, std::uint32_t option);
+  void BlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                   std::int32_t sizeHint, bool extendedSize);
+  void BlockFooter(std::uint32_t option);
   // Checks 1005, ID mismatch, empty block and data end after the header words were read;
   // false when the header was refused.
   bool CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
@@ -196,6 +211,8 @@ class TBinaryFilter : public TBlockFilterBase {
   std::unique_ptr<TFrames> ownFrames_;
   TFrames* frames_ = nullptr;
   bool framed_ = false;
+  // Set by IsFormatClass where the filter is made or starts a run.
+  bool formatClass_ = false;
 
   // The stream when it is a memory stream, else null; kept with the stream by the constructors,
   // Open, the runs and the frames' reset.

@@ -462,6 +462,52 @@ TEST_F(BinaryFormats, EachSiblingBlockStartsWithAFreshSubFilter) {
   }
 }
 
+// A filter derived from a format that makes sub-filters of its own class and counts their block
+// headers and footers: a derived class's block operations are called for every block.
+class TCountingFilter : public TBinaryFilter32 {
+ public:
+  TCountingFilter(Platform::Stream* stream, std::uint32_t flags, int* headers, int* footers)
+      : TBinaryFilter32(stream, flags, nullptr), headers_(headers), footers_(footers) {}
+  TCountingFilter(TCountingFilter* parent)
+      : TBinaryFilter32(parent), headers_(parent->headers_), footers_(parent->footers_) {}
+  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                     std::int32_t sizeHint, bool extendedSize) override {
+    ++*headers_;
+    TBinaryFilter32::DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+  }
+  void DoBlockFooter(std::uint32_t option) override {
+    ++*footers_;
+    TBinaryFilter32::DoBlockFooter(option);
+  }
+
+ protected:
+  TBinaryFilter* MakeSubFilter() override { return new TCountingFilter(this); }
+  void ReturnFilter() override { Release(); }
+
+ private:
+  int* headers_;
+  int* footers_;
+};
+
+TEST_F(BinaryFormats, ADerivedFilterSeesEveryBlockOperation) {
+  TBinaryTestTree written;
+  written.Fill(3);
+  Platform::MemoryStream stream;
+  int headers = 0, footers = 0;
+  EXPECT_EQ(TCountingFilter(&stream, 0x42, &headers, &footers).Write(L"QTT", &written), 0);
+  // Every block of the tree: the root, the vectors, the nodes, the packed child and the values
+  // groups of the objects that have one.
+  EXPECT_EQ(headers, 11);
+  EXPECT_EQ(footers, 11);
+  headers = footers = 0;
+  stream.SetPosition(0);
+  TBinaryTestTree read;
+  EXPECT_EQ(TCountingFilter(&stream, 0x42, &headers, &footers).Read(L"QTT", &read), 0);
+  EXPECT_EQ(read.Diff(written), L"");
+  EXPECT_EQ(headers, 11);
+  EXPECT_EQ(footers, 11);
+}
+
 // Throws while it is read, two blocks deep.
 class TThrowingNode : public TBlockObject {
  public:
