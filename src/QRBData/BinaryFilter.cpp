@@ -415,11 +415,24 @@ void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
 [[gnu::always_inline]] inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
   Platform::MemoryStream* memory = memory_;
   if (!memory || Status() != BF_OK) return nullptr;
-  const std::int64_t need = static_cast<std::int64_t>(n) + (memory->Position() - blockStart_);
-  if (need > static_cast<std::int64_t>(blockSize_)) return nullptr;
+  // The last position at which the field still ends inside the block.
+  const std::int64_t last =
+      blockStart_ + static_cast<std::int64_t>(blockSize_) - static_cast<std::int64_t>(n);
+  const std::int64_t pos = memory->Position();
+  if (pos > last) return nullptr;
   const std::uint8_t* field = memory->ReadInPlace(n);
-  if (field && need == static_cast<std::int64_t>(blockSize_)) SetStatus(BF_END_OF_BLOCK);
+  if (field && pos == last) SetStatus(BF_END_OF_BLOCK);
   return field;
+}
+
+// The value operations' way when the field is not taken in place: it also names the value in a
+// message. Out of line, so that the in-place read needs no stack frame.
+[[gnu::noinline]] std::int16_t TBinaryFilter::RawValue(const wchar_t* name, void* buffer,
+                                                       std::size_t n) {
+  SetValueName(name);
+  DoIORaw(buffer, n);
+  SetValueName(nullptr);
+  return Status();
 }
 
 // Inline, so that each value operation gets the copy of its own width.
@@ -504,13 +517,10 @@ T LoadBE(const std::uint8_t* field) {
     if (!IsWriting()) {                                              \
       if (const std::uint8_t* field = FieldInPlace(sizeof(Type))) {  \
         *value = LoadBE<Type>(field);                                \
-        return TBlockFilterBase::GetResult();                        \
+        return Status();                                             \
       }                                                              \
     }                                                                \
-    SetValueName(name);                                              \
-    DoIORaw(value, sizeof(Type));                                    \
-    SetValueName(nullptr);                                           \
-    return TBlockFilterBase::GetResult();                            \
+    return RawValue(name, value, sizeof(Type));                      \
   }
 
 QRB_BINARY_RAW(DoIOUInt8, std::uint8_t)
@@ -520,24 +530,10 @@ QRB_BINARY_RAW(DoIOInt8, std::int8_t)
 QRB_BINARY_RAW(DoIOInt16, std::int16_t)
 QRB_BINARY_RAW(DoIOInt32, std::int32_t)
 QRB_BINARY_RAW(DoIOInt64, std::int64_t)
+// The double's bytes move as those of a 64-bit number.
+QRB_BINARY_RAW(DoIODouble, double)
 
 #undef QRB_BINARY_RAW
-
-std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
-  if (!IsWriting()) {
-    if (const std::uint8_t* field = FieldInPlace(sizeof(double))) {
-      *value = LoadBE<double>(field);
-      return TBlockFilterBase::GetResult();
-    }
-  }
-  std::uint64_t bits;
-  std::memcpy(&bits, value, sizeof bits);
-  SetValueName(name);
-  DoIORaw(&bits, sizeof bits);
-  SetValueName(nullptr);
-  std::memcpy(value, &bits, sizeof bits);
-  return Status();
-}
 
 std::int16_t TBinaryFilter::DoIOBool(const wchar_t* name, bool* value) {
   std::uint8_t byte = *value ? 1 : 0;

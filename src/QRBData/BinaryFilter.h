@@ -191,6 +191,7 @@ class TBinaryFilter : public TBlockFilterBase {
   // field lies inside the block and the data; null sends the caller to ReadStream, which
   // raises what is wrong.
   const std::uint8_t* FieldInPlace(std::size_t n);
+  std::int16_t RawValue(const wchar_t* name, void* buffer, std::size_t n);
 
   // The sub-filters of a run by depth: sibling blocks follow each other, so one sub-filter per
   // depth serves every block there, made at the first block of the run at that depth and reset
