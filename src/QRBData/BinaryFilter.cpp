@@ -182,7 +182,7 @@ TBinaryFilter* TBinaryFilter::MakeSubFilter() { return new TBinaryFilter(this); 
 
 void TBinaryFilter::ReturnFilter() { Release(); }
 
-TBinaryFilter* TBinaryFilter::TakeFrame() {
+inline TBinaryFilter* TBinaryFilter::TakeFrame() {
   if (!frames_) {
     if (!ownFrames_) ownFrames_ = std::make_unique<TFrames>();
     frames_ = ownFrames_.get();
@@ -214,7 +214,7 @@ TBinaryFilter* TBinaryFilter::TakeFrame() {
   return sub;
 }
 
-void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
+inline void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
   TBlockFilterBase::ResetAsSubOf(parent, position);
   blockSize_ = 0;
   dataEnd_ = parent->dataEnd_;
@@ -229,7 +229,7 @@ void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
   crcAppended_ = false;
 }
 
-void TBinaryFilter::GiveBackSubFilter(TBinaryFilter* subFilter) {
+inline void TBinaryFilter::GiveBackSubFilter(TBinaryFilter* subFilter) {
   if (!subFilter->framed_) {
     subFilter->ReturnFilter();
     return;

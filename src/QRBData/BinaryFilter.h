@@ -197,9 +197,9 @@ class TBinaryFilter : public TBlockFilterBase {
   // depth serves every block there, made at the first block of the run at that depth and reset
   // for each further one. Shared from the filter that made it, given back when its run ends.
   struct TFrames;
-  TBinaryFilter* TakeFrame();
-  void ResetAsSubOf(TBinaryFilter* parent, std::int64_t position);
-  void GiveBackSubFilter(TBinaryFilter* subFilter);
+  [[gnu::always_inline]] TBinaryFilter* TakeFrame();
+  [[gnu::always_inline]] void ResetAsSubOf(TBinaryFilter* parent, std::int64_t position);
+  [[gnu::always_inline]] void GiveBackSubFilter(TBinaryFilter* subFilter);
   void ReturnFrames();
   // Gives the frames back at the end of a run, also when an object's exception ends it.
   struct TFramesOfRun {

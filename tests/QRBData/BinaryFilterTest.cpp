@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -506,6 +507,57 @@ TEST_F(BinaryFormats, ADerivedFilterSeesEveryBlockOperation) {
   EXPECT_EQ(read.Diff(written), L"");
   EXPECT_EQ(headers, 11);
   EXPECT_EQ(footers, 11);
+}
+
+// Notes whether its filter reads UTF-16 texts, and may switch that on for its own block.
+class TFlagsNode : public TBlockObject {
+ public:
+  TFlagsNode(std::uint32_t id, bool switchOn)
+      : TBlockObject(nullptr, id, false, 0), switchOn_(switchOn) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFlagsNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    utf16 = (filter->GetFlags() & BF_MODE_UTF16) != 0;
+    if (switchOn_) filter->SetUTF16Text(true);
+    filter->DoIOUInt8(L"B", &value);
+  }
+  bool switchOn_;
+  bool utf16 = false;
+  std::uint8_t value = 5;
+};
+
+// Four children; the parent switches UTF-16 texts on before the third and off before the fourth.
+class TFlagsParent : public TBlockObject {
+ public:
+  TFlagsParent()
+      : TBlockObject(nullptr, 1, false, 0),
+        children{{{2, true}, {3, false}, {4, false}, {5, false}}} {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFlagsParent"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    for (std::uint32_t i = 0; i < children.size(); ++i) {
+      if (i == 2) filter->SetUTF16Text(true);
+      if (i == 3) filter->SetUTF16Text(false);
+      IBlockObject* child = &children[i];
+      filter->DoIONamedBO(L"&Child", &child, i + 2);
+    }
+  }
+  std::array<TFlagsNode, 4> children;
+};
+
+TEST_F(BinaryFormats, EachSiblingBlockTakesTheParentsFlagsAsTheyAreThen) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TFlagsParent written;
+    const Bytes bytes = WriteWith(kind, 0x01, &written);
+    TFlagsParent read;
+    EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), 0);
+    for (TFlagsParent* tree : {&written, &read}) {
+      // The first child's own switch ends with its block.
+      EXPECT_FALSE(tree->children[0].utf16);
+      EXPECT_FALSE(tree->children[1].utf16);
+      EXPECT_TRUE(tree->children[2].utf16);
+      EXPECT_FALSE(tree->children[3].utf16);
+    }
+  }
 }
 
 // Throws while it is read, two blocks deep.
