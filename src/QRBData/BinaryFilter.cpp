@@ -350,7 +350,7 @@ std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
 
 // ---- raw stream access --------------------------------------------------------------------
 
-bool TBinaryFilter::AtDataEnd() {
+inline bool TBinaryFilter::AtDataEnd() {
   if (memory_) return memory_->Position() >= dataEnd_;
   const Platform::Stream* stream = RunStream();
   return !stream || stream->Position() >= dataEnd_;
@@ -647,10 +647,12 @@ std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** ob
       if (container && container->Size() == 0) return Status();
     }
   }
+  // The object's options are asked once: a read needs them for its lock and its ID.
+  std::uint16_t options = !writing && target ? target->GetOptions() : 0;
   // Held from the first look at the object's block option to its footer: a save of the same
   // object on another thread reads and sets that option as well.
   IBlockObject* locked =
-      target && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
+      target && (!unpublished || (options & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
   Qrbutil_ns::IQRBSyncObject* blockSync = locked ? locked->GetLockObject() : nullptr;
   // Made only where there is a lock to take: most blocks are new elements that need none.
   std::optional<Qrbutil_ns::TBAutoLock> blockLock;
@@ -697,6 +699,7 @@ std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** ob
       IBlockObject* current = GetCurrentBO();
       target = current ? current->GetExtraCount(id) : nullptr;
       if (object) *object = target;
+      if (target) options = target->GetOptions();
       if (!target) {
         // No object to take the block: it is passed over, and the rest of the data still reads.
         auto* block = static_cast<TBinaryFilter*>(compressed ? sub->GetParent() : sub);
@@ -711,7 +714,7 @@ std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** ob
     }
     if (!skipped) {
       target->SetBlockOption(option);
-      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
+      if (!writing && !(options & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
       if (subStatus == BF_END_OF_BLOCK && !writing) {
         target->ClearWithoutNotify();
       } else {
@@ -720,7 +723,7 @@ std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** ob
         else sub->SetCurrentBO(target);
         // An object found for an unknown block was not locked above.
         const bool reachable =
-            target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
+            target != locked && (!unpublished || (options & BO_OPT_UNIQUE_NAMING));
         Qrbutil_ns::IQRBSyncObject* sync = reachable ? target->GetLockObject() : nullptr;
         std::optional<Qrbutil_ns::TBAutoLock> lock;
         if (sync) lock.emplace(sync, !writing, NamedBOLockLabel());

@@ -144,7 +144,7 @@ class TBinaryFilter : public TBlockFilterBase {
   void PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n);
   // Appends the trailer of a root filter that wrote in first-call mode, once.
   void AppendFinalCRC();
-  bool AtDataEnd();
+  [[gnu::always_inline]] bool AtDataEnd();
   // Reading: nesting deeper than BF_MAX_DEPTH is damage, and would otherwise exhaust the stack.
   void RefuseDeepNesting();
 

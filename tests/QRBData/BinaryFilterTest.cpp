@@ -560,6 +560,44 @@ TEST_F(BinaryFormats, EachSiblingBlockTakesTheParentsFlagsAsTheyAreThen) {
   }
 }
 
+// Reads its child through GetExtraCount: the block comes without an object to take it.
+class TExtraParent : public TBlockObject {
+ public:
+  explicit TExtraParent(std::uint32_t childID)
+      : TBlockObject(nullptr, 1, false, 0), extra(childID, 0, -1, 2) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TExtraParent"; }
+  IBlockObject* GetExtraCount(std::uint32_t id) override {
+    asked = id;
+    return &extra;
+  }
+  void DoIOObject(TBlockFilter* filter) override {
+    IBlockObject* child = filter->GetDirection() == BF_DIR_WRITE ? &extra : nullptr;
+    filter->DoIONamedBO(L"&Extra", &child, 9);
+    found = child;
+  }
+  TRawNode extra;
+  std::uint32_t asked = 0;
+  IBlockObject* found = nullptr;
+};
+
+TEST_F(BinaryFormats, AnObjectFoundForABlockTakesItsIDUnlessItKeepsItsOwn) {
+  for (const FilterKind& kind : Kinds()) {
+    for (bool keep : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (keep ? " keeps its ID" : " takes the ID"));
+      TExtraParent written(9);
+      written.extra.bytes = {1, 2};
+      const Bytes bytes = WriteWith(kind, 0x01, &written);
+      TExtraParent read(0);
+      if (keep) read.extra.SetOptions(read.extra.GetOptions() | BO_OPT_KEEP_ID_ON_READ);
+      EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), 0);
+      EXPECT_EQ(read.asked, 9u);
+      EXPECT_EQ(read.found, &read.extra);
+      EXPECT_EQ(read.extra.bytes, (Bytes{1, 2}));
+      EXPECT_EQ(read.extra.GetID(), keep ? 0u : 9u);
+    }
+  }
+}
+
 // Throws while it is read, two blocks deep.
 class TThrowingNode : public TBlockObject {
  public:
