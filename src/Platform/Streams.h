@@ -65,6 +65,14 @@ class MemoryStream final : public Stream {
     return at;
   }
 
+  // The same for a caller that knows the count bytes to be there: the block readers check a
+  // whole block against the size once.
+  const std::uint8_t* TakeInPlace(std::size_t count) {
+    const std::uint8_t* at = data_.data() + pos_;
+    pos_ += static_cast<std::int64_t>(count);
+    return at;
+  }
+
   // Appends count bytes where the position stands at the end and the buffer has room, without
   // the growth checks of Write; false, with nothing written, sends the caller to Write. The block
   // writers put their small fields in this way.

@@ -219,6 +219,7 @@ inline void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t posi
   blockSize_ = 0;
   dataEnd_ = parent->dataEnd_;
   blockStart_ = RunStream() ? position : 0;
+  fieldEnd_ = -1;
   sizeFieldPos_ = -1;
   extendedSize_ = false;
   headerLength_ = layout_->recordsHeaderLength ? 0 : -1;
@@ -410,19 +411,21 @@ void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
   if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
 
-// Called once per value, and kept inline in each: a clean status, the block's bound and the
-// data's, then the field's bytes where they lie.
+inline void TBinaryFilter::NoteFieldEnd() {
+  const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
+  fieldEnd_ = formatClass_ && memory_ && !IsWriting() && end <= memory_->Size() ? end : -1;
+}
+
+// Called once per value, and kept inline in each: a clean status and one bound, the block's
+// end within the data, then the field's bytes where they lie.
 [[gnu::always_inline]] inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
   Platform::MemoryStream* memory = memory_;
   if (!memory || Status() != BF_OK) return nullptr;
-  // The last position at which the field still ends inside the block.
-  const std::int64_t last =
-      blockStart_ + static_cast<std::int64_t>(blockSize_) - static_cast<std::int64_t>(n);
-  const std::int64_t pos = memory->Position();
-  if (pos > last) return nullptr;
-  const std::uint8_t* field = memory->ReadInPlace(n);
-  if (field && pos == last) SetStatus(BF_END_OF_BLOCK);
-  return field;
+  // The last position at which the field still ends inside the block and the data.
+  const std::int64_t last = fieldEnd_ - static_cast<std::int64_t>(n);
+  if (memory->Position() > last) return nullptr;
+  if (memory->Position() == last) SetStatus(BF_END_OF_BLOCK);
+  return memory->TakeInPlace(n);
 }
 
 // The value operations' way when the field is not taken in place: it also names the value in a
@@ -870,6 +873,7 @@ template <bool kOwn>
       layout.idBytes + layout.optionBytes + (sized ? layout.sizeBytes : 0);
   blockStart_ = Position();
   blockSize_ = static_cast<std::uint32_t>(headerBytes);
+  fieldEnd_ = -1;
   std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
   const std::uint8_t* header = nullptr;
   if (memory_ && Status() == BF_OK)
@@ -892,6 +896,7 @@ template <bool kOwn>
   if (layout.recordsHeaderLength) headerLength_ = headerBytes;
   if (!CompleteHeaderRead(name, id, idGiven, idRead, sizeRead)) return;
   if (!sizeInOption) *option = optionRead;
+  NoteFieldEnd();
 }
 
 void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
@@ -913,6 +918,7 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   if (*option & 0x01) {
     blockSize_ = static_cast<std::uint32_t>(std::max(sizeHint, 0));
     blockStart_ = stream->Position();
+    NoteFieldEnd();
     return;
   }
   const bool sized = sizeHint < 0;
@@ -966,6 +972,7 @@ void TBinaryFilter::DoBlockFooter(std::uint32_t option) { BlockFooter(option); }
   if (stream) {
     if (option & 0x01) {
       blockSize_ = static_cast<std::uint32_t>(stream->Position() - blockStart_);
+      fieldEnd_ = -1;
       AddMessage(BF_END_OF_BLOCK, L"");
     }
     if (IsWriting()) {
@@ -1115,6 +1122,7 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
   TBinaryFilter* inner =
       sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
   inner->formatClass_ = inner->IsFormatClass();
+  inner->NoteFieldEnd();
   inner->ownInnerStream_ = std::move(memory);
   subFilter = inner;
 }

@@ -191,6 +191,8 @@ class TBinaryFilter : public TBlockFilterBase {
   // field lies inside the block and the data; null sends the caller to ReadStream, which
   // raises what is wrong.
   const std::uint8_t* FieldInPlace(std::size_t n);
+  // Reading a memory stream: notes the current block's end as fieldEnd_.
+  void NoteFieldEnd();
   std::int16_t RawValue(const wchar_t* name, void* buffer, std::size_t n);
 
   // The sub-filters of a run by depth: sibling blocks follow each other, so one sub-filter per
@@ -215,6 +217,11 @@ class TBinaryFilter : public TBlockFilterBase {
   // Set by IsFormatClass where the filter is made or starts a run.
   bool formatClass_ = false;
 
+  // Reading: the end of the current block, up to which its fields are taken straight from the
+  // memory stream, when the whole block lies in the stream's data (which does not change size
+  // while it is read); -1 where they take the bounded way (writing, other streams, a root, a
+  // derived filter class).
+  std::int64_t fieldEnd_ = -1;
   // The stream when it is a memory stream, else null; kept with the stream by the constructors,
   // Open, the runs and the frames' reset.
   Platform::MemoryStream* memory_ = nullptr;
