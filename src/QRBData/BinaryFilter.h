@@ -186,13 +186,13 @@ class TBinaryFilter : public TBlockFilterBase {
   // The stream when it is a memory stream, which the bounded reads then use directly.
   Platform::MemoryStream* FindMemory();
   // The stream position, without a virtual call on a memory stream.
-  std::int64_t Position();
+  [[gnu::always_inline]] std::int64_t Position();
   // The n bytes of a field straight from the memory stream, when the status is clean and the
   // field lies inside the block and the data; null sends the caller to ReadStream, which
   // raises what is wrong.
   const std::uint8_t* FieldInPlace(std::size_t n);
   // Reading a memory stream: notes the current block's end as fieldEnd_.
-  void NoteFieldEnd();
+  [[gnu::always_inline]] void NoteFieldEnd();
   std::int16_t RawValue(const wchar_t* name, void* buffer, std::size_t n);
 
   // The sub-filters of a run by depth: sibling blocks follow each other, so one sub-filter per

@@ -387,10 +387,6 @@ void TBlockFilterBase::StepProgress() {
   }
 }
 
-std::uint32_t TBlockFilterBase::GetObjectCountDelta() {
-  return objectCount_ > startObjectCount_ ? objectCount_ - startObjectCount_ : 0;
-}
-
 // ---- block search -------------------------------------------------------------------------
 
 bool TBlockFilterBase::FindBlock(std::uint32_t id) {

@@ -306,7 +306,9 @@ class TBlockFilterBase : public TBlockFilter {
   std::uint32_t AddObjectCount(std::uint32_t n) override { return objectCount_ += n; }
   std::uint32_t GetObjectCount() override { return objectCount_; }
   std::uint32_t GetStartObjectCount() override { return startObjectCount_; }
-  std::uint32_t GetObjectCountDelta() override;
+  std::uint32_t GetObjectCountDelta() override {
+    return objectCount_ > startObjectCount_ ? objectCount_ - startObjectCount_ : 0;
+  }
   void ResetObjectCount() override { objectCount_ = 0; }
   std::int32_t GetDepth() override { return depth_; }
   TBlockFilterVersion* GetVersions() override { return &versions_; }
