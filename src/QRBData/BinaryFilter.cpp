@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -28,6 +29,8 @@ namespace Bo_ns {
 namespace {
 
 constexpr std::size_t kZlibChunk = 64 * 1024;
+// The name of an object's values group (the values tag of every block object).
+constexpr const wchar_t* kValuesGroupName = L"Values";
 // Deflate cannot expand data by more than about 1032:1; a count beyond that is a lie.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
@@ -411,6 +414,15 @@ void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
   if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
 
+void TBinaryFilter::PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) {
+  UncountValuesGroup(subFilter, name);
+}
+
+inline void TBinaryFilter::UncountValuesGroup(TBinaryFilter* subFilter, const wchar_t* name) {
+  if (layout_->valuesGroupUncounted && name && std::wcscmp(name, kValuesGroupName) == 0)
+    subFilter->ResetObjectCount();
+}
+
 inline void TBinaryFilter::NoteFieldEnd() {
   const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
   fieldEnd_ = formatClass_ && memory_ && !IsWriting() && end <= memory_->Size() ? end : -1;
@@ -788,7 +800,8 @@ template <bool kOwn>
   }
   TBinaryFilter* sub = TakeFrame();
   subFilter = sub;
-  PrepareSubFilter(sub, name);
+  if constexpr (kOwn) UncountValuesGroup(sub, name);
+  else PrepareSubFilter(sub, name);
   if (Status() == 0) {
     if constexpr (kOwn) sub->BlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
     else sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);

@@ -38,14 +38,17 @@ struct TBinaryBlockLayout {
   bool skipsAnyIDUnflagged;
   // The header length field follows the headers read (else it stays -1).
   bool recordsHeaderLength;
+  // An object's values group (a block named "Values") is part of the object and adds nothing to
+  // the progress count.
+  bool valuesGroupUncounted;
 };
 
 // 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
-inline constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
+inline constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false, false};
 // 16-bit IDs, an 8-bit option and 24-bit sizes (the option and the size as one 32-bit word).
-inline constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false};
+inline constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false, true};
 // 32-bit IDs, options (of which 16 bits are used) and sizes.
-inline constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true};
+inline constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true, false};
 
 class TBinaryFilter : public TBlockFilterBase {
  public:
@@ -124,11 +127,9 @@ class TBinaryFilter : public TBlockFilterBase {
   virtual const wchar_t* CompressLogPrefix() const { return L"BF"; }
   virtual const char* NamedBOLockLabel() const;
   virtual void OnSubBlockFailed(TBinaryFilter* subFilter) { (void)subFilter; }
-  // Called on a new sub-filter before its header is handled.
-  virtual void PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) {
-    (void)subFilter;
-    (void)name;
-  }
+  // Called on a new sub-filter before its header is handled; here it takes a values group out
+  // of the count where the layout asks so.
+  virtual void PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name);
 
   // The base's state, asked without a virtual call: no binary format overrides these.
   std::int16_t Status() const { return TBlockFilterBase::GetResult(); }
@@ -193,6 +194,7 @@ class TBinaryFilter : public TBlockFilterBase {
   const std::uint8_t* FieldInPlace(std::size_t n);
   // Reading a memory stream: notes the current block's end as fieldEnd_.
   [[gnu::always_inline]] void NoteFieldEnd();
+  [[gnu::always_inline]] void UncountValuesGroup(TBinaryFilter* subFilter, const wchar_t* name);
   std::int16_t RawValue(const wchar_t* name, void* buffer, std::size_t n);
 
   // The sub-filters of a run by depth: sibling blocks follow each other, so one sub-filter per
