@@ -133,6 +133,7 @@ void TBinaryFilter::Open(Platform::Stream* stream, std::uint32_t flags,
                          const TBlockFilterVersion* versions) {
   TBlockFilterBase::Open(stream, flags, versions);
   memory_ = FindMemory();
+  Restamp();
 }
 
 inline std::int64_t TBinaryFilter::Position() {
@@ -189,6 +190,7 @@ inline TBinaryFilter* TBinaryFilter::TakeFrame() {
   if (!frames_) {
     if (!ownFrames_) ownFrames_ = std::make_unique<TFrames>();
     frames_ = ownFrames_.get();
+    Restamp();
   }
   const std::size_t depth = static_cast<std::size_t>(std::max(TBlockFilterBase::GetDepth() + 1, 0));
   if (frames_->byDepth.size() <= depth) frames_->byDepth.resize(depth + 1);
@@ -218,17 +220,21 @@ inline TBinaryFilter* TBinaryFilter::TakeFrame() {
 }
 
 inline void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
+  // What a run passes on from filter to filter goes with the base's, under its stamp, which the
+  // base's reset takes from the parent.
+  if (!HoldsInheritedOf(parent)) {
+    dataEnd_ = parent->dataEnd_;
+    valueBuffer_ = parent->valueBuffer_;
+    frames_ = parent->frames_;
+    memory_ = parent->memory_;
+  }
   TBlockFilterBase::ResetAsSubOf(parent, position);
   blockSize_ = 0;
-  dataEnd_ = parent->dataEnd_;
   blockStart_ = RunStream() ? position : 0;
   fieldEnd_ = -1;
   sizeFieldPos_ = -1;
   extendedSize_ = false;
   headerLength_ = layout_->recordsHeaderLength ? 0 : -1;
-  valueBuffer_ = parent->valueBuffer_;
-  frames_ = parent->frames_;
-  memory_ = parent->memory_;
   wroteFirstCall_ = false;
   crcAppended_ = false;
 }
@@ -300,6 +306,7 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
   if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
   Platform::Stream* stream = RunStream();
   memory_ = FindMemory();
+  Restamp();
   if (prepared && (TBlockFilterBase::GetFlags() & BF_MODE_CRC)) {
     const std::int64_t start = stream->Position();
     if (!CheckCRC(*stream, 0)) AddMessage(BF_CRC_FAILED, L"");
@@ -307,6 +314,7 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
   }
   if (Status() < BF_FIRST_ERROR && stream) {
     dataEnd_ = stream->Size() - ((TBlockFilterBase::GetFlags() & BF_MODE_CRC) ? 4 : 0);
+    Restamp();
     blockStart_ = stream->Position();
     if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
       blockSize_ = kFileHeaderSize;
@@ -337,6 +345,7 @@ std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
   formatClass_ = IsFormatClass();
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   memory_ = FindMemory();
+  Restamp();
   if (TBlockFilterBase::GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
   if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
     SetFileID(name ? name : L"");

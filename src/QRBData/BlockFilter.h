@@ -403,6 +403,13 @@ class TBlockFilterBase : public TBlockFilter {
     startPosition_ =
         stream_ && direction_ == BF_DIR_READ ? static_cast<std::uint32_t>(position) : 0;
   }
+  // Whether this filter holds what the parent passes on at every block (see inheritedStamp_);
+  // a derived class keeps what it passes on under the same stamp.
+  bool HoldsInheritedOf(const TBlockFilterBase* parent) const {
+    return inheritedStamp_ == parent->inheritedStamp_;
+  }
+  // A new stamp: what the filter passes on may have changed.
+  void Restamp();
   // Whether StepProgress has anything to report to: a callback or the progress monitor.
   bool HasProgressReceiver() const { return progress_.function || useProgressMonitor_; }
 
@@ -411,8 +418,6 @@ class TBlockFilterBase : public TBlockFilter {
   void InitSub(TBlockFilter* parent);
   // The part of ResetAsSubOf that the stamps let a frame skip.
   void TakeInheritedOf(const TBlockFilterBase* parent);
-  // A new stamp: the filter's inherited state may have changed.
-  void Restamp();
   void AppendRunMessages(TBlockFilterBase* other);
   std::uint32_t FileVersionForCompare() const;
 
