@@ -55,9 +55,19 @@ class MemoryStream final : public Stream {
 
   // The next count bytes in place, the position moved past them; null when fewer are left. The
   // block readers take their fixed-width fields this way, without a call per value.
-  const std::uint8_t* ReadInPlace(std::size_t count) {
-    if (pos_ < 0 || pos_ > Size() || count > static_cast<std::size_t>(Size() - pos_))
+  [[gnu::always_inline]] const std::uint8_t* ReadInPlace(std::size_t count) {
+    // The position is never negative; past the end nothing is left.
+    const std::int64_t left = Size() - pos_;
+    if (count > static_cast<std::size_t>(INT64_MAX) || static_cast<std::int64_t>(count) > left)
       return nullptr;
+    const std::uint8_t* at = data_.data() + pos_;
+    pos_ += static_cast<std::int64_t>(count);
+    return at;
+  }
+
+  // The same for a caller that knows the count bytes to be there: the block readers check a
+  // whole block against the size once.
+  [[gnu::always_inline]] const std::uint8_t* TakeInPlace(std::size_t count) {
     const std::uint8_t* at = data_.data() + pos_;
     pos_ += static_cast<std::int64_t>(count);
     return at;

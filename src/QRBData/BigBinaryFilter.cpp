@@ -1,19 +1,11 @@
 #include "QRBData/BigBinaryFilter.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilterCache.h"
 
 namespace Bo_ns {
-
-namespace {
-
-// The name of an object's values group (the values tag of every block object).
-constexpr const wchar_t* kValuesGroupName = L"Values";
-
-}  // namespace
 
 TBigBinaryFilter::TBigBinaryFilter(Platform::Stream* stream, std::uint32_t flags,
                                    const TBlockFilterVersion* versions)
@@ -60,10 +52,6 @@ TBinaryFilter* TBigBinaryFilter::MakeInnerFilter(Platform::Stream* stream, std::
 
 const char* TBigBinaryFilter::NamedBOLockLabel() const {
   return QRB_LOCK_SITE("TBigBinaryFilter::DoIOBO_ST");
-}
-
-void TBigBinaryFilter::PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) {
-  if (name && std::wcscmp(name, kValuesGroupName) == 0) subFilter->ResetObjectCount();
 }
 
 }  // namespace Bo_ns

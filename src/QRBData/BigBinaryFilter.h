@@ -24,8 +24,6 @@ class TBigBinaryFilter : public TBinaryFilter {
   TBinaryFilter* MakeInnerFilter(Platform::Stream* stream, std::uint32_t flags) override;
   const wchar_t* CompressLogPrefix() const override { return L"BBF"; }
   const char* NamedBOLockLabel() const override;
-  // The values group is part of its object and adds nothing to the progress count.
-  void PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) override;
 };
 
 }  // namespace Bo_ns

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BigBinaryFilter.h"
+#include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
 #include "QRBData/PassFilterBase.h"
@@ -25,6 +29,8 @@ namespace Bo_ns {
 namespace {
 
 constexpr std::size_t kZlibChunk = 64 * 1024;
+// The name of an object's values group (the values tag of every block object).
+constexpr const wchar_t* kValuesGroupName = L"Values";
 // Deflate cannot expand data by more than about 1032:1; a count beyond that is a lie.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
@@ -127,6 +133,7 @@ void TBinaryFilter::Open(Platform::Stream* stream, std::uint32_t flags,
                          const TBlockFilterVersion* versions) {
   TBlockFilterBase::Open(stream, flags, versions);
   memory_ = FindMemory();
+  Restamp();
 }
 
 inline std::int64_t TBinaryFilter::Position() {
@@ -179,20 +186,24 @@ TBinaryFilter* TBinaryFilter::MakeSubFilter() { return new TBinaryFilter(this); 
 
 void TBinaryFilter::ReturnFilter() { Release(); }
 
-TBinaryFilter* TBinaryFilter::TakeFrame() {
+inline TBinaryFilter* TBinaryFilter::TakeFrame() {
   if (!frames_) {
     if (!ownFrames_) ownFrames_ = std::make_unique<TFrames>();
     frames_ = ownFrames_.get();
+    Restamp();
   }
   const std::size_t depth = static_cast<std::size_t>(std::max(TBlockFilterBase::GetDepth() + 1, 0));
   if (frames_->byDepth.size() <= depth) frames_->byDepth.resize(depth + 1);
   TFrames::Frame& frame = frames_->byDepth[depth];
   TBinaryFilter* sub = frame.filter;
   // A second block opened at a depth before the first ended there, or a filter of another format
-  // at this depth, gets a sub-filter of its own.
+  // or of another kind of class (a format's own or a derived one) at this depth, gets a
+  // sub-filter of its own.
   if (frame.used ||
-      (sub && sub->TBlockFilterBase::GetFilterType() != TBlockFilterBase::GetFilterType())) {
+      (sub && (sub->TBlockFilterBase::GetFilterType() != TBlockFilterBase::GetFilterType() ||
+               sub->formatClass_ != formatClass_))) {
     sub = MakeSubFilter();
+    sub->formatClass_ = sub->IsFormatClass();
     sub->framed_ = false;
     return sub;
   }
@@ -200,6 +211,7 @@ TBinaryFilter* TBinaryFilter::TakeFrame() {
     sub->ResetAsSubOf(this, Position());
   } else {
     sub = MakeSubFilter();
+    sub->formatClass_ = sub->IsFormatClass();
     frame.filter = sub;
   }
   frame.used = true;
@@ -207,22 +219,27 @@ TBinaryFilter* TBinaryFilter::TakeFrame() {
   return sub;
 }
 
-void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
+inline void TBinaryFilter::ResetAsSubOf(TBinaryFilter* parent, std::int64_t position) {
+  // What a run passes on from filter to filter goes with the base's, under its stamp, which the
+  // base's reset takes from the parent.
+  if (!HoldsInheritedOf(parent)) {
+    dataEnd_ = parent->dataEnd_;
+    valueBuffer_ = parent->valueBuffer_;
+    frames_ = parent->frames_;
+    memory_ = parent->memory_;
+  }
   TBlockFilterBase::ResetAsSubOf(parent, position);
   blockSize_ = 0;
-  dataEnd_ = parent->dataEnd_;
   blockStart_ = RunStream() ? position : 0;
+  fieldEnd_ = -1;
   sizeFieldPos_ = -1;
   extendedSize_ = false;
   headerLength_ = layout_->recordsHeaderLength ? 0 : -1;
-  valueBuffer_ = parent->valueBuffer_;
-  frames_ = parent->frames_;
-  memory_ = parent->memory_;
   wroteFirstCall_ = false;
   crcAppended_ = false;
 }
 
-void TBinaryFilter::GiveBackSubFilter(TBinaryFilter* subFilter) {
+inline void TBinaryFilter::GiveBackSubFilter(TBinaryFilter* subFilter) {
   if (!subFilter->framed_) {
     subFilter->ReturnFilter();
     return;
@@ -284,10 +301,12 @@ std::int16_t TBinaryFilter::Read(const wchar_t* name, IBlockObject* object) {
 
 std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
   TFramesOfRun framesOfRun(this);
+  formatClass_ = IsFormatClass();
   bool prepared = false;
   if (!BeginRun(BF_DIR_READ, &prepared)) return EndRun();
   Platform::Stream* stream = RunStream();
   memory_ = FindMemory();
+  Restamp();
   if (prepared && (TBlockFilterBase::GetFlags() & BF_MODE_CRC)) {
     const std::int64_t start = stream->Position();
     if (!CheckCRC(*stream, 0)) AddMessage(BF_CRC_FAILED, L"");
@@ -295,6 +314,7 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
   }
   if (Status() < BF_FIRST_ERROR && stream) {
     dataEnd_ = stream->Size() - ((TBlockFilterBase::GetFlags() & BF_MODE_CRC) ? 4 : 0);
+    Restamp();
     blockStart_ = stream->Position();
     if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
       blockSize_ = kFileHeaderSize;
@@ -322,8 +342,10 @@ std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
 
 std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
   TFramesOfRun framesOfRun(this);
+  formatClass_ = IsFormatClass();
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   memory_ = FindMemory();
+  Restamp();
   if (TBlockFilterBase::GetFlags() & BF_MODE_FIRST_CALL) wroteFirstCall_ = true;
   if (!(TBlockFilterBase::GetFlags() & BF_MODE_NO_FILE_HEADER)) {
     SetFileID(name ? name : L"");
@@ -341,7 +363,7 @@ std::int16_t TBinaryFilter::DoWrite(const wchar_t* name, IBlockObject* object) {
 
 // ---- raw stream access --------------------------------------------------------------------
 
-bool TBinaryFilter::AtDataEnd() {
+inline bool TBinaryFilter::AtDataEnd() {
   if (memory_) return memory_->Position() >= dataEnd_;
   const Platform::Stream* stream = RunStream();
   return !stream || stream->Position() >= dataEnd_;
@@ -401,16 +423,40 @@ void TBinaryFilter::WriteStream(const void* buffer, std::size_t n) {
   if (written != n) AddMessage(BF_GENERAL_ERROR, L"stream write failed");
 }
 
-// Called once per value, and kept inline in each: a clean status, the block's bound and the
-// data's, then the field's bytes where they lie.
+void TBinaryFilter::PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) {
+  UncountValuesGroup(subFilter, name);
+}
+
+inline void TBinaryFilter::UncountValuesGroup(TBinaryFilter* subFilter, const wchar_t* name) {
+  if (layout_->valuesGroupUncounted && name && std::wcscmp(name, kValuesGroupName) == 0)
+    subFilter->ResetObjectCount();
+}
+
+inline void TBinaryFilter::NoteFieldEnd() {
+  const std::int64_t end = blockStart_ + static_cast<std::int64_t>(blockSize_);
+  fieldEnd_ = formatClass_ && memory_ && !IsWriting() && end <= memory_->Size() ? end : -1;
+}
+
+// Called once per value, and kept inline in each: a clean status and one bound, the block's
+// end within the data, then the field's bytes where they lie.
 [[gnu::always_inline]] inline const std::uint8_t* TBinaryFilter::FieldInPlace(std::size_t n) {
   Platform::MemoryStream* memory = memory_;
   if (!memory || Status() != BF_OK) return nullptr;
-  const std::int64_t need = static_cast<std::int64_t>(n) + (memory->Position() - blockStart_);
-  if (need > static_cast<std::int64_t>(blockSize_)) return nullptr;
-  const std::uint8_t* field = memory->ReadInPlace(n);
-  if (field && need == static_cast<std::int64_t>(blockSize_)) SetStatus(BF_END_OF_BLOCK);
-  return field;
+  // The last position at which the field still ends inside the block and the data.
+  const std::int64_t last = fieldEnd_ - static_cast<std::int64_t>(n);
+  if (memory->Position() > last) return nullptr;
+  if (memory->Position() == last) SetStatus(BF_END_OF_BLOCK);
+  return memory->TakeInPlace(n);
+}
+
+// The value operations' way when the field is not taken in place: it also names the value in a
+// message. Out of line, so that the in-place read needs no stack frame.
+[[gnu::noinline]] std::int16_t TBinaryFilter::RawValue(const wchar_t* name, void* buffer,
+                                                       std::size_t n) {
+  SetValueName(name);
+  DoIORaw(buffer, n);
+  SetValueName(nullptr);
+  return Status();
 }
 
 // Inline, so that each value operation gets the copy of its own width.
@@ -495,13 +541,10 @@ T LoadBE(const std::uint8_t* field) {
     if (!IsWriting()) {                                              \
       if (const std::uint8_t* field = FieldInPlace(sizeof(Type))) {  \
         *value = LoadBE<Type>(field);                                \
-        return TBlockFilterBase::GetResult();                        \
+        return Status();                                             \
       }                                                              \
     }                                                                \
-    SetValueName(name);                                              \
-    DoIORaw(value, sizeof(Type));                                    \
-    SetValueName(nullptr);                                           \
-    return TBlockFilterBase::GetResult();                            \
+    return RawValue(name, value, sizeof(Type));                      \
   }
 
 QRB_BINARY_RAW(DoIOUInt8, std::uint8_t)
@@ -511,24 +554,10 @@ QRB_BINARY_RAW(DoIOInt8, std::int8_t)
 QRB_BINARY_RAW(DoIOInt16, std::int16_t)
 QRB_BINARY_RAW(DoIOInt32, std::int32_t)
 QRB_BINARY_RAW(DoIOInt64, std::int64_t)
+// The double's bytes move as those of a 64-bit number.
+QRB_BINARY_RAW(DoIODouble, double)
 
 #undef QRB_BINARY_RAW
-
-std::int16_t TBinaryFilter::DoIODouble(const wchar_t* name, double* value) {
-  if (!IsWriting()) {
-    if (const std::uint8_t* field = FieldInPlace(sizeof(double))) {
-      *value = LoadBE<double>(field);
-      return TBlockFilterBase::GetResult();
-    }
-  }
-  std::uint64_t bits;
-  std::memcpy(&bits, value, sizeof bits);
-  SetValueName(name);
-  DoIORaw(&bits, sizeof bits);
-  SetValueName(nullptr);
-  std::memcpy(value, &bits, sizeof bits);
-  return Status();
-}
 
 std::int16_t TBinaryFilter::DoIOBool(const wchar_t* name, bool* value) {
   std::uint8_t byte = *value ? 1 : 0;
@@ -612,8 +641,23 @@ std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* ta
 
 // ---- blocks -------------------------------------------------------------------------------
 
+bool TBinaryFilter::IsFormatClass() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TBinaryFilter) || type == typeid(TBigBinaryFilter) ||
+         type == typeid(TBinaryFilter32);
+}
+
 std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                         std::uint32_t id) {
+  return formatClass_ ? StreamNamedBO<true>(name, object, id)
+                      : StreamNamedBO<false>(name, object, id);
+}
+
+// With kOwn, this filter and its sub-filters are of the format classes themselves (TakeFrame
+// keeps it so): their block operations and status are taken without a virtual call.
+template <bool kOwn>
+std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** object,
+                                          std::uint32_t id) {
   IBlockObject* target = object ? *object : nullptr;
   const bool writing = IsWriting();
   // A vector's new element, read on the thread that made it: nobody else can reach it, unless a
@@ -627,10 +671,12 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
       if (container && container->Size() == 0) return Status();
     }
   }
+  // The object's options are asked once: a read needs them for its lock and its ID.
+  std::uint16_t options = !writing && target ? target->GetOptions() : 0;
   // Held from the first look at the object's block option to its footer: a save of the same
   // object on another thread reads and sets that option as well.
   IBlockObject* locked =
-      target && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
+      target && (!unpublished || (options & BO_OPT_UNIQUE_NAMING)) ? target : nullptr;
   Qrbutil_ns::IQRBSyncObject* blockSync = locked ? locked->GetLockObject() : nullptr;
   // Made only where there is a lock to take: most blocks are new elements that need none.
   std::optional<Qrbutil_ns::TBAutoLock> blockLock;
@@ -644,11 +690,16 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 
   const std::uint32_t ownOption = option;
   TBlockFilter* sub = nullptr;
-  BeginSubBlock(sub, name, &blockID, &option, id != 0, sizeHint, extended);
+  if constexpr (kOwn) OpenSubBlock<true>(sub, name, &blockID, &option, id != 0, sizeHint, extended);
+  else BeginSubBlock(sub, name, &blockID, &option, id != 0, sizeHint, extended);
   if (!writing) option = BlockOptionAsRead(option, ownOption);
+  const auto resultOf = [](TBlockFilter* filter) {
+    if constexpr (kOwn) return static_cast<TBinaryFilter*>(filter)->Status();
+    else return filter->GetResult();
+  };
 
   // A header that was refused says nothing about compression.
-  const bool headerOk = Status() == 0 && sub->GetResult() <= BF_END_OF_BLOCK;
+  const bool headerOk = Status() == 0 && resultOf(sub) <= BF_END_OF_BLOCK;
   const bool compressed =
       headerOk && (option & 0x02) && !(TBlockFilterBase::GetFlags() & BF_MODE_IN_COMPRESSED);
   const wchar_t* way = writing ? L"write" : L"read";
@@ -665,13 +716,14 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
       compressed ? std::max(sub->GetResult(), sub->GetParent()->GetResult() >= BF_FIRST_ERROR
                                                   ? sub->GetParent()->GetResult()
                                                   : std::int16_t{0})
-                 : sub->GetResult();
+                 : resultOf(sub);
   if (Status() == 0 && (subStatus == 0 || subStatus == BF_END_OF_BLOCK)) {
     bool skipped = false;
     if (!writing && !target) {
       IBlockObject* current = GetCurrentBO();
       target = current ? current->GetExtraCount(id) : nullptr;
       if (object) *object = target;
+      if (target) options = target->GetOptions();
       if (!target) {
         // No object to take the block: it is passed over, and the rest of the data still reads.
         auto* block = static_cast<TBinaryFilter*>(compressed ? sub->GetParent() : sub);
@@ -686,14 +738,16 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
     }
     if (!skipped) {
       target->SetBlockOption(option);
-      if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
+      if (!writing && !(options & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);
       if (subStatus == BF_END_OF_BLOCK && !writing) {
         target->ClearWithoutNotify();
       } else {
-        sub->SetCurrentBO(target);
+        if constexpr (kOwn)
+          static_cast<TBinaryFilter*>(sub)->TBlockFilterBase::SetCurrentBO(target);
+        else sub->SetCurrentBO(target);
         // An object found for an unknown block was not locked above.
         const bool reachable =
-            target != locked && (!unpublished || (target->GetOptions() & BO_OPT_UNIQUE_NAMING));
+            target != locked && (!unpublished || (options & BO_OPT_UNIQUE_NAMING));
         Qrbutil_ns::IQRBSyncObject* sync = reachable ? target->GetLockObject() : nullptr;
         std::optional<Qrbutil_ns::TBAutoLock> lock;
         if (sync) lock.emplace(sync, !writing, NamedBOLockLabel());
@@ -717,7 +771,8 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
         Platform::FormatW(L"%s - End %%s compressed object(%%s)", CompressLogPrefix()).c_str(), way,
         name ? name : L"");
   }
-  EndSubBlock(sub, option);
+  if constexpr (kOwn) CloseSubBlock<true>(sub, option);
+  else EndSubBlock(sub, option);
   return Status();
 }
 
@@ -730,6 +785,15 @@ std::int16_t TBinaryFilter::DoIONamedBO(const wchar_t* name, IBlockObject** obje
 void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                                   std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                                   bool extendedSize) {
+  if (formatClass_)
+    OpenSubBlock<true>(subFilter, name, id, option, idGiven, sizeHint, extendedSize);
+  else OpenSubBlock<false>(subFilter, name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+template <bool kOwn>
+[[gnu::always_inline]] inline void TBinaryFilter::OpenSubBlock(
+    TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
+    bool idGiven, std::int32_t sizeHint, bool extendedSize) {
   if (!IsWriting()) {
     if (Status() == BF_END_OF_BLOCK || AtDataEnd()) {
       if (IsListEndExpected()) {
@@ -745,18 +809,32 @@ void TBinaryFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
   }
   TBinaryFilter* sub = TakeFrame();
   subFilter = sub;
-  PrepareSubFilter(sub, name);
-  if (Status() == 0) sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+  if constexpr (kOwn) UncountValuesGroup(sub, name);
+  else PrepareSubFilter(sub, name);
+  if (Status() == 0) {
+    if constexpr (kOwn) sub->BlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+    else sub->DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+  }
 }
 
 std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t option) {
+  return formatClass_ ? CloseSubBlock<true>(subFilter, option)
+                      : CloseSubBlock<false>(subFilter, option);
+}
+
+template <bool kOwn>
+[[gnu::always_inline]] inline std::int32_t TBinaryFilter::CloseSubBlock(TBlockFilter*& subFilter,
+                                                                        std::uint32_t option) {
   auto* sub = static_cast<TBinaryFilter*>(subFilter);
   if (!sub || sub == this) {
     subFilter = this;
     return static_cast<std::int32_t>(blockSize_);
   }
   TBlockFilterBase::AddObjectCount(sub->TBlockFilterBase::GetObjectCountDelta());
-  if (Status() == 0) sub->DoBlockFooter(option);
+  if (Status() == 0) {
+    if constexpr (kOwn) sub->BlockFooter(option);
+    else sub->DoBlockFooter(option);
+  }
   AppendMessagesOf(sub);
   if (sub->Status() >= BF_FIRST_ERROR) {
     AddMessage(sub->Status(), L"");
@@ -817,6 +895,7 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
       layout.idBytes + layout.optionBytes + (sized ? layout.sizeBytes : 0);
   blockStart_ = Position();
   blockSize_ = static_cast<std::uint32_t>(headerBytes);
+  fieldEnd_ = -1;
   std::uint32_t idRead = 0, optionRead = 0, sizeRead = 0;
   const std::uint8_t* header = nullptr;
   if (memory_ && Status() == BF_OK)
@@ -839,10 +918,19 @@ std::int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& subFilter, std::uint32_t 
   if (layout.recordsHeaderLength) headerLength_ = headerBytes;
   if (!CompleteHeaderRead(name, id, idGiven, idRead, sizeRead)) return;
   if (!sizeInOption) *option = optionRead;
+  NoteFieldEnd();
 }
 
 void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option,
                                   bool idGiven, std::int32_t sizeHint, bool extendedSize) {
+  BlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+}
+
+[[gnu::always_inline]] inline void TBinaryFilter::BlockHeader(const wchar_t* name,
+                                                              std::uint32_t* id,
+                                                              std::uint32_t* option, bool idGiven,
+                                                              std::int32_t sizeHint,
+                                                              bool extendedSize) {
   const TBinaryBlockLayout& layout = *layout_;
   if (layout.recordsHeaderLength) headerLength_ = 0;
   SetBlockName(name);
@@ -852,6 +940,7 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   if (*option & 0x01) {
     blockSize_ = static_cast<std::uint32_t>(std::max(sizeHint, 0));
     blockStart_ = stream->Position();
+    NoteFieldEnd();
     return;
   }
   const bool sized = sizeHint < 0;
@@ -898,11 +987,14 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   RunStream()->SetPosition(std::min(end, dataEnd_));
 }
 
-void TBinaryFilter::DoBlockFooter(std::uint32_t option) {
+void TBinaryFilter::DoBlockFooter(std::uint32_t option) { BlockFooter(option); }
+
+[[gnu::always_inline]] inline void TBinaryFilter::BlockFooter(std::uint32_t option) {
   Platform::Stream* stream = RunStream();
   if (stream) {
     if (option & 0x01) {
       blockSize_ = static_cast<std::uint32_t>(stream->Position() - blockStart_);
+      fieldEnd_ = -1;
       AddMessage(BF_END_OF_BLOCK, L"");
     }
     if (IsWriting()) {
@@ -1051,6 +1143,8 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
   }
   TBinaryFilter* inner =
       sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
+  inner->formatClass_ = inner->IsFormatClass();
+  inner->NoteFieldEnd();
   inner->ownInnerStream_ = std::move(memory);
   subFilter = inner;
 }

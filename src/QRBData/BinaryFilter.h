@@ -38,14 +38,17 @@ struct TBinaryBlockLayout {
   bool skipsAnyIDUnflagged;
   // The header length field follows the headers read (else it stays -1).
   bool recordsHeaderLength;
+  // An object's values group (a block named "Values") is part of the object and adds nothing to
+  // the progress count.
+  bool valuesGroupUncounted;
 };
 
 // 8-bit IDs and options, 16-bit sizes, or 24 bits with the option byte in extended blocks.
-inline constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false};
+inline constexpr TBinaryBlockLayout kBinaryLayout{1, 1, 2, 0xFF, true, false, false, false};
 // 16-bit IDs, an 8-bit option and 24-bit sizes (the option and the size as one 32-bit word).
-inline constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false};
+inline constexpr TBinaryBlockLayout kBigBinaryLayout{2, 1, 3, 0xFF, false, true, false, true};
 // 32-bit IDs, options (of which 16 bits are used) and sizes.
-inline constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true};
+inline constexpr TBinaryBlockLayout kBinary32Layout{4, 4, 4, 0xFFFF, false, false, true, false};
 
 class TBinaryFilter : public TBlockFilterBase {
  public:
@@ -124,11 +127,9 @@ class TBinaryFilter : public TBlockFilterBase {
   virtual const wchar_t* CompressLogPrefix() const { return L"BF"; }
   virtual const char* NamedBOLockLabel() const;
   virtual void OnSubBlockFailed(TBinaryFilter* subFilter) { (void)subFilter; }
-  // Called on a new sub-filter before its header is handled.
-  virtual void PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name) {
-    (void)subFilter;
-    (void)name;
-  }
+  // Called on a new sub-filter before its header is handled; here it takes a values group out
+  // of the count where the layout asks so.
+  virtual void PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* name);
 
   // The base's state, asked without a virtual call: no binary format overrides these.
   std::int16_t Status() const { return TBlockFilterBase::GetResult(); }
@@ -144,7 +145,7 @@ class TBinaryFilter : public TBlockFilterBase {
   void PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n);
   // Appends the trailer of a root filter that wrote in first-call mode, once.
   void AppendFinalCRC();
-  bool AtDataEnd();
+  [[gnu::always_inline]] bool AtDataEnd();
   // Reading: nesting deeper than BF_MAX_DEPTH is damage, and would otherwise exhaust the stack.
   void RefuseDeepNesting();
 
@@ -159,6 +160,21 @@ class TBinaryFilter : public TBlockFilterBase {
 
  private:
   void InitShared(TBlockFilter* parent);
+  // Whether the filter is an object of one of the three format classes themselves, which do not
+  // override the block operations: their blocks are then streamed without a virtual call per
+  // block operation. Asked once per filter, when a run, a frame or a compressed block makes it.
+  bool IsFormatClass() const;
+  template <bool kOwn>
+  std::int16_t StreamNamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id);
+  template <bool kOwn>
+  [[gnu::always_inline]] void OpenSubBlock(TBlockFilter*& subFilter, const wchar_t* name,
+                                           std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                                           std::int32_t sizeHint, bool extendedSize);
+  template <bool kOwn>
+  [[gnu::always_inline]] std::int32_t CloseSubBlock(TBlockFilter*& subFilter, std::uint32_t option);
+  void BlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                   std::int32_t sizeHint, bool extendedSize);
+  void BlockFooter(std::uint32_t option);
   // Checks 1005, ID mismatch, empty block and data end after the header words were read;
   // false when the header was refused.
   bool CompleteHeaderRead(const wchar_t* name, std::uint32_t* id, bool idGiven,
@@ -171,19 +187,23 @@ class TBinaryFilter : public TBlockFilterBase {
   // The stream when it is a memory stream, which the bounded reads then use directly.
   Platform::MemoryStream* FindMemory();
   // The stream position, without a virtual call on a memory stream.
-  std::int64_t Position();
+  [[gnu::always_inline]] std::int64_t Position();
   // The n bytes of a field straight from the memory stream, when the status is clean and the
   // field lies inside the block and the data; null sends the caller to ReadStream, which
   // raises what is wrong.
   const std::uint8_t* FieldInPlace(std::size_t n);
+  // Reading a memory stream: notes the current block's end as fieldEnd_.
+  [[gnu::always_inline]] void NoteFieldEnd();
+  [[gnu::always_inline]] void UncountValuesGroup(TBinaryFilter* subFilter, const wchar_t* name);
+  std::int16_t RawValue(const wchar_t* name, void* buffer, std::size_t n);
 
   // The sub-filters of a run by depth: sibling blocks follow each other, so one sub-filter per
   // depth serves every block there, made at the first block of the run at that depth and reset
   // for each further one. Shared from the filter that made it, given back when its run ends.
   struct TFrames;
-  TBinaryFilter* TakeFrame();
-  void ResetAsSubOf(TBinaryFilter* parent, std::int64_t position);
-  void GiveBackSubFilter(TBinaryFilter* subFilter);
+  [[gnu::always_inline]] TBinaryFilter* TakeFrame();
+  [[gnu::always_inline]] void ResetAsSubOf(TBinaryFilter* parent, std::int64_t position);
+  [[gnu::always_inline]] void GiveBackSubFilter(TBinaryFilter* subFilter);
   void ReturnFrames();
   // Gives the frames back at the end of a run, also when an object's exception ends it.
   struct TFramesOfRun {
@@ -196,7 +216,14 @@ class TBinaryFilter : public TBlockFilterBase {
   std::unique_ptr<TFrames> ownFrames_;
   TFrames* frames_ = nullptr;
   bool framed_ = false;
+  // Set by IsFormatClass where the filter is made or starts a run.
+  bool formatClass_ = false;
 
+  // Reading: the end of the current block, up to which its fields are taken straight from the
+  // memory stream, when the whole block lies in the stream's data (which does not change size
+  // while it is read); -1 where they take the bounded way (writing, other streams, a root, a
+  // derived filter class).
+  std::int64_t fieldEnd_ = -1;
   // The stream when it is a memory stream, else null; kept with the stream by the constructors,
   // Open, the runs and the frames' reset.
   Platform::MemoryStream* memory_ = nullptr;

@@ -164,32 +164,26 @@ void TBlockFilterBase::InitSub(TBlockFilter* parent) {
   listEndExpected_ = false;
 }
 
-void TBlockFilterBase::ResetAsSubOf(TBlockFilterBase* parent, std::int64_t position) {
+void TBlockFilterBase::TakeInheritedOf(const TBlockFilterBase* parent) {
   // The fields of InitSub and of the sub-filter constructor, read straight from the parent.
-  versions_ = parent->versions_;
-  writeTime_ = 0;
-  parent_ = parent;
   direction_ = parent->direction_;
   progress_ = parent->progress_;
   progressInterval_ = parent->progressInterval_;
-  objectCount_ = parent->objectCount_;
-  startObjectCount_ = objectCount_;
   useProgressMonitor_ = parent->useProgressMonitor_;
-  depth_ = parent->depth_ + 1;
   messageOwner_ = parent->messageOwner_;
   parentMessages_ = parent->parentMessages_;
-  okPending_ = false;
   streamedKeys_ = parent->streamedKeys_;
-  status_ = 0;
-  firstCall_ = true;
-  listEndExpected_ = false;
-  blockName_ = nullptr;
-  valueName_ = nullptr;
-  currentObject_ = nullptr;
   stream_ = parent->stream_;
-  startPosition_ = stream_ && direction_ == BF_DIR_READ ? static_cast<std::uint32_t>(position) : 0;
   flags_ = parent->flags_;
+  inheritedStamp_ = parent->inheritedStamp_;
 }
+
+std::uint64_t TBlockFilterBase::NewInheritedStamp() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TBlockFilterBase::Restamp() { inheritedStamp_ = NewInheritedStamp(); }
 
 TBlockFilterBase::~TBlockFilterBase() {
   if (!parent_) {
@@ -228,6 +222,7 @@ void TBlockFilterBase::Open(Platform::Stream* stream, std::uint32_t flags,
   if (versions) versions_ = *versions;
   ownStreamedKeys_ = std::make_unique<TStreamedKeys>();
   streamedKeys_ = ownStreamedKeys_.get();
+  Restamp();
 }
 
 // ---- status and messages ------------------------------------------------------------------
@@ -328,6 +323,7 @@ void TBlockFilterBase::GetMessagesText(std::wstring& text) {
 
 std::int16_t TBlockFilterBase::WriteFileHeader(const wchar_t* fileID) {
   direction_ = BF_DIR_WRITE;
+  Restamp();
   if (!(flags_ & BF_MODE_NO_FILE_HEADER)) {
     fileID_ = fileID ? fileID : L"";
     DoFileHeader(*this);
@@ -338,6 +334,7 @@ std::int16_t TBlockFilterBase::WriteFileHeader(const wchar_t* fileID) {
 void TBlockFilterBase::SetUTF16Text(bool on) {
   if (on) flags_ |= BF_MODE_UTF16;
   else flags_ &= ~BF_MODE_UTF16;
+  Restamp();
 }
 
 void TBlockFilterBase::ExpectListEnd() {
@@ -368,6 +365,7 @@ std::wstring TBlockFilterBase::GetValueName() { return valueName_ ? valueName_ :
 void TBlockFilterBase::SetProgress(TBlockFilterProgress callback, std::int32_t intervalMs) {
   progress_ = callback;
   progressInterval_ = intervalMs;
+  Restamp();
 }
 
 void TBlockFilterBase::StepProgress() {
@@ -387,10 +385,6 @@ void TBlockFilterBase::StepProgress() {
     Qrbinfo_ns::OPM_SetMax(static_cast<std::int32_t>(stream_->Size()));
     Qrbinfo_ns::OPM_SetPosition(static_cast<std::int32_t>(stream_->Position()));
   }
-}
-
-std::uint32_t TBlockFilterBase::GetObjectCountDelta() {
-  return objectCount_ > startObjectCount_ ? objectCount_ - startObjectCount_ : 0;
 }
 
 // ---- block search -------------------------------------------------------------------------
@@ -467,6 +461,7 @@ bool TBlockFilterBase::PrepareStream() {
                                             : Platform::FileStream::Mode::Create;
       ownStream_ = std::make_unique<Platform::FileStream>(std::filesystem::path(fileName_), mode);
       stream_ = ownStream_.get();
+      Restamp();
     } catch (const std::exception& e) {
       AddMessage(BF_GENERAL_ERROR,
                  Platform::FormatW(L"Cannot open file(%s): %S", fileName_.c_str(), e.what()));
@@ -482,6 +477,7 @@ bool TBlockFilterBase::PrepareStream() {
 
 bool TBlockFilterBase::BeginRun(std::int32_t direction, bool* prepared) {
   direction_ = direction;
+  Restamp();
   if (prepared) *prepared = false;
   if (firstCall_) {
     if (!PrepareStream()) {
@@ -503,6 +499,7 @@ std::int16_t TBlockFilterBase::EndRun() {
 void TBlockFilterBase::CloseOwnStream() {
   if (fileName_.empty() || (flags_ & BF_MODE_FIRST_CALL)) return;
   if (ownStream_ && stream_ == ownStream_.get()) stream_ = nullptr;
+  Restamp();
   ownStream_.reset();
 }
 

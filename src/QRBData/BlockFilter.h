@@ -306,11 +306,16 @@ class TBlockFilterBase : public TBlockFilter {
   std::uint32_t AddObjectCount(std::uint32_t n) override { return objectCount_ += n; }
   std::uint32_t GetObjectCount() override { return objectCount_; }
   std::uint32_t GetStartObjectCount() override { return startObjectCount_; }
-  std::uint32_t GetObjectCountDelta() override;
+  std::uint32_t GetObjectCountDelta() override {
+    return objectCount_ > startObjectCount_ ? objectCount_ - startObjectCount_ : 0;
+  }
   void ResetObjectCount() override { objectCount_ = 0; }
   std::int32_t GetDepth() override { return depth_; }
   TBlockFilterVersion* GetVersions() override { return &versions_; }
-  void SetUseProgressMonitor(bool on) override { useProgressMonitor_ = on; }
+  void SetUseProgressMonitor(bool on) override {
+    useProgressMonitor_ = on;
+    Restamp();
+  }
   bool GetUseProgressMonitor() override { return useProgressMonitor_; }
   bool GetCurrentBOStream(Platform::Stream*, std::int32_t, bool) override { return false; }
   IBlockObject* GetCurrentBO() override { return currentObject_; }
@@ -358,9 +363,15 @@ class TBlockFilterBase : public TBlockFilter {
   bool PrepareStream();
   // Closes a stream the filter opened itself, unless in first-call mode.
   void CloseOwnStream();
-  void SetDirection(std::int32_t direction) { direction_ = direction; }
+  void SetDirection(std::int32_t direction) {
+    direction_ = direction;
+    Restamp();
+  }
   void SetFilterType(std::int32_t type) { filterType_ = type; }
-  void SetFlags(std::uint32_t flags) { flags_ = flags; }
+  void SetFlags(std::uint32_t flags) {
+    flags_ = flags;
+    Restamp();
+  }
   void SetBlockName(const wchar_t* name) { blockName_ = name; }
   const wchar_t* GetBlockName() const { return blockName_; }
   void SetValueName(const wchar_t* name) { valueName_ = name; }
@@ -374,13 +385,39 @@ class TBlockFilterBase : public TBlockFilter {
   // sub-filter constructor would (its class, pool place and file name stay); position is the
   // parent stream's position. The binary formats keep one sub-filter per depth this way instead
   // of building one per block.
-  void ResetAsSubOf(TBlockFilterBase* parent, std::int64_t position);
+  void ResetAsSubOf(TBlockFilterBase* parent, std::int64_t position) {
+    if (inheritedStamp_ != parent->inheritedStamp_) TakeInheritedOf(parent);
+    versions_ = parent->versions_;
+    writeTime_ = 0;
+    parent_ = parent;
+    objectCount_ = parent->objectCount_;
+    startObjectCount_ = objectCount_;
+    depth_ = parent->depth_ + 1;
+    okPending_ = false;
+    status_ = 0;
+    firstCall_ = true;
+    listEndExpected_ = false;
+    blockName_ = nullptr;
+    valueName_ = nullptr;
+    currentObject_ = nullptr;
+    startPosition_ =
+        stream_ && direction_ == BF_DIR_READ ? static_cast<std::uint32_t>(position) : 0;
+  }
+  // Whether this filter holds what the parent passes on at every block (see inheritedStamp_);
+  // a derived class keeps what it passes on under the same stamp.
+  bool HoldsInheritedOf(const TBlockFilterBase* parent) const {
+    return inheritedStamp_ == parent->inheritedStamp_;
+  }
+  // A new stamp: what the filter passes on may have changed.
+  void Restamp();
   // Whether StepProgress has anything to report to: a callback or the progress monitor.
   bool HasProgressReceiver() const { return progress_.function || useProgressMonitor_; }
 
  private:
   void InitRoot(Platform::Stream* stream, std::uint32_t flags, const TBlockFilterVersion* versions);
   void InitSub(TBlockFilter* parent);
+  // The part of ResetAsSubOf that the stamps let a frame skip.
+  void TakeInheritedOf(const TBlockFilterBase* parent);
   void AppendRunMessages(TBlockFilterBase* other);
   std::uint32_t FileVersionForCompare() const;
 
@@ -421,6 +458,12 @@ class TBlockFilterBase : public TBlockFilter {
   std::int32_t filterType_ = BF_TYPE_BASE;
   TStreamedKeys* streamedKeys_ = nullptr;
   std::unique_ptr<TStreamedKeys> ownStreamedKeys_;  // the root's
+  // What a sub-filter takes from its parent at every block: the stream, flags, direction,
+  // progress, message list and streamed keys. Filters with one stamp hold the same of these;
+  // each change of them gives a new stamp, so that a frame reset from a parent of its own stamp
+  // need not copy them again. Versions and counts are copied at every block.
+  std::uint64_t inheritedStamp_ = NewInheritedStamp();
+  static std::uint64_t NewInheritedStamp();
 };
 
 }  // namespace Bo_ns

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,10 @@ TEST(MemoryStream, ReadInPlaceGivesTheBytesOnlyWhenAllAreThere) {
   s.Seek(10, SeekOrigin::Begin);
   EXPECT_EQ(s.ReadInPlace(0), nullptr);
   EXPECT_EQ(s.Position(), 10);
+  // The farthest position a seek reaches leaves nothing to read either.
+  s.Seek(std::numeric_limits<std::int64_t>::max(), SeekOrigin::Current);
+  EXPECT_EQ(s.ReadInPlace(1), nullptr);
+  EXPECT_EQ(s.Position(), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(MemoryStream, TryAppendWritesOnlyAtTheEndIntoRoomAlreadyThere) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -459,6 +460,141 @@ TEST_F(BinaryFormats, EachSiblingBlockStartsWithAFreshSubFilter) {
     EXPECT_EQ(read.second.childStatus, BF_MISSING);
     EXPECT_EQ(read.first.depth, read.second.depth);
     EXPECT_EQ(read.first.parent, read.second.parent);
+  }
+}
+
+// A filter derived from a format that makes sub-filters of its own class and counts their block
+// headers and footers: a derived class's block operations are called for every block.
+class TCountingFilter : public TBinaryFilter32 {
+ public:
+  TCountingFilter(Platform::Stream* stream, std::uint32_t flags, int* headers, int* footers)
+      : TBinaryFilter32(stream, flags, nullptr), headers_(headers), footers_(footers) {}
+  TCountingFilter(TCountingFilter* parent)
+      : TBinaryFilter32(parent), headers_(parent->headers_), footers_(parent->footers_) {}
+  void DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint32_t* option, bool idGiven,
+                     std::int32_t sizeHint, bool extendedSize) override {
+    ++*headers_;
+    TBinaryFilter32::DoBlockHeader(name, id, option, idGiven, sizeHint, extendedSize);
+  }
+  void DoBlockFooter(std::uint32_t option) override {
+    ++*footers_;
+    TBinaryFilter32::DoBlockFooter(option);
+  }
+
+ protected:
+  TBinaryFilter* MakeSubFilter() override { return new TCountingFilter(this); }
+  void ReturnFilter() override { Release(); }
+
+ private:
+  int* headers_;
+  int* footers_;
+};
+
+TEST_F(BinaryFormats, ADerivedFilterSeesEveryBlockOperation) {
+  TBinaryTestTree written;
+  written.Fill(3);
+  Platform::MemoryStream stream;
+  int headers = 0, footers = 0;
+  EXPECT_EQ(TCountingFilter(&stream, 0x42, &headers, &footers).Write(L"QTT", &written), 0);
+  // Every block of the tree: the root, the vectors, the nodes, the packed child and the values
+  // groups of the objects that have one.
+  EXPECT_EQ(headers, 11);
+  EXPECT_EQ(footers, 11);
+  headers = footers = 0;
+  stream.SetPosition(0);
+  TBinaryTestTree read;
+  EXPECT_EQ(TCountingFilter(&stream, 0x42, &headers, &footers).Read(L"QTT", &read), 0);
+  EXPECT_EQ(read.Diff(written), L"");
+  EXPECT_EQ(headers, 11);
+  EXPECT_EQ(footers, 11);
+}
+
+// Notes whether its filter reads UTF-16 texts, and may switch that on for its own block.
+class TFlagsNode : public TBlockObject {
+ public:
+  TFlagsNode(std::uint32_t id, bool switchOn)
+      : TBlockObject(nullptr, id, false, 0), switchOn_(switchOn) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFlagsNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    utf16 = (filter->GetFlags() & BF_MODE_UTF16) != 0;
+    if (switchOn_) filter->SetUTF16Text(true);
+    filter->DoIOUInt8(L"B", &value);
+  }
+  bool switchOn_;
+  bool utf16 = false;
+  std::uint8_t value = 5;
+};
+
+// Four children; the parent switches UTF-16 texts on before the third and off before the fourth.
+class TFlagsParent : public TBlockObject {
+ public:
+  TFlagsParent()
+      : TBlockObject(nullptr, 1, false, 0),
+        children{{{2, true}, {3, false}, {4, false}, {5, false}}} {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFlagsParent"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    for (std::uint32_t i = 0; i < children.size(); ++i) {
+      if (i == 2) filter->SetUTF16Text(true);
+      if (i == 3) filter->SetUTF16Text(false);
+      IBlockObject* child = &children[i];
+      filter->DoIONamedBO(L"&Child", &child, i + 2);
+    }
+  }
+  std::array<TFlagsNode, 4> children;
+};
+
+TEST_F(BinaryFormats, EachSiblingBlockTakesTheParentsFlagsAsTheyAreThen) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TFlagsParent written;
+    const Bytes bytes = WriteWith(kind, 0x01, &written);
+    TFlagsParent read;
+    EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), 0);
+    for (TFlagsParent* tree : {&written, &read}) {
+      // The first child's own switch ends with its block.
+      EXPECT_FALSE(tree->children[0].utf16);
+      EXPECT_FALSE(tree->children[1].utf16);
+      EXPECT_TRUE(tree->children[2].utf16);
+      EXPECT_FALSE(tree->children[3].utf16);
+    }
+  }
+}
+
+// Reads its child through GetExtraCount: the block comes without an object to take it.
+class TExtraParent : public TBlockObject {
+ public:
+  explicit TExtraParent(std::uint32_t childID)
+      : TBlockObject(nullptr, 1, false, 0), extra(childID, 0, -1, 2) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TExtraParent"; }
+  IBlockObject* GetExtraCount(std::uint32_t id) override {
+    asked = id;
+    return &extra;
+  }
+  void DoIOObject(TBlockFilter* filter) override {
+    IBlockObject* child = filter->GetDirection() == BF_DIR_WRITE ? &extra : nullptr;
+    filter->DoIONamedBO(L"&Extra", &child, 9);
+    found = child;
+  }
+  TRawNode extra;
+  std::uint32_t asked = 0;
+  IBlockObject* found = nullptr;
+};
+
+TEST_F(BinaryFormats, AnObjectFoundForABlockTakesItsIDUnlessItKeepsItsOwn) {
+  for (const FilterKind& kind : Kinds()) {
+    for (bool keep : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (keep ? " keeps its ID" : " takes the ID"));
+      TExtraParent written(9);
+      written.extra.bytes = {1, 2};
+      const Bytes bytes = WriteWith(kind, 0x01, &written);
+      TExtraParent read(0);
+      if (keep) read.extra.SetOptions(read.extra.GetOptions() | BO_OPT_KEEP_ID_ON_READ);
+      EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), 0);
+      EXPECT_EQ(read.asked, 9u);
+      EXPECT_EQ(read.found, &read.extra);
+      EXPECT_EQ(read.extra.bytes, (Bytes{1, 2}));
+      EXPECT_EQ(read.extra.GetID(), keep ? 0u : 9u);
+    }
   }
 }
 
