@@ -209,9 +209,7 @@ struct Reaper {
 };
 thread_local Reaper t_reaper;
 
-// False once the thread's cache is gone.
-bool EnsureCache() {
-  if (t_state == kLive) return true;
+__attribute__((noinline)) bool StartCache() {
   if (t_state == kGone) return false;
   // Made at the thread's first block object: its destructor gives the cache back.
   static_cast<void>(&t_reaper);
@@ -221,6 +219,9 @@ bool EnsureCache() {
   t_state = kLive;
   return true;
 }
+
+// False once the thread's cache is gone.
+inline bool EnsureCache() { return t_state == kLive || StartCache(); }
 
 void* AllocateOrphan(std::size_t c) {
   Depot& depot = TheDepot();
@@ -243,11 +244,9 @@ void FreeOrphan(void* memory, std::size_t c) {
   AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
 }
 
-}  // namespace
-
-void* AllocateBlockObject(std::size_t size) {
-  if (!kPooled || size == 0 || size > kMaxPooled) return ::operator new(size);
-  const std::size_t c = ClassOf(size);
+// A block for a thread without one of its class at hand: the first of the thread, a refill from
+// the depot or the span, or one from the orphan cache.
+__attribute__((noinline)) void* AllocateSlow(std::size_t c) {
   if (!EnsureCache()) [[unlikely]]
     return AllocateOrphan(c);
   ThreadCache& cache = t_cache;
@@ -262,14 +261,8 @@ void* AllocateBlockObject(std::size_t size) {
   return block;
 }
 
-void FreeBlockObject(void* memory, std::size_t size) noexcept {
-  if (!memory) return;
-  if (!kPooled || size == 0 || size > kMaxPooled) {
-    ::operator delete(memory, size);
-    return;
-  }
-  const std::size_t c = ClassOf(size);
-  if (!EnsureCache()) [[unlikely]] {
+__attribute__((noinline)) void FreeSlow(void* memory, std::size_t c) {
+  if (!EnsureCache()) {
     FreeOrphan(memory, c);
     return;
   }
@@ -281,13 +274,56 @@ void FreeBlockObject(void* memory, std::size_t size) noexcept {
   AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
 }
 
-std::int32_t PoolChunkIndex(const void* address) {
+}  // namespace
+
+void* AllocateBlockObject(std::size_t size) {
+  if (!kPooled || size - 1 >= kMaxPooled) return ::operator new(size);
+  const std::size_t c = ClassOf(size);
+  // A thread's lists hold blocks only while its cache lives: a block at hand needs no other test.
+  ThreadCache& cache = t_cache;
+  FreeBlock* block = cache.lists[c];
+  if (!block) [[unlikely]]
+    return AllocateSlow(c);
+  cache.lists[c] = block->next;
+  if (cache.counts[c] != 0) --cache.counts[c];
+  AddInUse(cache, static_cast<std::int64_t>(ClassBytes(c)));
+  return block;
+}
+
+void FreeBlockObject(void* memory, std::size_t size) noexcept {
+  if (!memory) return;
+  if (!kPooled || size - 1 >= kMaxPooled) {
+    ::operator delete(memory, size);
+    return;
+  }
+  const std::size_t c = ClassOf(size);
+  if (t_state != kLive) [[unlikely]] {
+    FreeSlow(memory, c);
+    return;
+  }
+  ThreadCache& cache = t_cache;
+  auto* block = static_cast<FreeBlock*>(memory);
+  block->next = cache.lists[c];
+  cache.lists[c] = block;
+  if (++cache.counts[c] >= 2 * kBatch) [[unlikely]]
+    FlushBatch(cache, c);
+  AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+}
+
+constinit thread_local TPoolChunkHint t_poolChunkHint;
+
+std::int32_t FindPoolChunkIndex(const void* address) {
   const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(address) / kPoolChunkBytes;
   const std::uint64_t key = std::uint64_t{number} + 1;
   for (std::size_t i = ChunkHome(number);; i = (i + 1) & (kChunkTableSize - 1)) {
     const std::uint64_t entry = g_chunkTable[i].load(std::memory_order_acquire);
+    // Addresses outside the chunks are not kept: a chunk may yet be mapped there.
     if (entry == 0) return -1;
-    if (entry >> 16 == key) return static_cast<std::int32_t>(entry & 0xFFFF);
+    if (entry >> 16 == key) {
+      const auto index = static_cast<std::int32_t>(entry & 0xFFFF);
+      t_poolChunkHint = {key, index};
+      return index;
+    }
   }
 }
 
