@@ -102,7 +102,7 @@ std::size_t TBoIDIndex::Locate(std::uint32_t id) const {
   }
 }
 
-void TBoIDIndex::Set(std::uint32_t id, IBlockObject* element) {
+void TBoIDIndex::SetOutsideWindow(std::uint32_t id, IBlockObject* element) {
   if (id == 0) return;
   // A null element would be no entry in the array but one in the table.
   if (!slots_ && element && SetDense(id, element)) return;
