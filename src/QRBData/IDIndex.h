@@ -76,8 +76,8 @@ class TBoIDIndex {
   }
 
   // Large arrays come from a process-wide store of freed ones (IDIndex.cpp); bytes is a power
-  // of two.
-  static void* AllocateTable(std::size_t bytes);
+  // of two. Zeroed: every slot free, else the caller fills all of them.
+  static void* AllocateTable(std::size_t bytes, bool zeroed);
   static void FreeTable(void* table, std::size_t bytes) noexcept;
 
   // The array by ID: dense_[id - base_] for IDs in [base_, base_ + span_), null for none.
