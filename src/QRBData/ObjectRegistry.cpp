@@ -446,13 +446,13 @@ bool TBlockObject::SetUniqueName() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
   UnRegisterAllUniqueNames();
   bool result = false;
-  if (prefix_) {
+  if (const wchar_t* prefix = Prefix()) {
     if (!IsIDValid()) {
       // Not registered: only a placeholder so that the paths of the children stay distinct.
       Names().uniqueName =
           Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     } else {
-      const wchar_t* base = prefix_;
+      const wchar_t* base = prefix;
       if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
@@ -512,10 +512,10 @@ void TBlockObject::SetUniqueNamePrefix(const wchar_t* prefix) {
   if (parent_ && dynamic_cast<IBOBaseVector*>(parent_)) {
     TNames& names = Names();
     names.classNamePrefix = GetClassName();
-    prefix_ = names.classNamePrefix.c_str();
+    names.prefix = names.classNamePrefix.c_str();
     return;
   }
-  prefix_ = prefix;
+  if (prefix || names_) Names().prefix = prefix;
   SetID(id_, 0);
 }
 
