@@ -33,6 +33,13 @@ bool IsLiveBlockObject(const IBlockObject* object) {
   return IBlockObject::IsBlockObject(object, __FILE__);
 }
 
+// Out of line: the constructor of every object passes without the frame this needs.
+__attribute__((noinline, cold)) void ReportMadeBeforeStart() {
+  std::wstring dump;
+  Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, true);
+  Platform::DebugOutput(Platform::FormatW(L"QRB BO-Assert - AllInstances:\n%s", dump.c_str()));
+}
+
 }  // namespace
 
 const wchar_t* const QRB_ELEMNAME_ELEM = kElem;
@@ -86,12 +93,9 @@ TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, st
     : parent_(parent), id_(id), options_(options) {
   binaryFormat_ = parent ? parent->GetBinaryFormat() : 0;
   flags_ = BO_FLAG_NOTIFY_PARENT | (mark ? BO_FLAG_MARK : 0);
-  if (!AllInstances && t_frameworkObjects == 0) {
-    std::wstring dump;
-    Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, true);
-    Platform::DebugOutput(Platform::FormatW(L"QRB BO-Assert - AllInstances:\n%s", dump.c_str()));
-  }
-  if (TBoPtrSet* all = AllInstances) all->insert(static_cast<IBlockObject*>(this));
+  if (TBoPtrSet* all = AllInstances) [[likely]]
+    all->insert(static_cast<IBlockObject*>(this));
+  else if (t_frameworkObjects == 0) ReportMadeBeforeStart();
   if (parent && !IsDetached()) parent->AddChild(this);
   if ((options & BO_OPT_UNIQUE_NAMING) && parent && dynamic_cast<IBVBaseVector*>(parent))
     parent->SetOptionsWord(options);
@@ -202,10 +206,21 @@ bool TBlockObject::IsSelfOrAncestor(IBlockObject* object) {
 }
 
 void TBlockObject::AddChild(IBlockObject* child) {
-  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, false,
-                  QRB_LOCK_SITE("TBlockObject::AddChild"));
-  if (!children_) children_ = new TBoPtrQueue;
-  children_.load()->push_back(child);
+  if (IsLockHeldByScope(this)) {
+    AppendChild(child);
+    return;
+  }
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
+  AppendChild(child);
+}
+
+void TBlockObject::AppendChild(IBlockObject* child) {
+  TBoPtrQueue* children = children_.load(std::memory_order_relaxed);
+  if (!children) [[unlikely]] {
+    children = new TBoPtrQueue;
+    children_.store(children, std::memory_order_release);
+  }
+  children->push_back(child);
 }
 
 void TBlockObject::RemoveChild(IBlockObject* child) {

@@ -162,6 +162,8 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   const std::wstring& UniqueNameText() const;
   TNames& Names();
   const wchar_t* Prefix() const { return names_ ? names_->prefix : nullptr; }
+  // The caller holds this object's lock.
+  void AppendChild(IBlockObject* child);
 
   std::unique_ptr<TNames> names_;
   // Set under the object's lock, at the first child or by an assignment; its absence is read
