@@ -127,15 +127,8 @@ std::uint32_t TBOBaseVector::Count(std::uint32_t id, bool onlyValid) {
 
 IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const { return IDMap.Find(id); }
 
-IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element,
-                                        bool setParent) {
-  if (IsLockHeldByScope(this)) return InsertElemLocked(index, element, setParent);
-  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
-  return InsertElemLocked(index, element, setParent);
-}
-
-IBlockObject* TBOBaseVector::InsertElemLocked(std::uint32_t index, IBlockObject* element,
-                                              bool setParent) {
+inline IBlockObject* TBOBaseVector::InsertElemLocked(std::uint32_t index, IBlockObject* element,
+                                                     bool setParent) {
   if (setParent && element) element->SetParent(this);
   if (element) {
     if (const std::uint32_t id = element->GetID(); id != 0 && !element->IsDetached())
@@ -146,6 +139,19 @@ IBlockObject* TBOBaseVector::InsertElemLocked(std::uint32_t index, IBlockObject*
     Elements.push_back(element);
   else Elements.insert(Elements.begin() + index, element);
   return element;
+}
+
+IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element,
+                                        bool setParent) {
+  if (IsLockHeldByScope(this)) [[likely]]
+    return InsertElemLocked(index, element, setParent);
+  return InsertElemLocking(index, element, setParent);
+}
+
+IBlockObject* TBOBaseVector::InsertElemLocking(std::uint32_t index, IBlockObject* element,
+                                               bool setParent) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
+  return InsertElemLocked(index, element, setParent);
 }
 
 IBlockObject* TBOBaseVector::InsertNew(int index) {

@@ -205,22 +205,26 @@ bool TBlockObject::IsSelfOrAncestor(IBlockObject* object) {
   return parent_ && parent_->IsSelfOrAncestor(object);
 }
 
-void TBlockObject::AddChild(IBlockObject* child) {
-  if (IsLockHeldByScope(this)) {
-    AppendChild(child);
-    return;
-  }
-  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
-  AppendChild(child);
-}
-
-void TBlockObject::AppendChild(IBlockObject* child) {
+inline void TBlockObject::AppendChild(IBlockObject* child) {
   TBoPtrQueue* children = children_.load(std::memory_order_relaxed);
   if (!children) [[unlikely]] {
     children = new TBoPtrQueue;
     children_.store(children, std::memory_order_release);
   }
   children->push_back(child);
+}
+
+void TBlockObject::AddChild(IBlockObject* child) {
+  if (IsLockHeldByScope(this)) [[likely]] {
+    AppendChild(child);
+    return;
+  }
+  AddChildLocking(child);
+}
+
+void TBlockObject::AddChildLocking(IBlockObject* child) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
+  AppendChild(child);
 }
 
 void TBlockObject::RemoveChild(IBlockObject* child) {
@@ -325,12 +329,13 @@ void TBlockObject::InvalidateID() {
 }
 
 bool TBlockObject::SetID(std::uint32_t id, int mode) {
-  if (id == id_ && IsIDValid()) {
+  const bool wasValid = IsIDValid();
+  if (id == id_ && wasValid) {
     if ((options_ & BO_OPT_UNIQUE_NAMING) && UniqueNameText().empty()) SetUniqueName();
     return false;
   }
   const std::uint32_t oldID = id_;
-  if (IsIDValid() && mode != 1) BeforeIDChange(oldID, &id);
+  if (wasValid && mode != 1) BeforeIDChange(oldID, &id);
   id_ = id;
   flags_ |= BO_FLAG_ID_VALID;
   if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
@@ -391,13 +396,20 @@ void TBlockObject::ReleaseOwnedObjects() {
 
 void TBlockObject::DoAfterLoading(TBlockFilter* filter) {
   DoDataUpgrade(filter);
-  if (filter && filter->GetUseProgressMonitor() && Qrbinfo_ns::OPM_IsAvailable()) {
-    const std::wstring name = UniqueNameText().empty() ? GetClassName() : UniqueNameText();
-    Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_),
-                                   1);
-  }
-  // A leaf, the most of a loaded tree, is passed without its lock.
-  if (!children_.load(std::memory_order_acquire)) return;
+  if (filter && filter->GetUseProgressMonitor()) [[unlikely]]
+    ShowLoadedProgress();
+  // A leaf, the most of a loaded tree, is passed without its lock and without a frame.
+  if (children_.load(std::memory_order_acquire)) [[unlikely]]
+    ChildrenAfterLoading(filter);
+}
+
+void TBlockObject::ShowLoadedProgress() {
+  if (!Qrbinfo_ns::OPM_IsAvailable()) return;
+  const std::wstring name = UniqueNameText().empty() ? GetClassName() : UniqueNameText();
+  Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_), 1);
+}
+
+void TBlockObject::ChildrenAfterLoading(TBlockFilter* filter) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::DoAfterLoading"));
   // An assignment may have replaced the list meanwhile.
   if (TBoPtrQueue* children = children_.load(std::memory_order_relaxed))

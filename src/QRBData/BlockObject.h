@@ -164,6 +164,10 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   const wchar_t* Prefix() const { return names_ ? names_->prefix : nullptr; }
   // The caller holds this object's lock.
   void AppendChild(IBlockObject* child);
+  // Out of line, so that the usual paths need no frame for them.
+  __attribute__((noinline)) void AddChildLocking(IBlockObject* child);
+  __attribute__((noinline)) void ShowLoadedProgress();
+  __attribute__((noinline)) void ChildrenAfterLoading(TBlockFilter* filter);
 
   std::unique_ptr<TNames> names_;
   // Set under the object's lock, at the first child or by an assignment; its absence is read
