@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace Bo_ns {
 
 namespace {
@@ -35,6 +39,19 @@ struct FreeBlock {
   FreeBlock* next;
   FreeBlock* nextBatch;  // in the first block of a batch in the depot
 };
+
+// The heap's free tells ThreadSanitizer that the locks in a block are gone. The pool keeps the
+// memory, so it says so itself: else the next object at that address inherits their lock order.
+inline void ForgetLocksIn(void* memory, std::size_t size) {
+#if defined(__SANITIZE_THREAD__)
+  auto* bytes = static_cast<char*>(memory);
+  for (std::size_t at = 0; at + sizeof(void*) <= size; at += sizeof(void*))
+    __tsan_mutex_destroy(bytes + at, 0);
+#else
+  static_cast<void>(memory);
+  static_cast<void>(size);
+#endif
+}
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 std::size_t ClassBytes(std::size_t c) { return (c + 1) * kGranule; }
@@ -296,6 +313,7 @@ void FreeBlockObject(void* memory, std::size_t size) noexcept {
     ::operator delete(memory, size);
     return;
   }
+  ForgetLocksIn(memory, size);
   const std::size_t c = ClassOf(size);
   if (t_state != kLive) [[unlikely]] {
     FreeSlow(memory, c);
