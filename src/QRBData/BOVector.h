@@ -104,6 +104,11 @@ class TBOBaseVector : public TBBaseContainer,
   // Where the element that is being destroyed stood in Elements, for its removal from the child
   // list (which holds the elements in the same order as a rule); none: from the back.
   std::size_t removalHint_ = static_cast<std::size_t>(-1);
+  // InsertElem with this vector's lock held, and the one that takes it (out of line, so that a
+  // load's insertions need no frame for the lock).
+  IBlockObject* InsertElemLocked(std::uint32_t index, IBlockObject* element, bool setParent);
+  __attribute__((noinline)) IBlockObject* InsertElemLocking(std::uint32_t index,
+                                                            IBlockObject* element, bool setParent);
   // Destroys an element that stood at index, finding it in the child list from there.
   void DestroyElement(IBlockObject* element, std::size_t index);
 };

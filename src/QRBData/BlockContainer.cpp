@@ -127,17 +127,31 @@ std::uint32_t TBOBaseVector::Count(std::uint32_t id, bool onlyValid) {
 
 IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const { return IDMap.Find(id); }
 
-IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element,
-                                        bool setParent) {
-  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
-                  QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
+inline IBlockObject* TBOBaseVector::InsertElemLocked(std::uint32_t index, IBlockObject* element,
+                                                     bool setParent) {
   if (setParent && element) element->SetParent(this);
-  if (index > Elements.size()) index = static_cast<std::uint32_t>(-1);
-  if (element && element->GetID() != 0 && !element->IsDetached())
-    IDMap.Set(element->GetID(), element);
-  if (index == static_cast<std::uint32_t>(-1)) Elements.push_back(element);
+  if (element) {
+    if (const std::uint32_t id = element->GetID(); id != 0 && !element->IsDetached())
+      IDMap.Set(id, element);
+  }
+  // An index at or past the end appends; a load appends every element (-1), without the size.
+  if (index == static_cast<std::uint32_t>(-1) || index >= Elements.size())
+    Elements.push_back(element);
   else Elements.insert(Elements.begin() + index, element);
   return element;
+}
+
+IBlockObject* TBOBaseVector::InsertElem(std::uint32_t index, IBlockObject* element,
+                                        bool setParent) {
+  if (IsLockHeldByScope(this)) [[likely]]
+    return InsertElemLocked(index, element, setParent);
+  return InsertElemLocking(index, element, setParent);
+}
+
+IBlockObject* TBOBaseVector::InsertElemLocking(std::uint32_t index, IBlockObject* element,
+                                               bool setParent) {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertElem"));
+  return InsertElemLocked(index, element, setParent);
 }
 
 IBlockObject* TBOBaseVector::InsertNew(int index) {

@@ -33,6 +33,13 @@ bool IsLiveBlockObject(const IBlockObject* object) {
   return IBlockObject::IsBlockObject(object, __FILE__);
 }
 
+// Out of line: the constructor of every object passes without the frame this needs.
+__attribute__((noinline, cold)) void ReportMadeBeforeStart() {
+  std::wstring dump;
+  Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, true);
+  Platform::DebugOutput(Platform::FormatW(L"QRB BO-Assert - AllInstances:\n%s", dump.c_str()));
+}
+
 }  // namespace
 
 const wchar_t* const QRB_ELEMNAME_ELEM = kElem;
@@ -86,12 +93,9 @@ TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, st
     : parent_(parent), id_(id), options_(options) {
   binaryFormat_ = parent ? parent->GetBinaryFormat() : 0;
   flags_ = BO_FLAG_NOTIFY_PARENT | (mark ? BO_FLAG_MARK : 0);
-  if (!AllInstances && t_frameworkObjects == 0) {
-    std::wstring dump;
-    Qrbutil_ns::QRBDebug_GetStackDump(dump, 0, true);
-    Platform::DebugOutput(Platform::FormatW(L"QRB BO-Assert - AllInstances:\n%s", dump.c_str()));
-  }
-  if (TBoPtrSet* all = AllInstances) all->insert(static_cast<IBlockObject*>(this));
+  if (TBoPtrSet* all = AllInstances) [[likely]]
+    all->insert(static_cast<IBlockObject*>(this));
+  else if (t_frameworkObjects == 0) ReportMadeBeforeStart();
   if (parent && !IsDetached()) parent->AddChild(this);
   if ((options & BO_OPT_UNIQUE_NAMING) && parent && dynamic_cast<IBVBaseVector*>(parent))
     parent->SetOptionsWord(options);
@@ -201,11 +205,26 @@ bool TBlockObject::IsSelfOrAncestor(IBlockObject* object) {
   return parent_ && parent_->IsSelfOrAncestor(object);
 }
 
+inline void TBlockObject::AppendChild(IBlockObject* child) {
+  TBoPtrQueue* children = children_.load(std::memory_order_relaxed);
+  if (!children) [[unlikely]] {
+    children = new TBoPtrQueue;
+    children_.store(children, std::memory_order_release);
+  }
+  children->push_back(child);
+}
+
 void TBlockObject::AddChild(IBlockObject* child) {
-  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, false,
-                  QRB_LOCK_SITE("TBlockObject::AddChild"));
-  if (!children_) children_ = new TBoPtrQueue;
-  children_.load()->push_back(child);
+  if (IsLockHeldByScope(this)) [[likely]] {
+    AppendChild(child);
+    return;
+  }
+  AddChildLocking(child);
+}
+
+void TBlockObject::AddChildLocking(IBlockObject* child) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::AddChild"));
+  AppendChild(child);
 }
 
 void TBlockObject::RemoveChild(IBlockObject* child) {
@@ -310,12 +329,13 @@ void TBlockObject::InvalidateID() {
 }
 
 bool TBlockObject::SetID(std::uint32_t id, int mode) {
-  if (id == id_ && IsIDValid()) {
+  const bool wasValid = IsIDValid();
+  if (id == id_ && wasValid) {
     if ((options_ & BO_OPT_UNIQUE_NAMING) && UniqueNameText().empty()) SetUniqueName();
     return false;
   }
   const std::uint32_t oldID = id_;
-  if (IsIDValid() && mode != 1) BeforeIDChange(oldID, &id);
+  if (wasValid && mode != 1) BeforeIDChange(oldID, &id);
   id_ = id;
   flags_ |= BO_FLAG_ID_VALID;
   if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
@@ -376,13 +396,20 @@ void TBlockObject::ReleaseOwnedObjects() {
 
 void TBlockObject::DoAfterLoading(TBlockFilter* filter) {
   DoDataUpgrade(filter);
-  if (filter && filter->GetUseProgressMonitor() && Qrbinfo_ns::OPM_IsAvailable()) {
-    const std::wstring name = UniqueNameText().empty() ? GetClassName() : UniqueNameText();
-    Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_),
-                                   1);
-  }
-  // A leaf, the most of a loaded tree, is passed without its lock.
-  if (!children_.load(std::memory_order_acquire)) return;
+  if (filter && filter->GetUseProgressMonitor()) [[unlikely]]
+    ShowLoadedProgress();
+  // A leaf, the most of a loaded tree, is passed without its lock and without a frame.
+  if (children_.load(std::memory_order_acquire)) [[unlikely]]
+    ChildrenAfterLoading(filter);
+}
+
+void TBlockObject::ShowLoadedProgress() {
+  if (!Qrbinfo_ns::OPM_IsAvailable()) return;
+  const std::wstring name = UniqueNameText().empty() ? GetClassName() : UniqueNameText();
+  Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_), 1);
+}
+
+void TBlockObject::ChildrenAfterLoading(TBlockFilter* filter) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::DoAfterLoading"));
   // An assignment may have replaced the list meanwhile.
   if (TBoPtrQueue* children = children_.load(std::memory_order_relaxed))

@@ -116,7 +116,7 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   void ClearValues();
   void ReleaseOwnedObjects();
   void SetUniqueNamePrefix(const wchar_t* prefix);
-  const wchar_t* GetUniqueNamePrefix() override { return prefix_; }
+  const wchar_t* GetUniqueNamePrefix() override { return Prefix(); }
   void DoAfterLoading(TBlockFilter* filter) override;
 
   std::uint8_t GetFlags() const { return flags_; }
@@ -151,15 +151,23 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   bool ValidateChildIDs() override;
 
  private:
-  // The unique name and the class-name prefix an element keeps, made on first use: most objects
-  // never have either, and two empty texts in every object cost 64 bytes each.
+  // The unique name and its prefix, made on first use: most objects never have either, and two
+  // empty texts in every object cost 64 bytes each. An object with a prefix gets a unique name.
   struct TNames {
     std::wstring uniqueName;
     // The class-name prefix that an element of an object vector keeps for its lifetime.
     std::wstring classNamePrefix;
+    const wchar_t* prefix = nullptr;
   };
   const std::wstring& UniqueNameText() const;
   TNames& Names();
+  const wchar_t* Prefix() const { return names_ ? names_->prefix : nullptr; }
+  // The caller holds this object's lock.
+  void AppendChild(IBlockObject* child);
+  // Out of line, so that the usual paths need no frame for them.
+  __attribute__((noinline)) void AddChildLocking(IBlockObject* child);
+  __attribute__((noinline)) void ShowLoadedProgress();
+  __attribute__((noinline)) void ChildrenAfterLoading(TBlockFilter* filter);
 
   std::unique_ptr<TNames> names_;
   // Set under the object's lock, at the first child or by an assignment; its absence is read
@@ -168,9 +176,8 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   TBlockFilter* currentFilter_ = nullptr;
   IBlockObject* parent_ = nullptr;
   std::uint32_t id_ = 0;
-  std::uint32_t options_ = 0;
-  const wchar_t* prefix_ = nullptr;
   std::uint32_t blockOption_ = 0;
+  std::uint16_t options_ = 0;
   std::uint8_t binaryFormat_ = 0;
   std::uint8_t flags_ = 0;
 };

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace Bo_ns {
 
 namespace {
@@ -35,6 +39,19 @@ struct FreeBlock {
   FreeBlock* next;
   FreeBlock* nextBatch;  // in the first block of a batch in the depot
 };
+
+// The heap's free tells ThreadSanitizer that the locks in a block are gone. The pool keeps the
+// memory, so it says so itself: else the next object at that address inherits their lock order.
+inline void ForgetLocksIn(void* memory, std::size_t size) {
+#if defined(__SANITIZE_THREAD__)
+  auto* bytes = static_cast<char*>(memory);
+  for (std::size_t at = 0; at + sizeof(void*) <= size; at += sizeof(void*))
+    __tsan_mutex_destroy(bytes + at, 0);
+#else
+  static_cast<void>(memory);
+  static_cast<void>(size);
+#endif
+}
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 std::size_t ClassBytes(std::size_t c) { return (c + 1) * kGranule; }
@@ -209,9 +226,7 @@ struct Reaper {
 };
 thread_local Reaper t_reaper;
 
-// False once the thread's cache is gone.
-bool EnsureCache() {
-  if (t_state == kLive) return true;
+__attribute__((noinline)) bool StartCache() {
   if (t_state == kGone) return false;
   // Made at the thread's first block object: its destructor gives the cache back.
   static_cast<void>(&t_reaper);
@@ -221,6 +236,9 @@ bool EnsureCache() {
   t_state = kLive;
   return true;
 }
+
+// False once the thread's cache is gone.
+inline bool EnsureCache() { return t_state == kLive || StartCache(); }
 
 void* AllocateOrphan(std::size_t c) {
   Depot& depot = TheDepot();
@@ -243,11 +261,9 @@ void FreeOrphan(void* memory, std::size_t c) {
   AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
 }
 
-}  // namespace
-
-void* AllocateBlockObject(std::size_t size) {
-  if (!kPooled || size == 0 || size > kMaxPooled) return ::operator new(size);
-  const std::size_t c = ClassOf(size);
+// A block for a thread without one of its class at hand: the first of the thread, a refill from
+// the depot or the span, or one from the orphan cache.
+__attribute__((noinline)) void* AllocateSlow(std::size_t c) {
   if (!EnsureCache()) [[unlikely]]
     return AllocateOrphan(c);
   ThreadCache& cache = t_cache;
@@ -262,14 +278,8 @@ void* AllocateBlockObject(std::size_t size) {
   return block;
 }
 
-void FreeBlockObject(void* memory, std::size_t size) noexcept {
-  if (!memory) return;
-  if (!kPooled || size == 0 || size > kMaxPooled) {
-    ::operator delete(memory, size);
-    return;
-  }
-  const std::size_t c = ClassOf(size);
-  if (!EnsureCache()) [[unlikely]] {
+__attribute__((noinline)) void FreeSlow(void* memory, std::size_t c) {
+  if (!EnsureCache()) {
     FreeOrphan(memory, c);
     return;
   }
@@ -281,13 +291,57 @@ void FreeBlockObject(void* memory, std::size_t size) noexcept {
   AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
 }
 
-std::int32_t PoolChunkIndex(const void* address) {
+}  // namespace
+
+void* AllocateBlockObject(std::size_t size) {
+  if (!kPooled || size - 1 >= kMaxPooled) return ::operator new(size);
+  const std::size_t c = ClassOf(size);
+  // A thread's lists hold blocks only while its cache lives: a block at hand needs no other test.
+  ThreadCache& cache = t_cache;
+  FreeBlock* block = cache.lists[c];
+  if (!block) [[unlikely]]
+    return AllocateSlow(c);
+  cache.lists[c] = block->next;
+  if (cache.counts[c] != 0) --cache.counts[c];
+  AddInUse(cache, static_cast<std::int64_t>(ClassBytes(c)));
+  return block;
+}
+
+void FreeBlockObject(void* memory, std::size_t size) noexcept {
+  if (!memory) return;
+  if (!kPooled || size - 1 >= kMaxPooled) {
+    ::operator delete(memory, size);
+    return;
+  }
+  ForgetLocksIn(memory, size);
+  const std::size_t c = ClassOf(size);
+  if (t_state != kLive) [[unlikely]] {
+    FreeSlow(memory, c);
+    return;
+  }
+  ThreadCache& cache = t_cache;
+  auto* block = static_cast<FreeBlock*>(memory);
+  block->next = cache.lists[c];
+  cache.lists[c] = block;
+  if (++cache.counts[c] >= 2 * kBatch) [[unlikely]]
+    FlushBatch(cache, c);
+  AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+}
+
+constinit thread_local TPoolChunkHint t_poolChunkHint;
+
+std::int32_t FindPoolChunkIndex(const void* address) {
   const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(address) / kPoolChunkBytes;
   const std::uint64_t key = std::uint64_t{number} + 1;
   for (std::size_t i = ChunkHome(number);; i = (i + 1) & (kChunkTableSize - 1)) {
     const std::uint64_t entry = g_chunkTable[i].load(std::memory_order_acquire);
+    // Addresses outside the chunks are not kept: a chunk may yet be mapped there.
     if (entry == 0) return -1;
-    if (entry >> 16 == key) return static_cast<std::int32_t>(entry & 0xFFFF);
+    if (entry >> 16 == key) {
+      const auto index = static_cast<std::int32_t>(entry & 0xFFFF);
+      t_poolChunkHint = {key, index};
+      return index;
+    }
   }
 }
 

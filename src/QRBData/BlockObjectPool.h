@@ -21,7 +21,21 @@ inline constexpr std::size_t kPoolChunkBytes = std::size_t{2} << 20;
 inline constexpr std::int32_t kMaxPoolChunks = 16384;
 // The number of the chunk that holds address, or -1 (outside every chunk, or a chunk beyond the
 // numbered ones).
-std::int32_t PoolChunkIndex(const void* address);
+std::int32_t FindPoolChunkIndex(const void* address);
+// The chunk a thread asked for last: objects made one after another lie in one chunk, and a
+// chunk's number never changes, so the answer stays true.
+struct TPoolChunkHint {
+  std::uintptr_t key = 0;  // address / kPoolChunkBytes + 1; 0 for none
+  std::int32_t index = -1;
+};
+extern constinit thread_local TPoolChunkHint t_poolChunkHint;
+inline std::int32_t PoolChunkIndex(const void* address) {
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(address) / kPoolChunkBytes + 1;
+  const TPoolChunkHint& hint = t_poolChunkHint;
+  if (hint.key == key) [[likely]]
+    return hint.index;
+  return FindPoolChunkIndex(address);
+}
 // The first byte of the chunk of that number.
 std::uintptr_t PoolChunkBase(std::int32_t index);
 

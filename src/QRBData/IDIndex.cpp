@@ -79,11 +79,11 @@ constexpr std::uint64_t kMaxDenseSpan = std::uint64_t{1} << 31;
 
 }  // namespace
 
-void* TBoIDIndex::AllocateTable(std::size_t bytes) {
+void* TBoIDIndex::AllocateTable(std::size_t bytes, bool zeroed) {
   void* memory = TakeKept(bytes);
   if (!memory) memory = ::operator new(bytes);
   // All bits zero is a free slot (ID 0, no element).
-  std::memset(memory, 0, bytes);
+  if (zeroed) std::memset(memory, 0, bytes);
   return memory;
 }
 
@@ -102,7 +102,7 @@ std::size_t TBoIDIndex::Locate(std::uint32_t id) const {
   }
 }
 
-void TBoIDIndex::Set(std::uint32_t id, IBlockObject* element) {
+void TBoIDIndex::SetOutsideWindow(std::uint32_t id, IBlockObject* element) {
   if (id == 0) return;
   // A null element would be no entry in the array but one in the table.
   if (!slots_ && element && SetDense(id, element)) return;
@@ -139,10 +139,15 @@ bool TBoIDIndex::SetDense(std::uint32_t id, IBlockObject* element) {
   std::uint64_t base = low;
   if (dense_ && id < base_) base = high > span ? high - span : 0;
   if (base + span > kIDs) base = kIDs - span;
-  auto** fresh = static_cast<IBlockObject**>(AllocateTable(span * sizeof(IBlockObject*)));
+  auto** fresh =
+      static_cast<IBlockObject**>(AllocateTable(span * sizeof(IBlockObject*), dense_ == nullptr));
   if (dense_) {
-    for (std::uint32_t k = 0; k < span_; ++k)
-      if (dense_[k]) fresh[std::uint64_t{base_} + k - base] = dense_[k];
+    // The old window moves as a whole; only the slots around it are cleared.
+    const std::size_t at = static_cast<std::size_t>(std::uint64_t{base_} - base);
+    const std::size_t after = static_cast<std::size_t>(span) - at - span_;
+    std::memset(fresh, 0, at * sizeof(IBlockObject*));
+    std::memcpy(fresh + at, dense_, std::size_t{span_} * sizeof(IBlockObject*));
+    std::memset(fresh + at + span_, 0, after * sizeof(IBlockObject*));
     FreeTable(dense_, std::size_t{span_} * sizeof(IBlockObject*));
   }
   dense_ = fresh;
@@ -236,7 +241,7 @@ void TBoIDIndex::Grow() {
   const std::size_t capacity = slots_ ? (mask_ + 1) * 2 : kFirstCapacity;
   Slot* old = slots_;
   const std::size_t oldCapacity = old ? mask_ + 1 : 0;
-  slots_ = static_cast<Slot*>(AllocateTable(capacity * sizeof(Slot)));
+  slots_ = static_cast<Slot*>(AllocateTable(capacity * sizeof(Slot), true));
   mask_ = capacity - 1;
   for (std::size_t k = 0; k < oldCapacity; ++k) {
     if (old[k].id == 0) continue;

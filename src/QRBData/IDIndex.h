@@ -30,7 +30,17 @@ class TBoIDIndex {
     }
   }
   // Enters or replaces the element under id; ID 0 is never indexed.
-  void Set(std::uint32_t id, IBlockObject* element);
+  void Set(std::uint32_t id, IBlockObject* element) {
+    // Within the array's window (a vector filled in ID order, once the array has grown) the
+    // entry is one store.
+    const std::uint32_t offset = id - base_;
+    if (dense_ && element && id != 0 && id >= base_ && offset < span_) [[likely]] {
+      if (!dense_[offset]) ++count_;
+      dense_[offset] = element;
+      return;
+    }
+    SetOutsideWindow(id, element);
+  }
   // Removes the entry under id; false when there was none.
   bool Erase(std::uint32_t id);
   // Removes the entry under id only when it is that element.
@@ -52,6 +62,7 @@ class TBoIDIndex {
     return static_cast<std::size_t>((run << 6) | (id & 63u)) & mask_;
   }
   std::size_t Locate(std::uint32_t id) const;
+  void SetOutsideWindow(std::uint32_t id, IBlockObject* element);
   void RemoveAt(std::size_t hole);
   void Grow();
   void SetHashed(std::uint32_t id, IBlockObject* element);
@@ -65,8 +76,8 @@ class TBoIDIndex {
   }
 
   // Large arrays come from a process-wide store of freed ones (IDIndex.cpp); bytes is a power
-  // of two.
-  static void* AllocateTable(std::size_t bytes);
+  // of two. Zeroed: every slot free, else the caller fills all of them.
+  static void* AllocateTable(std::size_t bytes, bool zeroed);
   static void FreeTable(void* table, std::size_t bytes) noexcept;
 
   // The array by ID: dense_[id - base_] for IDs in [base_, base_ + span_), null for none.

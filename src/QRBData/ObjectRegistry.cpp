@@ -173,6 +173,20 @@ struct TBoPtrSet::Shard {
     return true;
   }
 
+  // Out of line, so that the pool's objects pass without the frame of the locked path.
+  __attribute__((noinline)) bool LockedInsert(IBlockObject* object) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Insert(object);
+  }
+  __attribute__((noinline)) bool LockedErase(const IBlockObject* object) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Erase(object);
+  }
+  __attribute__((noinline)) bool LockedContains(const IBlockObject* object) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Contains(object);
+  }
+
   void AppendTo(std::vector<IBlockObject*>& all) const {
     for (const Page& page : pages) {
       if (page.key == 0) continue;
@@ -187,11 +201,11 @@ struct TBoPtrSet::Shard {
   }
 };
 
-// One bit per 8-byte word of a pool chunk, and the number of bits set.
+// One bit per 8-byte word of a pool chunk. The members are counted only when asked (for
+// diagnosis): a count kept up to date cost an atomic operation per construction and destruction.
 struct TBoPtrSet::ChunkMarks {
   static constexpr std::size_t kWords = kPoolChunkBytes / 8 / 64;
   std::atomic<std::uint64_t> bits[kWords] = {};
-  std::atomic<std::int64_t> live{0};
 };
 
 TBoPtrSet::TBoPtrSet()
@@ -202,13 +216,10 @@ TBoPtrSet::~TBoPtrSet() {
   for (std::int32_t i = 0; i < kMaxPoolChunks; ++i) delete chunkMarks_[i].load();
 }
 
-TBoPtrSet::ChunkMarks* TBoPtrSet::MarksOf(const IBlockObject* object, bool make) const {
-  if (!IsWordAligned(object)) return nullptr;
-  const std::int32_t index = PoolChunkIndex(object);
-  if (index < 0) return nullptr;
+TBoPtrSet::ChunkMarks* TBoPtrSet::MakeMarks(std::int32_t index) {
   std::atomic<ChunkMarks*>& slot = chunkMarks_[static_cast<std::size_t>(index)];
   ChunkMarks* marks = slot.load(std::memory_order_acquire);
-  if (marks || !make) return marks;
+  if (marks) return marks;
   auto* fresh = new ChunkMarks;
   if (slot.compare_exchange_strong(marks, fresh, std::memory_order_acq_rel)) return fresh;
   delete fresh;  // another thread made them first
@@ -229,41 +240,42 @@ TBoPtrSet::Shard& TBoPtrSet::ShardOf(const std::unique_ptr<Shard[]>& shards, IBl
 }
 
 bool TBoPtrSet::insert(IBlockObject* object) {
-  if (ChunkMarks* marks = MarksOf(object, true)) {
+  if (const std::int32_t index = IsWordAligned(object) ? PoolChunkIndex(object) : -1; index >= 0)
+      [[likely]] {
+    ChunkMarks* marks =
+        chunkMarks_[static_cast<std::size_t>(index)].load(std::memory_order_acquire);
+    if (!marks) [[unlikely]]
+      marks = MakeMarks(index);
     const std::size_t word = MarkWord(object);
     const std::uint64_t bit = std::uint64_t{1} << (word % 64);
-    if (marks->bits[word / 64].fetch_or(bit, std::memory_order_acq_rel) & bit) return false;
-    marks->live.fetch_add(1, std::memory_order_relaxed);
-    return true;
+    return !(marks->bits[word / 64].fetch_or(bit, std::memory_order_acq_rel) & bit);
   }
-  Shard& shard = ShardOf(shards_, object);
-  std::lock_guard<std::mutex> lock(shard.mutex);
-  return shard.Insert(object);
+  return ShardOf(shards_, object).LockedInsert(object);
 }
 
 std::size_t TBoPtrSet::erase(IBlockObject* object) {
-  if (ChunkMarks* marks = MarksOf(object, false)) {
+  if (const std::int32_t index = IsWordAligned(object) ? PoolChunkIndex(object) : -1; index >= 0)
+      [[likely]] {
+    ChunkMarks* marks =
+        chunkMarks_[static_cast<std::size_t>(index)].load(std::memory_order_acquire);
+    if (!marks) return 0;
     const std::size_t word = MarkWord(object);
     const std::uint64_t bit = std::uint64_t{1} << (word % 64);
-    if (!(marks->bits[word / 64].fetch_and(~bit, std::memory_order_acq_rel) & bit)) return 0;
-    marks->live.fetch_sub(1, std::memory_order_relaxed);
-    return 1;
+    return (marks->bits[word / 64].fetch_and(~bit, std::memory_order_acq_rel) & bit) ? 1 : 0;
   }
-  if (IsWordAligned(object) && PoolChunkIndex(object) >= 0) return 0;
-  Shard& shard = ShardOf(shards_, object);
-  std::lock_guard<std::mutex> lock(shard.mutex);
-  return shard.Erase(object) ? 1 : 0;
+  return ShardOf(shards_, object).LockedErase(object) ? 1 : 0;
 }
 
 std::size_t TBoPtrSet::count(IBlockObject* object) const {
-  if (ChunkMarks* marks = MarksOf(object, false)) {
+  if (const std::int32_t index = IsWordAligned(object) ? PoolChunkIndex(object) : -1; index >= 0)
+      [[likely]] {
+    const ChunkMarks* marks =
+        chunkMarks_[static_cast<std::size_t>(index)].load(std::memory_order_acquire);
+    if (!marks) return 0;
     const std::size_t word = MarkWord(object);
     return (marks->bits[word / 64].load(std::memory_order_acquire) >> (word % 64)) & 1u;
   }
-  if (IsWordAligned(object) && PoolChunkIndex(object) >= 0) return 0;
-  Shard& shard = ShardOf(shards_, object);
-  std::lock_guard<std::mutex> lock(shard.mutex);
-  return shard.Contains(object) ? 1 : 0;
+  return ShardOf(shards_, object).LockedContains(object) ? 1 : 0;
 }
 
 std::size_t TBoPtrSet::size() const {
@@ -274,7 +286,8 @@ std::size_t TBoPtrSet::size() const {
   }
   for (std::int32_t i = 0; i < kMaxPoolChunks; ++i)
     if (const ChunkMarks* marks = chunkMarks_[i].load(std::memory_order_acquire))
-      n += static_cast<std::size_t>(marks->live.load(std::memory_order_relaxed));
+      for (const auto& word : marks->bits)
+        n += static_cast<std::size_t>(__builtin_popcountll(word.load(std::memory_order_relaxed)));
   return n;
 }
 
@@ -433,13 +446,13 @@ bool TBlockObject::SetUniqueName() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
   UnRegisterAllUniqueNames();
   bool result = false;
-  if (prefix_) {
+  if (const wchar_t* prefix = Prefix()) {
     if (!IsIDValid()) {
       // Not registered: only a placeholder so that the paths of the children stay distinct.
       Names().uniqueName =
           Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     } else {
-      const wchar_t* base = prefix_;
+      const wchar_t* base = prefix;
       if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
@@ -499,10 +512,10 @@ void TBlockObject::SetUniqueNamePrefix(const wchar_t* prefix) {
   if (parent_ && dynamic_cast<IBOBaseVector*>(parent_)) {
     TNames& names = Names();
     names.classNamePrefix = GetClassName();
-    prefix_ = names.classNamePrefix.c_str();
+    names.prefix = names.classNamePrefix.c_str();
     return;
   }
-  prefix_ = prefix;
+  if (prefix || names_) Names().prefix = prefix;
   SetID(id_, 0);
 }
 

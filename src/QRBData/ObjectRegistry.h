@@ -44,9 +44,8 @@ class TBoPtrSet {
   struct ChunkMarks;
   static constexpr unsigned kShardBits = 6;
   static Shard& ShardOf(const std::unique_ptr<Shard[]>& shards, IBlockObject* object);
-  // The marks of the pool chunk that holds the object, made on first use when make is true; null
-  // for an object outside the pool's chunks.
-  ChunkMarks* MarksOf(const IBlockObject* object, bool make) const;
+  // The marks of the pool chunk of that number, made on its first object.
+  ChunkMarks* MakeMarks(std::int32_t index);
   std::unique_ptr<Shard[]> shards_;
   // By chunk number (BlockObjectPool.h).
   std::unique_ptr<std::atomic<ChunkMarks*>[]> chunkMarks_;

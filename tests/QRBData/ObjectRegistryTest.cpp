@@ -8,6 +8,7 @@
 
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "support/LogCapture.h"
@@ -264,4 +265,45 @@ TEST(ObjectRegistryInstanceSet, MembershipStaysExactThroughInsertionsAndRemovals
   EXPECT_EQ(sorted, kept);
   for (IBlockObject* p : kept) set.erase(p);
   EXPECT_TRUE(set.empty());
+}
+
+// The same for blocks of the block objects' pool, which the set marks per chunk: members spread
+// over several chunks and visited alternately from both ends, so that consecutive look-ups fall
+// in different chunks; the count is taken from the marks.
+TEST(ObjectRegistryInstanceSet, PoolBlocksOverSeveralChunksAreCountedAndFoundExactly) {
+  constexpr std::size_t kSize = 64;
+  // More than three chunks' worth.
+  const std::size_t n = 3 * kPoolChunkBytes / kSize + 1000;
+  std::vector<IBlockObject*> all;
+  for (std::size_t i = 0; i < n; ++i)
+    all.push_back(static_cast<IBlockObject*>(AllocateBlockObject(kSize)));
+  std::vector<IBlockObject*> order;
+  for (std::size_t i = 0, j = n - 1; i <= j && j < n; ++i, --j) {
+    order.push_back(all[i]);
+    if (j != i) order.push_back(all[j]);
+  }
+  {
+    TBoPtrSet set;
+    for (IBlockObject* p : order) ASSERT_TRUE(set.insert(p));
+    EXPECT_FALSE(set.insert(order[1]));
+    EXPECT_EQ(set.size(), n);
+    std::vector<IBlockObject*> kept;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i % 3 == 0) EXPECT_EQ(set.erase(order[i]), 1u);
+      else kept.push_back(order[i]);
+    }
+    EXPECT_EQ(set.erase(order[0]), 0u);
+    EXPECT_EQ(set.size(), kept.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      ASSERT_EQ(set.count(order[i]), i % 3 == 0 ? 0u : 1u) << i;
+      // A pointer into a member is no member.
+      auto* inside = reinterpret_cast<IBlockObject*>(reinterpret_cast<char*>(order[i]) + 8);
+      ASSERT_EQ(set.count(inside), 0u) << i;
+    }
+    std::sort(kept.begin(), kept.end(), std::less<IBlockObject*>());
+    EXPECT_EQ(set.Sorted(), kept);
+    for (IBlockObject* p : kept) set.erase(p);
+    EXPECT_TRUE(set.empty());
+  }
+  for (IBlockObject* p : all) FreeBlockObject(p, kSize);
 }
