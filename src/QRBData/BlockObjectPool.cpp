@@ -278,17 +278,22 @@ __attribute__((noinline)) void* AllocateSlow(std::size_t c) {
   return block;
 }
 
+// Gives a block back to a live thread cache's list, handing a batch to the depot when it is long.
+inline void PushFree(ThreadCache& cache, void* memory, std::size_t c) {
+  auto* block = static_cast<FreeBlock*>(memory);
+  block->next = cache.lists[c];
+  cache.lists[c] = block;
+  if (++cache.counts[c] >= 2 * kBatch) [[unlikely]]
+    FlushBatch(cache, c);
+  AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+}
+
 __attribute__((noinline)) void FreeSlow(void* memory, std::size_t c) {
   if (!EnsureCache()) {
     FreeOrphan(memory, c);
     return;
   }
-  ThreadCache& cache = t_cache;
-  auto* block = static_cast<FreeBlock*>(memory);
-  block->next = cache.lists[c];
-  cache.lists[c] = block;
-  if (++cache.counts[c] >= 2 * kBatch) FlushBatch(cache, c);
-  AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+  PushFree(t_cache, memory, c);
 }
 
 }  // namespace
@@ -319,13 +324,7 @@ void FreeBlockObject(void* memory, std::size_t size) noexcept {
     FreeSlow(memory, c);
     return;
   }
-  ThreadCache& cache = t_cache;
-  auto* block = static_cast<FreeBlock*>(memory);
-  block->next = cache.lists[c];
-  cache.lists[c] = block;
-  if (++cache.counts[c] >= 2 * kBatch) [[unlikely]]
-    FlushBatch(cache, c);
-  AddInUse(cache, -static_cast<std::int64_t>(ClassBytes(c)));
+  PushFree(t_cache, memory, c);
 }
 
 constinit thread_local TPoolChunkHint t_poolChunkHint;
