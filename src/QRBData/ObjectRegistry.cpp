@@ -58,6 +58,11 @@ bool IsWordAligned(const IBlockObject* object) {
   return (reinterpret_cast<std::uintptr_t>(object) & ((std::uintptr_t{1} << kWordBits) - 1)) == 0;
 }
 
+// The pool chunk an object lies in, or -1 when it is no pool block (the shards hold it).
+std::int32_t PoolChunkOf(const IBlockObject* object) {
+  return IsWordAligned(object) ? PoolChunkIndex(object) : -1;
+}
+
 std::uint64_t PageHash(std::uintptr_t page) {
   return static_cast<std::uint64_t>(page) * 0x9E3779B97F4A7C15ull;
 }
@@ -240,8 +245,7 @@ TBoPtrSet::Shard& TBoPtrSet::ShardOf(const std::unique_ptr<Shard[]>& shards, IBl
 }
 
 bool TBoPtrSet::insert(IBlockObject* object) {
-  if (const std::int32_t index = IsWordAligned(object) ? PoolChunkIndex(object) : -1; index >= 0)
-      [[likely]] {
+  if (const std::int32_t index = PoolChunkOf(object); index >= 0) [[likely]] {
     ChunkMarks* marks =
         chunkMarks_[static_cast<std::size_t>(index)].load(std::memory_order_acquire);
     if (!marks) [[unlikely]]
@@ -254,8 +258,7 @@ bool TBoPtrSet::insert(IBlockObject* object) {
 }
 
 std::size_t TBoPtrSet::erase(IBlockObject* object) {
-  if (const std::int32_t index = IsWordAligned(object) ? PoolChunkIndex(object) : -1; index >= 0)
-      [[likely]] {
+  if (const std::int32_t index = PoolChunkOf(object); index >= 0) [[likely]] {
     ChunkMarks* marks =
         chunkMarks_[static_cast<std::size_t>(index)].load(std::memory_order_acquire);
     if (!marks) return 0;
@@ -267,8 +270,7 @@ std::size_t TBoPtrSet::erase(IBlockObject* object) {
 }
 
 std::size_t TBoPtrSet::count(IBlockObject* object) const {
-  if (const std::int32_t index = IsWordAligned(object) ? PoolChunkIndex(object) : -1; index >= 0)
-      [[likely]] {
+  if (const std::int32_t index = PoolChunkOf(object); index >= 0) [[likely]] {
     const ChunkMarks* marks =
         chunkMarks_[static_cast<std::size_t>(index)].load(std::memory_order_acquire);
     if (!marks) return 0;
