@@ -140,6 +140,14 @@ void ColdHeap() {
   if (g_coldHeap) malloc_trim(0);
 }
 
+// ColdHeap before a timed round, outside its time.
+void ColdStart(benchmark::State& state) {
+  if (!g_coldHeap) return;
+  state.PauseTiming();
+  ColdHeap();
+  state.ResumeTiming();
+}
+
 void KeepFreedHeap() {
   mallopt(M_TRIM_THRESHOLD, -1);  // never trims
   mallopt(M_MMAP_MAX, 0);         // large blocks too come from the heap and stay there once freed
@@ -230,11 +238,7 @@ void BM_Write(benchmark::State& state, int format) {
     TimedWrite(format, &warm, tree.get());
   }
   for (auto _ : state) {
-    if (g_coldHeap) {
-      state.PauseTiming();
-      ColdHeap();
-      state.ResumeTiming();
-    }
+    ColdStart(state);
     const std::int64_t faultsBefore = PageFaults();
     Platform::MemoryStream stream;
     if (TimedWrite(format, &stream, tree.get()) >= BF_FIRST_ERROR) {
@@ -327,11 +331,7 @@ void BM_Parse(benchmark::State& state, int format) {
   if (!g_coldHeap) parse();
   std::int64_t faults = 0;
   for (auto _ : state) {
-    if (g_coldHeap) {
-      state.PauseTiming();
-      ColdHeap();
-      state.ResumeTiming();
-    }
+    ColdStart(state);
     const std::int64_t faultsBefore = PageFaults();
     if (!parse()) {
       state.SkipWithError(format == kXML ? "libxml2 parse failed" : "jsoncpp parse failed");
