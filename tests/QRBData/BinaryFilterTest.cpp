@@ -598,6 +598,47 @@ TEST_F(BinaryFormats, AnObjectFoundForABlockTakesItsIDUnlessItKeepsItsOwn) {
   }
 }
 
+// A compressed chain and a plain one after it: the plain chain's deepest block lies at the depth
+// where the compressed chain's block was read from its own stream.
+class TTwoChains : public TBlockObject {
+ public:
+  TTwoChains() : TBlockObject(nullptr, 1, false, 0), packed(2), plain(3) {
+    packed.SetBlockOption(0x02);
+    std::uint8_t value = 10;
+    for (TNestNode* node : {&packed, &plain})
+      for (TNestNode* n = node; n; n = n->child.get()) n->value = value++;
+  }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTwoChains"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    IBlockObject* a = &packed;
+    filter->DoIONamedBO(L"&Packed", &a, 1);
+    IBlockObject* b = &plain;
+    filter->DoIONamedBO(L"&Plain", &b, 1);
+  }
+  // The values of the nodes that other holds as well (a read grows each chain one node deeper).
+  std::vector<std::uint8_t> ValuesAlong(TTwoChains& other) {
+    std::vector<std::uint8_t> values;
+    for (auto [node, along] : {std::pair{&packed, &other.packed}, std::pair{&plain, &other.plain}})
+      for (; node && along; node = node->child.get(), along = along->child.get())
+        values.push_back(node->value);
+    return values;
+  }
+  TNestNode packed, plain;
+};
+
+TEST_F(BinaryFormats, ABlockAfterACompressedSiblingReadsFromTheOuterStream) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TTwoChains written;
+    const Bytes bytes = WriteWith(kind, 0x01, &written);
+    TTwoChains read;
+    for (TNestNode* node : {&read.packed, &read.plain})
+      for (TNestNode* n = node; n; n = n->child.get()) n->value = 0;
+    EXPECT_EQ(ReadWith(kind, 0x01, bytes, &read), 0);
+    EXPECT_EQ(read.ValuesAlong(written), (std::vector<std::uint8_t>{10, 11, 12, 13, 14}));
+  }
+}
+
 // Throws while it is read, two blocks deep.
 class TThrowingNode : public TBlockObject {
  public:
