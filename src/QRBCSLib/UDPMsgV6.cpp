@@ -11,6 +11,8 @@
 #include "QRBCSLib/BCRouting.h"
 #include "QRBCSLib/CANBlock.h"
 #include "QRBCSLib/CSDataConversions.h"
+#include "Platform/Streams.h"
+#include "QRBData/BinaryFilter.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -32,6 +34,18 @@ constexpr std::uint32_t kDataStreamID = 1;
 
 void SwapWordAt(std::uint8_t* memory, std::size_t size, std::size_t offset) {
   if (offset + 4 <= size) std::reverse(memory + offset, memory + offset + 4);
+}
+
+// The device stream of a message in the plain binary format: block "BO" without a file header,
+// as FromBuffer reads it, but through one reader per thread: a filter of its own for
+// each message costs more than all the rest of the message's decoding.
+std::int16_t ReadDeviceStream(TBCDevice& device, const std::uint8_t* bytes, std::size_t length) {
+  thread_local Bo_ns::TBinaryFilter reader(nullptr, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr);
+  Platform::MemoryStream stream(std::vector<std::uint8_t>(bytes, bytes + length));
+  reader.Open(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr);
+  const std::int16_t status = reader.Read(L"BO", &device);
+  reader.Open(nullptr, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr);
+  return status;
 }
 
 void SwapHalfWordAt(std::uint8_t* memory, std::size_t size, std::size_t offset) {
@@ -111,7 +125,9 @@ void TUDPMsgV6::DecodeData() {
     const std::size_t length = size - 4;
     if (id == UDPID_DeviceStream) {
       device_ = std::make_unique<TBCDevice>(this);
-      readResult_ = device_->FromBuffer(payload, length, nullptr);
+      readResult_ = device_->GetBinaryFormat() == 0
+                        ? ReadDeviceStream(*device_, payload, length)
+                        : device_->FromBuffer(payload, length, nullptr);
       if (readResult_ >= Bo_ns::BF_FIRST_ERROR) ClearDecoded();
     } else if (id >= UDPID_RoutingFirst && id <= UDPID_RoutingLast) {
       auto routing = std::make_unique<TBCRouting>(this);

@@ -254,6 +254,11 @@ TEST(UDPMessage, AFailedDeviceStreamLeavesTheMessageUndecoded) {
   EXPECT_EQ(message->GetDevice(), nullptr);
   EXPECT_GE(message->GetReadResult(), Bo_ns::BF_FIRST_ERROR);
   EXPECT_EQ(message->GetDecodedUDPID(), TUDPMsgV6::kNotDecoded);
+  // The next message reads its device stream as though nothing had failed before.
+  TMessage good(DeviceStream(0x01020304));
+  ASSERT_NE(good->GetDevice(), nullptr);
+  EXPECT_EQ(good->GetDevice()->GetFirmwareVersion(), 0x01020304u);
+  EXPECT_LT(good->GetReadResult(), Bo_ns::BF_FIRST_ERROR);
 }
 
 TEST(UDPMessage, AFilterReadClearsTheDecodedRecordsAndAWriteKeepsThem) {
