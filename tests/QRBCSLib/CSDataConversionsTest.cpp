@@ -105,7 +105,7 @@ TEST(ServerConversions, CANBlocksTravelWithAtLeastEightDataBytes) {
     ASSERT_TRUE(Variant2CANBlock(value, back));
     EXPECT_EQ(back.Len, c.len);
     EXPECT_EQ(back.H, 9);
-    EXPECT_EQ(back.ID, 0x9A000004u);
+    EXPECT_EQ(std::uint32_t{back.ID}, 0x9A000004u);
     EXPECT_EQ(std::memcmp(back.Data, block.Data, c.size - 6), 0);
   }
 }

@@ -151,7 +151,7 @@ TEST(UDPMessage, EachPayloadKindDecodesIntoItsRecord) {
        [](TUDPMsgV6& m) {
          QRBCANBlock* block = m.GetCB();
          ASSERT_NE(block, nullptr);
-         EXPECT_EQ(block->ID, 0xFE000002u);
+         EXPECT_EQ(std::uint32_t{block->ID}, 0xFE000002u);
          ASSERT_EQ(block->Len, 3);
          EXPECT_EQ(block->Data[0], 0x41);
          EXPECT_EQ(m.GetDevice(), nullptr);
@@ -160,7 +160,7 @@ TEST(UDPMessage, EachPayloadKindDecodesIntoItsRecord) {
        [](TUDPMsgV6& m) {
          QRBCANBlock* block = m.GetCB();
          ASSERT_NE(block, nullptr);
-         EXPECT_EQ(block->ID, 0x01020304u);
+         EXPECT_EQ(std::uint32_t{block->ID}, 0x01020304u);
          ASSERT_EQ(block->Len, 10);
          // The whole message, after the swap into host order: the ID first, then the word at 4.
          const std::uint8_t expected[] = {4, 3, 2, 1, 4, 3, 2, 1, 5, 6};
