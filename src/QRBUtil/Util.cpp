@@ -178,6 +178,23 @@ bool StringToIP(const std::wstring& text, std::uint32_t* value) {
   return true;
 }
 
+std::wstring FormatIPAddress(std::uint32_t address) { return IPToString(address); }
+
+std::uint32_t ParseIPAddress(const std::wstring& text) {
+  std::uint32_t address = 0;
+  std::size_t i = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && (i >= text.size() || text[i++] != L'.')) return 0;
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9' && digits < 4; ++i, ++digits)
+      value = value * 10 + static_cast<std::uint32_t>(text[i] - L'0');
+    if (digits == 0 || digits > 3 || value > 255) return 0;
+    address = address << 8 | value;
+  }
+  return i == text.size() ? address : 0;
+}
+
 bool FileCopy(const std::wstring& source, const std::wstring& destination) {
   auto& log = Qrbinfo_ns::InfoFormatter();
   const std::filesystem::path sourcePath = ToPath(source);

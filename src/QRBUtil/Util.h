@@ -38,6 +38,11 @@ bool IPToText(std::uint32_t value, std::wstring& result);
 // Parses "a.b.c.d"; false, with value unchanged, when a part is missing or above 255.
 // Text after the fourth number is ignored.
 bool StringToIP(const std::wstring& text, std::uint32_t* value);
+// "%d.%d.%d.%d", most significant byte first.
+std::wstring FormatIPAddress(std::uint32_t address);
+// Exactly four dotted decimal parts of 0 to 255 and nothing else, most significant first; 0 for
+// any other text. Names are never looked up.
+std::uint32_t ParseIPAddress(const std::wstring& text);
 
 bool FileCopy(const std::wstring& source, const std::wstring& destination);
 

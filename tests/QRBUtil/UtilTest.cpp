@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBUtil/Util.h"
 #include "support/ScratchFolder.h"
 
@@ -110,6 +111,22 @@ TEST(Util, StringToIP) {
     EXPECT_EQ(value, c.ok ? c.value : 0xDEADBEEFu);
   }
   EXPECT_FALSE(StringToIP(L"1.2.3.4", nullptr));
+}
+
+TEST(Util, IPAddressesParseOnlyFourDottedParts) {
+  const struct {
+    const wchar_t* text;
+    std::uint32_t address;
+  } cases[] = {
+      {L"192.168.1.20", 0xC0A80114u}, {L"0.0.0.0", 0u},         {L"255.255.255.255", 0xFFFFFFFFu},
+      {L"010.1.1.1", 0x0A010101u},    {L"256.1.1.1", 0u},       {L"1.2.3", 0u},
+      {L"1.2.3.4.5", 0u},             {L"1.2.3.4 ", 0u},        {L" 1.2.3.4", 0u},
+      {L"1..3.4", 0u},                {L"-1.2.3.4", 0u},        {L"localhost", 0u},
+      {L"1.2.3.0004", 0u},            {L"", 0u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseIPAddress(c.text), c.address) << Platform::ToUtf8(c.text);
+  EXPECT_EQ(FormatIPAddress(0xC0A80114u), L"192.168.1.20");
+  EXPECT_EQ(ParseIPAddress(FormatIPAddress(0x7F000001u)), 0x7F000001u);
 }
 
 TEST(Util, HexTextToStream) {

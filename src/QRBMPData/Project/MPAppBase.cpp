@@ -4,6 +4,7 @@
 
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
+#include "QRBCSLib/UDPMsgV6.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/UID.h"
@@ -59,6 +60,7 @@ bool TQRBServiceMPData::Start(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID& id) {
   if (id != SID_QRBMPData) return false;
   Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
   if (broker) Filedb::RegisterFileDBManagerClass(*broker);
+  Qrbcslib_ns::TUDPMsgV6::RegisterClass();
   if (!Mpd_ns::RegisterMPTypes()) return false;
   AddInterface(SID_QRBMPData);
   return true;
