@@ -13,15 +13,10 @@ namespace QrbTest {
 
 namespace {
 
-// The message with which a data fix tells the program that it changed the project.
+// The message with which a data fix tells the program's windows that it changed the project.
 constexpr std::uint32_t kWmDataFixed = 0x400 + 53;
 
 }  // namespace
-
-bool TObservedApp::DoHandleMsg(Qrbapp::WindowMessage& message) {
-  if (message.message == kWmDataFixed) ++dataFixes;
-  return Mpd_ns::TMPAppBase::DoHandleMsg(message);
-}
 
 TScenarioFolders::TScenarioFolders() {
   std::filesystem::create_directories(scratch_.Path() / "settings");
@@ -37,6 +32,11 @@ TScenarioFolders::~TScenarioFolders() {
 }
 
 TScenarioApp::TScenarioApp() {
+  fixReceiver_ = Platform::Dispatcher::Instance().RegisterReceiver(
+      kWmDataFixed, [this](std::uint32_t, Platform::WParam, Platform::LParam) -> Platform::LResult {
+        ++dataFixes_;
+        return 0;
+      });
   // The main window fetches the database service without starting it, switches its sources on
   // and lets it go again; the start-up then loads the database from them.
   Qrbapp::IQRBAppService* service = app_.GetService(Mpd_ns::SID_QRBHWDB, false);
@@ -51,6 +51,8 @@ TScenarioApp::~TScenarioApp() {
     if (Mpd_ns::TMPProjectManager* manager = Manager()) manager->CloseProject();
     app_.Shutdown();
   }
+  Pump();
+  Platform::Dispatcher::Instance().UnregisterReceiver(fixReceiver_);
   // The start-up answers every later message box automatically; a fresh process asks again.
   Qrbinfo_ns::InfoFormatter().SetInteractive(true);
 }
@@ -63,17 +65,23 @@ void TScenarioApp::Pump() { Platform::Dispatcher::Instance().ProcessPending(); }
 
 int TScenarioApp::TakeDataFixes() {
   Pump();
-  const int fixes = app_.dataFixes;
-  app_.dataFixes = 0;
+  const int fixes = dataFixes_;
+  dataFixes_ = 0;
   return fixes;
 }
 
 std::vector<std::wstring> TScenarioApp::ErrorLines() {
   Qrbinfo_ns::InfoFormatter().Flush();
   std::vector<std::wstring> lines;
-  for (const std::wstring& text : log_.Texts())
-    if (text.find(L"CRIT  ") != std::wstring::npos || text.find(L"ERROR ") != std::wstring::npos)
-      lines.push_back(text);
+  for (const std::wstring& text : log_.Texts()) {
+    if (text.find(L"CRIT  ") == std::wstring::npos && text.find(L"ERROR ") == std::wstring::npos)
+      continue;
+    // The database says at every start that there is no external database file beside the
+    // program, which is so in a data folder of the built-in database only.
+    if (text.find(L"Error locating external HWDB: File not found") != std::wstring::npos)
+      continue;
+    lines.push_back(text);
+  }
   return lines;
 }
 

@@ -10,20 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Dispatcher.h"
 #include "QRBMPData/Project/MPAppBase.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
 #include "support/ScratchFolder.h"
 
 namespace QrbTest {
-
-// The program's application object derives from the data side's; this one only counts the
-// messages that tell the program a data fix ran.
-class TObservedApp : public Mpd_ns::TMPAppBase {
- public:
-  bool DoHandleMsg(Qrbapp::WindowMessage& message) override;
-  int dataFixes = 0;
-};
 
 // Settings under QRB_CONFIG_DIR and the data folder under QRB_DATA_DIR, both fresh and empty,
 // set before anything of the application exists.
@@ -45,7 +38,7 @@ class TScenarioApp {
   TScenarioApp& operator=(const TScenarioApp&) = delete;
 
   bool Started() const { return started_; }
-  TObservedApp& App() { return app_; }
+  Mpd_ns::TMPAppBase& App() { return app_; }
   Mpd_ns::TMPProjectManager* Manager() { return app_.GetProjManager(); }
   std::uint32_t Version() { return app_.GetAppVersion(); }
   std::wstring File(const char* name) const;
@@ -61,8 +54,11 @@ class TScenarioApp {
   TScenarioFolders folders_;
   LogCapture log_;
   ProtocolMask mask_;
-  TObservedApp app_;
+  Mpd_ns::TMPAppBase app_;
   bool started_ = false;
+  // The message with which a data fix tells the program's windows that it changed the project.
+  int dataFixes_ = 0;
+  Platform::Dispatcher::ReceiverId fixReceiver_{};
 };
 
 }  // namespace QrbTest

@@ -17,6 +17,7 @@
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -145,6 +146,31 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     EXPECT_EQ(TProjectRecord::Of(back.get()).Text(), saved.Text());
   }
   EXPECT_EQ(Lines(app.ErrorLines()), "");
+}
+
+// The validation that runs on every open still finds what is really wrong: a device that names
+// a serial protocol the database does not list is reported, and the data fix repairs it.
+TEST(Scenario, AProjectWithAnInvalidReferenceFailsTheValidationAndTheFixRepairsIt) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  IBaseDevice* device = manager->AddDevice(DEVKIND_NET, nullptr, Bo_ns::TBlockFilterProgress{});
+  ASSERT_NE(device, nullptr);
+  IMPProject* project = manager->GetActiveProject();
+  EXPECT_TRUE(project->AsMPO()->ValidData());
+  device->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+  EXPECT_FALSE(project->AsMPO()->ValidData());
+  const std::vector<std::wstring> findings =
+      QrbTest::ValidationFindings(project->AsMPO()->AsBO());
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_NE(findings[0].find(L"SERIALPROTOTYPE"), std::wstring::npos) << Lines(findings);
+
+  // The data fix clears it, and the project is valid again.
+  EXPECT_TRUE(project->AsMPO()->FixData(nullptr));
+  EXPECT_EQ(device->AsMPO()->AsPM()->GetPropertyInt32(L"SerialProtoType"), 0);
+  EXPECT_TRUE(project->AsMPO()->ValidData());
+  EXPECT_GE(app.TakeDataFixes(), 1);
 }
 
 // A package brings its sub-units, its components and the related parts it sits in; a database
