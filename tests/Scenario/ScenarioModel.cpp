@@ -121,13 +121,13 @@ TProjectRecord TProjectRecord::Of(IMPProject* project) {
       auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(u));
       if (!unit) continue;
       const std::uint32_t id = unit->AsMPO()->AsBO()->GetID();
-      out.units.push_back({id, unit->GetTypeID(), unit->GetModeBits(), unit->GetLabelText()});
+      out.units.push_back({id, u, unit->GetTypeID(), unit->GetModeBits(), unit->GetLabelText()});
       Bo_ns::IBOBaseVector* list = unit->GetConnections();
       for (std::uint32_t c = 0; list && c < list->Size(); ++c) {
         TIOUnitPortConnect* connection = ConnectionAt(list, c);
         if (!connection) continue;
         const TUnitItemIdent peer = connection->GetRemoteIdent();
-        out.connections.push_back({id, connection->GetID(), peer.unit, peer.port,
+        out.connections.push_back({id, u, connection->GetID(), peer.unit, peer.port,
                                    ((connection->GetOptionsWord() >> 29) & 1) != 0});
       }
     }
@@ -135,18 +135,27 @@ TProjectRecord TProjectRecord::Of(IMPProject* project) {
   return record;
 }
 
-std::wstring TProjectRecord::Text() const {
+std::wstring TProjectRecord::Text(bool blockIDs) const {
   std::wstring text;
-  for (const TDeviceRecord& device : devices) {
-    text += Platform::FormatW(L"device %u kind %u \"%s\", %u units\n", device.id,
+  for (std::size_t d = 0; d < devices.size(); ++d) {
+    const TDeviceRecord& device = devices[d];
+    const std::wstring name = blockIDs ? Platform::FormatW(L"%u", device.id)
+                                       : Platform::FormatW(L"#%u", static_cast<unsigned>(d));
+    text += Platform::FormatW(L"device %s kind %u \"%s\", %u units\n", name.c_str(),
                               static_cast<unsigned>(device.kind), device.name.c_str(),
                               static_cast<unsigned>(device.units.size()));
-    for (const TUnitRecord& unit : device.units)
-      text += Platform::FormatW(L"  unit %u type %u mode 0x%x \"%s\"\n", unit.id, unit.type,
+    for (const TUnitRecord& unit : device.units) {
+      const std::wstring id = blockIDs ? Platform::FormatW(L"%u", unit.id)
+                                       : Platform::FormatW(L"#%u", unit.index);
+      text += Platform::FormatW(L"  unit %s type %u mode 0x%x \"%s\"\n", id.c_str(), unit.type,
                                 unit.modeBits, unit.label.c_str());
-    for (const TConnectionRecord& c : device.connections)
-      text += Platform::FormatW(L"  cable %u:%u -> %u:%u%s\n", c.unit, c.port, c.peerUnit,
+    }
+    for (const TConnectionRecord& c : device.connections) {
+      const std::wstring unit = blockIDs ? Platform::FormatW(L"%u", c.unit)
+                                         : Platform::FormatW(L"#%u", c.unitIndex);
+      text += Platform::FormatW(L"  cable %s:%u -> %u:%u%s\n", unit.c_str(), c.port, c.peerUnit,
                                 c.peerPort, c.automatic ? L" (auto)" : L"");
+    }
   }
   return text;
 }
@@ -206,6 +215,8 @@ bool TScenarioBuilder::Edit(const wchar_t* caption, const std::function<bool()>&
   }
   Bo_ns::TUndoManager* undo = project->GetUndoManager();
   const std::vector<std::uint8_t> before = ProjectBytes(project);
+  // Without this the byte comparison of the undo below would mean nothing.
+  EXPECT_TRUE(ProjectBytes(project) == before) << "two writes of the same project differ";
   undo->BeginEdit();
   const bool done = edit();
   undo->EndEdit(caption);

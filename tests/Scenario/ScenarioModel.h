@@ -30,6 +30,7 @@ namespace QrbTest {
 
 struct TUnitRecord {
   std::uint32_t id = 0;
+  std::uint32_t index = 0;
   std::uint32_t type = 0;
   std::uint32_t modeBits = 0;
   std::wstring label;
@@ -38,6 +39,7 @@ struct TUnitRecord {
 // One end of a cable as the unit at that end records it.
 struct TConnectionRecord {
   std::uint32_t unit = 0;
+  std::uint32_t unitIndex = 0;
   std::uint32_t port = 0;
   std::uint32_t peerUnit = 0;
   std::uint32_t peerPort = 0;
@@ -56,8 +58,10 @@ struct TProjectRecord {
   std::vector<TDeviceRecord> devices;
 
   static TProjectRecord Of(Mpd_ns::IMPProject* project);
-  // One line per device, unit and cable end, in list order.
-  std::wstring Text() const;
+  // One line per device, unit and cable end, in list order. Without block IDs (the JSON form
+  // carries none) devices and units are named by their place in their lists instead; the peer
+  // of a cable is a value of the cable and stays.
+  std::wstring Text(bool blockIDs = true) const;
   const TDeviceRecord* Device(std::uint32_t index) const {
     return index < devices.size() ? &devices[index] : nullptr;
   }

@@ -143,7 +143,7 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     std::int16_t status = 0;
     std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(TProjectRecord::Of(back.get()).Text(), saved.Text());
+    EXPECT_EQ(TProjectRecord::Of(back.get()).Text(false), saved.Text(false));
   }
   EXPECT_EQ(Lines(app.ErrorLines()), "");
 }
