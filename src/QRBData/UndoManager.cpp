@@ -254,6 +254,26 @@ bool TUndoManager::Restore(TUndoObject* record) {
   return ok;
 }
 
+// Whether the record's object came into being within the step: a container recorded earlier
+// in the step holds it (or one of its ancestors) under an ID it did not have then. That
+// container's restore removes the object, so putting back the object's first state is moot;
+// a new unit's first state (no type yet) would not even read back as a unit of its part.
+bool TUndoManager::MadeWithinStep(const TUndoStep& step, std::size_t index) {
+  const TUndoObject* record = step.records[index];
+  for (std::size_t i = 0; i < index; ++i) {
+    const TUndoObject* earlier = step.records[i];
+    const std::uint32_t depth = earlier->uid.Count();
+    if (!earlier->container || record->uid.Count() <= depth ||
+        !earlier->uid.IsPrefixOf(&record->uid))
+      continue;
+    const std::uint32_t id = record->uid.At(depth);
+    const bool known = std::any_of(earlier->elements.begin(), earlier->elements.end(),
+                                   [id](const auto& element) { return element.first == id; });
+    if (!known) return true;
+  }
+  return false;
+}
+
 bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind) {
   lastError_ = L"no undo error";
   Notify(text, kind);
@@ -272,7 +292,7 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
         TUndoObject* record = step->records.back();
         bool ok = false;
         try {
-          ok = Restore(record);
+          ok = MadeWithinStep(*step, step->records.size() - 1) || Restore(record);
         } catch (...) {
           Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
           allRestored = false;

@@ -144,6 +144,7 @@ class TUndoManager : public IUndoManager {
  private:
   bool Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind);
   bool Restore(TUndoObject* record);
+  static bool MadeWithinStep(const TUndoStep& step, std::size_t index);
   IBlockObject* FindRecorded(TUndoObject* record);
   void Notify(const std::wstring& text, std::int16_t kind);
 

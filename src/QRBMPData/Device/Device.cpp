@@ -252,6 +252,10 @@ bool TBaseDevice::DeleteIOUnit(std::uint32_t id) {
   return TDeviceUnits(ioUnits_).DeleteIOUnit(id);
 }
 
+std::uint32_t TBaseDevice::CountUnitsOfType(std::uint16_t partNumber, std::uint8_t mixer) {
+  return TDeviceUnits(ioUnits_).CountUnitsOfType(partNumber, mixer);
+}
+
 std::uint32_t TBaseDevice::GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) {
   std::uint32_t n = 0;
   const std::uint32_t ordinal = TDeviceUnits(ioUnits_).GetUnitOrdinal(unit, mixer, n);

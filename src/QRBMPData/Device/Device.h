@@ -197,7 +197,7 @@ class TBaseDevice : public TAllocProvider,
   bool IsWizTypePropertyOne() override;
   std::int32_t CompressLogicIDs(std::int32_t mode) override;
   bool IsWidescreen() override;
-  std::uint32_t CountUnitsOfType(std::uint16_t, std::uint8_t) override { return 0; }
+  std::uint32_t CountUnitsOfType(std::uint16_t partNumber, std::uint8_t mixer) override;
   bool UsesResourceLO() override;
   void RefreshWizardData() override;
   bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) override;

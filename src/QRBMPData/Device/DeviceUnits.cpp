@@ -40,6 +40,13 @@ IIOUnit* TDeviceUnits::InsertIOUnit(std::uint32_t partType, std::uint32_t reques
                                     std::uint32_t modeBits, std::uint32_t modeMask,
                                     std::uint32_t componentID, std::uint32_t childID,
                                     std::uint32_t packageID) {
+  // Unit IDs are unique within the device: a requested ID that a unit already has is refused
+  // rather than taken, since callers address the new unit by that ID afterwards.
+  if (requestedID != 0 && static_cast<IBOBaseVector&>(units_).GetByID(requestedID)) {
+    UnitsLog().PrintMessage(0x2003, L"Insert Unit (%u) of type %u refused: the ID is in use",
+                            requestedID, partType);
+    return nullptr;
+  }
   if (IQRBUndoRecorder* undo = units_.GetUndoManager())
     undo->SaveObject(&units_, L"Insert IOUnit", L"", L"");
   const std::uint32_t id = requestedID != 0 ? requestedID : LowestFreeID();
@@ -59,7 +66,9 @@ IIOUnit* TDeviceUnits::InsertIOUnit(std::uint32_t partType, std::uint32_t reques
       }
     }
   }
-  if (unit->SetTypeID(partType, nullptr, &modeBits, &modeMask)) return unit;
+  // Mode bits 0 name no mode: the unit takes its part's default mode.
+  if (unit->SetTypeID(partType, nullptr, modeBits != 0 ? &modeBits : nullptr, &modeMask))
+    return unit;
   UnitsLog().PrintMessage(0x2004, L"Deleting Unit (%u) Ptr(%p) Name(%s) due to failed SetTypeID()",
                           id, static_cast<void*>(unit), unit->GetName().c_str());
   units_.DeleteObject(unit);
