@@ -151,10 +151,11 @@ std::wstring TProjectRecord::Text(bool blockIDs) const {
                                 unit.modeBits, unit.label.c_str());
     }
     for (const TConnectionRecord& c : device.connections) {
-      const std::wstring unit = blockIDs ? Platform::FormatW(L"%u", c.unit)
-                                         : Platform::FormatW(L"#%u", c.unitIndex);
-      text += Platform::FormatW(L"  cable %s:%u -> %u:%u%s\n", unit.c_str(), c.port, c.peerUnit,
-                                c.peerPort, c.automatic ? L" (auto)" : L"");
+      // The own end of a cable is the cable's block ID; its peer is a value of the cable.
+      const std::wstring end = blockIDs ? Platform::FormatW(L"%u:%u", c.unit, c.port)
+                                        : Platform::FormatW(L"#%u", c.unitIndex);
+      text += Platform::FormatW(L"  cable %s -> %u:%u%s\n", end.c_str(), c.peerUnit, c.peerPort,
+                                c.automatic ? L" (auto)" : L"");
     }
   }
   return text;

@@ -59,8 +59,8 @@ struct TProjectRecord {
 
   static TProjectRecord Of(Mpd_ns::IMPProject* project);
   // One line per device, unit and cable end, in list order. Without block IDs (the JSON form
-  // carries none) devices and units are named by their place in their lists instead; the peer
-  // of a cable is a value of the cable and stays.
+  // carries none) devices and units are named by their place in their lists instead, and a
+  // cable's own port, its block ID, is left out; its peer is a value of the cable and stays.
   std::wstring Text(bool blockIDs = true) const;
   const TDeviceRecord* Device(std::uint32_t index) const {
     return index < devices.size() ? &devices[index] : nullptr;
