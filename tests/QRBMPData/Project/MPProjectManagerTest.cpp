@@ -450,9 +450,13 @@ TEST(ProjectManager, RecoveryAutoSaveKeepsTheProjectsFileAndIsDeletedByTheNextSa
 
   // The recovery file is a project file of its own that opens like one.
   {
-    ManagerScope other;
-    ASSERT_TRUE(other.Open(recovery));
-    EXPECT_EQ(other.Note(), L"recover me");
+    // A second manager in the same model; its open leaves the first one's project alone.
+    TMPProjectManager other(false);
+    other.SetVersion(kProgramVersion);
+    ASSERT_TRUE(other.BeginOpenProject(recovery, Bo_ns::TBlockFilterProgress{}));
+    other.FinishOpenProject(0);
+    EXPECT_EQ(other.GetActiveProject()->AsMPO()->AsPM()->GetPropertyText(L"UserNote", nullptr, L""),
+              L"recover me");
   }
 
   ASSERT_TRUE(s.manager.SaveProject(file, false, false));
