@@ -2,10 +2,10 @@
 // sources switched on before start-up), optionally makes a project with a network device and a
 // cabled unit, saves it in the working folder and opens it again, shuts the application down and
 // exits: what the process prints at exit is the test's finding.
-//   qrb_app_lifetime [-project] [-static | -global | -heap]
+//   qrb_app_lifetime [-project] [-static | -global | -heap | -leak]
 // -static keeps the application object until the process's static objects go (-global: one
-// made before main), -heap deletes it before main returns; without either it lives on main's
-// stack.
+// made before main), -heap deletes it before main returns, -leak never deletes it; without
+// any of them it lives on main's stack.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     return Run(app, project);
   }
   if (HasArgument(argc, argv, "-global")) return Run(globalApp.emplace(), project);
+  if (HasArgument(argc, argv, "-leak")) return Run(*new Mpd_ns::TMPAppBase, project);
   if (HasArgument(argc, argv, "-heap")) {
     auto* app = new Mpd_ns::TMPAppBase;
     const int result = Run(*app, project);

@@ -20,7 +20,8 @@ class TDeviceUnits {
   explicit TDeviceUnits(TMPObjectVec& units) : units_(units) {}
 
   // A new unit of the part at the end of the list, numbered requestedID or, with 0, the lowest
-  // free number from 1; null when its type cannot be set (the unit does not survive).
+  // free number from 1; null when requestedID is in use or the type cannot be set (the unit does
+  // not survive). Mode bits 0 name no mode: the unit starts in its part's default mode.
   IIOUnit* InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID, std::uint32_t modeBits,
                         std::uint32_t modeMask, std::uint32_t componentID = 0,
                         std::uint32_t childID = 0, std::uint32_t packageID = 0);

@@ -167,11 +167,16 @@ TEST(SampleDevice, UndoingAnInsertAConnectionAndAModeChangeRestoresEveryByteQuie
   }
 }
 
-// The process exits cleanly after the application shut down, with and without a project.
+// The process exits cleanly after the application shut down, with and without a saved and
+// reopened project, wherever the application object lives (main's stack, a static, a global, the
+// heap, or never deleted).
 TEST(SampleDevice, AShutDownApplicationLeavesAQuietExit) {
   QrbTest::ScratchFolder scratch;
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, std::vector<std::string>{"-project"}}) {
+  const std::vector<std::vector<std::string>> runs = {
+      {}, {"-project"}, {"-static", "-project"}, {"-global", "-project"},
+      {"-heap", "-project"}, {"-leak", "-project"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments.empty() ? std::string("stack") : arguments.front());
     const QrbTest::ChildResult run =
         QrbTest::RunChild(QRB_HELPER_APP_LIFETIME, arguments, scratch.Path(),
                           {"QRB_CONFIG_DIR=" + scratch.Path().string(),
