@@ -16,9 +16,16 @@
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Parts/HWViewAssistant.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HwdbTree.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/QrbClassBroker.h"
+#include "services/QRBParser.h"
 
 namespace {
 
@@ -200,3 +207,88 @@ TEST(HwdbBuiltIn, TheImportedSampleWritesTheBuiltInImageByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key as far as its configuration texts write it: the key function and the view it shows.
+class TConfiguredKey : public Bo_ns::IQRBClass,
+                       public Bo_ns::TBlockObject,
+                       public Bo_ns::TQRBPropertyManager {
+ public:
+  TConfiguredKey()
+      : Bo_ns::IQRBClass(static_cast<Bo_ns::TQRBClassInfo*>(nullptr)),
+        Bo_ns::TBlockObject(nullptr, 1, false, 0),
+        Bo_ns::TQRBPropertyManager(nullptr),
+        descriptions_{
+            {L"FunctionID", &Bo_ns::ttypUInt32, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
+             &Bo_ns::tpresPlain},
+            {L"View", &Bo_ns::ttypUInt32, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
+             &Bo_ns::tpresPlain},
+        } {
+    AddProperties(descriptions_, 2, Bo_ns::PROP_GROUP_FIXED_NAME);
+    SetPropertyUInt32(L"FunctionID", kUnset);
+  }
+  ~TConfiguredKey() override {
+    while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+  }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TConfiguredKey"; }
+  void DoIOObject(Bo_ns::TBlockFilter*) override {}
+
+  static constexpr std::uint32_t kUnset = 0xFFFF;
+
+ private:
+  Bo_ns::TQRBPropertyInfoTypesEx descriptions_[2];
+};
+
+// Every configuration text the sample gives a key, with where it stands.
+std::vector<std::pair<std::string, std::wstring>> KeyConfigurations(THWInfoDBImpl& db) {
+  std::vector<std::pair<std::string, std::wstring>> texts;
+  Bo_ns::TObjectsList parts;
+  db.ListParts(parts);
+  for (std::uint32_t i = 0; i < parts.Count(); ++i) {
+    IHWPartInfo* part = db.GetPartInfo(parts.GetItem(i).GetValue());
+    if (!part) continue;
+    Bo_ns::TObjectsList keys;
+    db.ListKeyInfos(part, part->GetDefaultModeBits(), keys);
+    for (std::uint32_t k = 0; k < keys.Count(); ++k) {
+      IHWInfo* key = keys.GetItemConst(k).GetHWInfo<IHWInfo>();
+      const std::wstring text =
+          key ? key->GetPropertyManager()->GetPropertyValueText(L"ConfigStr", 0, L"") : L"";
+      if (!text.empty())
+        texts.emplace_back(Platform::ToUtf8(parts.GetItem(i).GetCaption()) + " key " +
+                               std::to_string(key->GetBlockObject()->GetID()),
+                           text);
+    }
+  }
+  for (std::uint32_t id = 0; id < 16; ++id) {
+    IHWViewAssistant* assistant = db.GetViewAssistant(id);
+    Bo_ns::IBOBaseVector* keys = assistant ? assistant->GetKeys() : nullptr;
+    for (std::uint32_t k = 0; keys && k < keys->Size(); ++k) {
+      auto* key = dynamic_cast<IHWInfo*>(keys->GetByIndex(k));
+      const std::wstring text =
+          key ? key->GetPropertyManager()->GetPropertyValueText(L"keydata", 0, L"") : L"";
+      if (!text.empty())
+        texts.emplace_back("view assistant " + std::to_string(id) + " key " +
+                               std::to_string(key->GetBlockObject()->GetID()),
+                           text);
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+// A key's configuration text is run by the expression parser as assignments: each text of the
+// sample must set the key function it names, which a text the parser does not take as an
+// assignment ("FunctionID=1") never does.
+TEST(HwdbBuiltIn, EveryKeyConfigurationOfTheSampleSetsTheKeyFunction) {
+  ScopedHWDB db(ProgramSources());
+  const auto texts = KeyConfigurations(*db);
+  EXPECT_GE(texts.size(), 8u) << "the fader modules' and the view assistant's keys";
+  for (const auto& [where, text] : texts) {
+    SCOPED_TRACE(where + ": " + Platform::ToUtf8(text));
+    TConfiguredKey key;
+    EXPECT_TRUE(Qrbparser::ExecuteText(text.c_str(), &key));
+    EXPECT_NE(key.GetPropertyUInt32(L"FunctionID"), TConfiguredKey::kUnset);
+  }
+}

@@ -141,7 +141,8 @@ void TBaseDevice::ValidateUnits() {
     TObjectsList mounted;
     ListMountedUnitsStep(unit, mounted);
     for (std::uint32_t k = 0; k < mounted.Count(); ++k)
-      if (auto* other = dynamic_cast<TIOUnit*>(mounted.GetItemConst(k).GetBlockObject()))
+      // The console lists its mounted units as model objects.
+      if (auto* other = dynamic_cast<TIOUnit*>(mounted.GetItemConst(k).GetMPObject<IMPObject>()))
         other->SetMixer(unit->GetVirtualMixerNumber());
   }
   RemoveUnmountedUIUnitsStep(report);

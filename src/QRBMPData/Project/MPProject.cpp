@@ -18,6 +18,7 @@
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/CloneFinalizer.h"
+#include "QRBMPData/Global/GlobalIDProvider.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -157,6 +158,7 @@ TMPProject::TMPProject(IBlockObject* parent, std::uint32_t id, IMPProjectManager
   SetFlag8();
   baseDevices_.SetFlag8();
   SetOwningProject(this);
+  idProviders_ = std::make_unique<TGlobalIDProvider>(this, this);
 
   if (globalData_) {
     globalData_->InitNewProject();
@@ -177,12 +179,15 @@ TMPProject::TMPProject(IBlockObject* parent, std::uint32_t id, IMPProjectManager
 }
 
 TMPProject::~TMPProject() {
+  idProviders_.reset();
   ShareGlobalDataProperties(false);
   DeleteChildren();
   afterLoadProcs_.clear();
   // XML-defined properties call back into their set while they go.
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
+
+IBlockObject* TMPProject::GetIDProviderCollection() { return idProviders_.get(); }
 
 IBlockObject* TMPProject::Child(TProjectChild kind, std::uint32_t childID) {
   TProjectChildFactory factory = Factory(kind);

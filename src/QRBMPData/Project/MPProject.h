@@ -27,6 +27,8 @@ class TBVVector;
 
 namespace Mpd_ns {
 
+class TGlobalIDProvider;
+
 class IGeneralData;
 class IMPHistory;
 
@@ -153,7 +155,7 @@ class TMPProject : public TAllocProvider,
   std::uint32_t GetProjectIDNumberLE() override;
   void UpdateLastEditor() override;
   Bo_ns::IObjectTagManager* GetTagManager() override;
-  Bo_ns::IBlockObject* GetIDProviderCollection() override { return nullptr; }
+  Bo_ns::IBlockObject* GetIDProviderCollection() override;
   ICloneDeviceFinalizer* GetCloneDeviceFinalizer() override;
   bool UpdateHWFitting() override;
   bool RenameStreamNames(const std::wstring& oldPart, const std::wstring& newPart,
@@ -222,6 +224,9 @@ class TMPProject : public TAllocProvider,
   TMPObjectVec netDevices_;
   IMPHistory* history_ = nullptr;
   TMPObjectVec locationNames_;
+  // The item IDs of value lists and the built-in "none" values; made once the project can
+  // register them.
+  std::unique_ptr<TGlobalIDProvider> idProviders_;
   TMPObjectVec cloneDevices_;
   std::unique_ptr<Bo_ns::TBVVector<Bo_ns::TIBString<std::uint32_t, 32>>> oldLocationNames_;
   std::map<std::uint32_t, std::deque<ProcEntry>> afterLoadProcs_;

@@ -1,0 +1,88 @@
+#include "ScenarioApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "HWDB/XMLParser/Store/ServiceHWDB.h"
+#include "Platform/Dispatcher.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace QrbTest {
+
+namespace {
+
+// The message with which a data fix tells the program's windows that it changed the project.
+constexpr std::uint32_t kWmDataFixed = 0x400 + 53;
+
+}  // namespace
+
+TScenarioFolders::TScenarioFolders() {
+  std::filesystem::create_directories(scratch_.Path() / "settings");
+  std::filesystem::create_directories(scratch_.Path() / "data");
+  setenv("QRB_CONFIG_DIR", (scratch_.Path() / "settings").c_str(), 1);
+  setenv("QRB_DATA_DIR", (scratch_.Path() / "data").c_str(), 1);
+  Platform::Dispatcher::Instance().SetMainThread();
+}
+
+TScenarioFolders::~TScenarioFolders() {
+  unsetenv("QRB_DATA_DIR");
+  unsetenv("QRB_CONFIG_DIR");
+}
+
+TScenarioApp::TScenarioApp() {
+  fixReceiver_ = Platform::Dispatcher::Instance().RegisterReceiver(
+      kWmDataFixed, [this](std::uint32_t, Platform::WParam, Platform::LParam) -> Platform::LResult {
+        ++dataFixes_;
+        return 0;
+      });
+  // The main window fetches the database service without starting it, switches its sources on
+  // and lets it go again; the start-up then loads the database from them.
+  Qrbapp::IQRBAppService* service = app_.GetService(Mpd_ns::SID_QRBHWDB, false);
+  if (auto* hwdb = dynamic_cast<Qrbsvc_hwdb::TQRBServiceHWDB*>(service))
+    for (int member : {3, 1, 2}) hwdb->SetSource(member, true);
+  if (service) app_.ReleaseService(service, Mpd_ns::SID_QRBHWDB);
+  started_ = service != nullptr && app_.StartUp();
+}
+
+TScenarioApp::~TScenarioApp() {
+  if (started_) {
+    if (Mpd_ns::TMPProjectManager* manager = Manager()) manager->CloseProject();
+    app_.Shutdown();
+  }
+  Pump();
+  Platform::Dispatcher::Instance().UnregisterReceiver(fixReceiver_);
+  // The start-up answers every later message box automatically; a fresh process asks again.
+  Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+}
+
+std::wstring TScenarioApp::File(const char* name) const {
+  return Platform::FromUtf8((folders_.Scratch().Path() / name).string());
+}
+
+void TScenarioApp::Pump() { Platform::Dispatcher::Instance().ProcessPending(); }
+
+int TScenarioApp::TakeDataFixes() {
+  Pump();
+  const int fixes = dataFixes_;
+  dataFixes_ = 0;
+  return fixes;
+}
+
+std::vector<std::wstring> TScenarioApp::ErrorLines() {
+  Qrbinfo_ns::InfoFormatter().Flush();
+  std::vector<std::wstring> lines;
+  for (const std::wstring& text : log_.Texts()) {
+    if (text.find(L"CRIT  ") == std::wstring::npos && text.find(L"ERROR ") == std::wstring::npos)
+      continue;
+    // The database says at every start that there is no external database file beside the
+    // program, which is so in a data folder of the built-in database only.
+    if (text.find(L"Error locating external HWDB: File not found") != std::wstring::npos)
+      continue;
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+}  // namespace QrbTest

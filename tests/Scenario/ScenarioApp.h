@@ -1,0 +1,64 @@
+#pragma once
+// The data side of the program started as the program starts it: settings and data folder of
+// the test's own (an empty data folder, so the built-in sample database is the one loaded), the
+// hardware database's sources switched on in the main window's order before start-up, and every
+// log line kept from before the start to the end.
+//   QrbTest::TScenarioApp app;
+//   ASSERT_TRUE(app.Started());
+//   Mpd_ns::TMPProjectManager* manager = app.Manager();
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Platform/Dispatcher.h"
+#include "QRBMPData/Project/MPAppBase.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
+#include "support/ScratchFolder.h"
+
+namespace QrbTest {
+
+// Settings under QRB_CONFIG_DIR and the data folder under QRB_DATA_DIR, both fresh and empty,
+// set before anything of the application exists.
+class TScenarioFolders {
+ public:
+  TScenarioFolders();
+  ~TScenarioFolders();
+  const ScratchFolder& Scratch() const { return scratch_; }
+
+ private:
+  ScratchFolder scratch_;
+};
+
+class TScenarioApp {
+ public:
+  TScenarioApp();
+  ~TScenarioApp();
+  TScenarioApp(const TScenarioApp&) = delete;
+  TScenarioApp& operator=(const TScenarioApp&) = delete;
+
+  bool Started() const { return started_; }
+  Mpd_ns::TMPAppBase& App() { return app_; }
+  Mpd_ns::TMPProjectManager* Manager() { return app_.GetProjManager(); }
+  std::uint32_t Version() { return app_.GetAppVersion(); }
+  std::wstring File(const char* name) const;
+  // Delivers what was posted to the application's window so far.
+  void Pump();
+  // The data fixes announced since the start (or the last call).
+  int TakeDataFixes();
+  // The log lines of severity critical or error written so far.
+  std::vector<std::wstring> ErrorLines();
+  std::vector<std::wstring> LogLines() { return log_.Texts(); }
+
+ private:
+  TScenarioFolders folders_;
+  LogCapture log_;
+  ProtocolMask mask_;
+  Mpd_ns::TMPAppBase app_;
+  bool started_ = false;
+  // The message with which a data fix tells the program's windows that it changed the project.
+  int dataFixes_ = 0;
+  Platform::Dispatcher::ReceiverId fixReceiver_{};
+};
+
+}  // namespace QrbTest

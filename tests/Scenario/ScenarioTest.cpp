@@ -1,0 +1,212 @@
+// The first job end to end on the real classes: the program's data side started as the program
+// starts it, a project of a network device with its master core, I/O units, a console frame with
+// its modules, cabled and with a renamed unit, saved in the binary and the JSON form, opened
+// again and compared.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Text.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "QRBData/BlockObject.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+
+using namespace Mpd_ns;
+using QrbTest::TProjectRecord;
+using QrbTest::TScenarioApp;
+using QrbTest::TScenarioBuilder;
+
+namespace {
+
+// Parts of the built-in sample database.
+constexpr std::uint32_t kCoreL = 185;
+constexpr std::uint32_t kAIO8 = 1101;
+constexpr std::uint32_t kDIO8 = 1201;
+constexpr std::uint32_t kMADI64 = 1301;
+constexpr std::uint32_t kFrame4 = 2001;
+constexpr std::uint32_t kFader4 = 2101;
+constexpr std::uint32_t kCentralT = 2201;
+constexpr std::uint32_t kMasterUnit = 1;
+constexpr std::uint32_t kPackageClass = 10;
+
+std::string Lines(const std::vector<std::wstring>& lines) {
+  std::string text;
+  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
+  return text;
+}
+
+// The keys that the unit's part configures by a text have the function the text gives them.
+void ExpectConfiguredKeys(IIOUnit* unit) {
+  Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
+  ASSERT_NE(part, nullptr);
+  Bo_ns::TObjectsList keys;
+  database->ListKeyInfos(part, unit->GetModeBits(), keys);
+  int configured = 0;
+  for (std::uint32_t i = 0; i < keys.Count(); ++i) {
+    Hwinfo_ns::IHWInfo* info = keys.GetItemConst(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
+    if (!info || info->GetPropertyManager()->GetPropertyValueText(L"ConfigStr", 0, L"").empty())
+      continue;
+    ++configured;
+    const std::uint32_t number = info->GetBlockObject()->GetID();
+    IKey* key = unit->GetKeyByID(number);
+    ASSERT_NE(key, nullptr) << "key " << number;
+    EXPECT_NE(key->GetFunctionCode(), 0) << "key " << number;
+  }
+  EXPECT_GT(configured, 0);
+}
+
+// The scenario's project: unit IDs as the user chose them, ports as the sample's parts name them.
+void BuildProject(TScenarioBuilder& build) {
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  IIOUnit* core = build.Unit(0, kMasterUnit);
+  ASSERT_NE(core, nullptr) << "the new device has its master core";
+  EXPECT_EQ(core->GetTypeID(), kCoreL);
+
+  ASSERT_NE(build.InsertUnit(0, kAIO8, 10), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kDIO8, 11), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kMADI64, 12), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFrame4, 20), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 22), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentralT, 23), nullptr);
+  ExpectConfiguredKeys(build.Unit(0, 21));
+
+  // The I/O units on the core's network and MADI ports, the frame on its console link, the
+  // modules in the frame's slots.
+  EXPECT_TRUE(build.Connect(0, 10, 1, kMasterUnit, 1));
+  EXPECT_TRUE(build.Connect(0, 11, 1, kMasterUnit, 2));
+  EXPECT_TRUE(build.Connect(0, 12, 1, kMasterUnit, 9));
+  EXPECT_TRUE(build.Connect(0, 20, 5, kMasterUnit, 11));
+  EXPECT_TRUE(build.Connect(0, 21, 1, 20, 1));
+  EXPECT_TRUE(build.Connect(0, 22, 1, 20, 2));
+  EXPECT_TRUE(build.Connect(0, 23, 1, 20, 4));
+
+  EXPECT_TRUE(build.Rename(0, 10, L"Stage left"));
+}
+
+TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAndCables) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->NewProject(0));
+
+  TScenarioBuilder build(*manager);
+  BuildProject(build);
+  if (HasFatalFailure()) return;
+  IMPProject* project = manager->GetActiveProject();
+  const TProjectRecord saved = TProjectRecord::Of(project);
+  ASSERT_EQ(saved.devices.size(), 1u);
+  EXPECT_GE(saved.devices[0].units.size(), 8u) << Platform::ToUtf8(saved.Text());
+  EXPECT_FALSE(saved.devices[0].connections.empty());
+  // A project made by this program is valid as it stands.
+  EXPECT_EQ(Lines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+
+  const std::wstring binary = app.File("Scenario.qp9");
+  const std::wstring json = app.File("Scenario.json");
+  ASSERT_TRUE(manager->SaveProject(binary, false, true));
+  ASSERT_TRUE(manager->SaveProjectJSON(json, true, true));
+  app.TakeDataFixes();
+
+  {
+    SCOPED_TRACE("the binary file in a fresh project manager");
+    TMPProjectManager reader(false);
+    reader.SetVersion(app.Version());
+    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
+    reader.FinishOpenProject(0);
+    IMPProject* opened = reader.GetActiveProject();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
+    EXPECT_EQ(Lines(QrbTest::ValidationFindings(opened->AsMPO()->AsBO())), "");
+    EXPECT_EQ(TProjectRecord::Of(opened).Text(), saved.Text());
+    reader.CloseProject();
+  }
+  {
+    SCOPED_TRACE("the JSON file in a temporary project");
+    std::int16_t status = 0;
+    std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TProjectRecord::Of(back.get()).Text(false), saved.Text(false));
+  }
+  EXPECT_EQ(Lines(app.ErrorLines()), "");
+}
+
+// The validation that runs on every open still finds what is really wrong: a device that names
+// a serial protocol the database does not list is reported, and the data fix repairs it.
+TEST(Scenario, AProjectWithAnInvalidReferenceFailsTheValidationAndTheFixRepairsIt) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  IBaseDevice* device = manager->AddDevice(DEVKIND_NET, nullptr, Bo_ns::TBlockFilterProgress{});
+  ASSERT_NE(device, nullptr);
+  IMPProject* project = manager->GetActiveProject();
+  EXPECT_TRUE(project->AsMPO()->ValidData());
+  device->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+  EXPECT_FALSE(project->AsMPO()->ValidData());
+  const std::vector<std::wstring> findings =
+      QrbTest::ValidationFindings(project->AsMPO()->AsBO());
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_NE(findings[0].find(L"SERIALPROTOTYPE"), std::wstring::npos) << Lines(findings);
+
+  // The data fix clears it, and the project is valid again.
+  EXPECT_TRUE(project->AsMPO()->FixData(nullptr));
+  EXPECT_EQ(device->AsMPO()->AsPM()->GetPropertyInt32(L"SerialProtoType"), 0);
+  EXPECT_TRUE(project->AsMPO()->ValidData());
+  EXPECT_GE(app.TakeDataFixes(), 1);
+}
+
+// A package brings its sub-units, its components and the related parts it sits in; a database
+// update (every open of a project saved with an older data set runs one) finds them all again
+// and adds nothing.
+TEST(Scenario, EveryPackageOfTheSampleKeepsItsUnitsThroughADatabaseUpdate) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
+  ASSERT_NE(database, nullptr);
+  Bo_ns::TObjectsList parts;
+  database->ListParts(parts);
+  std::vector<std::uint32_t> packages;
+  for (std::uint32_t i = 0; i < parts.Count(); ++i) {
+    Hwinfo_ns::IHWPartInfo* part = database->GetPartInfo(parts.GetItem(i).GetValue());
+    if (part && part->GetClass() == kPackageClass) packages.push_back(parts.GetItem(i).GetValue());
+  }
+  ASSERT_FALSE(packages.empty());
+
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  for (std::uint32_t package : packages) {
+    SCOPED_TRACE(package);
+    const std::uint32_t id = 100 + package % 100;
+    ASSERT_NE(build.InsertUnit(0, package, id), nullptr);
+    const std::wstring inserted = TProjectRecord::Of(build.Project()).Text();
+    const std::uint32_t version = database->GetActiveDataSetID();
+    for (int round = 0; round < 2; ++round) {
+      build.Device(0)->AsMPO()->HWInfoUpdate(version - 1, version);
+      EXPECT_EQ(TProjectRecord::Of(build.Project()).Text(), inserted) << "update " << round;
+    }
+  }
+  EXPECT_EQ(Lines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())), "");
+  EXPECT_EQ(Lines(app.ErrorLines()), "");
+}
+
+}  // namespace
