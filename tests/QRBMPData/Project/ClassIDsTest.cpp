@@ -180,6 +180,8 @@ const ClassIDRow kClassIDs[] = {
     {L"QRBSvcParser (service)", &Qrbsvc_parser::IID_IQRBStringParser,
      L"{66C46C7F-E160-4A39-933A-6794D46958AA}", kPart},
     // The unit's channel vector names its element class without a constant of its own.
+    {L"Qrbcslib_ns::TUDPMsgV6", nullptr, L"{F3689A0A-40B1-4A5F-94FC-8CD6B608EA7A}", kPart},
+    {L"CoQRBCSIntfV4 (the device server's registration key)", nullptr, L"{C6B7D95B-7002-4A7A-94D1-6478A7CCD204}", kPart},
     {L"Mpd_ns::TIOChannel", nullptr, L"{C3E556BA-06F5-49B8-85BD-89FF20684E65}", kPart},
     // The classes whose objects may carry a documentation tag, known by their ID text.
     {L"Mpd_ns::TLogicFct", nullptr, L"{FB485BBE-8DF3-4A04-9F1F-9F4201BCD54B}", kPart},
