@@ -45,8 +45,11 @@ class TQRBAsyncExecThread {
   TQRBAsyncExecThread(const TQRBAsyncExecThread&) = delete;
   TQRBAsyncExecThread& operator=(const TQRBAsyncExecThread&) = delete;
 
-  void Start() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { Execute(); });
+  // Name and priority are read here, on the starting thread: the task may still be under
+  // construction, and its virtual operations are not for another thread to call yet.
+  void Start(std::string name, std::int32_t priority) {
+    if (!thread_.joinable())
+      thread_ = std::thread([this, name = std::move(name), priority] { Execute(name, priority); });
   }
   void Terminate() { terminated_.store(true); }
   bool Terminated() const { return terminated_.load(); }
@@ -56,9 +59,8 @@ class TQRBAsyncExecThread {
   bool IsCurrent() const { return thread_.get_id() == std::this_thread::get_id(); }
 
  private:
-  void Execute() {
-    Platform::SetCurrentThreadName(executor_->GetDisplayName());
-    const std::int32_t priority = executor_->GetPriority();
+  void Execute(const std::string& name, std::int32_t priority) {
+    Platform::SetCurrentThreadName(name);
     if (priority >= 0 && priority <= 31) ApplyAsyncThreadPriority(priority);
     try {
       Qrbutil_ns::QRBDebug_Guarded(__FILE__, "TQRBAsyncExecThread::Execute", __LINE__,
@@ -161,7 +163,7 @@ bool TQRBAsynchExecBase::Init() {
 
 void TQRBAsynchExecBase::StartThread() {
   if (!thread_) thread_ = std::make_unique<TQRBAsyncExecThread>(this);
-  thread_->Start();
+  thread_->Start(GetDisplayName(), GetPriority());
 }
 
 void TQRBAsynchExecBase::ExecLoop() {

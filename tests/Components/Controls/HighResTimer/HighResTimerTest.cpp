@@ -134,15 +134,26 @@ TEST(HighResTimer, ABlockedMainThreadGetsAtMostOneCallAfterwardsAndTheSkippedTic
   EXPECT_NE(lines[first].find(L"HRT_BLOCK(0x"), std::wstring::npos);
 }
 
+// The protocol's mask is opened before a timer's thread starts and closed after it ended: the
+// thread reads it with every line.
 TEST(HighResTimer, WritingEnabledUnchangedDoesNothingAndAChangeIsConfirmed) {
+  QrbTest::LogCapture log;
+  QrbTest::ProtocolMask mask;
   THighResTimer timer(nullptr, Named(L"HRT_STATE"));
-  auto unchanged = QrbTest::CaptureLog([&] { timer.SetEnabled(false); });
+  auto linesOf = [&](const std::function<void()>& action) {
+    Qrbinfo_ns::InfoFormatter().Flush();
+    log.Clear();
+    action();
+    Qrbinfo_ns::InfoFormatter().Flush();
+    return log.Texts();
+  };
+  auto unchanged = linesOf([&] { timer.SetEnabled(false); });
   EXPECT_FALSE(QrbTest::AnyContains(unchanged, L"State is now"));
   EXPECT_FALSE(QrbTest::AnyContains(unchanged, L"HRT_STATE"));
-  auto changed = QrbTest::CaptureLog([&] { timer.SetEnabled(true); });
+  auto changed = linesOf([&] { timer.SetEnabled(true); });
   EXPECT_TRUE(QrbTest::AnyContains(changed, L"HRT_STATE: State is now 1"));
   EXPECT_FALSE(QrbTest::AnyContains(changed, L"Timeout on wait"));
-  auto again = QrbTest::CaptureLog([&] { timer.SetEnabled(true); });
+  auto again = linesOf([&] { timer.SetEnabled(true); });
   EXPECT_FALSE(QrbTest::AnyContains(again, L"State is now"));
 }
 
@@ -219,6 +230,8 @@ TEST(HighResTimer, TheTextQueryAnswersTheTimersNameCutToTheBuffer) {
 }
 
 TEST(HighResTimer, ANewIntervalWakesTheThreadAndANewSyncedValueReplacesIt) {
+  QrbTest::LogCapture log;
+  QrbTest::ProtocolMask mask;
   THighResTimer timer(nullptr, Named(L"HRT_IV"));
   std::atomic<int> calls{0};
   timer.SetOnTimer([&](THighResTimer*) { ++calls; });
@@ -228,8 +241,9 @@ TEST(HighResTimer, ANewIntervalWakesTheThreadAndANewSyncedValueReplacesIt) {
   EXPECT_EQ(calls.load(), 0);
   timer.SetInterval(5);  // without the wake-up the minute-long wait would run out first
   ASSERT_TRUE(PumpTimerUntil([&] { return calls.load() >= 2; }));
-  auto lines = QrbTest::CaptureLog([&] { timer.SetSynced(false); });
-  EXPECT_TRUE(QrbTest::AnyContains(lines, L"HRT_IV Killed thread"));
+  timer.SetSynced(false);
+  Qrbinfo_ns::InfoFormatter().Flush();
+  EXPECT_TRUE(log.Contains(L"HRT_IV Killed thread"));
   const int before = calls.load();
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (calls.load() < before + 2 && std::chrono::steady_clock::now() < deadline)
