@@ -51,6 +51,7 @@ class THighResTimerThread {
   std::uint32_t ThreadId() const { return threadId_.load(); }
   // The main thread took the released call: the next may go.
   void Release() { releaseEvent_.Set(); }
+  bool IsCurrent() const { return thread_.get_id() == std::this_thread::get_id(); }
 
  private:
   std::wstring Name(const wchar_t* fallback) const {
@@ -164,7 +165,10 @@ void THighResTimer::SetEnabled(bool enabled) {
   enabled_.store(enabled);
   acknowledgeEvent_->Reset();
   wakeEvent_->Set();
-  if (!acknowledgeEvent_->Wait(kAcknowledgeWaitMs)) {
+  // An unsynced handler that switches its timer runs on the timer thread, which cannot confirm
+  // while it waits here; it sees the new state at its next wait.
+  const bool fromTimerThread = thread_ && thread_->IsCurrent();
+  if (!fromTimerThread && !acknowledgeEvent_->Wait(kAcknowledgeWaitMs)) {
     InfoFormatter().PrintMessage(0x202,
                                  L"Timeout on wait for response to state change; %s: State is now %d",
                                  GetName().c_str(), enabled ? 1 : 0);

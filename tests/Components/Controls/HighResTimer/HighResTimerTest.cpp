@@ -192,6 +192,33 @@ TEST(HighResTimer, UnsyncedItCallsOnItsOwnNamedThreadWithoutPumping) {
   }
 }
 
+TEST(HighResTimer, AnUnsyncedHandlerThatDisablesItsTimerDoesNotWaitForItself) {
+  QrbTest::LogCapture log;
+  QrbTest::ProtocolMask mask;
+  THighResTimer timer(nullptr, Named(L"HRT_SELF"));
+  timer.SetSynced(false);
+  std::atomic<int> calls{0};
+  std::atomic<std::int64_t> switchMs{-1};
+  timer.SetOnTimer([&](THighResTimer* sender) {
+    ++calls;
+    const auto before = std::chrono::steady_clock::now();
+    sender->SetEnabled(false);
+    switchMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+  });
+  timer.SetInterval(5);
+  timer.SetEnabled(true);
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (switchMs.load() < 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
+  ASSERT_GE(switchMs.load(), 0);
+  EXPECT_LT(switchMs.load(), 500);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_FALSE(timer.GetEnabled());
+  Qrbinfo_ns::InfoFormatter().Flush();
+  EXPECT_TRUE(log.Contains(L"HRT_SELF: State is now 0"));
+  EXPECT_FALSE(log.Contains(L"Timeout on wait for response to state change"));
+}
+
 TEST(HighResTimer, AThrowingHandlerIsReportedAndTheTimerGoesOnInBothModes) {
   ReportFolder reports;
   for (bool synced : {true, false}) {
