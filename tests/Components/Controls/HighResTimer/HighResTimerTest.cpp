@@ -12,6 +12,7 @@
 #include "Platform/ThreadName.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "support/MainThreadPump.h"
 #include "support/ProtocolLog.h"
 #include "support/ScratchFolder.h"
 
@@ -20,16 +21,6 @@ using namespace std::chrono_literals;
 namespace {
 
 Platform::Dispatcher& Main() { return Platform::Dispatcher::Instance(); }
-
-bool PumpTimerUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done() && std::chrono::steady_clock::now() < deadline) Main().WaitAndProcess(2ms);
-  return done();
-}
-
-void PumpTimerFor(std::chrono::milliseconds span) {
-  PumpTimerUntil([] { return false; }, span);
-}
 
 // Waits without pumping until the timer has queued a call.
 bool WaitForQueuedCall() {
@@ -66,14 +57,14 @@ TEST(HighResTimer, StartsDisabledAtOneSecondSyncedAndNeverCallsWhileDisabled) {
     ++calls;
   });
   timer.SetInterval(10);
-  PumpTimerFor(60ms);
+  QrbTest::PumpFor(60ms);
   EXPECT_EQ(calls.load(), 0);
   // A call already queued when the timer is disabled does not reach the handler.
   timer.SetEnabled(true);
   ASSERT_TRUE(WaitForQueuedCall());
   timer.SetEnabled(false);
   Main().ProcessPending();
-  PumpTimerFor(60ms);
+  QrbTest::PumpFor(60ms);
   EXPECT_EQ(calls.load(), 0);
   // Enabled again, it calls on the main thread.
   const auto mainId = std::this_thread::get_id();
@@ -83,7 +74,7 @@ TEST(HighResTimer, StartsDisabledAtOneSecondSyncedAndNeverCallsWhileDisabled) {
     ++calls;
   });
   timer.SetEnabled(true);
-  ASSERT_TRUE(PumpTimerUntil([&] { return calls.load() >= 3; }));
+  ASSERT_TRUE(QrbTest::PumpUntil([&] { return calls.load() >= 3; }));
   EXPECT_TRUE(onMain.load());
 }
 
@@ -94,12 +85,12 @@ TEST(HighResTimer, AHandlerThatPumpsGetsNoNestedCall) {
     const int now = ++depth;
     if (now > deepest) deepest = now;
     ++calls;
-    PumpTimerFor(60ms);  // the ticks released meanwhile arrive here
+    QrbTest::PumpFor(60ms);  // the ticks released meanwhile arrive here
     --depth;
   });
   timer.SetInterval(5);
   timer.SetEnabled(true);
-  ASSERT_TRUE(PumpTimerUntil([&] { return calls.load() >= 3; }));
+  ASSERT_TRUE(QrbTest::PumpUntil([&] { return calls.load() >= 3; }));
   timer.SetEnabled(false);
   EXPECT_EQ(deepest.load(), 1);
 }
@@ -112,7 +103,7 @@ TEST(HighResTimer, ABlockedMainThreadGetsAtMostOneCallAfterwardsAndTheSkippedTic
   timer.SetOnTimer([&](THighResTimer*) { ++calls; });
   timer.SetInterval(100);
   timer.SetEnabled(true);
-  ASSERT_TRUE(PumpTimerUntil([&] { return calls.load() >= 1; }));
+  ASSERT_TRUE(QrbTest::PumpUntil([&] { return calls.load() >= 1; }));
   std::this_thread::sleep_for(2s);  // the main thread takes nothing
   EXPECT_LE(Main().PendingCount(), 1u);
   const int before = calls.load();
@@ -233,7 +224,7 @@ TEST(HighResTimer, AThrowingHandlerIsReportedAndTheTimerGoesOnInBothModes) {
     });
     timer.SetInterval(5);
     timer.SetEnabled(true);
-    ASSERT_TRUE(PumpTimerUntil([&] { return calls.load() >= 3; }));
+    ASSERT_TRUE(QrbTest::PumpUntil([&] { return calls.load() >= 3; }));
     timer.SetEnabled(false);
     Qrbinfo_ns::InfoFormatter().Flush();
     EXPECT_TRUE(log.Contains(synced ? L"DoTimer()" : L"HRT->DoTimer()"));
@@ -264,10 +255,10 @@ TEST(HighResTimer, ANewIntervalWakesTheThreadAndANewSyncedValueReplacesIt) {
   timer.SetOnTimer([&](THighResTimer*) { ++calls; });
   timer.SetInterval(60000);
   timer.SetEnabled(true);
-  PumpTimerFor(30ms);
+  QrbTest::PumpFor(30ms);
   EXPECT_EQ(calls.load(), 0);
   timer.SetInterval(5);  // without the wake-up the minute-long wait would run out first
-  ASSERT_TRUE(PumpTimerUntil([&] { return calls.load() >= 2; }));
+  ASSERT_TRUE(QrbTest::PumpUntil([&] { return calls.load() >= 2; }));
   timer.SetSynced(false);
   Qrbinfo_ns::InfoFormatter().Flush();
   EXPECT_TRUE(log.Contains(L"HRT_IV Killed thread"));

@@ -85,7 +85,9 @@ TEST(QRBAsynchExec, WaitForAnswersWhetherAResultWasProcessedOnTheCallingThread) 
     EXPECT_EQ(lone.executor.WaitFor(0), c.expected);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
     EXPECT_EQ(lone.task.results.load(), c.results);
-    if (c.results) EXPECT_TRUE(lone.task.resultOnMain);
+    if (c.results) {
+      EXPECT_TRUE(lone.task.resultOnMain);
+    }
     // The queued call was taken back, so it does not process the result a second time.
     PumpFor(20ms);
     EXPECT_EQ(lone.task.results.load(), c.results);

@@ -1,6 +1,6 @@
 #pragma once
 // A task that records what its hooks were asked, on which thread, and can hold a run until
-// the test lets it go; and the main-thread pump the tests wait with.
+// the test lets it go.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -13,23 +13,14 @@
 #include "Platform/Dispatcher.h"
 #include "Platform/ThreadName.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "support/MainThreadPump.h"
 
 namespace QrbAsynchTest {
 
 using namespace std::chrono_literals;
 
-// Pumps the main thread's dispatcher until done() holds or the time is up; answers done().
-inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-  auto& dispatcher = Platform::Dispatcher::Instance();
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done() && std::chrono::steady_clock::now() < deadline) dispatcher.WaitAndProcess(2ms);
-  return done();
-}
-
-// Pumps for a while, for the checks that something does not happen.
-inline void PumpFor(std::chrono::milliseconds span) {
-  PumpUntil([] { return false; }, span);
-}
+using QrbTest::PumpFor;
+using QrbTest::PumpUntil;
 
 inline std::int64_t NowMs() { return Qrbinfo_ns::InfoFormatter().GetTimeMs(); }
 
