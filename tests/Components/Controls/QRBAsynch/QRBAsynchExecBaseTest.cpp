@@ -22,10 +22,6 @@ namespace {
 struct LoneExecutor {
   LoneExecutor() : task(nullptr) { executor.SetTask(&task); }
   ~LoneExecutor() { executor.Stop(); }
-  bool WaitForQueuedResult() {
-    return PumpUntil([&] { return Platform::Dispatcher::Instance().PendingCount() > 0; }, 10s) ||
-           Platform::Dispatcher::Instance().PendingCount() > 0;
-  }
   RecordingTask task;
   TQRBAsynchExecBase executor{L"AEXTEST"};
 };
