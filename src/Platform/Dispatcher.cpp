@@ -66,6 +66,7 @@ struct Item {
   WParam wParam = 0;
   LParam lParam = 0;
   std::shared_ptr<SendState> send;  // null for a posted item
+  const void* owner = nullptr;       // set for calls posted with PostOwned
 };
 
 struct ReceiverEntry {
@@ -232,6 +233,32 @@ void Dispatcher::Send(const Call& call) {
   auto state = item.send;
   impl_->Enqueue(std::move(item));
   state->Wait();
+}
+
+void Dispatcher::PostOwned(const void* owner, Call call) {
+  if (!call) return;
+  Item item;
+  item.call = std::move(call);
+  item.owner = owner;
+  impl_->Enqueue(std::move(item));
+}
+
+std::size_t Dispatcher::RemoveOwned(const void* owner) {
+  if (!owner) return 0;
+  std::deque<Item> removed;  // destroyed outside the lock: a call's captures may post again
+  {
+    std::lock_guard lock(impl_->mutex);
+    auto& queue = impl_->queue;
+    for (auto it = queue.begin(); it != queue.end();) {
+      if (it->owner == owner) {
+        removed.push_back(std::move(*it));
+        it = queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  return removed.size();
 }
 
 Dispatcher::ReceiverId Dispatcher::RegisterReceiver(std::uint32_t message, Receiver receiver) {

@@ -47,6 +47,11 @@ class Dispatcher {
   // Runs the call on the main thread and waits until it has run; a direct call on the main
   // thread. Exceptions thrown by the call are rethrown in the caller.
   void Send(const Call& call);
+  // Queues a call under an owner token (any address the owner stands for), so that the owner
+  // can take back what has not run yet; RemoveOwned answers how many it removed. A removed
+  // call never runs.
+  void PostOwned(const void* owner, Call call);
+  std::size_t RemoveOwned(const void* owner);
 
   // Receivers of message numbers. Several receivers may register for one number; a message
   // goes to each in registration order, and SendMessage answers the last non-zero result.

@@ -383,3 +383,34 @@ TEST(Dispatcher, AWorkerThatAsksBeforeTheMainThreadIsFixedStaysAWorker) {
   d.SetMainThread();
   EXPECT_TRUE(d.IsMainThreadFixed());
 }
+
+TEST(Dispatcher, RemovingAnOwnersQueuedCallsKeepsThemFromRunningAndLeavesTheRest) {
+  Dispatcher d;
+  int owner = 0, other = 0;
+  std::vector<int> ran;
+  d.PostOwned(&owner, [&] { ran.push_back(1); });
+  d.PostOwned(&other, [&] { ran.push_back(2); });
+  d.Post([&] { ran.push_back(3); });
+  d.PostOwned(&owner, [&] { ran.push_back(4); });
+  EXPECT_EQ(d.RemoveOwned(nullptr), 0u);  // unowned posts are nobody's to take back
+  EXPECT_EQ(d.RemoveOwned(&owner), 2u);
+  EXPECT_EQ(d.RemoveOwned(&owner), 0u);
+  EXPECT_EQ(d.ProcessPending(), 2u);
+  EXPECT_EQ(ran, (std::vector<int>{2, 3}));
+}
+
+TEST(Dispatcher, OwnedCallsPostedFromAWorkerRunOnTheMainThreadUntilRemoved) {
+  Dispatcher d;
+  int owner = 0;
+  std::atomic<int> runs{0};
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) d.PostOwned(&owner, [&] { ++runs; });
+  });
+  worker.join();
+  d.ProcessPending();
+  EXPECT_EQ(runs.load(), 100);
+  d.PostOwned(&owner, [&] { ++runs; });
+  d.RemoveOwned(&owner);
+  d.ProcessPending();
+  EXPECT_EQ(runs.load(), 100);
+}
