@@ -127,8 +127,6 @@ class BinaryFormats : public ::testing::Test {
   QrbTest::TFrameworkScope scope;
 };
 
-}  // namespace
-
 TEST_F(BinaryFormats, EveryFilterReadsBackItsOwnTree) {
   for (const FilterKind& kind : Kinds()) {
     for (std::uint32_t flags : {0x00u, 0x40u, 0x42u, 0x41u}) {
@@ -789,3 +787,5 @@ TEST(BinaryFormatsWithoutFramework, MessagesAreObjectsThatRaiseNoAssertion) {
   filter.GetMessagesText(text);
   EXPECT_NE(text.find(L"1 - "), std::wstring::npos);
 }
+
+}  // namespace

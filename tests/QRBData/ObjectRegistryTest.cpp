@@ -35,8 +35,6 @@ class ObjectRegistryTest : public ::testing::Test {
   TFrameworkScope framework;
 };
 
-}  // namespace
-
 TEST_F(ObjectRegistryTest, PathsJoinNamedAncestorsAndAreFoundByNameAndByID) {
   TTestNode root(nullptr, 0);
   TTestNode key(&root, 7, kNamed);
@@ -307,3 +305,5 @@ TEST(ObjectRegistryInstanceSet, PoolBlocksOverSeveralChunksAreCountedAndFoundExa
   }
   for (IBlockObject* p : all) FreeBlockObject(p, kSize);
 }
+
+}  // namespace

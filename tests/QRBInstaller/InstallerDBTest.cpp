@@ -70,8 +70,6 @@ class InstallerDB : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(InstallerDB, PackageReadsBackWithEqualItemsAndHasTheFixedHeader) {
   TQRBInstallerDB db;
   Fill(db);
@@ -201,3 +199,5 @@ TEST_F(InstallerDB, TheCarriedPackageHoldsTheConfigurationsItems) {
   ASSERT_EQ(::chdir(cwd), 0);
   ExpectSameItems(imported, carried);
 }
+
+}  // namespace

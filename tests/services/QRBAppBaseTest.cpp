@@ -124,8 +124,6 @@ class QRBAppBaseTest : public ::testing::Test {
   Journal journal;
 };
 
-}  // namespace
-
 // ---- the process-wide object
 // ---------------------------------------------------------------------
 
@@ -267,10 +265,8 @@ TEST_F(QRBAppBaseTest, LookUpsUseTheWholeGuidTheFirstRegistrationAndStartedServi
 // ---- message dispatching
 // ---------------------------------------------------------------------------
 
-namespace {
 constexpr std::uint32_t kMsg = Platform::kUserMessageBase + 40;
 constexpr std::uint32_t kOther = Platform::kUserMessageBase + 41;
-}  // namespace
 
 TEST_F(QRBAppBaseTest, DispatchingTableOfRegistrations) {
   TQRBAppBase app;
@@ -487,9 +483,7 @@ TEST_F(QRBAppBaseTest, SettingAModeCreatesTheLockFileEachTimeAndLogsTheChangeOnc
   EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
-namespace {
 std::uint32_t FixedVersion() { return 0x01020304; }
-}  // namespace
 
 TEST_F(QRBAppBaseTest, VersionComesFromTheProgramUnlessAProviderIsSet) {
   TQRBAppBase app;
@@ -505,3 +499,5 @@ TEST_F(QRBAppBaseTest, VersionComesFromTheProgramUnlessAProviderIsSet) {
   EXPECT_EQ(app.GetInstaller(), nullptr);
   app.Shutdown();
 }
+
+}  // namespace

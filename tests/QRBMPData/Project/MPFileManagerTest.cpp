@@ -79,8 +79,6 @@ class MPFileManager : public ::testing::Test {
   fs::path root;
 };
 
-}  // namespace
-
 TEST(MPFileTypes, PicturesAreCheckedByTheirHeader) {
   const struct {
     const char* what;
@@ -307,3 +305,5 @@ TEST_F(MPFileManager, TheContainerStreamCarriesTheVersionAsItsWriteTime) {
                               (std::uint32_t{bytes[10]} << 8) | bytes[11];
   EXPECT_EQ(stamp, files.GetContainerVersion());
 }
+
+}  // namespace
