@@ -343,8 +343,12 @@ TEST_F(BinaryFormats, ValueEndingTheBlockEndsItAndTheNextOneIsMissing) {
       ReadWith(kind, 0x01, bytes, &read);
       EXPECT_EQ(read.lastStatus, c.last);
       EXPECT_EQ(read.words[0], 0x01020304u);
-      if (c.words > 1) EXPECT_EQ(read.words[1], 0xA1B2C3D4u);
-      if (c.words > 2) EXPECT_EQ(read.words[2], 0x55555555u);
+      if (c.words > 1) {
+        EXPECT_EQ(read.words[1], 0xA1B2C3D4u);
+      }
+      if (c.words > 2) {
+        EXPECT_EQ(read.words[2], 0x55555555u);
+      }
     }
   }
 }

@@ -211,8 +211,11 @@ TEST_F(QRBAppBaseTest, OnDemandServicesStartWithTheirFirstUserAndStopWithTheLast
       {"it leaves again", false, false, {"start Lazy", "stop Lazy", "start Lazy", "stop Lazy"}},
   };
   for (const Step& step : steps) {
-    if (step.get) EXPECT_EQ(app.GetService(ID(2), step.start), &lazy) << step.what;
-    else EXPECT_TRUE(app.ReleaseService(&lazy, ID(2))) << step.what;
+    if (step.get) {
+      EXPECT_EQ(app.GetService(ID(2), step.start), &lazy) << step.what;
+    } else {
+      EXPECT_TRUE(app.ReleaseService(&lazy, ID(2))) << step.what;
+    }
     EXPECT_EQ(journal.entries, step.journal) << step.what;
   }
   // Shut-down leaves on-demand services alone.

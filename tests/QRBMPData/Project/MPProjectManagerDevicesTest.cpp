@@ -264,8 +264,11 @@ TEST(ProjectManagerDevices, HooksCallbackAndLabelFollowTheKind) {
     EXPECT_EQ(fittingCalls > 0, row.fitting);
     const std::wstring title =
         s.Project()->AsMPO()->AsPM()->GetPropertyText(L"Title", nullptr, L"");
-    if (row.projectLabel) EXPECT_EQ(title, Prop(device, L"ProjectID"));
-    else EXPECT_EQ(title, L"Before");
+    if (row.projectLabel) {
+      EXPECT_EQ(title, Prop(device, L"ProjectID"));
+    } else {
+      EXPECT_EQ(title, L"Before");
+    }
     if (row.kind == 10)
       EXPECT_EQ(device->AsMPO()->AsPM()->GetPropertyUInt8(L"SendLogicControl"), 1);
   }

@@ -360,7 +360,9 @@ TEST(ProjectManager, FailedWriteLeavesTheFileAndItsBackupsAsTheyWere) {
     EXPECT_TRUE(QrbTest::AnyContains(lines, L"Could not save project:")) << failWrite;
     EXPECT_EQ(Bytes(Platform::ToUtf8(file)), "project") << failWrite;
     EXPECT_EQ(Bytes(backup / "P.qp9.1"), failWrite ? "one" : "project") << failWrite;
-    if (failWrite) EXPECT_FALSE(fs::exists(backup / "P.qp9.2"));
+    if (failWrite) {
+      EXPECT_FALSE(fs::exists(backup / "P.qp9.2"));
+    }
     EXPECT_TRUE(s.manager.IsModified());
     // No half-written temporary file is left beside the project.
     for (const auto& entry : fs::directory_iterator(s.scratch.Path()))
