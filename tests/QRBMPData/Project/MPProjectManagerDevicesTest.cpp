@@ -269,8 +269,9 @@ TEST(ProjectManagerDevices, HooksCallbackAndLabelFollowTheKind) {
     } else {
       EXPECT_EQ(title, L"Before");
     }
-    if (row.kind == 10)
+    if (row.kind == 10) {
       EXPECT_EQ(device->AsMPO()->AsPM()->GetPropertyUInt8(L"SendLogicControl"), 1);
+    }
   }
   EXPECT_EQ(s.manager.AddDevice(9, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr);
 }
