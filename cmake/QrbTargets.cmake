@@ -1,3 +1,17 @@
+# Headers that most units of a library or test program include: precompiled once per target
+# (QRB_PCH). Only standard and test-framework headers, which never change under us, so that a
+# project header still has to be included where it is used.
+set(QRB_PCH_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstring> <deque> <filesystem>
+    <functional> <map> <memory> <mutex> <set> <string> <string_view> <vector>)
+set(QRB_TEST_PCH_HEADERS ${QRB_PCH_HEADERS} <fstream> <thread> <gtest/gtest.h> <gmock/gmock.h>)
+
+# Precompiles headers for a target of more than one unity batch (a single batch gains nothing).
+function(qrb_precompile_headers name count)
+  if(QRB_PCH AND count GREATER 8)
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # One library per source folder: every .cpp of the folder and of its subfolders belongs to it
 # (the large folders keep one subfolder per subsystem, still one library).
 # PRIVATE_DEPS are libraries that only the folder's .cpp files use: no header of it exposes them.
@@ -19,6 +33,8 @@ function(qrb_library name)
   if(QRB_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
+  list(LENGTH sources count)
+  qrb_precompile_headers(${name} ${count} ${QRB_PCH_HEADERS})
 endfunction()
 
 # One test program per test folder: every .cpp of the folder and its subfolders, linked with
@@ -48,6 +64,8 @@ function(qrb_test name)
   if(QRB_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
+  list(LENGTH sources count)
+  qrb_precompile_headers(${name} ${count} ${QRB_TEST_PCH_HEADERS})
   if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
     list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
     set(deep_env ${ARG_ENV} "TSAN_OPTIONS=detect_deadlocks=0")

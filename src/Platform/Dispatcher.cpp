@@ -17,7 +17,9 @@
 
 namespace Platform {
 
-namespace {
+// The queue's records are members of Dispatcher::Impl, a type with linkage, so their namespace
+// has a name.
+namespace DispatcherQueue {
 
 // What a sender waits on until the main thread has run its item.
 struct SendState {
@@ -76,6 +78,12 @@ struct ReceiverEntry {
   // Cleared on unregistering, so that a delivery already under way skips it.
   std::atomic<bool> alive{true};
 };
+
+}  // namespace DispatcherQueue
+
+namespace {
+
+using namespace DispatcherQueue;
 
 std::atomic<Dispatcher::ErrorReporter> g_errorReporter{nullptr};
 

@@ -42,7 +42,9 @@ SettingsValue SettingsValue::FromBinary(std::vector<std::uint8_t> bytes) {
   return v;
 }
 
-namespace {
+// The parsed keys and the file's stamp are members of SettingsStore::Impl, a type with linkage, so
+// their namespace has a name.
+namespace SettingsStoreState {
 
 struct KeyNode {
   std::wstring path;                                           // as first spelled
@@ -51,6 +53,12 @@ struct KeyNode {
 
 // Keys by their upper-cased path, so that the file lists them in a stable order.
 using KeyMap = std::map<std::wstring, KeyNode>;
+
+}  // namespace SettingsStoreState
+
+namespace {
+
+using namespace SettingsStoreState;
 
 std::vector<std::wstring> SplitKey(std::wstring_view key) {
   std::vector<std::wstring> parts;
@@ -299,6 +307,10 @@ std::optional<KeyMap> Parse(std::string_view text, int* errorLine) {
   return keys;
 }
 
+}  // namespace
+
+namespace SettingsStoreState {
+
 struct FileStamp {
   bool exists = false;
   dev_t dev = 0;
@@ -307,6 +319,10 @@ struct FileStamp {
   std::int64_t mtimeNs = 0;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
+
+}  // namespace SettingsStoreState
+
+namespace {
 
 FileStamp StampOf(const std::filesystem::path& path) {
   FileStamp stamp;

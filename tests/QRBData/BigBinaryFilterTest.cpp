@@ -32,8 +32,6 @@ class BigBinaryFilter : public ::testing::Test {
   QrbTest::TFrameworkScope scope;
 };
 
-}  // namespace
-
 TEST_F(BigBinaryFilter, HeaderBytesWithAndWithoutSizeField) {
   struct Case {
     std::int32_t hint;
@@ -80,3 +78,5 @@ TEST_F(BigBinaryFilter, ValuesGroupAddsNothingToTheObjectCount) {
   EXPECT_EQ(reader.GetObjectCount(), 3u);
   EXPECT_EQ(read.owned[1]->GetID(), 3u);
 }
+
+}  // namespace

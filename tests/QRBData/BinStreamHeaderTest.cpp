@@ -32,8 +32,6 @@ class StreamHeader : public ::testing::Test {
   QrbTest::TFrameworkScope scope;
 };
 
-}  // namespace
-
 TEST_F(StreamHeader, ViewsReadTheHeaderWordsInHostOrder) {
   QrbTest::TBinaryTestTree tree(0xA1B2C3D4);
   tree.Fill(1);
@@ -151,3 +149,5 @@ TEST_F(StreamFile, AFileIsCheckedWholeAtAnyLengthAndOnlyWhenRegular) {
   EXPECT_FALSE(CheckStreamFile(view, fifo.wstring()));
   EXPECT_FALSE(CheckStreamFile(view, dir_.wstring()));
 }
+
+}  // namespace

@@ -47,8 +47,6 @@ class BinaryFilter32 : public ::testing::Test {
   QrbTest::TFrameworkScope scope;
 };
 
-}  // namespace
-
 TEST_F(BinaryFilter32, EmptyProjectRootIs36Bytes) {
   Platform::MemoryStream stream;
   TBlockFilterVersion versions;
@@ -133,3 +131,5 @@ TEST_F(BinaryFilter32, SecondRunAllocatesNoNewPlaces) {
     EXPECT_EQ(cache->PlaceMemory(i), places[i]) << i;
   EXPECT_EQ(cache->UseMask(), 0u);
 }
+
+}  // namespace

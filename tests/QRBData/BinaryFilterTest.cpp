@@ -127,8 +127,6 @@ class BinaryFormats : public ::testing::Test {
   QrbTest::TFrameworkScope scope;
 };
 
-}  // namespace
-
 TEST_F(BinaryFormats, EveryFilterReadsBackItsOwnTree) {
   for (const FilterKind& kind : Kinds()) {
     for (std::uint32_t flags : {0x00u, 0x40u, 0x42u, 0x41u}) {
@@ -345,8 +343,12 @@ TEST_F(BinaryFormats, ValueEndingTheBlockEndsItAndTheNextOneIsMissing) {
       ReadWith(kind, 0x01, bytes, &read);
       EXPECT_EQ(read.lastStatus, c.last);
       EXPECT_EQ(read.words[0], 0x01020304u);
-      if (c.words > 1) EXPECT_EQ(read.words[1], 0xA1B2C3D4u);
-      if (c.words > 2) EXPECT_EQ(read.words[2], 0x55555555u);
+      if (c.words > 1) {
+        EXPECT_EQ(read.words[1], 0xA1B2C3D4u);
+      }
+      if (c.words > 2) {
+        EXPECT_EQ(read.words[2], 0x55555555u);
+      }
     }
   }
 }
@@ -789,3 +791,5 @@ TEST(BinaryFormatsWithoutFramework, MessagesAreObjectsThatRaiseNoAssertion) {
   filter.GetMessagesText(text);
   EXPECT_NE(text.find(L"1 - "), std::wstring::npos);
 }
+
+}  // namespace

@@ -46,8 +46,6 @@ class FilterCache : public ::testing::Test {
   TBinaryFilter32 root{&stream, 0x01, nullptr};
 };
 
-}  // namespace
-
 TEST_F(FilterCache, LowestFreePlaceIsTakenAgainInTheSameMemory) {
   TCache cache;
   TBinaryFilter32* a = cache.Get(&root);
@@ -151,3 +149,5 @@ TEST_F(FilterCache, ReleasedPoolIsMadeAnewOnNextUse) {
   ReleaseXMLFilterCache();  // nothing installed: nothing happens
   EXPECT_NE(CSingletonT<TCache>::Instance(), nullptr);
 }
+
+}  // namespace

@@ -102,8 +102,6 @@ ProbeFilter MakeRoot(std::uint32_t flags = 0) {
   return ProbeFilter(static_cast<Platform::Stream*>(nullptr), flags, nullptr);
 }
 
-}  // namespace
-
 // ---- status and messages ------------------------------------------------------------------
 
 TEST(BlockFilterMessages, CodesBelow99MoveOnlyTheStatusAndTheStatusNeverFalls) {
@@ -453,14 +451,12 @@ TEST(BlockFilterFindBlock, AFoundBlockEndsAnEarlierEndOfBlockButNoOtherStatus) {
 
 // ---- progress -----------------------------------------------------------------------------
 
-namespace {
 struct ProgressLog {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
   static void Report(void* target, TBlockFilter*, std::uint32_t total, std::uint32_t position) {
     static_cast<ProgressLog*>(target)->calls.emplace_back(total, position);
   }
 };
-}  // namespace
 
 TEST(BlockFilterProgress, ReportsOncePerIntervalWithTheRightFigures) {
   Platform::MemoryStream s(std::vector<std::uint8_t>(50, 0));
@@ -491,8 +487,6 @@ TEST(BlockFilterProgress, ReportsOncePerIntervalWithTheRightFigures) {
 }
 
 // ---- the recording filter -----------------------------------------------------------------
-
-namespace {
 
 // Values in "Values", then a list of child elements that it creates while reading, as the
 // object vectors do.
@@ -544,8 +538,6 @@ class RecordingFilterTest : public ::testing::Test {
   void SetUp() override { InitQRBData(); }
   void TearDown() override { DeinitQRBData(); }
 };
-
-}  // namespace
 
 TEST_F(RecordingFilterTest, RecordsEveryOperationInOrderAndReplaysItIntoANewTree) {
   ListNode src(nullptr, 4);
@@ -619,3 +611,5 @@ TEST_F(RecordingFilterTest, ReplayAnswersTheStatusWordsOfAStream) {
   EXPECT_EQ(r2.DoIONamedBO(L"Child", &none, 6), 2);
   EXPECT_EQ(r2.DoIONamedBO(L"Child", &none, 5), 1);
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ class BlockObjectTest : public ::testing::Test {
   TFrameworkScope framework;
 };
 
-}  // namespace
-
 TEST_F(BlockObjectTest, ANewObjectWithIDZeroHasNoValidIDUntilSetIDGivesIt) {
   TTestNode node(nullptr, 0, BO_OPT_UNIQUE_NAMING);
   EXPECT_FALSE(node.IsIDValid());
@@ -412,3 +410,5 @@ TEST(BlockObjectWithoutFramework, ADestroyedChildLeavesItsParentsList) {
   EXPECT_EQ(root.GetChildByID(1), nullptr);
   EXPECT_EQ(root.GetChildByID(2), &sibling);
 }
+
+}  // namespace

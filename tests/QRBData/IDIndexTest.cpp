@@ -56,7 +56,9 @@ TEST(IDIndex, AnswersLikeAMapForDensePatternedAndRandomIDs) {
     for (const auto& [id, element] : expected) ASSERT_EQ(index.Find(id), element) << id;
     for (std::uint32_t i = 0; i < 2000; ++i) {
       const std::uint32_t id = pattern(i, random);
-      if (!expected.count(id)) EXPECT_EQ(index.Find(id), nullptr) << id;
+      if (!expected.count(id)) {
+        EXPECT_EQ(index.Find(id), nullptr) << id;
+      }
     }
   }
 }

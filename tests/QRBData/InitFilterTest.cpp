@@ -148,8 +148,6 @@ class InitFilterTest : public ::testing::Test {
   void TearDown() override { DeinitQRBData(); }
 };
 
-}  // namespace
-
 TEST_F(InitFilterTest, ModeThreeZeroesEveryValueButKeepsStreamBytes) {
   InitNode node(nullptr, 5, L"root");
   node.Fill();
@@ -279,3 +277,5 @@ TEST_F(InitFilterTest, NullObjectIsNoRun) {
   IBlockObject* none = nullptr;
   EXPECT_EQ(pass.DoIONamedBO(L"&Child", &none, 0), 0);
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ class ObjectRegistryTest : public ::testing::Test {
   TFrameworkScope framework;
 };
 
-}  // namespace
-
 TEST_F(ObjectRegistryTest, PathsJoinNamedAncestorsAndAreFoundByNameAndByID) {
   TTestNode root(nullptr, 0);
   TTestNode key(&root, 7, kNamed);
@@ -250,8 +248,11 @@ TEST(ObjectRegistryInstanceSet, MembershipStaysExactThroughInsertionsAndRemovals
   // Every third goes, then every third of the rest comes back and goes again.
   std::vector<IBlockObject*> kept;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (i % 3 == 0) EXPECT_EQ(set.erase(all[i]), 1u);
-    else kept.push_back(all[i]);
+    if (i % 3 == 0) {
+      EXPECT_EQ(set.erase(all[i]), 1u);
+    } else {
+      kept.push_back(all[i]);
+    }
   }
   EXPECT_EQ(set.erase(all[0]), 0u);
   for (std::size_t i = 0; i < all.size(); i += 9) {
@@ -289,8 +290,11 @@ TEST(ObjectRegistryInstanceSet, PoolBlocksOverSeveralChunksAreCountedAndFoundExa
     EXPECT_EQ(set.size(), n);
     std::vector<IBlockObject*> kept;
     for (std::size_t i = 0; i < order.size(); ++i) {
-      if (i % 3 == 0) EXPECT_EQ(set.erase(order[i]), 1u);
-      else kept.push_back(order[i]);
+      if (i % 3 == 0) {
+        EXPECT_EQ(set.erase(order[i]), 1u);
+      } else {
+        kept.push_back(order[i]);
+      }
     }
     EXPECT_EQ(set.erase(order[0]), 0u);
     EXPECT_EQ(set.size(), kept.size());
@@ -307,3 +311,5 @@ TEST(ObjectRegistryInstanceSet, PoolBlocksOverSeveralChunksAreCountedAndFoundExa
   }
   for (IBlockObject* p : all) FreeBlockObject(p, kSize);
 }
+
+}  // namespace

@@ -97,8 +97,6 @@ class PassFilterTest : public ::testing::Test {
   void TearDown() override { DeinitQRBData(); }
 };
 
-}  // namespace
-
 TEST_F(PassFilterTest, WriteWithoutObjectChangesNothing) {
   CountingPass pass(BF_DIR_WRITE);
   EXPECT_EQ(pass.Write(L"", nullptr), 0);
@@ -222,3 +220,5 @@ TEST_F(PassFilterTest, AnAnnouncedListEndsAtOnceWhenThePassDoesNotWrite) {
   EXPECT_EQ(writing.DoIOUInt32(L"Item", &v), 0);
   EXPECT_EQ(writing.seen, (std::vector<std::wstring>{L"Item=5"}));
 }
+
+}  // namespace

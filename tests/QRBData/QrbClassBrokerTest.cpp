@@ -65,8 +65,6 @@ class ClassBrokerTest : public ::testing::Test {
   TQRBClassBroker& Broker() { return *GetQRBClassBroker(); }
 };
 
-}  // namespace
-
 TEST(ClassIDs, BuiltInConstantsMatchTheirGuidTexts) {
   struct Row {
     const TQRBClassID& id;
@@ -313,3 +311,5 @@ TEST(ClassBrokerLifetime, TheAccessorStartsTheFrameworkAndDeinitFreesTheBroker) 
   EXPECT_EQ(FindQRBClassBroker(), nullptr);
   EXPECT_FALSE(IsQRBDataInitialized());
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ void Build(XMLOwner& owner, const wchar_t* className) {
   owner.InitXMLProperties(false);
 }
 
-}  // namespace
-
 class XMLDefinedStreaming : public ::testing::TestWithParam<Format> {
  protected:
   XMLDefinedScope scope;
@@ -319,3 +317,5 @@ TEST(XMLDefinedPasses, ADataPartBlockAheadOfTheGroupsIsSkippedAndItsNamesRoundTr
   EXPECT_EQ(named.GetXMLDefdData()->GetClassDefName().GetText(), L"A.B");
   EXPECT_EQ(named.GetXMLDefdData()->GetTrueCache().Size(), 0u);
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ class FileDB : public ::testing::Test {
   TQRBFileDBManager db{&owner, 2, nullptr, nullptr, &kItemClass};
 };
 
-}  // namespace
-
 TEST_F(FileDB, ItemsAreAddedFoundAndDeletedByID) {
   IQRBFileDBItem* a = db.GetOrAddFileItem(L"ignored", 0);
   IQRBFileDBItem* b = db.GetOrAddFileItem(L"", 0);
@@ -122,3 +120,5 @@ TEST_F(FileDB, TheBrokerCreatesItByItsClassID) {
   AnnounceDelete(made);
   delete made;
 }
+
+}  // namespace

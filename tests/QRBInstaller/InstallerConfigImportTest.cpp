@@ -22,8 +22,6 @@ class InstallerConfigImport : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST(InstallerConfigVersion, FieldsFillTheBytesMajorFirst) {
   const struct {
     const wchar_t* text;
@@ -97,3 +95,5 @@ TEST_F(InstallerConfigImport, AnIncludeCannotLeaveTheConfigurationFolder) {
   EXPECT_THROW(db.ImportConfig(main), Qrbutil_ns::Exception);
   EXPECT_EQ(db.GetDataSetImpl()->GetItem(2), nullptr);
 }
+
+}  // namespace

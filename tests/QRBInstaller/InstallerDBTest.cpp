@@ -61,16 +61,15 @@ class InstallerDB : public ::testing::Test {
       EXPECT_EQ(p->GetFileName(), q->GetFileName());
       EXPECT_EQ(p->GetDestinationTemplate(), q->GetDestinationTemplate());
       ASSERT_EQ(p->GetFileData()->Size(), q->GetFileData()->Size());
-      if (p->GetFileData()->Size() > 0)
+      if (p->GetFileData()->Size() > 0) {
         EXPECT_EQ(std::memcmp(p->GetFileData()->Memory(), q->GetFileData()->Memory(),
                               p->GetFileData()->Size()),
                   0);
+      }
       EXPECT_TRUE(q->GetSourcePath().empty());
     }
   }
 };
-
-}  // namespace
 
 TEST_F(InstallerDB, PackageReadsBackWithEqualItemsAndHasTheFixedHeader) {
   TQRBInstallerDB db;
@@ -201,3 +200,5 @@ TEST_F(InstallerDB, TheCarriedPackageHoldsTheConfigurationsItems) {
   ASSERT_EQ(::chdir(cwd), 0);
   ExpectSameItems(imported, carried);
 }
+
+}  // namespace

@@ -68,8 +68,6 @@ class Installer : public ::testing::Test {
   std::filesystem::path Target(const std::string& name) { return home.Support() / name; }
 };
 
-}  // namespace
-
 TEST_F(Installer, TheCarriedPackageLoadsAtStartAndStopsEmpty) {
   EXPECT_EQ(Set()->Items().Size(), 7u);
   std::uint32_t version = 0;
@@ -222,3 +220,5 @@ TEST_F(Installer, TheSupportFolderIsPrivateAndNeverAForeignOne) {
   std::filesystem::create_symlink(home.Root() / "elsewhere", home.Support());
   EXPECT_THROW(TQRBInstaller::GetQRBTempDir(), EQRBInstallerErr);
 }
+
+}  // namespace

@@ -342,7 +342,9 @@ TEST(ProtocolStartSwitches, HelpVersionAndConsolePrintWithStandardOutputInAFile)
                            "QRB_MACHINE_CONFIG_DIR=" + scratch.Path().string()});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
-    if (c.notPrinted) EXPECT_EQ(run.out.find(c.notPrinted), std::string::npos) << run.out;
+    if (c.notPrinted) {
+      EXPECT_EQ(run.out.find(c.notPrinted), std::string::npos) << run.out;
+    }
   }
   QrbTest::ScratchFolder scratch;
   const QrbTest::ChildResult goesOn =

@@ -498,10 +498,12 @@ TEST(HwdbSampleConsistency, SubpartConnectionsAndMappedPortsExist) {
         ASSERT_TRUE(combi->Attr("OTHERID")) << combi->Where() << ": OtherID missing";
         const auto otherUnit = ParseNumber(AttrOr(*combi, "OTHERID")).value_or(-1);
         const auto otherPort = ParseNumber(AttrOr(*combi, "OTHERPORTID")).value_or(-1);
-        if (otherUnit == 0) EXPECT_TRUE(own.count(otherPort)) << combi->Where();
-        else
+        if (otherUnit == 0) {
+          EXPECT_TRUE(own.count(otherPort)) << combi->Where();
+        } else {
           EXPECT_TRUE(combis.count(otherUnit) && portsOf(*combis.at(otherUnit)).count(otherPort))
               << combi->Where();
+        }
         EXPECT_TRUE(ends.insert({id, port}).second) << combi->Where();
         EXPECT_TRUE(ends.insert({otherUnit, otherPort}).second) << combi->Where();
       }

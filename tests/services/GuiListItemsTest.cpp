@@ -30,8 +30,6 @@ class GuiListItemsTest : public ::testing::Test {
   void TearDown() override { Bo_ns::DeinitQRBData(); }
 };
 
-}  // namespace
-
 TEST_F(GuiListItemsTest, FrameClassesAreListedPerDataClassWithTheirCaptions) {
   TestFrameClass unitFrame(L"TUnitFrame"), portsFrame(L"TPortsFrame");
   // The sub-frames of one data class, as an editor frame lists them.
@@ -102,3 +100,5 @@ TEST_F(GuiListItemsTest, NodesWhoseObjectWasDeletedHoldNone) {
   EXPECT_EQ(GetNodeTreeObject(&node), nullptr);
   EXPECT_EQ(*GetNodeObjectSlot(&node), &plain);
 }
+
+}  // namespace

@@ -124,8 +124,6 @@ class QRBAppBaseTest : public ::testing::Test {
   Journal journal;
 };
 
-}  // namespace
-
 // ---- the process-wide object
 // ---------------------------------------------------------------------
 
@@ -213,8 +211,11 @@ TEST_F(QRBAppBaseTest, OnDemandServicesStartWithTheirFirstUserAndStopWithTheLast
       {"it leaves again", false, false, {"start Lazy", "stop Lazy", "start Lazy", "stop Lazy"}},
   };
   for (const Step& step : steps) {
-    if (step.get) EXPECT_EQ(app.GetService(ID(2), step.start), &lazy) << step.what;
-    else EXPECT_TRUE(app.ReleaseService(&lazy, ID(2))) << step.what;
+    if (step.get) {
+      EXPECT_EQ(app.GetService(ID(2), step.start), &lazy) << step.what;
+    } else {
+      EXPECT_TRUE(app.ReleaseService(&lazy, ID(2))) << step.what;
+    }
     EXPECT_EQ(journal.entries, step.journal) << step.what;
   }
   // Shut-down leaves on-demand services alone.
@@ -267,10 +268,8 @@ TEST_F(QRBAppBaseTest, LookUpsUseTheWholeGuidTheFirstRegistrationAndStartedServi
 // ---- message dispatching
 // ---------------------------------------------------------------------------
 
-namespace {
 constexpr std::uint32_t kMsg = Platform::kUserMessageBase + 40;
 constexpr std::uint32_t kOther = Platform::kUserMessageBase + 41;
-}  // namespace
 
 TEST_F(QRBAppBaseTest, DispatchingTableOfRegistrations) {
   TQRBAppBase app;
@@ -487,9 +486,7 @@ TEST_F(QRBAppBaseTest, SettingAModeCreatesTheLockFileEachTimeAndLogsTheChangeOnc
   EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
-namespace {
 std::uint32_t FixedVersion() { return 0x01020304; }
-}  // namespace
 
 TEST_F(QRBAppBaseTest, VersionComesFromTheProgramUnlessAProviderIsSet) {
   TQRBAppBase app;
@@ -505,3 +502,5 @@ TEST_F(QRBAppBaseTest, VersionComesFromTheProgramUnlessAProviderIsSet) {
   EXPECT_EQ(app.GetInstaller(), nullptr);
   app.Shutdown();
 }
+
+}  // namespace

@@ -119,7 +119,9 @@ struct CablingScope {
     EXPECT_NE(unit, nullptr);
     if (!unit) return nullptr;
     unit->SetID(id, 0);
-    if (type) EXPECT_TRUE(unit->SetTypeID(type)) << type;
+    if (type) {
+      EXPECT_TRUE(unit->SetTypeID(type)) << type;
+    }
     return unit;
   }
   // Makes the unit sub-unit number child of the parent.

@@ -46,11 +46,6 @@ bool ListsValue(TObjectsList& list, std::uint32_t value) {
   return false;
 }
 
-std::uint32_t FctBlockBitsOf(Hwinfo_ns::IHWPartMode* mode) {
-  Hwinfo_ns::IHWInfo* info = mode ? mode->GetHWInfo() : nullptr;
-  return info ? info->GetPropertyManager()->GetPropertyUInt32(L"ActiveFctBlockBits") : 0;
-}
-
 }  // namespace
 
 IQRBClass* CreateDeviceLink(IBlockObject* parent, TQRBClassInfo*&) {

@@ -145,8 +145,11 @@ TEST(DeviceAudioIDs, RenumberClearsTheRemovedAddressesAndMovesTheRestDown) {
         device, registry, TFakeAudioID::Make(row.device, row.address), row.type));
   device->RenumberAudioID(&first, 4);
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (rows[i].expected == 0x8000) EXPECT_EQ(ids[i]->GetValue(), 0u) << rows[i].address;
-    else EXPECT_EQ(ids[i]->GetAddress(), rows[i].expected) << rows[i].address;
+    if (rows[i].expected == 0x8000) {
+      EXPECT_EQ(ids[i]->GetValue(), 0u) << rows[i].address;
+    } else {
+      EXPECT_EQ(ids[i]->GetAddress(), rows[i].expected) << rows[i].address;
+    }
   }
 }
 

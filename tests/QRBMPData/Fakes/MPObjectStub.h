@@ -12,16 +12,14 @@ class TMPObjectStub : public IMPObject {
   virtual IBaseDevice* GetDevice() override { return nullptr; }
   IAllocProvider* GetAllocProvider() override { return nullptr; }
   IIOUnit* GetIOUnit() override { return nullptr; }
-  Bo_ns::IBlockObject* FindUnitItem(const TBUnitItemIdent& key) override { return nullptr; }
+  Bo_ns::IBlockObject* FindUnitItem(const TBUnitItemIdent&) override { return nullptr; }
   IMPProject* GetProject() override { return nullptr; }
   std::wstring GetDescriptionText() override { return {}; }
   std::wstring GetHWLabel() override { return {}; }
-  std::int32_t GetConst(const std::wstring& name, IMPObject* context, std::int32_t defaultValue,
-                        std::uint32_t flags) override {
+  std::int32_t GetConst(const std::wstring&, IMPObject*, std::int32_t, std::uint32_t) override {
     return 0;
   }
-  std::int32_t GetConst(const wchar_t* name, IMPObject* context, std::int32_t defaultValue,
-                        std::uint32_t flags) override {
+  std::int32_t GetConst(const wchar_t*, IMPObject*, std::int32_t, std::uint32_t) override {
     return 0;
   }
   Bo_ns::IBlockObject* AsBO() override { return nullptr; }
@@ -34,39 +32,26 @@ class TMPObjectStub : public IMPObject {
   Bo_ns::IQRBClass* AsCO() override { return nullptr; }
   const Bo_ns::IQRBClass* AsCO() const override { return nullptr; }
   IQRBTaggableObject* AsTO() override { return nullptr; }
-  bool HWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) override { return false; }
-  std::wstring GetDescription(int flags) override { return {}; }
-  Bo_ns::IBlockObject* GetIDProviderFor(IAudioID* reference) override { return nullptr; }
+  bool HWInfoUpdate(std::uint32_t, std::uint32_t) override { return false; }
+  std::wstring GetDescription(int) override { return {}; }
+  Bo_ns::IBlockObject* GetIDProviderFor(IAudioID*) override { return nullptr; }
   std::uint32_t GetHWConfigUnitID() override { return 0; }
   Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override { return nullptr; }
   Bo_ns::IBlockObject* GetLogicalParent() override { return nullptr; }
   Bo_ns::TBBaseStringIntf* GetLabel() override { return nullptr; }
   std::wstring GetTypeName() override { return {}; }
-  bool GetSearchProperties(Bo_ns::TObjectsList& list) override { return false; }
-  Bo_ns::IItemIDProvider* GetReferencedProvider(const std::wstring& propertyName) override {
-    return nullptr;
-  }
-  Bo_ns::IBlockObject* GetReferencedObject(const std::wstring& propertyName) override {
-    return nullptr;
-  }
+  bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }
+  Bo_ns::IItemIDProvider* GetReferencedProvider(const std::wstring&) override { return nullptr; }
+  Bo_ns::IBlockObject* GetReferencedObject(const std::wstring&) override { return nullptr; }
   bool ValidData() override { return false; }
-  bool FixData(Bo_ns::IQRBResultInfos* resultInfos) override { return false; }
-  bool RunIDLocalizer(std::uint8_t flag) override { return false; }
-  bool AcceptsSource(IAudioID* reference, IAudioID* source) override { return false; }
-  bool AcceptsLogicSource(ILogicID* reference, ILogicID* source) override { return false; }
-  bool AcceptsOtherSource(Bo_ns::IQRBClass* reference, Bo_ns::IQRBClass* source) override {
-    return false;
-  }
-  bool ToStream(Platform::Stream* stream, const Bo_ns::TBlockFilterVersion* versions) override {
-    return false;
-  }
-  bool FromStream(Platform::Stream* stream, const Bo_ns::TBlockFilterVersion* versions) override {
-    return false;
-  }
-  std::uint32_t CollectProvidedIDs(Bo_ns::TObjectsList& list, std::uint8_t selector,
-                                   bool recursive) override {
-    return 0;
-  }
+  bool FixData(Bo_ns::IQRBResultInfos*) override { return false; }
+  bool RunIDLocalizer(std::uint8_t) override { return false; }
+  bool AcceptsSource(IAudioID*, IAudioID*) override { return false; }
+  bool AcceptsLogicSource(ILogicID*, ILogicID*) override { return false; }
+  bool AcceptsOtherSource(Bo_ns::IQRBClass*, Bo_ns::IQRBClass*) override { return false; }
+  bool ToStream(Platform::Stream*, const Bo_ns::TBlockFilterVersion*) override { return false; }
+  bool FromStream(Platform::Stream*, const Bo_ns::TBlockFilterVersion*) override { return false; }
+  std::uint32_t CollectProvidedIDs(Bo_ns::TObjectsList&, std::uint8_t, bool) override { return 0; }
 };
 
 }  // namespace Mpd_ns

@@ -79,8 +79,6 @@ class MPFileManager : public ::testing::Test {
   fs::path root;
 };
 
-}  // namespace
-
 TEST(MPFileTypes, PicturesAreCheckedByTheirHeader) {
   const struct {
     const char* what;
@@ -125,14 +123,20 @@ TEST_F(MPFileManager, AFontAndAPictureGoThroughSaveAndOpen) {
   for (bool xml : {false, true}) {
     SCOPED_TRACE(xml ? "XML" : "32-bit binary");
     Platform::MemoryStream stream;
-    if (xml) ASSERT_LT(Bo_ns::TXMLFilter(&stream, 0, nullptr).Write(L"QP9", &project), 999);
-    else ASSERT_LT(Bo_ns::TBinaryFilter32(&stream, 0x42, nullptr).Write(L"QP9", &project), 999);
+    if (xml) {
+      ASSERT_LT(Bo_ns::TXMLFilter(&stream, 0, nullptr).Write(L"QP9", &project), 999);
+    } else {
+      ASSERT_LT(Bo_ns::TBinaryFilter32(&stream, 0x42, nullptr).Write(L"QP9", &project), 999);
+    }
     // The files leave the folder: what is read comes from the project file.
     fs::remove_all(root / "res");
     stream.SetPosition(0);
     TExtraStandIn opened;
-    if (xml) ASSERT_LT(Bo_ns::TXMLFilter(&stream, 0, nullptr).Read(L"QP9", &opened), 999);
-    else ASSERT_LT(Bo_ns::TBinaryFilter32(&stream, 0x42, nullptr).Read(L"QP9", &opened), 999);
+    if (xml) {
+      ASSERT_LT(Bo_ns::TXMLFilter(&stream, 0, nullptr).Read(L"QP9", &opened), 999);
+    } else {
+      ASSERT_LT(Bo_ns::TBinaryFilter32(&stream, 0x42, nullptr).Read(L"QP9", &opened), 999);
+    }
     ASSERT_EQ(opened.files.GetFileCount(), 2u);
     EXPECT_EQ(opened.files.GetContainerVersion(), version);
     TMPFileRessourceInfo* a = opened.files.GetFile(0);
@@ -307,3 +311,5 @@ TEST_F(MPFileManager, TheContainerStreamCarriesTheVersionAsItsWriteTime) {
                               (std::uint32_t{bytes[10]} << 8) | bytes[11];
   EXPECT_EQ(stamp, files.GetContainerVersion());
 }
+
+}  // namespace

@@ -61,7 +61,9 @@ TEST_P(GetConstChain, TakesTheFirstSourceThatAnswers) {
                                               : std::vector<std::wstring>{});
 
   EXPECT_EQ(object.GetConst(L"Resource.x", nullptr, 7, c.flags), c.expected) << c.what;
-  if (c.resourceSet && c.expected == 2) EXPECT_EQ(fitter.lastUnitID, 1u);
+  if (c.resourceSet && c.expected == 2) {
+    EXPECT_EQ(fitter.lastUnitID, 1u);
+  }
   SetModelHWInfoDB(nullptr);
 }
 

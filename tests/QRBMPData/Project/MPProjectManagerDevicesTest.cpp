@@ -264,10 +264,14 @@ TEST(ProjectManagerDevices, HooksCallbackAndLabelFollowTheKind) {
     EXPECT_EQ(fittingCalls > 0, row.fitting);
     const std::wstring title =
         s.Project()->AsMPO()->AsPM()->GetPropertyText(L"Title", nullptr, L"");
-    if (row.projectLabel) EXPECT_EQ(title, Prop(device, L"ProjectID"));
-    else EXPECT_EQ(title, L"Before");
-    if (row.kind == 10)
+    if (row.projectLabel) {
+      EXPECT_EQ(title, Prop(device, L"ProjectID"));
+    } else {
+      EXPECT_EQ(title, L"Before");
+    }
+    if (row.kind == 10) {
       EXPECT_EQ(device->AsMPO()->AsPM()->GetPropertyUInt8(L"SendLogicControl"), 1);
+    }
   }
   EXPECT_EQ(s.manager.AddDevice(9, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr);
 }

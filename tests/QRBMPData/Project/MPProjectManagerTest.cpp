@@ -298,7 +298,10 @@ TEST(ProjectManager, CRCErrorShowsItsMessageAndNoLaterSaveTouchesTheUnreadableFi
 TEST(ProjectManager, RefusedOpensChangeNothingAndSayWhy) {
   ManagerScope s;
   const std::wstring other = s.File("Database.qhi");
-  WriteBytes(Platform::ToUtf8(other), std::string("HWI\0", 4) + std::string(60, '\x11'));
+  // Appended, not added: g++ 12 takes the sum of two temporaries for an overrun.
+  std::string database("HWI\0", 4);
+  database.append(60, '\x11');
+  WriteBytes(Platform::ToUtf8(other), database);
   IMPProject* active = s.Project();
   EXPECT_FALSE(s.manager.BeginOpenProject(other, Bo_ns::TBlockFilterProgress{}));
   EXPECT_NE(s.presenter.boxes.back().text.find(L"Could not open project because of CRC error!"),
@@ -381,7 +384,9 @@ TEST(ProjectManager, FailedWriteLeavesTheFileAndItsBackupsAsTheyWere) {
     EXPECT_TRUE(QrbTest::AnyContains(lines, L"Could not save project:")) << failWrite;
     EXPECT_EQ(Bytes(Platform::ToUtf8(file)), "project") << failWrite;
     EXPECT_EQ(Bytes(backup / "P.qp9.1"), failWrite ? "one" : "project") << failWrite;
-    if (failWrite) EXPECT_FALSE(fs::exists(backup / "P.qp9.2"));
+    if (failWrite) {
+      EXPECT_FALSE(fs::exists(backup / "P.qp9.2"));
+    }
     EXPECT_TRUE(s.manager.IsModified());
     // No half-written temporary file is left beside the project.
     for (const auto& entry : fs::directory_iterator(s.scratch.Path()))

@@ -237,8 +237,9 @@ TEST(HWFctBlock, StoredFormCarriesValuesAndListsOrOnlyValues) {
     ASSERT_NE(power, nullptr);
     EXPECT_EQ(TextOf(power, L"Name"), L"RESOURCE.POWER");
     // The older formats keep 8- or 16-bit block IDs; the database's own format keeps all 32.
-    if (format == QrbTest::BinaryFormat::Binary32)
+    if (format == QrbTest::BinaryFormat::Binary32) {
       EXPECT_EQ(power->GetBlockObject()->GetID(), (5u << 24) + 1);
+    }
     EXPECT_EQ(QrbTest::WriteBlock(format, read), bytes);
     // Values only: the lists stay out.
     const auto valuesOnly = QrbTest::WriteBlock(format, block, Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN);

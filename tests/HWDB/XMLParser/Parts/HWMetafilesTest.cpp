@@ -132,8 +132,11 @@ TEST(HWMetafiles, RenderingFailuresAreLoggedAndGiveNothing) {
           set.pictures->GetFileImage(L"m.wmf", c.withGraphics ? &graphics : nullptr, 20, 20, true);
     });
     EXPECT_EQ(bitmap, nullptr) << c.bytes;
-    if (c.line) EXPECT_TRUE(AnyContains(log, c.line)) << c.bytes;
-    else EXPECT_FALSE(AnyContains(log, L"gdi-graphics")) << c.bytes;
+    if (c.line) {
+      EXPECT_TRUE(AnyContains(log, c.line)) << c.bytes;
+    } else {
+      EXPECT_FALSE(AnyContains(log, L"gdi-graphics")) << c.bytes;
+    }
     EXPECT_EQ(set.RefCount(L"m.wmf"), 0);
     EXPECT_TRUE(set.pictures->GetMetafile(L"m.wmf")->FreeCachedImage());
   }

@@ -106,8 +106,6 @@ class HWInfoDBQueries : public ::testing::Test {
   IHWPartInfo* part = nullptr;
 };
 
-}  // namespace
-
 TEST_F(HWInfoDBQueries, MemberListsAndLookUps) {
   const struct {
     const char* what;
@@ -362,3 +360,5 @@ TEST_F(HWInfoDBQueries, ViewAssistantsFittersAndImages) {
   // Nothing holds a picture: the images are released.
   EXPECT_TRUE(db->ReleaseImages());
 }
+
+}  // namespace
