@@ -1,0 +1,297 @@
+// The application object's command line and project-change nesting, and the main window's
+// close query, recovery question and file kinds, on the real classes and the built-in
+// hardware database.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTreeView>
+#include <filesystem>
+#include <fstream>
+
+#include "HWDB/XMLParser/Store/ServiceHWDB.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BinStreamHeader.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "services/MessageWindow.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+using Mpd_ns::TMP5App;
+using Mpd_ns::TMPProjectManager;
+namespace fs = std::filesystem;
+using namespace Qrbinfo_ns;
+
+std::wstring W(const fs::path& path) { return Platform::FromUtf8(path.string()); }
+
+// The application object alone, started as the main window starts it.
+class StartedApp {
+ public:
+  explicit StartedApp(std::vector<std::wstring> arguments = {L"mixplan"}) {
+    app.SetCommandLine(std::move(arguments));
+    if (auto* hwdb = dynamic_cast<Qrbsvc_hwdb::TQRBServiceHWDB*>(
+            app.GetService(Mpd_ns::SID_QRBHWDB, false))) {
+      for (int source : {3, 1, 2}) hwdb->SetSource(source, true);
+    }
+    EXPECT_TRUE(app.StartUp());
+  }
+  ~StartedApp() { app.Shutdown(); }
+  TMPProjectManager& Manager() { return *app.GetProjManager(); }
+  TMP5App app;
+};
+
+std::vector<std::uint8_t> Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A sample project file written by the program's own writer, and a file of another kind
+// beside it: the hardware database file the build writes.
+struct SampleFiles {
+  explicit SampleFiles(const QrbTest::ProgramFolders& folders)
+      : project(folders.File("sample.qp9")), device(folders.File("HWInfo.qhi")) {
+    StartedApp started;
+    EXPECT_TRUE(QrbTest::BuildSampleProject(started.Manager(), 2, 3));
+    EXPECT_TRUE(started.Manager().SaveProject(W(project), false, false));
+    fs::copy_file(QRB_HWDB_FILE, device);
+  }
+  fs::path project;
+  fs::path device;
+};
+
+std::wstring UnitLabel(TMPMainForm& form, int device, int unit) {
+  Mixplan::TProjectNavModel& model = *form.TreeFrame()->Model();
+  return model.data(model.index(unit, 0, model.index(device, 0)), Qt::DisplayRole)
+      .toString()
+      .toStdWString();
+}
+
+Mpd_ns::IMPObject* Unit(TMPMainForm& form, int device, int unit) {
+  Mixplan::TProjectNavModel& model = *form.TreeFrame()->Model();
+  return model.ObjectOf(model.index(unit, 0, model.index(device, 0)));
+}
+
+}  // namespace
+
+TEST(MixplanCommandLine, TheFirstExistingFileOpensWhenItIsAProjectElseANewProjectStarts) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  SampleFiles files(folders);
+  const std::wstring missing = W(folders.File("missing.qp9"));
+  struct Row {
+    const char* what;
+    std::vector<std::wstring> arguments;
+    bool opensSample;
+    std::vector<std::uint32_t> boxes;
+  };
+  const Row rows[] = {
+      {"no parameter", {}, false, {}},
+      {"an option and a missing file are skipped",
+       {L"-console", missing, W(files.project)}, true, {}},
+      {"a hardware database file is refused", {W(files.device), W(files.project)}, false, {0xA102000B}},
+      {"only missing files", {missing}, false, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    boxes.Clear();
+    std::vector<std::wstring> arguments{L"mixplan"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    StartedApp started(arguments);
+    Mpd_ns::IMPProject* project = started.Manager().GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(started.Manager().GetFileName() == W(files.project), row.opensSample);
+    EXPECT_EQ(project->GetNetDevices()->Size(), row.opensSample ? 2u : 0u);
+    EXPECT_EQ(boxes.codes, row.boxes);
+  }
+}
+
+TEST(MixplanProjectChange, NestedChangesAreAnnouncedOnceAtTheOutermostBeginAndEnd) {
+  QrbTest::ProgramFolders folders;
+  StartedApp started;
+  std::vector<std::int32_t> callbacks;
+  std::vector<Platform::WParam> received;
+  started.app.OnProjectChangeControl = [&](std::int32_t code) {
+    callbacks.push_back(code);
+    return Platform::LResult{50};
+  };
+  Qrbapp::MessageWindow receiver(
+      [&](std::uint32_t message, Platform::WParam wParam, Platform::LParam) -> Platform::LResult {
+        if (message == Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL) received.push_back(wParam);
+        return 1;
+      });
+  ASSERT_TRUE(started.app.SetMessageDispatching(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL,
+                                                receiver.Handle(), true, false));
+  std::vector<Platform::LResult> answers;
+  for (Platform::WParam code : {1, 1, 3, 3})
+    answers.push_back(Qrbapp::SendWindowMessage(started.app.GetHandle(),
+                                                Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, code, 0));
+  EXPECT_EQ(answers, (std::vector<Platform::LResult>{50, 50, 50, 50}));
+  EXPECT_EQ(callbacks, (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(received, (std::vector<Platform::WParam>{1, 3}));
+  EXPECT_EQ(started.app.GetProjectChangeDepth(), 0);
+  started.app.SetMessageDispatching(0, receiver.Handle(), false, false);
+  started.app.OnProjectChangeControl = nullptr;
+}
+
+TEST(MixplanMainWindow, TheCloseQueryAnswersByTheProjectAndTheUsersChoice) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const fs::path saved = folders.File("saved.qp9");
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              TMPProjectManager& manager = *form.App()->GetProjManager();
+              struct Row {
+                const char* what;
+                bool modified;
+                bool hasFolder;
+                int answer;
+                bool expected;
+                bool modifiedAfter;
+              };
+              const Row rows[] = {
+                  {"unmodified: no question", false, false, kAnswerCancel, true, false},
+                  {"Cancel keeps the program", true, true, kAnswerCancel, false, true},
+                  {"No goes on unsaved", true, true, kAnswerNo, true, true},
+                  {"Yes saves under the file's name", true, true, kAnswerYes, true, false},
+                  {"Yes on a never saved project asks for a name; cancelled, stays", true,
+                   false, kAnswerYes, false, true},
+              };
+              for (const Row& row : rows) {
+                SCOPED_TRACE(row.what);
+                manager.NewProject(0);
+                boxes.Clear();
+                dialogs.saves = 0;
+                if (row.hasFolder) manager.SetFileName(W(saved));
+                if (row.modified) manager.SetModified();
+                boxes.answers = {row.answer};
+                EXPECT_EQ(form.CheckModified(), row.expected);
+                EXPECT_EQ(manager.IsModified(), row.modifiedAfter);
+                EXPECT_EQ(boxes.codes.empty(), !row.modified);
+                if (!boxes.codes.empty()) EXPECT_EQ(boxes.codes[0], 0x60020001u);
+                EXPECT_EQ(dialogs.saves, !row.hasFolder && row.answer == kAnswerYes ? 1 : 0);
+              }
+              manager.NewProject(0);
+              boxes.answers = {kAnswerNo};
+            }),
+            0);
+  EXPECT_TRUE(fs::exists(saved));
+}
+
+TEST(MixplanMainWindow, ANewerRecoveryFileIsOfferedAndOnlyASuccessfulOpenReplacesTheProject) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  SampleFiles files(folders);
+  const std::vector<std::uint8_t> original = Bytes(files.project);
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              TMPProjectManager& manager = *form.App()->GetProjManager();
+              const fs::path recovery{Platform::ToUtf8(manager.GetRecoveryFileName(W(files.project)))};
+              // The recovery file: the sample with one unit renamed, saved a minute later.
+              form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.project));
+              const std::wstring label = UnitLabel(form, 0, 1);
+              ASSERT_FALSE(label.empty());
+              Unit(form, 0, 1)->AsEO()->SetLabel(L"From Recovery");
+              fs::create_directories(recovery.parent_path());
+              ASSERT_TRUE(manager.SaveProject(W(recovery), true, true));
+              std::vector<std::uint8_t> bytes = Bytes(recovery);
+              {
+                Platform::MemoryStream stream(bytes);
+                Bo_ns::TBigBinStreamHeader header;
+                ASSERT_TRUE(header.ReadStreamHeader(&stream));
+                header.header.writeTime += 60;
+                ASSERT_TRUE(header.WriteStreamHeader(&stream));
+                bytes = stream.Bytes();
+              }
+              WriteBytes(recovery, bytes);
+              manager.NewProject(0);
+
+              // No: the project file opens.
+              boxes.Clear();
+              boxes.answers = {kAnswerNo};
+              form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.project));
+              ASSERT_EQ(boxes.codes, std::vector<std::uint32_t>{0x61020043});
+              EXPECT_NE(boxes.texts[0].find(W(files.project)), std::wstring::npos);
+              EXPECT_NE(boxes.texts[0].find(W(recovery)), std::wstring::npos);
+              EXPECT_EQ(UnitLabel(form, 0, 1), label);
+              EXPECT_EQ(dialogs.saves, 0);
+
+              // A recovery file that cannot be read: nothing is written, nothing deleted.
+              std::vector<std::uint8_t> broken = bytes;
+              broken.resize(broken.size() / 2);
+              WriteBytes(recovery, broken);
+              manager.NewProject(0);
+              boxes.Clear();
+              boxes.answers = {kAnswerYes};
+              dialogs.names = {W(files.project)};
+              form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.project));
+              EXPECT_EQ(dialogs.saves, 0);
+              EXPECT_EQ(Bytes(files.project), original);
+              EXPECT_TRUE(fs::exists(recovery));
+
+              // Yes: the recovery file opens, is saved under the project's name and goes.
+              WriteBytes(recovery, bytes);
+              manager.NewProject(0);
+              boxes.Clear();
+              boxes.answers = {kAnswerYes};
+              dialogs.names = {W(files.project)};
+              form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.project));
+              EXPECT_EQ(UnitLabel(form, 0, 1), L"From Recovery");
+              EXPECT_EQ(dialogs.saves, 1);
+              EXPECT_EQ(manager.GetFileName(), W(files.project));
+              EXPECT_FALSE(fs::exists(recovery));
+              EXPECT_NE(Bytes(files.project), original);
+              dialogs.names.clear();
+            }),
+            0);
+}
+
+TEST(MixplanMainWindow, FilesOfOtherKindsAndMissingRecentFilesLeaveTheProject) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  SampleFiles files(folders);
+  ASSERT_EQ(QrbTest::RunProgram({W(files.project).size() ? files.project.string() : ""},
+                                [&](TMPMainForm& form) {
+                                  TMPProjectManager& manager = *form.App()->GetProjManager();
+                                  ASSERT_EQ(form.TreeFrame()->Model()->rowCount(), 2);
+                                  boxes.Clear();
+                                  form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.device));
+                                  EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{0xA102000B});
+                                  EXPECT_EQ(manager.GetFileName(), W(files.project));
+                                  EXPECT_EQ(form.TreeFrame()->Model()->rowCount(), 2);
+
+                                  // Recent entries count from 1; a tenth is "&10".
+                                  auto* settings = form.App()->GetConfig().GetPropertyManager();
+                                  settings->SetPropertyInt32(L"LRUFileCount", 20);
+                                  for (int i = 10; i-- > 0;)
+                                    form.App()->GetConfig().AddRecentFile(
+                                        W(folders.File("gone" + std::to_string(i) + ".qp9")));
+                                  form.RebuildRecentFiles();
+                                  QAction* tenth = form.findChild<QAction*>("LRUEntry10");
+                                  ASSERT_NE(tenth, nullptr);
+                                  EXPECT_TRUE(tenth->text().startsWith("&10 "));
+                                  EXPECT_EQ(form.findChild<QAction*>("LRUEntry11"), nullptr);
+                                  boxes.Clear();
+                                  tenth->trigger();
+                                  EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{0xA002000C});
+                                  EXPECT_EQ(manager.GetFileName(), W(files.project));
+                                  EXPECT_EQ(form.App()->GetConfig().GetRecentFiles()->Count(), 10);
+                                }),
+            0);
+}
