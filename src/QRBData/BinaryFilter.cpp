@@ -1048,6 +1048,28 @@ void TBinaryFilter::SkipBlock(std::uint32_t id, bool flag) {
   stream->SetPosition(pos);
 }
 
+bool TBinaryFilter::SkipEmptyBlock0() {
+  Platform::Stream* stream = RunStream();
+  if (IsWriting() || !stream || Status() != BF_OK || AtDataEnd()) return false;
+  const TBinaryBlockLayout& layout = *layout_;
+  const std::size_t headerBytes =
+      std::size_t{layout.idBytes} + layout.optionBytes + layout.sizeBytes;
+  const std::int64_t pos = stream->Position();
+  const std::int64_t blockEnd = blockStart_ + static_cast<std::int64_t>(blockSize_);
+  if (pos + static_cast<std::int64_t>(headerBytes) > std::min(blockEnd, dataEnd_)) return false;
+  std::uint8_t header[12];
+  const bool read = stream->Read(header, headerBytes) == headerBytes;
+  // Nothing but zeros: ID 0, no option, no content.
+  const bool empty = read && std::all_of(header, header + headerBytes,
+                                         [](std::uint8_t byte) { return byte == 0; });
+  if (!empty) {
+    stream->SetPosition(pos);
+    return false;
+  }
+  if (stream->Position() == blockEnd) RaiseStatus(BF_END_OF_BLOCK);
+  return true;
+}
+
 // ---- compressed blocks --------------------------------------------------------------------
 
 void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {

@@ -87,6 +87,9 @@ class TBinaryFilter : public TBlockFilterBase {
   std::int32_t GetBlockSize() override { return static_cast<std::int32_t>(blockSize_); }
   std::uint32_t PeekBlockID() override;
   void SkipBlock(std::uint32_t id, bool flag) override;
+  // Reading, inside a block that is not used up: passes over an empty block with ID 0 (what
+  // older files hold in place of a child that did not exist); true when one was there.
+  bool SkipEmptyBlock0();
   std::int32_t GetHeaderSize(std::int32_t sizeHint) override;
   void BeginCompressedBlock(TBlockFilter*& subFilter) override;
   void EndCompressedBlock(TBlockFilter*& subFilter) override;

@@ -11,6 +11,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BinaryFilter.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/FileHeader.h"
 #include "QRBData/Property.h"
@@ -62,6 +63,21 @@ const wchar_t* BlockFilterCodeText(std::int16_t code) {
 
 std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id) {
   return Platform::FormatW(L"unsupported object skipped: block %s (ID %u)", name ? name : L"", id);
+}
+
+bool SkipEmptyPlaceholderBlock(TBlockFilter* filter) {
+  // Only the binary formats wrote one; the documents find their blocks by name.
+  auto* binary = dynamic_cast<TBinaryFilter*>(filter);
+  return binary && binary->SkipEmptyBlock0();
+}
+
+std::int16_t DoIOOwnedBO(TBlockFilter* filter, const wchar_t* name, IBlockObject* child,
+                         std::uint32_t blockID) {
+  if (!filter) return BF_OK;
+  // Writing, every filter leaves out a child that does not exist.
+  if (filter->GetDirection() == BF_DIR_READ) SkipEmptyPlaceholderBlock(filter);
+  IBlockObject* object = child;
+  return filter->DoIONamedBO(name, &object, blockID);
 }
 
 void AppendBlockMessages(BlockMsgList* to, BlockMsgList* from) {

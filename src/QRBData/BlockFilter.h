@@ -145,6 +145,17 @@ void AppendBlockMessages(BlockMsgList* to, BlockMsgList* from);
 // and goes on after: "unsupported object skipped: block <name> (ID <id>)".
 std::wstring UnsupportedBlockDetails(const wchar_t* name, std::uint32_t id);
 
+// A child that an object owns under a block ID of its own, which may not exist (its class is
+// not there yet, or the object has none): written only when it exists; read by that ID only, so
+// that a missing block is no fault and never takes a sibling's block. A block of it that no
+// object takes is read past by its own header with a warning naming it. Before the read, an
+// empty block 0 that older files hold in place of a missing child is passed over.
+std::int16_t DoIOOwnedBO(TBlockFilter* filter, const wchar_t* name, IBlockObject* child,
+                         std::uint32_t blockID);
+// Passes over the empty block 0 that older files wrote in place of a child that did not exist;
+// true when one was there.
+bool SkipEmptyPlaceholderBlock(TBlockFilter* filter);
+
 // The fixed text of a status code ("(No error text.)" for codes without one).
 const wchar_t* BlockFilterCodeText(std::int16_t code);
 

@@ -211,8 +211,15 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
   std::int16_t status = 0;
   while (status < BF_END_OF_BLOCK) {
     IBlockObject* element = this->CreateElem();
-    // A vector that cannot make elements reads none, rather than filling itself with nulls.
-    if (!element) break;
+    if (!element) {
+      // A vector that cannot make elements (their class is not there) reads none: each element
+      // block is read past by its own header with a warning, and the rest of the data reads.
+      IBlockObject* none = nullptr;
+      status = filter->DoIONamedBO(this->ElemName, &none, 0);
+      // Whatever the filter found for the block is not this vector's.
+      if (none) break;
+      continue;
+    }
     this->InsertElem(static_cast<std::uint32_t>(-1), element, false);
     IBlockObject* object = element;
     // Only this thread, inside this vector's lock, knows the new element yet.
@@ -295,6 +302,8 @@ const wchar_t* TBaseObjectVector<T>::GetQualifiedClassName() {
 
 template <typename T>
 IBlockObject* TBaseObjectVector<T>::CreateElem() {
+  // A class that is not registered makes no element: a read passes its blocks over.
+  if (!GetQRBClassBroker()->IsRegistered(ElemClassID)) return nullptr;
   TQRBClassInfo* info = nullptr;
   IQRBClass* created = GetQRBClassBroker()->Create(ElemClassID, this, info, false);
   auto* element = dynamic_cast<IBlockObject*>(created);

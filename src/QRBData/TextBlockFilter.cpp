@@ -78,8 +78,9 @@ std::int16_t TextBlockFilter::DoIONamedBO(const wchar_t* name, IBlockObject** ob
       if (object) *object = target;
     }
     if (!target) {
-      // Nothing takes the block: it is passed over like a missing one.
-      AddMessage(BF_GENERAL_WARNING, UnsupportedBlockDetails(name, blockID));
+      // Nothing takes the block: it is passed over like a missing one. The warning is the
+      // block's own, so that the blocks after it in this one still read.
+      sub->AddMessage(BF_GENERAL_WARNING, UnsupportedBlockDetails(name, blockID));
     } else {
       target->SetBlockOption(option);
       if (!writing && !(target->GetOptions() & BO_OPT_KEEP_ID_ON_READ)) target->SetID(blockID, 1);

@@ -29,7 +29,13 @@ constexpr std::uint32_t kVersion8_99 = 0x08630000;
 constexpr std::uint32_t kVersion9_0_3 = 0x09000300;
 constexpr std::uint32_t kVersion9_2 = 0x09020000;
 constexpr std::uint32_t kAnyVersion = 0xFFFFFFFF;
+// The block IDs of the device's own children (the IDs the device gives them).
+constexpr std::uint32_t kDSPFrameBlock = 6;
+constexpr std::uint32_t kLogicBlock = 7;
+constexpr std::uint32_t kAudioBlock = 8;
+constexpr std::uint32_t kTFTSchemeBlock = 15;
 constexpr std::uint32_t kDSPFitterBlock = 16;
+constexpr std::uint32_t kWebConfigBlock = 32;
 constexpr std::uint8_t kFaderUnitLimit = 252;
 
 IBlockObject* AsBlock(IMPObject* object) { return object ? object->AsBO() : nullptr; }
@@ -73,37 +79,47 @@ void TNetDevice::DoIOObject(TBlockFilter* filter) {
   DoIONetValues(values);
   EndIO(values);
 
-  const bool children = !(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN);
-  auto child = [&](const wchar_t* name, IBlockObject* object, std::uint32_t id) {
-    if (children) filter->DoIONamedBO(name, &object, id);
-  };
-  child(L"&Frame", AsBlock(GetDSPFrame()), 0);
-  child(L"&GetLogic()", AsBlock(GetLogic()), 0);
-  child(L"&GetAudio()", AsBlock(GetAudio()), 0);
-  child(L"&VirtualMixers", GetVirtualMixers(), 12);
-  // The DSP fitting is derived again: a stored one is passed over.
-  if (reading) {
-    if (filter->PeekBlockID() == kDSPFitterBlock) filter->SkipBlock(kDSPFitterBlock, false);
-  } else {
-    child(L"&GetDSPFitter()", AsBlock(GetFittingProcessor()), 0);
-  }
-  child(L"&GetTFTScheme()", AsBlock(GetTFTScheme()), 0);
-  child(L"&MixerSnapshots", GetMixerSnapshots(), 18);
-  child(L"&MixerSnapshotChannels", GetSnapshotChannels(), 19);
-  child(L"&SnapshotChannelPos", GetSnapshotChannelPositions(), 21);
-  child(L"&VirtualKeyCarriers", GetVirtualKeys(), 0);
-  child(L"&IOUnits", GetIOUnits(), 23);
-  child(L"&EncoderBusNames", GetEncoderBusNames(), 27);
-  child(L"&FaderEncoders", GetFaderEncoders(), 28);
-  if (GetID() == kThirdPartyUnitsDevice) child(L"&ThirdPartyUnits", GetThirdPartyUnits(), 31);
-  else child(L"&GetWebConfig()", AsBlock(GetWebConfig()), 0);
-  child(L"&Overrides", GetOverrideValues(), 33);
+  if (!(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN)) DoIOChildren(filter);
+  else if (reading && filter->GetResult() == BF_OK && filter->PeekBlockID() == kDSPFitterBlock)
+    filter->SkipBlock(kDSPFitterBlock, false);
 
   if (reading) {
     // Reported last: an error code stops a binary read from taking further values.
     if ((ModeByte() & 0x07) != 0) filter->AddMessage(kMsgLegacyWizard, L"");
     RegisterReadProcedures(filter);
   }
+}
+
+// Each child by its own block ID: a child whose class is not there yet writes nothing, and a
+// block of it in the data is read past without taking the block of the next child.
+void TNetDevice::DoIOChildren(TBlockFilter* filter) {
+  const bool reading = filter->GetDirection() == BF_DIR_READ;
+  auto child = [&](const wchar_t* name, IBlockObject* object, std::uint32_t id) {
+    DoIOOwnedBO(filter, name, object, id);
+  };
+  child(L"&Frame", AsBlock(GetDSPFrame()), kDSPFrameBlock);
+  child(L"&GetLogic()", AsBlock(GetLogic()), kLogicBlock);
+  child(L"&GetAudio()", AsBlock(GetAudio()), kAudioBlock);
+  child(L"&VirtualMixers", GetVirtualMixers(), 12);
+  // The DSP fitting is derived again: a stored one is passed over.
+  if (reading) {
+    SkipEmptyPlaceholderBlock(filter);
+    if (filter->GetResult() == BF_OK && filter->PeekBlockID() == kDSPFitterBlock)
+      filter->SkipBlock(kDSPFitterBlock, false);
+  } else {
+    child(L"&GetDSPFitter()", AsBlock(GetFittingProcessor()), kDSPFitterBlock);
+  }
+  child(L"&GetTFTScheme()", AsBlock(GetTFTScheme()), kTFTSchemeBlock);
+  child(L"&MixerSnapshots", GetMixerSnapshots(), 18);
+  child(L"&MixerSnapshotChannels", GetSnapshotChannels(), 19);
+  child(L"&SnapshotChannelPos", GetSnapshotChannelPositions(), 21);
+  child(L"&VirtualKeyCarriers", GetVirtualKeys(), 22);
+  child(L"&IOUnits", GetIOUnits(), 23);
+  child(L"&EncoderBusNames", GetEncoderBusNames(), 27);
+  child(L"&FaderEncoders", GetFaderEncoders(), 28);
+  if (GetID() == kThirdPartyUnitsDevice) child(L"&ThirdPartyUnits", GetThirdPartyUnits(), 31);
+  else child(L"&GetWebConfig()", AsBlock(GetWebConfig()), kWebConfigBlock);
+  child(L"&Overrides", GetOverrideValues(), 33);
 }
 
 void TNetDevice::DoIONetValues(TBlockFilter* values) {

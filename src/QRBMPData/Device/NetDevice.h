@@ -35,6 +35,7 @@ class TNetDevice : public TBaseDevice, public TALProcTarget {
 
  private:
   void DoIONetValues(Bo_ns::TBlockFilter* values);
+  void DoIOChildren(Bo_ns::TBlockFilter* filter);
   void RegisterReadProcedures(Bo_ns::TBlockFilter* filter);
   // The device's hardware fitter, made by the database when the device is made.
   void CreateFitterStep();

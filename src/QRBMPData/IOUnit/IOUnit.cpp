@@ -496,10 +496,9 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
         {L"&PropertyData", &propertyWords_, 14},
         {L"&Components", &components_, 15},
     };
-    for (const Child& child : children) {
-      IBlockObject* object = child.object;
-      filter->DoIONamedBO(child.name, &object, child.id);
-    }
+    // A unit without key carrier has no "Keys": nothing is written for it, and a block of it
+    // is read past by its own ID.
+    for (const Child& child : children) DoIOOwnedBO(filter, child.name, child.object, child.id);
     if (reading) {
       CleanIDList(subUnits_, L"Subunit");
       CleanIDList(components_, L"Components");

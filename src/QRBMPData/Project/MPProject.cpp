@@ -253,8 +253,10 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
   const std::uint32_t flags = filter->GetFlags();
   const bool reading = filter->GetDirection() == BF_DIR_READ;
   if (!(flags & 0x800)) {
+    // The children whose classes are not there yet (global data, history, ...) are absent:
+    // each is asked by its own ID, so that no block is taken for another's.
     auto block = [&](const wchar_t* name, IBlockObject* object, std::uint32_t id) {
-      filter->DoIONamedBO(name, &object, id);
+      DoIOOwnedBO(filter, name, object, id);
     };
     block(L"GlobalData", globalData_ ? globalData_->AsBO() : nullptr, 2);
     block(L"&LM8800Devs", &lm8800Devices_, 6);
@@ -262,7 +264,7 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
     block(L"&PDDevs", &pdDevices_, 8);
     block(L"&StageBoxDevs", &stageBoxes_, 9);
     if (!(flags & kNoHistoryModes)) block(L"History", history_ ? history_->AsBO() : nullptr, 11);
-    if (!reading || filter->PeekBlockID() == 12)
+    if (!reading || (filter->GetResult() == BF_OK && filter->PeekBlockID() == 12))
       block(L"LogicMonitor", logicMonitor_ ? logicMonitor_->AsBO() : nullptr, 12);
     block(L"&ThirdPartyDevs", &thirdPartyDevices_, 10);
     block(L"&NetDevices", &netDevices_, 13);
