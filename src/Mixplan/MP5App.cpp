@@ -178,8 +178,9 @@ bool TMP5App::LoadCommandLineProject() {
     if (!accepted) {
       InfoFormatter().ShowMessageID(0xA102000B, L"O", argument.c_str());
     } else if (manager->BeginOpenProject(argument, Bo_ns::TBlockFilterProgress{})) {
-      loaded = manager->FinishOpenProject(static_cast<std::int32_t>(GetQRBMode()));
-      if (!loaded) manager->DiscardOpenProject();
+      // Its answer says whether the data was corrected on the way, not whether it opened.
+      manager->FinishOpenProject(static_cast<std::int32_t>(GetQRBMode()));
+      loaded = manager->GetActiveProject() != nullptr;
     } else {
       manager->DiscardOpenProject();
     }

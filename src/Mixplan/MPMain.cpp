@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cwchar>
 #include <filesystem>
 
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
@@ -183,9 +184,10 @@ void TMPMainForm::BuildWindow() {
   central->addWidget(left);
   central->addWidget(editor);
   central->addWidget(dock);
-  central->setStretchFactor(0, 2);
-  central->setStretchFactor(1, 5);
-  central->setStretchFactor(2, 2);
+  central->setStretchFactor(0, 0);
+  central->setStretchFactor(1, 1);
+  central->setStretchFactor(2, 0);
+  central->setSizes({280, 540, 280});
   setCentralWidget(central);
 
   for (int i = 0; i < 3; ++i) {
@@ -281,11 +283,7 @@ void TMPMainForm::MP5APP_HandleStartup() {
   std::error_code error;
   initialDir_ = std::filesystem::current_path(error).wstring();
   Action("ShowLogicIDs")->setVisible(true);
-  const std::uint32_t mode = FMP5App ? FMP5App->GetQRBMode() : 0;
-  Action("FileImportMP4")->setVisible(mode >= 1);
-  tbGraphViz_->setVisible(mode >= 1);
-  expertMenu_->menuAction()->setVisible(mode >= 1);
-  Action("FileExportDoubleLogics")->setVisible(mode >= 3);
+  ApplyDeveloperMode();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     InfoFormatter().PrintMessage(kLogInfo, L"Screen size: %dx%d", screen->size().width(),
                                  screen->size().height());
@@ -301,6 +299,15 @@ void TMPMainForm::MP5APP_HandleStartup() {
   if (FMP5App) FMP5App->SetMessageDispatching(Mpd_ns::QRB_WM_EC_DATA_CHANGED, Handle(), true, false);
   for (int i = 0; i < toolPages_->count(); ++i)
     (*toolTabs_)[i] = TToolTabInfo{toolPages_->widget(i), toolPages_->tabText(i).toStdWString(), 0};
+}
+
+void TMPMainForm::ApplyDeveloperMode() {
+  const std::uint32_t mode = FMP5App ? FMP5App->GetQRBMode() : 0;
+  Action("FileImportMP4")->setVisible(mode >= 1);
+  // A tool bar shows and hides its widgets through their actions.
+  if (QAction* graphViz = Action("tbGraphVizAction")) graphViz->setVisible(mode >= 1);
+  expertMenu_->menuAction()->setVisible(mode >= 1);
+  Action("FileExportDoubleLogics")->setVisible(mode >= 3);
 }
 
 void TMPMainForm::OnOptionsChanged(QObject*) {
@@ -340,13 +347,32 @@ Platform::LResult TMPMainForm::SendToApp(std::uint32_t message, Platform::WParam
 }
 
 Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam wParam,
-                                       Platform::LParam) {
+                                       Platform::LParam lParam) {
   switch (message) {
+    case 1126:
+      // Link 1 opens the options dialog on a page; the dialog is not part of this program yet.
+      if (wParam != 1)
+        InfoFormatter().ShowMessageBox(
+            0x60020000,
+            Platform::FormatW(L"Unable to process LinkID(%u), Option(%u)",
+                              static_cast<unsigned>(wParam), static_cast<unsigned>(lParam)),
+            L"O");
+      return 1;
     case 1129:
       UpdateStatus();
       return 0;
     case 1132:
       ActnUndoExecute(nullptr);
+      return 0;
+    case 1133:
+      if (wParam) {
+        const std::wstring text = reinterpret_cast<const wchar_t*>(wParam);
+        unsigned link = 0, option = 0;
+        std::swscanf(text.c_str(), L"%u , %u", &link, &option);
+        Platform::Dispatcher::Instance().Post([handle = window_->Handle(), link, option] {
+          Qrbapp::SendWindowMessage(handle, 1126, link, option);
+        });
+      }
       return 0;
     case 1134: {
       Mpd_ns::IMPObject* object = treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr;

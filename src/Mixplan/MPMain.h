@@ -57,6 +57,8 @@ class TMPMainForm : public QMainWindow {
   void StartMixplan();
   void MP5APP_HandleStartup();
   void OnOptionsChanged(QObject* sender);
+  // What the developer mode shows: older imports, the GraphViz button, the expert tools.
+  void ApplyDeveloperMode();
   void UpdateStatus();
   void MP5App_OnObjectsModified(void* controller, void* parameters);
   Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);

@@ -173,8 +173,11 @@ void TMPMainForm::DoFileOpen(std::int32_t kind, const std::wstring& fileName) {
   const std::wstring recovery = manager->GetRecoveryFileName(chosen);
   if (FileExists(recovery)) {
     Bo_ns::TBinStreamHeader project, saved;
-    if (ReadHeader(chosen, project) && ReadHeader(recovery, saved) &&
-        project.writeTime < saved.writeTime) {
+    const bool read = ReadHeader(chosen, project) && ReadHeader(recovery, saved);
+    InfoFormatter().PrintMessage(0x2005, L"TMPMainForm::DoFileOpen - recovery file %s (%s, %u, %u)",
+                                 recovery.c_str(), read ? L"read" : L"unreadable",
+                                 project.writeTime, saved.writeTime);
+    if (read && project.writeTime < saved.writeTime) {
       // The data side's table carries this code without its text, which only this command uses.
       const std::wstring question = Platform::FormatW(
           L"Mixplan has found a recovery file for the project which is newer then the project "
@@ -219,7 +222,8 @@ void TMPMainForm::DoFileOpen(std::int32_t kind, const std::wstring& fileName) {
         task.Start(L"Load and init project data", 2);
         task.Step(1);
         QRB_GUARDED(L"ShowFrame((TClass)NULL, NULL)", [&] { ShowFrame(nullptr, nullptr); });
-        success = manager->FinishOpenProject(static_cast<std::int32_t>(FMP5App->GetQRBMode()));
+        // Its answer says whether the data was corrected on the way, not whether it opened.
+        manager->FinishOpenProject(static_cast<std::int32_t>(FMP5App->GetQRBMode()));
         profile.AddCheckpoint(
             L"FMP5App->AsMPBase().GetProjManager().FinishOpenProject(QRBApp->GetQRBMode())",
             false);

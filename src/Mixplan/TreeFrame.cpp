@@ -141,6 +141,11 @@ TTreeFrm::TTreeFrm(QWidget* owner)
           [this](const QModelIndex& current) {
             if (OnSelect) OnSelect(model_->ObjectOf(current));
           });
+  // The selected object renamed is shown again under its new name.
+  connect(model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& first, const QModelIndex&) {
+            if (first == tree_->currentIndex() && OnSelect) OnSelect(model_->ObjectOf(first));
+          });
 }
 
 void TTreeFrm::ProjectChange(bool before) {

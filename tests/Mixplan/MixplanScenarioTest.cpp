@@ -111,7 +111,7 @@ TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
-    // Selecting the unit shows its name above the editor area.
+    // The selected unit's name stands above the editor area, also after the rename.
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text(),
               QStringLiteral("Stage Left"));
 

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
@@ -202,23 +206,25 @@ TEST(MixplanMainWindow, ANewerRecoveryFileIsOfferedAndOnlyASuccessfulOpenReplace
   ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
               TMPProjectManager& manager = *form.App()->GetProjManager();
               const fs::path recovery{Platform::ToUtf8(manager.GetRecoveryFileName(W(files.project)))};
-              // The recovery file: the sample with one unit renamed, saved a minute later.
+              // The recovery file: the sample with one unit renamed, saved a second later.
               form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.project));
               const std::wstring label = UnitLabel(form, 0, 1);
               ASSERT_FALSE(label.empty());
               Unit(form, 0, 1)->AsEO()->SetLabel(L"From Recovery");
-              fs::create_directories(recovery.parent_path());
-              ASSERT_TRUE(manager.SaveProject(W(recovery), true, true));
-              std::vector<std::uint8_t> bytes = Bytes(recovery);
+              Bo_ns::TBinStreamHeader header;
               {
-                Platform::MemoryStream stream(bytes);
-                Bo_ns::TBigBinStreamHeader header;
-                ASSERT_TRUE(header.ReadStreamHeader(&stream));
-                header.header.writeTime += 60;
-                ASSERT_TRUE(header.WriteStreamHeader(&stream));
-                bytes = stream.Bytes();
+                Platform::FileStream stream(files.project, Platform::FileStream::Mode::Read);
+                ASSERT_TRUE(header.ReadStreamHeader(&stream, false));
               }
-              WriteBytes(recovery, bytes);
+              while (static_cast<std::uint32_t>(std::time(nullptr)) <= header.writeTime)
+                QrbTest::Pump(50);
+              // Saved as a copy first: a save drops the recovery file of the project it saves.
+              const fs::path newer = folders.File("newer.qp9");
+              ASSERT_TRUE(manager.SaveProject(W(newer), true, true));
+              fs::create_directories(recovery.parent_path());
+              fs::rename(newer, recovery);
+              const std::vector<std::uint8_t> bytes = Bytes(recovery);
+              ASSERT_FALSE(bytes.empty());
               manager.NewProject(0);
 
               // No: the project file opens.
@@ -293,5 +299,67 @@ TEST(MixplanMainWindow, FilesOfOtherKindsAndMissingRecentFilesLeaveTheProject) {
                                   EXPECT_EQ(manager.GetFileName(), W(files.project));
                                   EXPECT_EQ(form.App()->GetConfig().GetRecentFiles()->Count(), 10);
                                 }),
+            0);
+}
+
+TEST(MixplanMainWindow, SettingsDeveloperModeAndWindowMessagesShapeTheWindow) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              auto* settings = form.App()->GetConfig().GetPropertyManager();
+              struct AutoSaveRow {
+                std::int32_t minutes, mode, interval;
+                bool active;
+              };
+              for (const AutoSaveRow& row : {AutoSaveRow{5, 0, 300000, false},
+                                             AutoSaveRow{5, 2, 300000, true},
+                                             AutoSaveRow{2, 1, 120000, true}}) {
+                SCOPED_TRACE(row.minutes * 10 + row.mode);
+                settings->SetPropertyInt32(L"AutoSaveInterval", row.minutes);
+                settings->SetPropertyInt32(L"AutoSave", row.mode);
+                form.OnOptionsChanged(nullptr);
+                EXPECT_EQ(form.AutoSaveTimer()->interval(), row.interval);
+                EXPECT_EQ(form.AutoSaveTimer()->isActive(), row.active);
+              }
+              settings->SetPropertyInt32(L"AutoSave", 0);
+              form.OnOptionsChanged(nullptr);
+
+              struct ModeRow {
+                std::uint32_t level;
+                bool tools, doubleLogics;
+              };
+              for (const ModeRow& row :
+                   {ModeRow{0, false, false}, ModeRow{1, true, false}, ModeRow{2, true, false},
+                    ModeRow{3, true, true}}) {
+                SCOPED_TRACE(row.level);
+                form.App()->SetQRBMode(row.level);
+                form.ApplyDeveloperMode();
+                EXPECT_EQ(form.Action("FileImportMP4")->isVisible(), row.tools);
+                EXPECT_EQ(form.findChild<QMenu*>("ExpertTools1")->menuAction()->isVisible(),
+                          row.tools);
+                EXPECT_EQ(form.Action("tbGraphVizAction")->isVisible(), row.tools);
+                EXPECT_EQ(form.Action("FileExportDoubleLogics")->isVisible(), row.doubleLogics);
+              }
+              form.App()->SetQRBMode(0);
+
+              const Qrbapp::WindowHandle window = form.Handle();
+              EXPECT_EQ(Qrbapp::SendWindowMessage(window, 1135, 0, 0), 101);
+              EXPECT_EQ(Qrbapp::SendWindowMessage(window, 1135, 2, 0), 100);
+              EXPECT_EQ(form.App()->GetProjectChangeDepth(), 0);
+              EXPECT_EQ(Qrbapp::SendWindowMessage(window, 1135, 1, 0), 100);
+              EXPECT_EQ(form.App()->GetProjectChangeDepth(), 1);
+              EXPECT_EQ(Qrbapp::SendWindowMessage(window, 1135, 3, 0), 100);
+              EXPECT_EQ(form.App()->GetProjectChangeDepth(), 0);
+              auto* topic = form.findChild<QLabel*>("DeviceTopicLabel");
+              topic->setText("kept");
+              QWidget other;
+              Qrbapp::SendWindowMessage(window, 1143, reinterpret_cast<Platform::WParam>(&other), 0);
+              EXPECT_EQ(topic->text(), QStringLiteral("kept"));
+              boxes.Clear();
+              Qrbapp::SendWindowMessage(window, 1126, 7, 3);
+              ASSERT_EQ(boxes.texts.size(), 1u);
+              EXPECT_NE(boxes.texts[0].find(L"Unable to process LinkID(7), Option(3)"),
+                        std::wstring::npos);
+            }),
             0);
 }
