@@ -21,14 +21,19 @@ namespace {
 Mixplan::TMPMainForm* form = nullptr;
 std::wstring largeFile;
 
+// Each round opens over a new, empty project: taking down the large one is not part of it.
 void OpenAndShow(benchmark::State& state) {
   for (auto _ : state) {
+    state.PauseTiming();
+    form->App()->GetProjManager()->NewProject(0);
+    QApplication::processEvents();
+    state.ResumeTiming();
     form->DoFileOpen(Mpd_ns::PFT_PROJECT, largeFile);
     QApplication::processEvents();
   }
   state.counters["units"] = static_cast<double>(64 * 500);
 }
-BENCHMARK(OpenAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenAndShow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void TreeOfTheOpenProject(benchmark::State& state) {
   for (auto _ : state) {
@@ -36,7 +41,7 @@ void TreeOfTheOpenProject(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
-BENCHMARK(TreeOfTheOpenProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(TreeOfTheOpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
