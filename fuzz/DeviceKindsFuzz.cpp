@@ -12,6 +12,8 @@
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/ControlLink.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -52,6 +54,13 @@ bool RoundTrip(int format, int kind, Bo_ns::IBlockObject* from, Bo_ns::IBlockObj
   return MakeModelFilter(format, &saved)->Read(BlockName(kind), to) < 999;
 }
 
+// An element of a class the reader does not have: registered only while a seed is written.
+class TUnknownElement : public Mpd_ns::TMPObject {
+ public:
+  explicit TUnknownElement(Bo_ns::IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Fuzz_ns::TUnknownElement"; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,6 +100,29 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
       bytes.append(stream.Bytes().begin(), stream.Bytes().end());
       seeds.emplace_back(std::string("seed-") + kinds[kind] + "-" + formats[format], bytes);
     }
+  }
+  // A network device whose virtual key carriers are of a class the reader has not registered.
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+  if (!broker->IsRegistered(&Mpd_ns::CLSID_TVirtualKeysCarrier)) {
+    broker->Register(
+        &Mpd_ns::CLSID_TVirtualKeysCarrier,
+        [](Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) -> Bo_ns::IQRBClass* {
+          return new TUnknownElement(parent);
+        },
+        "Fuzz_ns::TUnknownElement");
+    for (int format = 0; format < kModelFormats; ++format) {
+      TTarget target(0);
+      auto* device = dynamic_cast<Mpd_ns::TNetDevice*>(target.object);
+      if (!device) continue;
+      if (Mpd_ns::IMPObject* carrier = device->GetVirtualKeys()->InsertNewObject(-1))
+        carrier->AsBO()->SetID(1, 0);
+      Platform::MemoryStream stream;
+      MakeModelFilter(format, &stream)->Write(BlockName(0), target.object);
+      std::string bytes(1, static_cast<char>(format));
+      bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+      seeds.emplace_back(std::string("seed-net-unknown-element-") + formats[format], bytes);
+    }
+    broker->Unregister(&Mpd_ns::CLSID_TVirtualKeysCarrier);
   }
   return seeds;
 }

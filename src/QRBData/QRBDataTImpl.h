@@ -214,6 +214,8 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
     if (!element) {
       // A vector that cannot make elements (their class is not there) reads none: each element
       // block is read past by its own header with a warning, and the rest of the data reads.
+      // A pass has no element blocks to pass over.
+      if (direction != BF_DIR_READ) break;
       IBlockObject* none = nullptr;
       status = filter->DoIONamedBO(this->ElemName, &none, 0);
       // Whatever the filter found for the block is not this vector's.

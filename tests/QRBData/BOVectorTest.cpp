@@ -336,7 +336,8 @@ TEST(BaseObjectVector, CreatesElementsThroughTheBrokerAndReadsThemBack) {
   EXPECT_NE(dynamic_cast<TNamedNode*>(target.GetByIndex(0)), nullptr);
 }
 
-TEST(BaseObjectVector, ReadingWithAnUnregisteredClassEndsWithTheBrokerError) {
+// A class the reader cannot create costs its elements, never the read.
+TEST(BaseObjectVector, ReadingWithAnUnregisteredClassPassesItsElementsOver) {
   QrbTest::TFrameworkScope scope;
   TBaseObjectVector<IBlockObject> v(&kUnknownID, nullptr, 0, L"Named", 0);
   std::vector<QrbTest::RecordedOp> script = {QrbTest::MakeOp(OpKind::BeginBO, L"&Named"),
@@ -344,7 +345,8 @@ TEST(BaseObjectVector, ReadingWithAnUnregisteredClassEndsWithTheBrokerError) {
                                              QrbTest::MakeOp(OpKind::EndBO, L"Named"),
                                              QrbTest::MakeOp(OpKind::EndBO, L"&Named")};
   RecordingFilter reader(script);
-  EXPECT_THROW(reader.Read(L"&Named", &v), ClassBrokerError);
+  EXPECT_NO_THROW(reader.Read(L"&Named", &v));
+  EXPECT_LT(reader.GetResult(), BF_FIRST_ERROR);
   EXPECT_EQ(v.Size(), 0u);
   // Sorting is possible again afterwards.
   GetQRBClassBroker()->Register(&kUnknownID, &CreateNamedNode, "QrbTest::TNamedNode");

@@ -116,7 +116,7 @@ inline Mpd_ns::IIOUnit* InsertSampleUnit(Mpd_ns::IBaseDevice* device, std::uint3
 
 // A new network device of the manager's active project, set up as the program sets up a new
 // one, with the master core (unit 1), an I/O unit, a frame with two fader modules and a central
-// module, each with a label of its own.
+// module, each labelled with the device's name and its role (a label holds 16 characters).
 inline Mpd_ns::TNetDevice* AddSampleNetDevice(Mpd_ns::TMPProjectManager& manager,
                                               const std::wstring& name) {
   auto* device = dynamic_cast<Mpd_ns::TNetDevice*>(
@@ -130,11 +130,11 @@ inline Mpd_ns::TNetDevice* AddSampleNetDevice(Mpd_ns::TMPProjectManager& manager
     Hwinfo_ns::IHWPartInfo* part = Mpd_ns::GetModelHWInfoDB()->GetPartInfo(core->GetTypeID());
     if (part) core->SetModeBits(part->GetDefaultModeBits(), 0xFFFFFFFF);
   }
-  InsertSampleUnit(device, kSampleAIO8, 10, name + L" stage box");
-  InsertSampleUnit(device, kSampleFrame4, 20, name + L" desk frame");
-  InsertSampleUnit(device, kSampleFader4, 21, name + L" faders 1-4");
-  InsertSampleUnit(device, kSampleFader4, 22, name + L" faders 5-8");
-  InsertSampleUnit(device, kSampleCentral, 23, name + L" central");
+  InsertSampleUnit(device, kSampleAIO8, 10, name + L" stage");
+  InsertSampleUnit(device, kSampleFrame4, 20, name + L" frame");
+  InsertSampleUnit(device, kSampleFader4, 21, name + L" fader A");
+  InsertSampleUnit(device, kSampleFader4, 22, name + L" fader B");
+  InsertSampleUnit(device, kSampleCentral, 23, name + L" centre");
   return device;
 }
 

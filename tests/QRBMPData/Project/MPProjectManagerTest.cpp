@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ItemIDIntf.h"
-#include "QRBMPData/Fakes/DeviceStandIn.h"
 #include "QRBMPData/Fakes/FakeHWInfoDB.h"
 #include "QRBMPData/Fakes/ProjectFakes.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -23,6 +23,7 @@
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "support/ProtocolLog.h"
+#include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
 #include "support/TestObjects.h"
 
@@ -97,22 +98,26 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A project manager whose project holds two real network devices with units of the sample
+// database; with dataSets, over a database of data sets and no devices in place of the sample.
 struct ManagerScope {
-  ManagerScope() {
+  explicit ManagerScope(bool dataSets = false) {
+    if (!dataSets) model.emplace();
     database.activeDataSet = 0x09020005;
-    SetModelHWInfoDB(&database);
+    if (dataSets) SetModelHWInfoDB(&database);
     SetMPProgramVersion(kProgramVersion);
-    QrbTest::RegisterDeviceStandIn();
     previous = Qrbinfo_ns::SetMessageBoxPresenter(&presenter);
     Qrbinfo_ns::InfoFormatter().SetInteractive(true);
     manager.SetVersion(kProgramVersion);
     manager.NewProject(0);
     Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", L"Monitor mix for the east hall");
-    QrbTest::AddStandInDevices(*Project(), 2, 3);
+    if (dataSets) return;
+    for (const wchar_t* name : {L"Rack 1", L"Rack 2"})
+      EXPECT_NE(QrbTest::AddSampleNetDevice(manager, name), nullptr);
   }
   ~ManagerScope() {
     Qrbinfo_ns::SetMessageBoxPresenter(previous);
-    SetModelHWInfoDB(nullptr);
+    if (!model) SetModelHWInfoDB(nullptr);
   }
   IMPProject* Project() { return manager.GetActiveProject(); }
   std::wstring Note() {
@@ -133,6 +138,7 @@ struct ManagerScope {
   }
 
   QrbTest::TFrameworkScope framework;
+  std::optional<QrbTest::SampleModelScope> model;
   QrbTest::ProjectChildrenScope children;
   TDataSetDB database;
   TRecordingPresenter presenter;
@@ -164,11 +170,17 @@ std::unique_ptr<TMPProject> ReadBack(const std::wstring& file, bool json) {
   return project;
 }
 
-std::uint32_t ObjectValue(IMPProject* project, std::uint32_t device, std::uint32_t object) {
-  auto* d = dynamic_cast<QrbTest::TStandInDevice*>(project->GetNetDevices()->GetByIndex(device));
-  if (!d) return 0xFFFFFFFF;
-  auto* o = dynamic_cast<QrbTest::TStandInObject*>(d->objects.GetByIndex(object));
-  return o ? o->value : 0xFFFFFFFF;
+// The label of a device's unit by its place in the unit list (a JSON form carries no IDs).
+std::wstring UnitLabel(IMPProject* project, std::uint32_t device, std::uint32_t unit) {
+  auto* d = dynamic_cast<TNetDevice*>(project->GetNetDevices()->GetByIndex(device));
+  if (!d) return L"(no network device)";
+  auto* u = dynamic_cast<IIOUnit*>(d->GetIOUnits()->GetByIndex(unit));
+  return u ? u->GetLabelText() : L"(no unit)";
+}
+
+std::vector<QrbTest::TUnitRecord> Units(IMPProject* project, std::uint32_t device) {
+  return QrbTest::UnitRecords(
+      dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(device)));
 }
 
 }  // namespace
@@ -179,6 +191,9 @@ TEST(ProjectManager, SavedProjectOpensEqualInTheBinaryAndTheJSONForm) {
   ManagerScope s;
   const std::wstring binary = s.File("Show.qp9");
   const std::wstring json = s.File("Show.json");
+  const std::vector<QrbTest::TUnitRecord> written = Units(s.Project(), 1);
+  ASSERT_GE(written.size(), 6u);
+  ASSERT_EQ(written[2].label.rfind(L"Rack 2 ", 0), 0u);
   ASSERT_TRUE(s.manager.SaveProject(binary, false, false));
   ASSERT_TRUE(s.manager.SaveProjectJSON(json, true, true));
   EXPECT_EQ(s.manager.GetFileName(), binary);
@@ -188,14 +203,20 @@ TEST(ProjectManager, SavedProjectOpensEqualInTheBinaryAndTheJSONForm) {
     std::unique_ptr<TMPProject> back = ReadBack(asJSON ? json : binary, asJSON);
     EXPECT_EQ(back->GetPropertyText(L"UserNote", nullptr, L""), L"Monitor mix for the east hall");
     ASSERT_EQ(back->GetNetDevices()->Size(), 2u) << asJSON;
-    EXPECT_EQ(ObjectValue(back.get(), 1, 2), 100002u);
+    EXPECT_EQ(UnitLabel(back.get(), 1, 2), written[2].label);
+    std::vector<QrbTest::TUnitRecord> units = written;
+    // The JSON form carries no block IDs.
+    if (asJSON)
+      for (QrbTest::TUnitRecord& unit : units) unit.id = 0;
+    EXPECT_EQ(Units(back.get(), 1), units) << asJSON;
   }
 
   IMPProject* before = s.Project();
   ASSERT_TRUE(s.Open(binary));
   EXPECT_NE(s.Project(), before);
   EXPECT_EQ(s.Note(), L"Monitor mix for the east hall");
-  EXPECT_EQ(ObjectValue(s.Project(), 1, 2), 100002u);
+  EXPECT_EQ(UnitLabel(s.Project(), 1, 2), written[2].label);
+  EXPECT_EQ(Units(s.Project(), 1), written);
   EXPECT_EQ(s.Project()->AsMPO()->AsBO()->GetID(), BID_Project_Active);
   EXPECT_FALSE(s.Project()->AsIR()->IsNoIDCheck());
   EXPECT_EQ(s.manager.GetFileName(), binary);
@@ -429,9 +450,13 @@ TEST(ProjectManager, RecoveryAutoSaveKeepsTheProjectsFileAndIsDeletedByTheNextSa
 
   // The recovery file is a project file of its own that opens like one.
   {
-    ManagerScope other;
-    ASSERT_TRUE(other.Open(recovery));
-    EXPECT_EQ(other.Note(), L"recover me");
+    // A second manager in the same model; its open leaves the first one's project alone.
+    TMPProjectManager other(false);
+    other.SetVersion(kProgramVersion);
+    ASSERT_TRUE(other.BeginOpenProject(recovery, Bo_ns::TBlockFilterProgress{}));
+    other.FinishOpenProject(0);
+    EXPECT_EQ(other.GetActiveProject()->AsMPO()->AsPM()->GetPropertyText(L"UserNote", nullptr, L""),
+              L"recover me");
   }
 
   ASSERT_TRUE(s.manager.SaveProject(file, false, false));
@@ -631,7 +656,7 @@ TEST(ProjectManager, SubProjectsTakeTheFirstFreeIDFrom255) {
 }
 
 TEST(ProjectManager, NewerDataSetIsSelectedWithoutAQuestionInOrdinaryUse) {
-  ManagerScope s;
+  ManagerScope s(true);
   const std::wstring file = s.File("P.qp9");
   ASSERT_TRUE(s.manager.SaveProject(file, false, true));
   s.database.newest = 0x09020007;
