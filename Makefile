@@ -1,5 +1,5 @@
 # make test  - install missing packages, configure, build and run every test
-# make run   - build and start the program (arrives with the program entry)
+# make run   - build and start the program (offscreen when there is no display)
 # make test SANITIZE=1 - the same under AddressSanitizer and UBSan, in build-asan/
 # make test SANITIZE=thread - the core suite under ThreadSanitizer, in build-tsan/ (no Qt side:
 #                        the Qt libraries are not instrumented)
@@ -42,8 +42,11 @@ test: build
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 
-run:
-	@echo "The program entry does not exist yet; make run arrives with it."
+# Without a display the program runs on Qt's offscreen platform.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target mixplan
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then export QT_QPA_PLATFORM=offscreen; fi; \
+	  $(BUILD_DIR)/src/Mixplan/mixplan $(ARGS)
 
 clean:
 	rm -rf build build-asan build-tsan

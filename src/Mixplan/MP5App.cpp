@@ -1,0 +1,277 @@
+#include "Mixplan/MP5App.h"
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBInstaller/QRBInstaller.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/CallTrace.h"
+#include "QRBUtil/FileTypes.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/ProgressMonitor.h"
+
+namespace Mpd_ns {
+
+namespace {
+
+using Qrbinfo_ns::InfoFormatter;
+
+IQrbMP5App* processMP5App = nullptr;
+std::atomic<bool> creating{false};
+
+// A service of the GUI side that has nothing to set up in this program: it starts and stops
+// for its own ID only.
+class TGUISideService : public Qrbapp::TQRBAppServiceBase {
+ public:
+  explicit TGUISideService(const Platform::Guid& id) : id_(id) {}
+  bool Start(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID& id) override { return id == id_; }
+  bool Stop(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID& id) override { return id == id_; }
+
+ private:
+  Platform::Guid id_;
+};
+
+}  // namespace
+
+IQrbMP5App* GetProcessMP5App() { return processMP5App; }
+
+bool CreateMP5App() {
+  while (creating.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!GetProcessQRBApp() && !processMP5App) {
+    try {
+      new TMP5App(0);
+    } catch (...) {
+      processMP5App = nullptr;
+    }
+  }
+  const bool result = GetProcessQRBApp() && processMP5App;
+  creating = false;
+  return result;
+}
+
+const std::vector<std::uint32_t>& TMP5App::DispatchableMessages() {
+  static const std::vector<std::uint32_t> messages{1328, 1074, 1329, 1424, 1327, 1227,
+                                                   1226, 1233, 1326, 1034, 1142, 1333,
+                                                   1340, 1339, 1341, 1342, 1237};
+  return messages;
+}
+
+TMP5App::TMP5App(std::int32_t appKind) : TMPAppBase(appKind) {
+  Qrbinfo_ns::TQRBFI trace(L"TMP5App::TMP5App");
+  Qrbinfo_ns::TFunctionProf profile(L"TMP5App::TMP5App", this, 0, true);
+  processMP5App = this;
+  auto add = [this, &profile](const wchar_t* name, Qrbapp::IQRBAppService* service,
+                              const Platform::Guid& id, const wchar_t* checkpoint) {
+    Qrbapp::TQRBAppServiceInfo info;
+    info.name = name;
+    info.service = service;
+    info.interfaceID = id;
+    AddService(info);
+    profile.AddCheckpoint(checkpoint, false);
+  };
+  add(L"QRBMPGUIApp", AsService(), IID_IQrbMP5App, L"AddService(QRBMPGUIApp)");
+  for (auto [name, id] : {std::pair{L"QRBSvcOpenGL", SID_QRBSvcOpenGL},
+                          std::pair{L"QRBSvcDialogs", SID_QRBSvcDialogs},
+                          std::pair{L"QRBSvcWeb", SID_QRBSvcWeb}}) {
+    guiServices_.push_back(std::make_unique<TGUISideService>(id));
+    add(name, guiServices_.back().get(), id, name);
+  }
+}
+
+TMP5App::~TMP5App() {
+  if (processMP5App == this) processMP5App = nullptr;
+}
+
+double TMP5App::GetDisplayScale() {
+  if (displayScale_ == 0.0) displayScale_ = 1.0;
+  return displayScale_;
+}
+
+bool TMP5App::SetMainForm(void* form) {
+  if (mainForm_ == form) return false;
+  mainForm_ = form;
+  return true;
+}
+
+Inst_ns::IQRBInstaller* TMP5App::GetInstallerService() {
+  return dynamic_cast<Inst_ns::IQRBInstaller*>(GetService(SID_QRBInstaller, false));
+}
+
+void TMP5App::RegisterGUIEditor(const Bo_ns::TQRBClassID* classID,
+                                const Qrbapp::TMPFrameInfo& info) {
+  if (classID) editors_[*classID] = info;
+}
+
+const Qrbapp::TMPFrameInfo& TMP5App::GetGUIEditorInfo(const Bo_ns::TQRBClassID* classID) {
+  if (classID) {
+    auto found = editors_.find(*classID);
+    if (found != editors_.end()) return found->second;
+  }
+  InfoFormatter().PrintMessage(
+      0x105, L"TMP5App::GetGUIEditorInfo - NO Editor configured for DataClass(%s)",
+      classID ? classID->ToString().c_str() : L"");
+  return Qrbapp::GetEmptyFrameInfo();
+}
+
+bool TMP5App::IsNoEditor(const Qrbapp::TMPFrameInfo& info) const {
+  return &info == &Qrbapp::GetEmptyFrameInfo();
+}
+
+bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
+  const bool base = TMPAppBase::Init(id);
+  if (id != IID_IQrbMP5App) return base;
+  Qrbinfo_ns::TQRBFI trace(L"TMP5App::Init");
+  // The data side answered boxes automatically while it started; from here the user answers.
+  InfoFormatter().SetInteractive(true);
+  Qrbinfo_ns::TFunctionProf profile(L"TMP5App::Init", this, 0, true);
+  for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
+
+  Qrbinfo_ns::TOPMRunable task;
+  task.Start(L"Load Hardware repository", 1);
+  task.Step(1);
+  if (TMPProjectManager* manager = GetProjManager()) {
+    manager->SetEventHandler(TMPProjectEventHandler{&TMP5App::ProjectEvent, this});
+    manager->SetVersion(GetAppVersion());
+  }
+  config_.Load();
+
+  if (Inst_ns::IQRBInstaller* installer = GetInstallerService()) {
+    try {
+      installer->InstallItem(2);
+    } catch (const Qrbutil_ns::Exception& error) {
+      InfoFormatter().ShowMessageBox(
+          0,
+          Platform::FormatW(L"A component Install/Update Failed!\n\nErr: %s",
+                            error.Message().c_str()),
+          L"O");
+    }
+  }
+  if (OnStartup) {
+    OnStartup(nullptr);
+    profile.AddCheckpoint(L"OnStartup(NULL)", false);
+  }
+  const bool loaded = LoadCommandLineProject();
+  if (!loaded && GetProjManager()) GetProjManager()->NewProject(0);
+  task.Finish(true);
+  return true;
+}
+
+bool TMP5App::LoadCommandLineProject() {
+  TMPProjectManager* manager = GetProjManager();
+  if (!manager || arguments_.size() < 2) return false;
+  Qrbinfo_ns::TOPMRunable task;
+  task.Start(Platform::FormatW(L"Load %s configurations", L"Mixplan9"), 10);
+  bool loaded = false;
+  for (std::size_t i = 1; i < arguments_.size(); ++i) {
+    const std::wstring& argument = arguments_[i];
+    if (!argument.empty() && argument[0] == L'-') continue;
+    std::error_code error;
+    const std::filesystem::path path{Platform::ToUtf8(argument)};
+    if (!std::filesystem::is_regular_file(path, error)) continue;
+    const std::int32_t kind = Qrbutil_ns::GetFileType(path);
+    const bool accepted = kind == PFT_PROJECT_QP8 || kind == PFT_PROJECT ||
+                          (kind == PFT_BTI && GetQRBMode() >= 1);
+    if (!accepted) {
+      InfoFormatter().ShowMessageID(0xA102000B, L"O", argument.c_str());
+    } else if (manager->BeginOpenProject(argument, Bo_ns::TBlockFilterProgress{})) {
+      // Its answer says whether the data was corrected on the way, not whether it opened.
+      manager->FinishOpenProject(static_cast<std::int32_t>(GetQRBMode()));
+      loaded = manager->GetActiveProject() != nullptr;
+    } else {
+      manager->DiscardOpenProject();
+    }
+    break;
+  }
+  task.Finish(true);
+  return loaded;
+}
+
+bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
+  const bool base = TMPAppBase::Done(id);
+  if (id != IID_IQrbMP5App) return base;
+  if (TMPProjectManager* manager = GetProjManager())
+    manager->SetEventHandler(TMPProjectEventHandler{});
+  config_.Save();
+  OnStartup = nullptr;
+  OnShowSelection = nullptr;
+  OnBusy = nullptr;
+  OnProjectChangeControl = nullptr;
+  OnObjectsModified = nullptr;
+  OnDevicesChange = nullptr;
+  return true;
+}
+
+void TMP5App::ProjectEvent(void* userData, IMPProjectManager*, std::int32_t event) {
+  auto* app = static_cast<TMP5App*>(userData);
+  std::int32_t code = 0;
+  switch (event) {
+    case 1: case 3: case 5: code = 1; break;
+    case 2: case 4: case 6: code = 3; break;
+    case 8: code = 5; break;
+    case 9: code = 6; break;
+    default: return;
+  }
+  const Platform::LResult answer = app->SendMessage(QRB_WM_MP5APP_PROJECT_CHANGE_CTRL,
+                                                    static_cast<Platform::WParam>(code), 0);
+  if (answer != 50)
+    InfoFormatter().PrintMessage(
+        0x2002, L"QRB_WM_MP5APP_PROJECT_CHANGE_CTRL code(%i) failed with return(%i)!", code,
+        static_cast<int>(answer));
+}
+
+Platform::LResult TMP5App::ProjectChangeControl(std::int32_t code) {
+  Platform::LResult result = 101;
+  bool notify = true;
+  if (code == 1) {
+    notify = projectChangeDepth_ == 0;
+    ++projectChangeDepth_;
+  } else if (code == 3) {
+    --projectChangeDepth_;
+    notify = projectChangeDepth_ == 0;
+  } else if (code == 5 || code == 6) {
+    notify = false;
+  }
+  if (!notify) return 50;
+  if (OnProjectChangeControl) result = OnProjectChangeControl(code);
+  if (DispatchMsg(QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, static_cast<Platform::WParam>(code), 0) &&
+      result == 101)
+    result = 50;
+  return result;
+}
+
+bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
+  switch (message.message) {
+    case QRB_WM_MP5APP_PROJECT_CHANGE_CTRL:
+      message.result = ProjectChangeControl(static_cast<std::int32_t>(message.wParam));
+      return true;
+    case 1229:
+      if (OnShowSelection) OnShowSelection(reinterpret_cast<void*>(message.lParam));
+      return true;
+    case 1325: {
+      const auto* text = reinterpret_cast<const wchar_t*>(message.lParam);
+      if (OnBusy)
+        OnBusy(((message.wParam >> 16) & 0xFFFF) != 0, (message.wParam & 0xFFFF) != 0,
+               text ? text : L"");
+      return true;
+    }
+    case 1326:
+      if (OnObjectsModified)
+        OnObjectsModified(reinterpret_cast<void*>(message.wParam),
+                          reinterpret_cast<void*>(message.lParam));
+      DispatchMsg(message.message, message.wParam, message.lParam);
+      return true;
+    case 1076:
+    case 1142:
+      // Object notices are held back while a project change is open.
+      if (projectChangeDepth_ > 0) return true;
+      return false;
+    default:
+      return TMPAppBase::DoHandleMsg(message);
+  }
+}
+
+}  // namespace Mpd_ns

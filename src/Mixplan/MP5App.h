@@ -1,0 +1,127 @@
+#pragma once
+// TMP5App: the program's application object. On top of the data side it registers the GUI
+// application and the OpenGL, dialog and web services, owns the user settings and the editor
+// registry, turns the program's window messages into the events the main window installs and
+// keeps the nesting of project changes, and at the start of "QRBMPGUIApp" loads the project of
+// the command line or a new one.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QRBMPData/Project/MPAppBase.h"
+#include "services/MPConfig.h"
+#include "services/MPFrameInfo.h"
+
+namespace Inst_ns {
+class IQRBInstaller;
+}
+
+namespace Mpd_ns {
+
+class TMP5App;
+class IMPProjectManager;
+
+// The ID of the GUI application ("QRBMPGUIApp") and of the three GUI-side services.
+inline constexpr Platform::Guid IID_IQrbMP5App = Bo_ns::MakeClassID(
+    0x1F640D9C, 0xAC8B, 0x4516, {0x9D, 0xDE, 0x16, 0xC4, 0x39, 0x5B, 0x23, 0xC1});
+inline constexpr Platform::Guid SID_QRBSvcOpenGL = Bo_ns::MakeClassID(
+    0x0A2F7929, 0x789D, 0x4D2E, {0x84, 0xC8, 0x88, 0x20, 0x3A, 0x99, 0x52, 0x91});
+inline constexpr Platform::Guid SID_QRBSvcDialogs = Bo_ns::MakeClassID(
+    0x957669F2, 0xCF76, 0x4E1C, {0xB5, 0xEB, 0xEE, 0x41, 0x3C, 0xD0, 0xD6, 0x5B});
+inline constexpr Platform::Guid SID_QRBSvcWeb = Bo_ns::MakeClassID(
+    0x2D346ACF, 0xB4B4, 0x41BE, {0xA3, 0x80, 0xFF, 0xCB, 0x51, 0xBB, 0x85, 0xE0});
+
+// Window messages of the program (WM_USER + n).
+inline constexpr std::uint32_t QRB_WM_MP5APP_PROJECT_CHANGE_CTRL = 1327;
+inline constexpr std::uint32_t QRB_WM_EC_DATA_CHANGED = 1233;
+
+// The GUI application as the rest of the program sees it.
+class IQrbMP5App {
+ public:
+  virtual TMP5App* AsMP5App() = 0;
+  virtual Qrbapp::IMPConfig& GetConfig() = 0;
+  virtual IQRBMPAppBase* GetMPAppBase() = 0;
+
+ protected:
+  ~IQrbMP5App() = default;
+};
+
+// The process's GUI application, or null.
+IQrbMP5App* GetProcessMP5App();
+// Creates TMP5App once; true when the application object and the GUI application exist.
+bool CreateMP5App();
+
+class TMP5App : public TMPAppBase, public IQrbMP5App {
+ public:
+  explicit TMP5App(std::int32_t appKind = 0);
+  ~TMP5App() override;
+
+  // ---- IQrbMP5App
+  TMP5App* AsMP5App() override { return this; }
+  Qrbapp::IMPConfig& GetConfig() override { return config_; }
+  IQRBMPAppBase* GetMPAppBase() override { return this; }
+  IQRBMPAppBase* GetMPAppBaseInterface() { return this; }
+  Qrbapp::IQRBAppService* AsServiceBase() { return AsService(); }
+  std::wstring GetAppName() const { return L"MP5App"; }
+  Bo_ns::IQRBPropertyManager* GetConfigObject() override { return &config_; }
+  double GetDisplayScale() override;
+
+  bool Init(const Qrbapp::TQRBClassID& id) override;
+  bool Done(const Qrbapp::TQRBClassID& id) override;
+  bool DoHandleMsg(Qrbapp::WindowMessage& message) override;
+
+  // The main window; true when it changed.
+  bool SetMainForm(void* form);
+  void* GetMainForm() const { return mainForm_; }
+  void SetProjectReplacing(bool replacing) { projectReplacing_ = replacing; }
+  bool IsProjectReplacing() const { return projectReplacing_; }
+  // The support-file installer, null when it is not registered.
+  Inst_ns::IQRBInstaller* GetInstallerService();
+  // The communication client is not part of this program yet.
+  void* GetCommClient() { return nullptr; }
+
+  // The command line that Init reads, argument 0 the program.
+  void SetCommandLine(std::vector<std::wstring> arguments) { arguments_ = std::move(arguments); }
+  const std::vector<std::wstring>& GetCommandLine() const { return arguments_; }
+
+  // Editor registry of the frames per data class.
+  void RegisterGUIEditor(const Bo_ns::TQRBClassID* classID, const Qrbapp::TMPFrameInfo& info);
+  const Qrbapp::TMPFrameInfo& GetGUIEditorInfo(const Bo_ns::TQRBClassID* classID);
+  bool IsNoEditor(const Qrbapp::TMPFrameInfo& info) const;
+
+  // How many project changes are open (message 1327).
+  std::int32_t GetProjectChangeDepth() const { return projectChangeDepth_; }
+
+  // The events the main window installs (empty until then).
+  std::function<void(void*)> OnStartup;
+  std::function<void(void* object)> OnShowSelection;
+  std::function<void(bool high, bool low, const std::wstring& text)> OnBusy;
+  std::function<Platform::LResult(std::int32_t code)> OnProjectChangeControl;
+  std::function<void(void* controller, void* parameters)> OnObjectsModified;
+  std::function<void()> OnDevicesChange;
+
+  // The 17 messages made dispatchable by Init, in order.
+  static const std::vector<std::uint32_t>& DispatchableMessages();
+
+ private:
+  static void ProjectEvent(void* userData, IMPProjectManager* sender, std::int32_t code);
+  // Opens the first existing file of the command line; true when a project was loaded.
+  bool LoadCommandLineProject();
+  Platform::LResult ProjectChangeControl(std::int32_t code);
+  void DeleteGUIServices();
+
+  Qrbapp::TMPConfig config_;
+  void* mainForm_ = nullptr;
+  bool projectReplacing_ = false;
+  std::int32_t projectChangeDepth_ = 0;
+  double displayScale_ = 0.0;
+  std::vector<std::wstring> arguments_;
+  std::map<Platform::Guid, Qrbapp::TMPFrameInfo> editors_;
+  std::vector<std::unique_ptr<Qrbapp::IQRBAppService>> guiServices_;
+};
+
+}  // namespace Mpd_ns

@@ -1,0 +1,537 @@
+#include "Mixplan/MPMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cwchar>
+#include <filesystem>
+
+#include "HWDB/XMLParser/Store/ServiceHWDB.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/TreeFrame.h"
+#include "Platform/Format.h"
+#include "QRBData/AnalyseFilter.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/CallTrace.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mixplan {
+
+namespace {
+
+using Qrbinfo_ns::InfoFormatter;
+
+TMPMainForm* mainForm = nullptr;
+
+constexpr std::uint32_t kLogInfo = 0x105;
+
+QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+
+}  // namespace
+
+TMPMainForm* GetMPMainForm() { return mainForm; }
+
+// ---- construction
+
+TMPMainForm::TMPMainForm(QWidget* owner) : QMainWindow(owner) {
+  mainForm = this;
+  setObjectName(QStringLiteral("MPMainForm"));
+  QApplication::setApplicationName(QStringLiteral("QRB Mixplan 9"));
+  setWindowTitle(QStringLiteral("QRB Mixplan 9"));
+  window_ = std::make_unique<Qrbapp::MessageWindow>(
+      [this](std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+        return WndProc(message, wParam, lParam);
+      });
+  BuildActions();
+  BuildWindow();
+  // The Edit menu shows: its undo entry runs the undo manager.
+  editMenu_->menuAction()->setVisible(true);
+}
+
+TMPMainForm::~TMPMainForm() {
+  if (!shutDown_) Shutdown();
+  if (mainForm == this) mainForm = nullptr;
+}
+
+QAction* TMPMainForm::MakeAction(const char* name, const QString& caption, QMenu* menu) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QString::fromLatin1(name));
+  if (menu) menu->addAction(action);
+  return action;
+}
+
+QAction* TMPMainForm::Action(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TMPMainForm::BuildActions() {
+  projectMenu_ = menuBar()->addMenu(QStringLiteral("&Project"));
+  projectMenu_->setObjectName(QStringLiteral("Project1"));
+  editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+  editMenu_->setObjectName(QStringLiteral("Edit1"));
+  optionsMenu_ = menuBar()->addMenu(QStringLiteral("&Options"));
+  optionsMenu_->setObjectName(QStringLiteral("Options2"));
+  expertMenu_ = menuBar()->addMenu(QStringLiteral("Expert Tools"));
+  expertMenu_->setObjectName(QStringLiteral("ExpertTools1"));
+
+  connect(MakeAction("FileNew", QStringLiteral("&New"), projectMenu_), &QAction::triggered, this,
+          [this] { FileNewExecute(sender()); });
+  connect(MakeAction("FileOpen", QStringLiteral("&Open  Project ..."), projectMenu_),
+          &QAction::triggered, this, [this] { FileOpenExecute(sender()); });
+  connect(MakeAction("FileOpenXML", QStringLiteral("&Open Project XML ..."), projectMenu_),
+          &QAction::triggered, this, [this] { FileOpenExecute(sender()); });
+  connect(MakeAction("FileSave", QStringLiteral("&Save Project"), projectMenu_),
+          &QAction::triggered, this, [this] { FileSaveExecute(sender()); });
+  connect(MakeAction("FileSaveAs", QStringLiteral("Save Project &as ..."), projectMenu_),
+          &QAction::triggered, this, [this] { FileSaveAsExecute(sender()); });
+  connect(MakeAction("FileSaveCopyAs", QStringLiteral("Save Copy of Project File as ..."),
+                     projectMenu_),
+          &QAction::triggered, this, [this] { FileSaveCopyAsExecute(sender()); });
+  MakeAction("FilePrint", QStringLiteral("&Print ..."), projectMenu_);
+  MakeAction("FileExportIDs", QStringLiteral("Export IDs ..."), projectMenu_);
+  MakeAction("FileImportMP4", QStringLiteral("Import Mixplan 4 Project ..."), projectMenu_);
+  MakeAction("FileExportDoubleLogics", QStringLiteral("Export non-unique Logic IDs ..."),
+             projectMenu_);
+  lruList_ = projectMenu_->addSeparator();
+  lruList_->setObjectName(QStringLiteral("LRUList"));
+  connect(MakeAction("FileExit", QStringLiteral("E&xit"), projectMenu_), &QAction::triggered, this,
+          [this] { FileExitExecute(sender()); });
+
+  QAction* undo = MakeAction("ActnUndo", QStringLiteral("Undo: (not available)"), editMenu_);
+  undo->setEnabled(false);
+  connect(undo, &QAction::triggered, this, [this] { ActnUndoExecute(sender()); });
+
+  MakeAction("OptionsConfiguration", QStringLiteral("&Configuration ..."), optionsMenu_)
+      ->setVisible(false);
+  optionsMenu_->menuAction()->setVisible(false);
+  MakeAction("ShowLogicIDs", QStringLiteral("&Audio and Logic ID View"), expertMenu_)
+      ->setVisible(false);
+
+  QToolBar* tools = addToolBar(QStringLiteral("Tools"));
+  tools->setObjectName(QStringLiteral("ToolBar1"));
+  auto* tbFileNew = new QToolButton(tools);
+  tbFileNew->setObjectName(QStringLiteral("tbFileNew"));
+  tbFileNew->setDefaultAction(Action("FileNew"));
+  tools->addWidget(tbFileNew);
+  tbGraphViz_ = new QToolButton(tools);
+  tbGraphViz_->setObjectName(QStringLiteral("tbGraphViz"));
+  tbGraphViz_->setText(QStringLiteral("GraphViz"));
+  tools->addWidget(tbGraphViz_)->setObjectName(QStringLiteral("tbGraphVizAction"));
+}
+
+void TMPMainForm::BuildWindow() {
+  auto* central = new QSplitter(Qt::Horizontal, this);
+  central->setObjectName(QStringLiteral("DockSplitter"));
+  auto* left = new QWidget(central);
+  left->setObjectName(QStringLiteral("PanelLeft"));
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  panelTree_ = new QWidget(left);
+  panelTree_->setObjectName(QStringLiteral("PanelTree"));
+  auto* treeLayout = new QVBoxLayout(panelTree_);
+  treeLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(panelTree_, 1);
+  auto* resources = new QWidget(left);
+  resources->setObjectName(QStringLiteral("PanelResources"));
+  leftLayout->addWidget(resources);
+
+  auto* editor = new QWidget(central);
+  editor->setObjectName(QStringLiteral("PanelEditor"));
+  auto* editorLayout = new QVBoxLayout(editor);
+  deviceTopicLabel_ = new QLabel(editor);
+  deviceTopicLabel_->setObjectName(QStringLiteral("DeviceTopicLabel"));
+  editorLayout->addWidget(deviceTopicLabel_);
+  panel2_ = new QWidget(editor);
+  panel2_->setObjectName(QStringLiteral("Panel2"));
+  panel2_->setVisible(false);
+  editorLayout->addWidget(panel2_, 1);
+  dummy_ = new QWidget(editor);
+  dummy_->setObjectName(QStringLiteral("Dummy"));
+  dummy_->setFixedSize(0, 0);
+  editorLayout->addWidget(dummy_);
+
+  auto* dock = new QWidget(central);
+  dock->setObjectName(QStringLiteral("DockPanel"));
+  auto* dockLayout = new QVBoxLayout(dock);
+  dockLayout->setContentsMargins(0, 0, 0, 0);
+  toolPages_ = new QTabWidget(dock);
+  toolPages_->setObjectName(QStringLiteral("ToolWndPageCtrl"));
+  for (auto [name, caption] : {std::pair{"TabSheet1", "Navigator"},
+                               std::pair{"TabSheet2", "Documentation"},
+                               std::pair{"TabSheet4", "Search"},
+                               std::pair{"TabSheet5", "Messages"}}) {
+    auto* sheet = new QWidget(toolPages_);
+    sheet->setObjectName(QString::fromLatin1(name));
+    toolPages_->addTab(sheet, QString::fromLatin1(caption));
+  }
+  dockLayout->addWidget(toolPages_);
+  central->addWidget(left);
+  central->addWidget(editor);
+  central->addWidget(dock);
+  central->setStretchFactor(0, 0);
+  central->setStretchFactor(1, 1);
+  central->setStretchFactor(2, 0);
+  central->setSizes({280, 540, 280});
+  setCentralWidget(central);
+
+  for (int i = 0; i < 3; ++i) {
+    statusPanels_[i] = new QLabel(statusBar());
+    statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    statusPanels_[i]->setMinimumWidth(i == 0 ? 200 : 180);
+    statusBar()->addWidget(statusPanels_[i]);
+  }
+  autoSave_ = new QTimer(this);
+  autoSave_->setObjectName(QStringLiteral("AutoSave"));
+  connect(autoSave_, &QTimer::timeout, this, [this] {
+    autoSave_->stop();
+    if (!FMP5App || !FMP5App->GetProjManager()) return;
+    Mpd_ns::TMPProjectManager* manager = FMP5App->GetProjManager();
+    const std::int32_t mode =
+        FMP5App->GetConfig().GetPropertyManager()->GetPropertyInt32(L"AutoSave");
+    if (manager->GetProjectFileType() == Mpd_ns::PFT_PROJECT && manager->IsEditable())
+      manager->AutoSave(static_cast<std::uint8_t>(mode & 0xFF));
+    if (mode != 0) autoSave_->start();
+  });
+  // Actions follow the project's state between events, as an idle update would.
+  idle_ = new QTimer(this);
+  idle_->setInterval(200);
+  connect(idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
+  resize(1100, 750);
+}
+
+QString TMPMainForm::StatusPanelText(int panel) const {
+  return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString();
+}
+
+// ---- start-up
+
+void TMPMainForm::StartMixplan() {
+  Qrbinfo_ns::TQRBFI trace(L"TMPMainForm::StartMixplan");
+  Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::StartMixplan", this, 0, true);
+  toolTabs_ = std::make_unique<std::map<int, TToolTabInfo>>();
+  Mpd_ns::CreateMP5App();
+  profile.AddCheckpoint(L"TMP5App::Start()", false);
+  Mpd_ns::IQrbMP5App* mp5 = Mpd_ns::GetProcessMP5App();
+  FMP5App = mp5 ? mp5->AsMP5App() : nullptr;
+  if (!FMP5App) return;
+  FMP5App->SetMainForm(this);
+  FMP5App->SetCommandLine(commandLine_);
+  FMP5App->OnStartup = [this](void*) { MP5APP_HandleStartup(); };
+  FMP5App->OnDevicesChange = [this] { ShowFrame(nullptr, nullptr); };
+  FMP5App->OnShowSelection = [this](void*) {
+    ShowFrame(nullptr, treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
+  };
+  FMP5App->OnBusy = [this](bool, bool low, const std::wstring& text) {
+    if (low) BeginTransferStatus(text, 0);
+    else EndTransferStatus();
+  };
+  FMP5App->OnProjectChangeControl = [this](std::int32_t code) {
+    return MP5App_OnProjectChangeControl(code);
+  };
+  FMP5App->OnObjectsModified = [this](void* controller, void* parameters) {
+    MP5App_OnObjectsModified(controller, parameters);
+  };
+  FMP5App->SetMessageDispatching(1424, window_->Handle(), true, true);
+  if (Qrbapp::IQRBAppService* service = FMP5App->GetService(Mpd_ns::SID_QRBHWDB, false)) {
+    if (auto* hwdb = dynamic_cast<Qrbsvc_hwdb::TQRBServiceHWDB*>(service)) {
+      for (int source : {3, 1, 2}) hwdb->SetSource(source, true);
+    }
+    FMP5App->ReleaseService(service, Mpd_ns::SID_QRBHWDB);
+  }
+  FMP5App->StartUp();
+  profile.AddCheckpoint(L"FMP5App->StartUp()", false);
+  panel2_->setVisible(true);
+  Action("OptionsConfiguration")->setVisible(true);
+  optionsMenu_->menuAction()->setVisible(true);
+  FMP5App->GetConfig().Load();
+  profile.AddCheckpoint(L"FMP5App->GetConfig().Load()", false);
+  OnOptionsChanged(nullptr);
+  profile.AddCheckpoint(L"OnOptionsChanged(NULL)", false);
+  idle_->start();
+}
+
+void TMPMainForm::MP5APP_HandleStartup() {
+  Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::MP5APP_HandleStartup", this, 0, true);
+  analyseFilter_ = std::make_unique<Bo_ns::TAnalyseFilter>(2);
+  analyseResult_ = std::make_unique<Bo_ns::TResultAnaFilter>();
+  screenScale_ = logicalDpiX() / 96.0;
+  treeFrame_ = new TTreeFrm(panelTree_);
+  panelTree_->layout()->addWidget(treeFrame_);
+  treeFrame_->OnSelect = [this](Mpd_ns::IMPObject*) {
+    Qrbapp::SendWindowMessage(window_->Handle(), 1134, 0, 0);
+  };
+  treeFrame_->EnableFrame();
+  Action("FilePrint")->setVisible(true);
+  Action("FileExportIDs")->setVisible(false);
+  activeFrame_ = nullptr;
+  std::error_code error;
+  initialDir_ = std::filesystem::current_path(error).wstring();
+  Action("ShowLogicIDs")->setVisible(true);
+  ApplyDeveloperMode();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    InfoFormatter().PrintMessage(kLogInfo, L"Screen size: %dx%d", screen->size().width(),
+                                 screen->size().height());
+  }
+  int number = 0;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect rect = screen->geometry();
+    InfoFormatter().PrintMessage(
+        kLogInfo, L"Monitor %d %s, Rect = (%d, %d):(%d, %d)", number++,
+        screen == QGuiApplication::primaryScreen() ? L"(prim.)" : L"", rect.left(), rect.top(),
+        rect.right(), rect.bottom());
+  }
+  if (FMP5App) FMP5App->SetMessageDispatching(Mpd_ns::QRB_WM_EC_DATA_CHANGED, Handle(), true, false);
+  for (int i = 0; i < toolPages_->count(); ++i)
+    (*toolTabs_)[i] = TToolTabInfo{toolPages_->widget(i), toolPages_->tabText(i).toStdWString(), 0};
+}
+
+void TMPMainForm::ApplyDeveloperMode() {
+  const std::uint32_t mode = FMP5App ? FMP5App->GetQRBMode() : 0;
+  Action("FileImportMP4")->setVisible(mode >= 1);
+  // A tool bar shows and hides its widgets through their actions.
+  if (QAction* graphViz = Action("tbGraphVizAction")) graphViz->setVisible(mode >= 1);
+  expertMenu_->menuAction()->setVisible(mode >= 1);
+  Action("FileExportDoubleLogics")->setVisible(mode >= 3);
+}
+
+void TMPMainForm::OnOptionsChanged(QObject*) {
+  if (!FMP5App) return;
+  Bo_ns::IQRBPropertyManager* settings = FMP5App->GetConfig().GetPropertyManager();
+  autoSave_->setInterval(settings->GetPropertyInt32(L"AutoSaveInterval") * 60000);
+  if (settings->GetPropertyInt32(L"AutoSave") != 0) autoSave_->start();
+  else autoSave_->stop();
+  if (Mpd_ns::TMPProjectManager* manager = FMP5App->GetProjManager()) {
+    manager->SetBackupLevels(static_cast<std::uint32_t>(settings->GetPropertyInt32(L"BackupLevels")));
+    manager->SetBackupDir(settings->GetPropertyText(L"BackupDir", nullptr, L""));
+  }
+  RebuildRecentFiles();
+  if (!openGLHeld_) openGLHeld_ = FMP5App->GetService(Mpd_ns::SID_QRBSvcOpenGL, true) != nullptr;
+  FreeViews(false);
+  ShowFrame(nullptr, treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
+}
+
+void TMPMainForm::UpdateStatus() {
+  Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
+  statusPanels_[1]->setText(manager && manager->IsModified() ? QStringLiteral("Project modified")
+                                                              : QString());
+  Hwinfo_ns::IHWInfoDB* db = FMP5App ? FMP5App->GetHWInfoDB() : nullptr;
+  (void)db;
+  // The database reports no newer data set than the one in use in this program.
+  statusPanels_[2]->setText(QString());
+}
+
+void TMPMainForm::MP5App_OnObjectsModified(void*, void*) {
+  Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::MP5App_OnObjectsModified", this, 0, true);
+  UpdateStatus();
+  profile.AddCheckpoint(L"UpdateStatus()", false);
+}
+
+Platform::LResult TMPMainForm::SendToApp(std::uint32_t message, Platform::WParam wParam) {
+  return FMP5App ? Qrbapp::SendWindowMessage(FMP5App->GetHandle(), message, wParam, 0) : 0;
+}
+
+Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam wParam,
+                                       Platform::LParam lParam) {
+  switch (message) {
+    case 1126:
+      // Link 1 opens the options dialog on a page; the dialog is not part of this program yet.
+      if (wParam != 1)
+        InfoFormatter().ShowMessageBox(
+            0x60020000,
+            Platform::FormatW(L"Unable to process LinkID(%u), Option(%u)",
+                              static_cast<unsigned>(wParam), static_cast<unsigned>(lParam)),
+            L"O");
+      return 1;
+    case 1129:
+      UpdateStatus();
+      return 0;
+    case 1132:
+      ActnUndoExecute(nullptr);
+      return 0;
+    case 1133:
+      if (wParam) {
+        const std::wstring text = reinterpret_cast<const wchar_t*>(wParam);
+        unsigned link = 0, option = 0;
+        std::swscanf(text.c_str(), L"%u , %u", &link, &option);
+        Platform::Dispatcher::Instance().Post([handle = window_->Handle(), link, option] {
+          Qrbapp::SendWindowMessage(handle, 1126, link, option);
+        });
+      }
+      return 0;
+    case 1134: {
+      Mpd_ns::IMPObject* object = treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr;
+      UpdateFittingBars(true);
+      ShowFrame(nullptr, object);
+      return 0;
+    }
+    case 1135:
+      switch (wParam) {
+        case 1:
+          SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
+          return 100;
+        case 2:
+          return FMP5App && FMP5App->GetHWInfoDB() ? 100 : 101;
+        case 3:
+          SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 3);
+          return 100;
+        default:
+          return 101;
+      }
+    case 1143:
+      if (wParam && reinterpret_cast<QWidget*>(wParam) == activeFrame_)
+        deviceTopicLabel_->setText(activeFrame_->windowTitle());
+      return 0;
+    case 1424:
+      if (const auto* record = reinterpret_cast<const std::uint32_t*>(wParam);
+          record && record[1] == 4)
+        UpdateFittingBars(true);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void TMPMainForm::FileExitExecute(QObject*) { close(); }
+
+void TMPMainForm::closeEvent(QCloseEvent* event) {
+  // The close query: a modified project is offered for saving first.
+  if (!shutDown_ && !CheckModified()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  QApplication::quit();
+}
+
+void TMPMainForm::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  idle_->stop();
+  autoSave_->stop();
+  FreeViews(false);
+  if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
+  delete treeFrame_;
+  treeFrame_ = nullptr;
+  if (FMP5App) {
+    FMP5App->GetConfig().Save();
+    if (Mpd_ns::TMPProjectManager* manager = FMP5App->GetProjManager()) manager->CloseProject();
+  }
+  analyseResult_.reset();
+  analyseFilter_.reset();
+  if (FMP5App) {
+    if (openGLHeld_) {
+      if (Qrbapp::IQRBAppService* gl = FMP5App->GetService(Mpd_ns::SID_QRBSvcOpenGL, false))
+        FMP5App->ReleaseService(gl, Mpd_ns::SID_QRBSvcOpenGL);
+      openGLHeld_ = false;
+    }
+    FMP5App->SetMessageDispatching(0, window_->Handle(), false, false);
+    FMP5App->Shutdown();
+    delete FMP5App;
+    FMP5App = nullptr;
+  }
+  toolTabs_.reset();
+}
+
+void FreeRemainingForms() {
+  if (TMPMainForm* form = GetMPMainForm()) form->Shutdown();
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != GetMPMainForm() && !widget->parent()) widget->deleteLater();
+}
+
+// ---- editor area
+
+void TMPMainForm::ShowFrame(const void*, Mpd_ns::IMPObject* object) {
+  // Until frames exist the topic label names the object shown.
+  deviceTopicLabel_->setText(object && object->AsEO() ? Q(object->AsEO()->GetName()) : QString());
+}
+
+void TMPMainForm::FreeViews(bool) { activeFrame_ = nullptr; }
+
+void TMPMainForm::UpdateFittingBars(bool) {}
+
+void TMPMainForm::BeginTransferStatus(const std::wstring& text, std::int32_t) {
+  transferActive_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  statusPanels_[0]->setText(Q(text));
+}
+
+void TMPMainForm::EndTransferStatus() {
+  if (!transferActive_) return;
+  transferActive_ = false;
+  QApplication::restoreOverrideCursor();
+  statusPanels_[0]->setText(QString());
+}
+
+// ---- undo
+
+void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& text,
+                               std::int16_t kind) {
+  auto* undo = dynamic_cast<Bo_ns::TUndoManager*>(sender);
+  QAction* action = Action("ActnUndo");
+  switch (kind) {
+    case 5:
+      InitNoneControllerGUIControls();
+      [[fallthrough]];
+    case 0:
+    case 1:
+    case 8:
+      if (kind == 1 && FMP5App && FMP5App->GetProjManager()) FMP5App->GetProjManager()->SetModified();
+      if (undo && undo->GetLastUndoStep()) {
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        action->setText(Q(L"Undo: " + undo->GetLastUndoStep()->GetName()));
+        action->setEnabled(true);
+      } else {
+        action->setText(QStringLiteral("Undo: (not available)"));
+        action->setEnabled(false);
+      }
+      // The undone objects are read again, and the status follows the modified flag.
+      if (kind == 5 && treeFrame_) treeFrame_->Refresh();
+      UpdateStatus();
+      break;
+    case 6:
+      InfoFormatter().ShowMessageBox(0x20020000, L"Undo operation failed for:\n" + text, L"O");
+      InitNoneControllerGUIControls();
+      if (treeFrame_) treeFrame_->Refresh();
+      break;
+    case 3:
+    case 4:
+      DeinitNoneControllerGUIControls();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMPMainForm::ActnUndoExecute(QObject*) {
+  Bo_ns::IUndoManager* undo = FMP5App ? FMP5App->GetUndoManager() : nullptr;
+  if (!undo) return;
+  undo->Undo();
+  // An undone step leaves the project modified, as any change does.
+  if (FMP5App->GetProjManager()) FMP5App->GetProjManager()->SetModified();
+  UndoCallback(undo, std::wstring(), 0);
+}
+
+void TMPMainForm::UpdateActions() {
+  Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
+  const bool hasProject = manager && manager->GetActiveProject();
+  for (const char* name : {"FileSave", "FileSaveAs", "FileSaveCopyAs"})
+    if (QAction* action = Action(name)) action->setEnabled(hasProject);
+}
+
+}  // namespace Mixplan

@@ -1,0 +1,163 @@
+#pragma once
+// TMPMainForm: the main window. It creates and starts the application object, installs the
+// application's events, builds the project tree and the tool pages, applies the settings,
+// answers the program's window messages, runs the project file commands (new, open, save,
+// recent files, close query) and the undo entry, and at the end takes everything down in order.
+#include <QMainWindow>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Dispatcher.h"
+#include "services/MessageWindow.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace Bo_ns {
+class IUndoManager;
+class TAnalyseFilter;
+class TBlockFilter;
+struct TResultAnaFilter;
+}  // namespace Bo_ns
+
+namespace Mpd_ns {
+class IMPObject;
+class TMP5App;
+}  // namespace Mpd_ns
+
+namespace Mixplan {
+
+class TTreeFrm;
+
+// One page of the tool-window page control.
+struct TToolTabInfo {
+  QWidget* sheet = nullptr;
+  std::wstring caption;
+  Qrbapp::WindowHandle handle = 0;
+};
+
+class TMPMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMPMainForm(QWidget* owner = nullptr);
+  ~TMPMainForm() override;
+
+  // ---- start-up and shut-down
+  // The command line the application reads at its start, argument 0 the program.
+  void SetCommandLine(std::vector<std::wstring> arguments) { commandLine_ = std::move(arguments); }
+  void StartMixplan();
+  void MP5APP_HandleStartup();
+  void OnOptionsChanged(QObject* sender);
+  // What the developer mode shows: older imports, the GraphViz button, the expert tools.
+  void ApplyDeveloperMode();
+  void UpdateStatus();
+  void MP5App_OnObjectsModified(void* controller, void* parameters);
+  Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
+  void FileExitExecute(QObject* sender);
+  void Shutdown();
+
+  // ---- project file commands
+  void FileNewExecute(QObject* sender);
+  void FileOpenExecute(QObject* sender);
+  void FileSaveExecute(QObject* sender);
+  bool FileSaveAsExecute(QObject*) { return DoFileSaveAs(); }
+  bool DoFileSaveAs();
+  void FileSaveCopyAsExecute(QObject* sender);
+  void LRUListClick(QAction* entry);
+  bool CheckModified();
+  void DoFileOpen(std::int32_t kind, const std::wstring& fileName);
+  bool DoFileSave(std::int32_t kind, bool saveAs, bool copy = false);
+  static void LoadProgress(void* form, Bo_ns::TBlockFilter* filter, std::uint32_t maximum,
+                           std::uint32_t position);
+  Platform::LResult MP5App_OnProjectChangeControl(std::int32_t code);
+  void PreProjectChange();
+  void ProjectChange();
+  void RebuildRecentFiles();
+
+  // ---- undo
+  void UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& text, std::int16_t kind);
+  void ActnUndoExecute(QObject* sender);
+
+  // ---- editor area (the frames arrive with their own windows)
+  void ShowFrame(const void* frameClass, Mpd_ns::IMPObject* object);
+  void FreeViews(bool all);
+  void UpdateFittingBars(bool force);
+  void BeginTransferStatus(const std::wstring& text, std::int32_t maximum);
+  void EndTransferStatus();
+  void DeinitNoneControllerGUIControls() {}
+  void InitNoneControllerGUIControls() {}
+
+  // ---- parts tests and the entry reach
+  Mpd_ns::TMP5App* App() const { return FMP5App; }
+  TTreeFrm* TreeFrame() const { return treeFrame_; }
+  QAction* Action(const char* name) const;
+  QString StatusPanelText(int panel) const;
+  QTimer* AutoSaveTimer() const { return autoSave_; }
+  QMenu* ProjectMenu() const { return projectMenu_; }
+  QAction* LRUList() const { return lruList_; }
+  Qrbapp::WindowHandle Handle() const { return window_ ? window_->Handle() : 0; }
+  // How deep LoadProgress calls are nested now.
+  int ProgressNesting() const { return progressNesting_; }
+  bool IsShutDown() const { return shutDown_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildWindow();
+  QAction* MakeAction(const char* name, const QString& caption, QMenu* menu);
+  void UpdateActions();
+  void SetCaptionFromProject();
+  Platform::LResult SendToApp(std::uint32_t message, Platform::WParam wParam);
+  // A file name with the kind's extension when it has none.
+  static std::wstring WithExtension(const std::wstring& name, std::int32_t kind);
+
+  Mpd_ns::TMP5App* FMP5App = nullptr;
+  std::unique_ptr<Qrbapp::MessageWindow> window_;
+  std::unique_ptr<std::map<int, TToolTabInfo>> toolTabs_;
+  double screenScale_ = 1.0;
+  TTreeFrm* treeFrame_ = nullptr;
+  QWidget* activeFrame_ = nullptr;
+  std::unique_ptr<Bo_ns::TAnalyseFilter> analyseFilter_;
+  std::unique_ptr<Bo_ns::TResultAnaFilter> analyseResult_;
+  bool openGLHeld_ = false;
+  bool shutDown_ = false;
+  int progressNesting_ = 0;
+  bool transferActive_ = false;
+  std::wstring openDialogFileName_;
+  std::wstring initialDir_;
+  std::vector<std::wstring> commandLine_;
+
+  QMenu* projectMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QMenu* optionsMenu_ = nullptr;
+  QMenu* expertMenu_ = nullptr;
+  QAction* lruList_ = nullptr;
+  QAction* lruSeparator_ = nullptr;
+  QToolButton* tbGraphViz_ = nullptr;
+  QWidget* panelTree_ = nullptr;
+  QWidget* panel2_ = nullptr;
+  QWidget* dummy_ = nullptr;
+  QLabel* deviceTopicLabel_ = nullptr;
+  QTabWidget* toolPages_ = nullptr;
+  QLabel* statusPanels_[3] = {};
+  QTimer* autoSave_ = nullptr;
+  QTimer* idle_ = nullptr;
+};
+
+// The main window of the process, null before it is made and after it has gone.
+TMPMainForm* GetMPMainForm();
+// After the message loop: the main window's shut-down, then every remaining top-level window.
+void FreeRemainingForms();
+
+}  // namespace Mixplan

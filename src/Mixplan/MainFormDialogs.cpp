@@ -1,0 +1,75 @@
+#include "Mixplan/MainFormDialogs.h"
+
+#include <QFileDialog>
+
+#include "Platform/Text.h"
+
+namespace Mixplan {
+
+namespace {
+
+QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }
+
+class TQtFileDialogs : public IMainFormDialogs {
+ public:
+  bool ExecuteOpen(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) override {
+    QFileDialog dialog(owner, QString(), ToQ(setup.initialDir), ToQ(QtFilterOf(setup.filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Run(dialog, setup, fileName);
+  }
+  bool ExecuteSave(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) override {
+    QFileDialog dialog(owner, QString(), ToQ(setup.initialDir), ToQ(QtFilterOf(setup.filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return Run(dialog, setup, fileName);
+  }
+
+ private:
+  static bool Run(QFileDialog& dialog, const TFileDialogSetup& setup, std::wstring& fileName) {
+    std::wstring ext = setup.defaultExt;
+    if (!ext.empty() && ext[0] == L'.') ext.erase(0, 1);
+    dialog.setDefaultSuffix(ToQ(ext));
+    if (!setup.fileName.empty()) dialog.selectFile(ToQ(setup.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().first().toStdWString();
+    return true;
+  }
+};
+
+TQtFileDialogs& OwnDialogs() {
+  static TQtFileDialogs dialogs;
+  return dialogs;
+}
+
+IMainFormDialogs* current = nullptr;
+
+}  // namespace
+
+IMainFormDialogs* SetMainFormDialogs(IMainFormDialogs* dialogs) {
+  IMainFormDialogs* previous = current;
+  current = dialogs;
+  return previous;
+}
+
+IMainFormDialogs& MainFormDialogs() { return current ? *current : OwnDialogs(); }
+
+std::wstring QtFilterOf(const std::wstring& catalogueFilter) {
+  std::wstring result;
+  std::size_t at = 0;
+  while (at <= catalogueFilter.size()) {
+    const std::size_t bar = catalogueFilter.find(L'|', at);
+    const std::wstring description = catalogueFilter.substr(at, bar - at);
+    if (bar == std::wstring::npos) break;
+    const std::size_t end = catalogueFilter.find(L'|', bar + 1);
+    std::wstring patterns = catalogueFilter.substr(bar + 1, end - bar - 1);
+    for (wchar_t& c : patterns)
+      if (c == L';') c = L' ';
+    if (!result.empty()) result += L";;";
+    result += description + L" (" + patterns + L")";
+    if (end == std::wstring::npos) break;
+    at = end + 1;
+  }
+  return result;
+}
+
+}  // namespace Mixplan

@@ -1,0 +1,34 @@
+#pragma once
+// The main window's file dialogs behind one seam: the program runs QFileDialog; tests install
+// their own answers. Coded message boxes go through the runtime protocol's presenter (the
+// message form), which tests replace the same way.
+#include <string>
+
+class QWidget;
+
+namespace Mixplan {
+
+struct TFileDialogSetup {
+  // Catalogue form: pairs of description and pattern separated by "|".
+  std::wstring filter;
+  std::wstring defaultExt;
+  std::wstring fileName;
+  std::wstring initialDir;
+};
+
+class IMainFormDialogs {
+ public:
+  virtual ~IMainFormDialogs() = default;
+  // Runs the dialog; true with the chosen name when it ends with OK.
+  virtual bool ExecuteOpen(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) = 0;
+  virtual bool ExecuteSave(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) = 0;
+};
+
+// The dialogs in use; null restores the program's own. Returns the ones installed before.
+IMainFormDialogs* SetMainFormDialogs(IMainFormDialogs* dialogs);
+IMainFormDialogs& MainFormDialogs();
+
+// The catalogue's filter as Qt writes it: "Description (*.a *.b);;...".
+std::wstring QtFilterOf(const std::wstring& catalogueFilter);
+
+}  // namespace Mixplan

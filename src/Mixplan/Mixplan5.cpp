@@ -1,0 +1,114 @@
+#include "Mixplan/Mixplan5.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include "Mixplan/MPMain.h"
+#include "Platform/Dispatcher.h"
+#include "Platform/Text.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/ProcessTools.h"
+#include "QRBUtilGui/QtUtilServices.h"
+#include "services/AppMessageTable.h"
+#include "services/ParserMsgs.h"
+
+namespace Mixplan {
+
+namespace {
+
+int terminatePipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+  const char byte = 1;
+  // Only an async-signal-safe write here; the loop picks it up.
+  [[maybe_unused]] const ssize_t written = ::write(terminatePipe[1], &byte, 1);
+}
+
+// SIGTERM closes the main window as the Exit command does.
+class TerminateWatch {
+ public:
+  explicit TerminateWatch(TMPMainForm& form) {
+    if (::pipe2(terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(terminatePipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &form, [&form] {
+      char buffer[16];
+      while (::read(terminatePipe[0], buffer, sizeof buffer) > 0) {
+      }
+      form.FileExitExecute(nullptr);
+    });
+    struct sigaction action {};
+    action.sa_handler = &OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &previous_);
+  }
+  ~TerminateWatch() {
+    if (terminatePipe[0] < 0) return;
+    sigaction(SIGTERM, &previous_, nullptr);
+    notifier_.reset();
+    ::close(terminatePipe[0]);
+    ::close(terminatePipe[1]);
+    terminatePipe[0] = terminatePipe[1] = -1;
+  }
+
+ private:
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction previous_ {};
+};
+
+}  // namespace
+
+int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
+  Platform::Dispatcher::Instance().SetMainThread();
+  Qrbutil_ns::SetThreadName(L"MAIN_MP5");
+  Qrbparser::RegisterParserMessages();
+  Qrbapp::RegisterAppMessageTable(kDownloadDomain);
+
+  std::unique_ptr<QApplication> ownApplication;
+  static int qtArgc = 1;
+  static char qtName[] = "mixplan";
+  static char* qtArgv[] = {qtName, nullptr};
+  if (!QApplication::instance()) ownApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  int result = 0;
+  {
+    Qrbutil_ns::QtUtilServices services;
+    if (hooks.beforeStart) hooks.beforeStart();
+    std::vector<std::wstring> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(Platform::FromUtf8(argv[i] ? argv[i] : ""));
+    auto* form = new TMPMainForm();
+    form->SetCommandLine(std::move(arguments));
+    form->StartMixplan();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x105, L"APP -> Enter Main Loop ...");
+    {
+      TerminateWatch terminate(*form);
+      if (hooks.inLoop) QTimer::singleShot(0, form, [form, &hooks] { hooks.inLoop(*form); });
+      try {
+        QRB_GUARDED(L"Application->Run()", [] { return QApplication::exec(); });
+      } catch (const std::exception& error) {
+        Qrbinfo_ns::InfoFormatter().PrintMessage(0x4002, L"wWinMain - %s",
+                                                 Platform::FromUtf8(error.what()).c_str());
+      } catch (...) {
+        Qrbinfo_ns::InfoFormatter().PrintMessage(0x4002, L"wWinMain - unknown exception");
+      }
+    }
+    FreeRemainingForms();
+    delete form;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ownApplication.reset();
+  return result;
+}
+
+}  // namespace Mixplan

@@ -1,0 +1,154 @@
+// The whole program in-process under offscreen Qt: a sample project of real devices and units,
+// written by the program's own writer, named on the command line; a unit renamed in place in
+// the project tree, undone with Ctrl+Z, renamed again, saved and reopened from the recent
+// files; the services stopped in reverse order of their start.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
+#include <filesystem>
+
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBData/EditObject.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "support/ProtocolLog.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+using Mixplan::TProjectNavModel;
+
+const std::vector<std::wstring> kServices = {
+    L"QRBApp",      L"QRBInstaller", L"QRBMPData",    L"QRBHWDB",       L"QRBMPApp",
+    L"QRBSvcParser", L"QRBMPGUIApp", L"QRBSvcOpenGL", L"QRBSvcDialogs", L"QRBSvcWeb"};
+
+// The services in the order the log names them starting or stopping.
+std::vector<std::wstring> ServiceOrder(const std::vector<std::wstring>& lines,
+                                       const std::wstring& what) {
+  std::vector<std::wstring> order;
+  for (const std::wstring& line : lines)
+    for (const std::wstring& name : kServices)
+      if (line.find(what + L" component " + name + L" begin") != std::wstring::npos)
+        order.push_back(name);
+  return order;
+}
+
+QModelIndex UnitIndex(TProjectNavModel& model, int device, int unit) {
+  return model.index(unit, 0, model.index(device, 0));
+}
+
+std::wstring Text(TProjectNavModel& model, const QModelIndex& index) {
+  return model.data(index, Qt::DisplayRole).toString().toStdWString();
+}
+
+// Renames through the tree's own in-place editor, as the user does.
+void RenameInPlace(TMPMainForm& form, const QModelIndex& index, const QString& text) {
+  QTreeView* tree = form.TreeFrame()->Tree();
+  tree->setCurrentIndex(index);
+  tree->edit(index);
+  QrbTest::Pump();
+  auto* editor = tree->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QrbTest::Pump();
+}
+
+}  // namespace
+
+TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path sample = folders.File("two-devices.qp9");
+  const std::wstring samplePath = Platform::FromUtf8(sample.string());
+
+  // First run: a new, empty project; the sample is built on it and written by the program.
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              TProjectNavModel& model = *form.TreeFrame()->Model();
+              EXPECT_EQ(model.rowCount(), 0);
+              Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+              ASSERT_TRUE(QrbTest::BuildSampleProject(*manager, 2, 3));
+              EXPECT_TRUE(manager->SaveProject(samplePath, false, false));
+              // A later start remembers the last four projects.
+              form.App()->GetConfig().GetPropertyManager()->SetPropertyInt32(L"LRUFileCount", 4);
+            }),
+            0);
+  ASSERT_TRUE(std::filesystem::exists(sample));
+  EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{});
+
+  QrbTest::LogCapture log;
+  QrbTest::ProtocolMask mask;
+  std::wstring renamedBack;
+  const int exitCode = QrbTest::RunProgram({sample.string()}, [&](TMPMainForm& form) {
+    TProjectNavModel& model = *form.TreeFrame()->Model();
+    ASSERT_EQ(model.rowCount(), 2);
+    // Each device lists its core and the three units the sample gave it.
+    for (int device = 0; device < 2; ++device)
+      EXPECT_EQ(model.rowCount(model.index(device, 0)), 4) << device;
+    const QModelIndex unit = UnitIndex(model, 1, 2);
+    const std::wstring original = Text(model, unit);
+    EXPECT_FALSE(original.empty());
+    QAction* undo = form.Action("ActnUndo");
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: (not available)"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(form.StatusPanelText(1), QString());
+
+    RenameInPlace(form, unit, QStringLiteral("Stage Left"));
+    EXPECT_EQ(Text(model, UnitIndex(model, 1, 2)), L"Stage Left");
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Rename IOUnit"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    // The selected unit's name stands above the editor area, also after the rename.
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text(),
+              QStringLiteral("Stage Left"));
+
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    if (Text(model, UnitIndex(model, 1, 2)) != original) undo->trigger();  // no active window
+    EXPECT_EQ(Text(model, UnitIndex(model, 1, 2)), original);
+
+    RenameInPlace(form, UnitIndex(model, 1, 2), QStringLiteral("Stage Right"));
+    form.FileSaveExecute(nullptr);
+    EXPECT_EQ(dialogs.saves, 0);  // the file has its folder: no question
+    EXPECT_EQ(form.StatusPanelText(1), QString());
+    EXPECT_EQ(form.windowTitle().toStdWString(), L"QRB Mixplan 9 - " + samplePath);
+    const QImage picture = form.grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-main-window.png")));
+
+    form.FileNewExecute(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    QAction* first = form.findChild<QAction*>(QStringLiteral("LRUEntry1"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_EQ(first->statusTip().toStdWString(), samplePath);
+    first->trigger();
+    ASSERT_EQ(model.rowCount(), 2);
+    renamedBack = Text(model, UnitIndex(model, 1, 2));
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(renamedBack, L"Stage Right");
+  // A second start in one process registers the front end's table again over the data side's
+  // entries without text; that report is the only box.
+  boxes.codes.erase(std::remove(boxes.codes.begin(), boxes.codes.end(), 0xA1000007u),
+                    boxes.codes.end());
+  EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{});
+  const std::vector<std::wstring> lines = log.Texts();
+  EXPECT_TRUE(QrbTest::AnyContains(lines, L"APP -> Enter Main Loop ..."));
+  EXPECT_EQ(ServiceOrder(lines, L"Startup"), kServices);
+  std::vector<std::wstring> reverse(kServices.rbegin(), kServices.rend());
+  EXPECT_EQ(ServiceOrder(lines, L"Shutdown"), reverse);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// What the program's tests share: a settings, data and state folder of their own, scripted
+// message boxes and file dialogs, the sample project builder on the real model and the
+// built-in hardware database, and one in-process run of the whole program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Mixplan/MainFormDialogs.h"
+#include "QRBUtil/MessageBoxPresenter.h"
+#include "support/ScratchFolder.h"
+
+namespace Mixplan {
+class TMPMainForm;
+}
+namespace Mpd_ns {
+class TMPProjectManager;
+}
+
+namespace QrbTest {
+
+// The program's settings, support files and state under one scratch folder.
+class ProgramFolders {
+ public:
+  ProgramFolders() {
+    for (const char* name : {"QRB_CONFIG_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+      const std::filesystem::path folder = scratch.Path() / name;
+      std::filesystem::create_directories(folder);
+      setenv(name, folder.c_str(), 1);
+    }
+  }
+  ~ProgramFolders() {
+    for (const char* name : {"QRB_CONFIG_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) unsetenv(name);
+  }
+  std::filesystem::path File(const std::string& name) const { return scratch.Path() / name; }
+  ScratchFolder scratch;
+};
+
+// Answers boxes from a queue (then with the default answer) and records every code and text.
+class ScriptedBoxes : public Qrbinfo_ns::IMessageBoxPresenter {
+ public:
+  explicit ScriptedBoxes(int fallback = Qrbinfo_ns::kAnswerOk);
+  ~ScriptedBoxes() override;
+  ScriptedBoxes(const ScriptedBoxes&) = delete;
+  ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
+  int ShowMessageBox(const Qrbinfo_ns::MessageBoxRequest& request) override;
+  void Clear() { codes.clear(), texts.clear(), answers.clear(); }
+
+  int fallback;
+  std::deque<int> answers;
+  std::vector<std::uint32_t> codes;
+  std::vector<std::wstring> texts;
+
+ private:
+  Qrbinfo_ns::IMessageBoxPresenter* previous_;
+};
+
+// File dialogs that answer with the next queued name, or cancel when none is queued.
+class ScriptedDialogs : public Mixplan::IMainFormDialogs {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+  bool ExecuteOpen(QWidget*, const Mixplan::TFileDialogSetup& setup, std::wstring& name) override;
+  bool ExecuteSave(QWidget*, const Mixplan::TFileDialogSetup& setup, std::wstring& name) override;
+
+  std::deque<std::wstring> names;
+  int opens = 0;
+  int saves = 0;
+  std::vector<Mixplan::TFileDialogSetup> setups;
+
+ private:
+  bool Next(const Mixplan::TFileDialogSetup& setup, std::wstring& name);
+  Mixplan::IMainFormDialogs* previous_;
+};
+
+// Adds devices (network devices of the sample's core) with units of the sample's I/O parts to
+// the active project, as the project's own operations add them; false when one could not be
+// made.
+bool BuildSampleProject(Mpd_ns::TMPProjectManager& manager, int devices, int unitsPerDevice);
+
+// Runs the program in-process with the arguments (argument 0 added); the action runs inside
+// the message loop with the started main window and must end the program (FileExitExecute).
+// Boxes and dialogs are scripted for the whole run. Returns the entry's exit code.
+int RunProgram(const std::vector<std::string>& arguments,
+               const std::function<void(Mixplan::TMPMainForm&)>& action);
+
+// Runs the Qt event loop for a while (deferred edits, timers).
+void Pump(int milliseconds = 0);
+
+}  // namespace QrbTest
