@@ -187,7 +187,9 @@ TEST(MixplanMainWindow, TheCloseQueryAnswersByTheProjectAndTheUsersChoice) {
                 EXPECT_EQ(form.CheckModified(), row.expected);
                 EXPECT_EQ(manager.IsModified(), row.modifiedAfter);
                 EXPECT_EQ(boxes.codes.empty(), !row.modified);
-                if (!boxes.codes.empty()) EXPECT_EQ(boxes.codes[0], 0x60020001u);
+                if (!boxes.codes.empty()) {
+                  EXPECT_EQ(boxes.codes[0], 0x60020001u);
+                }
                 EXPECT_EQ(dialogs.saves, !row.hasFolder && row.answer == kAnswerYes ? 1 : 0);
               }
               manager.NewProject(0);

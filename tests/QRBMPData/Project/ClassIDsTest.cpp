@@ -216,14 +216,18 @@ std::wstring Upper(std::wstring text) {
 
 TEST(ClassIDs, EveryConstantCarriesItsClassID) {
   for (const ClassIDRow& row : kClassIDs)
-    if (row.id) EXPECT_EQ(row.id->ToString(), row.text) << row.owner;
+    if (row.id) {
+      EXPECT_EQ(row.id->ToString(), row.text) << row.owner;
+    }
 }
 
 TEST(ClassIDs, NoTwoClassesShareAnID) {
   std::map<std::wstring, std::wstring> owners;
   for (const ClassIDRow& row : kClassIDs) {
     const auto [at, added] = owners.emplace(Upper(row.text), row.owner);
-    if (!added) EXPECT_EQ(at->second, row.owner) << row.text;
+    if (!added) {
+      EXPECT_EQ(at->second, row.owner) << row.text;
+    }
   }
 }
 
