@@ -94,9 +94,10 @@ TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
   const int exitCode = QrbTest::RunProgram({sample.string()}, [&](TMPMainForm& form) {
     TProjectNavModel& model = *form.TreeFrame()->Model();
     ASSERT_EQ(model.rowCount(), 2);
-    // Each device lists its core and the three units the sample gave it.
+    // Each device lists its core, the core's DSP in its default mode and the three units the
+    // sample gave it.
     for (int device = 0; device < 2; ++device)
-      EXPECT_EQ(model.rowCount(model.index(device, 0)), 4) << device;
+      EXPECT_EQ(model.rowCount(model.index(device, 0)), 5) << device;
     const QModelIndex unit = UnitIndex(model, 1, 2);
     const std::wstring original = Text(model, unit);
     EXPECT_FALSE(original.empty());

@@ -180,6 +180,10 @@ const ClassIDRow kClassIDs[] = {
     {L"QRBSvcParser (service)", &Qrbsvc_parser::IID_IQRBStringParser,
      L"{66C46C7F-E160-4A39-933A-6794D46958AA}", kPart},
     // The unit's channel vector names its element class without a constant of its own.
+    {L"Mixplan::TMP5App (service \"QRBMPGUIApp\")", nullptr, L"{1F640D9C-AC8B-4516-9DDE-16C4395B23C1}", kPart},
+    {L"Qrbsvc_ogl::TQRBServiceOpenGL", nullptr, L"{0A2F7929-789D-4D2E-84C8-88203A995291}", kPart},
+    {L"Qrbsvc_dialogs::TQRBServiceDialogs", nullptr, L"{957669F2-CF76-4E1C-B5EB-EE413CD0D65B}", kPart},
+    {L"Qrbsvc_web::TQRBServiceWeb", nullptr, L"{2D346ACF-B4B4-41BE-A380-FFCB51BB85E0}", kPart},
     {L"Qrbcslib_ns::TUDPMsgV6", nullptr, L"{F3689A0A-40B1-4A5F-94FC-8CD6B608EA7A}", kPart},
     {L"CoQRBCSIntfV4 (the device server's registration key)", nullptr, L"{C6B7D95B-7002-4A7A-94D1-6478A7CCD204}", kPart},
     {L"Mpd_ns::TIOChannel", nullptr, L"{C3E556BA-06F5-49B8-85BD-89FF20684E65}", kPart},
