@@ -228,8 +228,7 @@ void TBlockObject::AddChildLocking(IBlockObject* child) {
 }
 
 void TBlockObject::RemoveChild(IBlockObject* child) {
-  // Containers empty themselves from the back, so the child is looked for from there: a search
-  // from the front made clearing a large vector quadratic.
+  // No hint: the child is looked for at both ends first (FindNearest).
   RemoveChildNear(child, static_cast<std::size_t>(-1));
 }
 
@@ -245,8 +244,13 @@ void TBlockObject::RemoveChildNear(IBlockObject* child, std::size_t hint) {
 TBoPtrQueue::iterator FindNearest(TBoPtrQueue& list, const IBlockObject* object, std::size_t hint) {
   const std::size_t n = list.size();
   if (n == 0) return list.end();
-  if (hint >= n) hint = n - 1;
   const auto at = [&list](std::size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
+  // Without a hint the child is looked for at both ends first: members and children go in the
+  // order they came or in the reverse, and a search from one end made the other order quadratic.
+  if (hint >= n) {
+    if (list.front() == object) return list.begin();
+    hint = n - 1;
+  }
   if (list[hint] == object) return at(hint);
   // Outwards from the hint while both sides remain, then along the side that is left.
   std::size_t below = hint, above = hint + 1;

@@ -182,7 +182,8 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   std::uint8_t flags_ = 0;
 };
 
-// The entry equal to object nearest to position hint (searched outwards from there), else end.
+// The entry equal to object nearest to position hint (searched outwards from there), else end;
+// a hint past the end looks at the front first, then from the back.
 TBoPtrQueue::iterator FindNearest(TBoPtrQueue& list, const IBlockObject* object, std::size_t hint);
 
 // "[" then "<id>-" for each ID in ascending order, then "]".

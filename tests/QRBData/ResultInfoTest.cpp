@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "Platform/Dispatcher.h"
 #include "QRBData/DataObjectsProvider.h"
@@ -290,3 +292,36 @@ TEST(ResultInfo, RegistersWithTheClassBroker) {
 }
 
 }  // namespace
+
+// Each finding leaves its holder's child list as it is destroyed, in the order they came or in
+// the reverse: both stay linear. The two orders are timed against each other, so that load and
+// sanitizers slow both; a search from the wrong end took about 1 s here against 0.02 s.
+TEST(ResultInfos, FindingsLeaveAHolderWithManyChildrenInLinearTimeInEitherOrder) {
+  constexpr std::uint32_t kCount = 40000;
+  ResultInfoScope scope;
+  QrbTest::TUIDTestRoot root(1);
+  FindQRBDataObjectsProvider()->RegisterRoot(&root, true);
+  auto* node = new TValidatedNode(&root.nodes, 4);
+  root.nodes.InsertElem(0, node, true);
+  std::chrono::steady_clock::duration took[2];
+  for (bool frontFirst : {true, false}) {
+    SCOPED_TRACE(frontFirst ? "front first" : "back first");
+    TValidatedNode holder(nullptr, 9);
+    std::vector<TQRBResultInfo*> infos;
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+      infos.push_back(new TQRBResultInfo(&holder));
+      SetResultInfoBlock(infos.back(), node);
+    }
+    ASSERT_EQ(infos.back()->GetUIDAuto()->GetObject(), node);
+    ASSERT_EQ(holder.GetChildren()->size(), kCount);
+    if (!frontFirst) std::reverse(infos.begin(), infos.end());
+    const auto start = std::chrono::steady_clock::now();
+    for (TQRBResultInfo* info : infos) delete info;
+    took[frontFirst ? 0 : 1] = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(holder.GetChildren()->empty());
+  }
+  EXPECT_LT(took[0], 10 * took[1] + std::chrono::milliseconds(200));
+  EXPECT_LT(took[1], 10 * took[0] + std::chrono::milliseconds(200));
+  EXPECT_EQ(FindQRBDataObjectsProvider()->GetReferencedCount(), 0u);
+  FindQRBDataObjectsProvider()->RegisterRoot(&root, false);
+}
