@@ -44,10 +44,11 @@ std::vector<std::uint32_t> Ports(TIOUnit* unit) {
   return ports;
 }
 
-// The device's whole stored form, as the undo manager keeps states.
+// The device's whole stored form, as the undo manager keeps states. The file header is left out:
+// it carries the writing time, which moves on between two states taken a second apart.
 std::vector<std::uint8_t> StateOf(IBaseDevice* device) {
   Platform::MemoryStream stream;
-  Bo_ns::TBinaryFilter32(&stream, 0xC000u, nullptr).Write(L"State", device->AsMPO()->AsBO());
+  Bo_ns::TBinaryFilter32(&stream, 0xC000u | Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Write(L"State", device->AsMPO()->AsBO());
   return stream.Bytes();
 }
 
