@@ -81,7 +81,7 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   bool IsProjectReplacing() const { return projectReplacing_; }
   // The support-file installer, null when it is not registered.
   Inst_ns::IQRBInstaller* GetInstallerService();
-  // The communication client is not part of this program yet.
+  // The program has no communication client: none is handed out.
   void* GetCommClient() { return nullptr; }
 
   // The command line that Init reads, argument 0 the program.

@@ -350,7 +350,8 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
                                        Platform::LParam lParam) {
   switch (message) {
     case 1126:
-      // Link 1 opens the options dialog on a page; the dialog is not part of this program yet.
+      // Link 1 asks for the options dialog on a page, which the program does not have: it is
+      // taken and does nothing. Any other link is refused.
       if (wParam != 1)
         InfoFormatter().ShowMessageBox(
             0x60020000,

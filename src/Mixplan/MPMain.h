@@ -87,7 +87,7 @@ class TMPMainForm : public QMainWindow {
   void UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& text, std::int16_t kind);
   void ActnUndoExecute(QObject* sender);
 
-  // ---- editor area (the frames arrive with their own windows)
+  // ---- editor area (each frame shown in its own window)
   void ShowFrame(const void* frameClass, Mpd_ns::IMPObject* object);
   void FreeViews(bool all);
   void UpdateFittingBars(bool force);

@@ -15,7 +15,7 @@
 #include "QRBUtil/FileUtils.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProcessTools.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 namespace Inst_ns {
 

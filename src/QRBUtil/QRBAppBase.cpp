@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 // The process-wide pointer sits with the utilities, the lowest library that reads it.
 namespace {

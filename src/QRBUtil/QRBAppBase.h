@@ -1,8 +1,6 @@
 #pragma once
-// The process-wide application object lives with the application services; the utilities
-// and the object model keep reaching it by these names.
-#include "services/IQRBApp.h"
-#include "services/QRBAppBase.h"
+// The utilities and the object model reach the process's application object by these names;
+// the object itself (TQRBAppBase) is the application services'.
+#include "QRBUtil/IQRBApp.h"
 
 using Qrbapp::IQRBApp;
-using Qrbapp::TQRBAppBase;

@@ -6,10 +6,9 @@
 #include <functional>
 
 #include "Platform/Dispatcher.h"
+#include "QRBUtil/WindowHandle.h"
 
 namespace Qrbapp {
-
-using WindowHandle = std::uintptr_t;  // 0 is no window
 
 class MessageWindow {
  public:

@@ -267,7 +267,8 @@ bool TQRBAppBase::ReleaseService(IQRBAppService*, const TQRBClassID& id) {
 }
 
 IQRBInstaller* TQRBAppBase::GetInstaller() {
-  // The installer's interface arrives with the installer service; until then there is none.
+  // The installer is reached as the service of its own interface ID (IID_IQRBInstaller); the
+  // application object holds none of its own.
   return nullptr;
 }
 

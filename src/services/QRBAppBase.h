@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
+#include "services/MessageWindow.h"
 #include "services/QRBAppServiceBase.h"
 
 namespace Qrbapp {

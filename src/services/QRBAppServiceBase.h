@@ -2,7 +2,7 @@
 // The common implementation of application services: the set of further interface IDs and
 // the flags. Start and Stop answer false here; every service overrides them and acts only
 // for its own interface ID.
-#include "services/IQRBAppService.h"
+#include "QRBUtil/IQRBAppService.h"
 
 namespace Qrbapp {
 

@@ -8,7 +8,7 @@
 #include "QRBData/CharFilter.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/VarString2.h"
-#include "QRBUtil/QRBAppBase.h"
+#include "services/QRBAppBase.h"
 #include "support/ProtocolLog.h"
 #include "support/TestObjects.h"
 #include "support/ValueBytes.h"
@@ -246,7 +246,7 @@ TEST(VarString2, AssignCloneAndEquality) {
 }
 
 TEST(VarString2, NotifiesTheApplicationOfEffectiveChanges) {
-  TQRBAppBase app;
+  Qrbapp::TQRBAppBase app;
   std::vector<Platform::LParam> received;
   auto id = app.GetDispatcher().RegisterReceiver(
       QRB_WM_VARSTRING_CHANGED, [&](std::uint32_t, Platform::WParam, Platform::LParam lParam) {

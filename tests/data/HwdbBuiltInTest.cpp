@@ -114,7 +114,7 @@ TEST(HwdbBuiltIn, AProgramWithoutExternalDatabaseStartsWithTheSample) {
   }
 }
 
-// Each part kind a later subsystem reads: its interfaces, keys, displays (with their lines)
+// Each part kind the model reads: its interfaces, keys, displays (with their lines)
 // and encoders, as the database lists them in the part's default mode.
 TEST(HwdbBuiltIn, ThePartsListTheirInterfacesKeysDisplaysAndEncoders) {
   ScopedHWDB db(ProgramSources());

@@ -5,7 +5,7 @@
 
 #include "Platform/Dispatcher.h"
 #include "QRBUtil/ProgressMonitor.h"
-#include "QRBUtil/QRBAppBase.h"
+#include "services/QRBAppBase.h"
 #include "support/RecordingMonitor.h"
 
 using namespace Qrbinfo_ns;
@@ -36,7 +36,7 @@ TEST_F(ProgressMonitorTest, ApplicationIsToldOfEveryNewMonitorBeforeSetMonitorRe
   OPM_SetMonitor(nullptr);
 
   {
-    TQRBAppBase app;
+    Qrbapp::TQRBAppBase app;
     OPM_SetMonitor(&monitor);
     OPM_SetMonitor(&monitor);  // the same one again: no notice
     OPM_SetMonitor(&second);

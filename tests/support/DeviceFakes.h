@@ -1,5 +1,6 @@
 #pragma once
-// Fakes of the subsystems a device builds on before they exist, for tests that link QRBMPData:
+// Fakes of the subsystems a device builds on that the program does not have, for tests that
+// link QRBMPData:
 // logic and pot IDs and their provider blocks, audio IDs and their providers, a unit with a
 // part number, an I/O configuration, a DSP fitting processor, and a scope that registers the
 // fake classes with the class broker under the device's class IDs.

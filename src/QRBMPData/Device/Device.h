@@ -14,7 +14,7 @@
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/TreeObject.h"
 #include "QRBData/VarString2.h"
-#include "QRBMPData/Device/AllocProvider.h"
+#include "QRBMPData/Alloc/AllocProvider.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"

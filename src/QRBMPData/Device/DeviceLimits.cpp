@@ -12,6 +12,7 @@
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/GlobalLabelIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 
@@ -262,9 +263,17 @@ std::uint32_t TBaseDevice::GetHighestGlobalLogicNumber(bool send) {
 }
 
 std::uint32_t TBaseDevice::CountGlobalLabels() {
-  // Global labels are item IDs of the logic model's global labels, which the device does not
-  // hold yet.
-  return 0;
+  // The project's global labels whose master device is this one.
+  IMPProject* project = GetProject();
+  IGlobalData* global = project ? project->GetGlobalData() : nullptr;
+  IBOBaseVector* labels = global ? global->GetGlobalLabels() : nullptr;
+  std::uint32_t count = 0;
+  for (std::uint32_t i = 0; labels && i < labels->Size(); ++i) {
+    auto* label = dynamic_cast<IGlobalLabel*>(labels->GetByIndex(i));
+    IMPObject* object = label ? label->AsMPO() : nullptr;
+    if (object && object->GetDevice() == this) ++count;
+  }
+  return count;
 }
 
 }  // namespace Mpd_ns

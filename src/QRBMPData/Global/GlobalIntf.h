@@ -40,6 +40,11 @@ class IGlobalData {
   virtual Bo_ns::IBOBaseVector* GetSnapshotTypes() { return nullptr; }
   // Makes the default snapshot type when there is none ("Init SnapshotTypes").
   virtual void InitSnapshotTypes() {}
+  // The project's global labels, whose elements are IGlobalLabel; null when it has none.
+  virtual Bo_ns::IBOBaseVector* GetGlobalLabels() { return nullptr; }
+  // Copies the categories of other's global data into this one when this one has none; global
+  // data without categories takes nothing over.
+  virtual void TakeOverCategories(IGlobalData* /*other*/) {}
 };
 
 class IExtraData {
@@ -50,6 +55,10 @@ class IExtraData {
   virtual Bo_ns::TObjectsList& GetResultInfos() = 0;
   virtual void AddResultInfo(std::uint8_t level, std::int32_t kind, const std::wstring& text) = 0;
   virtual std::uint32_t GetResultInfoCount() = 0;
+  // Gives the device added as a duplicate the objects-index entries of its source device; extra
+  // data without an objects index has none to give.
+  virtual void DuplicateObjectsIndex(std::uint32_t /*sourceDeviceID*/,
+                                     std::uint32_t /*addedDeviceID*/) {}
 };
 
 class IDocuData {

@@ -3,11 +3,14 @@
 // strip controls. Its ID is its number.
 #include <cstdint>
 
-#include "QRBMPData/Device/DeviceClassIDs.h"
+#include "Platform/Guid.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 
 namespace Mpd_ns {
+
+// Defined with the class IDs of the device, whose vectors make fader encoders.
+extern const Platform::Guid CLSID_TFaderEncoder;
 
 class TFaderEncoder : public TMPObject, public IFaderEncoder {
  public:

@@ -10,6 +10,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
+#include "QRBMPData/Device/CloneFinalizer.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/ControlLink.h"
 #include "QRBMPData/Device/Device.h"
@@ -34,6 +35,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPTypeDefFunctions.h"
 #include "QRBMPData/Project/MPXMLObject.h"
+#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 
 namespace Mpd_ns {
 
@@ -109,7 +111,7 @@ IQRBClass* CreateMPXMLObject(IBlockObject* parent, TQRBClassInfo*& info) {
   return new TMPXMLObject(parent, info);
 }
 
-// In registration order; the classes of later subsystems take their places in this list.
+// In registration order: a class's place in this list is its place in the broker.
 const TMPClassRegistration kClassTable[] = {
     {&CLSID_TMPObject, &CreateMPObject, "Mpd_ns::TMPObject", nullptr},
     {&CLSID_TMPProject, &CreateMPProject, "Mpd_ns::TMPProject", nullptr},
@@ -220,6 +222,14 @@ TShortIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {
 
 void InitShortIdentFromUnitItem(TShortIdent& ident, const TBUnitItemIdent& item) {
   ident.Init(item.GetDevice(), item.GetUnit(), item.GetItemIndex());
+}
+
+std::unique_ptr<ICloneDeviceFinalizer> CreateCloneDeviceFinalizer(IMPProject* project) {
+  return std::make_unique<TCloneDeviceFinalizer>(project);
+}
+
+std::unique_ptr<ITFTImportExportControl> CreateTFTImportExportControl() {
+  return std::make_unique<ITFTImportExportControl>();
 }
 
 }  // namespace Mpd_ns

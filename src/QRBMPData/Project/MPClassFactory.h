@@ -1,8 +1,9 @@
 #pragma once
 // The class factory of the model: one create function per model class, the table of the model's
-// class registrations (in registration order; later subsystems add their rows), the registration
+// class registrations (in registration order, one row per class), the registration
 // of the data types before them, the shared empty ID values and the clean-up.
 #include <cstddef>
+#include <memory>
 
 #include "QRBData/QrbClassBroker.h"
 
@@ -13,6 +14,9 @@ class IQRBClass;
 namespace Mpd_ns {
 
 class IAudioID;
+class ICloneDeviceFinalizer;
+class IMPProject;
+class ITFTImportExportControl;
 class ILogicID;
 class TBUnitItemIdent;
 struct TShortIdent;
@@ -42,6 +46,12 @@ bool IsMPTypesRegistered();
 extern ILogicID* EmptyLogicIDs[4];
 extern IAudioID* EmptyAudioID;
 extern Bo_ns::IQRBClass* EmptyPotID;
+
+// The finaliser of the project's clone devices, which works on the concrete device classes.
+std::unique_ptr<ICloneDeviceFinalizer> CreateCloneDeviceFinalizer(IMPProject* project);
+
+// A control for one import of a device's TFT data.
+std::unique_ptr<ITFTImportExportControl> CreateTFTImportExportControl();
 
 // Both turn a unit item into its short key: the device number as kind, the unit as ID and the
 // item index as sub number.

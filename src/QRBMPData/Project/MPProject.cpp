@@ -17,7 +17,6 @@
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
-#include "QRBMPData/Device/CloneFinalizer.h"
 #include "QRBMPData/Global/GlobalIDProvider.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -25,11 +24,12 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPDataTImplInst.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/Util.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 namespace Mpd_ns {
 
@@ -258,8 +258,8 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
   const std::uint32_t flags = filter->GetFlags();
   const bool reading = filter->GetDirection() == BF_DIR_READ;
   if (!(flags & 0x800)) {
-    // The children whose classes are not there yet (global data, history, ...) are absent:
-    // each is asked by its own ID, so that no block is taken for another's.
+    // A child that the factory table cannot make (global data, history, ...) is absent: each
+    // is asked by its own ID, so that no block is taken for another's.
     auto block = [&](const wchar_t* name, IBlockObject* object, std::uint32_t id) {
       DoIOOwnedBO(filter, name, object, id);
     };
@@ -674,7 +674,7 @@ std::uint32_t TMPProject::ListPotProviders(const std::uint32_t& types, std::uint
 
 // Made on first use and kept for the project's life.
 ICloneDeviceFinalizer* TMPProject::GetCloneDeviceFinalizer() {
-  if (!cloneFinalizer_) cloneFinalizer_ = std::make_unique<TCloneDeviceFinalizer>(this);
+  if (!cloneFinalizer_) cloneFinalizer_ = CreateCloneDeviceFinalizer(this);
   return cloneFinalizer_.get();
 }
 

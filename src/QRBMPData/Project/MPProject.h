@@ -1,7 +1,7 @@
 #pragma once
 // The root object of one project: title and identity, the device vectors, the project-wide
-// children of later subsystems (made through the child-factory table, so that a project reads
-// and writes the same whichever of them exist), the registries of values and after-load
+// children made through the child-factory table (so that a project reads and writes the same
+// whichever of them the table can make), the registries of values and after-load
 // procedures, the history entries and the queries that span devices.
 #include <cstdint>
 #include <deque>
@@ -14,7 +14,7 @@
 #include "QRBData/TreeObject.h"
 #include "QRBData/UndoManager.h"
 #include "QRBData/XMLDefined.h"
-#include "QRBMPData/Device/AllocProvider.h"
+#include "QRBMPData/Alloc/AllocProvider.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -46,7 +46,7 @@ constexpr std::uint32_t BID_Project_Temp = 3;
 // The file version from which location names are objects of their own (7.99.0.0).
 constexpr std::uint32_t MP_VERSION_LOCATION_OBJECTS = 0x07630000;
 
-// The project-wide children that later subsystems supply.
+// The project-wide children that the child-factory table makes.
 enum class TProjectChild { History, DocuData, LogicMonitor, GlobalData, ExtraData, GeneralData };
 // Makes the child with the project's block object as parent; null when it cannot.
 using TProjectChildFactory = Bo_ns::IBlockObject* (*)(Bo_ns::IBlockObject* project,

@@ -33,7 +33,7 @@
 #include "QRBUtil/MessageTable.h"
 #include "QRBUtil/ProgressMonitor.h"
 #include "QRBUtil/Util.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 using Bo_ns::TBlockFilterProgress;
 using Qrbinfo_ns::InfoFormatter;

@@ -15,16 +15,18 @@
 #include "QRBInstaller/QRBInstaller.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
+#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/FileTypes.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 using Bo_ns::TBlockFilterProgress;
 using Qrbinfo_ns::InfoFormatter;
@@ -88,9 +90,11 @@ void BaseConfigHWInfoUpdate(TALProcTarget* target) {
   if (auto* project = dynamic_cast<IMPProject*>(target)) project->HWInfoUpdateConfig();
 }
 
-// The TFT data of a base configuration's device follows it into the target once the TFT import
-// and export exists; until then the target keeps its own and no palette was imported.
-IMPObject* ImportBaseConfigTFT(IBaseDevice*, IBaseDevice*, std::int32_t) { return nullptr; }
+// The TFT data of a base configuration's device follows it into the target; an analysis that
+// refuses is not shown and leaves the target's own.
+void ImportBaseConfigTFT(ITFTImportExportControl& tft, IBaseDevice* source, IBaseDevice* target) {
+  if (tft.PrepareImport(source, target, 1) == 0) tft.Import();
+}
 
 }  // namespace
 
@@ -271,7 +275,8 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
       targetObject->CopyFrom(source->AsMPO(), &local);
     }
     targetObject->AsEO()->SetLabel(source->AsMPO()->AsEO()->GetName());
-    IMPObject* palette = ImportBaseConfigTFT(source, target, 1);
+    const std::unique_ptr<ITFTImportExportControl> tft = CreateTFTImportExportControl();
+    ImportBaseConfigTFT(*tft, source, target);
     if (targetProject) {
       TNoIDCheckScope fixCheck(wizards ? nullptr : temp);
       targetProject->RunAfterLoadProcs(plsFixing);
@@ -284,7 +289,10 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
             if (IWizardData* wizard = target->GetWizardData())
               wizard->AssignLogo(target, logo->GetHash());
     if (IVirtualMixer* mixer = target->GetVirtualMixer(0)) {
-      targetObject->GetConst(L"WIZARD_CACV_BASECFG_DEFAULTPALETTE");
+      const std::int32_t paletteID =
+          targetObject->GetConst(L"WIZARD_CACV_BASECFG_DEFAULTPALETTE");
+      IMPObject* palette =
+          tft->GetImported(TFT_OBJECT_KIND_PALETTE, static_cast<std::uint32_t>(paletteID));
       if (palette && mixer->AsPM())
         mixer->AsPM()->SetPropertyObject(L"DefaultPalette", palette->AsCO());
     }

@@ -18,15 +18,17 @@
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
+#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/FileTypes.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 using Bo_ns::TBlockFilterProgress;
 using Qrbinfo_ns::InfoFormatter;
@@ -57,11 +59,6 @@ std::int32_t StreamKind(Platform::Stream& stream) {
   head.Write(magic, read);
   return Qrbutil_ns::GetStreamFileType(head);
 }
-
-// The TFT data (views, palettes, fonts, pictures) of a loaded device follows it once the TFT
-// import and export exists; until then nothing is carried over and the analysis finds nothing.
-std::int32_t PrepareTFTImport(IBaseDevice*, IBaseDevice*, std::int32_t) { return 0; }
-void ImportPreparedTFT(IBaseDevice*) {}
 
 }  // namespace
 
@@ -229,7 +226,9 @@ bool TMPProjectManager::ReplaceDevice(Platform::Stream* stream, IBaseDevice* dev
     question += L"\nReplace device with loaded data?";
     answer = InfoFormatter().ShowMessageID(0x6102000D, L"YN", question.c_str());
   }
-  if (const std::int32_t code = PrepareTFTImport(loaded, device, 2); code != 0) {
+  // The TFT data (views, palettes, fonts, pictures) of the loaded device follows it.
+  const std::unique_ptr<ITFTImportExportControl> tft = CreateTFTImportExportControl();
+  if (const std::int32_t code = tft->PrepareImport(loaded, device, 2); code != 0) {
     DiscardTemp();
     InfoFormatter().ShowMessageID(static_cast<std::uint32_t>(code), L"O");
     return false;
@@ -256,7 +255,7 @@ bool TMPProjectManager::ReplaceDevice(Platform::Stream* stream, IBaseDevice* dev
                             device->AsMPO()->GetDescriptionText().c_str(), source.c_str()),
           true);
     result = true;
-    ImportPreparedTFT(device);
+    tft->Import();
     if (IMPProject* owner = device->AsMPO()->GetProject()) owner->RunAfterLoadProcs(plsFixing);
   }
   TakeOverCategories(active, temp);

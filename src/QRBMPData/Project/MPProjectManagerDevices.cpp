@@ -5,6 +5,7 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -63,9 +64,11 @@ TMPObjectVec* VectorOf(IMPProject* project, std::uint8_t vector) {
   }
 }
 
-// The objects-index entries of the project's extra data follow a duplicated device once the
-// extra data can copy them; until then the duplicate starts without entries.
-void DuplicateObjectsIndex(IMPProject*, std::uint32_t, std::uint32_t) {}
+// The objects-index entries of the project's extra data follow a duplicated device.
+void DuplicateObjectsIndex(IMPProject* project, std::uint32_t sourceID, std::uint32_t addedID) {
+  if (IExtraData* extra = project ? project->GetExtraData() : nullptr)
+    extra->DuplicateObjectsIndex(sourceID, addedID);
+}
 
 }  // namespace
 

@@ -14,11 +14,13 @@
 #include "QRBData/BlockMsg.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
+#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBUtil/FileTypes.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -52,9 +54,6 @@ class TDataSetScope {
   std::uint32_t dataSet_ = 0;
 };
 
-// The message an import's refusal is shown with: the TFT import's own code for its status once
-// it names them; until then its error text alone.
-std::uint32_t ImportMessageCode(std::int32_t) { return 0xA1020001; }
 
 // The lines joined the way the list's file writer ends each entry, as 8-bit text.
 std::string ListText(const std::vector<std::wstring>& lines) {
@@ -148,7 +147,7 @@ bool TMPProjectManager::RunProjectImport(std::uint32_t argument, IMPProjectImpor
   std::wstring errorText;
   std::int32_t status = import->Prepare(argument, errorText);
   if (status != 0) {
-    InfoFormatter().ShowMessageID(ImportMessageCode(status), L"O", errorText.c_str());
+    InfoFormatter().ShowMessageID(CreateTFTImportExportControl()->GetMessageCode(status), L"O", errorText.c_str());
     NotifyProgress(PMEV_STEP_END);
     return false;
   }

@@ -24,7 +24,7 @@
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "QRBUtil/Util.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 using Bo_ns::TBlockFilterProgress;
 using Qrbinfo_ns::InfoFormatter;

@@ -11,6 +11,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -83,9 +84,12 @@ inline std::wstring PropertyText(IMPObject* object, const wchar_t* name) {
   return pm ? pm->GetPropertyText(name, nullptr, L"") : std::wstring();
 }
 
-// The categories of loaded global data go into a project that has none, once the global data
-// gives its categories out; until then the project keeps its own.
-inline void TakeOverCategories(IMPProject*, IMPProject*) {}
+// The categories of loaded global data go into a project that has none.
+inline void TakeOverCategories(IMPProject* active, IMPProject* loaded) {
+  IGlobalData* into = active ? active->GetGlobalData() : nullptr;
+  IGlobalData* from = loaded ? loaded->GetGlobalData() : nullptr;
+  if (into && from) into->TakeOverCategories(from);
+}
 
 // Switches a project's item-ID check off for as long as it lives, unless handed over to whoever
 // switches it on again later; every other way out of a read switches it back on.

@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBDSPData/DSPFunctionsInfoIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -100,9 +101,18 @@ void ShowPartOption(std::wstring& text, IQRBPropertyManager*, std::intptr_t numb
   text = std::to_wstring(number);
 }
 
-// The DSP cost table arrives with the DSP resources; until then no function has a label.
-void ShowDSPPlugin(std::wstring& text, IQRBPropertyManager*, std::intptr_t, const TQRBVarParam&) {
+// The label of the DSP cost table's entry for the function, with the owner's device's plug-in
+// mask as plug-in ID; "(unknown)" when the owner has no device or the table no entry.
+void ShowDSPPlugin(std::wstring& text, IQRBPropertyManager* pm, std::intptr_t number,
+                   const TQRBVarParam&) {
   text = L"(unknown)";
+  auto* owner = dynamic_cast<IMPObject*>(pm);
+  if (!owner || !owner->GetDevice()) return;
+  const std::int32_t plugin = owner->GetConst(L"RESOURCE.DSP_PLUGIN_MASK");
+  std::wstring label;
+  if (Dspfunctions_ns::GetDSPFunctionsInfo().GetFunctionLabel(
+          static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(plugin), label))
+    text = label;
 }
 
 void ShowDateTime(std::wstring& text, IQRBPropertyManager*, std::intptr_t number,

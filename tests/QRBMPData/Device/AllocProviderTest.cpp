@@ -9,7 +9,7 @@
 
 #include "Platform/Text.h"
 #include "QRBData/BlockFilterRefExport.h"
-#include "QRBMPData/Device/AllocProvider.h"
+#include "QRBMPData/Alloc/AllocProvider.h"
 #include "QRBMPData/Global/Constants.h"
 #include "support/DeviceFakes.h"
 #include "support/ScratchFolder.h"

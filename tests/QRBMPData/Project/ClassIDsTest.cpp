@@ -40,7 +40,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPXMLObject.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 #include "services/QRBStringParser.h"
 #include "Platform/Text.h"
 #include "QRBMPData/Project/MPClassFactory.h"

@@ -65,7 +65,17 @@ void THWFitter::AddConnection(const THWConnectRecord& record) {
   connections_.push_back(record);
 }
 
-std::int32_t THWFitter::DoFit(bool) { return 4; }
+std::int32_t THWFitter::DoFit(bool withScenarios) {
+  const std::int32_t count = scenarios_->CountScenarios();
+  bool allFit = true;
+  if (withScenarios && count > 0) {
+    for (std::int32_t scenario = 0; scenario < count; ++scenario)
+      allFit = scenarios_->FitScenario(scenario) && allFit;
+  } else {
+    allFit = scenarios_->FitScenario(HWFIT_NO_SCENARIO);
+  }
+  return allFit ? HWFIT_STATE_FITTED : HWFIT_STATE_FAILED;
+}
 
 void THWFitter::SetIgnoredResources(const Bo_ns::TObjectsList& list) {
   ignored_.clear();

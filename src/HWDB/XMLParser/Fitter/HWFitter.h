@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Fitter/HWFitScenariosIntf.h"
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 
@@ -36,8 +37,8 @@ class THWFitter : public THWInfo, public IHWFitter {
   std::wstring GetName() override { return name_; }
   bool SetEventHandler(THWFittingCallback callback, void* data) override;
 
-  // Fitting: the parts and connections are kept; nothing is checked, so everything fits and
-  // no resource is known.
+  // Fitting: the parts and connections are kept and DoFit runs the fitter's scenarios (each
+  // redundancy scenario, or the one without them); no resource is known.
   void AddPart(IHWConfigPart* part) override;
   void AddConnection(const THWConnectRecord& record) override;
   std::int32_t DoFit(bool flag) override;
@@ -64,6 +65,7 @@ class THWFitter : public THWInfo, public IHWFitter {
   std::vector<IHWConfigPart*> parts_;
   std::vector<THWConnectRecord> connections_;
   std::vector<std::uint32_t> ignored_;
+  std::unique_ptr<IHWFitScenarios> scenarios_ = std::make_unique<IHWFitScenarios>();
 };
 
 }  // namespace Hwinfo_ns

@@ -31,6 +31,10 @@ constexpr std::uint32_t HWFIT_LOGIC_48V_STATE = 0x14000000;
 constexpr std::uint32_t HWFIT_LOGIC_48V_SWITCH = 0x18000000;
 constexpr std::uint32_t HWFIT_LOGIC_48V_SUPPLY = 0x1C000000;
 
+// What DoFit answers.
+constexpr std::int32_t HWFIT_STATE_FAILED = 3;
+constexpr std::int32_t HWFIT_STATE_FITTED = 4;
+
 // The flag word with which model objects ask the fitter for a unit's resource value.
 constexpr std::uint32_t HWFIT_RESOURCE_FLAGS = 0x10000000;
 
@@ -61,8 +65,8 @@ class IHWFitter {
                                       std::uint32_t /*flag*/) {
     return TConstValue();
   }
-  // 4 when everything fits, else 3.
-  virtual std::int32_t DoFit(bool /*flag*/) { return 3; }
+  // HWFIT_STATE_FITTED when everything fits, else HWFIT_STATE_FAILED.
+  virtual std::int32_t DoFit(bool /*flag*/) { return HWFIT_STATE_FAILED; }
   virtual void GetMessages(Bo_ns::TObjectsList& /*list*/) {}
   // Kept with each item's value replaced by the CRC-32 of its caption.
   virtual void SetIgnoredResources(const Bo_ns::TObjectsList& /*list*/) {}

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 // The generated image source defines this; a program built without it carries no database.
 extern "C" const std::uint8_t* QRBHWDBImageData(std::size_t* size) __attribute__((weak));

@@ -1,4 +1,4 @@
-#include "QRBMPData/Device/AllocProvider.h"
+#include "QRBMPData/Alloc/AllocProvider.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 
 #include "Platform/Format.h"
 #include "QRBData/BlockFilterRefExport.h"
-#include "QRBMPData/Device/AddressRangeSearch.h"
+#include "QRBMPData/Alloc/AddressRangeSearch.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBUtil/InfoFormatter.h"
 
