@@ -15,7 +15,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/Device.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"

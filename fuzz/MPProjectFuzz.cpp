@@ -10,7 +10,7 @@
 #include "QRBData/BVVector.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectRegistry.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Project/MPDataTImplInst.h"
 #include "QRBMPData/Project/MPProject.h"
 

@@ -13,8 +13,8 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectRegistry.h"
-#include "QRBMPData/Fakes/DeviceStandIn.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/DeviceStandIn.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 
 namespace {

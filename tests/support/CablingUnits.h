@@ -11,8 +11,8 @@
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "QRBData/UndoManager.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ModelFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -102,7 +102,7 @@ struct CablingScope {
     EXPECT_TRUE(QrbTest::ImportPartsXML(db, kCablingParts));
     Mpd_ns::SetModelHWInfoDB(db.Get());
     Mpd_ns::TMPObjectVec* cores = project.GetNetDevices();
-    device = new Mpd_ns::TFakeDevice(cores, 0);
+    device = new QrbTest::TFakeDevice(cores, 0);
     device->kind = Mpd_ns::DEVKIND_OTHER;
     cores->InsertElem(static_cast<std::uint32_t>(-1), device, false);
     device->SetID(64, 0);
@@ -141,7 +141,7 @@ struct CablingScope {
   QrbTest::ProjectChildrenScope children;
   QrbTest::ScopedHWDB db;
   Mpd_ns::TMPProject project{nullptr, Mpd_ns::BID_Project_Temp, nullptr};
-  Mpd_ns::TFakeDevice* device = nullptr;
+  QrbTest::TFakeDevice* device = nullptr;
   Mpd_ns::TMPObjectVec* units = nullptr;
 };
 

@@ -21,7 +21,7 @@
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "Platform/Text.h"
 #include "QRBMPData/Audio/AudioIntf.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -132,7 +132,7 @@ struct RoutedDeviceScope {
   QrbTest::TFrameworkScope framework;
   QrbTest::ScopedHWDB db;
   TRouteFitter fitter;
-  Mpd_ns::TFakeDevice device{nullptr, 64};
+  QrbTest::TFakeDevice device{nullptr, 64};
   Mpd_ns::TMPObjectVec& units = *device.GetIOUnits();
 };
 

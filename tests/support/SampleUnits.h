@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -18,7 +18,6 @@
 namespace QrbTest {
 
 using Mpd_ns::CLSID_TIOUnit;
-using Mpd_ns::TFakeDevice;
 using Mpd_ns::TIOUnit;
 using Mpd_ns::TMPObjectVec;
 

@@ -15,7 +15,7 @@
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/CloneFinalizer.h"
 #include "QRBMPData/Device/NetDevice.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"

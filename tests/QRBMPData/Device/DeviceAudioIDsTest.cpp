@@ -7,7 +7,7 @@
 
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UndoManager.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"

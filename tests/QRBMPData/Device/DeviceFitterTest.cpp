@@ -9,6 +9,7 @@
 #include "support/ScriptedFitter.h"
 
 using namespace Mpd_ns;
+using namespace QrbTest;
 using QrbTest::ScriptedFitterScope;
 using QrbTest::TScriptedFitter;
 

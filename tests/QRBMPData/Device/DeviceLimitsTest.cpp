@@ -6,13 +6,14 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Audio/AudioIntf.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
+using namespace QrbTest;
 
 namespace {
 

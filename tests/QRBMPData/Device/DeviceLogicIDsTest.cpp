@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Platform/Text.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "support/DeviceFakes.h"

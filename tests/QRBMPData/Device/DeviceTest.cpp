@@ -8,7 +8,7 @@
 #include "Platform/Streams.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBMPData/Device/Device.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPProjectManager.h"

@@ -10,7 +10,7 @@
 
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "QRBMPData/Device/Device.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/MixerIntf.h"

@@ -9,7 +9,7 @@
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/NetDevice.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"

@@ -8,7 +8,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Panel/Display.h"
@@ -21,6 +21,7 @@
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
+using namespace QrbTest;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "support/SampleUnits.h"
 
 using namespace Mpd_ns;
+using namespace QrbTest;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Platform/Streams.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"

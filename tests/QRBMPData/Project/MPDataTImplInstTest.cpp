@@ -10,7 +10,7 @@
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
-#include "QRBMPData/Fakes/MPObjectStub.h"
+#include "support/MPObjectStub.h"
 #include "QRBMPData/Project/MPDataTImplInst.h"
 #include "support/ProtocolLog.h"
 #include "support/RecordingFilter.h"
@@ -298,7 +298,7 @@ TEST(ContainerInstances, BinaryRoundTripInBothCharacterWidths) {
 
 namespace {
 
-class TModelNode : public TBlockObject, public IQRBClass, public Mpd_ns::TMPObjectStub {
+class TModelNode : public TBlockObject, public IQRBClass, public QrbTest::TMPObjectStub {
  public:
   explicit TModelNode(IBlockObject* parent)
       : TBlockObject(parent, 0, false, 0), IQRBClass(&EmptyClassID) {}
@@ -388,7 +388,7 @@ TEST(ContainerInstances, ParameterListGivesTheSameVectorAsTheDirectConstructor) 
 
 namespace {
 
-class THWPart : public IQRBClass, public Hwinfo_ns::IHWInfo, public Mpd_ns::TMPObjectStub {
+class THWPart : public IQRBClass, public Hwinfo_ns::IHWInfo, public QrbTest::TMPObjectStub {
  public:
   THWPart() : IQRBClass(&EmptyClassID) {}
   std::wstring GetClassName() override { return L"THWPart"; }

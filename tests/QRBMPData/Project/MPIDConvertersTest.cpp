@@ -3,8 +3,8 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/DataUpgradeInfo.h"
 #include "QRBData/PropertyDescription.h"
-#include "QRBMPData/Fakes/FilterFakes.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/FilterFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/Project/MPIDConverters.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "support/PropertyTestModel.h"
@@ -13,6 +13,7 @@
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
+using namespace QrbTest;
 
 namespace {
 

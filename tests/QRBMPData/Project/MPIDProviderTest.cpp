@@ -4,12 +4,13 @@
 #include "QRBData/ItemRegister.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/Project/MPIDProvider.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
+using namespace QrbTest;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ItemIDRefBase.h"
 #include "QRBData/VarStringDef.h"
-#include "QRBMPData/Fakes/FilterFakes.h"
+#include "support/FilterFakes.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectFilters.h"
@@ -16,6 +16,7 @@
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
+using namespace QrbTest;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "QRBData/ItemIDProvider.h"
-#include "QRBMPData/Fakes/FilterFakes.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/FilterFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectFilters.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -14,6 +14,7 @@
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
+using namespace QrbTest;
 
 namespace {
 

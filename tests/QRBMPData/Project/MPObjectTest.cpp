@@ -2,9 +2,9 @@
 
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
-#include "QRBMPData/Fakes/FakeHWInfoDB.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
-#include "QRBMPData/Fakes/TestModel.h"
+#include "support/FakeHWInfoDB.h"
+#include "support/ModelFakes.h"
+#include "support/TestModel.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -12,6 +12,7 @@
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
+using namespace QrbTest;
 using Hwinfo_ns::TConstValue;
 using QrbTest::TTestModel;
 
@@ -39,7 +40,7 @@ TEST_P(GetConstChain, TakesTheFirstSourceThatAnswers) {
   const ConstCase& c = GetParam();
   ConstantsScope constants;
   QrbTest::TFrameworkScope scope;
-  Hwinfo_ns::TFakeHWInfoDB database;
+  QrbTest::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
   TFakeFitter fitter;
   TFakeDevice device(nullptr, 64);
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GetConst, OutsideAnyDeviceAsksOnlyTheDataSetAndTheConstantsFile) {
   ConstantsScope constants;
   QrbTest::TFrameworkScope scope;
-  Hwinfo_ns::TFakeHWInfoDB database;
+  QrbTest::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
   TTestModel object(nullptr, 0u);
   TConstants::Instance().SetLines({L"[Default]", L"MAX=9", L"[12]", L"MAX=11"});
@@ -115,7 +116,7 @@ TEST(GetConst, TheConstantsFileSectionOfTheDeviceHardwareTypeWins) {
 
 TEST(GetConst, ADeletedUnitIsNotAskedForResourcesButForItsPartDefine) {
   QrbTest::TFrameworkScope scope;
-  Hwinfo_ns::TFakeHWInfoDB database;
+  QrbTest::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
   TFakeFitter fitter;
   TFakeDevice device(nullptr, 64);

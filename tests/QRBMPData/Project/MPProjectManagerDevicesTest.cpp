@@ -16,8 +16,8 @@
 #include "QRBData/UndoManager.h"
 #include "QRBInstaller/QRBInstaller.h"
 #include "QRBMPData/Device/Device.h"
-#include "QRBMPData/Fakes/FakeHWInfoDB.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/FakeHWInfoDB.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -177,7 +177,7 @@ struct DevScope {
   QrbTest::ProjectChildrenScope children;
   QrbTest::DeviceFakeClasses fakes;
   DeviceKindClasses kinds;
-  Hwinfo_ns::TFakeHWInfoDB database;
+  QrbTest::TFakeHWInfoDB database;
   QrbTest::MessageBoxRecorder boxes{Qrbinfo_ns::kAnswerYes};
   Qrbapp::TQRBAppBase app;
   TItemInstaller installer;

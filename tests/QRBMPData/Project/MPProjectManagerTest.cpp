@@ -15,8 +15,8 @@
 #include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ItemIDIntf.h"
-#include "QRBMPData/Fakes/FakeHWInfoDB.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/FakeHWInfoDB.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -55,7 +55,7 @@ class TRecordingPresenter : public Qrbinfo_ns::IMessageBoxPresenter {
 };
 
 // A hardware database with data sets: an active one, a newest one, and a selection that works.
-class TDataSetDB : public Hwinfo_ns::TFakeHWInfoDB {
+class TDataSetDB : public QrbTest::TFakeHWInfoDB {
  public:
   std::uint32_t newest = 0;
   bool SelectDataSet(std::uint32_t id) override {

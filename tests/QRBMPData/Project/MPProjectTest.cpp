@@ -11,8 +11,8 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/RegisteredValues.h"
-#include "QRBMPData/Fakes/FakeHWInfoDB.h"
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/FakeHWInfoDB.h"
+#include "support/ProjectFakes.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPDataTImplInst.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -36,7 +36,7 @@ struct ProjectScope {
   ~ProjectScope() { SetModelHWInfoDB(nullptr); }
   QrbTest::TFrameworkScope framework;
   QrbTest::ProjectChildrenScope children;
-  Hwinfo_ns::TFakeHWInfoDB database;
+  QrbTest::TFakeHWInfoDB database;
 };
 
 class TManager : public TMPProjectManager {

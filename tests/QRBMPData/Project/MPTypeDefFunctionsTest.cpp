@@ -2,7 +2,7 @@
 
 #include "QRBData/ItemIDRefBase.h"
 #include "QRBData/PropertyDescription.h"
-#include "QRBMPData/Fakes/ModelFakes.h"
+#include "support/ModelFakes.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProject.h"

@@ -8,7 +8,7 @@
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/XMLFilter.h"
-#include "QRBMPData/Fakes/FakeHWInfoDB.h"
+#include "support/FakeHWInfoDB.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 #include "support/XMLDefinedTestModel.h"
@@ -44,7 +44,7 @@ struct XMLModelScope {
   ~XMLModelScope() { Mpd_ns::SetModelHWInfoDB(nullptr); }
   QrbTest::XMLDefinedScope scope;
   QrbTest::FakeDefinitionProvider provider;
-  Hwinfo_ns::TFakeHWInfoDB database;
+  QrbTest::TFakeHWInfoDB database;
 };
 
 class XMLModelRoundTrip : public ::testing::TestWithParam<Format> {};

@@ -2,8 +2,8 @@
 
 #include "QRBData/PropertyManager.h"
 #include "QRBData/VarString2.h"
-#include "QRBMPData/Fakes/FakeHWInfoDB.h"
-#include "QRBMPData/Fakes/TestModel.h"
+#include "support/FakeHWInfoDB.h"
+#include "support/TestModel.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/ValuePresentation.h"
 #include "support/TestObjects.h"
@@ -96,7 +96,7 @@ TEST(ValuePresentation, DateTimesAndKeyTerms) {
             L"2026-12-15 13:45:01");
   EXPECT_EQ(Show(PresDisplayLineModesEnc, TQRBPropertyData(std::int32_t{3})), L"3")
       << "no database";
-  Hwinfo_ns::TFakeHWInfoDB database;
+  QrbTest::TFakeHWInfoDB database;
   SetModelHWInfoDB(&database);
   EXPECT_EQ(Show(PresDisplayLineModesEnc, TQRBPropertyData(std::int32_t{3})), L"3")
       << "empty term list";

@@ -5,7 +5,9 @@
 
 #include "QRBMPData/Project/MPObjectIntf.h"
 
-namespace Mpd_ns {
+namespace QrbTest {
+
+using namespace Mpd_ns;
 
 class TMPObjectStub : public IMPObject {
  public:
@@ -54,4 +56,4 @@ class TMPObjectStub : public IMPObject {
   std::uint32_t CollectProvidedIDs(Bo_ns::TObjectsList&, std::uint8_t, bool) override { return 0; }
 };
 
-}  // namespace Mpd_ns
+}  // namespace QrbTest

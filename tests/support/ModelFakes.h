@@ -1,5 +1,5 @@
 #pragma once
-// Small stand-ins for the model's later subsystems: a device with overrides, a fitting state and
+// Small stand-ins for model classes the program does not have: a device with overrides, a fitting state and
 // a fitter, an I/O unit with a hardware part, and a fitter with resource values and globals.
 #include <map>
 #include <string>
@@ -12,7 +12,9 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 
-namespace Mpd_ns {
+namespace QrbTest {
+
+using namespace Mpd_ns;
 
 class TFakeFitter : public Hwinfo_ns::IHWFitter {
  public:
@@ -127,4 +129,4 @@ class TFakeDevice : public TBaseDevice {
   TIOConfigStub ioConfig;
 };
 
-}  // namespace Mpd_ns
+}  // namespace QrbTest

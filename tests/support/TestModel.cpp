@@ -1,4 +1,4 @@
-#include "QRBMPData/Fakes/TestModel.h"
+#include "support/TestModel.h"
 
 namespace QrbTest {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the project's children of later subsystems: a history of entries with
+// Stand-ins for project children the program does not have: a history of entries with
 // "Message", "Hidden" and "MPVersion", a logic monitor with one value, global data that keeps
 // the hardware-database version, and location names with a "Label". Installed per test.
 #include <cstdint>

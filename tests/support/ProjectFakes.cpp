@@ -1,4 +1,4 @@
-#include "QRBMPData/Fakes/ProjectFakes.h"
+#include "support/ProjectFakes.h"
 
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyDescription.h"

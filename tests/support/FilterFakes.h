@@ -1,5 +1,5 @@
 #pragma once
-// Model objects of later subsystems as the filters, converters and type-definition functions
+// Model objects the program does not have, as the filters, converters and type-definition functions
 // see them: a key, a TFT control and view, a sum bus, a fader channel, wizard data and a
 // talkback system, each a plain model object with the interface and a few settable answers.
 #include <map>
@@ -12,7 +12,9 @@
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 
-namespace Mpd_ns {
+namespace QrbTest {
+
+using namespace Mpd_ns;
 
 class TFakeKey : public TMPObject, public IKey {
  public:
@@ -95,4 +97,4 @@ class TFakeTalkback : public TMPObject, public ITalkbackSystem {
   void RefreshMatrixDevice() override {}
 };
 
-}  // namespace Mpd_ns
+}  // namespace QrbTest

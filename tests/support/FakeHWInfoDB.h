@@ -10,7 +10,9 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/ObjectsList.h"
 
-namespace Hwinfo_ns {
+namespace QrbTest {
+
+using namespace Hwinfo_ns;
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -257,4 +259,4 @@ class TFakeHWInfoDB : public IHWInfoDB {
 
 #pragma GCC diagnostic pop
 
-}  // namespace Hwinfo_ns
+}  // namespace QrbTest
