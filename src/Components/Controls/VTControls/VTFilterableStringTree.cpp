@@ -694,12 +694,17 @@ void TVTFilterableStringTree::FullExpand() {
 }
 
 void TVTFilterableStringTree::ScrollIntoView(PVirtualNode node, bool center) {
-  // The view would expand the node's parents to reach it; a node under a collapsed or hidden
-  // parent stays where it is.
-  if (!node || node == RootNode() || !IsEffectivelyVisible(node)) return;
+  if (node && node != RootNode()) scrollTo(IndexOf(node), center ? PositionAtCenter : EnsureVisible);
+}
+
+void TVTFilterableStringTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // The view would expand the node's parents to reach it: expanding is the filter's and the
+  // user's business, so a node under a collapsed or hidden parent is left where it is.
+  PVirtualNode node = NodeFromIndex(index);
+  if (!index.isValid() || !IsEffectivelyVisible(node)) return;
   for (PVirtualNode parent = node->Parent; parent != RootNode(); parent = parent->Parent)
     if (!IsExpanded(parent)) return;
-  scrollTo(IndexOf(node), center ? PositionAtCenter : EnsureVisible);
+  QTreeView::scrollTo(index, hint);
 }
 
 PVirtualNode TVTFilterableStringTree::FocusedNode() const {

@@ -224,6 +224,10 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   bool event(QEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+ public:
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+ protected:
 
  private:
   void OnKeyPressTimer();

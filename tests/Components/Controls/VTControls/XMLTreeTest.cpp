@@ -233,7 +233,7 @@ TEST_F(TXMLTreeTest, NewNodesAskForNamesAndRefresh) {
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(tree.NewNode(a, 2, nullptr, false, true, L"before a"));
   EXPECT_EQ(tree.GetXml(),
-            L"<?xml version=\"1.0\"?>\n<r k=\"1\"><!--before a--><a/><b>text</b>&#13;\n</r>\n");
+            L"<?xml version=\"1.0\"?>\n<r k=\"1\"><!--before a--><a/><b>text</b>&#xD;\n</r>\n");
   r = tree.RootNode()->Children[0].get();
   EXPECT_NE(Child(r, L"r/b"), nullptr);
   EXPECT_NE(Child(r, L"r/@k"), nullptr);
