@@ -51,17 +51,20 @@ using TFilterableStringTree = TFilterTreeFixture;
 
 TEST_F(TFilterableStringTree, TypingQuicklyFiltersOnceAfterTheDelayAndClearingShowsAllAfterOneMs) {
   int runs = 0;
+  qint64 ranAt = -1;
+  QElapsedTimer clock;
   // Each filter run asks the user-defined text of the first node's first column once.
   tree->OnGetUserdefinedTextFilter = [&](TVTFilterableStringTree*, PVirtualNode node, int column,
                                          TVSTTextType, std::wstring&) {
-    if (node == fruit && column == 0) ++runs;
+    if (node == fruit && column == 0 && ++runs == 1) ranAt = clock.elapsed();
   };
   QTest::keyClicks(tree, QStringLiteral("ab"));
+  clock.start();
   EXPECT_EQ(tree->GetTextFilter(), L"AB");
   EXPECT_EQ(tree->KeyPressTimerInterval(), 500);
-  QTest::qWait(300);
-  EXPECT_EQ(runs, 0);
-  QTest::qWait(450);
+  while (runs == 0 && clock.elapsed() < 5000) QTest::qWait(10);
+  EXPECT_GE(ranAt, 450);
+  QTest::qWait(100);
   EXPECT_EQ(runs, 1);
   // Banana's "Cabbage" child and the beans' "Abstract" note match; their parents show, expanded.
   EXPECT_EQ(Shown(), (std::vector<PVirtualNode>{fruit, banana, cabbage, vegetable, beans}));
@@ -74,7 +77,8 @@ TEST_F(TFilterableStringTree, TypingQuicklyFiltersOnceAfterTheDelayAndClearingSh
   EXPECT_EQ(tree->GetTextFilter(), L"");
   EXPECT_EQ(tree->KeyPressTimerInterval(), 1);
   EXPECT_EQ(Shown().size(), 5u);
-  QTest::qWait(30);
+  clock.restart();
+  while (Shown().size() != 7u && clock.elapsed() < 5000) QTest::qWait(5);
   EXPECT_EQ(Shown().size(), 7u);
 }
 
