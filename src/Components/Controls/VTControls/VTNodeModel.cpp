@@ -1,0 +1,137 @@
+#include "Components/Controls/VTControls/VTNodeModel.h"
+
+namespace VTControls {
+
+TVTNodeModel::TVTNodeModel(IVTNodeHost& host, QObject* parent)
+    : QAbstractItemModel(parent), host_(host), root_(std::make_unique<TVirtualNode>()) {
+  root_->Initialized = true;
+}
+
+TVTNodeModel::~TVTNodeModel() {
+  for (auto& child : root_->Children) FreeSubtree(child.get());
+}
+
+void TVTNodeModel::FreeSubtree(PVirtualNode node) {
+  for (auto& child : node->Children) FreeSubtree(child.get());
+  host_.FreeNodeData(node);
+}
+
+PVirtualNode TVTNodeModel::AddChild(PVirtualNode parent, std::vector<std::wstring> texts,
+                                    void* data) {
+  if (!parent) parent = root_.get();
+  const int row = static_cast<int>(parent->Children.size());
+  beginInsertRows(IndexOf(parent), row, row);
+  auto node = std::make_unique<TVirtualNode>();
+  node->Parent = parent;
+  node->Index = row;
+  node->Texts = std::move(texts);
+  node->Data = data;
+  PVirtualNode result = node.get();
+  parent->Children.push_back(std::move(node));
+  parent->Initialized = true;
+  endInsertRows();
+  return result;
+}
+
+void TVTNodeModel::DeleteChildren(PVirtualNode node) {
+  if (!node) node = root_.get();
+  if (node->Children.empty()) return;
+  beginRemoveRows(IndexOf(node), 0, static_cast<int>(node->Children.size()) - 1);
+  for (auto& child : node->Children) FreeSubtree(child.get());
+  node->Children.clear();
+  endRemoveRows();
+}
+
+void TVTNodeModel::Clear() {
+  beginResetModel();
+  for (auto& child : root_->Children) FreeSubtree(child.get());
+  root_->Children.clear();
+  endResetModel();
+}
+
+void TVTNodeModel::SetColumns(const QStringList& titles) {
+  beginResetModel();
+  columns_ = titles;
+  endResetModel();
+}
+
+void TVTNodeModel::NodeChanged(PVirtualNode node) {
+  if (!node || node == root_.get()) return;
+  const int last = std::max(1, static_cast<int>(columns_.size())) - 1;
+  emit dataChanged(IndexOf(node, 0), IndexOf(node, last));
+}
+
+void TVTNodeModel::AllChanged() {
+  emit layoutChanged();
+}
+
+PVirtualNode TVTNodeModel::NodeFromIndex(const QModelIndex& index) const {
+  if (!index.isValid()) return root_.get();
+  return static_cast<PVirtualNode>(index.internalPointer());
+}
+
+QModelIndex TVTNodeModel::IndexOf(PVirtualNode node, int column) const {
+  if (!node || node == root_.get()) return {};
+  return createIndex(node->Index, column, node);
+}
+
+QModelIndex TVTNodeModel::index(int row, int column, const QModelIndex& parent) const {
+  PVirtualNode node = NodeFromIndex(parent);
+  if (row < 0 || row >= static_cast<int>(node->Children.size()) || column < 0 ||
+      column >= columnCount(parent))
+    return {};
+  return createIndex(row, column, node->Children[row].get());
+}
+
+QModelIndex TVTNodeModel::parent(const QModelIndex& child) const {
+  if (!child.isValid()) return {};
+  return IndexOf(NodeFromIndex(child)->Parent);
+}
+
+int TVTNodeModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() && parent.column() != 0) return 0;
+  return static_cast<int>(NodeFromIndex(parent)->Children.size());
+}
+
+int TVTNodeModel::columnCount(const QModelIndex&) const {
+  // A tree without header columns still shows its one main column (-1).
+  return std::max(1, static_cast<int>(columns_.size()));
+}
+
+bool TVTNodeModel::hasChildren(const QModelIndex& parent) const {
+  PVirtualNode node = NodeFromIndex(parent);
+  if (!node->Children.empty()) return true;
+  return !node->Initialized && node->MayHaveChildren;
+}
+
+bool TVTNodeModel::canFetchMore(const QModelIndex& parent) const {
+  PVirtualNode node = NodeFromIndex(parent);
+  return !node->Initialized && node->MayHaveChildren;
+}
+
+void TVTNodeModel::fetchMore(const QModelIndex& parent) {
+  PVirtualNode node = NodeFromIndex(parent);
+  if (!node->Initialized) host_.InitNode(node);
+}
+
+QVariant TVTNodeModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  PVirtualNode node = NodeFromIndex(index);
+  const int column = columns_.isEmpty() ? -1 : index.column();
+  if (role == Qt::DisplayRole || role == Qt::EditRole)
+    return QString::fromStdWString(host_.NodeText(node, column));
+  return host_.NodeData(node, column, role);
+}
+
+QVariant TVTNodeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
+    return columns_[section];
+  return {};
+}
+
+Qt::ItemFlags TVTNodeModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace VTControls

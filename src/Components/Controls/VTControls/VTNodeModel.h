@@ -1,0 +1,78 @@
+#pragma once
+// The node store under the string trees: a tree of nodes with their own data, a filtered and a
+// visible flag each and lazy initialisation, shown to a QTreeView as an item model. The model
+// asks its tree for texts and for a node's children; the tree decides what is shown by hiding rows.
+#include <QAbstractItemModel>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VTControls {
+
+class TVTNodeModel;
+
+struct TVirtualNode {
+  TVirtualNode* Parent = nullptr;
+  std::vector<std::unique_ptr<TVirtualNode>> Children;
+  int Index = 0;                    // position among the parent's children
+  bool Filtered = false;            // hidden by the text filter
+  bool Visible = true;              // hidden by the owner
+  bool RowHidden = false;           // what the view was told
+  bool Initialized = false;         // children were asked for
+  bool MayHaveChildren = false;     // an uninitialised node that shows an expander
+  std::vector<std::wstring> Texts;  // the cell texts of a plain string tree, by column
+  void* Data = nullptr;             // what a derived tree keeps per node (freed by it)
+};
+using PVirtualNode = TVirtualNode*;
+
+// What the model needs of its tree.
+class IVTNodeHost {
+ public:
+  virtual ~IVTNodeHost() = default;
+  virtual std::wstring NodeText(PVirtualNode node, int column) const = 0;
+  virtual QVariant NodeData(PVirtualNode node, int column, int role) const = 0;
+  virtual void InitNode(PVirtualNode node) = 0;  // adds the node's children
+  virtual void FreeNodeData(PVirtualNode node) = 0;
+};
+
+class TVTNodeModel : public QAbstractItemModel {
+  Q_OBJECT
+
+ public:
+  explicit TVTNodeModel(IVTNodeHost& host, QObject* parent = nullptr);
+  ~TVTNodeModel() override;
+
+  PVirtualNode RootNode() const { return root_.get(); }
+  PVirtualNode AddChild(PVirtualNode parent, std::vector<std::wstring> texts = {},
+                        void* data = nullptr);
+  void DeleteChildren(PVirtualNode node);
+  void Clear();
+  void SetColumns(const QStringList& titles);
+  const QStringList& Columns() const { return columns_; }
+  void NodeChanged(PVirtualNode node);
+  void AllChanged();
+
+  PVirtualNode NodeFromIndex(const QModelIndex& index) const;
+  QModelIndex IndexOf(PVirtualNode node, int column = 0) const;
+
+  QModelIndex index(int row, int column, const QModelIndex& parent) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent) const override;
+  int columnCount(const QModelIndex& parent) const override;
+  bool hasChildren(const QModelIndex& parent) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  void FreeSubtree(PVirtualNode node);
+
+  IVTNodeHost& host_;
+  std::unique_ptr<TVirtualNode> root_;
+  QStringList columns_;
+};
+
+}  // namespace VTControls
