@@ -1,5 +1,6 @@
 // Insertion, naming, renumbering, copying, the configuration stream, the hardware-database
-// update, deletion and destruction of a device.
+// update, the wizard data, deletion and destruction of a device.
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
@@ -16,6 +17,8 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceFitting.h"
+#include "QRBMPData/Device/DeviceMixers.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -24,6 +27,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManagerIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
+#include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/FileTypes.h"
@@ -91,7 +95,7 @@ void TBaseDevice::InitAfterInsert() {
 
 void TBaseDevice::InitNewDevice() {
   InitNameFromNumber(L"Device_%d");
-  fittingState_ = FITSTATE_NONE;
+  fitting_->ClearFittingState();
   InitSnapshotChannelPositions();
 }
 
@@ -257,19 +261,47 @@ bool TBaseDevice::HWInfoUpdateHook(std::uint32_t currentVersion, std::uint32_t n
       if (auto* unit = dynamic_cast<IIOUnit*>(ioUnits_.GetByIndex(i)))
         unit->HWInfoUpdateHook(phase, currentVersion, newVersion, shared);
   };
-  unitsStep(1);
+  unitsStep(UNIT_HWUPDATE_BEFORE);
   HWInfoUpdateChilds(currentVersion, newVersion);
-  unitsStep(0);
+  unitsStep(UNIT_HWUPDATE_AFTER);
   for (std::uint32_t i = 0; i < virtualMixers_.Size(); ++i)
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i)))
       mixer->UpdateFromHWInfo();
   const std::int32_t maxSnapshots = GetConst(L"RESOURCE.MAX_MIXER_SNAPSHOTS");
   // A missing constant never deletes stored snapshots.
-  if (maxSnapshots > 0 && maxSnapshots != 0x7FFFFFFA) {
+  if (maxSnapshots > 0 && maxSnapshots != Hwinfo_ns::HWI_UNDEFINED) {
     while (mixerSnapshots_.Size() > static_cast<std::uint32_t>(maxSnapshots))
       mixerSnapshots_.Delete(-1);
   }
   return true;
+}
+
+// ---- wizard data
+
+IWizardData* TBaseDevice::GetWizardData() { return wizardData_; }
+
+void TBaseDevice::RefreshWizardData() {
+  if (!wizardData_) {
+    auto* data = new TWizardData(this);
+    data->Init();
+    wizardData_ = data;
+    delete wizardConfig_;
+    wizardConfig_ = new TWizardsConfigHelper(data, GetHWInfoDB(), this);
+  }
+  auto* data = dynamic_cast<TWizardData*>(wizardData_);
+  auto* config = dynamic_cast<TWizardsConfigHelper*>(wizardConfig_);
+  if (!data || !config) return;
+  const TWizardData snapshot(*data);
+  const std::uint32_t version = GetPropertyUInt8(L"WizardsConfigVersion", false);
+  const std::uint32_t mode = GetPropertyUInt8(L"WizMode", false);
+  const bool done = config->CheckConfig(version, mode) && config->CheckWizardMode(version, mode) &&
+                    config->Apply(version);
+  if (!done) data->RestoreFrom(snapshot);
+}
+
+void TBaseDevice::RefreshWizardDataProc(TALProcTarget* target) {
+  auto* own = static_cast<TAfterLoadTarget*>(target);
+  if (own && own->device) own->device->RefreshWizardData();
 }
 
 // ---- deletion and destruction
