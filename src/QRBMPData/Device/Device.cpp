@@ -20,6 +20,7 @@
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceFitting.h"
 #include "QRBMPData/Device/DeviceMixers.h"
+#include "QRBMPData/Device/DeviceWizard.h"
 #include "QRBMPData/Device/DeviceUnits.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -65,6 +66,7 @@ TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
     : TAllocProvider(owner, id, 0, BO_OPT_UNIQUE_NAMING),
       fitting_(std::make_unique<TDeviceFitting>(*this)),
       mixers_(std::make_unique<TDeviceMixers>(*this)),
+      wizard_(std::make_unique<TDeviceWizard>(*this)),
       name_(static_cast<IBlockObject*>(this), 16, L"Device", kNameOptions, &CharsHostName),
       projectID_(static_cast<IBlockObject*>(this), 4, L"", VS_FIXED_SIZE, nullptr),
       virtualMixers_(&CLSID_TVirtualMixer, this, 12, L"VMixer", 0),

@@ -41,6 +41,7 @@ namespace Mpd_ns {
 
 class TDeviceFitting;
 class TDeviceMixers;
+class TDeviceWizard;
 class TNodePath;
 extern const Bo_ns::TQRBClassID CLSID_TBaseDevice;
 
@@ -135,7 +136,7 @@ class TBaseDevice : public TAllocProvider,
   const IMPObject* AsMPO() const override { return this; }
   std::uint8_t GetDeviceKind() override;
   IIOConfig* GetIOConfig() override { return ioConfig_; }
-  IWizardConfigHelper* GetWizardConfigHelper() override { return wizardConfig_; }
+  IWizardConfigHelper* GetWizardConfigHelper() override;
   IIOUnit* InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID, std::uint32_t modeBits,
                         std::uint32_t modeMask, std::uint32_t componentID, std::uint32_t childID,
                         std::uint32_t packageID) override;
@@ -360,6 +361,7 @@ class TBaseDevice : public TAllocProvider,
   // The named parts that hold state of their own.
   std::unique_ptr<TDeviceFitting> fitting_;
   std::unique_ptr<TDeviceMixers> mixers_;
+  std::unique_ptr<TDeviceWizard> wizard_;
   TAudioIDProviderRegister providerRegister_;
   IAudioIDProvider* inputProvider_ = nullptr;
   IAudioIDProvider* outputProvider_ = nullptr;
@@ -381,7 +383,6 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec faderEncoders_;
   TMPObjectVec overrideValues_;
   std::unique_ptr<Bo_ns::TItemIDProvider> itemIDProvider_;
-  IWizardData* wizardData_ = nullptr;
   // Whether a unit has a wide screen, found on the first question.
   static constexpr std::int32_t WIDESCREEN_UNKNOWN = 0x7FFFFFFA;
   std::int32_t wideScreen_ = WIDESCREEN_UNKNOWN;
@@ -391,16 +392,12 @@ class TBaseDevice : public TAllocProvider,
   ITFTScheme* tftScheme_ = nullptr;
   IKeyCarrier* keyCarrierCollector_ = nullptr;
   IIOConfig* ioConfig_ = nullptr;
-  IWizardConfigHelper* wizardConfig_ = nullptr;
   // Exists only between the two halves of a device-number change.
   std::unique_ptr<std::set<ILogicID*>> renumberSet_;
   IWebConfig* webConfig_ = nullptr;
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
-  // The wizard's lists: hidden logic IDs and allowed TFT key logics (value, sub-value).
-  std::unique_ptr<Bo_ns::TObjectsList> wizardHiddenLogicIDs_;
-  std::unique_ptr<Bo_ns::TObjectsList> wizardTFTKeyLogics_;
   // Cabling: the consoles, derived from the console units (child 26, "ConsoleNet"), made on
   // first use.
   struct TConsoleNetsRelease {

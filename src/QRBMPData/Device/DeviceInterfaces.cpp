@@ -70,6 +70,13 @@ void AddCompatible(TObjectsList* list, TIOUnit* unit, std::uint32_t port,
   list->Add(TListObject(static_cast<std::int32_t>(ident.GetWord()), caption));
 }
 
+// A sub-unit connects within its own unit only: two sub-units share their parent.
+bool SiblingsOrStandAlone(TIOUnit* a, TIOUnit* b) {
+  const std::uint32_t parentA = a->GetHWConfigUnitID();
+  const std::uint32_t parentB = b->GetHWConfigUnitID();
+  return parentA == 0 || parentB == 0 || parentA == parentB;
+}
+
 }  // namespace
 
 bool TBaseDevice::IsConnectable(IIOUnit* unitA, std::uint32_t partB, const std::wstring& filter,
@@ -209,12 +216,10 @@ std::int32_t TBaseDevice::ConnectPartsInterfaces(IIOUnit* unitA, IIOUnit* unitB,
                                                  const std::wstring& resource, bool automatic) {
   auto* a = dynamic_cast<TIOUnit*>(unitA);
   auto* b = dynamic_cast<TIOUnit*>(unitB);
-  if (!a || !b) return 0;
+  if (!a || !b || !SiblingsOrStandAlone(a, b)) return 0;
+  // A sub-unit joins a unit without parent only when that unit is its own parent.
   const std::uint32_t parentA = a->GetHWConfigUnitID();
-  const std::uint32_t parentB = b->GetHWConfigUnitID();
-  // A sub-unit connects within its own unit only: to its parent or to a sibling.
-  if (parentA != 0 && parentB != 0 && parentA != parentB) return 0;
-  if (parentA != 0 && parentB == 0 && parentA != b->GetID()) return 0;
+  if (parentA != 0 && b->GetHWConfigUnitID() == 0 && parentA != b->GetID()) return 0;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   Hwinfo_ns::IHWPartInfo* part = a->GetPartInfo();
   if (!database || !part) return 0;
@@ -235,10 +240,7 @@ std::int32_t TBaseDevice::ConnectPartToInterface(IIOUnit* unitA, IIOUnit* unitB,
                                                  std::uint32_t interfaceB, bool automatic) {
   auto* a = dynamic_cast<TIOUnit*>(unitA);
   auto* b = dynamic_cast<TIOUnit*>(unitB);
-  if (!a || !b) return 0;
-  const std::uint32_t parentA = a->GetHWConfigUnitID();
-  const std::uint32_t parentB = b->GetHWConfigUnitID();
-  if (parentA != 0 && parentB != 0 && parentA != parentB) return 0;
+  if (!a || !b || !SiblingsOrStandAlone(a, b)) return 0;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   Hwinfo_ns::IHWPartInfo* part = a->GetPartInfo();
   if (!database || !part) return 0;

@@ -1,5 +1,5 @@
 // Insertion, naming, renumbering, copying, the configuration stream, the hardware-database
-// update, the wizard data, deletion and destruction of a device.
+// update, deletion and destruction of a device.
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -19,6 +19,7 @@
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/DeviceFitting.h"
 #include "QRBMPData/Device/DeviceMixers.h"
+#include "QRBMPData/Device/DeviceWizard.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -27,7 +28,6 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManagerIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
-#include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/FileTypes.h"
@@ -276,34 +276,6 @@ bool TBaseDevice::HWInfoUpdateHook(std::uint32_t currentVersion, std::uint32_t n
   return true;
 }
 
-// ---- wizard data
-
-IWizardData* TBaseDevice::GetWizardData() { return wizardData_; }
-
-void TBaseDevice::RefreshWizardData() {
-  if (!wizardData_) {
-    auto* data = new TWizardData(this);
-    data->Init();
-    wizardData_ = data;
-    delete wizardConfig_;
-    wizardConfig_ = new TWizardsConfigHelper(data, GetHWInfoDB(), this);
-  }
-  auto* data = dynamic_cast<TWizardData*>(wizardData_);
-  auto* config = dynamic_cast<TWizardsConfigHelper*>(wizardConfig_);
-  if (!data || !config) return;
-  const TWizardData snapshot(*data);
-  const std::uint32_t version = GetPropertyUInt8(L"WizardsConfigVersion", false);
-  const std::uint32_t mode = GetPropertyUInt8(L"WizMode", false);
-  const bool done = config->CheckConfig(version, mode) && config->CheckWizardMode(version, mode) &&
-                    config->Apply(version);
-  if (!done) data->RestoreFrom(snapshot);
-}
-
-void TBaseDevice::RefreshWizardDataProc(TALProcTarget* target) {
-  auto* own = static_cast<TAfterLoadTarget*>(target);
-  if (own && own->device) own->device->RefreshWizardData();
-}
-
 // ---- deletion and destruction
 
 void TBaseDevice::DeleteUnits() {
@@ -336,15 +308,8 @@ void TBaseDevice::DeleteUnits() {
 
 void TBaseDevice::BeforeDelete() {
   Qrbinfo_ns::TFunctionProf profile(L"TBaseDevice::BeforeDelete", this, GetID(), false);
-  if (wizardConfig_) {
-    delete wizardConfig_;
-    wizardConfig_ = nullptr;
-  }
+  wizard_->ReleaseWizardData();
   profile.AddCheckpoint(L"WizardConfig", false);
-  if (wizardData_) {
-    delete wizardData_;
-    wizardData_ = nullptr;
-  }
   profile.AddCheckpoint(L"WizardData", false);
   DeleteUnits();
   profile.AddCheckpoint(L"Units", false);
@@ -369,10 +334,7 @@ void TBaseDevice::DeleteOwnedObjects() {
   drop(tftScheme_);
   drop(keyCarrierCollector_);
   drop(ioConfig_);
-  delete wizardConfig_;
-  wizardConfig_ = nullptr;
-  delete wizardData_;
-  wizardData_ = nullptr;
+  wizard_->ReleaseWizardData();
   drop(webConfig_);
   drop(dspFrame_);
   drop(inputProvider_);

@@ -18,7 +18,9 @@
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/TFTView/TFTContainerTypesOwner.h"
+#include "QRBMPData/Panel/TalkbackKeyHolder.h"
 #include "QRBMPData/TFTView/TFTDisplayViews.h"
+#include "QRBMPData/TFTView/TFTMasterFunctionUse.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "support/DeviceFakes.h"
 #include "support/MessageBoxRecorder.h"
@@ -47,7 +49,8 @@ class TThirdPartyUnitStandIn : public TMPObject {
 class TSchemeStandIn : public TMPObject,
                        public ITFTScheme,
                        public ITFTContainerTypesOwner,
-                       public ITFTDisplayViews {
+                       public ITFTDisplayViews,
+                       public ITFTMasterFunctionUse {
  public:
   explicit TSchemeStandIn(IBlockObject* parent)
       : TMPObject(parent, 0, 0, 0), containerTypes(std::make_unique<TMPObject>(nullptr, 0, 0, 0)) {}
@@ -57,8 +60,19 @@ class TSchemeStandIn : public TMPObject,
   ITFTView* AddView(std::uint32_t) override { return nullptr; }
   IBlockObject* GetContainerTypes() override { return containerTypes.get(); }
   void ListDisplayViews(std::vector<IDisplay*>& displays) override { displays.push_back(&view); }
+  bool UsesMasterFunctions() override { return usesMaster; }
+  bool usesMaster = false;
   std::unique_ptr<TMPObject> containerTypes;
   IDisplay view;
+};
+
+// A unit-list element whose keys may carry the talkback function.
+class TKeyHolderStandIn : public TMPObject, public ITalkbackKeyHolder {
+ public:
+  explicit TKeyHolderStandIn(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TKeyHolderStandIn"; }
+  bool HoldsTalkbackKey() override { return talkback; }
+  bool talkback = false;
 };
 
 struct KindScope {
@@ -164,6 +178,25 @@ TEST(DeviceKinds, TheTFTSchemeAnswersForItsContainerTypesAndDisplayViews) {
   ASSERT_EQ(device->CountDisplays(kAllMixers), 1u);
   EXPECT_EQ(device->GetDisplay(kAllMixers, 0), &scheme->view);
   EXPECT_EQ(device->CountDisplays(0), 0u);
+}
+
+TEST(DeviceKinds, TalkbackKeysAndTheSchemesMasterFunctionsCountAsUse) {
+  KindScope scope;
+  QrbTest::TestDeviceProject sample;
+  scope.Add<TSchemeStandIn>(&CLSID_TTFTScheme);
+  TBaseDevice* device = AddKind(sample.project.GetNetDevices(), 64);
+  ASSERT_NE(device, nullptr);
+  auto* scheme = dynamic_cast<TSchemeStandIn*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* holder = new TKeyHolderStandIn(device->GetIOUnits());
+  device->GetIOUnits()->InsertElem(0, holder, true);
+  EXPECT_FALSE(device->IsTalkbackUsed());
+  EXPECT_FALSE(device->UsesMasterFunctions());
+  EXPECT_EQ(device->GetHighestGlobalLogicNumber(true), 0u);
+  holder->talkback = true;
+  scheme->usesMaster = true;
+  EXPECT_TRUE(device->IsTalkbackUsed());
+  EXPECT_TRUE(device->UsesMasterFunctions());
 }
 
 TEST(DeviceKinds, ModeSkipNamedChildrenWritesOnlyTheValues) {
