@@ -66,7 +66,16 @@ constexpr std::int32_t FITSTATE_FAILED = 3;
 constexpr std::int32_t FITSTATE_FITTED = 4;
 constexpr std::int32_t FITSTATE_DEFERRED = 5;
 
-// Called before (phase 3) and after (phase 4) each fitting of a device.
+// The phases of a unit's step in the device's hardware-database update: before the children
+// are updated, and after.
+constexpr std::uint32_t UNIT_HWUPDATE_BEFORE = 1;
+constexpr std::uint32_t UNIT_HWUPDATE_AFTER = 0;
+
+// The phases of a fitting that a fitting handler is told of: before and after each fitting.
+constexpr std::int32_t FITPHASE_BEFORE = 3;
+constexpr std::int32_t FITPHASE_AFTER = 4;
+
+// Called before (FITPHASE_BEFORE) and after (FITPHASE_AFTER) each fitting of a device.
 using TFittingHandler = void (*)(void* object, Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
                                  std::int32_t state);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/PropertyData.h"
@@ -77,7 +78,7 @@ TCloneConfigHelper::TCloneConfigHelper(IBlockObject* owner)
   TMPObjectVec* devices = project ? project->GetAllDevices() : nullptr;
   const std::int64_t held = devices ? devices->Size() : 0;
   // A project that holds more devices than the constant allows leaves no room, not billions.
-  const std::int64_t room = limit == 0x7FFFFFFA ? 0 : std::max<std::int64_t>(limit - held, 0);
+  const std::int64_t room = limit == Hwinfo_ns::HWI_UNDEFINED ? 0 : std::max<std::int64_t>(limit - held, 0);
   IBlockObject* self = this;
   IQRBPropertyManager* manager = this;
   TQRBPropertyInfoTypesEx descriptions[] = {

@@ -1,18 +1,26 @@
 #include "QRBMPData/Device/Device.h"
 
 #include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BOVector.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/CharFilter.h"
 #include "QRBData/IBString.h"
 #include "QRBData/ItemID.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemIDProvider.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/RegisteredValues.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Device/DeviceFitting.h"
+#include "QRBMPData/Device/DeviceMixers.h"
+#include "QRBMPData/Device/DeviceWizard.h"
 #include "QRBMPData/Device/DeviceUnits.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -22,6 +30,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
+#include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
@@ -31,6 +40,17 @@ using namespace Bo_ns;
 namespace {
 
 constexpr std::uint16_t kNameOptions = VS_IS_OBJECT_LABEL | VS_FIXED_SIZE | VS_NOTIFY_ON_CHANGE;
+
+// The resource-file value that stands for a logo in use by every device.
+constexpr std::int32_t kFileItemUsedEverywhere = 1000;
+// The project's own provider of file items.
+constexpr std::uint32_t kProjectFileProviderID = 127;
+
+bool BelongsTo(IBlockObject* object, IBlockObject* device) {
+  for (IBlockObject* at = object; at; at = at->GetParent())
+    if (at == device) return true;
+  return false;
+}
 
 ttyp_u& ProjectIDType() {
   static ttyp_u type(&VarString2ClassID,
@@ -44,6 +64,9 @@ ttyp_u& ProjectIDType() {
 
 TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
     : TAllocProvider(owner, id, 0, BO_OPT_UNIQUE_NAMING),
+      fitting_(std::make_unique<TDeviceFitting>(*this)),
+      mixers_(std::make_unique<TDeviceMixers>(*this)),
+      wizard_(std::make_unique<TDeviceWizard>(*this)),
       name_(static_cast<IBlockObject*>(this), 16, L"Device", kNameOptions, &CharsHostName),
       projectID_(static_cast<IBlockObject*>(this), 4, L"", VS_FIXED_SIZE, nullptr),
       virtualMixers_(&CLSID_TVirtualMixer, this, 12, L"VMixer", 0),
@@ -252,6 +275,10 @@ bool TBaseDevice::DeleteIOUnit(std::uint32_t id) {
   return TDeviceUnits(ioUnits_).DeleteIOUnit(id);
 }
 
+std::uint32_t TBaseDevice::SumUnitValues(std::uint32_t selector, TObjectsList* list) {
+  return TDeviceUnits(ioUnits_).SumUnitValues(selector, list);
+}
+
 std::uint32_t TBaseDevice::CountUnitsOfType(std::uint16_t partNumber, std::uint8_t mixer) {
   return TDeviceUnits(ioUnits_).CountUnitsOfType(partNumber, mixer);
 }
@@ -263,29 +290,12 @@ std::uint32_t TBaseDevice::GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std
   return ordinal;
 }
 
-IVirtualMixer* TBaseDevice::GetVirtualMixer(std::uint8_t number) {
-  return dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByID(number));
-}
-
 ITFTView* TBaseDevice::GetTFTView(std::uint32_t id) {
   return tftScheme_ ? tftScheme_->GetView(id) : nullptr;
 }
 
 ITFTView* TBaseDevice::AddTFTView(std::uint32_t id) {
   return tftScheme_ ? tftScheme_->AddView(id) : nullptr;
-}
-
-IBaseDevice* TBaseDevice::ResetFittingState() {
-  if (fittingState_ == FITSTATE_FAILED || fittingState_ == FITSTATE_FITTED)
-    fittingState_ = FITSTATE_NONE;
-  return this;
-}
-
-bool TBaseDevice::SetFittingHandler(TFittingHandler handler, void* object) {
-  if (handler == fittingHandler_ && object == fittingHandlerObject_) return false;
-  fittingHandler_ = handler;
-  fittingHandlerObject_ = object;
-  return true;
 }
 
 // ---- tree node
@@ -316,6 +326,47 @@ std::uint32_t TBaseDevice::GetLogicProviderCount(std::uint8_t selector) {
 ILogicIDProvider* TBaseDevice::GetLogicProvider(std::uint8_t selector, std::uint32_t index) {
   auto* providing = dynamic_cast<ILogicIDProviding*>(logic_);
   return providing ? providing->GetLogicProvider(selector, index) : nullptr;
+}
+
+IBlockObject* TBaseDevice::ElementByID(TMPObjectVec& vector, std::uint32_t id) {
+  return static_cast<IBOBaseVector&>(vector).GetByID(id);
+}
+
+IMPObject* TBaseDevice::NewElement(TMPObjectVec& vector) {
+  TQRBClassBroker* broker = GetQRBClassBroker();
+  const TQRBClassID* elementClass = vector.GetClassID();
+  if (!broker || !elementClass || !broker->IsRegistered(elementClass)) return nullptr;
+  return vector.InsertNewObject(-1);
+}
+
+bool TBaseDevice::UsesResourceLO() {
+  IMPProject* project = GetProject();
+  IItemRegister* items = project ? project->AsIR() : nullptr;
+  if (!items) return false;
+  TObjectsList providers;
+  items->ListProviders(&IDSchemeFileItem, providers);
+  for (std::uint32_t i = 0; i < providers.Count(); ++i)
+    if (providers.GetItemConst(i).GetValue() == kFileItemUsedEverywhere) return true;
+  IBlockObject* self = this;
+  for (std::uint32_t i = 0; i < providers.Count(); ++i) {
+    auto* provider =
+        dynamic_cast<IItemIDProvider*>(providers.GetItemConst(i).GetObject<IQRBClass>());
+    if (!provider || provider->GetID() == kProjectFileProviderID) continue;
+    TRegisteredValues references;
+    items->GetProviderReferences(provider, references);
+    for (IRegisteredValue* reference : references)
+      if (reference && BelongsTo(reference->GetOwner(), self)) return true;
+  }
+  return false;
+}
+
+bool TBaseDevice::GetOverrideValue(const std::wstring& name, std::int32_t& value) {
+  const std::string bytes = Platform::ToUtf16LE(name);
+  const std::uint32_t id = Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size());
+  auto* element = dynamic_cast<IMPObject*>(ElementByID(overrideValues_, id));
+  if (!element || !element->AsPM()) return false;
+  value = element->AsPM()->GetPropertyInt32(L"Value", false);
+  return true;
 }
 
 // ---- stored form

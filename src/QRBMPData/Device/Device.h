@@ -5,7 +5,6 @@
 // The device streams "Name", "ProjectID" and "LastChange" (or "NO_TIME") in its "Values".
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,7 +18,6 @@
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
-#include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
 class TBlockFilter;
@@ -41,6 +39,9 @@ class IHWDevice {
 
 namespace Mpd_ns {
 
+class TDeviceFitting;
+class TDeviceMixers;
+class TDeviceWizard;
 class TNodePath;
 extern const Bo_ns::TQRBClassID CLSID_TBaseDevice;
 
@@ -135,7 +136,7 @@ class TBaseDevice : public TAllocProvider,
   const IMPObject* AsMPO() const override { return this; }
   std::uint8_t GetDeviceKind() override;
   IIOConfig* GetIOConfig() override { return ioConfig_; }
-  IWizardConfigHelper* GetWizardConfigHelper() override { return wizardConfig_; }
+  IWizardConfigHelper* GetWizardConfigHelper() override;
   IIOUnit* InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID, std::uint32_t modeBits,
                         std::uint32_t modeMask, std::uint32_t componentID, std::uint32_t childID,
                         std::uint32_t packageID) override;
@@ -150,7 +151,7 @@ class TBaseDevice : public TAllocProvider,
   ITFTView* GetTFTView(std::uint32_t id) override;
   ITFTView* AddTFTView(std::uint32_t id) override;
   bool IsDeviceObject() override { return true; }
-  std::int32_t GetFittingState() override { return fittingState_; }
+  std::int32_t GetFittingState() override;
   IBaseDevice* ResetFittingState() override;
   IWizardData* GetWizardData() override;
   void SetWizardsConfigVersion(std::uint8_t version) override;
@@ -260,9 +261,11 @@ class TBaseDevice : public TAllocProvider,
   }
   TMPObjectVec* GetFaderEncoders() { return &faderEncoders_; }
   // The snapshot types that take part in a channel setup, as the last rebuild left them.
-  const std::vector<Bo_ns::IBlockObject*>& GetChannelSetup(std::uint8_t setup) {
-    return channelSetups_[setup];
-  }
+  const std::vector<Bo_ns::IBlockObject*>& GetChannelSetup(std::uint8_t setup);
+  // The element with that ID as a block object.
+  static Bo_ns::IBlockObject* ElementByID(TMPObjectVec& vector, std::uint32_t id);
+  // A new element at the end; null while the element class is not registered.
+  static IMPObject* NewElement(TMPObjectVec& vector);
 
  protected:
   // The stored words of the kinds' records.
@@ -276,10 +279,6 @@ class TBaseDevice : public TAllocProvider,
   virtual std::uint8_t UnitKindOf(IIOUnit* unit);
   // "ProjectID" from the project and the name formatted with the device ID minus 63.
   void InitNameFromNumber(const wchar_t* format);
-  // The element with that ID as a block object.
-  static Bo_ns::IBlockObject* ElementByID(TMPObjectVec& vector, std::uint32_t id);
-  // A new element at the end; null while the element class is not registered.
-  static IMPObject* NewElement(TMPObjectVec& vector);
   ICloneConfig* cloneConfig_ = nullptr;
 
  private:
@@ -289,22 +288,17 @@ class TBaseDevice : public TAllocProvider,
     TBaseDevice* device;
   };
   static void RefreshWizardDataProc(TALProcTarget* target);
-  // The unit that carries a console; null for every other object.
-  Bo_ns::IBlockObject* ConsoleUnitOf(Bo_ns::IBlockObject* console);
   void BuildConsolesStep();
   void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
   void RemoveUnmountedUIUnitsStep(std::wstring& report);
-  std::uint32_t UnitFunctionBlockChecks(Bo_ns::IBlockObject* unit, std::uint32_t selector,
-                                        Bo_ns::TObjectsList* list);
   TAfterLoadTarget afterLoadTarget_{this};
   std::unique_ptr<Bo_ns::TBVVector<Bo_ns::TIBString<std::uint32_t, 16>>> encBusNames_;
-  std::map<std::uint8_t, std::vector<Bo_ns::IBlockObject*>> channelSetups_;
   std::deque<std::uint32_t> inputLogicIDs_;
 
  public:
   TALProcTarget* GetAfterLoadTarget() { return &afterLoadTarget_; }
 
-  // ---- hardware fitting (DeviceFitting.cpp)
+  // ---- hardware fitting, held by the fitting part
   std::int32_t UpdateHWFitting(bool flag) override { return DoUpdateHWFitting(flag); }
   // Fits the device unless a batch of edits holds it back (5) or a result stands.
   virtual std::int32_t DoUpdateHWFitting(bool flag);
@@ -344,15 +338,11 @@ class TBaseDevice : public TAllocProvider,
                            IIOUnit* excluded, Bo_ns::TObjectsList* list) override;
   TConsoleNets* GetConsoleNets() override;
   TConsoleNets* FindConsoleNets() override { return consoleNets_.get(); }
-  // The current fitter (DeviceFitter.cpp): the one the reference points at, null when it
-  // points at none; the fitter made for the device takes its place. DelFitter deletes it.
+  // The current fitter: the one the reference points at, null when it points at none; the
+  // fitter made for the device takes its place. DelFitter deletes it.
   Hwinfo_ns::IHWFitter* ResolveCurrentFitter();
   void SetCurrentFitterID(std::uint32_t fitterID);
   void DelFitter();
-
- protected:
-  // Set while the fitting is defined by later kinds (0 not fitted, 2 running, 3 failed, 4).
-  std::int32_t fittingState_ = FITSTATE_NONE;
 
  private:
   void RegisterProperties();
@@ -368,6 +358,10 @@ class TBaseDevice : public TAllocProvider,
                               const Bo_ns::TQRBPropertyData& oldValue,
                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
 
+  // The named parts that hold state of their own.
+  std::unique_ptr<TDeviceFitting> fitting_;
+  std::unique_ptr<TDeviceMixers> mixers_;
+  std::unique_ptr<TDeviceWizard> wizard_;
   TAudioIDProviderRegister providerRegister_;
   IAudioIDProvider* inputProvider_ = nullptr;
   IAudioIDProvider* outputProvider_ = nullptr;
@@ -388,45 +382,28 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec thirdPartyUnits_;
   TMPObjectVec faderEncoders_;
   TMPObjectVec overrideValues_;
-  // ---- hardware fitting (private part): open BeginFittingUpdate calls, requests held back.
-  std::int32_t fittingSuspension_ = 0;
-  std::int32_t fittingPending_ = 0;
-  // The item number the current-fitter reference points at (0: none), and pointing it at
-  // another, under the fitter lock.
-  std::uint32_t CurrentFitterID();
-  void SwitchCurrentFitter(std::uint32_t fitterID);
-  std::uint32_t CollectResourceCloud(std::uint32_t unitID, Bo_ns::TObjectsList& cloud,
-                                     const std::wstring& resource, std::uint32_t depth);
-  TFittingHandler fittingHandler_ = nullptr;
-  void* fittingHandlerObject_ = nullptr;
   std::unique_ptr<Bo_ns::TItemIDProvider> itemIDProvider_;
-  IWizardData* wizardData_ = nullptr;
-  Qrbutil_ns::TQRBSyncObject fitterLock_;
-  std::int32_t wideScreen_ = 0x7FFFFFFA;
+  // Whether a unit has a wide screen, found on the first question.
+  static constexpr std::int32_t WIDESCREEN_UNKNOWN = 0x7FFFFFFA;
+  std::int32_t wideScreen_ = WIDESCREEN_UNKNOWN;
   ILogic* logic_ = nullptr;
   IAudio* audio_ = nullptr;
   IFittingProcessor* fittingProcessor_ = nullptr;
   ITFTScheme* tftScheme_ = nullptr;
   IKeyCarrier* keyCarrierCollector_ = nullptr;
   IIOConfig* ioConfig_ = nullptr;
-  IWizardConfigHelper* wizardConfig_ = nullptr;
   // Exists only between the two halves of a device-number change.
   std::unique_ptr<std::set<ILogicID*>> renumberSet_;
   IWebConfig* webConfig_ = nullptr;
   // The name the references follow on the next change.
   std::wstring lastName_;
   bool registeredInProject_ = false;
-  // The wizard's lists: hidden logic IDs and allowed TFT key logics (value, sub-value).
-  std::unique_ptr<Bo_ns::TObjectsList> wizardHiddenLogicIDs_;
-  std::unique_ptr<Bo_ns::TObjectsList> wizardTFTKeyLogics_;
   // Cabling: the consoles, derived from the console units (child 26, "ConsoleNet"), made on
   // first use.
   struct TConsoleNetsRelease {
     void operator()(TConsoleNets* nets) const;
   };
   std::unique_ptr<TConsoleNets, TConsoleNetsRelease> consoleNets_;
-  // The current-fitter reference ("HWI_HWFITTER"), made on first use; guarded by fitterLock_.
-  std::unique_ptr<Bo_ns::TItemID> currentFitter_;
 };
 
 }  // namespace Mpd_ns

@@ -1,7 +1,5 @@
-// The hardware fitting of a device: its state, the suspension of fittings during batches of
-// edits, the run that hands units and connections to a new fitter and switches the device over
-// to it, the fitting messages, and the device operations built on it (resource clouds,
-// connecting interfaces, inserting units by name).
+#include "QRBMPData/Device/DeviceFitting.h"
+
 #include <exception>
 #include <stdexcept>
 
@@ -13,14 +11,17 @@
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/ItemID.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBData/ItemRegister.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitNetwork.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
-#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
@@ -29,6 +30,8 @@ using namespace Bo_ns;
 namespace {
 
 Qrbinfo_ns::TQRBInfoFormatter& FittingLog() { return Qrbinfo_ns::InfoFormatter(); }
+
+const char* FitterLockSite() { return "TBaseDevice::CurrentFitter"; }
 
 constexpr std::uint32_t kMasterUnit = 1;
 constexpr std::uint32_t kNoShortestPath = 255;
@@ -67,56 +70,73 @@ bool CloudHolds(const TObjectsList& cloud, std::uint32_t unitID) {
 
 }  // namespace
 
+TDeviceFitting::TDeviceFitting(TBaseDevice& device) : device_(device) {}
+
+TDeviceFitting::~TDeviceFitting() = default;
+
 // ---- state and suspension
 
-std::int32_t TBaseDevice::BeginFittingUpdate() { return ++fittingSuspension_; }
-
-std::int32_t TBaseDevice::EndFittingUpdate() {
-  if (fittingSuspension_ == 0) return 0;
-  if (--fittingSuspension_ == 0 && fittingPending_ != 0) UpdateHWFitting(false);
-  return fittingSuspension_;
+void TDeviceFitting::ResetFittingState() {
+  if (state_ == FITSTATE_FAILED || state_ == FITSTATE_FITTED) state_ = FITSTATE_NONE;
 }
 
-void TBaseDevice::NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
-                                std::int32_t state) {
-  if (fittingHandler_) fittingHandler_(fittingHandlerObject_, fitter, phase, state);
-  for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i)
-    if (TIOUnit* unit = LiveUnitAt(ioUnits_, i)) unit->ApplyConcentratorRule(phase, state);
+std::int32_t TDeviceFitting::BeginFittingUpdate() { return ++suspension_; }
+
+std::int32_t TDeviceFitting::EndFittingUpdate() {
+  if (suspension_ == 0) return 0;
+  if (--suspension_ == 0 && pending_ != 0) device_.UpdateHWFitting(false);
+  return suspension_;
+}
+
+void TDeviceFitting::NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
+                                   std::int32_t state) {
+  if (handler_) handler_(handlerObject_, fitter, phase, state);
+  TMPObjectVec& units = *device_.GetIOUnits();
+  for (std::uint32_t i = 0; i < units.Size(); ++i)
+    if (TIOUnit* unit = LiveUnitAt(units, i)) unit->ApplyConcentratorRule(phase, state);
+}
+
+bool TDeviceFitting::SetFittingHandler(TFittingHandler handler, void* object) {
+  if (handler == handler_ && object == handlerObject_) return false;
+  handler_ = handler;
+  handlerObject_ = object;
+  return true;
 }
 
 // ---- the fitting run
 
-std::int32_t TBaseDevice::DoUpdateHWFitting(bool flag) {
-  if (fittingSuspension_ != 0) {
-    ++fittingPending_;
+std::int32_t TDeviceFitting::RunFitting(bool flag) {
+  if (suspension_ != 0) {
+    ++pending_;
     return FITSTATE_DEFERRED;
   }
-  if (fittingState_ != FITSTATE_NONE) return fittingState_;
-  fittingState_ = FITSTATE_RUNNING;
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (state_ != FITSTATE_NONE) return state_;
+  state_ = FITSTATE_RUNNING;
+  TMPObjectVec& ioUnits = *device_.GetIOUnits();
+  Hwinfo_ns::IHWInfoDB* database = device_.GetHWInfoDB();
   Hwinfo_ns::IHWFitter* fitter = nullptr;
   std::uint32_t fitterID = 0;
   bool switched = false;
   try {
-    fitter = database ? database->CreateFitter(L"HWFtr_" + GetName()) : nullptr;
+    fitter = database ? database->CreateFitter(L"HWFtr_" + device_.GetName()) : nullptr;
     if (!fitter) throw std::runtime_error("the hardware database made no fitter");
     fitterID = FitterIDOf(fitter);
-    NotifyFitting(fitter, 3, fittingState_);
+    NotifyFitting(fitter, FITPHASE_BEFORE, state_);
     const std::uint32_t previousID = CurrentFitterID();
     TObjectsList ignored;
     database->ListKeyTerms(L"IGNORE_RESOURCES", ignored, nullptr);
     fitter->SetIgnoredResources(ignored);
     {
-      Qrbutil_ns::TBAutoLock unitsLock(ioUnits_.GetLockObject(), false,
+      Qrbutil_ns::TBAutoLock unitsLock(ioUnits.GetLockObject(), false,
                                        QRB_LOCK_SITE("TBaseDevice::DoUpdateHWFitting"));
       // Each unit's distance from the core unit over the controller connections.
       TUnitNeighbors neighbors;
       const std::set<std::uint32_t> controllerConnect{
           Hwinfo_ns::HWTextCRC(L"RESOURCE.CONTROLLER_CONNECT")};
-      TIOUnitNwCalc::GetUnitNeighbors(this, neighbors, &controllerConnect);
+      TIOUnitNwCalc::GetUnitNeighbors(&device_, neighbors, &controllerConnect);
       TUnitDistances distances;
-      for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i) {
-        TIOUnit* unit = LiveUnitAt(ioUnits_, i);
+      for (std::uint32_t i = 0; i < ioUnits.Size(); ++i) {
+        TIOUnit* unit = LiveUnitAt(ioUnits, i);
         if (!unit || unit->HasReservedID()) continue;
         std::uint32_t count = 0;
         if (unit->GetID() != kMasterUnit) {
@@ -128,8 +148,8 @@ std::int32_t TBaseDevice::DoUpdateHWFitting(bool flag) {
         fitter->AddPart(unit);
       }
       // Every connection from both of its ends; the fitter keeps one of each.
-      for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i) {
-        TIOUnit* unit = LiveUnitAt(ioUnits_, i);
+      for (std::uint32_t i = 0; i < ioUnits.Size(); ++i) {
+        TIOUnit* unit = LiveUnitAt(ioUnits, i);
         if (!unit || unit->HasReservedID()) continue;
         auto* connects = dynamic_cast<TMPObjectVec*>(unit->GetConnections());
         if (!connects) continue;
@@ -140,45 +160,45 @@ std::int32_t TBaseDevice::DoUpdateHWFitting(bool flag) {
           if (!connect) continue;
           const TUnitItemIdent remote = connect->GetRemoteIdent();
           auto* peer =
-              dynamic_cast<TIOUnit*>(static_cast<IBOBaseVector&>(ioUnits_).GetByID(remote.unit));
+              dynamic_cast<TIOUnit*>(static_cast<IBOBaseVector&>(ioUnits).GetByID(remote.unit));
           // A connection to a unit that is gone, or to a default unit, is not the fitter's.
           if (!peer || peer->HasReservedID()) continue;
           fitter->AddConnection({unit, connect->GetID(), peer, remote.port});
         }
       }
     }
-    fittingState_ = fitter->DoFit(flag) == FITSTATE_FITTED ? FITSTATE_FITTED : FITSTATE_FAILED;
-    SwitchCurrentFitter(fitterID);
+    state_ = fitter->DoFit(flag) == FITSTATE_FITTED ? FITSTATE_FITTED : FITSTATE_FAILED;
+    SetCurrentFitterID(fitterID);
     switched = true;
     if (previousID != 0 && previousID != fitterID) database->ReleaseFitter(previousID);
-    NotifyFitting(fitter, 4, fittingState_);
-    fittingPending_ = 0;
-    return fittingState_;
+    NotifyFitting(fitter, FITPHASE_AFTER, state_);
+    pending_ = 0;
+    return state_;
   } catch (const std::exception& error) {
-    FittingLog().PrintMessage(0x2003, L"TBaseDevice::DoUpdateHWFitting - %s: %s", GetName().c_str(),
+    FittingLog().PrintMessage(0x2003, L"TBaseDevice::DoUpdateHWFitting - %s: %s", device_.GetName().c_str(),
                               Platform::FromUtf8(error.what()).c_str());
   } catch (...) {
     FittingLog().PrintMessage(0x2003, L"TBaseDevice::DoUpdateHWFitting - %s: fitting failed",
-                              GetName().c_str());
+                              device_.GetName().c_str());
   }
   // A failed run leaves only its state: the new fitter goes unless the device points at it,
   // and the units hear of the end as after any fitting.
-  fittingState_ = FITSTATE_FAILED;
+  state_ = FITSTATE_FAILED;
   if (fitter && !switched && database && fitterID != 0) {
     database->ReleaseFitter(fitterID);
     fitter = nullptr;
   }
   try {
-    NotifyFitting(fitter, 4, FITSTATE_FAILED);
+    NotifyFitting(fitter, FITPHASE_AFTER, FITSTATE_FAILED);
   } catch (...) {
     FittingLog().PrintMessage(0x2003, L"TBaseDevice::DoUpdateHWFitting - %s: notification failed",
-                              GetName().c_str());
+                              device_.GetName().c_str());
   }
-  fittingPending_ = 0;
+  pending_ = 0;
   return FITSTATE_FAILED;
 }
 
-void TBaseDevice::GetHWFittingMessages(TObjectsList* list) {
+void TDeviceFitting::GetHWFittingMessages(TObjectsList* list) {
   TObjectsList local;
   TObjectsList& messages = list ? *list : local;
   messages.Clear();
@@ -191,24 +211,78 @@ void TBaseDevice::GetHWFittingMessages(TObjectsList* list) {
 
 // ---- the current-fitter reference
 
-std::uint32_t TBaseDevice::CurrentFitterID() { return FitterIDOf(ResolveCurrentFitter()); }
+std::uint32_t TDeviceFitting::CurrentFitterID() { return FitterIDOf(ResolveCurrentFitter()); }
 
-void TBaseDevice::SwitchCurrentFitter(std::uint32_t fitterID) { SetCurrentFitterID(fitterID); }
+Hwinfo_ns::IHWFitter* TDeviceFitting::ResolveCurrentFitter() {
+  Qrbutil_ns::TBAutoLock lock(fitterLock_, false, FitterLockSite());
+  Hwinfo_ns::IHWInfoDB* database = device_.GetHWInfoDB();
+  Bo_ns::TItemRegister* reg = database ? database->GetItemRegister() : nullptr;
+  if (!currentFitter_ || !reg) return nullptr;
+  // The fitters enter the database's register; the reference is looked up there rather than
+  // linked into it, so that a device may outlive the database it once asked.
+  const std::uint32_t id = currentFitter_->GetID();
+  Bo_ns::IItemIDProvider* item = reg->FindProvider(currentFitter_->GetSchema(), nullptr, &id);
+  Bo_ns::IBlockObject* owner = item ? item->GetOwner() : nullptr;
+  return owner ? dynamic_cast<Hwinfo_ns::IHWFitter*>(owner) : nullptr;
+}
+
+void TDeviceFitting::SetCurrentFitterID(std::uint32_t fitterID) {
+  Qrbutil_ns::TBAutoLock lock(fitterLock_, true, FitterLockSite());
+  if (!currentFitter_) {
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+    auto* definition =
+        broker ? dynamic_cast<Bo_ns::IQRBItemIDDef*>(broker->FindTypeDef(L"HWI_HWFITTER"))
+               : nullptr;
+    if (!definition) return;
+    currentFitter_ = std::make_unique<Bo_ns::TItemID>(nullptr, nullptr, 0, definition, true);
+  }
+  currentFitter_->SetID(fitterID, false);
+}
+
+Hwinfo_ns::IHWFitter* TDeviceFitting::GetCurrentFitter() {
+  {
+    Qrbutil_ns::TBAutoLock lock(fitterLock_, false, FitterLockSite());
+    if (Hwinfo_ns::IHWFitter* fitter = ResolveCurrentFitter()) return fitter;
+  }
+  Qrbutil_ns::TBAutoLock lock(fitterLock_, true, FitterLockSite());
+  // Another caller may have made the fitter between the two locks.
+  if (Hwinfo_ns::IHWFitter* fitter = ResolveCurrentFitter()) return fitter;
+  Hwinfo_ns::IHWInfoDB* database = device_.GetHWInfoDB();
+  Hwinfo_ns::IHWFitter* fitter =
+      database ? database->CreateFitter(L"HWFtr_" + device_.GetName()) : nullptr;
+  Hwinfo_ns::IHWInfo* info = fitter ? fitter->GetInfo() : nullptr;
+  Bo_ns::IBlockObject* block = info ? info->GetBlockObject() : nullptr;
+  if (!block) return fitter;
+  SetCurrentFitterID(block->GetID());
+  return fitter;
+}
+
+void TDeviceFitting::DelFitter() {
+  Qrbutil_ns::TBAutoLock lock(fitterLock_, true, FitterLockSite());
+  Hwinfo_ns::IHWFitter* fitter = ResolveCurrentFitter();
+  Hwinfo_ns::IHWInfo* info = fitter ? fitter->GetInfo() : nullptr;
+  Bo_ns::IBlockObject* block = info ? info->GetBlockObject() : nullptr;
+  if (!block) return;
+  if (Hwinfo_ns::IHWInfoDB* database = device_.GetHWInfoDB())
+    database->ReleaseFitter(block->GetID());
+}
 
 // ---- resource clouds
 
-std::uint32_t TBaseDevice::GetResourceCloud(std::uint32_t unitID, TObjectsList* cloud,
-                                            const std::wstring& resource, bool withoutFitting) {
+std::uint32_t TDeviceFitting::GetResourceCloud(std::uint32_t unitID, TObjectsList* cloud,
+                                               const std::wstring& resource,
+                                               bool withoutFitting) {
   if (!cloud) return 0;
   const std::wstring name = Platform::ToUpper(resource);
-  if (!withoutFitting && UpdateHWFitting(false) != FITSTATE_FITTED) return 0;
+  if (!withoutFitting && device_.UpdateHWFitting(false) != FITSTATE_FITTED) return 0;
   return CollectResourceCloud(unitID, *cloud, name, 0);
 }
 
-std::uint32_t TBaseDevice::CollectResourceCloud(std::uint32_t unitID, TObjectsList& cloud,
-                                                const std::wstring& name, std::uint32_t depth) {
+std::uint32_t TDeviceFitting::CollectResourceCloud(std::uint32_t unitID, TObjectsList& cloud,
+                                                   const std::wstring& name, std::uint32_t depth) {
   if (depth > kMaxCloudDepth || CloudHolds(cloud, unitID)) return 0;
-  auto* unit = dynamic_cast<TIOUnit*>(static_cast<IBOBaseVector&>(ioUnits_).GetByID(unitID));
+  auto* unit = dynamic_cast<TIOUnit*>(
+      static_cast<IBOBaseVector&>(*device_.GetIOUnits()).GetByID(unitID));
   Hwinfo_ns::IHWFitter* fitter = unit ? GetCurrentFitter() : nullptr;
   if (!fitter || !CarriesValue(fitter->GetPartResource(unitID, name, 0))) return 0;
   cloud.Add(TListObject(static_cast<std::int32_t>(unitID), unit->GetName()));
@@ -245,103 +319,48 @@ std::uint32_t TBaseDevice::CollectResourceCloud(std::uint32_t unitID, TObjectsLi
   return cloud.Count();
 }
 
-// ---- connecting interfaces
 
-std::int32_t TBaseDevice::ConnectPartsInterfaces(IIOUnit* unitA, IIOUnit* unitB,
-                                                 const std::wstring& resource, bool automatic) {
-  auto* a = dynamic_cast<TIOUnit*>(unitA);
-  auto* b = dynamic_cast<TIOUnit*>(unitB);
-  if (!a || !b) return 0;
-  const std::uint32_t parentA = a->GetHWConfigUnitID();
-  const std::uint32_t parentB = b->GetHWConfigUnitID();
-  // A sub-unit connects within its own unit only: to its parent or to a sibling.
-  if (parentA != 0 && parentB != 0 && parentA != parentB) return 0;
-  if (parentA != 0 && parentB == 0 && parentA != b->GetID()) return 0;
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = a->GetPartInfo();
-  if (!database || !part) return 0;
-  TObjectsList interfaces;
-  if (!resource.empty())
-    database->ListInterfaces(part, a->GetModeBits(), resource.c_str(), interfaces, a);
-  else database->ListInterfaces(part, a->GetModeBits(), interfaces, a);
-  for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    const auto interface = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
-    if (a->GetConnection(interface)) continue;
-    if (const std::uint32_t port = b->FindCompatibleFreePort(a->GetID(), interface))
-      return a->ConnectPart(interface, b, port, automatic) ? 1 : 0;
-  }
-  return 0;
+// ---- the device's fitting operations
+
+std::int32_t TBaseDevice::GetFittingState() { return fitting_->GetFittingState(); }
+
+IBaseDevice* TBaseDevice::ResetFittingState() {
+  fitting_->ResetFittingState();
+  return this;
 }
 
-std::int32_t TBaseDevice::ConnectPartToInterface(IIOUnit* unitA, IIOUnit* unitB,
-                                                 std::uint32_t interfaceB, bool automatic) {
-  auto* a = dynamic_cast<TIOUnit*>(unitA);
-  auto* b = dynamic_cast<TIOUnit*>(unitB);
-  if (!a || !b) return 0;
-  const std::uint32_t parentA = a->GetHWConfigUnitID();
-  const std::uint32_t parentB = b->GetHWConfigUnitID();
-  if (parentA != 0 && parentB != 0 && parentA != parentB) return 0;
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = a->GetPartInfo();
-  if (!database || !part) return 0;
-  TObjectsList interfaces;
-  database->ListInterfaces(part, a->GetModeBits(), interfaces, a);
-  for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    const auto interface = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
-    if (a->GetConnection(interface) || !a->CanConnectPort(interface, b, interfaceB)) continue;
-    return a->ConnectPart(interface, b, interfaceB, automatic) ? 1 : 0;
-  }
-  return 0;
+bool TBaseDevice::SetFittingHandler(TFittingHandler handler, void* object) {
+  return fitting_->SetFittingHandler(handler, object);
 }
 
-void TBaseDevice::NotifyPortIdentChange(std::uint32_t value, const TUnitItemIdent& first,
-                                        const TUnitItemIdent& second) {
-  ResetFittingState();
-  for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i)
-    if (TIOUnit* unit = LiveUnitAt(ioUnits_, i)) unit->PortIdentsChanged(value, first, second);
+std::int32_t TBaseDevice::DoUpdateHWFitting(bool flag) { return fitting_->RunFitting(flag); }
+
+std::int32_t TBaseDevice::BeginFittingUpdate() { return fitting_->BeginFittingUpdate(); }
+
+std::int32_t TBaseDevice::EndFittingUpdate() { return fitting_->EndFittingUpdate(); }
+
+void TBaseDevice::GetHWFittingMessages(TObjectsList* list) { fitting_->GetHWFittingMessages(list); }
+
+void TBaseDevice::NotifyFitting(Hwinfo_ns::IHWFitter* fitter, std::int32_t phase,
+                                std::int32_t state) {
+  fitting_->NotifyFitting(fitter, phase, state);
 }
 
-// ---- inserting units by name
-
-IIOUnit* TBaseDevice::InsertIOUnitByName(const std::wstring& partName,
-                                         const std::wstring& defineGroup,
-                                         const std::wstring& label) {
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  if (!database) return nullptr;
-  auto defineValue = [database](const std::wstring& name) -> std::uint32_t {
-    const Hwinfo_ns::TConstValue value = database->GetDefineByName(name);
-    return value.HasValue() && value.Value != Hwinfo_ns::HWI_UNDEFINED
-               ? static_cast<std::uint32_t>(value.Value)
-               : 0;
-  };
-  // "PREFIX_REST": a rest without a further "_" names the type with the whole name; otherwise
-  // the name without its last "_" segment does.
-  const std::size_t first = partName.find(L'_');
-  const std::wstring rest =
-      first == std::wstring::npos ? std::wstring() : partName.substr(first + 1);
-  std::wstring typeName = partName;
-  if (rest.find(L'_') != std::wstring::npos) typeName = partName.substr(0, partName.rfind(L'_'));
-  const std::uint32_t type = defineValue(typeName);
-  const std::uint32_t requested = defineValue(defineGroup + L"." + partName + L"_ID");
-  // The unit starts in its part's default mode, as without mode arguments.
-  Hwinfo_ns::IHWPartInfo* part = type != 0 ? database->GetPartInfo(type) : nullptr;
-  const std::uint32_t bits = part ? part->GetDefaultModeBits() : 0;
-  IIOUnit* unit = InsertIOUnit(type, requested, bits, 0xFFFFFFFF, 0, 0, 0);
-  if (unit && !label.empty()) unit->AsMPO()->AsEO()->SetLabel(label);
-  return unit;
+std::uint32_t TBaseDevice::GetResourceCloud(std::uint32_t unitID, TObjectsList* cloud,
+                                            const std::wstring& resource, bool withoutFitting) {
+  return fitting_->GetResourceCloud(unitID, cloud, resource, withoutFitting);
 }
 
-IIOUnit* TBaseDevice::InsertAndConnectIOUnit(IIOUnit* existing, const std::wstring& partName,
-                                             const std::wstring& defineGroup) {
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  if (!database) return nullptr;
-  const Hwinfo_ns::TConstValue port =
-      database->GetDefineByName(defineGroup + L"." + partName + L"_Port");
-  IIOUnit* unit = InsertIOUnitByName(partName, defineGroup, L"");
-  if (unit)
-    ConnectPartToInterface(unit, existing,
-                           port.HasValue() ? static_cast<std::uint32_t>(port.Value) : 0, false);
-  return unit;
+Hwinfo_ns::IHWFitter* TBaseDevice::GetCurrentFitter() { return fitting_->GetCurrentFitter(); }
+
+Hwinfo_ns::IHWFitter* TBaseDevice::ResolveCurrentFitter() {
+  return fitting_->ResolveCurrentFitter();
 }
+
+void TBaseDevice::SetCurrentFitterID(std::uint32_t fitterID) {
+  fitting_->SetCurrentFitterID(fitterID);
+}
+
+void TBaseDevice::DelFitter() { fitting_->DelFitter(); }
 
 }  // namespace Mpd_ns

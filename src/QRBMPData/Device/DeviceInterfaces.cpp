@@ -1,8 +1,10 @@
 // Interface compatibility between the units of a device: whether a unit can be joined to a part
 // or unit, which ports of a unit exist and which are connected, and which units offer a port
-// that fits a given port or a resource of a part.
+// that fits a given port or a resource of a part; connecting the interfaces of two units, and
+// inserting units by the names the hardware database's defines give.
 #include "HWDB/XMLParser/Parts/HWInterface.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -66,6 +68,13 @@ void AddCompatible(TObjectsList* list, TIOUnit* unit, std::uint32_t port,
   const TUnitItemIdent ident(0, static_cast<std::uint16_t>(unit->GetID()),
                              static_cast<std::uint16_t>(port));
   list->Add(TListObject(static_cast<std::int32_t>(ident.GetWord()), caption));
+}
+
+// A sub-unit connects within its own unit only: two sub-units share their parent.
+bool SiblingsOrStandAlone(TIOUnit* a, TIOUnit* b) {
+  const std::uint32_t parentA = a->GetHWConfigUnitID();
+  const std::uint32_t parentB = b->GetHWConfigUnitID();
+  return parentA == 0 || parentB == 0 || parentA == parentB;
 }
 
 }  // namespace
@@ -199,6 +208,102 @@ void TBaseDevice::ListCompatibleUnits(std::uint32_t partNumber, const std::wstri
       }
     }
   }
+}
+
+// ---- connecting interfaces
+
+std::int32_t TBaseDevice::ConnectPartsInterfaces(IIOUnit* unitA, IIOUnit* unitB,
+                                                 const std::wstring& resource, bool automatic) {
+  auto* a = dynamic_cast<TIOUnit*>(unitA);
+  auto* b = dynamic_cast<TIOUnit*>(unitB);
+  if (!a || !b || !SiblingsOrStandAlone(a, b)) return 0;
+  // A sub-unit joins a unit without parent only when that unit is its own parent.
+  const std::uint32_t parentA = a->GetHWConfigUnitID();
+  if (parentA != 0 && b->GetHWConfigUnitID() == 0 && parentA != b->GetID()) return 0;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = a->GetPartInfo();
+  if (!database || !part) return 0;
+  TObjectsList interfaces;
+  if (!resource.empty())
+    database->ListInterfaces(part, a->GetModeBits(), resource.c_str(), interfaces, a);
+  else database->ListInterfaces(part, a->GetModeBits(), interfaces, a);
+  for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
+    const auto interface = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
+    if (a->GetConnection(interface)) continue;
+    if (const std::uint32_t port = b->FindCompatibleFreePort(a->GetID(), interface))
+      return a->ConnectPart(interface, b, port, automatic) ? 1 : 0;
+  }
+  return 0;
+}
+
+std::int32_t TBaseDevice::ConnectPartToInterface(IIOUnit* unitA, IIOUnit* unitB,
+                                                 std::uint32_t interfaceB, bool automatic) {
+  auto* a = dynamic_cast<TIOUnit*>(unitA);
+  auto* b = dynamic_cast<TIOUnit*>(unitB);
+  if (!a || !b || !SiblingsOrStandAlone(a, b)) return 0;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = a->GetPartInfo();
+  if (!database || !part) return 0;
+  TObjectsList interfaces;
+  database->ListInterfaces(part, a->GetModeBits(), interfaces, a);
+  for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
+    const auto interface = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
+    if (a->GetConnection(interface) || !a->CanConnectPort(interface, b, interfaceB)) continue;
+    return a->ConnectPart(interface, b, interfaceB, automatic) ? 1 : 0;
+  }
+  return 0;
+}
+
+void TBaseDevice::NotifyPortIdentChange(std::uint32_t value, const TUnitItemIdent& first,
+                                        const TUnitItemIdent& second) {
+  ResetFittingState();
+  for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i)
+    if (IBlockObject* object = ioUnits_.GetByIndex(i);
+        object && IBlockObject::IsBlockObject(object, "TBaseDevice::NotifyPortIdentChange"))
+      if (auto* unit = dynamic_cast<TIOUnit*>(object)) unit->PortIdentsChanged(value, first, second);
+}
+
+// ---- inserting units by name
+
+IIOUnit* TBaseDevice::InsertIOUnitByName(const std::wstring& partName,
+                                         const std::wstring& defineGroup,
+                                         const std::wstring& label) {
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!database) return nullptr;
+  auto defineValue = [database](const std::wstring& name) -> std::uint32_t {
+    const Hwinfo_ns::TConstValue value = database->GetDefineByName(name);
+    return value.HasValue() && value.Value != Hwinfo_ns::HWI_UNDEFINED
+               ? static_cast<std::uint32_t>(value.Value)
+               : 0;
+  };
+  // "PREFIX_REST": a rest without a further "_" names the type with the whole name; otherwise
+  // the name without its last "_" segment does.
+  const std::size_t first = partName.find(L'_');
+  const std::wstring rest =
+      first == std::wstring::npos ? std::wstring() : partName.substr(first + 1);
+  std::wstring typeName = partName;
+  if (rest.find(L'_') != std::wstring::npos) typeName = partName.substr(0, partName.rfind(L'_'));
+  const std::uint32_t type = defineValue(typeName);
+  const std::uint32_t requested = defineValue(defineGroup + L"." + partName + L"_ID");
+  // The unit starts in its part's default mode, as without mode arguments.
+  Hwinfo_ns::IHWPartInfo* part = type != 0 ? database->GetPartInfo(type) : nullptr;
+  const std::uint32_t bits = part ? part->GetDefaultModeBits() : 0;
+  IIOUnit* unit = InsertIOUnit(type, requested, bits, 0xFFFFFFFF, 0, 0, 0);
+  if (unit && !label.empty()) unit->AsMPO()->AsEO()->SetLabel(label);
+  return unit;
+}
+
+IIOUnit* TBaseDevice::InsertAndConnectIOUnit(IIOUnit* existing, const std::wstring& partName,
+                                             const std::wstring& defineGroup) {
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!database) return nullptr;
+  const Hwinfo_ns::TConstValue port =
+      database->GetDefineByName(defineGroup + L"." + partName + L"_Port");
+  IIOUnit* unit = InsertIOUnitByName(partName, defineGroup, L"");
+  if (unit)
+    ConnectPartToInterface(unit, existing,
+                           port.HasValue() ? static_cast<std::uint32_t>(port.Value) : 0, false);
+  return unit;
 }
 
 }  // namespace Mpd_ns

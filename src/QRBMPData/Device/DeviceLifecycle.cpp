@@ -1,5 +1,6 @@
 // Insertion, naming, renumbering, copying, the configuration stream, the hardware-database
 // update, deletion and destruction of a device.
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
@@ -16,6 +17,9 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceFitting.h"
+#include "QRBMPData/Device/DeviceMixers.h"
+#include "QRBMPData/Device/DeviceWizard.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -91,7 +95,7 @@ void TBaseDevice::InitAfterInsert() {
 
 void TBaseDevice::InitNewDevice() {
   InitNameFromNumber(L"Device_%d");
-  fittingState_ = FITSTATE_NONE;
+  fitting_->ClearFittingState();
   InitSnapshotChannelPositions();
 }
 
@@ -257,15 +261,15 @@ bool TBaseDevice::HWInfoUpdateHook(std::uint32_t currentVersion, std::uint32_t n
       if (auto* unit = dynamic_cast<IIOUnit*>(ioUnits_.GetByIndex(i)))
         unit->HWInfoUpdateHook(phase, currentVersion, newVersion, shared);
   };
-  unitsStep(1);
+  unitsStep(UNIT_HWUPDATE_BEFORE);
   HWInfoUpdateChilds(currentVersion, newVersion);
-  unitsStep(0);
+  unitsStep(UNIT_HWUPDATE_AFTER);
   for (std::uint32_t i = 0; i < virtualMixers_.Size(); ++i)
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i)))
       mixer->UpdateFromHWInfo();
   const std::int32_t maxSnapshots = GetConst(L"RESOURCE.MAX_MIXER_SNAPSHOTS");
   // A missing constant never deletes stored snapshots.
-  if (maxSnapshots > 0 && maxSnapshots != 0x7FFFFFFA) {
+  if (maxSnapshots > 0 && maxSnapshots != Hwinfo_ns::HWI_UNDEFINED) {
     while (mixerSnapshots_.Size() > static_cast<std::uint32_t>(maxSnapshots))
       mixerSnapshots_.Delete(-1);
   }
@@ -304,15 +308,8 @@ void TBaseDevice::DeleteUnits() {
 
 void TBaseDevice::BeforeDelete() {
   Qrbinfo_ns::TFunctionProf profile(L"TBaseDevice::BeforeDelete", this, GetID(), false);
-  if (wizardConfig_) {
-    delete wizardConfig_;
-    wizardConfig_ = nullptr;
-  }
+  wizard_->ReleaseWizardData();
   profile.AddCheckpoint(L"WizardConfig", false);
-  if (wizardData_) {
-    delete wizardData_;
-    wizardData_ = nullptr;
-  }
   profile.AddCheckpoint(L"WizardData", false);
   DeleteUnits();
   profile.AddCheckpoint(L"Units", false);
@@ -337,10 +334,7 @@ void TBaseDevice::DeleteOwnedObjects() {
   drop(tftScheme_);
   drop(keyCarrierCollector_);
   drop(ioConfig_);
-  delete wizardConfig_;
-  wizardConfig_ = nullptr;
-  delete wizardData_;
-  wizardData_ = nullptr;
+  wizard_->ReleaseWizardData();
   drop(webConfig_);
   drop(dspFrame_);
   drop(inputProvider_);

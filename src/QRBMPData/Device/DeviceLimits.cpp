@@ -1,6 +1,6 @@
 // What a device may do: limits and allowances read from its hardware constants on every call,
-// the bus and processing lists of its core unit's part, the wizard's lists and the queries
-// about talkback, cross-device references and audio-network parts.
+// the bus and processing lists of its core unit's part and the queries about talkback,
+// cross-device references and audio-network parts.
 #include <algorithm>
 #include <vector>
 
@@ -10,11 +10,15 @@
 #include "QRBData/RegisteredValues.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Global/GlobalDeviceUse.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/GlobalLabelIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/TalkbackKeyHolder.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTMasterFunctionUse.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 
 namespace Mpd_ns {
 
@@ -36,6 +40,10 @@ bool AnyRegistered(IMPProject* project, int kind, F&& test) {
   for (IRegisteredValue* value : values)
     if (auto* id = dynamic_cast<T*>(value); id && test(id)) return true;
   return false;
+}
+
+IGlobalDeviceUse* GlobalDeviceUse(IMPProject* project) {
+  return dynamic_cast<IGlobalDeviceUse*>(project ? project->GetGlobalData() : nullptr);
 }
 
 bool LimitsListHolds(const TObjectsList& list, std::uint32_t value) {
@@ -134,36 +142,6 @@ std::uint32_t TBaseDevice::GetCoreTypeNumber() {
   return core ? core->GetTypeID() : 0;
 }
 
-// ---- wizard lists
-
-void TBaseDevice::LoadWizardLists() {
-  if (!wizardHiddenLogicIDs_)
-    wizardHiddenLogicIDs_ = std::make_unique<TObjectsList>(nullptr, L"HiddenIDs");
-  if (!wizardTFTKeyLogics_)
-    wizardTFTKeyLogics_ = std::make_unique<TObjectsList>(nullptr, L"TFTKeyLogics");
-  wizardHiddenLogicIDs_->Clear();
-  wizardTFTKeyLogics_->Clear();
-  Hwinfo_ns::IHWInfoDB* database = Hwinfo_ns::GetHWInfoDB();
-  if (GetPropertyUInt8(L"WizType") == 0 || !database) return;
-  database->ListKeyTerms(L"WIZARD_CACV_HIDE_LOGICIDS", *wizardHiddenLogicIDs_, nullptr);
-  database->ListKeyTerms(L"WIZARD_CACV_ALLOW_TFTKEYLOGICS", *wizardTFTKeyLogics_, nullptr);
-}
-
-bool TBaseDevice::IsLogicIDVisible(std::uint32_t value) {
-  return !wizardHiddenLogicIDs_ || !LimitsListHolds(*wizardHiddenLogicIDs_, value);
-}
-
-bool TBaseDevice::IsTFTKeyLogicAllowed(std::uint32_t value, std::uint32_t subValue) {
-  if (!wizardTFTKeyLogics_ || wizardTFTKeyLogics_->Count() == 0) return true;
-  for (std::uint32_t i = 0; i < wizardTFTKeyLogics_->Count(); ++i) {
-    const TListObject& entry = wizardTFTKeyLogics_->GetItemConst(i);
-    if (static_cast<std::uint32_t>(entry.GetValue()) == value &&
-        static_cast<std::uint32_t>(entry.GetSubValue()) == subValue)
-      return true;
-  }
-  return false;
-}
-
 // ---- use queries
 
 bool TBaseDevice::IsMatrixDevice() {
@@ -181,7 +159,10 @@ bool TBaseDevice::IsTalkbackUsed() {
     auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i));
     if (mixer && mixer->AsPM()->GetPropertyUInt32(L"TalkbackMemberID") != 0) return true;
   }
-  // Keys with the talkback function are counted once the project's keys answer it.
+  for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i)
+    if (auto* holder = dynamic_cast<ITalkbackKeyHolder*>(ioUnits_.GetByIndex(i));
+        holder && holder->HoldsTalkbackKey())
+      return true;
   const std::uint8_t number = static_cast<std::uint8_t>(GetID());
   return AnyRegistered<ILogicID>(GetProject(), 1, [number](ILogicID* id) {
     const std::uint8_t type = id->GetProviderType();
@@ -242,16 +223,23 @@ bool TBaseDevice::HasCrossDeviceReferences(bool incoming) {
 
 bool TBaseDevice::UsesMasterFunctions() {
   const std::uint8_t number = static_cast<std::uint8_t>(GetID());
-  // The TFT view elements' master functions and "Master" references count once those models
-  // answer them.
-  return AnyRegistered<ILogicID>(GetProject(), 1, [number](ILogicID* id) {
-    return id->GetDeviceNumber() == number &&
-           id->GetProviderType() == kLogicGlobalResourceSubscriber;
-  });
+  if (AnyRegistered<ILogicID>(GetProject(), 1, [number](ILogicID* id) {
+        return id->GetDeviceNumber() == number &&
+               id->GetProviderType() == kLogicGlobalResourceSubscriber;
+      }))
+    return true;
+  if (auto* scheme = dynamic_cast<ITFTMasterFunctionUse*>(GetTFTScheme());
+      scheme && scheme->UsesMasterFunctions())
+    return true;
+  IGlobalDeviceUse* global = GlobalDeviceUse(GetProject());
+  return global && global->IsResourceMaster(this);
 }
 
 std::uint32_t TBaseDevice::GetHighestGlobalLogicNumber(bool send) {
-  if (send) return 0;  // The project's global logics are counted once the global data has them.
+  if (send) {
+    IGlobalDeviceUse* global = GlobalDeviceUse(GetProject());
+    return global ? global->GetHighestGlobalLogicID(this) : 0;
+  }
   const std::uint8_t number = static_cast<std::uint8_t>(GetID());
   std::uint32_t highest = 0;
   AnyRegistered<ILogicID>(GetProject(), 1, [&](ILogicID* id) {

@@ -14,6 +14,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitChannelItems.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -124,16 +125,30 @@ void TDeviceLinks::FillInterlinkTypes() {
 
 // ---- how units answer for their channels
 
-std::vector<std::uint32_t> TDeviceLinks::ListItems(TIOUnit*, bool, bool) {
-  // The unit's channel list answers once the unit carries channels.
-  return {};
+namespace {
+
+IUnitChannelItems* ChannelItemsOf(TIOUnit* unit) { return dynamic_cast<IUnitChannelItems*>(unit); }
+
+}  // namespace
+
+std::vector<std::uint32_t> TDeviceLinks::ListItems(TIOUnit* unit, bool input, bool stereoTwice) {
+  IUnitChannelItems* items = ChannelItemsOf(unit);
+  return items ? items->ListItems(input, stereoTwice) : std::vector<std::uint32_t>();
 }
 
-std::int32_t TDeviceLinks::GetItemIOType(TIOUnit*, std::uint32_t) { return 1; }
+std::int32_t TDeviceLinks::GetItemIOType(TIOUnit* unit, std::uint32_t audioID) {
+  IUnitChannelItems* items = ChannelItemsOf(unit);
+  return items ? items->GetItemIOType(audioID) : ITEM_IOTYPE_UNKNOWN;
+}
 
-void TDeviceLinks::SetItemLinkTarget(TIOUnit*, std::uint32_t, std::uint32_t) {}
+void TDeviceLinks::SetItemLinkTarget(TIOUnit* unit, std::uint32_t item, std::uint32_t target) {
+  if (IUnitChannelItems* items = ChannelItemsOf(unit)) items->SetItemLinkTarget(item, target);
+}
 
-bool TDeviceLinks::SetUnitChannelStereo(TIOUnit*, std::uint32_t, bool) { return false; }
+bool TDeviceLinks::SetUnitChannelStereo(TIOUnit* unit, std::uint32_t audioID, bool stereo) {
+  IUnitChannelItems* items = ChannelItemsOf(unit);
+  return items && items->SetChannelStereo(audioID, stereo);
+}
 
 IBaseDevice* TDeviceLinks::FindDevice(std::uint32_t deviceNumber) {
   IMPProject* project = GetProject();

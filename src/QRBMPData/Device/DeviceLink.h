@@ -169,7 +169,7 @@ class TDeviceLinks : public TMPObjectVec, public IDeviceLinks {
   Bo_ns::TObjectsList& GetInterlinkSignalTypes() { return *interlinkTypes_; }
 
  protected:
-  // How units answer for their channels; a unit's channel model answers, tests stand in.
+  // How units answer for their channels: each asks the unit's channel items, tests stand in.
   // The unit's first audio IDs of its channels of one direction, stereo IDs twice when asked.
   virtual std::vector<std::uint32_t> ListItems(TIOUnit* unit, bool input, bool stereoTwice);
   // The "IOType" of the hardware channel that provides the audio ID; 1 when unknown.

@@ -10,8 +10,12 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BOVector.h"
+#include "QRBData/PropertyData.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManagerIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -204,6 +208,40 @@ bool TBaseDevice::CheckLogicIDsUnique(bool fix, std::wstring& reportPath) {
     return false;
   }
   return true;
+}
+
+// ---- send-logic limit
+
+void TBaseDevice::SetSendLogicControl(void* object, IQRBProperty*, const TQRBPropertyData& oldValue,
+                                      TQRBPropertyData& newValue, int) {
+  auto* device = static_cast<TBaseDevice*>(object);
+  if (!device || newValue.ToInt32() == 0 || oldValue.ToInt32() != 0) return;
+  IMPProject* project = device->GetProject();
+  // A project written under a higher limit can have fewer than no free senders.
+  if (project && project->GetFreeLogicSenders() <= 0) newValue = oldValue;
+}
+
+// ---- the input-logic list
+
+std::uint32_t TBaseDevice::RebuildInputLogicList() {
+  inputLogicIDs_.clear();
+  for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i) {
+    auto* unit = dynamic_cast<IIOUnit*>(ioUnits_.GetByIndex(i));
+    IBOBaseVector* gpis = unit ? unit->GetGPIs() : nullptr;
+    for (std::uint32_t k = 0; gpis && k < gpis->Size(); ++k) {
+      IBlockObject* element = gpis->GetByIndex(k);
+      if (!dynamic_cast<IInputLogic*>(element)) continue;
+      // An input without its provider block yet counts with the empty ID.
+      auto* provider = dynamic_cast<ILogicProviderID*>(element);
+      ILogicID* first = provider ? provider->GetFirstLogicID() : nullptr;
+      inputLogicIDs_.push_back(first ? first->GetValue() : 0);
+    }
+  }
+  return static_cast<std::uint32_t>(inputLogicIDs_.size());
+}
+
+std::uint32_t TBaseDevice::GetInputLogicID(std::uint32_t index) {
+  return index < inputLogicIDs_.size() ? inputLogicIDs_[index] : 0;
 }
 
 }  // namespace Mpd_ns

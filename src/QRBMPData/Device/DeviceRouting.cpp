@@ -30,7 +30,7 @@ Qrbinfo_ns::TQRBInfoFormatter& RoutingLog() { return Qrbinfo_ns::InfoFormatter()
 
 constexpr std::int32_t kAnyAmount = 0x7FFFFFFE;
 
-// ---- what the units and the fitter answer; empty where they do not carry it yet.
+// ---- what the units and the fitter answer; empty where a unit carries none.
 
 void ClearUnitRouting(TIOUnit& unit) { unit.ClearRouting(); }
 std::uint32_t AddUnitRoutingAddr(TIOUnit& unit, IAudioIDProvider* provider, std::uint32_t address,

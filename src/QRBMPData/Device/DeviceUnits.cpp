@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/FunctionBlockChecker.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -140,6 +143,34 @@ bool TDeviceUnits::OrderByList(const std::vector<std::uint32_t>& ids, IBlockObje
     return it == ids.end() ? -1 : static_cast<long>(it - ids.begin());
   };
   return index(a) < index(b);
+}
+
+std::uint32_t TDeviceUnits::SumUnitValues(std::uint32_t selector, TObjectsList* list) {
+  std::uint32_t sum = 0;
+  for (std::uint32_t i = 0; i < units_.Size(); ++i)
+    if (auto* checker = dynamic_cast<IFunctionBlockChecker*>(units_.GetByIndex(i)))
+      sum += checker->ListFunctionBlockChecks(static_cast<std::int32_t>(selector),
+                                              FBCHECK_DEVICE_SUM_B, FBCHECK_DEVICE_SUM_C, list);
+  return sum;
+}
+
+void ListDeviceUnits(IBaseDevice* device, TObjectsList* list) {
+  if (!device || !list) return;
+  TMPObjectVec* units = device->GetIOUnits();
+  if (!units) return;
+  for (std::uint32_t i = 0; i < units->Size(); ++i) {
+    auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
+    if (!unit) continue;
+    IMPObject* object = unit->AsMPO();
+    std::uint32_t part = 0;
+    std::uint32_t modeBits = 0;
+    unit->GetHWPartNumbers(part, modeBits);
+    TListObject item(object->AsEO());
+    item.SetValue(static_cast<std::int32_t>(object->AsBO()->GetID()));
+    item.SetCaption(unit->GetUnitName().c_str());
+    item.SetSubValue(static_cast<std::int32_t>(part));
+    list->Add(item);
+  }
 }
 
 }  // namespace Mpd_ns

@@ -1,16 +1,18 @@
 #pragma once
 // The hardware units of a device, in its unit list: inserting and deleting units as undoable
-// steps, looking them up, counting the units of a part and ordering units for lists. The
-// device owns one and hands its unit operations to it.
+// steps, looking them up, counting the units of a part, summing their findings and ordering
+// units for lists. The device hands its unit operations to it.
 #include <cstdint>
 #include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
-}
+class TObjectsList;
+}  // namespace Bo_ns
 
 namespace Mpd_ns {
 
+class IBaseDevice;
 class IIOUnit;
 class TIOUnit;
 class TMPObjectVec;
@@ -31,6 +33,9 @@ class TDeviceUnits {
   std::uint32_t CountUnitsOfType(std::uint16_t partType, std::uint8_t mixer);
   // The position (from 1) of the unit among the units of its part; count takes their number.
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t& count);
+  // The sum over the units, in list order, of their function-block findings; with a list, each
+  // unit appends its findings to it.
+  std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list);
   // a before b by an ordinal comparison of the names; false unless both are live units.
   static bool SortIOUnits(Bo_ns::IBlockObject* a, Bo_ns::IBlockObject* b);
   // a before b when a's ID stands earlier in the list (an ID not in it has the index -1).
@@ -43,5 +48,8 @@ class TDeviceUnits {
 
   TMPObjectVec& units_;
 };
+
+// One item per unit: its edit object, value = unit ID, caption = unit name, sub-value = part.
+void ListDeviceUnits(IBaseDevice* device, Bo_ns::TObjectsList* list);
 
 }  // namespace Mpd_ns

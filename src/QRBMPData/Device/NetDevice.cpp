@@ -1,5 +1,6 @@
 #include "QRBMPData/Device/NetDevice.h"
 
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "Platform/Format.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBData/BlockFilter.h"
@@ -10,6 +11,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTContainerTypesOwner.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "services/IQRBApp.h"
@@ -90,7 +92,7 @@ void TNetDevice::DoIOObject(TBlockFilter* filter) {
   }
 }
 
-// Each child by its own block ID: a child whose class is not there yet writes nothing, and a
+// Each child by its own block ID: a child whose class is not registered writes nothing, and a
 // block of it in the data is read past without taking the block of the next child.
 void TNetDevice::DoIOChildren(TBlockFilter* filter) {
   const bool reading = filter->GetDirection() == BF_DIR_READ;
@@ -231,7 +233,7 @@ void TNetDevice::SetupNewDevice() {
     if (IBOBaseVector* mutes = GetAudio() ? GetAudio()->GetMuteLogics() : nullptr) mutes->Resize(5);
     const std::int32_t master = GetConst(L"MASTERUNITID");
     const std::int32_t type = GetConst(L"PB_CONTROLLER_TYPE");
-    if (master != 0x7FFFFFFA && type != 0x7FFFFFFA && type > 0)
+    if (master != Hwinfo_ns::HWI_UNDEFINED && type != Hwinfo_ns::HWI_UNDEFINED && type > 0)
       InsertIOUnit(static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(master), 0, 0, 0, 0,
                    0);
     InitSnapshotChannelPositions();
@@ -267,8 +269,10 @@ IBlockObject* TNetDevice::GetTreeChild(unsigned index) {
   }
 }
 
-// The TFT scheme's list of view container types comes with the TFT view model.
-IBlockObject* TNetDevice::TFTContainerTypesStep() { return nullptr; }
+IBlockObject* TNetDevice::TFTContainerTypesStep() {
+  auto* owner = dynamic_cast<ITFTContainerTypesOwner*>(GetTFTScheme());
+  return owner ? owner->GetContainerTypes() : nullptr;
+}
 
 void TNetDevice::ListDSPModules(TObjectsList* list) {
   TMPObjectVec* units = GetIOUnits();
@@ -276,7 +280,7 @@ void TNetDevice::ListDSPModules(TObjectsList* list) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
     if (!unit) continue;
     const std::int32_t count = GetConst(L"RESOURCE.DSP_COUNT", unit->AsMPO());
-    if (count != 0 && count != 0x7FFFFFFA)
+    if (count != 0 && count != Hwinfo_ns::HWI_UNDEFINED)
       list->Add(TListObject(unit->AsMPO()->AsBO(),
                             static_cast<std::int32_t>(unit->AsMPO()->AsBO()->GetID()), L""));
   }

@@ -39,6 +39,7 @@ class TNetDevice : public TBaseDevice, public TALProcTarget {
   void RegisterReadProcedures(Bo_ns::TBlockFilter* filter);
   // The device's hardware fitter, made by the database when the device is made.
   void CreateFitterStep();
+  // The TFT scheme's list of view container types; null when the scheme keeps none.
   Bo_ns::IBlockObject* TFTContainerTypesStep();
 
   std::uint32_t logicCtrlType_ = 0;

@@ -12,6 +12,7 @@
 
 namespace Bo_ns {
 class IItemIDProvider;
+class IItemRegister;
 class TObjectsList;
 }  // namespace Bo_ns
 

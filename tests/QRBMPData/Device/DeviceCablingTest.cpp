@@ -195,6 +195,22 @@ TEST(Consoles, DeletingTheFrameUnitTakesItsConsoleAndModules) {
   EXPECT_EQ(s.units->GetByID(30), bystander);
 }
 
+TEST(Consoles, TheDeviceDeletesAConsoleByItsUnitAndNothingForAnyOtherObject) {
+  CablingScope s;
+  ConsoleSample sample(s);
+  TIOUnit* bystander = s.Add(30, QrbTest::kHubPart);
+  TConsoleNets* consoles = s.device->GetConsoleNets();
+  ASSERT_EQ(consoles->Size(), 1u);
+  // A unit is no console: nothing goes.
+  s.device->DeleteConsoleNet(sample.frame);
+  s.device->DeleteConsoleNet(nullptr);
+  ASSERT_EQ(s.units->Size(), 6u);
+  s.device->DeleteConsoleNet(consoles->GetByIndex(0));
+  EXPECT_EQ(consoles->Size(), 0u);
+  ASSERT_EQ(s.units->Size(), 1u);
+  EXPECT_EQ(s.units->GetByID(30), bystander);
+}
+
 TEST(Consoles, KindChangesToAndFromFiveLeaveExactlyOneConsole) {
   CablingScope s;
   ConsoleSample sample(s);

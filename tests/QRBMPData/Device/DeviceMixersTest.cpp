@@ -203,7 +203,7 @@ TEST(DeviceMixers, ReleasingAPositionKeepsItWhileInUse) {
   EXPECT_EQ(device->GetIOUnits()->Size(), 1u);
 }
 
-TEST(DeviceQueries, EncoderBusTexts) {
+TEST(DeviceMixers, EncoderBusTexts) {
   MixerScope scope;
   QrbTest::TestDeviceProject sample;
   TBaseDevice* device = sample.AddDevice(13, 64);
@@ -223,7 +223,7 @@ TEST(DeviceQueries, EncoderBusTexts) {
   EXPECT_EQ(device->GetEncoderBusNames()->Size(), 1u);
 }
 
-TEST(DeviceQueries, SendLogicControlNeedsAFreeSender) {
+TEST(DeviceLogicIDs, SendLogicControlNeedsAFreeSender) {
   MixerScope scope;
   std::vector<std::wstring> lines = TConstants::GetBuiltInText();
   lines.push_back(L"MAX_LOGIC_SENDERS=2");
@@ -249,7 +249,7 @@ TEST(DeviceQueries, SendLogicControlNeedsAFreeSender) {
   TConstants::Instance().SetLines(TConstants::GetBuiltInText());
 }
 
-TEST(DeviceQueries, FaderEncodersAreMadeOnceAndOverridesFoundByTheirNamesCRC) {
+TEST(DeviceMixers, FaderEncodersAreMadeOnceAndOverridesFoundByTheirNamesCRC) {
   MixerScope scope;
   QrbTest::TestDeviceProject sample;
   TBaseDevice* device = sample.AddDevice(13, 64);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/DeviceUnits.h"
+#include "QRBMPData/IOUnit/FunctionBlockChecker.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleUnits.h"
 
@@ -13,6 +15,24 @@ namespace {
 
 struct DeviceUnitsScope : QrbTest::SampleUnitScope {
   TDeviceUnits device{units};
+};
+
+// A unit that reports a fixed number of function-block findings, one list entry each.
+class TCheckedUnit : public TIOUnit, public IFunctionBlockChecker {
+ public:
+  TCheckedUnit(Bo_ns::IBlockObject* parent, std::uint32_t findings)
+      : TIOUnit(parent), findings_(findings) {}
+  std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
+                                        Bo_ns::TObjectsList* list) override {
+    asked.push_back({a, b, c});
+    for (std::uint32_t i = 0; list && i < findings_; ++i)
+      list->Add(Bo_ns::TListObject(static_cast<std::int32_t>(GetID()), L"finding"));
+    return findings_;
+  }
+  std::vector<std::vector<std::int32_t>> asked;
+
+ private:
+  std::uint32_t findings_;
 };
 
 std::wstring JoinedLines(const std::vector<std::wstring>& lines) {
@@ -54,6 +74,25 @@ TEST(DeviceUnits, APackageIDAloneSetsNothingAComponentOrChildRegistersWithThePac
   IIOUnit* child = s.device.InsertIOUnit(11, 0, 1, 0xFFFFFFFF, 0, 3, 1);
   EXPECT_EQ(child->GetChildId(), 3);
   EXPECT_EQ(child->GetParentUnit(), package);
+}
+
+TEST(DeviceUnits, TheUnitsFunctionBlockFindingsAddUpInListOrder) {
+  DeviceUnitsScope s;
+  // A unit that checks nothing adds no finding.
+  s.Add(1, 10);
+  EXPECT_EQ(s.device.SumUnitValues(7, nullptr), 0u);
+  auto* first = new TCheckedUnit(&s.units, 2);
+  auto* second = new TCheckedUnit(&s.units, 3);
+  for (TCheckedUnit* unit : {first, second}) s.units.InsertElem(-1, unit, true);
+  first->SetID(3, 0);
+  second->SetID(2, 0);
+  EXPECT_EQ(s.device.SumUnitValues(7, nullptr), 5u);
+  Bo_ns::TObjectsList findings;
+  EXPECT_EQ(s.device.SumUnitValues(7, &findings), 5u);
+  std::vector<std::int32_t> units;
+  for (std::uint32_t i = 0; i < findings.Count(); ++i) units.push_back(findings.GetItem(i).GetValue());
+  EXPECT_EQ(units, (std::vector<std::int32_t>{3, 3, 2, 2, 2}));
+  EXPECT_EQ(first->asked.back(), (std::vector<std::int32_t>{7, 0, 3}));
 }
 
 TEST(DeviceUnits, DeletingAMissingUnitIsLoggedAndAnswersFalse) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
@@ -13,7 +15,13 @@
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/TFTView/TFTContainerTypesOwner.h"
+#include "QRBMPData/Panel/TalkbackKeyHolder.h"
+#include "QRBMPData/TFTView/TFTDisplayViews.h"
+#include "QRBMPData/TFTView/TFTMasterFunctionUse.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "support/DeviceFakes.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestObjects.h"
@@ -35,6 +43,36 @@ class TThirdPartyUnitStandIn : public TMPObject {
  public:
   explicit TThirdPartyUnitStandIn(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TThirdPartyUnitStandIn"; }
+};
+
+// A TFT scheme that keeps a list of view container types and one display view.
+class TSchemeStandIn : public TMPObject,
+                       public ITFTScheme,
+                       public ITFTContainerTypesOwner,
+                       public ITFTDisplayViews,
+                       public ITFTMasterFunctionUse {
+ public:
+  explicit TSchemeStandIn(IBlockObject* parent)
+      : TMPObject(parent, 0, 0, 0), containerTypes(std::make_unique<TMPObject>(nullptr, 0, 0, 0)) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSchemeStandIn"; }
+  IBlockObject* AsBO() override { return this; }
+  ITFTView* GetView(std::uint32_t) override { return nullptr; }
+  ITFTView* AddView(std::uint32_t) override { return nullptr; }
+  IBlockObject* GetContainerTypes() override { return containerTypes.get(); }
+  void ListDisplayViews(std::vector<IDisplay*>& displays) override { displays.push_back(&view); }
+  bool UsesMasterFunctions() override { return usesMaster; }
+  bool usesMaster = false;
+  std::unique_ptr<TMPObject> containerTypes;
+  IDisplay view;
+};
+
+// A unit-list element whose keys may carry the talkback function.
+class TKeyHolderStandIn : public TMPObject, public ITalkbackKeyHolder {
+ public:
+  explicit TKeyHolderStandIn(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TKeyHolderStandIn"; }
+  bool HoldsTalkbackKey() override { return talkback; }
+  bool talkback = false;
 };
 
 struct KindScope {
@@ -116,6 +154,49 @@ TEST(DeviceKinds, ClassesNamesAndCodes) {
   net->SetPropertyUInt8(L"WizType", 1);
   EXPECT_EQ(net->GetTreeChildCount(), 0u);
   EXPECT_EQ(sample.project.GetCloneDevices()->GetByIndex(0)->GetID(), 65u);
+}
+
+TEST(DeviceKinds, TheTFTSchemeAnswersForItsContainerTypesAndDisplayViews) {
+  constexpr std::uint8_t kAllMixers = 255;
+  KindScope scope;
+  QrbTest::TestDeviceProject sample;
+  TBaseDevice* plain = AddKind(sample.project.GetNetDevices(), 64);
+  ASSERT_NE(plain, nullptr);
+  // A device without a TFT scheme has no container types and no display views.
+  EXPECT_EQ(plain->GetTreeChild(5), nullptr);
+  EXPECT_EQ(plain->CountDisplays(kAllMixers), 0u);
+  scope.Add<TSchemeStandIn>(&CLSID_TTFTScheme);
+  TBaseDevice* device = AddKind(sample.project.GetNetDevices(), 65);
+  ASSERT_NE(device, nullptr);
+  auto* scheme = dynamic_cast<TSchemeStandIn*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  // Units, I/O configuration, no mixers, audio, logic, the scheme and last its container types.
+  ASSERT_EQ(device->GetTreeChildCount(), 6u);
+  EXPECT_EQ(device->GetTreeChild(4), scheme->AsBO());
+  EXPECT_EQ(device->GetTreeChild(5), scheme->containerTypes.get());
+  // The display views end the list of all displays; a single mixer's list leaves them out.
+  ASSERT_EQ(device->CountDisplays(kAllMixers), 1u);
+  EXPECT_EQ(device->GetDisplay(kAllMixers, 0), &scheme->view);
+  EXPECT_EQ(device->CountDisplays(0), 0u);
+}
+
+TEST(DeviceKinds, TalkbackKeysAndTheSchemesMasterFunctionsCountAsUse) {
+  KindScope scope;
+  QrbTest::TestDeviceProject sample;
+  scope.Add<TSchemeStandIn>(&CLSID_TTFTScheme);
+  TBaseDevice* device = AddKind(sample.project.GetNetDevices(), 64);
+  ASSERT_NE(device, nullptr);
+  auto* scheme = dynamic_cast<TSchemeStandIn*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* holder = new TKeyHolderStandIn(device->GetIOUnits());
+  device->GetIOUnits()->InsertElem(0, holder, true);
+  EXPECT_FALSE(device->IsTalkbackUsed());
+  EXPECT_FALSE(device->UsesMasterFunctions());
+  EXPECT_EQ(device->GetHighestGlobalLogicNumber(true), 0u);
+  holder->talkback = true;
+  scheme->usesMaster = true;
+  EXPECT_TRUE(device->IsTalkbackUsed());
+  EXPECT_TRUE(device->UsesMasterFunctions());
 }
 
 TEST(DeviceKinds, ModeSkipNamedChildrenWritesOnlyTheValues) {
