@@ -12,6 +12,8 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitCarried.h"
@@ -136,9 +138,22 @@ void TIOUnit::RegisterProperties() {
   const tacc hasFader = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
     return constOf(Self(self), L"RESOURCE.HasFader", out, true);
   });
-  const tacc audioBase = getter(+[](void*, TQRBPropertyData& out, const TQRBVarParam&) {
-    // No audio-ID provider of the unit yet: the base and range of a missing provider are 0.
-    out = TQRBPropertyData(std::uint32_t{0});
+  // The start and range of the unit's audio-ID providers, as the device's audio system keeps
+  // them.
+  const tacc audioBaseIn = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderBase(Self(self), false));
+    return true;
+  });
+  const tacc audioBaseOut = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderBase(Self(self), true));
+    return true;
+  });
+  const tacc audioRangeIn = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderRange(Self(self), false));
+    return true;
+  });
+  const tacc audioRangeOut = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderRange(Self(self), true));
     return true;
   });
   const tacc encPerStrip = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
@@ -196,10 +211,10 @@ void TIOUnit::RegisterProperties() {
       {L"FaderEncoderBus", ttypUInt8, tstorNone, FaderEncoderBusAccess(this), &tpresPlain},
       {L"KeyCarrierMode", ttypUInt8, tstor(&keyCarrierMode_, 0, 8), KeyCarrierModeAccess(this),
        &tpresPlain},
-      {L"AudioBaseInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
-      {L"AudioBaseOutput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
-      {L"AudioRangeInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
-      {L"AudioRangeOutput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
+      {L"AudioBaseInput", ttypUInt32, tstorNone, audioBaseIn, &tpresPlain},
+      {L"AudioBaseOutput", ttypUInt32, tstorNone, audioBaseOut, &tpresPlain},
+      {L"AudioRangeInput", ttypUInt32, tstorNone, audioRangeIn, &tpresPlain},
+      {L"AudioRangeOutput", ttypUInt32, tstorNone, audioRangeOut, &tpresPlain},
       {L"Label", ttypString127, tstorNone, labelAccess, &tpresPlain},
       {L"EncPerStrip", ttypUInt32, tstorNone, encPerStrip, &tpresPlain},
       {L"Type", ttypString127, tstorNone, typeText, &tpresPlain},

@@ -4,6 +4,7 @@
 // encoders and GPIO logic ports, the IDs of its sub-units and components, its interface names
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,7 +15,6 @@
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
-#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -28,6 +28,7 @@ class TQRBClassBroker;
 
 namespace Hwinfo_ns {
 class IHWInfoRoot;
+struct TFunctionBlockFinding;
 }
 
 namespace Mpd_ns {
@@ -43,6 +44,7 @@ struct TUnitCarriedDeleter {
   void operator()(TUnitCarried* carried) const;
 };
 class IAudioIDProvider;
+class IUnitAudioBuilder;
 class TIOUnitPortConnect;
 
 // Values of the PFader byte with a meaning of their own.
@@ -50,6 +52,9 @@ constexpr std::uint8_t PFADER_NEW = 252;
 constexpr std::uint8_t PFADER_FROM_MOUNT = 254;
 constexpr std::uint8_t PFADER_MASTER = 255;
 constexpr std::uint8_t MIXER_NONE = 255;
+// The part type whose channels are checked for validity after reading and after a database
+// update; an invalid one is dropped.
+constexpr std::uint32_t UNIT_TYPE_CHECKED_CHANNELS = 5343;
 // "This object cannot be inserted. There are no more logic addresses available."
 constexpr std::uint32_t kNoLogicAddressesMessage = 553779237;
 
@@ -159,8 +164,9 @@ class TIOUnit : public TMPXMLObject,
                std::uint32_t) override {
     return SetTypeID(partNumber);
   }
-  // The unit's own steps of a database update come with its rebuild from the part.
-  void HWInfoUpdateHook(std::uint32_t, std::uint32_t, std::uint32_t, TUnitUpdateMap&) override {}
+  // The device's step between its units; the unit's own rebuild is UpdateFromHWInfo.
+  void HWInfoUpdateHook(std::uint32_t phase, std::uint32_t currentVersion, std::uint32_t newVersion,
+                        TUnitUpdateMap& shared) override;
 
   // The fader number that sub-unit childNumber takes from its parent's PFader value.
   std::uint8_t GetSubUnitPFader(std::uint16_t childNumber, std::uint8_t parentValue);
@@ -245,6 +251,7 @@ class TIOUnit : public TMPXMLObject,
   std::int32_t GetChannelBalance(std::uint32_t direction) override;
   std::uint32_t GetSubtreeWeight() override;
   bool Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c);
+  // The findings of the active function blocks go to the project's result infos.
   void ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c);
   // The number of findings; with a list, one entry (unit ID, text, value) each.
   std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
@@ -304,6 +311,8 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t CountKeys() override;
   void RefreshKeyCarrier() override;
   IKeyCarrier* GetKeyCarrier();
+  // The unit's carrier drops its keys and takes copies of the source unit's.
+  void TakeOverKeysFrom(TIOUnit* source);
   std::uint32_t ListUnitKeys(std::vector<IKey*>& keys);
   std::wstring GetAssistantInfo();
   // Displays: own (independent) ones, else the default unit's.
@@ -356,6 +365,8 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetSignalSignature();
   std::int32_t GetChannelIndex(IMPObject* channel);
   void InvalidateChannelList();
+  // The device's audio system builds the channels and providers; without one nothing is built.
+  IUnitAudioBuilder& AudioBuilder();
   // The list of kept values of a unit under a key ("IOLOGICS"); created on request.
   Bo_ns::TObjectsList* GetKeptValues(const std::wstring& key, bool create);
   void RemoveKeptValues(const std::wstring& key);
@@ -460,6 +471,10 @@ class TIOUnit : public TMPXMLObject,
                                     const Bo_ns::TQRBPropertyData& oldValue,
                                     Bo_ns::TQRBPropertyData& newValue, int eventKind);
   std::vector<IMPObject*> ListAllChannels();
+  // The findings of the unit's active function blocks; none for a reserved unit.
+  std::vector<Hwinfo_ns::TFunctionBlockFinding> RunFunctionBlockChecks(std::int32_t a,
+                                                                      std::int32_t b,
+                                                                      std::int32_t c);
   std::uint32_t fittingData_ = 0;
 
   // ---- components, sub-units and related units (private part)
@@ -506,8 +521,11 @@ class TIOUnit : public TMPXMLObject,
   // an interface's type evaluation from asking this unit's port type again.
   std::map<std::uint32_t, Hwinfo_ns::IHWInterface*> interfaceMap_;
   bool evaluatingPortType_ = false;
-  // Rebuild from the part.
+  // Rebuild from the part: both pipelines run the same named steps, each in its own order.
+  struct TInitContext;
+  enum class TInitStep : std::uint8_t;
   void NoteInitStep(const wchar_t* step);
+  void RunInitSteps(TInitContext& context, std::initializer_list<TInitStep> steps);
   bool RunInitFromPart(const TPrevTypeInfo& previous);
 };
 

@@ -5,8 +5,6 @@
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
-#include "QRBMPData/Device/ConsoleNet.h"
-#include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -39,14 +37,14 @@ void TIOUnit::BeforeDelete() {
   LifecycleLog().PrintMessage(0x2005, L"IOUnit::BefDelete  - unit-id(%u) unit-type(%u)", GetID(),
                               typeID_);
   RemoveSubUnits();
-  if (TDeviceLinks* links = TDeviceLinks::OfProject(GetProject())) links->DeleteLinksOfUnit(this);
+  if (IBaseDevice* device = GetDevice()) device->DeleteUnitLinks(this);
   // A deleted unit takes its related units with it: compared with its own type the
   // exchange rule would keep every one of them.
   RemoveRelatedParts(previous, false);
   DeleteComponents();
   // A console unit takes its console and the modules mounted on it along.
   if (IBaseDevice* device = GetDevice())
-    if (TConsoleNets* consoles = device->FindConsoleNets()) consoles->DeleteConsole(this);
+    device->DeleteUnitConsole(this);
   gpis_.Clear();
   gpos_.Clear();
   // The unit's pot addresses go back to the device.
@@ -69,9 +67,7 @@ bool TIOUnit::SetMixer(std::uint8_t mixer) {
   for (TIOUnit* unit : ListComponents()) unit->SetMixer(mixer);
   InsertMixerFaders();
   // The console of a console unit shows the unit's mixer.
-  IBaseDevice* device = GetDevice();
-  if (TConsoleNets* consoles = device ? device->GetConsoleNets() : nullptr)
-    consoles->SetConsoleMixer(this, mixer);
+  if (IBaseDevice* device = GetDevice()) device->SetUnitConsoleMixer(this, mixer);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
+#include "HWDB/XMLParser/Parts/FunctionBlockChecker.h"
 #include "HWDB/XMLParser/Parts/HWInterface.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -12,6 +13,8 @@
 #include "Platform/Format.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -49,19 +52,20 @@ Qrbinfo_ns::TQRBInfoFormatter& TextLog() {
   return Qrbinfo_ns::InfoFormatter();
 }
 
-// ---- steps of the unit that other parts of the unit model answer; empty until they land
+// ---- what other parts of the model answer for the unit's texts and copies
 
 std::uint32_t UnitKindOf(TIOUnit* unit) { return unit->GetUnitKind(); }
 std::wstring FaderAssignmentTextOf(TIOUnit* unit) { return unit->GetFaderAssignmentText(); }
 // The console of the device that the unit belongs to.
-IMPObject* ConsoleOf(TIOUnit*) { return nullptr; }
+IMPObject* ConsoleOf(TIOUnit* unit) {
+  IBaseDevice* device = unit->GetDevice();
+  return device ? device->FindUnitConsole(unit) : nullptr;
+}
 // Whether the unit's ports provide AES67 streams (signals of filter 0x80000011).
 bool ProvidesAES67Streams(TIOUnit* unit) {
   TObjectsList streams;
   return unit->ListPortSignals(0, 0x80000011u, streams) != 0;
 }
-// The key carrier: delete every key, take over the source's keys.
-void TakeOverKeys(TIOUnit*, TIOUnit*) {}
 // The interface mapping and states of the unit's part for its mode.
 void MapInterfacesAfterRead(TIOUnit* unit) {
   Hwinfo_ns::IHWInfoDB* database = unit->GetHWInfoDB();
@@ -72,16 +76,10 @@ void MapInterfacesAfterRead(TIOUnit* unit) {
   unit->MapInterfaces(interfaces);
   unit->InitInterfaceStates(interfaces);
 }
-// The validity clean-up of the channels of a unit of type 5343.
-void DropInvalidChannels(TIOUnit*) {}
-// The device's console list takes note of a unit read from a file.
-void NoteInConsoleList(TIOUnit*) {}
-// The signal signature of the unit's channels.
-void StoreSignalSignature(TIOUnit*) {}
 // Whether the channel's first audio ID is an output.
-bool ChannelIsOutput(IMPObject*) { return false; }
-// The ID count of the unit's audio-ID providers of a direction.
-std::int32_t ProvidedAudioIDs(TIOUnit*, std::uint32_t) { return 0; }
+bool ChannelIsOutput(TIOUnit* unit, IMPObject* channel) {
+  return unit->AudioBuilder().IsOutputChannel(channel);
+}
 
 // ---- helpers
 
@@ -256,7 +254,7 @@ void TIOUnit::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyData
 bool TIOUnit::AssignFrom(IQRBEditObject* object) {
   auto* source = dynamic_cast<TIOUnit*>(object);
   if (!source || source == this) return false;
-  TakeOverKeys(this, source);
+  TakeOverKeysFrom(source);
   TakeOverList(channels_, source->channels_);
   TakeOverList(gpis_, source->gpis_);
   TakeOverList(gpos_, source->gpos_);
@@ -289,10 +287,13 @@ bool TIOUnit::AssignFrom(IQRBEditObject* object) {
 void TIOUnit::AfterRead(TBlockFilter* filter) {
   TMPXMLObject::AfterRead(filter);
   MapInterfacesAfterRead(this);
-  if (typeID_ == 5343) DropInvalidChannels(this);
-  NoteInConsoleList(this);
-  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
-  StoreSignalSignature(this);
+  if (typeID_ == UNIT_TYPE_CHECKED_CHANNELS) PurgeChannels();
+  IBaseDevice* device = GetDevice();
+  if (device) {
+    device->NoteUnitConsole(this);
+    device->ResetFittingState();
+  }
+  AudioBuilder().StoreSignalSignature(this, GetSignalSignature());
 }
 
 // ---- levels
@@ -306,7 +307,7 @@ void TIOUnit::AfterMaxLevelInChange(void* self, IQRBProperty*, const TQRBPropert
   if (maxDBu == kUnitConstUndefined) return;
   const std::int32_t level = static_cast<std::int8_t>(newValue.ToInt32());
   for (IMPObject* channel : unit->ListAllChannels()) {
-    if (ChannelIsOutput(channel)) continue;
+    if (ChannelIsOutput(unit, channel)) continue;
     IQRBPropertyManager* properties = channel->AsPM();
     const std::int32_t headroom = properties->GetPropertyInt8(L"Headroom");
     if (headroom + level > maxDBu)
@@ -318,7 +319,8 @@ std::wstring TIOUnit::GetLevelText(IMPObject* channel, std::int32_t value) {
   if (!channel) return L"(unknown)";
   IQRBPropertyManager* properties = channel->AsPM();
   return FormatLevelText(this, properties->GetPropertyUInt32(L"IOType"),
-                         properties->GetPropertyInt8(L"MaxLevel"), ChannelIsOutput(channel), value);
+                         properties->GetPropertyInt8(L"MaxLevel"), ChannelIsOutput(this, channel),
+                         value);
 }
 
 std::wstring TIOUnit::FormatLevelText(TIOUnit* unit, std::uint32_t t, std::int32_t max, bool out,
@@ -449,7 +451,7 @@ std::uint8_t TIOUnit::GetChGroupSRCState(std::uint32_t group) {
 
 std::int32_t TIOUnit::GetChannelBalance(std::uint32_t direction) {
   if (typeID_ == 403 || typeID_ == 404) return direction == 0 ? 32 : 0;
-  return -ProvidedAudioIDs(this, direction);
+  return -AudioBuilder().CountProvidedAudioIDs(this, direction);
 }
 
 std::uint32_t TIOUnit::GetSubtreeWeight() {
@@ -484,15 +486,42 @@ bool TIOUnit::Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& 
 
 // ---- checks
 
-void TIOUnit::ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c) {
-  // The function blocks of the hardware database carry no checker yet: there are no findings
-  // to report.
-  ListFunctionBlockChecks(a, b, c, nullptr);
+std::vector<Hwinfo_ns::TFunctionBlockFinding> TIOUnit::RunFunctionBlockChecks(std::int32_t a,
+                                                                              std::int32_t b,
+                                                                              std::int32_t c) {
+  std::vector<Hwinfo_ns::TFunctionBlockFinding> findings;
+  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
+  if (HasReservedID() || !part) return findings;
+  Hwinfo_ns::IFunctionBlockChecker& checker = Hwinfo_ns::FunctionBlockCheckerOf(GetHWInfoDB());
+  const std::wstring name = GetName();
+  for (std::uint32_t bit = 0; bit < 32; ++bit) {
+    if ((modeBits_ & (1u << bit)) == 0) continue;
+    for (Hwinfo_ns::TFunctionBlockFinding& finding :
+         checker.RunFunctionBlockChecks(part, bit, a, b, c)) {
+      finding.text = Platform::FormatW(finding.text.c_str(), name.c_str());
+      findings.push_back(std::move(finding));
+    }
+  }
+  return findings;
 }
 
-std::uint32_t TIOUnit::ListFunctionBlockChecks(std::int32_t, std::int32_t, std::int32_t,
-                                               TObjectsList*) {
-  return 0;
+void TIOUnit::ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c) {
+  const std::vector<Hwinfo_ns::TFunctionBlockFinding> findings = RunFunctionBlockChecks(a, b, c);
+  if (findings.empty()) return;
+  IMPProject* project = GetProject();
+  IExtraData* extra = project ? project->GetExtraData() : nullptr;
+  if (!extra) return;
+  for (const Hwinfo_ns::TFunctionBlockFinding& finding : findings)
+    extra->AddResultInfo(finding.level, finding.kind, finding.text);
+}
+
+std::uint32_t TIOUnit::ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
+                                               TObjectsList* list) {
+  const std::vector<Hwinfo_ns::TFunctionBlockFinding> findings = RunFunctionBlockChecks(a, b, c);
+  if (list)
+    for (const Hwinfo_ns::TFunctionBlockFinding& finding : findings)
+      list->Add(TListObject(static_cast<std::int32_t>(GetID()), finding.text, finding.value));
+  return static_cast<std::uint32_t>(findings.size());
 }
 
 }  // namespace Mpd_ns
