@@ -60,18 +60,6 @@ bool constOf(TIOUnit* unit, const wchar_t* key, TQRBPropertyData& out, bool bool
 
 IQRBClass* CreateIOUnit(IBlockObject* parent, TQRBClassInfo*&) { return new TIOUnit(parent); }
 
-// ---- TIOUnitInterfaceName
-
-TIOUnitInterfaceName::TIOUnitInterfaceName(IBlockObject* parent, std::uint32_t id)
-    : TBlockObject(parent, id, false, 0), text_(this, 16, L"", 0, nullptr) {}
-
-void TIOUnitInterfaceName::DoIOObject(TBlockFilter* filter) {
-  TBlockFilter* values = filter;
-  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  values->DoIOValue(L"Text", &text_);
-  EndIO(values);
-}
-
 // ---- construction
 
 TIOUnit::TIOUnit(IBlockObject* parent)
@@ -87,7 +75,7 @@ TIOUnit::TIOUnit(IBlockObject* parent)
       gpos_(&CLSID_TOutputLogic, this, 12, L"GPO", 0),
       subUnits_(this, 5, L"Subunit", 0),
       components_(this, 15, L"Components", 0),
-      interfaceNames_(this, 13, L"InterfaceNames", 0),
+      texts_(*this),
       propertyWords_(this, 14, L"Properties", 0) {
   SetClassInfo(&CLSID_TIOUnit);
   SetUniqueNamePrefix(L"IOUNIT");
@@ -507,7 +495,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
         {L"&FaderEncoders", &faderEncoders_, 10},
         {L"&GPIs", &gpis_, 11},
         {L"&GPOs", &gpos_, 12},
-        {L"&InterfaceNames", &interfaceNames_, 13},
+        {L"&InterfaceNames", &texts_.GetInterfaceNames(), 13},
         {L"&PropertyData", &propertyWords_, 14},
         {L"&Components", &components_, 15},
     };

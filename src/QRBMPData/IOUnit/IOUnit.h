@@ -17,6 +17,7 @@
 #include "QRBData/VarString2.h"
 #include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -57,18 +58,6 @@ constexpr std::uint8_t MIXER_NONE = 255;
 constexpr std::uint32_t UNIT_TYPE_CHECKED_CHANNELS = 5343;
 // "This object cannot be inserted. There are no more logic addresses available."
 constexpr std::uint32_t kNoLogicAddressesMessage = 553779237;
-
-// One name text of an interface of the unit: its ID is the interface number.
-class TIOUnitInterfaceName : public Bo_ns::TBlockObject {
- public:
-  TIOUnitInterfaceName(Bo_ns::IBlockObject* parent, std::uint32_t id);
-  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TIOUnitInterfaceName"; }
-  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
-  Bo_ns::TBVarString2& GetText() { return text_; }
-
- private:
-  Bo_ns::TBVarString2 text_;
-};
 
 class TIOUnit : public TMPXMLObject,
                 public IVirtualMixerVirtualChild,
@@ -290,7 +279,8 @@ class TIOUnit : public TMPXMLObject,
   TMPObjectVec& GetRoutings() { return routings_; }
   TMPObjectVec& GetRoutingAddrs() { return routingAddrs_; }
   TMPObjectVec& GetDisplays() { return displays_; }
-  Bo_ns::IBOBaseVector& GetInterfaceNames() { return interfaceNames_; }
+  Bo_ns::IBOBaseVector& GetInterfaceNames() { return texts_.GetInterfaceNames(); }
+  TUnitTexts& GetTexts() { return texts_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
 
   // ---- What the unit carries: key carrier, displays, faders and encoders, GPIO from the part.
@@ -440,6 +430,7 @@ class TIOUnit : public TMPXMLObject,
   Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() override { return this; }
 
  private:
+  friend class TUnitTexts;
   void RegisterProperties();
   TIOUnit* FindUnitByID(std::uint32_t id);
   std::vector<TIOUnit*> ListUnits(Bo_ns::TBVVector<std::uint32_t>& ids);
@@ -515,7 +506,8 @@ class TIOUnit : public TMPXMLObject,
   TMPObjectVec gpos_;
   Bo_ns::TBVVector<std::uint32_t> subUnits_;
   Bo_ns::TBVVector<std::uint32_t> components_;
-  Bo_ns::TBOVector<TIOUnitInterfaceName, 0, 0> interfaceNames_;
+  // Its texts and the user's names of its interfaces.
+  TUnitTexts texts_;
   Bo_ns::TBVVector<std::uint32_t> propertyWords_;
   // Cabling: the mapped interfaces by "MapUnit" x 65536 + "MapPort", and the guard that keeps
   // an interface's type evaluation from asking this unit's port type again.

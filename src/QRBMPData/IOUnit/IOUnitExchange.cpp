@@ -210,8 +210,8 @@ bool TIOUnit::ReleaseIncompatibles(const TPrevTypeInfo& previous) {
   const bool changed = previous.typeID != typeID_;
   if (changed && !ListsValue(database, part, modeBits_, L"CompatibleUnitsListForInterfaceNames",
                              previous.typeID)) {
-    SaveUndo(L"Deinit", L"", L"", &interfaceNames_);
-    interfaceNames_.Clear();
+    SaveUndo(L"Deinit", L"", L"", &texts_.GetInterfaceNames());
+    texts_.GetInterfaceNames().Clear();
   }
   if (changed && !ListsValue(database, part, modeBits_, L"CompatibleUnitsListForAudioChannels",
                              previous.typeID))
