@@ -10,6 +10,7 @@
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/Panel/KeyCarrier.h"

@@ -9,6 +9,7 @@
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "support/ModelFakes.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -55,9 +56,10 @@ inline const char* const kSampleUnitParts = R"(
 )";
 
 struct SampleUnitScope {
-  SampleUnitScope() {
+  // A test with parts of its own passes them in place of the sample parts.
+  explicit SampleUnitScope(const char* parts = kSampleUnitParts) {
     Mpd_ns::RegisterMPTypes();
-    EXPECT_TRUE(QrbTest::ImportPartsXML(db, kSampleUnitParts));
+    EXPECT_TRUE(QrbTest::ImportPartsXML(db, parts));
     Mpd_ns::SetModelHWInfoDB(db.Get());
     // The import leaves a part's key addresses and per-strip counts to later steps.
     if (Hwinfo_ns::THWPartInfo* panel = ImportedPart(db, 12)) panel->CalcKeyAddresses();

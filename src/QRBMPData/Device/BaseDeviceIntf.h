@@ -50,6 +50,7 @@ class IWizardConfigHelper;
 class IWizardData;
 class TConsoleNets;
 class TMPObjectVec;
+struct TPrevTypeInfo;
 struct TUnitItemIdent;
 
 // Device kinds, from the project vector that holds the device.
@@ -165,6 +166,15 @@ class IBaseDevice {
   virtual TConsoleNets* GetConsoleNets() = 0;
   // The console list only when it was made already; a unit being deleted must not make it.
   virtual TConsoleNets* FindConsoleNets() { return nullptr; }
+  // What a unit asks of the device's consoles and of the project's device links.
+  virtual IMPObject* FindUnitConsole(IIOUnit* /*unit*/) { return nullptr; }
+  virtual void NoteUnitConsole(IIOUnit* /*unit*/) {}
+  virtual void DeleteUnitConsole(IIOUnit* /*unit*/) {}
+  virtual void SetUnitConsoleMixer(IIOUnit* /*unit*/, std::uint8_t /*mixer*/) {}
+  virtual void UnitKindChanged(IIOUnit* /*unit*/, std::int32_t /*newKind*/,
+                               std::int32_t /*oldKind*/) {}
+  virtual void DeleteUnitLinks(IIOUnit* /*unit*/) {}
+  virtual void SwitchDeviceLinkMode(IIOUnit* /*unit*/, const TPrevTypeInfo& /*previous*/) {}
   virtual std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) = 0;
   virtual std::int32_t BeginFittingUpdate() = 0;
   virtual std::int32_t EndFittingUpdate() = 0;

@@ -44,6 +44,28 @@ TConsoleNets* TBaseDevice::GetConsoleNets() {
   return consoleNets_.get();
 }
 
+IMPObject* TBaseDevice::FindUnitConsole(IIOUnit* unit) {
+  TConsoleNets* consoles = FindConsoleNets();
+  IConsoleNet* console = consoles ? consoles->FindConsole(unit) : nullptr;
+  return console ? console->AsMPO() : nullptr;
+}
+
+void TBaseDevice::NoteUnitConsole(IIOUnit* unit) {
+  if (TConsoleNets* consoles = FindConsoleNets()) consoles->CreateDeviceConsoles(unit);
+}
+
+void TBaseDevice::DeleteUnitConsole(IIOUnit* unit) {
+  if (TConsoleNets* consoles = FindConsoleNets()) consoles->DeleteConsole(unit);
+}
+
+void TBaseDevice::SetUnitConsoleMixer(IIOUnit* unit, std::uint8_t mixer) {
+  if (TConsoleNets* consoles = GetConsoleNets()) consoles->SetConsoleMixer(unit, mixer);
+}
+
+void TBaseDevice::UnitKindChanged(IIOUnit* unit, std::int32_t newKind, std::int32_t oldKind) {
+  if (TConsoleNets* consoles = GetConsoleNets()) consoles->UnitKindChanged(unit, newKind, oldKind);
+}
+
 // ---- TConsoleNet
 
 TConsoleNet::TConsoleNet(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {

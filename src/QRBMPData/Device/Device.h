@@ -338,6 +338,13 @@ class TBaseDevice : public TAllocProvider,
                            IIOUnit* excluded, Bo_ns::TObjectsList* list) override;
   TConsoleNets* GetConsoleNets() override;
   TConsoleNets* FindConsoleNets() override { return consoleNets_.get(); }
+  IMPObject* FindUnitConsole(IIOUnit* unit) override;
+  void NoteUnitConsole(IIOUnit* unit) override;
+  void DeleteUnitConsole(IIOUnit* unit) override;
+  void SetUnitConsoleMixer(IIOUnit* unit, std::uint8_t mixer) override;
+  void UnitKindChanged(IIOUnit* unit, std::int32_t newKind, std::int32_t oldKind) override;
+  void DeleteUnitLinks(IIOUnit* unit) override;
+  void SwitchDeviceLinkMode(IIOUnit* unit, const TPrevTypeInfo& previous) override;
   // The current fitter: the one the reference points at, null when it points at none; the
   // fitter made for the device takes its place. DelFitter deletes it.
   Hwinfo_ns::IHWFitter* ResolveCurrentFitter();

@@ -12,6 +12,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/UnitChannelItems.h"
@@ -103,6 +104,47 @@ TDeviceLinks* TDeviceLinks::OfProject(IMPProject* project) {
     if (child && child->GetID() == DEVICELINKS_CHILD_ID)
       if (auto* links = dynamic_cast<TDeviceLinks*>(child)) return links;
   return nullptr;
+}
+
+void TDeviceLinks::FollowUnitMode(TIOUnit* unit, const TPrevTypeInfo& previous) {
+  IDeviceLink* asSource = nullptr;
+  IDeviceLink* asTarget = nullptr;
+  GetLinksOfUnit(unit, &asSource, &asTarget);
+  IDeviceLink* link = asSource ? asSource : asTarget;
+  if (!link) return;
+  auto* partner = dynamic_cast<TIOUnit*>(GetOtherUnit(link, unit));
+  if (!partner) return;
+  if (partner->GetTypeID() != unit->GetTypeID() && partner->GetTypeID() == previous.typeID) {
+    DeleteLinksOfUnit(unit);
+    return;
+  }
+  switch (link->AsMPO()->AsPM()->GetPropertyInt32(L"LinkType")) {
+    case 3:
+      if (partner->GetTypeID() == unit->GetTypeID())
+        partner->SetModeBits(unit->GetModeBits(), previous.changedMask);
+      break;
+    case 2: {
+      // The partner's port follows this side's 64-channel setting.
+      TDLPort own = GetPort(unit, link == asTarget);
+      TDLPort other = GetPort(partner, link != asTarget);
+      const bool use64 = IsMADI64(&own);
+      if (IsMADI64(&other) != use64) SetMADI64(&other, use64);
+      break;
+    }
+    default: break;
+  }
+}
+
+void TBaseDevice::DeleteUnitLinks(IIOUnit* unit) {
+  auto* ioUnit = dynamic_cast<TIOUnit*>(unit);
+  if (TDeviceLinks* links = ioUnit ? TDeviceLinks::OfProject(GetProject()) : nullptr)
+    links->DeleteLinksOfUnit(ioUnit);
+}
+
+void TBaseDevice::SwitchDeviceLinkMode(IIOUnit* unit, const TPrevTypeInfo& previous) {
+  auto* ioUnit = dynamic_cast<TIOUnit*>(unit);
+  if (TDeviceLinks* links = ioUnit ? TDeviceLinks::OfProject(GetProject()) : nullptr)
+    links->FollowUnitMode(ioUnit, previous);
 }
 
 TObjectsList& TDeviceLinks::GetLinkablePartTypes() {

@@ -22,6 +22,7 @@ namespace Mpd_ns {
 class IBaseDevice;
 class IMPProject;
 class TIOUnit;
+struct TPrevTypeInfo;
 
 // {5B1F6C2E-8D3A-4F70-9E21-3C4D5A6B7C81}
 inline constexpr Bo_ns::TQRBClassID CLSID_TDeviceLink = Bo_ns::MakeClassID(
@@ -139,6 +140,9 @@ class TDeviceLinks : public TMPObjectVec, public IDeviceLinks {
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TDeviceLinks"; }
   // The links of the project: the global data's child 7; null when it has none.
   static TDeviceLinks* OfProject(IMPProject* project);
+  // The partner of a unit whose mode switches its link: a partner still of the unit's previous
+  // type loses the link; else it takes the unit's mode (link type 3) or its 64-channel setting.
+  void FollowUnitMode(TIOUnit* unit, const TPrevTypeInfo& previous);
 
   Bo_ns::IBOBaseVector* AsBOVector() override { return this; }
   IMPObjectVec* AsMPObjectVec() override { return this; }

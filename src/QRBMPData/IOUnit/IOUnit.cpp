@@ -12,6 +12,8 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitCarried.h"
@@ -58,18 +60,6 @@ bool constOf(TIOUnit* unit, const wchar_t* key, TQRBPropertyData& out, bool bool
 
 IQRBClass* CreateIOUnit(IBlockObject* parent, TQRBClassInfo*&) { return new TIOUnit(parent); }
 
-// ---- TIOUnitInterfaceName
-
-TIOUnitInterfaceName::TIOUnitInterfaceName(IBlockObject* parent, std::uint32_t id)
-    : TBlockObject(parent, id, false, 0), text_(this, 16, L"", 0, nullptr) {}
-
-void TIOUnitInterfaceName::DoIOObject(TBlockFilter* filter) {
-  TBlockFilter* values = filter;
-  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  values->DoIOValue(L"Text", &text_);
-  EndIO(values);
-}
-
 // ---- construction
 
 TIOUnit::TIOUnit(IBlockObject* parent)
@@ -85,7 +75,7 @@ TIOUnit::TIOUnit(IBlockObject* parent)
       gpos_(&CLSID_TOutputLogic, this, 12, L"GPO", 0),
       subUnits_(this, 5, L"Subunit", 0),
       components_(this, 15, L"Components", 0),
-      interfaceNames_(this, 13, L"InterfaceNames", 0),
+      texts_(*this),
       propertyWords_(this, 14, L"Properties", 0) {
   SetClassInfo(&CLSID_TIOUnit);
   SetUniqueNamePrefix(L"IOUNIT");
@@ -136,9 +126,22 @@ void TIOUnit::RegisterProperties() {
   const tacc hasFader = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
     return constOf(Self(self), L"RESOURCE.HasFader", out, true);
   });
-  const tacc audioBase = getter(+[](void*, TQRBPropertyData& out, const TQRBVarParam&) {
-    // No audio-ID provider of the unit yet: the base and range of a missing provider are 0.
-    out = TQRBPropertyData(std::uint32_t{0});
+  // The start and range of the unit's audio-ID providers, as the device's audio system keeps
+  // them.
+  const tacc audioBaseIn = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderBase(Self(self), false));
+    return true;
+  });
+  const tacc audioBaseOut = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderBase(Self(self), true));
+    return true;
+  });
+  const tacc audioRangeIn = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderRange(Self(self), false));
+    return true;
+  });
+  const tacc audioRangeOut = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(Self(self)->AudioBuilder().GetProviderRange(Self(self), true));
     return true;
   });
   const tacc encPerStrip = getter(+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
@@ -196,10 +199,10 @@ void TIOUnit::RegisterProperties() {
       {L"FaderEncoderBus", ttypUInt8, tstorNone, FaderEncoderBusAccess(this), &tpresPlain},
       {L"KeyCarrierMode", ttypUInt8, tstor(&keyCarrierMode_, 0, 8), KeyCarrierModeAccess(this),
        &tpresPlain},
-      {L"AudioBaseInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
-      {L"AudioBaseOutput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
-      {L"AudioRangeInput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
-      {L"AudioRangeOutput", ttypUInt32, tstorNone, audioBase, &tpresPlain},
+      {L"AudioBaseInput", ttypUInt32, tstorNone, audioBaseIn, &tpresPlain},
+      {L"AudioBaseOutput", ttypUInt32, tstorNone, audioBaseOut, &tpresPlain},
+      {L"AudioRangeInput", ttypUInt32, tstorNone, audioRangeIn, &tpresPlain},
+      {L"AudioRangeOutput", ttypUInt32, tstorNone, audioRangeOut, &tpresPlain},
       {L"Label", ttypString127, tstorNone, labelAccess, &tpresPlain},
       {L"EncPerStrip", ttypUInt32, tstorNone, encPerStrip, &tpresPlain},
       {L"Type", ttypString127, tstorNone, typeText, &tpresPlain},
@@ -492,7 +495,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
         {L"&FaderEncoders", &faderEncoders_, 10},
         {L"&GPIs", &gpis_, 11},
         {L"&GPOs", &gpos_, 12},
-        {L"&InterfaceNames", &interfaceNames_, 13},
+        {L"&InterfaceNames", &texts_.GetInterfaceNames(), 13},
         {L"&PropertyData", &propertyWords_, 14},
         {L"&Components", &components_, 15},
     };

@@ -4,6 +4,7 @@
 // encoders and GPIO logic ports, the IDs of its sub-units and components, its interface names
 // and property words, and the unit properties that the editor shows.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,9 +15,9 @@
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
-#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -28,6 +29,7 @@ class TQRBClassBroker;
 
 namespace Hwinfo_ns {
 class IHWInfoRoot;
+struct TFunctionBlockFinding;
 }
 
 namespace Mpd_ns {
@@ -43,6 +45,7 @@ struct TUnitCarriedDeleter {
   void operator()(TUnitCarried* carried) const;
 };
 class IAudioIDProvider;
+class IUnitAudioBuilder;
 class TIOUnitPortConnect;
 
 // Values of the PFader byte with a meaning of their own.
@@ -50,20 +53,11 @@ constexpr std::uint8_t PFADER_NEW = 252;
 constexpr std::uint8_t PFADER_FROM_MOUNT = 254;
 constexpr std::uint8_t PFADER_MASTER = 255;
 constexpr std::uint8_t MIXER_NONE = 255;
+// The part type whose channels are checked for validity after reading and after a database
+// update; an invalid one is dropped.
+constexpr std::uint32_t UNIT_TYPE_CHECKED_CHANNELS = 5343;
 // "This object cannot be inserted. There are no more logic addresses available."
 constexpr std::uint32_t kNoLogicAddressesMessage = 553779237;
-
-// One name text of an interface of the unit: its ID is the interface number.
-class TIOUnitInterfaceName : public Bo_ns::TBlockObject {
- public:
-  TIOUnitInterfaceName(Bo_ns::IBlockObject* parent, std::uint32_t id);
-  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TIOUnitInterfaceName"; }
-  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
-  Bo_ns::TBVarString2& GetText() { return text_; }
-
- private:
-  Bo_ns::TBVarString2 text_;
-};
 
 class TIOUnit : public TMPXMLObject,
                 public IVirtualMixerVirtualChild,
@@ -159,8 +153,9 @@ class TIOUnit : public TMPXMLObject,
                std::uint32_t) override {
     return SetTypeID(partNumber);
   }
-  // The unit's own steps of a database update come with its rebuild from the part.
-  void HWInfoUpdateHook(std::uint32_t, std::uint32_t, std::uint32_t, TUnitUpdateMap&) override {}
+  // The device's step between its units; the unit's own rebuild is UpdateFromHWInfo.
+  void HWInfoUpdateHook(std::uint32_t phase, std::uint32_t currentVersion, std::uint32_t newVersion,
+                        TUnitUpdateMap& shared) override;
 
   // The fader number that sub-unit childNumber takes from its parent's PFader value.
   std::uint8_t GetSubUnitPFader(std::uint16_t childNumber, std::uint8_t parentValue);
@@ -245,6 +240,7 @@ class TIOUnit : public TMPXMLObject,
   std::int32_t GetChannelBalance(std::uint32_t direction) override;
   std::uint32_t GetSubtreeWeight() override;
   bool Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c);
+  // The findings of the active function blocks go to the project's result infos.
   void ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c);
   // The number of findings; with a list, one entry (unit ID, text, value) each.
   std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
@@ -283,7 +279,8 @@ class TIOUnit : public TMPXMLObject,
   TMPObjectVec& GetRoutings() { return routings_; }
   TMPObjectVec& GetRoutingAddrs() { return routingAddrs_; }
   TMPObjectVec& GetDisplays() { return displays_; }
-  Bo_ns::IBOBaseVector& GetInterfaceNames() { return interfaceNames_; }
+  Bo_ns::IBOBaseVector& GetInterfaceNames() { return texts_.GetInterfaceNames(); }
+  TUnitTexts& GetTexts() { return texts_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
 
   // ---- What the unit carries: key carrier, displays, faders and encoders, GPIO from the part.
@@ -304,6 +301,8 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t CountKeys() override;
   void RefreshKeyCarrier() override;
   IKeyCarrier* GetKeyCarrier();
+  // The unit's carrier drops its keys and takes copies of the source unit's.
+  void TakeOverKeysFrom(TIOUnit* source);
   std::uint32_t ListUnitKeys(std::vector<IKey*>& keys);
   std::wstring GetAssistantInfo();
   // Displays: own (independent) ones, else the default unit's.
@@ -356,6 +355,8 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetSignalSignature();
   std::int32_t GetChannelIndex(IMPObject* channel);
   void InvalidateChannelList();
+  // The device's audio system builds the channels and providers; without one nothing is built.
+  IUnitAudioBuilder& AudioBuilder();
   // The list of kept values of a unit under a key ("IOLOGICS"); created on request.
   Bo_ns::TObjectsList* GetKeptValues(const std::wstring& key, bool create);
   void RemoveKeptValues(const std::wstring& key);
@@ -429,6 +430,7 @@ class TIOUnit : public TMPXMLObject,
   Qrbutil_ns::IQRBSyncObject* PropertyOuterLock() override { return this; }
 
  private:
+  friend class TUnitTexts;
   void RegisterProperties();
   TIOUnit* FindUnitByID(std::uint32_t id);
   std::vector<TIOUnit*> ListUnits(Bo_ns::TBVVector<std::uint32_t>& ids);
@@ -460,6 +462,10 @@ class TIOUnit : public TMPXMLObject,
                                     const Bo_ns::TQRBPropertyData& oldValue,
                                     Bo_ns::TQRBPropertyData& newValue, int eventKind);
   std::vector<IMPObject*> ListAllChannels();
+  // The findings of the unit's active function blocks; none for a reserved unit.
+  std::vector<Hwinfo_ns::TFunctionBlockFinding> RunFunctionBlockChecks(std::int32_t a,
+                                                                      std::int32_t b,
+                                                                      std::int32_t c);
   std::uint32_t fittingData_ = 0;
 
   // ---- components, sub-units and related units (private part)
@@ -500,14 +506,18 @@ class TIOUnit : public TMPXMLObject,
   TMPObjectVec gpos_;
   Bo_ns::TBVVector<std::uint32_t> subUnits_;
   Bo_ns::TBVVector<std::uint32_t> components_;
-  Bo_ns::TBOVector<TIOUnitInterfaceName, 0, 0> interfaceNames_;
+  // Its texts and the user's names of its interfaces.
+  TUnitTexts texts_;
   Bo_ns::TBVVector<std::uint32_t> propertyWords_;
   // Cabling: the mapped interfaces by "MapUnit" x 65536 + "MapPort", and the guard that keeps
   // an interface's type evaluation from asking this unit's port type again.
   std::map<std::uint32_t, Hwinfo_ns::IHWInterface*> interfaceMap_;
   bool evaluatingPortType_ = false;
-  // Rebuild from the part.
+  // Rebuild from the part: both pipelines run the same named steps, each in its own order.
+  struct TInitContext;
+  enum class TInitStep : std::uint8_t;
   void NoteInitStep(const wchar_t* step);
+  void RunInitSteps(TInitContext& context, std::initializer_list<TInitStep> steps);
   bool RunInitFromPart(const TPrevTypeInfo& previous);
 };
 

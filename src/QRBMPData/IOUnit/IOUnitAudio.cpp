@@ -1,5 +1,6 @@
 // The unit's audio as its part describes it: the signature of the part's signals, by which a
-// rebuild tells whether the channels must be made again.
+// rebuild tells whether the channels must be made again, and the builder of the device's audio
+// system that makes the channels.
 #include <string>
 
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -8,6 +9,8 @@
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitCarried.h"
 #include "QRBUtil/Crc32.h"
@@ -45,6 +48,11 @@ std::uint32_t TIOUnit::GetSignalSignature() {
 
 std::int32_t TIOUnit::GetChannelIndex(IMPObject* channel) {
   return channel ? channels_.GetIndexOf(channel->AsBO()) : -1;
+}
+
+IUnitAudioBuilder& TIOUnit::AudioBuilder() {
+  IBaseDevice* device = GetDevice();
+  return UnitAudioBuilderOf(device ? device->GetAudio() : nullptr);
 }
 
 void TIOUnit::InvalidateChannelList() { Carried().channelListStale = true; }

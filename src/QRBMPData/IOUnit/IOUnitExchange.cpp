@@ -11,6 +11,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/XMLClassDef.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
@@ -209,8 +210,8 @@ bool TIOUnit::ReleaseIncompatibles(const TPrevTypeInfo& previous) {
   const bool changed = previous.typeID != typeID_;
   if (changed && !ListsValue(database, part, modeBits_, L"CompatibleUnitsListForInterfaceNames",
                              previous.typeID)) {
-    SaveUndo(L"Deinit", L"", L"", &interfaceNames_);
-    interfaceNames_.Clear();
+    SaveUndo(L"Deinit", L"", L"", &texts_.GetInterfaceNames());
+    texts_.GetInterfaceNames().Clear();
   }
   if (changed && !ListsValue(database, part, modeBits_, L"CompatibleUnitsListForAudioChannels",
                              previous.typeID))
@@ -232,9 +233,8 @@ void TIOUnit::ShowExchangeMessages(const TPrevTypeInfo& previous) {
           Platform::FormatW(L"EXCHANGE_%04d_REINIT_AUDIO", static_cast<int>(previous.typeID)),
           channels);
     if (channels.Count() != 0 || text != key) {
-      // The channels are named by their audio IDs, which the unit's channel model resolves;
-      // until it does, the lines stay empty.
-      std::wstring lines;
+      // The device's audio system names the channels by their audio IDs.
+      const std::wstring lines = AudioBuilder().ListReinitChannels(this, channels);
       RegisterUnitMessages();
       ExchangeLog().ShowMessageID(kExchangeWarning, L"", text.c_str(), lines.c_str());
     }
@@ -326,8 +326,8 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
       }
       case 4:
       case 5:
-        // Channel settings move with the channel model, which the unit does not hold yet:
-        // a patch that names a missing channel does nothing.
+        // Channel settings move with the channels, which the device's audio system keeps.
+        AudioBuilder().ApplyChannelPatch(this, type, oldValue, newValue);
         break;
       case 6: {
         const std::uint16_t port = static_cast<std::uint16_t>(newValue & 0xFFFF);

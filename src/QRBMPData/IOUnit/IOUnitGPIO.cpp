@@ -129,7 +129,7 @@ void TIOUnit::InitLogic(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& excha
       port = dynamic_cast<TMPObject*>(list.InsertNew(-1));
       if (!port) continue;
       port->SetID(id, 0);
-      // The input's logic provider takes the element's type once the logic providers exist.
+      // A new port starts with its logic provider of the default type.
     }
     std::wstring label = GPIOText(h, L"Label");
     const bool fixed = !output && GPIOValue(h, L"FixedLabel") != 0;

@@ -2,15 +2,17 @@
 // update, and the part defaults with the keep lists of an exchange.
 #include <atomic>
 #include <exception>
+#include <initializer_list>
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
-#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitUpdateStep.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
 
@@ -21,6 +23,10 @@ using namespace Bo_ns;
 namespace {
 
 constexpr std::int32_t kUndefinedPartConst = 0x7FFFFFFA;
+// The types whose database update repairs something of their own: a part whose unit falls
+// back to its default modes and one that takes its part's maximum levels.
+constexpr std::uint32_t kTypeWithDefaultModes = 6947;
+constexpr std::uint32_t kTypeWithPartMaxLevels = 3586;
 
 std::atomic<TIOUnit::TInitStepObserver> initStepObserver{nullptr};
 
@@ -37,8 +43,7 @@ bool IsKept(TObjectsList& list, const wchar_t* name) {
   return false;
 }
 
-// ---- the steps, each through the operation of the unit that owns it; the ones whose
-// operations the unit model does not carry yet stay empty.
+// ---- the steps, each through the operation of the unit or of the system that owns it.
 
 std::uint32_t UnitKindOf(TIOUnit& unit) { return unit.GetUnitKind(); }
 void StepInitDefaultLabel(TIOUnit& unit) { unit.InitDefaultLabel(); }
@@ -60,9 +65,11 @@ void StepInitRelatedParts(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part,
 void StepRemoveRelatedUnits(TIOUnit& unit, const TPrevTypeInfo& previous) {
   unit.RemoveRelatedParts(previous);
 }
-// Channels and audio-ID providers from the part's signals; the signature of those signals.
-void StepInitAudio(TIOUnit&, Hwinfo_ns::IHWPartInfo*, const TPrevTypeInfo&) {}
-bool SignalsChanged(TIOUnit&) { return true; }
+// Channels and audio-ID providers from the part's signals, built by the device's audio system.
+void StepInitAudio(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previous) {
+  unit.AudioBuilder().InitAudio(&unit, part, previous);
+}
+bool SignalsChanged(TIOUnit& unit) { return unit.AudioBuilder().SignalsChanged(&unit); }
 // GPIO logic from the part, and the user's logic labels across a database update.
 void StepInitLogic(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previous) {
   unit.InitLogic(part, previous);
@@ -77,11 +84,9 @@ void StepAutoConnectPorts(TIOUnit& unit) { unit.AutoConnectPorts(); }
 void StepAssignTFTGroup(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part) { unit.AssignTFTGroup(part); }
 // The consoles follow a change of the unit's kind.
 void StepUnitKindChanged(TIOUnit& unit, std::uint32_t partClass, std::uint32_t previousClass) {
-  IBaseDevice* device = unit.GetDevice();
-  TConsoleNets* consoles = device ? device->GetConsoleNets() : nullptr;
-  if (consoles)
-    consoles->UnitKindChanged(&unit, static_cast<std::int32_t>(partClass),
-                              static_cast<std::int32_t>(previousClass));
+  if (IBaseDevice* device = unit.GetDevice())
+    device->UnitKindChanged(&unit, static_cast<std::int32_t>(partClass),
+                            static_cast<std::int32_t>(previousClass));
 }
 void StepReportFunctionBlockChecks(TIOUnit& unit, std::uint32_t newVersion,
                                    std::uint32_t currentVersion) {
@@ -90,6 +95,11 @@ void StepReportFunctionBlockChecks(TIOUnit& unit, std::uint32_t newVersion,
 }
 
 }  // namespace
+
+void TIOUnit::HWInfoUpdateHook(std::uint32_t phase, std::uint32_t currentVersion,
+                               std::uint32_t newVersion, TUnitUpdateMap& shared) {
+  UnitUpdateStepOf(GetDevice()).HWInfoUpdateHook(this, phase, currentVersion, newVersion, shared);
+}
 
 void TIOUnit::SetInitStepObserver(TInitStepObserver observer) { initStepObserver = observer; }
 
@@ -149,78 +159,174 @@ bool TIOUnit::InitFromPart(const TPrevTypeInfo& previous) {
   return RunInitFromPart(previous);
 }
 
+// What the steps of both pipelines work with.
+struct TIOUnit::TInitContext {
+  Hwinfo_ns::IHWPartInfo* part = nullptr;
+  const TPrevTypeInfo& previous;
+  // The database versions of an update; 0 for a type or mode change.
+  std::uint32_t currentVersion = 0;
+  std::uint32_t newVersion = 0;
+  std::uint32_t partClass = 0;
+  std::uint32_t previousClass = 0;
+  // The mixer the unit had after its part's properties were set.
+  std::uint8_t mixer = MIXER_NONE;
+  // A type change names the encoders again; a database update keeps their names.
+  bool renameEncoders = true;
+};
+
+enum class TIOUnit::TInitStep : std::uint8_t {
+  HWInfoUpdateChilds,
+  ReleaseIncompatibles,
+  RestrictModeBits,
+  RefreshXMLProperties,
+  InitDefaultLabel,
+  InitPropertiesFromPart,
+  DetachFromMixer,
+  RefreshKeyCarrier,
+  InitEncoders,
+  InitDisplays,
+  SetMixer,
+  InitKeys,
+  InitInterfaces,
+  InitSubUnits,
+  InitComponents,
+  InitAudio,
+  InitLogic,
+  InitRelatedParts,
+  AutoConnectPorts,
+  SwitchDeviceLinkMode,
+  InitPropertyWords,
+  ResetFittingState,
+  UnitKindChanged,
+  InitDefaultAssistant,
+  KeepChangedLogicLabels,
+  DefaultModeBits,
+  ApplyPartMaxLevels,
+  PurgeChannels,
+  ReportFunctionBlockChecks,
+};
+
+void TIOUnit::RunInitSteps(TInitContext& context, std::initializer_list<TInitStep> steps) {
+  using Run = void (*)(TIOUnit&, TInitContext&);
+  struct Entry {
+    TInitStep step;
+    const wchar_t* name;
+    Run run;
+  };
+  using S = TInitStep;
+  static const Entry kSteps[] = {
+      {S::HWInfoUpdateChilds, L"HWInfoUpdateChilds",
+       [](TIOUnit& u, TInitContext& c) { u.HWInfoUpdateChilds(c.currentVersion, c.newVersion); }},
+      {S::ReleaseIncompatibles, L"ReleaseIncompatibles",
+       [](TIOUnit& u, TInitContext& c) {
+         u.ReleaseIncompatibles(c.previous);
+         StepRemoveRelatedUnits(u, c.previous);
+       }},
+      {S::RestrictModeBits, L"RestrictModeBits",
+       [](TIOUnit& u, TInitContext& c) { u.RestrictModeBits(c.part); }},
+      {S::RefreshXMLProperties, L"RefreshXMLProperties",
+       [](TIOUnit& u, TInitContext&) {
+         u.SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(u.typeID_)));
+         u.ReloadClassDef();
+       }},
+      {S::InitDefaultLabel, L"InitDefaultLabel",
+       [](TIOUnit& u, TInitContext&) { StepInitDefaultLabel(u); }},
+      {S::InitPropertiesFromPart, L"InitPropertiesFromPart",
+       [](TIOUnit& u, TInitContext& c) { u.InitPropertiesFromPart(c.previous); }},
+      {S::DetachFromMixer, L"DetachFromMixer",
+       [](TIOUnit& u, TInitContext&) {
+         if (u.HasReservedID()) u.SetPropertyUInt8(L"PFader", PFADER_FROM_MOUNT);
+         StepSetMixer(u, MIXER_NONE);
+       }},
+      {S::RefreshKeyCarrier, L"RefreshKeyCarrier",
+       [](TIOUnit& u, TInitContext&) { StepRefreshKeyCarrier(u); }},
+      {S::InitEncoders, L"InitEncoders",
+       [](TIOUnit& u, TInitContext& c) { StepInitEncoders(u, c.part, c.renameEncoders); }},
+      {S::InitDisplays, L"InitDisplays",
+       [](TIOUnit& u, TInitContext& c) { StepInitDisplays(u, c.part); }},
+      {S::SetMixer, L"SetMixer", [](TIOUnit& u, TInitContext& c) { StepSetMixer(u, c.mixer); }},
+      {S::InitKeys, L"InitKeys", [](TIOUnit& u, TInitContext&) { StepInitKeys(u); }},
+      {S::InitInterfaces, L"InitInterfaces",
+       [](TIOUnit& u, TInitContext&) { StepInitInterfaces(u); }},
+      {S::InitSubUnits, L"InitSubUnits",
+       [](TIOUnit& u, TInitContext& c) { StepInitSubUnits(u, c.part); }},
+      {S::InitComponents, L"InitComponents",
+       [](TIOUnit& u, TInitContext& c) { StepInitComponents(u, c.part); }},
+      {S::InitAudio, L"InitAudio",
+       [](TIOUnit& u, TInitContext& c) { StepInitAudio(u, c.part, c.previous); }},
+      {S::InitLogic, L"InitLogic",
+       [](TIOUnit& u, TInitContext& c) { StepInitLogic(u, c.part, c.previous); }},
+      {S::InitRelatedParts, L"InitRelatedParts",
+       [](TIOUnit& u, TInitContext& c) { StepInitRelatedParts(u, c.part, c.previous); }},
+      {S::AutoConnectPorts, L"AutoConnectPorts",
+       [](TIOUnit& u, TInitContext&) { StepAutoConnectPorts(u); }},
+      {S::SwitchDeviceLinkMode, L"SwitchDeviceLinkMode",
+       [](TIOUnit& u, TInitContext& c) { u.SwitchDeviceLinkMode(c.previous); }},
+      {S::InitPropertyWords, L"InitPropertyWords",
+       [](TIOUnit& u, TInitContext& c) { u.InitPropertyWords(c.part); }},
+      {S::ResetFittingState, L"ResetFittingState",
+       [](TIOUnit& u, TInitContext&) {
+         if (IBaseDevice* device = u.GetDevice()) device->ResetFittingState();
+       }},
+      {S::UnitKindChanged, L"UnitKindChanged",
+       [](TIOUnit& u, TInitContext& c) { StepUnitKindChanged(u, c.partClass, c.previousClass); }},
+      {S::InitDefaultAssistant, L"InitDefaultAssistant",
+       [](TIOUnit& u, TInitContext&) { u.InitDefaultAssistant(); }},
+      {S::KeepChangedLogicLabels, L"KeepChangedLogicLabels",
+       [](TIOUnit& u, TInitContext& c) {
+         StepKeepChangedLogicLabels(u, c.currentVersion, c.newVersion);
+       }},
+      {S::DefaultModeBits, L"DefaultModeBits",
+       [](TIOUnit& u, TInitContext& c) {
+         u.modeBits_ = c.part->GetDefaultModeBits();
+         u.RefreshCachedValues();
+       }},
+      {S::ApplyPartMaxLevels, L"ApplyPartMaxLevels",
+       [](TIOUnit& u, TInitContext&) { u.ApplyPartMaxLevels(); }},
+      {S::PurgeChannels, L"PurgeChannels", [](TIOUnit& u, TInitContext&) { u.PurgeChannels(); }},
+      {S::ReportFunctionBlockChecks, L"ReportFunctionBlockChecks",
+       [](TIOUnit& u, TInitContext& c) {
+         StepReportFunctionBlockChecks(u, c.newVersion, c.currentVersion);
+       }},
+  };
+  for (TInitStep step : steps)
+    for (const Entry& entry : kSteps)
+      if (entry.step == step) {
+        NoteInitStep(entry.name);
+        entry.run(*this, context);
+        break;
+      }
+}
+
 bool TIOUnit::RunInitFromPart(const TPrevTypeInfo& previous) {
+  using S = TInitStep;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
-  NoteInitStep(L"HWInfoUpdateChilds");
-  HWInfoUpdateChilds(0, 0);
+  TInitContext context{GetPartInfo(), previous};
+  RunInitSteps(context, {S::HWInfoUpdateChilds});
   Hwinfo_ns::IHWPartInfo* previousPart =
       database && previous.typeID != 0 ? database->GetPartInfo(previous.typeID) : nullptr;
-  if (!part) return false;
+  if (!context.part) return false;
 
-  NoteInitStep(L"ReleaseIncompatibles");
-  ReleaseIncompatibles(previous);
-  StepRemoveRelatedUnits(*this, previous);
-  NoteInitStep(L"RestrictModeBits");
-  RestrictModeBits(part);
-  NoteInitStep(L"RefreshXMLProperties");
-  SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(typeID_)));
-  ReloadClassDef();
-  NoteInitStep(L"InitDefaultLabel");
-  StepInitDefaultLabel(*this);
-  NoteInitStep(L"InitPropertiesFromPart");
-  InitPropertiesFromPart(previous);
-  const std::uint8_t mixer = mixer_;
-
-  const std::uint32_t partClass = part->GetClass();
-  const std::uint32_t previousClass = previousPart ? previousPart->GetClass() : 0;
-  if (IsFaderClass(partClass) &&
-      (previous.typeID == 0 || (previousPart && previousClass != partClass))) {
-    NoteInitStep(L"DetachFromMixer");
-    if (HasReservedID()) SetPropertyUInt8(L"PFader", PFADER_FROM_MOUNT);
-    StepSetMixer(*this, MIXER_NONE);
-  } else {
-    NoteInitStep(L"RefreshKeyCarrier");
-    StepRefreshKeyCarrier(*this);
-    NoteInitStep(L"InitEncoders");
-    StepInitEncoders(*this, part, true);
-    NoteInitStep(L"InitDisplays");
-    StepInitDisplays(*this, part);
-  }
-  NoteInitStep(L"SetMixer");
-  StepSetMixer(*this, mixer);
-  NoteInitStep(L"RefreshKeyCarrier");
-  StepRefreshKeyCarrier(*this);
-  NoteInitStep(L"InitKeys");
-  StepInitKeys(*this);
-  NoteInitStep(L"InitInterfaces");
-  StepInitInterfaces(*this);
-  NoteInitStep(L"InitSubUnits");
-  StepInitSubUnits(*this, part);
-  NoteInitStep(L"InitComponents");
-  StepInitComponents(*this, part);
-  NoteInitStep(L"InitAudio");
-  StepInitAudio(*this, part, previous);
-  NoteInitStep(L"InitLogic");
-  StepInitLogic(*this, part, previous);
-  NoteInitStep(L"InitRelatedParts");
-  StepInitRelatedParts(*this, part, previous);
-  NoteInitStep(L"AutoConnectPorts");
-  StepAutoConnectPorts(*this);
-  NoteInitStep(L"SwitchDeviceLinkMode");
-  SwitchDeviceLinkMode(previous);
-  NoteInitStep(L"InitPropertyWords");
-  InitPropertyWords(part);
-  NoteInitStep(L"ResetFittingState");
-  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
-  NoteInitStep(L"UnitKindChanged");
-  StepUnitKindChanged(*this, partClass, previousClass);
-  NoteInitStep(L"InitDefaultAssistant");
-  InitDefaultAssistant();
+  RunInitSteps(context, {S::ReleaseIncompatibles, S::RestrictModeBits, S::RefreshXMLProperties,
+                         S::InitDefaultLabel, S::InitPropertiesFromPart});
+  context.mixer = mixer_;
+  context.partClass = context.part->GetClass();
+  context.previousClass = previousPart ? previousPart->GetClass() : 0;
+  if (IsFaderClass(context.partClass) &&
+      (previous.typeID == 0 || (previousPart && context.previousClass != context.partClass)))
+    RunInitSteps(context, {S::DetachFromMixer});
+  else
+    RunInitSteps(context, {S::RefreshKeyCarrier, S::InitEncoders, S::InitDisplays});
+  RunInitSteps(context, {S::SetMixer, S::RefreshKeyCarrier, S::InitKeys, S::InitInterfaces,
+                         S::InitSubUnits, S::InitComponents, S::InitAudio, S::InitLogic,
+                         S::InitRelatedParts, S::AutoConnectPorts, S::SwitchDeviceLinkMode,
+                         S::InitPropertyWords, S::ResetFittingState, S::UnitKindChanged,
+                         S::InitDefaultAssistant});
   return true;
 }
 
 bool TIOUnit::UpdateFromHWInfo(std::uint32_t currentVersion, std::uint32_t newVersion) {
+  using S = TInitStep;
   const TPrevTypeInfo previous{typeID_, modeBits_, 0xFFFFFFFF};
   struct Busy {
     bool& flag;
@@ -228,71 +334,34 @@ bool TIOUnit::UpdateFromHWInfo(std::uint32_t currentVersion, std::uint32_t newVe
   } busy{busy_};
   busy_ = true;
   if (childId_ != 0) return true;
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
-  if (!part) return true;
+  TInitContext context{GetPartInfo(), previous, currentVersion, newVersion};
+  context.renameEncoders = false;
+  if (!context.part) return true;
 
-  NoteInitStep(L"RestrictModeBits");
-  RestrictModeBits(part);
-  NoteInitStep(L"InitDefaultLabel");
-  StepInitDefaultLabel(*this);
-  NoteInitStep(L"RefreshXMLProperties");
-  SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(typeID_)));
-  ReloadClassDef();
-  NoteInitStep(L"InitPropertiesFromPart");
-  InitPropertiesFromPart(previous);
+  RunInitSteps(context, {S::RestrictModeBits, S::InitDefaultLabel, S::RefreshXMLProperties,
+                         S::InitPropertiesFromPart});
   Qrbinfo_ns::OPM_SetTaskTextPos(GetDescriptionText(true), -1);
-  NoteInitStep(L"KeepChangedLogicLabels");
-  StepKeepChangedLogicLabels(*this, currentVersion, newVersion);
-  NoteInitStep(L"InitEncoders");
-  StepInitEncoders(*this, part, false);
-  NoteInitStep(L"InitKeys");
-  StepInitKeys(*this);
+  RunInitSteps(context, {S::KeepChangedLogicLabels, S::InitEncoders, S::InitKeys});
   // Units made in the first pass take part in the mapping and connections of the second.
-  for (int pass = 0; pass < 2; ++pass) {
-    NoteInitStep(L"InitInterfaces");
-    StepInitInterfaces(*this);
-    NoteInitStep(L"InitSubUnits");
-    StepInitSubUnits(*this, part);
-    NoteInitStep(L"InitComponents");
-    StepInitComponents(*this, part);
-    NoteInitStep(L"InitRelatedParts");
-    StepInitRelatedParts(*this, part, previous);
-  }
-  if (SignalsChanged(*this)) {
-    NoteInitStep(L"InitAudio");
-    StepInitAudio(*this, part, previous);
-  }
-  NoteInitStep(L"InitLogic");
-  StepInitLogic(*this, part, previous);
-  NoteInitStep(L"AutoConnectPorts");
-  StepAutoConnectPorts(*this);
+  for (int pass = 0; pass < 2; ++pass)
+    RunInitSteps(context,
+                 {S::InitInterfaces, S::InitSubUnits, S::InitComponents, S::InitRelatedParts});
+  if (SignalsChanged(*this)) RunInitSteps(context, {S::InitAudio});
+  RunInitSteps(context, {S::InitLogic, S::AutoConnectPorts});
 
   switch (typeID_) {
-    case 6947: {
+    case kTypeWithDefaultModes: {
       Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
       TObjectsList modes;
-      if (database) database->ListPartModes(part, modes);
-      if (modes.Count() == 0 && modeBits_ < 2) {
-        NoteInitStep(L"DefaultModeBits");
-        modeBits_ = part->GetDefaultModeBits();
-        RefreshCachedValues();
-      }
+      if (database) database->ListPartModes(context.part, modes);
+      if (modes.Count() == 0 && modeBits_ < 2) RunInitSteps(context, {S::DefaultModeBits});
       break;
     }
-    case 3586:
-      NoteInitStep(L"ApplyPartMaxLevels");
-      ApplyPartMaxLevels();
-      break;
-    case 5343:
-      NoteInitStep(L"PurgeChannels");
-      PurgeChannels();
-      break;
+    case kTypeWithPartMaxLevels: RunInitSteps(context, {S::ApplyPartMaxLevels}); break;
+    case UNIT_TYPE_CHECKED_CHANNELS: RunInitSteps(context, {S::PurgeChannels}); break;
     default: break;
   }
-  NoteInitStep(L"HWInfoUpdateChilds");
-  HWInfoUpdateChilds(currentVersion, newVersion);
-  NoteInitStep(L"ReportFunctionBlockChecks");
-  StepReportFunctionBlockChecks(*this, newVersion, currentVersion);
+  RunInitSteps(context, {S::HWInfoUpdateChilds, S::ReportFunctionBlockChecks});
   return true;
 }
 

@@ -92,7 +92,7 @@ void TIOUnit::InitInterfaces() {
   }
   for (std::uint32_t port : stale) {
     // The user's name of a port goes with its connection.
-    if (IBlockObject* name = interfaceNames_.GetByID(port)) interfaceNames_.DeleteObject(name);
+    texts_.RemoveInterfaceName(port);
     DisconnectPort(port);
   }
 }

@@ -85,6 +85,9 @@ class IInputLogic {
 
 // Shared by all units of a device between the two steps of a hardware-database update.
 using TUnitUpdateMap = std::map<std::uint32_t, std::vector<IMPObject*>>;
+// The two steps: before the device's children are updated, and after.
+constexpr std::uint32_t UNIT_UPDATE_BEFORE = 1;
+constexpr std::uint32_t UNIT_UPDATE_AFTER = 0;
 
 class IIOUnit {
  public:
@@ -147,7 +150,7 @@ class IIOUnit {
   virtual bool DisconnectPort(std::uint32_t /*port*/) { return false; }
   virtual std::uint32_t GetUnitKind() { return 0; }
 
-  // What the project model asked of a unit before the unit existed.
+  // What the project model asks of every unit.
   virtual bool IsBeingDeleted() = 0;
   // The unit's TypeID and ModeBits.
   virtual void GetHWPartNumbers(std::uint32_t& first, std::uint32_t& second) = 0;
@@ -157,8 +160,8 @@ class IIOUnit {
   // Gives the unit that part and rebuilds it.
   virtual bool SetType(std::uint32_t partNumber, std::uint32_t* packageNumber,
                        Bo_ns::IBlockObject* component, std::uint32_t childID) = 0;
-  // The unit's steps of a hardware-database update: phase 1 before the children are updated,
-  // phase 0 after.
+  // The unit's steps of a hardware-database update: phase UNIT_UPDATE_BEFORE before the
+  // children are updated, UNIT_UPDATE_AFTER after.
   virtual void HWInfoUpdateHook(std::uint32_t phase, std::uint32_t currentVersion,
                                 std::uint32_t newVersion, TUnitUpdateMap& shared) = 0;
 

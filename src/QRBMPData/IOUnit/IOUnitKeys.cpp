@@ -66,6 +66,14 @@ IVirtualMixer* TIOUnit::CarriedMixer() {
 
 // ---- key carrier
 
+void TIOUnit::TakeOverKeysFrom(TIOUnit* source) {
+  TKeyCarrier* own = carried_ ? carried_->keyCarrier.get() : nullptr;
+  if (!own || !source) return;
+  own->ClearKeys();
+  if (TKeyCarrier* theirs = source->carried_ ? source->carried_->keyCarrier.get() : nullptr)
+    own->TakeOverKeys(theirs);
+}
+
 bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   TUnitCarried& carried = Carried();
   TKeyCarrier* old = carried.keyCarrier.get();

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
-#include "QRBMPData/Device/ConsoleNet.h"
-#include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -21,6 +22,28 @@ Qrbinfo_ns::TQRBInfoFormatter& LifecycleLog() { return Qrbinfo_ns::InfoFormatter
 constexpr std::uint32_t kSubUnitPFaderType = 7851;
 constexpr std::uint8_t kLastFader = 251;
 
+
+void TakeOverList(TMPObjectVec& target, TMPObjectVec& source) {
+  target.Clear();
+  for (std::uint32_t i = 0; i < source.Size(); ++i) {
+    auto* from = dynamic_cast<IMPObject*>(source.GetByIndex(i));
+    if (!from) continue;
+    IMPObject* to = target.InsertNewObject(-1);
+    if (!to) continue;
+    to->AsBO()->SetID(from->AsBO()->GetID(), 0);
+    if (auto* model = dynamic_cast<TMPObject*>(to)) model->CopyFrom(from, nullptr);
+  }
+}
+
+void MapInterfacesAfterRead(TIOUnit* unit) {
+  Hwinfo_ns::IHWInfoDB* database = unit->GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  if (!database || !part) return;
+  TObjectsList interfaces;
+  database->ListInterfaces(part, unit->GetModeBits(), interfaces, unit);
+  unit->MapInterfaces(interfaces);
+  unit->InitInterfaceStates(interfaces);
+}
 }  // namespace
 
 void TIOUnit::InitAfterInsert() {
@@ -39,14 +62,14 @@ void TIOUnit::BeforeDelete() {
   LifecycleLog().PrintMessage(0x2005, L"IOUnit::BefDelete  - unit-id(%u) unit-type(%u)", GetID(),
                               typeID_);
   RemoveSubUnits();
-  if (TDeviceLinks* links = TDeviceLinks::OfProject(GetProject())) links->DeleteLinksOfUnit(this);
+  if (IBaseDevice* device = GetDevice()) device->DeleteUnitLinks(this);
   // A deleted unit takes its related units with it: compared with its own type the
   // exchange rule would keep every one of them.
   RemoveRelatedParts(previous, false);
   DeleteComponents();
   // A console unit takes its console and the modules mounted on it along.
   if (IBaseDevice* device = GetDevice())
-    if (TConsoleNets* consoles = device->FindConsoleNets()) consoles->DeleteConsole(this);
+    device->DeleteUnitConsole(this);
   gpis_.Clear();
   gpos_.Clear();
   // The unit's pot addresses go back to the device.
@@ -69,9 +92,7 @@ bool TIOUnit::SetMixer(std::uint8_t mixer) {
   for (TIOUnit* unit : ListComponents()) unit->SetMixer(mixer);
   InsertMixerFaders();
   // The console of a console unit shows the unit's mixer.
-  IBaseDevice* device = GetDevice();
-  if (TConsoleNets* consoles = device ? device->GetConsoleNets() : nullptr)
-    consoles->SetConsoleMixer(this, mixer);
+  if (IBaseDevice* device = GetDevice()) device->SetUnitConsoleMixer(this, mixer);
   return true;
 }
 
@@ -159,6 +180,46 @@ IBlockObject* TIOUnit::SaveUndo(const wchar_t* label, const std::wstring& name,
   IBlockObject* target = object ? object : this;
   if (IQRBUndoRecorder* undo = GetUndoManager()) undo->SaveObject(target, label, name, text);
   return target;
+}
+
+// ---- copy and read
+
+bool TIOUnit::AssignFrom(IQRBEditObject* object) {
+  auto* source = dynamic_cast<TIOUnit*>(object);
+  if (!source || source == this) return false;
+  TakeOverKeysFrom(source);
+  TakeOverList(channels_, source->channels_);
+  TakeOverList(gpis_, source->gpis_);
+  TakeOverList(gpos_, source->gpos_);
+  TakeOverList(displays_, source->displays_);
+  TakeOverList(faderEncoders_, source->faderEncoders_);
+  texts_.CopyInterfaceNames(source->texts_);
+  TObjectsList names;
+  for (const wchar_t* name :
+       {L"DefaultView", L"AccessView", L"TFTGroup", L"LocationID", L"MaxLevelIn", L"MaxLevelOut"})
+    names.Add(TListObject(name));
+  CopyValuesByName(source, names, true, false);
+  if (source->pFader_ == PFADER_MASTER) {
+    TObjectsList pFader;
+    pFader.Add(TListObject(L"PFader"));
+    CopyValuesByName(source, pFader, true, false);
+  } else {
+    SetPropertyUInt8(L"PFader", PFADER_FROM_MOUNT);
+    SetMixer(0);
+  }
+  return true;
+}
+
+void TIOUnit::AfterRead(TBlockFilter* filter) {
+  TMPXMLObject::AfterRead(filter);
+  MapInterfacesAfterRead(this);
+  if (typeID_ == UNIT_TYPE_CHECKED_CHANNELS) PurgeChannels();
+  IBaseDevice* device = GetDevice();
+  if (device) {
+    device->NoteUnitConsole(this);
+    device->ResetFittingState();
+  }
+  AudioBuilder().StoreSignalSignature(this, GetSignalSignature());
 }
 
 }  // namespace Mpd_ns

@@ -38,6 +38,36 @@ bool CarriesAll(TIOUnit* unit, std::uint32_t port, const std::set<std::uint32_t>
   return true;
 }
 
+// The breadth-first frontier of both searches: every path from from, one unit longer per
+// generation, never through a unit twice. visit sees each new path (arrived: it ends at to) and
+// answers whether a path that has not arrived goes on; a path stops at kMaxPathNodes units.
+template <typename Visit>
+void ExpandFrontier(std::uint32_t from, std::uint32_t to, const TUnitNeighbors& neighbors,
+                    Visit visit) {
+  std::vector<TNodePath> generation(1);
+  generation[0].AddNode(from);
+  while (!generation.empty()) {
+    std::vector<TNodePath> next;
+    for (const TNodePath& path : generation) {
+      const auto entry = neighbors.find(path.GetLastNode());
+      if (entry == neighbors.end()) continue;
+      for (std::uint32_t neighbor : entry->second) {
+        if (path.ContainsNode(neighbor)) continue;
+        TNodePath copy = path;
+        copy.AddNode(neighbor);
+        const bool arrived = neighbor == to;
+        if (!visit(copy, arrived) || arrived || copy.GetNodeCount() >= kMaxPathNodes) continue;
+        next.push_back(copy);
+        if (DebugLogging())
+          NetworkLog().PrintMessage(0x2006, L"Add Test Path %03d: %d -> %d = %s",
+                                    static_cast<int>(next.size()), static_cast<int>(from),
+                                    static_cast<int>(to), copy.GetText().c_str());
+      }
+    }
+    generation.swap(next);
+  }
+}
+
 }  // namespace
 
 void TNodePath::AddNode(std::uint32_t unit) {
@@ -97,34 +127,15 @@ std::uint32_t TIOUnitNwCalc::SearchPaths(std::uint32_t from, std::uint32_t to,
                                          std::vector<TNodePath>& results) {
   NetworkLog().PrintMessage(0x2005, L"Search Path Search %d -> %d", static_cast<int>(from),
                             static_cast<int>(to));
-  std::vector<TNodePath> generation(1);
-  generation[0].AddNode(from);
-  while (!generation.empty()) {
-    std::vector<TNodePath> next;
-    for (const TNodePath& path : generation) {
-      const auto entry = neighbors.find(path.GetLastNode());
-      if (entry == neighbors.end()) continue;
-      for (std::uint32_t neighbor : entry->second) {
-        if (path.ContainsNode(neighbor)) continue;
-        TNodePath copy = path;
-        copy.AddNode(neighbor);
-        if (neighbor == to) {
-          results.push_back(copy);
-          if (DebugLogging())
-            NetworkLog().PrintMessage(0x2005, L"Found Path %03d: %d -> %d = %s",
-                                      static_cast<int>(results.size()), static_cast<int>(from),
-                                      static_cast<int>(to), copy.GetText().c_str());
-        } else if (copy.GetNodeCount() < kMaxPathNodes) {
-          next.push_back(copy);
-          if (DebugLogging())
-            NetworkLog().PrintMessage(0x2006, L"Add Test Path %03d: %d -> %d = %s",
-                                      static_cast<int>(next.size()), static_cast<int>(from),
-                                      static_cast<int>(to), copy.GetText().c_str());
-        }
-      }
-    }
-    generation.swap(next);
-  }
+  ExpandFrontier(from, to, neighbors, [&](const TNodePath& path, bool arrived) {
+    if (!arrived) return true;
+    results.push_back(path);
+    if (DebugLogging())
+      NetworkLog().PrintMessage(0x2005, L"Found Path %03d: %d -> %d = %s",
+                                static_cast<int>(results.size()), static_cast<int>(from),
+                                static_cast<int>(to), path.GetText().c_str());
+    return false;
+  });
   NetworkLog().PrintMessage(0x2005, L"Finished Path Search %d -> %d, Results: %d",
                             static_cast<int>(from), static_cast<int>(to),
                             static_cast<int>(results.size()));
@@ -140,38 +151,18 @@ std::uint32_t TIOUnitNwCalc::SearchShortestPath(std::uint32_t from, std::uint32_
   if (const auto known = distances.find(to); known != distances.end()) best = known->second;
   NetworkLog().PrintMessage(0x2005, L"Search Shortest Path Search %d -> %d", static_cast<int>(from),
                             static_cast<int>(to));
-  std::vector<TNodePath> generation(1);
-  generation[0].AddNode(from);
-  while (!generation.empty() && from != to) {
-    std::vector<TNodePath> next;
-    for (const TNodePath& path : generation) {
-      const auto entry = neighbors.find(path.GetLastNode());
-      if (entry == neighbors.end()) continue;
-      for (std::uint32_t neighbor : entry->second) {
-        if (path.ContainsNode(neighbor)) continue;
-        TNodePath copy = path;
-        copy.AddNode(neighbor);
-        const std::uint32_t count = copy.GetNodeCount();
-        auto [distance, added] = distances.emplace(neighbor, count);
-        if (!added && distance->second > count) distance->second = count;
-        if (neighbor == to) {
-          if (count < best) best = count;
-          if (DebugLogging())
-            NetworkLog().PrintMessage(0x2005, L"Found Path %d -> %d = %s", static_cast<int>(from),
-                                      static_cast<int>(to), copy.GetText().c_str());
-        } else if (best != 0 && count >= best) {
-          continue;
-        } else if (count < kMaxPathNodes) {
-          next.push_back(copy);
-          if (DebugLogging())
-            NetworkLog().PrintMessage(0x2006, L"Add Test Path %03d: %d -> %d = %s",
-                                      static_cast<int>(next.size()), static_cast<int>(from),
-                                      static_cast<int>(to), copy.GetText().c_str());
-        }
-      }
-    }
-    generation.swap(next);
-  }
+  if (from != to)
+    ExpandFrontier(from, to, neighbors, [&](const TNodePath& path, bool arrived) {
+      const std::uint32_t count = path.GetNodeCount();
+      auto [distance, added] = distances.emplace(path.GetLastNode(), count);
+      if (!added && distance->second > count) distance->second = count;
+      if (!arrived) return best == 0 || count < best;
+      if (count < best) best = count;
+      if (DebugLogging())
+        NetworkLog().PrintMessage(0x2005, L"Found Path %d -> %d = %s", static_cast<int>(from),
+                                  static_cast<int>(to), path.GetText().c_str());
+      return false;
+    });
   NetworkLog().PrintMessage(0x2005, L"Finished Shortest Path Search %d -> %d, Results: %d",
                             static_cast<int>(from), static_cast<int>(to), static_cast<int>(best));
   return best;

@@ -25,6 +25,11 @@ using namespace Bo_ns;
 namespace {
 
 constexpr std::uint32_t kConcentratorType = 390;
+// The fitting notification's phase after a fitting has ended.
+constexpr std::int32_t kFittingEndedPhase = 4;
+constexpr std::int32_t kPortConstUndefined = 0x7FFFFFFA;
+// The SRC state of a channel group whose channels all convert.
+constexpr std::uint8_t kSRCAllOn = 1;
 constexpr std::uint32_t kAutoConnectedBit = 1u << 29;
 
 bool HasMountResource(Hwinfo_ns::IHWInterface* interface) {
@@ -373,11 +378,15 @@ bool TIOUnit::DoAutoDisconnect(std::uint32_t port) {
 }
 
 void TIOUnit::ApplyConcentratorRule(std::int32_t phase, std::int32_t) {
-  if (phase != 4 || typeID_ != kConcentratorType) return;
+  if (phase != kFittingEndedPhase || typeID_ != kConcentratorType) return;
   const std::int32_t cascade = GetConst(L"RESOURCE.CASCADE0633");
-  if (cascade == 0 || cascade == 0x7FFFFFFA) return;
-  // The SRC switch of a channel group comes with the unit's channel groups, which the unit
-  // does not hold yet: until then there is no group whose SRC could be switched on.
+  if (cascade == 0 || cascade == kPortConstUndefined) return;
+  // A unit without channels has no group whose converters could be switched on.
+  if (ListAllChannels().empty() || GetChGroupSRCState(0) == kSRCAllOn) return;
+  SetChGroupSRC(0, kSRCAllOn);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2004, L"Module %s forced all SRCs due to connection with concentrator",
+      GetDescriptionText(true).c_str());
 }
 
 // ---- unit hierarchy

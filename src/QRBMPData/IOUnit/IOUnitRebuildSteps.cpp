@@ -3,7 +3,8 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Audio/AudioIntf.h"
-#include "QRBMPData/Device/DeviceLink.h"
+#include "QRBMPData/Audio/UnitAudioBuilder.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::int32_t kUndefinedResource = 0x7FFFFFFA;
 
-// Whether a channel has an audio-ID range it can use; the channel answers.
-bool ChannelIsValid(IBlockObject*) { return true; }
 
 bool ListsTerm(Hwinfo_ns::IHWInfoDB* database, const wchar_t* keyword, std::uint32_t value) {
   if (!database) return false;
@@ -46,40 +45,15 @@ std::int32_t TIOUnit::ApplyDefaultAssistant() {
 void TIOUnit::PurgeChannels() {
   for (std::uint32_t i = channels_.Size(); i-- > 0;) {
     IBlockObject* channel = channels_.GetByIndex(i);
-    if (dynamic_cast<IMPChannel*>(channel) && !ChannelIsValid(channel))
+    auto* mpChannel = dynamic_cast<IMPChannel*>(channel);
+    if (mpChannel && !AudioBuilder().IsValidChannel(mpChannel->AsMPO()))
       channels_.Delete(static_cast<int>(i));
   }
 }
 
 void TIOUnit::SyncLinkedUnitMode(const TPrevTypeInfo& previous) {
   if (!ListsTerm(GetHWInfoDB(), L"DEVICELINK_PARTTYPES_MODESWITCH", typeID_)) return;
-  TDeviceLinks* links = TDeviceLinks::OfProject(GetProject());
-  if (!links) return;
-  IDeviceLink* asSource = nullptr;
-  IDeviceLink* asTarget = nullptr;
-  links->GetLinksOfUnit(this, &asSource, &asTarget);
-  IDeviceLink* link = asSource ? asSource : asTarget;
-  if (!link) return;
-  auto* partner = dynamic_cast<TIOUnit*>(links->GetOtherUnit(link, this));
-  if (!partner) return;
-  if (partner->GetTypeID() != typeID_ && partner->GetTypeID() == previous.typeID) {
-    links->DeleteLinksOfUnit(this);
-    return;
-  }
-  switch (link->AsMPO()->AsPM()->GetPropertyInt32(L"LinkType")) {
-    case 3:
-      if (partner->GetTypeID() == typeID_) partner->SetModeBits(modeBits_, previous.changedMask);
-      break;
-    case 2: {
-      // The partner's port follows this side's 64-channel setting.
-      TDLPort own = links->GetPort(this, link == asTarget);
-      TDLPort other = links->GetPort(partner, link != asTarget);
-      const bool use64 = links->IsMADI64(&own);
-      if (links->IsMADI64(&other) != use64) links->SetMADI64(&other, use64);
-      break;
-    }
-    default: break;
-  }
+  if (IBaseDevice* device = GetDevice()) device->SwitchDeviceLinkMode(this, previous);
 }
 
 }  // namespace Mpd_ns

@@ -66,29 +66,9 @@ struct StepRecorder {
   }
 };
 
-struct InitScope {
-  InitScope() {
-    Mpd_ns::RegisterMPTypes();
-    EXPECT_TRUE(QrbTest::ImportPartsXML(db, kInitParts));
-    Mpd_ns::SetModelHWInfoDB(db.Get());
-  }
-  ~InitScope() {
-    units.Clear();
-    Mpd_ns::SetModelHWInfoDB(nullptr);
-    Mpd_ns::UnregisterMPTypes();
-  }
-  TIOUnit* Add(std::uint32_t id, std::uint32_t type = 0) {
-    auto* unit = dynamic_cast<TIOUnit*>(units.InsertNewObject(-1));
-    EXPECT_NE(unit, nullptr);
-    if (!unit) return nullptr;
-    unit->SetID(id, 0);
-    if (type) unit->SetTypeID(type);
-    return unit;
-  }
-  QrbTest::TFrameworkScope framework;
-  QrbTest::ScopedHWDB db;
-  TFakeDevice device{nullptr, 64};
-  TMPObjectVec& units = *device.GetIOUnits();
+// The unit list over the parts above.
+struct InitScope : QrbTest::SampleUnitScope {
+  InitScope() : QrbTest::SampleUnitScope(kInitParts) {}
 };
 
 // The levels are signed bytes.
