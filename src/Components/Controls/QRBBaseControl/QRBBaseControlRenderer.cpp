@@ -261,10 +261,14 @@ void TQRBBaseControlRenderer::DoRender() {
     const std::int64_t now = log.GetTimeMs();
     const std::int64_t wait = std::min<std::int64_t>(nextFrameTime_.load() - now, frameInterval_);
     lastFrameWait_.store(wait > 0 ? wait : 0);
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-    // Counted from the end of the sleep: from its start, a frame that waited would let the
-    // next one follow it sooner than one interval.
-    nextFrameTime_.store(now + (wait > 0 ? wait : 0) + frameInterval_);
+    std::int64_t frameStart = now;
+    if (wait > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+      frameStart = log.GetTimeMs();
+    }
+    // Counted from the end of the sleep: from its start, a frame that waited (or overslept)
+    // would let the next one follow it sooner than one interval.
+    nextFrameTime_.store(frameStart + frameInterval_);
     profile.AddCheckpoint(L"LimitFPS", false);
     PreparePaint();
     profile.AddCheckpoint(L"PreparePaint()", false);
