@@ -47,9 +47,23 @@ class TTestRenderer : public Basecontrol::TQRBBaseControlRenderer {
   void SetNextFrameTime(std::int64_t ms) { nextFrameTime_.store(ms); }
   std::int64_t GetNextFrameTime() const { return nextFrameTime_.load(); }
   std::atomic<int> initLayers{0};
+  // When each frame passed its frame limit.
+  std::vector<Clock::time_point> FrameStarts() {
+    std::lock_guard lock(mutex_);
+    return starts_;
+  }
+
+  void PreparePaint() override {
+    std::lock_guard lock(mutex_);
+    starts_.push_back(Clock::now());
+  }
 
  protected:
   void InitLayer() override { ++initLayers; }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Clock::time_point> starts_;
 };
 
 class TTestControl : public Basecontrol::TQRBBaseControl {
@@ -70,10 +84,6 @@ class TTestControl : public Basecontrol::TQRBBaseControl {
     UnlockControl();
   }
   int Frames() const { return frames_.load(); }
-  std::vector<Clock::time_point> FrameTimes() {
-    std::lock_guard lock(mutex_);
-    return times_;
-  }
   std::string LastThreadName() {
     std::lock_guard lock(mutex_);
     return threadName_;
@@ -104,7 +114,6 @@ class TTestControl : public Basecontrol::TQRBBaseControl {
     inFrame.store(true);
     {
       std::lock_guard lock(mutex_);
-      times_.push_back(Clock::now());
       threadName_ = Platform::CurrentThreadName();
       thread_ = std::this_thread::get_id();
     }
@@ -134,7 +143,6 @@ class TTestControl : public Basecontrol::TQRBBaseControl {
   QColor color_ = Qt::red;
   std::atomic<int> frames_{0};
   std::mutex mutex_;
-  std::vector<Clock::time_point> times_;
   std::string threadName_;
   std::thread::id thread_;
 };

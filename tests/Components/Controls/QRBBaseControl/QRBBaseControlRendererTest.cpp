@@ -66,12 +66,12 @@ TEST(QRBBaseControlRenderer, FramesKeepTheIntervalAndOneAfterAPauseRendersAtOnce
     ASSERT_TRUE(PumpUntil([&] { return control->Frames() > before; }));
     control->DoRepaint();
     ASSERT_TRUE(PumpUntil([&] { return control->Frames() > before + 1; }));
-    const auto times = control->FrameTimes();
+    const auto times = control->Renderer()->FrameStarts();
     const auto gap = Milliseconds(times[times.size() - 1] - times[times.size() - 2]);
     EXPECT_GE(gap, interval - 2) << "round " << round;
   }
   ASSERT_TRUE(control->Settle());
-  const auto times = control->FrameTimes();
+  const auto times = control->Renderer()->FrameStarts();
   for (std::size_t i = 1; i < times.size(); ++i)
     EXPECT_GE(Milliseconds(times[i] - times[i - 1]), interval - 2) << "frame " << i;
 
