@@ -1,13 +1,16 @@
 // Frames of an owner-drawn control with an empty DoRender, at 800 x 600 and 1920 x 1080: the
 // whole frame on the caller's thread (painter on the draw layer, swap, finished notice) and the
-// swap with the GUI's copy of the finished layer (Show). The counter ns/pixel compares the two
-// sizes. Goals: per pixel within 1.3x between the sizes; a full-HD swap and copy under 5 ms.
+// swap with the GUI's copy of the finished layer (Show). The counter pixels/s compares the two
+// sizes; memcpy of the same bytes is the yardstick of the copy. Goals: per pixel within 1.3x
+// between the sizes; a full-HD swap and copy under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Components/Controls/QRBBaseControl/QRBBaseControl.h"
 #include "Components/Controls/QRBBaseControl/QRBBaseControlRenderer.h"
@@ -42,9 +45,8 @@ class TEmptyControl : public Basecontrol::TQRBBaseControl {
 };
 
 void SetPixels(benchmark::State& state, int width, int height) {
-  state.counters["ns/pixel"] = benchmark::Counter(
-      static_cast<double>(width) * height * 1e-9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(width) * height,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Frame(benchmark::State& state) {
@@ -87,7 +89,20 @@ void BM_SwapAndShow(benchmark::State& state) {
   SetPixels(state, width, height);
 }
 
+void BM_MemcpyYardstick(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(width) * height, 0xFF102030u);
+  std::vector<std::uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+  }
+  SetPixels(state, width, height);
+}
+
 BENCHMARK(BM_Frame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwapAndShow)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyYardstick)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST(QRBBaseControlRenderGL, PixelsOfTheOffscreenWindowArriveUpright) {
     control.show();
     ASSERT_TRUE(PumpUntil([&] { return service.window->copies >= 1; }));
     ASSERT_TRUE(control.Settle());
-    PumpFor(30ms);
+    ASSERT_TRUE(QrbBaseControlTest::PumpUntil(
+        [&] { return QrbBaseControlTest::PixelOf(control, 5, 2) == kTop; }));
     EXPECT_EQ(service.window->GetWidth(), 64u);
     EXPECT_EQ(service.window->GetHeight(), 40u);
     const QImage picture = control.grab().toImage();

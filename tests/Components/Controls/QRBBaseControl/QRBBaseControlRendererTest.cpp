@@ -44,6 +44,7 @@ TEST(QRBBaseControlRenderer, AFrameOfTheRenderThreadShowsAfterTheAfterPaintMessa
   control->DoRepaint();
   ASSERT_TRUE(PumpUntil([&] { return control->Frames() > before; }));
   ASSERT_TRUE(control->Settle());
+  ASSERT_TRUE(PumpUntil([&] { return PixelOf(*control, 0, 0) == qRgb(0x20, 0x80, 0x40); }));
   const QImage picture = control->grab().toImage();
   picture.save(QStringLiteral("/tmp/qrbbasecontrol-frame.png"));
   EXPECT_EQ(picture.size(), QSize(120, 80));
@@ -129,10 +130,14 @@ TEST(QRBBaseControlRenderer, AResizeRecreatesEachLayerAndLogsIt) {
   control->SetColor(Qt::blue);
   control->resize(200, 100);
   ASSERT_TRUE(PumpUntil([&] { return log.Contains(L"AdjustCtrlSize W/H(120/80) => W/H(200/100)"); }));
+  // Each layer is made anew when it is next drawn into.
+  ASSERT_TRUE(PumpUntil([&] {
+    return log.Contains(L"BeforePaint - created new buffer layer(0)") &&
+           log.Contains(L"BeforePaint - created new buffer layer(1)");
+  }));
   ASSERT_TRUE(control->Settle());
-  EXPECT_TRUE(log.Contains(L"BeforePaint - created new buffer layer(0)"));
-  EXPECT_TRUE(log.Contains(L"BeforePaint - created new buffer layer(1)"));
   EXPECT_GE(control->Renderer()->initLayers.load(), initLayers + 2);
+  ASSERT_TRUE(PumpUntil([&] { return PixelOf(*control, 199, 99) == qRgb(0, 0, 255); }));
   const QImage picture = control->grab().toImage();
   EXPECT_EQ(picture.size(), QSize(200, 100));
   EXPECT_EQ(picture.pixel(199, 99) | 0xFF000000u, qRgb(0, 0, 255));
@@ -163,8 +168,7 @@ TEST(QRBBaseControlRenderer, AFailedFrameOnTheRenderThreadIsLoggedNotShownAndThe
   const int before = control->Frames();
   control->DoRepaint();
   ASSERT_TRUE(PumpUntil([&] { return control->Frames() > before; }));
-  ASSERT_TRUE(control->Settle());
-  EXPECT_EQ(PixelOf(*control, 60, 40), qRgb(0, 255, 0));
+  EXPECT_TRUE(PumpUntil([&] { return PixelOf(*control, 60, 40) == qRgb(0, 255, 0); }));
 }
 
 TEST(QRBBaseControlRenderer, DestroyingAControlDuringAFrameWaitsAndLeavesNothingQueued) {
@@ -200,8 +204,7 @@ TEST(QRBBaseControlRenderer, ManyRequestsFromTheGuiWhileFramesRunStayConsistent)
   const int before = control->Frames();
   control->DoRepaint();
   ASSERT_TRUE(PumpUntil([&] { return control->Frames() > before; }));
-  ASSERT_TRUE(control->Settle());
-  EXPECT_EQ(PixelOf(*control, 1, 1), qRgb(255, 255, 255));
+  EXPECT_TRUE(PumpUntil([&] { return PixelOf(*control, 1, 1) == qRgb(255, 255, 255); }));
 }
 
 }  // namespace

@@ -157,7 +157,9 @@ TEST(QRBBaseControl, QtEventsBecomeHooksWithTheirLogLines) {
   QrbTest::LogCapture log;
   QTest::mousePress(control.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
   QTest::mouseRelease(control.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
-  QTest::mouseMove(control.get(), QPoint(7, 8));
+  QMouseEvent move(QEvent::MouseMove, QPointF(7, 8), control->mapToGlobal(QPointF(7, 8)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(control.get(), &move);
   SendKey(control.get(), QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
   SendKey(control.get(), QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
   QWheelEvent wheel(QPointF(3, 4), control->mapToGlobal(QPointF(3, 4)), QPoint(), QPoint(0, 120),
