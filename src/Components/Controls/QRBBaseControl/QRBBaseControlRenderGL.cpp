@@ -1,0 +1,101 @@
+#include "Components/Controls/QRBBaseControl/QRBBaseControlRenderGL.h"
+
+#include <QImage>
+#include <cstring>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "services/IQRBApp.h"
+#include "services/QRBServiceOpenGL.h"
+
+using Qrbinfo_ns::InfoFormatter;
+using Qrbpaint_ns::TPaintBufferInfo;
+
+namespace Basecontrol {
+
+TQRBBaseControlRenderGL::TQRBBaseControlRenderGL(IQRBBaseControl* control, bool threaded)
+    : TQRBBaseControlRenderer(control, threaded) {}
+
+TQRBBaseControlRenderGL::~TQRBBaseControlRenderGL() { Uninit(); }
+
+void TQRBBaseControlRenderGL::Init() {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  if (!service_ && app) {
+    Qrbapp::IQRBAppService* found = app->GetService(Qrbsvc_ogl::IID_IQRBServiceOpenGL, true);
+    service_ = dynamic_cast<Qrbsvc_ogl::IQRBServiceOpenGL*>(found);
+    if (found && !service_) app->ReleaseService(found, Qrbsvc_ogl::IID_IQRBServiceOpenGL);
+  }
+  if (service_ && !window_) {
+    window_ = service_->CreateTFTOffscreen(1, 1);
+    if (window_) {
+      const char* description = window_->GetRendererDescription();
+      InfoFormatter().PrintMessage(0x404, L"OpenGL Renderer: %S", description ? description : "");
+    }
+  }
+  TQRBBaseControlRenderer::Init();
+}
+
+void TQRBBaseControlRenderGL::Uninit() {
+  TQRBBaseControlRenderer::Uninit();
+  if (service_) {
+    if (window_) service_->DestroyTFTWindow(window_);
+    if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
+      app->ReleaseService(service_->AsAppService(), Qrbsvc_ogl::IID_IQRBServiceOpenGL);
+  }
+  window_ = nullptr;
+  service_ = nullptr;
+}
+
+QImage* TQRBBaseControlRenderGL::DoInitPaintBuffer(TPaintBufferInfo* buffer) {
+  QImage* image = TQRBBaseControlRenderer::DoInitPaintBuffer(buffer);
+  if (!image) {
+    const std::wstring text = Platform::FormatW(
+        L"TQRBBaseControlRenderGL::DoInitPaintBuffer(0x%08x) Failed! Buffer(0x%08x)-ID(%i)",
+        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)),
+        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(buffer)), buffer->layer);
+    InfoFormatter().PrintWin32Error(0x402, text.c_str(), 12 /* ENOMEM */);
+    return nullptr;
+  }
+  buffer->pixels = image->bits();
+  return image;
+}
+
+bool TQRBBaseControlRenderGL::BeforePaint() {
+  TQRBBaseControlRenderer::BeforePaint();
+  if (!window_) return false;
+  TPaintBufferInfo* buffer = GetDrawBuffer();
+  const auto& info = buffer->bitmapInfo;
+  if (window_->GetWidth() != static_cast<std::uint32_t>(info.biWidth) ||
+      window_->GetHeight() != static_cast<std::uint32_t>(info.biHeight))
+    InfoFormatter().PrintMessage(0x405, L"TQRBBaseControlRenderGL::BeforePaint -> Buffer Size changed, set to GL-Window ...");
+  window_->SetSize(static_cast<std::uint32_t>(info.biWidth), static_cast<std::uint32_t>(info.biHeight));
+  return true;
+}
+
+void TQRBBaseControlRenderGL::AfterPaint() {
+  EndCanvas();
+  TPaintBufferInfo* buffer = GetDrawBuffer();
+  if (window_ && buffer) {
+    const std::uint32_t size = buffer->SizeInBytes();
+    std::uint32_t byteCount = 0;
+    const std::uint32_t state = window_->CopyPixels(nullptr, &byteCount);
+    if (state != 0) {
+      InfoFormatter().PrintMessage(0x402, L"TQRBBaseControlRenderGL::AfterPaint !!!! ERROR-State(%u). Buffer-ID(%i) Size(%u)",
+                                   state, buffer->layer, size);
+    } else if (buffer->pixels && buffer->bitmap) {
+      byteCount = size;
+      const std::uint32_t result = window_->CopyPixels(buffer->pixels, &byteCount);
+      if (result != 0) {
+        InfoFormatter().PrintMessage(0x402, L"TQRBBaseControlRenderGL::AfterPaint -> Got invalid State(%u). Buffer-ID(%i) Size(%u)",
+                                     result, buffer->layer, size);
+      } else {
+        // The window's rows run bottom-up, the layer's top-down.
+        buffer->bitmap->mirror(false, true);
+      }
+    }
+  }
+  TQRBBaseControlRenderer::AfterPaint();
+}
+
+}  // namespace Basecontrol
