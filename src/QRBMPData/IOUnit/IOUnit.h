@@ -16,6 +16,7 @@
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/IOUnit/DSPModule.h"
+#include "QRBMPData/IOUnit/FunctionBlockChecker.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -64,7 +65,8 @@ class TIOUnit : public TMPXMLObject,
                 public Hwinfo_ns::IUnitPortManager,
                 public IIOUnit,
                 public TDSPModule,
-                public IKeyCarrier {
+                public IKeyCarrier,
+                public IFunctionBlockChecker {
  public:
   explicit TIOUnit(Bo_ns::IBlockObject* parent);
   ~TIOUnit() override;
@@ -244,7 +246,7 @@ class TIOUnit : public TMPXMLObject,
   void ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c);
   // The number of findings; with a list, one entry (unit ID, text, value) each.
   std::uint32_t ListFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c,
-                                        Bo_ns::TObjectsList* list);
+                                        Bo_ns::TObjectsList* list) override;
 
   // ---- components, sub-units and related units
   // Rebuild the units that the part's combis of the unit's mode describe; reserved units have

@@ -18,7 +18,7 @@ struct DeviceUnitsScope : QrbTest::SampleUnitScope {
 };
 
 // A unit that reports a fixed number of function-block findings, one list entry each.
-class TCheckedUnit : public TIOUnit, public IFunctionBlockChecker {
+class TCheckedUnit : public TIOUnit {
  public:
   TCheckedUnit(Bo_ns::IBlockObject* parent, std::uint32_t findings)
       : TIOUnit(parent), findings_(findings) {}
