@@ -779,9 +779,11 @@ void TQRBCommunicationClient::RefreshBroadcastLists() {
 std::uint32_t TQRBCommunicationClient::GetDeviceTimeStamp(std::uint32_t PID, std::uint32_t DID) {
   if (status_ == dcsCOMInitializationFailed) return 0;
   const std::uint32_t now = Platform::TickCountMs();
-  if (!g_timeStampRefreshed.load() || now - g_lastTimeStampRefresh.load() >= 5000) {
+  // A client that has not read the lists yet reads them, whatever another client read lately.
+  if (!listsRead_ || !g_timeStampRefreshed.load() || now - g_lastTimeStampRefresh.load() >= 5000) {
     g_lastTimeStampRefresh.store(now);
     g_timeStampRefreshed.store(true);
+    listsRead_ = true;
     RefreshBroadcastLists();
   }
   for (std::uint32_t i = 0; i < broadcastsV6_->Size(); ++i) {
@@ -821,9 +823,10 @@ std::wstring TQRBCommunicationClient::GetDeviceNameByIP(std::uint32_t ip) {
   const std::uint32_t now = Platform::TickCountMs();
   const std::uint32_t last = g_lastNameRefresh.load();
   if (status_ != dcsCOMInitializationFailed &&
-      (!g_nameRefreshed.load() || now - last >= 1000 || now < last)) {
+      (!namesRead_ || !g_nameRefreshed.load() || now - last >= 1000 || now < last)) {
     g_lastNameRefresh.store(now);
     g_nameRefreshed.store(true);
+    namesRead_ = true;
     std::vector<TUDPMsg> records;
     if (ReadUDPBroadCasts(records)) {
       for (const TUDPMsg& record : records) nameCache_[LegacyRecordSenderIP(record)] = LegacyRecordName(record);

@@ -280,6 +280,8 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   std::int64_t lastSend_ = 0;
   std::unique_ptr<Qrbcslib_ns::TUDPMsgsV6> broadcastsV6_;
   std::vector<Qrbcslib_ns::TUDPMsg> broadcastRecords_;
+  bool listsRead_ = false;
+  bool namesRead_ = false;
   std::map<std::uint32_t, std::wstring> nameCache_;
   std::map<std::uint32_t, std::uint32_t> timeStamps_;
   std::map<TQRBConnectionCategory, std::set<std::uint8_t>> categories_;

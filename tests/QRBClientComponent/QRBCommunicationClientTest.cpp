@@ -405,6 +405,11 @@ TEST_F(ClientTest, BroadcastLookUpsNamesAndTimeStamps) {
   TDeviceAddr address;
   EXPECT_FALSE(client.FindBroadcastDevice(qrb9, 3, address));
   EXPECT_FALSE(client.FindBroadcastDevice(lm88, 7, address));
+
+  // The refresh intervals are the process's; a second client still reads its own lists once.
+  TQRBCommunicationClient second(nullptr, true);
+  EXPECT_EQ(second.GetDeviceTimeStamp(qrb9, 7), 4711u);
+  EXPECT_EQ(second.GetDeviceNameByIP(0x0A000006u), L"DESK-9");
 }
 
 TEST_F(ClientTest, SessionInfoListsTheUserTheComputerAndTheDevicesAndAnswersFalse) {
