@@ -10,7 +10,9 @@
 #include "QRBCSLib/DeviceAddr.h"
 #include "QRBCSLib/UDPMsgV6.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
+#ifdef QRB_CC_WITH_APPLICATION
 #include "QRBMPData/Project/MPAppBase.h"
+#endif
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/Util.h"
 #include "SimulatorProcess.h"
@@ -482,6 +484,7 @@ TEST_F(ClientTest, AServerOnAnotherComputerFallsBackToTheLocalOne) {
   EXPECT_TRUE(boxes_.codes.empty());
 }
 
+#ifdef QRB_CC_WITH_APPLICATION
 // The program's own application object: the required version is the one of the server the
 // installer package carries (item 1).
 TEST(ClientInTheApplication, TheRequiredVersionComesFromTheInstallerPackage) {
@@ -512,3 +515,4 @@ TEST(ClientInTheApplication, TheRequiredVersionComesFromTheInstallerPackage) {
   }
   app.Shutdown();
 }
+#endif
