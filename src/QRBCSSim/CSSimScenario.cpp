@@ -1,0 +1,221 @@
+#include "QRBCSSim/CSSimScenario.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "Platform/Text.h"
+#include "QRBUtil/Util.h"
+
+namespace Qrbcssim_ns {
+
+namespace {
+
+// More than any test or benchmark needs, so that a hostile file cannot make the answers grow
+// past the frame limit.
+constexpr Json::ArrayIndex kMaxEntries = 2000;
+constexpr std::size_t kMaxText = 32767;
+
+struct TReadError {
+  std::wstring message;
+};
+
+[[noreturn]] void Fail(const std::string& where, const char* what) {
+  throw TReadError{Platform::FromUtf8(where + ": " + what)};
+}
+
+std::uint32_t Number(const Json::Value& value, const std::string& where) {
+  if (value.isUInt()) return value.asUInt();
+  if (value.isInt() && value.asInt() >= 0) return static_cast<std::uint32_t>(value.asInt());
+  Fail(where, "expected a number from 0 to 4294967295");
+}
+
+// A number, or a dotted text of four parts ("3.0.0.5", an IPv4 address).
+std::uint32_t Dotted(const Json::Value& value, const std::string& where) {
+  if (value.isString()) {
+    std::uint32_t result = 0;
+    const std::wstring text = Platform::FromUtf8(value.asString());
+    if (!Qrbutil_ns::StringToIP(text, &result) || std::count(text.begin(), text.end(), L'.') != 3)
+      Fail(where, "expected four dotted numbers from 0 to 255");
+    return result;
+  }
+  return Number(value, where);
+}
+
+// A number, or up to four characters packed with the first in the highest byte ("QRB9").
+std::uint32_t FourCC(const Json::Value& value, const std::string& where) {
+  if (value.isString()) {
+    const std::string text = value.asString();
+    if (text.empty() || text.size() > 4) Fail(where, "expected one to four characters");
+    return static_cast<std::uint32_t>(Qrbutil_ns::FourCCToInt(text));
+  }
+  return Number(value, where);
+}
+
+std::wstring Text(const Json::Value& value, const std::string& where) {
+  if (!value.isString()) Fail(where, "expected a text");
+  const std::string text = value.asString();
+  if (text.size() > kMaxText) Fail(where, "text too long");
+  return Platform::FromUtf8(text);
+}
+
+const Json::Value& Array(const Json::Value& object, const char* key, const std::string& where) {
+  const Json::Value& value = object[key];
+  if (!value.isNull() && !value.isArray()) Fail(where + "." + key, "expected a list");
+  if (value.size() > kMaxEntries) Fail(where + "." + key, "too many entries");
+  return value;
+}
+
+void CheckObject(const Json::Value& value, const std::string& where) {
+  if (!value.isObject()) Fail(where, "expected an object");
+}
+
+TSimDevice ReadDevice(const Json::Value& value, const std::string& where) {
+  CheckObject(value, where);
+  TSimDevice device;
+  if (value.isMember("pid")) device.PID = FourCC(value["pid"], where + ".pid");
+  if (value.isMember("did")) device.DID = Number(value["did"], where + ".did") & 0xFF;
+  if (value.isMember("mac")) device.MAC = Number(value["mac"], where + ".mac");
+  if (value.isMember("hardwareName")) device.HardwareName = Text(value["hardwareName"], where + ".hardwareName");
+  if (value.isMember("deviceName")) device.DeviceName = Text(value["deviceName"], where + ".deviceName");
+  if (value.isMember("firmware")) device.Firmware = Dotted(value["firmware"], where + ".firmware");
+  if (value.isMember("type")) device.Type = Number(value["type"], where + ".type") & 0xFF;
+  if (value.isMember("ip")) device.IP = Dotted(value["ip"], where + ".ip");
+  if (value.isMember("port")) device.Port = Number(value["port"], where + ".port");
+  if (value.isMember("ts")) device.TS = Number(value["ts"], where + ".ts");
+  if (value.isMember("comPort")) device.COMPort = static_cast<std::int32_t>(Number(value["comPort"], where + ".comPort") & 0xFF);
+  return device;
+}
+
+TSimLegacy ReadLegacy(const Json::Value& value, const std::string& where) {
+  CheckObject(value, where);
+  TSimLegacy legacy;
+  if (value.isMember("ip")) legacy.IP = Dotted(value["ip"], where + ".ip");
+  if (value.isMember("mac")) legacy.MAC = Number(value["mac"], where + ".mac");
+  if (value.isMember("did")) legacy.DID = Number(value["did"], where + ".did") & 0xFF;
+  if (value.isMember("pid")) legacy.PID = FourCC(value["pid"], where + ".pid");
+  if (value.isMember("ts")) legacy.TS = Number(value["ts"], where + ".ts");
+  if (value.isMember("name")) legacy.Name = Platform::ToCp1252(Text(value["name"], where + ".name"));
+  if (legacy.Name.size() > 10) Fail(where + ".name", "at most 10 characters");
+  return legacy;
+}
+
+TSimLogic ReadLogic(const Json::Value& value, const std::string& where) {
+  CheckObject(value, where);
+  TSimLogic logic;
+  if (value.isMember("ip")) logic.IP = Dotted(value["ip"], where + ".ip");
+  if (value.isMember("pid")) logic.PID = FourCC(value["pid"], where + ".pid");
+  if (value.isMember("did")) logic.DID = Number(value["did"], where + ".did") & 0xFF;
+  if (value.isMember("base")) logic.Base = Number(value["base"], where + ".base");
+  if (logic.Base != 0 && logic.Base != 2000) Fail(where + ".base", "expected 0 or 2000");
+  const Json::Value& states = Array(value, "states", where);
+  if (states.size() > 255) Fail(where + ".states", "at most 255 bytes");
+  for (Json::ArrayIndex i = 0; i < states.size(); ++i)
+    logic.States.push_back(static_cast<std::uint8_t>(Number(states[i], where + ".states") & 0xFF));
+  return logic;
+}
+
+void ReadFaultsValue(const Json::Value& value, TSimFaults& faults, const std::string& where) {
+  CheckObject(value, where);
+  if (value.isMember("refuse")) {
+    if (!value["refuse"].isBool()) Fail(where + ".refuse", "expected true or false");
+    faults.Refuse = value["refuse"].asBool();
+  }
+  if (value.isMember("accessDenied")) {
+    if (!value["accessDenied"].isBool()) Fail(where + ".accessDenied", "expected true or false");
+    faults.AccessDenied = value["accessDenied"].asBool();
+  }
+  if (value.isMember("versionZero")) faults.VersionZero = Number(value["versionZero"], where + ".versionZero");
+  const Json::Value& reads = Array(value, "failReads", where);
+  for (Json::ArrayIndex i = 0; i < reads.size(); ++i) faults.FailReads.push_back(Number(reads[i], where + ".failReads"));
+  if (value.isMember("dropAfter")) faults.DropAfter = Number(value["dropAfter"], where + ".dropAfter");
+}
+
+Json::Value Parse(const std::string& text) {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["stackLimit"] = 64;
+  builder["rejectDupKeys"] = true;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+    throw TReadError{L"not a JSON text: " + Platform::FromUtf8(errors)};
+  return root;
+}
+
+}  // namespace
+
+bool ReadScenario(const std::string& text, TSimScenario& scenario, std::wstring& error) {
+  try {
+    const Json::Value root = Parse(text);
+    CheckObject(root, "scenario");
+    TSimScenario result;
+    if (root.isMember("version")) result.Version = Dotted(root["version"], "version");
+    if (root.isMember("location")) result.Location = Text(root["location"], "location");
+    const Json::Value& devices = Array(root, "devices", "scenario");
+    for (Json::ArrayIndex i = 0; i < devices.size(); ++i)
+      result.Devices.push_back(ReadDevice(devices[i], "devices[" + std::to_string(i) + "]"));
+    const Json::Value& legacy = Array(root, "legacy", "scenario");
+    for (Json::ArrayIndex i = 0; i < legacy.size(); ++i)
+      result.Legacy.push_back(ReadLegacy(legacy[i], "legacy[" + std::to_string(i) + "]"));
+    const Json::Value& logic = Array(root, "logic", "scenario");
+    for (Json::ArrayIndex i = 0; i < logic.size(); ++i)
+      result.Logic.push_back(ReadLogic(logic[i], "logic[" + std::to_string(i) + "]"));
+    if (root.isMember("pending")) {
+      const Json::Value& pending = root["pending"];
+      CheckObject(pending, "pending");
+      const Json::Value& v6 = Array(pending, "v6", "pending");
+      for (Json::ArrayIndex i = 0; i < v6.size(); ++i)
+        result.PendingV6.push_back(ReadDevice(v6[i], "pending.v6[" + std::to_string(i) + "]"));
+      const Json::Value& older = Array(pending, "legacy", "pending");
+      for (Json::ArrayIndex i = 0; i < older.size(); ++i)
+        result.PendingLegacy.push_back(ReadLegacy(older[i], "pending.legacy[" + std::to_string(i) + "]"));
+    }
+    const Json::Value& http = Array(root, "http", "scenario");
+    for (Json::ArrayIndex i = 0; i < http.size(); ++i) {
+      const std::string where = "http[" + std::to_string(i) + "]";
+      CheckObject(http[i], where);
+      TSimHttp answer;
+      answer.Uri = Text(http[i]["uri"], where + ".uri");
+      if (http[i].isMember("method")) answer.Method = Text(http[i]["method"], where + ".method");
+      if (http[i].isMember("code")) answer.Code = Number(http[i]["code"], where + ".code");
+      if (http[i].isMember("data")) answer.Data = Text(http[i]["data"], where + ".data");
+      result.Http.push_back(std::move(answer));
+    }
+    const Json::Value& commands = Array(root, "commands", "scenario");
+    for (Json::ArrayIndex i = 0; i < commands.size(); ++i) {
+      const std::string where = "commands[" + std::to_string(i) + "]";
+      CheckObject(commands[i], where);
+      result.Commands[Number(commands[i]["code"], where + ".code")] = Text(commands[i]["text"], where + ".text");
+    }
+    if (root.isMember("faults")) ReadFaultsValue(root["faults"], result.Faults, "faults");
+    scenario = std::move(result);
+    return true;
+  } catch (const TReadError& failure) {
+    error = failure.message;
+    return false;
+  } catch (const std::exception& failure) {
+    error = Platform::FromUtf8(failure.what());
+    return false;
+  }
+}
+
+bool ReadFaults(const std::string& text, TSimFaults& faults, std::wstring& error) {
+  try {
+    TSimFaults result;
+    ReadFaultsValue(Parse(text), result, "faults");
+    faults = std::move(result);
+    return true;
+  } catch (const TReadError& failure) {
+    error = failure.message;
+    return false;
+  } catch (const std::exception& failure) {
+    error = Platform::FromUtf8(failure.what());
+    return false;
+  }
+}
+
+}  // namespace Qrbcssim_ns

@@ -1,0 +1,75 @@
+#pragma once
+// What the device-server simulator answers, read from a scenario file (JSON): its version and
+// location, the devices with their V6 broadcasts, the older broadcast records, logic states,
+// pending messages, HTTP answers, command texts, and the faults it plays.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Qrbcssim_ns {
+
+struct TSimDevice {
+  std::uint32_t PID = 0;
+  std::uint32_t DID = 0;
+  std::uint32_t MAC = 0;
+  std::wstring HardwareName;
+  std::wstring DeviceName;
+  std::uint32_t Firmware = 0;
+  std::uint32_t Type = 0;
+  std::uint32_t IP = 0;
+  std::uint32_t Port = 2009;
+  std::uint32_t TS = 0;
+  std::int32_t COMPort = -1;  // the serial port it hangs on; -1 none
+};
+
+struct TSimLegacy {
+  std::uint32_t IP = 0;
+  std::uint32_t MAC = 0;
+  std::uint32_t DID = 0;
+  std::uint32_t PID = 0;
+  std::uint32_t TS = 0;
+  std::string Name;
+};
+
+struct TSimLogic {
+  std::uint32_t IP = 0;
+  std::uint32_t PID = 0;
+  std::uint32_t DID = 0;
+  std::uint32_t Base = 0;  // 0 or 2000
+  std::vector<std::uint8_t> States;
+};
+
+struct TSimHttp {
+  std::wstring Uri;
+  std::wstring Method;  // empty: any
+  std::uint32_t Code = 200;
+  std::wstring Data;
+};
+
+struct TSimFaults {
+  bool Refuse = false;         // connections are closed as soon as they are accepted
+  bool AccessDenied = false;   // every interface object is refused with access denied
+  std::uint32_t VersionZero = 0;  // so many version queries answer 0
+  std::vector<std::uint32_t> FailReads;  // these reads (1 = the first) fail with a COM error
+  std::uint32_t DropAfter = 0;  // the n-th call is not answered and its connection closed
+};
+
+struct TSimScenario {
+  std::uint32_t Version = 0x03000005u;
+  std::wstring Location = L"/usr/lib/qrb/QRBCS";
+  std::vector<TSimDevice> Devices;
+  std::vector<TSimLegacy> Legacy;
+  std::vector<TSimLogic> Logic;
+  std::vector<TSimDevice> PendingV6;
+  std::vector<TSimLegacy> PendingLegacy;
+  std::vector<TSimHttp> Http;
+  std::map<std::uint32_t, std::wstring> Commands;
+  TSimFaults Faults;
+};
+
+// False with a message naming the first fault of the text; the scenario is then untouched.
+bool ReadScenario(const std::string& text, TSimScenario& scenario, std::wstring& error);
+bool ReadFaults(const std::string& text, TSimFaults& faults, std::wstring& error);
+
+}  // namespace Qrbcssim_ns

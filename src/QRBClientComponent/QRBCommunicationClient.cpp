@@ -1,0 +1,855 @@
+#include "QRBClientComponent/QRBCommunicationClient.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include <unistd.h>
+
+#include "Components/Controls/HighResTimer/HighResTimer.h"
+#include "Platform/Clock.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "Platform/Variant.h"
+#include "QRBCSLib/BCDevice.h"
+#include "QRBCSLib/CSDataConversions.h"
+#include "QRBCSLib/CSDataHttp.h"
+#include "QRBCSLib/CSFrame.h"
+#include "QRBCSLib/CSRecords.h"
+#include "QRBCSLib/UDPMsgV6.h"
+#include "QRBClientComponent/QRBCSIntf.h"
+#include "QRBInstaller/QRBInstaller.h"
+#include "QRBUtil/Assert.h"
+#include "QRBUtil/CallTrace.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/MessageTable.h"
+#include "QRBUtil/Util.h"
+#include "QRBData/BlockObject.h"
+#include "services/IQRBApp.h"
+
+using namespace Qrbcslib_ns;
+using Qrbinfo_ns::InfoFormatter;
+
+namespace {
+
+// Severities in bits 0-3, in the communication category.
+constexpr std::uint32_t kLogCategory = 0x00100000u;
+constexpr std::uint32_t kLogError = kLogCategory | 2;
+constexpr std::uint32_t kLogWarning = kLogCategory | 3;
+constexpr std::uint32_t kLogInfo = kLogCategory | 4;
+
+constexpr std::uint32_t kLocationCommand = 0x80000001u;
+constexpr std::uint32_t kHttpCommand = 2;
+constexpr std::uint32_t kVersionIgnoredBit = 0x40u;
+
+class EQRBCSErrCom : public Qrbutil_ns::Exception {
+ public:
+  using Exception::Exception;
+};
+class EQRBCSUpdateErr : public Qrbutil_ns::Exception {
+ public:
+  using Exception::Exception;
+};
+class EQRBCSUpdateVersionErr : public Qrbutil_ns::Exception {
+ public:
+  using Exception::Exception;
+};
+class EQRBCSUpdateErrInstRunnig : public Qrbutil_ns::Exception {
+ public:
+  using Exception::Exception;
+};
+
+const Qrbinfo_ns::MessageTableEntry kClientMessages[] = {
+    {0xA1010001u,
+     L"QRBCS program could not be started or initialized: ACCESS DENIED.\nPlease refer to the QRB "
+     L"manual and contact your system administrator to check your user rights on this work "
+     L"station!\n\nConnections to audio devices are not possible."},
+    {0xA1010003u,
+     L"The QRBCS program is not responding!\n\nCommunication with QRB devices is not possible "
+     L"without the Communication Server. Please save your data and restart this application in "
+     L"order to start the server again."},
+    {0xA1010002u, L"Couldn't connect to remote QRBCS instance."},
+    {0x81010004u, L"The QRBCS program on this system was successfully updated."},
+    {0xA1010005u,
+     L"QRBCS program could not be installed or initialized.\nPlease refer to the QRB manual and "
+     L"contact your system administrator to check your user rights on this workstation!\n\n"
+     L"Connections to audio devices are not possible."},
+    {0xA1010006u,
+     L"On your system a QRBCS instance is running, \nwhich is older than expected by this "
+     L"application. \n\nConnections to audio devices are not possible.\n\nPlease close all QRB "
+     L"programs and the server in the system tray bar. \nThen start this application again in "
+     L"order to install\nthe latest QRBCS program version."},
+    {0xA1010008u, L"Server update failed. COM interface could not be initialized."},
+    {0xA1010007u,
+     L"On your system a QRBCS program is installed,\nwhich is older than expected by this "
+     L"application. \nUpdating the QRBCS program failed.\n\nConnections to audio devices are not "
+     L"possible.\n\nPlease refer to the QRB manual and contact your system administrator \nto "
+     L"check your user rights on this workstation."},
+    {0xA1010009u,
+     L"QRBCS program could not be installed.\nPossible cause: no write access to server directory "
+     L"%s.\nConnections to audio devices are not possible.\n"},
+    {0xA101000Au,
+     L"QRBCS program could not be installed.\nPossible cause: You are not allowed to create the "
+     L"server executable file.\n\nConnections to audio devices are not possible.\n"},
+    {0xA101000Bu, L"Device doesn't respond. \n\nCheck the connection and device status, then try again."},
+    {0xA101000Cu, L"Data transfer interrupted. \n\nCheck the connection and device status, then try again."},
+    {0xA101000Du, L"File transfer end not reached. \n\nCheck the connection and device status, then try again."},
+    {0xA101000Eu, L"Checksum not correct.\n\nTry again. If the problem persists, check the connection cables."},
+    {0xA101000Fu,
+     L"File transferred, but no status received from flash burn operation.\n\nCheck the connection "
+     L"and device status, then try again."},
+    {0x21010010u,
+     L"QRBCS program on this system was successfully updated.\n\nPlease restart the application to "
+     L"use the new QRBCS program."},
+    {0xA1010011u, L"An general error occured. Please try again later."},
+    {0xA1010012u,
+     L"Could not update to new QRBCS, found a runnig instance!\n\nPlease stop all running instances "
+     L"of QRBCS.exe before try update again."},
+};
+
+// The "not responding" box is one per process: its last time (0xFFFFFFFF at start) and
+// whether one is open.
+std::atomic<std::uint32_t> g_lastPopupTick{0xFFFFFFFFu};
+std::atomic<bool> g_popupOpen{false};
+// The broadcast lists and the name cache are refreshed at most so often by all clients.
+std::atomic<std::uint32_t> g_lastTimeStampRefresh{0};
+std::atomic<bool> g_timeStampRefreshed{false};
+std::atomic<std::uint32_t> g_lastNameRefresh{0};
+std::atomic<bool> g_nameRefreshed{false};
+
+// Handles drawn by the clients of this process, so that no two share one.
+std::mutex g_handleMutex;
+std::set<std::uint32_t> g_handles;
+
+std::uint32_t DrawHandle() {
+  static std::mt19937 generator(static_cast<std::uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<std::uint64_t>(::getpid()) << 16)));
+  std::lock_guard lock(g_handleMutex);
+  for (;;) {
+    const std::uint32_t handle = generator();
+    if (handle != 0 && g_handles.insert(handle).second) return handle;
+  }
+}
+
+void ReleaseHandle(std::uint32_t handle) {
+  std::lock_guard lock(g_handleMutex);
+  g_handles.erase(handle);
+}
+
+bool Succeeded(std::int32_t result, std::int32_t state) { return result == 0 && state == 0; }
+
+const wchar_t* YesNo(bool value) { return value ? L"yes" : L"no"; }
+
+// The file version of the running program, one byte per number.
+std::uint32_t OwnProgramVersion() {
+  if (Qrbapp::IQRBApp* app = GetProcessQRBApp()) return app->GetAppVersion();
+  return 0;
+}
+
+bool PackedServerVersion(std::uint32_t& version) {
+  Qrbapp::IQRBApp* app = GetProcessQRBApp();
+  if (!app) return false;
+  Qrbapp::IQRBAppService* service = app->GetService(Qrbapp::IID_IQRBInstaller, false);
+  auto* installer = dynamic_cast<Inst_ns::IQRBInstaller*>(service);
+  bool found = false;
+  if (installer) {
+    try {
+      found = installer->GetItemVersion(1, version);
+    } catch (const std::exception&) {
+      found = false;
+    }
+  }
+  if (service) app->ReleaseService(service, Qrbapp::IID_IQRBInstaller);
+  return found;
+}
+
+}  // namespace
+
+std::wstring GetClientStatusName(std::int32_t status) {
+  switch (status) {
+    case dcsCOMInitializationFailed: return L"dcsCOMInitializationFailed";
+    case dcsDisconnected: return L"dcsDisconnected";
+    case dcsConnected: return L"dcsConnected";
+    case dcsReconnect: return L"dcsReconnect";
+    case dcsInvalidCANBlock: return L"dcsInvalidCANBlock";
+    case dcsCOMInterfaceBroken: return L"dcsCOMInterfaceBroken";
+    default: return Platform::FormatW(L"UNKONWN QRBClientStatus(%i)", status);
+  }
+}
+
+std::wstring GetServerStateName(std::int32_t state) {
+  static const wchar_t* const kNames[] = {
+      L"dssOK", L"dssBufferOverrun", L"dssReserved", L"dssPortNotOpen", L"dssGeneralFailure",
+      L"dssInActive", L"dssInitializationFailed", L"dssNoNewMessages", L"dssCOMInitializationFailed",
+      L"dssReconnectionFailed", L"dssSendFailedTryReconnection", L"dssRecipientNotConnected",
+      L"dssRecipientAlreadyConnected", L"dssRecipientUnknown", L"dssOpenTCPConnectionFailed",
+      L"dssCreatePoolFailed", L"dssOpenSerialConnectionFailed", L"dssDeviceNotBroadcasted",
+      L"dssTCPSendFailed", L"dssConvertFailure", L"dssInvalidCANBlock", L"dssNotSupported",
+      L"dssInvalidCommand", L"dssReadVariantDataFailed", L"dssAnyExeptionOccurred",
+      L"dssUDPSendFailed"};
+  if (state >= 0 && state < static_cast<std::int32_t>(std::size(kNames))) return kNames[state];
+  return GetClientStatusName(state);
+}
+
+// ---- construction
+
+TQRBCommunicationClient::TQRBCommunicationClient(void* owner, bool internal)
+    : owner_(owner), internal_(internal) {
+  deviceAddr_ = std::make_unique<TDeviceAddr>();
+  broadcastsV6_ = std::make_unique<TUDPMsgsV6>(nullptr, 0, L"Vector", 0);
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::TQRBCommunicationClient");
+  InfoFormatter().RegisterMessages(kClientMessages, static_cast<int>(std::size(kClientMessages)));
+  statusTexts_[dcsCOMInitializationFailed] = L"QRBCS program init failed";
+  statusTexts_[dcsDisconnected] = L"Not connected";
+  statusTexts_[dcsConnected] = L"Connected";
+  statusTexts_[dcsReconnect] = L"Trying Reconnect";
+  statusTexts_[dcsCOMInterfaceBroken] = L"QRBCS program not responding. Restart the software.";
+
+  handle_ = DrawHandle();
+  comPort_ = 1;
+  udpPort_ = 2009;
+  tcpPort_ = 2008;
+  SetHostIP(0);
+  SetHostname(L"127.0.0.1");
+  status_ = dcsDisconnected;
+  timerInterval_ = 20;
+  useInternalTimer_ = true;
+  periodicReadBroadcasts_ = true;
+  periodicReadTimestamps_ = true;
+  deviceGeneration_ = dgLM8800;
+
+  if (!internal_) {
+    if (!PackedServerVersion(requiredVersion_))
+      Log(kLogWarning, Platform::FormatW(L"QRBCC(0x%08x)::Construct - Got no version for packed QRBCS.", handle_));
+    timer_ = std::make_unique<THighResTimer>(this, [] { return std::wstring(L"QRB_CCPoll_TIMER"); });
+    timer_->SetOnTimer([this](THighResTimer* sender) { OnTimer(sender); });
+  } else {
+    requiredVersion_ = OwnProgramVersion();
+  }
+  Log(kLogInfo, Platform::FormatW(L"QRBCC(0x%08x)::Construct - connect server.", handle_));
+  ConnectServer();
+  if (timer_) {
+    timer_->SetInterval(timerInterval_);
+    timer_->SetEnabled(true);
+  }
+
+  categories_[ccMaintainance] = {};
+  categories_[ccConfig] = {0, 1, 2, 8, 9, 10, 13, 14, 15, 17};
+  categories_[ccConfig88] = {1};
+  categories_[ccConfigPD] = {2};
+  categories_[ccConfigQ7] = {8, 9, 10, 13, 14, 15};
+  categories_[ccQRBOSDevice] = {4, 5};
+}
+
+TQRBCommunicationClient::~TQRBCommunicationClient() {
+  if (timer_) {
+    timer_->SetEnabled(false);
+    timer_.reset();
+  }
+  DisconnectServer();
+  ReleaseHandle(handle_);
+}
+
+void TQRBCommunicationClient::Log(std::uint32_t level, const std::wstring& text) {
+  InfoFormatter().PrintMessage(level, L"%s", text.c_str());
+  if (OnLog) {
+    std::wstring message = text;
+    OnLog(this, message);
+  }
+}
+
+std::wstring TQRBCommunicationClient::Prefix() const { return Platform::FormatW(L"QRBCC(0x%08x)::", handle_); }
+
+// ---- properties
+
+void TQRBCommunicationClient::SetHostname(const std::wstring& text) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetHostname");
+  hostname_ = text;
+  hostIP_ = Qrbutil_ns::ParseIPAddress(text);
+}
+
+void TQRBCommunicationClient::SetHostIP(std::uint32_t ip) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetHostIP");
+  hostIP_ = ip;
+  hostname_ = Qrbutil_ns::FormatIPAddress(ip);
+}
+
+std::wstring TQRBCommunicationClient::GetStatusText() const {
+  auto found = statusTexts_.find(status_);
+  return found == statusTexts_.end() ? std::wstring() : found->second;
+}
+
+void TQRBCommunicationClient::SetFilter(std::uint32_t value) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetFilter");
+  filter_ = value;
+  if (status_ != dcsCOMInitializationFailed && intfV5_) {
+    std::int32_t state = 0;
+    intfV5_->SetFilter(handle_, filter_, filterMask_, state);
+  }
+}
+
+void TQRBCommunicationClient::SetFilterMask(std::uint32_t value) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetFilterMask");
+  filterMask_ = value;
+  if (status_ != dcsCOMInitializationFailed && intfV5_) {
+    std::int32_t state = 0;
+    intfV5_->SetFilter(handle_, filter_, filterMask_, state);
+  }
+}
+
+TConnectionType TQRBCommunicationClient::GetConnectionType() const {
+  switch (connectionKind_) {
+    case dckBroadcast: return serialNr_ > 255 ? dctTCP : dctCOM;
+    case dckFixedIP: return dctTCP;
+    case dckCOMPort: return dctCOM;
+    default: return dctUnknown;
+  }
+}
+
+void TQRBCommunicationClient::SetRetries(std::uint32_t retries) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetRetries");
+  if (retries == retries_) return;
+  Log(kLogInfo, Platform::FormatW(L"QRBCC(0x%08x)::SetRetries - value changed old(%u) new(%u)", handle_,
+                                  retries_, retries));
+  retries_ = retries;
+}
+
+void TQRBCommunicationClient::SetTimerInterval(std::uint32_t ms) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetTimerInterval");
+  timerInterval_ = ms;
+  if (timer_) timer_->SetInterval(ms);
+}
+
+void TQRBCommunicationClient::SetTransferActive(bool on) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetTransferActive");
+  if (on == transferActive_) return;
+  if (on) {
+    static std::mt19937 generator(static_cast<std::uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    const double fraction = std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+    fileTransferID_ = static_cast<std::uint32_t>(fraction * 255.0);
+    if (fileTransferID_ > 254) fileTransferID_ = 254;
+  } else {
+    fileTransferID_ = 0;
+  }
+  transferActive_ = on;
+  if (OnStatusChanged) OnStatusChanged(this);
+}
+
+void TQRBCommunicationClient::SetOptions(const TQRBClientOptions& options) {
+  if (options != options_) options_ = options;
+}
+
+void TQRBCommunicationClient::SetPeriodicEventSynced(bool on) {
+  periodicEventSynced_ = on;
+  if (timer_) timer_->SetSynced(on);
+}
+
+const std::set<std::uint8_t>& TQRBCommunicationClient::GetCategoryTypes(TQRBConnectionCategory category) const {
+  static const std::set<std::uint8_t> kNone;
+  auto found = categories_.find(category);
+  return found == categories_.end() ? kNone : found->second;
+}
+
+bool TQRBCommunicationClient::IsDeviceTypeExcluded(std::uint8_t type) const {
+  const std::set<std::uint8_t>& types = GetCategoryTypes(connectionCategory_);
+  return !types.empty() && types.count(type) == 0;
+}
+
+// ---- state
+
+void TQRBCommunicationClient::ResetPopupState() {
+  g_lastPopupTick.store(0xFFFFFFFFu);
+  g_popupOpen.store(false);
+  g_timeStampRefreshed.store(false);
+  g_nameRefreshed.store(false);
+}
+
+void TQRBCommunicationClient::ShowNotRespondingBox() {
+  if (ticksPopupMessage_ == 0) return;
+  const std::uint32_t now = Platform::TickCountMs();
+  if (now - g_lastPopupTick.load() <= ticksPopupMessage_) return;
+  bool expected = false;
+  if (g_popupOpen.compare_exchange_strong(expected, true)) {
+    InfoFormatter().ShowMessageID(QRBCC_MSG_NOT_RESPONDING, L"");
+    g_popupOpen.store(false);
+  }
+  // Counted from the moment the box was closed.
+  g_lastPopupTick.store(Platform::TickCountMs());
+}
+
+void TQRBCommunicationClient::SetStatus(TQRBClientStatus status) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetStatus");
+  if (status != dcsCOMInterfaceBroken) {
+    if (status != status_) {
+      status_ = status;
+      if (OnStatusChanged) OnStatusChanged(this);
+    }
+    return;
+  }
+  if (reconnectCounter_ < 1 && !reconnecting_) {
+    reconnectCounter_ = 1;
+    reconnecting_ = true;
+    DisconnectServer();
+    Log(kLogWarning, Prefix() + L"SetStatus - retry to connect server.");
+    ConnectServer();
+    reconnecting_ = false;
+    // A failure inside the reconnect has broken the interface already; one that did not bring
+    // the server back breaks it now.
+    if (status_ != dcsCOMInitializationFailed) return;
+  }
+  status_ = dcsCOMInterfaceBroken;
+  if (OnStatusChanged) OnStatusChanged(this);
+  ShowNotRespondingBox();
+}
+
+bool TQRBCommunicationClient::CheckCOMAccessDenied(std::int32_t result) {
+  if (result != CS_E_ACCESSDENIED) return true;
+  Log(kLogError, L"QRBCC: (2) COM access denied");
+  SetStatus(dcsCOMInitializationFailed);
+  InfoFormatter().ShowMessageID(QRBCC_MSG_ACCESS_DENIED, L"");
+  return false;
+}
+
+// ---- server connection
+
+void TQRBCommunicationClient::ConnectServer() {
+  Log(kLogInfo, L"QRBCC: ConnectServer Begin");
+  // The check always works with the server on this computer.
+  serverMachine_.clear();
+  CheckAndEnsureInstalledVersion();
+  Log(kLogInfo, internal_ ? L"QRBCC: ConnectServer, intern, Finished" : L"QRBCC: ConnectServer Finished");
+  if (status_ == dcsCOMInitializationFailed) return;
+  reconnectCounter_ = 0;
+  TUDPMsgV6 message(nullptr);
+  ReadUDPV6(message);
+  TUDPMsg record;
+  ReadUDPBroadCast(record);
+}
+
+void TQRBCommunicationClient::DisconnectServer() {
+  if (intfV5_) {
+    std::int32_t state = 0;
+    intfV5_->CloseConnection(handle_, state);
+    intfV5_.reset();
+  }
+  intfV4_.reset();
+}
+
+bool TQRBCommunicationClient::InstallServer() { return false; }
+
+bool TQRBCommunicationClient::UpdateServer(bool) { return false; }
+
+bool TQRBCommunicationClient::CheckAndEnsureInstalledVersion() {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::CheckAndEnsureInstalledVersion");
+  bool result = false;
+  try {
+    std::int32_t created = CreateQRBCSIntfV4(intfV4_);
+    Log(kLogInfo, L"QRBCC: CoQRBCSIntf4::Create() (FirstTry) " + InfoFormatter().GetWin32ErrorText(static_cast<std::uint32_t>(created)));
+    if (created < 0 && !internal_) {
+      Log(kLogWarning, L"QRBCC: (1) CoQRBCSIntfV4::Create() failed");
+      if (!CheckCOMAccessDenied(created))
+        throw Qrbutil_ns::Exception(L"A COM access error occurred on QRBCS creation!\nNo connection to QRBCS possible.");
+      DisconnectServer();
+      if (!InstallServer())
+        throw Qrbutil_ns::Exception(L"The QRBCS could not be installed!\nNo connection to QRBCS possible.");
+      created = CreateQRBCSIntfV4(intfV4_);
+      Log(kLogInfo, L"QRBCC: CoQRBCSIntf4::Create() (AfterInstall)");
+      if (created < 0) {
+        if (!CheckCOMAccessDenied(created))
+          throw Qrbutil_ns::Exception(L"The QRBCS was installed or updated but is not accessible!");
+        InfoFormatter().ShowMessageID(0xA1010005u, L"");
+        throw Qrbutil_ns::Exception(L"Got no valid interface for QRBCS for some, unkown reason!");
+      }
+    }
+    if (!intfV4_)
+      throw Qrbutil_ns::Exception(
+          L"Unexpected error on prepare of QRBCS interface! Got invalid interface!\nNo connection to QRBCS possible.");
+
+    Log(kLogInfo, L"QRBCC: (8) Trying to get QRBCS version");
+    std::uint32_t version = 0;
+    std::int32_t versionResult = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      versionResult = intfV4_->GetVersion(version);
+      if (versionResult != 0 || version != 0) break;
+    }
+    Log(kLogInfo, Platform::FormatW(
+                      L"QRBCC: (9) QRBCS version is %08x, required is %08x; COM-result(0x%08x) any COM-error(%s)",
+                      version, requiredVersion_, static_cast<std::uint32_t>(versionResult),
+                      YesNo(versionResult < 0)));
+    if (versionResult < 0) {
+      if (!CheckCOMAccessDenied(versionResult))
+        throw Qrbutil_ns::Exception(L"QRBCC: (9) QRBCS get version failed, COM access error!");
+      throw EQRBCSErrCom(L"QRBCC: (9) QRBCS get version failed");
+    }
+
+    if ((version & ~kVersionIgnoredBit) >= (requiredVersion_ & ~kVersionIgnoredBit)) {
+      const std::int32_t createdV5 = CreateQRBCSIntfV5(intfV5_);
+      Log(kLogInfo, L"QRBCC: (17) CoQRBCSIntfV5::Create()");
+      if (createdV5 < 0) {
+        if (!CheckCOMAccessDenied(createdV5))
+          throw Qrbutil_ns::Exception(L"QRBCC: (17) Get QRBCS V5 interface version failed, COM access error!");
+        throw EQRBCSErrCom(L"QRBCC: (17) Get QRBCS V5 interface version failed!");
+      }
+      // The location is asked before the state says the server is usable.
+      std::wstring path;
+      if (!GetServerLocation(path)) throw Qrbutil_ns::Exception(L"QRBCC: (17) Call CSCommand for location request failed!");
+      Log(kLogInfo, Platform::FormatW(L"QRBCC: (17) handle(0x%08x)connected to server path(%s)", handle_, path.c_str()));
+      result = true;
+    } else {
+      Log(kLogInfo, Platform::FormatW(
+                        L"QRBCC: Enter Update : QRBCS version is %08x, required is %08x, CCIntern(%s) CS-StandaloneUpdt(%s)",
+                        version, requiredVersion_, internal_ ? L"YES" : L"NO", L"NO"));
+      DisconnectServer();
+      const bool forceKill = version >= 0x03000000u && version <= 0x03000004u;
+      if (!UpdateServer(forceKill)) throw EQRBCSUpdateErr(L"Update of QRBCS failed for some reason!");
+      if (const std::int32_t again = CreateQRBCSIntfV4(intfV4_); again < 0) {
+        if (!CheckCOMAccessDenied(again))
+          throw Qrbutil_ns::Exception(
+              L"QRBCC: (15) QRBCS update failed! Failed to create COM interface for QRBCS access after update of QRBCS!");
+        throw EQRBCSErrCom(L"QRBCC: Got no COM-interface after update of QRBCS!");
+      }
+      version = 0;
+      for (int attempt = 0; attempt < 3 && version == 0; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (intfV4_->GetVersion(version) < 0) break;
+      }
+      if ((version & ~kVersionIgnoredBit) < (requiredVersion_ & ~kVersionIgnoredBit)) {
+        Log(kLogError, Platform::FormatW(L"QRBCC: (10) Update failed.: QRBCS version is %08x, required is %08x",
+                                         version, requiredVersion_));
+        throw EQRBCSUpdateVersionErr(L"Got still wrong QRBCS version after seemingly update of QRBCS!");
+      }
+      if (const std::int32_t again = CreateQRBCSIntfV5(intfV5_); again < 0) {
+        if (!CheckCOMAccessDenied(again))
+          throw Qrbutil_ns::Exception(
+              L"QRBCC: (16) Got no COM-interface V5 after update of QRBCS, COM  access error occurred!");
+        throw EQRBCSErrCom(
+            L"QRBCC: (16) QRBCS update failed! Failed to create COM interface V5 for QRBCS access after update of QRBCS!");
+      }
+      TUDPMsgV6 discarded(nullptr);
+      ReadUDPV6(discarded);
+      std::wstring path;
+      if (GetServerLocation(path)) {
+        Log(kLogInfo, Platform::FormatW(L"QRBCC: (10) handle(0x%08x)connected to server path(%s)", handle_, path.c_str()));
+        InfoFormatter().ShowMessageID(0x81010004u, L"");
+        result = true;
+      } else {
+        InfoFormatter().ShowMessageID(0x21010010u, L"");
+        SetStatus(dcsCOMInitializationFailed);
+        return false;
+      }
+    }
+    SetStatus(dcsDisconnected);
+  } catch (const EQRBCSUpdateVersionErr& error) {
+    DisconnectServer();
+    Log(kLogError, Platform::FormatW(L"QRBCC: Version error(%s) on QRBCS update", error.Message().c_str()));
+    InfoFormatter().ShowMessageID(QRBCC_MSG_UPDATE_FAILED, L"");
+    SetStatus(dcsCOMInitializationFailed);
+  } catch (const EQRBCSUpdateErrInstRunnig& error) {
+    DisconnectServer();
+    Log(kLogWarning, Platform::FormatW(L"QRBCC: Runnig instance error(%s) on QRBCS update", error.Message().c_str()));
+    InfoFormatter().ShowMessageID(0xA1010006u, L"");
+    SetStatus(dcsCOMInitializationFailed);
+  } catch (const EQRBCSUpdateErr& error) {
+    DisconnectServer();
+    Log(kLogWarning, Platform::FormatW(L"QRBCC: Update failed! Error(%s)", error.Message().c_str()));
+    InfoFormatter().ShowMessageID(QRBCC_MSG_UPDATE_FAILED, L"");
+    SetStatus(dcsCOMInitializationFailed);
+  } catch (const EQRBCSErrCom& error) {
+    DisconnectServer();
+    Log(kLogError, Platform::FormatW(L"QRBCC: Error(%s) during interface use!", error.Message().c_str()));
+    InfoFormatter().ShowMessageID(QRBCC_MSG_COM_ERROR, L"");
+    SetStatus(dcsCOMInitializationFailed);
+  } catch (const Qrbutil_ns::Exception& error) {
+    DisconnectServer();
+    Log(kLogError, Platform::FormatW(L"QRBCC: (7) Error(%s) during init", error.Message().c_str()));
+    SetStatus(dcsCOMInitializationFailed);
+  } catch (...) {
+    DisconnectServer();
+    Log(kLogError, L"QRBCC: (7) Any Error during init");
+    SetStatus(dcsCOMInitializationFailed);
+  }
+  Log(kLogInfo, Platform::FormatW(L"QRBCC: CheckAndEnsure server version done, ret(%s) state(%s)",
+                                  result ? L"True" : L"False", GetStatusText().c_str()));
+  return result;
+}
+
+void TQRBCommunicationClient::SetServerMachine(const std::wstring& name) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetServerMachine");
+  if (name == serverMachine_) return;
+  serverMachine_ = name;
+  const bool remote = !IsLocalServerMachine(name) && options_.count(dcoRemoteServerAllowed) != 0;
+  DisconnectServer();
+  if (remote) {
+    // A server on another computer is never reached (it would take calls without any
+    // authentication): the name counts as a failed remote activation and the local server
+    // takes its place.
+    Log(kLogWarning, Platform::FormatW(L"%sSetServerMachine - remote server(%s) is not used, falling back to the local one",
+                                       Prefix().c_str(), name.c_str()));
+    serverMachine_.clear();
+  }
+  if (CreateQRBCSIntfV5(intfV5_) < 0) {
+    intfV5_.reset();
+    SetStatus(dcsCOMInitializationFailed);
+    return;
+  }
+  // The device connection went with the old interface.
+  if (remote || status_ == dcsConnected) SetStatus(dcsDisconnected);
+}
+
+// ---- device connection
+
+bool TQRBCommunicationClient::OpenConnection(TDeviceAddr& addr) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::OpenConnection");
+  if (status_ == dcsCOMInitializationFailed) return false;
+  addr.Client.SetText(shortClient_);
+  Platform::Variant value;
+  std::vector<std::uint8_t> bytes;
+  if (BlockObjectToBytes(&addr, bytes)) value.SetBytes(std::move(bytes));
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_ ? intfV5_->OpenConnection(handle_, value, state) : CS_E_FAIL;
+  const bool success = Succeeded(result, state);
+  if (success) {
+    SetHostIP(addr.IP);
+    comPort_ = addr.GetCOMPort();
+    connectionKind_ = static_cast<TQRBConnectionKind>(addr.CK);
+    serialNr_ = addr.MAC & 0xFFFFFFu;
+    deviceAddr_->CopyFrom(&addr, nullptr);
+  } else {
+    Log(kLogWarning, Platform::FormatW(L"%sOpenConnection - failed, result(0x%08x) state(%s)", Prefix().c_str(),
+                                       static_cast<std::uint32_t>(result), GetServerStateName(state).c_str()));
+  }
+  SetStatus(success ? dcsConnected : dcsDisconnected);
+  if (timer_) timer_->SetEnabled(result >= 0);
+  return success;
+}
+
+bool TQRBCommunicationClient::CloseConnection() {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::CloseConnection");
+  if (status_ == dcsCOMInitializationFailed) return false;
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_ ? intfV5_->CloseConnection(handle_, state) : CS_E_FAIL;
+  const bool success = Succeeded(result, state);
+  if (!success)
+    Log(kLogWarning, Prefix() + L"CloseConnection - failed, set client disconnected!");
+  SetStatus(dcsDisconnected);
+  // Broadcast polling goes on while the server answers.
+  if (timer_) timer_->SetEnabled(result >= 0);
+  return success;
+}
+
+void TQRBCommunicationClient::FreeObject(Bo_ns::TBlockObject* object) { delete object; }
+
+// ---- server commands
+
+bool TQRBCommunicationClient::CSCMD_TextResult(std::uint32_t code, std::wstring& text) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::CSCMD_TextResult");
+  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  Platform::Variant data;
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_->CSCommand(code, handle_, data, state);
+  bool copied = false;
+  if (Succeeded(result, state) && data.Text()) {
+    text = *data.Text();
+    copied = true;
+  }
+  data.Clear();
+  return copied;
+}
+
+bool TQRBCommunicationClient::GetServerLocation(std::wstring& path) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::GetServerLocation");
+  return CSCMD_TextResult(kLocationCommand, path);
+}
+
+bool TQRBCommunicationClient::RequestHttp(std::wstring& response, const std::wstring& uri,
+                                          const std::wstring& body, const std::wstring& method) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::RequestHttp");
+  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  TCSDataHttpReq request(nullptr);
+  request.SetPropertyText(L"HttpUri", uri);
+  request.SetPropertyText(L"HttpBody", body);
+  request.SetPropertyText(L"HttpCmd", method);
+  std::vector<std::uint8_t> bytes;
+  if (!BlockObjectToBytes(&request, bytes)) return false;
+  Platform::Variant data = Platform::Variant::FromBytes(std::move(bytes));
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_->CSCommand(kHttpCommand, handle_, data, state);
+  if (!Succeeded(result, state) || !data.Bytes()) {
+    Log(kLogWarning, Platform::FormatW(L"%sRequestHttp - failed, result(0x%08x) state(%s)", Prefix().c_str(),
+                                       static_cast<std::uint32_t>(result), GetServerStateName(state).c_str()));
+    return false;
+  }
+  TCSDataHttpRes answer(nullptr);
+  if (!BlockObjectFromBytes(*data.Bytes(), &answer)) return false;
+  answer.GetPropertyUInt32(L"HttpResCode");
+  response = answer.GetPropertyValueText(L"HttpResData", 0, L"");
+  return true;
+}
+
+bool TQRBCommunicationClient::GetSessionInfo(std::wstring& out) {
+  std::wstring computer;
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) == 0) computer = Platform::FromUtf8(name);
+  out += Platform::FormatW(L"%s|%s|", Qrbutil_ns::GetCurrentUserName().c_str(), computer.c_str());
+  TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
+  if (ReadUDPBroadCastsV6(list)) {
+    bool first = true;
+    for (std::uint32_t i = 0; i < list.Size(); ++i) {
+      TUDPMsgV6* message = list[i];
+      IBCDevice* device = message ? message->GetDevice() : nullptr;
+      if (!device) continue;
+      out += Platform::FormatW(L"%s%x", first ? L"" : L";", device->GetMAC());
+      first = false;
+    }
+  }
+  return false;
+}
+
+// ---- broadcasts
+
+bool TQRBCommunicationClient::ReadUDPBroadCast(TUDPMsg& record) {
+  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  Platform::Variant value;
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_->ReadUDPBroadCast(handle_, value, state);
+  if (result < 0) {
+    SetStatus(dcsCOMInterfaceBroken);
+    return false;
+  }
+  return Succeeded(result, state) && Variant2UDPMsg(value, record);
+}
+
+bool TQRBCommunicationClient::ReadUDPBroadCasts(std::vector<TUDPMsg>& records) {
+  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  Platform::Variant value;
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_->ReadUDPBroadCasts(0, value, state);
+  if (result < 0) {
+    SetStatus(dcsCOMInterfaceBroken);
+    return false;
+  }
+  const bool success = Succeeded(result, state) && Variant2UDPMsgVector(value, records);
+  value.Clear();
+  return success;
+}
+
+bool TQRBCommunicationClient::ReadUDPV6(TUDPMsgV6& message) {
+  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  Platform::Variant value;
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_->ReadUDPV6(handle_, value, state);
+  if (result < 0) {
+    InfoFormatter().PrintWin32Error(kLogError, (Prefix() + L"ReadUDPV6").c_str(), static_cast<std::uint32_t>(result));
+    SetStatus(dcsCOMInterfaceBroken);
+    return false;
+  }
+  return Succeeded(result, state) && value.Bytes() && BlockObjectFromBytes(*value.Bytes(), &message);
+}
+
+bool TQRBCommunicationClient::ReadUDPBroadCastsV6(TUDPMsgsV6& list) {
+  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  Platform::Variant value;
+  std::int32_t state = 0;
+  const std::int32_t result = intfV5_->ReadUDPBroadCastsV6(0, value, state);
+  bool success = Succeeded(result, state) && value.Bytes();
+  if (success) {
+    list.Clear();
+    success = BlockObjectFromBytes(*value.Bytes(), &list);
+  }
+  if (!success)
+    Log(kLogError, Platform::FormatW(
+                       L"QRBCC(0x%08x)::ReadUDPBroadCastsV6 - failed, state-result(%s), result(%s), device connection state(%s)!",
+                       handle_, GetServerStateName(state).c_str(), result < 0 ? L"ERR" : L"OK",
+                       GetClientStatusName(status_).c_str()));
+  if (result < 0) SetStatus(dcsCOMInterfaceBroken);
+  return success;
+}
+
+void TQRBCommunicationClient::RefreshBroadcastLists() {
+  ReadUDPBroadCastsV6(*broadcastsV6_);
+  std::vector<TUDPMsg> records;
+  if (ReadUDPBroadCasts(records)) broadcastRecords_ = std::move(records);
+}
+
+std::uint32_t TQRBCommunicationClient::GetDeviceTimeStamp(std::uint32_t PID, std::uint32_t DID) {
+  if (status_ == dcsCOMInitializationFailed) return 0;
+  const std::uint32_t now = Platform::TickCountMs();
+  // A client that has not read the lists yet reads them, whatever another client read lately.
+  if (!listsRead_ || !g_timeStampRefreshed.load() || now - g_lastTimeStampRefresh.load() >= 5000) {
+    g_lastTimeStampRefresh.store(now);
+    g_timeStampRefreshed.store(true);
+    listsRead_ = true;
+    RefreshBroadcastLists();
+  }
+  for (std::uint32_t i = 0; i < broadcastsV6_->Size(); ++i) {
+    TUDPMsgV6* message = (*broadcastsV6_)[i];
+    IBCDevice* device = message ? message->GetDevice() : nullptr;
+    if (device && device->GetPID() == PID && device->GetDID() == DID) return device->GetTS();
+  }
+  for (const TUDPMsg& record : broadcastRecords_) {
+    TBCDevice device(nullptr);
+    LegacyRecordToDevice(record, device);
+    if (device.DID == DID && device.PID == PID) return device.TS;
+  }
+  return 0;
+}
+
+bool TQRBCommunicationClient::FindBroadcastDevice(std::uint32_t PID, std::uint32_t DID, TDeviceAddr& addr) {
+  if (status_ == dcsCOMInitializationFailed) return false;
+  TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
+  if (!ReadUDPBroadCastsV6(list)) return false;
+  for (std::uint32_t i = 0; i < list.Size(); ++i) {
+    TUDPMsgV6* message = list[i];
+    IBCDevice* device = message ? message->GetDevice() : nullptr;
+    if (!device || device->GetPID() != PID || device->GetDID() != DID) continue;
+    addr.IP = message->GetFromIP();
+    addr.MAC = device->GetMAC() & 0xFFFFFFu;
+    addr.PID = PID;
+    addr.DID = DID;
+    addr.CK = dckBroadcast;
+    addr.FirmwareVersion = device->GetFirmwareVersion();
+    addr.Name.SetText(device->GetName());
+    return true;
+  }
+  return false;
+}
+
+std::wstring TQRBCommunicationClient::GetDeviceNameByIP(std::uint32_t ip) {
+  const std::uint32_t now = Platform::TickCountMs();
+  const std::uint32_t last = g_lastNameRefresh.load();
+  if (status_ != dcsCOMInitializationFailed &&
+      (!namesRead_ || !g_nameRefreshed.load() || now - last >= 1000 || now < last)) {
+    g_lastNameRefresh.store(now);
+    g_nameRefreshed.store(true);
+    namesRead_ = true;
+    std::vector<TUDPMsg> records;
+    if (ReadUDPBroadCasts(records)) {
+      for (const TUDPMsg& record : records) nameCache_[LegacyRecordSenderIP(record)] = LegacyRecordName(record);
+    }
+    TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
+    if (ReadUDPBroadCastsV6(list)) {
+      for (std::uint32_t i = 0; i < list.Size(); ++i) {
+        TUDPMsgV6* message = list[i];
+        if (IBCDevice* device = message ? message->GetDevice() : nullptr)
+          nameCache_[message->GetFromIP()] = device->GetHardwareName();
+      }
+    }
+  }
+  auto found = nameCache_.find(ip);
+  if (found != nameCache_.end() && !found->second.empty()) return found->second;
+  return Qrbutil_ns::FormatIPAddress(ip);
+}
+
+// ---- timer
+
+void TQRBCommunicationClient::OnTimer(THighResTimer*) {
+  if (!useInternalTimer_) return;
+  DoTimerProc();
+}
+
+void TQRBCommunicationClient::DoTimerProc() {}

@@ -1,0 +1,288 @@
+#pragma once
+// The component through which the program talks to devices: every device operation is a call
+// into the device server. The client owns the server connection, opens and closes the
+// connection to one device at a time and reads the devices' broadcasts. Main thread only; it
+// reports failure by its results and log lines, never by an exception.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QRBCSLib/CANBlock.h"
+#include "QRBCSLib/DeviceAddr.h"
+#include "QRBCSLib/UDPMsg.h"
+
+class IQRBCSIntfV4;
+class IQRBCSIntfV5;
+class THighResTimer;
+
+namespace Bo_ns {
+class TBlockObject;
+}
+
+namespace Qrbcslib_ns {
+class IUDPMsgV6;
+class TUDPMsgV6;
+class TUDPMsgsV6;
+}  // namespace Qrbcslib_ns
+
+using Qrbcslib_ns::TQRBConnectionKind;
+using Qrbcslib_ns::dckNone;
+using Qrbcslib_ns::dckBroadcast;
+using Qrbcslib_ns::dckFixedIP;
+using Qrbcslib_ns::dckCOMPort;
+using Qrbcslib_ns::dckUSB;
+
+enum TConnectionType : std::int32_t { dctUnknown, dctCOM, dctTCP, dctUDP, dctUSB };
+enum TQRBDeviceGeneration : std::int32_t { dgLM8800, dgLM9900 };
+enum TQRBConnectionCategory : std::int32_t {
+  ccMaintainance,
+  ccConfig,
+  ccConfig88,
+  ccConfigPD,
+  ccConfigQ7,
+  ccQRBOSDevice,
+};
+enum TQRBClientOption : std::int32_t { dcoRemoteServerAllowed };
+using TQRBClientOptions = std::set<TQRBClientOption>;
+
+// Client states.
+using TQRBClientStatus = std::int16_t;
+inline constexpr TQRBClientStatus dcsCOMInitializationFailed = 8;
+inline constexpr TQRBClientStatus dcsDisconnected = 100;
+inline constexpr TQRBClientStatus dcsConnected = 101;
+inline constexpr TQRBClientStatus dcsReconnect = 102;
+inline constexpr TQRBClientStatus dcsInvalidCANBlock = 103;
+inline constexpr TQRBClientStatus dcsCOMInterfaceBroken = 104;
+
+// Server result states, 0 to 25.
+enum TQRBServerState : std::int32_t {
+  dssOK, dssBufferOverrun, dssReserved, dssPortNotOpen, dssGeneralFailure, dssInActive,
+  dssInitializationFailed, dssNoNewMessages, dssCOMInitializationFailed, dssReconnectionFailed,
+  dssSendFailedTryReconnection, dssRecipientNotConnected, dssRecipientAlreadyConnected,
+  dssRecipientUnknown, dssOpenTCPConnectionFailed, dssCreatePoolFailed,
+  dssOpenSerialConnectionFailed, dssDeviceNotBroadcasted, dssTCPSendFailed, dssConvertFailure,
+  dssInvalidCANBlock, dssNotSupported, dssInvalidCommand, dssReadVariantDataFailed,
+  dssAnyExeptionOccurred, dssUDPSendFailed,
+};
+
+// The name of a client state; "UNKONWN QRBClientStatus(%i)" for any other value.
+std::wstring GetClientStatusName(std::int32_t status);
+// The name of a server state; a value outside 0..25 is named as a client state.
+std::wstring GetServerStateName(std::int32_t state);
+
+// The message codes the client registers and shows.
+inline constexpr std::uint32_t QRBCC_MSG_ACCESS_DENIED = 0xA1010001u;
+inline constexpr std::uint32_t QRBCC_MSG_REMOTE_FAILED = 0xA1010002u;
+inline constexpr std::uint32_t QRBCC_MSG_NOT_RESPONDING = 0xA1010003u;
+inline constexpr std::uint32_t QRBCC_MSG_UPDATE_FAILED = 0xA1010007u;
+inline constexpr std::uint32_t QRBCC_MSG_COM_ERROR = 0xA1010008u;
+
+class IQRBCommunicationClient {
+ public:
+  virtual void FreeObject(Bo_ns::TBlockObject* object) = 0;
+  virtual std::uint32_t GetDeviceTimeStamp(std::uint32_t PID, std::uint32_t DID) = 0;
+  virtual bool CloseConnection() = 0;
+  virtual bool RequestHttp(std::wstring& response, const std::wstring& uri, const std::wstring& body,
+                           const std::wstring& method) = 0;
+  virtual bool CSCMD_TextResult(std::uint32_t code, std::wstring& text) = 0;
+  virtual bool GetSessionInfo(std::wstring& out) = 0;
+
+ protected:
+  ~IQRBCommunicationClient() = default;
+};
+
+class TQRBCommunicationClient : public IQRBCommunicationClient {
+ public:
+  using TNotifyEvent = std::function<void(TQRBCommunicationClient* sender)>;
+  using TLogEvent = std::function<void(TQRBCommunicationClient* sender, std::wstring& msg)>;
+
+  // A client that is not internal takes the required server version from the installer
+  // service and polls through its timer "QRB_CCPoll_TIMER"; an internal one has no timer.
+  TQRBCommunicationClient(void* owner, bool internal);
+  virtual ~TQRBCommunicationClient();
+  TQRBCommunicationClient(const TQRBCommunicationClient&) = delete;
+  TQRBCommunicationClient& operator=(const TQRBCommunicationClient&) = delete;
+
+  // ---- published properties
+  std::uint32_t GetFileTransferID() const { return fileTransferID_; }
+  void SetFileTransferID(std::uint32_t id) { fileTransferID_ = id & 0xFF; }
+  int GetCOMPort() const { return comPort_; }
+  void SetCOMPort(int port) { comPort_ = port; }
+  int GetUDPPort() const { return udpPort_; }
+  void SetUDPPort(int port) { udpPort_ = port; }
+  int GetTCPPort() const { return tcpPort_; }
+  void SetTCPPort(int port) { tcpPort_ = port; }
+  std::uint32_t GetSerialNr() const { return serialNr_; }
+  const std::wstring& GetHostname() const { return hostname_; }
+  void SetHostname(const std::wstring& text);
+  std::uint32_t GetHostIP() const { return hostIP_; }
+  void SetHostIP(std::uint32_t ip);
+  const std::wstring& GetErrorMsg() const { return errorMsg_; }
+  std::wstring GetStatusText() const;
+  std::uint32_t GetFilter() const { return filter_; }
+  void SetFilter(std::uint32_t value);
+  std::uint32_t GetFilterMask() const { return filterMask_; }
+  void SetFilterMask(std::uint32_t value);
+  TQRBConnectionKind GetConnectionKind() const { return connectionKind_; }
+  void SetConnectionKind(TQRBConnectionKind kind) { connectionKind_ = kind; }
+  TConnectionType GetConnectionType() const;
+  std::uint32_t GetRetries() const { return retries_; }
+  void SetRetries(std::uint32_t retries);
+  std::uint32_t GetTicksSend() const { return ticksSend_; }
+  void SetTicksSend(std::uint32_t ms) { ticksSend_ = ms; }
+  std::uint32_t GetTicksSendFailed() const { return ticksSendFailed_; }
+  void SetTicksSendFailed(std::uint32_t ms) { ticksSendFailed_ = ms; }
+  std::uint32_t GetTicksRead() const { return ticksRead_; }
+  void SetTicksRead(std::uint32_t ms) { ticksRead_ = ms; }
+  std::uint32_t GetTicksNoCANReceived() const { return ticksNoCANReceived_; }
+  void SetTicksNoCANReceived(std::uint32_t ms) { ticksNoCANReceived_ = ms; }
+  std::uint32_t GetTicksPopupMessage() const { return ticksPopupMessage_; }
+  void SetTicksPopupMessage(std::uint32_t ms) { ticksPopupMessage_ = ms; }
+  std::uint32_t GetTimerInterval() const { return timerInterval_; }
+  void SetTimerInterval(std::uint32_t ms);
+  bool GetTransferActive() const { return transferActive_; }
+  void SetTransferActive(bool on);
+  std::uint32_t GetBytesSum() const { return bytesSum_; }
+  void SetBytesSum(std::uint32_t bytes) { bytesSum_ = bytes; }
+  const std::wstring& GetServerMachine() const { return serverMachine_; }
+  void SetServerMachine(const std::wstring& name);
+  const TQRBClientOptions& GetOptions() const { return options_; }
+  void SetOptions(const TQRBClientOptions& options);
+  const std::wstring& GetShortClient() const { return shortClient_; }
+  void SetShortClient(const std::wstring& name) { shortClient_ = name; }
+  bool GetUseInternalTimer() const { return useInternalTimer_; }
+  void SetUseInternalTimer(bool on) { useInternalTimer_ = on; }
+  TQRBDeviceGeneration GetDeviceGeneration() const { return deviceGeneration_; }
+  void SetDeviceGeneration(TQRBDeviceGeneration generation) { deviceGeneration_ = generation; }
+  bool GetPeriodicReadBroadcasts() const { return periodicReadBroadcasts_; }
+  void SetPeriodicReadBroadcasts(bool on) { periodicReadBroadcasts_ = on; }
+  bool GetPeriodicReadTimestamps() const { return periodicReadTimestamps_; }
+  void SetPeriodicReadTimestamps(bool on) { periodicReadTimestamps_ = on; }
+  bool GetPeriodicEventSynced() const { return periodicEventSynced_; }
+  void SetPeriodicEventSynced(bool on);
+  TQRBConnectionCategory GetConnectionCategory() const { return connectionCategory_; }
+  void SetConnectionCategory(TQRBConnectionCategory category) { connectionCategory_ = category; }
+
+  TQRBClientStatus GetStatus() const { return status_; }
+  void SetStatus(TQRBClientStatus status);
+  std::uint32_t GetClientHandle() const { return handle_; }
+  std::uint32_t GetRequiredVersion() const { return requiredVersion_; }
+  bool IsInternal() const { return internal_; }
+  THighResTimer* GetTimer() const { return timer_.get(); }
+  // The set of device types a category offers (empty: all).
+  const std::set<std::uint8_t>& GetCategoryTypes(TQRBConnectionCategory category) const;
+  const std::wstring& GetDialogCaption() const { return dialogCaption_; }
+  void SetDialogCaption(const std::wstring& caption) { dialogCaption_ = caption; }
+
+  // ---- events (each tested before it is called)
+  TNotifyEvent OnStatusChanged;
+  TNotifyEvent OnNoCANBlockReceived;
+  TLogEvent OnLog;
+
+  // ---- operations
+  virtual void ConnectServer();
+  void DisconnectServer();
+  // Creates both server interfaces and checks the server's version; state 100 or 8.
+  bool CheckAndEnsureInstalledVersion();
+  // Install and update of the server program; here they install nothing and answer false.
+  virtual bool InstallServer();
+  virtual bool UpdateServer(bool forceKill);
+
+  bool OpenConnection(Qrbcslib_ns::TDeviceAddr& addr);
+  bool CloseConnection() override;
+  void FreeObject(Bo_ns::TBlockObject* object) override;
+  bool GetServerLocation(std::wstring& path);
+  bool CSCMD_TextResult(std::uint32_t code, std::wstring& text) override;
+  bool RequestHttp(std::wstring& response, const std::wstring& uri, const std::wstring& body,
+                   const std::wstring& method) override;
+  bool GetSessionInfo(std::wstring& out) override;
+  std::uint32_t GetDeviceTimeStamp(std::uint32_t PID, std::uint32_t DID) override;
+  bool FindBroadcastDevice(std::uint32_t PID, std::uint32_t DID, Qrbcslib_ns::TDeviceAddr& addr);
+  std::wstring GetDeviceNameByIP(std::uint32_t ip);
+  bool IsDeviceTypeExcluded(std::uint8_t type) const;
+
+  // The server's broadcast reads; a negative COM result sets state 104.
+  bool ReadUDPBroadCast(Qrbcslib_ns::TUDPMsg& record);
+  bool ReadUDPBroadCasts(std::vector<Qrbcslib_ns::TUDPMsg>& records);
+  bool ReadUDPV6(Qrbcslib_ns::TUDPMsgV6& message);
+  bool ReadUDPBroadCastsV6(Qrbcslib_ns::TUDPMsgsV6& list);
+
+  // The polling timer's call; the timer's own work comes with the timer procedure.
+  void OnTimer(THighResTimer* sender);
+  virtual void DoTimerProc();
+
+  // Lists the client keeps from its last reads.
+  Qrbcslib_ns::TUDPMsgsV6& BroadcastsV6() { return *broadcastsV6_; }
+  const std::vector<Qrbcslib_ns::TUDPMsg>& BroadcastRecords() const { return broadcastRecords_; }
+
+  // Process-wide state of the "not responding" box, for tests that start afresh.
+  static void ResetPopupState();
+
+ protected:
+  void Log(std::uint32_t level, const std::wstring& text);
+  // False when the result is access denied (state 8 and the message shown).
+  bool CheckCOMAccessDenied(std::int32_t result);
+
+ private:
+  void RefreshBroadcastLists();
+  void ShowNotRespondingBox();
+  std::wstring Prefix() const;
+
+  void* owner_;
+  bool internal_;
+  std::uint32_t fileTransferID_ = 0;
+  int comPort_ = 0;
+  int udpPort_ = 0;
+  int tcpPort_ = 0;
+  std::uint32_t serialNr_ = 0;
+  std::wstring hostname_;
+  std::uint32_t hostIP_ = 0;
+  std::wstring errorMsg_;
+  std::uint32_t filter_ = 0;
+  std::uint32_t filterMask_ = 0;
+  TQRBConnectionKind connectionKind_ = dckNone;
+  std::uint32_t retries_ = 5;
+  std::uint32_t ticksSend_ = 10;
+  std::uint32_t ticksSendFailed_ = 200;
+  std::uint32_t ticksRead_ = 300;
+  std::uint32_t ticksNoCANReceived_ = 300;
+  std::uint32_t ticksPopupMessage_ = 60000;
+  std::uint32_t timerInterval_ = 20;
+  bool transferActive_ = false;
+  std::uint32_t bytesSum_ = 0;
+  std::wstring serverMachine_;
+  TQRBClientOptions options_;
+  std::wstring shortClient_;
+  bool useInternalTimer_ = true;
+  TQRBDeviceGeneration deviceGeneration_ = dgLM8800;
+  bool periodicReadBroadcasts_ = false;
+  bool periodicReadTimestamps_ = false;
+  bool periodicEventSynced_ = false;
+  TQRBConnectionCategory connectionCategory_ = ccMaintainance;
+  std::wstring dialogCaption_;
+  int lastProgress_ = 0;
+
+  TQRBClientStatus status_ = dcsDisconnected;
+  std::map<TQRBClientStatus, std::wstring> statusTexts_;
+  std::uint32_t handle_ = 0;
+  std::uint32_t requiredVersion_ = 0;
+  std::uint32_t reconnectCounter_ = 0;
+  bool reconnecting_ = false;
+  std::shared_ptr<IQRBCSIntfV5> intfV5_;
+  std::shared_ptr<IQRBCSIntfV4> intfV4_;
+  std::unique_ptr<Qrbcslib_ns::TDeviceAddr> deviceAddr_;
+  std::unique_ptr<THighResTimer> timer_;
+  std::int64_t lastReceived_ = 0;
+  std::int64_t lastSend_ = 0;
+  std::unique_ptr<Qrbcslib_ns::TUDPMsgsV6> broadcastsV6_;
+  std::vector<Qrbcslib_ns::TUDPMsg> broadcastRecords_;
+  bool listsRead_ = false;
+  bool namesRead_ = false;
+  std::map<std::uint32_t, std::wstring> nameCache_;
+  std::map<std::uint32_t, std::uint32_t> timeStamps_;
+  std::map<TQRBConnectionCategory, std::set<std::uint8_t>> categories_;
+};

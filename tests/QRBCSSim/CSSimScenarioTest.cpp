@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "QRBCSSim/CSSimScenario.h"
+#include "QRBUtil/Util.h"
+
+using namespace Qrbcssim_ns;
+
+TEST(CSSimScenario, ReadsEverySection) {
+  TSimScenario scenario;
+  std::wstring error;
+  ASSERT_TRUE(ReadScenario(R"({
+    "version": "3.0.0.5", "location": "/srv/QRBCS",
+    "devices": [{"pid": "QRB9", "did": 7, "mac": 255, "hardwareName": "CORE-X", "deviceName": "Studio",
+                 "firmware": "9.2.1.0", "type": 13, "ip": "10.0.0.5", "ts": 4711, "comPort": 4}],
+    "legacy": [{"ip": "10.0.1.9", "mac": 77, "did": 3, "pid": 1, "ts": 99, "name": "Old"}],
+    "logic": [{"pid": 2, "did": 1, "base": 2000, "states": [1, 255]}],
+    "pending": {"v6": [{"did": 9}], "legacy": [{"did": 1}, {"did": 2}]},
+    "http": [{"uri": "http://127.0.0.1/a", "code": 201, "data": "x"}],
+    "commands": [{"code": 5, "text": "ready"}],
+    "faults": {"refuse": false, "accessDenied": true, "versionZero": 2, "failReads": [1, 3], "dropAfter": 4}
+  })", scenario, error)) << error;
+  EXPECT_EQ(scenario.Version, 0x03000005u);
+  EXPECT_EQ(scenario.Location, L"/srv/QRBCS");
+  ASSERT_EQ(scenario.Devices.size(), 1u);
+  EXPECT_EQ(scenario.Devices[0].PID, static_cast<std::uint32_t>(Qrbutil_ns::FourCCToInt("QRB9")));
+  EXPECT_EQ(scenario.Devices[0].Firmware, 0x09020100u);
+  EXPECT_EQ(scenario.Devices[0].IP, 0x0A000005u);
+  EXPECT_EQ(scenario.Devices[0].COMPort, 4);
+  EXPECT_EQ(scenario.Legacy.at(0).Name, "Old");
+  EXPECT_EQ(scenario.Logic.at(0).Base, 2000u);
+  EXPECT_EQ(scenario.Logic.at(0).States.size(), 2u);
+  EXPECT_EQ(scenario.PendingV6.size(), 1u);
+  EXPECT_EQ(scenario.PendingLegacy.size(), 2u);
+  EXPECT_EQ(scenario.Http.at(0).Code, 201u);
+  EXPECT_EQ(scenario.Commands.at(5), L"ready");
+  EXPECT_TRUE(scenario.Faults.AccessDenied);
+  EXPECT_EQ(scenario.Faults.VersionZero, 2u);
+  EXPECT_EQ(scenario.Faults.FailReads, (std::vector<std::uint32_t>{1, 3}));
+  EXPECT_EQ(scenario.Faults.DropAfter, 4u);
+}
+
+TEST(CSSimScenario, BadFilesAreRefusedWithTheirPlaceAndLeaveTheScenario) {
+  const struct {
+    const char* text;
+    const wchar_t* where;
+  } cases[] = {
+      {"", L"not a JSON text"},
+      {"[]", L"scenario: expected an object"},
+      {R"({"version": "3.0.0"})", L"version"},
+      {R"({"version": "3.0.0.256"})", L"version"},
+      {R"({"version": -1})", L"version"},
+      {R"({"devices": {}})", L"scenario.devices"},
+      {R"({"devices": [7]})", L"devices[0]"},
+      {R"({"devices": [{"pid": "QRB99"}]})", L"devices[0].pid"},
+      {R"({"devices": [{"ip": "10.0.0"}]})", L"devices[0].ip"},
+      {R"({"legacy": [{"name": "much too long a name"}]})", L"legacy[0].name"},
+      {R"({"logic": [{"base": 1000}]})", L"logic[0].base"},
+      {R"({"http": [{"code": 200}]})", L"http[0].uri"},
+      {R"({"commands": [{"code": 1}]})", L"commands[0].text"},
+      {R"({"faults": {"refuse": 1}})", L"faults.refuse"},
+      {R"({"faults": {"failReads": [-2]}})", L"faults.failReads"},
+      {R"({"version": 1, "version": 2})", L"not a JSON text"},
+  };
+  for (const auto& c : cases) {
+    TSimScenario scenario;
+    scenario.Version = 77;
+    std::wstring error;
+    EXPECT_FALSE(ReadScenario(c.text, scenario, error)) << c.text;
+    EXPECT_NE(error.find(c.where), std::wstring::npos) << c.text << " -> " << std::string(error.begin(), error.end());
+    EXPECT_EQ(scenario.Version, 77u);
+  }
+}
