@@ -28,7 +28,7 @@
 #include "QRBUtil/MessageTable.h"
 #include "QRBUtil/Util.h"
 #include "QRBData/BlockObject.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 using namespace Qrbcslib_ns;
 using Qrbinfo_ns::InfoFormatter;

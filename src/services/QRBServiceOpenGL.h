@@ -5,7 +5,7 @@
 // IID_IQRBServiceOpenGL and given back with ReleaseService.
 #include <cstdint>
 
-#include "services/IQRBAppService.h"
+#include "QRBUtil/IQRBAppService.h"
 
 namespace Qrbsvc_ogl {
 

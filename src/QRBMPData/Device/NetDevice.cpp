@@ -14,7 +14,7 @@
 #include "QRBMPData/TFTView/TFTContainerTypesOwner.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 namespace Mpd_ns {
 

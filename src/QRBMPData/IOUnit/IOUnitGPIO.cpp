@@ -16,7 +16,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitCarried.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 
 namespace Mpd_ns {
 

@@ -14,6 +14,7 @@
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/ControlLink.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"

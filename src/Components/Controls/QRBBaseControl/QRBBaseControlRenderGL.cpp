@@ -6,7 +6,7 @@
 
 #include "Platform/Format.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "services/IQRBApp.h"
+#include "QRBUtil/IQRBApp.h"
 #include "services/QRBServiceOpenGL.h"
 
 using Qrbinfo_ns::InfoFormatter;
