@@ -12,6 +12,21 @@ function(qrb_precompile_headers name count)
   endif()
 endfunction()
 
+# Test programs run their own code briefly; what they spend goes to the libraries they test and
+# to starting one process per case. So their own code compiles unoptimised, in well under half
+# the time, while the libraries keep the build's level; ThreadSanitizer keeps -O1, at which its
+# instrumented test code still runs the threads at speed. They link as fixed-address programs:
+# a position-independent one applies some ninety thousand relocations at every start.
+function(qrb_test_program_flags name)
+  if(NOT QRB_TSAN)
+    target_compile_options(${name} PRIVATE -O0)
+    get_target_property(type ${name} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${name} PRIVATE -no-pie)
+    endif()
+  endif()
+endfunction()
+
 # One library per source folder: every .cpp of the folder and of its subfolders belongs to it
 # (the large folders keep one subfolder per subsystem, still one library).
 # PRIVATE_DEPS are libraries that only the folder's .cpp files use: no header of it exposes them.
@@ -70,16 +85,19 @@ function(qrb_test name)
   endif()
   list(LENGTH sources count)
   qrb_precompile_headers(${name} ${count} ${QRB_TEST_PCH_HEADERS})
+  qrb_test_program_flags(${name})
+  # Listing the cases of a sanitizer build on a loaded machine takes longer than CTest's default
+  # five seconds, and a listing that times out fails the whole run.
   if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
     list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
     set(deep_env ${ARG_ENV} "TSAN_OPTIONS=detect_deadlocks=0")
     string(REPLACE ";" "\\;" deep_env "${deep_env}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${deep}"
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
       PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${deep}"
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${deep}"
       PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 120)
     return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
 endfunction()

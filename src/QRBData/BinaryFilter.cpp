@@ -602,8 +602,12 @@ std::int16_t TBinaryFilter::DoIOValue(const wchar_t* name, IBlockValue* value, c
       const std::size_t prefix = value->IsBigSize() ? 2 : 1;
       if (writing) {
         WriteStream(data, prefix + FromBE(data, prefix));
-      } else if (ReadStream(data, prefix) == prefix) {
-        ReadStream(data + prefix, FromBE(data, prefix));
+      } else {
+        std::size_t got = ReadStream(data, prefix);
+        if (got == prefix) got += ReadStream(data + prefix, FromBE(data, prefix));
+        // The value prepared only its count: what a short read left out reads as zeros.
+        const std::size_t counted = prefix + FromBE(data, prefix);
+        if (got < counted) std::memset(data + got, 0, counted - got);
       }
     }
     if (key && keys) keys->Add(key);

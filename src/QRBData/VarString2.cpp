@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -20,6 +21,35 @@
 namespace Bo_ns {
 
 namespace {
+
+// How the form's buffer was come by, in the flag byte that the filter hands back.
+constexpr std::uint8_t kOwnBuffer = 1;
+constexpr std::uint8_t kThreadBuffer = 2;
+
+// A big form does not fit the filters' scratch, and reading the hardware database moves
+// thousands of them: each thread keeps one buffer for it in place of a 64 KiB allocation each.
+struct BigFormBuffer {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  bool inUse = false;
+};
+thread_local BigFormBuffer bigForm;
+constexpr std::size_t kBigFormSize = 2 + 65535;
+
+std::uint8_t* TakeFormBuffer(std::size_t needed, std::uint8_t* flag) {
+  if (flag && !bigForm.inUse && needed <= kBigFormSize) {
+    if (!bigForm.bytes) bigForm.bytes = std::make_unique<std::uint8_t[]>(kBigFormSize);
+    bigForm.inUse = true;
+    *flag = kThreadBuffer;
+    return bigForm.bytes.get();
+  }
+  if (flag) *flag = kOwnBuffer;
+  return new std::uint8_t[std::max<std::size_t>(needed, 1)];
+}
+
+void ReleaseFormBuffer(void* bytes, std::uint8_t flag) {
+  if (flag == kThreadBuffer) bigForm.inUse = false;
+  else if (flag) delete[] static_cast<std::uint8_t*>(bytes);
+}
 
 IQRBClass* CreateVarString2(IBlockObject* parent, TQRBClassInfo*& info) {
   return new TBVarString2(parent, info);
@@ -311,10 +341,11 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
                                    : 1 + 255;
   auto* buffer = static_cast<std::uint8_t*>(scratch);
   if (!scratch || scratchSize < 0 || static_cast<std::size_t>(scratchSize) < needed) {
-    buffer = new std::uint8_t[std::max<std::size_t>(needed, 1)];
-    if (flag) *flag = 1;
+    buffer = TakeFormBuffer(needed, flag);
   }
-  std::memset(buffer, 0, needed);
+  // A filter moves a prefixed form up to its count, so the count alone needs its start value;
+  // a fixed form moves whole, padding included.
+  std::memset(buffer, 0, fixed || !filter ? needed : big ? 2 : 1);
   if (!filter || filter->GetDirection() != BF_DIR_WRITE) return buffer;
   LimitLength();
 
@@ -382,7 +413,7 @@ void TBVarString2::SetStreamData(TBlockFilter*, bool wide, std::uint8_t flag, bo
     }
     LimitLength();
   }
-  if (flag) delete[] static_cast<std::uint8_t*>(bytes);
+  ReleaseFormBuffer(bytes, flag);
 }
 
 TBBaseStringIntf* GetEmptyVarString2() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "QRBData/BlockMsg.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QRBDataTImpl.h"
+#include "QRBData/VarString2.h"
 #include "support/BinaryTestTree.h"
 #include "support/LogCapture.h"
 #include "support/TestObjects.h"
@@ -140,6 +142,44 @@ TEST_F(BinaryFormats, EveryFilterReadsBackItsOwnTree) {
       EXPECT_EQ(ReadWith(kind, flags, bytes, &read), 0);
       EXPECT_EQ(read.Diff(written), L"");
       EXPECT_EQ(read.GetID(), written.GetID());
+    }
+  }
+}
+
+// Two texts of one form in one block: a long one, then a short one whose count a test may raise.
+class TTextPairNode : public TBlockObject {
+ public:
+  explicit TTextPairNode(std::uint16_t options)
+      : TBlockObject(nullptr, 1, false, 0),
+        first(nullptr, 255, L"", options, nullptr),
+        second(nullptr, 255, L"", options, nullptr) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTextPairNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    filter->DoIOValue(L"First", first.AsBlockValue(), nullptr);
+    filter->DoIOValue(L"Second", second.AsBlockValue(), nullptr);
+  }
+  TBVarString2 first, second;
+};
+
+TEST_F(BinaryFormats, ATextWhoseCountRunsPastItsBlockReadsEmptyNotTheTextBeforeIt) {
+  for (std::uint16_t options : {std::uint16_t{0}, VS_BIG_SIZE}) {
+    for (std::uint32_t flags : {0x00u, 0x40u}) {
+      SCOPED_TRACE("options " + std::to_string(options) + " flags " + std::to_string(flags));
+      const bool wide = flags & BF_MODE_UTF16;
+      TTextPairNode written(options);
+      written.first.SetText(L"ABCDEFGHIJKLMNOP");
+      written.second.SetText(L"xy");
+      Bytes bytes = WriteWith(Kinds()[0], flags, &written);
+      // The second text's count, just before its two characters.
+      const Bytes tail = wide ? Bytes{'x', 0, 'y', 0} : Bytes{'x', 'y'};
+      auto at = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
+      ASSERT_NE(at, bytes.end());
+      *(at - 1) = 40;
+      TTextPairNode read(options);
+      read.second.SetText(L"old");
+      EXPECT_GE(ReadWith(Kinds()[0], flags, bytes, &read), BF_FIRST_ERROR);
+      EXPECT_EQ(read.first.GetText(), L"ABCDEFGHIJKLMNOP");
+      EXPECT_EQ(read.second.GetText(), L"");
     }
   }
 }

@@ -249,19 +249,21 @@ TEST(ProjectManager, EveryByteFlipAndEveryCutIsRefusedAndTheActiveProjectStays) 
   ASSERT_GT(bytes.size(), 40u);
   IMPProject* active = s.Project();
   const std::wstring bad = s.File("Bad.qp9");
-  std::vector<std::string> damaged;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    std::string flipped = bytes;
-    flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
-    damaged.push_back(flipped);
-  }
-  for (std::size_t n = 0; n < bytes.size(); ++n) damaged.push_back(bytes.substr(0, n));
+  // Each damaged copy is made as it is tried: all of them at once would hold the file's size
+  // squared in memory.
   std::size_t accepted = 0;
-  for (const std::string& file : damaged) {
+  auto tryOpen = [&](const std::string& file) {
     WriteBytes(Platform::ToUtf8(bad), file);
     if (s.manager.BeginOpenProject(bad, Bo_ns::TBlockFilterProgress{})) ++accepted;
     s.manager.DiscardOpenProject();
+  };
+  std::string flipped = bytes;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    flipped[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    tryOpen(flipped);
+    flipped[i] = bytes[i];
   }
+  for (std::size_t n = 0; n < bytes.size(); ++n) tryOpen(bytes.substr(0, n));
   EXPECT_EQ(accepted, 0u);
   EXPECT_EQ(s.Project(), active);
   EXPECT_EQ(s.Note(), L"Monitor mix for the east hall");
