@@ -25,6 +25,8 @@ class THookControl : public TTestControl {
   std::uint16_t consumeKey = 0;
   bool failMouseDown = false;
   bool leaveResult = false;
+  // The resize handling as the control runs it, called from outside.
+  void HandleResize() { DoHandleResize(); }
 
  protected:
   void DoHandleMouseDown(Basecontrol::TMouseButton, Basecontrol::TShiftState, std::int32_t x,
@@ -125,16 +127,13 @@ TEST(QRBBaseControl, RepaintsOnlyWhenShownAndResizeHandlingSeesTheBounds) {
     action();
     return control->Frames() - before;
   };
-  struct DirectResize : THookControl {
-    using THookControl::DoHandleResize;
-  };
-  auto* hooks = static_cast<DirectResize*>(control.get());
+  THookControl* hooks = control.get();
   ASSERT_GE(control->resizes.load(), 1);
   // The control's own resize handling ran at show; the same bounds again give no frame.
-  EXPECT_EQ(frames([&] { hooks->DoHandleResize(); }), 0);
+  EXPECT_EQ(frames([&] { hooks->HandleResize(); }), 0);
   control->move(15, 20);  // a move without size change still changes the bounds
-  EXPECT_EQ(frames([&] { hooks->DoHandleResize(); }), 1);
-  EXPECT_EQ(frames([&] { hooks->DoHandleResize(); }), 0);
+  EXPECT_EQ(frames([&] { hooks->HandleResize(); }), 1);
+  EXPECT_EQ(frames([&] { hooks->HandleResize(); }), 0);
 
   // The size message keeps left and top.
   control->WndProc(Basecontrol::QRB_WM_SIZE_CHANGE, 70, 45);
