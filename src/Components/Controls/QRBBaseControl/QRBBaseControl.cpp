@@ -274,30 +274,23 @@ void TQRBBaseControl::DblClick() {
 }
 
 void TQRBBaseControl::MouseMove(TShiftState shift, std::int32_t x, std::int32_t y) {
-  InfoFormatter().PrintMessage(0x20006, L"%s At (%d, %d) Keys: %s%s%s%s%s%s%s%s%s",
-                               L"TQRBBaseControl::MouseMove", x, y, ShiftWord(shift, 0),
-                               ShiftWord(shift, 1), ShiftWord(shift, 2), ShiftWord(shift, 3),
-                               ShiftWord(shift, 4), ShiftWord(shift, 5), ShiftWord(shift, 6),
-                               ShiftWord(shift, 7), ShiftWord(shift, 8));
+  InfoFormatter().PrintMessage(0x20006, L"%s At (%d, %d) Keys: %s",
+                               L"TQRBBaseControl::MouseMove", x, y, ShiftStateText(shift).c_str());
   QRB_HOOK("TQRBBaseControl::MouseMove", L"DoHandleMouseMove(Shift, X, Y)", DoHandleMouseMove(shift, x, y));
 }
 
 void TQRBBaseControl::MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
-  InfoFormatter().PrintMessage(0x20005, L"%s At (%d, %d) Button: %s Keys: %s%s%s%s%s%s%s%s%s",
+  InfoFormatter().PrintMessage(0x20005, L"%s At (%d, %d) Button: %s Keys: %s",
                                L"TQRBBaseControl::MouseDown", x, y, MouseButtonText(button),
-                               ShiftWord(shift, 0), ShiftWord(shift, 1), ShiftWord(shift, 2),
-                               ShiftWord(shift, 3), ShiftWord(shift, 4), ShiftWord(shift, 5),
-                               ShiftWord(shift, 6), ShiftWord(shift, 7), ShiftWord(shift, 8));
+                               ShiftStateText(shift).c_str());
   QRB_HOOK("TQRBBaseControl::MouseDown", L"DoHandleMouseDown(Button, Shift, X, Y)",
            DoHandleMouseDown(button, shift, x, y));
 }
 
 void TQRBBaseControl::MouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
-  InfoFormatter().PrintMessage(0x20005, L"%s At (%d, %d) Button: %s Keys: %s%s%s%s%s%s%s%s%s",
+  InfoFormatter().PrintMessage(0x20005, L"%s At (%d, %d) Button: %s Keys: %s",
                                L"TQRBBaseControl::MouseUp", x, y, MouseButtonText(button),
-                               ShiftWord(shift, 0), ShiftWord(shift, 1), ShiftWord(shift, 2),
-                               ShiftWord(shift, 3), ShiftWord(shift, 4), ShiftWord(shift, 5),
-                               ShiftWord(shift, 6), ShiftWord(shift, 7), ShiftWord(shift, 8));
+                               ShiftStateText(shift).c_str());
   QRB_HOOK("TQRBBaseControl::MouseUp", L"DoHandleMouseUp(Button, Shift, X, Y)",
            DoHandleMouseUp(button, shift, x, y));
 }
@@ -324,20 +317,16 @@ void TQRBBaseControl::DragOver(QObject* source, std::int32_t x, std::int32_t y, 
 }
 
 void TQRBBaseControl::KeyDown(std::uint16_t& key, TShiftState shift) {
-  InfoFormatter().PrintMessage(0x20005, L"%s Code 0x%04X Keys: %s%s%s%s%s%s%s%s%s",
+  InfoFormatter().PrintMessage(0x20005, L"%s Code 0x%04X Keys: %s",
                                L"TQRBBaseControl::KeyDown", static_cast<unsigned>(key),
-                               ShiftWord(shift, 0), ShiftWord(shift, 1), ShiftWord(shift, 2),
-                               ShiftWord(shift, 3), ShiftWord(shift, 4), ShiftWord(shift, 5),
-                               ShiftWord(shift, 6), ShiftWord(shift, 7), ShiftWord(shift, 8));
+                               ShiftStateText(shift).c_str());
   QRB_HOOK("TQRBBaseControl::KeyDown", L"DoHandleKeyDown(Key, Shift)", DoHandleKeyDown(key, shift));
 }
 
 void TQRBBaseControl::KeyUp(std::uint16_t& key, TShiftState shift) {
-  InfoFormatter().PrintMessage(0x20005, L"%s Code 0x%04X Keys: %s%s%s%s%s%s%s%s%s",
+  InfoFormatter().PrintMessage(0x20005, L"%s Code 0x%04X Keys: %s",
                                L"TQRBBaseControl::KeyUp", static_cast<unsigned>(key),
-                               ShiftWord(shift, 0), ShiftWord(shift, 1), ShiftWord(shift, 2),
-                               ShiftWord(shift, 3), ShiftWord(shift, 4), ShiftWord(shift, 5),
-                               ShiftWord(shift, 6), ShiftWord(shift, 7), ShiftWord(shift, 8));
+                               ShiftStateText(shift).c_str());
   QRB_HOOK("TQRBBaseControl::KeyUp", L"DoHandleKeyUp(Key, Shift)", DoHandleKeyUp(key, shift));
 }
 
