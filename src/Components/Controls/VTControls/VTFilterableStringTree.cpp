@@ -652,23 +652,33 @@ void TVTFilterableStringTree::SetFiltered(PVirtualNode node, bool value) {
   ApplyRowHidden(node);
 }
 
+// The view is told a row's state only while the row's parent is shown: under a hidden row
+// nothing is drawn, and a filter that hides most groups then leaves their children alone (the
+// view keeps one entry per hidden row, whose cost grows with their number).
 void TVTFilterableStringTree::ApplyRowHidden(PVirtualNode node) {
   if (FUpdateCount > 0) return;  // the end of the update applies every flag at once
-  const bool hidden = node->Filtered || !node->Visible;
-  if (node->RowHidden == hidden) return;
-  node->RowHidden = hidden;
-  setRowHidden(node->Index, IndexOf(node->Parent), hidden);
+  for (PVirtualNode parent = node->Parent; parent && parent != RootNode(); parent = parent->Parent)
+    if (parent->RowHidden) return;
+  const bool wasHidden = node->RowHidden;
+  if (TellRowHidden(node) && wasHidden) SyncHiddenRows(node);
 }
 
-void TVTFilterableStringTree::SyncHiddenRows() {
-  std::vector<PVirtualNode> pending{RootNode()};
+bool TVTFilterableStringTree::TellRowHidden(PVirtualNode node) {
+  const bool hidden = node->Filtered || !node->Visible;
+  if (node->RowHidden != hidden) {
+    node->RowHidden = hidden;
+    setRowHidden(node->Index, IndexOf(node->Parent), hidden);
+  }
+  return !hidden;
+}
+
+void TVTFilterableStringTree::SyncHiddenRows(PVirtualNode from) {
+  std::vector<PVirtualNode> pending{from ? from : RootNode()};
   while (!pending.empty()) {
     PVirtualNode node = pending.back();
     pending.pop_back();
-    for (auto& child : node->Children) {
-      ApplyRowHidden(child.get());
-      if (!child->Children.empty()) pending.push_back(child.get());
-    }
+    for (auto& child : node->Children)
+      if (TellRowHidden(child.get()) && !child->Children.empty()) pending.push_back(child.get());
   }
 }
 
@@ -775,7 +785,7 @@ void TVTFilterableStringTree::BeginUpdate() {
 void TVTFilterableStringTree::EndUpdate() {
   if (FUpdateCount == 0) return;
   if (--FUpdateCount == 0) {
-    SyncHiddenRows();
+    SyncHiddenRows(nullptr);
     setUpdatesEnabled(true);
     DoUpdating(usEnd);
   }

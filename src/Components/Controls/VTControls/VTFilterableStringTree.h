@@ -238,7 +238,8 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   void CloseButtonClicked();
   QLineEdit* ActiveEdit() const;
   void ApplyRowHidden(PVirtualNode node);
-  void SyncHiddenRows();
+  bool TellRowHidden(PVirtualNode node);  // true when the row is shown
+  void SyncHiddenRows(PVirtualNode from);
   void SetupInternalBar();
   void ReleaseLinkLater(IVTEditLinkPtr link);
 

@@ -37,8 +37,14 @@ struct TFilterTreeFixture : ::testing::Test {
 
   std::vector<PVirtualNode> Shown() const {
     std::vector<PVirtualNode> shown;
+    // A row is shown when the view shows it and every row above it.
+    auto rowShown = [&](PVirtualNode node) {
+      for (; node && node != tree->RootNode(); node = node->Parent)
+        if (tree->isRowHidden(node->Index, tree->IndexOf(node->Parent))) return false;
+      return true;
+    };
     for (PVirtualNode node = tree->GetFirst(); node; node = tree->GetNext(node))
-      if (!tree->isRowHidden(node->Index, tree->IndexOf(node->Parent))) shown.push_back(node);
+      if (rowShown(node)) shown.push_back(node);
     return shown;
   }
 
@@ -127,6 +133,30 @@ TEST_F(TFilterableStringTree, OwnerVetoesOfNodesAndColumns) {
   tree->ApplyTextFilter(false);
   EXPECT_EQ(Shown(), (std::vector<PVirtualNode>{vegetable, beans}));
   EXPECT_TRUE(tree->IsSelected(beans));
+}
+
+TEST_F(TFilterableStringTree, ChildrenChangedUnderAHiddenParentShowTheirStateWhenItReturns) {
+  // Outside an update each change goes to the view at once; under a hidden parent it waits
+  // until the parent shows again, and then the whole subtree is right.
+  tree->SetVisibleNode(fruit, false);
+  tree->SetFiltered(apple, true);
+  tree->SetVisibleNode(cabbage, false);
+  EXPECT_EQ(Shown(), (std::vector<PVirtualNode>{vegetable, beans, carrot}));
+  tree->SetVisibleNode(fruit, true);
+  EXPECT_EQ(Shown(), (std::vector<PVirtualNode>{fruit, banana, vegetable, beans, carrot}));
+  tree->SetFiltered(apple, false);
+  tree->SetVisibleNode(cabbage, true);
+  EXPECT_EQ(Shown().size(), 7u);
+
+  // A filter run that hides a group and then one that shows it again restore its children.
+  tree->SetTextFilter(L"carrot");
+  tree->ApplyTextFilter(false);
+  tree->SetTextFilter(L"apple");
+  tree->ApplyTextFilter(false);
+  EXPECT_EQ(Shown(), (std::vector<PVirtualNode>{fruit, apple}));
+  tree->SetTextFilter(L"");
+  tree->ApplyTextFilter(false);
+  EXPECT_EQ(Shown().size(), 7u);
 }
 
 TEST_F(TFilterableStringTree, FilterIndexesKeepTheirTexts) {
