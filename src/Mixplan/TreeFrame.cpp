@@ -160,7 +160,9 @@ void TTreeFrm::Refresh() {
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
   Mpd_ns::IMPProject* project = app ? app->GetMPAppBase()->GetActiveProject() : nullptr;
   model_->SetProject(project);
-  tree_->expandAll();
+  // Each device row is marked open and the view lays every row out once, on its next pass;
+  // expandAll lays them out at once, which took 0.7 s for 32,000 units.
+  for (int row = 0; row < model_->rowCount({}); ++row) tree_->expand(model_->index(row, 0, {}));
 }
 
 void TTreeFrm::EnableFrame() { setEnabled(true); }
