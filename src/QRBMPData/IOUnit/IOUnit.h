@@ -18,7 +18,6 @@
 #include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/FunctionBlockChecker.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
-#include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"

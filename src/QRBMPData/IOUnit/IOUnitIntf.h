@@ -40,6 +40,7 @@ class IPotID;
 class ITFTView;
 class IVirtualMixerVirtualChild;
 class TDSPModule;
+class TIOUnitPortConnect;
 class TPotProviderID;
 class TSignalProvidingObject;
 struct TUnitItemIdent;
@@ -189,7 +190,7 @@ class IIOUnit {
   // The console the unit belongs to; with a list, a unit that finds its consoles through its
   // mount ports adds one entry for each.
   virtual IConsoleNet* GetConsoleNet(Bo_ns::TObjectsList* /*list*/ = nullptr) { return nullptr; }
-  virtual IIOUnitPortConnect* GetConnection(std::uint32_t /*port*/) { return nullptr; }
+  virtual TIOUnitPortConnect* GetConnection(std::uint32_t /*port*/) { return nullptr; }
   virtual std::int32_t GetDSPCount() { return 0; }
   virtual std::uint32_t AddRoutingAddr(IAudioIDProvider* /*provider*/, std::uint32_t /*address*/,
                                        std::uint32_t /*port*/) {
