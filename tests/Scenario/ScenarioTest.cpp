@@ -99,6 +99,16 @@ void BuildProject(TScenarioBuilder& build) {
   EXPECT_TRUE(build.Connect(0, 23, 1, 20, 4));
 
   EXPECT_TRUE(build.Rename(0, 10, L"Stage left"));
+
+  // The second fader module becomes a master strip and then a fader again; each switch gives
+  // its keys the part's functions.
+  for (const std::uint8_t pFader : {std::uint8_t{255}, std::uint8_t{4}}) {
+    EXPECT_TRUE(build.Edit(pFader == 255 ? L"Module 22 to master" : L"Module 22 to fader 4", [&] {
+      IIOUnit* module = build.Unit(0, 22);
+      return module && module->AsMPO()->AsPM()->SetPropertyUInt8(L"PFader", pFader) == 1;
+    }));
+    ExpectConfiguredKeys(build.Unit(0, 22));
+  }
 }
 
 TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAndCables) {

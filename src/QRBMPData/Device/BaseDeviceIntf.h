@@ -11,6 +11,7 @@
 
 namespace Platform {
 class Stream;
+struct Guid;
 }
 
 namespace Bo_ns {
@@ -52,6 +53,10 @@ class TConsoleNets;
 class TMPObjectVec;
 struct TPrevTypeInfo;
 struct TUnitItemIdent;
+
+// The class IDs under which a device makes its units and the units' fader encoders.
+extern const Platform::Guid CLSID_TIOUnit;
+extern const Platform::Guid CLSID_TFaderEncoder;
 
 // Device kinds, from the project vector that holds the device.
 constexpr std::uint8_t DEVKIND_OTHER = 0;

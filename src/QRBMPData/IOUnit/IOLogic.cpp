@@ -9,6 +9,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 
 namespace Mpd_ns {
@@ -106,9 +107,9 @@ std::wstring TIOLogic::GetHWLabel(bool withPath) {
       properties->GetPropertyText(L"Label", text, nullptr);
   }
   if (!withPath) return text;
-  IIOUnit* unit = GetIOUnit();
-  IMPObject* unitObject = unit ? unit->AsMPO() : nullptr;
-  return (unitObject ? unitObject->GetDescription(1) : std::wstring()) + L"." + text;
+  // The unit's description text with its path, without the kind word of its description.
+  auto* unit = dynamic_cast<TIOUnit*>(GetIOUnit());
+  return (unit ? unit->GetDescriptionText(true) : std::wstring()) + L"." + text;
 }
 
 std::wstring TIOLogic::GetDescription(int flags) {

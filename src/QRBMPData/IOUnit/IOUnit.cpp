@@ -13,12 +13,15 @@
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
-#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitCarried.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/IOUnit/UnitExchange.h"
+#include "QRBMPData/IOUnit/UnitPorts.h"
+#include "QRBMPData/IOUnit/UnitTexts.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -66,7 +69,7 @@ TIOUnit::TIOUnit(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING, L"TIOUnit"),
       location_(this, 255, L"", 0, nullptr),
       channels_(&kChannelClassID, this, 4, L"Channel", 0),
-      connects_(&CLSID_TIOUnitPortConnect, this, 6, L"Vector", 0),
+      ports_(std::make_unique<TUnitPorts>(*this)),
       routings_(&CLSID_TIOUnitRouting, this, 7, L"Routing", 0),
       routingAddrs_(&CLSID_TIOUnitRoutingAddr, this, 8, L"RoutingAddr", 0),
       displays_(&kDisplayClassID, this, 9, L"Display", 0),
@@ -75,13 +78,29 @@ TIOUnit::TIOUnit(IBlockObject* parent)
       gpos_(&CLSID_TOutputLogic, this, 12, L"GPO", 0),
       subUnits_(this, 5, L"Subunit", 0),
       components_(this, 15, L"Components", 0),
-      texts_(*this),
-      propertyWords_(this, 14, L"Properties", 0) {
+      texts_(std::make_unique<TUnitTexts>(*this)),
+      propertyWords_(this, 14, L"Properties", 0),
+      exchange_(std::make_unique<TUnitExchange>(*this)) {
   SetClassInfo(&CLSID_TIOUnit);
   SetUniqueNamePrefix(L"IOUNIT");
   RegisterProperties();
   // Every unit carries its keys from the start, so that a unit read back saves as it was read.
   InitKeyCarrier(0, 0);
+}
+
+ITFTView* TIOUnit::GetDefaultView() {
+  if (GetKeyCarrierKind() == KEYCARRIER_KIND_ASSISTANT) return nullptr;
+  IBaseDevice* device = GetDevice();
+  const std::uint32_t view = GetPropertyUInt32(L"DefaultView");
+  return device && view != 0 ? device->GetTFTView(view) : nullptr;
+}
+
+IBOBaseVector* TIOUnit::GetConnections() { return &ports_->GetConnects(); }
+
+IBOBaseVector& TIOUnit::GetInterfaceNames() { return texts_->GetInterfaceNames(); }
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>>& TIOUnit::GetUserConnectionOptions() {
+  return exchange_->GetUserConnectionOptions();
 }
 
 TIOUnit::~TIOUnit() {
@@ -487,7 +506,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
     const Child children[] = {
         {L"&Channels", &channels_, 4},
         {L"&SubUnits", &subUnits_, 5},
-        {L"&Connects", &connects_, 6},
+        {L"&Connects", &ports_->GetConnects(), 6},
         {L"Keys", carrier ? dynamic_cast<IBlockObject*>(carrier->GetKeys()) : nullptr, 2},
         {L"&Routings", &routings_, 7},
         {L"&RoutingAddrs", &routingAddrs_, 8},
@@ -495,7 +514,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
         {L"&FaderEncoders", &faderEncoders_, 10},
         {L"&GPIs", &gpis_, 11},
         {L"&GPOs", &gpos_, 12},
-        {L"&InterfaceNames", &texts_.GetInterfaceNames(), 13},
+        {L"&InterfaceNames", &texts_->GetInterfaceNames(), 13},
         {L"&PropertyData", &propertyWords_, 14},
         {L"&Components", &components_, 15},
     };

@@ -18,7 +18,6 @@
 #include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/FunctionBlockChecker.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
-#include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -48,6 +47,9 @@ struct TUnitCarriedDeleter {
 class IAudioIDProvider;
 class IUnitAudioBuilder;
 class TIOUnitPortConnect;
+class TUnitExchange;
+class TUnitPorts;
+class TUnitTexts;
 
 // Values of the PFader byte with a meaning of their own.
 constexpr std::uint8_t PFADER_NEW = 252;
@@ -124,7 +126,7 @@ class TIOUnit : public TMPXMLObject,
   Hwinfo_ns::IUnitPortManager* AsUnitPortManager() override { return this; }
   bool GetBusy() override;
   IMPObject* AsMPO() override { return this; }
-  Bo_ns::IBOBaseVector* GetConnections() override { return &connects_; }
+  Bo_ns::IBOBaseVector* GetConnections() override;
   Bo_ns::IBOBaseVector* GetGPIs() override { return &gpis_; }
   Bo_ns::IBOBaseVector* GetGPOs() override { return &gpos_; }
   Bo_ns::IBOBaseVector* GetChannels() override { return &channels_; }
@@ -150,6 +152,20 @@ class TIOUnit : public TMPXMLObject,
   }
   std::wstring GetUnitName() override { return GetName(); }
   Bo_ns::IBlockObject* GetTFTAssistant() override { return nullptr; }
+  IKeyCarrier* AsKeyCarrier() override { return this; }
+  Hwinfo_ns::IHWConfigPart* AsHWConfigPart() override { return this; }
+  TDSPModule* AsDSPModule() override { return this; }
+  IVirtualMixerVirtualChild* AsVirtualMixerChild() override { return this; }
+  Bo_ns::TBVarString2* GetLabel() override { return TMPObject::GetLabel(); }
+  // The device's TFT view of "DefaultView"; a unit whose key carrier is an assistant has the
+  // assistant's view, which GetKeyCarrierAssistant answers.
+  ITFTView* GetDefaultView() override;
+  // The console the unit is mounted in, else its own, else for a unit of kind 11 the consoles
+  // of the console units at its mount ports.
+  IConsoleNet* GetConsoleNet(Bo_ns::TObjectsList* list = nullptr) override;
+  // A unit without fader of its own whose PFader is 254 takes the PFader of the unit at the
+  // associated port of its mount.
+  bool UpdatePFaderFromMount() override;
   bool HasFader() override;
   bool SetType(std::uint32_t partNumber, std::uint32_t*, Bo_ns::IBlockObject*,
                std::uint32_t) override {
@@ -182,7 +198,7 @@ class TIOUnit : public TMPXMLObject,
   std::vector<TIOUnit*> ListSubUnits();
   std::vector<TIOUnit*> ListComponents();
   // A sub-unit by "ChildId" or a component by "ComponentID"; 0 answers the unit itself.
-  TIOUnit* FindSubUnitOrComponent(std::uint16_t number);
+  TIOUnit* FindSubUnitOrComponent(std::uint16_t number) override;
 
   // ---- rebuild from the part: pipeline, part defaults, database update and rebuild steps
   // Called with the name of each pipeline step before it runs; tests record the order.
@@ -216,32 +232,32 @@ class TIOUnit : public TMPXMLObject,
   // "(unknown ifc)"; empty for port 0.
   std::wstring GetInterfaceName(std::uint32_t port) override;
   // True when the unit's own entries changed; the interface's own name removes the entry.
-  bool SetInterfaceName(std::uint32_t port, const std::wstring& text);
+  bool SetInterfaceName(std::uint32_t port, const std::wstring& text) override;
   // An empty label becomes the part's name and the unit's number among the units of its part.
   void InitDefaultLabel();
   bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
   void AfterRead(Bo_ns::TBlockFilter* filter) override;
   // "(unknown)" without channel.
-  std::wstring GetLevelText(IMPObject* channel, std::int32_t value);
+  std::wstring GetLevelText(IMPObject* channel, std::int32_t value) override;
   static std::wstring FormatLevelText(TIOUnit* unit, std::uint32_t ioType, std::int32_t maxLevel,
                                       bool output, std::int32_t value);
   // Whether the channels of those IO types differ in "Headroom".
-  bool HasMixedHeadroom(const std::set<std::uint32_t>& ioTypes);
+  bool HasMixedHeadroom(const std::set<std::uint32_t>& ioTypes) override;
   // TDSPModule
   std::int32_t GetDSPCount() override;
   TDSPModuleChannels GetDSPModuleChannels() override;
   TDSPResource GetDSPResources(std::uint32_t slot) override;
   std::uint32_t GetModuleID() override { return GetID(); }
-  bool SetChGroupSRC(std::uint32_t group, std::uint8_t value);
+  bool SetChGroupSRC(std::uint32_t group, std::uint8_t value) override;
   // 0 none of the group's channels converts, 1 all, 2 some.
   std::uint8_t GetChGroupSRCState(std::uint32_t group);
-  bool SetChGroupAudioGroup(std::uint32_t group, std::uint8_t value);
+  bool SetChGroupAudioGroup(std::uint32_t group, std::uint8_t value) override;
   // The word the fitter keeps on the unit (its distance from the core unit).
-  void SetFittingData(std::uint32_t value) { fittingData_ = value; }
+  void SetFittingData(std::uint32_t value) override { fittingData_ = value; }
   std::uint32_t GetFittingData() override { return fittingData_; }
   std::int32_t GetChannelBalance(std::uint32_t direction) override;
   std::uint32_t GetSubtreeWeight() override;
-  bool Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c);
+  bool Get48VLogicIDs(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) override;
   // The findings of the active function blocks go to the project's result infos.
   void ReportFunctionBlockChecks(std::int32_t a, std::int32_t b, std::int32_t c);
   // The number of findings; with a list, one entry (unit ID, text, value) each.
@@ -252,25 +268,23 @@ class TIOUnit : public TMPXMLObject,
   // Rebuild the units that the part's combis of the unit's mode describe; reserved units have
   // none.
   void InitComponents(Hwinfo_ns::IHWPartInfo* part);
-  void InitSubUnits(Hwinfo_ns::IHWPartInfo* part);
+  void InitSubUnits(Hwinfo_ns::IHWPartInfo* part) override;
   void InitRelatedParts(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo* previous);
   // Deletes the connected related units that the previous part had and the current one lacks;
   // without keepCurrent (the unit is being deleted) those of every related part of previous.
   void RemoveRelatedParts(const TPrevTypeInfo& previous, bool keepCurrent = true);
   // 0 answers the unit itself; else the device's unit of this package with that "ComponentID".
-  TIOUnit* FindComponent(std::uint16_t componentID);
+  TIOUnit* FindComponent(std::uint16_t componentID) override;
   // Peer (port, unit) of each user connection, by mapped port or by the packed local side.
   using TUserConnectionMap = std::map<std::uint32_t, TBUnitItemIdent>;
   std::uint32_t CollectUserConnections(TUserConnectionMap* map, bool remapped);
   void RestoreUserConnections(TUserConnectionMap& remapped, TUserConnectionMap& straight);
   bool SetMappedPort(std::uint32_t connectionID, std::uint16_t port);
-  void RemoveConnects();
+  void RemoveConnects() override;
   void RemoveSubUnits();
   void DeleteComponents();
   // Pairs (from, to) of child or component IDs, from the part options of the last exchange.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetUserConnectionOptions() {
-    return userConnectionOptions_;
-  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetUserConnectionOptions();
 
   std::uint8_t GetPFader() const { return pFader_; }
   std::uint16_t GetMaxLevels() const { return maxLevels_; }
@@ -281,14 +295,15 @@ class TIOUnit : public TMPXMLObject,
   TMPObjectVec& GetRoutings() { return routings_; }
   TMPObjectVec& GetRoutingAddrs() { return routingAddrs_; }
   TMPObjectVec& GetDisplays() { return displays_; }
-  Bo_ns::IBOBaseVector& GetInterfaceNames() { return texts_.GetInterfaceNames(); }
-  TUnitTexts& GetTexts() { return texts_; }
+  Bo_ns::IBOBaseVector& GetInterfaceNames();
+  TUnitTexts& GetTexts() { return *texts_; }
+  TUnitPorts& GetPorts() { return *ports_; }
   Bo_ns::TBVarString2& GetLocation() { return location_; }
 
   // ---- What the unit carries: key carrier, displays, faders and encoders, GPIO from the part.
   // Key carrier (mode 0 unit carrier, 1 TFT assistant; flags 1 take over the keys, 2 build the
   // assistant and the keys, 4 clear the old carrier first).
-  bool InitKeyCarrier(std::uint8_t mode, std::uint32_t flags);
+  bool InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) override;
   // "KeyCarrierMode": a new mode makes its carrier (taking the keys over), reading rebuilds it.
   static void KeyCarrierModeHandler(void* self, Bo_ns::IQRBProperty*,
                                     const Bo_ns::TQRBPropertyData& oldValue,
@@ -305,20 +320,20 @@ class TIOUnit : public TMPXMLObject,
   IKeyCarrier* GetKeyCarrier();
   // The unit's carrier drops its keys and takes copies of the source unit's.
   void TakeOverKeysFrom(TIOUnit* source);
-  std::uint32_t ListUnitKeys(std::vector<IKey*>& keys);
+  std::uint32_t ListUnitKeys(std::vector<IKey*>& keys) override;
   std::wstring GetAssistantInfo();
   // Displays: own (independent) ones, else the default unit's.
-  bool IsIndependentDisplay(IDisplay* display);
-  bool MakeDisplayIndependent(IDisplay*& display, std::uint32_t number);
-  bool MakeDisplayDefault(IDisplay*& display);
-  IDisplay* GetDisplay(std::uint32_t number);
+  bool IsIndependentDisplay(IDisplay* display) override;
+  bool MakeDisplayIndependent(IDisplay*& display, std::uint32_t number) override;
+  bool MakeDisplayDefault(IDisplay*& display) override;
+  IDisplay* GetDisplay(std::uint32_t number) override;
   // Keys, displays and TFT group from the part.
   void InitKeys();
   void InitDisplays(Hwinfo_ns::IHWPartInfo* part);
   void AssignTFTGroup(Hwinfo_ns::IHWPartInfo* part) override;
   // Fader assignment and the mixer's faders.
-  std::wstring GetFaderAssignmentText();
-  std::wstring GetFaderDescription();
+  std::wstring GetFaderAssignmentText() override;
+  std::wstring GetFaderDescription() override;
   void InsertMixerFaders();
   void ReleaseMixerFaders();
   bool ReleaseDefaultUnit();
@@ -326,20 +341,20 @@ class TIOUnit : public TMPXMLObject,
   void InitEncoders(Hwinfo_ns::IHWPartInfo* part, bool rename);
   void UpdateEncoder(Hwinfo_ns::IHWPartInfo* part, std::uint32_t index, bool rename);
   std::uint32_t RemoveEncoder(std::uint32_t index);
-  TPotProviderID* GetEncoderEntry(std::uint32_t index);
-  IPotID* GetEncoderPot(std::uint32_t index);
-  std::int32_t GetEncoderIndex(std::uint32_t potAddress);
-  std::uint32_t GetEncoderOrdinal(std::uint32_t number, std::uint32_t type);
+  TPotProviderID* GetEncoderEntry(std::uint32_t index) override;
+  IPotID* GetEncoderPot(std::uint32_t index) override;
+  std::int32_t GetEncoderIndex(std::uint32_t potAddress) override;
+  std::uint32_t GetEncoderOrdinal(std::uint32_t number, std::uint32_t type) override;
   TPotProviderID* GetEncoderOfType(std::uint32_t position, std::uint32_t type);
   std::uint32_t CountEncodersOfType(std::uint32_t type);
   TPotProviderID* GetEncodersProvider();
   void FixEncoderIDs() override;
   void FixEncoderNames() override;
   // Fader encoders of the unit's own, else the default unit's.
-  bool HasIndependentFaderEncoder(std::uint32_t number);
-  bool InsertIndependentFaderEncoder(std::uint32_t number);
-  bool DeleteIndependentFaderEncoder(std::uint32_t number);
-  IFaderEncoder* GetFaderEncoder(std::uint32_t number);
+  bool HasIndependentFaderEncoder(std::uint32_t number) override;
+  bool InsertIndependentFaderEncoder(std::uint32_t number) override;
+  bool DeleteIndependentFaderEncoder(std::uint32_t number) override;
+  IFaderEncoder* GetFaderEncoder(std::uint32_t number) override;
   TMPObjectVec& GetFaderEncoders() { return faderEncoders_; }
   // The mixer whose "InvertFader", "ZerodBTop" and "FaderSpeed" the unit shows; null without.
   IVirtualMixer* GetVirtualMixerForFaders();
@@ -349,13 +364,13 @@ class TIOUnit : public TMPXMLObject,
   void InitLogic(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& exchange);
   void KeepChangedLogicLabels(Hwinfo_ns::IHWInfoRoot* previousDataSet);
   std::uint32_t ListPortSignals(std::uint32_t ident, std::uint32_t filter,
-                                Bo_ns::TObjectsList& list, std::uint32_t spare = 2);
-  std::uint32_t ListPortItems(std::uint32_t flags, Bo_ns::TObjectsList& list, bool countOnly);
-  std::uint32_t GetOutputLogicSource(std::uint32_t index);
-  bool SetOutputLogicSource(std::uint32_t index, std::uint32_t logicID);
+                                Bo_ns::TObjectsList& list, std::uint32_t spare = 2) override;
+  std::uint32_t ListPortItems(std::uint32_t flags, Bo_ns::TObjectsList& list, bool countOnly) override;
+  std::uint32_t GetOutputLogicSource(std::uint32_t index) override;
+  bool SetOutputLogicSource(std::uint32_t index, std::uint32_t logicID) override;
   // Audio: the CRC-32 of the part's signals (ID, direction, type, range) under ModeBits.
   std::uint32_t GetSignalSignature();
-  std::int32_t GetChannelIndex(IMPObject* channel);
+  std::int32_t GetChannelIndex(IMPObject* channel) override;
   void InvalidateChannelList();
   // The device's audio system builds the channels and providers; without one nothing is built.
   IUnitAudioBuilder& AudioBuilder();
@@ -378,33 +393,33 @@ class TIOUnit : public TMPXMLObject,
   TIOUnit* MapPortToUnit(std::uint32_t& port);
   TIOUnit* MapPortFromChild(std::uint32_t& port);
   Hwinfo_ns::IHWInterface* GetInterfaceAtPort(std::uint32_t port) override;
-  TIOUnitPortConnect* GetConnection(std::uint32_t port);
+  TIOUnitPortConnect* GetConnection(std::uint32_t port) override;
   TIOUnitPortConnect* GetMappedConnection(std::uint32_t port);
-  TIOUnit* GetUnitAtPort(std::uint32_t port);
-  TIOUnit* GetPeerAtPort(std::uint32_t port, std::uint32_t& peerPort);
+  TIOUnit* GetUnitAtPort(std::uint32_t port) override;
+  TIOUnit* GetPeerAtPort(std::uint32_t port, std::uint32_t& peerPort) override;
   TIOUnit* GetAutoConnectedUnitAtPort(std::uint32_t port);
   std::uint32_t GetPortOf(IIOUnit* unit) override;
-  std::uint32_t CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* interface);
-  std::uint32_t FindCompatibleFreePort(std::uint32_t peerUnitID, std::uint32_t peerPort);
-  std::uint32_t GetFirstAutoConnectPort(std::uint32_t port);
-  bool GetNetSlotPeer(TIOUnit*& unit, std::uint32_t& port);
+  std::uint32_t CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* interface) override;
+  std::uint32_t FindCompatibleFreePort(std::uint32_t peerUnitID, std::uint32_t peerPort) override;
+  std::uint32_t GetFirstAutoConnectPort(std::uint32_t port) override;
+  bool GetNetSlotPeer(IIOUnit*& unit, std::uint32_t& port) override;
   // One entry per connection of the unit; connections at ports of an excluded type are skipped.
   static std::uint32_t ListConnectedUnits(TIOUnit* unit, Bo_ns::TObjectsList& list,
                                           const Bo_ns::TObjectsList* excluded);
-  bool CanConnectPort(std::uint32_t port, IIOUnit* other, std::uint32_t otherPort);
+  bool CanConnectPort(std::uint32_t port, IIOUnit* other, std::uint32_t otherPort) override;
   bool CanConnectToPartType(std::uint32_t port, std::uint32_t partType,
-                            const std::wstring& resource);
+                            const std::wstring& resource) override;
   bool ConnectPart(std::uint32_t port, IIOUnit* other, std::uint32_t otherPort,
                    bool automatic) override;
   bool DisconnectPort(std::uint32_t port) override;
-  bool DisconnectUnit(IIOUnit* unit);
-  bool DoAutoConnect(std::uint32_t port, TIOUnit* other);
+  bool DisconnectUnit(IIOUnit* unit) override;
+  bool DoAutoConnect(std::uint32_t port, IIOUnit* other) override;
   bool DoAutoDisconnect(std::uint32_t port);
   // The fitting hook: phase 3 before a fitting, 4 after it.
-  void ApplyConcentratorRule(std::int32_t phase, std::int32_t state);
-  virtual void PortIdentsChanged(std::uint32_t, const TUnitItemIdent&, const TUnitItemIdent&) {}
+  void ApplyConcentratorRule(std::int32_t phase, std::int32_t state) override;
+  void PortIdentsChanged(std::uint32_t, const TUnitItemIdent&, const TUnitItemIdent&) override {}
   std::uint32_t GetHWConfigUnitID() override;
-  bool IsTopLevel() { return childId_ == 0 && componentID_ == 0; }
+  bool IsTopLevel() override { return childId_ == 0 && componentID_ == 0; }
   // The interface step of the rebuild: interface table, mapping table, states, stale ports.
   void InitInterfaces();
   void MapInterfaces(Bo_ns::TObjectsList& interfaces);
@@ -413,15 +428,15 @@ class TIOUnit : public TMPXMLObject,
   // The mapped interface of this unit's part under "MapUnit" x 65536 + "MapPort"; null if none.
   Hwinfo_ns::IHWInterface* GetMappedInterfaceByKey(std::uint32_t key);
   std::uint32_t AddRoutingAddr(IAudioIDProvider* provider, std::uint32_t address,
-                               std::uint32_t port);
+                               std::uint32_t port) override;
   std::uint32_t AddRouting(IAudioIDProvider* provider, std::uint32_t address,
-                           std::uint32_t inputPort, std::uint32_t outputPort);
+                           std::uint32_t inputPort, std::uint32_t outputPort) override;
   std::uint32_t GetRoutedCount(std::uint32_t port, bool flag);
-  bool ClearRouting();
+  bool ClearRouting() override;
   bool IsMasterUnit();
   std::uint32_t GetUnitKind() override;
-  std::uint32_t GetDefaultUnitType();
-  IIOUnit* GetDefaultUnit(bool create);
+  std::uint32_t GetDefaultUnitType() override;
+  IIOUnit* GetDefaultUnit(bool create) override;
 
   // Every lock of the unit takes its list's lock first: a walk over the list holds that lock
   // while it reaches a unit, and the unit's getters look at its siblings through the list.
@@ -433,15 +448,16 @@ class TIOUnit : public TMPXMLObject,
 
  private:
   friend class TUnitTexts;
+  friend class TUnitExchange;
   void RegisterProperties();
+  // Saves the key vector under the label and gives the keys their part definitions again.
+  void ResetKeysToPart(const wchar_t* undoLabel);
   TIOUnit* FindUnitByID(std::uint32_t id);
   std::vector<TIOUnit*> ListUnits(Bo_ns::TBVVector<std::uint32_t>& ids);
   // Drops the unit's own ID and repeats from a list read from a file.
   void CleanIDList(Bo_ns::TBVVector<std::uint32_t>& ids, const wchar_t* name);
   Bo_ns::IBlockObject* SaveUndo(const wchar_t* label, const std::wstring& name,
                                 const std::wstring& text, Bo_ns::IBlockObject* object = nullptr);
-  // Shows a refusal of the message table with an OK button.
-  void ShowRefusal(std::uint32_t code);
 
   static void BeforePFaderChange(void* self, Bo_ns::IQRBProperty*,
                                  const Bo_ns::TQRBPropertyData& oldValue,
@@ -472,7 +488,6 @@ class TIOUnit : public TMPXMLObject,
 
   // ---- components, sub-units and related units (private part)
   void InitDependents(Hwinfo_ns::IHWPartInfo* part, bool subUnits);
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> userConnectionOptions_;
   // The list locks taken with the unit's own, innermost last; first, as the child lists lock
   // their parent while they are made.
   std::vector<Qrbutil_ns::IQRBSyncObject*> outerLocks_;
@@ -499,7 +514,8 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::TBVarString2 location_;
 
   TMPObjectVec channels_;
-  TMPObjectVec connects_;
+  // Its connection records and the mapping of its part's interfaces.
+  std::unique_ptr<TUnitPorts> ports_;
   TMPObjectVec routings_;
   TMPObjectVec routingAddrs_;
   TMPObjectVec displays_;
@@ -509,12 +525,10 @@ class TIOUnit : public TMPXMLObject,
   Bo_ns::TBVVector<std::uint32_t> subUnits_;
   Bo_ns::TBVVector<std::uint32_t> components_;
   // Its texts and the user's names of its interfaces.
-  TUnitTexts texts_;
+  std::unique_ptr<TUnitTexts> texts_;
   Bo_ns::TBVVector<std::uint32_t> propertyWords_;
-  // Cabling: the mapped interfaces by "MapUnit" x 65536 + "MapPort", and the guard that keeps
-  // an interface's type evaluation from asking this unit's port type again.
-  std::map<std::uint32_t, Hwinfo_ns::IHWInterface*> interfaceMap_;
-  bool evaluatingPortType_ = false;
+  // The steps of a type exchange and the user connections its part options redirect.
+  std::unique_ptr<TUnitExchange> exchange_;
   // Rebuild from the part: both pipelines run the same named steps, each in its own order.
   struct TInitContext;
   enum class TInitStep : std::uint8_t;

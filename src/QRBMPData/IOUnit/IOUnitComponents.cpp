@@ -13,6 +13,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/UnitPorts.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/SyncObject.h"
 
@@ -243,10 +244,10 @@ TIOUnit* TIOUnit::FindComponent(std::uint16_t componentID) {
 
 std::uint32_t TIOUnit::CollectUserConnections(TUserConnectionMap* map, bool remapped) {
   std::uint32_t count = 0;
-  Qrbutil_ns::TBAutoLock lock(connects_.GetLockObject(), false,
+  Qrbutil_ns::TBAutoLock lock(ports_->GetConnects().GetLockObject(), false,
                               QRB_LOCK_SITE("TIOUnit::CollectUserConnections"));
-  for (std::uint32_t i = 0; i < connects_.Size(); ++i) {
-    auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByIndex(i));
+  for (std::uint32_t i = 0; i < ports_->GetConnects().Size(); ++i) {
+    auto* connect = dynamic_cast<TIOUnitPortConnect*>(ports_->GetConnects().GetByIndex(i));
     if (!connect || connect->GetPropertyUInt8(L"AutoConnected") != 0) continue;
     const auto mapped = static_cast<std::uint16_t>(connect->GetPropertyUInt32(L"MappedPort"));
     const auto own = static_cast<std::uint16_t>(connect->GetID());
@@ -277,7 +278,7 @@ void TIOUnit::RestoreUserConnections(TUserConnectionMap& remapped, TUserConnecti
     TIOUnit* former = DependentUnitIn(units, key >> 16);
     TIOUnit* chosen = former;
     bool applied = false;
-    for (auto it = userConnectionOptions_.begin(); it != userConnectionOptions_.end(); ++it) {
+    for (auto it = GetUserConnectionOptions().begin(); it != GetUserConnectionOptions().end(); ++it) {
       TIOUnit* target = FindSubUnitOrComponent(static_cast<std::uint16_t>(it->second));
       const bool fromFresh = it->first == 0 && target && !former;
       const bool fromFormer =
@@ -286,7 +287,7 @@ void TIOUnit::RestoreUserConnections(TUserConnectionMap& remapped, TUserConnecti
       chosen = target;
       applied = true;
       // Each option serves one connection.
-      userConnectionOptions_.erase(it);
+      GetUserConnectionOptions().erase(it);
       break;
     }
     if ((applied || former) && chosen)
@@ -296,24 +297,24 @@ void TIOUnit::RestoreUserConnections(TUserConnectionMap& remapped, TUserConnecti
 }
 
 bool TIOUnit::SetMappedPort(std::uint32_t connectionID, std::uint16_t port) {
-  auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByID(connectionID));
+  auto* connect = dynamic_cast<TIOUnitPortConnect*>(ports_->GetConnects().GetByID(connectionID));
   return connect && connect->SetPropertyUInt16(L"MappedPort", port) >= PROP_SET_UNCHANGED;
 }
 
 void TIOUnit::RemoveConnects() {
-  SaveUndo(L"Remove Connects", L"", L"", &connects_);
+  SaveUndo(L"Remove Connects", L"", L"", &ports_->GetConnects());
   auto* units = dynamic_cast<IBOBaseVector*>(GetParent());
   for (;;) {
     TUnitItemIdent peer;
     {
       // The list's lock is let go before the peer's list is touched: two units never hold each
       // other's locks in opposite order.
-      Qrbutil_ns::TBAutoLock lock(connects_.GetLockObject(), true,
+      Qrbutil_ns::TBAutoLock lock(ports_->GetConnects().GetLockObject(), true,
                                   QRB_LOCK_SITE("TIOUnit::RemoveConnects"));
-      if (connects_.Size() == 0) break;
-      auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByIndex(0));
+      if (ports_->GetConnects().Size() == 0) break;
+      auto* connect = dynamic_cast<TIOUnitPortConnect*>(ports_->GetConnects().GetByIndex(0));
       if (connect) peer = connect->GetRemoteIdent();
-      connects_.Delete(0);
+      ports_->GetConnects().Delete(0);
     }
     TIOUnit* peerUnit = DependentUnitIn(units, peer.unit);
     if (!peerUnit || peerUnit == this) continue;
@@ -456,8 +457,8 @@ void TIOUnit::RemoveRelatedParts(const TPrevTypeInfo& previous, bool keepCurrent
   if (goneTypes.empty()) return;
   auto* units = dynamic_cast<IBOBaseVector*>(GetParent());
   std::set<std::uint32_t> doomed;  // ascending: the lowest ID goes first
-  for (std::uint32_t i = 0; i < connects_.Size(); ++i) {
-    auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByIndex(i));
+  for (std::uint32_t i = 0; i < ports_->GetConnects().Size(); ++i) {
+    auto* connect = dynamic_cast<TIOUnitPortConnect*>(ports_->GetConnects().GetByIndex(i));
     TIOUnit* peer = connect ? DependentUnitIn(units, connect->GetRemoteUnit()) : nullptr;
     if (peer && peer != this && !peer->GetBusy() && goneTypes.count(peer->GetTypeID()))
       doomed.insert(peer->GetID());

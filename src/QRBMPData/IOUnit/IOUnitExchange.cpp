@@ -1,5 +1,6 @@
-// Type exchange and mode change of a unit: the entry points, the acceptance test, the
-// preparation, the follow-up messages and the patches of the hardware database.
+// Type exchange and mode change of a unit: the entry points, the device's answer on free
+// addresses, and the patches of the hardware database; the exchange's own steps are the unit's
+// exchange part (UnitExchange.cpp).
 #include <algorithm>
 #include <set>
 
@@ -14,11 +15,12 @@
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitExchange.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/UnitPorts.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManagerIntf.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/MessageTable.h"
 
 namespace Mpd_ns {
 
@@ -26,54 +28,11 @@ using namespace Bo_ns;
 
 namespace {
 
-Qrbinfo_ns::TQRBInfoFormatter& ExchangeLog() { return Qrbinfo_ns::InfoFormatter(); }
+Qrbinfo_ns::TQRBInfoFormatter& PatchLog() { return Qrbinfo_ns::InfoFormatter(); }
 
-constexpr std::uint32_t kNoLogicAddresses = 553779237;
-constexpr std::uint32_t kNoPotAddresses = 1627521099;
-constexpr std::uint32_t kExchangeWarning = 553779246;
-
-const Qrbinfo_ns::MessageTableEntry kUnitMessages[] = {
-    {kNoLogicAddresses,
-     L"This object cannot be inserted. There are no more logic addresses available."},
-    {kNoPotAddresses,
-     L"This object cannot be inserted. There are no more potentiometer/encoder addresses "
-     L"available."},
-    {kExchangeWarning, L"%s%s"},
-};
-
-void RegisterUnitMessages() {
-  static const bool registered = Qrbinfo_ns::InfoFormatter().RegisterMessages(
-      kUnitMessages, static_cast<int>(std::size(kUnitMessages)));
-  (void)registered;
-}
-
-TQRBPropertyManager* PropertiesOf(const TListObject& item) {
+TQRBPropertyManager* PatchProperties(const TListObject& item) {
   Hwinfo_ns::IHWInfo* info = item.GetHWInfo<Hwinfo_ns::IHWInfo>();
   return info ? info->GetPropertyManager() : nullptr;
-}
-
-std::uint32_t CountOutputs(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWPartInfo* part,
-                           std::uint32_t modeBits) {
-  if (!database || !part) return 0;
-  TObjectsList logics;
-  database->ListLogics(part, modeBits, logics);
-  std::uint32_t outputs = 0;
-  for (std::uint32_t i = 0; i < logics.Count(); ++i) {
-    TQRBPropertyManager* properties = PropertiesOf(logics.GetItem(i));
-    if (properties && properties->HasProperty(L"Direction", false) &&
-        properties->GetPropertyUInt32(L"Direction") != 0)
-      ++outputs;
-  }
-  return outputs;
-}
-
-bool ListsValue(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWPartInfo* part,
-                std::uint32_t modeBits, const wchar_t* keyword, std::uint32_t value) {
-  TObjectsList list;
-  if (database && part) database->ListPartOptions(part, modeBits, keyword, list);
-  for (std::uint32_t i = 0; i < list.Count(); ++i)
-    if (static_cast<std::uint32_t>(list.GetItem(i).GetValue()) == value) return true;
-  return false;
 }
 
 }  // namespace
@@ -98,7 +57,7 @@ bool TIOUnit::SetTypeID(std::uint32_t typeID, const std::uint32_t* modeID,
   // exchange the device has no room for, leaves the unit and its connections as they were.
   Hwinfo_ns::IHWPartInfo* newPart = database ? database->GetPartInfo(typeID) : nullptr;
   if (!newPart) {
-    ExchangeLog().PrintMessage(
+    PatchLog().PrintMessage(
         0x2003, L"TIOUnit::SetTypeID - unit %u: type %u is not in the database", GetID(), typeID);
     return false;
   }
@@ -175,82 +134,15 @@ bool TIOUnit::CanAllocate(std::uint32_t blocks, std::uint32_t length, bool pots)
 }
 
 bool TIOUnit::CheckExchangeResources(const TPrevTypeInfo& previous) {
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* oldPart =
-      database && previous.typeID != 0 ? database->GetPartInfo(previous.typeID) : nullptr;
-  Hwinfo_ns::IHWPartInfo* newPart = GetPartInfo();
-  std::uint32_t refusal = 0;
-  const std::int64_t outputs =
-      static_cast<std::int64_t>(CountOutputs(database, newPart, modeBits_)) -
-      CountOutputs(database, oldPart, previous.modeBits);
-  if (outputs > 0 && !CanAllocate(static_cast<std::uint32_t>(outputs), 1, false))
-    refusal = kNoLogicAddresses;
-  const std::int64_t logic =
-      static_cast<std::int64_t>(newPart ? newPart->GetKeyAddressCount() : 0) -
-      (oldPart ? oldPart->GetKeyAddressCount() : 0);
-  if (logic > 0 && !CanAllocate(1, static_cast<std::uint32_t>(logic), false))
-    refusal = kNoLogicAddresses;
-  const std::int64_t pots = static_cast<std::int64_t>(newPart ? newPart->GetEncoderCount() : 0) -
-                            (oldPart ? oldPart->GetEncoderCount() : 0);
-  if (pots > 0 && !CanAllocate(1, static_cast<std::uint32_t>(pots), true))
-    refusal = kNoPotAddresses;
-  if (refusal == 0) return true;
-  ShowRefusal(refusal);
-  return false;
-}
-
-void TIOUnit::ShowRefusal(std::uint32_t code) {
-  RegisterUnitMessages();
-  ExchangeLog().ShowMessageID(code, L"O");
+  return exchange_->CheckResources(previous);
 }
 
 bool TIOUnit::ReleaseIncompatibles(const TPrevTypeInfo& previous) {
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
-  const bool changed = previous.typeID != typeID_;
-  if (changed && !ListsValue(database, part, modeBits_, L"CompatibleUnitsListForInterfaceNames",
-                             previous.typeID)) {
-    SaveUndo(L"Deinit", L"", L"", &texts_.GetInterfaceNames());
-    texts_.GetInterfaceNames().Clear();
-  }
-  if (changed && !ListsValue(database, part, modeBits_, L"CompatibleUnitsListForAudioChannels",
-                             previous.typeID))
-    channels_.Clear();
-  return true;
+  return exchange_->ReleaseIncompatibles(previous);
 }
 
 void TIOUnit::ShowExchangeMessages(const TPrevTypeInfo& previous) {
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  if (database) {
-    const std::wstring key =
-        Platform::FormatW(L"EXCHANGE_WARN_MSG_%d_TO_%d", static_cast<int>(previous.typeID),
-                          static_cast<int>(typeID_));
-    const std::wstring text = database->GetText(key);
-    TObjectsList channels;
-    if (Hwinfo_ns::IHWPartInfo* part = GetPartInfo())
-      database->ListPartOptions(
-          part, modeBits_,
-          Platform::FormatW(L"EXCHANGE_%04d_REINIT_AUDIO", static_cast<int>(previous.typeID)),
-          channels);
-    if (channels.Count() != 0 || text != key) {
-      // The device's audio system names the channels by their audio IDs.
-      const std::wstring lines = AudioBuilder().ListReinitChannels(this, channels);
-      RegisterUnitMessages();
-      ExchangeLog().ShowMessageID(kExchangeWarning, L"", text.c_str(), lines.c_str());
-    }
-  }
-  if (GetConst(L"Resource.Controller_Domain") != 0) {
-    const std::int32_t redundancy = GetConst(L"Resource.SupportCoreRedundancy");
-    ExchangeLog().PrintMessage(
-        0x2004,
-        L"Unit %d identified as core controller does %s support core redundancy. Adapting option.",
-        static_cast<int>(typeID_), redundancy == 0 ? L"NOT" : L"");
-    if (redundancy == 0)
-      if (IBaseDevice* device = GetDevice())
-        if (IMPObject* model = device->AsMPO())
-          if (model->AsPM()->HasProperty(L"PVRedundancy", false))
-            model->AsPM()->SetPropertyUInt8(L"PVRedundancy", 0);
-  }
+  exchange_->ShowMessages(previous);
 }
 
 void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
@@ -260,13 +152,13 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
   TObjectsList patches;
   database->ListPatches(part, patches);
   for (std::uint32_t i = 0; i < patches.Count(); ++i) {
-    TQRBPropertyManager* patch = PropertiesOf(patches.GetItem(i));
+    TQRBPropertyManager* patch = PatchProperties(patches.GetItem(i));
     if (!patch) continue;
     if (static_cast<std::uint16_t>(patch->GetPropertyUInt32(L"PatchTime")) != phase) continue;
     const std::uint32_t fromRev = patch->GetPropertyUInt32(L"FromRev");
     const std::uint32_t toRev = patch->GetPropertyUInt32(L"ToRev");
     if (fromRev > version || upperVersion > toRev) {
-      ExchangeLog().PrintMessage(0x2003, L"Patch skipped: Version range %08x-%08x not covered",
+      PatchLog().PrintMessage(0x2003, L"Patch skipped: Version range %08x-%08x not covered",
                                  fromRev, toRev);
       continue;
     }
@@ -285,19 +177,19 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
         if (oldValue == modeBits_) {
           modeBits_ = newValue;
           RefreshCachedValues();
-          ExchangeLog().PrintMessage(0x2003, L"Patch applied: Type %d OldValue(%d)->NewValue(%d)",
+          PatchLog().PrintMessage(0x2003, L"Patch applied: Type %d OldValue(%d)->NewValue(%d)",
                                      static_cast<int>(type), static_cast<int>(oldValue),
                                      static_cast<int>(newValue));
         }
         break;
       case 2: {
-        auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByID(oldValue));
+        auto* connect = dynamic_cast<TIOUnitPortConnect*>(ports_->GetConnects().GetByID(oldValue));
         if (!connect || !buffer) break;
         const TUnitItemIdent peer = connect->GetRemoteIdent();
         buffer->Add(TListObject(static_cast<std::int32_t>(bufferID), L"",
                                 static_cast<std::int32_t>(peer.GetWord())));
         TIOUnit* peerUnit = FindUnitByID(peer.unit);
-        ExchangeLog().PrintMessage(
+        PatchLog().PrintMessage(
             0x2004, L"Patch applied: Type %d BufferID %d Store Connection %s.%d -> %s.%d",
             static_cast<int>(type), static_cast<int>(bufferID), GetDescriptionText(true).c_str(),
             static_cast<int>(oldValue), peerUnit ? peerUnit->GetDescriptionText(true).c_str() : L"",
@@ -312,7 +204,7 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
             newValue == 0 ? this : FindSubUnitOrComponent(static_cast<std::uint16_t>(newValue));
         TIOUnit* peerUnit = FindUnitByID(peer.unit);
         const bool done = local && peerUnit && ConnectToPeer(local, peerUnit, peer.port);
-        ExchangeLog().PrintMessage(
+        PatchLog().PrintMessage(
             done ? 0x2004 : 0x2003,
             done ? L"Patch applied: Type %d BufferID %d Restore Connection %s.X -> "
                    L"%s.%d"
@@ -333,14 +225,14 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
         const std::uint16_t port = static_cast<std::uint16_t>(newValue & 0xFFFF);
         TIOUnit* unit = FindSubUnitOrComponent(static_cast<std::uint16_t>(newValue >> 16));
         const bool done = unit && unit->DisconnectPort(port);
-        ExchangeLog().PrintMessage(0x2004, L"Patch %s: Type %d Disconnect %s.%d",
+        PatchLog().PrintMessage(0x2004, L"Patch %s: Type %d Disconnect %s.%d",
                                    done ? L"applied" : L"failed", static_cast<int>(type),
                                    unit ? unit->GetDescriptionText(true).c_str() : L"",
                                    static_cast<int>(port));
         break;
       }
       default:
-        ExchangeLog().PrintMessage(0x2003, L"Patch failed unknown command type: %d",
+        PatchLog().PrintMessage(0x2003, L"Patch failed unknown command type: %d",
                                    static_cast<int>(type));
         break;
     }

@@ -12,6 +12,7 @@
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitExchange.h"
 #include "QRBMPData/IOUnit/UnitUpdateStep.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
@@ -394,18 +395,7 @@ void TIOUnit::InitPropertiesFromPart(const TPrevTypeInfo& previous) {
       SetPropertyUInt8(L"PFader", static_cast<std::uint8_t>(pFader));
     StepAssignTFTGroup(*this, part);
   }
-  // Each option is a pair "from~to" of child or component IDs.
-  TObjectsList options;
-  if (database && part)
-    database->ListPartOptions(part, modeBits_,
-                              Platform::FormatW(L"EXCHANGE_%04d_COMPONENTS_USERCONNECTION",
-                                                static_cast<int>(previous.typeID)),
-                              options);
-  GetUserConnectionOptions().clear();
-  for (std::uint32_t i = 0; i < options.Count(); ++i)
-    GetUserConnectionOptions().emplace_back(
-        static_cast<std::uint32_t>(options.GetItem(i).GetValue()),
-        static_cast<std::uint32_t>(options.GetItem(i).GetSubValue()));
+  exchange_->TakeUserConnectionOptions(previous);
   RefreshCachedValues();
 }
 

@@ -12,8 +12,9 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
-#include "QRBMPData/IOUnit/IOUnitCabling.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/UnitPorts.h"
+#include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
@@ -25,26 +26,11 @@ namespace {
 constexpr const wchar_t* kStateGroup = L"IF_STATES";
 constexpr std::uint16_t kStateGroupNumber = 1000;
 
-Hwinfo_ns::IHWInterface* ListedInterface(TObjectsList& list, std::uint32_t index) {
-  return dynamic_cast<Hwinfo_ns::IHWInterface*>(
-      list.GetItem(index).GetHWInfo<Hwinfo_ns::IHWInfo>());
-}
-
 }  // namespace
 
 // ---- port-manager answers
 
-std::wstring TIOUnit::GetPortTypeText(std::uint32_t port) {
-  // The interface asks its context for a configured type first: while this unit evaluates the
-  // interface it answers nothing, so that the interface's own rule or type decides.
-  if (evaluatingPortType_) return std::wstring();
-  Hwinfo_ns::IHWInterface* interface = GetInterfaceAtPort(port);
-  if (!interface) return std::wstring();
-  evaluatingPortType_ = true;
-  std::wstring text = interface->GetPortType(this, 0);
-  evaluatingPortType_ = false;
-  return text;
-}
+std::wstring TIOUnit::GetPortTypeText(std::uint32_t port) { return ports_->GetPortTypeText(port); }
 
 std::wstring TIOUnit::GetPortStateText(std::uint32_t port) {
   if (HasReservedID() || !GetInterfaceAtPort(port)) return std::wstring();
@@ -81,8 +67,9 @@ void TIOUnit::InitInterfaces() {
     std::uint32_t peerPort;
   };
   std::vector<Record> records;
-  for (std::uint32_t i = 0; i < connects_.Size(); ++i)
-    if (auto* record = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByIndex(i)))
+  TMPObjectVec& connects = ports_->GetConnects();
+  for (std::uint32_t i = 0; i < connects.Size(); ++i)
+    if (auto* record = dynamic_cast<TIOUnitPortConnect*>(connects.GetByIndex(i)))
       records.push_back({record->GetID(), record->GetRemoteIdent().port});
   std::set<std::uint32_t> stale;
   for (const Record& record : records) {
@@ -92,30 +79,15 @@ void TIOUnit::InitInterfaces() {
   }
   for (std::uint32_t port : stale) {
     // The user's name of a port goes with its connection.
-    texts_.RemoveInterfaceName(port);
+    texts_->RemoveInterfaceName(port);
     DisconnectPort(port);
   }
 }
 
-void TIOUnit::MapInterfaces(TObjectsList& interfaces) {
-  interfaceMap_.clear();
-  for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    Hwinfo_ns::IHWInterface* interface = ListedInterface(interfaces, i);
-    const std::uint16_t unit = CablingInterfaceValue(interface, L"MapUnit");
-    if (unit == 0) continue;
-    const std::uint16_t port = CablingInterfaceValue(interface, L"MapPort");
-    if (port == 0) continue;
-    Qrbinfo_ns::InfoFormatter().PrintMessage(
-        0x805, L"Add IF Mapping: (Unit.IF.IFType) %d.%s.%s -> %d.%d.%s", static_cast<int>(GetID()),
-        interface->GetFullName().c_str(), interface->GetPortType(this, 0).c_str(),
-        static_cast<int>(unit), static_cast<int>(port), L"(original)");
-    interfaceMap_[static_cast<std::uint32_t>(unit) * 65536u + port] = interface;
-  }
-}
+void TIOUnit::MapInterfaces(TObjectsList& interfaces) { ports_->MapInterfaces(interfaces); }
 
 Hwinfo_ns::IHWInterface* TIOUnit::GetMappedInterfaceByKey(std::uint32_t key) {
-  auto it = interfaceMap_.find(key);
-  return it == interfaceMap_.end() ? nullptr : it->second;
+  return ports_->GetMappedInterfaceByKey(key);
 }
 
 void TIOUnit::InitInterfaceStates(TObjectsList& interfaces) {
@@ -139,10 +111,7 @@ void TIOUnit::InitInterfaceStates(TObjectsList& interfaces) {
 }
 
 void TIOUnit::AutoConnectPorts() {
-  std::vector<std::uint32_t> ports;
-  for (std::uint32_t i = 0; i < connects_.Size(); ++i)
-    if (IBlockObject* record = connects_.GetByIndex(i)) ports.push_back(record->GetID());
-  for (std::uint32_t port : ports) {
+  for (std::uint32_t port : ports_->ListConnectedPorts()) {
     TIOUnitPortConnect* record = GetConnection(port);
     TIOUnit* peer = record ? FindUnitByID(record->GetRemoteUnit()) : nullptr;
     if (peer) DoAutoConnect(port, peer);

@@ -8,7 +8,10 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/UnitConsolesIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitExchange.h"
+#include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
@@ -21,6 +24,10 @@ Qrbinfo_ns::TQRBInfoFormatter& LifecycleLog() { return Qrbinfo_ns::InfoFormatter
 
 constexpr std::uint32_t kSubUnitPFaderType = 7851;
 constexpr std::uint8_t kLastFader = 251;
+constexpr std::int32_t kUndefinedPartConst = 0x7FFFFFFA;
+// Unit kinds: a console unit, and a unit that finds its console through its mount ports.
+constexpr std::uint32_t kConsoleUnitKind = 5;
+constexpr std::uint32_t kMountedConsoleKind = 11;
 
 
 void TakeOverList(TMPObjectVec& target, TMPObjectVec& source) {
@@ -131,7 +138,7 @@ void TIOUnit::BeforePFaderChange(void* self, IQRBProperty*, const TQRBPropertyDa
   Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
   const std::int32_t count = part ? part->GetKeyAddressCount() : 0;
   if (count <= 0 || unit->CanAllocate(1, static_cast<std::uint32_t>(count), false)) return;
-  unit->ShowRefusal(kNoLogicAddressesMessage);
+  unit->exchange_->ShowRefusal(kNoLogicAddressesMessage);
   newValue = oldValue;
 }
 
@@ -146,17 +153,29 @@ void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyDat
     unit->InitDisplays(part);
   } else {
     if (v < PFADER_NEW) {
-      if (o == PFADER_MASTER) unit->SaveUndo(L"PFader Changed from Master to Fader", L"", L"");
+      const std::uint32_t kind = unit->GetUnitKind();
+      IIOUnit* defaultUnit = kind == 1 || kind == 14 ? unit->GetDefaultUnit(false) : nullptr;
+      unit->defaultUnitId_ =
+          defaultUnit ? static_cast<std::uint16_t>(defaultUnit->AsMPO()->AsBO()->GetID()) : 0;
+      unit->RefreshCachedValues();
+      if (o == PFADER_MASTER) {
+        const std::int32_t bus = unit->GetConst(L"RESOURCE.DefaultEncoderBus");
+        if (bus != kUndefinedPartConst)
+          unit->SetPropertyUInt8(L"FaderEncoderBus", static_cast<std::uint8_t>(bus));
+        unit->ResetKeysToPart(L"PFader Changed from Master to Fader");
+      }
     } else if (v == PFADER_MASTER) {
       unit->ReleaseMixerFaders();
-      if (o < 253) unit->SaveUndo(L"PFader Changed from Fader to Master", L"", L"");
-      unit->defaultUnitId_ = 0;
-      unit->RefreshCachedValues();
+      if (o < 253) unit->ResetKeysToPart(L"PFader Changed from Fader to Master");
     }
     if (v < PFADER_NEW || v == PFADER_MASTER) {
       unit->RefreshKeyCarrier();
       unit->InitEncoders(part, false);
       unit->InitDisplays(part);
+    }
+    if (v == PFADER_MASTER) {
+      unit->defaultUnitId_ = 0;
+      unit->RefreshCachedValues();
     }
   }
   for (TIOUnit* sub : unit->ListSubUnits())
@@ -164,6 +183,72 @@ void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyDat
   LifecycleLog().PrintMessage(0x2005, L"Unit %d (Type=%d) PFader is now %d",
                               static_cast<int>(unit->GetID()), static_cast<int>(unit->typeID_),
                               static_cast<int>(v));
+}
+
+void TIOUnit::ResetKeysToPart(const wchar_t* undoLabel) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  auto* keys = carrier ? dynamic_cast<IBlockObject*>(carrier->GetKeys()) : nullptr;
+  if (!keys) return;
+  SaveUndo(undoLabel, L"", L"", keys);
+  // The part's definitions alone decide: keys it does not define go, the others take its
+  // function or configuration whatever the user gave them.
+  carrier->GetKeys()->Clear();
+  InitKeys();
+}
+
+bool TIOUnit::UpdatePFaderFromMount() {
+  const std::int32_t diff = GetConst(L"RESOURCE.PORTID_DIFF_PFADER_ASSOC");
+  if (HasFader() || pFader_ != PFADER_FROM_MOUNT || diff == 0 || diff == kUndefinedPartConst)
+    return false;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
+  if (!database || !part) return false;
+  TObjectsList mounts;
+  database->ListInterfaces(part, 0xFFFFFFFF, L"RESOURCE.MOUNT", mounts, this);
+  for (std::uint32_t i = 0; i < mounts.Count(); ++i) {
+    const auto port = static_cast<std::uint32_t>(mounts.GetItem(i).GetValue());
+    if (TIOUnit* mount = GetUnitAtPort(port)) {
+      const std::int64_t assoc = static_cast<std::int64_t>(mount->GetPortOf(this)) - diff;
+      const auto assocPort = static_cast<std::uint32_t>(assoc);
+      TIOUnit* source = assoc > 0 && mount->GetInterfaceAtPort(assocPort)
+                            ? mount->GetUnitAtPort(assocPort)
+                            : nullptr;
+      if (source) return SetPropertyUInt8(L"PFader", source->GetPFader()) == 1;
+    }
+    SetPropertyUInt8(L"PFader", PFADER_MASTER);
+  }
+  return false;
+}
+
+IConsoleNet* TIOUnit::GetConsoleNet(TObjectsList* list) {
+  IBaseDevice* device = GetDevice();
+  if (!device) return nullptr;
+  for (IConsoleNet* console : ListDeviceConsoles(device)) {
+    TObjectsList mounted;
+    if (ListConsoleMountedUnits(console, &mounted) == 0) continue;
+    for (std::uint32_t i = 0; i < mounted.Count(); ++i)
+      if (mounted.GetItem(i).GetMPObject<IMPObject>() == static_cast<IMPObject*>(this))
+        return console;
+  }
+  if (IConsoleNet* own = FindDeviceConsole(device, this)) return own;
+  if (GetUnitKind() != kMountedConsoleKind) return nullptr;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
+  if (!database || !part) return nullptr;
+  TObjectsList mounts;
+  database->ListInterfaces(part, 0xFFFFFFFF, L"RESOURCE.MOUNT", mounts, this);
+  IConsoleNet* first = nullptr;
+  for (std::uint32_t i = 0; i < mounts.Count(); ++i) {
+    TIOUnit* mount = GetUnitAtPort(static_cast<std::uint32_t>(mounts.GetItem(i).GetValue()));
+    if (!mount || mount->GetUnitKind() != kConsoleUnitKind) continue;
+    IConsoleNet* console = FindDeviceConsole(device, mount);
+    if (!console) continue;
+    if (!first) first = console;
+    if (!list) break;
+    IMPObject* entry = ConsoleAsMPO(console);
+    list->Add(TListObject(entry, static_cast<std::int32_t>(entry->AsBO()->GetID()), L""));
+  }
+  return first;
 }
 
 void TIOUnit::AfterAccessGroupChange(void* self, IQRBProperty*, const TQRBPropertyData&,
@@ -193,7 +278,7 @@ bool TIOUnit::AssignFrom(IQRBEditObject* object) {
   TakeOverList(gpos_, source->gpos_);
   TakeOverList(displays_, source->displays_);
   TakeOverList(faderEncoders_, source->faderEncoders_);
-  texts_.CopyInterfaceNames(source->texts_);
+  texts_->CopyInterfaceNames(*source->texts_);
   TObjectsList names;
   for (const wchar_t* name :
        {L"DefaultView", L"AccessView", L"TFTGroup", L"LocationID", L"MaxLevelIn", L"MaxLevelOut"})

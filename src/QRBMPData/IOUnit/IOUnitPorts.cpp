@@ -13,6 +13,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitCabling.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/UnitPorts.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -123,7 +124,7 @@ Hwinfo_ns::IHWInterface* TIOUnit::GetMappedInterface(Hwinfo_ns::IHWInterface* in
 // ---- queries
 
 TIOUnitPortConnect* TIOUnit::GetConnection(std::uint32_t port) {
-  return port == 0 ? nullptr : dynamic_cast<TIOUnitPortConnect*>(connects_.GetByID(port));
+  return ports_->GetConnection(port);
 }
 
 TIOUnitPortConnect* TIOUnit::GetMappedConnection(std::uint32_t port) {
@@ -161,10 +162,10 @@ std::uint32_t TIOUnit::GetPortOf(IIOUnit* unit) {
   if (!unit) return 0;
   const std::uint32_t id = unit->AsMPO()->AsBO()->GetID();
   {
-    Qrbutil_ns::TBAutoLock lock(connects_.GetSyncObject(), false,
+    Qrbutil_ns::TBAutoLock lock(ports_->GetConnects().GetSyncObject(), false,
                                 QRB_LOCK_SITE("TIOUnit::GetPortOf"));
-    for (std::uint32_t i = 0; i < connects_.Size(); ++i) {
-      auto* record = dynamic_cast<TIOUnitPortConnect*>(connects_.GetByIndex(i));
+    for (std::uint32_t i = 0; i < ports_->GetConnects().Size(); ++i) {
+      auto* record = dynamic_cast<TIOUnitPortConnect*>(ports_->GetConnects().GetByIndex(i));
       if (record && record->GetRemoteUnit() == id) return record->GetID();
     }
   }
@@ -221,7 +222,7 @@ std::uint32_t TIOUnit::GetFirstAutoConnectPort(std::uint32_t port) {
   return list.Count() ? static_cast<std::uint32_t>(list.GetItem(0).GetValue()) : 0;
 }
 
-bool TIOUnit::GetNetSlotPeer(TIOUnit*& unit, std::uint32_t& port) {
+bool TIOUnit::GetNetSlotPeer(IIOUnit*& unit, std::uint32_t& port) {
   TObjectsList slots;
   if (ListInterfacesOfType(L"CDNetSlot*", slots, 0) == 0) return false;
   std::uint32_t peerPort = 0;
@@ -234,10 +235,7 @@ bool TIOUnit::GetNetSlotPeer(TIOUnit*& unit, std::uint32_t& port) {
 std::uint32_t TIOUnit::ListConnectedUnits(TIOUnit* unit, TObjectsList& list,
                                           const TObjectsList* excluded) {
   if (!unit) return list.Count();
-  std::vector<std::uint32_t> ports;
-  for (std::uint32_t i = 0; i < unit->connects_.Size(); ++i)
-    if (IBlockObject* record = unit->connects_.GetByIndex(i)) ports.push_back(record->GetID());
-  for (std::uint32_t port : ports) {
+  for (std::uint32_t port : unit->ports_->ListConnectedPorts()) {
     if (excluded && excluded->Count() != 0) {
       const std::wstring type = unit->GetPortTypeText(port);
       bool skip = false;
@@ -312,15 +310,15 @@ bool TIOUnit::ConnectPart(std::uint32_t port, IIOUnit* other, std::uint32_t othe
   }
   if (!a->CanConnectPort(port, b, otherPort)) return false;
   if (IQRBUndoRecorder* undo = a->GetUndoManager())
-    undo->SaveObject(&a->connects_, L"Connect Part", L"", L"");
-  auto* record = dynamic_cast<TIOUnitPortConnect*>(a->connects_.InsertNewObject(-1));
+    undo->SaveObject(&a->ports_->GetConnects(), L"Connect Part", L"", L"");
+  auto* record = dynamic_cast<TIOUnitPortConnect*>(a->ports_->GetConnects().InsertNewObject(-1));
   if (!record) return false;
   record->SetConnection(static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(b->GetID()),
                         static_cast<std::uint16_t>(otherPort));
   record->SetPropertyUInt16(L"MappedPort", static_cast<std::uint16_t>(givenPort));
   record->SetPropertyUInt8(L"AutoConnected", automatic ? 1 : 0);
   if (!b->ConnectPart(otherPort, a, port, automatic)) {
-    a->connects_.DeleteObject(record);
+    a->ports_->GetConnects().DeleteObject(record);
     return false;
   }
   if (otherPort != givenOtherPort)
@@ -335,9 +333,9 @@ bool TIOUnit::DisconnectPort(std::uint32_t port) {
   TIOUnitPortConnect* record = a ? a->GetConnection(port) : nullptr;
   if (!record) return false;
   if (IQRBUndoRecorder* undo = a->GetUndoManager())
-    undo->SaveObject(&a->connects_, L"Disconnect Port", L"", L"");
+    undo->SaveObject(&a->ports_->GetConnects(), L"Disconnect Port", L"", L"");
   const TUnitItemIdent remote = record->GetRemoteIdent();
-  a->connects_.DeleteObject(record);
+  a->ports_->GetConnects().DeleteObject(record);
   // A record whose peer has gone is removed alone.
   if (TIOUnit* peer = a->FindUnitByID(remote.unit)) peer->DisconnectPort(remote.port);
   DoAutoDisconnect(port);
@@ -351,7 +349,7 @@ bool TIOUnit::DisconnectUnit(IIOUnit* unit) {
   return true;
 }
 
-bool TIOUnit::DoAutoConnect(std::uint32_t port, TIOUnit* other) {
+bool TIOUnit::DoAutoConnect(std::uint32_t port, IIOUnit* other) {
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   if (!other || !database || !GetPartInfo()) return false;
   TObjectsList entries;

@@ -220,9 +220,9 @@ void TUnitTexts::LabelChanged(const TQRBPropertyData& oldValue) {
 
 // ---- the unit's text operations
 
-std::wstring TIOUnit::GetTypeName() { return texts_.GetTypeName(); }
+std::wstring TIOUnit::GetTypeName() { return texts_->GetTypeName(); }
 
-std::wstring TIOUnit::GetDescription(int flags) { return texts_.GetDescription(flags); }
+std::wstring TIOUnit::GetDescription(int flags) { return texts_->GetDescription(flags); }
 
 bool TIOUnit::GetSearchProperties(TObjectsList& list) {
   if (HasReservedID()) return false;
@@ -230,24 +230,24 @@ bool TIOUnit::GetSearchProperties(TObjectsList& list) {
   return true;
 }
 
-std::wstring TIOUnit::GetInterfaceName(std::uint32_t port) { return texts_.GetInterfaceName(port); }
+std::wstring TIOUnit::GetInterfaceName(std::uint32_t port) { return texts_->GetInterfaceName(port); }
 
 bool TIOUnit::SetInterfaceName(std::uint32_t port, const std::wstring& text) {
-  return texts_.SetInterfaceName(port, text);
+  return texts_->SetInterfaceName(port, text);
 }
 
-void TIOUnit::InitDefaultLabel() { texts_.InitDefaultLabel(); }
+void TIOUnit::InitDefaultLabel() { texts_->InitDefaultLabel(); }
 
 void TIOUnit::BeforeLabelChange(void* self, IQRBProperty*, const TQRBPropertyData&,
                                 TQRBPropertyData& newValue, int eventKind) {
   if (eventKind == PROP_EVENT_BEFORE_CHANGE)
-    static_cast<TIOUnit*>(self)->texts_.CheckLabelChange(newValue);
+    static_cast<TIOUnit*>(self)->texts_->CheckLabelChange(newValue);
 }
 
 void TIOUnit::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,
                                TQRBPropertyData&, int eventKind) {
   if (eventKind == PROP_EVENT_AFTER_CHANGE)
-    static_cast<TIOUnit*>(self)->texts_.LabelChanged(oldValue);
+    static_cast<TIOUnit*>(self)->texts_->LabelChanged(oldValue);
 }
 
 }  // namespace Mpd_ns

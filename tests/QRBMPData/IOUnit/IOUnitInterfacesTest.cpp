@@ -7,6 +7,7 @@
 
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "QRBMPData/IOUnit/UnitTexts.h"
 #include "support/CablingUnits.h"
 #include "support/DeviceFakes.h"
 #include "support/LogCapture.h"

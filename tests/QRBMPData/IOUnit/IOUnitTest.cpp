@@ -10,6 +10,7 @@
 #include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
