@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygon>
 #include <cmath>
 
 #include "QRBUtil/IQRBApp.h"
@@ -24,25 +23,24 @@ QColor BitFieldSysColor(int index) { return BitFieldColor(Qrbpaint_ns::clSystemC
 std::int32_t RoundHalfUp(double value) { return static_cast<std::int32_t>(std::floor(value + 0.5)); }
 
 // A check box in the system's flat-sunken look: a two-pixel sunken edge around a window-coloured
-// (when inactive a face-coloured) field, the tick in text colour (inactive: grey).
+// (when inactive a face-coloured) field, the tick in text colour (inactive: grey). The edges are
+// one-pixel fills, which the raster engine draws far faster than pen lines.
 void DrawCheckBox(QPainter* canvas, int left, int top, int size, bool checked, bool inactive) {
   if (size <= 0) return;
-  const int right = left + size - 1;
-  const int bottom = top + size - 1;
   canvas->setRenderHint(QPainter::Antialiasing, false);
-  auto line = [canvas](const QColor& color, int x1, int y1, int x2, int y2) {
-    canvas->setPen(QPen(color, 1));
-    canvas->drawLine(x1, y1, x2, y2);
-  };
-  line(BitFieldSysColor(Qrbpaint_ns::COLOR_BTNSHADOW), left, bottom - 1, left, top);
-  line(BitFieldSysColor(Qrbpaint_ns::COLOR_BTNSHADOW), left, top, right - 1, top);
-  line(BitFieldSysColor(Qrbpaint_ns::COLOR_BTNHIGHLIGHT), right, top, right, bottom);
-  line(BitFieldSysColor(Qrbpaint_ns::COLOR_BTNHIGHLIGHT), left, bottom, right, bottom);
+  const QColor shadow = BitFieldSysColor(Qrbpaint_ns::COLOR_BTNSHADOW);
+  const QColor highlight = BitFieldSysColor(Qrbpaint_ns::COLOR_BTNHIGHLIGHT);
+  canvas->fillRect(left, top, size - 1, 1, shadow);
+  canvas->fillRect(left, top, 1, size - 1, shadow);
+  canvas->fillRect(left + size - 1, top, 1, size, highlight);
+  canvas->fillRect(left, top + size - 1, size, 1, highlight);
   if (size > 2) {
-    line(BitFieldSysColor(Qrbpaint_ns::COLOR_3DDKSHADOW), left + 1, bottom - 2, left + 1, top + 1);
-    line(BitFieldSysColor(Qrbpaint_ns::COLOR_3DDKSHADOW), left + 1, top + 1, right - 2, top + 1);
-    line(BitFieldSysColor(Qrbpaint_ns::COLOR_3DLIGHT), right - 1, top + 1, right - 1, bottom - 1);
-    line(BitFieldSysColor(Qrbpaint_ns::COLOR_3DLIGHT), left + 1, bottom - 1, right - 1, bottom - 1);
+    const QColor dark = BitFieldSysColor(Qrbpaint_ns::COLOR_3DDKSHADOW);
+    const QColor light = BitFieldSysColor(Qrbpaint_ns::COLOR_3DLIGHT);
+    canvas->fillRect(left + 1, top + 1, size - 3, 1, dark);
+    canvas->fillRect(left + 1, top + 1, 1, size - 3, dark);
+    canvas->fillRect(left + size - 2, top + 1, 1, size - 2, light);
+    canvas->fillRect(left + 1, top + size - 2, size - 2, 1, light);
   }
   if (size > 4) {
     const QColor field = BitFieldSysColor(inactive ? Qrbpaint_ns::COLOR_BTNFACE : Qrbpaint_ns::COLOR_WINDOW);
@@ -289,6 +287,8 @@ void TQRBBitFieldEdit::DrawItems(QPainter* canvas) {
   const double scale = GuiScale();
   const auto m = static_cast<std::int32_t>(margin_ * scale);
   const QPen textPen = canvas->pen();
+  // The label's top at the row's top: its baseline one ascent below.
+  const int ascent = QFontMetrics(canvas->font()).ascent();
   std::int32_t x = m;
   std::int32_t y = m;
   std::int32_t previous = 0;
@@ -304,9 +304,7 @@ void TQRBBitFieldEdit::DrawItems(QPainter* canvas) {
     const std::int32_t measured = column < static_cast<std::int32_t>(columnWidths_.size()) ? columnWidths_[column] : 0;
     const std::int32_t columnWidth = measured > 0 ? measured : defaultColumnWidth_;
     canvas->setPen(textPen);
-    canvas->drawText(QRect(x + boxSize_ + boxGap_, y, std::max(columnWidth, 1) * 4, boxSize_ * 4),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromStdWString(data_.labels.at(bit)));
+    canvas->drawText(QPointF(x + boxSize_ + boxGap_, y + ascent), QString::fromStdWString(data_.labels.at(bit)));
     DrawCheckBox(canvas, x, y, boxSize_, (dataBits_ >> bit) & 1u, !renderEnabled_);
     actionMgr_.AddArea(bit, 0, 0, kItemActionKind, [this](std::int32_t id, std::int32_t param) { ItemClick(id, param); },
                        Qrbpaint_ns::TQRBRect{x, y, x + columnWidth, y + boxSize_});
