@@ -33,11 +33,6 @@ class IGeneralData;
 class IMPHistory;
 
 extern const Bo_ns::TQRBClassID CLSID_TMPProject;
-extern const Bo_ns::TQRBClassID CLSID_TBaseDevice;
-extern const Bo_ns::TQRBClassID CLSID_TNetDevice;
-extern const Bo_ns::TQRBClassID CLSID_TThirdPartyDevice;
-extern const Bo_ns::TQRBClassID CLSID_TUnsupportedDevice;
-extern const Bo_ns::TQRBClassID CLSID_TCloneDevice;
 extern const Bo_ns::TQRBClassID CLSID_TLocationName;
 extern const Bo_ns::TQRBClassID CLSID_TKey;
 
