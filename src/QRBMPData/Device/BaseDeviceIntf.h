@@ -256,6 +256,8 @@ class IBaseDevice {
   virtual std::uint32_t CountGlobalLabels() = 0;
   // True when a report file was written; its path goes to reportPath.
   virtual bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) = 0;
+  // The device's own check; a device without one passes.
+  virtual bool CheckDevice() { return true; }
   virtual Hwinfo_ns::IHWDevice* AsHWDevice() = 0;
   virtual std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list) = 0;
   virtual TMPObjectVec* GetOverrideValues() = 0;

@@ -159,6 +159,7 @@ class TMPProject : public TAllocProvider,
 
   // Records a save in the history; an unchanged message reuses the last entry.
   virtual void RecordSave();
+  std::uint32_t ProgramVersion();
   // The project's copy of the file name its manager keeps, set by the manager under the
   // project's lock: a save holds that lock and must not wait for the manager's.
   void SetFileName(const std::wstring& fileName);
