@@ -87,8 +87,7 @@ IMPObject* GetOrAddElement(TMPObjectVec* vector, std::uint32_t id, int index,
   return dynamic_cast<IMPObject*>(element);
 }
 
-void TMPObjectVec::FillObjectsListIf(TObjectsList* list, TBOAcceptFunction accept,
-                                     void* userData) {
+void TMPObjectVec::FillObjectsListIf(TObjectsList* list, TBOAcceptFunction accept, void* userData) {
   if (!list) return;
   Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TMPObjectVec::FillObjectsListIf"));
   std::vector<std::uint32_t> accepted;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cwctype>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -61,24 +62,28 @@ inline std::wstring TempFileName(const std::wstring& folder, const std::wstring&
 inline void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& name) {
   const std::wstring prefix = L"." + name + L".";
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder), ec)) {
-    const std::wstring file = Platform::FromUtf8(entry.path().filename().string());
-    if (file.size() <= prefix.size() + 4 || file.compare(0, prefix.size(), prefix) != 0 ||
-        file.compare(file.size() - 4, 4, L".tmp") != 0)
-      continue;
-    const std::wstring middle = file.substr(prefix.size(), file.size() - prefix.size() - 4);
-    const std::size_t dash = middle.find(L'-');
-    if (dash == 0 || dash == std::wstring::npos || dash + 1 == middle.size() ||
-        middle.size() - dash > 11 || dash > 9)
-      continue;
-    bool digits = true;
-    for (std::size_t i = 0; i < middle.size(); ++i)
-      if (i != dash && !std::iswdigit(middle[i])) digits = false;
-    if (!digits) continue;
-    const long pid = std::stol(middle.substr(0, dash));
-    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    std::error_code removeError;
-    std::filesystem::remove(entry.path(), removeError);
+  // A folder that cannot be listed to the end keeps what was not reached; the save goes on.
+  try {
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder), ec)) {
+      const std::wstring file = Platform::FromUtf8(entry.path().filename().string());
+      if (file.size() <= prefix.size() + 4 || file.compare(0, prefix.size(), prefix) != 0 ||
+          file.compare(file.size() - 4, 4, L".tmp") != 0)
+        continue;
+      const std::wstring middle = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+      const std::size_t dash = middle.find(L'-');
+      if (dash == 0 || dash == std::wstring::npos || dash + 1 == middle.size() ||
+          middle.size() - dash > 11 || dash > 9)
+        continue;
+      bool digits = true;
+      for (std::size_t i = 0; i < middle.size(); ++i)
+        if (i != dash && !std::iswdigit(middle[i])) digits = false;
+      if (!digits) continue;
+      const long pid = std::stol(middle.substr(0, dash));
+      if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      std::error_code removeError;
+      std::filesystem::remove(entry.path(), removeError);
+    }
+  } catch (const std::exception&) {
   }
 }
 inline std::wstring VersionText(std::uint32_t v) {

@@ -741,8 +741,8 @@ TEST(ProjectManager, RepairsOfAnOpenGoIntoTheResultInfosAndAreReported) {
   ASSERT_TRUE(s.manager.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
   breaker.project = s.manager.GetTempProject();
   ASSERT_NE(breaker.project, nullptr);
-  breaker.project->AddAfterLoadProc(TALProcInfo{1, &TBreakDeviceAfterLoad::Run, &breaker,
-                                                plsFixing});
+  breaker.project->AddAfterLoadProc(
+      TALProcInfo{1, &TBreakDeviceAfterLoad::Run, &breaker, plsFixing});
   s.manager.FinishOpenProject(0);
   TResultExtraData* opened = ExtraOf(s.Project());
   ASSERT_NE(opened, nullptr);
@@ -755,6 +755,27 @@ TEST(ProjectManager, RepairsOfAnOpenGoIntoTheResultInfosAndAreReported) {
   ASSERT_TRUE(s.manager.SaveProject(file, false, false));
   ASSERT_TRUE(s.Open(file));
   EXPECT_FALSE(s.presenter.Showed(0x21020032));
+}
+
+// The replace repairs the whole project after it took the device in; its repairs go into the
+// project's result infos too.
+TEST(ProjectManager, AReplacedDeviceReportsTheProjectsRepairsInItsResultInfos) {
+  ExtraDataScope extra;
+  ManagerScope s;
+  auto* first = dynamic_cast<IBaseDevice*>(s.Project()->GetNetDevices()->GetByIndex(0));
+  auto* second = dynamic_cast<IBaseDevice*>(s.Project()->GetNetDevices()->GetByIndex(1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::wstring file = s.File("Rack2.qx9");
+  ASSERT_TRUE(s.manager.ExportDevice(second, file));
+  second->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+  ASSERT_FALSE(s.Project()->AsMPO()->ValidData());
+  s.presenter.answers[0x6102000D] = Qrbinfo_ns::kAnswerYes;
+  EXPECT_TRUE(s.manager.ImportDevice(first, file));
+  TResultExtraData* infos = ExtraOf(s.Project());
+  ASSERT_NE(infos, nullptr);
+  EXPECT_GE(infos->infos.Size(), 1u);
+  EXPECT_TRUE(s.Project()->AsMPO()->ValidData());
 }
 
 TEST(ProjectManager, HistoryEntriesCarryTheManagersVersionAndOnlyASaveAddsOne) {
@@ -772,16 +793,19 @@ TEST(ProjectManager, HistoryEntriesCarryTheManagersVersionAndOnlyASaveAddsOne) {
   EXPECT_NE(message.find(L"Saved with Mixplan V9.2.1.0"), std::wstring::npos)
       << Platform::ToUtf8(message);
 
-  // An undo snapshot of the whole project is no save.
-  const std::uint32_t before = items->Size();
+  // An undo snapshot of the whole project is no save, also with edits since the save.
   Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+  undo->BeginEdit();
+  s.Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", L"edited");
+  undo->EndEdit(L"Edit the note");
+  const std::uint32_t before = items->Size();
   undo->BeginEdit();
   undo->SaveObject(s.Project()->AsMPO()->AsBO(), L"Snapshot", L"", L"");
   s.Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", L"after the snapshot");
   undo->EndEdit(L"Snapshot");
   EXPECT_EQ(s.Project()->GetHistoryItems()->Size(), before);
   undo->Undo();
-  EXPECT_EQ(s.Note(), L"Monitor mix for the east hall");
+  EXPECT_EQ(s.Note(), L"edited");
   EXPECT_EQ(s.Project()->GetHistoryItems()->Size(), before);
   SetMPProgramVersion(kProgramVersion);
 }
