@@ -1,9 +1,11 @@
 #include "QRBUtil/Util.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -210,36 +212,54 @@ bool FileCopy(const std::wstring& source, const std::wstring& destination) {
     int fd;
     ~SourceCloser() { ::close(fd); }
   } closer{in};
-  if (std::filesystem::exists(destinationPath, ec)) {
-    // A folder in the way is never removed: only a file is replaced.
-    if (std::filesystem::is_directory(destinationPath, ec) ||
-        !std::filesystem::remove(destinationPath, ec)) {
-      log.PrintMessage(0x2002, L"FileCopy Failed: Could not remove existing destination file %s",
-                       destination.c_str());
-      return false;
-    }
+  // A folder in the way is never replaced: only a file is.
+  if (std::filesystem::is_directory(destinationPath, ec)) {
+    log.PrintMessage(0x2002, L"FileCopy Failed: Could not remove existing destination file %s",
+                     destination.c_str());
+    return false;
   }
-  try {
-    std::unique_ptr<Platform::FileStream> out;
-    try {
-      out = std::make_unique<Platform::FileStream>(destinationPath,
-                                                   Platform::FileStream::Mode::Create);
-    } catch (const std::exception&) {
-      log.PrintMessage(0x2002, L"FileCopy Failed: Could not open destination file %s",
-                       destination.c_str());
-      return false;
+  // The copy is written beside the destination and renamed over it once complete, so that a
+  // failure (a full disk) leaves no partial file and an earlier destination as it was.
+  static std::atomic<unsigned> counter{0};
+  const std::filesystem::path temp =
+      destinationPath.parent_path() /
+      ("." + destinationPath.filename().string() + "." + std::to_string(::getpid()) + "-" +
+       std::to_string(counter.fetch_add(1)) + ".tmp");
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    log.PrintMessage(0x2002, L"FileCopy Failed: Could not open destination file %s",
+                     destination.c_str());
+    return false;
+  }
+  std::vector<std::uint8_t> block(32768);
+  int error = 0;
+  for (;;) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = errno;
+      break;
     }
-    std::vector<std::uint8_t> block(32768);
-    for (;;) {
-      const ssize_t got = ::read(in, block.data(), block.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw Platform::StreamError("Cannot read " + sourcePath.string());
-      if (got == 0) break;
-      out->WriteBuffer(block.data(), static_cast<std::size_t>(got));
+    if (got == 0) break;
+    std::size_t done = 0;
+    while (done < static_cast<std::size_t>(got)) {
+      const ssize_t n = ::write(out, block.data() + done, static_cast<std::size_t>(got) - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? errno : ENOSPC;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
     }
-  } catch (const std::exception& e) {
-    log.PrintMessage(0x2002, L"FileCopy Failed: exception: %s",
-                     Platform::FromUtf8(e.what()).c_str());
+    if (error) break;
+  }
+  if (!error && ::fsync(out) != 0) error = errno;
+  if (::close(out) != 0 && !error) error = errno;
+  if (!error && ::rename(temp.c_str(), destinationPath.c_str()) != 0) error = errno;
+  if (error) {
+    std::filesystem::remove(temp, ec);
+    log.PrintMessage(0x2002, L"FileCopy Failed: %s: %s", destination.c_str(),
+                     Platform::FromUtf8(std::strerror(error)).c_str());
     return false;
   }
   return true;

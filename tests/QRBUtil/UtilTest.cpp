@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -231,6 +233,33 @@ TEST(Util, FileCopyFailuresLeaveTheDestination) {
   EXPECT_FALSE(FileCopy(source, folder.Name("folder")));
   EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "folder"));
   EXPECT_FALSE(FileCopy(source, folder.Name("no-such-folder/copy.bin")));
+}
+
+// A disk that fills during the copy: the file-size limit refuses the write past 4 KB, as a full
+// disk would. Neither a partial copy nor a lost earlier destination is left behind.
+TEST(Util, FileCopyOnAFullDiskLeavesNoPartialFileAndTheEarlierDestination) {
+  UtilFolder folder;
+  const std::wstring source = folder.Write("source.bin", std::string(100000, 'x'));
+  const std::wstring earlier = folder.Write("earlier.bin", "earlier");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  const bool fresh = FileCopy(source, folder.Name("fresh.bin"));
+  const bool replaced = FileCopy(source, earlier);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(fresh);
+  EXPECT_FALSE(replaced);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "fresh.bin"));
+  EXPECT_EQ(folder.Read("earlier.bin"), "earlier");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    EXPECT_EQ(entry.path().extension(), ".bin") << entry.path();
+  // With room again the copy goes through.
+  EXPECT_TRUE(FileCopy(source, earlier));
+  EXPECT_EQ(folder.Read("earlier.bin"), std::string(100000, 'x'));
 }
 
 namespace {

@@ -158,6 +158,71 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
   EXPECT_EQ(Lines(app.ErrorLines()), "");
 }
 
+// A save whose final rename the file system refuses leaves the file and its backups as the last
+// save left them; an open that has to repair the data says so.
+TEST(Scenario, ARefusedSaveLeavesTheSavedProjectAndARepairingOpenSaysSo) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  BuildProject(build);
+  if (HasFatalFailure()) return;
+  const std::wstring file = app.File("Refused.qp9");
+  manager->SetBackupLevels(2);
+  ASSERT_TRUE(manager->SaveProject(file, false, false));
+  ASSERT_TRUE(manager->SaveProject(file, false, false));
+  const TProjectRecord saved = TProjectRecord::Of(manager->GetActiveProject());
+
+  class TRefusingTarget : public IMPSaveTarget {
+   public:
+    bool Rename(const std::wstring&, const std::wstring&, std::wstring& errorText) override {
+      errorText = L"Read-only file system";
+      return false;
+    }
+  } refusing;
+  EXPECT_TRUE(build.Rename(0, 10, L"Stage right"));
+  manager->SetSaveTarget(&refusing);
+  EXPECT_FALSE(manager->SaveProject(file, false, false));
+  manager->SetSaveTarget(nullptr);
+  for (const std::wstring& line : app.ErrorLines())
+    EXPECT_NE(line.find(L"Could not save project"), std::wstring::npos) << Platform::ToUtf8(line);
+  {
+    TMPProjectManager reader(false);
+    reader.SetVersion(app.Version());
+    ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+    reader.FinishOpenProject(0);
+    EXPECT_EQ(TProjectRecord::Of(reader.GetActiveProject()).Text(), saved.Text());
+    reader.CloseProject();
+  }
+
+  // An after-load step of the open leaves the device naming a serial protocol the database
+  // does not list; the validation finds it and the repair is announced.
+  struct TBreakDevice : TALProcTarget {
+    IMPProject* project = nullptr;
+    static void Run(TALProcTarget* target) {
+      IMPProject* project = static_cast<TBreakDevice*>(target)->project;
+      if (auto* device = dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)))
+        device->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+    }
+  } breaker;
+  app.TakeDataFixes();
+  TMPProjectManager reader(false);
+  reader.SetVersion(app.Version());
+  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  breaker.project = reader.GetTempProject();
+  ASSERT_NE(breaker.project, nullptr);
+  breaker.project->AddAfterLoadProc(TALProcInfo{1, &TBreakDevice::Run, &breaker, plsFixing});
+  reader.FinishOpenProject(0);
+  EXPECT_GE(app.TakeDataFixes(), 1);
+  EXPECT_TRUE(reader.GetActiveProject()->AsMPO()->ValidData());
+  bool reported = false;
+  for (const std::wstring& line : app.LogLines())
+    reported = reported || line.find(L"Mixplan corrected some configuration") != std::wstring::npos;
+  EXPECT_TRUE(reported);
+  reader.CloseProject();
+}
+
 // The validation that runs on every open still finds what is really wrong: a device that names
 // a serial protocol the database does not list is reported, and the data fix repairs it.
 TEST(Scenario, AProjectWithAnInvalidReferenceFailsTheValidationAndTheFixRepairsIt) {

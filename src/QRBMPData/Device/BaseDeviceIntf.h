@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Guid.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 
@@ -64,6 +65,13 @@ constexpr std::uint8_t DEVKIND_THIRD_PARTY = 6;
 constexpr std::uint8_t DEVKIND_NET = 7;
 constexpr std::uint8_t DEVKIND_PLACEHOLDER = 11;
 constexpr std::uint8_t DEVKIND_CLONE = 12;
+
+// The class IDs of the device kinds that the project's device vectors make.
+extern const Platform::Guid CLSID_TBaseDevice;
+extern const Platform::Guid CLSID_TNetDevice;
+extern const Platform::Guid CLSID_TThirdPartyDevice;
+extern const Platform::Guid CLSID_TUnsupportedDevice;
+extern const Platform::Guid CLSID_TCloneDevice;
 
 // Hardware-fitting states of a device; 5 answers a request while the fitting is suspended.
 constexpr std::int32_t FITSTATE_NONE = 0;
@@ -253,6 +261,8 @@ class IBaseDevice {
   virtual std::uint32_t CountGlobalLabels() = 0;
   // True when a report file was written; its path goes to reportPath.
   virtual bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) = 0;
+  // The device's own check; a device without one passes.
+  virtual bool CheckDevice() { return true; }
   virtual Hwinfo_ns::IHWDevice* AsHWDevice() = 0;
   virtual std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list) = 0;
   virtual TMPObjectVec* GetOverrideValues() = 0;

@@ -10,7 +10,6 @@
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
-#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 
 namespace Mpd_ns {

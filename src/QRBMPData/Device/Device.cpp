@@ -17,6 +17,7 @@
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/DeviceAfterLoadTarget.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceFitting.h"
 #include "QRBMPData/Device/DeviceMixers.h"
@@ -62,8 +63,11 @@ ttyp_u& ProjectIDType() {
 
 // ---- construction
 
+TALProcTarget* TBaseDevice::GetAfterLoadTarget() { return afterLoadTarget_.get(); }
+
 TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
     : TAllocProvider(owner, id, 0, BO_OPT_UNIQUE_NAMING),
+      afterLoadTarget_(std::make_unique<TAfterLoadTarget>(this)),
       fitting_(std::make_unique<TDeviceFitting>(*this)),
       mixers_(std::make_unique<TDeviceMixers>(*this)),
       wizard_(std::make_unique<TDeviceWizard>(*this)),
@@ -258,6 +262,10 @@ bool TBaseDevice::IsWizTypePropertyOne() { return GetPropertyUInt8(L"WizType", f
 
 IIOUnit* TBaseDevice::GetIOUnit(std::uint32_t id) {
   return dynamic_cast<IIOUnit*>(ioUnits_.GetByID(id));
+}
+
+bool TBaseDevice::SortIOUnits(IBlockObject* a, IBlockObject* b) {
+  return TDeviceUnits::SortIOUnits(a, b);
 }
 
 IIOUnit* TBaseDevice::InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID,

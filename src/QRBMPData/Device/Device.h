@@ -17,7 +17,6 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
-#include "QRBMPData/Project/MPProjectIntf.h"
 
 namespace Bo_ns {
 class TBlockFilter;
@@ -42,8 +41,8 @@ namespace Mpd_ns {
 class TDeviceFitting;
 class TDeviceMixers;
 class TDeviceWizard;
+class TALProcTarget;
 class TNodePath;
-extern const Bo_ns::TQRBClassID CLSID_TBaseDevice;
 
 // The mode word bits that make a device write "NO_TIME" in place of its last-change time.
 constexpr std::uint32_t DEVICE_NO_TIME_MODES = 0x10 | 0x400 | 0x800 | 0x1000;
@@ -138,8 +137,10 @@ class TBaseDevice : public TAllocProvider,
   IIOConfig* GetIOConfig() override { return ioConfig_; }
   IWizardConfigHelper* GetWizardConfigHelper() override;
   IIOUnit* InsertIOUnit(std::uint32_t partType, std::uint32_t requestedID, std::uint32_t modeBits,
-                        std::uint32_t modeMask, std::uint32_t componentID, std::uint32_t childID,
-                        std::uint32_t packageID) override;
+                        std::uint32_t modeMask, std::uint32_t componentID = 0,
+                        std::uint32_t childID = 0, std::uint32_t packageID = 0) override;
+  // a before b by an ordinal comparison of the units' names; false unless both are live units.
+  static bool SortIOUnits(Bo_ns::IBlockObject* a, Bo_ns::IBlockObject* b);
   IVirtualMixer* GetVirtualMixer(std::uint8_t number) override;
   IFittingProcessor* GetFittingProcessor() override { return fittingProcessor_; }
   IAudio* GetAudio() override { return audio_; }
@@ -282,21 +283,18 @@ class TBaseDevice : public TAllocProvider,
   ICloneConfig* cloneConfig_ = nullptr;
 
  private:
-  // Registers the after-load procedures of a device with its project.
-  struct TAfterLoadTarget : TALProcTarget {
-    explicit TAfterLoadTarget(TBaseDevice* owner) : device(owner) {}
-    TBaseDevice* device;
-  };
+  // Registers the after-load procedures of a device with its project (DeviceAfterLoadTarget.h).
+  struct TAfterLoadTarget;
   static void RefreshWizardDataProc(TALProcTarget* target);
   void BuildConsolesStep();
   void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
   void RemoveUnmountedUIUnitsStep(std::wstring& report);
-  TAfterLoadTarget afterLoadTarget_{this};
+  std::unique_ptr<TAfterLoadTarget> afterLoadTarget_;
   std::unique_ptr<Bo_ns::TBVVector<Bo_ns::TIBString<std::uint32_t, 16>>> encBusNames_;
   std::deque<std::uint32_t> inputLogicIDs_;
 
  public:
-  TALProcTarget* GetAfterLoadTarget() { return &afterLoadTarget_; }
+  TALProcTarget* GetAfterLoadTarget();
 
   // ---- hardware fitting, held by the fitting part
   std::int32_t UpdateHWFitting(bool flag) override { return DoUpdateHWFitting(flag); }

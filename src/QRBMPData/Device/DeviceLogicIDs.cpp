@@ -24,6 +24,8 @@
 
 namespace Mpd_ns {
 
+using namespace Bo_ns;
+
 namespace {
 
 constexpr const wchar_t* kReasonGeneral = L"General LogicID compression";
@@ -212,8 +214,9 @@ bool TBaseDevice::CheckLogicIDsUnique(bool fix, std::wstring& reportPath) {
 
 // ---- send-logic limit
 
-void TBaseDevice::SetSendLogicControl(void* object, IQRBProperty*, const TQRBPropertyData& oldValue,
-                                      TQRBPropertyData& newValue, int) {
+void TBaseDevice::SetSendLogicControl(void* object, Bo_ns::IQRBProperty*,
+                                      const Bo_ns::TQRBPropertyData& oldValue,
+                                      Bo_ns::TQRBPropertyData& newValue, int) {
   auto* device = static_cast<TBaseDevice*>(object);
   if (!device || newValue.ToInt32() == 0 || oldValue.ToInt32() != 0) return;
   IMPProject* project = device->GetProject();

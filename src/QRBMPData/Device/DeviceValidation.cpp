@@ -11,6 +11,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceAfterLoadTarget.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -50,7 +51,7 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
   if (GetDeviceKind() == DEVKIND_NET) {
     if (project && GetPropertyUInt8(L"WizType", false) != 0)
       project->AddAfterLoadProc(TALProcInfo{kWizardRefreshVersion,
-                                            &TBaseDevice::RefreshWizardDataProc, &afterLoadTarget_,
+                                            &TBaseDevice::RefreshWizardDataProc, afterLoadTarget_.get(),
                                             plsFixing});
     BuildConsolesStep();
     ValidateUnits();

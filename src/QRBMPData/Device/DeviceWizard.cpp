@@ -3,6 +3,7 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/DeviceAfterLoadTarget.h"
 #include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 

@@ -9,7 +9,6 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
-#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTContainerTypesOwner.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 
 namespace Mpd_ns {
 

@@ -9,6 +9,7 @@ class IBlockObject;
 class IBOBaseVector;
 class IObjectTagManager;
 class IQRBPropertyManager;
+class IQRBResultInfos;
 class TObjectsList;
 }  // namespace Bo_ns
 
@@ -51,8 +52,8 @@ class IExtraData {
  public:
   virtual ~IExtraData() = default;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
-  // The result infos of the last fixes and updates.
-  virtual Bo_ns::TObjectsList& GetResultInfos() = 0;
+  // The result infos of the last fixes and updates: the list that FixData fills.
+  virtual Bo_ns::IQRBResultInfos* GetResultInfos() = 0;
   virtual void AddResultInfo(std::uint8_t level, std::int32_t kind, const std::wstring& text) = 0;
   virtual std::uint32_t GetResultInfoCount() = 0;
   // Gives the device added as a duplicate the objects-index entries of its source device; extra

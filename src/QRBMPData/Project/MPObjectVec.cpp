@@ -1,6 +1,9 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 
+#include <vector>
+
 #include "Platform/Format.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/Property.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -82,6 +85,21 @@ IMPObject* GetOrAddElement(TMPObjectVec* vector, std::uint32_t id, int index,
   if (!element) return nullptr;
   element->SetID(id, 0);
   return dynamic_cast<IMPObject*>(element);
+}
+
+void TMPObjectVec::FillObjectsListIf(TObjectsList* list, TBOAcceptFunction accept, void* userData) {
+  if (!list) return;
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TMPObjectVec::FillObjectsListIf"));
+  std::vector<std::uint32_t> accepted;
+  for (std::uint32_t i = 0; i < Size(); ++i)
+    if (!accept || accept(GetByIndex(i), static_cast<int>(i), userData)) accepted.push_back(i);
+  list->PrepareFill(list->Count() + static_cast<std::uint32_t>(accepted.size()));
+  for (std::uint32_t index : accepted) {
+    IBlockObject* element = GetByIndex(index);
+    const std::wstring name = element ? element->GetUniqueName() : std::wstring();
+    list->Add(TListObject(element, element ? static_cast<std::int32_t>(element->GetID()) : 0,
+                          name.c_str(), static_cast<std::int32_t>(index)));
+  }
 }
 
 }  // namespace Mpd_ns

@@ -72,6 +72,11 @@ class TMPObjectVec : public Bo_ns::TBaseObjectVector<IMPObject>,
   void EditHookAction1() override { edit_.EditHookAction1(); }
   void EditHookAction2() override { edit_.EditHookAction2(); }
 
+  // One entry per accepted element in vector order, each with its index in the vector as
+  // sub-value.
+  void FillObjectsListIf(Bo_ns::TObjectsList* list, Bo_ns::TBOAcceptFunction accept,
+                         void* userData) override;
+
   // A new element at the index (-1 = at the end), after its insert hook ran; null when none was
   // made.
   IMPObject* InsertNewObject(int index);

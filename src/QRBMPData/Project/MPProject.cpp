@@ -291,7 +291,8 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
 void TMPProject::BeforeDoIO(TBlockFilter* filter) {
   if (!filter || filter->GetDirection() != BF_DIR_WRITE || !(flags_ & 0x01)) return;
   // Passes over the tree (validation, repair, references) write without saving anything.
-  if (filter->GetFlags() & (kNoHistoryModes | BF_MODE_PASS)) return;
+  // Nor is an object copy (an undo snapshot, the clipboard) a save.
+  if (filter->GetFlags() & (kNoHistoryModes | BF_MODE_PASS | BF_MODE_OBJECT_COPY)) return;
   RecordSave();
 }
 
@@ -561,13 +562,19 @@ bool TMPProject::UpdateHWFitting() {
 
 // ---- history
 
+// Value 0 of the manager's version record; a project without a manager takes the process's.
+std::uint32_t TMPProject::ProgramVersion() {
+  Bo_ns::TBlockFilterVersion* versions = manager_ ? manager_->GetVersionRecord() : nullptr;
+  return versions ? versions->fileVersion : GetMPProgramVersion();
+}
+
 void TMPProject::AddHistoryMessage(const std::wstring& text, bool hidden) {
   if (!history_) return;
   if (undo_) undo_->SaveObject(history_->AsBO(), L"Add history message", L"", L"");
   IMPObject* entry = history_->AddItem();
   if (!entry || !entry->AsPM()) return;
   entry->AsPM()->SetPropertyBool(L"Hidden", hidden);
-  entry->AsPM()->SetPropertyUInt32(L"MPVersion", GetMPProgramVersion());
+  entry->AsPM()->SetPropertyUInt32(L"MPVersion", ProgramVersion());
   entry->AsPM()->SetPropertyText(L"Message", text);
 }
 
@@ -581,7 +588,7 @@ void TMPProject::RecordSave() {
   std::wstring message;
   if (!edits.empty()) message = L"Recorded edit operations:\r\n\r\n" + edits + L"\n\n";
   lastSaveTime_ = static_cast<std::uint32_t>(std::time(nullptr));
-  const std::uint32_t v = GetMPProgramVersion();
+  const std::uint32_t v = ProgramVersion();
   message +=
       Platform::FormatW(L"Saved with Mixplan V%d.%d.%d.%d as '%s'", static_cast<int>(v >> 24),
                         static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),

@@ -33,11 +33,6 @@ class IGeneralData;
 class IMPHistory;
 
 extern const Bo_ns::TQRBClassID CLSID_TMPProject;
-extern const Bo_ns::TQRBClassID CLSID_TBaseDevice;
-extern const Bo_ns::TQRBClassID CLSID_TNetDevice;
-extern const Bo_ns::TQRBClassID CLSID_TThirdPartyDevice;
-extern const Bo_ns::TQRBClassID CLSID_TUnsupportedDevice;
-extern const Bo_ns::TQRBClassID CLSID_TCloneDevice;
 extern const Bo_ns::TQRBClassID CLSID_TLocationName;
 extern const Bo_ns::TQRBClassID CLSID_TKey;
 
@@ -164,6 +159,7 @@ class TMPProject : public TAllocProvider,
 
   // Records a save in the history; an unchanged message reuses the last entry.
   virtual void RecordSave();
+  std::uint32_t ProgramVersion();
   // The project's copy of the file name its manager keeps, set by the manager under the
   // project's lock: a save holds that lock and must not wait for the manager's.
   void SetFileName(const std::wstring& fileName);

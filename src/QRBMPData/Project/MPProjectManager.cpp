@@ -700,9 +700,10 @@ bool TMPProjectManager::FinishOpenProject(std::int32_t qrbMode) {
     if (!checkSuccess) {
       IExtraData* extra = project->GetExtraData();
       const std::uint32_t before = extra ? extra->GetResultInfoCount() : 0;
-      project->AsMPO()->FixData(nullptr);
+      const bool fixed = project->AsMPO()->FixData(extra ? extra->GetResultInfos() : nullptr);
       task.Step(1);
-      corrected = (extra ? extra->GetResultInfoCount() : 0) != before;
+      // Without extra data there is no list to count: the fix's own answer tells.
+      corrected = extra ? extra->GetResultInfoCount() != before : fixed;
     }
   }
   task.Finish(true);
@@ -762,8 +763,8 @@ bool TMPProjectManager::CheckAllDevices() {
   IMPProject* project = GetActiveProject();
   TMPObjectVec* devices = project ? project->GetAllDevices() : nullptr;
   for (std::uint32_t i = 0; devices && i < devices->Size(); ++i)
-    if (auto* device = dynamic_cast<IMPObject*>(devices->GetByIndex(i)))
-      any = !device->ValidData() || any;
+    if (auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i)))
+      any = device->CheckDevice() || any;
   return any;
 }
 

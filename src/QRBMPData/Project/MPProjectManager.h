@@ -159,8 +159,9 @@ class TMPProjectManager : public IMPProjectManager,
   // Prepares the target name and makes the versioned backup; the numbered backups rotate
   // only when the new file is written (CommitSave), so a failed write leaves them alone.
   bool CreateBackup(std::wstring& fileName, bool asCopy, bool& noBackup);
-  // Writes the bytes beside fileName, rotates the backups CreateBackup planned and renames
-  // the new file into place; false, with the old file and its backups untouched, on failure.
+  // Writes the bytes beside fileName, renames the new file into place and then rotates the
+  // backups CreateBackup planned; throws, with the old file and its backups untouched, on
+  // failure. Stale temporary files of the name that a killed save left are removed first.
   bool CommitSave(const std::wstring& fileName, const std::uint8_t* data, std::size_t size);
   std::wstring GetBackupDir(const std::wstring& fileName);
   std::uint32_t GetBackupLevels() const { return backupLevels_; }
@@ -199,7 +200,9 @@ class TMPProjectManager : public IMPProjectManager,
   void RegisterRoot(IMPProject* project, bool add);
   void CheckUnofficialDatabase(std::uint32_t newestDataSet);
   std::int32_t QRBMode() const;
-  bool RotateBackups(const TBackupPlan& plan);
+  // Moves the numbered backups one up and the kept former file (when there is one) to ".1";
+  // false, after the message, when a step was refused.
+  bool RotateBackups(const TBackupPlan& plan, const std::wstring& kept);
   // The core-configuration export of both commands, each with the wizard mode it names.
   bool ExportCoreConfig(IBaseDevice* device, const std::wstring& fileName, std::uint8_t wizMode);
   // Both base-configuration loads; itemID 0 marks the wizards' own (item 100) load.

@@ -255,7 +255,7 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
   }
   const bool valid = temp->AsMPO()->ValidData();
   temp->RunAfterLoadProcs(plsFinalize);
-  if (!valid) temp->AsMPO()->FixData(nullptr);
+  if (!valid) temp->AsMPO()->FixData(ResultInfosOf(temp));
   if (fittingCallback_.function) {
     TMPObjectVec* devices = temp->GetNetDevices();
     for (std::uint32_t i = 0; devices && i < devices->Size(); ++i)
@@ -300,7 +300,7 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
   if (activeProject_) {
     Bo_ns::TBlockFilterRefSystem pass(Bo_ns::BF_MODE_PASS, true);
     pass.Write(L"Project", ProjectBO(activeProject_));
-    activeProject_->AsMPO()->FixData(nullptr);
+    activeProject_->AsMPO()->FixData(ResultInfosOf(activeProject_));
     activeProject_->RunAfterLoadProcs(plsFinalize);
   }
   return true;

@@ -65,9 +65,8 @@ std::int32_t StreamKind(Platform::Stream& stream) {
 bool TMPProjectManager::WriteFileReplacing(const std::wstring& fileName, const std::uint8_t* data,
                                            std::size_t size) {
   const std::wstring folder = HasFolder(fileName) ? FolderOf(fileName) : std::wstring(L".");
-  const std::wstring temp =
-      Platform::FormatW(L"%s/.%s.%d-%u.tmp", folder.c_str(), NameOf(fileName).c_str(),
-                        static_cast<int>(::getpid()), exportTempCounter.fetch_add(1));
+  RemoveStaleTempFiles(folder, NameOf(fileName));
+  const std::wstring temp = TempFileName(folder, NameOf(fileName), exportTempCounter.fetch_add(1));
   std::wstring error;
   bool ok = saveTarget_->WriteDurable(temp, data, size, error);
   if (ok) ok = saveTarget_->Rename(temp, fileName, error);
@@ -265,7 +264,7 @@ bool TMPProjectManager::ReplaceDevice(Platform::Stream* stream, IBaseDevice* dev
       Bo_ns::TBlockFilterRefSystem pass(Bo_ns::BF_MODE_PASS, true);
       pass.Write(L"Project", ProjectBO(active));
     }
-    active->AsMPO()->FixData(nullptr);
+    active->AsMPO()->FixData(ResultInfosOf(active));
     activeCheck.Release();
     active->ReInitAllAudioIDs();
     active->RunAfterLoadProcs(plsFinalize);

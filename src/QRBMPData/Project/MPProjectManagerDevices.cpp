@@ -1,5 +1,8 @@
 // Adding devices to a project as undoable steps, duplicating a device through a temporary
 // project, multiplying a draft into clone devices and the check over every device.
+#include <exception>
+
+#include "Platform/Text.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ObjectTag.h"
 #include "QRBData/PropertyManager.h"
@@ -96,7 +99,19 @@ IBaseDevice* TMPProjectManager::AddDevice(std::int32_t kind, IMPProject* project
     undo->SaveObject(
         row->wholeProject ? ProjectBO(target) : static_cast<Bo_ns::IBlockObject*>(vector),
         row->label, L"", L"");
-  IMPObject* created = vector->InsertNewObject(-1);
+  IMPObject* created = nullptr;
+  try {
+    created = vector->InsertNewObject(-1);
+  } catch (const std::exception& error) {
+    dropSaved();
+    InfoFormatter().PrintMessage(0x2003, L"TMPProjectManager::AddDevice - kind %d failed: %s", kind,
+                                 Platform::FromUtf8(error.what()).c_str());
+    return nullptr;
+  } catch (...) {
+    dropSaved();
+    InfoFormatter().PrintMessage(0x2003, L"TMPProjectManager::AddDevice - kind %d failed", kind);
+    return nullptr;
+  }
   auto* device = dynamic_cast<IBaseDevice*>(created);
   if (!device) {
     if (created) vector->DeleteObject(created->AsBO());

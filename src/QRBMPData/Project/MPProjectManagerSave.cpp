@@ -79,9 +79,13 @@ std::wstring TMPProjectManager::GetBackupDir(const std::wstring& fileName) {
 }
 
 std::wstring TMPProjectManager::GetRecoveryFileName(const std::wstring& fileName) {
+  // A never-saved project is named by its title, which has no extension; the writer adds
+  // ".qp9", and so does the name that DeleteRecoveryFile looks for.
+  std::wstring name = NameOf(fileName);
+  if (!NativePath(name).has_extension()) name += L".qp9";
   return Platform::FormatW(L"%s/Recover_MP8Version_%d-%d-%d_%s", GetBackupDir(fileName).c_str(),
                            VersionMajor(programVersion_), VersionMinor(programVersion_),
-                           VersionPatch(programVersion_), NameOf(fileName).c_str());
+                           VersionPatch(programVersion_), name.c_str());
 }
 
 void TMPProjectManager::DeleteRecoveryFile(const std::wstring& fileName) {
@@ -144,50 +148,71 @@ bool TMPProjectManager::CreateBackup(std::wstring& fileName, bool asCopy, bool& 
   return true;
 }
 
-bool TMPProjectManager::RotateBackups(const TBackupPlan& plan) {
+bool TMPProjectManager::RotateBackups(const TBackupPlan& plan, const std::wstring& kept) {
   const std::wstring base = plan.folder + L"/" + NameOf(plan.passed);
-  int errors = 0;
-  for (std::uint32_t n = backupLevels_; n-- > 0;) {
-    const std::wstring source = n == 0 ? plan.passed : base + L"." + std::to_wstring(n);
-    const std::wstring target = base + L"." + std::to_wstring(n + 1);
-    std::error_code ec;
-    if (FileExists(target) && !fs::remove(NativePath(target), ec)) ++errors;
+  bool ok = true;
+  // Each rename replaces its target in one step, so a refused one leaves both files; the
+  // younger ones then stay where they are, so that none overwrites a backup still in place.
+  for (std::uint32_t n = backupLevels_ - 1; ok && n > 0; --n) {
+    const std::wstring source = base + L"." + std::to_wstring(n);
     if (!FileExists(source)) continue;
-    if (n == 0) {
-      if (!KeepAsBackup(source, target)) ++errors;
-    } else {
-      fs::rename(NativePath(source), NativePath(target), ec);
-      if (ec) ++errors;
+    std::wstring error;
+    if (!saveTarget_->Rename(source, base + L"." + std::to_wstring(n + 1), error)) {
+      InfoFormatter().PrintMessage(0x2003, L"Could not rename backup %s: %s", source.c_str(),
+                                   error.c_str());
+      ok = false;
     }
   }
+  if (ok && !kept.empty()) {
+    std::wstring error;
+    if (!saveTarget_->Rename(kept, base + L".1", error)) ok = false;
+  }
+  if (!ok && !kept.empty())
+    InfoFormatter().PrintMessage(0x2003, L"The former project file stays as %s", kept.c_str());
   SyncFolder(plan.folder);
-  if (errors) InfoFormatter().ShowMessageID(0xA1020008, L"!O");
-  return errors == 0;
+  if (!ok) InfoFormatter().ShowMessageID(0xA1020008, L"!O");
+  return ok;
 }
 
 bool TMPProjectManager::CommitSave(const std::wstring& fileName, const std::uint8_t* data,
                                    std::size_t size) {
+  const TBackupPlan plan = backupPlan_;
+  backupPlan_ = TBackupPlan{};
   const std::wstring folder = FolderOf(fileName);
-  const std::wstring temp =
-      Platform::FormatW(L"%s/.%s.%d-%u.tmp", folder.c_str(), NameOf(fileName).c_str(),
-                        static_cast<int>(::getpid()), saveTempCounter.fetch_add(1));
+  RemoveStaleTempFiles(folder, NameOf(fileName));
+  const std::wstring temp = TempFileName(folder, NameOf(fileName), saveTempCounter.fetch_add(1));
   std::wstring error;
   if (!saveTarget_->WriteDurable(temp, data, size, error)) {
     std::error_code ec;
     fs::remove(NativePath(temp), ec);
-    backupPlan_ = TBackupPlan{};
     throw std::runtime_error(
         Platform::ToUtf8(Platform::FormatW(L"%s: %s", fileName.c_str(), error.c_str())));
   }
-  if (backupPlan_.rotate) RotateBackups(backupPlan_);
-  backupPlan_ = TBackupPlan{};
+  // The file about to be replaced is kept under a temporary name until the new one is in place;
+  // only then do the numbered backups move.
+  std::wstring kept;
+  bool keptFailed = false;
+  if (plan.rotate && FileExists(plan.passed)) {
+    RemoveStaleTempFiles(plan.folder, NameOf(plan.passed));
+    kept = TempFileName(plan.folder, NameOf(plan.passed), saveTempCounter.fetch_add(1));
+    if (!KeepAsBackup(plan.passed, kept)) {
+      std::error_code ec;
+      fs::remove(NativePath(kept), ec);
+      kept.clear();
+      keptFailed = true;
+    }
+  }
   if (!saveTarget_->Rename(temp, fileName, error)) {
     std::error_code ec;
     fs::remove(NativePath(temp), ec);
+    if (!kept.empty()) fs::remove(NativePath(kept), ec);
     throw std::runtime_error(
         Platform::ToUtf8(Platform::FormatW(L"%s: %s", fileName.c_str(), error.c_str())));
   }
   SyncFolder(folder);
+  // A former file that could not be kept moves nothing: the backups stay as they were.
+  if (keptFailed) InfoFormatter().ShowMessageID(0xA1020008, L"!O");
+  else if (plan.rotate) RotateBackups(plan, kept);
   return true;
 }
 

@@ -1,7 +1,13 @@
 #pragma once
 // Small helpers the project manager's units share: native paths from the model's texts, the
 // project's block object and title, the version text and the resource-file container.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cwctype>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -45,6 +51,41 @@ inline std::wstring Expanded(const std::wstring& name) {
 inline int VersionMajor(std::uint32_t v) { return static_cast<int>(v >> 24); }
 inline int VersionMinor(std::uint32_t v) { return static_cast<int>((v >> 16) & 0xFF); }
 inline int VersionPatch(std::uint32_t v) { return static_cast<int>((v >> 8) & 0xFF); }
+// The name a file is written under before it is renamed into place: ".NAME.PID-N.tmp".
+inline std::wstring TempFileName(const std::wstring& folder, const std::wstring& name,
+                                 unsigned counter) {
+  return Platform::FormatW(L"%s/.%s.%d-%u.tmp", folder.c_str(), name.c_str(),
+                           static_cast<int>(::getpid()), counter);
+}
+// Removes the temporary files of name in folder that a save killed midway left behind: those
+// whose process no longer runs. Files of other names and of running processes stay.
+inline void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& name) {
+  const std::wstring prefix = L"." + name + L".";
+  std::error_code ec;
+  // A folder that cannot be listed to the end keeps what was not reached; the save goes on.
+  try {
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder), ec)) {
+      const std::wstring file = Platform::FromUtf8(entry.path().filename().string());
+      if (file.size() <= prefix.size() + 4 || file.compare(0, prefix.size(), prefix) != 0 ||
+          file.compare(file.size() - 4, 4, L".tmp") != 0)
+        continue;
+      const std::wstring middle = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+      const std::size_t dash = middle.find(L'-');
+      if (dash == 0 || dash == std::wstring::npos || dash + 1 == middle.size() ||
+          middle.size() - dash > 11 || dash > 9)
+        continue;
+      bool digits = true;
+      for (std::size_t i = 0; i < middle.size(); ++i)
+        if (i != dash && !std::iswdigit(middle[i])) digits = false;
+      if (!digits) continue;
+      const long pid = std::stol(middle.substr(0, dash));
+      if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      std::error_code removeError;
+      std::filesystem::remove(entry.path(), removeError);
+    }
+  } catch (const std::exception&) {
+  }
+}
 inline std::wstring VersionText(std::uint32_t v) {
   return Platform::FormatW(L"%d.%d.%d.%d", VersionMajor(v), VersionMinor(v), VersionPatch(v),
                            static_cast<int>(v & 0xFF));
@@ -52,6 +93,11 @@ inline std::wstring VersionText(std::uint32_t v) {
 
 inline Bo_ns::IBlockObject* ProjectBO(IMPProject* project) {
   return project && project->AsMPO() ? project->AsMPO()->AsBO() : nullptr;
+}
+// The list that the project's repairs are reported in; null when the project has no extra data.
+inline Bo_ns::IQRBResultInfos* ResultInfosOf(IMPProject* project) {
+  IExtraData* extra = project ? project->GetExtraData() : nullptr;
+  return extra ? extra->GetResultInfos() : nullptr;
 }
 inline std::wstring ProjectTitle(IMPProject* project) {
   if (!project || !project->AsMPO() || !project->AsMPO()->AsPM()) return {};

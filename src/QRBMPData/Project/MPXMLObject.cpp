@@ -1,6 +1,7 @@
 #include "QRBMPData/Project/MPXMLObject.h"
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "HWDB/XMLParser/Store/StringParser.h"
 #include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ObjectsList.h"
@@ -48,16 +49,20 @@ void TMPXMLObject::SelectDefinition(const std::wstring& name, std::uint16_t opti
 }
 
 void TMPXMLObject::InitFromText(const std::wstring& text) {
-  IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
-  if (!evaluator || text.empty()) return;
-  std::int32_t value = 0;
+  if (text.empty()) return;
+  // A statement list is the application's parser's; a plain value is the database's own
+  // expression language.
   if (text.find(L':') != std::wstring::npos) {
-    evaluator->EvaluateInt(text, this, value);
+    std::int32_t value = 0;
+    if (IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator())
+      evaluator->EvaluateInt(text, this, value);
     return;
   }
   IQRBProperty* group = GetGroupPropertyByIndex(0, L"PROPGROUP_1");
   if (!group) return;
-  if (evaluator->EvaluateInt(text, this, value))
+  const std::int32_t value = Hwinfo_ns::TStringParser::Evaluate(this, text, std::wstring(), 0);
+  // A text the evaluator cannot read leaves the property at its default.
+  if (!Hwinfo_ns::TStringParser::IsInvalid(value))
     SetPropertyInt32(group->GetDescription().GetName(), value);
 }
 
@@ -75,9 +80,7 @@ IQRBXMLDefinitionProvider* TMPXMLObject::GetXMLDefBuffer() {
 
 bool TMPXMLObject::CheckExpression(const std::wstring& text) {
   if (text.empty()) return true;
-  IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
-  std::int32_t value = 0;
-  return evaluator && evaluator->EvaluateInt(text, this, value) && value == 1;
+  return Hwinfo_ns::TStringParser::Evaluate(this, text, std::wstring(), 0) == 1;
 }
 
 IBlockObject* TMPXMLObject::GetProjectItem() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QRBData/ObjectsList.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UndoManager.h"
 #include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
@@ -52,12 +53,12 @@ class TExtraData : public TMPObject, public IExtraData {
   explicit TExtraData(IBlockObject* parent) : TMPObject(parent, 7, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TExtraData"; }
   IBlockObject* AsBO() override { return this; }
-  TObjectsList& GetResultInfos() override { return list; }
+  IQRBResultInfos* GetResultInfos() override { return &list; }
   void AddResultInfo(std::uint8_t, std::int32_t, const std::wstring& text) override {
     texts.push_back(text);
   }
   std::uint32_t GetResultInfoCount() override { return static_cast<std::uint32_t>(texts.size()); }
-  TObjectsList list;
+  TQRBResultInfos list{nullptr, 0, L"ResultInfo", 0};
   std::vector<std::wstring> texts;
 };
 

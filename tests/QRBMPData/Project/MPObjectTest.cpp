@@ -5,6 +5,7 @@
 #include "support/FakeHWInfoDB.h"
 #include "support/ModelFakes.h"
 #include "support/TestModel.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -221,6 +222,27 @@ TEST(ModelObjectVector, PastingAssignsOnlyElementsWithAMatchingID) {
   EXPECT_EQ(dynamic_cast<TTestModel*>(target.GetByIndex(0))->value, 10u);
   EXPECT_EQ(dynamic_cast<TTestModel*>(target.GetByIndex(1))->value, 50u);
   EXPECT_EQ(target.TBOBaseVector::GetByID(2), nullptr);
+}
+
+// The accepted elements in vector order, each with its index in the vector as sub-value.
+TEST(ModelObjectVector, FillObjectsListIfGivesEachAcceptedElementsIndex) {
+  QrbTest::TFrameworkScope scope;
+  QrbTest::RegisterTestModel();
+  TMPObjectVec vector(&QrbTest::kTestModelID, nullptr, 1, L"E", 0);
+  for (std::uint32_t id : {4u, 8u, 15u, 16u}) vector.InsertNewObject(-1)->AsBO()->SetID(id, 0);
+  Bo_ns::TObjectsList list;
+  vector.FillObjectsListIf(
+      &list, [](Bo_ns::IBlockObject*, int index, void*) { return index % 2 == 1; }, nullptr);
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.GetItem(0).GetValue(), 8);
+  EXPECT_EQ(list.GetItem(0).GetSubValue(), 1);
+  EXPECT_EQ(list.GetItem(1).GetValue(), 16);
+  EXPECT_EQ(list.GetItem(1).GetSubValue(), 3);
+  Bo_ns::TObjectsList all;
+  vector.FillObjectsListIf(&all, nullptr, nullptr);
+  ASSERT_EQ(all.Count(), 4u);
+  EXPECT_EQ(all.GetItem(2).GetSubValue(), 2);
+  vector.FillObjectsListIf(nullptr, nullptr, nullptr);
 }
 
 TEST(ModelObjectVector, GetOrAddElementFindsOrInserts) {

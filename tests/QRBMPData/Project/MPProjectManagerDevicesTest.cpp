@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,44 @@ TEST(ProjectManagerDevices, EveryKindIsAddedIntoItsVectorAndUndoneAndAddedAgain)
     EXPECT_EQ((s.Project()->*row.vector)()->Size(), before + 1);
   }
   EXPECT_EQ(s.Project()->GetDevice(64) != nullptr, true);
+}
+
+// A class broker that throws while it makes the device: the add answers null and leaves no
+// record in the open step, and the next add works.
+TEST(ProjectManagerDevices, ADeviceClassThatThrowsAddsNothingAndRecordsNothing) {
+  DevScope s;
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+  // The model makes no device of another maker itself: the scope's counting device stands there.
+  broker->Unregister(&CLSID_TThirdPartyDevice);
+  broker->Register(
+      &CLSID_TThirdPartyDevice,
+      [](Bo_ns::IBlockObject*, Bo_ns::TQRBClassInfo*&) -> Bo_ns::IQRBClass* {
+        throw std::runtime_error("out of memory");
+      },
+      "QrbTest::TThrowingDevice");
+  Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+  Bo_ns::TUndoStep* lastStep = undo->GetLastUndoStep();
+  const std::uint32_t before = s.Project()->GetThirdPartyDevices()->Size();
+  undo->BeginEdit();
+  const std::int32_t saved = undo->GetSavedObjectCount(false);
+  IBaseDevice* device = nullptr;
+  const auto lines = QrbTest::CaptureLog(
+      [&] { device = s.manager.AddDevice(6, nullptr, Bo_ns::TBlockFilterProgress{}); });
+  EXPECT_EQ(device, nullptr);
+  EXPECT_EQ(undo->GetSavedObjectCount(false), saved);
+  undo->EndEdit(L"add");
+  EXPECT_EQ(undo->GetLastUndoStep(), lastStep);
+  EXPECT_EQ(s.Project()->GetThirdPartyDevices()->Size(), before);
+  EXPECT_TRUE(QrbTest::AnyContains(lines, L"out of memory"));
+
+  broker->Unregister(&CLSID_TThirdPartyDevice);
+  broker->Register(
+      &CLSID_TThirdPartyDevice,
+      [](Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) -> Bo_ns::IQRBClass* {
+        return new TCountingDevice(parent);
+      },
+      "QrbTest::TCountingDevice");
+  EXPECT_NE(s.Add(6), nullptr);
 }
 
 TEST(ProjectManagerDevices, HooksCallbackAndLabelFollowTheKind) {

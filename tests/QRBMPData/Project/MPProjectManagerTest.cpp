@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,8 @@
 #include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ResultInfo.h"
+#include "QRBData/UndoManager.h"
 #include "support/FakeHWInfoDB.h"
 #include "support/ProjectFakes.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -385,10 +390,10 @@ TEST(ProjectManager, FailedWriteLeavesTheFileAndItsBackupsAsTheyWere) {
         QrbTest::CaptureLog([&] { EXPECT_FALSE(s.manager.SaveProject(file, false, false)); });
     EXPECT_TRUE(QrbTest::AnyContains(lines, L"Could not save project:")) << failWrite;
     EXPECT_EQ(Bytes(Platform::ToUtf8(file)), "project") << failWrite;
-    EXPECT_EQ(Bytes(backup / "P.qp9.1"), failWrite ? "one" : "project") << failWrite;
-    if (failWrite) {
-      EXPECT_FALSE(fs::exists(backup / "P.qp9.2"));
-    }
+    EXPECT_EQ(Bytes(backup / "P.qp9.1"), "one") << failWrite;
+    EXPECT_FALSE(fs::exists(backup / "P.qp9.2"));
+    for (const auto& entry : fs::directory_iterator(backup))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_TRUE(s.manager.IsModified());
     // No half-written temporary file is left beside the project.
     for (const auto& entry : fs::directory_iterator(s.scratch.Path()))
@@ -682,4 +687,236 @@ TEST(ProjectManager, NewerDataSetIsSelectedWithoutAQuestionInOrdinaryUse) {
   // Nothing but the developer mode lifts it.
   EXPECT_FALSE(s.manager.SetRestricted(false));
   EXPECT_TRUE(s.manager.IsRestricted());
+}
+
+// ---- repairs, history entries and the device check
+
+namespace {
+
+// The project's extra data as far as the open pipeline uses it: the list the repairs go into.
+class TResultExtraData : public TMPObject, public IExtraData {
+ public:
+  explicit TResultExtraData(Bo_ns::IBlockObject* parent) : TMPObject(parent, 7, 0, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TResultExtraData"; }
+  Bo_ns::IBlockObject* AsBO() override { return this; }
+  Bo_ns::IQRBResultInfos* GetResultInfos() override { return &infos; }
+  void AddResultInfo(std::uint8_t, std::int32_t, const std::wstring&) override { ++added; }
+  std::uint32_t GetResultInfoCount() override { return infos.Size() + added; }
+  Bo_ns::TQRBResultInfos infos{nullptr, 0, L"ResultInfo", 0};
+  std::uint32_t added = 0;
+};
+
+Bo_ns::IBlockObject* MakeResultExtraData(Bo_ns::IBlockObject* project, std::uint32_t) {
+  return new TResultExtraData(project);
+}
+
+struct ExtraDataScope {
+  ExtraDataScope() { SetProjectChildFactory(TProjectChild::ExtraData, &MakeResultExtraData); }
+  ~ExtraDataScope() { SetProjectChildFactory(TProjectChild::ExtraData, nullptr); }
+};
+
+TResultExtraData* ExtraOf(IMPProject* project) {
+  return dynamic_cast<TResultExtraData*>(project ? project->GetExtraData() : nullptr);
+}
+
+}  // namespace
+
+// An after-load step that leaves a device naming a serial protocol the database does not list:
+// the validation of the open finds it and the repair follows.
+struct TBreakDeviceAfterLoad : TALProcTarget {
+  IMPProject* project = nullptr;
+  static void Run(TALProcTarget* target) {
+    auto* self = static_cast<TBreakDeviceAfterLoad*>(target);
+    auto* device = dynamic_cast<IBaseDevice*>(self->project->GetNetDevices()->GetByIndex(0));
+    if (device) device->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+  }
+};
+
+TEST(ProjectManager, RepairsOfAnOpenGoIntoTheResultInfosAndAreReported) {
+  ExtraDataScope extra;
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  TBreakDeviceAfterLoad breaker;
+  ASSERT_TRUE(s.manager.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  breaker.project = s.manager.GetTempProject();
+  ASSERT_NE(breaker.project, nullptr);
+  breaker.project->AddAfterLoadProc(
+      TALProcInfo{1, &TBreakDeviceAfterLoad::Run, &breaker, plsFixing});
+  s.manager.FinishOpenProject(0);
+  TResultExtraData* opened = ExtraOf(s.Project());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_GE(opened->infos.Size(), 1u);
+  EXPECT_TRUE(s.presenter.Showed(0x21020032));
+  EXPECT_TRUE(s.Project()->AsMPO()->ValidData());
+
+  // A valid project opens without a report.
+  s.presenter.boxes.clear();
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  ASSERT_TRUE(s.Open(file));
+  EXPECT_FALSE(s.presenter.Showed(0x21020032));
+}
+
+// The replace repairs the whole project after it took the device in; its repairs go into the
+// project's result infos too.
+TEST(ProjectManager, AReplacedDeviceReportsTheProjectsRepairsInItsResultInfos) {
+  ExtraDataScope extra;
+  ManagerScope s;
+  auto* first = dynamic_cast<IBaseDevice*>(s.Project()->GetNetDevices()->GetByIndex(0));
+  auto* second = dynamic_cast<IBaseDevice*>(s.Project()->GetNetDevices()->GetByIndex(1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::wstring file = s.File("Rack2.qx9");
+  ASSERT_TRUE(s.manager.ExportDevice(second, file));
+  second->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+  ASSERT_FALSE(s.Project()->AsMPO()->ValidData());
+  s.presenter.answers[0x6102000D] = Qrbinfo_ns::kAnswerYes;
+  EXPECT_TRUE(s.manager.ImportDevice(first, file));
+  TResultExtraData* infos = ExtraOf(s.Project());
+  ASSERT_NE(infos, nullptr);
+  EXPECT_GE(infos->infos.Size(), 1u);
+  EXPECT_TRUE(s.Project()->AsMPO()->ValidData());
+}
+
+TEST(ProjectManager, HistoryEntriesCarryTheManagersVersionAndOnlyASaveAddsOne) {
+  ManagerScope s;
+  SetMPProgramVersion(0);
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  Bo_ns::IBOBaseVector* items = s.Project()->GetHistoryItems();
+  ASSERT_NE(items, nullptr);
+  ASSERT_GE(items->Size(), 1u);
+  auto* last = dynamic_cast<IMPObject*>(items->GetByIndex(items->Size() - 1));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->AsPM()->GetPropertyUInt32(L"MPVersion"), kProgramVersion);
+  const std::wstring message = last->AsPM()->GetPropertyText(L"Message", nullptr, L"");
+  EXPECT_NE(message.find(L"Saved with Mixplan V9.2.1.0"), std::wstring::npos)
+      << Platform::ToUtf8(message);
+
+  // An undo snapshot of the whole project is no save, also with edits since the save.
+  Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+  undo->BeginEdit();
+  s.Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", L"edited");
+  undo->EndEdit(L"Edit the note");
+  const std::uint32_t before = items->Size();
+  undo->BeginEdit();
+  undo->SaveObject(s.Project()->AsMPO()->AsBO(), L"Snapshot", L"", L"");
+  s.Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", L"after the snapshot");
+  undo->EndEdit(L"Snapshot");
+  EXPECT_EQ(s.Project()->GetHistoryItems()->Size(), before);
+  undo->Undo();
+  EXPECT_EQ(s.Note(), L"edited");
+  EXPECT_EQ(s.Project()->GetHistoryItems()->Size(), before);
+  SetMPProgramVersion(kProgramVersion);
+}
+
+TEST(ProjectManager, CheckAllDevicesOrsEveryDevicesOwnCheck) {
+  ManagerScope s;
+  EXPECT_TRUE(s.manager.CheckAllDevices());
+  ASSERT_TRUE(s.manager.NewProject(0));
+  EXPECT_FALSE(s.manager.CheckAllDevices());
+}
+
+// ---- files that must not be lost or torn
+
+TEST(ProjectManager, RefusedRenamesOfTheFileKeepEveryBackupOfTheEarlierSaves) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  const fs::path backup = s.scratch.Path() / "Backup";
+  s.manager.SetBackupLevels(3);
+  for (const wchar_t* version : {L"V1", L"V2", L"V3", L"V4"}) {
+    s.SetNote(version);
+    ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  }
+  const std::string v4 = Bytes(Platform::ToUtf8(file));
+  const std::string v3 = Bytes(backup / "P.qp9.1");
+  const std::string v2 = Bytes(backup / "P.qp9.2");
+  const std::string v1 = Bytes(backup / "P.qp9.3");
+  EXPECT_NE(v3, v2);
+  TFailingTarget target;
+  target.fault = TFault::RenameRefused;
+  s.manager.SetSaveTarget(&target);
+  for (int i = 0; i < 3; ++i) {
+    s.SetNote(L"refused");
+    EXPECT_FALSE(s.manager.SaveProject(file, false, false));
+  }
+  s.manager.SetSaveTarget(nullptr);
+  EXPECT_EQ(Bytes(Platform::ToUtf8(file)), v4);
+  EXPECT_EQ(Bytes(backup / "P.qp9.1"), v3);
+  EXPECT_EQ(Bytes(backup / "P.qp9.2"), v2);
+  EXPECT_EQ(Bytes(backup / "P.qp9.3"), v1);
+  EXPECT_EQ(ReadBack(file, false)->GetPropertyText(L"UserNote", nullptr, L""), L"V4");
+}
+
+namespace {
+
+// Refuses to rename anything onto the oldest numbered backup.
+class TRefuseOldestBackup : public IMPSaveTarget {
+ public:
+  bool Rename(const std::wstring& from, const std::wstring& to, std::wstring& errorText) override {
+    if (to.size() > 2 && to.compare(to.size() - 2, 2, L".3") == 0) {
+      errorText = L"Permission denied";
+      return false;
+    }
+    return IMPSaveTarget::Rename(from, to, errorText);
+  }
+};
+
+}  // namespace
+
+TEST(ProjectManager, ARefusedBackupRenameLosesNoBackupAndKeepsTheFormerFile) {
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  const fs::path backup = FileWithBackups(s, file, {"one", "two", "three"});
+  s.manager.SetBackupLevels(3);
+  TRefuseOldestBackup target;
+  s.manager.SetSaveTarget(&target);
+  s.SetNote(L"new");
+  EXPECT_TRUE(s.manager.SaveProject(file, false, false));
+  s.manager.SetSaveTarget(nullptr);
+  EXPECT_TRUE(s.presenter.Showed(0xA1020008));
+  EXPECT_EQ(ReadBack(file, false)->GetPropertyText(L"UserNote", nullptr, L""), L"new");
+  EXPECT_EQ(Bytes(backup / "P.qp9.1"), "one");
+  EXPECT_EQ(Bytes(backup / "P.qp9.2"), "two");
+  EXPECT_EQ(Bytes(backup / "P.qp9.3"), "three");
+  // The former file waits beside them under its temporary name.
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(backup))
+    if (entry.path().extension() == ".tmp") kept += Bytes(entry.path()) == "project";
+  EXPECT_EQ(kept, 1);
+}
+
+TEST(ProjectManager, TheRecoveryFileOfANeverSavedProjectIsDeletedByItsFirstSave) {
+  ManagerScope s;
+  s.manager.SetBackupDir(s.File("Recover"));
+  s.SetNote(L"first edit");
+  ASSERT_TRUE(s.manager.AutoSave(2));
+  const fs::path recovery =
+      s.scratch.Path() / "Recover" / "Recover_MP8Version_9-2-1_New Project.qp9";
+  ASSERT_TRUE(fs::exists(recovery));
+  EXPECT_EQ(s.manager.GetRecoveryFileName(s.manager.GetFileName()),
+            Platform::FromUtf8(recovery.string()));
+  ASSERT_TRUE(s.manager.SaveProject(s.File("P.qp9"), false, false));
+  EXPECT_FALSE(fs::exists(recovery));
+}
+
+TEST(ProjectManager, ASaveRemovesTheStaleTemporaryFilesOfItsNameOnly) {
+  ManagerScope s;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(::getpid());
+  const fs::path folder = s.scratch.Path();
+  const fs::path stale = folder / (".P.qp9." + dead + "-0.tmp");
+  const fs::path running = folder / (".P.qp9." + alive + "-77.tmp");
+  const fs::path other = folder / (".Q.qp9." + dead + "-0.tmp");
+  const fs::path odd = folder / (".P.qp9.x" + dead + "-0.tmp");
+  for (const fs::path& path : {stale, running, other, odd}) WriteBytes(path, "torn");
+  ASSERT_TRUE(s.manager.SaveProject(s.File("P.qp9"), false, true));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(odd));
 }

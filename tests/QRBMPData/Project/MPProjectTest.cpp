@@ -41,7 +41,10 @@ struct ProjectScope {
 
 class TManager : public TMPProjectManager {
  public:
-  TManager() : TMPProjectManager(false) { SetFileName(L"/tmp/show.qp9"); }
+  TManager() : TMPProjectManager(false) {
+    SetVersion(0x09010200);
+    SetFileName(L"/tmp/show.qp9");
+  }
 };
 
 std::wstring Text(IQRBPropertyManager* manager, const wchar_t* name) {

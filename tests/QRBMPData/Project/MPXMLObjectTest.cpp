@@ -105,4 +105,30 @@ TEST(XMLModelObject, AFactoryParameterWithAColonRunsTheExpressionParser) {
   EXPECT_EQ(evaluator.scripts.size(), 1u) << "no group PROPGROUP_1: the value is not evaluated";
 }
 
+// A plain value and a condition are the database's own expressions: they need no application
+// parser, and the parser sees none of them.
+TEST(XMLModelObject, APlainValueAndAConditionGoThroughTheDatabasesEvaluator) {
+  XMLModelScope models;
+  QrbTest::AddClass(models.provider, L"LEVEL",
+                    {QrbTest::MakeGroup(2, L"PROPGROUP_1", 0, {{L"VALUE", L"UINT", 11}})});
+  {
+    TQRBVarParam plain(TQRBPropertyData(L"LEVEL"), TQRBPropertyData(L"3*4"));
+    TMPXMLObject object(nullptr, new TQRBClassInfo(&Mpd_ns::CLSID_TMPXMLObject, plain));
+    EXPECT_EQ(object.GetPropertyUInt32(L"VALUE"), 12u);
+    struct Case {
+      const wchar_t* text;
+      bool passes;
+    } cases[] = {{L"", true}, {L"1", true}, {L"2-1", true}, {L"0", false}, {L"2", false},
+                 {L"(((", false}};
+    for (const Case& c : cases) EXPECT_EQ(object.CheckExpression(c.text), c.passes) << c.text;
+  }
+  QrbTest::RecordingEvaluator evaluator;
+  TQRBVarParam plain(TQRBPropertyData(L"LEVEL"), TQRBPropertyData(L"5"));
+  TMPXMLObject object(nullptr, new TQRBClassInfo(&Mpd_ns::CLSID_TMPXMLObject, plain));
+  EXPECT_EQ(object.GetPropertyUInt32(L"VALUE"), 5u);
+  EXPECT_TRUE(object.CheckExpression(L"1"));
+  EXPECT_FALSE(object.CheckExpression(L"7"));
+  EXPECT_TRUE(evaluator.scripts.empty());
+}
+
 }  // namespace
