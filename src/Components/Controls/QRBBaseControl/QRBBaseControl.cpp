@@ -155,6 +155,9 @@ bool TQRBBaseControl::DestroyRenderer(IQRBBaseControlRender*& renderer) {
 void TQRBBaseControl::DoRepaint() {
   if (!constructed_) AfterConstruction();
   if (!isVisible() || updateCount_ != 0 || !FRenderer) return;
+  // A control of no area has no back buffer to draw: its frame would fail at once and ask for
+  // the size message that asks for the next frame, without end.
+  if (width() <= 0 || height() <= 0) return;
   InfoFormatter().PrintMessage(0x406, L"%s FControl(%p)", L"TQRBBaseControl::DoRepaint",
                                static_cast<void*>(this));
   FRenderer->SetRenderEvent();

@@ -119,6 +119,18 @@ TEST(QRBBaseControlRenderer, UnthreadedRendersInsideTheRequestAndAClockSetBackSl
   EXPECT_EQ(control->Frames(), before + 3);
 }
 
+TEST(QRBBaseControlRenderer, AControlOfNoAreaAsksForNoFrameUntilItHasOne) {
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "unthreaded");
+    auto control = ShownControl(threaded, 0, 0);
+    control->DoRepaint();
+    PumpFor(100ms);
+    EXPECT_EQ(control->Frames(), 0);
+    control->resize(40, 30);
+    EXPECT_TRUE(PumpUntil([&] { return control->Frames() >= 1; }));
+  }
+}
+
 TEST(QRBBaseControlRenderer, AResizeRecreatesEachLayerAndLogsIt) {
   QrbTest::ProtocolMask mask;
   auto control = ShownControl(true);
