@@ -10,6 +10,7 @@
 #include "QRBData/BlockStream.h"
 #include "QRBInstaller/InstallerDB.h"
 #include "QRBInstaller/InstallerLog.h"
+#include "services/QRBAppBase.h"
 #include "QRBInstaller/SupportFolder.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/FileUtils.h"
@@ -87,6 +88,9 @@ bool TQRBInstaller::Init() {
     db->LoadFromResource();
     db_ = std::move(db);
     AddInterface(GetServiceID());
+    Qrbapp::SetInstallerOfService([](Qrbapp::IQRBAppService* service) -> IQRBInstaller* {
+      return dynamic_cast<IQRBInstaller*>(service);
+    });
     return true;
   } catch (const EQRBInstallDataLoadErr& e) {
     Log().PrintMessage(kLogError, L"TQRBInstaller::Init - %s", e.Message().c_str());

@@ -14,10 +14,13 @@ namespace Bo_ns {
 class IObjectTagManager;
 }
 
+namespace Inst_ns {
+class IQRBInstaller;
+}
+
 namespace Qrbapp {
 
 class IQRBEditorContainerProvider;
-class IQRBInstaller;
 
 // The interface IDs of the application object and of the installer service, as bytes so that
 // they need no initialisation at start: {3BC3AC52-3C7F-40AC-94EC-A3EB756D1D7B} and
@@ -74,7 +77,7 @@ class IQRBApp {
   // The developer mode (0 none, 1 to 3); a plain read that never fails.
   virtual std::uint32_t GetQRBMode() const = 0;
   virtual bool SetAppVersionProvider(TQRBAppVersionProvider provider) = 0;
-  virtual IQRBInstaller* GetInstaller() = 0;
+  virtual Inst_ns::IQRBInstaller* GetInstaller() = 0;
   virtual std::int32_t GetAppKind() = 0;
   // The main-thread dispatcher the dispatch window lives on: a message sent through it reaches
   // the receivers registered directly with it and, for the application's dispatched

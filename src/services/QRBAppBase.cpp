@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cwctype>
 #include <deque>
@@ -266,10 +267,19 @@ bool TQRBAppBase::ReleaseService(IQRBAppService*, const TQRBClassID& id) {
   return true;
 }
 
-IQRBInstaller* TQRBAppBase::GetInstaller() {
-  // The installer is reached as the service of its own interface ID (IID_IQRBInstaller); the
-  // application object holds none of its own.
-  return nullptr;
+namespace {
+std::atomic<TInstallerOfService> installerOfService{nullptr};
+}
+
+void SetInstallerOfService(TInstallerOfService function) { installerOfService.store(function); }
+
+Inst_ns::IQRBInstaller* TQRBAppBase::GetInstaller() {
+  // The installer is the service of its own interface ID (IID_IQRBInstaller); the application
+  // object holds none of its own.
+  const TInstallerOfService installerOf = installerOfService.load();
+  if (!installerOf) return nullptr;
+  IQRBAppService* service = GetService(IID_IQRBInstaller, false);
+  return service ? installerOf(service) : nullptr;
 }
 
 bool TQRBAppBase::Start(IQRBApp*, const TQRBClassID& id) { return Init(id); }

@@ -15,6 +15,11 @@
 
 namespace Qrbapp {
 
+// How the installer service is seen as the installer: the installer's library sets it when the
+// service starts, so that the application object finds the service without knowing its class.
+using TInstallerOfService = Inst_ns::IQRBInstaller* (*)(IQRBAppService* service);
+void SetInstallerOfService(TInstallerOfService function);
+
 struct TQRBAppBaseData;
 
 // The message record the dispatch window hands to DoHandleMsg; an override that handles the
@@ -59,7 +64,7 @@ class TQRBAppBase : public IQRBApp, public TQRBAppServiceBase {
   bool SetQRBMode(std::uint32_t mode) override;
   std::uint32_t GetQRBMode() const override { return qrbMode_; }
   bool SetAppVersionProvider(TQRBAppVersionProvider provider) override;
-  IQRBInstaller* GetInstaller() override;
+  Inst_ns::IQRBInstaller* GetInstaller() override;
   std::int32_t GetAppKind() override { return appKind_; }
   Platform::Dispatcher& GetDispatcher() override;
 

@@ -78,6 +78,9 @@ TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
   ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
               TProjectNavModel& model = *form.TreeFrame()->Model();
               EXPECT_EQ(model.rowCount(), 0);
+              // The application object finds the started installer as its service.
+              EXPECT_NE(form.App()->GetInstaller(), nullptr);
+              EXPECT_EQ(form.App()->GetInstaller(), form.App()->GetInstallerService());
               Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
               ASSERT_TRUE(QrbTest::BuildSampleProject(*manager, 2, 3));
               EXPECT_TRUE(manager->SaveProject(samplePath, false, false));
