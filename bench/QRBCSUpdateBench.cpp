@@ -39,21 +39,17 @@ struct TCheckedServer {
     SetQRBCSServerPort(server->Port());
     client = std::make_unique<TQRBCommunicationClient>(nullptr, false);
   }
-  ~TCheckedServer() {
-    client.reset();
-    server->Stop();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
   std::filesystem::path folder;
   std::unique_ptr<TCSSimulator> simulator;
   std::unique_ptr<TCSSimServer> server;
   std::unique_ptr<TQRBCommunicationClient> client;
 };
 
+// Kept to the end of the process: the client's timer must not outlive the dispatcher, which
+// static destruction may end first.
 TCheckedServer& Server() {
-  static TCheckedServer server;
-  return server;
+  static TCheckedServer* server = new TCheckedServer;
+  return *server;
 }
 
 void CheckAndEnsureInstalledVersion(benchmark::State& state) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -109,6 +110,16 @@ class StandInApp {
   StandInInstaller installer_;
   Qrbapp::TQRBAppBase app_;
 };
+
+// What the action logs. The protocol's mask is opened by the test for its whole length (a
+// ProtocolMask before any client), since a client's timer thread reads it.
+std::vector<std::wstring> Logged(const std::function<void()>& action) {
+  QrbTest::LogCapture capture;
+  action();
+  Qrbinfo_ns::InfoFormatter().Flush();
+  capture.Stop();
+  return capture.Texts();
+}
 
 bool Contains(const std::vector<std::wstring>& lines, const std::wstring& part) { return QrbTest::AnyContains(lines, part); }
 
@@ -212,6 +223,7 @@ class ServerUpdateTest : public ::testing::Test {
     return socket;
   }
 
+  QrbTest::ProtocolMask mask_;
   QrbTest::ScratchFolder config_;
   DeadPort deadPort_;
   fs::path bin_;
@@ -263,7 +275,7 @@ TEST_F(ServerUpdateTest, ARunningServerIsKeptOrUpdated) {
     const int old = StartServer(program, std::string(R"({"version": ")") + c.installed + "\"}");
     std::unique_ptr<TCSSocket> other = c.heldByAnother ? HoldServer() : nullptr;
     std::optional<TQRBCommunicationClient> client;
-    const auto lines = QrbTest::CaptureLog([&] { client.emplace(nullptr, false); });
+    const auto lines = Logged([&] { client.emplace(nullptr, false); });
     EXPECT_EQ(client->GetStatus(), dcsDisconnected);
     EXPECT_EQ(client->GetRequiredVersion(), c.required);
     EXPECT_EQ(Contains(lines, L"QRBCC: Enter Update"), c.updates);
@@ -300,7 +312,7 @@ TEST_F(ServerUpdateTest, AServerThatAnswersVersionZeroThreeTimesIsUpdated) {
   const fs::path program = CopyServer("zero");
   const int old = StartServer(program, R"({"version": "5.2.0.0", "faults": {"versionZero": 3}})");
   std::optional<TQRBCommunicationClient> client;
-  const auto lines = QrbTest::CaptureLog([&] { client.emplace(nullptr, false); });
+  const auto lines = Logged([&] { client.emplace(nullptr, false); });
   EXPECT_TRUE(Contains(lines, L"QRBCC: (9) QRBCS version is 00000000, required is 05020000"));
   EXPECT_TRUE(Contains(lines, L"ForceKill(NO)"));
   EXPECT_EQ(client->GetStatus(), dcsDisconnected);
@@ -313,7 +325,7 @@ TEST_F(ServerUpdateTest, NothingRunningInstallsTheRegisteredProgramOnce) {
   const fs::path program = CopyServer("installed");
   RegisterPath(program);
   std::optional<TQRBCommunicationClient> client;
-  const auto lines = QrbTest::CaptureLog([&] { client.emplace(nullptr, false); });
+  const auto lines = Logged([&] { client.emplace(nullptr, false); });
   EXPECT_EQ(client->GetStatus(), dcsDisconnected);
   EXPECT_TRUE(boxes_.codes.empty());
   EXPECT_TRUE(Contains(lines, L"QRBCC: (3) Trying to install QRBCS to " + Platform::FromUtf8(program.string())));
@@ -323,7 +335,7 @@ TEST_F(ServerUpdateTest, NothingRunningInstallsTheRegisteredProgramOnce) {
   const std::uint32_t server = ReadRegisteredCSProcessId();
   EXPECT_TRUE(Running(static_cast<int>(server)));
   // A second client uses the running server.
-  const auto second = QrbTest::CaptureLog([&] { TQRBCommunicationClient other(nullptr, false); EXPECT_EQ(other.GetStatus(), dcsDisconnected); });
+  const auto second = Logged([&] { TQRBCommunicationClient other(nullptr, false); EXPECT_EQ(other.GetStatus(), dcsDisconnected); });
   EXPECT_FALSE(Contains(second, L"Trying to install"));
   EXPECT_EQ(ReadRegisteredCSProcessId(), server);
   client.reset();
@@ -368,7 +380,7 @@ TEST_F(ServerUpdateTest, FailuresEndInState8WithTheirMessages) {
     if (c.registered) RegisterPath(bin_ / c.registered);
     if (c.started) setenv("QRBCS_SCENARIO", WriteScenario("started.json", c.started).c_str(), 1);
     std::optional<TQRBCommunicationClient> client;
-    const auto lines = QrbTest::CaptureLog([&] { client.emplace(nullptr, false); });
+    const auto lines = Logged([&] { client.emplace(nullptr, false); });
     unsetenv("QRBCS_SCENARIO");
     EXPECT_EQ(client->GetStatus(), dcsCOMInitializationFailed);
     EXPECT_EQ(client->GetStatusText(), L"QRBCS program init failed");
@@ -406,7 +418,7 @@ TEST_F(ServerUpdateTest, AnInternalClientWhoseFirstCreationFailsStartsNothing) {
   const fs::path program = CopyServer("internal");
   RegisterPath(program);
   std::optional<TQRBCommunicationClient> client;
-  const auto lines = QrbTest::CaptureLog([&] { client.emplace(nullptr, true); });
+  const auto lines = Logged([&] { client.emplace(nullptr, true); });
   EXPECT_EQ(client->GetStatus(), dcsCOMInitializationFailed);
   EXPECT_TRUE(boxes_.codes.empty());
   EXPECT_FALSE(Contains(lines, L"Trying to install"));
@@ -434,7 +446,7 @@ TEST_F(ServerUpdateTest, StopClosesOnlyTheInstancesOfThePath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Platform::ToUtf8(c.path));
-    const auto lines = QrbTest::CaptureLog([&] { EXPECT_TRUE(client.StopQRBCS(c.path)); });
+    const auto lines = Logged([&] { EXPECT_TRUE(client.StopQRBCS(c.path)); });
     EXPECT_TRUE(Contains(lines, L"TQRBCommunicationClient::StopQRBCS - Try to close still running QRBCS, path(" + c.path));
     EXPECT_EQ(Contains(lines, L"Try to close still running QRBCS instances, path("), c.closes);
     EXPECT_TRUE(c.aRuns ? Running(a) : WaitEnded(a, 3000));
@@ -457,7 +469,7 @@ TEST_F(ServerUpdateTest, ALockHeldPastItsBoundGivesState8) {
   {
     std::optional<TQRBCommunicationClient> client;
     const auto start = std::chrono::steady_clock::now();
-    const auto lines = QrbTest::CaptureLog([&] { client.emplace(nullptr, false); });
+    const auto lines = Logged([&] { client.emplace(nullptr, false); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(client->GetStatus(), dcsCOMInitializationFailed);
     EXPECT_EQ(boxes_.codes, std::vector<std::uint32_t>{QRBCC_MSG_GENERAL_ERROR});
@@ -499,10 +511,11 @@ TEST(ServerUpdateChild, ConstructsOneClient) {
   const char* out = std::getenv("QRBCS_TEST_CHILD_OUT");
   if (!out) GTEST_SKIP() << "started by TwoProgramsStartTheServerOnce";
   TUDPMsgV6::RegisterClass();
+  QrbTest::ProtocolMask mask;
   QrbTest::TFrameworkScope framework;
   StandInApp app(kBuiltVersion);
   std::optional<TQRBCommunicationClient> client;
-  const auto lines = QrbTest::CaptureLog([&] { client.emplace(nullptr, false); });
+  const auto lines = Logged([&] { client.emplace(nullptr, false); });
   std::ofstream(out) << client->GetStatus() << " " << CountLines(lines, L"QRBCC: Install QRBCS succeeded") << " "
                      << CountLines(lines, L"(Mutex Created)") << " " << ReadRegisteredCSProcessId() << "\n";
   // Keeps the server in use while the other program checks.
@@ -546,6 +559,7 @@ TEST_F(ServerUpdateTest, TwoProgramsStartTheServerOnce) {
 // The program's own application object: the package's server version (item 1) is required,
 // and the server the client starts answers it.
 TEST(ServerUpdateInTheApplication, InstallsAndUpdatesToThePackagesVersion) {
+  QrbTest::ProtocolMask mask;
   QrbTest::ScratchFolder scratch;
   setenv("QRB_CONFIG_DIR", scratch.Path().c_str(), 1);
   setenv("XDG_RUNTIME_DIR", scratch.Path().c_str(), 1);
