@@ -176,11 +176,14 @@ class ServerUpdateTest : public ::testing::Test {
 
   static fs::path ProgramFolder() { return fs::path(Platform::ToUtf8(GetProgramFileName())).parent_path(); }
 
-  // A copy of the server program in a folder of its own.
+  // The server program under a path of its own (a hard link where the file system allows
+  // one, else a copy): the process list names each instance by that path.
   fs::path CopyServer(const std::string& folder) {
     const fs::path path = bin_ / folder / "QRBCS";
     fs::create_directories(path.parent_path());
-    fs::copy_file(QRB_CS_SIMULATOR, path, fs::copy_options::overwrite_existing);
+    std::error_code error;
+    fs::create_hard_link(QRB_CS_SIMULATOR, path, error);
+    if (error) fs::copy_file(QRB_CS_SIMULATOR, path, fs::copy_options::overwrite_existing);
     return path;
   }
 
