@@ -26,6 +26,11 @@ std::vector<std::filesystem::path> ProcessMappedFiles(std::uint32_t pid);
 // Starts a program with the given arguments (argv[0] is the program). A program name without
 // '/' is searched on PATH. Returns the process ID, or -1 with errno-style code in *error.
 int SpawnProcess(const std::string& program, const std::vector<std::string>& arguments, int* error);
+// As SpawnProcess, for a program that outlives its starter: it runs in a session of its own
+// (an interrupt at the starter's terminal does not reach it), with standard input, output and
+// error on /dev/null. The caller still reaps it while it is its child.
+int SpawnDetachedProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         int* error);
 
 // Exit code as the system reports it to a waiter: the status of a normal exit, 128 + the
 // signal number for a process ended by a signal.

@@ -109,6 +109,7 @@ void TCSSimServer::AcceptLoop() {
 void TCSSimServer::Serve(TConnection* connection) {
   Platform::SetCurrentThreadName("QRBCS_CONN");
   TSimConnection state;
+  bool counted = false;
   std::vector<std::uint8_t> request;
   std::vector<std::uint8_t> answer;
   while (!stopping_.load()) {
@@ -116,10 +117,16 @@ void TCSSimServer::Serve(TConnection* connection) {
       if (connection->socket.TimedOut()) continue;
       break;
     }
+    const bool greeted = state.Greeted;
     if (!simulator_.Handle(state, request, answer)) break;
+    if (!greeted && state.Greeted && !state.Control) {
+      counted = true;
+      clients_.fetch_add(1);
+    }
     if (!connection->socket.SendFrame(answer, TCSSocket::NowMs() + 5000)) break;
   }
   connection->socket.Shutdown();
+  if (counted && clients_.fetch_sub(1) == 1 && onLastClientGone_ && !stopping_.load()) onLastClientGone_();
   connection->done.store(true);
 }
 

@@ -3,6 +3,7 @@
 // request frames and writing the simulator's answers.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,9 @@ class TCSSimServer {
   std::uint16_t Port() const { return port_; }
   // Closes the listening socket and every connection and waits for their threads.
   void Stop();
+  // Called (on a connection's thread) when the last client connection that greeted the
+  // server closes, as a server started on demand ends with its last client. Set before Start.
+  void SetOnLastClientGone(std::function<void()> callback) { onLastClientGone_ = std::move(callback); }
 
  private:
   struct TConnection;
@@ -38,6 +42,8 @@ class TCSSimServer {
   std::thread acceptThread_;
   std::mutex mutex_;
   std::list<std::unique_ptr<TConnection>> connections_;
+  std::function<void()> onLastClientGone_;
+  std::atomic<int> clients_{0};
 };
 
 }  // namespace Qrbcssim_ns

@@ -1,9 +1,12 @@
 // The device-server simulator "QRBCS": listens on 127.0.0.1 only and answers the
 // communication client from a scenario file until it is ended (SIGTERM or SIGINT).
-//   QRBCS --scenario <file.json> [--port <n>] [--port-file <path>] [--control]
+//   QRBCS [--scenario <file.json>] [--port <n>] [--port-file <path>] [--control] [/regserver]
 // With port 0 (the default) the system picks one; the port file then tells it. --control
 // switches on the control channel through which tests change faults and read what was
-// received.
+// received. Without a scenario file it reads the one $QRBCS_SCENARIO names, else it answers
+// the version it was built with (that of the server the program's package names) and its own
+// path as its location. "/regserver" enters its path, port and process ID in the user's
+// settings store and ends with its last client, as a server started on demand does.
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +18,8 @@
 #include <string>
 
 #include "Platform/Text.h"
+#include "QRBCSLib/CSPathToInstall.h"
+#include "QRBCSLib/CSRegistration.h"
 #include "QRBCSLib/UDPMsgV6.h"
 #include "QRBCSSim/CSSimScenario.h"
 #include "QRBCSSim/CSSimServer.h"
@@ -24,7 +29,9 @@
 namespace {
 
 int Usage(const char* message) {
-  std::fprintf(stderr, "QRBCS: %s\nusage: QRBCS --scenario <file.json> [--port <n>] [--port-file <path>] [--control]\n",
+  std::fprintf(stderr,
+               "QRBCS: %s\nusage: QRBCS [--scenario <file.json>] [--port <n>] [--port-file <path>] [--control] "
+               "[/regserver]\n",
                message);
   return 2;
 }
@@ -49,6 +56,7 @@ int main(int argc, char** argv) {
   std::string portFile;
   long port = 0;
   bool control = false;
+  bool registerServer = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--scenario" && i + 1 < argc) {
@@ -61,6 +69,8 @@ int main(int argc, char** argv) {
       portFile = argv[++i];
     } else if (argument == "--control") {
       control = true;
+    } else if (argument == "/regserver") {
+      registerServer = true;
     } else {
       return Usage(("unknown argument " + argument).c_str());
     }
@@ -69,7 +79,14 @@ int main(int argc, char** argv) {
   Bo_ns::InitQRBData();
   Qrbcslib_ns::TUDPMsgV6::RegisterClass();
 
+  const std::wstring ownPath = Qrbcslib_ns::GetProgramFileName();
   Qrbcssim_ns::TSimScenario scenario;
+  scenario.Version = QRBCS_BUILT_VERSION;
+  scenario.Location = ownPath;
+  if (scenarioPath.empty()) {
+    if (const char* fromEnvironment = std::getenv("QRBCS_SCENARIO"); fromEnvironment && *fromEnvironment)
+      scenarioPath = fromEnvironment;
+  }
   if (!scenarioPath.empty()) {
     std::ifstream file(scenarioPath, std::ios::binary);
     if (!file) return Usage(("cannot read the scenario file " + scenarioPath).c_str());
@@ -92,6 +109,7 @@ int main(int argc, char** argv) {
 
   Qrbcssim_ns::TCSSimulator simulator(std::move(scenario), control);
   Qrbcssim_ns::TCSSimServer server(simulator);
+  if (registerServer) server.SetOnLastClientGone([] { ::kill(::getpid(), SIGTERM); });
   if (!server.Start(static_cast<std::uint16_t>(port))) {
     std::fprintf(stderr, "QRBCS: cannot listen on 127.0.0.1:%ld\n", port);
     return 4;
@@ -100,9 +118,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "QRBCS: cannot write the port file %s\n", portFile.c_str());
     return 5;
   }
+  if (registerServer && !Qrbcslib_ns::RegisterCSServer(ownPath, server.Port(), static_cast<std::uint32_t>(::getpid()))) {
+    std::fprintf(stderr, "QRBCS: cannot register in the settings store\n");
+    server.Stop();
+    return 6;
+  }
   std::fprintf(stderr, "QRBCS: listening on 127.0.0.1:%u\n", server.Port());
   int received = 0;
   sigwait(&signals, &received);
   server.Stop();
+  if (registerServer) Qrbcslib_ns::UnregisterCSServer(static_cast<std::uint32_t>(::getpid()));
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "Platform/Text.h"
 #include "QRBCSLib/CSFrame.h"
+#include "QRBCSLib/CSRegistration.h"
 
 using namespace Qrbcslib_ns;
 
@@ -186,6 +187,7 @@ void SetQRBCSServerPort(std::uint16_t port) { g_port.store(port); }
 
 std::uint16_t GetQRBCSServerPort() {
   if (const std::uint32_t port = g_port.load()) return static_cast<std::uint16_t>(port);
+  if (std::uint16_t registered = 0; ReadRegisteredCSPort(registered)) return registered;
   if (const char* text = std::getenv("QRBCS_PORT")) {
     char* end = nullptr;
     const unsigned long value = std::strtoul(text, &end, 10);

@@ -47,8 +47,8 @@ class IQRBCSIntfV5 {
                                  std::int32_t& state) = 0;
 };
 
-// Where the local server listens: the port set here, else the environment variable
-// "QRBCS_PORT", else 47470. Only 127.0.0.1 is ever reached.
+// Where the local server listens: the port set here, else the one the server registered,
+// else the environment variable "QRBCS_PORT", else 47470. Only 127.0.0.1 is ever reached.
 void SetQRBCSServerPort(std::uint16_t port);
 std::uint16_t GetQRBCSServerPort();
 // The time a call may take beyond its own waiting time (ReadBlockEx's time-out).

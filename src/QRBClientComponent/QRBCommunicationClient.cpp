@@ -43,24 +43,6 @@ constexpr std::uint32_t kLogInfo = kLogCategory | 4;
 
 constexpr std::uint32_t kLocationCommand = 0x80000001u;
 constexpr std::uint32_t kHttpCommand = 2;
-constexpr std::uint32_t kVersionIgnoredBit = 0x40u;
-
-class EQRBCSErrCom : public Qrbutil_ns::Exception {
- public:
-  using Exception::Exception;
-};
-class EQRBCSUpdateErr : public Qrbutil_ns::Exception {
- public:
-  using Exception::Exception;
-};
-class EQRBCSUpdateVersionErr : public Qrbutil_ns::Exception {
- public:
-  using Exception::Exception;
-};
-class EQRBCSUpdateErrInstRunnig : public Qrbutil_ns::Exception {
- public:
-  using Exception::Exception;
-};
 
 const Qrbinfo_ns::MessageTableEntry kClientMessages[] = {
     {0xA1010001u,
@@ -140,8 +122,6 @@ void ReleaseHandle(std::uint32_t handle) {
 }
 
 bool Succeeded(std::int32_t result, std::int32_t state) { return result == 0 && state == 0; }
-
-const wchar_t* YesNo(bool value) { return value ? L"yes" : L"no"; }
 
 // The file version of the running program, one byte per number.
 std::uint32_t OwnProgramVersion() {
@@ -406,29 +386,7 @@ void TQRBCommunicationClient::SetStatus(TQRBClientStatus status) {
   ShowNotRespondingBox();
 }
 
-bool TQRBCommunicationClient::CheckCOMAccessDenied(std::int32_t result) {
-  if (result != CS_E_ACCESSDENIED) return true;
-  Log(kLogError, L"QRBCC: (2) COM access denied");
-  SetStatus(dcsCOMInitializationFailed);
-  InfoFormatter().ShowMessageID(QRBCC_MSG_ACCESS_DENIED, L"");
-  return false;
-}
-
 // ---- server connection
-
-void TQRBCommunicationClient::ConnectServer() {
-  Log(kLogInfo, L"QRBCC: ConnectServer Begin");
-  // The check always works with the server on this computer.
-  serverMachine_.clear();
-  CheckAndEnsureInstalledVersion();
-  Log(kLogInfo, internal_ ? L"QRBCC: ConnectServer, intern, Finished" : L"QRBCC: ConnectServer Finished");
-  if (status_ == dcsCOMInitializationFailed) return;
-  reconnectCounter_ = 0;
-  TUDPMsgV6 message(nullptr);
-  ReadUDPV6(message);
-  TUDPMsg record;
-  ReadUDPBroadCast(record);
-}
 
 void TQRBCommunicationClient::DisconnectServer() {
   if (intfV5_) {
@@ -437,145 +395,6 @@ void TQRBCommunicationClient::DisconnectServer() {
     intfV5_.reset();
   }
   intfV4_.reset();
-}
-
-bool TQRBCommunicationClient::InstallServer() { return false; }
-
-bool TQRBCommunicationClient::UpdateServer(bool) { return false; }
-
-bool TQRBCommunicationClient::CheckAndEnsureInstalledVersion() {
-  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::CheckAndEnsureInstalledVersion");
-  bool result = false;
-  try {
-    std::int32_t created = CreateQRBCSIntfV4(intfV4_);
-    Log(kLogInfo, L"QRBCC: CoQRBCSIntf4::Create() (FirstTry) " + InfoFormatter().GetWin32ErrorText(static_cast<std::uint32_t>(created)));
-    if (created < 0 && !internal_) {
-      Log(kLogWarning, L"QRBCC: (1) CoQRBCSIntfV4::Create() failed");
-      if (!CheckCOMAccessDenied(created))
-        throw Qrbutil_ns::Exception(L"A COM access error occurred on QRBCS creation!\nNo connection to QRBCS possible.");
-      DisconnectServer();
-      if (!InstallServer())
-        throw Qrbutil_ns::Exception(L"The QRBCS could not be installed!\nNo connection to QRBCS possible.");
-      created = CreateQRBCSIntfV4(intfV4_);
-      Log(kLogInfo, L"QRBCC: CoQRBCSIntf4::Create() (AfterInstall)");
-      if (created < 0) {
-        if (!CheckCOMAccessDenied(created))
-          throw Qrbutil_ns::Exception(L"The QRBCS was installed or updated but is not accessible!");
-        InfoFormatter().ShowMessageID(0xA1010005u, L"");
-        throw Qrbutil_ns::Exception(L"Got no valid interface for QRBCS for some, unkown reason!");
-      }
-    }
-    if (!intfV4_)
-      throw Qrbutil_ns::Exception(
-          L"Unexpected error on prepare of QRBCS interface! Got invalid interface!\nNo connection to QRBCS possible.");
-
-    Log(kLogInfo, L"QRBCC: (8) Trying to get QRBCS version");
-    std::uint32_t version = 0;
-    std::int32_t versionResult = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      versionResult = intfV4_->GetVersion(version);
-      if (versionResult != 0 || version != 0) break;
-    }
-    Log(kLogInfo, Platform::FormatW(
-                      L"QRBCC: (9) QRBCS version is %08x, required is %08x; COM-result(0x%08x) any COM-error(%s)",
-                      version, requiredVersion_, static_cast<std::uint32_t>(versionResult),
-                      YesNo(versionResult < 0)));
-    if (versionResult < 0) {
-      if (!CheckCOMAccessDenied(versionResult))
-        throw Qrbutil_ns::Exception(L"QRBCC: (9) QRBCS get version failed, COM access error!");
-      throw EQRBCSErrCom(L"QRBCC: (9) QRBCS get version failed");
-    }
-
-    if ((version & ~kVersionIgnoredBit) >= (requiredVersion_ & ~kVersionIgnoredBit)) {
-      const std::int32_t createdV5 = CreateQRBCSIntfV5(intfV5_);
-      Log(kLogInfo, L"QRBCC: (17) CoQRBCSIntfV5::Create()");
-      if (createdV5 < 0) {
-        if (!CheckCOMAccessDenied(createdV5))
-          throw Qrbutil_ns::Exception(L"QRBCC: (17) Get QRBCS V5 interface version failed, COM access error!");
-        throw EQRBCSErrCom(L"QRBCC: (17) Get QRBCS V5 interface version failed!");
-      }
-      // The location is asked before the state says the server is usable.
-      std::wstring path;
-      if (!GetServerLocation(path)) throw Qrbutil_ns::Exception(L"QRBCC: (17) Call CSCommand for location request failed!");
-      Log(kLogInfo, Platform::FormatW(L"QRBCC: (17) handle(0x%08x)connected to server path(%s)", handle_, path.c_str()));
-      result = true;
-    } else {
-      Log(kLogInfo, Platform::FormatW(
-                        L"QRBCC: Enter Update : QRBCS version is %08x, required is %08x, CCIntern(%s) CS-StandaloneUpdt(%s)",
-                        version, requiredVersion_, internal_ ? L"YES" : L"NO", L"NO"));
-      DisconnectServer();
-      const bool forceKill = version >= 0x03000000u && version <= 0x03000004u;
-      if (!UpdateServer(forceKill)) throw EQRBCSUpdateErr(L"Update of QRBCS failed for some reason!");
-      if (const std::int32_t again = CreateQRBCSIntfV4(intfV4_); again < 0) {
-        if (!CheckCOMAccessDenied(again))
-          throw Qrbutil_ns::Exception(
-              L"QRBCC: (15) QRBCS update failed! Failed to create COM interface for QRBCS access after update of QRBCS!");
-        throw EQRBCSErrCom(L"QRBCC: Got no COM-interface after update of QRBCS!");
-      }
-      version = 0;
-      for (int attempt = 0; attempt < 3 && version == 0; ++attempt) {
-        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (intfV4_->GetVersion(version) < 0) break;
-      }
-      if ((version & ~kVersionIgnoredBit) < (requiredVersion_ & ~kVersionIgnoredBit)) {
-        Log(kLogError, Platform::FormatW(L"QRBCC: (10) Update failed.: QRBCS version is %08x, required is %08x",
-                                         version, requiredVersion_));
-        throw EQRBCSUpdateVersionErr(L"Got still wrong QRBCS version after seemingly update of QRBCS!");
-      }
-      if (const std::int32_t again = CreateQRBCSIntfV5(intfV5_); again < 0) {
-        if (!CheckCOMAccessDenied(again))
-          throw Qrbutil_ns::Exception(
-              L"QRBCC: (16) Got no COM-interface V5 after update of QRBCS, COM  access error occurred!");
-        throw EQRBCSErrCom(
-            L"QRBCC: (16) QRBCS update failed! Failed to create COM interface V5 for QRBCS access after update of QRBCS!");
-      }
-      TUDPMsgV6 discarded(nullptr);
-      ReadUDPV6(discarded);
-      std::wstring path;
-      if (GetServerLocation(path)) {
-        Log(kLogInfo, Platform::FormatW(L"QRBCC: (10) handle(0x%08x)connected to server path(%s)", handle_, path.c_str()));
-        InfoFormatter().ShowMessageID(0x81010004u, L"");
-        result = true;
-      } else {
-        InfoFormatter().ShowMessageID(0x21010010u, L"");
-        SetStatus(dcsCOMInitializationFailed);
-        return false;
-      }
-    }
-    SetStatus(dcsDisconnected);
-  } catch (const EQRBCSUpdateVersionErr& error) {
-    DisconnectServer();
-    Log(kLogError, Platform::FormatW(L"QRBCC: Version error(%s) on QRBCS update", error.Message().c_str()));
-    InfoFormatter().ShowMessageID(QRBCC_MSG_UPDATE_FAILED, L"");
-    SetStatus(dcsCOMInitializationFailed);
-  } catch (const EQRBCSUpdateErrInstRunnig& error) {
-    DisconnectServer();
-    Log(kLogWarning, Platform::FormatW(L"QRBCC: Runnig instance error(%s) on QRBCS update", error.Message().c_str()));
-    InfoFormatter().ShowMessageID(0xA1010006u, L"");
-    SetStatus(dcsCOMInitializationFailed);
-  } catch (const EQRBCSUpdateErr& error) {
-    DisconnectServer();
-    Log(kLogWarning, Platform::FormatW(L"QRBCC: Update failed! Error(%s)", error.Message().c_str()));
-    InfoFormatter().ShowMessageID(QRBCC_MSG_UPDATE_FAILED, L"");
-    SetStatus(dcsCOMInitializationFailed);
-  } catch (const EQRBCSErrCom& error) {
-    DisconnectServer();
-    Log(kLogError, Platform::FormatW(L"QRBCC: Error(%s) during interface use!", error.Message().c_str()));
-    InfoFormatter().ShowMessageID(QRBCC_MSG_COM_ERROR, L"");
-    SetStatus(dcsCOMInitializationFailed);
-  } catch (const Qrbutil_ns::Exception& error) {
-    DisconnectServer();
-    Log(kLogError, Platform::FormatW(L"QRBCC: (7) Error(%s) during init", error.Message().c_str()));
-    SetStatus(dcsCOMInitializationFailed);
-  } catch (...) {
-    DisconnectServer();
-    Log(kLogError, L"QRBCC: (7) Any Error during init");
-    SetStatus(dcsCOMInitializationFailed);
-  }
-  Log(kLogInfo, Platform::FormatW(L"QRBCC: CheckAndEnsure server version done, ret(%s) state(%s)",
-                                  result ? L"True" : L"False", GetStatusText().c_str()));
-  return result;
 }
 
 void TQRBCommunicationClient::SetServerMachine(const std::wstring& name) {

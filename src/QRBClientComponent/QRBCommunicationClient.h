@@ -186,11 +186,18 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   // ---- operations
   virtual void ConnectServer();
   void DisconnectServer();
-  // Creates both server interfaces and checks the server's version; state 100 or 8.
+  // Creates both server interfaces and checks the server's version, installing or updating
+  // the server where needed; state 100 or 8.
   bool CheckAndEnsureInstalledVersion();
-  // Install and update of the server program; here they install nothing and answer false.
+  // Start the server's program with its registration switch, at the registered place or the
+  // program's folder; false (state 8, a message shown) when no place gives a running server.
   virtual bool InstallServer();
   virtual bool UpdateServer(bool forceKill);
+  // Closes this user's server instances of the path (every one for an empty path); true when
+  // none of them runs afterwards.
+  bool StopQRBCS(const std::wstring& path);
+  // False when the result is access denied (state 8 and the message shown).
+  bool CheckCOMAccessDenied(std::int32_t result);
 
   bool OpenConnection(Qrbcslib_ns::TDeviceAddr& addr);
   bool CloseConnection() override;
@@ -224,8 +231,6 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
 
  protected:
   void Log(std::uint32_t level, const std::wstring& text);
-  // False when the result is access denied (state 8 and the message shown).
-  bool CheckCOMAccessDenied(std::int32_t result);
 
  private:
   void RefreshBroadcastLists();

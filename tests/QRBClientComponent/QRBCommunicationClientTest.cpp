@@ -9,6 +9,7 @@
 #include "Components/Controls/HighResTimer/HighResTimer.h"
 #include "QRBCSLib/DeviceAddr.h"
 #include "QRBCSLib/UDPMsgV6.h"
+#include "QRBClientComponent/QRBCSUpdate.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
 #ifdef QRB_CC_WITH_APPLICATION
 #include "QRBMPData/Project/MPAppBase.h"
@@ -64,7 +65,10 @@ class ClientTest : public ::testing::Test {
     // As the application's start-up does, so that the server's lists read into messages.
     TUDPMsgV6::RegisterClass();
     TQRBCommunicationClient::ResetPopupState();
+    // The lock between programs in a folder of this test's own.
+    setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
   }
+  QrbTest::ScratchFolder runtime_;
   QrbTest::TFrameworkScope framework_;
   QrbTest::MessageBoxRecorder boxes_;
 };
@@ -262,13 +266,16 @@ TEST_F(ClientTest, ASimulatorKilledUnderTheClientEndsBrokenWithoutAHang) {
   TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
   EXPECT_FALSE(client.ReadUDPBroadCastsV6(list));
   EXPECT_EQ(client.GetStatus(), dcsCOMInterfaceBroken);
-  EXPECT_EQ(boxes_.codes, std::vector<std::uint32_t>{QRBCC_MSG_NOT_RESPONDING});
+  // The reconnect finds no server and, without the program's installer service, cannot
+  // start one.
+  const std::vector<std::uint32_t> expected{0xA1010012u, QRBCC_MSG_NOT_RESPONDING};
+  EXPECT_EQ(boxes_.codes, expected);
   // Nothing to talk to: every later call fails at once.
   EXPECT_FALSE(client.ReadUDPBroadCastsV6(list));
   EXPECT_FALSE(client.CloseConnection());
   EXPECT_EQ(client.GetStatus(), dcsDisconnected);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_EQ(boxes_.codes.size(), 1u);
+  EXPECT_EQ(boxes_.codes, expected);
 }
 
 TEST_F(ClientTest, AccessDeniedAtCreationLeavesState8AndTheServerUntouched) {
@@ -314,7 +321,10 @@ TEST_F(ClientTest, AServerThatRefusesOrIsMissingLeavesState8) {
     TQRBCommunicationClient client(nullptr, false);
     EXPECT_EQ(client.GetStatus(), dcsCOMInitializationFailed);
   }
-  // Nothing listens on the port the simulator had.
+  // Without the program's installer service there is no server to install.
+  EXPECT_EQ(boxes_.codes, std::vector<std::uint32_t>{0xA1010012u});
+  boxes_.codes.clear();
+  // Nothing listens on the port the simulator had; an internal client installs nothing.
   SetQRBCSServerPort(port);
   TQRBCommunicationClient alone(nullptr, true);
   EXPECT_EQ(alone.GetStatus(), dcsCOMInitializationFailed);
@@ -490,6 +500,7 @@ TEST_F(ClientTest, AServerOnAnotherComputerFallsBackToTheLocalOne) {
 TEST(ClientInTheApplication, TheRequiredVersionComesFromTheInstallerPackage) {
   QrbTest::ScratchFolder settings;
   setenv("QRB_CONFIG_DIR", settings.Path().c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", settings.Path().c_str(), 1);
   TQRBCommunicationClient::ResetPopupState();
   QrbTest::MessageBoxRecorder boxes;
   Mpd_ns::TMPAppBase app;
@@ -502,8 +513,13 @@ TEST(ClientInTheApplication, TheRequiredVersionComesFromTheInstallerPackage) {
     std::vector<std::uint32_t> boxes;
   } cases[] = {{"5.2.0.0", dcsDisconnected, {}},
                {"6.0.0.0", dcsDisconnected, {}},
-               // Older than the package's: the update step installs nothing here.
-               {"5.1.9.9", dcsCOMInitializationFailed, {QRBCC_MSG_UPDATE_FAILED}}};
+               // Older than the package's, and no server program at the registered place or
+               // beside the test program: the update fails.
+               {"5.1.9.9", dcsCOMInitializationFailed, {0xA1010009u, QRBCC_MSG_UPDATE_FAILED}}};
+  // The simulator of each case runs on after the client lets go of it.
+  TQRBCSUpdateBounds bounds;
+  bounds.instancesEndMs = 100;
+  SetQRBCSUpdateBounds(bounds);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     boxes.codes.clear();
@@ -513,6 +529,7 @@ TEST(ClientInTheApplication, TheRequiredVersionComesFromTheInstallerPackage) {
     EXPECT_EQ(client.GetStatus(), c.status);
     EXPECT_EQ(boxes.codes, c.boxes);
   }
+  SetQRBCSUpdateBounds(TQRBCSUpdateBounds());
   app.Shutdown();
 }
 #endif
