@@ -63,8 +63,8 @@ std::wstring Trimmed(const std::wstring& text) {
 }
 
 template <class F>
-decltype(auto) Scoped(const char* function, const wchar_t* label, F&& body) {
-  return Qrbutil_ns::QRBDebug_Guarded(kEventsUnit, function, __LINE__, label, std::forward<F>(body));
+decltype(auto) Scoped(const char* function, int line, const wchar_t* label, F&& body) {
+  return Qrbutil_ns::QRBDebug_Guarded(kEventsUnit, function, line, label, std::forward<F>(body));
 }
 
 }  // namespace
@@ -80,22 +80,22 @@ void TQRBCommunicationClient::ResetTimeStampCheck() { g_timeStampChecked.store(f
 
 void TQRBCommunicationClient::OnTimer(THighResTimer*) {
   if (!useInternalTimer_ || readDepth_ != 0 || !intfV5_ || MainWindowMinimized()) return;
-  Scoped("TQRBCommunicationClient::OnTimer", L"DoTimerProc()", [this] { DoTimerProc(); });
+  Scoped("TQRBCommunicationClient::OnTimer", __LINE__, L"DoTimerProc()", [this] { DoTimerProc(); });
 }
 
 void TQRBCommunicationClient::DoTimerProc() {
   if (status_ == dcsConnected) {
     for (int i = 0; i < kBlocksPerTick; ++i) {
       QRBCANBlock block;
-      const bool result = Scoped("TQRBCommunicationClient::DoTimerProc", L"result = ReadBlock(cb)",
+      const bool result = Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"result = ReadBlock(cb)",
                                  [&] { return ReadBlock(block); });
       if (!result) break;
-      Scoped("TQRBCommunicationClient::DoTimerProc", L"ProcessBlock(cb)", [&] { ProcessBlock(block); });
+      Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"ProcessBlock(cb)", [&] { ProcessBlock(block); });
     }
     if (lastReceived_ != 0 && EvNowMs() - lastReceived_ >= static_cast<std::int64_t>(ticksNoCANReceived_)) {
       // Cleared first: a handler that throws still hears of one silence only once.
       lastReceived_ = 0;
-      Scoped("TQRBCommunicationClient::DoTimerProc", L"DoNoCANBlockReceived()", [this] { DoNoCANBlockReceived(); });
+      Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"DoNoCANBlockReceived()", [this] { DoNoCANBlockReceived(); });
     }
     if (timer_) timer_->SetEnabled(true);
   }
@@ -117,10 +117,10 @@ void TQRBCommunicationClient::PollOlderBroadcasts() {
       const std::uint32_t sender = LegacyRecordSenderIP(record);
       // The connected device's errors come with its blocks.
       if (status_ == dcsConnected && sender == hostIP_) continue;
-      Scoped("TQRBCommunicationClient::DoTimerProc", L"DoErrorMsgReceived(CB, dctUDP, UDP.FromIP)",
+      Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"DoErrorMsgReceived(CB, dctUDP, UDP.FromIP)",
              [&] { DoErrorMsgReceived(block, dctUDP, sender); });
     } else if (OnBroadcastReceived) {
-      Scoped("TQRBCommunicationClient::DoTimerProc", L"FOnBroadcastReceived(this, UDP)",
+      Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"FOnBroadcastReceived(this, UDP)",
              [&] { OnBroadcastReceived(this, record); });
     }
   }
@@ -132,13 +132,13 @@ void TQRBCommunicationClient::PollV6Messages() {
     if (!ReadUDPV6(message)) break;
     if (message.GetUDPID() == kErrorBroadcastV6) {
       if (status_ == dcsConnected && message.FromIP == hostIP_) continue;
-      QRBCANBlock* block = Scoped("TQRBCommunicationClient::DoTimerProc", L"CB = UDPV6.GetCB()",
+      QRBCANBlock* block = Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"CB = UDPV6.GetCB()",
                                   [&] { return message.GetCB(); });
       if (block)
-        Scoped("TQRBCommunicationClient::DoTimerProc", L"DoErrorMsgReceived(CB, dctUDP, UDP.FromIP)",
+        Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"DoErrorMsgReceived(CB, dctUDP, UDP.FromIP)",
                [&] { DoErrorMsgReceivedV6(*block, dctUDP, message.FromIP); });
     } else if (OnUDPV6Received) {
-      Scoped("TQRBCommunicationClient::DoTimerProc", L"FOnUDPV6Received(this, &UDPV6)",
+      Scoped("TQRBCommunicationClient::DoTimerProc", __LINE__, L"FOnUDPV6Received(this, &UDPV6)",
              [&] { OnUDPV6Received(this, &message); });
     }
   }
@@ -200,12 +200,13 @@ void TQRBCommunicationClient::DoCANBlockReceived(QRBCANBlock& block) {
   if (!OnCANBlockReceived) return;
   ++passedBlocks_;
   bool handled = false;
-  Scoped("TQRBCommunicationClient::DoCANBlockReceived", L"FOnCANBlockReceived(this, CB, Handled)",
+  Scoped("TQRBCommunicationClient::DoCANBlockReceived", __LINE__, L"FOnCANBlockReceived(this, CB, Handled)",
          [&] { OnCANBlockReceived(this, block, handled); });
 }
 
 bool TQRBCommunicationClient::ProcessSetupName(QRBCANBlock& block, const TNameEvent& event, std::uint8_t& currentID,
-                                               std::wstring& text, const char* function, const wchar_t* label) {
+                                               int& lastPart, std::wstring& text, const char* function,
+                                               const wchar_t* label) {
   if (!event) return false;
   // A part too short for its ID, number and six characters is no part of a name.
   if (block.Len < 8) return true;
@@ -214,25 +215,28 @@ bool TQRBCommunicationClient::ProcessSetupName(QRBCANBlock& block, const TNameEv
   if (part == 0) {
     currentID = id;
     text.clear();
-  } else if (id != currentID) {
+  } else if (id != currentID || part != 1 || lastPart != 0) {
+    // Only part 1 of the open name continues it, so that no name grows past its two parts.
     return true;
   }
+  lastPart = part;
   AppendCharacters(text, block.Data + 2, 6);
   if (part == 1) {
+    lastPart = -2;
     std::wstring name = Trimmed(text);
     const int eventID = currentID;
-    Scoped(function, label, [&] { event(this, eventID, name); });
+    Scoped(function, __LINE__, label, [&] { event(this, eventID, name); });
   }
   return true;
 }
 
 bool TQRBCommunicationClient::ProcessChSetupName(QRBCANBlock& block) {
-  return ProcessSetupName(block, OnChSetupNameReceived, chSetupID_, chSetupText_,
+  return ProcessSetupName(block, OnChSetupNameReceived, chSetupID_, chSetupPart_, chSetupText_,
                           "TQRBCommunicationClient::ProcessChSetupName", L"FOnChSetupNameReceived(this, ID, name)");
 }
 
 bool TQRBCommunicationClient::ProcessMxSetupName(QRBCANBlock& block) {
-  return ProcessSetupName(block, OnMxSetupNameReceived, mxSetupID_, mxSetupText_,
+  return ProcessSetupName(block, OnMxSetupNameReceived, mxSetupID_, mxSetupPart_, mxSetupText_,
                           "TQRBCommunicationClient::ProcessMxSetupName", L"FOnMxSetupNameReceived(this, ID, name)");
 }
 
@@ -250,9 +254,10 @@ bool TQRBCommunicationClient::ProcessFaderChName(QRBCANBlock& block) {
   faderPart_ = part;
   AppendCharacters(faderText_, block.Data + 4, 4);
   if (part == 3) {
+    faderPart_ = -2;
     std::wstring name = Trimmed(faderText_);
     const int eventID = faderID_;
-    Scoped("TQRBCommunicationClient::ProcessFaderChName", L"FOnFaderChNameReceived(this, ID, name)",
+    Scoped("TQRBCommunicationClient::ProcessFaderChName", __LINE__, L"FOnFaderChNameReceived(this, ID, name)",
            [&] { OnFaderChNameReceived(this, eventID, name); });
   }
   return true;

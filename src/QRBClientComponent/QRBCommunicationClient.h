@@ -348,7 +348,7 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   void PollTimeStamps();
   // The shared part of the two setup-name decoders.
   bool ProcessSetupName(Qrbcslib_ns::QRBCANBlock& block, const TNameEvent& event, std::uint8_t& currentID,
-                        std::wstring& text, const char* function, const wchar_t* label);
+                        int& lastPart, std::wstring& text, const char* function, const wchar_t* label);
 
   void* owner_;
   bool internal_;
@@ -411,12 +411,15 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   std::uint64_t handledBlocks_ = 0;
   std::uint64_t passedBlocks_ = 0;
   // The names that arrive in parts; each client gathers its own.
+  // The last part taken, -2 when no name is open: a part continues only the name it belongs to.
   std::uint8_t chSetupID_ = 0;
+  int chSetupPart_ = -2;
   std::wstring chSetupText_;
   std::uint8_t mxSetupID_ = 0;
+  int mxSetupPart_ = -2;
   std::wstring mxSetupText_;
   std::uint16_t faderID_ = 0;
-  int faderPart_ = -2;  // none yet: a part other than 0 cannot follow it
+  int faderPart_ = -2;
   std::wstring faderText_;
   std::int32_t progressBaseline_ = 1 << 30;
 };

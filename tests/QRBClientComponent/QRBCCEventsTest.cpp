@@ -88,6 +88,12 @@ TEST_F(PollingTest, NamesInPartsFireOnceComplete) {
        {},
        3},
       {"a fader part of another ID", {FaderPart(0x0102, 0, "Voic"), FaderPart(0x0103, 1, "e Ov")}, {}, 2},
+      {"parts beyond the two of a setup name are no part of it",
+       {SetupPart(0x112A0000u, 5, 0, "Mic 12"), SetupPart(0x112A0000u, 5, 2, "xxxxxx"),
+        SetupPart(0x112A0000u, 5, 1, "      "), SetupPart(0x112A0000u, 5, 1, "yyyyyy")},
+       {{'c', 5, L"Mic 12"}},
+       4},
+      {"a part 1 without its part 0", {SetupPart(0x112A0000u, 0, 1, "Mic 12")}, {}, 1},
   };
   CcTest::InProcessSimulator simulator(CcTest::kDeviceScenario);
   for (const auto& c : cases) {
