@@ -117,6 +117,76 @@ TSimLogic ReadLogic(const Json::Value& value, const std::string& where) {
   return logic;
 }
 
+// A number, or a hexadecimal text "0x..." (block identifiers read better so).
+std::uint32_t Identifier(const Json::Value& value, const std::string& where) {
+  if (value.isString()) {
+    const std::string text = value.asString();
+    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X') ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
+      Fail(where, "expected a number or a text 0x followed by up to eight hexadecimal digits");
+    return static_cast<std::uint32_t>(std::stoul(text.substr(2), nullptr, 16));
+  }
+  return Number(value, where);
+}
+
+// The bytes of a list of numbers 0 to 255, then of a text's characters (one byte each).
+std::vector<std::uint8_t> Bytes(const Json::Value& object, const std::string& where, std::size_t limit) {
+  std::vector<std::uint8_t> bytes;
+  const Json::Value& list = Array(object, "data", where);
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    const std::uint32_t byte = Number(list[i], where + ".data");
+    if (byte > 255) Fail(where + ".data", "expected bytes from 0 to 255");
+    bytes.push_back(static_cast<std::uint8_t>(byte));
+  }
+  if (object.isMember("text")) {
+    const std::string text = Platform::ToCp1252(Text(object["text"], where + ".text"));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+  }
+  if (bytes.size() > limit) Fail(where + ".data", "too many bytes");
+  return bytes;
+}
+
+TSimBlock ReadBlock(const Json::Value& value, const std::string& where) {
+  CheckObject(value, where);
+  TSimBlock block;
+  block.ID = Identifier(value["id"], where + ".id");
+  block.Data = Bytes(value, where, 256);
+  if (value.isMember("len")) {
+    const std::uint32_t length = Number(value["len"], where + ".len");
+    if (length > 255) Fail(where + ".len", "expected a length from 0 to 255");
+    block.Len = static_cast<std::int32_t>(length);
+  }
+  if (value.isMember("tag")) {
+    const std::uint32_t tag = Number(value["tag"], where + ".tag");
+    if (tag > 255) Fail(where + ".tag", "expected a tag from 0 to 255");
+    block.Tag = static_cast<std::int32_t>(tag);
+  }
+  if (value.isMember("delay")) {
+    block.Delay = Number(value["delay"], where + ".delay");
+    if (block.Delay > 60000) Fail(where + ".delay", "at most 60000 ms");
+  }
+  return block;
+}
+
+std::vector<TSimBlock> ReadBlocks(const Json::Value& object, const char* key, const std::string& where) {
+  std::vector<TSimBlock> blocks;
+  const Json::Value& list = Array(object, key, where);
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+    blocks.push_back(ReadBlock(list[i], where + "." + key + "[" + std::to_string(i) + "]"));
+  return blocks;
+}
+
+std::vector<std::int32_t> ReadStates(const Json::Value& object, const char* key, const std::string& where) {
+  std::vector<std::int32_t> states;
+  const Json::Value& list = Array(object, key, where);
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    const std::uint32_t state = Number(list[i], where + "." + key);
+    if (state > 255) Fail(where + "." + key, "expected server states from 0 to 255");
+    states.push_back(static_cast<std::int32_t>(state));
+  }
+  return states;
+}
+
 void ReadFaultsValue(const Json::Value& value, TSimFaults& faults, const std::string& where) {
   CheckObject(value, where);
   if (value.isMember("refuse")) {
@@ -131,6 +201,8 @@ void ReadFaultsValue(const Json::Value& value, TSimFaults& faults, const std::st
   const Json::Value& reads = Array(value, "failReads", where);
   for (Json::ArrayIndex i = 0; i < reads.size(); ++i) faults.FailReads.push_back(Number(reads[i], where + ".failReads"));
   if (value.isMember("dropAfter")) faults.DropAfter = Number(value["dropAfter"], where + ".dropAfter");
+  faults.SendStates = ReadStates(value, "sendStates", where);
+  faults.ReadStates = ReadStates(value, "readStates", where);
 }
 
 Json::Value Parse(const std::string& text) {
@@ -173,6 +245,38 @@ bool ReadScenario(const std::string& text, TSimScenario& scenario, std::wstring&
       const Json::Value& older = Array(pending, "legacy", "pending");
       for (Json::ArrayIndex i = 0; i < older.size(); ++i)
         result.PendingLegacy.push_back(ReadLegacy(older[i], "pending.legacy[" + std::to_string(i) + "]"));
+      // Error broadcasts of newer devices: UDP ID 0xFE000002, then the error's bytes.
+      const Json::Value& errors = Array(pending, "errors", "pending");
+      for (Json::ArrayIndex i = 0; i < errors.size(); ++i) {
+        const std::string where = "pending.errors[" + std::to_string(i) + "]";
+        CheckObject(errors[i], where);
+        TSimRawMessage message;
+        if (errors[i].isMember("ip")) message.IP = Dotted(errors[i]["ip"], where + ".ip");
+        if (errors[i].isMember("port")) message.Port = Number(errors[i]["port"], where + ".port");
+        message.Payload = {0xFE, 0x00, 0x00, 0x02};
+        const std::vector<std::uint8_t> bytes = Bytes(errors[i], where, 1024);
+        message.Payload.insert(message.Payload.end(), bytes.begin(), bytes.end());
+        result.PendingRaw.push_back(std::move(message));
+      }
+    }
+    if (root.isMember("blocks")) {
+      const Json::Value& blocks = root["blocks"];
+      CheckObject(blocks, "blocks");
+      const Json::Value& answers = Array(blocks, "answers", "blocks");
+      for (Json::ArrayIndex i = 0; i < answers.size(); ++i) {
+        const std::string where = "blocks.answers[" + std::to_string(i) + "]";
+        CheckObject(answers[i], where);
+        TSimBlockAnswer answer;
+        answer.ID = Identifier(answers[i]["id"], where + ".id");
+        answer.Data = Bytes(answers[i], where, 256);
+        answer.Reply = ReadBlocks(answers[i], "reply", where);
+        if (answers[i].isMember("drop")) {
+          if (!answers[i]["drop"].isBool()) Fail(where + ".drop", "expected true or false");
+          answer.Drop = answers[i]["drop"].asBool();
+        }
+        result.Answers.push_back(std::move(answer));
+      }
+      result.Unsolicited = ReadBlocks(blocks, "unsolicited", "blocks");
     }
     const Json::Value& http = Array(root, "http", "scenario");
     for (Json::ArrayIndex i = 0; i < http.size(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the device-server simulator answers, read from a scenario file (JSON): its version and
 // location, the devices with their V6 broadcasts, the older broadcast records, logic states,
-// pending messages, HTTP answers, command texts, and the faults it plays.
+// pending messages, HTTP answers, command texts, the devices' blocks (answers to sent blocks and
+// blocks sent on their own), and the faults it plays.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -47,12 +48,40 @@ struct TSimHttp {
   std::wstring Data;
 };
 
+// A block the simulated device sends: in answer to a sent block, or on its own once a
+// connection opens. Delays count from the request (or the opening) in milliseconds.
+struct TSimBlock {
+  std::uint32_t ID = 0;
+  std::int32_t Len = -1;  // -1: the number of data bytes given
+  std::vector<std::uint8_t> Data;
+  std::int32_t Tag = -1;  // -1: the request's tag (an answer) or 0 (a block on its own)
+  std::uint32_t Delay = 0;
+};
+
+// The answers to a sent block whose identifier is ID and whose data begin with Data.
+struct TSimBlockAnswer {
+  std::uint32_t ID = 0;
+  std::vector<std::uint8_t> Data;
+  std::vector<TSimBlock> Reply;
+  bool Drop = false;  // taken, never answered
+};
+
+// A V6 message of any payload waiting to be read, such as a device's error broadcast.
+struct TSimRawMessage {
+  std::uint32_t IP = 0;
+  std::uint32_t Port = 2009;
+  std::vector<std::uint8_t> Payload;
+};
+
 struct TSimFaults {
   bool Refuse = false;         // connections are closed as soon as they are accepted
   bool AccessDenied = false;   // every interface object is refused with access denied
   std::uint32_t VersionZero = 0;  // so many version queries answer 0
   std::vector<std::uint32_t> FailReads;  // these reads (1 = the first) fail with a COM error
   std::uint32_t DropAfter = 0;  // the n-th call is not answered and its connection closed
+  // The server states of the next device sends and device reads, one per call (0: as usual).
+  std::vector<std::int32_t> SendStates;
+  std::vector<std::int32_t> ReadStates;
 };
 
 struct TSimScenario {
@@ -63,6 +92,9 @@ struct TSimScenario {
   std::vector<TSimLogic> Logic;
   std::vector<TSimDevice> PendingV6;
   std::vector<TSimLegacy> PendingLegacy;
+  std::vector<TSimRawMessage> PendingRaw;
+  std::vector<TSimBlockAnswer> Answers;
+  std::vector<TSimBlock> Unsolicited;
   std::vector<TSimHttp> Http;
   std::map<std::uint32_t, std::wstring> Commands;
   TSimFaults Faults;

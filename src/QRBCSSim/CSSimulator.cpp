@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "Platform/Variant.h"
 #include "QRBCSLib/BCDevice.h"
+#include "QRBCSLib/CSDataConversions.h"
 #include "QRBCSLib/CSDataHttp.h"
 #include "QRBCSLib/CSFrame.h"
 #include "QRBCSLib/CSRecords.h"
@@ -24,6 +26,7 @@ namespace {
 // Server states the simulator answers.
 constexpr std::int32_t kOK = 0;
 constexpr std::int32_t kPortNotOpen = 3;
+constexpr std::int32_t kInvalidCANBlock = 20;
 constexpr std::int32_t kNoNewMessages = 7;
 constexpr std::int32_t kRecipientNotConnected = 11;
 constexpr std::int32_t kRecipientUnknown = 13;
@@ -32,6 +35,12 @@ constexpr std::int32_t kInvalidCommand = 22;
 constexpr std::uint32_t kLocationCommand = 0x80000001u;
 constexpr std::uint32_t kHttpCommand = 2;
 constexpr std::uint32_t kMaxReadWaitMs = 1000;
+constexpr std::uint32_t kDeviceInfoID = 0x9A000004u;
+// More than a test needs, so that a client that never reads cannot make the server grow.
+constexpr std::size_t kMaxQueuedBlocks = 100000;
+constexpr std::size_t kMaxSentKept = 100000;
+
+std::uint64_t NowMs() { return TCSSocket::NowMs(); }
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -45,6 +54,8 @@ void FillMessage(TUDPMsgV6& message, std::uint32_t ip, std::uint32_t port, const
   stream->Seek(0, Platform::SeekOrigin::Begin);
   if (!payload.empty()) stream->Write(payload.data(), payload.size());
 }
+
+}  // namespace
 
 std::vector<std::uint8_t> DevicePayload(const TSimDevice& device) {
   TBCDevice record(nullptr);
@@ -63,6 +74,8 @@ std::vector<std::uint8_t> DevicePayload(const TSimDevice& device) {
   payload.insert(payload.end(), stream.begin(), stream.end());
   return payload;
 }
+
+namespace {
 
 std::vector<std::uint8_t> LogicPayload(const TSimLogic& logic) {
   std::vector<std::uint8_t> payload;
@@ -186,17 +199,114 @@ bool TCSSimulator::Handle(TSimConnection& connection, const std::vector<std::uin
   std::uint32_t method = 0;
   std::uint32_t handle = 0;
   std::uint32_t timeout = 0;
-  // A device read waits outside the lock, so that other connections go on meanwhile.
-  if (peek.U32(method) && method == csmReadBlockEx && peek.U32(handle) && peek.U32(timeout)) {
-    bool connected = false;
-    {
-      std::lock_guard lock(mutex_);
-      connected = connected_.count(handle) != 0;
+  std::unique_lock lock(mutex_);
+  // A device read waits for a block of its device; the wait lets go of the lock, so that
+  // other connections go on meanwhile (and may queue the block it waits for).
+  if (connection.Greeted && !connection.Control && peek.U32(method) && method == csmReadBlockEx &&
+      peek.U32(handle) && peek.U32(timeout) && scenario_.Faults.ReadStates.empty()) {
+    const std::uint64_t deadline = NowMs() + std::min(timeout, kMaxReadWaitMs);
+    while (connected_.count(handle) != 0) {
+      const std::uint64_t now = NowMs();
+      const std::uint64_t due = NextDue(handle);
+      if ((due != 0 && due <= now) || now >= deadline) break;
+      const std::uint64_t until = due != 0 ? std::min(due, deadline) : deadline;
+      blockQueued_.wait_for(lock, std::chrono::milliseconds(until - now));
     }
-    if (connected) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeout, kMaxReadWaitMs)));
   }
-  std::lock_guard lock(mutex_);
   return HandleLocked(connection, request, answer);
+}
+
+std::vector<QRBCANBlock> TCSSimulator::SentBlocks() {
+  std::lock_guard lock(mutex_);
+  return sentBlocks_;
+}
+
+std::vector<TSimRawMessage> TCSSimulator::SentMessages() {
+  std::lock_guard lock(mutex_);
+  return sentMessages_;
+}
+
+void TCSSimulator::ClearSent() {
+  std::lock_guard lock(mutex_);
+  sentBlocks_.clear();
+  sentMessages_.clear();
+}
+
+bool TCSSimulator::QueueBlocks(const std::vector<TSimBlock>& blocks) {
+  std::lock_guard lock(mutex_);
+  for (const auto& entry : connected_)
+    for (const TSimBlock& block : blocks) QueueLocked(entry.first, block, 0);
+  return !connected_.empty();
+}
+
+void TCSSimulator::QueueMessage(const TSimRawMessage& message) {
+  std::lock_guard lock(mutex_);
+  scenario_.PendingRaw.push_back(message);
+}
+
+void TCSSimulator::QueueLegacyRecord(const TUDPMsg& record) {
+  std::lock_guard lock(mutex_);
+  pendingRecords_.push_back(record);
+}
+
+void TCSSimulator::SetFaults(const TSimFaults& faults) {
+  std::lock_guard lock(mutex_);
+  scenario_.Faults = faults;
+  calls_ = 0;
+  reads_ = 0;
+  versionQueries_ = 0;
+}
+
+void TCSSimulator::QueueLocked(std::uint32_t handle, const TSimBlock& source, std::uint8_t requestTag) {
+  std::deque<TQueuedBlock>& queue = inbox_[handle];
+  if (queue.size() >= kMaxQueuedBlocks) return;
+  TQueuedBlock queued;
+  std::memset(&queued.block, 0, sizeof queued.block);
+  queued.block.ID = source.ID;
+  const std::size_t count = std::min<std::size_t>(source.Data.size(), sizeof queued.block.Data);
+  if (count) std::memcpy(queued.block.Data, source.Data.data(), count);
+  queued.block.Len = static_cast<std::uint8_t>(source.Len >= 0 ? static_cast<std::size_t>(source.Len)
+                                                               : std::min<std::size_t>(count, 255));
+  queued.block.H = static_cast<std::uint8_t>(source.Tag >= 0 ? source.Tag : requestTag);
+  queued.due = NowMs() + source.Delay;
+  // Blocks due at the same time keep the order in which they were queued.
+  auto at = std::upper_bound(queue.begin(), queue.end(), queued.due,
+                             [](std::uint64_t due, const TQueuedBlock& entry) { return due < entry.due; });
+  queue.insert(at, queued);
+  blockQueued_.notify_all();
+}
+
+bool TCSSimulator::TakeDueBlock(std::uint32_t handle, QRBCANBlock& block) {
+  auto found = inbox_.find(handle);
+  if (found == inbox_.end() || found->second.empty() || found->second.front().due > NowMs()) return false;
+  block = found->second.front().block;
+  found->second.pop_front();
+  return true;
+}
+
+std::uint64_t TCSSimulator::NextDue(std::uint32_t handle) {
+  auto found = inbox_.find(handle);
+  return found == inbox_.end() || found->second.empty() ? 0 : found->second.front().due;
+}
+
+void TCSSimulator::AnswerSentBlock(std::uint32_t handle, const QRBCANBlock& block) {
+  for (const TSimBlockAnswer& entry : scenario_.Answers) {
+    if (entry.ID != block.ID || entry.Data.size() > block.Len ||
+        !std::equal(entry.Data.begin(), entry.Data.end(), block.Data))
+      continue;
+    if (entry.Drop) return;
+    for (const TSimBlock& reply : entry.Reply) QueueLocked(handle, reply, block.H);
+    return;
+  }
+  if (block.ID != kDeviceInfoID) return;
+  auto device = connected_.find(handle);
+  if (device == connected_.end() || device->second >= scenario_.Devices.size()) return;
+  TSimBlock reply;
+  reply.ID = kDeviceInfoID;
+  reply.Data = DevicePayload(scenario_.Devices[device->second]);
+  // A description longer than a block's 255 bytes cannot be told; it comes cut.
+  if (reply.Data.size() > 255) reply.Data.resize(255);
+  QueueLocked(handle, reply, block.H);
 }
 
 bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<std::uint8_t>& request,
@@ -327,6 +437,7 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
   switch (method) {
     case csmCloseConnection:
       connected_.erase(handle);
+      inbox_.erase(handle);
       Answer(answer, CS_S_OK, kOK);
       return true;
     case csmSetFilter: {
@@ -349,32 +460,97 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
         return true;
       }
       connected_[handle] = static_cast<std::uint32_t>(device - scenario_.Devices.data());
+      inbox_[handle].clear();
+      for (const TSimBlock& block : scenario_.Unsolicited) QueueLocked(handle, block, 0);
       Answer(answer, CS_S_OK, kOK);
       return true;
     }
     case csmSendBlock: {
-      Platform::Variant block;
-      if (!reader.Value(block)) {
+      Platform::Variant value;
+      if (!reader.Value(value)) {
         Answer(answer, CS_E_INVALIDARG, 0);
         return true;
       }
-      Answer(answer, CS_S_OK, connected_.count(handle) ? kOK : kPortNotOpen);
+      std::vector<std::int32_t>& script = scenario_.Faults.SendStates;
+      if (!script.empty()) {
+        const std::int32_t state = script.front();
+        script.erase(script.begin());
+        if (state != kOK) {
+          Answer(answer, CS_S_OK, state);
+          return true;
+        }
+      }
+      if (connected_.count(handle) == 0) {
+        Answer(answer, CS_S_OK, kPortNotOpen);
+        return true;
+      }
+      QRBCANBlock block;
+      std::memset(&block, 0, sizeof block);
+      if (!Variant2CANBlock(value, block)) {
+        Answer(answer, CS_S_OK, kInvalidCANBlock);
+        return true;
+      }
+      if (sentBlocks_.size() < kMaxSentKept) sentBlocks_.push_back(block);
+      AnswerSentBlock(handle, block);
+      Answer(answer, CS_S_OK, kOK);
       return true;
     }
-    case csmSendUDPMsg:
-    case csmSendUDPV6: {
+    case csmSendUDPMsg: {
       Platform::Variant message;
       const bool ok = reader.Value(message) && message.Bytes();
       Answer(answer, ok ? CS_S_OK : CS_E_INVALIDARG, kOK);
       return true;
     }
-    case csmReadBlock2:
-    case csmReadBlockEx:
-      AnswerValue(answer, CS_S_OK, connected_.count(handle) ? kNoNewMessages : kRecipientNotConnected,
-                  Platform::Variant());
+    case csmSendUDPV6: {
+      Platform::Variant value;
+      if (!reader.Value(value) || !value.Bytes()) {
+        Answer(answer, CS_E_INVALIDARG, kOK);
+        return true;
+      }
+      TUDPMsgV6 message(nullptr);
+      if (!BlockObjectFromBytes(*value.Bytes(), &message)) {
+        Answer(answer, CS_S_OK, kConvertFailure);
+        return true;
+      }
+      TSimRawMessage sent;
+      sent.IP = message.FromIP;
+      sent.Port = message.FromPort;
+      const Bo_ns::TQRBMemoryStream* stream = message.GetDataStream();
+      if (stream && stream->Size() > 0) sent.Payload.assign(stream->Memory(), stream->Memory() + stream->Size());
+      if (sentMessages_.size() < kMaxSentKept) sentMessages_.push_back(std::move(sent));
+      Answer(answer, CS_S_OK, kOK);
       return true;
+    }
+    case csmReadBlock2:
+    case csmReadBlockEx: {
+      std::vector<std::int32_t>& script = scenario_.Faults.ReadStates;
+      if (!script.empty()) {
+        const std::int32_t state = script.front();
+        script.erase(script.begin());
+        if (state != kOK) {
+          AnswerValue(answer, CS_S_OK, state, Platform::Variant());
+          return true;
+        }
+      }
+      if (connected_.count(handle) == 0) {
+        AnswerValue(answer, CS_S_OK, kRecipientNotConnected, Platform::Variant());
+        return true;
+      }
+      QRBCANBlock block;
+      Platform::Variant value;
+      if (TakeDueBlock(handle, block) && CANBlock2Variant(block, value))
+        AnswerValue(answer, CS_S_OK, kOK, value);
+      else
+        AnswerValue(answer, CS_S_OK, kNoNewMessages, Platform::Variant());
+      return true;
+    }
     case csmReadUDPBroadCast:
-      if (scenario_.PendingLegacy.empty()) {
+      if (scenario_.PendingLegacy.empty() && !pendingRecords_.empty()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&pendingRecords_.front());
+        AnswerValue(answer, CS_S_OK, kOK,
+                    Platform::Variant::FromBytes(std::vector<std::uint8_t>(bytes, bytes + sizeof(TUDPMsg))));
+        pendingRecords_.pop_front();
+      } else if (scenario_.PendingLegacy.empty()) {
         AnswerValue(answer, CS_S_OK, kNoNewMessages, Platform::Variant());
       } else {
         AnswerValue(answer, CS_S_OK, kOK, Platform::Variant::FromBytes(LegacyBytes(scenario_.PendingLegacy.front())));
@@ -385,7 +561,15 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
       AnswerValue(answer, CS_S_OK, kOK, Platform::Variant::FromBytes(listLegacy_));
       return true;
     case csmReadUDPV6:
-      if (scenario_.PendingV6.empty()) {
+      if (scenario_.PendingV6.empty() && !scenario_.PendingRaw.empty()) {
+        TUDPMsgV6 message(nullptr);
+        const TSimRawMessage& raw = scenario_.PendingRaw.front();
+        FillMessage(message, raw.IP, raw.Port, raw.Payload);
+        std::vector<std::uint8_t> bytes;
+        BlockObjectToBytes(&message, bytes);
+        AnswerValue(answer, CS_S_OK, kOK, Platform::Variant::FromBytes(std::move(bytes)));
+        scenario_.PendingRaw.erase(scenario_.PendingRaw.begin());
+      } else if (scenario_.PendingV6.empty()) {
         AnswerValue(answer, CS_S_OK, kNoNewMessages, Platform::Variant());
       } else {
         AnswerValue(answer, CS_S_OK, kOK, Platform::Variant::FromBytes(DeviceMessageBytes(scenario_.PendingV6.front())));

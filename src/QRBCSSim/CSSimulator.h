@@ -1,17 +1,27 @@
 #pragma once
 // The device server the simulator plays: it answers one request frame at a time from its
 // scenario, for any number of connections at once, and keeps the names of the calls it
-// received. Faults of the scenario (or set through the control channel, when that is on) make
+// received. A connected device answers sent blocks from the scenario's table (the device
+// description for 0x9A000004 when the table has no entry), sends the scenario's blocks of its
+// own when a connection opens, and a device read waits up to its time-out for them. Faults of
+// the scenario (or set through the control channel, when that is on) make
 // it refuse, deny access, answer version 0, fail reads or drop a connection.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "QRBCSLib/CANBlock.h"
+#include "QRBCSLib/UDPMsg.h"
 #include "QRBCSSim/CSSimScenario.h"
 
 namespace Qrbcssim_ns {
+
+using Qrbcslib_ns::QRBCANBlock;
+using Qrbcslib_ns::TUDPMsg;
 
 // What the server knows of one connection.
 struct TSimConnection {
@@ -34,13 +44,37 @@ class TCSSimulator {
   std::wstring ReceivedText();
   std::uint32_t ReceivedCount();
 
+  // What the tests watch and play: the blocks the devices were sent, the V6 messages sent
+  // (device commands), blocks a connected device sends on its own, pending V6 messages.
+  std::vector<QRBCANBlock> SentBlocks();
+  std::vector<TSimRawMessage> SentMessages();
+  void ClearSent();
+  // Queued for every connected handle; false when none is connected.
+  bool QueueBlocks(const std::vector<TSimBlock>& blocks);
+  void QueueMessage(const TSimRawMessage& message);
+  void QueueLegacyRecord(const TUDPMsg& record);
+  // Replaces the faults (as the control channel does).
+  void SetFaults(const TSimFaults& faults);
+
  private:
+  struct TQueuedBlock {
+    std::uint64_t due = 0;  // monotonic milliseconds
+    QRBCANBlock block;
+  };
+  void QueueLocked(std::uint32_t handle, const TSimBlock& block, std::uint8_t requestTag);
+  // The next block of the handle whose time has come; false when there is none (yet).
+  bool TakeDueBlock(std::uint32_t handle, QRBCANBlock& block);
+  // When the handle's next block is due; 0 when none is queued.
+  std::uint64_t NextDue(std::uint32_t handle);
+  void AnswerSentBlock(std::uint32_t handle, const QRBCANBlock& block);
+
   bool HandleLocked(TSimConnection& connection, const std::vector<std::uint8_t>& request,
                     std::vector<std::uint8_t>& answer);
   void BuildBroadcastLists();
   const TSimDevice* FindDevice(const std::vector<std::uint8_t>& address);
 
   std::mutex mutex_;
+  std::condition_variable blockQueued_;
   TSimScenario scenario_;
   bool controlChannel_;
   std::vector<std::wstring> received_;
@@ -50,9 +84,15 @@ class TCSSimulator {
   std::map<std::uint32_t, std::uint32_t> connected_;  // handle -> index of the device
   std::vector<std::uint8_t> listV6_;
   std::vector<std::uint8_t> listLegacy_;
+  std::map<std::uint32_t, std::deque<TQueuedBlock>> inbox_;  // handle -> blocks, by due time
+  std::vector<QRBCANBlock> sentBlocks_;
+  std::vector<TSimRawMessage> sentMessages_;
+  std::deque<TUDPMsg> pendingRecords_;
 };
 
 // The bytes of a device's V6 broadcast message (serialised as the server lists it).
 std::vector<std::uint8_t> DeviceMessageBytes(const TSimDevice& device);
+// A device description as its V6 payload: UDP ID 0xFE062005 and the description's stream.
+std::vector<std::uint8_t> DevicePayload(const TSimDevice& device);
 
 }  // namespace Qrbcssim_ns

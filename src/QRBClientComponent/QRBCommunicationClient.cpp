@@ -316,7 +316,7 @@ void TQRBCommunicationClient::SetTransferActive(bool on) {
     fileTransferID_ = 0;
   }
   transferActive_ = on;
-  if (OnStatusChanged) OnStatusChanged(this);
+  DoStatusChanged();
 }
 
 void TQRBCommunicationClient::SetOptions(const TQRBClientOptions& options) {
@@ -346,6 +346,7 @@ void TQRBCommunicationClient::ResetPopupState() {
   g_popupOpen.store(false);
   g_timeStampRefreshed.store(false);
   g_nameRefreshed.store(false);
+  ResetTimeStampCheck();
 }
 
 void TQRBCommunicationClient::ShowNotRespondingBox() {
@@ -366,7 +367,7 @@ void TQRBCommunicationClient::SetStatus(TQRBClientStatus status) {
   if (status != dcsCOMInterfaceBroken) {
     if (status != status_) {
       status_ = status;
-      if (OnStatusChanged) OnStatusChanged(this);
+      DoStatusChanged();
     }
     return;
   }
@@ -382,7 +383,7 @@ void TQRBCommunicationClient::SetStatus(TQRBClientStatus status) {
     if (status_ != dcsCOMInitializationFailed) return;
   }
   status_ = dcsCOMInterfaceBroken;
-  if (OnStatusChanged) OnStatusChanged(this);
+  DoStatusChanged();
   ShowNotRespondingBox();
 }
 
@@ -663,12 +664,3 @@ std::wstring TQRBCommunicationClient::GetDeviceNameByIP(std::uint32_t ip) {
   if (found != nameCache_.end() && !found->second.empty()) return found->second;
   return Qrbutil_ns::FormatIPAddress(ip);
 }
-
-// ---- timer
-
-void TQRBCommunicationClient::OnTimer(THighResTimer*) {
-  if (!useInternalTimer_) return;
-  DoTimerProc();
-}
-
-void TQRBCommunicationClient::DoTimerProc() {}

@@ -4,6 +4,7 @@
 // connection to one device at a time and reads the devices' broadcasts. Main thread only; it
 // reports failure by its results and log lines, never by an exception.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,10 @@ class THighResTimer;
 
 namespace Bo_ns {
 class TBlockObject;
+}
+
+namespace Platform {
+class Variant;
 }
 
 namespace Qrbcslib_ns {
@@ -81,11 +86,35 @@ inline constexpr std::uint32_t QRBCC_MSG_NOT_RESPONDING = 0xA1010003u;
 inline constexpr std::uint32_t QRBCC_MSG_UPDATE_FAILED = 0xA1010007u;
 inline constexpr std::uint32_t QRBCC_MSG_COM_ERROR = 0xA1010008u;
 
+// Where an error message came from: the connection's type and its COM port ("COM3"), device
+// name or dotted IP address.
+struct TMessageSource {
+  TConnectionType Type = dctUnknown;
+  std::wstring Text;
+};
+
+// Flags of the sends, reads and requests.
+inline constexpr std::uint32_t QRBCC_RBF_CLEARBUFFER = 0x10000u;  // the outermost read empties the kept blocks
+inline constexpr std::uint32_t QRBCC_RBF_NOMESSAGES = 0x80000u;   // no message processing while waiting
+
 class IQRBCommunicationClient {
  public:
   virtual void FreeObject(Bo_ns::TBlockObject* object) = 0;
   virtual std::uint32_t GetDeviceTimeStamp(std::uint32_t PID, std::uint32_t DID) = 0;
+  virtual bool SendDeviceCommand(std::uint32_t PID, std::uint8_t DID, std::uint16_t value) = 0;
+  virtual bool SendDeviceCommandEx(std::uint32_t PID, std::uint8_t DID, std::uint16_t value, bool flag) = 0;
   virtual bool CloseConnection() = 0;
+  virtual bool SendBlock(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t flags) = 0;
+  virtual bool ReadBlockFiltered(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t idMask, std::uint8_t lengthMask,
+                                 std::uint64_t dataMask, std::int32_t timeoutMs, std::uint32_t flags) = 0;
+  virtual bool ReadBlockFiltered2(Qrbcslib_ns::QRBCANBlock& block, const Qrbcslib_ns::QRBCANBlock& mask,
+                                  std::int32_t timeoutMs, std::uint32_t flags) = 0;
+  virtual bool RequestBlockFiltered(Qrbcslib_ns::QRBCANBlock& request, Qrbcslib_ns::QRBCANBlock& answer,
+                                    std::uint32_t idMask, std::uint8_t lengthMask, std::uint64_t dataMask,
+                                    std::int32_t timeoutMs, std::uint32_t flags) = 0;
+  virtual bool RequestBlockFiltered2(Qrbcslib_ns::QRBCANBlock& request, Qrbcslib_ns::QRBCANBlock& answer,
+                                     const Qrbcslib_ns::QRBCANBlock& mask, std::int32_t timeoutMs,
+                                     std::uint32_t flags) = 0;
   virtual bool RequestHttp(std::wstring& response, const std::wstring& uri, const std::wstring& body,
                            const std::wstring& method) = 0;
   virtual bool CSCMD_TextResult(std::uint32_t code, std::wstring& text) = 0;
@@ -99,6 +128,17 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
  public:
   using TNotifyEvent = std::function<void(TQRBCommunicationClient* sender)>;
   using TLogEvent = std::function<void(TQRBCommunicationClient* sender, std::wstring& msg)>;
+  using TCANBlockEvent =
+      std::function<void(TQRBCommunicationClient* sender, Qrbcslib_ns::QRBCANBlock& CB, bool& handled)>;
+  using TRouteMsgEvent = std::function<void(TQRBCommunicationClient* sender, Qrbcslib_ns::QRBCANBlock& CB)>;
+  using TProgressEvent =
+      std::function<void(TQRBCommunicationClient* sender, int bytes, int bytesSum, int bytesTotal)>;
+  using TNameEvent = std::function<void(TQRBCommunicationClient* sender, int ID, std::wstring& text)>;
+  using TErrorMsgEvent = std::function<void(TQRBCommunicationClient* sender, Qrbcslib_ns::QRBCANBlock& CB,
+                                            TMessageSource& MS, std::uint32_t UDP_IP)>;
+  using TBroadcastEvent = std::function<void(TQRBCommunicationClient* sender, Qrbcslib_ns::TUDPMsg& UDPMsg)>;
+  using TUDPV6Event = std::function<void(TQRBCommunicationClient* sender, Qrbcslib_ns::IUDPMsgV6* UDPMsg)>;
+  using TTimeStampEvent = std::function<void(TQRBCommunicationClient* sender, std::uint32_t SerNo)>;
 
   // A client that is not internal takes the required server version from the installer
   // service and polls through its timer "QRB_CCPoll_TIMER"; an internal one has no timer.
@@ -179,8 +219,19 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   void SetDialogCaption(const std::wstring& caption) { dialogCaption_ = caption; }
 
   // ---- events (each tested before it is called)
-  TNotifyEvent OnStatusChanged;
+  TCANBlockEvent OnCANBlockReceived;
+  TRouteMsgEvent OnRouteMsgReceived;
   TNotifyEvent OnNoCANBlockReceived;
+  TNotifyEvent OnStatusChanged;
+  TProgressEvent OnProgress;
+  TNameEvent OnChSetupNameReceived;
+  TNameEvent OnMxSetupNameReceived;
+  TNameEvent OnFaderChNameReceived;
+  TErrorMsgEvent OnErrorMsgReceived;
+  TErrorMsgEvent OnErrorMsgReceivedV6;
+  TBroadcastEvent OnBroadcastReceived;
+  TUDPV6Event OnUDPV6Received;
+  TTimeStampEvent OnTimeStampChanged;
   TLogEvent OnLog;
 
   // ---- operations
@@ -218,9 +269,56 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   bool ReadUDPV6(Qrbcslib_ns::TUDPMsgV6& message);
   bool ReadUDPBroadCastsV6(Qrbcslib_ns::TUDPMsgsV6& list);
 
-  // The polling timer's call; the timer's own work comes with the timer procedure.
+  // ---- block exchange with the device
+  bool SendBlock(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t flags) override;
+  bool ReadBlock(Qrbcslib_ns::QRBCANBlock& block);
+  bool ReadBlockEx(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t timeoutMs);
+  // The expected block in, the block found out; a negative time-out means TicksRead.
+  bool ReadBlockFiltered(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t idMask, std::uint8_t lengthMask,
+                         std::uint64_t dataMask, std::int32_t timeoutMs, std::uint32_t flags) override;
+  bool ReadBlockFiltered2(Qrbcslib_ns::QRBCANBlock& block, const Qrbcslib_ns::QRBCANBlock& mask,
+                          std::int32_t timeoutMs, std::uint32_t flags) override;
+  bool RequestBlockFiltered(Qrbcslib_ns::QRBCANBlock& request, Qrbcslib_ns::QRBCANBlock& answer,
+                            std::uint32_t idMask, std::uint8_t lengthMask, std::uint64_t dataMask,
+                            std::int32_t timeoutMs, std::uint32_t flags) override;
+  bool RequestBlockFiltered2(Qrbcslib_ns::QRBCANBlock& request, Qrbcslib_ns::QRBCANBlock& answer,
+                             const Qrbcslib_ns::QRBCANBlock& mask, std::int32_t timeoutMs,
+                             std::uint32_t flags) override;
+  bool SendUDPMsg(const Qrbcslib_ns::TUDPMsg& record);
+  bool SendUDPV6(Qrbcslib_ns::TUDPMsgV6& message);
+  // Device commands by UDP to every device (255.255.255.255, port 2009); the send's result.
+  bool SendDeviceCommand(std::uint32_t PID, std::uint8_t DID, std::uint16_t value) override;
+  bool SendDeviceCommandEx(std::uint32_t PID, std::uint8_t DID, std::uint16_t value, bool flag) override;
+  // The connected device's description (block 0x9A000004) into the message's data stream.
+  bool ReadDeviceInfoBlock(Qrbcslib_ns::IUDPMsgV6& message);
+
+  // ---- polling and events
+  // The polling timer's call: a polling round unless a filtered read waits, the main window
+  // is minimized or there is no server.
   void OnTimer(THighResTimer* sender);
   virtual void DoTimerProc();
+  // An unsolicited block: route messages and names to their events, the rest to
+  // OnCANBlockReceived.
+  void ProcessBlock(Qrbcslib_ns::QRBCANBlock& block);
+  bool ProcessChSetupName(Qrbcslib_ns::QRBCANBlock& block);
+  bool ProcessMxSetupName(Qrbcslib_ns::QRBCANBlock& block);
+  bool ProcessFaderChName(Qrbcslib_ns::QRBCANBlock& block);
+  void DoCANBlockReceived(Qrbcslib_ns::QRBCANBlock& block);
+  void DoErrorMsgReceived(const Qrbcslib_ns::QRBCANBlock& block, TConnectionType source, std::uint32_t udpIP);
+  void DoErrorMsgReceivedV6(const Qrbcslib_ns::QRBCANBlock& block, TConnectionType source, std::uint32_t udpIP);
+  void DoNoCANBlockReceived();
+  void DoTimeStampChanged(std::uint32_t serialNr);
+  void DoStatusChanged();
+  void DoProgress(int done, int total);
+
+  // Counts of blocks passed to ProcessBlock, handled there, passed on to OnCANBlockReceived.
+  std::uint64_t GetProcessedBlockCount() const { return processedBlocks_; }
+  std::uint64_t GetHandledBlockCount() const { return handledBlocks_; }
+  std::uint64_t GetPassedBlockCount() const { return passedBlocks_; }
+  // Filtered reads in progress and the blocks they keep.
+  std::uint32_t GetReadDepth() const { return readDepth_; }
+  std::size_t GetKeptBlockCount() const { return keptBlocks_.size(); }
+  void ClearKeptBlocks() { keptBlocks_.clear(); }
 
   // Lists the client keeps from its last reads.
   Qrbcslib_ns::TUDPMsgsV6& BroadcastsV6() { return *broadcastsV6_; }
@@ -228,6 +326,10 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
 
   // Process-wide state of the "not responding" box, for tests that start afresh.
   static void ResetPopupState();
+  // The time-stamp check of all clients runs at the next polling round.
+  static void ResetTimeStampCheck();
+  // How many message-queue runs of waiting clients are under way in the process.
+  static std::int32_t GetProcessMessagesDepth();
 
  protected:
   void Log(std::uint32_t level, const std::wstring& text);
@@ -236,6 +338,22 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   void RefreshBroadcastLists();
   void ShowNotRespondingBox();
   std::wstring Prefix() const;
+  // One run of the message queue while waiting, guarded and counted; then the thread yields.
+  void ProcessMessagesOnce();
+  void RaiseReadErrorEvents(const Qrbcslib_ns::QRBCANBlock& block);
+  void RaiseErrorEvent(const TErrorMsgEvent& event, const Qrbcslib_ns::QRBCANBlock& block,
+                       TConnectionType source, std::uint32_t udpIP);
+  // The round of a filtered read; the test decides whether a received block is the one.
+  template <class Match>
+  bool ReadFilteredRounds(Qrbcslib_ns::QRBCANBlock& block, std::int32_t timeoutMs, std::uint32_t flags,
+                          bool queueFirst, const wchar_t* name, std::uint32_t logMask, Match&& matches);
+  bool SendV6Variant(const Platform::Variant& value, bool v6);
+  void PollOlderBroadcasts();
+  void PollV6Messages();
+  void PollTimeStamps();
+  // The shared part of the two setup-name decoders.
+  bool ProcessSetupName(Qrbcslib_ns::QRBCANBlock& block, const TNameEvent& event, std::uint8_t& currentID,
+                        int& lastPart, std::wstring& text, const char* function, const wchar_t* label);
 
   void* owner_;
   bool internal_;
@@ -290,4 +408,31 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   std::map<std::uint32_t, std::wstring> nameCache_;
   std::map<std::uint32_t, std::uint32_t> timeStamps_;
   std::map<TQRBConnectionCategory, std::set<std::uint8_t>> categories_;
+
+  std::deque<Qrbcslib_ns::QRBCANBlock> keptBlocks_;
+  std::uint64_t keptRemovals_ = 0;  // blocks taken out of the queue, for the scans of nested reads
+  std::uint32_t readDepth_ = 0;
+  std::uint64_t processedBlocks_ = 0;
+  std::uint64_t handledBlocks_ = 0;
+  std::uint64_t passedBlocks_ = 0;
+  // The names that arrive in parts; each client gathers its own.
+  // The last part taken, -2 when no name is open: a part continues only the name it belongs to.
+  std::uint8_t chSetupID_ = 0;
+  int chSetupPart_ = -2;
+  std::wstring chSetupText_;
+  std::uint8_t mxSetupID_ = 0;
+  int mxSetupPart_ = -2;
+  std::wstring mxSetupText_;
+  std::uint16_t faderID_ = 0;
+  int faderPart_ = -2;
+  std::wstring faderText_;
+  std::int32_t progressBaseline_ = 1 << 30;
 };
+
+// Whether the program's main window is minimized, asked before each polling round; the GUI
+// installs its question, headless nothing is ever minimized. Null removes it.
+using TMainWindowMinimizedQuery = std::function<bool()>;
+void SetMainWindowMinimizedQuery(TMainWindowMinimizedQuery query);
+
+// The device's answer to the description request, its data bytes as the message's payload.
+bool DeviceInfoAnswerToMessage(const Qrbcslib_ns::QRBCANBlock& answer, Qrbcslib_ns::IUDPMsgV6& message);

@@ -62,6 +62,16 @@ TEST(CSSimScenario, BadFilesAreRefusedWithTheirPlaceAndLeaveTheScenario) {
       {R"({"faults": {"refuse": 1}})", L"faults.refuse"},
       {R"({"faults": {"failReads": [-2]}})", L"faults.failReads"},
       {R"({"version": 1, "version": 2})", L"not a JSON text"},
+      {R"({"blocks": {"answers": [{"data": [1]}]}})", L"blocks.answers[0].id"},
+      {R"({"blocks": {"answers": [{"id": "0x1G"}]}})", L"blocks.answers[0].id"},
+      {R"({"blocks": {"answers": [{"id": 1, "drop": 1}]}})", L"blocks.answers[0].drop"},
+      {R"({"blocks": {"unsolicited": [{"id": 1, "data": [256]}]}})", L"blocks.unsolicited[0].data"},
+      {R"({"blocks": {"unsolicited": [{"id": 1, "len": 256}]}})", L"blocks.unsolicited[0].len"},
+      {R"({"blocks": {"unsolicited": [{"id": 1, "tag": 300}]}})", L"blocks.unsolicited[0].tag"},
+      {R"({"blocks": {"unsolicited": [{"id": 1, "delay": 60001}]}})", L"blocks.unsolicited[0].delay"},
+      {R"({"pending": {"errors": [{"ip": "1.2.3"}]}})", L"pending.errors[0].ip"},
+      {R"({"faults": {"sendStates": [256]}})", L"faults.sendStates"},
+      {R"({"faults": {"readStates": "11"}})", L"faults.readStates"},
   };
   for (const auto& c : cases) {
     TSimScenario scenario;
@@ -71,4 +81,36 @@ TEST(CSSimScenario, BadFilesAreRefusedWithTheirPlaceAndLeaveTheScenario) {
     EXPECT_NE(error.find(c.where), std::wstring::npos) << c.text << " -> " << std::string(error.begin(), error.end());
     EXPECT_EQ(scenario.Version, 77u);
   }
+}
+
+TEST(CSSimScenario, ReadsTheDevicesBlocksAndScriptedStates) {
+  TSimScenario scenario;
+  std::wstring error;
+  ASSERT_TRUE(ReadScenario(R"({
+    "blocks": {
+      "answers": [{"id": "0x12340000", "data": [1], "reply": [{"id": 5, "data": [1, 2], "text": "ab", "tag": 9,
+                                                              "delay": 20}]},
+                  {"id": 7, "drop": true}],
+      "unsolicited": [{"id": "0x01F50001", "len": 3}]
+    },
+    "pending": {"errors": [{"ip": "10.0.0.9", "data": [15, 16]}]},
+    "faults": {"sendStates": [4, 10], "readStates": [11]}
+  })", scenario, error)) << error;
+  ASSERT_EQ(scenario.Answers.size(), 2u);
+  EXPECT_EQ(scenario.Answers[0].ID, 0x12340000u);
+  EXPECT_EQ(scenario.Answers[0].Data, std::vector<std::uint8_t>{1});
+  ASSERT_EQ(scenario.Answers[0].Reply.size(), 1u);
+  EXPECT_EQ(scenario.Answers[0].Reply[0].Data, (std::vector<std::uint8_t>{1, 2, 'a', 'b'}));
+  EXPECT_EQ(scenario.Answers[0].Reply[0].Tag, 9);
+  EXPECT_EQ(scenario.Answers[0].Reply[0].Delay, 20u);
+  EXPECT_EQ(scenario.Answers[0].Reply[0].Len, -1);
+  EXPECT_TRUE(scenario.Answers[1].Drop);
+  ASSERT_EQ(scenario.Unsolicited.size(), 1u);
+  EXPECT_EQ(scenario.Unsolicited[0].ID, 0x01F50001u);
+  EXPECT_EQ(scenario.Unsolicited[0].Len, 3);
+  ASSERT_EQ(scenario.PendingRaw.size(), 1u);
+  EXPECT_EQ(scenario.PendingRaw[0].IP, 0x0A000009u);
+  EXPECT_EQ(scenario.PendingRaw[0].Payload, (std::vector<std::uint8_t>{0xFE, 0, 0, 2, 15, 16}));
+  EXPECT_EQ(scenario.Faults.SendStates, (std::vector<std::int32_t>{4, 10}));
+  EXPECT_EQ(scenario.Faults.ReadStates, std::vector<std::int32_t>{11});
 }

@@ -1,0 +1,108 @@
+// The communication client's block exchange against the device-server simulator on loopback,
+// in-process: a filtered read whose answer comes behind 10 and 100 blocks that it keeps (each
+// one a round trip, a match test, the queue and the unsolicited-block handling), and one polling
+// round of 64 unsolicited blocks. Goals: the time per kept block at 100 within 1.5x of that at
+// 10; the round under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "QRBCSLib/UDPMsgV6.h"
+#include "QRBCSSim/CSSimServer.h"
+#include "QRBCSSim/CSSimulator.h"
+#include "QRBClientComponent/QRBCSIntf.h"
+#include "QRBClientComponent/QRBCommunicationClient.h"
+#include "QRBData/ObjectRegistry.h"
+
+namespace {
+
+using namespace Qrbcslib_ns;
+using namespace Qrbcssim_ns;
+
+struct TConnected {
+  TConnected() {
+    Bo_ns::InitQRBData();
+    TUDPMsgV6::RegisterClass();
+    TSimScenario scenario;
+    TSimDevice device;
+    device.PID = 0x51524239u;
+    device.DID = 7;
+    device.MAC = 5;
+    device.IP = 0x0A000005u;
+    scenario.Devices.push_back(device);
+    simulator = std::make_unique<TCSSimulator>(std::move(scenario), false);
+    server = std::make_unique<TCSSimServer>(*simulator);
+    server->Start(0);
+    SetQRBCSServerPort(server->Port());
+    client = std::make_unique<TQRBCommunicationClient>(nullptr, true);
+    TDeviceAddr address;
+    ok = client->FindBroadcastDevice(device.PID, device.DID, address) && client->OpenConnection(address);
+    client->SetTicksSend(0);
+    client->SetPeriodicReadBroadcasts(false);
+    client->SetPeriodicReadTimestamps(false);
+    client->OnCANBlockReceived = [](TQRBCommunicationClient*, QRBCANBlock&, bool&) {};
+  }
+  std::unique_ptr<TCSSimulator> simulator;
+  std::unique_ptr<TCSSimServer> server;
+  std::unique_ptr<TQRBCommunicationClient> client;
+  bool ok = false;
+};
+
+TConnected& Connected() {
+  static TConnected connected;
+  return connected;
+}
+
+TSimBlock Unsolicited(std::uint32_t id) {
+  TSimBlock block;
+  block.ID = id;
+  block.Data = {1, 2, 3, 4, 5, 6, 7, 8};
+  return block;
+}
+
+void BM_FilteredReadBehindKeptBlocks(benchmark::State& state) {
+  TConnected& connected = Connected();
+  if (!connected.ok) {
+    state.SkipWithError("not connected");
+    return;
+  }
+  const auto kept = static_cast<std::size_t>(state.range(0));
+  std::vector<TSimBlock> blocks(kept, Unsolicited(0x12340000u));
+  blocks.push_back(Unsolicited(0x0A000000u));
+  for (auto _ : state) {
+    state.PauseTiming();
+    connected.simulator->QueueBlocks(blocks);
+    state.ResumeTiming();
+    QRBCANBlock expected;
+    std::memset(&expected, 0, sizeof expected);
+    expected.ID = 0x0A000000u;
+    const bool found = connected.client->ReadBlockFiltered(expected, 0xFFFFFFFFu, 0, 0, 5000,
+                                                           QRBCC_RBF_CLEARBUFFER | QRBCC_RBF_NOMESSAGES);
+    if (!found) state.SkipWithError("answer not found");
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kept));
+  state.counters["per_kept_us"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kept), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_PollingRoundOf64Blocks(benchmark::State& state) {
+  TConnected& connected = Connected();
+  if (!connected.ok) {
+    state.SkipWithError("not connected");
+    return;
+  }
+  const std::vector<TSimBlock> blocks(64, Unsolicited(0x12340000u));
+  for (auto _ : state) {
+    state.PauseTiming();
+    connected.simulator->QueueBlocks(blocks);
+    state.ResumeTiming();
+    connected.client->DoTimerProc();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FilteredReadBehindKeptBlocks)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PollingRoundOf64Blocks)->Unit(benchmark::kMicrosecond)->UseRealTime();
