@@ -336,4 +336,7 @@ TEST(HWInfoDB, TheSampleLoadedFromItsFileNamesItsValues) {
   ASSERT_TRUE(fresh->LoadExternal(file.wstring()));
   EXPECT_EQ(fresh->GetDefineName(L"PARTTYPE", 185), L"PARTTYPE.ORX_CORE_L");
   EXPECT_EQ(fresh->GetDefineName(L"PARTTYPE", 0x7FFF), L"ID_UNDEFINED");
+  // Its view assistant, which has no "Flags", is listed.
+  Bo_ns::TObjectsList assistants;
+  EXPECT_GE(fresh->ListViewAssistants(1, assistants), 1);
 }
