@@ -112,6 +112,14 @@ std::wstring NodeXMLText(xmlNode* node) {
   return text;
 }
 
+// An include's name as the chain of open includes compares it.
+std::wstring IncludeKey(const std::wstring& fileName) {
+  std::wstring key = Platform::ToUpper(fileName);
+  std::replace(key.begin(), key.end(), L'\\', L'/');
+  while (key.rfind(L"./", 0) == 0) key.erase(0, 2);
+  return key;
+}
+
 // The moment of the import as a DOS file date and time; a fixed moment is taken in UTC, so
 // that the same sources give the same data set wherever they are imported.
 std::uint32_t DosNow() {
@@ -365,11 +373,17 @@ std::uint32_t TXMLImport::TXMLImportDocumentHWDB::GetPartCount() {
     stack.pop_back();
     for (; node; node = node->next) {
       if (node->type != XML_ELEMENT_NODE) continue;
+      ++elementCount_;
       if (xmlStrEqual(node->name, BAD_CAST "part")) ++partCount_;
       if (node->children) stack.push_back(node->children);
     }
   }
   return partCount_;
+}
+
+std::uint32_t TXMLImport::TXMLImportDocumentHWDB::GetElementCount() {
+  GetPartCount();
+  return elementCount_;
 }
 
 // ---- the importer
@@ -456,6 +470,15 @@ std::uint32_t TXMLImport::GetPartCount() {
   return count;
 }
 
+std::uint64_t TXMLImport::GetSourceElementCount() {
+  std::uint64_t count = 0;
+  if (Bo_ns::TQRBImportDocs* documents = master_->GetDocuments())
+    for (auto& [name, document] : *documents)
+      if (auto* hwdb = dynamic_cast<TXMLImportDocumentHWDB*>(document))
+        count += hwdb->GetElementCount();
+  return count;
+}
+
 HWInfoState TXMLImport::Import() {
   Qrbinfo_ns::TQRBFI trace(L"TXMLImport::Import");
   Bo_ns::IBlockObject* rootObject = root_ ? BlockOf(root_->GetHWInfo()) : nullptr;
@@ -477,6 +500,10 @@ HWInfoState TXMLImport::Import() {
   const HWInfoState preloaded = PreloadXML(name, documentCount);
   if (preloaded != hisOk) return preloaded;
   progress_.Start(L"Load parts from XML", static_cast<std::int32_t>(GetPartCount()));
+  includeChain_.assign(1, IncludeKey(name));
+  importedNodes_ = 0;
+  maxImportedNodes_ =
+      std::max(kXMLImportNodesFloor, kXMLImportExpansion * GetSourceElementCount());
   const HWInfoState state = ImportXMLFile(name, nullptr);
   if (state != hisOk) {
     progress_.Finish(false);
@@ -531,7 +558,17 @@ TXMLElementAction TXMLImport::ImportInclude(xmlNode* element, IHWInfo* current,
   const std::wstring fileName = Platform::Trim(GetXMLElementText(element));
   Log().PrintMessage(0x2005, L"XML INCLUDE %s, Vars=%s", NodeXMLText(element).c_str(),
                      pm ? pm->GetValuesText().c_str() : L"(none)");
-  state = ImportXMLFile(fileName, current);
+  const std::wstring key = IncludeKey(fileName);
+  if (std::find(includeChain_.begin(), includeChain_.end(), key) != includeChain_.end()) {
+    std::wstring chain;
+    for (const std::wstring& open : includeChain_) chain += open + L" > ";
+    Report(Platform::FormatW(L"Include loop refused: %s%s", chain.c_str(), key.c_str()), element);
+    state = hisXMLStructError;
+  } else {
+    includeChain_.push_back(key);
+    state = ImportXMLFile(fileName, current);
+    includeChain_.pop_back();
+  }
   if (pm) pm->RemoveGroup(group.c_str());
   if (state != hisOk)
     Report(Platform::FormatW(L"File import failed %s\n", fileName.c_str()), element);
@@ -558,6 +595,15 @@ HWInfoState TXMLImport::ImportNode(xmlNode* node, IHWInfo* current, HWInfoState&
   if (!node || state != hisOk) return state;
   if (current && root_ && root_->GetRootInfo().Version == 0) {
     state = hisVersionInfoRequired;
+    return state;
+  }
+  // An import called without Import (a single file) has no bound set.
+  if (maxImportedNodes_ && ++importedNodes_ > maxImportedNodes_) {
+    if (importedNodes_ == maxImportedNodes_ + 1)
+      Report(Platform::FormatW(L"XML import refused: the includes expand to more than %s elements",
+                               std::to_wstring(maxImportedNodes_).c_str()),
+             node);
+    state = hisXMLStructError;
     return state;
   }
   ++importNestingCounter;

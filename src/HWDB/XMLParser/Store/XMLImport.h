@@ -97,10 +97,13 @@ class TXMLImport : public THWInfo, public Bo_ns::IQRBXMLImportContext {
     TQRBXMLImportDocumentBase* CreateDocument(const std::wstring& fileName) override;
     // The "part" elements of the document (0 unless it is loaded), counted once.
     std::uint32_t GetPartCount();
+    // All its elements, counted with the parts.
+    std::uint32_t GetElementCount();
 
    private:
     bool partsCounted_ = false;
     std::uint32_t partCount_ = 0;
+    std::uint32_t elementCount_ = 0;
   };
 
   // folder: where the master document and its includes are; the import never leaves it.
@@ -146,6 +149,7 @@ class TXMLImport : public THWInfo, public Bo_ns::IQRBXMLImportContext {
 
  private:
   std::uint32_t GetPartCount();
+  std::uint64_t GetSourceElementCount();
   TXMLElementAction ImportInclude(xmlNode* element, IHWInfo* current, HWInfoState& state);
   // How the element was taken, as GetDispatchedElements names it.
   const wchar_t* ImportUnknown(const std::wstring& name, xmlNode* element, IHWInfo* current);
@@ -155,7 +159,19 @@ class TXMLImport : public THWInfo, public Bo_ns::IQRBXMLImportContext {
   std::wstring folder_;
   std::unique_ptr<TXMLImportDocumentHWDB> master_;
   std::map<std::wstring, std::set<std::wstring>> dispatched_;
+  // The documents being imported, from the master down to the current include.
+  std::vector<std::wstring> includeChain_;
+  // Elements imported so far, counting each include every time it is expanded, and the most
+  // that the sources may expand to.
+  std::uint64_t importedNodes_ = 0;
+  std::uint64_t maxImportedNodes_ = 0;
 };
+
+// How far the includes may expand the sources: an import takes at most this many times the
+// elements of all its documents (and at least the floor); sources whose includes repeat each
+// other beyond it are refused.
+constexpr std::uint64_t kXMLImportExpansion = 64;
+constexpr std::uint64_t kXMLImportNodesFloor = 100000;
 
 // The attribute readers of every XML handler. object is the object being built (or the data
 // set), the context of the expressions in the attribute; names compare without regard to case.
