@@ -461,22 +461,17 @@ std::wstring TXMLImport::GetStateName(HWInfoState state) {
   }
 }
 
-std::uint32_t TXMLImport::GetPartCount() {
-  std::uint32_t count = 0;
+template <class Count>
+std::uint64_t TXMLImport::SumOverDocuments(Count count) {
+  std::uint64_t sum = 0;
   if (Bo_ns::TQRBImportDocs* documents = master_->GetDocuments())
     for (auto& [name, document] : *documents)
-      if (auto* hwdb = dynamic_cast<TXMLImportDocumentHWDB*>(document))
-        count += hwdb->GetPartCount();
-  return count;
+      if (auto* hwdb = dynamic_cast<TXMLImportDocumentHWDB*>(document)) sum += (hwdb->*count)();
+  return sum;
 }
 
-std::uint64_t TXMLImport::GetSourceElementCount() {
-  std::uint64_t count = 0;
-  if (Bo_ns::TQRBImportDocs* documents = master_->GetDocuments())
-    for (auto& [name, document] : *documents)
-      if (auto* hwdb = dynamic_cast<TXMLImportDocumentHWDB*>(document))
-        count += hwdb->GetElementCount();
-  return count;
+std::uint32_t TXMLImport::GetPartCount() {
+  return static_cast<std::uint32_t>(SumOverDocuments(&TXMLImportDocumentHWDB::GetPartCount));
 }
 
 HWInfoState TXMLImport::Import() {
@@ -502,8 +497,8 @@ HWInfoState TXMLImport::Import() {
   progress_.Start(L"Load parts from XML", static_cast<std::int32_t>(GetPartCount()));
   includeChain_.assign(1, IncludeKey(name));
   importedNodes_ = 0;
-  maxImportedNodes_ =
-      std::max(kXMLImportNodesFloor, kXMLImportExpansion * GetSourceElementCount());
+  const std::uint64_t elements = SumOverDocuments(&TXMLImportDocumentHWDB::GetElementCount);
+  maxImportedNodes_ = std::max(kXMLImportNodesFloor, kXMLImportExpansion * elements);
   const HWInfoState state = ImportXMLFile(name, nullptr);
   if (state != hisOk) {
     progress_.Finish(false);

@@ -149,7 +149,9 @@ class TXMLImport : public THWInfo, public Bo_ns::IQRBXMLImportContext {
 
  private:
   std::uint32_t GetPartCount();
-  std::uint64_t GetSourceElementCount();
+  // The sum of a count over every loaded document.
+  template <class Count>
+  std::uint64_t SumOverDocuments(Count count);
   TXMLElementAction ImportInclude(xmlNode* element, IHWInfo* current, HWInfoState& state);
   // How the element was taken, as GetDispatchedElements names it.
   const wchar_t* ImportUnknown(const std::wstring& name, xmlNode* element, IHWInfo* current);
