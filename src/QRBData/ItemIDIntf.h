@@ -42,6 +42,7 @@ class TObjectIDFilter {
   virtual std::wstring GetDescription() = 0;
   // The ID a cleared reference takes: the none ID of its schema.
   virtual std::uint32_t GetDefault(IItemIDRefBase* reference);
+  std::uint32_t GetDefaultValue(IItemIDRefBase* reference) { return GetDefault(reference); }
 
   // The entry that stands for "no item": no owner and the schema's none ID.
   static bool IsNoneEntry(IQRBClass* context, IItemIDProvider* candidate, TObjectIDSchema* schema);

@@ -22,6 +22,10 @@ class TGetObjectIDText {
   virtual ~TGetObjectIDText() = default;
   virtual std::wstring GetText(std::uint32_t id, IItemIDProvider* provider, IQRBClass* context);
   virtual bool HasText(std::uint32_t id, IItemIDProvider* provider, IQRBClass* context);
+  // Whether the getter has a text of its own for the value (HasText under its other name).
+  bool HandlesValue(std::uint32_t id, IItemIDProvider* provider, IQRBClass* context) {
+    return HasText(id, provider, context);
+  }
 
  private:
   const wchar_t* text_;
@@ -43,6 +47,19 @@ class IItemIDConverter {
   virtual void Upgrade(IDataUpgradeInfo* info, IQRBProperty* property) = 0;
   virtual std::wstring GetDescription(int column) = 0;
   virtual ~IItemIDConverter() = default;
+
+  // The same operations under the names the readers of item-ID values use: the width code of
+  // the stored value, its byte count, the value to keep of a value read, and the upgrade.
+  std::uint8_t GetWidthCode(TBlockFilter* filter, IQRBClass* owner) {
+    return GetStorageKind(filter, owner);
+  }
+  std::uint32_t GetSize(TBlockFilter* filter, IQRBClass* owner) {
+    return GetStorageSize(filter, owner);
+  }
+  std::uint32_t ConvertValue(TBlockFilter* filter, IQRBClass* owner, std::uint32_t value) {
+    return Convert(filter, owner, &value);
+  }
+  void UpgradeValue(IDataUpgradeInfo* info, IQRBProperty* property) { Upgrade(info, property); }
 };
 
 class TItemIDConverter : public IItemIDConverter {

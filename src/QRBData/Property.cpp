@@ -141,7 +141,33 @@ std::uint64_t CacheBits(std::uint16_t code, const TQRBPropertyData& value) {
                                                                                       : 0xFFFFFFFFu;
     return static_cast<std::uint64_t>(whole) & mask;
   }
+  if (IsIntegerTypeCode(code) && IsIntegerTypeCode(given)) {
+    // A narrow signed number keeps its sign in a wider property, and a narrow signed property
+    // holds its own width, so that the same number always gives the same bytes.
+    std::uint64_t bits = value.GetRawValue();
+    if (given == VT_I1 || given == VT_I2) bits = SignedPattern(value);
+    if (code == VT_I1) bits &= 0xFFu;
+    else if (code == VT_I2) bits &= 0xFFFFu;
+    return bits;
+  }
   return value.GetRawValue();
+}
+
+// Whether an integer value lies within the range of a property type that has one. A signed
+// value gives its number; an unsigned one its number, except that a 32-bit pattern given to a
+// signed type is read as the signed number it holds.
+bool InTypeRange(const ttyp* type, const TQRBPropertyData& value) {
+  if (!type || !type->HasRange() || !IsIntegerTypeCode(value.GetType())) return true;
+  const std::uint16_t code = type->GetTypeCode();
+  const bool signedType = code == VT_I1 || code == VT_I2 || code == VT_I4;
+  const bool signedNumber = IsNegativeSigned(value) || (signedType && value.GetType() == VT_UI4);
+  const std::int64_t number = signedNumber ? static_cast<std::int32_t>(SignedPattern(value))
+                                           : static_cast<std::int64_t>(value.ToUInt32());
+  const std::int64_t lowest = signedType ? static_cast<std::int32_t>(type->GetMinimum())
+                                         : static_cast<std::int64_t>(type->GetMinimum());
+  const std::int64_t highest = signedType ? static_cast<std::int32_t>(type->GetMaximum())
+                                          : static_cast<std::int64_t>(type->GetMaximum());
+  return number >= lowest && number <= highest;
 }
 
 }  // namespace
@@ -446,6 +472,8 @@ bool TQRBMProperty::FitsField(const TQRBPropertyData& value) const {
   std::uint8_t kind = storage->GetKind();
   bool field = (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) || kind == TSTOR_VECTOR;
   if (!field || description_.GetAccess()->GetWriteMode() != 1) return true;
+  // A field holds only numbers of its type's range, though its bits may hold more.
+  if (!InTypeRange(description_.GetType(), value)) return false;
   std::uint32_t number = 0;
   if (!FieldNumber(value, number)) return true;
   bool negative = IsNegativeSigned(value);

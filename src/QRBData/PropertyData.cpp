@@ -206,7 +206,13 @@ T TQRBPropertyData::Convert() const {
     if (auto* string = dynamic_cast<TBVarString2*>(object))
       return static_cast<T>(string->AsInteger());
   }
-  return static_cast<T>(value_);
+  // Signed values are held zero-extended: their number is taken at their own width.
+  switch (type_) {
+    case VT_I1: return static_cast<T>(static_cast<std::int8_t>(value_));
+    case VT_I2: return static_cast<T>(static_cast<std::int16_t>(value_));
+    case VT_I4: return static_cast<T>(static_cast<std::int32_t>(value_));
+    default: return static_cast<T>(value_);
+  }
 }
 
 std::uint8_t TQRBPropertyData::ToUInt8() const { return Convert<std::uint8_t>(); }

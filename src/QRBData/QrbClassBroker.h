@@ -184,6 +184,16 @@ class TQRBClassBroker {
   void RegisterTypeDef(const std::wstring& typeName, TBaseQRBDataTypeDef* typeDef);
   TBaseQRBDataTypeDef* FindTypeDef(const std::wstring& typeName) const;
   void AddClassAlias(const std::wstring& alias, const std::wstring& replacement);
+  // The data-type table under the names its callers use: an alias names a registered type.
+  void RegisterDataTypeDef(const std::wstring& typeName, TBaseQRBDataTypeDef* typeDef) {
+    RegisterTypeDef(typeName, typeDef);
+  }
+  TBaseQRBDataTypeDef* FindDataTypeDef(const std::wstring& typeName) const {
+    return FindTypeDef(typeName);
+  }
+  void AddDataTypeAlias(const std::wstring& alias, const std::wstring& typeName) {
+    AddClassAlias(alias, typeName);
+  }
   std::size_t GetClassObjectCount() const { return impl_->classObjects.size(); }
   TQRBClassBrokerImpl* GetImpl() { return impl_; }
 

@@ -26,6 +26,73 @@ namespace {
 
 constexpr std::uint32_t kPackageMode = Bo_ns::BF_MODE_CRC | Bo_ns::BF_MODE_UTF16;
 constexpr const wchar_t* kRootName = L"IST";
+// The package's file header before the root block, a block header, and the CRC trailer.
+constexpr std::size_t kFileHeaderBytes = 20;
+constexpr std::size_t kBlockHeaderBytes = 12;
+constexpr std::size_t kTrailerBytes = 4;
+constexpr std::uint32_t kValuesBlockID = 1;
+constexpr std::uint32_t kFilesBlockID = 2;
+
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+struct TBlockHeader {
+  std::uint32_t id = 0;
+  std::uint32_t option = 0;
+  std::size_t begin = 0;  // of the content
+  std::size_t end = 0;
+};
+
+// The blocks that follow each other from begin to end; false unless they fill it exactly.
+bool ListBlocks(const std::vector<std::uint8_t>& bytes, std::size_t begin, std::size_t end,
+                std::vector<TBlockHeader>& blocks) {
+  blocks.clear();
+  std::size_t at = begin;
+  while (at < end) {
+    if (end - at < kBlockHeaderBytes) return false;
+    TBlockHeader block;
+    block.id = BigEndian32(bytes, at);
+    block.option = BigEndian32(bytes, at + 4);
+    const std::size_t size = BigEndian32(bytes, at + 8);
+    block.begin = at + kBlockHeaderBytes;
+    if (size > end - block.begin) return false;
+    block.end = block.begin + size;
+    blocks.push_back(block);
+    at = block.end;
+  }
+  return true;
+}
+
+// The item IDs that the package's own blocks hold, in their order: the filter reads past blocks
+// it does not know, so a package whose CRC holds can still lose items that way. Empty text when
+// the layout holds, else what is wrong with it.
+std::wstring CheckPackageLayout(Platform::Stream& stream, std::vector<std::uint32_t>& itemIDs) {
+  itemIDs.clear();
+  const std::int64_t size = stream.Size();
+  if (size < static_cast<std::int64_t>(kFileHeaderBytes + kBlockHeaderBytes + kTrailerBytes))
+    return L"the package is too short";
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  stream.SetPosition(0);
+  if (stream.Read(bytes.data(), bytes.size()) != bytes.size()) return L"the package cannot be read";
+  std::vector<TBlockHeader> root;
+  if (!ListBlocks(bytes, kFileHeaderBytes, bytes.size() - kTrailerBytes, root) || root.size() != 1)
+    return L"the package holds no single data set";
+  std::vector<TBlockHeader> children;
+  if (!ListBlocks(bytes, root[0].begin, root[0].end, children))
+    return L"the data set's blocks do not fill it";
+  for (const TBlockHeader& child : children) {
+    if (child.id == kValuesBlockID) continue;
+    if (child.id != kFilesBlockID || child.option != 0)
+      return L"the data set holds a block of ID " + std::to_wstring(child.id);
+    std::vector<TBlockHeader> items;
+    if (!ListBlocks(bytes, child.begin, child.end, items))
+      return L"the item blocks do not fill the file list";
+    for (const TBlockHeader& item : items) itemIDs.push_back(item.id);
+  }
+  return std::wstring();
+}
 
 }  // namespace
 
@@ -124,6 +191,16 @@ TPackageReadResult TQRBInstallerDB::ReadPackage(Platform::Stream& stream) {
   if (result >= Bo_ns::BF_FIRST_ERROR) {
     reason = L"the package is damaged (" + std::wstring(Bo_ns::BlockFilterCodeText(result)) + L")";
   } else {
+    std::vector<std::uint32_t> blockIDs;
+    reason = CheckPackageLayout(stream, blockIDs);
+    std::vector<std::uint32_t> itemIDs;
+    for (std::uint32_t i = 0; i < dataSet_->Items().Size(); ++i)
+      if (TQRBInstallItem* item = dataSet_->Items()[i]) itemIDs.push_back(item->GetID());
+    if (reason.empty() && blockIDs != itemIDs)
+      reason = L"its " + std::to_wstring(blockIDs.size()) + L" item blocks and the " +
+               std::to_wstring(itemIDs.size()) + L" items read disagree";
+  }
+  if (reason.empty()) {
     for (std::uint32_t i = 0; i < dataSet_->Items().Size(); ++i) {
       TQRBInstallItem* item = dataSet_->Items()[i];
       if (item && item->CalcDataCRC() != item->GetCRC()) {

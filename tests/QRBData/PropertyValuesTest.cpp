@@ -190,3 +190,77 @@ TEST(PropertyValues, UndoRestoresEveryStreamedNumberType) {
     EXPECT_EQ(model.GetPropertyText(c.name, nullptr, L"?"), c.defaultText);
   }
 }
+
+// Every integer type, held by the manager and in a field of a word: a number set at any width
+// reads back as itself at every width and as text; a field refuses a number outside its type's
+// range (-2) and keeps what it held.
+TEST(PropertyValues, IntegersKeepTheirNumberAtEveryWidthAndFieldsTheirRange) {
+  QrbTest::PropModel model;
+  std::uint8_t byte = 0;
+  std::uint16_t half = 0;
+  std::uint32_t shared = 0, whole = 0, wholeUnsigned = 0;
+  static ttyp headroom(VT_I1, std::int8_t{0}, std::int8_t{-127}, std::int8_t{127});
+  static ttyp nine(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{9});
+  static ttyp thousand(VT_I2, std::int16_t{0}, std::int16_t{-1000}, std::int16_t{1000});
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"HI8", &ttypInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"HU8", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"HI16", &ttypInt16, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"HU16", &ttypUInt16, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"HI32", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"HU32", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"FI8", &headroom, tstor(&byte, 0, 8), &taccReadWrite, &tpresPlain},
+      {L"FU8", &nine, tstor(&shared, 0, 4), &taccReadWrite, &tpresPlain},
+      {L"FI16", &thousand, tstor(&half, 0, 16), &taccReadWrite, &tpresPlain},
+      {L"FU16", &ttypUInt16, tstor(&shared, 16, 16), &taccReadWrite, &tpresPlain},
+      {L"FI32", &ttypInt32, tstor(&whole, 0, 32), &taccReadWrite, &tpresPlain},
+      {L"FU32", &ttypUInt32, tstor(&wholeUnsigned, 0, 32), &taccReadWrite, &tpresPlain},
+  };
+  model.AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  struct Case {
+    const wchar_t* name;
+    std::int64_t number;
+    int width;  // of the setter: 8, 16 or 32; signed for a negative number or a signed name
+    int answer;
+    std::int64_t reads;
+  };
+  const Case cases[] = {
+      {L"HI8", -9, 8, 1, -9},      {L"HI8", -9, 16, 0, -9},      {L"HI8", -9, 32, 0, -9},
+      {L"HI16", -300, 16, 1, -300}, {L"HI16", -300, 32, 0, -300}, {L"HI32", -9, 8, 1, -9},
+      {L"HI32", -70000, 32, 1, -70000}, {L"HU8", 200, 8, 1, 200}, {L"HU16", 60000, 16, 1, 60000},
+      {L"HU32", 4000000000, 32, 1, 4000000000},
+      {L"FI8", -9, 8, 1, -9},       {L"FI8", -9, 32, 0, -9},      {L"FI8", 200, 32, -2, -9},
+      {L"FI8", -128, 8, -2, -9},    {L"FI8", 127, 16, 1, 127},    {L"FU8", 9, 8, 1, 9},
+      {L"FU8", 12, 8, -2, 9},       {L"FI16", -1000, 16, 1, -1000}, {L"FI16", 1001, 32, -2, -1000},
+      {L"FI16", -1001, 16, -2, -1000}, {L"FU16", 60000, 16, 1, 60000}, {L"FI32", -5, 8, 1, -5},
+      {L"FI32", -5, 32, 0, -5},     {L"FU32", 4000000000, 32, 1, 4000000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << Platform::ToUtf8(c.name) << " = " << c.number << " at "
+                                    << c.width);
+    const bool isSigned = c.number < 0 || c.name[1] == L'I';
+    int answer = 0;
+    switch (c.width) {
+      case 8:
+        answer = isSigned ? model.SetPropertyInt8(c.name, static_cast<std::int8_t>(c.number))
+                          : model.SetPropertyUInt8(c.name, static_cast<std::uint8_t>(c.number));
+        break;
+      case 16:
+        answer = isSigned ? model.SetPropertyInt16(c.name, static_cast<std::int16_t>(c.number))
+                          : model.SetPropertyUInt16(c.name, static_cast<std::uint16_t>(c.number));
+        break;
+      default:
+        answer = isSigned ? model.SetPropertyInt32(c.name, static_cast<std::int32_t>(c.number))
+                          : model.SetPropertyUInt32(c.name, static_cast<std::uint32_t>(c.number));
+        break;
+    }
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(model.GetPropertyInt8(c.name), static_cast<std::int8_t>(c.reads));
+    EXPECT_EQ(model.GetPropertyUInt8(c.name), static_cast<std::uint8_t>(c.reads));
+    EXPECT_EQ(model.GetPropertyInt16(c.name), static_cast<std::int16_t>(c.reads));
+    EXPECT_EQ(model.GetPropertyUInt16(c.name), static_cast<std::uint16_t>(c.reads));
+    EXPECT_EQ(model.GetPropertyInt32(c.name), static_cast<std::int32_t>(c.reads));
+    EXPECT_EQ(model.GetPropertyUInt32(c.name), static_cast<std::uint32_t>(c.reads));
+    EXPECT_EQ(model.GetPropertyValueText(c.name, 0, L"?"), std::to_wstring(c.reads));
+  }
+}

@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 #include "InstallerTestSupport.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockStream.h"
 #include "QRBInstaller/InstallerConfigImport.h"
 #include "QRBInstaller/InstallerDB.h"
+#include "QRBUtil/Crc32.h"
 
 using namespace Inst_ns;
 using insttest::LoadItem;
@@ -105,6 +107,56 @@ TEST_F(InstallerDB, AnyFlippedByteRefusesTheWholePackage) {
     EXPECT_EQ(read.ReadPackage(stream), TPackageReadResult::Damaged);
     EXPECT_EQ(read.GetDataSetImpl()->Items().Size(), 0u);
     EXPECT_TRUE(read.GetDataSetImpl()->GetDescription().empty());
+  }
+}
+
+// Damage that keeps the CRC right (the trailer taken again): blocks the filter reads past would
+// lose items quietly; a package whose item blocks and items read disagree is refused.
+TEST_F(InstallerDB, APackageWhoseItemBlocksAndItemsDisagreeIsRefused) {
+  TQRBInstallerDB db;
+  Fill(db);
+  Platform::MemoryStream package;
+  ASSERT_LT(db.WritePackage(package), 999);
+  const std::vector<std::uint8_t> good = package.Bytes();
+  auto get32 = [](const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+           std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+  };
+  auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  auto resealed = [&](std::vector<std::uint8_t> b) {
+    put32(b, b.size() - 4, Qrbutil_ns::CalcCrc32(b.data(), b.size() - 4));
+    return b;
+  };
+  // The root block's content starts at 32 with the "Values" block; "&Files" follows it.
+  const std::size_t files = 32 + 12 + get32(good, 40);
+  ASSERT_EQ(get32(good, files), 2u);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+  };
+  const Case cases[] = {
+      {"the file list under another ID", [&](auto& b) { put32(b, files, 9); }},
+      {"a block of its own in the data set",
+       [&](auto& b) { put32(b, 32, 7); }},  // the "Values" block renamed
+      {"the file list cut short",
+       [&](auto& b) { put32(b, files + 8, get32(b, files + 8) - 1); }},
+  };
+  {
+    Platform::MemoryStream stream(resealed(good));
+    TQRBInstallerDB read;
+    EXPECT_EQ(read.ReadPackage(stream), TPackageReadResult::Ok);
+    EXPECT_EQ(read.GetDataSetImpl()->Items().Size(), 3u);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bad = good;
+    c.damage(bad);
+    Platform::MemoryStream stream(resealed(bad));
+    TQRBInstallerDB read;
+    EXPECT_EQ(read.ReadPackage(stream), TPackageReadResult::Damaged);
+    EXPECT_EQ(read.GetDataSetImpl()->Items().Size(), 0u);
   }
 }
 

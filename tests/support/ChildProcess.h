@@ -44,9 +44,17 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
   std::vector<char*> argv;
   for (auto& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The C library's getenv takes the first entry of a name: a given entry takes the place of
+  // the inherited one, and of an earlier given one.
   std::vector<std::string> envStrings;
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  auto add = [&](const std::string& entry) {
+    const std::string name = nameOf(entry);
+    std::erase_if(envStrings, [&](const std::string& there) { return nameOf(there) == name; });
+    envStrings.push_back(entry);
+  };
   for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-  envStrings.insert(envStrings.end(), environment.begin(), environment.end());
+  for (const std::string& entry : environment) add(entry);
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -55,54 +55,59 @@ TXMLElementAction IntoOrSkip(IHWInfo* result) {
   return action;
 }
 
-// The handlers that were registered for RELATION and KEY before these: relations inside views
-// and view assistants and keys of view assistants are ours, every other place stays with them.
-TXMLElementHandler previousRelation = nullptr;
-TXMLElementHandler previousKey = nullptr;
-
 TXMLElementAction OnDraw(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  auto* view = dynamic_cast<THWPartView*>(current);
-  if (!view) return XMLElementRefused(L"<DRAW> is only valid in <VIEW>");
-  return XMLElementInto(view->AddPaintCmd(element));
+  return XMLElementInto(dynamic_cast<THWPartView*>(current)->AddPaintCmd(element));
 }
 
-TXMLElementAction OnRelation(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (auto* view = dynamic_cast<THWPartView*>(current)) {
-    view->AddKeyValue(element);
-    return TXMLElementAction();
-  }
-  if (auto* assistant = dynamic_cast<THWViewAssistant*>(current)) {
-    assistant->AddList(element);
-    return TXMLElementAction();
-  }
-  if (previousRelation) return previousRelation(import, element, current);
-  return XMLElementRefused(L"<RELATION> is only valid in part definition, view or XMLClass");
+TXMLElementAction OnViewRelation(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  dynamic_cast<THWPartView*>(current)->AddKeyValue(element);
+  return TXMLElementAction();
 }
 
-TXMLElementAction OnViewAssistant(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return XMLElementRefused(L"<viewassistant> is only valid in <ROOT>");
+TXMLElementAction OnAssistantRelation(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  dynamic_cast<THWViewAssistant*>(current)->AddList(element);
+  return TXMLElementAction();
+}
+
+TXMLElementAction OnViewAssistant(TXMLImport& import, xmlNode* element, IHWInfo*) {
   IHWInfoRoot* root = import.GetDataSetRoot();
   return IntoOrSkip(root ? IHWViewAssistant::Add(root->GetHWInfo(), element) : nullptr);
 }
 
 TXMLElementAction OnViewTemplate(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  if (!dynamic_cast<THWViewAssistant*>(current))
-    return XMLElementRefused(L"<viewtemplate> is only valid in <viewassistant>");
   return IntoOrSkip(IHWViewTemplate::Add(current, element));
 }
 
 TXMLElementAction OnViewElement(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  if (!dynamic_cast<THWViewTemplate*>(current))
-    return XMLElementRefused(L"<viewelement> is only valid in <viewtemplate>");
   return IntoOrSkip(IHWViewElem::Add(current, element));
 }
 
-TXMLElementAction OnKey(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (dynamic_cast<THWViewAssistant*>(current))
-    return IntoOrSkip(IHWAssistedKey::Add(current, element));
-  if (previousKey) return previousKey(import, element, current);
-  return XMLElementRefused();
+TXMLElementAction OnAssistedKey(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  return IntoOrSkip(IHWAssistedKey::Add(current, element));
 }
+
+const TXMLElementRow kDrawingElements[] = {
+    {L"DRAW", L"THWPartView", &XMLCurrentIs<THWPartView>, &OnDraw, L"THWPartView::AddPaintCmd"},
+    {L"DRAW", L"(elsewhere)", nullptr, nullptr, L"<DRAW> is only valid in <VIEW>"},
+    {L"VIEWASSISTANT", L"(top level)", &XMLAtTopLevel, &OnViewAssistant,
+     L"IHWViewAssistant::Add"},
+    {L"VIEWASSISTANT", L"(elsewhere)", nullptr, nullptr,
+     L"<viewassistant> is only valid in <ROOT>"},
+    {L"VIEWTEMPLATE", L"THWViewAssistant", &XMLCurrentIs<THWViewAssistant>, &OnViewTemplate,
+     L"IHWViewTemplate::Add"},
+    {L"VIEWTEMPLATE", L"(elsewhere)", nullptr, nullptr,
+     L"<viewtemplate> is only valid in <viewassistant>"},
+    {L"VIEWELEMENT", L"THWViewTemplate", &XMLCurrentIs<THWViewTemplate>, &OnViewElement,
+     L"IHWViewElem::Add"},
+    {L"VIEWELEMENT", L"(elsewhere)", nullptr, nullptr,
+     L"<viewelement> is only valid in <viewtemplate>"},
+    {L"RELATION", L"THWPartView", &XMLCurrentIs<THWPartView>, &OnViewRelation,
+     L"THWPartView::AddKeyValue"},
+    {L"RELATION", L"THWViewAssistant", &XMLCurrentIs<THWViewAssistant>, &OnAssistantRelation,
+     L"THWViewAssistant::AddList"},
+    {L"KEY", L"THWViewAssistant", &XMLCurrentIs<THWViewAssistant>, &OnAssistedKey,
+     L"IHWAssistedKey::Add"},
+};
 
 IHWPartView* AsPartView(IHWInfo* element) { return dynamic_cast<THWPartView*>(element); }
 
@@ -126,20 +131,7 @@ void RegisterDrawingClasses() {
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker())
     for (const DrawingClassRow& row : kDrawingClassRows)
       if (!broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
-  // The handlers stay for the process: registered again, the chains would loop.
-  static bool handlersRegistered = false;
-  if (handlersRegistered) return;
-  handlersRegistered = true;
-  TXMLImport::RegisterElement(L"DRAW", &OnDraw);
-  TXMLImport::RegisterElement(L"VIEWASSISTANT", &OnViewAssistant);
-  TXMLImport::RegisterElement(L"VIEWTEMPLATE", &OnViewTemplate);
-  TXMLImport::RegisterElement(L"VIEWELEMENT", &OnViewElement);
-  const std::pair<const wchar_t*, std::pair<TXMLElementHandler, TXMLElementHandler*>> chained[] = {
-      {L"RELATION", {&OnRelation, &previousRelation}}, {L"KEY", {&OnKey, &previousKey}}};
-  for (const auto& [name, entry] : chained) {
-    *entry.second = TXMLImport::GetElementHandler(name);
-    TXMLImport::RegisterElement(name, entry.first);
-  }
+  TXMLImport::RegisterElements(kDrawingElements);
 }
 
 void UnregisterDrawingClasses() {

@@ -1,6 +1,6 @@
 // Registration of the member classes of a part with the class broker, of their attribute
 // readers with the function block, and of the elements that belong to them (CHANNEL in a
-// SIGNAL, LINE in a DISPLAY, RESOURCE and RELATION in an INTERFACE) with the XML import.
+// SIGNAL, LINE in a DISPLAY, RESOURCE and RELATION in an INTERFACE) in the XML import's table.
 #include "HWDB/XMLParser/Parts/HWMemberClasses.h"
 
 #include <type_traits>
@@ -44,30 +44,12 @@ const TMemberClassRow kMemberClassRows[] = {
     QRB_MEMBER_ROW(THWEncoder),     QRB_MEMBER_ROW(THWSignal),  QRB_MEMBER_ROW(THWInterface)};
 #undef QRB_MEMBER_ROW
 
-TXMLElementAction MemberRefused(const wchar_t* message) {
-  TXMLElementAction action;
-  action.refused = true;
-  action.message = message;
-  return action;
-}
-
-TXMLElementAction MemberInto(IHWInfo* result) {
-  TXMLElementAction action;
-  action.setsCurrent = true;
-  action.result = result;
-  return action;
-}
-
 TXMLElementAction OnChannel(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  auto* signal = dynamic_cast<THWSignal*>(current);
-  if (!signal) return MemberRefused(L"<CHANNEL> is only valid in <SIGNAL>");
-  return MemberInto(signal->AddChannel(element));
+  return XMLElementInto(dynamic_cast<THWSignal*>(current)->AddChannel(element));
 }
 
 TXMLElementAction OnDisplayLine(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  auto* display = dynamic_cast<THWDisplay*>(current);
-  if (!display) return MemberRefused(L"<LINE> is only valid in <DISPLAY>");
-  return MemberInto(display->AddLine(element));
+  return XMLElementInto(dynamic_cast<THWDisplay*>(current)->AddLine(element));
 }
 
 // A member of the block's list read by its own class; the block has set the ID.
@@ -78,42 +60,25 @@ void ReadMember(THWFctBlock& block, IHWInfo* member, xmlNode* element) {
 
 IHWInterface* AsInterface(IHWInfo* element) { return dynamic_cast<THWInterface*>(element); }
 
-// The handlers of RESOURCE and RELATION before ours: they get the elements outside interfaces.
-TXMLElementHandler& ResourceBefore() {
-  static TXMLElementHandler handler = nullptr;
-  return handler;
-}
-TXMLElementHandler& RelationBefore() {
-  static TXMLElementHandler handler = nullptr;
-  return handler;
+TXMLElementAction OnInterfaceResource(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  return XMLElementInto(dynamic_cast<THWInterface*>(current)->AddResource(element));
 }
 
-TXMLElementAction OnInterfaceResource(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (auto* interface = dynamic_cast<THWInterface*>(current))
-    return MemberInto(interface->AddResource(element));
-  if (ResourceBefore()) return ResourceBefore()(import, element, current);
-  return MemberRefused(L"<RESOURCE> is only valid in part definitions");
+TXMLElementAction OnInterfaceRelation(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  dynamic_cast<THWInterface*>(current)->AddKeyValue(element);
+  return TXMLElementAction();
 }
 
-TXMLElementAction OnInterfaceRelation(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (auto* interface = dynamic_cast<THWInterface*>(current)) {
-    interface->AddKeyValue(element);
-    return TXMLElementAction();
-  }
-  if (RelationBefore()) return RelationBefore()(import, element, current);
-  return MemberRefused(L"<RELATION> is only valid in part definition, view or XMLClass");
-}
-
-// Puts the handler in front of the one registered under the name. Once per process and ahead
-// of the part's handlers, which hand on what they do not take: chaining again after them
-// would make each hand on to the other.
-void Chain(const wchar_t* name, TXMLElementHandler handler, TXMLElementHandler& before) {
-  if (before) return;
-  TXMLElementHandler current = TXMLImport::GetElementHandler(name);
-  if (current == handler) return;
-  before = current;
-  TXMLImport::RegisterElement(name, handler);
-}
+const TXMLElementRow kMemberElements[] = {
+    {L"CHANNEL", L"THWSignal", &XMLCurrentIs<THWSignal>, &OnChannel, L"THWSignal::AddChannel"},
+    {L"CHANNEL", L"(elsewhere)", nullptr, nullptr, L"<CHANNEL> is only valid in <SIGNAL>"},
+    {L"LINE", L"THWDisplay", &XMLCurrentIs<THWDisplay>, &OnDisplayLine, L"THWDisplay::AddLine"},
+    {L"LINE", L"(elsewhere)", nullptr, nullptr, L"<LINE> is only valid in <DISPLAY>"},
+    {L"RESOURCE", L"THWInterface", &XMLCurrentIs<THWInterface>, &OnInterfaceResource,
+     L"THWInterface::AddResource"},
+    {L"RELATION", L"THWInterface", &XMLCurrentIs<THWInterface>, &OnInterfaceRelation,
+     L"THWInterface::AddKeyValue"},
+};
 
 }  // namespace
 
@@ -121,10 +86,7 @@ void RegisterPartMemberClasses() {
   if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker())
     for (const TMemberClassRow& row : kMemberClassRows)
       if (!broker->IsRegistered(row.id)) broker->Register(row.id, row.create, row.name);
-  TXMLImport::RegisterElement(L"CHANNEL", &OnChannel);
-  TXMLImport::RegisterElement(L"LINE", &OnDisplayLine);
-  Chain(L"RESOURCE", &OnInterfaceResource, ResourceBefore());
-  Chain(L"RELATION", &OnInterfaceRelation, RelationBefore());
+  TXMLImport::RegisterElements(kMemberElements);
   for (std::uint32_t type : {HWMT_SUBPART, HWMT_COMPONENT, HWMT_RELATEDPART})
     THWFctBlock::SetMemberReader(type, &ReadMember<THWPartCombi>);
   THWFctBlock::SetMemberReader(HWMT_KEY, &ReadMember<THWKeyInfo>);

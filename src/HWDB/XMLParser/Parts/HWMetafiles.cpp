@@ -48,8 +48,9 @@ THWMetafile* THWMetafiles::Find(const std::wstring& name) {
   return dynamic_cast<THWMetafile*>(GetByID(GetKey(name)));
 }
 
+// The sources name pictures inside the data folder only, in any letter case.
 std::filesystem::path THWMetafiles::ResolveFile(const std::wstring& fileName) {
-  return ResolveHWDBFile(fileName);
+  return FindHWDBDataFile(fileName);
 }
 
 Bo_ns::TBlockStream* THWMetafiles::GetMetafileData(const std::wstring& name) {

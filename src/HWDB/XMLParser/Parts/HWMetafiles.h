@@ -65,7 +65,8 @@ class THWMetafiles : public THWDBObjectVector, public IHWMetafiles {
   std::int32_t ReleaseCachedImage(const std::wstring& name) override;
   bool ClearCachedImages() override;
 
-  // Where AddMetafile reads a file of that name: a relative name in the database's data folder.
+  // Where AddMetafile reads a file of that name: inside the data folder, in any letter case;
+  // empty for a name that leaves it or names nothing.
   static std::filesystem::path ResolveFile(const std::wstring& fileName);
 
   // The key of a picture name: CRC-32 of the upper-cased name.

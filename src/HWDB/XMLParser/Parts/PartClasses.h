@@ -9,11 +9,7 @@ namespace Hwinfo_ns {
 
 void RegisterPartClasses();
 void UnregisterPartClasses();
-// The part's elements with the XML import; the handlers of shared names that it replaces keep
-// the elements outside parts and function blocks.
+// The rows of the part's and the function block's elements in the XML import's table.
 void RegisterPartElements();
-// Sets the handler that gets the elements of a shared name (RESOURCE, RELATION, KEY, PROPERTY,
-// MESSAGE) that stand outside parts and function blocks; returns the one it replaces.
-TXMLElementHandler SetPartElementFallback(const std::wstring& name, TXMLElementHandler handler);
 
 }  // namespace Hwinfo_ns

@@ -1,8 +1,6 @@
 // The elements of a part definition in the XML sources: which object each one is valid in and
-// which handler of the part or its function block it goes to.
+// which handler of the part or its function block it goes to, as rows of the import's table.
 #include <libxml/tree.h>
-
-#include <map>
 
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
@@ -14,21 +12,6 @@
 namespace Hwinfo_ns {
 
 namespace {
-
-// The handlers that the part's handlers replaced, by element name: they get the elements
-// that stand outside parts and function blocks.
-std::map<std::wstring, TXMLElementHandler>& ReplacedPartHandlers() {
-  static std::map<std::wstring, TXMLElementHandler> handlers;
-  return handlers;
-}
-
-// Hands the element to the handler this one replaced; without one, refuses it.
-TXMLElementAction PartElsewhere(const wchar_t* name, TXMLImport& import, xmlNode* element,
-                                IHWInfo* current, const std::wstring& message) {
-  auto it = ReplacedPartHandlers().find(name);
-  if (it != ReplacedPartHandlers().end() && it->second) return it->second(import, element, current);
-  return XMLElementRefused(message);
-}
 
 THWPartInfo* AsPart(IHWInfo* current) { return dynamic_cast<THWPartInfo*>(current); }
 THWFctBlock* AsBlock(IHWInfo* current) { return dynamic_cast<THWFctBlock*>(current); }
@@ -43,203 +26,146 @@ TXMLElementAction OnPart(TXMLImport& import, xmlNode* element, IHWInfo*) {
   return XMLElementInto(root ? root->AddPart(element) : nullptr);
 }
 
-TXMLElementAction OnPartInfo(TXMLImport&, xmlNode*, IHWInfo* current) {
-  if (!AsPart(current)) return XMLElementRefused(L"<PARTINFO> is only valid in part definition");
+TXMLElementAction IntoCurrent(TXMLImport&, xmlNode*, IHWInfo* current) {
   return XMLElementInto(current);
 }
 
 TXMLElementAction OnDefaultMode(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  if (THWPartInfo* part = AsPart(current)) {
-    std::int32_t mode = 0;
-    const std::wstring text = Platform::Trim(GetXMLElementText(element));
-    if (!Platform::TextToInt32(text, mode)) mode = 0;
-    part->SetDefaultMode(static_cast<std::uint32_t>(mode));
-  }
+  std::int32_t mode = 0;
+  const std::wstring text = Platform::Trim(GetXMLElementText(element));
+  if (!Platform::TextToInt32(text, mode)) mode = 0;
+  AsPart(current)->SetDefaultMode(static_cast<std::uint32_t>(mode));
   return TXMLElementAction();
 }
 
-// An element that only a part takes.
+// The element goes to the part's (or the block's) handler, whose result holds its children.
 template <IHWInfo* (THWPartInfo::*Handler)(xmlNode*)>
-TXMLElementAction InPartOnly(xmlNode* element, IHWInfo* current, const wchar_t* message) {
-  THWPartInfo* part = AsPart(current);
-  if (!part) return XMLElementRefused(message);
-  return XMLElementInto((part->*Handler)(element));
+TXMLElementAction IntoPart(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  return XMLElementInto((AsPart(current)->*Handler)(element));
+}
+template <IHWInfo* (THWFctBlock::*Handler)(xmlNode*)>
+TXMLElementAction IntoBlock(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  return XMLElementInto((AsBlock(current)->*Handler)(element));
 }
 
-TXMLElementAction OnPartMode(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOnly<&THWPartInfo::AddPartMode>(element, current,
-                                               L"<PARTMODE> is only valid in part definition");
-}
-TXMLElementAction OnFunctionBlock(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOnly<&THWPartInfo::AddPartFctBlock>(
-      element, current, L"<FUNCTIONBLOCK> is only valid in part definition");
-}
-TXMLElementAction OnPatch(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOnly<&THWPartInfo::AddPatch>(element, current,
-                                            L"<PATCH> is only valid in part definition");
-}
-TXMLElementAction OnView(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOnly<&THWPartInfo::AddView>(element, current,
-                                           L"<VIEW> is only valid in part definition");
+template <std::uint32_t MemberType>
+TXMLElementAction OnBlockCombination(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  THWFctBlock* block = AsBlock(current);
+  return XMLElementInto(block->AddPartCombi(element, block->GetMemberList(MemberType)));
 }
 
-// An element that a function block and a part both take.
-template <IHWInfo* (THWFctBlock::*BlockHandler)(xmlNode*),
-          IHWInfo* (THWPartInfo::*PartHandler)(xmlNode*)>
-TXMLElementAction InPartOrBlock(xmlNode* element, IHWInfo* current, const wchar_t* message) {
-  if (THWFctBlock* block = AsBlock(current)) return XMLElementInto((block->*BlockHandler)(element));
-  if (THWPartInfo* part = AsPart(current)) return XMLElementInto((part->*PartHandler)(element));
-  return XMLElementRefused(message);
-}
-
-TXMLElementAction OnInterface(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOrBlock<&THWFctBlock::AddInterface, &THWPartInfo::AddInterface>(
-      element, current, L"<INTERFACE> is only valid in part definitions");
-}
-TXMLElementAction OnDisplay(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOrBlock<&THWFctBlock::AddDisplay, &THWPartInfo::AddDisplay>(
-      element, current, L"<DISPLAY> is only valid in part definition");
-}
-TXMLElementAction OnEncoder(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOrBlock<&THWFctBlock::AddEncoder, &THWPartInfo::AddEncoder>(
-      element, current, L"<ENCODER> is only valid in part definition");
-}
-TXMLElementAction OnSignal(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOrBlock<&THWFctBlock::AddSignal, &THWPartInfo::AddSignal>(
-      element, current, L"<SIGNAL> is only valid in part definition");
-}
-TXMLElementAction OnLogic(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOrBlock<&THWFctBlock::AddLogic, &THWPartInfo::AddLogic>(
-      element, current, L"<LOGIC> is only valid in part definition");
-}
-TXMLElementAction OnStaticRouting(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return InPartOrBlock<&THWFctBlock::AddStaticRouting, &THWPartInfo::AddStaticRouting>(
-      element, current, L"<STATICROUTING> is only valid in part definition");
-}
-
-template <std::uint32_t MemberType, IHWInfo* (THWPartInfo::*PartHandler)(xmlNode*)>
-TXMLElementAction OnCombination(xmlNode* element, IHWInfo* current, const wchar_t* message) {
-  if (THWFctBlock* block = AsBlock(current))
-    return XMLElementInto(block->AddPartCombi(element, block->GetMemberList(MemberType)));
-  if (THWPartInfo* part = AsPart(current)) return XMLElementInto((part->*PartHandler)(element));
-  return XMLElementRefused(message);
-}
-
-TXMLElementAction OnSubPart(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return OnCombination<HWMT_SUBPART, &THWPartInfo::AddSubPart>(
-      element, current, L"<SUBPART> is only valid in <PART> or <FUNCTIONBLOCK>");
-}
-TXMLElementAction OnRelatedPart(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return OnCombination<HWMT_RELATEDPART, &THWPartInfo::AddRelatedPart>(
-      element, current, L"<RELATEDPART> is only valid in <PART> or <FUNCTIONBLOCK>");
-}
-TXMLElementAction OnComponent(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  return OnCombination<HWMT_COMPONENT, &THWPartInfo::AddComponent>(
-      element, current, L"<COMPONENT> is only valid in <PART> or <FUNCTIONBLOCK>");
-}
-
-TXMLElementAction OnResource(TXMLImport& import, xmlNode* element, IHWInfo* current) {
+// A RESOURCE is a rule in CONFLICTS, a constant in DEFINES and a resource elsewhere.
+template <class T>
+TXMLElementAction OnResource(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  T* owner = dynamic_cast<T*>(current);
   const std::wstring parent = ParentName(element);
-  if (THWFctBlock* block = AsBlock(current)) {
-    if (parent == L"CONFLICTS") return XMLElementInto(block->AddRule(element));
-    if (parent == L"DEFINES") return XMLElementInto(block->AddConst(element));
-    return XMLElementInto(block->AddResource(element));
-  }
-  if (THWPartInfo* part = AsPart(current)) {
-    if (parent == L"CONFLICTS") return XMLElementInto(part->AddRule(element));
-    if (parent == L"DEFINES") return XMLElementInto(part->AddConst(element));
-    return XMLElementInto(part->AddResource(element));
-  }
-  return PartElsewhere(L"RESOURCE", import, element, current,
-                       L"<RESOURCE> is only valid in part definitions");
+  if (parent == L"CONFLICTS") return XMLElementInto(owner->AddRule(element));
+  if (parent == L"DEFINES") return XMLElementInto(owner->AddConst(element));
+  return XMLElementInto(owner->AddResource(element));
 }
 
+template <class T>
 TXMLElementAction OnAutoConnect(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  if (THWFctBlock* block = AsBlock(current)) block->AddAutoConnect(element);
-  else if (THWPartInfo* part = AsPart(current)) part->AddAutoConnect(element);
+  dynamic_cast<T*>(current)->AddAutoConnect(element);
   return TXMLElementAction();
 }
 
-TXMLElementAction OnConfig(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  if (AsBlock(current)) return XMLElementInto(current);
-  if (THWPartInfo* part = AsPart(current)) return XMLElementInto(part->AddConfig(element));
-  return XMLElementRefused(L"<CONFIG> is only valid in part definitions");
+template <class T>
+TXMLElementAction OnRelation(TXMLImport&, xmlNode* element, IHWInfo* current) {
+  dynamic_cast<T*>(current)->AddKeyValue(element);
+  return TXMLElementAction();
 }
 
-TXMLElementAction OnKey(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (THWFctBlock* block = AsBlock(current)) return XMLElementInto(block->AddKey(element));
-  if (THWPartInfo* part = AsPart(current)) return XMLElementInto(part->AddKey(element));
-  return PartElsewhere(L"KEY", import, element, current, L"");
-}
+constexpr const wchar_t* kPart = L"THWPartInfo";
+constexpr const wchar_t* kBlock = L"THWFctBlock";
+constexpr const wchar_t* kElsewhere = L"(elsewhere)";
+constexpr TXMLCurrentTest kIsPart = &XMLCurrentIs<THWPartInfo>;
+constexpr TXMLCurrentTest kIsBlock = &XMLCurrentIs<THWFctBlock>;
 
-TXMLElementAction OnPartRelation(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (THWFctBlock* block = AsBlock(current)) {
-    block->AddKeyValue(element);
-    return TXMLElementAction();
-  }
-  if (THWPartInfo* part = AsPart(current)) {
-    part->AddKeyValue(element);
-    return TXMLElementAction();
-  }
-  return PartElsewhere(L"RELATION", import, element, current,
-                       L"<RELATION> is only valid in part definition, view or XMLClass");
-}
-
-TXMLElementAction OnPartProperty(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (THWPartInfo* part = AsPart(current)) return XMLElementInto(part->AddProperty(element));
-  return PartElsewhere(L"PROPERTY", import, element, current,
-                       L"<PROPERTY> is only valid in part definition or XMLClass");
-}
-
-TXMLElementAction OnPartMessage(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (THWFctBlock* block = AsBlock(current)) return XMLElementInto(block->AddMessage(element));
-  if (THWPartInfo* part = AsPart(current)) return XMLElementInto(part->AddMessage(element));
-  return PartElsewhere(L"MESSAGE", import, element, current,
-                       L"<MESSAGE> is only valid in <DATASET>, <PARTINFO> or <FCTBLOCK>");
-}
-
-const std::pair<const wchar_t*, TXMLElementHandler> kPartElements[] = {
-    {L"PART", &OnPart},
-    {L"PARTINFO", &OnPartInfo},
-    {L"DEFAULTMODE", &OnDefaultMode},
-    {L"PARTMODE", &OnPartMode},
-    {L"FUNCTIONBLOCK", &OnFunctionBlock},
-    {L"PATCH", &OnPatch},
-    {L"VIEW", &OnView},
-    {L"SUBPART", &OnSubPart},
-    {L"RELATEDPART", &OnRelatedPart},
-    {L"COMPONENT", &OnComponent},
-    {L"RESOURCE", &OnResource},
-    {L"INTERFACE", &OnInterface},
-    {L"AUTOCONNECT", &OnAutoConnect},
-    {L"CONFIG", &OnConfig},
-    {L"KEY", &OnKey},
-    {L"DISPLAY", &OnDisplay},
-    {L"ENCODER", &OnEncoder},
-    {L"SIGNAL", &OnSignal},
-    {L"LOGIC", &OnLogic},
-    {L"RELATION", &OnPartRelation},
-    {L"PROPERTY", &OnPartProperty},
-    {L"STATICROUTING", &OnStaticRouting},
-    {L"MESSAGE", &OnPartMessage},
+const TXMLElementRow kPartElements[] = {
+    {L"PART", L"(any)", nullptr, &OnPart, L"THWInfoRoot::AddPart"},
+    {L"PARTINFO", kPart, kIsPart, &IntoCurrent, L"the part holds the children"},
+    {L"PARTINFO", kElsewhere, nullptr, nullptr, L"<PARTINFO> is only valid in part definition"},
+    {L"DEFAULTMODE", kPart, kIsPart, &OnDefaultMode, L"THWPartInfo::SetDefaultMode"},
+    {L"DEFAULTMODE", kElsewhere, nullptr, &XMLElementPassed, L"nothing"},
+    {L"PARTMODE", kPart, kIsPart, &IntoPart<&THWPartInfo::AddPartMode>,
+     L"THWPartInfo::AddPartMode"},
+    {L"PARTMODE", kElsewhere, nullptr, nullptr, L"<PARTMODE> is only valid in part definition"},
+    {L"FUNCTIONBLOCK", kPart, kIsPart, &IntoPart<&THWPartInfo::AddPartFctBlock>,
+     L"THWPartInfo::AddPartFctBlock"},
+    {L"FUNCTIONBLOCK", kElsewhere, nullptr, nullptr,
+     L"<FUNCTIONBLOCK> is only valid in part definition"},
+    {L"PATCH", kPart, kIsPart, &IntoPart<&THWPartInfo::AddPatch>, L"THWPartInfo::AddPatch"},
+    {L"PATCH", kElsewhere, nullptr, nullptr, L"<PATCH> is only valid in part definition"},
+    {L"VIEW", kPart, kIsPart, &IntoPart<&THWPartInfo::AddView>, L"THWPartInfo::AddView"},
+    {L"VIEW", kElsewhere, nullptr, nullptr, L"<VIEW> is only valid in part definition"},
+    {L"SUBPART", kBlock, kIsBlock, &OnBlockCombination<HWMT_SUBPART>,
+     L"THWFctBlock::AddPartCombi (sub-parts)"},
+    {L"SUBPART", kPart, kIsPart, &IntoPart<&THWPartInfo::AddSubPart>, L"THWPartInfo::AddSubPart"},
+    {L"SUBPART", kElsewhere, nullptr, nullptr,
+     L"<SUBPART> is only valid in <PART> or <FUNCTIONBLOCK>"},
+    {L"RELATEDPART", kBlock, kIsBlock, &OnBlockCombination<HWMT_RELATEDPART>,
+     L"THWFctBlock::AddPartCombi (related parts)"},
+    {L"RELATEDPART", kPart, kIsPart, &IntoPart<&THWPartInfo::AddRelatedPart>,
+     L"THWPartInfo::AddRelatedPart"},
+    {L"RELATEDPART", kElsewhere, nullptr, nullptr,
+     L"<RELATEDPART> is only valid in <PART> or <FUNCTIONBLOCK>"},
+    {L"COMPONENT", kBlock, kIsBlock, &OnBlockCombination<HWMT_COMPONENT>,
+     L"THWFctBlock::AddPartCombi (components)"},
+    {L"COMPONENT", kPart, kIsPart, &IntoPart<&THWPartInfo::AddComponent>,
+     L"THWPartInfo::AddComponent"},
+    {L"COMPONENT", kElsewhere, nullptr, nullptr,
+     L"<COMPONENT> is only valid in <PART> or <FUNCTIONBLOCK>"},
+    {L"RESOURCE", kBlock, kIsBlock, &OnResource<THWFctBlock>,
+     L"THWFctBlock::AddRule in CONFLICTS, AddConst in DEFINES, else AddResource"},
+    {L"RESOURCE", kPart, kIsPart, &OnResource<THWPartInfo>,
+     L"THWPartInfo::AddRule in CONFLICTS, AddConst in DEFINES, else AddResource"},
+    {L"RESOURCE", kElsewhere, nullptr, nullptr, L"<RESOURCE> is only valid in part definitions"},
+    {L"INTERFACE", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddInterface>,
+     L"THWFctBlock::AddInterface"},
+    {L"INTERFACE", kPart, kIsPart, &IntoPart<&THWPartInfo::AddInterface>,
+     L"THWPartInfo::AddInterface"},
+    {L"INTERFACE", kElsewhere, nullptr, nullptr, L"<INTERFACE> is only valid in part definitions"},
+    {L"AUTOCONNECT", kBlock, kIsBlock, &OnAutoConnect<THWFctBlock>,
+     L"THWFctBlock::AddAutoConnect"},
+    {L"AUTOCONNECT", kPart, kIsPart, &OnAutoConnect<THWPartInfo>, L"THWPartInfo::AddAutoConnect"},
+    {L"AUTOCONNECT", kElsewhere, nullptr, &XMLElementPassed, L"nothing"},
+    {L"CONFIG", kBlock, kIsBlock, &IntoCurrent, L"the block holds the children"},
+    {L"CONFIG", kPart, kIsPart, &IntoPart<&THWPartInfo::AddConfig>, L"THWPartInfo::AddConfig"},
+    {L"CONFIG", kElsewhere, nullptr, nullptr, L"<CONFIG> is only valid in part definitions"},
+    {L"KEY", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddKey>, L"THWFctBlock::AddKey"},
+    {L"KEY", kPart, kIsPart, &IntoPart<&THWPartInfo::AddKey>, L"THWPartInfo::AddKey"},
+    {L"DISPLAY", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddDisplay>,
+     L"THWFctBlock::AddDisplay"},
+    {L"DISPLAY", kPart, kIsPart, &IntoPart<&THWPartInfo::AddDisplay>, L"THWPartInfo::AddDisplay"},
+    {L"DISPLAY", kElsewhere, nullptr, nullptr, L"<DISPLAY> is only valid in part definition"},
+    {L"ENCODER", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddEncoder>,
+     L"THWFctBlock::AddEncoder"},
+    {L"ENCODER", kPart, kIsPart, &IntoPart<&THWPartInfo::AddEncoder>, L"THWPartInfo::AddEncoder"},
+    {L"ENCODER", kElsewhere, nullptr, nullptr, L"<ENCODER> is only valid in part definition"},
+    {L"SIGNAL", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddSignal>, L"THWFctBlock::AddSignal"},
+    {L"SIGNAL", kPart, kIsPart, &IntoPart<&THWPartInfo::AddSignal>, L"THWPartInfo::AddSignal"},
+    {L"SIGNAL", kElsewhere, nullptr, nullptr, L"<SIGNAL> is only valid in part definition"},
+    {L"LOGIC", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddLogic>, L"THWFctBlock::AddLogic"},
+    {L"LOGIC", kPart, kIsPart, &IntoPart<&THWPartInfo::AddLogic>, L"THWPartInfo::AddLogic"},
+    {L"LOGIC", kElsewhere, nullptr, nullptr, L"<LOGIC> is only valid in part definition"},
+    {L"RELATION", kBlock, kIsBlock, &OnRelation<THWFctBlock>, L"THWFctBlock::AddKeyValue"},
+    {L"RELATION", kPart, kIsPart, &OnRelation<THWPartInfo>, L"THWPartInfo::AddKeyValue"},
+    {L"PROPERTY", kPart, kIsPart, &IntoPart<&THWPartInfo::AddProperty>,
+     L"THWPartInfo::AddProperty"},
+    {L"STATICROUTING", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddStaticRouting>,
+     L"THWFctBlock::AddStaticRouting"},
+    {L"STATICROUTING", kPart, kIsPart, &IntoPart<&THWPartInfo::AddStaticRouting>,
+     L"THWPartInfo::AddStaticRouting"},
+    {L"STATICROUTING", kElsewhere, nullptr, nullptr,
+     L"<STATICROUTING> is only valid in part definition"},
+    {L"MESSAGE", kBlock, kIsBlock, &IntoBlock<&THWFctBlock::AddMessage>,
+     L"THWFctBlock::AddMessage"},
+    {L"MESSAGE", kPart, kIsPart, &IntoPart<&THWPartInfo::AddMessage>, L"THWPartInfo::AddMessage"},
 };
 
 }  // namespace
 
-void RegisterPartElements() {
-  for (const auto& [name, handler] : kPartElements) {
-    TXMLElementHandler before = TXMLImport::GetElementHandler(name);
-    if (before == handler) continue;
-    ReplacedPartHandlers()[name] = before;
-    TXMLImport::RegisterElement(name, handler);
-  }
-}
-
-TXMLElementHandler SetPartElementFallback(const std::wstring& name, TXMLElementHandler handler) {
-  TXMLElementHandler& slot = ReplacedPartHandlers()[Platform::ToUpper(name)];
-  TXMLElementHandler before = slot;
-  slot = handler;
-  return before;
-}
+void RegisterPartElements() { TXMLImport::RegisterElements(kPartElements); }
 
 }  // namespace Hwinfo_ns

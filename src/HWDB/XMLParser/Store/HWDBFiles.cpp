@@ -1,8 +1,10 @@
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
+#include "Platform/Text.h"
 #include "QRBUtil/IQRBApp.h"
 
 // The generated image source defines this; a program built without it carries no database.
@@ -38,7 +40,42 @@ std::filesystem::path GetHWDBXMLFolder() { return GetHWDBDataFolder() / "xml"; }
 std::filesystem::path ResolveHWDBFile(const std::wstring& fileName) {
   const std::filesystem::path path(fileName);
   if (path.is_absolute()) return path;
-  return GetHWDBDataFolder() / path;
+  const std::filesystem::path exact = GetHWDBDataFolder() / path;
+  std::error_code error;
+  if (std::filesystem::exists(exact, error)) return exact;
+  const std::filesystem::path found = FindHWDBDataFile(fileName);
+  return found.empty() ? exact : found;
+}
+
+std::filesystem::path FindHWDBDataFile(const std::wstring& fileName) {
+  std::wstring name = fileName;
+  std::replace(name.begin(), name.end(), L'\\', L'/');
+  const std::filesystem::path relative(name);
+  if (name.empty() || relative.is_absolute() || relative.has_root_name()) return {};
+  std::filesystem::path folder = GetHWDBDataFolder();
+  std::error_code error;
+  for (const std::filesystem::path& part : relative) {
+    const std::wstring text = part.wstring();
+    if (text.empty() || text == L".") continue;
+    if (text == L"..") return {};
+    const std::filesystem::path exact = folder / part;
+    if (std::filesystem::exists(exact, error)) {
+      folder = exact;
+      continue;
+    }
+    const std::wstring wanted = Platform::ToUpper(text);
+    std::filesystem::path match;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+      if (Platform::ToUpper(it->path().filename().wstring()) == wanted) {
+        match = it->path();
+        break;
+      }
+    if (match.empty()) return {};
+    folder = match;
+  }
+  // A link inside the data folder may point anywhere; the name itself never leaves it.
+  return folder;
 }
 
 bool IsHWDBDeveloperMode() {

@@ -14,8 +14,13 @@ std::filesystem::path GetHWDBDataFolder();
 void SetHWDBDataFolder(const std::filesystem::path& folder);
 // The folder of the XML sources: "xml" in the data folder.
 std::filesystem::path GetHWDBXMLFolder();
-// A relative name is taken in the data folder; an absolute one stays.
+// A relative name is taken in the data folder, found without regard to case when the exact
+// name is missing; an absolute one stays.
 std::filesystem::path ResolveHWDBFile(const std::wstring& fileName);
+// The existing file or folder of a name inside the data folder, its parts ("/" or "\")
+// matched without regard to case as the database's names are; empty when there is none or the
+// name leaves the folder (absolute, "..").
+std::filesystem::path FindHWDBDataFile(const std::wstring& fileName);
 // The XML sources are read only in developer mode.
 bool IsHWDBDeveloperMode();
 

@@ -90,6 +90,7 @@ void THWDefines::BuildNamespaces() {
   IHWInfoDB* db = nullptr;
   bool first = true;
   Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("THWDefines::BuildNamespaces"));
+  namespaces_.clear();
   for (Bo_ns::IBlockObject* element : Elements) {
     auto* define = dynamic_cast<THWDefine*>(element);
     if (!define) continue;

@@ -14,6 +14,7 @@
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
+#include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
 #include "HWDB/XMLParser/Store/HWStringList.h"
 #include "HWDB/XMLParser/Store/XMLImport.h"
@@ -250,6 +251,11 @@ bool THWInfoDBImpl::ReadDatabase(Platform::Stream& stream, const wchar_t* progre
   currentList_ = nullptr;
   dataSets.Discard();
   stringLists.Discard();
+  // The stored file holds the defines, not their namespaces: the index is built as after an
+  // import, so that values show their names.
+  for (std::uint32_t i = 0; i < dataSets_.Size(); ++i)
+    if (auto* root = dynamic_cast<THWInfoRoot*>(dataSets_.GetInfoAt(i)))
+      root->GetConsts().BuildNamespaces();
   return true;
 }
 

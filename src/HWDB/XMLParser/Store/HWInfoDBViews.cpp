@@ -72,10 +72,10 @@ std::int32_t THWInfoDBImpl::ListViewAssistants(std::uint32_t flagMask, Bo_ns::TO
     IHWInfo* assistant = assistants->GetInfoAt(i);
     if (!assistant) continue;
     Bo_ns::TQRBPropertyManager* pm = assistant->GetPropertyManager();
-    // An assistant without flags is in no flag set (a missing property would read as all ones).
-    const std::uint32_t flags =
-        pm->GetProperty(L"Flags", false) ? pm->GetPropertyUInt32(L"Flags") : 0;
-    if (flags & flagMask)
+    // An assistant without "Flags" (the sources give it none) serves every mask.
+    const bool listed =
+        !pm->GetProperty(L"Flags", false) || (pm->GetPropertyUInt32(L"Flags") & flagMask) != 0;
+    if (listed)
       AddQueryEntry(assistant, pm->GetPropertyText(L"name", nullptr, L""), list);
   }
   return Count(list);

@@ -162,7 +162,7 @@ bool THWInfoRoot::DoCacheXMLClassDefs() {
       db->ListKeyTerms(typeName, typeFallbacks, this);
       for (std::uint32_t k = 0; k < typeFallbacks.Count(); ++k)
         if (Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker())
-          broker->AddClassAlias(typeFallbacks.GetItemConst(k).GetCaption(), typeName);
+          broker->AddDataTypeAlias(typeFallbacks.GetItemConst(k).GetCaption(), typeName);
     }
   }
   const std::uint32_t n = xmlClasses_->Size();

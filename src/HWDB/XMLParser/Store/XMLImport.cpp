@@ -2,8 +2,12 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iomanip>
 #include <map>
+#include <ostream>
+#include <string_view>
 
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Store/HWChangeMessage.h"
@@ -108,6 +112,14 @@ std::wstring NodeXMLText(xmlNode* node) {
   return text;
 }
 
+// An include's name as the chain of open includes compares it.
+std::wstring IncludeKey(const std::wstring& fileName) {
+  std::wstring key = Platform::ToUpper(fileName);
+  std::replace(key.begin(), key.end(), L'\\', L'/');
+  while (key.rfind(L"./", 0) == 0) key.erase(0, 2);
+  return key;
+}
+
 // The moment of the import as a DOS file date and time; a fixed moment is taken in UTC, so
 // that the same sources give the same data set wherever they are imported.
 std::uint32_t DosNow() {
@@ -125,8 +137,7 @@ std::uint32_t DosNow() {
 
 // ---- the element handlers of the store
 
-TXMLElementAction OnInfo(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return XMLElementRefused();
+TXMLElementAction OnInfo(TXMLImport& import, xmlNode* element, IHWInfo*) {
   TXMLElementAction action;
   const std::int32_t version = GetXMLAttributeInt(&import, element, L"Version", HWI_UNDEFINED, L"");
   // Without a version the data set would carry the undefined marker as the newest version.
@@ -161,56 +172,41 @@ TXMLElementAction OnStringList(TXMLImport&, xmlNode* element, IHWInfo*) {
 }
 
 TXMLElementAction OnString(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  auto* list = dynamic_cast<THWStringList*>(current);
-  if (!list) return XMLElementRefused(L"<STRING> is only valid in <STRINGLIST>");
-  list->AddString(element);
+  dynamic_cast<THWStringList*>(current)->AddString(element);
   return TXMLElementAction();
 }
 
-TXMLElementAction OnDefine(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return XMLElementRefused();
+TXMLElementAction OnDefine(TXMLImport& import, xmlNode* element, IHWInfo*) {
   auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot());
   return XMLElementInto(root ? root->AddDefine(element) : nullptr);
 }
 
-TXMLElementAction OnRelation(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current)
-    return XMLElementRefused(L"<RELATION> is only valid in part definition, view or XMLClass");
+TXMLElementAction OnRelation(TXMLImport& import, xmlNode* element, IHWInfo*) {
   if (auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot())) root->AddRelation(element);
   return TXMLElementAction();
 }
 
-TXMLElementAction OnMessage(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current)
-    return XMLElementRefused(L"<MESSAGE> is only valid in <DATASET>, <PARTINFO> or <FCTBLOCK>");
+TXMLElementAction OnMessage(TXMLImport& import, xmlNode* element, IHWInfo*) {
   if (auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot()))
     root->AddChangeMessage(element);
   return TXMLElementAction();
 }
 
-TXMLElementAction OnXMLClass(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return XMLElementRefused(L"<XMLClass> is only valid in <ROOT>");
+TXMLElementAction OnXMLClass(TXMLImport& import, xmlNode* element, IHWInfo*) {
   auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot());
   return XMLElementInto(root ? root->AddXMLClass(element) : nullptr);
 }
 
 TXMLElementAction OnSubBlock(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  auto* xmlClass = dynamic_cast<TXMLClass*>(current);
-  if (!xmlClass) return XMLElementRefused(L"<SUBBLOCK> is only valid in <XMLCLASS>");
-  return XMLElementInto(xmlClass->AddPropertyGroup(element));
+  return XMLElementInto(dynamic_cast<TXMLClass*>(current)->AddPropertyGroup(element));
 }
 
-// Parts add their own PROPERTY handler, which hands every other element to this one.
 TXMLElementAction OnXMLProperty(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  auto* group = dynamic_cast<TXMLPropertyGroup*>(current);
-  if (!group) return XMLElementRefused(L"<PROPERTY> is only valid in part definition or XMLClass");
-  return XMLElementInto(group->AddProperty(element));
+  return XMLElementInto(dynamic_cast<TXMLPropertyGroup*>(current)->AddProperty(element));
 }
 
 TXMLElementAction OnGUIFrame(TXMLImport&, xmlNode* element, IHWInfo* current) {
-  auto* xmlClass = dynamic_cast<TXMLClass*>(current);
-  if (!xmlClass) return XMLElementRefused(L"<GUIFRAME> is only valid in XMLClass");
-  return XMLElementInto(xmlClass->AddGUIFrame(element));
+  return XMLElementInto(dynamic_cast<TXMLClass*>(current)->AddGUIFrame(element));
 }
 
 TXMLElementAction OnEditor(TXMLImport&, xmlNode* element, IHWInfo* current) {
@@ -225,29 +221,59 @@ TXMLElementAction OnEditor(TXMLImport&, xmlNode* element, IHWInfo* current) {
   return XMLElementInto(frame->AddControl(element, enclosing));
 }
 
-TXMLElementAction OnConfigAction(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (current) return XMLElementRefused(L"<CONFIGACTION> is only valid at the top level");
+TXMLElementAction OnConfigAction(TXMLImport& import, xmlNode* element, IHWInfo*) {
   if (auto* root = dynamic_cast<THWInfoRoot*>(import.GetDataSetRoot()))
     root->AddConfigControlAction(element);
   return TXMLElementAction();
 }
 
-std::map<std::wstring, TXMLElementHandler>& Handlers() {
-  static std::map<std::wstring, TXMLElementHandler> handlers = {
-      {L"INFO", &OnInfo},
-      {L"STRINGLIST", &OnStringList},
-      {L"STRING", &OnString},
-      {L"DEFINE", &OnDefine},
-      {L"RELATION", &OnRelation},
-      {L"MESSAGE", &OnMessage},
-      {L"XMLCLASS", &OnXMLClass},
-      {L"SUBBLOCK", &OnSubBlock},
-      {L"PROPERTY", &OnXMLProperty},
-      {L"GUIFRAME", &OnGUIFrame},
-      {L"EDITOR", &OnEditor},
-      {L"CONFIGACTION", &OnConfigAction},
-  };
-  return handlers;
+constexpr const wchar_t* kTop = L"(top level)";
+constexpr const wchar_t* kElsewhere = L"(elsewhere)";
+
+const TXMLElementRow kStoreElements[] = {
+    {L"INFO", kTop, &XMLAtTopLevel, &OnInfo, L"the data set's version and comment"},
+    {L"STRINGLIST", L"(any)", nullptr, &OnStringList, L"THWInfoDBImpl::AddStringList"},
+    {L"STRING", L"THWStringList", &XMLCurrentIs<THWStringList>, &OnString,
+     L"THWStringList::AddString"},
+    {L"STRING", kElsewhere, nullptr, nullptr, L"<STRING> is only valid in <STRINGLIST>"},
+    {L"DEFINE", kTop, &XMLAtTopLevel, &OnDefine, L"THWInfoRoot::AddDefine"},
+    {L"RELATION", kTop, &XMLAtTopLevel, &OnRelation, L"THWInfoRoot::AddRelation"},
+    {L"RELATION", kElsewhere, nullptr, nullptr,
+     L"<RELATION> is only valid in part definition, view or XMLClass"},
+    {L"MESSAGE", kTop, &XMLAtTopLevel, &OnMessage, L"THWInfoRoot::AddChangeMessage"},
+    {L"MESSAGE", kElsewhere, nullptr, nullptr,
+     L"<MESSAGE> is only valid in <DATASET>, <PARTINFO> or <FCTBLOCK>"},
+    {L"XMLCLASS", kTop, &XMLAtTopLevel, &OnXMLClass, L"THWInfoRoot::AddXMLClass"},
+    {L"XMLCLASS", kElsewhere, nullptr, nullptr, L"<XMLClass> is only valid in <ROOT>"},
+    {L"SUBBLOCK", L"TXMLClass", &XMLCurrentIs<TXMLClass>, &OnSubBlock,
+     L"TXMLClass::AddPropertyGroup"},
+    {L"SUBBLOCK", kElsewhere, nullptr, nullptr, L"<SUBBLOCK> is only valid in <XMLCLASS>"},
+    {L"PROPERTY", L"TXMLPropertyGroup", &XMLCurrentIs<TXMLPropertyGroup>, &OnXMLProperty,
+     L"TXMLPropertyGroup::AddProperty"},
+    {L"PROPERTY", kElsewhere, nullptr, nullptr,
+     L"<PROPERTY> is only valid in part definition or XMLClass"},
+    {L"GUIFRAME", L"TXMLClass", &XMLCurrentIs<TXMLClass>, &OnGUIFrame, L"TXMLClass::AddGUIFrame"},
+    {L"GUIFRAME", kElsewhere, nullptr, nullptr, L"<GUIFRAME> is only valid in XMLClass"},
+    {L"EDITOR", L"TXMLGUIFrameDef", &XMLCurrentIs<TXMLGUIFrameDef>, &OnEditor,
+     L"TXMLGUIFrameDef::AddControl"},
+    {L"EDITOR", L"TXMLGUIControlDef", &XMLCurrentIs<TXMLGUIControlDef>, &OnEditor,
+     L"TXMLGUIFrameDef::AddControl of the control's frame"},
+    {L"EDITOR", kElsewhere, nullptr, nullptr, L"<EDITOR> is only valid in <XMLCLASS> or <EDITOR>"},
+    {L"CONFIGACTION", kTop, &XMLAtTopLevel, &OnConfigAction,
+     L"THWInfoRoot::AddConfigControlAction"},
+    {L"CONFIGACTION", kElsewhere, nullptr, nullptr,
+     L"<CONFIGACTION> is only valid at the top level"},
+};
+
+// The rows of each element name in the order they are tried: rows of a class first, in the
+// order they were added, and the one row without a test last.
+std::map<std::wstring, std::vector<TXMLElementRow>>& ElementTable() {
+  static std::map<std::wstring, std::vector<TXMLElementRow>> table = [] {
+    std::map<std::wstring, std::vector<TXMLElementRow>> rows;
+    for (const TXMLElementRow& row : kStoreElements) rows[row.element].push_back(row);
+    return rows;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -347,11 +373,17 @@ std::uint32_t TXMLImport::TXMLImportDocumentHWDB::GetPartCount() {
     stack.pop_back();
     for (; node; node = node->next) {
       if (node->type != XML_ELEMENT_NODE) continue;
+      ++elementCount_;
       if (xmlStrEqual(node->name, BAD_CAST "part")) ++partCount_;
       if (node->children) stack.push_back(node->children);
     }
   }
   return partCount_;
+}
+
+std::uint32_t TXMLImport::TXMLImportDocumentHWDB::GetElementCount() {
+  GetPartCount();
+  return elementCount_;
 }
 
 // ---- the importer
@@ -368,13 +400,45 @@ TXMLImport::~TXMLImport() {
   master_.reset();
 }
 
-void TXMLImport::RegisterElement(const std::wstring& name, TXMLElementHandler handler) {
-  Handlers()[Platform::ToUpper(name)] = handler;
+TXMLElementAction XMLElementPassed(TXMLImport&, xmlNode*, IHWInfo*) { return TXMLElementAction(); }
+
+void TXMLImport::RegisterElements(const TXMLElementRow* rows, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const TXMLElementRow& row = rows[i];
+    std::vector<TXMLElementRow>& list = ElementTable()[Platform::ToUpper(row.element)];
+    auto same = std::find_if(list.begin(), list.end(), [&](const TXMLElementRow& there) {
+      return std::wstring_view(there.inClass) == row.inClass || (!there.test && !row.test);
+    });
+    if (same != list.end()) *same = row;
+    else if (!row.test || list.empty() || list.back().test) list.push_back(row);
+    else list.insert(list.end() - 1, row);
+  }
 }
 
-TXMLElementHandler TXMLImport::GetElementHandler(const std::wstring& name) {
-  auto it = Handlers().find(Platform::ToUpper(name));
-  return it == Handlers().end() ? nullptr : it->second;
+void TXMLImport::UnregisterElement(const std::wstring& element, const std::wstring& inClass) {
+  auto it = ElementTable().find(Platform::ToUpper(element));
+  if (it == ElementTable().end()) return;
+  std::erase_if(it->second, [&](const TXMLElementRow& row) { return row.inClass == inClass; });
+  if (it->second.empty()) ElementTable().erase(it);
+}
+
+const TXMLElementRow* TXMLImport::FindElementRow(const std::wstring& element, IHWInfo* current) {
+  auto it = ElementTable().find(Platform::ToUpper(element));
+  if (it == ElementTable().end()) return nullptr;
+  for (const TXMLElementRow& row : it->second)
+    if (!row.test || row.test(current)) return &row;
+  return nullptr;
+}
+
+bool TXMLImport::HasElementRows(const std::wstring& element) {
+  return ElementTable().count(Platform::ToUpper(element)) != 0;
+}
+
+void TXMLImport::WriteElementTable(std::wostream& out) {
+  for (const auto& [element, rows] : ElementTable())
+    for (const TXMLElementRow& row : rows)
+      out << std::left << std::setw(16) << element << L' ' << std::setw(20) << row.inClass
+          << (row.handler ? L" " : L" refused: ") << row.does << L'\n';
 }
 
 void TXMLImport::ReportError(const std::wstring& text) { Report(text, nullptr); }
@@ -397,13 +461,17 @@ std::wstring TXMLImport::GetStateName(HWInfoState state) {
   }
 }
 
-std::uint32_t TXMLImport::GetPartCount() {
-  std::uint32_t count = 0;
+template <class Count>
+std::uint64_t TXMLImport::SumOverDocuments(Count count) {
+  std::uint64_t sum = 0;
   if (Bo_ns::TQRBImportDocs* documents = master_->GetDocuments())
     for (auto& [name, document] : *documents)
-      if (auto* hwdb = dynamic_cast<TXMLImportDocumentHWDB*>(document))
-        count += hwdb->GetPartCount();
-  return count;
+      if (auto* hwdb = dynamic_cast<TXMLImportDocumentHWDB*>(document)) sum += (hwdb->*count)();
+  return sum;
+}
+
+std::uint32_t TXMLImport::GetPartCount() {
+  return static_cast<std::uint32_t>(SumOverDocuments(&TXMLImportDocumentHWDB::GetPartCount));
 }
 
 HWInfoState TXMLImport::Import() {
@@ -427,6 +495,10 @@ HWInfoState TXMLImport::Import() {
   const HWInfoState preloaded = PreloadXML(name, documentCount);
   if (preloaded != hisOk) return preloaded;
   progress_.Start(L"Load parts from XML", static_cast<std::int32_t>(GetPartCount()));
+  includeChain_.assign(1, IncludeKey(name));
+  importedNodes_ = 0;
+  const std::uint64_t elements = SumOverDocuments(&TXMLImportDocumentHWDB::GetElementCount);
+  maxImportedNodes_ = std::max(kXMLImportNodesFloor, kXMLImportExpansion * elements);
   const HWInfoState state = ImportXMLFile(name, nullptr);
   if (state != hisOk) {
     progress_.Finish(false);
@@ -481,31 +553,52 @@ TXMLElementAction TXMLImport::ImportInclude(xmlNode* element, IHWInfo* current,
   const std::wstring fileName = Platform::Trim(GetXMLElementText(element));
   Log().PrintMessage(0x2005, L"XML INCLUDE %s, Vars=%s", NodeXMLText(element).c_str(),
                      pm ? pm->GetValuesText().c_str() : L"(none)");
-  state = ImportXMLFile(fileName, current);
+  const std::wstring key = IncludeKey(fileName);
+  if (std::find(includeChain_.begin(), includeChain_.end(), key) != includeChain_.end()) {
+    std::wstring chain;
+    for (const std::wstring& open : includeChain_) chain += open + L" > ";
+    Report(Platform::FormatW(L"Include loop refused: %s%s", chain.c_str(), key.c_str()), element);
+    state = hisXMLStructError;
+  } else {
+    includeChain_.push_back(key);
+    state = ImportXMLFile(fileName, current);
+    includeChain_.pop_back();
+  }
   if (pm) pm->RemoveGroup(group.c_str());
   if (state != hisOk)
     Report(Platform::FormatW(L"File import failed %s\n", fileName.c_str()), element);
   return TXMLElementAction();
 }
 
-void TXMLImport::ImportUnknown(const std::wstring& name, xmlNode* element, IHWInfo* current) {
+const wchar_t* TXMLImport::ImportUnknown(const std::wstring& name, xmlNode* element,
+                                         IHWInfo* current) {
   Bo_ns::TQRBPropertyManager* pm = current ? current->GetPropertyManager() : nullptr;
   if (pm && pm->HasProperty(name.c_str(), false)) {
     pm->SetPropertyText(name, GetXMLElementText(element));
-    return;
+    return L"(property)";
   }
-  if (std::wstring(kIgnoredElementNames).find(name) != std::wstring::npos) return;
+  if (std::wstring(kIgnoredElementNames).find(name) != std::wstring::npos) return L"(ignored)";
   const std::wstring className = current ? current->GetBlockObject()->GetClassName() : L"(none)";
   Report(Platform::FormatW(
              L"XML Import warning: invalid key word or no known property of class '%s': '%s'\n",
              className.c_str(), name.c_str()),
          element);
+  return L"(unknown)";
 }
 
 HWInfoState TXMLImport::ImportNode(xmlNode* node, IHWInfo* current, HWInfoState& state) {
   if (!node || state != hisOk) return state;
   if (current && root_ && root_->GetRootInfo().Version == 0) {
     state = hisVersionInfoRequired;
+    return state;
+  }
+  // An import called without Import (a single file) has no bound set.
+  if (maxImportedNodes_ && ++importedNodes_ > maxImportedNodes_) {
+    if (importedNodes_ == maxImportedNodes_ + 1)
+      Report(Platform::FormatW(L"XML import refused: the includes expand to more than %s elements",
+                               std::to_wstring(maxImportedNodes_).c_str()),
+             node);
+    state = hisXMLStructError;
     return state;
   }
   ++importNestingCounter;
@@ -517,11 +610,15 @@ HWInfoState TXMLImport::ImportNode(xmlNode* node, IHWInfo* current, HWInfoState&
 
   IHWInfo* childCurrent = current;
   if (name == L"INCLUDE") {
+    dispatched_[name].insert(L"(include)");
     ImportInclude(node, current, state);
     if (state != hisOk) return state;
-  } else if (auto it = Handlers().find(name);
-             it != Handlers().end() && node->type == XML_ELEMENT_NODE) {
-    const TXMLElementAction action = it->second(*this, node, current);
+  } else if (node->type == XML_ELEMENT_NODE && HasElementRows(name)) {
+    const TXMLElementRow* row = FindElementRow(name, current);
+    dispatched_[name].insert(row ? row->inClass : L"(refused)");
+    const TXMLElementAction action =
+        row && row->handler ? row->handler(*this, node, current)
+                            : XMLElementRefused(row ? row->does : L"");
     if (action.refused) {
       if (!action.message.empty()) Report(action.message, node);
       state = hisXMLStructError;
@@ -534,7 +631,7 @@ HWInfoState TXMLImport::ImportNode(xmlNode* node, IHWInfo* current, HWInfoState&
     if (action.setsCurrent) childCurrent = action.result;
     if (action.skipChildren) return state;
   } else if (node->type == XML_ELEMENT_NODE) {
-    ImportUnknown(name, node, current);
+    dispatched_[name].insert(ImportUnknown(name, node, current));
   }
 
   for (xmlNode* child = node->children; child && state == hisOk; child = child->next) {

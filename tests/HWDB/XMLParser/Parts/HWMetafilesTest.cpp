@@ -10,6 +10,7 @@
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "HWDB/XMLParser/Parts/HWMetafile.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
+#include "Platform/Text.h"
 #include "QRBData/BinaryFilter32.h"
 #include "support/ProtocolLog.h"
 
@@ -58,6 +59,29 @@ TEST(HWMetafiles, ANameInOtherLetterCaseFindsThePictureAndTheFileIsReadOnce) {
   EXPECT_EQ(picture->GetID(), THWMetafiles::GetKey(L"PICS/METER.WMF"));
   EXPECT_EQ(set.pictures->GetMetafileData(L"pics/meter.wmf")->GetStream()->Size(), 9);
   EXPECT_NE(set.pictures->GetMetafileStream(L"pics/meter.wmf"), nullptr);
+}
+
+// The sources name a file in any letter case and with either separator, as the list's key
+// does; a name that leaves the data folder finds nothing.
+TEST(HWMetafiles, FilesAreFoundInAnyLetterCaseInsideTheDataFolderOnly) {
+  PictureSet set;
+  QrbTest::WriteFile(set.db.Folder() / "xml/pics/a.wmf", "PIC-a");
+  const std::filesystem::path file = set.db.Folder() / "xml/pics/a.wmf";
+  for (const wchar_t* name : {L"xml/pics/a.wmf", L"XML/PICS/A.WMF", L"Xml\\Pics\\a.Wmf"}) {
+    SCOPED_TRACE(Platform::ToUtf8(name));
+    EXPECT_EQ(THWMetafiles::ResolveFile(name), file);
+  }
+  const std::wstring absolute = file.wstring();
+  for (const std::wstring& name : {std::wstring(L"../outside.wmf"),
+                                   std::wstring(L"xml/../../outside.wmf"), absolute,
+                                   std::wstring(L"xml/pics/b.wmf"), std::wstring()}) {
+    SCOPED_TRACE(Platform::ToUtf8(name));
+    EXPECT_TRUE(THWMetafiles::ResolveFile(name).empty());
+  }
+  IHWMetafile* picture = set.pictures->AddMetafile(L"XML/PICS/A.WMF");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetData()->GetStream()->Size(), 5);
+  EXPECT_EQ(set.pictures->AddMetafile(L"../outside.wmf"), nullptr);
 }
 
 TEST(HWMetafiles, AFileThatCannotBeReadLeavesNoPictureBehind) {

@@ -44,6 +44,25 @@ TEST(HWChannel, NewChannelAndSharedWord) {
   EXPECT_EQ(channel.GetPropertyInt8(L"MaxLevel"), 18);
 }
 
+// "Headroom" is a signed 8-bit field: its number at every width and in expressions, and a
+// number outside -127..127 is refused with nothing stored.
+TEST(HWChannel, HeadroomKeepsItsSignAndItsRange) {
+  QrbTest::MemberScope scope;
+  THWChannel channel(nullptr);
+  EXPECT_EQ(channel.GetPropertyInt32(L"Headroom"), -9);
+  EXPECT_EQ(channel.GetPropertyInt16(L"Headroom"), -9);
+  EXPECT_EQ(channel.GetPropertyUInt32(L"Headroom"), 0xFFFFFFF7u);
+  EXPECT_EQ(channel.GetPropertyValueText(L"Headroom", 0, L"?"), L"-9");
+  EXPECT_EQ(TStringParser::Evaluate(&channel, L"$Headroom", L"", 0), -9);
+  EXPECT_EQ(TStringParser::Evaluate(&channel, L"$Headroom LT 0", L"", 0), 1);
+  EXPECT_EQ(channel.SetPropertyInt32(L"Headroom", 200), -2);
+  EXPECT_EQ(channel.SetPropertyInt32(L"Headroom", -128), -2);
+  EXPECT_EQ(channel.GetPropertyInt32(L"Headroom"), -9);
+  EXPECT_EQ(channel.GetPropertyInt8(L"MaxLevel"), 18);
+  EXPECT_EQ(channel.SetPropertyInt32(L"Headroom", -20), 1);
+  EXPECT_EQ(TStringParser::Evaluate(&channel, L"$Headroom", L"", 0), -20);
+}
+
 TEST(HWSignal, ChannelsGetNumbersDefaultsAndTheSignalsDirection) {
   QrbTest::MemberScope scope;
   auto block = scope.Block(0);

@@ -21,27 +21,28 @@ namespace fs = std::filesystem;
 
 // The members inside interfaces belong to the interface's own unit; while it is not here, the
 // stand-in interfaces take them without looking.
-std::map<std::wstring, TXMLElementHandler> standInFallbacks;
-
-TXMLElementAction TakeInsideStandIn(TXMLImport& import, xmlNode* element, IHWInfo* current) {
-  if (dynamic_cast<QrbTest::TStandInMember*>(current)) return XMLElementInto(current);
-  TXMLElementHandler before = standInFallbacks[GetXMLNodeName(element)];
-  return before ? before(import, element, current) : XMLElementRefused();
+TXMLElementAction TakeInsideStandIn(TXMLImport&, xmlNode*, IHWInfo* current) {
+  return XMLElementInto(current);
 }
 
 class StandInInterfaceElements {
  public:
   StandInInterfaceElements() {
-    for (const wchar_t* name : {L"RESOURCE", L"RELATION"})
-      standInFallbacks[name] =
-          saved_.emplace_back(name, SetPartElementFallback(name, &TakeInsideStandIn)).second;
+    static const TXMLElementRow rows[] = {
+        {L"RESOURCE", kStandIn, &XMLCurrentIs<QrbTest::TStandInMember>, &TakeInsideStandIn,
+         L"the stand-in holds the children"},
+        {L"RELATION", kStandIn, &XMLCurrentIs<QrbTest::TStandInMember>, &TakeInsideStandIn,
+         L"the stand-in holds the children"},
+    };
+    TXMLImport::RegisterElements(rows);
   }
   ~StandInInterfaceElements() {
-    for (const auto& [name, handler] : saved_) SetPartElementFallback(name, handler);
+    for (const wchar_t* name : {L"RESOURCE", L"RELATION"})
+      TXMLImport::UnregisterElement(name, kStandIn);
   }
 
  private:
-  std::vector<std::pair<std::wstring, TXMLElementHandler>> saved_;
+  static constexpr const wchar_t* kStandIn = L"QrbTest::TStandInMember";
 };
 
 // The part's sources of the sample database, without the XML classes and view assistants

@@ -14,6 +14,7 @@
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "QRBData/ObjectsList.h"
 
@@ -329,9 +330,14 @@ TEST_F(HWInfoDBQueries, ViewAssistantsFittersAndImages) {
   IHWViewAssistant* assistant = db->GetViewAssistant(4);
   ASSERT_NE(assistant, nullptr);
   EXPECT_EQ(db->GetViewAssistant(5), nullptr);
-  // The assistants carry no flags: no flag mask selects them.
+  // The assistants carry no flags: every flag mask selects them.
   Bo_ns::TObjectsList assistants;
-  EXPECT_EQ(db->ListViewAssistants(kAll, assistants), 0);
+  for (std::uint32_t mask : {kAll, 1u, 0u}) {
+    EXPECT_EQ(db->ListViewAssistants(mask, assistants), 1) << mask;
+    ASSERT_EQ(assistants.Count(), 1u);
+    EXPECT_EQ(assistants.GetItem(0).GetHWInfo<IHWInfo>(), assistant->GetHWInfo());
+    assistants.Clear();
+  }
 
   // Fitters are numbered, named, given the active data set and the registered callback.
   static int events = 0;

@@ -76,6 +76,8 @@ TEST(HWInfoDB, WrittenFileLoadsIntoAFreshDatabaseAsItWas) {
     fresh->SelectDataSet(0x00030202);
     EXPECT_EQ(fresh->GetDefineByName(L"$parttype.zephyr8"), TConstValue(4712, 4));
     EXPECT_EQ(fresh->GetDefineByName(L"MAX_FADERS").Value, 24);
+    // Values show their names as after an import.
+    EXPECT_EQ(fresh->GetDefineName(L"PartType", 4712), HWNameKey(L"PartType.Zephyr8"));
     EXPECT_TRUE(fresh->HasKeyTerm(L"options", L"b"));
     EXPECT_EQ(fresh->GetText(L"$ZEPHYR8"), L"Zephyr 8 fader frame");
     // The data set's block is kept as it was read.
@@ -177,6 +179,7 @@ TEST(HWInfoDB, WithoutXMLOrFileTheCompiledInImageLoads) {
     log = CaptureLog([&] { db = std::make_unique<ScopedHWDB>(sources); });
     EXPECT_EQ((*db)->CountDataSets(HWDB_SOURCE_INTERNAL), 2u);
     EXPECT_EQ((*db)->GetActiveDataSetID(), 0x00030202u);  // the newest
+    EXPECT_EQ((*db)->GetDefineName(L"PARTTYPE", 4712), HWNameKey(L"PartType.Zephyr8"));
     EXPECT_EQ(GetHWInfoDB(), db->Get());
   }
   SetCompiledInImage(nullptr, 0);
@@ -317,4 +320,23 @@ TEST(HWInfoDB, AFixedTimeStampsTheImportAndTheFileHeader) {
                 std::uint32_t(first[10]) << 8 | first[11],
             kNewYear2026);
   EXPECT_EQ(first, second);
+}
+
+TEST(HWInfoDB, TheSampleLoadedFromItsFileNamesItsValues) {
+  QrbTest::TempFolder folder;
+  const std::filesystem::path file = folder.Path() / "sample.qhi";
+  {
+    ScopedHWDB db;
+    std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
+    ASSERT_TRUE(db->InitXML());
+    ASSERT_EQ(db->GetDefineName(L"PARTTYPE", 185), L"PARTTYPE.ORX_CORE_L");
+    ASSERT_TRUE(db->WriteHWDB(file.wstring(), true));
+  }
+  ScopedHWDB fresh;
+  ASSERT_TRUE(fresh->LoadExternal(file.wstring()));
+  EXPECT_EQ(fresh->GetDefineName(L"PARTTYPE", 185), L"PARTTYPE.ORX_CORE_L");
+  EXPECT_EQ(fresh->GetDefineName(L"PARTTYPE", 0x7FFF), L"ID_UNDEFINED");
+  // Its view assistant, which has no "Flags", is listed.
+  Bo_ns::TObjectsList assistants;
+  EXPECT_GE(fresh->ListViewAssistants(1, assistants), 1);
 }

@@ -228,6 +228,66 @@ TEST(XMLImport, IncludeVariablesLiveWhileTheIncludedDocumentImports) {
   EXPECT_FALSE(list->HasProperty(L"A", false));
 }
 
+// An include that is already open is a loop: refused with the chain of open includes, and
+// nothing of the data set stays. The same file included twice side by side is no loop.
+TEST(XMLImport, IncludeLoopsAreRefusedWithTheirChain) {
+  struct Case {
+    const char* name;
+    std::string master;
+    std::vector<std::pair<const char*, std::string>> others;
+    bool imported;
+    const wchar_t* message;
+  };
+  const std::string info = "<HARDWARE><INFO Version=\"5\"/>";
+  const Case cases[] = {
+      {"two files", info + "<include>a.xml</include></HARDWARE>",
+       {{"a.xml", "<HARDWARE><include>b.xml</include></HARDWARE>"},
+        {"b.xml", "<HARDWARE><include>A.XML</include></HARDWARE>"}},
+       false, L"Include loop refused: MASTER.XML > A.XML > B.XML > A.XML"},
+      {"the master itself", info + "<include>./master.xml</include></HARDWARE>", {}, false,
+       L"Include loop refused: MASTER.XML > MASTER.XML"},
+      {"side by side", info + "<include>a.xml</include><include>a.xml</include></HARDWARE>",
+       {{"a.xml", "<HARDWARE><DEFINE Name=\"X\" Value=\"1\"/></HARDWARE>"}}, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedHWDB db;
+    const fs::path folder = XMLFolder(db);
+    Put(folder / "master.xml", "<?xml version=\"1.0\"?>\n" + c.master);
+    for (const auto& [name, text] : c.others) Put(folder / name, "<?xml version=\"1.0\"?>\n" + text);
+    bool imported = !c.imported;
+    CaptureLog([&] { imported = db->InitXML(); });
+    EXPECT_EQ(imported, c.imported);
+    if (c.message) {
+      EXPECT_EQ(CountContaining(Messages(*db), c.message), 1u);
+      EXPECT_EQ(db->GetDataSets().Size(), 0u);
+    }
+  }
+}
+
+// Seven files, each including the next ten times, would expand to ten million includes: the
+// import stops at its bound with a message and keeps nothing.
+TEST(XMLImport, IncludeFanOutIsBounded) {
+  ScopedHWDB db;
+  const fs::path folder = XMLFolder(db);
+  auto tenTimes = [](int next) {
+    std::string text = "<?xml version=\"1.0\"?>\n<HARDWARE>";
+    for (int i = 0; i < 10; ++i) text += "<include>f" + std::to_string(next) + ".xml</include>";
+    return text + "</HARDWARE>";
+  };
+  Put(folder / "master.xml", "<?xml version=\"1.0\"?>\n<HARDWARE><INFO Version=\"5\"/>"
+                             "<include>f1.xml</include></HARDWARE>");
+  for (int i = 1; i < 7; ++i) Put(folder / ("f" + std::to_string(i) + ".xml"), tenTimes(i + 1));
+  Put(folder / "f7.xml", "<?xml version=\"1.0\"?>\n<HARDWARE><CONSTANTS/></HARDWARE>");
+  bool imported = true;
+  CaptureLog([&] { imported = db->InitXML(); });
+  EXPECT_FALSE(imported);
+  EXPECT_EQ(CountContaining(Messages(*db),
+                            L"XML import refused: the includes expand to more than 100000 elements"),
+            1u);
+  EXPECT_EQ(db->GetDataSets().Size(), 0u);
+}
+
 TEST(XMLImport, AttributeReaders) {
   ScopedHWDB db;
   THWInfoRoot* root = QrbTest::AddDataSet(*db, 5, L"x");
