@@ -356,16 +356,18 @@ bool TMPProjectManager::SetEventHandler(const TMPProjectEventHandler& handler) {
 
 void TMPProjectManager::SetHWFittingCallback(const TMPHWFittingCallback& callback) {
   if (callback == fittingCallback_) return;
-  if (fittingCallback_.function) fittingCallback_.function(fittingCallback_.userData, nullptr, 2);
+  if (fittingCallback_.function)
+    fittingCallback_.function(fittingCallback_.userData, nullptr, 2, -1);
   fittingCallback_ = callback;
-  if (fittingCallback_.function) fittingCallback_.function(fittingCallback_.userData, nullptr, 1);
+  if (fittingCallback_.function)
+    fittingCallback_.function(fittingCallback_.userData, nullptr, 1, -1);
 }
 
 void TMPProjectManager::RelayDeviceFitting(void* manager, Hwinfo_ns::IHWFitter*, std::int32_t phase,
                                            std::int32_t) {
   auto* self = static_cast<TMPProjectManager*>(manager);
   if (self && self->fittingCallback_.function)
-    self->fittingCallback_.function(self->fittingCallback_.userData, nullptr, phase);
+    self->fittingCallback_.function(self->fittingCallback_.userData, nullptr, phase, -1);
 }
 
 std::int32_t TMPProjectManager::SetFittingCallback(Hwinfo_ns::THWFittingCallback callback,

@@ -39,8 +39,10 @@ struct TLessMPProject {
   bool operator()(IMPProject* left, IMPProject* right) const;
 };
 
-// The project manager's callback for the fitter's queries of a device.
-using THWFittingCallback = std::int32_t (*)(void* userData, IMPObject* device, std::int32_t code);
+// The project manager's callback for the fitter's queries of a device: (user data, device, code,
+// value); the manager's own calls give no device and the value -1.
+using THWFittingCallback = std::int32_t (*)(void* userData, IMPObject* device, std::int32_t code,
+                                            std::int32_t value);
 
 // The manager's hardware-fitting callback, handed to every device of an opened project.
 struct TMPHWFittingCallback {

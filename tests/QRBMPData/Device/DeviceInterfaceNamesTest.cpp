@@ -9,6 +9,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
@@ -21,6 +22,9 @@ using TInsertIOUnit = IIOUnit* (IBaseDevice::*)(std::uint32_t, std::uint32_t, st
 static_assert(std::is_same_v<decltype(&IBaseDevice::InsertIOUnit), TInsertIOUnit>);
 static_assert(std::is_same_v<decltype(&TBaseDevice::SortIOUnits),
                              bool (*)(Bo_ns::IBlockObject*, Bo_ns::IBlockObject*)>);
+// The hardware-fitting callback: (user data, device, code, value).
+static_assert(std::is_same_v<THWFittingCallback,
+                             std::int32_t (*)(void*, IMPObject*, std::int32_t, std::int32_t)>);
 
 }  // namespace
 

@@ -187,7 +187,10 @@ struct DevScope {
 };
 
 std::int32_t fittingCalls = 0;
-std::int32_t CountFitting(void*, IMPObject*, std::int32_t) { return ++fittingCalls; }
+std::int32_t CountFitting(void*, IMPObject*, std::int32_t, std::int32_t value) {
+  EXPECT_EQ(value, -1);
+  return ++fittingCalls;
+}
 
 }  // namespace
 
