@@ -8,7 +8,7 @@
 #include "support/ProgramFolders.h"
 
 int main(int argc, char** argv) {
-  const QrbTest::ProgramFolders folders;
+  const QrbTest::TestProgramFolders folders;
   Platform::Dispatcher::Instance().SetMainThread();
   ::testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,7 +1,8 @@
 #pragma once
 // The folders a test program writes its settings, data and state to: one temporary folder of
 // its own, made before the first test and removed after the last, named by every variable the
-// system reads them from. A test that needs other folders sets its own variables over these.
+// system reads them from. A test that needs other folders sets its own variables over these; a
+// test program that a test starts keeps the folders it was given, so that both share them.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,14 +12,16 @@
 
 namespace QrbTest {
 
-class ProgramFolders {
+class TestProgramFolders {
  public:
-  ProgramFolders() {
+  TestProgramFolders() {
+    if (const char* given = ::getenv(kGiven); given && *given) return;
     std::error_code error;
     std::string pattern =
         (std::filesystem::temp_directory_path(error) / "qrb-test-program-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return;
     root_ = pattern;
+    ::setenv(kGiven, root_.c_str(), 1);
     const std::pair<const char*, const char*> folders[] = {
         {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"},
         {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},
@@ -30,16 +33,17 @@ class ProgramFolders {
       ::setenv(variable, folder.c_str(), 1);
     }
   }
-  ~ProgramFolders() {
+  ~TestProgramFolders() {
     std::error_code error;
     if (!root_.empty()) std::filesystem::remove_all(root_, error);
   }
-  ProgramFolders(const ProgramFolders&) = delete;
-  ProgramFolders& operator=(const ProgramFolders&) = delete;
+  TestProgramFolders(const TestProgramFolders&) = delete;
+  TestProgramFolders& operator=(const TestProgramFolders&) = delete;
 
   const std::filesystem::path& Root() const { return root_; }
 
  private:
+  static constexpr const char* kGiven = "QRB_TEST_PROGRAM_FOLDERS";
   std::filesystem::path root_;
 };
 
