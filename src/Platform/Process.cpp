@@ -103,45 +103,24 @@ std::vector<std::filesystem::path> ProcessMappedFiles(std::uint32_t pid) {
   return files;
 }
 
-int SpawnProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 int* error) {
-  std::vector<char*> argv;
-  std::string argv0 = program;
-  argv.push_back(argv0.data());
-  std::vector<std::string> args = arguments;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // The child starts with default signal handling and an empty signal mask, whatever the
-  // calling thread has set up.
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  int rc = program.find('/') == std::string::npos
-               ? ::posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ)
-               : ::posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  if (error) *error = rc;
-  return rc == 0 ? pid : -1;
-}
+namespace {
 
-int SpawnDetachedProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         int* error) {
+// Starts the program with the arguments as its argument vector (no shell), default signal
+// handling and an empty signal mask, whatever the calling thread has set up. A detached child
+// gets a session of its own and /dev/null for its standard streams.
+int Spawn(const std::string& program, const std::vector<std::string>& arguments, bool detached,
+          int* error) {
+  std::vector<std::string> strings{program};
+  strings.insert(strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  std::string argv0 = program;
-  argv.push_back(argv0.data());
-  std::vector<std::string> args = arguments;
-  for (auto& arg : args) argv.push_back(arg.data());
+  for (std::string& text : strings) argv.push_back(text.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  for (int fd = 0; fd <= 2; ++fd)
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  if (detached)
+    for (int fd = 0; fd <= 2; ++fd)
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                       0);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t all, none;
@@ -149,7 +128,8 @@ int SpawnDetachedProcess(const std::string& program, const std::vector<std::stri
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                      (detached ? POSIX_SPAWN_SETSID : 0));
   pid_t pid = -1;
   const int rc = program.find('/') == std::string::npos
                      ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
@@ -158,6 +138,18 @@ int SpawnDetachedProcess(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_destroy(&actions);
   if (error) *error = rc;
   return rc == 0 ? pid : -1;
+}
+
+}  // namespace
+
+int SpawnProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 int* error) {
+  return Spawn(program, arguments, false, error);
+}
+
+int SpawnDetachedProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         int* error) {
+  return Spawn(program, arguments, true, error);
 }
 
 int ExitCodeOfStatus(int status) {
