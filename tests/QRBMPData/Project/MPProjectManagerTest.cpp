@@ -20,6 +20,7 @@
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ResultInfo.h"
 #include "QRBData/UndoManager.h"
+#include "QRBInstaller/QRBInstaller.h"
 #include "support/FakeHWInfoDB.h"
 #include "support/ProjectFakes.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -27,6 +28,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
+#include "services/QRBAppBase.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
@@ -755,6 +757,49 @@ TEST(ProjectManager, RepairsOfAnOpenGoIntoTheResultInfosAndAreReported) {
   ASSERT_TRUE(s.manager.SaveProject(file, false, false));
   ASSERT_TRUE(s.Open(file));
   EXPECT_FALSE(s.presenter.Showed(0x21020032));
+}
+
+// The installer service as far as a base-configuration load asks it: the bytes of one item.
+class TBaseConfigItemInstaller : public Inst_ns::TQRBInstaller {
+ public:
+  bool CopyItemData(std::uint32_t id, Platform::Stream* stream) override {
+    if (id != itemID || !stream) return false;
+    stream->Write(bytes.data(), bytes.size());
+    return true;
+  }
+  std::uint32_t itemID = 0;
+  std::string bytes;
+};
+
+// A base configuration loaded into a device repairs the active project afterwards; its repairs
+// go into the project's result infos.
+TEST(ProjectManager, ABaseConfigurationLoadReportsTheProjectsRepairsInItsResultInfos) {
+  ExtraDataScope extra;
+  ManagerScope s;
+  Qrbapp::TQRBAppBase app;
+  TBaseConfigItemInstaller installer;
+  Qrbapp::TQRBAppServiceInfo info;
+  info.name = L"QRBInstaller";
+  info.service = &installer;
+  info.interfaceID = Inst_ns::IQRBInstaller::GetServiceID();
+  app.AddService(info);
+  auto* first = dynamic_cast<IBaseDevice*>(s.Project()->GetNetDevices()->GetByIndex(0));
+  auto* second = dynamic_cast<IBaseDevice*>(s.Project()->GetNetDevices()->GetByIndex(1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::wstring file = s.File("Base.bcp");
+  ASSERT_TRUE(s.manager.DoSaveBaseConfig(file, true, true, Bo_ns::TBlockFilterProgress{}));
+  installer.itemID = 0x65;
+  installer.bytes = QrbTest::ReadWholeFile(std::filesystem::path(Platform::ToUtf8(file)));
+  ASSERT_FALSE(installer.bytes.empty());
+  second->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+  ASSERT_FALSE(s.Project()->AsMPO()->ValidData());
+  EXPECT_TRUE(s.manager.LoadBaseConfig(first->AsMPO()->AsBO()->GetID(), first,
+                                       Bo_ns::TBlockFilterProgress{}, 0x65));
+  TResultExtraData* infos = ExtraOf(s.Project());
+  ASSERT_NE(infos, nullptr);
+  EXPECT_GE(infos->infos.Size(), 1u);
+  EXPECT_TRUE(s.Project()->AsMPO()->ValidData());
 }
 
 // The replace repairs the whole project after it took the device in; its repairs go into the
