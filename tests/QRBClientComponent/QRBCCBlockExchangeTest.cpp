@@ -106,10 +106,10 @@ TEST_F(BlockExchangeTest, SendsArePacedAndReachTheDevice) {
   EXPECT_GE(ElapsedMs(start), 58);
   const auto sent = simulator->SentBlocks();
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].ID, 0x12340000u);
+  EXPECT_EQ(std::uint32_t{sent[0].ID}, 0x12340000u);
   EXPECT_EQ(sent[0].Len, 3);
   EXPECT_EQ(sent[0].Data[2], 9);
-  EXPECT_EQ(sent[1].ID, 0x12340001u);
+  EXPECT_EQ(std::uint32_t{sent[1].ID}, 0x12340001u);
   // Not connected: no call is made.
   client->CloseConnection();
   EXPECT_FALSE(client->SendBlock(first, 0));
@@ -160,13 +160,13 @@ TEST_F(BlockExchangeTest, FilteredReadsMatchByMasksLengthAndTag) {
     QRBCANBlock block = c.expected;
     EXPECT_EQ(client->ReadBlockFiltered(block, c.idMask, c.lengthMask, c.dataMask, 80, 0), c.found);
     if (c.found) {
-      EXPECT_EQ(block.ID, c.received.ID);
+      EXPECT_EQ(std::uint32_t{block.ID}, std::uint32_t{c.received.ID});
       EXPECT_EQ(block.Len, c.received.Data.size());
       EXPECT_EQ(client->GetKeptBlockCount(), 0u);
       EXPECT_EQ(client->GetProcessedBlockCount(), processed);
     } else {
       // Kept, and handed on as an unsolicited block once.
-      EXPECT_EQ(block.ID, c.expected.ID);
+      EXPECT_EQ(std::uint32_t{block.ID}, std::uint32_t{c.expected.ID});
       EXPECT_EQ(client->GetKeptBlockCount(), 1u);
       EXPECT_EQ(client->GetProcessedBlockCount(), processed + 1);
     }
@@ -200,7 +200,7 @@ TEST_F(BlockExchangeTest, TheMaskBlockReadComparesLengthAndDataOnlyUnderItsLengt
     QRBCANBlock block = c.expected;
     EXPECT_EQ(client->ReadBlockFiltered2(block, c.mask, 80, QRBCC_RBF_CLEARBUFFER), c.found);
     if (c.found) {
-      EXPECT_EQ(block.ID, c.received.ID);
+      EXPECT_EQ(std::uint32_t{block.ID}, std::uint32_t{c.received.ID});
     }
     // The outermost read with flag 0x10000 leaves no kept block behind.
     EXPECT_EQ(client->GetKeptBlockCount(), 0u);
@@ -313,17 +313,17 @@ TEST_F(BlockExchangeTest, ReadsActOnTheirStatesAndRaiseTheErrorEvents) {
   std::vector<std::pair<std::uint32_t, TMessageSource>> errors;
   std::vector<std::uint32_t> errorsV6;
   client->OnErrorMsgReceived = [&](TQRBCommunicationClient*, QRBCANBlock& CB, TMessageSource& MS, std::uint32_t) {
-    errors.emplace_back(CB.ID, MS);
+    errors.emplace_back(std::uint32_t{CB.ID}, MS);
   };
   client->OnErrorMsgReceivedV6 = [&](TQRBCommunicationClient*, QRBCANBlock& CB, TMessageSource&, std::uint32_t) {
-    errorsV6.push_back(CB.ID);
+    errorsV6.push_back(std::uint32_t{CB.ID});
   };
   ASSERT_TRUE(simulator->QueueBlocks(
       {SimBlock(0x0F100003u, {1, 2}), SimBlock(0x9A000002u, {3}), SimBlock(0x0F110000u, {})}));
   QRBCANBlock block;
   for (std::uint32_t id : {0x0F100003u, 0x9A000002u, 0x0F110000u}) {
     ASSERT_TRUE(client->ReadBlockEx(block, 500));
-    EXPECT_EQ(block.ID, id);
+    EXPECT_EQ(std::uint32_t{block.ID}, id);
   }
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].first, 0x0F100003u);
@@ -422,7 +422,7 @@ TEST_F(BlockExchangeTest, TheDeviceDescriptionIsReadIntoTheMessage) {
   ASSERT_TRUE(client->ReadDeviceInfoBlock(message));
   const auto sent = simulator->SentBlocks();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].ID, 0x9A000004u);
+  EXPECT_EQ(std::uint32_t{sent[0].ID}, 0x9A000004u);
   EXPECT_EQ(sent[0].Len, 0);
   IBCDevice* device = message.GetDevice();
   ASSERT_NE(device, nullptr);

@@ -135,9 +135,9 @@ TEST_F(PollingTest, UnassignedEventsLeaveTheBlocksToOnCANBlockReceivedOrOnlyCoun
   std::vector<std::uint32_t> routes;
   client->OnCANBlockReceived = [&](TQRBCommunicationClient*, QRBCANBlock& CB, bool& handled) {
     EXPECT_FALSE(handled);
-    passed.push_back(CB.ID);
+    passed.push_back(std::uint32_t{CB.ID});
   };
-  client->OnRouteMsgReceived = [&](TQRBCommunicationClient*, QRBCANBlock& CB) { routes.push_back(CB.ID); };
+  client->OnRouteMsgReceived = [&](TQRBCommunicationClient*, QRBCANBlock& CB) { routes.push_back(std::uint32_t{CB.ID}); };
   ASSERT_TRUE(simulator->QueueBlocks({SetupPart(0x112A0000u, 5, 0, "Mic 12"), SimBlock(0x01F50001u, {1}),
                                       SimBlock(0x12340000u, {})}));
   client->OnTimer(nullptr);
@@ -335,7 +335,7 @@ TEST_F(PollingTest, ThePollingTimerDeliversUnsolicitedBlocks) {
   auto client = CcTest::ConnectedClient(false);
   ASSERT_NE(client->GetTimer(), nullptr);
   std::vector<std::uint32_t> ids;
-  client->OnCANBlockReceived = [&](TQRBCommunicationClient*, QRBCANBlock& CB, bool&) { ids.push_back(CB.ID); };
+  client->OnCANBlockReceived = [&](TQRBCommunicationClient*, QRBCANBlock& CB, bool&) { ids.push_back(std::uint32_t{CB.ID}); };
   ASSERT_TRUE(simulator->QueueBlocks({SimBlock(0x12340001u, {}), SimBlock(0x12340002u, {}, -1, 50)}));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (ids.size() < 2 && std::chrono::steady_clock::now() < deadline)
