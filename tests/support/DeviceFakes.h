@@ -17,42 +17,75 @@
 
 #include "Platform/Format.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/RegisteredValues.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Project/MPProject.h"
 
 namespace QrbTest {
 
 // ---- logic
 
-class TFakeLogicID : public Bo_ns::TRegisteredValue, public Mpd_ns::ILogicID {
+class TFakeLogicID : public Bo_ns::TRegisteredValue,
+                     public Mpd_ns::ILogicID,
+                     public Bo_ns::INamedDataSink {
  public:
   TFakeLogicID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry, std::uint32_t value,
                std::uint8_t providerType)
       : TRegisteredValue(owner, registry), value(value), providerType(providerType) {}
-  std::uint32_t GetValue() override { return value; }
-  std::uint8_t GetDeviceNumber() override { return static_cast<std::uint8_t>(value >> 24); }
-  std::uint8_t GetProviderType() override { return providerType; }
+  Bo_ns::IBlockValue* AsBlockValue() override { return nullptr; }
+  Bo_ns::IRegisteredValue* AsRegisteredValue() override { return this; }
+  Bo_ns::IQRBClass* AsClass() override { return nullptr; }
+  Mpd_ns::IMPProject* GetProject() override { return nullptr; }
   Mpd_ns::IBaseDevice* GetDevice() override { return nullptr; }
-  Mpd_ns::IBaseDevice* GetOwnerDevice() override { return nullptr; }
+  Mpd_ns::IVirtualMixer* GetVirtualMixer() override { return nullptr; }
   bool IsAssigned() override { return value != 0; }
-  void SetDeviceNumber(std::uint8_t number) override {
+  std::uint8_t GetDeviceID() override { return static_cast<std::uint8_t>(value >> 24); }
+  bool SetDeviceID(std::uint8_t number) override {
+    const std::uint32_t before = value;
     value = (value & 0x00FFFFFFu) | (static_cast<std::uint32_t>(number) << 24);
+    return value != before;
   }
-  std::wstring GetDisplayName(std::uint32_t, std::uint32_t) override {
-    return Platform::FormatW(L"Logic %u.%u", value >> 24, value & 0xFFFF);
+  Mpd_ns::IBaseDevice* GetOwnerDevice() override { return nullptr; }
+  bool AssignFrom(Mpd_ns::ILogicID* source) override {
+    value = source ? source->GetValue() : 0;
+    return true;
   }
-  std::wstring GetLongText() override { return L"Long " + GetDisplayName(0, 1); }
-  Mpd_ns::IMPObject* GetHolder() override { return holder; }
-  std::wstring GetIDName() override { return idName; }
+  std::uint8_t GetFlankType() override { return static_cast<std::uint8_t>((value >> 22) & 3); }
+  bool SetFlankType(std::uint8_t) override { return false; }
+  std::uint16_t GetAddress() override { return static_cast<std::uint16_t>(value); }
+  bool SetAddress(std::uint16_t address) override {
+    value = (value & 0xFFFF0000u) | address;
+    return true;
+  }
+  std::uint32_t GetValue() override { return value; }
+  std::wstring GetDisplayName(bool withDevicePrefix, bool) override {
+    return (withDevicePrefix ? std::wstring(L"Long ") : std::wstring()) +
+           Platform::FormatW(L"Logic %u.%u", value >> 24, value & 0xFFFF);
+  }
+  std::wstring GetOwnerText() override { return idName; }
+  bool HasProvider() override { return false; }
+  Mpd_ns::ILogicProviderID* GetProvider() override { return nullptr; }
+  Mpd_ns::IMPObject* GetProviderObject() override { return nullptr; }
+  std::uint8_t GetProviderType() override { return providerType; }
+  bool IsAcceptedFrom(Mpd_ns::ILogicID*, bool) override { return true; }
+  bool Accepts(Mpd_ns::ILogicID*, Mpd_ns::TIDSourceInfo*) override { return true; }
+  std::uint32_t GetFlags() override { return 0; }
+  bool HasFlag(std::uint32_t) override { return false; }
+  bool AddFlags(std::uint32_t) override { return false; }
+  std::uint32_t* GetValueRef() override { return &value; }
+  void SetName(const std::wstring& name) override { idName = name; }
+  std::wstring GetName() override { return idName; }
+  std::wstring GetDataText() override { return GetDisplayName(false, false); }
+  int GetDataKind() override { return 4; }
 
   std::uint32_t value;
   std::uint8_t providerType;
-  Mpd_ns::IMPObject* holder = nullptr;
   std::wstring idName = L"Source";
 };
 
@@ -64,20 +97,44 @@ class TFakeLogicProvider : public Mpd_ns::ILogicProviderID {
       : type(type), base(base), length(length), first(nullptr, nullptr, 0, type), device(device) {
     Refresh();
   }
-  std::uint8_t GetType() override { return type; }
   std::uint16_t GetBase() override { return base; }
   std::uint16_t GetFirstAddress() override { return static_cast<std::uint16_t>(base + offset); }
-  std::uint16_t GetLength() override { return length; }
-  bool GetFlag() override { return flag; }
+  std::int32_t GetLength() override { return length; }
+  std::uint8_t GetFlag() override { return flag ? 1 : 0; }
   Mpd_ns::ILogicID* GetFirstLogicID() override { return &first; }
+  Mpd_ns::IMPObject* GetOwner() override { return nullptr; }
+  std::uint16_t GetOffset() override { return offset; }
+  std::uint8_t GetType() override { return type; }
+  bool Reregister() override { return true; }
+  std::uint16_t* GetBaseRef() override { return &base; }
+  bool SetType(std::uint8_t newType) override {
+    const bool changed = newType != type;
+    type = newType;
+    return changed;
+  }
+  void RemoveLogicIDs() override {}
+  std::wstring GetTypeName() override { return Mpd_ns::GetLogicProviderTypeName(type); }
+  Mpd_ns::IBaseDevice* GetDevice() override { return nullptr; }
+  std::wstring GetText(bool withDevicePrefix) override {
+    return first.GetDisplayName(withDevicePrefix, false);
+  }
+  bool IsUsed() override { return !users.empty(); }
+  bool SetAllocProvider(Mpd_ns::IAllocProvider*) override { return false; }
+  bool SetOffset(std::uint16_t newOffset, bool) override {
+    offset = newOffset;
+    Refresh();
+    return true;
+  }
+  void RelocateLogicIDs(std::uint16_t, std::int32_t) override {}
+  Bo_ns::IBlockValue* AsBlockValue() override { return nullptr; }
   void SetBase(std::uint16_t newBase, bool, bool) override {
     base = newBase;
     Refresh();
   }
   // Gives its range up and takes the first free one below the allocator's limit (else stays).
-  void SetLength(std::uint16_t newLength, bool, bool) override {
+  bool SetLength(std::uint16_t newLength, bool, bool) override {
     length = newLength;
-    if (!allocList) return;
+    if (!allocList) return true;
     Mpd_ns::TLogicProviderIDs others;
     for (Mpd_ns::ILogicProviderID* p : *allocList)
       if (p != this) others.push_back(p);
@@ -86,6 +143,7 @@ class TFakeLogicProvider : public Mpd_ns::ILogicProviderID {
     if (Mpd_ns::TLogicProviderID::FindFreeRange(start, length, limit, others, nullptr))
       base = start;
     Refresh();
+    return true;
   }
   void CollectLogicIDs(std::vector<Mpd_ns::ILogicID*>& ids) override {
     for (Mpd_ns::ILogicID* id : users) ids.push_back(id);

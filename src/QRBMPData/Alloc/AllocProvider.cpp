@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "QRBData/BlockFilterRefExport.h"
 #include "QRBMPData/Alloc/AddressRangeSearch.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -57,20 +58,6 @@ void AddOnce(std::vector<IPotProviderID*>& set, IPotProviderID* provider) {
 
 }  // namespace
 
-bool TLogicProviderID::FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
-                                     const TLogicProviderIDs& list,
-                                     const std::set<std::uint16_t>* excluded) {
-  return FindFreeAddressRange(start, length, limit, list, excluded);
-}
-
-void TLogicProviderID::Sort(TLogicProviderIDs& list) {
-  std::stable_sort(list.begin(), list.end(), [](ILogicProviderID* a, ILogicProviderID* b) {
-    if (a->GetFirstAddress() != b->GetFirstAddress())
-      return a->GetFirstAddress() < b->GetFirstAddress();
-    return !a->GetFlag() && b->GetFlag();
-  });
-}
-
 bool TPotProviderID::FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
                                    const TPotProviderIDs& list,
                                    const std::set<std::uint16_t>* excluded) {
@@ -94,8 +81,22 @@ TAllocProvider::TAllocProvider(Bo_ns::IBlockObject* parent, std::uint32_t id, st
 }
 
 TAllocProvider::~TAllocProvider() {
+  // Providers that outlive the lists must not leave them later.
+  ForgetAllocProvider(this, logicAllocList_, logicProviderIDs_);
   Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"~IAllocProvider(%p)",
                                            static_cast<IAllocProvider*>(this));
+}
+
+ILogicProviderID* TAllocProvider::FindLogicProvider(std::uint16_t address) {
+  if (!logicIndexValid_ || logicIndexSize_ != logicProviderIDs_.size()) {
+    logicIndex_.clear();
+    for (ILogicProviderID* provider : logicProviderIDs_)
+      if (provider) logicIndex_.emplace(provider->GetFirstAddress(), provider);
+    logicIndexSize_ = logicProviderIDs_.size();
+    logicIndexValid_ = true;
+  }
+  auto found = logicIndex_.find(address);
+  return found == logicIndex_.end() ? nullptr : found->second;
 }
 
 bool TAllocProvider::CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blocks) {
@@ -146,7 +147,7 @@ void TAllocProvider::DumpProviders(const std::wstring& prefix,
     filter.AddEntry(
         logicSection, Platform::FormatW(L"0x%04x", id->GetValue() - 1),
         Platform::FormatW(L"Type: %s Name:%s", GetLogicProviderTypeName(id->GetProviderType()),
-                          id->GetDisplayName(0, 1).c_str()));
+                          id->GetDisplayName(false, true).c_str()));
   }
   const std::wstring potSection = prefix + L"." + L"PotProviders";
   TPotProviderID::Sort(potProviderIDs_);
@@ -158,42 +159,6 @@ void TAllocProvider::DumpProviders(const std::wstring& prefix,
         Platform::FormatW(L"Type: %s Name:%s", GetPotProviderTypeName(id->GetProviderType()),
                           provider->GetNameText().c_str()));
   }
-}
-
-const wchar_t* GetLogicProviderTypeName(std::uint32_t type) {
-  static const wchar_t* const kNames[32] = {L"Unassigned",
-                                            L"Key",
-                                            L"Card GPI",
-                                            L"FaderStart (Ch)",
-                                            L"FaderFct (Ch)",
-                                            L"PFL (Ch)",
-                                            L"LogicFct",
-                                            L"PFL (Fader)",
-                                            L"FaderFct (Fader)",
-                                            L"SystemFct",
-                                            L"MixerFct",
-                                            L"CorrelDetect",
-                                            L"LogicDelay",
-                                            L"LevelDetect",
-                                            L"CFPrep",
-                                            L"CFTalk",
-                                            L"CFOff",
-                                            L"CFOutputSel",
-                                            L"RotSelSource",
-                                            L"FaderStart (Fader)",
-                                            L"TalkbackSrc",
-                                            L"TalkbackDest",
-                                            L"GlobalResourceSubscriber",
-                                            L"FaderFct2 (Ch)",
-                                            L"GlobalLogic",
-                                            L"FaderChOff",
-                                            L"Selector",
-                                            L"Module GPI",
-                                            L"Clock Logic",
-                                            L"State Logic",
-                                            L"Logic Port",
-                                            L"(unknown)"};
-  return type < 32 ? kNames[type] : L"(unknown)";
 }
 
 const wchar_t* GetPotProviderTypeName(std::uint32_t type) {

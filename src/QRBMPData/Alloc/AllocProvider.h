@@ -4,6 +4,7 @@
 // repairs overlapping pot blocks and dumps its providers. It stores nothing of its own.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -26,6 +27,8 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   bool CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) override;
   TLogicProviderIDs& GetLogicAllocList() override { return logicAllocList_; }
   TLogicProviderIDs& GetLogicProviderIDs() override { return logicProviderIDs_; }
+  ILogicProviderID* FindLogicProvider(std::uint16_t address) override;
+  void LogicAddressesChanged() override { logicIndexValid_ = false; }
   bool GetShiftLogicBases() override { return shiftLogicBases_; }
   void SetShiftLogicBases(bool shift) override { shiftLogicBases_ = shift; }
   TPotProviderIDs& GetPotProviderIDs() override { return potProviderIDs_; }
@@ -40,6 +43,11 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
  private:
   TLogicProviderIDs logicAllocList_;
   TLogicProviderIDs logicProviderIDs_;
+  // First address -> the first registered provider there, rebuilt when a provider moved or
+  // the list changed size.
+  std::unordered_map<std::uint16_t, ILogicProviderID*> logicIndex_;
+  std::size_t logicIndexSize_ = 0;
+  bool logicIndexValid_ = false;
   TPotProviderIDs potAllocList_;
   TPotProviderIDs potProviderIDs_;
   std::int32_t maxLogicAddress_ = 0;

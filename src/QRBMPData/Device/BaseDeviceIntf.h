@@ -280,6 +280,10 @@ class IAllocProvider {
   virtual bool CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) = 0;
   virtual TLogicProviderIDs& GetLogicAllocList() = 0;
   virtual TLogicProviderIDs& GetLogicProviderIDs() = 0;
+  // The first registered provider whose first address is the address; null when none.
+  virtual ILogicProviderID* FindLogicProvider(std::uint16_t address) = 0;
+  // Told whenever a registered provider's first address may have moved.
+  virtual void LogicAddressesChanged() = 0;
   virtual bool GetShiftLogicBases() = 0;
   virtual void SetShiftLogicBases(bool shift) = 0;
   virtual TPotProviderIDs& GetPotProviderIDs() = 0;

@@ -124,6 +124,11 @@ bool TConsoleNet::SetMixerID(std::uint8_t mixer) {
   return SetPropertyUInt8(L"MixerID", mixer) == 1;
 }
 
+IVirtualMixer* TConsoleNet::GetVirtualMixer() {
+  IBaseDevice* device = GetDevice();
+  return device ? device->GetVirtualMixer(mixer_) : nullptr;
+}
+
 void TConsoleNet::InitSubParts() {
   if (!subParts_) subParts_ = std::make_unique<TObjectsList>(this, L"ConNetSubParts");
   subParts_->Clear();
@@ -220,7 +225,7 @@ void TConsoleNets::AddConsole(IIOUnit* unit) {
   console->SetConsoleUnit(unit);
   console->SetID(UnitID(unit), 0);
   auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(unit);
-  console->SetMixerID(child ? child->GetVirtualMixerNumber() : 255);
+  console->SetMixerID(child ? child->GetMixerID() : 255);
 }
 
 void TConsoleNets::CreateDeviceConsoles(IIOUnit* unit) {

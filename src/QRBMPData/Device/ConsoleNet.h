@@ -72,7 +72,9 @@ class TConsoleNet : public TMPObject, public IVirtualMixerVirtualChild, public I
   std::wstring GetConsoleText(bool withPath);
 
   // IVirtualMixerVirtualChild
-  std::uint8_t GetVirtualMixerNumber() override { return mixer_; }
+  std::uint8_t GetMixerID() override { return mixer_; }
+  bool SetMixerID(std::uint8_t mixer) override;
+  IVirtualMixer* GetVirtualMixer() override;
 
   // IConsoleNet
   IMPObject* AsMPO() override { return this; }
@@ -82,7 +84,6 @@ class TConsoleNet : public TMPObject, public IVirtualMixerVirtualChild, public I
   IIOUnit* GetConsoleUnit() override;
 
   void SetConsoleUnit(IIOUnit* unit);
-  bool SetMixerID(std::uint8_t mixer);
   // The part types whose own sub-units may be configured on a console.
   void InitSubParts();
   Bo_ns::TObjectsList* GetSubPartTypes() { return subParts_.get(); }

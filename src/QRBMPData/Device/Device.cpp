@@ -331,7 +331,7 @@ std::uint32_t TBaseDevice::GetLogicProviderCount(std::uint8_t selector) {
   return providing ? providing->GetLogicProviderCount(selector) : 0;
 }
 
-ILogicIDProvider* TBaseDevice::GetLogicProvider(std::uint8_t selector, std::uint32_t index) {
+ILogicProviderID* TBaseDevice::GetLogicProvider(std::uint8_t selector, std::uint32_t index) {
   auto* providing = dynamic_cast<ILogicIDProviding*>(logic_);
   return providing ? providing->GetLogicProvider(selector, index) : nullptr;
 }

@@ -107,7 +107,7 @@ class TBaseDevice : public TAllocProvider,
   // ---- IItemIDProviding, ILogicIDProviding
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
   std::uint32_t GetLogicProviderCount(std::uint8_t selector) override;
-  ILogicIDProvider* GetLogicProvider(std::uint8_t selector, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) override;
 
   // ---- logic addresses
   // After-load procedure: CompressLogicIDs (0), the outcome reported to the project.

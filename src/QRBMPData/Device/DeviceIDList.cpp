@@ -6,6 +6,7 @@
 #include "Platform/Format.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 
 namespace Mpd_ns {

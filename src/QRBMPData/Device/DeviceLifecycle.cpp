@@ -163,7 +163,7 @@ void TBaseDevice::BeforeIDChange(std::uint32_t oldID, std::uint32_t*) {
   renumberSet_ = std::make_unique<std::set<ILogicID*>>();
   const std::uint8_t number = static_cast<std::uint8_t>(oldID);
   ForRegistered<ILogicID>(GetProject(), 1, [&](ILogicID* id) {
-    if (id->IsAssigned() && id->GetDeviceNumber() == number && number != 0 &&
+    if (id->IsAssigned() && id->GetDeviceID() == number && number != 0 &&
         id->GetProviderType() == LOGIC_PROVIDER_NONE)
       renumberSet_->insert(id);
   });
@@ -182,11 +182,11 @@ void TBaseDevice::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
     if (id->IsAssigned() && id->GetDeviceID() == oldNumber) id->SetDeviceID(newNumber);
   });
   if (renumberSet_) {
-    for (ILogicID* id : *renumberSet_) id->SetDeviceNumber(newNumber);
+    for (ILogicID* id : *renumberSet_) id->SetDeviceID(newNumber);
   } else {
     ForRegistered<ILogicID>(project, 1, [&](ILogicID* id) {
-      if (id->IsAssigned() && id->GetDeviceNumber() == oldNumber && oldNumber != 0)
-        id->SetDeviceNumber(newNumber);
+      if (id->IsAssigned() && id->GetDeviceID() == oldNumber && oldNumber != 0)
+        id->SetDeviceID(newNumber);
     });
   }
   ForRegistered<IPotID>(project, 3, [&](IPotID* id) {

@@ -8,6 +8,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/RegisteredValues.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/GlobalDeviceUse.h"
@@ -166,7 +167,7 @@ bool TBaseDevice::IsTalkbackUsed() {
   const std::uint8_t number = static_cast<std::uint8_t>(GetID());
   return AnyRegistered<ILogicID>(GetProject(), 1, [number](ILogicID* id) {
     const std::uint8_t type = id->GetProviderType();
-    return id->GetDeviceNumber() == number &&
+    return id->GetDeviceID() == number &&
            (type == kLogicTalkbackSource || type == kLogicTalkbackDestination);
   });
 }
@@ -205,8 +206,8 @@ bool TBaseDevice::HasCrossDeviceReferences(bool incoming) {
   if (AnyRegistered<ILogicID>(project, 1, [&](ILogicID* id) {
         if (!id->IsAssigned()) return false;
         IBaseDevice* owner = id->GetOwnerDevice();
-        if (!incoming && !HeldBy(id->GetHolder(), self) && owner != self) return false;
-        return crosses(id->GetDeviceNumber(), owner);
+        if (!incoming && !HeldBy(GetLogicIDOwner(id), self) && owner != self) return false;
+        return crosses(id->GetDeviceID(), owner);
       }))
     return true;
   if (AnyRegistered<IAudioID>(project, 2, [&](IAudioID* id) {
@@ -224,7 +225,7 @@ bool TBaseDevice::HasCrossDeviceReferences(bool incoming) {
 bool TBaseDevice::UsesMasterFunctions() {
   const std::uint8_t number = static_cast<std::uint8_t>(GetID());
   if (AnyRegistered<ILogicID>(GetProject(), 1, [number](ILogicID* id) {
-        return id->GetDeviceNumber() == number &&
+        return id->GetDeviceID() == number &&
                id->GetProviderType() == kLogicGlobalResourceSubscriber;
       }))
     return true;
@@ -243,7 +244,7 @@ std::uint32_t TBaseDevice::GetHighestGlobalLogicNumber(bool send) {
   const std::uint8_t number = static_cast<std::uint8_t>(GetID());
   std::uint32_t highest = 0;
   AnyRegistered<ILogicID>(GetProject(), 1, [&](ILogicID* id) {
-    if (id->GetDeviceNumber() == number && id->GetProviderType() == kLogicGlobalLogic)
+    if (id->GetDeviceID() == number && id->GetProviderType() == kLogicGlobalLogic)
       highest = std::max<std::uint32_t>(highest, id->GetValue() & 0xFFFF);
     return false;
   });

@@ -15,7 +15,8 @@
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
-#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManagerIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -37,7 +38,7 @@ constexpr const wchar_t* kReasonAbort =
 
 std::uint32_t UniquenessKey(ILogicID* id) {
   const std::uint32_t value = id->GetValue();
-  return (static_cast<std::uint32_t>(id->GetDeviceNumber()) << 24) | (value & 0xFFFF);
+  return (static_cast<std::uint32_t>(id->GetDeviceID()) << 24) | (value & 0xFFFF);
 }
 
 // Where reports go for a project that has no file yet.
@@ -162,16 +163,16 @@ bool TBaseDevice::CheckLogicIDsUnique(bool fix, std::wstring& reportPath) {
     }
     report.push_back(L"------------------------------------");
     report.push_back(Platform::FormatW(L"LogicID %s - Address %08x is not Unique",
-                                       first->GetLongText().c_str(), key));
+                                       first->GetDisplayName(true, true).c_str(), key));
     std::vector<ILogicID*> users;
     block->CollectLogicIDs(users);
     for (ILogicID* user : users) {
       if (!user) continue;
-      IMPObject* holder = user->GetHolder();
+      IMPObject* holder = GetLogicIDOwner(user);
       const std::wstring holderName =
           holder && holder->AsEO() ? holder->AsEO()->GetName() : L"global";
       report.push_back(
-          Platform::FormatW(L"used in: %s.%s", holderName.c_str(), user->GetIDName().c_str()));
+          Platform::FormatW(L"used in: %s.%s", holderName.c_str(), GetLogicIDLabel(user).c_str()));
     }
     if (fix) {
       if (block->Deduplicate()) {

@@ -10,6 +10,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 
 namespace Mpd_ns {
@@ -21,13 +22,6 @@ namespace {
 const ttyp& LogicBit() {
   static const ttyp type(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{1});
   return type;
-}
-
-// A property of a model class the class broker does not know yet cannot hold a value: such a
-// property stays out until its class is there, and the stored form leaves it out with it.
-bool ClassKnown(const TQRBClassID& id) {
-  TQRBClassBroker* broker = FindQRBClassBroker();
-  return broker && broker->IsRegistered(&id);
 }
 
 }  // namespace
@@ -123,12 +117,33 @@ std::wstring TIOLogic::GetDescription(int flags) {
 
 TInputLogic::TInputLogic(IBlockObject* parent) : TIOLogic(parent) {
   SetClassInfo(&CLSID_TInputLogic);
-  TQRBPropertyInfoTypesEx d(L"PullUp", LogicBit(), tstor(&options_, 0, 1), taccReadWrite,
-                            &tpresPlain);
-  AddProperty(d, PROP_GROUP_FIXED_NAME);
+  provider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this), kGPIProviderType,
+                                                 std::uint16_t{1}, std::uint8_t{1}, nullptr);
+  static const tacc readOnly(1, 0);
+  const ttyp providerType(&CLSID_TLogicProviderID, TQRBVarParam());
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"PullUp", LogicBit(), tstor(&options_, 0, 1), taccReadWrite, &tpresPlain},
+      {L"GPIProviderID", providerType, tstor(static_cast<IQRBClass*>(provider_.get())), readOnly,
+       &tpresPlain},
+  };
+  AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
   options_ = 0;
   RefreshCachedValues();
 }
+
+TInputLogic::~TInputLogic() {
+  // The provider leaves its lists before the property table that shows it goes.
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+  provider_.reset();
+}
+
+std::uint32_t TInputLogic::GetLogicProviderCount(std::uint8_t) { return 1; }
+
+ILogicProviderID* TInputLogic::GetLogicProvider(std::uint8_t, std::uint32_t index) {
+  return index == 0 ? provider_.get() : nullptr;
+}
+
+ILogicID* TInputLogic::GetLogicID() { return provider_->GetFirstLogicID(); }
 
 void TInputLogic::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
@@ -144,9 +159,12 @@ void TInputLogic::DoIOObject(TBlockFilter* filter) {
 
 TOutputLogic::TOutputLogic(IBlockObject* parent) : TIOLogic(parent) {
   SetClassInfo(&CLSID_TOutputLogic);
-  if (ClassKnown(CLSID_TLogicID)) {
-    const TQRBVarParam params(TQRBPropertyData(std::int32_t{4}),
-                              TQRBPropertyData(std::wstring(L"Source")));
+  {
+    // The register of kind 1, the label and the flags, in the order the logic ID reads them.
+    IMPProject* project = GetProject();
+    const TQRBVarParam params(
+        TQRBPropertyData(static_cast<void*>(project ? project->GetValueRegistry(1) : nullptr)),
+        TQRBPropertyData(std::wstring(L"Source")), TQRBPropertyData(std::int32_t{4}));
     const ttyp source(L"MP5_LOGICID", static_cast<IBlockObject*>(this), params);
     TQRBPropertyInfoTypesEx d(L"Source", source, tstorValue, taccReadWrite, &tpresPlain);
     AddProperty(d, PROP_GROUP_FIXED_NAME);

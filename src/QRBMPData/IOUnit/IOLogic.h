@@ -3,9 +3,11 @@
 // driven by a logic source. Each stands for one logic element of the unit's part, found by its
 // position among the part's elements of the same direction.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 
 namespace Bo_ns {
@@ -13,6 +15,11 @@ class TQRBClassBroker;
 }
 
 namespace Mpd_ns {
+
+class TLogicProviderID;
+
+// The provider type of a card's inputs.
+constexpr std::uint8_t kGPIProviderType = 2;
 
 // {ADAE070E-E07A-4078-9DE4-DD6F8C9619AB}
 inline constexpr Bo_ns::TQRBClassID CLSID_TInputLogic = Bo_ns::MakeClassID(
@@ -45,9 +52,10 @@ class TIOLogic : public TMPObject, public IIOLogic {
   static bool GetLabelValue(void* self, Bo_ns::TQRBPropertyData& out, const Bo_ns::TQRBVarParam&);
 };
 
-class TInputLogic : public TIOLogic, public IInputLogic {
+class TInputLogic : public TIOLogic, public IInputLogic, public ILogicIDProviding {
  public:
   explicit TInputLogic(Bo_ns::IBlockObject* parent);
+  ~TInputLogic() override;
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TInputLogic"; }
   std::wstring GetTypeName() override { return L"GPI"; }
   bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }
@@ -58,8 +66,15 @@ class TInputLogic : public TIOLogic, public IInputLogic {
 
   std::uint8_t GetOptionByte() const { return options_; }
 
+  // ILogicIDProviding: the input's own signal.
+  std::uint32_t GetLogicProviderCount(std::uint8_t selector) override;
+  ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) override;
+  // The logic ID of the input's signal.
+  ILogicID* GetLogicID();
+
  private:
   std::uint8_t options_ = 0;
+  std::unique_ptr<TLogicProviderID> provider_;
 };
 
 class TOutputLogic : public TIOLogic {

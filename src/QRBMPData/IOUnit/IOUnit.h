@@ -92,7 +92,9 @@ class TIOUnit : public TMPXMLObject,
   void BeforeDelete() override;
 
   // IVirtualMixerVirtualChild
-  std::uint8_t GetVirtualMixerNumber() override { return mixer_; }
+  std::uint8_t GetMixerID() override { return mixer_; }
+  bool SetMixerID(std::uint8_t number) override { return SetMixer(number); }
+  IVirtualMixer* GetVirtualMixer() override;
   // True when the mixer changed; sub-units and components follow.
   virtual bool SetMixer(std::uint8_t mixer);
 

@@ -15,6 +15,7 @@
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitCarried.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/IQRBApp.h"
 
@@ -69,9 +70,19 @@ Hwinfo_ns::IHWInfo* HWLogicInfo(Hwinfo_ns::IHWLogic* logic) {
   return logic ? logic->GetInfo() : nullptr;
 }
 
-// The "Source" logic ID of an output; 0 while outputs hold no source property.
+// The "Source" logic ID of an output; 0 for an object without one.
 std::uint32_t OutputSource(TMPObject* output) {
-  return output && output->GetProperty(L"Source", false) ? output->GetPropertyUInt32(L"Source") : 0;
+  ILogicID* source = output ? GetILogicIDProperty(output->AsPM(), L"Source") : nullptr;
+  return source ? source->GetValue() : 0;
+}
+
+// Whether a logic ID of the project names the input's signal.
+bool InputInUse(TIOLogic* input) {
+  auto* providing = dynamic_cast<ILogicIDProviding*>(input);
+  ILogicProviderID* provider =
+      providing && providing->GetLogicProviderCount(0) != 0 ? providing->GetLogicProvider(0, 0)
+                                                            : nullptr;
+  return provider && provider->IsUsed();
 }
 
 bool DeveloperModeOn() {
@@ -206,8 +217,7 @@ std::uint32_t TIOUnit::ListPortSignals(std::uint32_t ident, std::uint32_t filter
       if (!h) continue;
       if (port != 0 && GPIOValue(h, L"Assoc") != port) continue;
       if (GPIOValue(h, L"Type") != type) continue;
-      // An input's use is known to its logic provider; without one it is not in use.
-      if (filter & kPsfInUse) continue;
+      if ((filter & kPsfInUse) && !InputInUse(logic)) continue;
       list.Add(TListObject(static_cast<IMPObject*>(logic), 0x40000002, caption));
       ++n;
     }

@@ -88,6 +88,11 @@ void TIOUnit::BeforeDelete() {
   TMPXMLObject::BeforeDelete();
 }
 
+IVirtualMixer* TIOUnit::GetVirtualMixer() {
+  IBaseDevice* device = GetDevice();
+  return device ? device->GetVirtualMixer(mixer_) : nullptr;
+}
+
 bool TIOUnit::SetMixer(std::uint8_t mixer) {
   if (mixer_ == mixer) return false;
   ReleaseMixerFaders();

@@ -300,9 +300,9 @@ bool TIOUnit::ConnectPart(std::uint32_t port, IIOUnit* other, std::uint32_t othe
     if (HasMountResource(a->GetInterfaceAtPort(port)) &&
         HasMountResource(b->GetInterfaceAtPort(otherPort))) {
       if (IBaseDevice* device = GetDevice()) {
-        if (IVirtualMixer* mixer = device->GetVirtualMixer(GetVirtualMixerNumber()))
+        if (IVirtualMixer* mixer = device->GetVirtualMixer(GetMixerID()))
           mixer->TakeOverMountedUnits(this, 0);
-        if (IVirtualMixer* mixer = device->GetVirtualMixer(b->GetVirtualMixerNumber()))
+        if (IVirtualMixer* mixer = device->GetVirtualMixer(b->GetMixerID()))
           mixer->TakeOverMountedUnits(b, 0);
       }
     }

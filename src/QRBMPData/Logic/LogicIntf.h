@@ -3,97 +3,128 @@
 // them.
 #include <cstdint>
 #include <deque>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
+class IBlockValue;
 class IBOBaseVector;
 class IQRBClass;
+class IRegisteredValue;
 }  // namespace Bo_ns
 
 namespace Mpd_ns {
 
+class IAllocProvider;
 class IBaseDevice;
+class ILogicProviderID;
 class IMPObject;
+class IMPProject;
+class IVirtualMixer;
+class TIDSourceInfo;
 
 // Provider type of a logic ID without provider.
 constexpr std::uint8_t LOGIC_PROVIDER_NONE = 31;
 
+// Flag bits of a logic ID.
+constexpr std::uint32_t LOGICID_STORED = 0x01;
+constexpr std::uint32_t LOGICID_OTHER_DEVICES = 0x02;
+constexpr std::uint32_t LOGICID_IN_LOGIC_FCT = 0x04;
+constexpr std::uint32_t LOGICID_GLOBAL = 0x08;
+constexpr std::uint32_t LOGICID_DETACHED = 0x10;
+constexpr std::uint32_t LOGICID_OWN_SIGNAL = 0x20;
+
+// The reference to one logic signal: address in bits 0-15, flank type in bits 22-23, device
+// number in bits 24-31.
 class ILogicID {
  public:
-  virtual std::uint32_t GetValue() = 0;
-  virtual std::uint8_t GetDeviceNumber() = 0;
-  virtual std::uint8_t GetProviderType() = 0;
+  virtual Bo_ns::IBlockValue* AsBlockValue() = 0;
+  virtual Bo_ns::IRegisteredValue* AsRegisteredValue() = 0;
+  virtual Bo_ns::IQRBClass* AsClass() = 0;
+  virtual IMPProject* GetProject() = 0;
   // The project's device with the ID's device number.
   virtual IBaseDevice* GetDevice() = 0;
-  virtual IBaseDevice* GetOwnerDevice() = 0;
+  virtual IVirtualMixer* GetVirtualMixer() = 0;
   virtual bool IsAssigned() = 0;
-  // Bits 24-31 of the value.
-  virtual void SetDeviceNumber(std::uint8_t number) = 0;
-  virtual std::wstring GetDisplayName(std::uint32_t options, std::uint32_t moreOptions) = 0;
-  virtual std::wstring GetLongText() = 0;
-  // The object that holds the ID; null for a global one.
-  virtual IMPObject* GetHolder() = 0;
-  // The ID's own name (the property that holds it).
-  virtual std::wstring GetIDName() = 0;
+  virtual std::uint8_t GetDeviceID() = 0;
+  // Neither notifies nor records undo.
+  virtual bool SetDeviceID(std::uint8_t number) = 0;
+  virtual IBaseDevice* GetOwnerDevice() = 0;
+  virtual bool AssignFrom(ILogicID* source) = 0;
+  virtual std::uint8_t GetFlankType() = 0;
+  virtual bool SetFlankType(std::uint8_t flank) = 0;
+  virtual std::uint16_t GetAddress() = 0;
+  virtual bool SetAddress(std::uint16_t address) = 0;
+  virtual std::uint32_t GetValue() = 0;
+  virtual std::wstring GetDisplayName(bool withDevicePrefix, bool withMixerPrefix) = 0;
+  virtual std::wstring GetOwnerText() = 0;
+  virtual bool HasProvider() = 0;
+  virtual ILogicProviderID* GetProvider() = 0;
+  virtual IMPObject* GetProviderObject() = 0;
+  virtual std::uint8_t GetProviderType() = 0;
+  virtual bool IsAcceptedFrom(ILogicID* source, bool relaxed) = 0;
+  virtual bool Accepts(ILogicID* source, TIDSourceInfo* info) = 0;
+  virtual std::uint32_t GetFlags() = 0;
+  virtual bool HasFlag(std::uint32_t bits) = 0;
+  virtual bool AddFlags(std::uint32_t bits) = 0;
+  virtual std::uint32_t* GetValueRef() = 0;
 
  protected:
   ~ILogicID() = default;
 };
 
-// A block of consecutive logic addresses that an object provides.
+// A block of consecutive logic addresses that an object owns (flag 0), or one signal at an
+// offset inside such a block (flag 1), which logic IDs find by its first address.
 class ILogicProviderID {
  public:
-  virtual std::uint8_t GetType() = 0;
+  virtual ~ILogicProviderID() = default;
   // 0 when the provider holds no block.
   virtual std::uint16_t GetBase() = 0;
-  // Base plus offset.
+  // Base plus offset, as a 16-bit number.
   virtual std::uint16_t GetFirstAddress() = 0;
-  virtual std::uint16_t GetLength() = 0;
-  // Sorts behind a provider without the flag on equal first addresses.
-  virtual bool GetFlag() = 0;
+  // The number of addresses of a block, 0 for a signal provider; as wide as the length of the
+  // block value it is stored as.
+  virtual std::int32_t GetLength() = 0;
+  virtual std::uint8_t GetFlag() = 0;
+  // A detached ID of the provider's device and first address, valid until the next call.
   virtual ILogicID* GetFirstLogicID() = 0;
-  // Moves the block and the IDs that refer to it.
-  virtual void SetBase(std::uint16_t base, bool keepIDs, bool moveIDs) = 0;
-  // Gives the block up and allocates it anew at the first free range.
-  virtual void SetLength(std::uint16_t length, bool reallocate, bool moveIDs) = 0;
+  virtual IMPObject* GetOwner() = 0;
+  virtual std::uint16_t GetOffset() = 0;
+  virtual std::uint8_t GetType() = 0;
+  virtual bool Reregister() = 0;
+  virtual std::uint16_t* GetBaseRef() = 0;
+  virtual bool SetType(std::uint8_t type) = 0;
+  // Clears every logic ID that names the first address.
+  virtual void RemoveLogicIDs() = 0;
+  virtual std::wstring GetTypeName() = 0;
+  virtual IBaseDevice* GetDevice() = 0;
+  virtual std::wstring GetText(bool withDevicePrefix) = 0;
   virtual void CollectLogicIDs(std::vector<ILogicID*>& ids) = 0;
+  virtual bool IsUsed() = 0;
+  virtual bool SetAllocProvider(IAllocProvider* provider) = 0;
+  // release: the IDs that name the old addresses are cleared; relocate: they follow the block.
+  virtual void SetBase(std::uint16_t base, bool release, bool relocate) = 0;
+  // Gives the block up and places it anew.
+  virtual bool SetLength(std::uint16_t length, bool release, bool relocate) = 0;
+  virtual bool SetOffset(std::uint16_t offset, bool release) = 0;
+  virtual void RelocateLogicIDs(std::uint16_t oldBase, std::int32_t delta) = 0;
   // True when the block took a new base.
   virtual bool Deduplicate() = 0;
-
- protected:
-  ~ILogicProviderID() = default;
+  virtual Bo_ns::IBlockValue* AsBlockValue() = 0;
 };
 
 using TLogicProviderIDs = std::deque<ILogicProviderID*>;
 
-// The free-range search over an allocation list; the list is sorted by first address.
-class TLogicProviderID {
- public:
-  static bool FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
-                            const TLogicProviderIDs& list, const std::set<std::uint16_t>* excluded);
-  // Ascending first address; on equal addresses a provider without flag first.
-  static void Sort(TLogicProviderIDs& list);
-};
-
-// Index = provider type, 32 entries; "(unknown)" outside.
+// The long name of a provider type (32 entries, "(unknown)" outside) and the short one that
+// display names use (31 entries, empty outside).
 const wchar_t* GetLogicProviderTypeName(std::uint32_t type);
-
-class ILogicIDProvider {
- public:
-  virtual std::wstring GetText() = 0;
-  virtual Bo_ns::IQRBClass* AsClass() = 0;
-
- protected:
-  ~ILogicIDProvider() = default;
-};
+const wchar_t* GetLogicProviderShortName(std::uint32_t type);
 
 class ILogicIDProviding {
  public:
   virtual std::uint32_t GetLogicProviderCount(std::uint8_t selector) = 0;
-  virtual ILogicIDProvider* GetLogicProvider(std::uint8_t selector, std::uint32_t index) = 0;
+  virtual ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) = 0;
 
  protected:
   ~ILogicIDProviding() = default;

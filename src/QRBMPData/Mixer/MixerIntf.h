@@ -50,10 +50,14 @@ class IVirtualMixer {
   ~IVirtualMixer() = default;
 };
 
+// An object that belongs to one virtual mixer of its device without being its child.
 class IVirtualMixerVirtualChild {
  public:
   // 255 when the object belongs to no mixer.
-  virtual std::uint8_t GetVirtualMixerNumber() = 0;
+  virtual std::uint8_t GetMixerID() = 0;
+  virtual bool SetMixerID(std::uint8_t number) = 0;
+  // The mixer of the device whose ID is the number; null when the device has none such.
+  virtual IVirtualMixer* GetVirtualMixer() = 0;
 
  protected:
   ~IVirtualMixerVirtualChild() = default;

@@ -23,9 +23,12 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/FaderEncoder.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPIDProvider.h"
 #include "QRBMPData/Project/MPIDTypes.h"
@@ -147,6 +150,10 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TConsoleNet, &CreateConsoleNet, "Mpd_ns::TConsoleNet", nullptr},
     // Device links.
     {&CLSID_TDeviceLink, &CreateDeviceLink, "Mpd_ns::TDeviceLink", nullptr},
+    // Logic IDs and logic providers.
+    {&CLSID_TLogicID, &CreateLogicID, "Mpd_ns::TLogicID", &InitLogicIDTypeDef},
+    {&CLSID_TLogicProviderID, &CreateLogicProviderID, "Mpd_ns::TLogicProviderID",
+     &InitLogicProviderIDTypeDef},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -194,6 +201,7 @@ bool RegisterMPTypes() {
     broker->Register(row.classID, row.create, row.className, row.typeDef);
     state.ours.insert(row.classID);
   }
+  CreateEmptyLogicIDs();
   return true;
 }
 
@@ -201,7 +209,7 @@ void UnregisterMPTypes() {
   TRegistrationState& state = State();
   if (!state.registered) return;
   state.registered = false;
-  for (ILogicID*& id : EmptyLogicIDs) id = nullptr;
+  FreeEmptyLogicIDs();
   EmptyAudioID = nullptr;
   EmptyPotID = nullptr;
   FreeMPObjectCaches();

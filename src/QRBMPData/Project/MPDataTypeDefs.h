@@ -41,14 +41,34 @@ class TQRBLogicIDDef : public Bo_ns::TBaseQRBDataTypeDef {
   std::int32_t defaultOptions_;
 };
 
+// How the class broker makes a logic provider for a property: at the owner's device (device
+// level not 0) or at the owner's project, of a type, over its own base word or an external one.
 class TQRBLogicProviderIDDef : public Bo_ns::TBaseQRBDataTypeDef {
  public:
-  TQRBLogicProviderIDDef(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
-      : TBaseQRBDataTypeDef(&CLSID_TLogicProviderID, TYPE_OBJECT), numbers_{a, b, c, d} {}
-  std::uint8_t GetNumber(int index) const { return numbers_[index & 3]; }
+  TQRBLogicProviderIDDef(std::uint32_t deviceLevel, std::uint8_t type, std::uint16_t length,
+                         std::uint8_t flag, std::uint16_t* externalBase = nullptr,
+                         std::uint16_t offset = 0)
+      : TBaseQRBDataTypeDef(&CLSID_TLogicProviderID, TYPE_OBJECT),
+        deviceLevel_(deviceLevel),
+        type_(type),
+        externalBase_(externalBase),
+        offset_(offset),
+        length_(length),
+        flag_(flag) {}
+  std::uint32_t GetDeviceLevel() const { return deviceLevel_; }
+  std::uint8_t GetProviderType() const { return type_; }
+  std::uint16_t* GetExternalBase() const { return externalBase_; }
+  std::uint16_t GetOffset() const { return offset_; }
+  std::uint16_t GetLength() const { return length_; }
+  std::uint8_t GetFlag() const { return flag_; }
 
  private:
-  std::uint8_t numbers_[4];
+  std::uint32_t deviceLevel_;
+  std::uint8_t type_;
+  std::uint16_t* externalBase_;
+  std::uint16_t offset_;
+  std::uint16_t length_;
+  std::uint8_t flag_;
 };
 
 class TQRBAudioIDDef : public Bo_ns::TBaseQRBDataTypeDef {

@@ -45,12 +45,19 @@ TMPObjRedir::TMPObjRedir(IBlockObject* parent, std::uint32_t id, IBlockObject* t
   SetClassInfo(&CLSID_TMPObjRedir, TQRBVarParam());
 }
 
-std::uint8_t TMPObjRedir::GetVirtualMixerNumber() {
+std::uint8_t TMPObjRedir::GetMixerID() {
   IBlockObject* parent = TBlockObject::GetParent();
   if (auto* mixer = dynamic_cast<IVirtualMixer*>(parent)) return mixer->GetMixerNumber();
   if (auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(parent))
-    return child->GetVirtualMixerNumber();
+    return child->GetMixerID();
   return VMIXER_NONE;
+}
+
+IVirtualMixer* TMPObjRedir::GetVirtualMixer() {
+  IBlockObject* parent = TBlockObject::GetParent();
+  if (auto* mixer = dynamic_cast<IVirtualMixer*>(parent)) return mixer;
+  auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(parent);
+  return child ? child->GetVirtualMixer() : nullptr;
 }
 
 IBOBaseVector* TMPObjRedir::Target() {
@@ -59,7 +66,7 @@ IBOBaseVector* TMPObjRedir::Target() {
 
 bool TMPObjRedir::Belongs(IBlockObject* element) {
   auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(element);
-  return child && child->GetVirtualMixerNumber() == GetVirtualMixerNumber();
+  return child && child->GetMixerID() == GetMixerID();
 }
 
 const wchar_t* TMPObjRedir::GetElemName() {

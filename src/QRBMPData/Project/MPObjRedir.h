@@ -43,7 +43,10 @@ class TMPObjRedir : public Bo_ns::IQRBClass,
   Bo_ns::IBlockObject* GetMappedBO() override { return target_; }
   Bo_ns::IBlockObject* AsBO() override { return this; }
   // The mixer number of the parent (255 when the parent belongs to no mixer).
-  std::uint8_t GetVirtualMixerNumber() override;
+  std::uint8_t GetMixerID() override;
+  // The number is the parent's: the redirector takes none of its own.
+  bool SetMixerID(std::uint8_t) override { return false; }
+  IVirtualMixer* GetVirtualMixer() override;
 
   // The target's elements of this redirector's mixer.
   const wchar_t* GetElemName() override;

@@ -173,8 +173,8 @@ std::uint32_t TMPObject::CollectProvidedIDs(TObjectsList& list, std::uint8_t sel
   }
   if (auto* logic = dynamic_cast<ILogicIDProviding*>(this)) {
     for (std::uint32_t i = 0; i < logic->GetLogicProviderCount(selector); ++i)
-      if (ILogicIDProvider* provider = logic->GetLogicProvider(selector, i))
-        list.Add(TListObject(provider->AsClass(), 3, provider->GetText().c_str()));
+      if (ILogicProviderID* provider = logic->GetLogicProvider(selector, i))
+        list.Add(TListObject(dynamic_cast<IQRBClass*>(provider), 3, provider->GetText(true).c_str()));
   }
   if (auto* pots = dynamic_cast<IPotIDProviding*>(this)) {
     for (std::uint32_t i = 0; i < pots->GetPotProviderCount(selector); ++i)
@@ -207,7 +207,7 @@ std::uint32_t TMPObject::CollectProvidedIDs(TObjectsList& list, std::uint8_t sel
 IBlockObject* TMPObject::GetLogicalParent() {
   IBlockObject* parent = TBlockObject::GetParent();
   auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(this);
-  const std::uint8_t number = child ? child->GetVirtualMixerNumber() : VMIXER_NONE;
+  const std::uint8_t number = child ? child->GetMixerID() : VMIXER_NONE;
   if (number == VMIXER_NONE) return parent;
   IBaseDevice* device = GetDevice();
   IVirtualMixer* mixer = device ? device->GetVirtualMixer(number) : nullptr;

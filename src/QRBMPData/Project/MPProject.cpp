@@ -179,6 +179,8 @@ TMPProject::TMPProject(IBlockObject* parent, std::uint32_t id, IMPProjectManager
 }
 
 TMPProject::~TMPProject() {
+  closing_ = true;
+  idObservers_.clear();
   idProviders_.reset();
   ShareGlobalDataProperties(false);
   DeleteChildren();
@@ -188,6 +190,23 @@ TMPProject::~TMPProject() {
 }
 
 IBlockObject* TMPProject::GetIDProviderCollection() { return idProviders_.get(); }
+
+void TMPProject::NotifyIDChange(std::uint32_t kind, ILogicID* id, ILogicProviderID* provider) {
+  if (closing_) return;
+  // Copied: an observer may leave while it is told.
+  const std::vector<IIDChangeObserver*> observers = idObservers_;
+  for (IIDChangeObserver* observer : observers) observer->IDChanged(kind, id, provider);
+}
+
+void TMPProject::AddIDChangeObserver(IIDChangeObserver* observer) {
+  if (observer && std::find(idObservers_.begin(), idObservers_.end(), observer) == idObservers_.end())
+    idObservers_.push_back(observer);
+}
+
+void TMPProject::RemoveIDChangeObserver(IIDChangeObserver* observer) {
+  idObservers_.erase(std::remove(idObservers_.begin(), idObservers_.end(), observer),
+                     idObservers_.end());
+}
 
 IBlockObject* TMPProject::Child(TProjectChild kind, std::uint32_t childID) {
   TProjectChildFactory factory = Factory(kind);

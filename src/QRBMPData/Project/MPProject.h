@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QRBData/IBString.h"
 #include "QRBData/ItemRegister.h"
@@ -133,6 +134,9 @@ class TMPProject : public TAllocProvider,
   void AddAfterLoadProcOnce(std::uint32_t version, TALProc proc, TALProcTarget* object) override;
   std::uint16_t& GetOperationWord() override { return operationWord_; }
   void HWInfoUpdateConfig() override;
+  void NotifyIDChange(std::uint32_t kind, ILogicID* id, ILogicProviderID* provider) override;
+  void AddIDChangeObserver(IIDChangeObserver* observer) override;
+  void RemoveIDChangeObserver(IIDChangeObserver* observer) override;
   void SetFileVersion(std::uint32_t version) override { fileVersion_ = version; }
   void ReInitAllAudioIDs() override;
   std::int32_t RelayProgress(std::int32_t eventCode, std::int32_t value) override;
@@ -202,6 +206,10 @@ class TMPProject : public TAllocProvider,
                               const Bo_ns::TQRBVarParam& params);
 
   std::unique_ptr<Bo_ns::TUndoManager> undo_;
+  // Declared early: the IDs of the devices end after the destructor's body and find the
+  // project closing.
+  std::vector<IIDChangeObserver*> idObservers_;
+  bool closing_ = false;
   // The clone-device finalizer, made on first use.
   std::unique_ptr<ICloneDeviceFinalizer> cloneFinalizer_;
   std::uint8_t flags_ = 0;

@@ -31,6 +31,8 @@ class ICloneDeviceFinalizer;
 class IDocuData;
 class IExtraData;
 class IGlobalData;
+class ILogicID;
+class ILogicProviderID;
 class IMPLogicMonitor;
 class IMPObject;
 class IMPProjectManager;
@@ -66,6 +68,16 @@ using TValueRegistry = std::set<Bo_ns::IRegisteredValue*>;
 struct TRefExportTarget {
   std::wstring FileName;
   Platform::Stream* Stream = nullptr;
+};
+
+// Hears the project's ID notification: kind 1 a logic ID ends (with the ID), 2 a logic provider
+// was registered, 3 one was unregistered (with the provider).
+class IIDChangeObserver {
+ public:
+  virtual void IDChanged(std::uint32_t kind, ILogicID* id, ILogicProviderID* provider) = 0;
+
+ protected:
+  ~IIDChangeObserver() = default;
 };
 
 class IMPProject {
@@ -130,6 +142,10 @@ class IMPProject {
   virtual bool RenameStreamNames(const std::wstring& oldPart, const std::wstring& newPart,
                                  int level) = 0;
   virtual void ExportReferences(const TRefExportTarget& target) = 0;
+  // Tells every observer; nothing once the project is closing.
+  virtual void NotifyIDChange(std::uint32_t kind, ILogicID* id, ILogicProviderID* provider) = 0;
+  virtual void AddIDChangeObserver(IIDChangeObserver* observer) = 0;
+  virtual void RemoveIDChangeObserver(IIDChangeObserver* observer) = 0;
 
  protected:
   ~IMPProject() = default;

@@ -177,7 +177,7 @@ void TMPProjectManager::ExportGlobalLogics(const std::wstring& fileName) {
       ILogicID* id = provider ? provider->GetFirstLogicID() : nullptr;
       if (!id) continue;
       lines.push_back(
-          Platform::FormatW(L"0x%04x=%s", id->GetValue() - 1, id->GetDisplayName(0, 1).c_str()));
+          Platform::FormatW(L"0x%04x=%s", id->GetValue() - 1, id->GetDisplayName(false, true).c_str()));
     }
   }
   AppendDeviceLists(project, lines, true);

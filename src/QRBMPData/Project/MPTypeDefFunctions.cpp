@@ -96,7 +96,7 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
       auto* child = CastTo<IVirtualMixerVirtualChild>(owner);
       IBaseDevice* device = object ? object->GetDevice() : nullptr;
       if (!child || !device) return nullptr;
-      IVirtualMixer* mixer = device->GetVirtualMixer(child->GetVirtualMixerNumber());
+      IVirtualMixer* mixer = device->GetVirtualMixer(child->GetMixerID());
       return mixer ? ProviderOf(mixer->AsBO()) : nullptr;
     }
     case 37: {
@@ -188,7 +188,10 @@ bool InitLogicIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject* ow
       options = logicDef->GetDefaultOptions();
     }
   }
-  info->SetParams(TQRBVarParam(Registry(owner, 1), TQRBPropertyData(NodeText(node, L"Relation")),
+  // A label given with the type stays where no node names one.
+  std::wstring label = NodeText(node, L"Relation");
+  if (!node && info->GetParamCount() >= 2) label = info->GetParam(1).GetText();
+  info->SetParams(TQRBVarParam(Registry(owner, 1), TQRBPropertyData(label),
                                TQRBPropertyData(options)));
   return true;
 }

@@ -274,10 +274,10 @@ TEST(BaseDevice, RenumberingMovesOnlyThatDevicesIDs) {
   device->SetID(66, 0);
   EXPECT_EQ(audio65.GetDeviceID(), 66);
   EXPECT_EQ(audio67.GetDeviceID(), 67);
-  EXPECT_EQ(logicFree.GetDeviceNumber(), 66);
+  EXPECT_EQ(logicFree.GetDeviceID(), 66);
   // Of the logic IDs only those of provider type 31 are collected before the change.
-  EXPECT_EQ(logicProvided.GetDeviceNumber(), 65);
-  EXPECT_EQ(logicOther.GetDeviceNumber(), 66);
+  EXPECT_EQ(logicProvided.GetDeviceID(), 65);
+  EXPECT_EQ(logicOther.GetDeviceID(), 66);
   EXPECT_EQ(pot65.GetDeviceNumber(), 66);
   EXPECT_EQ(pot67.GetDeviceNumber(), 67);
   EXPECT_EQ(registered.deviceNumber, 66);

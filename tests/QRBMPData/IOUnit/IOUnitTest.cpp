@@ -243,7 +243,7 @@ TEST(IOUnit, ANewUnitHasItsConstructionValuesAndTheFullPropertyTable) {
   UnitScope s;
   TIOUnit* unit = s.Add(3);
   EXPECT_EQ(unit->GetPFader(), PFADER_NEW);
-  EXPECT_EQ(unit->GetVirtualMixerNumber(), MIXER_NONE);
+  EXPECT_EQ(unit->GetMixerID(), MIXER_NONE);
   EXPECT_EQ(unit->GetKeyCarrierMode(), 0);
   EXPECT_EQ(unit->GetMaxLevels(), 0);
   EXPECT_EQ(unit->CountProperties(Bo_ns::PROP_GROUP_FIXED_NAME), 35u);
@@ -338,7 +338,7 @@ TEST(IOUnit, TheMixerFollowsToSubUnitsAndComponentsOnce) {
   unit->AddComponentID(2);
   sub->AddSubUnitID(1);
   EXPECT_TRUE(unit->SetMixer(1));
-  EXPECT_EQ(sub->GetVirtualMixerNumber(), 1);
+  EXPECT_EQ(sub->GetMixerID(), 1);
   EXPECT_EQ(unit->GetPropertyUInt8(L"MixerID"), 1);
   EXPECT_FALSE(unit->SetMixer(1));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Mixer/VirtualMixerVirtualChild.h"
 #include "QRBMPData/Project/MPObjRedir.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -20,7 +21,12 @@ class TMixerChild : public TMPObject, public IVirtualMixerVirtualChild {
   TMixerChild(IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
   TMixerChild(IBlockObject* parent, TQRBClassInfo* info) : TMPObject(parent, info) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TMixerChild"; }
-  std::uint8_t GetVirtualMixerNumber() override { return mixer; }
+  std::uint8_t GetMixerID() override { return mixer; }
+  bool SetMixerID(std::uint8_t number) override {
+    mixer = number;
+    return true;
+  }
+  IVirtualMixer* GetVirtualMixer() override { return TVirtualMixerVirtualChild::MixerOf(this, mixer); }
   std::uint8_t mixer = VMIXER_NONE;
 };
 
@@ -47,7 +53,7 @@ TEST(ObjectRedirector, PresentsOnlyTheTargetsElementsOfItsMixer) {
   RedirScope scope;
   TMPObjRedir redirector(&scope.owner, 3, &scope.target);
   EXPECT_EQ(redirector.GetID(), 3u);
-  EXPECT_EQ(redirector.GetVirtualMixerNumber(), 2);
+  EXPECT_EQ(redirector.GetMixerID(), 2);
   ASSERT_EQ(redirector.Size(), 2u);
   EXPECT_EQ(redirector.GetByIndex(0), scope.target.GetByIndex(0));
   EXPECT_EQ(redirector.GetByIndex(1), scope.target.GetByIndex(2));
@@ -81,7 +87,7 @@ TEST(ObjectRedirector, WithoutATargetEverythingIsEmptyAndRenamingChangesNothing)
   TMPObjRedir redirector(nullptr, 1, nullptr);
   EXPECT_EQ(redirector.Size(), 0u);
   EXPECT_EQ(redirector.GetByIndex(0), nullptr);
-  EXPECT_EQ(redirector.GetVirtualMixerNumber(), VMIXER_NONE);
+  EXPECT_EQ(redirector.GetMixerID(), VMIXER_NONE);
   EXPECT_EQ(redirector.GetEditObject()->GetName(),
             L"const TQRBEditObjectIMPRD * - \"NO Mapped BO\"");
   EXPECT_FALSE(redirector.GetEditObject()->SetLabel(L"Other"));

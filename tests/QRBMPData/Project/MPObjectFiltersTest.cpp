@@ -230,7 +230,12 @@ TEST(ObjectFilters, SameMixerByMixerChildNumbers) {
     TChild(IBlockObject* parent, std::uint32_t id, std::uint8_t n)
         : TMPObject(parent, id, 0, 0), number(n) {}
     const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TChild"; }
-    std::uint8_t GetVirtualMixerNumber() override { return number; }
+    std::uint8_t GetMixerID() override { return number; }
+    bool SetMixerID(std::uint8_t n) override {
+      number = n;
+      return true;
+    }
+    IVirtualMixer* GetVirtualMixer() override { return nullptr; }
     std::uint8_t number;
   };
   TChild context(&s.device, 1, 2), same(&s.device, 3, 2), otherMixer(&s.device, 4, 1);

@@ -1,0 +1,613 @@
+#include "QRBMPData/Logic/LogicProviderID.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "QRBData/BlockObject.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Alloc/AddressRangeSearch.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/InfoFormatter.h"
+
+namespace Mpd_ns {
+
+using Bo_ns::IBlockObject;
+using Bo_ns::IQRBClass;
+using Bo_ns::TQRBClassInfo;
+
+namespace {
+
+int liveProviders = 0;
+
+// The live providers, so that an ending allocation provider tells only real ones, whatever
+// else its lists hold.
+std::mutex& LiveLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<ILogicProviderID*>& LiveProviders() {
+  static std::set<ILogicProviderID*> live;
+  return live;
+}
+
+constexpr std::uint32_t kProviderLogInfo = 0x2004;
+constexpr std::uint32_t kProviderLogDebug = 0x2005;
+
+IAllocProvider* DeviceAllocProvider(IBaseDevice* device) {
+  IMPObject* object = device ? device->AsMPO() : nullptr;
+  return object ? object->GetAllocProvider() : nullptr;
+}
+
+const TQRBLogicProviderIDDef* ProviderDefinitionParam(TQRBClassInfo* info) {
+  if (!info || info->GetParamCount() < 1) return nullptr;
+  auto* definition = static_cast<Bo_ns::TBaseQRBDataTypeDef*>(info->GetParam(0).GetPointer());
+  return definition ? dynamic_cast<const TQRBLogicProviderIDDef*>(definition) : nullptr;
+}
+
+IMPObject* ProviderModelObject(IBlockObject* owner) {
+  return owner ? dynamic_cast<IMPObject*>(owner) : nullptr;
+}
+
+std::wstring ProviderOwnerName(IMPObject* owner) {
+  Bo_ns::IQRBEditObject* edit = owner ? owner->AsEO() : nullptr;
+  return edit ? edit->GetName() : std::wstring();
+}
+
+template <typename T>
+bool Holds(const std::deque<T*>& list, T* item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <typename T>
+void Erase(std::deque<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Every registered logic ID of the project that names the device and address.
+template <typename F>
+void ForLogicIDs(IMPProject* project, std::uint8_t device, std::uint16_t address, F&& action) {
+  Bo_ns::TRegisteredValues* registry = project ? project->GetValueRegistry(1) : nullptr;
+  if (!registry) return;
+  std::vector<ILogicID*> found;
+  for (Bo_ns::IRegisteredValue* value : *registry) {
+    auto* id = dynamic_cast<ILogicID*>(value);
+    if (id && id->GetDeviceID() == device && id->GetAddress() == address) found.push_back(id);
+  }
+  // Collected first: changing an ID may enter it in the registry anew.
+  for (ILogicID* id : found) action(id);
+}
+
+}  // namespace
+
+// ---- type names
+
+const wchar_t* GetLogicProviderTypeName(std::uint32_t type) {
+  static const wchar_t* const kNames[32] = {
+      L"Unassigned", L"Key", L"Card GPI", L"FaderStart (Ch)", L"FaderFct (Ch)", L"PFL (Ch)",
+      L"LogicFct", L"PFL (Fader)", L"FaderFct (Fader)", L"SystemFct", L"MixerFct",
+      L"CorrelDetect", L"LogicDelay", L"LevelDetect", L"CFPrep", L"CFTalk", L"CFOff",
+      L"CFOutputSel", L"RotSelSource", L"FaderStart (Fader)", L"TalkbackSrc", L"TalkbackDest",
+      L"GlobalResourceSubscriber", L"FaderFct2 (Ch)", L"GlobalLogic", L"FaderChOff", L"Selector",
+      L"Module GPI", L"Clock Logic", L"State Logic", L"Logic Port", L"(unknown)"};
+  return type < 32 ? kNames[type] : L"(unknown)";
+}
+
+const wchar_t* GetLogicProviderShortName(std::uint32_t type) {
+  // Type 31 has no short name; "SL " keeps its blank.
+  static const wchar_t* const kNames[31] = {
+      L"Unassigned", L"Key", L"GPI", L"FS (Ch)", L"FF (Ch)", L"PFL (Ch)", L"LF", L"PFL (Fader)",
+      L"FF (Fader)", L"Sys Fct", L"MX Fct", L"LC", L"LD", L"LV", L"CFPrep", L"CFTalk", L"CFOff",
+      L"CF Out Sel", L"RotSelSource", L"FS (Fader)", L"TB Src", L"TB Dest", L"GR Sub",
+      L"FF2 (Ch)", L"GL", L"FaderChOff", L"SL ", L"GPI", L"CL", L"State", L"(unknown)"};
+  return type < 31 ? kNames[type] : L"";
+}
+
+// ---- the list functions
+
+bool TLogicProviderID::FindFreeRange(std::uint16_t& start, std::uint16_t length,
+                                     std::int32_t limit, const TLogicProviderIDs& list,
+                                     const std::set<std::uint16_t>* excluded) {
+  return FindFreeAddressRange(start, length, limit, list, excluded);
+}
+
+namespace {
+
+bool BaseOrder(ILogicProviderID* a, ILogicProviderID* b) {
+  if (a->GetBase() != b->GetBase()) return a->GetBase() < b->GetBase();
+  return a->GetFlag() == 0 && b->GetFlag() != 0;
+}
+
+}  // namespace
+
+void TLogicProviderID::Sort(TLogicProviderIDs& list) {
+  // Lists are mostly kept in order already; the check spares the sort.
+  if (!std::is_sorted(list.begin(), list.end(), BaseOrder))
+    std::stable_sort(list.begin(), list.end(), BaseOrder);
+}
+
+// ---- construction
+
+TLogicProviderID::TLogicProviderID(IMPObject* owner, std::uint8_t type, std::uint16_t length,
+                                   std::uint8_t flag, IAllocProvider* allocProvider)
+    : IQRBClass(&CLSID_TLogicProviderID),
+      THexNum<std::uint16_t>(0),
+      owner_(owner),
+      allocProvider_(allocProvider),
+      baseRef_(GetValueAddress()),
+      length_(length),
+      type_(type),
+      flag_(flag) {
+  Constructed();
+  if (length_ != 0) {
+    Allocate();
+    Register();
+  }
+}
+
+TLogicProviderID::TLogicProviderID(IMPObject* owner, std::uint8_t type,
+                                   std::uint16_t* externalBase, std::uint16_t offset)
+    : IQRBClass(&CLSID_TLogicProviderID),
+      THexNum<std::uint16_t>(0),
+      owner_(owner),
+      baseRef_(externalBase ? externalBase : GetValueAddress()),
+      offset_(offset),
+      type_(type),
+      flag_(1) {
+  Constructed();
+  Register();
+}
+
+TLogicProviderID::TLogicProviderID(IBlockObject* owner, TQRBClassInfo* info)
+    : IQRBClass(info),
+      THexNum<std::uint16_t>(0),
+      owner_(ProviderModelObject(owner)),
+      baseRef_(GetValueAddress()) {
+  if (!(*GetClassInfo()->GetClassID() == CLSID_TLogicProviderID) &&
+      !GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_SHARED))
+    SetClassInfo(&CLSID_TLogicProviderID);
+  if (const TQRBLogicProviderIDDef* definition = ProviderDefinitionParam(info)) {
+    type_ = definition->GetProviderType();
+    offset_ = definition->GetOffset();
+    length_ = definition->GetLength();
+    flag_ = definition->GetFlag();
+    if (length_ == 0 && definition->GetExternalBase()) baseRef_ = definition->GetExternalBase();
+    if (owner_) {
+      if (definition->GetDeviceLevel() != 0) allocProvider_ = DeviceAllocProvider(owner_->GetDevice());
+      else if (IMPProject* project = owner_->GetProject()) allocProvider_ = project->AsAP();
+    }
+  }
+  Constructed();
+  if (length_ != 0) {
+    Allocate();
+    Register();
+  }
+}
+
+void TLogicProviderID::Constructed() {
+  {
+    std::lock_guard<std::mutex> guard(LiveLock());
+    LiveProviders().insert(this);
+  }
+  ++liveProviders;
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"ILogicProviderID(%p) IAllocProvider(%p)",
+                                           static_cast<ILogicProviderID*>(this), allocProvider_);
+}
+
+TLogicProviderID::~TLogicProviderID() {
+  // Only the lists the provider is in are touched: its owner may be ending already.
+  if (registeredAt_) {
+    Erase(registeredAt_->GetLogicProviderIDs(), static_cast<ILogicProviderID*>(this));
+    registeredAt_->LogicAddressesChanged();
+    registeredAt_ = nullptr;
+    if (registeredProject_) registeredProject_->NotifyIDChange(3, nullptr, this);
+  }
+  if (listedAt_) Erase(listedAt_->GetLogicAllocList(), static_cast<ILogicProviderID*>(this));
+  listedAt_ = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(LiveLock());
+    LiveProviders().erase(this);
+  }
+  --liveProviders;
+}
+
+int TLogicProviderID::GetLiveCount() { return liveProviders; }
+
+IQRBClass* CreateLogicProviderID(IBlockObject* parent, TQRBClassInfo*& info) {
+  return new TLogicProviderID(parent, info);
+}
+
+void ForgetAllocProvider(IAllocProvider* provider, TLogicProviderIDs& allocList,
+                         TLogicProviderIDs& registered) {
+  std::vector<TLogicProviderID*> real;
+  {
+    std::lock_guard<std::mutex> guard(LiveLock());
+    const std::set<ILogicProviderID*>& live = LiveProviders();
+    for (TLogicProviderIDs* list : {&allocList, &registered})
+      for (ILogicProviderID* entry : *list)
+        if (live.count(entry)) real.push_back(static_cast<TLogicProviderID*>(entry));
+  }
+  for (TLogicProviderID* logic : real) logic->ForgetAllocProvider(provider);
+}
+
+void TLogicProviderID::ForgetAllocProvider(IAllocProvider* provider) {
+  if (listedAt_ == provider) listedAt_ = nullptr;
+  if (registeredAt_ == provider) {
+    registeredAt_ = nullptr;
+    registeredProject_ = nullptr;
+  }
+  if (allocProvider_ == provider) allocProvider_ = nullptr;
+}
+
+// ---- where the provider lives
+
+IMPProject* TLogicProviderID::Project() { return owner_ ? owner_->GetProject() : nullptr; }
+
+IBaseDevice* TLogicProviderID::GetDevice() {
+  if (auto* device = allocProvider_ ? dynamic_cast<IBaseDevice*>(allocProvider_) : nullptr)
+    return device;
+  return owner_ ? owner_->GetDevice() : nullptr;
+}
+
+IAllocProvider* TLogicProviderID::GetEffectiveAllocProvider() {
+  if (type_ == LOGIC_TYPE_GLOBAL_LOGIC) {
+    IMPProject* project = Project();
+    return project ? project->AsAP() : nullptr;
+  }
+  return DeviceAllocProvider(GetDevice());
+}
+
+ILogicID* TLogicProviderID::GetFirstLogicID() {
+  if (!first_)
+    first_ = std::make_unique<TLogicID>(owner_ ? owner_->AsBO() : nullptr, nullptr, std::wstring(),
+                                        LOGICID_DETACHED);
+  IBaseDevice* device = GetDevice();
+  IMPObject* object = device ? device->AsMPO() : nullptr;
+  const std::uint32_t number = object ? (object->AsBO()->GetID() & 0xFF) : 0;
+  const std::uint32_t address = device || type_ == LOGIC_TYPE_GLOBAL_LOGIC ? GetFirstAddress() : 0;
+  *first_->GetValueRef() = (number << 24) | address;
+  return first_.get();
+}
+
+std::wstring TLogicProviderID::GetText(bool withDevicePrefix) {
+  return GetFirstLogicID()->GetDisplayName(withDevicePrefix, false);
+}
+
+// ---- allocation and registration
+
+void TLogicProviderID::AddressesMoved() {
+  // A block's move moves the signal providers over its base word too.
+  if (listedAt_) listedAt_->LogicAddressesChanged();
+  if (registeredAt_ && registeredAt_ != listedAt_) registeredAt_->LogicAddressesChanged();
+}
+
+void TLogicProviderID::Allocate() {
+  if (length_ == 0 || offset_ != 0) return;
+  IAllocProvider* allocation = GetEffectiveAllocProvider();
+  if (!allocation) return;
+  RemoveFromAllocList();
+  TLogicProviderIDs& list = allocation->GetLogicAllocList();
+  Sort(list);
+  std::uint16_t start = 1;
+  if (!FindFreeRange(start, length_, allocation->GetMaxLogicAddress(), list, nullptr)) return;
+  *baseRef_ = start;
+  AddressesMoved();
+  AddToAllocList();
+}
+
+void TLogicProviderID::AddToAllocList() {
+  IAllocProvider* allocation = GetEffectiveAllocProvider();
+  if (!allocation) return;
+  TLogicProviderIDs& list = allocation->GetLogicAllocList();
+  const std::uint16_t first = GetFirstAddress();
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  for (ILogicProviderID* other : list) {
+    if (!other || other->GetFirstAddress() != first) continue;
+    if (other != this && log.GetMessageLevel() >= 5)
+      log.PrintMessage(kProviderLogDebug, L"Address conflict: Existing (%s) vs. new (%s)",
+                       other->GetText(true).c_str(), GetText(true).c_str());
+    break;
+  }
+  if (listedAt_ == allocation) return;
+  if (listedAt_) RemoveFromAllocList();
+  log.PrintMessage(kProviderLogDebug, L"LPIDs REG ALLOC LPID(%p) @AllocProv(%p) %s:%04x (+%d)",
+                   static_cast<ILogicProviderID*>(this), allocation, ProviderOwnerName(owner_).c_str(),
+                   static_cast<unsigned>(*baseRef_), static_cast<int>(length_));
+  list.push_back(this);
+  listedAt_ = allocation;
+}
+
+void TLogicProviderID::RemoveFromAllocList() {
+  if (!listedAt_) return;
+  TLogicProviderIDs& list = listedAt_->GetLogicAllocList();
+  if (Holds(list, static_cast<ILogicProviderID*>(this))) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        kProviderLogDebug, L"LPIDs UNREG ALLOC %p @%p %s:%04x (+%d)", static_cast<ILogicProviderID*>(this),
+        listedAt_, ProviderOwnerName(owner_).c_str(), static_cast<unsigned>(*baseRef_),
+        static_cast<int>(length_));
+    Erase(list, static_cast<ILogicProviderID*>(this));
+  }
+  listedAt_ = nullptr;
+}
+
+void TLogicProviderID::Register() {
+  if (flag_ != 1 || offset_ == LOGIC_OFFSET_NOT_PLACED || *baseRef_ == 0) return;
+  IAllocProvider* allocation = GetEffectiveAllocProvider();
+  if (!allocation) return;
+  const std::uint32_t first = GetFirstAddress();
+  bool inside = false;
+  for (ILogicProviderID* block : allocation->GetLogicAllocList()) {
+    const std::uint32_t base = block ? block->GetBase() : 0;
+    if (block && base <= first && first < base + block->GetLength()) {
+      inside = true;
+      break;
+    }
+  }
+  if (!inside) return;
+  if (registeredAt_ == allocation) return;
+  if (registeredAt_) Unregister();
+  TLogicProviderIDs& list = allocation->GetLogicProviderIDs();
+  list.push_back(this);
+  registeredAt_ = allocation;
+  registeredProject_ = Project();
+  allocation->LogicAddressesChanged();
+  if (registeredProject_) registeredProject_->NotifyIDChange(2, nullptr, this);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"LPID %p register at LPID(%p).LPIDs(%p)",
+                                           static_cast<ILogicProviderID*>(this), allocation,
+                                           static_cast<void*>(&list));
+}
+
+void TLogicProviderID::Unregister() {
+  if (!registeredAt_) {
+    if (!GetEffectiveAllocProvider())
+      Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"LPID %p Unreg failed",
+                                               static_cast<ILogicProviderID*>(this));
+    return;
+  }
+  IAllocProvider* allocation = registeredAt_;
+  TLogicProviderIDs& list = allocation->GetLogicProviderIDs();
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      kProviderLogDebug, L"LPID %p unregister from AllocProv(%p).LPIDs(%p)",
+      static_cast<ILogicProviderID*>(this), allocation, static_cast<void*>(&list));
+  Erase(list, static_cast<ILogicProviderID*>(this));
+  registeredAt_ = nullptr;
+  allocation->LogicAddressesChanged();
+  IMPProject* project = registeredProject_;
+  registeredProject_ = nullptr;
+  if (project) project->NotifyIDChange(3, nullptr, this);
+}
+
+bool TLogicProviderID::Reregister() {
+  AddToAllocList();
+  Register();
+  return true;
+}
+
+// ---- changes of the block
+
+bool TLogicProviderID::SetType(std::uint8_t type) {
+  if (type == type_) return false;
+  type_ = type;
+  return true;
+}
+
+bool TLogicProviderID::SetLength(std::uint16_t length, bool release, bool relocate) {
+  if (length == length_ && !relocate) return false;
+  const std::uint16_t oldBase = *baseRef_;
+  if (length_ != 0) {
+    Unregister();
+    if (release) {
+      if (!relocate) RemoveLogicIDs();
+      *baseRef_ = 0;
+      RemoveFromAllocList();
+    }
+  }
+  length_ = length;
+  if (length_ == 0) {
+    *baseRef_ = 0;
+    AddressesMoved();
+    return true;
+  }
+  if (*baseRef_ != 0) AddToAllocList();
+  else Allocate();
+  // Without room the block keeps its place: the references to it stay valid.
+  const bool placed = *baseRef_ != 0;
+  if (!placed && oldBase != 0) {
+    *baseRef_ = oldBase;
+    AddToAllocList();
+  }
+  Register();
+  if (relocate && placed && *baseRef_ != oldBase)
+    RelocateLogicIDs(oldBase, static_cast<std::int32_t>(*baseRef_) - oldBase);
+  return true;
+}
+
+bool TLogicProviderID::SetOffset(std::uint16_t offset, bool release) {
+  if (offset == offset_) return false;
+  Unregister();
+  if (release) {
+    RemoveLogicIDs();
+    offset_ = offset;
+  } else {
+    RemoveFromAllocList();
+    offset_ = offset;
+    AddToAllocList();
+  }
+  Register();
+  return true;
+}
+
+void TLogicProviderID::SetBase(std::uint16_t base, bool release, bool relocate) {
+  if (release) {
+    Unregister();
+    RemoveLogicIDs();
+    *baseRef_ = base;
+    Register();
+    return;
+  }
+  Unregister();
+  RemoveFromAllocList();
+  const std::uint16_t oldBase = *baseRef_;
+  *baseRef_ = base;
+  if (*baseRef_ == 0 || length_ == 0) return;
+  AddToAllocList();
+  Register();
+  if (relocate) RelocateLogicIDs(oldBase, static_cast<std::int32_t>(base) - oldBase);
+}
+
+bool TLogicProviderID::Deduplicate() {
+  if (length_ == 0 || *baseRef_ == 0 || baseRef_ != GetValueAddress()) return false;
+  const std::uint16_t oldBase = *baseRef_;
+  const std::uint16_t oldFirst = GetFirstAddress();
+  *baseRef_ = 0;
+  Allocate();
+  if (*baseRef_ == 0) {
+    // No free range: the block keeps its base rather than lose it.
+    *baseRef_ = oldBase;
+    AddToAllocList();
+    AddressesMoved();
+    return false;
+  }
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"LPID Deduplicate (%d)->(%d)",
+                                           static_cast<int>(oldFirst),
+                                           static_cast<int>(GetFirstAddress()));
+  return true;
+}
+
+bool TLogicProviderID::SetAllocProvider(IAllocProvider* provider) {
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"LPID %p AllocProvider change %p -> %p",
+                                           static_cast<ILogicProviderID*>(this),
+                                           GetEffectiveAllocProvider(), provider);
+  ILogicID* first = GetFirstLogicID();
+  const bool wasAssigned = first->IsAssigned();
+  const std::uint8_t oldDevice = first->GetDeviceID();
+  const std::uint16_t oldAddress = first->GetAddress();
+  IAllocProvider* oldProvider = allocProvider_;
+  const std::uint16_t oldBase = *baseRef_;
+  Unregister();
+  RemoveFromAllocList();
+  *baseRef_ = 0;
+  allocProvider_ = provider;
+  if (provider) {
+    Allocate();
+    if (*baseRef_ == 0 && length_ != 0) {
+      // The new provider has no room: the block stays where it was.
+      allocProvider_ = oldProvider;
+      *baseRef_ = oldBase;
+      if (oldBase != 0) AddToAllocList();
+      Register();
+      return false;
+    }
+    Register();
+  }
+  if (!wasAssigned) return true;
+  ILogicID* moved = GetFirstLogicID();
+  ForLogicIDs(Project(), oldDevice, oldAddress, [&](ILogicID* id) {
+    if (id != moved) id->AssignFrom(moved);
+  });
+  return true;
+}
+
+// ---- the logic IDs that name the provider
+
+std::vector<ILogicID*> TLogicProviderID::UsersOfFirstAddress() {
+  std::vector<ILogicID*> users;
+  ILogicID* first = GetFirstLogicID();
+  ForLogicIDs(Project(), first->GetDeviceID(), first->GetAddress(),
+              [&](ILogicID* id) { users.push_back(id); });
+  return users;
+}
+
+void TLogicProviderID::CollectLogicIDs(std::vector<ILogicID*>& ids) {
+  ids = UsersOfFirstAddress();
+}
+
+bool TLogicProviderID::IsUsed() { return !UsersOfFirstAddress().empty(); }
+
+void TLogicProviderID::RemoveLogicIDs() {
+  if (flag_ != 1 || offset_ == LOGIC_OFFSET_NOT_PLACED || !GetEffectiveAllocProvider()) return;
+  IMPProject* project = Project();
+  Bo_ns::TUndoManager* undo = project ? project->GetUndoManager() : nullptr;
+  for (ILogicID* id : UsersOfFirstAddress()) {
+    Bo_ns::IRegisteredValue* registered = id->AsRegisteredValue();
+    IBlockObject* owner = registered ? registered->GetOwner() : nullptr;
+    if (undo && owner) undo->SaveObject(owner, L"Remove", L"LogicID", id->GetDisplayName(true, false));
+    if (auto* logic = dynamic_cast<TLogicID*>(id)) logic->SetDefault();
+    else id->AssignFrom(nullptr);
+  }
+}
+
+void TLogicProviderID::RelocateLogicIDs(std::uint16_t oldBase, std::int32_t delta) {
+  IMPProject* project = Project();
+  Bo_ns::TRegisteredValues* registry = project ? project->GetValueRegistry(1) : nullptr;
+  if (!registry || length_ == 0) return;
+  // Only the references into this device's addresses (0 for global logic) belong to the block;
+  // all are collected before any moves, so that none moves twice.
+  IBaseDevice* device = GetDevice();
+  IMPObject* object = device ? device->AsMPO() : nullptr;
+  const std::uint8_t number = object ? static_cast<std::uint8_t>(object->AsBO()->GetID()) : 0;
+  const std::uint32_t end = static_cast<std::uint32_t>(oldBase) + length_;
+  std::vector<ILogicID*> moving;
+  for (Bo_ns::IRegisteredValue* value : *registry) {
+    auto* id = dynamic_cast<ILogicID*>(value);
+    if (!id || id->GetDeviceID() != number) continue;
+    const std::uint32_t address = id->GetAddress();
+    if (address >= oldBase && address < end) moving.push_back(id);
+  }
+  for (ILogicID* id : moving) {
+    id->SetAddress(static_cast<std::uint16_t>(id->GetAddress() + delta));
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogInfo, L"Relocated Logic %s, new Addr = %08x",
+                                             id->GetDisplayName(true, true).c_str(),
+                                             static_cast<unsigned>(*GetValueAddress()));
+  }
+}
+
+// ---- stored form
+
+bool TLogicProviderID::Assign(IQRBClass* other) {
+  auto* source = other ? dynamic_cast<TLogicProviderID*>(other) : nullptr;
+  if (!source || source == this) return false;
+  *baseRef_ = *source->baseRef_;
+  length_ = source->length_;
+  offset_ = source->offset_;
+  AddressesMoved();
+  return false;
+}
+
+void TLogicProviderID::ApplyReadShift() {
+  IAllocProvider* allocation = GetEffectiveAllocProvider();
+  if (allocation && allocation->GetShiftLogicBases()) {
+    std::uint16_t& word = *GetValueAddress();
+    const std::uint16_t read = word;
+    word = static_cast<std::uint16_t>(word + LOGIC_SHIFTED_BASE);
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"LPID %p Read (%04x) -> (%04x)",
+                                             static_cast<ILogicProviderID*>(this),
+                                             static_cast<unsigned>(read),
+                                             static_cast<unsigned>(word));
+  }
+  AddressesMoved();
+}
+
+void TLogicProviderID::SetStreamData(Bo_ns::TBlockFilter* filter, bool wide, std::uint8_t flag,
+                                     bool reading, void* bytes) {
+  THexNum<std::uint16_t>::SetStreamData(filter, wide, flag, reading, bytes);
+  if (reading) ApplyReadShift();
+}
+
+bool TLogicProviderID::SetAsText(const std::wstring& text) {
+  // A text that is the stored value already is read all the same: the shift applies to it.
+  THexNum<std::uint16_t> parsed(0);
+  if (!parsed.SetAsText(text)) {
+    THexNum<std::uint16_t> nonZero(1);
+    if (!nonZero.SetAsText(text)) return false;
+  }
+  *GetValueAddress() = parsed.GetValue();
+  ApplyReadShift();
+  return true;
+}
+
+}  // namespace Mpd_ns
