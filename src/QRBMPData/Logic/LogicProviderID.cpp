@@ -280,9 +280,11 @@ std::wstring TLogicProviderID::GetText(bool withDevicePrefix) {
 // ---- allocation and registration
 
 void TLogicProviderID::AddressesMoved() {
-  // A block's move moves the signal providers over its base word too.
+  // A block's move moves the signal providers over its base word too, wherever they are
+  // registered.
   if (listedAt_) listedAt_->LogicAddressesChanged();
-  if (registeredAt_ && registeredAt_ != listedAt_) registeredAt_->LogicAddressesChanged();
+  if (registeredAt_) registeredAt_->LogicAddressesChanged();
+  if (IAllocProvider* allocation = GetEffectiveAllocProvider()) allocation->LogicAddressesChanged();
 }
 
 void TLogicProviderID::Allocate() {
@@ -420,6 +422,7 @@ bool TLogicProviderID::SetLength(std::uint16_t length, bool release, bool reloca
     *baseRef_ = oldBase;
     AddToAllocList();
   }
+  AddressesMoved();
   Register();
   if (relocate && placed && *baseRef_ != oldBase)
     RelocateLogicIDs(oldBase, static_cast<std::int32_t>(*baseRef_) - oldBase);
@@ -437,6 +440,7 @@ bool TLogicProviderID::SetOffset(std::uint16_t offset, bool release) {
     offset_ = offset;
     AddToAllocList();
   }
+  AddressesMoved();
   Register();
   return true;
 }
@@ -446,6 +450,7 @@ void TLogicProviderID::SetBase(std::uint16_t base, bool release, bool relocate) 
     Unregister();
     RemoveLogicIDs();
     *baseRef_ = base;
+    AddressesMoved();
     Register();
     return;
   }
@@ -453,6 +458,7 @@ void TLogicProviderID::SetBase(std::uint16_t base, bool release, bool relocate) 
   RemoveFromAllocList();
   const std::uint16_t oldBase = *baseRef_;
   *baseRef_ = base;
+  AddressesMoved();
   if (*baseRef_ == 0 || length_ == 0) return;
   AddToAllocList();
   Register();
