@@ -11,7 +11,10 @@
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -86,5 +89,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     key->SetPropertyUInt8(L"Color", 5);
   }
   add("keys-");
+  // Inputs with their logic bases and an output whose source names one of them.
+  if (auto* inputs = dynamic_cast<Mpd_ns::TMPObjectVec*>(unit->GetGPIs())) {
+    inputs->InsertNewObject(-1);
+    for (std::uint32_t i = 0; i < inputs->Size(); ++i)
+      if (auto* input = dynamic_cast<Mpd_ns::TInputLogic*>(inputs->GetByIndex(i)))
+        input->GetLogicProvider(0, 0)->SetBase(static_cast<std::uint16_t>(5 + i), false, false);
+  }
+  if (auto* outputs = dynamic_cast<Mpd_ns::TMPObjectVec*>(unit->GetGPOs());
+      outputs && outputs->Size() != 0)
+    if (auto* output = dynamic_cast<Mpd_ns::TMPObject*>(outputs->GetByIndex(0)))
+      if (Mpd_ns::TLogicID* source = Mpd_ns::GetLogicIDProperty(output, L"Source"))
+        *source->GetValueRef() = 0x40800006;
+  add("logic-");
   return seeds;
 }

@@ -247,6 +247,14 @@ void TLogicID::AfterUpdate(TQRBPropertyData& data) {
                      GetDisplayName(false, false).c_str());
 }
 
+bool TLogicID::AssignFromEditObject(TLogicID* other) {
+  if (!other) return false;
+  TLogicID copy(*other);
+  copy.AddFlags(LOGICID_DETACHED);
+  copy.LocalizeID();
+  return IsAcceptedFrom(&copy, false) && Assign(&copy);
+}
+
 bool TLogicID::AssignFrom(ILogicID* source) {
   if (!source) return false;
   if (source->HasFlag(LOGICID_OWN_SIGNAL)) {

@@ -81,6 +81,8 @@ class TLogicID : public Bo_ns::IQRBClass,
   // The display name without prefixes.
   std::wstring GetText() { return GetDisplayName(false, false); }
   std::wstring GetProviderText();
+  // An editor's value: localised to this ID's device first, taken when accepted.
+  bool AssignFromEditObject(TLogicID* other);
 
   // INamedDataSink: the label.
   void SetName(const std::wstring& name) override { label_ = name; }
