@@ -71,9 +71,11 @@ struct TCatalogue {
   void* callbackObject = nullptr;
 };
 
+// Never destroyed: the definitions it may still hold at exit belong to a database and a class
+// broker that are gone by then.
 TCatalogue& Catalogue() {
-  static TCatalogue catalogue;
-  return catalogue;
+  static TCatalogue* catalogue = new TCatalogue;
+  return *catalogue;
 }
 
 TKFStructInfo& InvalidNode() {
