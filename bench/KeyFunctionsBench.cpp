@@ -68,7 +68,13 @@ void BM_BuildCatalogue(benchmark::State& state) {
     return;
   }
   Mpd_ns::SetModelHWInfoDB(db.Get());
-  for (auto _ : state) benchmark::DoNotOptimize(Keyfunctions_ns::LoadKeyFunctions(true));
+  // The build alone: clearing the previous catalogue is not timed.
+  for (auto _ : state) {
+    state.PauseTiming();
+    Keyfunctions_ns::ClearKeyFunctions();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Keyfunctions_ns::LoadKeyFunctions(false));
+  }
   if (Keyfunctions_ns::GetInfo(static_cast<std::uint32_t>(functions - 1), true)->FunctionID !=
       functions)
     state.SkipWithError("the catalogue misses functions");

@@ -40,6 +40,19 @@ struct TKeyTextHash {
 };
 using TPoolMap = std::unordered_map<std::wstring, std::int32_t, TKeyTextHash>;
 
+// The definition of one item: an item of the type's ID schema whose values are the static ones
+// of the database's class definition of that name. The item's stored groups stay unbuilt: the
+// catalogue reads none of them.
+class TKFDefinition : public Mpd_ns::TMPIDProvider {
+ public:
+  TKFDefinition(const std::wstring& name, const std::wstring& text, std::uint32_t id,
+                Bo_ns::TObjectIDSchema* schema)
+      : TMPIDProvider(nullptr, text, id, nullptr, schema, nullptr) {
+    SetClassDefName(name);
+  }
+  bool GetInitMode() override { return false; }
+};
+
 // The definitions the catalogue's nodes point at, one per item type and item ID. The
 // catalogue owns them, so a node never points into a project that has gone.
 struct TDefinitionKey {
@@ -62,7 +75,10 @@ struct TCatalogue {
   std::deque<std::set<std::uint16_t>> moduleSets;
   TPoolMap modeMap;
   TPoolMap moduleMap;
-  std::map<TDefinitionKey, std::unique_ptr<Mpd_ns::TMPIDProvider>> definitions;
+  // While loading: the filter that a list text gave, by kind and text; the same text resolves
+  // to the same values within one load.
+  std::map<std::pair<bool, std::wstring>, std::int32_t> filterTexts;
+  std::map<TDefinitionKey, std::unique_ptr<TKFDefinition>> definitions;
   bool loaded = false;
   // Set while a load or clear runs, so that a query from the callback or from a node's text
   // does not start another build inside this one.
@@ -172,13 +188,9 @@ Mpd_ns::IMPIDProvider* FindDefinition(const std::wstring& itemType, const std::w
   if (!schema || !classes || !classes->GetXMLClass(fullName)) return nullptr;
   idType = schema->key;
   auto& slot = Catalogue().definitions[TDefinitionKey{idType, id}];
-  if (!slot) {
-    slot = std::make_unique<Mpd_ns::TMPIDProvider>(nullptr, fullName.c_str(),
-                                                   static_cast<std::uint32_t>(id), nullptr,
-                                                   schema, nullptr);
-    // The values the catalogue reads are the static ones of the item's class definition.
-    slot->InitXMLProperties(false);
-  }
+  if (!slot)
+    slot = std::make_unique<TKFDefinition>(fullName, database->GetText(fullName),
+                                           static_cast<std::uint32_t>(id), schema);
   return slot.get();
 }
 
@@ -204,6 +216,9 @@ std::int32_t PoolIndex(std::deque<std::set<T>>& pool, TPoolMap& map, const std::
 std::int32_t ReadFilter(Mpd_ns::IMPIDProvider* definition, const wchar_t* name, bool modes) {
   const std::wstring text = ReadText(definition, name);
   if (text.empty()) return -1;
+  TCatalogue& c = Catalogue();
+  const auto known = c.filterTexts.find({modes, text});
+  if (known != c.filterTexts.end()) return known->second;
   Bo_ns::TObjectsList list;
   EvaluateList(text, list, modes ? L"KeyCarrierType" : L"PartType", false);
   std::set<std::int32_t> modeSet;
@@ -221,9 +236,11 @@ std::int32_t ReadFilter(Mpd_ns::IMPIDProvider* definition, const wchar_t* name, 
       key += Platform::FormatW(L"_%u", static_cast<unsigned>(module));
     }
   }
-  TCatalogue& c = Catalogue();
-  if (modes) return modeSet.empty() ? -1 : PoolIndex(c.modeSets, c.modeMap, modeSet, key);
-  return moduleSet.empty() ? -1 : PoolIndex(c.moduleSets, c.moduleMap, moduleSet, key);
+  std::int32_t filter = -1;
+  if (modes && !modeSet.empty()) filter = PoolIndex(c.modeSets, c.modeMap, modeSet, key);
+  if (!modes && !moduleSet.empty()) filter = PoolIndex(c.moduleSets, c.moduleMap, moduleSet, key);
+  c.filterTexts.emplace(std::make_pair(modes, text), filter);
+  return filter;
 }
 
 void ReadFilters(TKFStructInfo& node) {
@@ -376,6 +393,7 @@ void Load() {
   c.loaded = true;
   c.modeMap.clear();
   c.moduleMap.clear();
+  c.filterTexts.clear();
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (!load.Diagnostics.empty() && log.GetMessageLevel() >= 5)
     log.PrintMessage(0x2005, L"Keyfunctions_ns::LoadKeyFunctions - %s", load.Diagnostics.c_str());
@@ -434,6 +452,7 @@ void ClearKeyFunctions() {
   c.moduleSets.clear();
   c.modeMap.clear();
   c.moduleMap.clear();
+  c.filterTexts.clear();
   c.roots.clear();
   c.definitions.clear();
   c.loaded = false;
