@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the hardware database's XML import: the input, split at zero bytes,
 // becomes master.xml, a.xml and b.xml of an XML folder of its own, which also holds a link
-// that leads out of it; each input is imported into a fresh database.
+// that leads out of it; each input is imported into a fresh database, and the key-function
+// catalogue is built from what was imported.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +11,13 @@
 #include "FuzzTarget.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBMPData/Panel/KeyFunctions.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "services/ParserEvaluator.h"
 
 namespace {
 
@@ -24,9 +31,45 @@ const fs::path& DataFolder() {
     std::ofstream(base / "outside.xml") << "<HARDWARE><INFO Version=\"99\"/></HARDWARE>";
     fs::create_symlink("../outside.xml", base / "xml" / "link.xml");
     Hwinfo_ns::SetHWDBDataFolder(base);
+    Bo_ns::InitQRBData();
+    Mpd_ns::RegisterMPTypes();
+    Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
     return base / "xml";
   }();
   return folder;
+}
+
+// Hostile groups and names still give a tree: every node's parent comes before it, its children
+// after it and point back at it, and a second build gives the same tree.
+void CheckKeyFunctions() {
+  using namespace Keyfunctions_ns;
+  FuzzCheck(LoadKeyFunctions(true));
+  const TKFStructInfo* invalid = GetNode(-1);
+  std::int32_t count = 0;
+  for (; GetNode(count) != invalid; ++count) {
+    TKFStructInfo* node = GetNode(count);
+    FuzzCheck(node->OwnIndex == count && node->Parent < count);
+    for (std::int32_t child : node->Children)
+      FuzzCheck(child > count && GetNode(child)->Parent == count);
+    node->GetName();
+    NodeChainAllowsMode(1, count);
+    NodeChainAllowsModule(1, count);
+  }
+  Mpd_ns::IKeyCarrier carrier;
+  for (std::uint32_t i = 0; GetInfo(i, true) != GetInfo(0xFFFFFFFF, true); ++i) {
+    const TKFInfo* info = GetInfo(i, true);
+    GetFunctionText(info->FunctionID, true, &carrier);
+    GetSingleMode(info->FunctionID);
+    IsTalkbackFunction(info);
+    for (std::int32_t node : info->Nodes) FuzzCheck(node >= 0 && node < count);
+  }
+  std::int32_t top = -1;
+  if (FindTopLevelNode(1, 1, top)) FuzzCheck(GetNode(top)->Parent == -1);
+  FuzzCheck(LoadKeyFunctions(true));
+  std::int32_t again = 0;
+  while (GetNode(again) != invalid) ++again;
+  FuzzCheck(again == count);
+  ClearKeyFunctions();
 }
 
 }  // namespace
@@ -41,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A failed import leaves no data set behind; a link out of the folder is never followed.
   FuzzCheck(imported == (db->GetDataSets().Size() == 1));
   FuzzCheck(!imported || db->GetActiveDataSetID() != 99);
+  if (imported) CheckKeyFunctions();
   Hwinfo_ns::DeleteHWDB();
   return 0;
 }
@@ -99,6 +143,23 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
            "MapPortID=\"2.9\"/>"
            "<FUNCTIONBLOCK ID=\"3\"><KEY/><DISPLAY/><LOGIC/><SUBPART/></FUNCTIONBLOCK></PART>"
            "<CHANNEL/></HARDWARE>"},
+      {"seed-keyfunctions",
+       head +
+           "<HARDWARE><INFO Version=\"0x30203\">keys</INFO>"
+           "<DEFINE type=\"KEYFUNCTION\" Name=\"Kf\" Value=\"0x10\"/>"
+           "<DEFINE type=\"KEYFUNCTION\" Name=\"Wide\" Value=\"0x12345\"/>"
+           "<DEFINE type=\"KEYFUNCTIONGROUP\" Name=\"G\" Value=\"1\"/>"
+           "<DEFINE type=\"PartType\" Name=\"P\" Value=\"70000\"/>"
+           "<RELATION key=\"KFTreeRoot\" namespace=\"KEYFUNCTIONGROUP\" terms=\"G,$G,,x.y\"/>"
+           "<XMLCLASS classname=\"KEYFUNCTIONGROUP.G\"><SUBBLOCK ID=\"0\" name=\"Static\">"
+           "<PROPERTY name=\"Functions\" type=\"MP5_XMLSTRING\" "
+           "Value=\"Kf,$KEYFUNCTION.Wide,KEYFUNCTIONGROUP.G,,PARTTYPE.P,kf\"/>"
+           "<PROPERTY name=\"ModuleAllowed\" type=\"VARSTRING255\" Value=\"PARTTYPE.P,P,9\"/>"
+           "<PROPERTY name=\"ModeFilter\" type=\"VARSTRING255\" Value=\"-1,,$\"/>"
+           "</SUBBLOCK></XMLCLASS><XMLCLASS classname=\"KEYFUNCTION.Kf\">"
+           "<SUBBLOCK ID=\"0\" name=\"Static\"><PROPERTY name=\"Flags\" type=\"UINT\" "
+           "Value=\"$CALC(1/0)\"/></SUBBLOCK></XMLCLASS>"
+           "<XMLCLASS classname=\"KEYFUNCTION.Wide\"/></HARDWARE>"},
       {"seed-noversion",
        head + "<HARDWARE><INFO>x</INFO><STRINGLIST><STRING/></STRINGLIST></HARDWARE>"},
   };

@@ -165,6 +165,11 @@ class IKeyCarrier {
   virtual void RefreshKeyCarrier() {}
   virtual bool HasFaderStrip() { return false; }
   virtual std::int32_t GetMaxFaderLayers() { return 0; }
+  // What the key-function catalogue filters a carrier's functions by: the kind of its keys'
+  // logic addresses (0 none, 1 and 3 own signals per key, 2 bound to a fader strip) and its
+  // panel type. A carrier that knows neither answers 0, which no filter allows.
+  virtual std::uint8_t GetLogicKind() { return 0; }
+  virtual std::uint32_t GetPanelType() { return 0; }
 };
 
 class IFaderEncoder {

@@ -1,0 +1,405 @@
+// The key-function catalogue: its tree, filters, texts and queries over a small database of
+// the test's own and over the sample database, its diagnostics and its change callback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "Platform/Format.h"
+#include "QRBMPData/Panel/KeyFunctions.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "services/ParserEvaluator.h"
+#include "support/ProtocolLog.h"
+#include "support/TestObjects.h"
+
+using namespace Keyfunctions_ns;
+
+namespace {
+
+// Groups: G_Top and G_Two at the top; G_A lists G_Top again (not expanded inside G_Top's own
+// subtree), G_Self includes itself, G_Empty lists nothing. Alpha stands in G_Top, G_A and G_Two;
+// Alpha and Beta share one "ModuleAllowed" text, Gamma names the same parts reordered. Beta has
+// no prefix, "Missing" does not resolve, "NoClass" has no definition and "PARTTYPE.PA" is no
+// function.
+const char* const kFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
+<XML>
+  <INFO Version="0x00010001">key functions</INFO>
+  <DEFINE type="KEYFUNCTION" Name="Alpha" Value="0x10"/>
+  <DEFINE type="KEYFUNCTION" Name="Beta" Value="0x11"/>
+  <DEFINE type="KEYFUNCTION" Name="Gamma" Value="0x12"/>
+  <DEFINE type="KEYFUNCTION" Name="Delta" Value="0x13"/>
+  <DEFINE type="KEYFUNCTION" Name="NoClass" Value="0x14"/>
+  <DEFINE type="KEYFUNCTIONGROUP" Name="G_Top" Value="1"/>
+  <DEFINE type="KEYFUNCTIONGROUP" Name="G_A" Value="2"/>
+  <DEFINE type="KEYFUNCTIONGROUP" Name="G_Self" Value="3"/>
+  <DEFINE type="KEYFUNCTIONGROUP" Name="G_Empty" Value="4"/>
+  <DEFINE type="KEYFUNCTIONGROUP" Name="G_Two" Value="5"/>
+  <DEFINE type="PartType" Name="PA" Value="100"/>
+  <DEFINE type="PartType" Name="PB" Value="200"/>
+  <DEFINE type="PartType" Name="PC" Value="300"/>
+  <DEFINE type="KeyCarrierType" Name="KA" Value="1"/>
+  <DEFINE type="KeyCarrierType" Name="KB" Value="2"/>
+  <RELATION key="KFTreeRoot" namespace="KEYFUNCTIONGROUP" terms="G_Top,G_Two"/>
+  <STRINGLIST NAME="">
+    <STRING NAME="KFTreeRoot">Root</STRING>
+    <STRING NAME="KEYFUNCTION.Alpha">Alpha text</STRING>
+    <STRING NAME="KEYFUNCTION.Beta">Beta text</STRING>
+    <STRING NAME="KEYFUNCTION.Gamma">Gamma text</STRING>
+    <STRING NAME="KEYFUNCTION.Delta">Delta text</STRING>
+    <STRING NAME="KEYFUNCTIONGROUP.G_Top">Top</STRING>
+    <STRING NAME="KEYFUNCTIONGROUP.G_A">Group A</STRING>
+    <STRING NAME="KEYFUNCTIONGROUP.G_Two">Second</STRING>
+  </STRINGLIST>
+  <XMLCLASS classname="KEYFUNCTIONGROUP.G_Top"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="Functions" type="MP5_XMLSTRING" Value="KEYFUNCTION.Alpha, Beta,KEYFUNCTIONGROUP.G_A,KEYFUNCTIONGROUP.G_Self,KEYFUNCTIONGROUP.G_Empty,KEYFUNCTION.Missing,KEYFUNCTION.NoClass,PARTTYPE.PA"/>
+    <PROPERTY name="ModuleAllowed" type="VARSTRING255" Value="PARTTYPE.PA,PARTTYPE.PB,PARTTYPE.PC"/>
+    <PROPERTY name="ModeFilter" type="VARSTRING255" Value="KEYCARRIERTYPE.KA"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTIONGROUP.G_A"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="Functions" type="MP5_XMLSTRING" Value="KEYFUNCTION.Alpha,KEYFUNCTION.Gamma,KEYFUNCTIONGROUP.G_Top"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTIONGROUP.G_Self"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="Functions" type="MP5_XMLSTRING" Value="KEYFUNCTION.Delta,KEYFUNCTIONGROUP.G_Self"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTIONGROUP.G_Empty"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="Functions" type="MP5_XMLSTRING" Value=""/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTIONGROUP.G_Two"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="Functions" type="MP5_XMLSTRING" Value="KEYFUNCTION.Alpha,KEYFUNCTION.Gamma"/>
+    <PROPERTY name="ModuleDenied" type="VARSTRING255" Value="PARTTYPE.PC"/>
+    <PROPERTY name="ModeFilter" type="VARSTRING255" Value="KEYCARRIERTYPE.KA,KEYCARRIERTYPE.KB"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTION.Alpha"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="Flags" type="UINT" Value="1"/>
+    <PROPERTY name="ModuleAllowed" type="VARSTRING255" Value="PARTTYPE.PA,PARTTYPE.PB"/>
+    <PROPERTY name="ModeFilter" type="VARSTRING255" Value="KEYCARRIERTYPE.KA"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTION.Beta"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="ModuleAllowed" type="VARSTRING255" Value="PARTTYPE.PA,PARTTYPE.PB"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTION.Gamma"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="ModuleAllowed" type="VARSTRING255" Value="PARTTYPE.PB,PARTTYPE.PA"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="KEYFUNCTION.Delta"><SUBBLOCK ID="0" name="Static">
+    <PROPERTY name="ModuleAllowed" type="VARSTRING255" Value=""/>
+  </SUBBLOCK></XMLCLASS>
+</XML>
+)";
+
+// A database of the test's own or the sample, with the model's types registered; the
+// catalogue is empty before and after.
+struct CatalogueScope {
+  explicit CatalogueScope(const char* master) {
+    Mpd_ns::RegisterMPTypes();
+    if (master) {
+      std::filesystem::create_directory(db.Folder() / "xml");
+      std::ofstream(db.Folder() / "xml" / "master.xml") << master;
+    } else {
+      std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
+    }
+    EXPECT_TRUE(db->InitXML());
+    Mpd_ns::SetModelHWInfoDB(db.Get());
+    ClearKeyFunctions();
+  }
+  ~CatalogueScope() {
+    SetChangeCallback(nullptr, nullptr);
+    ClearKeyFunctions();
+    Mpd_ns::SetModelHWInfoDB(nullptr);
+    Mpd_ns::UnregisterMPTypes();
+    Bo_ns::SetExpressionEvaluator(previousEvaluator);
+  }
+  // The program's evaluator gives numeric class values their start values.
+  Bo_ns::IQRBExpressionEvaluator* previousEvaluator =
+      Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
+  QrbTest::TFrameworkScope framework;
+  QrbTest::ScopedHWDB db;
+};
+
+// A carrier with the logic kind and panel type the test gives.
+class CarrierStandIn : public Mpd_ns::IKeyCarrier {
+ public:
+  CarrierStandIn(std::uint8_t kind, std::uint32_t panelType) : kind_(kind), panelType_(panelType) {}
+  std::uint8_t GetLogicKind() override { return kind_; }
+  std::uint32_t GetPanelType() override { return panelType_; }
+
+ private:
+  std::uint8_t kind_;
+  std::uint32_t panelType_;
+};
+
+TKFInfo* Function(std::uint32_t id) { return GetInfo(id, false); }
+
+// Everything the catalogue holds, as text, through its queries.
+std::wstring Dump() {
+  std::wstring out;
+  const TKFStructInfo* invalid = GetNode(-1);
+  for (std::int32_t i = 0; GetNode(i) != invalid; ++i) {
+    const TKFStructInfo* n = GetNode(i);
+    out += Platform::FormatW(L"N%d k%d i%d p%d o%d f%d/%d/%d %s [", i, n->Kind, n->Index, n->Parent,
+                             n->OwnIndex, n->ModeFilter, n->ModulesAllowed, n->ModulesDenied,
+                             const_cast<TKFStructInfo*>(n)->GetName().c_str());
+    for (std::int32_t child : n->Children) out += Platform::FormatW(L"%d,", child);
+    out += L"]\n";
+  }
+  for (std::uint32_t i = 0; GetInfo(i, true) != GetInfo(0xFFFFFFFF, true); ++i) {
+    const TKFInfo* f = GetInfo(i, true);
+    out += Platform::FormatW(L"F%u 0x%04x %s %s u%u fl%u [", i, f->FunctionID, f->Name.c_str(),
+                             f->Text.c_str(), f->Ungrouped, f->Flags);
+    for (std::int32_t node : f->Nodes) out += Platform::FormatW(L"%d,", node);
+    out += L"]\n";
+  }
+  for (std::int32_t i = 0; GetInfoText(1, i) != L"!!! Unknown KeyFunction Group Index !!!"; ++i)
+    out += L"G " + GetInfoText(1, i) + L"\n";
+  return out;
+}
+
+TEST(KeyFunctions, TheFixtureTreeHasItsNodesFunctionsAndSharedFilters) {
+  CatalogueScope scope(kFixture);
+  ASSERT_TRUE(LoadKeyFunctions());
+  struct Row {
+    std::int32_t node, kind, parent;
+    const wchar_t* text;
+    std::vector<std::int32_t> children;
+  };
+  // G_Top's subtree is nodes 0 to 11, G_Two's 12 to 14.
+  const Row rows[] = {
+      {0, 1, -1, L"Top", {1, 2, 3, 7, 10, 11}},
+      {1, 2, 0, L"Alpha text", {}},
+      {2, 2, 0, L"Beta text", {}},
+      {3, 1, 0, L"Group A", {4, 5, 6}},
+      {4, 2, 3, L"Alpha text", {}},
+      {5, 2, 3, L"Gamma text", {}},
+      {6, 1, 3, L"Top", {}},  // G_Top inside its own subtree: not expanded
+      {7, 1, 0, L"KEYFUNCTIONGROUP.G_Self", {8, 9}},
+      {8, 2, 7, L"Delta text", {}},
+      {9, 1, 7, L"KEYFUNCTIONGROUP.G_Self", {}},
+      {10, 1, 0, L"KEYFUNCTIONGROUP.G_Empty", {}},
+      {11, -1, 0, L"!!! Invalid KeyFunction Info Type !!!", {}},  // no definition
+      {12, 1, -1, L"Second", {13, 14}},
+      {13, 2, 12, L"Alpha text", {}},
+      {14, 2, 12, L"Gamma text", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.node);
+    TKFStructInfo* node = GetNode(row.node);
+    EXPECT_EQ(node->Kind, row.kind);
+    EXPECT_EQ(node->Parent, row.parent);
+    EXPECT_EQ(node->OwnIndex, row.node);
+    EXPECT_EQ(node->GetName(), row.text);
+    EXPECT_EQ(node->Children, row.children);
+    EXPECT_EQ(node->Definition != nullptr, row.kind != -1);
+  }
+  EXPECT_EQ(GetNode(15), GetNode(-1));
+  EXPECT_EQ(GetNode(15)->Kind, -1);
+  EXPECT_EQ(GetNode(15)->Index, -1);
+
+  // A function's filters come from its definition and sit on its first node only.
+  EXPECT_GE(GetNode(1)->ModulesAllowed, 0);
+  EXPECT_EQ(GetNode(4)->ModulesAllowed, -1);
+  EXPECT_EQ(GetNode(13)->ModeFilter, -1);
+  // Alpha and Beta share one pool entry; Gamma's reordered list gets its own.
+  EXPECT_EQ(GetNode(1)->ModulesAllowed, GetNode(2)->ModulesAllowed);
+  EXPECT_NE(GetNode(5)->ModulesAllowed, GetNode(1)->ModulesAllowed);
+  EXPECT_NE(GetNode(5)->ModulesAllowed, -1);
+  EXPECT_EQ(GetNode(8)->ModulesAllowed, -1);  // an empty list is no filter
+
+  TKFInfo* alpha = Function(0x10);
+  EXPECT_EQ(alpha->Name, L"KEYFUNCTION.Alpha");
+  EXPECT_EQ(alpha->Flags, 1u);
+  EXPECT_EQ(alpha->Nodes, (std::set<std::int32_t>{1, 4, 13}));
+  EXPECT_EQ(GetInfo(0, true), alpha);
+  EXPECT_EQ(Function(0x11)->Name, L"KEYFUNCTION.Beta");  // listed without prefix
+  EXPECT_EQ(Function(0x14), GetInfo(0xFFFFFFFF, true));  // no definition, no entry
+  EXPECT_EQ(GetInfo(4, true), GetInfo(0xFFFFFFFF, true));
+  EXPECT_EQ(Function(0x1234)->FunctionID, 0);
+
+  EXPECT_EQ(GetInfoText(1, 0), L"Root");
+  EXPECT_EQ(GetInfoText(2, 3), L"Delta text");
+  EXPECT_EQ(GetInfoText(2, 4), L"!!! Unknown KeyFunction Index !!!");
+  EXPECT_EQ(GetInfoText(1, 6), L"!!! Unknown KeyFunction Group Index !!!");
+  EXPECT_EQ(GetInfoText(0, 0), L"!!! Invalid KeyFunction Info Type !!!");
+}
+
+TEST(KeyFunctions, TheQueriesAnswerFromTheFiltersOfTheTree) {
+  CatalogueScope scope(kFixture);
+  struct Row {
+    const char* query;
+    bool answer;
+    bool expected;
+  };
+  std::int32_t top = -1;
+  std::int32_t none = -1;
+  const Row rows[] = {
+      {"mode 0 on a node without filter", NodeAllowsMode(0, GetNode(8)), false},
+      {"mode 1 on a node without filter", NodeAllowsMode(1, GetNode(8)), true},
+      {"mode outside the set", NodeAllowsMode(2, GetNode(1)), false},
+      {"mode in the set", NodeAllowsMode(1, GetNode(1)), true},
+      {"panel type 0 on a node without filter", NodeAllowsModule(0, GetNode(8)), false},
+      {"any panel type without filter", NodeAllowsModule(5, GetNode(8)), true},
+      {"panel type allowed", NodeAllowsModule(200, GetNode(1)), true},
+      {"panel type not allowed", NodeAllowsModule(300, GetNode(1)), false},
+      {"panel type denied", NodeAllowsModule(300, GetNode(12)), false},
+      {"panel type not denied", NodeAllowsModule(100, GetNode(12)), true},
+      {"a 16-bit alias of an allowed type", NodeAllowsModule(0x10000 + 100, GetNode(1)), false},
+      {"the function answers from its first node", InfoAllowsModule(300, Function(0x10)), false},
+      {"the function's first node allows", InfoAllowsModule(100, Function(0x10)), true},
+      {"the function's mode", InfoAllowsMode(2, Function(0x10)), false},
+      {"the invalid entry", InfoAllowsModule(100, Function(0x1234)), false},
+      {"the invalid entry's mode", InfoAllowsMode(1, Function(0x1234)), false},
+      {"the chain up to G_Top allows", NodeChainAllowsModule(300, 8), true},
+      {"G_Top's mode stops the chain", NodeChainAllowsMode(2, 8), false},
+      {"a negative index", NodeChainAllowsMode(1, -1), false},
+      {"an index outside the table", NodeChainAllowsModule(100, 99), false},
+      {"the first top-level node for mode 1", FindTopLevelNode(1, 100, top) && top == 0, true},
+      {"the second one for mode 2", FindTopLevelNode(2, 100, top) && top == 12, true},
+      {"none for a denied type", FindTopLevelNode(2, 300, none), false},
+      {"in G_A", IsInGroupNamed(Function(0x10), L"g_a"), true},
+      {"Delta not in G_A", IsInGroupNamed(Function(0x13), L"G_A"), false},
+      {"Delta in G_Self", IsInGroupNamed(Function(0x13), L"self"), true},
+      {"no talkback group here", IsTalkbackFunction(Function(0x10)), false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.answer, row.expected) << row.query;
+  EXPECT_EQ(none, -1);
+
+  struct TextRow {
+    std::uint32_t id;
+    bool group;
+    std::uint8_t mode;
+    std::uint32_t panelType;
+    const wchar_t* text;
+  };
+  const TextRow texts[] = {
+      {0x10, true, 1, 100, L"Top->Alpha text"},    // the first node fits
+      {0x10, true, 2, 100, L"Second->Alpha text"}, // only the node under G_Two takes mode 2
+      {0x10, false, 1, 100, L"Alpha text"},
+      {0x10, true, 2, 300, L"Alpha text"},  // no node fits: no prefix
+      {0x13, true, 1, 100, L"KEYFUNCTIONGROUP.G_Self->Delta text"},
+      {0x1234, true, 1, 100, L"!!! Unknown KeyFunctionID(0x1234)  !!!"},
+  };
+  for (const TextRow& row : texts) {
+    CarrierStandIn carrier(row.mode, row.panelType);
+    EXPECT_EQ(GetFunctionText(row.id, row.group, &carrier), row.text) << row.id;
+  }
+  EXPECT_EQ(GetFunctionText(0x10, true, nullptr), L"Alpha text");
+
+  // Delta and Beta stand at one node each under G_Top, whose one mode is 1; Alpha and Gamma
+  // stand at several.
+  EXPECT_EQ(GetSingleMode(0x13), 1);
+  EXPECT_EQ(GetSingleMode(0x11), 1);
+  EXPECT_EQ(GetSingleMode(0x10), 0);
+  EXPECT_EQ(GetSingleMode(0x12), 0);
+  EXPECT_EQ(GetSingleMode(0x1234), 0);
+
+  EXPECT_EQ(FindNodeInTree(0, 0x10), 1);
+  EXPECT_EQ(FindNodeInTree(12, 0x10), 13);
+  EXPECT_EQ(FindNodeInTree(12, 0x12), 14);
+  EXPECT_EQ(FindNodeInTree(12, 0x13), -1);
+  EXPECT_EQ(FindNodeInTree(3, 0x10), -1);  // no top-level node
+  EXPECT_EQ(FindNodeInTree(0, 0x1234), -1);
+}
+
+TEST(KeyFunctions, ABuildLogsItsDiagnosticLinesOnceAtDebugLevel) {
+  CatalogueScope scope(kFixture);
+  const std::vector<std::wstring> lines = QrbTest::CaptureLog([] { LoadKeyFunctions(); });
+  const std::wstring expected =
+      L"Got EMPTY KeyFunctions-Group(KEYFUNCTIONGROUP.G_Empty)\n"
+      L"Could not resolve configured KeyFunctionID or GroupID of name(KEYFUNCTION.Missing), "
+      L"parent(KEYFUNCTIONGROUP.G_TOP)\n"
+      L"Got NO IDProvider for KeyFunction or Group name(KEYFUNCTION.NoClass)\n"
+      L"Could not resolve configured KeyFunctionID or GroupID of name(PARTTYPE.PA), "
+      L"parent(KEYFUNCTIONGROUP.G_TOP)\n";
+  int found = 0;
+  for (const std::wstring& line : lines)
+    if (line.find(L"Got EMPTY") != std::wstring::npos) {
+      ++found;
+      EXPECT_NE(line.find(expected), std::wstring::npos) << Platform::ToUtf8(line);
+    }
+  EXPECT_EQ(found, 1);
+  // Below DEBUG the build logs nothing.
+  ClearKeyFunctions();
+  QrbTest::LogCapture quiet;
+  QrbTest::ProtocolMask mask((QrbTest::kAllMessages & ~0xFu) | 4u);
+  LoadKeyFunctions();
+  EXPECT_FALSE(quiet.Contains(L"Got EMPTY"));
+}
+
+std::vector<std::int32_t>& Calls() {
+  static std::vector<std::int32_t> calls;
+  return calls;
+}
+
+void Record(void* object, std::int32_t code) {
+  EXPECT_EQ(object, &Calls());
+  Calls().push_back(code);
+}
+
+void Other(void*, std::int32_t code) { Calls().push_back(100 + code); }
+
+TEST(KeyFunctions, TheCallbackFollowsAttachLoadClearAndReloadAndARebuildEqualsTheFirst) {
+  CatalogueScope scope(nullptr);
+  Calls().clear();
+  EXPECT_TRUE(SetChangeCallback(Record, &Calls()));
+  EXPECT_TRUE(LoadKeyFunctions());
+  const std::wstring first = Dump();
+  ClearKeyFunctions();
+  ClearKeyFunctions();  // nothing more when not loaded
+  EXPECT_TRUE(LoadKeyFunctions());
+  EXPECT_TRUE(LoadKeyFunctions());  // loaded: nothing happens
+  EXPECT_EQ(Calls(), (std::vector<std::int32_t>{6, 1, 2, 4, 5, 1, 2}));
+  EXPECT_EQ(Dump(), first);
+  EXPECT_NE(first.find(L"Talkback"), std::wstring::npos);
+
+  Calls().clear();
+  EXPECT_FALSE(SetChangeCallback(Record, &Calls()));  // the same pair: nothing sent
+  EXPECT_TRUE(LoadKeyFunctions(true));
+  EXPECT_TRUE(SetChangeCallback(Other, nullptr));
+  EXPECT_TRUE(SetChangeCallback(nullptr, nullptr));
+  // Attaching to a loaded catalogue also sends 2.
+  EXPECT_EQ(Calls(), (std::vector<std::int32_t>{4, 5, 1, 2, 7, 106, 102, 107}));
+}
+
+TEST(KeyFunctions, TheSampleDatabaseKnowsTalkbackResourcesAndFaderGroups) {
+  CatalogueScope scope(nullptr);
+  const std::vector<std::wstring> lines = QrbTest::CaptureLog([] { LoadKeyFunctions(); });
+  for (const std::wstring& line : lines)
+    EXPECT_EQ(line.find(L"Got NO IDProvider"), std::wstring::npos) << Platform::ToUtf8(line);
+  EXPECT_TRUE(IsTalkbackFunction(Function(0x0200)));     // TB
+  EXPECT_FALSE(IsTalkbackFunction(Function(0x0600)));    // PFL
+  EXPECT_TRUE(IsResourceFunction(Function(0x0300)));     // ResReq
+  EXPECT_FALSE(IsResourceFunction(Function(0x0200)));
+  EXPECT_FALSE(IsTalkbackFunction(Function(0x1234)));
+  EXPECT_EQ(GetFunctionText(0x1234, true, nullptr), L"!!! Unknown KeyFunctionID(0x1234)  !!!");
+  // A fader unit's carrier (keys bound to the strip, part type ORX_FADER4).
+  CarrierStandIn fader(2, 2101);
+  EXPECT_EQ(GetFunctionText(0x0200, true, &fader), L"Fader module functions->Talkback");
+  EXPECT_TRUE(InfoAllowsModule(2101, Function(0x0200)));
+  EXPECT_FALSE(InfoAllowsModule(2301, Function(0x0200)));  // the function's own filter
+  std::int32_t top = -1;
+  EXPECT_TRUE(FindTopLevelNode(2, 2201, top));
+  EXPECT_EQ(GetNode(top)->GetName(), L"Central module functions");
+  // A carrier that knows no logic kind or panel type gets no group prefix.
+  Mpd_ns::IKeyCarrier plain;
+  EXPECT_EQ(GetFunctionText(0x0200, true, &plain), L"Talkback");
+}
+
+TEST(KeyFunctions, WithoutADatabaseNothingIsBuiltAndLookupsAnswerTheInvalidEntries) {
+  QrbTest::TFrameworkScope framework;
+  ClearKeyFunctions();
+  Hwinfo_ns::IHWInfoDB* before = Mpd_ns::SetModelHWInfoDB(nullptr);
+  if (!Mpd_ns::GetModelHWInfoDB()) {
+    EXPECT_FALSE(LoadKeyFunctions());
+    EXPECT_EQ(GetNode(0), GetNode(-1));
+    EXPECT_EQ(GetInfo(0, true)->FunctionID, 0);
+    EXPECT_FALSE(InfoAllowsMode(1, GetInfo(0, true)));
+    EXPECT_EQ(GetInfoText(1, 0), L"!!! Unknown KeyFunction Group Index !!!");
+  }
+  Mpd_ns::SetModelHWInfoDB(before);
+}
+
+}  // namespace
