@@ -109,6 +109,7 @@ void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   configObject_ = dynamic_cast<Bo_ns::IBlockObject*>(part);
   auto* ports = dynamic_cast<IUnitPortManager*>(part);
   if (!ports) return;
+  bound_ = true;
   SetID(part->GetID(), 0);
   unitID_ = part->GetHWConfigUnitID();
   mode_ = ports->GetModeBits();
@@ -156,7 +157,7 @@ void THWFitPart::Reset() {
   conditionIndex_.clear();
   conditions_.Clear();
   IHWFitter* fitter = GetActiveFitter();
-  if (config_) {
+  if (bound_) {
     for (int i = 0; i < 3; ++i) {
       const Bo_ns::TObjectsList& list = elements_[i];
       for (std::uint32_t n = 0; n < list.Count(); ++n) {

@@ -114,6 +114,8 @@ class THWFitPart : public THWInfo, public THWInfoFitObj, public IHWFitPart {
   std::uint32_t complexity_ = 0;
   std::int32_t errorRank_ = -1;
   bool core_ = false;
+  // Set once the configured part showed its port bookkeeping.
+  bool bound_ = false;
   std::uint32_t coreDistance_ = 0;
   // The definition's elements of types 13, 14 and 15 under the mode bits.
   Bo_ns::TObjectsList elements_[3];
