@@ -21,6 +21,7 @@
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
+#include "support/FitRounds.h"
 
 namespace QrbTest {
 
@@ -183,28 +184,12 @@ struct TFitScope {
   Hwinfo_ns::THWFitConnect* Connection(std::uint32_t id) { return fitter->GetFitConnection(id); }
   template <class T>
   std::vector<T*> All(Hwinfo_ns::THWDBObjectVector& list) {
-    std::vector<T*> all;
-    for (std::uint32_t i = 0; i < list.Size(); ++i)
-      if (auto* element = dynamic_cast<T*>(list.GetByIndex(i))) all.push_back(element);
-    return all;
+    return FitElements<T>(list);
   }
-  // What a fitting round does to the fitter's parts and connections: reset, evaluate until no
-  // part reports an update, check parts, then connections. The rounds' count.
+  // Reset, rounds until nothing changes, checks; the rounds' count.
   int Run() {
     Bind();
-    auto parts = All<Hwinfo_ns::THWFitPart>(fitter->GetFitParts());
-    auto connections = All<Hwinfo_ns::THWFitConnect>(fitter->GetFitConnections());
-    for (auto* connect : connections) connect->Reset();
-    for (auto* part : parts) part->Reset();
-    int rounds = 0;
-    for (std::int32_t updates = 1; updates != 0 && rounds < 1000; ++rounds) {
-      updates = 0;
-      for (auto* part : parts) updates += part->Evaluate();
-    }
-    fitter->GetResultList().clear();
-    for (auto* part : parts) part->CheckResources(fitter->GetResultList());
-    for (auto* connect : connections) connect->CheckResources(fitter->GetResultList());
-    return rounds;
+    return RunFitRounds(*fitter);
   }
   std::wstring Text(const Hwinfo_ns::TIOUnitFitResult& result, bool withCode = true) {
     std::wstring text;
