@@ -132,6 +132,11 @@ bool THWFitConnect::Setup(const THWConfigConnect& connection) {
 }
 
 void THWFitConnect::Reset() {
+  for (THWFitPart* end : {endA_, endB_}) {
+    if (!end) continue;
+    for (const auto& entry : transportedIndex_) end->ForgetCarried(entry.first, this);
+    for (const auto& entry : capacities_) end->ForgetCapacity(entry.first, this);
+  }
   for (std::uint32_t i = 0; i < capacityConditions_.Size(); ++i)
     if (auto* condition = dynamic_cast<THWFitCondition*>(capacityConditions_.GetByIndex(i)))
       condition->ResetEvaluation();
@@ -158,7 +163,11 @@ std::int32_t THWFitConnect::EvaluateCapacities(THWFitPart* part) {
     ++updates;
     const TConstValue& value = condition->GetValue();
     auto [it, added] = capacities_.try_emplace(condition->GetID(), value);
-    if (added) continue;
+    if (added) {
+      for (THWFitPart* end : {endA_, endB_})
+        if (end) end->NoteCapacity(condition->GetID(), this);
+      continue;
+    }
     TConstValue& held = it->second;
     if (held.Value == HWI_ANY_VALUE || held.Value == HWI_UNDEFINED) continue;
     if (value.Value < held.Value) held.Merge(value);
@@ -202,6 +211,8 @@ bool THWFitConnect::Transport(std::uint32_t id, const TConstValue& value, THWFit
   transported_.InsertElem(static_cast<std::uint32_t>(-1), condition, true);
   transportedIndex_.emplace(id, condition);
   condition->Evaluate(source);
+  for (THWFitPart* end : {endA_, endB_})
+    if (end) end->NoteCarried(id, this);
   return true;
 }
 

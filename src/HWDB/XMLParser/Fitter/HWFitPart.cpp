@@ -101,7 +101,47 @@ void THWFitPart::AddConnection(IHWFitConnect* connection) {
   if (!connect) return;
   for (THWFitConnect* held : connections_)
     if (held == connect || (!held->IsSwitchedOff() && held->Equals(connect))) return;
+  position_.emplace(connect, connections_.size());
   connections_.push_back(connect);
+}
+
+void THWFitPart::Note(TConnectIndex& index, std::uint32_t id, THWFitConnect* connect) {
+  auto found = position_.find(connect);
+  if (found == position_.end()) return;
+  std::vector<THWFitConnect*>& list = index[id];
+  if (std::find(list.begin(), list.end(), connect) != list.end()) return;
+  auto at = std::upper_bound(list.begin(), list.end(), found->second,
+                             [this](std::size_t position, THWFitConnect* held) {
+                               return position < position_[held];
+                             });
+  list.insert(at, connect);
+}
+
+void THWFitPart::Forget(TConnectIndex& index, std::uint32_t id, THWFitConnect* connect) {
+  auto it = index.find(id);
+  if (it == index.end()) return;
+  std::erase(it->second, connect);
+  if (it->second.empty()) index.erase(it);
+}
+
+const std::vector<THWFitConnect*>& THWFitPart::At(const TConnectIndex& index,
+                                                   std::uint32_t id) const {
+  static const std::vector<THWFitConnect*> none;
+  auto it = index.find(id);
+  return it == index.end() ? none : it->second;
+}
+
+void THWFitPart::NoteCarried(std::uint32_t id, THWFitConnect* connect) {
+  Note(carriedBy_, id, connect);
+}
+void THWFitPart::NoteCapacity(std::uint32_t id, THWFitConnect* connect) {
+  Note(capacityAt_, id, connect);
+}
+void THWFitPart::ForgetCarried(std::uint32_t id, THWFitConnect* connect) {
+  Forget(carriedBy_, id, connect);
+}
+void THWFitPart::ForgetCapacity(std::uint32_t id, THWFitConnect* connect) {
+  Forget(capacityAt_, id, connect);
 }
 
 void THWFitPart::SetConfigPart(IHWConfigPart* part) {
@@ -153,6 +193,8 @@ bool THWFitPart::IsLogged() {
 }
 
 void THWFitPart::Reset() {
+  carriedBy_.clear();
+  capacityAt_.clear();
   conditionOrder_.clear();
   conditionIndex_.clear();
   conditions_.Clear();
@@ -214,7 +256,8 @@ TConstValue THWFitPart::GetDefine(std::uint32_t id, std::uint32_t flags) {
       value.Merge(ownValue);
     }
   }
-  for (THWFitConnect* connect : connections_) {
+  // Only a connection that carries the resource can give it.
+  for (THWFitConnect* connect : At(carriedBy_, id)) {
     if (connect->IsSwitchedOff()) continue;
     const TConstValue carried = connect->GetTransported(id, this);
     if (carried.IsEmpty()) continue;
@@ -303,14 +346,16 @@ std::int32_t THWFitPart::Evaluate() {
 }
 
 std::int32_t THWFitPart::PassOn(std::uint32_t id, const TConstValue& value) {
+  // A connection without a capacity for the resource takes nothing of it.
+  const std::vector<THWFitConnect*>& carriers = At(capacityAt_, id);
   if (value.State == HWFIT_STATE_FIXED && value.Value != HWI_UNDEFINED) {
-    for (THWFitConnect* connect : connections_)
+    for (THWFitConnect* connect : carriers)
       if (!connect->IsSwitchedOff()) connect->Transport(id, value, this);
     return 0;
   }
   if (value.State != CONST_STATE_SET) return 0;
   THWFitConnect* candidate = nullptr;
-  for (THWFitConnect* connect : connections_) {
+  for (THWFitConnect* connect : carriers) {
     if (connect->IsSwitchedOff()) continue;
     const TConstValue capacity = connect->GetCapacity(id);
     if (capacity.State != HWFIT_STATE_CAPACITY) continue;
@@ -324,7 +369,7 @@ std::int32_t THWFitPart::PassOn(std::uint32_t id, const TConstValue& value) {
 }
 
 bool THWFitPart::HasPassedOn(std::uint32_t id) {
-  for (THWFitConnect* connect : connections_)
+  for (THWFitConnect* connect : At(carriedBy_, id))
     if (!connect->IsSwitchedOff() && connect->HasTransportedFrom(id, this)) return true;
   return false;
 }

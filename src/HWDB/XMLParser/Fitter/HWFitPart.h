@@ -97,11 +97,23 @@ class THWFitPart : public THWInfo, public THWInfoFitObj, public IHWFitPart {
   std::uint32_t GetKnownResourceCount() const { return knownCount_; }
   bool IsCore() const { return core_; }
   THWFitCondition* FindCondition(std::uint32_t id);
+  // What the part's connections tell it, so that a resource's look-up visits only the
+  // connections that carry it or have a capacity for it: a new transported condition, a new
+  // capacity, and their removal by a connection's reset.
+  void NoteCarried(std::uint32_t id, THWFitConnect* connect);
+  void NoteCapacity(std::uint32_t id, THWFitConnect* connect);
+  void ForgetCarried(std::uint32_t id, THWFitConnect* connect);
+  void ForgetCapacity(std::uint32_t id, THWFitConnect* connect);
   const std::vector<THWFitCondition*>& GetConditions() const { return conditionOrder_; }
   const std::vector<THWFitConnect*>& GetConnections() const { return connections_; }
 
  private:
   void AddCondition(std::uint32_t id, const TConstValue& value, const std::wstring& text);
+  using TConnectIndex = std::map<std::uint32_t, std::vector<THWFitConnect*>>;
+  // Keeps each list in the order of the part's connections.
+  void Note(TConnectIndex& index, std::uint32_t id, THWFitConnect* connect);
+  static void Forget(TConnectIndex& index, std::uint32_t id, THWFitConnect* connect);
+  const std::vector<THWFitConnect*>& At(const TConnectIndex& index, std::uint32_t id) const;
   bool IsLogged();
 
   IHWConfigPart* config_ = nullptr;
@@ -121,6 +133,9 @@ class THWFitPart : public THWInfo, public THWInfoFitObj, public IHWFitPart {
   Bo_ns::TObjectsList elements_[3];
   // The connections that end here; the fitter owns them.
   std::vector<THWFitConnect*> connections_;
+  std::map<THWFitConnect*, std::size_t> position_;
+  TConnectIndex carriedBy_;
+  TConnectIndex capacityAt_;
   THWDBObjectVector conditions_;
   std::vector<THWFitCondition*> conditionOrder_;
   std::map<std::uint32_t, THWFitCondition*> conditionIndex_;
