@@ -173,6 +173,8 @@ TEST(HWFitPart, TwoCandidateConnectionsTakeNothingAndThePartReportsItsNeed) {
   ASSERT_FALSE(s.fitter->GetResultList().empty());
   EXPECT_EQ(s.fitter->GetResultList().front().Kind, HWFIT_RESULT_SHORTAGE);
   EXPECT_EQ(s.fitter->GetResultList().front().Reference, 10u);  // no unit ID: the part's
+  EXPECT_EQ(s.Text(s.fitter->GetResultList().front()),
+            L"E000C Module Unit 10 : shortage in 48 V power (2 mA)");
 }
 
 TEST(HWFitPart, AFixedValueGoesOnEveryConnectionThatCarriesIt) {
@@ -244,4 +246,23 @@ TEST(HWFitPart, TheFitterIsFoundAboveThePartAndForgottenWhenItGoes) {
   EXPECT_EQ(part->GetActiveFitter(), static_cast<IHWFitter*>(s.fitter));
   THWFitPart loose(nullptr);
   EXPECT_EQ(loose.GetActiveFitter(), nullptr);
+}
+
+TEST(HWFitValues, AccumulateAddsAmountsAndKeepsValuesOfOtherStatesApart) {
+  struct Case {
+    TConstValue held, added, result;
+  };
+  const Case cases[] = {
+      {{HWI_NO_VALUE, 0}, {5, 1}, {5, 1}},     // an empty value takes the other
+      {{8, 1}, {-10, 1}, {-2, 1}},             // amounts add up
+      {{7, 4}, {9, 4}, {9, 4}},                // a fixed value is replaced
+      {{7, 4}, {9, 1}, {7, 4}},                // different states stay apart
+      {{3, 1}, {9, 4}, {3, 1}},
+      {{0x7FFFFFF0, 1}, {0x20, 1}, {static_cast<std::int32_t>(0x80000010u), 1}},  // wraps
+  };
+  for (const Case& c : cases) {
+    TConstValue value = c.held;
+    value.Accumulate(c.added);
+    EXPECT_EQ(value, c.result) << c.held.Value << "/" << c.held.State;
+  }
 }
