@@ -155,7 +155,7 @@ TEST(HWFitConnect, WhatACableCarriesAndWhatItsCheckFinds) {
                     .c_str());
     TFakeConfigPart& a = s.AddPart(10, 91, 3);
     TFakeConfigPart& b = s.AddPart(11, 92, 1);
-    s.Connect(a, 2 - 1, b, 1);
+    s.Connect(a, 1, b, 1);
     s.Run();
     THWFitConnect* connect = s.Connection(1);
     THWFitCondition* carried = connect->FindTransported(Power());

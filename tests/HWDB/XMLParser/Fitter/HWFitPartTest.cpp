@@ -197,7 +197,7 @@ TEST(HWFitPart, AFixedValueGoesOnEveryConnectionThatCarriesIt) {
   EXPECT_EQ(s.Part(panel)->PassOn(location, {7, 4}), 0);
 }
 
-TEST(HWFitPart, ARuleThatHoldsOrCannotBeEvaluatedIsTheOneConditionFinding) {
+TEST(HWFitPart, ARuleThatHoldsIsTheOneConditionFinding) {
   TFitScope s;
   TFakeConfigPart& panel = s.AddPart(10, QrbTest::kFitPanel, 1);
   s.Run();
@@ -209,8 +209,10 @@ TEST(HWFitPart, ARuleThatHoldsOrCannotBeEvaluatedIsTheOneConditionFinding) {
   EXPECT_EQ(holds.Value, 1);
   EXPECT_EQ(holds.RankingValue, 1u);
   EXPECT_EQ(s.Text(holds), L"E000D Module Unit 10 : Too many panels on the bus");
+  (void)panel;
+}
 
-  // A rule on a resource that nothing gives stays without result.
+TEST(HWFitPart, ARuleOnAResourceThatNothingGivesCannotBeEvaluated) {
   TFitScope t(R"(<DEFINES><DEFINE type="RESOURCE" Name="GHOST"/><DEFINE type="RESOURCE" Name="RULE"/></DEFINES>
     <PART typeid="90" name="Fitghost"><FUNCTIONBLOCK ID="0">
     <CONFLICTS><RESOURCE Name="RULE" Condition="$GHOST > 1" Value="1"/>
@@ -222,7 +224,6 @@ TEST(HWFitPart, ARuleThatHoldsOrCannotBeEvaluatedIsTheOneConditionFinding) {
   EXPECT_EQ(t.fitter->GetResultList().front().Kind, HWFIT_RESULT_UNEVALUATED);
   EXPECT_EQ(t.fitter->GetResultList().front().Text,
             L"Bedingung konnte nicht ausgewertet werden: $GHOST > 1");
-  (void)panel;
 }
 
 TEST(HWFitPart, TheTextsAreEmptyOnceTheConfiguredPartIsGone) {
