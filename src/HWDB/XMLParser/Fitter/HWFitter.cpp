@@ -1,5 +1,8 @@
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 
+#include "HWDB/XMLParser/Fitter/HWFitConnect.h"
+#include "HWDB/XMLParser/Fitter/HWFitPart.h"
+#include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "Platform/Text.h"
@@ -14,7 +17,10 @@ namespace {
 constexpr std::size_t kMaxFitterName = 127;
 }
 
-THWFitter::THWFitter(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {}
+THWFitter::THWFitter(Bo_ns::IBlockObject* parent)
+    : THWInfo(parent, 0),
+      fitParts_(&ClassID_THWFitPart, this, 1, L"HWFitPart"),
+      fitConnections_(&ClassID_THWFitConnect, this, 2, L"HWFiterConnect") {}
 
 THWFitter::~THWFitter() = default;
 
@@ -53,16 +59,64 @@ bool THWFitter::SetEventHandler(THWFittingCallback callback, void* data) {
 }
 
 void THWFitter::AddPart(IHWConfigPart* part) {
-  if (part) parts_.push_back(part);
+  if (!part) return;
+  auto* fitPart = new THWFitPart(&fitParts_);
+  fitParts_.InsertElem(static_cast<std::uint32_t>(-1), fitPart, true);
+  fitPart->SetConfigPart(part);
 }
 
 void THWFitter::AddConnection(const THWConnectRecord& record) {
   // A wiring comes from both of its ends: seen from the other end it is the same connection.
-  const THWConnectRecord reversed{record.connectedPart, record.remotePort, record.part,
-                                  record.port};
-  for (const THWConnectRecord& held : connections_)
-    if (held == record || held == reversed) return;
-  connections_.push_back(record);
+  for (std::uint32_t i = 0; i < fitConnections_.Size(); ++i)
+    if (auto* held = dynamic_cast<THWFitConnect*>(fitConnections_.GetByIndex(i)))
+      if (held->Matches(&record)) return;
+  auto* connect = new THWFitConnect(&fitConnections_);
+  fitConnections_.InsertElem(static_cast<std::uint32_t>(-1), connect, true);
+  connect->Setup(record);
+  connect->SetID(fitConnections_.Size(), 0);
+}
+
+IHWFitPart* THWFitter::FindPart(IHWConfigPart* part) {
+  if (!part) return nullptr;
+  for (std::uint32_t i = 0; i < fitParts_.Size(); ++i)
+    if (auto* fitPart = dynamic_cast<THWFitPart*>(fitParts_.GetByIndex(i)))
+      if (fitPart->IsBoundTo(part)) return fitPart;
+  return nullptr;
+}
+
+THWFitPart* THWFitter::GetFitPart(std::uint32_t id) {
+  for (std::uint32_t i = 0; i < fitParts_.Size(); ++i)
+    if (auto* fitPart = dynamic_cast<THWFitPart*>(fitParts_.GetByIndex(i)))
+      if (fitPart->GetID() == id) return fitPart;
+  return nullptr;
+}
+
+THWFitConnect* THWFitter::GetFitConnection(std::uint32_t id) {
+  for (std::uint32_t i = 0; i < fitConnections_.Size(); ++i)
+    if (auto* connect = dynamic_cast<THWFitConnect*>(fitConnections_.GetByIndex(i)))
+      if (connect->GetID() == id) return connect;
+  return nullptr;
+}
+
+std::vector<IHWConfigPart*> THWFitter::GetParts() {
+  std::vector<IHWConfigPart*> parts;
+  for (std::uint32_t i = 0; i < fitParts_.Size(); ++i)
+    if (auto* fitPart = dynamic_cast<THWFitPart*>(fitParts_.GetByIndex(i)))
+      parts.push_back(fitPart->GetConfigPart());
+  return parts;
+}
+
+std::vector<THWConnectRecord> THWFitter::GetConnections() {
+  std::vector<THWConnectRecord> records;
+  for (std::uint32_t i = 0; i < fitConnections_.Size(); ++i) {
+    auto* connect = dynamic_cast<THWFitConnect*>(fitConnections_.GetByIndex(i));
+    if (!connect) continue;
+    THWFitPart* a = connect->GetEnd(0);
+    THWFitPart* b = connect->GetEnd(1);
+    records.push_back({a ? a->GetConfigPart() : nullptr, connect->GetPort(0),
+                       b ? b->GetConfigPart() : nullptr, connect->GetPort(1)});
+  }
+  return records;
 }
 
 std::int32_t THWFitter::DoFit(bool withScenarios) {
@@ -75,6 +129,12 @@ std::int32_t THWFitter::DoFit(bool withScenarios) {
     allFit = scenarios_->FitScenario(HWFIT_NO_SCENARIO);
   }
   return allFit ? HWFIT_STATE_FITTED : HWFIT_STATE_FAILED;
+}
+
+bool THWFitter::IsResourceIgnored(std::uint32_t id) {
+  for (std::uint32_t ignored : ignored_)
+    if (ignored == id) return true;
+  return false;
 }
 
 void THWFitter::SetIgnoredResources(const Bo_ns::TObjectsList& list) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Fitter/HWFitIntf.h"
+#include "HWDB/XMLParser/Fitter/HWFitResult.h"
 #include "HWDB/XMLParser/Fitter/HWFitScenariosIntf.h"
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
@@ -17,6 +19,9 @@ class TItemIDProvider;
 }  // namespace Bo_ns
 
 namespace Hwinfo_ns {
+
+class THWFitConnect;
+class THWFitPart;
 
 class THWFitter : public THWInfo, public IHWFitter {
  public:
@@ -37,15 +42,32 @@ class THWFitter : public THWInfo, public IHWFitter {
   std::wstring GetName() override { return name_; }
   bool SetEventHandler(THWFittingCallback callback, void* data) override;
 
-  // Fitting: the parts and connections are kept and DoFit runs the fitter's scenarios (each
-  // redundancy scenario, or the one without them); no resource is known.
+  // Fitting: every configured part becomes a fit part and every cable a fit connection between
+  // two of them; DoFit runs the fitter's scenarios (each redundancy scenario, or the one
+  // without them).
   void AddPart(IHWConfigPart* part) override;
   void AddConnection(const THWConnectRecord& record) override;
   std::int32_t DoFit(bool flag) override;
   void SetIgnoredResources(const Bo_ns::TObjectsList& list) override;
-  const std::vector<IHWConfigPart*>& GetParts() const { return parts_; }
-  const std::vector<THWConnectRecord>& GetConnections() const { return connections_; }
+  bool IsResourceIgnored(std::uint32_t id) override;
+  IHWFitPart* FindPart(IHWConfigPart* part) override;
+  // The configured parts of the fit parts, and the cables of the fit connections as their ends
+  // name them (null where an end could not be found).
+  std::vector<IHWConfigPart*> GetParts();
+  std::vector<THWConnectRecord> GetConnections();
   const std::vector<std::uint32_t>& GetIgnoredResources() const { return ignored_; }
+  THWDBObjectVector& GetFitParts() { return fitParts_; }
+  THWDBObjectVector& GetFitConnections() { return fitConnections_; }
+  THWFitPart* GetFitPart(std::uint32_t id);
+  THWFitConnect* GetFitConnection(std::uint32_t id);
+
+  // The results of the last fitting, in the order in which they were found.
+  THWFitResults& GetResultList() { return results_; }
+  void GetResults(Bo_ns::TObjectsList* list) override;
+  std::wstring GetFirstMessage() override;
+  void GetMessageText(std::wstring& out, const TIOUnitFitResult* result, bool withCode) override;
+  // The device's name for the results: the list GetResults fills.
+  void GetMessages(Bo_ns::TObjectsList& list) override { GetResults(&list); }
 
   void GetEventHandler(THWFittingCallback& callback, void*& data) const {
     callback = callback_;
@@ -62,9 +84,10 @@ class THWFitter : public THWInfo, public IHWFitter {
   std::wstring name_;
   THWFittingCallback callback_ = nullptr;
   void* callbackData_ = nullptr;
-  std::vector<IHWConfigPart*> parts_;
-  std::vector<THWConnectRecord> connections_;
+  THWDBObjectVector fitParts_;
+  THWDBObjectVector fitConnections_;
   std::vector<std::uint32_t> ignored_;
+  THWFitResults results_;
   std::unique_ptr<IHWFitScenarios> scenarios_ = std::make_unique<IHWFitScenarios>();
 };
 

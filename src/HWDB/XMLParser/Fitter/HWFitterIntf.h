@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "HWDB/XMLParser/Fitter/HWFitResult.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 
@@ -14,17 +15,22 @@ class TObjectsList;
 namespace Hwinfo_ns {
 
 class IHWConfigPart;
+class IHWFitPart;
 class IHWInfo;
 class IHWInfoRoot;
 
-// One connection between two configured parts as the fitter takes it.
+// One connection between two configured parts as the fitter takes it: side 0 is the part and
+// port that offer it, side 1 the far end.
 struct THWConnectRecord {
   IHWConfigPart* part = nullptr;
   std::uint32_t port = 0;
   IHWConfigPart* connectedPart = nullptr;
   std::uint32_t remotePort = 0;
   bool operator==(const THWConnectRecord&) const = default;
+  std::uint32_t GetPort(int side) const { return side == 0 ? port : remotePort; }
+  IHWConfigPart* GetPart(int side) const { return side == 0 ? part : connectedPart; }
 };
+using THWConfigConnect = THWConnectRecord;
 
 // The kinds of logic ID that the fitter hands out for a unit's 48 V power.
 constexpr std::uint32_t HWFIT_LOGIC_48V_STATE = 0x14000000;
@@ -79,6 +85,28 @@ class IHWFitter {
   }
   virtual bool Test48VSecond(std::uint32_t /*unitID*/, const std::wstring& /*resource*/) {
     return false;
+  }
+
+  // ---- what the fit parts and connections ask of their fitter.
+  // Whether the resource of that name ID takes no part in the fitting.
+  virtual bool IsResourceIgnored(std::uint32_t /*id*/) { return false; }
+  // The rank of a part type in the order in which parts are checked; -1 when unranked.
+  virtual std::int32_t GetErrorRank(std::int32_t /*partType*/) { return -1; }
+  // Whether the debug log follows the fit part, or the resource.
+  virtual bool IsUnitLogged(std::uint32_t /*partID*/) { return true; }
+  virtual bool IsResourceLogged(std::uint32_t /*id*/) { return true; }
+  // The fit part bound to the configured part; null when none is.
+  virtual IHWFitPart* FindPart(IHWConfigPart* /*part*/) { return nullptr; }
+
+  // ---- the results of the last fitting.
+  // One item per fit part that has results (its first in the sorted order), and one for the
+  // first result that names no part.
+  virtual void GetResults(Bo_ns::TObjectsList* /*list*/) {}
+  // The text of the first result after sorting, without code; empty without results.
+  virtual std::wstring GetFirstMessage() { return std::wstring(); }
+  virtual void GetMessageText(std::wstring& out, const TIOUnitFitResult* /*result*/,
+                              bool /*withCode*/) {
+    out.clear();
   }
 
  protected:

@@ -31,6 +31,15 @@ struct TConstValue {
     Value = other.Value;
     State = other.State;
   }
+  // Adds an amount (state 1) to an amount, or takes the other value when this one is empty or of
+  // the same state; values of two different non-zero states stay apart.
+  void Accumulate(const TConstValue& other) {
+    if (State != 0 && State != other.State) return;
+    Value = State == CONST_STATE_SET ? static_cast<std::int32_t>(static_cast<std::uint32_t>(Value) +
+                                                                 static_cast<std::uint32_t>(other.Value))
+                                     : other.Value;
+    State = other.State;
+  }
   // Resource amounts as the fitter answers them (state 3).
   bool IsEmpty() const { return State == CONST_STATE_EMPTY; }
   bool CarriesValue() const { return State == CONST_STATE_SET || State == CONST_STATE_RESOLVED; }

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "HWDB/XMLParser/Fitter/HWFitConnect.h"
+#include "HWDB/XMLParser/Fitter/HWFitPart.h"
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "HWDB/XMLParser/Parts/DrawingClasses.h"
 #include "HWDB/XMLParser/Parts/HWMemberClasses.h"
@@ -62,6 +64,11 @@ const Row kRows[] = {
     {&ClassID_TXMLGUIControlDef, &Create<TXMLGUIControlDef, &ClassID_TXMLGUIControlDef>,
      "Hwinfo_ns::TXMLGUIControlDef"},
     {&ClassID_THWFitter, &Create<THWFitter, &ClassID_THWFitter>, "Hwinfo_ns::THWFitter"},
+    {&ClassID_THWFitPart, &Create<THWFitPart, &ClassID_THWFitPart>, "Hwinfo_ns::THWFitPart"},
+    {&ClassID_THWFitConnect, &Create<THWFitConnect, &ClassID_THWFitConnect>,
+     "Hwinfo_ns::THWFitConnect"},
+    {&ClassID_THWFitCondition, &Create<THWFitCondition, &ClassID_THWFitCondition>,
+     "Hwinfo_ns::THWFitCondition"},
     {&ClassID_THWConfigControlActionBehavior,
      &Create<THWConfigControlActionBehavior, &ClassID_THWConfigControlActionBehavior>,
      "Hwinfo_ns::THWConfigControlActionBehavior"},

@@ -1,0 +1,63 @@
+// The fit parts and connections of one fitting scenario: a hub part with n resources of its own
+// and n cables, one to each of n leaf parts, each cable carrying one of the resources. A run
+// resets everything, evaluates every part until a round brings no update and checks every part
+// and cable. The time per condition of the hub should not grow with n.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "HWDB/XMLParser/Fitter/FitTestSupport.h"
+
+namespace {
+
+constexpr std::uint32_t kHub = 60;
+constexpr std::uint32_t kLeaf = 61;
+
+std::string HubParts(int n) {
+  std::string defines = "<DEFINES>", provides = "<PROVIDES>", ports, leafPort;
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "BENCH_R" + std::to_string(i);
+    defines += "<DEFINE type=\"RESOURCE\" Name=\"" + name + "\"/>";
+    provides += "<RESOURCE Name=\"" + name + "\" Value=\"10\"/>";
+    ports += "<INTERFACE PortID=\"" + std::to_string(i + 1) + "\" Name=\"Port " +
+             std::to_string(i + 1) + "\" Type=\"BENCH\"><RESOURCE Name=\"" + name +
+             "\" Value=\"100\"/></INTERFACE>";
+    leafPort += "<RESOURCE Name=\"" + name + "\" Value=\"100\"/>";
+  }
+  return defines + "</DEFINES><PART typeid=\"60\" name=\"Benchhub\"><FUNCTIONBLOCK ID=\"0\">" +
+         ports + provides + "</PROVIDES></FUNCTIONBLOCK></PART>" +
+         "<PART typeid=\"61\" name=\"Benchleaf\"><FUNCTIONBLOCK ID=\"0\">"
+         "<INTERFACE PortID=\"1\" Name=\"In\" Type=\"BENCH\">" +
+         leafPort + "</INTERFACE></FUNCTIONBLOCK></PART>";
+}
+
+void BM_FitHub(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  QrbTest::ScopedHWDB db;
+  if (!QrbTest::ImportPartsXML(db, HubParts(n))) {
+    state.SkipWithError("import failed");
+    return;
+  }
+  auto* fitter = dynamic_cast<Hwinfo_ns::THWFitter*>(db->CreateFitter(L"HWFtr_Bench"));
+  std::vector<std::unique_ptr<QrbTest::TFakeConfigPart>> parts;
+  parts.push_back(std::make_unique<QrbTest::TFakeConfigPart>(1, kHub));
+  for (int i = 0; i < n; ++i)
+    parts.push_back(std::make_unique<QrbTest::TFakeConfigPart>(100 + i, kLeaf));
+  for (auto& part : parts) fitter->AddPart(part.get());
+  for (int i = 0; i < n; ++i)
+    fitter->AddConnection({parts[0].get(), static_cast<std::uint32_t>(i + 1),
+                           parts[i + 1].get(), 1});
+  std::size_t findings = 0;
+  for (auto _ : state) {
+    QrbTest::RunFitRounds(*fitter);
+    findings = fitter->GetResultList().size();
+  }
+  state.counters["findings"] = static_cast<double>(findings);
+  // Time per hub condition.
+  state.SetItemsProcessed(state.iterations() * n);
+  db->ReleaseFitter(fitter->GetID());
+}
+
+}  // namespace
+
+BENCHMARK(BM_FitHub)->Arg(8)->Arg(80)->Arg(800)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,153 @@
+// The hardware fitting of the scenario's device on the real classes: its units become fit parts
+// with the resources of the built-in sample database, its cables fit connections with their
+// capacities, and the checks give results. None of it is stored: the project opened again from
+// each file rebuilds the same parts, connections and results.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "HWDB/XMLParser/Fitter/HWFitter.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+#include "support/FitRounds.h"
+
+using namespace Mpd_ns;
+using QrbTest::TScenarioApp;
+using QrbTest::TScenarioBuilder;
+
+namespace {
+
+// Parts of the built-in sample database.
+constexpr std::uint32_t kFitAIO8 = 1101;
+constexpr std::uint32_t kFitDIO8 = 1201;
+constexpr std::uint32_t kFitMADI64 = 1301;
+constexpr std::uint32_t kFitFrame4 = 2001;
+constexpr std::uint32_t kFitFader4 = 2101;
+constexpr std::uint32_t kFitMasterUnit = 1;
+
+std::wstring FitValue(const Hwinfo_ns::TConstValue& v) {
+  return Platform::FormatW(L"%d/%d", v.Value, v.State);
+}
+
+// The device's fitting as text: every fit part with its conditions, every fit connection with
+// its capacities and what it carries, every result; resources by their names. Without IDs (the
+// JSON form carries none, so its cables name no unit and its sub-units no path) only the parts'
+// hardware and their own conditions.
+std::wstring FittingText(IBaseDevice* device, bool withIDs = true) {
+  device->ResetFittingState();
+  device->UpdateHWFitting(false);
+  auto* fitter = dynamic_cast<Hwinfo_ns::THWFitter*>(device->GetCurrentFitter());
+  if (!fitter) return L"no fitter";
+  Hwinfo_ns::IHWInfoDB* db = GetModelHWInfoDB();
+  auto name = [db](std::uint32_t id) { return db->GetHashString(id); };
+  const int rounds = QrbTest::RunFitRounds(*fitter);
+  std::wstring text = Platform::FormatW(L"%s: %d rounds\n", fitter->GetName().c_str(), rounds);
+  if (!withIDs) {
+    text = fitter->GetName() + L"\n";
+    for (auto* part : QrbTest::FitElements<Hwinfo_ns::THWFitPart>(fitter->GetFitParts())) {
+      Hwinfo_ns::IHWPartInfo* info = part->GetPartInfo();
+      text += L"part " + (info ? info->GetHWInfo()->GetClassName() : L"NULL") + L"\n";
+      for (Hwinfo_ns::THWFitCondition* condition : part->GetConditions())
+        text += L"  " + name(condition->GetID()) + L" " + FitValue(condition->GetValue()) + L"\n";
+    }
+    return text;
+  }
+  for (auto* part : QrbTest::FitElements<Hwinfo_ns::THWFitPart>(fitter->GetFitParts())) {
+    text += Platform::FormatW(L"part %s complexity %08x known %u\n", part->GetChartText().c_str(),
+                              part->GetComplexity(), part->GetKnownResourceCount());
+    for (Hwinfo_ns::THWFitCondition* condition : part->GetConditions())
+      text += L"  " + name(condition->GetID()) + L" " + FitValue(condition->GetValue()) +
+              L" has " + FitValue(part->GetDefine(condition->GetID(), 0)) + L"\n";
+  }
+  for (auto* connect : QrbTest::FitElements<Hwinfo_ns::THWFitConnect>(fitter->GetFitConnections())) {
+    text += Platform::FormatW(L"connection %u %s: %s <-> %s\n", connect->GetID(),
+                              connect->GetClassName().c_str(), connect->GetEndName(0, true).c_str(),
+                              connect->GetEndName(1, true).c_str());
+    Hwinfo_ns::THWFitValueMap capacities, carried;
+    connect->CollectCapacities(capacities);
+    connect->CollectTransportedValues(carried, nullptr);
+    for (const auto& [id, v] : capacities)
+      text += L"  capacity " + name(id) + L" " + FitValue(connect->GetCapacity(id)) + L"\n";
+    for (const auto& [id, v] : carried) text += L"  carries " + name(id) + L" " + FitValue(v) + L"\n";
+  }
+  for (const Hwinfo_ns::TIOUnitFitResult& result : fitter->GetResultList()) {
+    std::wstring message;
+    fitter->GetMessageText(message, &result, true);
+    text += L"result " + message + L"\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioFitting, TheSampleDeviceGivesTheSameFitPartsConnectionsAndResultsInEveryFormat) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitAIO8, 10), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitDIO8, 11), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitMADI64, 12), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitFrame4, 20), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitFader4, 21), nullptr);
+  EXPECT_TRUE(build.Connect(0, 10, 1, kFitMasterUnit, 1));
+  EXPECT_TRUE(build.Connect(0, 11, 1, kFitMasterUnit, 2));
+  EXPECT_TRUE(build.Connect(0, 12, 1, kFitMasterUnit, 9));
+  EXPECT_TRUE(build.Connect(0, 20, 5, kFitMasterUnit, 11));
+  EXPECT_TRUE(build.Connect(0, 21, 1, 20, 1));
+
+  const std::wstring fitted = FittingText(build.Device(0));
+  const std::wstring fittedParts = FittingText(build.Device(0), false);
+  SCOPED_TRACE(Platform::ToUtf8(fitted));
+  // Every unit is a fit part with its channel balances, the cables are connections, and the
+  // sample's units carry their network resources.
+  EXPECT_NE(fitted.find(L"RESOURCE.DAIN"), std::wstring::npos);
+  EXPECT_NE(fitted.find(L"connection 5 "), std::wstring::npos);
+  EXPECT_NE(fitted.find(L"capacity RESOURCE.CONTROLLER_CONNECT"), std::wstring::npos);
+
+  const std::wstring binary = app.File("Fitting.qp9");
+  const std::wstring json = app.File("Fitting.json");
+  ASSERT_TRUE(manager->SaveProject(binary, false, true));
+  ASSERT_TRUE(manager->SaveProjectJSON(json, true, true));
+  {
+    SCOPED_TRACE("the binary file");
+    TMPProjectManager reader(false);
+    reader.SetVersion(app.Version());
+    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
+    reader.FinishOpenProject(0);
+    IMPProject* opened = reader.GetActiveProject();
+    ASSERT_NE(opened, nullptr);
+    auto* device = dynamic_cast<IBaseDevice*>(opened->GetNetDevices()->GetByIndex(0));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(Platform::ToUtf8(FittingText(device)), Platform::ToUtf8(fitted));
+    reader.CloseProject();
+  }
+  for (const bool asJSON : {false, true}) {
+    SCOPED_TRACE(asJSON ? "the JSON file on its own" : "the binary file on its own");
+    std::int16_t status = 0;
+    std::unique_ptr<TMPProject> back =
+        QrbTest::ReadProjectFile(asJSON ? json : binary, asJSON, app.Version(), &status);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(status, 0);
+    auto* device = dynamic_cast<IBaseDevice*>(back->GetNetDevices()->GetByIndex(0));
+    ASSERT_NE(device, nullptr);
+    if (asJSON)
+      EXPECT_EQ(Platform::ToUtf8(FittingText(device, false)), Platform::ToUtf8(fittedParts));
+    else
+      EXPECT_EQ(Platform::ToUtf8(FittingText(device)), Platform::ToUtf8(fitted));
+  }
+  EXPECT_EQ(app.ErrorLines().size(), 0u);
+}
