@@ -67,9 +67,13 @@ void TIDProviderCollection::LoadProviders(const std::wstring& listKey,
       if (auto* own = dynamic_cast<TMPIDProvider*>(vector.GetByID(value))) own->Refresh();
       continue;
     }
-    // Database terms stand behind the entries read here; only given entries carry project objects.
-    IMPObject* object = entries == &read ? nullptr : entry.GetMPObject();
-    auto* provider = new TMPIDProvider(&vector, entry.GetCaption(), value, reg, schema, object);
+    // An entry's caption names its class definition and its text in the database.
+    const std::wstring caption = entry.GetCaption();
+    IMPObject* object = entry.GetMPObject();
+    auto* provider =
+        entries == &read
+            ? new TMPIDProvider(&vector, caption.c_str(), value, reg, listKey, schema, object)
+            : new TMPIDProvider(&vector, caption.c_str(), value, reg, schema, object);
     vector.InsertElem(static_cast<std::uint32_t>(-1), provider, true);
     provided.insert(value);
   }

@@ -187,7 +187,7 @@ TMPProject::~TMPProject() {
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
-IBlockObject* TMPProject::GetIDProviderCollection() { return idProviders_.get(); }
+IIDProviderCollection* TMPProject::GetIDProviderCollection() { return idProviders_.get(); }
 
 IBlockObject* TMPProject::Child(TProjectChild kind, std::uint32_t childID) {
   TProjectChildFactory factory = Factory(kind);
