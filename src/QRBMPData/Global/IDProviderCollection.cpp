@@ -67,9 +67,10 @@ void TIDProviderCollection::LoadProviders(const std::wstring& listKey,
       if (auto* own = dynamic_cast<TMPIDProvider*>(vector.GetByID(value))) own->Refresh();
       continue;
     }
-    // An entry's caption names its class definition and its text in the database.
+    // An entry's caption names its class definition and its text in the database. Database
+    // terms stand behind the entries read here; only given entries carry project objects.
     const std::wstring caption = entry.GetCaption();
-    IMPObject* object = entry.GetMPObject();
+    IMPObject* object = entries == &read ? nullptr : entry.GetMPObject();
     auto* provider =
         entries == &read
             ? new TMPIDProvider(&vector, caption.c_str(), value, reg, listKey, schema, object)
