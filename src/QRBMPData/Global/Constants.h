@@ -3,7 +3,7 @@
 // constant of the model, by section "Default" and by a section per device hardware type.
 // Class: TConstants.
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,9 +35,9 @@ class TConstants {
   TConstants();
   void ReadLines(const std::vector<std::wstring>& lines);
 
-  using TSection = std::map<std::wstring, std::uint32_t>;
+  using TSection = std::unordered_map<std::wstring, std::uint32_t>;
   std::mutex mutex_;
-  std::map<std::wstring, TSection> sections_;
+  std::unordered_map<std::wstring, TSection> sections_;
 };
 
 }  // namespace Mpd_ns
