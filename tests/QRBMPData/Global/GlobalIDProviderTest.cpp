@@ -2,6 +2,7 @@
 // entries of the sample database's value lists, kept in step with the lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -58,6 +59,15 @@ TEST(GlobalIDProvider, TheBuiltInValuesAreProvidedAndTheStaticLookupFollowsItsTa
   TMPProject project(nullptr, BID_Project_Temp, nullptr);
   TGlobalIDProvider* collection = Collection(project);
   ASSERT_NE(collection, nullptr);
+  // A child of the project under block ID 0, so that the project's hardware-information update
+  // reaches it.
+  EXPECT_EQ(collection->GetID(), 0u);
+  EXPECT_EQ(collection->GetParent(), static_cast<Bo_ns::IBlockObject*>(&project));
+  Bo_ns::TBoPtrQueue* children = project.GetChildList();
+  ASSERT_NE(children, nullptr);
+  EXPECT_NE(std::find(children->begin(), children->end(),
+                      static_cast<Bo_ns::IBlockObject*>(collection)),
+            children->end());
   struct Row {
     std::uint32_t idType, id;
     Bo_ns::TObjectIDSchema* schema;
