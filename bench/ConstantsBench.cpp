@@ -42,7 +42,8 @@ void BM_ConstantsLookup(benchmark::State& state) {
   constants.SetLines(ConstantsText(scale));
   Mpd_ns::TBaseDevice device(nullptr, 64);
   std::vector<std::wstring> names;
-  for (int k = 0; k < 115 * scale; k += 7 * scale) names.push_back(L"RESOURCE.KEY_" + std::to_wstring(k));
+  for (int k = 0; k < 115 * scale; k += 7 * scale)
+    names.push_back(L"RESOURCE.KEY_" + std::to_wstring(k));
   std::size_t next = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(constants.GetConst(names[next], &device));

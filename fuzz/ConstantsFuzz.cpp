@@ -24,7 +24,8 @@ std::vector<std::wstring> NamesIn(const std::string& bytes) {
     const std::string line = bytes.substr(start, end - start);
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos)
-      names.push_back(Platform::ToUpper(Platform::Trim(Platform::FromNarrow(line.substr(0, equals)))));
+      names.push_back(
+          Platform::ToUpper(Platform::Trim(Platform::FromNarrow(line.substr(0, equals)))));
     start = end + 1;
   }
   return names;

@@ -39,12 +39,18 @@ constexpr std::uint32_t kCoreS = 186;
 constexpr std::uint32_t kAIO8 = 1101;
 
 // Types of value lists of every kind, and the ID-type numbers of built-in providers.
-const wchar_t* const kListTypes[] = {L"ONOFF",           L"MP5_ACCESS_GROUP",
-                                     L"QRB_HW_KEYTYPE",  L"MP5_KEY_FUNCTION",
-                                     L"MP5_BUS_FORMAT",  L"MP5_LV_FORMAT",
-                                     L"MP5_TFT_VIEWGROUP_PREVIEW", L"MP_WIZ_ALL_PARTTYPES",
-                                     L"MP_WIZ_FADER_COUNT", L"MP5_RESFILETYPE",
-                                     L"MP5_MIXER",       L"MP5_FADER"};
+const wchar_t* const kListTypes[] = {L"ONOFF",
+                                     L"MP5_ACCESS_GROUP",
+                                     L"QRB_HW_KEYTYPE",
+                                     L"MP5_KEY_FUNCTION",
+                                     L"MP5_BUS_FORMAT",
+                                     L"MP5_LV_FORMAT",
+                                     L"MP5_TFT_VIEWGROUP_PREVIEW",
+                                     L"MP_WIZ_ALL_PARTTYPES",
+                                     L"MP_WIZ_FADER_COUNT",
+                                     L"MP5_RESFILETYPE",
+                                     L"MP5_MIXER",
+                                     L"MP5_FADER"};
 const std::uint32_t kStaticTypes[] = {0, 9, 27, 30, 90, 97, 110, 122, 139, 4711};
 
 // One line per provided ID of the list types and per built-in provider asked for.
@@ -63,16 +69,16 @@ std::wstring ProvidedIDs(IMPProject* project) {
     for (std::uint32_t i = 0; i < list.Count(); ++i) {
       auto id = static_cast<std::uint32_t>(list.GetItemConst(i).GetValue());
       Bo_ns::IItemIDProvider* provider = reg->FindProviderByTypeName(type, &id);
-      text += Platform::FormatW(L"%s %u \"%s\" at %d\n", type, id,
-                                list.GetItemConst(i).GetCaption(),
-                                provider ? provider->GetSortKey() : 99);
+      text +=
+          Platform::FormatW(L"%s %u \"%s\" at %d\n", type, id, list.GetItemConst(i).GetCaption(),
+                            provider ? provider->GetSortKey() : 99);
     }
   }
   IIDProviderCollection* collection = project->GetIDProviderCollection();
   for (std::uint32_t number : kStaticTypes) {
     Bo_ns::IItemIDProvider* provider = collection ? collection->GetStaticProvider(number) : nullptr;
-    text += provider ? Platform::FormatW(L"static %u: %s %u\n", number,
-                                         provider->GetSchema()->name, provider->GetID())
+    text += provider ? Platform::FormatW(L"static %u: %s %u\n", number, provider->GetSchema()->name,
+                                         provider->GetID())
                      : Platform::FormatW(L"static %u: none\n", number);
   }
   return text;
@@ -139,9 +145,9 @@ TEST(ScenarioIDProviders, AReopenedProjectProvidesTheSameIDsAndItsDevicesTheSame
         L"MP_WIZ_ALL_PARTTYPES 4143 ", L"static 97: PFader 252", L"static 4711: NONE 0"})
     EXPECT_NE(ids.find(line), std::wstring::npos) << Platform::ToUtf8(line) << "\n"
                                                   << Platform::ToUtf8(ids);
-  for (const wchar_t* line : {L"device 0 core 185", L"device 1 core 186", L"  MAX_FADERS 48 unit 48",
-                              L"  MAX_FADERS 24 unit 24", L"  MAX_TFT_VIEWS 10 unit 10",
-                              L"  NO_SUCH_LIMIT 0 unit 0"})
+  for (const wchar_t* line :
+       {L"device 0 core 185", L"device 1 core 186", L"  MAX_FADERS 48 unit 48",
+        L"  MAX_FADERS 24 unit 24", L"  MAX_TFT_VIEWS 10 unit 10", L"  NO_SUCH_LIMIT 0 unit 0"})
     EXPECT_NE(constants.find(line), std::wstring::npos) << Platform::ToUtf8(line) << "\n"
                                                         << Platform::ToUtf8(constants);
 

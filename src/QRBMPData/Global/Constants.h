@@ -3,9 +3,9 @@
 // constant of the model, by section "Default" and by a section per device hardware type.
 // Class: TConstants.
 #include <cstdint>
-#include <unordered_map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Mpd_ns {
@@ -22,7 +22,7 @@ class TConstants {
 
   // The value of the key for the object: the name without its part up to the first "."; the
   // section named by the decimal hardware type of the object's device wins over "Default" when
-  // it holds the key. A key that "Default" lacks answers 0.
+  // it holds the key. A key that no section holds answers 0; a look-up adds nothing.
   std::uint32_t GetConst(const std::wstring& name, IMPObject* object);
   // Reads "Consts.ini" from the working folder, or the built-in text when there is none.
   void ReadIniFile();

@@ -33,8 +33,7 @@ TMPObjectVec* TIDProviderCollection::GetProviders(std::uint32_t key) {
   return it == vectors_.end() ? nullptr : it->second.get();
 }
 
-void TIDProviderCollection::LoadProviders(const std::wstring& listKey,
-                                          const std::wstring& typeName,
+void TIDProviderCollection::LoadProviders(const std::wstring& listKey, const std::wstring& typeName,
                                           Bo_ns::TObjectsList* entries) {
   Bo_ns::TObjectsList read(nullptr, L"IDDPRV_LdPrvs_Tmp");
   Bo_ns::TObjectsList oldIDs(nullptr, L"IDDPRV_LdPrvs_OldIDs");
@@ -88,7 +87,8 @@ void TIDProviderCollection::LoadProviders(const std::wstring& listKey,
   for (std::uint32_t i = 0; i < oldIDs.Count(); ++i) {
     const auto value = static_cast<std::uint32_t>(oldIDs.GetItemConst(i).GetValue());
     if (listed.count(value)) continue;
-    if (auto found = own.find(value); found != own.end()) vector.DeleteObject(found->second->AsBO());
+    if (auto found = own.find(value); found != own.end())
+      vector.DeleteObject(found->second->AsBO());
   }
 }
 

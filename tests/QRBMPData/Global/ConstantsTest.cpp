@@ -2,6 +2,7 @@
 // "Consts.ini" in the working folder, and the answers a real device of the sample gets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,25 +104,30 @@ TEST(Constants, AConstantsFileFollowsTheIniRulesAndTheDefaultSectionReachesEvery
   };
   const Case cases[] = {
       {"a key written in lower case, spaces and comments",
-       "; limits\r\n[Default]\r\n  max_users =  30 \r\n\r\nMAX_FADERS=48\r\n[186]\r\nMax_Faders=24\r\n",
+       "; limits\r\n[Default]\r\n  max_users =  30 "
+       "\r\n\r\nMAX_FADERS=48\r\n[186]\r\nMax_Faders=24\r\n",
        {{L"MAX_USERS", 0, 30}, {L"MAX_USERS", 186, 30}, {L"MAX_FADERS", 186, 24}}},
       {"hexadecimal and values that are no integer",
        "[Default]\nBASE_USERID=0x8000\nMAX_USERS=12abc\nMAX_BUSES=\nMAX_MIXERS=-1\n",
-       {{L"BASE_USERID", 0, 32768}, {L"MAX_USERS", 0, 0}, {L"MAX_BUSES", 0, 0},
+       {{L"BASE_USERID", 0, 32768},
+        {L"MAX_USERS", 0, 0},
+        {L"MAX_BUSES", 0, 0},
         {L"MAX_MIXERS", 0, 0xFFFFFFFF}}},
       {"a section written before \"Default\" loses the keys \"Default\" also sets",
-       "[186]\nMAX_FADERS=24\nMAX_SCRIPTS=0\nONLY_186=5\n[Default]\nMAX_FADERS=48\nMAX_SCRIPTS=100\n",
-       {{L"MAX_FADERS", 186, 48}, {L"MAX_SCRIPTS", 186, 100}, {L"ONLY_186", 186, 5},
-        {L"ONLY_186", 0, 0}, {L"ONLY_186", 185, 0}}},
+       "[186]\nMAX_FADERS=24\nMAX_SCRIPTS=0\nONLY_186=5\n[Default]\nMAX_FADERS=48\nMAX_SCRIPTS="
+       "100\n",
+       {{L"MAX_FADERS", 186, 48},
+        {L"MAX_SCRIPTS", 186, 100},
+        {L"ONLY_186", 186, 5},
+        {L"ONLY_186", 0, 0},
+        {L"ONLY_186", 185, 0}}},
       {"only the section named exactly \"Default\" gives defaults",
        "[DEFAULT]\nMAX_USERS=7\n[Default]\nMAX_FADERS=9\n",
        {{L"MAX_USERS", 0, 0}, {L"MAX_FADERS", 0, 9}}},
       {"a repeated key: its first line counts; a repeated section adds to the first",
        "[Default]\nMAX_USERS=1\nmax_users=2\n[186]\nA=1\n[186]\nB=2\n",
        {{L"MAX_USERS", 0, 1}, {L"A", 186, 1}, {L"B", 186, 2}}},
-      {"an empty file holds no constants",
-       "",
-       {{L"MAX_USERS", 0, 0}, {L"MAX_FADERS", 186, 0}}},
+      {"an empty file holds no constants", "", {{L"MAX_USERS", 0, 0}, {L"MAX_FADERS", 186, 0}}},
       {"a byte-order mark is no part of the first line",
        "\xEF\xBB\xBF[Default]\nMAX_USERS=3\n",
        {{L"MAX_USERS", 0, 3}}},
@@ -138,6 +144,21 @@ TEST(Constants, AConstantsFileFollowsTheIniRulesAndTheDefaultSectionReachesEvery
   TConstants::Instance().ReadIniFile();
   std::filesystem::current_path(previous);
   ExpectLookups({{L"MAX_USERS", 0, 20}, {L"MAX_FADERS", 186, 24}});
+}
+
+// A hostile file of many sections and many defaults is read without copying one into the other.
+TEST(Constants, AFileOfManySectionsAndDefaultsReadsAtOnce) {
+  ConstantsScope constants;
+  std::vector<std::wstring> lines = {L"[Default]"};
+  constexpr int kCount = 20000;
+  for (int i = 0; i < kCount; ++i)
+    lines.push_back(L"K" + std::to_wstring(i) + L"=" + std::to_wstring(i));
+  for (int i = 0; i < kCount; ++i) lines.push_back(L"[" + std::to_wstring(i) + L"]");
+  lines.push_back(L"K5=77");
+  const auto start = std::chrono::steady_clock::now();
+  TConstants::Instance().SetLines(lines);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ExpectLookups({{L"K5", 185, 5}, {L"K5", kCount - 1, 77}, {L"K19999", 186, 19999}});
 }
 
 TEST(Constants, ALookupIsLoggedWithTheSectionThatAnswered) {
@@ -160,8 +181,8 @@ TEST(Constants, ADeviceOfTheSampleAsksTheSectionOfItsCore) {
   TNetDevice* large = scope.AddSampleDevice(L"Hall");
   ASSERT_NE(large, nullptr);
   ASSERT_EQ(large->GetCoreTypeNumber(), QrbTest::kSampleCoreL);
-  auto* small = dynamic_cast<TNetDevice*>(
-      scope.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}));
+  auto* small =
+      dynamic_cast<TNetDevice*>(scope.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}));
   ASSERT_NE(small, nullptr);
   if (small->GetIOUnit(1)) small->DeleteIOUnit(1);
   ASSERT_NE(QrbTest::InsertSampleUnit(small, 186, 1), nullptr);

@@ -10,11 +10,11 @@
 
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "Platform/Text.h"
-#include "QRBData/ItemIDRefBase.h"
-#include "QRBData/QrbClassBroker.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ItemIDRefBase.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Global/GlobalIDProvider.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -65,18 +65,18 @@ TEST(GlobalIDProvider, TheBuiltInValuesAreProvidedAndTheStaticLookupFollowsItsTa
   EXPECT_EQ(collection->GetParent(), static_cast<Bo_ns::IBlockObject*>(&project));
   Bo_ns::TBoPtrQueue* children = project.GetChildList();
   ASSERT_NE(children, nullptr);
-  EXPECT_NE(std::find(children->begin(), children->end(),
-                      static_cast<Bo_ns::IBlockObject*>(collection)),
-            children->end());
+  EXPECT_NE(
+      std::find(children->begin(), children->end(), static_cast<Bo_ns::IBlockObject*>(collection)),
+      children->end());
   struct Row {
     std::uint32_t idType, id;
     Bo_ns::TObjectIDSchema* schema;
   };
   const Row rows[] = {
-      {97, 252, &IDSchemePFader},  {90, 255, &IDSchemeMixer},    {115, 0, &IDSchemeLocation},
-      {25, 0, &IDSchemeTalkMember}, {15, 0, &IDSchemeTalkMember}, {4711, 0, &IDSchemeNONE},
-      {139, 0, &IDSchemeCategory},  {27, 0, &IDSchemeTFTViewType}, {30, 0, &IDSchemeTFTView},
-      {122, 65535, &IDSchemeFixedProc}, {0, 0, &IDSchemeNONE},     {110, 0, &IDSchemeNONE},
+      {97, 252, &IDSchemePFader},       {90, 255, &IDSchemeMixer},     {115, 0, &IDSchemeLocation},
+      {25, 0, &IDSchemeTalkMember},     {15, 0, &IDSchemeTalkMember},  {4711, 0, &IDSchemeNONE},
+      {139, 0, &IDSchemeCategory},      {27, 0, &IDSchemeTFTViewType}, {30, 0, &IDSchemeTFTView},
+      {122, 65535, &IDSchemeFixedProc}, {0, 0, &IDSchemeNONE},         {110, 0, &IDSchemeNONE},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.idType);
@@ -264,8 +264,8 @@ TEST(GlobalIDProvider, TypesOfOneIDTypeShareAVectorAndNumberZeroKeysByTheListKey
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   for (const wchar_t* name : {L"TEST_PLAIN_BYTES_A", L"TEST_PLAIN_BYTES_B"})
     if (!broker->FindTypeDef(name))
-      broker->RegisterTypeDef(name, new Bo_ns::TQRBItemIDDef(&IDSchemeBYTE, Bo_ns::GetNoFilter(),
-                                                             0, nullptr, nullptr));
+      broker->RegisterTypeDef(
+          name, new Bo_ns::TQRBItemIDDef(&IDSchemeBYTE, Bo_ns::GetNoFilter(), 0, nullptr, nullptr));
   const std::uint32_t hashed = scope.db->GetStringHash(L"TestPlainBytes");
   ASSERT_EQ(collection->GetProviders(hashed), nullptr);
   Bo_ns::TObjectsList a;
