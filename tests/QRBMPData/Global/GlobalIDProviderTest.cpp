@@ -163,7 +163,11 @@ TEST(GlobalIDProvider, EveryTermOfAValueListIsProvidedWithItsTextAndReloadingCha
       project.AsIR()->FindProviderByTypeName(L"MP5_TFT_VIEWGROUP_PREVIEW", &preview);
   ASSERT_NE(any, nullptr);
   EXPECT_EQ(any->GetSortKey(), -1) << "the preview of any group comes first";
+  // A reload takes the database's present text again.
+  auto* everyone = dynamic_cast<TMPIDProvider*>(vector->GetByIndex(0));
+  everyone->SetLabel(L"Stale text");
   collection->ReloadAll();
+  EXPECT_EQ(everyone->GetLabel()->GetText(), L"Everyone");
   for (std::size_t i = 0; i < std::size(types); ++i)
     EXPECT_EQ(ProvidersOf(project, types[i]), before[i]) << Platform::ToUtf8(types[i]);
   EXPECT_EQ(vector->Size(), 3u);
