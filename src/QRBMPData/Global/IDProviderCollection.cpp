@@ -1,6 +1,7 @@
 #include "QRBMPData/Global/IDProviderCollection.h"
 
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/ItemIDIntf.h"
@@ -32,8 +33,7 @@ TMPObjectVec* TIDProviderCollection::GetProviders(std::uint32_t key) {
   return it == vectors_.end() ? nullptr : it->second.get();
 }
 
-void TIDProviderCollection::LoadProviders(const std::wstring& listKey,
-                                          const std::wstring& typeName,
+void TIDProviderCollection::LoadProviders(const std::wstring& listKey, const std::wstring& typeName,
                                           Bo_ns::TObjectsList* entries) {
   Bo_ns::TObjectsList read(nullptr, L"IDDPRV_LdPrvs_Tmp");
   Bo_ns::TObjectsList oldIDs(nullptr, L"IDDPRV_LdPrvs_OldIDs");
@@ -51,32 +51,44 @@ void TIDProviderCollection::LoadProviders(const std::wstring& listKey,
     entries = &read;
   }
   if (reg) reg->ListProviders(schema, oldIDs);
-  std::set<std::uint32_t> provided;
+  std::unordered_set<std::uint32_t> provided(2 * (oldIDs.Count() + entries->Count()));
   for (std::uint32_t i = 0; i < oldIDs.Count(); ++i)
     provided.insert(static_cast<std::uint32_t>(oldIDs.GetItemConst(i).GetValue()));
 
   std::unique_ptr<TMPObjectVec>& slot = vectors_[key];
   if (!slot) slot = std::make_unique<TMPObjectVec>(&CLSID_TMPIDProvider, this, key, L"Vector", 0);
   TMPObjectVec& vector = *slot;
-  std::set<std::uint32_t> listed;
+  // The vector's providers by ID, looked up once for the whole list.
+  std::unordered_map<std::uint32_t, TMPIDProvider*> own(2 * (vector.Size() + entries->Count()));
+  for (std::uint32_t i = 0; i < vector.Size(); ++i)
+    if (auto* provider = dynamic_cast<TMPIDProvider*>(vector.GetByIndex(i)))
+      own.emplace(provider->GetID(), provider);
+  std::unordered_set<std::uint32_t> listed(2 * entries->Count());
   for (std::uint32_t i = 0; i < entries->Count(); ++i) {
     const Bo_ns::TListObject& entry = entries->GetItemConst(i);
     const auto value = static_cast<std::uint32_t>(entry.GetValue());
     listed.insert(value);
     if (provided.count(value)) {
-      if (auto* own = dynamic_cast<TMPIDProvider*>(vector.GetByID(value))) own->Refresh();
+      if (auto found = own.find(value); found != own.end()) found->second->Refresh();
       continue;
     }
-    // Database terms stand behind the entries read here; only given entries carry project objects.
+    // An entry's caption names its class definition and its text in the database. Database
+    // terms stand behind the entries read here; only given entries carry project objects.
+    const std::wstring caption = entry.GetCaption();
     IMPObject* object = entries == &read ? nullptr : entry.GetMPObject();
-    auto* provider = new TMPIDProvider(&vector, entry.GetCaption(), value, reg, schema, object);
+    auto* provider =
+        entries == &read
+            ? new TMPIDProvider(&vector, caption.c_str(), value, reg, listKey, schema, object)
+            : new TMPIDProvider(&vector, caption.c_str(), value, reg, schema, object);
     vector.InsertElem(static_cast<std::uint32_t>(-1), provider, true);
     provided.insert(value);
+    own.emplace(value, provider);
   }
   for (std::uint32_t i = 0; i < oldIDs.Count(); ++i) {
     const auto value = static_cast<std::uint32_t>(oldIDs.GetItemConst(i).GetValue());
     if (listed.count(value)) continue;
-    if (IMPObject* own = vector.GetByID(value)) vector.DeleteObject(own->AsBO());
+    if (auto found = own.find(value); found != own.end())
+      vector.DeleteObject(found->second->AsBO());
   }
 }
 

@@ -1,39 +1,23 @@
 #pragma once
 // Item IDs whose values are entries of the hardware database's value lists rather than objects
 // of the project: one static provider per list entry, kept in step with the list, so that a
-// reference to such a value validates and a choice list offers it. Classes:
-// IIDProviderCollection, TIDProviderCollection.
+// reference to such a value validates and a choice list offers it. Class: TIDProviderCollection.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "QRBMPData/Global/IDProviderCollectionIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 
 namespace Bo_ns {
-class IItemIDProvider;
 class IItemRegister;
-class TObjectsList;
 }  // namespace Bo_ns
 
 namespace Mpd_ns {
 
 class IMPProject;
 class TMPObjectVec;
-
-class IIDProviderCollection {
- public:
-  // The built-in provider of an ID type; null when the collection has none.
-  virtual Bo_ns::IItemIDProvider* GetStaticProvider(const std::uint32_t& idType) = 0;
-  // Makes the providers of the type match the value list: the entries given, or without them
-  // the terms of the database's relation keyword listKey.
-  virtual void LoadProviders(const std::wstring& listKey, const std::wstring& typeName,
-                             Bo_ns::TObjectsList* entries) = 0;
-  virtual void ReloadAll() = 0;
-
- protected:
-  ~IIDProviderCollection() = default;
-};
 
 class TIDProviderCollection : public TMPObject, public IIDProviderCollection {
  public:

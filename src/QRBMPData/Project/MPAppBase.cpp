@@ -11,6 +11,7 @@
 #include "QRBData/UndoManager.h"
 #include "QRBInstaller/FileDB.h"
 #include "QRBInstaller/QRBInstaller.h"
+#include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -62,6 +63,8 @@ bool TQRBServiceMPData::Start(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID& id) {
   if (broker) Filedb::RegisterFileDBManagerClass(*broker);
   Qrbcslib_ns::TUDPMsgV6::RegisterClass();
   if (!Mpd_ns::RegisterMPTypes()) return false;
+  // The constants file is read once, from the working folder the program starts in.
+  Mpd_ns::TConstants::Instance();
   AddInterface(SID_QRBMPData);
   return true;
 }

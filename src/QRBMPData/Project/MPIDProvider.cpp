@@ -47,6 +47,13 @@ TMPIDProvider::TMPIDProvider(IBlockObject* parent, const wchar_t* definitionName
   provider_->MarkIDAssigned();
 }
 
+TMPIDProvider::TMPIDProvider(IBlockObject* parent, const wchar_t* definitionName, std::uint32_t id,
+                             IItemRegister* reg, const std::wstring& listKey,
+                             TObjectIDSchema* schema, IMPObject* owner)
+    : TMPIDProvider(parent, definitionName, id, reg, schema, owner) {
+  listKey_ = listKey;
+}
+
 TMPIDProvider::TMPIDProvider(IBlockObject* parent, const std::wstring& label, std::uint32_t id,
                              IItemRegister* reg, TObjectIDSchema* schema, IMPObject* owner)
     : TMPObject(parent, id, 0, 0),
@@ -83,6 +90,13 @@ bool TMPIDProvider::DoHWInfoUpdate(std::uint32_t, std::uint32_t) {
 
 void TMPIDProvider::Refresh() {
   if (LookupClassDef(true)) InitXMLProperties(GetInitMode());
+  if (listKey_.empty()) return;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  const std::wstring name = GetClassDefName(false);
+  if (!database || name.empty()) return;
+  const std::wstring label = database->GetText(name);
+  Bo_ns::TBVarString2* current = GetLabel();
+  if (!current || current->GetText() != label) SetLabel(label);
 }
 
 void TMPIDProvider::DoIOObject(TBlockFilter* filter) { DoIOProperties(filter, this); }

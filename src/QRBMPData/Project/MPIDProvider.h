@@ -38,6 +38,11 @@ class TMPIDProvider : public TMPObject,
   // An item of the definition named definitionName; its label is the database's text for the name.
   TMPIDProvider(Bo_ns::IBlockObject* parent, const wchar_t* definitionName, std::uint32_t id,
                 Bo_ns::IItemRegister* reg, Bo_ns::TObjectIDSchema* schema, IMPObject* owner);
+  // An entry of the database's value list listKey: as the form above, and a refresh reads its
+  // label from the database again.
+  TMPIDProvider(Bo_ns::IBlockObject* parent, const wchar_t* definitionName, std::uint32_t id,
+                Bo_ns::IItemRegister* reg, const std::wstring& listKey,
+                Bo_ns::TObjectIDSchema* schema, IMPObject* owner);
   // An item without definition, labelled with the text.
   TMPIDProvider(Bo_ns::IBlockObject* parent, const std::wstring& label, std::uint32_t id,
                 Bo_ns::IItemRegister* reg, Bo_ns::TObjectIDSchema* schema, IMPObject* owner);
@@ -60,13 +65,17 @@ class TMPIDProvider : public TMPObject,
   Bo_ns::IBlockObject* GetProjectItem() override { return nullptr; }
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
-  // Rebuilds the defined properties when the class definition changed.
+  // Rebuilds the defined properties when the class definition changed; an entry of a value list
+  // takes the database's present text for its name as its label.
   void Refresh();
+  // The value list the item is an entry of; empty for other items.
+  const std::wstring& GetListKey() const { return listKey_; }
 
  private:
   void RegisterLabel();
 
   std::wstring text_;
+  std::wstring listKey_;
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   IMPObject* owner_ = nullptr;
 };

@@ -122,7 +122,7 @@ std::int32_t TMPObject::GetConst(const std::wstring& rawName, IMPObject* context
     Hwinfo_ns::TConstValue value = database->GetDefineByName(name);
     if (value.State == Hwinfo_ns::CONST_STATE_RESOLVED) return value.Value;
   }
-  const std::int32_t value = TConstants::Instance().Lookup(name, self);
+  const auto value = static_cast<std::int32_t>(TConstants::Instance().GetConst(name, self));
   if (value == 0 && defaultValue != 0) return defaultValue;
   return value;
 }

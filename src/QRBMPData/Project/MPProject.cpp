@@ -189,7 +189,7 @@ TMPProject::~TMPProject() {
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
-IBlockObject* TMPProject::GetIDProviderCollection() { return idProviders_.get(); }
+IIDProviderCollection* TMPProject::GetIDProviderCollection() { return idProviders_.get(); }
 
 void TMPProject::NotifyIDChange(std::uint32_t kind, ILogicID* id, ILogicProviderID* provider) {
   if (closing_) return;

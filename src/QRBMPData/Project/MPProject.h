@@ -154,7 +154,7 @@ class TMPProject : public TAllocProvider,
   std::uint32_t GetProjectIDNumberLE() override;
   void UpdateLastEditor() override;
   Bo_ns::IObjectTagManager* GetTagManager() override;
-  Bo_ns::IBlockObject* GetIDProviderCollection() override;
+  IIDProviderCollection* GetIDProviderCollection() override;
   ICloneDeviceFinalizer* GetCloneDeviceFinalizer() override;
   bool UpdateHWFitting() override;
   bool RenameStreamNames(const std::wstring& oldPart, const std::wstring& newPart,

@@ -33,6 +33,7 @@ class IExtraData;
 class IGlobalData;
 class ILogicID;
 class ILogicProviderID;
+class IIDProviderCollection;
 class IMPLogicMonitor;
 class IMPObject;
 class IMPProjectManager;
@@ -135,7 +136,8 @@ class IMPProject {
   virtual std::uint32_t GetProjectIDNumberLE() = 0;
   virtual void UpdateLastEditor() = 0;
   virtual Bo_ns::IObjectTagManager* GetTagManager() = 0;
-  virtual Bo_ns::IBlockObject* GetIDProviderCollection() = 0;
+  // The collection of the item IDs that no object of the project provides.
+  virtual IIDProviderCollection* GetIDProviderCollection() = 0;
   virtual ICloneDeviceFinalizer* GetCloneDeviceFinalizer() = 0;
   virtual bool UpdateHWFitting() = 0;
   // Level 0 to 3 addresses the part of "part1@part2.part3.part4" from the right.

@@ -15,6 +15,7 @@
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/CloneFinalizer.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "support/ConstantsText.h"
 #include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -204,9 +205,7 @@ TEST(CloneConfigHelper, TheNumberOfNewClonesNeverWrapsBelowZero) {
   const Row rows[] = {
       {L"MAX_PROJECT_DEVS=5", 3}, {L"MAX_PROJECT_DEVS=2", 0}, {L"MAX_PROJECT_DEVS=1", 0}};
   for (const Row& row : rows) {
-    std::vector<std::wstring> lines = TConstants::GetBuiltInText();
-    lines.push_back(row.limit);
-    TConstants::Instance().SetLines(lines);
+    TConstants::Instance().SetLines(QrbTest::ConstantsWithDefaults({row.limit}));
     TCloneConfigHelper helper(&scope.sample.project);
     IQRBProperty* number = helper.GetProperty(L"NumberOfDevices", false);
     ASSERT_NE(number, nullptr);

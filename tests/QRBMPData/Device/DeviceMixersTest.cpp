@@ -10,6 +10,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
+#include "support/ConstantsText.h"
 #include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -225,9 +226,7 @@ TEST(DeviceMixers, EncoderBusTexts) {
 
 TEST(DeviceLogicIDs, SendLogicControlNeedsAFreeSender) {
   MixerScope scope;
-  std::vector<std::wstring> lines = TConstants::GetBuiltInText();
-  lines.push_back(L"MAX_LOGIC_SENDERS=2");
-  TConstants::Instance().SetLines(lines);
+  TConstants::Instance().SetLines(QrbTest::ConstantsWithDefaults({L"MAX_LOGIC_SENDERS=2"}));
   QrbTest::TestDeviceProject sample;
   TBaseDevice* devices[] = {sample.AddDevice(13, 64), sample.AddDevice(13, 65),
                             sample.AddDevice(13, 66)};
@@ -242,8 +241,7 @@ TEST(DeviceLogicIDs, SendLogicControlNeedsAFreeSender) {
   devices[2]->SetPropertyUInt8(L"SendLogicControl", 1);
   EXPECT_EQ(sends(devices[2]), 1);
   // Below zero (a project written under a higher limit) still refuses.
-  lines.back() = L"MAX_LOGIC_SENDERS=1";
-  TConstants::Instance().SetLines(lines);
+  TConstants::Instance().SetLines(QrbTest::ConstantsWithDefaults({L"MAX_LOGIC_SENDERS=1"}));
   devices[0]->SetPropertyUInt8(L"SendLogicControl", 1);
   EXPECT_EQ(sends(devices[0]), 0);
   TConstants::Instance().SetLines(TConstants::GetBuiltInText());

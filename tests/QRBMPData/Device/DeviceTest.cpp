@@ -8,6 +8,7 @@
 #include "Platform/Streams.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBMPData/Device/Device.h"
+#include "support/ConstantsText.h"
 #include "support/ProjectFakes.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -402,9 +403,7 @@ TEST(BaseDevice, TheSnapshotLimitAppliesOnlyWhenDefined) {
     auto* second = dynamic_cast<QrbTest::TFakeIOUnit*>(device->GetIOUnit(2));
     EXPECT_EQ(first->steps, (std::vector<std::uint32_t>{1101, 301}));
     EXPECT_EQ(second->steps, (std::vector<std::uint32_t>{1202, 402}));
-    std::vector<std::wstring> lines = TConstants::GetBuiltInText();
-    lines.push_back(L"MAX_MIXER_SNAPSHOTS=2");
-    TConstants::Instance().SetLines(lines);
+    TConstants::Instance().SetLines(QrbTest::ConstantsWithDefaults({L"MAX_MIXER_SNAPSHOTS=2"}));
     EXPECT_TRUE(device->HWInfoUpdateHook(1, 2));
     EXPECT_EQ(device->GetMixerSnapshots()->Size(), 2u);
   }
