@@ -5,8 +5,12 @@
 namespace Mpd_ns {
 
 TDSPPlugin::TDSPPlugin(Bo_ns::IBlockObject* owner)
-    : IQRBClass(&CLSID_TDSPPlugin), TBaseDSPPlugin(owner) {
+    : IQRBClass(&CLSID_TDSPPlugin), TBaseDSPPlugin(nullptr) {
+  // Taken before the owner: an element of an object vector would be named by its class name,
+  // and a plug-in is "DSPPLUGIN" and its ID wherever it stands.
   SetUniqueNamePrefix(L"DSPPLUGIN");
+  if (owner) SetBinaryFormat(owner->GetBinaryFormat());
+  SetParent(owner);
 }
 
 Bo_ns::IQRBClass* CreateDSPPlugin(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
