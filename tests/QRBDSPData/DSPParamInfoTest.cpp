@@ -28,24 +28,42 @@ TEST(DSPParamInfo, TheTableHoldsItsEntriesInOrderAndTheFirstOfAnIDIsFound) {
     std::int32_t id, secondID, words, params, enable;
   };
   const Entry expected[] = {
-      {L"EQ", 0x0a, 0x0a, 1, 5, 0},          {L"SubSonic", 0x0b, 0x0b, 1, 2, 0},
-      {L"Lim", 0x0c, 0x0c, 1, 3, 0},         {L"NoiseGate", 0x0d, 0x0d, 1, 5, 0},
-      {L"Compressor", 0x0e, 0x0e, 1, 6, 0},  {L"Expander", 0x10, 0x10, 1, 6, 0},
-      {L"Deesser", 0x11, 0x11, 1, 4, 0},     {L"Deesser2", 0x12, 0x12, 1, 3, 0},
-      {L"AGC", 0x13, 0x13, 1, 6, 0},         {L"VarFilter", 0x15, 0x15, 1, 4, 0},
-      {L"Pan/Bal", 0x20, 0x20, 1, 6, -1},    {L"Gain", 0x1e, 0x1e, 1, 5, -1},
-      {L"Program Bus", 0x03, 0x03, 1, 1, -1}, {L"Aux Control", 0x04, 0x04, 1, 3, 0},
-      {L"Sine", 0x1f, 0x1f, 1, 2, -1},       {L"Stereo Width Control", 0x09, 0x09, 1, 4, -1},
-      {L"T-Limiter", 0x14, 0x14, 1, 4, 0},   {L"Dudo", 0x27, 0x27, 0, 0, -1},
-      {L"Stereo Enhancer", 0x21, 0x21, 1, 4, -1}, {L"Steel Unit 3", 0x22, 0x22, 3, 18, 0},
-      {L"Steel Unit 4", 0x23, 0x23, 4, 24, 0}, {L"90\u00B0 Filter", 0x28, 0x28, 0, 0, -1},
-      {L"Soft Clipper", 0x2a, 0x2a, 1, 2, 0}, {L"Adaptive Preemphasis", 0x2b, 0x2b, 1, 3, -1},
-      {L"Profanity Delay", 0x2c, 0x2c, 1, 4, -1}, {L"Profanity Delay 2", 0x42, 0x42, 1, 7, -1},
-      {L"Delay 1s", 0x16, 0x16, 1, 2, -1},   {L"Delay 10s", 0x17, 0x17, 1, 2, -1},
-      {L"PinkNoise", 0x33, 0x33, 0, 0, -1},  {L"Delay", 0x16, 0x00, 0, 0, -1},
-      {L"CF In", 0x24, 0x00, 0, 0, -1},      {L"CF Out", 0x25, 0x25, 1, 5, -1},
-      {L"Loudness AGC", 0x2f, 0x2f, 1, 6, 0}, {L"Downmix", 0x3a, 0x3a, 1, 5, -1},
-      {L"DGain", 0x3c, 0x3c, 1, 3, -1},      {L"Automix Sum", 0x3d, 0x3d, 1, 6, -1},
+      {L"EQ", 0x0a, 0x0a, 1, 5, 0},
+      {L"SubSonic", 0x0b, 0x0b, 1, 2, 0},
+      {L"Lim", 0x0c, 0x0c, 1, 3, 0},
+      {L"NoiseGate", 0x0d, 0x0d, 1, 5, 0},
+      {L"Compressor", 0x0e, 0x0e, 1, 6, 0},
+      {L"Expander", 0x10, 0x10, 1, 6, 0},
+      {L"Deesser", 0x11, 0x11, 1, 4, 0},
+      {L"Deesser2", 0x12, 0x12, 1, 3, 0},
+      {L"AGC", 0x13, 0x13, 1, 6, 0},
+      {L"VarFilter", 0x15, 0x15, 1, 4, 0},
+      {L"Pan/Bal", 0x20, 0x20, 1, 6, -1},
+      {L"Gain", 0x1e, 0x1e, 1, 5, -1},
+      {L"Program Bus", 0x03, 0x03, 1, 1, -1},
+      {L"Aux Control", 0x04, 0x04, 1, 3, 0},
+      {L"Sine", 0x1f, 0x1f, 1, 2, -1},
+      {L"Stereo Width Control", 0x09, 0x09, 1, 4, -1},
+      {L"T-Limiter", 0x14, 0x14, 1, 4, 0},
+      {L"Dudo", 0x27, 0x27, 0, 0, -1},
+      {L"Stereo Enhancer", 0x21, 0x21, 1, 4, -1},
+      {L"Steel Unit 3", 0x22, 0x22, 3, 18, 0},
+      {L"Steel Unit 4", 0x23, 0x23, 4, 24, 0},
+      {L"90\u00B0 Filter", 0x28, 0x28, 0, 0, -1},
+      {L"Soft Clipper", 0x2a, 0x2a, 1, 2, 0},
+      {L"Adaptive Preemphasis", 0x2b, 0x2b, 1, 3, -1},
+      {L"Profanity Delay", 0x2c, 0x2c, 1, 4, -1},
+      {L"Profanity Delay 2", 0x42, 0x42, 1, 7, -1},
+      {L"Delay 1s", 0x16, 0x16, 1, 2, -1},
+      {L"Delay 10s", 0x17, 0x17, 1, 2, -1},
+      {L"PinkNoise", 0x33, 0x33, 0, 0, -1},
+      {L"Delay", 0x16, 0x00, 0, 0, -1},
+      {L"CF In", 0x24, 0x00, 0, 0, -1},
+      {L"CF Out", 0x25, 0x25, 1, 5, -1},
+      {L"Loudness AGC", 0x2f, 0x2f, 1, 6, 0},
+      {L"Downmix", 0x3a, 0x3a, 1, 5, -1},
+      {L"DGain", 0x3c, 0x3c, 1, 3, -1},
+      {L"Automix Sum", 0x3d, 0x3d, 1, 6, -1},
   };
   std::int32_t count = 0;
   const TDSPPluginInfo* table = GetDSPPluginTable(count);
@@ -153,7 +171,7 @@ TEST(DSPParamInfo, AStoredValueFindsItsNearestStep) {
   choice.Texts = nullptr;
   choice.Scale = 2;
   choice.Offset = 1;
-  EXPECT_EQ(GetDSPParamIndex(choice, 5), 3);   // 5 / 2 + 1 = 3.5
+  EXPECT_EQ(GetDSPParamIndex(choice, 5), 3);    // 5 / 2 + 1 = 3.5
   EXPECT_EQ(GetDSPParamIndex(choice, -7), -2);  // -3.5 + 1 = -2.5, toward zero
 }
 

@@ -65,8 +65,8 @@ TEST(DSPPlugin, TheBrokerCreatesANewPluginWithoutIDWordsOrDescription) {
       Bo_ns::GetQRBClassBroker()->Create(&Mpd_ns::CLSID_TDSPPluginIDs, nullptr, info, false);
   ASSERT_NE(dynamic_cast<Qrbdspinfo_ns::TDSPPluginIDs*>(list), nullptr);
   delete dynamic_cast<Qrbdspinfo_ns::TDSPPluginIDs*>(list);
-  Bo_ns::IQRBClass* id = Bo_ns::GetQRBClassBroker()->Create(&Qrbdspinfo_ns::CLSID_TDSPPluginID,
-                                                            nullptr, info, false);
+  Bo_ns::IQRBClass* id =
+      Bo_ns::GetQRBClassBroker()->Create(&Qrbdspinfo_ns::CLSID_TDSPPluginID, nullptr, info, false);
   ASSERT_NE(dynamic_cast<Qrbdspinfo_ns::TDSPPluginID*>(id), nullptr);
   delete id;
 }
@@ -108,8 +108,7 @@ TEST_P(DSPPluginVecFormats, AVectorKeepsItsPluginsOrderAndWords) {
     IDSPPlugin* before = written[i];
     IDSPPlugin* after = read[i];
     ASSERT_NE(after, nullptr) << i;
-    EXPECT_EQ(after->AsBO()->GetID(),
-              QrbTest::StoredBlockID(GetParam(), before->AsBO()->GetID()))
+    EXPECT_EQ(after->AsBO()->GetID(), QrbTest::StoredBlockID(GetParam(), before->AsBO()->GetID()))
         << i;
     auto* words = dynamic_cast<Qrbdspinfo_ns::TBaseDSPPlugin*>(after->AsBO());
     ASSERT_NE(words, nullptr);
