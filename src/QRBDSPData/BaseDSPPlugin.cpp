@@ -38,7 +38,11 @@ std::wstring ProgramBusText(std::uint32_t instance, std::int32_t value) {
 
 TBaseDSPPlugin::TBaseDSPPlugin(Bo_ns::IBlockObject* owner)
     : TBlockObject(owner, 0, false, Bo_ns::BO_OPT_UNIQUE_NAMING),
-      words_(this, kWordsID, L"PARAMETERWORD", 0) {}
+      words_(this, kWordsID, L"PARAMETERWORD", 0) {
+  // The ID needs 16 bits: a copy or comparison through the 8-bit binary form would keep only
+  // the instance number.
+  if (GetBinaryFormat() == 0) SetBinaryFormat(1);
+}
 
 void TBaseDSPPlugin::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* values = filter;

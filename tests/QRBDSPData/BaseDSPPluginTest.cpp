@@ -174,6 +174,22 @@ TEST(BaseDSPPlugin, NamesAndParameterTextsAreThoseOfTheEditorLists) {
 
 // What a block filter writes of a plug-in: its ID in the block header, its words in
 // "&Parameters"; reading replaces the words and with them the description.
+// A copy made through the object's own binary form keeps the whole ID and every word.
+TEST(BaseDSPPlugin, ACopyKeepsTheIDAndTheWords) {
+  QrbTest::TFrameworkScope framework;
+  TBaseDSPPlugin source(nullptr);
+  source.InitPlugin(0x23, 4);
+  source.SetParamLong(3, 0x12345678u);
+  TBaseDSPPlugin copy(nullptr);
+  copy.CopyFrom(&source);
+  EXPECT_EQ(copy.GetID(), 0x2304u);
+  ASSERT_EQ(copy.GetWordCount(), 4u);
+  EXPECT_EQ(copy.GetParamLong(3), 0x12345678u);
+  EXPECT_TRUE(copy.IsEqualTo(&source));
+  copy.SetParm(0, 1, false);
+  EXPECT_FALSE(copy.IsEqualTo(&source));
+}
+
 class BaseDSPPluginFormats : public ::testing::TestWithParam<QrbTest::BlockFormat> {};
 
 TEST_P(BaseDSPPluginFormats, APluginKeepsItsIDAndWordsThroughTheFormat) {

@@ -9,7 +9,7 @@ TDSPPlugin::TDSPPlugin(Bo_ns::IBlockObject* owner)
   // Taken before the owner: an element of an object vector would be named by its class name,
   // and a plug-in is "DSPPLUGIN" and its ID wherever it stands.
   SetUniqueNamePrefix(L"DSPPLUGIN");
-  if (owner) SetBinaryFormat(owner->GetBinaryFormat());
+  if (owner && owner->GetBinaryFormat() != 0) SetBinaryFormat(owner->GetBinaryFormat());
   SetParent(owner);
 }
 
