@@ -6,10 +6,11 @@
 #include <string>
 
 #include "QRBDSPData/BaseDSPPlugin.h"
-#include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/DSP/DSPPluginIntf.h"
+// The vector over IDSPPlugin is instantiated with the model's containers.
+#include "QRBMPData/Project/MPDataTImplInst.h"
 
 namespace Mpd_ns {
 
