@@ -36,4 +36,12 @@ inline std::unique_ptr<Bo_ns::TBlockFilter> MakeBlockFilter(BlockFormat format,
   return nullptr;
 }
 
+// The block ID that an object of ID id has after a round trip through the format: the 8-bit
+// binary format keeps the low byte, the JSON form no ID.
+inline std::uint32_t StoredBlockID(BlockFormat format, std::uint32_t id) {
+  if (format == BlockFormat::Binary) return id & 0xFFu;
+  if (format == BlockFormat::JSON) return 0;
+  return format == BlockFormat::BigBinary ? id & 0xFFFFu : id;
+}
+
 }  // namespace QrbTest

@@ -17,6 +17,8 @@
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/DSP/DSPPlugin.h"
+#include "QRBDSPData/DSPPluginID.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -154,6 +156,12 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TLogicID, &CreateLogicID, "Mpd_ns::TLogicID", &InitLogicIDTypeDef},
     {&CLSID_TLogicProviderID, &CreateLogicProviderID, "Mpd_ns::TLogicProviderID",
      &InitLogicProviderIDTypeDef},
+    // DSP plug-ins and the lists of plug-in IDs.
+    {&CLSID_TDSPPlugin, &CreateDSPPlugin, "Mpd_ns::TDSPPlugin", nullptr},
+    {&Qrbdspinfo_ns::CLSID_TDSPPluginID, &Qrbdspinfo_ns::CreateDSPPluginID,
+     "Mpd_ns::TDSPPluginID", nullptr},
+    {&Qrbdspinfo_ns::CLSID_TDSPPluginIDs, &Qrbdspinfo_ns::CreateDSPPluginIDs,
+     "Mpd_ns::TDSPPluginIDs", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

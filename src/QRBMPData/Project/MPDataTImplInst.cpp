@@ -8,6 +8,7 @@
 #include "Platform/Guid.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/QRBDataTImpl.h"
+#include "QRBMPData/DSP/DSPPluginIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -137,5 +138,7 @@ template class TBOVector<IBlockObject, 0, 0>;
 template class TBaseObjectVector<IBlockObject>;
 template class TBOVector<Mpd_ns::IMPObject, 0, 0>;
 template class TBaseObjectVector<Mpd_ns::IMPObject>;
+template class TBOVector<Mpd_ns::IDSPPlugin, 0, 0>;
+template class TBaseObjectVector<Mpd_ns::IDSPPlugin>;
 
 }  // namespace Bo_ns

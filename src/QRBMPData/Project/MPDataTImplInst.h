@@ -1,14 +1,19 @@
 #pragma once
 // The object model's containers over the project model's element types: name lists keyed by a
 // number (interface, encoder-bus and location names), the DSP channel list, and the object
-// vectors that the model's child lists build on. Only what depends on the element type is
-// specialised here; everything else is the generic templates' behaviour.
+// vectors that the model's child lists build on (of model objects and of DSP plug-ins). Only
+// what depends on the element type is specialised here; everything else is the generic
+// templates' behaviour.
 #include <cstdint>
 
 #include "QRBData/BVVector.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/IBString.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+
+namespace Mpd_ns {
+class IDSPPlugin;
+}  // namespace Mpd_ns
 
 namespace Bo_ns {
 
@@ -85,5 +90,7 @@ extern template class TBOVector<IBlockObject, 0, 0>;
 extern template class TBaseObjectVector<IBlockObject>;
 extern template class TBOVector<Mpd_ns::IMPObject, 0, 0>;
 extern template class TBaseObjectVector<Mpd_ns::IMPObject>;
+extern template class TBOVector<Mpd_ns::IDSPPlugin, 0, 0>;
+extern template class TBaseObjectVector<Mpd_ns::IDSPPlugin>;
 
 }  // namespace Bo_ns

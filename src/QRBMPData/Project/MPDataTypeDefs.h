@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "QRBData/QrbClassBroker.h"
+#include "QRBDSPData/DSPClassIDs.h"
 
 namespace Bo_ns {
 class IItemIDConverter;
@@ -22,8 +23,7 @@ inline constexpr Bo_ns::TQRBClassID CLSID_TLogicProviderID = Bo_ns::MakeClassID(
     0x4A0B62E4, 0xDCCE, 0x4799, {0xB4, 0x4F, 0x6D, 0x92, 0xB6, 0x28, 0x00, 0xF6});
 inline constexpr Bo_ns::TQRBClassID CLSID_TPotProviderID = Bo_ns::MakeClassID(
     0x453C25B1, 0xD049, 0x4AC5, {0xB4, 0xBD, 0xDA, 0xB3, 0x27, 0x34, 0x67, 0xF4});
-inline constexpr Bo_ns::TQRBClassID CLSID_TDSPPluginIDs = Bo_ns::MakeClassID(
-    0x8FCBFB3A, 0x36E9, 0x49C2, {0xB3, 0xD7, 0xB4, 0x93, 0x87, 0x6C, 0x2C, 0x24});
+using Qrbdspinfo_ns::CLSID_TDSPPluginIDs;
 inline constexpr Bo_ns::TQRBClassID CLSID_TColorRef = Bo_ns::MakeClassID(
     0x7A560B0D, 0x9471, 0x4AAA, {0xA6, 0x27, 0x19, 0x40, 0xB7, 0xE4, 0xD7, 0xFA});
 inline constexpr Bo_ns::TQRBClassID CLSID_TStreamNameID = Bo_ns::MakeClassID(

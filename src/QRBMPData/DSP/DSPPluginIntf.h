@@ -1,0 +1,39 @@
+#pragma once
+// The interface through which the model reaches a DSP plug-in instance: its set-up with plug-in
+// ID and instance number, its parameter words and single parameters, and their texts.
+#include <cstdint>
+#include <string>
+
+namespace Bo_ns {
+class IBlockObject;
+class IQRBClass;
+class IQRBEditObject;
+}  // namespace Bo_ns
+
+namespace Qrbdspinfo_ns {
+struct TDSPParamInfo;
+struct TDSPPluginInfo;
+}  // namespace Qrbdspinfo_ns
+
+namespace Mpd_ns {
+
+class IDSPPlugin {
+ public:
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual Bo_ns::IQRBEditObject* AsEO() = 0;
+  virtual Bo_ns::IQRBClass* AsCO() = 0;
+  virtual bool InitPlugin(std::uint16_t pluginID, std::uint8_t instance) = 0;
+  virtual unsigned GetPluginID() = 0;
+  virtual std::wstring GetParamsText() = 0;
+  virtual bool GetParamInfo(std::int32_t index, Qrbdspinfo_ns::TDSPParamInfo& info) = 0;
+  virtual bool SetParm(std::int32_t index, std::int32_t value, bool allWords) = 0;
+  virtual const unsigned int& GetParamLong(std::uint32_t index) = 0;
+  virtual bool SetParamLong(std::uint32_t index, std::uint32_t value) = 0;
+  virtual std::int32_t GetParm(std::int32_t index) = 0;
+  virtual const Qrbdspinfo_ns::TDSPPluginInfo* GetPluginInfo() = 0;
+
+ protected:
+  ~IDSPPlugin() = default;
+};
+
+}  // namespace Mpd_ns
