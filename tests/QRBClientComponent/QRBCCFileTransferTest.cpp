@@ -95,8 +95,10 @@ TEST_F(FileTransferTest, SentFilesGoInBlocksOfAtMost250BytesAndReadBackEqual) {
     const std::vector<std::uint8_t> file = Pattern(c.size);
     Platform::MemoryStream stream(file);
     std::vector<int> progress;
-    client->OnProgress = [&](TQRBCommunicationClient*, int bytes, int, int total) {
+    std::vector<std::uint32_t> intervals;  // the polling timer's while a file is read
+    client->OnProgress = [&](TQRBCommunicationClient* sender, int bytes, int, int total) {
       if (total == static_cast<int>(c.size)) progress.push_back(bytes);
+      intervals.push_back(sender->GetTimerInterval());
     };
     ASSERT_EQ(client->SendFile(stream, "#Config"), 0u) << Narrow(client->GetErrorMsg());
     EXPECT_EQ(client->GetErrorMsg(), L"");
@@ -128,8 +130,12 @@ TEST_F(FileTransferTest, SentFilesGoInBlocksOfAtMost250BytesAndReadBackEqual) {
 
     // Read back into a stream that held something else.
     Platform::MemoryStream back(std::vector<std::uint8_t>(900, 0xEE));
+    intervals.clear();
     EXPECT_EQ(client->ReadFile(back, "#Config"), 0u) << Narrow(client->GetErrorMsg());
     EXPECT_EQ(back.Bytes(), file);
+    EXPECT_EQ(client->GetTimerInterval(), 20u);
+    EXPECT_EQ(intervals.empty(), c.size == 0);
+    for (const std::uint32_t interval : intervals) EXPECT_EQ(interval, 2u);
     // The program's verdict on the read: status 0 in a block of length 10.
     const auto verdicts = SentOf(simulator, kEndID);
     ASSERT_EQ(verdicts.size(), 2u);
