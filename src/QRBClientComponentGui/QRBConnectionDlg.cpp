@@ -82,25 +82,17 @@ QStringList TQRBConnectionDlg::RowTexts(int index) {
   return texts;
 }
 
+TQRBConnectionDlgBase::TRowDevice TQRBConnectionDlg::RowDevice(int index) {
+  const TAnnouncement device = Announcement(devices_[static_cast<std::size_t>(index)]);
+  return {device.PID, device.DID, device.serial};
+}
+
 bool TQRBConnectionDlg::SetDeviceAddr(TDeviceAddr& addr) {
   switch (addr.CK) {
-    case dckBroadcast: {
-      SelectionRadio->setChecked(true);
-      if (!GetOwnerClient()) return false;
-      for (std::size_t i = 0; i < devices_.size(); ++i) {
-        const TAnnouncement device = Announcement(devices_[i]);
-        if (device.PID != addr.PID || device.DID != addr.DID) continue;
-        if (addr.MAC != 0 && (device.serial & 0xFFFFFFu) != (addr.MAC & 0xFFFFFFu)) continue;
-        SelectRow(static_cast<int>(i));
-        return true;
-      }
-      SelectRow(-1);
-      return false;
-    }
+    case dckBroadcast:
+      return ShowBroadcast(addr);
     case dckFixedIP:
-      FixedIPRadio->setChecked(true);
-      IPEdit->setText(QString::fromStdWString(Qrbutil_ns::FormatIPAddress(addr.IP)));
-      return true;
+      return ShowFixedIP(addr);
     case dckCOMPort:
       COMPortRadio->setChecked(true);
       COMPortCombo->setCurrentIndex(static_cast<int>(addr.GetCOMPort()) - 1);
@@ -123,11 +115,7 @@ bool TQRBConnectionDlg::GetDeviceAddr(TDeviceAddr& addr) {
     addr.Name.SetText(device.name);
     return true;
   }
-  if (FixedIPRadio->isChecked()) {
-    addr.CK = dckFixedIP;
-    addr.IP = Qrbutil_ns::ParseIPAddress(IPEdit->text().toStdWString());
-    return true;
-  }
+  if (FixedIPRadio->isChecked()) return ChooseFixedIP(addr);
   if (COMPortRadio->isChecked()) {
     addr.CK = dckCOMPort;
     addr.SetCOMPort(static_cast<std::uint8_t>(COMPortCombo->currentIndex() + 1));

@@ -23,6 +23,7 @@ class TQRBConnectionDlg : public TQRBConnectionDlgBase {
  protected:
   int ReadDevices() override;
   QStringList RowTexts(int index) override;
+  TRowDevice RowDevice(int index) override;
 
  private:
   std::vector<Qrbcslib_ns::TUDPMsg> devices_;

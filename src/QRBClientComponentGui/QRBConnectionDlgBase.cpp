@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "Platform/Text.h"
+#include "QRBCSLib/DeviceAddr.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/Util.h"
 
 namespace {
 
@@ -219,6 +221,33 @@ void TQRBConnectionDlgBase::RefreshList() {
   while (DeviceList->topLevelItemCount() > count) delete DeviceList->takeTopLevelItem(count);
   SelectRow(selected < count ? selected : -1);
   DeviceList->viewport()->update();
+}
+
+bool TQRBConnectionDlgBase::ShowBroadcast(const Qrbcslib_ns::TDeviceAddr& addr) {
+  SelectionRadio->setChecked(true);
+  if (!client_) return false;
+  // The first device of the address; serial number 0 stands for any.
+  for (int row = 0; row < DeviceList->topLevelItemCount(); ++row) {
+    const TRowDevice device = RowDevice(row);
+    if (device.PID != addr.PID || device.DID != addr.DID) continue;
+    if (addr.MAC != 0 && (device.serial & 0xFFFFFFu) != (addr.MAC & 0xFFFFFFu)) continue;
+    SelectRow(row);
+    return true;
+  }
+  SelectRow(-1);
+  return false;
+}
+
+bool TQRBConnectionDlgBase::ShowFixedIP(const Qrbcslib_ns::TDeviceAddr& addr) {
+  FixedIPRadio->setChecked(true);
+  IPEdit->setText(QString::fromStdWString(Qrbutil_ns::FormatIPAddress(addr.IP)));
+  return true;
+}
+
+bool TQRBConnectionDlgBase::ChooseFixedIP(Qrbcslib_ns::TDeviceAddr& addr) {
+  addr.CK = Qrbcslib_ns::dckFixedIP;
+  addr.IP = Qrbutil_ns::ParseIPAddress(IPEdit->text().toStdWString());
+  return true;
 }
 
 void TQRBConnectionDlgBase::FormShow() {

@@ -58,6 +58,17 @@ class TQRBConnectionDlgBase : public QDialog, public IQRBConnectionDialog {
   // Reads the devices into the dialog's own list; answers how many there are.
   virtual int ReadDevices() = 0;
   virtual QStringList RowTexts(int index) = 0;
+  // What a broadcast address is matched with: the row's project ID, device ID, serial number.
+  struct TRowDevice {
+    std::uint32_t PID = 0;
+    std::uint32_t DID = 0;
+    std::uint32_t serial = 0;
+  };
+  virtual TRowDevice RowDevice(int index) = 0;
+  // The address kinds both dialogs show and choose alike.
+  bool ShowBroadcast(const Qrbcslib_ns::TDeviceAddr& addr);
+  bool ShowFixedIP(const Qrbcslib_ns::TDeviceAddr& addr);
+  bool ChooseFixedIP(Qrbcslib_ns::TDeviceAddr& addr);
   // The selected row, -1 none; selecting -1 clears the selection.
   int SelectedRow() const;
   void SelectRow(int index);

@@ -50,25 +50,17 @@ QStringList TQRBConnectionDlgV6::RowTexts(int index) {
   return texts;
 }
 
+TQRBConnectionDlgBase::TRowDevice TQRBConnectionDlgV6::RowDevice(int index) {
+  IBCDevice* device = (*devices_)[static_cast<std::uint32_t>(index)]->GetDevice();
+  return {device->GetPID(), device->GetDID(), device->GetMAC()};
+}
+
 bool TQRBConnectionDlgV6::SetDeviceAddr(TDeviceAddr& addr) {
   switch (addr.CK) {
-    case dckBroadcast: {
-      SelectionRadio->setChecked(true);
-      if (!GetOwnerClient()) return false;
-      for (std::uint32_t i = 0; i < devices_->Size(); ++i) {
-        IBCDevice* device = (*devices_)[i]->GetDevice();
-        if (device->GetPID() != addr.PID || device->GetDID() != addr.DID) continue;
-        if (addr.MAC != 0 && (device->GetMAC() & 0xFFFFFFu) != (addr.MAC & 0xFFFFFFu)) continue;
-        SelectRow(static_cast<int>(i));
-        return true;
-      }
-      SelectRow(-1);
-      return false;
-    }
+    case dckBroadcast:
+      return ShowBroadcast(addr);
     case dckFixedIP:
-      FixedIPRadio->setChecked(true);
-      IPEdit->setText(QString::fromStdWString(Qrbutil_ns::FormatIPAddress(addr.IP)));
-      return true;
+      return ShowFixedIP(addr);
     default:
       return false;
   }
@@ -82,10 +74,6 @@ bool TQRBConnectionDlgV6::GetDeviceAddr(TDeviceAddr& addr) {
     addr.CopyFrom(&chosen, nullptr);
     return true;
   }
-  if (FixedIPRadio->isChecked()) {
-    addr.CK = dckFixedIP;
-    addr.IP = Qrbutil_ns::ParseIPAddress(IPEdit->text().toStdWString());
-    return true;
-  }
+  if (FixedIPRadio->isChecked()) return ChooseFixedIP(addr);
   return false;
 }

@@ -23,6 +23,7 @@ class TQRBConnectionDlgV6 : public TQRBConnectionDlgBase {
  protected:
   int ReadDevices() override;
   QStringList RowTexts(int index) override;
+  TRowDevice RowDevice(int index) override;
 
  private:
   std::unique_ptr<Qrbcslib_ns::TUDPMsgsV6> devices_;

@@ -167,6 +167,13 @@ TEST_F(FileTransferTest, AMebibyteWaitsItsRoundsAndSumsItsBytes) {
   EXPECT_EQ(client->ReadFile(back, "#Config"), 0u);
   EXPECT_EQ(back.Bytes(), file);
   EXPECT_EQ(client->GetBytesSum(), 2u * 1048576u);
+
+  // From 257 times 65535 bytes on the wait is limited to 51900 rounds.
+  Platform::MemoryStream large(Pattern(257u * 65535u));
+  const auto limited = QrbTest::CaptureLog([&] { result = client->SendFile(large, "large.bin"); });
+  EXPECT_EQ(result, 0u);
+  EXPECT_TRUE(QrbTest::AnyContains(limited, L"SendFile Time to wait for write/burn limited! FileSize(16842495) WaitTime(519)s"));
+  EXPECT_EQ(lastTotal, 51900);
 }
 
 TEST_F(FileTransferTest, AStoringDeviceIsWaitedForAndItsFinalStatusCounts) {
