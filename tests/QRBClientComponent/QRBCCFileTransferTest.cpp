@@ -332,3 +332,29 @@ TEST_F(FileTransferTest, ANameThatDoesNotFitAStartBlockIsRefusedUnsent) {
   // 244 bytes fit: the device has no such file.
   EXPECT_EQ(client->ReadFile(stream, std::string(244, 'n')), 0x82010002u);
 }
+
+// The data blocks of another transfer (another tag) do not reach the file.
+TEST_F(FileTransferTest, BlocksOfAParallelTransferAreSkipped) {
+  CcTest::InProcessSimulator simulator(CcTest::kDeviceScenario);
+  auto client = CcTest::ConnectedClient();
+  client->SetTicksRead(150);
+  const std::vector<std::uint8_t> file = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  const std::uint32_t crc = Qrbutil_ns::CalcCrc32(file.data(), file.size());
+  std::vector<std::uint8_t> mine = {0, 0, 0, 0, 4};
+  mine.insert(mine.end(), file.begin(), file.end());
+  Qrbcssim_ns::TSimBlockAnswer answer;
+  answer.ID = kStartID;
+  answer.Data = {0, 0, 0, 0, 0, 0x72};
+  answer.Reply = {CcTest::SimBlock(kStartID, {0, 0, 0, 0, 4, 0x72, 0, 0, 0, 10, 0}),
+                  CcTest::SimBlock(kDataID, {0, 0, 0, 0, 9, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'}),
+                  CcTest::SimBlock(kEndID, {0, 0, 0, 0, 9, 1, 2, 3, 4}),
+                  CcTest::SimBlock(kDataID, mine),
+                  CcTest::SimBlock(kEndID, {0, 0, 0, 0, 4, static_cast<std::uint8_t>(crc >> 24),
+                                            static_cast<std::uint8_t>(crc >> 16), static_cast<std::uint8_t>(crc >> 8),
+                                            static_cast<std::uint8_t>(crc)})};
+  simulator->SetAnswers({answer});
+  Platform::MemoryStream stream;
+  EXPECT_EQ(client->ReadFile(stream, "#Config"), 0u) << Narrow(client->GetErrorMsg());
+  EXPECT_EQ(stream.Bytes(), file);
+  ExpectFrameUndone(*client, false, 20);
+}
