@@ -17,6 +17,11 @@ namespace {
 // past the frame limit.
 constexpr Json::ArrayIndex kMaxEntries = 2000;
 constexpr std::size_t kMaxText = 32767;
+// A scenario's file, given as bytes or filled to a size.
+constexpr std::uint32_t kMaxFileBytes = 16u * 1024u * 1024u;
+// All files of a scenario together, so that a short text cannot ask for much memory.
+constexpr std::uint64_t kMaxScenarioFileBytes = 64u * 1024u * 1024u;
+thread_local std::uint64_t t_scenarioFileBytes = 0;
 
 struct TReadError {
   std::wstring message;
@@ -72,6 +77,29 @@ void CheckObject(const Json::Value& value, const std::string& where) {
   if (!value.isObject()) Fail(where, "expected an object");
 }
 
+std::vector<std::uint8_t> Bytes(const Json::Value& object, const std::string& where, std::size_t limit);
+
+bool Flag(const Json::Value& object, const char* key, const std::string& where) {
+  if (!object[key].isBool()) Fail(where + "." + key, "expected true or false");
+  return object[key].asBool();
+}
+
+// A file's bytes from "data" and "text", then, with "size", repeated (or the numbers 0 to 255
+// counted on) up to that size.
+std::vector<std::uint8_t> FileBytes(const Json::Value& value, const std::string& where) {
+  std::vector<std::uint8_t> bytes = Bytes(value, where, kMaxFileBytes);
+  if (value.isMember("size")) {
+    const std::uint32_t size = Number(value["size"], where + ".size");
+    if (size > kMaxFileBytes) Fail(where + ".size", "at most 16 MiB");
+    if ((t_scenarioFileBytes += size) > kMaxScenarioFileBytes) Fail(where + ".size", "at most 64 MiB of files in all");
+    const std::vector<std::uint8_t> pattern = bytes;
+    bytes.resize(size);
+    for (std::uint32_t i = static_cast<std::uint32_t>(std::min<std::size_t>(pattern.size(), size)); i < size; ++i)
+      bytes[i] = pattern.empty() ? static_cast<std::uint8_t>(i * 7 + i / 251) : pattern[i % pattern.size()];
+  }
+  return bytes;
+}
+
 TSimDevice ReadDevice(const Json::Value& value, const std::string& where) {
   CheckObject(value, where);
   TSimDevice device;
@@ -86,6 +114,15 @@ TSimDevice ReadDevice(const Json::Value& value, const std::string& where) {
   if (value.isMember("port")) device.Port = Number(value["port"], where + ".port");
   if (value.isMember("ts")) device.TS = Number(value["ts"], where + ".ts");
   if (value.isMember("comPort")) device.COMPort = static_cast<std::int32_t>(Number(value["comPort"], where + ".comPort") & 0xFF);
+  const Json::Value& files = Array(value, "files", where);
+  for (Json::ArrayIndex i = 0; i < files.size(); ++i) {
+    const std::string at = where + ".files[" + std::to_string(i) + "]";
+    CheckObject(files[i], at);
+    const std::wstring name = Text(files[i]["name"], at + ".name");
+    const std::string bytes = Platform::ToCp1252(name);
+    if (bytes.empty() || bytes.size() > 244) Fail(at + ".name", "expected 1 to 244 characters");
+    device.Files[bytes] = FileBytes(files[i], at);
+  }
   return device;
 }
 
@@ -99,6 +136,7 @@ TSimLegacy ReadLegacy(const Json::Value& value, const std::string& where) {
   if (value.isMember("ts")) legacy.TS = Number(value["ts"], where + ".ts");
   if (value.isMember("name")) legacy.Name = Platform::ToCp1252(Text(value["name"], where + ".name"));
   if (legacy.Name.size() > 10) Fail(where + ".name", "at most 10 characters");
+  if (value.isMember("valid")) legacy.Valid = Flag(value, "valid", where);
   return legacy;
 }
 
@@ -203,6 +241,31 @@ void ReadFaultsValue(const Json::Value& value, TSimFaults& faults, const std::st
   if (value.isMember("dropAfter")) faults.DropAfter = Number(value["dropAfter"], where + ".dropAfter");
   faults.SendStates = ReadStates(value, "sendStates", where);
   faults.ReadStates = ReadStates(value, "readStates", where);
+  if (value.isMember("transfer")) {
+    const Json::Value& transfer = value["transfer"];
+    const std::string at = where + ".transfer";
+    CheckObject(transfer, at);
+    TSimTransferFaults& t = faults.Transfer;
+    if (transfer.isMember("noStartAnswer")) t.NoStartAnswer = Flag(transfer, "noStartAnswer", at);
+    if (transfer.isMember("startStatus")) t.StartStatus = Identifier(transfer["startStatus"], at + ".startStatus");
+    if (transfer.isMember("startText")) {
+      t.StartText = Platform::ToCp1252(Text(transfer["startText"], at + ".startText"));
+      if (t.StartText.size() > 244) Fail(at + ".startText", "at most 244 characters");
+    }
+    if (transfer.isMember("dropBlock")) t.DropBlock = Number(transfer["dropBlock"], at + ".dropBlock");
+    if (transfer.isMember("noEndAnswer")) t.NoEndAnswer = Flag(transfer, "noEndAnswer", at);
+    if (transfer.isMember("wrongCrc")) t.WrongCrc = Flag(transfer, "wrongCrc", at);
+    if (transfer.isMember("storing")) {
+      t.Storing = Number(transfer["storing"], at + ".storing");
+      if (t.Storing > 2000) Fail(at + ".storing", "at most 2000 answers");
+    }
+    if (transfer.isMember("storingDelay")) {
+      t.StoringDelay = Number(transfer["storingDelay"], at + ".storingDelay");
+      if (t.StoringDelay > 1000) Fail(at + ".storingDelay", "at most 1000 ms");
+    }
+    if (transfer.isMember("storingEndless")) t.StoringEndless = Flag(transfer, "storingEndless", at);
+    if (transfer.isMember("hangUp")) t.HangUp = Flag(transfer, "hangUp", at);
+  }
 }
 
 Json::Value Parse(const std::string& text) {
@@ -224,6 +287,7 @@ bool ReadScenario(const std::string& text, TSimScenario& scenario, std::wstring&
   try {
     const Json::Value root = Parse(text);
     CheckObject(root, "scenario");
+    t_scenarioFileBytes = 0;
     TSimScenario result;
     if (root.isMember("version")) result.Version = Dotted(root["version"], "version");
     if (root.isMember("location")) result.Location = Text(root["location"], "location");

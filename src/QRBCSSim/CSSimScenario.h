@@ -22,6 +22,8 @@ struct TSimDevice {
   std::uint32_t Port = 2009;
   std::uint32_t TS = 0;
   std::int32_t COMPort = -1;  // the serial port it hangs on; -1 none
+  // The device's files by name, which transfers read and write; "#Config" is always there.
+  std::map<std::string, std::vector<std::uint8_t>> Files;
 };
 
 struct TSimLegacy {
@@ -31,6 +33,7 @@ struct TSimLegacy {
   std::uint32_t PID = 0;
   std::uint32_t TS = 0;
   std::string Name;
+  bool Valid = true;  // the record's valid flag; a record without it is listed by no dialog
 };
 
 struct TSimLogic {
@@ -73,6 +76,20 @@ struct TSimRawMessage {
   std::vector<std::uint8_t> Payload;
 };
 
+// Faults of the devices' file transfers.
+struct TSimTransferFaults {
+  bool NoStartAnswer = false;     // start requests are taken and never answered
+  std::uint32_t StartStatus = 0;  // start requests are answered with this status ...
+  std::string StartText;          // ... and this text
+  std::uint32_t DropBlock = 0;    // this data block (1 = the first) is neither sent nor taken
+  bool NoEndAnswer = false;       // the end of a transfer gets no answer
+  bool WrongCrc = false;          // the end block of a file read carries a wrong CRC-32
+  std::uint32_t Storing = 0;      // "still storing" answers before the final status of a write
+  std::uint32_t StoringDelay = 20;  // milliseconds between them
+  bool StoringEndless = false;    // "still storing" goes on and no final status follows
+  bool HangUp = false;            // a transfer left unanswered also ends the device connection
+};
+
 struct TSimFaults {
   bool Refuse = false;         // connections are closed as soon as they are accepted
   bool AccessDenied = false;   // every interface object is refused with access denied
@@ -82,6 +99,7 @@ struct TSimFaults {
   // The server states of the next device sends and device reads, one per call (0: as usual).
   std::vector<std::int32_t> SendStates;
   std::vector<std::int32_t> ReadStates;
+  TSimTransferFaults Transfer;
 };
 
 struct TSimScenario {

@@ -16,6 +16,7 @@
 #include "QRBCSLib/DeviceAddr.h"
 #include "QRBCSLib/UDPMsgV6.h"
 #include "QRBData/BinaryFilter.h"
+#include "QRBUtil/Crc32.h"
 
 using namespace Qrbcslib_ns;
 
@@ -40,7 +41,45 @@ constexpr std::uint32_t kDeviceInfoID = 0x9A000004u;
 constexpr std::size_t kMaxQueuedBlocks = 100000;
 constexpr std::size_t kMaxSentKept = 100000;
 
+// The file transfer's blocks and the statuses the simulated devices answer with.
+constexpr std::uint32_t kTransferStartID = 0x99000000u;
+constexpr std::uint32_t kTransferDataID = 0x98000000u;
+constexpr std::uint32_t kTransferEndID = 0x99000001u;
+constexpr std::uint8_t kTransferRead = 0x72;
+constexpr std::uint8_t kTransferWrite = 0x77;
+constexpr std::uint32_t kTransferChunk = 250;
+constexpr std::uint32_t kStatusStoring = 0x82010001u;
+constexpr std::uint32_t kStatusNotFound = 0x82010002u;
+constexpr std::uint32_t kStatusTooLarge = 0x82010003u;
+constexpr std::uint32_t kStatusChecksum = 0x82010004u;
+constexpr std::uint32_t kStatusDirection = 0x82010005u;
+// A device stores files up to this size; a larger one it refuses at the start.
+constexpr std::uint32_t kMaxStoredFile = 64u * 1024u * 1024u;
+// An endless storing sends so many "still storing" answers.
+constexpr std::uint32_t kEndlessStoring = 2000;
+
 std::uint64_t NowMs() { return TCSSocket::NowMs(); }
+
+std::uint32_t BlockU32(const QRBCANBlock& block, int at) {
+  return static_cast<std::uint32_t>(block.Data[at]) << 24 | static_cast<std::uint32_t>(block.Data[at + 1]) << 16 |
+         static_cast<std::uint32_t>(block.Data[at + 2]) << 8 | block.Data[at + 3];
+}
+
+// A start or end answer: status, tag, for a start the direction and size, then the text.
+TSimBlock TransferAnswer(std::uint32_t id, std::uint32_t status, std::uint8_t tag, std::uint8_t direction,
+                         std::uint32_t size, const std::string& text) {
+  TSimBlock block;
+  block.ID = id;
+  block.Data.resize(11);
+  for (int i = 0; i < 4; ++i) block.Data[i] = static_cast<std::uint8_t>(status >> (24 - 8 * i));
+  block.Data[4] = tag;
+  block.Data[5] = direction;
+  for (int i = 0; i < 4; ++i) block.Data[6 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+  const std::size_t length = std::min<std::size_t>(text.size(), 255 - 11);
+  block.Data[10] = static_cast<std::uint8_t>(length);
+  block.Data.insert(block.Data.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+  return block;
+}
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -87,8 +126,11 @@ std::vector<std::uint8_t> LogicPayload(const TSimLogic& logic) {
 }
 
 std::vector<std::uint8_t> LegacyBytes(const TSimLegacy& legacy) {
-  const TUDPMsg record = MakeLegacyBroadcastRecord({legacy.IP, legacy.MAC, static_cast<std::uint8_t>(legacy.DID),
-                                                    legacy.PID, legacy.TS, legacy.Name});
+  TUDPMsg record = MakeLegacyBroadcastRecord({legacy.IP, legacy.MAC, static_cast<std::uint8_t>(legacy.DID),
+                                              legacy.PID, legacy.TS, legacy.Name});
+  // The announcement's valid flag follows its name (16 bits).
+  const std::uint16_t valid = legacy.Valid ? 1 : 0;
+  std::memcpy(record.Data + 30, &valid, sizeof valid);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
   return std::vector<std::uint8_t>(bytes, bytes + sizeof record);
 }
@@ -133,6 +175,10 @@ std::vector<std::uint8_t> DeviceMessageBytes(const TSimDevice& device) {
 TCSSimulator::TCSSimulator(TSimScenario scenario, bool controlChannel)
     : scenario_(std::move(scenario)), controlChannel_(controlChannel) {
   BuildBroadcastLists();
+  for (const TSimDevice& device : scenario_.Devices) {
+    files_.push_back(device.Files);
+    files_.back().try_emplace("#Config");
+  }
 }
 
 void TCSSimulator::BuildBroadcastLists() {
@@ -257,6 +303,153 @@ void TCSSimulator::SetFaults(const TSimFaults& faults) {
   versionQueries_ = 0;
 }
 
+void TCSSimulator::SetAnswers(std::vector<TSimBlockAnswer> answers) {
+  std::lock_guard lock(mutex_);
+  scenario_.Answers = std::move(answers);
+}
+
+bool TCSSimulator::DeviceFile(std::size_t device, const std::string& name, std::vector<std::uint8_t>& data) {
+  std::lock_guard lock(mutex_);
+  if (device >= files_.size()) return false;
+  auto found = files_[device].find(name);
+  if (found == files_[device].end()) return false;
+  data = found->second;
+  return true;
+}
+
+void TCSSimulator::SetDeviceFile(std::size_t device, const std::string& name, std::vector<std::uint8_t> data) {
+  std::lock_guard lock(mutex_);
+  if (device < files_.size()) files_[device][name] = std::move(data);
+}
+
+void TCSSimulator::HangUp(std::uint32_t handle) {
+  connected_.erase(handle);
+  inbox_.erase(handle);
+  transfers_.erase(handle);
+}
+
+void TCSSimulator::TransferBlock(std::uint32_t handle, const QRBCANBlock& block) {
+  if (block.ID == kTransferStartID) {
+    TransferStart(handle, block);
+    return;
+  }
+  auto found = transfers_.find(handle);
+  if (found == transfers_.end() || block.Len < 5 || block.Data[4] != found->second.tag) return;
+  TTransfer& transfer = found->second;
+  if (block.ID == kTransferEndID) {
+    TransferEnd(handle, block);
+    return;
+  }
+  if (!transfer.writing) return;
+  if (++transfer.blocks == scenario_.Faults.Transfer.DropBlock) return;
+  const std::uint32_t offset = BlockU32(block, 0);
+  const std::uint32_t chunk = block.Len - 5u;
+  if (offset > transfer.size || chunk > transfer.size - offset) return;
+  if (transfer.data.size() < offset + chunk) transfer.data.resize(offset + chunk);
+  std::memcpy(transfer.data.data() + offset, block.Data + 5, chunk);
+}
+
+void TCSSimulator::TransferStart(std::uint32_t handle, const QRBCANBlock& block) {
+  const TSimTransferFaults& faults = scenario_.Faults.Transfer;
+  transfers_.erase(handle);
+  if (block.Len < 11 || 11 + block.Data[10] > block.Len) return;
+  if (faults.NoStartAnswer) {
+    if (faults.HangUp) HangUp(handle);
+    return;
+  }
+  auto device = connected_.find(handle);
+  if (device == connected_.end() || device->second >= files_.size()) return;
+  const std::uint8_t direction = block.Data[5];
+  const std::string name(reinterpret_cast<const char*>(block.Data + 11), block.Data[10]);
+  if (faults.StartStatus != 0) {
+    QueueLocked(handle, TransferAnswer(kTransferStartID, faults.StartStatus, 0, direction, 0, faults.StartText), block.H);
+    return;
+  }
+  if (++lastTag_ == 0) lastTag_ = 1;
+  TTransfer transfer;
+  transfer.tag = lastTag_;
+  transfer.name = name;
+  std::map<std::string, std::vector<std::uint8_t>>& files = files_[device->second];
+  if (direction == kTransferWrite) {
+    transfer.writing = true;
+    transfer.size = BlockU32(block, 6);
+    if (transfer.size > kMaxStoredFile) {
+      QueueLocked(handle, TransferAnswer(kTransferStartID, kStatusTooLarge, transfer.tag, direction, 0, "File too large"),
+                  block.H);
+      return;
+    }
+    QueueLocked(handle, TransferAnswer(kTransferStartID, 0, transfer.tag, direction, 0, ""), block.H);
+    transfers_[handle] = std::move(transfer);
+    return;
+  }
+  if (direction != kTransferRead) {
+    QueueLocked(handle, TransferAnswer(kTransferStartID, kStatusDirection, transfer.tag, direction, 0, "Unknown direction"),
+                block.H);
+    return;
+  }
+  auto file = files.find(name);
+  if (file == files.end()) {
+    QueueLocked(handle, TransferAnswer(kTransferStartID, kStatusNotFound, transfer.tag, direction, 0, "File not found"),
+                block.H);
+    return;
+  }
+  const std::vector<std::uint8_t>& data = file->second;
+  const auto size = static_cast<std::uint32_t>(data.size());
+  QueueLocked(handle, TransferAnswer(kTransferStartID, 0, transfer.tag, direction, size, ""), block.H);
+  std::uint32_t count = 0;
+  for (std::uint32_t offset = 0; offset < size; offset += kTransferChunk) {
+    if (++count == faults.DropBlock) continue;
+    TSimBlock chunk;
+    chunk.ID = kTransferDataID;
+    for (int i = 0; i < 4; ++i) chunk.Data.push_back(static_cast<std::uint8_t>(offset >> (24 - 8 * i)));
+    chunk.Data.push_back(transfer.tag);
+    const std::uint32_t length = std::min(kTransferChunk, size - offset);
+    chunk.Data.insert(chunk.Data.end(), data.begin() + offset, data.begin() + offset + length);
+    QueueLocked(handle, chunk, block.H);
+  }
+  if (faults.NoEndAnswer) {
+    if (faults.HangUp) HangUp(handle);
+    return;
+  }
+  std::uint32_t crc = data.empty() ? 0 : Qrbutil_ns::CalcCrc32(data.data(), data.size());
+  if (faults.WrongCrc) crc = ~crc;
+  TSimBlock end;
+  end.ID = kTransferEndID;
+  end.Data = {0, 0, 0, 0, transfer.tag};
+  for (int i = 0; i < 4; ++i) end.Data.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+  QueueLocked(handle, end, block.H);
+  transfers_[handle] = std::move(transfer);
+}
+
+void TCSSimulator::TransferEnd(std::uint32_t handle, const QRBCANBlock& block) {
+  TTransfer transfer = std::move(transfers_[handle]);
+  transfers_.erase(handle);
+  // The end of a read is the program's verdict: nothing to answer.
+  if (!transfer.writing || block.Len < 9) return;
+  const TSimTransferFaults& faults = scenario_.Faults.Transfer;
+  if (faults.NoEndAnswer) {
+    if (faults.HangUp) HangUp(handle);
+    return;
+  }
+  const std::uint32_t crc =
+      transfer.data.empty() ? 0 : Qrbutil_ns::CalcCrc32(transfer.data.data(), transfer.data.size());
+  const bool whole = transfer.data.size() == transfer.size && crc == BlockU32(block, 5);
+  const std::uint32_t storing = faults.StoringEndless ? kEndlessStoring : faults.Storing;
+  for (std::uint32_t i = 0; i < storing; ++i) {
+    TSimBlock answer = TransferAnswer(kTransferEndID, kStatusStoring, transfer.tag, 0, 0, "");
+    answer.Delay = std::min<std::uint32_t>(i * faults.StoringDelay, 60000);
+    QueueLocked(handle, answer, block.H);
+  }
+  if (faults.StoringEndless) return;
+  TSimBlock last = whole ? TransferAnswer(kTransferEndID, 0, transfer.tag, 0, 0, "")
+                          : TransferAnswer(kTransferEndID, kStatusChecksum, transfer.tag, 0, 0, "Checksum error");
+  last.Delay = std::min<std::uint32_t>(storing * faults.StoringDelay, 60000);
+  QueueLocked(handle, last, block.H);
+  auto device = connected_.find(handle);
+  if (whole && device != connected_.end() && device->second < files_.size())
+    files_[device->second][transfer.name] = std::move(transfer.data);
+}
+
 void TCSSimulator::QueueLocked(std::uint32_t handle, const TSimBlock& source, std::uint8_t requestTag) {
   std::deque<TQueuedBlock>& queue = inbox_[handle];
   if (queue.size() >= kMaxQueuedBlocks) return;
@@ -296,6 +489,10 @@ void TCSSimulator::AnswerSentBlock(std::uint32_t handle, const QRBCANBlock& bloc
       continue;
     if (entry.Drop) return;
     for (const TSimBlock& reply : entry.Reply) QueueLocked(handle, reply, block.H);
+    return;
+  }
+  if (block.ID == kTransferStartID || block.ID == kTransferDataID || block.ID == kTransferEndID) {
+    TransferBlock(handle, block);
     return;
   }
   if (block.ID != kDeviceInfoID) return;
@@ -436,8 +633,7 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
   }
   switch (method) {
     case csmCloseConnection:
-      connected_.erase(handle);
-      inbox_.erase(handle);
+      HangUp(handle);
       Answer(answer, CS_S_OK, kOK);
       return true;
     case csmSetFilter: {
@@ -455,12 +651,13 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
       }
       const TSimDevice* device = FindDevice(*address.Bytes());
       if (!device) {
-        connected_.erase(handle);
+        HangUp(handle);
         Answer(answer, CS_S_OK, kRecipientUnknown);
         return true;
       }
       connected_[handle] = static_cast<std::uint32_t>(device - scenario_.Devices.data());
       inbox_[handle].clear();
+      transfers_.erase(handle);
       for (const TSimBlock& block : scenario_.Unsolicited) QueueLocked(handle, block, 0);
       Answer(answer, CS_S_OK, kOK);
       return true;

@@ -55,6 +55,11 @@ class TCSSimulator {
   void QueueLegacyRecord(const TUDPMsg& record);
   // Replaces the faults (as the control channel does).
   void SetFaults(const TSimFaults& faults);
+  // Replaces the table of answers to sent blocks (which comes before the devices' transfers).
+  void SetAnswers(std::vector<TSimBlockAnswer> answers);
+  // A file of the device (by its index in the scenario); false when it has none of the name.
+  bool DeviceFile(std::size_t device, const std::string& name, std::vector<std::uint8_t>& data);
+  void SetDeviceFile(std::size_t device, const std::string& name, std::vector<std::uint8_t> data);
 
  private:
   struct TQueuedBlock {
@@ -67,6 +72,11 @@ class TCSSimulator {
   // When the handle's next block is due; 0 when none is queued.
   std::uint64_t NextDue(std::uint32_t handle);
   void AnswerSentBlock(std::uint32_t handle, const QRBCANBlock& block);
+  // The start, data and end blocks of a file transfer with the handle's device.
+  void TransferBlock(std::uint32_t handle, const QRBCANBlock& block);
+  void TransferStart(std::uint32_t handle, const QRBCANBlock& block);
+  void TransferEnd(std::uint32_t handle, const QRBCANBlock& block);
+  void HangUp(std::uint32_t handle);
 
   bool HandleLocked(TSimConnection& connection, const std::vector<std::uint8_t>& request,
                     std::vector<std::uint8_t>& answer);
@@ -88,6 +98,18 @@ class TCSSimulator {
   std::vector<QRBCANBlock> sentBlocks_;
   std::vector<TSimRawMessage> sentMessages_;
   std::deque<TUDPMsg> pendingRecords_;
+  // The file transfer of each handle, the files of each device, the last tag handed out.
+  struct TTransfer {
+    bool writing = false;
+    std::uint8_t tag = 0;
+    std::string name;
+    std::uint32_t size = 0;
+    std::vector<std::uint8_t> data;
+    std::uint32_t blocks = 0;  // data blocks seen
+  };
+  std::map<std::uint32_t, TTransfer> transfers_;
+  std::vector<std::map<std::string, std::vector<std::uint8_t>>> files_;
+  std::uint8_t lastTag_ = 0;
 };
 
 // The bytes of a device's V6 broadcast message (serialised as the server lists it).

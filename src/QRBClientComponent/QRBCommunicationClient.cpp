@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -663,4 +664,44 @@ std::wstring TQRBCommunicationClient::GetDeviceNameByIP(std::uint32_t ip) {
   auto found = nameCache_.find(ip);
   if (found != nameCache_.end() && !found->second.empty()) return found->second;
   return Qrbutil_ns::FormatIPAddress(ip);
+}
+
+// ---- the device-selection dialog
+
+namespace {
+
+std::mutex g_dialogFactoryMutex;
+TConnectionDialogFactory g_dialogFactory;
+
+}  // namespace
+
+void SetConnectionDialogFactory(TConnectionDialogFactory factory) {
+  std::lock_guard lock(g_dialogFactoryMutex);
+  g_dialogFactory = std::move(factory);
+}
+
+int TQRBCommunicationClient::ShowConnectionDialog(TDeviceAddr& addr, bool fallBack) {
+  Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::ShowConnectionDialog");
+  constexpr int kResultOK = 1;
+  constexpr int kResultCancel = 2;
+  constexpr int kResultNo = 7;
+  if (status_ == dcsCOMInitializationFailed) return kResultNo;
+  TConnectionDialogFactory factory;
+  {
+    std::lock_guard lock(g_dialogFactoryMutex);
+    factory = g_dialogFactory;
+  }
+  std::unique_ptr<IQRBConnectionDialog> dialog = factory ? factory(this, deviceGeneration_) : nullptr;
+  if (!dialog) {
+    Log(kLogWarning, Prefix() + L"ShowConnectionDialog - no dialog to show, nothing chosen");
+    return kResultCancel;
+  }
+  if (!dialogCaption_.empty()) dialog->SetCaption(dialogCaption_);
+  if (!dialog->SetDeviceAddr(addr) && fallBack) dialog->SetDeviceAddr(*deviceAddr_);
+  const int result = dialog->ShowModal();
+  if (result == kResultOK) {
+    dialog->GetDeviceAddr(addr);
+    deviceAddr_->CopyFrom(&addr, nullptr);
+  }
+  return result;
 }

@@ -25,6 +25,7 @@ class TBlockObject;
 }
 
 namespace Platform {
+class Stream;
 class Variant;
 }
 
@@ -86,6 +87,17 @@ inline constexpr std::uint32_t QRBCC_MSG_NOT_RESPONDING = 0xA1010003u;
 inline constexpr std::uint32_t QRBCC_MSG_UPDATE_FAILED = 0xA1010007u;
 inline constexpr std::uint32_t QRBCC_MSG_COM_ERROR = 0xA1010008u;
 
+// The results of the file transfers besides 0 (done) and the statuses a device sends.
+inline constexpr std::uint32_t QRBCC_FT_NO_START = 0xA101000Bu;    // no start answer
+inline constexpr std::uint32_t QRBCC_FT_DATA = 0xA101000Cu;        // a data block missing or not sent
+inline constexpr std::uint32_t QRBCC_FT_NO_END = 0xA101000Du;      // no end answer
+inline constexpr std::uint32_t QRBCC_FT_CHECKSUM = 0xA101000Eu;    // wrong CRC-32
+inline constexpr std::uint32_t QRBCC_FT_NOT_STORED = 0xA101000Fu;  // no final status after storing
+// The device's end answer while it is still storing the file.
+inline constexpr std::uint32_t QRBCC_FT_STORING = 0x82010001u;
+// The largest file a device may announce for reading; a larger one is refused unallocated.
+inline constexpr std::uint32_t QRBCC_FT_MAX_READ_SIZE = 512u * 1024u * 1024u;
+
 // Where an error message came from: the connection's type and its COM port ("COM3"), device
 // name or dotted IP address.
 struct TMessageSource {
@@ -104,6 +116,8 @@ class IQRBCommunicationClient {
   virtual bool SendDeviceCommand(std::uint32_t PID, std::uint8_t DID, std::uint16_t value) = 0;
   virtual bool SendDeviceCommandEx(std::uint32_t PID, std::uint8_t DID, std::uint16_t value, bool flag) = 0;
   virtual bool CloseConnection() = 0;
+  virtual std::uint32_t ReadFile(Platform::Stream& stream, const std::string& fileName) = 0;
+  virtual std::uint32_t SendFile(Platform::Stream& stream, const std::string& fileName) = 0;
   virtual bool SendBlock(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t flags) = 0;
   virtual bool ReadBlockFiltered(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t idMask, std::uint8_t lengthMask,
                                  std::uint64_t dataMask, std::int32_t timeoutMs, std::uint32_t flags) = 0;
@@ -252,6 +266,11 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
 
   bool OpenConnection(Qrbcslib_ns::TDeviceAddr& addr);
   bool CloseConnection() override;
+  // The device-selection dialog of the device generation, with the address shown and, on OK,
+  // chosen; the modal result (1 OK, 2 Cancel, 7 in state 8 without a dialog).
+  int ShowConnectionDialog(Qrbcslib_ns::TDeviceAddr& addr, bool fallBack);
+  // The address of the last device connected or chosen in the dialog.
+  const Qrbcslib_ns::TDeviceAddr& GetCurrentDeviceAddr() const { return *deviceAddr_; }
   void FreeObject(Bo_ns::TBlockObject* object) override;
   bool GetServerLocation(std::wstring& path);
   bool CSCMD_TextResult(std::uint32_t code, std::wstring& text) override;
@@ -268,6 +287,10 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   bool ReadUDPBroadCasts(std::vector<Qrbcslib_ns::TUDPMsg>& records);
   bool ReadUDPV6(Qrbcslib_ns::TUDPMsgV6& message);
   bool ReadUDPBroadCastsV6(Qrbcslib_ns::TUDPMsgsV6& list);
+
+  // ---- file transfer with the device: 0 or a result code, ErrorMsg its text
+  std::uint32_t ReadFile(Platform::Stream& stream, const std::string& fileName) override;
+  std::uint32_t SendFile(Platform::Stream& stream, const std::string& fileName) override;
 
   // ---- block exchange with the device
   bool SendBlock(Qrbcslib_ns::QRBCANBlock& block, std::uint32_t flags) override;
@@ -433,6 +456,22 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
 // installs its question, headless nothing is ever minimized. Null removes it.
 using TMainWindowMinimizedQuery = std::function<bool()>;
 void SetMainWindowMinimizedQuery(TMainWindowMinimizedQuery query);
+
+// A device-selection dialog as the client drives it; the GUI side makes them.
+class IQRBConnectionDialog {
+ public:
+  virtual ~IQRBConnectionDialog() = default;
+  virtual bool SetDeviceAddr(Qrbcslib_ns::TDeviceAddr& addr) = 0;
+  virtual bool GetDeviceAddr(Qrbcslib_ns::TDeviceAddr& addr) = 0;
+  virtual void SetCaption(const std::wstring& caption) = 0;
+  // The modal result: 1 OK, 2 Cancel.
+  virtual int ShowModal() = 0;
+};
+// Makes the dialog of a device generation, owned by the client. Headless none is installed and
+// ShowConnectionDialog shows nothing (Cancel). Null removes it.
+using TConnectionDialogFactory = std::function<std::unique_ptr<IQRBConnectionDialog>(
+    TQRBCommunicationClient* owner, TQRBDeviceGeneration generation)>;
+void SetConnectionDialogFactory(TConnectionDialogFactory factory);
 
 // The device's answer to the description request, its data bytes as the message's payload.
 bool DeviceInfoAnswerToMessage(const Qrbcslib_ns::QRBCANBlock& answer, Qrbcslib_ns::IUDPMsgV6& message);

@@ -114,3 +114,53 @@ TEST(CSSimScenario, ReadsTheDevicesBlocksAndScriptedStates) {
   EXPECT_EQ(scenario.Faults.SendStates, (std::vector<std::int32_t>{4, 10}));
   EXPECT_EQ(scenario.Faults.ReadStates, std::vector<std::int32_t>{11});
 }
+
+TEST(CSSimScenario, ReadsTheDevicesFilesAndTransferFaults) {
+  TSimScenario scenario;
+  std::wstring error;
+  ASSERT_TRUE(ReadScenario(R"({
+    "devices": [{"did": 7, "files": [{"name": "#Config", "data": [1, 2], "text": "ab"},
+                                     {"name": "scene.bin", "data": [9, 8], "size": 5},
+                                     {"name": "counted", "size": 3}]}],
+    "legacy": [{"did": 1, "valid": false}],
+    "faults": {"transfer": {"noStartAnswer": true, "startStatus": "0x82010077", "startText": "Card locked",
+                            "dropBlock": 2, "noEndAnswer": true, "wrongCrc": true, "storing": 3,
+                            "storingDelay": 5, "storingEndless": true, "hangUp": true}}
+  })", scenario, error)) << std::string(error.begin(), error.end());
+  const auto& files = scenario.Devices.at(0).Files;
+  EXPECT_EQ(files.at("#Config"), (std::vector<std::uint8_t>{1, 2, 'a', 'b'}));
+  EXPECT_EQ(files.at("scene.bin"), (std::vector<std::uint8_t>{9, 8, 9, 8, 9}));
+  EXPECT_EQ(files.at("counted").size(), 3u);
+  EXPECT_FALSE(scenario.Legacy.at(0).Valid);
+  const TSimTransferFaults& t = scenario.Faults.Transfer;
+  EXPECT_TRUE(t.NoStartAnswer && t.NoEndAnswer && t.WrongCrc && t.StoringEndless && t.HangUp);
+  EXPECT_EQ(t.StartStatus, 0x82010077u);
+  EXPECT_EQ(t.StartText, "Card locked");
+  EXPECT_EQ(t.DropBlock, 2u);
+  EXPECT_EQ(t.Storing, 3u);
+  EXPECT_EQ(t.StoringDelay, 5u);
+
+  const struct {
+    const char* text;
+    const wchar_t* where;
+  } bad[] = {
+      {R"({"devices": [{"files": [{"data": [1]}]}]})", L"devices[0].files[0].name"},
+      {R"({"devices": [{"files": [{"name": ""}]}]})", L"devices[0].files[0].name"},
+      {R"({"devices": [{"files": [{"name": "a", "size": 16777217}]}]})", L"devices[0].files[0].size"},
+      {R"({"devices": [{"files": [{"name": "a", "size": 16777216}, {"name": "b", "size": 16777216},
+                                  {"name": "c", "size": 16777216}, {"name": "d", "size": 16777216},
+                                  {"name": "e", "size": 1}]}]})", L"at most 64 MiB of files in all"},
+      {R"({"legacy": [{"valid": 1}]})", L"legacy[0].valid"},
+      {R"({"faults": {"transfer": {"storing": 2001}}})", L"faults.transfer.storing"},
+      {R"({"faults": {"transfer": {"storingDelay": 1001}}})", L"faults.transfer.storingDelay"},
+      {R"({"faults": {"transfer": {"hangUp": "yes"}}})", L"faults.transfer.hangUp"},
+      {R"({"faults": {"transfer": []}})", L"faults.transfer"},
+  };
+  for (const auto& c : bad) {
+    TSimScenario untouched;
+    untouched.Version = 77;
+    EXPECT_FALSE(ReadScenario(c.text, untouched, error)) << c.text;
+    EXPECT_NE(error.find(c.where), std::wstring::npos) << c.text << " -> " << std::string(error.begin(), error.end());
+    EXPECT_EQ(untouched.Version, 77u);
+  }
+}
