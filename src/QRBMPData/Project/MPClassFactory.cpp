@@ -9,6 +9,8 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/CloneFinalizer.h"
 #include "QRBMPData/Device/ConsoleNet.h"
@@ -29,6 +31,7 @@
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPIDProvider.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjRedir.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectFilters.h"
@@ -147,6 +150,9 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TConsoleNet, &CreateConsoleNet, "Mpd_ns::TConsoleNet", nullptr},
     // Device links.
     {&CLSID_TDeviceLink, &CreateDeviceLink, "Mpd_ns::TDeviceLink", nullptr},
+    // Audio IDs and their ranges.
+    {&CLSID_TAudioID, &CreateAudioID, "Mpd_ns::TAudioID", &InitAudioIDTypeDef},
+    {&CLSID_TAudioIDProvider, &CreateAudioIDProvider, "Mpd_ns::TAudioIDProvider", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -194,6 +200,8 @@ bool RegisterMPTypes() {
     broker->Register(row.classID, row.create, row.className, row.typeDef);
     state.ours.insert(row.classID);
   }
+  // The empty audio ID that audio IDs reset to; no register, no project.
+  if (!EmptyAudioID) EmptyAudioID = new TAudioID(0u, 2u);
   return true;
 }
 
@@ -202,6 +210,7 @@ void UnregisterMPTypes() {
   if (!state.registered) return;
   state.registered = false;
   for (ILogicID*& id : EmptyLogicIDs) id = nullptr;
+  delete dynamic_cast<TAudioID*>(EmptyAudioID);
   EmptyAudioID = nullptr;
   EmptyPotID = nullptr;
   FreeMPObjectCaches();

@@ -49,12 +49,12 @@ constexpr std::uint8_t W4 = Bo_ns::IDCONV_NOT_STORED;
 constexpr std::uint8_t KEY4 = Bo_ns::IDCONV_UINT;
 
 template <typename T>
-T* As(IQRBClass* owner) {
+T* OwnerAs(IQRBClass* owner) {
   return owner ? dynamic_cast<T*>(owner) : nullptr;
 }
 
 bool IsTFTControlOfType(IQRBClass* owner, std::initializer_list<std::uint32_t> types) {
-  auto* control = As<ITFTControl>(owner);
+  auto* control = OwnerAs<ITFTControl>(owner);
   if (!control) return false;
   for (std::uint32_t t : types)
     if (control->GetControlType() == t) return true;
@@ -62,7 +62,7 @@ bool IsTFTControlOfType(IQRBClass* owner, std::initializer_list<std::uint32_t> t
 }
 
 bool IsKeyWithFunction(IQRBClass* owner, std::uint16_t code) {
-  auto* key = As<IKey>(owner);
+  auto* key = OwnerAs<IKey>(owner);
   return key && key->GetFunctionCode() == code;
 }
 
@@ -202,7 +202,7 @@ class TKeyOldWidth : public TMPIDConverter {
   using TMPIDConverter::TMPIDConverter;
 
  protected:
-  std::uint8_t OldWidth(IQRBClass* owner) override { return As<IKey>(owner) ? KEY4 : widthCode_; }
+  std::uint8_t OldWidth(IQRBClass* owner) override { return OwnerAs<IKey>(owner) ? KEY4 : widthCode_; }
 };
 
 class TDeviceIDToByte : public TMPIDConverter {
@@ -211,7 +211,7 @@ class TDeviceIDToByte : public TMPIDConverter {
 
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
-    return As<ITalkbackSystem>(owner) ? Bo_ns::IDCONV_WORD : widthCode_;
+    return OwnerAs<ITalkbackSystem>(owner) ? Bo_ns::IDCONV_WORD : widthCode_;
   }
 };
 
@@ -222,7 +222,7 @@ class TFaderChToWord : public TMPIDConverter {
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
     if (IsTFTControlOfType(owner, {7})) return Bo_ns::IDCONV_BYTE;
-    return As<IKey>(owner) ? KEY4 : widthCode_;
+    return OwnerAs<IKey>(owner) ? KEY4 : widthCode_;
   }
 };
 
@@ -243,7 +243,7 @@ class TSubscriberToWord : public TMPIDConverter {
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
     if (IsKeyWithFunction(owner, 0x0E00)) return KEY4;
-    return As<IGlobalResource>(owner) ? Bo_ns::IDCONV_BYTE : widthCode_;
+    return OwnerAs<IGlobalResource>(owner) ? Bo_ns::IDCONV_BYTE : widthCode_;
   }
 };
 
@@ -255,8 +255,8 @@ class TSelectorToWord : public TMPIDConverter {
   std::uint8_t OldWidth(IQRBClass* owner) override {
     if (IsTFTControlOfType(owner, {7, 14})) return Bo_ns::IDCONV_BYTE;
     if (IsTFTControlOfType(owner, {19})) return Bo_ns::IDCONV_WORD;
-    if (As<IEncoder>(owner)) return Bo_ns::IDCONV_WORD;
-    return As<IKey>(owner) ? KEY4 : widthCode_;
+    if (OwnerAs<IEncoder>(owner)) return Bo_ns::IDCONV_WORD;
+    return OwnerAs<IKey>(owner) ? KEY4 : widthCode_;
   }
 };
 
@@ -266,8 +266,8 @@ class TTalkMemberToByte : public TMPIDConverter {
 
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
-    if (IsTFTControlOfType(owner, {14}) || As<IEncoder>(owner)) return Bo_ns::IDCONV_WORD;
-    return As<IKey>(owner) ? KEY4 : widthCode_;
+    if (IsTFTControlOfType(owner, {14}) || OwnerAs<IEncoder>(owner)) return Bo_ns::IDCONV_WORD;
+    return OwnerAs<IKey>(owner) ? KEY4 : widthCode_;
   }
 };
 
@@ -277,7 +277,7 @@ class TSelSrcListOffset : public TMPIDConverter {
 
  protected:
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
-    if (!As<ISelector>(owner)) return v;
+    if (!OwnerAs<ISelector>(owner)) return v;
     return v == 255 ? 0 : v + 1;
   }
 };
@@ -288,8 +288,8 @@ class TViewToWord : public TMPIDConverter {
 
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
-    if (As<IIOUnit>(owner) || As<IFaderCh>(owner)) return Bo_ns::IDCONV_BYTE;
-    return As<IKey>(owner) ? KEY4 : widthCode_;
+    if (OwnerAs<IIOUnit>(owner) || OwnerAs<IFaderCh>(owner)) return Bo_ns::IDCONV_BYTE;
+    return OwnerAs<IKey>(owner) ? KEY4 : widthCode_;
   }
 };
 
@@ -300,7 +300,7 @@ class TLevelDetectToWord : public TMPIDConverter {
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
     if (IsTFTControlOfType(owner, {4, 22, 23, 7})) return Bo_ns::IDCONV_BYTE;
-    return As<IKey>(owner) ? KEY4 : widthCode_;
+    return OwnerAs<IKey>(owner) ? KEY4 : widthCode_;
   }
 };
 
@@ -310,7 +310,7 @@ class TTimerToByte : public TKeyOldWidth {
 
  protected:
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
-    return As<IKey>(owner) ? v - 1 : v;
+    return OwnerAs<IKey>(owner) ? v - 1 : v;
   }
 };
 
@@ -320,7 +320,7 @@ class TConvertPotID : public TMPIDConverter {
 
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
-    if (As<ITFTControl>(owner) || IsPot(owner)) return Bo_ns::IDCONV_WORD;
+    if (OwnerAs<ITFTControl>(owner) || IsPot(owner)) return Bo_ns::IDCONV_WORD;
     return widthCode_;
   }
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
@@ -328,7 +328,7 @@ class TConvertPotID : public TMPIDConverter {
     std::uint32_t device = v >> 24;
     if (device == 0xFF) return v & 0x00FFFFFF;
     if (device != 0) return v;
-    auto* object = As<IMPObject>(owner);
+    auto* object = OwnerAs<IMPObject>(owner);
     IBaseDevice* owningDevice = object ? object->GetDevice() : nullptr;
     if (!owningDevice || !owningDevice->AsMPO() || !owningDevice->AsMPO()->AsBO()) return v;
     std::uint32_t number = owningDevice->AsMPO()->AsBO()->GetID() & 0xFF;
@@ -338,7 +338,7 @@ class TConvertPotID : public TMPIDConverter {
  private:
   // Pots have no interface of their own that old data tests; their class name tells.
   static bool IsPot(IQRBClass* owner) {
-    auto* block = As<Bo_ns::TBlockObject>(owner);
+    auto* block = OwnerAs<Bo_ns::TBlockObject>(owner);
     return block && block->GetClassName() == L"TPot";
   }
 };
@@ -359,7 +359,7 @@ class TFontOptions : public TFixedOldWidth {
 
  protected:
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
-    if (auto* key = As<IKey>(owner)) {
+    if (auto* key = OwnerAs<IKey>(owner)) {
       switch (key->GetHWKeyType()) {
         case 0: return v;  // the key's part has no key type
         case 1:
@@ -369,7 +369,7 @@ class TFontOptions : public TFixedOldWidth {
         default: return 10;
       }
     }
-    return As<ITFTControl>(owner) ? v + 1 : v;
+    return OwnerAs<ITFTControl>(owner) ? v + 1 : v;
   }
 };
 
@@ -397,7 +397,7 @@ class TKeyFunctions : public TFixedOldWidth {
       case 0x8E00: return 0x9807;
       default: break;
     }
-    auto* key = As<IKey>(owner);
+    auto* key = OwnerAs<IKey>(owner);
     if (key && key->GetCarrierKind() == KEYCARRIER_KIND_FADER) {
       if (v == 0xA001) return 0xA007;
       if (v == 0xA200) return 0xA201;
@@ -434,7 +434,7 @@ class TBusNumberToByte : public TKeyOldWidth {
 
  protected:
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
-    return As<IKey>(owner) ? ((v & 0xFF) - 1) & 0xFF : v;
+    return OwnerAs<IKey>(owner) ? ((v & 0xFF) - 1) & 0xFF : v;
   }
 };
 
@@ -446,7 +446,7 @@ class TZeroToAll : public TMPIDConverter {
 
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
-    return !keyOnly_ || As<IKey>(owner) ? KEY4 : widthCode_;
+    return !keyOnly_ || OwnerAs<IKey>(owner) ? KEY4 : widthCode_;
   }
   std::uint32_t OldValue(TBlockFilter*, IQRBClass*, std::uint32_t v) override {
     return v == 0 ? 255 : (v - 1) & 0xFF;
@@ -462,11 +462,11 @@ class TConvertFixedProc : public TMPIDConverter {
 
  protected:
   std::uint8_t OldWidth(IQRBClass* owner) override {
-    if (As<ITFTControl>(owner)) return Bo_ns::IDCONV_BYTE;
-    return As<IKey>(owner) ? KEY4 : widthCode_;
+    if (OwnerAs<ITFTControl>(owner)) return Bo_ns::IDCONV_BYTE;
+    return OwnerAs<IKey>(owner) ? KEY4 : widthCode_;
   }
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
-    if (!As<ITFTControl>(owner) && !As<IEncoder>(owner) && !As<IKey>(owner)) return v;
+    if (!OwnerAs<ITFTControl>(owner) && !OwnerAs<IEncoder>(owner) && !OwnerAs<IKey>(owner)) return v;
     return v == 0 ? IDSchemeFixedProc.noneID : v - 1;
   }
 };
@@ -478,7 +478,7 @@ class TConvertTFTViewType : public TFixedOldWidth {
  protected:
   std::uint32_t OldBound() override { return MPV_9_0_0_0_OLD; }
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
-    auto* view = As<ITFTView>(owner);
+    auto* view = OwnerAs<ITFTView>(owner);
     if (!view) return v;
     if (v == 1) return 255;
     if (v == 0) {

@@ -11,6 +11,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "support/SampleNetDevice.h"
 
