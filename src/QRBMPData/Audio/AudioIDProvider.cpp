@@ -479,6 +479,8 @@ TAudioIDProviders::TAudioIDProviders(IBlockObject* owner)
     : TBaseObjectVector<IBlockObject>(&CLSID_TAudioIDProvider, owner, AUDIOID_PROVIDERS_CHILD_ID,
                                       AUDIOID_PROVIDER_ELEM_NAME, 0) {}
 
+TAudioIDProviders::~TAudioIDProviders() { ClearWithoutNotify(); }
+
 IAudioIDProvider* TAudioIDProviders::GetProvider(std::uint32_t index) {
   return index < Size() ? dynamic_cast<IAudioIDProvider*>(GetByIndex(index)) : nullptr;
 }

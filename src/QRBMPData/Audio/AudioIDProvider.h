@@ -129,6 +129,9 @@ class TAudioIDProviders : public Bo_ns::TBaseObjectVector<Bo_ns::IBlockObject>,
                           public TAudioIDProvidersPart {
  public:
   explicit TAudioIDProviders(Bo_ns::IBlockObject* owner);
+  // Deletes the ranges while the list is still one: a range leaves its parent range through the
+  // list's holder.
+  ~TAudioIDProviders() override;
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TAudioIDProviders"; }
 
   Bo_ns::IBOBaseVector* AsBaseObjectVector() override { return this; }
