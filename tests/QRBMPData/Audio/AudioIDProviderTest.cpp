@@ -108,6 +108,8 @@ TEST(AudioIDProvider, PlacesRangesInTheirDevicesAddressSpace) {
   EXPECT_EQ(first->GetAudioIDProvider(0)->GetProviderTypeName(), L"PgmBus");
   // Released ranges leave their gap to the next one.
   second.reset();
+  EXPECT_EQ(inputs->GetSubRangeCount(), 6u);
+  EXPECT_EQ(s.device->GetProviderRegister().size(), 2u + 8u);
   auto third = s.Add({{3, 1, 2, false}}, 6);
   EXPECT_EQ(third->GetAudioIDProvider(0)->GetStartAddress(), 2u);
 }
