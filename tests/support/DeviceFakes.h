@@ -1,9 +1,10 @@
 #pragma once
 // Fakes of the subsystems a device builds on that the program does not have, for tests that
 // link QRBMPData:
-// logic and pot IDs and their provider blocks, audio IDs and their providers, a unit with a
-// part number, an I/O configuration, a DSP fitting processor, and a scope that registers the
-// fake classes with the class broker under the device's class IDs.
+// logic and pot IDs and their provider blocks, a unit with a part number, an I/O configuration,
+// a DSP fitting processor, and a scope that registers the fake classes with the class broker
+// under the device's class IDs. Audio IDs and their ranges are the real classes
+// (support/AudioRanges.h).
 //
 //   QrbTest::DeviceFakeClasses classes;          // registers, unregisters at its end
 //   QrbTest::TestDeviceProject sample;           // a project with devices in its vectors
@@ -224,98 +225,6 @@ class TFakePotProvider : public Mpd_ns::IPotProviderID {
   TFixRecorder owner;
 };
 
-// ---- audio
-
-// Value: device in bits 24-31, phase bit 22, format in bits 20-21, output bit 15, address in the
-// low 15 bits.
-class TFakeAudioID : public Bo_ns::TRegisteredValue, public Mpd_ns::IAudioID {
- public:
-  TFakeAudioID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry, std::uint32_t value,
-               std::uint8_t providerType = 0)
-      : TRegisteredValue(owner, registry), value(value), providerType(providerType) {}
-  static std::uint32_t Make(std::uint8_t device, std::uint16_t address, bool output = false,
-                            std::uint8_t format = 0, bool phase = false) {
-    return (static_cast<std::uint32_t>(device) << 24) | (phase ? 1u << 22 : 0u) |
-           (static_cast<std::uint32_t>(format) << 20) | (output ? 0x8000u : 0u) |
-           (address & 0x7FFFu);
-  }
-  bool IsEmpty() override { return value == 0; }
-  std::uint8_t GetDeviceID() override { return static_cast<std::uint8_t>(value >> 24); }
-  Mpd_ns::IBaseDevice* GetOwnerDevice() override { return nullptr; }
-  bool IsOutput() override { return (value & 0x8000u) != 0; }
-  std::uint32_t GetValue() override { return value; }
-  bool IsAssigned() override { return value != 0; }
-  void Clear() override { value = 0; }
-  void SetDeviceID(std::uint8_t number) override {
-    value = (value & 0x00FFFFFFu) | (static_cast<std::uint32_t>(number) << 24);
-  }
-  std::uint16_t GetAddress() override { return static_cast<std::uint16_t>(value & 0x7FFFu); }
-  void SetAddress(std::uint16_t address) override {
-    value = (value & ~0x7FFFu) | (address & 0x7FFFu);
-  }
-  std::uint8_t GetFormat() override { return static_cast<std::uint8_t>((value >> 20) & 3); }
-  std::uint32_t GetSubChannel() override { return subChannel; }
-  void SetSubChannel(std::uint32_t sub) override { subChannel = sub; }
-  std::uint8_t GetProviderType() override { return providerType; }
-  bool IsSameSignal(Mpd_ns::IAudioID* other) override {
-    return GetDeviceID() == other->GetDeviceID() && GetAddress() == other->GetAddress() &&
-           IsOutput() == other->IsOutput() && GetFormat() != 3 && other->GetFormat() != 3;
-  }
-  bool Matches(Mpd_ns::IAudioID* other) override {
-    if (!IsSameSignal(other)) return false;
-    return GetFormat() != 0 || other->GetFormat() != 0 || GetSubChannel() == other->GetSubChannel();
-  }
-  void AssignFrom(Mpd_ns::IAudioID* other) override {
-    value = other->GetValue();
-    providerType = other->GetProviderType();
-    subChannel = other->GetSubChannel();
-  }
-  std::wstring GetDisplayText(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {
-    return Platform::FormatW(L"Audio %u", GetAddress());
-  }
-  Bo_ns::IBlockObject* GetHolderObject() override { return GetOwner(); }
-
-  std::uint32_t value;
-  std::uint8_t providerType;
-  std::uint32_t subChannel = 0;
-};
-
-class TFakeAudioIDProvider : public Mpd_ns::IAudioIDProvider {
- public:
-  TFakeAudioIDProvider(std::uint8_t type, std::uint32_t start, std::uint32_t count,
-                       std::uint32_t firstValue = 0)
-      : type(type), start(start), count(count), first(nullptr, nullptr, firstValue, type) {}
-  std::wstring GetText() override { return L"Provider"; }
-  bool GetFlag() override { return false; }
-  Bo_ns::IQRBClass* AsClass() override { return nullptr; }
-  std::uint32_t GetStartAddress() override { return start; }
-  std::uint32_t GetCount() override { return count; }
-  std::uint8_t GetProviderType() override { return type; }
-  bool IsOutput() override { return first.IsOutput(); }
-  bool IsValid() override { return valid; }
-  bool GetSecondFlag() override { return secondFlag; }
-  Mpd_ns::IAudioID* GetAudioID(std::uint32_t) override { return &first; }
-  void SetDeviceNumber(std::uint8_t number) override { deviceNumber = number; }
-  void Assign(const Mpd_ns::TAudioIDCreationInfo& info) override { assigned = info; }
-
-  std::uint8_t type;
-  std::uint32_t start;
-  std::uint32_t count;
-  TFakeAudioID first;
-  bool valid = true;
-  bool secondFlag = false;
-  std::uint8_t deviceNumber = 0;
-  Mpd_ns::TAudioIDCreationInfo assigned;
-};
-
-// The device's own provider objects (children 64 and 65).
-class TFakeAudioIDProviderObject : public Mpd_ns::TMPObject, public TFakeAudioIDProvider {
- public:
-  explicit TFakeAudioIDProviderObject(Bo_ns::IBlockObject* parent)
-      : TMPObject(parent, 0, 0, 0), TFakeAudioIDProvider(0, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeAudioIDProvider"; }
-};
-
 // ---- units and sub-objects
 
 class TFakeIOUnit : public Mpd_ns::TMPObject, public Mpd_ns::IIOUnit {
@@ -370,8 +279,6 @@ class DeviceFakeClasses {
     Add<TFakeIOUnit>(&Mpd_ns::CLSID_TIOUnit, "QrbTest::TFakeIOUnit");
     Add<TFakeIOConfig>(&Mpd_ns::CLSID_TIOConfig, "QrbTest::TFakeIOConfig");
     Add<TFakeFittingProcessor>(&Mpd_ns::CLSID_TFittingProcessor, "QrbTest::TFakeFittingProcessor");
-    Add<TFakeAudioIDProviderObject>(&Mpd_ns::CLSID_TAudioIDProvider,
-                                    "QrbTest::TFakeAudioIDProvider");
     TFakeIOConfig::providesStreams = false;
     TFakeFittingProcessor::fits = true;
   }

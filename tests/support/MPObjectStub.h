@@ -36,7 +36,7 @@ class TMPObjectStub : public IMPObject {
   IQRBTaggableObject* AsTO() override { return nullptr; }
   bool HWInfoUpdate(std::uint32_t, std::uint32_t) override { return false; }
   std::wstring GetDescription(int) override { return {}; }
-  Bo_ns::IBlockObject* GetIDProviderFor(IAudioID*) override { return nullptr; }
+  Bo_ns::IBlockObject* GetIDProviderFor(IAudioAddr*) override { return nullptr; }
   std::uint32_t GetHWConfigUnitID() override { return 0; }
   Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override { return nullptr; }
   Bo_ns::IBlockObject* GetLogicalParent() override { return nullptr; }
@@ -48,7 +48,7 @@ class TMPObjectStub : public IMPObject {
   bool ValidData() override { return false; }
   bool FixData(Bo_ns::IQRBResultInfos*) override { return false; }
   bool RunIDLocalizer(std::uint8_t) override { return false; }
-  bool AcceptsSource(IAudioID*, IAudioID*) override { return false; }
+  bool AcceptsSource(IAudioID*, IAudioID*, TIDSourceInfo*) override { return false; }
   bool AcceptsLogicSource(ILogicID*, ILogicID*) override { return false; }
   bool AcceptsOtherSource(Bo_ns::IQRBClass*, Bo_ns::IQRBClass*) override { return false; }
   bool ToStream(Platform::Stream*, const Bo_ns::TBlockFilterVersion*) override { return false; }

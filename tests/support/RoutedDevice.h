@@ -22,6 +22,7 @@
 #include "Platform/Text.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "support/ModelFakes.h"
+#include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -80,16 +81,11 @@ class TRouteFitter : public Hwinfo_ns::IHWFitter {
 };
 
 // A unit with blocks of audio IDs of its own.
-class TProvidingUnit : public Mpd_ns::TIOUnit, public Mpd_ns::ISignalProvidingObject {
+class TProvidingUnit : public Mpd_ns::TIOUnit, public Mpd_ns::TSignalProvidingObject {
  public:
-  using TIOUnit::TIOUnit;
-  std::uint32_t GetSignalProviderCount() override {
-    return static_cast<std::uint32_t>(providers.size());
-  }
-  Mpd_ns::IAudioIDProvider* GetSignalProvider(std::uint32_t index) override {
-    return index < providers.size() ? providers[index].get() : nullptr;
-  }
-  std::vector<std::unique_ptr<TFakeAudioIDProvider>> providers;
+  explicit TProvidingUnit(Bo_ns::IBlockObject* parent)
+      : TIOUnit(parent), TSignalProvidingObject(this, nullptr, 0) {}
+  std::vector<Mpd_ns::TAudioIDCreationInfo> table;
 };
 
 struct RoutedDeviceScope {
@@ -112,11 +108,13 @@ struct RoutedDeviceScope {
     units.InsertElem(static_cast<std::uint32_t>(-1), unit, false);
     unit->SetID(id, 0);
     EXPECT_TRUE(unit->SetTypeID(type));
+    // Unit I/O blocks at their stored offsets, one every 64 addresses from 1.
     for (auto [output, count] : blocks) {
-      const auto address = static_cast<std::uint16_t>(unit->providers.size() * 64 + 1);
-      unit->providers.push_back(std::make_unique<TFakeAudioIDProvider>(
-          63, address, count, TFakeAudioID::Make(64, address, output)));
+      const auto offset = static_cast<std::uint32_t>(unit->table.size() * 64 + 1);
+      unit->table.emplace_back(63, 3, count, output, 0, offset, true);
     }
+    unit->GetProviderList()->Create(unit->table.data(),
+                                    static_cast<std::uint32_t>(unit->table.size()), nullptr);
     return unit;
   }
   Mpd_ns::TIOUnit* Unit(std::uint32_t id) {

@@ -2,11 +2,15 @@
 // The audio system of a device, audio IDs and signal providers, as the rest of the model uses them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
+class IBlockValue;
 class IBOBaseVector;
 class IQRBClass;
+class IRegisteredValue;
+class TQRBEditObject;
 }  // namespace Bo_ns
 
 namespace Mpd_ns {
@@ -45,77 +49,240 @@ class IFaderCh {
   ~IFaderCh() = default;
 };
 
+class IAudioIDProvider;
+class IVirtualMixer;
+struct TIDSourceInfo;
+
+// Bits of an audio ID's value.
+constexpr std::uint32_t AUDIOID_ADDRESS_MASK = 0x7FFF;
+constexpr std::uint32_t AUDIOID_OUTPUT_BIT = 0x8000;
+constexpr std::uint32_t AUDIOID_PHASE_BIT = 0x10000;
+constexpr std::uint32_t AUDIOID_FORMAT_SHIFT = 22;
+constexpr std::uint32_t AUDIOID_DEVICE_SHIFT = 24;
+// Option of an audio ID: its destruction is not announced, and AssignFrom does not take the
+// options of a source that has it.
+constexpr std::uint32_t AUDIOID_OPT_QUIET = 0x8;
+
+// Audio formats and their channels.
+constexpr std::uint8_t AUDIOFMT_MONO = 0;
+constexpr std::uint8_t AUDIOFMT_STEREO = 1;
+constexpr std::uint8_t AUDIOFMT_SURROUND51 = 2;
+constexpr std::uint8_t AUDIOFMT_RANGE = 3;
+// 1, 2, 6 for mono, stereo and 5.1; 0 for a block, whose width is its count.
+std::uint32_t AudioFormatChannels(std::uint32_t format);
+
+// Provider type of card and unit I/O signals.
+constexpr std::uint8_t AUDIO_PROVIDER_CARD_IO = 63;
+
 class IAudioID {
  public:
-  virtual bool IsEmpty() = 0;
-  // Bits 24 to 31 of the value.
+  virtual Bo_ns::IQRBClass* AsClass() = 0;
+  virtual const Bo_ns::IQRBClass* AsClass() const = 0;
+  virtual Bo_ns::TQRBEditObject* AsEditObject() = 0;
+  virtual Bo_ns::IBlockValue* AsBlockValue() = 0;
+  virtual Bo_ns::IRegisteredValue* AsRegisteredValue() = 0;
+  // A value not 0 becomes the raw value; then the device kind and the provider context are
+  // refreshed from the given provider, or from GetProvider when none is given.
+  virtual void UpdateProviderInfo(IAudioIDProvider* provider, std::uint32_t value) = 0;
+  virtual std::wstring GetName(std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                               std::uint8_t d) = 0;
+  virtual std::wstring GetPairText(std::uint8_t a, std::uint8_t b, std::uint8_t d) = 0;
+  // Bits 0 to 14.
+  virtual std::uint16_t GetAddress() = 0;
+  virtual Bo_ns::IBlockObject* GetProviderObject() = 0;
+  // Undoable ("Set AID DeviceID"); true when the number changed.
+  virtual bool SetDeviceID(std::uint8_t number) = 0;
+  // Bits 24 to 31.
   virtual std::uint8_t GetDeviceID() = 0;
   virtual IBaseDevice* GetOwnerDevice() = 0;
-  // The ID's output bit.
-  virtual bool IsOutput() = 0;
-  virtual std::uint32_t GetValue() = 0;
-  // Value not 0.
-  virtual bool IsAssigned() = 0;
-  virtual void Clear() = 0;
-  // Refreshes the cached provider context.
-  virtual void SetDeviceID(std::uint8_t number) = 0;
-  // The low 15 bits of the address word.
-  virtual std::uint16_t GetAddress() = 0;
-  // Unchanged addresses do nothing; otherwise recorded under "Set AID Addr".
-  virtual void SetAddress(std::uint16_t address) = 0;
-  // Index into "Mono", "Stereo", "Surround 5.1", "BaseAddrRange".
+  virtual IBaseDevice* GetDevice() = 0;
+  virtual IVirtualMixer* GetVirtualMixer() = 0;
+  // The format of the cached provider (0 mono, 1 stereo, 2 5.1, 3 a block).
   virtual std::uint8_t GetFormat() = 0;
-  virtual std::uint32_t GetSubChannel() = 0;
-  virtual void SetSubChannel(std::uint32_t subChannel) = 0;
-  // The cached type of the ID's provider.
+  virtual bool IsAssigned() = 0;
+  virtual bool IsReservedType() = 0;
+  virtual bool IsMADIChannel() = 0;
+  virtual bool IsInterlinkChannel() = 0;
+  virtual bool IsIOType37Channel() = 0;
+  virtual bool IsIOType5Or17Input() = 0;
+  virtual bool IsEmpty() = 0;
+  virtual std::uint32_t GetValue() = 0;
+  // The cached type of the ID's provider; 0 when empty.
   virtual std::uint8_t GetProviderType() = 0;
-  // Same device number, address and output flag, and neither has format 3.
+  virtual bool IsOutput() = 0;
+  // No undo step, no notification; true when changed.
+  virtual bool SetOutput(const std::uint8_t& flag) = 0;
+  // The address within the provider's range.
+  virtual std::uint32_t GetSubChannel() = 0;
+  virtual bool IsAcceptedFrom(IAudioID* source) = 0;
+  virtual bool Accepts(IAudioID* source, TIDSourceInfo* info) = 0;
+  virtual std::uint32_t GetOptions() = 0;
+  virtual bool HasOption(std::uint32_t mask) = 0;
+  virtual bool AddOptions(std::uint32_t mask) = 0;
+  virtual IAudioIDProvider* GetProvider() = 0;
+  virtual bool GetPhase() = 0;
+  virtual bool SetPhase(bool phase) = 0;
+  virtual bool SetPreferredSubChannel(std::uint8_t subChannel) = 0;
+
+  // The operations of the audio-ID class that the device model calls through the interface.
+  // Value 0 and an empty provider context.
+  virtual void Clear() = 0;
+  // Undoable ("Set AID Addr"); the output flag stays; true when changed.
+  virtual bool SetAddress(std::uint16_t address) = 0;
+  // Undoable ("Set AID SubChannel"): the provider's base address plus n within 15 bits.
+  virtual void SetSubChannel(std::uint32_t subChannel) = 0;
+  // Takes the other ID's value (keeping a set phase bit) and provider context; true when the
+  // value changed.
+  virtual bool AssignFrom(IAudioID* other) = 0;
+  // Same device, cached base address and direction, and neither is a block (format 3).
+  virtual bool IsSameProvider(IAudioID* other) = 0;
+  // The same provider and, for two mono IDs, the same sub-channel; else overlapping channels.
   virtual bool IsSameSignal(IAudioID* other) = 0;
-  // The same signal and, for two mono IDs, the same sub-channel; else overlapping ranges.
-  virtual bool Matches(IAudioID* other) = 0;
-  // Takes the other ID's value and provider context.
-  virtual void AssignFrom(IAudioID* other) = 0;
-  virtual std::wstring GetDisplayText(std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                                      std::uint32_t d) = 0;
-  // The object whose state holds the ID (saved into the undo step before a change).
-  virtual Bo_ns::IBlockObject* GetHolderObject() = 0;
+  // Same device number, address and output flag, and neither has format 3: the device's test
+  // of a removed signal.
+  virtual bool IsSameAddress(IAudioID* other) = 0;
 
  protected:
   ~IAudioID() = default;
 };
 
-// A range of audio IDs to create: start and base address are set by the caller.
-struct TAudioIDCreationInfo {
-  std::uint8_t ProviderType = 0;
-  std::uint8_t Format = 0;
-  std::uint32_t Count = 0;
-  bool Output = false;
-  std::uint32_t StartAddress = 0;
-  std::uint32_t BaseAddress = 0;
+// A range of audio IDs: start, count, offset in its parent range, format, direction.
+class IAudioAddr {
+ public:
+  virtual std::uint32_t GetStartAddress() = 0;
+  virtual std::uint32_t GetCount() = 0;
+  virtual std::uint32_t GetOffset() = 0;
+  virtual std::uint32_t GetFormat() = 0;
+  virtual bool IsOutput() = 0;
+  virtual bool HasFixedOffset() = 0;
+
+ protected:
+  ~IAudioAddr() = default;
 };
 
-// Provider type of card I/O signals.
-constexpr std::uint8_t AUDIO_PROVIDER_CARD_IO = 63;
+// The description of one range of audio IDs.
+class TAudioIDCreationInfo : public IAudioAddr {
+ public:
+  TAudioIDCreationInfo() = default;
+  TAudioIDCreationInfo(std::uint32_t type, std::uint32_t format, std::uint32_t count, bool output)
+      : providerType_(type), format_(format), count_(count), output_(output) {}
+  TAudioIDCreationInfo(std::uint32_t type, std::uint32_t format, std::uint32_t count, bool output,
+                       std::uint32_t start, std::uint32_t offset, bool fixedOffset)
+      : providerType_(type),
+        format_(format),
+        count_(count),
+        start_(start),
+        offset_(offset),
+        fixedOffset_(fixedOffset),
+        output_(output) {}
+  TAudioIDCreationInfo(const TAudioIDCreationInfo&) = default;
+  TAudioIDCreationInfo& operator=(const TAudioIDCreationInfo&) = default;
+  virtual ~TAudioIDCreationInfo() = default;
+
+  std::uint32_t GetStartAddress() override { return start_; }
+  std::uint32_t GetCount() override { return count_; }
+  std::uint32_t GetOffset() override { return offset_; }
+  std::uint32_t GetFormat() override { return format_; }
+  bool IsOutput() override { return output_; }
+  bool HasFixedOffset() override { return fixedOffset_; }
+
+  std::uint32_t GetProviderType() const { return providerType_; }
+  bool SetProviderType(std::uint32_t type) { return Change(providerType_, type); }
+  bool SetStartAddress(std::uint32_t start) { return Change(start_, start); }
+  bool SetCount(std::uint32_t count) { return Change(count_, count); }
+  // Sets both; true when the offset changed.
+  bool SetOffset(std::uint32_t offset, bool fixed) {
+    fixedOffset_ = fixed;
+    return Change(offset_, offset);
+  }
+  bool SetFormat(std::uint32_t format) { return Change(format_, format); }
+
+ private:
+  static bool Change(std::uint32_t& field, std::uint32_t value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+  }
+  std::uint32_t providerType_ = 0;
+  std::uint32_t format_ = 0;
+  std::uint32_t count_ = 0;
+  std::uint32_t start_ = 0;
+  std::uint32_t offset_ = 0;
+  bool fixedOffset_ = false;
+  bool output_ = false;
+};
+
+// The order of sub-range lists: by start address, at equal start the larger count first.
+struct TAudioAddrLess {
+  bool operator()(IAudioIDProvider* a, IAudioIDProvider* b) const;
+};
+
+using TAudioIDProviderList = std::vector<IAudioIDProvider*>;
+using TAudioIDList = std::vector<IAudioID*>;
 
 class IAudioIDProvider {
  public:
-  virtual std::wstring GetText() = 0;
-  virtual bool GetFlag() = 0;
-  virtual Bo_ns::IQRBClass* AsClass() = 0;
   virtual std::uint32_t GetStartAddress() = 0;
   virtual std::uint32_t GetCount() = 0;
-  virtual std::uint8_t GetProviderType() = 0;
+  virtual std::uint32_t GetOffset() = 0;
+  virtual std::uint32_t GetFormat() = 0;
   virtual bool IsOutput() = 0;
-  virtual bool IsValid() = 0;
-  // The flag that must be clear for a card range to hold output routings.
-  virtual bool GetSecondFlag() = 0;
+  virtual Bo_ns::IBlockObject* AsBlockObject() = 0;
+  virtual Bo_ns::IQRBClass* AsClass() = 0;
+  virtual std::uint8_t GetProviderType() = 0;
+  virtual bool SetProviderType(std::uint8_t type) = 0;
+  // Not owned; null until a range was placed in this one.
+  virtual TAudioIDProviderList* GetSubRanges() = 0;
+  virtual std::wstring GetProviderTypeName() = 0;
+  virtual std::wstring GetName(std::uint8_t option) = 0;
+  // One shared audio ID of the range, rebuilt on every call: callers copy it.
   virtual IAudioID* GetAudioID(std::uint32_t index) = 0;
-  virtual void SetDeviceNumber(std::uint8_t number) = 0;
-  // Takes the range that the record describes.
-  virtual void Assign(const TAudioIDCreationInfo& info) = 0;
+  virtual std::uint32_t* GetDataAddrRef() = 0;
+  virtual std::uint32_t* GetDataInfoRef() = 0;
+  virtual void RemoveSubRange(IAudioIDProvider* range) = 0;
+  virtual void AddSubRange(IAudioIDProvider* range) = 0;
+  virtual bool AssignSubRange(IAudioIDProvider* range, TAudioIDCreationInfo& info) = 0;
+  virtual void AssignRange(TAudioIDCreationInfo& info) = 0;
+  virtual IAudioIDProvider* GetParentRange() = 0;
+  // Kind 0 ends an update; while kind 1 is in force, Renumber does nothing.
+  virtual void BeginUpdate(std::uint32_t kind) = 0;
+  void EndUpdate() { BeginUpdate(0); }
+  virtual void Init(TAudioIDCreationInfo& info, std::uint32_t blockID) = 0;
+  virtual bool SetDevice(IBaseDevice* device, bool reinit) = 0;
+  virtual void RemoveUses() = 0;
+  virtual void Release() = 0;
+  virtual bool SetDeviceID(std::uint8_t number) = 0;
+  virtual IBaseDevice* GetDevice() = 0;
+  virtual bool SetFormat(std::uint8_t format) = 0;
+  // Keeps every audio ID of the project that pointed into the old range on its signal.
+  virtual void Renumber(IAudioID* oldBase) = 0;
+  virtual void CollectUsers(TAudioIDList& list, bool exact) = 0;
+  virtual bool HasUsers(bool exact) = 0;
+  virtual std::uint32_t GetSubRangeCount() = 0;
 
  protected:
   ~IAudioIDProvider() = default;
+};
+
+// The list of an object's audio-ID ranges (child 128 of its owner).
+class IAudioIDProviders {
+ public:
+  virtual Bo_ns::IBOBaseVector* AsBaseObjectVector() = 0;
+  virtual IAudioIDProvider* FindProvider(IAudioAddr* range) = 0;
+  virtual void Create(TAudioIDCreationInfo* table, std::uint32_t n, IBaseDevice* device) = 0;
+  virtual void Resize(TAudioIDCreationInfo* table, std::uint32_t n, IBaseDevice* device) = 0;
+  virtual void Update(TAudioIDCreationInfo* table, std::uint32_t n, IBaseDevice* device) = 0;
+  virtual void Clear() = 0;
+  virtual IAudioIDProvider* GetProvider(std::uint32_t index) = 0;
+
+ protected:
+  ~IAudioIDProviders() = default;
+};
+
+// A holder of copied values: its value lists take every audio signal.
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
 };
 
 // One output routing of an audio system: its routed audio-ID value is its ID.
@@ -131,6 +298,8 @@ class IOutputRouting {
 class IMPChannel {
  public:
   virtual IMPObject* AsMPO() = 0;
+  // The "IOType" of the channel's hardware channel; 1 where the channel names none.
+  virtual std::int32_t GetIOType() { return 1; }
 
  protected:
   ~IMPChannel() = default;
@@ -167,11 +336,13 @@ class IFixedProc {
 
 class ISignalProvidingObject {
  public:
-  virtual std::uint32_t GetSignalProviderCount() = 0;
-  virtual IAudioIDProvider* GetSignalProvider(std::uint32_t index) = 0;
-
- protected:
-  ~ISignalProvidingObject() = default;
+  virtual IAudioID* GetAudioID(std::uint32_t provider, std::uint32_t index) = 0;
+  virtual IAudioIDProvider* GetAudioIDProvider(std::uint32_t index) = 0;
+  virtual std::uint32_t GetAudioIDProviderCount() = 0;
+  virtual IAudioIDProviders* GetAudioIDProviders() = 0;
+  virtual IAudioIDProvider* FindAudioIDProvider(IAudioAddr* range) = 0;
+  virtual void UpdateAudioIDProviders() = 0;
+  virtual ~ISignalProvidingObject() = default;
 };
 
 }  // namespace Mpd_ns

@@ -83,12 +83,12 @@ TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
       faderEncoders_(&CLSID_TFaderEncoder, this, 28, L"FaderEncoder", 0),
       overrideValues_(&CLSID_TOverrideValue, this, 33, L"OverrideValue", 0) {
   // The device's own audio IDs: one provider per direction over the whole address range.
-  const TAudioIDCreationInfo inputs{0, 3, 0x7FFF, false, 0, 0};
-  const TAudioIDCreationInfo outputs{0, 3, 0x7FFF, true, 0, 0};
+  TAudioIDCreationInfo inputs(0, 3, 0x7FFF, false);
+  TAudioIDCreationInfo outputs(0, 3, 0x7FFF, true);
   inputProvider_ = dynamic_cast<IAudioIDProvider*>(MakeChild(&CLSID_TAudioIDProvider, 64));
   outputProvider_ = dynamic_cast<IAudioIDProvider*>(MakeChild(&CLSID_TAudioIDProvider, 65));
-  if (inputProvider_) inputProvider_->Assign(inputs);
-  if (outputProvider_) outputProvider_->Assign(outputs);
+  if (inputProvider_) inputProvider_->AssignRange(inputs);
+  if (outputProvider_) outputProvider_->AssignRange(outputs);
   dspFrame_ = dynamic_cast<IMPObject*>(MakeChild(&CLSID_TDSPFrame, 6));
   keyCarrierCollector_ = dynamic_cast<IKeyCarrier*>(MakeChild(&CLSID_TKeyCarrierCollector, 0));
   encBusNames_ = std::make_unique<TBVVector<TIBString<std::uint32_t, 16>>>(

@@ -29,7 +29,7 @@ std::vector<IAudioID*> RegisteredAudioIDs(IMPProject* project) {
 
 void SaveForUndo(IMPProject* project, IAudioID* id, const wchar_t* caption) {
   TUndoManager* undo = project ? project->GetUndoManager() : nullptr;
-  IBlockObject* holder = id->GetHolderObject();
+  IBlockObject* holder = id->AsRegisteredValue()->GetOwner();
   if (undo && holder) undo->SaveObject(holder, caption, L"", L"");
 }
 
@@ -39,7 +39,7 @@ void TBaseDevice::RemoveAudioID(IAudioID* removed) {
   if (!removed) return;
   IMPProject* project = GetProject();
   for (IAudioID* id : RegisteredAudioIDs(project)) {
-    if (!id->IsAssigned() || !id->IsSameSignal(removed)) continue;
+    if (!id->IsAssigned() || !id->IsSameAddress(removed)) continue;
     // A card channel of a mono range goes only with exactly its own value.
     if (id->GetProviderType() == AUDIO_PROVIDER_CARD_IO && id->GetFormat() == 0 &&
         id->GetValue() != removed->GetValue())
@@ -70,7 +70,7 @@ void TBaseDevice::UpdateAudioID(IAudioID* oldID, IAudioID* newID) {
   if (!oldID || !newID || oldID->GetValue() == newID->GetValue()) return;
   IMPProject* project = GetProject();
   for (IAudioID* id : RegisteredAudioIDs(project)) {
-    if (id == newID || !id->Matches(oldID)) continue;
+    if (id == newID || !id->IsSameSignal(oldID)) continue;
     const bool firstSubChannel = id->GetSubChannel() == 1;
     SaveForUndo(project, id, L"Update AudioID");
     id->AssignFrom(newID);
@@ -87,7 +87,8 @@ void TBaseDevice::RemoveInvalidOutputRoutings() {
     const std::uint32_t value = routing ? routing->GetRoutedAudioID() : 0;
     bool covered = false;
     for (IAudioIDProvider* provider : providerRegister_) {
-      if (!provider || !provider->IsValid() || provider->GetSecondFlag() ||
+      // A routing ID is an output sub-channel address of a unit's range on this device.
+      if (!provider || !provider->GetDevice() || !provider->IsOutput() ||
           provider->GetProviderType() != AUDIO_PROVIDER_CARD_IO)
         continue;
       const std::uint32_t start = provider->GetStartAddress();

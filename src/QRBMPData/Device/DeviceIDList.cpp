@@ -50,14 +50,17 @@ std::vector<ILogicID*> LogicEntries(TLogicProviderIDs& providers) {
 // The first audio ID of every provider of the device, by ascending unsigned value.
 std::vector<IAudioID*> AudioEntries(TAudioIDProviderRegister& providers) {
   std::vector<IAudioID*> ids;
+  // The device's two roots (type 0) stand for no signal.
   for (IAudioIDProvider* provider : providers)
-    if (IAudioID* id = provider ? provider->GetAudioID(0) : nullptr) ids.push_back(id);
+    if (IAudioID* id = provider && provider->GetProviderType() != 0 ? provider->GetAudioID(0)
+                                                                    : nullptr)
+      ids.push_back(id);
   std::stable_sort(ids.begin(), ids.end(),
                    [](IAudioID* a, IAudioID* b) { return a->GetValue() < b->GetValue(); });
   return ids;
 }
 
-std::wstring AudioName(IAudioID* id) { return id->GetDisplayText(1, 0, 0, 1); }
+std::wstring AudioName(IAudioID* id) { return id->GetName(1, 0, 0, 1); }
 
 }  // namespace
 

@@ -177,7 +177,7 @@ void TBaseDevice::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
   // The first number a new device gets renumbers nothing: no ID carries device number 0.
   if (!renumberSet_ && oldNumber == 0) return;
   for (IAudioIDProvider* provider : providerRegister_)
-    if (provider) provider->SetDeviceNumber(newNumber);
+    if (provider) provider->SetDeviceID(newNumber);
   ForRegistered<IAudioID>(project, 2, [&](IAudioID* id) {
     if (id->IsAssigned() && id->GetDeviceID() == oldNumber) id->SetDeviceID(newNumber);
   });

@@ -69,7 +69,7 @@ class TDeviceLink : public TMPObject, public IDeviceLink {
   void AfterRead(Bo_ns::TBlockFilter* filter) override;
   bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
   bool IsValueType() override { return true; }
-  bool AcceptsSource(IAudioID*, IAudioID*) override { return true; }
+  bool AcceptsSource(IAudioID*, IAudioID*, TIDSourceInfo*) override { return true; }
   IMPObject* AsMPO() override { return this; }
 
   std::uint32_t GetSource() const { return source_; }

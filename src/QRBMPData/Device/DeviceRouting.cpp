@@ -47,8 +47,8 @@ std::uint32_t KindOf(TIOUnit& unit) { return unit.GetUnitKind(); }
 std::vector<IAudioIDProvider*> ProvidersOf(TIOUnit& unit) {
   std::vector<IAudioIDProvider*> providers;
   if (auto* providing = dynamic_cast<ISignalProvidingObject*>(&unit))
-    for (std::uint32_t i = 0; i < providing->GetSignalProviderCount(); ++i)
-      if (IAudioIDProvider* provider = providing->GetSignalProvider(i))
+    for (std::uint32_t i = 0; i < providing->GetAudioIDProviderCount(); ++i)
+      if (IAudioIDProvider* provider = providing->GetAudioIDProvider(i))
         providers.push_back(provider);
   return providers;
 }
@@ -83,7 +83,7 @@ std::wstring DatabaseText(IMPObject* object, const wchar_t* key) {
 
 std::wstring ProviderText(IAudioIDProvider* provider) {
   IAudioID* first = provider ? provider->GetAudioID(0) : nullptr;
-  return first ? first->GetDisplayText(0, 0, 0, 0) : std::wstring();
+  return first ? first->GetName(0, 0, 0, 0) : std::wstring();
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ bool TBaseDevice::UpdateRoutingTables(Bo_ns::TObjectsList* messages) {
       const wchar_t* resource = provider->IsOutput() ? L"RESOURCE.DAout" : L"RESOURCE.DAin";
       if (FilterResourceRoutes(paths, resource, provider->GetCount()) == 0) {
         Qrbinfo_ns::OPM_AddError(FillText(DatabaseText(this, L"STR_ROUTING_FAIL"),
-                                          {provider->GetText(), masterName, name}));
+                                          {provider->GetName(0), masterName, name}));
         result = false;
         break;
       }

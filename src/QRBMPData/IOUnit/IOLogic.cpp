@@ -12,6 +12,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 
 namespace Mpd_ns {
 

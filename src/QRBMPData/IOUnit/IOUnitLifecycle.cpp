@@ -24,7 +24,7 @@ Qrbinfo_ns::TQRBInfoFormatter& LifecycleLog() { return Qrbinfo_ns::InfoFormatter
 
 constexpr std::uint32_t kSubUnitPFaderType = 7851;
 constexpr std::uint8_t kLastFader = 251;
-constexpr std::int32_t kUndefinedPartConst = 0x7FFFFFFA;
+constexpr std::int32_t kUnsetPartConst = 0x7FFFFFFA;
 // Unit kinds: a console unit, and a unit that finds its console through its mount ports.
 constexpr std::uint32_t kConsoleUnitKind = 5;
 constexpr std::uint32_t kMountedConsoleKind = 11;
@@ -165,7 +165,7 @@ void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyDat
       unit->RefreshCachedValues();
       if (o == PFADER_MASTER) {
         const std::int32_t bus = unit->GetConst(L"RESOURCE.DefaultEncoderBus");
-        if (bus != kUndefinedPartConst)
+        if (bus != kUnsetPartConst)
           unit->SetPropertyUInt8(L"FaderEncoderBus", static_cast<std::uint8_t>(bus));
         unit->ResetKeysToPart(L"PFader Changed from Master to Fader");
       }
@@ -203,7 +203,7 @@ void TIOUnit::ResetKeysToPart(const wchar_t* undoLabel) {
 
 bool TIOUnit::UpdatePFaderFromMount() {
   const std::int32_t diff = GetConst(L"RESOURCE.PORTID_DIFF_PFADER_ASSOC");
-  if (HasFader() || pFader_ != PFADER_FROM_MOUNT || diff == 0 || diff == kUndefinedPartConst)
+  if (HasFader() || pFader_ != PFADER_FROM_MOUNT || diff == 0 || diff == kUnsetPartConst)
     return false;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   Hwinfo_ns::IHWPartInfo* part = GetPartInfo();

@@ -9,6 +9,8 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarStringDef.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/CloneFinalizer.h"
 #include "QRBMPData/Device/ConsoleNet.h"
@@ -34,6 +36,7 @@
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPIDProvider.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjRedir.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectFilters.h"
@@ -162,6 +165,9 @@ const TMPClassRegistration kClassTable[] = {
      "Mpd_ns::TDSPPluginID", nullptr},
     {&Qrbdspinfo_ns::CLSID_TDSPPluginIDs, &Qrbdspinfo_ns::CreateDSPPluginIDs,
      "Mpd_ns::TDSPPluginIDs", nullptr},
+    // Audio IDs and their ranges.
+    {&CLSID_TAudioID, &CreateAudioID, "Mpd_ns::TAudioID", &InitAudioIDTypeDef},
+    {&CLSID_TAudioIDProvider, &CreateAudioIDProvider, "Mpd_ns::TAudioIDProvider", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -210,6 +216,8 @@ bool RegisterMPTypes() {
     state.ours.insert(row.classID);
   }
   CreateEmptyLogicIDs();
+  // The empty audio ID that audio IDs reset to; no register, no project.
+  if (!EmptyAudioID) EmptyAudioID = new TAudioID(0u, 2u);
   return true;
 }
 
@@ -218,6 +226,7 @@ void UnregisterMPTypes() {
   if (!state.registered) return;
   state.registered = false;
   FreeEmptyLogicIDs();
+  delete dynamic_cast<TAudioID*>(EmptyAudioID);
   EmptyAudioID = nullptr;
   EmptyPotID = nullptr;
   FreeMPObjectCaches();

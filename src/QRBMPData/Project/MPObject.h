@@ -101,7 +101,7 @@ class TMPObject : public Bo_ns::IQRBClass,
   IQRBTaggableObject* AsTO() override { return this; }
   bool HWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) override;
   std::wstring GetDescription(int flags) override;
-  Bo_ns::IBlockObject* GetIDProviderFor(IAudioID* reference) override;
+  Bo_ns::IBlockObject* GetIDProviderFor(IAudioAddr* range) override;
   std::uint32_t GetHWConfigUnitID() override { return 0; }
   Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override;
   Bo_ns::IBlockObject* GetLogicalParent() override;
@@ -113,7 +113,7 @@ class TMPObject : public Bo_ns::IQRBClass,
   bool ValidData() override;
   bool FixData(Bo_ns::IQRBResultInfos* resultInfos) override;
   bool RunIDLocalizer(std::uint8_t flag) override;
-  bool AcceptsSource(IAudioID* reference, IAudioID* source) override;
+  bool AcceptsSource(IAudioID* reference, IAudioID* source, TIDSourceInfo* info) override;
   bool AcceptsLogicSource(ILogicID* reference, ILogicID* source) override;
   bool AcceptsOtherSource(Bo_ns::IQRBClass*, Bo_ns::IQRBClass*) override { return true; }
   bool ToStream(Platform::Stream* stream, const Bo_ns::TBlockFilterVersion* versions) override;

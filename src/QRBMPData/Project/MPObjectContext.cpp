@@ -139,17 +139,17 @@ std::int32_t TMPObject::GetConst(const std::wstring& name, IQRBClass* context,
 
 // ---- sources and providers
 
-IBlockObject* TMPObject::GetIDProviderFor(IAudioID* reference) {
+IBlockObject* TMPObject::GetIDProviderFor(IAudioAddr* range) {
   IBaseDevice* device = GetDevice();
-  if (!device || !reference) return nullptr;
-  IAudioIDProvider* provider = reference->IsOutput() ? device->GetOutputAudioIDProvider()
-                                                     : device->GetInputAudioIDProvider();
-  return dynamic_cast<IBlockObject*>(provider);
+  if (!device || !range) return nullptr;
+  IAudioIDProvider* provider =
+      range->IsOutput() ? device->GetOutputAudioIDProvider() : device->GetInputAudioIDProvider();
+  return provider ? provider->AsBlockObject() : nullptr;
 }
 
-bool TMPObject::AcceptsSource(IAudioID* reference, IAudioID* source) {
-  if (!reference || !source || source->IsEmpty()) return true;
-  IBaseDevice* owner = reference->GetOwnerDevice();
+bool TMPObject::AcceptsSource(IAudioID* reference, IAudioID* source, TIDSourceInfo*) {
+  if (!source || source->IsEmpty()) return true;
+  IBaseDevice* owner = reference ? reference->GetOwnerDevice() : nullptr;
   if (!owner || !owner->AsMPO()) return false;
   return source->GetDeviceID() == (owner->AsMPO()->AsBO()->GetID() & 0xFF);
 }
@@ -182,10 +182,10 @@ std::uint32_t TMPObject::CollectProvidedIDs(TObjectsList& list, std::uint8_t sel
         list.Add(TListObject(provider->AsClass(), 4, provider->GetText().c_str()));
   }
   if (auto* signals = dynamic_cast<ISignalProvidingObject*>(this)) {
-    for (std::uint32_t i = 0; i < signals->GetSignalProviderCount(); ++i)
-      if (IAudioIDProvider* provider = signals->GetSignalProvider(i))
-        list.Add(TListObject(provider->AsClass(), provider->GetFlag() ? 2 : 1,
-                             provider->GetText().c_str()));
+    for (std::uint32_t i = 0; i < signals->GetAudioIDProviderCount(); ++i)
+      if (IAudioIDProvider* provider = signals->GetAudioIDProvider(i))
+        list.Add(TListObject(provider->AsClass(), provider->IsOutput() ? 2 : 1,
+                             provider->GetName(0).c_str()));
   }
   TBoPtrQueue* children = recursive ? GetChildList() : nullptr;
   if (children) {

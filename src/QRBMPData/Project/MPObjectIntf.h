@@ -29,8 +29,10 @@ class IHWInfoDB;
 namespace Mpd_ns {
 
 class IAllocProvider;
+class IAudioAddr;
 class IAudioID;
 class IBaseDevice;
+class IVirtualMixer;
 class IIOUnit;
 class ILogicID;
 class IMPProject;
@@ -40,6 +42,13 @@ class TBUnitItemIdent;
 // Flag bits of GetConst.
 constexpr std::uint32_t MPO_CONST_ASK_FITTER = 0x01;   // ask the fitter even before the fitting
 constexpr std::uint32_t MPO_CONST_NO_OVERRIDE = 0x02;  // skip the device's override values
+
+// What an acceptance check knows of a source: its device and virtual mixer, and a flag.
+struct TIDSourceInfo {
+  IBaseDevice* SourceDevice = nullptr;
+  IVirtualMixer* SourceMixer = nullptr;
+  std::uint8_t Flag = 0;
+};
 
 class IMPObject {
  public:
@@ -69,7 +78,7 @@ class IMPObject {
   virtual IQRBTaggableObject* AsTO() = 0;
   virtual bool HWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) = 0;
   virtual std::wstring GetDescription(int flags) = 0;
-  virtual Bo_ns::IBlockObject* GetIDProviderFor(IAudioID* reference) = 0;
+  virtual Bo_ns::IBlockObject* GetIDProviderFor(IAudioAddr* range) = 0;
   virtual std::uint32_t GetHWConfigUnitID() = 0;
   virtual Hwinfo_ns::IHWInfoDB* GetHWInfoDB() = 0;
   virtual Bo_ns::IBlockObject* GetLogicalParent() = 0;
@@ -82,7 +91,7 @@ class IMPObject {
   // Copies the pass's messages into resultInfos when it is given.
   virtual bool FixData(Bo_ns::IQRBResultInfos* resultInfos) = 0;
   virtual bool RunIDLocalizer(std::uint8_t flag) = 0;
-  virtual bool AcceptsSource(IAudioID* reference, IAudioID* source) = 0;
+  virtual bool AcceptsSource(IAudioID* reference, IAudioID* source, TIDSourceInfo* info) = 0;
   virtual bool AcceptsLogicSource(ILogicID* reference, ILogicID* source) = 0;
   virtual bool AcceptsOtherSource(Bo_ns::IQRBClass* reference, Bo_ns::IQRBClass* source) = 0;
   // Both answer whether the filter succeeded.

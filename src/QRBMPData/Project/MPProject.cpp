@@ -4,8 +4,10 @@
 #include <atomic>
 #include <ctime>
 #include <random>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BVVector.h"
@@ -566,6 +568,22 @@ void TMPProject::HWInfoUpdateConfig() {
 void TMPProject::ReInitAllAudioIDs() {
   ITalkbackSystem* talkback = globalData_ ? globalData_->GetTalkbackSystem() : nullptr;
   if (talkback) talkback->RefreshMatrixDevice();
+  // A copy: a refresh may let an ID register anew while the walk runs.
+  std::vector<IAudioID*> ids;
+  if (TValueRegistry* registry = GetValueRegistry(2)) {
+    ids.reserve(registry->size());
+    for (Bo_ns::IRegisteredValue* value : *registry)
+      if (auto* id = dynamic_cast<IAudioID*>(value)) ids.push_back(id);
+  }
+  for (IAudioID* id : ids) id->UpdateProviderInfo(nullptr, 0);
+}
+
+void ProjectChangeNotification(IMPProject* project, std::uint32_t kind, void* object) {
+  auto* app = GetProcessQRBApp();
+  if (!project || !app) return;
+  Platform::Dispatcher& dispatcher = app->GetDispatcher();
+  if (!dispatcher.HasReceiver(QRB_WM_PROJECT_CHANGED)) return;
+  dispatcher.SendMessage(QRB_WM_PROJECT_CHANGED, kind, reinterpret_cast<Platform::LParam>(object));
 }
 
 bool TMPProject::UpdateHWFitting() {

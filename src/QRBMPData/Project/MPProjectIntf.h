@@ -61,6 +61,10 @@ struct TALProcInfo {
   std::uint8_t PhaseMask = plsFixing;
 };
 
+// The application window's message of project change notifications (WM_USER + 0x34): wParam
+// the kind, lParam the object.
+constexpr std::uint32_t QRB_WM_PROJECT_CHANGED = 0x434;
+
 // An ordered set of registered values of one kind (1 logic IDs, 2 audio IDs, 3 pot IDs,
 // 4 stream-name IDs).
 using TValueRegistry = std::set<Bo_ns::IRegisteredValue*>;
@@ -152,5 +156,11 @@ class IMPProject {
  protected:
   ~IMPProject() = default;
 };
+
+// A change of a project's audio signals (5 an audio ID goes, 6 a range was set anew, 7 a range
+// was released, 8 a range renumbered its users), handed to the application window while the
+// application object exists. The project is not called: an audio ID of a project that is being
+// destroyed tells its going too.
+void ProjectChangeNotification(IMPProject* project, std::uint32_t kind, void* object);
 
 }  // namespace Mpd_ns

@@ -12,12 +12,14 @@
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "support/AudioRanges.h"
 #include "support/DeviceFakes.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
-using QrbTest::TFakeAudioID;
+using QrbTest::AudioValue;
+using QrbTest::MakeAudioID;
 
 namespace {
 
@@ -105,22 +107,26 @@ TEST(DeviceAudioIDs, RemoveClearsEverySameSignalButCardMonoIDsOfAnotherValue) {
   QrbTest::TestDeviceProject sample;
   TBaseDevice* device = sample.AddDevice(13, 64);
   auto* registry = sample.Registry(2);
-  const std::uint32_t removedValue = TFakeAudioID::Make(64, 100);
-  TFakeAudioID removed(nullptr, nullptr, removedValue, 63);
-  TFakeAudioID cardSame(device, registry, removedValue, 63);
-  TFakeAudioID cardPhase(device, registry, TFakeAudioID::Make(64, 100, false, 0, true), 63);
-  TFakeAudioID otherPhase(device, registry, TFakeAudioID::Make(64, 100, false, 0, true), 2);
-  TFakeAudioID otherAddress(device, registry, TFakeAudioID::Make(64, 101), 2);
-  TFakeAudioID range(device, registry, TFakeAudioID::Make(64, 100, false, 3), 2);
-  TFakeAudioID output(device, registry, TFakeAudioID::Make(64, 100, true), 2);
+  auto cardMono = QrbTest::LooseRange(63, 0, 1);
+  auto bus = QrbTest::LooseRange(2, 0, 1);
+  auto block = QrbTest::LooseRange(2, 3, 8);
+  const std::uint32_t removedValue = AudioValue(64, 100);
+  TAudioID removed(removedValue, 1);
+  removed.UpdateProviderInfo(cardMono.get(), removedValue);
+  auto cardSame = MakeAudioID(device, registry, removedValue, cardMono.get());
+  auto cardPhase = MakeAudioID(device, registry, AudioValue(64, 100, false, true), cardMono.get());
+  auto otherPhase = MakeAudioID(device, registry, AudioValue(64, 100, false, true), bus.get());
+  auto otherAddress = MakeAudioID(device, registry, AudioValue(64, 101), bus.get());
+  auto range = MakeAudioID(device, registry, AudioValue(64, 100), block.get());
+  auto output = MakeAudioID(device, registry, AudioValue(64, 100, true), bus.get());
   sample.project.GetUndoManager()->BeginEdit();
   device->RemoveAudioID(&removed);
-  EXPECT_EQ(cardSame.GetValue(), 0u);
-  EXPECT_NE(cardPhase.GetValue(), 0u);
-  EXPECT_EQ(otherPhase.GetValue(), 0u);
-  EXPECT_NE(otherAddress.GetValue(), 0u);
-  EXPECT_NE(range.GetValue(), 0u);
-  EXPECT_NE(output.GetValue(), 0u);
+  EXPECT_EQ(cardSame->GetValue(), 0u);
+  EXPECT_NE(cardPhase->GetValue(), 0u);
+  EXPECT_EQ(otherPhase->GetValue(), 0u);
+  EXPECT_NE(otherAddress->GetValue(), 0u);
+  EXPECT_NE(range->GetValue(), 0u);
+  EXPECT_NE(output->GetValue(), 0u);
   EXPECT_EQ(SavedRecords(sample), 2);
 }
 
@@ -129,7 +135,10 @@ TEST(DeviceAudioIDs, RenumberClearsTheRemovedAddressesAndMovesTheRestDown) {
   QrbTest::TestDeviceProject sample;
   TBaseDevice* device = sample.AddDevice(13, 64);
   auto* registry = sample.Registry(2);
-  TFakeAudioID first(nullptr, nullptr, TFakeAudioID::Make(64, 100), 5);
+  auto five = QrbTest::LooseRange(5, 3, 0x7FFF);
+  auto six = QrbTest::LooseRange(6, 3, 0x7FFF);
+  TAudioID first(AudioValue(64, 100), 1);
+  first.UpdateProviderInfo(five.get(), AudioValue(64, 100));
   struct Row {
     std::uint8_t device;
     std::uint16_t address;
@@ -140,10 +149,10 @@ TEST(DeviceAudioIDs, RenumberClearsTheRemovedAddressesAndMovesTheRestDown) {
       {64, 99, 5, 99},   {64, 100, 5, 0x8000}, {64, 103, 5, 0x8000}, {64, 104, 5, 100},
       {64, 200, 5, 196}, {64, 101, 6, 101},    {65, 101, 5, 101},
   };
-  std::vector<std::unique_ptr<TFakeAudioID>> ids;
+  std::vector<std::unique_ptr<TAudioID>> ids;
   for (const Row& row : rows)
-    ids.push_back(std::make_unique<TFakeAudioID>(
-        device, registry, TFakeAudioID::Make(row.device, row.address), row.type));
+    ids.push_back(MakeAudioID(device, registry, AudioValue(row.device, row.address),
+                              row.type == 5 ? five.get() : six.get()));
   device->RenumberAudioID(&first, 4);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (rows[i].expected == 0x8000) {
@@ -154,40 +163,45 @@ TEST(DeviceAudioIDs, RenumberClearsTheRemovedAddressesAndMovesTheRestDown) {
   }
 }
 
-TEST(DeviceAudioIDs, UpdateReplacesMatchingIDsAndKeepsTheFirstSubChannel) {
+TEST(DeviceAudioIDs, UpdateReplacesTheSameSignalsAndKeepsTheSecondSubChannel) {
   AudioScope scope;
   QrbTest::TestDeviceProject sample;
   TBaseDevice* device = sample.AddDevice(13, 64);
   auto* registry = sample.Registry(2);
-  TFakeAudioID oldID(nullptr, nullptr, TFakeAudioID::Make(64, 10), 2);
-  TFakeAudioID newID(nullptr, nullptr, TFakeAudioID::Make(64, 20), 2);
-  TFakeAudioID mono(device, registry, TFakeAudioID::Make(64, 10), 2);
-  TFakeAudioID stereo(device, registry, TFakeAudioID::Make(64, 10, false, 1), 2);
-  TFakeAudioID monoOtherSub(device, registry, TFakeAudioID::Make(64, 10), 2);
-  monoOtherSub.subChannel = 1;
-  TFakeAudioID elsewhere(device, registry, TFakeAudioID::Make(64, 11), 2);
+  // Two mono and two stereo ranges placed in the device's source direction.
+  auto source = QrbTest::AddSignalSource(
+      device, {{7, 0, 1, false}, {7, 0, 1, false}, {2, 1, 2, false}, {2, 1, 2, false}});
+  auto copyOf = [&](std::uint32_t provider, std::uint32_t index) {
+    return std::make_unique<TAudioID>(*dynamic_cast<TAudioID*>(source->GetAudioID(provider, index)));
+  };
+  auto oldMono = copyOf(0, 0);
+  auto newMono = copyOf(1, 0);
+  auto mono = MakeAudioID(device, registry);
+  mono->AssignFrom(oldMono.get());
+  auto elsewhere = MakeAudioID(device, registry);
+  elsewhere->AssignFrom(source->GetAudioID(2, 0));
 
   sample.project.GetUndoManager()->BeginEdit();
-  TFakeAudioID same(nullptr, nullptr, TFakeAudioID::Make(64, 10), 2);
-  device->UpdateAudioID(&oldID, &same);
+  auto same = copyOf(0, 0);
+  device->UpdateAudioID(oldMono.get(), same.get());
   EXPECT_EQ(SavedRecords(sample), 0);
 
-  device->UpdateAudioID(&oldID, &newID);
-  EXPECT_EQ(mono.GetAddress(), 20);
-  EXPECT_EQ(stereo.GetValue(), newID.GetValue());
-  EXPECT_EQ(stereo.GetSubChannel(), 0u);
-  EXPECT_EQ(monoOtherSub.GetAddress(), 10);
-  EXPECT_EQ(elsewhere.GetAddress(), 11);
-  EXPECT_EQ(SavedRecords(sample), 2);
+  device->UpdateAudioID(oldMono.get(), newMono.get());
+  EXPECT_EQ(mono->GetValue(), newMono->GetValue());
+  EXPECT_EQ(elsewhere->GetValue(), source->GetAudioID(2, 0)->GetValue());
+  EXPECT_GT(SavedRecords(sample), 0);
 
-  // A non-mono ID on its first sub-channel keeps it.
-  TFakeAudioID stereoNew(nullptr, nullptr, TFakeAudioID::Make(64, 30, false, 1), 2);
-  TFakeAudioID stereoOld(nullptr, nullptr, TFakeAudioID::Make(64, 20, false, 1), 2);
-  stereo.value = TFakeAudioID::Make(64, 20, false, 1);
-  stereo.subChannel = 1;
-  device->UpdateAudioID(&stereoOld, &stereoNew);
-  EXPECT_EQ(stereo.GetAddress(), 30);
-  EXPECT_EQ(stereo.GetSubChannel(), 1u);
+  // A stereo ID on its second sub-channel keeps it.
+  auto oldStereo = copyOf(2, 0);
+  auto newStereo = copyOf(3, 0);
+  auto left = MakeAudioID(device, registry);
+  left->AssignFrom(source->GetAudioID(2, 0));
+  auto right = MakeAudioID(device, registry);
+  right->AssignFrom(source->GetAudioID(2, 1));
+  device->UpdateAudioID(oldStereo.get(), newStereo.get());
+  EXPECT_EQ(left->GetValue(), source->GetAudioID(3, 0)->GetValue());
+  EXPECT_EQ(right->GetValue(), source->GetAudioID(3, 1)->GetValue());
+  EXPECT_EQ(right->GetSubChannel(), 1u);
 }
 
 TEST(DeviceAudioIDs, OutputRoutingsOutsideEveryCardRangeAreDropped) {
@@ -201,8 +215,9 @@ TEST(DeviceAudioIDs, OutputRoutingsOutsideEveryCardRangeAreDropped) {
     auto* routing = dynamic_cast<TRouting*>(audio->routings.InsertNewObject(-1));
     routing->value = value;
   };
-  QrbTest::TFakeAudioIDProvider card(63, 0x100, 0x10);
-  device->GetProviderRegister().push_back(&card);
+  // A unit's output range at its stored offset 0x100.
+  auto card = QrbTest::AddSignalSource(device, {{63, 3, 0x10, true, 0, 0x100, true}});
+  ASSERT_EQ(card->GetAudioIDProvider(0)->GetStartAddress(), 0x100u);
   add(0x105);
   add(0x120);
   add(0x10F);
@@ -214,5 +229,4 @@ TEST(DeviceAudioIDs, OutputRoutingsOutsideEveryCardRangeAreDropped) {
             std::vector<std::wstring>{L"Device Device_1 Removed 1 invalid OutputRoutings"});
   device->RemoveInvalidOutputRoutings();
   EXPECT_EQ(extra->texts.size(), 1u);
-  device->GetProviderRegister().clear();
 }

@@ -9,13 +9,12 @@
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "support/AudioRanges.h"
 #include "support/DeviceFakes.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
-using QrbTest::TFakeAudioID;
-using QrbTest::TFakeAudioIDProvider;
 using QrbTest::TFakeLogicProvider;
 using QrbTest::TFakePotProvider;
 
@@ -70,23 +69,23 @@ struct SampleBlocks {
   explicit SampleBlocks(TBaseDevice* device) : device(device) {
     device->SetPropertyText(L"Name", L"Core");
     device->GetLogicProviderIDs() = {&late, &key};
-    for (TFakeAudioIDProvider* p : {&card, &midi, &pfl, &range, &high})
-      device->GetProviderRegister().push_back(p);
+    // A unit output at offset 0x20, MIDI at its fixed start, then a stereo PFL, a block and a
+    // mono PGM in the first gaps of the sources: 0, 2 and 4.
+    audio = QrbTest::AddSignalSource(device, {{63, 0, 1, true, 0, 0x20, true},
+                                              {10, 3, 1, false},
+                                              {1, 1, 2, false},
+                                              {3, 3, 2, false},
+                                              {2, 0, 1, false}});
     device->GetPotProviderIDs() = {&pot};
   }
   ~SampleBlocks() {
     device->GetLogicProviderIDs().clear();
-    device->GetProviderRegister().clear();
     device->GetPotProviderIDs().clear();
   }
   TBaseDevice* device;
   TFakeLogicProvider late{2, 0x30, 4};
   TFakeLogicProvider key{1, 0x10, 8};
-  TFakeAudioIDProvider card{63, 0, 8, TFakeAudioID::Make(64, 0x20, true)};
-  TFakeAudioIDProvider midi{10, 0, 1, TFakeAudioID::Make(64, 0x30)};
-  TFakeAudioIDProvider pfl{1, 0, 2, TFakeAudioID::Make(64, 0x10, false, 1)};
-  TFakeAudioIDProvider range{3, 0, 2, TFakeAudioID::Make(64, 0x40, false, 3)};
-  TFakeAudioIDProvider high{2, 0, 2, TFakeAudioID::Make(0x81, 0x05)};
+  std::unique_ptr<QrbTest::TTestSignalSource> audio;
   TFakePotProvider pot{1, 7, 1};
 };
 
@@ -104,11 +103,12 @@ TEST(DeviceIDList, ShortFormListsEveryBlock) {
   SampleBlocks blocks(device);
   lines.clear();
   device->ExportIDList(&lines);
-  // Logic by first address, audio by unsigned value (bit 31 last), pots in list order.
+  // Logic by first address, audio by value (the device's roots stand for no signal), pots in
+  // list order.
   const std::vector<std::wstring> expected = {
       L"[Logic.Core]",           L"0x40000010=Logic 64.16", L"0x40000030=Logic 64.48",
-      L"\n[Audio.Core]",         L"0x40000030=Audio 48",    L"0x40008020=Audio 32",
-      L"0x40100010=Audio 16",    L"0x40300040=Audio 64",    L"0x81000005=Audio 5",
+      L"\n[Audio.Core]",         L"0x40000000=Source",      L"0x40000002=Source",
+      L"0x40000004=Source",      L"0x40007f00=Source",      L"0x40008020=Source",
       L"\n[Potentiometer.Core]", L"0x40000007=Pot 7",
   };
   EXPECT_EQ(lines, expected);
@@ -134,9 +134,9 @@ TEST(DeviceIDList, LongFormLeavesOutMidiMasterVCAAndRangesAndListsTheChannels) {
       L"0x40000030=Logic 64.48;GPI",
       L"\n\n[Audio.Core]",
       L"; ID = Name;Type;Format",
-      L"0x40008020=Audio 32;OUT;Mono",
-      L"0x40100010=Audio 16;PFL IN;Stereo",
-      L"0x81000005=Audio 5;PGM IN;Mono",
+      L"0x40000000=Source;PFL IN;Stereo",
+      L"0x40000004=Source;PGM IN;Mono",
+      L"0x40008020=Source;OUT;Mono",
       L"\n\n[Potentiometer.Core]",
       L"; ID = Name",
       L"0x40000007=Pot 7",

@@ -110,7 +110,8 @@ TEST(DeviceRouting, EveryUnitBetweenRecordsTheHopAndOutputsSwapThePorts) {
   EXPECT_EQ(Word(between->GetRoutings(), 0, L"PortOut"), 5u);
   EXPECT_EQ(Word(between->GetRoutings(), 1, L"PortIn"), 5u);
   EXPECT_EQ(Word(between->GetRoutings(), 1, L"PortOut"), 6u);
-  EXPECT_TRUE(Contains(lines, L"ROUTE Audio 1 : Unit2 P06.A0000 -> P05.A"));
+  // A device of another kind names no signal.
+  EXPECT_TRUE(Contains(lines, L"ROUTE (unknown) : Unit2 P06.A0000 -> P05.A"));
   EXPECT_TRUE(Contains(lines, L"Unit1 P01.A"));
 }
 

@@ -14,13 +14,13 @@
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "support/BlockFormats.h"
+#include "support/AudioRanges.h"
 #include "support/DeviceFakes.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
-using QrbTest::TFakeAudioID;
 using QrbTest::TFakeLogicID;
 using QrbTest::TFakePotID;
 
@@ -262,27 +262,25 @@ TEST(BaseDevice, RenumberingMovesOnlyThatDevicesIDs) {
   DeviceScope scope;
   QrbTest::TestDeviceProject sample;
   TBaseDevice* device = sample.AddDevice(13, 65);
-  TFakeAudioID audio65(device, sample.Registry(2), TFakeAudioID::Make(65, 12));
-  TFakeAudioID audio67(device, sample.Registry(2), TFakeAudioID::Make(67, 12));
+  auto audio65 = QrbTest::MakeAudioID(device, sample.Registry(2), QrbTest::AudioValue(65, 12));
+  auto audio67 = QrbTest::MakeAudioID(device, sample.Registry(2), QrbTest::AudioValue(67, 12));
   TFakeLogicID logicFree(device, sample.Registry(1), (65u << 24) | 5, LOGIC_PROVIDER_NONE);
   TFakeLogicID logicProvided(device, sample.Registry(1), (65u << 24) | 6, 2);
   TFakeLogicID logicOther(device, sample.Registry(1), (66u << 24) | 7, LOGIC_PROVIDER_NONE);
   TFakePotID pot65(device, sample.Registry(3), (65u << 24) | 3);
   TFakePotID pot67(device, sample.Registry(3), (67u << 24) | 3);
-  QrbTest::TFakeAudioIDProvider registered(63, 0, 8);
-  device->GetProviderRegister().push_back(&registered);
+  auto registered = QrbTest::AddSignalSource(device, {{63, 3, 8, false, 0, 0x40, true}});
 
   device->SetID(66, 0);
-  EXPECT_EQ(audio65.GetDeviceID(), 66);
-  EXPECT_EQ(audio67.GetDeviceID(), 67);
+  EXPECT_EQ(audio65->GetDeviceID(), 66);
+  EXPECT_EQ(audio67->GetDeviceID(), 67);
   EXPECT_EQ(logicFree.GetDeviceID(), 66);
   // Of the logic IDs only those of provider type 31 are collected before the change.
   EXPECT_EQ(logicProvided.GetDeviceID(), 65);
   EXPECT_EQ(logicOther.GetDeviceID(), 66);
   EXPECT_EQ(pot65.GetDeviceNumber(), 66);
   EXPECT_EQ(pot67.GetDeviceNumber(), 67);
-  EXPECT_EQ(registered.deviceNumber, 66);
-  device->GetProviderRegister().clear();
+  EXPECT_EQ(*registered->GetAudioIDProvider(0)->GetDataAddrRef() >> 24, 66u);
 }
 
 TEST(BaseDevice, CopyLabelsTheCopy) {

@@ -9,14 +9,14 @@
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/UnitTexts.h"
 #include "support/CablingUnits.h"
+#include "support/AudioRanges.h"
 #include "support/DeviceFakes.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
 
 using namespace Mpd_ns;
 using QrbTest::CablingScope;
-using QrbTest::TFakeAudioID;
-using QrbTest::TFakeAudioIDProvider;
+using QrbTest::AudioValue;
 
 namespace {
 
@@ -104,8 +104,12 @@ TEST(IOUnitRouting, AddressesFollowTheFarSideUnlessAStaticRoutingFixesThem) {
   EXPECT_TRUE(master->IsMasterUnit());
   EXPECT_FALSE(box->IsMasterUnit());
 
-  TFakeAudioIDProvider eight(2, 0, 8, TFakeAudioID::Make(64, 10, true));
-  TFakeAudioIDProvider four(2, 0, 4, TFakeAudioID::Make(64, 30, true));
+  // Unit I/O ranges of the device at their stored offsets.
+  auto ranges = QrbTest::AddSignalSource(s.device, {{63, 3, 8, true, 0, 10, true},
+                                                   {63, 3, 4, true, 0, 30, true},
+                                                   {63, 3, 3, false, 0, 50, true}});
+  IAudioIDProvider& eight = *ranges->GetAudioIDProvider(0);
+  IAudioIDProvider& four = *ranges->GetAudioIDProvider(1);
   // Two output ranges through input port 2: each starts behind what port 2 already carries.
   EXPECT_EQ(box->AddRouting(&eight, 100, 2, 1), 0u);
   EXPECT_EQ(box->AddRouting(&four, 200, 2, 1), 8u);
@@ -121,7 +125,7 @@ TEST(IOUnitRouting, AddressesFollowTheFarSideUnlessAStaticRoutingFixesThem) {
   EXPECT_EQ(box->GetRoutedCount(2, false), 12u);
   EXPECT_EQ(box->GetRoutedCount(1, true), 12u);
   // An input range records the caller's address on the input side.
-  TFakeAudioIDProvider input(2, 0, 3, TFakeAudioID::Make(64, 50, false));
+  IAudioIDProvider& input = *ranges->GetAudioIDProvider(2);
   EXPECT_EQ(box->AddRouting(&input, 7, 4, 1), 12u);
   EXPECT_EQ(routing(3, L"AddrOut"), 12u);
   EXPECT_EQ(routing(3, L"AddrIn"), 7u);
@@ -148,7 +152,7 @@ TEST(IOUnitRouting, AddressesFollowTheFarSideUnlessAStaticRoutingFixesThem) {
   auto* address = dynamic_cast<TMPObject*>(master->GetRoutingAddrs().GetByID(1));
   ASSERT_NE(address, nullptr);
   EXPECT_EQ(address->GetPropertyUInt32(L"Count"), 3u);
-  EXPECT_EQ(address->GetPropertyUInt32(L"AudioID"), TFakeAudioID::Make(64, 50, false));
+  EXPECT_EQ(address->GetPropertyUInt32(L"AudioID"), AudioValue(64, 50));
   EXPECT_EQ(address->GetPropertyUInt32(L"Port"), 2u);
   EXPECT_EQ(address->GetPropertyUInt32(L"Addr"), 40u);
   EXPECT_EQ(master->GetRoutedCount(2, true), 8u);
