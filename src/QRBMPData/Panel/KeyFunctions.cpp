@@ -78,6 +78,11 @@ struct TCatalogue {
   // While loading: the filter that a list text gave, by kind and text; the same text resolves
   // to the same values within one load.
   std::map<std::pair<bool, std::wstring>, std::int32_t> filterTexts;
+  // While loading: the resolved entry of each name of the tree's lists, and whether the
+  // database has a class of each full name; a function listed in several groups is looked up
+  // once.
+  std::unordered_map<std::wstring, Bo_ns::TListObject> entries;
+  std::unordered_map<std::wstring, bool> classes;
   std::map<TDefinitionKey, std::unique_ptr<TKFDefinition>> definitions;
   bool loaded = false;
   // Set while a load or clear runs, so that a query from the callback or from a node's text
@@ -164,9 +169,31 @@ void EvaluateList(const std::wstring& text, Bo_ns::TObjectsList& out, const wcha
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
   Bo_ns::IQRBClass* context =
       database ? dynamic_cast<Bo_ns::IQRBClass*>(database->GetDSRoot()) : nullptr;
-  Hwinfo_ns::TStringParser::EvaluateList(list, out, context, L',', nameSpace, false, nullptr,
-                                         nullptr, HasDot);
-  if (!keyFunctionPrefixes) return;
+  if (!keyFunctionPrefixes) {
+    Hwinfo_ns::TStringParser::EvaluateList(list, out, context, L',', nameSpace, false, nullptr,
+                                           nullptr, HasDot);
+    return;
+  }
+  // The evaluator resolves each name on its own, so a name resolved once stands for all its
+  // occurrences in the tree's lists.
+  auto& known = Catalogue().entries;
+  out.SetOptions(0x40);
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(L',', start);
+    if (end == std::wstring::npos) end = list.size();
+    const std::wstring name = list.substr(start, end - start);
+    start = end + 1;
+    auto found = known.find(name);
+    if (found == known.end()) {
+      Bo_ns::TObjectsList one;
+      Hwinfo_ns::TStringParser::EvaluateList(name, one, context, L',', nameSpace, false, nullptr,
+                                             nullptr, HasDot);
+      if (one.Count() != 1) continue;
+      found = known.emplace(name, one.GetItemConst(0)).first;
+    }
+    out.Add(found->second);
+  }
   // Of the tree's lists only functions and groups are accepted.
   for (std::uint32_t i = 0; i < out.Count(); ++i) {
     Bo_ns::TListObject& entry = out.GetItem(i);
@@ -185,7 +212,11 @@ Mpd_ns::IMPIDProvider* FindDefinition(const std::wstring& itemType, const std::w
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
   Bo_ns::IQRBXMLDefinitionProvider* classes =
       database ? database->GetXMLDefinitionProvider() : nullptr;
-  if (!schema || !classes || !classes->GetXMLClass(fullName)) return nullptr;
+  if (!schema || !classes) return nullptr;
+  auto known = Catalogue().classes.find(fullName);
+  if (known == Catalogue().classes.end())
+    known = Catalogue().classes.emplace(fullName, classes->GetXMLClass(fullName) != nullptr).first;
+  if (!known->second) return nullptr;
   idType = schema->key;
   auto& slot = Catalogue().definitions[TDefinitionKey{idType, id}];
   if (!slot)
@@ -394,6 +425,8 @@ void Load() {
   c.modeMap.clear();
   c.moduleMap.clear();
   c.filterTexts.clear();
+  c.entries.clear();
+  c.classes.clear();
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (!load.Diagnostics.empty() && log.GetMessageLevel() >= 5)
     log.PrintMessage(0x2005, L"Keyfunctions_ns::LoadKeyFunctions - %s", load.Diagnostics.c_str());
@@ -453,6 +486,8 @@ void ClearKeyFunctions() {
   c.modeMap.clear();
   c.moduleMap.clear();
   c.filterTexts.clear();
+  c.entries.clear();
+  c.classes.clear();
   c.roots.clear();
   c.definitions.clear();
   c.loaded = false;
