@@ -104,9 +104,13 @@ TEST(Scenario, ADeviceConfigurationGoesToADeviceAndComesBackEqual) {
   Platform::MemoryStream again;
   {
     Bo_ns::TBigBinaryFilter reader(&back, kTransferFileMode, manager->GetVersionRecord());
-    Bo_ns::TBigBinaryFilter writer(&again, kTransferFileMode, manager->GetVersionRecord());
+    // The header carries the time of its write: the second write keeps the first one's, so that
+    // a run crossing a second compares the same bytes.
+    Bo_ns::TBigBinaryFilter writer(&again, kTransferFileMode | Bo_ns::BF_MODE_KEEP_WRITE_TIME,
+                                   manager->GetVersionRecord());
     IBaseDevice* device = build.Device(0);
     ASSERT_LT(reader.Read(L"QX9", device->AsMPO()->AsBO()), Bo_ns::BF_FIRST_ERROR);
+    *writer.GetWriteTimeRef() = *reader.GetWriteTimeRef();
     ASSERT_LT(writer.Write(L"QX9", device->AsMPO()->AsBO()), Bo_ns::BF_FIRST_ERROR);
   }
   EXPECT_TRUE(again.Bytes() == bytes);
