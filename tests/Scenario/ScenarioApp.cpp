@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
@@ -59,6 +61,17 @@ TScenarioApp::~TScenarioApp() {
 
 std::wstring TScenarioApp::File(const char* name) const {
   return Platform::FromUtf8((folders_.Scratch().Path() / name).string());
+}
+
+Mpd_ns::IMPProject* TScenarioApp::OpenInFreshManager(Mpd_ns::TMPProjectManager& reader,
+                                                     const std::wstring& file) {
+  reader.SetVersion(Version());
+  if (!reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{})) {
+    ADD_FAILURE() << "could not begin to open " << Platform::ToUtf8(file);
+    return nullptr;
+  }
+  reader.FinishOpenProject(0);
+  return reader.GetActiveProject();
 }
 
 void TScenarioApp::Pump() { Platform::Dispatcher::Instance().ProcessPending(); }

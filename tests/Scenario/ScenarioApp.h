@@ -42,6 +42,9 @@ class TScenarioApp {
   Mpd_ns::TMPProjectManager* Manager() { return app_.GetProjManager(); }
   std::uint32_t Version() { return app_.GetAppVersion(); }
   std::wstring File(const char* name) const;
+  // Opens the file in the given manager as the program opens a project (this program's version,
+  // the open finished with its repairs); the opened project, or null with a test failure.
+  Mpd_ns::IMPProject* OpenInFreshManager(Mpd_ns::TMPProjectManager& reader, const std::wstring& file);
   // Delivers what was posted to the application's window so far.
   void Pump();
   // The data fixes announced since the start (or the last call).

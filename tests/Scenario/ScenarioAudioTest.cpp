@@ -102,10 +102,7 @@ TEST(ScenarioAudio, TheDevicesRangesAndAudioIDsSurviveASaveAndAnOpen) {
   {
     SCOPED_TRACE("the binary file in a fresh project manager");
     TMPProjectManager reader(false);
-    reader.SetVersion(app.Version());
-    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
-    reader.FinishOpenProject(0);
-    IMPProject* opened = reader.GetActiveProject();
+    IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     opened->ReInitAllAudioIDs();
     ExpectAudioRootsFound(opened);

@@ -125,10 +125,7 @@ TEST(ScenarioFitting, TheSampleDeviceGivesTheSameFitPartsConnectionsAndResultsIn
   {
     SCOPED_TRACE("the binary file");
     TMPProjectManager reader(false);
-    reader.SetVersion(app.Version());
-    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
-    reader.FinishOpenProject(0);
-    IMPProject* opened = reader.GetActiveProject();
+    IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     auto* device = dynamic_cast<IBaseDevice*>(opened->GetNetDevices()->GetByIndex(0));
     ASSERT_NE(device, nullptr);

@@ -160,10 +160,7 @@ TEST(ScenarioIDProviders, AReopenedProjectProvidesTheSameIDsAndItsDevicesTheSame
   {
     SCOPED_TRACE("the binary file in a fresh project manager");
     TMPProjectManager reader(false);
-    reader.SetVersion(app.Version());
-    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
-    reader.FinishOpenProject(0);
-    IMPProject* opened = reader.GetActiveProject();
+    IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Platform::ToUtf8(ProvidedIDs(opened)), Platform::ToUtf8(ids));
     EXPECT_EQ(Platform::ToUtf8(DeviceConstants(opened)), Platform::ToUtf8(constants));

@@ -71,10 +71,7 @@ TEST(ScenarioKeyFunctions, TheCatalogueAnswersForTheKeysOfAReopenedProjectAsBefo
   ASSERT_TRUE(manager->SaveProject(file, false, true));
   {
     TMPProjectManager reader(false);
-    reader.SetVersion(app.Version());
-    ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
-    reader.FinishOpenProject(0);
-    IMPProject* opened = reader.GetActiveProject();
+    IMPProject* opened = app.OpenInFreshManager(reader, file);
     ASSERT_NE(opened, nullptr);
     auto* device = dynamic_cast<IBaseDevice*>(opened->GetNetDevices()->GetByIndex(0));
     IIOUnit* unit = device ? device->GetIOUnit(21) : nullptr;

@@ -124,10 +124,7 @@ TEST(ScenarioLogic, AnOutputsSourceNamesAnInputAndBothSurviveTheSaveAndTheOpen) 
   {
     SCOPED_TRACE("the binary file");
     TMPProjectManager reader(false);
-    reader.SetVersion(app.Version());
-    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
-    reader.FinishOpenProject(0);
-    IMPProject* opened = reader.GetActiveProject();
+    IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
     EXPECT_EQ(LogicRecord(opened), record);
@@ -160,10 +157,7 @@ TEST(ScenarioLogic, ASourceOfAnUnknownDeviceIsClearedByTheRepairOfTheOpen) {
   app.TakeDataFixes();
 
   TMPProjectManager reader(false);
-  reader.SetVersion(app.Version());
-  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
-  reader.FinishOpenProject(0);
-  IMPProject* opened = reader.GetActiveProject();
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
   ASSERT_NE(opened, nullptr);
   EXPECT_GE(app.TakeDataFixes(), 1);
   auto* device = dynamic_cast<IBaseDevice*>(opened->GetNetDevices()->GetByIndex(0));

@@ -138,10 +138,7 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
   {
     SCOPED_TRACE("the binary file in a fresh project manager");
     TMPProjectManager reader(false);
-    reader.SetVersion(app.Version());
-    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
-    reader.FinishOpenProject(0);
-    IMPProject* opened = reader.GetActiveProject();
+    IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
     EXPECT_EQ(Lines(QrbTest::ValidationFindings(opened->AsMPO()->AsBO())), "");
