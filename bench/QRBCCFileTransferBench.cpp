@@ -8,44 +8,16 @@
 #include <vector>
 
 #include "Platform/Streams.h"
-#include "QRBCSLib/UDPMsgV6.h"
-#include "QRBCSSim/CSSimServer.h"
 #include "QRBCSSim/CSSimulator.h"
-#include "QRBClientComponent/QRBCSIntf.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
-#include "QRBData/ObjectRegistry.h"
+#include "SimulatorConnection.h"
 
 namespace {
 
 using namespace Qrbcslib_ns;
 using namespace Qrbcssim_ns;
 
-struct TConnected {
-  TConnected() {
-    Bo_ns::InitQRBData();
-    TUDPMsgV6::RegisterClass();
-    TSimScenario scenario;
-    TSimDevice device;
-    device.PID = 0x51524239u;
-    device.DID = 7;
-    device.MAC = 5;
-    device.IP = 0x0A000005u;
-    scenario.Devices.push_back(device);
-    simulator = std::make_unique<TCSSimulator>(std::move(scenario), false);
-    server = std::make_unique<TCSSimServer>(*simulator);
-    server->Start(0);
-    SetQRBCSServerPort(server->Port());
-    client = std::make_unique<TQRBCommunicationClient>(nullptr, true);
-    TDeviceAddr address;
-    ok = client->FindBroadcastDevice(device.PID, device.DID, address) && client->OpenConnection(address);
-    client->SetPeriodicReadBroadcasts(false);
-    client->SetPeriodicReadTimestamps(false);
-  }
-  std::unique_ptr<TCSSimulator> simulator;
-  std::unique_ptr<TCSSimServer> server;
-  std::unique_ptr<TQRBCommunicationClient> client;
-  bool ok = false;
-};
+using TConnected = QrbBench::TSimulatorConnection;
 
 TConnected& Connected() {
   static TConnected connected;
