@@ -16,14 +16,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cwchar>
-#include <filesystem>
 
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
 #include "QRBData/AnalyseFilter.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -280,8 +281,7 @@ void TMPMainForm::MP5APP_HandleStartup() {
   Action("FilePrint")->setVisible(true);
   Action("FileExportIDs")->setVisible(false);
   activeFrame_ = nullptr;
-  std::error_code error;
-  initialDir_ = std::filesystem::current_path(error).wstring();
+  initialDir_ = QCoreApplication::applicationDirPath().toStdWString();
   Action("ShowLogicIDs")->setVisible(true);
   ApplyDeveloperMode();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -330,10 +330,20 @@ void TMPMainForm::UpdateStatus() {
   Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
   statusPanels_[1]->setText(manager && manager->IsModified() ? QStringLiteral("Project modified")
                                                               : QString());
+  statusPanels_[2]->setText(HasNewerDataSet() ? QStringLiteral("Updated hardware info available")
+                                                : QString());
+}
+
+bool TMPMainForm::HasNewerDataSet() const {
   Hwinfo_ns::IHWInfoDB* db = FMP5App ? FMP5App->GetHWInfoDB() : nullptr;
-  (void)db;
-  // The database reports no newer data set than the one in use in this program.
-  statusPanels_[2]->setText(QString());
+  if (!db) return false;
+  // A data set's ID is its version; listing them reads no data set and logs nothing.
+  Bo_ns::TObjectsList sets;
+  db->ListDataSets(sets);
+  const std::uint32_t inUse = db->GetActiveDataSetID();
+  for (std::uint32_t i = 0; i < sets.Count(); ++i)
+    if (static_cast<std::uint32_t>(sets.GetItemConst(i).GetValue()) > inUse) return true;
+  return false;
 }
 
 void TMPMainForm::MP5App_OnObjectsModified(void*, void*) {
@@ -411,6 +421,13 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
 void TMPMainForm::FileExitExecute(QObject*) { close(); }
 
 void TMPMainForm::closeEvent(QCloseEvent* event) {
+  // A close that arrives while a project is read or written (SIGTERM, the Exit command from
+  // the pumped loop) comes back once the command has ended.
+  if (!shutDown_ && IsFileCommandRunning()) {
+    event->ignore();
+    QTimer::singleShot(50, this, [this] { close(); });
+    return;
+  }
   // The close query: a modified project is offered for saving first.
   if (!shutDown_ && !CheckModified()) {
     event->ignore();
@@ -521,7 +538,7 @@ void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& 
 
 void TMPMainForm::ActnUndoExecute(QObject*) {
   Bo_ns::IUndoManager* undo = FMP5App ? FMP5App->GetUndoManager() : nullptr;
-  if (!undo) return;
+  if (!undo || IsFileCommandRunning()) return;
   undo->Undo();
   // An undone step leaves the project modified, as any change does.
   if (FMP5App->GetProjManager()) FMP5App->GetProjManager()->SetModified();
@@ -530,9 +547,12 @@ void TMPMainForm::ActnUndoExecute(QObject*) {
 
 void TMPMainForm::UpdateActions() {
   Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
+  const bool idle = !IsFileCommandRunning();
   const bool hasProject = manager && manager->GetActiveProject();
   for (const char* name : {"FileSave", "FileSaveAs", "FileSaveCopyAs"})
-    if (QAction* action = Action(name)) action->setEnabled(hasProject);
+    if (QAction* action = Action(name)) action->setEnabled(idle && hasProject);
+  for (const char* name : {"FileNew", "FileOpen", "FileOpenXML"})
+    if (QAction* action = Action(name)) action->setEnabled(idle);
 }
 
 }  // namespace Mixplan

@@ -60,6 +60,8 @@ class TMPMainForm : public QMainWindow {
   // What the developer mode shows: older imports, the GraphViz button, the expert tools.
   void ApplyDeveloperMode();
   void UpdateStatus();
+  // Whether the hardware database holds a data set newer than the one in use.
+  bool HasNewerDataSet() const;
   void MP5App_OnObjectsModified(void* controller, void* parameters);
   Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
   void FileExitExecute(QObject* sender);
@@ -107,6 +109,10 @@ class TMPMainForm : public QMainWindow {
   Qrbapp::WindowHandle Handle() const { return window_ ? window_->Handle() : 0; }
   // How deep LoadProgress calls are nested now.
   int ProgressNesting() const { return progressNesting_; }
+  // True while a project is being replaced or written. The message loop runs meanwhile
+  // (LoadProgress, the manager's message boxes); a second new, open, save, undo or close that
+  // arrives then waits, a close until the command has ended.
+  bool IsFileCommandRunning() const { return fileCommandDepth_ > 0; }
   bool IsShutDown() const { return shutDown_; }
 
  protected:
@@ -133,6 +139,8 @@ class TMPMainForm : public QMainWindow {
   bool openGLHeld_ = false;
   bool shutDown_ = false;
   int progressNesting_ = 0;
+  int fileCommandDepth_ = 0;
+  friend struct TFileCommandScope;
   bool transferActive_ = false;
   std::wstring openDialogFileName_;
   std::wstring initialDir_;
@@ -153,6 +161,15 @@ class TMPMainForm : public QMainWindow {
   QLabel* statusPanels_[3] = {};
   QTimer* autoSave_ = nullptr;
   QTimer* idle_ = nullptr;
+};
+
+// Marks a project file command of the main window for as long as it runs.
+struct TFileCommandScope {
+  explicit TFileCommandScope(TMPMainForm& form) : form(form) { ++form.fileCommandDepth_; }
+  ~TFileCommandScope() { --form.fileCommandDepth_; }
+  TFileCommandScope(const TFileCommandScope&) = delete;
+  TFileCommandScope& operator=(const TFileCommandScope&) = delete;
+  TMPMainForm& form;
 };
 
 // The main window of the process, null before it is made and after it has gone.

@@ -108,8 +108,9 @@ bool TMPMainForm::CheckModified() {
 
 void TMPMainForm::FileNewExecute(QObject*) {
   Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::FileNewExecute", this, 0, true);
-  if (!FMP5App || !CheckModified()) return;
+  if (!FMP5App || IsFileCommandRunning() || !CheckModified()) return;
   {
+    TFileCommandScope command(*this);
     ReplacingScope scope(*this, *FMP5App, L"Load new Project ...");
     FMP5App->GetProjManager()->NewProject(0);
     profile.AddCheckpoint(L"FMP5App->GetProjManager().NewProject(DT)", false);
@@ -155,7 +156,7 @@ void TMPMainForm::LRUListClick(QAction* entry) {
 }
 
 void TMPMainForm::DoFileOpen(std::int32_t kind, const std::wstring& fileName) {
-  if (!FMP5App || !CheckModified()) return;
+  if (!FMP5App || IsFileCommandRunning() || !CheckModified()) return;
   Mpd_ns::TMPProjectManager* manager = FMP5App->GetProjManager();
   TFileDialogSetup setup;
   if (kind >= 0 && kind < Qrbutil_ns::FileTypeCount) {
@@ -205,6 +206,7 @@ void TMPMainForm::DoFileOpen(std::int32_t kind, const std::wstring& fileName) {
   }
   bool success = false;
   {
+    TFileCommandScope command(*this);
     Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::DoFileOpen", this, 0, true);
     BeginTransferStatus(L"Open project \"" + FileNameOnly(toOpen) + L"\"", 0);
     Qrbinfo_ns::TOPMRunable task;
@@ -260,7 +262,7 @@ bool TMPMainForm::DoFileSave(std::int32_t kind, bool saveAs, bool copy) {
   Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::DoFileSave", this, 0, true);
   Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
   Mpd_ns::IMPProject* project = manager ? manager->GetActiveProject() : nullptr;
-  if (!project) return false;
+  if (!project || IsFileCommandRunning()) return false;
   Qrbutil_ns::TWaitCursor wait;
   std::wstring name = manager->GetFileName();
   if (kind >= 0 && kind < Qrbutil_ns::FileTypeCount && !name.empty()) {
@@ -278,6 +280,7 @@ bool TMPMainForm::DoFileSave(std::int32_t kind, bool saveAs, bool copy) {
   const bool newName = !manager->HasFileDirectory() || saveAs;
   if (newName && !MainFormDialogs().ExecuteSave(this, setup, name)) return false;
 
+  TFileCommandScope command(*this);
   BeginTransferStatus(L"Save project \"" + FileNameOnly(name) + L"\"", 0);
   setEnabled(false);
   bool result = false;

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "HWDB/XMLParser/Store/HWInfoDB.h"
+#include "HWDB/XMLParser/Store/HWInfoRoot.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -362,6 +364,76 @@ TEST(MixplanMainWindow, SettingsDeveloperModeAndWindowMessagesShapeTheWindow) {
               ASSERT_EQ(boxes.texts.size(), 1u);
               EXPECT_NE(boxes.texts[0].find(L"Unable to process LinkID(7), Option(3)"),
                         std::wstring::npos);
+            }),
+            0);
+}
+
+TEST(MixplanMainWindow, CommandsThatArriveWhileAProjectOpensWaitUntilItHasOpened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  SampleFiles files(folders);
+  int nesting = -1;
+  bool running = false;
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              TMPProjectManager& manager = *form.App()->GetProjManager();
+              // A modified project: a close that ran inside the open would ask about it.
+              manager.SetModified();
+              boxes.Clear();
+              boxes.answers = {kAnswerNo};
+              // Reading reports progress at most every 100 ms, process-wide: after the pause
+              // its first step reports.
+              QrbTest::Pump(150);
+              // Runs from the loop that the open pumps, as a click or SIGTERM would.
+              QTimer::singleShot(0, &form, [&] {
+                nesting = form.ProgressNesting();
+                running = form.IsFileCommandRunning();
+                form.FileNewExecute(nullptr);
+                form.ActnUndoExecute(nullptr);
+                form.FileSaveExecute(nullptr);
+                form.FileExitExecute(nullptr);
+              });
+              form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.project));
+              EXPECT_GT(nesting, 0);
+              EXPECT_TRUE(running);
+              EXPECT_FALSE(form.IsFileCommandRunning());
+              EXPECT_EQ(manager.GetFileName(), W(files.project));
+              EXPECT_EQ(form.TreeFrame()->Model()->rowCount(), 2);
+              EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{0x60020001});
+              EXPECT_EQ(dialogs.saves, 0);
+              // The close waited: the window is open and asked nothing yet.
+              EXPECT_TRUE(form.isVisible());
+            }),
+            0);
+}
+
+TEST(MixplanMainWindow, TheStatusBarReportsANewerHardwareDataSet) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              auto* db = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(form.App()->GetHWInfoDB());
+              ASSERT_NE(db, nullptr);
+              form.UpdateStatus();
+              EXPECT_EQ(form.StatusPanelText(2), QString());
+              const std::uint32_t inUse = db->GetActiveDataSetID();
+              for (std::uint32_t version : {inUse - 1, inUse + 1}) {
+                SCOPED_TRACE(version);
+                auto* root = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(db->AddDataSet());
+                ASSERT_NE(root, nullptr);
+                Hwinfo_ns::THWInfoRootInfo info;
+                info.Version = version;
+                info.DataSource = 2;
+                info.Comment = L"other";
+                root->SetRootInfo(info);
+                form.UpdateStatus();
+                EXPECT_EQ(form.StatusPanelText(2), version > inUse
+                                                       ? QStringLiteral("Updated hardware info available")
+                                                       : QString());
+                EXPECT_TRUE(db->DeleteDataSet(version));
+              }
+              form.UpdateStatus();
+              EXPECT_EQ(form.StatusPanelText(2), QString());
+              form.FileExitExecute(nullptr);
             }),
             0);
 }
