@@ -230,6 +230,12 @@ Platform::LResult TMP5App::ProjectChangeControl(std::int32_t code) {
     notify = projectChangeDepth_ == 0;
     ++projectChangeDepth_;
   } else if (code == 3) {
+    // An end without its begin would leave the count below zero, and every later change
+    // would go unannounced; it is logged and ignored.
+    if (projectChangeDepth_ == 0) {
+      InfoFormatter().PrintMessage(0x2002, L"TMP5App - project change ended without a begin");
+      return 50;
+    }
     --projectChangeDepth_;
     notify = projectChangeDepth_ == 0;
   } else if (code == 5 || code == 6) {

@@ -144,10 +144,11 @@ TEST(MixplanProjectChange, NestedChangesAreAnnouncedOnceAtTheOutermostBeginAndEn
   ASSERT_TRUE(started.app.SetMessageDispatching(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL,
                                                 receiver.Handle(), true, false));
   std::vector<Platform::LResult> answers;
-  for (Platform::WParam code : {1, 1, 3, 3})
+  // An end without a begin changes nothing: the next change is announced as any other.
+  for (Platform::WParam code : {3, 1, 1, 3, 3})
     answers.push_back(Qrbapp::SendWindowMessage(started.app.GetHandle(),
                                                 Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, code, 0));
-  EXPECT_EQ(answers, (std::vector<Platform::LResult>{50, 50, 50, 50}));
+  EXPECT_EQ(answers, (std::vector<Platform::LResult>{50, 50, 50, 50, 50}));
   EXPECT_EQ(callbacks, (std::vector<std::int32_t>{1, 3}));
   EXPECT_EQ(received, (std::vector<Platform::WParam>{1, 3}));
   EXPECT_EQ(started.app.GetProjectChangeDepth(), 0);
