@@ -538,7 +538,9 @@ void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& 
 
 void TMPMainForm::ActnUndoExecute(QObject*) {
   Bo_ns::IUndoManager* undo = FMP5App ? FMP5App->GetUndoManager() : nullptr;
-  if (!undo || IsFileCommandRunning()) return;
+  // With nothing to undo (message 1132 while the entry is disabled) nothing happens: the
+  // manager would report a failed undo and the project would count as modified.
+  if (!undo || !undo->GetLastStep() || IsFileCommandRunning()) return;
   undo->Undo();
   // An undone step leaves the project modified, as any change does.
   if (FMP5App->GetProjManager()) FMP5App->GetProjManager()->SetModified();

@@ -360,6 +360,13 @@ TEST(MixplanMainWindow, SettingsDeveloperModeAndWindowMessagesShapeTheWindow) {
               QWidget other;
               Qrbapp::SendWindowMessage(window, 1143, reinterpret_cast<Platform::WParam>(&other), 0);
               EXPECT_EQ(topic->text(), QStringLiteral("kept"));
+              // Undo with nothing to undo: no failure box, the project stays unmodified.
+              form.App()->GetProjManager()->NewProject(0);
+              boxes.Clear();
+              Qrbapp::SendWindowMessage(window, 1132, 0, 0);
+              EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{});
+              EXPECT_FALSE(form.App()->GetProjManager()->IsModified());
+              EXPECT_EQ(form.Action("ActnUndo")->text(), QStringLiteral("Undo: (not available)"));
               boxes.Clear();
               Qrbapp::SendWindowMessage(window, 1126, 7, 3);
               ASSERT_EQ(boxes.texts.size(), 1u);
