@@ -1,6 +1,8 @@
 #include "QRBMPData/Panel/KeyFunctions.h"
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -9,10 +11,15 @@
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockValue.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/VarString2.h"
+#include "QRBData/VarStringDef.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -40,17 +47,158 @@ struct TKeyTextHash {
 };
 using TPoolMap = std::unordered_map<std::wstring, std::int32_t, TKeyTextHash>;
 
-// The definition of one item: an item of the type's ID schema whose values are the static ones
-// of the database's class definition of that name. The item's stored groups stay unbuilt: the
-// catalogue reads none of them.
-class TKFDefinition : public Mpd_ns::TMPIDProvider {
+// The item a node's definition stands for: an item of the type's ID schema whose values are
+// the static ones of the database's class definition of that name. The item's stored groups
+// stay unbuilt: the catalogue reads none of them.
+class TKFDefinitionItem : public Mpd_ns::TMPIDProvider {
  public:
-  TKFDefinition(const std::wstring& name, const std::wstring& text, std::uint32_t id,
-                Bo_ns::TObjectIDSchema* schema)
+  TKFDefinitionItem(const std::wstring& name, const std::wstring& text, std::uint32_t id,
+                    Bo_ns::TObjectIDSchema* schema)
       : TMPIDProvider(nullptr, text, id, nullptr, schema, nullptr) {
     SetClassDefName(name);
   }
   bool GetInitMode() override { return false; }
+};
+
+// A node's definition. Making the item builds every property of the class, which costs more
+// than the rest of a build together, so the item is made on first use through the interface;
+// the catalogue reads the static values it needs from the class definition itself wherever
+// that gives the text the item's property would show, and makes the item where it might not.
+class TKFDefinition final : public Mpd_ns::IMPIDProvider {
+ public:
+  TKFDefinition(std::wstring name, std::wstring text, std::uint32_t id,
+                Bo_ns::TObjectIDSchema* schema)
+      : name_(std::move(name)), text_(std::move(text)), id_(id), schema_(schema) {}
+
+  Mpd_ns::IMPObject* AsMPO() override { return Item().AsMPO(); }
+  Bo_ns::IItemIDProviding* AsItemIDProviding() override { return Item().AsItemIDProviding(); }
+
+  // The text of the static value of that name as the item shows it; empty when it has none.
+  std::wstring ReadText(const wchar_t* name) {
+    std::wstring text;
+    if (ReadStatic(name, text)) return text;
+    Bo_ns::IQRBPropertyManager* manager = Item().GetPropertyManager();
+    return manager && manager->HasProperty(name, false)
+               ? manager->GetPropertyValueText(name, 0, L"")
+               : std::wstring();
+  }
+
+ private:
+  // Another thread may be the first to ask for the item.
+  TKFDefinitionItem& Item() {
+    std::call_once(made_, [this] {
+      item_ = std::make_unique<TKFDefinitionItem>(name_, text_, id_, schema_);
+    });
+    return *item_;
+  }
+
+  // Group 0 of the class definition, the only group the item builds, when every property of it
+  // comes out of its definition alone: no script runs while the set is built, no two
+  // definitions share a name (the later would take over the earlier's value) and none replaces
+  // the item's own "Label". Null otherwise, and for a class without group 0.
+  const Bo_ns::TXMLPropGroup* StaticGroup(bool& readable) {
+    if (!staticChecked_) {
+      staticChecked_ = true;
+      staticReadable_ = FindStaticGroup();
+    }
+    readable = staticReadable_;
+    return staticGroup_;
+  }
+
+  bool FindStaticGroup() {
+    Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
+    Bo_ns::IQRBXMLDefinitionProvider* provider =
+        database ? database->GetXMLDefinitionProvider() : nullptr;
+    Bo_ns::TGlobalDefBuffer* buffer = provider ? provider->GetXMLDefBuffer() : nullptr;
+    // The item keeps its class name in a string of at most 255 characters.
+    if (!buffer || name_.size() > 200) return false;
+    const auto found = buffer->find(Platform::ToUpper(name_));
+    if (found == buffer->end()) return false;
+    const Bo_ns::TXMLPropGroup* group = nullptr;
+    for (const Bo_ns::TXMLPropGroupDef& entry : found->second.groups) {
+      if (entry.first != 0 || !entry.second) continue;
+      if (group) return false;
+      group = entry.second;
+    }
+    if (group) {
+      std::set<std::wstring> names;
+      for (const Bo_ns::TXMLPropDef* definition : group->properties) {
+        if (!definition) continue;
+        if (!definition->afterInit.empty() || definition->name == L"LABEL" ||
+            !names.insert(definition->name).second)
+          return false;
+      }
+    }
+    staticGroup_ = group;
+    return true;
+  }
+
+  // True when text now holds the value the item's property of that name would show.
+  bool ReadStatic(const wchar_t* name, std::wstring& text) {
+    bool readable = false;
+    const Bo_ns::TXMLPropGroup* group = StaticGroup(readable);
+    if (!readable) return false;
+    text.clear();
+    if (!group) return true;
+    const std::wstring wanted = Platform::ToUpper(name);
+    for (const Bo_ns::TXMLPropDef* definition : group->properties) {
+      if (!definition || definition->name != wanted) continue;
+      if (!definition->ownStorage || !definition->dataType) return false;
+      return StaticValueText(*definition, text);
+    }
+    return true;
+  }
+
+  // The value a property made from the definition starts with, as a string or an unsigned
+  // number; false for every other type and for a number given by an expression.
+  static bool StaticValueText(const Bo_ns::TXMLPropDef& definition, std::wstring& text) {
+    Bo_ns::TBaseQRBDataTypeDef* type = definition.dataType;
+    if (type->GetClassID() == &Bo_ns::ClassID_TBVarString2 &&
+        dynamic_cast<Bo_ns::TQRBVarStringDef*>(type)) {
+      const Bo_ns::TQRBVarStringParams params =
+          Bo_ns::GetVarStringParams(type, definition.settings, nullptr);
+      Bo_ns::TQRBClassInfo info(type->GetClassID(),
+                                Bo_ns::MakeVarStringParams(params.text, params.maxLength,
+                                                           params.options, params.filter),
+                                Bo_ns::TQRBClassInfo::FLAG_OWNED);
+      // Owned: the string takes a copy of the parameters and leaves this one alone.
+      Bo_ns::TBVarString2 value(nullptr, &info);
+      if (value.GetValueKind() == Bo_ns::BV_KIND_PASSWORD) return false;
+      text = value.GetText();
+      return true;
+    }
+    auto* native = dynamic_cast<Bo_ns::TQRBNativeTypeDef*>(type);
+    if (!native || type->GetTypeCode() != Bo_ns::VT_UI4) return false;
+    std::int64_t value = 0;
+    Bo_ns::TQRBPropertyData given;
+    if (auto* settings = dynamic_cast<Bo_ns::TQRBPropertyManager*>(definition.settings))
+      settings->GetPropertyValue(L"Value", given);
+    if (given.GetType() == Bo_ns::VT_USERDEFINED) {
+      auto* blockValue = dynamic_cast<Bo_ns::IBlockValue*>(given.GetObject());
+      std::wstring number = blockValue ? blockValue->GetAsText(false) : std::wstring();
+      if (number.empty()) number = L"0";
+      // Plain decimal digits evaluate to themselves whatever the item; anything else is left to
+      // the evaluator on the item.
+      if (number.size() > 9 || number.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return false;
+      value = std::stoll(number);
+    } else if (given.GetType() != Bo_ns::VT_EMPTY) {
+      return false;
+    }
+    if (value < native->GetLowest() || value > native->GetHighest()) return false;
+    text = std::to_wstring(value);
+    return true;
+  }
+
+  std::wstring name_;
+  std::wstring text_;
+  std::uint32_t id_;
+  Bo_ns::TObjectIDSchema* schema_;
+  std::once_flag made_;
+  std::unique_ptr<TKFDefinitionItem> item_;
+  bool staticChecked_ = false;
+  bool staticReadable_ = false;
+  const Bo_ns::TXMLPropGroup* staticGroup_ = nullptr;
 };
 
 // The definitions the catalogue's nodes point at, one per item type and item ID. The
@@ -225,14 +373,9 @@ Mpd_ns::IMPIDProvider* FindDefinition(const std::wstring& itemType, const std::w
   return slot.get();
 }
 
-Bo_ns::IQRBPropertyManager* ManagerOf(Mpd_ns::IMPIDProvider* definition, const wchar_t* name) {
-  auto* manager = dynamic_cast<Bo_ns::IQRBPropertyManager*>(definition);
-  return manager && manager->HasProperty(name, false) ? manager : nullptr;
-}
-
+// Every node's definition is one of the catalogue's own.
 std::wstring ReadText(Mpd_ns::IMPIDProvider* definition, const wchar_t* name) {
-  Bo_ns::IQRBPropertyManager* manager = ManagerOf(definition, name);
-  return manager ? manager->GetPropertyValueText(name, 0, L"") : std::wstring();
+  return definition ? static_cast<TKFDefinition*>(definition)->ReadText(name) : std::wstring();
 }
 
 template <class T>
