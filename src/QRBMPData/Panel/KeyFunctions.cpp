@@ -1,5 +1,6 @@
 #include "QRBMPData/Panel/KeyFunctions.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -66,9 +67,12 @@ class TKFDefinitionItem : public Mpd_ns::TMPIDProvider {
 // that gives the text the item's property would show, and makes the item where it might not.
 class TKFDefinition final : public Mpd_ns::IMPIDProvider {
  public:
+  // classes: the database's class definitions, null when it has none.
   TKFDefinition(std::wstring name, std::wstring text, std::uint32_t id,
-                Bo_ns::TObjectIDSchema* schema)
-      : name_(std::move(name)), text_(std::move(text)), id_(id), schema_(schema) {}
+                Bo_ns::TObjectIDSchema* schema, Bo_ns::TGlobalDefBuffer* classes)
+      : name_(std::move(name)), text_(std::move(text)), id_(id), schema_(schema) {
+    staticReadable_ = FindStaticGroup(classes);
+  }
 
   Mpd_ns::IMPObject* AsMPO() override { return Item().AsMPO(); }
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return Item().AsItemIDProviding(); }
@@ -92,28 +96,15 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
     return *item_;
   }
 
-  // Group 0 of the class definition, the only group the item builds, when every property of it
-  // comes out of its definition alone: no script runs while the set is built, no two
-  // definitions share a name (the later would take over the earlier's value) and none replaces
-  // the item's own "Label". Null otherwise, and for a class without group 0.
-  const Bo_ns::TXMLPropGroup* StaticGroup(bool& readable) {
-    if (!staticChecked_) {
-      staticChecked_ = true;
-      staticReadable_ = FindStaticGroup();
-    }
-    readable = staticReadable_;
-    return staticGroup_;
-  }
-
-  bool FindStaticGroup() {
-    Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
-    Bo_ns::IQRBXMLDefinitionProvider* provider =
-        database ? database->GetXMLDefinitionProvider() : nullptr;
-    Bo_ns::TGlobalDefBuffer* buffer = provider ? provider->GetXMLDefBuffer() : nullptr;
+  // Finds group 0 of the class definition, the only group the item builds, and answers whether
+  // every property of it comes out of its definition alone: no script runs while the set is
+  // built, no two definitions share a name (the later would take over the earlier's value) and
+  // none replaces the item's own "Label". A class without group 0 gives the item no values.
+  bool FindStaticGroup(Bo_ns::TGlobalDefBuffer* classes) {
     // The item keeps its class name in a string of at most 255 characters.
-    if (!buffer || name_.size() > 200) return false;
-    const auto found = buffer->find(Platform::ToUpper(name_));
-    if (found == buffer->end()) return false;
+    if (!classes || name_.size() > 200) return false;
+    const auto found = classes->find(Platform::ToUpper(name_));
+    if (found == classes->end()) return false;
     const Bo_ns::TXMLPropGroup* group = nullptr;
     for (const Bo_ns::TXMLPropGroupDef& entry : found->second.groups) {
       if (entry.first != 0 || !entry.second) continue;
@@ -135,10 +126,9 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
 
   // True when text now holds the value the item's property of that name would show.
   bool ReadStatic(const wchar_t* name, std::wstring& text) {
-    bool readable = false;
-    const Bo_ns::TXMLPropGroup* group = StaticGroup(readable);
-    if (!readable) return false;
+    if (!staticReadable_) return false;
     text.clear();
+    const Bo_ns::TXMLPropGroup* group = staticGroup_;
     if (!group) return true;
     const std::wstring wanted = Platform::ToUpper(name);
     for (const Bo_ns::TXMLPropDef* definition : group->properties) {
@@ -157,6 +147,10 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
         dynamic_cast<Bo_ns::TQRBVarStringDef*>(type)) {
       const Bo_ns::TQRBVarStringParams params =
           Bo_ns::GetVarStringParams(type, definition.settings, nullptr);
+      if (IsKeptWhole(params)) {
+        text = params.text;
+        return true;
+      }
       Bo_ns::TQRBClassInfo info(type->GetClassID(),
                                 Bo_ns::MakeVarStringParams(params.text, params.maxLength,
                                                            params.options, params.filter),
@@ -190,13 +184,25 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
     return true;
   }
 
+  // True when a string made with these parameters keeps its text as it is: a length limit
+  // counted in characters that the text stays within, no terminating zero and no character
+  // that counts twice.
+  static bool IsKeptWhole(const Bo_ns::TQRBVarStringParams& params) {
+    const auto options = static_cast<std::uint16_t>(params.options);
+    const std::int64_t limit = std::clamp<std::int64_t>(params.maxLength, 0, 0xFFFF);
+    if ((options & Bo_ns::VS_UTF8) || static_cast<std::int64_t>(params.text.size()) > limit)
+      return false;
+    for (wchar_t c : params.text)
+      if (c == 0 || static_cast<std::uint32_t>(c) >= 0xD800) return false;
+    return true;
+  }
+
   std::wstring name_;
   std::wstring text_;
   std::uint32_t id_;
   Bo_ns::TObjectIDSchema* schema_;
   std::once_flag made_;
   std::unique_ptr<TKFDefinitionItem> item_;
-  bool staticChecked_ = false;
   bool staticReadable_ = false;
   const Bo_ns::TXMLPropGroup* staticGroup_ = nullptr;
 };
@@ -231,6 +237,12 @@ struct TCatalogue {
   // once.
   std::unordered_map<std::wstring, Bo_ns::TListObject> entries;
   std::unordered_map<std::wstring, bool> classes;
+  // While loading: the ID schema of each item type, the database's class definitions (looked
+  // up once asked for) and the context its lists are resolved in.
+  std::map<std::wstring, Bo_ns::TObjectIDSchema*> schemas;
+  bool classDefsKnown = false;
+  Bo_ns::TGlobalDefBuffer* classDefs = nullptr;
+  Bo_ns::IQRBClass* listContext = nullptr;
   std::map<TDefinitionKey, std::unique_ptr<TKFDefinition>> definitions;
   bool loaded = false;
   // Set while a load or clear runs, so that a query from the callback or from a node's text
@@ -314,9 +326,7 @@ void EvaluateList(const std::wstring& text, Bo_ns::TObjectsList& out, const wcha
   out.Clear();
   const std::wstring list = WithoutEmptyNames(text);
   if (list.empty()) return;
-  Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
-  Bo_ns::IQRBClass* context =
-      database ? dynamic_cast<Bo_ns::IQRBClass*>(database->GetDSRoot()) : nullptr;
+  Bo_ns::IQRBClass* context = Catalogue().listContext;
   if (!keyFunctionPrefixes) {
     Hwinfo_ns::TStringParser::EvaluateList(list, out, context, L',', nameSpace, false, nullptr,
                                            nullptr, HasDot);
@@ -353,23 +363,33 @@ void EvaluateList(const std::wstring& text, Bo_ns::TObjectsList& out, const wcha
 // an item of the type's ID schema; null when the type or the class is unknown.
 Mpd_ns::IMPIDProvider* FindDefinition(const std::wstring& itemType, const std::wstring& fullName,
                                       std::int32_t id, std::int32_t& idType) {
-  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
-  auto* typeDef =
-      broker ? dynamic_cast<Bo_ns::IQRBItemIDDef*>(broker->FindTypeDef(itemType)) : nullptr;
-  Bo_ns::TObjectIDSchema* schema = typeDef ? typeDef->GetSchema() : nullptr;
+  TCatalogue& c = Catalogue();
+  auto schemaFound = c.schemas.find(itemType);
+  if (schemaFound == c.schemas.end()) {
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+    auto* typeDef =
+        broker ? dynamic_cast<Bo_ns::IQRBItemIDDef*>(broker->FindTypeDef(itemType)) : nullptr;
+    schemaFound = c.schemas.emplace(itemType, typeDef ? typeDef->GetSchema() : nullptr).first;
+  }
+  Bo_ns::TObjectIDSchema* schema = schemaFound->second;
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
   Bo_ns::IQRBXMLDefinitionProvider* classes =
       database ? database->GetXMLDefinitionProvider() : nullptr;
   if (!schema || !classes) return nullptr;
-  auto known = Catalogue().classes.find(fullName);
-  if (known == Catalogue().classes.end())
-    known = Catalogue().classes.emplace(fullName, classes->GetXMLClass(fullName) != nullptr).first;
+  auto known = c.classes.find(fullName);
+  if (known == c.classes.end())
+    known = c.classes.emplace(fullName, classes->GetXMLClass(fullName) != nullptr).first;
   if (!known->second) return nullptr;
   idType = schema->key;
-  auto& slot = Catalogue().definitions[TDefinitionKey{idType, id}];
-  if (!slot)
+  auto& slot = c.definitions[TDefinitionKey{idType, id}];
+  if (!slot) {
+    if (!c.classDefsKnown) {
+      c.classDefsKnown = true;
+      c.classDefs = classes->GetXMLDefBuffer();
+    }
     slot = std::make_unique<TKFDefinition>(fullName, database->GetText(fullName),
-                                           static_cast<std::uint32_t>(id), schema);
+                                           static_cast<std::uint32_t>(id), schema, c.classDefs);
+  }
   return slot.get();
 }
 
@@ -542,10 +562,18 @@ void BuildNode(TKFStructInfo& ctx, TKFLoadInfo& load) {
   --load.Depth;
 }
 
+void ForgetLoadTables(TCatalogue& c) {
+  c.schemas.clear();
+  c.classDefsKnown = false;
+  c.classDefs = nullptr;
+  c.listContext = nullptr;
+}
+
 void Load() {
   TCatalogue& c = Catalogue();
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
   Notify(KF_CHANGE_LOADING);
+  c.listContext = dynamic_cast<Bo_ns::IQRBClass*>(database->GetDSRoot());
   c.groups.emplace_back();
   TKFGroupInfo& rootGroup = c.groups.back();
   rootGroup.Name = kRootName;
@@ -570,6 +598,7 @@ void Load() {
   c.filterTexts.clear();
   c.entries.clear();
   c.classes.clear();
+  ForgetLoadTables(c);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (!load.Diagnostics.empty() && log.GetMessageLevel() >= 5)
     log.PrintMessage(0x2005, L"Keyfunctions_ns::LoadKeyFunctions - %s", load.Diagnostics.c_str());
@@ -631,6 +660,7 @@ void ClearKeyFunctions() {
   c.filterTexts.clear();
   c.entries.clear();
   c.classes.clear();
+  ForgetLoadTables(c);
   c.roots.clear();
   c.definitions.clear();
   c.loaded = false;
