@@ -1,6 +1,9 @@
 #include "QRBMPData/Panel/KeyFunctions.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -9,10 +12,15 @@
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockValue.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/VarString2.h"
+#include "QRBData/VarStringDef.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -40,17 +48,163 @@ struct TKeyTextHash {
 };
 using TPoolMap = std::unordered_map<std::wstring, std::int32_t, TKeyTextHash>;
 
-// The definition of one item: an item of the type's ID schema whose values are the static ones
-// of the database's class definition of that name. The item's stored groups stay unbuilt: the
-// catalogue reads none of them.
-class TKFDefinition : public Mpd_ns::TMPIDProvider {
+// The item a node's definition stands for: an item of the type's ID schema whose values are
+// the static ones of the database's class definition of that name. The item's stored groups
+// stay unbuilt: the catalogue reads none of them.
+class TKFDefinitionItem : public Mpd_ns::TMPIDProvider {
  public:
-  TKFDefinition(const std::wstring& name, const std::wstring& text, std::uint32_t id,
-                Bo_ns::TObjectIDSchema* schema)
+  TKFDefinitionItem(const std::wstring& name, const std::wstring& text, std::uint32_t id,
+                    Bo_ns::TObjectIDSchema* schema)
       : TMPIDProvider(nullptr, text, id, nullptr, schema, nullptr) {
     SetClassDefName(name);
   }
   bool GetInitMode() override { return false; }
+};
+
+// A node's definition. Making the item builds every property of the class, which costs more
+// than the rest of a build together, so the item is made on first use through the interface;
+// the catalogue reads the static values it needs from the class definition itself wherever
+// that gives the text the item's property would show, and makes the item where it might not.
+class TKFDefinition final : public Mpd_ns::IMPIDProvider {
+ public:
+  // classes: the database's class definitions, null when it has none.
+  TKFDefinition(std::wstring name, std::wstring text, std::uint32_t id,
+                Bo_ns::TObjectIDSchema* schema, Bo_ns::TGlobalDefBuffer* classes)
+      : name_(std::move(name)), text_(std::move(text)), id_(id), schema_(schema) {
+    staticReadable_ = FindStaticGroup(classes);
+  }
+
+  Mpd_ns::IMPObject* AsMPO() override { return Item().AsMPO(); }
+  Bo_ns::IItemIDProviding* AsItemIDProviding() override { return Item().AsItemIDProviding(); }
+
+  // The text of the static value of that name as the item shows it; empty when it has none.
+  std::wstring ReadText(const wchar_t* name) {
+    std::wstring text;
+    if (ReadStatic(name, text)) return text;
+    Bo_ns::IQRBPropertyManager* manager = Item().GetPropertyManager();
+    return manager && manager->HasProperty(name, false)
+               ? manager->GetPropertyValueText(name, 0, L"")
+               : std::wstring();
+  }
+
+ private:
+  // Another thread may be the first to ask for the item.
+  TKFDefinitionItem& Item() {
+    std::call_once(made_, [this] {
+      item_ = std::make_unique<TKFDefinitionItem>(name_, text_, id_, schema_);
+    });
+    return *item_;
+  }
+
+  // Finds group 0 of the class definition, the only group the item builds, and answers whether
+  // every property of it comes out of its definition alone: no script runs while the set is
+  // built, no two definitions share a name (the later would take over the earlier's value) and
+  // none replaces the item's own "Label". A class without group 0 gives the item no values.
+  bool FindStaticGroup(Bo_ns::TGlobalDefBuffer* classes) {
+    // The item keeps its class name in a string of at most 255 characters.
+    if (!classes || name_.size() > 200) return false;
+    const auto found = classes->find(Platform::ToUpper(name_));
+    if (found == classes->end()) return false;
+    const Bo_ns::TXMLPropGroup* group = nullptr;
+    for (const Bo_ns::TXMLPropGroupDef& entry : found->second.groups) {
+      if (entry.first != 0 || !entry.second) continue;
+      if (group) return false;
+      group = entry.second;
+    }
+    if (group) {
+      std::set<std::wstring> names;
+      for (const Bo_ns::TXMLPropDef* definition : group->properties) {
+        if (!definition) continue;
+        if (!definition->afterInit.empty() || definition->name == L"LABEL" ||
+            !names.insert(definition->name).second)
+          return false;
+      }
+    }
+    staticGroup_ = group;
+    return true;
+  }
+
+  // True when text now holds the value the item's property of that name would show.
+  bool ReadStatic(const wchar_t* name, std::wstring& text) {
+    if (!staticReadable_) return false;
+    text.clear();
+    const Bo_ns::TXMLPropGroup* group = staticGroup_;
+    if (!group) return true;
+    const std::wstring wanted = Platform::ToUpper(name);
+    for (const Bo_ns::TXMLPropDef* definition : group->properties) {
+      if (!definition || definition->name != wanted) continue;
+      if (!definition->ownStorage || !definition->dataType) return false;
+      return StaticValueText(*definition, text);
+    }
+    return true;
+  }
+
+  // The value a property made from the definition starts with, as a string or an unsigned
+  // number; false for every other type and for a number given by an expression.
+  static bool StaticValueText(const Bo_ns::TXMLPropDef& definition, std::wstring& text) {
+    Bo_ns::TBaseQRBDataTypeDef* type = definition.dataType;
+    if (type->GetClassID() == &Bo_ns::ClassID_TBVarString2 &&
+        dynamic_cast<Bo_ns::TQRBVarStringDef*>(type)) {
+      const Bo_ns::TQRBVarStringParams params =
+          Bo_ns::GetVarStringParams(type, definition.settings, nullptr);
+      if (IsKeptWhole(params)) {
+        text = params.text;
+        return true;
+      }
+      Bo_ns::TQRBClassInfo info(type->GetClassID(),
+                                Bo_ns::MakeVarStringParams(params.text, params.maxLength,
+                                                           params.options, params.filter),
+                                Bo_ns::TQRBClassInfo::FLAG_OWNED);
+      // Owned: the string takes a copy of the parameters and leaves this one alone.
+      Bo_ns::TBVarString2 value(nullptr, &info);
+      if (value.GetValueKind() == Bo_ns::BV_KIND_PASSWORD) return false;
+      text = value.GetText();
+      return true;
+    }
+    auto* native = dynamic_cast<Bo_ns::TQRBNativeTypeDef*>(type);
+    if (!native || type->GetTypeCode() != Bo_ns::VT_UI4) return false;
+    std::int64_t value = 0;
+    Bo_ns::TQRBPropertyData given;
+    if (auto* settings = dynamic_cast<Bo_ns::TQRBPropertyManager*>(definition.settings))
+      settings->GetPropertyValue(L"Value", given);
+    if (given.GetType() == Bo_ns::VT_USERDEFINED) {
+      auto* blockValue = dynamic_cast<Bo_ns::IBlockValue*>(given.GetObject());
+      std::wstring number = blockValue ? blockValue->GetAsText(false) : std::wstring();
+      if (number.empty()) number = L"0";
+      // Plain decimal digits evaluate to themselves whatever the item; anything else is left to
+      // the evaluator on the item.
+      if (number.size() > 9 || number.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return false;
+      value = std::stoll(number);
+    } else if (given.GetType() != Bo_ns::VT_EMPTY) {
+      return false;
+    }
+    if (value < native->GetLowest() || value > native->GetHighest()) return false;
+    text = std::to_wstring(value);
+    return true;
+  }
+
+  // True when a string made with these parameters keeps its text as it is: a length limit
+  // counted in characters that the text stays within, no terminating zero and no character
+  // that counts twice.
+  static bool IsKeptWhole(const Bo_ns::TQRBVarStringParams& params) {
+    const auto options = static_cast<std::uint16_t>(params.options);
+    const std::int64_t limit = std::clamp<std::int64_t>(params.maxLength, 0, 0xFFFF);
+    if ((options & Bo_ns::VS_UTF8) || static_cast<std::int64_t>(params.text.size()) > limit)
+      return false;
+    for (wchar_t c : params.text)
+      if (c == 0 || static_cast<std::uint32_t>(c) >= 0xD800) return false;
+    return true;
+  }
+
+  std::wstring name_;
+  std::wstring text_;
+  std::uint32_t id_;
+  Bo_ns::TObjectIDSchema* schema_;
+  std::once_flag made_;
+  std::unique_ptr<TKFDefinitionItem> item_;
+  bool staticReadable_ = false;
+  const Bo_ns::TXMLPropGroup* staticGroup_ = nullptr;
 };
 
 // The definitions the catalogue's nodes point at, one per item type and item ID. The
@@ -83,6 +237,12 @@ struct TCatalogue {
   // once.
   std::unordered_map<std::wstring, Bo_ns::TListObject> entries;
   std::unordered_map<std::wstring, bool> classes;
+  // While loading: the ID schema of each item type, the database's class definitions (looked
+  // up once asked for) and the context its lists are resolved in.
+  std::map<std::wstring, Bo_ns::TObjectIDSchema*> schemas;
+  bool classDefsKnown = false;
+  Bo_ns::TGlobalDefBuffer* classDefs = nullptr;
+  Bo_ns::IQRBClass* listContext = nullptr;
   std::map<TDefinitionKey, std::unique_ptr<TKFDefinition>> definitions;
   bool loaded = false;
   // Set while a load or clear runs, so that a query from the callback or from a node's text
@@ -166,9 +326,7 @@ void EvaluateList(const std::wstring& text, Bo_ns::TObjectsList& out, const wcha
   out.Clear();
   const std::wstring list = WithoutEmptyNames(text);
   if (list.empty()) return;
-  Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
-  Bo_ns::IQRBClass* context =
-      database ? dynamic_cast<Bo_ns::IQRBClass*>(database->GetDSRoot()) : nullptr;
+  Bo_ns::IQRBClass* context = Catalogue().listContext;
   if (!keyFunctionPrefixes) {
     Hwinfo_ns::TStringParser::EvaluateList(list, out, context, L',', nameSpace, false, nullptr,
                                            nullptr, HasDot);
@@ -205,34 +363,39 @@ void EvaluateList(const std::wstring& text, Bo_ns::TObjectsList& out, const wcha
 // an item of the type's ID schema; null when the type or the class is unknown.
 Mpd_ns::IMPIDProvider* FindDefinition(const std::wstring& itemType, const std::wstring& fullName,
                                       std::int32_t id, std::int32_t& idType) {
-  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
-  auto* typeDef =
-      broker ? dynamic_cast<Bo_ns::IQRBItemIDDef*>(broker->FindTypeDef(itemType)) : nullptr;
-  Bo_ns::TObjectIDSchema* schema = typeDef ? typeDef->GetSchema() : nullptr;
+  TCatalogue& c = Catalogue();
+  auto schemaFound = c.schemas.find(itemType);
+  if (schemaFound == c.schemas.end()) {
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+    auto* typeDef =
+        broker ? dynamic_cast<Bo_ns::IQRBItemIDDef*>(broker->FindTypeDef(itemType)) : nullptr;
+    schemaFound = c.schemas.emplace(itemType, typeDef ? typeDef->GetSchema() : nullptr).first;
+  }
+  Bo_ns::TObjectIDSchema* schema = schemaFound->second;
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
   Bo_ns::IQRBXMLDefinitionProvider* classes =
       database ? database->GetXMLDefinitionProvider() : nullptr;
   if (!schema || !classes) return nullptr;
-  auto known = Catalogue().classes.find(fullName);
-  if (known == Catalogue().classes.end())
-    known = Catalogue().classes.emplace(fullName, classes->GetXMLClass(fullName) != nullptr).first;
+  auto known = c.classes.find(fullName);
+  if (known == c.classes.end())
+    known = c.classes.emplace(fullName, classes->GetXMLClass(fullName) != nullptr).first;
   if (!known->second) return nullptr;
   idType = schema->key;
-  auto& slot = Catalogue().definitions[TDefinitionKey{idType, id}];
-  if (!slot)
+  auto& slot = c.definitions[TDefinitionKey{idType, id}];
+  if (!slot) {
+    if (!c.classDefsKnown) {
+      c.classDefsKnown = true;
+      c.classDefs = classes->GetXMLDefBuffer();
+    }
     slot = std::make_unique<TKFDefinition>(fullName, database->GetText(fullName),
-                                           static_cast<std::uint32_t>(id), schema);
+                                           static_cast<std::uint32_t>(id), schema, c.classDefs);
+  }
   return slot.get();
 }
 
-Bo_ns::IQRBPropertyManager* ManagerOf(Mpd_ns::IMPIDProvider* definition, const wchar_t* name) {
-  auto* manager = dynamic_cast<Bo_ns::IQRBPropertyManager*>(definition);
-  return manager && manager->HasProperty(name, false) ? manager : nullptr;
-}
-
+// Every node's definition is one of the catalogue's own.
 std::wstring ReadText(Mpd_ns::IMPIDProvider* definition, const wchar_t* name) {
-  Bo_ns::IQRBPropertyManager* manager = ManagerOf(definition, name);
-  return manager ? manager->GetPropertyValueText(name, 0, L"") : std::wstring();
+  return definition ? static_cast<TKFDefinition*>(definition)->ReadText(name) : std::wstring();
 }
 
 template <class T>
@@ -399,10 +562,18 @@ void BuildNode(TKFStructInfo& ctx, TKFLoadInfo& load) {
   --load.Depth;
 }
 
+void ForgetLoadTables(TCatalogue& c) {
+  c.schemas.clear();
+  c.classDefsKnown = false;
+  c.classDefs = nullptr;
+  c.listContext = nullptr;
+}
+
 void Load() {
   TCatalogue& c = Catalogue();
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
   Notify(KF_CHANGE_LOADING);
+  c.listContext = dynamic_cast<Bo_ns::IQRBClass*>(database->GetDSRoot());
   c.groups.emplace_back();
   TKFGroupInfo& rootGroup = c.groups.back();
   rootGroup.Name = kRootName;
@@ -427,6 +598,7 @@ void Load() {
   c.filterTexts.clear();
   c.entries.clear();
   c.classes.clear();
+  ForgetLoadTables(c);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (!load.Diagnostics.empty() && log.GetMessageLevel() >= 5)
     log.PrintMessage(0x2005, L"Keyfunctions_ns::LoadKeyFunctions - %s", load.Diagnostics.c_str());
@@ -488,6 +660,7 @@ void ClearKeyFunctions() {
   c.filterTexts.clear();
   c.entries.clear();
   c.classes.clear();
+  ForgetLoadTables(c);
   c.roots.clear();
   c.definitions.clear();
   c.loaded = false;

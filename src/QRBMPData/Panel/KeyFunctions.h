@@ -74,7 +74,8 @@ class TKFStructInfo : public Bo_ns::TQRBEditObject {
   bool AssignFrom(Bo_ns::IQRBEditObject*) override { return false; }
 
   std::int32_t Kind = KF_KIND_NONE;
-  // The item definition of the entry, null when there is none.
+  // The item definition of the entry, null when there is none. Its item, with the class's
+  // properties, is made on the first call of AsMPO or AsItemIDProviding.
   Mpd_ns::IMPIDProvider* Definition = nullptr;
   // Position of the entry in the function table (kind 2) or the group table (kind 1).
   std::int32_t Index = -1;

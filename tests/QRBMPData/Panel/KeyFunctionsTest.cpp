@@ -13,7 +13,10 @@
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPIDProvider.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/XMLDefined.h"
 #include "services/ParserEvaluator.h"
 #include "support/ProtocolLog.h"
 #include "support/TestObjects.h"
@@ -386,6 +389,99 @@ TEST(KeyFunctions, TheSampleDatabaseKnowsTalkbackResourcesAndFaderGroups) {
   // A carrier that knows no logic kind or panel type gets no group prefix.
   Mpd_ns::IKeyCarrier plain;
   EXPECT_EQ(GetFunctionText(0x0200, true, &plain), L"Talkback");
+}
+
+// Pairs of functions with the same static values: the first of each pair as it is, the second
+// with one more property whose start script has the catalogue read its values from the made
+// item. Each pair must come out alike; F3's list is longer than the 127 characters a
+// "VARSTRING255" holds, so that its last part is cut off in both.
+std::string DefinitionPairsFixture() {
+  struct Variant {
+    const char* flags;  // null: no "Flags" property
+    std::string allowed;
+  };
+  std::string longList;
+  for (int i = 0; i < 11; ++i) longList += "PARTTYPE.PA,";
+  longList += "PARTTYPE.PB";
+  const Variant variants[] = {
+      {"7", "PARTTYPE.PA"},        {"", " PARTTYPE.PB , PARTTYPE.PA"},
+      {nullptr, "PARTTYPE.PB"},    {"0x10", longList},
+      {"1+2", "PARTTYPE.PA,PARTTYPE.Nothing"}, {"4294967295", ""},
+  };
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML>\n"
+                    "<INFO Version=\"0x00010001\">pairs</INFO>\n"
+                    "<DEFINE type=\"KEYFUNCTIONGROUP\" Name=\"G\" Value=\"1\"/>\n"
+                    "<DEFINE type=\"PartType\" Name=\"PA\" Value=\"100\"/>\n"
+                    "<DEFINE type=\"PartType\" Name=\"PB\" Value=\"200\"/>\n"
+                    "<DEFINE type=\"KeyCarrierType\" Name=\"KA\" Value=\"1\"/>\n"
+                    "<RELATION key=\"KFTreeRoot\" namespace=\"KEYFUNCTIONGROUP\" terms=\"G\"/>\n";
+  std::string list;
+  int id = 0x20;
+  for (const Variant& v : variants) {
+    for (bool scripted : {false, true}) {
+      const std::string name = std::string(scripted ? "S" : "P") + std::to_string(id);
+      xml += "<DEFINE type=\"KEYFUNCTION\" Name=\"" + name + "\" Value=\"" +
+             std::to_string(id + (scripted ? 0x100 : 0)) + "\"/>\n<XMLCLASS classname=\"KEYFUNCTION." +
+             name + "\"><SUBBLOCK ID=\"0\" name=\"Static\">";
+      if (v.flags)
+        xml += std::string("<PROPERTY name=\"Flags\" type=\"UINT\" Value=\"") + v.flags + "\"/>";
+      xml += "<PROPERTY name=\"ModuleAllowed\" type=\"VARSTRING255\" Value=\"" + v.allowed +
+             "\"/><PROPERTY name=\"ModeFilter\" type=\"VARSTRING255\" Value=\"KEYCARRIERTYPE.KA\"/>";
+      if (scripted)
+        xml += "<PROPERTY name=\"Started\" type=\"UINT\" Value=\"0\" AfterInit=\"0\"/>";
+      xml += "</SUBBLOCK></XMLCLASS>\n";
+      list += "KEYFUNCTION." + name + ",";
+    }
+    ++id;
+  }
+  xml += "<XMLCLASS classname=\"KEYFUNCTIONGROUP.G\"><SUBBLOCK ID=\"0\" name=\"Static\">"
+         "<PROPERTY name=\"Functions\" type=\"MP5_XMLSTRING\" Value=\"" + list +
+         "\"/></SUBBLOCK></XMLCLASS>\n</XML>\n";
+  return xml;
+}
+
+TEST(KeyFunctions, StaticValuesReadFromTheClassAnswerAsTheMadeItemDoes) {
+  const std::string fixture = DefinitionPairsFixture();
+  CatalogueScope scope(fixture.c_str());
+  const unsigned itemsBefore = Bo_ns::TQRBXMLDefined::GetInstancesCount();
+  ASSERT_TRUE(LoadKeyFunctions());
+  // Items are made only for the six functions with a start script and for the three whose
+  // "Flags" is more than plain digits.
+  EXPECT_EQ(Bo_ns::TQRBXMLDefined::GetInstancesCount() - itemsBefore, 9u);
+  const std::uint32_t expectedFlags[] = {7, 0, 0, 16, 3, 0};
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const TKFInfo* plain = Function(0x20 + i);
+    const TKFInfo* scripted = Function(0x120 + i);
+    ASSERT_NE(plain->FunctionID, 0);
+    ASSERT_NE(scripted->FunctionID, 0);
+    EXPECT_EQ(plain->Flags, expectedFlags[i]);
+    EXPECT_EQ(plain->Flags, scripted->Flags);
+    const TKFStructInfo* a = GetNode(*plain->Nodes.begin());
+    const TKFStructInfo* b = GetNode(*scripted->Nodes.begin());
+    // Equal texts share a pool entry.
+    EXPECT_EQ(a->ModulesAllowed, b->ModulesAllowed);
+    EXPECT_EQ(a->ModeFilter, b->ModeFilter);
+    EXPECT_GE(a->ModeFilter, 0);
+    for (std::uint32_t panelType : {100u, 200u, 300u})
+      EXPECT_EQ(NodeAllowsModule(panelType, a), NodeAllowsModule(panelType, b)) << panelType;
+  }
+  // The cut list keeps only its first parts; an empty list is no filter.
+  EXPECT_FALSE(NodeAllowsModule(200, GetNode(*Function(0x23)->Nodes.begin())));
+  EXPECT_TRUE(NodeAllowsModule(100, GetNode(*Function(0x23)->Nodes.begin())));
+  EXPECT_EQ(GetNode(*Function(0x25)->Nodes.begin())->ModulesAllowed, -1);
+
+  // A definition makes its item on first use, with the values the catalogue read.
+  Mpd_ns::IMPIDProvider* definition = GetNode(*Function(0x20)->Nodes.begin())->Definition;
+  ASSERT_NE(definition, nullptr);
+  Mpd_ns::IMPObject* item = definition->AsMPO();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(Bo_ns::TQRBXMLDefined::GetInstancesCount() - itemsBefore, 10u);
+  EXPECT_EQ(definition->AsMPO(), item);
+  EXPECT_NE(definition->AsItemIDProviding(), nullptr);
+  EXPECT_EQ(item->AsPM()->GetPropertyValueText(L"Flags", 0, L""), L"7");
+  EXPECT_EQ(item->AsPM()->GetPropertyValueText(L"ModuleAllowed", 0, L""), L"PARTTYPE.PA");
+  EXPECT_EQ(Bo_ns::TQRBXMLDefined::GetInstancesCount() - itemsBefore, 10u);
 }
 
 TEST(KeyFunctions, WithoutADatabaseNothingIsBuiltAndLookupsAnswerTheInvalidEntries) {
