@@ -167,8 +167,10 @@ void TGlobalData::RegisterProperties() {
   tacc multicastAddrAccess(1, 1, TQRBChangeCallback{&TGlobalData::MulticastAddrBefore, this}, {});
   tacc multicastEnableAccess(1, 1, {}, TQRBChangeCallback{&TGlobalData::MulticastEnableAfter, this});
   TQRBPropertyInfoTypesEx descriptions[] = {
-      {L"TFTPreviewPalette", ttyp(L"MP5_PALETTE2", self, manager), &tstorValue, &taccReadWrite,
-       &tpresPlain},
+      // The palette filter refuses "none", which is all a node without colour palettes can
+      // name; the unfiltered type of the same schema stores the same value.
+      {L"TFTPreviewPalette", ttyp(colorPalettes_ ? L"MP5_PALETTE2" : L"MP5_PALETTE", self, manager),
+       &tstorValue, &taccReadWrite, &tpresPlain},
       {L"multicast_addr", MulticastAddrType(), tstorValue, multicastAddrAccess,
        GlobalAddressPresentation()},
       {L"multicast_enable", ttypBool, multicastBit, multicastEnableAccess, PresOffOn},
