@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/SettingsStore.h"
@@ -109,6 +110,15 @@ std::wstring DefaultCloudAddress() {
           .ReadValue(GLOBAL_CLOUD_SETTINGS_KEY, GLOBAL_CLOUD_SETTINGS_VALUE);
   if (!value || value->kind != Platform::SettingsValueKind::String) return {};
   return value->text.substr(0, 127);
+}
+
+// Every key below the object, in tree order.
+void CollectGlobalKeys(IBlockObject* object, std::vector<IBlockObject*>& keys, int depth) {
+  if (!object || depth > 16) return;
+  if (dynamic_cast<IKey*>(object)) keys.push_back(object);
+  TBoPtrQueue* children = object->GetChildList();
+  if (!children) return;
+  for (IBlockObject* child : *children) CollectGlobalKeys(child, keys, depth + 1);
 }
 
 // Item-ID references follow their provider's number.
@@ -311,14 +321,16 @@ bool TGlobalData::DoHWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVers
 
 void TGlobalData::UpgradeKeyViewReferences() {
   IMPProject* project = GetProject();
-  TMPObjectVec* keys = project ? project->GetKeys() : nullptr;
   IItemRegister* reg = project ? project->AsIR() : nullptr;
-  if (!keys || !reg) return;
+  if (!reg || !project->AsMPO()) return;
   std::uint32_t none = IDSchemeDeviceTFTContainer.noneID;
   IItemIDProvider* container = reg->FindProviderByTypeName(L"MP5_TFT_CONTAINER", &none);
-  for (std::uint32_t i = 0; i < keys->Size(); ++i) {
-    auto* key = dynamic_cast<IKey*>(keys->GetByIndex(i));
-    auto* object = dynamic_cast<IMPObject*>(keys->GetByIndex(i));
+  // The keys live with their carriers all over the tree; the project keeps no list of them.
+  std::vector<IBlockObject*> keys;
+  CollectGlobalKeys(project->AsMPO()->AsBO(), keys, 0);
+  for (IBlockObject* found : keys) {
+    auto* key = dynamic_cast<IKey*>(found);
+    auto* object = dynamic_cast<IMPObject*>(found);
     if (!key || !object || !object->AsPM()) continue;
     IQRBPropertyManager* pm = object->AsPM();
     const std::uint16_t code = key->GetFunctionCode();

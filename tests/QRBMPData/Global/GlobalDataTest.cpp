@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectTag.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/Property.h"
@@ -25,8 +27,10 @@
 #include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "support/BlockFormats.h"
+#include "support/FilterFakes.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
 
@@ -483,6 +487,90 @@ TEST(GlobalData, AHiddenEntryOffersNothingToTheSearchAndANoteIsCommittedOnce) {
   EXPECT_EQ(RawText(note->AsPM(), L"Message"), L"Patched the stage box");
   EXPECT_FALSE(note->AsPM()->GetPropertyBool(L"Hidden"));
   EXPECT_EQ(history->GetUserNote(), L"");
+}
+
+// ---- upgrade of key references
+
+// A key whose view references are scripted: each name leads to the provider given for it, and
+// what the upgrade sets lands in plain numbers.
+class TScriptedKey : public QrbTest::TFakeKey {
+ public:
+  TScriptedKey(Bo_ns::IBlockObject* parent, std::uint16_t code) : TFakeKey(parent, code & 0xFF) {
+    function = code;
+    for (const wchar_t* name :
+         {L"CentralViews", L"ViewContainer", L"View", L"FaderViews", L"ContainerTypeID"}) {
+      Bo_ns::TQRBPropertyInfoTypesEx description(name, &Bo_ns::ttypUInt32, &Bo_ns::tstorValue,
+                                                 &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
+      AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
+    }
+  }
+  Bo_ns::IItemIDProvider* GetReferencedProvider(const std::wstring& name) override {
+    const auto found = references.find(name);
+    return found == references.end() ? nullptr : found->second;
+  }
+  std::map<std::wstring, Bo_ns::IItemIDProvider*> references;
+};
+
+class TScriptedView : public QrbTest::TFakeTFTView {
+ public:
+  using TFakeTFTView::TFakeTFTView;
+  Bo_ns::IItemIDProvider* GetReferencedProvider(const std::wstring& name) override {
+    return name == L"ViewType" ? viewType : nullptr;
+  }
+  Bo_ns::IItemIDProvider* viewType = nullptr;
+};
+
+TEST(GlobalData, ADatabaseUpdateFromBefore899PointsKeysAtTheirViewContainers) {
+  GlobalScope scope;
+  struct Row {
+    std::uint32_t oldVersion;
+    bool converted;
+  } const rows[] = {{0x08620000, true}, {0x0862FFFF, true}, {0x08630000, false}, {0x09000000, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.oldVersion));
+    TMPProject project(nullptr, BID_Project_Temp, nullptr);
+    TMPObject views(&project, 60, 0, 0);
+    TScriptedView view(&views, 12);
+    TMPObject typeOwner(&views, 7, 0, 0);
+    TMPObject notAView(&views, 9, 0, 0);
+    Bo_ns::TItemIDProvider viewProvider(&view, nullptr, nullptr, &IDSchemeTFTView, nullptr);
+    Bo_ns::TItemIDProvider typeProvider(&typeOwner, nullptr, nullptr, &IDSchemeTFTViewType, nullptr);
+    Bo_ns::TItemIDProvider otherProvider(&notAView, nullptr, nullptr, &IDSchemeTFTView, nullptr);
+    for (Bo_ns::TItemIDProvider* provider : {&viewProvider, &typeProvider, &otherProvider})
+      provider->MarkIDAssigned();
+    view.viewType = &typeProvider;
+    TMPObject carrier(&project, 61, 0, 0);
+    TScriptedKey central(&carrier, 0xA001);
+    TScriptedKey single(&carrier, 0xA003);
+    TScriptedKey fader(&carrier, 0xA007);
+    TScriptedKey elsewhere(&carrier, 0xA003);
+    TScriptedKey other(&carrier, 0xA002);
+    central.references[L"CentralViews"] = &viewProvider;
+    single.references[L"View"] = &viewProvider;
+    fader.references[L"FaderViews"] = &viewProvider;
+    elsewhere.references[L"View"] = &otherProvider;
+    other.references[L"CentralViews"] = &viewProvider;
+    std::uint32_t none = IDSchemeDeviceTFTContainer.noneID;
+    Bo_ns::IItemIDProvider* container =
+        project.AsIR()->FindProviderByTypeName(L"MP5_TFT_CONTAINER", &none);
+    ASSERT_NE(container, nullptr);
+    for (TScriptedKey* key : {&central, &single, &fader, &elsewhere, &other})
+      key->SetPropertyUInt32(L"ViewContainer", 0x5555);
+
+    EXPECT_TRUE(Global(project)->HWInfoUpdate(row.oldVersion, 0x09000000));
+    const std::uint32_t unchanged = 0x5555;
+    EXPECT_EQ(central.GetPropertyUInt32(L"ViewContainer"),
+              row.converted ? container->GetID() : unchanged);
+    EXPECT_EQ(central.GetPropertyUInt32(L"CentralViews"), row.converted ? 12u : 0u);
+    EXPECT_EQ(single.GetPropertyUInt32(L"ContainerTypeID"), row.converted ? 7u : 0u);
+    EXPECT_EQ(single.GetPropertyUInt32(L"View"), row.converted ? 12u : 0u);
+    EXPECT_EQ(fader.GetPropertyUInt32(L"ContainerTypeID"), row.converted ? 7u : 0u);
+    EXPECT_EQ(fader.GetPropertyUInt32(L"FaderViews"), row.converted ? 12u : 0u);
+    // A reference that leads to no view, and a key of another function, stay.
+    EXPECT_EQ(elsewhere.GetPropertyUInt32(L"ContainerTypeID"), 0u);
+    EXPECT_EQ(elsewhere.GetPropertyUInt32(L"View"), 0u);
+    EXPECT_EQ(other.GetPropertyUInt32(L"ViewContainer"), unchanged);
+  }
 }
 
 }  // namespace GlobalDataCase
