@@ -52,17 +52,21 @@ void Fill(Mpd_ns::TMPProject& project, int n) {
   }
 }
 
+// With the file header, as device files carry it: the values' layout follows the version read.
 std::unique_ptr<Bo_ns::TBlockFilter> Filter(bool xml, Platform::Stream* stream) {
-  if (xml) return std::make_unique<Bo_ns::TXMLFilter>(stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr);
-  return std::make_unique<Bo_ns::TBinaryFilter32>(stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr);
+  if (xml) return std::make_unique<Bo_ns::TXMLFilter>(stream, 0, nullptr);
+  return std::make_unique<Bo_ns::TBinaryFilter32>(stream, 0, nullptr);
 }
 
-std::vector<std::uint8_t> Write(bool xml, Mpd_ns::TMPProject& project) {
-  Platform::MemoryStream stream;
-  auto filter = Filter(xml, &stream);
-  filter->Write(L"QG6", project.GetGlobalData()->AsBO());
-  filter->Write(L"QH9", dynamic_cast<Bo_ns::IBlockObject*>(project.GetHistoryItems()));
-  return stream.Bytes();
+struct TNodeBytes {
+  std::vector<std::uint8_t> global, history;
+};
+
+TNodeBytes Write(bool xml, Mpd_ns::TMPProject& project) {
+  Platform::MemoryStream global, history;
+  Filter(xml, &global)->Write(L"QG6", project.GetGlobalData()->AsBO());
+  Filter(xml, &history)->Write(L"QH9", dynamic_cast<Bo_ns::IBlockObject*>(project.GetHistoryItems()));
+  return {global.Bytes(), history.Bytes()};
 }
 
 void BM_WriteGlobalData(benchmark::State& state) {
@@ -79,7 +83,7 @@ void BM_ReadGlobalData(benchmark::State& state) {
   if (!Database().ok) return state.SkipWithError("the sample database did not import");
   const int n = static_cast<int>(state.range(0));
   const bool xml = state.range(1) != 0;
-  std::vector<std::uint8_t> bytes;
+  TNodeBytes bytes;
   {
     Mpd_ns::TMPProject project(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
     Fill(project, n);
@@ -90,11 +94,10 @@ void BM_ReadGlobalData(benchmark::State& state) {
     state.PauseTiming();
     auto target = std::make_unique<Mpd_ns::TMPProject>(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
     dynamic_cast<Bo_ns::IBOBaseVector*>(target->GetHistoryItems())->Clear();
-    Platform::MemoryStream stream(bytes);
+    Platform::MemoryStream global(bytes.global), history(bytes.history);
     state.ResumeTiming();
-    auto filter = Filter(xml, &stream);
-    filter->Read(L"QG6", target->GetGlobalData()->AsBO());
-    filter->Read(L"QH9", dynamic_cast<Bo_ns::IBlockObject*>(target->GetHistoryItems()));
+    Filter(xml, &global)->Read(L"QG6", target->GetGlobalData()->AsBO());
+    Filter(xml, &history)->Read(L"QH9", dynamic_cast<Bo_ns::IBlockObject*>(target->GetHistoryItems()));
     state.PauseTiming();
     read = target->GetGlobalData()->GetCategories()->Size() + target->GetHistoryItems()->Size();
     target.reset();
@@ -104,9 +107,8 @@ void BM_ReadGlobalData(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * n);
 }
 
-BENCHMARK(BM_WriteGlobalData)->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadGlobalData)->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})
-    ->Unit(benchmark::kMicrosecond);
+// 10 and 100 of each; 1,000 show how far past the 16 categories that take an item ID it goes.
+BENCHMARK(BM_WriteGlobalData)->ArgsProduct({{10, 100, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadGlobalData)->ArgsProduct({{10, 100, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
