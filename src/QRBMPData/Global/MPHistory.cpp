@@ -1,9 +1,15 @@
 #include "QRBMPData/Global/MPHistory.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -63,6 +69,33 @@ tpres& HistoryTimeStampPresentation() {
   return presentation;
 }
 
+// The account's display name: the comment field of the account entry up to its first comma.
+Qrbutil_ns::UserNameLookupResult AccountDisplayName() {
+  Qrbutil_ns::UserNameLookupResult result;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 1024);
+  passwd entry{};
+  passwd* found = nullptr;
+  int error = 0;
+  while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) ==
+             ERANGE &&
+         buffer.size() < (1u << 20))
+    buffer.resize(buffer.size() * 2);
+  if (error != 0 || !found) {
+    result.error = error;
+    return result;
+  }
+  std::string name = found->pw_gecos ? found->pw_gecos : "";
+  name = name.substr(0, name.find(','));
+  result.name = Platform::FromUtf8(name);
+  // The name is asked for into 256 characters.
+  if (result.name.empty()) result.status = Qrbutil_ns::UserNameStatus::NotAvailable;
+  else if (result.name.size() > 255) result.status = Qrbutil_ns::UserNameStatus::TooLong;
+  else result.status = Qrbutil_ns::UserNameStatus::Found;
+  if (result.status != Qrbutil_ns::UserNameStatus::Found) result.name.clear();
+  return result;
+}
+
 const wchar_t* const kHistoryStreamOrder[] = {L"TimeStamp", L"UserName", L"Message",
                                               L"MPVersion", L"Hidden",   L"Open"};
 
@@ -76,7 +109,7 @@ std::wstring HistoryTimeStampText(const Platform::LocalDateTime& time) {
 std::wstring HistoryUserName(Qrbutil_ns::UserNameLookup lookup) {
   auto& log = Qrbinfo_ns::InfoFormatter();
   const Qrbutil_ns::UserNameLookupResult found =
-      lookup ? lookup() : Qrbutil_ns::LookUpAccountUserName();
+      lookup ? lookup() : AccountDisplayName();
   switch (found.status) {
     case Qrbutil_ns::UserNameStatus::Found:
       log.PrintMessage(0x105, L"History message -> Got username from system. %s; Res: 0x%08x",

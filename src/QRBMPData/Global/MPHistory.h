@@ -66,8 +66,8 @@ class TMPHistory : public TMPObjectVec, public IMPHistory {
 
 // "yyyymmddhhnnss" of a local time.
 std::wstring HistoryTimeStampText(const Platform::LocalDateTime& time);
-// The name an entry is stamped with: the account's display name, else "USERNAME", else
-// "NO User", each step logged.
+// The name an entry is stamped with: the lookup's name (by default the account's display name,
+// the comment field up to its first comma), else "USERNAME", else "NO User", each step logged.
 std::wstring HistoryUserName(Qrbutil_ns::UserNameLookup lookup);
 
 // The clock and the account look-up that new entries use; each setter answers the previous one

@@ -4,6 +4,7 @@
 // categories and the history.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -470,9 +471,14 @@ TEST(GlobalData, AHiddenEntryOffersNothingToTheSearchAndANoteIsCommittedOnce) {
   EXPECT_TRUE(hidden->AsPM()->GetPropertyBool(L"Hidden"));
   Bo_ns::TObjectsList search;
   EXPECT_FALSE(hidden->GetSearchProperties(search));
-  // Neither the account nor the environment named a user here.
-  const std::wstring name = RawText(hidden->AsPM(), L"UserName");
-  EXPECT_TRUE(name == L"NO User" || !name.empty());
+  // Without an account name the environment's "USERNAME" names the user, else nobody does.
+  const char* saved = std::getenv("USERNAME");
+  const std::string before = saved ? saved : "";
+  ::setenv("USERNAME", "stagehand", 1);
+  EXPECT_EQ(HistoryUserName(&NoAccountName), L"stagehand");
+  ::unsetenv("USERNAME");
+  EXPECT_EQ(HistoryUserName(&NoAccountName), L"NO User");
+  if (saved) ::setenv("USERNAME", before.c_str(), 1);
 
   auto* history = dynamic_cast<TMPHistory*>(project.GetHistoryItems());
   ASSERT_NE(history, nullptr);
