@@ -166,7 +166,9 @@ std::vector<std::uint8_t> ProjectBytes(IMPProject* project) {
   Bo_ns::TBlockFilterVersion versions;
   if (TMPProjectManager* manager = dynamic_cast<TMPProjectManager*>(project->GetProjectManager()))
     versions.fileVersion = manager->GetVersion();
-  Bo_ns::TBinaryFilter32(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, &versions)
+  // Written as the undo history copies it: a comparison is no save, so it adds no history entry.
+  Bo_ns::TBinaryFilter32(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER | Bo_ns::BF_MODE_OBJECT_COPY,
+                         &versions)
       .Write(L"QP9", project->AsMPO()->AsBO());
   return stream.Bytes();
 }

@@ -55,6 +55,13 @@ class TGlobalDataStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IGlobalData 
 struct ProjectChildrenScope {
   ProjectChildrenScope(bool withLogicMonitor = true);
   ~ProjectChildrenScope();
+  ProjectChildrenScope(const ProjectChildrenScope&) = delete;
+  ProjectChildrenScope& operator=(const ProjectChildrenScope&) = delete;
+
+ private:
+  Mpd_ns::TProjectChildFactory history_ = nullptr;
+  Mpd_ns::TProjectChildFactory logicMonitor_ = nullptr;
+  Mpd_ns::TProjectChildFactory globalData_ = nullptr;
 };
 
 }  // namespace QrbTest

@@ -46,6 +46,15 @@ class IGlobalData {
   // Copies the categories of other's global data into this one when this one has none; global
   // data without categories takes nothing over.
   virtual void TakeOverCategories(IGlobalData* /*other*/) {}
+  // The project-wide lists and singletons; null for those the node does not hold.
+  virtual Bo_ns::IBOBaseVector* GetCategories() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetFonts() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetGlobalLogics() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetGlobalResources() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetGlobalPots() { return nullptr; }
+  virtual Bo_ns::IBlockObject* GetDeviceLinks() { return nullptr; }
+  virtual Bo_ns::IBlockObject* GetAdministration() { return nullptr; }
+  virtual Bo_ns::IBlockObject* GetMPDataHWInfo() { return nullptr; }
 };
 
 class IExtraData {
@@ -67,6 +76,7 @@ class IDocuData {
   virtual ~IDocuData() = default;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
   virtual Bo_ns::IObjectTagManager* GetTagManager() = 0;
+  virtual IMPObject* AsMPO() { return nullptr; }
 };
 
 // History entries carry "Message", "Hidden" and "MPVersion".
@@ -77,12 +87,18 @@ class IMPHistory {
   virtual Bo_ns::IBOBaseVector* GetItems() = 0;
   // A new entry at the end.
   virtual IMPObject* AddItem() = 0;
+  // The project's pending "UserNote"; empty when it has none.
+  virtual std::wstring GetUserNote() { return {}; }
+  virtual bool SetUserNote(const std::wstring& /*text*/) { return false; }
+  // Adds a non-empty note as a visible entry and clears it; false for an empty note.
+  virtual bool CommitUserNote() { return false; }
 };
 
 class IGeneralData {
  public:
   virtual ~IGeneralData() = default;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual IMPObject* AsMPO() { return nullptr; }
 };
 
 // The web remote-access configuration of a device.

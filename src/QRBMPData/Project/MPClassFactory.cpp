@@ -21,7 +21,9 @@
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBDSPData/DSPPluginID.h"
+#include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -119,6 +121,9 @@ IQRBClass* CreateItemIDBits(IBlockObject* parent, TQRBClassInfo*& info) {
 IQRBClass* CreateMPXMLObject(IBlockObject* parent, TQRBClassInfo*& info) {
   return new TMPXMLObject(parent, info);
 }
+IQRBClass* CreateDeviceLinks(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TDeviceLinks(parent);
+}
 
 // In registration order: a class's place in this list is its place in the broker.
 const TMPClassRegistration kClassTable[] = {
@@ -168,6 +173,10 @@ const TMPClassRegistration kClassTable[] = {
     // Audio IDs and their ranges.
     {&CLSID_TAudioID, &CreateAudioID, "Mpd_ns::TAudioID", &InitAudioIDTypeDef},
     {&CLSID_TAudioIDProvider, &CreateAudioIDProvider, "Mpd_ns::TAudioIDProvider", nullptr},
+    // The project-wide data: the global data node's device links, categories, history entries.
+    {&CLSID_TDeviceLinks, &CreateDeviceLinks, "Mpd_ns::TDeviceLinks", nullptr},
+    {&CLSID_TCategory, &CreateCategory, "Mpd_ns::TCategory", nullptr},
+    {&CLSID_THistoryItem, &CreateHistoryItem, "Mpd_ns::THistoryItem", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

@@ -19,7 +19,11 @@
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Global/DocuData.h"
+#include "QRBMPData/Global/GeneralData.h"
+#include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/GlobalIDProvider.h"
+#include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -67,7 +71,10 @@ constexpr std::uint32_t kNoEditorModes = 0x400 | 0x800 | 0x1000;
 std::atomic<std::uint32_t> programVersion{0};
 
 TProjectChildFactory& Factory(TProjectChild kind) {
-  static TProjectChildFactory factories[6] = {};
+  // History, documentation data, logic monitor, global data, extra data, general node.
+  static TProjectChildFactory factories[6] = {&MakeProjectHistory, &MakeProjectDocuData, nullptr,
+                                              &MakeProjectGlobalData, nullptr,
+                                              &MakeProjectGeneralData};
   return factories[static_cast<int>(kind)];
 }
 

@@ -28,7 +28,11 @@
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBDSPData/DSPClassIDs.h"
+#include "QRBMPData/Global/Category.h"
+#include "QRBMPData/Global/GeneralData.h"
+#include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
@@ -145,6 +149,16 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TKeyCarrierCollector", &Mpd_ns::CLSID_TKeyCarrierCollector, L"{F4F225B3-1434-4421-95C9-E78562624C23}", kPart},
     {L"Mpd_ns::TDeviceLink", &Mpd_ns::CLSID_TDeviceLink, L"{5B1F6C2E-8D3A-4F70-9E21-3C4D5A6B7C81}", kOwn},
     {L"Mpd_ns::TDeviceLinks", &Mpd_ns::CLSID_TDeviceLinks, L"{A43E0F97-1B62-4C58-8D0E-6F7A8B9C0D12}", kOwn},
+    {L"Mpd_ns::TGlobalData", &Mpd_ns::CLSID_TGlobalData, L"{82931791-1DB0-48C5-9C9C-7642586EF745}", kPart},
+    {L"Mpd_ns::TGeneralData", &Mpd_ns::CLSID_TGeneralData, L"{0C601171-1DB5-4A6E-8DD8-4D4F1DA780E7}", kPart},
+    {L"Mpd_ns::TCategory", &Mpd_ns::CLSID_TCategory, L"{72703E41-760D-431F-B32A-C47DAAC4791F}", kPart},
+    {L"Mpd_ns::THistoryItem", &Mpd_ns::CLSID_THistoryItem, L"{BCD74D0B-1CCE-4F7E-8BC6-2EB055460F31}", kPart},
+    {L"Mpd_ns::TGlobalLogic", &Mpd_ns::CLSID_TGlobalLogic, L"{D4FCD6D0-0B22-4B1B-B1FF-7FAC6E5F12D3}", kPart},
+    {L"Mpd_ns::TGlobalResource", &Mpd_ns::CLSID_TGlobalResource, L"{C47E0F74-110D-4AC3-8BE4-2CD8252D1C72}", kPart},
+    {L"Mpd_ns::TSnapshotType", &Mpd_ns::CLSID_TSnapshotType, L"{30836087-8DCB-4DA0-95DB-B2AF38F84C09}", kPart},
+    {L"Mpd_ns::TGlobalPot", &Mpd_ns::CLSID_TGlobalPot, L"{DE7A72AA-BF10-4D2E-9EE6-007B2EA4143C}", kPart},
+    {L"Mpd_ns::TFontInfo", &Mpd_ns::CLSID_TFontInfo, L"{9C8CE8F0-97F6-4BE5-A260-7BE5BDDA19B9}", kPart},
+    {L"Mpd_ns::TGlobalLabel", &Mpd_ns::CLSID_TGlobalLabel, L"{67D892FE-ECC4-4ECC-83EF-3A5480250EB8}", kPart},
     {L"Mpd_ns::TMPFileRessourceInfo", &Mpd_ns::ClassID_TMPFileRessourceInfo, L"{A8625A3C-8456-491D-ABEE-AC4E9C486E02}", kPart},
     {L"Mpd_ns::TInputLogic", &Mpd_ns::CLSID_TInputLogic, L"{ADAE070E-E07A-4078-9DE4-DD6F8C9619AB}", kPart},
     {L"Mpd_ns::TOutputLogic", &Mpd_ns::CLSID_TOutputLogic, L"{80621B8A-6013-41D2-B65B-3DDA29EE83BB}", kPart},
