@@ -14,6 +14,8 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Global/MPHistory.h"
+#include "QRBUtil/Util.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -41,6 +43,11 @@ constexpr TBaseConfig kConfigs[] = {
     {"CW2.bcp", L"ORX large core", L"ORXL", L"ORX_L1", 0, 185},
     {"CC2.bcp", L"ORX small core", L"ORXS", L"ORX_S1", 0, 186},
 };
+
+// The shipped files name no account of the machine that built them.
+Qrbutil_ns::UserNameLookupResult ShippedAuthor() {
+  return {Qrbutil_ns::UserNameStatus::Found, 0, L"Base configuration"};
+}
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "MakeBaseConfigs: %s\n", text.c_str());
@@ -77,8 +84,8 @@ int main(int argc, char** argv) {
   Mpd_ns::RegisterMPTypes();
   Mpd_ns::RegisterMPMessages();
   Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
-  // The mixing core's own class comes with the device kinds; until then the base device stands
-  // in for it in the list of mixing cores.
+  Mpd_ns::SetHistoryUserNameLookup(&ShippedAuthor);
+  // Where no mixing core class is registered, the base device fills the list of mixing cores.
   Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
   if (!broker->IsRegistered(&Mpd_ns::CLSID_TNetDevice))
     broker->Register(
