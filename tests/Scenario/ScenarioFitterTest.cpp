@@ -1,7 +1,7 @@
-// The real fitter on the scenario's device: the project opened again from each file fits with
-// the same answer and messages, and a fader without a frame adds its shortage and keeps the
-// routing tables from being updated. The sample database declares no capacity for 48 V power on
-// any cable, so its units' power needs stay unmet and the sample device does not fit.
+// The real fitter on the scenario's device: powered by a PSU-48 on the core's power input, the
+// device fits, and the project opened again from each file fits with the same answer and
+// messages. A fader on no frame then lacks its mount and its power: its shortage leads the
+// messages and the routing tables are not updated.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +25,7 @@ namespace {
 constexpr std::uint32_t kFitterAIO8 = 1101;
 constexpr std::uint32_t kFitterFrame4 = 2001;
 constexpr std::uint32_t kFitterFader4 = 2101;
+constexpr std::uint32_t kFitterPSU48 = 1501;
 constexpr std::uint32_t kFitterCore = 1;
 
 // The device's fitting from scratch: its answer, then its first message and the list the
@@ -54,14 +55,17 @@ TEST(ScenarioFitter, EveryOpenFitsWithTheSameAnswerAndAFaderWithoutFrameKeepsThe
   ASSERT_NE(build.InsertUnit(0, kFitterAIO8, 10), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFitterFrame4, 20), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFitterFader4, 21), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitterPSU48, 30), nullptr);
   EXPECT_TRUE(build.Connect(0, 10, 1, kFitterCore, 1));
   EXPECT_TRUE(build.Connect(0, 20, 5, kFitterCore, 11));
   EXPECT_TRUE(build.Connect(0, 21, 1, 20, 1));
+  EXPECT_TRUE(build.Connect(0, 30, 1, kFitterCore, 12));
 
   const std::string fitted = FitterAnswer(build.Device(0));
-  EXPECT_EQ(fitted.rfind("3\nModule Core ORX Core L-1 : shortage in 48 V power (4000 mA)\n", 0), 0u)
-      << fitted;
-  EXPECT_EQ(build.Device(0)->GetFittingState(), Hwinfo_ns::HWFIT_STATE_FAILED);
+  // The core takes the PSU's 48 V and feeds the AIO-8 over NET 1 and the fader over the console
+  // link and the frame's controller; the DSP module sits in the core's DSP slot.
+  EXPECT_EQ(fitted, "4\n\n") << fitted;
+  EXPECT_EQ(build.Device(0)->GetFittingState(), Hwinfo_ns::HWFIT_STATE_FITTED);
 
   const std::wstring binary = app.File("Fitter.qp9");
   const std::wstring json = app.File("Fitter.json");
@@ -86,23 +90,28 @@ TEST(ScenarioFitter, EveryOpenFitsWithTheSameAnswerAndAFaderWithoutFrameKeepsThe
     EXPECT_EQ(FitterAnswer(device), fitted);
   }
   {
-    // The JSON form names no unit at a cable's far end: its units fit without their cables,
-    // with the same answer.
+    // The JSON form names no unit at a cable's far end: its units fit without their cables, so
+    // no power reaches them.
     SCOPED_TRACE("the JSON file on its own");
     std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version());
     ASSERT_NE(back, nullptr);
     auto* device = dynamic_cast<IBaseDevice*>(back->GetNetDevices()->GetByIndex(0));
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(FitterAnswer(device).substr(0, 2), fitted.substr(0, 2));
+    const std::string alone = FitterAnswer(device);
+    EXPECT_EQ(alone.rfind("3\n", 0), 0u) << alone;
+    EXPECT_NE(alone.find(" : shortage in 48 V power"), std::string::npos) << alone;
   }
   EXPECT_EQ(app.ErrorLines().size(), 0u);
+  Bo_ns::TObjectsList fittedRouting;
+  EXPECT_TRUE(build.Device(0)->UpdateRoutingTables(&fittedRouting));
+  EXPECT_EQ(fittedRouting.Count(), 0u);
 
-  // A second fader on no frame lacks the mounting place that a frame provides.
+  // A second fader on no frame lacks the mounting place and the power that a frame's slot and
+  // controller provide.
   ASSERT_NE(build.InsertUnit(0, kFitterFader4, 22), nullptr);
   const std::string failed = FitterAnswer(build.Device(0));
-  EXPECT_EQ(failed.rfind("3\n", 0), 0u) << failed;
-  EXPECT_NE(failed.find("E000C Module (no mixer) ORX Fader-4-2 : shortage in"), std::string::npos)
-      << failed;
+  EXPECT_EQ(failed.rfind("3\nModule (no mixer) ORX Fader-4-2 : shortage in ", 0), 0u) << failed;
+  EXPECT_EQ(build.Device(0)->GetFittingState(), Hwinfo_ns::HWFIT_STATE_FAILED);
   Hwinfo_ns::IHWFitter* fitter = build.Device(0)->GetCurrentFitter();
   ASSERT_NE(fitter, nullptr);
   Bo_ns::TObjectsList messages;
