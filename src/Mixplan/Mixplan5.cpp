@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <memory>
 #include <vector>
 
+#include "HWDB/XMLParser/Fitter/HWFitChart.h"
+#include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "Mixplan/MPMain.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
@@ -84,6 +88,13 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     if (hooks.beforeStart) hooks.beforeStart();
     std::vector<std::wstring> arguments;
     for (int i = 0; i < argc; ++i) arguments.push_back(Platform::FromUtf8(argv[i] ? argv[i] : ""));
+    Hwinfo_ns::SetFitterArguments(arguments);
+    // The fitting chart's picture opens in the desktop's viewer.
+    Hwinfo_ns::SetFitChartOpener([](const std::filesystem::path& picture) {
+      std::error_code ec;
+      const std::filesystem::path full = std::filesystem::absolute(picture, ec);
+      return !ec && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(full.string())));
+    });
     auto* form = new TMPMainForm();
     form->SetCommandLine(std::move(arguments));
     form->StartMixplan();

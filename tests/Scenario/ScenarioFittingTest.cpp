@@ -4,8 +4,10 @@
 // each file rebuilds the same parts, connections and results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -54,13 +56,19 @@ std::wstring FittingText(IBaseDevice* device, bool withIDs = true) {
   const int rounds = QrbTest::RunFitRounds(*fitter);
   std::wstring text = Platform::FormatW(L"%s: %d rounds\n", fitter->GetName().c_str(), rounds);
   if (!withIDs) {
-    text = fitter->GetName() + L"\n";
+    // The fitter orders its parts by what their cables bring them: without cables the order
+    // differs, so the parts are listed sorted.
+    std::vector<std::wstring> parts;
     for (auto* part : QrbTest::FitElements<Hwinfo_ns::THWFitPart>(fitter->GetFitParts())) {
       Hwinfo_ns::IHWPartInfo* info = part->GetPartInfo();
-      text += L"part " + (info ? info->GetHWInfo()->GetClassName() : L"NULL") + L"\n";
+      std::wstring block = L"part " + (info ? info->GetHWInfo()->GetClassName() : L"NULL") + L"\n";
       for (Hwinfo_ns::THWFitCondition* condition : part->GetConditions())
-        text += L"  " + name(condition->GetID()) + L" " + FitValue(condition->GetValue()) + L"\n";
+        block += L"  " + name(condition->GetID()) + L" " + FitValue(condition->GetValue()) + L"\n";
+      parts.push_back(block);
     }
+    std::sort(parts.begin(), parts.end());
+    text = fitter->GetName() + L"\n";
+    for (const std::wstring& block : parts) text += block;
     return text;
   }
   for (auto* part : QrbTest::FitElements<Hwinfo_ns::THWFitPart>(fitter->GetFitParts())) {

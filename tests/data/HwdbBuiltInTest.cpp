@@ -123,7 +123,7 @@ TEST(HwdbBuiltIn, ThePartsListTheirInterfacesKeysDisplaysAndEncoders) {
     std::int32_t interfaces, keys, displays, encoders;
   };
   const Expected table[] = {
-      {"PARTTYPE.ORX_CORE_L", 13, 0, 0, 0},  {"PARTTYPE.ORX_AIO8", 9, 0, 0, 0},
+      {"PARTTYPE.ORX_CORE_L", 14, 0, 0, 0},  {"PARTTYPE.ORX_AIO8", 9, 0, 0, 0},
       {"PARTTYPE.ORX_FRAME4", 9, 0, 0, 0},   {"PARTTYPE.ORX_FADER4", 2, 16, 4, 4},
       {"PARTTYPE.ORX_FADER4W", 2, 16, 4, 4}, {"PARTTYPE.ORX_CENTRAL_T", 3, 12, 1, 4},
       {"PARTTYPE.ORX_STRIP8", 2, 12, 0, 0},  {"PARTTYPE.PT_CONSOLE_DUMMY", 0, 0, 0, 0},

@@ -106,7 +106,7 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetTypeID() override { return typeID_; }
   std::uint32_t GetModeBits() override { return modeBits_; }
   std::uint32_t GetModeID() override;
-  std::int32_t GetLinkValue(const std::wstring&) override { return 0; }
+  std::uint32_t GetDeviceNumber() override;
   Bo_ns::IBlockObject* GetUnitBlockObject() override { return this; }
   Hwinfo_ns::IHWInterface* GetMappedInterface(Hwinfo_ns::IHWInterface* interface) override;
   Hwinfo_ns::IUnitPortManager* GetPortManagerAtPort(std::uint32_t port) override;

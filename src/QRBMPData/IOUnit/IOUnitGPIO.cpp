@@ -298,7 +298,7 @@ std::uint32_t TIOUnit::ListPortItems(std::uint32_t flags, TObjectsList& list, bo
       types.insert(terms.GetItemConst(i).GetCaption());
     for (auto it = list.Begin(); it != list.End();) {
       auto* interface = dynamic_cast<Hwinfo_ns::IHWInterface*>(it->GetHWInfo<Hwinfo_ns::IHWInfo>());
-      const bool keep = interface && types.count(interface->GetPortType(this, it->GetValue())) != 0;
+      const bool keep = interface && types.count(interface->GetPortType(this, nullptr)) != 0;
       if (interface && !keep) it = list.Erase(it);
       else ++it;
     }

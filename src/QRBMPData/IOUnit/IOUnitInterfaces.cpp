@@ -47,6 +47,13 @@ std::int32_t TIOUnit::ListInterfacesOfType(const std::wstring& type, TObjectsLis
   return database->ListInterfacesOfType(part, modeBits_, type, list);
 }
 
+std::uint32_t TIOUnit::GetDeviceNumber() {
+  IBaseDevice* device = GetDevice();
+  IMPObject* object = device ? device->AsMPO() : nullptr;
+  Bo_ns::IBlockObject* block = object ? object->AsBO() : nullptr;
+  return block ? block->GetID() : 0;
+}
+
 Hwinfo_ns::IHWDevice* TIOUnit::GetHWDevice() {
   IBaseDevice* device = GetDevice();
   return device ? device->AsHWDevice() : nullptr;

@@ -63,11 +63,12 @@ TCablingSide CablingEffectiveSide(Hwinfo_ns::IHWInterface* interface,
 
 bool CablingAccepts(const TCablingSide& a, const TCablingSide& b) {
   if (!a.interface || !b.interface) return false;
-  // Each side's type is evaluated in its own unit; the relation may list the pair either way.
-  const std::wstring typeA = a.interface->GetPortType(a.ports, 0);
-  const std::wstring typeB = b.interface->GetPortType(b.ports, 0);
-  return a.interface->AcceptsPortType(typeB, a.ports) ||
-         b.interface->AcceptsPortType(typeA, b.ports);
+  // Each side's type is evaluated in its own unit with the other unit as its partner; the
+  // relation may list the pair either way.
+  const std::wstring typeA = a.interface->GetPortType(a.ports, b.ports);
+  const std::wstring typeB = b.interface->GetPortType(b.ports, a.ports);
+  return a.interface->AcceptsPortType(typeB, a.ports, b.ports) ||
+         b.interface->AcceptsPortType(typeA, b.ports, a.ports);
 }
 
 // ---- following ports

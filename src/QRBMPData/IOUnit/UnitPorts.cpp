@@ -33,7 +33,7 @@ std::wstring TUnitPorts::GetPortTypeText(std::uint32_t port) {
   Hwinfo_ns::IHWInterface* interface = unit_.GetInterfaceAtPort(port);
   if (!interface) return std::wstring();
   evaluatingPortType_ = true;
-  std::wstring text = interface->GetPortType(&unit_, 0);
+  std::wstring text = interface->GetPortType(&unit_, nullptr);
   evaluatingPortType_ = false;
   return text;
 }
@@ -50,7 +50,7 @@ void TUnitPorts::MapInterfaces(TObjectsList& interfaces) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x805, L"Add IF Mapping: (Unit.IF.IFType) %d.%s.%s -> %d.%d.%s",
         static_cast<int>(unit_.GetID()), interface->GetFullName().c_str(),
-        interface->GetPortType(&unit_, 0).c_str(), static_cast<int>(unit),
+        interface->GetPortType(&unit_, nullptr).c_str(), static_cast<int>(unit),
         static_cast<int>(port), L"(original)");
     interfaceMap_[static_cast<std::uint32_t>(unit) * 65536u + port] = interface;
   }

@@ -69,8 +69,10 @@ TEST(SampleDevice, ANewDeviceAndItsConsoleDummyStartInTheirPartsDefaultMode) {
   ASSERT_NE(core, nullptr);
   EXPECT_EQ(core->GetTypeID(), kCoreL);
   EXPECT_EQ(core->GetModeBits(), DefaultBits(core));
-  // The core's own ports, its network, MADI, console-link, power and TFT ports.
-  EXPECT_EQ(Ports(core), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  // The core's own ports, its network, MADI, console-link, power and TFT ports and the slot of
+  // its DSP module.
+  EXPECT_EQ(Ports(core),
+            (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 
   ASSERT_NE(device->GetConsoleNets()->InsertNew(-1), nullptr);
   TIOUnit* dummy = nullptr;

@@ -84,7 +84,7 @@ IHWFitPart* THWFitConnect::GetNearerEnd() {
   return b->GetFittingData() < a->GetFittingData() ? endB_ : endA_;
 }
 
-IHWInterface* THWFitConnect::EndInterface(int side) {
+IHWInterface* THWFitConnect::GetEndInterface(int side) {
   THWFitPart* end = GetEnd(side);
   auto* info = end ? dynamic_cast<THWPartInfo*>(end->GetPartInfo()) : nullptr;
   return info ? info->GetInterface(GetPort(side), end->GetMode()) : nullptr;
@@ -105,7 +105,7 @@ bool THWFitConnect::Setup(const THWConfigConnect& connection) {
         (side == 0 ? endA_ : endB_) = found;
       }
       THWFitPart* end = GetEnd(side);
-      IHWInterface* interface = EndInterface(side);
+      IHWInterface* interface = GetEndInterface(side);
       if (!interface) return false;
       end->AddConnection(this);
       Bo_ns::IBOBaseVector* resources = interface->GetResources();
@@ -285,7 +285,7 @@ std::uint32_t THWFitConnect::GetRankingValue() {
 }
 
 std::wstring THWFitConnect::GetEndName(int side, bool withPart) {
-  IHWInterface* interface = EndInterface(side);
+  IHWInterface* interface = GetEndInterface(side);
   IHWInfo* info = interface ? interface->GetInfo() : nullptr;
   const std::wstring name = info ? info->GetClassName() : std::wstring();
   THWFitPart* end = GetEnd(side);

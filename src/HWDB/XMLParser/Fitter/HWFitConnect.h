@@ -72,9 +72,10 @@ class THWFitConnect : public THWInfo, public THWInfoFitObj, public IHWFitConnect
   std::uint32_t GetPort(int side) const { return side == 0 ? portA_ : portB_; }
   THWFitCondition* FindTransported(std::uint32_t id);
   std::uint32_t CountCapacityConditions() { return capacityConditions_.Size(); }
+  // The interface of the end's port in the end part's mode; null without one.
+  IHWInterface* GetEndInterface(int side);
 
  private:
-  IHWInterface* EndInterface(int side);
 
   THWFitPart* endA_ = nullptr;
   THWFitPart* endB_ = nullptr;

@@ -165,7 +165,7 @@ void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   }
   IHWFitter* fitter = GetActiveFitter();
   errorRank_ = fitter && partInfo_
-                   ? fitter->GetErrorRank(static_cast<std::int32_t>(partInfo_->GetClass()))
+                   ? fitter->GetErrorRank(static_cast<std::int32_t>(partInfo_->GetTypeID()))
                    : -1;
 }
 

@@ -2,13 +2,13 @@
 // THWFitter: a fitter that the database hands out, with its data set, name and progress
 // callback. Fitters are never stored: they live between CreateFitter and their release.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/HWFitIntf.h"
 #include "HWDB/XMLParser/Fitter/HWFitResult.h"
-#include "HWDB/XMLParser/Fitter/HWFitScenariosIntf.h"
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 
@@ -23,6 +23,19 @@ namespace Hwinfo_ns {
 class THWFitConnect;
 class THWFitPart;
 
+// The scenario number of the run without redundancy scenarios: every bit set, so that the
+// connection at index 1 of every redundant pair is off.
+constexpr std::int32_t HWFIT_NO_SCENARIO = -1;
+// The most scenarios a fitting runs: past 8 redundant pairs, pair k takes bit (k mod 8).
+constexpr std::int32_t HWFIT_MAX_SCENARIOS = 256;
+// The checks add no further findings once a scenario holds more than this many.
+constexpr std::size_t HWFIT_RESULT_LIMIT = 100;
+
+// The process's arguments as the fitters read their switches ("-UNITFILTER=", "-RESFILTER=",
+// "-ANIMATEFIT"): the program sets them at start, tests set their own.
+void SetFitterArguments(std::vector<std::wstring> arguments);
+std::vector<std::wstring> GetFitterArguments();
+
 class THWFitter : public THWInfo, public IHWFitter {
  public:
   explicit THWFitter(Bo_ns::IBlockObject* parent);
@@ -33,10 +46,18 @@ class THWFitter : public THWInfo, public IHWFitter {
 
   // IHWFitter
   IHWInfo* GetInfo() override { return this; }
-  // No fitting resources are known to a fitter without fit parts: empty values.
+  // The fit part's value of the resource; empty when no fit part has that ID.
   TConstValue GetResourceValue(std::uint32_t unitID, const std::wstring& name,
                                std::uint32_t flags) override;
+  TConstValue GetPartResource(std::uint32_t partID, const std::wstring& name,
+                              std::uint32_t flags) override;
+  // What the part receives through its connection at the port: the connection's capacity.
+  TConstValue GetPortResource(std::uint32_t partID, std::uint32_t port,
+                              const std::wstring& name) override;
+  // The data set's define of that name ID.
   TConstValue GetGlobalConst(std::uint32_t nameID) override;
+  bool IsResourceLocal(std::uint32_t partID, const std::wstring& name) override;
+  bool ProvidesResource(std::uint32_t partID, const std::wstring& name) override;
   void SetDSRoot(IHWInfoRoot* root) override;
   void SetName(const std::wstring& name) override;
   std::wstring GetName() override { return name_; }
@@ -51,6 +72,27 @@ class THWFitter : public THWInfo, public IHWFitter {
   void SetIgnoredResources(const Bo_ns::TObjectsList& list) override;
   bool IsResourceIgnored(std::uint32_t id) override;
   IHWFitPart* FindPart(IHWConfigPart* part) override;
+  std::int32_t GetErrorRank(std::int32_t partType) override;
+  bool IsUnitLogged(std::uint32_t partID) override;
+  bool IsResourceLogged(std::uint32_t id) override;
+  // The logged resources by their captions (null: none), and the logged units by their fit-part
+  // IDs (null: unchanged).
+  void SetLogFilter(const Bo_ns::TObjectsList* resources, const Bo_ns::TObjectsList* units) override;
+  void WriteChart(bool withResources, std::int32_t index) override;
+
+  // The redundant pairs: each connection on a port with a "Group" joins the group of its part
+  // and group number; a group of three or more is a finding and takes no part. The answer is
+  // the number of scenarios (0 without pairs).
+  std::int32_t CountScenarios();
+  // One fitting run with the connections of the scenario switched off; true when it fits.
+  bool FitScenario(std::int32_t scenario);
+  // The switched-off index (0 or 1) of the pair at position k in the scenario.
+  static std::uint32_t SwitchedIndex(std::int32_t scenario, std::size_t position);
+  const std::map<std::uint32_t, std::vector<std::uint32_t>>& GetGroups() const { return groups_; }
+  std::int32_t GetCurrentScenario() const { return scenario_; }
+  bool IsAnimated() const { return animate_; }
+  const std::vector<std::uint32_t>& GetLoggedResources() const { return logResources_; }
+  const std::vector<std::uint32_t>& GetLoggedUnits() const { return logUnits_; }
   // The configured parts of the fit parts, and the cables of the fit connections as their ends
   // name them (null where an end could not be found).
   std::vector<IHWConfigPart*> GetParts();
@@ -88,7 +130,17 @@ class THWFitter : public THWInfo, public IHWFitter {
   THWDBObjectVector fitConnections_;
   std::vector<std::uint32_t> ignored_;
   THWFitResults results_;
-  std::unique_ptr<IHWFitScenarios> scenarios_ = std::make_unique<IHWFitScenarios>();
+  // The findings of the redundancy groups, kept apart from the scenarios' own.
+  THWFitResults groupResults_;
+  std::vector<std::int32_t> errorRanking_;
+  std::vector<std::uint32_t> logResources_;
+  std::vector<std::uint32_t> logUnits_;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> groups_;
+  std::int32_t scenario_ = HWFIT_NO_SCENARIO;
+  bool animate_ = false;
+
+  void ReadArguments();
+  void ReportResults(const THWFitResults& results);
 };
 
 }  // namespace Hwinfo_ns

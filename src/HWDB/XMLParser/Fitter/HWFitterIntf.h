@@ -104,6 +104,19 @@ class IHWFitter {
   virtual void GetResults(Bo_ns::TObjectsList* /*list*/) {}
   // The text of the first result after sorting, without code; empty without results.
   virtual std::wstring GetFirstMessage() { return std::wstring(); }
+  // Whether the part's resource stays with it (no active connection carries the part's own),
+  // and whether one of its own conditions provides it; false for an unknown part.
+  virtual bool IsResourceLocal(std::uint32_t /*partID*/, const std::wstring& /*name*/) {
+    return false;
+  }
+  virtual bool ProvidesResource(std::uint32_t /*partID*/, const std::wstring& /*name*/) {
+    return false;
+  }
+  // Which resources and units the debug log and the chart follow.
+  virtual void SetLogFilter(const Bo_ns::TObjectsList* /*resources*/,
+                            const Bo_ns::TObjectsList* /*units*/) {}
+  // Writes the fitting chart "DeviceTree.txt" and renders it as "tree<index>.svg".
+  virtual void WriteChart(bool /*withResources*/, std::int32_t /*index*/) {}
   virtual void GetMessageText(std::wstring& out, const TIOUnitFitResult* /*result*/,
                               bool /*withCode*/) {
     out.clear();

@@ -26,8 +26,20 @@ class IUnitPortManager {
   virtual std::uint32_t GetTypeID() = 0;
   virtual std::uint32_t GetModeBits() = 0;
   virtual std::uint32_t GetModeID() = 0;
-  // A value between this unit and others, named by the text.
-  virtual std::int32_t GetLinkValue(const std::wstring& name) = 0;
+  // The type of the interface cabled to that interface of the unit; "$NONE" when nothing is.
+  virtual std::wstring GetConnectedType(std::uint32_t interfaceID) {
+    std::wstring type = GetPortStateText(interfaceID);
+    return type.empty() ? std::wstring(L"$NONE") : type;
+  }
+  // The number of the unit's hardware part, the key of the database's part look-up.
+  virtual std::uint32_t GetPartKey() { return GetTypeID(); }
+  // A resource value between this unit and the partner; a unit knows none (0).
+  virtual std::int32_t GetLinkValue(IUnitPortManager* /*partner*/, const std::wstring& /*name*/,
+                                    std::int32_t /*defaultValue*/) {
+    return 0;
+  }
+  // The number of the device that holds the unit; 0 when none does.
+  virtual std::uint32_t GetDeviceNumber() { return 0; }
   virtual Bo_ns::IBlockObject* GetUnitBlockObject() = 0;
   // The interface that stands for the given one (a sub-unit's mapped to its parent's).
   virtual IHWInterface* GetMappedInterface(IHWInterface* interface) = 0;

@@ -86,12 +86,16 @@ void THWInterface::SetIFType(const std::wstring& type) {
   LookUpRule();
 }
 
-std::wstring THWInterface::GetPortType(IUnitPortManager* context, std::uint32_t number) {
+std::wstring THWInterface::GetPortType(IUnitPortManager* context, IUnitPortManager* partner) {
   if (context) {
     const std::wstring configured = context->GetPortTypeText(GetID());
     if (!configured.empty() && configured != HWIF_PORT_TYPE_NONE) return configured;
   }
-  if (rule_) return rule_->GetPortType(GetID(), this, context, number);
+  if (rule_) {
+    std::wstring type;
+    rule_->Resolve(type, GetID(), this, context, partner);
+    return type;
+  }
   return GetPropertyValueText(L"IFType", 0, L"");
 }
 
@@ -100,14 +104,15 @@ bool THWInterface::CanConnectTo(IHWInterface* other, IUnitPortManager* context,
   if (!other) return false;
   if (!context && number != 0)
     if (THWPartInfo* part = GetPartInfo()) context = part->GetUnitPortManager();
-  const std::wstring a = other->GetPortType(context, number);
-  const std::wstring b = GetPortType(context, number);
+  const std::wstring a = other->GetPortType(context, nullptr);
+  const std::wstring b = GetPortType(context, nullptr);
   // The relations may list a pair in one direction only; either direction connects.
   return RelationLists(this, b, a) || RelationLists(this, a, b);
 }
 
-bool THWInterface::AcceptsPortType(const std::wstring& portType, IUnitPortManager* context) {
-  return RelationLists(this, GetPortType(context, 0), portType);
+bool THWInterface::AcceptsPortType(const std::wstring& portType, IUnitPortManager* context,
+                                   IUnitPortManager* partner) {
+  return RelationLists(this, GetPortType(context, partner), portType);
 }
 
 IHWInterface* THWInterface::GetMappedInterface() {
@@ -162,10 +167,12 @@ void THWInterface::ImportXML(IHWInfo* context, xmlNode* node) {
     return;
   }
   // Without parameters of its own the interface takes its rule's defaults.
-  THWInterfaceRule* rule = FindInterfaceRule(GetPortType(nullptr, 0));
+  THWInterfaceRule* rule = FindInterfaceRule(GetPropertyValueText(L"IFType", 0, L""));
   if (!rule) return;
-  const std::uint32_t n = rule->GetParamCount();
-  for (std::uint32_t i = 0; i < n; ++i) AddParam(rule->GetParam(GetID(), i));
+  const std::int32_t n = rule->GetSpan();
+  const auto id = static_cast<std::int32_t>(GetID());
+  for (std::int32_t i = 0; i < n; ++i)
+    AddParam(static_cast<std::uint32_t>(rule->GetNeighbourIndex(id, i)));
 }
 
 Bo_ns::IBOBaseVector* THWInterface::GetResources() { return resources_.get(); }

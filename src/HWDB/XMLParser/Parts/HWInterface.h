@@ -31,12 +31,16 @@ class IHWInterface {
   // number other than 0 the interface's own part is the context.
   virtual bool CanConnectTo(IHWInterface* other, IUnitPortManager* context,
                             std::uint32_t number) = 0;
-  // Whether the data set's relation of this interface's port type lists the text.
-  virtual bool AcceptsPortType(const std::wstring& portType, IUnitPortManager* context) = 0;
+  // Whether the data set's relation of this interface's port type (on the unit, cabled to the
+  // partner) lists the text.
+  virtual bool AcceptsPortType(const std::wstring& portType, IUnitPortManager* context,
+                               IUnitPortManager* partner) = 0;
   // The sub-unit's port this one is mapped to, the interface itself when unmapped, null when
   // the mapping leads nowhere.
   virtual IHWInterface* GetMappedInterface() = 0;
-  virtual std::wstring GetPortType(IUnitPortManager* context, std::uint32_t number) = 0;
+  // The effective port type on the unit (context) cabled to the partner's unit (null when none
+  // is known): a type the unit configured, else the rule's answer, else the "IFType".
+  virtual std::wstring GetPortType(IUnitPortManager* context, IUnitPortManager* partner) = 0;
   virtual bool HasResourceName(const wchar_t* name) = 0;
   virtual bool HasResource(std::uint32_t id) = 0;
   // "<part name>.<Name>", empty when the interface belongs to no part.
@@ -61,9 +65,10 @@ class THWInterface : public THWMemberInfo, public IHWInterface {
 
   IHWInfo* GetInfo() override { return this; }
   bool CanConnectTo(IHWInterface* other, IUnitPortManager* context, std::uint32_t number) override;
-  bool AcceptsPortType(const std::wstring& portType, IUnitPortManager* context) override;
+  bool AcceptsPortType(const std::wstring& portType, IUnitPortManager* context,
+                       IUnitPortManager* partner) override;
   IHWInterface* GetMappedInterface() override;
-  std::wstring GetPortType(IUnitPortManager* context, std::uint32_t number) override;
+  std::wstring GetPortType(IUnitPortManager* context, IUnitPortManager* partner) override;
   bool HasResourceName(const wchar_t* name) override;
   bool HasResource(std::uint32_t id) override;
   std::wstring GetFullName() override;

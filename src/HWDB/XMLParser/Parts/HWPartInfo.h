@@ -102,7 +102,6 @@ class THWPartInfo : public THWInfo, public IHWPartInfo, public IUnitPortManager 
   bool HasGaps() override { return false; }
   std::int32_t GetResourceValue(const std::wstring& name) override;
   std::uint32_t GetModeID() override { return 0; }
-  std::int32_t GetLinkValue(const std::wstring&) override { return 0; }
   Bo_ns::IBlockObject* GetUnitBlockObject() override { return this; }
   IHWInterface* GetMappedInterface(IHWInterface* interface) override { return interface; }
   IUnitPortManager* GetPortManagerAtPort(std::uint32_t) override { return nullptr; }

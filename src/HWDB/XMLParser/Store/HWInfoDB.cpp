@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
+#include "HWDB/XMLParser/Fitter/HWInterfaceRule.h"
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
@@ -130,6 +131,8 @@ THWInfoDBImpl::THWInfoDBImpl(THWDBSources* sources, const wchar_t* externalFile)
       itemRegister_(std::make_unique<Bo_ns::TItemRegister>()) {
   processDB = this;
   DBLog().PrintMessage(0x2004, L"Created HWInfoDB Object");
+  // Before any part is read: an interface finds its rule when its type is set.
+  RegisterStandardInterfaceRules();
   FActiveRoot = 0;
   Bo_ns::TBlockFilterVersion& versions = HWDBVersions();
   versions.fileVersion = 0x08630000;

@@ -283,7 +283,7 @@ std::int32_t THWInfoDBImpl::ListInterfacesOfType(IHWPartInfo* part, std::uint32_
   if (star != std::wstring::npos) wanted.resize(star);
   for (auto it = list.Begin(); it != list.End();) {
     auto* interface = dynamic_cast<IHWInterface*>(it->GetHWInfo<IHWInfo>());
-    std::wstring portType = interface ? interface->GetPortType(nullptr, 0) : std::wstring();
+    std::wstring portType = interface ? interface->GetPortType(nullptr, nullptr) : std::wstring();
     if (star != std::wstring::npos && portType.size() > star) portType.resize(star);
     if (!interface || portType != wanted) it = list.Erase(it);
     else ++it;

@@ -121,7 +121,6 @@ class TFakeConfigPart : public Hwinfo_ns::THWInfo,
   std::uint32_t GetTypeID() override { return type_; }
   std::uint32_t GetModeBits() override { return modeBits; }
   std::uint32_t GetModeID() override { return 0; }
-  std::int32_t GetLinkValue(const std::wstring&) override { return 0; }
   Bo_ns::IBlockObject* GetUnitBlockObject() override { return this; }
   Hwinfo_ns::IHWInterface* GetMappedInterface(Hwinfo_ns::IHWInterface* i) override { return i; }
   Hwinfo_ns::IUnitPortManager* GetPortManagerAtPort(std::uint32_t) override { return nullptr; }

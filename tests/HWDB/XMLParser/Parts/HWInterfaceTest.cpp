@@ -16,16 +16,13 @@ using namespace Hwinfo_ns;
 
 namespace {
 
+// Answers its own name without a partner, "RULED" and the interface ID with one.
 class TestRule : public THWInterfaceRule {
  public:
-  std::wstring GetName() override { return L"TestRule"; }
-  std::wstring GetPortType(std::uint32_t, IHWInterface*, IUnitPortManager*,
-                           std::uint32_t number) override {
-    return number == 0 ? L"TESTRULE" : L"RULED" + std::to_wstring(number);
-  }
-  std::uint32_t GetParamCount() override { return 3; }
-  std::uint32_t GetParam(std::uint32_t interfaceID, std::uint32_t index) override {
-    return interfaceID * 10 + index;
+  TestRule() : THWInterfaceRule(L"TestRule") {}
+  void Resolve(std::wstring& type, std::uint32_t interfaceID, IHWInterface*, IUnitPortManager*,
+               IUnitPortManager* partner) override {
+    type = partner ? L"RULED" + std::to_wstring(interfaceID) : GetName();
   }
 };
 
@@ -71,7 +68,7 @@ TEST_F(Interfaces, PortTypesAndConnections) {
   THWInterface* out = Port(box, 4);
   ASSERT_NE(mic, nullptr);
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(mic->GetPortType(nullptr, 0), L"XLR_F");
+  EXPECT_EQ(mic->GetPortType(nullptr, nullptr), L"XLR_F");
   EXPECT_EQ(mic->GetRule(), nullptr);
   // The relation lists XLR_F under XLR_M only; both orders connect.
   EXPECT_TRUE(mic->CanConnectTo(out, nullptr, 0));
@@ -79,13 +76,14 @@ TEST_F(Interfaces, PortTypesAndConnections) {
   EXPECT_TRUE(out->CanConnectTo(mic, nullptr, 1));
   EXPECT_FALSE(mic->CanConnectTo(Port(desk, 3), nullptr, 0));
   EXPECT_FALSE(mic->CanConnectTo(nullptr, nullptr, 0));
-  EXPECT_TRUE(out->AcceptsPortType(L"xlr_f", nullptr));
-  EXPECT_FALSE(mic->AcceptsPortType(L"XLR_M", nullptr));
+  EXPECT_TRUE(out->AcceptsPortType(L"xlr_f", nullptr, nullptr));
+  EXPECT_FALSE(mic->AcceptsPortType(L"XLR_M", nullptr, nullptr));
   THWInterface* ruled = Port(desk, 6);
   EXPECT_EQ(ruled->GetRule(), &rule);
-  EXPECT_EQ(ruled->GetPortType(nullptr, 2), L"RULED2");
+  EXPECT_EQ(ruled->GetPortType(nullptr, nullptr), L"TESTRULE");
+  EXPECT_EQ(ruled->GetPortType(nullptr, desk), L"RULED6");
   // The part as context offers no configured port type: the rule answers.
-  EXPECT_EQ(ruled->GetPortType(desk, 2), L"RULED2");
+  EXPECT_EQ(ruled->GetPortType(desk, box), L"RULED6");
 }
 
 TEST_F(Interfaces, Mapping) {
@@ -105,8 +103,10 @@ TEST_F(Interfaces, ParametersFromTheElementOrTheRule) {
   EXPECT_EQ(mic->GetParam(1), 8u);
   EXPECT_EQ(mic->GetParam(2), 0u);
   THWInterface* ruled = Port(desk, 6);
-  ASSERT_EQ(ruled->GetParamCount(), 3u);
-  EXPECT_EQ(ruled->GetParam(2), 62u);
+  // A rule's defaults: the neighbouring interface IDs below and above.
+  ASSERT_EQ(ruled->GetParamCount(), 2u);
+  EXPECT_EQ(ruled->GetParam(0), 5u);
+  EXPECT_EQ(ruled->GetParam(1), 7u);
   EXPECT_EQ(Port(desk, 3)->GetParamCount(), 0u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Interfaces, AStoredInterfaceLooksItsRuleUpAgain) {
     auto* copy = dynamic_cast<THWInterface*>(scratch.InsertNewInfo(-1));
     ASSERT_TRUE(QrbTest::ReadBlock(format, QrbTest::WriteBlock(format, *ruled), *copy));
     EXPECT_EQ(copy->GetRule(), &rule);
-    EXPECT_EQ(copy->GetParam(1), 61u);
+    EXPECT_EQ(copy->GetParam(1), 7u);
   }
 }
 

@@ -79,7 +79,6 @@ class TestPorts : public IUnitPortManager {
   std::uint32_t GetTypeID() override { return 10; }
   std::uint32_t GetModeBits() override { return kAll; }
   std::uint32_t GetModeID() override { return 0; }
-  std::int32_t GetLinkValue(const std::wstring&) override { return 0; }
   Bo_ns::IBlockObject* GetUnitBlockObject() override { return nullptr; }
   IHWInterface* GetMappedInterface(IHWInterface* interface) override { return interface; }
   IUnitPortManager* GetPortManagerAtPort(std::uint32_t) override { return nullptr; }
