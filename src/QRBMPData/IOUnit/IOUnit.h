@@ -346,6 +346,7 @@ class TIOUnit : public TMPXMLObject,
   TPotProviderID* GetEncoderEntry(std::uint32_t index) override;
   IPotID* GetEncoderPot(std::uint32_t index) override;
   std::int32_t GetEncoderIndex(std::uint32_t potAddress) override;
+  bool GetPotFixLabel(std::uint32_t potAddress, std::wstring& label) override;
   std::uint32_t GetEncoderOrdinal(std::uint32_t number, std::uint32_t type) override;
   TPotProviderID* GetEncoderOfType(std::uint32_t position, std::uint32_t type);
   std::uint32_t CountEncodersOfType(std::uint32_t type);

@@ -32,6 +32,8 @@
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/FaderEncoder.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/PotID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPIDProvider.h"
@@ -168,6 +170,10 @@ const TMPClassRegistration kClassTable[] = {
     // Audio IDs and their ranges.
     {&CLSID_TAudioID, &CreateAudioID, "Mpd_ns::TAudioID", &InitAudioIDTypeDef},
     {&CLSID_TAudioIDProvider, &CreateAudioIDProvider, "Mpd_ns::TAudioIDProvider", nullptr},
+    // Pot IDs and pot providers.
+    {&CLSID_TPotID, &CreatePotID, "Mpd_ns::TPotID", &InitPotIDTypeDef},
+    {&CLSID_TPotProviderID, &CreatePotProviderID, "Mpd_ns::TPotProviderID",
+     &InitPotProviderIDTypeDef},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -218,6 +224,7 @@ bool RegisterMPTypes() {
   CreateEmptyLogicIDs();
   // The empty audio ID that audio IDs reset to; no register, no project.
   if (!EmptyAudioID) EmptyAudioID = new TAudioID(0u, 2u);
+  CreateEmptyPotID();
   return true;
 }
 
@@ -228,7 +235,7 @@ void UnregisterMPTypes() {
   FreeEmptyLogicIDs();
   delete dynamic_cast<TAudioID*>(EmptyAudioID);
   EmptyAudioID = nullptr;
-  EmptyPotID = nullptr;
+  FreeEmptyPotID();
   FreeMPObjectCaches();
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   if (broker) {
