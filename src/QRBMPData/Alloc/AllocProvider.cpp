@@ -137,7 +137,7 @@ void TAllocProvider::DumpProviders(const std::wstring& prefix,
     if (!id) continue;
     filter.AddEntry(potSection, Platform::FormatW(L"0x%08x", id->GetValue()),
                     Platform::FormatW(L"Type: %s Name:%s", provider->GetTypeName().c_str(),
-                                      id->GetDisplayName(0, false).c_str()));
+                                      provider->GetDisplayName(0, false).c_str()));
   }
 }
 

@@ -351,6 +351,8 @@ class TIOUnit : public TMPXMLObject,
   TPotProviderID* GetEncoderOfType(std::uint32_t position, std::uint32_t type);
   std::uint32_t CountEncodersOfType(std::uint32_t type);
   TPotProviderID* GetEncodersProvider();
+  // Whether the encoder block finds a free range of that length at its allocation provider.
+  bool EncoderBlockFits(std::uint16_t length);
   void FixEncoderIDs() override;
   void FixEncoderNames() override;
   // Fader encoders of the unit's own, else the default unit's.

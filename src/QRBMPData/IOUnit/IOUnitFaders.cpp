@@ -143,6 +143,20 @@ bool TIOUnit::ReleaseDefaultUnit() {
 
 TPotProviderID* TIOUnit::GetEncodersProvider() { return &Carried().encoders; }
 
+bool TIOUnit::EncoderBlockFits(std::uint16_t length) {
+  TPotProviderID& block = Carried().encoders;
+  IAllocProvider* allocation = block.GetAllocProvider();
+  if (!allocation) return false;
+  // The block's own addresses are free to it.
+  TPotProviderIDs others;
+  for (IPotProviderID* provider : allocation->GetPotAllocList())
+    if (provider && provider != static_cast<IPotProviderID*>(&block)) others.push_back(provider);
+  TPotProviderID::SortAllocList(others);
+  std::uint16_t start = 1;
+  return TPotProviderID::FindFreeRange(start, length, allocation->GetMaxPotAddress(), others,
+                                       nullptr);
+}
+
 void TIOUnit::InitEncoders(Hwinfo_ns::IHWPartInfo* part, bool rename) {
   TUnitCarried& carried = Carried();
   const int kind = CarriedUnitKind();
@@ -160,11 +174,16 @@ void TIOUnit::InitEncoders(Hwinfo_ns::IHWPartInfo* part, bool rename) {
   }
   n = std::min<std::uint32_t>(n, 0xFFFF);
   if (cur < n) {
-    carried.encoders.SetAddrRange(static_cast<std::uint16_t>(n));
-    if (*carried.encoders.GetBasePointer() == 0)
+    // Entries over a block without base would take the addresses of other blocks: without
+    // room the unit keeps its former count. A base read from a file is kept as it is.
+    const bool readBase = cur == 0 && *carried.encoders.GetBasePointer() != 0;
+    if (!readBase && !EncoderBlockFits(static_cast<std::uint16_t>(n))) {
       Qrbinfo_ns::InfoFormatter().PrintMessage(
           0x2003, L"IOUnit::InitEncoders - unit-id(%u) unit-type(%u): no %u free pot addresses",
           GetID(), typeID_, n);
+      return;
+    }
+    carried.encoders.SetAddrRange(static_cast<std::uint16_t>(n));
     for (std::uint32_t i = 0; i < n; ++i) UpdateEncoder(part, i, rename);
   } else if (n < cur) {
     for (std::uint32_t i = 0; i < cur; ++i) {
