@@ -8,6 +8,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "support/BlockFormats.h"
 #include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -190,6 +191,40 @@ TEST(UnitEncoders, AReadMasterMakesItsEncodersFromItsPartAtItsStoredAddresses) {
   EXPECT_EQ(read->GetEncoderEntry(1)->GetType(), 3);
   ASSERT_NE(read->GetEncoderPot(1), nullptr);
   EXPECT_EQ(read->GetEncoderPot(1)->GetAddress(), base + 1);
+}
+
+// In every format the block keeps its base and the entries their addresses.
+TEST(UnitEncoders, TheEncoderBlockKeepsItsPotAddressesInEveryFormat) {
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    CarriedScope s;
+    TIOUnit* other = s.Add(3, 20);
+    other->SetPropertyUInt8(L"PFader", 255);
+    other->InitEncoders(other->GetPartInfo(), true);
+    TIOUnit* unit = s.Add(1, 20);
+    unit->SetPropertyUInt8(L"PFader", 255);
+    unit->InitEncoders(unit->GetPartInfo(), true);
+    const std::uint16_t base = *unit->GetEncodersProvider()->GetBasePointer();
+    ASSERT_GT(base, 1);
+    Platform::MemoryStream stream;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, Bo_ns::BF_MODE_NO_FILE_HEADER)
+                  ->Write(L"Unit", unit),
+              Bo_ns::BF_FIRST_ERROR);
+    other->FixEncoderIDs();
+    unit->FixEncoderIDs();
+    TIOUnit* read = s.Add(2, 23);
+    Platform::MemoryStream in(stream.Bytes());
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &in, Bo_ns::BF_MODE_NO_FILE_HEADER)
+                  ->Read(L"Unit", read),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(read->GetEncodersProvider()->GetAddrRange(), 8u);
+    EXPECT_EQ(*read->GetEncodersProvider()->GetBasePointer(), base);
+    // The part defines its first two encoders.
+    for (std::uint32_t i = 0; i < 2; ++i) {
+      ASSERT_NE(read->GetEncoderPot(i), nullptr);
+      EXPECT_EQ(read->GetEncoderPot(i)->GetAddress(), base + i);
+    }
+  }
 }
 
 TEST(UnitEncoders, AMasterTakesThePartsTotalOnItsOwnPotBlock) {
