@@ -174,6 +174,7 @@ class TPotID : public Bo_ns::IQRBClass,
   std::uint32_t GetAcceptedKinds() const { return acceptedKinds_; }
   void SetAcceptedKinds(std::uint32_t kinds) { acceptedKinds_ = kinds & 0x03FFFFFFu; }
   IMPProject* GetProject() const { return project_; }
+  void SetProject(IMPProject* project) { project_ = project; }
   // Sets the value without undo or notification (a provider's own first ID).
   void Store(std::uint32_t value) { *valueRef_ = value; }
 

@@ -368,8 +368,11 @@ bool TPotProviderID::SetAddrRange(std::uint16_t length) {
 // ---- the pot IDs that name the provider
 
 IPotID* TPotProviderID::GetFirstPotID() {
-  if (!first_) first_ = std::make_unique<TPotID>(owner_ ? owner_->AsBO() : nullptr,
+  if (!first_)
+    first_ = std::make_unique<TPotID>(owner_ ? owner_->AsBO() : nullptr,
                                       static_cast<Bo_ns::TRegisteredValues*>(nullptr));
+  // The owner may have entered its project since the ID was made.
+  first_->SetProject(Project());
   IBaseDevice* device = GetDevice();
   IMPObject* object = device ? device->AsMPO() : nullptr;
   const std::uint32_t number = object ? (object->AsBO()->GetID() & 0xFF) : 0;

@@ -10,6 +10,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/ResultInfo.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Panel/PotProviderID.h"
@@ -203,7 +204,14 @@ TEST(PotProviderID, ChangingTheLengthClearsTheIDsOfTheOldAddressOnly) {
   EXPECT_EQ(users, std::vector<IPotID*>{named});
   EXPECT_FALSE(block->SetAddrRange(1));
   EXPECT_EQ(named->GetValue(), PotProject::Value(64, address));
+  Bo_ns::TUndoManager* undo = p.sample.project.GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  undo->BeginEdit();
   EXPECT_TRUE(block->SetAddrRange(0));
+  // The holder of the cleared ID is saved for the undo step; the others are not.
+  EXPECT_GT(undo->CountObjectSaved(named->GetOwner()), 0);
+  EXPECT_EQ(undo->CountObjectSaved(empty->GetOwner()), 0);
+  undo->EndEdit(L"Remove pot");
   EXPECT_EQ(named->GetValue(), 0u);
   EXPECT_EQ(elsewhere->GetValue(), PotProject::Value(65, address));
   EXPECT_EQ(empty->GetValue(), 0u);
