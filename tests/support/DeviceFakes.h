@@ -177,15 +177,44 @@ class TFakePotID : public Bo_ns::TRegisteredValue, public Mpd_ns::IPotID {
  public:
   TFakePotID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry, std::uint32_t value)
       : TRegisteredValue(owner, registry), value(value) {}
-  bool IsAssigned() override { return value != 0; }
-  std::uint32_t GetValue() override { return value; }
-  std::uint8_t GetDeviceNumber() override { return static_cast<std::uint8_t>(value >> 24); }
-  void SetDeviceNumber(std::uint8_t number) override {
+  Bo_ns::IBlockValue* AsBlockValue() override { return nullptr; }
+  const Bo_ns::IBlockValue* AsBlockValue() const override { return nullptr; }
+  Bo_ns::IRegisteredValue* AsRegisteredValue() override { return this; }
+  const Bo_ns::IRegisteredValue* AsRegisteredValue() const override { return this; }
+  Bo_ns::IQRBClass* AsClass() override { return nullptr; }
+  Bo_ns::TQRBEditObject* AsEditObject() override { return nullptr; }
+  bool IsEqual(Mpd_ns::IPotID* other) override { return other && other->GetValue() == value; }
+  Mpd_ns::IBaseDevice* GetDevice() override { return nullptr; }
+  Mpd_ns::IVirtualMixer* GetVirtualMixer() override { return nullptr; }
+  bool IsAssigned() override { return (value & 0xFFFF) != 0; }
+  std::uint8_t GetDeviceID() override { return static_cast<std::uint8_t>(value >> 24); }
+  bool SetDeviceID(std::uint8_t number) override {
+    const std::uint32_t before = value;
     value = (value & 0x00FFFFFFu) | (static_cast<std::uint32_t>(number) << 24);
+    return value != before;
   }
+  Mpd_ns::IBaseDevice* GetOwnerDevice() override { return nullptr; }
+  std::uint16_t GetAddress() override { return static_cast<std::uint16_t>(value); }
+  bool SetAddress(std::uint16_t address) override {
+    const std::uint32_t before = value;
+    value = (value & 0xFFFF0000u) | address;
+    return value != before;
+  }
+  std::uint32_t GetValue() override { return value; }
+  std::wstring GetDisplayName(std::uint8_t, bool) override {
+    return Platform::FormatW(L"Pot %u", value & 0xFFFF);
+  }
+  std::wstring GetSourceText() override { return L"Internal"; }
+  std::wstring GetPotName(std::uint8_t) override { return L"(none)"; }
+  std::wstring GetOwnerText() override { return std::wstring(); }
+  bool HasProvider() override { return false; }
+  Mpd_ns::IPotProviderID* GetProvider() override { return nullptr; }
+  Mpd_ns::IMPObject* GetProviderObject() override { return nullptr; }
   std::uint8_t GetProviderType() override { return providerType; }
-  std::uint8_t GetKind() override { return 0; }
-  std::wstring GetText() override { return Platform::FormatW(L"Pot %u", value & 0xFFFF); }
+  bool IsAcceptedFrom(Mpd_ns::IPotID*) override { return true; }
+  bool Accepts(Mpd_ns::IPotID*, Mpd_ns::TIDSourceInfo*) override { return true; }
+  Mpd_ns::IEncoder* GetEncoder() override { return nullptr; }
+  bool IsModuleChannelOrGlobal() override { return false; }
   std::uint32_t value;
   std::uint8_t providerType = 0;
 };
@@ -204,18 +233,38 @@ class TFakePotProvider : public Mpd_ns::IPotProviderID {
     first.providerType = type;
     first.value = (64u << 24) | base;
   }
-  std::uint8_t GetProviderType() override { return type; }
-  std::uint16_t GetBaseAddress() override { return base; }
-  Mpd_ns::IMPObject* GetObject() override { return nullptr; }
+  Bo_ns::IQRBClass* AsClass() override { return nullptr; }
+  const Bo_ns::IQRBClass* AsClass() const override { return nullptr; }
+  std::uint8_t GetType() override { return type; }
+  Mpd_ns::IBaseDevice* GetDevice() override { return nullptr; }
+  bool SetOffset(std::uint16_t) override { return false; }
+  std::uint16_t GetOffset() override { return 0; }
+  Mpd_ns::IMPObject* GetOwner() override { return nullptr; }
+  std::wstring GetPotName(std::uint8_t) override { return name; }
+  std::uint16_t* GetBasePointer() override { return &base; }
   std::uint16_t GetFirstAddress() override { return base; }
-  std::uint16_t GetLength() override { return length; }
-  void SetAddrRange(std::uint16_t newLength) override {
+  bool Reallocate() override { return false; }
+  std::int32_t RemoveFromPotIDs() override { return 0; }
+  std::wstring GetTypeName() override { return Mpd_ns::GetPotProviderTypeName(type); }
+  std::wstring GetSourceText() override { return L"Internal"; }
+  std::wstring GetDisplayName(std::uint8_t, bool) override { return name; }
+  bool SetAddrRange(std::uint16_t newLength) override {
+    if (newLength == length) return false;
     length = newLength;
     if (newLength == 0) base = 0;
+    return true;
   }
+  std::uint16_t GetAddrRange() override { return length; }
   Mpd_ns::IPotID* GetFirstPotID() override { return &first; }
-  std::wstring GetNameText() override { return name; }
-  Mpd_ns::IFixEncoders* GetFixEncoders() override { return &owner; }
+  void CollectPotIDs(std::vector<Mpd_ns::IPotID*>& ids) override { ids.clear(); }
+  Mpd_ns::IEncoder* GetEncoder() override { return nullptr; }
+  Mpd_ns::IEncoder* CreateEncoder(const std::wstring&, bool) override { return nullptr; }
+  std::int32_t DeleteEncoder() override { return 0; }
+  std::uint8_t GetRegisterFlag() override { return 1; }
+  Mpd_ns::IFixEncoders* AsFixEncoders() override { return &owner; }
+  // The tests' names of the length and the base.
+  std::uint16_t GetLength() { return length; }
+  std::uint16_t GetBaseAddress() { return base; }
 
   std::uint8_t type;
   std::uint16_t base;

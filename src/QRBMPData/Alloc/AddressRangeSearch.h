@@ -9,7 +9,11 @@
 namespace Mpd_ns {
 
 inline std::uint32_t AddressBase(ILogicProviderID* provider) { return provider->GetBase(); }
-inline std::uint32_t AddressBase(IPotProviderID* provider) { return provider->GetBaseAddress(); }
+inline std::uint32_t AddressBase(IPotProviderID* provider) { return *provider->GetBasePointer(); }
+inline std::uint32_t AddressLength(ILogicProviderID* provider) {
+  return static_cast<std::uint32_t>(provider->GetLength());
+}
+inline std::uint32_t AddressLength(IPotProviderID* provider) { return provider->GetAddrRange(); }
 
 // Walks a list sorted by first address; providers in the upper range (base 8192 and above) are
 // ignored. The range never reaches the limit: start + length must stay below it.
@@ -20,7 +24,7 @@ bool FindFreeAddressRange(std::uint16_t& start, std::uint16_t length, std::int32
     if (!provider) continue;
     const std::uint32_t base = AddressBase(provider);
     if (base >= 8192) continue;
-    const std::uint32_t end = base + provider->GetLength();
+    const std::uint32_t end = base + AddressLength(provider);
     if (start > end) continue;
     const std::uint32_t next = static_cast<std::uint32_t>(start) + length;
     if (next <= base && static_cast<std::int64_t>(next) < limit &&

@@ -8,15 +8,13 @@
 #include "QRBData/BlockFilterRefExport.h"
 #include "QRBMPData/Alloc/AddressRangeSearch.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
 
 namespace {
-
-// The pot twin of the provider type 23 (TFT up/down element) that overlap repair releases.
-constexpr std::uint8_t POT_TYPE_TFT_UPDOWN = 23;
 
 // Whether blocks further blocks of length addresses fit below limit, taking each found range as
 // excluded for the next one. Nothing is allocated.
@@ -40,15 +38,8 @@ bool CanAllocBlocks(const List& list, std::uint16_t length, std::uint32_t blocks
 
 // The first provider after index whose block holds the first address of the provider at index.
 IPotProviderID* OverlappingPot(const TPotProviderIDs& list, std::size_t index) {
-  IPotProviderID* p = list[index];
-  const std::uint32_t first = p->GetFirstAddress();
-  for (std::size_t j = index + 1; j < list.size(); ++j) {
-    IPotProviderID* q = list[j];
-    if (!q) continue;
-    const std::uint32_t base = q->GetBaseAddress();
-    if (first >= base && first < base + q->GetLength()) return q;
-  }
-  return nullptr;
+  const TPotProviderIDs later(list.begin() + static_cast<std::ptrdiff_t>(index) + 1, list.end());
+  return TPotProviderID::FindAllocatedRange(later, list[index]);
 }
 
 // Keeps the first occurrence of each provider, in order.
@@ -57,18 +48,6 @@ void AddOnce(std::vector<IPotProviderID*>& set, IPotProviderID* provider) {
 }
 
 }  // namespace
-
-bool TPotProviderID::FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
-                                   const TPotProviderIDs& list,
-                                   const std::set<std::uint16_t>* excluded) {
-  return FindFreeAddressRange(start, length, limit, list, excluded);
-}
-
-void TPotProviderID::Sort(TPotProviderIDs& list) {
-  std::stable_sort(list.begin(), list.end(), [](IPotProviderID* a, IPotProviderID* b) {
-    return a->GetFirstAddress() < b->GetFirstAddress();
-  });
-}
 
 TAllocProvider::TAllocProvider(Bo_ns::IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
                                std::uint16_t options)
@@ -83,6 +62,7 @@ TAllocProvider::TAllocProvider(Bo_ns::IBlockObject* parent, std::uint32_t id, st
 TAllocProvider::~TAllocProvider() {
   // Providers that outlive the lists must not leave them later.
   ForgetAllocProvider(this, logicAllocList_, logicProviderIDs_);
+  ForgetPotAllocProvider(this, potAllocList_, potProviderIDs_);
   Qrbinfo_ns::InfoFormatter().PrintMessage(0x2005, L"~IAllocProvider(%p)",
                                            static_cast<IAllocProvider*>(this));
 }
@@ -109,21 +89,21 @@ bool TAllocProvider::CanAllocPotBlocks(std::uint16_t length, std::uint32_t block
 }
 
 void TAllocProvider::FixPotOverlaps() {
-  TPotProviderID::Sort(potAllocList_);
+  TPotProviderID::SortAllocList(potAllocList_);
   std::vector<IPotProviderID*> remembered;
   for (std::size_t i = 0; i < potAllocList_.size(); ++i) {
     IPotProviderID* p = potAllocList_[i];
     IPotProviderID* q = p ? OverlappingPot(potAllocList_, i) : nullptr;
     if (!q) continue;
-    if (p->GetProviderType() == POT_TYPE_TFT_UPDOWN) AddOnce(remembered, p);
-    else if (q->GetProviderType() == POT_TYPE_TFT_UPDOWN) AddOnce(remembered, q);
+    if (p->GetType() == POT_KIND_TFT_UPDOWN) AddOnce(remembered, p);
+    else if (q->GetType() == POT_KIND_TFT_UPDOWN) AddOnce(remembered, q);
   }
   for (IPotProviderID* provider : remembered) provider->SetAddrRange(0);
   for (IPotProviderID* provider : remembered)
-    if (IFixEncoders* owner = provider->GetFixEncoders()) owner->FixEncoderNames();
+    if (IFixEncoders* owner = provider->AsFixEncoders()) owner->FixEncoderNames();
   remembered.clear();
 
-  TPotProviderID::Sort(potAllocList_);
+  TPotProviderID::SortAllocList(potAllocList_);
   for (std::size_t i = 0; i < potAllocList_.size(); ++i) {
     IPotProviderID* p = potAllocList_[i];
     IPotProviderID* q = p ? OverlappingPot(potAllocList_, i) : nullptr;
@@ -132,9 +112,9 @@ void TAllocProvider::FixPotOverlaps() {
     AddOnce(remembered, q);
   }
   for (IPotProviderID* provider : remembered)
-    if (IFixEncoders* owner = provider->GetFixEncoders()) owner->FixEncoderIDs();
+    if (IFixEncoders* owner = provider->AsFixEncoders()) owner->FixEncoderIDs();
   for (IPotProviderID* provider : remembered)
-    if (IFixEncoders* owner = provider->GetFixEncoders()) owner->FixEncoderNames();
+    if (IFixEncoders* owner = provider->AsFixEncoders()) owner->FixEncoderNames();
 }
 
 void TAllocProvider::DumpProviders(const std::wstring& prefix,
@@ -150,45 +130,28 @@ void TAllocProvider::DumpProviders(const std::wstring& prefix,
                           id->GetDisplayName(false, true).c_str()));
   }
   const std::wstring potSection = prefix + L"." + L"PotProviders";
-  TPotProviderID::Sort(potProviderIDs_);
+  TPotProviderID::SortByRank(potProviderIDs_);
+  PotAddressesChanged();
   for (IPotProviderID* provider : potProviderIDs_) {
     IPotID* id = provider ? provider->GetFirstPotID() : nullptr;
     if (!id) continue;
-    filter.AddEntry(
-        potSection, Platform::FormatW(L"0x%08x", id->GetValue()),
-        Platform::FormatW(L"Type: %s Name:%s", GetPotProviderTypeName(id->GetProviderType()),
-                          provider->GetNameText().c_str()));
+    filter.AddEntry(potSection, Platform::FormatW(L"0x%08x", id->GetValue()),
+                    Platform::FormatW(L"Type: %s Name:%s", provider->GetTypeName().c_str(),
+                                      provider->GetDisplayName(0, false).c_str()));
   }
 }
 
-const wchar_t* GetPotProviderTypeName(std::uint32_t type) {
-  static const wchar_t* const kNames[26] = {L"(None)",
-                                            L"Module",
-                                            L"ACI",
-                                            L"Channel",
-                                            L"Clean Feed",
-                                            L"Global",
-                                            L"Software",
-                                            L"",
-                                            L"",
-                                            L"",
-                                            L"",
-                                            L"",
-                                            L"",
-                                            L"",
-                                            L"",
-                                            L"",
-                                            L"Balance 1",
-                                            L"Balance 2",
-                                            L"Balance 1",
-                                            L"Balance 2",
-                                            L"Main Encoder",
-                                            L"OB Encoder",
-                                            L"Fader Encoder",
-                                            L"TFT Up Down Element",
-                                            L"Fader",
-                                            L"Fader"};
-  return type < 26 ? kNames[type] : L"";
+IPotProviderID* TAllocProvider::FindPotProvider(std::uint16_t address) {
+  if (!potIndexValid_ || potIndexSize_ != potProviderIDs_.size()) {
+    potIndex_.clear();
+    for (IPotProviderID* provider : potProviderIDs_)
+      if (provider) potIndex_.emplace(provider->GetFirstAddress(), provider);
+    potIndexSize_ = potProviderIDs_.size();
+    potIndexValid_ = true;
+  }
+  auto found = potIndex_.find(address);
+  return found == potIndex_.end() ? nullptr : found->second;
 }
+
 
 }  // namespace Mpd_ns

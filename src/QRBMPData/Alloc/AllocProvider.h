@@ -33,6 +33,8 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   void SetShiftLogicBases(bool shift) override { shiftLogicBases_ = shift; }
   TPotProviderIDs& GetPotProviderIDs() override { return potProviderIDs_; }
   TPotProviderIDs& GetPotAllocList() override { return potAllocList_; }
+  IPotProviderID* FindPotProvider(std::uint16_t address) override;
+  void PotAddressesChanged() override { potIndexValid_ = false; }
   bool GetShiftPotBases() override { return shiftPotBases_; }
   void SetShiftPotBases(bool shift) override { shiftPotBases_ = shift; }
   void FixPotOverlaps() override;
@@ -50,6 +52,11 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   bool logicIndexValid_ = false;
   TPotProviderIDs potAllocList_;
   TPotProviderIDs potProviderIDs_;
+  // First address -> the first registered pot provider there, rebuilt when a provider moved or
+  // the set changed.
+  std::unordered_map<std::uint16_t, IPotProviderID*> potIndex_;
+  std::size_t potIndexSize_ = 0;
+  bool potIndexValid_ = false;
   std::int32_t maxLogicAddress_ = 0;
   bool shiftLogicBases_ = false;
   bool shiftPotBases_ = false;

@@ -268,6 +268,12 @@ class IBaseDevice {
   virtual TMPObjectVec* GetOverrideValues() = 0;
   // The override kept under the CRC-32 of the name's UTF-16 code units.
   virtual bool GetOverrideValue(const std::wstring& name, std::int32_t& value) = 0;
+  // The pots of the audio system's "Pot" list, keyed by ID (= pot address); a device without
+  // such a list has none.
+  virtual IEncoder* GetPotByID(std::uint32_t /*id*/) { return nullptr; }
+  virtual IEncoder* AddPot() { return nullptr; }
+  virtual bool SetPotID(IEncoder* /*pot*/, std::uint32_t /*id*/) { return false; }
+  virtual std::int32_t DeletePotByID(std::uint32_t /*id*/) { return 0; }
 
  protected:
   ~IBaseDevice() = default;
@@ -288,6 +294,14 @@ class IAllocProvider {
   virtual void SetShiftLogicBases(bool shift) = 0;
   virtual TPotProviderIDs& GetPotProviderIDs() = 0;
   virtual TPotProviderIDs& GetPotAllocList() = 0;
+  // The first registered pot provider whose first address is the address; null when none.
+  virtual IPotProviderID* FindPotProvider(std::uint16_t address) {
+    for (IPotProviderID* provider : GetPotProviderIDs())
+      if (provider && provider->GetFirstAddress() == address) return provider;
+    return nullptr;
+  }
+  // Told whenever a pot provider's first address or the order of the set may have changed.
+  virtual void PotAddressesChanged() {}
   virtual bool GetShiftPotBases() = 0;
   virtual void SetShiftPotBases(bool shift) = 0;
   virtual void FixPotOverlaps() = 0;

@@ -397,4 +397,39 @@ void TBaseDevice::DoIOValues(TBlockFilter* filter) {
   }
 }
 
+// ---- the pot list
+
+Bo_ns::IBOBaseVector* TBaseDevice::GetPotList() {
+  IBlockObject* audio = audio_ ? audio_->AsBO() : nullptr;
+  return audio ? audio->GetChildByElemName(L"Pot") : nullptr;
+}
+
+IEncoder* TBaseDevice::GetPotByID(std::uint32_t id) {
+  Bo_ns::IBOBaseVector* pots = GetPotList();
+  IBlockObject* pot = pots ? pots->GetByID(id) : nullptr;
+  return pot ? dynamic_cast<IEncoder*>(pot) : nullptr;
+}
+
+IEncoder* TBaseDevice::AddPot() {
+  Bo_ns::IBOBaseVector* pots = GetPotList();
+  IBlockObject* pot = pots ? pots->InsertNew(-1) : nullptr;
+  return pot ? dynamic_cast<IEncoder*>(pot) : nullptr;
+}
+
+bool TBaseDevice::SetPotID(IEncoder* pot, std::uint32_t id) {
+  IMPObject* object = pot ? pot->AsMPObject() : nullptr;
+  IBlockObject* block = object ? object->AsBO() : nullptr;
+  if (!block || block->GetID() == id) return false;
+  block->SetID(id, 0);
+  return true;
+}
+
+std::int32_t TBaseDevice::DeletePotByID(std::uint32_t id) {
+  Bo_ns::IBOBaseVector* pots = GetPotList();
+  IBlockObject* pot = pots ? pots->GetByID(id) : nullptr;
+  if (!pot) return 0;
+  pots->DeleteObject(pot);
+  return 1;
+}
+
 }  // namespace Mpd_ns

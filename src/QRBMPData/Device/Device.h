@@ -243,6 +243,12 @@ class TBaseDevice : public TAllocProvider,
   std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list) override;
   TMPObjectVec* GetOverrideValues() override { return &overrideValues_; }
   bool GetOverrideValue(const std::wstring& name, std::int32_t& value) override;
+  IEncoder* GetPotByID(std::uint32_t id) override;
+  IEncoder* AddPot() override;
+  bool SetPotID(IEncoder* pot, std::uint32_t id) override;
+  std::int32_t DeletePotByID(std::uint32_t id) override;
+  // The audio system's "Pot" list; null when it has none.
+  Bo_ns::IBOBaseVector* GetPotList();
 
   // ---- the loaded device and its kinds: mixers, queries, validation, kinds of devices
   // The device's after-read step; a mixing core validates its units.

@@ -78,7 +78,7 @@ void TBaseDevice::ExportIDList(std::vector<std::wstring>* lines) {
   for (IPotProviderID* provider : GetPotProviderIDs()) {
     IPotID* id = provider ? provider->GetFirstPotID() : nullptr;
     if (id)
-      lines->push_back(Platform::FormatW(L"0x%08x=%s", id->GetValue(), id->GetText().c_str()));
+      lines->push_back(Platform::FormatW(L"0x%08x=%s", id->GetValue(), id->GetDisplayName(0, false).c_str()));
   }
 }
 
@@ -109,7 +109,7 @@ void TBaseDevice::ExportIDListLong(std::vector<std::wstring>* lines) {
   for (IPotProviderID* provider : GetPotProviderIDs()) {
     IPotID* id = provider ? provider->GetFirstPotID() : nullptr;
     if (id)
-      lines->push_back(Platform::FormatW(L"0x%08x=%s", id->GetValue(), id->GetText().c_str()));
+      lines->push_back(Platform::FormatW(L"0x%08x=%s", id->GetValue(), id->GetDisplayName(0, false).c_str()));
   }
   for (std::uint32_t m = 0; m < virtualMixers_.Size(); ++m) {
     auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(m));

@@ -190,8 +190,8 @@ void TBaseDevice::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
     });
   }
   ForRegistered<IPotID>(project, 3, [&](IPotID* id) {
-    if (id->IsAssigned() && id->GetDeviceNumber() == oldNumber && oldNumber != 0)
-      id->SetDeviceNumber(newNumber);
+    if (id->IsAssigned() && id->GetDeviceID() == oldNumber && oldNumber != 0)
+      id->SetDeviceID(newNumber);
   });
   renumberSet_.reset();
 }

@@ -217,7 +217,7 @@ bool TBaseDevice::HasCrossDeviceReferences(bool incoming) {
     return true;
   return AnyRegistered<IPotID>(project, 3, [&](IPotID* id) {
     if (!id->IsAssigned()) return false;
-    if (!incoming && id->GetKind() == kPotKindCrossDevice) return true;
+    if (!incoming && id->GetProviderType() == kPotKindCrossDevice) return true;
     return false;
   });
 }

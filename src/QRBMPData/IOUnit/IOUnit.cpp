@@ -453,9 +453,8 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   values->DoIOUInt8(L"PFaderOffset", &pFader_);
   property(values, L"AccessGroup");
   values->DoIOUInt16(L"MetaUnitId", &metaUnitId_);
-  // "KeysProviderID" and "EncodersProviderID" are left out: the key carrier holds no block of
-  // key addresses, and the encoder block has no stream form; the encoders are made again
-  // from the part after reading.
+  // "KeysProviderID" is left out: the key carrier holds no block of key addresses.
+  values->DoIOValue(L"EncodersProviderID", &Carried().encoders, nullptr);
   values->DoIOUInt16(L"KeysPerStrip", &keysPerStrip);
   values->DoIOUInt16(L"DisplaysPerStrip", &displaysPerStrip);
   values->DoIOUInt16(L"EncodersPerStrip", &encodersPerStrip);

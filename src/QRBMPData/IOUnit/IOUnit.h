@@ -346,10 +346,13 @@ class TIOUnit : public TMPXMLObject,
   TPotProviderID* GetEncoderEntry(std::uint32_t index) override;
   IPotID* GetEncoderPot(std::uint32_t index) override;
   std::int32_t GetEncoderIndex(std::uint32_t potAddress) override;
+  bool GetPotFixLabel(std::uint32_t potAddress, std::wstring& label) override;
   std::uint32_t GetEncoderOrdinal(std::uint32_t number, std::uint32_t type) override;
   TPotProviderID* GetEncoderOfType(std::uint32_t position, std::uint32_t type);
   std::uint32_t CountEncodersOfType(std::uint32_t type);
   TPotProviderID* GetEncodersProvider();
+  // Whether the encoder block finds a free range of that length at its allocation provider.
+  bool EncoderBlockFits(std::uint16_t length);
   void FixEncoderIDs() override;
   void FixEncoderNames() override;
   // Fader encoders of the unit's own, else the default unit's.

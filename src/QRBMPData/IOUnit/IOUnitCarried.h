@@ -11,6 +11,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 
 namespace Mpd_ns {
 
@@ -20,7 +21,8 @@ struct TUnitCarried {
   explicit TUnitCarried(TIOUnit* unit);
   ~TUnitCarried();
   std::unique_ptr<TKeyCarrier> keyCarrier;
-  // "EncodersProviderID": one pot address per encoder of the part.
+  // "EncodersProviderID": one pot address per encoder of the part; the entries lie over its base
+  // at the encoder's index.
   TPotProviderID encoders;
   std::vector<std::unique_ptr<TPotProviderID>> encoderEntries;
   std::map<std::wstring, std::unique_ptr<Bo_ns::TObjectsList>> kept;

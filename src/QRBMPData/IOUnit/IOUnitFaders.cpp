@@ -143,10 +143,24 @@ bool TIOUnit::ReleaseDefaultUnit() {
 
 TPotProviderID* TIOUnit::GetEncodersProvider() { return &Carried().encoders; }
 
+bool TIOUnit::EncoderBlockFits(std::uint16_t length) {
+  TPotProviderID& block = Carried().encoders;
+  IAllocProvider* allocation = block.GetAllocProvider();
+  if (!allocation) return false;
+  // The block's own addresses are free to it.
+  TPotProviderIDs others;
+  for (IPotProviderID* provider : allocation->GetPotAllocList())
+    if (provider && provider != static_cast<IPotProviderID*>(&block)) others.push_back(provider);
+  TPotProviderID::SortAllocList(others);
+  std::uint16_t start = 1;
+  return TPotProviderID::FindFreeRange(start, length, allocation->GetMaxPotAddress(), others,
+                                       nullptr);
+}
+
 void TIOUnit::InitEncoders(Hwinfo_ns::IHWPartInfo* part, bool rename) {
   TUnitCarried& carried = Carried();
   const int kind = CarriedUnitKind();
-  const std::uint32_t cur = carried.encoders.GetLength();
+  const std::uint32_t cur = carried.encoders.GetAddrRange();
   std::uint32_t n = 0;
   if (kind == 7) {
     n = cur;
@@ -160,23 +174,23 @@ void TIOUnit::InitEncoders(Hwinfo_ns::IHWPartInfo* part, bool rename) {
   }
   n = std::min<std::uint32_t>(n, 0xFFFF);
   if (cur < n) {
-    if (!carried.encoders.TrySetAddrRange(static_cast<std::uint16_t>(n))) {
+    // Entries over a block without base would take the addresses of other blocks: without
+    // room the unit keeps its former count. A base read from a file is kept as it is.
+    const bool readBase = cur == 0 && *carried.encoders.GetBasePointer() != 0;
+    if (!readBase && !EncoderBlockFits(static_cast<std::uint16_t>(n))) {
       Qrbinfo_ns::InfoFormatter().PrintMessage(
           0x2003, L"IOUnit::InitEncoders - unit-id(%u) unit-type(%u): no %u free pot addresses",
           GetID(), typeID_, n);
       return;
     }
+    carried.encoders.SetAddrRange(static_cast<std::uint16_t>(n));
     for (std::uint32_t i = 0; i < n; ++i) UpdateEncoder(part, i, rename);
   } else if (n < cur) {
     for (std::uint32_t i = 0; i < cur; ++i) {
       if (i < n) UpdateEncoder(part, i, rename);
       else RemoveEncoder(i);
     }
-    carried.encoders.TrySetAddrRange(static_cast<std::uint16_t>(n));
-    // The block may have moved: the entries follow it.
-    for (auto& entry : carried.encoderEntries)
-      entry->PlaceInside(carried.encoders.GetBaseAddress(),
-                         static_cast<std::uint16_t>(entry->GetNumber()), 1);
+    carried.encoders.SetAddrRange(static_cast<std::uint16_t>(n));
   }
 }
 
@@ -187,34 +201,36 @@ void TIOUnit::UpdateEncoder(Hwinfo_ns::IHWPartInfo* part, std::uint32_t index, b
   Hwinfo_ns::IHWInfo* info = definition ? definition->GetInfo() : nullptr;
   if (!info) return;
   TQRBPropertyManager* values = info->GetPropertyManager();
-  const std::uint32_t type = values->GetPropertyUInt32(L"Type");
+  // A hardware encoder without "Type" is a module encoder.
+  const std::uint32_t type =
+      values->GetProperty(L"Type", false) ? values->GetPropertyUInt32(L"Type") : 1;
   TUnitCarried& carried = Carried();
   TPotProviderID* entry = GetEncoderEntry(index);
-  if (entry && entry->GetProviderType() != type) {
+  if (entry && entry->GetType() != type) {
     RemoveEncoder(index);
     entry = nullptr;
   }
   if (!entry) {
-    carried.encoderEntries.push_back(
-        std::make_unique<TPotProviderID>(this, static_cast<std::uint8_t>(type), index));
+    carried.encoderEntries.push_back(std::make_unique<TPotProviderID>(
+        this, static_cast<std::uint8_t>(type), carried.encoders.GetBasePointer(),
+        static_cast<std::uint16_t>(index)));
     entry = carried.encoderEntries.back().get();
   } else {
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x2005,
         L"IOUnit::UpdateEncoder  - unit-id(%u) unit-type(%u), encoderproviderid(%u) still in list",
-        GetID(), typeID_, entry->GetNumber());
+        GetID(), typeID_, static_cast<unsigned>(entry->GetOffset()));
   }
-  entry->PlaceInside(carried.encoders.GetBaseAddress(), static_cast<std::uint16_t>(index), 1);
   std::wstring name = values->GetPropertyValueText(L"Label", 0, L"");
   if (name.empty()) name = values->GetPropertyValueText(L"FixLabel", 0, L"");
-  entry->SetName(name, rename);
+  entry->CreateEncoder(name, !rename);
 }
 
 std::uint32_t TIOUnit::RemoveEncoder(std::uint32_t index) {
   if (childId_ != 0) return childId_;
   auto& entries = Carried().encoderEntries;
   auto it = std::find_if(entries.begin(), entries.end(),
-                         [index](const auto& e) { return e->GetNumber() == index; });
+                         [index](const auto& e) { return e->GetOffset() == index; });
   if (it == entries.end()) return 0;
   entries.erase(it);
   return 1;
@@ -222,7 +238,7 @@ std::uint32_t TIOUnit::RemoveEncoder(std::uint32_t index) {
 
 TPotProviderID* TIOUnit::GetEncoderEntry(std::uint32_t index) {
   for (auto& entry : Carried().encoderEntries)
-    if (entry->GetNumber() == index && entry->GetObject() == static_cast<IMPObject*>(this))
+    if (entry->GetOffset() == index && entry->GetOwner() == static_cast<IMPObject*>(this))
       return entry.get();
   return nullptr;
 }
@@ -232,16 +248,30 @@ IPotID* TIOUnit::GetEncoderPot(std::uint32_t index) {
   return entry ? entry->GetFirstPotID() : nullptr;
 }
 
+bool TIOUnit::GetPotFixLabel(std::uint32_t potAddress, std::wstring& label) {
+  const std::int32_t index = GetEncoderIndex(potAddress);
+  if (index < 0 || !GetEncoderEntry(static_cast<std::uint32_t>(index))) return false;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
+  Hwinfo_ns::IHWEncoder* definition =
+      database && part ? database->GetEncoderInfo(part, static_cast<std::uint32_t>(index), modeBits_)
+                       : nullptr;
+  Hwinfo_ns::IHWInfo* info = definition ? definition->GetInfo() : nullptr;
+  if (!info) return false;
+  label = info->GetPropertyManager()->GetPropertyValueText(L"FixLabel", 0, L"");
+  return true;
+}
+
 std::int32_t TIOUnit::GetEncoderIndex(std::uint32_t potAddress) {
   return static_cast<std::int32_t>(potAddress) -
-         static_cast<std::int32_t>(Carried().encoders.GetBaseAddress());
+         static_cast<std::int32_t>(*Carried().encoders.GetBasePointer());
 }
 
 std::uint32_t TIOUnit::GetEncoderOrdinal(std::uint32_t number, std::uint32_t type) {
   std::uint32_t position = 0;
   for (auto& entry : Carried().encoderEntries) {
-    if (entry->GetProviderType() != type) continue;
-    if (entry->GetNumber() == number) return position;
+    if (entry->GetType() != type) continue;
+    if (entry->GetOffset() == number) return position;
     ++position;
   }
   return 0;
@@ -250,7 +280,7 @@ std::uint32_t TIOUnit::GetEncoderOrdinal(std::uint32_t number, std::uint32_t typ
 TPotProviderID* TIOUnit::GetEncoderOfType(std::uint32_t position, std::uint32_t type) {
   std::uint32_t at = 0;
   for (auto& entry : Carried().encoderEntries) {
-    if (entry->GetProviderType() != type) continue;
+    if (entry->GetType() != type) continue;
     if (at++ == position) return entry.get();
   }
   return nullptr;
@@ -259,7 +289,7 @@ TPotProviderID* TIOUnit::GetEncoderOfType(std::uint32_t position, std::uint32_t 
 std::uint32_t TIOUnit::CountEncodersOfType(std::uint32_t type) {
   std::uint32_t count = 0;
   for (auto& entry : Carried().encoderEntries)
-    if (entry->GetProviderType() == type) ++count;
+    if (entry->GetType() == type) ++count;
   return count;
 }
 

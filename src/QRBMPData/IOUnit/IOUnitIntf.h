@@ -244,6 +244,11 @@ class IIOUnit {
   virtual std::wstring GetFaderDescription() { return std::wstring(); }
   virtual std::wstring GetFaderAssignmentText() { return std::wstring(); }
   virtual std::int32_t GetEncoderIndex(std::uint32_t /*potAddress*/) { return -1; }
+  // The "FixLabel" of the hardware encoder that the unit maps to the pot address; false when
+  // the unit has none there.
+  virtual bool GetPotFixLabel(std::uint32_t /*potAddress*/, std::wstring& /*label*/) {
+    return false;
+  }
   virtual bool HasFaderStrip() { return false; }
   virtual std::uint32_t GetEncoderOrdinal(std::uint32_t /*number*/, std::uint32_t /*type*/) {
     return 0;

@@ -40,12 +40,11 @@ std::uint32_t KeysReadHW(Hwinfo_ns::IHWInfo* info, const wchar_t* name) {
 
 void TUnitCarriedDeleter::operator()(TUnitCarried* carried) const { delete carried; }
 
-TUnitCarried::TUnitCarried(TIOUnit* unit) : encoders(unit, 0, 0) {}
+TUnitCarried::TUnitCarried(TIOUnit* unit) : encoders(unit, 0, 0, 0, nullptr) {}
 
-TUnitCarried::~TUnitCarried() {
-  encoderEntries.clear();
-  encoders.SetAddrRange(0);
-}
+// The entries and the block leave their lists as they end; the pot IDs that name them are
+// cleared by the data fix, not while the unit ends.
+TUnitCarried::~TUnitCarried() { encoderEntries.clear(); }
 
 TUnitCarried& TIOUnit::Carried() {
   if (!carried_) carried_.reset(new TUnitCarried(this));

@@ -4,126 +4,118 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Bo_ns {
+class IBlockValue;
 class IBOBaseVector;
 class IQRBClass;
+class IRegisteredValue;
+class TQRBEditObject;
 }  // namespace Bo_ns
 
 namespace Mpd_ns {
 
+class IBaseDevice;
+class IEncoder;
 class IFixEncoders;
 class IMPObject;
+class IPotProviderID;
+class IVirtualMixer;
+struct TIDSourceInfo;
 
-// A 32-bit pot (encoder) ID: device number in bits 24-31.
+// A 32-bit pot (encoder) ID: pot address in bits 0-15, device number in bits 24-31.
 class IPotID {
  public:
+  virtual Bo_ns::IBlockValue* AsBlockValue() = 0;
+  virtual const Bo_ns::IBlockValue* AsBlockValue() const = 0;
+  virtual Bo_ns::IRegisteredValue* AsRegisteredValue() = 0;
+  virtual const Bo_ns::IRegisteredValue* AsRegisteredValue() const = 0;
+  virtual Bo_ns::IQRBClass* AsClass() = 0;
+  virtual Bo_ns::TQRBEditObject* AsEditObject() = 0;
+  virtual bool IsEqual(IPotID* other) = 0;
+  virtual IBaseDevice* GetDevice() = 0;
+  virtual IVirtualMixer* GetVirtualMixer() = 0;
   virtual bool IsAssigned() = 0;
+  virtual std::uint8_t GetDeviceID() = 0;
+  // True only when the byte changed.
+  virtual bool SetDeviceID(std::uint8_t number) = 0;
+  virtual IBaseDevice* GetOwnerDevice() = 0;
+  virtual std::uint16_t GetAddress() = 0;
+  virtual bool SetAddress(std::uint16_t address) = 0;
   virtual std::uint32_t GetValue() = 0;
-  virtual std::uint8_t GetDeviceNumber() = 0;
-  virtual void SetDeviceNumber(std::uint8_t number) = 0;
-  // The provider's type when assigned and provided, else 0.
+  virtual std::wstring GetDisplayName(std::uint8_t flag, bool withDevice) = 0;
+  virtual std::wstring GetSourceText() = 0;
+  virtual std::wstring GetPotName(std::uint8_t flag) = 0;
+  virtual std::wstring GetOwnerText() = 0;
+  virtual bool HasProvider() = 0;
+  virtual IPotProviderID* GetProvider() = 0;
+  virtual IMPObject* GetProviderObject() = 0;
+  // The provider's kind when assigned and provided, else 0.
   virtual std::uint8_t GetProviderType() = 0;
-  // Kind 5 counts as a cross-device reference.
-  virtual std::uint8_t GetKind() = 0;
-  virtual std::wstring GetText() = 0;
+  virtual bool IsAcceptedFrom(IPotID* source) = 0;
+  virtual bool Accepts(IPotID* source, TIDSourceInfo* info) = 0;
+  virtual IEncoder* GetEncoder() = 0;
+  // Assigned and of kind 1, 2, 3 or 5.
+  virtual bool IsModuleChannelOrGlobal() = 0;
 
  protected:
   ~IPotID() = default;
 };
 
-// The pot-provider types (0 to 25) and the order in which the editors list them.
+// The pot kinds (0 to 25) and their sort ranks: lists of pot providers are ordered by rank,
+// then by first address.
 constexpr int POT_PROVIDER_TYPES = 26;
 constexpr std::uint8_t POT_PROVIDER_ORDER[POT_PROVIDER_TYPES] = {
     0, 10, 11, 12, 13, 14, 45, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 16, 17, 18, 19, 20, 21};
 
+// A block of pot addresses of an owner, or one pot at an offset over another block's base.
 class IPotProviderID {
  public:
-  virtual std::uint8_t GetProviderType() = 0;
-  virtual std::uint16_t GetBaseAddress() = 0;
-  virtual IMPObject* GetObject() = 0;
-  // Base plus offset.
+  virtual ~IPotProviderID() = default;
+  virtual Bo_ns::IQRBClass* AsClass() = 0;
+  virtual const Bo_ns::IQRBClass* AsClass() const = 0;
+  virtual std::uint8_t GetType() = 0;
+  virtual IBaseDevice* GetDevice() = 0;
+  // False when unchanged; the pot IDs of the old first address are cleared.
+  virtual bool SetOffset(std::uint16_t offset) = 0;
+  virtual std::uint16_t GetOffset() = 0;
+  virtual IMPObject* GetOwner() = 0;
+  virtual std::wstring GetPotName(std::uint8_t flag) = 0;
+  // The base in use: the own one or another provider's.
+  virtual std::uint16_t* GetBasePointer() = 0;
+  // Base plus offset, 16-bit.
   virtual std::uint16_t GetFirstAddress() = 0;
-  virtual std::uint16_t GetLength() = 0;
-  // Length 0 releases the block and sets the base to 0.
-  virtual void SetAddrRange(std::uint16_t length) = 0;
+  virtual bool Reallocate() = 0;
+  // Clears every pot ID naming the first address, then deletes the pot; the deletion's result.
+  virtual std::int32_t RemoveFromPotIDs() = 0;
+  virtual std::wstring GetTypeName() = 0;
+  virtual std::wstring GetSourceText() = 0;
+  virtual std::wstring GetDisplayName(std::uint8_t flag, bool withDevice) = 0;
+  // Length 0 releases the block and sets the base to 0; false when unchanged.
+  virtual bool SetAddrRange(std::uint16_t length) = 0;
+  virtual std::uint16_t GetAddrRange() = 0;
+  // The ID of the first address, kept by the provider and rebuilt on every call.
   virtual IPotID* GetFirstPotID() = 0;
-  virtual std::wstring GetNameText() = 0;
+  virtual void CollectPotIDs(std::vector<IPotID*>& ids) = 0;
+  virtual IEncoder* GetEncoder() = 0;
+  // The pot that stands for the first address, made when missing; null when there is none.
+  virtual IEncoder* CreateEncoder(const std::wstring& name, bool keepName) = 0;
+  virtual std::int32_t DeleteEncoder() = 0;
+  virtual std::uint8_t GetRegisterFlag() = 0;
   // The owner's repair of encoder IDs and names; null when the owner has none.
-  virtual IFixEncoders* GetFixEncoders() = 0;
-
- protected:
-  ~IPotProviderID() = default;
+  virtual IFixEncoders* AsFixEncoders() = 0;
 };
 
 using TPotProviderIDs = std::deque<IPotProviderID*>;
 
-class IAllocProvider;
-
-// A block of pot addresses of an owner (an encoder entry, a unit's encoder block); with the
-// free-range search over a pot allocation list, which follows the rules of the logic search.
-class TPotProviderID : public IPotProviderID {
- public:
-  static bool FindFreeRange(std::uint16_t& start, std::uint16_t length, std::int32_t limit,
-                            const TPotProviderIDs& list, const std::set<std::uint16_t>* excluded);
-  // Ascending first address.
-  static void Sort(TPotProviderIDs& list);
-
-  // A block of the owner's own: index is its number among the owner's blocks.
-  TPotProviderID(IMPObject* owner, std::uint8_t type, std::uint32_t index);
-  ~TPotProviderID();
-  TPotProviderID(const TPotProviderID&) = delete;
-  TPotProviderID& operator=(const TPotProviderID&) = delete;
-
-  std::uint8_t GetProviderType() override { return type_; }
-  std::uint16_t GetBaseAddress() override { return base_; }
-  IMPObject* GetObject() override { return owner_; }
-  std::uint16_t GetFirstAddress() override { return static_cast<std::uint16_t>(base_ + offset_); }
-  std::uint16_t GetLength() override { return length_; }
-  // Takes a block of that length at the owner's allocator (length 0 gives it back).
-  void SetAddrRange(std::uint16_t length) override { TrySetAddrRange(length); }
-  IPotID* GetFirstPotID() override { return nullptr; }
-  std::wstring GetNameText() override { return name_; }
-  IFixEncoders* GetFixEncoders() override;
-
-  // False when the allocator has no free range of that length; the block is then unchanged.
-  bool TrySetAddrRange(std::uint16_t length);
-  // A block inside another block: base and length are given, nothing is allocated.
-  void PlaceInside(std::uint16_t base, std::uint16_t offset, std::uint16_t length);
-  std::uint32_t GetNumber() const { return index_; }
-  // The rename flag lets a new name replace one that is already set.
-  void SetName(const std::wstring& name, bool rename);
-
- private:
-  void Release();
-
-  IMPObject* owner_;
-  IAllocProvider* allocator_ = nullptr;
-  std::uint8_t type_;
-  std::uint32_t index_;
-  std::uint16_t base_ = 0;
-  std::uint16_t offset_ = 0;
-  std::uint16_t length_ = 0;
-  bool allocated_ = false;
-  std::wstring name_;
-};
-
-// Index = provider type: "(None)", "Module" ... "Fader"; empty outside the table.
+// "(None)", "Module" ... "Fader" by kind; "(unknown)" past the table.
 const wchar_t* GetPotProviderTypeName(std::uint32_t type);
-
-class IPotIDProvider {
- public:
-  virtual std::wstring GetText() = 0;
-  virtual Bo_ns::IQRBClass* AsClass() = 0;
-
- protected:
-  ~IPotIDProvider() = default;
-};
 
 class IPotIDProviding {
  public:
   virtual std::uint32_t GetPotProviderCount(std::uint8_t selector) = 0;
-  virtual IPotIDProvider* GetPotProvider(std::uint8_t selector, std::uint32_t index) = 0;
+  virtual IPotProviderID* GetPotProviderID(std::uint8_t selector, std::uint32_t index) = 0;
 
  protected:
   ~IPotIDProviding() = default;
@@ -188,8 +180,14 @@ class IDisplay {
 
 class IEncoder {
  public:
-  virtual std::uint8_t GetEncoderType() = 0;
-  virtual IPotProviderID* GetPotProviderID() = 0;
+  // The pot's own text; the flag asks for the long form.
+  virtual std::wstring GetEncoderText(std::uint8_t flag) = 0;
+  virtual IMPObject* AsMPObject() = 0;
+  virtual std::uint16_t GetProviderOffset() = 0;
+  virtual IPotProviderID* GetPotProvider() = 0;
+  virtual std::uint32_t GetLocalNumber(std::uint32_t type) = 0;
+  virtual IMPObject* GetProvidingObject(bool resolve) = 0;
+  virtual std::uint8_t GetPotKind() = 0;
 
  protected:
   ~IEncoder() = default;

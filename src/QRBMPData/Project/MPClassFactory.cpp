@@ -34,6 +34,8 @@
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/FaderEncoder.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/PotID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPIDProvider.h"
@@ -177,6 +179,10 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TDeviceLinks, &CreateDeviceLinks, "Mpd_ns::TDeviceLinks", nullptr},
     {&CLSID_TCategory, &CreateCategory, "Mpd_ns::TCategory", nullptr},
     {&CLSID_THistoryItem, &CreateHistoryItem, "Mpd_ns::THistoryItem", nullptr},
+    // Pot IDs and pot providers.
+    {&CLSID_TPotID, &CreatePotID, "Mpd_ns::TPotID", &InitPotIDTypeDef},
+    {&CLSID_TPotProviderID, &CreatePotProviderID, "Mpd_ns::TPotProviderID",
+     &InitPotProviderIDTypeDef},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -227,6 +233,7 @@ bool RegisterMPTypes() {
   CreateEmptyLogicIDs();
   // The empty audio ID that audio IDs reset to; no register, no project.
   if (!EmptyAudioID) EmptyAudioID = new TAudioID(0u, 2u);
+  CreateEmptyPotID();
   return true;
 }
 
@@ -237,7 +244,7 @@ void UnregisterMPTypes() {
   FreeEmptyLogicIDs();
   delete dynamic_cast<TAudioID*>(EmptyAudioID);
   EmptyAudioID = nullptr;
-  EmptyPotID = nullptr;
+  FreeEmptyPotID();
   FreeMPObjectCaches();
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   if (broker) {

@@ -178,8 +178,8 @@ std::uint32_t TMPObject::CollectProvidedIDs(TObjectsList& list, std::uint8_t sel
   }
   if (auto* pots = dynamic_cast<IPotIDProviding*>(this)) {
     for (std::uint32_t i = 0; i < pots->GetPotProviderCount(selector); ++i)
-      if (IPotIDProvider* provider = pots->GetPotProvider(selector, i))
-        list.Add(TListObject(provider->AsClass(), 4, provider->GetText().c_str()));
+      if (IPotProviderID* provider = pots->GetPotProviderID(selector, i))
+        list.Add(TListObject(provider->AsClass(), 4, provider->GetDisplayName(1, true).c_str()));
   }
   if (auto* signals = dynamic_cast<ISignalProvidingObject*>(this)) {
     for (std::uint32_t i = 0; i < signals->GetAudioIDProviderCount(); ++i)

@@ -174,7 +174,7 @@ inline bool InEncoderTypes(IBlockObject* object, std::initializer_list<std::uint
   auto* encoder = As<IEncoder>(object);
   if (!encoder) return false;
   for (std::uint8_t t : types)
-    if (encoder->GetEncoderType() == t) return true;
+    if (encoder->GetPotKind() == t) return true;
   return false;
 }
 

@@ -672,21 +672,22 @@ std::uint32_t TMPProject::CollectPotProviders(const std::uint32_t& types,
     auto& providers = alloc->GetPotProviderIDs();
     std::stable_sort(providers.begin(), providers.end(), [](IPotProviderID* a, IPotProviderID* b) {
       const auto key = [](IPotProviderID* p) {
-        const std::uint8_t type = p->GetProviderType();
+        const std::uint8_t type = p->GetType();
         return std::make_pair(type < POT_PROVIDER_TYPES ? POT_PROVIDER_ORDER[type] : 0xFF,
-                              p->GetBaseAddress());
+                              p->GetFirstAddress());
       };
       return key(a) < key(b);
     });
+    alloc->PotAddressesChanged();
     for (IPotProviderID* provider : providers)
-      if (provider && provider->GetProviderType() != 0 && inSet(provider->GetProviderType()))
+      if (provider && provider->GetType() != 0 && inSet(provider->GetType()))
         potProviderList_.push_back(provider);
   }
   if (inSet(5) && globalData_) {
     IBOBaseVector* encoders = globalData_->GetEncoders();
     for (std::uint32_t i = 0; encoders && i < encoders->Size(); ++i) {
       auto* encoder = dynamic_cast<IEncoder*>(encoders->GetByIndex(i));
-      if (IPotProviderID* provider = encoder ? encoder->GetPotProviderID() : nullptr)
+      if (IPotProviderID* provider = encoder ? encoder->GetPotProvider() : nullptr)
         potProviderList_.push_back(provider);
     }
   }
@@ -701,7 +702,7 @@ IPotProviderID* TMPProject::GetPotProvider(const std::uint32_t& types, std::uint
 IMPObject* TMPProject::GetPotProviderObject(const std::uint32_t& types, std::uint8_t deviceNumber,
                                             std::uint32_t index) {
   IPotProviderID* provider = GetPotProvider(types, deviceNumber, index);
-  return provider ? provider->GetObject() : nullptr;
+  return provider ? provider->GetOwner() : nullptr;
 }
 
 std::uint32_t TMPProject::ListPotProviders(const std::uint32_t& types, std::uint8_t deviceNumber,
@@ -709,7 +710,7 @@ std::uint32_t TMPProject::ListPotProviders(const std::uint32_t& types, std::uint
   const std::uint32_t count = CollectPotProviders(types, deviceNumber);
   const std::deque<IPotProviderID*> providers = potProviderList_;
   for (std::uint32_t i = 0; i < count; ++i) {
-    IMPObject* object = providers[i]->GetObject();
+    IMPObject* object = providers[i]->GetOwner();
     if (!object) {
       list.Add(TListObject(0, L"(unknown)"));
       continue;
@@ -718,7 +719,7 @@ std::uint32_t TMPProject::ListPotProviders(const std::uint32_t& types, std::uint
     auto* unit =
         object->AsBO()->GetParent() ? dynamic_cast<IIOUnit*>(object->AsBO()->GetParent()) : nullptr;
     if (unit) caption += L" (" + unit->GetUnitName() + L")";
-    list.Add(TListObject(object, providers[i]->GetBaseAddress(), caption.c_str()));
+    list.Add(TListObject(object, *providers[i]->GetBasePointer(), caption.c_str()));
   }
   return list.Count();
 }

@@ -278,8 +278,8 @@ TEST(BaseDevice, RenumberingMovesOnlyThatDevicesIDs) {
   // Of the logic IDs only those of provider type 31 are collected before the change.
   EXPECT_EQ(logicProvided.GetDeviceID(), 65);
   EXPECT_EQ(logicOther.GetDeviceID(), 66);
-  EXPECT_EQ(pot65.GetDeviceNumber(), 66);
-  EXPECT_EQ(pot67.GetDeviceNumber(), 67);
+  EXPECT_EQ(pot65.GetDeviceID(), 66);
+  EXPECT_EQ(pot67.GetDeviceID(), 67);
   EXPECT_EQ(*registered->GetAudioIDProvider(0)->GetDataAddrRef() >> 24, 66u);
 }
 

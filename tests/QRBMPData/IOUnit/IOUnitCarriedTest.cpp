@@ -8,9 +8,12 @@
 #include "Platform/Text.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "support/BlockFormats.h"
 #include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Panel/PotID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/FaderEncoder.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
@@ -157,23 +160,71 @@ TEST(UnitFaders, MirroredFaderPropertiesReadZeroAndRefuseWithoutMixer) {
 
 // ---- encoders
 
-// The encoder block is not stored: a unit read back makes its encoders from its part.
-TEST(UnitEncoders, AReadMasterMakesItsEncodersFromItsPart) {
+// The encoder block's base is stored: a unit read back makes its encoders from its part at the
+// pot addresses it had.
+TEST(UnitEncoders, AReadMasterMakesItsEncodersFromItsPartAtItsStoredAddresses) {
   CarriedScope s;
+  // A block of another unit first, so that the stored base is not the first free one.
+  TIOUnit* other = s.Add(3, 20);
+  other->SetPropertyUInt8(L"PFader", 255);
+  other->InitEncoders(other->GetPartInfo(), true);
   TIOUnit* unit = s.Add(1, 20);
   unit->SetPropertyUInt8(L"PFader", 255);
+  unit->InitEncoders(unit->GetPartInfo(), true);
+  const std::uint16_t base = *unit->GetEncodersProvider()->GetBasePointer();
+  ASSERT_GT(base, 1);
   Platform::MemoryStream stream;
   ASSERT_LT(
       Bo_ns::TBinaryFilter(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Write(L"Unit", unit),
       Bo_ns::BF_FIRST_ERROR);
   TIOUnit* read = s.Add(2, 23);
-  ASSERT_EQ(read->GetEncodersProvider()->GetLength(), 0u);
+  ASSERT_EQ(read->GetEncodersProvider()->GetAddrRange(), 0u);
+  // The first free addresses would be the other unit's.
+  other->FixEncoderIDs();
+  unit->FixEncoderIDs();
   Platform::MemoryStream in(stream.Bytes());
   ASSERT_LT(Bo_ns::TBinaryFilter(&in, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Read(L"Unit", read),
             Bo_ns::BF_FIRST_ERROR);
-  EXPECT_EQ(read->GetEncodersProvider()->GetLength(), 8u);
+  EXPECT_EQ(read->GetEncodersProvider()->GetAddrRange(), 8u);
+  EXPECT_EQ(*read->GetEncodersProvider()->GetBasePointer(), base);
   ASSERT_NE(read->GetEncoderEntry(1), nullptr);
-  EXPECT_EQ(read->GetEncoderEntry(1)->GetNameText(), L"Gain");
+  EXPECT_EQ(read->GetEncoderEntry(1)->GetType(), 3);
+  ASSERT_NE(read->GetEncoderPot(1), nullptr);
+  EXPECT_EQ(read->GetEncoderPot(1)->GetAddress(), base + 1);
+}
+
+// In every format the block keeps its base and the entries their addresses.
+TEST(UnitEncoders, TheEncoderBlockKeepsItsPotAddressesInEveryFormat) {
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    CarriedScope s;
+    TIOUnit* other = s.Add(3, 20);
+    other->SetPropertyUInt8(L"PFader", 255);
+    other->InitEncoders(other->GetPartInfo(), true);
+    TIOUnit* unit = s.Add(1, 20);
+    unit->SetPropertyUInt8(L"PFader", 255);
+    unit->InitEncoders(unit->GetPartInfo(), true);
+    const std::uint16_t base = *unit->GetEncodersProvider()->GetBasePointer();
+    ASSERT_GT(base, 1);
+    Platform::MemoryStream stream;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, Bo_ns::BF_MODE_NO_FILE_HEADER)
+                  ->Write(L"Unit", unit),
+              Bo_ns::BF_FIRST_ERROR);
+    other->FixEncoderIDs();
+    unit->FixEncoderIDs();
+    TIOUnit* read = s.Add(2, 23);
+    Platform::MemoryStream in(stream.Bytes());
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &in, Bo_ns::BF_MODE_NO_FILE_HEADER)
+                  ->Read(L"Unit", read),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(read->GetEncodersProvider()->GetAddrRange(), 8u);
+    EXPECT_EQ(*read->GetEncodersProvider()->GetBasePointer(), base);
+    // The part defines its first two encoders.
+    for (std::uint32_t i = 0; i < 2; ++i) {
+      ASSERT_NE(read->GetEncoderPot(i), nullptr);
+      EXPECT_EQ(read->GetEncoderPot(i)->GetAddress(), base + i);
+    }
+  }
 }
 
 TEST(UnitEncoders, AMasterTakesThePartsTotalOnItsOwnPotBlock) {
@@ -181,23 +232,25 @@ TEST(UnitEncoders, AMasterTakesThePartsTotalOnItsOwnPotBlock) {
   TIOUnit* unit = s.Add(1, 20);
   unit->SetPropertyUInt8(L"PFader", 255);
   unit->InitEncoders(unit->GetPartInfo(), true);
-  EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 8u);
-  EXPECT_NE(unit->GetEncodersProvider()->GetBaseAddress(), 0u);
+  EXPECT_EQ(unit->GetEncodersProvider()->GetAddrRange(), 8u);
+  EXPECT_NE(*unit->GetEncodersProvider()->GetBasePointer(), 0u);
   ASSERT_NE(unit->GetEncoderEntry(0), nullptr);
-  EXPECT_EQ(unit->GetEncoderEntry(0)->GetNameText(), L"Pan");
-  EXPECT_EQ(unit->GetEncoderEntry(1)->GetNameText(), L"Gain");
+  // The entries lie over the block at their index; the pot ID of each names its address.
+  const std::uint16_t first = *unit->GetEncodersProvider()->GetBasePointer();
+  EXPECT_EQ(unit->GetEncoderEntry(1)->GetFirstAddress(), first + 1);
+  EXPECT_EQ(unit->GetEncoderPot(1)->GetAddress(), first + 1);
   EXPECT_EQ(unit->CountEncodersOfType(2), 1u);
   EXPECT_EQ(unit->GetEncoderOfType(0, 3), unit->GetEncoderEntry(1));
   EXPECT_EQ(unit->GetEncoderOrdinal(1, 3), 0u);
-  const std::uint32_t base = unit->GetEncodersProvider()->GetBaseAddress();
+  const std::uint32_t base = *unit->GetEncodersProvider()->GetBasePointer();
   EXPECT_EQ(unit->GetEncoderIndex(base + 1), 1);
   // A second unit's block lies elsewhere.
   TIOUnit* other = s.Add(2, 20);
   other->SetPropertyUInt8(L"PFader", 255);
   other->InitEncoders(other->GetPartInfo(), true);
-  EXPECT_GE(other->GetEncodersProvider()->GetBaseAddress(), base + 8);
+  EXPECT_GE(*other->GetEncodersProvider()->GetBasePointer(), base + 8);
   unit->FixEncoderIDs();
-  EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 0u);
+  EXPECT_EQ(unit->GetEncodersProvider()->GetAddrRange(), 0u);
   EXPECT_EQ(unit->GetEncoderEntry(0), nullptr);
 }
 
@@ -208,10 +261,10 @@ TEST(UnitEncoders, PFader254WithoutEnabledEncodersKeepsItsCountAndAFaderLosesThe
   unit->InitEncoders(unit->GetPartInfo(), true);
   unit->SetPropertyUInt8(L"PFader", 254);
   unit->InitEncoders(unit->GetPartInfo(), true);
-  EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 8u);
+  EXPECT_EQ(unit->GetEncodersProvider()->GetAddrRange(), 8u);
   unit->SetPropertyUInt8(L"PFader", 3);
   unit->InitEncoders(unit->GetPartInfo(), true);
-  EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 0u);
+  EXPECT_EQ(unit->GetEncodersProvider()->GetAddrRange(), 0u);
   EXPECT_EQ(unit->GetEncoderEntry(0), nullptr);
 }
 
@@ -222,10 +275,11 @@ TEST(UnitEncoders, ABlockThatDoesNotFitKeepsTheFormerCountAndIsLogged) {
   // type); the filler takes them afterwards.
   TIOUnit* unit = s.Add(2, 20);
   ASSERT_NE(unit->GetPartInfo(), nullptr);
-  ASSERT_TRUE(filler->GetEncodersProvider()->TrySetAddrRange(508));
+  ASSERT_TRUE(filler->GetEncodersProvider()->SetAddrRange(508));
+  ASSERT_EQ(*filler->GetEncodersProvider()->GetBasePointer(), 1);
   unit->SetPropertyUInt8(L"PFader", 255);
   const auto lines = QrbTest::CaptureLog([&] { unit->InitEncoders(unit->GetPartInfo(), true); });
-  EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 0u);
+  EXPECT_EQ(unit->GetEncodersProvider()->GetAddrRange(), 0u);
   EXPECT_EQ(unit->GetEncoderEntry(0), nullptr);
   EXPECT_EQ(QrbTest::CountLinesWith(lines, L"no 8 free pot addresses"), 1u);
 }
@@ -444,12 +498,13 @@ TEST(UnitEncoders, ADatabaseUpdateGivesAMasterThePartsEncoders) {
   TIOUnit* unit = s.Add(1, 20);
   unit->SetPropertyUInt8(L"PFader", 255);
   unit->FixEncoderIDs();
-  ASSERT_EQ(unit->GetEncodersProvider()->GetLength(), 0u);
+  ASSERT_EQ(unit->GetEncodersProvider()->GetAddrRange(), 0u);
   const std::uint32_t version = s.db->GetActiveDataSetID();
   EXPECT_TRUE(unit->UpdateFromHWInfo(version, version));
-  EXPECT_EQ(unit->GetEncodersProvider()->GetLength(), 8u);
+  EXPECT_EQ(unit->GetEncodersProvider()->GetAddrRange(), 8u);
   ASSERT_NE(unit->GetEncoderEntry(0), nullptr);
-  EXPECT_EQ(unit->GetEncoderEntry(0)->GetNameText(), L"Pan");
+  EXPECT_EQ(unit->GetEncoderEntry(0)->GetFirstAddress(),
+            *unit->GetEncodersProvider()->GetBasePointer());
 }
 
 TEST(UnitGPIO, PortSignalListsFollowTheFilterBits) {
