@@ -66,9 +66,21 @@ constexpr std::uint32_t kNoEditorModes = 0x400 | 0x800 | 0x1000;
 
 std::atomic<std::uint32_t> programVersion{0};
 
-TProjectChildFactory& Factory(TProjectChild kind) {
-  static TProjectChildFactory factories[6] = {};
-  return factories[static_cast<int>(kind)];
+// A factory set for a kind, even a null one, stands in place of the default.
+struct TProjectChildSlot {
+  TProjectChildFactory set = nullptr;
+  bool isSet = false;
+  TProjectChildFactory fallback = nullptr;
+};
+
+TProjectChildSlot& Slot(TProjectChild kind) {
+  static TProjectChildSlot slots[6] = {};
+  return slots[static_cast<int>(kind)];
+}
+
+TProjectChildFactory Factory(TProjectChild kind) {
+  const TProjectChildSlot& slot = Slot(kind);
+  return slot.isSet ? slot.set : slot.fallback;
 }
 
 const wchar_t* const kSharedGlobalProperties[] = {
@@ -118,8 +130,13 @@ std::wstring JoinStreamName(const std::wstring parts[4]) {
 
 TProjectChildFactory SetProjectChildFactory(TProjectChild kind, TProjectChildFactory factory) {
   TProjectChildFactory previous = Factory(kind);
-  Factory(kind) = factory;
+  Slot(kind).set = factory;
+  Slot(kind).isSet = true;
   return previous;
+}
+
+void SetDefaultProjectChildFactory(TProjectChild kind, TProjectChildFactory factory) {
+  Slot(kind).fallback = factory;
 }
 
 std::uint32_t GetMPProgramVersion() { return programVersion.load(); }
