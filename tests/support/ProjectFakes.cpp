@@ -98,16 +98,16 @@ ProjectChildrenScope::ProjectChildrenScope(bool withLogicMonitor) {
     broker->Register(&kHistoryItemID, &CreateHistoryItem, "QrbTest::THistoryItem");
   if (!broker->IsRegistered(&Mpd_ns::CLSID_TLocationName))
     broker->Register(&Mpd_ns::CLSID_TLocationName, &CreateLocationName, "QrbTest::TLocationName");
-  previous[0] = Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::History, &MakeHistory);
-  previous[1] = Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor,
-                                               withLogicMonitor ? &MakeLogicMonitor : nullptr);
-  previous[2] = Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData, &MakeGlobalData);
+  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::History, &MakeHistory);
+  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor,
+                                 withLogicMonitor ? &MakeLogicMonitor : nullptr);
+  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData, &MakeGlobalData);
 }
 
 ProjectChildrenScope::~ProjectChildrenScope() {
-  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::History, previous[0]);
-  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor, previous[1]);
-  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData, previous[2]);
+  Mpd_ns::ResetProjectChildFactory(Mpd_ns::TProjectChild::History);
+  Mpd_ns::ResetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor);
+  Mpd_ns::ResetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData);
 }
 
 }  // namespace QrbTest

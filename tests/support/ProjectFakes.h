@@ -53,12 +53,11 @@ class TGlobalDataStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IGlobalData 
   int initCalls = 0;
 };
 
-// Installs the stand-ins (and the history-item and location-name classes) for its lifetime,
-// and gives back the factories it replaced.
+// Installs the stand-ins (and the history-item and location-name classes) for its lifetime;
+// afterwards projects make the default children again.
 struct ProjectChildrenScope {
   ProjectChildrenScope(bool withLogicMonitor = true);
   ~ProjectChildrenScope();
-  Mpd_ns::TProjectChildFactory previous[3] = {};
 };
 
 }  // namespace QrbTest

@@ -139,6 +139,11 @@ void SetDefaultProjectChildFactory(TProjectChild kind, TProjectChildFactory fact
   Slot(kind).fallback = factory;
 }
 
+void ResetProjectChildFactory(TProjectChild kind) {
+  Slot(kind).set = nullptr;
+  Slot(kind).isSet = false;
+}
+
 std::uint32_t GetMPProgramVersion() { return programVersion.load(); }
 void SetMPProgramVersion(std::uint32_t version) { programVersion.store(version); }
 
@@ -307,7 +312,10 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
     block(L"&PDDevs", &pdDevices_, 8);
     block(L"&StageBoxDevs", &stageBoxes_, 9);
     if (!(flags & kNoHistoryModes)) block(L"History", history_ ? history_->AsBO() : nullptr, 11);
-    if (!reading || (filter->GetResult() == BF_OK && filter->PeekBlockID() == 12))
+    // An older binary stream has no monitor block; the formats that name their blocks cannot
+    // peek (0) and find the monitor by its name.
+    const std::uint32_t next = reading && filter->GetResult() == BF_OK ? filter->PeekBlockID() : 0;
+    if (!reading || (filter->GetResult() == BF_OK && (next == 12 || next == 0)))
       block(L"LogicMonitor", logicMonitor_ ? logicMonitor_->AsBO() : nullptr, 12);
     block(L"&ThirdPartyDevs", &thirdPartyDevices_, 10);
     block(L"&NetDevices", &netDevices_, 13);

@@ -52,6 +52,8 @@ TProjectChildFactory SetProjectChildFactory(TProjectChild kind, TProjectChildFac
 // What a project makes for a kind whose factory was never set; the class factory installs the
 // real children here.
 void SetDefaultProjectChildFactory(TProjectChild kind, TProjectChildFactory factory);
+// Forgets the factory set for the kind: the default makes it again.
+void ResetProjectChildFactory(TProjectChild kind);
 
 // The program version written into history entries (value 0 of the project format's version
 // record).

@@ -566,7 +566,6 @@ TEST(LogicMonitor, AProjectHasOneMonitorWhoseSetsRoundTripAndAcceptEverySource) 
   EXPECT_EQ(Fields(set, BF_MODE_SKIP_NAMED_CHILDREN),
             Upper(std::vector<std::wstring>{L"Values", L"ObjectLabel"}));
   for (TFormat format : kAllFormats) {
-    if (format == TFormat::JSON) continue;
     SCOPED_TRACE(NameOf(format));
     Platform::MemoryStream stream;
     {
