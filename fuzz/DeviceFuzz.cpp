@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the reader of a device block: the first byte picks the block format
-// (binary, 32-bit binary, big binary, XML, JSON), the rest is the stream read into a new device.
-// What reads is written again and must read back.
+// (binary, 32-bit binary, big binary, XML, JSON) and with bit 7 a network device, which reads
+// its logic container and the logic objects in it; the rest is the stream read into a new
+// device. What reads is written again and must read back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,14 @@
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Device/Device.h"
+#include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/Logic/ClockLogic.h"
+#include "QRBMPData/Logic/Logic.h"
+#include "QRBMPData/Logic/LogicDelay.h"
+#include "QRBMPData/Logic/LogicFct.h"
+#include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "support/BlockFormats.h"
 
 namespace {
@@ -24,24 +32,74 @@ bool RoundTrip(int format, Mpd_ns::TBaseDevice& from, Mpd_ns::TBaseDevice& to) {
   return MakeModelFilter(format, &saved)->Read(L"QX9", &to) < 999;
 }
 
+// A device made in a list of the kind: a network device knows itself by its list's ID (13)
+// and only then makes its logic container.
+class TDeviceList {
+ public:
+  explicit TDeviceList(bool net)
+      : list_(net ? &Mpd_ns::CLSID_TNetDevice : &Mpd_ns::CLSID_TBaseDevice, nullptr, net ? 13 : 64,
+              L"Device", 0) {}
+  Mpd_ns::TBaseDevice* Make() {
+    Bo_ns::IBlockObject* made = list_.InsertNew(-1);
+    if (made) made->SetID(64, 0);
+    return dynamic_cast<Mpd_ns::TBaseDevice*>(made);
+  }
+
+ private:
+  Mpd_ns::TMPObjectVec list_;
+};
+
+int ReadDevice(int format, bool net, Platform::MemoryStream& stream) {
+  TDeviceList list(net);
+  Mpd_ns::TBaseDevice* device = list.Make();
+  if (!device || MakeModelFilter(format, &stream)->Read(L"QX9", device) >= 999) return 0;
+  // Characters the name filter refuses may be replaced on the first save; from then on the
+  // device must stream unchanged.
+  Mpd_ns::TBaseDevice* again = list.Make();
+  FuzzCheck(again && RoundTrip(format, *device, *again));
+  Mpd_ns::TBaseDevice* third = list.Make();
+  FuzzCheck(third && RoundTrip(format, *again, *third));
+  FuzzCheck(third->GetName() == again->GetName());
+  FuzzCheck(third->GetLastChange() == again->GetLastChange());
+  return 0;
+}
+
+// Two logic functions (the second ANDs the first on an interlock bus), a delay after the
+// second, a clock logic and a script.
+void AddLogicObjects(Mpd_ns::TBaseDevice& device) {
+  auto* logic = dynamic_cast<Mpd_ns::TLogic*>(device.GetLogic());
+  if (!logic) return;
+  auto add = [](Bo_ns::IBOBaseVector* vector, std::uint32_t id) {
+    Bo_ns::IBlockObject* made = vector->InsertNew(-1);
+    if (made) made->SetID(id, 0);
+    return made;
+  };
+  auto* first = dynamic_cast<Mpd_ns::TLogicFct*>(add(logic->GetLogicFcts(), 1));
+  auto* second = dynamic_cast<Mpd_ns::TLogicFct*>(add(logic->GetLogicFcts(), 2));
+  if (!first || !second) return;
+  first->SetLabel(L"Door open");
+  second->SetPropertyUInt8(L"And", 1);
+  second->SetPropertyUInt8(L"InterlockOn", 1);
+  second->GetSourceIDs()->InsertNewValue(static_cast<std::uint32_t>(-1));
+  second->SetSourceID(0, first->GetLogicProvider(0, 0)->GetFirstLogicID()->GetValue());
+  if (auto* delay = dynamic_cast<Mpd_ns::TLogicDelay*>(add(logic->GetLogicDelays(), 1)))
+    delay->SetPropertyUInt16(L"TriggerDelay", 25);
+  if (auto* clock = dynamic_cast<Mpd_ns::TClockLogic*>(add(logic->GetClockLogics(), 1)))
+    clock->SetPropertyUInt32(L"StartTime", 30615);
+  if (auto* script = dynamic_cast<Mpd_ns::TScript*>(add(logic->GetScripts(), 3))) {
+    script->SetLabel(L"Door bell");
+    script->SetPropertyText(L"Script", L"ring()");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartModel();
   if (size == 0) return 0;
-  const int format = data[0];
+  const int format = data[0] & 0x7F;
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
-  Mpd_ns::TBaseDevice device(nullptr, 64);
-  if (MakeModelFilter(format, &stream)->Read(L"QX9", &device) >= 999) return 0;
-  // Characters the name filter refuses may be replaced on the first save; from then on the
-  // device must stream unchanged.
-  Mpd_ns::TBaseDevice again(nullptr, 64);
-  FuzzCheck(RoundTrip(format, device, again));
-  Mpd_ns::TBaseDevice third(nullptr, 64);
-  FuzzCheck(RoundTrip(format, again, third));
-  FuzzCheck(third.GetName() == again.GetName());
-  FuzzCheck(third.GetLastChange() == again.GetLastChange());
-  return 0;
+  return ReadDevice(format, (data[0] & 0x80) != 0, stream);
 }
 
 std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
@@ -58,6 +116,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     std::string bytes(1, static_cast<char>(format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-device-") + names[format], bytes);
+  }
+  for (int format = 0; format < kModelFormats; ++format) {
+    TDeviceList list(true);
+    Mpd_ns::TBaseDevice* device = list.Make();
+    if (!device) continue;
+    device->SetPropertyText(L"Name", L"Core_B");
+    AddLogicObjects(*device);
+    Platform::MemoryStream stream;
+    MakeModelFilter(format, &stream)->Write(L"QX9", device);
+    std::string bytes(1, static_cast<char>(0x80 | format));
+    bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+    seeds.emplace_back(std::string("seed-netdevice-logic-") + names[format], bytes);
   }
   return seeds;
 }

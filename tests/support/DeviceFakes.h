@@ -384,4 +384,9 @@ class TestDeviceProject {
   Mpd_ns::TMPProject project;
 };
 
+// For tests of a device's own address space: its devices made from here on have no logic
+// container, whose system functions would take the first 31 logic addresses. The model's
+// next registration brings the container back.
+inline void LeaveOutLogicContainer() { Bo_ns::GetQRBClassBroker()->Unregister(&Mpd_ns::CLSID_TLogic); }
+
 }  // namespace QrbTest

@@ -98,17 +98,17 @@ ProjectChildrenScope::ProjectChildrenScope(bool withLogicMonitor) {
     broker->Register(&kHistoryItemID, &CreateHistoryItem, "QrbTest::THistoryItem");
   if (!broker->IsRegistered(&Mpd_ns::CLSID_TLocationName))
     broker->Register(&Mpd_ns::CLSID_TLocationName, &CreateLocationName, "QrbTest::TLocationName");
-  history_ = Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::History, &MakeHistory);
-  logicMonitor_ = Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor,
-                                                 withLogicMonitor ? &MakeLogicMonitor : nullptr);
-  globalData_ = Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData, &MakeGlobalData);
+  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::History, &MakeHistory);
+  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor,
+                                 withLogicMonitor ? &MakeLogicMonitor : nullptr);
+  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData, &MakeGlobalData);
 }
 
 ProjectChildrenScope::~ProjectChildrenScope() {
   // The program's own children come back for the tests that follow.
-  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::History, history_);
-  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor, logicMonitor_);
-  Mpd_ns::SetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData, globalData_);
+  Mpd_ns::ResetProjectChildFactory(Mpd_ns::TProjectChild::History);
+  Mpd_ns::ResetProjectChildFactory(Mpd_ns::TProjectChild::LogicMonitor);
+  Mpd_ns::ResetProjectChildFactory(Mpd_ns::TProjectChild::GlobalData);
 }
 
 }  // namespace QrbTest

@@ -31,6 +31,8 @@ class TLogicMonitorStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IMPLogicMo
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TLogicMonitorStandIn"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   Bo_ns::IBlockObject* AsBO() override { return this; }
+  Mpd_ns::IMPObject* AsMPO() override { return this; }
+  Bo_ns::IBOBaseVector* GetMonitorSets() override { return nullptr; }
   std::uint32_t sets = 0;
 };
 
@@ -51,17 +53,13 @@ class TGlobalDataStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IGlobalData 
   int initCalls = 0;
 };
 
-// Installs the stand-ins (and the history-item and location-name classes) for its lifetime.
+// Installs the stand-ins (and the history-item and location-name classes) for its lifetime;
+// afterwards projects make the default children again.
 struct ProjectChildrenScope {
   ProjectChildrenScope(bool withLogicMonitor = true);
   ~ProjectChildrenScope();
   ProjectChildrenScope(const ProjectChildrenScope&) = delete;
   ProjectChildrenScope& operator=(const ProjectChildrenScope&) = delete;
-
- private:
-  Mpd_ns::TProjectChildFactory history_ = nullptr;
-  Mpd_ns::TProjectChildFactory logicMonitor_ = nullptr;
-  Mpd_ns::TProjectChildFactory globalData_ = nullptr;
 };
 
 }  // namespace QrbTest

@@ -15,6 +15,7 @@
 #include "QRBMPData/Logic/LogicIntf.h"
 
 namespace Bo_ns {
+class IBVBaseVector;
 class IQRBResultInfo;
 }  // namespace Bo_ns
 
@@ -48,6 +49,8 @@ class TLogicID : public Bo_ns::IQRBClass,
   TLogicID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry,
            const std::wstring& label, std::uint32_t flags);
   explicit TLogicID(Bo_ns::IBlockObject* owner);
+  // A free-standing value 0, as value lists read into before they take the value.
+  TLogicID() : TLogicID(0u, 0u) {}
   // A free-standing value: no owner, no registry, no project.
   TLogicID(std::uint32_t value, std::uint32_t flags);
   // The class broker's form: parameter 0 the registry, 1 the label, 2 the flags.
@@ -174,11 +177,21 @@ Bo_ns::IQRBClass* CreateLogicID(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInf
 void CreateEmptyLogicIDs();
 void FreeEmptyLogicIDs();
 
-// Marker interfaces the flag rules of a logic ID look for.
+// A logic function (the flag rules of a logic ID look for it too).
 class ILogicFct {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+  virtual Bo_ns::IBVBaseVector* GetSourceIDs() = 0;
+  // False, and nothing changed, past the end; otherwise the source takes the value through
+  // its acceptance check and undo.
+  virtual bool SetSourceID(std::uint32_t index, std::uint32_t value) = 0;
+
  protected:
   virtual ~ILogicFct() = default;
 };
+
+// The marker interface of global logic that the flag rules of a logic ID look for.
 class IGlobalLogicBase {
  protected:
   virtual ~IGlobalLogicBase() = default;

@@ -130,9 +130,13 @@ class ILogicIDProviding {
   ~ILogicIDProviding() = default;
 };
 
+// The project's logic monitor: named sets of logic signals watched together.
 class IMPLogicMonitor {
  public:
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  // The sets, a vector of IMPLogicMonitorSet.
+  virtual Bo_ns::IBOBaseVector* GetMonitorSets() = 0;
   virtual ~IMPLogicMonitor() = default;
 };
 
@@ -142,13 +146,27 @@ class ISelector {
   virtual ~ISelector() = default;
 };
 
-// The logic system of a device.
+// The logic container of a device: its lists of logic objects and its fixed signals.
 class ILogic {
  public:
   virtual ~ILogic() = default;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+  virtual Bo_ns::IBOBaseVector* GetLogicFcts() = 0;
+  virtual Bo_ns::IBOBaseVector* GetLevelDetects() = 0;
+  virtual Bo_ns::IBOBaseVector* GetLogicDelays() = 0;
+  virtual Bo_ns::IBOBaseVector* GetScripts() = 0;
+  virtual Bo_ns::IBOBaseVector* GetSelectorLogics() = 0;
+  virtual Bo_ns::IBOBaseVector* GetClockLogics() = 0;
+  virtual Bo_ns::IBOBaseVector* GetPotControls() = 0;
   // "ControlLink", child index 10.
   virtual Bo_ns::IBOBaseVector* GetControlLinks() = 0;
+  // The number of sources of all logic functions.
+  virtual std::uint32_t GetLogicFctSourceCount() = 0;
+  // allowed from the device's "RESOURCE.ALLOW_LF_PRIORIZATION"; units counted from 0; any
+  // is only ORed with the functions' "Priority", the caller starts it.
+  virtual void GetLogicFctPriorityInfo(std::uint32_t& units, bool& allowed, bool& any) = 0;
 };
 
 class ILevelDetect {

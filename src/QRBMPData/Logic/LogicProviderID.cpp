@@ -125,9 +125,20 @@ bool BaseOrder(ILogicProviderID* a, ILogicProviderID* b) {
 }  // namespace
 
 void TLogicProviderID::Sort(TLogicProviderIDs& list) {
-  // Lists are mostly kept in order already; the check spares the sort.
-  if (!std::is_sorted(list.begin(), list.end(), BaseOrder))
+  // Lists are mostly kept in order already: a read gives the last few blocks their stored
+  // bases behind the others. A short unsorted tail goes into place element by element, each
+  // behind its equals, which keeps the order of a stable sort.
+  constexpr std::ptrdiff_t kShortTail = 16;
+  const auto sortedEnd = std::is_sorted_until(list.begin(), list.end(), BaseOrder);
+  if (sortedEnd == list.end()) return;
+  if (list.end() - sortedEnd > kShortTail) {
     std::stable_sort(list.begin(), list.end(), BaseOrder);
+    return;
+  }
+  for (auto next = sortedEnd; next != list.end(); ++next) {
+    const auto place = std::upper_bound(list.begin(), next, *next, BaseOrder);
+    std::rotate(place, next, next + 1);
+  }
 }
 
 // ---- construction

@@ -29,6 +29,13 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/Logic/ClockLogic.h"
+#include "QRBMPData/Logic/Logic.h"
+#include "QRBMPData/Logic/LogicDelay.h"
+#include "QRBMPData/Logic/LogicFct.h"
+#include "QRBMPData/Logic/LogicMonitor.h"
+#include "QRBMPData/Logic/MixerTimer.h"
+#include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/Display.h"
@@ -183,6 +190,14 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TPotID, &CreatePotID, "Mpd_ns::TPotID", &InitPotIDTypeDef},
     {&CLSID_TPotProviderID, &CreatePotProviderID, "Mpd_ns::TPotProviderID",
      &InitPotProviderIDTypeDef},
+    // The logic container of a device, its logic objects, the monitor sets and mixer timers.
+    {&CLSID_TLogic, &CreateLogic, "Mpd_ns::TLogic", nullptr},
+    {&CLSID_TLogicFct, &CreateLogicFct, "Mpd_ns::TLogicFct", nullptr},
+    {&CLSID_TLogicDelay, &CreateLogicDelay, "Mpd_ns::TLogicDelay", nullptr},
+    {&CLSID_TClockLogic, &CreateClockLogic, "Mpd_ns::TClockLogic", nullptr},
+    {&CLSID_TScript, &CreateScript, "Mpd_ns::TScript", nullptr},
+    {&CLSID_TMPLogicMonitorSet, &CreateMPLogicMonitorSet, "Mpd_ns::TMPLogicMonitorSet", nullptr},
+    {&CLSID_TMixerTimer, &CreateMixerTimer, "Mpd_ns::TMixerTimer", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -231,6 +246,8 @@ bool RegisterMPTypes() {
     state.ours.insert(row.classID);
   }
   CreateEmptyLogicIDs();
+  // A project outside the tests' stand-ins has the real logic monitor.
+  SetDefaultProjectChildFactory(TProjectChild::LogicMonitor, &MakeProjectLogicMonitor);
   // The empty audio ID that audio IDs reset to; no register, no project.
   if (!EmptyAudioID) EmptyAudioID = new TAudioID(0u, 2u);
   CreateEmptyPotID();
@@ -241,6 +258,7 @@ void UnregisterMPTypes() {
   TRegistrationState& state = State();
   if (!state.registered) return;
   state.registered = false;
+  SetDefaultProjectChildFactory(TProjectChild::LogicMonitor, nullptr);
   FreeEmptyLogicIDs();
   delete dynamic_cast<TAudioID*>(EmptyAudioID);
   EmptyAudioID = nullptr;

@@ -70,12 +70,28 @@ constexpr std::uint32_t kNoEditorModes = 0x400 | 0x800 | 0x1000;
 
 std::atomic<std::uint32_t> programVersion{0};
 
-TProjectChildFactory& Factory(TProjectChild kind) {
-  // History, documentation data, logic monitor, global data, extra data, general node.
-  static TProjectChildFactory factories[6] = {&MakeProjectHistory, &MakeProjectDocuData, nullptr,
-                                              &MakeProjectGlobalData, nullptr,
-                                              &MakeProjectGeneralData};
-  return factories[static_cast<int>(kind)];
+// A factory set for a kind, even a null one, stands in place of the default.
+struct TProjectChildSlot {
+  TProjectChildFactory set = nullptr;
+  bool isSet = false;
+  TProjectChildFactory fallback = nullptr;
+};
+
+TProjectChildSlot& Slot(TProjectChild kind) {
+  // History, documentation data, logic monitor, global data, extra data, general node; the
+  // class factory installs the logic monitor.
+  static TProjectChildSlot slots[6] = {{nullptr, false, &MakeProjectHistory},
+                                       {nullptr, false, &MakeProjectDocuData},
+                                       {},
+                                       {nullptr, false, &MakeProjectGlobalData},
+                                       {},
+                                       {nullptr, false, &MakeProjectGeneralData}};
+  return slots[static_cast<int>(kind)];
+}
+
+TProjectChildFactory Factory(TProjectChild kind) {
+  const TProjectChildSlot& slot = Slot(kind);
+  return slot.isSet ? slot.set : slot.fallback;
 }
 
 const wchar_t* const kSharedGlobalProperties[] = {
@@ -125,8 +141,18 @@ std::wstring JoinStreamName(const std::wstring parts[4]) {
 
 TProjectChildFactory SetProjectChildFactory(TProjectChild kind, TProjectChildFactory factory) {
   TProjectChildFactory previous = Factory(kind);
-  Factory(kind) = factory;
+  Slot(kind).set = factory;
+  Slot(kind).isSet = true;
   return previous;
+}
+
+void SetDefaultProjectChildFactory(TProjectChild kind, TProjectChildFactory factory) {
+  Slot(kind).fallback = factory;
+}
+
+void ResetProjectChildFactory(TProjectChild kind) {
+  Slot(kind).set = nullptr;
+  Slot(kind).isSet = false;
 }
 
 std::uint32_t GetMPProgramVersion() { return programVersion.load(); }
@@ -297,7 +323,10 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
     block(L"&PDDevs", &pdDevices_, 8);
     block(L"&StageBoxDevs", &stageBoxes_, 9);
     if (!(flags & kNoHistoryModes)) block(L"History", history_ ? history_->AsBO() : nullptr, 11);
-    if (!reading || (filter->GetResult() == BF_OK && filter->PeekBlockID() == 12))
+    // An older binary stream has no monitor block; the formats that name their blocks cannot
+    // peek (0) and find the monitor by its name.
+    const std::uint32_t next = reading && filter->GetResult() == BF_OK ? filter->PeekBlockID() : 0;
+    if (!reading || (filter->GetResult() == BF_OK && (next == 12 || next == 0)))
       block(L"LogicMonitor", logicMonitor_ ? logicMonitor_->AsBO() : nullptr, 12);
     block(L"&ThirdPartyDevs", &thirdPartyDevices_, 10);
     block(L"&NetDevices", &netDevices_, 13);

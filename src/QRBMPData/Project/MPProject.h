@@ -49,6 +49,11 @@ using TProjectChildFactory = Bo_ns::IBlockObject* (*)(Bo_ns::IBlockObject* proje
                                                       std::uint32_t childID);
 // Returns the factory installed before; null removes it (the project then has no such child).
 TProjectChildFactory SetProjectChildFactory(TProjectChild kind, TProjectChildFactory factory);
+// What a project makes for a kind whose factory was never set; the class factory installs the
+// real children here.
+void SetDefaultProjectChildFactory(TProjectChild kind, TProjectChildFactory factory);
+// Forgets the factory set for the kind: the default makes it again.
+void ResetProjectChildFactory(TProjectChild kind);
 
 // The program version written into history entries (value 0 of the project format's version
 // record).

@@ -48,6 +48,7 @@ class TMixer : public TMPObject, public IVirtualMixer {
 struct ListScope {
   ListScope() {
     RegisterMPTypes();
+    QrbTest::LeaveOutLogicContainer();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
     GetQRBClassBroker()->Register(
         &CLSID_TVirtualMixer,

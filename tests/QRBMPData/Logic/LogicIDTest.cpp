@@ -25,6 +25,7 @@ namespace {
 struct LogicScope {
   LogicScope() {
     RegisterMPTypes();
+    QrbTest::LeaveOutLogicContainer();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
   }
   ~LogicScope() { UnregisterMPTypes(); }

@@ -36,6 +36,13 @@
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/Logic/ClockLogic.h"
+#include "QRBMPData/Logic/Logic.h"
+#include "QRBMPData/Logic/LogicDelay.h"
+#include "QRBMPData/Logic/LogicFct.h"
+#include "QRBMPData/Logic/LogicMonitor.h"
+#include "QRBMPData/Logic/MixerTimer.h"
+#include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Project/MPAppBase.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
@@ -209,12 +216,12 @@ const ClassIDRow kClassIDs[] = {
     {L"CoQRBCSIntfV4 (the device server's registration key)", nullptr, L"{C6B7D95B-7002-4A7A-94D1-6478A7CCD204}", kPart},
     {L"Mpd_ns::TIOChannel", nullptr, L"{C3E556BA-06F5-49B8-85BD-89FF20684E65}", kPart},
     // The classes whose objects may carry a documentation tag, known by their ID text.
-    {L"Mpd_ns::TLogicFct", nullptr, L"{FB485BBE-8DF3-4A04-9F1F-9F4201BCD54B}", kPart},
-    {L"Mpd_ns::TLogicDelay", nullptr, L"{B9054D7D-D70A-4488-BF0C-EABDF4160539}", kPart},
-    {L"Mpd_ns::TClockLogic", nullptr, L"{E70FBFC7-6C40-4A63-9CE0-F9AACCBF39D6}", kPart},
-    {L"Mpd_ns::TLevelDetect", nullptr, L"{FD9B0A7D-4DFB-40B4-8413-FDD19A6DF120}", kPart},
-    {L"Mpd_ns::TScript", nullptr, L"{950543EF-839C-4341-8FEA-C76E6AB0200C}", kPart},
-    {L"Mpd_ns::TPotControl", nullptr, L"{0E25402B-AFE2-46CD-BCE3-0BD6E8CDA776}", kPart},
+    {L"Mpd_ns::TLogicFct", &Mpd_ns::CLSID_TLogicFct, L"{FB485BBE-8DF3-4A04-9F1F-9F4201BCD54B}", kPart},
+    {L"Mpd_ns::TLogicDelay", &Mpd_ns::CLSID_TLogicDelay, L"{B9054D7D-D70A-4488-BF0C-EABDF4160539}", kPart},
+    {L"Mpd_ns::TClockLogic", &Mpd_ns::CLSID_TClockLogic, L"{E70FBFC7-6C40-4A63-9CE0-F9AACCBF39D6}", kPart},
+    {L"Mpd_ns::TLevelDetect", &Mpd_ns::CLSID_TLevelDetect, L"{FD9B0A7D-4DFB-40B4-8413-FDD19A6DF120}", kPart},
+    {L"Mpd_ns::TScript", &Mpd_ns::CLSID_TScript, L"{950543EF-839C-4341-8FEA-C76E6AB0200C}", kPart},
+    {L"Mpd_ns::TPotControl", &Mpd_ns::CLSID_TPotControl, L"{0E25402B-AFE2-46CD-BCE3-0BD6E8CDA776}", kPart},
     {L"Mpd_ns::TFaderCh", nullptr, L"{872AEC88-12D4-4228-9A3A-F6CAABA1C708}", kPart},
     {L"Mpd_ns::TOutputFct", nullptr, L"{C4E4A73E-FDBE-486A-A7CD-97D4BE1B26AB}", kPart},
     {L"Mpd_ns::TSuperOutputFct", nullptr, L"{E4554BEC-7FD8-41C3-815E-13A96ECF451C}", kPart},
@@ -222,8 +229,10 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TSelSource", nullptr, L"{A5C76804-C91B-438E-8C19-3BD12DCDB0B2}", kPart},
     {L"Mpd_ns::TSelSourceList", nullptr, L"{83695422-9D38-4CAD-A2F1-060E6615E9C1}", kPart},
     {L"Mpd_ns::TSelector", nullptr, L"{5291E945-1666-4776-928B-D3B127144ADA}", kPart},
-    {L"Mpd_ns::TSelectorLogic", nullptr, L"{BB8CC117-E8A9-471D-96E0-9D7001862888}", kPart},
-    {L"Mpd_ns::TMixerTimer", nullptr, L"{E5ACB00C-BDC0-4D81-905C-47345EDB98CD}", kPart},
+    {L"Mpd_ns::TSelectorLogic", &Mpd_ns::CLSID_TSelectorLogic, L"{BB8CC117-E8A9-471D-96E0-9D7001862888}", kPart},
+    {L"Mpd_ns::TMixerTimer", &Mpd_ns::CLSID_TMixerTimer, L"{E5ACB00C-BDC0-4D81-905C-47345EDB98CD}", kPart},
+    {L"Mpd_ns::TScriptLUA", &Mpd_ns::CLSID_TScriptLUA, L"{514A1743-93B4-4AFA-BE23-CB9B8744FE57}", kPart},
+    {L"Mpd_ns::TMPLogicMonitorSet", &Mpd_ns::CLSID_TMPLogicMonitorSet, L"{16FBE0A7-B078-4024-BB6C-C36BD23BD7D6}", kPart},
     {L"Mpd_ns::TDownmix", nullptr, L"{06574271-6E4D-4CFD-A47C-178F384A7839}", kPart},
     {L"Mpd_ns::TSnapshotLogic", nullptr, L"{73A05223-7A56-48E5-8E64-AE25A112AB4F}", kPart},
     {L"Mpd_ns::TFixedProc", nullptr, L"{6854FC20-E1B7-4C72-9943-70EC1E4603F1}", kPart},
