@@ -20,6 +20,9 @@
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
+#include "QRBMPData/DSP/DSPFunctions.h"
+#include "QRBMPData/DSP/DSPProcessBlock.h"
+#include "QRBMPData/DSP/DSP.h"
 #include "QRBDSPData/DSPPluginID.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
@@ -168,6 +171,9 @@ const TMPClassRegistration kClassTable[] = {
     // Audio IDs and their ranges.
     {&CLSID_TAudioID, &CreateAudioID, "Mpd_ns::TAudioID", &InitAudioIDTypeDef},
     {&CLSID_TAudioIDProvider, &CreateAudioIDProvider, "Mpd_ns::TAudioIDProvider", nullptr},
+    // The DSP fitting's process blocks and DSPs.
+    {&CLSID_TDSPProcessBlock, &CreateDSPProcessBlock, "Mpd_ns::TDSPProcessBlock", nullptr},
+    {&CLSID_TDSP, &CreateDSP, "Mpd_ns::TDSP", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -218,6 +224,7 @@ bool RegisterMPTypes() {
   CreateEmptyLogicIDs();
   // The empty audio ID that audio IDs reset to; no register, no project.
   if (!EmptyAudioID) EmptyAudioID = new TAudioID(0u, 2u);
+  Dspfunctions_ns::InstallDSPFunctionsInfo(&Dspfunctions_ns::DSPFunctionsInfo());
   return true;
 }
 
@@ -238,6 +245,7 @@ void UnregisterMPTypes() {
   state.ours.clear();
   state.displacedFramework = false;
   ResetWizardFilterLists();
+  Dspfunctions_ns::DSPFunctionsInfo().Clear();
 }
 
 TShortIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {
