@@ -89,6 +89,19 @@ TEST(DSPFunctions, ParameterWordsAreReadPerInstanceWithinTheTable) {
   EXPECT_EQ(none->GetParamWord(0, 0), 0u);  // MaxPerProc 0 reads no word
 }
 
+// A word is set only where its key stands; a value that is no number takes the word the
+// plug-in's parameter descriptions give (the profanity delay: on, 5000 ms).
+TEST(DSPFunctions, TheDescribedWordStandsInForAValueThatIsNoNumber) {
+  const TDSPFunctionsInfo table = Read({
+      L"[Bad]", L"FunctionID = 44", L"DSPMask = 4", L"ParamWords = 1", L"MaxPerProc = 2",
+      L"ParamWord0 = none", L"ParamWord0ID1 = 0x12",
+      L"[Missing]", L"FunctionID = 44", L"DSPMask = 2", L"ParamWords = 1", L"MaxPerProc = 1",
+  });
+  EXPECT_EQ(table.FindFunction(44, 4)->GetParamWord(0, 0), 0x10001388u);
+  EXPECT_EQ(table.FindFunction(44, 4)->GetParamWord(1, 0), 0x12u);
+  EXPECT_EQ(table.FindFunction(44, 2)->GetParamWord(0, 0), 0u);
+}
+
 TEST(DSPFunctions, DefaultProcessesNameEarlierSectionsOnly) {
   const TDSPFunctionsInfo table = Read({
       L"[Before]", L"FunctionID = 0x1300", L"DSPMask = 4", L"DefaultProc0 = readnet",

@@ -12,6 +12,7 @@
 #include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/DSP/DSPProcessBlock.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/ValuePresentation.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
 #include "support/TestObjects.h"
@@ -433,6 +434,18 @@ TEST(DSP, TheSampleDSPModuleGivesTwoDSPsWithItsCapacities) {
   EXPECT_TRUE(dsps[1]->HasCapacity());
   // Empty DSPs of a module with channels: R = 1 + 5 + 1 (no cache-miss capacity), C = 3.
   EXPECT_DOUBLE_EQ(dsps[0]->GetFreeFigure(), 7.0 + 3.0);
+
+  // A DSP function value of the unit shows the label for the unit's plug-in mask (1): the
+  // talkback line is the one entry of that family.
+  DSPFunctionsInfo().ReadLines(TDSPFunctionsInfo::GetBuiltInText());
+  auto show = [unit](std::int32_t function) {
+    std::wstring text;
+    PresDSPPlugin.FormatValue(unit->AsMPO()->AsPM(), Bo_ns::TQRBPropertyData(function), text);
+    return text;
+  };
+  EXPECT_EQ(show(0x1213), L"Talkback Line");
+  EXPECT_EQ(show(0x1212), L"(unknown)");
+  DSPFunctionsInfo().Clear();
 }
 
 }  // namespace
