@@ -117,12 +117,12 @@ void TDSPFunctionsInfo::ReadIni(const Platform::MemIniFile& ini) {
       const std::wstring plain = L"ParamWord" + std::to_wstring(w);
       for (std::int32_t m = 0; m < instances; ++m) {
         if (ini.ValueExists(s, plain))
-          f.ParamWordTable[static_cast<std::size_t>(w)] =
-              static_cast<std::uint32_t>(ini.ReadInteger(s, plain, d));
+          f.SetParamWord(0, static_cast<std::uint32_t>(w),
+                         static_cast<std::uint32_t>(ini.ReadInteger(s, plain, d)));
         const std::wstring byID = plain + L"ID" + std::to_wstring(m);
         if (ini.ValueExists(s, byID))
-          f.ParamWordTable[static_cast<std::size_t>(m * kDSPMaxParamWords + w)] =
-              static_cast<std::uint32_t>(ini.ReadInteger(s, byID, d));
+          f.SetParamWord(static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(w),
+                         static_cast<std::uint32_t>(ini.ReadInteger(s, byID, d)));
       }
     }
 

@@ -52,14 +52,20 @@ class TDSPFunction : public Bo_ns::TQRBEditObject {
   // 0x01 the "171" cards, 0x02 the "977x" cards, 0x04 the DSPs of the CA, PB and PV devices.
   std::uint32_t DSPMask = 0;
   std::wstring PluginGroup;
-  // Default parameter words by instance ID and word index.
-  std::vector<std::uint32_t> ParamWordTable =
-      std::vector<std::uint32_t>(kDSPMaxInstanceIDs * kDSPMaxParamWords, 0u);
+  // Default parameter words by instance ID (0 to 255) and word index (0 to 9), all 0 unless the
+  // file sets them; held only once a word is set, so that an entry without words stays small.
+  std::vector<std::uint32_t> ParamWordTable;
 
   std::uint32_t GetParamWord(std::uint32_t instance, std::uint32_t word) const {
-    return instance < kDSPMaxInstanceIDs && word < kDSPMaxParamWords
-               ? ParamWordTable[instance * kDSPMaxParamWords + word]
+    const std::size_t at = static_cast<std::size_t>(instance) * kDSPMaxParamWords + word;
+    return instance < kDSPMaxInstanceIDs && word < kDSPMaxParamWords && at < ParamWordTable.size()
+               ? ParamWordTable[at]
                : 0u;
+  }
+  void SetParamWord(std::uint32_t instance, std::uint32_t word, std::uint32_t value) {
+    if (instance >= kDSPMaxInstanceIDs || word >= kDSPMaxParamWords) return;
+    if (ParamWordTable.empty()) ParamWordTable.assign(kDSPMaxInstanceIDs * kDSPMaxParamWords, 0u);
+    ParamWordTable[static_cast<std::size_t>(instance) * kDSPMaxParamWords + word] = value;
   }
 };
 

@@ -324,6 +324,28 @@ TEST(DSPProcessBlock, BlocksWriteTheirResultAndReadNothing) {
   EXPECT_EQ(LineIDs(multi), (std::vector<std::uint32_t>{4, 5}));
 }
 
+TEST(DSPProcessBlock, SimilarityCountsTheSubProcessesThatMatchPositionByPosition) {
+  // The same function with the same two processes in the other order for the second family.
+  TableScope table({L"[X]", L"FunctionID = 0x81", L"PlugInID = 1", L"DSPMask = 4", L"[Y]",
+                    L"FunctionID = 0x82", L"PlugInID = 2", L"DSPMask = 4", L"[X2]",
+                    L"FunctionID = 0x81", L"PlugInID = 1", L"DSPMask = 2", L"[Y2]",
+                    L"FunctionID = 0x82", L"PlugInID = 2", L"DSPMask = 2", L"[AB]",
+                    L"FunctionID = 0x80", L"DSPMask = 4", L"DefaultProc0 = X",
+                    L"DefaultProc1 = Y", L"[BA]", L"FunctionID = 0x80", L"DSPMask = 2",
+                    L"DefaultProc0 = Y2", L"DefaultProc1 = X2"});
+  TScriptedFittingProcessor processor;
+  TDSP* dsp = processor.AddDSP(0x0100, Capacity(1000));
+  dsp->AddProcessBlock(processor.AddBlock(1, 0x80));
+  dsp->AddProcessBlock(processor.AddBlock(2, 0x81));
+  TDSPProcessBlock* same = processor.AddBlock(3, 0x80);
+  EXPECT_DOUBLE_EQ(dsp->GetSimilarity(same), 1.0 + 3.0 / 3.0);
+  TScriptedFittingProcessor other;
+  other.mask = 2;
+  TDSPProcessBlock* reversed = other.AddBlock(3, 0x80);
+  EXPECT_DOUBLE_EQ(dsp->GetSimilarity(reversed), 1.0 + 1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(dsp->GetSimilarity(nullptr), 1.0);
+}
+
 // ---- DSPs
 
 TEST(DSP, ADSPTakesItsCapacityAndEmptiesItsList) {
