@@ -482,12 +482,10 @@ bool TDSPProcessBlock::CanTakeBlock(IDSPProcessBlock* block) {
   auto* other = block ? dynamic_cast<TDSPProcessBlock*>(block) : nullptr;
   if (!other) return false;
   TTempSubProcClassMgr classes(this);
-  Bo_ns::IBlockObject* oldParent = other->GetParent();
   subProcs_.InsertElem(static_cast<std::uint32_t>(-1), other, false);
   stale_ = true;
   const TDSPResource used = GetResources();
   subProcs_.RemoveAt(static_cast<int>(SubCount()) - 1);
-  (void)oldParent;
   stale_ = true;
   classes.Restore();
   return !hasCapacity_ || used.FitsIn(capacity_);

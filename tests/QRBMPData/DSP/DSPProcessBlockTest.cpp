@@ -169,6 +169,16 @@ TEST(DSPProcessBlock, ATypeWithoutEntryCostsWhatItsSubProcessesCost) {
   EXPECT_EQ(fixed->CollectFunctionIDs(&ids), 3);
 }
 
+// Module 1 with one DSP and room for 1000 channels each way.
+class TChannelModule : public TDSPModule {
+ public:
+  std::uint32_t GetModuleNumber() override { return 1; }
+  std::uint32_t GetModuleID() override { return 1; }
+  std::int32_t GetDSPCount() override { return 1; }
+  TDSPModuleChannels GetChannelCapacity() override { return TDSPModuleChannels(1000, 1000); }
+  TDSPResource GetDSPResources(std::uint32_t) override { return TDSPResource(); }
+};
+
 // A sum block of the given lines with a sum divider of 2.
 TDSPProcessBlock* SumBlock(TScriptedFittingProcessor& processor, std::uint16_t lines) {
   processor.sumBlock = 0x1214;
@@ -247,20 +257,29 @@ TEST(DSPProcessBlock, ASplitMovesLinesIntoANewBlockOfTheSameList) {
   EXPECT_EQ(std::set<std::uint32_t>(all.begin(), all.end()).size(), 8u);
   EXPECT_EQ(all.size(), 8u);
 
-  // A DSP with room for part of the block takes what fits.
+  // A DSP with room for part of the block takes what fits; without a module it has no
+  // channels free, and nothing fits.
   TScriptedFittingProcessor second;
   TDSPProcessBlock* big = SumBlock(second, 8);
-  TDSPModuleChannels none;
   TDSP* dsp = second.AddDSP(0x0100, Capacity(1000));
   const std::int32_t whole = big->GetResources().Get(TDSPResource::DMEM);
   TDSPResource room = Capacity(1000);
   room.Set(TDSPResource::DMEM, whole * 3 / 4);
   dsp->InitResources(room);
-  (void)none;
-  second.modules.clear();
-  // Without a module the DSP has no channels free, so nothing fits.
   EXPECT_EQ(big->SplitForDSP(dsp), nullptr);
   EXPECT_EQ(LineIDs(big).size(), 8u);
+  TChannelModule module;
+  second.modules.push_back(&module);
+  IDSPProcessBlock* part = big->SplitForDSP(dsp);
+  ASSERT_NE(part, nullptr);
+  auto* taken = dynamic_cast<TDSPProcessBlock*>(part);
+  TMessageIDSet counted;
+  EXPECT_TRUE(taken->GetResourcesCounted(counted).AllLess(dsp->GetFree()));
+  std::vector<std::uint32_t> lines = LineIDs(taken);
+  EXPECT_FALSE(lines.empty());
+  for (std::uint32_t id : LineIDs(big)) lines.push_back(id);
+  EXPECT_EQ(std::set<std::uint32_t>(lines.begin(), lines.end()).size(), 8u);
+  EXPECT_EQ(lines.size(), 8u);
 }
 
 TEST(DSPProcessBlock, TheReportNamesEachBlock) {
@@ -385,6 +404,30 @@ TEST(DSP, ADSPTakesItsCapacityAndEmptiesItsList) {
   QrbTest::RecordingFilter reader({}, 0);
   dsp->DoIOObject(&reader);
   EXPECT_EQ(dsp->CountByType(0x60), 3);
+}
+
+TEST(DSP, TrialsLeaveTheDSPAsItWasAndWhatDoesNotFitIsNotAdded) {
+  TableScope table;
+  TScriptedFittingProcessor processor;
+  TDSPResource room = Capacity(100);
+  room.Set(TDSPResource::TICKS, 10);  // "Read" costs 8 ticks
+  TDSP* dsp = processor.AddDSP(0x0100, room);
+  EXPECT_TRUE(dsp->CanAddSubProc(0x2201));
+  ASSERT_NE(dsp->AddSubProc(0x2201, DSP_SUBPROC_STANDARD), nullptr);
+  EXPECT_FALSE(dsp->CanAddSubProc(0x2201));
+  EXPECT_EQ(dsp->AddSubProc(0x2201, DSP_SUBPROC_STANDARD), nullptr);
+  EXPECT_EQ(dsp->CountByType(0x2201), 1);
+  EXPECT_EQ(dsp->GetSubProcClasses().at(DSP_SUBPROC_STANDARD), (TMessageIDSet{0x2201}));
+
+  TDSPProcessBlock* write = processor.AddBlock(1, 0x2202);  // 7 ticks
+  const TSubProcClassMap before = dsp->GetSubProcClasses();
+  EXPECT_FALSE(dsp->CanTakeBlock(write));
+  EXPECT_EQ(dsp->GetFreeWith(write).Get(TDSPResource::TICKS), 10 - 8 - 7);
+  EXPECT_EQ(dsp->GetSubProcClasses(), before);
+  EXPECT_EQ(dsp->CountSubProcs(DSP_SUBPROC_ANY), 1);
+  EXPECT_EQ(dsp->GetFree().Get(TDSPResource::TICKS), 2);
+  EXPECT_EQ(processor.unassigned.Size(), 1u);
+  EXPECT_EQ(write->GetParent(), static_cast<Bo_ns::IBlockObject*>(&processor.unassigned));
 }
 
 TEST(DSP, ModuleChannelsAreSummedOverTheModulesDSPs) {
