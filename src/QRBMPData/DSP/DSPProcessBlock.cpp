@@ -322,8 +322,7 @@ TDSPResource TDSPProcessBlock::GetResources() {
   return used_;
 }
 
-std::int32_t TDSPProcessBlock::FormatFactor() {
-  IDSPBlockLookups* lookups = Lookups();
+std::int32_t TDSPProcessBlock::FormatFactor(IDSPBlockLookups* lookups) {
   if (!lookups) return 1;
   IDSPBlockLookups::TKind kind = IDSPBlockLookups::SUM_BUS;
   if (IsOneOf(processType_, {0x1010, 0x1110, 0x1210})) kind = IDSPBlockLookups::CLEAN_FEED;
@@ -332,7 +331,7 @@ std::int32_t TDSPProcessBlock::FormatFactor() {
 }
 
 void TDSPProcessBlock::ApplyTypeFormula(TDSPResource& r, const TDSPResource& own,
-                                        const TDSPResource& subs) {
+                                        const TDSPResource& subs, IDSPBlockLookups* lookups) {
   using R = TDSPResource;
   const std::int64_t M = mfact_;
   const std::int64_t N = SubCount();
@@ -365,9 +364,9 @@ void TDSPProcessBlock::ApplyTypeFormula(TDSPResource& r, const TDSPResource& own
     r.values[R::CH_OUT] = Wrap(ownOut * h);
   } else if (IsOneOf(t, {0x1010, 0x1015, 0x1115})) {
     r.values[R::CH_IN] = Wrap(ownIn * M);
-    r.values[R::CH_OUT] = Wrap(ownOut * FormatFactor());
+    r.values[R::CH_OUT] = Wrap(ownOut * FormatFactor(lookups));
   } else if (IsOneOf(t, {0x1210, 0x1215})) {
-    const std::int64_t k = FormatFactor();
+    const std::int64_t k = FormatFactor(lookups);
     const std::int64_t ticks = own.values[R::TICKS];
     // The conditions are tested in the order written: a = 0 first, then k = 1.
     if (a == 0) r.values[R::TICKS] = Wrap(ticks + (M + 21) * k);
@@ -405,7 +404,7 @@ void TDSPProcessBlock::ApplyTypeFormula(TDSPResource& r, const TDSPResource& own
                                    (static_cast<double>(N) * 0.5 - 1.0) * 4.0);
     roundMemory = true;
   } else if (t == 0x1218) {
-    r.values[R::CH_IN] = Wrap(ownIn * FormatFactor());
+    r.values[R::CH_IN] = Wrap(ownIn * FormatFactor(lookups));
   } else if (t == kAutomixFunction) {
     r.values[R::PMEM] = Wrap(M * 2);
     r.values[R::DMEM] = Wrap(own.values[R::DMEM] + M * 3);
@@ -418,6 +417,10 @@ void TDSPProcessBlock::ApplyTypeFormula(TDSPResource& r, const TDSPResource& own
 }
 
 TDSPResource TDSPProcessBlock::GetResourcesCounted(TMessageIDSet& counted) {
+  return CountResources(counted, Lookups());
+}
+
+TDSPResource TDSPProcessBlock::CountResources(TMessageIDSet& counted, IDSPBlockLookups* lookups) {
   TDSPResource own;
   if (hasEntry_) {
     own = function_.Resources;
@@ -432,10 +435,11 @@ TDSPResource TDSPProcessBlock::GetResourcesCounted(TMessageIDSet& counted) {
     }
   }
   TDSPResource subs;
-  for (std::uint32_t i = 0; i < SubCount(); ++i)
-    if (TDSPProcessBlock* sub = SubAt(i)) subs += sub->GetResourcesCounted(counted);
+  const std::uint32_t count = SubCount();
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (TDSPProcessBlock* sub = SubAt(i)) subs += sub->CountResources(counted, lookups);
   TDSPResource result = hasEntry_ ? subs + own : subs;
-  if (hasEntry_) ApplyTypeFormula(result, own, subs);
+  if (hasEntry_) ApplyTypeFormula(result, own, subs, lookups);
   if (processType_ == kProfanityDelay2) {
     TDSPProcessBlock* parent = GetParentBlock();
     if (parent && parent->processType_ == kFixedProcessingBlock &&

@@ -177,8 +177,11 @@ class TDSPProcessBlock : public TMPObject, public IDSPProcessBlock {
   std::wstring LookupName(std::int32_t kind, const wchar_t* fallback);
   std::wstring MixerName(bool& found);
   bool MixerAutomixOn();
-  std::int32_t FormatFactor();
-  void ApplyTypeFormula(TDSPResource& result, const TDSPResource& own, const TDSPResource& subs);
+  std::int32_t FormatFactor(IDSPBlockLookups* lookups);
+  void ApplyTypeFormula(TDSPResource& result, const TDSPResource& own, const TDSPResource& subs,
+                        IDSPBlockLookups* lookups);
+  // GetResourcesCounted with the device's look-ups found once for the whole tree.
+  TDSPResource CountResources(TMessageIDSet& counted, IDSPBlockLookups* lookups);
 
   TDSPResource used_;
   TDSPResource capacity_;
