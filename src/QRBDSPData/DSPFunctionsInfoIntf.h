@@ -1,6 +1,7 @@
 #pragma once
-// The process's DSP cost table as the model's texts use it: the entries of the DSP functions by
-// function ID and plug-in ID. A table that overrides nothing holds no entry.
+// The process's DSP cost table as the model's texts and the project manager use it: read once,
+// emptied when the model's types go, and the labels of the DSP functions by function ID and DSP
+// mask. Until the model installs its table, the table holds no entry.
 #include <cstdint>
 #include <string>
 
@@ -9,17 +10,28 @@ namespace Dspfunctions_ns {
 class IDSPFunctionsInfo {
  public:
   virtual ~IDSPFunctionsInfo() = default;
+  virtual void ReadIniFile() {}
+  virtual void Clear() {}
   // The entry's label; false, and label unchanged, when the table has no such entry.
-  virtual bool GetFunctionLabel(std::uint32_t /*functionID*/, std::uint32_t /*pluginID*/,
+  virtual bool GetFunctionLabel(std::uint32_t /*functionID*/, std::uint32_t /*dspMask*/,
                                 std::wstring& /*label*/) {
     return false;
   }
 };
 
+inline IDSPFunctionsInfo*& InstalledDSPFunctionsInfo() {
+  static IDSPFunctionsInfo* installed = nullptr;
+  return installed;
+}
+
+// The model's table is installed when its types are registered; null removes it.
+inline void InstallDSPFunctionsInfo(IDSPFunctionsInfo* table) { InstalledDSPFunctionsInfo() = table; }
+
 // The process-wide table.
 inline IDSPFunctionsInfo& GetDSPFunctionsInfo() {
-  static IDSPFunctionsInfo table;
-  return table;
+  static IDSPFunctionsInfo none;
+  IDSPFunctionsInfo* installed = InstalledDSPFunctionsInfo();
+  return installed ? *installed : none;
 }
 
 }  // namespace Dspfunctions_ns

@@ -247,7 +247,7 @@ class TIOUnit : public TMPXMLObject,
   bool HasMixedHeadroom(const std::set<std::uint32_t>& ioTypes) override;
   // TDSPModule
   std::int32_t GetDSPCount() override;
-  TDSPModuleChannels GetDSPModuleChannels() override;
+  TDSPModuleChannels GetChannelCapacity() override;
   TDSPResource GetDSPResources(std::uint32_t slot) override;
   std::uint32_t GetModuleID() override { return GetID(); }
   bool SetChGroupSRC(std::uint32_t group, std::uint8_t value) override;

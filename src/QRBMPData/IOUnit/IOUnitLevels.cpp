@@ -116,7 +116,7 @@ std::int32_t TIOUnit::GetDSPCount() {
   return count == kLevelConstUndefined || count < 0 ? 0 : count;
 }
 
-TDSPModuleChannels TIOUnit::GetDSPModuleChannels() {
+TDSPModuleChannels TIOUnit::GetChannelCapacity() {
   TDSPModuleChannels channels;
   const std::int32_t count = GetDSPCount();
   for (std::int32_t n = 1; n <= count; ++n) {

@@ -20,6 +20,9 @@
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
+#include "QRBMPData/DSP/DSPFunctions.h"
+#include "QRBMPData/DSP/DSPProcessBlock.h"
+#include "QRBMPData/DSP/DSP.h"
 #include "QRBDSPData/DSPPluginID.h"
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
@@ -198,6 +201,9 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TScript, &CreateScript, "Mpd_ns::TScript", nullptr},
     {&CLSID_TMPLogicMonitorSet, &CreateMPLogicMonitorSet, "Mpd_ns::TMPLogicMonitorSet", nullptr},
     {&CLSID_TMixerTimer, &CreateMixerTimer, "Mpd_ns::TMixerTimer", nullptr},
+    // The DSP fitting's process blocks and DSPs.
+    {&CLSID_TDSPProcessBlock, &CreateDSPProcessBlock, "Mpd_ns::TDSPProcessBlock", nullptr},
+    {&CLSID_TDSP, &CreateDSP, "Mpd_ns::TDSP", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -251,6 +257,7 @@ bool RegisterMPTypes() {
   // The empty audio ID that audio IDs reset to; no register, no project.
   if (!EmptyAudioID) EmptyAudioID = new TAudioID(0u, 2u);
   CreateEmptyPotID();
+  Dspfunctions_ns::InstallDSPFunctionsInfo(&Dspfunctions_ns::DSPFunctionsInfo());
   return true;
 }
 
@@ -272,6 +279,7 @@ void UnregisterMPTypes() {
   state.ours.clear();
   state.displacedFramework = false;
   ResetWizardFilterLists();
+  Dspfunctions_ns::DSPFunctionsInfo().Clear();
 }
 
 TShortIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {

@@ -20,6 +20,7 @@
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBDSPData/DSPFunctionsInfoIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPFileManager.h"
@@ -303,7 +304,9 @@ void TMPProjectManager::SetFileName(const std::wstring& fileName) {
 }
 
 void TMPProjectManager::LoadMasterConfigs() {
-  // The DSP cost table belongs to the fitting subsystem; the manager only notes that it ran.
+  // The DSP cost table is read on the first load only: a "DSPResource.ini" placed later takes
+  // effect at the next start.
+  if (!masterConfigsLoaded_) Dspfunctions_ns::GetDSPFunctionsInfo().ReadIniFile();
   masterConfigsLoaded_ = true;
 }
 

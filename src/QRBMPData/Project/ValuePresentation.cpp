@@ -101,17 +101,17 @@ void ShowPartOption(std::wstring& text, IQRBPropertyManager*, std::intptr_t numb
   text = std::to_wstring(number);
 }
 
-// The label of the DSP cost table's entry for the function, with the owner's device's plug-in
-// mask as plug-in ID; "(unknown)" when the owner has no device or the table no entry.
+// The label of the DSP cost table's entry for the function and the owner's
+// "RESOURCE.DSP_PLUGIN_MASK"; "(unknown)" when the owner has no device or the table no entry.
 void ShowDSPPlugin(std::wstring& text, IQRBPropertyManager* pm, std::intptr_t number,
                    const TQRBVarParam&) {
   text = L"(unknown)";
   auto* owner = dynamic_cast<IMPObject*>(pm);
   if (!owner || !owner->GetDevice()) return;
-  const std::int32_t plugin = owner->GetConst(L"RESOURCE.DSP_PLUGIN_MASK");
+  const std::int32_t mask = owner->GetConst(L"RESOURCE.DSP_PLUGIN_MASK");
   std::wstring label;
   if (Dspfunctions_ns::GetDSPFunctionsInfo().GetFunctionLabel(
-          static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(plugin), label))
+          static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(mask), label))
     text = label;
 }
 

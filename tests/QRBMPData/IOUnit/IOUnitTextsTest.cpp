@@ -150,7 +150,7 @@ TEST(IOUnitTexts, DSPModuleAddsUpItsSlots) {
   QrbTest::SampleDeviceScope s(kTextParts);
   TIOUnit* dsp = s.Add(1, 30);
   EXPECT_EQ(dsp->GetDSPCount(), 2);
-  const TDSPModuleChannels channels = dsp->GetDSPModuleChannels();
+  const TDSPModuleChannels channels = dsp->GetChannelCapacity();
   EXPECT_EQ(channels.inputs, 24);
   EXPECT_EQ(channels.outputs, 6);
   // Slot 1 reads the keys of DSP 2.
@@ -164,7 +164,7 @@ TEST(IOUnitTexts, DSPModuleAddsUpItsSlots) {
   // An undefined or negative count is no DSP at all.
   EXPECT_EQ(s.Add(2, 31)->GetDSPCount(), 0);
   EXPECT_EQ(s.Add(3, 581)->GetDSPCount(), 0);
-  EXPECT_EQ(s.Add(4, 581)->GetDSPModuleChannels().inputs, 0);
+  EXPECT_EQ(s.Add(4, 581)->GetChannelCapacity().inputs, 0);
 }
 
 TEST(IOUnitTexts, ChannelGroupsAndFitterAnswersOfAnEmptyUnit) {

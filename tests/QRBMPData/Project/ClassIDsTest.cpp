@@ -26,7 +26,9 @@
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceLink.h"
+#include "QRBMPData/DSP/DSP.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
+#include "QRBMPData/DSP/DSPProcessBlock.h"
 #include "QRBDSPData/DSPClassIDs.h"
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/GeneralData.h"
@@ -186,6 +188,8 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TDSPPluginIDs", &Mpd_ns::CLSID_TDSPPluginIDs, L"{8FCBFB3A-36E9-49C2-B3D7-B493876C2C24}", kPart},
     {L"Mpd_ns::TDSPPluginID", &Qrbdspinfo_ns::CLSID_TDSPPluginID, L"{391E3859-69D6-4231-B1DD-393E42F7F1A6}", kPart},
     {L"Mpd_ns::TDSPPlugin", &Mpd_ns::CLSID_TDSPPlugin, L"{05C1BE61-77C8-49D3-8524-950C3182B956}", kPart},
+    {L"Mpd_ns::TDSPProcessBlock", &Mpd_ns::CLSID_TDSPProcessBlock, L"{20C29230-BBCE-4198-AADD-33C35133C34D}", kPart},
+    {L"Mpd_ns::TDSP", &Mpd_ns::CLSID_TDSP, L"{BE1BAF25-3C19-4C44-B0F3-39EBB95EB6DA}", kPart},
     {L"Mpd_ns::TColorRef", &Mpd_ns::CLSID_TColorRef, L"{7A560B0D-9471-4AAA-A627-1940B7E4D7FA}", kPart},
     {L"Mpd_ns::TStreamNameID", &Mpd_ns::CLSID_TStreamNameID, L"{1D49838E-0AE3-4D6F-AAB6-1C4D081E3F5C}", kPart},
     {L"Mpd_ns::TMPFlexKeyPosButtonRefs", &Mpd_ns::CLSID_TMPFlexKeyPosButtonRefs, L"{A36054D5-AD2B-403D-9399-B5B652E8F6EC}", kPart},
