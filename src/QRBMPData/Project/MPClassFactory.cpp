@@ -19,6 +19,7 @@
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/Device/OverrideValue.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBDSPData/DSPPluginID.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
@@ -27,6 +28,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/IOUnit/LocationName.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/Display.h"
@@ -168,6 +170,10 @@ const TMPClassRegistration kClassTable[] = {
     // Audio IDs and their ranges.
     {&CLSID_TAudioID, &CreateAudioID, "Mpd_ns::TAudioID", &InitAudioIDTypeDef},
     {&CLSID_TAudioIDProvider, &CreateAudioIDProvider, "Mpd_ns::TAudioIDProvider", nullptr},
+    // Devices of other makers, limit overrides and location names.
+    {&CLSID_TThirdPartyDevice, &CreateThirdPartyDevice, "Mpd_ns::TThirdPartyDevice", nullptr},
+    {&CLSID_TOverrideValue, &CreateOverrideValue, "Mpd_ns::TOverrideValue", nullptr},
+    {&CLSID_TLocationName, &CreateLocationName, "Mpd_ns::TLocationName", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
