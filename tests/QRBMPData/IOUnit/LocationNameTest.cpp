@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "QRBData/IBString.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/IOUnit/LocationName.h"
 #include "QRBMPData/Global/Constants.h"
@@ -88,4 +89,28 @@ TEST(LocationName, ItsBlockHoldsTheLabelAlone) {
   EXPECT_NE(xml.find("Values"), std::string::npos) << xml;
   EXPECT_NE(xml.find("Studio A"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("&"), std::string::npos) << xml;
+}
+
+TEST(LocationName, AnOldFilesNamesBecomeLocationNamesWithTheirIDs) {
+  LocationScope scope;
+  QrbTest::TestDeviceProject sample;
+  auto& old = sample.project.GetOldLocationNames();
+  // The old entries carry their ID in hexadecimal.
+  for (const wchar_t* text : {L"5 Studio A", L"A Control room"}) {
+    TIBString<std::uint32_t, 32> entry;
+    entry.SetText(text);
+    old.Insert(-1, &entry);
+  }
+  sample.project.ConvertLocationNames();
+  std::vector<std::wstring> converted;
+  for (std::uint32_t i = 0; i < sample.project.GetLocationNames()->Size(); ++i) {
+    auto* name = dynamic_cast<IMPObject*>(sample.project.GetLocationNames()->GetByIndex(i));
+    ASSERT_NE(dynamic_cast<ILocationName*>(name), nullptr);
+    converted.push_back(std::to_wstring(name->AsBO()->GetID()) + L":" +
+                        name->AsPM()->GetPropertyText(L"Label", nullptr, L""));
+  }
+  EXPECT_EQ(converted, (std::vector<std::wstring>{L"5:Studio A", L"10:Control room"}));
+  IMPObject* next = AddLocationName(sample.project, L"Foyer");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->AsBO()->GetID(), 11u);
 }
