@@ -306,6 +306,25 @@ void TUnsupportedDevice::DoIOValues(TBlockFilter* filter) {
 
 void TUnsupportedDevice::InitNewDevice() { InitNameFromNumber(L"Dummy_%d"); }
 
+// ---- device of another maker
+
+TThirdPartyDevice::TThirdPartyDevice(IBlockObject* owner, std::uint32_t id) : TBaseDevice(owner, id) {
+  SetClassInfo(&CLSID_TThirdPartyDevice, TQRBVarParam());
+  SetUniqueNamePrefix(L"ThirdPartyDev");
+  TreeFlag = 1;
+}
+
+void TThirdPartyDevice::DoIOValues(TBlockFilter* filter) {
+  TBaseDevice::DoIOValues(filter);
+  filter->DoIOUInt8(L"ForceLoadCounter", &ForceLoadCounterByte());
+}
+
+void TThirdPartyDevice::InitNewDevice() { InitNameFromNumber(L"Dummy_%d"); }
+
+std::wstring TThirdPartyDevice::GetDescription(int) {
+  return GetPropertyText(L"Name", nullptr, L"");
+}
+
 // ---- create functions
 
 IQRBClass* CreateNetDevice(IBlockObject* parent, TQRBClassInfo*&) {
@@ -313,6 +332,9 @@ IQRBClass* CreateNetDevice(IBlockObject* parent, TQRBClassInfo*&) {
 }
 IQRBClass* CreateUnsupportedDevice(IBlockObject* parent, TQRBClassInfo*&) {
   return new TUnsupportedDevice(parent, 0);
+}
+IQRBClass* CreateThirdPartyDevice(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TThirdPartyDevice(parent, 0);
 }
 
 }  // namespace Mpd_ns

@@ -56,6 +56,21 @@ class TUnsupportedDevice : public TBaseDevice {
   Bo_ns::IBlockObject* GetTreeChild(unsigned) override { return nullptr; }
 };
 
+// A device built by another maker: only the common device values and its force-load counter,
+// named "Dummy_%d" and shown without sub-trees.
+class TThirdPartyDevice : public TBaseDevice {
+ public:
+  TThirdPartyDevice(Bo_ns::IBlockObject* owner, std::uint32_t id = 0);
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TThirdPartyDevice"; }
+  void DoIOValues(Bo_ns::TBlockFilter* filter) override;
+  // Takes the project's ID and its name, and none of the base device's further set-up.
+  void InitNewDevice() override;
+  // Its name alone, without type or number.
+  std::wstring GetDescription(int flags) override;
+  unsigned GetTreeChildCount() override { return 0; }
+  Bo_ns::IBlockObject* GetTreeChild(unsigned) override { return nullptr; }
+};
+
 class TCloneDevice : public TBaseDevice {
  public:
   TCloneDevice(Bo_ns::IBlockObject* owner, std::uint32_t id = 0);
@@ -83,6 +98,7 @@ class TCloneDevice : public TBaseDevice {
 // The class broker's create functions.
 Bo_ns::IQRBClass* CreateNetDevice(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 Bo_ns::IQRBClass* CreateUnsupportedDevice(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
+Bo_ns::IQRBClass* CreateThirdPartyDevice(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 Bo_ns::IQRBClass* CreateCloneDevice(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 
 }  // namespace Mpd_ns

@@ -12,6 +12,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/Assert.h"

@@ -19,6 +19,7 @@
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/Device/OverrideValue.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/DSP/DSPProcessBlock.h"
@@ -39,6 +40,7 @@
 #include "QRBMPData/Logic/LogicMonitor.h"
 #include "QRBMPData/Logic/MixerTimer.h"
 #include "QRBMPData/Logic/Script.h"
+#include "QRBMPData/IOUnit/LocationName.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/Display.h"
@@ -204,6 +206,10 @@ const TMPClassRegistration kClassTable[] = {
     // The DSP fitting's process blocks and DSPs.
     {&CLSID_TDSPProcessBlock, &CreateDSPProcessBlock, "Mpd_ns::TDSPProcessBlock", nullptr},
     {&CLSID_TDSP, &CreateDSP, "Mpd_ns::TDSP", nullptr},
+    // Devices of other makers, limit overrides and location names.
+    {&CLSID_TThirdPartyDevice, &CreateThirdPartyDevice, "Mpd_ns::TThirdPartyDevice", nullptr},
+    {&CLSID_TOverrideValue, &CreateOverrideValue, "Mpd_ns::TOverrideValue", nullptr},
+    {&CLSID_TLocationName, &CreateLocationName, "Mpd_ns::TLocationName", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

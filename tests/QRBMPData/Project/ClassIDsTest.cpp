@@ -247,7 +247,7 @@ const ClassIDRow kClassIDs[] = {
 };
 // clang-format on
 
-std::wstring Upper(std::wstring text) {
+std::wstring ClassIDUpper(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
   return text;
 }
@@ -262,7 +262,7 @@ TEST(ClassIDs, EveryConstantCarriesItsClassID) {
 TEST(ClassIDs, NoTwoClassesShareAnID) {
   std::map<std::wstring, std::wstring> owners;
   for (const ClassIDRow& row : kClassIDs) {
-    const auto [at, added] = owners.emplace(Upper(row.text), row.owner);
+    const auto [at, added] = owners.emplace(ClassIDUpper(row.text), row.owner);
     if (!added) {
       EXPECT_EQ(at->second, row.owner) << row.text;
     }
@@ -338,7 +338,7 @@ std::set<std::string> GuidsInSources() {
 
 TEST(ClassIDs, EveryGUIDInTheSourcesHasARow) {
   std::set<std::string> known;
-  for (const ClassIDRow& row : kClassIDs) known.insert(Platform::ToUtf8(Upper(row.text)));
+  for (const ClassIDRow& row : kClassIDs) known.insert(Platform::ToUtf8(ClassIDUpper(row.text)));
   const std::set<std::string> found = GuidsInSources();
   EXPECT_GT(found.size(), 100u);
   for (const std::string& entry : found)
