@@ -22,6 +22,7 @@
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBDSPData/DSPPluginID.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -140,6 +141,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TIOUnitRoutingAddr, &CreateIOUnitRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr", nullptr},
     {&CLSID_TInputLogic, &CreateInputLogic, "Mpd_ns::TInputLogic", nullptr},
     {&CLSID_TOutputLogic, &CreateOutputLogic, "Mpd_ns::TOutputLogic", nullptr},
+    // The channels of a unit.
+    {&CLSID_TIOChannel, &CreateIOChannel, "Mpd_ns::TIOChannel", nullptr},
     // Panel elements a unit carries.
     {&CLSID_TDisplay, &CreateDisplay, "Mpd_ns::TDisplay", nullptr},
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},

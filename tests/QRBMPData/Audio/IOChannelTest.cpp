@@ -1,0 +1,431 @@
+// I/O channels on units of the built-in sample database: their settings packed into "Data" and
+// "Data2", their block, the hardware signal and channel they stand for with the labels derived
+// from them, and label changes with their AES67 rules and their propagation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIDProvider.h"
+#include "QRBMPData/Audio/IOChannel.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "support/BlockFormats.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/RecordingFilter.h"
+#include "support/RunningApp.h"
+
+using namespace Bo_ns;
+using namespace Mpd_ns;
+
+namespace {
+
+constexpr std::uint32_t kPartAIO8 = 1101;
+constexpr std::uint32_t kPartDIO8 = 1201;
+constexpr std::uint32_t kPartStream32 = 1401;
+// Audio types of the sample's signals.
+constexpr std::uint8_t kAnalog = 1;
+constexpr std::uint8_t kAES = 3;
+constexpr std::uint8_t kStream = 4;
+// Where the unit's own ranges start.
+constexpr std::uint32_t kUnitIn = 200;
+constexpr std::uint32_t kUnitOut = 300;
+
+// A unit of the sample whose own ranges (one per direction) hold its channels' ranges.
+class TRangedUnit : public TIOUnit, public TSignalProvidingObject {
+ public:
+  explicit TRangedUnit(std::uint8_t type)
+      : TIOUnit(nullptr), TSignalProvidingObject(this, nullptr, 0) {
+    table = {{type, AUDIOFMT_RANGE, 64, false, kUnitIn, kUnitIn, true},
+             {type, AUDIOFMT_RANGE, 64, true, kUnitOut, kUnitOut, true}};
+  }
+  std::vector<TAudioIDCreationInfo> table;
+};
+
+// An audio system that holds fader channels and selector source lists of model objects with a
+// label and the audio IDs they take.
+class TLabelSink : public TMPObject, public IFaderCh {
+ public:
+  TLabelSink(IBlockObject* parent, IMPProject* project, std::uint32_t source,
+             std::uint32_t right = 0)
+      : TMPObject(parent, 1, 0, 0),
+        left(std::make_unique<TAudioID>(project, source)),
+        second(std::make_unique<TAudioID>(project, right)) {
+    TQRBPropertyInfoTypesEx d[] = {
+        {L"Label", ttypString127, tstorValue, taccReadWrite, &tpresPlain},
+        {L"SourceLeft", ttypEditObjectDummy, tstor(static_cast<IQRBClass*>(left.get())),
+         taccReadWrite, &tpresPlain},
+        {L"SourceRight", ttypEditObjectDummy, tstor(static_cast<IQRBClass*>(second.get())),
+         taccReadWrite, &tpresPlain},
+    };
+    AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
+  }
+  ~TLabelSink() override {
+    while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+  }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TLabelSink"; }
+  std::uint8_t GetMixerNumber() override { return 0; }
+  std::uint32_t GetFaderChID() override { return 1; }
+  std::wstring GetFaderChName() override { return Label(); }
+  std::uint32_t GetBlockLogicID(std::uint32_t) override { return 0; }
+  std::uint32_t GetSourceAudioID() override { return left->GetValue(); }
+  std::wstring Label() { return GetPropertyText(L"Label", nullptr, L""); }
+  std::unique_ptr<TAudioID> left;
+  std::unique_ptr<TAudioID> second;
+};
+
+const TQRBClassID kSinkVectorID =
+    MakeClassID(0x5E1F0A11, 0x0001, 0x4C11, {0xA1, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07});
+
+class TSinkAudio : public TMPObject, public IAudio {
+ public:
+  explicit TSinkAudio(IBlockObject* parent)
+      : TMPObject(parent, 0, 0, 0),
+        faderChannels(&kSinkVectorID, this, 1, L"FaderCh", 0),
+        lists(&kSinkVectorID, this, 2, L"SelectorList", 0),
+        list(&kSinkVectorID, nullptr, 3, L"Selector", 0) {}
+  ~TSinkAudio() override {
+    for (TLabelSink* sink : owned) delete sink;
+  }
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSinkAudio"; }
+  IBOBaseVector* GetFaders() override { return nullptr; }
+  IBOBaseVector* GetFaderChannels() override { return &faderChannels; }
+  IBOBaseVector* GetMuteLogics() override { return nullptr; }
+  IBlockObject* AsBO() override { return this; }
+  void Init() override {}
+  IBOBaseVector* GetOutputRoutings() override { return nullptr; }
+  IBOBaseVector* GetSelectorSourceLists() override { return &lists; }
+  TMPObjectVec faderChannels;
+  TMPObjectVec lists;
+  TMPObjectVec list;
+  std::vector<TLabelSink*> owned;
+};
+
+struct ChannelScope {
+  ChannelScope() {
+    GetQRBClassBroker()->Register(
+        &CLSID_TAudio,
+        [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* { return new TSinkAudio(parent); },
+        "QrbTest::TSinkAudio");
+    device = app.AddNetDevice();
+    EXPECT_NE(device, nullptr);
+    Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+  }
+  ~ChannelScope() {
+    app.Manager()->CloseProject();
+    GetQRBClassBroker()->Unregister(&CLSID_TAudio);
+  }
+  // A unit of the device; the device owns it.
+  TRangedUnit* Unit(std::uint32_t part, std::uint8_t type) {
+    auto* unit = new TRangedUnit(type);
+    TMPObjectVec* list = device->GetIOUnits();
+    list->InsertElem(list->Size(), unit, true);
+    unit->SetID(static_cast<std::uint32_t>(units.size()) + 20, 0);
+    unit->SetTypeID(part);
+    unit->GetProviderList()->Create(unit->table.data(), 2, device);
+    units.push_back(unit);
+    return unit;
+  }
+  // A channel of the unit at offset within the unit's range of that direction.
+  TIOChannel* Channel(TRangedUnit* unit, std::uint8_t type, std::uint32_t offset, bool output,
+                      std::uint8_t format = AUDIOFMT_MONO) {
+    auto* channel = dynamic_cast<TIOChannel*>(unit->GetChannels()->InsertNew(-1));
+    EXPECT_NE(channel, nullptr);
+    if (!channel) return nullptr;
+    // The unit hands a channel its range at the address where it lies in the unit's range.
+    TAudioIDCreationInfo info(type, format, format == AUDIOFMT_STEREO ? 2 : 1, output,
+                              (output ? kUnitOut : kUnitIn) + offset, offset, true);
+    channel->GetProviderList()->Create(&info, 1, device);
+    return channel;
+  }
+  TSinkAudio* Audio() { return dynamic_cast<TSinkAudio*>(device->GetAudio()); }
+  QrbTest::RunningApp app;
+  IBaseDevice* device = nullptr;
+  std::vector<TRangedUnit*> units;
+};
+
+}  // namespace
+
+TEST(IOChannel, SettingsPackIntoDataAndData2) {
+  ChannelScope s;
+  TIOChannel* channel = s.Channel(s.Unit(kPartDIO8, kAES), kAES, 0, true);
+  ASSERT_NE(channel, nullptr);
+  struct Case {
+    const wchar_t* name;
+    int value;
+    std::uint16_t data;
+    std::uint16_t data2;
+  } cases[] = {
+      {L"Dither", 3, 0x0003, 0},       {L"AES", 1, 0x0007, 0},
+      {L"P48V", 1, 0x0087, 0},         {L"Headroom", -6, 0xFA87, 0},
+      {L"HeadRoom", 0, 0x0087, 0},     {L"MaxLevel", -1, 0x0087, 0x00FF},
+      {L"AudioGroup", 2, 0x0087, 0x02FF}, {L"FixedCh", 1, 0x008F, 0x02FF},
+      {L"OutputMode", 1, 0x009F, 0x02FF}, {L"SRC", 1, 0x00BF, 0x02FF},
+      {L"DirectACI", 1, 0x00FF, 0x02FF},
+  };
+  for (const Case& c : cases) {
+    const std::wstring name = c.name;
+    const bool isSigned = name == L"Headroom" || name == L"HeadRoom" || name == L"MaxLevel";
+    if (isSigned) channel->SetPropertyInt8(name, static_cast<std::int8_t>(c.value));
+    else channel->SetPropertyUInt8(name, static_cast<std::uint8_t>(c.value));
+    EXPECT_EQ(channel->GetData(), c.data) << c.name;
+    EXPECT_EQ(channel->GetData2(), c.data2) << c.name;
+  }
+  EXPECT_EQ(channel->GetPropertyInt8(L"Headroom"), 0);
+  EXPECT_EQ(channel->GetPropertyInt8(L"MaxLevel"), -1);
+  // The list presentations show the database's texts of their lists.
+  channel->SetPropertyUInt8(L"Dither", 2);
+  EXPECT_EQ(channel->GetPropertyText(L"Dither", nullptr, L""), L"20 bit");
+  EXPECT_EQ(channel->GetPropertyText(L"Format", nullptr, L""), L"Mono");
+  Bo_ns::TObjectsList search;
+  search.Add(Bo_ns::TListObject(L"left over"));
+  EXPECT_TRUE(channel->GetSearchProperties(search));
+  ASSERT_EQ(search.Count(), 5u);
+  EXPECT_STREQ(search.GetItem(4).GetCaption(), L"P48V");
+}
+
+TEST(IOChannel, BlockWritesValuesAndRangesUnlessTheModeSkipsChildren) {
+  ChannelScope s;
+  TIOChannel* channel = s.Channel(s.Unit(kPartDIO8, kAES), kAES, 2, false, AUDIOFMT_STEREO);
+  ASSERT_NE(channel, nullptr);
+  channel->TMPObject::SetLabel(L"Desk L/R");
+  channel->SetPropertyUInt8(L"Dither", 2);
+  for (std::uint32_t flags : {0u, BF_MODE_SKIP_NAMED_CHILDREN}) {
+    QrbTest::RecordingFilter filter(BF_DIR_WRITE, flags);
+    filter.Write(L"IOChannel", channel);
+    const std::vector<std::wstring> names = filter.ValueNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), L"ObjectLabel"), names.end());
+    bool ranges = false;
+    for (const QrbTest::RecordedOp& op : filter.OpsOfKind(QrbTest::OpKind::BeginBO))
+      if (op.name == L"&APIDs") ranges = op.id == 128;
+    EXPECT_EQ(ranges, flags == 0) << filter.Dump();
+  }
+  // Every format gives the settings and the range back.
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    Platform::MemoryStream stream;
+    ASSERT_EQ(QrbTest::MakeBlockFilter(format, &stream, 0)->Write(L"CH", channel), 0);
+    stream.SetPosition(0);
+    TIOChannel* back = s.Channel(s.units.front(), kAES, 40, false);
+    QrbTest::MakeBlockFilter(format, &stream, 0)->Read(L"CH", back);
+    EXPECT_EQ(back->GetData(), channel->GetData());
+    EXPECT_EQ(back->TMPObject::GetLabel()->GetText(), L"Desk L/R");
+    ASSERT_EQ(back->GetAudioIDProviderCount(), 1u);
+    EXPECT_EQ(back->GetChannelProvider()->GetStartAddress(),
+              channel->GetChannelProvider()->GetStartAddress());
+    EXPECT_EQ(back->GetChannelProvider()->GetFormat(), AUDIOFMT_STEREO);
+  }
+}
+
+TEST(IOChannel, TypeNamesAndDescriptions) {
+  ChannelScope s;
+  TRangedUnit* unit = s.Unit(kPartDIO8, kAES);
+  unit->TMPObject::SetLabel(L"Rack");
+  auto* bare = dynamic_cast<TIOChannel*>(unit->GetChannels()->InsertNew(-1));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetTypeName(), L"");
+  EXPECT_FALSE(bare->HasUnitProvider());
+  EXPECT_EQ(bare->GetDescriptionText(false), L"");
+  EXPECT_EQ(bare->GetDescriptionText(true), unit->GetDescriptionText(true) + L".");
+  TIOChannel* out = s.Channel(unit, kAES, 0, true);
+  TIOChannel* in = s.Channel(unit, kAES, 0, false);
+  EXPECT_EQ(out->GetTypeName(), L"OUT");
+  EXPECT_EQ(in->GetTypeName(), L"IN");
+  EXPECT_TRUE(out->HasUnitProvider());
+  out->TMPObject::SetLabel(L"PGM");
+  EXPECT_EQ(out->GetDescriptionText(false), L"PGM");
+  EXPECT_EQ(out->GetDescription(0), L"PGM");
+  EXPECT_EQ(out->GetDescriptionText(true), unit->GetDescriptionText(true) + L".PGM");
+  // A range outside the unit's ranges has no place in the unit.
+  TIOChannel* stray = dynamic_cast<TIOChannel*>(unit->GetChannels()->InsertNew(-1));
+  TAudioIDCreationInfo far(kAES, AUDIOFMT_MONO, 1, true, 900, 900, true);
+  stray->GetProviderList()->Create(&far, 1, nullptr);
+  EXPECT_FALSE(stray->HasUnitProvider());
+  EXPECT_EQ(stray->GetChannelInfo(false), nullptr);
+}
+
+TEST(IOChannel, HardwareChannelByIndexWidthFromTheNextOffsetElseTheRange) {
+  ChannelScope s;
+  TRangedUnit* streams = s.Unit(kPartStream32, kStream);
+  struct Case {
+    std::uint32_t offset;
+    bool second;
+    const wchar_t* label;
+  } cases[] = {
+      {8, false, L"Stream out 5"}, {9, false, L"Stream out 5"}, {8, true, L"Stream out 5"},
+      {9, true, L"Stream out 6"},  {30, false, L"Stream out 16"}, {31, false, L"Stream out 16"},
+      {31, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    TIOChannel* channel = s.Channel(streams, kStream, c.offset, true);
+    Hwinfo_ns::IHWChannel* hw = channel->GetChannelInfo(c.second);
+    if (!c.label) {
+      EXPECT_EQ(hw, nullptr) << c.offset;
+      continue;
+    }
+    ASSERT_NE(hw, nullptr) << c.offset;
+    EXPECT_EQ(hw->GetInfo()->GetClassName(), c.label) << c.offset << "/" << c.second;
+    EXPECT_EQ(channel->GetChannelInfo(c.second), hw) << "cached";
+  }
+  TIOChannel* out = s.Channel(streams, kStream, 4, true);
+  EXPECT_EQ(out->GetPropertyUInt32(L"IOType"), IOTYPE_STREAM_OUT);
+  EXPECT_EQ(out->GetIOType(), static_cast<std::int32_t>(IOTYPE_STREAM_OUT));
+  EXPECT_EQ(out->GetHWLabel(false), L"Stream out 3");
+  EXPECT_EQ(out->GetHWLabel(true), streams->GetDescriptionText(true) + L".Stream out 3");
+  EXPECT_FALSE(out->IsHidden());
+  TIOChannel* in = s.Channel(streams, kStream, 4, false);
+  EXPECT_EQ(in->GetPropertyUInt32(L"IOType"), IOTYPE_STREAM_IN);
+  EXPECT_NE(in->GetSignalID(), out->GetSignalID());
+  // No signal of the part carries the provider's type: nothing is found, and nothing cached.
+  TIOChannel* foreign = s.Channel(streams, kAnalog, 0, true);
+  EXPECT_EQ(foreign->GetSignalID(), 0u);
+  EXPECT_EQ(foreign->GetSignalInfo(), nullptr);
+  EXPECT_EQ(foreign->GetPropertyUInt32(L"IOType"), 0u);
+  EXPECT_EQ(foreign->GetHWLabel(false), L"");
+}
+
+TEST(IOChannel, PortLabelNamesEachInterfaceOnceInSubChannelOrder) {
+  ChannelScope s;
+  // Mono line inputs on XLR 1 to 8: a stereo channel over two of them names both.
+  TIOChannel* pair = s.Channel(s.Unit(kPartAIO8, kAnalog), kAnalog, 2, false, AUDIOFMT_STEREO);
+  EXPECT_EQ(pair->GetPropertyText(L"PortLabel", nullptr, L""), L"XLR 3, XLR 4");
+  EXPECT_EQ(pair->GetPropertyUInt32(L"ASSOC"), 4u);
+  // A stereo AES input lies in one hardware channel on one interface.
+  TIOChannel* aes = s.Channel(s.Unit(kPartDIO8, kAES), kAES, 2, false, AUDIOFMT_STEREO);
+  EXPECT_EQ(aes->GetPropertyText(L"PortLabel", nullptr, L""), L"AES 2");
+  EXPECT_EQ(aes->GetPropertyUInt32(L"ChGroup"), 0u);
+  EXPECT_EQ(aes->GetPropertyText(L"Format", nullptr, L""), L"Stereo");
+}
+
+TEST(IOChannel, HardwareUpdateClearsTheCachesAndInitCopiesTheListedProperties) {
+  ChannelScope s;
+  TIOChannel* aes = s.Channel(s.Unit(kPartDIO8, kAES), kAES, 0, true, AUDIOFMT_STEREO);
+  Hwinfo_ns::IHWChannel* hw = aes->GetChannelInfo(false);
+  ASSERT_NE(hw, nullptr);
+  // The database lists "Dither" and "SRC": the output's dither 1 comes over, its AES bit not.
+  aes->InitPropsByHWCh(hw);
+  EXPECT_EQ(aes->GetPropertyUInt8(L"Dither"), 1);
+  EXPECT_EQ(aes->GetPropertyUInt8(L"AES"), 0);
+  aes->InitPropsByHWCh(nullptr);
+  EXPECT_EQ(aes->GetPropertyUInt8(L"Dither"), 1);
+  // The range moves to the next pair: the cache keeps the old answer until the update.
+  TAudioIDCreationInfo moved(kAES, AUDIOFMT_STEREO, 2, true, kUnitOut + 2, 2, true);
+  aes->GetProviderList()->Update(&moved, 1, s.device);
+  EXPECT_EQ(aes->GetChannelInfo(false), hw);
+  EXPECT_TRUE(aes->HWInfoUpdate(0, 0));
+  Hwinfo_ns::IHWChannel* again = aes->GetChannelInfo(false);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetInfo()->GetClassName(), L"AES out 2");
+}
+
+TEST(IOChannel, StreamOutputsNeedUniqueLabelsAndAskBeforeARename) {
+  ChannelScope s;
+  TRangedUnit* unit = s.Unit(kPartStream32, kStream);
+  TIOChannel* first = s.Channel(unit, kStream, 0, true);
+  TIOChannel* second = s.Channel(unit, kStream, 2, true);
+  TIOChannel* input = s.Channel(unit, kStream, 0, false);
+  TIOChannel* otherInput = s.Channel(unit, kStream, 2, false);
+  QrbTest::MessageBoxRecorder boxes(Qrbinfo_ns::kAnswerYes);
+  EXPECT_TRUE(first->SetLabel(L"Studio A", false));
+  EXPECT_FALSE(second->SetLabel(L"Studio A", false));
+  EXPECT_EQ(second->TMPObject::GetLabel()->GetText(), L"");
+  ASSERT_EQ(boxes.codes.size(), 1u);
+  EXPECT_EQ(boxes.codes[0], 2701262917u);
+  EXPECT_EQ(boxes.texts[0], L"This label is already used. Choose another unique label.");
+  // Inputs are not announced: the same label twice is fine.
+  EXPECT_TRUE(input->SetLabel(L"Studio A", false));
+  EXPECT_TRUE(otherInput->SetLabel(L"Studio A", false));
+  EXPECT_EQ(boxes.codes.size(), 1u);
+
+  struct Case {
+    std::uint8_t fixed;
+    int answer;
+    const wchar_t* label;
+    bool asked;
+    const wchar_t* after;
+  } cases[] = {
+      {0, Qrbinfo_ns::kAnswerNo, L"Studio B", false, L"Studio B"},
+      {1, Qrbinfo_ns::kAnswerNo, L"Studio C", true, L"Studio B"},
+      {1, Qrbinfo_ns::kAnswerYes, L"Studio C", true, L"Studio C"},
+  };
+  for (const Case& c : cases) {
+    first->SetPropertyUInt8(L"FixedCh", c.fixed);
+    boxes.answer = c.answer;
+    boxes.codes.clear();
+    EXPECT_EQ(first->SetLabel(c.label, false), std::wstring(c.after) == c.label);
+    EXPECT_EQ(first->TMPObject::GetLabel()->GetText(), c.after);
+    EXPECT_EQ(boxes.codes == std::vector<std::uint32_t>{1627521092u}, c.asked);
+  }
+}
+
+TEST(IOChannel, ALabelChangeRenamesTheFaderChannelsAndSelectorEntriesOfItsSignal) {
+  ChannelScope s;
+  TSinkAudio* audio = s.Audio();
+  ASSERT_NE(audio, nullptr);
+  TRangedUnit* unit = s.Unit(kPartDIO8, kAES);
+  // The unit's ranges are the channels' context: their IDs compare by the channel's range.
+  TIOChannel* channel = s.Channel(unit, kAES, 0, false, AUDIOFMT_STEREO);
+  TIOChannel* other = s.Channel(unit, kAES, 2, false, AUDIOFMT_STEREO);
+  ASSERT_TRUE(channel->SetLabel(L"Mic", false));
+  IMPProject* project = s.app.Project();
+  const std::uint32_t mine = channel->GetAudioID(0).GetValue();
+  const std::uint32_t theirs = other->GetAudioID(0).GetValue();
+  struct Sink {
+    const wchar_t* label;
+    bool mine;
+    bool selector;
+    const wchar_t* after;
+    const wchar_t* afterWithoutPropagation;
+  } sinks[] = {
+      {L"Mic", true, false, L"Vocal", L"Mic"},   {L"", true, false, L"Vocal", L""},
+      {L"Own", true, false, L"Own", L"Own"},     {L"Mic", false, false, L"Mic", L"Mic"},
+      {L"Mic", true, true, L"Vocal", L"Vocal"},  {L"Own", true, true, L"Own", L"Own"},
+      {L"Mic", false, true, L"Mic", L"Mic"},
+  };
+  for (bool propagate : {true, false}) {
+    SCOPED_TRACE(propagate);
+    audio->faderChannels.ClearWithoutNotify();
+    audio->list.ClearWithoutNotify();
+    audio->lists.ClearWithoutNotify();
+    for (TLabelSink* sink : audio->owned) delete sink;
+    audio->owned.clear();
+    audio->lists.InsertElem(0, &audio->list, false);
+    std::vector<TLabelSink*> made;
+    for (const Sink& sink : sinks) {
+      const std::uint32_t left = sink.mine ? mine : theirs;
+      auto* object = new TLabelSink(nullptr, project, left, left + 1);
+      object->SetPropertyText(L"Label", sink.label);
+      audio->owned.push_back(object);
+      IBOBaseVector& into = sink.selector ? audio->list : audio->faderChannels;
+      into.InsertElem(into.Size(), object, false);
+      made.push_back(object);
+    }
+    ASSERT_TRUE(channel->SetLabel(L"Mic", false) || channel->TMPObject::GetLabel()->GetText() == L"Mic");
+    EXPECT_TRUE(channel->SetLabel(L"Vocal", propagate));
+    for (std::size_t i = 0; i < made.size(); ++i)
+      EXPECT_EQ(made[i]->Label(), propagate ? sinks[i].after : sinks[i].afterWithoutPropagation)
+          << i;
+    // The same label again changes nothing anywhere.
+    made[1]->SetPropertyText(L"Label", L"");
+    EXPECT_FALSE(channel->SetLabel(L"Vocal", true));
+    EXPECT_EQ(made[1]->Label(), L"");
+    ASSERT_TRUE(channel->SetLabel(L"Mic", false));
+    audio->lists.ClearWithoutNotify();
+    audio->list.ClearWithoutNotify();
+    audio->faderChannels.ClearWithoutNotify();
+  }
+}
