@@ -1,6 +1,7 @@
 // I/O channels on units of the built-in sample database: their settings packed into "Data" and
 // "Data2", their block, the hardware signal and channel they stand for with the labels derived
-// from them, and label changes with their AES67 rules and their propagation.
+// from them, and label changes with their AES67 rules and their propagation; and the stream
+// names that subscribe the streams of such channels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,25 +14,35 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/CharFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/StreamNameID.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/BlockFormats.h"
+#include "support/ChannelNeighbours.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/RecordingFilter.h"
 #include "support/RunningApp.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
+using QrbTest::kUnitIn;
+using QrbTest::kUnitOut;
+using QrbTest::TLabelSink;
+using QrbTest::TRangedUnit;
+using QrbTest::TSinkAudio;
 
 namespace {
 
@@ -41,81 +52,8 @@ constexpr std::uint32_t kPartStream32 = 1401;
 // Audio types of the sample's signals.
 constexpr std::uint8_t kAnalog = 1;
 constexpr std::uint8_t kAES = 3;
-constexpr std::uint8_t kStream = 4;
-// Where the unit's own ranges start.
-constexpr std::uint32_t kUnitIn = 200;
-constexpr std::uint32_t kUnitOut = 300;
-
-// A unit of the sample whose own ranges (one per direction) hold its channels' ranges.
-class TRangedUnit : public TIOUnit, public TSignalProvidingObject {
- public:
-  explicit TRangedUnit(std::uint8_t type)
-      : TIOUnit(nullptr), TSignalProvidingObject(this, nullptr, 0) {
-    table = {{type, AUDIOFMT_RANGE, 64, false, kUnitIn, kUnitIn, true},
-             {type, AUDIOFMT_RANGE, 64, true, kUnitOut, kUnitOut, true}};
-  }
-  std::vector<TAudioIDCreationInfo> table;
-};
-
-// An audio system that holds fader channels and selector source lists of model objects with a
-// label and the audio IDs they take.
-class TLabelSink : public TMPObject, public IFaderCh {
- public:
-  TLabelSink(IBlockObject* parent, IMPProject* project, std::uint32_t source,
-             std::uint32_t right = 0)
-      : TMPObject(parent, 1, 0, 0),
-        left(std::make_unique<TAudioID>(project, source)),
-        second(std::make_unique<TAudioID>(project, right)) {
-    TQRBPropertyInfoTypesEx d[] = {
-        {L"Label", ttypString127, tstorValue, taccReadWrite, &tpresPlain},
-        {L"SourceLeft", ttypEditObjectDummy, tstor(static_cast<IQRBClass*>(left.get())),
-         taccReadWrite, &tpresPlain},
-        {L"SourceRight", ttypEditObjectDummy, tstor(static_cast<IQRBClass*>(second.get())),
-         taccReadWrite, &tpresPlain},
-    };
-    AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
-  }
-  ~TLabelSink() override {
-    while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
-  }
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TLabelSink"; }
-  std::uint8_t GetMixerNumber() override { return 0; }
-  std::uint32_t GetFaderChID() override { return 1; }
-  std::wstring GetFaderChName() override { return Label(); }
-  std::uint32_t GetBlockLogicID(std::uint32_t) override { return 0; }
-  std::uint32_t GetSourceAudioID() override { return left->GetValue(); }
-  std::wstring Label() { return GetPropertyText(L"Label", nullptr, L""); }
-  std::unique_ptr<TAudioID> left;
-  std::unique_ptr<TAudioID> second;
-};
-
-const TQRBClassID kSinkVectorID =
-    MakeClassID(0x5E1F0A11, 0x0001, 0x4C11, {0xA1, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07});
-
-class TSinkAudio : public TMPObject, public IAudio {
- public:
-  explicit TSinkAudio(IBlockObject* parent)
-      : TMPObject(parent, 0, 0, 0),
-        faderChannels(&kSinkVectorID, this, 1, L"FaderCh", 0),
-        lists(&kSinkVectorID, this, 2, L"SelectorList", 0),
-        list(&kSinkVectorID, nullptr, 3, L"Selector", 0) {}
-  ~TSinkAudio() override {
-    for (TLabelSink* sink : owned) delete sink;
-  }
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSinkAudio"; }
-  IBOBaseVector* GetFaders() override { return nullptr; }
-  IBOBaseVector* GetFaderChannels() override { return &faderChannels; }
-  IBOBaseVector* GetMuteLogics() override { return nullptr; }
-  IBlockObject* AsBO() override { return this; }
-  void Init() override {}
-  IBOBaseVector* GetOutputRoutings() override { return nullptr; }
-  IBOBaseVector* GetSelectorSourceLists() override { return &lists; }
-  TMPObjectVec faderChannels;
-  TMPObjectVec lists;
-  TMPObjectVec list;
-  std::vector<TLabelSink*> owned;
-};
-
+// Stream channels are unit I/O signals.
+constexpr std::uint8_t kStream = AUDIO_PROVIDER_CARD_IO;
 struct ChannelScope {
   ChannelScope() {
     GetQRBClassBroker()->Register(
@@ -428,4 +366,144 @@ TEST(IOChannel, ALabelChangeRenamesTheFaderChannelsAndSelectorEntriesOfItsSignal
     audio->list.ClearWithoutNotify();
     audio->faderChannels.ClearWithoutNotify();
   }
+}
+
+// ---- stream names, which subscribe the streams of such channels
+
+namespace {
+
+std::unique_ptr<TStreamNameID> StreamName(IBlockObject* owner, std::int32_t maxLength = 127) {
+  auto* info = new TQRBClassInfo(
+      &CLSID_TStreamNameID,
+      TQRBVarParam(TQRBPropertyData(L""), TQRBPropertyData(maxLength),
+                   TQRBPropertyData(std::int32_t{0x40}),
+                   TQRBPropertyData(static_cast<void*>(nullptr))));
+  return std::make_unique<TStreamNameID>(owner, info);
+}
+
+}  // namespace
+
+TEST(StreamNameID, AnswersTheAudioIDQuestionsAsAUnitIOSignalWithoutAddress) {
+  ChannelScope s;
+  auto name = StreamName(s.device->AsMPO()->AsBO());
+  EXPECT_TRUE(name->IsEmpty());
+  EXPECT_FALSE(name->IsAssigned());
+  EXPECT_EQ(name->GetName(1, 1, 1, 1), L"");
+  struct Case {
+    std::uint32_t mask;
+    bool has;
+  } options[] = {{4, true}, {16, true}, {20, false}, {1, false}, {0, false}};
+  for (const Case& c : options) EXPECT_EQ(name->HasOption(c.mask), c.has) << c.mask;
+  EXPECT_EQ(name->GetOptions(), 20u);
+  EXPECT_FALSE(name->AddOptions(1));
+  EXPECT_EQ(name->GetProviderType(), AUDIO_PROVIDER_CARD_IO);
+  EXPECT_TRUE(name->IsInterlinkChannel());
+  EXPECT_FALSE(name->IsIOType37Channel());
+  EXPECT_EQ(name->GetValue(), 0u);
+  EXPECT_EQ(name->GetDevice(), nullptr);
+  EXPECT_EQ(name->GetOwnerDevice(), s.device);
+  EXPECT_EQ(name->GetCharFilter(), &CharsAllValid);
+  // It stands in the project's register of stream names.
+  EXPECT_EQ(s.app.Project()->GetValueRegistry(4)->count(name.get()), 1u);
+  EXPECT_EQ(name->GetIndexInRegistry(), 0);
+  EXPECT_FALSE(name->SetParent(nullptr));
+  ASSERT_TRUE(name->SetText(L"Studio A@Rack.Core.P1"));
+  EXPECT_EQ(name->GetPairText(0, 0, 0), L"Studio A@Rack.Core.P1");
+  std::unique_ptr<IQRBClass> copy(name->Clone());
+  auto* cloned = dynamic_cast<TStreamNameID*>(copy.get());
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_EQ(cloned->GetText(), L"Studio A@Rack.Core.P1");
+  EXPECT_EQ(cloned->GetMaxLength(), 127);
+  name.reset();
+  EXPECT_EQ(s.app.Project()->GetValueRegistry(4)->size(), 1u);
+  // A text longer than its type is cut by the string.
+  auto short32 = StreamName(s.device->AsMPO()->AsBO(), 32);
+  short32->SetText(std::wstring(40, L'x'));
+  EXPECT_EQ(short32->GetText().size(), 32u);
+}
+
+TEST(StreamNameID, TakesOnlySignalsOfStreamChannelsAsItsSource) {
+  ChannelScope s;
+  TRangedUnit* streams = s.Unit(kPartStream32, kStream);
+  TIOChannel* out = s.Channel(streams, kStream, 0, true, AUDIOFMT_STEREO);
+  TIOChannel* in = s.Channel(streams, kStream, 0, false, AUDIOFMT_STEREO);
+  auto name = StreamName(s.device->AsMPO()->AsBO());
+  TAudioID streamSignal = out->GetAudioID(0);
+  TAudioID inputSignal = in->GetAudioID(0);
+  TAudioID empty(s.app.Project(), 0u);
+  EXPECT_TRUE(streamSignal.IsIOType37Channel());
+  EXPECT_TRUE(name->IsAcceptedFrom(&streamSignal));
+  EXPECT_FALSE(name->IsAcceptedFrom(&inputSignal));
+  EXPECT_TRUE(name->IsAcceptedFrom(&empty));
+  // Without a holding model object everything is taken.
+  auto loose = StreamName(nullptr);
+  EXPECT_TRUE(loose->IsAcceptedFrom(&inputSignal));
+  // Another stream name is no stream channel: a held name refuses it, a loose one takes it. A
+  // typed text is never taken.
+  ASSERT_TRUE(loose->SetText(L"Desk@Rack.Core.P1"));
+  EXPECT_FALSE(name->AssignFrom(static_cast<IAudioID*>(loose.get())));
+  EXPECT_EQ(name->GetText(), L"");
+  auto other = StreamName(nullptr);
+  EXPECT_TRUE(other->AssignFrom(static_cast<IQRBEditObject*>(loose.get())));
+  EXPECT_EQ(other->GetName(), L"Desk@Rack.Core.P1");
+  EXPECT_FALSE(other->SetLabel(L"typed"));
+  EXPECT_EQ(other->GetText(), L"Desk@Rack.Core.P1");
+}
+
+TEST(StreamNameID, SetTextWithoutCacheStoresRecordsTheUndoAndRenamesAnswerOnlyForRealRenames) {
+  ChannelScope s;
+  IMPProject* project = s.app.Project();
+  Bo_ns::TUndoManager* undo = project->GetUndoManager();
+  IBlockObject* owner = s.device->AsMPO()->AsBO();
+  auto first = StreamName(owner);
+  auto second = StreamName(owner);
+  const std::int32_t saved = undo->GetSavedObjectCount(true);
+  undo->BeginEdit();
+  EXPECT_TRUE(first->SetText(L"Studio A@Rack.Core.P1"));
+  EXPECT_FALSE(first->SetText(L"Studio A@Rack.Core.P1"));
+  undo->EndEdit(L"Subscribe");
+  EXPECT_EQ(first->GetText(), L"Studio A@Rack.Core.P1");
+  EXPECT_GT(undo->GetSavedObjectCount(true), saved);
+  ASSERT_TRUE(second->SetText(L"Studio B@Rack.Core.P1"));
+  struct Case {
+    const wchar_t* from;
+    const wchar_t* to;
+    bool renamed;
+    const wchar_t* first;
+    const wchar_t* second;
+  } cases[] = {
+      {L"Studio A", L"Studio C", true, L"Studio C@Rack.Core.P1", L"Studio B@Rack.Core.P1"},
+      {L"Nobody", L"Studio D", false, L"Studio C@Rack.Core.P1", L"Studio B@Rack.Core.P1"},
+      {L"Studio C", L"Studio C", false, L"Studio C@Rack.Core.P1", L"Studio B@Rack.Core.P1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(project->RenameStreamNames(c.from, c.to, 3), c.renamed) << Platform::ToUtf8(c.from);
+    EXPECT_EQ(first->GetText(), c.first);
+    EXPECT_EQ(second->GetText(), c.second);
+  }
+}
+
+TEST(StreamNameID, RenamingAStreamOutputRenamesItsSubscriptions) {
+  ChannelScope s;
+  TRangedUnit* streams = s.Unit(kPartStream32, kStream);
+  TIOChannel* out = s.Channel(streams, kStream, 0, true, AUDIOFMT_STEREO);
+  TIOChannel* in = s.Channel(streams, kStream, 0, false, AUDIOFMT_STEREO);
+  QrbTest::MessageBoxRecorder boxes(Qrbinfo_ns::kAnswerYes);
+  ASSERT_TRUE(out->SetLabel(L"Studio A", false));
+  auto subscription = StreamName(s.device->AsMPO()->AsBO());
+  auto other = StreamName(s.device->AsMPO()->AsBO());
+  ASSERT_TRUE(subscription->SetText(L"Studio A@Rack.Core.P1"));
+  ASSERT_TRUE(other->SetText(L"Studio AB@Rack.Core.P1"));
+  EXPECT_TRUE(out->SetLabel(L"Studio B", false));
+  EXPECT_EQ(subscription->GetText(), L"Studio B@Rack.Core.P1");
+  EXPECT_EQ(other->GetText(), L"Studio AB@Rack.Core.P1");
+  // An input's label is no announced name: its rename leaves the subscriptions.
+  ASSERT_TRUE(in->SetLabel(L"Studio B", false));
+  EXPECT_TRUE(in->SetLabel(L"Studio C", false));
+  EXPECT_EQ(subscription->GetText(), L"Studio B@Rack.Core.P1");
+  // A refused change propagates nothing.
+  TIOChannel* twin = s.Channel(streams, kStream, 2, true, AUDIOFMT_STEREO);
+  ASSERT_TRUE(twin->SetLabel(L"Studio T", false));
+  EXPECT_FALSE(twin->SetLabel(L"Studio B", false));
+  EXPECT_EQ(subscription->GetText(), L"Studio B@Rack.Core.P1");
 }
