@@ -272,9 +272,11 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
       IBlockObject* element = faderChannels->GetByIndex(i);
       auto* faderChannel = dynamic_cast<IFaderCh*>(element);
       auto* model = dynamic_cast<IMPObject*>(element);
-      if (!faderChannel || !model || !takes(model)) continue;
+      if (!faderChannel || !model) continue;
+      // The signal first: it is cheaper to compare than the label's text.
       TAudioID source(project, faderChannel->GetSourceAudioID());
-      if (source.IsSameProvider(&left)) model->AsPM()->SetPropertyText(L"Label", newLabel);
+      if (source.IsSameProvider(&left) && takes(model))
+        model->AsPM()->SetPropertyText(L"Label", newLabel);
     }
   }
   IBOBaseVector* lists = audio->GetSelectorSourceLists();
