@@ -372,6 +372,24 @@ class IFixedProc {
   ~IFixedProc() = default;
 };
 
+// A layer of a fader strip; its block object's parent's parent is the layer's fader.
+class ILayer {
+ public:
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+
+ protected:
+  ~ILayer() = default;
+};
+
+// A fader of a virtual mixer.
+class IFader {
+ public:
+  virtual std::uint8_t GetMixerNumber() = 0;
+
+ protected:
+  ~IFader() = default;
+};
+
 class ISignalProvidingObject {
  public:
   virtual IAudioID* GetAudioID(std::uint32_t provider, std::uint32_t index) = 0;

@@ -1,7 +1,8 @@
 // I/O channels on units of the built-in sample database: their settings packed into "Data" and
 // "Data2", their block, the hardware signal and channel they stand for with the labels derived
-// from them, and label changes with their AES67 rules and their propagation; and the stream
-// names that subscribe the streams of such channels.
+// from them, and label changes with their AES67 rules and their propagation; the stream
+// names that subscribe the streams of such channels; the names of unit signals and the repair
+// of audio IDs that point nowhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
+#include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
@@ -18,6 +20,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIDProvider.h"
@@ -27,6 +30,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/StreamNameID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -506,4 +510,148 @@ TEST(StreamNameID, RenamingAStreamOutputRenamesItsSubscriptions) {
   ASSERT_TRUE(twin->SetLabel(L"Studio T", false));
   EXPECT_FALSE(twin->SetLabel(L"Studio B", false));
   EXPECT_EQ(subscription->GetText(), L"Studio B@Rack.Core.P1");
+}
+
+// ---- names of unit I/O signals and the repair of audio IDs
+
+namespace {
+
+std::uint32_t SignalValue(IBaseDevice* device, std::uint32_t address, bool output) {
+  const std::uint32_t number = device->AsMPO()->AsBO()->GetID();
+  return (number << AUDIOID_DEVICE_SHIFT) | address | (output ? AUDIOID_OUTPUT_BIT : 0u);
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+TEST(AudioIDNames, UnitSignalsByChannelLabelAssociationAndSubChannel) {
+  ChannelScope s;
+  TRangedUnit* unit = s.Unit(kPartAIO8, kStream);
+  unit->TMPObject::SetLabel(L"Rack");
+  TIOChannel* mono = s.Channel(unit, kStream, 0, true);
+  TIOChannel* stereo = s.Channel(unit, kStream, 2, false, AUDIOFMT_STEREO);
+  mono->TMPObject::SetLabel(L"PGM");
+  stereo->TMPObject::SetLabel(L"Amb");
+  IMPProject* project = s.app.Project();
+  const std::wstring device = s.device->AsMPO()->GetDescriptionText();
+
+  TAudioID pgm(project, SignalValue(s.device, kUnitOut, true));
+  TAudioID left(project, SignalValue(s.device, kUnitIn + 2, false));
+  TAudioID right(project, SignalValue(s.device, kUnitIn + 3, false));
+  ASSERT_EQ(pgm.GetProviderObject(), static_cast<IBlockObject*>(mono));
+  ASSERT_EQ(right.GetProviderObject(), static_cast<IBlockObject*>(stereo));
+  struct Case {
+    TAudioID* id;
+    std::uint8_t a, b, c;
+    std::wstring name;
+  } cases[] = {
+      {&pgm, 1, 0, 0, L"PGM"},
+      {&pgm, 1, 1, 0, L"PGM"},  // mono: no suffix
+      {&pgm, 1, 0, 1, device + L".PGM"},
+      {&left, 1, 1, 0, L"Amb L"},
+      {&right, 1, 1, 0, L"Amb R"},
+      {&right, 1, 0, 0, L"Amb"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.id->GetName(c.a, c.b, c.c, 0), c.name) << int(c.a) << int(c.b) << int(c.c);
+  // Without a set, the unit's text for the association comes first, then the channel's label.
+  const std::wstring plain = right.GetName(0, 1, 0, 0);
+  EXPECT_TRUE(EndsWith(plain, L" R : Amb R")) << Platform::ToUtf8(plain);
+  const std::wstring assoc = unit->GetInterfaceName(
+      static_cast<std::uint32_t>(stereo->GetPropertyInt32(L"Assoc")));
+  EXPECT_EQ(plain.rfind(assoc + L" IN", 0), 0u) << Platform::ToUtf8(plain);
+  EXPECT_EQ(pgm.GetName(0, 0, 0, 0).rfind(assoc + L" OUT", 0), 0u);
+  // An unlabelled channel is named by the association and its hardware label also with a set.
+  TIOChannel* bare = s.Channel(unit, kStream, 5, true);
+  TAudioID unnamed(project, SignalValue(s.device, kUnitOut + 5, true));
+  const std::wstring hwNamed = unnamed.GetName(1, 0, 0, 0);
+  EXPECT_EQ(hwNamed.rfind(assoc + L" OUT", 0), 0u) << Platform::ToUtf8(hwNamed);
+  EXPECT_TRUE(EndsWith(hwNamed, L" : " + bare->GetHWLabel(false))) << Platform::ToUtf8(hwNamed);
+  // A signal of the unit's own range outside every channel: the unit and the sub-channel.
+  TAudioID loose(project, SignalValue(s.device, kUnitIn + 40, false));
+  EXPECT_EQ(loose.GetName(0, 1, 0, 0), unit->GetDescriptionText(true) + L" IN 40");
+  EXPECT_EQ(loose.GetName(0, 0, 0, 0), unit->GetDescriptionText(true) + L" IN");
+  // Pairs: a stereo range says so; a mono channel names the next channel of its vector.
+  EXPECT_EQ(left.GetPairText(1, 0, 0), L"Amb (Stereo)");
+  EXPECT_EQ(left.GetPairText(1, 1, 0), device + L".Amb (Stereo)");
+  TAudioID partner(project, 0u);
+  ASSERT_TRUE(pgm.GetPartner(partner));
+  EXPECT_EQ(pgm.GetPairText(1, 0, 0), L"PGM + " + partner.GetName(1, 0, 0, 0));
+  // The device's ID list and the change logs use these texts; an empty ID is unassigned.
+  TAudioID empty(project, 0u);
+  EXPECT_EQ(empty.GetName(1, 1, 1, 1), GetModelHWInfoDB()->GetText(L"STR_UNASSIGNED"));
+  EXPECT_NE(empty.GetName(0, 0, 0, 0), L"STR_UNASSIGNED");
+}
+
+TEST(AudioIDNames, StreamChannelsAreNamedByLabelUnitDeviceAndProject) {
+  ChannelScope s;
+  TRangedUnit* unit = s.Unit(kPartStream32, kStream);
+  TIOChannel* stream = s.Channel(unit, kStream, 0, true);
+  QrbTest::MessageBoxRecorder boxes(Qrbinfo_ns::kAnswerYes);
+  ASSERT_TRUE(stream->SetLabel(L"Studio A", false));
+  TAudioID id(s.app.Project(), SignalValue(s.device, kUnitOut, true));
+  ASSERT_EQ(id.GetProviderObject(), static_cast<IBlockObject*>(stream));
+  const std::wstring expected =
+      L"Studio A@" + unit->AsMPO()->AsEO()->GetName() + L"." + s.device->AsMPO()->AsEO()->GetName() +
+      L"." + s.app.Project()->AsMPO()->AsPM()->GetPropertyText(L"ProjectID", nullptr, L"");
+  EXPECT_EQ(id.GetName(0, 0, 0, 0), expected);
+  EXPECT_EQ(id.GetName(1, 1, 0, 0), expected);  // no channel suffix
+}
+
+TEST(AudioIDValidation, CodesRepairsTextsAndAnswers) {
+  ChannelScope s;
+  TRangedUnit* unit = s.Unit(kPartAIO8, kStream);
+  s.Channel(unit, kStream, 0, false)->TMPObject::SetLabel(L"Mic");
+  s.Channel(unit, kStream, 0, true)->TMPObject::SetLabel(L"Send");
+  IMPProject* project = s.app.Project();
+  const std::uint32_t input = SignalValue(s.device, kUnitIn, false);
+  // The device's root range ends one short of the last address.
+  const std::uint32_t nowhere = SignalValue(s.device, AUDIOID_ADDRESS_MASK, false);
+  // A signal without a holder takes no output.
+  const std::uint32_t output = SignalValue(s.device, kUnitOut, true);
+  const std::uint32_t strange = (99u << AUDIOID_DEVICE_SHIFT) | 5u;
+  struct Case {
+    std::uint32_t value;
+    int code;
+    int answer;
+    const wchar_t* format;
+  } cases[] = {
+      {0, 1, 0, nullptr},
+      {input, 1, 0, nullptr},
+      {nowhere, -2, 1, L"AudioID %s (%08x) does not exist (Cleared)"},
+      {output, -3, 1, L"AudioID %s (%08x) is not accepted here (Cleared)"},
+      {strange, -4, 1, L"AudioID %s (%08x) refers to an unknown device with ID 99 (Cleared)"},
+  };
+  for (const Case& c : cases) {
+    TAudioID id(project, c.value);
+    EXPECT_EQ(id.IsDataValid(), c.code) << std::hex << c.value;
+    TQRBResultInfo info(nullptr);
+    const std::wstring name = id.GetName(0, 0, 0, 0);
+    EXPECT_EQ(id.FixDataValue(&info, 0), c.answer) << std::hex << c.value;
+    if (!c.format) {
+      EXPECT_EQ(id.GetValue(), c.value);
+      continue;
+    }
+    EXPECT_TRUE(id.IsEmpty());
+    EXPECT_EQ(id.GetProviderObject(), nullptr);
+    EXPECT_EQ(id.GetProviderType(), 0);
+    EXPECT_EQ(info.GetMessage(nullptr), Platform::FormatW(c.format, name.c_str(), c.value));
+    EXPECT_EQ(info.GetSeverity(), 3);
+  }
+  // The named signal is in the message; a device not in the project has no names.
+  TAudioID named(project, output);
+  TQRBResultInfo info(nullptr);
+  EXPECT_EQ(named.FixDataValue(&info, 0), 1);
+  EXPECT_NE(info.GetMessage(nullptr).find(L" : Send ("), std::wstring::npos);
+  TAudioID foreign(project, strange);
+  EXPECT_EQ(foreign.GetName(1, 1, 1, 1), L"(unknown)");
+  // A code handed in is taken as it stands; a repair without result info only logs.
+  TAudioID kept(project, input);
+  EXPECT_EQ(kept.FixDataValue(nullptr, 7), 0);
+  EXPECT_EQ(kept.GetValue(), input);
+  EXPECT_EQ(kept.FixDataValue(nullptr, -2), 1);
+  EXPECT_TRUE(kept.IsEmpty());
 }
