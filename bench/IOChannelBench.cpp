@@ -1,7 +1,9 @@
 // An I/O channel's label change carried over to 250 fader channels and 2,000 selector entries
-// of its device's audio system, half of them showing the channel's signal.
+// of its device's audio system, half of them showing the channel's signal; and the names of
+// 10,000 and 100,000 audio IDs of such channels.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,5 +99,28 @@ void BM_LabelChangePropagated(benchmark::State& state) {
   state.counters["renamed"] = renamed;
 }
 BENCHMARK(BM_LabelChangePropagated)->Unit(benchmark::kMicrosecond);
+
+// Edit texts of the four sub-channels of the two stereo channels, in turn.
+void BM_AudioIDNames(benchmark::State& state) {
+  StartChannels();
+  LabelledDevice model;
+  model.channel->TMPObject::SetLabel(L"Mic");
+  model.other->TMPObject::SetLabel(L"Vocal");
+  const std::uint32_t base = model.channel->GetAudioID(0).GetValue();
+  std::vector<std::unique_ptr<Mpd_ns::TAudioID>> ids;
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  ids.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i)
+    ids.push_back(std::make_unique<Mpd_ns::TAudioID>(&model.project, base + i % 4));
+  std::size_t characters = 0;
+  for (auto _ : state)
+    for (auto& id : ids) characters += id->GetName(1, 1, 0, 0).size();
+  benchmark::DoNotOptimize(characters);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
+  state.counters["ns_per_name"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * count,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AudioIDNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The I/O channels of a real unit in the scenario: channels added to a unit of the built-in
 // sample, each edit (adding, a label change, settings) one undo step that undoes to the
 // byte-equal project; after a save in the binary and the JSON form and an open, the channels
-// come back with their labels and settings, and the log holds no error.
+// come back with their labels and settings, the device's ID list names the same signals, the
+// audio IDs of the reopened device are valid and one of a device not in the project is cleared,
+// and the log holds no error beside that repair.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +14,8 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/UndoManager.h"
+#include "QRBData/ResultInfo.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -59,6 +63,16 @@ std::wstring ChannelRecord(IMPProject* project) {
   return text;
 }
 
+IBaseDevice* ChannelDevice(IMPProject* project) {
+  return dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0));
+}
+
+std::string ChannelIDList(IMPProject* project) {
+  std::vector<std::wstring> lines;
+  if (IBaseDevice* device = ChannelDevice(project)) device->ExportIDList(&lines);
+  return ChannelLines(lines);
+}
+
 }  // namespace
 
 TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSaveAndOpen) {
@@ -104,6 +118,8 @@ TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSave
       << Platform::ToUtf8(record);
   EXPECT_EQ(ChannelLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
+  const std::string idList = ChannelIDList(project);
+  EXPECT_NE(idList.find("[Audio."), std::string::npos) << idList;
   const std::wstring binary = app.File("Channels.qp9");
   const std::wstring json = app.File("Channels.json");
   ASSERT_TRUE(manager->SaveProject(binary, false, true));
@@ -116,6 +132,19 @@ TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSave
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
     EXPECT_EQ(Platform::ToUtf8(ChannelRecord(opened)), Platform::ToUtf8(record));
+    EXPECT_EQ(ChannelIDList(opened), idList);
+    IBaseDevice* device = ChannelDevice(opened);
+    ASSERT_NE(device, nullptr);
+    const std::uint32_t number = device->AsMPO()->AsBO()->GetID();
+    TAudioID input(opened, (number << AUDIOID_DEVICE_SHIFT) | 5u);
+    EXPECT_EQ(input.IsDataValid(), 1);
+    EXPECT_EQ(input.GetName(1, 1, 1, 0).rfind(device->AsMPO()->GetDescriptionText() + L".", 0), 0u);
+    TAudioID foreign(opened, (99u << AUDIOID_DEVICE_SHIFT) | 5u);
+    Bo_ns::TQRBResultInfo info(nullptr);
+    EXPECT_EQ(foreign.FixDataValue(&info, 0), 1);
+    EXPECT_TRUE(foreign.IsEmpty());
+    EXPECT_EQ(info.GetMessage(nullptr),
+              L"AudioID (unknown) (63000005) refers to an unknown device with ID 99 (Cleared)");
     reader.CloseProject();
   }
   {
@@ -126,5 +155,8 @@ TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSave
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Platform::ToUtf8(ChannelRecord(back.get())), Platform::ToUtf8(record));
   }
-  EXPECT_EQ(ChannelLines(app.ErrorLines()), "");
+  // The one repair asked for above is logged as an error; nothing else is.
+  const std::vector<std::wstring> errors = app.ErrorLines();
+  ASSERT_EQ(errors.size(), 1u) << ChannelLines(errors);
+  EXPECT_NE(errors[0].find(L"refers to an unknown device with ID 99 (Cleared)"), std::wstring::npos);
 }
