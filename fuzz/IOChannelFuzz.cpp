@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reader of a unit's I/O channels: the first byte picks the block
 // format (binary, 32-bit binary, big binary, XML, JSON), the rest is a unit's block with its
-// channels. Every channel read is asked for its hardware signal and channel, its labels and
-// computed values, validated and repaired, renamed; the unit saves and reads back with the same
-// channels and settings.
+// channels. Every channel read is asked for its hardware signal and channel, its labels, its
+// computed values and the names of its signals, validated and repaired with its signals, and
+// renamed; the unit saves and reads back with the same channels and settings.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
@@ -48,7 +49,13 @@ void ExerciseChannel(Mpd_ns::TIOChannel* channel) {
   (void)channel->HasUnitProvider();
   (void)channel->GetTypeName();
   (void)channel->GetDescriptionText(true);
-  (void)channel->GetAudioID(1);
+  for (std::uint32_t sub : {0u, 1u}) {
+    Mpd_ns::TAudioID id = channel->GetAudioID(sub);
+    for (int o : {0, 1, 3, 15})
+      (void)id.GetName(o & 1, (o >> 1) & 1, (o >> 2) & 1, (o >> 3) & 1);
+    (void)id.GetPairText(1, 1, 1);
+    if (id.IsDataValid() != 1) id.FixDataValue(nullptr, 0);
+  }
   if (!channel->ValidData()) channel->FixData(nullptr);
   channel->SetLabel(channel->TMPObject::GetLabel()->GetText() + L"x", true);
 }
