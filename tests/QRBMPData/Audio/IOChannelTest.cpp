@@ -557,6 +557,16 @@ TEST(AudioIDNames, UnitSignalsByChannelLabelAssociationAndSubChannel) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.id->GetName(c.a, c.b, c.c, 0), c.name) << int(c.a) << int(c.b) << int(c.c);
+  // A 5.1 range names its channels by their short names.
+  auto* surround = dynamic_cast<TIOChannel*>(unit->GetChannels()->InsertNew(-1));
+  ASSERT_NE(surround, nullptr);
+  TAudioIDCreationInfo six(kStream, AUDIOFMT_SURROUND51, 6, false, kUnitIn + 8, 8, true);
+  surround->GetProviderList()->Create(&six, 1, s.device);
+  surround->TMPObject::SetLabel(L"Sur");
+  const wchar_t* shortNames[] = {L"Sur L", L"Sur R", L"Sur C", L"Sur LFE", L"Sur Ls", L"Sur Rs"};
+  for (std::uint32_t i = 0; i < 6; ++i)
+    EXPECT_EQ(TAudioID(project, SignalValue(s.device, kUnitIn + 8 + i, false)).GetName(1, 1, 0, 0),
+              shortNames[i]);
   // Without a set, the unit's text for the association comes first, then the channel's label.
   const std::wstring plain = right.GetName(0, 1, 0, 0);
   EXPECT_TRUE(EndsWith(plain, L" R : Amb R")) << Platform::ToUtf8(plain);
