@@ -551,20 +551,6 @@ bool TAudioID::GetPartner(TAudioID& out) {
 
 // ---- texts
 
-std::wstring TAudioID::GetName(std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) {
-  if (IsEmpty()) {
-    Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
-    return database ? database->GetText(L"STR_UNASSIGNED") : std::wstring(L"STR_UNASSIGNED");
-  }
-  if (deviceKind_ != DEVKIND_NET) return L"(unknown)";
-  auto* model = dynamic_cast<IMPObject*>(providingObject_);
-  return model ? model->GetDescriptionText() : std::wstring(L"(unknown)");
-}
-
-std::wstring TAudioID::GetPairText(std::uint8_t a, std::uint8_t b, std::uint8_t d) {
-  return GetName(a, b, 0, d);
-}
-
 std::wstring TAudioID::GetProviderText() {
   IAudioIDProvider* provider = GetProvider();
   return provider ? provider->GetName(0) : std::wstring(L"None");

@@ -10,6 +10,7 @@
 #include "QRBData/Property.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/RegisteredValues.h"
+#include "QRBData/ValidateData.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 
 namespace Mpd_ns {
@@ -51,7 +52,8 @@ class TAudioID : public Bo_ns::IQRBClass,
                  public Bo_ns::IQRBPropertyCache,
                  public Bo_ns::IQRBPropertyNotify,
                  public Bo_ns::IIDLocalize,
-                 public Bo_ns::IDataID {
+                 public Bo_ns::IDataID,
+                 public Bo_ns::IValidateData {
  public:
   // The class broker's form: type parameter 0 the register, 1 the label, 2 the preferred
   // sub-channel, 3 the options (default 1).
@@ -161,6 +163,12 @@ class TAudioID : public Bo_ns::IQRBClass,
   std::int32_t CheckLocalizeID(std::int32_t) override { return 0; }
   std::int32_t LocalizeID(std::int32_t) override;
 
+  // IValidateData: 1 valid; -1 its device is a dummy, -2 no provider, -3 not accepted by its
+  // holder, -4 its device is not in the project. A repair clears the ID.
+  int IsDataValid() override;
+  int FixDataValue(Bo_ns::IQRBResultInfo* info, int code) override;
+  Bo_ns::IDataID* AsDataID() override { return this; }
+
   // IDataID: the UID of the owner object.
   bool GetUID(Bo_ns::IUID* uid) override;
   bool GetUIDAsTUID(Bo_ns::TUID* uid) override;
@@ -190,6 +198,11 @@ class TAudioID : public Bo_ns::IQRBClass,
   IMPObject* HoldingModelObject();
   Bo_ns::IBlockObject* ProviderChannelObject();
   std::int32_t ProviderChannelIOType(bool viaProvider);
+  // The forms of GetName by provider type; unitLevel tells that no channel suffix follows.
+  std::wstring BusName(IBaseDevice* device, std::uint8_t d);
+  std::wstring AudioSystemSignalName(IBaseDevice* device, std::uint8_t type);
+  std::wstring LayerSignalName(IBaseDevice* device, std::uint8_t d);
+  std::wstring UnitSignalName(IBaseDevice* device, std::uint8_t a, std::uint8_t b, bool& unitLevel);
 
   std::uint32_t providerInfo_ = 0;
   std::uint32_t providerBase_ = 0;

@@ -13,10 +13,16 @@ class IRegisteredValue;
 class TQRBEditObject;
 }  // namespace Bo_ns
 
+namespace Hwinfo_ns {
+class IHWChannel;
+class IHWSignal;
+}  // namespace Hwinfo_ns
+
 namespace Mpd_ns {
 
 class IBaseDevice;
 class IMPObject;
+class ISignalProvidingObject;
 
 class IAudio {
  public:
@@ -30,6 +36,9 @@ class IAudio {
   virtual Bo_ns::IBOBaseVector* GetOutputRoutings() = 0;
   // "InputPool": the input pools (IInputPool); null when the system has none.
   virtual Bo_ns::IBOBaseVector* GetInputPools() { return nullptr; }
+  // The selector source lists; each list's elements are model objects with "SourceLeft" and
+  // "SourceRight". Null when the system holds none.
+  virtual Bo_ns::IBOBaseVector* GetSelectorSourceLists() { return nullptr; }
 
  protected:
   ~IAudio() = default;
@@ -294,12 +303,41 @@ class IOutputRouting {
   ~IOutputRouting() = default;
 };
 
-// A channel of a unit.
+class TAudioID;
+
+// A channel of a unit: one input or output of its hardware part, with one range of audio IDs
+// for its sub-channels.
 class IMPChannel {
  public:
+  // A copy of the provider's audio ID at that sub-channel; empty without provider.
+  virtual TAudioID GetAudioID(std::uint32_t subChannel) = 0;
+  virtual ISignalProvidingObject* AsSignalProvidingObject() = 0;
   virtual IMPObject* AsMPO() = 0;
-  // The "IOType" of the channel's hardware channel; 1 where the channel names none.
-  virtual std::int32_t GetIOType() { return 1; }
+  // The hardware signal and channels of the unit's part that the channel stands for; cached,
+  // null when the part has none.
+  virtual Hwinfo_ns::IHWSignal* GetSignalInfo() = 0;
+  virtual Hwinfo_ns::IHWChannel* GetChannelInfo(bool second) = 0;
+  virtual bool IsHidden() = 0;
+  // Whether the channel's range lies in a range of its unit.
+  virtual bool HasUnitProvider() = 0;
+  virtual void InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) = 0;
+  // The undoable label change; with propagate also the fader channels that show the old label.
+  virtual bool SetLabel(const std::wstring& text, bool propagate) = 0;
+  // The output routing and the AES67 stream configuration of a sub-channel; a device whose
+  // audio system holds neither answers none.
+  virtual Bo_ns::IBlockObject* GetSubChannelOutputRouting(std::uint32_t /*subChannel*/,
+                                                          std::int32_t /*base*/) {
+    return nullptr;
+  }
+  virtual Bo_ns::IBlockObject* GetSubChannelAES67Config(std::uint32_t /*subChannel*/,
+                                                        std::int32_t /*base*/) {
+    return nullptr;
+  }
+  // Copies the channel's settings to a channel linked to it; a channel without routings and
+  // stream settings has nothing to hand over.
+  virtual void CopySettingsTo(IMPChannel* /*channel*/) {}
+  // The "IOType" of the channel's hardware channel; 0 without one.
+  virtual std::int32_t GetIOType() = 0;
 
  protected:
   ~IMPChannel() = default;
@@ -332,6 +370,24 @@ class IFixedProc {
 
  protected:
   ~IFixedProc() = default;
+};
+
+// A layer of a fader strip; its block object's parent's parent is the layer's fader.
+class ILayer {
+ public:
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+
+ protected:
+  ~ILayer() = default;
+};
+
+// A fader of a virtual mixer.
+class IFader {
+ public:
+  virtual std::uint8_t GetMixerNumber() = 0;
+
+ protected:
+  ~IFader() = default;
 };
 
 class ISignalProvidingObject {

@@ -12,7 +12,9 @@
 namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
+class TBBaseStringIntf;
 class TBVarString2;
+class TCharFilter;
 class TObjectsList;
 }  // namespace Bo_ns
 
@@ -363,8 +365,12 @@ struct TShortIdent {
   bool operator==(const TShortIdent&) const = default;
 };
 
+// A stream subscription's name as a property value.
 class IStreamNameID {
  public:
+  // The string's filter, the default filter when it names none.
+  virtual const Bo_ns::TCharFilter* GetCharFilter() = 0;
+  virtual Bo_ns::TBBaseStringIntf* AsStringIntf() = 0;
   virtual std::wstring GetText() = 0;
   virtual bool SetText(const std::wstring& text) = 0;
 

@@ -11,6 +11,7 @@ class IQRBPropertyManager;
 
 namespace Mpd_ns {
 
+class IFader;
 class IFaderCh;
 class IIOUnit;
 class IMPRedirector;
@@ -41,6 +42,8 @@ class IVirtualMixer {
   virtual bool ReleaseDefaultUnit(Bo_ns::IBlockObject* /*unit*/) { return false; }
   // Told by its device when the device has been read.
   virtual void AfterDeviceLoaded() {}
+  // The fader's index in the mixer's fader list; -1 where the mixer lists no such fader.
+  virtual std::int32_t GetFaderIndex(IFader* /*fader*/) { return -1; }
   // Cabling: the mixer becomes the mixer of every unit mounted on the unit; the mixer's default
   // unit of a part type (IDs 0xFFFF down to 0xFF01), made under the highest free ID on request.
   virtual void TakeOverMountedUnits(IIOUnit* /*unit*/, std::uint32_t /*flags*/) {}

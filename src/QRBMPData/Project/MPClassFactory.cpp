@@ -28,7 +28,9 @@
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
+#include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
+#include "QRBMPData/IOUnit/StreamNameID.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
@@ -159,6 +161,10 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TIOUnitRoutingAddr, &CreateIOUnitRoutingAddr, "Mpd_ns::TIOUnitRoutingAddr", nullptr},
     {&CLSID_TInputLogic, &CreateInputLogic, "Mpd_ns::TInputLogic", nullptr},
     {&CLSID_TOutputLogic, &CreateOutputLogic, "Mpd_ns::TOutputLogic", nullptr},
+    // The channels of a unit.
+    {&CLSID_TIOChannel, &CreateIOChannel, "Mpd_ns::TIOChannel", nullptr},
+    {&CLSID_TStreamNameID, &CreateStreamNameID, "Mpd_ns::TStreamNameID",
+     &InitStreamNameIDTypeDef},
     // Panel elements a unit carries.
     {&CLSID_TDisplay, &CreateDisplay, "Mpd_ns::TDisplay", nullptr},
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},

@@ -783,7 +783,8 @@ bool TMPProject::RenameStreamNames(const std::wstring& oldPart, const std::wstri
     parts[level] = oldPart;
     if (JoinStreamName(parts) != text) continue;
     parts[level] = newPart;
-    renamed = name->SetText(JoinStreamName(parts));
+    // One rename is enough for the answer; a later name that stays must not hide it.
+    if (name->SetText(JoinStreamName(parts))) renamed = true;
   }
   return renamed;
 }

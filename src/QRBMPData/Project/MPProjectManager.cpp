@@ -151,8 +151,11 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
      L"The backup file could not be created.\n\nPlease save the file using a different "
      L"name.\n\nFile to save:%s\nBackup file name: %s"},
     {0x61020043, nullptr},
-    {0x61020044, nullptr},
-    {0xA1020045, nullptr},
+    {0x61020044,
+     L"Changing this label will change the announcement of the related AES67 stream. Existing "
+     L"subscriptions of that stream will break. Audio of that stream will be "
+     L"interrupted.\n\nDo you want to change the label?"},
+    {0xA1020045, L"This label is already used. Choose another unique label."},
     {0xA1020046, L"This label is already used. Choose another unique label."},
     {0x61020047, nullptr},
     {0x61020048,

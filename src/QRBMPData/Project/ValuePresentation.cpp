@@ -220,6 +220,7 @@ const Bo_ns::tpres PresDither = Named(&ShowValueName, L"IOP_DITHER");
 const Bo_ns::tpres PresGPI = Named(&ShowValueName, L"IOP_GPI");
 const Bo_ns::tpres PresDM = Named(&ShowValueName, L"IOP_DM");
 const Bo_ns::tpres PresOM = Named(&ShowValueName, L"IOP_OM");
+const Bo_ns::tpres PresAudioFormat = Named(&ShowValueName, L"AUDIOFORMAT");
 const Bo_ns::tpres PresDateTime = Callback(&ShowDateTime);
 const Bo_ns::tpres PresSyncFreq = Named(&ShowValueName, L"SYNC_FREQ");
 const Bo_ns::tpres PresSyncSource0 = Named(&ShowPartOption, L"SYNC_SOURCE0");

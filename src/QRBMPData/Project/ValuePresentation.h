@@ -15,6 +15,7 @@ extern const Bo_ns::tpres PresDither;
 extern const Bo_ns::tpres PresGPI;
 extern const Bo_ns::tpres PresDM;
 extern const Bo_ns::tpres PresOM;
+extern const Bo_ns::tpres PresAudioFormat;
 extern const Bo_ns::tpres PresDateTime;
 extern const Bo_ns::tpres PresSyncFreq;
 extern const Bo_ns::tpres PresSyncSource0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Dispatcher.h"
+#include "Platform/Text.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/UndoManager.h"
@@ -258,6 +259,88 @@ TEST(AudioID, PartnerOfAMonoHalfDependsOnTheDeviceKind) {
   ASSERT_EQ(foreign.GetDeviceKind(), DEVKIND_THIRD_PARTY);
   EXPECT_FALSE(foreign.GetPartner(out));
   EXPECT_EQ(out.GetValue(), foreign.GetValue() + 1);
+}
+
+namespace {
+
+// An audio system whose ranges are, by provider index, MIDI, VCA, master PGM and master AUX.
+class TNamingAudioSystem : public QrbTest::TTestSignalSource, public IAudio {
+ public:
+  TNamingAudioSystem(IBlockObject* parent, std::uint32_t id)
+      : TTestSignalSource(parent, id, {{10, 3, 8, false}, {19, 3, 8, false}, {11, 3, 4, false},
+                                       {12, 3, 4, false}}) {}
+  IBOBaseVector* GetFaders() override { return nullptr; }
+  IBOBaseVector* GetFaderChannels() override { return nullptr; }
+  IBOBaseVector* GetMuteLogics() override { return nullptr; }
+  IBlockObject* AsBO() override { return this; }
+  void Init() override {}
+  IBOBaseVector* GetOutputRoutings() override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(AudioID, NamesByProviderTypeSubChannelAndDevice) {
+  AudioIDScope scope;
+  QrbTest::TestDeviceProject sample;
+  TBaseDevice* net = sample.AddDevice(13, 64);
+  TBaseDevice* thirdParty = sample.AddDevice(10, 66);
+  const TQRBClassID kSourceID =
+      MakeClassID(0x5A1E0068, 0x0001, 0x4001, {0x80, 0x68, 0, 0, 0, 0, 0, 2});
+  TMPObjectVec sources(&kSourceID, net, 200, L"OutputFct", 0);
+  auto add = [&](QrbTest::TTestSignalSource* source, std::uint32_t id) {
+    sources.InsertElem(static_cast<std::uint32_t>(-1), source, false);
+    source->SetID(id, 0);
+    return source;
+  };
+  auto* function = add(new QrbTest::TTestSignalSource(&sources, 1, {{7, 0, 1, true}}), 1);
+  auto* next = add(new QrbTest::TTestSignalSource(&sources, 2, {{7, 0, 1, true}}), 2);
+  auto* lonely = add(new QrbTest::TTestSignalSource(&sources, 5, {{7, 0, 1, true}}), 5);
+  auto* stereo = add(new QrbTest::TTestSignalSource(&sources, 8, {{2, 1, 2, false}}), 8);
+  auto* surround = add(new QrbTest::TTestSignalSource(&sources, 9, {{1, 2, 6, false}}), 9);
+  auto* system = add(new TNamingAudioSystem(&sources, 10), 10);
+  auto id = [](QrbTest::TTestSignalSource* source, std::uint32_t provider, std::uint32_t index) {
+    return TAudioID(*dynamic_cast<TAudioID*>(source->GetAudioID(provider, index)));
+  };
+  const std::wstring device = net->GetDescriptionText();
+  const std::wstring unassigned = TAudioID(0u, 1u).GetName(0, 0, 0, 0);
+  struct Case {
+    TAudioID signal;
+    std::uint8_t a, b, c, d;
+    std::wstring name;
+  } cases[] = {
+      {id(function, 0, 0), 0, 0, 0, 0, L"Source"},
+      {id(function, 0, 0), 1, 1, 1, 1, device + L".Source"},
+      {id(system, 0, 2), 0, 0, 0, 0, L"MIDI 3"},
+      {id(system, 0, 2), 0, 0, 1, 0, device + L".MIDI 3"},
+      {id(system, 1, 0), 0, 0, 0, 0, L"VCA 1"},
+      {id(system, 2, 1), 0, 0, 0, 0, L"Master PGM 2"},
+      {id(system, 3, 3), 0, 0, 0, 0, L"Master AUX 4"},
+      // The source is no bus: its part is unknown, the channel suffix still follows.
+      {id(stereo, 0, 1), 1, 1, 0, 0, L"(unknown) R"},
+      {id(stereo, 0, 0), 1, 1, 0, 0, L"(unknown) L"},
+      {id(stereo, 0, 1), 1, 0, 0, 0, L"(unknown)"},
+      {id(surround, 0, 3), 1, 1, 0, 0, L"(unknown) LFE"},
+      {id(surround, 0, 5), 1, 1, 0, 0, L"(unknown) Rs"},
+  };
+  for (Case& c : cases)
+    EXPECT_EQ(c.signal.GetName(c.a, c.b, c.c, c.d), c.name) << Platform::ToUtf8(c.name);
+  EXPECT_EQ(unassigned, TAudioID(0u, 1u).GetName(1, 1, 1, 1));
+
+  // Pairs: the partner channel, an emptied partner, a stereo range, two halves of a range.
+  EXPECT_EQ(id(function, 0, 0).GetPairText(0, 0, 0), L"Source + Source");
+  EXPECT_EQ(id(function, 0, 0).GetPairText(0, 1, 0), device + L".Source + Source");
+  EXPECT_EQ(id(lonely, 0, 0).GetPairText(0, 0, 0), L"Source + " + unassigned);
+  EXPECT_EQ(id(stereo, 0, 1).GetPairText(0, 0, 0), L"(unknown) (Stereo)");
+  EXPECT_EQ(id(system, 0, 2).GetPairText(0, 0, 0), L"MIDI 1 + MIDI 2");
+  EXPECT_EQ(next->GetAudioID(0, 0)->GetName(0, 0, 0, 0), L"Source");
+
+  // Another maker's device names nothing, even where the provider exists.
+  auto unit = QrbTest::AddSignalSource(thirdParty, {{7, 0, 1, true}});
+  TAudioID foreign(*dynamic_cast<TAudioID*>(unit->GetAudioID(0, 0)));
+  ASSERT_EQ(foreign.GetDeviceKind(), DEVKIND_THIRD_PARTY);
+  ASSERT_NE(foreign.GetProvider(), nullptr);
+  EXPECT_EQ(foreign.GetName(1, 1, 1, 1), L"(unknown)");
+  EXPECT_EQ(foreign.GetPairText(0, 0, 0), L"(unknown) + (unknown)");
 }
 
 TEST(AudioID, QuietOptionKeepsOptionsAndSilencesTheGoingNotice) {

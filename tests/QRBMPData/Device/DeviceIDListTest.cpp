@@ -105,11 +105,12 @@ TEST(DeviceIDList, ShortFormListsEveryBlock) {
   lines.clear();
   device->ExportIDList(&lines);
   // Logic by first address, audio by value (the device's roots stand for no signal), pots in
-  // list order.
+  // list order. The source is no bus, audio system or unit, which these signal kinds name, so
+  // the names say "(unknown)".
   const std::vector<std::wstring> expected = {
       L"[Logic.Core]",           L"0x40000010=Logic 64.16", L"0x40000030=Logic 64.48",
-      L"\n[Audio.Core]",         L"0x40000000=Source",      L"0x40000002=Source",
-      L"0x40000004=Source",      L"0x40007f00=Source",      L"0x40008020=Source",
+      L"\n[Audio.Core]",         L"0x40000000=(unknown)",      L"0x40000002=(unknown)",
+      L"0x40000004=(unknown)",      L"0x40007f00=(unknown)",      L"0x40008020=(unknown)",
       L"\n[Potentiometer.Core]", L"0x40000007=Pot 7",
   };
   EXPECT_EQ(lines, expected);
@@ -135,9 +136,9 @@ TEST(DeviceIDList, LongFormLeavesOutMidiMasterVCAAndRangesAndListsTheChannels) {
       L"0x40000030=Logic 64.48;GPI",
       L"\n\n[Audio.Core]",
       L"; ID = Name;Type;Format",
-      L"0x40000000=Source;PFL IN;Stereo",
-      L"0x40000004=Source;PGM IN;Mono",
-      L"0x40008020=Source;OUT;Mono",
+      L"0x40000000=(unknown);PFL IN;Stereo",
+      L"0x40000004=(unknown);PGM IN;Mono",
+      L"0x40008020=(unknown);OUT;Mono",
       L"\n\n[Potentiometer.Core]",
       L"; ID = Name",
       L"0x40000007=Pot 7",

@@ -5,6 +5,7 @@
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -70,6 +71,15 @@ class TLevelChannel : public TMPObject, public IMPChannel {
     while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
   }
   IMPObject* AsMPO() override { return this; }
+  TAudioID GetAudioID(std::uint32_t) override { return TAudioID(nullptr, 0u); }
+  ISignalProvidingObject* AsSignalProvidingObject() override { return nullptr; }
+  Hwinfo_ns::IHWSignal* GetSignalInfo() override { return nullptr; }
+  Hwinfo_ns::IHWChannel* GetChannelInfo(bool) override { return nullptr; }
+  bool IsHidden() override { return false; }
+  bool HasUnitProvider() override { return false; }
+  void InitPropsByHWCh(Hwinfo_ns::IHWChannel*) override {}
+  bool SetLabel(const std::wstring& text, bool) override { return TMPObject::SetLabel(text); }
+  std::int32_t GetIOType() override { return GetPropertyUInt8(L"IOType"); }
 };
 
 TEST(DeviceLimits, BusFormatsFollowTheCorePartUpToBusType2) {

@@ -324,6 +324,8 @@ class TStreamName : public IRegisteredValue, public IStreamNameID {
   TRegisteredValues* GetRegistry() override { return nullptr; }
   IBlockObject* GetParent() override { return nullptr; }
   bool SetParent(IBlockObject*) override { return false; }
+  const Bo_ns::TCharFilter* GetCharFilter() override { return nullptr; }
+  Bo_ns::TBBaseStringIntf* AsStringIntf() override { return nullptr; }
   std::wstring GetText() override { return text_; }
   bool SetText(const std::wstring& text) override {
     text_ = text;

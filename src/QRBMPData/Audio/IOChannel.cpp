@@ -1,0 +1,277 @@
+#include "QRBMPData/Audio/IOChannel.h"
+
+#include <string>
+
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Parts/HWSignal.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyData.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/ValuePresentation.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+const ttyp& ChannelBits(std::uint8_t maximum) {
+  static const ttyp one(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{1});
+  static const ttyp three(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{3});
+  return maximum == 3 ? three : one;
+}
+
+const ttyp& ChannelSigned8() {
+  static const ttyp type(VT_I1, std::int8_t{0}, std::int8_t{-128}, std::int8_t{127});
+  return type;
+}
+
+const ttyp& ChannelUnsigned8() {
+  static const ttyp type(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+  return type;
+}
+
+// The shared presentations are never changed; the description only takes them unqualified.
+tpres* Shown(const tpres& presentation) { return const_cast<tpres*>(&presentation); }
+
+// The hardware channel's own properties read through its property manager.
+TQRBPropertyManager* HWValuesOf(Hwinfo_ns::IHWChannel* channel) {
+  Hwinfo_ns::IHWInfo* info = channel ? channel->GetInfo() : nullptr;
+  return info ? info->GetPropertyManager() : nullptr;
+}
+
+}  // namespace
+
+IQRBClass* CreateIOChannel(IBlockObject* parent, TQRBClassInfo*&) { return new TIOChannel(parent); }
+
+TIOChannel::TIOChannel(IBlockObject* parent)
+    : TMPObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING), TSignalProvidingObject(this, nullptr, 0) {
+  SetClassInfo(&CLSID_TIOChannel);
+  SetUniqueNamePrefix(L"IOCHANNEL");
+  RegisterProperties();
+}
+
+TIOChannel::~TIOChannel() {
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+}
+
+void TIOChannel::RegisterProperties() {
+  auto getter = [this](TQRBGetterFunction function, const TQRBVarParam& params = TQRBVarParam()) {
+    return tacc(TQRBGetter{function, this}, params, TQRBSetter{}, TQRBVarParam());
+  };
+  const tacc label(TQRBChangeCallback{&TIOChannel::BeforeLabelChange, this},
+                   TQRBChangeCallback{&TIOChannel::AfterLabelChange, this});
+  const tacc portLabel = getter(&TIOChannel::GetPortLabelValue);
+  const tacc format = getter(&TIOChannel::GetFormatText);
+  const tacc hwLabel = getter(&TIOChannel::GetHWLabelValue);
+  const tacc source = getter(&TIOChannel::GetEmptyText, TQRBVarParam(TQRBPropertyData(0)));
+  const tacc ioType = getter(&TIOChannel::GetHWChannelNumber,
+                             TQRBVarParam(TQRBPropertyData(std::wstring(L"IOType")),
+                                          TQRBPropertyData(std::int32_t{8})));
+  const tacc assoc = getter(&TIOChannel::GetHWChannelNumber,
+                            TQRBVarParam(TQRBPropertyData(std::wstring(L"Assoc")),
+                                         TQRBPropertyData(std::int32_t{16})));
+  const tacc chGroup = getter(&TIOChannel::GetHWChannelNumber,
+                              TQRBVarParam(TQRBPropertyData(std::wstring(L"ChGroup")),
+                                           TQRBPropertyData(std::int32_t{8})));
+  const tacc audioFormat = getter(&TIOChannel::GetAudioFormatValue);
+  const tacc subscription = getter(&TIOChannel::GetEmptyText, TQRBVarParam(TQRBPropertyData(1)));
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Label", TypeObjectLabel, tstor(static_cast<IQRBClass*>(TMPObject::GetLabel())), label,
+       &tpresPlain},
+      {L"Dither", ChannelBits(3), tstor(&data_, 0, 2), taccReadWrite, Shown(PresDither)},
+      {L"AES", ChannelBits(1), tstor(&data_, 2, 1), taccReadWrite, Shown(PresDM)},
+      {L"FixedCh", ChannelBits(1), tstor(&data_, 3, 1), taccReadWrite, Shown(PresGPI)},
+      {L"OutputMode", ChannelBits(1), tstor(&data_, 4, 1), taccReadWrite, Shown(PresOM)},
+      {L"SRC", ChannelBits(1), tstor(&data_, 5, 1), taccReadWrite, Shown(PresGPI)},
+      {L"DirectACI", ChannelBits(1), tstor(&data_, 6, 1), taccReadWrite, Shown(PresGPI)},
+      {L"P48V", ChannelBits(1), tstor(&data_, 7, 1), taccReadWrite, Shown(PresGPI)},
+      {L"Headroom", ChannelSigned8(), tstor(&data_, 8, 8), taccReadWrite, &tpresPlain},
+      {L"MaxLevel", ChannelSigned8(), tstor(&data2_, 0, 8), taccReadWrite, &tpresPlain},
+      {L"AudioGroup", ChannelUnsigned8(), tstor(&data2_, 8, 8), taccReadWrite, &tpresPlain},
+      {L"PortLabel", ttypString127, tstorNone, portLabel, &tpresPlain},
+      {L"Format", ttypString127, tstorNone, format, &tpresPlain},
+      {L"HWLabel", ttypString127, tstorNone, hwLabel, &tpresPlain},
+      {L"Source", ttypString127, tstorNone, source, &tpresPlain},
+      {L"IOType", ttypUInt32, tstorNone, ioType, &tpresPlain},
+      {L"ASSOC", ttypUInt32, tstorNone, assoc, &tpresPlain},
+      {L"ChGroup", ttypUInt32, tstorNone, chGroup, &tpresPlain},
+      {L"AudioFormat", ttypUInt32, tstorNone, audioFormat, Shown(PresAudioFormat)},
+      {L"DefaultSubscr", ttypString127, tstorNone, subscription, &tpresPlain},
+  };
+  AddProperties(d, static_cast<int>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  data_ = 0;
+  data2_ = 0;
+  RefreshCachedValues();
+}
+
+// ---- block
+
+void TIOChannel::DoIOObject(TBlockFilter* filter) {
+  TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  values->DoIOValue(L"ObjectLabel", TMPObject::GetLabel());
+  values->DoIOUInt16(L"Data", &data_);
+  values->DoIOUInt16(L"Data2", &data2_);
+  EndIO(values);
+  if (!(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN)) {
+    IBlockObject* list = GetProviderList();
+    filter->DoIONamedBO(L"&APIDs", &list, AUDIOID_PROVIDERS_CHILD_ID);
+  }
+  if (filter->GetDirection() == BF_DIR_READ) {
+    ClearCaches();
+    RefreshCachedValues();
+  }
+}
+
+// ---- the channel's range and its place in the unit
+
+IAudioIDProvider* TIOChannel::GetChannelProvider() { return GetAudioIDProvider(0); }
+
+IBlockObject* TIOChannel::GetIDProviderFor(IAudioAddr* range) {
+  IBlockObject* vector = GetParent();
+  auto* unit = dynamic_cast<ISignalProvidingObject*>(vector ? vector->GetParent() : nullptr);
+  IAudioIDProvider* found = unit && range ? unit->FindAudioIDProvider(range) : nullptr;
+  return found ? found->AsBlockObject() : nullptr;
+}
+
+bool TIOChannel::HasUnitProvider() {
+  auto* range = dynamic_cast<IAudioAddr*>(GetChannelProvider());
+  return range && GetIDProviderFor(range) != nullptr;
+}
+
+TAudioID TIOChannel::GetAudioID(std::uint32_t subChannel) {
+  IAudioIDProvider* provider = GetChannelProvider();
+  IAudioID* id = provider ? provider->GetAudioID(subChannel) : nullptr;
+  if (id) return TAudioID(id);
+  return TAudioID(GetProject(), 0u);
+}
+
+IAudioID* TIOChannel::GetAudioID(std::uint32_t, std::uint32_t index) {
+  IAudioIDProvider* provider = GetChannelProvider();
+  return provider ? provider->GetAudioID(index) : nullptr;
+}
+
+IIOUnit* TIOChannel::Unit() { return GetIOUnit(); }
+
+// ---- texts
+
+std::wstring TIOChannel::GetTypeName() {
+  IAudioIDProvider* provider = GetChannelProvider();
+  if (!provider) return std::wstring();
+  return provider->IsOutput() ? L"OUT" : L"IN";
+}
+
+std::wstring TIOChannel::GetDescriptionText(bool withPath) {
+  const std::wstring label = TMPObject::GetLabel()->GetText();
+  if (!withPath) return label;
+  return UnitText() + L"." + label;
+}
+
+std::wstring TIOChannel::UnitText() {
+  auto* unit = dynamic_cast<TIOUnit*>(Unit());
+  return unit ? unit->GetDescriptionText(true) : std::wstring();
+}
+
+std::wstring TIOChannel::GetDescription(int) { return GetDescriptionText(false); }
+
+bool TIOChannel::GetSearchProperties(TObjectsList& list) {
+  list.FromCommaText(L"Dither, AES, OutputMode, SRC, P48V");
+  return true;
+}
+
+// ---- computed properties
+
+bool TIOChannel::GetHWChannelNumber(void* self, TQRBPropertyData& out,
+                                    const TQRBVarParam& params) {
+  auto* channel = static_cast<TIOChannel*>(self);
+  TQRBPropertyManager* values = HWValuesOf(channel->GetChannelInfo(false));
+  const std::wstring name = params.GetParam(0).GetText();
+  if (!values || !values->HasProperty(name.c_str(), false)) {
+    out = TQRBPropertyData(std::uint32_t{0});
+    return false;
+  }
+  const std::uint32_t value = params.GetParam(1).ToInt32() == 16
+                                  ? values->GetPropertyUInt16(name)
+                                  : values->GetPropertyUInt8(name);
+  out = TQRBPropertyData(value);
+  return true;
+}
+
+std::int32_t TIOChannel::GetIOType() {
+  TQRBPropertyManager* values = HWValuesOf(GetChannelInfo(false));
+  return values && values->HasProperty(L"IOType", false) ? values->GetPropertyUInt8(L"IOType") : 0;
+}
+
+bool TIOChannel::GetAudioFormatValue(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  IAudioIDProvider* provider = static_cast<TIOChannel*>(self)->GetChannelProvider();
+  out = TQRBPropertyData(provider ? provider->GetFormat() : std::uint32_t{0});
+  return provider != nullptr;
+}
+
+bool TIOChannel::GetFormatText(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  auto* channel = static_cast<TIOChannel*>(self);
+  IAudioIDProvider* provider = channel->GetChannelProvider();
+  Hwinfo_ns::IHWInfoDB* database = channel->GetHWInfoDB();
+  if (!provider || !database) return false;
+  out = TQRBPropertyData(
+      database->GetText(database->GetDefineName(L"AUDIOFORMAT", provider->GetFormat())));
+  return true;
+}
+
+// "Source" (parameter 0) shows the output routing of the first sub-channel, "DefaultSubscr"
+// (parameter 1) its AES67 stream configuration; both by their own "Source" text.
+bool TIOChannel::GetEmptyText(void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
+  auto* channel = static_cast<TIOChannel*>(self);
+  IBlockObject* holder = params.GetParam(0).ToInt32() == 0
+                             ? channel->GetSubChannelOutputRouting(0, -1)
+                             : channel->GetSubChannelAES67Config(0, -1);
+  auto* model = dynamic_cast<IMPObject*>(holder);
+  if (!model) return false;
+  out = TQRBPropertyData(model->AsPM()->GetPropertyText(L"Source", nullptr, L""));
+  return true;
+}
+
+// ---- hardware-information update and deletion
+
+void TIOChannel::ClearCaches() {
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::ClearCaches");
+  channelInfo0_ = nullptr;
+  channelInfo1_ = nullptr;
+  signalInfo_ = nullptr;
+}
+
+bool TIOChannel::DoHWInfoUpdate(std::uint32_t, std::uint32_t) {
+  ClearCaches();
+  return true;
+}
+
+void TIOChannel::BeforeDelete() {
+  ProjectChangeNotification(GetProject(), NOTIFY_CHANNEL_DELETED, static_cast<IBlockObject*>(this));
+  IBaseDevice* device = GetDevice();
+  IAudio* audio = device ? device->GetAudio() : nullptr;
+  IBOBaseVector* routings = audio ? audio->GetOutputRoutings() : nullptr;
+  auto dropRouting = [&](std::uint32_t subChannel, const wchar_t* label) {
+    IBlockObject* routing = GetSubChannelOutputRouting(subChannel, -1);
+    if (!routing || !routings) return;
+    if (IQRBUndoRecorder* undo = GetUndoManager())
+      undo->SaveObject(dynamic_cast<IBlockObject*>(routings), label, L"", L"");
+    routings->DeleteObject(routings->GetByID(routing->GetID()));
+  };
+  dropRouting(0, L"Delete SubChannel(0) Output-Routing");
+  if (GetAudioID(0).GetFormat() == AUDIOFMT_STEREO)
+    dropRouting(1, L"Delete SubChannel(1) Output-Routing");
+  if (IAudioIDProviders* providers = GetAudioIDProviders()) providers->Clear();
+}
+
+}  // namespace Mpd_ns

@@ -1,0 +1,121 @@
+#pragma once
+// An I/O channel: one input or output of a unit's hardware part, or one channel of a stream the
+// unit carries. The channel keeps the user's settings (label, dither, AES, headroom ...); what
+// the hardware says about it is read from the part's signal and channel in the database.
+#include <cstdint>
+#include <string>
+
+#include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIDProvider.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Project/MPObject.h"
+
+namespace Bo_ns {
+class IQRBProperty;
+class TBlockFilter;
+class TObjectsList;
+struct TQRBPropertyData;
+class TQRBVarParam;
+}  // namespace Bo_ns
+
+namespace Mpd_ns {
+
+// {C3E556BA-06F5-49B8-85BD-89FF20684E65}
+inline constexpr Bo_ns::TQRBClassID CLSID_TIOChannel = Bo_ns::MakeClassID(
+    0xC3E556BA, 0x06F5, 0x49B8, {0x85, 0xBD, 0x89, 0xFF, 0x20, 0x68, 0x4E, 0x65});
+
+// The I/O type of a channel sent as an AES67 stream announced under its label, and of one that
+// receives such a stream.
+constexpr std::uint32_t IOTYPE_STREAM_OUT = 37;
+constexpr std::uint32_t IOTYPE_STREAM_IN = 36;
+
+// Project change notice of a channel about to be deleted.
+constexpr std::uint32_t NOTIFY_CHANNEL_DELETED = 10;
+
+class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPChannel {
+ public:
+  explicit TIOChannel(Bo_ns::IBlockObject* parent);
+  ~TIOChannel() override;
+
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TIOChannel"; }
+
+  // TMPObject
+  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  Bo_ns::IBlockObject* GetIDProviderFor(IAudioAddr* range) override;
+  std::wstring GetTypeName() override;
+  std::wstring GetDescription(int flags) override;
+  std::wstring GetDescriptionText(bool withPath);
+  std::wstring GetDescriptionText() override { return GetDescriptionText(false); }
+  std::wstring GetHWLabel(bool withPath);
+  std::wstring GetHWLabel() override { return GetHWLabel(false); }
+  bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
+  void BeforeDelete() override;
+
+  // IMPChannel
+  TAudioID GetAudioID(std::uint32_t subChannel) override;
+  ISignalProvidingObject* AsSignalProvidingObject() override { return this; }
+  IMPObject* AsMPO() override { return this; }
+  Hwinfo_ns::IHWSignal* GetSignalInfo() override;
+  Hwinfo_ns::IHWChannel* GetChannelInfo(bool second) override;
+  bool IsHidden() override;
+  bool HasUnitProvider() override;
+  void InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) override;
+  bool SetLabel(const std::wstring& text, bool propagate) override;
+  bool SetLabel(const std::wstring& text) override { return SetLabel(text, false); }
+  std::int32_t GetIOType() override;
+
+  // ISignalProvidingObject: the channel has one range, whatever provider index is asked.
+  IAudioID* GetAudioID(std::uint32_t provider, std::uint32_t index) override;
+
+  // The block-object ID of the part's signal that the channel belongs to; 0 when none.
+  std::uint32_t GetSignalID();
+  // Channels sent as AES67 streams need labels of their own within the unit.
+  bool IsLabelUnique(const std::wstring& text);
+
+  std::uint16_t GetData() const { return data_; }
+  std::uint16_t GetData2() const { return data2_; }
+  // The channel's single range; null until the unit gave it one.
+  IAudioIDProvider* GetChannelProvider();
+
+ protected:
+  bool DoHWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) override;
+
+ private:
+  void RegisterProperties();
+  void ClearCaches();
+  IIOUnit* Unit();
+  // The unit's description text with its path.
+  std::wstring UnitText();
+  Hwinfo_ns::IHWChannel* FindChannelInfo(bool second);
+  void PropagateLabel(const std::wstring& oldLabel, const std::wstring& newLabel, bool propagate);
+
+  static void BeforeLabelChange(void* self, Bo_ns::IQRBProperty* property,
+                                const Bo_ns::TQRBPropertyData& oldValue,
+                                Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void AfterLabelChange(void* self, Bo_ns::IQRBProperty* property,
+                               const Bo_ns::TQRBPropertyData& oldValue,
+                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static bool GetPortLabelValue(void* self, Bo_ns::TQRBPropertyData& out,
+                                const Bo_ns::TQRBVarParam& params);
+  static bool GetHWLabelValue(void* self, Bo_ns::TQRBPropertyData& out,
+                              const Bo_ns::TQRBVarParam& params);
+  static bool GetFormatText(void* self, Bo_ns::TQRBPropertyData& out,
+                            const Bo_ns::TQRBVarParam& params);
+  static bool GetHWChannelNumber(void* self, Bo_ns::TQRBPropertyData& out,
+                                 const Bo_ns::TQRBVarParam& params);
+  static bool GetAudioFormatValue(void* self, Bo_ns::TQRBPropertyData& out,
+                                  const Bo_ns::TQRBVarParam& params);
+  static bool GetEmptyText(void* self, Bo_ns::TQRBPropertyData& out,
+                           const Bo_ns::TQRBVarParam& params);
+
+  std::uint16_t data_ = 0;
+  std::uint16_t data2_ = 0;
+  Hwinfo_ns::IHWChannel* channelInfo0_ = nullptr;
+  Hwinfo_ns::IHWChannel* channelInfo1_ = nullptr;
+  Hwinfo_ns::IHWSignal* signalInfo_ = nullptr;
+};
+
+Bo_ns::IQRBClass* CreateIOChannel(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
+
+}  // namespace Mpd_ns

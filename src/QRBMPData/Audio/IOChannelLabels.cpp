@@ -1,0 +1,301 @@
+// The I/O channel's place in the hardware (its part's signal and hardware channels), the labels
+// derived from it, and the undoable label change with its propagation.
+#include <set>
+#include <string>
+
+#include "HWDB/XMLParser/Parts/HWInterface.h"
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Parts/HWSignal.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyData.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBMPData/Audio/IOChannel.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/SyncObject.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+constexpr std::uint32_t kChannelLabelInUse = 2701262917u;
+constexpr std::uint32_t kAskChannelStreamRename = 1627521092u;
+constexpr int kChannelAnswerYes = 6;
+// The stream part of a stream name.
+constexpr int kChannelStreamRenameLevel = 3;
+// Every mode of the part, and both directions of its signals.
+constexpr std::uint32_t kAllModes = 0xFFFFFFFFu;
+constexpr std::uint32_t kBothDirections = 0xC0000000u;
+
+// The project manager's message table holds both texts.
+Qrbinfo_ns::TQRBInfoFormatter& ChannelLabelLog() { return Qrbinfo_ns::InfoFormatter(); }
+
+TQRBPropertyManager* ChannelHWValues(Hwinfo_ns::IHWChannel* channel) {
+  Hwinfo_ns::IHWInfo* info = channel ? channel->GetInfo() : nullptr;
+  return info ? info->GetPropertyManager() : nullptr;
+}
+
+std::uint32_t HWNumber16(TQRBPropertyManager* values, const wchar_t* name) {
+  return values && values->HasProperty(name, false) ? values->GetPropertyUInt16(name) : 0;
+}
+
+std::uint32_t BlockIDOf(Hwinfo_ns::IHWInfo* info) {
+  IBlockObject* block = info ? info->GetBlockObject() : nullptr;
+  return block ? block->GetID() : 0;
+}
+
+std::wstring LabelOfValue(const TQRBPropertyData& value) {
+  if (IQRBClass* object = value.GetObject())
+    if (auto* text = dynamic_cast<TBBaseStringIntf*>(object)) return text->GetText();
+  return value.GetText();
+}
+
+std::wstring ModelLabel(IMPObject* object) {
+  return object ? object->AsPM()->GetPropertyText(L"Label", nullptr, L"") : std::wstring();
+}
+
+// An audio ID held as a property value of a model object.
+IAudioID* AudioIDValueOf(IQRBPropertyManager* values, const wchar_t* name) {
+  IQRBProperty* property = values ? values->GetProperty(name, false) : nullptr;
+  TQRBPropertyData data;
+  if (!property || !property->ReadValue(data, false)) return nullptr;
+  return dynamic_cast<IAudioID*>(data.GetObject());
+}
+
+}  // namespace
+
+// ---- hardware lookups
+
+std::uint32_t TIOChannel::GetSignalID() {
+  IIOUnit* unit = Unit();
+  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  IAudioIDProvider* provider = GetChannelProvider();
+  if (!part || !database || !provider) return 0;
+  TObjectsList ids;
+  ids.SetName(L"IOC_GTSIGID_IDS");
+  database->ListSignals(part, kAllModes, ids, kBothDirections);
+  for (std::uint32_t i = 0; i < ids.Count(); ++i) {
+    const std::uint32_t id = BlockIDOf(ids.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    Hwinfo_ns::IHWSignal* signal = database->GetSignal(part, id, unit->GetModeBits());
+    Hwinfo_ns::IHWInfo* info = signal ? signal->GetHWInfo() : nullptr;
+    TQRBPropertyManager* values = info ? info->GetPropertyManager() : nullptr;
+    if (!values) continue;
+    if (values->GetPropertyUInt8(L"Type") == provider->GetProviderType() &&
+        (values->GetPropertyUInt8(L"IOFlag") != 0) == provider->IsOutput())
+      return BlockIDOf(info);
+  }
+  return 0;
+}
+
+Hwinfo_ns::IHWSignal* TIOChannel::GetSignalInfo() {
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetSignalInfo");
+  if (signalInfo_) return signalInfo_;
+  IIOUnit* unit = Unit();
+  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!part || !database) return nullptr;
+  signalInfo_ = database->GetSignal(part, GetSignalID(), unit->GetModeBits());
+  return signalInfo_;
+}
+
+Hwinfo_ns::IHWChannel* TIOChannel::GetChannelInfo(bool second) {
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetChannelInfo");
+  Hwinfo_ns::IHWChannel*& cache = second ? channelInfo1_ : channelInfo0_;
+  if (!cache) cache = FindChannelInfo(second);
+  return cache;
+}
+
+Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
+  Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
+  const TAudioID id = GetAudioID(0);
+  auto* range = dynamic_cast<IAudioAddr*>(GetChannelProvider());
+  auto* unitRange = dynamic_cast<IAudioIDProvider*>(range ? GetIDProviderFor(range) : nullptr);
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!signal || !unitRange || !database) return nullptr;
+  TObjectsList channels;
+  channels.SetName(L"IOC_GTCHINF_IDS");
+  database->ListSignalChannels(signal, channels, nullptr);
+  const std::uint32_t index =
+      static_cast<std::uint32_t>(const_cast<TAudioID&>(id).GetAddress()) -
+      unitRange->GetStartAddress() + (second ? 1u : 0u);
+  for (std::uint32_t i = 0; i < channels.Count(); ++i) {
+    Hwinfo_ns::IHWInfo* info = channels.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
+    auto* channel = dynamic_cast<Hwinfo_ns::IHWChannel*>(info);
+    TQRBPropertyManager* values = ChannelHWValues(channel);
+    if (!values) continue;
+    const std::uint32_t offset = HWNumber16(values, L"Offset");
+    Hwinfo_ns::IHWChannel* next = database->GetSignalChannel(signal, BlockIDOf(info) + 1);
+    const std::uint32_t width = next ? HWNumber16(ChannelHWValues(next), L"Offset") - offset
+                                     : HWNumber16(values, L"Range");
+    if (offset <= index && index < offset + width) return channel;
+  }
+  return nullptr;
+}
+
+bool TIOChannel::IsHidden() {
+  TQRBPropertyManager* values = ChannelHWValues(GetChannelInfo(false));
+  return values && values->HasProperty(L"QRBHidden", false) &&
+         values->GetPropertyUInt8(L"QRBHidden") != 0;
+}
+
+void TIOChannel::InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) {
+  TQRBPropertyManager* values = ChannelHWValues(channel);
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!values || !database) return;
+  TObjectsList names;
+  names.SetName(L"IOC_INTPROP_L");
+  database->ListKeyTerms(L"IOCh_InitPropsByHWCh", names, nullptr);
+  CopyValuesByName(values, names, true, true);
+}
+
+// ---- labels from the hardware
+
+std::wstring TIOChannel::GetHWLabel(bool withPath) {
+  TQRBPropertyData value;
+  std::wstring text;
+  if (GetHWLabelValue(this, value, TQRBVarParam())) text = value.GetText();
+  if (!withPath) return text;
+  return UnitText() + L"." + text;
+}
+
+bool TIOChannel::GetHWLabelValue(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  TQRBPropertyManager* values = ChannelHWValues(static_cast<TIOChannel*>(self)->GetChannelInfo(false));
+  if (!values) return false;
+  out = TQRBPropertyData(values->GetPropertyText(L"Label", nullptr, L""));
+  return true;
+}
+
+bool TIOChannel::GetPortLabelValue(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  auto* channel = static_cast<TIOChannel*>(self);
+  IIOUnit* unit = channel->Unit();
+  Hwinfo_ns::IHWChannel* first = unit ? channel->GetChannelInfo(false) : nullptr;
+  if (!first) return true;
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  Hwinfo_ns::IHWInfoDB* database = channel->GetHWInfoDB();
+  IAudioIDProvider* provider = channel->GetChannelProvider();
+  const std::uint32_t subChannels = provider ? AudioFormatChannels(provider->GetFormat()) : 1;
+  std::wstring text;
+  std::set<std::uint32_t> seen;
+  for (std::uint32_t i = 0; i < subChannels; ++i) {
+    Hwinfo_ns::IHWChannel* hw = i == 0 ? first : channel->GetChannelInfo(true);
+    if (!part || !hw || !database) continue;
+    Hwinfo_ns::IHWInterface* port = database->GetInterface(
+        part, HWNumber16(ChannelHWValues(hw), L"Assoc"), unit->GetModeBits());
+    Hwinfo_ns::IHWInfo* info = port ? port->GetInfo() : nullptr;
+    if (!info || !seen.insert(BlockIDOf(info)).second) continue;
+    if (!text.empty()) text += L", ";
+    text += info->GetClassName();
+  }
+  out = TQRBPropertyData(text);
+  return true;
+}
+
+// ---- label changes
+
+bool TIOChannel::IsLabelUnique(const std::wstring& text) {
+  if (GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return true;
+  auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
+  for (std::uint32_t i = 0; vector && i < vector->Size(); ++i) {
+    auto* other = dynamic_cast<IMPChannel*>(vector->GetByIndex(i));
+    IMPObject* model = other ? other->AsMPO() : nullptr;
+    if (!model || model == static_cast<IMPObject*>(this)) continue;
+    if (model->AsPM()->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) continue;
+    const std::wstring label = ModelLabel(model);
+    // Labels compare by their UTF-16 code units, as the device's names do.
+    if (!label.empty() && label == text) return false;
+  }
+  return true;
+}
+
+void TIOChannel::BeforeLabelChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,
+                                   TQRBPropertyData& newValue, int eventKind) {
+  auto* channel = static_cast<TIOChannel*>(self);
+  if (eventKind != PROP_EVENT_BEFORE_CHANGE) return;
+  if (channel->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return;
+  const std::wstring text = LabelOfValue(newValue);
+  const std::wstring old = LabelOfValue(oldValue);
+  if (!channel->IsLabelUnique(text)) {
+    ChannelLabelLog().ShowMessageID(kChannelLabelInUse, L"O");
+    newValue = oldValue;
+    return;
+  }
+  if (channel->GetPropertyUInt8(L"FixedCh") != 0 && !old.empty() && text != old &&
+      ChannelLabelLog().ShowMessageID(kAskChannelStreamRename, L"YN") != kChannelAnswerYes)
+    newValue = oldValue;
+}
+
+void TIOChannel::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,
+                                  TQRBPropertyData& newValue, int eventKind) {
+  auto* channel = static_cast<TIOChannel*>(self);
+  if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
+  if (channel->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return;
+  if (IMPProject* project = channel->GetProject())
+    project->RenameStreamNames(LabelOfValue(oldValue), LabelOfValue(newValue),
+                               kChannelStreamRenameLevel);
+}
+
+bool TIOChannel::SetLabel(const std::wstring& text, bool propagate) {
+  const std::wstring oldLabel = TMPObject::GetLabel()->GetText();
+  if (IQRBUndoRecorder* undo = GetUndoManager())
+    undo->SaveObject(this, L"Change IOChannel Label", L"", L"");
+  if (SetPropertyText(L"Label", text) == 0) return false;
+  if (TMPObject::GetLabel()->GetText() == oldLabel) return false;
+  PropagateLabel(oldLabel, TMPObject::GetLabel()->GetText(), propagate);
+  return true;
+}
+
+void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring& newLabel,
+                                bool propagate) {
+  IBaseDevice* device = GetDevice();
+  IAudio* audio = device ? device->GetAudio() : nullptr;
+  if (!audio) return;
+  TAudioID left = GetAudioID(0);
+  TAudioID right = GetAudioID(1);
+  IMPProject* project = GetProject();
+  auto takes = [&](IMPObject* object) {
+    const std::wstring label = ModelLabel(object);
+    return label.empty() || label == oldLabel;
+  };
+  if (propagate) {
+    IBOBaseVector* faderChannels = audio->GetFaderChannels();
+    for (std::uint32_t i = 0; faderChannels && i < faderChannels->Size(); ++i) {
+      IBlockObject* element = faderChannels->GetByIndex(i);
+      auto* faderChannel = dynamic_cast<IFaderCh*>(element);
+      auto* model = dynamic_cast<IMPObject*>(element);
+      if (!faderChannel || !model) continue;
+      // The signal first: it is cheaper to compare than the label's text.
+      TAudioID source(project, faderChannel->GetSourceAudioID());
+      if (source.IsSameProvider(&left) && takes(model))
+        model->AsPM()->SetPropertyText(L"Label", newLabel);
+    }
+  }
+  IBOBaseVector* lists = audio->GetSelectorSourceLists();
+  IQRBPropertyManager* deviceValues = device->AsMPO()->AsPM();
+  const bool wizard = deviceValues->HasProperty(L"WizMode", false) &&
+                      deviceValues->GetPropertyUInt32(L"WizMode") != 0;
+  for (std::uint32_t l = 0; lists && l < lists->Size(); ++l) {
+    auto* entries = dynamic_cast<IBOBaseVector*>(lists->GetByIndex(l));
+    for (std::uint32_t e = 0; entries && e < entries->Size(); ++e) {
+      auto* entry = dynamic_cast<IMPObject*>(entries->GetByIndex(e));
+      if (!entry) continue;
+      IAudioID* sourceLeft = AudioIDValueOf(entry->AsPM(), L"SourceLeft");
+      IAudioID* sourceRight = AudioIDValueOf(entry->AsPM(), L"SourceRight");
+      if (!sourceLeft || !sourceRight || !sourceLeft->IsSameProvider(&left) ||
+          !sourceRight->IsSameProvider(&right))
+        continue;
+      if (wizard || takes(entry)) entry->AsPM()->SetPropertyText(L"Label", newLabel);
+    }
+  }
+}
+
+}  // namespace Mpd_ns
