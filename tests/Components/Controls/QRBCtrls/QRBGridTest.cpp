@@ -36,9 +36,10 @@ QRgb GridRgb(Qrbpaint_ns::TColor color) {
   return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-QImage ViewOf(TQRBGrid& grid, const char* file = nullptr) {
+// With keep set, the picture goes to the file QRB_GRID_PICTURE names, for a person to look at.
+QImage ViewOf(TQRBGrid& grid, bool keep = false) {
   QImage image = grid.viewport()->grab().toImage();
-  if (file) image.save(QString::fromLatin1(file));
+  if (const QByteArray file = qgetenv("QRB_GRID_PICTURE"); keep && !file.isEmpty()) image.save(QString::fromLocal8Bit(file));
   return image;
 }
 
@@ -130,7 +131,12 @@ TEST(QRBGrid, CellsDrawTheirTextsHighlightsAndBorders) {
   auto grid = GridOfView(300, 200, 6, 4);
   grid->Options2 |= GridOption(Qrb_ctrls::dgoHighlightFixedRow);
   grid->OnGetCellText = [](TQRBGrid*, std::int32_t col, std::int32_t row, QString& text) {
-    if (col == 3 && row == 1) text = QStringLiteral("WWWWWWWWWWWWWWWWWW");  // wider than its cell
+    if (col == 3 && row == 1)
+      text = QStringLiteral("WWWWWWWWWWWWWWWWWW");  // wider than its cell
+    else if (row == 0 && (col == 1 || col == 2))  // cells no check below looks into
+      text = QStringLiteral("Col %1").arg(col);
+    else if (col == 0 && row >= 4)
+      text = QStringLiteral("Row %1").arg(row);
   };
   std::vector<std::pair<int, int>> drawn;
   grid->OnDrawCell = [&](TQRBGrid*, std::int32_t col, std::int32_t row, const QRect&, Qrb_ctrls::TGridDrawState) {
@@ -138,7 +144,7 @@ TEST(QRBGrid, CellsDrawTheirTextsHighlightsAndBorders) {
   };
   grid->SetRow(3);
   grid->SetCol(2);
-  const QImage view = ViewOf(*grid, "/tmp/ctl109-grid.png");
+  const QImage view = ViewOf(*grid, true);
   EXPECT_EQ(drawn.size(), 24u);
 
   const QRgb highlight = GridRgb(Qrbpaint_ns::clHighlight);
