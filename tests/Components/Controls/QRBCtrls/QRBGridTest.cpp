@@ -71,6 +71,17 @@ TEST(QRBGrid, ScrollBarsShowTheVisiblePartOfTheTable) {
     EXPECT_EQ(grid->verticalScrollBar()->maximum(), c.barMax) << c.what;
     EXPECT_EQ(grid->verticalScrollBar()->pageStep(), c.nPage) << c.what;
   }
+  // A view lower than its fixed row: ratio (10 - 26) / 476 gives nMax 122 and a negative page,
+  // which the bar takes as the window system does, as a page over the whole range.
+  {
+    auto low = GridOfView(200, 10, 20);
+    ASSERT_EQ(low->viewport()->height(), 10);
+    low->UpdateScrollBars();
+    EXPECT_EQ(low->GetLastScrollInfo(Qt::Vertical).nMax, 122);
+    EXPECT_EQ(low->GetLastScrollInfo(Qt::Vertical).nPage, -4);
+    EXPECT_EQ(low->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(low->verticalScrollBar()->pageStep(), 123);
+  }
   // Every row fits: the bar stays as it was set.
   auto grid = GridOfView(200, 264, 4);
   grid->verticalScrollBar()->setRange(0, 42);
