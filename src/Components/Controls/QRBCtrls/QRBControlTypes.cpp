@@ -37,17 +37,21 @@ void FillControlTypes(TQRBPropertyInfoTypes& map, Bo_ns::TBVarString2* sharedStr
   using Bo_ns::TQRBPropertyInfoTypesEx;
   using Bo_ns::TQRBVarParam;
   auto plain = [&map](const std::type_info& type, const wchar_t* name, Bo_ns::ttyp* valueType) {
-    map.Add(type, std::make_unique<TQRBPropertyInfoTypesEx>(name, valueType, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                                                            &Bo_ns::tpresPlain));
+    map.Add(type,
+            std::make_unique<TQRBPropertyInfoTypesEx>(name, valueType, &Bo_ns::tstorValue,
+                                                      &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain));
   };
-  auto owned = [&map](const std::type_info& type, const wchar_t* name, const Bo_ns::ttyp& valueType) {
-    map.Add(type, std::make_unique<TQRBPropertyInfoTypesEx>(name, valueType, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                                                            &Bo_ns::tpresPlain));
+  auto owned = [&map](const std::type_info& type, const wchar_t* name,
+                      const Bo_ns::ttyp& valueType) {
+    map.Add(type,
+            std::make_unique<TQRBPropertyInfoTypesEx>(name, valueType, &Bo_ns::tstorValue,
+                                                      &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain));
   };
   const Bo_ns::ttyp classPointer(&Bo_ns::VarString2ClassID, TQRBVarParam());
   for (const std::type_info* type : {&typeid(Bo_ns::IQRBClass*), &typeid(const Bo_ns::IQRBClass*)})
-    map.Add(*type, std::make_unique<TQRBPropertyInfoTypesEx>(L"QRBClassPtr", classPointer, Bo_ns::tstor(sharedString),
-                                                             &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain));
+    map.Add(*type, std::make_unique<TQRBPropertyInfoTypesEx>(
+                       L"QRBClassPtr", classPointer, Bo_ns::tstor(sharedString),
+                       &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain));
   plain(typeid(unsigned char), L"Byte", &Bo_ns::ttypUInt8);
   plain(typeid(bool), L"Bool", &Bo_ns::ttypBool);
   plain(typeid(char), L"Char", &Bo_ns::ttypInt8);
@@ -58,12 +62,15 @@ void FillControlTypes(TQRBPropertyInfoTypes& map, Bo_ns::TBVarString2* sharedStr
   plain(typeid(float), L"Float", &Bo_ns::ttypFloat);
   plain(typeid(double), L"Double", &Bo_ns::ttypDouble);
   const Bo_ns::ttyp text(&Bo_ns::VarString2ClassID,
-                         TQRBVarParam(TQRBPropertyData(L"EmptyActionString32767"), TQRBPropertyData(std::uint32_t{32767}),
+                         TQRBVarParam(TQRBPropertyData(L"EmptyActionString32767"),
+                                      TQRBPropertyData(std::uint32_t{32767}),
                                       TQRBPropertyData(std::uint32_t{Bo_ns::VS_BIG_SIZE})));
-  for (const std::type_info* type : {&typeid(std::wstring), &typeid(const wchar_t*), &typeid(wchar_t*)})
+  for (const std::type_info* type :
+       {&typeid(std::wstring), &typeid(const wchar_t*), &typeid(wchar_t*)})
     owned(*type, L"String", text);
   owned(typeid(Bo_ns::IUID*), L"UID",
-        Bo_ns::ttyp(&Bo_ns::ClassID_TUID, TQRBVarParam(TQRBPropertyData(std::uint32_t{0}), TQRBPropertyData(std::int32_t{0}),
+        Bo_ns::ttyp(&Bo_ns::ClassID_TUID, TQRBVarParam(TQRBPropertyData(std::uint32_t{0}),
+                                                       TQRBPropertyData(std::int32_t{0}),
                                                        TQRBPropertyData(L"UIDParam"))));
 }
 
@@ -72,11 +79,13 @@ void FillControlTypes(TQRBPropertyInfoTypes& map, Bo_ns::TBVarString2* sharedStr
 // ---- TEcListObject ----
 
 Bo_ns::TQRBClassInfo* TEcListObject::SharedClassInfo() {
-  static auto* info = new Bo_ns::TQRBClassInfo(&ClassID_TEcListObject, Bo_ns::TQRBClassInfo::FLAG_SHARED);
+  static auto* info =
+      new Bo_ns::TQRBClassInfo(&ClassID_TEcListObject, Bo_ns::TQRBClassInfo::FLAG_SHARED);
   return info;
 }
 
-TEcListObject::TEcListObject(const Bo_ns::TListObject& entry) : Bo_ns::IQRBClass(SharedClassInfo()), entry_(entry) {}
+TEcListObject::TEcListObject(const Bo_ns::TListObject& entry)
+    : Bo_ns::IQRBClass(SharedClassInfo()), entry_(entry) {}
 
 TEcListObject::TEcListObject(Bo_ns::IBlockObject*) : Bo_ns::IQRBClass(SharedClassInfo()) {}
 
@@ -97,7 +106,8 @@ bool TEcListObject::Assign(Bo_ns::IQRBClass* other) {
 
 Bo_ns::IQRBClass* TEcListObject::Clone() {
   Bo_ns::TQRBClassInfo* info = GetClassInfo();
-  Bo_ns::IQRBClass* copy = Bo_ns::GetQRBClassBroker()->Create(info->GetClassID(), nullptr, info, false);
+  Bo_ns::IQRBClass* copy =
+      Bo_ns::GetQRBClassBroker()->Create(info->GetClassID(), nullptr, info, false);
   if (copy) copy->Assign(this);
   return copy;
 }
@@ -109,7 +119,8 @@ bool TEcListObject::IsSameObject(Bo_ns::IQRBEditObject* other) {
 
 // ---- the control type map ----
 
-void TQRBPropertyInfoTypes::Add(const std::type_info& type, std::unique_ptr<Bo_ns::TQRBPropertyInfoTypesEx> description) {
+void TQRBPropertyInfoTypes::Add(const std::type_info& type,
+                                std::unique_ptr<Bo_ns::TQRBPropertyInfoTypesEx> description) {
   entries_.emplace_back(&type, std::move(description));
 }
 
@@ -129,7 +140,8 @@ void RegisterControlTypes() {
     state.sharedString = std::make_unique<Bo_ns::TBVarString2>(nullptr);
     // A map made before a release points its class-pointer entries at the new string.
     for (std::size_t i = 0; i < state.map.Count(); ++i)
-      if (IsClassPointerEntry(state.map.At(i).first)) state.map.At(i).second->RebindObjectStorage(state.sharedString.get());
+      if (IsClassPointerEntry(state.map.At(i).first))
+        state.map.At(i).second->RebindObjectStorage(state.sharedString.get());
   }
   if (state.map.IsEmpty()) FillControlTypes(state.map, state.sharedString.get());
   for (std::size_t i = 0; i < state.map.Count(); ++i) {
@@ -143,9 +155,11 @@ void ReleaseControlTypes() {
   TControlTypesState& state = ControlTypesState();
   std::lock_guard lock(state.mutex);
   if (!state.sharedString) return;
-  // The class-pointer entries stay registered with the editor: they keep no pointer to the freed string.
+  // The class-pointer entries stay registered with the editor: they keep no pointer to the freed
+  // string.
   for (std::size_t i = 0; i < state.map.Count(); ++i)
-    if (IsClassPointerEntry(state.map.At(i).first)) state.map.At(i).second->RebindObjectStorage(nullptr);
+    if (IsClassPointerEntry(state.map.At(i).first))
+      state.map.At(i).second->RebindObjectStorage(nullptr);
   state.sharedString.reset();
 }
 

@@ -17,8 +17,8 @@
 
 namespace Qrb_ctrls {
 
-inline constexpr Bo_ns::TQRBClassID ClassID_TEcListObject =
-    Bo_ns::MakeClassID(0xA7019113, 0xD2E8, 0x46C6, {0x8A, 0xF0, 0x0F, 0x4F, 0x57, 0xE4, 0xD2, 0x00});
+inline constexpr Bo_ns::TQRBClassID ClassID_TEcListObject = Bo_ns::MakeClassID(
+    0xA7019113, 0xD2E8, 0x46C6, {0x8A, 0xF0, 0x0F, 0x4F, 0x57, 0xE4, 0xD2, 0x00});
 inline constexpr const char* kEcListObjectClassName = "Qrb_ctrls::TEcListObject";
 
 class TEcListObject : public Bo_ns::IQRBClass, public Bo_ns::TQRBEditObject {

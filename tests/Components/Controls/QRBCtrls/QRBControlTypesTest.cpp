@@ -22,7 +22,8 @@ namespace {
 
 // The editor knew "Word" before the controls registered their types.
 TQRBPropertyInfoTypesEx& EarlierWordDescription() {
-  static TQRBPropertyInfoTypesEx description(L"EarlierWord", &ttypUInt16, &tstorValue, &taccReadWrite, &tpresPlain);
+  static TQRBPropertyInfoTypesEx description(L"EarlierWord", &ttypUInt16, &tstorValue,
+                                             &taccReadWrite, &tpresPlain);
   return description;
 }
 
@@ -44,9 +45,9 @@ class TTypedData : public QrbTest::SubObject {
 };
 
 TEST_F(QRBControlTypes, TheMapHoldsEveryPlainTypeInOrder) {
-  const std::vector<std::wstring> names = {L"QRBClassPtr", L"QRBClassPtr", L"Byte", L"Bool",   L"Char",
-                                           L"Word",        L"Short",       L"UInt", L"Int",    L"Float",
-                                           L"Double",      L"String",      L"String", L"String", L"UID"};
+  const std::vector<std::wstring> names = {
+      L"QRBClassPtr", L"QRBClassPtr", L"Byte",   L"Bool",   L"Char",   L"Word",   L"Short", L"UInt",
+      L"Int",         L"Float",       L"Double", L"String", L"String", L"String", L"UID"};
   const auto& map = GetControlTypes();
   ASSERT_EQ(map.Count(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -97,7 +98,8 @@ TEST_F(QRBControlTypes, ValuesLiveInPropertiesOfTheirDescriptions) {
 TEST_F(QRBControlTypes, TheEditorKeepsADescriptionItKnewAndTakesTheRest) {
   EXPECT_EQ(Qrbobjedit::FindParamDesc4Type(typeid(unsigned short)), &EarlierWordDescription());
   EXPECT_EQ(Qrbobjedit::FindParamDesc4Type(typeid(int)), GetControlTypes().Find(typeid(int)));
-  EXPECT_EQ(Qrbobjedit::FindParamDesc4Type(typeid(wchar_t*)), GetControlTypes().Find(typeid(wchar_t*)));
+  EXPECT_EQ(Qrbobjedit::FindParamDesc4Type(typeid(wchar_t*)),
+            GetControlTypes().Find(typeid(wchar_t*)));
   // A second registration changes neither list.
   const std::size_t known = Qrbobjedit::CountParamDesc4Types();
   TQRBPropertyInfoTypesEx* intDescription = GetControlTypes().Find(typeid(int));
@@ -155,7 +157,8 @@ TEST_F(QRBControlTypes, AListObjectClonesWithItsEntry) {
 
 TEST_F(QRBControlTypes, TheBrokerMakesAnEmptyListObjectByClassID) {
   TQRBClassInfo* info = nullptr;
-  std::unique_ptr<IQRBClass> made(GetQRBClassBroker()->Create(&Qrb_ctrls::ClassID_TEcListObject, nullptr, info, false));
+  std::unique_ptr<IQRBClass> made(
+      GetQRBClassBroker()->Create(&Qrb_ctrls::ClassID_TEcListObject, nullptr, info, false));
   auto* listObject = dynamic_cast<TEcListObject*>(made.get());
   ASSERT_NE(listObject, nullptr);
   EXPECT_EQ(listObject->GetText(), L"");
