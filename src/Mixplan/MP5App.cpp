@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBInstaller/QRBInstaller.h"
@@ -129,6 +130,8 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   InfoFormatter().SetInteractive(true);
   Qrbinfo_ns::TFunctionProf profile(L"TMP5App::Init", this, 0, true);
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
+  // The object editor's controls describe their values with the types' default descriptions.
+  Qrb_ctrls::RegisterControlTypes();
 
   Qrbinfo_ns::TOPMRunable task;
   task.Start(L"Load Hardware repository", 1);
@@ -196,6 +199,7 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   if (TMPProjectManager* manager = GetProjManager())
     manager->SetEventHandler(TMPProjectEventHandler{});
   config_.Save();
+  Qrb_ctrls::ReleaseControlTypes();
   OnStartup = nullptr;
   OnShowSelection = nullptr;
   OnBusy = nullptr;

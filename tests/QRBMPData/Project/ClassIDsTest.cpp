@@ -244,6 +244,8 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TCleanFeedBus", nullptr, L"{9DDABF5D-4197-4E33-8613-2762B6E40B39}", kPart},
     {L"Mpd_ns::TPGMRoutingRule", nullptr, L"{E2A43855-A0B3-46D7-BDB5-000B03A1863A}", kPart},
     {L"authorisation-group unit", nullptr, L"{E62A527D-7F7D-4E6D-8D7C-45B13FB7BE9E}", kPart},
+    // The bound controls' list-object value type.
+    {L"Qrb_ctrls::TEcListObject", nullptr, L"{A7019113-D2E8-46C6-8AF0-0F4F57E4D200}", kPart},
 };
 // clang-format on
 

@@ -387,11 +387,15 @@ void TQRBGrid::UpdateScrollBar(Qt::Orientation orientation) {
     info.nPos = bar->value();
   }
   info.written = true;
-  // As the window system does: with a page the last position is nMax - nPage + 1.
+  // As the window system does: the page is unsigned and at most the whole range (a view
+  // smaller than its fixed cells computes a negative one), and the last position is
+  // nMax - nPage + 1.
+  const std::uint32_t span = static_cast<std::uint32_t>(std::max(info.nMax, 0)) + 1;
+  const auto page = static_cast<std::int32_t>(std::min(static_cast<std::uint32_t>(info.nPage), span));
   updatingBars_ = true;
   const bool blocked = bar->blockSignals(true);
-  bar->setRange(0, info.nMax - std::max(info.nPage - 1, 0));
-  bar->setPageStep(info.nPage);
+  bar->setRange(0, std::max(info.nMax - std::max(page - 1, 0), 0));
+  bar->setPageStep(page);
   bar->setValue(info.nPos);
   bar->blockSignals(blocked);
   updatingBars_ = false;

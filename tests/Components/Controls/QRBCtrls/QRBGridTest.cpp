@@ -36,9 +36,10 @@ QRgb GridRgb(Qrbpaint_ns::TColor color) {
   return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-QImage ViewOf(TQRBGrid& grid, const char* file = nullptr) {
+// With keep set, the picture goes to the file QRB_GRID_PICTURE names, for a person to look at.
+QImage ViewOf(TQRBGrid& grid, bool keep = false) {
   QImage image = grid.viewport()->grab().toImage();
-  if (file) image.save(QString::fromLatin1(file));
+  if (const QByteArray file = qgetenv("QRB_GRID_PICTURE"); keep && !file.isEmpty()) image.save(QString::fromLocal8Bit(file));
   return image;
 }
 
@@ -69,6 +70,17 @@ TEST(QRBGrid, ScrollBarsShowTheVisiblePartOfTheTable) {
     EXPECT_EQ(grid->verticalScrollBar()->minimum(), 0) << c.what;
     EXPECT_EQ(grid->verticalScrollBar()->maximum(), c.barMax) << c.what;
     EXPECT_EQ(grid->verticalScrollBar()->pageStep(), c.nPage) << c.what;
+  }
+  // A view lower than its fixed row: ratio (10 - 26) / 476 gives nMax 122 and a negative page,
+  // which the bar takes as the window system does, as a page over the whole range.
+  {
+    auto low = GridOfView(200, 10, 20);
+    ASSERT_EQ(low->viewport()->height(), 10);
+    low->UpdateScrollBars();
+    EXPECT_EQ(low->GetLastScrollInfo(Qt::Vertical).nMax, 122);
+    EXPECT_EQ(low->GetLastScrollInfo(Qt::Vertical).nPage, -4);
+    EXPECT_EQ(low->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(low->verticalScrollBar()->pageStep(), 123);
   }
   // Every row fits: the bar stays as it was set.
   auto grid = GridOfView(200, 264, 4);
@@ -130,7 +142,12 @@ TEST(QRBGrid, CellsDrawTheirTextsHighlightsAndBorders) {
   auto grid = GridOfView(300, 200, 6, 4);
   grid->Options2 |= GridOption(Qrb_ctrls::dgoHighlightFixedRow);
   grid->OnGetCellText = [](TQRBGrid*, std::int32_t col, std::int32_t row, QString& text) {
-    if (col == 3 && row == 1) text = QStringLiteral("WWWWWWWWWWWWWWWWWW");  // wider than its cell
+    if (col == 3 && row == 1)
+      text = QStringLiteral("WWWWWWWWWWWWWWWWWW");  // wider than its cell
+    else if (row == 0 && (col == 1 || col == 2))  // cells no check below looks into
+      text = QStringLiteral("Col %1").arg(col);
+    else if (col == 0 && row >= 4)
+      text = QStringLiteral("Row %1").arg(row);
   };
   std::vector<std::pair<int, int>> drawn;
   grid->OnDrawCell = [&](TQRBGrid*, std::int32_t col, std::int32_t row, const QRect&, Qrb_ctrls::TGridDrawState) {
@@ -138,7 +155,7 @@ TEST(QRBGrid, CellsDrawTheirTextsHighlightsAndBorders) {
   };
   grid->SetRow(3);
   grid->SetCol(2);
-  const QImage view = ViewOf(*grid, "/tmp/ctl109-grid.png");
+  const QImage view = ViewOf(*grid, true);
   EXPECT_EQ(drawn.size(), 24u);
 
   const QRgb highlight = GridRgb(Qrbpaint_ns::clHighlight);
