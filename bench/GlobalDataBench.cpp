@@ -76,6 +76,8 @@ void BM_WriteGlobalData(benchmark::State& state) {
   Mpd_ns::TMPProject project(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
   Fill(project, n);
   for (auto _ : state) benchmark::DoNotOptimize(Write(xml, project));
+  const TNodeBytes bytes = Write(xml, project);
+  state.counters["bytes"] = static_cast<double>(bytes.global.size() + bytes.history.size());
   state.SetItemsProcessed(state.iterations() * 2 * n);
 }
 

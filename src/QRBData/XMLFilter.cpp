@@ -174,7 +174,7 @@ class TUtf16LEText {
  public:
   explicit TUtf16LEText(Platform::Stream* stream) : stream_(stream), piece_(kPieceSize) {}
   TUtf16LEText& operator+=(char ascii) {
-    if (used_ + 2 > kPieceSize) Flush();
+    if (used_ + 2 > kPieceSize) PassOn();
     piece_[used_++] = ascii;
     piece_[used_++] = '\0';
     return *this;
@@ -186,7 +186,7 @@ class TUtf16LEText {
   void Append(const char* utf8, std::size_t n) {
     for (std::size_t i = 0; i < n;) {
       while (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) {
-        if (used_ + 2 > kPieceSize) Flush();
+        if (used_ + 2 > kPieceSize) PassOn();
         const std::size_t room = (kPieceSize - used_) / 2;
         char* at = piece_.data() + used_;
         std::size_t k = 0;
@@ -205,7 +205,7 @@ class TUtf16LEText {
   }
   void Blanks(std::size_t n) {
     while (n > 0) {
-      if (used_ + 2 > kPieceSize) Flush();
+      if (used_ + 2 > kPieceSize) PassOn();
       const std::size_t k = std::min(n, (kPieceSize - used_) / 2);
       for (std::size_t i = 0; i < k; ++i) {
         piece_[used_++] = ' ';
@@ -216,21 +216,48 @@ class TUtf16LEText {
   }
   void AppendBytes(const std::string& bytes) {
     for (char c : bytes) {
-      if (used_ == kPieceSize) Flush();
+      if (used_ == kPieceSize) PassOn();
       piece_[used_++] = c;
     }
   }
-  // False when the stream took less than it was given.
+  // Passes on what is left; false when the stream took less than it was given.
   bool Flush() {
-    if (used_ && stream_ && !failed_) failed_ = stream_->Write(piece_.data(), used_) != used_;
+    if (!held_.empty()) {
+      // The memory stream grows once, to the whole document, before the pieces go in.
+      std::size_t total = used_;
+      for (const std::vector<char>& piece : held_) total += piece.size();
+      const std::int64_t end = memory_->Position() + static_cast<std::int64_t>(total);
+      if (end > memory_->Size()) memory_->SetSize(end);
+      for (const std::vector<char>& piece : held_) Write(piece.data(), piece.size());
+      held_.clear();
+    }
+    Write(piece_.data(), used_);
     used_ = 0;
     return !failed_;
   }
 
  private:
   static constexpr std::size_t kPieceSize = 1 << 16;
+  // A memory stream grown a piece at a time moves its content and maps fresh pages at every
+  // growth, which costs more than the writing of a large document: its full pieces are held
+  // until the end. Other streams take each piece when it is full.
+  void PassOn() {
+    if (!memory_) {
+      Flush();
+      return;
+    }
+    piece_.resize(used_);
+    held_.push_back(std::move(piece_));
+    piece_.assign(kPieceSize, '\0');
+    used_ = 0;
+  }
+  void Write(const char* bytes, std::size_t n) {
+    if (n && stream_ && !failed_) failed_ = stream_->Write(bytes, n) != n;
+  }
   Platform::Stream* stream_;
+  Platform::MemoryStream* memory_ = dynamic_cast<Platform::MemoryStream*>(stream_);
   std::vector<char> piece_;
+  std::vector<std::vector<char>> held_;
   std::size_t used_ = 0;
   bool failed_ = false;
 };

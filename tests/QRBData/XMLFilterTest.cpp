@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,38 @@ TEST(XMLFilterTest, LargeDocumentReadsFromAFileAsFromMemory) {
   EXPECT_EQ(fromMemory.Diff(original), L"");
   // The whole stream was taken.
   EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+// A memory stream gets a large document's pieces at the end, in one growth: the bytes are
+// those a file gets piece by piece, and bytes of the stream past the document stay.
+TEST(XMLFilterTest, LargeDocumentWritesTheSameBytesToMemoryAndToAFile) {
+  TBinaryTestTree original;
+  original.Fill(200);
+  QrbTest::ScratchFolder scratch;
+  {
+    TXMLFilter fileWriter(scratch.WPath() + L"/tree.xml", 0x00, nullptr);
+    ASSERT_EQ(fileWriter.Write(L"TRE", &original), 0);
+  }
+  Platform::MemoryStream fromFile;
+  fromFile.LoadFromFile(scratch.Path() / "tree.xml");
+  ASSERT_GT(fromFile.Size(), 3 << 16);
+  Platform::MemoryStream memory;
+  TXMLFilter writer(&memory, 0x00, nullptr);
+  ASSERT_EQ(writer.Write(L"TRE", &original), 0);
+  EXPECT_TRUE(memory.Bytes() == fromFile.Bytes());
+  EXPECT_EQ(memory.Position(), memory.Size());
+
+  // Written over a longer stream (from its start): the tail beyond the document is kept.
+  const std::size_t size = fromFile.Bytes().size();
+  Platform::MemoryStream longer;
+  std::vector<std::uint8_t> filler(size + 100, 0x5A);
+  longer.Write(filler.data(), filler.size());
+  TXMLFilter overWriter(&longer, 0x00, nullptr);
+  ASSERT_EQ(overWriter.Write(L"TRE", &original), 0);
+  ASSERT_EQ(longer.Bytes().size(), size + 100);
+  EXPECT_EQ(longer.Position(), static_cast<std::int64_t>(size));
+  EXPECT_TRUE(std::equal(fromFile.Bytes().begin(), fromFile.Bytes().end(), longer.Bytes().begin()));
+  EXPECT_EQ(longer.Bytes().back(), 0x5A);
 }
 
 TEST(XMLFilterTest, ValueTextsAsRead) {
