@@ -84,10 +84,13 @@ TEST(HWFitChart, ValueTextsAndEscapes) {
 }
 
 TEST(HWFitChart, TextWithoutResourcesAndWithAUnitFilter) {
-  TFitScope empty;
-  EXPECT_EQ(BuildFitChart(*empty.fitter, true),
-            L"digraph { headlabel=\"Connection and resource distribution chart\"\n"
-            L"remincross=\"true\"\nranksep=\"2.5\"\n\n}");
+  {
+    // One fixture database at a time: the scope's database is the process-wide one.
+    TFitScope empty;
+    EXPECT_EQ(BuildFitChart(*empty.fitter, true),
+              L"digraph { headlabel=\"Connection and resource distribution chart\"\n"
+              L"remincross=\"true\"\nranksep=\"2.5\"\n\n}");
+  }
   TChartScope s;
   const std::wstring header =
       L"digraph { headlabel=\"Connection and resource distribution chart\"\n"

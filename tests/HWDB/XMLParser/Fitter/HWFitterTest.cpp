@@ -255,21 +255,24 @@ TEST(HWFitterSwitches, AreReadFromTheArgumentsInAnyCase) {
   struct TRestore {
     ~TRestore() { SetFitterArguments({}); }
   } restore;
-  SetFitterArguments({L"mixplan", L"-unitfilter=3,4", L"-UnitFilter=12,13", L"-ResFilter=Resource.Power48V",
-                      L"-animateFit"});
-  TFitScope s;
-  EXPECT_TRUE(s.fitter->IsAnimated());
-  EXPECT_TRUE(s.fitter->IsUnitLogged(12));
-  EXPECT_FALSE(s.fitter->IsUnitLogged(3));
-  const std::string upper = Platform::ToUtf16LE(L"RESOURCE.POWER48V");
-  EXPECT_TRUE(s.fitter->IsResourceLogged(Qrbutil_ns::CalcCrc32(upper.data(), upper.size())));
-  EXPECT_FALSE(s.fitter->IsResourceLogged(1));
-  // Set by hand, captions are taken as they stand.
-  Bo_ns::TObjectsList resources;
-  resources.FromCommaText(L"Resource.Power48V");
-  s.fitter->SetLogFilter(&resources, nullptr);
-  EXPECT_FALSE(s.fitter->IsResourceLogged(Qrbutil_ns::CalcCrc32(upper.data(), upper.size())));
-  EXPECT_TRUE(s.fitter->IsUnitLogged(13));
+  {
+    // One fixture database at a time: the scope's database is the process-wide one.
+    SetFitterArguments({L"mixplan", L"-unitfilter=3,4", L"-UnitFilter=12,13", L"-ResFilter=Resource.Power48V",
+                        L"-animateFit"});
+    TFitScope s;
+    EXPECT_TRUE(s.fitter->IsAnimated());
+    EXPECT_TRUE(s.fitter->IsUnitLogged(12));
+    EXPECT_FALSE(s.fitter->IsUnitLogged(3));
+    const std::string upper = Platform::ToUtf16LE(L"RESOURCE.POWER48V");
+    EXPECT_TRUE(s.fitter->IsResourceLogged(Qrbutil_ns::CalcCrc32(upper.data(), upper.size())));
+    EXPECT_FALSE(s.fitter->IsResourceLogged(1));
+    // Set by hand, captions are taken as they stand.
+    Bo_ns::TObjectsList resources;
+    resources.FromCommaText(L"Resource.Power48V");
+    s.fitter->SetLogFilter(&resources, nullptr);
+    EXPECT_FALSE(s.fitter->IsResourceLogged(Qrbutil_ns::CalcCrc32(upper.data(), upper.size())));
+    EXPECT_TRUE(s.fitter->IsUnitLogged(13));
+  }
   SetFitterArguments({});
   TFitScope plain;
   EXPECT_FALSE(plain.fitter->IsAnimated());
