@@ -2,14 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
+#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "ScenarioModel.h"
 
 namespace QrbTest {
 
@@ -72,6 +75,35 @@ Mpd_ns::IMPProject* TScenarioApp::OpenInFreshManager(Mpd_ns::TMPProjectManager& 
   }
   reader.FinishOpenProject(0);
   return reader.GetActiveProject();
+}
+
+void TScenarioApp::ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& manager,
+                                                 const std::string& name,
+                                                 const TProjectRecord& record) {
+  Mpd_ns::IMPProject* project = manager.GetActiveProject();
+  ASSERT_NE(project, nullptr);
+  const std::wstring before = record(project, true);
+  const std::wstring binary = File((name + ".qp9").c_str());
+  const std::wstring json = File((name + ".json").c_str());
+  ASSERT_TRUE(manager.SaveProject(binary, false, true));
+  ASSERT_TRUE(manager.SaveProjectJSON(json, true, true));
+  TakeDataFixes();
+  {
+    SCOPED_TRACE("the binary file");
+    Mpd_ns::TMPProjectManager reader(false);
+    Mpd_ns::IMPProject* opened = OpenInFreshManager(reader, binary);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(TakeDataFixes(), 0) << "the open had to fix the data";
+    EXPECT_EQ(record(opened, true), before);
+    reader.CloseProject();
+  }
+  {
+    SCOPED_TRACE("the JSON file");
+    std::int16_t status = 0;
+    std::unique_ptr<Mpd_ns::TMPProject> back = ReadProjectFile(json, true, Version(), &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(record(back.get(), false), record(project, false));
+  }
 }
 
 void TScenarioApp::Pump() { Platform::Dispatcher::Instance().ProcessPending(); }

@@ -7,6 +7,7 @@
 //   ASSERT_TRUE(app.Started());
 //   Mpd_ns::TMPProjectManager* manager = app.Manager();
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ class TScenarioApp {
   // Opens the file in the given manager as the program opens a project (this program's version,
   // the open finished with its repairs); the opened project, or null with a test failure.
   Mpd_ns::IMPProject* OpenInFreshManager(Mpd_ns::TMPProjectManager& reader, const std::wstring& file);
+  // A text of what a case checks in a project; without block IDs for the JSON form, which keeps
+  // none.
+  using TProjectRecord = std::function<std::wstring(Mpd_ns::IMPProject*, bool blockIDs)>;
+  // Saves the manager's project as "<name>.qp9" and "<name>.json"; the binary file opened in a
+  // fresh manager needs no data fix and gives the record the project gave before the save, the JSON
+  // file read on its own gives the project's record without block IDs.
+  void ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& manager, const std::string& name,
+                                     const TProjectRecord& record);
   // Delivers what was posted to the application's window so far.
   void Pump();
   // The data fixes announced since the start (or the last call).

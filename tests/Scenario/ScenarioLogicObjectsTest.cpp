@@ -209,26 +209,8 @@ TEST(ScenarioLogicObjects, TheDevicesLogicObjectsSurviveTheSaveAndTheOpenAndEver
   EXPECT_NE(record.find(L"FWLabel=3Door_bell"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(ScenarioLogicLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
-  const std::wstring binary = app.File("LogicObjects.qp9");
-  const std::wstring json = app.File("LogicObjects.json");
-  ASSERT_TRUE(manager->SaveProject(binary, false, true));
-  ASSERT_TRUE(manager->SaveProjectJSON(json, true, true));
-  app.TakeDataFixes();
-  {
-    SCOPED_TRACE("the binary file");
-    TMPProjectManager reader(false);
-    IMPProject* opened = app.OpenInFreshManager(reader, binary);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
-    EXPECT_EQ(LogicObjectsRecord(opened), record);
-    reader.CloseProject();
-  }
-  {
-    SCOPED_TRACE("the JSON file");
-    std::int16_t status = 0;
-    std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(LogicObjectsRecord(back.get(), false), LogicObjectsRecord(project, false));
-  }
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "LogicObjects", [](IMPProject* opened, bool blockIDs) {
+    return LogicObjectsRecord(opened, blockIDs);
+  });
   EXPECT_EQ(ScenarioLogicLines(app.ErrorLines()), "");
 }

@@ -116,27 +116,9 @@ TEST(ScenarioLogic, AnOutputsSourceNamesAnInputAndBothSurviveTheSaveAndTheOpen) 
       << Platform::ToUtf8(record);
   EXPECT_EQ(LogicLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
-  const std::wstring binary = app.File("Logic.qp9");
-  const std::wstring json = app.File("Logic.json");
-  ASSERT_TRUE(manager->SaveProject(binary, false, true));
-  ASSERT_TRUE(manager->SaveProjectJSON(json, true, true));
-  app.TakeDataFixes();
-  {
-    SCOPED_TRACE("the binary file");
-    TMPProjectManager reader(false);
-    IMPProject* opened = app.OpenInFreshManager(reader, binary);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
-    EXPECT_EQ(LogicRecord(opened), record);
-    reader.CloseProject();
-  }
-  {
-    SCOPED_TRACE("the JSON file");
-    std::int16_t status = 0;
-    std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(LogicRecord(back.get(), false), LogicRecord(project, false));
-  }
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "Logic", [](IMPProject* opened, bool blockIDs) {
+    return LogicRecord(opened, blockIDs);
+  });
   EXPECT_EQ(LogicLines(app.ErrorLines()), "");
 }
 

@@ -137,27 +137,9 @@ TEST(ScenarioPlaces, LocationsOverridesAndADeviceOfAnotherMakerSurviveTheSaveAnd
   EXPECT_NE(record.find(L"location 2: Studio B\n"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(PlacesLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
-  const std::wstring binary = app.File("Places.qp9");
-  const std::wstring json = app.File("Places.json");
-  ASSERT_TRUE(manager->SaveProject(binary, false, true));
-  ASSERT_TRUE(manager->SaveProjectJSON(json, true, true));
-  app.TakeDataFixes();
-  {
-    SCOPED_TRACE("the binary file");
-    TMPProjectManager reader(false);
-    IMPProject* opened = app.OpenInFreshManager(reader, binary);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
-    EXPECT_EQ(PlacesRecord(opened), record);
-    reader.CloseProject();
-  }
-  {
-    SCOPED_TRACE("the JSON file");
-    std::int16_t status = 0;
-    std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(PlacesRecord(back.get(), false), PlacesRecord(project, false));
-  }
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "Places", [](IMPProject* opened, bool blockIDs) {
+    return PlacesRecord(opened, blockIDs);
+  });
 
   EXPECT_TRUE(build.Edit(L"Delete Studio B", [&] {
     TMPObjectVec* names = build.Project()->GetLocationNames();
