@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,8 @@ struct TBlockFilterVersion {
 };
 
 // The storage places streamed in one run, so that a word or value is never streamed twice.
-// Made by the root filter, shared by its sub-filters.
+// Made by the root filter, shared by its sub-filters. Hashed: every value of a run is looked up
+// and added, so an ordered set's depth and scattered nodes grew the cost per value with the run.
 class TStreamedKeys {
  public:
   bool Contains(const void* key) const { return keys_.count(key) != 0; }
@@ -130,7 +132,7 @@ class TStreamedKeys {
   bool Empty() const { return keys_.empty(); }
 
  private:
-  std::set<const void*> keys_;
+  std::unordered_set<const void*> keys_;
 };
 
 // The messages of a run in the order they were raised (element name "BlockMsg"); all
