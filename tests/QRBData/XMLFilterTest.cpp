@@ -281,15 +281,17 @@ TEST(XMLFilterTest, LargeDocumentWritesTheSameBytesToMemoryAndToAFile) {
   TBinaryTestTree original;
   original.Fill(200);
   QrbTest::ScratchFolder scratch;
+  // Without the header: its write time may tick over between the runs.
+  const std::uint32_t flags = BF_MODE_NO_FILE_HEADER;
   {
-    TXMLFilter fileWriter(scratch.WPath() + L"/tree.xml", 0x00, nullptr);
+    TXMLFilter fileWriter(scratch.WPath() + L"/tree.xml", flags, nullptr);
     ASSERT_EQ(fileWriter.Write(L"TRE", &original), 0);
   }
   Platform::MemoryStream fromFile;
   fromFile.LoadFromFile(scratch.Path() / "tree.xml");
   ASSERT_GT(fromFile.Size(), 3 << 16);
   Platform::MemoryStream memory;
-  TXMLFilter writer(&memory, 0x00, nullptr);
+  TXMLFilter writer(&memory, flags, nullptr);
   ASSERT_EQ(writer.Write(L"TRE", &original), 0);
   EXPECT_TRUE(memory.Bytes() == fromFile.Bytes());
   EXPECT_EQ(memory.Position(), memory.Size());
@@ -299,7 +301,7 @@ TEST(XMLFilterTest, LargeDocumentWritesTheSameBytesToMemoryAndToAFile) {
   Platform::MemoryStream longer;
   std::vector<std::uint8_t> filler(size + 100, 0x5A);
   longer.Write(filler.data(), filler.size());
-  TXMLFilter overWriter(&longer, 0x00, nullptr);
+  TXMLFilter overWriter(&longer, flags, nullptr);
   ASSERT_EQ(overWriter.Write(L"TRE", &original), 0);
   ASSERT_EQ(longer.Bytes().size(), size + 100);
   EXPECT_EQ(longer.Position(), static_cast<std::int64_t>(size));
