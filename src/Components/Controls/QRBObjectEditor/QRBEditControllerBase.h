@@ -1,0 +1,389 @@
+#pragma once
+// TQRBEditControllerBase: the object between one context object of the data model and the
+// controls that show and change its elements. It lists the context's elements (a flat list or
+// a tree of lists, each element with a record of its place), keeps a selection, follows its
+// masters and tells its slaves, sleeps and wakes with them, and brackets every batch of changes
+// with a GUI lock. It depends on no widget: its window is a message window of the dispatcher.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "Components/Controls/QRBObjectEditor/ECFaultGuard.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerIntf.h"
+#include "Platform/Dispatcher.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/UID.h"
+#include "QRBData/VarString2.h"
+
+namespace Qrbapp {
+class MessageWindow;
+}
+
+namespace Qrbobjedit {
+
+class TQRBEditControllerBase;
+class TQRBEditCtrlDragObject;
+
+// The record of one listed element.
+struct TListObjectInfo {
+  Bo_ns::TObjectsList* list = nullptr;
+  Bo_ns::TObjectsList* childList = nullptr;
+  Bo_ns::TListObject* listObject = nullptr;
+  TListObjectInfo* parent = nullptr;
+  Bo_ns::IQRBEditObject* editObject = nullptr;
+  std::int32_t index = 0;
+  std::int32_t flatIndex = 0;
+  std::int32_t level = 0;
+};
+
+// A master's entry in a slave: the reasons it takes and, when not empty, the action ids the
+// action-related questions are limited to.
+struct TECUpdateInfo {
+  TECActionIDs actionIDs;
+  std::uint32_t reasons = 0;
+};
+
+using TECPtrSet = std::set<IQRBEditControllerSlave*>;
+
+namespace EC_ns {
+
+// One built child list and the list object of its parent.
+struct TLOChilds {
+  Bo_ns::TListObject* parent = nullptr;
+  std::unique_ptr<Bo_ns::TObjectsList> list;
+};
+
+// The private data; its text is the controller's diagnostic name.
+class TQRBECBaseData : public Bo_ns::TBVarString2 {
+ public:
+  TQRBECBaseData();
+
+  Bo_ns::TUID contextUID;
+  TECPtrSet slaves;
+  TListObjectInfo rootLOInfo;
+  Bo_ns::TListObject rootListObject;
+  Bo_ns::TObjectsList dummyList;
+  std::deque<TLOChilds> objectLists;
+  std::unordered_map<const Bo_ns::TListObject*, Bo_ns::TObjectsList*> parentMap;
+  std::unordered_map<Bo_ns::IQRBEditObject*, TListObjectInfo*> elementMap;
+  std::unordered_map<const Bo_ns::TListObject*, TListObjectInfo*> listObjectMap;
+  std::deque<TListObjectInfo> infoQueue;
+  std::map<TQRBEditControllerBase*, TECUpdateInfo> masters;
+  Bo_ns::TObjectsList selectedList;
+  Bo_ns::TObjectsList reselectList;
+  TECIndexSet guiUpdateIndices;
+  TECActionIDs runningActions;
+  Bo_ns::TListObject contextListObject;
+  TECIndexSet dropMarks;
+  TECIndexSet extraMarks;
+  std::map<std::int32_t, std::int32_t> moveLevels;
+};
+
+}  // namespace EC_ns
+
+class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
+                               public IQRBEditController,
+                               public IQRBEditControllerSlave {
+ public:
+  using TControllerEvent = std::function<void(TQRBEditControllerBase*)>;
+  using TReasonEvent = std::function<void(TQRBEditControllerBase*, std::uint32_t reason)>;
+  // (controller, remote controller, out object) -> handled
+  using TGetContextEvent =
+      std::function<bool(TQRBEditControllerBase*, TQRBEditControllerBase*, Bo_ns::IBlockObject*&)>;
+  using TContextResolvedEvent =
+      std::function<void(TQRBEditControllerBase*, TQRBEditControllerBase*, Bo_ns::IBlockObject*&)>;
+  using TDefaultSelectionEvent =
+      std::function<bool(TQRBEditControllerBase*, std::int32_t, Bo_ns::IQRBEditObject*)>;
+  using TActionEnabledEvent =
+      std::function<bool(TQRBEditControllerBase*, std::uint32_t actionID, bool enabled)>;
+  using TMultiSelectEvent = std::function<void(const Bo_ns::TObjectsList&)>;
+  // (user data, controller, argument, parent list object or null, flat index, list object)
+  using TForEachElement = bool (*)(void* userData, TQRBEditControllerBase* controller,
+                                   void* argument, Bo_ns::TListObject* parent,
+                                   std::int32_t flatIndex, Bo_ns::TListObject* listObject);
+
+  TQRBEditControllerBase(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init);
+  ~TQRBEditControllerBase() override;
+  TQRBEditControllerBase(const TQRBEditControllerBase&) = delete;
+  TQRBEditControllerBase& operator=(const TQRBEditControllerBase&) = delete;
+
+  // ---- the edit-object part: its caption is the diagnostic name
+  std::wstring GetDefaultName() override { return GetDiagName(); }
+  bool SetLabel(const std::wstring&) override { return false; }
+  bool AssignFrom(Bo_ns::IQRBEditObject*) override { return false; }
+  Bo_ns::TBVarString2* GetLabel() override;
+  // "%S(0x%08x)/%s": class name, address and the container's name or "<NO ECC-Owner>".
+  std::wstring GetDiagName();
+
+  // ---- IQRBEditController
+  void* GetInterface(const Platform::Guid&) override { return nullptr; }
+  const TECOptions& GetOptions() override { return options_; }
+  void SetOptions(const TECOptions& options) override;
+  bool SetEditMode(std::uint8_t mode) override;
+  std::uint8_t GetEditMode() override { return editMode_; }
+  bool SetMaster(IQRBEditController* master) override;
+  bool ReleaseMaster() override;
+  bool AddSlave(IQRBEditControllerSlave* slave) override;
+  bool RemoveSlave(IQRBEditControllerSlave* slave) override;
+  void Initialize() override;
+  Bo_ns::IBlockObject* GetContext() override { return context_; }
+  // The stored caption.
+  std::wstring GetName() override { return caption_; }
+  std::wstring GetCaption() override { return std::wstring(); }
+  void SetCaption(const std::wstring& caption) override { caption_ = caption; }
+  void UpdateCaption() override;
+  std::wstring GetElementTypeName() override { return L"Element"; }
+  void SetContainer(IQRBEC_Container* container) override;
+  IQRBEC_Container* GetContainer() override { return container_; }
+  Bo_ns::IQRBEditObject* MapValue(Bo_ns::IQRBEditObject* value) override { return value; }
+  std::uint32_t GetElementCount(Bo_ns::TListObject* parent, bool recursive, bool marks) override;
+  std::int32_t GetMaxObjectListLevel() override { return maxListLevel_; }
+  Bo_ns::IQRBEditObject* GetElementAt(Bo_ns::IQRBEditObject* parent, std::uint32_t index) override;
+  std::int32_t GetElementIndex(Bo_ns::IQRBEditObject* element) override;
+  bool GetElementInfo(Bo_ns::IQRBEditObject* element, std::int32_t* flatIndex, std::int32_t* index,
+                      std::int32_t* level) override;
+  bool CanShowElement(Bo_ns::IQRBEditObject* element) override;
+  bool IsSelected(Bo_ns::IQRBEditObject* element) override;
+  std::uint32_t GetSelectedCount() override;
+  Bo_ns::IQRBEditObject* GetFirstSelected() override;
+  Bo_ns::IBlockObject* GetBO(const Bo_ns::TListObject* entry) override;
+  void LockGUI() override;
+  void UnlockGUI() override;
+  bool IsUpdatingGUI() override { return updatingGUI_; }
+  bool ClearSelection(bool notify) override;
+  std::wstring GetActionName(std::uint32_t actionID) override;
+  bool SetVisualControl(void* control, bool flag) override;
+  std::uint32_t GetControllerTypeID() override = 0;
+
+  // ---- IQRBEditControllerSlave
+  std::uint32_t GetUpdateReasons(TQRBEditControllerBase* master, std::uint32_t actionID) override;
+  void OnUpdate(TQRBEditControllerBase* master, std::uint32_t reason) override;
+  void RemoveFromMaster(TQRBEditControllerBase* master) override;
+
+  // ---- options, actions, state
+  void SetUndoActions(const TECActionIDs& actions) { undoActions_ = actions; }
+  const TECActionIDs& GetUndoActions() const { return undoActions_; }
+  bool IsActionSupported(std::uint32_t actionID) const { return supportedActions_.Contains(actionID); }
+  const TECActionIDs& GetSupportedActions() const { return supportedActions_; }
+  void SetSupportedActions(const TECActionIDs& actions) { supportedActions_ = actions; }
+  // Ids 8, 58, 59: something is selected; others: supported. The event, when assigned, decides.
+  virtual bool IsActionEnabled(std::uint32_t actionID);
+  // Runs an action; the base runs none and answers false.
+  virtual bool ExecuteAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
+  std::uint32_t GetStatesIntern() const { return states_; }
+  // Test-and-change: setting succeeds only when none of the bits was set; clearing when any was.
+  bool SetState(std::uint32_t bits, bool on);
+  // Unconditional; answers whether the word changed.
+  bool SetStates(std::uint32_t bits, bool on);
+  bool HasState(std::uint32_t bits) const { return (states_ & bits) != 0; }
+  std::uint32_t GetDefaultUpdateReasons() const { return defaultUpdateReasons_; }
+  std::uint8_t GetSavedEditMode() const { return savedEditMode_; }
+  bool IsInitialized() const { return initialized_; }
+
+  // ---- auto-selector, visualizer, window
+  IAutoSelectBase* GetAutoSelect();
+  // False when the selector is installed already.
+  bool SetAutoSelect(IAutoSelectBase* selector);
+  IVisualizer* GetVisualizer() const { return visualizer_; }
+  std::uintptr_t GetWindowHandle() const;
+  // Queues the message for the controller's window; it runs after the current call.
+  void PostECMsg(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
+  Platform::LResult HandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                Platform::LParam lParam);
+
+  // ---- modes
+  void Hibernate();
+  void WakeUp(TQRBEditControllerBase* remote);
+  virtual void DoHibernate();
+  virtual bool DoWakeUp(TQRBEditControllerBase* remote);
+  void SetHibernation(std::uint32_t kind);
+  // Called for every action state reported to the controller; the parameters name the
+  // controller that runs the action.
+  void HibernateOnActionState(std::uint32_t actionID, std::uint32_t state,
+                              TQRBEditControllerBase* actionController);
+  virtual bool HibernatesOnActionState(std::uint32_t, std::uint32_t, TQRBEditControllerBase*) {
+    return false;
+  }
+  TQRBEditControllerBase* FindActionSlave(std::uint32_t typeID);
+
+  // ---- masters and slaves
+  void UpdateSlaves(std::uint32_t reason, const TECPtrSet* slaves = nullptr,
+                    const TECPtrSet* excluded = nullptr);
+  std::uint32_t CollectSlaves(TECPtrSet& into, std::uint32_t mask,
+                              IQRBEditControllerSlave* excluded, std::uint32_t actionID);
+  void SetContextMaster(TQRBEditControllerBase* controller);
+  TQRBEditControllerBase* GetContextMaster() const { return ecSelect_; }
+  TQRBEditControllerBase* GetMaster() const { return master_; }
+  void UpdateMasterLink(TQRBEditControllerBase* master, bool set, std::uint32_t reasons,
+                        const TECActionIDs& actionIDs);
+  // Whether the entry of the master (any entry without master) has all (or any) of the bits.
+  bool TakesReasons(TQRBEditControllerBase* master, std::uint32_t group, bool all) const;
+  virtual bool GetContextFromMaster(TQRBEditControllerBase* controller, Bo_ns::IBlockObject*& out);
+  const TECPtrSet& GetSlaves() const;
+
+  // ---- context
+  void SetContext(Bo_ns::IBlockObject* context, bool force, TQRBEditControllerBase* remote);
+  void UpdateContext(TQRBEditControllerBase* remote);
+  Bo_ns::IBlockObject* GetContextFor(TQRBEditControllerBase* remote);
+  Bo_ns::TUID& GetContextUID();
+  virtual bool GetDefaultContext(Bo_ns::IBlockObject*& out, TQRBEditControllerBase* remote);
+  virtual Bo_ns::IBlockObject* FindDefaultContext() { return nullptr; }
+  virtual void InitOptions() {}
+  virtual bool InitContext(TQRBEditControllerBase*) { return true; }
+  virtual void DoAfterContextChanged(TQRBEditControllerBase*) {}
+  virtual void UpdateContextInfo() {}
+  // The context as a vector of objects, null when it is none.
+  virtual Bo_ns::IBOBaseVector* GetContextVector();
+
+  // ---- lists
+  virtual void UpdateObjectsList();
+  void ClearObjectLists();
+  std::int32_t FillObjectList(TListObjectInfo* record, std::uint32_t flags);
+  virtual void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
+                             std::uint16_t level) = 0;
+  virtual void ClearList(Bo_ns::TObjectsList* list);
+  void CopyObjectList(const Bo_ns::TObjectsList& source, Bo_ns::TObjectsList& target);
+  void ClearObjectList(Bo_ns::TObjectsList& list);
+  void ResolveListObjects(const Bo_ns::TObjectsList& list, Bo_ns::TObjectsList& target);
+  virtual void SortByOptions();
+
+  // ---- element access
+  Bo_ns::TListObject* GetListObjectAt(std::uint32_t index, Bo_ns::IQRBEditObject* parent);
+  TListObjectInfo* GetEditObjectInfo(Bo_ns::IQRBEditObject* element);
+  TListObjectInfo* GetListObjectInfo(const Bo_ns::TListObject* listObject);
+  std::int32_t GetElementLevel(Bo_ns::IQRBEditObject* element);
+  Bo_ns::IQRBEditObject* FindElement(Bo_ns::IQRBEditObject* object, std::int32_t* firstFlatIndex,
+                                     std::uint32_t* count);
+  Bo_ns::TListObject* FindListObjectOf(Bo_ns::IQRBEditObject* element, std::int32_t* flatIndex,
+                                       std::uint32_t* count, bool equality);
+  virtual bool IsObjectListed(Bo_ns::IBlockObject* object);
+  Bo_ns::TListObject* GetParentListObject(const Bo_ns::TListObject* listObject);
+  Bo_ns::IQRBEditObject* GetParentEditObject(Bo_ns::IQRBEditObject* element);
+  Bo_ns::TObjectsList* GetChildList(Bo_ns::IQRBEditObject* element, std::uint32_t* count);
+  Bo_ns::TObjectsList* GetRootList();
+  Bo_ns::TListObject* GetRootListObject();
+  void ForEachElement(TForEachElement callback, void* userData, void* argument);
+  bool HasSelectedChild(Bo_ns::IQRBEditObject* element);
+  const wchar_t* GetElementCaption(std::uint32_t flatIndex, std::wstring& text);
+  std::uint32_t GetElementPathHash(const Bo_ns::TListObject* listObject);
+  bool ReleaseElementObject(std::uint32_t index, Bo_ns::IQRBEditObject* parent);
+  bool ReplaceElementObject(std::uint32_t index, const Bo_ns::TListObject& listObject,
+                            Bo_ns::IQRBEditObject* parent);
+  std::uint32_t GetFlatCount() const { return flatCount_; }
+
+  // ---- marks
+  void CollectDropMarks(Bo_ns::TObjectsList* list, TECIndexSet& marks);
+  virtual bool AddDropTarget(Bo_ns::TObjectsList* list, TECIndexSet& marks);
+  virtual void AddExtraMarks(Bo_ns::TObjectsList*, TECIndexSet&) {}
+  void AddMarkedDummy(Bo_ns::TObjectsList* list, TECIndexSet& marks, const std::wstring& caption);
+  bool IsElementMarked(Bo_ns::IQRBEditObject* element);
+  bool IsDropTargetIndex(std::uint32_t flatIndex);
+  bool IsExtraMarked(Bo_ns::IQRBEditObject* element);
+
+  // ---- default selection
+  bool GetDefaultSelection(TECIndexSet& indices, bool useDefault);
+  virtual bool GetSavedSelection(TECIndexSet& indices);
+
+  // ---- selection (the current list is the parked one while the GUI is locked)
+  Bo_ns::TObjectsList& GetCurrentSelectionList();
+  bool Select(Bo_ns::IQRBEditObject* element, bool notify);
+  bool Select(const Bo_ns::TObjectsList& list, bool notify);
+  bool Deselect(Bo_ns::IQRBEditObject* element, bool notify);
+  bool SelectIndices(const TECIndexSet& indices, bool notify, bool deselect);
+  std::uint32_t GetSelectionIndices(TECIndexSet& indices);
+  void SelectionChanged(bool notify);
+  void UpdateObjectGUI(const Bo_ns::TObjectsList* objects, const TECPtrSet* excluded);
+  Platform::Guid GetSelectedClassID();
+  Bo_ns::IQRBEditObject* FindListObject(Bo_ns::IBlockObject* object, std::int32_t* index,
+                                        std::uint32_t* count);
+  void SortObjectList(Bo_ns::TObjectsList& list);
+  virtual bool IsElementVisible(Bo_ns::IQRBEditObject*) { return true; }
+  virtual bool DoCanSelect(Bo_ns::IQRBEditObject*&) { return true; }
+  virtual bool DoDeselectElement(Bo_ns::IQRBEditObject*&) { return true; }
+  virtual void DoOnSelectChange() {}
+  virtual Bo_ns::IBlockObject* GetElementObject(Bo_ns::IQRBEditObject* element,
+                                                std::uint32_t actionID);
+
+  // ---- GUI
+  bool IsGUILocked() const { return guiLockLevel_ > 0; }
+  std::int32_t GetGUILockLevel() const { return guiLockLevel_; }
+  void UpdateGUI(bool force);
+  void RequestGUIUpdate(const TECIndexSet& flatIndices);
+  void OnUpdateGUI(const TECIndexSet& flatIndices);
+  // The full refresh.
+  void OnUpdateGUI();
+  virtual void UpdateElementGUI(Bo_ns::IQRBEditObject*) {}
+  virtual void DoVisualizerMessage(Platform::WParam) {}
+
+  // ---- hooks
+  virtual void DoSetVisualizer(IVisualizer*, bool) {}
+  virtual void DoEditModeChange(std::uint8_t& /*newMode*/, std::uint8_t /*oldMode*/) {}
+  virtual void DoDetachContainer() {}
+  virtual void DoRemoveFromMaster(TQRBEditControllerBase*) {}
+  virtual void DoOnUpdate(TQRBEditControllerBase* master, std::uint32_t reason);
+  virtual Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                          Platform::LParam lParam);
+
+  // ---- events ("assigned" is a non-empty function)
+  TControllerEvent OnContextChanged;
+  TReasonEvent OnBeforeUpdateSlaves;
+  TReasonEvent OnAfterUpdateSlaves;
+  TActionEnabledEvent OnActionEnabled;
+  TMultiSelectEvent FOnMultiSelect;
+  TControllerEvent OnBeforeGUIUpdate;
+  TGetContextEvent OnGetContext;
+  TContextResolvedEvent OnContextResolved;
+  TDefaultSelectionEvent OnDefaultSelection;
+  TControllerEvent OnEditModeChanged;
+
+ protected:
+  TECOptions& OptionsRef() { return options_; }
+  TECActionIDs& SupportedActionsRef() { return supportedActions_; }
+  EC_ns::TQRBECBaseData& Data() { return *data_; }
+
+ private:
+  void InitRootLOInfo();
+  void InitViewOptions();
+  void DeriveTopLevelOption();
+  std::uint32_t CountElementsBelow(TListObjectInfo* record, bool recursive);
+  void SendToAppWindow(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
+
+  IQRBEC_Container* container_ = nullptr;
+  TECOptions options_{eco_AutoSelect, eco_TopLevel};
+  std::int32_t guiLockLevel_ = 0;
+  Bo_ns::IBlockObject* context_ = nullptr;
+  IQRBEditClipboard* editClipboard_ = nullptr;
+  IVisualizer* visualizer_ = nullptr;
+  TQRBEditControllerBase* ecSelect_ = nullptr;
+  std::uint8_t editMode_ = cmOff;
+  TQRBEditControllerBase* master_ = nullptr;
+  std::unique_ptr<EC_ns::TQRBECBaseData> data_;
+  IAutoSelectBase* autoSelect_ = nullptr;
+  bool updatingGUI_ = false;
+  TECActionIDs undoActions_{1, 2, 4, 6, 7, 8, 53, 58, 59};
+  std::int16_t currentListLevel_ = -1;
+  std::int16_t maxListLevel_ = 0;
+  std::uint32_t flatCount_ = 0;
+  std::uint32_t defaultUpdateReasons_ = kDefaultUpdateReasons;
+  std::unique_ptr<Qrbapp::MessageWindow> window_;
+  TECActionIDs supportedActions_{8, 51, 58, 59};
+  bool initialized_ = false;
+  std::uint8_t savedEditMode_ = kNoSavedEditMode;
+  std::uint32_t states_ = 0;
+  std::wstring caption_;
+};
+
+// The first controller of the container with the type ID, null when none.
+TQRBEditControllerBase* EC_Util_FindEC(IQRBEC_Container* container, std::uint32_t typeID);
+
+}  // namespace Qrbobjedit
+
+namespace Qrbobjedit {
+using TECGUILockScope = TECGUILockScopeT<TQRBEditControllerBase>;
+}  // namespace Qrbobjedit

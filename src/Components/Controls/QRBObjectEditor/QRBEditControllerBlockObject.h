@@ -1,0 +1,22 @@
+#pragma once
+// TQRBEditControllerBlockObject: the controller of a context that is a vector of block
+// objects. It lists the vector's elements; under the tree option, below an element that is
+// itself a vector, that vector's elements.
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+
+namespace Qrbobjedit {
+
+class TQRBEditControllerBlockObject : public TQRBEditControllerBase {
+ public:
+  TQRBEditControllerBlockObject(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init)
+      : TQRBEditControllerBase(container, init) {}
+
+  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
+                     std::uint16_t level) override;
+
+ protected:
+  // Appends one entry per element of the vector that is an edit object.
+  static void AppendVectorElements(Bo_ns::TObjectsList* list, Bo_ns::IBOBaseVector* vector);
+};
+
+}  // namespace Qrbobjedit
