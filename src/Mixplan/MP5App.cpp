@@ -199,6 +199,8 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   if (TMPProjectManager* manager = GetProjManager())
     manager->SetEventHandler(TMPProjectEventHandler{});
   config_.Save();
+  // The controllers of the windows outlive the application's end: none keeps the container.
+  ecContainer_->DetachAll();
   Qrb_ctrls::ReleaseControlTypes();
   OnStartup = nullptr;
   OnShowSelection = nullptr;

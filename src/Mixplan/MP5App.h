@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Mixplan/MP5AppECC.h"
 #include "QRBMPData/Project/MPAppBase.h"
 #include "services/MPConfig.h"
 #include "services/MPFrameInfo.h"
@@ -93,6 +94,9 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   const Qrbapp::TMPFrameInfo& GetGUIEditorInfo(const Bo_ns::TQRBClassID* classID);
   bool IsNoEditor(const Qrbapp::TMPFrameInfo& info) const;
 
+  // The application's controller container; it lives as long as the application object.
+  TQRBMP5App_ECC& GetECContainer() { return *ecContainer_; }
+
   // How many project changes are open (message 1327).
   std::int32_t GetProjectChangeDepth() const { return projectChangeDepth_; }
 
@@ -115,6 +119,7 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   void DeleteGUIServices();
 
   Qrbapp::TMPConfig config_;
+  std::unique_ptr<TQRBMP5App_ECC> ecContainer_ = std::make_unique<TQRBMP5App_ECC>();
   void* mainForm_ = nullptr;
   bool projectReplacing_ = false;
   std::int32_t projectChangeDepth_ = 0;

@@ -4,6 +4,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
 #include "Mixplan/MP5App.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/UndoManager.h"
@@ -23,38 +24,122 @@ std::wstring NameOf(Mpd_ns::IMPObject* object) {
   return object && object->AsEO() ? object->AsEO()->GetName() : std::wstring();
 }
 
-void AppendObjects(Mpd_ns::TMPObjectVec* vector, std::vector<Mpd_ns::IMPObject*>& into) {
-  if (!vector) return;
+// The elements of a vector of project objects, as the controller's list entries.
+void AppendNavObjects(Mpd_ns::TMPObjectVec* vector, Bo_ns::TObjectsList* list) {
+  if (!vector || !list) return;
   const std::uint32_t count = vector->Size();
-  into.reserve(into.size() + count);
-  for (std::uint32_t i = 0; i < count; ++i)
-    if (auto* object = dynamic_cast<Mpd_ns::IMPObject*>(vector->GetByIndex(i)))
-      into.push_back(object);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* object = dynamic_cast<Mpd_ns::IMPObject*>(vector->GetByIndex(i));
+    if (Bo_ns::IQRBEditObject* editObject = object ? object->AsEO() : nullptr)
+      list->Add(Bo_ns::TListObject(editObject));
+  }
+}
+
+Mpd_ns::IMPObject* NavObjectOf(const Bo_ns::TListObject& entry) {
+  return dynamic_cast<Mpd_ns::IMPObject*>(entry.TryGetEditObject());
+}
+
+// The visualizer of the project tree: the rows are rebuilt when the controller's outermost
+// GUI lock ends, and the current row follows its selection.
+class ProjectNavVisualizer : public Qrbobjedit::IVisualizer {
+ public:
+  explicit ProjectNavVisualizer(TTreeFrm* frame) : frame_(frame) {}
+  void* GetControl() override { return frame_ ? frame_->Tree() : nullptr; }
+  void ReleaseController() override { frame_ = nullptr; }
+  void UpdateView() override {
+    if (frame_) frame_->ShowControllerSelection();
+  }
+  void BeginUpdateView(Qrbobjedit::TQRBEditControllerBase*) override {}
+  void EndUpdateView() override {
+    if (!frame_) return;
+    frame_->RebuildRows();
+    frame_->ShowControllerSelection();
+  }
+  void UpdateElements(const Qrbobjedit::TECIndexSet&) override {
+    if (frame_) frame_->Tree()->viewport()->update();
+  }
+  std::uint32_t GetViewOptions() override { return viewOptions_; }
+  void SetViewOptions(std::uint32_t options) override { viewOptions_ = options; }
+  std::uint32_t GetElementCount() override {
+    return frame_ ? static_cast<std::uint32_t>(frame_->Model()->rowCount({})) : 0;
+  }
+
+ private:
+  TTreeFrm* frame_;
+  std::uint32_t viewOptions_ = 0;
+};
+
+// Visual controls reach the factory as widgets: the project tree's view gets its visualizer.
+Qrbobjedit::IVisualizer* CreateProjectNavVisualizer(Qrbobjedit::TQRBEditControllerBase*,
+                                                    void* control) {
+  auto* view = qobject_cast<QTreeView*>(static_cast<QWidget*>(control));
+  auto* frame = view ? qobject_cast<TTreeFrm*>(view->parentWidget()) : nullptr;
+  return frame && view->objectName() == QStringLiteral("VST_ProjectNav")
+             ? new ProjectNavVisualizer(frame)
+             : nullptr;
 }
 
 }  // namespace
 
+ProjectNavController::ProjectNavController(Qrbobjedit::IQRBEC_Container* container,
+                                           Qrbobjedit::TQRBEditCtrlBaseInit* init)
+    : TQRBEditControllerBlockObject(container, init) {
+  Qrbobjedit::TECOptions options = GetOptions();
+  options.Include(Qrbobjedit::eco_TreeList);
+  SetOptions(options);
+}
+
+void ProjectNavController::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
+                                         std::uint16_t level) {
+  if (level == 0) {
+    auto* project = dynamic_cast<Mpd_ns::IMPProject*>(GetContext());
+    if (!project) return;
+    AppendNavObjects(project->GetNetDevices(), list);
+    AppendNavObjects(project->GetThirdPartyDevices(), list);
+    AppendNavObjects(project->GetCloneDevices(), list);
+    return;
+  }
+  if (level != 1 || !parent) return;
+  if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(NavObjectOf(*parent)))
+    AppendNavObjects(device->GetIOUnits(), list);
+}
+
 TProjectNavModel::TProjectNavModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void TProjectNavModel::SetProject(Mpd_ns::IMPProject* project) {
+void TProjectNavModel::Rebuild(Qrbobjedit::TQRBEditControllerBase* controller,
+                               Mpd_ns::IMPProject* project) {
   beginResetModel();
+  ++rebuilds_;
   project_ = project;
   devices_.clear();
-  if (project) {
-    std::vector<Mpd_ns::IMPObject*> devices;
-    AppendObjects(project->GetNetDevices(), devices);
-    AppendObjects(project->GetThirdPartyDevices(), devices);
-    AppendObjects(project->GetCloneDevices(), devices);
-    devices_.reserve(devices.size());
-    for (Mpd_ns::IMPObject* device : devices) {
-      DeviceRow row;
-      row.device = device;
-      if (auto* base = dynamic_cast<Mpd_ns::IBaseDevice*>(device))
-        AppendObjects(base->GetIOUnits(), row.units);
-      devices_.push_back(std::move(row));
+  Bo_ns::TObjectsList* root = controller ? controller->GetRootList() : nullptr;
+  const std::uint32_t count = root ? root->Count() : 0;
+  devices_.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    DeviceRow row;
+    row.device = NavObjectOf(root->GetItem(i));
+    if (!row.device) continue;
+    std::uint32_t units = 0;
+    if (Bo_ns::TObjectsList* children = controller->GetChildList(row.device->AsEO(), &units)) {
+      row.units.reserve(units);
+      for (std::uint32_t u = 0; u < units; ++u)
+        if (Mpd_ns::IMPObject* unit = NavObjectOf(children->GetItem(u))) row.units.push_back(unit);
     }
+    devices_.push_back(std::move(row));
   }
   endResetModel();
+}
+
+QModelIndex TProjectNavModel::IndexOf(Mpd_ns::IMPObject* object) const {
+  if (!object) return {};
+  for (std::size_t d = 0; d < devices_.size(); ++d) {
+    if (devices_[d].device == object) return index(static_cast<int>(d), 0, {});
+    const auto& units = devices_[d].units;
+    for (std::size_t u = 0; u < units.size(); ++u)
+      if (units[u] == object)
+        return createIndex(static_cast<int>(u), 0, static_cast<quintptr>(d + 1));
+  }
+  return {};
 }
 
 Mpd_ns::IMPObject* TProjectNavModel::ObjectOf(const QModelIndex& index) const {
@@ -139,18 +224,33 @@ TTreeFrm::TTreeFrm(QWidget* owner)
   layout->addWidget(tree_);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            if (OnSelect) OnSelect(model_->ObjectOf(current));
+            Mpd_ns::IMPObject* object = model_->ObjectOf(current);
+            if (!followingController_ && object && controller_ && object->AsEO())
+              controller_->Select(object->AsEO(), true);
+            if (OnSelect) OnSelect(object);
           });
   // The selected object renamed is shown again under its new name.
   connect(model_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& first, const QModelIndex&) {
             if (first == tree_->currentIndex() && OnSelect) OnSelect(model_->ObjectOf(first));
           });
+  Qrbobjedit::RegisterVisualizerCreator(&CreateProjectNavVisualizer);
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  controller_ = std::make_unique<ProjectNavController>(
+      app ? &app->AsMP5App()->GetECContainer() : nullptr, nullptr);
+  controller_->SetVisualControl(static_cast<QWidget*>(tree_), false);
+  controller_->Initialize();
+  controller_->SetEditMode(Qrbobjedit::cmEdit);
+}
+
+TTreeFrm::~TTreeFrm() {
+  // The controller lets go of its visualizer before the view goes.
+  controller_.reset();
 }
 
 void TTreeFrm::ProjectChange(bool before) {
   if (before) {
-    model_->SetProject(nullptr);
+    controller_->SetContext(nullptr, true, nullptr);
     return;
   }
   Refresh();
@@ -159,10 +259,28 @@ void TTreeFrm::ProjectChange(bool before) {
 void TTreeFrm::Refresh() {
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
   Mpd_ns::IMPProject* project = app ? app->GetMPAppBase()->GetActiveProject() : nullptr;
-  model_->SetProject(project);
+  Bo_ns::IBlockObject* context = project ? project->AsMPO()->AsBO() : nullptr;
+  // The same project is listed again (its objects changed); another one becomes the context.
+  if (context && context == controller_->GetContext()) controller_->UpdateObjectsList();
+  else controller_->SetContext(context, true, nullptr);
+}
+
+void TTreeFrm::RebuildRows() {
+  auto* project = dynamic_cast<Mpd_ns::IMPProject*>(controller_ ? controller_->GetContext() : nullptr);
+  model_->Rebuild(controller_.get(), project);
   // Each device row is marked open and the view lays every row out once, on its next pass;
   // expandAll lays them out at once, which took 0.7 s for 32,000 units.
   for (int row = 0; row < model_->rowCount({}); ++row) tree_->expand(model_->index(row, 0, {}));
+}
+
+void TTreeFrm::ShowControllerSelection() {
+  if (!controller_) return;
+  Bo_ns::IQRBEditObject* selected = controller_->GetFirstSelected();
+  const QModelIndex index = model_->IndexOf(dynamic_cast<Mpd_ns::IMPObject*>(selected));
+  if (!index.isValid() || index == tree_->currentIndex()) return;
+  followingController_ = true;
+  tree_->setCurrentIndex(index);
+  followingController_ = false;
 }
 
 void TTreeFrm::EnableFrame() { setEnabled(true); }

@@ -1,11 +1,16 @@
 #pragma once
 // TTreeFrm: the project tree at the left of the main window. Its view VST_ProjectNav shows the
-// project's devices with their I/O units over a model of its own; a unit renamed in place is
-// one step of the project's undo history, and a selection is reported to the main window.
+// project's devices with their I/O units; the rows come from an edit controller in the
+// application's controller container, which lists the project as a tree and rebuilds the rows
+// once per outermost GUI lock. A unit renamed in place is one step of the project's undo
+// history, and a selection is reported to the main window.
 #include <QAbstractItemModel>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockObject.h"
 
 class QTreeView;
 
@@ -16,16 +21,31 @@ class IMPProject;
 
 namespace Mixplan {
 
-// The devices of a project and their units, read once per rebuild.
+// Lists the project's devices and, below each, its I/O units.
+class ProjectNavController : public Qrbobjedit::TQRBEditControllerBlockObject {
+ public:
+  explicit ProjectNavController(Qrbobjedit::IQRBEC_Container* container,
+                                Qrbobjedit::TQRBEditCtrlBaseInit* init);
+  // Not one of the controller factory's kinds.
+  std::uint32_t GetControllerTypeID() override { return 0; }
+  std::wstring GetElementTypeName() override { return L"Device"; }
+  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
+                     std::uint16_t level) override;
+};
+
+// The devices of a project and their units, read from the controller's lists once per rebuild.
 class TProjectNavModel : public QAbstractItemModel {
   Q_OBJECT
 
  public:
   explicit TProjectNavModel(QObject* parent = nullptr);
 
-  // Reads the project's devices and units again; null empties the tree.
-  void SetProject(Mpd_ns::IMPProject* project);
+  // Reads the rows again from the controller's lists; without controller the tree is empty.
+  void Rebuild(Qrbobjedit::TQRBEditControllerBase* controller, Mpd_ns::IMPProject* project);
   Mpd_ns::IMPProject* Project() const { return project_; }
+  // Where the row of the object stands, invalid when it has none.
+  QModelIndex IndexOf(Mpd_ns::IMPObject* object) const;
+  int RebuildCount() const { return rebuilds_; }
   Mpd_ns::IMPObject* ObjectOf(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -43,6 +63,7 @@ class TProjectNavModel : public QAbstractItemModel {
   };
   Mpd_ns::IMPProject* project_ = nullptr;
   std::vector<DeviceRow> devices_;
+  int rebuilds_ = 0;
 };
 
 class TTreeFrm : public QWidget {
@@ -50,6 +71,7 @@ class TTreeFrm : public QWidget {
 
  public:
   explicit TTreeFrm(QWidget* owner);
+  ~TTreeFrm() override;
 
   // Before (true) and after (false) the project in memory is replaced.
   void ProjectChange(bool before);
@@ -59,6 +81,10 @@ class TTreeFrm : public QWidget {
   Mpd_ns::IMPObject* GetSelectedObject() const;
   QTreeView* Tree() const { return tree_; }
   TProjectNavModel* Model() const { return model_; }
+  ProjectNavController* Controller() const { return controller_.get(); }
+  // The rows and the current row follow the controller (its visualizer calls these).
+  void RebuildRows();
+  void ShowControllerSelection();
 
   // Called with the object selected in the tree (the main window's message 1134).
   std::function<void(Mpd_ns::IMPObject*)> OnSelect;
@@ -66,6 +92,8 @@ class TTreeFrm : public QWidget {
  private:
   QTreeView* tree_;
   TProjectNavModel* model_;
+  std::unique_ptr<ProjectNavController> controller_;
+  bool followingController_ = false;
 };
 
 }  // namespace Mixplan

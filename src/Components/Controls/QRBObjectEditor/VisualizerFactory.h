@@ -1,7 +1,8 @@
 #pragma once
 // The visualizer factory: a controller bound to a control asks it for the visualizer of that
 // control. Widget libraries register a creator for the control classes they know; a control
-// that no creator knows gets none.
+// that no creator knows gets none. A control is the widget itself (a QWidget*), passed as an
+// opaque pointer so that the controllers need no widget library.
 #include <cstdint>
 
 namespace Qrbobjedit {

@@ -1,0 +1,94 @@
+// The project tree of the running program takes its rows from an edit controller in the
+// application's controller container: one rebuild per outermost GUI lock, the first device
+// selected after a project change, the container detached at the end.
+#include <gtest/gtest.h>
+
+#include <QTreeView>
+#include <filesystem>
+#include <memory>
+
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+
+namespace {
+
+using Mixplan::ProjectNavController;
+using Mixplan::TMPMainForm;
+using Mixplan::TProjectNavModel;
+
+TEST(MixplanTreeController, TheTreeFollowsItsControllerInTheApplicationsContainer) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  std::unique_ptr<ProjectNavController> leftOver;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* frame = form.TreeFrame();
+    ProjectNavController* controller = frame->Controller();
+    Mpd_ns::TQRBMP5App_ECC& container = form.App()->GetECContainer();
+    EXPECT_EQ(controller->GetContainer(), &container);
+    EXPECT_GE(container.GetControllerCount(), 1u);
+    EXPECT_TRUE(controller->GetOptions().Contains(Qrbobjedit::eco_TreeList));
+    EXPECT_EQ(controller->GetEditMode(), Qrbobjedit::cmEdit);
+
+    // Devices made in the open project: the rows come with the next refresh, in one rebuild.
+    Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*manager, 3, 2));
+    TProjectNavModel& model = *frame->Model();
+    int rebuilds = model.RebuildCount();
+    frame->Refresh();
+    EXPECT_EQ(model.RebuildCount(), rebuilds + 1);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)),
+              static_cast<int>(controller->GetElementCount(
+                  controller->GetListObjectAt(0, nullptr), false, false)));
+    EXPECT_EQ(controller->GetMaxObjectListLevel(), 1);
+
+    // Nested locks: one rebuild, when the outermost one ends.
+    rebuilds = model.RebuildCount();
+    controller->LockGUI();
+    controller->UpdateObjectsList();
+    controller->UpdateObjectsList();
+    EXPECT_EQ(model.RebuildCount(), rebuilds);
+    controller->UnlockGUI();
+    EXPECT_EQ(model.RebuildCount(), rebuilds + 1);
+
+    // A project change (a new project, then the one saved) selects the first device.
+    const std::filesystem::path path = folders.File("three-devices.qp9");
+    ASSERT_TRUE(manager->SaveProject(Platform::FromUtf8(path.string()), false, false));
+    ASSERT_TRUE(manager->NewProject(0));
+    QrbTest::Pump();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(controller->GetSelectedCount(), 0u);
+    ASSERT_TRUE(manager->BeginOpenProject(Platform::FromUtf8(path.string()),
+                                          Bo_ns::TBlockFilterProgress{}));
+    manager->FinishOpenProject(0);
+    QrbTest::Pump();
+    ASSERT_EQ(model.rowCount(), 3);
+    Mpd_ns::IMPObject* first = model.ObjectOf(model.index(0, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(controller->GetFirstSelected(), first->AsEO());
+    EXPECT_EQ(frame->GetSelectedObject(), first);
+    const QImage picture = frame->grab().toImage();
+    picture.save(QString::fromStdString(folders.File("tree.png").string()));
+    EXPECT_FALSE(picture.isNull());
+
+    // Choosing a row in the tree selects it in the controller.
+    const QModelIndex unit = model.index(1, 0, model.index(2, 0));
+    frame->Tree()->setCurrentIndex(unit);
+    EXPECT_EQ(controller->GetFirstSelected(), model.ObjectOf(unit)->AsEO());
+
+    leftOver = std::make_unique<ProjectNavController>(&container, nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_NE(leftOver, nullptr);
+  // The end of the application detached what was still in its container.
+  EXPECT_EQ(leftOver->GetContainer(), nullptr);
+  leftOver.reset();
+}
+
+}  // namespace
