@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Platform/Format.h"
 #include "services/QRBAppBase.h"
+#include "support/ProtocolLog.h"
 
 namespace {
 
@@ -328,7 +330,45 @@ TEST(EditControllerLinks, DestroyingMasterOrSlaveFirstLeavesNoLinkBehind) {
   EXPECT_TRUE(master->GetSlaves().empty());
 }
 
+// A slave that throws: the guard logs its label and rethrows, the later slaves are skipped, and
+// the controller's lock and state bits are released on the way out.
+TEST(EditControllerLinks, AnExceptionInASlaveIsLoggedWithTheGuardsLabelAndPassesOn) {
+  struct ThrowingSlave : QrbTest::TECRecordingSlave {
+    void OnUpdate(TQRBEditControllerBase* master, std::uint32_t reason) override {
+      if (reason == surContext) throw std::runtime_error("slave failed");
+      TECRecordingSlave::OnUpdate(master, reason);
+    }
+  } thrower;
+  EditedTree fixture;
+  ASSERT_TRUE(fixture.controller.AddSlave(&thrower));
+  bool after = false;
+  fixture.controller.OnAfterUpdateSlaves = [&](TQRBEditControllerBase*, std::uint32_t reason) {
+    if (reason == surContext) after = true;
+  };
+  const auto lines = QrbTest::CaptureLog([&] {
+    EXPECT_THROW(fixture.controller.SetContext(&fixture.data.root.items, true, nullptr),
+                 std::runtime_error);
+  });
+  EXPECT_TRUE(QrbTest::AnyContains(lines, L"SlaveController->OnUpdate(this, Reason)"));
+  EXPECT_FALSE(after);
+  EXPECT_EQ(fixture.controller.GetGUILockLevel(), 0);
+  EXPECT_FALSE(fixture.controller.HasState(ecs_SettingContext | ecs_UpdatingObjectsList |
+                                           ecs_UnlockingGUI));
+}
+
 // ---- object lists
+
+TEST(EditControllerLists, SelectingByAnIndexBeyondTheListWarnsAndSkipsIt) {
+  EditedTree fixture;
+  fixture.controller.ClearSelection(false);
+  const auto lines = QrbTest::CaptureLog([&] {
+    EXPECT_TRUE(fixture.controller.SelectIndices({1, 3}, false, false));
+  });
+  EXPECT_TRUE(QrbTest::AnyContains(
+      lines, L"TQRBEditControllerBase::Select - Select(" + fixture.controller.GetDiagName() +
+                 L") - Index(3) NOT in provided dataobjects size(3)"));
+  EXPECT_EQ(SelectedName(fixture.controller), L"B");
+}
 
 TEST(EditControllerLists, AThreeLevelTreeIsListedDepthFirstWithLevelsAndPathHashes) {
   EditedTree fixture(true);
