@@ -312,6 +312,8 @@ TEST(EditControllerLinks, SlavesAreToldEveryReasonAndLeavingDuringTheVisitIsSafe
   master.controller.UpdateSlaves(surGUIUpdate);
   EXPECT_EQ(staying->received, (std::vector<std::uint32_t>{surGUIUpdate}));
   EXPECT_TRUE(leaving->received.empty());
+  // Slaves that are no controllers do not leave by themselves.
+  master.controller.RemoveSlave(staying);
   EXPECT_EQ(GetUpdateReasonName(0x400), std::wstring(L"surGUIUpdateBE"));
   EXPECT_EQ(GetUpdateReasonName(0x800), std::wstring(L"<UNKNOWN UpdtReason>"));
 }
