@@ -1,5 +1,8 @@
 #include "QRBData/VarStringDef.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/VarString2.h"
@@ -53,6 +56,39 @@ TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef,
                          : def->MaxLength;
   params.text = propertyManager->GetPropertyText(L"Value", nullptr, std::wstring());
   return params;
+}
+
+bool VarStringKeepsText(const TQRBVarStringParams& params) {
+  const auto options = static_cast<std::uint16_t>(params.options);
+  const std::int64_t limit = std::clamp<std::int64_t>(params.maxLength, 0, 0xFFFF);
+  if ((options & VS_UTF8) || static_cast<std::int64_t>(params.text.size()) > limit) return false;
+  for (wchar_t c : params.text)
+    if (c == 0 || static_cast<std::uint32_t>(c) >= 0xD800) return false;
+  return true;
+}
+
+bool GetVarStringKeptText(TBaseQRBDataTypeDef* typeDef, IQRBPropertyManager* propertyManager,
+                          std::wstring& text) {
+  auto* def = dynamic_cast<TQRBVarStringDef*>(typeDef);
+  if (!def || !propertyManager) return false;
+  // The switches add their bits to the definition's options: with none of the bits below the
+  // UTF-8 bit that a switch adds already set, no sum carries into it, and the UTF-8 switch alone
+  // turns it over.
+  std::int32_t lowerSwitches = 0;
+  for (const TOptionSwitch& entry : kOptionSwitches)
+    if (entry.bit < VS_UTF8) lowerSwitches |= entry.bit;
+  if (def->Options & lowerSwitches) return false;
+  TQRBVarStringParams params;
+  params.options = def->Options;
+  if (HasProperty(propertyManager, L"UTF8") && propertyManager->GetPropertyBool(L"UTF8"))
+    params.options ^= VS_UTF8;
+  params.maxLength = HasProperty(propertyManager, L"MaxLength")
+                         ? propertyManager->GetPropertyInt32(L"MaxLength")
+                         : def->MaxLength;
+  params.text = propertyManager->GetPropertyText(L"Value", nullptr, std::wstring());
+  if (!VarStringKeepsText(params)) return false;
+  text = std::move(params.text);
+  return true;
 }
 
 bool VarStringTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject*,

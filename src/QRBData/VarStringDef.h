@@ -43,6 +43,18 @@ TQRBVarStringParams GetVarStringParams(TBaseQRBDataTypeDef* typeDef,
                                        IQRBPropertyManager* propertyManager,
                                        const std::wstring* existingText);
 
+// True when a string made with these parameters keeps its text as it stands: a length limit
+// counted in characters that the text stays within, no terminating zero and no character that
+// counts twice.
+bool VarStringKeepsText(const TQRBVarStringParams& params);
+
+// The text of GetVarStringParams when VarStringKeepsText holds of its parameters, found from
+// "Value", "MaxLength" and "UTF8" alone; false (text untouched) when the string would change
+// the text, or when the definition's options leave the UTF-8 bit to the other switches too.
+// Reading a definition's plain text costs three look-ups in place of eight.
+bool GetVarStringKeptText(TBaseQRBDataTypeDef* typeDef, IQRBPropertyManager* propertyManager,
+                          std::wstring& text);
+
 // The type parameters of a string in the order its class info carries them.
 TQRBVarParam MakeVarStringParams(const std::wstring& text, std::int32_t maxLength,
                                  std::int32_t options, const TCharFilter* filter);

@@ -148,3 +148,61 @@ TEST(VarStringDef, APropertyOfAReadyMadeStringTypeGetsItsLengthAndFilter) {
 }
 
 }  // namespace
+
+// The three-look-up reading of a definition's plain text agrees with the full parameters: it
+// answers only where the string keeps the text, and leaves to GetVarStringParams the options
+// whose lower switch bits could carry into the UTF-8 bit.
+TEST(VarStringDef, KeptTextAgreesWithTheFullParameters) {
+  struct Case {
+    std::vector<std::pair<const wchar_t*, bool>> switches;
+    std::int32_t defOptions;
+    std::int32_t maxLength;  // -1: no "MaxLength" setting
+    const wchar_t* value;    // null: no "Value" setting
+    bool answered;
+  } cases[] = {
+      {{}, 0, -1, L"PARTTYPE.PA", true},
+      {{}, 0, -1, nullptr, true},
+      {{{L"FixedSize", true}, {L"BigSize", true}}, 0x02, -1, L"Stage", true},
+      {{{L"UTF8", true}}, 0, -1, L"Stage", false},
+      {{{L"UTF8", false}}, 0x40, -1, L"Stage", false},
+      // The UTF-8 switch added to the definition's UTF-8 bit carries past it.
+      {{{L"UTF8", true}}, 0x40, -1, L"Stage", true},
+      {{{L"UTF8ByteLimit", true}}, 0x80, -1, L"Stage", true},
+      {{}, 0, 3, L"Stage", false},
+      {{}, 0, 5, L"Stage", true},
+      {{}, 0, 0x20000, L"Stage", true},
+      // A lower bit in the definition: NotifyOnChange would carry into the UTF-8 bit.
+      {{{L"NotifyOnChange", true}}, 0x20, -1, L"Stage", false},
+      {{}, 0x10, -1, L"Stage", false},
+      {{}, 0, -1, L"Caf\u00e9 \xD83C\xDFB5", false},
+  };
+  for (const auto& c : cases) {
+    QrbTest::TFrameworkScope framework;
+    Attributes attributes;
+    for (const auto& [name, on] : c.switches) attributes.AddBool(name, on);
+    if (c.maxLength >= 0) attributes.AddInt(L"MaxLength", c.maxLength);
+    if (c.value) attributes.AddText(L"Value", c.value);
+    TQRBVarStringDef def(127, c.defOptions, nullptr);
+    const TQRBVarStringParams full = GetVarStringParams(&def, &attributes.manager, nullptr);
+    std::wstring text = L"untouched";
+    const bool answered = GetVarStringKeptText(&def, &attributes.manager, text);
+    SCOPED_TRACE(c.value ? c.value : L"(no value)");
+    EXPECT_EQ(answered, c.answered);
+    if (answered) {
+      EXPECT_TRUE(VarStringKeepsText(full));
+      EXPECT_EQ(text, full.text);
+    } else {
+      EXPECT_EQ(text, L"untouched");
+      // Refused only where the full parameters change the text or the lower bits decide.
+      EXPECT_TRUE(!VarStringKeepsText(full) || (c.defOptions & 0x3C) != 0);
+    }
+  }
+  // No manager, or not a string definition: nothing to read.
+  TQRBVarStringDef def(127, 0, nullptr);
+  std::wstring text;
+  EXPECT_FALSE(GetVarStringKeptText(&def, nullptr, text));
+  QrbTest::TFrameworkScope framework;
+  Attributes attributes;
+  TQRBObjectTypeDef other(&ClassID_TBVarString2);
+  EXPECT_FALSE(GetVarStringKeptText(&other, &attributes.manager, text));
+}

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -112,13 +115,21 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
       group = entry.second;
     }
     if (group) {
-      std::set<std::wstring> names;
+      // The names themselves, not copies: a class has a handful of properties.
+      std::vector<const std::wstring*> names;
+      names.reserve(group->properties.size());
       for (const Bo_ns::TXMLPropDef* definition : group->properties) {
         if (!definition) continue;
-        if (!definition->afterInit.empty() || definition->name == L"LABEL" ||
-            !names.insert(definition->name).second)
-          return false;
+        if (!definition->afterInit.empty() || definition->name == L"LABEL") return false;
+        names.push_back(&definition->name);
       }
+      std::sort(names.begin(), names.end(),
+                [](const std::wstring* a, const std::wstring* b) { return *a < *b; });
+      if (std::adjacent_find(names.begin(), names.end(),
+                             [](const std::wstring* a, const std::wstring* b) {
+                               return *a == *b;
+                             }) != names.end())
+        return false;
     }
     staticGroup_ = group;
     return true;
@@ -130,9 +141,16 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
     text.clear();
     const Bo_ns::TXMLPropGroup* group = staticGroup_;
     if (!group) return true;
-    const std::wstring wanted = Platform::ToUpper(name);
+    const std::wstring_view wanted(name);
+    // The definitions' names are upper-cased; the one asked for is compared as upper-cased.
+    auto sameName = [&wanted](const std::wstring& upper) {
+      if (upper.size() != wanted.size()) return false;
+      for (std::size_t i = 0; i < upper.size(); ++i)
+        if (upper[i] != Platform::ToUpperChar(wanted[i])) return false;
+      return true;
+    };
     for (const Bo_ns::TXMLPropDef* definition : group->properties) {
-      if (!definition || definition->name != wanted) continue;
+      if (!definition || !sameName(definition->name)) continue;
       if (!definition->ownStorage || !definition->dataType) return false;
       return StaticValueText(*definition, text);
     }
@@ -145,9 +163,10 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
     Bo_ns::TBaseQRBDataTypeDef* type = definition.dataType;
     if (type->GetClassID() == &Bo_ns::ClassID_TBVarString2 &&
         dynamic_cast<Bo_ns::TQRBVarStringDef*>(type)) {
+      if (Bo_ns::GetVarStringKeptText(type, definition.settings, text)) return true;
       const Bo_ns::TQRBVarStringParams params =
           Bo_ns::GetVarStringParams(type, definition.settings, nullptr);
-      if (IsKeptWhole(params)) {
+      if (Bo_ns::VarStringKeepsText(params)) {
         text = params.text;
         return true;
       }
@@ -184,19 +203,6 @@ class TKFDefinition final : public Mpd_ns::IMPIDProvider {
     return true;
   }
 
-  // True when a string made with these parameters keeps its text as it is: a length limit
-  // counted in characters that the text stays within, no terminating zero and no character
-  // that counts twice.
-  static bool IsKeptWhole(const Bo_ns::TQRBVarStringParams& params) {
-    const auto options = static_cast<std::uint16_t>(params.options);
-    const std::int64_t limit = std::clamp<std::int64_t>(params.maxLength, 0, 0xFFFF);
-    if ((options & Bo_ns::VS_UTF8) || static_cast<std::int64_t>(params.text.size()) > limit)
-      return false;
-    for (wchar_t c : params.text)
-      if (c == 0 || static_cast<std::uint32_t>(c) >= 0xD800) return false;
-    return true;
-  }
-
   std::wstring name_;
   std::wstring text_;
   std::uint32_t id_;
@@ -217,6 +223,33 @@ struct TDefinitionKey {
   }
 };
 
+// What a load has learnt of one name: the entry it resolves to as a list item and whether the
+// database has a class of that full name.
+struct TNameFacts {
+  Bo_ns::TListObject entry;
+  bool entryKnown = false;
+  std::int8_t hasClass = -1;  // -1: not asked yet
+};
+
+// The names of one load, with their keys and nodes in one arena that goes as a whole when the
+// load ends: a catalogue of many functions neither frees nor scatters them one by one.
+class TLoadNames {
+ public:
+  TNameFacts& Of(std::wstring_view name) {
+    const auto found = facts_.find(name);
+    if (found != facts_.end()) return found->second;
+    auto* chars = static_cast<wchar_t*>(
+        arena_.allocate((name.size() + 1) * sizeof(wchar_t), alignof(wchar_t)));
+    std::copy(name.begin(), name.end(), chars);
+    chars[name.size()] = L'\0';
+    return facts_[std::wstring_view(chars, name.size())];
+  }
+
+ private:
+  std::pmr::monotonic_buffer_resource arena_;
+  std::pmr::unordered_map<std::wstring_view, TNameFacts> facts_{&arena_};
+};
+
 struct TCatalogue {
   TKFInfos infos;
   TKFStructInfos nodes;
@@ -232,11 +265,9 @@ struct TCatalogue {
   // While loading: the filter that a list text gave, by kind and text; the same text resolves
   // to the same values within one load.
   std::map<std::pair<bool, std::wstring>, std::int32_t> filterTexts;
-  // While loading: the resolved entry of each name of the tree's lists, and whether the
-  // database has a class of each full name; a function listed in several groups is looked up
-  // once.
-  std::unordered_map<std::wstring, Bo_ns::TListObject> entries;
-  std::unordered_map<std::wstring, bool> classes;
+  // While loading: what is known of each name of the tree's lists; a function listed in
+  // several groups is looked up once.
+  std::unique_ptr<TLoadNames> names;
   // While loading: the ID schema of each item type, the database's class definitions (looked
   // up once asked for) and the context its lists are resolved in.
   std::map<std::wstring, Bo_ns::TObjectIDSchema*> schemas;
@@ -244,6 +275,11 @@ struct TCatalogue {
   Bo_ns::TGlobalDefBuffer* classDefs = nullptr;
   Bo_ns::IQRBClass* listContext = nullptr;
   std::map<TDefinitionKey, std::unique_ptr<TKFDefinition>> definitions;
+  // While loading: each function's flag stands for "ungrouped" in the current top-level
+  // subtree only when it was cleared in it. A new subtree starts a new round instead of
+  // setting every function's flag, and the flags are written once when the build ends.
+  std::vector<std::uint32_t> groupedInRound;
+  std::uint32_t round = 0;
   bool loaded = false;
   // Set while a load or clear runs, so that a query from the callback or from a node's text
   // does not start another build inside this one.
@@ -271,9 +307,18 @@ TKFInfo& InvalidInfo() {
   return info;
 }
 
+// A function not yet cleared under a group in any round.
+constexpr std::uint32_t kNoRound = 0xFFFFFFFFu;
+
 void Notify(std::int32_t code) {
   TCatalogue& c = Catalogue();
   if (c.callback) c.callback(c.callbackObject, code);
+}
+
+TLoadNames& LoadNames() {
+  TCatalogue& c = Catalogue();
+  if (!c.names) c.names = std::make_unique<TLoadNames>();
+  return *c.names;
 }
 
 void EnsureLoaded() {
@@ -334,7 +379,7 @@ void EvaluateList(const std::wstring& text, Bo_ns::TObjectsList& out, const wcha
   }
   // The evaluator resolves each name on its own, so a name resolved once stands for all its
   // occurrences in the tree's lists.
-  auto& known = Catalogue().entries;
+  TLoadNames& known = LoadNames();
   out.SetOptions(0x40);
   std::size_t start = 0;
   while (start <= list.size()) {
@@ -342,15 +387,16 @@ void EvaluateList(const std::wstring& text, Bo_ns::TObjectsList& out, const wcha
     if (end == std::wstring::npos) end = list.size();
     const std::wstring name = list.substr(start, end - start);
     start = end + 1;
-    auto found = known.find(name);
-    if (found == known.end()) {
+    TNameFacts& facts = known.Of(name);
+    if (!facts.entryKnown) {
       Bo_ns::TObjectsList one;
       Hwinfo_ns::TStringParser::EvaluateList(name, one, context, L',', nameSpace, false, nullptr,
                                              nullptr, HasDot);
       if (one.Count() != 1) continue;
-      found = known.emplace(name, one.GetItemConst(0)).first;
+      facts.entry = one.GetItemConst(0);
+      facts.entryKnown = true;
     }
-    out.Add(found->second);
+    out.Add(facts.entry);
   }
   // Of the tree's lists only functions and groups are accepted.
   for (std::uint32_t i = 0; i < out.Count(); ++i) {
@@ -376,10 +422,9 @@ Mpd_ns::IMPIDProvider* FindDefinition(const std::wstring& itemType, const std::w
   Bo_ns::IQRBXMLDefinitionProvider* classes =
       database ? database->GetXMLDefinitionProvider() : nullptr;
   if (!schema || !classes) return nullptr;
-  auto known = c.classes.find(fullName);
-  if (known == c.classes.end())
-    known = c.classes.emplace(fullName, classes->GetXMLClass(fullName) != nullptr).first;
-  if (!known->second) return nullptr;
+  TNameFacts& facts = LoadNames().Of(fullName);
+  if (facts.hasClass < 0) facts.hasClass = classes->GetXMLClass(fullName) != nullptr ? 1 : 0;
+  if (!facts.hasClass) return nullptr;
   idType = schema->key;
   auto& slot = c.definitions[TDefinitionKey{idType, id}];
   if (!slot) {
@@ -474,6 +519,7 @@ void BuildFunction(TKFStructInfo& ctx, TKFStructInfo& g, const std::wstring& ful
     if (Platform::TextToInt32(ReadText(g.Definition, L"Flags"), flags) && flags != 0x7FFFFFFF)
       info.Flags = static_cast<std::uint32_t>(flags);
     c.infos.push_back(std::move(info));
+    c.groupedInRound.push_back(kNoRound);
     found = c.idMap.emplace(id, static_cast<std::int32_t>(c.infos.size() - 1)).first;
     ReadFilters(g);
   }
@@ -487,7 +533,7 @@ void BuildFunction(TKFStructInfo& ctx, TKFStructInfo& g, const std::wstring& ful
                                    groupName.c_str(), info.Text.c_str(),
                                    static_cast<unsigned>(info.FunctionID)));
   info.Nodes.insert(g.OwnIndex);
-  info.Ungrouped = 0;
+  c.groupedInRound[static_cast<std::size_t>(g.Index)] = c.round;
 }
 
 void BuildGroup(TKFStructInfo& g, const std::wstring& fullName, TKFLoadInfo& load) {
@@ -514,15 +560,16 @@ void BuildNode(TKFStructInfo& ctx, TKFLoadInfo& load) {
   if (load.Depth == 1) {
     c.roots[ctx.OwnIndex] = TKFRootInfo{-1, ctx.OwnIndex};
     load.Visited.clear();
-    for (TKFInfo& info : c.infos) info.Ungrouped = 1;
+    ++c.round;
   }
-  const std::wstring groupName = c.groups[static_cast<std::size_t>(ctx.Index)].Name;
+  const std::wstring& groupName = c.groups[static_cast<std::size_t>(ctx.Index)].Name;
   if (!load.Visited.insert(Platform::ToUpper(groupName)).second) {
     --load.Depth;
     return;
   }
-  // A copy: building the entries appends groups, and the list must not move under the loop.
-  const Bo_ns::TObjectsList entries = c.groups[static_cast<std::size_t>(ctx.Index)].Functions;
+  // Building the entries appends groups but changes no list of a known group, and the group
+  // table is a deque, whose elements stay where they are when it grows.
+  const Bo_ns::TObjectsList& entries = c.groups[static_cast<std::size_t>(ctx.Index)].Functions;
   if (entries.Count() == 0)
     Append(load, Platform::FormatW(L"Got EMPTY KeyFunctions-Group(%s)", groupName.c_str()));
   for (std::uint32_t i = 0; i < entries.Count(); ++i) {
@@ -591,13 +638,18 @@ void Load() {
   c.root.Kind = KF_KIND_GROUP;
   c.root.Index = 0;
   TKFLoadInfo load;
+  c.groupedInRound.assign(c.infos.size(), kNoRound);
+  c.round = 0;
   BuildNode(c.root, load);
+  for (std::size_t i = 0; i < c.infos.size(); ++i)
+    c.infos[i].Ungrouped = c.groupedInRound[i] == c.round ? 0 : 1;
+  c.groupedInRound.clear();
+  c.groupedInRound.shrink_to_fit();
   c.loaded = true;
   c.modeMap.clear();
   c.moduleMap.clear();
   c.filterTexts.clear();
-  c.entries.clear();
-  c.classes.clear();
+  c.names.reset();
   ForgetLoadTables(c);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (!load.Diagnostics.empty() && log.GetMessageLevel() >= 5)
@@ -658,8 +710,7 @@ void ClearKeyFunctions() {
   c.modeMap.clear();
   c.moduleMap.clear();
   c.filterTexts.clear();
-  c.entries.clear();
-  c.classes.clear();
+  c.names.reset();
   ForgetLoadTables(c);
   c.roots.clear();
   c.definitions.clear();

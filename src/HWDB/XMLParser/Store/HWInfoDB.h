@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -233,8 +234,10 @@ class THWInfoDBImpl : public THWInfo,
   void SetDataSource(std::uint32_t source);
 
   Qrbinfo_ns::TOPMRunable progress_;
-  std::map<std::uint32_t, std::wstring> idToName_;
-  std::map<std::wstring, std::uint32_t> nameToID_;
+  // Hashed: every name the database hashes passes here, so that a look-up costs the same in a
+  // database of many names as in a small one.
+  std::unordered_map<std::uint32_t, std::wstring> idToName_;
+  std::unordered_map<std::wstring, std::uint32_t> nameToID_;
   bool reimporting_ = false;
   THWFittingCallback fittingCallback_ = nullptr;
   void* fittingData_ = nullptr;
