@@ -1,6 +1,7 @@
 // The audio system of a real network device of the sample database: its vectors, its own
 // ranges and balance pots, the tree, the block in every format and in values-only mode, the
-// blocks older files hold between the lists, and the scratch objects.
+// blocks older files hold between the lists, the scratch objects, and the balance pots leaving
+// the pot IDs before the system goes.
 #include <gtest/gtest.h>
 
 #include <cwctype>
@@ -18,6 +19,8 @@
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/Panel/PotID.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
@@ -317,4 +320,20 @@ TEST(AudioSystem, TheScratchObjectsAreMadeOnceAndNeverListed) {
   listed->SetID(0x1234, 0);
   EXPECT_EQ(audio->GetAES67StreamConfig(0x1234), static_cast<IBlockObject*>(listed));
   EXPECT_EQ(audio->GetAES67StreamConfig(0x1235), nullptr);
+}
+
+TEST(AudioSystem, BeforeItIsDeletedTheSystemDetachesItsBalancePotsFromEveryPotID) {
+  AudioDeviceScope scope;
+  TAudio* audio = scope.audio;
+  ASSERT_NE(audio, nullptr);
+  TMPObject holder(scope.device, 200, 0, 0);
+  const std::uint32_t device = scope.device->GetID() & 0xFF;
+  std::vector<std::unique_ptr<TPotID>> ids;
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    ids.push_back(std::make_unique<TPotID>(&holder, scope.s.Project()->GetValueRegistry(3)));
+    ids.back()->Store((device << 24) | audio->GetBalancePotProvider(i)->GetFirstAddress());
+    ASSERT_EQ(ids.back()->GetProvider(), audio->GetBalancePotProvider(i)) << i;
+  }
+  audio->BeforeDelete();
+  for (std::uint32_t i = 0; i < 4; ++i) EXPECT_FALSE(ids[i]->IsAssigned()) << i;
 }
