@@ -26,6 +26,8 @@ void StartChannels() {
     Bo_ns::InitQRBData();
     Mpd_ns::RegisterMPTypes();
     Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
+    // The stand-in takes the place of the program's audio system.
+    Bo_ns::GetQRBClassBroker()->Unregister(&Mpd_ns::CLSID_TAudio);
     Bo_ns::GetQRBClassBroker()->Register(
         &Mpd_ns::CLSID_TAudio,
         [](Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) -> Bo_ns::IQRBClass* {

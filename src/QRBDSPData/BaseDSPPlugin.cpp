@@ -102,6 +102,11 @@ const unsigned int& TBaseDSPPlugin::GetParamLong(std::uint32_t index) {
   return words_[index];
 }
 
+unsigned int* TBaseDSPPlugin::GetParamWord(std::uint32_t index) {
+  Qrbutil_ns::TBAutoLock lock(&words_, false, QRB_LOCK_SITE("TBaseDSPPlugin::GetParamWord"));
+  return index < words_.Size() ? &words_[index] : nullptr;
+}
+
 bool TBaseDSPPlugin::SetParamLong(std::uint32_t index, std::uint32_t value) {
   Qrbutil_ns::TBAutoLock lock(&words_, true, QRB_LOCK_SITE("TBaseDSPPlugin::SetParamLong"));
   if (index >= words_.Size() || words_[index] == value) return false;

@@ -42,6 +42,9 @@ class TBaseDSPPlugin : public Bo_ns::TBlockObject {
   // The description of the plug-in ID, or null.
   virtual const TDSPPluginInfo* GetPluginInfo();
 
+  // The word itself, for a field bound to it; null past the last word. Valid until the words
+  // are resized (InitPlugin, reading, copying).
+  unsigned int* GetParamWord(std::uint32_t index);
   // True when the word existed and changed.
   bool SetParamLong(std::uint32_t index, std::uint32_t value);
   // The field's value, sign-extended for a signed parameter; 0 without a description.

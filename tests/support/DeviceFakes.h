@@ -389,4 +389,8 @@ class TestDeviceProject {
 // next registration brings the container back.
 inline void LeaveOutLogicContainer() { Bo_ns::GetQRBClassBroker()->Unregister(&Mpd_ns::CLSID_TLogic); }
 
+// Network devices made from here on have no audio system: for the tests of a part whose
+// addresses the system's balance pots and ranges would share.
+inline void LeaveOutAudioSystem() { Bo_ns::GetQRBClassBroker()->Unregister(&Mpd_ns::CLSID_TAudio); }
+
 }  // namespace QrbTest

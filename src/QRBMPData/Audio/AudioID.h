@@ -63,6 +63,8 @@ class TAudioID : public Bo_ns::IQRBClass,
   TAudioID(IMPProject* project, std::uint32_t value);
   TAudioID(IMPProject* project, IAudioIDProvider* provider, std::uint32_t options);
   TAudioID(std::uint32_t value, std::uint32_t options);
+  // Empty, with the broker's default options; the form a list reads its values into.
+  TAudioID() : TAudioID(0u, 1u) {}
   // Registered with the source's owner and register; label empty, preferred sub-channel 0.
   TAudioID(const TAudioID& source);
   // From another audio ID: its owner, no register.

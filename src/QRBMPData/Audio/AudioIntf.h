@@ -8,6 +8,8 @@ namespace Bo_ns {
 class IBlockObject;
 class IBlockValue;
 class IBOBaseVector;
+class IBVBaseVector;
+class IItemIDProviding;
 class IQRBClass;
 class IRegisteredValue;
 class TQRBEditObject;
@@ -399,6 +401,47 @@ class ISignalProvidingObject {
   virtual IAudioIDProvider* FindAudioIDProvider(IAudioAddr* range) = 0;
   virtual void UpdateAudioIDProviders() = 0;
   virtual ~ISignalProvidingObject() = default;
+};
+
+// A switch insert of the audio system: a stereo pair of its own signals, a source and a selector.
+class ISwitchInsert {
+ public:
+  virtual ISignalProvidingObject* AsSignalProvidingObject() = 0;
+  virtual IMPObject* AsMPO() = 0;
+
+ protected:
+  ~ISwitchInsert() = default;
+};
+
+// An input pool: a named group of fader channels.
+class IInputPool {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+
+ protected:
+  ~IInputPool() = default;
+};
+
+// A downmix of a 5.1 signal to stereo on a DSP plug-in.
+class IDownmix {
+ public:
+  virtual ISignalProvidingObject* AsSignalProvidingObject() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IBOBaseVector* GetPlugins() = 0;
+  virtual Bo_ns::IBVBaseVector* GetMCSources() = 0;
+
+ protected:
+  ~IDownmix() = default;
+};
+
+// The stream settings of one sub-channel that receives an AES67 stream.
+class IAES67StreamConfig {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+
+ protected:
+  ~IAES67StreamConfig() = default;
 };
 
 }  // namespace Mpd_ns

@@ -43,6 +43,12 @@
 #include "QRBMPData/Logic/MixerTimer.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/IOUnit/LocationName.h"
+#include "QRBMPData/Audio/AES67StreamConfig.h"
+#include "QRBMPData/Audio/Audio.h"
+#include "QRBMPData/Audio/AudioClassIDs.h"
+#include "QRBMPData/Audio/Downmix.h"
+#include "QRBMPData/Audio/InputPool.h"
+#include "QRBMPData/Audio/SwitchInsert.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/Display.h"
@@ -216,6 +222,13 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TThirdPartyDevice, &CreateThirdPartyDevice, "Mpd_ns::TThirdPartyDevice", nullptr},
     {&CLSID_TOverrideValue, &CreateOverrideValue, "Mpd_ns::TOverrideValue", nullptr},
     {&CLSID_TLocationName, &CreateLocationName, "Mpd_ns::TLocationName", nullptr},
+    // The audio system of a device and its switch inserts, input pools, downmixes and stream
+    // configurations.
+    {&CLSID_TAudio, &CreateAudio, "Mpd_ns::TAudio", nullptr},
+    {&CLSID_TSwitchInsert, &CreateSwitchInsert, "Mpd_ns::TSwitchInsert", nullptr},
+    {&CLSID_TInputPool, &CreateInputPool, "Mpd_ns::TInputPool", nullptr},
+    {&CLSID_TDownmix, &CreateDownmix, "Mpd_ns::TDownmix", nullptr},
+    {&CLSID_TAES67StreamConfig, &CreateAES67StreamConfig, "Mpd_ns::TAES67StreamConfig", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

@@ -16,6 +16,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "support/AudioRanges.h"
 #include "support/BlockFormats.h"
+#include "support/DeviceFakes.h"
 #include "support/RunningApp.h"
 #include "support/TestObjects.h"
 
@@ -26,7 +27,8 @@ using QrbTest::TTestSignalSource;
 namespace {
 
 struct SampleDevice {
-  SampleDevice() : device(app.AddNetDevice()) {
+  // The device's own audio system would take the fixed ranges the tests place themselves.
+  SampleDevice() : device((QrbTest::LeaveOutAudioSystem(), app.AddNetDevice())) {
     EXPECT_NE(device, nullptr);
     block = device ? device->AsMPO()->AsBO() : nullptr;
   }

@@ -34,6 +34,7 @@ namespace {
 struct AudioIDScope {
   AudioIDScope() {
     RegisterMPTypes();
+    QrbTest::LeaveOutAudioSystem();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
   }
   ~AudioIDScope() { UnregisterMPTypes(); }

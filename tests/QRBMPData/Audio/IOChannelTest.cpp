@@ -35,6 +35,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/BlockFormats.h"
+#include "support/DeviceFakes.h"
 #include "support/ChannelNeighbours.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/RecordingFilter.h"
@@ -60,6 +61,7 @@ constexpr std::uint8_t kAES = 3;
 constexpr std::uint8_t kStream = AUDIO_PROVIDER_CARD_IO;
 struct ChannelScope {
   ChannelScope() {
+    QrbTest::LeaveOutAudioSystem();
     GetQRBClassBroker()->Register(
         &CLSID_TAudio,
         [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* { return new TSinkAudio(parent); },

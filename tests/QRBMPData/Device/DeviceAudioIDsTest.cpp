@@ -1,6 +1,7 @@
 // Repair of the project's audio IDs by a device.
 #include <gtest/gtest.h>
 
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "QRBData/ResultInfo.h"
 #include "QRBData/UndoManager.h"
 #include "support/ProjectFakes.h"
+#include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -73,6 +75,8 @@ struct AudioScope {
         &kRoutingID,
         [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* { return new TRouting(parent); },
         "QrbTest::TRouting");
+    // The stand-in takes the place of the program's audio system while the scope lasts.
+    QrbTest::LeaveOutAudioSystem();
     broker->Register(
         &CLSID_TAudio,
         [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* {

@@ -49,6 +49,7 @@ struct ListScope {
   ListScope() {
     RegisterMPTypes();
     QrbTest::LeaveOutLogicContainer();
+    QrbTest::LeaveOutAudioSystem();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
     GetQRBClassBroker()->Register(
         &CLSID_TVirtualMixer,

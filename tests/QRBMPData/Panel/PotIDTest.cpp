@@ -30,6 +30,8 @@ struct PotScope {
   PotScope() {
     RegisterMPTypes();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
+    // The devices' address ranges hold only the blocks the tests make.
+    QrbTest::LeaveOutAudioSystem();
   }
   ~PotScope() { UnregisterMPTypes(); }
   QrbTest::TFrameworkScope framework;

@@ -20,6 +20,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBInstaller/FileDB.h"
+#include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/ControlLink.h"
@@ -149,6 +150,23 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TOverrideValue", &Mpd_ns::CLSID_TOverrideValue, L"{67B0173E-5709-4D0B-A060-3DF8AF752403}", kPart},
     {L"Mpd_ns::TLogic", &Mpd_ns::CLSID_TLogic, L"{FC8069A0-F831-4749-86DE-3065421C8CC4}", kPart},
     {L"Mpd_ns::TAudio", &Mpd_ns::CLSID_TAudio, L"{DA9C93AF-CFA1-43FC-8B52-83F0D03D7C61}", kPart},
+    {L"Mpd_ns::TSelSourceList", &Mpd_ns::CLSID_TSelSourceList, L"{83695422-9D38-4CAD-A2F1-060E6615E9C1}", kPart},
+    {L"Mpd_ns::TMuteLogic", &Mpd_ns::CLSID_TMuteLogic, L"{C6FAD7C7-E497-47C9-9923-D07D94E6B064}", kPart},
+    {L"Mpd_ns::TInputPool", &Mpd_ns::CLSID_TInputPool, L"{04632FA0-5580-4C55-8042-54275756201E}", kPart},
+    {L"Mpd_ns::TPot", &Mpd_ns::CLSID_TPot, L"{3CA12E84-CE0B-4498-800B-382961751040}", kPart},
+    {L"Mpd_ns::TSoftPot", &Mpd_ns::CLSID_TSoftPot, L"{98CBDD48-D03A-4F21-9AEB-55544AFC77D1}", kPart},
+    {L"Mpd_ns::TFader", &Mpd_ns::CLSID_TFader, L"{6BB58F80-0100-4C36-A4CE-19F54BE751F3}", kPart},
+    {L"Mpd_ns::TFaderCh", &Mpd_ns::CLSID_TFaderCh, L"{872AEC88-12D4-4228-9A3A-F6CAABA1C708}", kPart},
+    {L"Mpd_ns::TSumBus", &Mpd_ns::CLSID_TSumBus, L"{1BA292F3-5586-41BC-A342-6BDCA50459E1}", kPart},
+    {L"Mpd_ns::TCleanFeedBus", &Mpd_ns::CLSID_TCleanFeedBus, L"{9DDABF5D-4197-4E33-8613-2762B6E40B39}", kPart},
+    {L"Mpd_ns::TOutputFct", &Mpd_ns::CLSID_TOutputFct, L"{C4E4A73E-FDBE-486A-A7CD-97D4BE1B26AB}", kPart},
+    {L"Mpd_ns::TSuperOutputFct", &Mpd_ns::CLSID_TSuperOutputFct, L"{E4554BEC-7FD8-41C3-815E-13A96ECF451C}", kPart},
+    {L"Mpd_ns::TSwitchInsert", &Mpd_ns::CLSID_TSwitchInsert, L"{0B467DBC-74A5-4593-B060-95042F90AD40}", kPart},
+    {L"Mpd_ns::TOutputRouting", &Mpd_ns::CLSID_TOutputRouting, L"{25E1711C-710F-4342-8DC5-FF9CCCF31FA3}", kPart},
+    {L"Mpd_ns::TFixedProc", &Mpd_ns::CLSID_TFixedProc, L"{6854FC20-E1B7-4C72-9943-70EC1E4603F1}", kPart},
+    {L"Mpd_ns::TSelector", &Mpd_ns::CLSID_TSelector, L"{5291E945-1666-4776-928B-D3B127144ADA}", kPart},
+    {L"Mpd_ns::TDownmix", &Mpd_ns::CLSID_TDownmix, L"{06574271-6E4D-4CFD-A47C-178F384A7839}", kPart},
+    {L"Mpd_ns::TAES67StreamConfig", &Mpd_ns::CLSID_TAES67StreamConfig, L"{02F9F583-FF05-439C-994C-BED191F6E521}", kPart},
     {L"Mpd_ns::TFittingProcessor", &Mpd_ns::CLSID_TFittingProcessor, L"{3B1D6A50-7C21-4E0B-9A41-2F6015C80315}", kOwn},
     {L"Mpd_ns::TTFTScheme", &Mpd_ns::CLSID_TTFTScheme, L"{0D06EB53-E28F-4EEC-BC8D-887086E11B18}", kPart},
     {L"Mpd_ns::TIOConfig", &Mpd_ns::CLSID_TIOConfig, L"{A871E7E5-1F30-45D4-89D4-B65113023D8F}", kPart},

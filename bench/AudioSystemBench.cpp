@@ -1,0 +1,105 @@
+// Writing and reading a detached audio system of 100 and 1,000 downmixes and as many switch
+// inserts in the 32-bit binary format, per element, beside a CRC-32 pass over the same bytes.
+// The counters "ns/element" and "xCRC" give the cost per element and the ratio to the CRC pass.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Platform/Streams.h"
+#include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBMPData/Audio/Audio.h"
+#include "QRBMPData/Audio/Downmix.h"
+#include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Project/MPClassFactory.h"
+
+namespace {
+
+void StartAudioBench() {
+  static const bool started = [] {
+    Bo_ns::InitQRBData();
+    Mpd_ns::RegisterMPTypes();
+    Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
+    return true;
+  }();
+  (void)started;
+}
+
+struct BenchAudio {
+  explicit BenchAudio(std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      if (auto* downmix = dynamic_cast<Mpd_ns::TDownmix*>(audio.GetDownmixes()->InsertNew(-1)))
+        downmix->SetID(static_cast<std::uint32_t>(i), 0);
+      if (auto* insert = audio.GetSwitchInserts()->InsertNew(-1))
+        insert->SetID(static_cast<std::uint32_t>(i), 0);
+    }
+  }
+  Mpd_ns::TMPObject owner{nullptr, 64, 0, 0};
+  Mpd_ns::TAudio audio{&owner, 8};
+};
+
+std::vector<std::uint8_t> WrittenAudio(Mpd_ns::TAudio& audio) {
+  Platform::MemoryStream stream;
+  Bo_ns::TBinaryFilter32(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Write(L"Audio", &audio);
+  return stream.Bytes();
+}
+
+double CrcSeconds(const std::vector<std::uint8_t>& bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, bytes.data(), static_cast<uInt>(bytes.size()));
+  benchmark::DoNotOptimize(crc);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, double seconds, std::int64_t iterations, double crc) {
+  const double elements = static_cast<double>(state.range(0)) * 2.0;
+  const double each = seconds / static_cast<double>(iterations);
+  state.counters["ns/element"] = each * 1e9 / elements;
+  state.counters["xCRC"] = crc > 0 ? each / crc : 0.0;
+}
+
+void BM_WriteAudioSystem(benchmark::State& state) {
+  StartAudioBench();
+  BenchAudio held(state.range(0));
+  const double crc = CrcSeconds(WrittenAudio(held.audio));
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(WrittenAudio(held.audio));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Report(state, seconds, state.iterations(), crc);
+}
+
+void BM_ReadAudioSystem(benchmark::State& state) {
+  StartAudioBench();
+  BenchAudio held(state.range(0));
+  const std::vector<std::uint8_t> bytes = WrittenAudio(held.audio);
+  const double crc = CrcSeconds(bytes);
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto target = std::make_unique<BenchAudio>(0);
+    Platform::MemoryStream in(bytes);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    Bo_ns::TBinaryFilter32(&in, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Read(L"Audio", &target->audio);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    target.reset();
+    state.ResumeTiming();
+  }
+  Report(state, seconds, state.iterations(), crc);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WriteAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

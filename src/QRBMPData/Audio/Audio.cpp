@@ -1,0 +1,166 @@
+#include "QRBMPData/Audio/Audio.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "QRBData/BlockFilter.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Audio/AudioClassIDs.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+// The system's own signals, each at the fixed start of its provider type.
+TAudioIDCreationInfo kAudioSystemRanges[AUDIO_RANGE_COUNT] = {
+    {10, AUDIOFMT_RANGE, 16, false},
+    {19, AUDIOFMT_RANGE, 8, false},
+    {11, AUDIOFMT_RANGE, 64, false},
+    {12, AUDIOFMT_RANGE, 64, false},
+};
+
+constexpr std::uint8_t kBalance1Left = 16;
+constexpr std::uint8_t kBalance1Right = 18;
+constexpr std::uint8_t kBalance2Left = 17;
+constexpr std::uint8_t kBalance2Right = 19;
+
+// Blocks that older files hold between the lists and that no object takes.
+constexpr std::uint32_t kDroppedBlocks[] = {5, 17, 20};
+
+// A detached object of the class, owned by the caller; null while the class is not registered.
+IBlockObject* MakeDetachedAudioObject(const TQRBClassID* classID, std::uint32_t id) {
+  TQRBClassBroker* broker = GetQRBClassBroker();
+  if (!broker || !broker->IsRegistered(classID)) return nullptr;
+  TQRBClassInfo* info = nullptr;
+  IQRBClass* made = broker->Create(classID, nullptr, info, false);
+  auto* object = dynamic_cast<IBlockObject*>(made);
+  if (!object) {
+    delete made;
+    return nullptr;
+  }
+  object->SetID(id, 1);
+  return object;
+}
+
+IBlockObject* AsBlock(IMPObject* object) { return object ? object->AsBO() : nullptr; }
+
+}  // namespace
+
+IQRBClass* CreateAudio(IBlockObject* parent, TQRBClassInfo*&) { return new TAudio(parent, 0); }
+
+TAudio::TAudio(IBlockObject* owner, std::uint32_t id)
+    : TMPObject(owner, id, 0, 0),
+      TSignalProvidingObject(this, nullptr, 0),
+      balance1Left_(this, kBalance1Left, 1, 1, nullptr),
+      balance1Right_(this, kBalance1Right, 1, 1, nullptr),
+      balance2Left_(this, kBalance2Left, 1, 1, nullptr),
+      balance2Right_(this, kBalance2Right, 1, 1, nullptr),
+      selSourceLists_(&CLSID_TSelSourceList, this, 2, L"SelList", 0x80),
+      muteLogics_(&CLSID_TMuteLogic, this, 3, L"MuteLogic", 0),
+      inputPools_(&CLSID_TInputPool, this, 4, L"InputPool", 0x80),
+      pots_(&CLSID_TPot, this, 7, L"Pot", 0),
+      softPots_(&CLSID_TSoftPot, this, 22, L"SoftPot", 0x80),
+      faders_(&CLSID_TFader, this, 8, L"Fader", 0),
+      faderChs_(&CLSID_TFaderCh, this, 9, L"FaderCh", 0x80),
+      pgmBuses_(&CLSID_TSumBus, this, 10, L"PgmBus", 0),
+      cleanFeeds_(&CLSID_TCleanFeedBus, this, 12, L"CleanFeed", 0),
+      outputFcts_(&CLSID_TOutputFct, this, 13, L"OF", 0),
+      superOutputFcts_(&CLSID_TSuperOutputFct, this, 14, L"SuperOutputFct", 0),
+      switchInserts_(&CLSID_TSwitchInsert, this, 16, L"SwitchInsert", 0),
+      outputRoutings_(&CLSID_TOutputRouting, this, 18, L"OutputRouting", 0),
+      fixedProcs_(&CLSID_TFixedProc, this, 19, L"FixedProc", 0),
+      selectors_(&CLSID_TSelector, this, 21, L"Selector", 0x80),
+      downmixes_(&CLSID_TDownmix, this, 23, L"Downmix", 0x80),
+      aes67Configs_(&CLSID_TAES67StreamConfig, this, 24, L"AES67StreamConfig", 0) {
+  // Placed once the system is whole: a range asks its holder for the device's root range.
+  GetProviderList()->Create(kAudioSystemRanges, AUDIO_RANGE_COUNT, nullptr);
+  SetClassInfo(&CLSID_TAudio, TQRBVarParam());
+  ClearValues();
+}
+
+TAudio::~TAudio() {
+  delete scratchRouting_;
+  scratchRouting_ = nullptr;
+  delete scratchAES67Config_;
+  scratchAES67Config_ = nullptr;
+}
+
+TPotProviderID* TAudio::GetBalancePotProvider(std::uint32_t index) {
+  TPotProviderID* providers[] = {&balance1Left_, &balance1Right_, &balance2Left_, &balance2Right_};
+  return index < std::size(providers) ? providers[index] : nullptr;
+}
+
+IBlockObject* TAudio::GetOutputRouting(std::uint32_t id) {
+  if (id != AUDIO_SCRATCH_ID) return AsBlock(outputRoutings_.GetByID(id));
+  if (!scratchRouting_) scratchRouting_ = MakeDetachedAudioObject(&CLSID_TOutputRouting, id);
+  return scratchRouting_;
+}
+
+IBlockObject* TAudio::GetAES67StreamConfig(std::uint32_t id) {
+  if (id != AUDIO_SCRATCH_ID) return AsBlock(aes67Configs_.GetByID(id));
+  if (!scratchAES67Config_)
+    scratchAES67Config_ = MakeDetachedAudioObject(&CLSID_TAES67StreamConfig, id);
+  return scratchAES67Config_;
+}
+
+IBlockObject* TAudio::GetTreeChild(unsigned index) {
+  switch (index) {
+    case 0: return &outputFcts_;
+    case 1: return &superOutputFcts_;
+    case 2: return &fixedProcs_;
+    case 3: return &downmixes_;
+    default: return nullptr;
+  }
+}
+
+void TAudio::BeforeDelete() {
+  for (std::uint32_t i = 0; TPotProviderID* provider = GetBalancePotProvider(i); ++i)
+    provider->RemoveFromPotIDs();
+  TMPObject::BeforeDelete();
+}
+
+void TAudio::DoIOObject(TBlockFilter* filter) {
+  TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  values->DoIOValue(L"Bal1LPotProviderID", &balance1Left_);
+  values->DoIOValue(L"Bal1RPotProviderID", &balance1Right_);
+  values->DoIOValue(L"Bal2LPotProviderID", &balance2Left_);
+  values->DoIOValue(L"Bal2RPotProviderID", &balance2Right_);
+  EndIO(values);
+
+  const bool reading = filter->GetDirection() == BF_DIR_READ;
+  auto list = [&](const wchar_t* name, IBlockObject* vector, std::uint32_t id) {
+    if (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN) return;
+    filter->DoIONamedBO(name, &vector, id);
+  };
+  auto drop = [&](std::uint32_t id) {
+    if (!reading || (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN)) return;
+    if (filter->GetResult() == BF_OK && filter->PeekBlockID() == id) filter->SkipBlock(id, true);
+  };
+  list(L"&SelSourceLists", &selSourceLists_, 2);
+  list(L"&MuteLogics", &muteLogics_, 3);
+  list(L"&InputPools", &inputPools_, 4);
+  drop(kDroppedBlocks[0]);
+  list(L"&Pots", &pots_, 7);
+  list(L"&Faders", &faders_, 8);
+  list(L"&FaderChs", &faderChs_, 9);
+  list(L"&PgmBuses", &pgmBuses_, 10);
+  list(L"&CleanFeeds", &cleanFeeds_, 12);
+  list(L"&OutputFcts", &outputFcts_, 13);
+  list(L"&SuperOutputFcts", &superOutputFcts_, 14);
+  list(L"&SwitchInserts", &switchInserts_, 16);
+  drop(kDroppedBlocks[1]);
+  list(L"&OutputRoutings", &outputRoutings_, 18);
+  list(L"&FixedProcs", &fixedProcs_, 19);
+  drop(kDroppedBlocks[2]);
+  list(L"&Selectors", &selectors_, 21);
+  list(L"&SoftPots", &softPots_, 22);
+  list(L"&APIDs", GetProviderList(), AUDIOID_PROVIDERS_CHILD_ID);
+  list(L"&Downmixes", &downmixes_, 23);
+  list(L"&AES67StreamConfigs", &aes67Configs_, 24);
+}
+
+}  // namespace Mpd_ns
