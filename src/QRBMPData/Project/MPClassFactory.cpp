@@ -216,6 +216,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TThirdPartyDevice, &CreateThirdPartyDevice, "Mpd_ns::TThirdPartyDevice", nullptr},
     {&CLSID_TOverrideValue, &CreateOverrideValue, "Mpd_ns::TOverrideValue", nullptr},
     {&CLSID_TLocationName, &CreateLocationName, "Mpd_ns::TLocationName", nullptr},
+    // The identifier objects of unit items that editors list.
+    {&CLSID_TBUnitItemIdent, &CreateBUnitItemIdent, "Mpd_ns::TBUnitItemIdent", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -294,14 +296,12 @@ void UnregisterMPTypes() {
   Dspfunctions_ns::DSPFunctionsInfo().Clear();
 }
 
-TShortIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {
-  TShortIdent ident;
-  InitShortIdentFromUnitItem(ident, item);
-  return ident;
+TUnitItemIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {
+  return TUnitItemIdent(item.GetDevice(), item.GetUnit(), item.GetPort());
 }
 
 void InitShortIdentFromUnitItem(TShortIdent& ident, const TBUnitItemIdent& item) {
-  ident.Init(item.GetDevice(), item.GetUnit(), item.GetItemIndex());
+  ident.Init(item.GetDevice(), item.GetUnit(), item.GetPort());
 }
 
 std::unique_ptr<ICloneDeviceFinalizer> CreateCloneDeviceFinalizer(IMPProject* project) {
