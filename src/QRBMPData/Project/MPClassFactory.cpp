@@ -35,6 +35,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/IOUnit/MPDataHWInfo.h"
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
@@ -218,6 +219,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TLocationName, &CreateLocationName, "Mpd_ns::TLocationName", nullptr},
     // The identifier objects of unit items that editors list.
     {&CLSID_TBUnitItemIdent, &CreateBUnitItemIdent, "Mpd_ns::TBUnitItemIdent", nullptr},
+    // The project's hardware-database link.
+    {&CLSID_TMPDataHWInfo, &CreateMPDataHWInfo, "Mpd_ns::TMPDataHWInfo", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
