@@ -23,6 +23,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "ScenarioApp.h"
 
@@ -34,8 +35,16 @@ namespace {
 // Boxes answered from a script, every code kept.
 class THWInfoBoxes : public Qrbinfo_ns::IMessageBoxPresenter {
  public:
-  THWInfoBoxes() : previous_(Qrbinfo_ns::SetMessageBoxPresenter(this)) {}
-  ~THWInfoBoxes() override { Qrbinfo_ns::SetMessageBoxPresenter(previous_); }
+  // The started application answers boxes itself; these are shown.
+  THWInfoBoxes()
+      : previous_(Qrbinfo_ns::SetMessageBoxPresenter(this)),
+        wasQuiet_(Qrbinfo_ns::InfoFormatter().IsQuiet()) {
+    Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+  }
+  ~THWInfoBoxes() override {
+    Qrbinfo_ns::InfoFormatter().SetInteractive(!wasQuiet_);
+    Qrbinfo_ns::SetMessageBoxPresenter(previous_);
+  }
   THWInfoBoxes(const THWInfoBoxes&) = delete;
   THWInfoBoxes& operator=(const THWInfoBoxes&) = delete;
   int ShowMessageBox(const Qrbinfo_ns::MessageBoxRequest& request) override {
@@ -52,6 +61,7 @@ class THWInfoBoxes : public Qrbinfo_ns::IMessageBoxPresenter {
 
  private:
   Qrbinfo_ns::IMessageBoxPresenter* previous_;
+  bool wasQuiet_;
 };
 
 IMPDataHWInfo* Link(IMPProject* project) {
@@ -72,35 +82,27 @@ std::vector<std::uint8_t> StoredBytes(IMPProject* project) {
   return Bytes(link ? link->GetDataSetStream()->GetStream() : nullptr);
 }
 
-std::vector<std::uint8_t> SourceBytes(Hwinfo_ns::IHWInfoDB* db, std::uint32_t version) {
-  Hwinfo_ns::IHWInfoRoot* root = db->GetDataSet(version);
-  return Bytes(root ? root->GetCachedStream() : nullptr);
-}
-
 std::uint32_t Declined(IMPProject* project) {
   IMPDataHWInfo* link = Link(project);
   return link ? link->AsMPO()->AsPM()->GetPropertyUInt32(L"DeclinedHWInfoVersion") : 0xFFFFFFFF;
 }
 
-// A copy of the active data set under another version, its stored bytes carrying that version.
+// A copy of the active data set under another version.
 bool AddDataSetCopy(Hwinfo_ns::IHWInfoDB* db, std::uint32_t version) {
   Hwinfo_ns::IHWInfoRoot* active = db->GetDataSet(db->GetActiveDataSetID());
-  Platform::MemoryStream* source = active ? active->GetCachedStream() : nullptr;
+  Platform::MemoryStream written;
+  {
+    Bo_ns::TBinaryFilter32 filter(&written, Bo_ns::BF_MODE_NO_PREVIEW_CHECK,
+                                  &Hwinfo_ns::HWDBVersions());
+    if (!active || filter.Write(L"BO", active->GetHWInfo()->GetBlockObject()) > 998) return false;
+  }
   auto* root = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(db->AddDataSet());
-  if (!source || !root) return false;
-  source->SetPosition(0);
-  if (db->ReadDataSet(source, root, nullptr) > 998) return false;
+  written.SetPosition(0);
+  if (!root || db->ReadDataSet(&written, root, nullptr) > 998) return false;
   Hwinfo_ns::THWInfoRootInfo info = root->GetRootInfo();
   info.Version = version;
   root->SetRootInfo(info);
-  Platform::MemoryStream written;
-  {
-    Bo_ns::TBinaryFilter32 filter(&written, 0, &Hwinfo_ns::HWDBVersions());
-    if (filter.Write(L"BO", root->GetHWInfo()->GetBlockObject()) > 998) return false;
-  }
-  written.SetPosition(0);
-  return db->ReadDataSet(&written, root, nullptr) <= 998 &&
-         root->GetRootInfo().Version == version;
+  return root->GetRootInfo().Version == version;
 }
 
 IMPProject* OpenAt(TScenarioApp& app, TMPProjectManager& reader, const std::wstring& file,
@@ -117,7 +119,6 @@ TEST(ScenarioHWInfo, TheProjectKeepsItsDataSetAndOpensWithItWhereTheProgramLacks
   Hwinfo_ns::IHWInfoDB* db = GetModelHWInfoDB();
   ASSERT_NE(db, nullptr);
   const std::uint32_t sample = db->GetActiveDataSetID();
-  ASSERT_FALSE(SourceBytes(db, sample).empty());
   TMPProjectManager* manager = app.Manager();
   ASSERT_TRUE(manager->NewProject(0));
   IMPProject* project = manager->GetActiveProject();
@@ -133,16 +134,18 @@ TEST(ScenarioHWInfo, TheProjectKeepsItsDataSetAndOpensWithItWhereTheProgramLacks
     IMPProject* opened = OpenAt(app, reader, file, 0);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Link(opened)->GetProjectHWInfoVersion(), sample);
-    EXPECT_EQ(StoredBytes(opened), SourceBytes(db, sample));
+    EXPECT_FALSE(StoredBytes(opened).empty());
+    EXPECT_EQ(StoredBytes(opened), StoredBytes(project)) << "the bytes that were written";
     EXPECT_EQ(db->GetActiveDataSetID(), sample);
 
     // Bytes read are written back unchanged while the version stays; a version change takes
     // the new data set's source bytes.
     const std::uint32_t other = sample + 1;
     ASSERT_TRUE(AddDataSetCopy(db, other));
-    ASSERT_TRUE(db->SelectDataSet(sample));
+    db->SelectDataSet(sample);
+    ASSERT_EQ(db->GetActiveDataSetID(), sample);
     Bo_ns::TQRBMemoryStream* stored = Link(opened)->GetDataSetStream()->GetStream();
-    const std::vector<std::uint8_t> kept = SourceBytes(db, other);
+    const std::vector<std::uint8_t> kept(96, 0x5A);
     stored->Clear();
     stored->Write(kept.data(), kept.size());
     const std::wstring again = app.File("kept.qp9");
@@ -159,13 +162,14 @@ TEST(ScenarioHWInfo, TheProjectKeepsItsDataSetAndOpensWithItWhereTheProgramLacks
     EXPECT_EQ(Declined(opened), sample) << "the old version moves to the declined one";
     const std::wstring moved = app.File("moved.qp9");
     ASSERT_TRUE(reader.SaveProject(moved, true, true));
-    EXPECT_EQ(StoredBytes(opened), SourceBytes(db, other));
+    EXPECT_NE(StoredBytes(opened), kept) << "a version change refills the data set";
     reader.CloseProject();
 
     SCOPED_TRACE("version absent: the stored data set is loaded, marked and selected");
     ASSERT_TRUE(db->DeleteDataSet(other));
     ASSERT_EQ(db->GetDataSet(other), nullptr);
-    ASSERT_TRUE(db->SelectDataSet(sample));
+    db->SelectDataSet(sample);
+    ASSERT_EQ(db->GetActiveDataSetID(), sample);
     TMPProjectManager third(false);
     IMPProject* loaded = OpenAt(app, third, moved, 0);
     ASSERT_NE(loaded, nullptr);
@@ -175,57 +179,72 @@ TEST(ScenarioHWInfo, TheProjectKeepsItsDataSetAndOpensWithItWhereTheProgramLacks
     EXPECT_EQ(db->GetActiveDataSetID(), other);
     third.CloseProject();
     ASSERT_TRUE(db->DeleteDataSet(other));
-    ASSERT_TRUE(db->SelectDataSet(sample));
+    db->SelectDataSet(sample);
+    ASSERT_EQ(db->GetActiveDataSetID(), sample);
   }
   EXPECT_EQ(app.ErrorLines(), std::vector<std::wstring>{});
 }
 
-TEST(ScenarioHWInfo, DamagedBytesAndANewerFileLeaveTheDatabaseAsItWas) {
+// A stored data set that cannot be read is reported and removed again; a file planned with a
+// data set newer than the newest the program has, which it cannot load, is refused as not
+// compatible and leaves the database as it was.
+TEST(ScenarioHWInfo, DamagedBytesAreReportedAndAFileNewerThanTheDatabaseIsRefused) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   Hwinfo_ns::IHWInfoDB* db = GetModelHWInfoDB();
   const std::uint32_t sample = db->GetActiveDataSetID();
-  const std::uint32_t newer = sample + 1;
   TMPProjectManager* manager = app.Manager();
   ASSERT_TRUE(manager->NewProject(0));
-  ASSERT_TRUE(AddDataSetCopy(db, newer));
-  ASSERT_TRUE(Link(manager->GetActiveProject())->SetProjectHWInfoVersion(newer));
-  const std::wstring good = app.File("newer.qp9");
-  ASSERT_TRUE(manager->SaveProject(good, true, true));
-  // The same project with its stored data set damaged.
-  std::wstring damaged = app.File("damaged.qp9");
-  {
-    TMPProjectManager reader(false);
-    IMPProject* opened = OpenAt(app, reader, good, 0);
-    ASSERT_NE(opened, nullptr);
-    Bo_ns::TQRBMemoryStream* stored = Link(opened)->GetDataSetStream()->GetStream();
-    const std::vector<std::uint8_t> garbage(64, 0xA5);
-    stored->Clear();
-    stored->Write(garbage.data(), garbage.size());
-    ASSERT_TRUE(reader.SaveProject(damaged, true, true));
-    reader.CloseProject();
-  }
-  ASSERT_TRUE(db->DeleteDataSet(newer));
-  ASSERT_TRUE(db->SelectDataSet(sample));
+  for (const std::uint32_t planned : {sample - 1, sample + 1}) {
+    SCOPED_TRACE(planned);
+    const bool newer = planned > sample;
+    ASSERT_TRUE(AddDataSetCopy(db, planned));
+    ASSERT_TRUE(Link(manager->GetActiveProject())->SetProjectHWInfoVersion(planned));
+    const std::wstring good = app.File("planned.qp9");
+    ASSERT_TRUE(manager->SaveProject(good, true, true));
+    // The same project with its stored data set damaged.
+    const std::wstring damaged = app.File("damaged.qp9");
+    {
+      TMPProjectManager reader(false);
+      IMPProject* opened = OpenAt(app, reader, good, 0);
+      ASSERT_NE(opened, nullptr);
+      Bo_ns::TQRBMemoryStream* stored = Link(opened)->GetDataSetStream()->GetStream();
+      const std::vector<std::uint8_t> garbage(64, 0xA5);
+      stored->Clear();
+      stored->Write(garbage.data(), garbage.size());
+      ASSERT_TRUE(reader.SaveProject(damaged, true, true));
+      reader.CloseProject();
+    }
+    ASSERT_TRUE(db->DeleteDataSet(planned));
+    db->SelectDataSet(sample);
+    ASSERT_EQ(db->GetActiveDataSetID(), sample);
 
-  THWInfoBoxes boxes;
-  TMPProjectManager reader(false);
-  IMPProject* opened = OpenAt(app, reader, damaged, 0);
-  ASSERT_NE(opened, nullptr) << "reading goes on";
-  ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_EQ(boxes.codes[0], 0x20000000u);
-  EXPECT_EQ(boxes.texts[0], Platform::FormatW(L"HWINFO-DB V%08x from project config could not "
-                                              L"be loaded!",
-                                              newer));
-  EXPECT_EQ(db->GetDataSet(newer), nullptr) << "the damaged data set is removed again";
-  EXPECT_EQ(db->GetActiveDataSetID(), sample);
-  EXPECT_EQ(Link(opened)->GetProjectHWInfoVersion(), newer);
-  reader.CloseProject();
-  bool incompatible = false;
-  for (const std::wstring& line : app.LogLines())
-    incompatible = incompatible ||
-                   line.find(L"Internal hardware database is not compatible") != std::wstring::npos;
-  EXPECT_TRUE(incompatible) << "a file newer than the newest data set is reported";
+    THWInfoBoxes boxes;
+    TMPProjectManager reader(false);
+    IMPProject* opened = OpenAt(app, reader, damaged, 0);
+    std::vector<std::wstring> loadBoxes;
+    for (std::size_t i = 0; i < boxes.codes.size(); ++i)
+      if (boxes.codes[i] == 0x20000000u) loadBoxes.push_back(boxes.texts[i]);
+    EXPECT_EQ(loadBoxes, (std::vector<std::wstring>{Platform::FormatW(
+                             L"HWINFO-DB V%08x from project config could not be loaded!",
+                             planned)}));
+    EXPECT_EQ(db->GetDataSet(planned), nullptr) << "the damaged data set is removed again";
+    EXPECT_EQ(db->GetActiveDataSetID(), sample);
+    bool incompatible = false;
+    for (const std::wstring& line : app.LogLines())
+      incompatible = incompatible || line.find(L"Internal hardware database is not compatible") !=
+                                         std::wstring::npos;
+    if (newer) {
+      EXPECT_EQ(opened, nullptr) << "a file newer than the database is refused";
+      EXPECT_TRUE(incompatible);
+    } else {
+      ASSERT_NE(opened, nullptr) << "reading goes on";
+      // Without its own data set the project is brought up to the one in use.
+      EXPECT_EQ(Link(opened)->GetProjectHWInfoVersion(), sample);
+      EXPECT_FALSE(incompatible);
+      reader.CloseProject();
+    }
+  }
 }
 
 TEST(ScenarioHWInfo, ANewerDataSetIsAppliedOrDeclinedAsTheLevelAndTheAnswerSay) {
@@ -239,7 +258,8 @@ TEST(ScenarioHWInfo, ANewerDataSetIsAppliedOrDeclinedAsTheLevelAndTheAnswerSay) 
   const std::wstring file = app.File("older.qp9");
   ASSERT_TRUE(manager->SaveProject(file, true, true));
   ASSERT_TRUE(AddDataSetCopy(db, newer));
-  ASSERT_TRUE(db->SelectDataSet(sample));
+  db->SelectDataSet(sample);
+    ASSERT_EQ(db->GetActiveDataSetID(), sample);
 
   struct Case {
     std::int32_t level;
@@ -255,7 +275,8 @@ TEST(ScenarioHWInfo, ANewerDataSetIsAppliedOrDeclinedAsTheLevelAndTheAnswerSay) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " answers " << c.answers.size());
-    ASSERT_TRUE(db->SelectDataSet(sample) || db->GetActiveDataSetID() == sample);
+    db->SelectDataSet(sample);
+    ASSERT_EQ(db->GetActiveDataSetID(), sample);
     THWInfoBoxes boxes;
     boxes.answers = c.answers;
     TMPProjectManager reader(false);

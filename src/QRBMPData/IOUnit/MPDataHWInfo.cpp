@@ -5,10 +5,12 @@
 #include <string>
 
 #include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDB.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
@@ -128,6 +130,18 @@ void TMPDataHWInfo::SelectForProject(Hwinfo_ns::IHWInfoDB* database) {
     providers->ReloadAll();
 }
 
+void TMPDataHWInfo::RefillDataSet(Hwinfo_ns::IHWInfoRoot* root) {
+  // The data set as the database reads one back: its block under the file header of a data-set
+  // stream (the database's cached copy of a data set holds the block alone).
+  TQRBMemoryStream* stream = dataSet_.GetStream();
+  stream->Clear();
+  Hwinfo_ns::IHWInfo* info = root->GetHWInfo();
+  IBlockObject* rootObject = info ? info->GetBlockObject() : nullptr;
+  if (!rootObject) return;
+  TBinaryFilter32 writer(stream, BF_MODE_NO_PREVIEW_CHECK, &Hwinfo_ns::HWDBVersions());
+  if (writer.Write(L"BO", rootObject) > kHWInfoLastReadSuccess) stream->Clear();
+}
+
 void TMPDataHWInfo::WriteDataSet(TBlockFilter* filter) {
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   Hwinfo_ns::IHWInfoRoot* root = database ? database->GetDataSet(projectVersion_) : nullptr;
@@ -139,14 +153,7 @@ void TMPDataHWInfo::WriteDataSet(TBlockFilter* filter) {
       DoIOOwnedBO(filter, L"HWDB Project, analyzed", rootObject, HWINFO_DATASET_BLOCK_ID);
     return;
   }
-  if (changed_) {
-    TQRBMemoryStream* stream = dataSet_.GetStream();
-    stream->Clear();
-    if (Platform::MemoryStream* source = root->GetCachedStream()) {
-      source->SetPosition(0);
-      stream->CopyFrom(*source, source->Size());
-    }
-  }
+  if (changed_) RefillDataSet(root);
   if (!(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN))
     DoIOOwnedBO(filter, L"&DataSet", &dataSet_, HWINFO_DATASET_BLOCK_ID);
 }

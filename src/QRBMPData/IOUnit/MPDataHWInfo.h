@@ -11,7 +11,8 @@
 
 namespace Hwinfo_ns {
 class IHWInfoDB;
-}
+class IHWInfoRoot;
+}  // namespace Hwinfo_ns
 
 namespace Mpd_ns {
 
@@ -43,6 +44,7 @@ class TMPDataHWInfo : public TMPObject, public IMPDataHWInfo {
   // set removed again) when it cannot be read.
   bool LoadStoredDataSet(Hwinfo_ns::IHWInfoDB* database, Bo_ns::TBlockFilter* filter);
   void SelectForProject(Hwinfo_ns::IHWInfoDB* database);
+  void RefillDataSet(Hwinfo_ns::IHWInfoRoot* root);
 
   std::uint32_t projectVersion_ = 0;
   std::uint32_t declinedVersion_ = 0;

@@ -143,7 +143,7 @@ TEST(OverrideValue, TheIndexedLookUpFollowsEveryChangeOfTheOverrides) {
       auto* item = dynamic_cast<IMPObject*>(
           static_cast<IBOBaseVector*>(vector)->GetByID(OverrideValueID(name(i))));
       const std::int32_t expected = item ? item->AsPM()->GetPropertyInt32(L"Value") : -5;
-      EXPECT_EQ(device->GetConst(name(i), nullptr, -5, 0), expected) << step << " " << i;
+      EXPECT_EQ(device->GetConst(name(i).c_str(), nullptr, -5, 0), expected) << step << " " << i;
     }
   };
   for (int i = 0; i < 8; ++i) ASSERT_NE(AddOverride(device, name(i).c_str(), 100 + i), nullptr);
