@@ -26,6 +26,7 @@
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "ScenarioApp.h"
+#include "support/RecordingFilter.h"
 
 using namespace Mpd_ns;
 using QrbTest::TScenarioApp;
@@ -183,6 +184,45 @@ TEST(ScenarioHWInfo, TheProjectKeepsItsDataSetAndOpensWithItWhereTheProgramLacks
     ASSERT_EQ(db->GetActiveDataSetID(), sample);
   }
   EXPECT_EQ(app.ErrorLines(), std::vector<std::wstring>{});
+}
+
+// Only the saving of a project file carries the data set; an analysing pass walks the data set
+// itself, and a pass of the values alone leaves both out.
+TEST(ScenarioHWInfo, TheDataSetGoesOnlyWithAProjectSave) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  IMPProject* project = manager->GetActiveProject();
+  Bo_ns::IBlockObject* link = Link(project)->AsMPO()->AsBO();
+  struct Case {
+    std::uint16_t kind;
+    std::uint32_t flags;
+    const wchar_t* child;  // the named child written after "Values", null for none
+  } cases[] = {
+      {2, 0, L"&DataSet"},
+      {2, Bo_ns::BF_MODE_ANALYSE, L"HWDB Project, analyzed"},
+      {2, Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN, nullptr},
+      {4, 0, nullptr},  // a device export
+      {0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " flags " << c.flags);
+    project->GetOperationWord() = c.kind;
+    QrbTest::RecordingFilter filter(Bo_ns::BF_DIR_WRITE, c.flags);
+    filter.Write(L"HWI", link);
+    project->GetOperationWord() = 0;
+    std::vector<std::wstring> children;
+    for (const QrbTest::RecordedOp& op : filter.OpsOfKind(QrbTest::OpKind::BeginBO))
+      if (op.depth == 1) children.push_back(op.name);
+    std::vector<std::wstring> expected;
+    if (c.child) expected.push_back(c.child);
+    EXPECT_EQ(children, expected) << filter.Dump().substr(0, 2000);
+    const std::vector<std::wstring> names = filter.ValueNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], L"ProjectHWInfoVersion");
+    EXPECT_EQ(names[1], L"DeclinedHWInfoVersion");
+  }
 }
 
 // A stored data set that cannot be read is reported and removed again; a file planned with a
