@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the readers of a device of another maker, of a network device that
-// carries a limit override and of a location name: the first byte picks the block format (bits
-// 0-2, binary to JSON) and the object (bits 3-4), the rest is the stream read into a new object
-// of a project. What reads is written again and must read back; an override read keeps the ID of
+// carries a limit override, of a location name and of the project's hardware-database link
+// (without a database: its stored data set is read and kept, never loaded): the first byte
+// picks the block format (bits 0-2, binary to JSON) and the object (bits 3-4), the rest is the
+// stream read into a new object of a project. What reads is written again and must read back; an override read keeps the ID of
 // its name.
 #include <cstddef>
 #include <cstdint>
@@ -13,17 +14,25 @@
 #include "Platform/Streams.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/OverrideValue.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "support/BlockFormats.h"
 
 namespace {
 
-constexpr int kPlaceObjects = 3;
+constexpr int kPlaceObjects = 4;
 
 // A fresh object of the kind, held by a project the way a read makes it.
 struct TPlaceTarget {
   explicit TPlaceTarget(int kind) : project(nullptr, Mpd_ns::BID_Project_Temp, nullptr) {
+    if (kind == 3) {
+      Mpd_ns::IGlobalData* global = project.GetGlobalData();
+      Mpd_ns::IMPDataHWInfo* link = global ? global->GetMPDataHWInfo() : nullptr;
+      object = link ? link->AsMPO()->AsBO() : nullptr;
+      return;
+    }
     Mpd_ns::TMPObjectVec* vector = kind == 0   ? project.GetThirdPartyDevices()
                                    : kind == 1 ? project.GetNetDevices()
                                                : project.GetLocationNames();
@@ -35,7 +44,9 @@ struct TPlaceTarget {
   Bo_ns::IBlockObject* object = nullptr;
 };
 
-const wchar_t* PlaceBlockName(int kind) { return kind == 2 ? L"LOC" : L"QX9"; }
+const wchar_t* PlaceBlockName(int kind) {
+  return kind == 3 ? L"HWI" : kind == 2 ? L"LOC" : L"QX9";
+}
 
 bool PlaceRoundTrip(int format, int kind, Bo_ns::IBlockObject* from, Bo_ns::IBlockObject* to) {
   Platform::MemoryStream saved;
@@ -79,7 +90,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   StartModel();
   std::vector<std::pair<std::string, std::string>> seeds;
   const char* const formats[kModelFormats] = {"binary", "binary32", "bigbinary", "xml", "json"};
-  const char* const kinds[kPlaceObjects] = {"other-maker", "override", "location"};
+  const char* const kinds[kPlaceObjects] = {"other-maker", "override", "location", "hwinfo-link"};
   for (int kind = 0; kind < kPlaceObjects; ++kind) {
     for (int format = 0; format < kModelFormats; ++format) {
       TPlaceTarget target(kind);
@@ -95,6 +106,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
         }
       }
       if (kind == 2 && object) object->AsPM()->SetPropertyText(L"Label", L"Studio A");
+      if (kind == 3 && object) object->AsPM()->SetPropertyUInt32(L"DeclinedHWInfoVersion", 0x09030001);
       Platform::MemoryStream stream;
       MakeModelFilter(format, &stream)->Write(PlaceBlockName(kind), target.object);
       std::string bytes(1, static_cast<char>(format | (kind << 3)));

@@ -2,7 +2,8 @@
 // at one, a limit override of the network device that its constants answer, and a device of
 // another maker; each made in an edit that undoes to the byte-equal project, saved in the binary
 // and the JSON form and opened again with the same names, values and devices. Deleting a
-// location leaves its unit without one.
+// location leaves its unit without one. A rename of the override and its undo move the
+// device's look-up, and an editor's identifier of the unit finds it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +15,10 @@
 #include "Platform/Text.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/OverrideValue.h"
+#include "QRBData/VarString2.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -136,6 +140,32 @@ TEST(ScenarioPlaces, LocationsOverridesAndADeviceOfAnotherMakerSurviveTheSaveAnd
   const std::wstring record = PlacesRecord(project);
   EXPECT_NE(record.find(L"location 2: Studio B\n"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(PlacesLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+
+  // The device's indexed look-up follows a rename of the override and the rename's undo.
+  const wchar_t* const kFaderChs = L"RESOURCE.MAX_FADER_CHS";
+  const std::int32_t faderChs = NetDevice(project)->AsMPO()->GetConst(kFaderChs);
+  EXPECT_TRUE(build.Edit(L"Rename the override", [&] {
+    IMPObject* renamed = Element(build.Device(0)->GetOverrideValues(), 0);
+    return renamed && renamed->AsPM()->SetPropertyText(L"Label", kFaderChs) >= 0;
+  }));
+  project = manager->GetActiveProject();
+  EXPECT_EQ(NetDevice(project)->AsMPO()->GetConst(kFaderChs), databaseValue + 3);
+  EXPECT_EQ(NetDevice(project)->AsMPO()->GetConst(kMuteLogics), databaseValue);
+  project->GetUndoManager()->Undo();
+  project = manager->GetActiveProject();
+  EXPECT_EQ(NetDevice(project)->AsMPO()->GetConst(kMuteLogics), databaseValue + 3);
+  EXPECT_EQ(NetDevice(project)->AsMPO()->GetConst(kFaderChs), faderChs);
+
+  // An editor's identifier of the unit finds it through the project and names it.
+  IIOUnit* standing = build.Unit(0, 10);
+  ASSERT_NE(standing, nullptr);
+  const auto deviceNumber = static_cast<std::uint8_t>(NetDevice(project)->AsMPO()->AsBO()->GetID());
+  TBUnitItemIdent ident(10, 0, UNIT_ITEM_UNIT_OR_PORT, standing->AsMPO(), deviceNumber);
+  EXPECT_EQ(project->FindUnitItem(ident), standing->AsMPO()->AsBO());
+  EXPECT_EQ(ident.GetLabel()->GetText().rfind(Platform::FormatW(L"U(10) Dev(%u)", deviceNumber), 0),
+            0u)
+      << Platform::ToUtf8(ident.GetLabel()->GetText());
+  EXPECT_EQ(MakeUnitItemIdent(ident), TUnitItemIdent(deviceNumber, 10, 0));
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Places", [](IMPProject* opened, bool blockIDs) {
     return PlacesRecord(opened, blockIDs);

@@ -1,5 +1,7 @@
 #include "QRBMPData/Device/Device.h"
 
+#include <mutex>
+
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BOVector.h"
@@ -23,9 +25,11 @@
 #include "QRBMPData/Device/DeviceMixers.h"
 #include "QRBMPData/Device/DeviceWizard.h"
 #include "QRBMPData/Device/DeviceUnits.h"
+#include "QRBMPData/Device/OverrideValue.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBUtil/SyncObject.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -368,10 +372,35 @@ bool TBaseDevice::UsesResourceLO() {
   return false;
 }
 
+IBlockObject* TBaseDevice::OverrideByID(std::uint32_t id) {
+  // The vector's lock first, as its own search takes it; the index's own lock inside it.
+  Qrbutil_ns::TBAutoLock lock(overrideValues_.GetSyncObject(), false,
+                              QRB_LOCK_SITE("TBaseDevice::OverrideByID"));
+  std::lock_guard<std::mutex> indexLock(overrideIndex_.lock);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::uint64_t generation = OverrideValueGeneration();
+    const std::uint32_t size = overrideValues_.Size();
+    if (attempt == 1 || overrideIndex_.generation != generation || overrideIndex_.size != size) {
+      overrideIndex_.places.clear();
+      for (std::uint32_t i = 0; i < size; ++i)
+        if (IBlockObject* element = overrideValues_.GetByIndex(i))
+          overrideIndex_.places.emplace(element->GetID(), i);
+      overrideIndex_.generation = generation;
+      overrideIndex_.size = size;
+    }
+    const auto place = overrideIndex_.places.find(id);
+    if (place == overrideIndex_.places.end()) return nullptr;
+    // An element moved within the vector leaves its old place behind: look again afresh.
+    IBlockObject* element = overrideValues_.GetByIndex(place->second);
+    if (element && element->GetID() == id) return element;
+  }
+  return nullptr;
+}
+
 bool TBaseDevice::GetOverrideValue(const std::wstring& name, std::int32_t& value) {
   const std::string bytes = Platform::ToUtf16LE(name);
   const std::uint32_t id = Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size());
-  auto* element = dynamic_cast<IMPObject*>(ElementByID(overrideValues_, id));
+  auto* element = dynamic_cast<IMPObject*>(OverrideByID(id));
   if (!element || !element->AsPM()) return false;
   value = element->AsPM()->GetPropertyInt32(L"Value", false);
   return true;

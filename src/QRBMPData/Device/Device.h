@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "QRBData/BlockFilterRefSystem.h"
@@ -271,6 +273,8 @@ class TBaseDevice : public TAllocProvider,
   const std::vector<Bo_ns::IBlockObject*>& GetChannelSetup(std::uint8_t setup);
   // The element with that ID as a block object.
   static Bo_ns::IBlockObject* ElementByID(TMPObjectVec& vector, std::uint32_t id);
+  // The override of that ID through the index, rebuilt when an override changed since.
+  Bo_ns::IBlockObject* OverrideByID(std::uint32_t id);
   // A new element at the end; null while the element class is not registered.
   static IMPObject* NewElement(TMPObjectVec& vector);
 
@@ -393,6 +397,13 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec thirdPartyUnits_;
   TMPObjectVec faderEncoders_;
   TMPObjectVec overrideValues_;
+  // The place of each override by its ID, the first of an ID as the vector's own search finds.
+  struct TOverrideIndex {
+    std::uint64_t generation = ~std::uint64_t{0};
+    std::uint32_t size = 0;
+    std::unordered_map<std::uint32_t, std::uint32_t> places;
+    std::mutex lock;
+  } overrideIndex_;
   std::unique_ptr<Bo_ns::TItemIDProvider> itemIDProvider_;
   // Whether a unit has a wide screen, found on the first question.
   static constexpr std::int32_t WIDESCREEN_UNKNOWN = 0x7FFFFFFA;

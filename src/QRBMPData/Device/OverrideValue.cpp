@@ -1,5 +1,6 @@
 #include "QRBMPData/Device/OverrideValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -24,6 +25,20 @@ std::uint32_t OverrideValueID(const std::wstring& name) {
   return bytes.empty() ? 0u : Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size());
 }
 
+namespace {
+
+std::atomic<std::uint64_t> overrideValueGeneration{0};
+
+void BumpOverrideValueGeneration() {
+  overrideValueGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+}  // namespace
+
+std::uint64_t OverrideValueGeneration() {
+  return overrideValueGeneration.load(std::memory_order_acquire);
+}
+
 IQRBClass* CreateOverrideValue(IBlockObject* parent, TQRBClassInfo*&) {
   auto* made = new TOverrideValue(parent);
   made->IQRBClass::SetClassInfo(&CLSID_TOverrideValue);
@@ -32,6 +47,7 @@ IQRBClass* CreateOverrideValue(IBlockObject* parent, TQRBClassInfo*&) {
 
 TOverrideValue::TOverrideValue(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, 2, L"TOverrideValue") {
+  BumpOverrideValueGeneration();
   SetClassInfo(&CLSID_TOverrideValue, TQRBVarParam());
   const ttyp value(VT_I4, std::int32_t{0}, std::numeric_limits<std::int32_t>::min(),
                    std::numeric_limits<std::int32_t>::max());
@@ -57,6 +73,7 @@ TOverrideValue::TOverrideValue(IBlockObject* parent)
 }
 
 TOverrideValue::~TOverrideValue() {
+  BumpOverrideValueGeneration();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
@@ -68,6 +85,12 @@ void TOverrideValue::DoIOObject(TBlockFilter* filter) {
   // The ID follows the name, also for a file whose stored ID does not.
   if (filter->GetDirection() == BF_DIR_READ)
     SetID(OverrideValueID(GetPropertyText(L"Label", nullptr, L"")), 0);
+}
+
+bool TOverrideValue::SetID(std::uint32_t id, int mode) {
+  const bool changed = TMPXMLObject::SetID(id, mode);
+  BumpOverrideValueGeneration();
+  return changed;
 }
 
 bool TOverrideValue::IsIDTakenBySibling(std::uint32_t id) {

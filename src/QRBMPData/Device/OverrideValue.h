@@ -26,6 +26,10 @@ class IOverrideValue {
 // units; 0 for an empty name.
 std::uint32_t OverrideValueID(const std::wstring& name);
 
+// Counts every override made, destroyed or given another block-object ID in the process: a
+// device's index of its overrides by ID is current while the count is what it was built at.
+std::uint64_t OverrideValueGeneration();
+
 class TOverrideValue : public TMPXMLObject, public IOverrideValue {
  public:
   explicit TOverrideValue(Bo_ns::IBlockObject* parent);
@@ -34,6 +38,7 @@ class TOverrideValue : public TMPXMLObject, public IOverrideValue {
 
   // "Values" with the property pass ("Label", "Value").
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  bool SetID(std::uint32_t id, int mode) override;
 
   IMPObject* AsMPO() override { return this; }
 

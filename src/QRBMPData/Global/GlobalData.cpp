@@ -15,6 +15,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Global/Category.h"
+#include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
@@ -140,6 +141,8 @@ TGlobalData::TGlobalData(IBlockObject* owner, std::uint32_t id)
       categories_(&CLSID_TCategory, this, 19, L"Category", 0x80),
       globalLabels_(&CLSID_TGlobalLabel, this, 17, L"GlobalLabel", 0x80) {
   deviceLinks_ = MakeMember(&kGlobalDeviceLinksClassID);
+  hwInfo_ = MakeMember(&CLSID_TMPDataHWInfo);
+  if (hwInfo_) hwInfo_->SetID(kHWInfoBlockID, 0);
   SetClassInfo(&CLSID_TGlobalData, TQRBVarParam());
   RegisterProperties();
   SetUniqueNamePrefix(L"Global");
@@ -157,6 +160,18 @@ TGlobalData::~TGlobalData() {
     AnnounceDelete(object);
     delete object;
   }
+}
+
+IMPDataHWInfo* TGlobalData::GetMPDataHWInfo() { return dynamic_cast<IMPDataHWInfo*>(hwInfo_); }
+
+std::uint32_t TGlobalData::GetHWInfoVersion() {
+  IMPDataHWInfo* link = GetMPDataHWInfo();
+  return link ? link->GetProjectHWInfoVersion() : hwInfoVersion_;
+}
+
+void TGlobalData::SetHWInfoVersion(std::uint32_t version) {
+  if (IMPDataHWInfo* link = GetMPDataHWInfo()) link->SetProjectHWInfoVersion(version);
+  else hwInfoVersion_ = version;
 }
 
 IBlockObject* TGlobalData::MakeMember(const TQRBClassID* classID) {

@@ -71,8 +71,9 @@ class TGlobalData : public TMPObject,
   Bo_ns::IBlockObject* AsBO() override { return this; }
   Bo_ns::IQRBPropertyManager* AsPM() override { return this; }
   void InitNewProject() override { Init(); }
-  std::uint32_t GetHWInfoVersion() override { return hwInfoVersion_; }
-  void SetHWInfoVersion(std::uint32_t version) override { hwInfoVersion_ = version; }
+  // Kept by the hardware-database link, where there is one.
+  std::uint32_t GetHWInfoVersion() override;
+  void SetHWInfoVersion(std::uint32_t version) override;
   ITalkbackSystem* GetTalkbackSystem() override;
   Bo_ns::IBOBaseVector* GetEncoders() override { return &globalPots_; }
   // Global logics come with their own classes; without them there is nothing to import.
@@ -88,7 +89,7 @@ class TGlobalData : public TMPObject,
   Bo_ns::IBOBaseVector* GetGlobalPots() override { return &globalPots_; }
   Bo_ns::IBlockObject* GetDeviceLinks() override { return deviceLinks_; }
   Bo_ns::IBlockObject* GetAdministration() override { return administration_; }
-  Bo_ns::IBlockObject* GetMPDataHWInfo() override { return hwInfo_; }
+  IMPDataHWInfo* GetMPDataHWInfo() override;
 
   // Brings the administration, palettes, fonts, talkback system, automation logics, snapshot
   // types and the preview references up; the project calls it once after construction.

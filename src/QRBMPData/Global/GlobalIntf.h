@@ -15,6 +15,7 @@ class TObjectsList;
 
 namespace Mpd_ns {
 
+class IMPDataHWInfo;
 class IMPObject;
 class ITalkbackSystem;
 
@@ -54,7 +55,8 @@ class IGlobalData {
   virtual Bo_ns::IBOBaseVector* GetGlobalPots() { return nullptr; }
   virtual Bo_ns::IBlockObject* GetDeviceLinks() { return nullptr; }
   virtual Bo_ns::IBlockObject* GetAdministration() { return nullptr; }
-  virtual Bo_ns::IBlockObject* GetMPDataHWInfo() { return nullptr; }
+  // The project's hardware-database link; null when the node holds none.
+  virtual IMPDataHWInfo* GetMPDataHWInfo() { return nullptr; }
 };
 
 class IExtraData {

@@ -252,7 +252,8 @@ std::uint32_t TIOUnit::CollectUserConnections(TUserConnectionMap* map, bool rema
     const auto mapped = static_cast<std::uint16_t>(connect->GetPropertyUInt32(L"MappedPort"));
     const auto own = static_cast<std::uint16_t>(connect->GetID());
     const TUnitItemIdent peer = connect->GetRemoteIdent();
-    const TBUnitItemIdent peerIdent(peer.device, peer.unit, peer.port);
+    const TBUnitItemIdent peerIdent(peer.unit, peer.port, UNIT_ITEM_UNIT_OR_PORT, nullptr,
+                                    peer.device);
     if (!remapped && own == mapped) {
       ++count;
       if (map) (*map)[(GetID() << 16) | mapped] = peerIdent;
@@ -269,7 +270,7 @@ void TIOUnit::RestoreUserConnections(TUserConnectionMap& remapped, TUserConnecti
   for (const auto& [mappedPort, peerIdent] : remapped) {
     TIOUnit* peer = DependentUnitIn(units, peerIdent.GetUnit());
     if (peer && GetInterfaceAtPort(mappedPort) != nullptr)
-      ConnectUnits(peer, peerIdent.GetItemIndex(), this, static_cast<std::uint16_t>(mappedPort),
+      ConnectUnits(peer, peerIdent.GetPort(), this, static_cast<std::uint16_t>(mappedPort),
                    false);
   }
   for (const auto& [key, peerIdent] : straight) {
@@ -291,7 +292,7 @@ void TIOUnit::RestoreUserConnections(TUserConnectionMap& remapped, TUserConnecti
       break;
     }
     if ((applied || former) && chosen)
-      ConnectUnits(peer, peerIdent.GetItemIndex(), chosen, static_cast<std::uint16_t>(key & 0xFFFF),
+      ConnectUnits(peer, peerIdent.GetPort(), chosen, static_cast<std::uint16_t>(key & 0xFFFF),
                    false);
   }
 }

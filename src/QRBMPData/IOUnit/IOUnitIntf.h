@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+
 namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
@@ -45,7 +47,6 @@ class TDSPModule;
 class TIOUnitPortConnect;
 class TPotProviderID;
 class TSignalProvidingObject;
-struct TUnitItemIdent;
 
 // The previous type of a unit across a type or mode change; a previous type of 0 marks a new
 // unit, a mask of 0xFFFFFFFF means every mode bit changed.
@@ -334,22 +335,6 @@ class IIOUnit {
 
  protected:
   ~IIOUnit() = default;
-};
-
-// A unit item: a port or item of one unit of one device.
-class TBUnitItemIdent {
- public:
-  TBUnitItemIdent() = default;
-  TBUnitItemIdent(std::uint8_t device, std::uint16_t unit, std::uint16_t itemIndex)
-      : device_(device), unit_(unit), itemIndex_(itemIndex) {}
-  std::uint8_t GetDevice() const { return device_; }
-  std::uint16_t GetUnit() const { return unit_; }
-  std::uint16_t GetItemIndex() const { return itemIndex_; }
-
- private:
-  std::uint8_t device_ = 0;
-  std::uint16_t unit_ = 0;
-  std::uint16_t itemIndex_ = 0;
 };
 
 // The compact five-byte key of a unit item: kind byte, 16-bit ID, 16-bit sub number.

@@ -35,6 +35,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/IOUnit/MPDataHWInfo.h"
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
@@ -229,6 +230,10 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TInputPool, &CreateInputPool, "Mpd_ns::TInputPool", nullptr},
     {&CLSID_TDownmix, &CreateDownmix, "Mpd_ns::TDownmix", nullptr},
     {&CLSID_TAES67StreamConfig, &CreateAES67StreamConfig, "Mpd_ns::TAES67StreamConfig", nullptr},
+    // The identifier objects of unit items that editors list.
+    {&CLSID_TBUnitItemIdent, &CreateBUnitItemIdent, "Mpd_ns::TBUnitItemIdent", nullptr},
+    // The project's hardware-database link.
+    {&CLSID_TMPDataHWInfo, &CreateMPDataHWInfo, "Mpd_ns::TMPDataHWInfo", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
@@ -307,14 +312,12 @@ void UnregisterMPTypes() {
   Dspfunctions_ns::DSPFunctionsInfo().Clear();
 }
 
-TShortIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {
-  TShortIdent ident;
-  InitShortIdentFromUnitItem(ident, item);
-  return ident;
+TUnitItemIdent MakeUnitItemIdent(const TBUnitItemIdent& item) {
+  return TUnitItemIdent(item.GetDevice(), item.GetUnit(), item.GetPort());
 }
 
 void InitShortIdentFromUnitItem(TShortIdent& ident, const TBUnitItemIdent& item) {
-  ident.Init(item.GetDevice(), item.GetUnit(), item.GetItemIndex());
+  ident.Init(item.GetDevice(), item.GetUnit(), item.GetPort());
 }
 
 std::unique_ptr<ICloneDeviceFinalizer> CreateCloneDeviceFinalizer(IMPProject* project) {

@@ -20,6 +20,7 @@ class ITFTImportExportControl;
 class ILogicID;
 class TBUnitItemIdent;
 struct TShortIdent;
+struct TUnitItemIdent;
 
 // One registration as the broker takes it.
 struct TMPClassRegistration {
@@ -53,9 +54,9 @@ std::unique_ptr<ICloneDeviceFinalizer> CreateCloneDeviceFinalizer(IMPProject* pr
 // A control for one import of a device's TFT data.
 std::unique_ptr<ITFTImportExportControl> CreateTFTImportExportControl();
 
-// Both turn a unit item into its short key: the device number as kind, the unit as ID and the
-// item index as sub number.
-TShortIdent MakeUnitItemIdent(const TBUnitItemIdent& item);
+// The key of a unit item: its index, unit number and device number.
+TUnitItemIdent MakeUnitItemIdent(const TBUnitItemIdent& item);
+// The short key: the device number as kind, the unit as ID and the item index as sub number.
 void InitShortIdentFromUnitItem(TShortIdent& ident, const TBUnitItemIdent& item);
 
 }  // namespace Mpd_ns

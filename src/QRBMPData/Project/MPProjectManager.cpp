@@ -23,6 +23,7 @@
 #include "QRBDSPData/DSPFunctionsInfoIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -718,8 +719,10 @@ bool TMPProjectManager::FinishOpenProject(std::int32_t qrbMode) {
 
   bool changed = false;
   if (database && activeSet < newestSet) {
+    // The declined version is kept by the project's hardware-database link.
     IGlobalData* global = project->GetGlobalData();
-    Bo_ns::IQRBPropertyManager* pm = global ? global->AsPM() : nullptr;
+    IMPDataHWInfo* link = global ? global->GetMPDataHWInfo() : nullptr;
+    Bo_ns::IQRBPropertyManager* pm = link && link->AsMPO() ? link->AsMPO()->AsPM() : nullptr;
     const bool hasDeclined = pm && pm->GetProperty(L"DeclinedHWInfoVersion", true);
     const std::uint32_t declined =
         hasDeclined ? pm->GetPropertyUInt32(L"DeclinedHWInfoVersion") : 1;

@@ -129,6 +129,47 @@ TEST(OverrideValue, AnOverrideWrittenAndReadKeepsItsNameValueAndID) {
   EXPECT_EQ(read->GetConst(L"RESOURCE.MAX_FADER_CHS", nullptr, 0, 0), -7);
 }
 
+// After every kind of change the device's indexed look-up answers what a search of the vector
+// from its start answers.
+TEST(OverrideValue, TheIndexedLookUpFollowsEveryChangeOfTheOverrides) {
+  OverrideScope scope;
+  QrbTest::TestDeviceProject sample;
+  TBaseDevice* device = AddOfKind(sample.project.GetNetDevices(), 64);
+  ASSERT_NE(device, nullptr);
+  TMPObjectVec* vector = device->GetOverrideValues();
+  auto name = [](int i) { return L"RESOURCE.LIMIT_" + std::to_wstring(i); };
+  auto expectAsTheVectorSays = [&](const char* step) {
+    for (int i = 0; i < 12; ++i) {
+      auto* item = dynamic_cast<IMPObject*>(
+          static_cast<IBOBaseVector*>(vector)->GetByID(OverrideValueID(name(i))));
+      const std::int32_t expected = item ? item->AsPM()->GetPropertyInt32(L"Value") : -5;
+      EXPECT_EQ(device->GetConst(name(i).c_str(), nullptr, -5, 0), expected) << step << " " << i;
+    }
+  };
+  for (int i = 0; i < 8; ++i) ASSERT_NE(AddOverride(device, name(i).c_str(), 100 + i), nullptr);
+  expectAsTheVectorSays("inserted");
+  vector->DeleteObject(vector->GetByIndex(2));
+  expectAsTheVectorSays("removed");
+  ASSERT_TRUE(vector->Move(0, 5, 1));
+  expectAsTheVectorSays("moved");
+  dynamic_cast<IMPObject*>(vector->GetByIndex(0))->AsPM()->SetPropertyText(L"Label", name(10));
+  expectAsTheVectorSays("renamed");
+  ASSERT_NE(AddOverride(device, name(2).c_str(), 7), nullptr);
+  expectAsTheVectorSays("inserted again");
+
+  Platform::MemoryStream stream;
+  TBlockFilterVersion out{};
+  TBigBinaryFilter(&stream, 0, &out).Write(L"QX9", device);
+  vector->DeleteObject(vector->GetByIndex(1));
+  ASSERT_NE(AddOverride(device, name(11).c_str(), 11), nullptr);
+  expectAsTheVectorSays("changed before the read");
+  stream.SetPosition(0);
+  TBlockFilterVersion in{};
+  TBigBinaryFilter(&stream, 0, &in).Read(L"QX9", device);
+  EXPECT_EQ(vector->Size(), 8u);
+  expectAsTheVectorSays("read back");
+}
+
 TEST(ThirdPartyDevice, IsNamedByItsNumberAndKeepsNameProjectAndCounterThroughAWrite) {
   OverrideScope scope;
   QrbTest::TestDeviceProject sample;

@@ -216,7 +216,9 @@ TEST(GlobalData, TheStoredFormHasItsValuesInOrderThenTheChildLists) {
   EXPECT_EQ(all.ValueNames(),
             (std::vector<std::wstring>{L"PreDOIOPotProviderID", L"TFTPREVIEWPALETTE",
                                        L"MULTICAST_ADDR", L"Options", L"CLOUD_INTERVAL",
-                                       L"CLOUD_ADDR", L"TFTPREVIEWGROUP"}));
+                                       L"CLOUD_ADDR", L"TFTPREVIEWGROUP",
+                                       // the hardware-database link's own values
+                                       L"ProjectHWInfoVersion", L"DeclinedHWInfoVersion"}));
   std::vector<std::wstring> children;
   for (const QrbTest::RecordedOp& op : all.OpsOfKind(OpKind::BeginBO))
     if (op.depth == 1) children.push_back(op.name);

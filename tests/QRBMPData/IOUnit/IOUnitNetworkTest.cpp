@@ -4,6 +4,8 @@
 
 #include "QRBMPData/IOUnit/IOUnitNetwork.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 #include "support/SampleUnits.h"
 
 using namespace Mpd_ns;
@@ -57,6 +59,60 @@ TEST(UnitNetwork, AWiringCountsOnlyWhenBothUnitsRecordIt) {
   TUnitNeighbors open;
   TIOUnitNwCalc::GetUnitNeighbors(&s.device, open, &none);
   EXPECT_EQ(open, neighbors);
+}
+
+// The device hears of every connection that is set, also of one set to what it already was.
+class TPortRecordingDevice : public TFakeDevice {
+ public:
+  TPortRecordingDevice() : TFakeDevice(nullptr, 65) {}
+  void NotifyPortIdentChange(std::uint32_t value, const TUnitItemIdent& now,
+                             const TUnitItemIdent& before) override {
+    calls.push_back({value, now, before});
+    TFakeDevice::NotifyPortIdentChange(value, now, before);
+  }
+  struct TCall {
+    std::uint32_t value;
+    TUnitItemIdent now, before;
+  };
+  std::vector<TCall> calls;
+};
+
+TEST(UnitNetwork, SetConnectionAlwaysTellsTheDeviceAndNeighbourSetsLogTheirUnits) {
+  QrbTest::SampleUnitScope s;
+  TPortRecordingDevice device;
+  TMPObjectVec& units = *device.GetIOUnits();
+  auto add = [&](std::uint32_t id) {
+    auto* unit = dynamic_cast<TIOUnit*>(units.InsertNewObject(-1));
+    if (unit) unit->SetID(id, 0);
+    return unit;
+  };
+  TIOUnit* a = add(1);
+  TIOUnit* b = add(2);
+  TIOUnit* c = add(5);
+  ASSERT_TRUE(a && b && c);
+  Wire(*a, 4, 2, 1);
+  ASSERT_EQ(device.calls.size(), 1u);
+  auto* connect = dynamic_cast<TIOUnitPortConnect*>(a->GetConnections()->GetByIndex(0));
+  ASSERT_NE(connect, nullptr);
+  connect->SetConnection(4, 2, 1);
+  ASSERT_EQ(device.calls.size(), 2u) << "nothing changed, the device is told all the same";
+  EXPECT_EQ(device.calls[1].value, (1u << 16) | 4u);
+  EXPECT_EQ(device.calls[1].now, device.calls[1].before);
+  EXPECT_EQ(device.calls[1].now, TUnitItemIdent(0, 2, 1));
+  EXPECT_EQ(connect->GetRemoteIdent().device, 0) << "the device number stays as it was";
+
+  Wire(*b, 1, 1, 4);
+  Wire(*a, 6, 5, 2);
+  Wire(*c, 2, 1, 6);
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
+  TUnitNeighbors neighbors;
+  TIOUnitNwCalc::GetUnitNeighbors(&device, neighbors);
+  EXPECT_EQ(neighbors[1], (std::set<std::uint32_t>{2, 5}));
+  bool logged = false;
+  for (const std::wstring& line : log.Texts())
+    logged = logged || line.find(L"Node 1 Neighbors [2-5-]") != std::wstring::npos;
+  EXPECT_TRUE(logged);
 }
 
 TEST(UnitNetwork, PathsComeShortestFirstAndNeverRepeatAUnit) {

@@ -39,6 +39,8 @@
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
+#include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
@@ -223,6 +225,8 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TUnsupportedDevice", &Mpd_ns::CLSID_TUnsupportedDevice, L"{02A3B7EE-17CC-4667-9C2A-112B1C4FE293}", kPart},
     {L"Mpd_ns::TCloneDevice", &Mpd_ns::CLSID_TCloneDevice, L"{B7975316-CB69-48EF-9242-7C4DFA6119EC}", kPart},
     {L"Mpd_ns::TLocationName", &Mpd_ns::CLSID_TLocationName, L"{303D4C23-8F5D-44B3-86D6-4FBFE377BF1D}", kPart},
+    {L"Mpd_ns::TBUnitItemIdent", &Mpd_ns::CLSID_TBUnitItemIdent, L"{1DE50C52-9587-4775-86D3-FAA728119F32}", kPart},
+    {L"Mpd_ns::TMPDataHWInfo", &Mpd_ns::CLSID_TMPDataHWInfo, L"{A00151CC-C6BE-4EE2-BDAD-7BB47A3CDAB5}", kPart},
     {L"Mpd_ns::TKey", &Mpd_ns::CLSID_TKey, L"{87111385-3019-4573-935D-583707606B50}", kPart},
     {L"Mpd_ns::TMPXMLObject", &Mpd_ns::CLSID_TMPXMLObject, L"{9F31D6EC-D784-4F2B-B152-8D1F76158584}", kPart},
     {L"IQRBApp (interface)", &Qrbapp::IID_IQRBApp, L"{3BC3AC52-3C7F-40AC-94EC-A3EB756D1D7B}", kPart},

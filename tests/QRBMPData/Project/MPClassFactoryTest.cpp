@@ -77,15 +77,14 @@ TEST(ClassFactory, ObjectsCarryTheIDOfTheClassAskedFor) {
                ClassBrokerError);
 }
 
-TEST(ClassFactory, UnitItemsTurnIntoTheirShortKey) {
-  TBUnitItemIdent item(65, 7, 3);
-  TShortIdent a = MakeUnitItemIdent(item);
+TEST(ClassFactory, UnitItemsTurnIntoTheirKeys) {
+  TBUnitItemIdent item(7, 3, 1, nullptr, 65);
+  EXPECT_EQ(MakeUnitItemIdent(item), TUnitItemIdent(65, 7, 3));
   TShortIdent b;
   InitShortIdentFromUnitItem(b, item);
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(a.kind, 65);
-  EXPECT_EQ(a.id, 7);
-  EXPECT_EQ(a.sub, 3);
+  EXPECT_EQ(b.kind, 65);
+  EXPECT_EQ(b.id, 7);
+  EXPECT_EQ(b.sub, 3);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(Project, ANewProjectHasItsDefaults) {
   EXPECT_EQ(project.GetValueRegistry(0), nullptr);
   EXPECT_NE(project.GetValueRegistry(4), nullptr);
   EXPECT_EQ(project.GetDevice(64u), nullptr);
-  EXPECT_EQ(project.FindUnitItem(TBUnitItemIdent(0, 1, 0)), nullptr);
+  EXPECT_EQ(project.FindUnitItem(TBUnitItemIdent(1, 0, 1, nullptr, 0)), nullptr);
   EXPECT_EQ(project.GetTreeChildCount(), 2u);
   EXPECT_EQ(project.GetTreeChild(1), project.GetGlobalData()->AsBO());
   EXPECT_EQ(project.GetTreeChild(2), nullptr);

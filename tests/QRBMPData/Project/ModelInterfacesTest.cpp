@@ -16,7 +16,7 @@
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 
 TEST(ModelInterfaces, UnitItemKeyKeepsItsParts) {
-  Mpd_ns::TBUnitItemIdent key(64, 3, 17);
+  Mpd_ns::TBUnitItemIdent key(3, 17, 2, nullptr, 64);
   EXPECT_EQ(key.GetDevice(), 64);
   EXPECT_EQ(key.GetUnit(), 3);
   EXPECT_EQ(key.GetItemIndex(), 17);
