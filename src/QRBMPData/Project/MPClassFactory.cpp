@@ -43,6 +43,7 @@
 #include "QRBMPData/Logic/MixerTimer.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/IOUnit/LocationName.h"
+#include "QRBMPData/IOUnit/ThirdPartyUnit.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/Display.h"
@@ -216,6 +217,7 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TThirdPartyDevice, &CreateThirdPartyDevice, "Mpd_ns::TThirdPartyDevice", nullptr},
     {&CLSID_TOverrideValue, &CreateOverrideValue, "Mpd_ns::TOverrideValue", nullptr},
     {&CLSID_TLocationName, &CreateLocationName, "Mpd_ns::TLocationName", nullptr},
+    {&CLSID_TThirdPartyUnit, &CreateThirdPartyUnit, "Mpd_ns::TThirdPartyUnit", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
