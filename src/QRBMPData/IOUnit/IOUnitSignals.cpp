@@ -329,6 +329,19 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
 
   TObjectsList hwChannels;
   database->ListSignalChannels(signal, hwChannels, nullptr);
+  // The I/O types of the signal's channels under the previous type and mode, by offset.
+  std::map<std::uint32_t, std::uint32_t> previousTypes;
+  Hwinfo_ns::IHWPartInfo* previousPart =
+      previous.typeID != 0 ? database->GetPartInfo(previous.typeID) : nullptr;
+  if (Hwinfo_ns::IHWSignal* before =
+          previousPart ? database->GetSignal(previousPart, signalID, previous.modeBits) : nullptr) {
+    TObjectsList beforeChannels;
+    database->ListSignalChannels(before, beforeChannels, nullptr);
+    for (std::uint32_t n = 0; n < beforeChannels.Count(); ++n)
+      if (TQRBPropertyManager* values = ChannelHWValuesOf(dynamic_cast<Hwinfo_ns::IHWChannel*>(
+              beforeChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>())))
+        previousTypes[HWValue(values, L"Offset") & 0xFFFF] = HWValue(values, L"IOType");
+  }
 
   // The channels of this direction step aside; each one that a hardware channel matches comes
   // back to its place.
@@ -355,10 +368,13 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
     auto found = aside.find(key);
     IMPChannel* existing = found == aside.end() ? nullptr : found->second;
     const bool create = !existing && last < static_cast<std::int64_t>(offset);
+    // A kept channel is compared with the hardware channel it stood for before.
+    std::int32_t ioType = existing ? existing->GetIOType() : 0;
+    if (auto before = previousTypes.find(offset); existing && before != previousTypes.end())
+      ioType = static_cast<std::int32_t>(before->second);
     const bool init =
         create || (existing && (reinit.count(direction + offset) != 0 ||
-                                static_cast<std::uint32_t>(existing->GetIOType()) !=
-                                    HWValue(values, L"IOType")));
+                                static_cast<std::uint32_t>(ioType) != HWValue(values, L"IOType")));
     if (init) {
       IMPChannel* channel = existing;
       if (create) channel = dynamic_cast<IMPChannel*>(channels_.InsertNew(-1));

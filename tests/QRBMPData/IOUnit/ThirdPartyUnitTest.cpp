@@ -83,7 +83,7 @@ TEST(ThirdPartyUnit, RangesAndChannelsByDirection) {
   EXPECT_EQ(FirstValue(c0) & AUDIOID_ADDRESS_MASK, in->GetStartAddress());
   EXPECT_EQ(AsChannel(c0)->TMPObject::GetLabel()->GetText(), L"In A");
   EXPECT_TRUE(AsChannel(c0)->HasUnitProvider());
-  // A new one goes to its index in the vector, before the output.
+  // A new one goes to its index in the vector: the output went to index 0 before.
   IMPChannel* c1 = unit.SetChannel(1, 0, L"In B");
   ASSERT_NE(c1, nullptr);
   EXPECT_NE(c1, c0);
@@ -94,7 +94,8 @@ TEST(ThirdPartyUnit, RangesAndChannelsByDirection) {
   EXPECT_EQ(unit.GetChannelCount(0), 2u);
   EXPECT_EQ(unit.GetChannelCount(1), 1u);
   EXPECT_EQ(unit.GetChannel(0, 1), o0);
-  EXPECT_EQ(unit.GetChannel(1, 0), c1);
+  EXPECT_EQ(unit.GetChannel(0, 0), c1);
+  EXPECT_EQ(unit.GetChannel(1, 0), c0);
   EXPECT_EQ(unit.GetChannel(1, 1), nullptr);
 
   IMPChannel* again = unit.SetChannel(0, 1, L"Main L");
