@@ -220,14 +220,40 @@ void TIOUnit::InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previ
     database->ListSignals(part, modeBits_, signals, kSignalsAll);
     std::vector<Hwinfo_ns::IHWSignal*> list;
     std::set<std::uint32_t> signalIDs;
+    // Per signal: its type and direction, and the offsets its channels cover; a channel's own
+    // lookups walk the signal's channels each, which a rebuild of many channels cannot afford.
+    struct TSignalCover {
+      std::uint32_t type = 0;
+      bool output = false;
+      std::set<std::uint32_t> offsets;
+    };
+    std::map<std::uint32_t, TSignalCover> covers;
     for (std::uint32_t i = 0; i < signals.Count(); ++i) {
       Hwinfo_ns::IHWInfo* info = signals.GetItemConst(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
       auto* signal = dynamic_cast<Hwinfo_ns::IHWSignal*>(info);
       if (!signal || !info->GetBlockObject()) continue;
       list.push_back(signal);
-      signalIDs.insert(info->GetBlockObject()->GetID());
+      const std::uint32_t id = info->GetBlockObject()->GetID();
+      signalIDs.insert(id);
+      TSignalCover& cover = covers[id];
+      TQRBPropertyManager* values = SignalHWValues(info);
+      cover.type = HWValue(values, L"Type") & 0xFF;
+      cover.output = HWValue(values, L"IOFlag") != 0;
+      const std::uint32_t range = HWValue(values, L"Range");
+      TObjectsList hwChannels;
+      database->ListSignalChannels(signal, hwChannels, nullptr);
+      for (std::uint32_t n = 0; n < hwChannels.Count(); ++n) {
+        TQRBPropertyManager* channelValues = ChannelHWValuesOf(dynamic_cast<Hwinfo_ns::IHWChannel*>(
+            hwChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>()));
+        if (!channelValues) continue;
+        const std::uint32_t first = HWValue(channelValues, L"Offset");
+        const std::uint32_t count = HWValue(channelValues, L"Range");
+        for (std::uint32_t at = first; at < first + count && at < range; ++at)
+          cover.offsets.insert(at);
+      }
     }
-    // Stale channels: a channel stays while the part still has its signal and its channel.
+    // Stale channels: a channel stays while the part still has its signal (the one of its
+    // unit range, of the same type and direction) and a channel at its offset.
     for (std::uint32_t i = 0; i < channels_.Size();) {
       IMPChannel* channel = SignalChannelAt(channels_, i);
       if (!channel) {
@@ -236,9 +262,11 @@ void TIOUnit::InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previ
       }
       if (auto* model = dynamic_cast<TMPObject*>(channel->AsMPO())) model->DoHWInfoUpdate(0, 0);
       IAudioIDProvider* provider = FirstProviderOf(channel);
-      Hwinfo_ns::IHWSignal* signal = channel->GetSignalInfo();
-      if (provider && signal && signal->ContainsOffset(provider->GetOffset()) &&
-          channel->GetChannelInfo(false)) {
+      IAudioIDProvider* unitRange = provider ? provider->GetParentRange() : nullptr;
+      auto cover = unitRange ? covers.find(unitRange->AsBlockObject()->GetID()) : covers.end();
+      if (cover != covers.end() && cover->second.type == provider->GetProviderType() &&
+          cover->second.output == provider->IsOutput() &&
+          cover->second.offsets.count(provider->GetOffset()) != 0) {
         channel->AsMPO()->AsPM()->RefreshCachedValues();
         ++i;
         continue;
