@@ -10,6 +10,8 @@
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBMPData/Audio/AudioIDProvider.h"
+#include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -102,5 +104,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
       if (Mpd_ns::TLogicID* source = Mpd_ns::GetLogicIDProperty(output, L"Source"))
         *source->GetValueRef() = 0x40800006;
   add("logic-");
+  // Ranges of the unit's own and two channels whose ranges lie in them.
+  Mpd_ns::TAudioIDCreationInfo ranges[] = {{1, Mpd_ns::AUDIOFMT_RANGE, 8, false, 64, 0, false},
+                                           {1, Mpd_ns::AUDIOFMT_RANGE, 8, true, 64, 0, false}};
+  unit->AsSignalProvidingObject()->GetProviderList()->Create(ranges, 2, nullptr);
+  auto* channels = dynamic_cast<Mpd_ns::TMPObjectVec*>(unit->GetChannels());
+  for (std::uint32_t i = 0; channels && i < 2; ++i)
+    if (auto* channel = dynamic_cast<Mpd_ns::TIOChannel*>(channels->InsertNewObject(-1))) {
+      Mpd_ns::TAudioIDCreationInfo own(1, i, i + 1, i == 1, 64 + 2 * i, 2 * i, true);
+      channel->SetID(64 + 2 * i + (i == 1 ? 32768 : 0), 0);
+      channel->GetProviderList()->Create(&own, 1, nullptr);
+      channel->SetLabel(i == 0 ? L"In" : L"Out", false);
+    }
+  add("channels-");
   return seeds;
 }

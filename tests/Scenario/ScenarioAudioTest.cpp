@@ -4,6 +4,8 @@
 // the ranges are the same and the audio IDs find their ranges again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,13 +40,20 @@ std::wstring AudioRangesRecord(IMPProject* project) {
     auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(d));
     if (!device) continue;
     text += Platform::FormatW(L"device %u\n", device->AsMPO()->AsBO()->GetID());
+    // The register holds the ranges in the order they were placed, which a read gives in the
+    // order of the stream: the lines are compared sorted.
+    std::vector<std::wstring> lines;
     for (IAudioIDProvider* range : device->GetProviderRegister()) {
       IAudioID* first = range->GetAudioID(0);
-      text += Platform::FormatW(L"  range %s type %u %s start %u count %u first %08x\n",
-                                range->GetProviderTypeName().c_str(), range->GetProviderType(),
-                                range->IsOutput() ? L"out" : L"in", range->GetStartAddress(),
-                                range->GetCount(), first ? first->GetValue() : 0u);
+      lines.push_back(Platform::FormatW(L"  range %s type %u %s start %u count %u first %08x\n",
+                                        range->GetProviderTypeName().c_str(),
+                                        range->GetProviderType(),
+                                        range->IsOutput() ? L"out" : L"in",
+                                        range->GetStartAddress(), range->GetCount(),
+                                        first ? first->GetValue() : 0u));
     }
+    std::sort(lines.begin(), lines.end());
+    for (const std::wstring& line : lines) text += line;
   }
   if (TValueRegistry* registry = project->GetValueRegistry(2))
     for (Bo_ns::IRegisteredValue* value : *registry)

@@ -1,16 +1,19 @@
-// The real fitter on the scenario's device: powered by a PSU-48 on the core's power input, the
-// device fits, and the project opened again from each file fits with the same answer and
-// messages. A fader on no frame then lacks its mount and its power: its shortage leads the
-// messages and the routing tables are not updated.
+// The real fitter on the scenario's device: powered by a PSU-48 on the core's power input and
+// with the core's channels taking the AIO-8's inputs and outputs, the device fits, and the
+// project opened again from each file fits with the same answer and messages. A fader on no
+// frame then lacks its mount and its power: its shortage leads the messages and the routing
+// tables are not updated.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
+#include "HWDB/XMLParser/Store/HWConfigPart.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "ScenarioApp.h"
@@ -52,7 +55,13 @@ TEST(ScenarioFitter, EveryOpenFitsWithTheSameAnswerAndAFaderWithoutFrameKeepsThe
   ASSERT_TRUE(manager->NewProject(0));
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
-  ASSERT_NE(build.InsertUnit(0, kFitterAIO8, 10), nullptr);
+  IIOUnit* aio = build.InsertUnit(0, kFitterAIO8, 10);
+  ASSERT_NE(aio, nullptr);
+  // The AIO-8's eight line inputs and four stereo outputs are channels that the core must take.
+  auto* aioPart = dynamic_cast<Hwinfo_ns::IHWConfigPart*>(aio);
+  ASSERT_NE(aioPart, nullptr);
+  EXPECT_EQ(aioPart->GetChannelBalance(0), -8);
+  EXPECT_EQ(aioPart->GetChannelBalance(1), -8);
   ASSERT_NE(build.InsertUnit(0, kFitterFrame4, 20), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFitterFader4, 21), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFitterPSU48, 30), nullptr);

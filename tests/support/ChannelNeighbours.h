@@ -42,10 +42,12 @@ inline constexpr std::uint32_t kUnitIn = 200;
 inline constexpr std::uint32_t kUnitOut = 300;
 
 // A unit of the sample whose own ranges (one per direction) hold its channels' ranges.
-class TRangedUnit : public TIOUnit, public TSignalProvidingObject {
+class TRangedUnit : public TIOUnit {
  public:
-  explicit TRangedUnit(std::uint8_t type)
-      : TIOUnit(nullptr), TSignalProvidingObject(this, nullptr, 0) {
+  // The unit's own ranges, filled from the table in place of its part's signals.
+  TSignalProvidingObject* Signals() { return AsSignalProvidingObject(); }
+  Mpd_ns::TAudioIDProviders* GetProviderList() { return Signals()->GetProviderList(); }
+  explicit TRangedUnit(std::uint8_t type) : TIOUnit(nullptr) {
     table = {{type, AUDIOFMT_RANGE, 64, false, kUnitIn, kUnitIn, true},
              {type, AUDIOFMT_RANGE, 64, true, kUnitOut, kUnitOut, true}};
   }

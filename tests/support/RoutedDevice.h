@@ -81,10 +81,11 @@ class TRouteFitter : public Hwinfo_ns::IHWFitter {
 };
 
 // A unit with blocks of audio IDs of its own.
-class TProvidingUnit : public Mpd_ns::TIOUnit, public Mpd_ns::TSignalProvidingObject {
+class TProvidingUnit : public Mpd_ns::TIOUnit {
  public:
-  explicit TProvidingUnit(Bo_ns::IBlockObject* parent)
-      : TIOUnit(parent), TSignalProvidingObject(this, nullptr, 0) {}
+  explicit TProvidingUnit(Bo_ns::IBlockObject* parent) : TIOUnit(parent) {}
+  // The unit's own ranges, filled from the table in place of its part's signals.
+  Mpd_ns::TAudioIDProviders* GetProviderList() { return AsSignalProvidingObject()->GetProviderList(); }
   std::vector<Mpd_ns::TAudioIDCreationInfo> table;
 };
 

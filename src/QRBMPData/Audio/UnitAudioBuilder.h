@@ -1,8 +1,8 @@
 #pragma once
-// What a device's audio system builds of a unit from its part's signals: the unit's channels
-// and audio-ID providers, the texts that name them, and the channel settings that move with a
-// type exchange. An audio system that implements IUnitAudioBuilder does this work for the units
-// of its device; without one the default below changes nothing.
+// What is built of a unit from its part's signals: the unit's channels and audio-ID providers,
+// the texts that name them, and the channel settings that move with a type exchange. The unit
+// answers through its own builder; the defaults below change nothing (the channel patches of an
+// exchange keep the default).
 #include <cstdint>
 #include <string>
 

@@ -171,16 +171,48 @@ namespace {
 
 IUnitChannelItems* ChannelItemsOf(TIOUnit* unit) { return dynamic_cast<IUnitChannelItems*>(unit); }
 
+// The first audio ID of each of the unit's channels, with its channel.
+template <typename Visit>
+void ForEachLinkChannel(TIOUnit* unit, Visit visit) {
+  IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
+  for (std::uint32_t i = 0; channels && i < channels->Size(); ++i) {
+    auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(i));
+    ISignalProvidingObject* signals = channel ? channel->AsSignalProvidingObject() : nullptr;
+    IAudioIDProvider* range = signals ? signals->GetAudioIDProvider(0) : nullptr;
+    IAudioID* first = range ? range->GetAudioID(0) : nullptr;
+    if (first && !visit(channel, first)) return;
+  }
+}
+
+IMPChannel* LinkChannelOf(TIOUnit* unit, std::uint32_t audioID) {
+  IMPChannel* found = nullptr;
+  ForEachLinkChannel(unit, [&](IMPChannel* channel, IAudioID* first) {
+    if (first->GetValue() != audioID) return true;
+    found = channel;
+    return false;
+  });
+  return found;
+}
+
 }  // namespace
 
+// A unit answers through its own items where it has them, else through its channels.
 std::vector<std::uint32_t> TDeviceLinks::ListItems(TIOUnit* unit, bool input, bool stereoTwice) {
-  IUnitChannelItems* items = ChannelItemsOf(unit);
-  return items ? items->ListItems(input, stereoTwice) : std::vector<std::uint32_t>();
+  if (IUnitChannelItems* items = ChannelItemsOf(unit)) return items->ListItems(input, stereoTwice);
+  std::vector<std::uint32_t> list;
+  ForEachLinkChannel(unit, [&](IMPChannel*, IAudioID* first) {
+    if (first->IsOutput() == input) return true;
+    list.push_back(first->GetValue());
+    if (stereoTwice && first->GetFormat() == AUDIOFMT_STEREO) list.push_back(first->GetValue());
+    return true;
+  });
+  return list;
 }
 
 std::int32_t TDeviceLinks::GetItemIOType(TIOUnit* unit, std::uint32_t audioID) {
-  IUnitChannelItems* items = ChannelItemsOf(unit);
-  return items ? items->GetItemIOType(audioID) : ITEM_IOTYPE_UNKNOWN;
+  if (IUnitChannelItems* items = ChannelItemsOf(unit)) return items->GetItemIOType(audioID);
+  IMPChannel* channel = LinkChannelOf(unit, audioID);
+  return channel && channel->GetChannelInfo(false) ? channel->GetIOType() : ITEM_IOTYPE_UNKNOWN;
 }
 
 void TDeviceLinks::SetItemLinkTarget(TIOUnit* unit, std::uint32_t item, std::uint32_t target) {
@@ -188,8 +220,9 @@ void TDeviceLinks::SetItemLinkTarget(TIOUnit* unit, std::uint32_t item, std::uin
 }
 
 bool TDeviceLinks::SetUnitChannelStereo(TIOUnit* unit, std::uint32_t audioID, bool stereo) {
-  IUnitChannelItems* items = ChannelItemsOf(unit);
-  return items && items->SetChannelStereo(audioID, stereo);
+  if (IUnitChannelItems* items = ChannelItemsOf(unit)) return items->SetChannelStereo(audioID, stereo);
+  IMPChannel* channel = LinkChannelOf(unit, audioID);
+  return channel && unit->SetChannelStereo(channel, stereo);
 }
 
 IBaseDevice* TDeviceLinks::FindDevice(std::uint32_t deviceNumber) {

@@ -12,6 +12,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
@@ -68,7 +69,9 @@ IQRBClass* CreateIOUnit(IBlockObject* parent, TQRBClassInfo*&) { return new TIOU
 TIOUnit::TIOUnit(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING, L"TIOUnit"),
       location_(this, 255, L"", 0, nullptr),
+      signals_(std::make_unique<TSignalProvidingObject>(this, nullptr, 0)),
       channels_(&kChannelClassID, this, 4, L"Channel", 0),
+      aciPots_(this),
       ports_(std::make_unique<TUnitPorts>(*this)),
       routings_(&CLSID_TIOUnitRouting, this, 7, L"Routing", 0),
       routingAddrs_(&CLSID_TIOUnitRoutingAddr, this, 8, L"RoutingAddr", 0),
@@ -503,6 +506,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
       std::uint32_t id;
     };
     const Child children[] = {
+        {L"&APIDs", signals_->GetProviderList(), AUDIOID_PROVIDERS_CHILD_ID},
         {L"&Channels", &channels_, 4},
         {L"&SubUnits", &subUnits_, 5},
         {L"&Connects", &ports_->GetConnects(), 6},

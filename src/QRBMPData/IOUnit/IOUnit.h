@@ -15,6 +15,7 @@
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/VarString2.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/IOUnit/DSPModule.h"
 #include "QRBMPData/IOUnit/FunctionBlockChecker.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -29,6 +30,7 @@ class TQRBClassBroker;
 
 namespace Hwinfo_ns {
 class IHWInfoRoot;
+class IHWSignal;
 struct TFunctionBlockFinding;
 }
 
@@ -50,6 +52,7 @@ class TIOUnitPortConnect;
 class TUnitExchange;
 class TUnitPorts;
 class TUnitTexts;
+class TSignalProvidingObject;
 
 // Values of the PFader byte with a meaning of their own.
 constexpr std::uint8_t PFADER_NEW = 252;
@@ -68,7 +71,8 @@ class TIOUnit : public TMPXMLObject,
                 public IIOUnit,
                 public TDSPModule,
                 public IKeyCarrier,
-                public IFunctionBlockChecker {
+                public IFunctionBlockChecker,
+                public ISignalProvidingObject {
  public:
   explicit TIOUnit(Bo_ns::IBlockObject* parent);
   ~TIOUnit() override;
@@ -223,6 +227,25 @@ class TIOUnit : public TMPXMLObject,
   bool InitDefaultAssistant() { return ApplyDefaultAssistant() != 0; }
   void SwitchDeviceLinkMode(const TPrevTypeInfo& previous) { SyncLinkedUnitMode(previous); }
   TIOUnit* AsIOUnit() { return this; }
+  // The default view: with an assistant as key carrier the assistant's, else "DefaultView".
+  ITFTView* GetDefaultTFTView() { return GetDefaultView(); }
+
+  // The unit's pots ("ACI"), kept by the unit's own code at run time: the vector makes no
+  // element by class ID and is neither written nor read.
+  class TBOVecWrapACIPots : public TMPObjectVec {
+   public:
+    explicit TBOVecWrapACIPots(TIOUnit* unit);
+    const wchar_t* GetQualifiedClassName() override {
+      return L"Mpd_ns::TIOUnit::TBOVecWrapACIPots";
+    }
+    Bo_ns::IBlockObject* CreateElem() override { return nullptr; }
+    void DoIOObject(Bo_ns::TBlockFilter*) override {}
+    TIOUnit* GetUnit() { return unit_; }
+
+   private:
+    TIOUnit* unit_;
+  };
+  TBOVecWrapACIPots& GetACIPots() { return aciPots_; }
 
   // ---- texts, label rules, levels, DSP module, channel groups, fitter answers, checks
   // "Core", "I/O", "Console", else "Module" (a further mountable unit: its top unit's).
@@ -377,7 +400,42 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t GetSignalSignature();
   std::int32_t GetChannelIndex(IMPObject* channel) override;
   void InvalidateChannelList();
-  // The device's audio system builds the channels and providers; without one nothing is built.
+  // ---- channels and providers from the part's signals (IOUnitSignals.cpp)
+  // The unit's providers, one per signal of its part, each under the signal's ID.
+  TSignalProvidingObject* AsSignalProvidingObject() override { return signals_.get(); }
+  IAudioID* GetAudioID(std::uint32_t provider, std::uint32_t index) override;
+  IAudioIDProvider* GetAudioIDProvider(std::uint32_t index) override;
+  std::uint32_t GetAudioIDProviderCount() override;
+  IAudioIDProviders* GetAudioIDProviders() override;
+  IAudioIDProvider* FindAudioIDProvider(IAudioAddr* range) override;
+  void UpdateAudioIDProviders() override {}
+  void InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previous);
+  void DeinitAudio(const TPrevTypeInfo& previous);
+  void InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t signalID,
+                          const TPrevTypeInfo& previous);
+  IAudioIDProvider* InitAudioProvider(TAudioIDCreationInfo& info, std::uint32_t signalID,
+                                      std::uint32_t& previousStart);
+  // The signature stored by the last InitAudio (or for channels read from a file); false
+  // when none was stored.
+  bool GetStoredSignalSignature(std::uint32_t& signature);
+  void StoreSignalSignature(std::uint32_t signature);
+  // Splits a stereo channel into two mono channels or merges a pair; channel becomes the
+  // pair's left channel. Always true.
+  bool SetChannelStereo(IMPChannel*& channel, bool stereo);
+  void InsertRightChannel(IMPChannel* left, IAudioID* audioID);
+  void DeleteChannel(std::int32_t index);
+  // The channels' first audio IDs under a filter of the numbers 1 to 53; cached per filter.
+  using TChannelListFilter = std::set<std::uint8_t>;
+  std::uint32_t ListChannelAudioIDs(const TChannelListFilter& filter);
+  std::uint32_t GetChannelAudioID(std::uint32_t index, const TChannelListFilter& filter);
+  std::int32_t FindChannelAudioID(std::uint32_t audioID, const TChannelListFilter& filter);
+  IMPChannel* FindChannelByProvider(std::uint32_t providerID, std::uint32_t number);
+  IMPChannel* GetPortChannel(std::uint32_t port, std::uint32_t index,
+                             const std::set<std::uint32_t>& ioTypes, std::uint32_t filter);
+  IMPObject* GetPortAudioChannel(std::uint32_t port, std::uint32_t index,
+                                 const std::set<std::uint32_t>& ioTypes) override;
+  // The channels and providers from the part's signals and their answers to the rebuild steps;
+  // the unit builds them itself (IOUnitSignals.cpp).
   IUnitAudioBuilder& AudioBuilder();
   // The list of kept values of a unit under a key ("IOLOGICS"); created on request.
   Bo_ns::TObjectsList* GetKeptValues(const std::wstring& key, bool create);
@@ -518,7 +576,10 @@ class TIOUnit : public TMPXMLObject,
   bool busy_ = false;
   Bo_ns::TBVarString2 location_;
 
+  // Declared before the channels, whose ranges lie in these, so that it goes after them.
+  std::unique_ptr<TSignalProvidingObject> signals_;
   TMPObjectVec channels_;
+  TBOVecWrapACIPots aciPots_;
   // Its connection records and the mapping of its part's interfaces.
   std::unique_ptr<TUnitPorts> ports_;
   TMPObjectVec routings_;

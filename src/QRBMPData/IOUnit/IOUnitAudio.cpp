@@ -1,6 +1,5 @@
 // The unit's audio as its part describes it: the signature of the part's signals, by which a
-// rebuild tells whether the channels must be made again, and the builder of the device's audio
-// system that makes the channels.
+// rebuild tells whether the channels must be made again.
 #include <string>
 
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -48,11 +47,6 @@ std::uint32_t TIOUnit::GetSignalSignature() {
 
 std::int32_t TIOUnit::GetChannelIndex(IMPObject* channel) {
   return channel ? channels_.GetIndexOf(channel->AsBO()) : -1;
-}
-
-IUnitAudioBuilder& TIOUnit::AudioBuilder() {
-  IBaseDevice* device = GetDevice();
-  return UnitAudioBuilderOf(device ? device->GetAudio() : nullptr);
 }
 
 void TIOUnit::InvalidateChannelList() { Carried().channelListStale = true; }

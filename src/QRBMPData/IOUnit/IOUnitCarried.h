@@ -2,8 +2,11 @@
 // What a unit carries beside its stored lists: its key carrier, its encoder block with the
 // encoder entries on it, and the values it keeps across a database update. Internal to the
 // unit's own source files.
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,12 @@ struct TUnitCarried {
   std::map<std::wstring, std::unique_ptr<Bo_ns::TObjectsList>> kept;
   // The cached channel audio-ID list must be built again.
   bool channelListStale = true;
+  // The first audio IDs of the channels under the filter of the last list.
+  std::deque<std::uint32_t> channelAudioIDs;
+  std::set<std::uint8_t> channelListFilter;
+  // The signature of the part's signals that the channels were built from.
+  std::uint32_t signalSignature = 0;
+  bool hasSignalSignature = false;
 };
 
 // The accesses of the unit properties that mirror the mixer or the default unit, or that

@@ -77,6 +77,7 @@ void TIOUnit::BeforeDelete() {
   // A console unit takes its console and the modules mounted on it along.
   if (IBaseDevice* device = GetDevice())
     device->DeleteUnitConsole(this);
+  DeinitAudio(previous);
   gpis_.Clear();
   gpos_.Clear();
   // The unit's pot addresses go back to the device.

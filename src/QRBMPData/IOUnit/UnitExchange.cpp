@@ -120,7 +120,7 @@ bool TUnitExchange::ReleaseIncompatibles(const TPrevTypeInfo& previous) {
   }
   if (changed && !PartOptionsList(database, part, modeBits, L"CompatibleUnitsListForAudioChannels",
                              previous.typeID))
-    unit_.channels_.Clear();
+    unit_.DeinitAudio(previous);
   return true;
 }
 

@@ -50,6 +50,7 @@
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/IOUnit/ThirdPartyUnit.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/Display.h"
@@ -234,6 +235,7 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TBUnitItemIdent, &CreateBUnitItemIdent, "Mpd_ns::TBUnitItemIdent", nullptr},
     // The project's hardware-database link.
     {&CLSID_TMPDataHWInfo, &CreateMPDataHWInfo, "Mpd_ns::TMPDataHWInfo", nullptr},
+    {&CLSID_TThirdPartyUnit, &CreateThirdPartyUnit, "Mpd_ns::TThirdPartyUnit", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

@@ -81,6 +81,8 @@ struct ChannelScope {
     list->InsertElem(list->Size(), unit, true);
     unit->SetID(static_cast<std::uint32_t>(units.size()) + 20, 0);
     unit->SetTypeID(part);
+    // The channels are the test's own: those the part's signals gave the unit go first.
+    unit->DeinitAudio(TPrevTypeInfo{part, unit->GetModeBits(), 0});
     unit->GetProviderList()->Create(unit->table.data(), 2, device);
     units.push_back(unit);
     return unit;

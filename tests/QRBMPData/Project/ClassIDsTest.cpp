@@ -241,6 +241,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Qrbcslib_ns::TUDPMsgV6", nullptr, L"{F3689A0A-40B1-4A5F-94FC-8CD6B608EA7A}", kPart},
     {L"CoQRBCSIntfV4 (the device server's registration key)", nullptr, L"{C6B7D95B-7002-4A7A-94D1-6478A7CCD204}", kPart},
     {L"Mpd_ns::TIOChannel", nullptr, L"{C3E556BA-06F5-49B8-85BD-89FF20684E65}", kPart},
+    {L"Mpd_ns::TPot", nullptr, L"{3CA12E84-CE0B-4498-800B-382961751040}", kPart},
     // The classes whose objects may carry a documentation tag, known by their ID text.
     {L"Mpd_ns::TLogicFct", &Mpd_ns::CLSID_TLogicFct, L"{FB485BBE-8DF3-4A04-9F1F-9F4201BCD54B}", kPart},
     {L"Mpd_ns::TLogicDelay", &Mpd_ns::CLSID_TLogicDelay, L"{B9054D7D-D70A-4488-BF0C-EABDF4160539}", kPart},
