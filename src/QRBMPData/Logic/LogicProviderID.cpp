@@ -64,14 +64,9 @@ bool Holds(const std::deque<T*>& list, T* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// Every occurrence goes. Searched from the end, where a list emptied from its end (as a vector
-// deletes its elements) holds the entry: the entries behind it are not moved.
 template <typename T>
 void Erase(std::deque<T*>& list, T* item) {
-  for (auto at = list.end(); at != list.begin();) {
-    --at;
-    if (*at == item) at = list.erase(at);
-  }
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 // Every registered logic ID of the project that names the device and address.
