@@ -52,6 +52,8 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   // Told by a block placed at the range the last search found and appended to the list, so
   // that the list stays known to be in order and without gaps.
   void LogicBlockAppended(ILogicProviderID* block);
+  // The registered providers changed, not the allocation list: only the index by address goes.
+  void LogicProvidersChanged() { logicIndexValid_ = false; }
 
  private:
   // The logic allocation list as last seen: in order and without gaps below end. Valid while

@@ -377,7 +377,9 @@ void TLogicProviderID::Register() {
   list.push_back(this);
   registeredAt_ = allocation;
   registeredProject_ = Project();
-  allocation->LogicAddressesChanged();
+  // Registration leaves the allocation list as it is, and what its allocator knows of it.
+  if (auto* tracked = dynamic_cast<TAllocProvider*>(allocation)) tracked->LogicProvidersChanged();
+  else allocation->LogicAddressesChanged();
   if (registeredProject_) registeredProject_->NotifyIDChange(2, nullptr, this);
   Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"LPID %p register at LPID(%p).LPIDs(%p)",
                                            static_cast<ILogicProviderID*>(this), allocation,
