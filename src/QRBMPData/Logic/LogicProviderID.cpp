@@ -1,6 +1,7 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 
 #include <algorithm>
+#include <cassert>
 #include <mutex>
 
 #include "QRBData/BlockObject.h"
@@ -67,6 +68,27 @@ bool Holds(const std::deque<T*>& list, T* item) {
 template <typename T>
 void Erase(std::deque<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// The one entry of an item that is listed once, searched from both ends at a time: an entry
+// near either end is found without walking the list, and the shorter side of the deque moves.
+template <typename T>
+void EraseListedOnce(std::deque<T*>& list, T* item) {
+  std::size_t front = 0;
+  std::size_t back = list.size();
+  while (front < back) {
+    if (list[front] == item) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(front));
+      break;
+    }
+    --back;
+    if (back > front && list[back] == item) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(back));
+      break;
+    }
+    ++front;
+  }
+  assert(!Holds(list, item));
 }
 
 // Every registered logic ID of the project that names the device and address.
@@ -202,15 +224,16 @@ void TLogicProviderID::Constructed() {
 }
 
 TLogicProviderID::~TLogicProviderID() {
-  // Only the lists the provider is in are touched: its owner may be ending already.
+  // Only the lists the provider is in are touched: its owner may be ending already. It is in
+  // each at most once: only AddToAllocList and Register enter it, and not while it is listed.
   if (registeredAt_) {
-    Erase(registeredAt_->GetLogicProviderIDs(), static_cast<ILogicProviderID*>(this));
+    EraseListedOnce(registeredAt_->GetLogicProviderIDs(), static_cast<ILogicProviderID*>(this));
     registeredAt_->LogicAddressesChanged();
     registeredAt_ = nullptr;
     if (registeredProject_) registeredProject_->NotifyIDChange(3, nullptr, this);
   }
   if (listedAt_) {
-    Erase(listedAt_->GetLogicAllocList(), static_cast<ILogicProviderID*>(this));
+    EraseListedOnce(listedAt_->GetLogicAllocList(), static_cast<ILogicProviderID*>(this));
     listedAt_->LogicAddressesChanged();
   }
   listedAt_ = nullptr;
