@@ -141,6 +141,63 @@ void TAllocProvider::DumpProviders(const std::wstring& prefix,
   }
 }
 
+bool TAllocProvider::LogicAllocEndHolds() const {
+  if (!logicAllocEnd_.valid || logicAllocList_.size() != logicAllocEnd_.size) return false;
+  return logicAllocList_.empty() || logicAllocList_.back() == logicAllocEnd_.last;
+}
+
+bool TAllocProvider::FindFreeLogicRange(std::uint16_t& start, std::uint16_t length) {
+  logicAllocFound_.valid = false;
+  const std::int32_t limit = GetMaxLogicAddress();
+  if (length == 0) {
+    // An empty range may sit at a block's base: only the walk answers it.
+    TLogicProviderID::Sort(logicAllocList_);
+    start = 1;
+    return TLogicProviderID::FindFreeRange(start, length, limit, logicAllocList_, nullptr);
+  }
+  if (!LogicAllocEndHolds()) {
+    TLogicProviderID::Sort(logicAllocList_);
+    std::uint16_t end = 1;
+    const std::size_t lead = LeadWithoutGap(end, logicAllocList_);
+    if (lead < logicAllocList_.size()) {
+      // The walk passes the blocks before the first gap whatever the length: it goes on there.
+      logicAllocEnd_.valid = false;
+      start = end;
+      return FindFreeAddressRangeFrom(start, length, limit, logicAllocList_.begin() + static_cast<std::ptrdiff_t>(lead),
+                                      logicAllocList_.end(), nullptr);
+    }
+    logicAllocEnd_.valid = true;
+    logicAllocEnd_.size = logicAllocList_.size();
+    logicAllocEnd_.last = logicAllocList_.empty() ? nullptr : logicAllocList_.back();
+    logicAllocEnd_.end = end;
+  }
+  // Without gaps the walk passes every block whatever the length: the range starts at the end.
+  start = logicAllocEnd_.end;
+  if (static_cast<std::int64_t>(start) + length >= limit) return false;
+  logicAllocFound_ = logicAllocEnd_;
+  return true;
+}
+
+void TAllocProvider::LogicBlockAppended(ILogicProviderID* block) {
+  const TLogicAllocEnd found = logicAllocFound_;
+  logicAllocFound_.valid = false;
+  logicAllocEnd_.valid = false;
+  const TLogicProviderIDs& list = logicAllocList_;
+  if (!found.valid || !block || list.size() != found.size + 1 || list.back() != block) return;
+  ILogicProviderID* before = found.size ? list[found.size - 1] : nullptr;
+  if (before != found.last) return;
+  const std::uint32_t base = block->GetBase();
+  const std::uint32_t end = base + static_cast<std::uint32_t>(block->GetLength());
+  // Only a block at the end, in order behind the one before it and below the upper range,
+  // keeps the list known to be without gaps.
+  if (base != found.end || end <= base || end >= ALLOC_UPPER_RANGE_BASE) return;
+  if (before && LogicBaseOrder(block, before)) return;
+  logicAllocEnd_.valid = true;
+  logicAllocEnd_.size = list.size();
+  logicAllocEnd_.last = block;
+  logicAllocEnd_.end = static_cast<std::uint16_t>(end);
+}
+
 IPotProviderID* TAllocProvider::FindPotProvider(std::uint16_t address) {
   if (!potIndexValid_ || potIndexSize_ != potProviderIDs_.size()) {
     potIndex_.clear();

@@ -28,7 +28,10 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   TLogicProviderIDs& GetLogicAllocList() override { return logicAllocList_; }
   TLogicProviderIDs& GetLogicProviderIDs() override { return logicProviderIDs_; }
   ILogicProviderID* FindLogicProvider(std::uint16_t address) override;
-  void LogicAddressesChanged() override { logicIndexValid_ = false; }
+  void LogicAddressesChanged() override {
+    logicIndexValid_ = false;
+    logicAllocEnd_.valid = false;
+  }
   bool GetShiftLogicBases() override { return shiftLogicBases_; }
   void SetShiftLogicBases(bool shift) override { shiftLogicBases_ = shift; }
   TPotProviderIDs& GetPotProviderIDs() override { return potProviderIDs_; }
@@ -42,7 +45,30 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   std::int32_t GetMaxPotAddress() override { return ALLOC_MAX_POT_ADDRESS; }
   void DumpProviders(const std::wstring& prefix, Bo_ns::TBlockFilterRefExport& filter) override;
 
+  // The first free range of length logic addresses from address 1, over the allocation list
+  // sorted first; true when it ends below the maximum. A list known to be in order and without
+  // gaps answers its end without being walked.
+  bool FindFreeLogicRange(std::uint16_t& start, std::uint16_t length);
+  // Told by a block placed at the range the last search found and appended to the list, so
+  // that the list stays known to be in order and without gaps.
+  void LogicBlockAppended(ILogicProviderID* block);
+  // The registered providers changed, not the allocation list: only the index by address goes.
+  void LogicProvidersChanged() { logicIndexValid_ = false; }
+
  private:
+  // The logic allocation list as last seen: in order and without gaps below end. Valid while
+  // the list has that size and last entry and no address or entry changed since.
+  struct TLogicAllocEnd {
+    bool valid = false;
+    std::size_t size = 0;
+    ILogicProviderID* last = nullptr;
+    std::uint16_t end = 1;
+  };
+  bool LogicAllocEndHolds() const;
+
+  TLogicAllocEnd logicAllocEnd_;
+  // What the last search found at the end, for the block placed there.
+  TLogicAllocEnd logicAllocFound_;
   TLogicProviderIDs logicAllocList_;
   TLogicProviderIDs logicProviderIDs_;
   // First address -> the first registered provider there, rebuilt when a provider moved or

@@ -1,12 +1,14 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 
 #include <algorithm>
+#include <cassert>
 #include <mutex>
 
 #include "QRBData/BlockObject.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Alloc/AddressRangeSearch.h"
+#include "QRBMPData/Alloc/AllocProvider.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
@@ -68,6 +70,27 @@ void Erase(std::deque<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+// The one entry of an item that is listed once, searched from both ends at a time: an entry
+// near either end is found without walking the list, and the shorter side of the deque moves.
+template <typename T>
+void EraseListedOnce(std::deque<T*>& list, T* item) {
+  std::size_t front = 0;
+  std::size_t back = list.size();
+  while (front < back) {
+    if (list[front] == item) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(front));
+      break;
+    }
+    --back;
+    if (back > front && list[back] == item) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(back));
+      break;
+    }
+    ++front;
+  }
+  assert(!Holds(list, item));
+}
+
 // Every registered logic ID of the project that names the device and address.
 template <typename F>
 void ForLogicIDs(IMPProject* project, std::uint8_t device, std::uint16_t address, F&& action) {
@@ -115,28 +138,19 @@ bool TLogicProviderID::FindFreeRange(std::uint16_t& start, std::uint16_t length,
   return FindFreeAddressRange(start, length, limit, list, excluded);
 }
 
-namespace {
-
-bool BaseOrder(ILogicProviderID* a, ILogicProviderID* b) {
-  if (a->GetBase() != b->GetBase()) return a->GetBase() < b->GetBase();
-  return a->GetFlag() == 0 && b->GetFlag() != 0;
-}
-
-}  // namespace
-
 void TLogicProviderID::Sort(TLogicProviderIDs& list) {
   // Lists are mostly kept in order already: a read gives the last few blocks their stored
   // bases behind the others. A short unsorted tail goes into place element by element, each
   // behind its equals, which keeps the order of a stable sort.
   constexpr std::ptrdiff_t kShortTail = 16;
-  const auto sortedEnd = std::is_sorted_until(list.begin(), list.end(), BaseOrder);
+  const auto sortedEnd = std::is_sorted_until(list.begin(), list.end(), LogicBaseOrder);
   if (sortedEnd == list.end()) return;
   if (list.end() - sortedEnd > kShortTail) {
-    std::stable_sort(list.begin(), list.end(), BaseOrder);
+    std::stable_sort(list.begin(), list.end(), LogicBaseOrder);
     return;
   }
   for (auto next = sortedEnd; next != list.end(); ++next) {
-    const auto place = std::upper_bound(list.begin(), next, *next, BaseOrder);
+    const auto place = std::upper_bound(list.begin(), next, *next, LogicBaseOrder);
     std::rotate(place, next, next + 1);
   }
 }
@@ -210,14 +224,18 @@ void TLogicProviderID::Constructed() {
 }
 
 TLogicProviderID::~TLogicProviderID() {
-  // Only the lists the provider is in are touched: its owner may be ending already.
+  // Only the lists the provider is in are touched: its owner may be ending already. It is in
+  // each at most once: only AddToAllocList and Register enter it, and not while it is listed.
   if (registeredAt_) {
-    Erase(registeredAt_->GetLogicProviderIDs(), static_cast<ILogicProviderID*>(this));
+    EraseListedOnce(registeredAt_->GetLogicProviderIDs(), static_cast<ILogicProviderID*>(this));
     registeredAt_->LogicAddressesChanged();
     registeredAt_ = nullptr;
     if (registeredProject_) registeredProject_->NotifyIDChange(3, nullptr, this);
   }
-  if (listedAt_) Erase(listedAt_->GetLogicAllocList(), static_cast<ILogicProviderID*>(this));
+  if (listedAt_) {
+    EraseListedOnce(listedAt_->GetLogicAllocList(), static_cast<ILogicProviderID*>(this));
+    listedAt_->LogicAddressesChanged();
+  }
   listedAt_ = nullptr;
   {
     std::lock_guard<std::mutex> guard(LiveLock());
@@ -303,13 +321,21 @@ void TLogicProviderID::Allocate() {
   IAllocProvider* allocation = GetEffectiveAllocProvider();
   if (!allocation) return;
   RemoveFromAllocList();
-  TLogicProviderIDs& list = allocation->GetLogicAllocList();
-  Sort(list);
   std::uint16_t start = 1;
-  if (!FindFreeRange(start, length_, allocation->GetMaxLogicAddress(), list, nullptr)) return;
+  // The allocation providers of the model know when their list is in order and without gaps,
+  // so that a block placed at the end does not walk the list.
+  auto* tracked = dynamic_cast<TAllocProvider*>(allocation);
+  if (tracked) {
+    if (!tracked->FindFreeLogicRange(start, length_)) return;
+  } else {
+    TLogicProviderIDs& list = allocation->GetLogicAllocList();
+    Sort(list);
+    if (!FindFreeRange(start, length_, allocation->GetMaxLogicAddress(), list, nullptr)) return;
+  }
   *baseRef_ = start;
   AddressesMoved();
   AddToAllocList();
+  if (tracked) tracked->LogicBlockAppended(this);
 }
 
 void TLogicProviderID::AddToAllocList() {
@@ -318,9 +344,11 @@ void TLogicProviderID::AddToAllocList() {
   TLogicProviderIDs& list = allocation->GetLogicAllocList();
   const std::uint16_t first = GetFirstAddress();
   auto& log = Qrbinfo_ns::InfoFormatter();
+  // The search for a conflict only feeds the debug log: below its level the list is not walked.
   for (ILogicProviderID* other : list) {
+    if (log.GetMessageLevel() < 5) break;
     if (!other || other->GetFirstAddress() != first) continue;
-    if (other != this && log.GetMessageLevel() >= 5)
+    if (other != this)
       log.PrintMessage(kProviderLogDebug, L"Address conflict: Existing (%s) vs. new (%s)",
                        other->GetText(true).c_str(), GetText(true).c_str());
     break;
@@ -332,6 +360,7 @@ void TLogicProviderID::AddToAllocList() {
                    static_cast<unsigned>(*baseRef_), static_cast<int>(length_));
   list.push_back(this);
   listedAt_ = allocation;
+  allocation->LogicAddressesChanged();
 }
 
 void TLogicProviderID::RemoveFromAllocList() {
@@ -343,6 +372,7 @@ void TLogicProviderID::RemoveFromAllocList() {
         listedAt_, ProviderOwnerName(owner_).c_str(), static_cast<unsigned>(*baseRef_),
         static_cast<int>(length_));
     Erase(list, static_cast<ILogicProviderID*>(this));
+    listedAt_->LogicAddressesChanged();
   }
   listedAt_ = nullptr;
 }
@@ -353,7 +383,10 @@ void TLogicProviderID::Register() {
   if (!allocation) return;
   const std::uint32_t first = GetFirstAddress();
   bool inside = false;
-  for (ILogicProviderID* block : allocation->GetLogicAllocList()) {
+  // From the end: a block that registers itself was appended to the list just before.
+  const TLogicProviderIDs& blocks = allocation->GetLogicAllocList();
+  for (auto at = blocks.rbegin(); at != blocks.rend(); ++at) {
+    ILogicProviderID* block = *at;
     const std::uint32_t base = block ? block->GetBase() : 0;
     if (block && base <= first && first < base + block->GetLength()) {
       inside = true;
@@ -367,7 +400,9 @@ void TLogicProviderID::Register() {
   list.push_back(this);
   registeredAt_ = allocation;
   registeredProject_ = Project();
-  allocation->LogicAddressesChanged();
+  // Registration leaves the allocation list as it is, and what its allocator knows of it.
+  if (auto* tracked = dynamic_cast<TAllocProvider*>(allocation)) tracked->LogicProvidersChanged();
+  else allocation->LogicAddressesChanged();
   if (registeredProject_) registeredProject_->NotifyIDChange(2, nullptr, this);
   Qrbinfo_ns::InfoFormatter().PrintMessage(kProviderLogDebug, L"LPID %p register at LPID(%p).LPIDs(%p)",
                                            static_cast<ILogicProviderID*>(this), allocation,
@@ -595,7 +630,7 @@ bool TLogicProviderID::Assign(IQRBClass* other) {
   return false;
 }
 
-void TLogicProviderID::ApplyReadShift() {
+void TLogicProviderID::ApplyReadShift(std::uint16_t before) {
   IAllocProvider* allocation = GetEffectiveAllocProvider();
   if (allocation && allocation->GetShiftLogicBases()) {
     std::uint16_t& word = *GetValueAddress();
@@ -606,13 +641,15 @@ void TLogicProviderID::ApplyReadShift() {
                                              static_cast<unsigned>(read),
                                              static_cast<unsigned>(word));
   }
-  AddressesMoved();
+  // A read that leaves the word as it was moves nothing.
+  if (*GetValueAddress() != before) AddressesMoved();
 }
 
 void TLogicProviderID::SetStreamData(Bo_ns::TBlockFilter* filter, bool wide, std::uint8_t flag,
                                      bool reading, void* bytes) {
+  const std::uint16_t before = *GetValueAddress();
   THexNum<std::uint16_t>::SetStreamData(filter, wide, flag, reading, bytes);
-  if (reading) ApplyReadShift();
+  if (reading) ApplyReadShift(before);
 }
 
 bool TLogicProviderID::SetAsText(const std::wstring& text) {
@@ -622,8 +659,9 @@ bool TLogicProviderID::SetAsText(const std::wstring& text) {
     THexNum<std::uint16_t> nonZero(1);
     if (!nonZero.SetAsText(text)) return false;
   }
+  const std::uint16_t before = *GetValueAddress();
   *GetValueAddress() = parsed.GetValue();
-  ApplyReadShift();
+  ApplyReadShift(before);
   return true;
 }
 

@@ -106,8 +106,9 @@ class TLogicProviderID : public Bo_ns::IQRBClass,
   // The registered logic IDs of the provider's device and first address.
   std::vector<ILogicID*> UsersOfFirstAddress();
   void AddressesMoved();
-  // A base read while the allocation provider's shift flag is set lies 8192 higher.
-  void ApplyReadShift();
+  // A base read while the allocation provider's shift flag is set lies 8192 higher; before is
+  // the word as it was before the read.
+  void ApplyReadShift(std::uint16_t before);
 
   IMPObject* owner_;
   IAllocProvider* allocProvider_ = nullptr;

@@ -11,6 +11,7 @@
 #include "QRBData/BlockFilterRefExport.h"
 #include "QRBMPData/Alloc/AllocProvider.h"
 #include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "support/DeviceFakes.h"
 #include "support/ScratchFolder.h"
 #include "support/TestObjects.h"
@@ -161,4 +162,93 @@ TEST(AllocProvider, DumpListsProvidersWithTheirKeys) {
   std::stringstream emptyText;
   emptyText << emptyFile.rdbuf();
   EXPECT_EQ(emptyText.str().find("0x"), std::string::npos);
+}
+
+namespace {
+
+// The search the allocator answers, done over a copy the long way: the whole list sorted and
+// walked from address 1.
+struct FullSearch {
+  TLogicProviderIDs order;
+  std::uint16_t start = 1;
+  bool found = false;
+};
+
+FullSearch SearchWholeList(const TLogicProviderIDs& list, std::uint16_t length, std::int32_t limit) {
+  FullSearch result;
+  result.order = list;
+  TLogicProviderID::Sort(result.order);
+  result.found = TLogicProviderID::FindFreeRange(result.start, length, limit, result.order, nullptr);
+  return result;
+}
+
+}  // namespace
+
+TEST(AllocProvider, PlacingLogicBlocksAnswersAsTheWholeListSortedAndWalked) {
+  AllocScope scope;
+  // Deterministic lists of every kind a walk meets: gaps, overlaps, empty blocks, signal
+  // providers on a block's base, the upper range and blocks out of order.
+  std::uint32_t seed = 72;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int round = 0; round < 300; ++round) {
+    TTestAllocator allocator;
+    TLogicProviderIDs& list = allocator.GetLogicAllocList();
+    std::vector<std::unique_ptr<TFakeLogicProvider>> providers;
+    const std::uint32_t count = next(12);
+    std::uint16_t cursor = 1;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint16_t base = cursor;
+      switch (next(6)) {
+        case 0: base = static_cast<std::uint16_t>(cursor + next(4)); break;  // a gap
+        case 1: base = static_cast<std::uint16_t>(1 + next(40)); break;      // anywhere
+        case 2: base = static_cast<std::uint16_t>(8192 + next(50)); break;   // upper range
+        default: break;                                                     // contiguous
+      }
+      const auto length = static_cast<std::uint16_t>(next(5) == 0 ? 0 : 1 + next(4));
+      providers.push_back(std::make_unique<TFakeLogicProvider>(6, base, length));
+      providers.back()->flag = next(2) == 0;
+      list.push_back(providers.back().get());
+      if (base < 8192) cursor = static_cast<std::uint16_t>(base + length);
+    }
+    // Several placements in a row, each appended as a real block appends itself.
+    for (int step = 0; step < 6; ++step) {
+      const auto length = static_cast<std::uint16_t>(step == 5 ? 0 : 1 + next(3));
+      const FullSearch expected = SearchWholeList(list, length, allocator.GetMaxLogicAddress());
+      std::uint16_t start = 0;
+      const bool found = allocator.FindFreeLogicRange(start, length);
+      ASSERT_EQ(found, expected.found) << "round " << round << " step " << step;
+      ASSERT_EQ(start, expected.start) << "round " << round << " step " << step;
+      ASSERT_EQ(list, expected.order) << "round " << round << " step " << step;
+      if (!found || length == 0) break;
+      providers.push_back(std::make_unique<TFakeLogicProvider>(12, start, length));
+      list.push_back(providers.back().get());
+      allocator.LogicAddressesChanged();
+      allocator.LogicBlockAppended(providers.back().get());
+      if (next(4) == 0) {
+        // A block that moves tells its allocator; the next search sees the move.
+        providers.back()->base = static_cast<std::uint16_t>(providers.back()->base + 1 + next(3));
+        allocator.LogicAddressesChanged();
+      }
+    }
+  }
+}
+
+TEST(AllocProvider, ABlockLeavingTheListEndsWhatWasKnownOfIt) {
+  AllocScope scope;
+  TTestAllocator allocator;
+  TLogicProviderIDs& list = allocator.GetLogicAllocList();
+  TFakeLogicProvider first(6, 1, 2);
+  TFakeLogicProvider second(6, 3, 2);
+  list = {&first, &second};
+  std::uint16_t start = 0;
+  ASSERT_TRUE(allocator.FindFreeLogicRange(start, 1));
+  EXPECT_EQ(start, 5);
+  // Taken out behind the allocator's back, with a new last entry of the same count.
+  TFakeLogicProvider later(6, 9, 1);
+  list = {&first, &later};
+  ASSERT_TRUE(allocator.FindFreeLogicRange(start, 1));
+  EXPECT_EQ(start, 3);
 }
