@@ -174,7 +174,13 @@ std::string Unescaped(const std::string& text) {
 // ASCII byte, so the runs split nothing).
 class TUtf16LEText {
  public:
-  explicit TUtf16LEText(Platform::Stream* stream) : stream_(stream), piece_(kPieceSize) {}
+  explicit TUtf16LEText(Platform::Stream* stream) : stream_(stream), piece_(TakePiece()) {}
+  ~TUtf16LEText() {
+    for (std::vector<char>& piece : held_) GivePiece(std::move(piece));
+    GivePiece(std::move(piece_));
+  }
+  TUtf16LEText(const TUtf16LEText&) = delete;
+  TUtf16LEText& operator=(const TUtf16LEText&) = delete;
   TUtf16LEText& operator+=(char ascii) {
     if (used_ + 2 > kPieceSize) PassOn();
     piece_[used_++] = ascii;
@@ -224,13 +230,16 @@ class TUtf16LEText {
   }
   // Passes on what is left; false when the stream took less than it was given.
   bool Flush() {
-    if (!held_.empty()) {
-      // The memory stream grows once, to the whole document, before the pieces go in.
+    if (memory_) {
+      // The memory stream grows once, to the whole document, before the pieces go in: at its
+      // end they are appended into the room made, without its zeros written first.
       std::size_t total = used_;
       for (const std::vector<char>& piece : held_) total += piece.size();
-      const std::int64_t end = memory_->Position() + static_cast<std::int64_t>(total);
-      if (end > memory_->Size()) memory_->SetSize(end);
-      for (const std::vector<char>& piece : held_) Write(piece.data(), piece.size());
+      memory_->Reserve(memory_->Position() + static_cast<std::int64_t>(total));
+      for (std::vector<char>& piece : held_) {
+        Write(piece.data(), piece.size());
+        GivePiece(std::move(piece));
+      }
       held_.clear();
     }
     Write(piece_.data(), used_);
@@ -240,6 +249,26 @@ class TUtf16LEText {
 
  private:
   static constexpr std::size_t kPieceSize = 1 << 16;
+  // The pieces of a large document, freed at the end of every write, would go back to the
+  // system and be faulted in afresh by the next one: a thread keeps up to 4 MB of them.
+  static constexpr std::size_t kSparePieces = 64;
+  static std::vector<std::vector<char>>& SparePieces() {
+    thread_local std::vector<std::vector<char>> spare;
+    return spare;
+  }
+  static std::vector<char> TakePiece() {
+    std::vector<std::vector<char>>& spare = SparePieces();
+    if (spare.empty()) return std::vector<char>(kPieceSize);
+    std::vector<char> piece = std::move(spare.back());
+    spare.pop_back();
+    piece.resize(kPieceSize);
+    return piece;
+  }
+  static void GivePiece(std::vector<char>&& piece) {
+    std::vector<std::vector<char>>& spare = SparePieces();
+    if (piece.capacity() == kPieceSize && spare.size() < kSparePieces)
+      spare.push_back(std::move(piece));
+  }
   // A memory stream grown a piece at a time moves its content and maps fresh pages at every
   // growth, which costs more than the writing of a large document: its full pieces are held
   // until the end. Other streams take each piece when it is full.
@@ -250,11 +279,12 @@ class TUtf16LEText {
     }
     piece_.resize(used_);
     held_.push_back(std::move(piece_));
-    piece_.assign(kPieceSize, '\0');
+    piece_ = TakePiece();
     used_ = 0;
   }
   void Write(const char* bytes, std::size_t n) {
-    if (n && stream_ && !failed_) failed_ = stream_->Write(bytes, n) != n;
+    if (!n || !stream_ || failed_ || (memory_ && memory_->TryAppend(bytes, n))) return;
+    failed_ = stream_->Write(bytes, n) != n;
   }
   Platform::Stream* stream_;
   Platform::MemoryStream* memory_ = dynamic_cast<Platform::MemoryStream*>(stream_);
