@@ -62,10 +62,15 @@ struct TNodeBytes {
   std::vector<std::uint8_t> global, history;
 };
 
-TNodeBytes Write(bool xml, Mpd_ns::TMPProject& project) {
-  Platform::MemoryStream global, history;
+void WriteNode(bool xml, Mpd_ns::TMPProject& project, Platform::MemoryStream& global,
+               Platform::MemoryStream& history) {
   Filter(xml, &global)->Write(L"QG6", project.GetGlobalData()->AsBO());
   Filter(xml, &history)->Write(L"QH9", dynamic_cast<Bo_ns::IBlockObject*>(project.GetHistoryItems()));
+}
+
+TNodeBytes Write(bool xml, Mpd_ns::TMPProject& project) {
+  Platform::MemoryStream global, history;
+  WriteNode(xml, project, global, history);
   return {global.Bytes(), history.Bytes()};
 }
 
@@ -75,7 +80,13 @@ void BM_WriteGlobalData(benchmark::State& state) {
   const bool xml = state.range(1) != 0;
   Mpd_ns::TMPProject project(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
   Fill(project, n);
-  for (auto _ : state) benchmark::DoNotOptimize(Write(xml, project));
+  // Each run writes into streams of its own, as a save does; their bytes are not copied out.
+  for (auto _ : state) {
+    Platform::MemoryStream global, history;
+    WriteNode(xml, project, global, history);
+    benchmark::DoNotOptimize(global.Memory());
+    benchmark::DoNotOptimize(history.Memory());
+  }
   const TNodeBytes bytes = Write(xml, project);
   state.counters["bytes"] = static_cast<double>(bytes.global.size() + bytes.history.size());
   state.SetItemsProcessed(state.iterations() * 2 * n);

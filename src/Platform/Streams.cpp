@@ -140,6 +140,19 @@ void MemoryStream::SetSize(std::int64_t newSize) {
   if (pos_ > newSize) pos_ = newSize;
 }
 
+void MemoryStream::Reserve(std::int64_t size) {
+  if (size <= 0 || static_cast<std::uint64_t>(size) <= data_.capacity()) return;
+  try {
+    const auto wanted = static_cast<std::size_t>(size);
+    if (wanted >= kLargeBuffer) GrowLarge(data_, wanted);
+    else data_.reserve(wanted);
+  } catch (const std::bad_alloc&) {
+    throw StreamError("Out of memory while expanding memory stream");
+  } catch (const std::length_error&) {
+    throw StreamError("Out of memory while expanding memory stream");
+  }
+}
+
 void MemoryStream::LoadFromFile(const std::filesystem::path& path) {
   FileStream file(path, FileStream::Mode::Read);
   LoadFromStream(file);

@@ -85,6 +85,10 @@ class MemoryStream final : public Stream {
     return true;
   }
 
+  // Makes room for size bytes in all without changing the content, so that appending up to
+  // there (TryAppend) grows nothing.
+  void Reserve(std::int64_t size);
+
   std::uint8_t* Memory() { return data_.data(); }
   const std::uint8_t* Memory() const { return data_.data(); }
   const std::vector<std::uint8_t>& Bytes() const { return data_; }

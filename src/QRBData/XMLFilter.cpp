@@ -1,7 +1,6 @@
 #include "QRBData/XMLFilter.h"
 
 #include <libxml/SAX2.h>
-#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -10,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,13 +166,21 @@ std::string Unescaped(const std::string& text) {
   return out;
 }
 
-// The saved document's bytes, UTF-16LE, made straight from the tree's UTF-8 and passed to the
+}  // namespace
+
+// The saved document's bytes, UTF-16LE, made straight from the elements' UTF-8 and passed to the
 // stream a piece at a time: ASCII unit by unit, any other run of bytes through the one UTF-8
 // conversion, so that the bytes are those the text functions give (no UTF-8 sequence holds an
 // ASCII byte, so the runs split nothing).
 class TUtf16LEText {
  public:
-  explicit TUtf16LEText(Platform::Stream* stream) : stream_(stream), piece_(kPieceSize) {}
+  explicit TUtf16LEText(Platform::Stream* stream) : stream_(stream), piece_(TakePiece()) {}
+  ~TUtf16LEText() {
+    for (std::vector<char>& piece : held_) GivePiece(std::move(piece));
+    GivePiece(std::move(piece_));
+  }
+  TUtf16LEText(const TUtf16LEText&) = delete;
+  TUtf16LEText& operator=(const TUtf16LEText&) = delete;
   TUtf16LEText& operator+=(char ascii) {
     if (used_ + 2 > kPieceSize) PassOn();
     piece_[used_++] = ascii;
@@ -222,13 +230,16 @@ class TUtf16LEText {
   }
   // Passes on what is left; false when the stream took less than it was given.
   bool Flush() {
-    if (!held_.empty()) {
-      // The memory stream grows once, to the whole document, before the pieces go in.
+    if (memory_) {
+      // The memory stream grows once, to the whole document, before the pieces go in: at its
+      // end they are appended into the room made, without its zeros written first.
       std::size_t total = used_;
       for (const std::vector<char>& piece : held_) total += piece.size();
-      const std::int64_t end = memory_->Position() + static_cast<std::int64_t>(total);
-      if (end > memory_->Size()) memory_->SetSize(end);
-      for (const std::vector<char>& piece : held_) Write(piece.data(), piece.size());
+      memory_->Reserve(memory_->Position() + static_cast<std::int64_t>(total));
+      for (std::vector<char>& piece : held_) {
+        Write(piece.data(), piece.size());
+        GivePiece(std::move(piece));
+      }
       held_.clear();
     }
     Write(piece_.data(), used_);
@@ -238,6 +249,26 @@ class TUtf16LEText {
 
  private:
   static constexpr std::size_t kPieceSize = 1 << 16;
+  // The pieces of a large document, freed at the end of every write, would go back to the
+  // system and be faulted in afresh by the next one: a thread keeps up to 4 MB of them.
+  static constexpr std::size_t kSparePieces = 64;
+  static std::vector<std::vector<char>>& SparePieces() {
+    thread_local std::vector<std::vector<char>> spare;
+    return spare;
+  }
+  static std::vector<char> TakePiece() {
+    std::vector<std::vector<char>>& spare = SparePieces();
+    if (spare.empty()) return std::vector<char>(kPieceSize);
+    std::vector<char> piece = std::move(spare.back());
+    spare.pop_back();
+    piece.resize(kPieceSize);
+    return piece;
+  }
+  static void GivePiece(std::vector<char>&& piece) {
+    std::vector<std::vector<char>>& spare = SparePieces();
+    if (piece.capacity() == kPieceSize && spare.size() < kSparePieces)
+      spare.push_back(std::move(piece));
+  }
   // A memory stream grown a piece at a time moves its content and maps fresh pages at every
   // growth, which costs more than the writing of a large document: its full pieces are held
   // until the end. Other streams take each piece when it is full.
@@ -248,11 +279,12 @@ class TUtf16LEText {
     }
     piece_.resize(used_);
     held_.push_back(std::move(piece_));
-    piece_.assign(kPieceSize, '\0');
+    piece_ = TakePiece();
     used_ = 0;
   }
   void Write(const char* bytes, std::size_t n) {
-    if (n && stream_ && !failed_) failed_ = stream_->Write(bytes, n) != n;
+    if (!n || !stream_ || failed_ || (memory_ && memory_->TryAppend(bytes, n))) return;
+    failed_ = stream_->Write(bytes, n) != n;
   }
   Platform::Stream* stream_;
   Platform::MemoryStream* memory_ = dynamic_cast<Platform::MemoryStream*>(stream_);
@@ -261,6 +293,8 @@ class TUtf16LEText {
   std::size_t used_ = 0;
   bool failed_ = false;
 };
+
+namespace {
 
 void AppendEscaped(TUtf16LEText& out, const xmlChar* text) {
   if (!text) return;
@@ -281,43 +315,116 @@ void AppendEscaped(TUtf16LEText& out, const xmlChar* text) {
   }
 }
 
-// The layout of the saved document: each element on a line of its own, four blanks per level,
-// a value's text inline.
-void SerializeElement(TUtf16LEText& out, xmlNode* element, int depth) {
-  out.Blanks(static_cast<std::size_t>(depth) * 4);
-  out += '<';
-  out += reinterpret_cast<const char*>(element->name);
-  for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
-    out += ' ';
-    out += reinterpret_cast<const char*>(attribute->name);
-    out += "=\"";
-    if (attribute->children) AppendEscaped(out, attribute->children->content);
-    out += '"';
+}  // namespace
+
+// The document as it is written: the byte-order mark and declaration, then each element as it
+// comes, on a line of its own with four blanks per level and a value's text inline. A block
+// element's start tag is ended when its first child comes or, as an empty element, when it is
+// closed; the elements under one are closed when the next element goes into it.
+class TXMLFilter::TDocumentWriter {
+ public:
+  explicit TDocumentWriter(Platform::Stream* stream) : text_(stream) {
+    text_.AppendBytes("\xFF\xFE");
+    text_ += "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
   }
-  bool hasElements = false;
-  bool hasText = false;
-  for (xmlNode* child = element->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) hasElements = true;
-    else if (child->type == XML_TEXT_NODE && child->content && *child->content) hasText = true;
+
+  TWrittenElement OpenDocumentElement() { return Open("QRB"); }
+
+  // Opens an element under parent; none when parent is no longer open.
+  TWrittenElement OpenChild(TWrittenElement parent, const std::string& name) {
+    if (!Reach(parent)) return TWrittenElement();
+    StartChild();
+    return Open(name);
   }
-  if (!hasElements && !hasText) {
-    out += "/>\n";
-    return;
+
+  // A value's element, written whole; false when parent is no longer open.
+  bool WriteValue(TWrittenElement parent, const std::string& name, const std::string& text,
+                  bool escaped) {
+    if (!Reach(parent)) return false;
+    StartChild();
+    text_.Blanks(depth_ * 4);
+    text_ += '<';
+    text_.Append(name.data(), name.size());
+    if (escaped) {
+      text_ += ' ';
+      text_ += kEscapedAttribute;
+      text_ += "=\"1\"";
+    }
+    if (text.empty()) {
+      text_ += "/>\n";
+      return true;
+    }
+    text_ += '>';
+    AppendEscaped(text_, reinterpret_cast<const xmlChar*>(text.c_str()));
+    text_ += "</";
+    text_.Append(name.data(), name.size());
+    text_ += ">\n";
+    return true;
   }
-  out += '>';
-  if (hasElements) {
-    out += '\n';
-    for (xmlNode* child = element->children; child; child = child->next)
-      if (child->type == XML_ELEMENT_NODE) SerializeElement(out, child, depth + 1);
-    out.Blanks(static_cast<std::size_t>(depth) * 4);
-  } else {
-    for (xmlNode* child = element->children; child; child = child->next)
-      if (child->type == XML_TEXT_NODE) AppendEscaped(out, child->content);
+
+  // Closes what is open and passes the rest on; false when the stream took less than it was
+  // given.
+  bool Finish() {
+    while (depth_ > 0) Close();
+    return text_.Flush();
   }
-  out += "</";
-  out += reinterpret_cast<const char*>(element->name);
-  out += ">\n";
-}
+
+ private:
+  struct TOpenElement {
+    std::string name;
+    std::uint32_t serial = 0;
+    bool hasChildren = false;
+  };
+
+  TWrittenElement Open(const std::string& name) {
+    text_.Blanks(depth_ * 4);
+    text_ += '<';
+    text_.Append(name.data(), name.size());
+    // The places of closed elements keep their names' memory for the next ones.
+    if (depth_ == open_.size()) open_.emplace_back();
+    TOpenElement& element = open_[depth_];
+    element.name = name;
+    element.serial = ++serial_;
+    element.hasChildren = false;
+    return TWrittenElement{static_cast<std::int32_t>(depth_++), element.serial};
+  }
+
+  // Closes the elements under parent; false when parent is none or closed already.
+  bool Reach(TWrittenElement parent) {
+    if (parent.depth < 0 || static_cast<std::size_t>(parent.depth) >= depth_ ||
+        open_[static_cast<std::size_t>(parent.depth)].serial != parent.serial)
+      return false;
+    while (depth_ > static_cast<std::size_t>(parent.depth) + 1) Close();
+    return true;
+  }
+
+  // Ends the start tag of the innermost open element before its first child.
+  void StartChild() {
+    TOpenElement& parent = open_[depth_ - 1];
+    if (parent.hasChildren) return;
+    text_ += ">\n";
+    parent.hasChildren = true;
+  }
+
+  void Close() {
+    TOpenElement& element = open_[--depth_];
+    if (!element.hasChildren) {
+      text_ += "/>\n";
+      return;
+    }
+    text_.Blanks(depth_ * 4);
+    text_ += "</";
+    text_.Append(element.name.data(), element.name.size());
+    text_ += ">\n";
+  }
+
+  TUtf16LEText text_;
+  std::vector<TOpenElement> open_;
+  std::size_t depth_ = 0;
+  std::uint32_t serial_ = 0;
+};
+
+namespace {
 
 xmlNode* FirstElement(xmlNode* node) {
   while (node && node->type != XML_ELEMENT_NODE) node = node->next;
@@ -356,7 +463,11 @@ TXMLFilter::TXMLFilter(const std::wstring& fileName, std::uint32_t flags,
 
 TXMLFilter::TXMLFilter(TBlockFilter* parent) : TextBlockFilter(parent) {
   SetFilterType(BF_TYPE_XML);
-  if (auto* xmlParent = dynamic_cast<TXMLFilter*>(parent)) current_ = xmlParent->current_;
+  if (auto* xmlParent = dynamic_cast<TXMLFilter*>(parent)) {
+    current_ = xmlParent->current_;
+    writer_ = xmlParent->writer_;
+    writeCurrent_ = xmlParent->writeCurrent_;
+  }
 }
 
 TXMLFilter::~TXMLFilter() { FreeDocument(); }
@@ -372,27 +483,22 @@ void TXMLFilter::FreeDocument() {
 std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   FreeDocument();
-  document_ = xmlNewDoc(BAD_CAST "1.0");
-  // Element names are few and repeat: the document keeps each once.
-  if (document_) document_->dict = xmlDictCreate();
-  xmlNode* root = xmlNewDocNode(document_, nullptr, BAD_CAST "QRB", nullptr);
-  xmlDocSetRootElement(document_, root);
-  current_ = root;
+  // A tree of the whole document, made and freed at every write, would cost more in fresh
+  // memory than the writing itself: the text goes to the stream as the elements come.
+  ownWriter_ = std::make_unique<TDocumentWriter>(GetStream());
+  writer_ = ownWriter_.get();
+  writeCurrent_ = writer_->OpenDocumentElement();
   if (!(GetFlags() & BF_MODE_NO_FILE_HEADER)) {
     SetFileID(name ? name : L"");
     DoFileHeader(*this);
   }
   IBlockObject* rootObject = object;
   DoIONamedBO(name, &rootObject, 0);
-
-  // The byte-order mark, then the document, serialised as UTF-16LE in one pass.
-  if (Platform::Stream* stream = GetStream()) {
-    TUtf16LEText text(stream);
-    text.AppendBytes("\xFF\xFE");
-    text += "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
-    SerializeElement(text, root, 0);
-    if (!text.Flush()) AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
-  }
+  if (!writer_->Finish())
+    AddMessage(BF_GENERAL_ERROR, L"the document could not be written whole");
+  ownWriter_.reset();
+  writer_ = nullptr;
+  writeCurrent_ = writePrevious_ = TWrittenElement();
   return EndRun();
 }
 
@@ -513,21 +619,30 @@ bool TXMLFilter::HasChildBlock(const wchar_t* name) {
   return false;
 }
 
-xmlNode* TXMLFilter::AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text) {
-  if (!parent) return nullptr;
-  const std::string element = AlphanumericName(name);
-  if (!IsXMLName(element)) {
-    // A document with such an element would not parse.
-    AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"\"%s\" cannot be the name of an XML element",
-                                                   name ? name : L""));
-    return nullptr;
-  }
-  if (!NeedsEscaping(text))
-    return xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(),
-                           text.empty() ? nullptr : BAD_CAST text.c_str());
-  xmlNode* child =
-      xmlNewTextChild(parent, nullptr, BAD_CAST element.c_str(), BAD_CAST Escaped(text).c_str());
-  if (child) xmlNewProp(child, BAD_CAST kEscapedAttribute, BAD_CAST "1");
+bool TXMLFilter::ElementName(const wchar_t* name, std::string& element) {
+  element = AlphanumericName(name);
+  if (IsXMLName(element)) return true;
+  // A document with such an element would not parse.
+  AddMessage(BF_GENERAL_ERROR, Platform::FormatW(L"\"%s\" cannot be the name of an XML element",
+                                                 name ? name : L""));
+  return false;
+}
+
+namespace {
+
+// The document goes out in the order it is written: an element cannot follow the end of the
+// block it belongs in.
+std::wstring WrittenAfterItsBlock(const wchar_t* name) {
+  return Platform::FormatW(L"\"%s\" was written after the end of its block", name ? name : L"");
+}
+
+}  // namespace
+
+TXMLFilter::TWrittenElement TXMLFilter::OpenChild(TWrittenElement parent, const wchar_t* name) {
+  std::string element;
+  if (!writer_ || parent.depth < 0 || !ElementName(name, element)) return TWrittenElement();
+  const TWrittenElement child = writer_->OpenChild(parent, element);
+  if (child.depth < 0) AddMessage(BF_GENERAL_ERROR, WrittenAfterItsBlock(name));
   return child;
 }
 
@@ -551,8 +666,14 @@ bool TXMLFilter::ReadValueText(const wchar_t* name, std::string& text) {
 }
 
 std::int16_t TXMLFilter::WriteValueText(const wchar_t* name, const std::string& text) {
-  if (!AppendChild(current_, name, text) && GetResult() < BF_FIRST_ERROR)
-    AddMessage(BF_MISSING, L"");
+  std::string element;
+  if (!writer_ || writeCurrent_.depth < 0) {
+    if (GetResult() < BF_FIRST_ERROR) AddMessage(BF_MISSING, L"");
+  } else if (ElementName(name, element)) {
+    const bool escaped = NeedsEscaping(text);
+    if (!writer_->WriteValue(writeCurrent_, element, escaped ? Escaped(text) : text, escaped))
+      AddMessage(BF_GENERAL_ERROR, WrittenAfterItsBlock(name));
+  }
   return GetResult();
 }
 
@@ -670,10 +791,12 @@ const char* TXMLFilter::NamedBOLockLabel() const {
 void TXMLFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,
                                std::uint32_t* option, bool idGiven, std::int32_t sizeHint,
                                bool extendedSize) {
-  previous_ = current_;
-  if (!(option && (*option & 0x1))) {
-    if (GetDirection() == BF_DIR_WRITE) current_ = AppendChild(current_, name, std::string());
-    else current_ = FindChild(current_, name, idGiven);
+  if (GetDirection() == BF_DIR_WRITE) {
+    writePrevious_ = writeCurrent_;
+    if (!(option && (*option & 0x1))) writeCurrent_ = OpenChild(writeCurrent_, name);
+  } else {
+    previous_ = current_;
+    if (!(option && (*option & 0x1))) current_ = FindChild(current_, name, idGiven);
   }
   TXMLFilter* sub = Pool()->GetOrMake(this);
   subFilter = sub;
@@ -684,16 +807,20 @@ void TXMLFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::uint
                                std::int32_t, bool) {
   SetBlockName(name);
   if (option && (*option & 0x1)) return;
-  xmlNode* block = current_;
   if (GetDirection() == BF_DIR_WRITE) {
-    current_ = AppendChild(current_, L"BlockInfo", std::string());
-  } else {
-    if (GetResult() >= BF_FIRST_ERROR) return;
-    current_ = FindChild(current_, L"BlockInfo", false);
-    if (!current_) {
-      current_ = block;
-      return;
-    }
+    const TWrittenElement block = writeCurrent_;
+    writeCurrent_ = OpenChild(writeCurrent_, L"BlockInfo");
+    DoIOUInt32(L"ID", id);
+    DoIOUInt32(L"BlockOption", option);
+    writeCurrent_ = block;
+    return;
+  }
+  xmlNode* block = current_;
+  if (GetResult() >= BF_FIRST_ERROR) return;
+  current_ = FindChild(current_, L"BlockInfo", false);
+  if (!current_) {
+    current_ = block;
+    return;
   }
   DoIOUInt32(L"ID", id);
   DoIOUInt32(L"BlockOption", option);
@@ -710,7 +837,11 @@ void TXMLFilter::AfterSubBlock(std::uint32_t option) {
   if (GetDirection() == BF_DIR_READ && IsListEndExpected() && lastList_ &&
       !FirstElement(lastList_->next) && GetResult() == 0)
     AddMessage(BF_END_OF_BLOCK, L"");
-  if (!(option & 0x1)) {
+  if (option & 0x1) return;
+  if (GetDirection() == BF_DIR_WRITE) {
+    writeCurrent_ = writePrevious_;
+    writePrevious_ = TWrittenElement();
+  } else {
     current_ = previous_;
     previous_ = nullptr;
   }

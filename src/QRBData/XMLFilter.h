@@ -3,6 +3,7 @@
 // child object holding a "BlockInfo" and the child's values and children, under a document
 // element "QRB". Written as UTF-16LE with a byte-order mark; read back from the same form.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "QRBData/TextBlockFilter.h"
@@ -43,7 +44,8 @@ class TXMLFilter : public TextBlockFilter {
                      std::int32_t sizeHint, bool extendedSize) override;
   bool HasChildBlock(const wchar_t* name) override;
 
-  // The document of the last run (owned by the root filter until the next run or its end).
+  // The document of the last read (owned by the root filter until the next run or its end);
+  // a write makes none: its elements go to the stream as they are written.
   xmlDoc* GetDocument() const { return document_; }
 
  protected:
@@ -58,16 +60,32 @@ class TXMLFilter : public TextBlockFilter {
  private:
   // The child element for a read; null (with 100, 2 or 3 raised) when there is none.
   xmlNode* FindChild(xmlNode* parent, const wchar_t* name, bool optional);
-  // Appends a new element named after the letters and digits of name.
-  xmlNode* AppendChild(xmlNode* parent, const wchar_t* name, const std::string& text);
+  class TDocumentWriter;
+  // An element of the document being written: its depth among the open elements and the
+  // number it was opened under, so that an element closed since is told apart (depth -1: none).
+  struct TWrittenElement {
+    std::int32_t depth = -1;
+    std::uint32_t serial = 0;
+  };
+  // The element name of name (its letters and digits); false, with an error raised, when that
+  // is no XML name.
+  bool ElementName(const wchar_t* name, std::string& element);
+  // Opens a new block element under parent, named after the letters and digits of name.
+  TWrittenElement OpenChild(TWrittenElement parent, const wchar_t* name);
   template <typename T>
   std::int16_t DoIOInteger(const wchar_t* name, T* value, int digits);
   void FreeDocument();
 
+  // Reading: the elements of the parsed document.
   xmlNode* current_ = nullptr;
   xmlNode* previous_ = nullptr;
   xmlNode* lastList_ = nullptr;
   xmlDoc* document_ = nullptr;  // the root's
+  // Writing: the root's writer, shared by its sub-filters.
+  TWrittenElement writeCurrent_;
+  TWrittenElement writePrevious_;
+  std::unique_ptr<TDocumentWriter> ownWriter_;
+  TDocumentWriter* writer_ = nullptr;
 };
 
 // Frees the process-wide pool of XML sub-filters (installed as the XML filter cache release).

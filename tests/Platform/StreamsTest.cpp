@@ -144,6 +144,20 @@ TEST(MemoryStream, TryAppendWritesOnlyAtTheEndIntoRoomAlreadyThere) {
   EXPECT_EQ(s.Position(), 5);
 }
 
+TEST(MemoryStream, ReserveMakesRoomForAppendsAndLeavesTheContent) {
+  MemoryStream s(Bytes("abc"));
+  s.Seek(0, SeekOrigin::End);
+  s.Reserve(2);  // less than there is: nothing changes
+  EXPECT_EQ(s.Bytes(), Bytes("abc"));
+  s.Reserve(8);
+  EXPECT_EQ(s.Bytes(), Bytes("abc"));
+  EXPECT_EQ(s.Position(), 3);
+  EXPECT_TRUE(s.TryAppend("defgh", 5));
+  EXPECT_EQ(s.Bytes(), Bytes("abcdefgh"));
+  EXPECT_THROW(s.Reserve(std::numeric_limits<std::int64_t>::max()), StreamError);
+  EXPECT_EQ(s.Bytes(), Bytes("abcdefgh"));
+}
+
 TEST(MemoryStream, ReadStopsAtTheEndAndReadBufferThrows) {
   MemoryStream s(Bytes("abcd"));
   char buffer[8] = {};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -74,6 +75,26 @@ std::vector<std::string> ElementNames(xmlNode* parent) {
   return names;
 }
 
+// The document as written, parsed back from the stream's bytes: the writer keeps no tree.
+class TWrittenDocument {
+ public:
+  explicit TWrittenDocument(const Platform::MemoryStream& stream) {
+    const std::string text = Utf8Of(stream);
+    document_ = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
+  }
+  ~TWrittenDocument() {
+    if (document_) xmlFreeDoc(document_);
+  }
+  TWrittenDocument(const TWrittenDocument&) = delete;
+  TWrittenDocument& operator=(const TWrittenDocument&) = delete;
+  xmlDoc* Get() const { return document_; }
+  xmlNode* Root() const { return document_ ? xmlDocGetRootElement(document_) : nullptr; }
+
+ private:
+  xmlDoc* document_ = nullptr;
+};
+
 xmlNode* Child(xmlNode* parent, const char* name) {
   for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
     if (child->type == XML_ELEMENT_NODE &&
@@ -115,7 +136,9 @@ TEST(XMLFilterTest, DebugDumpHasOneRootElementWithBlockInfoFirst) {
   Platform::MemoryStream stream;
   TXMLFilter writer(&stream, 0x09, nullptr);
   ASSERT_EQ(writer.Write(L"DebugObject", &tree), 0);
-  xmlNode* qrb = xmlDocGetRootElement(writer.GetDocument());
+  EXPECT_EQ(writer.GetDocument(), nullptr);
+  const TWrittenDocument written(stream);
+  xmlNode* qrb = written.Root();
   ASSERT_NE(qrb, nullptr);
   EXPECT_EQ(ElementNames(qrb), std::vector<std::string>{"DebugObject"});
   xmlNode* root = Child(qrb, "DebugObject");
@@ -135,7 +158,8 @@ TEST(XMLFilterTest, FileHeaderValuesComeFirstUnderQRB) {
   versions.fileVersion = 0x09016400;
   TXMLFilter writer(&stream, 0x02, &versions);
   ASSERT_EQ(writer.Write(L"HWI", &tree), 0);
-  xmlNode* qrb = xmlDocGetRootElement(writer.GetDocument());
+  const TWrittenDocument written(stream);
+  xmlNode* qrb = written.Root();
   EXPECT_EQ(ElementNames(qrb),
             (std::vector<std::string>{"FileID", "FileVersion", "WriteTime", "LowestSoftwareVersion",
                                       "LowestFirmwareVersion", "HWI"}));
@@ -165,7 +189,8 @@ TEST(XMLFilterTest, ValueTextsAsWritten) {
   TXMLFilter writer(&stream, 0x09, nullptr);
   ASSERT_EQ(writer.Write(L"Probe", &probe), 0);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  xmlNode* element = Child(xmlDocGetRootElement(writer.GetDocument()), "Probe");
+  const TWrittenDocument written(stream);
+  xmlNode* element = Child(written.Root(), "Probe");
   const std::vector<std::pair<const char*, std::string>> expected = {
       {"U8", "0xff"},
       {"I8", "0xff"},
@@ -383,7 +408,8 @@ TEST(XMLFilterTest, ListReadingWalksSiblingsAndEndsQuietly) {
   TXMLFilter writer(&stream, 0x01, nullptr);
   ASSERT_EQ(writer.Write(L"T", &original), 0);
   // A missing optional child leaves the run clean; the numbers vector is simply empty.
-  xmlNode* root = Child(xmlDocGetRootElement(writer.GetDocument()), "T");
+  const TWrittenDocument written(stream);
+  xmlNode* root = Child(written.Root(), "T");
   xmlNode* numbers = Child(root, "Numbers");
   ASSERT_NE(numbers, nullptr);
   xmlUnlinkNode(numbers);
@@ -392,7 +418,7 @@ TEST(XMLFilterTest, ListReadingWalksSiblingsAndEndsQuietly) {
   {
     xmlChar* mem = nullptr;
     int size = 0;
-    xmlDocDumpMemory(writer.GetDocument(), &mem, &size);
+    xmlDocDumpMemory(written.Get(), &mem, &size);
     edited.Write(mem, static_cast<std::size_t>(size));
     xmlFree(mem);
   }
@@ -431,4 +457,51 @@ TEST(XMLFilterTest, EntityDeclarationsAreRefusedBeforeAnythingExpands) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(probe.i32, 5);
   }
+}
+
+// A child that keeps writing into its own block after a value went into an enclosing one: the
+// document goes out as it is written, so the late value cannot go back into the closed element.
+class TLateInner : public TBlockObject {
+ public:
+  TLateInner() : TBlockObject(nullptr, 2, false, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"TLateInner"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    TBlockFilter* inner = filter;
+    BeginIO(inner, L"Inner", 3, 0, -1, false);
+    inner->DoIOInt32(L"A", &value);
+    outer->DoIOInt32(L"B", &value);
+    inner->DoIOInt32(L"C", &value);
+    EndIO(inner);
+  }
+  TBlockFilter* outer = nullptr;
+  std::int32_t value = 7;
+};
+
+class TLateOuter : public TBlockObject {
+ public:
+  TLateOuter() : TBlockObject(nullptr, 1, false, 0) {}
+  const wchar_t* GetQualifiedClassName() override { return L"TLateOuter"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    child.outer = filter;
+    IBlockObject* object = &child;
+    filter->DoIONamedBO(L"Child", &object, 0);
+  }
+  TLateInner child;
+};
+
+TEST(XMLFilterTest, AValueAfterTheEndOfItsBlockFailsTheWrite) {
+  TLateOuter outer;
+  Platform::MemoryStream stream;
+  TXMLFilter writer(&stream, BF_MODE_NO_FILE_HEADER, nullptr);
+  EXPECT_EQ(writer.Write(L"Late", &outer), BF_GENERAL_ERROR);
+  std::wstring messages;
+  writer.GetMessagesText(messages);
+  EXPECT_NE(messages.find(L"\"C\" was written after the end of its block"), std::wstring::npos)
+      << Platform::ToUtf8(messages);
+  // What came in order is in the document, which still parses.
+  const TWrittenDocument written(stream);
+  xmlNode* child = Child(Child(written.Root(), "Late"), "Child");
+  EXPECT_EQ(ChildText(Child(child, "Inner"), "A"), "0x00000007");
+  EXPECT_EQ(ChildText(child, "B"), "0x00000007");
+  EXPECT_EQ(ChildText(Child(child, "Inner"), "C"), "<missing>");
 }
