@@ -154,7 +154,10 @@ TEST(MemoryStream, ReserveMakesRoomForAppendsAndLeavesTheContent) {
   EXPECT_EQ(s.Position(), 3);
   EXPECT_TRUE(s.TryAppend("defgh", 5));
   EXPECT_EQ(s.Bytes(), Bytes("abcdefgh"));
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's allocator ends the program on a request of this size instead of failing it.
   EXPECT_THROW(s.Reserve(std::numeric_limits<std::int64_t>::max()), StreamError);
+#endif
   EXPECT_EQ(s.Bytes(), Bytes("abcdefgh"));
 }
 
