@@ -94,8 +94,10 @@ function(qrb_test name)
     string(REPLACE ";" "\\;" deep_env "${deep_env}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
       PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
+    # Without the detector these cases run in full, the byte-flip and cut cases of a project of
+    # real units over two minutes under ThreadSanitizer.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${deep}"
-      PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 120)
+      PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 400)
     return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

@@ -154,8 +154,8 @@ TEST(MemoryStream, ReserveMakesRoomForAppendsAndLeavesTheContent) {
   EXPECT_EQ(s.Position(), 3);
   EXPECT_TRUE(s.TryAppend("defgh", 5));
   EXPECT_EQ(s.Bytes(), Bytes("abcdefgh"));
-#if !defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer's allocator ends the program on a request of this size instead of failing it.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // The sanitizers' allocators end the program on a request of this size instead of failing it.
   EXPECT_THROW(s.Reserve(std::numeric_limits<std::int64_t>::max()), StreamError);
 #endif
   EXPECT_EQ(s.Bytes(), Bytes("abcdefgh"));
