@@ -130,4 +130,10 @@ std::vector<std::wstring> TScenarioApp::ErrorLines() {
   return lines;
 }
 
+std::string JoinedLines(const std::vector<std::wstring>& lines) {
+  std::string text;
+  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
+  return text;
+}
+
 }  // namespace QrbTest

@@ -73,4 +73,7 @@ class TScenarioApp {
   Platform::Dispatcher::ReceiverId fixReceiver_{};
 };
 
+// Lines as one UTF-8 text, each ending in a line feed: a failed comparison shows them whole.
+std::string JoinedLines(const std::vector<std::wstring>& lines);
+
 }  // namespace QrbTest

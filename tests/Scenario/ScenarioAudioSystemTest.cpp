@@ -28,12 +28,6 @@ using QrbTest::TScenarioBuilder;
 
 namespace {
 
-std::string ScenarioAudioSystemLines(const std::vector<std::wstring>& lines) {
-  std::string text;
-  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
-  return text;
-}
-
 TAudio* FirstAudioSystem(IMPProject* project) {
   auto* device =
       project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
@@ -175,10 +169,10 @@ TEST(ScenarioAudioSystem, TheAudioObjectsOfADeviceSurviveTheSaveAndTheOpenAndEve
   EXPECT_NE(record.find(L"Surround=251", record.find(L"Surround=251") + 1), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"pool 'Drums'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_EQ(ScenarioAudioSystemLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "AudioSystem", [](IMPProject* opened, bool blockIDs) {
     return AudioSystemRecord(opened, blockIDs);
   });
-  EXPECT_EQ(ScenarioAudioSystemLines(app.ErrorLines()), "");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -35,12 +35,6 @@ namespace {
 constexpr std::uint32_t kChannelStream32 = 1401;
 constexpr std::uint32_t kChannelMasterUnit = 1;
 
-std::string ChannelLines(const std::vector<std::wstring>& lines) {
-  std::string text;
-  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
-  return text;
-}
-
 TIOChannel* ChannelOf(IIOUnit* unit, std::uint32_t index) {
   Bo_ns::IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
   if (!channels || index >= channels->Size()) return nullptr;
@@ -70,7 +64,7 @@ IBaseDevice* ChannelDevice(IMPProject* project) {
 std::string ChannelIDList(IMPProject* project) {
   std::vector<std::wstring> lines;
   if (IBaseDevice* device = ChannelDevice(project)) device->ExportIDList(&lines);
-  return ChannelLines(lines);
+  return QrbTest::JoinedLines(lines);
 }
 
 }  // namespace
@@ -105,7 +99,7 @@ TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSave
   // The low byte of "Data2" is the channel's level, which the device sets.
   EXPECT_NE(record.find(L"data fa02 data2 03"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_EQ(ChannelLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   const std::string idList = ChannelIDList(project);
   EXPECT_NE(idList.find("[Audio."), std::string::npos) << idList;
@@ -146,6 +140,6 @@ TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSave
   }
   // The one repair asked for above is logged as an error; nothing else is.
   const std::vector<std::wstring> errors = app.ErrorLines();
-  ASSERT_EQ(errors.size(), 1u) << ChannelLines(errors);
+  ASSERT_EQ(errors.size(), 1u) << QrbTest::JoinedLines(errors);
   EXPECT_NE(errors[0].find(L"refers to an unknown device with ID 99 (Cleared)"), std::wstring::npos);
 }

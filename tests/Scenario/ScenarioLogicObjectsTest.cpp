@@ -34,12 +34,6 @@ using QrbTest::TScenarioBuilder;
 
 namespace {
 
-std::string ScenarioLogicLines(const std::vector<std::wstring>& lines) {
-  std::string text;
-  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
-  return text;
-}
-
 TLogic* DeviceLogic(IMPProject* project) {
   auto* device = project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
   return device ? dynamic_cast<TLogic*>(device->GetLogic()) : nullptr;
@@ -207,10 +201,10 @@ TEST(ScenarioLogicObjects, TheDevicesLogicObjectsSurviveTheSaveAndTheOpenAndEver
   EXPECT_NE(record.find(L"LF 'Function 2' InterlockBus=4 InterlockOn=1 And=1"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"FWLabel=3Door_bell"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_EQ(ScenarioLogicLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "LogicObjects", [](IMPProject* opened, bool blockIDs) {
     return LogicObjectsRecord(opened, blockIDs);
   });
-  EXPECT_EQ(ScenarioLogicLines(app.ErrorLines()), "");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

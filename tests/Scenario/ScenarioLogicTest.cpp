@@ -30,12 +30,6 @@ namespace {
 constexpr std::uint32_t kLogicAIO8 = 1101;
 constexpr std::uint32_t kLogicCore = 1;
 
-std::string LogicLines(const std::vector<std::wstring>& lines) {
-  std::string text;
-  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
-  return text;
-}
-
 ILogicProviderID* InputProvider(IIOUnit* unit, std::uint32_t index) {
   Bo_ns::IBOBaseVector* gpis = unit ? unit->GetGPIs() : nullptr;
   if (!gpis || index >= gpis->Size()) return nullptr;
@@ -114,12 +108,12 @@ TEST(ScenarioLogic, AnOutputsSourceNamesAnInputAndBothSurviveTheSaveAndTheOpen) 
   const std::wstring record = LogicRecord(project);
   EXPECT_NE(record.find(Platform::FormatW(L"source %08X", source->GetValue())), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_EQ(LogicLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Logic", [](IMPProject* opened, bool blockIDs) {
     return LogicRecord(opened, blockIDs);
   });
-  EXPECT_EQ(LogicLines(app.ErrorLines()), "");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
 TEST(ScenarioLogic, ASourceOfAnUnknownDeviceIsClearedByTheRepairOfTheOpen) {

@@ -35,12 +35,6 @@ namespace {
 constexpr std::uint32_t kPlacesAIO8 = 1101;
 const wchar_t* const kMuteLogics = L"RESOURCE.MAX_MUTE_LOGICS";
 
-std::string PlacesLines(const std::vector<std::wstring>& lines) {
-  std::string text;
-  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
-  return text;
-}
-
 IMPObject* Element(TMPObjectVec* vector, std::uint32_t index) {
   return vector && index < vector->Size() ? dynamic_cast<IMPObject*>(vector->GetByIndex(index))
                                           : nullptr;
@@ -139,7 +133,7 @@ TEST(ScenarioPlaces, LocationsOverridesAndADeviceOfAnotherMakerSurviveTheSaveAnd
   EXPECT_EQ(item->AsPM()->GetPropertyInt32(L"BaseValue"), databaseValue);
   const std::wstring record = PlacesRecord(project);
   EXPECT_NE(record.find(L"location 2: Studio B\n"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_EQ(PlacesLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   // The device's indexed look-up follows a rename of the override and the rename's undo.
   const wchar_t* const kFaderChs = L"RESOURCE.MAX_FADER_CHS";
@@ -182,5 +176,5 @@ TEST(ScenarioPlaces, LocationsOverridesAndADeviceOfAnotherMakerSurviveTheSaveAnd
   IIOUnit* unit = build.Unit(0, 10);
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->AsMPO()->AsPM()->GetPropertyUInt32(L"LocationID"), 0u);
-  EXPECT_EQ(PlacesLines(app.ErrorLines()), "");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -45,12 +45,6 @@ constexpr std::uint32_t kCentralT = 2201;
 constexpr std::uint32_t kMasterUnit = 1;
 constexpr std::uint32_t kPackageClass = 10;
 
-std::string Lines(const std::vector<std::wstring>& lines) {
-  std::string text;
-  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
-  return text;
-}
-
 // The keys that the unit's part configures by a text have the function the text gives them.
 void ExpectConfiguredKeys(IIOUnit* unit) {
   Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
@@ -127,7 +121,7 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
   EXPECT_GE(saved.devices[0].units.size(), 8u) << Platform::ToUtf8(saved.Text());
   EXPECT_FALSE(saved.devices[0].connections.empty());
   // A project made by this program is valid as it stands.
-  EXPECT_EQ(Lines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   const std::wstring binary = app.File("Scenario.qp9");
   const std::wstring json = app.File("Scenario.json");
@@ -141,7 +135,7 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
-    EXPECT_EQ(Lines(QrbTest::ValidationFindings(opened->AsMPO()->AsBO())), "");
+    EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(opened->AsMPO()->AsBO())), "");
     EXPECT_EQ(TProjectRecord::Of(opened).Text(), saved.Text());
     reader.CloseProject();
   }
@@ -152,7 +146,7 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     EXPECT_EQ(status, 0);
     EXPECT_EQ(TProjectRecord::Of(back.get()).Text(false), saved.Text(false));
   }
-  EXPECT_EQ(Lines(app.ErrorLines()), "");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
 // A save whose final rename the file system refuses leaves the file and its backups as the last
@@ -235,8 +229,9 @@ TEST(Scenario, AProjectWithAnInvalidReferenceFailsTheValidationAndTheFixRepairsI
   EXPECT_FALSE(project->AsMPO()->ValidData());
   const std::vector<std::wstring> findings =
       QrbTest::ValidationFindings(project->AsMPO()->AsBO());
-  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
-  EXPECT_NE(findings[0].find(L"SERIALPROTOTYPE"), std::wstring::npos) << Lines(findings);
+  ASSERT_EQ(findings.size(), 1u) << QrbTest::JoinedLines(findings);
+  EXPECT_NE(findings[0].find(L"SERIALPROTOTYPE"), std::wstring::npos)
+      << QrbTest::JoinedLines(findings);
 
   // The data fix clears it, and the project is valid again.
   EXPECT_TRUE(project->AsMPO()->FixData(nullptr));
@@ -277,8 +272,9 @@ TEST(Scenario, EveryPackageOfTheSampleKeepsItsUnitsThroughADatabaseUpdate) {
       EXPECT_EQ(TProjectRecord::Of(build.Project()).Text(), inserted) << "update " << round;
     }
   }
-  EXPECT_EQ(Lines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())), "");
-  EXPECT_EQ(Lines(app.ErrorLines()), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
+            "");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
 }  // namespace

@@ -28,12 +28,6 @@ namespace {
 constexpr std::uint32_t kAudioAIO8 = 1101;
 constexpr std::uint32_t kAudioDIO8 = 1201;
 
-std::string AudioLines(const std::vector<std::wstring>& lines) {
-  std::string text;
-  for (const std::wstring& line : lines) text += Platform::ToUtf8(line) + "\n";
-  return text;
-}
-
 IBaseDevice* AudioDevice(IMPProject* project) {
   return dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0));
 }
@@ -107,7 +101,7 @@ TEST(ScenarioUnitAudio, ChannelsFromThePartsSignalsSurviveEditsTheSaveAndTheOpen
   EXPECT_NE(record.find(L"format 0 'Out 1' in unit 1"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(record.find(L"in unit 0"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_EQ(AudioLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   const std::wstring binary = app.File("UnitAudio.qp9");
   const std::wstring json = app.File("UnitAudio.json");
@@ -133,5 +127,5 @@ TEST(ScenarioUnitAudio, ChannelsFromThePartsSignalsSurviveEditsTheSaveAndTheOpen
               Platform::ToUtf8(AudioRecord(project, false)));
   }
   const std::vector<std::wstring> errors = app.ErrorLines();
-  EXPECT_TRUE(errors.empty()) << AudioLines(errors);
+  EXPECT_TRUE(errors.empty()) << QrbTest::JoinedLines(errors);
 }
