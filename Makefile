@@ -6,6 +6,9 @@
 # make bench - build the benchmarks under bench/ (not part of make test)
 
 SANITIZE ?=
+# ccache keeps what three build kinds need well inside this, where its own default of 5 GB can
+# fill a small disk across many runs.
+export CCACHE_MAXSIZE ?= 2G
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-asan
