@@ -601,35 +601,40 @@ bool TMPProjectManager::BeginOpenProject(const std::wstring& fileName,
     result = Bo_ns::BF_GENERAL_ERROR;
   }
   if (loaded) kind = Qrbutil_ns::GetStreamFileType(stream);
-  IMPProject* temp = loaded ? CreateTemp(kind) : nullptr;
+  const bool binary = kind == PFT_PROJECT_QP8 || kind == PFT_PROJECT || kind == PFT_CORE_CONFIG ||
+                      kind == PFT_BTI;
+  // The stream header checks the whole file's CRC, so a damaged file is refused before a
+  // project is built for it: building and discarding one costs far more than the check.
+  Bo_ns::TBigBinStreamHeader header;
+  bool headerRead = false;
+  if (loaded && binary) {
+    stream.SetPosition(0);
+    headerRead = header.ReadStreamHeader(&stream);
+  }
+  IMPProject* temp = loaded && (!binary || headerRead) ? CreateTemp(kind) : nullptr;
   std::uint32_t mode = Bo_ns::BF_MODE_UTF16 | Bo_ns::BF_MODE_CRC;
   if (QRBMode() >= 1) mode |= Bo_ns::BF_MODE_NO_PREVIEW_CHECK;
   TNoIDCheckScope idCheck(temp);
   std::int32_t fileType = kind;
-  if (temp && (kind == PFT_PROJECT_QP8 || kind == PFT_PROJECT || kind == PFT_CORE_CONFIG ||
-               kind == PFT_BTI)) {
-    Bo_ns::TBigBinStreamHeader header;
+  if (temp && binary) {
+    header.rootBlockID = ProjectBO(temp)->GetID();
+    header.WriteStreamHeader(&stream);
     stream.SetPosition(0);
-    if (header.ReadStreamHeader(&stream)) {
-      header.rootBlockID = ProjectBO(temp)->GetID();
-      header.WriteStreamHeader(&stream);
-      stream.SetPosition(0);
-      Bo_ns::TBlockFilterVersion versions = versions_;
-      Bo_ns::TBinaryFilter32 filter(&stream, mode, &versions);
-      filter.SetProgress(loadProgress, 100);
-      filter.SetUseProgressMonitor(true);
-      try {
-        result = filter.Read(KindText(kind).c_str(), ProjectBO(temp));
-      } catch (const std::exception& error) {
-        filter.AddMessage(Bo_ns::BF_GENERAL_ERROR, Platform::FromUtf8(error.what()));
-        result = Bo_ns::BF_GENERAL_ERROR;
-      }
-      filter.GetMessagesText(messagesText);
-      if (Bo_ns::TBlockMsg* worst = filter.GetWorstMessage()) errorText = worst->GetMessageText();
-      versionRead = filter.GetVersions()->fileVersionRead;
-      lowestSoftwareRead = filter.GetVersions()->lowestSoftwareVersionRead;
-      if (kind == PFT_PROJECT_QP8) fileType = PFT_PROJECT;
+    Bo_ns::TBlockFilterVersion versions = versions_;
+    Bo_ns::TBinaryFilter32 filter(&stream, mode, &versions);
+    filter.SetProgress(loadProgress, 100);
+    filter.SetUseProgressMonitor(true);
+    try {
+      result = filter.Read(KindText(kind).c_str(), ProjectBO(temp));
+    } catch (const std::exception& error) {
+      filter.AddMessage(Bo_ns::BF_GENERAL_ERROR, Platform::FromUtf8(error.what()));
+      result = Bo_ns::BF_GENERAL_ERROR;
     }
+    filter.GetMessagesText(messagesText);
+    if (Bo_ns::TBlockMsg* worst = filter.GetWorstMessage()) errorText = worst->GetMessageText();
+    versionRead = filter.GetVersions()->fileVersionRead;
+    lowestSoftwareRead = filter.GetVersions()->lowestSoftwareVersionRead;
+    if (kind == PFT_PROJECT_QP8) fileType = PFT_PROJECT;
   }
 
   const bool ok = result < Bo_ns::BF_FIRST_ERROR;
