@@ -253,9 +253,17 @@ std::uint32_t TQRBEditControllerBase::GetSelectionIndices(TECIndexSet& indices) 
   for (auto it = selection.BeginConst(); it != selection.EndConst(); ++it) {
     Bo_ns::IQRBEditObject* object = it->TryGetEditObject();
     if (!object) continue;
-    std::int32_t index = GetElementIndex(object);
-    if (index < 0) FindElement(object, &index, nullptr);
-    if (index >= 0) indices.insert(static_cast<std::uint32_t>(index));
+    std::int32_t index = -1;
+    std::uint32_t hits = 0;
+    Bo_ns::TListObject* found = FindListObjectOf(object, &index, &hits, true);
+    if (hits > 1) {
+      Bo_ns::IQRBEditObject* listed = found ? found->TryGetEditObject() : nullptr;
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          0x20003, L"%s - Found multiple ListObjects(%u) - caption(%s) for editobject - caption(%s)",
+          L"TQRBEditControllerBase::GetSelectionIndices", hits,
+          listed ? listed->GetName().c_str() : L"", object->GetName().c_str());
+    }
+    if (found && index >= 0) indices.insert(static_cast<std::uint32_t>(index));
   }
   return static_cast<std::uint32_t>(indices.size());
 }
