@@ -143,6 +143,8 @@ TEST(MixplanTreeController, TheTreesSelectionIsTheControllers) {
     ClickRow(*frame, firstUnit, true);
     EXPECT_EQ(controller->GetSelectedCount(), 3u);
     EXPECT_EQ(frame->Tree()->selectionModel()->selectedIndexes().size(), 3);
+    EXPECT_TRUE(frame->grab().toImage().save(
+        QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-tree-multi-selection.png")));
     ClickRow(*frame, device, true);
     EXPECT_EQ(selectedNames(),
               (std::vector<std::wstring>{nameOf(firstUnit), nameOf(secondUnit)}));
@@ -163,8 +165,7 @@ TEST(MixplanTreeController, TheTreesSelectionIsTheControllers) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(model.ObjectOf(shown.front()), unit);
     const QImage picture = frame->grab().toImage();
-    picture.save(QString::fromStdString(folders.File("tree-selection.png").string()));
-    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-tree-selection.png")));
   });
   EXPECT_EQ(exitCode, 0);
 }
