@@ -159,6 +159,7 @@ void TQRBEditControllerBase::SortObjectList(Bo_ns::TObjectsList& list) {
 }
 
 bool TQRBEditControllerBase::Select(Bo_ns::IQRBEditObject* element, bool notify) {
+  Qrbinfo_ns::TFunctionProf profile(L"TQRBEditControllerBase::Select", this, 0, true);
   if (!DoCanSelect(element) || !element || !CanShowElement(element)) return false;
   TListObjectInfo* info = GetEditObjectInfo(element);
   if (!info || info == &data_->rootLOInfo) return false;
@@ -172,6 +173,9 @@ bool TQRBEditControllerBase::Select(Bo_ns::IQRBEditObject* element, bool notify)
   if (!selection.ContainsEditObject(element)) {
     const bool clone = options_.Contains(eco_OwnedObjects) && IsGUILocked();
     selection.Add(Bo_ns::TListObject(element, info->listObject, clone));
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x20006, L"%s sort ...", GetDiagName().c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x20006, L"%s %s", GetDiagName().c_str(),
+                                             element->GetName().c_str());
     if (notify) SortObjectList(selection);
     changed = true;
   }
@@ -200,6 +204,7 @@ bool TQRBEditControllerBase::Deselect(Bo_ns::IQRBEditObject* element, bool notif
   Bo_ns::TObjectsList& selection = GetCurrentSelectionList();
   if (!selection.EraseEditObject(element, true)) return false;
   DoDeselectElement(element);
+  Qrbinfo_ns::TQRBFI trace(L"TQRBEditControllerBase::Deselect");
   SelectionChanged(notify);
   return true;
 }
