@@ -5,6 +5,7 @@
 // the set-property action through each element's property manager.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,10 +95,9 @@ class TECValueItem : public Bo_ns::IQRBClass,
 };
 
 // Lists its items flat; the context is any block object.
-class TECValueController : public Qrbobjedit::TQRBEditControllerBase {
+class TECValueController : public TECTestController {
  public:
-  TECValueController() : TQRBEditControllerBase(nullptr, nullptr) {}
-  std::uint32_t GetControllerTypeID() override { return 0x7E570002; }
+  TECValueController() { typeID = 0x7E570002; }
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject*, std::uint16_t level) override {
     ++fills;
     if (level != 0) return;
@@ -105,7 +105,12 @@ class TECValueController : public Qrbobjedit::TQRBEditControllerBase {
   }
   bool DoDeselectElement(Bo_ns::IQRBEditObject*& element) override {
     deselected.push_back(element ? element->GetName() : L"<null>");
+    if (onDeselect) onDeselect();
     return true;
+  }
+  std::wstring GetElementPropertyText(std::uint32_t index, const std::wstring& name) override {
+    textsAsked.push_back(index);
+    return TECTestController::GetElementPropertyText(index, name);
   }
   // Action 58 through each source object's property manager; "ResProperty" says whether the
   // value changed.
@@ -126,18 +131,12 @@ class TECValueController : public Qrbobjedit::TQRBEditControllerBase {
     params->SetParam(L"ResProperty", changed);
     return true;
   }
-  void SetOption(unsigned option, bool on) {
-    Qrbobjedit::TECOptions options = GetOptions();
-    if (on) options.Include(option);
-    else options.Exclude(option);
-    SetOptions(options);
-  }
-  void Support(unsigned actionID) { SupportedActionsRef().Include(actionID); }
 
   std::vector<std::unique_ptr<TECValueItem>>* items = nullptr;
   std::vector<std::wstring> deselected;
   std::vector<std::uint32_t> executed;
-  int fills = 0;
+  std::vector<std::uint32_t> textsAsked;
+  std::function<void()> onDeselect;
 };
 
 // Items A, B and C listed by a controller in cmEdit, nothing selected, a slave that takes

@@ -60,6 +60,14 @@ TEST(EditControllerSelection, EachChangeLeavesTheListAndTheReportsTheTableGives)
          EXPECT_TRUE(f.controller.ClearSelection(true));
        },
        {}, 3, 4, {L"A", L"B"}},
+      {"clearing again from a deselect hook does nothing", true, false, false, false,
+       [&](TECValueFixture& f) {
+         f.controller.Select(item(f, 0), true);
+         f.controller.Select(item(f, 2), true);
+         f.controller.onDeselect = [&f] { EXPECT_FALSE(f.controller.ClearSelection(true)); };
+         EXPECT_TRUE(f.controller.ClearSelection(true));
+       },
+       {}, 3, 4, {L"A", L"C"}},
       {"a frozen selection is not cleared", true, false, false, true,
        [&](TECValueFixture& f) {
          f.controller.Select(item(f, 0), true);
@@ -235,7 +243,10 @@ TEST(EditControllerSelection, SelectionQueriesAndPropertyTexts) {
   c.Select(f.Item(2), true);
   EXPECT_EQ(c.GetSelectionPropertyText(L"Gain", true), L"5");
   c.Select(f.Item(1), true);
+  f.controller.textsAsked.clear();
   EXPECT_EQ(c.GetSelectionPropertyText(L"Gain", true), L"5(Not unique!)");
+  // The comparison stops at the first mismatch: the third is not asked.
+  EXPECT_EQ(f.controller.textsAsked, (std::vector<std::uint32_t>{0, 1}));
   EXPECT_EQ(c.GetSelectionPropertyText(L"Gain", false), L"5");
   EXPECT_EQ(c.GetElementPropertyText(1, L"Level"), L"B does not provide property(Level)!");
   EXPECT_EQ(c.GetElementPropertyText(9, L"Gain"), L"<NO Element> has no property support!");
