@@ -1,6 +1,7 @@
 #include "Mixplan/TreeFrame.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -229,6 +230,12 @@ void TProjectNavView::mousePressEvent(QMouseEvent* event) {
 
 void TProjectNavView::mouseReleaseEvent(QMouseEvent* event) {
   QTreeView::mouseReleaseEvent(event);
+  if (OnSyncSelection) OnSyncSelection();
+}
+
+void TProjectNavView::keyPressEvent(QKeyEvent* event) {
+  // A key that extends the view's selection selects only the new current row.
+  QTreeView::keyPressEvent(event);
   if (OnSyncSelection) OnSyncSelection();
 }
 

@@ -82,6 +82,7 @@ class TProjectNavView : public QTreeView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool controlHeld_ = false;

@@ -278,6 +278,11 @@ bool TQRBEditControllerBase::SetProperty(T value, const wchar_t* propertyName, v
   Qrbinfo_ns::TFunctionProf profile(L"TQRBEditControllerBase::SetProperty<T>", this, 0, true);
   TQRBEditCtrlDragObject* params = CreateActionParams(58, sender, true, false);
   if (!params) return false;
+  // The object goes back to the pool also when the action throws.
+  struct ResetScope {
+    TQRBEditCtrlDragObject* params;
+    ~ResetScope() { params->Reset(); }
+  } resetScope{params};
   params->SetParam(L"PropertyName", static_cast<const wchar_t*>(propertyName ? propertyName : L""));
   params->SetParam(L"PropertyValue", value);
   params->SetParam(L"PropertyValueStr", std::wstring(text ? text : L""));
@@ -288,7 +293,6 @@ bool TQRBEditControllerBase::SetProperty(T value, const wchar_t* propertyName, v
     UpdateObjectsList();
     profile.AddCheckpoint(L"UpdateObjectsList()", false);
   }
-  params->Reset();
   return result;
 }
 
