@@ -347,7 +347,8 @@ TEST(EditControllerSelection, APickedPropertyIsStoredOnceAndAnnounced) {
 
 class EditControllerSetProperty : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { QrbTest::RegisterTestParamTypes(); }
+  // Per case: an application that shuts down takes the classes it knew with it.
+  void SetUp() override { QrbTest::RegisterTestParamTypes(); }
 };
 
 TEST_F(EditControllerSetProperty, AChangedValueRebuildsTheListsAndAnUnchangedOneDoesNot) {

@@ -21,7 +21,8 @@ using QrbTest::TECValueItem;
 
 class DragObject : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { QrbTest::RegisterTestParamTypes(); }
+  // Per case: an application that shuts down takes the classes it knew with it.
+  void SetUp() override { QrbTest::RegisterTestParamTypes(); }
 };
 
 TEST_F(DragObject, AResetRestoresEveryFieldAndFreesOnlyOwnedSources) {
