@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBInstaller/QRBInstaller.h"
@@ -132,6 +133,7 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
+  Qrbobjedit::RegisterModelParamTypes();
 
   Qrbinfo_ns::TOPMRunable task;
   task.Start(L"Load Hardware repository", 1);

@@ -1,6 +1,8 @@
 #include "Mixplan/TreeFrame.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -211,12 +213,39 @@ bool TProjectNavModel::setData(const QModelIndex& index, const QVariant& value, 
   return changed;
 }
 
+TProjectNavView::TProjectNavView(QWidget* parent) : QTreeView(parent) {}
+
+void TProjectNavView::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  controlHeld_ = event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier);
+  rowHandled_ = false;
+  QTreeView::mousePressEvent(event);
+  // A press on the row that is current already changes no current row: it is handled here.
+  if (!rowHandled_ && index.isValid() && event->button() == Qt::LeftButton &&
+      visualRect(index).contains(event->position().toPoint()) && OnClickRow)
+    OnClickRow(index, controlHeld_);
+  controlHeld_ = false;
+  if (OnSyncSelection) OnSyncSelection();
+}
+
+void TProjectNavView::mouseReleaseEvent(QMouseEvent* event) {
+  QTreeView::mouseReleaseEvent(event);
+  if (OnSyncSelection) OnSyncSelection();
+}
+
+void TProjectNavView::keyPressEvent(QKeyEvent* event) {
+  // A key that extends the view's selection selects only the new current row.
+  QTreeView::keyPressEvent(event);
+  if (OnSyncSelection) OnSyncSelection();
+}
+
 TTreeFrm::TTreeFrm(QWidget* owner)
-    : QWidget(owner), tree_(new QTreeView(this)), model_(new TProjectNavModel(this)) {
+    : QWidget(owner), tree_(new TProjectNavView(this)), model_(new TProjectNavModel(this)) {
   setObjectName(QStringLiteral("TreeFrm"));
   tree_->setObjectName(QStringLiteral("VST_ProjectNav"));
   tree_->setHeaderHidden(true);
   tree_->setUniformRowHeights(true);
+  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   tree_->setModel(model_);
   auto* layout = new QVBoxLayout(this);
@@ -224,11 +253,16 @@ TTreeFrm::TTreeFrm(QWidget* owner)
   layout->addWidget(tree_);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            Mpd_ns::IMPObject* object = model_->ObjectOf(current);
-            if (!followingController_ && object && controller_ && object->AsEO())
-              controller_->Select(object->AsEO(), true);
-            if (OnSelect) OnSelect(object);
+            // The view following the controller still tells the main window what it shows.
+            if (followingController_) {
+              if (OnSelect) OnSelect(model_->ObjectOf(current));
+              return;
+            }
+            tree_->SetRowHandled();
+            ClickRow(current, tree_->ControlHeld());
           });
+  tree_->OnClickRow = [this](const QModelIndex& index, bool control) { ClickRow(index, control); };
+  tree_->OnSyncSelection = [this] { ShowControllerSelection(); };
   // The selected object renamed is shown again under its new name.
   connect(model_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& first, const QModelIndex&) {
@@ -273,19 +307,53 @@ void TTreeFrm::RebuildRows() {
   for (int row = 0; row < model_->rowCount({}); ++row) tree_->expand(model_->index(row, 0, {}));
 }
 
+void TTreeFrm::ClickRow(const QModelIndex& index, bool control) {
+  Mpd_ns::IMPObject* object = model_->ObjectOf(index);
+  Bo_ns::IQRBEditObject* element = object ? object->AsEO() : nullptr;
+  const QModelIndex before = tree_->currentIndex();
+  if (element && controller_) {
+    if (!control) {
+      // A plain click leaves the one row selected, however many were before.
+      const bool alone = controller_->GetSelectedCount() == 1 && controller_->IsSelected(element);
+      if (!alone) {
+        controller_->ClearSelection(false);
+        controller_->Select(element, true);
+      }
+    } else if (controller_->IsSelected(element) && controller_->GetSelectedCount() > 1 &&
+               controller_->IsActionEnabled(0x34))
+      controller_->Deselect(element, true);
+    else
+      controller_->Select(element, true);
+  }
+  ShowControllerSelection();
+  // A moved current row has told the main window already.
+  if (tree_->currentIndex() == before && OnSelect) OnSelect(GetSelectedObject());
+}
+
 void TTreeFrm::ShowControllerSelection() {
   if (!controller_) return;
-  Bo_ns::IQRBEditObject* selected = controller_->GetFirstSelected();
-  const QModelIndex index = model_->IndexOf(dynamic_cast<Mpd_ns::IMPObject*>(selected));
-  if (!index.isValid() || index == tree_->currentIndex()) return;
+  QItemSelection rows;
+  QModelIndex first;
+  Bo_ns::TObjectsList& selected = controller_->GetCurrentSelectionList();
+  for (auto it = selected.BeginConst(); it != selected.EndConst(); ++it) {
+    const QModelIndex index = model_->IndexOf(dynamic_cast<Mpd_ns::IMPObject*>(it->TryGetEditObject()));
+    if (!index.isValid()) continue;
+    if (!first.isValid()) first = index;
+    rows.select(index, index);
+  }
   followingController_ = true;
-  tree_->setCurrentIndex(index);
+  QItemSelectionModel* selection = tree_->selectionModel();
+  if (first.isValid() && first != tree_->currentIndex())
+    selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  if (selection->selection() != rows) selection->select(rows, QItemSelectionModel::ClearAndSelect);
   followingController_ = false;
 }
 
 void TTreeFrm::EnableFrame() { setEnabled(true); }
 
 Mpd_ns::IMPObject* TTreeFrm::GetSelectedObject() const {
+  Bo_ns::IQRBEditObject* first = controller_ ? controller_->GetFirstSelected() : nullptr;
+  if (auto* object = dynamic_cast<Mpd_ns::IMPObject*>(first)) return object;
   return model_->ObjectOf(tree_->currentIndex());
 }
 

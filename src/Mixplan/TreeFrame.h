@@ -5,14 +5,13 @@
 // once per outermost GUI lock. A unit renamed in place is one step of the project's undo
 // history, and a selection is reported to the main window.
 #include <QAbstractItemModel>
+#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockObject.h"
-
-class QTreeView;
 
 namespace Mpd_ns {
 class IMPObject;
@@ -66,6 +65,30 @@ class TProjectNavModel : public QAbstractItemModel {
   int rebuilds_ = 0;
 };
 
+// The view of the project tree: a click goes to the controller, which decides what is
+// selected, and the view shows the controller's selection again afterwards.
+class TProjectNavView : public QTreeView {
+  Q_OBJECT
+
+ public:
+  explicit TProjectNavView(QWidget* parent);
+  // Whether Ctrl was held by the press being handled.
+  bool ControlHeld() const { return controlHeld_; }
+  void SetRowHandled() { rowHandled_ = true; }
+
+  std::function<void(const QModelIndex&, bool control)> OnClickRow;
+  std::function<void()> OnSyncSelection;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool controlHeld_ = false;
+  bool rowHandled_ = false;
+};
+
 class TTreeFrm : public QWidget {
   Q_OBJECT
 
@@ -85,12 +108,15 @@ class TTreeFrm : public QWidget {
   // The rows and the current row follow the controller (its visualizer calls these).
   void RebuildRows();
   void ShowControllerSelection();
+  // A row chosen in the view: alone, or with Ctrl added to (or taken from) the selection where
+  // the controller selects several elements.
+  void ClickRow(const QModelIndex& index, bool control);
 
   // Called with the object selected in the tree (the main window's message 1134).
   std::function<void(Mpd_ns::IMPObject*)> OnSelect;
 
  private:
-  QTreeView* tree_;
+  TProjectNavView* tree_;
   TProjectNavModel* model_;
   std::unique_ptr<ProjectNavController> controller_;
   bool followingController_ = false;

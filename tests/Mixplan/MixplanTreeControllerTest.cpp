@@ -3,6 +3,7 @@
 // selected after a project change, the container detached at the end.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTreeView>
 #include <filesystem>
 #include <memory>
@@ -89,6 +90,84 @@ TEST(MixplanTreeController, TheTreeFollowsItsControllerInTheApplicationsContaine
   // The end of the application detached what was still in its container.
   EXPECT_EQ(leftOver->GetContainer(), nullptr);
   leftOver.reset();
+}
+
+// Clicks on a row of the project tree as the user does, with or without Ctrl.
+void ClickRow(Mixplan::TTreeFrm& frame, const QModelIndex& index, bool control) {
+  QTreeView* view = frame.Tree();
+  view->scrollTo(index);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton,
+                    control ? Qt::ControlModifier : Qt::KeyboardModifiers(),
+                    view->visualRect(index).center());
+}
+
+TEST(MixplanTreeController, TheTreesSelectionIsTheControllers) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* frame = form.TreeFrame();
+    ProjectNavController* controller = frame->Controller();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 2));
+    frame->Refresh();
+    frame->resize(300, 400);
+    frame->show();
+    TProjectNavModel& model = *frame->Model();
+    ASSERT_EQ(model.rowCount(), 2);
+    const QModelIndex firstUnit = model.index(0, 0, model.index(1, 0));
+    const QModelIndex secondUnit = model.index(1, 0, model.index(1, 0));
+    const QModelIndex device = model.index(0, 0);
+    ASSERT_TRUE(firstUnit.isValid() && secondUnit.isValid());
+    auto selectedNames = [&] {
+      std::vector<std::wstring> names;
+      Bo_ns::TObjectsList& list = controller->GetCurrentSelectionList();
+      for (auto it = list.BeginConst(); it != list.EndConst(); ++it)
+        names.push_back(it->TryGetEditObject()->GetName());
+      return names;
+    };
+    auto nameOf = [&](const QModelIndex& index) { return model.ObjectOf(index)->AsEO()->GetName(); };
+
+    // A click selects the row alone; Ctrl+click replaces it while the tree selects one row.
+    ClickRow(*frame, firstUnit, false);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(firstUnit)}));
+    ClickRow(*frame, secondUnit, true);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(secondUnit)}));
+    EXPECT_EQ(frame->Tree()->selectionModel()->selectedIndexes().size(), 1);
+
+    // Where the controller selects several, Ctrl+click adds, in list order, and takes away.
+    Qrbobjedit::TECActionIDs actions = controller->GetSupportedActions();
+    actions.Include(0x34);
+    controller->SetSupportedActions(actions);
+    ClickRow(*frame, device, true);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(device), nameOf(secondUnit)}));
+    ClickRow(*frame, firstUnit, true);
+    EXPECT_EQ(controller->GetSelectedCount(), 3u);
+    EXPECT_EQ(frame->Tree()->selectionModel()->selectedIndexes().size(), 3);
+    EXPECT_TRUE(frame->grab().toImage().save(
+        QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-tree-multi-selection.png")));
+    ClickRow(*frame, device, true);
+    EXPECT_EQ(selectedNames(),
+              (std::vector<std::wstring>{nameOf(firstUnit), nameOf(secondUnit)}));
+    // A plain click leaves the one row.
+    ClickRow(*frame, secondUnit, false);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(secondUnit)}));
+    EXPECT_EQ(frame->GetSelectedObject(), model.ObjectOf(secondUnit));
+
+    // A rebuild of the lists keeps the unit selected, in the controller and in the view.
+    Mpd_ns::IMPObject* unit = model.ObjectOf(secondUnit);
+    const int rebuilds = model.RebuildCount();
+    frame->Refresh();
+    EXPECT_EQ(model.RebuildCount(), rebuilds + 1);
+    EXPECT_EQ(controller->GetFirstSelected(), unit->AsEO());
+    EXPECT_EQ(controller->GetSelectedCount(), 1u);
+    EXPECT_EQ(model.ObjectOf(frame->Tree()->currentIndex()), unit);
+    const QModelIndexList shown = frame->Tree()->selectionModel()->selectedIndexes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(model.ObjectOf(shown.front()), unit);
+    const QImage picture = frame->grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-tree-selection.png")));
+  });
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockObject.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -133,6 +134,59 @@ TEST(ScenarioEditController, AControllerListsRealDevicesAndUnitsAndTheReopenedPr
   controller.SetContext(ProjectObject(build.Project()), true, nullptr);
   EXPECT_EQ(controller.GetElementCount(nullptr, true, false), 0u);
   EXPECT_EQ(controller.GetSelectedCount(), 0u);
+  controller.SetEditMode(Qrbobjedit::cmOff);
+
+  std::string errors;
+  for (const std::wstring& line : app.ErrorLines()) errors += Platform::ToUtf8(line) + "\n";
+  EXPECT_EQ(errors, "");
+}
+
+TEST(ScenarioEditController, TheSelectionOfRealUnitsShowsTheirPropertyAndSurvivesARebuild) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kControllerAIO8, 10), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kControllerAIO8, 11), nullptr);
+  ASSERT_TRUE(build.Rename(0, 11, L"Stage Box"));
+  if (HasFatalFailure()) return;
+
+  TDeviceTreeController controller;
+  Qrbobjedit::TECActionIDs actions = controller.GetSupportedActions();
+  actions.Include(0x34);
+  controller.SetSupportedActions(actions);
+  int reports = 0;
+  controller.FOnMultiSelect = [&](const Bo_ns::TObjectsList&) { ++reports; };
+  controller.SetEditMode(Qrbobjedit::cmEdit);
+  controller.SetContext(ProjectObject(build.Project()), false, nullptr);
+  Bo_ns::IQRBEditObject* first = build.Unit(0, 10)->AsMPO()->AsEO();
+  Bo_ns::IQRBEditObject* second = build.Unit(0, 11)->AsMPO()->AsEO();
+  const std::wstring firstName =
+      dynamic_cast<Bo_ns::IQRBPropertyManager*>(first)->GetPropertyText(L"Description", nullptr, L"");
+
+  controller.ClearSelection(false);
+  reports = 0;
+  ASSERT_TRUE(controller.Select(second, true));
+  EXPECT_EQ(controller.GetSelectionPropertyText(L"Description", true), L"Stage Box");
+  EXPECT_EQ(controller.GetSelectedIndex(), controller.GetElementIndex(second));
+  ASSERT_TRUE(controller.Select(first, true));
+  EXPECT_EQ(reports, 2);
+  // In list order: the first unit's text, marked where the second differs.
+  EXPECT_EQ(controller.GetSelectionPropertyText(L"Description", true), firstName + L"(Not unique!)");
+  EXPECT_EQ(controller.GetSelectionPropertyText(L"NoSuchProperty", false),
+            first->GetName() + L" does not provide property(NoSuchProperty)!");
+  EXPECT_EQ(controller.GetSelectedIndex(), -1);
+  auto* unitClass = dynamic_cast<Bo_ns::IQRBClass*>(first);
+  ASSERT_NE(unitClass, nullptr);
+  EXPECT_EQ(controller.GetSelectedClassID(), *unitClass->GetClassInfo()->GetClassID());
+
+  // A rebuild of the lists keeps both units selected, in list order.
+  controller.UpdateObjectsList();
+  ASSERT_EQ(controller.GetSelectedCount(), 2u);
+  EXPECT_EQ(controller.GetFirstSelected(), first);
+  EXPECT_TRUE(controller.IsSelected(second));
   controller.SetEditMode(Qrbobjedit::cmOff);
 
   std::string errors;

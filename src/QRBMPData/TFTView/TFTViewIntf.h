@@ -41,6 +41,8 @@ class ITFTControl {
  public:
   virtual std::uint32_t GetControlType() = 0;
   virtual ITFTView* GetView() = 0;
+  // Ends the control's drag state when the drag object that carries it is reset.
+  virtual void EndDrag() {}
 
  protected:
   ~ITFTControl() = default;

@@ -9,6 +9,7 @@
 
 #include "Components/Controls/QRBObjectEditor/AutoSelectFirst.h"
 #include "Components/Controls/QRBObjectEditor/ECFaultGuard.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
@@ -81,6 +82,12 @@ TQRBEditControllerBase::~TQRBEditControllerBase() {
   const TECPtrSet slaves = data_->slaves;
   for (IQRBEditControllerSlave* slave : slaves)
     if (data_->slaves.count(slave)) slave->RemoveFromMaster(this);
+  // Parameter objects bound to this controller forget it; its own pool goes with it.
+  for (TQRBEditCtrlDragObject* params : usedParams_) params->DetachController();
+  for (auto& params : paramPool_) params->DetachController();
+  usedParams_.clear();
+  freeParams_.clear();
+  paramPool_.clear();
   FOnMultiSelect = nullptr;
   OnBeforeGUIUpdate = nullptr;
   OnContextResolved = nullptr;

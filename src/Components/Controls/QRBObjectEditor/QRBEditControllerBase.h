@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Components/Controls/QRBObjectEditor/ECFaultGuard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerIntf.h"
@@ -29,6 +30,32 @@ namespace Qrbobjedit {
 
 class TQRBEditControllerBase;
 class TQRBEditCtrlDragObject;
+
+struct TECRect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  std::int32_t Width() const { return right - left; }
+};
+
+// What DrawElement paints on: the GUI side's painter behind three colours, a rectangle and a
+// text. Colours are 0x00BBGGRR; kColorGrayText stands for the platform's grey text.
+class IElementCanvas {
+ public:
+  virtual std::uint32_t GetPenColor() = 0;
+  virtual void SetPenColor(std::uint32_t color) = 0;
+  virtual std::uint32_t GetBrushColor() = 0;
+  virtual void SetBrushColor(std::uint32_t color) = 0;
+  virtual std::uint32_t GetFontColor() = 0;
+  virtual void SetFontColor(std::uint32_t color) = 0;
+  virtual void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t bottom) = 0;
+  virtual std::int32_t TextHeight(const std::wstring& text) = 0;
+  virtual void TextOut(std::int32_t x, std::int32_t y, const std::wstring& text) = 0;
+
+ protected:
+  ~IElementCanvas() = default;
+};
+inline constexpr std::uint32_t kColorDropRow = 0x00E6E7E6;
+inline constexpr std::uint32_t kColorGrayText = 0xFF000011;
 
 // The record of one listed element.
 struct TListObjectInfo {
@@ -292,11 +319,76 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
 
   // ---- selection (the current list is the parked one while the GUI is locked)
   Bo_ns::TObjectsList& GetCurrentSelectionList();
+  Bo_ns::TObjectsList& GetSelectedList() { return GetCurrentSelectionList(); }
   bool Select(Bo_ns::IQRBEditObject* element, bool notify);
   bool Select(const Bo_ns::TObjectsList& list, bool notify);
   bool Deselect(Bo_ns::IQRBEditObject* element, bool notify);
+  bool Deselect(Bo_ns::TObjectsList& list, bool notify);
   bool SelectIndices(const TECIndexSet& indices, bool notify, bool deselect);
+  bool ChangeSelection(const Bo_ns::TObjectsList& select, Bo_ns::TObjectsList& deselect,
+                       bool notify);
+  bool ChangeSelection(const TECIndexSet& select, const TECIndexSet& deselect, bool notify);
+  void SelectAll();
+  bool SelectNext(Bo_ns::IQRBEditObject* element);
+  bool SelectByIndex(std::uint32_t index);
+  Bo_ns::TListObject* GetSelectedLO();
+  // -1 unless exactly one element is selected.
+  std::int32_t GetSelectedIndex();
   std::uint32_t GetSelectionIndices(TECIndexSet& indices);
+  // One text over the selection; with checkUnique "(Not unique!)" marks the first mismatch.
+  std::wstring GetSelectionPropertyText(const std::wstring& name, bool checkUnique);
+  virtual std::wstring GetElementPropertyText(std::uint32_t index, const std::wstring& name);
+  bool SetPickedProperty(std::uint32_t propertyID, const std::wstring& caption);
+  std::uint32_t GetPickedProperty() const { return pickedProperty_; }
+  bool ElementEntered(Bo_ns::IQRBEditObject* element);
+  virtual void DoElementEntered(Bo_ns::IQRBEditObject*) {}
+
+  // ---- what the visualizers ask per element
+  virtual std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column);
+  std::wstring GetElementTextCopy(Bo_ns::IQRBEditObject* element, std::int32_t column) {
+    return GetElementText(element, column);
+  }
+  virtual std::int32_t GetImageIndex(Bo_ns::IQRBEditObject*, std::int32_t /*column*/) { return -1; }
+  virtual std::int32_t GetElementState(Bo_ns::IQRBEditObject* element, std::int32_t column,
+                                       std::int32_t index, std::int32_t& state);
+  virtual std::int32_t GetElementExtra(Bo_ns::IQRBEditObject*) { return 0; }
+  virtual bool IsElementEnabled(Bo_ns::IQRBEditObject*) { return true; }
+  // Under option 15 a drop row is shown while its action is enabled.
+  virtual bool IsElementShown(Bo_ns::IQRBEditObject* element, std::uint32_t flatIndex);
+  // Whether a row asks the height hook: drop rows keep the default height.
+  bool AsksNodeHeight(std::uint32_t flatIndex);
+  virtual bool CanExpandElement(Bo_ns::IQRBEditObject* element);
+  virtual std::int32_t GetElementCheckType(Bo_ns::IQRBEditObject*) { return 0; }
+  virtual std::int32_t GetElementCheckState(Bo_ns::IQRBEditObject*) { return 0; }
+  // Column -1 of a drop row is painted as a grey bar with its caption; other columns go to
+  // DoDrawElement. The canvas is the GUI side's painter.
+  virtual void DrawElement(Bo_ns::IQRBEditObject* element, std::uint32_t flatIndex,
+                           IElementCanvas* canvas, std::int32_t column, const std::wstring& text,
+                           const TECRect& rect, bool& defaultDraw);
+  virtual void DoDrawElement(Bo_ns::IQRBEditObject*, IElementCanvas*, std::int32_t,
+                             const std::wstring&, const TECRect&, bool&) {}
+
+  // ---- parameter objects and property writes
+  // A parameter object of the pool, bound to this controller; null when none can be made.
+  TQRBEditCtrlDragObject* CreateActionParams(std::uint32_t actionID, void* sender,
+                                             bool copySelection, bool release);
+  // The factory of the own drag object; the base makes a TQRBEditCtrlDragObject.
+  virtual bool CreateDragObject(void* control, TQRBEditCtrlDragObject*& dragObject);
+  // Told by a parameter object when it is bound to (taken) or leaves (freed) this controller.
+  void ActionParamsTaken(TQRBEditCtrlDragObject* params);
+  void ActionParamsFreed(TQRBEditCtrlDragObject* params);
+  std::size_t GetFreeActionParamsCount() const { return freeParams_.size(); }
+  std::size_t GetUsedActionParamsCount() const { return usedParams_.size(); }
+  // Writes a property of the selection through action 58; true when "ResProperty" is 1.
+  template <typename T>
+  bool SetProperty(T value, const wchar_t* propertyName, void* sender,
+                   const wchar_t* text = nullptr);
+  // The object value of a property of the first selected element; null without a manager.
+  Bo_ns::IQRBClass* GetSelectedProperty(const std::wstring& name);
+  std::wstring GetSelectedPropertyText(const std::wstring& name);
+
+  // The events of the picked-property and GUI hooks.
+  std::function<void(const std::wstring& caption)> OnPickedProperty;
   void SelectionChanged(bool notify);
   void UpdateObjectGUI(const Bo_ns::TObjectsList* objects, const TECPtrSet* excluded);
   Platform::Guid GetSelectedClassID();
@@ -374,6 +466,11 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   std::unique_ptr<Qrbapp::MessageWindow> window_;
   TECActionIDs supportedActions_{8, 51, 58, 59};
   bool initialized_ = false;
+  std::uint32_t pickedProperty_ = 0;
+  std::wstring pickedCaption_;
+  std::vector<std::unique_ptr<TQRBEditCtrlDragObject>> paramPool_;
+  std::deque<TQRBEditCtrlDragObject*> freeParams_;
+  std::set<TQRBEditCtrlDragObject*> usedParams_;
   std::uint8_t savedEditMode_ = kNoSavedEditMode;
   std::uint32_t states_ = 0;
   std::wstring caption_;
@@ -384,6 +481,21 @@ TQRBEditControllerBase* EC_Util_FindEC(IQRBEC_Container* container, std::uint32_
 
 }  // namespace Qrbobjedit
 
+namespace Mpd_ns {
+class TAudioID;
+class TLogicID;
+}  // namespace Mpd_ns
+
 namespace Qrbobjedit {
 using TECGUILockScope = TECGUILockScopeT<TQRBEditControllerBase>;
+
+// The value types of SetProperty, instantiated once in the controller's sources.
+#define QRB_EC_SET_PROPERTY_TYPES(X)                                                        \
+  X(std::uint8_t) X(char) X(std::int16_t) X(std::uint16_t) X(bool) X(std::uint32_t)         \
+  X(std::int32_t) X(Bo_ns::IQRBClass*) X(const Bo_ns::IQRBClass*) X(std::wstring)           \
+  X(const Mpd_ns::TAudioID*) X(const Mpd_ns::TLogicID*)
+#define QRB_EC_SET_PROPERTY(T) \
+  extern template bool TQRBEditControllerBase::SetProperty(T, const wchar_t*, void*, const wchar_t*);
+QRB_EC_SET_PROPERTY_TYPES(QRB_EC_SET_PROPERTY)
+#undef QRB_EC_SET_PROPERTY
 }  // namespace Qrbobjedit

@@ -159,6 +159,7 @@ void TQRBEditControllerBase::SortObjectList(Bo_ns::TObjectsList& list) {
 }
 
 bool TQRBEditControllerBase::Select(Bo_ns::IQRBEditObject* element, bool notify) {
+  Qrbinfo_ns::TFunctionProf profile(L"TQRBEditControllerBase::Select", this, 0, true);
   if (!DoCanSelect(element) || !element || !CanShowElement(element)) return false;
   TListObjectInfo* info = GetEditObjectInfo(element);
   if (!info || info == &data_->rootLOInfo) return false;
@@ -172,6 +173,9 @@ bool TQRBEditControllerBase::Select(Bo_ns::IQRBEditObject* element, bool notify)
   if (!selection.ContainsEditObject(element)) {
     const bool clone = options_.Contains(eco_OwnedObjects) && IsGUILocked();
     selection.Add(Bo_ns::TListObject(element, info->listObject, clone));
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x20006, L"%s sort ...", GetDiagName().c_str());
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x20006, L"%s %s", GetDiagName().c_str(),
+                                             element->GetName().c_str());
     if (notify) SortObjectList(selection);
     changed = true;
   }
@@ -200,6 +204,7 @@ bool TQRBEditControllerBase::Deselect(Bo_ns::IQRBEditObject* element, bool notif
   Bo_ns::TObjectsList& selection = GetCurrentSelectionList();
   if (!selection.EraseEditObject(element, true)) return false;
   DoDeselectElement(element);
+  Qrbinfo_ns::TQRBFI trace(L"TQRBEditControllerBase::Deselect");
   SelectionChanged(notify);
   return true;
 }
@@ -253,9 +258,17 @@ std::uint32_t TQRBEditControllerBase::GetSelectionIndices(TECIndexSet& indices) 
   for (auto it = selection.BeginConst(); it != selection.EndConst(); ++it) {
     Bo_ns::IQRBEditObject* object = it->TryGetEditObject();
     if (!object) continue;
-    std::int32_t index = GetElementIndex(object);
-    if (index < 0) FindElement(object, &index, nullptr);
-    if (index >= 0) indices.insert(static_cast<std::uint32_t>(index));
+    std::int32_t index = -1;
+    std::uint32_t hits = 0;
+    Bo_ns::TListObject* found = FindListObjectOf(object, &index, &hits, true);
+    if (hits > 1) {
+      Bo_ns::IQRBEditObject* listed = found ? found->TryGetEditObject() : nullptr;
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          0x20003, L"%s - Found multiple ListObjects(%u) - caption(%s) for editobject - caption(%s)",
+          L"TQRBEditControllerBase::GetSelectionIndices", hits,
+          listed ? listed->GetName().c_str() : L"", object->GetName().c_str());
+    }
+    if (found && index >= 0) indices.insert(static_cast<std::uint32_t>(index));
   }
   return static_cast<std::uint32_t>(indices.size());
 }
