@@ -192,6 +192,15 @@ TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
   EXPECT_TRUE(key->IsFunctionAllowed(kUserDefined));
   key->UnlinkKeyFunctionList();
   EXPECT_TRUE(key->IsFunctionAllowed(0));
+
+  // The module filter of "ShowView" names the fader and central modules: a mixer's software key
+  // may not take it and keeps its class.
+  TVirtualCarrierStandIn virtualCarrier(static_cast<Bo_ns::IBlockObject*>(device));
+  TKey* virtualKey = virtualCarrier.Add(1);
+  ASSERT_NE(virtualKey, nullptr);
+  EXPECT_FALSE(virtualKey->SetFunction(kShowView));
+  EXPECT_TRUE(virtualKey->HasFunctionClass(L"NoFct"));
+  EXPECT_EQ(virtualKey->GetFunctionID(), 0);
 }
 
 TEST(KeyFunction, FunctionZeroClearsTheLabelAndTheDefaultLabelFillsOnlyAnEmptyOne) {
