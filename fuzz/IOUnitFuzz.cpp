@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   add("");
   // The same unit with a key of its own in its key carrier.
   if (auto* key = dynamic_cast<Mpd_ns::TKey*>(unit->InsertIndependentKey(2))) {
-    key->SetFunction(0x123);
+    key->SetPropertyUInt16(L"FunctionID", 0x123);
     key->SetPropertyUInt8(L"Color", 5);
   }
   add("keys-");

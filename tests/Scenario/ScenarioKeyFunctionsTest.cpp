@@ -40,12 +40,12 @@ std::wstring KeyAnswers(IIOUnit* unit) {
   for (std::uint32_t i = 0; keys && i < keys->Size(); ++i) {
     auto* key = dynamic_cast<IKey*>(keys->GetByIndex(i));
     if (!key) continue;
-    const TKFInfo* info = GetInfo(key->GetFunctionCode(), false);
+    const TKFInfo* info = GetInfo(key->GetFunctionID(), false);
     text += Platform::FormatW(L"%u 0x%04x %s module %d mode %d talkback %d %s\n", i,
-                              key->GetFunctionCode(), info->Name.c_str(),
+                              key->GetFunctionID(), info->Name.c_str(),
                               InfoAllowsModule(kFader4, info), InfoAllowsMode(kFaderKeys, info),
                               IsTalkbackFunction(info),
-                              GetFunctionText(key->GetFunctionCode(), false, nullptr).c_str());
+                              GetFunctionText(key->GetFunctionID(), false, nullptr).c_str());
   }
   return text;
 }

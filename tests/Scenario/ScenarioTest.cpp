@@ -61,7 +61,7 @@ void ExpectConfiguredKeys(IIOUnit* unit) {
     const std::uint32_t number = info->GetBlockObject()->GetID();
     IKey* key = unit->GetKeyByID(number);
     ASSERT_NE(key, nullptr) << "key " << number;
-    EXPECT_NE(key->GetFunctionCode(), 0) << "key " << number;
+    EXPECT_NE(key->GetFunctionID(), 0) << "key " << number;
   }
   EXPECT_GT(configured, 0);
 }

@@ -24,7 +24,8 @@ using Mpd_ns::TMPObjectVec;
 
 // Invented parts: a stage box (10) with strips, logic ports, network ports 1 and 4, patches and
 // empty function blocks 1-4 (so that its mode bits can reach 0x1F), a larger box (11) with port 4,
-// more outputs and a disconnect patch, a panel with keys (12) and one with encoders (13).
+// more outputs and a disconnect patch, a panel with keys (12) and one with encoders (13), and the
+// class of a key without function: its function, a colour and options.
 inline const char* const kSampleUnitParts = R"(
 <PART typeid="10" name="Fernbox"><CONFIG strips="2"/>
   <PARTMODE ID="1" NAME="Main" ACTIVEFCTBLOCKS="0"/><DEFAULTMODE>1</DEFAULTMODE>
@@ -53,6 +54,13 @@ inline const char* const kSampleUnitParts = R"(
 <PART typeid="13" name="Elmpanel">
   <FUNCTIONBLOCK ID="0" NAME="Main"><ENCODER ID="1"/><ENCODER ID="2"/></FUNCTIONBLOCK>
 </PART>
+<XMLCLASS classname="KEYFUNCTION.NoFct">
+  <SUBBLOCK ID="1" name="function">
+    <PROPERTY name="FunctionID" type="WORD" Value="0"/>
+    <PROPERTY name="Color" type="BYTE" Value="0"/>
+    <PROPERTY name="Options" type="UINT" Value="0"/>
+  </SUBBLOCK>
+</XMLCLASS>
 )";
 
 struct SampleUnitScope {

@@ -16,7 +16,9 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/GlobalLabelIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Panel/TalkbackKeyHolder.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTMasterFunctionUse.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
@@ -164,6 +166,14 @@ bool TBaseDevice::IsTalkbackUsed() {
     if (auto* holder = dynamic_cast<ITalkbackKeyHolder*>(ioUnits_.GetByIndex(i));
         holder && holder->HoldsTalkbackKey())
       return true;
+  // A key of the device with a talkback function.
+  if (IMPProject* project = GetProject())
+    if (TMPObjectVec* keys = project->GetKeys())
+      for (std::uint32_t i = 0; i < keys->Size(); ++i) {
+        auto* key = dynamic_cast<IKey*>(keys->GetByIndex(i));
+        IMPObject* object = key ? key->AsMPO() : nullptr;
+        if (object && object->GetDevice() == this && key->HasFunctionClass(L"TB")) return true;
+      }
   const std::uint8_t number = static_cast<std::uint8_t>(GetID());
   return AnyRegistered<ILogicID>(GetProject(), 1, [number](ILogicID* id) {
     const std::uint8_t type = id->GetProviderType();

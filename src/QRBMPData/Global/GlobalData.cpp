@@ -348,7 +348,7 @@ void TGlobalData::UpgradeKeyViewReferences() {
     auto* object = dynamic_cast<IMPObject*>(found);
     if (!key || !object || !object->AsPM()) continue;
     IQRBPropertyManager* pm = object->AsPM();
-    const std::uint16_t code = key->GetFunctionCode();
+    const std::uint16_t code = key->GetFunctionID();
     if (code == 0xA001) {
       IItemIDProvider* views = object->GetReferencedProvider(L"CentralViews");
       IBlockObject* view = views ? views->GetOwner() : nullptr;

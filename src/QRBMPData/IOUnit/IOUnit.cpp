@@ -476,7 +476,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
 
   // The key carrier's own block. Older files carry it under ID 17; a block of any other ID is
   // not the carrier's, and a unit's block that ends here has no block to look at.
-  TKeyCarrier* carrier = carried_ ? carried_->keyCarrier.get() : nullptr;
+  TKeyCarrierUnit* carrier = carried_ ? carried_->keyCarrier.get() : nullptr;
   if (writing && carrier && !(mode & BF_MODE_SKIP_NAMED_CHILDREN)) {
     IBlockObject* object = carrier;
     filter->DoIONamedBO(L"FKeyCarrier", &object, 0);
@@ -494,7 +494,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
     SetClassDefName(Platform::FormatW(L"PartType.%d", static_cast<int>(typeID_)));
     if (Hwinfo_ns::IHWPartInfo* part = GetPartInfo()) {
       if (modeBits_ == 0) modeBits_ = 1;
-      RefreshKeyCarrier();
+      UpdateKeysProvider();
       InitEncoders(part, true);
     }
   }

@@ -334,14 +334,23 @@ class TIOUnit : public TMPXMLObject,
                                     const Bo_ns::TQRBPropertyData& oldValue,
                                     Bo_ns::TQRBPropertyData& newValue, int eventKind);
   int GetKeyCarrierKind();
-  bool HasFaderStrip() override;
+  bool SharesStripKeys() override;
   std::int32_t GetMaxFaderLayers() override;
   Bo_ns::IBOBaseVector* GetKeys() override;
   IKey* GetKeyByID(std::uint32_t number) override;
   IKey* InsertIndependentKey(std::uint32_t number) override;
   bool DeleteIndependentKey(std::uint32_t number) override;
-  std::uint32_t CountKeys() override;
-  void RefreshKeyCarrier() override;
+  std::uint32_t GetKeyCount() override;
+  void UpdateKeysProvider() override;
+  IKey* GetKeyByIndex(std::uint32_t index) override;
+  std::int32_t GetIndexOfKey(IKey* key) override;
+  IKey* GetOrInsertKey(std::uint32_t number, bool force) override;
+  bool CanDeleteKey(IKey* key) override;
+  bool DeleteKey(IKey*& key) override;
+  bool HasIndependentKeys() override;
+  bool KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) override;
+  std::uint32_t GetKeyConfigLockState(std::uint32_t number) override;
+  std::uint32_t GetPanelType() override { return GetTypeID(); }
   IKeyCarrier* GetKeyCarrier();
   // The unit's carrier drops its keys and takes copies of the source unit's.
   void TakeOverKeysFrom(TIOUnit* source);

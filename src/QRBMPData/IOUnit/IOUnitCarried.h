@@ -23,7 +23,7 @@ class TIOUnit;
 struct TUnitCarried {
   explicit TUnitCarried(TIOUnit* unit);
   ~TUnitCarried();
-  std::unique_ptr<TKeyCarrier> keyCarrier;
+  std::unique_ptr<TKeyCarrierUnit> keyCarrier;
   // "EncodersProviderID": one pot address per encoder of the part; the entries lie over its base
   // at the encoder's index.
   TPotProviderID encoders;

@@ -80,7 +80,7 @@ IVirtualMixer* TIOUnit::GetVirtualMixerForFaders() { return CarriedMixer(); }
 std::uint8_t TIOUnit::GetFaderEncoderBusValue() {
   std::uint8_t value = 0;
   if (CarriedMixer()) value = GetPropertyUInt8(L"FEBInternal");
-  if (!HasReservedID() && HasFaderStrip())
+  if (!HasReservedID() && SharesStripKeys())
     if (TIOUnit* defaultUnit = CarriedDefaultUnit(true))
       value = defaultUnit->GetPropertyUInt8(L"FaderEncoderBus");
   return value;
@@ -308,7 +308,7 @@ bool TIOUnit::HasIndependentFaderEncoder(std::uint32_t number) {
 }
 
 bool TIOUnit::InsertIndependentFaderEncoder(std::uint32_t number) {
-  if (HasIndependentFaderEncoder(number) || !HasFaderStrip()) return false;
+  if (HasIndependentFaderEncoder(number) || !SharesStripKeys()) return false;
   IFaderEncoder* source = GetFaderEncoder(GetPropertyUInt8(L"FaderEncoderBus"));
   SaveUndo(L"Insert independ. Faderencoder", L"", L"", &faderEncoders_);
   auto* made = dynamic_cast<TFaderEncoder*>(faderEncoders_.InsertNew(-1));
@@ -321,7 +321,7 @@ bool TIOUnit::InsertIndependentFaderEncoder(std::uint32_t number) {
 
 bool TIOUnit::DeleteIndependentFaderEncoder(std::uint32_t number) {
   IBlockObject* own = static_cast<IBOBaseVector&>(faderEncoders_).GetByID(number);
-  if (!own || !HasFaderStrip()) return false;
+  if (!own || !SharesStripKeys()) return false;
   SaveUndo(L"Delete independ. Faderencoder", L"", L"", &faderEncoders_);
   faderEncoders_.DeleteObject(own);
   return true;
@@ -339,7 +339,7 @@ IFaderEncoder* TIOUnit::GetFaderEncoder(std::uint32_t number) {
     return device ? device->GetFaderEncoder(number) : nullptr;
   }
   if (auto* own = dynamic_cast<IFaderEncoder*>(faderEncoders_.GetByID(number))) return own;
-  if (!HasFaderStrip()) return nullptr;
+  if (!SharesStripKeys()) return nullptr;
   TIOUnit* defaultUnit = CarriedDefaultUnit(true);
   return defaultUnit ? defaultUnit->GetFaderEncoder(number) : nullptr;
 }

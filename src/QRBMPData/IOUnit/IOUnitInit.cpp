@@ -50,7 +50,7 @@ std::uint32_t UnitKindOf(TIOUnit& unit) { return unit.GetUnitKind(); }
 void StepInitDefaultLabel(TIOUnit& unit) { unit.InitDefaultLabel(); }
 void StepSetMixer(TIOUnit& unit, std::uint8_t mixer) { unit.SetMixer(mixer); }
 // Key carrier, encoders, displays and keys from the part.
-void StepRefreshKeyCarrier(TIOUnit& unit) { unit.RefreshKeyCarrier(); }
+void StepRefreshKeyCarrier(TIOUnit& unit) { unit.UpdateKeysProvider(); }
 void StepInitEncoders(TIOUnit& unit, Hwinfo_ns::IHWPartInfo* part, bool rename) {
   unit.InitEncoders(part, rename);
 }

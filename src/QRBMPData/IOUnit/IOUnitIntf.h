@@ -252,7 +252,7 @@ class IIOUnit {
   virtual bool GetPotFixLabel(std::uint32_t /*potAddress*/, std::wstring& /*label*/) {
     return false;
   }
-  virtual bool HasFaderStrip() { return false; }
+  virtual bool SharesStripKeys() { return false; }
   virtual std::uint32_t GetEncoderOrdinal(std::uint32_t /*number*/, std::uint32_t /*type*/) {
     return 0;
   }

@@ -66,34 +66,33 @@ IVirtualMixer* TIOUnit::CarriedMixer() {
 // ---- key carrier
 
 void TIOUnit::TakeOverKeysFrom(TIOUnit* source) {
-  TKeyCarrier* own = carried_ ? carried_->keyCarrier.get() : nullptr;
+  TKeyCarrierUnit* own = carried_ ? carried_->keyCarrier.get() : nullptr;
   if (!own || !source) return;
   own->ClearKeys();
-  if (TKeyCarrier* theirs = source->carried_ ? source->carried_->keyCarrier.get() : nullptr)
-    own->TakeOverKeys(theirs);
+  if (TKeyCarrierUnit* theirs = source->carried_ ? source->carried_->keyCarrier.get() : nullptr)
+    own->TakeOverFrom(theirs);
 }
 
 bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   TUnitCarried& carried = Carried();
-  TKeyCarrier* old = carried.keyCarrier.get();
+  TKeyCarrierUnit* old = carried.keyCarrier.get();
   if ((flags & 4) && old) old->ClearKeys();
-  std::unique_ptr<TKeyCarrier> made;
+  std::unique_ptr<TKeyCarrierUnit> made;
   if (mode == 0) {
     if (old && old->GetKind() == KEYCARRIER_KIND_UNIT) return false;
-    made = std::make_unique<TKeyCarrierUnit>(this, 18, 2, L"TIOUnit");
+    made = std::make_unique<TKeyCarrierUnit>(this, 18);
     made->ResizeKeyBlock(CarriedUnitKind(), pFader_);
-    if ((flags & 1) && old) made->TakeOverKeys(old);
+    if ((flags & 1) && old) made->TakeOverFrom(old);
   } else if (mode == 1) {
     const std::int32_t assistant = GetConst(L"RESOURCE.DefaultAssistant");
     Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
     if (assistant == kNoConst || !database ||
         !database->GetViewAssistant(static_cast<std::uint32_t>(assistant)))
       return false;
-    made = std::make_unique<TKeyCarrierAssistant>(this, 18, 2, L"TIOUnit",
-                                                  static_cast<std::uint32_t>(assistant));
+    made = std::make_unique<TKeyCarrierAssistant>(this, 18, static_cast<std::uint32_t>(assistant));
     made->ResizeKeyBlock(CarriedUnitKind(), pFader_);
     if (flags & 2) made->BuildFromDefinition();
-    if ((flags & 1) && old) made->TakeOverKeys(old);
+    if ((flags & 1) && old) made->TakeOverFrom(old);
   } else {
     return false;
   }
@@ -128,7 +127,7 @@ IKeyCarrier* TIOUnit::GetKeyCarrier() {
   return carried_ && carried_->keyCarrier ? carried_->keyCarrier.get() : nullptr;
 }
 
-bool TIOUnit::HasFaderStrip() {
+bool TIOUnit::SharesStripKeys() {
   Hwinfo_ns::IHWPartInfo* part = GetPartInfo();
   if (!part || HasReservedID()) return false;
   const bool perStrip =
@@ -161,12 +160,52 @@ bool TIOUnit::DeleteIndependentKey(std::uint32_t number) {
   return carrier && carrier->DeleteIndependentKey(number);
 }
 
-std::uint32_t TIOUnit::CountKeys() {
+std::uint32_t TIOUnit::GetKeyCount() {
   IKeyCarrier* carrier = GetKeyCarrier();
-  return carrier ? carrier->CountKeys() : 0;
+  return carrier ? carrier->GetKeyCount() : 0;
 }
 
-void TIOUnit::RefreshKeyCarrier() {
+IKey* TIOUnit::GetKeyByIndex(std::uint32_t index) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeyByIndex(index) : nullptr;
+}
+
+std::int32_t TIOUnit::GetIndexOfKey(IKey* key) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetIndexOfKey(key) : -1;
+}
+
+IKey* TIOUnit::GetOrInsertKey(std::uint32_t number, bool force) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetOrInsertKey(number, force) : nullptr;
+}
+
+bool TIOUnit::CanDeleteKey(IKey* key) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier && carrier->CanDeleteKey(key);
+}
+
+bool TIOUnit::DeleteKey(IKey*& key) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier && carrier->DeleteKey(key);
+}
+
+bool TIOUnit::HasIndependentKeys() {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier && carrier->HasIndependentKeys();
+}
+
+bool TIOUnit::KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier && carrier->KeyFunctionAllowed(number, function);
+}
+
+std::uint32_t TIOUnit::GetKeyConfigLockState(std::uint32_t number) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeyConfigLockState(number) : 0;
+}
+
+void TIOUnit::UpdateKeysProvider() {
   if (carried_ && carried_->keyCarrier)
     carried_->keyCarrier->ResizeKeyBlock(CarriedUnitKind(), pFader_);
 }
@@ -207,7 +246,7 @@ bool TIOUnit::IsIndependentDisplay(IDisplay* display) {
 }
 
 bool TIOUnit::MakeDisplayIndependent(IDisplay*& display, std::uint32_t number) {
-  if (!display || IsIndependentDisplay(display) || !HasFaderStrip()) return false;
+  if (!display || IsIndependentDisplay(display) || !SharesStripKeys()) return false;
   SaveUndo(L"Make Display independent", L"", L"", &displays_);
   auto* made = dynamic_cast<TDisplay*>(displays_.InsertNew(-1));
   if (!made) return false;
@@ -218,7 +257,7 @@ bool TIOUnit::MakeDisplayIndependent(IDisplay*& display, std::uint32_t number) {
 }
 
 bool TIOUnit::MakeDisplayDefault(IDisplay*& display) {
-  if (!display || !IsIndependentDisplay(display) || !HasFaderStrip()) return false;
+  if (!display || !IsIndependentDisplay(display) || !SharesStripKeys()) return false;
   SaveUndo(L"Make Display default", L"", L"", &displays_);
   const std::uint32_t id = display->AsDisplayMPO()->AsBO()->GetID();
   TIOUnit* defaultUnit = CarriedDefaultUnit(true);
@@ -236,7 +275,7 @@ IDisplay* TIOUnit::GetDisplay(std::uint32_t number) {
     return dynamic_cast<IDisplay*>(displays_.GetByID(number % perStrip));
   }
   if (auto* own = dynamic_cast<IDisplay*>(displays_.GetByID(number))) return own;
-  if (!HasFaderStrip()) return nullptr;
+  if (!SharesStripKeys()) return nullptr;
   TIOUnit* defaultUnit = CarriedDefaultUnit(true);
   return defaultUnit ? defaultUnit->GetDisplay(number) : nullptr;
 }
@@ -260,7 +299,8 @@ void TIOUnit::InitKeys() {
     if (!hasFunction && cfg.empty()) continue;
     auto* key = dynamic_cast<TKey*>(carrier->InsertIndependentKey(number));
     if (!key) continue;
-    if (key->GetFunctionCode() != 0 && !(carrier->GetConfigLocked(number) & kConfigLockedOverwrite))
+    if (key->GetFunctionID() != 0 &&
+        !(carrier->GetKeyConfigLockState(number) & kConfigLockedOverwrite))
       continue;
     if (hasFunction) {
       if (!key->SetFunction(static_cast<std::uint16_t>(fct))) {

@@ -175,7 +175,7 @@ void TIOUnit::AfterPFaderChange(void* self, IQRBProperty*, const TQRBPropertyDat
       if (o < 253) unit->ResetKeysToPart(L"PFader Changed from Fader to Master");
     }
     if (v < PFADER_NEW || v == PFADER_MASTER) {
-      unit->RefreshKeyCarrier();
+      unit->UpdateKeysProvider();
       unit->InitEncoders(part, false);
       unit->InitDisplays(part);
     }

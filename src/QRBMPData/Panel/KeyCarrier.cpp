@@ -5,129 +5,192 @@
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
-#include "QRBData/BlockFilter.h"
-#include "QRBData/PropertyDescription.h"
+#include "Platform/Format.h"
+#include "QRBData/Property.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 
 namespace Mpd_ns {
 
 using namespace Bo_ns;
 
+const TQRBClassID CLSID_TKeyCarrier =
+    MakeClassID(0x78325C0D, 0xFC14, 0x4D13, {0xBD, 0xC2, 0x21, 0x91, 0x38, 0x38, 0xC2, 0x03});
+
 namespace {
 
-const wchar_t* const kKeyValues[] = {L"FunctionID", L"Color", L"Options"};
-
-void DropProperties(TQRBPropertyManager& manager) {
-  while (manager.GetPropertyCount() != 0) manager.RemoveProperty(manager.GetPropertyAt(0));
+std::int32_t DeviceFaderLayers(IMPObject* object) {
+  IBaseDevice* device = object ? object->GetDevice() : nullptr;
+  return device ? device->AsMPO()->GetConst(L"RESOURCE.MAX_DEVICE_FADER_LAYERS") : 0;
 }
 
 }  // namespace
 
-IQRBClass* CreateKey(IBlockObject* parent, TQRBClassInfo*&) { return new TKey(parent); }
-
-// ---- TKey
-
-TKey::TKey(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {
-  SetClassInfo(&CLSID_TKey);
-  SetUniqueNamePrefix(L"KEY");
-  TQRBPropertyInfoTypesEx d[] = {
-      {L"FunctionID", ttypUInt16, tstorValue, taccReadWrite, &tpresPlain},
-      {L"Color", ttypUInt8, tstorValue, taccReadWrite, &tpresPlain},
-      {L"Options", ttypUInt32, tstorValue, taccReadWrite, &tpresPlain},
-  };
-  AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
-}
-
-TKey::~TKey() { DropProperties(*this); }
-
-void TKey::DoIOObject(TBlockFilter* filter) { filter->DoIOProperties(this); }
-
-std::uint16_t TKey::GetFunctionCode() { return GetPropertyUInt16(L"FunctionID"); }
-
-std::uint8_t TKey::GetCarrierKind() {
-  IBlockObject* vector = GetParent();
-  auto* carrier = dynamic_cast<IKeyCarrierImpl*>(vector ? vector->GetParent() : nullptr);
-  return carrier ? static_cast<std::uint8_t>(carrier->GetKind()) : 0;
-}
-
-bool TKey::SetFunction(std::uint32_t function) {
-  if (function > KEY_FUNCTION_MAX) return false;
-  // The function a key already has is set as well: re-applying a part's keys must keep it.
-  const int result = SetPropertyUInt16(L"FunctionID", static_cast<std::uint16_t>(function));
-  return result == PROP_SET_CHANGED || result == PROP_SET_UNCHANGED;
-}
-
-bool TKey::Less(IKey* a, IKey* b) {
-  auto* ka = dynamic_cast<TKey*>(a);
-  auto* kb = dynamic_cast<TKey*>(b);
-  if (!ka || !kb) return ka != nullptr;
-  return ka->GetKeyNumber() < kb->GetKeyNumber();
+IQRBClass* CreateKeyCarrier(IBlockObject* parent, TQRBClassInfo*&) {
+  return new TKeyCarrier(parent, 0, std::wstring(), 0);
 }
 
 // ---- TKeyCarrier
 
-TKeyCarrier::TKeyCarrier(IBlockObject* owner, std::uint32_t childIndex, std::uint32_t,
-                         const wchar_t* ownerName)
-    : TMPObject(owner, childIndex, 0, 0),
-      keys_(&CLSID_TKey, this, 2, L"Keys", 0),
-      ownerName_(ownerName ? ownerName : L"") {
+TKeyCarrier::TKeyCarrier(IBlockObject* owner, std::uint8_t id, const std::wstring& xmlClassName,
+                         std::uint16_t options)
+    : TMPXMLObject(owner, id, 1, options, xmlClassName),
+      keys_(&CLSID_TKey, this, 2, L"Key", 0),
+      keysProviderID_(std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
+                                                         std::uint8_t{1}, std::uint16_t{0},
+                                                         std::uint8_t{0}, nullptr)) {
+  SetClassInfo(&CLSID_TKeyCarrier);
+}
+
+TKeyCarrier::~TKeyCarrier() {
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+  keysProviderID_.reset();
+  keys_.Clear();
+}
+
+ILogicProviderID* TKeyCarrier::GetKeysProviderID() { return keysProviderID_.get(); }
+
+std::int32_t TKeyCarrier::GetIndexOfKey(IKey* key) {
+  if (!key || !key->AsMPO()) return -1;
+  return keys_.GetIndexOf(const_cast<IMPObject*>(key->AsMPO())->AsBO());
+}
+
+std::int32_t TKeyCarrier::GetMaxFaderLayers() { return DeviceFaderLayers(this); }
+
+std::uint8_t TKeyCarrier::GetLogicKind() {
+  if (auto* view = dynamic_cast<ITFTView*>(this)) return view->GetViewTypeIntention() != 0 ? 1 : 2;
+  if (dynamic_cast<IVirtualKeysCarrier*>(this)) return 1;
+  if (auto* collector = dynamic_cast<IKeyCarrierCollector*>(this)) {
+    IBOBaseVector* target = collector->GetTarget();
+    if (!target || target->Size() == 0) return 0;
+    return dynamic_cast<IVirtualKeysCarrier*>(target->GetByIndex(0)) ? 1 : 0;
+  }
+  return 0;
+}
+
+std::uint32_t TKeyCarrier::GetPanelType() {
+  if (dynamic_cast<ITFTView*>(this)) return 7348;
+  if (dynamic_cast<IVirtualKeysCarrier*>(this)) return 60000;
+  return 0;
+}
+
+std::wstring TKeyCarrier::GetKeyIDStr(IKey* key, bool flag) {
+  if (!key || !key->AsMPO()) return std::wstring();
+  if (auto* view = dynamic_cast<ITFTView*>(this)) {
+    IBlockObject* parent = const_cast<IMPObject*>(key->AsMPO())->AsBO()->GetParent();
+    return view->GetViewName() +
+           Platform::FormatW(L".%s %d", L"Key", static_cast<int>(parent ? parent->GetID() : 0));
+  }
+  if (!dynamic_cast<IVirtualKeysCarrier*>(this)) return std::wstring();
+  std::wstring text;
+  IBaseDevice* device = GetDevice();
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(GetMixerID()) : nullptr;
+  TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
+  if (mixer && mixers && mixers->Size() > 1)
+    if (auto* object = dynamic_cast<IMPObject*>(mixer->AsBO()))
+      text = object->GetDescription(flag ? 1 : 0) + L".";
+  return text + Platform::FormatW(L"VKey %d", static_cast<int>(GetID()));
+}
+
+bool TKeyCarrier::SetMixerID(std::uint8_t number) {
+  return SetPropertyUInt8(L"MixerID", number) == PROP_SET_CHANGED;
+}
+
+std::wstring TKeyCarrier::GetDescription(int) {
+  auto* view = dynamic_cast<ITFTView*>(this);
+  return view ? view->GetViewName() : std::wstring();
+}
+
+// ---- TKeyCarrierUnit
+
+TKeyCarrierUnit::TKeyCarrierUnit(IBlockObject* owner, std::uint32_t childIndex)
+    : TMPObject(owner, childIndex, 0, 0), keys_(&CLSID_TKey, this, 2, L"Keys", 0) {
   SetUniqueNamePrefix(L"KEYCARRIER");
 }
 
-TKeyCarrier::~TKeyCarrier() { keys_.Clear(); }
+TKeyCarrierUnit::~TKeyCarrierUnit() { keys_.Clear(); }
 
-IBOBaseVector* TKeyCarrier::GetKeys() { return &keys_; }
+IIOUnit* TKeyCarrierUnit::GetIOUnit() { return dynamic_cast<IIOUnit*>(GetParent()); }
 
-IKey* TKeyCarrier::GetKeyByID(std::uint32_t number) {
+const IIOUnit* TKeyCarrierUnit::GetIOUnit() const {
+  return dynamic_cast<const IIOUnit*>(const_cast<TKeyCarrierUnit*>(this)->GetParent());
+}
+
+IKey* TKeyCarrierUnit::GetKeyByID(std::uint32_t number) {
   IBlockObject* key = static_cast<IBOBaseVector&>(keys_).GetByID(number);
-  return key && IBlockObject::IsBlockObject(key, "TKeyCarrier::GetKeyByID")
+  return key && IBlockObject::IsBlockObject(key, "TKeyCarrierUnit::GetKeyByID")
              ? dynamic_cast<IKey*>(key)
              : nullptr;
 }
 
-IKey* TKeyCarrier::InsertIndependentKey(std::uint32_t number) {
+IKey* TKeyCarrierUnit::GetKeyByIndex(std::uint32_t index) {
+  return dynamic_cast<IKey*>(keys_.GetByIndex(index));
+}
+
+std::int32_t TKeyCarrierUnit::GetIndexOfKey(IKey* key) {
+  if (!key || !key->AsMPO()) return -1;
+  return keys_.GetIndexOf(const_cast<IMPObject*>(key->AsMPO())->AsBO());
+}
+
+std::uint32_t TKeyCarrierUnit::GetKeyNumber(IKey* key) {
+  return key && key->AsMPO() ? const_cast<IMPObject*>(key->AsMPO())->AsBO()->GetID() : 0;
+}
+
+IKey* TKeyCarrierUnit::GetOrInsertKey(std::uint32_t number, bool force) {
   if (IKey* key = GetKeyByID(number)) return key;
+  return force ? InsertIndependentKey(number) : nullptr;
+}
+
+IKey* TKeyCarrierUnit::InsertIndependentKey(std::uint32_t number) {
+  if (IKey* key = GetKeyByID(number)) return key;
+  if (keys_.Size() >= KEYCARRIER_MAX_KEYS) return nullptr;
   if (IQRBUndoRecorder* undo = GetUndoManager())
     undo->SaveObject(&keys_, L"Insert UnitKey", L"", L"");
   auto* key = dynamic_cast<TKey*>(keys_.InsertNew(-1));
   if (!key) return nullptr;
   key->SetID(number, 0);
+  key->SetupFromKeyType(number);
   return key;
 }
 
-bool TKeyCarrier::DeleteIndependentKey(std::uint32_t number) {
+bool TKeyCarrierUnit::DeleteIndependentKey(std::uint32_t number) {
   IBlockObject* key = static_cast<IBOBaseVector&>(keys_).GetByID(number);
   if (!key) return false;
   keys_.DeleteObject(key);
   return true;
 }
 
-std::uint32_t TKeyCarrier::CountKeys() { return keys_.Size(); }
-
-void TKeyCarrier::ClearKeys() { keys_.Clear(); }
-
-IIOUnit* TKeyCarrier::GetOwnerUnit() { return dynamic_cast<IIOUnit*>(GetParent()); }
-
-void TKeyCarrier::RefreshKeyCarrier() {
-  // The owner decides the block length; a carrier on its own keeps it.
+bool TKeyCarrierUnit::DeleteKey(IKey*& key) {
+  if (GetIndexOfKey(key) < 0) return false;
+  keys_.DeleteObject(key->AsMPO()->AsBO());
+  key = nullptr;
+  return true;
 }
 
-void TKeyCarrier::TakeOverKeys(IKeyCarrierImpl* other) {
-  IBOBaseVector* source = other ? other->GetKeyVector() : nullptr;
+bool TKeyCarrierUnit::KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) {
+  IKey* key = GetKeyByID(number);
+  return key && key->IsFunctionAllowed(function);
+}
+
+std::int32_t TKeyCarrierUnit::GetMaxFaderLayers() { return DeviceFaderLayers(this); }
+
+void TKeyCarrierUnit::TakeOverFrom(IKeyCarrierImpl* previous) {
+  IKeyCarrier* carrier = previous ? previous->AsKeyCarrier() : nullptr;
+  IBOBaseVector* source = carrier ? carrier->GetKeys() : nullptr;
   if (!source || source == GetKeys()) return;
   for (std::uint32_t i = 0; i < source->Size(); ++i) {
     auto* from = dynamic_cast<TKey*>(source->GetByIndex(i));
     if (!from) continue;
     auto* to = dynamic_cast<TKey*>(InsertIndependentKey(from->GetID()));
-    if (!to) continue;
-    for (const wchar_t* name : kKeyValues)
-      to->SetPropertyUInt32(name, from->GetPropertyUInt32(name, false));
+    if (to) to->CopyFrom(static_cast<IMPObject*>(from), nullptr);
   }
 }
 
-std::uint32_t TKeyCarrier::GetConfigLocked(std::uint32_t number) {
-  IIOUnit* unit = GetOwnerUnit();
+std::uint32_t TKeyCarrierUnit::GetKeyConfigLockState(std::uint32_t number) {
+  IIOUnit* unit = GetIOUnit();
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
   if (!database || !part) return 0;
@@ -136,8 +199,8 @@ std::uint32_t TKeyCarrier::GetConfigLocked(std::uint32_t number) {
   return info ? info->GetPropertyManager()->GetPropertyUInt32(L"ConfigLocked") : 0;
 }
 
-void TKeyCarrier::ResizeKeyBlock(int unitKind, std::uint8_t pFader) {
-  IIOUnit* unit = GetOwnerUnit();
+void TKeyCarrierUnit::ResizeKeyBlock(int unitKind, std::uint8_t pFader) {
+  IIOUnit* unit = GetIOUnit();
   Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
   const std::uint32_t partCount = part && part->GetKeyAddressCount() > 0
                                       ? static_cast<std::uint32_t>(part->GetKeyAddressCount())
@@ -149,9 +212,8 @@ void TKeyCarrier::ResizeKeyBlock(int unitKind, std::uint8_t pFader) {
 // ---- TKeyCarrierAssistant
 
 TKeyCarrierAssistant::TKeyCarrierAssistant(IBlockObject* owner, std::uint32_t childIndex,
-                                           std::uint32_t value, const wchar_t* ownerName,
                                            std::uint32_t assistantID)
-    : TKeyCarrier(owner, childIndex, value, ownerName), assistantID_(assistantID) {}
+    : TKeyCarrierUnit(owner, childIndex), assistantID_(assistantID) {}
 
 void TKeyCarrierAssistant::BuildFromDefinition() {
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();

@@ -1,118 +1,125 @@
 #pragma once
-// Panel keys and the carriers that hold them for a unit: a plain unit carrier, or one built
-// from a TFT view assistant of the hardware database. A carrier keeps its keys ("Keys") and
-// the length of the block of key addresses it holds for its owner.
+// The base key carrier, from which the software carriers derive, and the key-carrier
+// implementations that a unit owns: a plain unit carrier, or one built from a TFT view
+// assistant of the hardware database. A unit carrier keeps its keys ("Keys" of the unit) and
+// the length of the block of key addresses it holds for its unit.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "QRBMPData/Mixer/VirtualMixerVirtualChild.h"
+#include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPXMLObject.h"
 
 namespace Mpd_ns {
 
 class IIOUnit;
 
-// The class of the project's and the carriers' keys.
-extern const Bo_ns::TQRBClassID CLSID_TKey;
+extern const Bo_ns::TQRBClassID CLSID_TKeyCarrier;
 
-// Function codes a key holds; others are refused.
-constexpr std::uint32_t KEY_FUNCTION_MAX = 0x7FFF;
-// Kinds of key carriers.
+// At most this many keys in a carrier.
+constexpr std::uint32_t KEYCARRIER_MAX_KEYS = 128;
+// Kinds of unit key carriers.
 constexpr int KEYCARRIER_KIND_UNIT = 0;
 constexpr int KEYCARRIER_KIND_ASSISTANT = 1;
 
-class TKey : public TMPObject, public IKey {
+class TKeyCarrier : public TMPXMLObject, public TVirtualMixerVirtualChild, public IKeyCarrier {
  public:
-  explicit TKey(Bo_ns::IBlockObject* parent);
-  ~TKey() override;
-  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKey"; }
-  std::wstring GetTypeName() override { return L"KEY"; }
-  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
-  bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }
+  TKeyCarrier(Bo_ns::IBlockObject* owner, std::uint8_t id, const std::wstring& xmlClassName,
+              std::uint16_t options);
+  ~TKeyCarrier() override;
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKeyCarrier"; }
 
-  // IKey
-  std::uint16_t GetFunctionCode() override;
-  std::uint8_t GetHWKeyType() override { return 0; }
-  std::uint8_t GetCarrierKind() override;
-  std::uint8_t GetKeyKind() override { return 0; }
-  std::wstring GetColorListName() override { return std::wstring(); }
-  bool AllowsUserdefColors() override { return false; }
+  // IKeyCarrier
+  void Release() override { delete this; }
+  IMPObject* AsMPO() override { return this; }
+  const IMPObject* AsMPO() const override { return this; }
+  ILogicProviderID* GetKeysProviderID() override;
+  IKey* GetKeyByID(std::uint32_t) override { return nullptr; }
+  IKey* GetKeyByIndex(std::uint32_t) override { return nullptr; }
+  std::int32_t GetIndexOfKey(IKey* key) override;
+  std::int32_t GetMaxFaderLayers() override;
+  std::uint8_t GetLogicKind() override;
+  Bo_ns::IBOBaseVector* GetKeys() override { return &keys_; }
+  const Bo_ns::IBOBaseVector* GetKeys() const override { return &keys_; }
+  std::uint32_t GetPanelType() override;
+  std::wstring GetKeyIDStr(IKey* key, bool flag) override;
 
-  // False when the key cannot hold the function; the key is unchanged then.
-  bool SetFunction(std::uint32_t function);
-  std::uint32_t GetKeyNumber() { return GetID(); }
-  // Keys sort by number.
-  static bool Less(IKey* a, IKey* b);
-};
+  // IVirtualMixerVirtualChild: the mixer number goes through the carrier's "MixerID".
+  bool SetMixerID(std::uint8_t number) override;
 
-// What a carrier offers beside IKeyCarrier.
-class IKeyCarrierImpl {
- public:
-  virtual int GetKind() = 0;
-  // Takes copies of the other carrier's keys (their numbers and settings).
-  virtual void TakeOverKeys(IKeyCarrierImpl* other) = 0;
-  // Makes the keys that the carrier's definition names; nothing for a plain carrier.
-  virtual void BuildFromDefinition() = 0;
-  virtual Bo_ns::IBOBaseVector* GetKeyVector() = 0;
+  std::wstring GetDescription(int flags) override;
 
  protected:
-  ~IKeyCarrierImpl() = default;
+  TMPObjectVec keys_;
+  std::unique_ptr<TLogicProviderID> keysProviderID_;
 };
 
-class TKeyCarrier : public TMPObject, public IKeyCarrier, public IKeyCarrierImpl {
+Bo_ns::IQRBClass* CreateKeyCarrier(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
+
+// The key carrier of a hardware unit. Its block holds no values of its own, and not its keys
+// either: its unit stores the key vector beside it, and an object's values go into a stream
+// only once.
+class TKeyCarrierUnit : public TMPObject, public IKeyCarrier, public IKeyCarrierImpl {
  public:
-  // Made by the owner with (owner, child index, value, owner's class name).
-  TKeyCarrier(Bo_ns::IBlockObject* owner, std::uint32_t childIndex, std::uint32_t value,
-              const wchar_t* ownerName);
-  ~TKeyCarrier() override;
-  // The carrier's block holds no values of its own, and not its keys either: its owner stores
-  // the key vector beside it, and an object's values go into a stream only once.
+  TKeyCarrierUnit(Bo_ns::IBlockObject* owner, std::uint32_t childIndex);
+  ~TKeyCarrierUnit() override;
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKeyCarrierUnit"; }
   bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }
 
   // IKeyCarrier
-  Bo_ns::IBOBaseVector* GetKeys() override;
+  IMPObject* AsMPO() override { return this; }
+  const IMPObject* AsMPO() const override { return this; }
   IKey* GetKeyByID(std::uint32_t number) override;
+  IKey* GetKeyByIndex(std::uint32_t index) override;
+  std::int32_t GetIndexOfKey(IKey* key) override;
+  std::uint32_t GetKeyCount() override { return keys_.Size(); }
+  IKey* GetOrInsertKey(std::uint32_t number, bool force) override;
+  bool CanDeleteKey(IKey* key) override { return GetIndexOfKey(key) >= 0; }
+  bool DeleteKey(IKey*& key) override;
   // Recorded as "Insert UnitKey" when a key is made.
   IKey* InsertIndependentKey(std::uint32_t number) override;
+  bool HasIndependentKeys() override { return keys_.Size() != 0; }
   bool DeleteIndependentKey(std::uint32_t number) override;
-  std::uint32_t CountKeys() override;
-  void RefreshKeyCarrier() override;
+  bool KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) override;
+  std::int32_t GetMaxFaderLayers() override;
+  Bo_ns::IBOBaseVector* GetKeys() override { return &keys_; }
+  const Bo_ns::IBOBaseVector* GetKeys() const override { return &keys_; }
+  // The "ConfigLocked" bits of the unit's part for a key number (0 without definition).
+  std::uint32_t GetKeyConfigLockState(std::uint32_t number) override;
 
   // IKeyCarrierImpl
-  void TakeOverKeys(IKeyCarrierImpl* other) override;
-  void BuildFromDefinition() override {}
-  Bo_ns::IBOBaseVector* GetKeyVector() override { return GetKeys(); }
+  void Release() override { delete this; }
+  IKeyCarrier* AsKeyCarrier() override { return this; }
+  IIOUnit* GetIOUnit() override;
+  const IIOUnit* GetIOUnit() const override;
+  bool CanBeReplaced() override { return true; }
+  std::uint32_t GetKeyNumber(IKey* key) override;
+  void ClearKeys() override { keys_.Clear(); }
+  // Takes copies of the other carrier's keys (their numbers and settings).
+  void TakeOverFrom(IKeyCarrierImpl* previous) override;
+  void Retire() override {}
 
-  // The "ConfigLocked" bits of the owner's part for a key number (0 without definition).
-  std::uint32_t GetConfigLocked(std::uint32_t number);
-  // The length of the owner's key-address block: 0 for a fader unit (kind 1, PFader up to 251),
+  virtual int GetKind() { return KEYCARRIER_KIND_UNIT; }
+  // Makes the keys that the carrier's definition names; nothing for a plain carrier.
+  virtual void BuildFromDefinition() {}
+  // The length of the unit's key-address block: 0 for a fader unit (kind 1, PFader up to 251),
   // the part's "KeyAddressCount" for a master (kind 2, PFader 255) and a kind-14 unit.
   void ResizeKeyBlock(int unitKind, std::uint8_t pFader);
   std::uint32_t GetKeyBlockLength() const { return keyBlockLength_; }
-  // Deletes every key.
-  void ClearKeys();
-  IIOUnit* GetOwnerUnit();
 
  private:
   TMPObjectVec keys_;
   std::uint32_t keyBlockLength_ = 0;
-  std::wstring ownerName_;
 };
 
-class TKeyCarrierUnit : public TKeyCarrier {
+class TKeyCarrierAssistant : public TKeyCarrierUnit {
  public:
-  TKeyCarrierUnit(Bo_ns::IBlockObject* owner, std::uint32_t childIndex, std::uint32_t value,
-                  const wchar_t* ownerName)
-      : TKeyCarrier(owner, childIndex, value, ownerName) {}
-  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKeyCarrierUnit"; }
-  int GetKind() override { return KEYCARRIER_KIND_UNIT; }
-};
-
-class TKeyCarrierAssistant : public TKeyCarrier {
- public:
-  TKeyCarrierAssistant(Bo_ns::IBlockObject* owner, std::uint32_t childIndex, std::uint32_t value,
-                       const wchar_t* ownerName, std::uint32_t assistantID);
+  TKeyCarrierAssistant(Bo_ns::IBlockObject* owner, std::uint32_t childIndex,
+                       std::uint32_t assistantID);
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKeyCarrierAssistant"; }
   int GetKind() override { return KEYCARRIER_KIND_ASSISTANT; }
   // One key per assisted key of the view assistant, numbered by the assisted key's ID.
@@ -126,7 +133,5 @@ class TKeyCarrierAssistant : public TKeyCarrier {
   std::uint32_t assistantID_;
   std::wstring activeView_;
 };
-
-Bo_ns::IQRBClass* CreateKey(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 
 }  // namespace Mpd_ns

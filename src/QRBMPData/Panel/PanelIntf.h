@@ -14,9 +14,16 @@ class IRegisteredValue;
 class TQRBEditObject;
 }  // namespace Bo_ns
 
+namespace Hwinfo_ns {
+class IQRBConfigurableControl;
+}
+
 namespace Mpd_ns {
 
 class IBaseDevice;
+class IIOUnit;
+class ILogicProviderID;
+class IVirtualMixerVirtualChild;
 class IEncoder;
 class IFixEncoders;
 class IMPObject;
@@ -121,47 +128,148 @@ class IPotIDProviding {
   ~IPotIDProviding() = default;
 };
 
-// Kind of a key carrier whose keys sit on a fader.
+class IKeyCarrier;
+class ILogicID;
+class ILogicIDProviding;
+
+// The carrier type of a key whose keys sit on a fader unit without a physical fader.
 constexpr std::uint8_t KEYCARRIER_KIND_FADER = 2;
 
+// One key of the project: a hardware key of a panel or fader unit, a soft key of a TFT view, or
+// a virtual key of a mixer. Entries (colours, labels, logic sources) are numbered from 0; values
+// passed by reference go in with the new value and come back with the old one.
 class IKey {
  public:
-  virtual std::uint16_t GetFunctionCode() = 0;
-  // The 8-bit "QRB_HW_KEYTYPE" of the key's hardware part; 0 when the part has none.
-  virtual std::uint8_t GetHWKeyType() = 0;
-  // The kind of the key carrier that owns the key (KEYCARRIER_KIND_FADER on a fader).
-  virtual std::uint8_t GetCarrierKind() = 0;
-  virtual std::uint8_t GetKeyKind() = 0;
-  // The name of the key's colour list; empty when it has none.
+  virtual IMPObject* AsMPO() = 0;
+  virtual const IMPObject* AsMPO() const = 0;
+  virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+  virtual Hwinfo_ns::IQRBConfigurableControl* AsConfigurableControl() = 0;
+  virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() = 0;
+  virtual std::uint32_t GetKeyNumber() = 0;
+  // The name is prefixed with "KEYFUNCTION." unless it holds that text; compared ignoring case.
+  virtual bool HasFunctionClass(const std::wstring& name) = 0;
+  // 0 = no function.
+  virtual std::uint16_t GetFunctionID() = 0;
+  virtual bool IsFunctionAllowed(std::uint32_t function) = 0;
+  virtual std::wstring GetText() = 0;
+  virtual std::uint32_t GetKeyType() = 0;
+  virtual std::uint32_t GetKeyMode() = 0;
+  virtual std::wstring GetKeyTypeName() = 0;
+  virtual IKeyCarrier* GetCarrier() = 0;
+  virtual std::uint32_t GetColorIndex(std::uint32_t index) = 0;
+  virtual bool SwapColor(std::uint32_t index, std::uint32_t& paletteIndex, bool& flash) = 0;
+  virtual bool GetLogicSourceID(std::uint32_t index, ILogicID* out) = 0;
+  virtual bool SwapLogicSource(std::uint32_t index, ILogicID* id) = 0;
+  virtual std::uint32_t GetAuthGroups() = 0;
+  virtual std::uint32_t GetColorCount() = 0;
+  virtual bool SetLogicSource(std::uint32_t index, ILogicID* id) = 0;
+  virtual bool HasDisplay() = 0;
+  virtual bool IsTFTSoftKey() = 0;
+  virtual bool GetLogicSourceValue(std::uint32_t index, ILogicID* out) = 0;
+  virtual std::uint32_t GetLabelCount() = 0;
+  virtual bool SetFunction(std::uint32_t function) = 0;
+  virtual bool AddColor() = 0;
+  virtual bool DeleteColor(std::uint32_t index) = 0;
+  virtual bool AddLabel() = 0;
+  virtual bool DeleteLabel(std::uint32_t index) = 0;
+  virtual bool SwapColors(std::uint32_t index, std::int32_t distance) = 0;
+  virtual bool SwapLabels(std::uint32_t index, std::int32_t distance) = 0;
+  virtual void SetDefaultLabel(const std::wstring& text) = 0;
+  virtual std::wstring GetFunctionText() = 0;
+  virtual bool LinkKeyFunctionList() = 0;
+  virtual void UnlinkKeyFunctionList() = 0;
+  // 0xFFFF without configuration object.
+  virtual std::uint32_t GetLinkedFunctionCount() = 0;
+  // Bit 1 (value 2): the function may not be changed.
+  virtual std::uint32_t GetConfigLockState() = 0;
+  virtual Bo_ns::IQRBClass* GetKeyTypeDef() = 0;
+  virtual std::uint32_t GetColorRGB(std::uint32_t index) = 0;
+
+  // What the ID converters and filters of the model ask beside: the carrier type ("CarrierType"),
+  // the name of the key's colour list and whether its configuration allows its own colours.
+  virtual std::uint8_t GetCarrierType() = 0;
   virtual std::wstring GetColorListName() = 0;
-  // The configuration's "AllowUserdefColors".
   virtual bool AllowsUserdefColors() = 0;
 
  protected:
   ~IKey() = default;
 };
 
-// A carrier of panel keys (the device's collector of virtual-key carriers is one).
+// A carrier of keys: which keys it has, what kind of keys they are and how a key is named. The
+// answers here are those of a carrier that holds no keys.
 class IKeyCarrier {
  public:
-  virtual ~IKeyCarrier() = default;
-  // Key operations of a carrier and of the objects that pass them on to one.
-  // The carrier's keys ("Keys", child index 2).
-  virtual Bo_ns::IBOBaseVector* GetKeys() { return nullptr; }
+  virtual void Release() {}
+  virtual IMPObject* AsMPO() { return nullptr; }
+  virtual const IMPObject* AsMPO() const { return nullptr; }
+  virtual ILogicProviderID* GetKeysProviderID() { return nullptr; }
+  // Added to a key's number to give its offset in the keys block.
+  virtual std::int32_t GetKeyAddressOffset() { return -1; }
+  virtual void UpdateKeysProvider() {}
   virtual IKey* GetKeyByID(std::uint32_t /*number*/) { return nullptr; }
-  // The key with that number, inserted when missing.
+  virtual IKey* GetKeyByIndex(std::uint32_t /*index*/) { return nullptr; }
+  virtual std::int32_t GetIndexOfKey(IKey* /*key*/) { return -1; }
+  virtual std::uint32_t GetKeyCount() { return 0; }
+  virtual IKey* GetOrInsertKey(std::uint32_t /*number*/, bool /*force*/) { return nullptr; }
+  virtual void DeleteKey() {}
+  virtual bool CanDeleteKey(IKey* /*key*/) { return false; }
+  // Clears the caller's reference when the key went.
+  virtual bool DeleteKey(IKey*& /*key*/) { return false; }
+  virtual bool IsIndependentKey(IKey* /*key*/) { return true; }
+  // The own key with that number, made when missing; null when none can be made.
   virtual IKey* InsertIndependentKey(std::uint32_t /*number*/) { return nullptr; }
+  virtual bool HasIndependentKeys() { return false; }
   virtual bool DeleteIndependentKey(std::uint32_t /*number*/) { return false; }
-  virtual std::uint32_t CountKeys() { return 0; }
-  // Brings the carrier's block of key addresses in line with its owner.
-  virtual void RefreshKeyCarrier() {}
-  virtual bool HasFaderStrip() { return false; }
+  virtual bool KeyFunctionAllowed(std::uint32_t /*number*/, std::uint32_t /*function*/) {
+    return false;
+  }
+  // The carrier's unit shares its keys strip by strip with a reference unit.
+  virtual bool SharesStripKeys() { return false; }
   virtual std::int32_t GetMaxFaderLayers() { return 0; }
   // What the key-function catalogue filters a carrier's functions by: the kind of its keys'
   // logic addresses (0 none, 1 and 3 own signals per key, 2 bound to a fader strip) and its
   // panel type. A carrier that knows neither answers 0, which no filter allows.
   virtual std::uint8_t GetLogicKind() { return 0; }
+  virtual Bo_ns::IBOBaseVector* GetKeys() { return nullptr; }
+  virtual const Bo_ns::IBOBaseVector* GetKeys() const { return nullptr; }
   virtual std::uint32_t GetPanelType() { return 0; }
+  virtual std::wstring GetKeyIDStr(IKey* /*key*/, bool /*flag*/) { return std::wstring(); }
+  virtual std::uint32_t GetKeyConfigLockState(std::uint32_t /*number*/) { return 0; }
+  virtual ~IKeyCarrier() = default;
+};
+
+// The key-carrier implementation that an I/O unit owns and forwards its own key-carrier
+// operations to.
+class IKeyCarrierImpl {
+ public:
+  virtual ~IKeyCarrierImpl() = default;
+  virtual void Release() = 0;
+  virtual IKeyCarrier* AsKeyCarrier() = 0;
+  virtual IIOUnit* GetIOUnit() = 0;
+  virtual const IIOUnit* GetIOUnit() const = 0;
+  virtual bool CanBeReplaced() = 0;
+  virtual std::uint32_t GetKeyNumber(IKey* key) = 0;
+  virtual void ClearKeys() = 0;
+  virtual void TakeOverFrom(IKeyCarrierImpl* previous) = 0;
+  virtual void Retire() = 0;
+};
+
+// The software keys of a mixer: the carrier part that its keys name.
+class IVirtualKeysCarrier {
+ public:
+  virtual IKeyCarrier* AsKeyCarrier() = 0;
+
+ protected:
+  ~IVirtualKeysCarrier() = default;
+};
+
+// A carrier that stands for the carriers of its target vector.
+class IKeyCarrierCollector {
+ public:
+  virtual Bo_ns::IBOBaseVector* GetTarget() = 0;
+
+ protected:
+  ~IKeyCarrierCollector() = default;
 };
 
 class IFaderEncoder {

@@ -177,6 +177,7 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TDisplay, &CreateDisplay, "Mpd_ns::TDisplay", nullptr},
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},
     {&CLSID_TKey, &CreateKey, "Mpd_ns::TKey", nullptr},
+    {&CLSID_TKeyCarrier, &CreateKeyCarrier, "Mpd_ns::TKeyCarrier", nullptr},
     // The kinds of devices and the clone configuration.
     {&CLSID_TNetDevice, &CreateNetDevice, "Mpd_ns::TNetDevice", nullptr},
     {&CLSID_TUnsupportedDevice, &CreateUnsupportedDevice, "Mpd_ns::TUnsupportedDevice", nullptr},

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBMPData/Panel/KeyFunctions.h"
 
 // The database's global lives in the database library; the model links without it.
 namespace Hwinfo_ns {
@@ -22,7 +23,10 @@ Hwinfo_ns::IHWInfoDB* GetModelHWInfoDB() {
 }
 
 Hwinfo_ns::IHWInfoDB* SetModelHWInfoDB(Hwinfo_ns::IHWInfoDB* database) {
-  return installed.exchange(database);
+  Hwinfo_ns::IHWInfoDB* before = installed.exchange(database);
+  // The key-function catalogue is built from the database: another one builds it anew.
+  if (before != database) Keyfunctions_ns::ClearKeyFunctions();
+  return before;
 }
 
 }  // namespace Mpd_ns

@@ -63,7 +63,7 @@ bool IsTFTControlOfType(IQRBClass* owner, std::initializer_list<std::uint32_t> t
 
 bool IsKeyWithFunction(IQRBClass* owner, std::uint16_t code) {
   auto* key = OwnerAs<IKey>(owner);
-  return key && key->GetFunctionCode() == code;
+  return key && key->GetFunctionID() == code;
 }
 
 // Texts: null entries fall back to the base texts; "-" is given where the converter says so.
@@ -362,7 +362,7 @@ class TFontOptions : public TFixedOldWidth {
  protected:
   std::uint32_t OldValue(TBlockFilter*, IQRBClass* owner, std::uint32_t v) override {
     if (auto* key = OwnerAs<IKey>(owner)) {
-      switch (key->GetHWKeyType()) {
+      switch (key->GetKeyType()) {
         case 0: return v;  // the key's part has no key type
         case 1:
         case 9: return 9;
@@ -400,7 +400,7 @@ class TKeyFunctions : public TFixedOldWidth {
       default: break;
     }
     auto* key = OwnerAs<IKey>(owner);
-    if (key && key->GetCarrierKind() == KEYCARRIER_KIND_FADER) {
+    if (key && key->GetCarrierType() == KEYCARRIER_KIND_FADER) {
       if (v == 0xA001) return 0xA007;
       if (v == 0xA200) return 0xA201;
     }

@@ -35,7 +35,7 @@ std::wstring TGetViewText::GetText(std::uint32_t id, IItemIDProvider* provider,
   if (id == 0) {
     auto* key = context ? dynamic_cast<IKey*>(context) : nullptr;
     if (key) {
-      switch (key->GetFunctionCode()) {
+      switch (key->GetFunctionID()) {
         case 0xA003:
         case 0xA001:
         case 0xA005:

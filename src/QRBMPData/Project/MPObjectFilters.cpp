@@ -459,8 +459,8 @@ bool TFilterFontTypes::Include(IQRBClass* context, IItemIDProvider* candidate,
   IBlockObject* object = Object(candidate);
   if (!PM(object)) return false;
   auto* key = As<IKey>(context);
-  if (key && key->GetKeyKind() == 11) return true;
-  bool fader = As<ITFTControl>(context) || (key && key->GetKeyKind() == 8);
+  if (key && key->GetKeyType() == 11) return true;
+  bool fader = As<ITFTControl>(context) || (key && key->GetKeyType() == 8);
   return HasIntention(object, fader ? 0 : 1);
 }
 std::wstring TFilterFontTypes::GetDescription() { return L"Filtering font types."; }

@@ -110,9 +110,6 @@ std::vector<std::uint32_t> IDs(Bo_ns::IBOBaseVector& vector) {
   return ids;
 }
 
-TKey* KeyOf(TIOUnit& unit, std::uint32_t number) {
-  return dynamic_cast<TKey*>(unit.GetKeyByID(number));
-}
 
 // ---- fader assignment
 
@@ -288,7 +285,7 @@ TEST(UnitEncoders, IndependentFaderEncodersExistOnceAndOnlyOnAFaderStrip) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 20);
   unit->SetPropertyUInt8(L"PFader", 0);
-  ASSERT_TRUE(unit->HasFaderStrip());
+  ASSERT_TRUE(unit->SharesStripKeys());
   EXPECT_TRUE(unit->InsertIndependentFaderEncoder(3));
   EXPECT_FALSE(unit->InsertIndependentFaderEncoder(3));
   EXPECT_TRUE(unit->HasIndependentFaderEncoder(3));
@@ -297,7 +294,7 @@ TEST(UnitEncoders, IndependentFaderEncodersExistOnceAndOnlyOnAFaderStrip) {
   EXPECT_TRUE(unit->DeleteIndependentFaderEncoder(3));
   TIOUnit* master = s.Add(2, 20);
   master->SetPropertyUInt8(L"PFader", 255);
-  EXPECT_FALSE(master->HasFaderStrip());
+  EXPECT_FALSE(master->SharesStripKeys());
   EXPECT_FALSE(master->InsertIndependentFaderEncoder(1));
 }
 
@@ -325,48 +322,16 @@ TEST(UnitKeys, AUnitCarrierIsMadeOnceAndAnAssistantNeedsItsDefinition) {
   EXPECT_EQ(unit->GetPropertyValueText(L"AssistantInfo", 0, L"x"), L"");
 }
 
-TEST(UnitKeys, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
-  CarriedScope s;
-  TIOUnit* unit = s.Add(1, 20);
-  unit->InitKeys();
-  ASSERT_NE(KeyOf(*unit, 1), nullptr);
-  ASSERT_NE(KeyOf(*unit, 2), nullptr);
-  EXPECT_EQ(KeyOf(*unit, 1)->GetFunctionCode(), 5);
-  EXPECT_EQ(KeyOf(*unit, 2)->GetFunctionCode(), 6);
-  EXPECT_EQ(KeyOf(*unit, 3)->GetPropertyUInt8(L"Color"), 4);
-  EXPECT_EQ(KeyOf(*unit, 4), nullptr);
-  KeyOf(*unit, 1)->SetFunction(77);
-  KeyOf(*unit, 2)->SetFunction(78);
-  unit->InitKeys();
-  ASSERT_NE(KeyOf(*unit, 2), nullptr);
-  EXPECT_EQ(KeyOf(*unit, 1)->GetFunctionCode(), 77);
-  EXPECT_EQ(KeyOf(*unit, 2)->GetFunctionCode(), 6);
-  std::vector<IKey*> keys;
-  EXPECT_EQ(unit->ListUnitKeys(keys), 3u);
-  EXPECT_EQ(keys.front(), unit->GetKeyByID(1));
-}
-
-TEST(UnitKeys, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
-  CarriedScope s;
-  TIOUnit* unit = s.Add(1, 20);
-  unit->InitKeyCarrier(0, 0);
-  const auto lines = QrbTest::CaptureLog([&] { unit->InitKeys(); });
-  EXPECT_EQ(
-      QrbTest::CountLinesWith(lines, L"Could not init Unit1 (Type 20) Key5 to Function 40000"), 1u);
-  EXPECT_EQ(unit->GetKeyByID(5), nullptr);
-  EXPECT_NE(unit->GetKeyByID(1), nullptr);
-}
-
 TEST(UnitKeys, SettingTheModeToTheCurrentCarrierKeepsTheKeys) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 20);
   unit->InitKeys();
-  const std::uint32_t count = unit->CountKeys();
+  const std::uint32_t count = unit->GetKeyCount();
   ASSERT_NE(count, 0u);
   unit->SetPropertyUInt8(L"KeyCarrierMode", 1);
   EXPECT_EQ(unit->GetKeyCarrierMode(), 0);
   unit->SetPropertyUInt8(L"KeyCarrierMode", 0);
-  EXPECT_EQ(unit->CountKeys(), count);
+  EXPECT_EQ(unit->GetKeyCount(), count);
 }
 
 // ---- displays

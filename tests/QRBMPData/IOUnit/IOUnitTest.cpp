@@ -105,25 +105,29 @@ void Fill(TIOUnit& unit) {
   ASSERT_NE(name, nullptr);
   name->SetID(3, 0);
   name->GetText().SetText(L"MADI A");
-  // A user's key edit: a key of its own with a function and a colour.
+  // A user's key edit: a key of its own with a function (one the database does not know, so
+  // its class stays) and a colour.
   auto* key = dynamic_cast<TKey*>(unit.InsertIndependentKey(2));
   ASSERT_NE(key, nullptr);
-  ASSERT_TRUE(key->SetFunction(0x123));
-  key->SetPropertyUInt8(L"Color", 5);
+  ASSERT_EQ(key->SetPropertyUInt16(L"FunctionID", 0x123), Bo_ns::PROP_SET_CHANGED);
+  ASSERT_EQ(key->SetPropertyUInt8(L"Color", 5), Bo_ns::PROP_SET_CHANGED);
 }
 
 // The key that Fill edited, as read back. A JSON document holds no block IDs: there the key
 // keeps its settings but not its number.
 void ExpectEditedKey(TIOUnit& unit, UnitFormat format) {
-  ASSERT_EQ(unit.CountKeys(), 1u);
+  ASSERT_EQ(unit.GetKeyCount(), 1u);
   IKey* key = format == UnitFormat::JSON ? dynamic_cast<IKey*>(unit.GetKeys()->GetByIndex(0))
                                          : unit.GetKeyByID(2);
   ASSERT_NE(key, nullptr);
-  EXPECT_EQ(key->GetFunctionCode(), 0x123);
+  EXPECT_EQ(key->GetFunctionID(), 0x123);
+  EXPECT_TRUE(key->HasFunctionClass(L"NoFct"));
   EXPECT_EQ(dynamic_cast<TKey*>(key)->GetPropertyUInt8(L"Color"), 5);
 }
 
-TKeyCarrier* CarrierOf(TIOUnit& unit) { return dynamic_cast<TKeyCarrier*>(unit.GetKeyCarrier()); }
+TKeyCarrierUnit* CarrierOf(TIOUnit& unit) {
+  return dynamic_cast<TKeyCarrierUnit*>(unit.GetKeyCarrier());
+}
 
 bool IsBinary(UnitFormat format) { return format != UnitFormat::XML && format != UnitFormat::JSON; }
 
@@ -175,7 +179,7 @@ TEST_P(UnitRoundTrip, TheCarrierBlockIsReadUnderItsOwnIDsAndTheOldOneBecomesTheN
     CarrierOf(*written)->SetID(c.written, 0);
     const auto bytes = Write(GetParam(), *written);
     TIOUnit* read = s.Add(4);
-    TKeyCarrier* carrier = CarrierOf(*read);
+    TKeyCarrierUnit* carrier = CarrierOf(*read);
     ASSERT_NE(carrier, nullptr);
     carrier->SetID(5, 0);
     Read(GetParam(), bytes, *read);

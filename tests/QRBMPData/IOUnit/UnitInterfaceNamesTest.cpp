@@ -108,7 +108,7 @@ TEST(UnitInterfaceNames, EveryOperationAnswersThroughTheInterfaceOnARealUnit) {
   EXPECT_FALSE(unit.GetFaderDescription().empty());
   EXPECT_FALSE(unit.GetFaderAssignmentText().empty());
   unit.GetEncoderIndex(0);
-  EXPECT_TRUE(unit.HasFaderStrip());
+  EXPECT_TRUE(unit.SharesStripKeys());
   unit.GetEncoderOrdinal(1, 1);
   EXPECT_TRUE(unit.IsTopLevel());
   unit.GetFirstAutoConnectPort(port);

@@ -56,6 +56,7 @@
 #include "QRBMPData/Project/MPObjRedir.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 #include "QRBUtil/IQRBApp.h"
@@ -228,6 +229,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TBUnitItemIdent", &Mpd_ns::CLSID_TBUnitItemIdent, L"{1DE50C52-9587-4775-86D3-FAA728119F32}", kPart},
     {L"Mpd_ns::TMPDataHWInfo", &Mpd_ns::CLSID_TMPDataHWInfo, L"{A00151CC-C6BE-4EE2-BDAD-7BB47A3CDAB5}", kPart},
     {L"Mpd_ns::TKey", &Mpd_ns::CLSID_TKey, L"{87111385-3019-4573-935D-583707606B50}", kPart},
+    {L"Mpd_ns::TKeyCarrier", &Mpd_ns::CLSID_TKeyCarrier, L"{78325C0D-FC14-4D13-BDC2-21913838C203}", kPart},
     {L"Mpd_ns::TMPXMLObject", &Mpd_ns::CLSID_TMPXMLObject, L"{9F31D6EC-D784-4F2B-B152-8D1F76158584}", kPart},
     {L"IQRBApp (interface)", &Qrbapp::IID_IQRBApp, L"{3BC3AC52-3C7F-40AC-94EC-A3EB756D1D7B}", kPart},
     {L"QRBInstaller (service)", &Qrbapp::IID_IQRBInstaller, L"{9CDB07C8-EAF1-4A88-A154-3210C76914A0}", kPart},

@@ -257,6 +257,7 @@ class TFTControlItem : public TECValueItem, public Mpd_ns::ITFTControl {
   using TECValueItem::TECValueItem;
   std::uint32_t GetControlType() override { return 1; }
   Mpd_ns::ITFTView* GetView() override { return nullptr; }
+  Mpd_ns::IKeyCarrier* GetKeyCarrier() override { return nullptr; }
   void EndDrag() override { ++ends; }
   int ends = 0;
 };

@@ -1,0 +1,261 @@
+// Keys and key carriers: on the real units of the built-in sample database, and on a software
+// carrier and a TFT control standing in for the classes the program does not have yet.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "support/FilterFakes.h"
+#include "support/SampleNetDevice.h"
+
+using namespace Mpd_ns;
+
+namespace {
+
+constexpr std::uint32_t kUserDefined = 1;
+constexpr std::uint32_t kShowView = 0xA001;
+
+TIOUnit* KeyUnit(IBaseDevice* device, std::uint32_t id) {
+  return device ? dynamic_cast<TIOUnit*>(device->GetIOUnit(id)) : nullptr;
+}
+
+TKey* UnitKey(TIOUnit* unit, std::uint32_t number) {
+  return unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(number, true)) : nullptr;
+}
+
+// A software carrier of a mixer's keys.
+class TVirtualCarrierStandIn : public TKeyCarrier, public IVirtualKeysCarrier {
+ public:
+  explicit TVirtualCarrierStandIn(Bo_ns::IBlockObject* owner) : TKeyCarrier(owner, 3, L"", 0) {}
+  IKeyCarrier* AsKeyCarrier() override { return this; }
+  TKey* Add(std::uint32_t id) {
+    auto* key = dynamic_cast<TKey*>(keys_.InsertNew(-1));
+    if (key) key->SetID(id, 0);
+    return key;
+  }
+};
+
+// A TFT element that carries one soft key in its own key vector.
+class TControlStandIn : public QrbTest::TFakeTFTControl {
+ public:
+  explicit TControlStandIn(Bo_ns::IBlockObject* owner)
+      : TFakeTFTControl(owner, 7), keys(&CLSID_TKey, this, 2, L"Key", 0) {}
+  ~TControlStandIn() override { keys.Clear(); }
+  TKey* Add(std::uint32_t id) {
+    auto* key = dynamic_cast<TKey*>(keys.InsertNew(-1));
+    if (key) key->SetID(id, 0);
+    return key;
+  }
+  TMPObjectVec keys;
+};
+
+}  // namespace
+
+// What a key is by where it sits.
+TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  // The second fader module as a master: a fader unit without a fader of its own (kind 2).
+  TIOUnit* master = KeyUnit(device, 22);
+  ASSERT_NE(fader, nullptr);
+  ASSERT_NE(master, nullptr);
+  ASSERT_EQ(master->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  ASSERT_EQ(master->GetUnitKind(), 2u);
+  TVirtualCarrierStandIn virtualCarrier(static_cast<Bo_ns::IBlockObject*>(device));
+  QrbTest::TFakeTFTView view(nullptr, 4);
+  TControlStandIn control(nullptr);
+  control.view = &view;
+
+  struct Case {
+    const char* where;
+    TKey* key;
+    std::uint32_t type;
+    std::uint32_t mode;
+    std::uint8_t carrierType;
+    const wchar_t* typeName;
+    const wchar_t* defaultName;
+    std::uint32_t providers;
+    // The part's first key is user defined; the others have no function yet.
+    const wchar_t* functionClass;
+  };
+  const Case cases[] = {
+      {"fader unit, LCD key", UnitKey(fader, 1), 5, 2, 0, L"Key", L"(Key 1)", 0, L"UserDefined"},
+      {"master unit, LCD key", UnitKey(master, 1), 5, 1, 2, L"Key", L"(Key 1)", 0, L"UserDefined"},
+      {"virtual carrier", virtualCarrier.Add(2), 11, 1, 1, L"VK", L"(VK 3)", 1, L"NoFct"},
+      {"TFT control, view for faders", control.Add(1), 8, 2, 3, L"Key", L"(Key 1)", 0, L"NoFct"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_NE(c.key, nullptr);
+    EXPECT_TRUE(c.key->HasFunctionClass(c.functionClass));
+    EXPECT_EQ(c.key->GetKeyType(), c.type);
+    EXPECT_EQ(c.key->GetKeyMode(), c.mode);
+    EXPECT_EQ(c.key->GetCarrierType(), c.carrierType);
+    EXPECT_EQ(c.key->GetPropertyUInt8(L"CarrierType"), c.carrierType);
+    EXPECT_EQ(c.key->GetTypeName(), c.typeName);
+    EXPECT_EQ(c.key->GetDefaultName(), c.defaultName);
+    EXPECT_EQ(c.key->GetLogicProviderCount(0), c.providers);
+    EXPECT_EQ(c.key->GetLogicProvider(0, 0) != nullptr, c.providers == 1);
+  }
+  // A soft key is a TFT soft key with a display; on a view for the centre its mode is 1.
+  TKey* soft = control.Add(2);
+  ASSERT_NE(soft, nullptr);
+  EXPECT_TRUE(soft->IsTFTSoftKey());
+  EXPECT_TRUE(soft->HasDisplay());
+  EXPECT_EQ(soft->GetKeyTypeName(), L"pktTFTSoftBtn");
+  view.intention = 1;
+  EXPECT_EQ(soft->GetKeyMode(), 1u);
+  EXPECT_EQ(soft->GetCarrierType(), 4);
+  // The virtual carrier's keys take their signal at the key's ID minus 1 of its block.
+  TKey* virtualKey = virtualCarrier.Add(5);
+  ASSERT_NE(virtualKey, nullptr);
+  virtualKey->SetLogicAddress(5);
+  EXPECT_EQ(virtualKey->GetKeyProviderID()->GetOffset(), 4);
+  // A unit carrier holds no keys block: its keys have no address.
+  TKey* unitKey = UnitKey(fader, 1);
+  unitKey->SetLogicAddress(1);
+  EXPECT_EQ(unitKey->GetKeyProviderID()->GetOffset(), 0xFFFF);
+  // Texts of a key without a carrier's palette.
+  EXPECT_EQ(unitKey->GetColorRGB(0), 0xFFDDDDDDu);
+  EXPECT_EQ(unitKey->GetLinkedFunctionCount(), 0xFFFFu);
+  EXPECT_NE(unitKey->GetDescriptionText(true).find(L"."), std::wstring::npos);
+}
+
+TEST(KeyCarriers, ThePlainCarrierAnswersAsOneWithoutKeys) {
+  QrbTest::SampleNetDeviceScope s;
+  TKeyCarrier carrier(nullptr, 0, L"", 0);
+  EXPECT_EQ(carrier.GetKeyCount(), 0u);
+  EXPECT_EQ(carrier.GetKeyByID(1), nullptr);
+  EXPECT_EQ(carrier.GetKeyByIndex(0), nullptr);
+  EXPECT_EQ(carrier.GetIndexOfKey(nullptr), -1);
+  EXPECT_EQ(carrier.GetKeyAddressOffset(), -1);
+  EXPECT_TRUE(carrier.IsIndependentKey(nullptr));
+  EXPECT_FALSE(carrier.KeyFunctionAllowed(1, kUserDefined));
+  EXPECT_EQ(carrier.GetPanelType(), 0u);
+  EXPECT_EQ(carrier.GetLogicKind(), 0);
+  EXPECT_EQ(carrier.GetKeysProviderID()->GetLength(), 0);
+  EXPECT_EQ(carrier.GetKeyIDStr(nullptr, false), L"");
+  // Without a "MixerID" property the number cannot be set.
+  EXPECT_FALSE(carrier.SetMixerID(2));
+  TVirtualCarrierStandIn virtualCarrier(nullptr);
+  EXPECT_EQ(virtualCarrier.GetPanelType(), 60000u);
+  EXPECT_EQ(virtualCarrier.GetLogicKind(), 1);
+  TKey* key = virtualCarrier.Add(1);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(virtualCarrier.GetIndexOfKey(key), 0);
+  EXPECT_EQ(virtualCarrier.GetKeyIDStr(key, false), L"VKey 3");
+}
+
+// Setting a key's function, on the first LCD key of a real fader module.
+TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  TKey* key = UnitKey(fader, 1);
+  ASSERT_NE(key, nullptr);
+  struct Case {
+    const char* what;
+    std::uint32_t function;
+    bool result;
+    const wchar_t* functionClass;
+  };
+  const Case cases[] = {
+      {"no function", 0, true, L"NoFct"},
+      {"user defined", kUserDefined, true, L"UserDefined"},
+      {"show view", kShowView, true, L"ShowView"},
+      {"unknown to the catalogue", 0x7777, false, L"ShowView"},
+      {"the same function again", kShowView, true, L"ShowView"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(key->SetFunction(c.function), c.result);
+    EXPECT_TRUE(key->HasFunctionClass(c.functionClass)) << Platform::ToUtf8(key->GetClassDefName(false));
+    EXPECT_TRUE(key->HasFunctionClass(std::wstring(L"KEYFUNCTION.") + c.functionClass));
+  }
+  EXPECT_EQ(key->GetFunctionID(), kShowView);
+  // A refused function leaves the key as it was.
+  EXPECT_FALSE(key->IsFunctionAllowed(0x7777));
+  EXPECT_TRUE(key->IsFunctionAllowed(kShowView));
+  // An allowed list narrows the functions; the key's own stays allowed.
+  Bo_ns::TObjectsList only(nullptr, L"Only");
+  only.Add(Bo_ns::TListObject(static_cast<std::int32_t>(kUserDefined), L"UserDefined"));
+  key->SetConfigValue(&only);
+  EXPECT_FALSE(key->IsFunctionAllowed(0));
+  EXPECT_TRUE(key->IsFunctionAllowed(kUserDefined));
+  key->UnlinkKeyFunctionList();
+  EXPECT_TRUE(key->IsFunctionAllowed(0));
+
+  // The module filter of "ShowView" names the fader and central modules: a mixer's software key
+  // may not take it and keeps its class.
+  TVirtualCarrierStandIn virtualCarrier(static_cast<Bo_ns::IBlockObject*>(device));
+  TKey* virtualKey = virtualCarrier.Add(1);
+  ASSERT_NE(virtualKey, nullptr);
+  EXPECT_FALSE(virtualKey->SetFunction(kShowView));
+  EXPECT_TRUE(virtualKey->HasFunctionClass(L"NoFct"));
+  EXPECT_EQ(virtualKey->GetFunctionID(), 0);
+}
+
+TEST(KeyFunction, FunctionZeroClearsTheLabelAndTheDefaultLabelFillsOnlyAnEmptyOne) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TKey* key = UnitKey(KeyUnit(device, 21), 1);
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(key->SetFunction(0));
+  EXPECT_EQ(key->GetLabelText(), L"");
+  key->SetDefaultLabel(L"Cue");
+  EXPECT_EQ(key->GetName(), L"Cue");
+  key->SetDefaultLabel(L"Other");
+  EXPECT_EQ(key->GetName(), L"Cue");
+  ASSERT_TRUE(key->SetFunction(0));
+  EXPECT_EQ(key->GetLabelText(), L"");
+  EXPECT_EQ(key->GetName(), key->GetDefaultName());
+}
+
+// Keys join the project's list of keys when made and leave it when they go.
+TEST(KeyLifecycle, KeysJoinAndLeaveTheProjectsList) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_NE(fader, nullptr);
+  TMPObjectVec* keys = device->GetProject()->GetKeys();
+  const std::uint32_t before = keys->Size();
+  ASSERT_GE(before, fader->GetKeyCount());
+  TKey* key = UnitKey(fader, 99);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(keys->Size(), before + 1);
+  EXPECT_GE(keys->GetIndexOf(static_cast<Bo_ns::IBlockObject*>(key)), 0);
+  ASSERT_TRUE(fader->DeleteIndependentKey(99));
+  EXPECT_EQ(keys->Size(), before);
+}
+
+
+// The part's keys keep a function the user gave them; the part gives it back to keys that have
+// none.
+TEST(KeyLifecycle, PartKeysKeepTheUsersFunction) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_NE(fader, nullptr);
+  TKey* first = UnitKey(fader, 1);
+  TKey* second = UnitKey(fader, 2);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(first->HasFunctionClass(L"UserDefined"));
+  ASSERT_TRUE(second->HasFunctionClass(L"PFL"));
+  ASSERT_TRUE(first->SetFunction(kShowView));
+  ASSERT_TRUE(second->SetPropertyUInt16(L"FunctionID", 0) >= 0);
+  fader->InitKeys();
+  EXPECT_EQ(UnitKey(fader, 1)->GetFunctionID(), kShowView);
+  EXPECT_TRUE(UnitKey(fader, 2)->HasFunctionClass(L"PFL"));
+  std::vector<IKey*> keys;
+  EXPECT_EQ(fader->ListUnitKeys(keys), fader->GetKeyCount());
+  EXPECT_EQ(keys.front(), fader->GetKeyByID(1));
+}
