@@ -37,6 +37,9 @@ void TColorRef::RegisterProperties() {
   };
   AddProperties(descriptions, static_cast<std::uint32_t>(std::size(descriptions)),
                 PROP_GROUP_FIXED_NAME);
+  // The views' own defaults (colour code 0) must not decide the byte.
+  data_ = COLOR_REF_DEFAULT;
+  RefreshCachedValues();
 }
 
 void TColorRef::InitFromText(const std::wstring& text) {

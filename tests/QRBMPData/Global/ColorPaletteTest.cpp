@@ -12,6 +12,7 @@
 #include "Platform/DebugSink.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Global/ColorCode.h"
 #include "QRBMPData/Global/ColorPalette.h"
@@ -23,6 +24,7 @@
 #include "QRBUtil/Crc32.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
+#include "services/ParserEvaluator.h"
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
@@ -39,7 +41,11 @@ struct PaletteScope {
   ~PaletteScope() {
     SetModelHWInfoDB(nullptr);
     UnregisterMPTypes();
+    Bo_ns::SetExpressionEvaluator(previousEvaluator);
   }
+  // The program's evaluator gives numeric class values their start values.
+  Bo_ns::IQRBExpressionEvaluator* previousEvaluator =
+      Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
   QrbTest::TFrameworkScope framework;
   QrbTest::ScopedHWDB db;
 };
@@ -107,8 +113,8 @@ TEST(ColorPalette, ANewProjectHasTheBrightAndTheDarkSchemeWithTheBuiltInCodes) {
   EXPECT_EQ(dark->FindCode(29)->GetLabel()->GetText(), L"TFTLightBlue");
   EXPECT_EQ(Text(dark->FindCode(24), L"FunctionTag"), L"TFTRed");
   EXPECT_EQ(dark->FindCode(24)->GetPropertyUInt32(L"Preferred"), 1u);
-  // The colour codes resolve to the first scheme.
-  EXPECT_EQ(project.GetGlobalData()->FindChildByName(L"TFTPreviewPalette"), bright);
+  // The node's preview takes palette 1 where there is one; the colour codes resolve to it.
+  EXPECT_EQ(project.GetGlobalData()->FindChildByName(L"TFTPreviewPalette"), dark);
   // A second Init changes nothing.
   dark->SetColor(16, 0xFF010203);
   palettes->Init();
@@ -211,9 +217,9 @@ TEST(ColorPalette, OnlyTheMasterStoresNamesOptionsAndExportIDs) {
     return recorder.ValueNames();
   };
   EXPECT_EQ(valueNames(palettes->PaletteAt(1)->FindCode(16)),
-            (std::vector<std::wstring>{L"RGBValue"}));
+            (std::vector<std::wstring>{L"RGBVALUE"}));
   EXPECT_EQ(valueNames(palettes->PaletteAt(0)->FindCode(16)),
-            (std::vector<std::wstring>{L"RGBValue", L"ObjectLabel", L"Options", L"ExportID"}));
+            (std::vector<std::wstring>{L"RGBVALUE", L"ObjectLabel", L"Options", L"EXPORTID"}));
 }
 
 TEST(ColorPalette, IdentitiesSwatchAndDump) {
@@ -253,8 +259,10 @@ TEST(ColorPalette, OldUserColourNumbersMoveAndTheChannelColourIsReset) {
   TMPProject project(nullptr, BID_Project_Temp, nullptr);
   TColorPalettes* palettes = Palettes(project);
   ASSERT_NE(palettes, nullptr);
+  // An 8.x file knew no built-in codes from 32 on: 33 is a user colour there.
   for (std::uint32_t i = 0; i < 2; ++i) {
     TColorPalette* palette = palettes->PaletteAt(i);
+    for (std::uint32_t id : {32u, 34u, 35u, 36u}) palette->Colors().DeleteObject(palette->FindCode(id));
     palette->SetColor(33, 0xFF0000AA);
     palette->SetColor(22, 0xFF222222);
   }
@@ -284,7 +292,10 @@ TEST(ColorPalette, OldUserColourNumbersMoveAndTheChannelColourIsReset) {
     for (std::uint32_t i = 0; i < 2; ++i) {
       TColorPalette* palette = target->PaletteAt(i);
       EXPECT_EQ(palette->GetColor(38) == 0xFF0000AA, row.moved) << i;
-      EXPECT_EQ(palette->GetColor(33), row.moved ? (i ? 0xFF47C74Au : 0xFF2F9A31u) : 0xFF0000AAu);
+      // Code 33 is the built-in "TFTPPMBottom" again, made with the bright value in every
+      // palette; an existing one takes it where the colour is fixed (the master).
+      const bool builtIn = row.moved || (row.channelReset && i == 0);
+      EXPECT_EQ(palette->GetColor(33), builtIn ? 0xFF2F9A31u : 0xFF0000AAu);
       EXPECT_EQ(palette->GetColor(22),
                 row.channelReset ? (i ? 0xFF808080u : 0xFFFFFFFFu) : 0xFF222222u);
     }

@@ -11,7 +11,9 @@
 
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "Platform/Text.h"
+#include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ItemIDProvider.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Global/ColorCode.h"
@@ -22,6 +24,7 @@
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "support/ProtocolLog.h"
+#include "services/ParserEvaluator.h"
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
@@ -38,7 +41,11 @@ struct FontScope {
   ~FontScope() {
     SetModelHWInfoDB(nullptr);
     UnregisterMPTypes();
+    Bo_ns::SetExpressionEvaluator(previousEvaluator);
   }
+  // The program's evaluator gives numeric class values their start values.
+  Bo_ns::IQRBExpressionEvaluator* previousEvaluator =
+      Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
   QrbTest::TFrameworkScope framework;
   QrbTest::ScopedHWDB db;
 };
