@@ -250,14 +250,21 @@ void TColorCode::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   if (IQRBProperty* rgb = GetProperty(L"RGBVALUE", false)) values->DoIOProperty(rgb);
-  // The other palettes keep no copy of what the master code owns.
-  if (InMasterPalette()) {
+  // The other palettes keep no copy of what the master code owns. The JSON form carries no
+  // block IDs: there the master palette is the first one.
+  bool master = InMasterPalette();
+  if (filter->GetFilterType() == BF_TYPE_JSON) {
+    IBlockObject* palette = PaletteOf(this);
+    auto* palettes = dynamic_cast<IBOBaseVector*>(palette ? palette->GetParent() : nullptr);
+    if (palettes) master = palettes->GetIndexOf(palette) == 0;
+  }
+  if (master) {
     values->DoIOValue(L"ObjectLabel", TMPObject::GetLabel());
     values->DoIOUInt32(L"Options", &options_);
     if (IQRBProperty* exportID = GetProperty(L"ExportID", false)) values->DoIOProperty(exportID);
   }
   EndIO(values);
-  if (filter->GetDirection() == BF_DIR_READ && InMasterPalette()) EnsureExportID();
+  if (filter->GetDirection() == BF_DIR_READ && master) EnsureExportID();
 }
 
 IQRBClass* CreateColorCode(IBlockObject* parent, TQRBClassInfo*&) {

@@ -10,6 +10,8 @@
 
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "Platform/DebugSink.h"
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ExpressionEvaluator.h"
@@ -385,6 +387,60 @@ TEST(ColorRef, AReferenceIsOneByteWithItsColourCodeAndFlashBit) {
                                                 Bo_ns::TQRBPropertyData(L"133"), Bo_ns::TQRBPropertyData(L"")));
   TColorRef valued(&project, &info);
   EXPECT_EQ(valued.GetData(), 133);
+}
+
+}  // namespace ColorPaletteCase
+
+namespace ColorPaletteCase {
+
+// Both schemes with a user colour come back from every block format: colours in both, names,
+// preferred flags and export IDs from the master.
+TEST(ColorPalette, ThePalettesSurviveEveryBlockFormat) {
+  PaletteScope scope;
+  TMPProject project(nullptr, BID_Project_Temp, nullptr);
+  TColorPalettes* palettes = Palettes(project);
+  ASSERT_NE(palettes, nullptr);
+  IMPObject* user = palettes->AddColorCode(0xFF3A5F0B);
+  ASSERT_NE(user, nullptr);
+  user->AsPM()->SetPropertyText(L"Label", L"Moss");
+  palettes->PaletteAt(1)->SetColor(16, 0xFF101418);
+  // The JSON form carries no block IDs: there the codes are compared by their order, and the
+  // other palettes by their colours only, as their names are found by number.
+  auto record = [](TColorPalettes* all, bool withIDs) {
+    std::wstring text;
+    for (std::uint32_t i = 0; i < all->Size(); ++i) {
+      TColorPalette* palette = all->PaletteAt(i);
+      text += Text(palette, L"Label") + L"/" + Text(palette, L"ExportID") + L"\n";
+      for (std::uint32_t c = 0; c < palette->Colors().Size(); ++c) {
+        auto* code = dynamic_cast<TColorCode*>(palette->Colors().TBOBaseVector::GetByIndex(c));
+        if (withIDs || i == 0)
+          text += Platform::FormatW(L" %u %08x %s %s %u\n", withIDs ? code->GetID() : c,
+                                    code->GetRGBValue(), code->GetLabel()->GetText().c_str(),
+                                    Text(code, L"FunctionTag").c_str(),
+                                    code->GetPropertyUInt32(L"Preferred"));
+        else
+          text += Platform::FormatW(L" %08x\n", code->GetRGBValue());
+      }
+    }
+    return text;
+  };
+  const std::wstring written = record(palettes, true);
+  const std::wstring writtenByOrder = record(palettes, false);
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    Platform::MemoryStream stream;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, 0)->Write(L"QP6", palettes), 999);
+    stream.SetPosition(0);
+    TMPProject other(nullptr, BID_Project_Temp, nullptr);
+    TColorPalettes* back = Palettes(other);
+    std::unique_ptr<Bo_ns::TBlockFilter> in = QrbTest::MakeBlockFilter(format, &stream, 0);
+    EXPECT_EQ(in->Read(L"QP6", back), 0);
+    std::wstring messages;
+    in->GetMessagesText(messages);
+    const bool json = format == QrbTest::BlockFormat::JSON;
+    EXPECT_EQ(Platform::ToUtf8(record(back, !json)), Platform::ToUtf8(json ? writtenByOrder : written))
+        << Platform::ToUtf8(messages);
+  }
 }
 
 }  // namespace ColorPaletteCase
