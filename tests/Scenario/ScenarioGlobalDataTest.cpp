@@ -227,7 +227,7 @@ TEST(ScenarioGlobalData, TheProjectWideDataSurvivesSaveAndOpenInEveryFormatAndAD
         L"link 40008001 -> 41000001 type 2\n", L"tags 1 groups 5\n",
         L": Checked the stage plan\n", L"palette 0 QRB Bright Color_Scheme_1\n",
         L"palette 1 QRB Dark Color_Scheme_2\n", L"  code 16 ff101418 ", L"  code 37 ff3a5f0b Moss ",
-        L"font 1 TFT 6Pt 6 Arial 0 1\n", L" Stage Big 44 Arial 32768 0\n"})
+        L"font 1 TFT 6Pt 6 Arial 0 1\n", L" Stage Big 44 Arial 32768 2\n"})
     EXPECT_NE(record.find(line), std::wstring::npos) << Platform::ToUtf8(line) << "\n"
                                                      << Platform::ToUtf8(record);
 

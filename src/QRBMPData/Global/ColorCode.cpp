@@ -50,6 +50,13 @@ std::vector<IBlockObject*> VectorElements(IBOBaseVector& vector) {
   return elements;
 }
 
+std::uint32_t StreamTextID(TBlockFilter* filter, IBlockObject* object) {
+  if (filter->GetFilterType() != BF_TYPE_JSON) return kNoTextID;
+  std::uint32_t id = object->GetID();
+  filter->DoIOUInt32(L"ID", &id);
+  return filter->GetDirection() == BF_DIR_READ ? id : kNoTextID;
+}
+
 Qrbpaint_ns::TRGBAImage MakeColorSwatch(std::uint32_t argb) {
   using namespace Qrbpaint_ns;
   constexpr TARGB kTransparent = OpaqueARGB(0xFF00FF);
@@ -212,13 +219,16 @@ bool TColorCode::IsFixColor() {
 
 void TColorCode::EnsureExportID() {
   TColorCode* master = GetMasterColorCode();
-  if (!master || GetID() < COLOR_ID_FIRST_USER) return;
+  // The undo step of the change writes the code, which would ask for the export ID again.
+  if (!master || GetID() < COLOR_ID_FIRST_USER || generatingExportID_) return;
   if (!master->GetPropertyText(L"ExportID", nullptr, L"").empty()) return;
+  generatingExportID_ = true;
   IMPProject* project = GetProject();
   IQRBPropertyManager* pm = project && project->AsMPO() ? project->AsMPO()->AsPM() : nullptr;
   const std::wstring projectID = pm ? pm->GetPropertyText(L"ProjectID", nullptr, L"") : L"";
   SetPropertyText(L"FunctionTag",
                   Platform::FormatW(L"%s_%s_%u", projectID.c_str(), GetTypeName().c_str(), GetID()));
+  generatingExportID_ = false;
 }
 
 std::uint32_t TColorCode::GetFunctionTagCRC() {
@@ -226,6 +236,11 @@ std::uint32_t TColorCode::GetFunctionTagCRC() {
   std::wstring text = master ? master->GetPropertyText(L"ExportID", nullptr, L"") : L"";
   if (text.empty()) text = Platform::FormatW(L"%u", GetRGBValue());
   return TextIdentity(text);
+}
+
+void TColorCode::ApplyTextID() {
+  if (textID_ != kNoTextID && textID_ != GetID()) SetID(textID_, 0);
+  textID_ = kNoTextID;
 }
 
 IItemIDProvider* TColorCode::GetItemIDProvider() { return provider_.get(); }
@@ -249,6 +264,7 @@ void TColorCode::BeforeDoIO(TBlockFilter* filter) {
 void TColorCode::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  textID_ = StreamTextID(values, this);
   if (IQRBProperty* rgb = GetProperty(L"RGBVALUE", false)) values->DoIOProperty(rgb);
   // The other palettes keep no copy of what the master code owns. The JSON form carries no
   // block IDs: there the master palette is the first one.

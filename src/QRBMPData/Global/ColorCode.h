@@ -28,6 +28,8 @@ constexpr std::uint32_t COLOR_ID_FIRST_TFT = 16;
 constexpr std::uint32_t COLOR_ID_CHANNEL = 22;
 constexpr std::uint32_t COLOR_ID_FIRST_USER = 37;
 constexpr std::uint32_t COLOR_ID_LAST_USER = 63;
+// No number came with the values.
+constexpr std::uint32_t kNoTextID = 0xFFFFFFFFu;
 
 class IColorCode {
  public:
@@ -81,6 +83,9 @@ class TColorCode : public TMPXMLObject, public Bo_ns::IItemIDProviding, public I
   std::uint32_t GetOptions() const { return options_; }
   // A user code of the master palette without export ID gets "<ProjectID>_Color_<ID>".
   void EnsureExportID();
+  // The JSON form carries no block IDs: there the number goes with the values, and is put
+  // back once the list that holds the object was read.
+  void ApplyTextID();
 
  private:
   void RegisterProperties();
@@ -90,9 +95,15 @@ class TColorCode : public TMPXMLObject, public Bo_ns::IItemIDProviding, public I
                              Bo_ns::TQRBPropertyData& newValue, int eventKind);
 
   std::uint32_t options_ = 0;
+  bool generatingExportID_ = false;
+  std::uint32_t textID_ = kNoTextID;
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   std::unique_ptr<Qrbpaint_ns::TRGBAImage> bitmap_;
 };
+
+// Streams the number of a palette or colour code in the JSON form; the number read, else
+// kNoTextID.
+std::uint32_t StreamTextID(Bo_ns::TBlockFilter* filter, Bo_ns::IBlockObject* object);
 
 // The CRC-32 over the UTF-16 code units of a text, which identifies merged objects.
 std::uint32_t TextIdentity(const std::wstring& text);

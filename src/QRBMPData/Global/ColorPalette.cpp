@@ -361,6 +361,7 @@ void TColorPalette::DoIOObject(TBlockFilter* filter) {
   if (!reading || textFormat || (filter->GetResult() == BF_OK && filter->PeekBlockID() == 1)) {
     TBlockFilter* values = filter;
     BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+    textID_ = StreamTextID(values, this);
     values->DoIOValue(L"ObjectLabel", TMPObject::GetLabel());
     if (IQRBProperty* exportID = GetProperty(L"ExportID", false)) values->DoIOProperty(exportID);
     EndIO(values);
@@ -368,6 +369,11 @@ void TColorPalette::DoIOObject(TBlockFilter* filter) {
   if (!(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN))
     DoIOOwnedBO(filter, L"&Colors", &colors_, kColorsBlockID);
   if (!reading) return;
+  if (textFormat) {
+    for (IBlockObject* code : VectorElements(colors_))
+      if (TColorCode* read = CodeOf(code)) read->ApplyTextID();
+    SortCodes();
+  }
   IMPProject* project = GetProject();
   if (!project) return;
   auto addProc = [&](std::uint32_t version, TALProc proc) {
@@ -386,6 +392,11 @@ void TColorPalette::DoIOObject(TBlockFilter* filter) {
     addProc(PALETTE_VERSION_CHANNEL_COLOR, [](TALProcTarget* target) {
       if (auto* palette = dynamic_cast<TColorPalette*>(target)) palette->UpgradeChannelColor();
     });
+}
+
+void TColorPalette::ApplyTextID() {
+  if (textID_ != kNoTextID && textID_ != GetID()) SetID(textID_, 0);
+  textID_ = kNoTextID;
 }
 
 void TColorPalette::UpgradeUserColorIDs() {
@@ -439,6 +450,11 @@ TColorPalette* TColorPalettes::PaletteByID(std::uint32_t id) {
 }
 
 IColorPalette* TColorPalettes::GetFirstPalette() { return PaletteAt(0); }
+
+void TColorPalettes::ApplyTextIDs() {
+  for (std::uint32_t i = 0; i < Size(); ++i)
+    if (TColorPalette* palette = PaletteAt(i)) palette->ApplyTextID();
+}
 
 void TColorPalettes::Init() {
   if (Size() != 0) return;

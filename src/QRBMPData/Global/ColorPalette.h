@@ -8,6 +8,7 @@
 #include <string>
 
 #include "QRBData/BlockFilterRefSystem.h"
+#include "QRBMPData/Global/ColorCode.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -86,6 +87,8 @@ class TColorPalette : public TMPXMLObject,
 
   TColorCode* FindCode(std::uint32_t id);
   TMPObjectVec& Colors() { return colors_; }
+  // The JSON form's numbers of the palette, after its collection was read.
+  void ApplyTextID();
   // The after-load steps of old files.
   void UpgradeUserColorIDs();
   void UpgradeChannelColor();
@@ -99,6 +102,7 @@ class TColorPalette : public TMPXMLObject,
 
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   TMPObjectVec colors_;
+  std::uint32_t textID_ = kNoTextID;
 };
 
 class TColorPalettes : public TMPObjectVec, public IColorPalettes {
@@ -121,6 +125,8 @@ class TColorPalettes : public TMPObjectVec, public IColorPalettes {
 
   TColorPalette* PaletteAt(std::uint32_t index);
   TColorPalette* PaletteByID(std::uint32_t id);
+  // The JSON form's numbers of the palettes, after the collection was read.
+  void ApplyTextIDs();
   // The palette that colour codes resolve to through the item register; null before Init.
   Bo_ns::IBlockObject* GetPreviewPalette();
 

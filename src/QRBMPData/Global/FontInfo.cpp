@@ -2,6 +2,7 @@
 
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
@@ -53,6 +54,17 @@ std::uint32_t TFontInfo::GetFontCRC() {
   return FontKey(GetPropertyUInt32(L"Points"), GetPropertyText(L"Type", nullptr, L""),
                  GetPropertyUInt32(L"fontbold"), GetPropertyUInt32(L"fontitalic"),
                  GetPropertyUInt32(L"Flags"));
+}
+
+void TFontInfo::DoIOObject(TBlockFilter* filter) {
+  // The JSON form carries no block IDs; references name fonts by number.
+  textID_ = StreamTextID(filter, this);
+  TMPXMLObject::DoIOObject(filter);
+}
+
+void TFontInfo::ApplyTextID() {
+  if (textID_ != kNoTextID && textID_ != GetID()) SetID(textID_, 0);
+  textID_ = kNoTextID;
 }
 
 void TFontInfo::InitAfterInsert() {

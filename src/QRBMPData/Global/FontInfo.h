@@ -42,6 +42,9 @@ class TFontInfo : public TMPXMLObject, public IFontInfo, public Bo_ns::IItemIDPr
   bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
   void InitAfterInsert() override;
   void BeforeDelete() override;
+  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  // The JSON form's number of the font, after the font list was read.
+  void ApplyTextID();
 
   IMPObject* AsMPO() override { return this; }
   const IMPObject* AsMPO() const override { return this; }
@@ -51,6 +54,7 @@ class TFontInfo : public TMPXMLObject, public IFontInfo, public Bo_ns::IItemIDPr
 
  private:
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
+  std::uint32_t textID_ = 0xFFFFFFFFu;
 };
 
 // The key of a font from its parts, as GetFontCRC forms it.

@@ -16,6 +16,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/ColorPalette.h"
+#include "QRBMPData/Global/FontInfo.h"
 #include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
@@ -324,7 +325,12 @@ void TGlobalData::DoIOObject(TBlockFilter* filter) {
     // another, go on without it (the text formats find it by name).
     DoIOOwnedBO(filter, L"MPDataHWInfo", hwInfo_, kHWInfoBlockID);
     DoIOOwnedBO(filter, L"&Fonts", &fonts_, 15);
+    if (reading)
+      for (IBlockObject* font : VectorElements(fonts_))
+        if (auto* read = dynamic_cast<TFontInfo*>(font)) read->ApplyTextID();
     DoIOOwnedBO(filter, L"ColorPalettes", colorPalettes_, kColorPalettesBlockID);
+    if (auto* palettes = dynamic_cast<TColorPalettes*>(colorPalettes_); palettes && reading)
+      palettes->ApplyTextIDs();
     DoIOOwnedBO(filter, L"&GlobalLabels", &globalLabels_, 17);
     DoIOOwnedBO(filter, L"&Categories", &categories_, 19);
   }
