@@ -387,6 +387,16 @@ TEST(ColorRef, AReferenceIsOneByteWithItsColourCodeAndFlashBit) {
                                                 Bo_ns::TQRBPropertyData(L"133"), Bo_ns::TQRBPropertyData(L"")));
   TColorRef valued(&project, &info);
   EXPECT_EQ(valued.GetData(), 133);
+  // A text with ':' is a statement list for the expression parser.
+  Bo_ns::TQRBClassInfo statements(
+      &CLSID_TColorRef, Bo_ns::TQRBVarParam(Bo_ns::TQRBPropertyData(std::uint32_t{0}),
+                                            Bo_ns::TQRBPropertyData(L"$__color_idx:1;$flash:1"),
+                                            Bo_ns::TQRBPropertyData(L"")));
+  TColorRef flashing(&project, &statements);
+  EXPECT_EQ(flashing.GetData(), 0x81);
+  std::unique_ptr<Bo_ns::IQRBClass> twin(flashing.Clone());
+  ASSERT_NE(dynamic_cast<TColorRef*>(twin.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<TColorRef*>(twin.get())->GetData(), 0x81);
 }
 
 }  // namespace ColorPaletteCase
