@@ -61,6 +61,36 @@ std::wstring GlobalRecord(IMPProject* project, bool withHistory = true) {
     text += Platform::FormatW(L"link %08x -> %08x type %d\n", link->GetSource(), link->GetTarget(),
                               link->GetLinkType());
   }
+  // Both schemes with every code's number, colour, name and export ID; the fonts.
+  Bo_ns::IBOBaseVector* palettes = global->GetColorPalettes();
+  for (std::uint32_t i = 0; palettes && i < palettes->Size(); ++i) {
+    auto* palette = dynamic_cast<IColorPalette*>(palettes->GetByIndex(i));
+    Bo_ns::IQRBPropertyManager* ppm = palette->AsMPO()->AsPM();
+    text += Platform::FormatW(L"palette %u %s %s\n", palette->AsMPO()->AsBO()->GetID(),
+                              ppm->GetPropertyText(L"Label", nullptr, L"").c_str(),
+                              ppm->GetPropertyText(L"ExportID", nullptr, L"").c_str());
+    Bo_ns::IBOBaseVector* codes = palette->GetColorCodes();
+    for (std::uint32_t c = 0; c < codes->Size(); ++c) {
+      auto* code = dynamic_cast<IMPObject*>(codes->GetByIndex(c));
+      Bo_ns::IQRBPropertyManager* cpm = code->AsPM();
+      text += Platform::FormatW(L"  code %u %08x %s %s %u\n", code->AsBO()->GetID(),
+                                cpm->GetPropertyUInt32(L"RGBValue"),
+                                cpm->GetPropertyText(L"Label", nullptr, L"").c_str(),
+                                cpm->GetPropertyText(L"FunctionTag", nullptr, L"").c_str(),
+                                cpm->GetPropertyUInt32(L"Preferred"));
+    }
+  }
+  Bo_ns::IBOBaseVector* fonts = global->GetFonts();
+  for (std::uint32_t i = 0; fonts && i < fonts->Size(); ++i) {
+    auto* font = dynamic_cast<IMPObject*>(fonts->GetByIndex(i));
+    Bo_ns::IQRBPropertyManager* fpm = font->AsPM();
+    text += Platform::FormatW(L"font %u %s %u %s %u %u\n", font->AsBO()->GetID(),
+                              fpm->GetPropertyText(L"Label", nullptr, L"").c_str(),
+                              fpm->GetPropertyUInt32(L"Points"),
+                              fpm->GetPropertyText(L"Type", nullptr, L"").c_str(),
+                              fpm->GetPropertyUInt32(L"__fontoptions"),
+                              fpm->GetPropertyUInt32(L"Flags"));
+  }
   Bo_ns::IObjectTagManager* tags = project->GetTagManager();
   text += Platform::FormatW(L"tags %u groups %u\n", tags ? tags->GetTags()->Size() : 0u,
                             tags ? tags->GetGroups()->Size() : 0u);
@@ -160,6 +190,28 @@ TEST(ScenarioGlobalData, TheProjectWideDataSurvivesSaveAndOpenInEveryFormatAndAD
     link->SetLinkType(DEVICELINK_MADI);
     return true;
   });
+  build.Edit(L"Add a user colour", [&] {
+    auto* palettes = dynamic_cast<IColorPalettes*>(build.Project()->GetGlobalData()->GetColorPalettes());
+    if (!palettes) return false;
+    build.Project()->GetUndoManager()->SaveObject(
+        dynamic_cast<Bo_ns::IBlockObject*>(palettes->GetVector()), L"Add a user colour", L"", L"");
+    IMPObject* code = palettes->AddColorCode(0xFF3A5F0B);
+    return code && code->AsPM()->SetPropertyText(L"Label", L"Moss") != 0;
+  });
+  build.Edit(L"Darken the dark background", [&] {
+    auto* palettes = dynamic_cast<IColorPalettes*>(build.Project()->GetGlobalData()->GetColorPalettes());
+    auto* dark = palettes ? dynamic_cast<IColorPalette*>(palettes->GetVector()->GetByIndex(1)) : nullptr;
+    return dark && dark->SetColor(16, 0xFF101418);
+  });
+  build.Edit(L"Add a user font", [&] {
+    Bo_ns::IBOBaseVector* fonts = build.Project()->GetGlobalData()->GetFonts();
+    build.Project()->GetUndoManager()->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(fonts),
+                                                  L"Add a user font", L"", L"");
+    auto* font = dynamic_cast<IMPObject*>(fonts->InsertNew(-1));
+    return font && font->AsPM()->SetPropertyText(L"Label", L"Stage Big") != 0 &&
+           font->AsPM()->SetPropertyUInt32(L"Points", 44) != 0 &&
+           font->AsPM()->SetPropertyUInt32(L"fontbold", 1) != 0;
+  });
   build.Edit(L"Tag the device", [&] {
     Bo_ns::IObjectTagManager* tags = build.Project()->GetTagManager();
     return tags && tags->AddTag(build.Device(0)->AsMPO()->AsBO()) != nullptr;
@@ -173,7 +225,9 @@ TEST(ScenarioGlobalData, TheProjectWideDataSurvivesSaveAndOpenInEveryFormatAndAD
        {L"multicast_addr = 224.0.0.1\n", L"multicast_enable = On\n", L"cloud_interval = 60\n",
         L"cloud_addr = cloud.mixplan.test\n", L"category Drums\n", L"category Vocals\n",
         L"link 40008001 -> 41000001 type 2\n", L"tags 1 groups 5\n",
-        L": Checked the stage plan\n"})
+        L": Checked the stage plan\n", L"palette 0 QRB Bright Color_Scheme_1\n",
+        L"palette 1 QRB Dark Color_Scheme_2\n", L"  code 16 ff101418 ", L"  code 37 ff3a5f0b Moss ",
+        L"font 1 TFT 6Pt 6 Arial 0 1\n", L" Stage Big 44 Arial 32768 2\n"})
     EXPECT_NE(record.find(line), std::wstring::npos) << Platform::ToUtf8(line) << "\n"
                                                      << Platform::ToUtf8(record);
 

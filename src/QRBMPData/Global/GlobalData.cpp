@@ -15,6 +15,8 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Global/Category.h"
+#include "QRBMPData/Global/ColorPalette.h"
+#include "QRBMPData/Global/FontInfo.h"
 #include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
@@ -143,6 +145,7 @@ TGlobalData::TGlobalData(IBlockObject* owner, std::uint32_t id)
   deviceLinks_ = MakeMember(&kGlobalDeviceLinksClassID);
   hwInfo_ = MakeMember(&CLSID_TMPDataHWInfo);
   if (hwInfo_) hwInfo_->SetID(kHWInfoBlockID, 0);
+  colorPalettes_ = new TColorPalettes(this, kColorPalettesBlockID, L"ColorPalette");
   SetClassInfo(&CLSID_TGlobalData, TQRBVarParam());
   RegisterProperties();
   SetUniqueNamePrefix(L"Global");
@@ -191,11 +194,12 @@ void TGlobalData::RegisterProperties() {
   tstor cloudBit(&options_, 29, 1);
   tacc multicastAddrAccess(1, 1, TQRBChangeCallback{&TGlobalData::MulticastAddrBefore, this}, {});
   tacc multicastEnableAccess(1, 1, {}, TQRBChangeCallback{&TGlobalData::MulticastEnableAfter, this});
+  tacc previewPaletteAccess(1, 1, {}, TQRBChangeCallback{&TGlobalData::PreviewPaletteAfter, this});
   TQRBPropertyInfoTypesEx descriptions[] = {
       // The palette filter refuses "none", which is all a node without colour palettes can
       // name; the unfiltered type of the same schema stores the same value.
       {L"TFTPreviewPalette", ttyp(colorPalettes_ ? L"MP5_PALETTE2" : L"MP5_PALETTE", self, manager),
-       &tstorValue, &taccReadWrite, &tpresPlain},
+       &tstorValue, previewPaletteAccess, &tpresPlain},
       {L"multicast_addr", MulticastAddrType(), tstorValue, multicastAddrAccess,
        GlobalAddressPresentation()},
       {L"multicast_enable", ttypBool, multicastBit, multicastEnableAccess, PresOffOn},
@@ -224,6 +228,21 @@ void TGlobalData::MulticastEnableAfter(void* object, IQRBProperty*, const TQRBPr
   node->SetPropertyText(L"multicast_addr", newValue.ToBool() ? L"224.0.0.1" : L"0.0.0.0");
 }
 
+void TGlobalData::PreviewPaletteAfter(void* object, IQRBProperty*, const TQRBPropertyData&,
+                                      TQRBPropertyData&, int eventKind) {
+  if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
+  auto* node = static_cast<TGlobalData*>(object);
+  if (IColorPalettes* palettes = node->GetPalettes())
+    palettes->SetPreviewPalette(node->GetReferencedProvider(L"TFTPreviewPalette"));
+}
+
+IColorPalettes* TGlobalData::GetPalettes() { return dynamic_cast<IColorPalettes*>(colorPalettes_); }
+
+IBlockObject* TGlobalData::FindChildByName(const std::wstring& name) {
+  auto* palettes = dynamic_cast<TColorPalettes*>(colorPalettes_);
+  return palettes && name == L"TFTPreviewPalette" ? palettes->GetPreviewPalette() : nullptr;
+}
+
 ITalkbackSystem* TGlobalData::GetTalkbackSystem() {
   return dynamic_cast<ITalkbackSystem*>(talkback_);
 }
@@ -244,7 +263,8 @@ IBlockObject* TGlobalData::GetTreeChild(unsigned index) {
 // ---- initialisation
 
 void TGlobalData::Init() {
-  // The administration and the colour palettes initialise themselves when their classes exist.
+  // The administration initialises itself when its class exists.
+  if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
   InitFonts();
   // The talkback system comes with its class; until it is registered the node has none.
   InitAutomationGlobalLogics();
@@ -305,7 +325,12 @@ void TGlobalData::DoIOObject(TBlockFilter* filter) {
     // another, go on without it (the text formats find it by name).
     DoIOOwnedBO(filter, L"MPDataHWInfo", hwInfo_, kHWInfoBlockID);
     DoIOOwnedBO(filter, L"&Fonts", &fonts_, 15);
+    if (reading)
+      for (IBlockObject* font : VectorElements(fonts_))
+        if (auto* read = dynamic_cast<TFontInfo*>(font)) read->ApplyTextID();
     DoIOOwnedBO(filter, L"ColorPalettes", colorPalettes_, kColorPalettesBlockID);
+    if (auto* palettes = dynamic_cast<TColorPalettes*>(colorPalettes_); palettes && reading)
+      palettes->ApplyTextIDs();
     DoIOOwnedBO(filter, L"&GlobalLabels", &globalLabels_, 17);
     DoIOOwnedBO(filter, L"&Categories", &categories_, 19);
   }
@@ -323,7 +348,8 @@ void TGlobalData::DoIOObject(TBlockFilter* filter) {
 
 void TGlobalData::AfterRead(TBlockFilter*) {
   InitAutomationGlobalLogics();
-  // Subscribers of global resources and the colour palettes come with their own classes.
+  // Subscribers of global resources come with their own classes.
+  if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
 }
 
 // ---- hardware-database update

@@ -10,6 +10,7 @@
 
 #include "QRBData/TreeObject.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -36,6 +37,12 @@ inline constexpr Bo_ns::TQRBClassID CLSID_TGlobalLabel = Bo_ns::MakeClassID(
 // Bits of the options word.
 constexpr std::uint32_t GLOBAL_OPTION_CLOUD = 1u << 29;
 constexpr std::uint32_t GLOBAL_OPTION_MULTICAST = 1u << 30;
+// The font numbers: the built-in fonts, where user fonts on built-in numbers move, and the
+// temporary numbers of built-in fonts found at the wrong number.
+constexpr std::uint32_t GLOBAL_BUILTIN_FONT_COUNT = 13;
+constexpr std::uint32_t GLOBAL_USER_FONT_FIRST = 20;
+constexpr std::uint32_t GLOBAL_USER_FONT_LAST = 236;
+constexpr std::uint32_t GLOBAL_TEMP_FONT_FIRST = 237;
 // Files older than this get their fonts initialised after loading.
 constexpr std::uint32_t GLOBAL_VERSION_FONTS = 0x09000800;
 // Hardware databases older than this referenced TFT views from keys directly.
@@ -90,6 +97,10 @@ class TGlobalData : public TMPObject,
   Bo_ns::IBlockObject* GetDeviceLinks() override { return deviceLinks_; }
   Bo_ns::IBlockObject* GetAdministration() override { return administration_; }
   IMPDataHWInfo* GetMPDataHWInfo() override;
+  void ImportFonts(Bo_ns::IBOBaseVector* source, ITFTImportExportControl* control) override;
+  // "TFTPreviewPalette": the palette that colour codes resolve to.
+  Bo_ns::IBlockObject* FindChildByName(const std::wstring& name) override;
+  IColorPalettes* GetPalettes();
 
   // Brings the administration, palettes, fonts, talkback system, automation logics, snapshot
   // types and the preview references up; the project calls it once after construction.
@@ -102,8 +113,9 @@ class TGlobalData : public TMPObject,
   static void InitFontsProc(TALProcTarget* target);
 
  protected:
-  // Steps whose objects come with their own classes; the node holds none of them today.
-  virtual void InitFonts() {}
+  // The 13 built-in fonts at 1-13, duplicates merged and user fonts off the built-in numbers.
+  virtual void InitFonts();
+  // Automation logics come with the global logics' classes; the node holds none of them.
   virtual void InitAutomationGlobalLogics() {}
   // The TFT view references of keys from before view containers (scripted views).
   void UpgradeKeyViewReferences();
@@ -112,6 +124,9 @@ class TGlobalData : public TMPObject,
   void RegisterProperties();
   Bo_ns::IBlockObject* MakeMember(const Bo_ns::TQRBClassID* classID);
   static void MulticastAddrBefore(void* object, Bo_ns::IQRBProperty* property,
+                                  const Bo_ns::TQRBPropertyData& oldValue,
+                                  Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void PreviewPaletteAfter(void* object, Bo_ns::IQRBProperty* property,
                                   const Bo_ns::TQRBPropertyData& oldValue,
                                   Bo_ns::TQRBPropertyData& newValue, int eventKind);
   static void MulticastEnableAfter(void* object, Bo_ns::IQRBProperty* property,

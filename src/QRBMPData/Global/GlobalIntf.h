@@ -7,6 +7,8 @@
 namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
+class IItemIDProvider;
+class IItemIDProviding;
 class IObjectTagManager;
 class IQRBPropertyManager;
 class IQRBResultInfos;
@@ -18,6 +20,7 @@ namespace Mpd_ns {
 class IMPDataHWInfo;
 class IMPObject;
 class ITalkbackSystem;
+class ITFTImportExportControl;
 
 // The project owns these children and deletes them through their interfaces.
 class IGlobalData {
@@ -57,6 +60,10 @@ class IGlobalData {
   virtual Bo_ns::IBlockObject* GetAdministration() { return nullptr; }
   // The project's hardware-database link; null when the node holds none.
   virtual IMPDataHWInfo* GetMPDataHWInfo() { return nullptr; }
+  // Merges the fonts of another node's font vector during a TFT import; without a source only
+  // the references are brought up.
+  virtual void ImportFonts(Bo_ns::IBOBaseVector* /*source*/,
+                           ITFTImportExportControl* /*control*/) {}
 };
 
 class IExtraData {
@@ -129,13 +136,55 @@ class IGlobalResource {
   virtual ~IGlobalResource() = default;
 };
 
+class IColorPalettes;
+class ITFTImportExportControl;
+
+// A colour palette: one colour code per colour-code number; palette 0 also owns the names,
+// preferred flags and export IDs of all codes.
 class IColorPalette {
  public:
-  // A colour code between the bounds that no entry uses yet.
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+  virtual Bo_ns::IBOBaseVector* GetColorCodes() = 0;
+  // One of the 32 built-in colour-code numbers.
+  virtual bool IsDefaultColorID(std::uint32_t id) = 0;
+  virtual bool HasUserColors() = 0;
+  virtual std::uint32_t CountUserColors() = 0;
+  // 26 minus the user codes, not below 0.
+  virtual std::uint32_t GetFreeUserColorCount() = 0;
+  virtual std::uint32_t GetPaletteCRC() = 0;
+  // False when no code has the ID.
+  virtual bool SetColor(std::uint32_t id, std::uint32_t value) = 0;
+  // 0 when no code has the ID.
+  virtual std::uint32_t GetColor(std::uint32_t id) = 0;
+  virtual bool ImportColors(IColorPalette* source, ITFTImportExportControl* control) = 0;
+  // Column 0 the bright values, 1 the dark ones, -1 the master palette's.
+  virtual void CheckColorCodes(std::int32_t column, bool reset) = 0;
+  virtual IColorPalettes* GetPalettes() = 0;
+  // A colour code between the bounds that no code of this palette uses yet.
   virtual std::int32_t GetFreeColorCode(std::int32_t lowest, std::int32_t highest) = 0;
 
  protected:
   ~IColorPalette() = default;
+};
+
+// The project's palettes.
+class IColorPalettes {
+ public:
+  virtual ~IColorPalettes() = default;
+  virtual Bo_ns::IBOBaseVector* GetVector() = 0;
+  // The two built-in schemes when there is no palette; otherwise nothing.
+  virtual void Init() = 0;
+  // A new code in every palette with that colour; the new code of the first palette, or null.
+  virtual IMPObject* AddColorCode(std::uint32_t value) = 0;
+  virtual bool DeleteColorCode(std::uint32_t id) = 0;
+  virtual IColorPalette* GetFirstPalette() = 0;
+  // The palette the item register resolves colour codes to; a missing or empty provider
+  // means palette 0.
+  virtual void SetPreviewPalette(Bo_ns::IItemIDProvider* palette) = 0;
+  virtual bool ImportPalettes(IColorPalettes* source, ITFTImportExportControl* control) = 0;
+  // One debug line per colour index.
+  virtual void DumpPalettes() = 0;
 };
 
 }  // namespace Mpd_ns

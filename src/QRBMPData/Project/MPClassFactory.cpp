@@ -26,6 +26,11 @@
 #include "QRBMPData/DSP/DSP.h"
 #include "QRBDSPData/DSPPluginID.h"
 #include "QRBMPData/Global/Category.h"
+#include "QRBMPData/Global/ColorCode.h"
+#include "QRBMPData/Global/ColorPalette.h"
+#include "QRBMPData/Global/ColorRef.h"
+#include "QRBMPData/Global/FontInfo.h"
+#include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/Audio/IOChannel.h"
@@ -205,6 +210,11 @@ const TMPClassRegistration kClassTable[] = {
     // The project-wide data: the global data node's device links, categories, history entries.
     {&CLSID_TDeviceLinks, &CreateDeviceLinks, "Mpd_ns::TDeviceLinks", nullptr},
     {&CLSID_TCategory, &CreateCategory, "Mpd_ns::TCategory", nullptr},
+    // Colour codes, colour references, palettes and fonts.
+    {&CLSID_TColorCode, &CreateColorCode, "Mpd_ns::TColorCode", nullptr},
+    {&CLSID_TColorRef, &CreateColorRef, "Mpd_ns::TColorRef", &InitXMLValueTypeDef},
+    {&CLSID_TColorPalette, &CreateColorPalette, "Mpd_ns::TColorPalette", nullptr},
+    {&CLSID_TFontInfo, &CreateFontInfo, "Mpd_ns::TFontInfo", nullptr},
     {&CLSID_THistoryItem, &CreateHistoryItem, "Mpd_ns::THistoryItem", nullptr},
     // Pot IDs and pot providers.
     {&CLSID_TPotID, &CreatePotID, "Mpd_ns::TPotID", &InitPotIDTypeDef},

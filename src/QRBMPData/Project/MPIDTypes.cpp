@@ -468,16 +468,18 @@ std::uint32_t TSubscriberIDGen::Generate(Bo_ns::IBlockObject* owner, bool& valid
 
 std::uint32_t TIDGenColors::Generate(Bo_ns::IBlockObject* owner, bool& valid) {
   const Bo_ns::TObjectIDSchema& schema = IDSchemeColorCode;
+  // The code's own palette (the parent of its colour vector), else the project's first one.
+  Bo_ns::IBlockObject* vector = owner ? owner->GetParent() : nullptr;
+  IColorPalette* palette = vector ? dynamic_cast<IColorPalette*>(vector->GetParent()) : nullptr;
   auto* object = owner ? dynamic_cast<IMPObject*>(owner) : nullptr;
   IMPProject* project = object ? object->GetProject() : nullptr;
   IGlobalData* global = project ? project->GetGlobalData() : nullptr;
   Bo_ns::IBOBaseVector* palettes = global ? global->GetColorPalettes() : nullptr;
-  IColorPalette* palette = nullptr;
-  if (palettes && palettes->Size() > 0)
+  if (!palette && palettes && palettes->Size() > 0)
     palette = dynamic_cast<IColorPalette*>(palettes->GetByIndex(0));
   if (!palette) return schema.lowestID;
   auto id = static_cast<std::uint32_t>(palette->GetFreeColorCode(lowest_, highest_));
-  valid = id >= schema.lowestID && id <= static_cast<std::uint32_t>(highest_);
+  valid = id >= static_cast<std::uint32_t>(lowest_) && id <= static_cast<std::uint32_t>(highest_);
   return id;
 }
 

@@ -46,7 +46,7 @@ TQRBPropertyData Pointer(const void* pointer) {
 // The text of a node entry; empty without a node or entry.
 std::wstring NodeText(IQRBPropertyManager* node, const wchar_t* name) {
   if (!node || !node->GetProperty(name, false)) return std::wstring();
-  return node->GetPropertyText(name, nullptr, 0);
+  return node->GetPropertyText(name, nullptr, L"");
 }
 
 bool NodeNumber(IQRBPropertyManager* node, const wchar_t* name, std::int32_t& value) {

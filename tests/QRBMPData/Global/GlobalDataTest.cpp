@@ -213,7 +213,18 @@ TEST(GlobalData, TheStoredFormHasItsValuesInOrderThenTheChildLists) {
   ASSERT_NE(node, nullptr);
   QrbTest::RecordingFilter all;
   all.Write(L"QG6", node);
-  EXPECT_EQ(all.ValueNames(),
+  // The node's own values and the link's; the fonts and palettes have theirs.
+  std::vector<std::wstring> values;
+  int skipBelow = -1;
+  for (const QrbTest::RecordedOp& op : all.Ops()) {
+    if (skipBelow >= 0 && op.depth > skipBelow) continue;
+    skipBelow = -1;
+    if (op.kind == OpKind::BeginBO && (op.name == L"&Fonts" || op.name == L"ColorPalettes"))
+      skipBelow = op.depth;
+    else if (op.kind <= OpKind::Stream)
+      values.push_back(op.name);
+  }
+  EXPECT_EQ(values,
             (std::vector<std::wstring>{L"PreDOIOPotProviderID", L"TFTPREVIEWPALETTE",
                                        L"MULTICAST_ADDR", L"Options", L"CLOUD_INTERVAL",
                                        L"CLOUD_ADDR", L"TFTPREVIEWGROUP",
@@ -298,8 +309,8 @@ TEST(GlobalData, TheGeneralNodeAnswersDocumentationFontsAndPalettes) {
   EXPECT_EQ(general->GetTreeChild(0), project.GetDocuData()->AsBO());
   EXPECT_EQ(general->GetTreeChild(1),
             dynamic_cast<Bo_ns::IBlockObject*>(project.GetGlobalData()->GetFonts()));
-  // No colour palettes are held, so there is none to show.
-  EXPECT_EQ(general->GetTreeChild(2), nullptr);
+  EXPECT_EQ(general->GetTreeChild(2),
+            dynamic_cast<Bo_ns::IBlockObject*>(project.GetGlobalData()->GetColorPalettes()));
   EXPECT_EQ(general->GetTreeChild(3), nullptr);
   EXPECT_EQ(general->GetDescriptionText(), L"General");
   Bo_ns::TObjectsList search;

@@ -32,6 +32,8 @@
 #include "QRBMPData/DSP/DSPProcessBlock.h"
 #include "QRBDSPData/DSPClassIDs.h"
 #include "QRBMPData/Global/Category.h"
+#include "QRBMPData/Global/ColorCode.h"
+#include "QRBMPData/Global/ColorPalette.h"
 #include "QRBMPData/Global/GeneralData.h"
 #include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
@@ -188,6 +190,9 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TSnapshotType", &Mpd_ns::CLSID_TSnapshotType, L"{30836087-8DCB-4DA0-95DB-B2AF38F84C09}", kPart},
     {L"Mpd_ns::TGlobalPot", &Mpd_ns::CLSID_TGlobalPot, L"{DE7A72AA-BF10-4D2E-9EE6-007B2EA4143C}", kPart},
     {L"Mpd_ns::TFontInfo", &Mpd_ns::CLSID_TFontInfo, L"{9C8CE8F0-97F6-4BE5-A260-7BE5BDDA19B9}", kPart},
+    {L"Mpd_ns::TColorCode", &Mpd_ns::CLSID_TColorCode, L"{91B66FCB-5448-4EC0-A67A-CDDDC76CC9CD}", kPart},
+    {L"Mpd_ns::TColorPalette", &Mpd_ns::CLSID_TColorPalette, L"{09CAE005-24F4-4BF1-914B-BA561AD3537F}", kPart},
+    {L"Mpd_ns::TColorPalettes", &Mpd_ns::CLSID_TColorPalettes, L"{1659E6FE-EDB7-489F-B65B-ED68936CFBF1}", kPart},
     {L"Mpd_ns::TGlobalLabel", &Mpd_ns::CLSID_TGlobalLabel, L"{67D892FE-ECC4-4ECC-83EF-3A5480250EB8}", kPart},
     {L"Mpd_ns::TMPFileRessourceInfo", &Mpd_ns::ClassID_TMPFileRessourceInfo, L"{A8625A3C-8456-491D-ABEE-AC4E9C486E02}", kPart},
     {L"Mpd_ns::TInputLogic", &Mpd_ns::CLSID_TInputLogic, L"{ADAE070E-E07A-4078-9DE4-DD6F8C9619AB}", kPart},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+
 #include "QRBData/ItemIDRefBase.h"
 #include "QRBData/PropertyDescription.h"
 #include "support/ModelFakes.h"
@@ -53,12 +56,16 @@ TEST(TypeDefFunctions, ItemIDKeepsADefaultTheClassInfoCarries) {
   EXPECT_EQ(info.GetParam(0).GetPointer(), static_cast<void*>(project.AsIR()));
 }
 
-TEST(TypeDefFunctions, ColourCodeInAProjectWithoutPalettesHasNoProvider) {
+// Colour codes are found below the palette the TFT preview shows.
+TEST(TypeDefFunctions, ColourCodesAreFoundBelowThePreviewPalette) {
   QrbTest::TFrameworkScope framework;
   TMPProject project(nullptr, 2, nullptr);
   TMPObject owner(&project, 1, 0, 0);
   owner.ResolveProject();
-  EXPECT_EQ(FindItemIDProvider(37, &owner), nullptr);
+  auto* preview = dynamic_cast<Bo_ns::IItemIDProviding*>(
+      project.GetGlobalData()->FindChildByName(L"TFTPreviewPalette"));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(FindItemIDProvider(37, &owner), preview->GetItemIDProvider());
   EXPECT_EQ(FindItemIDProvider(10, &owner), nullptr);
   EXPECT_EQ(FindItemIDProvider(999, &owner), nullptr);
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 
 namespace Qrbpaint_ns {
@@ -30,13 +29,6 @@ std::array<std::atomic<std::uint32_t>, kSystemColorCount>& SysColors() {
   return table.colors;
 }
 
-constexpr std::array<TARGB, 32> kCustomColors = {
-    0,          0xFFFFD900, 0xFFFF3F3F, 0xFFFF8000, 0xFF00FF00, 0xFF3080FF, 0xFFC0C8D0, 0xFF809191,
-    kOpaqueBlack, 0xFF00FFFF, 0xFFFF0080, kOpaqueBlack, kOpaqueBlack, kOpaqueBlack, kOpaqueBlack,
-    0xFFFFFFFF, 0x00C9D0D4, 0x005C646D, 0x00C9D0D4, 0x00AFB2B2, 0x005C646D, 0x006D757E,
-    0x006D757E, 0x00BD0096, 0x00B52423, 0x00FF8714, 0x00E5C239, 0x002F9A31, 0x00144684,
-    0x001F8ECC, 0x006D757E, 0x00EEF1F2};
-
 std::uint8_t Scaled(std::uint32_t byte, float factor) {
   const float value = static_cast<float>(byte) * factor;
   return value > 255.0f ? 255 : static_cast<std::uint8_t>(value);
@@ -62,15 +54,7 @@ std::uint32_t ResolveColor(TColor color) {
 }
 
 TColor AdjustColorBrightness(TColor color, float percent) {
-  const std::uint32_t rgb = ResolveColor(color);
-  const float factor = 1.0f + percent * 0.01f;
-  std::uint32_t result = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    std::uint32_t byte = (rgb >> shift) & 0xFF;
-    if (byte == 0) byte = 1;
-    result |= static_cast<std::uint32_t>(Scaled(byte, factor)) << shift;
-  }
-  return static_cast<TColor>(result);
+  return ShadeColor(static_cast<TColor>(ResolveColor(color)), percent);
 }
 
 std::uint8_t GetLuminance(TColor color) {
@@ -84,18 +68,6 @@ bool IsBrightColor(TColor color, std::uint8_t threshold) { return GetLuminance(c
 TARGB ColorToARGB(TColor color) {
   const std::uint32_t rgb = ResolveColor(color);
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-}
-
-TColor ARGBToColor(TARGB argb) {
-  return static_cast<TColor>((argb >> 16 & 0xFF) | (argb & 0xFF00) | (argb & 0xFF) << 16);
-}
-
-TARGB GetCustomColor(std::uint32_t index, TARGB defaultColor) {
-  static std::once_flag once;
-  static std::atomic<TARGB> entry0{0};
-  std::call_once(once, [defaultColor] { entry0.store(defaultColor); });
-  if (index >= kCustomColors.size()) return kOpaqueBlack;
-  return index == 0 ? entry0.load() : kCustomColors[index];
 }
 
 TARGB ScaleARGB(TARGB argb, float percent) {

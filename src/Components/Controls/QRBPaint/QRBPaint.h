@@ -4,10 +4,9 @@
 // helpers. Pure functions, safe on any thread.
 #include <cstdint>
 
-namespace Qrbpaint_ns {
+#include "QRBUtil/Colors.h"
 
-using TColor = std::int32_t;
-using TARGB = std::uint32_t;
+namespace Qrbpaint_ns {
 
 // System colours: the sign bit set, the low byte the index in the system colour table.
 constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
@@ -31,8 +30,6 @@ constexpr TColor clWindowText = clSystemColor | COLOR_WINDOWTEXT;
 constexpr TColor clHighlight = clSystemColor | COLOR_HIGHLIGHT;
 constexpr TColor clBtnText = clSystemColor | COLOR_BTNTEXT;
 
-constexpr TARGB kOpaqueBlack = 0xFF000000u;
-
 // The system colour table (0x00BBGGRR per index). Headless it holds fixed defaults; the GUI
 // fills it from its palette. An index outside the table reads as black.
 std::uint32_t GetSysColor(int index);
@@ -44,9 +41,6 @@ TColor AdjustColorBrightness(TColor color, float percent);
 std::uint8_t GetLuminance(TColor color);
 bool IsBrightColor(TColor color, std::uint8_t threshold);
 TARGB ColorToARGB(TColor color);
-TColor ARGBToColor(TARGB argb);
-// Entry 0 takes the default of the first call, once; an index above 31 gives opaque black.
-TARGB GetCustomColor(std::uint32_t index, TARGB defaultColor);
 TARGB ScaleARGB(TARGB argb, float percent);
 TARGB SetAlpha(TARGB color, std::uint8_t alpha);
 // Red, green and blue move from the first colour towards the second by weight / 256; the
