@@ -17,6 +17,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "services/QRBParser.h"
