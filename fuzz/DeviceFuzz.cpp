@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the reader of a device block: the first byte picks the block format
 // (binary, 32-bit binary, big binary, XML, JSON) and with bit 7 a network device, which reads
 // its logic container and the logic objects in it; the rest is the stream read into a new
-// device. What reads is written again and must read back.
+// device. What reads is written again and must read back, and a network device's I/O overview
+// lists as many units as it counts.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Logic/ClockLogic.h"
@@ -61,6 +64,12 @@ int ReadDevice(int format, bool net, Platform::MemoryStream& stream) {
   FuzzCheck(third && RoundTrip(format, *again, *third));
   FuzzCheck(third->GetName() == again->GetName());
   FuzzCheck(third->GetLastChange() == again->GetLastChange());
+  // The overview of what was read counts as it lists, whatever the units are.
+  if (Mpd_ns::IIOConfig* overview = device->GetIOConfig())
+    for (std::uint32_t filter : {0xC0000001u, 0xC0000002u, 0x4000u, 0x11u}) {
+      Bo_ns::TObjectsList listed;
+      FuzzCheck(overview->ListUnits(filter, listed, 0) == listed.Count());
+    }
   return 0;
 }
 
@@ -123,6 +132,13 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     if (!device) continue;
     device->SetPropertyText(L"Name", L"Core_B");
     AddLogicObjects(*device);
+    // A stream subscription of an input sub-channel, kept under the sub-channel's address.
+    if (Mpd_ns::IAudio* audio = device->GetAudio())
+      if (Bo_ns::IBOBaseVector* configs = audio->GetAES67StreamConfigs())
+        if (auto* config = dynamic_cast<Mpd_ns::IMPObject*>(configs->InsertNew(-1))) {
+          config->AsBO()->SetID(0x0140, 0);
+          config->AsPM()->SetPropertyText(L"Source", L"Studio B@Net");
+        }
     Platform::MemoryStream stream;
     MakeModelFilter(format, &stream)->Write(L"QX9", device);
     std::string bytes(1, static_cast<char>(0x80 | format));

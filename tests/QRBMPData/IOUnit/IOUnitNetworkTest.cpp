@@ -5,10 +5,12 @@
 #include "QRBMPData/IOUnit/IOUnitNetwork.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "support/LogCapture.h"
+#include "support/ModelFakes.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleUnits.h"
 
 using namespace Mpd_ns;
+using QrbTest::TFakeDevice;
 
 namespace {
 
