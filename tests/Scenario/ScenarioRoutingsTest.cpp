@@ -1,8 +1,8 @@
 // What the channels of real units receive and how the device's I/O overview lists its units, in
 // the scenario: a stream subscription on a stream box's input, made and cleared as undoable
-// edits that undo to the byte-equal project, comes back after a save in the binary and the JSON
-// form and an open, with its configuration under the sub-channel's address; the reopened
-// device's overview lists the same units; the log holds no error.
+// edits that undo to the byte-equal project, comes back after a save in the binary form and an
+// open with its configuration under the sub-channel's address, and after a save in the JSON form
+// with its text; the reopened device's overview lists the same units; the log holds no error.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,13 +43,21 @@ IBaseDevice* RoutedDevice(IMPProject* project) {
 }
 
 // One line per subscribed sub-channel (its configuration's ID and text), then the units the
-// overview lists for inputs and outputs and for the always-visible ones.
-std::wstring RoutingRecord(IMPProject* project) {
+// overview lists for inputs and outputs and for the always-visible ones. Without block IDs (the
+// JSON form carries none) the stream configurations are listed by their texts, in order, and
+// the overview by its counts.
+std::wstring RoutingRecord(IMPProject* project, bool blockIDs = true) {
   std::wstring text;
   IBaseDevice* device = RoutedDevice(project);
   if (!device) return L"no device\n";
   TMPObjectVec* units = device->GetIOUnits();
-  for (std::uint32_t u = 0; units && u < units->Size(); ++u) {
+  Bo_ns::IBOBaseVector* configs = device->GetAudio() ? device->GetAudio()->GetAES67StreamConfigs()
+                                                     : nullptr;
+  for (std::uint32_t i = 0; !blockIDs && configs && i < configs->Size(); ++i)
+    if (auto* config = dynamic_cast<IMPObject*>(configs->GetByIndex(i)))
+      text += L"stream configuration '" +
+              config->AsPM()->GetPropertyText(L"Source", nullptr, L"") + L"'\n";
+  for (std::uint32_t u = 0; blockIDs && units && u < units->Size(); ++u) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(u));
     for (std::uint32_t c = 0; TIOChannel* channel = RoutedChannel(unit, c); ++c) {
       const std::wstring subscription = channel->GetPropertyText(L"DefaultSubscr", nullptr, L"");
@@ -65,7 +73,7 @@ std::wstring RoutingRecord(IMPProject* project) {
     Bo_ns::TObjectsList list;
     const std::uint32_t count = overview ? overview->ListUnits(filter, list, 0) : 0;
     text += Platform::FormatW(L"overview %08X lists %u:", filter, count);
-    for (std::uint32_t i = 0; i < list.Count(); ++i)
+    for (std::uint32_t i = 0; blockIDs && i < list.Count(); ++i)
       text += Platform::FormatW(L" %d", list.GetItem(i).GetValue());
     text += L"\n";
   }
@@ -93,10 +101,13 @@ TEST(ScenarioRoutings, AStreamSubscriptionAndTheOverviewSurviveSaveAndOpen) {
     TIOChannel* channel = RoutedChannel(build.Unit(0, 10), 0);
     return channel && channel->SetPropertyText(L"DefaultSubscr", L"Studio B@Net") == 1;
   }));
-  EXPECT_TRUE(build.Edit(L"Subscribe and clear the second stream input", [&] {
+  EXPECT_TRUE(build.Edit(L"Subscribe the second stream input", [&] {
     TIOChannel* channel = RoutedChannel(build.Unit(0, 10), 1);
-    return channel && channel->SetPropertyText(L"DefaultSubscr", L"Studio C@Net") == 1 &&
-           channel->SetPropertyText(L"DefaultSubscr", L"") == 1;
+    return channel && channel->SetPropertyText(L"DefaultSubscr", L"Studio C@Net") == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"Clear the second stream input", [&] {
+    TIOChannel* channel = RoutedChannel(build.Unit(0, 10), 1);
+    return channel && channel->SetPropertyText(L"DefaultSubscr", L"") == 1;
   }));
   EXPECT_TRUE(build.Edit(L"Subscribe the third stream input", [&] {
     TIOChannel* channel = RoutedChannel(build.Unit(0, 10), 2);
@@ -133,7 +144,8 @@ TEST(ScenarioRoutings, AStreamSubscriptionAndTheOverviewSurviveSaveAndOpen) {
     std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
     EXPECT_EQ(status, 0);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(Platform::ToUtf8(RoutingRecord(back.get())), Platform::ToUtf8(record));
+    EXPECT_EQ(Platform::ToUtf8(RoutingRecord(back.get(), false)),
+              Platform::ToUtf8(RoutingRecord(project, false)));
   }
   const std::vector<std::wstring> errors = app.ErrorLines();
   EXPECT_TRUE(errors.empty()) << QrbTest::JoinedLines(errors);
