@@ -401,3 +401,35 @@ TEST(IOChannelRoutings, MovingTheRangeReKeysRoutingsAndSubscriptionsAndLogsAbove
   EXPECT_EQ(d.Configs()->GetByID(at), nullptr);
   EXPECT_NE(d.Configs()->GetByID(at + 40), nullptr);
 }
+
+TEST(IOChannelRoutings, AnExchangeThatMovesTheRangesTakesTheRoutingsAndSubscriptionsAlong) {
+  RoutedDevice d;
+  ASSERT_EQ(d.outputs.size(), 4u);
+  // A second box right behind the first one's ranges, so that the larger part's ranges move.
+  QrbTest::InsertSampleUnit(d.device, QrbTest::kSampleAIO8, 11);
+  TIOChannel* out = d.outputs[1];
+  TIOChannel* in = d.inputs[1];
+  TAudioID line3 = d.inputs[2]->GetAudioID(0);
+  ASSERT_TRUE(out->SetSubChannelSource(&line3, 0));
+  ASSERT_EQ(in->SetPropertyText(L"DefaultSubscr", L"Studio B@Net"), 1);
+  const std::uint32_t outBefore = out->GetSubChannelAudioIDValue(0);
+  const std::uint32_t inBefore = in->GetSubChannelAudioIDValue(0);
+  auto* unit = dynamic_cast<TIOUnit*>(d.aio);
+  ASSERT_NE(unit, nullptr);
+  ASSERT_TRUE(unit->SetTypeID(1102));
+  // The kept channels are the same objects under their new addresses.
+  const std::vector<TIOChannel*> out16 = ChannelsOf(unit, true);
+  const std::vector<TIOChannel*> in16 = ChannelsOf(unit, false);
+  ASSERT_EQ(out16.size(), 8u);
+  ASSERT_EQ(in16.size(), 16u);
+  EXPECT_EQ(out16[1], out);
+  EXPECT_EQ(in16[1], in);
+  RecordProperty("moved", out->GetSubChannelAudioIDValue(0) != outBefore ||
+                              in->GetSubChannelAudioIDValue(0) != inBefore);
+  IOutputRouting* routing = out->GetSubChannelOutputRouting(0, -1);
+  ASSERT_NE(routing, nullptr);
+  EXPECT_EQ(routing->GetSource()->GetValue(), line3.GetValue());
+  EXPECT_EQ(d.Routings()->Size(), 1u);
+  EXPECT_EQ(in->GetPropertyText(L"DefaultSubscr", nullptr, L""), L"Studio B@Net");
+  EXPECT_EQ(d.Configs()->Size(), 1u);
+}
