@@ -260,7 +260,12 @@ bool TIOChannel::SetLabel(const std::wstring& text, bool propagate) {
 IMPChannel* TIOChannel::DeviceLinkedChannel() {
   IMPProject* project = GetProject();
   TDeviceLinks* links = project ? TDeviceLinks::OfProject(project) : nullptr;
-  const std::uint32_t item = links ? links->GetLinkedChannel(GetAudioID(0).GetValue()) : 0;
+  const std::uint32_t own = GetAudioID(0).GetValue();
+  // Asking a link for the channel walks every unit of its device: a project without links is
+  // not asked at all.
+  if (!links || links->AsBOVector()->Size() == 0 || own == 0 || !links->HasLink(own))
+    return nullptr;
+  const std::uint32_t item = links->GetLinkedChannel(own);
   if (item == 0) return nullptr;
   TAudioID linked(project, item);
   IBaseDevice* device = linked.GetDevice();
