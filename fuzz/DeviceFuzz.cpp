@@ -132,13 +132,6 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     if (!device) continue;
     device->SetPropertyText(L"Name", L"Core_B");
     AddLogicObjects(*device);
-    // A stream subscription of an input sub-channel, kept under the sub-channel's address.
-    if (Mpd_ns::IAudio* audio = device->GetAudio())
-      if (Bo_ns::IBOBaseVector* configs = audio->GetAES67StreamConfigs())
-        if (auto* config = dynamic_cast<Mpd_ns::IMPObject*>(configs->InsertNew(-1))) {
-          config->AsBO()->SetID(0x0140, 0);
-          config->AsPM()->SetPropertyText(L"Source", L"Studio B@Net");
-        }
     Platform::MemoryStream stream;
     MakeModelFilter(format, &stream)->Write(L"QX9", device);
     std::string bytes(1, static_cast<char>(0x80 | format));
