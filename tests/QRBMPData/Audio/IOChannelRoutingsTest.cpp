@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
@@ -432,4 +434,54 @@ TEST(IOChannelRoutings, AnExchangeThatMovesTheRangesTakesTheRoutingsAndSubscript
   EXPECT_EQ(d.Routings()->Size(), 1u);
   EXPECT_EQ(in->GetPropertyText(L"DefaultSubscr", nullptr, L""), L"Studio B@Net");
   EXPECT_EQ(d.Configs()->Size(), 1u);
+}
+
+namespace {
+
+// A patch of the part as the database would hold it; the database lives as long as the test.
+void AddPatch(std::uint32_t partType, std::uint32_t type, std::uint32_t time,
+              std::uint32_t oldValue, std::uint32_t bufferID) {
+  auto* part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetModelHWInfoDB()->GetPartInfo(partType));
+  ASSERT_NE(part, nullptr);
+  Hwinfo_ns::IHWInfo* patch = part->GetPatches().InsertNewInfo(-1);
+  ASSERT_NE(patch, nullptr);
+  Bo_ns::TQRBPropertyManager* values = patch->GetPropertyManager();
+  values->SetPropertyUInt32(L"Type", type);
+  values->SetPropertyUInt32(L"OldValue", oldValue);
+  values->SetPropertyUInt32(L"NewValue", 0);
+  values->SetPropertyUInt32(L"FromRev", 0);
+  values->SetPropertyUInt32(L"ToRev", 0xFFFFFFFF);
+  values->SetPropertyUInt32(L"PatchTime", time);
+  values->SetPropertyUInt32(L"BufferID", bufferID);
+}
+
+}  // namespace
+
+TEST(IOChannelRoutings, ChannelPatchesOfAnExchangeKeepTheLabelWordsAndSourceOfAChannelMadeAgain) {
+  RoutedDevice d;
+  ASSERT_EQ(d.outputs.size(), 4u);
+  TIOChannel* out = d.outputs[0];
+  TAudioID line3 = d.inputs[2]->GetAudioID(0);
+  ASSERT_TRUE(out->SetSubChannelSource(&line3, 0));
+  ASSERT_TRUE(out->SetLabel(L"PA left", false));
+  ASSERT_EQ(out->SetPropertyUInt8(L"Dither", 2), 1);
+  const std::uint16_t data = out->GetData();
+  IAudioIDProvider* range = out->GetChannelProvider();
+  const std::uint32_t named = (range->GetParentRange()->AsBlockObject()->GetID() << 16) |
+                              range->AsBlockObject()->GetID();
+  // The first output is made again by the exchange to the larger box: the old box stores its
+  // settings, the new one gives them back.
+  AddPatch(QrbTest::kSampleAIO8, 4, 3, named, 7);
+  AddPatch(1102, 5, 2, named, 7);
+  auto* unit = dynamic_cast<TIOUnit*>(d.aio);
+  ASSERT_NE(unit, nullptr);
+  ASSERT_TRUE(unit->SetTypeID(1102));
+  const std::vector<TIOChannel*> out16 = ChannelsOf(unit, true);
+  ASSERT_EQ(out16.size(), 8u);
+  TIOChannel* again = out16[0];
+  EXPECT_EQ(again->TMPObject::GetLabel()->GetText(), L"PA left");
+  EXPECT_EQ(again->GetData(), data);
+  EXPECT_EQ(again->GetSubChannelSource(0).GetValue(), line3.GetValue());
+  // Without the patches the channel starts from the hardware's label.
+  EXPECT_EQ(out16[2]->TMPObject::GetLabel()->GetText(), L"Out 3");
 }
