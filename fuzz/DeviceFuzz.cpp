@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the reader of a device block: the first byte picks the block format
 // (binary, 32-bit binary, big binary, XML, JSON) and with bit 7 a network device, which reads
 // its logic container and the logic objects in it; the rest is the stream read into a new
-// device. What reads is written again and must read back.
+// device. What reads is written again and must read back, and a network device's I/O overview
+// lists as many units as it counts.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Logic/ClockLogic.h"
@@ -61,6 +64,12 @@ int ReadDevice(int format, bool net, Platform::MemoryStream& stream) {
   FuzzCheck(third && RoundTrip(format, *again, *third));
   FuzzCheck(third->GetName() == again->GetName());
   FuzzCheck(third->GetLastChange() == again->GetLastChange());
+  // The overview of what was read counts as it lists, whatever the units are.
+  if (Mpd_ns::IIOConfig* overview = device->GetIOConfig())
+    for (std::uint32_t filter : {0xC0000001u, 0xC0000002u, 0x4000u, 0x11u}) {
+      Bo_ns::TObjectsList listed;
+      FuzzCheck(overview->ListUnits(filter, listed, 0) == listed.Count());
+    }
   return 0;
 }
 

@@ -308,7 +308,19 @@ class TFakeIOConfig : public Mpd_ns::TMPObject, public Mpd_ns::IIOConfig {
   explicit TFakeIOConfig(Bo_ns::IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeIOConfig"; }
   Bo_ns::IBlockObject* AsBO() override { return this; }
-  bool ProvidesAES67Streams() override { return providesStreams; }
+  // One unit sends AES67 streams while providesStreams is set; no unit otherwise.
+  std::uint32_t ListUnits(std::uint32_t, Bo_ns::TObjectsList&, std::uint8_t) override {
+    return providesStreams ? 1 : 0;
+  }
+  std::uint32_t CountSignalPorts(const Mpd_ns::TUnitItemIdent&, std::uint32_t,
+                                 Bo_ns::TObjectsList&, std::uint8_t) override {
+    return 0;
+  }
+  std::uint32_t ListPortSignals(const Mpd_ns::TUnitItemIdent&, std::uint32_t,
+                                Bo_ns::TObjectsList&) override {
+    return 0;
+  }
+  Mpd_ns::IMPObject* AsMPO() override { return this; }
   static inline bool providesStreams = false;
 };
 

@@ -111,9 +111,19 @@ class TFakeDevice : public TBaseDevice {
   bool AllowsLogicExchange(bool send) override { return send ? sendsLogic : receivesLogic; }
   IIOConfig* GetIOConfig() override { return aes67Streams ? &ioConfig : nullptr; }
 
+  // Every count answers one unit, so that the device sends AES67 streams.
   struct TIOConfigStub : IIOConfig {
+    std::uint32_t ListUnits(std::uint32_t, Bo_ns::TObjectsList&, std::uint8_t) override { return 1; }
+    std::uint32_t CountSignalPorts(const TUnitItemIdent&, std::uint32_t, Bo_ns::TObjectsList&,
+                                   std::uint8_t) override {
+      return 0;
+    }
+    std::uint32_t ListPortSignals(const TUnitItemIdent&, std::uint32_t,
+                                  Bo_ns::TObjectsList&) override {
+      return 0;
+    }
+    IMPObject* AsMPO() override { return nullptr; }
     Bo_ns::IBlockObject* AsBO() override { return nullptr; }
-    bool ProvidesAES67Streams() override { return true; }
   };
 
   std::map<std::wstring, std::int32_t> overrides;

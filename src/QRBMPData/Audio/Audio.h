@@ -40,7 +40,7 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
 
   TMPObjectVec* GetSwitchInserts() { return &switchInserts_; }
   TMPObjectVec* GetDownmixes() { return &downmixes_; }
-  TMPObjectVec* GetAES67StreamConfigs() { return &aes67Configs_; }
+  TMPObjectVec* GetAES67StreamConfigs() override { return &aes67Configs_; }
   TMPObjectVec* GetPots() { return &pots_; }
   // The element of that ID; for AUDIO_SCRATCH_ID the detached scratch object, made on the first
   // call and the same on every later one (null while its class is not registered).

@@ -12,6 +12,7 @@ class IBVBaseVector;
 class IItemIDProviding;
 class IQRBClass;
 class IRegisteredValue;
+class TObjectsList;
 class TQRBEditObject;
 }  // namespace Bo_ns
 
@@ -22,9 +23,13 @@ class IHWSignal;
 
 namespace Mpd_ns {
 
+class IAES67StreamConfig;
+class IAudioID;
 class IBaseDevice;
 class IMPObject;
 class ISignalProvidingObject;
+class TChannelSettings;
+struct TUnitItemIdent;
 
 class IAudio {
  public:
@@ -36,6 +41,9 @@ class IAudio {
   virtual void Init() = 0;
   // The output routings; each element is an IOutputRouting.
   virtual Bo_ns::IBOBaseVector* GetOutputRoutings() = 0;
+  // "AES67StreamConfig": the stream configurations (IAES67StreamConfig) of input sub-channels;
+  // null when the system has none.
+  virtual Bo_ns::IBOBaseVector* GetAES67StreamConfigs() { return nullptr; }
   // "InputPool": the input pools (IInputPool); null when the system has none.
   virtual Bo_ns::IBOBaseVector* GetInputPools() { return nullptr; }
   // The selector source lists; each list's elements are model objects with "SourceLeft" and
@@ -300,6 +308,12 @@ class IClipboard {
 class IOutputRouting {
  public:
   virtual std::uint32_t GetRoutedAudioID() = 0;
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  // "Source": the signal sent to the output; null when the routing holds no audio ID.
+  virtual IAudioID* GetSource() = 0;
+  // "MuteLogics": bit i set when mute logic i mutes the output.
+  virtual std::uint8_t GetMuteLogics() = 0;
+  virtual void SetMuteLogics(std::uint8_t bits) = 0;
 
  protected:
   ~IOutputRouting() = default;
@@ -325,19 +339,28 @@ class IMPChannel {
   virtual void InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) = 0;
   // The undoable label change; with propagate also the fader channels that show the old label.
   virtual bool SetLabel(const std::wstring& text, bool propagate) = 0;
-  // The output routing and the AES67 stream configuration of a sub-channel; a device whose
-  // audio system holds neither answers none.
-  virtual Bo_ns::IBlockObject* GetSubChannelOutputRouting(std::uint32_t /*subChannel*/,
-                                                          std::int32_t /*base*/) {
-    return nullptr;
-  }
-  virtual Bo_ns::IBlockObject* GetSubChannelAES67Config(std::uint32_t /*subChannel*/,
-                                                        std::int32_t /*base*/) {
-    return nullptr;
-  }
-  // Copies the channel's settings to a channel linked to it; a channel without routings and
-  // stream settings has nothing to hand over.
-  virtual void CopySettingsTo(IMPChannel* /*channel*/) {}
+  // The address of a sub-channel: the range's start plus the sub-channel, which wraps within
+  // the format's channels.
+  virtual std::uint32_t GetSubChannelAudioIDValue(std::uint32_t subChannel) = 0;
+  // The output routing (outputs only) and the AES67 stream configuration (inputs only) of a
+  // sub-channel; base -1 takes the channel's own range, else the ID is base + sub-channel.
+  virtual IOutputRouting* GetSubChannelOutputRouting(std::uint32_t subChannel,
+                                                     std::int32_t base) = 0;
+  virtual IAES67StreamConfig* GetSubChannelAES67Config(std::uint32_t subChannel,
+                                                       std::int32_t base) = 0;
+  // Whether any sub-channel address names an output routing, whatever the direction.
+  virtual bool HasOutputRouting() = 0;
+  // Sets or (an empty source) clears what a sub-channel sends; whether it was set.
+  virtual bool SetSubChannelSource(IAudioID* source, std::uint32_t subChannel) = 0;
+  virtual bool SetMuteLogic(std::uint8_t index, std::uint8_t on) = 0;
+  virtual std::uint8_t GetMuteLogics(bool& hasSource) = 0;
+  // Re-keys the routings and stream configurations when the channel's range moves.
+  virtual void MoveOutputRoutings(std::uint32_t oldBase, std::uint32_t newBase) = 0;
+  virtual bool GetChannelSettings(TChannelSettings* settings) = 0;
+  virtual bool ApplyChannelSettings(TChannelSettings* settings) = 0;
+  virtual void CopyPropertiesFrom(IMPChannel* channel) = 0;
+  // The unit may replace the destination while it switches its stereo state.
+  virtual bool CopySettingsTo(IMPChannel*& channel) = 0;
   // The "IOType" of the channel's hardware channel; 0 without one.
   virtual std::int32_t GetIOType() = 0;
 
@@ -360,9 +383,17 @@ class ISnapshotPosition {
 class IIOConfig {
  public:
   virtual ~IIOConfig() = default;
+  // The device's units that match the filter bits, in the device's stored unit order.
+  virtual std::uint32_t ListUnits(std::uint32_t filter, Bo_ns::TObjectsList& list,
+                                  std::uint8_t countOnly) = 0;
+  virtual std::uint32_t CountSignalPorts(const TUnitItemIdent& ident, std::uint32_t filter,
+                                         Bo_ns::TObjectsList& list, std::uint8_t flag) = 0;
+  virtual std::uint32_t ListPortSignals(const TUnitItemIdent& ident, std::uint32_t filter,
+                                        Bo_ns::TObjectsList& list) = 0;
+  virtual IMPObject* AsMPO() = 0;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
-  // Whether it lists audio-network streams (AES67) that the device provides.
-  virtual bool ProvidesAES67Streams() = 0;
+  // Whether a unit of the device sends AES67 streams.
+  bool ProvidesAES67Streams();
 };
 
 // A fixed processing of a device's DSP (types 22 and 23 are delays).

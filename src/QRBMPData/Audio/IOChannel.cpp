@@ -74,7 +74,7 @@ void TIOChannel::RegisterProperties() {
   const tacc portLabel = getter(&TIOChannel::GetPortLabelValue);
   const tacc format = getter(&TIOChannel::GetFormatText);
   const tacc hwLabel = getter(&TIOChannel::GetHWLabelValue);
-  const tacc source = getter(&TIOChannel::GetEmptyText, TQRBVarParam(TQRBPropertyData(0)));
+  const tacc source = getter(&TIOChannel::GetSourceText);
   const tacc ioType = getter(&TIOChannel::GetHWChannelNumber,
                              TQRBVarParam(TQRBPropertyData(std::wstring(L"IOType")),
                                           TQRBPropertyData(std::int32_t{8})));
@@ -85,7 +85,8 @@ void TIOChannel::RegisterProperties() {
                               TQRBVarParam(TQRBPropertyData(std::wstring(L"ChGroup")),
                                            TQRBPropertyData(std::int32_t{8})));
   const tacc audioFormat = getter(&TIOChannel::GetAudioFormatValue);
-  const tacc subscription = getter(&TIOChannel::GetEmptyText, TQRBVarParam(TQRBPropertyData(1)));
+  const tacc subscription(TQRBGetter{&TIOChannel::GetSubscription, this}, TQRBVarParam(),
+                          TQRBSetter{&TIOChannel::SetSubscription, this}, TQRBVarParam());
   TQRBPropertyInfoTypesEx d[] = {
       {L"Label", TypeObjectLabel, tstor(static_cast<IQRBClass*>(TMPObject::GetLabel())), label,
        &tpresPlain},
@@ -229,19 +230,6 @@ bool TIOChannel::GetFormatText(void* self, TQRBPropertyData& out, const TQRBVarP
   return true;
 }
 
-// "Source" (parameter 0) shows the output routing of the first sub-channel, "DefaultSubscr"
-// (parameter 1) its AES67 stream configuration; both by their own "Source" text.
-bool TIOChannel::GetEmptyText(void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
-  auto* channel = static_cast<TIOChannel*>(self);
-  IBlockObject* holder = params.GetParam(0).ToInt32() == 0
-                             ? channel->GetSubChannelOutputRouting(0, -1)
-                             : channel->GetSubChannelAES67Config(0, -1);
-  auto* model = dynamic_cast<IMPObject*>(holder);
-  if (!model) return false;
-  out = TQRBPropertyData(model->AsPM()->GetPropertyText(L"Source", nullptr, L""));
-  return true;
-}
-
 // ---- hardware-information update and deletion
 
 void TIOChannel::ClearCaches() {
@@ -260,17 +248,23 @@ void TIOChannel::BeforeDelete() {
   ProjectChangeNotification(GetProject(), NOTIFY_CHANNEL_DELETED, static_cast<IBlockObject*>(this));
   IBaseDevice* device = GetDevice();
   IAudio* audio = device ? device->GetAudio() : nullptr;
-  IBOBaseVector* routings = audio ? audio->GetOutputRoutings() : nullptr;
-  auto dropRouting = [&](std::uint32_t subChannel, const wchar_t* label) {
-    IBlockObject* routing = GetSubChannelOutputRouting(subChannel, -1);
-    if (!routing || !routings) return;
+  auto drop = [&](IBOBaseVector* vector, IBlockObject* element, const wchar_t* label) {
+    if (!vector || !element) return;
     if (IQRBUndoRecorder* undo = GetUndoManager())
-      undo->SaveObject(dynamic_cast<IBlockObject*>(routings), label, L"", L"");
-    routings->DeleteObject(routings->GetByID(routing->GetID()));
+      undo->SaveObject(dynamic_cast<IBlockObject*>(vector), label, L"", L"");
+    vector->DeleteObject(vector->GetByID(element->GetID()));
   };
-  dropRouting(0, L"Delete SubChannel(0) Output-Routing");
+  IBOBaseVector* routings = audio ? audio->GetOutputRoutings() : nullptr;
+  auto routingOf = [&](std::uint32_t subChannel) -> IBlockObject* {
+    IOutputRouting* routing = GetSubChannelOutputRouting(subChannel, -1);
+    return routing ? routing->AsBO() : nullptr;
+  };
+  drop(routings, routingOf(0), L"Delete SubChannel(0) Output-Routing");
   if (GetAudioID(0).GetFormat() == AUDIOFMT_STEREO)
-    dropRouting(1, L"Delete SubChannel(1) Output-Routing");
+    drop(routings, routingOf(1), L"Delete SubChannel(1) Output-Routing");
+  IAES67StreamConfig* config = GetSubChannelAES67Config(0, -1);
+  drop(audio ? audio->GetAES67StreamConfigs() : nullptr, config ? config->AsMPO()->AsBO() : nullptr,
+       L"Delete SubChannel(0) AES Stream Config");
   if (IAudioIDProviders* providers = GetAudioIDProviders()) providers->Clear();
 }
 

@@ -64,6 +64,22 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
   bool SetLabel(const std::wstring& text, bool propagate) override;
   bool SetLabel(const std::wstring& text) override { return SetLabel(text, false); }
   std::int32_t GetIOType() override;
+  std::uint32_t GetSubChannelAudioIDValue(std::uint32_t subChannel) override;
+  IOutputRouting* GetSubChannelOutputRouting(std::uint32_t subChannel, std::int32_t base) override;
+  IAES67StreamConfig* GetSubChannelAES67Config(std::uint32_t subChannel,
+                                               std::int32_t base) override;
+  bool HasOutputRouting() override;
+  bool SetSubChannelSource(IAudioID* source, std::uint32_t subChannel) override;
+  bool SetMuteLogic(std::uint8_t index, std::uint8_t on) override;
+  std::uint8_t GetMuteLogics(bool& hasSource) override;
+  void MoveOutputRoutings(std::uint32_t oldBase, std::uint32_t newBase) override;
+  bool GetChannelSettings(TChannelSettings* settings) override;
+  bool ApplyChannelSettings(TChannelSettings* settings) override;
+  void CopyPropertiesFrom(IMPChannel* channel) override;
+  bool CopySettingsTo(IMPChannel*& channel) override;
+
+  // A copy of the "Source" of the sub-channel's output routing; empty without routing.
+  TAudioID GetSubChannelSource(std::uint32_t subChannel);
 
   // ISignalProvidingObject: the channel has one range, whatever provider index is asked.
   IAudioID* GetAudioID(std::uint32_t provider, std::uint32_t index) override;
@@ -106,8 +122,16 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
                                  const Bo_ns::TQRBVarParam& params);
   static bool GetAudioFormatValue(void* self, Bo_ns::TQRBPropertyData& out,
                                   const Bo_ns::TQRBVarParam& params);
-  static bool GetEmptyText(void* self, Bo_ns::TQRBPropertyData& out,
-                           const Bo_ns::TQRBVarParam& params);
+  static bool GetSourceText(void* self, Bo_ns::TQRBPropertyData& out,
+                            const Bo_ns::TQRBVarParam& params);
+  static bool GetSubscription(void* self, Bo_ns::TQRBPropertyData& out,
+                              const Bo_ns::TQRBVarParam& params);
+  static bool SetSubscription(void* self, const Bo_ns::TQRBPropertyData& in,
+                              const Bo_ns::TQRBVarParam& params);
+  // The "Source" text of sub-channel 0's AES67 stream configuration; empty without one.
+  std::wstring SubscriptionText();
+  // The channel linked to this one through a device link; null when none.
+  IMPChannel* DeviceLinkedChannel();
 
   std::uint16_t data_ = 0;
   std::uint16_t data2_ = 0;

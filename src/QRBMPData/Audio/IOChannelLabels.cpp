@@ -15,8 +15,10 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/SyncObject.h"
@@ -250,8 +252,33 @@ bool TIOChannel::SetLabel(const std::wstring& text, bool propagate) {
     undo->SaveObject(this, L"Change IOChannel Label", L"", L"");
   if (SetPropertyText(L"Label", text) == 0) return false;
   if (TMPObject::GetLabel()->GetText() == oldLabel) return false;
+  if (IMPChannel* linked = DeviceLinkedChannel()) CopySettingsTo(linked);
   PropagateLabel(oldLabel, TMPObject::GetLabel()->GetText(), propagate);
   return true;
+}
+
+IMPChannel* TIOChannel::DeviceLinkedChannel() {
+  IMPProject* project = GetProject();
+  TDeviceLinks* links = project ? TDeviceLinks::OfProject(project) : nullptr;
+  const std::uint32_t own = GetAudioID(0).GetValue();
+  // Asking a link for the channel walks every unit of its device: a project without links is
+  // not asked at all.
+  if (!links || links->AsBOVector()->Size() == 0 || own == 0 || !links->HasLink(own))
+    return nullptr;
+  const std::uint32_t item = links->GetLinkedChannel(own);
+  if (item == 0) return nullptr;
+  TAudioID linked(project, item);
+  IBaseDevice* device = linked.GetDevice();
+  TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  for (std::uint32_t u = 0; units && u < units->Size(); ++u) {
+    auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(u));
+    IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
+    for (std::uint32_t c = 0; channels && c < channels->Size(); ++c) {
+      auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(c));
+      if (channel && channel != this && channel->GetAudioID(0).GetValue() == item) return channel;
+    }
+  }
+  return nullptr;
 }
 
 void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring& newLabel,

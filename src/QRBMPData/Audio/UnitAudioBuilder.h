@@ -1,8 +1,7 @@
 #pragma once
 // What is built of a unit from its part's signals: the unit's channels and audio-ID providers,
-// the texts that name them, and the channel settings that move with a type exchange. The unit
-// answers through its own builder; the defaults below change nothing (the channel patches of an
-// exchange keep the default).
+// and the texts that name them. The unit answers through its own builder; the defaults below
+// change nothing.
 #include <cstdint>
 #include <string>
 
@@ -41,12 +40,6 @@ class IUnitAudioBuilder {
   // numbers), naming the channel by its audio ID.
   virtual std::wstring ListReinitChannels(IIOUnit* /*unit*/, Bo_ns::TObjectsList& /*channels*/) {
     return std::wstring();
-  }
-  // A channel patch of an exchange (patch type 4 or 5) on the unit's channel; false when the
-  // unit has no such channel.
-  virtual bool ApplyChannelPatch(IIOUnit* /*unit*/, std::uint32_t /*type*/,
-                                 std::uint32_t /*oldValue*/, std::uint32_t /*newValue*/) {
-    return false;
   }
   // The start address and range of the unit's audio-ID provider of one direction; 0 without
   // provider.

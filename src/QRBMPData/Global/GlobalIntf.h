@@ -12,6 +12,7 @@ class IItemIDProviding;
 class IObjectTagManager;
 class IQRBPropertyManager;
 class IQRBResultInfos;
+class IUIntIDsTagged;
 class TObjectsList;
 }  // namespace Bo_ns
 
@@ -78,6 +79,12 @@ class IExtraData {
   // data without an objects index has none to give.
   virtual void DuplicateObjectsIndex(std::uint32_t /*sourceDeviceID*/,
                                      std::uint32_t /*addedDeviceID*/) {}
+  // The tagged ID list of an item kind for a device (kind 23: the device's unit IDs in their
+  // stored order), made when mode 2 asks for it; extra data that keeps no lists has none.
+  virtual Bo_ns::IUIntIDsTagged* GetTaggedIDList(std::uint32_t /*kind*/, std::uint32_t /*deviceID*/,
+                                                 std::uint32_t /*mode*/) {
+    return nullptr;
+  }
 };
 
 class IDocuData {

@@ -14,6 +14,7 @@
 #include "QRBData/XMLClassDef.h"
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/ChannelSettings.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/UnitExchange.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
@@ -216,11 +217,23 @@ void TIOUnit::ApplyPatches(Hwinfo_ns::IHWPartInfo* part, std::uint32_t version,
             static_cast<int>(peer.port));
         break;
       }
-      case 4:
-      case 5:
-        // Channel settings move with the channels, which the device's audio system keeps.
-        AudioBuilder().ApplyChannelPatch(this, type, oldValue, newValue);
+      case 4: {
+        IMPChannel* channel = FindChannelByProvider(oldValue >> 16, oldValue & 0xFFFF);
+        TChannelSettings settings;
+        if (!channel || !buffer || !channel->GetChannelSettings(&settings)) break;
+        TListObject entry(static_cast<IQRBEditObject*>(&settings), nullptr, true);
+        entry.SetValue(static_cast<std::int32_t>(bufferID));
+        buffer->Add(entry);
         break;
+      }
+      case 5: {
+        TListObject* entry = findEntry();
+        IMPChannel* channel = FindChannelByProvider(oldValue >> 16, oldValue & 0xFFFF);
+        auto* settings =
+            entry ? dynamic_cast<TChannelSettings*>(entry->TryGetEditObject()) : nullptr;
+        if (channel && settings) channel->ApplyChannelSettings(settings);
+        break;
+      }
       case 6: {
         const std::uint16_t port = static_cast<std::uint16_t>(newValue & 0xFFFF);
         TIOUnit* unit = FindSubUnitOrComponent(static_cast<std::uint16_t>(newValue >> 16));

@@ -203,7 +203,9 @@ std::uint32_t TIOUnit::ListPortSignals(std::uint32_t ident, std::uint32_t filter
       // The use of a channel's audio is known to its audio-ID providers; without them none is.
       if (filter & kPsfInUse) continue;
       if ((filter & kPsfIOType37) && channel->GetPropertyUInt32(L"IOType") != 37) continue;
-      if (!developer && channel->GetPropertyUInt32(L"QRBHidden") != 0) continue;
+      // The hardware channel says whether it is hidden; the channel holds no such property.
+      auto* hidden = dynamic_cast<IMPChannel*>(channel);
+      if (!developer && hidden && hidden->IsHidden()) continue;
       list.Add(TListObject(static_cast<IMPObject*>(channel),
                            static_cast<std::int32_t>(output ? 0x80000001u : 0x40000001u),
                            L"psfAudio/IMPChannel"));

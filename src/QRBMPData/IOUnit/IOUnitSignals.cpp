@@ -383,6 +383,18 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
     block->SetID(block->GetID() + kAsideShift, 0);
   }
 
+  // Channels whose range moves take their routings along once all of them have their ranges.
+  struct TRangeMove {
+    IMPChannel* channel;
+    std::uint32_t from;
+    std::uint32_t to;
+  };
+  std::vector<TRangeMove> moves;
+  auto noteMove = [&moves](IMPChannel* channel, std::uint32_t to) {
+    IAudioIDProvider* first = FirstProviderOf(channel);
+    if (first && first->GetStartAddress() != to)
+      moves.push_back({channel, first->GetStartAddress(), to});
+  };
   std::int64_t last = -1;
   for (std::uint32_t n = 0; n < hwChannels.Count(); ++n) {
     auto* hw = dynamic_cast<Hwinfo_ns::IHWChannel*>(
@@ -411,6 +423,7 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
       TAudioIDCreationInfo own(type, format, range, output, base + offset, offset, true);
       // The channel's ID first: its range is found in the unit's through its place.
       channel->AsMPO()->AsBO()->SetID(base + offset + direction, 0);
+      if (existing) noteMove(channel, base + offset);
       AssignChannelRange(channel, own, device);
       if (auto* model = dynamic_cast<TMPObject*>(channel->AsMPO())) model->DoHWInfoUpdate(0, 0);
       if (runtimeProps.Count() != 0)
@@ -438,6 +451,7 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
       const std::uint32_t count = ownFormat == AUDIOFMT_RANGE ? range : SignalStep(ownFormat);
       TAudioIDCreationInfo own(type, ownFormat, count, output, base + start, start, true);
       channel->AsMPO()->AsBO()->SetID(base + start + direction, 0);
+      noteMove(channel, base + start);
       AssignChannelRange(channel, own, device);
       if (runtimeProps.Count() != 0)
         channel->AsMPO()->AsPM()->CopyValuesByName(values, runtimeProps, true, true);
@@ -445,6 +459,13 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
       s += SignalStep(ownFormat);
     }
   }
+  // In the direction of the move, the farthest first, so that no routing is re-keyed onto one
+  // that has still to move.
+  const bool upward = !moves.empty() && moves.front().to > moves.front().from;
+  std::sort(moves.begin(), moves.end(), [upward](const TRangeMove& a, const TRangeMove& b) {
+    return upward ? a.from > b.from : a.from < b.from;
+  });
+  for (const TRangeMove& move : moves) move.channel->MoveOutputRoutings(move.from, move.to);
 }
 
 void TIOUnit::DeinitAudio(const TPrevTypeInfo&) {

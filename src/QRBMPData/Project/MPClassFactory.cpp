@@ -50,6 +50,7 @@
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/IOUnit/LocationName.h"
 #include "QRBMPData/Audio/AES67StreamConfig.h"
+#include "QRBMPData/Audio/IOConfig.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Audio/Downmix.h"
@@ -242,6 +243,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TInputPool, &CreateInputPool, "Mpd_ns::TInputPool", nullptr},
     {&CLSID_TDownmix, &CreateDownmix, "Mpd_ns::TDownmix", nullptr},
     {&CLSID_TAES67StreamConfig, &CreateAES67StreamConfig, "Mpd_ns::TAES67StreamConfig", nullptr},
+    // The I/O overview of a network device.
+    {&CLSID_TIOConfig, &CreateIOConfig, "Mpd_ns::TIOConfig", nullptr},
     // The identifier objects of unit items that editors list.
     {&CLSID_TBUnitItemIdent, &CreateBUnitItemIdent, "Mpd_ns::TBUnitItemIdent", nullptr},
     // The project's hardware-database link.

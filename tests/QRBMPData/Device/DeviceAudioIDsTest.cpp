@@ -34,6 +34,10 @@ class TRouting : public TMPObject, public IOutputRouting {
   explicit TRouting(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TRouting"; }
   std::uint32_t GetRoutedAudioID() override { return value; }
+  IBlockObject* AsBO() override { return this; }
+  IAudioID* GetSource() override { return nullptr; }
+  std::uint8_t GetMuteLogics() override { return 0; }
+  void SetMuteLogics(std::uint8_t) override {}
   std::uint32_t value = 0;
 };
 

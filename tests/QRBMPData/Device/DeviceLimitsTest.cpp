@@ -80,6 +80,26 @@ class TLevelChannel : public TMPObject, public IMPChannel {
   void InitPropsByHWCh(Hwinfo_ns::IHWChannel*) override {}
   bool SetLabel(const std::wstring& text, bool) override { return TMPObject::SetLabel(text); }
   std::int32_t GetIOType() override { return GetPropertyUInt8(L"IOType"); }
+  // It routes nothing and keeps no settings of its own.
+  std::uint32_t GetSubChannelAudioIDValue(std::uint32_t n) override { return n; }
+  IOutputRouting* GetSubChannelOutputRouting(std::uint32_t, std::int32_t) override {
+    return nullptr;
+  }
+  IAES67StreamConfig* GetSubChannelAES67Config(std::uint32_t, std::int32_t) override {
+    return nullptr;
+  }
+  bool HasOutputRouting() override { return false; }
+  bool SetSubChannelSource(IAudioID*, std::uint32_t) override { return false; }
+  bool SetMuteLogic(std::uint8_t, std::uint8_t) override { return false; }
+  std::uint8_t GetMuteLogics(bool& hasSource) override {
+    hasSource = false;
+    return 0;
+  }
+  void MoveOutputRoutings(std::uint32_t, std::uint32_t) override {}
+  bool GetChannelSettings(TChannelSettings*) override { return false; }
+  bool ApplyChannelSettings(TChannelSettings*) override { return false; }
+  void CopyPropertiesFrom(IMPChannel*) override {}
+  bool CopySettingsTo(IMPChannel*&) override { return false; }
 };
 
 TEST(DeviceLimits, BusFormatsFollowTheCorePartUpToBusType2) {
