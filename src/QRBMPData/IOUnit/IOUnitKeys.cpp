@@ -303,7 +303,8 @@ void TIOUnit::InitKeys() {
         !(carrier->GetKeyConfigLockState(number) & kConfigLockedOverwrite))
       continue;
     if (hasFunction) {
-      if (!key->SetFunction(static_cast<std::uint16_t>(fct))) {
+      // The bit that lets the part overwrite also locks the function against SetFunction.
+      if (!key->SetPartFunction(static_cast<std::uint16_t>(fct))) {
         Qrbinfo_ns::InfoFormatter().PrintMessage(
             0x2003, L"Could not init Unit%u (Type %u) Key%u to Function %d", GetID(), typeID_,
             number, static_cast<int>(fct));

@@ -480,6 +480,10 @@ bool TKey::IsFunctionAllowed(std::uint32_t function) {
 
 bool TKey::SetFunction(std::uint32_t function) {
   if (GetFunctionID() != 0 && (GetConfigLockState() & kLockFunction)) return true;
+  return SetPartFunction(function);
+}
+
+bool TKey::SetPartFunction(std::uint32_t function) {
   IQRBClass* item = GetFunctionItem(function);
   if (!IsFunctionAllowed(function)) return false;
   if (function == 0) SetLabelText(std::wstring());

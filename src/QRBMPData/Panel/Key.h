@@ -74,6 +74,9 @@ class TKey : public TMPXMLObject,
   bool GetLogicSourceValue(std::uint32_t index, ILogicID* out) override;
   std::uint32_t GetLabelCount() override;
   bool SetFunction(std::uint32_t function) override;
+  // SetFunction past the lock on the function: the part's own function, which the lock that keeps
+  // a user's edit off the key lets the part put back.
+  bool SetPartFunction(std::uint32_t function);
   bool AddColor() override;
   bool DeleteColor(std::uint32_t index) override;
   bool AddLabel() override;

@@ -76,6 +76,46 @@ TEST(UnitFaderSwitch, MasterAndBackGiveTheKeysOfARealModuleThePartsFunctions) {
   EXPECT_NE(LifecycleKeyFunctions(fader), fromPart);
 }
 
+// A module of a mixer names the mixer's default unit as a fader; back from master the user's key
+// function gives way to the part's all the same. The program has no mixer class: a stand-in
+// answers the default unit, a real unit of the same part.
+TEST(UnitFaderSwitch, BackFromMasterWithADefaultUnitTheKeysHaveThePartsFunctions) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = LifecycleUnit(device, 21);
+  ASSERT_NE(fader, nullptr);
+  auto* mixer = new QrbTest::TFakeCablingMixer(device->GetVirtualMixers());
+  device->GetVirtualMixers()->InsertElem(static_cast<std::uint32_t>(-1), mixer, false);
+  mixer->SetID(0, 0);
+  auto* defaultUnit = dynamic_cast<TIOUnit*>(device->GetIOUnits()->InsertNewObject(-1));
+  ASSERT_NE(defaultUnit, nullptr);
+  defaultUnit->SetID(0xFF01, 0);
+  ASSERT_TRUE(defaultUnit->SetTypeID(QrbTest::kSampleFader4));
+  mixer->defaults[QrbTest::kSampleFader4] = defaultUnit;
+  ASSERT_EQ(fader->SetPropertyUInt8(L"MixerID", 0), 1);
+
+  const std::map<std::uint32_t, std::uint16_t> fromPart = LifecycleKeyFunctions(fader);
+  ASSERT_GE(fromPart.size(), 2u);
+  const std::uint32_t firstKey = fromPart.begin()->first;
+  const std::uint16_t partFunction = fromPart.begin()->second;
+  const std::uint16_t other = fromPart.rbegin()->second;
+  ASSERT_NE(other, partFunction);
+  auto* key = dynamic_cast<TKey*>(fader->GetKeyByID(firstKey));
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(key->SetFunction(other));
+  ASSERT_EQ(key->GetFunctionID(), other);
+
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  EXPECT_EQ(fader->GetPropertyUInt16(L"DefaultUnitId"), 0);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", 3), 1);
+  EXPECT_EQ(fader->GetPropertyUInt16(L"DefaultUnitId"), 0xFF01);
+  key = dynamic_cast<TKey*>(fader->GetKeyByID(firstKey));
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetFunctionID(), partFunction);
+  EXPECT_EQ(LifecycleKeyFunctions(fader), fromPart);
+  device->GetVirtualMixers()->Clear();
+}
+
 namespace {
 
 // A fader module of four strips with two keys and an encoder bus of its own.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/PartsTestSupport.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -13,6 +14,7 @@
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/FilterFakes.h"
+#include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
@@ -177,7 +179,8 @@ TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(key->SetFunction(c.function), c.result);
-    EXPECT_TRUE(key->HasFunctionClass(c.functionClass)) << Platform::ToUtf8(key->GetClassDefName(false));
+    EXPECT_TRUE(key->HasFunctionClass(c.functionClass))
+        << Platform::ToUtf8(key->GetClassDefName(false));
     EXPECT_TRUE(key->HasFunctionClass(std::wstring(L"KEYFUNCTION.") + c.functionClass));
   }
   EXPECT_EQ(key->GetFunctionID(), kShowView);
@@ -236,10 +239,10 @@ TEST(KeyLifecycle, KeysJoinAndLeaveTheProjectsList) {
   EXPECT_EQ(keys->Size(), before);
 }
 
-
-// The part's keys keep a function the user gave them; the part gives it back to keys that have
-// none.
-TEST(KeyLifecycle, PartKeysKeepTheUsersFunction) {
+// The part's keys keep a function the user gave them, unless their "ConfigLocked" has bit 2;
+// the part gives its function back to keys that have none, and a key without function or
+// configuration is not made.
+TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
@@ -250,6 +253,10 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunction) {
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(first->HasFunctionClass(L"UserDefined"));
   ASSERT_TRUE(second->HasFunctionClass(L"PFL"));
+  // The third key takes its function from its configuration text.
+  auto* configured = dynamic_cast<TKey*>(fader->GetKeyByID(3));
+  ASSERT_NE(configured, nullptr);
+  EXPECT_EQ(configured->GetFunctionID(), kUserDefined);
   ASSERT_TRUE(first->SetFunction(kShowView));
   ASSERT_TRUE(second->SetPropertyUInt16(L"FunctionID", 0) >= 0);
   fader->InitKeys();
@@ -258,4 +265,66 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunction) {
   std::vector<IKey*> keys;
   EXPECT_EQ(fader->ListUnitKeys(keys), fader->GetKeyCount());
   EXPECT_EQ(keys.front(), fader->GetKeyByID(1));
+
+  // The central module's "VCA all" key has bit 2: the part overwrites the user's function there
+  // and only there.
+  TIOUnit* central = KeyUnit(device, 23);
+  ASSERT_NE(central, nullptr);
+  auto* mixerKey = dynamic_cast<TKey*>(central->GetKeyByID(9));
+  auto* vcaKey = dynamic_cast<TKey*>(central->GetKeyByID(10));
+  ASSERT_NE(mixerKey, nullptr);
+  ASSERT_NE(vcaKey, nullptr);
+  ASSERT_TRUE(mixerKey->HasFunctionClass(L"MixerSelect"));
+  ASSERT_TRUE(vcaKey->HasFunctionClass(L"VCAAll"));
+  EXPECT_EQ(central->GetKeyConfigLockState(9) & 2u, 0u);
+  EXPECT_EQ(central->GetKeyConfigLockState(10) & 2u, 2u);
+  const std::uint16_t mixerSelect = mixerKey->GetFunctionID();
+  const std::uint16_t vcaAll = vcaKey->GetFunctionID();
+  ASSERT_TRUE(mixerKey->SetFunction(kShowView));
+  // The lock keeps the key's function against an edit; another function reaches it only as
+  // stored data, as from an older project.
+  EXPECT_TRUE(vcaKey->SetFunction(mixerSelect));
+  EXPECT_EQ(vcaKey->GetFunctionID(), vcaAll);
+  ASSERT_EQ(vcaKey->SetPropertyUInt16(L"FunctionID", mixerSelect), Bo_ns::PROP_SET_CHANGED);
+  ASSERT_EQ(vcaKey->GetFunctionID(), mixerSelect);
+  central->InitKeys();
+  EXPECT_EQ(central->GetKeyByID(9), mixerKey);
+  EXPECT_EQ(mixerKey->GetFunctionID(), kShowView);
+  ASSERT_EQ(central->GetKeyByID(10), vcaKey);
+  EXPECT_EQ(vcaKey->GetFunctionID(), vcaAll);
+  EXPECT_TRUE(vcaKey->HasFunctionClass(L"VCAAll"));
+  // The hidden key has neither a function nor a configuration.
+  EXPECT_EQ(central->GetKeyByID(12), nullptr);
+}
+
+// A function the device refuses (here talkback, which the device's override turns off) is
+// logged and the part's key is removed; the unit's other keys stay.
+TEST(KeyLifecycle, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_NE(fader, nullptr);
+  auto* talk = dynamic_cast<TKey*>(fader->GetKeyByID(4));
+  ASSERT_NE(talk, nullptr);
+  ASSERT_TRUE(talk->HasFunctionClass(L"TB"));
+  const std::uint16_t talkback = talk->GetFunctionID();
+  ASSERT_TRUE(fader->DeleteIndependentKey(4));
+  ASSERT_EQ(fader->GetKeyByID(4), nullptr);
+  IMPObject* off = device->GetOverrideValues()->InsertNewObject(-1);
+  ASSERT_NE(off, nullptr);
+  off->AsPM()->SetPropertyText(L"Label", L"RESOURCE.ALLOW_TALKBACK_CNW");
+  off->AsPM()->SetPropertyInt32(L"Value", 0);
+  ASSERT_FALSE(device->AllowsTalkback());
+
+  const auto lines = QrbTest::CaptureLog([&] { fader->InitKeys(); });
+  const std::wstring refused = L"Could not init Unit21 (Type " +
+                               std::to_wstring(QrbTest::kSampleFader4) + L") Key4 to Function " +
+                               std::to_wstring(talkback);
+  EXPECT_EQ(QrbTest::CountLinesWith(lines, refused), 1u);
+  EXPECT_EQ(fader->GetKeyByID(4), nullptr);
+  EXPECT_NE(fader->GetKeyByID(1), nullptr);
+  // The other talk keys kept their function: the part applies none to them again.
+  auto* otherTalk = dynamic_cast<TKey*>(fader->GetKeyByID(8));
+  ASSERT_NE(otherTalk, nullptr);
+  EXPECT_EQ(otherTalk->GetFunctionID(), talkback);
 }
