@@ -27,30 +27,14 @@
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "services/ParserEvaluator.h"
+#include "support/SampleDatabaseScope.h"
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
 
 namespace ColorPaletteCase {
 
-struct PaletteScope {
-  PaletteScope() {
-    RegisterMPTypes();
-    std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
-    EXPECT_TRUE(db->InitXML());
-    SetModelHWInfoDB(db.Get());
-  }
-  ~PaletteScope() {
-    SetModelHWInfoDB(nullptr);
-    UnregisterMPTypes();
-    Bo_ns::SetExpressionEvaluator(previousEvaluator);
-  }
-  // The program's evaluator gives numeric class values their start values.
-  Bo_ns::IQRBExpressionEvaluator* previousEvaluator =
-      Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
-  QrbTest::TFrameworkScope framework;
-  QrbTest::ScopedHWDB db;
-};
+using PaletteScope = QrbTest::SampleDatabaseScope;
 
 TColorPalettes* Palettes(TMPProject& project) {
   auto* node = dynamic_cast<TGlobalData*>(project.GetGlobalData());

@@ -25,30 +25,14 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "support/ProtocolLog.h"
 #include "services/ParserEvaluator.h"
+#include "support/SampleDatabaseScope.h"
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
 
 namespace FontsCase {
 
-struct FontScope {
-  FontScope() {
-    RegisterMPTypes();
-    std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
-    EXPECT_TRUE(db->InitXML());
-    SetModelHWInfoDB(db.Get());
-  }
-  ~FontScope() {
-    SetModelHWInfoDB(nullptr);
-    UnregisterMPTypes();
-    Bo_ns::SetExpressionEvaluator(previousEvaluator);
-  }
-  // The program's evaluator gives numeric class values their start values.
-  Bo_ns::IQRBExpressionEvaluator* previousEvaluator =
-      Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
-  QrbTest::TFrameworkScope framework;
-  QrbTest::ScopedHWDB db;
-};
+using FontScope = QrbTest::SampleDatabaseScope;
 
 // An object that refers to a font by number, as TFT elements and keys do.
 class TFontUser : public TMPObject {
