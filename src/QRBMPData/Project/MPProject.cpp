@@ -520,7 +520,11 @@ void TMPProject::AddAfterLoadProcOnce(std::uint32_t version, TALProc proc, TALPr
 }
 
 void TMPProject::RemoveAfterLoadProc(const TALProcInfo& info) {
-  auto& queue = afterLoadProcs_[info.Version];
+  // Looked up, not indexed: a removal adds no queue, as an object may remove its procedures
+  // after the project has cleared them. An emptied queue stays: a run may be walking it.
+  const auto found = afterLoadProcs_.find(info.Version);
+  if (found == afterLoadProcs_.end()) return;
+  auto& queue = found->second;
   auto it = std::find_if(queue.begin(), queue.end(), [&](const ProcEntry& entry) {
     return entry.proc == info.Proc && entry.object == info.Obj;
   });

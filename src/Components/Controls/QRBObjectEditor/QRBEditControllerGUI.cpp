@@ -260,7 +260,10 @@ std::uint32_t TQRBEditControllerBase::GetSelectionIndices(TECIndexSet& indices) 
     if (!object) continue;
     std::int32_t index = -1;
     std::uint32_t hits = 0;
-    Bo_ns::TListObject* found = FindListObjectOf(object, &index, &hits, true);
+    // The element itself first, found by its address: the lists may still hold elements that
+    // are gone (an undo deleted them), which a search by equality would have to ask.
+    Bo_ns::TListObject* found = FindListObjectOf(object, &index, &hits, false);
+    if (!found) found = FindListObjectOf(object, &index, &hits, true);
     if (hits > 1) {
       Bo_ns::IQRBEditObject* listed = found ? found->TryGetEditObject() : nullptr;
       Qrbinfo_ns::InfoFormatter().PrintMessage(
