@@ -66,8 +66,10 @@ void TColorRef::AfterChange(void* object, IQRBProperty* property, const TQRBProp
 IQRBClass* TColorRef::Clone() {
   TQRBClassBroker* broker = FindQRBClassBroker();
   IQRBClass* copy = nullptr;
+  // The copy adopts the class information as its constructor does: a shared one is shared, an
+  // owned one copied; a copy made here would be copied again and lost.
   if (broker && broker->IsRegistered(&CLSID_TColorRef)) {
-    auto* info = new TQRBClassInfo(*GetClassInfo());
+    TQRBClassInfo* info = GetClassInfo();
     copy = broker->Create(&CLSID_TColorRef, TBlockObject::GetParent(), info, false);
   }
   auto* reference = dynamic_cast<TColorRef*>(copy);
