@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchSampleDatabase.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectRegistry.h"
@@ -18,23 +19,6 @@
 #include "QRBMPData/Project/MPProject.h"
 
 namespace {
-
-struct BenchDatabase {
-  BenchDatabase() {
-    Bo_ns::InitQRBData();
-    Mpd_ns::RegisterMPTypes();
-    std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
-    ok = db->InitXML();
-    Mpd_ns::SetModelHWInfoDB(db.Get());
-  }
-  QrbTest::ScopedHWDB db;
-  bool ok = false;
-};
-
-BenchDatabase& Database() {
-  static BenchDatabase database;
-  return database;
-}
 
 Mpd_ns::TColorPalettes* Palettes(Mpd_ns::TMPProject& project) {
   auto* node = dynamic_cast<Mpd_ns::TGlobalData*>(project.GetGlobalData());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSampleDatabase.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -22,23 +23,6 @@
 #include "QRBMPData/Project/MPProject.h"
 
 namespace {
-
-struct BenchDatabase {
-  BenchDatabase() {
-    Bo_ns::InitQRBData();
-    Mpd_ns::RegisterMPTypes();
-    std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
-    ok = db->InitXML();
-    Mpd_ns::SetModelHWInfoDB(db.Get());
-  }
-  QrbTest::ScopedHWDB db;
-  bool ok = false;
-};
-
-BenchDatabase& Database() {
-  static BenchDatabase database;
-  return database;
-}
 
 void Fill(Mpd_ns::TMPProject& project, int n) {
   Bo_ns::IBOBaseVector* categories = project.GetGlobalData()->GetCategories();
