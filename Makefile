@@ -9,6 +9,8 @@ SANITIZE ?=
 # ccache keeps what three build kinds need well inside this, where its own default of 5 GB can
 # fill a small disk across many runs.
 export CCACHE_MAXSIZE ?= 2G
+# Paths inside the checkout hash relative to it, so that a second checkout reuses the cache.
+export CCACHE_BASEDIR ?= $(CURDIR)
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-asan
