@@ -140,6 +140,20 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
   Hwinfo_ns::IHWSignal* signalInfo_ = nullptr;
 };
 
+// While a unit rebuilds its channels the database stands still, so each signal's hardware
+// channel spans are read once for the whole rebuild rather than once per channel looked up.
+// Only lookups on the thread that opened the scope use it; scopes nest.
+class TChannelSpanScope {
+ public:
+  TChannelSpanScope();
+  ~TChannelSpanScope();
+  TChannelSpanScope(const TChannelSpanScope&) = delete;
+  TChannelSpanScope& operator=(const TChannelSpanScope&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
 Bo_ns::IQRBClass* CreateIOChannel(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
 
 }  // namespace Mpd_ns

@@ -1,7 +1,9 @@
 // The I/O channel's place in the hardware (its part's signal and hardware channels), the labels
 // derived from it, and the undoable label change with its propagation.
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Parts/HWInterface.h"
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
@@ -117,19 +119,23 @@ Hwinfo_ns::IHWChannel* TIOChannel::GetChannelInfo(bool second) {
   return cache;
 }
 
-Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
-  Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
-  const TAudioID id = GetAudioID(0);
-  auto* range = dynamic_cast<IAudioAddr*>(GetChannelProvider());
-  auto* unitRange = dynamic_cast<IAudioIDProvider*>(range ? GetIDProviderFor(range) : nullptr);
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  if (!signal || !unitRange || !database) return nullptr;
+namespace {
+
+// The positions a hardware channel stands for: from its offset to the next channel's offset, the
+// last one over its own range.
+struct TChannelSpan {
+  std::uint32_t offset;
+  std::uint32_t width;
+  Hwinfo_ns::IHWChannel* channel;
+};
+using TChannelSpans = std::vector<TChannelSpan>;
+
+TChannelSpans ReadChannelSpans(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWSignal* signal) {
   TObjectsList channels;
   channels.SetName(L"IOC_GTCHINF_IDS");
   database->ListSignalChannels(signal, channels, nullptr);
-  const std::uint32_t index =
-      static_cast<std::uint32_t>(const_cast<TAudioID&>(id).GetAddress()) -
-      unitRange->GetStartAddress() + (second ? 1u : 0u);
+  TChannelSpans spans;
+  spans.reserve(channels.Count());
   for (std::uint32_t i = 0; i < channels.Count(); ++i) {
     Hwinfo_ns::IHWInfo* info = channels.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
     auto* channel = dynamic_cast<Hwinfo_ns::IHWChannel*>(info);
@@ -139,8 +145,54 @@ Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
     Hwinfo_ns::IHWChannel* next = database->GetSignalChannel(signal, BlockIDOf(info) + 1);
     const std::uint32_t width = next ? HWNumber16(ChannelHWValues(next), L"Offset") - offset
                                      : HWNumber16(values, L"Range");
-    if (offset <= index && index < offset + width) return channel;
+    spans.push_back({offset, width, channel});
   }
+  return spans;
+}
+
+struct TSpanCache {
+  Hwinfo_ns::IHWInfoDB* database;
+  std::map<Hwinfo_ns::IHWSignal*, TChannelSpans> spans;
+};
+thread_local TSpanCache* tSpanCache = nullptr;
+
+}  // namespace
+
+TChannelSpanScope::TChannelSpanScope() {
+  if (tSpanCache) return;
+  tSpanCache = new TSpanCache{nullptr, {}};
+  owner_ = true;
+}
+
+TChannelSpanScope::~TChannelSpanScope() {
+  if (!owner_) return;
+  delete tSpanCache;
+  tSpanCache = nullptr;
+}
+
+Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
+  Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
+  const TAudioID id = GetAudioID(0);
+  auto* range = dynamic_cast<IAudioAddr*>(GetChannelProvider());
+  auto* unitRange = dynamic_cast<IAudioIDProvider*>(range ? GetIDProviderFor(range) : nullptr);
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!signal || !unitRange || !database) return nullptr;
+  const std::uint32_t index =
+      static_cast<std::uint32_t>(const_cast<TAudioID&>(id).GetAddress()) -
+      unitRange->GetStartAddress() + (second ? 1u : 0u);
+  TChannelSpans own;
+  const TChannelSpans* spans = &own;
+  if (tSpanCache && (!tSpanCache->database || tSpanCache->database == database)) {
+    tSpanCache->database = database;
+    auto found = tSpanCache->spans.find(signal);
+    if (found == tSpanCache->spans.end())
+      found = tSpanCache->spans.emplace(signal, ReadChannelSpans(database, signal)).first;
+    spans = &found->second;
+  } else {
+    own = ReadChannelSpans(database, signal);
+  }
+  for (const TChannelSpan& span : *spans)
+    if (span.offset <= index && index < span.offset + span.width) return span.channel;
   return nullptr;
 }
 

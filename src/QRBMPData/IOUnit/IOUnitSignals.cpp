@@ -21,6 +21,7 @@
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -214,6 +215,7 @@ void TIOUnit::StoreSignalSignature(std::uint32_t signature) {
 
 void TIOUnit::InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previous) {
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  const TChannelSpanScope spans;
   if (database && part) {
     SaveUnitUndo(this, &channels_, L"Init Audio");
     TObjectsList signals(nullptr, L"Signals");
