@@ -47,15 +47,14 @@ bool FindFreeAddressRange(std::uint16_t& start, std::uint16_t length, std::int32
   return FindFreeAddressRangeFrom(start, length, limit, list.begin(), list.end(), excluded);
 }
 
-// Walks the list as FindFreeAddressRange does from address 1, up to the first provider that
-// leaves a gap in front of it: the walk passes the providers before it whatever the length.
-// Answers that provider's index (the size without a gap) and the start the walk has there.
+// Walks the list as FindFreeAddressRange does, from the provider at index on with start as the
+// walk stands there, up to the first provider that leaves a gap in front of it: the walk passes
+// the providers before it whatever the length. Answers that provider's index (the size without
+// a gap) and the start the walk has there.
 template <typename List>
-std::size_t LeadWithoutGap(std::uint16_t& start, const List& list) {
-  start = 1;
-  std::size_t index = 0;
-  for (auto* provider : list) {
-    if (provider) {
+std::size_t LeadWithoutGapFrom(std::uint16_t& start, const List& list, std::size_t index) {
+  for (auto at = list.begin() + static_cast<std::ptrdiff_t>(index); at != list.end(); ++at) {
+    if (auto* provider = *at) {
       const std::uint32_t base = AddressBase(provider);
       const std::uint32_t stop = base + AddressLength(provider);
       if (base < 8192 && start <= stop) {
@@ -66,6 +65,13 @@ std::size_t LeadWithoutGap(std::uint16_t& start, const List& list) {
     ++index;
   }
   return index;
+}
+
+// The same walk over the whole list from address 1.
+template <typename List>
+std::size_t LeadWithoutGap(std::uint16_t& start, const List& list) {
+  start = 1;
+  return LeadWithoutGapFrom(start, list, 0);
 }
 
 // The order of a logic allocation list: ascending base; on equal bases a block (flag 0) before

@@ -146,19 +146,88 @@ bool TAllocProvider::LogicAllocEndHolds() const {
   return logicAllocList_.empty() || logicAllocList_.back() == logicAllocEnd_.last;
 }
 
+void TAllocProvider::NoteDisplacedLogicBlock(ILogicProviderID* block) {
+  logicIndexValid_ = false;
+  logicAllocEnd_.valid = false;
+  if (!logicOrderKnown_) return;
+  // Many displaced blocks are put in order by the whole sort anyway.
+  constexpr std::size_t kMostDisplaced = 16;
+  if (std::find(logicDisplaced_.begin(), logicDisplaced_.end(), block) != logicDisplaced_.end())
+    return;
+  if (logicDisplaced_.size() >= kMostDisplaced) {
+    logicOrderKnown_ = false;
+    logicDisplaced_.clear();
+    return;
+  }
+  logicDisplaced_.push_back(block);
+}
+
+void TAllocProvider::SortLogicAllocList() {
+  TLogicProviderIDs& list = logicAllocList_;
+  // Blocks just appended or moved after being appended stand near the end: they are looked for
+  // there, and the whole list is sorted when one of them stands further in.
+  constexpr std::size_t kNearEnd = 64;
+  std::size_t from = list.size();
+  bool mend = logicOrderKnown_;
+  if (mend) {
+    std::size_t pending = logicDisplaced_.size();
+    for (std::size_t back = 0; pending != 0 && back < std::min(list.size(), kNearEnd); ++back) {
+      const std::size_t at = list.size() - 1 - back;
+      if (std::find(logicDisplaced_.begin(), logicDisplaced_.end(), list[at]) ==
+          logicDisplaced_.end())
+        continue;
+      --pending;
+      from = at;
+    }
+    mend = pending == 0;
+  }
+  if (!mend) {
+    logicLead_.valid = false;
+    TLogicProviderID::Sort(list);
+  } else {
+    if (from < logicLead_.index) logicLead_.valid = false;
+    // The blocks before from kept their order: each one behind them goes into place, behind its
+    // equals, which gives the order the whole sort gives.
+    for (auto next = list.begin() + static_cast<std::ptrdiff_t>(from); next != list.end(); ++next) {
+      const auto place = std::upper_bound(list.begin(), next, *next, LogicBaseOrder);
+      if (place == next) continue;
+      if (static_cast<std::size_t>(place - list.begin()) < logicLead_.index)
+        logicLead_.valid = false;
+      std::rotate(place, next, next + 1);
+    }
+  }
+  logicOrderKnown_ = true;
+  logicDisplaced_.clear();
+}
+
+bool TAllocProvider::LogicLeadHolds() const {
+  if (!logicLead_.valid || logicLead_.index > logicAllocList_.size()) return false;
+  return logicLead_.index == 0 || logicAllocList_[logicLead_.index - 1] == logicLead_.last;
+}
+
 bool TAllocProvider::FindFreeLogicRange(std::uint16_t& start, std::uint16_t length) {
   logicAllocFound_.valid = false;
   const std::int32_t limit = GetMaxLogicAddress();
   if (length == 0) {
     // An empty range may sit at a block's base: only the walk answers it.
-    TLogicProviderID::Sort(logicAllocList_);
+    SortLogicAllocList();
     start = 1;
     return TLogicProviderID::FindFreeRange(start, length, limit, logicAllocList_, nullptr);
   }
   if (!LogicAllocEndHolds()) {
-    TLogicProviderID::Sort(logicAllocList_);
+    SortLogicAllocList();
     std::uint16_t end = 1;
-    const std::size_t lead = LeadWithoutGap(end, logicAllocList_);
+    std::size_t lead = 0;
+    if (LogicLeadHolds()) {
+      end = logicLead_.end;
+      lead = LeadWithoutGapFrom(end, logicAllocList_, logicLead_.index);
+    } else {
+      lead = LeadWithoutGap(end, logicAllocList_);
+    }
+    logicLead_.valid = true;
+    logicLead_.index = lead;
+    logicLead_.end = end;
+    logicLead_.last = lead ? logicAllocList_[lead - 1] : nullptr;
     if (lead < logicAllocList_.size()) {
       // The walk passes the blocks before the first gap whatever the length: it goes on there.
       logicAllocEnd_.valid = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -31,6 +32,9 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   void LogicAddressesChanged() override {
     logicIndexValid_ = false;
     logicAllocEnd_.valid = false;
+    logicOrderKnown_ = false;
+    logicDisplaced_.clear();
+    logicLead_.valid = false;
   }
   bool GetShiftLogicBases() override { return shiftLogicBases_; }
   void SetShiftLogicBases(bool shift) override { shiftLogicBases_ = shift; }
@@ -54,6 +58,13 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   void LogicBlockAppended(ILogicProviderID* block);
   // The registered providers changed, not the allocation list: only the index by address goes.
   void LogicProvidersChanged() { logicIndexValid_ = false; }
+  // A block was appended to the allocation list, or a listed block moved, while every other
+  // block kept its place: the list's order is mended over these blocks alone.
+  void LogicBlockListed(ILogicProviderID* block) { NoteDisplacedLogicBlock(block); }
+  void LogicBlockMoved(ILogicProviderID* block) { NoteDisplacedLogicBlock(block); }
+  // Sorts the allocation list as TLogicProviderID::Sort does. Where only blocks near its end
+  // were appended or moved since it was last in order, only those take new places.
+  void SortLogicAllocList();
 
  private:
   // The logic allocation list as last seen: in order and without gaps below end. Valid while
@@ -65,6 +76,23 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
     std::uint16_t end = 1;
   };
   bool LogicAllocEndHolds() const;
+  void NoteDisplacedLogicBlock(ILogicProviderID* block);
+  // Whether the walk's lead as last found still stands at the front of the list.
+  bool LogicLeadHolds() const;
+
+  // While known, the allocation list without the displaced blocks is in order.
+  bool logicOrderKnown_ = false;
+  std::vector<ILogicProviderID*> logicDisplaced_;
+  // The walk from address 1 passes the first index blocks of the sorted list without a gap and
+  // stands at end there; it holds while none of those blocks moved, left or was passed by a
+  // block put in front of them (last is the block at index - 1).
+  struct TLogicLead {
+    bool valid = false;
+    std::size_t index = 0;
+    std::uint16_t end = 1;
+    ILogicProviderID* last = nullptr;
+  };
+  TLogicLead logicLead_;
 
   TLogicAllocEnd logicAllocEnd_;
   // What the last search found at the end, for the block placed there.

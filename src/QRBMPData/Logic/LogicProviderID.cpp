@@ -311,9 +311,18 @@ std::wstring TLogicProviderID::GetText(bool withDevicePrefix) {
 void TLogicProviderID::AddressesMoved() {
   // A block's move moves the signal providers over its base word too, wherever they are
   // registered.
-  if (listedAt_) listedAt_->LogicAddressesChanged();
-  if (registeredAt_) registeredAt_->LogicAddressesChanged();
-  if (IAllocProvider* allocation = GetEffectiveAllocProvider()) allocation->LogicAddressesChanged();
+  // The list the block is in knows which block moved; the others learn only that one did.
+  IAllocProvider* const told[] = {listedAt_, registeredAt_, GetEffectiveAllocProvider()};
+  for (std::size_t i = 0; i < 3; ++i) {
+    IAllocProvider* allocation = told[i];
+    if (!allocation || (i > 0 && allocation == told[0]) || (i > 1 && allocation == told[1]))
+      continue;
+    auto* tracked = dynamic_cast<TAllocProvider*>(allocation);
+    if (!tracked) allocation->LogicAddressesChanged();
+    else if (allocation == listedAt_) tracked->LogicBlockMoved(this);
+    // A block outside the allocation list leaves its order as it is.
+    else tracked->LogicProvidersChanged();
+  }
 }
 
 void TLogicProviderID::Allocate() {
@@ -360,7 +369,8 @@ void TLogicProviderID::AddToAllocList() {
                    static_cast<unsigned>(*baseRef_), static_cast<int>(length_));
   list.push_back(this);
   listedAt_ = allocation;
-  allocation->LogicAddressesChanged();
+  if (auto* tracked = dynamic_cast<TAllocProvider*>(allocation)) tracked->LogicBlockListed(this);
+  else allocation->LogicAddressesChanged();
 }
 
 void TLogicProviderID::RemoveFromAllocList() {

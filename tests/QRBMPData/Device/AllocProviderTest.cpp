@@ -193,11 +193,12 @@ TEST(AllocProvider, PlacingLogicBlocksAnswersAsTheWholeListSortedAndWalked) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % range;
   };
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 600; ++round) {
     TTestAllocator allocator;
     TLogicProviderIDs& list = allocator.GetLogicAllocList();
     std::vector<std::unique_ptr<TFakeLogicProvider>> providers;
-    const std::uint32_t count = next(12);
+    // Some lists are longer than the stretch at their end where blocks just appended are looked for.
+    const std::uint32_t count = round % 10 == 9 ? 70 + next(20) : next(12);
     std::uint16_t cursor = 1;
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint16_t base = cursor;
@@ -223,14 +224,35 @@ TEST(AllocProvider, PlacingLogicBlocksAnswersAsTheWholeListSortedAndWalked) {
       ASSERT_EQ(start, expected.start) << "round " << round << " step " << step;
       ASSERT_EQ(list, expected.order) << "round " << round << " step " << step;
       if (!found || length == 0) break;
+      // Odd rounds tell the allocator which block entered or moved, as real blocks do; even
+      // rounds only that something changed.
+      const bool told = round % 2 == 1;
+      const auto notice = [&](TFakeLogicProvider* block, bool listed) {
+        if (!told) allocator.LogicAddressesChanged();
+        else if (listed) allocator.LogicBlockListed(block);
+        else allocator.LogicBlockMoved(block);
+      };
       providers.push_back(std::make_unique<TFakeLogicProvider>(12, start, length));
       list.push_back(providers.back().get());
-      allocator.LogicAddressesChanged();
+      notice(providers.back().get(), true);
       allocator.LogicBlockAppended(providers.back().get());
       if (next(4) == 0) {
         // A block that moves tells its allocator; the next search sees the move.
         providers.back()->base = static_cast<std::uint16_t>(providers.back()->base + 1 + next(3));
-        allocator.LogicAddressesChanged();
+        notice(providers.back().get(), false);
+      }
+      if (told && next(3) == 0) {
+        // A block appended out of order, as a read gives it its stored base afterwards.
+        providers.push_back(std::make_unique<TFakeLogicProvider>(
+            12, static_cast<std::uint16_t>(1 + next(30)), static_cast<std::uint16_t>(1 + next(3))));
+        list.push_back(providers.back().get());
+        notice(providers.back().get(), true);
+      }
+      if (told && !list.empty() && next(5) == 0) {
+        // Any listed block, near the end or far in front of it, may move.
+        auto* block = static_cast<TFakeLogicProvider*>(list[next(static_cast<std::uint32_t>(list.size()))]);
+        block->base = static_cast<std::uint16_t>(1 + next(40));
+        notice(block, false);
       }
     }
   }
