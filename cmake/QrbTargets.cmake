@@ -86,6 +86,17 @@ function(qrb_test name)
   list(LENGTH sources count)
   qrb_precompile_headers(${name} ${count} ${QRB_TEST_PCH_HEADERS})
   qrb_test_program_flags(${name})
+  # A case that hangs ends at its timeout, not at CTest's default of 25 minutes; the sanitizer
+  # builds run several times slower. An empty environment is left out: as an empty value the
+  # property list would shift by one and lose the timeout.
+  if(QRB_SANITIZE OR QRB_TSAN)
+    set(props TIMEOUT 600)
+  else()
+    set(props TIMEOUT 120)
+  endif()
+  if(ARG_ENV)
+    list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  endif()
   # Listing the cases of a sanitizer build on a loaded machine takes longer than CTest's default
   # five seconds, and a listing that times out fails the whole run.
   if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
@@ -93,13 +104,12 @@ function(qrb_test name)
     set(deep_env ${ARG_ENV} "TSAN_OPTIONS=detect_deadlocks=0")
     string(REPLACE ";" "\\;" deep_env "${deep_env}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
-      PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
+      PROPERTIES ${props})
     # Without the detector these cases run in full, the byte-flip and cut cases of a project of
     # real units over two minutes under ThreadSanitizer.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${deep}"
       PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 400)
     return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
 endfunction()
