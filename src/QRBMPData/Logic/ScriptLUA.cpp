@@ -330,9 +330,9 @@ bool TScriptLUA::GenerateTriggerTable() {
     if (function.empty()) function = "nil";
     else if (!Luaenv_ns::IsLUAName(function)) return false;
     const std::string param = Platform::ToUtf8(trigger->GetPropertyText(L"param", nullptr, L""));
-    // Inside a table constructor, so that a comment in the text, which would swallow the rest
-    // of the entry, fails too.
-    if (!param.empty() && !Luaenv_ns::CheckLUASyntax("return {x=" + param + "\n}")) return false;
+    // One expression in parentheses inside a table constructor: a list ("1, 2") fails, and so
+    // does a comment, which would swallow the rest of the entry.
+    if (!param.empty() && !Luaenv_ns::CheckLUASyntax("return {x=(" + param + ")}")) return false;
     const std::wstring comment = trigger->GetPropertyText(L"comment", nullptr, L"");
     table += Platform::FormatW(L"\t{id=0x%08X, func=%s", id ? id->GetValue() : 0u,
                                Platform::FromUtf8(function).c_str());
