@@ -290,9 +290,13 @@ bool TScriptLUA::ParseScript() {
     if (!parsed) error = Platform::FromUtf8(parser.GetStatusText());
     // The worker only keeps the fault; a box shown there would wait for a main thread that
     // sleeps until the worker ends.
-    if (!parser.GetParseError().empty())
+    if (!parser.GetParseError().empty()) {
       ReportParseFault(L"Error parsing LUA script:\n\n", L"Error parsing LUA script: %s",
                        parser.GetParseError());
+      // The triggers are incomplete: not a success.
+      if (parsed) error = parser.GetParseError();
+      parsed = false;
+    }
   } catch (const std::exception& fault) {
     parsed = false;
     error = Platform::FromUtf8(fault.what());

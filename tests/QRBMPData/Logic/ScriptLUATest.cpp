@@ -219,6 +219,16 @@ TEST(ScriptLUA, AFailedParseAnswersFalseKeepsWhatItMadeAndLogsTheReason) {
     EXPECT_TRUE(QrbTest::AnyContains(lines, L"Error parsing Custom functions script:"));
     EXPECT_FALSE(scope.script->IsParsing());
   }
+  // Past the most triggers a script may hold the rest is left out, and said so.
+  scope.script->SetPropertyText(L"Script", L"trigger={}\nfor i = 1, 10001 do trigger[i] = {func='F'} end");
+  bool whole = true;
+  const auto overflow = QrbTest::CaptureLog([&] { whole = scope.script->ParseScript(); });
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(scope.script->Triggers().Size(), 10000u);
+  EXPECT_TRUE(QrbTest::AnyContains(
+      overflow, L"Error parsing LUA script: only the first 10000 entries of the trigger table were read"));
+  EXPECT_NE(scope.script->GetPropertyText(L"ErrorMsg", nullptr, L"").find(L"only the first 10000"),
+            std::wstring::npos);
   // A good parse afterwards clears the error and logs no error line.
   scope.script->SetPropertyText(L"Script", L"trigger={}");
   bool parsed = false;
