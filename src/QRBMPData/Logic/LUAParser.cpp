@@ -29,15 +29,9 @@ std::string FunctionName(lua_State* L, const TLUAFunctionNames& names) {
   return found != names.end() ? found->second : std::string("function() {}");
 }
 
-// The value on top as Lua writes it: numbers in Lua's own text form (converted in place, so
-// only ever for a value, never a key).
-std::string NumberText(lua_State* L) {
-  std::size_t length = 0;
-  const char* text = lua_tolstring(L, -1, &length);
-  return text ? std::string(text, length) : std::string();
-}
-
-std::string StringValue(lua_State* L) {
+// The value on top as text; a number in Lua's own text form, converted in place, so only ever
+// for a value, never for a key that lua_next still needs.
+std::string ValueText(lua_State* L) {
   std::size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
   return text ? std::string(text, length) : std::string();
@@ -108,10 +102,10 @@ void TItemFiller::OnItem(int) {
           if (TLogicID* own = GetLogicIDProperty(trigger_, L"logicid")) own->AssignFrom(&probe);
         return;
       }
-      text = NumberText(L);
+      text = ValueText(L);
       break;
     case LUA_TSTRING:
-      text = param ? QuoteLUAString(StringValue(L)) : StringValue(L);
+      text = param ? QuoteLUAString(ValueText(L)) : ValueText(L);
       break;
     case LUA_TBOOLEAN:
       if (!param) {
@@ -150,10 +144,10 @@ void TParamParser::OnItem(int) {
       text_ += lua_toboolean(L, -1) ? "true" : "false";
       break;
     case LUA_TNUMBER:
-      text_ += NumberText(L);
+      text_ += ValueText(L);
       break;
     case LUA_TSTRING:
-      text_ += QuoteLUAString(StringValue(L));
+      text_ += QuoteLUAString(ValueText(L));
       break;
     case LUA_TTABLE:
       if (depth_ >= kMaxParamDepth) {
