@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -20,8 +21,10 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/InfoFormatter.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
+#include "support/MessageBoxRecorder.h"
 
 using namespace Mpd_ns;
 using QrbTest::TScenarioApp;
@@ -150,4 +153,31 @@ TEST(ScenarioLuaScript, TheCustomFunctionsAndTheirTriggersSurviveTheSaveAndTheOp
     return LuaScriptRecord(opened, blockIDs);
   });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// In developer mode a table that cannot be read whole is shown in a box, on the main thread once
+// the script's worker has ended (a box asked for on the worker would wait for the main thread,
+// which waits for the worker).
+TEST(ScenarioLuaScript, InDeveloperModeAFaultOfTheTableIsShownInABoxAfterTheRun) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_TRUE(app.App().SetQRBMode(1));
+  TScriptLUA* script = LuaScriptOf(build.Project());
+  ASSERT_NE(script, nullptr);
+  QrbTest::MessageBoxRecorder boxes;
+  // The started application answers boxes itself; this one is shown.
+  const bool wasQuiet = Qrbinfo_ns::InfoFormatter().IsQuiet();
+  Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+  script->SetPropertyText(L"Script", L"trigger={}\nfor i = 1, 10001 do trigger[i] = {func='F'} end");
+  EXPECT_FALSE(script->ParseScript());
+  ASSERT_EQ(boxes.codes, std::vector<std::uint32_t>{553779215u});
+  EXPECT_EQ(boxes.texts[0],
+            L"Error parsing LUA script:\n\nonly the first 10000 entries of the trigger table were read");
+  EXPECT_EQ(script->Triggers().Size(), 10000u);
+  Qrbinfo_ns::InfoFormatter().SetInteractive(!wasQuiet);
+  app.App().SetQRBMode(0);
 }
