@@ -48,6 +48,7 @@
 #include "QRBMPData/Logic/LogicMonitor.h"
 #include "QRBMPData/Logic/MixerTimer.h"
 #include "QRBMPData/Logic/Script.h"
+#include "QRBMPData/Logic/ScriptLUA.h"
 #include "QRBMPData/IOUnit/LocationName.h"
 #include "QRBMPData/Audio/AES67StreamConfig.h"
 #include "QRBMPData/Audio/IOConfig.h"
@@ -227,6 +228,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TLogicDelay, &CreateLogicDelay, "Mpd_ns::TLogicDelay", nullptr},
     {&CLSID_TClockLogic, &CreateClockLogic, "Mpd_ns::TClockLogic", nullptr},
     {&CLSID_TScript, &CreateScript, "Mpd_ns::TScript", nullptr},
+    {&CLSID_TScriptLUA, &CreateScriptLUA, "Mpd_ns::TScriptLUA", nullptr},
+    {&CLSID_TLUAScriptTrigger, &CreateLUAScriptTrigger, "Mpd_ns::TLUAScriptTrigger", nullptr},
     {&CLSID_TMPLogicMonitorSet, &CreateMPLogicMonitorSet, "Mpd_ns::TMPLogicMonitorSet", nullptr},
     {&CLSID_TMixerTimer, &CreateMixerTimer, "Mpd_ns::TMixerTimer", nullptr},
     // The DSP fitting's process blocks and DSPs.

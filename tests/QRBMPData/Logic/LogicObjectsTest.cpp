@@ -244,21 +244,30 @@ TEST(LogicContainer, ADeviceOwnsItsSystemFunctionsInOrderAndAChannelOffSignalOfI
   EXPECT_EQ(scope.device->GetLogicProvider(0, 28), channelOff);
 }
 
-TEST(LogicContainer, TheTreeShowsSixListsAndTheControlLinksWithoutALuaScript) {
+TEST(LogicContainer, TheTreeShowsTheLuaScriptBeforeTheControlLinksWhileItHasAText) {
   LogicDeviceScope scope;
   TLogic* logic = LogicOf(scope.device);
   ASSERT_NE(logic, nullptr);
+  IMPObject* lua = logic->GetScriptLUA();
+  ASSERT_NE(lua, nullptr) << "the container made no Lua script object";
+  EXPECT_EQ(lua->AsBO()->GetID(), 11u);
+  const IBlockObject* lists[] = {logic->GetLogicFcts()->GetBlockObject(),
+                                 logic->GetLevelDetects()->GetBlockObject(),
+                                 logic->GetLogicDelays()->GetBlockObject(),
+                                 logic->GetClockLogics()->GetBlockObject(),
+                                 logic->GetSelectorLogics()->GetBlockObject(),
+                                 logic->GetPotControls()->GetBlockObject()};
+  // A new script holds its starting text, so the node shows.
+  ASSERT_EQ(logic->GetTreeChildCount(), 8u);
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(logic->GetTreeChild(i), lists[i]) << i;
+  EXPECT_EQ(logic->GetTreeChild(6), lua->AsBO());
+  EXPECT_EQ(logic->GetTreeChild(7), logic->GetControlLinks()->GetBlockObject());
+  // Without a text and outside developer mode: six lists and the control links.
+  lua->AsPM()->SetPropertyText(L"Script", L"");
   ASSERT_EQ(logic->GetTreeChildCount(), 7u);
-  const IBlockObject* expected[] = {logic->GetLogicFcts()->GetBlockObject(),
-                                    logic->GetLevelDetects()->GetBlockObject(),
-                                    logic->GetLogicDelays()->GetBlockObject(),
-                                    logic->GetClockLogics()->GetBlockObject(),
-                                    logic->GetSelectorLogics()->GetBlockObject(),
-                                    logic->GetPotControls()->GetBlockObject(),
-                                    logic->GetControlLinks()->GetBlockObject()};
-  for (unsigned i = 0; i < 7; ++i) EXPECT_EQ(logic->GetTreeChild(i), expected[i]) << i;
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(logic->GetTreeChild(i), lists[i]) << i;
+  EXPECT_EQ(logic->GetTreeChild(6), logic->GetControlLinks()->GetBlockObject());
   EXPECT_EQ(logic->GetTreeChild(7), nullptr);
-  EXPECT_EQ(logic->GetScriptLUA(), nullptr);
 }
 
 TEST(LogicContainer, PriorityUnitsCountTwoForAnUnprioritisedFunctionWhereTheCoreAllowsIt) {
@@ -317,7 +326,8 @@ TEST(LogicContainer, ValuesOnlyModeWritesTheValuesGroupsAlone) {
                               L"&SelectorLogics", L"&ClockLogics", L"&PotControls",
                               L"&ControlLinks"})
     EXPECT_NE(std::find(full.begin(), full.end(), Upper(list)), full.end()) << Platform::ToUtf8(list);
-  EXPECT_EQ(std::find(full.begin(), full.end(), L"SCRIPTLUA"), full.end());
+  // The Lua script object follows the lists as a named child.
+  EXPECT_NE(std::find(full.begin(), full.end(), L"SCRIPTLUA"), full.end());
 }
 
 // One table per class of the names in its stream.

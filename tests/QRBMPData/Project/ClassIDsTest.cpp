@@ -39,6 +39,7 @@
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
+#include "QRBMPData/Logic/ScriptLUA.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
@@ -266,6 +267,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TSelectorLogic", &Mpd_ns::CLSID_TSelectorLogic, L"{BB8CC117-E8A9-471D-96E0-9D7001862888}", kPart},
     {L"Mpd_ns::TMixerTimer", &Mpd_ns::CLSID_TMixerTimer, L"{E5ACB00C-BDC0-4D81-905C-47345EDB98CD}", kPart},
     {L"Mpd_ns::TScriptLUA", &Mpd_ns::CLSID_TScriptLUA, L"{514A1743-93B4-4AFA-BE23-CB9B8744FE57}", kPart},
+    {L"Mpd_ns::TLUAScriptTrigger", &Mpd_ns::CLSID_TLUAScriptTrigger, L"{64DF2F76-D7D2-43C3-8EC1-3D8FC035FC1C}", kPart},
     {L"Mpd_ns::TMPLogicMonitorSet", &Mpd_ns::CLSID_TMPLogicMonitorSet, L"{16FBE0A7-B078-4024-BB6C-C36BD23BD7D6}", kPart},
     {L"Mpd_ns::TDownmix", nullptr, L"{06574271-6E4D-4CFD-A47C-178F384A7839}", kPart},
     {L"Mpd_ns::TSnapshotLogic", nullptr, L"{73A05223-7A56-48E5-8E64-AE25A112AB4F}", kPart},

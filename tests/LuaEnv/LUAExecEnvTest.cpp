@@ -1,0 +1,242 @@
+// The Lua environment: a chunk runs on a worker under a deadline and answers its result code;
+// the sandbox keeps a script away from files, processes, modules and unlimited memory; the hook
+// operations run on the worker in order; the table walkers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "LuaEnv/LUAExecEnv.h"
+#include "LuaEnv/LUATable.h"
+#include "support/ScratchFolder.h"
+
+using namespace Luaenv_ns;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Records which hook ran, in order, and on which thread.
+class TRecordingEnv : public TLUAExecEnv {
+ public:
+  using TLUAExecEnv::TLUAExecEnv;
+  std::vector<std::string> calls;
+  std::vector<std::thread::id> threads;
+  bool throwAfterRun = false;
+
+ protected:
+  void OnInit(lua_State*) override { Note("init"); }
+  void OnLibsOpened(lua_State* L) override {
+    lua_getglobal(L, "string");
+    Note(lua_istable(L, -1) ? "libs" : "libs without string");
+    lua_pop(L, 1);
+  }
+  void OnBeforeRun(lua_State*) override { Note("before"); }
+  void OnAfterRun(lua_State* L) override {
+    lua_getglobal(L, "reached");
+    Note(lua_toboolean(L, -1) ? "after, reached" : "after");
+    lua_pop(L, 1);
+    if (throwAfterRun) throw std::runtime_error("visitor failed");
+  }
+
+ private:
+  void Note(const std::string& call) {
+    calls.push_back(call);
+    threads.push_back(std::this_thread::get_id());
+  }
+};
+
+}  // namespace
+
+TEST(LUAExecEnv, EachChunkAnswersItsResultCodeInTime) {
+  QrbTest::ScratchFolder scratch;
+  const std::string marker = (scratch.Path() / "made").string();
+  struct TCase {
+    const char* name;
+    std::string chunk;
+    std::uint32_t timeout;
+    std::int32_t code;
+    long long minMs, maxMs;
+    std::string status;  // a part of the status text
+  } cases[] = {
+      {"a quick chunk", "reached = 1 + 1", 1000, 0, 0, 50, "OK"},
+      {"an endless loop", "local n = 0\nwhile true do n = n + 1 end", 300, 2, 290, 800,
+       "Script may be stuck in a loop. Please check your code around line 2"},
+      {"a loop in a coroutine",
+       "local co = coroutine.create(function()\n  while true do end\nend)\ncoroutine.resume(co)",
+       300, 2, 290, 800, "around line 2"},
+      {"a loop that catches its own errors",
+       "while true do\n  pcall(function() while true do end end)\nend", 300, 2, 290, 800,
+       "Script may be stuck"},
+      {"a syntax error", "x = = 1", 1000, 1, 0, 50, "unexpected symbol"},
+      {"a run-time error", "reached = true\nerror('boom')", 1000, 1, 0, 50, "boom"},
+      {"os", "os.execute('touch " + marker + "')", 1000, 1, 0, 50, "global 'os'"},
+      {"io", "io.open('" + marker + "', 'w')", 1000, 1, 0, 50, "global 'io'"},
+      {"require", "require('os')", 1000, 1, 0, 50, "global 'require'"},
+      {"load", "load('x = 1')()", 1000, 1, 0, 50, "global 'load'"},
+      {"loadfile", "loadfile('" + marker + "')", 1000, 1, 0, 50, "global 'loadfile'"},
+      {"dofile", "dofile('/etc/hostname')", 1000, 1, 0, 50, "global 'dofile'"},
+      {"debug", "debug.sethook()", 1000, 1, 0, 50, "global 'debug'"},
+      {"a binary chunk", std::string("\x1bLua\x53", 5), 1000, 1, 0, 50, "binary chunk"},
+      {"a huge string", "local s = string.rep('x', 1 << 30)", 1000, 1, 0, 500, "not enough memory"},
+      {"a finalizer", "setmetatable({}, {__gc = function() while true do end end})", 1000, 1, 0,
+       50, "__gc"},
+      {"a plain metatable", "reached = setmetatable({}, {__index = {a = 1}}).a == 1", 1000, 0, 0,
+       50, "OK"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLUAExecEnv env(c.chunk);
+    const auto start = Clock::now();
+    EXPECT_EQ(env.Run(c.timeout), c.code);
+    const long long took = MsSince(start);
+    EXPECT_GE(took, c.minMs);
+    EXPECT_LE(took, c.maxMs);
+    EXPECT_EQ(env.GetState(), c.code);
+    EXPECT_NE(env.GetStatusText().find(c.status), std::string::npos) << env.GetStatusText();
+    EXPECT_LE(env.GetStatusText().size(), 199u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(LUAExecEnv, StatusTextsFollowTheResultCode) {
+  TLUAExecEnv env("x = 1");
+  EXPECT_EQ(env.Run(1000), 0);
+  EXPECT_EQ(env.GetStatusText(), "OK");
+  EXPECT_EQ(env.GetErrorText(), "");
+  EXPECT_FALSE(env.IsTimedOut());
+  // The same state runs again.
+  EXPECT_EQ(env.Run(1000), 0);
+}
+
+TEST(LUAExecEnv, HookOperationsRunOnTheWorkerInOrderAndAfterAnErrorToo) {
+  struct TCase {
+    const char* chunk;
+    std::int32_t code;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"reached = true", 0, {"init", "libs", "before", "after, reached"}},
+      {"reached = true\nerror('late')", 1, {"init", "libs", "before", "after, reached"}},
+      {"reached = true\nwhile true do end", 2, {"init", "libs", "before", "after, reached"}},
+      {"reached = = true", 1, {"init", "libs"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    TRecordingEnv env(c.chunk);
+    EXPECT_EQ(env.Run(200), c.code);
+    EXPECT_EQ(env.calls, c.calls);
+    for (std::thread::id thread : env.threads) EXPECT_NE(thread, std::this_thread::get_id());
+  }
+  TRecordingEnv failing("reached = true");
+  failing.throwAfterRun = true;
+  EXPECT_EQ(failing.Run(1000), 4);
+  EXPECT_EQ(failing.GetStatusText(), "An exception ocurred while handling the script");
+}
+
+TEST(LUAExecEnv, QuotedStringsAndNamesReadBackAsLuaReadsThem) {
+  lua_State* L = luaL_newstate();
+  for (const std::string& text : {std::string("plain"), std::string("a \"quote\" and \\ }"),
+                                 std::string("line\nfeed\ttab\r"), std::string("nul\0" "7", 5),
+                                 std::string("\x7f\x01" "9 \xc3\xa4")}) {
+    const std::string chunk = "return " + QuoteLUAString(text);
+    ASSERT_EQ(luaL_loadstring(L, chunk.c_str()), LUA_OK) << chunk;
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK);
+    std::size_t length = 0;
+    const char* back = lua_tolstring(L, -1, &length);
+    EXPECT_EQ(std::string(back, length), text);
+    lua_pop(L, 1);
+  }
+  lua_close(L);
+  for (const char* name : {"OnKey", "_x1", "a"}) EXPECT_TRUE(IsLUAName(name)) << name;
+  for (const char* name : {"", "1a", "end", "a.b", "f()", "function() {}", "a b"})
+    EXPECT_FALSE(IsLUAName(name)) << name;
+  std::string error;
+  EXPECT_TRUE(CheckLUASyntax("x = {1, 2}"));
+  EXPECT_FALSE(CheckLUASyntax("x = {", &error));
+  EXPECT_NE(error.find("expected"), std::string::npos) << error;
+}
+
+namespace {
+
+struct TLuaState {
+  explicit TLuaState(const char* chunk) : L(luaL_newstate()) {
+    luaL_openlibs(L);
+    EXPECT_EQ(luaL_dostring(L, chunk), LUA_OK);
+  }
+  ~TLuaState() { lua_close(L); }
+  lua_State* L;
+};
+
+class TKeys : public TOnIterateItem {
+ public:
+  using TOnIterateItem::TOnIterateItem;
+  std::vector<int> items;
+  std::vector<std::string> values;
+  void OnItem(int item) override {
+    items.push_back(item);
+    values.push_back(lua_type(GetLuaState(), -1) == LUA_TSTRING ? lua_tostring(GetLuaState(), -1) : "?");
+    // What a visitor leaves on the stack does not upset the walk.
+    lua_pushnil(GetLuaState());
+  }
+};
+
+}  // namespace
+
+TEST(LUATable, WalksCountFromZeroAndAGlobalThatIsNoTableIsNotWalked) {
+  TLuaState lua("list = {'a', 'b', 'c'}; number = 5; setmetatable(_G, {__index = function() error('ran') end})");
+  TKeys keys(lua.L);
+  EXPECT_TRUE(IterateGlobalTable(lua.L, "list", keys));
+  EXPECT_EQ(keys.items, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(keys.values, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(lua_gettop(lua.L), 0);
+  for (const char* name : {"number", "missing"}) {
+    TKeys none(lua.L);
+    EXPECT_FALSE(IterateGlobalTable(lua.L, name, none)) << name;
+    EXPECT_TRUE(none.items.empty());
+    EXPECT_EQ(lua_gettop(lua.L), 0);
+  }
+  // A value on top that is no table walks as an empty one.
+  lua_pushinteger(lua.L, 3);
+  TKeys scalar(lua.L);
+  EXPECT_TRUE(IterateTable(lua.L, scalar));
+  EXPECT_TRUE(scalar.items.empty());
+  EXPECT_EQ(lua_gettop(lua.L), 1);
+
+  class TThrows : public TOnIterateItem {
+   public:
+    using TOnIterateItem::TOnIterateItem;
+    void OnItem(int) override { throw std::runtime_error("stop"); }
+  } throws(lua.L);
+  lua_settop(lua.L, 0);
+  EXPECT_FALSE(IterateGlobalTable(lua.L, "list", throws));
+  EXPECT_EQ(lua_gettop(lua.L), 0);
+}
+
+TEST(LUATable, CollectFunctionsKeepsStringKeysWithFunctionValues) {
+  TLuaState lua("function OnKey() end; Other = OnKey; text = 'x'; _G[7] = function() end");
+  TLUAFunctionNames names;
+  CollectFunctions(lua.L, names);
+  lua_getglobal(lua.L, "OnKey");
+  const void* onKey = lua_topointer(lua.L, -1);
+  lua_pop(lua.L, 1);
+  ASSERT_EQ(names.count(onKey), 1u);
+  // One function under two names keeps one of them.
+  EXPECT_TRUE(names[onKey] == "OnKey" || names[onKey] == "Other");
+  for (const auto& [function, name] : names) {
+    EXPECT_NE(name, "text");
+    EXPECT_FALSE(name.empty());
+  }
+  lua_getglobal(lua.L, "print");
+  EXPECT_EQ(names[lua_topointer(lua.L, -1)], "print");
+  lua_pop(lua.L, 1);
+  EXPECT_EQ(lua_gettop(lua.L), 0);
+}
