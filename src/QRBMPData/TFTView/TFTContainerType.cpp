@@ -104,8 +104,9 @@ TTFTContainerType::TTFTContainerType(IBlockObject* parent)
 }
 
 TTFTContainerType::~TTFTContainerType() {
-  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+  // The provider names its owner while it leaves the register: first, while the label exists.
   provider_.reset();
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
 void TTFTContainerType::DoIOObject(TBlockFilter* filter) {
@@ -121,8 +122,10 @@ void TTFTContainerType::DoIOObject(TBlockFilter* filter) {
   EndIO(values);
 }
 
+// Callers take the label without a test; a type without "Label" answers the model's own.
 TBVarString2* TTFTContainerType::GetLabel() {
-  return dynamic_cast<TBVarString2*>(GetPropertyObject(L"Label"));
+  if (auto* label = dynamic_cast<TBVarString2*>(GetPropertyObject(L"Label"))) return label;
+  return TMPObject::GetLabel();
 }
 
 bool TTFTContainerType::AssignFrom(IQRBEditObject* source) {

@@ -112,10 +112,10 @@ TTFTControl::TTFTControl(IBlockObject* parent)
 }
 
 TTFTControl::~TTFTControl() {
+  provider_.reset();
   RegisterAfterLoad(false, compressorFix_);
   cachedRect_.reset();
   typeDef_.reset();
-  provider_.reset();
 }
 
 // ---- the element's type

@@ -73,13 +73,13 @@ TTFTView::TTFTView(IBlockObject* owner, std::uint32_t childID)
 }
 
 TTFTView::~TTFTView() {
+  provider_.reset();
   ReleasePreviewBitmap();
   buttonRefs_.reset();
   checkCache_.clear();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
   flexKeyPositions_.Clear();
   elements_.Clear();
-  provider_.reset();
 }
 
 void TTFTView::RegisterProperties() {
@@ -348,7 +348,7 @@ bool TTFTView::CanDeleteFlexKeyPosInfo(std::uint32_t id) {
 
 bool TTFTView::DeleteFlexKeyPosInfo(std::uint32_t id) {
   if (!CanDeleteFlexKeyPosInfo(id)) return false;
-  ViewSaveForUndo(this, &flexKeyPositions_, L"Delete Flexible Key Pos Info");
+  ViewSaveForUndo(this, this, L"Delete Flexible Key Pos Info");
   flexKeyPositions_.DeleteObject(static_cast<IBOBaseVector&>(flexKeyPositions_).GetByID(id));
   return true;
 }
