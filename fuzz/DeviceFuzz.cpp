@@ -24,9 +24,7 @@
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectVec.h"
-#include "QRBMPData/TFTView/TFTContainerType.h"
-#include "QRBMPData/TFTView/TFTScheme.h"
-#include "QRBMPData/TFTView/TFTView.h"
+#include "TFTSchemeSeed.h"
 #include "support/BlockFormats.h"
 
 namespace {
@@ -104,28 +102,6 @@ void AddLogicObjects(Mpd_ns::TBaseDevice& device) {
   }
 }
 
-// A TFT scheme with renamed days, two container types and views with elements, a click order
-// and a flexible key position.
-void AddTFTScheme(Mpd_ns::TBaseDevice& device) {
-  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device.GetTFTScheme());
-  if (!scheme) return;
-  scheme->SetPropertyText(L"sun", L"Dom");
-  auto* strip = dynamic_cast<Mpd_ns::TTFTContainerType*>(
-      scheme->FindOrAddContainerType(1, Mpd_ns::TCIT_FADER, false));
-  scheme->FindOrAddContainerType(2, Mpd_ns::TCIT_CENTRAL, false);
-  if (strip) strip->SetPropertyUInt8(L"Width", 60);
-  auto* free = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
-  auto* fader = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
-  if (!free || !fader) return;
-  free->SetLabel(L"Free");
-  fader->SetPropertyUInt8(L"viewtype", 1);
-  Mpd_ns::ITFTControl* button = free->AddControl(Mpd_ns::TFT_ELEM_BUTTON, {0, 0, 20, 10}, -1);
-  free->AddControl(Mpd_ns::TFT_ELEM_PICTURE, {10, 20, 40, 40}, -1);
-  fader->AddControl(Mpd_ns::TFT_ELEM_BUTTON, {2, 2, 22, 12}, -1);
-  free->ToggleClickOrder(button);
-  dynamic_cast<Mpd_ns::TMPObjectVec*>(free->GetFlexKeyPosInfos())->InsertNewObject(-1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -168,7 +144,7 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     Mpd_ns::TBaseDevice* device = list.Make();
     if (!device) continue;
     device->SetPropertyText(L"Name", L"Core_T");
-    AddTFTScheme(*device);
+    AddSeedTFTScheme(*device);
     Platform::MemoryStream stream;
     MakeModelFilter(format, &stream)->Write(L"QX9", device);
     std::string bytes(1, static_cast<char>(0x80 | format));
