@@ -11,7 +11,10 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTView.h"
 
 namespace Mpd_ns {
 
@@ -26,14 +29,13 @@ const wchar_t* const TFT_HINT_EMPTY_VIEW =
 
 namespace {
 
+// The assistant pages of the hardware database's TFT assistants.
+constexpr TQRBClassID kAssistantPageClassID =
+    MakeClassID(0x028299CF, 0x9660, 0x4605, {0x8A, 0xA2, 0x17, 0x74, 0x8E, 0x56, 0x91, 0x3C});
+
 // The owners that keep a container type's intention: views, mixers, keys, elements, pages.
-const TQRBClassID kContainerUsers[] = {
-    MakeClassID(0x0530ACD5, 0x558B, 0x4FF1, {0x98, 0x83, 0x14, 0xE1, 0xD7, 0x42, 0x67, 0xBD}),
-    MakeClassID(0x41B7F251, 0x9CE9, 0x4AC7, {0xAC, 0xFC, 0x90, 0x41, 0xE4, 0x8B, 0x66, 0xAA}),
-    MakeClassID(0x87111385, 0x3019, 0x4573, {0x93, 0x5D, 0x58, 0x37, 0x07, 0x60, 0x6B, 0x50}),
-    MakeClassID(0x1F6CA289, 0x17FE, 0x46B2, {0xA1, 0x65, 0xDC, 0x35, 0xE9, 0xE5, 0x89, 0x44}),
-    MakeClassID(0x028299CF, 0x9660, 0x4605, {0x8A, 0xA2, 0x17, 0x74, 0x8E, 0x56, 0x91, 0x3C}),
-};
+const TQRBClassID* const kContainerUsers[] = {&CLSID_TTFTView, &CLSID_TVirtualMixer, &CLSID_TKey,
+                                              &CLSID_TTFTControl, &kAssistantPageClassID};
 
 bool IsContainerUser(IBlockObject* owner) {
   auto* object = dynamic_cast<IQRBClass*>(owner);
@@ -41,7 +43,7 @@ bool IsContainerUser(IBlockObject* owner) {
   const TQRBClassID* id = info ? info->GetClassID() : nullptr;
   if (!id) return false;
   return std::any_of(std::begin(kContainerUsers), std::end(kContainerUsers),
-                     [&](const TQRBClassID& user) { return *id == user; });
+                     [&](const TQRBClassID* user) { return *id == *user; });
 }
 
 TTFTContainerType* ContainerSelf(void* object) { return static_cast<TTFTContainerType*>(object); }

@@ -63,13 +63,11 @@ TTFTView::TTFTView(IBlockObject* owner, std::uint32_t childID)
   buttonRefs_ = std::make_unique<TMPFlexKeyPosButtonRefs>(this, kViewButtonRefsBlock);
   RegisterProperties();
   SetPropertyUInt8(L"viewtype", TFT_VIEWTYPE_NONE);
-  // The design of code 2 is the default where the database offers it.
-  if (IQRBProperty* design = GetProperty(L"designtype", false)) {
-    (void)design;
-    const std::uint8_t before = GetPropertyUInt8(L"designtype");
-    if (SetPropertyUInt8(L"designtype", 2) != PROP_SET_CHANGED && before != 2)
-      SetPropertyUInt8(L"designtype", before);
-  }
+  // The design of code 2 is the default where the project knows that design.
+  constexpr std::uint32_t kDefaultDesign = 2;
+  IItemRegister* items = project ? project->AsIR() : nullptr;
+  if (items && items->FindProviderByTypeName(L"MP5_TFT_PREVIEW", &kDefaultDesign))
+    SetPropertyUInt8(L"designtype", static_cast<std::uint8_t>(kDefaultDesign));
 }
 
 TTFTView::~TTFTView() {

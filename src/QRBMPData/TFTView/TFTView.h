@@ -6,6 +6,7 @@
 //
 // The preview bitmap is the one part that another thread reads: the designer's render thread
 // holds it while it draws, and every drop on the main thread only lets go of the view's share.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,8 +113,9 @@ class TTFTView : public TKeyCarrier,
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   TMPObjectVec elements_;
   Bo_ns::TBVVector<std::uint16_t> clickOrder_;
-  std::int32_t width_ = 255;
-  std::int32_t height_ = 255;
+  // Read by the render thread when it makes the preview.
+  std::atomic<std::int32_t> width_{255};
+  std::atomic<std::int32_t> height_{255};
   std::uint8_t maxKeys_ = 0;
   std::uint32_t options_ = 0;
   std::uint16_t keysProviderIDDummy_ = 0;
