@@ -423,6 +423,11 @@ void TTFTControl::OnRemove() {
   if (ITFTView* view = GetView()) view->ReleasePreviewBitmap();
 }
 
+void TTFTControl::InitAfterInsert() {
+  TMPXMLObject::InitAfterInsert();
+  if (provider_) provider_->AssignNewID();
+}
+
 void TTFTControl::BeforeDelete() {
   OnRemove();
   TMPXMLObject::BeforeDelete();

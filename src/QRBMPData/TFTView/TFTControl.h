@@ -56,6 +56,8 @@ class TTFTControl : public TMPXMLObject,
   bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
   std::wstring GetXMLClassName() override { return L"ElemType"; }
   void Reload() override;
+  // A new element takes the lowest ID free in its view.
+  void InitAfterInsert() override;
   void BeforeDelete() override;
 
   // Chooses the XML class by "ElemType".

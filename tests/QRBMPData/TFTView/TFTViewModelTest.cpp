@@ -501,3 +501,44 @@ TEST(TFTView, ARenderThreadDrawsThePreviewWhileTheMainThreadRebuildsTheView) {
   EXPECT_GE(drawn.load(), 50);
 }
 
+
+TEST(TFTView, AnElementOtherThanAContainerIsBoundToOneFlexKeyPositionAtMost) {
+  QrbTest::SampleNetDeviceScope s;
+  TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
+  TTFTView* view = NewView(scheme, L"Keys");
+  ASSERT_NE(view, nullptr);
+  TTFTControl* button = Add(view, TFT_ELEM_BUTTON, Rect(0, 0, 20, 10));
+  TTFTControl* container = Add(view, TFT_ELEM_CONTAINER, Rect(0, 20, 60, 40));
+  ASSERT_TRUE(button && container);
+  auto* positions = dynamic_cast<TMPObjectVec*>(view->GetFlexKeyPosInfos());
+  auto* first = dynamic_cast<TTFTFlexKeyPosInfo*>(positions->InsertNewObject(-1));
+  auto* second = dynamic_cast<TTFTFlexKeyPosInfo*>(positions->InsertNewObject(-1));
+  ASSERT_TRUE(first && second);
+  auto bound = [](TTFTFlexKeyPosInfo* position) {
+    std::uint32_t id = 0;
+    return position->GetBoundElement(id) ? static_cast<std::int64_t>(id) : -1;
+  };
+  const std::uint32_t buttonID = button->GetItemIDProvider()->GetID();
+  const std::uint32_t containerID = container->GetItemIDProvider()->GetID();
+  ASSERT_NE(buttonID, containerID);
+
+  // Setting the empty reference changes nothing else.
+  first->SetPropertyUInt16(L"FlexKeySubIdx", 3);
+  first->SetPropertyUInt32(L"TftElemID", 0);
+  EXPECT_EQ(first->GetPropertyUInt32(L"FlexKeySubIdx"), 3u);
+
+  first->SetPropertyUInt32(L"TftElemID", buttonID);
+  ASSERT_EQ(bound(first), buttonID);
+  EXPECT_EQ(first->GetPropertyUInt32(L"FlexKeySubIdx"), 65534u);
+  EXPECT_FALSE(view->CanDeleteFlexKeyPosInfo(first->GetID()));
+  second->SetPropertyUInt32(L"TftElemID", buttonID);
+  EXPECT_EQ(bound(second), buttonID);
+  EXPECT_EQ(bound(first), -1);
+  EXPECT_TRUE(view->CanDeleteFlexKeyPosInfo(first->GetID()));
+
+  // A container lends its buttons to any number of positions.
+  first->SetPropertyUInt32(L"TftElemID", containerID);
+  second->SetPropertyUInt32(L"TftElemID", containerID);
+  EXPECT_EQ(bound(first), containerID);
+  EXPECT_EQ(bound(second), containerID);
+}
