@@ -60,7 +60,6 @@ TTFTView::TTFTView(IBlockObject* owner, std::uint32_t childID)
       &IDSchemeTFTView, dynamic_cast<IIDSpace*>(TBlockObject::GetParent()));
   SetClassInfo(&CLSID_TTFTView, TQRBVarParam());
   SetUniqueNamePrefix(L"TFTVIEW");
-  buttonRefs_ = std::make_unique<TMPFlexKeyPosButtonRefs>(this, kViewButtonRefsBlock);
   RegisterProperties();
   SetPropertyUInt8(L"viewtype", TFT_VIEWTYPE_NONE);
   // The design of code 2 is the default where the project knows that design.
@@ -158,7 +157,8 @@ void TTFTView::DoIOObject(TBlockFilter* filter) {
     DoIOOwnedBO(filter, L"&Controls", &elements_, kViewControlsBlock);
     // The older form of the flexible key positions is read from old streams only.
     if (reading && filter->IsFileVersionLower(TFT_VERSION_FLEXKEY_POSITIONS))
-      DoIOOwnedBO(filter, L"FlexKeyPosButtonRefs", buttonRefs_.get(), kViewButtonRefsBlock);
+      DoIOOwnedBO(filter, L"FlexKeyPosButtonRefs", GetFlexKeyButtonRefs()->AsBO(),
+                  kViewButtonRefsBlock);
     DoIOOwnedBO(filter, L"&ClickOrderElemIdx", &clickOrder_, kViewClickOrderBlock);
     DoIOOwnedBO(filter, L"&FlexKeyPosItems", &flexKeyPositions_, kViewFlexKeyPosBlock);
   }
@@ -351,7 +351,13 @@ bool TTFTView::DeleteFlexKeyPosInfo(std::uint32_t id) {
   return true;
 }
 
-IMPObject* TTFTView::GetFlexKeyButtonRefs() { return buttonRefs_.get(); }
+// Made when first asked for: thirty references in each view would otherwise each look their
+// element up among all elements of the project while the views are read.
+IMPObject* TTFTView::GetFlexKeyButtonRefs() {
+  if (!buttonRefs_)
+    buttonRefs_ = std::make_unique<TMPFlexKeyPosButtonRefs>(this, kViewButtonRefsBlock);
+  return buttonRefs_.get();
+}
 
 // ---- preview bitmap
 
