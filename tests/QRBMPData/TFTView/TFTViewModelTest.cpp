@@ -243,7 +243,7 @@ TEST(TFTScheme, ASchemeWithTypesViewsElementsAndClickOrderComesBackInEveryFormat
   }
 }
 
-TEST(TFTScheme, OlderStreamsReadNoContainerTypesAndNewerOnesNoButtonReferences) {
+TEST(TFTScheme, OlderStreamsReadNoContainerTypesAndTheViewsPresentAreRead) {
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   ASSERT_NE(scheme, nullptr);
@@ -260,7 +260,19 @@ TEST(TFTScheme, OlderStreamsReadNoContainerTypesAndNewerOnesNoButtonReferences) 
     EXPECT_EQ(view->GetPropertyUInt32(L"ConvertMode"), 1u);
   }
   {
-    SCOPED_TRACE("9.0.2.0 with a button references block");
+    SCOPED_TRACE("a count that differs from the views");
+    std::vector<std::uint8_t> bytes = Written(QrbTest::BlockFormat::JSON, scheme);
+    std::string text(bytes.begin(), bytes.end());
+    const std::string count = "\"ViewCount\" : 3";
+    const std::size_t at = text.find(count);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, count.size(), "\"ViewCount\" : 7");
+    TTFTScheme* back = SchemeOf(s.AddSampleDevice(L"Count"));
+    ReadInto(QrbTest::BlockFormat::JSON, std::vector<std::uint8_t>(text.begin(), text.end()), back);
+    EXPECT_EQ(back->GetViews()->Size(), 3u);
+  }
+  {
+    SCOPED_TRACE("9.0.2.0");
     TTFTScheme* back = SchemeOf(s.AddSampleDevice(L"New"));
     ReadAt(0x09000200, WrittenAt(0x09000200, scheme), back);
     EXPECT_EQ(back->GetContainerTypes()->Size(), 2u);
