@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "TFTSchemeSeed.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
@@ -92,6 +93,17 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     Platform::MemoryStream stream;
     stream.LoadFromFile(file);
     seeds.emplace_back("seed-project-one-device",
+                       std::string(stream.Bytes().begin(), stream.Bytes().end()));
+  }
+  // The same device with a TFT scheme.
+  if (m.device) AddSeedTFTScheme(*m.device);
+  Platform::MemoryStream tft;
+  if (m.device && m.manager.ExportDevice(m.device, &tft))
+    seeds.emplace_back("seed-device-file-tft", std::string(tft.Bytes().begin(), tft.Bytes().end()));
+  if (m.manager.SaveProject(Platform::FromUtf8(file.string()), true, true)) {
+    Platform::MemoryStream stream;
+    stream.LoadFromFile(file);
+    seeds.emplace_back("seed-project-one-device-tft",
                        std::string(stream.Bytes().begin(), stream.Bytes().end()));
   }
   return seeds;

@@ -107,6 +107,10 @@ std::int16_t DoIONumberProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& d
       else if (w == 2)
         result = signedNarrow ? filter->DoIOInt16(name, s16) : filter->DoIOUInt16(name, p16);
       else result = isSigned ? filter->DoIOInt32(name, s32) : filter->DoIOUInt32(name, p32);
+      // An unsigned value read into its low bytes is held zero-extended, whatever the value
+      // part held before (an unset reference's marker, for one).
+      if (filter->GetDirection() == BF_DIR_READ && (code == VT_UI1 || code == VT_UI2) && w < 3)
+        cached.SetRawValue(cached.GetRawValue() & (w == 1 ? 0xFFu : 0xFFFFu));
     }
     if (keys) keys->Add(key);
   }

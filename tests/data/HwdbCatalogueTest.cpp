@@ -229,7 +229,7 @@ const std::map<std::string, std::vector<std::string>> kClassProperties = {
     {"GlobalLabel", {"Name", "Value", "MasterDevice"}},
     {"TSnapshotLogic", {"SourceID"}},
     {"TControlLink", {"RemoteIP"}},
-    {"TTFTContainerType", {"Intention", "Size", "Label", "Width", "Height"}},
+    {"TTFTContainerType", {"IntentionApplTo"}},
     {"MPFlexKeyPosButtonRefs", {"FKPos1", "FKPos30"}},
     {"TDeviceUser", {"AutoLock"}},
     {"TDeviceWebConfig", {"ViewWidth"}},

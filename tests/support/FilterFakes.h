@@ -78,7 +78,7 @@ class TFakeTFTView : public TMPObject, public ITFTView {
  public:
   TFakeTFTView(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeTFTView"; }
-  std::uint8_t GetContainerType() override { return containerType; }
+  std::uint8_t GetViewType() override { return containerType; }
   Bo_ns::IItemIDProvider* GetItemIDProvider() override { return provider; }
   Bo_ns::IBlockObject* GetFirstContainerType() override { return firstType; }
   IMPObject* GetContainerTypeObject() override { return typeObject; }

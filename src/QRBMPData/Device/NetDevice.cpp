@@ -10,7 +10,6 @@
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
-#include "QRBMPData/TFTView/TFTContainerTypesOwner.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/IQRBApp.h"
@@ -269,8 +268,8 @@ IBlockObject* TNetDevice::GetTreeChild(unsigned index) {
 }
 
 IBlockObject* TNetDevice::TFTContainerTypesStep() {
-  auto* owner = dynamic_cast<ITFTContainerTypesOwner*>(GetTFTScheme());
-  return owner ? owner->GetContainerTypes() : nullptr;
+  ITFTScheme* scheme = GetTFTScheme();
+  return scheme ? dynamic_cast<IBlockObject*>(scheme->GetContainerTypes()) : nullptr;
 }
 
 void TNetDevice::ListDSPModules(TObjectsList* list) {

@@ -77,7 +77,12 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPTypeDefFunctions.h"
 #include "QRBMPData/Project/MPXMLObject.h"
+#include "QRBMPData/TFTView/TFTContainerType.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTFlexKeyPos.h"
 #include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
 
 namespace Mpd_ns {
 
@@ -253,6 +258,12 @@ const TMPClassRegistration kClassTable[] = {
     // The project's hardware-database link.
     {&CLSID_TMPDataHWInfo, &CreateMPDataHWInfo, "Mpd_ns::TMPDataHWInfo", nullptr},
     {&CLSID_TThirdPartyUnit, &CreateThirdPartyUnit, "Mpd_ns::TThirdPartyUnit", nullptr},
+    // The TFT scheme of a device, its container types, views, elements and key positions.
+    {&CLSID_TTFTScheme, &CreateTFTScheme, "Mpd_ns::TTFTScheme", nullptr},
+    {&CLSID_TTFTContainerType, &CreateTFTContainerType, "Mpd_ns::TTFTContainerType", nullptr},
+    {&CLSID_TTFTView, &CreateTFTView, "Mpd_ns::TTFTView", nullptr},
+    {&CLSID_TTFTControl, &CreateTFTControl, "Mpd_ns::TTFTControl", nullptr},
+    {&CLSID_TTFTFlexKeyPosInfo, &CreateTFTFlexKeyPosInfo, "Mpd_ns::TTFTFlexKeyPosInfo", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

@@ -52,7 +52,7 @@ bool TFilterFaderChDfltTFTViews::Include(IQRBClass* context, IItemIDProvider* ca
   Bo_ns::IQRBPropertyManager* pm = mixer ? mixer->AsPM() : nullptr;
   if (pm && pm->HasProperty(L"DefaultFaderViewType", false)) {
     std::uint32_t type = pm->GetPropertyUInt32(L"DefaultFaderViewType");
-    if (type != 0 && type != kNoViewType) return view->GetContainerType() == type;
+    if (type != 0 && type != kNoViewType) return view->GetViewType() == type;
   }
   return true;
 }
@@ -65,7 +65,7 @@ namespace {
 bool MasterViewRule(IQRBClass* context, IItemIDProvider* candidate) {
   ITFTView* view = ViewOf(candidate);
   return SameDevice(context, Object(candidate)) && view &&
-         view->GetContainerType() == kNoViewType && (DeveloperMode() || !view->IsAssistantView());
+         view->GetViewType() == kNoViewType && (DeveloperMode() || !view->IsAssistantView());
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ bool TFilterContainerTFTViews::Include(IQRBClass* context, IItemIDProvider* cand
     if (view && SameDevice(context, Object(candidate)) && !blockList_.Contains(v)) {
       std::uint32_t type = 0;
       if (!GetContainerType(type)) ReadNumber(context, L"ContainerTypeID", type);
-      result = view->GetContainerType() == type;
+      result = view->GetViewType() == type;
     }
   }
   LogInclude(L"TFilterContainerTFTViews::Include", v, candidate, result);
@@ -148,11 +148,11 @@ bool TFilterKeyFuncMasterShowTFTViews::Include(IQRBClass* context, IItemIDProvid
     std::uint32_t function = 0;
     auto* control = As<ITFTControl>(AsBlock(context) ? AsBlock(context)->GetParent() : nullptr);
     if (KeyFunctionID(context, function) && function == 1 && control && control->GetView())
-      wanted = control->GetView()->GetContainerType();
+      wanted = control->GetView()->GetViewType();
   } else if (As<ITFTControl>(referenced)) {
     ReadNumber(referenced, L"ContainerTypeID", wanted);
   }
-  return view->GetContainerType() == wanted;
+  return view->GetViewType() == wanted;
 }
 std::wstring TFilterKeyFuncMasterShowTFTViews::GetDescription() {
   return L"Filtering tft views for the \"Show View\" central key function (0xa001).";

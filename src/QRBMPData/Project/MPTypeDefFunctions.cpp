@@ -244,16 +244,18 @@ bool InitTFTContainerProviderTypeDef(Bo_ns::TItemIDProviderDef*, IBlockObject* o
   auto* control = CastTo<ITFTControl>(owner);
   if (!info || !control) return true;
   IMPProject* project = ProjectOf(owner);
-  auto* object = CastTo<IMPObject>(owner);
-  IBaseDevice* device = object ? object->GetDevice() : nullptr;
+  // A composite of the view's ID (high) and the element's (low), in the order in which the
+  // provider takes its parameters: register, ID space, schema, parent, mode, count, parts.
+  auto* element = CastTo<Bo_ns::IItemIDProviding>(owner);
+  ITFTView* view = control->GetView();
   TQRBPropertyData values[8] = {Pointer(project ? project->AsIR() : nullptr),
+                                Pointer(nullptr),
                                 Pointer(&IDSchemeDeviceTFTContainer),
-                                Pointer(device ? device->AsMPO() : nullptr),
+                                Pointer(nullptr),
                                 TQRBPropertyData(std::uint32_t{2}),
-                                TQRBPropertyData(std::uint8_t{2}),
-                                Pointer(object),
-                                Pointer(control->GetView()),
-                                TQRBPropertyData()};
+                                TQRBPropertyData(std::uint32_t{2}),
+                                Pointer(element ? element->GetItemIDProvider() : nullptr),
+                                Pointer(view ? view->GetItemIDProvider() : nullptr)};
   info->SetParams(TQRBVarParam(values, 8));
   return true;
 }

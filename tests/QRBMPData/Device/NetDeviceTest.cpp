@@ -15,9 +15,9 @@
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
-#include "QRBMPData/TFTView/TFTContainerTypesOwner.h"
 #include "QRBMPData/Panel/TalkbackKeyHolder.h"
 #include "QRBMPData/TFTView/TFTDisplayViews.h"
 #include "QRBMPData/TFTView/TFTMasterFunctionUse.h"
@@ -48,21 +48,20 @@ class TThirdPartyUnitStandIn : public TMPObject {
 // A TFT scheme that keeps a list of view container types and one display view.
 class TSchemeStandIn : public TMPObject,
                        public ITFTScheme,
-                       public ITFTContainerTypesOwner,
                        public ITFTDisplayViews,
                        public ITFTMasterFunctionUse {
  public:
   explicit TSchemeStandIn(IBlockObject* parent)
-      : TMPObject(parent, 0, 0, 0), containerTypes(std::make_unique<TMPObject>(nullptr, 0, 0, 0)) {}
+      : TMPObject(parent, 0, 0, 0), containerTypes(std::make_unique<TMPObjectVec>(&CLSID_TMPObject, nullptr, 4, L"Type", 0)) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSchemeStandIn"; }
   IBlockObject* AsBO() override { return this; }
   ITFTView* GetView(std::uint32_t) override { return nullptr; }
   ITFTView* AddView(std::uint32_t) override { return nullptr; }
-  IBlockObject* GetContainerTypes() override { return containerTypes.get(); }
+  Bo_ns::IBOBaseVector* GetContainerTypes() override { return containerTypes.get(); }
   void ListDisplayViews(std::vector<IDisplay*>& displays) override { displays.push_back(&view); }
   bool UsesMasterFunctions() override { return usesMaster; }
   bool usesMaster = false;
-  std::unique_ptr<TMPObject> containerTypes;
+  std::unique_ptr<TMPObjectVec> containerTypes;
   IDisplay view;
 };
 
@@ -86,6 +85,12 @@ struct KindScope {
   ~KindScope() {
     for (const TQRBClassID* id : added) GetQRBClassBroker()->Unregister(id);
     UnregisterMPTypes();
+  }
+  // The program's own class makes way for the stand-in.
+  template <typename T>
+  void Replace(const TQRBClassID* id) {
+    GetQRBClassBroker()->Unregister(id);
+    Add<T>(id);
   }
   template <typename T>
   void Add(const TQRBClassID* id) {
@@ -159,6 +164,7 @@ TEST(DeviceKinds, ClassesNamesAndCodes) {
 TEST(DeviceKinds, TheTFTSchemeAnswersForItsContainerTypesAndDisplayViews) {
   constexpr std::uint8_t kAllMixers = 255;
   KindScope scope;
+  GetQRBClassBroker()->Unregister(&CLSID_TTFTScheme);
   QrbTest::TestDeviceProject sample;
   TBaseDevice* plain = AddKind(sample.project.GetNetDevices(), 64);
   ASSERT_NE(plain, nullptr);
@@ -183,7 +189,7 @@ TEST(DeviceKinds, TheTFTSchemeAnswersForItsContainerTypesAndDisplayViews) {
 TEST(DeviceKinds, TalkbackKeysAndTheSchemesMasterFunctionsCountAsUse) {
   KindScope scope;
   QrbTest::TestDeviceProject sample;
-  scope.Add<TSchemeStandIn>(&CLSID_TTFTScheme);
+  scope.Replace<TSchemeStandIn>(&CLSID_TTFTScheme);
   TBaseDevice* device = AddKind(sample.project.GetNetDevices(), 64);
   ASSERT_NE(device, nullptr);
   auto* scheme = dynamic_cast<TSchemeStandIn*>(device->GetTFTScheme());

@@ -20,6 +20,10 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBInstaller/FileDB.h"
+#include "QRBMPData/TFTView/TFTContainerType.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTFlexKeyPos.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Device/ConsoleNet.h"
@@ -175,6 +179,12 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TAES67StreamConfig", &Mpd_ns::CLSID_TAES67StreamConfig, L"{02F9F583-FF05-439C-994C-BED191F6E521}", kPart},
     {L"Mpd_ns::TFittingProcessor", &Mpd_ns::CLSID_TFittingProcessor, L"{3B1D6A50-7C21-4E0B-9A41-2F6015C80315}", kOwn},
     {L"Mpd_ns::TTFTScheme", &Mpd_ns::CLSID_TTFTScheme, L"{0D06EB53-E28F-4EEC-BC8D-887086E11B18}", kPart},
+    {L"Mpd_ns::TTFTView", &Mpd_ns::CLSID_TTFTView, L"{0530ACD5-558B-4FF1-9883-14E1D74267BD}", kPart},
+    {L"Mpd_ns::TTFTControl", &Mpd_ns::CLSID_TTFTControl, L"{1F6CA289-17FE-46B2-A165-DC35E9E58944}", kPart},
+    {L"Mpd_ns::TTFTFlexKeyPosInfo", &Mpd_ns::CLSID_TTFTFlexKeyPosInfo, L"{5E4BDFD3-4C3F-4400-97AE-95AB2967D097}", kPart},
+    {L"Mpd_ns::TTFTContainerType", &Mpd_ns::CLSID_TTFTContainerType, L"{3B286DE5-2387-4646-8C23-6B1DE7D7BDBC}", kPart},
+    {L"Mpd_ns::TTFTContainerTypes", &Mpd_ns::CLSID_TTFTContainerTypes, L"{067412C3-2C98-4DF1-B9F7-A796103A47C8}", kPart},
+    {L"TFT assistant page", nullptr, L"{028299CF-9660-4605-8AA2-17748E56913C}", kPart},
     {L"Mpd_ns::TIOConfig", &Mpd_ns::CLSID_TIOConfig, L"{A871E7E5-1F30-45D4-89D4-B65113023D8F}", kPart},
     {L"Mpd_ns::TWebConfig", &Mpd_ns::CLSID_TWebConfig, L"{21F1EEA3-D1CC-4C70-8B5C-C7BD1906C2AE}", kPart},
     {L"Mpd_ns::TDSPFrame", &Mpd_ns::CLSID_TDSPFrame, L"{F5754B59-661A-4F9B-ABB7-00DDDEE196D3}", kPart},

@@ -1,0 +1,132 @@
+#pragma once
+// One screen of a console's colour display: elements placed on a grid of cells, the container
+// type it belongs to (or none), its design and background, the order in which its elements are
+// clicked through and the flexible key positions that lend its buttons to panel keys. A view is
+// a key carrier over its elements, and other objects refer to it by the item ID it provides.
+//
+// The preview bitmap is the one part that another thread reads: the designer's render thread
+// holds it while it draws, and every drop on the main thread only lets go of the view's share.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "QRBData/BVVector.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
+
+namespace Bo_ns {
+class TItemIDProvider;
+}
+
+namespace Mpd_ns {
+
+class TMPFlexKeyPosButtonRefs;
+class TTFTControl;
+
+// {0530ACD5-558B-4FF1-9883-14E1D74267BD}
+inline constexpr Bo_ns::TQRBClassID CLSID_TTFTView = Bo_ns::MakeClassID(
+    0x0530ACD5, 0x558B, 0x4FF1, {0x98, 0x83, 0x14, 0xE1, 0xD7, 0x42, 0x67, 0xBD});
+
+// Stream versions at which the view's stored form changed.
+constexpr std::uint32_t TFT_VERSION_CONTAINER_TYPES = 0x08630000;  // 8.99.0.0
+constexpr std::uint32_t TFT_VERSION_FLEXKEY_POSITIONS = 0x09000200;  // 9.0.2.0
+
+class TTFTView : public TKeyCarrier,
+                 public ITFTView,
+                 public IKeyCarrierCollector,
+                 public IDisplay,
+                 public Bo_ns::IItemIDProviding {
+ public:
+  TTFTView(Bo_ns::IBlockObject* owner, std::uint32_t childID);
+  ~TTFTView() override;
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TTFTView"; }
+
+  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  std::wstring GetTypeName() override { return L"View"; }
+  bool IsLogicRelated() override { return true; }
+  bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
+  void InitAfterInsert() override;
+  void BeforeDelete() override;
+
+  std::uint32_t NewItemID();
+  void ClearControls();
+  // Adds an element of the element type; see the interface's AddControl.
+  ITFTControl* AddControl(std::uint16_t type, const TTFTRect& rect, std::int32_t position);
+  std::int16_t GetClickCount() const { return clickCount_; }
+  Bo_ns::TBVVector<std::uint16_t>& GetClickOrder() { return clickOrder_; }
+
+  // IDisplay: a central or free view is one of its device's displays.
+  IMPObject* AsDisplayMPO() override { return this; }
+
+  // IKeyCarrierCollector
+  Bo_ns::IBOBaseVector* GetTarget() override { return &elements_; }
+
+  // ITFTView
+  ITFTControl* GetControl(std::uint32_t id) override;
+  IMPObject* AsMPO() override { return this; }
+  IKeyCarrier* AsKeyCarrier() override { return this; }
+  ITFTControl* AddControl(Bo_ns::IBlockObject* type, const TTFTRect& rect,
+                          std::int32_t position) override;
+  Bo_ns::IBOBaseVector* GetControls() override { return &elements_; }
+  Bo_ns::IBOBaseVector* GetFlexKeyPosInfos() override { return &flexKeyPositions_; }
+  bool CanDeleteFlexKeyPosInfo(std::uint32_t id) override;
+  bool DeleteFlexKeyPosInfo(std::uint32_t id) override;
+  ITFTScheme* GetScheme() override;
+  ITFTContainerType* GetContainerType() override;
+  std::int32_t GetWidth() override { return width_; }
+  std::int32_t GetHeight() override { return height_; }
+  std::int32_t CountControlsOfType(std::uint16_t type) override;
+  Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
+  void RebuildCellMap() override;
+  void UpdateSize() override;
+  std::uint16_t GetKeysProviderIDDummy() override { return keysProviderIDDummy_; }
+  bool HasPreviewBitmap() override;
+  void ReleasePreviewBitmap() override;
+  std::shared_ptr<Qrbpaint_ns::TQRBBitmap> GetPreviewBitmap() override;
+  IMPObject* GetFlexKeyButtonRefs() override;
+  bool ToggleClickOrder(ITFTControl* element) override;
+  void ClearClickOrder() override;
+  std::uint8_t GetViewType() override;
+
+  Bo_ns::IItemIDProvider* GetItemIDProvider() override;
+  Bo_ns::IBlockObject* GetFirstContainerType() override;
+  IMPObject* GetContainerTypeObject() override;
+  bool IsAssistantView() override { return false; }
+  std::uint8_t GetViewTypeIntention() override;
+  std::wstring GetViewName() override { return GetName(); }
+  bool GetKeyListNumber(IKey* key, std::uint32_t& number) override;
+  IKeyCarrier* GetLinkedCarrier(IKey*) override { return nullptr; }
+  void Refresh() override { ReleasePreviewBitmap(); }
+
+ private:
+  static void ResizeAfter(void* object, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                          Bo_ns::TQRBPropertyData&, int eventKind);
+  void RegisterProperties();
+  void RebuildClickOrder();
+  void RecountClickOrder();
+
+  std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
+  TMPObjectVec elements_;
+  Bo_ns::TBVVector<std::uint16_t> clickOrder_;
+  // Read by the render thread when it makes the preview.
+  std::atomic<std::int32_t> width_{255};
+  std::atomic<std::int32_t> height_{255};
+  std::uint8_t maxKeys_ = 0;
+  std::uint32_t options_ = 0;
+  std::uint16_t keysProviderIDDummy_ = 0;
+  std::unique_ptr<TMPFlexKeyPosButtonRefs> buttonRefs_;
+  TMPObjectVec flexKeyPositions_;
+  std::map<std::uint32_t, bool> checkCache_;
+  std::int16_t clickCount_ = 0;
+  std::mutex previewLock_;
+  std::shared_ptr<Qrbpaint_ns::TQRBBitmap> preview_;
+};
+
+Bo_ns::IQRBClass* CreateTFTView(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
+
+}  // namespace Mpd_ns
