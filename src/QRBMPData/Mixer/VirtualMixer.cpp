@@ -95,6 +95,8 @@ TVirtualMixer::TVirtualMixer(IBlockObject* owner)
   SetUniqueNamePrefix(L"MIXER");
   EnsureSnapshotOption();
   RegisterProperties();
+  // Registration stores the types' defaults into the fields; a new mixer starts from its own.
+  ResetOptionWords();
   for (std::uint32_t k = 0; k < VMIXER_LOGIC_SUBPROVIDERS; ++k)
     for (auto& provider : subProviders_)
       if (provider && provider->GetOffset() == k) subProviderList_.push_back(provider.get());
@@ -125,6 +127,19 @@ TVirtualMixer::~TVirtualMixer() {
     delete keyCollector_;
     keyCollector_ = nullptr;
   }
+}
+
+void TVirtualMixer::ResetOptionWords() {
+  options_ = 0;
+  options2_ = 0;
+  faderWord_ = 0x0400;
+  options4_ = 0;
+  optionsPFL1_ = 0;
+  optionsPFL2_ = 0;
+  options5_ = 0;
+  talkAttenuation_ = 0;
+  EnsureSnapshotOption();
+  snapshotOptions_[0] = 0;
 }
 
 void TVirtualMixer::EnsureSnapshotOption() {

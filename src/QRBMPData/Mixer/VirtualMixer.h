@@ -134,6 +134,7 @@ class TVirtualMixer : public TMPXMLObject,
  private:
   void RegisterProperties();
   void CreateLogicProviders();
+  void ResetOptionWords();
   // Element 0 of the snapshot options holds their bits: it always exists.
   void EnsureSnapshotOption();
   // Parameter 3 of every default plug-in of function 10, of a file older than 9.0.4.0.

@@ -50,6 +50,7 @@ struct ListScope {
     QrbTest::LeaveOutLogicContainer();
     QrbTest::LeaveOutAudioSystem();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
+    GetQRBClassBroker()->Unregister(&CLSID_TVirtualMixer);
     GetQRBClassBroker()->Register(
         &CLSID_TVirtualMixer,
         [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* { return new TMixer(parent); },
