@@ -7,13 +7,13 @@
 #include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Audio/AudioIntf.h"
-#include "QRBMPData/Audio/DeviceItemID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Logic/MixerTimer.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/ProgressMonitor.h"
 
 namespace Mpd_ns {
@@ -90,7 +90,7 @@ TVirtualMixer::TVirtualMixer(IBlockObject* owner)
       userRestrictions_(this, 18, L"UserRestriction", 0),
       snapshotLogics_(&CLSID_TSnapshotLogic, this, 16, L"SnapshotLogic", 0x80) {
   CreateLogicProviders();
-  itemIDProvider_ = MakeDeviceItemIDProvider(this, &IDSchemeMixer);
+  GetItemIDProvider();
   SetClassInfo(&CLSID_TVirtualMixer, TQRBVarParam());
   SetUniqueNamePrefix(L"MIXER");
   EnsureSnapshotOption();
@@ -171,7 +171,20 @@ IKeyCarrier* TVirtualMixer::GetKeyCarrier() {
   return keyCollector_ ? dynamic_cast<IKeyCarrier*>(keyCollector_) : nullptr;
 }
 
-IItemIDProvider* TVirtualMixer::GetItemIDProvider() { return itemIDProvider_.get(); }
+IItemIDProvider* TVirtualMixer::GetItemIDProvider() {
+  // Made once the mixer belongs to a project: a device's first mixer is made before that. Under
+  // the device's provider, so that the mixers of two devices are told apart.
+  if (itemIDProvider_) return itemIDProvider_.get();
+  IMPProject* project = GetProject();
+  if (!project) return nullptr;
+  IBaseDevice* device = GetDevice();
+  IItemIDProviding* providing = device ? device->AsItemIDProviding() : nullptr;
+  IBlockObject* self = this;
+  itemIDProvider_ = std::make_unique<TItemIDProvider>(
+      self, providing ? providing->GetItemIDProvider() : nullptr, project->AsIR(), &IDSchemeMixer,
+      dynamic_cast<IIDSpace*>(self->GetParent()));
+  return itemIDProvider_.get();
+}
 
 std::uint32_t TVirtualMixer::GetLogicProviderCount(std::uint8_t flag) {
   return flag ? 1 : VMIXER_LOGIC_SUBPROVIDERS;
@@ -254,6 +267,9 @@ void TVirtualMixer::DoIOObject(TBlockFilter* filter) {
   list(L"&AMXGroups", &automixGroups_, 26);
 
   if (filter->GetDirection() == BF_DIR_READ) {
+    // A read mixer is known by the number it was read with.
+    if (!GetProject()) ResolveProject();
+    if (IItemIDProvider* provider = GetItemIDProvider()) provider->MarkIDAssigned();
     EnsureSnapshotOption();
     if (filter->IsFileVersionLower(kPluginParamVersion)) ConvertOldPluginDefaults();
   }
@@ -268,6 +284,25 @@ void TVirtualMixer::ConvertOldPluginDefaults() {
     plugin->SetParm(kConvertedParam,
                     conversion.ConvertOldParam(kConvertedFunction, kConvertedParam, old), false);
   }
+}
+
+void TVirtualMixer::InitAfterInsert() {
+  // A mixer made while its device was joining the project takes its provider now.
+  if (!GetProject()) ResolveProject();
+  // The schema numbers the device's mixers by their place: the new one takes its own.
+  if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
+  InitDefaultPalette();
+}
+
+void TVirtualMixer::InitDefaultPalette() {
+  IMPProject* project = GetProject();
+  IItemRegister* items = project ? project->AsIR() : nullptr;
+  if (!items) return;
+  for (const std::uint32_t id : {1u, 0u})
+    if (IItemIDProvider* palette = items->FindProviderByTypeName(L"MP5_PALETTE2", &id)) {
+      SetPropertyObject(L"DefaultPalette", palette->AsClass());
+      return;
+    }
 }
 
 // ---- label and texts

@@ -101,6 +101,10 @@ class TVirtualMixer : public TMPXMLObject,
   // ---- model object
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   void AfterRead(Bo_ns::TBlockFilter*) override {}
+  // A mixer inserted by editing takes its item-ID provider and the project's default palette.
+  void InitAfterInsert() override;
+  // "DefaultPalette" := the palette with ID 1, else the one with ID 0; unchanged without either.
+  void InitDefaultPalette();
   std::wstring GetTypeName() override { return L"Mixer"; }
   bool SetLabel(const std::wstring& text) override;
   // "Mixing Functions.Talk Source n" for the value object of a talk source, else the name.
