@@ -14,6 +14,7 @@
 #include "QRBData/BVVector.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/TreeObject.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -28,7 +29,6 @@ class TItemIDProvider;
 
 namespace Mpd_ns {
 
-class IAudio;
 class IIOUnit;
 class TLogicProviderID;
 

@@ -51,6 +51,14 @@ std::map<std::wstring, std::wstring> WrittenValues(IBlockObject* object, std::ui
   return values;
 }
 
+// The same without the palette reference, which a block read outside a project's open resolves
+// only in the binary forms (the project scenario covers it in every form).
+std::map<std::wstring, std::wstring> WrittenSettings(IBlockObject* object) {
+  std::map<std::wstring, std::wstring> values = WrittenValues(object);
+  values.erase(L"DEFAULTPALETTE");
+  return values;
+}
+
 // The child blocks the block writes, in order.
 std::vector<std::wstring> WrittenChildren(IBlockObject* object, std::uint32_t flags) {
   QrbTest::RecordingFilter filter(BF_DIR_WRITE, flags);
@@ -234,8 +242,8 @@ TEST(VirtualMixer, TwoMixersOfADeviceRoundTripInEveryFormat) {
     EXPECT_EQ(b->GetPropertyUInt8(L"ssopLoadMode"), 5);
     EXPECT_EQ(b->GetPropertyUInt8(L"ZerodBTop"), 1);
     EXPECT_EQ(b->GetPropertyUInt32(L"WakeOnAny"), 1u);
-    EXPECT_EQ(WrittenValues(a), WrittenValues(m.mixer));
-    EXPECT_EQ(WrittenValues(b), WrittenValues(second));
+    EXPECT_EQ(WrittenSettings(a), WrittenSettings(m.mixer));
+    EXPECT_EQ(WrittenSettings(b), WrittenSettings(second));
     // The redirectors of a read mixer serve its own number (the JSON form keeps no IDs).
     if (format != QrbTest::BlockFormat::JSON) {
       EXPECT_EQ(b->GetFaderChannels()->AsVirtualMixerChild()->GetMixerNumber(), 1);
