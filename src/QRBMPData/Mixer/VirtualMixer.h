@@ -134,6 +134,9 @@ class TVirtualMixer : public TMPXMLObject,
   Bo_ns::TBVVector<unsigned int>* GetSnapshotOptions() { return &snapshotOptions_; }
   Bo_ns::TBVVector<unsigned short>* GetUserRestrictions() { return &userRestrictions_; }
   std::set<IIOUnit*>& GetUnits() { return units_; }
+  // The mixer's fader channels whose default view is a TFT view of another view type than the
+  // given one (not 0) get the project's "no view"; the others stay as they are.
+  void ApplyDefaultFaderViewType(std::uint32_t viewType);
 
  private:
   void RegisterProperties();
@@ -146,7 +149,6 @@ class TVirtualMixer : public TMPXMLObject,
   static void AfterDefaultFaderViewType(void* object, Bo_ns::IQRBProperty* property,
                                         const Bo_ns::TQRBPropertyData& oldValue,
                                         Bo_ns::TQRBPropertyData& newValue, int eventKind);
-  void ApplyDefaultFaderViewType(const Bo_ns::TQRBPropertyData& value);
 
   TDSPPluginVec defaults_;
   TMPObjectVec timers_;

@@ -177,15 +177,16 @@ void TVirtualMixer::RegisterProperties() {
 void TVirtualMixer::AfterDefaultFaderViewType(void* object, IQRBProperty*, const TQRBPropertyData&,
                                               TQRBPropertyData& newValue, int eventKind) {
   if (eventKind != PROP_EVENT_AFTER_CHANGE || !object) return;
-  static_cast<TVirtualMixer*>(object)->ApplyDefaultFaderViewType(newValue);
+  auto* mixer = static_cast<TVirtualMixer*>(object);
+  auto* reference = dynamic_cast<IItemIDRefBase*>(newValue.GetObject());
+  if (!reference)
+    reference = dynamic_cast<IItemIDRefBase*>(mixer->GetPropertyObject(L"DefaultFaderViewType"));
+  IItemIDProvider* item = reference ? reference->GetProvider(nullptr) : nullptr;
+  if (item) mixer->ApplyDefaultFaderViewType(item->GetID());
 }
 
-void TVirtualMixer::ApplyDefaultFaderViewType(const TQRBPropertyData& value) {
-  auto* reference = dynamic_cast<IItemIDRefBase*>(value.GetObject());
-  if (!reference) reference = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"DefaultFaderViewType"));
-  IItemIDProvider* item = reference ? reference->GetProvider(nullptr) : nullptr;
-  if (!item || item->GetID() == 0) return;
-  const std::uint32_t viewType = item->GetID();
+void TVirtualMixer::ApplyDefaultFaderViewType(std::uint32_t viewType) {
+  if (viewType == 0) return;
   IMPProject* project = GetProject();
   IIDProviderCollection* global = project ? project->GetIDProviderCollection() : nullptr;
   IItemIDProvider* noView = global ? global->GetStaticProvider(kNoViewIDType) : nullptr;

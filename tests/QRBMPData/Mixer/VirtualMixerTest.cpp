@@ -18,7 +18,11 @@
 #include "QRBMPData/DSP/DSPPluginIntf.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBMPData/Global/IDProviderCollectionIntf.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
+#include "QRBMPData/Mixer/VirtualMixerVirtualChild.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
@@ -448,4 +452,89 @@ TEST(VirtualMixerProperties, AReadWithoutSnapshotOptionsKeepsElementZero) {
     EXPECT_EQ(target->SetPropertyUInt8(L"ssopSoftPot", 1), 1);
     EXPECT_EQ(target->GetSnapshotOptions()->GetValueAt(0), 1u << 17);
   }
+}
+
+namespace {
+
+// A TFT view whose "viewtype" names a fixed view type.
+class TViewDouble : public TMPObject, public ITFTView {
+ public:
+  explicit TViewDouble(std::uint32_t type) : TMPObject(nullptr, 5, 0, 0), type_(type, nullptr, nullptr) {}
+  IItemIDProvider* GetReferencedProvider(const std::wstring& name) override {
+    return name == L"viewtype" ? &type_ : nullptr;
+  }
+  std::uint8_t GetContainerType() override { return static_cast<std::uint8_t>(type_.GetID()); }
+  IItemIDProvider* GetItemIDProvider() override { return nullptr; }
+  IBlockObject* GetFirstContainerType() override { return nullptr; }
+  IMPObject* GetContainerTypeObject() override { return nullptr; }
+  bool IsAssistantView() override { return false; }
+  std::uint8_t GetViewTypeIntention() override { return 0; }
+  std::wstring GetViewName() override { return L"View"; }
+  bool GetKeyListNumber(IKey*, std::uint32_t&) override { return false; }
+  IKeyCarrier* GetLinkedCarrier(IKey*) override { return nullptr; }
+  void Refresh() override {}
+
+ private:
+  TItemIDProvider type_;
+};
+
+// A fader channel of a mixer whose "DefaultView" refers to what a test gives it; it records the
+// object its "DefaultView" is set to.
+class TChannelDouble : public TMPObject, public TVirtualMixerVirtualChild {
+ public:
+  TChannelDouble(IBlockObject* parent, std::uint8_t mixer, IBlockObject* view)
+      : TMPObject(parent, 0, 0, 0), view_(view, nullptr, nullptr, nullptr, nullptr) {
+    mixerID_ = mixer;
+    hasView_ = view != nullptr;
+  }
+  bool SetMixerNumber(std::uint8_t number) override {
+    mixerID_ = number;
+    return true;
+  }
+  IItemIDProvider* GetReferencedProvider(const std::wstring& name) override {
+    return name == L"DefaultView" && hasView_ ? &view_ : nullptr;
+  }
+  int SetPropertyObject(const std::wstring& name, IQRBClass* object) override {
+    if (name == L"DefaultView") setTo = object;
+    return 1;
+  }
+  IQRBClass* setTo = nullptr;
+
+ private:
+  TItemIDProvider view_;
+  bool hasView_ = false;
+};
+
+}  // namespace
+
+TEST(VirtualMixerProperties, ANewDefaultViewTypeClearsOnlyViewsOfAnotherType) {
+  MixerScope m;
+  ASSERT_NE(m.mixer, nullptr);
+  IBOBaseVector* channels = m.device->GetAudio()->GetFaderChannels();
+  ASSERT_NE(channels, nullptr);
+  TViewDouble fader(3);
+  TViewDouble meter(4);
+  TMPObject noTFTView(nullptr, 6, 0, 0);
+  struct Case {
+    std::uint8_t mixer;
+    IBlockObject* view;
+    bool cleared;
+  } cases[] = {{0, &meter, true},      {0, &fader, false},  {0, nullptr, false},
+               {0, &noTFTView, false}, {1, &meter, false}};
+  std::vector<TChannelDouble*> made;
+  for (const Case& c : cases) {
+    auto* channel = new TChannelDouble(dynamic_cast<IBlockObject*>(channels), c.mixer, c.view);
+    channels->InsertElem(static_cast<std::uint32_t>(-1), channel, false);
+    made.push_back(channel);
+  }
+  ASSERT_EQ(m.mixer->GetFaderChannels()->GetCount(), 4);
+  IItemIDProvider* noView = m.mixer->GetProject()->GetIDProviderCollection()->GetStaticProvider(30);
+  ASSERT_NE(noView, nullptr);
+
+  m.mixer->ApplyDefaultFaderViewType(0);
+  for (TChannelDouble* channel : made) EXPECT_EQ(channel->setTo, nullptr);
+  m.mixer->ApplyDefaultFaderViewType(3);
+  for (std::size_t i = 0; i < made.size(); ++i)
+    EXPECT_EQ(made[i]->setTo, cases[i].cleared ? noView->AsClass() : nullptr) << i;
+  channels->Clear();
 }
