@@ -15,6 +15,7 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -106,6 +107,10 @@ TEST(ScenarioFitting, TheSampleDeviceGivesTheSameFitPartsConnectionsAndResultsIn
   ASSERT_TRUE(manager->NewProject(0));
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
+  // The fit is that of a device without mixers: an open gives a mixer's unassigned console units
+  // to it, which the fit texts would show.
+  TMPObjectVec* mixers = build.Device(0)->GetVirtualMixers();
+  while (mixers->Size() != 0) mixers->Delete(0);
   ASSERT_NE(build.InsertUnit(0, kFitAIO8, 10), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFitDIO8, 11), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFitMADI64, 12), nullptr);

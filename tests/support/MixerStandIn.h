@@ -21,7 +21,6 @@ class TMixerStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IVirtualMixer {
   std::wstring GetMixerName() override { return L"Mixer"; }
   std::uint32_t GetFaderChannelCount() override { return 0; }
   Mpd_ns::IFaderCh* GetFaderChannel(std::uint32_t) override { return nullptr; }
-  void UpdateFromHWInfo() override {}
   void AfterDeviceLoaded() override { ++loaded; }
   int loaded = 0;
 };

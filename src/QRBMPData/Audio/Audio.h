@@ -37,6 +37,8 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   Bo_ns::IBOBaseVector* GetOutputRoutings() override { return &outputRoutings_; }
   Bo_ns::IBOBaseVector* GetInputPools() override { return &inputPools_; }
   Bo_ns::IBOBaseVector* GetSelectorSourceLists() override { return &selSourceLists_; }
+  Bo_ns::IBOBaseVector* GetPgmBuses() override { return &pgmBuses_; }
+  Bo_ns::IBOBaseVector* GetCleanFeeds() override { return &cleanFeeds_; }
 
   TMPObjectVec* GetSwitchInserts() { return &switchInserts_; }
   TMPObjectVec* GetDownmixes() { return &downmixes_; }

@@ -328,7 +328,7 @@ IVirtualMixer* TAudioID::GetVirtualMixer() {
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(at)) return mixer;
     if (auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(at)) {
       IBaseDevice* device = GetDevice();
-      return device ? device->GetVirtualMixer(child->GetMixerID()) : nullptr;
+      return device ? device->GetVirtualMixer(child->GetMixerNumber()) : nullptr;
     }
   }
   return nullptr;

@@ -70,7 +70,7 @@ std::wstring TAudioID::BusName(IBaseDevice* device, std::uint8_t d) {
   std::wstring prefix;
   if (d && SignalMixerCount(device) == 1) {
     auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(providingObject_);
-    IVirtualMixer* mixer = child ? device->GetVirtualMixer(child->GetMixerID()) : nullptr;
+    IVirtualMixer* mixer = child ? device->GetVirtualMixer(child->GetMixerNumber()) : nullptr;
     if (mixer) prefix = mixer->GetMixerName() + L".";
   }
   auto* model = dynamic_cast<IMPObject*>(providingObject_);

@@ -36,4 +36,31 @@ class IDSPPlugin {
   ~IDSPPlugin() = default;
 };
 
+// The DSP subsystem's conversion of an old parameter value of a function, for files older than
+// 9.0.4.0; with none installed a value stays as it is.
+class IDSPParamConversion {
+ public:
+  virtual ~IDSPParamConversion() = default;
+  virtual std::int32_t ConvertOldParam(std::uint32_t /*functionID*/, std::int32_t /*index*/,
+                                       std::int32_t value) {
+    return value;
+  }
+};
+
+inline IDSPParamConversion*& InstalledDSPParamConversion() {
+  static IDSPParamConversion* installed = nullptr;
+  return installed;
+}
+
+// Null removes the installed conversion.
+inline void InstallDSPParamConversion(IDSPParamConversion* conversion) {
+  InstalledDSPParamConversion() = conversion;
+}
+
+inline IDSPParamConversion& GetDSPParamConversion() {
+  static IDSPParamConversion none;
+  IDSPParamConversion* installed = InstalledDSPParamConversion();
+  return installed ? *installed : none;
+}
+
 }  // namespace Mpd_ns

@@ -120,7 +120,7 @@ bool TConsoleNet::HWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersio
   return TMPObject::HWInfoUpdate(oldVersion, newVersion);
 }
 
-bool TConsoleNet::SetMixerID(std::uint8_t mixer) {
+bool TConsoleNet::SetMixerNumber(std::uint8_t mixer) {
   return SetPropertyUInt8(L"MixerID", mixer) == 1;
 }
 
@@ -225,7 +225,7 @@ void TConsoleNets::AddConsole(IIOUnit* unit) {
   console->SetConsoleUnit(unit);
   console->SetID(UnitID(unit), 0);
   auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(unit);
-  console->SetMixerID(child ? child->GetMixerID() : 255);
+  console->SetMixerNumber(child ? child->GetMixerNumber() : 255);
 }
 
 void TConsoleNets::CreateDeviceConsoles(IIOUnit* unit) {
@@ -287,7 +287,7 @@ void TConsoleNets::DeleteConsole(IIOUnit* unit) {
 void TConsoleNets::SetConsoleMixer(IIOUnit* unit, std::uint8_t mixer) {
   if (!unit || unit->GetUnitKind() != kConsoleKind) return;
   if (TConsoleNet* console = static_cast<TConsoleNet*>(FindConsole(unit)))
-    console->SetMixerID(mixer);
+    console->SetMixerNumber(mixer);
 }
 
 void TConsoleNets::UnitKindChanged(IIOUnit* unit, std::int32_t newKind, std::int32_t oldKind) {

@@ -72,8 +72,8 @@ class TConsoleNet : public TMPObject, public IVirtualMixerVirtualChild, public I
   std::wstring GetConsoleText(bool withPath);
 
   // IVirtualMixerVirtualChild
-  std::uint8_t GetMixerID() override { return mixer_; }
-  bool SetMixerID(std::uint8_t mixer) override;
+  std::uint8_t GetMixerNumber() override { return mixer_; }
+  bool SetMixerNumber(std::uint8_t mixer) override;
   IVirtualMixer* GetVirtualMixer() override;
 
   // IConsoleNet

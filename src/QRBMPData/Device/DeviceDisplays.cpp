@@ -26,7 +26,7 @@ std::vector<IDisplay*> DeviceDisplays(TBaseDevice& device, std::uint8_t mixer) {
   TMPObjectVec* units = device.GetIOUnits();
   for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
     auto* unit = dynamic_cast<TIOUnit*>(units->GetByIndex(i));
-    if (!unit || (mixer != MIXER_NONE && unit->GetMixerID() != mixer)) continue;
+    if (!unit || (mixer != MIXER_NONE && unit->GetMixerNumber() != mixer)) continue;
     TMPObjectVec& own = unit->GetDisplays();
     for (std::uint32_t d = 0; d < own.Size(); ++d) {
       auto* display = dynamic_cast<TDisplay*>(own.GetByIndex(d));

@@ -264,9 +264,6 @@ bool TBaseDevice::HWInfoUpdateHook(std::uint32_t currentVersion, std::uint32_t n
   unitsStep(UNIT_HWUPDATE_BEFORE);
   HWInfoUpdateChilds(currentVersion, newVersion);
   unitsStep(UNIT_HWUPDATE_AFTER);
-  for (std::uint32_t i = 0; i < virtualMixers_.Size(); ++i)
-    if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i)))
-      mixer->UpdateFromHWInfo();
   const std::int32_t maxSnapshots = GetConst(L"RESOURCE.MAX_MIXER_SNAPSHOTS");
   // A missing constant never deletes stored snapshots.
   if (maxSnapshots > 0 && maxSnapshots != Hwinfo_ns::HWI_UNDEFINED) {

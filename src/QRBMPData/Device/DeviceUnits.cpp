@@ -99,7 +99,7 @@ std::uint32_t TDeviceUnits::CountUnitsOfType(std::uint16_t partType, std::uint8_
   for (std::uint32_t i = 0; i < units_.Size(); ++i)
     if (TIOUnit* unit = UnitAt(i))
       count += static_cast<std::uint16_t>(unit->GetTypeID()) == partType &&
-               (mixer == MIXER_NONE || unit->GetMixerID() == mixer);
+               (mixer == MIXER_NONE || unit->GetMixerNumber() == mixer);
   return count;
 }
 
@@ -114,7 +114,7 @@ std::uint32_t TDeviceUnits::GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer,
     TIOUnit* other = UnitAt(i);
     if (!other || other->HasReservedID() || static_cast<std::uint16_t>(other->GetTypeID()) != part)
       continue;
-    if (mixer != MIXER_NONE && other->GetMixerID() != mixer) continue;
+    if (mixer != MIXER_NONE && other->GetMixerNumber() != mixer) continue;
     ++count;
     ordinal += other->GetID() <= own;
   }

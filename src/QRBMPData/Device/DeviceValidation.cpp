@@ -87,7 +87,7 @@ void TBaseDevice::RemoveUnmountedUIUnitsStep(std::wstring& report) {
     if (!unit || unit->HasReservedID() || !unit->IsTopLevel()) continue;
     const std::uint8_t kind = UnitKindOf(unit);
     if (kind != 1 && kind != 2 && kind != 14) continue;
-    const std::uint8_t mixer = unit->GetMixerID();
+    const std::uint8_t mixer = unit->GetMixerNumber();
     if (mixer == VMIXER_NONE || !GetVirtualMixer(mixer)) continue;
     TObjectsList mounts;
     if (ListConnectedPorts(unit, L"RESOURCE.MOUNT", &mounts) != 0) continue;
@@ -120,7 +120,7 @@ void TBaseDevice::ValidateUnits() {
     state.id = unit->GetID();
     state.partType = unit->GetTypeID();
     state.kind = UnitKindOf(unit);
-    state.mixer = unit->GetMixerID();
+    state.mixer = unit->GetMixerNumber();
     state.childId = unit->GetChildId();
     return unit;
   };
@@ -144,7 +144,7 @@ void TBaseDevice::ValidateUnits() {
     for (std::uint32_t k = 0; k < mounted.Count(); ++k)
       // The console lists its mounted units as model objects.
       if (auto* other = dynamic_cast<TIOUnit*>(mounted.GetItemConst(k).GetMPObject<IMPObject>()))
-        other->SetMixer(unit->GetMixerID());
+        other->SetMixer(unit->GetMixerNumber());
   }
   RemoveUnmountedUIUnitsStep(report);
 

@@ -96,8 +96,8 @@ class TIOUnit : public TMPXMLObject,
   void BeforeDelete() override;
 
   // IVirtualMixerVirtualChild
-  std::uint8_t GetMixerID() override { return mixer_; }
-  bool SetMixerID(std::uint8_t number) override { return SetMixer(number); }
+  std::uint8_t GetMixerNumber() override { return mixer_; }
+  bool SetMixerNumber(std::uint8_t number) override { return SetMixer(number); }
   IVirtualMixer* GetVirtualMixer() override;
   // True when the mixer changed; sub-units and components follow.
   virtual bool SetMixer(std::uint8_t mixer);

@@ -301,9 +301,9 @@ bool TIOUnit::ConnectPart(std::uint32_t port, IIOUnit* other, std::uint32_t othe
     if (HasMountResource(a->GetInterfaceAtPort(port)) &&
         HasMountResource(b->GetInterfaceAtPort(otherPort))) {
       if (IBaseDevice* device = GetDevice()) {
-        if (IVirtualMixer* mixer = device->GetVirtualMixer(GetMixerID()))
+        if (IVirtualMixer* mixer = device->GetVirtualMixer(GetMixerNumber()))
           mixer->TakeOverMountedUnits(this, 0);
-        if (IVirtualMixer* mixer = device->GetVirtualMixer(b->GetMixerID()))
+        if (IVirtualMixer* mixer = device->GetVirtualMixer(b->GetMixerNumber()))
           mixer->TakeOverMountedUnits(b, 0);
       }
     }

@@ -361,7 +361,7 @@ IVirtualMixer* TLogicID::GetVirtualMixer() {
        object = object->GetParent()) {
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(object)) return mixer;
     if (auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(object))
-      if (IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerID()) : nullptr)
+      if (IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerNumber()) : nullptr)
         return mixer;
   }
   return nullptr;

@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BlockContainer.h"
+
 namespace Bo_ns {
 class IBlockObject;
+class IBOBaseVector;
+class IItemIDProviding;
+class IQRBEditObject;
 class IQRBPropertyManager;
+class TObjectsList;
 }  // namespace Bo_ns
 
 namespace Mpd_ns {
@@ -14,7 +20,11 @@ namespace Mpd_ns {
 class IFader;
 class IFaderCh;
 class IIOUnit;
+class IKeyCarrier;
+class ILogicIDProviding;
+class IMPObject;
 class IMPRedirector;
+class IVirtualMixerVirtualChild;
 
 // The mixer number of an object that belongs to no mixer.
 constexpr std::uint8_t VMIXER_NONE = 255;
@@ -30,8 +40,24 @@ class IVirtualMixer {
   virtual std::wstring GetMixerName() = 0;
   virtual std::uint32_t GetFaderChannelCount() = 0;
   virtual IFaderCh* GetFaderChannel(std::uint32_t index) = 0;
-  // The mixer's own step of a hardware-database update.
-  virtual void UpdateFromHWInfo() = 0;
+  // The mixer's parts and child lists; a mixer without them answers null.
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
+  virtual IMPObject* AsMPO() { return nullptr; }
+  virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+  virtual IMPRedirector* GetConsoleNets() { return nullptr; }
+  virtual IMPRedirector* GetFaders() { return nullptr; }
+  virtual IMPRedirector* GetFaderChannels() { return nullptr; }
+  virtual IMPRedirector* GetSumBuses() { return nullptr; }
+  virtual IMPRedirector* GetCleanFeeds() { return nullptr; }
+  virtual IKeyCarrier* GetKeyCarrier() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetPGMRules() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetCombinedLogics() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetDSPPluginDefaults() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetSnapshotLogics() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetTimers() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetAutomixGroups() { return nullptr; }
+  // Whether a rename of the mixer renames its snapshot group too.
+  virtual bool SnapshotGroupFollowsLabel() { return false; }
   // Faders and default units of the mixer's units; a mixer without them answers nothing.
   // Inserts count faders (undo "Insert Faders").
   virtual void InsertFaders(std::uint32_t /*count*/) {}
@@ -57,8 +83,8 @@ class IVirtualMixer {
 class IVirtualMixerVirtualChild {
  public:
   // 255 when the object belongs to no mixer.
-  virtual std::uint8_t GetMixerID() = 0;
-  virtual bool SetMixerID(std::uint8_t number) = 0;
+  virtual std::uint8_t GetMixerNumber() = 0;
+  virtual bool SetMixerNumber(std::uint8_t number) = 0;
   // The mixer of the device whose ID is the number; null when the device has none such.
   virtual IVirtualMixer* GetVirtualMixer() = 0;
 
@@ -75,11 +101,27 @@ class IMixerSnapshotChannel {
   ~IMixerSnapshotChannel() = default;
 };
 
-class IMPRedirector {
+// A mixer-side view of a device-wide container: the target's elements of the mixer's number,
+// in target order, walked anew by every call. Its sortable face moves and sorts within the
+// view; view positions are 32-bit signed.
+class IMPRedirector : public Bo_ns::ISortableContainer {
  public:
   // The target whose elements the redirector presents; null without one.
-  virtual Bo_ns::IBlockObject* GetMappedBO() = 0;
+  virtual Bo_ns::IBlockObject* GetTarget() = 0;
+  // 0 for a target that is no vector.
+  virtual std::int32_t GetCount() = 0;
+  // Null outside the view; a target that is no vector answers itself at every index.
+  virtual Bo_ns::IQRBEditObject* GetItem(std::int32_t index) = 0;
+  virtual Bo_ns::IQRBEditObject* GetAt(std::int32_t index) = 0;
+  // 0 also when no element of the view has the object.
+  virtual std::int32_t IndexOf(Bo_ns::IQRBEditObject* object) = 0;
+  // One list object per element: the edit object, the block ID, an empty caption, 0.
+  virtual void FillList(Bo_ns::TObjectsList* list) = 0;
+  // -1 past the end of the view; 0 for a target that is no vector.
+  virtual std::int32_t GetTargetIndex(std::int32_t viewIndex) = 0;
+  virtual IVirtualMixerVirtualChild* AsVirtualMixerChild() = 0;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual Bo_ns::ISortableContainer* AsSortableContainer() = 0;
 
  protected:
   ~IMPRedirector() = default;

@@ -18,7 +18,7 @@ class TVirtualMixerVirtualChild : public IVirtualMixerVirtualChild {
   TVirtualMixerVirtualChild() = default;
   virtual ~TVirtualMixerVirtualChild() = default;
 
-  std::uint8_t GetMixerID() override { return mixerID_; }
+  std::uint8_t GetMixerNumber() override { return mixerID_; }
   IVirtualMixer* GetVirtualMixer() override { return MixerOf(this, mixerID_); }
 
   // Walks up from the object: a mixer, or the mixer of an object that belongs to one, ends the

@@ -381,14 +381,14 @@ ILogicProviderID* TKey::GetLogicProvider(std::uint8_t selector, std::uint32_t) {
   return GetLogicProviderCount(selector) ? keyProviderID_.get() : nullptr;
 }
 
-std::uint8_t TKey::GetMixerID() {
+std::uint8_t TKey::GetMixerNumber() {
   auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(GetCarrier());
-  return child && child != this ? child->GetMixerID() : VMIXER_NONE;
+  return child && child != this ? child->GetMixerNumber() : VMIXER_NONE;
 }
 
 IVirtualMixer* TKey::GetVirtualMixer() {
   IBaseDevice* device = GetDevice();
-  return device ? device->GetVirtualMixer(GetMixerID()) : nullptr;
+  return device ? device->GetVirtualMixer(GetMixerNumber()) : nullptr;
 }
 
 // ---- function

@@ -109,8 +109,8 @@ class TKey : public TMPXMLObject,
   void SetValue(std::int32_t) override {}
 
   // IVirtualMixerVirtualChild: a key's mixer is its carrier's.
-  std::uint8_t GetMixerID() override;
-  bool SetMixerID(std::uint8_t) override { return false; }
+  std::uint8_t GetMixerNumber() override;
+  bool SetMixerNumber(std::uint8_t) override { return false; }
   IVirtualMixer* GetVirtualMixer() override;
 
   // ILogicIDProviding: the key's own signal, offered when its carrier's logic kind is 1 or 3.

@@ -87,7 +87,7 @@ std::wstring TKeyCarrier::GetKeyIDStr(IKey* key, bool flag) {
   if (!dynamic_cast<IVirtualKeysCarrier*>(this)) return std::wstring();
   std::wstring text;
   IBaseDevice* device = GetDevice();
-  IVirtualMixer* mixer = device ? device->GetVirtualMixer(GetMixerID()) : nullptr;
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(GetMixerNumber()) : nullptr;
   TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
   if (mixer && mixers && mixers->Size() > 1)
     if (auto* object = dynamic_cast<IMPObject*>(mixer->AsBO()))
@@ -95,7 +95,7 @@ std::wstring TKeyCarrier::GetKeyIDStr(IKey* key, bool flag) {
   return text + Platform::FormatW(L"VKey %d", static_cast<int>(GetID()));
 }
 
-bool TKeyCarrier::SetMixerID(std::uint8_t number) {
+bool TKeyCarrier::SetMixerNumber(std::uint8_t number) {
   return SetPropertyUInt8(L"MixerID", number) == PROP_SET_CHANGED;
 }
 

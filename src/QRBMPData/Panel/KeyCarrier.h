@@ -49,7 +49,7 @@ class TKeyCarrier : public TMPXMLObject, public TVirtualMixerVirtualChild, publi
   std::wstring GetKeyIDStr(IKey* key, bool flag) override;
 
   // IVirtualMixerVirtualChild: the mixer number goes through the carrier's "MixerID".
-  bool SetMixerID(std::uint8_t number) override;
+  bool SetMixerNumber(std::uint8_t number) override;
 
   std::wstring GetDescription(int flags) override;
 

@@ -351,7 +351,7 @@ IVirtualMixer* TPotID::GetVirtualMixer() {
        object = object->GetParent()) {
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(object)) return mixer;
     if (auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(object))
-      if (IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerID()) : nullptr)
+      if (IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerNumber()) : nullptr)
         return mixer;
   }
   return nullptr;
@@ -402,7 +402,7 @@ std::wstring TPotID::GetPotName(std::uint8_t flag) {
   std::wstring prefix;
   if (auto* child = block ? dynamic_cast<IVirtualMixerVirtualChild*>(block) : nullptr) {
     IBaseDevice* device = GetDevice();
-    if (IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerID()) : nullptr)
+    if (IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerNumber()) : nullptr)
       prefix = mixer->GetMixerName() + L".";
   }
   switch (provider->GetType()) {
@@ -456,7 +456,7 @@ std::wstring TPotID::GetDisplayName(std::uint8_t flag, bool withDevice) {
       std::wstring prefix;
       IBlockObject* block = object ? object->AsBO() : nullptr;
       if (auto* child = block ? dynamic_cast<IVirtualMixerVirtualChild*>(block) : nullptr)
-        if (IVirtualMixer* mixer = device->GetVirtualMixer(child->GetMixerID()))
+        if (IVirtualMixer* mixer = device->GetVirtualMixer(child->GetMixerNumber()))
           prefix = mixer->GetMixerName() + L".";
       text = Platform::FormatW(L"%s%s %s", prefix.c_str(), unitText.c_str(), encoderText.c_str());
     }

@@ -60,6 +60,7 @@
 #include "QRBMPData/IOUnit/ThirdPartyUnit.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/FaderEncoder.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
@@ -247,6 +248,8 @@ const TMPClassRegistration kClassTable[] = {
     // The audio system of a device and its switch inserts, input pools, downmixes and stream
     // configurations.
     {&CLSID_TAudio, &CreateAudio, "Mpd_ns::TAudio", nullptr},
+    // The virtual mixers of a device.
+    {&CLSID_TVirtualMixer, &CreateVirtualMixer, "Mpd_ns::TVirtualMixer", nullptr},
     {&CLSID_TSwitchInsert, &CreateSwitchInsert, "Mpd_ns::TSwitchInsert", nullptr},
     {&CLSID_TInputPool, &CreateInputPool, "Mpd_ns::TInputPool", nullptr},
     {&CLSID_TDownmix, &CreateDownmix, "Mpd_ns::TDownmix", nullptr},

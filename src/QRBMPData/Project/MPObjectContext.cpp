@@ -207,14 +207,14 @@ std::uint32_t TMPObject::CollectProvidedIDs(TObjectsList& list, std::uint8_t sel
 IBlockObject* TMPObject::GetLogicalParent() {
   IBlockObject* parent = TBlockObject::GetParent();
   auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(this);
-  const std::uint8_t number = child ? child->GetMixerID() : VMIXER_NONE;
+  const std::uint8_t number = child ? child->GetMixerNumber() : VMIXER_NONE;
   if (number == VMIXER_NONE) return parent;
   IBaseDevice* device = GetDevice();
   IVirtualMixer* mixer = device ? device->GetVirtualMixer(number) : nullptr;
   if (!mixer) return parent;
   for (std::uint32_t i = 0; i < mixer->GetMemberContainerCount(); ++i) {
     IMPRedirector* redirector = mixer->GetMemberContainer(i);
-    if (redirector && parent && redirector->GetMappedBO() == parent) return redirector->AsBO();
+    if (redirector && parent && redirector->GetTarget() == parent) return redirector->AsBO();
   }
   return mixer->AsBO();
 }

@@ -67,12 +67,12 @@ bool SameMixer(IQRBClass* context, IBlockObject* candidate) {
   if (!SameDevice(context, candidate)) return false;
   MixerSide c = FindMixerSide(AsBlock(context));
   MixerSide v = FindMixerSide(candidate);
-  if (c.child && v.child && c.child->GetMixerID() == v.child->GetMixerID())
+  if (c.child && v.child && c.child->GetMixerNumber() == v.child->GetMixerNumber())
     return true;
   if (c.mixer && c.mixer == v.mixer) return true;
-  if (v.mixer && c.child && v.mixer->GetMixerNumber() == c.child->GetMixerID())
+  if (v.mixer && c.child && v.mixer->GetMixerNumber() == c.child->GetMixerNumber())
     return true;
-  return c.mixer && v.child && c.mixer->GetMixerNumber() == v.child->GetMixerID();
+  return c.mixer && v.child && c.mixer->GetMixerNumber() == v.child->GetMixerNumber();
 }
 
 // ---- devices and buses
@@ -287,7 +287,7 @@ bool TFaderChsOfMixer::Include(IQRBClass* context, IItemIDProvider* candidate,
   if (IsBase(context, candidate, schema)) return true;
   auto* channel = As<IFaderCh>(Object(candidate));
   MixerSide side = FindMixerSide(AsBlock(context));
-  return channel && side.child && side.child->GetMixerID() == channel->GetMixerNumber();
+  return channel && side.child && side.child->GetMixerNumber() == channel->GetMixerNumber();
 }
 std::wstring TFaderChsOfMixer::GetDescription() {
   return L"Filtering fader channels for those of being member of the same mixer as the context "

@@ -48,7 +48,7 @@ bool TFilterFaderChDfltTFTViews::Include(IQRBClass* context, IItemIDProvider* ca
   if (!child || !view || !SameDevice(context, Object(candidate)) || ViewIntention(view) != 0)
     return false;
   IBaseDevice* device = DeviceOf(As<IMPObject>(context));
-  IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerID()) : nullptr;
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(child->GetMixerNumber()) : nullptr;
   Bo_ns::IQRBPropertyManager* pm = mixer ? mixer->AsPM() : nullptr;
   if (pm && pm->HasProperty(L"DefaultFaderViewType", false)) {
     std::uint32_t type = pm->GetPropertyUInt32(L"DefaultFaderViewType");

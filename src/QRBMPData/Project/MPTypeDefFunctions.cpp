@@ -96,7 +96,7 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
       auto* child = CastTo<IVirtualMixerVirtualChild>(owner);
       IBaseDevice* device = object ? object->GetDevice() : nullptr;
       if (!child || !device) return nullptr;
-      IVirtualMixer* mixer = device->GetVirtualMixer(child->GetMixerID());
+      IVirtualMixer* mixer = device->GetVirtualMixer(child->GetMixerNumber());
       return mixer ? ProviderOf(mixer->AsBO()) : nullptr;
     }
     case 37: {

@@ -248,8 +248,8 @@ TEST(Consoles, ConsolesFollowTheUnitsOrderMixerLabelAndText) {
   auto* b = dynamic_cast<TConsoleNet*>(consoles->GetByIndex(1));
   EXPECT_EQ(a->GetID(), 7u);
   EXPECT_EQ(b->GetID(), 3u);
-  EXPECT_EQ(a->GetMixerID(), 2);
-  EXPECT_EQ(b->GetMixerID(), 255);
+  EXPECT_EQ(a->GetMixerNumber(), 2);
+  EXPECT_EQ(b->GetMixerNumber(), 255);
   EXPECT_EQ(a->GetName(), L"Desk");
   EXPECT_EQ(b->GetName(), L"Console 3");
   EXPECT_EQ(a->GetTypeName(), L"Console");
@@ -257,7 +257,7 @@ TEST(Consoles, ConsolesFollowTheUnitsOrderMixerLabelAndText) {
   EXPECT_EQ(first->GetLabelText(), L"Stage");
   EXPECT_EQ(b->GetName(), L"Stage");
   consoles->SetConsoleMixer(first, 4);
-  EXPECT_EQ(b->GetMixerID(), 4);
+  EXPECT_EQ(b->GetMixerNumber(), 4);
   EXPECT_EQ(b->GetPropertyUInt8(L"MixerID"), 4);
   // A console whose unit went without being deleted (taken out and destroyed) never follows it.
   const int index = s.units->GetIndexOf(second);

@@ -41,7 +41,6 @@ class TMixer : public TMPObject, public IVirtualMixer {
   std::wstring GetMixerName() override { return L"Main"; }
   std::uint32_t GetFaderChannelCount() override { return 1; }
   IFaderCh* GetFaderChannel(std::uint32_t) override { return &channel; }
-  void UpdateFromHWInfo() override {}
   TChannel channel;
 };
 
@@ -51,6 +50,7 @@ struct ListScope {
     QrbTest::LeaveOutLogicContainer();
     QrbTest::LeaveOutAudioSystem();
     TConstants::Instance().SetLines(TConstants::GetBuiltInText());
+    GetQRBClassBroker()->Unregister(&CLSID_TVirtualMixer);
     GetQRBClassBroker()->Register(
         &CLSID_TVirtualMixer,
         [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* { return new TMixer(parent); },

@@ -150,7 +150,7 @@ TEST(DeviceValidation, ConsoleUnitsTakeTheFirstMixer) {
     scope.sample.project.GetLoadNote().clear();
     device->ValidateUnits();
     ASSERT_NE(Unit(device, 1), nullptr);
-    EXPECT_EQ(Unit(device, 1)->GetMixerID(), 255);
+    EXPECT_EQ(Unit(device, 1)->GetMixerNumber(), 255);
     EXPECT_EQ(scope.sample.project.GetLoadNote(),
               L"Found unassigned console unit(1) parttype(2001). Reassigned to "
               L"virtualmixer(255).\r\n");
@@ -163,7 +163,7 @@ TEST(DeviceValidation, ConsoleUnitsTakeTheFirstMixer) {
   device->kinds = {{1, 5}, {2, 5}};
   scope.sample.project.GetLoadNote().clear();
   device->ValidateUnits();
-  EXPECT_EQ(Unit(device, 1)->GetMixerID(), 0);
+  EXPECT_EQ(Unit(device, 1)->GetMixerNumber(), 0);
   EXPECT_EQ(scope.sample.project.GetLoadNote(),
             L"Found unassigned console unit(1) parttype(2001). Reassigned to virtualmixer(0).\r\n");
 }

@@ -121,7 +121,7 @@ TEST(UnitInit, ANewFaderUnitIsDetachedAndReattachedWithoutEncodersOrDisplays) {
   EXPECT_TRUE(recorder.Saw(L"DetachFromMixer"));
   EXPECT_FALSE(recorder.Saw(L"InitEncoders"));
   EXPECT_FALSE(recorder.Saw(L"InitDisplays"));
-  EXPECT_EQ(unit->GetMixerID(), 3);
+  EXPECT_EQ(unit->GetMixerNumber(), 3);
 }
 
 TEST(UnitInit, PartDefaultsFollowTheTypeAndTheKeepList) {

@@ -84,6 +84,8 @@ TEST(UnitFaderSwitch, BackFromMasterWithADefaultUnitTheKeysHaveThePartsFunctions
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = LifecycleUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  // The stand-in takes the place of the device's own mixer.
+  device->GetVirtualMixers()->Clear();
   auto* mixer = new QrbTest::TFakeCablingMixer(device->GetVirtualMixers());
   device->GetVirtualMixers()->InsertElem(static_cast<std::uint32_t>(-1), mixer, false);
   mixer->SetID(0, 0);
@@ -156,6 +158,8 @@ TEST(UnitFaderSwitch, BackFromMasterTheBusIsThePartsDefaultAndTheDefaultUnitIsNa
       return unit;
     };
     // Mixer 0 with its default unit of the module's type.
+    // The stand-in takes the place of the device's own mixer.
+    device.GetVirtualMixers()->Clear();
     auto* mixer = new QrbTest::TFakeCablingMixer(device.GetVirtualMixers());
     device.GetVirtualMixers()->InsertElem(static_cast<std::uint32_t>(-1), mixer, false);
     mixer->SetID(0, 0);

@@ -247,7 +247,7 @@ TEST(IOUnit, ANewUnitHasItsConstructionValuesAndTheFullPropertyTable) {
   UnitScope s;
   TIOUnit* unit = s.Add(3);
   EXPECT_EQ(unit->GetPFader(), PFADER_NEW);
-  EXPECT_EQ(unit->GetMixerID(), MIXER_NONE);
+  EXPECT_EQ(unit->GetMixerNumber(), MIXER_NONE);
   EXPECT_EQ(unit->GetKeyCarrierMode(), 0);
   EXPECT_EQ(unit->GetMaxLevels(), 0);
   EXPECT_EQ(unit->CountProperties(Bo_ns::PROP_GROUP_FIXED_NAME), 35u);
@@ -342,7 +342,7 @@ TEST(IOUnit, TheMixerFollowsToSubUnitsAndComponentsOnce) {
   unit->AddComponentID(2);
   sub->AddSubUnitID(1);
   EXPECT_TRUE(unit->SetMixer(1));
-  EXPECT_EQ(sub->GetMixerID(), 1);
+  EXPECT_EQ(sub->GetMixerNumber(), 1);
   EXPECT_EQ(unit->GetPropertyUInt8(L"MixerID"), 1);
   EXPECT_FALSE(unit->SetMixer(1));
 }

@@ -202,7 +202,7 @@ TEST(IOUnitTexts, AssignFromTakesTheSourcesListsAndSettings) {
   EXPECT_EQ(target->GetPropertyInt8(L"MaxLevelOut"), 6);
   // A source that is no master: the copy is mounted on its fader, on mixer 0.
   EXPECT_EQ(target->GetPFader(), PFADER_FROM_MOUNT);
-  EXPECT_EQ(target->GetMixerID(), 0);
+  EXPECT_EQ(target->GetMixerNumber(), 0);
 }
 
 }  // namespace

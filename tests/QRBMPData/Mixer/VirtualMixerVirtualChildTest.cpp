@@ -23,7 +23,7 @@ class TMember : public TMPObject, public TVirtualMixerVirtualChild {
  public:
   TMember(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TMember"; }
-  bool SetMixerID(std::uint8_t number) override {
+  bool SetMixerNumber(std::uint8_t number) override {
     mixerID_ = number;
     return true;
   }
@@ -63,14 +63,14 @@ TEST(VirtualMixerVirtualChild, ANumberNamesTheMixerOfTheOwningDevice) {
   MembershipScope s;
   ASSERT_NE(s.second, nullptr);
   TMember member(s.device, 1);
-  EXPECT_EQ(member.GetMixerID(), VMIXER_NONE);
+  EXPECT_EQ(member.GetMixerNumber(), VMIXER_NONE);
   EXPECT_EQ(member.GetVirtualMixer(), nullptr);
-  member.SetMixerID(s.second->GetMixerNumber());
+  member.SetMixerNumber(s.second->GetMixerNumber());
   EXPECT_EQ(member.GetVirtualMixer(), s.second);
-  member.SetMixerID(7);
+  member.SetMixerNumber(7);
   EXPECT_EQ(member.GetVirtualMixer(), nullptr) << "no mixer of the device has the number";
   TMember outside(nullptr, 2);
-  outside.SetMixerID(0);
+  outside.SetMixerNumber(0);
   EXPECT_EQ(outside.GetVirtualMixer(), nullptr) << "no device, no mixer";
 }
 
@@ -83,9 +83,9 @@ TEST(VirtualMixerVirtualChild, FindVirtualMixerWalksUpToAMixerOrAMemberOfOne) {
   EXPECT_EQ(found, s.second);
   // A member whose number names no mixer lets the walk go on to its parent.
   TMember member(s.device, 1);
-  member.SetMixerID(s.first->GetMixerNumber());
+  member.SetMixerNumber(s.first->GetMixerNumber());
   TMember lost(&member, 2);
-  lost.SetMixerID(9);
+  lost.SetMixerNumber(9);
   TMPObject leaf(&lost, 3, 0, 0);
   EXPECT_TRUE(TVirtualMixerVirtualChild::FindVirtualMixer(&leaf, found));
   EXPECT_EQ(found, s.first);

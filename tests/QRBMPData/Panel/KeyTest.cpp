@@ -146,7 +146,7 @@ TEST(KeyCarriers, ThePlainCarrierAnswersAsOneWithoutKeys) {
   EXPECT_EQ(carrier.GetKeysProviderID()->GetLength(), 0);
   EXPECT_EQ(carrier.GetKeyIDStr(nullptr, false), L"");
   // Without a "MixerID" property the number cannot be set.
-  EXPECT_FALSE(carrier.SetMixerID(2));
+  EXPECT_FALSE(carrier.SetMixerNumber(2));
   TVirtualCarrierStandIn virtualCarrier(nullptr);
   EXPECT_EQ(virtualCarrier.GetPanelType(), 60000u);
   EXPECT_EQ(virtualCarrier.GetLogicKind(), 1);

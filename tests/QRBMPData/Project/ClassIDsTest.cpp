@@ -54,6 +54,7 @@
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicMonitor.h"
 #include "QRBMPData/Logic/MixerTimer.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Project/MPAppBase.h"
@@ -276,15 +277,18 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TSelector", nullptr, L"{5291E945-1666-4776-928B-D3B127144ADA}", kPart},
     {L"Mpd_ns::TSelectorLogic", &Mpd_ns::CLSID_TSelectorLogic, L"{BB8CC117-E8A9-471D-96E0-9D7001862888}", kPart},
     {L"Mpd_ns::TMixerTimer", &Mpd_ns::CLSID_TMixerTimer, L"{E5ACB00C-BDC0-4D81-905C-47345EDB98CD}", kPart},
+    {L"Mpd_ns::TCombinedLogic", &Mpd_ns::CLSID_TCombinedLogic, L"{F81437FA-7FB0-480B-9E93-98378418B980}", kPart},
+    {L"Mpd_ns::TAutomixGroup", &Mpd_ns::CLSID_TAutomixGroup, L"{E2C3EAA6-BFA9-4A72-9E37-6856C7FE5BD4}", kPart},
+    {L"Mpd_ns::TRDConsoleNets", &Mpd_ns::CLSID_TRDConsoleNets, L"{FA7719CC-5060-41EB-8B2C-323D4AADAD80}", kPart},
     {L"Mpd_ns::TScriptLUA", &Mpd_ns::CLSID_TScriptLUA, L"{514A1743-93B4-4AFA-BE23-CB9B8744FE57}", kPart},
     {L"Mpd_ns::TLUAScriptTrigger", &Mpd_ns::CLSID_TLUAScriptTrigger, L"{64DF2F76-D7D2-43C3-8EC1-3D8FC035FC1C}", kPart},
     {L"Mpd_ns::TMPLogicMonitorSet", &Mpd_ns::CLSID_TMPLogicMonitorSet, L"{16FBE0A7-B078-4024-BB6C-C36BD23BD7D6}", kPart},
     {L"Mpd_ns::TDownmix", nullptr, L"{06574271-6E4D-4CFD-A47C-178F384A7839}", kPart},
-    {L"Mpd_ns::TSnapshotLogic", nullptr, L"{73A05223-7A56-48E5-8E64-AE25A112AB4F}", kPart},
+    {L"Mpd_ns::TSnapshotLogic", &Mpd_ns::CLSID_TSnapshotLogic, L"{73A05223-7A56-48E5-8E64-AE25A112AB4F}", kPart},
     {L"Mpd_ns::TFixedProc", nullptr, L"{6854FC20-E1B7-4C72-9943-70EC1E4603F1}", kPart},
     {L"Mpd_ns::TSumBus", nullptr, L"{1BA292F3-5586-41BC-A342-6BDCA50459E1}", kPart},
     {L"Mpd_ns::TCleanFeedBus", nullptr, L"{9DDABF5D-4197-4E33-8613-2762B6E40B39}", kPart},
-    {L"Mpd_ns::TPGMRoutingRule", nullptr, L"{E2A43855-A0B3-46D7-BDB5-000B03A1863A}", kPart},
+    {L"Mpd_ns::TPGMRoutingRule", &Mpd_ns::CLSID_TPGMRoutingRule, L"{E2A43855-A0B3-46D7-BDB5-000B03A1863A}", kPart},
     {L"authorisation-group unit", nullptr, L"{E62A527D-7F7D-4E6D-8D7C-45B13FB7BE9E}", kPart},
     // The bound controls' list-object value type.
     {L"Qrb_ctrls::TEcListObject", nullptr, L"{A7019113-D2E8-46C6-8AF0-0F4F57E4D200}", kPart},

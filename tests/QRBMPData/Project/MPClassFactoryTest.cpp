@@ -2,6 +2,7 @@
 
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDBits.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -73,7 +74,8 @@ TEST(ClassFactory, ObjectsCarryTheIDOfTheClassAskedFor) {
   delete object;
   delete project;
   info = nullptr;
-  EXPECT_THROW(GetQRBClassBroker()->Create(&CLSID_TVirtualMixer, nullptr, info, false),
+  // A class of the model that no registration names.
+  EXPECT_THROW(GetQRBClassBroker()->Create(&CLSID_TPGMRoutingRule, nullptr, info, false),
                ClassBrokerError);
 }
 

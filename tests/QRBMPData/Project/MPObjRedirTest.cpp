@@ -21,8 +21,8 @@ class TMixerChild : public TMPObject, public IVirtualMixerVirtualChild {
   TMixerChild(IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
   TMixerChild(IBlockObject* parent, TQRBClassInfo* info) : TMPObject(parent, info) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TMixerChild"; }
-  std::uint8_t GetMixerID() override { return mixer; }
-  bool SetMixerID(std::uint8_t number) override {
+  std::uint8_t GetMixerNumber() override { return mixer; }
+  bool SetMixerNumber(std::uint8_t number) override {
     mixer = number;
     return true;
   }
@@ -46,21 +46,22 @@ struct RedirScope {
   }
   QrbTest::TFrameworkScope framework;
   TMPObjectVec target{&kMixerChildID, nullptr, 4, L"Net", 0};
-  TMixerChild owner{nullptr, 0u};
+  // A redirector serves the mixer whose ID is its parent's.
+  TMixerChild owner{nullptr, 2u};
 };
 
 TEST(ObjectRedirector, PresentsOnlyTheTargetsElementsOfItsMixer) {
   RedirScope scope;
   TMPObjRedir redirector(&scope.owner, 3, &scope.target);
   EXPECT_EQ(redirector.GetID(), 3u);
-  EXPECT_EQ(redirector.GetMixerID(), 2);
+  EXPECT_EQ(redirector.GetMixerNumber(), 2);
   ASSERT_EQ(redirector.Size(), 2u);
   EXPECT_EQ(redirector.GetByIndex(0), scope.target.GetByIndex(0));
   EXPECT_EQ(redirector.GetByIndex(1), scope.target.GetByIndex(2));
   EXPECT_EQ(redirector.GetByIndex(2), nullptr);
   EXPECT_EQ(redirector.GetIndexOf(scope.target.GetByIndex(2)), 1);
   EXPECT_EQ(redirector.GetIndexOf(scope.target.GetByIndex(1)), -1);
-  EXPECT_EQ(redirector.GetMappedBO(), static_cast<IBlockObject*>(&scope.target));
+  EXPECT_EQ(redirector.GetTarget(), static_cast<IBlockObject*>(&scope.target));
   EXPECT_EQ(std::wstring(redirector.GetElemName()), L"Net");
   EXPECT_EQ(redirector.GetEditObject()->GetName().rfind(L"const TQRBEditObjectIMPRD * - \"", 0),
             0u);
@@ -87,7 +88,7 @@ TEST(ObjectRedirector, WithoutATargetEverythingIsEmptyAndRenamingChangesNothing)
   TMPObjRedir redirector(nullptr, 1, nullptr);
   EXPECT_EQ(redirector.Size(), 0u);
   EXPECT_EQ(redirector.GetByIndex(0), nullptr);
-  EXPECT_EQ(redirector.GetMixerID(), VMIXER_NONE);
+  EXPECT_EQ(redirector.GetMixerNumber(), VMIXER_NONE);
   EXPECT_EQ(redirector.GetEditObject()->GetName(),
             L"const TQRBEditObjectIMPRD * - \"NO Mapped BO\"");
   EXPECT_FALSE(redirector.GetEditObject()->SetLabel(L"Other"));

@@ -230,8 +230,8 @@ TEST(ObjectFilters, SameMixerByMixerChildNumbers) {
     TChild(IBlockObject* parent, std::uint32_t id, std::uint8_t n)
         : TMPObject(parent, id, 0, 0), number(n) {}
     const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TChild"; }
-    std::uint8_t GetMixerID() override { return number; }
-    bool SetMixerID(std::uint8_t n) override {
+    std::uint8_t GetMixerNumber() override { return number; }
+    bool SetMixerNumber(std::uint8_t n) override {
       number = n;
       return true;
     }

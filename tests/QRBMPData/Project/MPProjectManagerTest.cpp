@@ -119,8 +119,13 @@ struct ManagerScope {
     manager.NewProject(0);
     Project()->AsMPO()->AsPM()->SetPropertyText(L"UserNote", L"Monitor mix for the east hall");
     if (dataSets) return;
-    for (const wchar_t* name : {L"Rack 1", L"Rack 2"})
-      EXPECT_NE(QrbTest::AddSampleNetDevice(manager, name), nullptr);
+    // The stand-in global data holds no colour palettes, without which a mixer is not valid:
+    // the racks keep none.
+    for (const wchar_t* name : {L"Rack 1", L"Rack 2"}) {
+      TNetDevice* device = QrbTest::AddSampleNetDevice(manager, name);
+      EXPECT_NE(device, nullptr);
+      if (device) device->GetVirtualMixers()->Clear();
+    }
   }
   ~ManagerScope() {
     Qrbinfo_ns::SetMessageBoxPresenter(previous);

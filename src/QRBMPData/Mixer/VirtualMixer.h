@@ -1,0 +1,186 @@
+#pragma once
+// One mixing desk configured inside a device: its own settings, timers, PGM routing rules,
+// combined logics, automix groups, snapshot logics, default DSP plug-ins, snapshot options and
+// user restrictions, a block of 30 mixer-function logic signals and an item-ID provider. The
+// consoles, faders, channels and buses of the mixer live in the device and show through its
+// redirectors.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QRBData/BVVector.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/TreeObject.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/DSP/DSPPlugin.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/RDConsoleNets.h"
+#include "QRBMPData/Project/MPObjRedir.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPXMLObject.h"
+
+namespace Bo_ns {
+class TItemIDProvider;
+}
+
+namespace Mpd_ns {
+
+class IIOUnit;
+class TLogicProviderID;
+
+// {E2A43855-A0B3-46D7-BDB5-000B03A1863A}
+inline constexpr Bo_ns::TQRBClassID CLSID_TPGMRoutingRule = Bo_ns::MakeClassID(
+    0xE2A43855, 0xA0B3, 0x46D7, {0xBD, 0xB5, 0x00, 0x0B, 0x03, 0xA1, 0x86, 0x3A});
+// {F81437FA-7FB0-480B-9E93-98378418B980}
+inline constexpr Bo_ns::TQRBClassID CLSID_TCombinedLogic = Bo_ns::MakeClassID(
+    0xF81437FA, 0x7FB0, 0x480B, {0x9E, 0x93, 0x98, 0x37, 0x84, 0x18, 0xB9, 0x80});
+// {E2C3EAA6-BFA9-4A72-9E37-6856C7FE5BD4}
+inline constexpr Bo_ns::TQRBClassID CLSID_TAutomixGroup = Bo_ns::MakeClassID(
+    0xE2C3EAA6, 0xBFA9, 0x4A72, {0x9E, 0x37, 0x68, 0x56, 0xC7, 0xFE, 0x5B, 0xD4});
+// {73A05223-7A56-48E5-8E64-AE25A112AB4F}
+inline constexpr Bo_ns::TQRBClassID CLSID_TSnapshotLogic = Bo_ns::MakeClassID(
+    0x73A05223, 0x7A56, 0x48E5, {0x8E, 0x64, 0xAE, 0x25, 0xA1, 0x12, 0xAB, 0x4F});
+
+// The mixer-function signals and the sub-providers over them.
+constexpr std::uint16_t VMIXER_LOGIC_LENGTH = 30;
+constexpr std::uint32_t VMIXER_LOGIC_SUBPROVIDERS = 18;
+// The number of registered properties.
+constexpr std::uint32_t VMIXER_PROPERTY_COUNT = 77;
+
+class TVirtualMixer : public TMPXMLObject,
+                      public Bo_ns::TTreeObject,
+                      public IVirtualMixer,
+                      public Bo_ns::IItemIDProviding,
+                      public ILogicIDProviding {
+ public:
+  explicit TVirtualMixer(Bo_ns::IBlockObject* owner);
+  ~TVirtualMixer() override;
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TVirtualMixer"; }
+
+  // ---- IVirtualMixer
+  std::uint8_t GetMixerNumber() override { return static_cast<std::uint8_t>(GetID() & 0xFF); }
+  // The six redirectors: audio system, console nets, fader channels, faders, sum buses, clean
+  // feeds.
+  std::uint32_t GetMemberContainerCount() override { return 6; }
+  IMPRedirector* GetMemberContainer(std::uint32_t index) override;
+  Bo_ns::IBlockObject* AsBO() override { return this; }
+  Bo_ns::IQRBPropertyManager* AsPM() override { return this; }
+  std::wstring GetMixerName() override { return GetName(); }
+  std::uint32_t GetFaderChannelCount() override;
+  IFaderCh* GetFaderChannel(std::uint32_t index) override;
+  std::int32_t GetFaderIndex(IFader* fader) override;
+  Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
+  IMPObject* AsMPO() override { return this; }
+  ILogicIDProviding* AsLogicIDProviding() override { return this; }
+  IMPRedirector* GetConsoleNets() override { return &consoleNets_; }
+  IMPRedirector* GetFaders() override { return &faders_; }
+  IMPRedirector* GetFaderChannels() override { return &faderChs_; }
+  IMPRedirector* GetSumBuses() override { return &sumBuses_; }
+  IMPRedirector* GetCleanFeeds() override { return &cleanFeeds_; }
+  IKeyCarrier* GetKeyCarrier() override;
+  Bo_ns::IBOBaseVector* GetPGMRules() override { return &pgmRules_; }
+  Bo_ns::IBOBaseVector* GetCombinedLogics() override { return &combinedLogics_; }
+  Bo_ns::IBOBaseVector* GetDSPPluginDefaults() override { return &defaults_; }
+  Bo_ns::IBOBaseVector* GetSnapshotLogics() override { return &snapshotLogics_; }
+  Bo_ns::IBOBaseVector* GetTimers() override { return &timers_; }
+  Bo_ns::IBOBaseVector* GetAutomixGroups() override { return &automixGroups_; }
+  // True when the snapshot group is empty, the label is empty, or the group's first n
+  // characters (n the shorter length) occur in the label.
+  bool SnapshotGroupFollowsLabel() override;
+
+  // ---- IItemIDProviding, ILogicIDProviding
+  Bo_ns::IItemIDProvider* GetItemIDProvider() override;
+  // 1 with the flag (the main provider), else the 18 sub-providers.
+  std::uint32_t GetLogicProviderCount(std::uint8_t flag) override;
+  ILogicProviderID* GetLogicProvider(std::uint8_t flag, std::uint32_t index) override;
+
+  // ---- model object
+  void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  void AfterRead(Bo_ns::TBlockFilter*) override {}
+  // A mixer inserted by editing takes its item-ID provider and the project's default palette.
+  void InitAfterInsert() override;
+  // "DefaultPalette" := the palette with ID 1, else the one with ID 0; unchanged without either.
+  void InitDefaultPalette();
+  std::wstring GetTypeName() override { return L"Mixer"; }
+  bool SetLabel(const std::wstring& text) override;
+  // "Mixing Functions.Talk Source n" for the value object of a talk source, else the name.
+  std::wstring GetDescription(Bo_ns::IQRBClass* context);
+  std::wstring GetDescription(int) override { return GetName(); }
+  std::wstring GetDescriptionText() override { return GetName(); }
+  // With the flag: the device's description with path, ".", the name.
+  std::wstring GetDescriptionText(bool withPath);
+  bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
+  bool DoHWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) override;
+  std::uint32_t GetObjectCount() override { return 1; }
+
+  // ---- tree: by the device's kind
+  unsigned GetTreeChildCount() override;
+  Bo_ns::IBlockObject* GetTreeChild(unsigned index) override;
+
+  // The value object of a property held by its type, as T; null for an unknown name.
+  template <typename T>
+  T* GetPropertyObjectAs(const wchar_t* name) {
+    return dynamic_cast<T*>(GetPropertyObject(name, false));
+  }
+
+  // The audio system of the device, through the audio-system redirector.
+  IAudio* GetAudioSystem() { return audioSystem_.GetTypedTarget(); }
+  IMPRedirector* GetAudioSystemRedirector() { return &audioSystem_; }
+  TLogicProviderID* GetMainLogicProvider() { return mainProvider_.get(); }
+  Bo_ns::TBVVector<unsigned int>* GetSnapshotOptions() { return &snapshotOptions_; }
+  Bo_ns::TBVVector<unsigned short>* GetUserRestrictions() { return &userRestrictions_; }
+  std::set<IIOUnit*>& GetUnits() { return units_; }
+  // The mixer's fader channels whose default view is a TFT view of another view type than the
+  // given one (not 0) get the project's "no view"; the others stay as they are.
+  void ApplyDefaultFaderViewType(std::uint32_t viewType);
+
+ private:
+  void RegisterProperties();
+  void CreateLogicProviders();
+  void ResetOptionWords();
+  // Element 0 of the snapshot options holds their bits: it always exists.
+  void EnsureSnapshotOption();
+  // Parameter 3 of every default plug-in of function 10, of a file older than 9.0.4.0.
+  void ConvertOldPluginDefaults();
+  static void AfterDefaultFaderViewType(void* object, Bo_ns::IQRBProperty* property,
+                                        const Bo_ns::TQRBPropertyData& oldValue,
+                                        Bo_ns::TQRBPropertyData& newValue, int eventKind);
+
+  TDSPPluginVec defaults_;
+  TMPObjectVec timers_;
+  TMPObjectVec pgmRules_;
+  TMPObjectVec combinedLogics_;
+  TMPObjectVec automixGroups_;
+  TMPRedirector<IAudio> audioSystem_;
+  TRDConsoleNets consoleNets_;
+  TMPObjRedir faderChs_;
+  TMPObjRedir faders_;
+  TMPObjRedir sumBuses_;
+  TMPObjRedir cleanFeeds_;
+  Bo_ns::IBlockObject* keyCollector_ = nullptr;
+  std::uint8_t options_ = 0;
+  std::uint8_t options2_ = 0;
+  std::uint16_t faderWord_ = 0x0400;
+  std::uint32_t options4_ = 0;
+  std::uint32_t optionsPFL1_ = 0;
+  std::uint32_t optionsPFL2_ = 0;
+  std::uint32_t options5_ = 0;
+  Bo_ns::TBVVector<unsigned int> snapshotOptions_;
+  Bo_ns::TBVVector<unsigned short> userRestrictions_;
+  TMPObjectVec snapshotLogics_;
+  std::set<IIOUnit*> units_;
+  std::vector<ILogicProviderID*> subProviderList_;
+  std::unique_ptr<TLogicProviderID> mainProvider_;
+  // In the order k = 0, 1, 4, 2, 3, 5 ... 17 in which they are made.
+  std::array<std::unique_ptr<TLogicProviderID>, VMIXER_LOGIC_SUBPROVIDERS> subProviders_;
+  std::unique_ptr<Bo_ns::TItemIDProvider> itemIDProvider_;
+  std::uint8_t talkAttenuation_ = 0;
+};
+
+Bo_ns::IQRBClass* CreateVirtualMixer(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
+
+}  // namespace Mpd_ns
