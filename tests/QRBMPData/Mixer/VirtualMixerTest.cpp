@@ -16,6 +16,7 @@
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/DSP/DSPPluginIntf.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBData/ItemIDProvider.h"
@@ -463,7 +464,7 @@ class TViewDouble : public TMPObject, public ITFTView {
   IItemIDProvider* GetReferencedProvider(const std::wstring& name) override {
     return name == L"viewtype" ? &type_ : nullptr;
   }
-  std::uint8_t GetContainerType() override { return static_cast<std::uint8_t>(type_.GetID()); }
+  std::uint8_t GetViewType() override { return static_cast<std::uint8_t>(type_.GetID()); }
   IItemIDProvider* GetItemIDProvider() override { return nullptr; }
   IBlockObject* GetFirstContainerType() override { return nullptr; }
   IMPObject* GetContainerTypeObject() override { return nullptr; }
