@@ -30,6 +30,7 @@
 #include "QRBMPData/Global/ColorPalette.h"
 #include "QRBMPData/Global/ColorRef.h"
 #include "QRBMPData/Global/FontInfo.h"
+#include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
@@ -250,6 +251,8 @@ const TMPClassRegistration kClassTable[] = {
     // The project's hardware-database link.
     {&CLSID_TMPDataHWInfo, &CreateMPDataHWInfo, "Mpd_ns::TMPDataHWInfo", nullptr},
     {&CLSID_TThirdPartyUnit, &CreateThirdPartyUnit, "Mpd_ns::TThirdPartyUnit", nullptr},
+    // The project's side data.
+    {&CLSID_TExtraData, &CreateExtraData, "Mpd_ns::TExtraData", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them
