@@ -129,6 +129,8 @@ IQRBResultInfos* TExtraData::GetResultInfos() { return &data_->ResultInfos; }
 void TExtraData::AddResultInfo(std::uint8_t level, std::int32_t kind, const std::wstring& text) {
   IQRBResultInfo* info = Bo_ns::AddResultInfo(&data_->ResultInfos, nullptr);
   if (!info) return;
+  // A number of its own, so that an undo step that keeps the list knows the new info apart.
+  info->AsBO()->SetID(data_->ResultInfos.GetLowestUniqueID(1), 0);
   info->SetDataOpType(kind);
   info->SetMessage(level, text);
 }

@@ -46,6 +46,7 @@ class TExtraData : public TMPObject, public IExtraData {
                                    std::uint32_t element) override;
   std::uint32_t ValidateObjectsIndex(std::uint16_t vector, std::uint8_t device) override;
   std::uint32_t CopyObjectsIndex(std::uint8_t from, std::uint8_t to) override;
+  Bo_ns::IBlockObject* GetObjectsIndexVector() override { return &objectsIndex_; }
 
   void AddResultInfo(std::uint8_t level, std::int32_t kind, const std::wstring& text) override;
   std::uint32_t GetResultInfoCount() override;

@@ -111,6 +111,9 @@ class IExtraData {
     return 0;
   }
   virtual std::uint32_t CopyObjectsIndex(std::uint8_t /*from*/, std::uint8_t /*to*/) { return 0; }
+  // The objects index as one block, for an undo step that must give it back; extra data
+  // without an objects index has none.
+  virtual Bo_ns::IBlockObject* GetObjectsIndexVector() { return nullptr; }
   // The result infos of the last fixes and updates: the list that FixData fills.
   virtual Bo_ns::IQRBResultInfos* GetResultInfos() = 0;
   virtual void AddResultInfo(std::uint8_t level, std::int32_t kind, const std::wstring& text) = 0;

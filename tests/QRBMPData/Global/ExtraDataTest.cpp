@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ constexpr std::uint16_t kOverrides = 33;
 struct Fixture {
   Fixture() : device(s.AddSampleDevice(L"Hall")) {
     extra = dynamic_cast<TExtraData*>(s.Project()->GetExtraData());
+    // Every case reaches the side data: without it the case stops here.
+    if (!extra || !device) std::abort();
     number = static_cast<std::uint8_t>(device->GetID());
   }
   TMPObjectVec* Overrides() {
