@@ -51,7 +51,7 @@ bool ListHolds(Vector& list, std::uint32_t value) {
 
 TPotIDVector::TPotIDVector(IBlockObject* owner, std::uint32_t id, const wchar_t* elemName,
                            TRegister* registry)
-    : TBVIVector<TPotID>(owner, id, elemName, 0, registry), owner_(owner) {}
+    : TBVIVector<TPotID>(owner, id, elemName, 0, registry), owner_(this) {}
 
 TPotID TPotIDVector::GetDefaultValue() { return TPotID(owner_, Register); }
 

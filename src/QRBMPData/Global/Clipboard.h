@@ -16,8 +16,9 @@ namespace Mpd_ns {
 class TLogicIDVector;
 class TAudioIDVector;
 
-// A list of pot IDs that a model object owns: every element is the owner's and entered in the
-// project's register of pot IDs, however it got into the list.
+// A list of pot IDs below a model object: every element is owned by the list, whose parent
+// decides which pots it takes, and entered in the project's register of pot IDs, however it got
+// into the list.
 class TPotIDVector : public Bo_ns::TBVIVector<TPotID> {
  public:
   TPotIDVector(Bo_ns::IBlockObject* owner, std::uint32_t id, const wchar_t* elemName,

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -132,6 +134,41 @@ void TMPFileManager::DoIOObject(Bo_ns::TBlockFilter* filter) {
   filter->DoIONamedBO(L"FContainer", &container, kContainerID);
   Bo_ns::IBlockObject* font = fontInfo_;
   filter->DoIONamedBO(L"&FontInfo.AsBO()", &font, kFontInfoID);
+  if (filter->GetDirection() == Bo_ns::BF_DIR_READ) PairItemsWithBytes();
+}
+
+void TMPFileManager::PairItemsWithBytes() {
+  std::set<std::uint32_t> ids;
+  bool clash = false;
+  for (std::uint32_t i = 0; i < GetFileCount(); ++i)
+    if (TMPFileRessourceInfo* item = GetFile(i))
+      clash = clash || item->GetID() == 0 || !ids.insert(item->GetID()).second;
+  TMPFileSet* set = container_->GetMainSet();
+  if (!clash || !set) return;
+  // A form that keeps no block IDs reads every item and stream as 0: the items are numbered
+  // again and each finds its bytes by their hash; bytes that no item claims go.
+  std::vector<TMPFileRessourceStream*> streams;
+  Bo_ns::IBOBaseVector* content = set->GetContent();
+  for (std::uint32_t i = 0; i < content->Size(); ++i)
+    if (auto* stream = dynamic_cast<TMPFileRessourceStream*>(content->GetByIndex(i)))
+      streams.push_back(stream);
+  std::vector<TMPFileRessourceStream*> claimed;
+  for (std::uint32_t i = 0; i < GetFileCount(); ++i) {
+    TMPFileRessourceInfo* item = GetFile(i);
+    if (!item) continue;
+    item->SetID(Filedb::GetFileItemSchema()->lowestID + i, 0);
+    for (TMPFileRessourceStream* stream : streams) {
+      if (stream->GetSize() == 0 || stream->GetHash() != item->GetHash() ||
+          std::find(claimed.begin(), claimed.end(), stream) != claimed.end())
+        continue;
+      claimed.push_back(stream);
+      stream->SetID(item->GetID(), 0);
+      break;
+    }
+  }
+  for (TMPFileRessourceStream* stream : streams)
+    if (std::find(claimed.begin(), claimed.end(), stream) == claimed.end())
+      content->DeleteObject(stream);
 }
 
 std::uint32_t TMPFileManager::GetFileCount() { return fileDB_->GetFiles()->Size(); }

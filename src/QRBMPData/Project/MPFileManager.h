@@ -124,6 +124,8 @@ class TMPFileManager : public TMPObject, public IMPFileManager, public IMPRessou
   TMPFileRessourceInfo* NewItem();
   // Removes an item that was refused, with its bytes.
   void Drop(TMPFileRessourceInfo* item);
+  // After a read whose items came without numbers of their own.
+  void PairItemsWithBytes();
 
   Filedb::TQRBFileDBManager* fileDB_;
   TMPFileRessourceContainer* container_;
