@@ -234,6 +234,15 @@ IMPFileSet* TMPFileRessourceContainer::GetFileSet(std::uint32_t blockID) {
 
 bool TMPFileRessourceContainer::WriteToStream(Platform::Stream* stream, std::uint32_t writeTime) {
   if (!stream) return false;
+  // The resource bytes make nearly all of the stream: its buffer grows once for them.
+  if (auto* memory = dynamic_cast<Platform::MemoryStream*>(stream)) {
+    std::uint64_t bytes = 0;
+    if (TMPFileSet* set = GetMainSet())
+      for (std::uint32_t i = 0; i < set->GetContent()->Size(); ++i)
+        if (auto* item = dynamic_cast<TMPFileRessourceStream*>(set->GetContent()->GetByIndex(i)))
+          bytes += item->GetSize() + 64;
+    memory->Reserve(static_cast<std::size_t>(memory->Size() + bytes + 4096));
+  }
   Bo_ns::TBinaryFilter32 filter(stream, kContainerStreamMode, &StreamVersions());
   *filter.GetWriteTimeRef() = writeTime;
   return filter.Write(L"QRC8", this) == Bo_ns::BF_OK;
