@@ -52,8 +52,6 @@ class MemoryStream final : public Stream {
   std::size_t Read(void* buffer, std::size_t count) override;
   std::size_t Write(const void* buffer, std::size_t count) override;
   void SetSize(std::int64_t newSize) override;
-  // Room for count bytes in all, so that a writer that knows its size grows the buffer once.
-  void Reserve(std::size_t count) { data_.reserve(count); }
 
   // The next count bytes in place, the position moved past them; null when fewer are left. The
   // block readers take their fixed-width fields this way, without a call per value.

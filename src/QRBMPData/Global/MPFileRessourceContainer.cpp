@@ -241,7 +241,7 @@ bool TMPFileRessourceContainer::WriteToStream(Platform::Stream* stream, std::uin
       for (std::uint32_t i = 0; i < set->GetContent()->Size(); ++i)
         if (auto* item = dynamic_cast<TMPFileRessourceStream*>(set->GetContent()->GetByIndex(i)))
           bytes += item->GetSize() + 64;
-    memory->Reserve(static_cast<std::size_t>(memory->Size() + bytes + 4096));
+    memory->Reserve(memory->Size() + static_cast<std::int64_t>(bytes) + 4096);
   }
   Bo_ns::TBinaryFilter32 filter(stream, kContainerStreamMode, &StreamVersions());
   *filter.GetWriteTimeRef() = writeTime;
