@@ -1,6 +1,5 @@
 // Feeds arbitrary bytes to a project's resource files as a 32-bit binary block file: the file
-// manager with its file database, resource items (their content is checked as it is read) and
-// container. What reads without an error writes and reads back with the same files.
+// manager with its file database, resource items and the container with their bytes. What reads without an error writes and reads back with the same files.
 #include <cstddef>
 #include <cstdint>
 
@@ -30,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(Bo_ns::TBinaryFilter32(&again, 0x42, nullptr).Read(L"QFM", &back) < 999);
   FuzzCheck(back.GetFileCount() == files.GetFileCount());
   for (std::uint32_t i = 0; i < files.GetFileCount(); ++i)
-    FuzzCheck(back.GetFile(i)->GetContent()->Size() == files.GetFile(i)->GetContent()->Size());
+    FuzzCheck(back.GetFile(i)->GetFileSize() == files.GetFile(i)->GetFileSize());
   Platform::MemoryStream container;
   files.WriteContainer(&container, nullptr);
   return 0;

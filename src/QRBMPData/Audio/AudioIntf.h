@@ -301,11 +301,8 @@ class IAudioIDProviders {
   ~IAudioIDProviders() = default;
 };
 
-// A holder of copied values: its value lists take every audio signal.
-class IClipboard {
- public:
-  virtual ~IClipboard() = default;
-};
+// A holder of copied values (GlobalIntf.h): its value lists take every audio signal.
+class IClipboard;
 
 // One output routing of an audio system: its routed audio-ID value is its ID.
 class IOutputRouting {

@@ -7,6 +7,7 @@
 namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
+class IBVBaseVector;
 class IItemIDProvider;
 class IItemIDProviding;
 class IObjectTagManager;
@@ -67,10 +68,52 @@ class IGlobalData {
                            ITFTImportExportControl* /*control*/) {}
 };
 
+class IMPFileManager;
+
+// The project's ID clipboard: logic, audio and pot IDs that the user collected. Its lists take
+// every signal, whatever its source.
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IBVBaseVector* GetLogicIDs() = 0;
+  virtual Bo_ns::IBVBaseVector* GetAudioIDs() = 0;
+  virtual Bo_ns::IBVBaseVector* GetPotIDs() = 0;
+  virtual bool HasAudioID(std::uint32_t value) = 0;
+  virtual bool HasLogicID(std::uint32_t value) = 0;
+  // Drops every entry that names no signal; the others keep their order.
+  virtual void RemoveUnassigned() = 0;
+};
+
 class IExtraData {
  public:
   virtual ~IExtraData() = default;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  virtual IMPObject* AsMPO() { return nullptr; }
+  // The project's ID clipboard; extra data without one has none.
+  virtual IClipboard* GetClipboard() { return nullptr; }
+  // The project's resource files; extra data without a file manager has none.
+  virtual IMPFileManager* GetFileManager() { return nullptr; }
+  // The stored element order of a device's object vector (vector block ID, device number, index
+  // number), made from the vector's present order on first use; null when the device or the
+  // vector does not exist. Extra data without an objects index keeps no orders.
+  virtual Bo_ns::IBVBaseVector* GetObjectsIndex(std::uint16_t /*vector*/, std::uint8_t /*device*/,
+                                                std::uint8_t /*index*/) {
+    return nullptr;
+  }
+  // Kind 1: an element was added to the vector, kind 2: one was removed.
+  virtual std::uint32_t UpdateObjectsIndex(std::uint16_t /*vector*/, std::uint8_t /*device*/,
+                                           std::uint16_t /*kind*/, std::uint32_t /*element*/) {
+    return 0;
+  }
+  // Brings the stored orders of the vector in line with its present elements.
+  virtual std::uint32_t ValidateObjectsIndex(std::uint16_t /*vector*/, std::uint8_t /*device*/) {
+    return 0;
+  }
+  virtual std::uint32_t CopyObjectsIndex(std::uint8_t /*from*/, std::uint8_t /*to*/) { return 0; }
+  // The objects index as one block, for an undo step that must give it back; extra data
+  // without an objects index has none.
+  virtual Bo_ns::IBlockObject* GetObjectsIndexVector() { return nullptr; }
   // The result infos of the last fixes and updates: the list that FixData fills.
   virtual Bo_ns::IQRBResultInfos* GetResultInfos() = 0;
   virtual void AddResultInfo(std::uint8_t level, std::int32_t kind, const std::wstring& text) = 0;

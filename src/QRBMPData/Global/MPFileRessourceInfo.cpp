@@ -8,17 +8,20 @@
 #include "QRBData/BlockStream.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Global/MPFileRessourceContainer.h"
+#include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPFileTypes.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/FileUtils.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::uint32_t kContentBlockID = 1;
 
 Bo_ns::IQRBClass* CreateRessourceInfo(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
   return new TMPFileRessourceInfo(parent);
@@ -59,15 +62,10 @@ TMPFileRessourceInfo::TMPFileRessourceInfo(Bo_ns::IBlockObject* parent)
     : Bo_ns::IQRBClass(&ClassID_TMPFileRessourceInfo),
       TBlockObject(parent, 0, false, 0),
       label_(this, 255, L"", Bo_ns::VS_BIG_SIZE, nullptr),
-      content_(new Bo_ns::TBlockStream(this, kContentBlockID)),
       provider_(new Bo_ns::TItemIDProvider(this, nullptr, nullptr, Filedb::GetFileItemSchema(),
                                            nullptr)) {}
 
-TMPFileRessourceInfo::~TMPFileRessourceInfo() {
-  delete provider_;
-  Bo_ns::AnnounceDelete(content_);
-  delete content_;
-}
+TMPFileRessourceInfo::~TMPFileRessourceInfo() { delete provider_; }
 
 void TMPFileRessourceInfo::InitAfterInsert() {
   if (GetID() != 0) return;
@@ -78,47 +76,182 @@ void TMPFileRessourceInfo::InitAfterInsert() {
 
 Bo_ns::IItemIDProvider* TMPFileRessourceInfo::GetItemIDProvider() { return provider_; }
 
-Bo_ns::TQRBMemoryStream* TMPFileRessourceInfo::GetContent() { return content_->GetStream(); }
+std::wstring TMPFileRessourceInfo::GetName() {
+  const std::wstring label = label_.GetText();
+  return label.empty() ? Platform::FormatW(L"(File %d)", static_cast<int>(GetID())) : label;
+}
 
-bool TMPFileRessourceInfo::HasContent() { return content_->GetStream()->Size() > 0; }
+IMPFileManager* TMPFileRessourceInfo::GetFileManager() {
+  Bo_ns::IBlockObject* level = this;
+  for (int i = 0; i < 3 && level; ++i) level = level->GetParent();
+  return level ? dynamic_cast<IMPFileManager*>(level) : nullptr;
+}
+
+TMPFileRessourceStream* TMPFileRessourceInfo::ContainerStream(bool make) {
+  auto* manager = dynamic_cast<TMPFileManager*>(GetFileManager());
+  TMPFileRessourceContainer* container = manager ? manager->GetContainer() : nullptr;
+  TMPFileSet* set = container ? container->GetMainSet() : nullptr;
+  if (!set) return nullptr;
+  return make ? set->GetOrAddStream(GetID()) : set->GetStreamByID(GetID());
+}
+
+Bo_ns::TBlockStream* TMPFileRessourceInfo::GetStream() {
+  TMPFileRessourceStream* stream = ContainerStream(false);
+  return stream ? stream->GetStream() : nullptr;
+}
+
+Bo_ns::TQRBMemoryStream* TMPFileRessourceInfo::GetContent() {
+  Bo_ns::TBlockStream* stream = GetStream();
+  if (!stream) return nullptr;
+  stream->GetStream()->SetPosition(0);
+  return stream->GetStream();
+}
+
+std::uint32_t TMPFileRessourceInfo::GetFileSize() {
+  Bo_ns::TBlockStream* stream = GetStream();
+  return stream ? static_cast<std::uint32_t>(stream->GetStream()->Size()) : 0;
+}
+
+std::span<const std::uint8_t> TMPFileRessourceInfo::GetStreamAdapter() {
+  Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("TMPFileRessourceInfo::GetStreamAdapter"));
+  Bo_ns::TBlockStream* stream = GetStream();
+  if (!stream || stream->GetStream()->Size() == 0) return {};
+  return {stream->GetStream()->Memory(), static_cast<std::size_t>(stream->GetStream()->Size())};
+}
+
+std::wstring TMPFileRessourceInfo::GetFilePath() {
+  auto* manager = dynamic_cast<TMPFileManager*>(GetFileManager());
+  if (!manager) return {};
+  std::wstring name = label_.GetText();
+  // The label may already carry its type's extension (a file added by its name).
+  const std::wstring extension = manager->GetFileExtension(fileType_);
+  if (!extension.empty()) {
+    const std::wstring suffix = extension.front() == L'.' ? extension : L"." + extension;
+    if (name.size() < suffix.size() ||
+        Platform::CompareNoCase(name.substr(name.size() - suffix.size()), suffix) != 0)
+      name += suffix;
+  }
+  fs::path file;
+  if (!ResolveRessourceFile(fs::path(manager->GetRessourcePath()), name, file)) return {};
+  return file.wstring();
+}
+
+void TMPFileRessourceInfo::ContentChanged() {
+  if (IMPFileManager* manager = GetFileManager()) manager->Touch();
+}
+
+bool TMPFileRessourceInfo::UpdateProperties() {
+  Bo_ns::TQRBMemoryStream* data = GetContent();
+  std::uint32_t type = RFT_NONE;
+  std::uint32_t hash = 0;
+  if (data && data->Size() > 0) {
+    IMPFileManager* manager = GetFileManager();
+    type = manager ? manager->GetStreamType(data) : GetStreamFileType(*data);
+    hash = Qrbutil_ns::CalcCrc32(data->Memory(), static_cast<std::size_t>(data->Size()));
+  }
+  const bool changed = type != fileType_ || hash != hash_;
+  fileType_ = type;
+  hash_ = hash;
+  return changed;
+}
+
+bool TMPFileRessourceInfo::LoadContentFromFile(const std::wstring& fileName) {
+  TMPFileRessourceStream* stream = ContainerStream(true);
+  if (!stream || !stream->LoadFromFile(fileName) || !UpdateProperties()) return false;
+  ContentChanged();
+  return true;
+}
+
+bool TMPFileRessourceInfo::LoadContentFromStream(Platform::Stream* source) {
+  TMPFileRessourceStream* stream = ContainerStream(true);
+  if (!stream) return false;
+  stream->LoadFromStream(source);
+  if (UpdateProperties()) ContentChanged();
+  return true;
+}
+
+bool TMPFileRessourceInfo::ImportFile(const std::wstring& fileName) {
+  const bool loaded = LoadContentFromFile(fileName);
+  const bool updated = UpdateProperties();
+  return loaded || updated;
+}
+
+bool TMPFileRessourceInfo::ImportStream(Platform::Stream* stream) {
+  const bool loaded = LoadContentFromStream(stream);
+  UpdateProperties();
+  return loaded;
+}
+
+bool TMPFileRessourceInfo::ReloadFromFile() {
+  const std::wstring path = GetFilePath();
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
+  TMPFileRessourceStream* stream = ContainerStream(true);
+  return stream && stream->LoadFromFile(path);
+}
+
+bool TMPFileRessourceInfo::SaveToFile(bool checkHash) {
+  const std::wstring path = GetFilePath();
+  if (path.empty()) return false;
+  const fs::path file(path);
+  std::error_code ec;
+  const bool exists = fs::is_regular_file(file, ec);
+  std::uint32_t onDisk = 0;
+  if (exists && checkHash) {
+    std::vector<std::uint8_t> bytes;
+    if (!Qrbutil_ns::ReadRegularFile(file, bytes)) return false;
+    onDisk = Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size());
+  }
+  TMPFileRessourceStream* stream = ContainerStream(false);
+  // Without bytes in memory there is nothing to write: a file on disk is never replaced by none.
+  const bool hasBytes = stream && stream->GetSize() > 0;
+  const bool write = hasBytes && (!exists || (checkHash && onDisk != hash_));
+  if (!write) return exists && (!checkHash || onDisk == hash_);
+  // Written beside the file and renamed into place, so that a failed write leaves the old one.
+  fs::path temporary = file;
+  temporary += ".part";
+  try {
+    Bo_ns::TQRBMemoryStream* data = stream->GetStream()->GetStream();
+    {
+      Platform::FileStream out(temporary, Platform::FileStream::Mode::Create);
+      out.WriteBuffer(data->Memory(), static_cast<std::size_t>(data->Size()));
+    }
+    fs::rename(temporary, file);
+  } catch (const std::exception&) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  stream->Empty();
+  return true;
+}
+
+void TMPFileRessourceInfo::PrepareWrite(Bo_ns::TBlockFilter* filter) {
+  if (filter->GetDirection() != Bo_ns::BF_DIR_WRITE) return;
+  auto* manager = dynamic_cast<TMPFileManager*>(GetFileManager());
+  if (manager && manager->CarriesContent()) ReloadFromFile();
+}
+
+bool TMPFileRessourceInfo::RemoveContent() {
+  auto* manager = dynamic_cast<TMPFileManager*>(GetFileManager());
+  TMPFileRessourceContainer* container = manager ? manager->GetContainer() : nullptr;
+  TMPFileSet* set = container ? container->GetMainSet() : nullptr;
+  return set && set->DeleteStream(GetID());
+}
 
 void TMPFileRessourceInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
+  PrepareWrite(filter);
   Bo_ns::TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   values->DoIOValue(L"Label", &label_);
   values->DoIOUInt32(L"Hash", &hash_);
   values->DoIOUInt32(L"FileType", &fileType_);
-  values->DoIOUInt32(L"FileSize", &fileSize_);
   EndIO(values);
-  if (filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN) return;
-  bool carried = true;
-  if (filter->GetDirection() == Bo_ns::BF_DIR_WRITE) {
-    carried = false;
-    for (Bo_ns::IBlockObject* p = GetParent(); p; p = p->GetParent())
-      if (auto* carrier = dynamic_cast<IMPRessourceCarrier*>(p)) {
-        carried = carrier->CarriesContent();
-        break;
-      }
-  }
-  if (carried) {
-    Bo_ns::IBlockObject* content = content_;
-    filter->DoIONamedBO(L"&Content", &content, kContentBlockID);
-    // What a file says about its content is checked against the content itself.
-    if (filter->GetDirection() == Bo_ns::BF_DIR_READ && HasContent()) CheckContent();
-  } else {
-    // The block stays, empty, so that every reader finds the same layout.
-    Bo_ns::TBlockStream empty(nullptr, kContentBlockID);
-    Bo_ns::IBlockObject* none = &empty;
-    filter->DoIONamedBO(L"&Content", &none, kContentBlockID);
-  }
 }
 
 std::int32_t TMPFileRessourceInfo::CheckContent() {
-  Bo_ns::TQRBMemoryStream* data = content_->GetStream();
-  fileSize_ = static_cast<std::uint32_t>(data->Size());
-  data->SetPosition(0);
-  hash_ = data->Size() > 0 ? Qrbutil_ns::CalcStreamCRC32(*data, 0) : 0;
-  fileType_ = GetStreamFileType(*data);
+  Bo_ns::TQRBMemoryStream* data = GetContent();
+  if (!data) return RFS_CANNOT_ANALYZE;
+  UpdateProperties();
   std::int32_t result = RFS_UNSUPPORTED_FILE;
   if (fileType_ == RFT_PNG) result = CheckPictureStream(*data, fileType_);
   else if (IsFontFileType(fileType_)) result = RFS_OK;
@@ -135,9 +268,9 @@ std::int32_t TMPFileRessourceInfo::TakeFile(const fs::path& file, std::uint64_t 
     return RFS_CANNOT_ANALYZE;
   // The file may have grown after it was measured.
   if (bytes.size() > maxBytes) return RFS_FILE_TOO_BIG;
-  Bo_ns::TQRBMemoryStream* data = content_->GetStream();
-  data->Clear();
-  if (!bytes.empty()) data->WriteBuffer(bytes.data(), bytes.size());
+  Platform::MemoryStream source(std::move(bytes));
+  TMPFileRessourceStream* stream = ContainerStream(true);
+  if (!stream || !stream->LoadFromStream(&source)) return RFS_CANNOT_ANALYZE;
   return CheckContent();
 }
 
@@ -145,19 +278,15 @@ std::int32_t TMPFileRessourceInfo::TakeStream(Platform::Stream& stream, std::uin
   const std::int64_t left = stream.Size() - stream.Position();
   if (left < 0) return RFS_CANNOT_ANALYZE;
   if (static_cast<std::uint64_t>(left) > maxBytes) return RFS_FILE_TOO_BIG;
-  Bo_ns::TQRBMemoryStream* data = content_->GetStream();
-  data->Clear();
-  if (left > 0) data->CopyFrom(stream, left);
+  Platform::MemoryStream rest;
+  if (left > 0) rest.CopyFrom(stream, left);
+  TMPFileRessourceStream* target = ContainerStream(true);
+  if (!target || !target->LoadFromStream(&rest)) return RFS_CANNOT_ANALYZE;
   return CheckContent();
 }
 
-std::int32_t TMPFileRessourceInfo::LoadFromFolder(const fs::path& folder, std::uint64_t maxBytes) {
-  fs::path file;
-  if (!ResolveRessourceFile(folder, label_.GetText(), file)) return RFS_CANNOT_ANALYZE;
-  return TakeFile(file, maxBytes);
-}
-
 void RegisterFileRessourceInfoClass(Bo_ns::TQRBClassBroker& broker) {
+  RegisterFileRessourceContainerClasses(broker);
   if (broker.IsRegistered(&ClassID_TMPFileRessourceInfo)) return;
   broker.Register(&ClassID_TMPFileRessourceInfo, &CreateRessourceInfo,
                   "Mpd_ns::TMPFileRessourceInfo");

@@ -1,11 +1,12 @@
 #pragma once
 // One resource file of a project (a picture or a font of its TFT views): the item the project's
-// file database holds. It keeps the file's name (its label), type, size, a CRC-32 "Hash" of the
-// content and, when the project carries its resources, the content itself. A name never leads
-// out of the resource folder: names with a path, "..", or a link that resolves outside are
-// refused, and a file's size is checked before any of it is read.
+// file database holds. It keeps the file's name (its label), type and a CRC-32 "Hash" of the
+// content; the bytes lie in the file manager's container, under the item's block ID, or on disk
+// in the resource folder. A name never leads out of that folder: names with a path, "..", or a
+// link that resolves outside are refused, and a file's size is checked before any of it is read.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "QRBData/BlockObject.h"
@@ -41,13 +42,34 @@ bool IsPlainRessourceName(const std::wstring& name, std::wstring* reason = nullp
 bool ResolveRessourceFile(const std::filesystem::path& folder, const std::wstring& name,
                           std::filesystem::path& file, std::wstring* reason = nullptr);
 
+class IMPFileManager;
+class TMPFileRessourceStream;
+
 class IMPFileRessourceInfo {
  public:
+  virtual Bo_ns::IItemIDProviding* GetIDProviding() = 0;
+  // The file manager three levels up (item, item list, file database); null outside one.
+  virtual IMPFileManager* GetFileManager() = 0;
+  // The file in the manager's resource folder; empty unless the label with the type's extension
+  // is a plain file name inside the folder.
+  virtual std::wstring GetFilePath() = 0;
+  virtual bool LoadContentFromFile(const std::wstring& fileName) = 0;
+  virtual bool LoadContentFromStream(Platform::Stream* stream) = 0;
+  // Detects the type and the hash from the bytes; true when either changed.
+  virtual bool UpdateProperties() = 0;
+  virtual bool ImportFile(const std::wstring& fileName) = 0;
+  virtual bool ImportStream(Platform::Stream* stream) = 0;
+  virtual bool ReloadFromFile() = 0;
+  virtual bool SaveToFile(bool checkHash) = 0;
+  // The bytes; null when the container holds none for this item.
+  virtual Bo_ns::TBlockStream* GetStream() = 0;
+  // A read-only view of the bytes, valid until they change; empty without bytes.
+  virtual std::span<const std::uint8_t> GetStreamAdapter() = 0;
+
   virtual std::wstring GetLabel() = 0;
   virtual std::uint32_t GetHash() = 0;
   virtual std::uint32_t GetFileType() = 0;
   virtual std::uint32_t GetFileSize() = 0;
-  virtual Bo_ns::TQRBMemoryStream* GetContent() = 0;
 
  protected:
   ~IMPFileRessourceInfo() = default;
@@ -65,8 +87,7 @@ class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
   TMPFileRessourceInfo& operator=(const TMPFileRessourceInfo&) = delete;
 
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TMPFileRessourceInfo"; }
-  // "Values" (Label, Hash, FileType, FileSize), then the content as "&Content" when the owner
-  // carries its resources (WithContent) and the item has it.
+  // "Values" (Label, Hash, FileType) only: the bytes live in the manager's container.
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   // A new item takes the lowest free item number of its list.
   void InitAfterInsert() override;
@@ -78,30 +99,48 @@ class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
   // IMPFileRessourceInfo
+  Bo_ns::IItemIDProviding* GetIDProviding() override { return this; }
+  IMPFileManager* GetFileManager() override;
+  std::wstring GetFilePath() override;
+  bool LoadContentFromFile(const std::wstring& fileName) override;
+  bool LoadContentFromStream(Platform::Stream* stream) override;
+  bool UpdateProperties() override;
+  bool ImportFile(const std::wstring& fileName) override;
+  bool ImportStream(Platform::Stream* stream) override;
+  bool ReloadFromFile() override;
+  bool SaveToFile(bool checkHash) override;
+  Bo_ns::TBlockStream* GetStream() override;
+  std::span<const std::uint8_t> GetStreamAdapter() override;
   std::wstring GetLabel() override { return label_.GetText(); }
   std::uint32_t GetHash() override { return hash_; }
   std::uint32_t GetFileType() override { return fileType_; }
-  std::uint32_t GetFileSize() override { return fileSize_; }
-  Bo_ns::TQRBMemoryStream* GetContent() override;
+  std::uint32_t GetFileSize() override;
+
+  // The label, or "(File %d)" with the block ID for an item without one.
+  std::wstring GetName();
+  // Before a write that carries the content: the bytes of the file on disk.
+  virtual void PrepareWrite(Bo_ns::TBlockFilter* filter);
+  // Drops the item's bytes from the container; false when it held none.
+  bool RemoveContent();
+  // The bytes as a stream, null without any (the stream at position 0).
+  Bo_ns::TQRBMemoryStream* GetContent();
+  bool HasContent() { return GetFileSize() > 0; }
 
   // Takes the content of the file and checks it; the check's code (1 accepted, see the
   // manager's result codes). The file is not read when it is too big.
   std::int32_t TakeFile(const std::filesystem::path& file, std::uint64_t maxBytes);
   // Takes the content from the stream's position to its end and checks it.
   std::int32_t TakeStream(Platform::Stream& stream, std::uint64_t maxBytes);
-  // Loads the content of the file of this item's label from the resource folder (a project
-  // that does not carry its resources); the check's code.
-  std::int32_t LoadFromFolder(const std::filesystem::path& folder, std::uint64_t maxBytes);
-  bool HasContent();
 
  private:
   std::int32_t CheckContent();
+  // The stream of this item in the container's set, made when make is set.
+  TMPFileRessourceStream* ContainerStream(bool make);
+  void ContentChanged();
 
   Bo_ns::TBVarString2 label_;
   std::uint32_t hash_ = 0;
   std::uint32_t fileType_ = 0;
-  std::uint32_t fileSize_ = 0;
-  Bo_ns::TBlockStream* content_;
   Bo_ns::TItemIDProvider* provider_;
 };
 

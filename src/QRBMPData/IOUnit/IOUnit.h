@@ -451,6 +451,8 @@ class TIOUnit : public TMPXMLObject,
   void RemoveKeptValues(const std::wstring& key);
 
  private:
+  // Tells the side data's stored unit orders of the device that the unit came (1) or went (2).
+  void TellUnitOrders(std::uint16_t kind, std::uint32_t unitID);
   TUnitCarried& Carried();
   // The unit kind and the mixer's default unit for this unit.
   int CarriedUnitKind();

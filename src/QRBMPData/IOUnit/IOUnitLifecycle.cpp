@@ -9,7 +9,9 @@
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/UnitConsolesIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/IOUnit/UnitExchange.h"
 #include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -28,6 +30,8 @@ constexpr std::int32_t kUnsetPartConst = 0x7FFFFFFA;
 // Unit kinds: a console unit, and a unit that finds its console through its mount ports.
 constexpr std::uint32_t kConsoleUnitKind = 5;
 constexpr std::uint32_t kMountedConsoleKind = 11;
+// The block ID of a device's unit vector, the key of its stored unit orders.
+constexpr std::uint16_t kUnitVectorID = 23;
 
 
 void TakeOverList(TMPObjectVec& target, TMPObjectVec& source) {
@@ -61,6 +65,17 @@ void TIOUnit::InitAfterInsert() {
 
 void TIOUnit::AfterIDChange(std::uint32_t oldID, std::uint32_t newID) {
   TMPXMLObject::AfterIDChange(oldID, newID);
+  // A unit's first number joins the stored unit orders of its device; a renumbering does not.
+  if (oldID == 0) TellUnitOrders(1, newID);
+}
+
+void TIOUnit::TellUnitOrders(std::uint16_t kind, std::uint32_t unitID) {
+  IBaseDevice* device = GetDevice();
+  IMPProject* project = GetProject();
+  IExtraData* extra = project ? project->GetExtraData() : nullptr;
+  const std::uint32_t deviceID = device ? device->AsMPO()->AsBO()->GetID() : 0x100;
+  if (extra && deviceID <= 0xFF)
+    extra->UpdateObjectsIndex(kUnitVectorID, static_cast<std::uint8_t>(deviceID), kind, unitID);
 }
 
 void TIOUnit::BeforeDelete() {
@@ -85,6 +100,8 @@ void TIOUnit::BeforeDelete() {
   RemoveConnects();
   SetMixer(MIXER_NONE);
   if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
+  // The stored unit orders of the device lose the unit.
+  TellUnitOrders(2, GetID());
   busy_ = false;
   TMPXMLObject::BeforeDelete();
 }

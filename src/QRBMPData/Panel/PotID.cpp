@@ -12,6 +12,7 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -37,6 +38,9 @@ constexpr std::uint32_t kPotLogError = 0x2002;
 constexpr std::uint32_t kPotLogChange = 0x20002005;
 
 IMPProject* PotProjectOf(IBlockObject* owner) {
+  // A pot ID of a value list (the clipboard's) finds its project through the list's parent.
+  if (owner && !dynamic_cast<IMPObject*>(owner) && dynamic_cast<Bo_ns::IBVBaseVector*>(owner))
+    owner = owner->GetParent();
   auto* object = owner ? dynamic_cast<IMPObject*>(owner) : nullptr;
   return object ? object->GetProject() : nullptr;
 }

@@ -79,6 +79,8 @@ class TPotID : public Bo_ns::IQRBClass,
   TPotID(Bo_ns::IBlockObject* owner, Bo_ns::TRegisteredValues* registry);
   // A bare value: no owner, no register, no project.
   explicit TPotID(std::uint32_t value);
+  // Value 0, no owner: the form a value list reads its entries into.
+  TPotID() : TPotID(0u) {}
   // Owner, register and value of the other; label and accepted kinds start empty.
   TPotID(const TPotID& other);
   // Takes the other's owner, register entry and value; label, kinds and cache stay.

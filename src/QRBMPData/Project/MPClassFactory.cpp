@@ -30,6 +30,7 @@
 #include "QRBMPData/Global/ColorPalette.h"
 #include "QRBMPData/Global/ColorRef.h"
 #include "QRBMPData/Global/FontInfo.h"
+#include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
@@ -267,6 +268,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TTFTView, &CreateTFTView, "Mpd_ns::TTFTView", nullptr},
     {&CLSID_TTFTControl, &CreateTFTControl, "Mpd_ns::TTFTControl", nullptr},
     {&CLSID_TTFTFlexKeyPosInfo, &CreateTFTFlexKeyPosInfo, "Mpd_ns::TTFTFlexKeyPosInfo", nullptr},
+    // The project's side data.
+    {&CLSID_TExtraData, &CreateExtraData, "Mpd_ns::TExtraData", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

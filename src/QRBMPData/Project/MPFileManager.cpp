@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -73,7 +75,7 @@ TMPFileManager::TMPFileManager(Bo_ns::IBlockObject* parent, std::uint32_t id)
     RegisterFileManagerClasses(*broker);
   fileDB_ = new Filedb::TQRBFileDBManager(this, kFileDBID, nullptr, nullptr,
                                           &ClassID_TMPFileRessourceInfo);
-  container_ = new TMPFileRessourceContainer(this, kContainerID, 3);
+  container_ = new TMPFileRessourceContainer(this, kContainerID);
   fontInfo_ = new TMPFontFileInfo(this, kFontInfoID);
   DescribeProperties();
 }
@@ -119,8 +121,6 @@ bool TMPFileManager::GetRessourceInfo(void* self, Bo_ns::TQRBPropertyData& out,
 }
 
 void TMPFileManager::DoIOObject(Bo_ns::TBlockFilter* filter) {
-  // A project that carries its resources takes their content along when it is written.
-  if (filter->GetDirection() == Bo_ns::BF_DIR_WRITE && CarriesContent()) LoadContentFromFolder();
   Bo_ns::TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   values->DoIOValue(L"RessourcePath", &ressourcePath_);
@@ -134,6 +134,41 @@ void TMPFileManager::DoIOObject(Bo_ns::TBlockFilter* filter) {
   filter->DoIONamedBO(L"FContainer", &container, kContainerID);
   Bo_ns::IBlockObject* font = fontInfo_;
   filter->DoIONamedBO(L"&FontInfo.AsBO()", &font, kFontInfoID);
+  if (filter->GetDirection() == Bo_ns::BF_DIR_READ) PairItemsWithBytes();
+}
+
+void TMPFileManager::PairItemsWithBytes() {
+  std::set<std::uint32_t> ids;
+  bool clash = false;
+  for (std::uint32_t i = 0; i < GetFileCount(); ++i)
+    if (TMPFileRessourceInfo* item = GetFile(i))
+      clash = clash || item->GetID() == 0 || !ids.insert(item->GetID()).second;
+  TMPFileSet* set = container_->GetMainSet();
+  if (!clash || !set) return;
+  // A form that keeps no block IDs reads every item and stream as 0: the items are numbered
+  // again and each finds its bytes by their hash; bytes that no item claims go.
+  std::vector<TMPFileRessourceStream*> streams;
+  Bo_ns::IBOBaseVector* content = set->GetContent();
+  for (std::uint32_t i = 0; i < content->Size(); ++i)
+    if (auto* stream = dynamic_cast<TMPFileRessourceStream*>(content->GetByIndex(i)))
+      streams.push_back(stream);
+  std::vector<TMPFileRessourceStream*> claimed;
+  for (std::uint32_t i = 0; i < GetFileCount(); ++i) {
+    TMPFileRessourceInfo* item = GetFile(i);
+    if (!item) continue;
+    item->SetID(Filedb::GetFileItemSchema()->lowestID + i, 0);
+    for (TMPFileRessourceStream* stream : streams) {
+      if (stream->GetSize() == 0 || stream->GetHash() != item->GetHash() ||
+          std::find(claimed.begin(), claimed.end(), stream) != claimed.end())
+        continue;
+      claimed.push_back(stream);
+      stream->SetID(item->GetID(), 0);
+      break;
+    }
+  }
+  for (TMPFileRessourceStream* stream : streams)
+    if (std::find(claimed.begin(), claimed.end(), stream) == claimed.end())
+      content->DeleteObject(stream);
 }
 
 std::uint32_t TMPFileManager::GetFileCount() { return fileDB_->GetFiles()->Size(); }
@@ -146,7 +181,7 @@ std::uint32_t TMPFileManager::GetContentSize() {
   std::uint64_t total = 0;
   for (std::uint32_t i = 0; i < GetFileCount(); ++i)
     if (TMPFileRessourceInfo* item = GetFile(i))
-      total += static_cast<std::uint64_t>(item->GetContent()->Size());
+      total += item->GetFileSize();
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
 }
 
@@ -183,9 +218,14 @@ bool TMPFileManager::AddFile(const std::wstring& fileName, TMPFileRessourceInfo*
   lastResult_ = added->TakeFile(
       file, kMaxRessourceBytes - std::min<std::uint64_t>(GetContentSize(), kMaxRessourceBytes));
   if (lastResult_ == RFS_OK) item = added;
-  else fileDB_->DeleteFileItem(added->GetID());
+  else Drop(added);
   if (item) Touch();
   return item != nullptr;
+}
+
+void TMPFileManager::Drop(TMPFileRessourceInfo* item) {
+  item->RemoveContent();
+  fileDB_->DeleteFileItem(item->GetID());
 }
 
 bool TMPFileManager::AddFileFromStream(const std::wstring& name, Platform::Stream* stream,
@@ -206,13 +246,15 @@ bool TMPFileManager::AddFileFromStream(const std::wstring& name, Platform::Strea
   added->SetLabel(name);
   lastResult_ = added->TakeStream(*stream, kMaxRessourceBytes);
   if (lastResult_ == RFS_OK) item = added;
-  else fileDB_->DeleteFileItem(added->GetID());
+  else Drop(added);
   if (item) Touch();
   return item != nullptr;
 }
 
 bool TMPFileManager::RemoveFile(TMPFileRessourceInfo* item) {
-  if (!item || !fileDB_->DeleteFileItem(item->GetID())) return false;
+  if (!item || fileDB_->GetFiles()->GetIndexOf(item) < 0) return false;
+  item->RemoveContent();
+  if (!fileDB_->DeleteFileItem(item->GetID())) return false;
   Touch();
   return true;
 }
@@ -224,12 +266,12 @@ void TMPFileManager::Touch() {
   RefreshCachedValues();
 }
 
-TMPFileSet* TMPFileManager::GetFileSet(std::uint32_t index) {
-  return container_->GetFileSet(index);
+TMPFileSet* TMPFileManager::GetFileSet(std::uint32_t blockID) {
+  return dynamic_cast<TMPFileSet*>(container_->GetFileSet(blockID));
 }
 
-IMPFileSet* TMPFileManager::FindFileSet(const std::wstring& name) {
-  return container_->FindFileSet(name);
+IMPFileSet* TMPFileManager::FindFileSet(std::uint32_t blockID) {
+  return container_->GetFileSet(blockID);
 }
 
 std::int32_t TMPFileManager::CheckPicture(Platform::Stream& stream, std::uint32_t type) {
@@ -270,7 +312,7 @@ bool TMPFileManager::WriteContainer(Platform::Stream* stream,
                                            static_cast<void*>(target),
                                            container ? L"given" : L"internal");
   if (!stream) return false;
-  return target->Write(*stream, containerVersion_, fileDB_);
+  return target->WriteToStream(stream, containerVersion_);
 }
 
 bool TMPFileManager::StreamObject(Bo_ns::IBlockObject* object, Platform::Stream* stream) {
@@ -296,9 +338,9 @@ bool TMPFileManager::MergeFrom(IMPFileManager* source, IMPRessourceMergeHandler*
       if (found != own.end()) target = found->second;
       else decision = 2;
     }
-    if (decision == 2 && handler->GetMergeMode() == 1) {
-      item->GetContent()->SetPosition(0);
-      if (AddFileFromStream(item->GetLabel(), item->GetContent(), target, 0))
+    Bo_ns::TQRBMemoryStream* content = item->GetContent();
+    if (decision == 2 && handler->GetMergeMode() == 1 && content) {
+      if (AddFileFromStream(item->GetLabel(), content, target, 0))
         own.emplace(target->GetHash(), target);
     }
     handler->RessourceMerged(2, item->GetID(), decision, target);
@@ -310,11 +352,10 @@ IMPObject* TMPFileManager::GetFontInfo() { return fontInfo_; }
 
 std::uint32_t TMPFileManager::LoadContentFromFolder() {
   std::uint32_t failed = 0;
-  const fs::path folder(ressourcePath_.GetText());
   for (std::uint32_t i = 0; i < GetFileCount(); ++i) {
     TMPFileRessourceInfo* item = GetFile(i);
     if (!item || item->HasContent()) continue;
-    if (folder.empty() || item->LoadFromFolder(folder, kMaxRessourceBytes) != RFS_OK) ++failed;
+    if (!item->ReloadFromFile()) ++failed;
   }
   return failed;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The resource files of a project (pictures and fonts of its TFT views): the file database
-// with one item per file, the resource container that groups them into sets and writes the
+// with one item per file, the resource container that holds their bytes and writes the
 // container stream for the devices, and the change stamp "ContainerVersion". A file is
 // accepted only after its check; counts and sizes are held to the container's limits before
 // any byte of a file is read.
@@ -59,8 +59,9 @@ class IMPFileManager {
                                  TMPFileRessourceInfo*& item, std::uint32_t options) = 0;
   virtual bool RemoveFile(TMPFileRessourceInfo* item) = 0;
   virtual void Touch() = 0;
-  virtual TMPFileSet* GetFileSet(std::uint32_t index) = 0;
-  virtual IMPFileSet* FindFileSet(const std::wstring& name) = 0;
+  // The container's file set of that block ID (the one in use has 0); null when none has it.
+  virtual TMPFileSet* GetFileSet(std::uint32_t blockID) = 0;
+  virtual IMPFileSet* FindFileSet(std::uint32_t blockID) = 0;
   virtual std::int32_t CheckFile(const std::wstring& fileName) = 0;
   virtual std::uint32_t GetFileType(const std::wstring& fileName) = 0;
   virtual std::uint32_t GetStreamType(Platform::Stream* stream) = 0;
@@ -89,8 +90,8 @@ class TMPFileManager : public TMPObject, public IMPFileManager, public IMPRessou
                          TMPFileRessourceInfo*& item, std::uint32_t options) override;
   bool RemoveFile(TMPFileRessourceInfo* item) override;
   void Touch() override;
-  TMPFileSet* GetFileSet(std::uint32_t index) override;
-  IMPFileSet* FindFileSet(const std::wstring& name) override;
+  TMPFileSet* GetFileSet(std::uint32_t blockID) override;
+  IMPFileSet* FindFileSet(std::uint32_t blockID) override;
   std::int32_t CheckFile(const std::wstring& fileName) override;
   std::uint32_t GetFileType(const std::wstring& fileName) override;
   std::uint32_t GetStreamType(Platform::Stream* stream) override;
@@ -105,7 +106,7 @@ class TMPFileManager : public TMPObject, public IMPFileManager, public IMPRessou
   std::int32_t CheckPicture(Platform::Stream& stream, std::uint32_t type);
   // The code of the last AddFile or AddFileFromStream (the reason of a refusal).
   std::int32_t GetLastResult() const { return lastResult_; }
-  // Loads every item's content that is not in memory from the resource folder, by its name;
+  // Loads every item's content that is not in memory from the resource folder (its file path);
   // the number of items that could not be loaded.
   std::uint32_t LoadContentFromFolder();
   std::uint32_t GetFileCount();
@@ -121,6 +122,10 @@ class TMPFileManager : public TMPObject, public IMPFileManager, public IMPRessou
   // -996/-997/-998 when a file of that size would break the limits, else 1.
   std::int32_t CheckLimits(std::uint64_t size);
   TMPFileRessourceInfo* NewItem();
+  // Removes an item that was refused, with its bytes.
+  void Drop(TMPFileRessourceInfo* item);
+  // After a read whose items came without numbers of their own.
+  void PairItemsWithBytes();
 
   Filedb::TQRBFileDBManager* fileDB_;
   TMPFileRessourceContainer* container_;

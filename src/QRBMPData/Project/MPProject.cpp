@@ -20,6 +20,7 @@
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Global/DocuData.h"
+#include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/GeneralData.h"
 #include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/GlobalIDProvider.h"
@@ -84,7 +85,7 @@ TProjectChildSlot& Slot(TProjectChild kind) {
                                        {nullptr, false, &MakeProjectDocuData},
                                        {},
                                        {nullptr, false, &MakeProjectGlobalData},
-                                       {},
+                                       {nullptr, false, &MakeProjectExtraData},
                                        {nullptr, false, &MakeProjectGeneralData}};
   return slots[static_cast<int>(kind)];
 }

@@ -6,6 +6,7 @@
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ObjectTag.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/GlobalIntf.h"
@@ -99,6 +100,15 @@ IBaseDevice* TMPProjectManager::AddDevice(std::int32_t kind, IMPProject* project
     undo->SaveObject(
         row->wholeProject ? ProjectBO(target) : static_cast<Bo_ns::IBlockObject*>(vector),
         row->label, L"", L"");
+  // What a new device leaves in the side data (its stored unit orders, hints about it) goes
+  // with the step; a step of the whole project holds it already.
+  IExtraData* extra = target->GetExtraData();
+  if (undo && extra && !row->wholeProject)
+    if (Bo_ns::IBlockObject* index = extra->GetObjectsIndexVector()) {
+      undo->SaveObject(index, row->label, L"", L"");
+      if (auto* infos = dynamic_cast<Bo_ns::IBlockObject*>(extra->GetResultInfos()))
+        undo->SaveObject(infos, row->label, L"", L"");
+    }
   IMPObject* created = nullptr;
   try {
     created = vector->InsertNewObject(-1);

@@ -16,6 +16,7 @@
 #include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/AudioRanges.h"
@@ -80,6 +81,13 @@ class TClipboardHolder : public TMPObject, public IClipboard {
   explicit TClipboardHolder(IBlockObject* parent)
       : TMPObject(parent, 6, 0, 0), values(this, 1, L"Value") {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TClipboardHolder"; }
+  IMPObject* AsMPO() override { return this; }
+  IBVBaseVector* GetLogicIDs() override { return &values; }
+  IBVBaseVector* GetAudioIDs() override { return &values; }
+  IBVBaseVector* GetPotIDs() override { return &values; }
+  bool HasAudioID(std::uint32_t) override { return false; }
+  bool HasLogicID(std::uint32_t) override { return false; }
+  void RemoveUnassigned() override {}
   TBVVector<THexUint> values;
 };
 

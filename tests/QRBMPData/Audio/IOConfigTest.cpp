@@ -62,7 +62,7 @@ Bo_ns::IBlockObject* MakeUnitOrderData(Bo_ns::IBlockObject* project, std::uint32
 
 struct OrderFactoryScope {
   OrderFactoryScope() { SetProjectChildFactory(TProjectChild::ExtraData, &MakeUnitOrderData); }
-  ~OrderFactoryScope() { SetProjectChildFactory(TProjectChild::ExtraData, nullptr); }
+  ~OrderFactoryScope() { ResetProjectChildFactory(TProjectChild::ExtraData); }
 };
 
 // The sample device (core 1, analogue box 10, frame 20, faders 21 and 22, centre 23) with a

@@ -38,8 +38,10 @@
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/ColorCode.h"
 #include "QRBMPData/Global/ColorPalette.h"
+#include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/GeneralData.h"
 #include "QRBMPData/Global/GlobalData.h"
+#include "QRBMPData/Global/MPFileRessourceContainer.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
@@ -207,6 +209,9 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TColorPalettes", &Mpd_ns::CLSID_TColorPalettes, L"{1659E6FE-EDB7-489F-B65B-ED68936CFBF1}", kPart},
     {L"Mpd_ns::TGlobalLabel", &Mpd_ns::CLSID_TGlobalLabel, L"{67D892FE-ECC4-4ECC-83EF-3A5480250EB8}", kPart},
     {L"Mpd_ns::TMPFileRessourceInfo", &Mpd_ns::ClassID_TMPFileRessourceInfo, L"{A8625A3C-8456-491D-ABEE-AC4E9C486E02}", kPart},
+    {L"Mpd_ns::TMPFileSet", &Mpd_ns::ClassID_TMPFileSet, L"{77E1C227-02E2-489D-8E78-CB64AB27CEE1}", kPart},
+    {L"Mpd_ns::TMPFileRessourceStream", &Mpd_ns::ClassID_TMPFileRessourceStream, L"{72730525-F46A-4E75-B238-A62B83D065BB}", kPart},
+    {L"Mpd_ns::TExtraData", &Mpd_ns::CLSID_TExtraData, L"{E6112BFB-9B6D-4901-921B-958565E68A64}", kPart},
     {L"Mpd_ns::TInputLogic", &Mpd_ns::CLSID_TInputLogic, L"{ADAE070E-E07A-4078-9DE4-DD6F8C9619AB}", kPart},
     {L"Mpd_ns::TOutputLogic", &Mpd_ns::CLSID_TOutputLogic, L"{80621B8A-6013-41D2-B65B-3DDA29EE83BB}", kPart},
     {L"Mpd_ns::TIOUnitPortConnect", &Mpd_ns::CLSID_TIOUnitPortConnect, L"{3B790F67-3914-4693-BBDD-981A7E293783}", kPart},

@@ -71,6 +71,7 @@ class MPFileManager : public ::testing::Test {
   }
   static std::string Content(TMPFileRessourceInfo* item) {
     auto* data = item->GetContent();
+    if (!data) return {};
     return std::string(reinterpret_cast<const char*>(data->Memory()),
                        static_cast<std::size_t>(data->Size()));
   }
@@ -157,6 +158,10 @@ TEST_F(MPFileManager, WithoutContentTheFilesComeFromTheFolderByName) {
   files.SetPropertyText(L"RessourcePath", (root / "res").wstring());
   TMPFileRessourceInfo* item = nullptr;
   ASSERT_TRUE(files.AddFile(Write("logo.png", Png(8, 8)).wstring(), item));
+  // Saved to the folder, the bytes leave the project.
+  fs::remove(root / "res" / "logo.png");
+  ASSERT_TRUE(item->SaveToFile(true));
+  EXPECT_FALSE(item->HasContent());
   Platform::MemoryStream stream;
   ASSERT_LT(Bo_ns::TBinaryFilter32(&stream, 0x42, nullptr).Write(L"QP9", &project), 999);
   stream.SetPosition(0);
@@ -299,8 +304,8 @@ TEST_F(MPFileManager, TheContainerStreamCarriesTheVersionAsItsWriteTime) {
   TMPFileManager files(nullptr, 6);
   TMPFileRessourceInfo* item = nullptr;
   ASSERT_TRUE(files.AddFile(Write("a.png", Png(8, 8)).wstring(), item));
-  files.GetContainer()->AddFileSet(L"Views")->AddItem(item->GetID());
-  EXPECT_NE(files.FindFileSet(L"views"), nullptr);
+  EXPECT_NE(files.FindFileSet(0), nullptr);
+  EXPECT_EQ(files.FindFileSet(1), nullptr);
   Platform::MemoryStream stream;
   ASSERT_TRUE(files.WriteContainer(&stream, nullptr));
   EXPECT_FALSE(files.WriteContainer(nullptr, nullptr));

@@ -719,7 +719,7 @@ Bo_ns::IBlockObject* MakeResultExtraData(Bo_ns::IBlockObject* project, std::uint
 
 struct ExtraDataScope {
   ExtraDataScope() { SetProjectChildFactory(TProjectChild::ExtraData, &MakeResultExtraData); }
-  ~ExtraDataScope() { SetProjectChildFactory(TProjectChild::ExtraData, nullptr); }
+  ~ExtraDataScope() { ResetProjectChildFactory(TProjectChild::ExtraData); }
 };
 
 TResultExtraData* ExtraOf(IMPProject* project) {
