@@ -27,10 +27,10 @@ const TQRBClassID kMemberID =
     MakeClassID(0x5A1E0077, 0x0077, 0x4077, {0x80, 0x77, 0, 0, 0, 0, 0, 0x77});
 
 // An element of a device vector: its mixer number and caption are what a test gives it.
-class TMember : public TMPObject, public TVirtualMixerVirtualChild {
+class TRedirectedMember : public TMPObject, public TVirtualMixerVirtualChild {
  public:
-  TMember(IBlockObject* parent, TQRBClassInfo* info) : TMPObject(parent, info) {}
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TMember"; }
+  TRedirectedMember(IBlockObject* parent, TQRBClassInfo* info) : TMPObject(parent, info) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TRedirectedMember"; }
   bool SetMixerNumber(std::uint8_t number) override {
     const bool changed = mixerID_ != number;
     mixerID_ = number;
@@ -39,24 +39,24 @@ class TMember : public TMPObject, public TVirtualMixerVirtualChild {
 };
 
 IQRBClass* CreateMember(IBlockObject* parent, TQRBClassInfo*& info) {
-  return new TMember(parent, info);
+  return new TRedirectedMember(parent, info);
 }
 
 // A target vector of members and two owners that stand for mixers 0 and 1.
 struct ViewScope {
   explicit ViewScope(const std::vector<std::pair<std::uint8_t, const wchar_t*>>& members) {
-    GetQRBClassBroker()->Register(&kMemberID, &CreateMember, "QrbTest::TMember");
+    GetQRBClassBroker()->Register(&kMemberID, &CreateMember, "QrbTest::TRedirectedMember");
     for (const auto& [mixer, caption] : members) Add(mixer, caption, -1);
   }
   ~ViewScope() { GetQRBClassBroker()->Unregister(&kMemberID); }
-  TMember* Add(std::uint8_t mixer, const wchar_t* caption, int index) {
-    auto* member = dynamic_cast<TMember*>(target.InsertNewObject(index));
+  TRedirectedMember* Add(std::uint8_t mixer, const wchar_t* caption, int index) {
+    auto* member = dynamic_cast<TRedirectedMember*>(target.InsertNewObject(index));
     member->SetID(++lastID, 0);
     member->SetMixerNumber(mixer);
     member->GetLabel()->SetText(caption);
     return member;
   }
-  TMember* At(std::uint32_t index) { return dynamic_cast<TMember*>(target.GetByIndex(index)); }
+  TRedirectedMember* At(std::uint32_t index) { return dynamic_cast<TRedirectedMember*>(target.GetByIndex(index)); }
   // The captions of the view, in view order.
   static std::vector<std::wstring> Captions(IMPRedirector& view) {
     std::vector<std::wstring> captions;
@@ -166,7 +166,7 @@ TEST(MixerRedirector, SortingIsStableByCodeUnitsAndLeavesOtherMixersInTheirOrder
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     ViewScope s({{1, L"B"}, {0, L"x"}, {1, L"A"}, {0, L"y"}, {1, L"A"}, {0, L"z"}});
-    TMember* firstA = s.At(2);
+    TRedirectedMember* firstA = s.At(2);
     TMPObjRedir view(&s.mixer1, 22, &s.target);
     view.Sort(c.kind);
     EXPECT_EQ(ViewScope::Captions(view), c.view);
