@@ -308,6 +308,9 @@ std::wstring TQRBEditControllerBase::GetUndoCaption(std::uint32_t actionID,
                                GetElementTypeName().c_str(), text.c_str());
     }
   }
+  // The paste's own inner caption would be renamed by this outer one: a cut-paste says so here.
+  if (actionID == 4 && editClipboard_ && editClipboard_->GetMode() == 5)
+    return L"Cut/Paste " + GetElementTypeName();
   return GetActionName(actionID) + L" " + GetElementTypeName();
 }
 
@@ -625,7 +628,8 @@ void TQRBEditControllerBase::OnActionUpdate(TQRBECAction* action, bool& handled)
   action->SetEnabled(IsActionEnabled(action->Tag, nullptr));
   if (action->Tag == 4) {
     std::wstring caption = L"Paste";
-    if (action->Enabled && editClipboard_)
+    // An empty clipboard names nothing behind "Paste".
+    if (action->Enabled && editClipboard_ && editClipboard_->GetCount() > 0)
       caption = Platform::FormatW(L"Paste %s", editClipboard_->GetDescription().c_str());
     action->SetCaption(caption);
   }
