@@ -99,8 +99,19 @@ class ProjectNavDelegate : public QStyledItemDelegate {
     Qrbobjedit::TECLabelEditGUIProvider* provider = Provider();
     if (!provider || !qobject_cast<QLineEdit*>(editor)) return editor;
     Mpd_ns::IMPObject* object = frame_->Model()->ObjectOf(index);
+    // The editor renames the row it edits: that row alone is selected.
+    Mixplan::ProjectNavController* controller = frame_->Controller();
+    Bo_ns::IQRBEditObject* element = object ? object->AsEO() : nullptr;
+    if (element && !(controller->GetSelectedCount() == 1 && controller->IsSelected(element))) {
+      controller->ClearSelection(false);
+      controller->Select(element, true);
+    }
     Bo_ns::TBVarString2* label = object && object->AsEO() ? object->AsEO()->GetLabel() : nullptr;
-    frame_->Controller()->SetLabelEditFilter(label ? label->GetCharFilter() : nullptr);
+    // A unit's name is shown by its device: without a filter of its own it takes the
+    // characters the device firmware shows.
+    const Bo_ns::ICharFilter* filter = label ? label->GetCharFilter() : nullptr;
+    if (!filter || filter == &Bo_ns::CharsAllValid) filter = &Bo_ns::CharsFWCompliant;
+    frame_->Controller()->SetLabelEditFilter(filter);
     provider->SetControl(editor);
     return editor;
   }

@@ -98,7 +98,8 @@ void TECLabelEditGUIProvider::OnKeyPress(wchar_t& character, bool control) {
     return;
   }
   if (character == kKeyReturn) return;
-  if (filter_ && !filter_->IsValidChar(character, Bo_ns::CF_PURPOSE_TYPING)) {
+  // Checked as the label will be set, so a filter of stored texts also keeps typing clean.
+  if (filter_ && !filter_->IsValidChar(character, Bo_ns::CF_PURPOSE_SET)) {
     if (!control) character = 0;
     else if (character == kCtrlV || character == kCtrlX)
       SetModified(true);
@@ -115,7 +116,7 @@ void TECLabelEditGUIProvider::Apply() {
   if (!target) return;
   TQRBEditCtrlDragObject* parameters = controller_->CreateActionParams(8, nullptr, true, true);
   std::wstring text = edit_->GetText();
-  if (filter_ && !filter_->IsValidText(text.c_str(), Bo_ns::CF_PURPOSE_TYPING))
+  if (filter_ && !filter_->IsValidText(text.c_str(), Bo_ns::CF_PURPOSE_SET))
     filter_->ReplaceInvalid(text, L'_');
   if (OnRename) OnRename(controller_, control_, parameters);
   else if (parameters) {

@@ -89,7 +89,14 @@ void TQRBEditClipboard::RemoveCutObjects(const Bo_ns::TObjectsList& skip) {
         if (Bo_ns::IQRBEditObject* element = controller->FindElement(object, nullptr, nullptr))
           selection.Add(Bo_ns::TListObject(element));
       }
-      if (selection.Count() > 0) controller->Select(selection, false);
+      if (selection.Count() > 0) {
+        const TECActionIDs supported = controller->GetSupportedActions();
+        TECActionIDs multiSelect = supported;
+        multiSelect.Include(0x34);
+        controller->SetSupportedActions(multiSelect);
+        controller->Select(selection, false);
+        controller->SetSupportedActions(supported);
+      }
       Clear();
       if (selection.Count() > 0) controller->ExecuteAction(7, nullptr);
     } catch (...) {

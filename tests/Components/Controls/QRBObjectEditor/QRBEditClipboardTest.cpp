@@ -130,6 +130,10 @@ class TClipFactory : public IQRBEditControllerFactory {
   IQRBEditController* CreateController(IQRBEC_Container* container, std::uint32_t kind,
                                        TQRBEditCtrlBaseInit*) override {
     auto* controller = new TClipController(container, kind);
+    // Without multi-select, as most controllers are.
+    TECActionIDs actions = controller->GetSupportedActions();
+    actions.Exclude(0x34);
+    controller->SetSupportedActions(actions);
     controller->SetUndoManager(undo);
     ++created;
     return controller;
