@@ -25,6 +25,7 @@
 #include "QRBData/AnalyseFilter.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
+#include "Mixplan/MP5AppECC.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -502,6 +503,10 @@ void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& 
                                std::int16_t kind) {
   auto* undo = dynamic_cast<Bo_ns::TUndoManager*>(sender);
   QAction* action = Action("ActnUndo");
+  // An undo can free an object the edit clipboard still holds: it is emptied at each undo.
+  if ((kind == 3 || kind == 4 || kind == 5) && FMP5App)
+    if (Qrbobjedit::IQRBEditClipboard* clipboard = FMP5App->GetECContainer().GetEditClipboard())
+      clipboard->Clear();
   switch (kind) {
     case 5:
       InitNoneControllerGUIControls();

@@ -17,6 +17,7 @@
 #include "Platform/Text.h"
 #include "QRBData/AnalyseFilter.h"
 #include "QRBData/BinStreamHeader.h"
+#include "Mixplan/MP5AppECC.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -398,6 +399,10 @@ Platform::LResult TMPMainForm::MP5App_OnProjectChangeControl(std::int32_t code) 
 
 void TMPMainForm::PreProjectChange() {
   Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::PreProjectChange", this, 0, true);
+  // The objects of the project going away leave the edit clipboard with it.
+  if (FMP5App)
+    if (Qrbobjedit::IQRBEditClipboard* clipboard = FMP5App->GetECContainer().GetEditClipboard())
+      clipboard->Clear();
   FreeViews(false);
   profile.AddCheckpoint(L"FreeViews(false)", false);
   DeinitNoneControllerGUIControls();

@@ -2,11 +2,17 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Components/Controls/QRBCtrls/ECLabelEditBinding.h"
+#include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
+#include "QRBData/CharFilter.h"
+#include "QRBData/VarString2.h"
 #include "Mixplan/MP5App.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/UndoManager.h"
@@ -81,7 +87,71 @@ Qrbobjedit::IVisualizer* CreateProjectNavVisualizer(Qrbobjedit::TQRBEditControll
              : nullptr;
 }
 
+// The in-place editor of a unit's name is the controller's label editor: what it applies is
+// the controller's rename (action 8), one step of the project's undo history.
+class ProjectNavDelegate : public QStyledItemDelegate {
+ public:
+  ProjectNavDelegate(TTreeFrm* frame) : QStyledItemDelegate(frame), frame_(frame) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    Qrbobjedit::TECLabelEditGUIProvider* provider = Provider();
+    if (!provider || !qobject_cast<QLineEdit*>(editor)) return editor;
+    Mpd_ns::IMPObject* object = frame_->Model()->ObjectOf(index);
+    // The editor renames the row it edits: that row alone is selected.
+    Mixplan::ProjectNavController* controller = frame_->Controller();
+    Bo_ns::IQRBEditObject* element = object ? object->AsEO() : nullptr;
+    if (element && !(controller->GetSelectedCount() == 1 && controller->IsSelected(element))) {
+      controller->ClearSelection(false);
+      controller->Select(element, true);
+    }
+    Bo_ns::TBVarString2* label = object && object->AsEO() ? object->AsEO()->GetLabel() : nullptr;
+    // A unit's name is shown by its device: without a filter of its own it takes the
+    // characters the device firmware shows.
+    const Bo_ns::ICharFilter* filter = label ? label->GetCharFilter() : nullptr;
+    if (!filter || filter == &Bo_ns::CharsAllValid) filter = &Bo_ns::CharsFWCompliant;
+    frame_->Controller()->SetLabelEditFilter(filter);
+    provider->SetControl(editor);
+    return editor;
+  }
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    if (Qrbobjedit::TECLabelEditGUIProvider* provider = Provider())
+      if (provider->GetControl() == editor) provider->SetControl(nullptr);
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    Qrbobjedit::TECLabelEditGUIProvider* provider = Provider();
+    if (!provider || provider->GetControl() != editor) return;
+    provider->Apply();
+    frame_->Model()->NotifyRenamed(index);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    // Esc closes the editor before the label editor sees it: it restores the text first.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      if (Qrbobjedit::TECLabelEditGUIProvider* provider = Provider()) {
+        std::uint16_t key = Qrbobjedit::kKeyEscape;
+        provider->OnKeyDown(key);
+      }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  Qrbobjedit::TECLabelEditGUIProvider* Provider() const {
+    return frame_->Controller() ? frame_->Controller()->GetLabelEditGUIProvider() : nullptr;
+  }
+  TTreeFrm* frame_;
+};
+
 }  // namespace
+
+std::wstring ProjectNavController::GetElementTypeName() {
+  Bo_ns::IQRBEditObject* first = GetFirstSelected();
+  return first && dynamic_cast<Mpd_ns::IBaseDevice*>(first) ? L"Device" : L"IOUnit";
+}
 
 ProjectNavController::ProjectNavController(Qrbobjedit::IQRBEC_Container* container,
                                            Qrbobjedit::TQRBEditCtrlBaseInit* init)
@@ -248,6 +318,8 @@ TTreeFrm::TTreeFrm(QWidget* owner)
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   tree_->setModel(model_);
+  Qrb_ctrls::RegisterLabelEditBinding();
+  tree_->setItemDelegate(new ProjectNavDelegate(this));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tree_);
@@ -284,6 +356,7 @@ TTreeFrm::~TTreeFrm() {
 
 void TTreeFrm::ProjectChange(bool before) {
   if (before) {
+    controller_->SetUndoManager(nullptr);
     controller_->SetContext(nullptr, true, nullptr);
     return;
   }
@@ -294,6 +367,7 @@ void TTreeFrm::Refresh() {
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
   Mpd_ns::IMPProject* project = app ? app->GetMPAppBase()->GetActiveProject() : nullptr;
   Bo_ns::IBlockObject* context = project ? project->AsMPO()->AsBO() : nullptr;
+  controller_->SetUndoManager(project ? project->GetUndoManager() : nullptr);
   // The same project is listed again (its objects changed); another one becomes the context.
   if (context && context == controller_->GetContext()) controller_->UpdateObjectsList();
   else controller_->SetContext(context, true, nullptr);

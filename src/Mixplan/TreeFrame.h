@@ -27,7 +27,8 @@ class ProjectNavController : public Qrbobjedit::TQRBEditControllerBlockObject {
                                 Qrbobjedit::TQRBEditCtrlBaseInit* init);
   // Not one of the controller factory's kinds.
   std::uint32_t GetControllerTypeID() override { return 0; }
-  std::wstring GetElementTypeName() override { return L"Device"; }
+  // What a rename of the selection renames: a unit unless a device is selected.
+  std::wstring GetElementTypeName() override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                      std::uint16_t level) override;
 };
@@ -45,6 +46,8 @@ class TProjectNavModel : public QAbstractItemModel {
   // Where the row of the object stands, invalid when it has none.
   QModelIndex IndexOf(Mpd_ns::IMPObject* object) const;
   int RebuildCount() const { return rebuilds_; }
+  // The row's object was renamed elsewhere (through the controller).
+  void NotifyRenamed(const QModelIndex& index) { emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole}); }
   Mpd_ns::IMPObject* ObjectOf(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

@@ -8,6 +8,8 @@
 #include <typeinfo>
 
 #include "Components/Controls/QRBObjectEditor/AutoSelectFirst.h"
+#include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/ECFaultGuard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
@@ -65,6 +67,7 @@ TQRBEditControllerBase::TQRBEditControllerBase(IQRBEC_Container* container,
         return HandleECMsg(message, wParam, lParam);
       });
   InitRootLOInfo();
+  labelEdit_ = std::make_unique<TECLabelEditGUIProvider>(this);
   if (init) {
     editClipboard_ = container_ ? container_->GetEditClipboard() : nullptr;
     SetVisualControl(init->control, false);
@@ -75,6 +78,9 @@ TQRBEditControllerBase::TQRBEditControllerBase(IQRBEC_Container* container,
 TQRBEditControllerBase::~TQRBEditControllerBase() {
   // Queued messages for this window never run once it has gone.
   Platform::Dispatcher::Instance().RemoveOwned(this);
+  // The bound label edit gets its own handling back before the controller goes.
+  labelEdit_.reset();
+  actionList_.reset();
   if (master_) ReleaseMaster();
   auto masters = std::move(data_->masters);
   data_->masters.clear();
@@ -249,15 +255,6 @@ std::wstring TQRBEditControllerBase::GetActionName(std::uint32_t actionID) {
                                GetDiagName().c_str());
   }
 }
-
-bool TQRBEditControllerBase::IsActionEnabled(std::uint32_t actionID) {
-  bool enabled = (actionID == 8 || actionID == 58 || actionID == 59) ? GetSelectedCount() > 0
-                                                                      : IsActionSupported(actionID);
-  if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
-  return enabled;
-}
-
-bool TQRBEditControllerBase::ExecuteAction(std::uint32_t, TQRBEditCtrlDragObject*) { return false; }
 
 // ---- edit modes
 

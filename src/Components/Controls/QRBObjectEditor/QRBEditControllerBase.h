@@ -26,10 +26,20 @@ namespace Qrbapp {
 class MessageWindow;
 }
 
+namespace Bo_ns {
+class ICharFilter;
+class IUndoManager;
+class IQRBPropertyManager;
+class TQRBPropertyManager;
+}  // namespace Bo_ns
+
 namespace Qrbobjedit {
 
 class TQRBEditControllerBase;
 class TQRBEditCtrlDragObject;
+class TQRBECAction;
+class TQRBECActionList;
+class TECLabelEditGUIProvider;
 
 struct TECRect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -199,10 +209,19 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   bool IsActionSupported(std::uint32_t actionID) const { return supportedActions_.Contains(actionID); }
   const TECActionIDs& GetSupportedActions() const { return supportedActions_; }
   void SetSupportedActions(const TECActionIDs& actions) { supportedActions_ = actions; }
-  // Ids 8, 58, 59: something is selected; others: supported. The event, when assigned, decides.
-  virtual bool IsActionEnabled(std::uint32_t actionID);
-  // Runs an action; the base runs none and answers false.
+  // Ids 8, 58, 59: the parameters' source objects (without parameters the selection) are not
+  // empty; others: supported. The event, when assigned, decides.
+  virtual bool IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters = nullptr);
+  // Runs an action with this controller as sender: the whole execution with its states, undo
+  // step and forwarding. The id 0 takes the id of the parameter object.
   virtual bool ExecuteAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
+  // The execution itself; a sender other than this controller forwards the action. The action
+  // record, when given, is the trigger whose id (its tag) counts for an id 0.
+  bool ExecuteAction(TQRBEditControllerBase* sender, std::uint32_t actionID,
+                     TQRBEditCtrlDragObject* parameters, TQRBEditControllerBase*& handler,
+                     TQRBECAction* trigger);
+  // Id 0: whether any action runs.
+  bool IsActionRunning(std::uint32_t actionID) const;
   std::uint32_t GetStatesIntern() const { return states_; }
   // Test-and-change: setting succeeds only when none of the bits was set; clearing when any was.
   bool SetState(std::uint32_t bits, bool on);
@@ -212,6 +231,100 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   std::uint32_t GetDefaultUpdateReasons() const { return defaultUpdateReasons_; }
   std::uint8_t GetSavedEditMode() const { return savedEditMode_; }
   bool IsInitialized() const { return initialized_; }
+
+  // ---- actions: states, undo steps and the base handlers
+  // Registers a reorder level (53 joins the supported set while any is registered).
+  void RegisterMoveLevel(std::int32_t value, std::int32_t level);
+  // -1 removes every level.
+  void UnregisterMoveLevel(std::int32_t level);
+  std::int32_t GetMoveLevel(std::int32_t level) const;
+  virtual std::wstring GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
+  virtual Bo_ns::IBlockObject* GetUndoObject(std::uint32_t actionID);
+  void NotifyActionState(TQRBEditControllerBase* master, TQRBEditControllerBase* sender,
+                         std::uint32_t actionID, std::uint32_t state,
+                         TQRBEditCtrlDragObject* parameters);
+  virtual void DoOnNotifyActionState(TQRBEditControllerBase* master, TQRBEditControllerBase* sender,
+                                     std::uint32_t actionID, std::uint32_t state,
+                                     TQRBEditCtrlDragObject* parameters);
+  // How the application tells a controller of another controller's deletes.
+  void HandleForeignActionState(TQRBEditControllerBase* master, TQRBEditControllerBase* sender,
+                                std::uint32_t actionID, std::uint32_t state,
+                                TQRBEditCtrlDragObject* parameters);
+  virtual bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
+                          bool& refresh);
+  virtual void DoAfterExecuteAction(std::uint32_t, TQRBEditCtrlDragObject*, bool& /*handled*/,
+                                    bool /*success*/, bool& /*refresh*/) {}
+  bool BeginElementAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
+                          const std::wstring& elementText);
+  void EndElementAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool success);
+  bool CheckUndoObjectSaved(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
+  virtual void NotifyMainWindow(std::uint32_t, TQRBEditCtrlDragObject*) {}
+  virtual bool DoSetProperty(TQRBEditCtrlDragObject* parameters);
+  // 1 when written.
+  virtual std::int32_t SetObjectProperty(Bo_ns::IBlockObject* element,
+                                         Bo_ns::IQRBPropertyManager* manager,
+                                         const std::wstring& name, const Bo_ns::TQRBPropertyData& value);
+  virtual bool DoRename(TQRBEditCtrlDragObject* parameters);
+  virtual void PrepareRename(TQRBEditCtrlDragObject* parameters);
+  bool RenameTo(const std::wstring& text, TQRBEditCtrlDragObject* parameters);
+  virtual bool SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text);
+  bool DoPropertyProviderAction(TQRBEditCtrlDragObject* parameters, std::uint32_t actionID,
+                                const std::wstring& propertyName);
+  void NotifyElementsChanged(std::uint32_t actionID, const TECIndexSet& indices);
+  // 1 added, 2 removed, 3 label changed, 0 otherwise.
+  virtual std::uint32_t MapActionToChangeKind(std::uint32_t actionID);
+  bool AcceptsForwardedAction(TQRBEditControllerBase* master, std::uint32_t actionID);
+  std::uint32_t CollectSlaveControllers(std::set<TQRBEditControllerBase*>& into, std::uint32_t mask,
+                                        TQRBEditControllerBase* excluded, std::uint32_t actionID);
+  bool HasMasterReasons(TQRBEditControllerBase* master, std::uint32_t mask, bool any) const {
+    return TakesReasons(master, mask, !any);
+  }
+  Bo_ns::IUndoManager* GetUndoManager() const { return undoManager_; }
+  // The owner attaches the undo manager that records the actions; not owned.
+  void SetUndoManager(Bo_ns::IUndoManager* undoManager) { undoManager_ = undoManager; }
+
+  // ---- action records for the GUI
+  TQRBECActionList* GetActionList();
+  TQRBECAction* AddAction(std::uint32_t actionID, const std::wstring& name,
+                          const std::wstring& caption, std::function<void(TQRBECAction*)> handler,
+                          const std::wstring& shortcut, const std::wstring& category);
+  bool HasAction(std::uint32_t actionID);
+  // The execute handlers of the records: the id is the record's tag.
+  void OnActionExecute(TQRBECAction* sender);
+  void OnAdd(TQRBECAction* sender) { OnActionExecute(sender); }
+  void OnActionExecute4(TQRBECAction* sender) { OnActionExecute(sender); }
+  void OnActionExecute5(TQRBECAction* sender) { OnActionExecute(sender); }
+  void OnActionExecute6(TQRBECAction* sender) { OnActionExecute(sender); }
+  // Executes, then announces the first selected element to the application window (1078).
+  void OnEditExecute(TQRBECAction* sender);
+  // The idle update of one record: enabled by IsActionEnabled; id 4 captioned by the clipboard.
+  void OnActionUpdate(TQRBECAction* action, bool& handled);
+  virtual void DoCreateActions() {}
+
+  // ---- structural edits: add, remove, copy, cut, paste
+  bool AddElement(const std::wstring& typeName, TQRBEditCtrlDragObject* parameters,
+                  Bo_ns::IQRBEditObject* source);
+  virtual bool DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
+                            Bo_ns::IQRBEditObject* source);
+  bool RemoveElement(const std::wstring& typeName, TQRBEditCtrlDragObject* parameters);
+  bool RemoveObjects(Bo_ns::TObjectsList& objects, const std::wstring& typeName);
+  virtual bool DeleteElementFromContext(TListObjectInfo& entry);
+  virtual std::uint32_t GetNewElementNumber();
+  bool CopyToClipboard();
+  bool CutToClipboard();
+  bool Paste(TQRBEditCtrlDragObject* parameters);
+  bool CanPaste();
+  virtual bool CanPasteAt(Bo_ns::IBlockObject* target);
+  std::uint8_t GetClipboardState();
+  bool GetClipboardObjects(Bo_ns::TObjectsList& list);
+  // Re-points what referred to the source to its pasted copy; the base knows no references.
+  virtual void DoReplaceReferences(Bo_ns::IQRBEditObject*, Bo_ns::IQRBEditObject*) {}
+  IQRBEditClipboard* GetEditClipboard() const { return editClipboard_; }
+  void SetEditClipboard(IQRBEditClipboard* clipboard) { editClipboard_ = clipboard; }
+
+  // ---- the in-place label editor
+  TECLabelEditGUIProvider* GetLabelEditGUIProvider() const { return labelEdit_.get(); }
+  void SetLabelEditFilter(const Bo_ns::ICharFilter* filter);
 
   // ---- auto-selector, visualizer, window
   IAutoSelectBase* GetAutoSelect();
@@ -433,6 +546,17 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   TContextResolvedEvent OnContextResolved;
   TDefaultSelectionEvent OnDefaultSelection;
   TControllerEvent OnEditModeChanged;
+  // (controller, action id, parameters) -> false stops the action before its handler runs.
+  std::function<bool(TQRBEditControllerBase*, std::uint32_t, TQRBEditCtrlDragObject*)>
+      FOnBeginElementAction;
+  // (controller, master, action id, state, parameters): every action state.
+  std::function<void(TQRBEditControllerBase*, TQRBEditControllerBase*, std::uint32_t, std::uint32_t,
+                     TQRBEditCtrlDragObject*)>
+      OnNotifyActionState;
+  // (element or container, change kind) after adds, removes and renames.
+  std::function<void(Bo_ns::IBlockObject*, std::uint32_t)> OnElementChanged;
+  // Told the objects a remove is about to delete.
+  std::function<void(const Bo_ns::TObjectsList&)> OnRemoveObjects;
 
  protected:
   TECOptions& OptionsRef() { return options_; }
@@ -474,6 +598,11 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   std::uint8_t savedEditMode_ = kNoSavedEditMode;
   std::uint32_t states_ = 0;
   std::wstring caption_;
+  Bo_ns::IUndoManager* undoManager_ = nullptr;
+  std::map<std::uint32_t, TQRBEditCtrlDragObject*> runningParams_;
+  std::unique_ptr<TQRBECActionList> actionList_;
+  std::unique_ptr<TECLabelEditGUIProvider> labelEdit_;
+  std::uint32_t clipboardTickSeen_ = 0;
 };
 
 // The first controller of the container with the type ID, null when none.

@@ -13,6 +13,11 @@ class TQRBEditControllerBlockObject : public TQRBEditControllerBase {
 
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                      std::uint16_t level) override;
+  // A new element at the end of the context vector, numbered by GetNewElementNumber unless
+  // it hands out item IDs itself.
+  bool DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
+                    Bo_ns::IQRBEditObject* source) override;
+  bool DeleteElementFromContext(TListObjectInfo& entry) override;
 
  protected:
   // Appends one entry per element of the vector that is an edit object.

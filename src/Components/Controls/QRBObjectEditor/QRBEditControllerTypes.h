@@ -129,6 +129,7 @@ std::uint32_t GetActionStateReasons(std::uint32_t state);
 
 // Action states while an action runs.
 enum : std::uint32_t {
+  eatInvalid = 0,
   eatActionBegin = 1,
   eatActionEnter = 2,
   eatActionSucceeded = 3,
@@ -136,7 +137,13 @@ enum : std::uint32_t {
   eatActionFailed = 5,
   eatActionDone = 6,
   eatActionStopped = 7,
+  // The state's own spelling, as listeners name it.
+  eatActionSucceded = eatActionSucceeded,
 };
+// "eatActionBegin" ... "eatActionStopped"; null for a value outside 0..7.
+const wchar_t* GetActionStateName(std::uint32_t state);
+// The identity of an executed action of a controller kind outside the object editor.
+std::uint32_t GetActionUID(std::uint32_t controllerTypeID, std::uint32_t actionID);
 
 // Messages of a controller's own window (WM_USER + 200 to + 211) and the one a controller
 // sends to the application window after its lists were rebuilt.
