@@ -9,6 +9,7 @@
 #include "QRBMPData/Audio/UnitAudioBuilder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/UnitConsolesIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/UnitExchange.h"
 #include "QRBMPData/IOUnit/UnitTexts.h"
@@ -84,7 +85,11 @@ void TIOUnit::BeforeDelete() {
   FixEncoderIDs();
   RemoveConnects();
   SetMixer(MIXER_NONE);
-  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
+  if (IBaseDevice* device = GetDevice()) {
+    // The device's web remote shows no view or console of a unit that is gone.
+    if (IWebConfig* web = device->GetWebConfig()) web->DeleteWebConfig(GetID());
+    device->ResetFittingState();
+  }
   busy_ = false;
   TMPXMLObject::BeforeDelete();
 }
