@@ -201,7 +201,7 @@ void TDeviceUser::RegisterProperties() {
       {L"Token", ttypString127, tstorValue, taccReadWrite, &tpresPlain},
       {L"Password", &TypeUTF8Text16, tstorNone, password, &tpresPlain},
       {L"PasswordCRC", ttypUInt32, tstorValue, taccReadWrite, &tpresPlain},
-      {L"UserCRC", ttypUInt32, tstorValue, taccReadWrite, &tpresPlain},
+      {L"UserCRC", ttypUInt32, tstor(&userCRC_, 0, 32), taccReadWrite, &tpresPlain},
       {L"SpecialInfo", ttypUInt32, tstorNone, specialInfo, &tpresPlain},
       {L"PINStr", &ttypDigits4, tstorNone, pinText, &tpresPlain},
   };
@@ -246,7 +246,9 @@ void TDeviceUser::NameBefore(void* object, IQRBProperty*, const TQRBPropertyData
 void TDeviceUser::BeforeDoIO(TBlockFilter* filter) {
   TMPXMLObject::BeforeDoIO(filter);
   if (filter->GetDirection() != BF_DIR_WRITE) return;
-  SetPropertyUInt32(L"UserCRC", UserCrc32OfUtf8(GetName()));
+  // Set in place: a write is no edit, and the undo's own snapshot writes the user again.
+  userCRC_ = UserCrc32OfUtf8(GetName());
+  RefreshCachedValues();
 }
 
 void TDeviceUser::DoIOObject(TBlockFilter* filter) {

@@ -64,6 +64,8 @@ class TDeviceUser : public TMPXMLObject, public IDeviceUser, public Bo_ns::IItem
 
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   std::uint8_t flags_ = 0;
+  // Recomputed at every write, where a change must not become an undo step of its own.
+  std::uint32_t userCRC_ = 0;
   // The password part of "SpecialInfo", known from the last password set in this session.
   bool passwordSpecial_ = false;
 };

@@ -348,7 +348,9 @@ void TWebConsoleConfig::BeforeDoIO(TBlockFilter* filter) {
   TMPXMLObject::BeforeDoIO(filter);
   if (filter->GetDirection() != BF_DIR_WRITE) return;
   if (!WebDeviceUnit(this, GetID())) return;
-  SetPropertyText(L"Export", BuildExport());
+  // Set in place: a write is no edit, and the undo's own snapshot writes the entry again.
+  if (auto* text = dynamic_cast<TBBaseStringIntf*>(GetPropertyObject(L"Export")))
+    text->SetText(BuildExport());
 }
 
 IQRBClass* CreateWebConsoleConfig(IBlockObject* parent, TQRBClassInfo*&) {
