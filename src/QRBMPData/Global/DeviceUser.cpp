@@ -1,7 +1,5 @@
 #include "QRBMPData/Global/DeviceUser.h"
 
-#include "QRBMPData/Global/Administration.h"
-
 #include <bitset>
 #include <iterator>
 #include <optional>
@@ -16,6 +14,7 @@
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarString2.h"
+#include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/Crc32.h"
