@@ -1,7 +1,6 @@
-// Device access on the sample: a console's web "Export" built for a frame with 10 and 100
-// described modules (frames chained slot to slot, each carrying fader modules), per module; and
-// the administration with 20 and 200 device users written through the 32-bit binary filter,
-// per user. The rows of n and 10 n compare per item.
+// Device access on the sample: a console's web "Export" built for a frame with one and with four
+// fader modules of 16 keys, per module; and the administration with 20 and 200 device users
+// written through the 32-bit binary filter, per user.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,34 +16,23 @@
 
 namespace {
 
-// Frames in a chain, slot 1 to the previous frame's slot 2, faders in slots 3 and 4, until the
-// console describes the number of modules (the first frame included).
+// A frame of the sample with fader modules in its first slots: the sample's console holds four
+// modules at most (its slots take modules, not further frames).
 struct ExportDevice {
   explicit ExportDevice(std::uint32_t modules) {
     device = scope.AddSampleDevice(L"Bench");
-    std::uint32_t id = 100, made = 1;
-    Mpd_ns::IIOUnit* frame = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, id++);
-    first = frame;
-    while (made < modules && frame) {
-      for (std::uint32_t slot = 3; slot <= 4 && made < modules; ++slot, ++made) {
-        Mpd_ns::IIOUnit* fader = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, id++);
-        ok = ok && fader && frame->ConnectPart(slot, fader, 1, false);
-      }
-      if (made >= modules) break;
-      Mpd_ns::IIOUnit* next = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, id++);
-      ok = ok && next && frame->ConnectPart(2, next, 1, false);
-      frame = next;
-      ++made;
+    Mpd_ns::IIOUnit* frame = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, 100);
+    for (std::uint32_t slot = 1; slot <= modules && frame; ++slot) {
+      Mpd_ns::IIOUnit* fader = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 100 + slot);
+      ok = ok && fader && frame->ConnectPart(slot, fader, 1, false);
     }
     auto* web = dynamic_cast<Mpd_ns::TWebConfig*>(device->GetWebConfig());
-    console = web ? dynamic_cast<Mpd_ns::TWebConsoleConfig*>(
-                        web->GetWebConsoleConfig(first->AsMPO()->AsBO()->GetID()))
-                  : nullptr;
+    console = web && frame ? dynamic_cast<Mpd_ns::TWebConsoleConfig*>(web->GetWebConsoleConfig(100))
+                           : nullptr;
     ok = ok && console;
   }
   QrbTest::SampleNetDeviceScope scope;
   Mpd_ns::TNetDevice* device = nullptr;
-  Mpd_ns::IIOUnit* first = nullptr;
   Mpd_ns::TWebConsoleConfig* console = nullptr;
   bool ok = true;
 };
@@ -62,7 +50,7 @@ void BM_WebConsoleExport(benchmark::State& state) {
   state.counters["chars"] = static_cast<double>(size);
   state.SetItemsProcessed(state.iterations() * modules);
 }
-BENCHMARK(BM_WebConsoleExport)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebConsoleExport)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteDeviceUsers(benchmark::State& state) {
   const int users = static_cast<int>(state.range(0));
