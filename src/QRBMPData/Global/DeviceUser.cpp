@@ -218,6 +218,12 @@ bool TDeviceUser::GetSearchProperties(TObjectsList& list) {
   return true;
 }
 
+bool TDeviceUser::IsConfidentialValue(const std::wstring& propertyName) {
+  const std::wstring name = Platform::ToUpper(propertyName);
+  return name == L"PIN" || name == L"PINSTR" || name == L"TOKEN" || name == L"PASSWORD" ||
+         name == L"PASSWORDCRC";
+}
+
 bool TDeviceUser::SetPassword(const std::wstring& text) {
   passwordSpecial_ = HasCharsOutsideDeviceTable(text);
   return SetPropertyUInt32(L"PasswordCRC", UserCrc32OfUtf8(text)) != 0 ||

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ConfidentialValues.h"
 #include "QRBMPData/Global/AdministrationIntf.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 
@@ -30,7 +31,10 @@ std::uint16_t DeviceUserDefaultPIN();
 // Whether the text has a UTF-16 code unit outside the characters the devices can show.
 bool HasCharsOutsideDeviceTable(const std::wstring& text);
 
-class TDeviceUser : public TMPXMLObject, public IDeviceUser, public Bo_ns::IItemIDProviding {
+class TDeviceUser : public TMPXMLObject,
+                    public IDeviceUser,
+                    public Bo_ns::IItemIDProviding,
+                    public Bo_ns::IConfidentialValues {
  public:
   explicit TDeviceUser(Bo_ns::IBlockObject* parent);
   ~TDeviceUser() override;
@@ -52,6 +56,9 @@ class TDeviceUser : public TMPXMLObject, public IDeviceUser, public Bo_ns::IItem
   IMPObject* AsMPO() override { return this; }
   bool UpdateToken() override;
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
+
+  // The PIN, its text, the token, the password and its check value.
+  bool IsConfidentialValue(const std::wstring& propertyName) override;
 
   // Takes a clear password: its check value and whether it holds characters the devices lack.
   bool SetPassword(const std::wstring& text);

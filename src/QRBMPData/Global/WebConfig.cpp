@@ -170,6 +170,10 @@ void TWebConfig::RegisterProperties() {
                 PROP_GROUP_FIXED_NAME);
 }
 
+bool TWebConfig::IsConfidentialValue(const std::wstring& name) {
+  return Platform::ToUpper(name) == L"PASSWORD";
+}
+
 bool TWebConfig::GetSearchProperties(TObjectsList& list) {
   list.FromCommaText(L"Enabled");
   return true;

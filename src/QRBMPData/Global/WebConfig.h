@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/ConfidentialValues.h"
 #include "QRBMPData/Global/AdministrationIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -26,7 +27,7 @@ constexpr std::size_t WEB_EXPORT_MAX_CHARS = 32768;
 constexpr std::uint16_t WEB_DEFAULT_VIEW_WIDTH = 213;
 constexpr std::uint16_t WEB_DEFAULT_VIEW_HEIGHT = 135;
 
-class TWebConfig : public TMPXMLObject, public IWebConfig {
+class TWebConfig : public TMPXMLObject, public IWebConfig, public Bo_ns::IConfidentialValues {
  public:
   explicit TWebConfig(Bo_ns::IBlockObject* parent);
   ~TWebConfig() override;
@@ -37,6 +38,9 @@ class TWebConfig : public TMPXMLObject, public IWebConfig {
   std::wstring GetTypeName() override { return L"Web Config"; }
   bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+
+  // The web access's password digest.
+  bool IsConfidentialValue(const std::wstring& name) override;
 
   Bo_ns::IBlockObject* AsBO() override { return this; }
   IMPObject* AsMPO() override { return this; }

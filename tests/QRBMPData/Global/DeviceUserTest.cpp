@@ -16,11 +16,14 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Global/DeviceUser.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "support/BlockFormats.h"
+#include "support/LogCapture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
 
@@ -278,6 +281,34 @@ TEST(DeviceUser, NoFormatHoldsAPasswordAndAFileWithOneIsReadForItsCheckValueAndS
   EXPECT_EQ(Text(read, L"Password"), L"");
   for (BlockFormat format : QrbTest::kBlockFormats)
     EXPECT_FALSE(HoldsText(Written(format, admin), L"Geheim42")) << static_cast<int>(format);
+}
+
+TEST(DeviceUser, NoPINTokenOrPasswordReachesTheLogOrAnUndoCaptionWhileTheNameDoes) {
+  QrbTest::SampleNetDeviceScope scope;
+  TDeviceUser* user = AddUser(UsersOf(scope.Project()));
+  ASSERT_NE(user, nullptr);
+  const std::wstring firstToken = Text(user, L"Token");
+  Bo_ns::TUndoManager* undo = scope.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  const std::vector<std::wstring> lines = QrbTest::CaptureLog([&] {
+    undo->BeginEdit();
+    user->SetPropertyUInt16(L"PIN", 0x4321);
+    user->SetPropertyText(L"PINStr", L"8642");
+    user->SetPropertyText(L"Token", L"FEEDC0DE-00000000-00000000-00000001");
+    user->SetPropertyText(L"Password", L"Geheim42");
+    user->SetPropertyText(L"Name", L"desk");
+    undo->EndEdit(L"Edit the user");
+    undo->Undo();
+  });
+  // The PINs as digits and as the numbers the property log would show, the tokens, the
+  // password and its check value in both notations.
+  for (const std::wstring& secret :
+       {std::wstring(L"4321"), std::wstring(L"17185"), std::wstring(L"8642"), std::wstring(L"34370"),
+        std::wstring(L"7395"), std::wstring(L"29589"), std::wstring(L"FEEDC0DE"), firstToken.substr(0, 17),
+        std::wstring(L"Geheim42"), std::wstring(L"5F5D4058"), std::wstring(L"5f5d4058"),
+        std::wstring(L"1599946840")})
+    EXPECT_FALSE(QrbTest::AnyContains(lines, secret)) << Platform::ToUtf8(secret);
+  EXPECT_TRUE(QrbTest::AnyContains(lines, L"'(User 1)'")) << "the undo's captions were captured";
 }
 
 TEST(DeviceUser, TheDefaultPINComesFromTheSettingsStore) {
