@@ -11,6 +11,7 @@
 #include "QRBData/BVVector.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockValue.h"
+#include "QRBData/ConfidentialValues.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyManager.h"
@@ -523,7 +524,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
     inSet_ = false;
   }
   if (answer != 1) return answer;
-  if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
+  if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5 &&
+      !IsConfidentialValue(owner_, description_.GetName())) {
     if (oldValue.GetType() == VT_EMPTY) {
       Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (init)->(%d)",
                                                "TQRBMProperty::Set", description_.GetName().c_str(),
@@ -545,7 +547,7 @@ void TQRBMProperty::SaveUndoState(const TQRBPropertyData& value) {
   IQRBUndoRecorder* undo = owner_->GetUndoManager();
   if (!undo) return;
   std::wstring text;
-  GetText(text, &value);
+  if (!IsConfidentialValue(owner_, description_.GetName())) GetText(text, &value);
   undo->SaveObject(object, L"Set", description_.GetName(), text);
 }
 

@@ -14,6 +14,7 @@
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/ColorPalette.h"
 #include "QRBMPData/Global/FontInfo.h"
@@ -143,6 +144,8 @@ TGlobalData::TGlobalData(IBlockObject* owner, std::uint32_t id)
       categories_(&CLSID_TCategory, this, 19, L"Category", 0x80),
       globalLabels_(&CLSID_TGlobalLabel, this, 17, L"GlobalLabel", 0x80) {
   deviceLinks_ = MakeMember(&kGlobalDeviceLinksClassID);
+  administration_ = MakeMember(&CLSID_TAdministration);
+  if (administration_) administration_->SetID(kAdministrationBlockID, 0);
   hwInfo_ = MakeMember(&CLSID_TMPDataHWInfo);
   if (hwInfo_) hwInfo_->SetID(kHWInfoBlockID, 0);
   colorPalettes_ = new TColorPalettes(this, kColorPalettesBlockID, L"ColorPalette");
@@ -263,7 +266,8 @@ IBlockObject* TGlobalData::GetTreeChild(unsigned index) {
 // ---- initialisation
 
 void TGlobalData::Init() {
-  // The administration initialises itself when its class exists.
+  if (auto* administration = dynamic_cast<IAdministration*>(administration_))
+    administration->Init();
   if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
   InitFonts();
   // The talkback system comes with its class; until it is registered the node has none.

@@ -160,13 +160,24 @@ class IGeneralData {
   virtual IMPObject* AsMPO() { return nullptr; }
 };
 
-// The web remote-access configuration of a device.
+class IWebUnitConfig;
+class IWebConsoleConfig;
+
+// The web remote-access configuration of a device: entries keyed by unit ID.
 class IWebConfig {
  public:
   virtual ~IWebConfig() = default;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
   // Told after its device was read (condition, value).
   virtual void AfterLoad(std::uint32_t /*condition*/, std::uint32_t /*value*/) {}
+  virtual IMPObject* AsMPO() { return nullptr; }
+  // The unit's entry, made when the unit exists and has none yet; null otherwise.
+  virtual IWebUnitConfig* GetWebUnitConfig(std::uint32_t /*unitID*/) { return nullptr; }
+  virtual IWebConsoleConfig* GetWebConsoleConfig(std::uint32_t /*unitID*/) { return nullptr; }
+  // Deletes both entries of the unit; true when one was deleted.
+  virtual bool DeleteWebConfig(std::uint32_t /*unitID*/) { return false; }
+  virtual Bo_ns::IBOBaseVector* GetWebUnitConfigs() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetWebConsoleConfigs() { return nullptr; }
 };
 
 class ICloneDeviceFinalizer {

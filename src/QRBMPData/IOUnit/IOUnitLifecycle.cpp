@@ -99,9 +99,12 @@ void TIOUnit::BeforeDelete() {
   FixEncoderIDs();
   RemoveConnects();
   SetMixer(MIXER_NONE);
-  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
+  IBaseDevice* device = GetDevice();
+  if (device) device->ResetFittingState();
   // The stored unit orders of the device lose the unit.
   TellUnitOrders(2, GetID());
+  // The device's web remote shows no view or console of a unit that is gone.
+  if (IWebConfig* web = device ? device->GetWebConfig() : nullptr) web->DeleteWebConfig(GetID());
   busy_ = false;
   TMPXMLObject::BeforeDelete();
 }

@@ -25,6 +25,8 @@
 #include "QRBMPData/DSP/DSPProcessBlock.h"
 #include "QRBMPData/DSP/DSP.h"
 #include "QRBDSPData/DSPPluginID.h"
+#include "QRBMPData/Global/Administration.h"
+#include "QRBMPData/Global/DeviceUser.h"
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/ColorCode.h"
 #include "QRBMPData/Global/ColorPalette.h"
@@ -34,6 +36,7 @@
 #include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
+#include "QRBMPData/Global/WebConfig.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/StreamNameID.h"
@@ -219,6 +222,13 @@ const TMPClassRegistration kClassTable[] = {
     // The project-wide data: the global data node's device links, categories, history entries.
     {&CLSID_TDeviceLinks, &CreateDeviceLinks, "Mpd_ns::TDeviceLinks", nullptr},
     {&CLSID_TCategory, &CreateCategory, "Mpd_ns::TCategory", nullptr},
+    // The administration of device access and the web remote configuration.
+    {&CLSID_TAdministration, &CreateAdministration, "Mpd_ns::TAdministration", nullptr},
+    {&CLSID_TAuthGroup, &CreateAuthGroup, "Mpd_ns::TAuthGroup", nullptr},
+    {&CLSID_TDeviceUser, &CreateDeviceUser, "Mpd_ns::TDeviceUser", nullptr},
+    {&CLSID_TWebConfig, &CreateWebConfig, "Mpd_ns::TWebConfig", nullptr},
+    {&CLSID_TWebUnitConfig, &CreateWebUnitConfig, "Mpd_ns::TWebUnitConfig", nullptr},
+    {&CLSID_TWebConsoleConfig, &CreateWebConsoleConfig, "Mpd_ns::TWebConsoleConfig", nullptr},
     // Colour codes, colour references, palettes and fonts.
     {&CLSID_TColorCode, &CreateColorCode, "Mpd_ns::TColorCode", nullptr},
     {&CLSID_TColorRef, &CreateColorRef, "Mpd_ns::TColorRef", &InitXMLValueTypeDef},

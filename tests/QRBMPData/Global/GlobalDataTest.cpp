@@ -228,6 +228,10 @@ TEST(GlobalData, TheStoredFormHasItsValuesInOrderThenTheChildLists) {
             (std::vector<std::wstring>{L"PreDOIOPotProviderID", L"TFTPREVIEWPALETTE",
                                        L"MULTICAST_ADDR", L"Options", L"CLOUD_INTERVAL",
                                        L"CLOUD_ADDR", L"TFTPREVIEWGROUP",
+                                       // the administration's eight user groups
+                                       L"ObjectLabel", L"ObjectLabel", L"ObjectLabel",
+                                       L"ObjectLabel", L"ObjectLabel", L"ObjectLabel",
+                                       L"ObjectLabel", L"ObjectLabel",
                                        // the hardware-database link's own values
                                        L"ProjectHWInfoVersion", L"DeclinedHWInfoVersion"}));
   std::vector<std::wstring> children;

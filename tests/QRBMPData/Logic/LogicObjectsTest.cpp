@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "JSON/QRB/JSONFilter.h"
+#include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BigBinaryFilter.h"

@@ -35,6 +35,7 @@
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/DSP/DSPProcessBlock.h"
 #include "QRBDSPData/DSPClassIDs.h"
+#include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/ColorCode.h"
 #include "QRBMPData/Global/ColorPalette.h"
@@ -44,6 +45,7 @@
 #include "QRBMPData/Global/MPFileRessourceContainer.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
+#include "QRBMPData/Global/WebConfig.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/Logic/ScriptLUA.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
@@ -198,6 +200,11 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TGlobalData", &Mpd_ns::CLSID_TGlobalData, L"{82931791-1DB0-48C5-9C9C-7642586EF745}", kPart},
     {L"Mpd_ns::TGeneralData", &Mpd_ns::CLSID_TGeneralData, L"{0C601171-1DB5-4A6E-8DD8-4D4F1DA780E7}", kPart},
     {L"Mpd_ns::TCategory", &Mpd_ns::CLSID_TCategory, L"{72703E41-760D-431F-B32A-C47DAAC4791F}", kPart},
+    {L"Mpd_ns::TAdministration", &Mpd_ns::CLSID_TAdministration, L"{EDB3400E-E4C6-4324-94BB-6112ED2A7B1E}", kPart},
+    {L"Mpd_ns::TAuthGroup", &Mpd_ns::CLSID_TAuthGroup, L"{5ED2D873-1853-41F5-9B5C-E7779AB6EFD9}", kPart},
+    {L"Mpd_ns::TDeviceUser", &Mpd_ns::CLSID_TDeviceUser, L"{4254627A-1401-4158-92F7-226A291B6BD2}", kPart},
+    {L"Mpd_ns::TWebUnitConfig", &Mpd_ns::CLSID_TWebUnitConfig, L"{EBA50865-0009-42AA-8438-E64C8B2534A1}", kPart},
+    {L"Mpd_ns::TWebConsoleConfig", &Mpd_ns::CLSID_TWebConsoleConfig, L"{CE7586C1-8E34-4DD5-A351-8A0C240E49D6}", kPart},
     {L"Mpd_ns::THistoryItem", &Mpd_ns::CLSID_THistoryItem, L"{BCD74D0B-1CCE-4F7E-8BC6-2EB055460F31}", kPart},
     {L"Mpd_ns::TGlobalLogic", &Mpd_ns::CLSID_TGlobalLogic, L"{D4FCD6D0-0B22-4B1B-B1FF-7FAC6E5F12D3}", kPart},
     {L"Mpd_ns::TGlobalResource", &Mpd_ns::CLSID_TGlobalResource, L"{C47E0F74-110D-4AC3-8BE4-2CD8252D1C72}", kPart},
