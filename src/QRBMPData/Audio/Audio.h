@@ -37,6 +37,9 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   Bo_ns::IBOBaseVector* GetOutputRoutings() override { return &outputRoutings_; }
   Bo_ns::IBOBaseVector* GetInputPools() override { return &inputPools_; }
   Bo_ns::IBOBaseVector* GetSelectorSourceLists() override { return &selSourceLists_; }
+  IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* routing) override;
+  void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
+                          bool& anyLow) override;
 
   TMPObjectVec* GetSwitchInserts() { return &switchInserts_; }
   TMPObjectVec* GetDownmixes() { return &downmixes_; }
