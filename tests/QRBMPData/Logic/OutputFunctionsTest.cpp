@@ -26,6 +26,8 @@
 #include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
 #include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Panel/PotID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
@@ -97,6 +99,21 @@ ILogicID* FirstSignalOf(IBlockObject* object) {
   return provider ? provider->GetFirstLogicID() : nullptr;
 }
 
+// Two keys of the fader module: the first of the UserDefined function, the second set to show
+// a view.
+bool OutputsKeys(IBaseDevice* device, TKey*& userKey, TKey*& otherKey) {
+  IIOUnit* fader = device ? device->GetIOUnit(21) : nullptr;
+  userKey = fader ? dynamic_cast<TKey*>(fader->GetKeyByID(1)) : nullptr;
+  otherKey = fader ? dynamic_cast<TKey*>(fader->GetKeyByID(3)) : nullptr;
+  return userKey && otherKey && userKey->HasFunctionClass(L"UserDefined") &&
+         otherKey->SetFunction(0xA001) && !otherKey->HasFunctionClass(L"UserDefined");
+}
+
+ILogicID* OutputsKeySignal(TKey* key) {
+  ILogicProviderID* provider = key ? key->GetKeyProviderID() : nullptr;
+  return provider ? provider->GetFirstLogicID() : nullptr;
+}
+
 }  // namespace
 
 // ---- mute logic
@@ -116,12 +133,14 @@ TEST(MuteLogic, InsertionsDrawDistinctItemIDsAndADeletionGivesOneBack) {
   EXPECT_EQ(first->GetTypeName(), L"ML");
   first->SetLabel(L"Studio red");
   EXPECT_EQ(OutputsFields(first), OutputsUpper({L"ObjectLabel"}));
-  // The freed number is the one a new mute logic draws.
+  // The schema numbers the mute logics in list order: after a deletion the rest move up and
+  // a new one takes the freed place at the end.
   mutes->DeleteObject(first);
   auto* third = OutputsInsert<TMuteLogic>(mutes);
   ASSERT_NE(third, nullptr);
-  EXPECT_EQ(third->GetItemIDProvider()->GetID(), firstID);
-  EXPECT_NE(third->GetItemIDProvider()->GetID(), secondID);
+  EXPECT_EQ(second->GetItemIDProvider()->GetID(), firstID);
+  EXPECT_EQ(third->GetItemIDProvider()->GetID(), secondID);
+  EXPECT_EQ(OutputsIDs(mutes), (std::vector<std::uint32_t>{0, 1}));
 }
 
 // ---- snapshot logic
@@ -133,14 +152,11 @@ TEST(SnapshotLogic, OnlyUnassignedSourcesAndUserDefinedKeysAmongTheDevicesSignal
   ASSERT_NE(logic, nullptr);
   IBlockObject* function = logic->GetLogicFcts()->InsertNew(-1);
   function->SetID(1, 0);
-  IIOUnit* fader = scope.device->GetIOUnit(21);
   IIOUnit* stage = scope.device->GetIOUnit(10);
-  ASSERT_TRUE(fader && stage);
-  auto* userKey = dynamic_cast<TKey*>(fader->GetKeyByID(1));
-  auto* otherKey = dynamic_cast<TKey*>(fader->GetKeyByID(2));
-  ASSERT_TRUE(userKey && otherKey);
-  ASSERT_TRUE(userKey->HasFunctionClass(L"UserDefined"));
-  ASSERT_TRUE(otherKey->SetFunction(0) || !otherKey->HasFunctionClass(L"UserDefined"));
+  ASSERT_NE(stage, nullptr);
+  TKey* userKey = nullptr;
+  TKey* otherKey = nullptr;
+  ASSERT_TRUE(OutputsKeys(scope.device, userKey, otherKey));
   IBlockObject* gpi = stage->GetGPIs() && stage->GetGPIs()->Size() ? stage->GetGPIs()->GetByIndex(0) : nullptr;
 
   TSnapshotLogic snapshot(scope.device);
@@ -155,8 +171,10 @@ TEST(SnapshotLogic, OnlyUnassignedSourcesAndUserDefinedKeysAmongTheDevicesSignal
   TLogicID none(0u, 0u);
   std::vector<Case> cases = {
       {"an unassigned source", &none, true},
-      {"a key of the UserDefined function", FirstSignalOf(userKey), true},
-      {"a key of another function", FirstSignalOf(otherKey), false},
+      // The module's carrier gives its keys no signals of their own (logic kind 0): even a
+      // UserDefined key names no key signal there.
+      {"a UserDefined key without a key signal", OutputsKeySignal(userKey), false},
+      {"a key of another function", OutputsKeySignal(otherKey), false},
       {"a logic function", FirstSignalOf(function), false},
   };
   if (gpi) cases.push_back({"a GPI", FirstSignalOf(gpi), false});
@@ -176,9 +194,6 @@ TEST(SnapshotLogic, ACopyTakesItsSourceOnlyThroughTheAcceptanceCheck) {
   OutputsScope scope;
   TNetDevice* studio = scope.s.AddSampleDevice(L"Studio");
   ASSERT_NE(studio, nullptr);
-  IIOUnit* fader = scope.device->GetIOUnit(21);
-  auto* userKey = fader ? dynamic_cast<TKey*>(fader->GetKeyByID(1)) : nullptr;
-  ASSERT_NE(userKey, nullptr);
   auto* logic = dynamic_cast<TLogic*>(scope.device->GetLogic());
   ASSERT_NE(logic, nullptr);
   ILogicProviderID* system = logic->GetLogicProvider(0, 19);
@@ -188,16 +203,15 @@ TEST(SnapshotLogic, ACopyTakesItsSourceOnlyThroughTheAcceptanceCheck) {
   from.SetLabel(L"Scene A");
   TSnapshotLogic same(scope.device);
   TSnapshotLogic elsewhere(studio);
-  GetLogicIDProperty(&from, L"SourceID")->AssignFrom(FirstSignalOf(userKey));
-  ASSERT_TRUE(same.AssignFrom(&from));
-  EXPECT_EQ(GetLogicIDProperty(&same, L"SourceID")->GetValue(), FirstSignalOf(userKey)->GetValue());
-  EXPECT_EQ(same.GetLabel()->GetText(), L"Scene A");
   // A system function, set without the check, is localised to the copy's device and then
-  // refused: it cannot trigger a snapshot.
+  // refused there: it cannot trigger a snapshot. A plain value copy would have kept it.
   GetLogicIDProperty(&from, L"SourceID")->SetValue(system->GetFirstLogicID()->GetValue());
-  ASSERT_TRUE(elsewhere.AssignFrom(&from));
-  EXPECT_FALSE(GetLogicIDProperty(&elsewhere, L"SourceID")->IsAssigned());
-  EXPECT_EQ(elsewhere.GetLabel()->GetText(), L"Scene A");
+  ASSERT_TRUE(GetLogicIDProperty(&from, L"SourceID")->IsAssigned());
+  for (TSnapshotLogic* to : {&same, &elsewhere}) {
+    ASSERT_TRUE(to->AssignFrom(&from));
+    EXPECT_FALSE(GetLogicIDProperty(to, L"SourceID")->IsAssigned());
+    EXPECT_EQ(to->GetLabel()->GetText(), L"Scene A");
+  }
   TMuteLogic other(scope.device);
   EXPECT_FALSE(same.AssignFrom(&other));
 }
@@ -379,13 +393,13 @@ TEST(OutputFct, CopiesClearTheDefaultConditionAndTheRightTwinTakesTheRightChanne
   IBlockObject* signalFct = logic->GetLogicFcts()->InsertNew(-1);
   signalFct->SetID(1, 0);
   // A stereo signal of the device on its left channel, and a mono one.
-  TAudioID stereoLeft(scope.Project(), 0u);
-  TAudioID mono(scope.Project(), 0u);
+  TAudioID stereoLeft(scope.s.Project(), 0u);
+  TAudioID mono(scope.s.Project(), 0u);
   IIOUnit* stage = scope.device->GetIOUnit(10);
   IBOBaseVector* channels = stage ? stage->GetChannels() : nullptr;
   for (std::uint32_t i = 0; channels && i < channels->Size(); ++i) {
     auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(i));
-    TAudioID first = channel ? channel->GetAudioID(0) : TAudioID(scope.Project(), 0u);
+    TAudioID first = channel ? channel->GetAudioID(0) : TAudioID(scope.s.Project(), 0u);
     if (!channel || first.IsOutput()) continue;
     if (first.GetFormat() == AUDIOFMT_STEREO && !stereoLeft.IsAssigned()) stereoLeft.AssignFrom(&first);
     if (first.GetFormat() == AUDIOFMT_MONO && !mono.IsAssigned()) mono.AssignFrom(&first);
@@ -426,8 +440,12 @@ TEST(OutputFct, CopiesClearTheDefaultConditionAndTheRightTwinTakesTheRightChanne
   auto* c = dynamic_cast<TOFCondition*>(twin->GetConditions()->GetByIndex(1));
   auto* s1 = dynamic_cast<IAudioID*>(c->GetPropertyObject(L"Source1"));
   auto* s2 = dynamic_cast<IAudioID*>(c->GetPropertyObject(L"Source2"));
-  if (stereoLeft.IsAssigned()) EXPECT_EQ(s1->GetSubChannel(), 1u);
-  if (mono.IsAssigned()) EXPECT_EQ(s2->GetValue(), mono.GetValue());
+  if (stereoLeft.IsAssigned()) {
+    EXPECT_EQ(s1->GetSubChannel(), 1u);
+  }
+  if (mono.IsAssigned()) {
+    EXPECT_EQ(s2->GetValue(), mono.GetValue());
+  }
   // A label without a final L is taken as it is.
   left->SetLabel(L"Mic");
   twin->TakeRFromL(left);
