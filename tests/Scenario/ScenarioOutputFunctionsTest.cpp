@@ -45,25 +45,26 @@ T* OutputsElementAt(Bo_ns::IBOBaseVector* vector, std::uint32_t index) {
   return vector && index < vector->Size() ? dynamic_cast<T*>(vector->GetByIndex(index)) : nullptr;
 }
 
-// A new element at the end after its insert hook ran, with the list saved for the undo.
+// A new element at the end after its insert hook ran, with the list saved for the undo. Mute
+// logics number themselves; the others take the next free ID, as the editors give one.
 template <typename T>
 T* OutputsAdd(IMPProject* project, const wchar_t* list) {
   TMPObjectVec* vector = OutputsVector(project, list);
   if (!vector) return nullptr;
-  project->GetUndoManager()->SaveObject(vector, L"Add", L"", L"");
-  return dynamic_cast<T*>(vector->InsertNewObject(-1));
+  if (std::wstring(list) == L"MuteLogic") {
+    project->GetUndoManager()->SaveObject(vector, L"Add", L"", L"");
+    return dynamic_cast<T*>(vector->InsertNewObject(-1));
+  }
+  std::uint32_t id = 1;
+  while (vector->GetByID(id)) ++id;
+  return dynamic_cast<T*>(GetOrAddElement(vector, id, -1));
 }
 
-// The first output channel of the stage unit (10) of the first device.
+// The first output (or input) channel of the stage unit (10) of the first device.
 IMPChannel* OutputsStageOutput(IMPProject* project, bool output) {
   auto* device =
       project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
-  IIOUnit* unit = nullptr;
-  TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
-  for (std::uint32_t i = 0; units && i < units->Size() && !unit; ++i) {
-    auto* candidate = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
-    if (candidate && candidate->GetChannels() && candidate->GetChannels()->Size()) unit = candidate;
-  }
+  IIOUnit* unit = device ? device->GetIOUnit(10) : nullptr;
   Bo_ns::IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
   for (std::uint32_t i = 0; channels && i < channels->Size(); ++i) {
     auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(i));
@@ -96,11 +97,16 @@ std::wstring OutputsRecord(IMPProject* project, bool blockIDs = true) {
             Platform::FormatW(L" mutes %02X\n", routing->GetMuteLogics());
   for (std::uint32_t i = 0;
        auto* function = OutputsElementAt<TOutputFct>(OutputsVector(project, L"OF"), i); ++i) {
-    text += L"OF '" + function->GetLabel()->GetText() + L"'" + property(function, L"Priority") +
+    text += L"OF '" + function->GetLabel()->GetText() + L"'" +
+            Platform::FormatW(L" priority %u", function->AsPM()->GetPropertyUInt32(L"Priority")) +
             Platform::FormatW(L" signals %u", function->GetAudioIDProviderCount()) + L"\n";
+    // The function's default name holds its ID, which the JSON form does not keep.
     for (std::uint32_t c = 0;
          auto* condition = OutputsElementAt<TOFCondition>(function->GetConditions(), c); ++c)
-      text += L"  " + condition->GetDescription(0) + property(condition, L"Level1") + L" source1 " +
+      text += L"  " +
+              (blockIDs ? condition->GetDescription(0)
+                        : Platform::FormatW(L"Cond %u", condition->GetID() + 1)) +
+              property(condition, L"Level1") + L" source1 " +
               id(dynamic_cast<IAudioID*>(condition->GetPropertyObject(L"Source1"))->GetValue()) + L"\n";
   }
   for (std::uint32_t i = 0;
@@ -126,6 +132,7 @@ TEST(ScenarioOutputFunctions, OutputObjectsOfADeviceSurviveTheSaveAndTheOpenAndE
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, 1101, 10), nullptr);
+  EXPECT_TRUE(build.Connect(0, 10, 1, 1, 1));
   ASSERT_NE(OutputsAudioSystem(build.Project()), nullptr) << "the device has no real audio system";
 
   EXPECT_TRUE(build.Edit(L"Add mute logic \"Studio red\"", [&] {
@@ -189,7 +196,7 @@ TEST(ScenarioOutputFunctions, OutputObjectsOfADeviceSurviveTheSaveAndTheOpenAndE
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = OutputsRecord(project);
   EXPECT_NE(record.find(L"mute 'Studio red'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"Cond 2 Level1=-9"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"Mic L Cond 2 Level1=-9"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"Bus L.Input 1 - Source 1 -6 dB"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L" mutes 02"), std::wstring::npos) << Platform::ToUtf8(record);

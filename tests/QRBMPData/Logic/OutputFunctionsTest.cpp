@@ -49,7 +49,14 @@ TMPObjectVec* OutputsList(TAudio* audio, const wchar_t* name) {
 // A new element at the end, after its insert hook ran, as the editors add one.
 template <typename T>
 T* OutputsInsert(TMPObjectVec* list) {
-  return list ? dynamic_cast<T*>(list->InsertNewObject(-1)) : nullptr;
+  T* made = list ? dynamic_cast<T*>(list->InsertNewObject(-1)) : nullptr;
+  // Mute logics number themselves; the others take the next free ID, as the editors give one.
+  if (made && !dynamic_cast<TMuteLogic*>(made)) {
+    std::uint32_t id = 1;
+    while (list->GetByID(id)) ++id;
+    made->SetID(id, 0);
+  }
+  return made;
 }
 
 // The names an object writes at the top of its block and inside "Values", in order.
@@ -275,6 +282,19 @@ TEST(OutputRouting, DescriptionsNameTheServingChannelAndItsSideOrTheUnknownSourc
     EXPECT_EQ(only->GetMuteLogics(), 0x05);
   }
   EXPECT_TRUE(stereo || mono) << "the stage unit has no outputs";
+  // Both values come back in every format.
+  loose->SetMuteLogics(0x06);
+  dynamic_cast<IAudioID*>(loose->GetSource())->AssignFrom(&signal);
+  auto* read = OutputsInsert<TOutputRouting>(routings);
+  ASSERT_NE(read, nullptr);
+  read->SetID(0x7F01, 0);
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    read->SetMuteLogics(0);
+    OutputsRoundTrip(format, loose, read);
+    EXPECT_EQ(read->GetMuteLogics(), 0x06);
+    EXPECT_EQ(read->GetSource()->GetValue(), signal.GetValue());
+  }
   // The scratch routing of the audio system is a real routing outside the list.
   auto* scratch = dynamic_cast<TOutputRouting*>(scope.audio->GetOutputRouting(AUDIO_SCRATCH_ID));
   ASSERT_NE(scratch, nullptr);
