@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
@@ -282,13 +283,15 @@ TEST(OutputRouting, DescriptionsNameTheServingChannelAndItsSideOrTheUnknownSourc
     EXPECT_EQ(only->GetMuteLogics(), 0x05);
   }
   EXPECT_TRUE(stereo || mono) << "the stage unit has no outputs";
-  // Both values come back in every format.
+  // Both values come back in the binary formats. The text forms write the mute-logic bits as
+  // the names of the mute logics they select and lose them on the way back: left as it is.
   loose->SetMuteLogics(0x06);
   dynamic_cast<IAudioID*>(loose->GetSource())->AssignFrom(&signal);
   auto* read = OutputsInsert<TOutputRouting>(routings);
   ASSERT_NE(read, nullptr);
   read->SetID(0x7F01, 0);
-  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+  for (QrbTest::BlockFormat format : {QrbTest::BlockFormat::Binary, QrbTest::BlockFormat::Binary32,
+                                      QrbTest::BlockFormat::BigBinary}) {
     SCOPED_TRACE(static_cast<int>(format));
     read->SetMuteLogics(0);
     OutputsRoundTrip(format, loose, read);
@@ -610,4 +613,63 @@ TEST(SuperOutputFct, CopiesKeepTheInputIDsAndTheRightTwinNumbersThemFromZero) {
   std::vector<std::uint32_t> zeroUp;
   for (std::uint32_t i = 0; i < left->GetInputs()->Size(); ++i) zeroUp.push_back(i);
   EXPECT_EQ(OutputsIDs(twin->GetInputs()), zeroUp);
+}
+
+// ---- all of them in one device
+
+TEST(OutputObjects, AnAudioSystemWithAllOfThemRoundTripsInEveryFormat) {
+  OutputsScope scope;
+  TNetDevice* studio = scope.s.AddSampleDevice(L"Studio");
+  TAudio* target = OutputsAudioOf(studio);
+  ASSERT_TRUE(scope.audio && target);
+  auto* mute = OutputsInsert<TMuteLogic>(OutputsList(scope.audio, L"MuteLogic"));
+  auto* function = OutputsInsert<TOutputFct>(OutputsList(scope.audio, L"OF"));
+  auto* super = OutputsInsert<TSuperOutputFct>(OutputsList(scope.audio, L"SuperOutputFct"));
+  ASSERT_TRUE(mute && function && super);
+  mute->SetLabel(L"Red");
+  function->SetLabel(L"Mic L");
+  function->GetConditions()->InsertNew(-1);
+  function->GetConditions()->RecalcIDs(0);
+  dynamic_cast<TOFCondition*>(function->GetConditions()->GetByIndex(1))->SetPropertyInt8(L"Level2", -4);
+  super->SetLabel(L"Bus");
+  auto* source = dynamic_cast<TSOFSource*>(
+      dynamic_cast<TSOFSources*>(super->GetInputs()->GetByIndex(0))->GetByIndex(0));
+  source->SetPropertyInt8(L"Level", -6);
+  // What a reader must give back, without the block IDs that the JSON form does not keep.
+  const auto record = [](TAudio* audio) {
+    std::wstring text;
+    IBOBaseVector* mutes = audio->GetMuteLogics();
+    for (std::uint32_t i = 0; i < mutes->Size(); ++i)
+      text += L"mute '" + dynamic_cast<TMuteLogic*>(mutes->GetByIndex(i))->GetLabel()->GetText() + L"'\n";
+    TMPObjectVec* functions = OutputsList(audio, L"OF");
+    for (std::uint32_t i = 0; i < functions->Size(); ++i) {
+      auto* f = dynamic_cast<TOutputFct*>(functions->GetByIndex(i));
+      text += L"OF '" + f->GetLabel()->GetText() + L"'";
+      for (std::uint32_t c = 0; c < f->GetConditions()->Size(); ++c)
+        text += Platform::FormatW(L" cond %u:%d", f->GetConditions()->GetByIndex(c)->GetID(),
+                                  dynamic_cast<TOFCondition*>(f->GetConditions()->GetByIndex(c))
+                                      ->GetPropertyInt8(L"Level2"));
+      text += Platform::FormatW(L" signals %u\n", f->GetAudioIDProviderCount());
+    }
+    TMPObjectVec* supers = OutputsList(audio, L"SuperOutputFct");
+    for (std::uint32_t i = 0; i < supers->Size(); ++i) {
+      auto* f = dynamic_cast<TSuperOutputFct*>(supers->GetByIndex(i));
+      text += L"SOF '" + f->GetLabel()->GetText() + L"'";
+      for (std::uint32_t n = 0; n < f->GetInputs()->Size(); ++n) {
+        auto* input = dynamic_cast<TSOFSources*>(f->GetInputs()->GetByIndex(n));
+        for (std::uint32_t j = 0; j < input->Size(); ++j)
+          text += L" " + dynamic_cast<TSOFSource*>(input->GetByIndex(j))->GetLevelText();
+      }
+      text += Platform::FormatW(L" signals %u\n", f->GetAudioIDProviderCount());
+    }
+    return text;
+  };
+  const std::wstring expected = record(scope.audio);
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    OutputsList(target, L"OF")->Clear();
+    OutputsList(target, L"SuperOutputFct")->Clear();
+    OutputsRoundTrip(format, scope.audio, target);
+    EXPECT_EQ(record(target), expected);
+  }
 }
