@@ -9,7 +9,7 @@
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
-#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Logic/OutputFct.h"
 
 namespace Mpd_ns {
 
@@ -22,15 +22,10 @@ IQRBClass* CreateOutputRouting(IBlockObject* parent, TQRBClassInfo*&) {
 TOutputRouting::TOutputRouting(IBlockObject* parent)
     : TMPObject(parent, 0, BO_FLAG_NOTIFY_PARENT, 0) {
   SetClassInfo(&CLSID_TOutputRouting);
-  IMPProject* project = GetProject();
   IBlockObject* self = this;
-  const ttyp sourceType(&CLSID_TAudioID,
-                        TQRBVarParam(TQRBPropertyData(static_cast<void*>(
-                                         project ? project->GetValueRegistry(2) : nullptr)),
-                                     TQRBPropertyData(std::wstring(L"Source")),
-                                     TQRBPropertyData(255)));
   TQRBPropertyInfoTypesEx d[] = {
-      {L"Source", sourceType, &tstorValue, &taccReadWrite, &tpresPlain},
+      {L"Source", AudioIDPropertyType(this, L"Source", 255), &tstorValue, &taccReadWrite,
+       &tpresPlain},
       {L"MuteLogics", ttyp(L"MP5_MUTELOGICBITS", self, this), &tstorValue, &taccReadWrite,
        &tpresPlain},
   };
