@@ -21,6 +21,10 @@
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
 #include "QRBMPData/Logic/LogicFct.h"
+#include "QRBMPData/Logic/MuteLogic.h"
+#include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Logic/SuperOutputFct.h"
+#include "QRBMPData/Mixer/OutputRouting.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -102,6 +106,38 @@ void AddLogicObjects(Mpd_ns::TBaseDevice& device) {
   }
 }
 
+// A mute logic, a routing that it mutes, an output function of two conditions and a super
+// output function of two inputs.
+void AddOutputObjects(Mpd_ns::TBaseDevice& device) {
+  Mpd_ns::IAudio* audio = device.GetAudio();
+  auto* system = audio ? dynamic_cast<Bo_ns::IBlockObject*>(audio->AsBO()) : nullptr;
+  if (!system) return;
+  auto list = [&](const wchar_t* name) {
+    return dynamic_cast<Mpd_ns::TMPObjectVec*>(system->GetChildByElemName(name));
+  };
+  if (Mpd_ns::TMPObjectVec* mutes = list(L"MuteLogic"))
+    if (Mpd_ns::IMPObject* mute = mutes->InsertNewObject(-1)) mute->AsEO()->SetLabel(L"Red");
+  if (Mpd_ns::TMPObjectVec* routings = list(L"OutputRouting"))
+    if (auto* routing = dynamic_cast<Mpd_ns::TOutputRouting*>(routings->InsertNewObject(-1))) {
+      routing->SetID(0x8010, 0);
+      routing->SetMuteLogics(1);
+    }
+  if (Mpd_ns::TMPObjectVec* functions = list(L"OF"))
+    if (auto* function = dynamic_cast<Mpd_ns::TOutputFct*>(functions->InsertNewObject(-1))) {
+      function->SetID(1, 0);
+      function->SetLabel(L"Mic L");
+      function->GetConditions()->InsertNew(-1);
+      function->GetConditions()->RecalcIDs(0);
+    }
+  if (Mpd_ns::TMPObjectVec* functions = list(L"SuperOutputFct"))
+    if (auto* function = dynamic_cast<Mpd_ns::TSuperOutputFct*>(functions->InsertNewObject(-1))) {
+      function->SetID(1, 0);
+      function->SetLabel(L"Bus");
+      function->GetInputs()->Resize(2);
+      function->GetInputs()->RecalcIDs(0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -150,6 +186,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     std::string bytes(1, static_cast<char>(0x80 | format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-netdevice-tft-") + names[format], bytes);
+  }
+  for (int format = 0; format < kModelFormats; ++format) {
+    TDeviceList list(true);
+    Mpd_ns::TBaseDevice* device = list.Make();
+    if (!device) continue;
+    device->SetPropertyText(L"Name", L"Core_C");
+    AddOutputObjects(*device);
+    Platform::MemoryStream stream;
+    MakeModelFilter(format, &stream)->Write(L"QX9", device);
+    std::string bytes(1, static_cast<char>(0x80 | format));
+    bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+    seeds.emplace_back(std::string("seed-netdevice-outputs-") + names[format], bytes);
   }
   return seeds;
 }

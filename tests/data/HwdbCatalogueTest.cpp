@@ -22,7 +22,9 @@ using namespace hwdb_test;
 // Device limits read on the core unit that have no built-in fallback (limit 0 otherwise).
 const char* const kCoreConstants[] = {"ALLOW_AUDIO_NETWORK_ANW",
                                       "MAX_BUS_OBJECTS",
+                                      "MAX_OUTPUT_FCTS",
                                       "MAX_OUTPUT_FCTS_ENH",
+                                      "SOF_INPUTS_DIVIDER",
                                       "MAX_SUM_LINES",
                                       "MAX_LOGIC_FUNCTIONS_ENH",
                                       "MAX_CONTROL_LINKS",

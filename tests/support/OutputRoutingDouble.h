@@ -12,6 +12,7 @@
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Mixer/OutputRouting.h"
 #include "QRBMPData/Project/MPObject.h"
 
 namespace QrbTest {
@@ -53,7 +54,13 @@ class OutputRoutingScope {
  public:
   OutputRoutingScope() {
     TOutputRoutingDouble::refuse = false;
-    Bo_ns::GetQRBClassBroker()->Register(
+    // The model's own routing class steps aside while the double stands in for it.
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+    if (broker->IsRegistered(&Mpd_ns::CLSID_TOutputRouting)) {
+      broker->Unregister(&Mpd_ns::CLSID_TOutputRouting);
+      displaced_ = true;
+    }
+    broker->Register(
         &Mpd_ns::CLSID_TOutputRouting,
         [](Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) -> Bo_ns::IQRBClass* {
           return new TOutputRoutingDouble(parent);
@@ -62,10 +69,17 @@ class OutputRoutingScope {
   }
   ~OutputRoutingScope() {
     TOutputRoutingDouble::refuse = false;
-    Bo_ns::GetQRBClassBroker()->Unregister(&Mpd_ns::CLSID_TOutputRouting);
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
+    broker->Unregister(&Mpd_ns::CLSID_TOutputRouting);
+    if (displaced_)
+      broker->Register(&Mpd_ns::CLSID_TOutputRouting, &Mpd_ns::CreateOutputRouting,
+                       "Mpd_ns::TOutputRouting", nullptr);
   }
   OutputRoutingScope(const OutputRoutingScope&) = delete;
   OutputRoutingScope& operator=(const OutputRoutingScope&) = delete;
+
+ private:
+  bool displaced_ = false;
 };
 
 }  // namespace QrbTest

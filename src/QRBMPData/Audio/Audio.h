@@ -39,6 +39,9 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   Bo_ns::IBOBaseVector* GetSelectorSourceLists() override { return &selSourceLists_; }
   Bo_ns::IBOBaseVector* GetPgmBuses() override { return &pgmBuses_; }
   Bo_ns::IBOBaseVector* GetCleanFeeds() override { return &cleanFeeds_; }
+  IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* routing) override;
+  void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
+                          bool& anyLow) override;
 
   TMPObjectVec* GetSwitchInserts() { return &switchInserts_; }
   TMPObjectVec* GetDownmixes() { return &downmixes_; }

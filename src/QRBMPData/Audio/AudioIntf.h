@@ -25,6 +25,7 @@ namespace Mpd_ns {
 
 class IAES67StreamConfig;
 class IAudioID;
+class IMPChannel;
 class IBaseDevice;
 class IMPObject;
 class ISignalProvidingObject;
@@ -52,6 +53,17 @@ class IAudio {
   // "PgmBus" (PGM, AUX and PFL buses) and "CleanFeed"; null when the system has none.
   virtual Bo_ns::IBOBaseVector* GetPgmBuses() { return nullptr; }
   virtual Bo_ns::IBOBaseVector* GetCleanFeeds() { return nullptr; }
+  // The I/O channel one of whose outputs is that element of the output routings; null when no
+  // channel serves it.
+  virtual IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* /*routing*/) { return nullptr; }
+  // The output-function budget: the maximum, the units the "OF" list uses, whether
+  // prioritisation is allowed, and anyLow ORed with every function's "Priority".
+  virtual void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
+                                  bool& anyLow) {
+    maximum = used = 0;
+    allowed = false;
+    (void)anyLow;
+  }
 
  protected:
   ~IAudio() = default;

@@ -51,6 +51,10 @@
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicMonitor.h"
 #include "QRBMPData/Logic/MixerTimer.h"
+#include "QRBMPData/Logic/MuteLogic.h"
+#include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Logic/SuperOutputFct.h"
+#include "QRBMPData/Mixer/OutputRouting.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Logic/ScriptLUA.h"
 #include "QRBMPData/IOUnit/LocationName.h"
@@ -249,6 +253,16 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TLUAScriptTrigger, &CreateLUAScriptTrigger, "Mpd_ns::TLUAScriptTrigger", nullptr},
     {&CLSID_TMPLogicMonitorSet, &CreateMPLogicMonitorSet, "Mpd_ns::TMPLogicMonitorSet", nullptr},
     {&CLSID_TMixerTimer, &CreateMixerTimer, "Mpd_ns::TMixerTimer", nullptr},
+    // Mute and snapshot logics, output functions, super output functions, output routings.
+    {&CLSID_TMuteLogic, &CreateMuteLogic, "Mpd_ns::TMuteLogic", nullptr},
+    {&CLSID_TSnapshotLogic, &CreateSnapshotLogic, "Mpd_ns::TSnapshotLogic", nullptr},
+    {&CLSID_TOutputFct, &CreateOutputFct, "Mpd_ns::TOutputFct", nullptr},
+    {&CLSID_TOFCondition, &CreateOFCondition, "Mpd_ns::TOFCondition", nullptr},
+    {&CLSID_TSuperOutputFct, &CreateSuperOutputFct, "Mpd_ns::TSuperOutputFct", nullptr},
+    {&CLSID_TSOFInputs, &CreateSOFInputs, "Mpd_ns::TSOFInputs", nullptr},
+    {&CLSID_TSOFSources, &CreateSOFSources, "Mpd_ns::TSOFSources", nullptr},
+    {&CLSID_TSOFSource, &CreateSOFSource, "Mpd_ns::TSOFSource", nullptr},
+    {&CLSID_TOutputRouting, &CreateOutputRouting, "Mpd_ns::TOutputRouting", nullptr},
     // The DSP fitting's process blocks and DSPs.
     {&CLSID_TDSPProcessBlock, &CreateDSPProcessBlock, "Mpd_ns::TDSPProcessBlock", nullptr},
     {&CLSID_TDSP, &CreateDSP, "Mpd_ns::TDSP", nullptr},

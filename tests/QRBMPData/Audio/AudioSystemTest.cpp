@@ -311,9 +311,13 @@ TEST(AudioSystem, TheScratchObjectsAreMadeOnceAndNeverListed) {
   EXPECT_EQ(config->GetParent(), nullptr);
   EXPECT_EQ(audio->GetAES67StreamConfig(AUDIO_SCRATCH_ID), config);
   EXPECT_EQ(audio->GetAES67StreamConfigs()->Size(), 0u);
-  // No class stands under the output routing's ID: the answer is null, and the same each time.
-  EXPECT_EQ(audio->GetOutputRouting(AUDIO_SCRATCH_ID), nullptr);
-  EXPECT_EQ(audio->GetOutputRouting(AUDIO_SCRATCH_ID), nullptr);
+  // The scratch routing is a real routing outside the list, the same on every call.
+  IBlockObject* routing = audio->GetOutputRouting(AUDIO_SCRATCH_ID);
+  ASSERT_NE(routing, nullptr);
+  EXPECT_NE(dynamic_cast<IOutputRouting*>(routing), nullptr);
+  EXPECT_EQ(routing->GetParent(), nullptr);
+  EXPECT_EQ(audio->GetOutputRouting(AUDIO_SCRATCH_ID), routing);
+  EXPECT_EQ(audio->GetOutputRoutings()->Size(), 0u);
   // Another ID is looked up in the list.
   auto* listed = AddElement<TAES67StreamConfig>(audio->GetAES67StreamConfigs());
   ASSERT_NE(listed, nullptr);

@@ -48,6 +48,9 @@
 #include "QRBMPData/Global/WebConfig.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/Logic/ScriptLUA.h"
+#include "QRBMPData/Logic/MuteLogic.h"
+#include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
@@ -297,6 +300,10 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TMPLogicMonitorSet", &Mpd_ns::CLSID_TMPLogicMonitorSet, L"{16FBE0A7-B078-4024-BB6C-C36BD23BD7D6}", kPart},
     {L"Mpd_ns::TDownmix", nullptr, L"{06574271-6E4D-4CFD-A47C-178F384A7839}", kPart},
     {L"Mpd_ns::TSnapshotLogic", &Mpd_ns::CLSID_TSnapshotLogic, L"{73A05223-7A56-48E5-8E64-AE25A112AB4F}", kPart},
+    {L"Mpd_ns::TOFCondition", &Mpd_ns::CLSID_TOFCondition, L"{E6DD2E0B-A118-441D-BA92-AD9834E11843}", kPart},
+    {L"Mpd_ns::TSOFInputs", &Mpd_ns::CLSID_TSOFInputs, L"{EE31301C-73C9-4164-BB50-54C427B21ABF}", kPart},
+    {L"Mpd_ns::TSOFSources", &Mpd_ns::CLSID_TSOFSources, L"{1C2297D3-A7A1-4268-B833-8A5B61065D28}", kPart},
+    {L"Mpd_ns::TSOFSource", &Mpd_ns::CLSID_TSOFSource, L"{2B04C8EF-A873-44C4-BBD5-D29E4B8CF3EC}", kPart},
     {L"Mpd_ns::TFixedProc", nullptr, L"{6854FC20-E1B7-4C72-9943-70EC1E4603F1}", kPart},
     {L"Mpd_ns::TSumBus", nullptr, L"{1BA292F3-5586-41BC-A342-6BDCA50459E1}", kPart},
     {L"Mpd_ns::TCleanFeedBus", nullptr, L"{9DDABF5D-4197-4E33-8613-2762B6E40B39}", kPart},
