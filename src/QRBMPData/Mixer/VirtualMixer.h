@@ -17,6 +17,7 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/MuteLogic.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/RDConsoleNets.h"
 #include "QRBMPData/Project/MPObjRedir.h"
@@ -41,9 +42,6 @@ inline constexpr Bo_ns::TQRBClassID CLSID_TCombinedLogic = Bo_ns::MakeClassID(
 // {E2C3EAA6-BFA9-4A72-9E37-6856C7FE5BD4}
 inline constexpr Bo_ns::TQRBClassID CLSID_TAutomixGroup = Bo_ns::MakeClassID(
     0xE2C3EAA6, 0xBFA9, 0x4A72, {0x9E, 0x37, 0x68, 0x56, 0xC7, 0xFE, 0x5B, 0xD4});
-// {73A05223-7A56-48E5-8E64-AE25A112AB4F}
-inline constexpr Bo_ns::TQRBClassID CLSID_TSnapshotLogic = Bo_ns::MakeClassID(
-    0x73A05223, 0x7A56, 0x48E5, {0x8E, 0x64, 0xAE, 0x25, 0xA1, 0x12, 0xAB, 0x4F});
 
 // The mixer-function signals and the sub-providers over them.
 constexpr std::uint16_t VMIXER_LOGIC_LENGTH = 30;
