@@ -1,5 +1,10 @@
 #include "QRBData/ItemIDBits.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cwctype>
+#include <string_view>
+
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectIDSchema.h"
@@ -111,6 +116,75 @@ std::wstring TItemIDBits::GetAsText(bool withValue) {
   if (!any && schema && schema->textGetter)
     text += schema->textGetter->GetText(schema->noneID, nullptr, GetOwnerClass());
   return text;
+}
+
+namespace {
+
+bool IsHexDigits(std::wstring_view text) {
+  if (text.empty()) return false;
+  for (wchar_t c : text)
+    if (!std::iswxdigit(static_cast<wint_t>(c))) return false;
+  return true;
+}
+
+std::wstring_view Trimmed(std::wstring_view text) {
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// The number GetAsText puts in front of the texts: "(0x06) ", "0006 " or "00000006 ".
+bool LeadingValue(std::wstring_view text, std::uint32_t width, std::uint32_t& value) {
+  std::wstring_view digits;
+  if (text.substr(0, 3) == L"(0x") {
+    const std::size_t close = text.find(L')');
+    if (close == std::wstring_view::npos) return false;
+    digits = text.substr(3, close - 3);
+  } else {
+    const std::size_t end = std::min(text.find(L' '), text.size());
+    digits = text.substr(0, end);
+    if (digits.size() != width / 4) return false;
+  }
+  if (!IsHexDigits(digits) || digits.size() > 8) return false;
+  value = static_cast<std::uint32_t>(std::wcstoul(std::wstring(digits).c_str(), nullptr, 16));
+  return true;
+}
+
+}  // namespace
+
+bool TItemIDBits::SetAsText(const std::wstring& text) {
+  const std::uint32_t width = std::min<std::uint32_t>(GetWidth(), 32);
+  const std::wstring_view whole = Trimmed(text);
+  std::uint32_t value = 0;
+  if (!LeadingValue(whole, width, value)) {
+    TObjectIDSchema* schema = GetSchema();
+    const std::wstring none = schema && schema->textGetter
+                                  ? schema->textGetter->GetText(schema->noneID, nullptr, GetOwnerClass())
+                                  : std::wstring();
+    if (!whole.empty() && whole != Trimmed(none)) {
+      bool unresolved = false;
+      std::size_t start = 0;
+      while (start <= whole.size()) {
+        std::size_t end = whole.find(L", ", start);
+        if (end == std::wstring_view::npos) end = whole.size();
+        const std::wstring_view name = Trimmed(whole.substr(start, end - start));
+        start = end + 2;
+        if (name.empty()) continue;
+        bool found = false;
+        for (std::uint32_t bit = 0; bit < width && !found; ++bit) {
+          IItemIDProvider* provider = GetProvider(&bit);
+          if (provider && provider->GetIDText(GetOwnerClass()) == name) {
+            value |= Mask(bit);
+            found = true;
+          }
+        }
+        unresolved = unresolved || !found;
+      }
+      // A text of items none of which is here reads as nothing, rather than as no items.
+      if (unresolved && value == 0) return false;
+    }
+  }
+  return THexNumRegistered<std::uint32_t>::SetAsText(Platform::FormatW(L"0x%08X", value));
 }
 
 int TItemIDBits::IsDataValid() {

@@ -48,6 +48,10 @@ class TItemIDBits : public TItemIDRefBase,
 
   bool Assign(IQRBClass* other) override;
   std::wstring GetAsText(bool withValue) override;
+  // Reads what GetAsText writes: the number in front when it was written with its value, else
+  // the items' texts, each found among the providers the bits stand for; a text that names no
+  // item here is passed over. False, the value unchanged, when no text names an item here.
+  bool SetAsText(const std::wstring& text) override;
 
   // IItemIDBits
   bool CollectReferencesTo(IItemIDProvider* provider, TRegisteredValues& out) override;

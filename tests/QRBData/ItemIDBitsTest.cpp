@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Text.h"
+
 #include "support/ItemIDTestModel.h"
 
 using namespace Bo_ns;
@@ -83,6 +85,43 @@ TEST(ItemIDBits, TextListsProvidersAndUnknownBits) {
   EXPECT_EQ(bits.GetDataText(), L"User.0 (generic)");
   bits.SetID(0x100, true);  // outside the 8 bits of a one-byte schema
   EXPECT_EQ(bits.GetAsText(false), L"(no user)");
+}
+
+// The text forms of a file carry the bits as GetAsText writes them, with or without the number.
+TEST(ItemIDBits, TheTextWrittenReadsBackAsTheSameBits) {
+  struct Case {
+    const char* what;
+    IItemIDConverter* converter;
+    std::uint32_t bits;
+    bool withValue;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"one byte with its value, an unknown bit included", GetByteConverter(), 0x05, true, 0x05},
+      {"one byte as names only: the unknown bit is passed over", GetByteConverter(), 0x05, false, 0x01},
+      {"32 bits with the top bit", GetUIntConverter(), 0x80000005u, true, 0x80000005u},
+      {"32 bits as names", GetUIntConverter(), 0x80000005u, false, 0x80000001u},
+      {"no bits as the none text", GetUIntConverter(), 0, false, 0},
+      {"no bits with the value", GetUIntConverter(), 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    BitsModel m(c.converter);
+    TItemIDProvider p0(0, &m.project, &m.schema);
+    TItemIDProvider p31(31, &m.project, &m.schema);
+    TItemIDBits written(&m.holder, &m.project, 0, &m.definition);
+    written.SetID(c.bits, true);
+    TItemIDBits read(&m.holder, &m.project, 0, &m.definition);
+    read.SetID(0x40, true);
+    const std::wstring text = written.GetAsText(c.withValue);
+    read.SetAsText(text);
+    EXPECT_EQ(read.GetID(), c.expected) << c.what << ": " << Platform::ToUtf8(text);
+  }
+  // A text that names nothing here leaves the bits as they were.
+  BitsModel m;
+  TItemIDBits bits(&m.holder, &m.project, 0, &m.definition);
+  bits.SetID(6, true);
+  EXPECT_FALSE(bits.SetAsText(L"Somebody, Nobody"));
+  EXPECT_EQ(bits.GetID(), 6u);
 }
 
 TEST(ItemIDBits, FixClearsMissingBitsAndReportsTheRest) {

@@ -283,21 +283,21 @@ TEST(OutputRouting, DescriptionsNameTheServingChannelAndItsSideOrTheUnknownSourc
     EXPECT_EQ(only->GetMuteLogics(), 0x05);
   }
   EXPECT_TRUE(stereo || mono) << "the stage unit has no outputs";
-  // Both values come back in the binary formats. The text forms write the mute-logic bits as
-  // the names of the mute logics they select and lose them on the way back: left as it is.
+  // Both values come back in every format; the text forms write the mute-logic bits as the names
+  // of the mute logics they select.
   loose->SetMuteLogics(0x06);
   dynamic_cast<IAudioID*>(loose->GetSource())->AssignFrom(&signal);
   auto* read = OutputsInsert<TOutputRouting>(routings);
   ASSERT_NE(read, nullptr);
   read->SetID(0x7F01, 0);
-  for (QrbTest::BlockFormat format : {QrbTest::BlockFormat::Binary, QrbTest::BlockFormat::Binary32,
-                                      QrbTest::BlockFormat::BigBinary}) {
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
     SCOPED_TRACE(static_cast<int>(format));
     read->SetMuteLogics(0);
     OutputsRoundTrip(format, loose, read);
     EXPECT_EQ(read->GetMuteLogics(), 0x06);
     EXPECT_EQ(read->GetSource()->GetValue(), signal.GetValue());
   }
+
   // The scratch routing of the audio system is a real routing outside the list.
   auto* scratch = dynamic_cast<TOutputRouting*>(scope.audio->GetOutputRouting(AUDIO_SCRATCH_ID));
   ASSERT_NE(scratch, nullptr);
