@@ -49,7 +49,8 @@ TExtraData* Extra(IMPProject* project) {
 }
 
 std::string Png() {
-  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08\x08\x06\0\0\0", 33);
+  static constexpr char kHeader[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08\x08\x06\0\0\0";
+  std::string bytes(kHeader, sizeof kHeader - 1);
   return bytes + "IDAT side data";
 }
 
