@@ -228,3 +228,20 @@ TEST(TFTElementRules, AButtonTakesTheViewsKeyAtItsButtonIDOrANewLogicBlock) {
   ASSERT_NE(own, nullptr);
   EXPECT_NE(own, static_cast<IKey*>(key));
 }
+
+TEST(TFTElementRules, AMeterShownMonoAgainSelectsBothChannels) {
+  TRulesEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  TTFTView* view = RulesView(s.AddSampleDevice(), L"Meters");
+  TTFTControl* meter = RulesElement(view, TFT_ELEM_PPM, 0, 0, 20, 60);
+  ASSERT_NE(meter, nullptr);
+  meter->SetPropertyUInt8(L"ShowMono", 1);
+  ASSERT_EQ(meter->SetPropertyUInt32(L"ChannelSelect", 2), PROP_SET_CHANGED);
+  meter->SetPropertyUInt8(L"ShowMono", 0);
+  EXPECT_EQ(meter->GetPropertyUInt32(L"ChannelSelect"), 0u);
+  // The container's intention is computed: the element cannot be given one.
+  TTFTControl* container = RulesElement(view, TFT_ELEM_CONTAINER, 50, 0, 40, 40);
+  ASSERT_NE(container, nullptr);
+  EXPECT_NE(container->SetPropertyUInt32(L"ContainerTypeIntention", 0), PROP_SET_CHANGED);
+  EXPECT_EQ(container->GetPropertyUInt32(L"ContainerTypeIntention"), 1u);
+}
