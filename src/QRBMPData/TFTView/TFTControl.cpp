@@ -42,8 +42,8 @@ std::int32_t RescaleEdge(std::int32_t value, std::int32_t to, std::int32_t from)
 
 }  // namespace
 
-TTFTElementTypeDef::TTFTElementTypeDef(const std::wstring& className)
-    : TMPXMLObject(nullptr, 0, 0, 0, std::wstring()) {
+TTFTElementTypeDef::TTFTElementTypeDef(const std::wstring& className, IBlockObject* element)
+    : TMPXMLObject(element, 0, 0, 0, std::wstring()) {
   SetClassDefName(className);
 }
 
@@ -133,7 +133,7 @@ IBlockObject* TTFTControl::GetElemTypeDef() {
   if (!HasProperty(L"ElemType", false)) return nullptr;
   const std::wstring name = GetClassDefName(false);
   if (!typeDef_ || typeDef_->GetClassDefName(false) != name) {
-    typeDef_ = std::make_unique<TTFTElementTypeDef>(name);
+    typeDef_ = std::make_unique<TTFTElementTypeDef>(name, static_cast<IBlockObject*>(this));
     if (!typeDef_->GetClassDef()) typeDef_.reset();
   }
   return typeDef_.get();
@@ -301,6 +301,8 @@ bool TTFTControl::IsResizable() {
 
 bool TTFTControl::Rescale(std::int32_t oldWidth, std::int32_t newWidth, std::int32_t oldHeight,
                           std::int32_t newHeight, bool force, bool full) {
+  // Nothing scales from a size of 0.
+  if (oldWidth == 0 || oldHeight == 0) return false;
   TTFTRect r = GetRect(0);
   if (force || r.left == 0 || r.top == 0) {
     TTFTRect s;
@@ -316,6 +318,11 @@ bool TTFTControl::Rescale(std::int32_t oldWidth, std::int32_t newWidth, std::int
 bool TTFTControl::CanRescale(std::int32_t oldWidth, std::int32_t newWidth,
                              std::int32_t oldHeight, std::int32_t newHeight, bool& fits,
                              bool& sizesOk) {
+  if (oldWidth == 0 || oldHeight == 0) {
+    fits = false;
+    sizesOk = false;
+    return false;
+  }
   const bool hasDef = TypeDef() != nullptr;
   if (!hasDef) fits = false;
   sizesOk = sizesOk && hasDef;

@@ -33,7 +33,8 @@ constexpr std::uint32_t TFT_CONTROL_COMPRESSOR_FIX_VERSION = 0x09000B00;
 // limits and defaults), as one object that the element's "ElemType" stands for.
 class TTFTElementTypeDef : public TMPXMLObject {
  public:
-  explicit TTFTElementTypeDef(const std::wstring& className);
+  // The element is the parent, so that the definition's values are evaluated in its project.
+  TTFTElementTypeDef(const std::wstring& className, Bo_ns::IBlockObject* element);
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TTFTElementTypeDef"; }
   bool GetInitMode() override { return false; }
 };
@@ -114,7 +115,28 @@ class TTFTControl : public TMPXMLObject,
 
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
+  // The XML-defined part hands every value's action keywords here first.
+  bool RunScript(Bo_ns::IQRBProperty* property, int eventKind, const std::wstring& script,
+                 const Bo_ns::TQRBPropertyData& oldValue,
+                 const Bo_ns::TQRBPropertyData& newValue) override;
+  // Runs the element's rules for the event; false leaves the keywords to the generic
+  // interpreter.
+  virtual bool HandlePropertyEvent(Bo_ns::IQRBProperty* property, int eventKind,
+                                   const std::wstring& actions,
+                                   const Bo_ns::TQRBPropertyData& oldValue,
+                                   const Bo_ns::TQRBPropertyData& newValue);
+  // The columns and rows of a button list; true when a count changed.
+  bool UpdateButtonListInfo();
+  // A button takes the view's key at its "ButtonID" and its place in the carrier's logic block.
+  virtual void SetupButtonKey(std::uint32_t carrierIndex);
+  // The container type that "ContainerTypeID" names in the element's scheme; null for none.
+  Bo_ns::IQRBPropertyManager* GetChosenContainerType();
+
  private:
+  bool IsBeingRead();
+  bool ReadFromVersionOrLater(std::uint32_t version);
+  void AddContainerTypeIntention();
+  void ContainerTypeChanged();
   IQRBPropertyManager* TypeDef();
   std::uint8_t TypeByte(const wchar_t* name);
   static void FixCompressorProc(TALProcTarget* target);

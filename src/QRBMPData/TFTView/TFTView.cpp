@@ -74,6 +74,7 @@ TTFTView::~TTFTView() {
   ReleasePreviewBitmap();
   buttonRefs_.reset();
   checkCache_.clear();
+  ReleaseCellMap();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
   flexKeyPositions_.Clear();
   elements_.Clear();
@@ -269,12 +270,6 @@ void TTFTView::UpdateSize() {
   RebuildCellMap();
 }
 
-// The cell map and the checks made on it are derived from the elements; the preview goes with
-// them.
-void TTFTView::RebuildCellMap() {
-  checkCache_.clear();
-  ReleasePreviewBitmap();
-}
 
 std::uint8_t TTFTView::GetViewTypeIntention() {
   ITFTContainerType* type = GetContainerType();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "QRBData/BVVector.h"
 #include "QRBData/BlockFilterRefSystem.h"
@@ -83,6 +84,20 @@ class TTFTView : public TKeyCarrier,
   std::int32_t CountControlsOfType(std::uint16_t type) override;
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
   void RebuildCellMap() override;
+  const std::uint16_t* GetCellMap(bool rebuild) override;
+  ITFTControl* GetControlAtCell(const TTFTPoint& point) override;
+  std::uint8_t CountControlsHit(const TTFTRect& rect, ITFTControl** element) override;
+  void CollectControlsAtPoint(const TTFTPoint& point, Bo_ns::TObjectsList* list) override;
+  bool UpdateSelection(const TTFTRect& rect, Bo_ns::TObjectsList* list, bool inside) override;
+  bool IsAreaFree(TTFTRect& rect, ITFTControl* except) override;
+  bool CanRescaleControls(std::int32_t oldWidth, std::int32_t newWidth, std::int32_t oldHeight,
+                          std::int32_t newHeight, bool& fits, bool& sizesOk) override;
+  bool RescaleControls(std::int32_t oldWidth, std::int32_t newWidth, std::int32_t oldHeight,
+                       std::int32_t newHeight, bool force, bool full) override;
+  // The mask of display groups whose elements the preview hides.
+  std::uint32_t GetDisplayGroupMask();
+  // The number of answers held by the rescale check's cache.
+  std::size_t GetCheckCacheSize() const { return checkCache_.size(); }
   void UpdateSize() override;
   std::uint16_t GetKeysProviderIDDummy() override { return keysProviderIDDummy_; }
   bool HasPreviewBitmap() override;
@@ -109,6 +124,7 @@ class TTFTView : public TKeyCarrier,
   void RegisterProperties();
   void RebuildClickOrder();
   void RecountClickOrder();
+  void ReleaseCellMap();
 
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   TMPObjectVec elements_;
@@ -122,6 +138,10 @@ class TTFTView : public TKeyCarrier,
   std::unique_ptr<TMPFlexKeyPosButtonRefs> buttonRefs_;
   TMPObjectVec flexKeyPositions_;
   std::map<std::uint32_t, bool> checkCache_;
+  std::unique_ptr<std::uint16_t[]> cellMap_;
+  // Where each element in the cell map stood in the vector at the rebuild, by ID; checked on
+  // use, since elements may go or move meanwhile.
+  std::vector<std::uint32_t> cellIndex_;
   std::int16_t clickCount_ = 0;
   std::mutex previewLock_;
   std::shared_ptr<Qrbpaint_ns::TQRBBitmap> preview_;

@@ -37,8 +37,12 @@ class ITFTScheme;
 constexpr std::uint8_t TFT_VIEWTYPE_NONE = 255;
 // Element types that the view model itself tells apart.
 constexpr std::uint16_t TFT_ELEM_BUTTON = 2;
+constexpr std::uint16_t TFT_ELEM_PPM = 4;
 constexpr std::uint16_t TFT_ELEM_COMPRESSOR = 13;
 constexpr std::uint16_t TFT_ELEM_UPDOWN = 14;
+constexpr std::uint16_t TFT_ELEM_LOUDNESS = 22;
+constexpr std::uint16_t TFT_ELEM_PPM51 = 23;
+constexpr std::uint16_t TFT_ELEM_BUTTONLIST2 = 24;
 constexpr std::uint16_t TFT_ELEM_PICTURE = 27;
 constexpr std::uint16_t TFT_ELEM_CONTAINER = 28;
 // Container intentions.
@@ -105,6 +109,29 @@ class ITFTView {
   }
   virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
   virtual void RebuildCellMap() {}
+  // The 255 x 255 cell map, row by row, each entry the ID of the element on top or 0xFFFF.
+  virtual const std::uint16_t* GetCellMap(bool /*rebuild*/) { return nullptr; }
+  virtual ITFTControl* GetControlAtCell(const TTFTPoint& /*point*/) { return nullptr; }
+  virtual std::uint8_t CountControlsHit(const TTFTRect& /*rect*/, ITFTControl** element) {
+    if (element) *element = nullptr;
+    return 0;
+  }
+  virtual void CollectControlsAtPoint(const TTFTPoint& /*point*/, Bo_ns::TObjectsList* /*list*/) {}
+  virtual bool UpdateSelection(const TTFTRect& /*rect*/, Bo_ns::TObjectsList* /*list*/,
+                               bool /*inside*/) {
+    return false;
+  }
+  virtual bool IsAreaFree(TTFTRect& /*rect*/, ITFTControl* /*except*/) { return false; }
+  virtual bool CanRescaleControls(std::int32_t /*oldWidth*/, std::int32_t /*newWidth*/,
+                                  std::int32_t /*oldHeight*/, std::int32_t /*newHeight*/,
+                                  bool& /*fits*/, bool& /*sizesOk*/) {
+    return false;
+  }
+  virtual bool RescaleControls(std::int32_t /*oldWidth*/, std::int32_t /*newWidth*/,
+                               std::int32_t /*oldHeight*/, std::int32_t /*newHeight*/,
+                               bool /*force*/, bool /*full*/) {
+    return false;
+  }
   virtual void UpdateSize() {}
   // The stored "KeysProviderIDDummy" (the key carrier's GetKeysProviderID answers its logic block).
   virtual std::uint16_t GetKeysProviderIDDummy() { return 0; }

@@ -24,11 +24,22 @@
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
 #include "support/BlockFormats.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "services/ParserEvaluator.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
 
 namespace {
+
+// The program's evaluator gives the element types' numeric values their start values, which
+// the elements' geometry rules fit to.
+struct TModelEvaluatorScope {
+  TModelEvaluatorScope()
+      : previous(Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator())) {}
+  ~TModelEvaluatorScope() { Bo_ns::SetExpressionEvaluator(previous); }
+  Bo_ns::IQRBExpressionEvaluator* previous;
+};
 
 TTFTScheme* SchemeOf(IBaseDevice* device) {
   return device ? dynamic_cast<TTFTScheme*>(device->GetTFTScheme()) : nullptr;
@@ -180,6 +191,7 @@ void ReadAt(std::uint32_t version, const std::vector<std::uint8_t>& bytes,
 }  // namespace
 
 TEST(TFTScheme, ANewSchemeHasTheDayNamesAndFindsOrAddsContainerTypesByTheLowestFreeID) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   ASSERT_NE(scheme, nullptr);
@@ -208,6 +220,7 @@ TEST(TFTScheme, ANewSchemeHasTheDayNamesAndFindsOrAddsContainerTypesByTheLowestF
 }
 
 TEST(TFTScheme, ASchemeWithTypesViewsElementsAndClickOrderComesBackInEveryFormat) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice(L"Hall"));
   ASSERT_NE(scheme, nullptr);
@@ -244,6 +257,7 @@ TEST(TFTScheme, ASchemeWithTypesViewsElementsAndClickOrderComesBackInEveryFormat
 }
 
 TEST(TFTScheme, OlderStreamsReadNoContainerTypesAndTheViewsPresentAreRead) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   ASSERT_NE(scheme, nullptr);
@@ -281,6 +295,7 @@ TEST(TFTScheme, OlderStreamsReadNoContainerTypesAndTheViewsPresentAreRead) {
 }
 
 TEST(TFTView, ClickOrderTogglesOnlyTheLastAndCountsEveryStoredEntry) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   TTFTView* view = NewView(scheme, L"Clicks");
@@ -321,6 +336,7 @@ TEST(TFTView, ClickOrderTogglesOnlyTheLastAndCountsEveryStoredEntry) {
 }
 
 TEST(TFTView, AContainerTypeGivesItsViewsTheirSizeAndKeepsTheIntentionWhileUsed) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
   TTFTScheme* scheme = SchemeOf(device);
@@ -369,6 +385,7 @@ TEST(TFTView, AContainerTypeGivesItsViewsTheirSizeAndKeepsTheIntentionWhileUsed)
 }
 
 TEST(TFTControl, GeometrySizeInfoAndTheCopysOffset) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   TTFTView* view = NewView(scheme, L"Shapes");
@@ -399,7 +416,9 @@ TEST(TFTControl, GeometrySizeInfoAndTheCopysOffset) {
   struct Case {
     std::int32_t left, width;
     std::int32_t expectedLeft;
-  } cases[] = {{0, 254, 0}, {200, 55, 198}, {10, 20, 12}, {233, 20, 235}};
+  } cases[] = {{0, 250, 2}, {200, 50, 202}, {10, 20, 12}, {233, 17, 235}};
+  // The geometry rule keeps every element within the 250 cells, so a copy always finds room
+  // to its right.
   for (const Case& c : cases) {
     TTFTControl* source = Add(view, TFT_ELEM_BUTTON, Rect(c.left, 0, c.width, 10));
     ASSERT_NE(source, nullptr);
@@ -419,6 +438,7 @@ TEST(TFTControl, GeometrySizeInfoAndTheCopysOffset) {
 }
 
 TEST(TFTView, ACopyIntoAViewWithContainerTypeLeavesTheContainersOut) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   auto* type = dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, 0, false));
@@ -444,6 +464,7 @@ TEST(TFTView, ACopyIntoAViewWithContainerTypeLeavesTheContainersOut) {
 }
 
 TEST(TFTView, AnUnboundFlexKeyPositionIsDeletedAsOneUndoStep) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   TTFTView* view = NewView(scheme, L"Keys");
@@ -471,6 +492,7 @@ TEST(TFTView, AnUnboundFlexKeyPositionIsDeletedAsOneUndoStep) {
 // The designer's render thread draws the preview while the main thread rebuilds the view: the
 // reader's bitmap stays alive until it lets go.
 TEST(TFTView, ARenderThreadDrawsThePreviewWhileTheMainThreadRebuildsTheView) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   auto* type = dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, 0, false));
@@ -515,6 +537,7 @@ TEST(TFTView, ARenderThreadDrawsThePreviewWhileTheMainThreadRebuildsTheView) {
 
 
 TEST(TFTView, AnElementOtherThanAContainerIsBoundToOneFlexKeyPositionAtMost) {
+  TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
   TTFTView* view = NewView(scheme, L"Keys");
