@@ -64,7 +64,7 @@ std::uint8_t TKeyCarrier::GetLogicKind() {
   if (auto* view = dynamic_cast<ITFTView*>(this)) return view->GetViewTypeIntention() != 0 ? 1 : 2;
   if (dynamic_cast<IVirtualKeysCarrier*>(this)) return 1;
   if (auto* collector = dynamic_cast<IKeyCarrierCollector*>(this)) {
-    IBOBaseVector* target = collector->GetTarget();
+    IBOBaseVector* target = collector->GetCarrierVector();
     if (!target || target->Size() == 0) return 0;
     return dynamic_cast<IVirtualKeysCarrier*>(target->GetByIndex(0)) ? 1 : 0;
   }
