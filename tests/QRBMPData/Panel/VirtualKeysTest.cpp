@@ -12,6 +12,7 @@
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrierCollector.h"
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
@@ -352,6 +353,25 @@ TEST(KeyCarrierCollector, DeletingAKeyDeletesItsCarrierAsOneUndoStep) {
   EXPECT_EQ(c.Carriers()->Size(), 4u);
   EXPECT_EQ(c.a.GetKeyCount(), 2u);
   ASSERT_NE(c.Carriers()->GetByID(3), nullptr);
+}
+
+TEST(KeyCarrierCollector, ARealMixersKeysAreTheKeysOfItsNumbersCarriers) {
+  VirtualKeysScope v;
+  auto* second = dynamic_cast<TVirtualMixer*>(v.device->AddVirtualMixer());
+  auto* first = dynamic_cast<TVirtualMixer*>(v.device->GetVirtualMixer(0));
+  ASSERT_TRUE(first && second);
+  std::vector<IKey*> keys;
+  for (std::uint32_t id = 1; id <= 3; ++id) keys.push_back(v.Add(id, id == 2 ? 1 : 0)->AddKey());
+  IKeyCarrier* own = first->GetKeyCarrier();
+  ASSERT_NE(dynamic_cast<TKeyCarrierCollector*>(own), nullptr) << "the mixer has no collector";
+  EXPECT_EQ(own->GetKeyCount(), 2u);
+  EXPECT_EQ(own->GetKeyByIndex(1), keys[2]);
+  EXPECT_EQ(second->GetKeyCarrier()->GetKeyByIndex(0), keys[1]);
+  auto* collector = dynamic_cast<IKeyCarrierCollector*>(second->GetKeyCarrier());
+  IKeyCarrier* made = collector->InsertVKeyCarrier();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(dynamic_cast<TVirtualKeysCarrier*>(made)->GetMixerNumber(), 1);
+  EXPECT_EQ(collector->AsRedirector()->GetCount(), 2);
 }
 
 }  // namespace virtual_keys_test
