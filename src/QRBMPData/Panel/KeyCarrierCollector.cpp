@@ -31,21 +31,27 @@ IVirtualMixer* TKeyCarrierCollector::GetVirtualMixer() {
   return parent ? dynamic_cast<IVirtualMixer*>(parent) : nullptr;
 }
 
-IKeyCarrier* TKeyCarrierCollector::CarrierOf(IBlockObject* element) {
-  auto* carrier = element ? dynamic_cast<IKeyCarrier*>(element) : nullptr;
-  if (!carrier) return nullptr;
+TKeyCarrierCollector::TMixerFilter TKeyCarrierCollector::Filter() {
   IVirtualMixer* mixer = GetVirtualMixer();
-  auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(element);
-  if (!mixer || !child) return carrier;
-  const auto number = static_cast<std::uint8_t>(mixer->AsBO()->GetID() & 0xFF);
-  return child->GetMixerNumber() == number ? carrier : nullptr;
+  return {mixer != nullptr, mixer ? static_cast<std::uint8_t>(mixer->AsBO()->GetID() & 0xFF)
+                                  : VMIXER_NONE};
+}
+
+IKeyCarrier* TKeyCarrierCollector::CarrierOf(IBlockObject* element, const TMixerFilter& filter) {
+  if (!element) return nullptr;
+  // The mixer number first: most carriers of a device belong to another mixer.
+  if (filter.active)
+    if (auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(element))
+      if (child->GetMixerNumber() != filter.number) return nullptr;
+  return dynamic_cast<IKeyCarrier*>(element);
 }
 
 IKey* TKeyCarrierCollector::GetKeyByIndex(std::uint32_t index) {
   if (!target_) return nullptr;
+  const TMixerFilter filter = Filter();
   std::uint32_t before = 0;
-  for (std::uint32_t i = 0; i < target_->Size(); ++i) {
-    IKeyCarrier* carrier = CarrierOf(target_->GetByIndex(i));
+  for (std::uint32_t i = 0, size = target_->Size(); i < size; ++i) {
+    IKeyCarrier* carrier = CarrierOf(target_->GetByIndex(i), filter);
     if (!carrier) continue;
     const std::uint32_t count = carrier->GetKeyCount();
     if (index < before + count) return carrier->GetKeyByIndex(index - before);
@@ -56,9 +62,10 @@ IKey* TKeyCarrierCollector::GetKeyByIndex(std::uint32_t index) {
 
 std::int32_t TKeyCarrierCollector::GetIndexOfKey(IKey* key) {
   if (!key || !target_) return -1;
+  const TMixerFilter filter = Filter();
   std::uint32_t before = 0;
-  for (std::uint32_t i = 0; i < target_->Size(); ++i) {
-    IKeyCarrier* carrier = CarrierOf(target_->GetByIndex(i));
+  for (std::uint32_t i = 0, size = target_->Size(); i < size; ++i) {
+    IKeyCarrier* carrier = CarrierOf(target_->GetByIndex(i), filter);
     if (!carrier) continue;
     const std::int32_t at = carrier->GetIndexOfKey(key);
     if (at >= 0) return static_cast<std::int32_t>(before) + at;
@@ -69,9 +76,11 @@ std::int32_t TKeyCarrierCollector::GetIndexOfKey(IKey* key) {
 
 std::uint32_t TKeyCarrierCollector::GetKeyCount() {
   if (!target_) return 0;
+  const TMixerFilter filter = Filter();
   std::uint32_t count = 0;
-  for (std::uint32_t i = 0; i < target_->Size(); ++i)
-    if (IKeyCarrier* carrier = CarrierOf(target_->GetByIndex(i))) count += carrier->GetKeyCount();
+  for (std::uint32_t i = 0, size = target_->Size(); i < size; ++i)
+    if (IKeyCarrier* carrier = CarrierOf(target_->GetByIndex(i), filter))
+      count += carrier->GetKeyCount();
   return count;
 }
 

@@ -65,8 +65,14 @@ class TKeyCarrierCollector : public TKeyCarrier,
   Bo_ns::IQRBEditObject* GetRedirectorEditObject();
 
  protected:
-  // The target's carrier at the index when it belongs to the collector's mixer.
-  IKeyCarrier* CarrierOf(Bo_ns::IBlockObject* element);
+  // The mixer whose carriers the collector presents; none for a collector outside a mixer.
+  struct TMixerFilter {
+    bool active;
+    std::uint8_t number;
+  };
+  TMixerFilter Filter();
+  // The element as a carrier when it belongs to the filter's mixer.
+  static IKeyCarrier* CarrierOf(Bo_ns::IBlockObject* element, const TMixerFilter& filter);
 
   Bo_ns::IBOBaseVector* target_;
   std::unique_ptr<TMPObjRedir> redirector_;
