@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Streams.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/Constants.h"
@@ -17,6 +18,7 @@
 #include "QRBMPData/Panel/KeyCarrierCollector.h"
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "support/BlockFormats.h"
 #include "support/ConstantsText.h"
 #include "support/MixerStandIn.h"
 #include "support/RecordingFilter.h"
@@ -199,6 +201,34 @@ TEST(VirtualKeysCarrier, TheBlockHoldsItsValuesThenItsKeyUnlessTheModeSkipsChild
     }
     EXPECT_EQ(own, order) << filter.Dump();
     EXPECT_EQ(Has(Names(filter, QrbTest::OpKind::BeginBO), L"&Keys"), flags == 0) << filter.Dump();
+  }
+}
+
+TEST(VirtualKeysCarrier, ACarrierReadsBackWithItsOneKeyNumberedOneInEveryFormat) {
+  VirtualKeysScope v;
+  TVirtualKeysCarrier* written = v.Add(1, 0);
+  ASSERT_NE(written, nullptr);
+  auto* key = dynamic_cast<TKey*>(written->AddKey());
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(key->SetPropertyText(L"KeyLabel0", L"Cue"), 1);
+  // A damaged file with a second key: the carrier keeps the first.
+  Bo_ns::IBlockObject* stray = written->GetKeys()->InsertNew(-1);
+  ASSERT_NE(stray, nullptr);
+  stray->SetID(7, 0);
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    Platform::MemoryStream stream;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, 0)->Write(L"VK", written), 999);
+    Platform::MemoryStream in(stream.Bytes());
+    TVirtualKeysCarrier* read = v.Add(2, 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_LT(QrbTest::MakeBlockFilter(format, &in, 0)->Read(L"VK", read), 999);
+    ASSERT_EQ(read->GetKeyCount(), 1u);
+    auto* back = dynamic_cast<TKey*>(read->GetKeyByID(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPropertyValueText(L"KeyLabel0", 0, L""), L"Cue");
+    EXPECT_EQ(read->GetKeysProviderID()->GetLength(), 1);
+    v.Carriers()->DeleteObject(read);
   }
 }
 
