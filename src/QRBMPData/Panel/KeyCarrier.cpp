@@ -85,14 +85,17 @@ std::wstring TKeyCarrier::GetKeyIDStr(IKey* key, bool flag) {
            Platform::FormatW(L".%s %d", L"Key", static_cast<int>(parent ? parent->GetID() : 0));
   }
   if (!dynamic_cast<IVirtualKeysCarrier*>(this)) return std::wstring();
-  std::wstring text;
+  return MixerPrefix(flag ? 1 : 0) + Platform::FormatW(L"VKey %d", static_cast<int>(GetID()));
+}
+
+std::wstring TKeyCarrier::MixerPrefix(int flags) {
   IBaseDevice* device = GetDevice();
   IVirtualMixer* mixer = device ? device->GetVirtualMixer(GetMixerNumber()) : nullptr;
   TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
   if (mixer && mixers && mixers->Size() > 1)
     if (auto* object = dynamic_cast<IMPObject*>(mixer->AsBO()))
-      text = object->GetDescription(flag ? 1 : 0) + L".";
-  return text + Platform::FormatW(L"VKey %d", static_cast<int>(GetID()));
+      return object->GetDescription(flags) + L".";
+  return std::wstring();
 }
 
 bool TKeyCarrier::SetMixerNumber(std::uint8_t number) {

@@ -5,7 +5,6 @@
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
-#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
@@ -104,13 +103,7 @@ std::wstring TVirtualKeysCarrier::GetName() {
 }
 
 std::wstring TVirtualKeysCarrier::GetDescription(int flags) {
-  std::wstring text;
-  IBaseDevice* device = GetDevice();
-  IVirtualMixer* mixer = device ? device->GetVirtualMixer(GetMixerNumber()) : nullptr;
-  TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
-  if (mixer && mixers && mixers->Size() > 1)
-    if (auto* object = dynamic_cast<IMPObject*>(mixer->AsBO()))
-      text = object->GetDescription(flags) + L".";
+  std::wstring text = MixerPrefix(flags);
   auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
   const int position = vector ? vector->GetIndexOf(this) : -1;
   text += Platform::FormatW(L"VKey %d: ", position + 1);
