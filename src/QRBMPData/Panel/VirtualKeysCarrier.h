@@ -31,7 +31,7 @@ class TVirtualKeysCarrier : public TKeyCarrier,
   IKey* GetKeyByID(std::uint32_t number) override;
   IKey* GetKeyByIndex(std::uint32_t index) override;
   std::uint32_t GetKeyCount() override { return keys_.Size(); }
-  // The carrier's one key whatever number is asked for: a carrier without key makes key 1.
+  // The key with the number; a carrier without key makes key 1, whatever number is asked for.
   IKey* GetOrInsertKey(std::uint32_t number, bool force) override;
   void DeleteKey() override {}
   bool CanDeleteKey(IKey*) override { return true; }
