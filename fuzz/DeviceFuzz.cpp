@@ -25,6 +25,7 @@
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
+#include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -138,6 +139,23 @@ void AddOutputObjects(Mpd_ns::TBaseDevice& device) {
     }
 }
 
+// Three virtual keys of two mixers, each with its key; the first shows a view and is pressed
+// by the second's signal.
+void AddVirtualKeys(Mpd_ns::TBaseDevice& device) {
+  Mpd_ns::TMPObjectVec* carriers = device.GetVirtualKeys();
+  Mpd_ns::TVirtualKeysCarrier* made[3] = {};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    made[i] = dynamic_cast<Mpd_ns::TVirtualKeysCarrier*>(carriers->InsertNew(-1));
+    if (!made[i]) return;
+    made[i]->SetID(i + 1, 0);
+    made[i]->SetMixerNumber(i == 2 ? 1 : 0);
+    made[i]->AddKey();
+  }
+  if (auto* key = dynamic_cast<Mpd_ns::TKey*>(made[0]->GetKeyByID(1))) key->SetFunction(0xA001);
+  if (Mpd_ns::ILogicID* signal = made[1]->GetKeysProviderID()->GetFirstLogicID())
+    made[0]->SetPropertyUInt32(L"TriggerLogicID", signal->GetValue());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -198,6 +216,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     std::string bytes(1, static_cast<char>(0x80 | format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-netdevice-outputs-") + names[format], bytes);
+  }
+  for (int format = 0; format < kModelFormats; ++format) {
+    TDeviceList list(true);
+    Mpd_ns::TBaseDevice* device = list.Make();
+    if (!device) continue;
+    device->SetPropertyText(L"Name", L"Core_V");
+    AddVirtualKeys(*device);
+    Platform::MemoryStream stream;
+    MakeModelFilter(format, &stream)->Write(L"QX9", device);
+    std::string bytes(1, static_cast<char>(0x80 | format));
+    bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+    seeds.emplace_back(std::string("seed-netdevice-virtualkeys-") + names[format], bytes);
   }
   return seeds;
 }

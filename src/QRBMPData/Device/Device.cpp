@@ -26,6 +26,7 @@
 #include "QRBMPData/Device/DeviceWizard.h"
 #include "QRBMPData/Device/DeviceUnits.h"
 #include "QRBMPData/Device/OverrideValue.h"
+#include "QRBMPData/Panel/KeyCarrierCollector.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -94,7 +95,7 @@ TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
   if (inputProvider_) inputProvider_->AssignRange(inputs);
   if (outputProvider_) outputProvider_->AssignRange(outputs);
   dspFrame_ = dynamic_cast<IMPObject*>(MakeChild(&CLSID_TDSPFrame, 6));
-  keyCarrierCollector_ = dynamic_cast<IKeyCarrier*>(MakeChild(&CLSID_TKeyCarrierCollector, 0));
+  keyCarrierCollector_ = new TKeyCarrierCollector(this, &virtualKeys_, 0);
   encBusNames_ = std::make_unique<TBVVector<TIBString<std::uint32_t, 16>>>(
       static_cast<IBlockObject*>(this), 27, L"EncBusName");
 
@@ -206,7 +207,7 @@ void TBaseDevice::CreateSubObjects() {
     delete dynamic_cast<IBlockObject*>(keyCarrierCollector_);
     keyCarrierCollector_ = nullptr;
   }
-  keyCarrierCollector_ = dynamic_cast<IKeyCarrier*>(MakeChild(&CLSID_TKeyCarrierCollector, 0));
+  keyCarrierCollector_ = new TKeyCarrierCollector(this, &virtualKeys_, 0);
   webConfig_ = dynamic_cast<IWebConfig*>(MakeChild(&CLSID_TWebConfig, 32));
 }
 

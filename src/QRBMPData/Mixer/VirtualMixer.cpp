@@ -11,6 +11,7 @@
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Logic/MixerTimer.h"
+#include "QRBMPData/Panel/KeyCarrierCollector.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -55,15 +56,12 @@ IBlockObject* AudioVector(IBlockObject* owner, IBOBaseVector* (IAudio::*get)()) 
   return audio ? AsBlock((audio->*get)()) : nullptr;
 }
 
-// The key collector is its own class; while it is not registered the mixer has none.
-IBlockObject* MakeKeyCollector(IBlockObject* owner) {
-  TQRBClassBroker* broker = GetQRBClassBroker();
-  if (!broker || !broker->IsRegistered(&CLSID_TKeyCarrierCollector)) return nullptr;
-  TQRBClassInfo* info = nullptr;
-  IQRBClass* made = broker->Create(&CLSID_TKeyCarrierCollector, owner, info, false);
-  auto* object = dynamic_cast<IBlockObject*>(made);
-  if (!object) delete made;
-  return object;
+// The mixer's virtual keys: its device's carriers of its number; a mixer outside a device has
+// a collector over nothing.
+IBlockObject* MakeKeyCollector(IBlockObject* mixer) {
+  IBaseDevice* device = DeviceAbove(mixer);
+  TMPObjectVec* carriers = device ? device->GetVirtualKeys() : nullptr;
+  return new TKeyCarrierCollector(mixer, carriers, 0);
 }
 
 }  // namespace

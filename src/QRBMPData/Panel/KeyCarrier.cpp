@@ -64,7 +64,7 @@ std::uint8_t TKeyCarrier::GetLogicKind() {
   if (auto* view = dynamic_cast<ITFTView*>(this)) return view->GetViewTypeIntention() != 0 ? 1 : 2;
   if (dynamic_cast<IVirtualKeysCarrier*>(this)) return 1;
   if (auto* collector = dynamic_cast<IKeyCarrierCollector*>(this)) {
-    IBOBaseVector* target = collector->GetTarget();
+    IBOBaseVector* target = collector->GetCarrierVector();
     if (!target || target->Size() == 0) return 0;
     return dynamic_cast<IVirtualKeysCarrier*>(target->GetByIndex(0)) ? 1 : 0;
   }
@@ -85,14 +85,17 @@ std::wstring TKeyCarrier::GetKeyIDStr(IKey* key, bool flag) {
            Platform::FormatW(L".%s %d", L"Key", static_cast<int>(parent ? parent->GetID() : 0));
   }
   if (!dynamic_cast<IVirtualKeysCarrier*>(this)) return std::wstring();
-  std::wstring text;
+  return MixerPrefix(flag ? 1 : 0) + Platform::FormatW(L"VKey %d", static_cast<int>(GetID()));
+}
+
+std::wstring TKeyCarrier::MixerPrefix(int flags) {
   IBaseDevice* device = GetDevice();
   IVirtualMixer* mixer = device ? device->GetVirtualMixer(GetMixerNumber()) : nullptr;
   TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
   if (mixer && mixers && mixers->Size() > 1)
     if (auto* object = dynamic_cast<IMPObject*>(mixer->AsBO()))
-      text = object->GetDescription(flag ? 1 : 0) + L".";
-  return text + Platform::FormatW(L"VKey %d", static_cast<int>(GetID()));
+      return object->GetDescription(flags) + L".";
+  return std::wstring();
 }
 
 bool TKeyCarrier::SetMixerNumber(std::uint8_t number) {

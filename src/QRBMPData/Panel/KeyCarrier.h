@@ -54,6 +54,9 @@ class TKeyCarrier : public TMPXMLObject, public TVirtualMixerVirtualChild, publi
   std::wstring GetDescription(int flags) override;
 
  protected:
+  // The description of the carrier's mixer and ".", where its device has more than one mixer.
+  std::wstring MixerPrefix(int flags);
+
   TMPObjectVec keys_;
   std::unique_ptr<TLogicProviderID> keysProviderID_;
 };

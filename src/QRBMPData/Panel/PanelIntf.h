@@ -131,6 +131,7 @@ class IPotIDProviding {
 class IKeyCarrier;
 class ILogicID;
 class ILogicIDProviding;
+class IMPRedirector;
 
 // The carrier type of a key whose keys sit on a fader unit without a physical fader.
 constexpr std::uint8_t KEYCARRIER_KIND_FADER = 2;
@@ -258,15 +259,24 @@ class IKeyCarrierImpl {
 class IVirtualKeysCarrier {
  public:
   virtual IKeyCarrier* AsKeyCarrier() = 0;
+  // The carrier's block of the key's own signal; null for a carrier without one.
+  virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
 
  protected:
   ~IVirtualKeysCarrier() = default;
 };
 
-// A carrier that stands for the carriers of its target vector.
+// A carrier that stands for the carriers of its target vector: their keys are its keys, a new
+// key is a new carrier and a deleted key takes its carrier along.
 class IKeyCarrierCollector {
  public:
-  virtual Bo_ns::IBOBaseVector* GetTarget() = 0;
+  virtual IKeyCarrier* AsKeyCarrier() = 0;
+  // The view that lists the target's carriers as the collector's own; null without one.
+  virtual IMPRedirector* AsRedirector() { return nullptr; }
+  // The new carrier, or null when the target holds no more or cannot make one.
+  virtual IKeyCarrier* InsertVKeyCarrier() { return nullptr; }
+  // The target vector of carriers; null without one.
+  virtual Bo_ns::IBOBaseVector* GetCarrierVector() = 0;
 
  protected:
   ~IKeyCarrierCollector() = default;

@@ -72,6 +72,7 @@
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/FaderEncoder.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
@@ -199,6 +200,7 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},
     {&CLSID_TKey, &CreateKey, "Mpd_ns::TKey", nullptr},
     {&CLSID_TKeyCarrier, &CreateKeyCarrier, "Mpd_ns::TKeyCarrier", nullptr},
+    {&CLSID_TVirtualKeysCarrier, &CreateVirtualKeysCarrier, "Mpd_ns::TVirtualKeysCarrier", nullptr},
     // The kinds of devices and the clone configuration.
     {&CLSID_TNetDevice, &CreateNetDevice, "Mpd_ns::TNetDevice", nullptr},
     {&CLSID_TUnsupportedDevice, &CreateUnsupportedDevice, "Mpd_ns::TUnsupportedDevice", nullptr},

@@ -65,7 +65,7 @@ class TTFTView : public TKeyCarrier,
   IMPObject* AsDisplayMPO() override { return this; }
 
   // IKeyCarrierCollector
-  Bo_ns::IBOBaseVector* GetTarget() override { return &elements_; }
+  Bo_ns::IBOBaseVector* GetCarrierVector() override { return &elements_; }
 
   // ITFTView
   ITFTControl* GetControl(std::uint32_t id) override;

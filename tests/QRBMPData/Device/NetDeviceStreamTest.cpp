@@ -133,7 +133,9 @@ class TChildStandIn : public TMPObject {
 // Registers the stand-in under a class ID for as long as it lives.
 class TStandInClass {
  public:
+  // A class the program has gives its place to the stand-in, and is not there after it.
   explicit TStandInClass(const TQRBClassID* id) : id_(id) {
+    GetQRBClassBroker()->Unregister(id);
     GetQRBClassBroker()->Register(
         id, [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* {
           return new TChildStandIn(parent);
