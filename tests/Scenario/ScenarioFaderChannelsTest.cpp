@@ -13,6 +13,8 @@
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Mixer/CombinedLogic.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -30,6 +32,13 @@ Bo_ns::IBOBaseVector* FaderChannelsOf(IMPProject* project) {
       project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
   IAudio* audio = device ? device->GetAudio() : nullptr;
   return audio ? audio->GetFaderChannels() : nullptr;
+}
+
+Bo_ns::IBOBaseVector* CombinedLogicsOf(IMPProject* project) {
+  auto* device =
+      project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  return mixer ? mixer->GetCombinedLogics() : nullptr;
 }
 
 TFaderCh* ChannelAt(IMPProject* project, std::uint32_t index) {
@@ -58,6 +67,11 @@ std::wstring FaderChannelRecord(IMPProject* project, bool blockIDs = true) {
                      : std::wstring(channel->PreAmpControl().GetValue() ? L" preamp set" : L"");
     text += L"\n";
   }
+  if (Bo_ns::IBOBaseVector* logics = CombinedLogicsOf(project))
+    for (std::uint32_t i = 0; i < logics->Size(); ++i)
+      if (auto* logic = dynamic_cast<TCombinedLogic*>(logics->GetByIndex(i)))
+        text += L"combined logic '" + logic->GetLabel()->GetText() + L"'" +
+                (blockIDs ? Platform::FormatW(L" id %u", logic->GetID()) : std::wstring()) + L"\n";
   return text;
 }
 
@@ -129,6 +143,17 @@ TEST(ScenarioFaderChannels, ChannelsOfADeviceSurviveTheSaveAndTheOpenAndEveryEdi
     channels->DeleteObject(third);
     return channels->Size() == 2;
   }));
+
+  for (const wchar_t* label : {L"Studio", L"Booth"})
+    EXPECT_TRUE(build.Edit((std::wstring(L"Add combined logic ") + label).c_str(), [&] {
+      IMPProject* project = build.Project();
+      Bo_ns::IBOBaseVector* logics = CombinedLogicsOf(project);
+      if (!logics) return false;
+      project->GetUndoManager()->SaveObject(dynamic_cast<TMPObjectVec*>(logics), L"Insert", L"",
+                                            L"");
+      auto* logic = dynamic_cast<TCombinedLogic*>(logics->InsertNew(-1));
+      return logic && logic->SetLabel(label) && logic->GetID() == logics->Size() - 1;
+    }));
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = FaderChannelRecord(project);

@@ -27,25 +27,25 @@ using namespace Bo_ns;
 
 namespace {
 
-constexpr std::uint8_t kFaderStartProviderType = 3;
-constexpr std::uint8_t kPFLProviderType = 5;
-constexpr std::uint8_t kFaderFctProviderType = 4;
-constexpr std::uint8_t kFaderFct2ProviderType = 23;
-constexpr std::uint8_t kChannelPotKind = 3;
+constexpr std::uint8_t kFaderChStartProviderType = 3;
+constexpr std::uint8_t kFaderChPFLProviderType = 5;
+constexpr std::uint8_t kFaderChFctProviderType = 4;
+constexpr std::uint8_t kFaderChFct2ProviderType = 23;
+constexpr std::uint8_t kFaderChPotKind = 3;
 // The device logic's provider whose first signal a switched-on "OnStart" takes.
-constexpr std::uint32_t kOnStartLogicProvider = 3;
+constexpr std::uint32_t kFaderChOnStartLogicProvider = 3;
 
-const wchar_t* const kSourcesGroup = L"MC_SOURCES";
+const wchar_t* const kFaderChSourcesGroup = L"MC_SOURCES";
 
-TValueRegistry* RegistryOf(IBlockObject* parent, int kind) {
+TValueRegistry* FaderChRegistry(IBlockObject* parent, int kind) {
   for (IBlockObject* at = parent; at; at = at->GetParent())
     if (auto* project = dynamic_cast<IMPProject*>(at)) return project->GetValueRegistry(kind);
   return nullptr;
 }
 
-TFaderCh* ChannelSelf(void* self) { return static_cast<TFaderCh*>(self); }
+TFaderCh* FaderChSelf(void* self) { return static_cast<TFaderCh*>(self); }
 
-ttyp ChannelAudioIDType(TFaderCh* owner, const wchar_t* label, std::uint32_t options) {
+ttyp FaderChAudioIDType(TFaderCh* owner, const wchar_t* label, std::uint32_t options) {
   IMPProject* project = owner->GetProject();
   return ttyp(&CLSID_TAudioID,
               TQRBVarParam(TQRBPropertyData(static_cast<void*>(
@@ -55,29 +55,29 @@ ttyp ChannelAudioIDType(TFaderCh* owner, const wchar_t* label, std::uint32_t opt
 }
 
 // The bit of the "MuteLogic" set that the property's parameter names (1 or 2).
-std::uint32_t MuteLogicBit(const TQRBVarParam& params) {
+std::uint32_t FaderChMuteLogicBit(const TQRBVarParam& params) {
   return params.GetParam(0).ToUInt32() - 1u;
 }
 
-IItemID* ItemIDOf(TFaderCh* channel, const wchar_t* name) {
+IItemID* FaderChItemID(TFaderCh* channel, const wchar_t* name) {
   return dynamic_cast<IItemID*>(channel->GetPropertyObject(name));
 }
 
-bool GetMuteLogicBit(void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
-  IItemID* set = ItemIDOf(ChannelSelf(self), L"MuteLogic");
+bool FaderChGetMuteLogicBit(void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
+  IItemID* set = FaderChItemID(FaderChSelf(self), L"MuteLogic");
   IItemIDRefBase* ref = set ? set->AsRefBase() : nullptr;
   if (!ref) return false;
   out = TQRBPropertyData(
-      static_cast<std::uint8_t>((ref->GetID() >> MuteLogicBit(params)) & 1u));
+      static_cast<std::uint8_t>((ref->GetID() >> FaderChMuteLogicBit(params)) & 1u));
   return true;
 }
 
-bool SetMuteLogicBit(void* self, const TQRBPropertyData& in, const TQRBVarParam& params) {
-  TFaderCh* channel = ChannelSelf(self);
-  const std::uint32_t mask = 1u << MuteLogicBit(params);
+bool FaderChSetMuteLogicBit(void* self, const TQRBPropertyData& in, const TQRBVarParam& params) {
+  TFaderCh* channel = FaderChSelf(self);
+  const std::uint32_t mask = 1u << FaderChMuteLogicBit(params);
   bool any = false;
   for (const wchar_t* name : {L"MuteLogic", L"CombinedLogic"}) {
-    IItemID* set = ItemIDOf(channel, name);
+    IItemID* set = FaderChItemID(channel, name);
     IItemIDRefBase* ref = set ? set->AsRefBase() : nullptr;
     if (!ref) continue;
     const std::uint32_t bits = in.ToUInt32() != 0 ? ref->GetID() | mask : ref->GetID() & ~mask;
@@ -86,15 +86,15 @@ bool SetMuteLogicBit(void* self, const TQRBPropertyData& in, const TQRBVarParam&
   return any;
 }
 
-bool GetOnStartChecked(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
-  out = TQRBPropertyData(ChannelSelf(self)->GetPropertyObject(L"OnStart") &&
-                         dynamic_cast<ILogicID*>(ChannelSelf(self)->GetPropertyObject(L"OnStart"))
+bool FaderChGetOnStartChecked(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  out = TQRBPropertyData(FaderChSelf(self)->GetPropertyObject(L"OnStart") &&
+                         dynamic_cast<ILogicID*>(FaderChSelf(self)->GetPropertyObject(L"OnStart"))
                                  ->GetValue() != 0);
   return true;
 }
 
-bool SetOnStartChecked(void* self, const TQRBPropertyData& in, const TQRBVarParam&) {
-  TFaderCh* channel = ChannelSelf(self);
+bool FaderChSetOnStartChecked(void* self, const TQRBPropertyData& in, const TQRBVarParam&) {
+  TFaderCh* channel = FaderChSelf(self);
   auto* onStart = dynamic_cast<TLogicID*>(channel->GetPropertyObject(L"OnStart"));
   if (!onStart) return false;
   TLogicID none(0u, 0u);
@@ -102,8 +102,8 @@ bool SetOnStartChecked(void* self, const TQRBPropertyData& in, const TQRBVarPara
                                                 : static_cast<ILogicID*>(&none));
 }
 
-bool GetOnStartCheckable(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
-  TFaderCh* channel = ChannelSelf(self);
+bool FaderChGetOnStartCheckable(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  TFaderCh* channel = FaderChSelf(self);
   auto* onStart = dynamic_cast<ILogicID*>(channel->GetPropertyObject(L"OnStart"));
   if (!onStart) return false;
   out = TQRBPropertyData(onStart->GetValue() == 0 ||
@@ -111,7 +111,7 @@ bool GetOnStartCheckable(void* self, TQRBPropertyData& out, const TQRBVarParam&)
   return true;
 }
 
-bool GetQRBMode(void*, TQRBPropertyData& out, const TQRBVarParam&) {
+bool FaderChGetQRBMode(void*, TQRBPropertyData& out, const TQRBVarParam&) {
   Qrbapp::IQRBApp* app = GetProcessQRBApp();
   out = TQRBPropertyData(app && app->GetQRBMode() > 0);
   return true;
@@ -123,41 +123,41 @@ IQRBClass* CreateFaderCh(IBlockObject* parent, TQRBClassInfo*&) { return new TFa
 
 TFaderCh::TFaderCh(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING, L"TFaderCh"),
-      source_(this, RegistryOf(parent, 2), L"Source", 0, 1),
-      remoteSource_(this, RegistryOf(parent, 2), L"Remote Source", 0, 1),
-      monitorLeft_(this, RegistryOf(parent, 2), L"MonitorBus Left Source", 0, 1),
-      monitorRight_(this, RegistryOf(parent, 2), L"MonitorBus Right Source", 0, 1),
-      lampSource_(this, RegistryOf(parent, 1), L"Fader Function 1 Lamp Source 1", 0),
-      readySignal_(this, RegistryOf(parent, 1), L"Ready Signal", 0),
-      muteCondition_(this, RegistryOf(parent, 1), L"Mute Condition", 0),
-      channelOn_(this, RegistryOf(parent, 1), L"Channel On", 0),
-      channelOff_(this, RegistryOf(parent, 1), L"Channel Off", 0),
-      voiceOn_(this, RegistryOf(parent, 1), L"Voice On", 0),
-      voiceOff_(this, RegistryOf(parent, 1), L"Voice Off", 0),
-      preAmpControl_(this, RegistryOf(parent, 1), L"PreAmpControl", 0),
-      onStart_(this, RegistryOf(parent, 1), L"On Start", 0),
-      lampSource2_(this, RegistryOf(parent, 1), L"Fader Function 2 Lamp Source 1", 0),
-      lampSource1_2_(this, RegistryOf(parent, 1), L"Fader Function 1 Lamp Source 2", 0),
-      lampSource2_2_(this, RegistryOf(parent, 1), L"Fader Function 2 Lamp Source 2", 0),
-      mcSources_(this, FADERCH_MC_SOURCES_CHILD_ID, L"MCSource", RegistryOf(parent, 2)) {
+      source_(this, FaderChRegistry(parent, 2), L"Source", 0, 1),
+      remoteSource_(this, FaderChRegistry(parent, 2), L"Remote Source", 0, 1),
+      monitorLeft_(this, FaderChRegistry(parent, 2), L"MonitorBus Left Source", 0, 1),
+      monitorRight_(this, FaderChRegistry(parent, 2), L"MonitorBus Right Source", 0, 1),
+      lampSource_(this, FaderChRegistry(parent, 1), L"Fader Function 1 Lamp Source 1", 0),
+      readySignal_(this, FaderChRegistry(parent, 1), L"Ready Signal", 0),
+      muteCondition_(this, FaderChRegistry(parent, 1), L"Mute Condition", 0),
+      channelOn_(this, FaderChRegistry(parent, 1), L"Channel On", 0),
+      channelOff_(this, FaderChRegistry(parent, 1), L"Channel Off", 0),
+      voiceOn_(this, FaderChRegistry(parent, 1), L"Voice On", 0),
+      voiceOff_(this, FaderChRegistry(parent, 1), L"Voice Off", 0),
+      preAmpControl_(this, FaderChRegistry(parent, 1), L"PreAmpControl", 0),
+      onStart_(this, FaderChRegistry(parent, 1), L"On Start", 0),
+      lampSource2_(this, FaderChRegistry(parent, 1), L"Fader Function 2 Lamp Source 1", 0),
+      lampSource1_2_(this, FaderChRegistry(parent, 1), L"Fader Function 1 Lamp Source 2", 0),
+      lampSource2_2_(this, FaderChRegistry(parent, 1), L"Fader Function 2 Lamp Source 2", 0),
+      mcSources_(this, FADERCH_MC_SOURCES_CHILD_ID, L"MCSource", FaderChRegistry(parent, 2)) {
   SetClassInfo(&CLSID_TFaderCh);
   SetUniqueNamePrefix(L"FADERCH");
   baseProvider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
-                                                     kFaderStartProviderType, 4, 0, nullptr);
+                                                     kFaderChStartProviderType, 4, 0, nullptr);
   std::uint16_t* base = baseProvider_->GetBaseRef();
   faderStartProvider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
-                                                           kFaderStartProviderType, base, 0);
+                                                           kFaderChStartProviderType, base, 0);
   pflProvider_ =
-      std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this), kPFLProviderType, base, 1);
+      std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this), kFaderChPFLProviderType, base, 1);
   faderFctProvider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
-                                                         kFaderFctProviderType, base, 2);
+                                                         kFaderChFctProviderType, base, 2);
   faderFct2Provider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
-                                                          kFaderFct2ProviderType, base, 3);
+                                                          kFaderChFct2ProviderType, base, 3);
   channelPotProvider_ =
-      std::make_unique<TPotProviderID>(static_cast<IMPObject*>(this), kChannelPotKind, 1, 1, nullptr);
+      std::make_unique<TPotProviderID>(static_cast<IMPObject*>(this), kFaderChPotKind, 1, 1, nullptr);
   IBaseDevice* device = GetDevice();
   auto* logic = device ? dynamic_cast<ILogicIDProviding*>(device->GetLogic()) : nullptr;
-  ILogicProviderID* onStartProvider = logic ? logic->GetLogicProvider(0, kOnStartLogicProvider)
+  ILogicProviderID* onStartProvider = logic ? logic->GetLogicProvider(0, kFaderChOnStartLogicProvider)
                                             : nullptr;
   if (ILogicID* first = onStartProvider ? onStartProvider->GetFirstLogicID() : nullptr)
     defaultOnStart_.AssignFrom(first);
@@ -194,12 +194,12 @@ void TFaderCh::RegisterProperties() {
   const ttyp logicProviderType(&CLSID_TLogicProviderID, TQRBVarParam());
   const ttyp potProviderType(&CLSID_TPotProviderID, TQRBVarParam());
   const ttyp byte(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
-  const tacc onStartChecked(TQRBGetter{&GetOnStartChecked, this}, TQRBVarParam(),
-                            TQRBSetter{&SetOnStartChecked, this}, TQRBVarParam());
-  const tacc muteLogic1(TQRBGetter{&GetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(1u)),
-                        TQRBSetter{&SetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(1u)));
-  const tacc muteLogic2(TQRBGetter{&GetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)),
-                        TQRBSetter{&SetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)));
+  const tacc onStartChecked(TQRBGetter{&FaderChGetOnStartChecked, this}, TQRBVarParam(),
+                            TQRBSetter{&FaderChSetOnStartChecked, this}, TQRBVarParam());
+  const tacc muteLogic1(TQRBGetter{&FaderChGetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(1u)),
+                        TQRBSetter{&FaderChSetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(1u)));
+  const tacc muteLogic2(TQRBGetter{&FaderChGetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)),
+                        TQRBSetter{&FaderChSetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)));
   auto provider = [](auto& owned) { return tstor(static_cast<IQRBClass*>(owned.get())); };
   TQRBPropertyInfoTypesEx d[] = {
       {L"MixerID", named(L"MP5_MIXER"), tstor(&mixerID_, 0, 8), rw, &tpresPlain},
@@ -213,7 +213,7 @@ void TFaderCh::RegisterProperties() {
       {L"CleanFeed", named(L"ONOFF"), tstor(&options_, 3, 1), rw, &tpresPlain},
       {L"Stereo", byte, tstor(&options_, 4, 1), rw, &tpresPlain},
       {L"OnStartChecked", ttypBool, tstorNone, onStartChecked, &tpresPlain},
-      {L"OnStartCheckable", ttypBool, tstorNone, getter(&GetOnStartCheckable), &tpresPlain},
+      {L"OnStartCheckable", ttypBool, tstorNone, getter(&FaderChGetOnStartCheckable), &tpresPlain},
       {L"AutoOff", named(L"ONOFF"), tstor(&options_, 6, 1), rw, &tpresPlain},
       {L"HasAltSource", named(L"ONOFF"), tstor(&options_, 7, 1), rw, &tpresPlain},
       {L"TimerReset", named(L"ONOFF"), tstor(&logicFcts_, 0, 1), rw, &tpresPlain},
@@ -238,9 +238,9 @@ void TFaderCh::RegisterProperties() {
        tstor(&defaultAnalogGain_, 0, 8), rw, const_cast<tpres*>(&PresUnitDB)},
       {L"CombinedLogic", named(L"MP5_COMBILOGICBITS"), tstorValue, rw, &tpresPlain},
       {L"MuteLogic", named(L"MP5_MUTELOGICBITS"), tstorValue, rw, &tpresPlain},
-      {L"MicSource", ChannelAudioIDType(this, L"MicSource", 4), tstorValue, rw, &tpresPlain},
+      {L"MicSource", FaderChAudioIDType(this, L"MicSource", 4), tstorValue, rw, &tpresPlain},
       {L"MicControl", logicType(L"MicControl"), object(&preAmpControl_), rw, &tpresPlain},
-      {L"Source", ChannelAudioIDType(this, L"Source", 1), object(&source_), rw, &tpresPlain},
+      {L"Source", FaderChAudioIDType(this, L"Source", 1), object(&source_), rw, &tpresPlain},
       {L"BaseLogicProviderID", logicProviderType, provider(baseProvider_), readOnly, &tpresPlain},
       {L"FaderStartProviderID", logicProviderType, provider(faderStartProvider_), readOnly,
        &tpresPlain},
@@ -251,13 +251,13 @@ void TFaderCh::RegisterProperties() {
        &tpresPlain},
       {L"ChannelPotProviderID", potProviderType, provider(channelPotProvider_), readOnly,
        &tpresPlain},
-      {L"AltSource", ChannelAudioIDType(this, L"Source", 1), tstorValue, rw, &tpresPlain},
+      {L"AltSource", FaderChAudioIDType(this, L"Source", 1), tstorValue, rw, &tpresPlain},
       {L"AMXOn", named(L"ONOFF"), tstor(&amxOptions_, 28, 1), rw, &tpresPlain},
       {L"AMXPassive", named(L"ONOFF"), tstor(&amxOptions_, 20, 1), rw, &tpresPlain},
       {L"AMXGroup", named(L"MP5_AMX_GROUP"), tstor(&amxOptions_, 16, 2), rw, &tpresPlain},
       {L"AMXWeight", ttyp(VT_I1, std::int8_t{0}, std::int8_t{-30}, std::int8_t{30}),
        tstor(&amxOptions_, 0, 8), rw, const_cast<tpres*>(&PresHalfDB)},
-      {L"QRBMode", ttypBool, tstorNone, getter(&GetQRBMode), &tpresPlain},
+      {L"QRBMode", ttypBool, tstorNone, getter(&FaderChGetQRBMode), &tpresPlain},
       {L"LampSource", logicType(L"Fader Function 1 Lamp Source 1"), object(&lampSource_), rw,
        &tpresPlain},
       {L"ReadySignal", logicType(L"Ready Signal"), object(&readySignal_), rw, &tpresPlain},
@@ -287,15 +287,15 @@ void TFaderCh::RegisterProperties() {
 }
 
 void TFaderCh::RebuildSourceProperties() {
-  RemoveGroup(kSourcesGroup);
-  SetGroupNumber(kSourcesGroup, FADERCH_GROUP_MC_SOURCES);
+  RemoveGroup(kFaderChSourcesGroup);
+  SetGroupNumber(kFaderChSourcesGroup, FADERCH_GROUP_MC_SOURCES);
   const ttyp sourceType(&CLSID_TAudioID, TQRBVarParam());
   for (std::uint32_t i = 0; i < mcSources_.Size(); ++i) {
     const std::wstring name = Platform::FormatW(L"MCSOURCE_%d", static_cast<int>(i));
     TQRBPropertyInfoTypesEx d(name.c_str(), sourceType,
                               tstor(static_cast<IQRBClass*>(mcSources_.At(i))), taccReadWrite,
                               const_cast<tpres*>(&PresAudioID));
-    AddProperty(d, kSourcesGroup);
+    AddProperty(d, kFaderChSourcesGroup);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockStream.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBInstaller/FileDB.h"
 #include "QRBMPData/Global/MPFileRessourceContainer.h"
