@@ -37,24 +37,19 @@ struct FaderChScope {
   TAudio* audio;
 };
 
-// The names of the values inside the channel's "Values" group, as the filter saw them.
+// The names of the fields inside the channel's "Values" group and of the child blocks after it.
 std::vector<std::wstring> ValueFieldNames(TFaderCh* channel, std::uint32_t flags,
                                           std::vector<std::wstring>* children = nullptr) {
   QrbTest::RecordingFilter filter(BF_DIR_WRITE, flags);
   filter.Write(L"CH", channel);
   std::vector<std::wstring> names;
-  int valuesDepth = -1;
   for (const QrbTest::RecordedOp& op : filter.Ops()) {
-    if (op.kind == OpKind::BeginSubBlock && valuesDepth < 0) {
-      valuesDepth = op.depth + 1;
+    if (op.kind == OpKind::EndBO || op.kind == OpKind::EndSubBlock ||
+        op.kind == OpKind::ExpectListEnd)
       continue;
-    }
-    if (op.kind == OpKind::BeginBO && children) children->push_back(op.name);
-    if (op.kind == OpKind::BeginBO || op.kind == OpKind::EndBO || op.kind == OpKind::BeginSubBlock ||
-        op.kind == OpKind::EndSubBlock || op.kind == OpKind::ExpectListEnd ||
-        op.kind == OpKind::Properties || op.depth != valuesDepth)
-      continue;
-    names.push_back(op.name);
+    // Depth 1 is the channel's own block, depth 2 its "Values" group.
+    if (op.depth == 1 && op.kind == OpKind::BeginBO && children) children->push_back(op.name);
+    if (op.depth == 2) names.push_back(op.name);
   }
   return names;
 }

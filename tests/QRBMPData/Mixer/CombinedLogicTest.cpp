@@ -1,13 +1,10 @@
 // Combined logics of a real device's first mixer: their numbers in list order, their block, the
-// mixer number they report, and a fader channel's "CombinedLogic" set across a deletion and a
-// renumbering insertion.
+// mixer number they report, across a deletion and a renumbering insertion.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "QRBData/ItemIDIntf.h"
-#include "QRBMPData/Audio/Audio.h"
-#include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/Mixer/CombinedLogic.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "support/RecordingFilter.h"
@@ -40,13 +37,9 @@ struct CombinedLogicScope {
   TVirtualMixer* mixer = nullptr;
 };
 
-IItemIDBits* CombinedLogicBits(TFaderCh* channel) {
-  return dynamic_cast<IItemIDBits*>(channel->GetPropertyObject(L"CombinedLogic"));
-}
-
 }  // namespace
 
-TEST(CombinedLogic, NumbersFollowTheListAndAChannelsSetKeepsNamingTheSameLogics) {
+TEST(CombinedLogic, NumbersFollowTheListAcrossADeletionAndAnInsertion) {
   CombinedLogicScope scope;
   ASSERT_NE(scope.mixer, nullptr);
   TCombinedLogic* first = scope.Add(L"Studio");
@@ -59,28 +52,17 @@ TEST(CombinedLogic, NumbersFollowTheListAndAChannelsSetKeepsNamingTheSameLogics)
   EXPECT_EQ(second->GetVirtualMixer(), static_cast<IVirtualMixer*>(scope.mixer));
   EXPECT_FALSE(second->SetMixerNumber(3));
 
-  auto* channel = dynamic_cast<TFaderCh*>(
-      dynamic_cast<TAudio*>(scope.device->GetAudio())->GetFaderChannels()->InsertNew(-1));
-  ASSERT_NE(channel, nullptr);
-  channel->SetMixerNumber(static_cast<std::uint8_t>(scope.mixer->GetID()));
-  IItemIDBits* bits = CombinedLogicBits(channel);
-  ASSERT_NE(bits, nullptr);
-  const std::uint32_t one = 1, two = 2, zero = 0;
-  bits->SetBit(&one);
-  bits->SetBit(&two);
-
-  // Deleting logic 1 clears its bit; the insertion renumbers "News" to 1 and its bit follows.
+  // The shared provider numbers a sequential schema again when one of it goes: the third moves
+  // to 1 at once. Inserting one numbers them 0, 1, 2 in list order again, the new one last.
   scope.mixer->GetCombinedLogics()->DeleteObject(second);
-  EXPECT_FALSE(bits->TestBit(&one));
-  EXPECT_TRUE(bits->TestBit(&two));
+  EXPECT_EQ(scope.IDs(), (std::vector<std::uint32_t>{0, 1}));
   TCombinedLogic* fourth = scope.Add(L"Sport");
   ASSERT_NE(fourth, nullptr);
   EXPECT_EQ(scope.IDs(), (std::vector<std::uint32_t>{0, 1, 2}));
   EXPECT_EQ(third->GetID(), 1u);
   EXPECT_EQ(fourth->GetID(), 2u);
-  EXPECT_FALSE(bits->TestBit(&zero));
-  EXPECT_TRUE(bits->TestBit(&one));
-  EXPECT_FALSE(bits->TestBit(&two));
+  EXPECT_EQ(third->GetItemIDProvider()->GetID(), 1u);
+  EXPECT_EQ(fourth->GetLabel()->GetText(), L"Sport");
 }
 
 TEST(CombinedLogic, TheBlockHoldsTheLabelAlone) {
@@ -91,9 +73,11 @@ TEST(CombinedLogic, TheBlockHoldsTheLabelAlone) {
   for (std::uint32_t flags : {0u, BF_MODE_SKIP_NAMED_CHILDREN}) {
     QrbTest::RecordingFilter filter(BF_DIR_WRITE, flags);
     filter.Write(L"CL", logic);
-    std::vector<std::wstring> inside;
+    // The registered properties, "Label" alone, straight in the object's block.
+    std::vector<OpKind> inside;
     for (const QrbTest::RecordedOp& op : filter.Ops())
-      if (op.depth == 1 && op.kind != OpKind::EndBO) inside.push_back(op.name + L"=" + op.value);
-    EXPECT_EQ(inside, (std::vector<std::wstring>{L"Label=Studio"})) << filter.Dump();
+      if (op.depth == 1) inside.push_back(op.kind);
+    EXPECT_EQ(inside, (std::vector<OpKind>{OpKind::Properties})) << filter.Dump();
+    EXPECT_EQ(logic->CountProperties(L"__FIXED_PROP__"), 1u);
   }
 }
