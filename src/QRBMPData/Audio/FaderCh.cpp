@@ -13,6 +13,7 @@
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Audio/DeviceItemID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/ColorRef.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/PotProviderID.h"
@@ -349,7 +350,13 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
   property(L"AltSource");
   property(L"AltLabel");
   values->DoIOUInt32(L"AMXOptions.Value", &amxOptions_);
-  property(L"Color");
+  // The colour reference goes as its byte under the property's name: as a nested block its
+  // read lost the byte in the binary forms and shifted every later field.
+  if (auto* color = dynamic_cast<TColorRef*>(GetPropertyObject(L"Color"))) {
+    std::uint8_t byte = color->GetData();
+    values->DoIOUInt8(L"Color", &byte);
+    if (filter->GetDirection() == BF_DIR_READ) color->SetPropertyUInt8(L"__color_data", byte);
+  }
   property(L"Icon");
   property(L"Category");
   values->DoIOValue(L"OnStartID", onStart_.AsBlockValue());
