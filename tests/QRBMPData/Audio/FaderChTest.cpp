@@ -208,6 +208,10 @@ TEST(FaderCh, TheBlockHoldsTheFortyFieldsThenTheSourcesUnlessChildrenAreSkipped)
   ASSERT_TRUE(channel->PreAmpControl().SetAddress(0x42));
   channel->MCSources().Resize(2, nullptr);
   channel->MCSources().At(1)->SetValue(0x0100002A);
+  auto* color = dynamic_cast<TMPObject*>(channel->GetPropertyObject(L"Color"));
+  ASSERT_NE(color, nullptr);
+  ASSERT_EQ(color->SetPropertyUInt8(L"__color_data", 0x85), PROP_SET_CHANGED);
+  const std::wstring icon = channel->GetPropertyText(L"Icon", nullptr, L"?");
 
   for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
     SCOPED_TRACE(static_cast<int>(format));
@@ -226,6 +230,11 @@ TEST(FaderCh, TheBlockHoldsTheFortyFieldsThenTheSourcesUnlessChildrenAreSkipped)
       EXPECT_EQ(back->GetPropertyText(L"FaderStart", nullptr, L"?"), L"-40 dB");
       EXPECT_EQ(back->GetPropertyInt32(L"DefaultAnalogGain"), -12);
       EXPECT_EQ(back->PreAmpControl().GetAddress(), 0x42);
+      // The colour byte comes back and the fields after it stay in place.
+      auto* backColor = dynamic_cast<TMPObject*>(back->GetPropertyObject(L"Color"));
+      ASSERT_NE(backColor, nullptr);
+      EXPECT_EQ(backColor->GetPropertyUInt8(L"__color_data"), 0x85);
+      EXPECT_EQ(back->GetPropertyText(L"Icon", nullptr, L"?"), icon);
       // "Stereo" on: the source's own sub-channel is kept from the first.
       EXPECT_EQ(back->Source().GetPreferredSubChannel(), 0u);
       if (flags & BF_MODE_SKIP_NAMED_CHILDREN) {
