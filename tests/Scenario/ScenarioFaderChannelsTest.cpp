@@ -1,6 +1,7 @@
 // Fader channels of a real network device end to end: channels made, labelled, given options,
 // an automix weight, a pre-amp control signal and multichannel sources in edits that each undo
-// to the byte-equal project, one deleted; the project is saved in the binary and the JSON form
+// to the byte-equal project, one deleted; two combined logics and an automix group of the
+// device's first mixer beside them; the project is saved in the binary and the JSON form
 // and opened again with the same channels, and the log stays free of errors.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/DSP/DSPPlugin.h"
+#include "QRBMPData/Mixer/AutomixGroup.h"
 #include "QRBMPData/Mixer/CombinedLogic.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -34,11 +37,20 @@ Bo_ns::IBOBaseVector* FaderChannelsOf(IMPProject* project) {
   return audio ? audio->GetFaderChannels() : nullptr;
 }
 
-Bo_ns::IBOBaseVector* CombinedLogicsOf(IMPProject* project) {
+IVirtualMixer* FirstMixerOf(IMPProject* project) {
   auto* device =
       project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
-  IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  return device ? device->GetVirtualMixer(0) : nullptr;
+}
+
+Bo_ns::IBOBaseVector* CombinedLogicsOf(IMPProject* project) {
+  IVirtualMixer* mixer = FirstMixerOf(project);
   return mixer ? mixer->GetCombinedLogics() : nullptr;
+}
+
+Bo_ns::IBOBaseVector* AutomixGroupsOf(IMPProject* project) {
+  IVirtualMixer* mixer = FirstMixerOf(project);
+  return mixer ? mixer->GetAutomixGroups() : nullptr;
 }
 
 TFaderCh* ChannelAt(IMPProject* project, std::uint32_t index) {
@@ -72,6 +84,12 @@ std::wstring FaderChannelRecord(IMPProject* project, bool blockIDs = true) {
       if (auto* logic = dynamic_cast<TCombinedLogic*>(logics->GetByIndex(i)))
         text += L"combined logic '" + logic->GetLabel()->GetText() + L"'" +
                 (blockIDs ? Platform::FormatW(L" id %u", logic->GetID()) : std::wstring()) + L"\n";
+  if (Bo_ns::IBOBaseVector* groups = AutomixGroupsOf(project))
+    for (std::uint32_t i = 0; i < groups->Size(); ++i)
+      if (auto* group = dynamic_cast<TAutomixGroup*>(groups->GetByIndex(i)))
+        text += L"automix group '" + group->GetLabel()->GetText() + L"'" +
+                (blockIDs ? Platform::FormatW(L" id %u", group->GetID()) : std::wstring()) +
+                Platform::FormatW(L" plugin %u\n", group->GetOwnPlugin()->GetPluginID());
   return text;
 }
 
@@ -155,10 +173,23 @@ TEST(ScenarioFaderChannels, ChannelsOfADeviceSurviveTheSaveAndTheOpenAndEveryEdi
       return logic && logic->SetLabel(label) && logic->GetID() == logics->Size() - 1;
     }));
 
+  EXPECT_TRUE(build.Edit(L"Add automix group \"Panel\"", [&] {
+    IMPProject* project = build.Project();
+    Bo_ns::IBOBaseVector* groups = AutomixGroupsOf(project);
+    if (!groups) return false;
+    project->GetUndoManager()->SaveObject(dynamic_cast<TMPObjectVec*>(groups), L"Insert", L"", L"");
+    auto* group = dynamic_cast<TAutomixGroup*>(groups->InsertNew(-1));
+    return group && group->SetLabel(L"Panel") &&
+           group->GetOwnPlugin()->GetPluginID() == AUTOMIX_PLUGIN_TYPE;
+  }));
+
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = FaderChannelRecord(project);
   EXPECT_NE(record.find(L"FaderStart=-40 dB"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"AMXWeight=-15.0 dB"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"automix group 'Panel'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"combined logic 'Booth' id 1"), std::wstring::npos)
+      << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "FaderChannels", [](IMPProject* opened, bool blockIDs) {
