@@ -27,7 +27,10 @@ class IAES67StreamConfig;
 class IAudioID;
 class IMPChannel;
 class IBaseDevice;
+class ILogicIDProviding;
 class IMPObject;
+class IPotIDProviding;
+class IVirtualMixerVirtualChild;
 class ISignalProvidingObject;
 class TChannelSettings;
 struct TUnitItemIdent;
@@ -78,6 +81,14 @@ class IFaderCh {
   virtual std::uint32_t GetBlockLogicID(std::uint32_t block) = 0;
   // The value of its "Source" property (the input audio ID).
   virtual std::uint32_t GetSourceAudioID() = 0;
+  // The channel's parts; null where an implementation has none.
+  virtual IMPObject* AsMPO() { return nullptr; }
+  virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+  virtual IPotIDProviding* AsPotIDProviding() { return nullptr; }
+  virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() { return nullptr; }
+  // The multichannel-source list.
+  virtual Bo_ns::IBVBaseVector* GetMCSources() { return nullptr; }
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
 
  protected:
   ~IFaderCh() = default;

@@ -65,6 +65,9 @@
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/Mixer/AutomixGroup.h"
+#include "QRBMPData/Mixer/CombinedLogic.h"
 #include "QRBMPData/IOUnit/ThirdPartyUnit.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
@@ -281,6 +284,9 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TInputPool, &CreateInputPool, "Mpd_ns::TInputPool", nullptr},
     {&CLSID_TDownmix, &CreateDownmix, "Mpd_ns::TDownmix", nullptr},
     {&CLSID_TAES67StreamConfig, &CreateAES67StreamConfig, "Mpd_ns::TAES67StreamConfig", nullptr},
+    {&CLSID_TFaderCh, &CreateFaderCh, "Mpd_ns::TFaderCh", nullptr},
+    {&CLSID_TCombinedLogic, &CreateCombinedLogic, "Mpd_ns::TCombinedLogic", nullptr},
+    {&CLSID_TAutomixGroup, &CreateAutomixGroup, "Mpd_ns::TAutomixGroup", nullptr},
     // The I/O overview of a network device.
     {&CLSID_TIOConfig, &CreateIOConfig, "Mpd_ns::TIOConfig", nullptr},
     // The identifier objects of unit items that editors list.

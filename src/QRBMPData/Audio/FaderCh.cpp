@@ -1,0 +1,422 @@
+#include "QRBMPData/Audio/FaderCh.h"
+
+#include <iterator>
+
+#include "Platform/Format.h"
+#include "QRBData/BlockFilter.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyData.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBUtil/IQRBApp.h"
+#include "QRBMPData/Audio/AudioClassIDs.h"
+#include "QRBMPData/Audio/DeviceItemID.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/ColorRef.h"
+#include "QRBMPData/Logic/LogicIDVector.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/ValuePresentation.h"
+
+namespace Mpd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+constexpr std::uint8_t kFaderChStartProviderType = 3;
+constexpr std::uint8_t kFaderChPFLProviderType = 5;
+constexpr std::uint8_t kFaderChFctProviderType = 4;
+constexpr std::uint8_t kFaderChFct2ProviderType = 23;
+constexpr std::uint8_t kFaderChPotKind = 3;
+// The device logic's provider whose first signal a switched-on "OnStart" takes.
+constexpr std::uint32_t kFaderChOnStartLogicProvider = 3;
+
+const wchar_t* const kFaderChSourcesGroup = L"MC_SOURCES";
+
+TValueRegistry* FaderChRegistry(IBlockObject* parent, int kind) {
+  for (IBlockObject* at = parent; at; at = at->GetParent())
+    if (auto* project = dynamic_cast<IMPProject*>(at)) return project->GetValueRegistry(kind);
+  return nullptr;
+}
+
+TFaderCh* FaderChSelf(void* self) { return static_cast<TFaderCh*>(self); }
+
+ttyp FaderChAudioIDType(TFaderCh* owner, const wchar_t* label, std::uint32_t options) {
+  IMPProject* project = owner->GetProject();
+  return ttyp(&CLSID_TAudioID,
+              TQRBVarParam(TQRBPropertyData(static_cast<void*>(
+                               project ? project->GetValueRegistry(2) : nullptr)),
+                           TQRBPropertyData(std::wstring(label)), TQRBPropertyData(0),
+                           TQRBPropertyData(options)));
+}
+
+// The bit of the "MuteLogic" set that the property's parameter names (1 or 2).
+std::uint32_t FaderChMuteLogicBit(const TQRBVarParam& params) {
+  return params.GetParam(0).ToUInt32() - 1u;
+}
+
+IItemID* FaderChItemID(TFaderCh* channel, const wchar_t* name) {
+  return dynamic_cast<IItemID*>(channel->GetPropertyObject(name));
+}
+
+bool FaderChGetMuteLogicBit(void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
+  IItemID* set = FaderChItemID(FaderChSelf(self), L"MuteLogic");
+  IItemIDRefBase* ref = set ? set->AsRefBase() : nullptr;
+  if (!ref) return false;
+  out = TQRBPropertyData(
+      static_cast<std::uint8_t>((ref->GetID() >> FaderChMuteLogicBit(params)) & 1u));
+  return true;
+}
+
+bool FaderChSetMuteLogicBit(void* self, const TQRBPropertyData& in, const TQRBVarParam& params) {
+  TFaderCh* channel = FaderChSelf(self);
+  const std::uint32_t mask = 1u << FaderChMuteLogicBit(params);
+  bool any = false;
+  for (const wchar_t* name : {L"MuteLogic", L"CombinedLogic"}) {
+    IItemID* set = FaderChItemID(channel, name);
+    IItemIDRefBase* ref = set ? set->AsRefBase() : nullptr;
+    if (!ref) continue;
+    const std::uint32_t bits = in.ToUInt32() != 0 ? ref->GetID() | mask : ref->GetID() & ~mask;
+    any = ref->SetID(bits, true) || any;
+  }
+  return any;
+}
+
+bool FaderChGetOnStartChecked(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  out = TQRBPropertyData(FaderChSelf(self)->GetPropertyObject(L"OnStart") &&
+                         dynamic_cast<ILogicID*>(FaderChSelf(self)->GetPropertyObject(L"OnStart"))
+                                 ->GetValue() != 0);
+  return true;
+}
+
+bool FaderChSetOnStartChecked(void* self, const TQRBPropertyData& in, const TQRBVarParam&) {
+  TFaderCh* channel = FaderChSelf(self);
+  auto* onStart = dynamic_cast<TLogicID*>(channel->GetPropertyObject(L"OnStart"));
+  if (!onStart) return false;
+  TLogicID none(0u, 0u);
+  return onStart->AssignFrom(in.ToUInt32() != 0 ? static_cast<ILogicID*>(&channel->DefaultOnStart())
+                                                : static_cast<ILogicID*>(&none));
+}
+
+bool FaderChGetOnStartCheckable(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  TFaderCh* channel = FaderChSelf(self);
+  auto* onStart = dynamic_cast<ILogicID*>(channel->GetPropertyObject(L"OnStart"));
+  if (!onStart) return false;
+  out = TQRBPropertyData(onStart->GetValue() == 0 ||
+                         onStart->GetValue() == channel->DefaultOnStart().GetValue());
+  return true;
+}
+
+bool FaderChGetQRBMode(void*, TQRBPropertyData& out, const TQRBVarParam&) {
+  Qrbapp::IQRBApp* app = GetProcessQRBApp();
+  out = TQRBPropertyData(app && app->GetQRBMode() > 0);
+  return true;
+}
+
+}  // namespace
+
+IQRBClass* CreateFaderCh(IBlockObject* parent, TQRBClassInfo*&) { return new TFaderCh(parent); }
+
+TFaderCh::TFaderCh(IBlockObject* parent)
+    : TMPXMLObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING, L"TFaderCh"),
+      source_(this, FaderChRegistry(parent, 2), L"Source", 0, 1),
+      remoteSource_(this, FaderChRegistry(parent, 2), L"Remote Source", 0, 1),
+      monitorLeft_(this, FaderChRegistry(parent, 2), L"MonitorBus Left Source", 0, 1),
+      monitorRight_(this, FaderChRegistry(parent, 2), L"MonitorBus Right Source", 0, 1),
+      lampSource_(this, FaderChRegistry(parent, 1), L"Fader Function 1 Lamp Source 1", 0),
+      readySignal_(this, FaderChRegistry(parent, 1), L"Ready Signal", 0),
+      muteCondition_(this, FaderChRegistry(parent, 1), L"Mute Condition", 0),
+      channelOn_(this, FaderChRegistry(parent, 1), L"Channel On", 0),
+      channelOff_(this, FaderChRegistry(parent, 1), L"Channel Off", 0),
+      voiceOn_(this, FaderChRegistry(parent, 1), L"Voice On", 0),
+      voiceOff_(this, FaderChRegistry(parent, 1), L"Voice Off", 0),
+      preAmpControl_(this, FaderChRegistry(parent, 1), L"PreAmpControl", 0),
+      onStart_(this, FaderChRegistry(parent, 1), L"On Start", 0),
+      lampSource2_(this, FaderChRegistry(parent, 1), L"Fader Function 2 Lamp Source 1", 0),
+      lampSource1_2_(this, FaderChRegistry(parent, 1), L"Fader Function 1 Lamp Source 2", 0),
+      lampSource2_2_(this, FaderChRegistry(parent, 1), L"Fader Function 2 Lamp Source 2", 0),
+      mcSources_(this, FADERCH_MC_SOURCES_CHILD_ID, L"MCSource", FaderChRegistry(parent, 2)) {
+  SetClassInfo(&CLSID_TFaderCh);
+  SetUniqueNamePrefix(L"FADERCH");
+  baseProvider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
+                                                     kFaderChStartProviderType, 4, 0, nullptr);
+  std::uint16_t* base = baseProvider_->GetBaseRef();
+  faderStartProvider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
+                                                           kFaderChStartProviderType, base, 0);
+  pflProvider_ =
+      std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this), kFaderChPFLProviderType, base, 1);
+  faderFctProvider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
+                                                         kFaderChFctProviderType, base, 2);
+  faderFct2Provider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this),
+                                                          kFaderChFct2ProviderType, base, 3);
+  channelPotProvider_ =
+      std::make_unique<TPotProviderID>(static_cast<IMPObject*>(this), kFaderChPotKind, 1, 1, nullptr);
+  IBaseDevice* device = GetDevice();
+  auto* logic = device ? dynamic_cast<ILogicIDProviding*>(device->GetLogic()) : nullptr;
+  ILogicProviderID* onStartProvider = logic ? logic->GetLogicProvider(0, kFaderChOnStartLogicProvider)
+                                            : nullptr;
+  if (ILogicID* first = onStartProvider ? onStartProvider->GetFirstLogicID() : nullptr)
+    defaultOnStart_.AssignFrom(first);
+  RegisterProperties();
+  // Registration puts the types' defaults into the bit fields; a new channel starts at 0.
+  logicFcts_ = faderStart_ = options_ = options2_ = defaultAnalogGain_ = 0;
+  amxOptions_ = 0;
+  mixerID_ = VMIXER_NONE;
+}
+
+TFaderCh::~TFaderCh() {
+  // The properties point into the fields and providers, which go before the property manager.
+  while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
+  itemIDProvider_.reset();
+  faderStartProvider_.reset();
+  pflProvider_.reset();
+  faderFctProvider_.reset();
+  faderFct2Provider_.reset();
+  baseProvider_.reset();
+  channelPotProvider_.reset();
+}
+
+void TFaderCh::RegisterProperties() {
+  IBlockObject* self = this;
+  IQRBPropertyManager* manager = this;
+  auto named = [&](const wchar_t* type) { return ttyp(type, self, manager); };
+  auto object = [](IQRBClass* value) { return tstor(value); };
+  auto logicType = [&](const wchar_t* label) { return LogicIDPropertyType(this, label, 2); };
+  auto getter = [&](TQRBGetterFunction fn) {
+    return tacc(TQRBGetter{fn, this}, TQRBVarParam(), TQRBSetter{}, TQRBVarParam());
+  };
+  const tacc& rw = taccReadWrite;
+  const tacc readOnly(1, 0);
+  const ttyp logicProviderType(&CLSID_TLogicProviderID, TQRBVarParam());
+  const ttyp potProviderType(&CLSID_TPotProviderID, TQRBVarParam());
+  const ttyp byte(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+  const tacc onStartChecked(TQRBGetter{&FaderChGetOnStartChecked, this}, TQRBVarParam(),
+                            TQRBSetter{&FaderChSetOnStartChecked, this}, TQRBVarParam());
+  const tacc muteLogic1(TQRBGetter{&FaderChGetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(1u)),
+                        TQRBSetter{&FaderChSetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(1u)));
+  const tacc muteLogic2(TQRBGetter{&FaderChGetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)),
+                        TQRBSetter{&FaderChSetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)));
+  auto provider = [](auto& owned) { return tstor(static_cast<IQRBClass*>(owned.get())); };
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"MixerID", named(L"MP5_MIXER"), tstor(&mixerID_, 0, 8), rw, &tpresPlain},
+      {L"Label", &TypeObjectLabel, object(GetLabel()), rw, &tpresPlain},
+      {L"AltLabel", &TypeObjectLabel, tstorValue, rw, &tpresPlain},
+      {L"DefaultView", named(L"MP5_TFT_VIEW_FADER_CH_DFLT"), tstorValue, rw, &tpresPlain},
+      {L"Pool", named(L"MP5_INPUTPOOL"), tstorValue, rw, &tpresPlain},
+      {L"AutoOn", named(L"ONOFF"), tstor(&options_, 0, 1), rw, &tpresPlain},
+      {L"Pagebreak", named(L"ONOFF"), tstor(&options_, 1, 1), rw, &tpresPlain},
+      {L"MultiChannel", named(L"ONOFF"), tstor(&options_, 2, 1), rw, &tpresPlain},
+      {L"CleanFeed", named(L"ONOFF"), tstor(&options_, 3, 1), rw, &tpresPlain},
+      {L"Stereo", byte, tstor(&options_, 4, 1), rw, &tpresPlain},
+      {L"OnStartChecked", ttypBool, tstorNone, onStartChecked, &tpresPlain},
+      {L"OnStartCheckable", ttypBool, tstorNone, getter(&FaderChGetOnStartCheckable), &tpresPlain},
+      {L"AutoOff", named(L"ONOFF"), tstor(&options_, 6, 1), rw, &tpresPlain},
+      {L"HasAltSource", named(L"ONOFF"), tstor(&options_, 7, 1), rw, &tpresPlain},
+      {L"TimerReset", named(L"ONOFF"), tstor(&logicFcts_, 0, 1), rw, &tpresPlain},
+      {L"Voice", named(L"ONOFF"), tstor(&logicFcts_, 1, 1), rw, &tpresPlain},
+      {L"PGM1", named(L"ONOFF"), tstor(&logicFcts_, 2, 1), rw, &tpresPlain},
+      {L"AutoOffAir", named(L"ONOFF"), tstor(&logicFcts_, 3, 1), rw, &tpresPlain},
+      {L"AutoPFL", named(L"ONOFF"), tstor(&logicFcts_, 4, 1), rw, &tpresPlain},
+      {L"SoloEffectReturn", named(L"ONOFF"), tstor(&logicFcts_, 5, 1), rw, &tpresPlain},
+      {L"SnapshotType", named(L"MP5_SNAPTYPE_CH"), tstorValue, rw, &tpresPlain},
+      {L"FaderStart", byte, tstor(&faderStart_, 0, 8), rw,
+       const_cast<tpres*>(&PresAttenuation)},
+      {L"RoutingRule", named(L"MP5_PGMROUTING"), tstorValue, rw, &tpresPlain},
+      {L"LF1", named(L"ONOFF"), tstor(&options2_, 0, 1), rw, &tpresPlain},
+      {L"LF2", named(L"ONOFF"), tstor(&options2_, 1, 1), rw, &tpresPlain},
+      {L"FF1OnReset", named(L"ONOFF"), tstor(&options2_, 2, 1), rw, &tpresPlain},
+      {L"FF2OnReset", named(L"ONOFF"), tstor(&options2_, 3, 1), rw, &tpresPlain},
+      {L"PhantomPower", named(L"ONOFF"), tstor(&options2_, 4, 1), rw, &tpresPlain},
+      {L"FreezeAGC", named(L"ONOFF"), tstor(&options2_, 5, 1), rw, &tpresPlain},
+      {L"PFL1MUTELOGIC", named(L"ONOFF"), tstor(&options2_, 6, 1), rw, &tpresPlain},
+      {L"PFL2MUTELOGIC", named(L"ONOFF"), tstor(&options2_, 7, 1), rw, &tpresPlain},
+      {L"DefaultAnalogGain", ttyp(VT_I1, std::int8_t{0}, std::int8_t{-20}, std::int8_t{70}),
+       tstor(&defaultAnalogGain_, 0, 8), rw, const_cast<tpres*>(&PresUnitDB)},
+      {L"CombinedLogic", named(L"MP5_COMBILOGICBITS"), tstorValue, rw, &tpresPlain},
+      {L"MuteLogic", named(L"MP5_MUTELOGICBITS"), tstorValue, rw, &tpresPlain},
+      {L"MicSource", FaderChAudioIDType(this, L"MicSource", 4), tstorValue, rw, &tpresPlain},
+      {L"MicControl", logicType(L"MicControl"), object(&preAmpControl_), rw, &tpresPlain},
+      {L"Source", FaderChAudioIDType(this, L"Source", 1), object(&source_), rw, &tpresPlain},
+      {L"BaseLogicProviderID", logicProviderType, provider(baseProvider_), readOnly, &tpresPlain},
+      {L"FaderStartProviderID", logicProviderType, provider(faderStartProvider_), readOnly,
+       &tpresPlain},
+      {L"PFLProviderID", logicProviderType, provider(pflProvider_), readOnly, &tpresPlain},
+      {L"FaderFctProviderID", logicProviderType, provider(faderFctProvider_), readOnly,
+       &tpresPlain},
+      {L"FaderFct2ProviderID", logicProviderType, provider(faderFct2Provider_), readOnly,
+       &tpresPlain},
+      {L"ChannelPotProviderID", potProviderType, provider(channelPotProvider_), readOnly,
+       &tpresPlain},
+      {L"AltSource", FaderChAudioIDType(this, L"Source", 1), tstorValue, rw, &tpresPlain},
+      {L"AMXOn", named(L"ONOFF"), tstor(&amxOptions_, 28, 1), rw, &tpresPlain},
+      {L"AMXPassive", named(L"ONOFF"), tstor(&amxOptions_, 20, 1), rw, &tpresPlain},
+      {L"AMXGroup", named(L"MP5_AMX_GROUP"), tstor(&amxOptions_, 16, 2), rw, &tpresPlain},
+      {L"AMXWeight", ttyp(VT_I1, std::int8_t{0}, std::int8_t{-30}, std::int8_t{30}),
+       tstor(&amxOptions_, 0, 8), rw, const_cast<tpres*>(&PresHalfDB)},
+      {L"QRBMode", ttypBool, tstorNone, getter(&FaderChGetQRBMode), &tpresPlain},
+      {L"LampSource", logicType(L"Fader Function 1 Lamp Source 1"), object(&lampSource_), rw,
+       &tpresPlain},
+      {L"ReadySignal", logicType(L"Ready Signal"), object(&readySignal_), rw, &tpresPlain},
+      {L"MuteCondition", logicType(L"Mute Condition"), object(&muteCondition_), rw, &tpresPlain},
+      {L"LampSource2", logicType(L"Fader Function 2 Lamp Source 1"), object(&lampSource2_), rw,
+       &tpresPlain},
+      {L"ChannelOn", logicType(L"Channel On"), object(&channelOn_), rw, &tpresPlain},
+      {L"ChannelOff", logicType(L"Channel Off"), object(&channelOff_), rw, &tpresPlain},
+      {L"VoiceOn", logicType(L"Voice On"), object(&voiceOn_), rw, &tpresPlain},
+      {L"VoiceOff", logicType(L"Voice Off"), object(&voiceOff_), rw, &tpresPlain},
+      {L"PreAmpControl", logicType(L"PreAmp Control"), object(&preAmpControl_), rw, &tpresPlain},
+      {L"OnStart", logicType(L"On Start"), object(&onStart_), rw, &tpresPlain},
+      {L"LampSource1_2", logicType(L"Fader Function 1 Lamp Source 2"), object(&lampSource1_2_),
+       rw, &tpresPlain},
+      {L"LampSource2_2", logicType(L"Fader Function 2 Lamp Source 2"), object(&lampSource2_2_),
+       rw, &tpresPlain},
+      {L"SpecialInfo", byte, tstorNone, readOnly, &tpresPlain},
+      {L"Color", named(L"MP5_COLOR"), tstorValue, rw, &tpresPlain},
+      {L"MuteLogic_1", byte, tstorNone, muteLogic1, &tpresPlain},
+      {L"MuteLogic_2", byte, tstorNone, muteLogic2, &tpresPlain},
+      {L"Icon", named(L"MP5_RES_PICTURE"), tstorValue, rw, &tpresPlain},
+      {L"Category", named(L"MP5_CATEGORY"), tstorValue, rw, &tpresPlain},
+      {L"MuteGroup", named(L"MP5_MUTEGROUPBITS"), tstorValue, rw, &tpresPlain},
+  };
+  AddProperties(d, static_cast<int>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  RebuildSourceProperties();
+}
+
+void TFaderCh::RebuildSourceProperties() {
+  RemoveGroup(kFaderChSourcesGroup);
+  SetGroupNumber(kFaderChSourcesGroup, FADERCH_GROUP_MC_SOURCES);
+  const ttyp sourceType(&CLSID_TAudioID, TQRBVarParam());
+  for (std::uint32_t i = 0; i < mcSources_.Size(); ++i) {
+    const std::wstring name = Platform::FormatW(L"MCSOURCE_%d", static_cast<int>(i));
+    TQRBPropertyInfoTypesEx d(name.c_str(), sourceType,
+                              tstor(static_cast<IQRBClass*>(mcSources_.At(i))), taccReadWrite,
+                              const_cast<tpres*>(&PresAudioID));
+    AddProperty(d, kFaderChSourcesGroup);
+  }
+}
+
+bool TFaderCh::GetSearchProperties(TObjectsList& list) {
+  list.Add(TListObject(
+      L"MixerID, Label, AltLabel, DefaultVIew, Pool, Pagebreak, MultiCHannel, CleanFeed, Stereo, "
+      L"OnStart, AutoOff, TimerReset, Voice, PGM1, AutoOffAir,AutoPFL, SoloEffectReturn, "
+      L"SnapshotType, FaderStart, RoutingRule, LF1, LF2, FF1Onreset, FF2Onreset, PhantomPower, "
+      L"DefaultAnalogGain, CombinedLogic, MuteLogic, MicSource, MicControl,Source, AltSource, "
+      L"AMXOn, AMXPassive, AMXGroup, AMXWeight, LamPSource, ReadySignal, MuteCOndition, "
+      L"LampSource2, CHannelOn, CHannelOff, VoiceOn, VOiceOff, PreAmpControl, Color"));
+  return true;
+}
+
+void TFaderCh::DoIOObject(TBlockFilter* filter) {
+  TBlockFilter* values = filter;
+  BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  auto property = [&](const wchar_t* name) {
+    if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
+  };
+  property(L"MixerID");
+  values->DoIOValue(L"ObjectLabel", GetLabel());
+  property(L"BaseLogicProviderID");
+  values->DoIOValue(L"SourceID", source_.AsBlockValue());
+  values->DoIOValue(L"MonitorBusSrcL_ID", monitorLeft_.AsBlockValue());
+  values->DoIOValue(L"MonitorBusSrcR_ID", monitorRight_.AsBlockValue());
+  values->DoIOValue(L"LampSourceID", lampSource_.AsBlockValue());
+  values->DoIOValue(L"ReadySignalID", readySignal_.AsBlockValue());
+  values->DoIOValue(L"MuteConditionID", muteCondition_.AsBlockValue());
+  property(L"MuteLogic");
+  values->DoIOUInt8(L"LogicFcts.Value", &logicFcts_);
+  values->DoIOUInt8(L"Options.Value", &options_);
+  values->DoIOUInt8(L"Options2.Value", &options2_);
+  values->DoIOUInt8(L"FaderStart", &faderStart_);
+  values->DoIOUInt8(L"GlobalResourceID", &globalResourceID_);
+  values->DoIOValue(L"LampSource2ID", lampSource2_.AsBlockValue());
+  values->DoIOValue(L"RemoteSrcID", remoteSource_.AsBlockValue());
+  property(L"ChannelPotProviderID");
+  property(L"MicSource");
+  values->DoIOValue(L"ChannelOnID", channelOn_.AsBlockValue());
+  values->DoIOValue(L"ChannelOffID", channelOff_.AsBlockValue());
+  values->DoIOValue(L"VoiceOnID", voiceOn_.AsBlockValue());
+  values->DoIOValue(L"VoiceOffID", voiceOff_.AsBlockValue());
+  property(L"Pool");
+  property(L"DefaultView");
+  values->DoIOValue(L"PreAmpControl", preAmpControl_.AsBlockValue());
+  property(L"SnapshotType");
+  property(L"RoutingRule");
+  values->DoIOUInt8(L"DefaultAnalogGain", &defaultAnalogGain_);
+  property(L"CombinedLogic");
+  property(L"AltSource");
+  property(L"AltLabel");
+  values->DoIOUInt32(L"AMXOptions.Value", &amxOptions_);
+  // The colour reference goes as its byte under the property's name: as a nested block its
+  // read lost the byte in the binary forms and shifted every later field.
+  if (auto* color = dynamic_cast<TColorRef*>(GetPropertyObject(L"Color"))) {
+    std::uint8_t byte = color->GetData();
+    values->DoIOUInt8(L"Color", &byte);
+    if (filter->GetDirection() == BF_DIR_READ) color->SetPropertyUInt8(L"__color_data", byte);
+  }
+  property(L"Icon");
+  property(L"Category");
+  values->DoIOValue(L"OnStartID", onStart_.AsBlockValue());
+  values->DoIOValue(L"LampSource1_2ID", lampSource1_2_.AsBlockValue());
+  values->DoIOValue(L"LampSource2_2ID", lampSource2_2_.AsBlockValue());
+  property(L"MuteGroup");
+  EndIO(values);
+  if (!(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN)) {
+    IBlockObject* sources = &mcSources_;
+    filter->DoIONamedBO(L"&MCSources", &sources, FADERCH_MC_SOURCES_CHILD_ID);
+  }
+  if (filter->GetDirection() == BF_DIR_READ) {
+    source_.SetPreferredSubChannel((options_ & FADERCH_OPT_STEREO) ? 0 : 0xFF);
+    // The list read replaced the elements the run-time properties were bound to.
+    RebuildSourceProperties();
+  }
+}
+
+void TFaderCh::InitAfterInsert() {
+  if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
+}
+
+void TFaderCh::BeforeDelete() {
+  if (IItemIDProvider* provider = GetItemIDProvider()) provider->UpdateReferences(nullptr);
+  TMPXMLObject::BeforeDelete();
+}
+
+bool TFaderCh::SetMixerNumber(std::uint8_t number) {
+  if (number == mixerID_) return false;
+  return SetPropertyUInt8(L"MixerID", number) == PROP_SET_CHANGED;
+}
+
+std::wstring TFaderCh::GetFaderChName() { return GetLabel()->GetText(); }
+
+std::uint32_t TFaderCh::GetBlockLogicID(std::uint32_t block) {
+  ILogicProviderID* provider = GetLogicProvider(0, block);
+  ILogicID* first = provider ? provider->GetFirstLogicID() : nullptr;
+  return first ? first->GetValue() : 0;
+}
+
+IBVBaseVector* TFaderCh::GetMCSources() { return &mcSources_; }
+
+IItemIDProvider* TFaderCh::GetItemIDProvider() {
+  if (!itemIDProvider_) itemIDProvider_ = MakeDeviceItemIDProvider(this, &IDSchemeFaderChannel);
+  return itemIDProvider_.get();
+}
+
+ILogicProviderID* TFaderCh::GetLogicProvider(std::uint8_t flag, std::uint32_t kind) {
+  if (flag) return baseProvider_.get();
+  switch (kind) {
+    case 0: return faderStartProvider_.get();
+    case 1: return pflProvider_.get();
+    case 2: return faderFctProvider_.get();
+    case 3: return faderFct2Provider_.get();
+    default: return nullptr;
+  }
+}
+
+IPotProviderID* TFaderCh::GetPotProviderID(std::uint8_t flag, std::uint32_t) {
+  return flag ? nullptr : channelPotProvider_.get();
+}
+
+}  // namespace Mpd_ns
