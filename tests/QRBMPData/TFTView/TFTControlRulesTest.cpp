@@ -19,6 +19,7 @@
 #include "services/ParserEvaluator.h"
 #include "support/SampleNetDevice.h"
 
+using namespace Bo_ns;
 using namespace Mpd_ns;
 
 namespace tft_rules_test {
