@@ -93,8 +93,7 @@ void TBaseDevice::AfterLevelChange(void* object, IQRBProperty* property, const T
   const auto level = static_cast<std::int8_t>(newValue.ToInt8());
   if (name == L"LevelR128") {
     ILogic* logic = device->GetLogic();
-    auto* detectors = logic ? dynamic_cast<IBOBaseVector*>(logic->AsBO()) : nullptr;
-    // The level detectors of the logic system, where it lists them.
+    IBOBaseVector* detectors = logic ? logic->GetLevelDetects() : nullptr;
     if (!detectors) return;
     for (std::uint32_t i = 0; i < detectors->Size(); ++i) {
       auto* detector = dynamic_cast<ILevelDetect*>(detectors->GetByIndex(i));
