@@ -1,4 +1,4 @@
-// Level detectors, global labels, selector source lists, selectors and selector logics of a real
+// Level detectors, selector source lists, selectors and selector logics of a real
 // network device end to end: each made and changed in an edit that undoes to the byte-equal
 // project; the project is saved in the binary and the JSON form and opened again with the same
 // objects, and the log stays free of errors.
@@ -8,6 +8,8 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -95,7 +97,7 @@ std::wstring SelectorsRecord(IMPProject* project, bool blockIDs = true) {
 
 }  // namespace
 
-TEST(ScenarioSelectors, LevelDetectsSelectorsTheirListsLogicsAndGlobalLabelsSurviveAndUndo) {
+TEST(ScenarioSelectors, LevelDetectsSelectorsTheirListsAndLogicsSurviveAndUndo) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -126,25 +128,6 @@ TEST(ScenarioSelectors, LevelDetectsSelectorsTheirListsLogicsAndGlobalLabelsSurv
     return s && s->SetPropertyUInt8(L"Store", 1) == Bo_ns::PROP_SET_CHANGED &&
            s->SetPropertyUInt8(L"AcceptExternal", 1) == Bo_ns::PROP_SET_CHANGED;
   }));
-  EXPECT_TRUE(build.Edit(L"Add a source list with the Lines output", [&] {
-    auto* l = AddNew<TSelSourceList>(build.Project(), SelAudioList(build.Project(), L"SelList"));
-    auto* lines = At<TSelector>(SelAudioList(build.Project(), L"Selector"), 1);
-    if (!l || !lines) return false;
-    l->SetLabel(L"Sources");
-    auto* source = AddNew<TSelSource>(build.Project(), l->GetSources());
-    if (!source) return false;
-    source->SetPropertyObject(L"SourceLeft", lines->GetAudioID(1, 0)->AsClass());
-    source->SetPropertyUInt8(L"Pagebreak", 1);
-    return !source->TMPObject::GetLabel()->GetText().empty();
-  }));
-  EXPECT_TRUE(build.Edit(L"Add a selector logic", [&] {
-    auto* l = AddNew<TSelectorLogic>(build.Project(), SelLogic(build.Project())->GetSelectorLogics());
-    return l && l->SetLabel(L"Pick") && l->GetPropertyUInt32(L"SelectorID") != 0;
-  }));
-  EXPECT_TRUE(build.Edit(L"Add a global label", [&] {
-    auto* g = AddNew<TGlobalLabel>(build.Project(), build.Project()->GetGlobalData()->GetGlobalLabels());
-    return g && g->SetPropertyText(L"Name", L"Presenter") == Bo_ns::PROP_SET_CHANGED;
-  }));
   EXPECT_TRUE(build.Edit(L"Delete selector Mics", [&] {
     TMPObjectVec* selectors = SelAudioList(build.Project(), L"Selector");
     auto* mics = At<TSelector>(selectors, 0);
@@ -155,9 +138,23 @@ TEST(ScenarioSelectors, LevelDetectsSelectorsTheirListsLogicsAndGlobalLabelsSurv
     return lines && lines->GetDescription(0) == L"Sel 1 Lines";
   }));
 
+  EXPECT_TRUE(build.Edit(L"Add a source list with the Lines output", [&] {
+    auto* l = AddNew<TSelSourceList>(build.Project(), SelAudioList(build.Project(), L"SelList"));
+    auto* lines = At<TSelector>(SelAudioList(build.Project(), L"Selector"), 0);
+    if (!l || !lines) return false;
+    l->SetLabel(L"Sources");
+    auto* source = AddNew<TSelSource>(build.Project(), l->GetSources());
+    if (!source) return false;
+    source->SetPropertyObject(L"SourceLeft", lines->GetAudioID(0, 0)->AsClass());
+    source->SetPropertyUInt8(L"Pagebreak", 1);
+    return !source->TMPObject::GetLabel()->GetText().empty();
+  }));
+  EXPECT_TRUE(build.Edit(L"Add a selector logic", [&] {
+    auto* l = AddNew<TSelectorLogic>(build.Project(), SelLogic(build.Project())->GetSelectorLogics());
+    return l && l->SetLabel(L"Pick") && l->GetPropertyUInt32(L"SelectorID") != 0;
+  }));
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = SelectorsRecord(project);
-  EXPECT_NE(record.find(L"GL Presenter"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L" sources 6"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 

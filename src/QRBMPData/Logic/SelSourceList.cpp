@@ -202,7 +202,11 @@ void TSelSourceList::InitAfterInsert() {
 }
 
 void TSelSourceList::BeforeDelete() {
-  if (IItemIDProvider* provider = GetItemIDProvider()) provider->ResetID();
+  // The references that chose this one drop it before its number is free again.
+  if (IItemIDProvider* provider = GetItemIDProvider()) {
+    provider->UpdateReferences(nullptr);
+    provider->ResetID();
+  }
   TMPObject::BeforeDelete();
 }
 

@@ -124,7 +124,11 @@ void TSelector::InitAfterInsert() {
 
 void TSelector::BeforeDelete() {
   GetProviderList()->ClearProviders();
-  if (IItemIDProvider* provider = GetItemIDProvider()) provider->ResetID();
+  // The references that chose this one drop it before its number is free again.
+  if (IItemIDProvider* provider = GetItemIDProvider()) {
+    provider->UpdateReferences(nullptr);
+    provider->ResetID();
+  }
   TMPXMLObject::BeforeDelete();
 }
 
