@@ -1,5 +1,6 @@
 #include "QRBMPData/Logic/GlobalLabel.h"
 
+#include "Platform/Text.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
@@ -82,14 +83,15 @@ void TGlobalLabel::BeforeDelete() {
 bool TGlobalLabel::RunScript(IQRBProperty* property, int, const std::wstring& script,
                              const TQRBPropertyData&, const TQRBPropertyData&) {
   if (!property || script.empty()) return false;
-  if (property->GetDescription().GetName() != L"Device") return false;
+  // Property names are kept in upper case.
+  if (Platform::ToUpper(property->GetDescription().GetName()) != L"DEVICE") return false;
   if (script == L"ResetSelector") {
     auto* selector = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"Selector"));
     if (GetReferencedProvider(L"Device") && selector) {
-      // The default of the selector item type is its schema's "no selector".
+      // The reference's own definition gives the default of the selector item type.
       std::unique_ptr<IQRBClass> reset(selector->AsClass()->Clone());
-      if (auto* copy = dynamic_cast<IItemIDRefBase*>(reset.get())) {
-        copy->Clear();
+      if (auto* copy = dynamic_cast<IItemID*>(reset.get())) {
+        copy->Reset();
         SetPropertyObject(L"Selector", reset.get());
       }
     }

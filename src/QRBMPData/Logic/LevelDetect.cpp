@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Platform/Format.h"
+#include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectsList.h"
@@ -42,6 +43,11 @@ const wchar_t* const kChannelNames[] = {L"Left",          L"Right",          L"C
 const wchar_t* const kValueFields[] = {L"Label", L"BaseLogicProviderID", L"OldSource", L"Level",
                                        L"OldStereo", L"Hold", L"Correlation", L"Attack", L"Release"};
 
+// Upper case, as the property manager keeps names.
+const wchar_t* const kDeclaredNames[] = {
+    L"LABEL", L"BASELOGICPROVIDERID", L"LEVELPROVIDERID", L"CORRELDETECTPROVIDERID", L"OLDSOURCE",
+    L"LEVEL", L"OLDSTEREO", L"FORMAT", L"MODE", L"HOLD", L"CORRELATION", L"ATTACK", L"RELEASE"};
+
 std::uint32_t SourceCountOf(std::uint8_t format) {
   static const std::uint32_t counts[] = {1, 2, 6, 0};
   return counts[format & 3];
@@ -63,6 +69,15 @@ TLevelDetect::TLevelDetect(IBlockObject* owner)
     : TMPXMLObject(owner, 0, 0, BO_OPT_UNIQUE_NAMING, L"TLevelDetect"),
       sources_(this, kSourcesChildID, L"MCSource", SourceRegistry(owner)) {
   SetClassInfo(&CLSID_TLevelDetect);
+  // The database's definition is the editor's: where it names a value of its own, the
+  // detector's declared property stands in its place.
+  for (std::uint32_t i = GetPropertyCount(); i-- > 0;) {
+    IQRBProperty* defined = GetPropertyAt(i);
+    const std::wstring name = defined ? Platform::ToUpper(defined->GetDescription().GetName()) : L"";
+    bool declared = name.rfind(L"MCSOURCE_", 0) == 0;
+    for (const wchar_t* own : kDeclaredNames) declared = declared || name == own;
+    if (declared) RemoveProperty(defined);
+  }
   auto* self = static_cast<IMPObject*>(this);
   base_ = std::make_unique<TLogicProviderID>(self, kLevelProviderType, std::uint16_t{2},
                                              std::uint8_t{0}, nullptr);

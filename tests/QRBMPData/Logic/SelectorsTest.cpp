@@ -13,6 +13,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Global/GlobalIntf.h"
@@ -229,6 +230,12 @@ TEST(GlobalLabel, OnlyTheTwoActionsOnADevicePropertyAreHandled) {
   ASSERT_NE(label, nullptr);
   IQRBProperty* name = label->GetProperty(L"Name", false);
   ASSERT_NE(name, nullptr);
+  // An XML definition with a "Device" property, as the keyboard functions have one.
+  const ttyp byte(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+  TQRBPropertyInfoTypesEx device(L"Device", byte, tstorValue, taccReadWrite, &tpresPlain);
+  label->AddProperty(device, PROP_GROUP_FIXED_NAME);
+  IQRBProperty* deviceProperty = label->GetProperty(L"Device", false);
+  ASSERT_NE(deviceProperty, nullptr);
   const TQRBPropertyData none;
   struct Case {
     IQRBProperty* property;
@@ -239,6 +246,12 @@ TEST(GlobalLabel, OnlyTheTwoActionsOnADevicePropertyAreHandled) {
       {name, L"ResetSelector", false},
       {name, L"", false},
       {name, L"$VALUE + 1", false},
+      // Without a device nothing changes, but the action is the label's own.
+      {deviceProperty, L"ResetSelector", true},
+      // Without a "Selector" there is nothing to bind.
+      {deviceProperty, L"UpdateSelectorParent", false},
+      {deviceProperty, L"resetselector", false},
+      {deviceProperty, L"$VALUE + 1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Platform::ToUtf8(c.action));
