@@ -515,3 +515,30 @@ TEST(SelectorObjects, ADeviceWithAllFiveKindsRoundTripsInEveryFormat) {
             999);
   EXPECT_EQ(copy.GetName(), L"Presenter");
 }
+
+// ---- what other objects see of them
+
+TEST(SelectorObjects, TheDevicesLoudnessLevelReachesItsLoudnessDetectorsAndADeletedSelectorIsDropped) {
+  SelScope scope;
+  auto* loud = Insert<TLevelDetect>(scope.Logic()->GetLevelDetects());
+  auto* peak = Insert<TLevelDetect>(scope.Logic()->GetLevelDetects());
+  ASSERT_TRUE(loud && peak);
+  loud->SetPropertyUInt32(L"Mode", LEVELDETECT_MODE_LOUDNESS);
+  peak->SetPropertyUInt32(L"Mode", 1);
+  ASSERT_TRUE(scope.device->HasProperty(L"LevelR128", false));
+  scope.device->SetPropertyInt8(L"LevelR128", -7);
+  EXPECT_EQ(loud->GetPropertyInt8(L"Correlation"), -7);
+  EXPECT_EQ(peak->GetPropertyInt8(L"Correlation"), 0);
+  // A core takes the device's loudness level as the detector's when it switches to loudness.
+  peak->SetPropertyUInt32(L"Mode", LEVELDETECT_MODE_LOUDNESS);
+  EXPECT_EQ(peak->GetPropertyInt8(L"Correlation"), -7);
+
+  TMPObjectVec* selectors = scope.AudioList(L"Selector");
+  auto* selector = Insert<TSelector>(selectors);
+  ASSERT_NE(selector, nullptr);
+  auto* logic = Insert<TSelectorLogic>(scope.Logic()->GetSelectorLogics());
+  ASSERT_NE(logic, nullptr);
+  ASSERT_EQ(logic->GetPropertyUInt32(L"SelectorID"), selector->GetID());
+  selectors->DeleteObject(selector);
+  EXPECT_EQ(logic->GetPropertyUInt32(L"SelectorID"), 0u);
+}
