@@ -20,9 +20,12 @@
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
+#include "QRBMPData/Logic/LevelDetect.h"
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/MuteLogic.h"
 #include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Logic/Selector.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
@@ -156,6 +159,38 @@ void AddVirtualKeys(Mpd_ns::TBaseDevice& device) {
     made[0]->SetPropertyUInt32(L"TriggerLogicID", signal->GetValue());
 }
 
+// A level detect in loudness mode on 5.1, a selector, a source list of one source and a
+// selector logic.
+void AddSelectorObjects(Mpd_ns::TBaseDevice& device) {
+  Mpd_ns::IAudio* audio = device.GetAudio();
+  auto* system = audio ? dynamic_cast<Bo_ns::IBlockObject*>(audio->AsBO()) : nullptr;
+  auto* logic = dynamic_cast<Mpd_ns::TLogic*>(device.GetLogic());
+  if (!system || !logic) return;
+  auto list = [&](const wchar_t* name) {
+    return dynamic_cast<Mpd_ns::TMPObjectVec*>(system->GetChildByElemName(name));
+  };
+  if (auto* detect = dynamic_cast<Mpd_ns::TLevelDetect*>(logic->GetLevelDetects()->InsertNew(-1))) {
+    detect->SetID(1, 0);
+    detect->SetLabel(L"Studio");
+    detect->SetPropertyUInt32(L"Mode", 2);
+    detect->SetPropertyUInt32(L"Format", 2);
+  }
+  if (Mpd_ns::TMPObjectVec* selectors = list(L"Selector"))
+    if (auto* selector = dynamic_cast<Mpd_ns::TSelector*>(selectors->InsertNewObject(-1))) {
+      selector->SetID(1, 0);
+      selector->SetLabel(L"Mics");
+      selector->SetPropertyUInt8(L"AcceptExternal", 1);
+    }
+  if (Mpd_ns::TMPObjectVec* lists = list(L"SelList"))
+    if (auto* sources = dynamic_cast<Mpd_ns::TSelSourceList*>(lists->InsertNewObject(-1))) {
+      sources->SetID(1, 0);
+      sources->SetLabel(L"Sources");
+      if (auto* source = dynamic_cast<Mpd_ns::TSelSource*>(sources->GetSources()->InsertNew(-1)))
+        source->SetPropertyUInt8(L"Pagebreak", 1);
+    }
+  if (Bo_ns::IBlockObject* made = logic->GetSelectorLogics()->InsertNew(-1)) made->SetID(1, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -228,6 +263,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     std::string bytes(1, static_cast<char>(0x80 | format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-netdevice-virtualkeys-") + names[format], bytes);
+  }
+  for (int format = 0; format < kModelFormats; ++format) {
+    TDeviceList list(true);
+    Mpd_ns::TBaseDevice* device = list.Make();
+    if (!device) continue;
+    device->SetPropertyText(L"Name", L"Core_S");
+    AddSelectorObjects(*device);
+    Platform::MemoryStream stream;
+    MakeModelFilter(format, &stream)->Write(L"QX9", device);
+    std::string bytes(1, static_cast<char>(0x80 | format));
+    bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+    seeds.emplace_back(std::string("seed-netdevice-selectors-") + names[format], bytes);
   }
   return seeds;
 }

@@ -37,6 +37,7 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   Bo_ns::IBOBaseVector* GetOutputRoutings() override { return &outputRoutings_; }
   Bo_ns::IBOBaseVector* GetInputPools() override { return &inputPools_; }
   Bo_ns::IBOBaseVector* GetSelectorSourceLists() override { return &selSourceLists_; }
+  Bo_ns::IBOBaseVector* GetSelectors() override { return &selectors_; }
   Bo_ns::IBOBaseVector* GetPgmBuses() override { return &pgmBuses_; }
   Bo_ns::IBOBaseVector* GetCleanFeeds() override { return &cleanFeeds_; }
   IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* routing) override;

@@ -53,6 +53,8 @@ class IAudio {
   // The selector source lists; each list's elements are model objects with "SourceLeft" and
   // "SourceRight". Null when the system holds none.
   virtual Bo_ns::IBOBaseVector* GetSelectorSourceLists() { return nullptr; }
+  // "Selector": the selectors (ISelector); null when the system has none.
+  virtual Bo_ns::IBOBaseVector* GetSelectors() { return nullptr; }
   // "PgmBus" (PGM, AUX and PFL buses) and "CleanFeed"; null when the system has none.
   virtual Bo_ns::IBOBaseVector* GetPgmBuses() { return nullptr; }
   virtual Bo_ns::IBOBaseVector* GetCleanFeeds() { return nullptr; }

@@ -1,6 +1,7 @@
 // The device's reference levels and the headroom they give the I/O channels of its units.
 #include <algorithm>
 
+#include "Platform/Text.h"
 #include "QRBData/BOVector.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -89,12 +90,12 @@ void TBaseDevice::AfterLevelChange(void* object, IQRBProperty* property, const T
                                    TQRBPropertyData& newValue, int eventKind) {
   if (eventKind != PROP_EVENT_AFTER_CHANGE || !property) return;
   auto* device = static_cast<TBaseDevice*>(object);
-  const std::wstring name = property->GetDescription().GetName();
+  // Property names are kept in upper case.
+  const std::wstring name = Platform::ToUpper(property->GetDescription().GetName());
   const auto level = static_cast<std::int8_t>(newValue.ToInt8());
-  if (name == L"LevelR128") {
+  if (name == L"LEVELR128") {
     ILogic* logic = device->GetLogic();
-    auto* detectors = logic ? dynamic_cast<IBOBaseVector*>(logic->AsBO()) : nullptr;
-    // The level detectors of the logic system, where it lists them.
+    IBOBaseVector* detectors = logic ? logic->GetLevelDetects() : nullptr;
     if (!detectors) return;
     for (std::uint32_t i = 0; i < detectors->Size(); ++i) {
       auto* detector = dynamic_cast<ILevelDetect*>(detectors->GetByIndex(i));
@@ -104,7 +105,7 @@ void TBaseDevice::AfterLevelChange(void* object, IQRBProperty* property, const T
     }
     return;
   }
-  const bool digital = name == L"LevelDigt";
+  const bool digital = name == L"LEVELDIGT";
   TMPObjectVec* units = device->GetIOUnits();
   for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));

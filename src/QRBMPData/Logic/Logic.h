@@ -20,7 +20,7 @@ class TLogicProviderID;
 // {514A1743-93B4-4AFA-BE23-CB9B8744FE57}
 inline constexpr Bo_ns::TQRBClassID CLSID_TScriptLUA = Bo_ns::MakeClassID(
     0x514A1743, 0x93B4, 0x4AFA, {0xBE, 0x23, 0xCB, 0x9B, 0x87, 0x44, 0xFE, 0x57});
-// The vectors' element classes that this library does not hold yet.
+// The class IDs of the logic container's element classes.
 inline constexpr Bo_ns::TQRBClassID CLSID_TLevelDetect = Bo_ns::MakeClassID(
     0xFD9B0A7D, 0x4DFB, 0x40B4, {0x84, 0x13, 0xFD, 0xD1, 0x9A, 0x6D, 0xF1, 0x20});
 inline constexpr Bo_ns::TQRBClassID CLSID_TSelectorLogic = Bo_ns::MakeClassID(

@@ -10,6 +10,9 @@ namespace Bo_ns {
 class IBlockObject;
 class IBlockValue;
 class IBOBaseVector;
+class IBVBaseVector;
+class IItemIDProvider;
+class IItemIDProviding;
 class IQRBClass;
 class IRegisteredValue;
 }  // namespace Bo_ns
@@ -140,8 +143,15 @@ class IMPLogicMonitor {
   virtual ~IMPLogicMonitor() = default;
 };
 
-// A selector; converters and filters only test for it.
+class ISignalProvidingObject;
+
+// A source switch of a device's audio system, numbered by its item ID.
 class ISelector {
+ public:
+  virtual ISignalProvidingObject* AsSignalProvider() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IItemIDProvider* GetSelectorItemIDProvider() = 0;
+
  protected:
   virtual ~ISelector() = default;
 };
@@ -169,8 +179,14 @@ class ILogic {
   virtual void GetLogicFctPriorityInfo(std::uint32_t& units, bool& allowed, bool& any) = 0;
 };
 
+// A level detector: a level and a correlation signal over one, two or six audio sources.
 class ILevelDetect {
  public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+  virtual Bo_ns::IBVBaseVector* GetMCSources() = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+  // 0 level, 1 true peak, 2 loudness, 3 VU meter.
   virtual std::uint8_t GetMode() = 0;
 
  protected:

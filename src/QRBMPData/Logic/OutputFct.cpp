@@ -30,7 +30,8 @@ constexpr std::uint32_t kOFPriorityBit = 1;
 const wchar_t* const kOFConditionFields[] = {L"Condition", L"Source1", L"Source2", L"Level1",
                                              L"Level2",    L"Pot1",    L"Pot2"};
 
-// The value of one ID property of another model object, copied as a value.
+}  // namespace
+
 void CopyIDProperty(TMPObject* to, TMPObject* from, const wchar_t* name) {
   IQRBClass* target = to->GetPropertyObject(name);
   IQRBClass* source = from->GetPropertyObject(name);
@@ -45,8 +46,6 @@ void CopyIDProperty(TMPObject* to, TMPObject* from, const wchar_t* name) {
   }
   target->Assign(source);
 }
-
-}  // namespace
 
 ttyp AudioIDPropertyType(IMPObject* owner, const wchar_t* caption, std::int32_t flags) {
   IMPProject* project = owner ? owner->GetProject() : nullptr;

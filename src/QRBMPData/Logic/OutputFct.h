@@ -105,6 +105,9 @@ Bo_ns::IQRBClass* CreateOFCondition(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClas
 Bo_ns::ttyp AudioIDPropertyType(IMPObject* owner, const wchar_t* caption, std::int32_t flags);
 // The property type "MP5_POTENTIOMETER" over the owner's project register, with caption.
 Bo_ns::ttyp PotIDPropertyType(IMPObject* owner, const wchar_t* caption);
+// The value of one ID property (audio, logic or other value object) of another model object,
+// copied as a value.
+void CopyIDProperty(TMPObject* to, TMPObject* from, const wchar_t* name);
 // A stereo source on its left channel moves to the right one.
 void MoveAudioIDToRightChannel(IAudioID* id);
 // The label of a left-channel copy: a final "L" becomes "R".

@@ -46,6 +46,11 @@
 #include "QRBMPData/IOUnit/IOUnitRouting.h"
 #include "QRBMPData/IOUnit/MPDataHWInfo.h"
 #include "QRBMPData/Logic/ClockLogic.h"
+#include "QRBMPData/Logic/GlobalLabel.h"
+#include "QRBMPData/Logic/LevelDetect.h"
+#include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Logic/Selector.h"
+#include "QRBMPData/Logic/SelectorLogic.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
 #include "QRBMPData/Logic/LogicFct.h"
@@ -268,6 +273,14 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TSOFSources, &CreateSOFSources, "Mpd_ns::TSOFSources", nullptr},
     {&CLSID_TSOFSource, &CreateSOFSource, "Mpd_ns::TSOFSource", nullptr},
     {&CLSID_TOutputRouting, &CreateOutputRouting, "Mpd_ns::TOutputRouting", nullptr},
+    // Level detectors, global labels, selector source lists, selectors and selector logics.
+    {&CLSID_TLevelDetect, &CreateLevelDetect, "Mpd_ns::TLevelDetect", nullptr},
+    {&CLSID_TGlobalLabelBase, &CreateGlobalLabelBase, "Mpd_ns::TGlobalLabelBase", nullptr},
+    {&CLSID_TGlobalLabel, &CreateGlobalLabel, "Mpd_ns::TGlobalLabel", nullptr},
+    {&CLSID_TSelSourceList, &CreateSelSourceList, "Mpd_ns::TSelSourceList", nullptr},
+    {&CLSID_TSelSource, &CreateSelSource, "Mpd_ns::TSelSource", nullptr},
+    {&CLSID_TSelector, &CreateSelector, "Mpd_ns::TSelector", nullptr},
+    {&CLSID_TSelectorLogic, &CreateSelectorLogic, "Mpd_ns::TSelectorLogic", nullptr},
     // The DSP fitting's process blocks and DSPs.
     {&CLSID_TDSPProcessBlock, &CreateDSPProcessBlock, "Mpd_ns::TDSPProcessBlock", nullptr},
     {&CLSID_TDSP, &CreateDSP, "Mpd_ns::TDSP", nullptr},

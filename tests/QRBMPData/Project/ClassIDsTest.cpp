@@ -48,7 +48,9 @@
 #include "QRBMPData/Global/WebConfig.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/Logic/ScriptLUA.h"
+#include "QRBMPData/Logic/GlobalLabel.h"
 #include "QRBMPData/Logic/MuteLogic.h"
+#include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
@@ -217,7 +219,8 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TColorCode", &Mpd_ns::CLSID_TColorCode, L"{91B66FCB-5448-4EC0-A67A-CDDDC76CC9CD}", kPart},
     {L"Mpd_ns::TColorPalette", &Mpd_ns::CLSID_TColorPalette, L"{09CAE005-24F4-4BF1-914B-BA561AD3537F}", kPart},
     {L"Mpd_ns::TColorPalettes", &Mpd_ns::CLSID_TColorPalettes, L"{1659E6FE-EDB7-489F-B65B-ED68936CFBF1}", kPart},
-    {L"Mpd_ns::TGlobalLabel", &Mpd_ns::CLSID_TGlobalLabel, L"{67D892FE-ECC4-4ECC-83EF-3A5480250EB8}", kPart},
+    {L"Mpd_ns::TGlobalLabel", &Mpd_ns::CLSID_TGlobalLabel, L"{67D892FE-C824-4ECC-83EF-3A5480250EB8}", kPart},
+    {L"Mpd_ns::TGlobalLabelBase", &Mpd_ns::CLSID_TGlobalLabelBase, L"{58F1282E-BAE4-4F0A-9DFC-BFDA25E614E2}", kPart},
     {L"Mpd_ns::TMPFileRessourceInfo", &Mpd_ns::ClassID_TMPFileRessourceInfo, L"{A8625A3C-8456-491D-ABEE-AC4E9C486E02}", kPart},
     {L"Mpd_ns::TMPFileSet", &Mpd_ns::ClassID_TMPFileSet, L"{77E1C227-02E2-489D-8E78-CB64AB27CEE1}", kPart},
     {L"Mpd_ns::TMPFileRessourceStream", &Mpd_ns::ClassID_TMPFileRessourceStream, L"{72730525-F46A-4E75-B238-A62B83D065BB}", kPart},
@@ -287,7 +290,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TOutputFct", nullptr, L"{C4E4A73E-FDBE-486A-A7CD-97D4BE1B26AB}", kPart},
     {L"Mpd_ns::TSuperOutputFct", nullptr, L"{E4554BEC-7FD8-41C3-815E-13A96ECF451C}", kPart},
     {L"Mpd_ns::TSwitchInsert", nullptr, L"{0B467DBC-74A5-4593-B060-95042F90AD40}", kPart},
-    {L"Mpd_ns::TSelSource", nullptr, L"{A5C76804-C91B-438E-8C19-3BD12DCDB0B2}", kPart},
+    {L"Mpd_ns::TSelSource", &Mpd_ns::CLSID_TSelSource, L"{A5C76804-C91B-438E-8C19-3BD12DCDB0B2}", kPart},
     {L"Mpd_ns::TSelSourceList", nullptr, L"{83695422-9D38-4CAD-A2F1-060E6615E9C1}", kPart},
     {L"Mpd_ns::TSelector", nullptr, L"{5291E945-1666-4776-928B-D3B127144ADA}", kPart},
     {L"Mpd_ns::TSelectorLogic", &Mpd_ns::CLSID_TSelectorLogic, L"{BB8CC117-E8A9-471D-96E0-9D7001862888}", kPart},
