@@ -1,5 +1,6 @@
 #include "QRBMPLogic/CtrlMPBOBase.h"
 
+#include <algorithm>
 #include <set>
 
 #include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
@@ -94,9 +95,12 @@ bool LogicRangeFits(Mpd_ns::IBaseDevice* device, Bo_ns::IQRBClass* value,
   if (!provider) return true;
   if (!allocation) return false;
   const auto length = static_cast<std::uint16_t>(provider->GetLength());
+  // The device sorts its list when it searches itself; the search here reads a sorted copy.
+  Mpd_ns::TLogicProviderIDs blocks = allocation->GetLogicAllocList();
+  Mpd_ns::TLogicProviderID::Sort(blocks);
   std::uint16_t start = 1;
   if (!Mpd_ns::TLogicProviderID::FindFreeRange(start, length, allocation->GetMaxLogicAddress(),
-                                               allocation->GetLogicAllocList(), &reserved.logic))
+                                               blocks, &reserved.logic))
     return false;
   for (std::uint32_t i = 0; i < length; ++i) reserved.logic.insert(static_cast<std::uint16_t>(start + i));
   return true;
@@ -108,9 +112,15 @@ bool PotRangeFits(Mpd_ns::IBaseDevice* device, Bo_ns::IQRBClass* value, TIDReser
   if (!provider) return true;
   if (!allocation) return false;
   const auto length = static_cast<std::uint16_t>(provider->GetLength());
+  // The search walks the blocks by first address, a block of register flag 0 before its equal.
+  Mpd_ns::TPotProviderIDs blocks = allocation->GetPotAllocList();
+  std::stable_sort(blocks.begin(), blocks.end(), [](Mpd_ns::IPotProviderID* a, Mpd_ns::IPotProviderID* b) {
+    if (a->GetFirstAddress() != b->GetFirstAddress()) return a->GetFirstAddress() < b->GetFirstAddress();
+    return a->GetRegisterFlag() == 0 && b->GetRegisterFlag() != 0;
+  });
   std::uint16_t start = 1;
-  if (!Mpd_ns::TPotProviderID::FindFreeRange(start, length, allocation->GetMaxPotAddress(),
-                                             allocation->GetPotAllocList(), &reserved.pots))
+  if (!Mpd_ns::TPotProviderID::FindFreeRange(start, length, allocation->GetMaxPotAddress(), blocks,
+                                             &reserved.pots))
     return false;
   for (std::uint32_t i = 0; i < length; ++i) reserved.pots.insert(static_cast<std::uint16_t>(start + i));
   return true;

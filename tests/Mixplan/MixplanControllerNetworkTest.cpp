@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QTreeView>
 #include <algorithm>
 #include <string>
@@ -140,6 +141,16 @@ TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmp
     QrbTest::Pump();
     const QImage picture = form.grab().toImage();
     EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-controller-network.png")));
+    // The Edit menu as the user opens it.
+    QMenu* edit = nullptr;
+    for (QObject* owner : undo->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(owner)) edit = menu;
+    ASSERT_NE(edit, nullptr);
+    edit->popup(form.mapToGlobal(QPoint(60, 20)));
+    QrbTest::Pump();
+    const QImage menuPicture = edit->grab().toImage();
+    EXPECT_TRUE(menuPicture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-edit-menu.png")));
+    edit->hide();
   });
   EXPECT_EQ(exitCode, 0);
   // The tree's controller was withdrawn once, at the end.
