@@ -60,15 +60,18 @@ void TMP5App::RegisterController(TQRBEditControllerBase* controller) {
     return;
   const std::uint32_t type = controller->GetControllerTypeID();
   const auto wParam = reinterpret_cast<Platform::WParam>(controller);
+  // Registered before the tree is told: a tree that passes the announcement back to the
+  // application window must find it known, or the two would tell each other for ever.
+  const std::vector<TQRBEditControllerBase*> earlier = registered_;
+  registered_.push_back(controller);
   if (treeController_) {
     SendToController(treeController_, Qrbobjedit::kMsgControllerCreated, wParam, 0);
   } else if (type == kTreeControllerType) {
     treeController_ = controller;
-    for (TQRBEditControllerBase* earlier : registered_)
+    for (TQRBEditControllerBase* known : earlier)
       SendToController(treeController_, Qrbobjedit::kMsgControllerCreated,
-                       reinterpret_cast<Platform::WParam>(earlier), 0);
+                       reinterpret_cast<Platform::WParam>(known), 0);
   }
-  registered_.push_back(controller);
   LinkRoot(controller);
 }
 

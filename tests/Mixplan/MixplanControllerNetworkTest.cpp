@@ -161,3 +161,56 @@ TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmp
 }
 
 }  // namespace
+
+namespace {
+
+// A project tree controller that notes the announcements its window receives.
+class TRecordingTree : public Qrbobjedit::TEditControllerMPBOBase {
+ public:
+  TRecordingTree() : TEditControllerMPBOBase(nullptr, nullptr) {}
+  std::uint32_t GetControllerTypeID() override { return ResolveTypeID(0x1120065); }
+  Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                  Platform::LParam lParam) override {
+    if (message == Qrbobjedit::kMsgControllerCreated) heard.push_back(wParam);
+    return TEditControllerMPBOBase::DoHandleECMsg(message, wParam, lParam);
+  }
+  std::vector<Platform::WParam> heard;
+};
+
+TEST(MixplanControllerNetwork, ATreeControllerAnnouncedLastHearsEveryEarlierAnnouncement) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMP5App* app = form.App();
+    auto announce = [&](Qrbobjedit::TQRBEditControllerBase* c, std::uint32_t message) {
+      Qrbapp::SendWindowMessage(app->GetHandle(), message, reinterpret_cast<Platform::WParam>(c), 0);
+    };
+    // The main window's own tree controller is of the plain kind: no tree controller yet.
+    EXPECT_EQ(app->GetTreeController(), nullptr);
+    const std::vector<Qrbobjedit::TQRBEditControllerBase*> earlier = app->GetRegisteredControllers();
+    TUnitsController other(nullptr, nullptr);
+    announce(&other, Qrbobjedit::kMsgControllerCreated);
+    TRecordingTree tree, second;
+    announce(&tree, Qrbobjedit::kMsgControllerCreated);
+    EXPECT_EQ(app->GetTreeController(), &tree);
+    std::vector<Platform::WParam> expected;
+    for (Qrbobjedit::TQRBEditControllerBase* c : earlier) expected.push_back(reinterpret_cast<Platform::WParam>(c));
+    expected.push_back(reinterpret_cast<Platform::WParam>(static_cast<Qrbobjedit::TQRBEditControllerBase*>(&other)));
+    EXPECT_EQ(tree.heard, expected);
+    // A second one is an ordinary controller; the tree hears of it.
+    announce(&second, Qrbobjedit::kMsgControllerCreated);
+    EXPECT_EQ(app->GetTreeController(), &tree);
+    ASSERT_FALSE(tree.heard.empty());
+    EXPECT_EQ(tree.heard.back(), reinterpret_cast<Platform::WParam>(static_cast<Qrbobjedit::TQRBEditControllerBase*>(&second)));
+    // Withdrawn, it is forgotten.
+    for (Qrbobjedit::TQRBEditControllerBase* c :
+         std::initializer_list<Qrbobjedit::TQRBEditControllerBase*>{&second, &tree, &other})
+      announce(c, Qrbobjedit::kMsgControllerReleased);
+    EXPECT_EQ(app->GetTreeController(), nullptr);
+    EXPECT_EQ(app->GetRegisteredControllers(), earlier);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
