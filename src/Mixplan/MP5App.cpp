@@ -9,6 +9,8 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBInstaller/QRBInstaller.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/CallTrace.h"
@@ -62,7 +64,10 @@ const std::vector<std::uint32_t>& TMP5App::DispatchableMessages() {
   return messages;
 }
 
-TMP5App::TMP5App(std::int32_t appKind) : TMPAppBase(appKind) {
+TMP5App::TMP5App(std::int32_t appKind)
+    : TMPAppBase(appKind),
+      factory_(std::make_unique<Qrbobjedit::TMP5AppCtrlFactory>()),
+      ecContainer_(std::make_unique<TQRBMP5App_ECC>(factory_.get())) {
   Qrbinfo_ns::TQRBFI trace(L"TMP5App::TMP5App");
   Qrbinfo_ns::TFunctionProf profile(L"TMP5App::TMP5App", this, 0, true);
   processMP5App = this;
@@ -85,6 +90,9 @@ TMP5App::TMP5App(std::int32_t appKind) : TMPAppBase(appKind) {
 }
 
 TMP5App::~TMP5App() {
+  // The controllers still in the container outlive it: none keeps pointing at it.
+  if (ecContainer_) ecContainer_->DetachAll();
+  root_.reset();
   if (processMP5App == this) processMP5App = nullptr;
 }
 
@@ -134,6 +142,22 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
   Qrbobjedit::RegisterModelParamTypes();
+  data_ = std::make_unique<TMP5AppData>();
+  // The root controller has no object of its own: it hears the actions of the controllers it
+  // is linked to.
+  root_ = std::make_unique<Qrbobjedit::TEditControllerMPBOBase>(ecContainer_.get(), nullptr);
+  root_->OnNotifyActionState = [this](Qrbobjedit::TQRBEditControllerBase*,
+                                      Qrbobjedit::TQRBEditControllerBase* master,
+                                      std::uint32_t actionID, std::uint32_t state,
+                                      Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+    RootActionNotify(master, actionID, state, parameters);
+  };
+  root_->SetEditMode(Qrbobjedit::cmEdit);
+  // Controllers announced before the root existed are linked now; every controller of the
+  // container not announced yet is announced.
+  for (Qrbobjedit::TQRBEditControllerBase* controller : registered_) LinkRoot(controller);
+  ecContainer_->OnControllerCreated(nullptr);
+  Qrbobjedit::SetAppNavigateSource([this] { return GetAppNavigate(); });
 
   Qrbinfo_ns::TOPMRunable task;
   task.Start(L"Load Hardware repository", 1);
@@ -200,9 +224,19 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   if (id != IID_IQrbMP5App) return base;
   if (TMPProjectManager* manager = GetProjManager())
     manager->SetEventHandler(TMPProjectEventHandler{});
+  if (root_) root_->SetEditMode(Qrbobjedit::cmOff);
+  Qrbobjedit::SetAppNavigateSource(nullptr);
   config_.Save();
-  // The controllers of the windows outlive the application's end: none keeps the container.
+  // The controllers of the windows outlive the application's end: each is withdrawn once and
+  // none keeps the container.
+  ecContainer_->OnControllerReleased(nullptr);
   ecContainer_->DetachAll();
+  if (Qrbobjedit::IQRBEditClipboard* clipboard = ecContainer_->GetEditClipboard()) clipboard->Clear();
+  root_.reset();
+  data_.reset();
+  treeController_ = nullptr;
+  lastFocusController_ = nullptr;
+  registered_.clear();
   Qrb_ctrls::ReleaseControlTypes();
   OnStartup = nullptr;
   OnShowSelection = nullptr;
@@ -210,6 +244,8 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   OnProjectChangeControl = nullptr;
   OnObjectsModified = nullptr;
   OnDevicesChange = nullptr;
+  OnFocusChanged = nullptr;
+  OnActionNotify = nullptr;
   return true;
 }
 
@@ -278,6 +314,47 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
                           reinterpret_cast<void*>(message.lParam));
       DispatchMsg(message.message, message.wParam, message.lParam);
       return true;
+    case Qrbobjedit::QRB_WM_EC_PARAMS_RUNNING:
+      ParamsRunning(dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
+          reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam)));
+      message.result = 1;
+      return true;
+    case 1028:
+      message.result = reinterpret_cast<Platform::LResult>(data_.get());
+      return true;
+    case 1029: {
+      auto* parameters = dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
+          reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam));
+      const std::uint32_t action =
+          parameters ? (parameters->ActionInfo.ActionID ? parameters->ActionInfo.ActionID
+                                                        : parameters->ActionID)
+                     : 0;
+      message.result = data_ && parameters && data_->runningActions.count(action) ? 1 : 0;
+      return true;
+    }
+    case 1078:
+      message.result = FocusChanged(message.wParam, message.lParam);
+      return true;
+    case 1080: {
+      auto* uid = reinterpret_cast<Bo_ns::TUID*>(message.wParam);
+      Bo_ns::IBlockObject* object = nullptr;
+      if (uid && GetActiveProject()) object = Bo_ns::IBlockObject::GetObjectByUID(uid);
+      if (object) SendTreeRequest(reinterpret_cast<Platform::WParam>(object));
+      if (message.lParam) delete uid;
+      return true;
+    }
+    case Qrbobjedit::kMsgControllerCreated: {
+      auto* controller = reinterpret_cast<Qrbobjedit::TQRBEditControllerBase*>(message.wParam);
+      RegisterController(controller);
+      DispatchMsg(message.message, message.wParam, 0);
+      return true;
+    }
+    case Qrbobjedit::kMsgControllerReleased: {
+      auto* controller = reinterpret_cast<Qrbobjedit::TQRBEditControllerBase*>(message.wParam);
+      UnregisterController(controller);
+      DispatchMsg(message.message, message.wParam, 0);
+      return true;
+    }
     case 1076:
     case 1142:
       // Object notices are held back while a project change is open.

@@ -5,6 +5,7 @@
 // keeps the nesting of project changes, and at the start of "QRBMPGUIApp" loads the project of
 // the command line or a new one.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,10 +22,29 @@ namespace Inst_ns {
 class IQRBInstaller;
 }
 
+namespace Qrbobjedit {
+class IQRBAppNavigate;
+class IQRBEditController;
+class TEditControllerMPBOBase;
+class TMP5AppCtrlFactory;
+class TMPCtrlFactory;
+class TQRBEditControllerBase;
+class TQRBEditCtrlDragObject;
+}  // namespace Qrbobjedit
+
 namespace Mpd_ns {
 
 class TMP5App;
 class IMPProjectManager;
+class IMPObject;
+
+// What the application keeps of running controller actions and of the focus.
+struct TMP5AppData {
+  std::deque<Qrbobjedit::TQRBEditCtrlDragObject*> paramStack;
+  std::map<std::uint32_t, std::int32_t> runningActions;
+  void* lastFocused = nullptr;
+  void* lastSelected = nullptr;
+};
 
 // The ID of the GUI application ("QRBMPGUIApp") and of the three GUI-side services.
 inline constexpr Platform::Guid IID_IQrbMP5App = Bo_ns::MakeClassID(
@@ -96,6 +116,24 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
 
   // The application's controller container; it lives as long as the application object.
   TQRBMP5App_ECC& GetECContainer() { return *ecContainer_; }
+  Qrbobjedit::TMPCtrlFactory* GetCtrlFactory();
+  Qrbobjedit::IQRBEditClipboard* GetClipboard() { return ecContainer_->GetEditClipboard(); }
+  // The controller through which the application takes part in the controller network.
+  Qrbobjedit::TEditControllerMPBOBase* GetRootController() const { return root_.get(); }
+  // The first announced project tree controller, null before one.
+  Qrbobjedit::TQRBEditControllerBase* GetTreeController() const { return treeController_; }
+  // The controllers announced with 1226 and not withdrawn, in the order of their announcement.
+  const std::vector<Qrbobjedit::TQRBEditControllerBase*>& GetRegisteredControllers() const {
+    return registered_;
+  }
+  Qrbobjedit::IQRBEditController* FindRegisteredController(std::uint32_t typeID);
+  Qrbobjedit::IQRBAppNavigate* GetAppNavigate();
+  // The model object of the project tree's first selected element or of its owners.
+  IMPObject* GetSelectedObject();
+  bool SendTreeRequest(Platform::WParam wParam);
+  // Message 1231 to the tree controller and the controllers of option 10.
+  void BroadcastControllerEvent(Platform::WParam wParam, std::uint16_t kind);
+  TMP5AppData* GetAppData() { return data_.get(); }
 
   // How many project changes are open (message 1327).
   std::int32_t GetProjectChangeDepth() const { return projectChangeDepth_; }
@@ -107,6 +145,13 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   std::function<Platform::LResult(std::int32_t code)> OnProjectChangeControl;
   std::function<void(void* controller, void* parameters)> OnObjectsModified;
   std::function<void()> OnDevicesChange;
+  // (controller, focused object, 0) -> handled.
+  std::function<bool(void* controller, void* object, std::int32_t)> OnFocusChanged;
+  // (action object, master, parameters, phase, action id) after the network's own steps.
+  std::function<bool(void* object, Qrbobjedit::TQRBEditControllerBase* master,
+                     Qrbobjedit::TQRBEditCtrlDragObject* parameters, std::uint32_t phase,
+                     std::uint32_t actionID)>
+      OnActionNotify;
 
   // The 17 messages made dispatchable by Init, in order.
   static const std::vector<std::uint32_t>& DispatchableMessages();
@@ -117,9 +162,23 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   bool LoadCommandLineProject();
   Platform::LResult ProjectChangeControl(std::int32_t code);
   void DeleteGUIServices();
+  void RegisterController(Qrbobjedit::TQRBEditControllerBase* controller);
+  void UnregisterController(Qrbobjedit::TQRBEditControllerBase* controller);
+  // The root controller's links to an announced controller.
+  void LinkRoot(Qrbobjedit::TQRBEditControllerBase* controller);
+  void RootActionNotify(Qrbobjedit::TQRBEditControllerBase* master, std::uint32_t actionID,
+                        std::uint32_t phase, Qrbobjedit::TQRBEditCtrlDragObject* parameters);
+  void ParamsRunning(Qrbobjedit::TQRBEditCtrlDragObject* parameters);
+  Platform::LResult FocusChanged(Platform::WParam wParam, Platform::LParam lParam);
 
   Qrbapp::TMPConfig config_;
-  std::unique_ptr<TQRBMP5App_ECC> ecContainer_ = std::make_unique<TQRBMP5App_ECC>();
+  std::unique_ptr<Qrbobjedit::TMP5AppCtrlFactory> factory_;
+  std::unique_ptr<TQRBMP5App_ECC> ecContainer_;
+  std::unique_ptr<TMP5AppData> data_;
+  std::unique_ptr<Qrbobjedit::TEditControllerMPBOBase> root_;
+  Qrbobjedit::TQRBEditControllerBase* treeController_ = nullptr;
+  Qrbobjedit::TQRBEditControllerBase* lastFocusController_ = nullptr;
+  std::vector<Qrbobjedit::TQRBEditControllerBase*> registered_;
   void* mainForm_ = nullptr;
   bool projectReplacing_ = false;
   std::int32_t projectChangeDepth_ = 0;

@@ -14,6 +14,7 @@
 #include "QRBData/CharFilter.h"
 #include "QRBData/VarString2.h"
 #include "Mixplan/MP5App.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -148,32 +149,30 @@ class ProjectNavDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-std::wstring ProjectNavController::GetElementTypeName() {
-  Bo_ns::IQRBEditObject* first = GetFirstSelected();
-  return first && dynamic_cast<Mpd_ns::IBaseDevice*>(first) ? L"Device" : L"IOUnit";
-}
-
-ProjectNavController::ProjectNavController(Qrbobjedit::IQRBEC_Container* container,
-                                           Qrbobjedit::TQRBEditCtrlBaseInit* init)
-    : TQRBEditControllerBlockObject(container, init) {
-  Qrbobjedit::TECOptions options = GetOptions();
+void SetUpProjectNavController(ProjectNavController& controller) {
+  Qrbobjedit::TECOptions options = controller.GetOptions();
   options.Include(Qrbobjedit::eco_TreeList);
-  SetOptions(options);
-}
-
-void ProjectNavController::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
-                                         std::uint16_t level) {
-  if (level == 0) {
-    auto* project = dynamic_cast<Mpd_ns::IMPProject*>(GetContext());
-    if (!project) return;
-    AppendNavObjects(project->GetNetDevices(), list);
-    AppendNavObjects(project->GetThirdPartyDevices(), list);
-    AppendNavObjects(project->GetCloneDevices(), list);
-    return;
-  }
-  if (level != 1 || !parent) return;
-  if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(NavObjectOf(*parent)))
-    AppendNavObjects(device->GetIOUnits(), list);
+  controller.SetOptions(options);
+  // What a rename of the selection renames: a unit unless a device is selected.
+  controller.OnGetElementTypeName = [](Qrbobjedit::TEditControllerMPBOBase* self) {
+    Bo_ns::IQRBEditObject* first = self->GetFirstSelected();
+    return std::wstring(first && dynamic_cast<Mpd_ns::IBaseDevice*>(first) ? L"Device" : L"IOUnit");
+  };
+  controller.OnFillObjectsList = [](Qrbobjedit::TEditControllerMPBOBase* self,
+                                    Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
+                                    std::uint16_t level) {
+    if (level == 0) {
+      auto* project = dynamic_cast<Mpd_ns::IMPProject*>(self->GetContext());
+      if (!project) return;
+      AppendNavObjects(project->GetNetDevices(), list);
+      AppendNavObjects(project->GetThirdPartyDevices(), list);
+      AppendNavObjects(project->GetCloneDevices(), list);
+      return;
+    }
+    if (level != 1 || !parent) return;
+    if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(NavObjectOf(*parent)))
+      AppendNavObjects(device->GetIOUnits(), list);
+  };
 }
 
 TProjectNavModel::TProjectNavModel(QObject* parent) : QAbstractItemModel(parent) {}
@@ -342,16 +341,31 @@ TTreeFrm::TTreeFrm(QWidget* owner)
           });
   Qrbobjedit::RegisterVisualizerCreator(&CreateProjectNavVisualizer);
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
-  controller_ = std::make_unique<ProjectNavController>(
-      app ? &app->AsMP5App()->GetECContainer() : nullptr, nullptr);
+  Qrbobjedit::IQRBEditController* made =
+      app ? app->AsMP5App()->GetCtrlFactory()->CreateController(
+                &app->AsMP5App()->GetECContainer(), Qrbobjedit::kCtrlTypeMPBOBase, nullptr)
+          : nullptr;
+  controller_ = dynamic_cast<ProjectNavController*>(made);
+  if (!controller_) controller_ = new ProjectNavController(nullptr, nullptr);
+  SetUpProjectNavController(*controller_);
   controller_->SetVisualControl(static_cast<QWidget*>(tree_), false);
   controller_->Initialize();
   controller_->SetEditMode(Qrbobjedit::cmEdit);
 }
 
 TTreeFrm::~TTreeFrm() {
-  // The controller lets go of its visualizer before the view goes.
-  controller_.reset();
+  // The controller lets go of its visualizer before the view goes; the factory withdraws it
+  // from the network when it still knows it.
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  Qrbobjedit::IQRBEC_Container* container = controller_->GetContainer();
+  if (app && container && app->AsMP5App()->GetCtrlFactory()) {
+    app->AsMP5App()->GetCtrlFactory()->ReleaseController(container, controller_);
+  } else {
+    // The end of the application withdrew and detached it already.
+    controller_->SetEditMode(Qrbobjedit::cmOff);
+    delete controller_;
+  }
+  controller_ = nullptr;
 }
 
 void TTreeFrm::ProjectChange(bool before) {
@@ -375,7 +389,7 @@ void TTreeFrm::Refresh() {
 
 void TTreeFrm::RebuildRows() {
   auto* project = dynamic_cast<Mpd_ns::IMPProject*>(controller_ ? controller_->GetContext() : nullptr);
-  model_->Rebuild(controller_.get(), project);
+  model_->Rebuild(controller_, project);
   // Each device row is marked open and the view lays every row out once, on its next pass;
   // expandAll lays them out at once, which took 0.7 s for 32,000 units.
   for (int row = 0; row < model_->rowCount({}); ++row) tree_->expand(model_->index(row, 0, {}));

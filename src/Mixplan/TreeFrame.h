@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockObject.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
 
 namespace Mpd_ns {
 class IMPObject;
@@ -20,18 +20,11 @@ class IMPProject;
 
 namespace Mixplan {
 
-// Lists the project's devices and, below each, its I/O units.
-class ProjectNavController : public Qrbobjedit::TQRBEditControllerBlockObject {
- public:
-  explicit ProjectNavController(Qrbobjedit::IQRBEC_Container* container,
-                                Qrbobjedit::TQRBEditCtrlBaseInit* init);
-  // Not one of the controller factory's kinds.
-  std::uint32_t GetControllerTypeID() override { return 0; }
-  // What a rename of the selection renames: a unit unless a device is selected.
-  std::wstring GetElementTypeName() override;
-  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
-                     std::uint16_t level) override;
-};
+// The tree's controller is the factory's plain project-object controller: the frame tells it
+// how to list the project's devices and, below each, its I/O units.
+using ProjectNavController = Qrbobjedit::TEditControllerMPBOBase;
+// Makes the frame's kind of project tree controller out of a plain one.
+void SetUpProjectNavController(ProjectNavController& controller);
 
 // The devices of a project and their units, read from the controller's lists once per rebuild.
 class TProjectNavModel : public QAbstractItemModel {
@@ -107,7 +100,7 @@ class TTreeFrm : public QWidget {
   Mpd_ns::IMPObject* GetSelectedObject() const;
   QTreeView* Tree() const { return tree_; }
   TProjectNavModel* Model() const { return model_; }
-  ProjectNavController* Controller() const { return controller_.get(); }
+  ProjectNavController* Controller() const { return controller_; }
   // The rows and the current row follow the controller (its visualizer calls these).
   void RebuildRows();
   void ShowControllerSelection();
@@ -121,7 +114,8 @@ class TTreeFrm : public QWidget {
  private:
   TProjectNavView* tree_;
   TProjectNavModel* model_;
-  std::unique_ptr<ProjectNavController> controller_;
+  // Made by the application's controller factory and handed back to it.
+  ProjectNavController* controller_ = nullptr;
   bool followingController_ = false;
 };
 

@@ -1,0 +1,216 @@
+// The application's controller network in the running program: the project tree's controller
+// comes from the controller factory and is announced at start and withdrawn once at the end; a
+// copy in one controller followed by a delete in another empties the edit clipboard; a
+// property set through the tree's controller is the Edit menu's next undo step, worded in the
+// project's terms.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QTreeView>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
+#include "services/MessageWindow.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+using Mixplan::TProjectNavModel;
+
+// A frame's controller over one device's units, in the application's container.
+class TUnitsController : public Qrbobjedit::TEditControllerMPBOBase {
+ public:
+  TUnitsController(Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init)
+      : TEditControllerMPBOBase(container, init) {
+    for (unsigned id : {1u, 3u, 4u, 5u, 7u}) SupportedActionsRef().Include(id);
+    SetEditMode(Qrbobjedit::cmEdit);
+  }
+};
+
+Bo_ns::IBlockObject* UnitsOf(Mpd_ns::IMPProject* project, std::uint32_t index) {
+  auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(index));
+  return device ? dynamic_cast<Bo_ns::IBlockObject*>(device->GetIOUnits()) : nullptr;
+}
+
+// The last of a device's units: one the sample gave it, on which no other unit depends.
+Bo_ns::IQRBEditObject* LastUnit(Mpd_ns::IMPProject* project, std::uint32_t index) {
+  auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(index));
+  Mpd_ns::TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  auto* unit = units && units->Size() ? dynamic_cast<Mpd_ns::IMPObject*>(units->GetByIndex(units->Size() - 1)) : nullptr;
+  return unit ? unit->AsEO() : nullptr;
+}
+
+TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmptiesTheClipboard) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  void* tree = nullptr;
+  std::vector<std::pair<std::uint32_t, Platform::WParam>> announcements;
+  Qrbapp::MessageWindow receiver(
+      [&](std::uint32_t message, Platform::WParam wParam, Platform::LParam) -> Platform::LResult {
+        announcements.emplace_back(message, wParam);
+        return 0;
+      });
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMP5App* app = form.App();
+    Mixplan::TTreeFrm* frame = form.TreeFrame();
+    Mixplan::ProjectNavController* controller = frame->Controller();
+    ASSERT_NE(controller, nullptr);
+    tree = static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
+    EXPECT_EQ(controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeMPBOBase);
+    const auto& registered = app->GetRegisteredControllers();
+    EXPECT_NE(std::find(registered.begin(), registered.end(), controller), registered.end());
+    // The root controller is the application's own and takes part like any other.
+    ASSERT_NE(app->GetRootController(), nullptr);
+    EXPECT_EQ(app->GetRootController()->GetEditMode(), Qrbobjedit::cmEdit);
+    for (std::uint32_t message : {1226u, 1227u})
+      ASSERT_TRUE(app->SetMessageDispatching(message, receiver.Handle(), true, false));
+
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*app->GetProjManager(), 2, 3));
+    frame->Refresh();
+    Mpd_ns::IMPProject* project = app->GetProjManager()->GetActiveProject();
+    ASSERT_NE(project, nullptr);
+
+    // Two frames' controllers, announced by the container they live in.
+    Mpd_ns::TQRBMP5App_ECC& container = app->GetECContainer();
+    Qrbobjedit::TQRBEditCtrlBaseInit init;
+    auto copying = std::make_unique<TUnitsController>(&container, &init);
+    auto deleting = std::make_unique<TUnitsController>(&container, &init);
+    container.OnControllerCreated(nullptr);
+    EXPECT_EQ(announcements.size(), 2u);
+    for (TUnitsController* c : {copying.get(), deleting.get()}) {
+      c->SetUndoManager(project->GetUndoManager());
+      EXPECT_EQ(c->GetEditClipboard(), container.GetEditClipboard());
+    }
+    copying->SetContext(UnitsOf(project, 0), true, nullptr);
+    deleting->SetContext(UnitsOf(project, 1), true, nullptr);
+    copying->ClearSelection(false);
+    copying->Select(LastUnit(project, 0), false);
+    EXPECT_TRUE(copying->ExecuteAction(3, nullptr));
+    Qrbobjedit::IQRBEditClipboard* clipboard = container.GetEditClipboard();
+    EXPECT_EQ(clipboard->GetCount(), 1u);
+    const std::uint32_t before = deleting->GetElementCount(nullptr, false, false);
+    deleting->ClearSelection(false);
+    deleting->Select(LastUnit(project, 1), false);
+    EXPECT_TRUE(deleting->ExecuteAction(7, nullptr));
+    EXPECT_EQ(deleting->GetElementCount(nullptr, false, false), before - 1);
+    EXPECT_EQ(clipboard->GetCount(), 0u);
+
+    // A controller that goes without its release is withdrawn all the same.
+    announcements.clear();
+    const auto gone = reinterpret_cast<Platform::WParam>(
+        static_cast<Qrbobjedit::TQRBEditControllerBase*>(deleting.get()));
+    deleting.reset();
+    EXPECT_EQ(announcements, (std::vector<std::pair<std::uint32_t, Platform::WParam>>{{1227, gone}}));
+    EXPECT_EQ(std::find(registered.begin(), registered.end(),
+                        reinterpret_cast<Qrbobjedit::TQRBEditControllerBase*>(gone)),
+              registered.end());
+    copying.reset();
+    announcements.clear();
+
+    // A property set on the tree's selected unit: the Edit menu names the step.
+    TProjectNavModel& model = *frame->Model();
+    const QModelIndex unit = model.index(1, 0, model.index(0, 0));
+    frame->Tree()->setCurrentIndex(unit);
+    const std::wstring name = model.ObjectOf(unit)->AsEO()->GetName();
+    EXPECT_TRUE(controller->SetProperty(std::wstring(L"Desk A"), L"Label", nullptr));
+    QrbTest::Pump();
+    QAction* undo = form.Action("ActnUndo");
+    // The caption is made when the step ends: the unit is named by its new label.
+    EXPECT_NE(name, L"Desk A");
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Set Desk A TIOUnit::Label 'Desk A'"));
+    form.resize(900, 600);
+    form.show();
+    QrbTest::Pump();
+    const QImage picture = form.grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-controller-network.png")));
+    // The Edit menu as the user opens it.
+    QMenu* edit = nullptr;
+    for (QObject* owner : undo->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(owner)) edit = menu;
+    ASSERT_NE(edit, nullptr);
+    edit->popup(form.mapToGlobal(QPoint(60, 20)));
+    QrbTest::Pump();
+    const QImage menuPicture = edit->grab().toImage();
+    EXPECT_TRUE(menuPicture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-edit-menu.png")));
+    edit->hide();
+  });
+  EXPECT_EQ(exitCode, 0);
+  // The tree's controller was withdrawn once, at the end.
+  int withdrawn = 0;
+  for (auto [message, wParam] : announcements)
+    if (message == 1227 && wParam == reinterpret_cast<Platform::WParam>(tree)) ++withdrawn;
+  EXPECT_EQ(withdrawn, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A project tree controller that notes the announcements its window receives.
+class TRecordingTree : public Qrbobjedit::TEditControllerMPBOBase {
+ public:
+  TRecordingTree() : TEditControllerMPBOBase(nullptr, nullptr) {}
+  std::uint32_t GetControllerTypeID() override { return ResolveTypeID(0x1120065); }
+  Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                  Platform::LParam lParam) override {
+    if (message == Qrbobjedit::kMsgControllerCreated) heard.push_back(wParam);
+    return TEditControllerMPBOBase::DoHandleECMsg(message, wParam, lParam);
+  }
+  std::vector<Platform::WParam> heard;
+};
+
+TEST(MixplanControllerNetwork, ATreeControllerAnnouncedLastHearsEveryEarlierAnnouncement) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMP5App* app = form.App();
+    auto announce = [&](Qrbobjedit::TQRBEditControllerBase* c, std::uint32_t message) {
+      Qrbapp::SendWindowMessage(app->GetHandle(), message, reinterpret_cast<Platform::WParam>(c), 0);
+    };
+    // The main window's own tree controller is of the plain kind: no tree controller yet.
+    EXPECT_EQ(app->GetTreeController(), nullptr);
+    const std::vector<Qrbobjedit::TQRBEditControllerBase*> earlier = app->GetRegisteredControllers();
+    TUnitsController other(nullptr, nullptr);
+    announce(&other, Qrbobjedit::kMsgControllerCreated);
+    TRecordingTree tree, second;
+    announce(&tree, Qrbobjedit::kMsgControllerCreated);
+    EXPECT_EQ(app->GetTreeController(), &tree);
+    std::vector<Platform::WParam> expected;
+    for (Qrbobjedit::TQRBEditControllerBase* c : earlier) expected.push_back(reinterpret_cast<Platform::WParam>(c));
+    expected.push_back(reinterpret_cast<Platform::WParam>(static_cast<Qrbobjedit::TQRBEditControllerBase*>(&other)));
+    EXPECT_EQ(tree.heard, expected);
+    // A second one is an ordinary controller; the tree hears of it.
+    announce(&second, Qrbobjedit::kMsgControllerCreated);
+    EXPECT_EQ(app->GetTreeController(), &tree);
+    ASSERT_FALSE(tree.heard.empty());
+    EXPECT_EQ(tree.heard.back(), reinterpret_cast<Platform::WParam>(static_cast<Qrbobjedit::TQRBEditControllerBase*>(&second)));
+    // Withdrawn, it is forgotten.
+    for (Qrbobjedit::TQRBEditControllerBase* c :
+         std::initializer_list<Qrbobjedit::TQRBEditControllerBase*>{&second, &tree, &other})
+      announce(c, Qrbobjedit::kMsgControllerReleased);
+    EXPECT_EQ(app->GetTreeController(), nullptr);
+    EXPECT_EQ(app->GetRegisteredControllers(), earlier);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
