@@ -168,7 +168,8 @@ void TAllocProvider::SortLogicAllocList() {
   // there, and the whole list is sorted when one of them stands further in.
   constexpr std::size_t kNearEnd = 64;
   std::size_t from = list.size();
-  bool mend = logicOrderKnown_;
+  bool mend = logicOrderKnown_ && list.size() == logicOrderSize_ &&
+              (list.empty() || list.back() == logicOrderLast_);
   if (mend) {
     std::size_t pending = logicDisplaced_.size();
     for (std::size_t back = 0; pending != 0 && back < std::min(list.size(), kNearEnd); ++back) {
@@ -198,6 +199,8 @@ void TAllocProvider::SortLogicAllocList() {
   }
   logicOrderKnown_ = true;
   logicDisplaced_.clear();
+  logicOrderSize_ = list.size();
+  logicOrderLast_ = list.empty() ? nullptr : list.back();
 }
 
 bool TAllocProvider::LogicLeadHolds() const {

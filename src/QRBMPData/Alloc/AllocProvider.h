@@ -60,7 +60,11 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   void LogicProvidersChanged() { logicIndexValid_ = false; }
   // A block was appended to the allocation list, or a listed block moved, while every other
   // block kept its place: the list's order is mended over these blocks alone.
-  void LogicBlockListed(ILogicProviderID* block) { NoteDisplacedLogicBlock(block); }
+  void LogicBlockListed(ILogicProviderID* block) {
+    NoteDisplacedLogicBlock(block);
+    ++logicOrderSize_;
+    logicOrderLast_ = block;
+  }
   void LogicBlockMoved(ILogicProviderID* block) { NoteDisplacedLogicBlock(block); }
   // Sorts the allocation list as TLogicProviderID::Sort does. Where only blocks near its end
   // were appended or moved since it was last in order, only those take new places.
@@ -80,9 +84,12 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   // Whether the walk's lead as last found still stands at the front of the list.
   bool LogicLeadHolds() const;
 
-  // While known, the allocation list without the displaced blocks is in order.
+  // While known, the allocation list without the displaced blocks is in order. Its size and
+  // last entry as the notices left them tell a list changed behind the allocator's back.
   bool logicOrderKnown_ = false;
   std::vector<ILogicProviderID*> logicDisplaced_;
+  std::size_t logicOrderSize_ = 0;
+  ILogicProviderID* logicOrderLast_ = nullptr;
   // The walk from address 1 passes the first index blocks of the sorted list without a gap and
   // stands at end there; it holds while none of those blocks moved, left or was passed by a
   // block put in front of them (last is the block at index - 1).

@@ -274,3 +274,27 @@ TEST(AllocProvider, ABlockLeavingTheListEndsWhatWasKnownOfIt) {
   ASSERT_TRUE(allocator.FindFreeLogicRange(start, 1));
   EXPECT_EQ(start, 3);
 }
+
+TEST(AllocProvider, ABlockAppendedBehindTheAllocatorsBackIsSortedIn) {
+  AllocScope scope;
+  TTestAllocator allocator;
+  TLogicProviderIDs& list = allocator.GetLogicAllocList();
+  TFakeLogicProvider first(6, 1, 2);
+  TFakeLogicProvider second(6, 9, 2);
+  list = {&first, &second};
+  std::uint16_t start = 0;
+  ASSERT_TRUE(allocator.FindFreeLogicRange(start, 1));
+  EXPECT_EQ(start, 3);
+  // Told: a block in the gap, appended out of order.
+  TFakeLogicProvider told(6, 3, 2);
+  list.push_back(&told);
+  allocator.LogicBlockListed(&told);
+  ASSERT_TRUE(allocator.FindFreeLogicRange(start, 1));
+  EXPECT_EQ(start, 5);
+  // Not told: a block over the rest of the gap, out of order; the search still sees it.
+  TFakeLogicProvider untold(6, 5, 4);
+  list.push_back(&untold);
+  ASSERT_TRUE(allocator.FindFreeLogicRange(start, 1));
+  EXPECT_EQ(start, 11);
+  EXPECT_EQ(list, (TLogicProviderIDs{&first, &told, &untold, &second}));
+}
