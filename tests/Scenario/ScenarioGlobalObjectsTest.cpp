@@ -9,6 +9,8 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalData.h"
@@ -78,11 +80,16 @@ std::wstring GlobalObjectsRecord(IMPProject* project, bool blockIDs = true) {
   for (std::uint32_t i = 0; i < resources->Size(); ++i) {
     auto* resource = dynamic_cast<TGlobalResource*>(resources->GetByIndex(i));
     if (!resource) continue;
+    // The JSON form carries no device numbers and names references by text, which a project read
+    // from it alone cannot place: there the master, the owner and the addresses are left out.
     IBaseDevice* master = resource->GetMaster();
-    text += Platform::FormatW(L"GR '%s' master %s flags %02x owner '%s' texts", resource->GetLabel()->GetText().c_str(),
-                              master ? master->AsMPO()->AsEO()->GetName().c_str() : L"-",
-                              resource->GetFlags(),
-                              resource->GetPropertyText(L"DefaultOwner", nullptr, L"").c_str());
+    if (blockIDs)
+      text += Platform::FormatW(L"GR '%s' master %s owner '%s'", resource->GetLabel()->GetText().c_str(),
+                                master ? master->AsMPO()->AsEO()->GetName().c_str() : L"-",
+                                resource->GetPropertyText(L"DefaultOwner", nullptr, L"").c_str());
+    else
+      text += Platform::FormatW(L"GR '%s'", resource->GetLabel()->GetText().c_str());
+    text += Platform::FormatW(L" flags %02x texts", resource->GetFlags());
     for (std::uint32_t t = 0; t < GLOBALRES_STATE_TEXTS; ++t)
       text += L" '" + resource->GetStateText(t) + L"'";
     text += L"\n";
@@ -92,10 +99,12 @@ std::wstring GlobalObjectsRecord(IMPProject* project, bool blockIDs = true) {
       auto* subscriber = dynamic_cast<TSubscriber*>(subscribers->GetByIndex(k));
       if (!subscriber) continue;
       auto* block = dynamic_cast<TLogicProviderID*>(subscriber->GetLogicProvider(0, 0));
-      text += Platform::FormatW(L"  subscriber '%s' number %u address %u in the master's space %d\n",
-                                subscriber->GetDescriptionText(true).c_str(), subscriber->GetID(),
-                                block->GetFirstAddress(),
-                                block->GetEffectiveAllocProvider() == space ? 1 : 0);
+      text += Platform::FormatW(L"  subscriber '%s' number %u", subscriber->GetDescriptionText(true).c_str(),
+                                subscriber->GetID());
+      if (blockIDs)
+        text += Platform::FormatW(L" address %u in the master's space %d", block->GetFirstAddress(),
+                                  block->GetEffectiveAllocProvider() == space ? 1 : 0);
+      text += L"\n";
     }
   }
   return text;
@@ -136,6 +145,15 @@ TEST(ScenarioGlobalObjects, GlobalLogicsPotsAndAResourceSurviveTheSaveAndTheOpen
     auto* object = pot ? dynamic_cast<TGlobalPot*>(pot->AsMPObject()->AsBO()) : nullptr;
     return object && object->SetLabel(L"Master Gain");
   }));
+  // The sample's small core controls no global resources; an override lets it.
+  EXPECT_TRUE(build.Edit(L"Let the device control global resources", [&] {
+    TMPObjectVec* overrides = build.Device(0)->GetOverrideValues();
+    build.Project()->GetUndoManager()->SaveObject(overrides, L"Add override", L"", L"");
+    IMPObject* item = overrides->InsertNewObject(-1);
+    return item && item->AsPM()->SetPropertyText(L"Label", L"resource.allow_resource_cnw") >= 0 &&
+           item->AsPM()->SetPropertyInt32(L"Value", 1) >= 0 &&
+           GlobalsDevice(build.Project())->AllowsResource();
+  }));
   EXPECT_TRUE(build.Edit(L"Add a global resource with three subscribers", [&] {
     TGlobalData* node = GlobalsNode(build.Project());
     auto* resources = dynamic_cast<TMPObjectVec*>(node->GetGlobalResources());
@@ -144,7 +162,9 @@ TEST(ScenarioGlobalObjects, GlobalLogicsPotsAndAResourceSurviveTheSaveAndTheOpen
     auto* resource = made ? dynamic_cast<TGlobalResource*>(made->AsBO()) : nullptr;
     if (!resource) return false;
     resource->SetLabel(L"Studio");
-    resource->SetPropertyUInt32(L"Master", GlobalsDevice(build.Project())->AsMPO()->AsBO()->GetID());
+    auto* device = dynamic_cast<Bo_ns::IItemIDProviding*>(GlobalsDevice(build.Project()));
+    if (!device || !device->GetItemIDProvider()) return false;
+    resource->SetPropertyUInt32(L"Master", device->GetItemIDProvider()->GetID());
     resource->SetPropertyUInt8(L"TakeOver", 1);
     resource->SetPropertyUInt8(L"UseOffer", 1);
     resource->SetStateText(1, L"On Air");
@@ -162,7 +182,7 @@ TEST(ScenarioGlobalObjects, GlobalLogicsPotsAndAResourceSurviveTheSaveAndTheOpen
   const std::wstring record = GlobalObjectsRecord(project);
   for (const wchar_t* expected :
        {L"GL 'Jingle' source 00000000 at base+1 number 2", L"GL 'On Air' source 00000000 at base+20 number 21",
-        L"GP 'Master Gain' at base+2", L"GR 'Studio' master", L"flags 09 owner 'Mic 1'",
+        L"GP 'Master Gain' at base+2", L"GR 'Studio' master Device_1 owner 'Mic 1' flags 09",
         L"'Studio.Mic 2' number 2", L"'Studio.Phone' number 3"})
     EXPECT_NE(record.find(expected), std::wstring::npos) << Platform::ToUtf8(expected) << "\n"
                                                          << Platform::ToUtf8(record);

@@ -33,6 +33,13 @@ std::uint16_t* GlobalLogicBaseWord(IMPProject* project) {
 
 }  // namespace
 
+void StreamGlobalObjectID(TBlockFilter* filter, IBlockObject* object) {
+  if (filter->GetFilterType() != BF_TYPE_JSON) return;
+  std::uint32_t id = object->GetID();
+  filter->DoIOUInt32(L"ID", &id);
+  if (filter->GetDirection() == BF_DIR_READ) object->SetID(id, 0);
+}
+
 IQRBClass* CreateGlobalLogicBase(IBlockObject* parent, TQRBClassInfo*&) {
   return static_cast<TMPObject*>(new TGlobalLogicBase(parent));
 }
@@ -139,6 +146,7 @@ void TGlobalLogic::BeforeDelete() {
 }
 
 void TGlobalLogic::DoIOObject(TBlockFilter* filter) {
+  StreamGlobalObjectID(filter, this);
   if (filter->GetDirection() == BF_DIR_READ && filter->IsFileVersionLower(GLOBAL_VERSION_OBJECT_LABEL)) {
     TBVarString<16> old;
     filter->DoIOValue(L"OldLabel", &old);

@@ -71,6 +71,10 @@ class TGlobalLogic : public TGlobalLogicBase, public IGlobalLogic, public ILogic
   std::unique_ptr<TLogicProviderID> block_;
 };
 
+// The JSON form carries no block IDs; the global objects, whose number is their identity, store
+// theirs there as "ID" and take it back on reading.
+void StreamGlobalObjectID(Bo_ns::TBlockFilter* filter, Bo_ns::IBlockObject* object);
+
 Bo_ns::IQRBClass* CreateGlobalLogicBase(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
 Bo_ns::IQRBClass* CreateGlobalLogic(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
 

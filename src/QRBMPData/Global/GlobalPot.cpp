@@ -5,6 +5,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Global/GlobalData.h"
+#include "QRBMPData/Global/GlobalLogic.h"
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPIDTypes.h"
@@ -94,6 +95,7 @@ void TGlobalPot::BeforeDelete() {
 void TGlobalPot::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  StreamGlobalObjectID(values, this);
   values->DoIOValue(L"ObjectLabel", GetLabel());
   // Kept for the stored form; its value means nothing.
   std::uint16_t dummy = 0;

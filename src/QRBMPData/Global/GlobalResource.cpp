@@ -176,6 +176,7 @@ void TGlobalResource::DoIOObject(TBlockFilter* filter) {
   const bool reading = filter->GetDirection() == BF_DIR_READ;
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  StreamGlobalObjectID(values, this);
   if (reading && values->IsFileVersionLower(GLOBAL_VERSION_OBJECT_LABEL)) {
     TBVarString<16> old;
     values->DoIOValue(L"OldLabel", &old);
@@ -259,6 +260,7 @@ void TSubscriber::BeforeDelete() {
 }
 
 void TSubscriber::DoIOObject(TBlockFilter* filter) {
+  StreamGlobalObjectID(filter, this);
   filter->DoIOValue(L"SubscriberProviderID->AsBV()", block_->AsBlockValue());
   filter->DoIOValue(L"ObjectLabel", GetLabel());
   if (filter->GetDirection() == BF_DIR_READ)
