@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the readers of the project-wide data: the first byte picks the block
 // format (binary, 32-bit binary, big binary, XML, JSON), the second the node (global data,
-// documentation data, history, a category), the rest is the node's block, read into the node
+// documentation data, history, a category, a global logic, a global pot, a global resource, a
+// subscriber), the rest is the node's block, read into the node
 // of a new project and finished by the after-load procedures. What reads is saved again and must
 // read back with as many children.
 #include <cstddef>
@@ -17,24 +18,47 @@
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Global/Category.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProject.h"
 
 namespace {
 
 constexpr std::uint32_t kFlags = Bo_ns::BF_MODE_NO_FILE_HEADER;
-constexpr int kNodeKinds = 4;
+constexpr int kNodeKinds = 8;
 
 Bo_ns::IBlockObject* Node(Mpd_ns::TMPProject& project, int kind) {
   switch (kind) {
     case 0: return project.GetGlobalData() ? project.GetGlobalData()->AsBO() : nullptr;
     case 1: return project.GetDocuData() ? project.GetDocuData()->AsBO() : nullptr;
     case 2: return dynamic_cast<Bo_ns::IBlockObject*>(project.GetHistoryItems());
-    default: {
+    case 4: {
+      Mpd_ns::IGlobalLogic* logic =
+          project.GetGlobalData() ? project.GetGlobalData()->GetGlobalLogic(25) : nullptr;
+      return logic ? logic->AsMPO()->AsBO() : nullptr;
+    }
+    case 5: {
+      Mpd_ns::IEncoder* pot =
+          project.GetGlobalData() ? project.GetGlobalData()->GetGlobalPot(3) : nullptr;
+      return pot ? pot->AsMPObject()->AsBO() : nullptr;
+    }
+    case 6:
+    case 7: {
+      Bo_ns::IBOBaseVector* resources =
+          project.GetGlobalData() ? project.GetGlobalData()->GetGlobalResources() : nullptr;
+      Bo_ns::IBlockObject* resource =
+          !resources ? nullptr : resources->Size() ? resources->GetByIndex(0) : resources->InsertNew(-1);
+      auto* global = dynamic_cast<Mpd_ns::IGlobalResource*>(resource);
+      if (kind == 6 || !global) return resource;
+      Bo_ns::IBOBaseVector* subscribers = global->GetSubscribers();
+      return subscribers->Size() ? subscribers->GetByIndex(0) : subscribers->InsertNew(-1);
+    }
+    case 3: {
       Bo_ns::IBOBaseVector* categories =
           project.GetGlobalData() ? project.GetGlobalData()->GetCategories() : nullptr;
       if (!categories) return nullptr;
       return categories->Size() ? categories->GetByIndex(0) : categories->InsertNew(-1);
     }
+    default: return nullptr;
   }
 }
 
@@ -97,7 +121,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
   project.AddHistoryMessage(L"Checked the stage plan", false);
   project.AddHistoryMessage(L"Converted 2 Location names", true);
   const char* const formats[kModelFormats] = {"binary", "binary32", "bigbinary", "xml", "json"};
-  const char* const kinds[kNodeKinds] = {"global", "docu", "history", "category"};
+  if (Mpd_ns::IGlobalLogic* logic = global->GetGlobalLogic(25))
+    logic->AsMPO()->AsEO()->SetLabel(L"On Air");
+  if (Mpd_ns::IEncoder* pot = global->GetGlobalPot(3)) pot->AsMPObject()->AsEO()->SetLabel(L"Gain");
+  if (auto* resource = dynamic_cast<Mpd_ns::IGlobalResource*>(Node(project, 6))) {
+    resource->AsMPO()->AsEO()->SetLabel(L"Studio");
+    resource->SetStateText(1, L"On Air");
+    for (const wchar_t* name : {L"Mic", L"Phone"})
+      if (auto* subscriber = dynamic_cast<Mpd_ns::IMPObject*>(resource->GetSubscribers()->InsertNew(-1)))
+        subscriber->AsEO()->SetLabel(name);
+  }
+  const char* const kinds[kNodeKinds] = {"global", "docu",     "history",  "category",
+                                         "logic",  "pot",      "resource", "subscriber"};
   for (int kind = 0; kind < kNodeKinds; ++kind)
     for (int format = 0; format < kModelFormats; ++format) {
       const std::vector<std::uint8_t> bytes =

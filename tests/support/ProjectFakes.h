@@ -48,7 +48,7 @@ class TGlobalDataStandIn : public Mpd_ns::TMPObject, public Mpd_ns::IGlobalData 
   void SetHWInfoVersion(std::uint32_t version) override { hwVersion = version; }
   Mpd_ns::ITalkbackSystem* GetTalkbackSystem() override { return nullptr; }
   Bo_ns::IBOBaseVector* GetEncoders() override { return nullptr; }
-  bool ImportGlobalLogics(Mpd_ns::IGlobalData*, const std::wstring&) override { return false; }
+  void ImportGlobalLogics(Mpd_ns::IGlobalData*, std::wstring&) override {}
   std::uint32_t hwVersion = 0;
   int initCalls = 0;
 };

@@ -255,6 +255,8 @@ class TBaseDevice : public TAllocProvider,
   // ---- the loaded device and its kinds: mixers, queries, validation, kinds of devices
   // The device's after-read step; a mixing core validates its units.
   void AfterRead(Bo_ns::TBlockFilter* filter) override;
+  // The device's item-ID provider, made when missing and marked assigned.
+  void EnsureItemIDProvider();
   void ValidateUnits();
   virtual void InitSnapshotChannelPositions();
   // 2 for a network device.

@@ -85,12 +85,21 @@ void TBaseDevice::InitAfterInsert() {
       }
     }
   }
+  EnsureItemIDProvider();
+  InitNewDevice();
+}
+
+void TBaseDevice::EnsureItemIDProvider() {
+  IMPProject* project = GetProject();
   if (project && !itemIDProvider_) {
     itemIDProvider_ = std::make_unique<TItemIDProvider>(
         static_cast<IBlockObject*>(this), nullptr, project->AsIR(), &IDSchemeDevice,
         dynamic_cast<IIDSpace*>(TBlockObject::GetParent()));
   }
-  InitNewDevice();
+  // References to the device ("Master", "MasterDevice") find it by its number only once the
+  // provider counts as assigned, for a new device as for one read from a file.
+  if (itemIDProvider_ && IsIDValid() && !itemIDProvider_->GetState().test(IDP_STATE_ASSIGNED))
+    itemIDProvider_->MarkIDAssigned();
 }
 
 void TBaseDevice::InitNewDevice() {

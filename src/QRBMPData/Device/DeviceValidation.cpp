@@ -45,6 +45,7 @@ struct TUnitState {
 }  // namespace
 
 void TBaseDevice::AfterRead(TBlockFilter*) {
+  EnsureItemIDProvider();
   if (webConfig_) webConfig_->AfterLoad(kWebConfigLoaded, 0);
   DelFitter();
   IMPProject* project = GetProject();

@@ -19,6 +19,8 @@
 #include "QRBMPData/Global/ColorPalette.h"
 #include "QRBMPData/Global/FontInfo.h"
 #include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
@@ -41,6 +43,8 @@ constexpr std::uint32_t kDeviceLinksBlockID = 7;
 constexpr std::uint32_t kAdministrationBlockID = 10;
 constexpr std::uint32_t kHWInfoBlockID = 13;
 constexpr std::uint32_t kColorPalettesBlockID = 16;
+constexpr std::uint16_t kGlobalPotCount = 20;
+constexpr std::uint16_t kGlobalLogicCount = 200;
 
 std::wstring GlobalAddressText(std::uint32_t address) {
   return Platform::FormatW(
@@ -143,6 +147,9 @@ TGlobalData::TGlobalData(IBlockObject* owner, std::uint32_t id)
       fonts_(&CLSID_TFontInfo, this, 15, L"Font", 0),
       categories_(&CLSID_TCategory, this, 19, L"Category", 0x80),
       globalLabels_(&CLSID_TGlobalLabel, this, 17, L"GlobalLabel", 0x80) {
+  auto* self = static_cast<IMPObject*>(this);
+  potProvider_ = new TPotProviderID(self, POT_KIND_GLOBAL, kGlobalPotCount, 0, nullptr);
+  logicProvider_ = new TLogicProviderID(self, LOGIC_TYPE_GLOBAL_LOGIC, kGlobalLogicCount, 0, nullptr);
   deviceLinks_ = MakeMember(&kGlobalDeviceLinksClassID);
   administration_ = MakeMember(&CLSID_TAdministration);
   if (administration_) administration_->SetID(kAdministrationBlockID, 0);
@@ -159,13 +166,17 @@ TGlobalData::TGlobalData(IBlockObject* owner, std::uint32_t id)
 TGlobalData::~TGlobalData() {
   // The singletons in their order, then the vectors go with the members.
   for (IBlockObject** member : {&talkback_, &administration_, &deviceLinks_, &hwInfo_,
-                                &colorPalettes_, &potProvider_, &logicProvider_}) {
+                                &colorPalettes_}) {
     IBlockObject* object = *member;
     *member = nullptr;
     if (!object) continue;
     AnnounceDelete(object);
     delete object;
   }
+  delete potProvider_;
+  potProvider_ = nullptr;
+  delete logicProvider_;
+  logicProvider_ = nullptr;
 }
 
 IMPDataHWInfo* TGlobalData::GetMPDataHWInfo() { return dynamic_cast<IMPDataHWInfo*>(hwInfo_); }
@@ -305,9 +316,8 @@ void TGlobalData::DoIOObject(TBlockFilter* filter) {
   // Always written as 0; files that carry a base hand it to the pot provider.
   THexNum<std::uint16_t> potBase(0);
   values->DoIOValue(L"PreDOIOPotProviderID", &potBase);
-  if (reading && potBase.GetValue() != 0)
-    if (auto* pots = dynamic_cast<THexNum<std::uint16_t>*>(potProvider_))
-      pots->SetValue(potBase.GetValue());
+  if (reading && potBase.GetValue() != 0 && potProvider_)
+    *potProvider_->GetBasePointer() = potBase.GetValue();
   for (const wchar_t* name : {L"TFTPreviewPalette", L"multicast_addr"})
     if (IQRBProperty* property = GetProperty(name, false)) values->DoIOProperty(property);
   values->DoIOUInt32(L"Options", &options_);
@@ -352,7 +362,8 @@ void TGlobalData::DoIOObject(TBlockFilter* filter) {
 
 void TGlobalData::AfterRead(TBlockFilter*) {
   InitAutomationGlobalLogics();
-  // Subscribers of global resources come with their own classes.
+  // Reading runs no InitAfterInsert, and "Master" is read before the subscribers.
+  RehomeSubscribers();
   if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QRBData/TreeObject.h"
+#include "QRBMPData/Global/GlobalDeviceUse.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -16,6 +17,9 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 
 namespace Mpd_ns {
+
+class TLogicProviderID;
+class TPotProviderID;
 
 // {82931791-1DB0-48C5-9C9C-7642586EF745}
 inline constexpr Bo_ns::TQRBClassID CLSID_TGlobalData = Bo_ns::MakeClassID(
@@ -55,6 +59,7 @@ inline constexpr const wchar_t* GLOBAL_CLOUD_SETTINGS_VALUE = L"CloudAddress";
 class TGlobalData : public TMPObject,
                     public Bo_ns::TTreeObject,
                     public IGlobalData,
+                    public IGlobalDeviceUse,
                     public TALProcTarget {
  public:
   TGlobalData(Bo_ns::IBlockObject* owner, std::uint32_t id);
@@ -83,8 +88,26 @@ class TGlobalData : public TMPObject,
   void SetHWInfoVersion(std::uint32_t version) override;
   ITalkbackSystem* GetTalkbackSystem() override;
   Bo_ns::IBOBaseVector* GetEncoders() override { return &globalPots_; }
-  // Global logics come with their own classes; without them there is nothing to import.
-  bool ImportGlobalLogics(IGlobalData*, const std::wstring&) override { return false; }
+  void ImportGlobalLogics(IGlobalData* other, std::wstring& text) override;
+  IGlobalLogic* GetGlobalLogic(std::uint32_t number) override;
+  bool CanDeleteGlobalLogic(std::uint32_t number) override;
+  bool DeleteGlobalLogic(std::uint32_t number) override;
+  IEncoder* GetGlobalPot(std::uint32_t number) override;
+  bool CanDeleteGlobalPot(std::uint32_t number) override;
+  bool DeleteGlobalPot(std::uint32_t number) override;
+  ILogicProviderID* GetLogicProviderID() override;
+  IPotProviderID* GetPotProviderID() override;
+  IGlobalLabel* GetGlobalLabel(std::uint32_t number) override;
+  bool DeleteGlobalLabel(std::uint32_t number) override;
+  bool CanDeleteGlobalLabel(std::uint32_t number) override;
+  std::uint32_t GetFreeSubscriberID(std::uint32_t lowest, std::uint32_t highest) override;
+  void InitSnapshotTypes() override;
+  Bo_ns::IBlockObject* GetGlobalResource(std::uint32_t id) override;
+
+  // IGlobalDeviceUse
+  bool IsResourceMaster(IBaseDevice* device) override;
+  // The highest global logic whose "Source" names the device.
+  std::uint32_t GetHighestGlobalLogicID(IBaseDevice* device) override;
   Bo_ns::IBOBaseVector* GetColorPalettes() override;
   Bo_ns::IBOBaseVector* GetSnapshotTypes() override { return &snapshotTypes_; }
   Bo_ns::IBOBaseVector* GetGlobalLabels() override { return &globalLabels_; }
@@ -115,8 +138,11 @@ class TGlobalData : public TMPObject,
  protected:
   // The 13 built-in fonts at 1-13, duplicates merged and user fonts off the built-in numbers.
   virtual void InitFonts();
-  // Automation logics come with the global logics' classes; the node holds none of them.
-  virtual void InitAutomationGlobalLogics() {}
+  // Global logics 1 to "AUTOMATION_GLOBALLOGIC_RANGE", unlabelled ones named after the playout
+  // system.
+  virtual void InitAutomationGlobalLogics();
+  // Every subscriber's logic block in its master's address space.
+  void RehomeSubscribers();
   // The TFT view references of keys from before view containers (scripted views).
   void UpgradeKeyViewReferences();
 
@@ -129,6 +155,8 @@ class TGlobalData : public TMPObject,
   static void PreviewPaletteAfter(void* object, Bo_ns::IQRBProperty* property,
                                   const Bo_ns::TQRBPropertyData& oldValue,
                                   Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  // Records a named step on the vector while the node belongs to a project.
+  void SaveVectorUndo(Bo_ns::IBlockObject* vector, const wchar_t* caption);
   static void MulticastEnableAfter(void* object, Bo_ns::IQRBProperty* property,
                                    const Bo_ns::TQRBPropertyData& oldValue,
                                    Bo_ns::TQRBPropertyData& newValue, int eventKind);
@@ -141,8 +169,8 @@ class TGlobalData : public TMPObject,
   TMPObjectVec fonts_;
   TMPObjectVec categories_;
   std::uint32_t options_ = 0;
-  Bo_ns::IBlockObject* potProvider_ = nullptr;
-  Bo_ns::IBlockObject* logicProvider_ = nullptr;
+  TPotProviderID* potProvider_ = nullptr;
+  TLogicProviderID* logicProvider_ = nullptr;
   Bo_ns::IBlockObject* deviceLinks_ = nullptr;
   Bo_ns::IBlockObject* administration_ = nullptr;
   Bo_ns::IBlockObject* hwInfo_ = nullptr;

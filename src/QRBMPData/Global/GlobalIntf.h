@@ -19,8 +19,14 @@ class TObjectsList;
 
 namespace Mpd_ns {
 
+class IEncoder;
+class IGlobalLabel;
+class IGlobalLogic;
+class ILogicIDProviding;
+class ILogicProviderID;
 class IMPDataHWInfo;
 class IMPObject;
+class IPotProviderID;
 class ITalkbackSystem;
 class ITFTImportExportControl;
 
@@ -36,7 +42,9 @@ class IGlobalData {
   virtual void SetHWInfoVersion(std::uint32_t version) = 0;
   virtual ITalkbackSystem* GetTalkbackSystem() = 0;
   virtual Bo_ns::IBOBaseVector* GetEncoders() = 0;
-  virtual bool ImportGlobalLogics(IGlobalData* other, const std::wstring& text) = 0;
+  // Merges the global logics of another node: missing ones are copied, mismatches appended to
+  // the message text, which the caller shows.
+  virtual void ImportGlobalLogics(IGlobalData* other, std::wstring& text) = 0;
   // A child found by its name ("TFTPreviewPalette"); null when there is none.
   virtual Bo_ns::IBlockObject* FindChildByName(const std::wstring&) { return nullptr; }
   // The project's colour palettes, whose elements are IColorPalette; null when it has none.
@@ -66,6 +74,26 @@ class IGlobalData {
   // the references are brought up.
   virtual void ImportFonts(Bo_ns::IBOBaseVector* /*source*/,
                            ITFTImportExportControl* /*control*/) {}
+  // The global logic, pot or label of that number, made when missing ("Add Global Logic",
+  // "Add Global Potentiometer", "Add Global Label"); null when it cannot be made. Global data
+  // without those lists makes none.
+  virtual IGlobalLogic* GetGlobalLogic(std::uint32_t /*number*/) { return nullptr; }
+  virtual bool CanDeleteGlobalLogic(std::uint32_t /*number*/) { return false; }
+  virtual bool DeleteGlobalLogic(std::uint32_t /*number*/) { return false; }
+  virtual IEncoder* GetGlobalPot(std::uint32_t /*number*/) { return nullptr; }
+  virtual bool CanDeleteGlobalPot(std::uint32_t /*number*/) { return false; }
+  virtual bool DeleteGlobalPot(std::uint32_t /*number*/) { return false; }
+  // The address blocks of the global logics (200) and global pots (20).
+  virtual ILogicProviderID* GetLogicProviderID() { return nullptr; }
+  virtual IPotProviderID* GetPotProviderID() { return nullptr; }
+  virtual IGlobalLabel* GetGlobalLabel(std::uint32_t /*number*/) { return nullptr; }
+  virtual bool DeleteGlobalLabel(std::uint32_t /*number*/) { return false; }
+  virtual bool CanDeleteGlobalLabel(std::uint32_t /*number*/) { return false; }
+  // A subscriber number between the bounds unique over all global resources: 0 without any
+  // resource, 0xFFFFFFFF when the range is used up.
+  virtual std::uint32_t GetFreeSubscriberID(std::uint32_t /*lowest*/, std::uint32_t /*highest*/) {
+    return 0;
+  }
 };
 
 class IMPFileManager;
@@ -191,10 +219,46 @@ class ICloneDeviceFinalizer {
   virtual std::uint32_t Run(bool replace, bool force) = 0;
 };
 
-// A global resource; converters and filters only test for it.
+class IBaseDevice;
+class ISubscriber;
+
+// A project-wide resource that consoles share: its master device and its subscribers.
 class IGlobalResource {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IBOBaseVector* GetSubscribers() = 0;
+  // The device "Master" names; null when none.
+  virtual IBaseDevice* GetMaster() = 0;
+  virtual ISubscriber* GetSubscriber(std::uint32_t id) = 0;
+  // False for an index outside 0 to 5.
+  virtual bool SetStateText(std::uint32_t index, const std::wstring& text) = 0;
+  virtual std::wstring GetStateText(std::uint32_t index) = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+
  protected:
   virtual ~IGlobalResource() = default;
+};
+
+// A party that may request a global resource; it owns one logic address.
+class ISubscriber {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual IGlobalResource* GetGlobalResource() = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+  virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+
+ protected:
+  virtual ~ISubscriber() = default;
+};
+
+// A project-wide logic signal driven by its "Source".
+class IGlobalLogic {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+
+ protected:
+  virtual ~IGlobalLogic() = default;
 };
 
 class IColorPalettes;

@@ -191,8 +191,11 @@ class ILogicFct {
   virtual ~ILogicFct() = default;
 };
 
-// The marker interface of global logic that the flag rules of a logic ID look for.
+// The interface of global logic that the flag rules of a logic ID look for.
 class IGlobalLogicBase {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+
  protected:
   virtual ~IGlobalLogicBase() = default;
 };

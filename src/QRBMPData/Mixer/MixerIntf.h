@@ -141,6 +141,9 @@ class ISumBus {
 class ITalkbackSystem {
  public:
   virtual void RefreshMatrixDevice() = 0;
+  // Takes over the talkback data of another system and appends its findings to the text; a
+  // system without talkback data of its own takes nothing.
+  virtual void Import(ITalkbackSystem* /*other*/, std::wstring& /*text*/) {}
 
  protected:
   ~ITalkbackSystem() = default;

@@ -34,6 +34,9 @@
 #include "QRBMPData/Global/FontInfo.h"
 #include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/GlobalData.h"
+#include "QRBMPData/Global/GlobalLogic.h"
+#include "QRBMPData/Global/GlobalPot.h"
+#include "QRBMPData/Global/GlobalResource.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
 #include "QRBMPData/Global/WebConfig.h"
@@ -277,6 +280,13 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TLevelDetect, &CreateLevelDetect, "Mpd_ns::TLevelDetect", nullptr},
     {&CLSID_TGlobalLabelBase, &CreateGlobalLabelBase, "Mpd_ns::TGlobalLabelBase", nullptr},
     {&CLSID_TGlobalLabel, &CreateGlobalLabel, "Mpd_ns::TGlobalLabel", nullptr},
+    // Global logics, global pots, global resources and their subscribers.
+    {&CLSID_TGlobalLogicBase, &CreateGlobalLogicBase, "Mpd_ns::TGlobalLogicBase", nullptr},
+    {&CLSID_TGlobalLogic, &CreateGlobalLogic, "Mpd_ns::TGlobalLogic", nullptr},
+    {&CLSID_TGlobalPotBase, &CreateGlobalPotBase, "Mpd_ns::TGlobalPotBase", nullptr},
+    {&CLSID_TGlobalPot, &CreateGlobalPot, "Mpd_ns::TGlobalPot", nullptr},
+    {&CLSID_TGlobalResource, &CreateGlobalResource, "Mpd_ns::TGlobalResource", nullptr},
+    {&CLSID_TSubscriber, &CreateSubscriber, "Mpd_ns::TSubscriber", nullptr},
     {&CLSID_TSelSourceList, &CreateSelSourceList, "Mpd_ns::TSelSourceList", nullptr},
     {&CLSID_TSelSource, &CreateSelSource, "Mpd_ns::TSelSource", nullptr},
     {&CLSID_TSelector, &CreateSelector, "Mpd_ns::TSelector", nullptr},

@@ -213,13 +213,14 @@ TEST(GlobalData, TheStoredFormHasItsValuesInOrderThenTheChildLists) {
   ASSERT_NE(node, nullptr);
   QrbTest::RecordingFilter all;
   all.Write(L"QG6", node);
-  // The node's own values and the link's; the fonts and palettes have theirs.
+  // The node's own values and the link's; the fonts, palettes and global logics have theirs.
   std::vector<std::wstring> values;
   int skipBelow = -1;
   for (const QrbTest::RecordedOp& op : all.Ops()) {
     if (skipBelow >= 0 && op.depth > skipBelow) continue;
     skipBelow = -1;
-    if (op.kind == OpKind::BeginBO && (op.name == L"&Fonts" || op.name == L"ColorPalettes"))
+    if (op.kind == OpKind::BeginBO &&
+        (op.name == L"&Fonts" || op.name == L"ColorPalettes" || op.name == L"&GlobalLogics"))
       skipBelow = op.depth;
     else if (op.kind <= OpKind::Stream)
       values.push_back(op.name);

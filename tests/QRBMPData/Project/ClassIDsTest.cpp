@@ -42,6 +42,9 @@
 #include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/GeneralData.h"
 #include "QRBMPData/Global/GlobalData.h"
+#include "QRBMPData/Global/GlobalLogic.h"
+#include "QRBMPData/Global/GlobalPot.h"
+#include "QRBMPData/Global/GlobalResource.h"
 #include "QRBMPData/Global/MPFileRessourceContainer.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Global/MPHistory.h"
@@ -215,6 +218,9 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TGlobalResource", &Mpd_ns::CLSID_TGlobalResource, L"{C47E0F74-110D-4AC3-8BE4-2CD8252D1C72}", kPart},
     {L"Mpd_ns::TSnapshotType", &Mpd_ns::CLSID_TSnapshotType, L"{30836087-8DCB-4DA0-95DB-B2AF38F84C09}", kPart},
     {L"Mpd_ns::TGlobalPot", &Mpd_ns::CLSID_TGlobalPot, L"{DE7A72AA-BF10-4D2E-9EE6-007B2EA4143C}", kPart},
+    {L"Mpd_ns::TGlobalLogicBase", &Mpd_ns::CLSID_TGlobalLogicBase, L"{C0D9AD24-0E03-4F00-B84E-0F884E5F529F}", kPart},
+    {L"Mpd_ns::TGlobalPotBase", &Mpd_ns::CLSID_TGlobalPotBase, L"{46D8E46D-1F8B-4CCE-84CD-EF75F66DCAA4}", kPart},
+    {L"Mpd_ns::TSubscriber", &Mpd_ns::CLSID_TSubscriber, L"{F956B392-E211-4BFA-AA95-A9777FBAF32B}", kPart},
     {L"Mpd_ns::TFontInfo", &Mpd_ns::CLSID_TFontInfo, L"{9C8CE8F0-97F6-4BE5-A260-7BE5BDDA19B9}", kPart},
     {L"Mpd_ns::TColorCode", &Mpd_ns::CLSID_TColorCode, L"{91B66FCB-5448-4EC0-A67A-CDDDC76CC9CD}", kPart},
     {L"Mpd_ns::TColorPalette", &Mpd_ns::CLSID_TColorPalette, L"{09CAE005-24F4-4BF1-914B-BA561AD3537F}", kPart},
