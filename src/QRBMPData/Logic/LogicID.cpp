@@ -369,18 +369,6 @@ IVirtualMixer* TLogicID::GetVirtualMixer() {
 
 // ---- texts
 
-std::wstring TLogicID::GetDisplayName(bool withDevicePrefix, bool) {
-  if (!IsAssigned()) return L"(not assigned)";
-  IBaseDevice* device = GetDevice();
-  std::wstring name;
-  if (device && withDevicePrefix) {
-    IMPObject* object = device->AsMPO();
-    Bo_ns::TBBaseStringIntf* label = object ? object->GetLabel() : nullptr;
-    name = Platform::FormatW(L"%s.", label ? label->GetText().c_str() : L"");
-  }
-  return name + L" (unknown)";
-}
-
 std::wstring TLogicID::GetOwnerText() {
   for (IBlockObject* object = GetOwner(); object; object = object->GetParent()) {
     auto* model = dynamic_cast<IMPObject*>(object);
@@ -397,16 +385,7 @@ std::wstring TLogicID::GetProviderText() {
   return provider ? provider->GetText(true) : std::wstring(L"None");
 }
 
-// ---- acceptance
-
-bool TLogicID::IsAcceptedFrom(ILogicID* source, bool) { return Accepts(source, nullptr); }
-
-bool TLogicID::Accepts(ILogicID* source, TIDSourceInfo*) {
-  auto* owner = dynamic_cast<IMPObject*>(GetOwner());
-  // A free-standing value holds whatever it is given.
-  if (!owner) return source != nullptr;
-  return owner->AcceptsLogicSource(this, source);
-}
+// The display name and acceptance live with the logic-ID texts.
 
 // ---- validation
 

@@ -1,6 +1,10 @@
 #include "QRBMPData/Project/MPProject.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <atomic>
 #include <ctime>
 #include <random>
@@ -12,6 +16,10 @@
 #include "Platform/Text.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockFilterRefExport.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectIDSchema.h"
+#include "QRBData/UID.h"
 #include "QRBData/CharFilter.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ObjectsList.h"
@@ -796,9 +804,111 @@ bool TMPProject::RenameStreamNames(const std::wstring& oldPart, const std::wstri
 
 // The export needs the allocation providers and audio providers of the devices; until they
 // exist the project has nothing to export.
-void TMPProject::ExportReferences(const TRefExportTarget&) {
-  Qrbinfo_ns::InfoFormatter().PrintMessage(
-      0x2004, L"TMPProject::ExportReferences - no providers to export");
+namespace {
+
+const wchar_t* RefExportAudioTypeName(std::uint32_t type) {
+  static const wchar_t* const kNames[21] = {
+      L"",           L"PFL",      L"PGM", L"AUX",  L"(obsolete)", L"(obsolete)", L"(obsolete)",
+      L"OF",         L"CF",       L"SOF", L"MIDI", L"Master Pgm", L"Master Aux", L"FP",
+      L"(obsolete)", L"PreFader", L"SEL", L"TALK", L"SI",         L"VCA",        L"DMX"};
+  return type < 21 ? kNames[type] : L"";
+}
+
+const wchar_t* RefExportFormatName(std::uint32_t format) {
+  static const wchar_t* const kNames[4] = {L"Mono", L"Stereo", L"Surround 5.1", L"BaseAddrRange"};
+  return format < 4 ? kNames[format] : L"";
+}
+
+void RefExportItemProviders(Bo_ns::IItemRegister* items, Bo_ns::TBlockFilterRefExport& filter) {
+  if (!items) return;
+  Bo_ns::TObjectsList definitions(nullptr, L"Definitions");
+  items->ListIDDefinitions(definitions, true);
+  std::map<std::wstring, Bo_ns::TObjectIDSchema*> schemas;
+  for (std::uint32_t i = 0; i < definitions.Count(); ++i) {
+    auto* definition = definitions.GetItemConst(i).GetObject<Bo_ns::IQRBItemIDDef>();
+    Bo_ns::TObjectIDSchema* schema = definition ? definition->GetSchema() : nullptr;
+    if (schema && schema->name) schemas.emplace(schema->name, schema);
+  }
+  for (const auto& [name, schema] : schemas) {
+    const std::wstring section = Platform::FormatW(L"ItemProviders.%s", name.c_str());
+    Bo_ns::TObjectsList providers(nullptr, L"Providers");
+    items->ListProviders(schema, providers);
+    for (std::uint32_t i = 0; i < providers.Count(); ++i) {
+      const Bo_ns::TListObject& entry = providers.GetItemConst(i);
+      Bo_ns::IQRBClass* object = entry.GetQRBClass();
+      auto* provider = object ? dynamic_cast<Bo_ns::IItemIDProvider*>(object) : nullptr;
+      if (!provider) continue;
+      const unsigned id = provider->GetID();
+      std::wstring key = entry.GetCaption();
+      if (key.empty()) key = Platform::FormatW(L"NONAME_%s_%u_", name.c_str(), id);
+      std::wstring value = Platform::FormatW(L"Value(%u, 0x%08x)", id, id);
+      Bo_ns::IBlockObject* owner = provider->GetOwner();
+      Bo_ns::TUID uid;
+      if (!owner) value += L" STATIC ITEM";
+      else if (owner->GetUIDAsTUID(&uid)) value += L" By UID " + uid.GetAsText();
+      filter.AddEntry(section, key, value);
+    }
+  }
+}
+
+void RefExportAudioProviders(IBaseDevice* device, const std::wstring& name,
+                             Bo_ns::TBlockFilterRefExport& filter) {
+  std::vector<IAudioID*> ids;
+  for (IAudioIDProvider* provider : device->GetProviderRegister())
+    if (IAudioID* id = provider && provider->GetProviderType() != 0 ? provider->GetAudioID(0)
+                                                                    : nullptr)
+      ids.push_back(id);
+  std::stable_sort(ids.begin(), ids.end(),
+                   [](IAudioID* a, IAudioID* b) { return a->GetValue() < b->GetValue(); });
+  const std::wstring section = name + L".AudioProviders";
+  for (IAudioID* id : ids) {
+    const std::uint8_t type = id->GetProviderType();
+    const wchar_t* direction = id->IsOutput() ? L"OUT" : L"IN";
+    const std::wstring typeText =
+        type == AUDIO_PROVIDER_CARD_IO ? std::wstring(direction) : id->GetName(1, 0, 0, 1);
+    const std::wstring nameText =
+        Platform::FormatW(L"%s %s", RefExportAudioTypeName(type), direction);
+    filter.AddEntry(section, Platform::FormatW(L"0x%08x", id->GetValue()),
+                    Platform::FormatW(L"Type: %s Name:%s Format: %s", typeText.c_str(),
+                                      nameText.c_str(), RefExportFormatName(id->GetFormat())));
+  }
+}
+
+}  // namespace
+
+void TMPProject::ExportReferences(const TRefExportTarget& target) {
+  // A stream target gets the listing through a file of its own beside the temporary files.
+  std::wstring fileName = target.FileName;
+  if (target.Stream) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    fileName = (folder / Platform::FormatW(L"qrb_refexport_%p.txt", static_cast<void*>(this)))
+                   .wstring();
+  }
+  {
+    Bo_ns::TBlockFilterRefExport filter(fileName);
+    RefExportItemProviders(AsIR(), filter);
+    DumpProviders(L"Global", filter);
+    for (std::uint32_t i = 0; i < allDevices_.Size(); ++i) {
+      auto* device = dynamic_cast<IBaseDevice*>(allDevices_.GetByIndex(i));
+      IMPObject* object = device ? device->AsMPO() : nullptr;
+      IAllocProvider* allocation = object ? object->GetAllocProvider() : nullptr;
+      if (!allocation) continue;
+      Bo_ns::IQRBEditObject* edit = object->AsEO();
+      const std::wstring name = edit ? edit->GetName() : std::wstring();
+      allocation->DumpProviders(name, filter);
+      RefExportAudioProviders(device, name, filter);
+    }
+    filter.Write(L"Project", this);
+    filter.WriteListing();
+  }
+  if (!target.Stream) return;
+  std::ifstream file(std::filesystem::path(fileName), std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  file.close();
+  if (!bytes.empty()) target.Stream->Write(bytes.data(), bytes.size());
+  std::error_code error;
+  std::filesystem::remove(std::filesystem::path(fileName), error);
 }
 
 }  // namespace Mpd_ns

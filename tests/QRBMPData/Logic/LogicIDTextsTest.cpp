@@ -1,0 +1,328 @@
+// The texts of logic IDs, the acceptance of a source by a destination, and the source patterns,
+// destination profiles and their matching with which the source browser chooses what it offers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Text.h"
+#include "QRBMPData/Global/Clipboard.h"
+#include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Logic/LogicIDTexts.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "support/DeviceFakes.h"
+#include "support/ProjectFakes.h"
+#include "support/TestObjects.h"
+
+using namespace Mpd_ns;
+
+namespace {
+
+struct TextsScope {
+  TextsScope() {
+    RegisterMPTypes();
+    QrbTest::LeaveOutLogicContainer();
+    TConstants::Instance().SetLines(TConstants::GetBuiltInText());
+  }
+  ~TextsScope() { UnregisterMPTypes(); }
+  QrbTest::TFrameworkScope framework;
+  QrbTest::ProjectChildrenScope children;
+  QrbTest::DeviceFakeClasses fakes;
+};
+
+// A global logic of the project, as the acceptance rules and the names see it.
+class TTextsGlobalLogic : public TMPObject, public IGlobalLogicBase {
+ public:
+  TTextsGlobalLogic(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
+};
+
+struct TextsProject {
+  TextsProject() {
+    for (std::uint32_t id : {64u, 65u}) devices.push_back(sample.AddDevice(13, id));
+    devices[0]->SetLabel(L"Studio A");
+    devices[1]->SetLabel(L"Studio B");
+  }
+  TMPObject* Owner(TBaseDevice* device) {
+    owners.push_back(std::make_unique<TMPObject>(device, 100 + owners.size(), 0, 0));
+    return owners.back().get();
+  }
+  TLogicProviderID* Block(IMPObject* owner, std::uint8_t type, std::uint16_t length = 1,
+                          std::uint8_t flag = 1, IAllocProvider* allocation = nullptr) {
+    providers.push_back(
+        std::make_unique<TLogicProviderID>(owner, type, length, flag, allocation));
+    return providers.back().get();
+  }
+  TLogicProviderID* Signal(IMPObject* owner, std::uint8_t type, TLogicProviderID* block,
+                           std::uint16_t offset) {
+    providers.push_back(
+        std::make_unique<TLogicProviderID>(owner, type, block->GetBaseRef(), offset));
+    return providers.back().get();
+  }
+  TLogicID* ID(IMPObject* owner, std::uint32_t value = 0) {
+    ids.push_back(std::make_unique<TLogicID>(owner ? owner->AsBO() : nullptr, sample.Registry(1),
+                                             L"Source", 0));
+    *ids.back()->GetValueRef() = value;
+    return ids.back().get();
+  }
+  ILogicID* First(TLogicProviderID* provider) { return provider->GetFirstLogicID(); }
+  static std::uint32_t Value(std::uint8_t device, std::uint16_t address) {
+    return (static_cast<std::uint32_t>(device) << 24) | address;
+  }
+
+  QrbTest::TestDeviceProject sample;
+  std::vector<TBaseDevice*> devices;
+  std::vector<std::unique_ptr<TMPObject>> owners;
+  std::vector<std::unique_ptr<TLogicProviderID>> providers;
+  std::vector<std::unique_ptr<TLogicID>> ids;
+};
+
+}  // namespace
+
+TEST(LogicIDTexts, SystemAndMixerFunctionsAreNamedByTheirOffset) {
+  struct Case {
+    std::uint32_t offset;
+    const wchar_t* system;
+    const wchar_t* mixer;
+  };
+  const Case cases[] = {
+      {0, L"Pulse 1", L"PFL1 On"},         {9, L"Dyn On", L"User Logged In"},
+      {12, L"PFL Channel", L"Combined Logic 3"}, {17, L"Sync1", L"Save Mixer Snapshot"},
+      {18, L"Sync2", nullptr},             {19, L"44.1 kHz", nullptr},
+      {20, L"48 kHz", nullptr},            {22, L"Power Fail Slave", nullptr},
+      {27, L"Slave Ready", nullptr},       {28, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    const wchar_t* system = GetSystemFunctionName(c.offset);
+    const wchar_t* mixer = GetMixerFunctionName(c.offset);
+    EXPECT_EQ(system ? std::wstring(system) : L"-", c.system ? c.system : L"-") << c.offset;
+    EXPECT_EQ(mixer ? std::wstring(mixer) : L"-", c.mixer ? c.mixer : L"-") << c.offset;
+  }
+}
+
+TEST(LogicIDTexts, DisplayNamesFollowTheProviderTypeAndThePrefixesAsked) {
+  TextsScope scope;
+  TextsProject p;
+  TBaseDevice* studio = p.devices[0];
+  TMPObject* function = p.Owner(studio);
+  function->SetLabel(L"Door");
+  const std::wstring description = function->GetDescription(0);
+  ASSERT_FALSE(description.empty());
+  TLogicProviderID* logicFunction = p.Block(function, 6);
+  TLogicProviderID* channelOff = p.Block(p.Owner(studio), 25);
+  TLogicProviderID* state = p.Block(p.Owner(studio), 27);
+  TLogicProviderID* systemBlock = p.Block(p.Owner(studio), 9, 30, 0);
+  TLogicProviderID* khz44 = p.Signal(systemBlock->GetOwner(), 9, systemBlock, 19);
+  TLogicProviderID* khz48 = p.Signal(systemBlock->GetOwner(), 9, systemBlock, 20);
+  TTextsGlobalLogic global(&p.sample.project, 5);
+  global.SetLabel(L"On Air");
+  TLogicProviderID* globalLogic = p.Block(&global, 24, 1, 1, p.sample.project.AsAP());
+  TMPObject projectObject(&p.sample.project, 6, 0, 0);
+  TLogicProviderID* looseGlobal = p.Block(&projectObject, 24, 1, 1, p.sample.project.AsAP());
+  ASSERT_NE(globalLogic->GetFirstAddress(), 0);
+
+  struct Case {
+    const char* name;
+    ILogicID* id;
+    bool devicePrefix;
+    std::wstring expected;
+  };
+  std::vector<Case> cases = {
+      {"an unassigned ID", p.ID(function), true, L"(not assigned)"},
+      {"a logic function", p.First(logicFunction), false, description},
+      {"a logic function with the device", p.First(logicFunction), true,
+       L"Studio A." + description},
+      {"the channel-off signal", p.First(channelOff), true, L"Studio A.Channel OFF"},
+      {"system function 19", p.First(khz44), false, L"44.1 kHz"},
+      {"system function 20", p.First(khz48), true, L"Studio A.48 kHz"},
+      {"a global logic carries no prefix", p.First(globalLogic), true, L"GL 5: On Air"},
+      {"a global-logic signal of another object", p.First(looseGlobal), true,
+       Platform::FormatW(L"GL %d", looseGlobal->GetFirstAddress())},
+      {"a type that adds nothing", p.First(state), true, L"Studio A. (unknown)"},
+      {"a vanished provider", p.ID(function, TextsProject::Value(64, 4000)), true,
+       L"Studio A. (unknown)"},
+      {"a vanished provider without prefix", p.ID(function, TextsProject::Value(64, 4000)), false,
+       L" (unknown)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Platform::ToUtf8(c.id->GetDisplayName(c.devicePrefix, false)),
+              Platform::ToUtf8(c.expected))
+        << c.name;
+  // The provider's text is its first ID's name with the device; no provider gives "None".
+  EXPECT_EQ(channelOff->GetText(true), L"Studio A.Channel OFF");
+  EXPECT_EQ(p.ID(function, TextsProject::Value(64, 4000))->GetProviderText(), L"None");
+  EXPECT_EQ(dynamic_cast<TLogicID*>(p.First(channelOff))->GetProviderText(),
+            L"Studio A.Channel OFF");
+}
+
+TEST(LogicIDTexts, AcceptanceFollowsTheSourceTypeRelaxationWizTypeAndContext) {
+  TextsScope scope;
+  TextsProject p;
+  TBaseDevice* studio = p.devices[0];
+  TMPObject* holder = p.Owner(studio);
+  TTextsGlobalLogic global(&p.sample.project, 5);
+  TLogicProviderID* channelFunction = p.Block(p.Owner(studio), 4);
+  TLogicProviderID* faderFunction = p.Block(p.Owner(studio), 8);
+  TLogicProviderID* secondFunction = p.Block(p.Owner(studio), 23);
+  TLogicProviderID* channelOff = p.Block(p.Owner(studio), 25);
+  TLogicProviderID* logicFunction = p.Block(p.Owner(studio), 6);
+  TLogicID* inDevice = p.ID(holder);
+  TLogicID* free = p.ID(&global);
+  // The holder's verdict lets a free context take what the source device sends.
+  studio->SetPropertyUInt8(L"SendLogicControl", 1);
+  ASSERT_TRUE(studio->AllowsLogicExchange(true));
+  TClipboard clipboard(&p.sample.project, 90);
+  auto* clipped = dynamic_cast<TLogicID*>(
+      clipboard.GetLogicIDs()->InsertNewValue(0));
+  ASSERT_NE(clipped, nullptr);
+
+  struct Case {
+    const char* name;
+    TLogicID* destination;
+    TLogicProviderID* source;
+    bool relaxed;
+    int wizType;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"a channel's fader function in the device", inDevice, channelFunction, false, 0, true},
+      {"a channel's fader function in a free context", free, channelFunction, false, 0, true},
+      {"a fader's fader function with WizType 0", inDevice, faderFunction, false, 0, true},
+      {"a fader's fader function with WizType 1", inDevice, faderFunction, false, 1, false},
+      {"a fader's fader function with WizType 1, relaxed", inDevice, faderFunction, true, 1, true},
+      {"a second fader function with WizType 1", inDevice, secondFunction, false, 1, false},
+      {"a second fader function in a free context", free, secondFunction, false, 1, true},
+      {"channel off outside a fader channel", inDevice, channelOff, false, 0, false},
+      {"channel off under the clipboard", clipped, channelOff, false, 0, true},
+      {"a logic function", inDevice, logicFunction, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    studio->SetPropertyUInt8(L"WizType", static_cast<std::uint8_t>(c.wizType));
+    EXPECT_EQ(c.destination->IsAcceptedFrom(p.First(c.source), c.relaxed), c.expected) << c.name;
+  }
+  studio->SetPropertyUInt8(L"WizType", 0);
+  // A free-standing value holds whatever it is given.
+  TLogicID loose(0u, 0u);
+  EXPECT_TRUE(loose.IsAcceptedFrom(p.First(channelOff), false));
+  // The validation finds a stored source that its holder no longer takes.
+  *inDevice->GetValueRef() = p.First(channelOff)->GetValue();
+  EXPECT_EQ(inDevice->CheckValid(), LOGICID_NOT_ACCEPTED);
+}
+
+TEST(LogicIDTexts, PatternsAndProfilesNameWhatTheyHold) {
+  TextsScope scope;
+  TextsProject p;
+  TBaseDevice* studio = p.devices[0];
+  TLogicProviderID* systemBlock = p.Block(p.Owner(studio), 9, 30, 0);
+  TTextsGlobalLogic global(&p.sample.project, 5);
+  TLogicProviderID* globalLogic = p.Block(&global, 24, 1, 1, p.sample.project.AsAP());
+  const std::wstring exchange = studio->AllowsLogicExchange(true) ? L"X" : L"";
+  struct Case {
+    const char* name;
+    ILogicID* source;
+    std::uint32_t flags;
+    std::wstring text;
+  };
+  const std::vector<Case> cases = {
+      {"a pulse", p.First(p.Signal(systemBlock->GetOwner(), 9, systemBlock, 1)),
+       0x40 | (exchange.empty() ? 0u : 0x80u), L"T09_" + exchange + L"64_O0001_PULSE"},
+      {"a generic system logic", p.First(p.Signal(systemBlock->GetOwner(), 9, systemBlock, 12)),
+       0x02 | (exchange.empty() ? 0u : 0x80u), L"T09_" + exchange + L"64_O000c_GENERIC_LOGICS"},
+      {"power fail slave", p.First(p.Signal(systemBlock->GetOwner(), 9, systemBlock, 22)),
+       0x01 | (exchange.empty() ? 0u : 0x80u), L"T09_" + exchange + L"!"},
+      {"a global logic drops every other flag", p.First(globalLogic), 0x04,
+       Platform::FormatW(L"T24_GL_A%08x_", globalLogic->GetFirstAddress())},
+      {"channel off", p.First(p.Block(p.Owner(studio), 25)),
+       0x100 | (exchange.empty() ? 0u : 0x80u), L"T25_" + exchange + L"64_ChOff"},
+      {"a channel's fader function", p.First(p.Block(p.Owner(studio), 4)),
+       0x20 | (exchange.empty() ? 0u : 0x80u), L"T04_" + exchange + L"SL"},
+  };
+  for (const Case& c : cases) {
+    const TLogicSourcePattern pattern(c.source);
+    EXPECT_EQ(pattern.Flags, c.flags) << c.name;
+    EXPECT_EQ(Platform::ToUtf8(pattern.GetText()), Platform::ToUtf8(c.text)) << c.name;
+  }
+
+  // Profiles: a plain holder, a global logic, and one built without its device.
+  const TLogicDestInfo plain(p.ID(p.Owner(studio)), false);
+  EXPECT_EQ(plain.Capabilities, 0x40u);
+  EXPECT_EQ(plain.DeviceNumber, 64);
+  EXPECT_EQ(plain.GetText(), Platform::FormatW(L"Dev(40)_MaxGL(%u)_Flags(0)_DOID(00000000)"
+                                               L"LogicExchangeCapable_",
+                                               static_cast<unsigned>(plain.GlobalLogicLimit)));
+  const TLogicDestInfo withoutDevice(p.ID(p.Owner(studio)), true);
+  EXPECT_EQ(withoutDevice.DeviceNumber, 0);
+  const TLogicDestInfo ofGlobal(p.ID(&global), false);
+  EXPECT_EQ(ofGlobal.Capabilities, 0x42u);
+  EXPECT_EQ(ofGlobal.GetText(),
+            L"Dev(00)_MaxGL(0)_Flags(0)_DOID(00000005)GlobalLogic_LogicExchangeCapable_");
+  // Without owning object the profile takes every source, as acceptance does.
+  TLogicID loose(0u, 0u);
+  EXPECT_EQ(TLogicDestInfo(&loose, false).Capabilities, 0x01u);
+  TLogicDestInfo all;
+  all.Capabilities = 0x1FF | 0x200;
+  all.DeviceNumber = 0x1A;
+  all.GlobalLogicLimit = 20;
+  all.GlobalLogicNumber = 7;
+  EXPECT_EQ(all.GetText(),
+            L"Dev(1a)_MaxGL(20)_Flags(0)_DOID(00000007)GenericAccept_GlobalLogic_"
+            L"SnapshotLogicCapable_LogicExchangeCapable_GenericLogicCapable_FaderChOffCapable_");
+}
+
+TEST(LogicIDTexts, MatchingOffersWhatTheProfileCanTake) {
+  auto pattern = [](std::uint8_t type, std::uint32_t flags, std::uint16_t device,
+                    std::uint32_t number = 0, std::uint16_t sendLimit = 0) {
+    TLogicSourcePattern result;
+    result.ProviderType = type;
+    result.Flags = flags;
+    result.DeviceNumber = device;
+    result.Number = number;
+    result.SendLimit = sendLimit;
+    return result;
+  };
+  auto profile = [](std::uint32_t capabilities, std::uint16_t device, std::uint16_t limit = 0,
+                    std::uint16_t globalLogic = 0) {
+    TLogicDestInfo result;
+    result.Capabilities = capabilities;
+    result.DeviceNumber = device;
+    result.GlobalLogicLimit = limit;
+    result.GlobalLogicNumber = globalLogic;
+    return result;
+  };
+  struct Case {
+    const char* name;
+    TLogicSourcePattern p;
+    TLogicDestInfo d;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"type 0 matches every profile", pattern(0, 0x01, 3), profile(0x04, 9), true},
+      {"a not-offered source matches none", pattern(6, 0x01, 3), profile(0x01, 3), false},
+      {"the same device", pattern(6, 0, 3), profile(0x40, 3), true},
+      {"the plain 0x40 profile of another device", pattern(6, 0, 3), profile(0x40, 4), false},
+      {"an exchangeable source of another device", pattern(6, 0x80, 3), profile(0x40, 4), true},
+      {"generic accept takes another device", pattern(6, 0, 3), profile(0x01, 4), true},
+      {"a global logic within the limit", pattern(24, 0x04, 0, 20), profile(0x40, 4, 20), true},
+      {"a global logic beyond the limit", pattern(24, 0x04, 0, 21), profile(0x40, 4, 20), false},
+      {"a global logic takes no global logic", pattern(24, 0x04, 0, 1), profile(0x42, 0, 0, 1),
+       false},
+      {"a global logic within the send limit", pattern(6, 0, 3, 0, 8), profile(0x42, 0, 0, 8),
+       true},
+      {"a global logic beyond the send limit", pattern(6, 0, 3, 0, 7), profile(0x42, 0, 0, 8),
+       false},
+      {"a global logic takes no pulse", pattern(9, 0x40, 3, 1, 8), profile(0x42, 0, 0, 1), false},
+      {"snapshot logic takes a snapshot-capable source", pattern(4, 0x20, 3), profile(0x44, 3),
+       true},
+      {"snapshot logic takes no other", pattern(6, 0, 3), profile(0x44, 3), false},
+      {"channel off on its own device", pattern(25, 0x100, 3), profile(0x140, 3), true},
+      {"channel off on another device", pattern(25, 0x180, 3), profile(0x140, 4), false},
+      {"channel off where the profile cannot take it", pattern(25, 0x100, 3), profile(0x40, 3),
+       false},
+      {"generic logic needs a capable profile", pattern(9, 0x02, 3, 12), profile(0x40, 3), false},
+      {"generic logic on a capable profile", pattern(9, 0x02, 3, 12), profile(0xC0, 3), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Matches(c.p, c.d), c.expected) << c.name;
+}
