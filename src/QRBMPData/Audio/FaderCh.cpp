@@ -399,6 +399,48 @@ std::uint32_t TFaderCh::GetBlockLogicID(std::uint32_t block) {
 
 IBVBaseVector* TFaderCh::GetMCSources() { return &mcSources_; }
 
+namespace {
+
+IBOBaseVector* FaderChFadersOf(TFaderCh* channel) {
+  IBaseDevice* device = channel->GetDevice();
+  IAudio* audio = device ? device->GetAudio() : nullptr;
+  return audio ? audio->GetFaders() : nullptr;
+}
+
+}  // namespace
+
+IFader* TFaderCh::FindFader(std::uint8_t& layerID) {
+  layerID = 0;
+  IBOBaseVector* faders = FaderChFadersOf(this);
+  const std::uint32_t count = faders ? faders->Size() : 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* fader = dynamic_cast<IFader*>(faders->GetByIndex(i));
+    if (!fader) continue;
+    for (std::uint8_t id = 0; id < 4; ++id) {
+      if (fader->GetFaderChannel(id) != static_cast<IFaderCh*>(this)) continue;
+      layerID = id;
+      return fader;
+    }
+  }
+  return nullptr;
+}
+
+bool TFaderCh::LayersAllowRemoval() {
+  IBOBaseVector* faders = FaderChFadersOf(this);
+  const std::uint32_t count = faders ? faders->Size() : 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* fader = dynamic_cast<IFader*>(faders->GetByIndex(i));
+    IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+    for (std::uint32_t k = 0; layers && k < layers->Size(); ++k) {
+      auto* layer = dynamic_cast<IMPObject*>(layers->GetByIndex(k));
+      IBlockObject* shown = layer ? layer->GetReferencedObject(L"FaderChID") : nullptr;
+      if (shown != static_cast<IBlockObject*>(this)) continue;
+      if (layer->AsBO()->GetID() == 0 && layers->Size() > 1) return false;
+    }
+  }
+  return true;
+}
+
 IItemIDProvider* TFaderCh::GetItemIDProvider() {
   if (!itemIDProvider_) itemIDProvider_ = MakeDeviceItemIDProvider(this, &IDSchemeFaderChannel);
   return itemIDProvider_.get();
