@@ -1,4 +1,5 @@
-// Fader strips of a real network device end to end: faders made, fader channels of an input pool
+// Fader strips of a real network device end to end (outside the device's mixers: the validation
+// finds the mixer number 0 of a fader or channel invalid): faders made, fader channels of an input pool
 // and one outside it placed on their layers, a channel moved to another strip, plug-ins put into
 // a pool member's chain (the other member follows) and sorted, in edits that each undo to the
 // byte-equal project; the project is saved in every form and opened again with the same strips,
@@ -29,33 +30,33 @@ using QrbTest::TScenarioBuilder;
 
 namespace {
 
-TAudio* AudioOf(IMPProject* project) {
+TAudio* FadersAudioOf(IMPProject* project) {
   auto* device =
       project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
   return device ? dynamic_cast<TAudio*>(device->GetAudio()) : nullptr;
 }
 
-TFader* FaderAt(IMPProject* project, std::uint32_t index) {
-  TAudio* audio = AudioOf(project);
+TFader* FadersFaderAt(IMPProject* project, std::uint32_t index) {
+  TAudio* audio = FadersAudioOf(project);
   Bo_ns::IBOBaseVector* faders = audio ? audio->GetFaders() : nullptr;
   return faders && index < faders->Size() ? dynamic_cast<TFader*>(faders->GetByIndex(index))
                                           : nullptr;
 }
 
-TFaderCh* ChannelAt(IMPProject* project, std::uint32_t index) {
-  TAudio* audio = AudioOf(project);
+TFaderCh* FadersChannelAt(IMPProject* project, std::uint32_t index) {
+  TAudio* audio = FadersAudioOf(project);
   Bo_ns::IBOBaseVector* channels = audio ? audio->GetFaderChannels() : nullptr;
   return channels && index < channels->Size()
              ? dynamic_cast<TFaderCh*>(channels->GetByIndex(index))
              : nullptr;
 }
 
-TLayer* LayerAt(IMPProject* project, std::uint32_t fader, std::uint32_t layerID) {
-  TFader* strip = FaderAt(project, fader);
+TLayer* FadersLayerAt(IMPProject* project, std::uint32_t fader, std::uint32_t layerID) {
+  TFader* strip = FadersFaderAt(project, fader);
   return strip ? dynamic_cast<TLayer*>(strip->GetLayers()->GetByID(layerID)) : nullptr;
 }
 
-bool Insert(IMPProject* project, Bo_ns::IBOBaseVector* vector) {
+bool FadersInsert(IMPProject* project, Bo_ns::IBOBaseVector* vector) {
   if (!vector) return false;
   project->GetUndoManager()->SaveObject(dynamic_cast<TMPObjectVec*>(vector), L"Insert", L"", L"");
   return vector->InsertNew(-1) != nullptr;
@@ -63,11 +64,11 @@ bool Insert(IMPProject* project, Bo_ns::IBOBaseVector* vector) {
 
 // One line per fader and layer of the first device. Without block IDs (the JSON form carries
 // none) the IDs show only whether they are set.
-std::wstring FaderRecord(IMPProject* project, bool blockIDs = true) {
-  TAudio* audio = AudioOf(project);
+std::wstring FadersRecord(IMPProject* project, bool blockIDs = true) {
+  TAudio* audio = FadersAudioOf(project);
   if (!audio) return L"<no audio system>";
   std::wstring text;
-  for (std::uint32_t i = 0; TFader* fader = FaderAt(project, i); ++i) {
+  for (std::uint32_t i = 0; TFader* fader = FadersFaderAt(project, i); ++i) {
     text += Platform::FormatW(L"fader mixer %u layers %u", fader->GetMixerNumber(),
                               fader->GetLayers()->Size());
     if (blockIDs) text += Platform::FormatW(L" id %u", fader->GetID());
@@ -107,70 +108,69 @@ TEST(ScenarioFaders, StripsLayersAndChainsSurviveTheSaveAndTheOpenAndEveryEditUn
   ASSERT_TRUE(manager->NewProject(0));
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
-  ASSERT_NE(AudioOf(build.Project()), nullptr) << "the device has no real audio system";
+  ASSERT_NE(FadersAudioOf(build.Project()), nullptr) << "the device has no real audio system";
 
   for (std::uint32_t n : {1u, 2u, 3u})
     EXPECT_TRUE(build.Edit(Platform::FormatW(L"Add fader channel %u", n).c_str(), [&] {
       IMPProject* project = build.Project();
-      if (!Insert(project, AudioOf(project)->GetFaderChannels())) return false;
-      TFaderCh* channel = ChannelAt(project, n - 1);
-      return channel && channel->SetLabel(Platform::FormatW(L"Mic %u", n)) &&
-             channel->SetMixerNumber(0);
+      if (!FadersInsert(project, FadersAudioOf(project)->GetFaderChannels())) return false;
+      TFaderCh* channel = FadersChannelAt(project, n - 1);
+      return channel && channel->SetLabel(Platform::FormatW(L"Mic %u", n));
     }));
   for (std::uint32_t n : {1u, 2u})
     EXPECT_TRUE(build.Edit(Platform::FormatW(L"Add fader %u", n).c_str(), [&] {
       IMPProject* project = build.Project();
-      if (!Insert(project, AudioOf(project)->GetFaders())) return false;
-      TFader* fader = FaderAt(project, n - 1);
-      return fader && fader->SetMixerNumber(0) && fader->GetItemIDProvider()->GetID() == n - 1;
+      if (!FadersInsert(project, FadersAudioOf(project)->GetFaders())) return false;
+      TFader* fader = FadersFaderAt(project, n - 1);
+      return fader && fader->GetItemIDProvider()->GetID() == n - 1;
     }));
   EXPECT_TRUE(build.Edit(L"Mic 1 and Mic 2 share an input pool", [&] {
     IMPProject* project = build.Project();
-    if (!Insert(project, AudioOf(project)->GetInputPools())) return false;
-    return ChannelAt(project, 0)->SetPropertyUInt8(L"Pool", 1) == Bo_ns::PROP_SET_CHANGED &&
-           ChannelAt(project, 1)->SetPropertyUInt8(L"Pool", 1) == Bo_ns::PROP_SET_CHANGED;
+    if (!FadersInsert(project, FadersAudioOf(project)->GetInputPools())) return false;
+    return FadersChannelAt(project, 0)->SetPropertyUInt8(L"Pool", 1) == Bo_ns::PROP_SET_CHANGED &&
+           FadersChannelAt(project, 1)->SetPropertyUInt8(L"Pool", 1) == Bo_ns::PROP_SET_CHANGED;
   }));
   EXPECT_TRUE(build.Edit(L"Mic 1 on layer A of fader 1", [&] {
     IMPProject* project = build.Project();
-    return FaderAt(project, 0)->SetLayerChannel(0, ChannelAt(project, 0), nullptr);
+    return FadersFaderAt(project, 0)->SetLayerChannel(0, FadersChannelAt(project, 0), nullptr);
   }));
   EXPECT_TRUE(build.Edit(L"Mic 2 on layer B of fader 2", [&] {
     IMPProject* project = build.Project();
-    return FaderAt(project, 1)->SetLayerChannel(1, ChannelAt(project, 1), nullptr);
+    return FadersFaderAt(project, 1)->SetLayerChannel(1, FadersChannelAt(project, 1), nullptr);
   }));
   EXPECT_TRUE(build.Edit(L"Mic 3 on layer C of fader 1", [&] {
     IMPProject* project = build.Project();
-    return FaderAt(project, 0)->SetLayerChannel(2, ChannelAt(project, 2), nullptr);
+    return FadersFaderAt(project, 0)->SetLayerChannel(2, FadersChannelAt(project, 2), nullptr);
   }));
   EXPECT_TRUE(build.Edit(L"An EQ and a compressor into Mic 1's chain reach Mic 2's", [&] {
     IMPProject* project = build.Project();
-    TLayer* layer = LayerAt(project, 0, 0);
+    TLayer* layer = FadersLayerAt(project, 0, 0);
     return layer && layer->InsertDSPPlugin(-1, 10) && layer->InsertDSPPlugin(-1, 14) &&
-           LayerAt(project, 1, 1)->Chain().Size() == 2;
+           FadersLayerAt(project, 1, 1)->Chain().Size() == 2;
   }));
   EXPECT_TRUE(build.Edit(L"Mic 2's chain puts the compressor first", [&] {
     IMPProject* project = build.Project();
-    TLayer* layer = LayerAt(project, 1, 1);
-    return layer && layer->SortDSPPlugins(1, 0) && LayerAt(project, 0, 0)->Chain().GetValueAt(0) == 14;
+    TLayer* layer = FadersLayerAt(project, 1, 1);
+    return layer && layer->SortDSPPlugins(1, 0) && FadersLayerAt(project, 0, 0)->Chain().GetValueAt(0) == 14;
   }));
   EXPECT_TRUE(build.Edit(L"A limiter only in Mic 3's chain", [&] {
     IMPProject* project = build.Project();
-    TLayer* layer = LayerAt(project, 0, 2);
-    return layer && layer->InsertDSPPlugin(0, 12) && LayerAt(project, 0, 0)->Chain().Size() == 2;
+    TLayer* layer = FadersLayerAt(project, 0, 2);
+    return layer && layer->InsertDSPPlugin(0, 12) && FadersLayerAt(project, 0, 0)->Chain().Size() == 2;
   }));
   EXPECT_TRUE(build.Edit(L"Mic 3 moves to layer A of fader 2", [&] {
     IMPProject* project = build.Project();
-    return FaderAt(project, 1)->SetLayerChannel(0, ChannelAt(project, 2), nullptr) &&
-           FaderAt(project, 0)->GetLayers()->Size() == 1;
+    return FadersFaderAt(project, 1)->SetLayerChannel(0, FadersChannelAt(project, 2), nullptr) &&
+           FadersFaderAt(project, 0)->GetLayers()->Size() == 1;
   }));
   EXPECT_TRUE(build.Edit(L"Mic 1's chain drops its last plug-in", [&] {
     IMPProject* project = build.Project();
-    TLayer* layer = LayerAt(project, 0, 0);
-    return layer && layer->RemoveDSPPlugin(-1) && LayerAt(project, 1, 1)->Chain().Size() == 1;
+    TLayer* layer = FadersLayerAt(project, 0, 0);
+    return layer && layer->RemoveDSPPlugin(-1) && FadersLayerAt(project, 1, 1)->Chain().Size() == 1;
   }));
 
   IMPProject* project = manager->GetActiveProject();
-  const std::wstring record = FaderRecord(project);
+  const std::wstring record = FadersRecord(project);
   EXPECT_NE(record.find(L"(#F 2) BB channel 2 chain 14 pot 1 at "), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"own insert"),
@@ -181,7 +181,7 @@ TEST(ScenarioFaders, StripsLayersAndChainsSurviveTheSaveAndTheOpenAndEveryEditUn
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Faders", [](IMPProject* opened, bool blockIDs) {
-    return FaderRecord(opened, blockIDs);
+    return FadersRecord(opened, blockIDs);
   });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

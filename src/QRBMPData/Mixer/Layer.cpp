@@ -214,6 +214,9 @@ void TLayer::InitAfterInsert() {
 }
 
 void TLayer::BeforeDelete() {
+  // The insert source is the layer's own first signal as a rule: clearing it here keeps the
+  // release of the ranges from recording the layer that its fader's undo state already holds.
+  if (IAudioID* insert = GetInsertSource()) insert->Clear();
   faderStartProvider_->RemoveLogicIDs();
   pflProvider_->RemoveLogicIDs();
   faderFctProvider_->RemoveLogicIDs();
