@@ -470,6 +470,8 @@ class ILayer {
   // Null when the layer's grandparent is no fader.
   virtual IFader* GetFader() = 0;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  // The item ID that "FaderChID" holds, read without resolving it.
+  virtual std::uint32_t GetFaderChannelID() = 0;
 
  protected:
   ~ILayer() = default;

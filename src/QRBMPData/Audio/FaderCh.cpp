@@ -8,6 +8,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/RegisteredValues.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/IQRBApp.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -412,13 +413,46 @@ IBOBaseVector* FaderChFadersOf(TFaderCh* channel) {
 IFader* TFaderCh::FindFader(std::uint8_t& layerID) {
   layerID = 0;
   IBOBaseVector* faders = FaderChFadersOf(this);
+  if (IItemIDProvider* provider = faders ? GetItemIDProvider() : nullptr) {
+    // The layers that name the channel are the holders of its references: the first fader in
+    // vector order among theirs, and on it the lowest layer ID.
+    TRegisteredValues references;
+    provider->GetReferences(references, nullptr);
+    IFader* best = nullptr;
+    int bestIndex = 0;
+    std::uint32_t bestLayer = 4;
+    for (IRegisteredValue* value : references) {
+      IBlockObject* holder = value ? value->GetOwner() : nullptr;
+      auto* layer = holder ? dynamic_cast<ILayer*>(holder) : nullptr;
+      IFader* fader = layer ? layer->GetFader() : nullptr;
+      const std::uint32_t id = holder ? holder->GetID() : 4;
+      if (!fader || id > 3) continue;
+      const int index = faders->GetIndexOf(fader->AsMPO()->AsBO());
+      if (index < 0 || (best && (index > bestIndex || (index == bestIndex && id >= bestLayer))))
+        continue;
+      best = fader;
+      bestIndex = index;
+      bestLayer = id;
+    }
+    if (best) layerID = static_cast<std::uint8_t>(bestLayer);
+    return best;
+  }
   const std::uint32_t count = faders ? faders->Size() : 0;
+  const std::uint32_t own = GetID();
+  // A layer names the channel by its item ID among the device's channels: comparing the
+  // numbers finds the same layers as resolving every reference, without the register's search.
   for (std::uint32_t i = 0; i < count; ++i) {
     auto* fader = dynamic_cast<IFader*>(faders->GetByIndex(i));
-    if (!fader) continue;
-    for (std::uint8_t id = 0; id < 4; ++id) {
-      if (fader->GetFaderChannel(id) != static_cast<IFaderCh*>(this)) continue;
-      layerID = id;
+    IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+    std::uint32_t found = 4;
+    for (std::uint32_t k = 0; layers && k < layers->Size(); ++k) {
+      IBlockObject* element = layers->GetByIndex(k);
+      auto* layer = element ? dynamic_cast<ILayer*>(element) : nullptr;
+      const std::uint32_t id = layer ? element->GetID() : 4;
+      if (id < found && layer->GetFaderChannelID() == own) found = id;
+    }
+    if (found < 4 && fader->GetFaderChannel(static_cast<std::uint8_t>(found)) == this) {
+      layerID = static_cast<std::uint8_t>(found);
       return fader;
     }
   }

@@ -118,7 +118,11 @@ void TLayer::RegisterProperties() {
       {L"PotProviderID", potProviderType, provider(potProvider_), readOnly, &tpresPlain},
   };
   AddProperties(d, static_cast<int>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  auto* reference = dynamic_cast<IItemID*>(GetPropertyObject(L"FaderChID"));
+  faderChRef_ = reference ? reference->AsRefBase() : nullptr;
 }
+
+std::uint32_t TLayer::GetFaderChannelID() { return faderChRef_ ? faderChRef_->GetID() : 0; }
 
 void TLayer::SaveUndo(IBlockObject* object, const wchar_t* label) {
   if (IUndoManager* undo = GetProjectUndoManager())

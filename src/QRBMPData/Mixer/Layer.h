@@ -16,6 +16,10 @@
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 
+namespace Bo_ns {
+class IItemIDRefBase;
+}
+
 namespace Mpd_ns {
 
 class TLogicProviderID;
@@ -74,6 +78,7 @@ class TLayer : public TMPObject,
   bool RemoveDSPPlugin(std::int32_t index) override;
   bool SortDSPPlugins(std::int32_t from, std::int32_t to) override;
   IFader* GetFader() override;
+  std::uint32_t GetFaderChannelID() override;
 
   // IVirtualMixerVirtualChild: the fader's mixer; a layer cannot be given another.
   std::uint8_t GetMixerNumber() override;
@@ -118,6 +123,8 @@ class TLayer : public TMPObject,
   std::unique_ptr<TLogicProviderID> pflProvider_;
   std::unique_ptr<TLogicProviderID> faderFctProvider_;
   std::unique_ptr<TPotProviderID> potProvider_;
+  // The value object of "FaderChID", held by its type.
+  Bo_ns::IItemIDRefBase* faderChRef_ = nullptr;
 };
 
 Bo_ns::IQRBClass* CreateLayer(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
