@@ -17,6 +17,11 @@ class IDSPFunctionsInfo {
                                 std::wstring& /*label*/) {
     return false;
   }
+  // The entry's section name; false, and name unchanged, when the table has no such entry.
+  virtual bool GetFunctionSectionName(std::uint32_t /*functionID*/, std::uint32_t /*dspMask*/,
+                                      std::wstring& /*section*/) {
+    return false;
+  }
 };
 
 inline IDSPFunctionsInfo*& InstalledDSPFunctionsInfo() {

@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "QRBData/BlockFilter.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 
 namespace Mpd_ns {
 
@@ -161,6 +163,31 @@ void TAudio::DoIOObject(TBlockFilter* filter) {
   list(L"&APIDs", GetProviderList(), AUDIOID_PROVIDERS_CHILD_ID);
   list(L"&Downmixes", &downmixes_, 23);
   list(L"&AES67StreamConfigs", &aes67Configs_, 24);
+}
+
+void TAudio::UpdatePoolProcessings(IFaderCh* channel) {
+  auto layerOf = [](IFaderCh* of) -> ILayer* {
+    std::uint8_t layerID = 0;
+    IFader* fader = of ? of->FindFader(layerID) : nullptr;
+    Bo_ns::IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+    Bo_ns::IBlockObject* layer = layers ? layers->GetByID(layerID) : nullptr;
+    return layer ? dynamic_cast<ILayer*>(layer) : nullptr;
+  };
+  auto poolOf = [](IFaderCh* of) -> std::uint8_t {
+    IMPObject* object = of ? of->AsMPO() : nullptr;
+    Bo_ns::IQRBPropertyManager* pm = object ? object->AsPM() : nullptr;
+    return pm ? pm->GetPropertyUInt8(L"Pool") : 0;
+  };
+  ILayer* source = layerOf(channel);
+  if (!source) return;
+  const std::uint8_t mixer = channel->GetMixerNumber();
+  const std::uint8_t pool = poolOf(channel);
+  for (std::uint32_t i = 0; i < faderChs_.Size(); ++i) {
+    auto* other = dynamic_cast<IFaderCh*>(faderChs_.GetByIndex(i));
+    if (!other || other == channel || other->GetMixerNumber() != mixer || poolOf(other) != pool)
+      continue;
+    if (ILayer* layer = layerOf(other)) layer->UpdatePoolProcessings(source);
+  }
 }
 
 }  // namespace Mpd_ns

@@ -40,6 +40,7 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   Bo_ns::IBOBaseVector* GetSelectors() override { return &selectors_; }
   Bo_ns::IBOBaseVector* GetPgmBuses() override { return &pgmBuses_; }
   Bo_ns::IBOBaseVector* GetCleanFeeds() override { return &cleanFeeds_; }
+  void UpdatePoolProcessings(IFaderCh* channel) override;
   IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* routing) override;
   void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
                           bool& anyLow) override;

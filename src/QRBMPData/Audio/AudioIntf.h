@@ -9,8 +9,10 @@ class IBlockObject;
 class IBlockValue;
 class IBOBaseVector;
 class IBVBaseVector;
+class IItemIDProvider;
 class IItemIDProviding;
 class IQRBClass;
+class IQRBEditObject;
 class IRegisteredValue;
 class TObjectsList;
 class TQRBEditObject;
@@ -25,6 +27,7 @@ namespace Mpd_ns {
 
 class IAES67StreamConfig;
 class IAudioID;
+class IFaderCh;
 class IMPChannel;
 class IBaseDevice;
 class ILogicIDProviding;
@@ -58,6 +61,8 @@ class IAudio {
   // "PgmBus" (PGM, AUX and PFL buses) and "CleanFeed"; null when the system has none.
   virtual Bo_ns::IBOBaseVector* GetPgmBuses() { return nullptr; }
   virtual Bo_ns::IBOBaseVector* GetCleanFeeds() { return nullptr; }
+  // The other channels of the given channel's mixer and pool take its layer's plug-in chain.
+  virtual void UpdatePoolProcessings(IFaderCh* /*channel*/) {}
   // The I/O channel one of whose outputs is that element of the output routings; null when no
   // channel serves it.
   virtual IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* /*routing*/) { return nullptr; }
@@ -73,6 +78,8 @@ class IAudio {
  protected:
   ~IAudio() = default;
 };
+
+class IFader;
 
 class IFaderCh {
  public:
@@ -91,6 +98,14 @@ class IFaderCh {
   // The multichannel-source list.
   virtual Bo_ns::IBVBaseVector* GetMCSources() { return nullptr; }
   virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
+  // The first fader of the audio system that shows the channel, with the layer ID; null (layer
+  // ID 0) when none does.
+  virtual IFader* FindFader(std::uint8_t& layerID) {
+    layerID = 0;
+    return nullptr;
+  }
+  // False when a layer A that shows the channel shares its fader with other layers.
+  virtual bool LayersAllowRemoval() { return true; }
 
  protected:
   ~IFaderCh() = default;
@@ -433,16 +448,53 @@ class IFixedProc {
 // A layer of a fader strip; its block object's parent's parent is the layer's fader.
 class ILayer {
  public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual ISignalProvidingObject* AsSignalProvidingObject() = 0;
+  virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+  virtual IPotIDProviding* AsPotIDProviding() = 0;
+  // The number of chain elements with that plug-in ID.
+  virtual std::uint32_t CountDSPPlugin(std::uint32_t id) = 0;
+  // Appends without undo or pool synchronisation; the new element, null when none was made.
+  virtual Bo_ns::IQRBEditObject* AddDSPPlugin(std::uint8_t id) = 0;
+  // Removes the first element with that ID without undo or pool synchronisation.
+  virtual bool RemoveDSPPluginByID(std::uint8_t id) = 0;
+  // This chain becomes a copy of the other layer's chain ("UpdatePoolProcessings").
+  virtual void UpdatePoolProcessings(ILayer* other) = 0;
+  virtual Bo_ns::IBVBaseVector* GetDSPPlugins() = 0;
+  // True when the plug-in cannot go into this chain.
+  virtual bool IsDSPPluginExcluded(std::uint8_t id) = 0;
+  // The undoable chain edits; an index outside the chain changes nothing and answers false.
+  virtual bool InsertDSPPlugin(std::int32_t index, std::uint8_t id) = 0;
+  virtual bool RemoveDSPPlugin(std::int32_t index) = 0;
+  virtual bool SortDSPPlugins(std::int32_t from, std::int32_t to) = 0;
+  // Null when the layer's grandparent is no fader.
+  virtual IFader* GetFader() = 0;
   virtual Bo_ns::IBlockObject* AsBO() = 0;
+  // The item ID that "FaderChID" holds, read without resolving it.
+  virtual std::uint32_t GetFaderChannelID() = 0;
 
  protected:
   ~ILayer() = default;
 };
 
-// A fader of a virtual mixer.
+// A fader strip: up to four layers (IDs 0 to 3, letters "A" to "D"), each showing one fader
+// channel.
 class IFader {
  public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+  virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() = 0;
+  virtual ISignalProvidingObject* AsSignalProvidingObject() = 0;
+  virtual Bo_ns::IBOBaseVector* GetLayers() = 0;
+  // The channel shown on that layer; null without layer or channel.
+  virtual IFaderCh* GetFaderChannel(std::uint8_t layerID) = 0;
+  // Places the channel on the layer (taking it off the layer that showed it), or without a
+  // channel removes the layer; true when something changed.
+  virtual bool SetLayerChannel(std::uint8_t layerID, IFaderCh* channel, ILayer* templateLayer) = 0;
+  virtual Bo_ns::IItemIDProvider* GetItemIDProvider() = 0;
   virtual std::uint8_t GetMixerNumber() = 0;
+  // The fader's description in the context of one of its layers or their insert sources.
+  virtual std::wstring GetDescription(Bo_ns::IQRBClass* context) = 0;
 
  protected:
   ~IFader() = default;

@@ -8,6 +8,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/RegisteredValues.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/IQRBApp.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -398,6 +399,81 @@ std::uint32_t TFaderCh::GetBlockLogicID(std::uint32_t block) {
 }
 
 IBVBaseVector* TFaderCh::GetMCSources() { return &mcSources_; }
+
+namespace {
+
+IBOBaseVector* FaderChFadersOf(TFaderCh* channel) {
+  IBaseDevice* device = channel->GetDevice();
+  IAudio* audio = device ? device->GetAudio() : nullptr;
+  return audio ? audio->GetFaders() : nullptr;
+}
+
+}  // namespace
+
+IFader* TFaderCh::FindFader(std::uint8_t& layerID) {
+  layerID = 0;
+  IBOBaseVector* faders = FaderChFadersOf(this);
+  if (IItemIDProvider* provider = faders ? GetItemIDProvider() : nullptr) {
+    // The layers that name the channel are the holders of its references: the first fader in
+    // vector order among theirs, and on it the lowest layer ID.
+    TRegisteredValues references;
+    provider->GetReferences(references, nullptr);
+    IFader* best = nullptr;
+    int bestIndex = 0;
+    std::uint32_t bestLayer = 4;
+    for (IRegisteredValue* value : references) {
+      IBlockObject* holder = value ? value->GetOwner() : nullptr;
+      auto* layer = holder ? dynamic_cast<ILayer*>(holder) : nullptr;
+      IFader* fader = layer ? layer->GetFader() : nullptr;
+      const std::uint32_t id = holder ? holder->GetID() : 4;
+      if (!fader || id > 3) continue;
+      const int index = faders->GetIndexOf(fader->AsMPO()->AsBO());
+      if (index < 0 || (best && (index > bestIndex || (index == bestIndex && id >= bestLayer))))
+        continue;
+      best = fader;
+      bestIndex = index;
+      bestLayer = id;
+    }
+    if (best) layerID = static_cast<std::uint8_t>(bestLayer);
+    return best;
+  }
+  const std::uint32_t count = faders ? faders->Size() : 0;
+  const std::uint32_t own = GetID();
+  // A layer names the channel by its item ID among the device's channels: comparing the
+  // numbers finds the same layers as resolving every reference, without the register's search.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* fader = dynamic_cast<IFader*>(faders->GetByIndex(i));
+    IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+    std::uint32_t found = 4;
+    for (std::uint32_t k = 0; layers && k < layers->Size(); ++k) {
+      IBlockObject* element = layers->GetByIndex(k);
+      auto* layer = element ? dynamic_cast<ILayer*>(element) : nullptr;
+      const std::uint32_t id = layer ? element->GetID() : 4;
+      if (id < found && layer->GetFaderChannelID() == own) found = id;
+    }
+    if (found < 4 && fader->GetFaderChannel(static_cast<std::uint8_t>(found)) == this) {
+      layerID = static_cast<std::uint8_t>(found);
+      return fader;
+    }
+  }
+  return nullptr;
+}
+
+bool TFaderCh::LayersAllowRemoval() {
+  IBOBaseVector* faders = FaderChFadersOf(this);
+  const std::uint32_t count = faders ? faders->Size() : 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* fader = dynamic_cast<IFader*>(faders->GetByIndex(i));
+    IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+    for (std::uint32_t k = 0; layers && k < layers->Size(); ++k) {
+      auto* layer = dynamic_cast<IMPObject*>(layers->GetByIndex(k));
+      IBlockObject* shown = layer ? layer->GetReferencedObject(L"FaderChID") : nullptr;
+      if (shown != static_cast<IBlockObject*>(this)) continue;
+      if (layer->AsBO()->GetID() == 0 && layers->Size() > 1) return false;
+    }
+  }
+  return true;
+}
 
 IItemIDProvider* TFaderCh::GetItemIDProvider() {
   if (!itemIDProvider_) itemIDProvider_ = MakeDeviceItemIDProvider(this, &IDSchemeFaderChannel);

@@ -75,6 +75,8 @@ class TFaderCh : public TMPXMLObject,
   IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() override { return this; }
   Bo_ns::IBVBaseVector* GetMCSources() override;
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
+  IFader* FindFader(std::uint8_t& layerID) override;
+  bool LayersAllowRemoval() override;
 
   // IItemIDProviding: null while the channel belongs to no project.
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;

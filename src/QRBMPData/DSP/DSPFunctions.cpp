@@ -179,6 +179,14 @@ bool TDSPFunctionsInfo::GetFunctionLabel(std::uint32_t functionID, std::uint32_t
   return true;
 }
 
+bool TDSPFunctionsInfo::GetFunctionSectionName(std::uint32_t functionID, std::uint32_t dspMask,
+                                               std::wstring& section) {
+  const TDSPFunction* found = FindFunction(functionID, dspMask);
+  if (!found) return false;
+  section = found->SectionName;
+  return true;
+}
+
 std::uint32_t TDSPFunctionsInfo::FindFunctionID(const std::wstring& name,
                                                 std::uint32_t dspMask) const {
   const std::wstring upper = Platform::ToUpper(name);

@@ -88,6 +88,8 @@ class TDSPFunctionsInfo : public IDSPFunctionsInfo {
   // The entry's label for the DSP mask; false, label unchanged, when there is none.
   bool GetFunctionLabel(std::uint32_t functionID, std::uint32_t dspMask,
                         std::wstring& label) override;
+  bool GetFunctionSectionName(std::uint32_t functionID, std::uint32_t dspMask,
+                              std::wstring& section) override;
   // By section name (any case), among entries whose mask holds every bit of dspMask; 0: none.
   std::uint32_t FindFunctionID(const std::wstring& name, std::uint32_t dspMask) const;
   std::int32_t CountFunctions(std::uint32_t groupMask, std::uint32_t dspMask) const;

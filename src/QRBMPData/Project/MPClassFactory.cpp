@@ -73,7 +73,9 @@
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/Audio/Fader.h"
 #include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/Mixer/Layer.h"
 #include "QRBMPData/Mixer/AutomixGroup.h"
 #include "QRBMPData/Mixer/CombinedLogic.h"
 #include "QRBMPData/IOUnit/ThirdPartyUnit.h"
@@ -308,6 +310,9 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TDownmix, &CreateDownmix, "Mpd_ns::TDownmix", nullptr},
     {&CLSID_TAES67StreamConfig, &CreateAES67StreamConfig, "Mpd_ns::TAES67StreamConfig", nullptr},
     {&CLSID_TFaderCh, &CreateFaderCh, "Mpd_ns::TFaderCh", nullptr},
+    // Fader strips and their layers.
+    {&CLSID_TFader, &CreateFader, "Mpd_ns::TFader", nullptr},
+    {&CLSID_TLayer, &CreateLayer, "Mpd_ns::TLayer", nullptr},
     {&CLSID_TCombinedLogic, &CreateCombinedLogic, "Mpd_ns::TCombinedLogic", nullptr},
     {&CLSID_TAutomixGroup, &CreateAutomixGroup, "Mpd_ns::TAutomixGroup", nullptr},
     // The I/O overview of a network device.

@@ -16,6 +16,9 @@ class IWizardConfigHelper {
   // False, and logged, when the mode read is not the wizard data's.
   virtual bool CheckWizardMode(std::uint32_t /*version*/, std::uint32_t /*mode*/) { return true; }
   virtual bool Apply(std::uint32_t /*version*/) { return true; }
+  // Rebuilds the channel assignment of a wizard-built device after its channels or layers
+  // changed.
+  virtual void UpdateChannelAssignment(IBaseDevice* /*device*/) {}
 };
 
 class IWizardData {

@@ -179,6 +179,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TPot", &Mpd_ns::CLSID_TPot, L"{3CA12E84-CE0B-4498-800B-382961751040}", kPart},
     {L"Mpd_ns::TSoftPot", &Mpd_ns::CLSID_TSoftPot, L"{98CBDD48-D03A-4F21-9AEB-55544AFC77D1}", kPart},
     {L"Mpd_ns::TFader", &Mpd_ns::CLSID_TFader, L"{6BB58F80-0100-4C36-A4CE-19F54BE751F3}", kPart},
+    {L"Mpd_ns::TLayer", &Mpd_ns::CLSID_TLayer, L"{8F207D7A-5A05-4227-B8E4-57BA637A935F}", kPart},
     {L"Mpd_ns::TFaderCh", &Mpd_ns::CLSID_TFaderCh, L"{872AEC88-12D4-4228-9A3A-F6CAABA1C708}", kPart},
     {L"Mpd_ns::TSumBus", &Mpd_ns::CLSID_TSumBus, L"{1BA292F3-5586-41BC-A342-6BDCA50459E1}", kPart},
     {L"Mpd_ns::TCleanFeedBus", &Mpd_ns::CLSID_TCleanFeedBus, L"{9DDABF5D-4197-4E33-8613-2762B6E40B39}", kPart},
