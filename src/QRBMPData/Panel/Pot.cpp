@@ -125,8 +125,15 @@ bool TPot::SetLabel(const std::wstring& text) {
     IBlockObject* partner = list ? list->GetByID(GetID() + 1) : nullptr;
     if (auto* pot = dynamic_cast<TPot*>(partner)) pot->SetLabel(text);
   }
+  // The stored label is the "Label" property; the object's own label follows it, as an undo
+  // or a read puts back only the property.
+  const bool hasLabel = HasProperty(L"Label", false);
+  if (hasLabel) {
+    const std::wstring stored = GetPropertyValueText(L"Label", 0, L"");
+    if (GetLabel()->GetText() != stored) GetLabel()->SetText(stored);
+  }
   const bool changed = TMPXMLObject::SetLabel(text);
-  if (changed && HasProperty(L"Label", false)) SetPropertyText(L"Label", GetLabel()->GetText());
+  if (changed && hasLabel) SetPropertyText(L"Label", GetLabel()->GetText());
   return changed;
 }
 

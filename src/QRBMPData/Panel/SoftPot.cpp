@@ -1,6 +1,7 @@
 #include "QRBMPData/Panel/SoftPot.h"
 
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockContainer.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
@@ -140,8 +141,15 @@ void TSoftPot::FollowFirstAddress() {
 
 void TSoftPot::InitAfterInsert() {
   TMPXMLObject::InitAfterInsert();
-  // A provider without an address makes no pot; the soft pot keeps the ID its list gave it.
-  if (*provider_->GetBasePointer() == 0) return;
+  // A provider without an address makes no pot; the soft pot takes the lowest ID its list has
+  // free, so that two such soft pots stay apart.
+  if (*provider_->GetBasePointer() == 0) {
+    auto* list = dynamic_cast<IBOBaseVector*>(TBlockObject::GetParent());
+    std::uint32_t id = 1;
+    while (list && list->GetByID(id) && list->GetByID(id) != static_cast<IBlockObject*>(this)) ++id;
+    SetID(id, 0);
+    return;
+  }
   FollowFirstAddress();
   if (IEncoder* pot = provider_->CreateEncoder(kSoftPotNewLabel, false)) LinkToPot(pot);
 }
