@@ -151,7 +151,10 @@ void TSoftPot::InitAfterInsert() {
     return;
   }
   FollowFirstAddress();
-  if (IEncoder* pot = provider_->CreateEncoder(kSoftPotNewLabel, false)) LinkToPot(pot);
+  // A pot already at the address is one an undo put back before its soft pot: it keeps its
+  // label.
+  const bool keepName = provider_->GetEncoder() != nullptr;
+  if (IEncoder* pot = provider_->CreateEncoder(kSoftPotNewLabel, keepName)) LinkToPot(pot);
 }
 
 void TSoftPot::BeforeDelete() {
