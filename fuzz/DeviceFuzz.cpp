@@ -24,10 +24,13 @@
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/MuteLogic.h"
 #include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Logic/PotControl.h"
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Logic/Selector.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
+#include "QRBMPData/Panel/PotProviderID.h"
+#include "QRBMPData/Panel/SoftPot.h"
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -191,6 +194,30 @@ void AddSelectorObjects(Mpd_ns::TBaseDevice& device) {
   if (Bo_ns::IBlockObject* made = logic->GetSelectorLogics()->InsertNew(-1)) made->SetID(1, 0);
 }
 
+// Two soft pots with their pots and a pot control of the first one, which writes the pot's
+// external information behind its values.
+void AddPotObjects(Mpd_ns::TBaseDevice& device) {
+  Mpd_ns::IAudio* audio = device.GetAudio();
+  auto* system = audio ? dynamic_cast<Bo_ns::IBlockObject*>(audio->AsBO()) : nullptr;
+  auto* logic = dynamic_cast<Mpd_ns::TLogic*>(device.GetLogic());
+  auto* softPots =
+      system ? dynamic_cast<Mpd_ns::TMPObjectVec*>(system->GetChildByElemName(L"SoftPot")) : nullptr;
+  if (!softPots || !logic) return;
+  Mpd_ns::TSoftPot* first = nullptr;
+  for (std::uint8_t store : {1, 0}) {
+    auto* soft = dynamic_cast<Mpd_ns::TSoftPot*>(softPots->InsertNewObject(-1));
+    if (!soft) return;
+    soft->SetPropertyUInt8(L"Store", store);
+    if (!first) first = soft;
+  }
+  auto* control = dynamic_cast<Mpd_ns::TPotControl*>(logic->GetPotControls()->InsertNew(-1));
+  if (!control) return;
+  control->SetID(1, 0);
+  control->SetLabel(L"Fade");
+  control->SetPropertyUInt16(L"BlendTime", 25);
+  control->SetPropertyObject(L"PotID", first->GetPotProvider()->GetFirstPotID()->AsClass());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -275,6 +302,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     std::string bytes(1, static_cast<char>(0x80 | format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-netdevice-selectors-") + names[format], bytes);
+  }
+  for (int format = 0; format < kModelFormats; ++format) {
+    TDeviceList list(true);
+    Mpd_ns::TBaseDevice* device = list.Make();
+    if (!device) continue;
+    device->SetPropertyText(L"Name", L"Core_P");
+    AddPotObjects(*device);
+    Platform::MemoryStream stream;
+    MakeModelFilter(format, &stream)->Write(L"QX9", device);
+    std::string bytes(1, static_cast<char>(0x80 | format));
+    bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+    seeds.emplace_back(std::string("seed-netdevice-pots-") + names[format], bytes);
   }
   return seeds;
 }

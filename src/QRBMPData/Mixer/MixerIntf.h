@@ -21,6 +21,7 @@ class IFader;
 class IFaderCh;
 class IIOUnit;
 class IKeyCarrier;
+class ILayer;
 class ILogicIDProviding;
 class IMPObject;
 class IMPRedirector;
@@ -74,6 +75,8 @@ class IVirtualMixer {
   // unit of a part type (IDs 0xFFFF down to 0xFF01), made under the highest free ID on request.
   virtual void TakeOverMountedUnits(IIOUnit* /*unit*/, std::uint32_t /*flags*/) {}
   virtual IIOUnit* GetDefaultUnit(std::uint32_t /*partType*/, bool /*create*/) { return nullptr; }
+  // The mixer's number for a fader layer; 0 where the mixer lists no such layer.
+  virtual std::uint16_t GetLayerFaderNumber(ILayer* /*layer*/) { return 0; }
 
  protected:
   ~IVirtualMixer() = default;

@@ -59,6 +59,7 @@
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicMonitor.h"
 #include "QRBMPData/Logic/MixerTimer.h"
+#include "QRBMPData/Logic/PotControl.h"
 #include "QRBMPData/Logic/MuteLogic.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
@@ -84,6 +85,8 @@
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/FaderEncoder.h"
+#include "QRBMPData/Panel/Pot.h"
+#include "QRBMPData/Panel/SoftPot.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Panel/PotID.h"
@@ -258,6 +261,11 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TPotID, &CreatePotID, "Mpd_ns::TPotID", &InitPotIDTypeDef},
     {&CLSID_TPotProviderID, &CreatePotProviderID, "Mpd_ns::TPotProviderID",
      &InitPotProviderIDTypeDef},
+    // Pots, soft pots, the external pot information and pot controls.
+    {&CLSID_TPot, &CreatePot, "Mpd_ns::TPot", nullptr},
+    {&CLSID_TSoftPot, &CreateSoftPot, "Mpd_ns::TSoftPot", nullptr},
+    {&CLSID_TExtPotInfo, &CreateExtPotInfo, "Mpd_ns::TExtPotInfo", nullptr},
+    {&CLSID_TPotControl, &CreatePotControl, "Mpd_ns::TPotControl", nullptr},
     // The logic container of a device, its logic objects, the monitor sets and mixer timers.
     {&CLSID_TLogic, &CreateLogic, "Mpd_ns::TLogic", nullptr},
     {&CLSID_TLogicFct, &CreateLogicFct, "Mpd_ns::TLogicFct", nullptr},

@@ -77,6 +77,7 @@
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/Pot.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 #include "QRBUtil/IQRBApp.h"
@@ -178,6 +179,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TInputPool", &Mpd_ns::CLSID_TInputPool, L"{04632FA0-5580-4C55-8042-54275756201E}", kPart},
     {L"Mpd_ns::TPot", &Mpd_ns::CLSID_TPot, L"{3CA12E84-CE0B-4498-800B-382961751040}", kPart},
     {L"Mpd_ns::TSoftPot", &Mpd_ns::CLSID_TSoftPot, L"{98CBDD48-D03A-4F21-9AEB-55544AFC77D1}", kPart},
+    {L"Mpd_ns::TExtPotInfo", &Mpd_ns::CLSID_TExtPotInfo, L"{A808BC96-A2AA-4CCD-B51B-B3AE5CCB96F0}", kPart},
     {L"Mpd_ns::TFader", &Mpd_ns::CLSID_TFader, L"{6BB58F80-0100-4C36-A4CE-19F54BE751F3}", kPart},
     {L"Mpd_ns::TLayer", &Mpd_ns::CLSID_TLayer, L"{8F207D7A-5A05-4227-B8E4-57BA637A935F}", kPart},
     {L"Mpd_ns::TFaderCh", &Mpd_ns::CLSID_TFaderCh, L"{872AEC88-12D4-4228-9A3A-F6CAABA1C708}", kPart},
