@@ -25,18 +25,18 @@ using QrbTest::TScenarioBuilder;
 
 namespace {
 
-IBaseDevice* FirstDevice(IMPProject* project) {
+IBaseDevice* MixerFirstDevice(IMPProject* project) {
   return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
 }
 
 TVirtualMixer* MixerOf(IMPProject* project, std::uint8_t number) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = MixerFirstDevice(project);
   return device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(number)) : nullptr;
 }
 
 // One line per mixer of the first device with its name, settings and lists.
 std::wstring MixerRecord(IMPProject* project, bool blockIDs = true) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = MixerFirstDevice(project);
   if (!device) return L"<no device>";
   std::wstring text;
   TMPObjectVec* mixers = device->GetVirtualMixers();
@@ -76,7 +76,7 @@ TEST(ScenarioMixer, TheMixersOfADeviceSurviveTheSaveAndTheOpenAndEveryEditUndoes
   ASSERT_NE(MixerOf(build.Project(), 0), nullptr) << "the device has no real mixer";
 
   EXPECT_TRUE(build.Edit(L"Add mixer \"Studio\"", [&] {
-    IVirtualMixer* added = FirstDevice(build.Project())->AddVirtualMixer();
+    IVirtualMixer* added = MixerFirstDevice(build.Project())->AddVirtualMixer();
     auto* mixer = dynamic_cast<TVirtualMixer*>(added);
     return mixer && mixer->GetMixerNumber() == 1 && mixer->SetLabel(L"Studio");
   }));

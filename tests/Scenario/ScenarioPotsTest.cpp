@@ -25,7 +25,7 @@ namespace ScenarioPotsCase {
 constexpr std::uint32_t kPotsAIO8 = 1101;
 constexpr std::uint32_t kPotsFader4 = 2101;
 
-IBaseDevice* FirstDevice(IMPProject* project) {
+IBaseDevice* PotsFirstDevice(IMPProject* project) {
   Bo_ns::IBOBaseVector* devices = project ? project->GetNetDevices() : nullptr;
   return devices && devices->Size() ? dynamic_cast<IBaseDevice*>(devices->GetByIndex(0)) : nullptr;
 }
@@ -33,7 +33,7 @@ IBaseDevice* FirstDevice(IMPProject* project) {
 // One line per registered pot provider of the device: kind, first address, owner's ID, and
 // whether the pot ID of its first address finds it again.
 std::wstring PotProviders(IMPProject* project) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = PotsFirstDevice(project);
   IAllocProvider* allocation = device ? device->GetAllocProvider() : nullptr;
   if (!allocation) return L"no device\n";
   std::wstring text;
@@ -82,7 +82,7 @@ TEST(ScenarioPots, EncoderBlocksKeepTheirPotAddressesThroughSaveAndOpen) {
     IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Platform::ToUtf8(PotProviders(opened)), Platform::ToUtf8(before));
-    IBaseDevice* device = FirstDevice(opened);
+    IBaseDevice* device = PotsFirstDevice(opened);
     IIOUnit* reopened = device ? device->GetIOUnit(22) : nullptr;
     ASSERT_NE(reopened, nullptr);
     ASSERT_NE(reopened->GetEncoderPot(0), nullptr);
@@ -95,7 +95,7 @@ TEST(ScenarioPots, EncoderBlocksKeepTheirPotAddressesThroughSaveAndOpen) {
     std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(status, 0);
-    IBaseDevice* device = FirstDevice(back.get());
+    IBaseDevice* device = PotsFirstDevice(back.get());
     ASSERT_NE(device, nullptr);
     // The JSON form carries no block IDs; the blocks and the kinds come back at their places.
     const std::wstring read = PotProviders(back.get());

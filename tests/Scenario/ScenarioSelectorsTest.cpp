@@ -32,17 +32,17 @@ using QrbTest::TScenarioBuilder;
 
 namespace {
 
-IBaseDevice* FirstDevice(IMPProject* project) {
+IBaseDevice* SelectorsFirstDevice(IMPProject* project) {
   return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
 }
 
 TLogic* SelLogic(IMPProject* project) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = SelectorsFirstDevice(project);
   return device ? dynamic_cast<TLogic*>(device->GetLogic()) : nullptr;
 }
 
 TMPObjectVec* SelAudioList(IMPProject* project, const wchar_t* name) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = SelectorsFirstDevice(project);
   auto* audio = device ? dynamic_cast<TAudio*>(device->GetAudio()) : nullptr;
   return audio ? dynamic_cast<TMPObjectVec*>(audio->GetChildByElemName(name)) : nullptr;
 }

@@ -39,19 +39,19 @@ namespace ScenarioSoftPotsCase {
 
 constexpr std::uint32_t kSoftPotsFader4 = 2101;
 
-IBaseDevice* FirstDevice(IMPProject* project) {
+IBaseDevice* SoftPotsFirstDevice(IMPProject* project) {
   Bo_ns::IBOBaseVector* devices = project ? project->GetNetDevices() : nullptr;
   return devices && devices->Size() ? dynamic_cast<IBaseDevice*>(devices->GetByIndex(0)) : nullptr;
 }
 
 TMPObjectVec* AudioList(IMPProject* project, const wchar_t* name) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = SoftPotsFirstDevice(project);
   auto* audio = device ? dynamic_cast<TAudio*>(device->GetAudio()) : nullptr;
   return audio ? dynamic_cast<TMPObjectVec*>(audio->GetChildByElemName(name)) : nullptr;
 }
 
 TMPObjectVec* PotControls(IMPProject* project) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = SoftPotsFirstDevice(project);
   auto* logic = device ? dynamic_cast<TLogic*>(device->GetLogic()) : nullptr;
   return logic ? dynamic_cast<TMPObjectVec*>(logic->GetPotControls()) : nullptr;
 }
@@ -138,7 +138,7 @@ TEST(ScenarioSoftPots, SoftPotsTheirPotsAndPotControlsSurviveAndUndo) {
 
   EXPECT_TRUE(build.Edit(L"Add soft pot", [&] {
     IMPProject* project = build.Project();
-    const std::uint32_t free = LowestFreePotAddress(FirstDevice(project));
+    const std::uint32_t free = LowestFreePotAddress(SoftPotsFirstDevice(project));
     auto* soft = AddNew<TSoftPot>(project, AudioList(project, L"SoftPot"));
     if (!soft || !soft->GetPot()) return false;
     EXPECT_EQ(soft->GetID(), free);
@@ -190,7 +190,7 @@ TEST(ScenarioSoftPots, SoftPotsTheirPotsAndPotControlsSurviveAndUndo) {
     softPots->DeleteObject(soft);
     auto* control = At<TPotControl>(PotControls(project), 1);
     return control && !PotIDOf(control, L"PotID")->IsAssigned() &&
-           !FirstDevice(project)->GetPotByID(address);
+           !SoftPotsFirstDevice(project)->GetPotByID(address);
   }));
 
   IMPProject* project = manager->GetActiveProject();

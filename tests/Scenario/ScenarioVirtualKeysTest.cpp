@@ -28,17 +28,17 @@ using namespace Mpd_ns;
 
 constexpr std::uint16_t kUserDefined = 1;
 
-IBaseDevice* FirstDevice(IMPProject* project) {
+IBaseDevice* VirtualKeysFirstDevice(IMPProject* project) {
   return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
 }
 
 IKeyCarrierCollector* CollectorOf(IMPProject* project) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = VirtualKeysFirstDevice(project);
   return device ? dynamic_cast<IKeyCarrierCollector*>(device->GetVirtualKeysCarrier()) : nullptr;
 }
 
 TVirtualKeysCarrier* CarrierAt(IMPProject* project, std::uint32_t index) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = VirtualKeysFirstDevice(project);
   TMPObjectVec* carriers = device ? device->GetVirtualKeys() : nullptr;
   return carriers ? dynamic_cast<TVirtualKeysCarrier*>(carriers->GetByIndex(index)) : nullptr;
 }
@@ -51,7 +51,7 @@ TKey* KeyAt(IMPProject* project, std::uint32_t index) {
 // One line per virtual keys carrier of the first device: its ID, mixer, trigger, access group
 // and block length, and its key's function and label; then what the device's collector counts.
 std::wstring VirtualKeyRecord(IMPProject* project, bool blockIDs) {
-  IBaseDevice* device = FirstDevice(project);
+  IBaseDevice* device = VirtualKeysFirstDevice(project);
   if (!device) return L"<no device>";
   std::wstring text;
   TMPObjectVec* carriers = device->GetVirtualKeys();
@@ -87,7 +87,7 @@ TEST(ScenarioVirtualKeys, VirtualKeysSurviveTheSaveAndTheOpenAndEveryEditUndoes)
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(CollectorOf(build.Project()), nullptr) << "the device has no real collector";
   EXPECT_TRUE(build.Edit(L"Add a second mixer", [&] {
-    return FirstDevice(build.Project())->AddVirtualMixer() != nullptr;
+    return VirtualKeysFirstDevice(build.Project())->AddVirtualMixer() != nullptr;
   }));
 
   for (const wchar_t* caption : {L"Insert VKey Carrier 1", L"Insert VKey Carrier 2",

@@ -38,6 +38,7 @@ struct TextsScope {
 class TTextsGlobalLogic : public TMPObject, public IGlobalLogicBase {
  public:
   TTextsGlobalLogic(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
+  IMPObject* AsMPO() override { return this; }
 };
 
 struct TextsProject {
