@@ -3,6 +3,7 @@
 // talkback system, as the rest of the model uses them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "QRBData/BlockContainer.h"
 
@@ -141,6 +142,8 @@ class ISumBus {
 class ITalkbackSystem {
  public:
   virtual void RefreshMatrixDevice() = 0;
+  // The IDs of the system's members in list order; a system without members lists none.
+  virtual void ListMemberIDs(std::vector<std::uint32_t>& /*ids*/) {}
 
  protected:
   ~ITalkbackSystem() = default;
