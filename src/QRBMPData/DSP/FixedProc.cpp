@@ -52,6 +52,13 @@ const wchar_t* const kFixedProcValueNames[] = {L"Label",        L"Source",      
                                                L"Save",         L"MixerID",      L"SnapshotType",
                                                L"SnapshotNr"};
 
+// A named type of the register; the plain 8-bit number where the register does not hold it.
+ttyp FixedProcNamedType(const wchar_t* name, IBlockObject* owner, IQRBPropertyManager* manager) {
+  TQRBClassBroker* broker = FindQRBClassBroker();
+  if (broker && broker->FindTypeDef(name)) return ttyp(name, owner, manager);
+  return ttyp(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+}
+
 IFittingProcessor* FixedProcFitter(IMPObject* object) {
   IBaseDevice* device = object ? object->GetDevice() : nullptr;
   return device ? device->GetFittingProcessor() : nullptr;
@@ -198,7 +205,7 @@ TFixedProc::TFixedProc(IBlockObject* parent)
       {L"MixerID", ttyp(L"MP5_MIXER", bo, manager), tstorValue, taccReadWrite, &tpresPlain},
       {L"SnapshotType", ttyp(L"MP5_SNAPTYPE_CH", bo, manager), tstorValue, taccReadWrite,
        &tpresPlain},
-      {L"SnapshotNr", ttyp(L"MP5_CHSNAPNR", bo, manager), tstorValue, taccReadWrite, &tpresPlain},
+      {L"SnapshotNr", FixedProcNamedType(L"MP5_CHSNAPNR", bo, manager), tstorValue, taccReadWrite, &tpresPlain},
       {L"SpecialInfo", u8, tstorValue, special, &tpresPlain},
   };
   AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);

@@ -441,14 +441,9 @@ TEST(FittingProcessor, ASecondPassInTheOtherOrderIsKeptForTheNextFitting) {
   FitTableScope table;
   TScriptedFitter fitter;
   fitter.AddModule(10, 1, FitCapacity(100000));
-  // In order 0 the device shows a block that no DSP takes.
+  // In order 0 the device shows six loudness meters, of which the one DSP takes five.
   fitter.contentInOrder0 = std::make_unique<TFitContent>();
-  TFitContent::Fader fader;
-  fader.hasLayer[0] = true;
-  fader.plugins[0] = {10};
-  fitter.contentInOrder0->faders = {fader};
-  fitter.modules[0]->consts[L"RESOURCE.FIT_MACRO_PROC_FADER_PROC"] = 0x7000;
-  fitter.consts[L"RESOURCE.FIT_MACRO_PROC_FADER_PROC"] = 0x7000;
+  for (std::uint32_t i = 0; i < 6; ++i) fitter.contentInOrder0->levelDetects.push_back({i, 2, 0});
   fitter.content.outputFcts = {0};
   EXPECT_TRUE(fitter.UpdateFitting(false));
   EXPECT_EQ(fitter.GetPlacementOrder(), 1u);
