@@ -813,7 +813,14 @@ std::uint32_t TFittingProcessor::GetMixerMultiChannelCount(std::uint32_t mixerID
 
 // ---- stream
 
+void TFittingProcessor::AfterRead(TBlockFilter*) {
+  if (!blockRead_) return;
+  blockRead_ = false;
+  PrepareDSPs();
+}
+
 void TFittingProcessor::DoIOObject(TBlockFilter* filter) {
+  if (filter->GetDirection() == BF_DIR_READ) blockRead_ = true;
   if (filter->GetDirection() != BF_DIR_READ && !(filter->GetFlags() & kFitSkipModes) &&
       !(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN)) {
     IBlockObject* dsps = &dsps_;

@@ -146,7 +146,9 @@ class TFittingProcessor : public TMPObject, public IFittingProcessor, public IDS
 
   // Writes the DSPs with their blocks; reads nothing.
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
-  void AfterRead(Bo_ns::TBlockFilter*) override { PrepareDSPs(); }
+  // After its own block was read; a device that passes over the stored block leaves the
+  // processor as new, so that a device read back writes what it wrote.
+  void AfterRead(Bo_ns::TBlockFilter*) override;
   bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }
 
   // The fitting's steps, in the order a pass runs them.
@@ -203,6 +205,7 @@ class TFittingProcessor : public TMPObject, public IFittingProcessor, public IDS
   double load_ = 0.0;
   bool ran_ = false;
   bool fitted_ = false;
+  bool blockRead_ = false;
 };
 
 Bo_ns::IQRBClass* CreateFittingProcessor(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);

@@ -471,4 +471,22 @@ TEST(FittingProcessor, TheDSPsAreWrittenUnlessTheFilterSkipsThemAndNothingIsRead
   EXPECT_EQ(fitter.GetID(), 16u);
 }
 
+// A processor whose block was read prepares its DSPs; one whose stored block its device passed
+// over stays as new, so that the device writes again what it wrote.
+TEST(FittingProcessor, OnlyAProcessorReadFromItsBlockPreparesItsDSPsAfterTheRead) {
+  FitTableScope table;
+  TScriptedFitter passedOver;
+  passedOver.AddModule(10, 2, FitCapacity(1000));
+  passedOver.AfterRead(nullptr);
+  EXPECT_EQ(passedOver.GetDSPs()->Size(), 0u);
+  EXPECT_EQ(passedOver.GetDSPPluginMask(), 0u);
+  TScriptedFitter read;
+  read.AddModule(10, 2, FitCapacity(1000));
+  QrbTest::RecordingFilter reader(Bo_ns::BF_DIR_READ, 0);
+  read.DoIOObject(&reader);
+  read.AfterRead(&reader);
+  EXPECT_EQ(read.GetDSPs()->Size(), 2u);
+  EXPECT_EQ(read.GetDSPPluginMask(), 4u);
+}
+
 }  // namespace
