@@ -79,7 +79,7 @@ TEST(ScenarioDSP, TheDeviceBuildsTheSameDSPsWithTheSameCapacitiesInEveryFormat) 
   const std::wstring builtInOrder = DSPText(build.Device(0), false);
   SCOPED_TRACE(Platform::ToUtf8(built));
   EXPECT_NE(built.find(L"module 30: 2 DSPs, 128 in, 128 out"), std::wstring::npos);
-  EXPECT_NE(built.find(L"DSP 1E01 # 64 MCPI: 4096 MDPI: 8192 MPlug:65536 Ticks: 2000(1)"),
+  EXPECT_NE(built.find(L"DSP 1E01 # 64 MCPI: 4096 MDPI: 8192 MPlug:65536 Ticks: 2000(500)"),
             std::wstring::npos);
 
   const std::wstring binary = app.File("DSPs.qp9");

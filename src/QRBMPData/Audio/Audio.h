@@ -46,6 +46,9 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
                           bool& anyLow) override;
 
   TMPObjectVec* GetSwitchInserts() { return &switchInserts_; }
+  TMPObjectVec* GetOutputFcts() { return &outputFcts_; }
+  TMPObjectVec* GetSuperOutputFcts() { return &superOutputFcts_; }
+  TMPObjectVec* GetFixedProcs() { return &fixedProcs_; }
   TMPObjectVec* GetDownmixes() { return &downmixes_; }
   TMPObjectVec* GetAES67StreamConfigs() override { return &aes67Configs_; }
   TMPObjectVec* GetPots() { return &pots_; }

@@ -436,13 +436,41 @@ class IIOConfig {
   bool ProvidesAES67Streams();
 };
 
-// A fixed processing of a device's DSP (types 22 and 23 are delays).
+class ISignalProvidingObject;
+
+// A fixed processing of a device's DSP: a chain of DSP functions on one source signal.
 class IFixedProc {
  public:
-  virtual std::uint8_t GetFixedProcType() = 0;
+  virtual ISignalProvidingObject* AsSignalProvider() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IBOBaseVector* GetFcts() = 0;
+  // The functions of the chain whose "Type" equals the ID.
+  virtual std::uint32_t CountFctsOfType(std::uint8_t functionID) = 0;
+  // Whether a function of this ID may not be added to the chain.
+  virtual bool IsFctExcluded(std::uint32_t functionID) = 0;
 
  protected:
   ~IFixedProc() = default;
+};
+
+// A function of a fixed processing: its "Type" and parameter words.
+class IFixedProcFct {
+ public:
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IBVBaseVector* GetParams() = 0;
+
+ protected:
+  ~IFixedProcFct() = default;
+};
+
+// A snapshot type of a device, as the objects that name one ask it for its positions.
+class ISnapshotType {
+ public:
+  // Null when the type has no position of that index (from 0).
+  virtual ISnapshotPosition* GetSnapshotPosition(std::uint32_t index) = 0;
+
+ protected:
+  ~ISnapshotType() = default;
 };
 
 // A layer of a fader strip; its block object's parent's parent is the layer's fader.
@@ -495,6 +523,11 @@ class IFader {
   virtual std::uint8_t GetMixerNumber() = 0;
   // The fader's description in the context of one of its layers or their insert sources.
   virtual std::wstring GetDescription(Bo_ns::IQRBClass* context) = 0;
+  // The 8-bit DSP plug-in IDs of layer 0 to 3 in chain order; false when the fader has no such
+  // layer.
+  virtual bool GetLayerDSPPluginIDs(std::uint32_t /*layer*/, std::vector<std::uint8_t>& /*ids*/) {
+    return false;
+  }
 
  protected:
   ~IFader() = default;

@@ -36,13 +36,19 @@ class IDSPPlugin {
   ~IDSPPlugin() = default;
 };
 
+// An EQ quality of the old scale in the present one (fixed processing, FixedProc.cpp).
+std::uint32_t UpgradeEQQuality(std::uint32_t oldQuality);
+
 // The DSP subsystem's conversion of an old parameter value of a function, for files older than
-// 9.0.4.0; with none installed a value stays as it is.
+// 9.0.4.0: an EQ's quality (function 10, parameter 3) moves to the present scale; every other
+// value stays as it is.
 class IDSPParamConversion {
  public:
   virtual ~IDSPParamConversion() = default;
-  virtual std::int32_t ConvertOldParam(std::uint32_t /*functionID*/, std::int32_t /*index*/,
+  virtual std::int32_t ConvertOldParam(std::uint32_t functionID, std::int32_t index,
                                        std::int32_t value) {
+    if (functionID == 10 && index == 3)
+      return static_cast<std::int32_t>(UpgradeEQQuality(static_cast<std::uint32_t>(value)));
     return value;
   }
 };

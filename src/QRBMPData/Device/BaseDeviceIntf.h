@@ -175,6 +175,12 @@ class IBaseDevice {
   virtual bool AllowsAudioNetwork() = 0;
   // Empty here; a network device lists the DSP modules of its units.
   virtual void ListDSPModules(Bo_ns::TObjectsList* list) = 0;
+  // Mode 1: the device's units whose parts define the resource (such as
+  // "RESOURCE.CONTROLLER_DOMAIN"); false when there is none.
+  virtual bool ListUnitsByResource(std::int32_t /*mode*/, Bo_ns::TObjectsList* /*list*/,
+                                   const std::wstring& /*resource*/) {
+    return false;
+  }
   virtual void UpdateAudioID(IAudioID* oldID, IAudioID* newID) = 0;
   virtual TConsoleNets* GetConsoleNets() = 0;
   // The console list only when it was made already; a unit being deleted must not make it.

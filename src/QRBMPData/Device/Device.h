@@ -174,6 +174,8 @@ class TBaseDevice : public TAllocProvider,
   const ITFTScheme* GetTFTScheme() const override { return tftScheme_; }
   IMPObject* GetDSPFrame() override { return dspFrame_; }
   void ListDSPModules(Bo_ns::TObjectsList*) override {}
+  bool ListUnitsByResource(std::int32_t mode, Bo_ns::TObjectsList* list,
+                           const std::wstring& resource) override;
   void UpdateAudioID(IAudioID* oldID, IAudioID* newID) override;
   std::uint32_t GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer, std::uint32_t* count) override;
   IFaderEncoder* GetFaderEncoder(std::uint32_t id) override;

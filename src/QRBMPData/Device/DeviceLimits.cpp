@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/RegisteredValues.h"
@@ -273,6 +274,31 @@ std::uint32_t TBaseDevice::CountGlobalLabels() {
     if (object && object->GetDevice() == this) ++count;
   }
   return count;
+}
+
+}  // namespace Mpd_ns
+
+namespace Mpd_ns {
+
+bool TBaseDevice::ListUnitsByResource(std::int32_t mode, Bo_ns::TObjectsList* list,
+                                      const std::wstring& resource) {
+  if (mode != 1 || !list) return false;
+  Hwinfo_ns::IHWInfoDB* database = Hwinfo_ns::GetHWInfoDB();
+  if (!database) return false;
+  const std::wstring name = Platform::ToUpper(resource);
+  for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i) {
+    auto* unit = dynamic_cast<IIOUnit*>(ioUnits_.GetByIndex(i));
+    if (!unit || !unit->AsMPO()) continue;
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    unit->GetHWPartNumbers(first, second);
+    const Hwinfo_ns::TConstValue value = database->GetPartConst(first, second, name);
+    if (value.State != Hwinfo_ns::CONST_STATE_RESOLVED || value.Value == Hwinfo_ns::HWI_UNDEFINED)
+      continue;
+    IBlockObject* object = unit->AsMPO()->AsBO();
+    list->Add(TListObject(object, static_cast<std::int32_t>(object->GetID()), L""));
+  }
+  return list->Count() != 0;
 }
 
 }  // namespace Mpd_ns

@@ -3,6 +3,7 @@
 // talkback system, as the rest of the model uses them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "QRBData/BlockContainer.h"
 
@@ -147,6 +148,8 @@ class ITalkbackSystem {
   // Takes over the talkback data of another system and appends its findings to the text; a
   // system without talkback data of its own takes nothing.
   virtual void Import(ITalkbackSystem* /*other*/, std::wstring& /*text*/) {}
+  // The IDs of the system's members in list order; a system without members lists none.
+  virtual void ListMemberIDs(std::vector<std::uint32_t>& /*ids*/) {}
 
  protected:
   ~ITalkbackSystem() = default;

@@ -24,6 +24,9 @@
 #include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/DSP/DSPProcessBlock.h"
 #include "QRBMPData/DSP/DSP.h"
+#include "QRBMPData/DSP/DSPFrame.h"
+#include "QRBMPData/DSP/FittingProcessor.h"
+#include "QRBMPData/DSP/FixedProc.h"
 #include "QRBDSPData/DSPPluginID.h"
 #include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Global/DeviceUser.h"
@@ -304,6 +307,11 @@ const TMPClassRegistration kClassTable[] = {
     // The DSP fitting's process blocks and DSPs.
     {&CLSID_TDSPProcessBlock, &CreateDSPProcessBlock, "Mpd_ns::TDSPProcessBlock", nullptr},
     {&CLSID_TDSP, &CreateDSP, "Mpd_ns::TDSP", nullptr},
+    // Fixed processing, the DSP frame and the DSP fitting processor of a device.
+    {&CLSID_TFixedProc, &CreateFixedProc, "Mpd_ns::TFixedProc", nullptr},
+    {&CLSID_TFixedProcFct, &CreateFixedProcFct, "Mpd_ns::TFixedProcFct", nullptr},
+    {&CLSID_TDSPFrame, &CreateDSPFrame, "Mpd_ns::TDSPFrame", nullptr},
+    {&CLSID_TFittingProcessor, &CreateFittingProcessor, "Mpd_ns::TFittingProcessor", nullptr},
     // Devices of other makers, limit overrides and location names.
     {&CLSID_TThirdPartyDevice, &CreateThirdPartyDevice, "Mpd_ns::TThirdPartyDevice", nullptr},
     {&CLSID_TOverrideValue, &CreateOverrideValue, "Mpd_ns::TOverrideValue", nullptr},

@@ -409,7 +409,7 @@ bool TFilterDSPDelay::Include(IQRBClass* context, IItemIDProvider* candidate,
   if (IsBase(context, candidate, schema)) return true;
   auto* proc = As<IFixedProc>(Object(candidate));
   return proc && SameDevice(context, Object(candidate)) &&
-         (proc->GetFixedProcType() == 22 || proc->GetFixedProcType() == 23);
+         (proc->CountFctsOfType(22) != 0 || proc->CountFctsOfType(23) != 0);
 }
 std::wstring TFilterDSPDelay::GetDescription() { return L"Filtering FixedProc of type Delay."; }
 

@@ -9,6 +9,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBDSPData/DSPFunctionsInfoIntf.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/DSP/DSPFrame.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 
@@ -95,10 +96,18 @@ void ShowKeyTerm(std::wstring& text, IQRBPropertyManager*, std::intptr_t number,
   }
 }
 
-// The options of DSP frames need the frame's part; without one the value shows as a number.
-void ShowPartOption(std::wstring& text, IQRBPropertyManager*, std::intptr_t number,
-                    const TQRBVarParam&) {
+// The text of the frame's sync-source choice with that value; else the value as a number.
+void ShowPartOption(std::wstring& text, IQRBPropertyManager* owner, std::intptr_t number,
+                    const TQRBVarParam& params) {
   text = std::to_wstring(number);
+  auto* frame = dynamic_cast<IDSPFrame*>(owner);
+  Bo_ns::TObjectsList choices;
+  if (!frame || !frame->GetSyncSourceList(ParamText(params, 1), &choices)) return;
+  for (std::uint32_t i = 0; i < choices.Count(); ++i)
+    if (choices.GetItem(i).GetValue() == number) {
+      text = choices.GetItem(i).GetCaption();
+      return;
+    }
 }
 
 // The label of the DSP cost table's entry for the function and the owner's

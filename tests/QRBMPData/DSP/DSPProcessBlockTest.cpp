@@ -493,23 +493,24 @@ TEST(DSP, TheSampleDSPModuleGivesTwoDSPsWithItsCapacities) {
     dsps.push_back(dsp);
   }
   EXPECT_EQ(dsps[0]->GetCapacity().Format(),
-            L"# 64 MCPI: 4096 MDPI: 8192 MPlug:65536 Ticks: 2000(0) CIn: 64 COut: 64");
-  EXPECT_EQ(dsps[1]->GetCapacity().Get(TDSPResource::IGNORE), 1);
+            L"# 64 MCPI: 4096 MDPI: 8192 MPlug:65536 Ticks: 2000(500) CIn: 64 COut: 64");
+  EXPECT_EQ(dsps[1]->GetCapacity().Get(TDSPResource::IGNORE), 500);
   EXPECT_EQ(dsps[1]->GetModuleChannelCapacity().Get(1), 128);
   EXPECT_TRUE(dsps[1]->HasCapacity());
-  // Empty DSPs of a module with channels: R = 1 + 5 + 1 (no cache-miss capacity), C = 3.
+  // Empty DSPs of a module with channels: R = 1 + 6 (every amount wholly free or without
+  // capacity), C = 3.
   EXPECT_DOUBLE_EQ(dsps[0]->GetFreeFigure(), 7.0 + 3.0);
 
-  // A DSP function value of the unit shows the label for the unit's plug-in mask (1): the
-  // talkback line is the one entry of that family.
+  // A DSP function value of the unit shows the label for the unit's plug-in mask (4): the
+  // talkback line of family 1 is unknown there.
   DSPFunctionsInfo().ReadLines(TDSPFunctionsInfo::GetBuiltInText());
   auto show = [unit](std::int32_t function) {
     std::wstring text;
     PresDSPPlugin.FormatValue(unit->AsMPO()->AsPM(), Bo_ns::TQRBPropertyData(function), text);
     return text;
   };
-  EXPECT_EQ(show(0x1213), L"Talkback Line");
-  EXPECT_EQ(show(0x1212), L"(unknown)");
+  EXPECT_EQ(show(0x1212), L"Talkback Block");
+  EXPECT_EQ(show(0x1213), L"(unknown)");
   DSPFunctionsInfo().Clear();
 }
 

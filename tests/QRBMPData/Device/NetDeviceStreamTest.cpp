@@ -162,7 +162,11 @@ class TOldStyleWriter : public Base {
  public:
   using Base::Base;
   std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override {
-    if (this->GetDirection() != BF_DIR_WRITE || (object && *object) || !IsDeviceChild(name))
+    // The frame and the fitting processor came later than the files this writer stands for.
+    const bool later = name && (std::wcscmp(name, L"&Frame") == 0 ||
+                                std::wcscmp(name, L"&GetDSPFitter()") == 0);
+    if (this->GetDirection() != BF_DIR_WRITE || ((object && *object) && !later) ||
+        !IsDeviceChild(name))
       return Base::DoIONamedBO(name, object, id);
     TBlockFilter* sub = nullptr;
     std::uint32_t block = 0;
@@ -268,8 +272,8 @@ TEST(NetDeviceStream, AnOlderStreamWithEmptyBlocksForMissingChildrenReadsItsUnit
   };
   for (const auto& [format, bytes] : files) {
     SCOPED_TRACE(NameOf(format));
-    // The placeholders make the file longer than today's.
-    EXPECT_GT(bytes.size(), Write(s, format).size());
+    // The placeholders make the file differ from today's.
+    EXPECT_NE(bytes, Write(s, format));
     TReadBack back = Read(s, format, bytes);
     EXPECT_EQ(back.status, 0) << Platform::ToUtf8(back.messages);
     ExpectSameDevices(DeviceRecords(back.project.get()), written, format);

@@ -34,6 +34,7 @@
 #include "QRBMPData/DSP/DSP.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/DSP/DSPProcessBlock.h"
+#include "QRBMPData/DSP/FixedProc.h"
 #include "QRBDSPData/DSPClassIDs.h"
 #include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Global/Category.h"
@@ -255,6 +256,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TDSPPlugin", &Mpd_ns::CLSID_TDSPPlugin, L"{05C1BE61-77C8-49D3-8524-950C3182B956}", kPart},
     {L"Mpd_ns::TDSPProcessBlock", &Mpd_ns::CLSID_TDSPProcessBlock, L"{20C29230-BBCE-4198-AADD-33C35133C34D}", kPart},
     {L"Mpd_ns::TDSP", &Mpd_ns::CLSID_TDSP, L"{BE1BAF25-3C19-4C44-B0F3-39EBB95EB6DA}", kPart},
+    {L"Mpd_ns::TFixedProcFct", &Mpd_ns::CLSID_TFixedProcFct, L"{EED37D23-5C5A-4F08-BAE7-4767A425F4C9}", kPart},
     {L"Mpd_ns::TColorRef", &Mpd_ns::CLSID_TColorRef, L"{7A560B0D-9471-4AAA-A627-1940B7E4D7FA}", kPart},
     {L"Mpd_ns::TStreamNameID", &Mpd_ns::CLSID_TStreamNameID, L"{1D49838E-0AE3-4D6F-AAB6-1C4D081E3F5C}", kPart},
     {L"Mpd_ns::TMPFlexKeyPosButtonRefs", &Mpd_ns::CLSID_TMPFlexKeyPosButtonRefs, L"{A36054D5-AD2B-403D-9399-B5B652E8F6EC}", kPart},

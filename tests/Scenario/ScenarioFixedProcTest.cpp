@@ -1,0 +1,151 @@
+// Fixed processing, the DSP frame and the DSP fitting of a real network device end to end: a
+// chain with two EQs (each with the defaults of its instance) and the frame's sync settings are
+// added and set, each edit undoing to the byte-equal project; the project saved and opened again
+// in every format holds the same chain and settings, its device fits again with the same load,
+// and the log stays free of errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
+#include "QRBDSPData/FittingProcessorIntf.h"
+#include "QRBMPData/Audio/Audio.h"
+#include "QRBMPData/DSP/DSPFrame.h"
+#include "QRBMPData/DSP/FittingProcessor.h"
+#include "QRBMPData/DSP/FixedProc.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+
+using namespace Mpd_ns;
+using QrbTest::TScenarioApp;
+using QrbTest::TScenarioBuilder;
+
+namespace {
+
+constexpr std::uint32_t kFixedScenarioDSPModule = 3101;
+
+// The device's DSP fitting without its hardware gate: the scenario's units are not cabled and
+// powered, so the device's own processor stops at the failed hardware fitting (load 101).
+class TFixedScenarioFitter : public TFittingProcessor {
+ public:
+  using TFittingProcessor::TFittingProcessor;
+  ~TFixedScenarioFitter() override {
+    GetUnassigned()->Clear();
+    GetDSPs()->Clear();
+  }
+
+ protected:
+  std::int32_t RunHardwareFitting() override { return 4; }
+};
+
+IBaseDevice* FixedScenarioDevice(IMPProject* project) {
+  return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+TMPObjectVec* FixedScenarioChains(IMPProject* project) {
+  IBaseDevice* device = FixedScenarioDevice(project);
+  auto* audio = device ? dynamic_cast<TAudio*>(device->GetAudio()) : nullptr;
+  return audio ? audio->GetFixedProcs() : nullptr;
+}
+
+// The frame's settings, every chain with its functions and words, and the load of a fitting.
+std::wstring FixedScenarioRecord(IMPProject* project, bool blockIDs) {
+  IBaseDevice* device = FixedScenarioDevice(project);
+  if (!device) return L"<no device>";
+  std::wstring text;
+  if (auto* frame = dynamic_cast<TDSPFrame*>(device->GetDSPFrame()))
+    text += Platform::FormatW(L"frame slot1 %u source1 %d (%s) options 0x%02X power 0x%02X\n",
+                              frame->GetPropertyUInt32(L"SyncSlot1"),
+                              static_cast<int>(frame->GetPropertyInt32(L"SyncSource1")),
+                              frame->GetPropertyText(L"SyncSource1", nullptr, L"").c_str(),
+                              frame->GetSyncOptions(), frame->GetPowerSupply());
+  else text += L"<no frame>\n";
+  TMPObjectVec* chains = FixedScenarioChains(project);
+  for (std::uint32_t i = 0; chains && i < chains->Size(); ++i) {
+    auto* chain = dynamic_cast<TFixedProc*>(chains->GetByIndex(i));
+    if (!chain) continue;
+    text += L"chain '" + chain->GetDescription(0) + L"'";
+    if (blockIDs) text += Platform::FormatW(L" id %u", chain->GetID());
+    text += Platform::FormatW(L" stereo %d ranges %u\n", chain->IsStereo() ? 1 : 0,
+                              chain->GetAudioIDProviderCount());
+    for (std::uint32_t f = 0; f < chain->Fcts().Size(); ++f) {
+      auto* fct = dynamic_cast<TFixedProcFct*>(chain->Fcts().GetByIndex(f));
+      if (!fct) continue;
+      text += Platform::FormatW(L"  fct %u type %u", f, fct->GetType());
+      for (std::uint32_t w = 0; w < fct->Params().Size(); ++w)
+        text += Platform::FormatW(L" 0x%08X", fct->Params().GetValueAt(w));
+      text += L"\n";
+    }
+  }
+  IFittingProcessor* own = device->GetFittingProcessor();
+  if (!own) return text + L"<no fitting processor>\n";
+  const bool ownFitted = own->UpdateFitting(true);
+  text += Platform::FormatW(L"device fitted %d load %.4f\n", ownFitted ? 1 : 0, own->GetLoad());
+  TFixedScenarioFitter fitter(device->AsMPO()->AsBO());
+  const bool fitted = fitter.UpdateFitting(true);
+  text += Platform::FormatW(L"fitted %d load %.4f DSPs %u unassigned %u\n", fitted ? 1 : 0,
+                            fitter.GetLoad(), fitter.GetDSPs()->Size(),
+                            fitter.GetUnassigned()->Size());
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioFixedProc, AChainWithTwoEQsAndTheFramesSyncSurviveTheSaveAndTheOpenAndFitAlike) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFixedScenarioDSPModule, 30), nullptr);
+  IFittingProcessor* fitter = build.Device(0)->GetFittingProcessor();
+  ASSERT_NE(fitter, nullptr) << "the device has no real fitting processor";
+  // As after a read, the processor holds its constants: the functions take the device's mask.
+  auto* processor = dynamic_cast<TFittingProcessor*>(fitter);
+  ASSERT_NE(processor, nullptr);
+  processor->PrepareDSPs();
+  ASSERT_EQ(fitter->GetDSPPluginMask(), 4u);
+
+  EXPECT_TRUE(build.Edit(L"Add the fixed processing \"Voice\" with two EQs", [&] {
+    TMPObjectVec* chains = FixedScenarioChains(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(chains, L"Insert", L"", L"");
+    auto* chain = dynamic_cast<TFixedProc*>(chains->InsertNewObject(-1));
+    if (!chain) return false;
+    chain->SetID(1, 0);
+    chain->SetLabel(L"Voice");
+    for (std::uint8_t type : {10, 10}) {
+      auto* fct = dynamic_cast<TFixedProcFct*>(chain->Fcts().InsertNewObject(-1));
+      if (!fct || fct->SetPropertyUInt8(L"Type", type) != Bo_ns::PROP_SET_CHANGED) return false;
+    }
+    return chain->Fcts().Size() == 2;
+  }));
+  EXPECT_TRUE(build.Edit(L"Set the frame's sync source and options", [&] {
+    auto* frame = dynamic_cast<TDSPFrame*>(FixedScenarioDevice(build.Project())->GetDSPFrame());
+    return frame && frame->SetPropertyUInt8(L"SyncSlot1", 3) == Bo_ns::PROP_SET_CHANGED &&
+           frame->SetPropertyInt32(L"SyncSource1", 2) == Bo_ns::PROP_SET_CHANGED &&
+           frame->SetPropertyUInt8(L"VariSpeed", 1) == Bo_ns::PROP_SET_CHANGED &&
+           frame->SetPropertyUInt8(L"Sync44kHz", 1) == Bo_ns::PROP_SET_CHANGED;
+  }));
+
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = FixedScenarioRecord(project, true);
+  SCOPED_TRACE(Platform::ToUtf8(record));
+  EXPECT_NE(record.find(L"frame slot1 3 source1 2 (Word clock) options 0x90 power 0x10"),
+            std::wstring::npos);
+  EXPECT_NE(record.find(L"chain 'FP 1 Voice' id 1 stereo 1 ranges 2"), std::wstring::npos);
+  EXPECT_NE(record.find(L"  fct 0 type 10 0x100500FA\n  fct 1 type 10 0x100501F4"),
+            std::wstring::npos);
+  EXPECT_NE(record.find(L"device fitted 0 load 101.0000"), std::wstring::npos);
+  EXPECT_NE(record.find(L"\nfitted 1 load"), std::wstring::npos);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "FixedProc", &FixedScenarioRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
