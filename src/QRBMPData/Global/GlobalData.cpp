@@ -20,6 +20,7 @@
 #include "QRBMPData/Global/FontInfo.h"
 #include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/ValuePresentation.h"
@@ -144,6 +145,8 @@ TGlobalData::TGlobalData(IBlockObject* owner, std::uint32_t id)
       categories_(&CLSID_TCategory, this, 19, L"Category", 0x80),
       globalLabels_(&CLSID_TGlobalLabel, this, 17, L"GlobalLabel", 0x80) {
   deviceLinks_ = MakeMember(&kGlobalDeviceLinksClassID);
+  talkback_ = MakeMember(&CLSID_TTalkbackSystem);
+  if (talkback_) talkback_->SetID(kTalkbackBlockID, 0);
   administration_ = MakeMember(&CLSID_TAdministration);
   if (administration_) administration_->SetID(kAdministrationBlockID, 0);
   hwInfo_ = MakeMember(&CLSID_TMPDataHWInfo);
@@ -270,7 +273,6 @@ void TGlobalData::Init() {
     administration->Init();
   if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
   InitFonts();
-  // The talkback system comes with its class; until it is registered the node has none.
   InitAutomationGlobalLogics();
   InitSnapshotTypes();
   IItemRegister* reg = GetProject() ? GetProject()->AsIR() : nullptr;
