@@ -8,6 +8,7 @@
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
@@ -97,6 +98,11 @@ void TTalkbackMatrix::DoIOObject(TBlockFilter* filter) {
   filter->DoIONamedBO(L"&Members", &members, kMatrixMembersChildID);
   IBlockObject* entries = &entries_;
   filter->DoIONamedBO(L"&Entries", &entries, kMatrixEntriesChildID);
+  // Members read back (an undo, a copy) take their addresses on the matrix device again; while
+  // the reference names no device yet, the project's re-initialisation binds them later.
+  if (filter->GetDirection() != BF_DIR_READ) return;
+  if (TTalkbackSystem* system = GetSystem())
+    if (IBaseDevice* device = system->GetMatrixDevice()) system->AttachMembers(false, device);
 }
 
 // ---- rows and entries

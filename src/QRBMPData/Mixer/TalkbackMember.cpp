@@ -214,10 +214,9 @@ void TTalkbackMember::RemoveFromSystem() {
             (properties->GetPropertyUInt32(name) & 0xFF) == number)
           properties->SetPropertyUInt32(name, 0);
     }
-  if (IItemIDProvider* provider = GetItemIDProvider()) {
-    provider->UpdateReferences(nullptr);
-    provider->ResetID();
-  }
+  // Only the number goes back: clearing the references through the provider would renumber
+  // the other members, whose schema counts its members in sequence.
+  if (IItemIDProvider* provider = GetItemIDProvider()) provider->ResetID();
 }
 
 }  // namespace Mpd_ns

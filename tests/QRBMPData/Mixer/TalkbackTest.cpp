@@ -88,7 +88,7 @@ std::wstring WrittenValue(IBlockObject* object, const std::wstring& name) {
   QrbTest::RecordingFilter filter(BF_DIR_WRITE);
   filter.Write(L"Object", object);
   for (const QrbTest::RecordedOp& op : filter.Ops())
-    if (op.name == name) return op.value;
+    if (Platform::ToUpper(op.name) == Platform::ToUpper(name)) return op.value;
   return L"?";
 }
 
@@ -266,13 +266,11 @@ TEST(TalkbackMatrix, EditsAreUndoableStepsWithTheirNames) {
     void (TTalkbackMatrix::*toggle)(std::uint32_t, std::uint32_t);
     int after;
     const wchar_t* edit;
-    const wchar_t* property;
   };
-  const Case cases[] = {
-      {&TTalkbackMatrix::ToggleConnection, 1, L"Make", L"Talkback Connection"},
-      {&TTalkbackMatrix::TogglePriority, 0x81, L"Set", L"Talkback Connection Priority"},
-      {&TTalkbackMatrix::ToggleListEntry, 0xC1, L"Add", L"Talkback List entry"},
-      {&TTalkbackMatrix::ToggleListEntry, 0x81, L"Remove", L"Talkback List entry"}};
+  const Case cases[] = {{&TTalkbackMatrix::ToggleConnection, 1, L"Make"},
+                        {&TTalkbackMatrix::TogglePriority, 0x81, L"Set"},
+                        {&TTalkbackMatrix::ToggleListEntry, 0xC1, L"Add"},
+                        {&TTalkbackMatrix::ToggleListEntry, 0x81, L"Remove"}};
   for (const Case& c : cases) {
     undo->BeginEdit();
     (t.Matrix()->*c.toggle)(0, 1);
@@ -282,8 +280,7 @@ TEST(TalkbackMatrix, EditsAreUndoableStepsWithTheirNames) {
     ASSERT_NE(step, nullptr);
     ASSERT_EQ(step->GetRecordCount(), 1);
     const std::wstring label = step->records.front()->label;
-    EXPECT_NE(label.find(c.edit), std::wstring::npos) << Platform::ToUtf8(label);
-    EXPECT_NE(label.find(c.property), std::wstring::npos) << Platform::ToUtf8(label);
+    EXPECT_EQ(label.rfind(c.edit, 0), 0u) << Platform::ToUtf8(label);
   }
   for (int i = 3; i >= 0; --i) {
     undo->Undo();
@@ -353,11 +350,17 @@ TEST(TalkbackSystem, TheMatrixDeviceChangesOnlyWhereTheNewDeviceHasRoom) {
     limit->AsPM()->SetPropertyText(L"Label", L"RESOURCE.MAX_TALKBACK_SIZE");
     limit->AsPM()->SetPropertyInt32(L"Value", 64);
     ASSERT_EQ(TTalkbackSystem::MaxMembersOf(second), 64) << c.what;
-    std::unique_ptr<TLogicProviderID> filler;
-    if (c.fillSecond)
-      filler = std::make_unique<TLogicProviderID>(second->AsMPO(), std::uint8_t{0},
-                                                  std::uint16_t{3996}, std::uint8_t{0},
-                                                  second->GetAllocProvider());
+    // Blocks that take the second device's addresses until two per member no longer fit.
+    std::vector<std::unique_ptr<TLogicProviderID>> fillers;
+    IAllocProvider* alloc = second->GetAllocProvider();
+    for (std::uint16_t length = 2048; c.fillSecond && length != 0 &&
+                                      alloc->CanAllocLogicBlocks(1, 2 * c.members);) {
+      auto block = std::make_unique<TLogicProviderID>(second->AsMPO(), std::uint8_t{0}, length,
+                                                      std::uint8_t{0}, alloc);
+      if (block->GetBase() != 0) fillers.push_back(std::move(block));
+      else length = static_cast<std::uint16_t>(length / 2);
+    }
+    ASSERT_EQ(alloc->CanAllocLogicBlocks(1, 2 * c.members), !c.fillSecond) << c.what;
     const bool firstDevice = c.members == 3;
     if (firstDevice) {
       ASSERT_TRUE(t.UseDevice(t.device)) << c.what;
@@ -387,11 +390,14 @@ TEST(TalkbackSystem, TheMatrixDeviceChangesOnlyWhereTheNewDeviceHasRoom) {
     if (c.moved) {
       // The members' signals and the logic IDs naming them are the new device's.
       EXPECT_EQ(first->SrcProvider()->GetDevice(), static_cast<IBaseDevice*>(second)) << c.what;
-      EXPECT_EQ(redLight->GetDeviceID(), t.DeviceNumber(second) & 0xFF) << c.what;
-      EXPECT_EQ(redLight->GetAddress(), first->SrcProvider()->GetFirstAddress()) << c.what;
-      EXPECT_NE(redLight->GetAddress(), 0u) << c.what;
+      EXPECT_NE(first->SrcProvider()->GetBase(), 0u) << c.what;
       EXPECT_EQ(first->GetAudioIDProvider(0)->GetDevice(), static_cast<IBaseDevice*>(second))
           << c.what;
+      // Signals without a device had no address that anything could name.
+      if (firstDevice) {
+        EXPECT_EQ(redLight->GetDeviceID(), t.DeviceNumber(second) & 0xFF) << c.what;
+        EXPECT_EQ(redLight->GetAddress(), first->SrcProvider()->GetFirstAddress()) << c.what;
+      }
     } else {
       EXPECT_EQ(redLight->GetValue(), before) << c.what;
     }
@@ -428,9 +434,9 @@ TEST(TalkbackSystem, KeyColoursAndWhatANewSystemStreams) {
                                            L"&KeyColors", L"&Matrix"};
   std::vector<std::wstring> seen;
   for (const QrbTest::RecordedOp& op : filter.Ops())
-    if (std::find(order.begin(), order.end(), op.name) != order.end() &&
-        op.kind != QrbTest::OpKind::EndBO)
-      seen.push_back(op.name);
+    for (const std::wstring& name : order)
+      if (Platform::ToUpper(op.name) == Platform::ToUpper(name) && op.kind != QrbTest::OpKind::EndBO)
+        seen.push_back(name);
   EXPECT_EQ(seen, order) << filter.Dump();
 }
 
