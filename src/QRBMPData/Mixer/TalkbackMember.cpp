@@ -74,6 +74,10 @@ TTalkbackMember::TTalkbackMember(IBlockObject* parent)
 }
 
 TTalkbackMember::~TTalkbackMember() {
+  // A member that goes with a read (an undo) gives its audio range back as a deleted one does;
+  // one that goes with its matrix leaves the devices alone.
+  if (TTalkbackMatrix* matrix = Matrix(); matrix && !matrix->IsClosing())
+    GetProviderList()->ClearProviders();
   // The properties point into the signals, which go after them.
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
   src_.reset();

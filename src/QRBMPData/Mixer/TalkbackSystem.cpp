@@ -37,6 +37,29 @@ const wchar_t* const kSystemValueFields[] = {L"MatrixDeviceID", L"LimiterOn",
 
 }  // namespace
 
+// The key colours stream one byte per colour (index in bits 0-6, flash in bit 7), named after
+// the colour, so that every form reads each colour back into its own entry.
+class TTalkbackKeyColors : public TMPXMLObject {
+ public:
+  TTalkbackKeyColors(IBlockObject* parent, std::uint32_t id)
+      : TMPXMLObject(parent, id, 0, 0, L"TBSystemKeyColors") {}
+  void DoIOObject(TBlockFilter* filter) override {
+    const bool reading = filter->GetDirection() == BF_DIR_READ;
+    TBlockFilter* values = filter;
+    BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+    for (std::uint32_t i = 0; i < GetPropertyCount(); ++i) {
+      IQRBProperty* property = GetPropertyAt(i);
+      const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
+      auto* entry = dynamic_cast<IQRBPropertyManager*>(GetPropertyObject(name));
+      if (!entry || !entry->HasProperty(L"__color_data", false)) continue;
+      std::uint8_t color = static_cast<std::uint8_t>(entry->GetPropertyUInt32(L"__color_data"));
+      values->DoIOUInt8(name.c_str(), &color);
+      if (reading) entry->SetPropertyUInt32(L"__color_data", color);
+    }
+    EndIO(values);
+  }
+};
+
 IQRBClass* CreateTalkbackSystem(IBlockObject* parent, TQRBClassInfo*&) {
   return static_cast<TMPObject*>(new TTalkbackSystem(parent));
 }
@@ -45,8 +68,7 @@ TTalkbackSystem::TTalkbackSystem(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, 0, L"TTalkbackSystem") {
   SetClassInfo(&CLSID_TTalkbackSystem);
   matrix_ = std::make_unique<TTalkbackMatrix>(this, kSystemMatrixChildID);
-  keyColors_ = std::make_unique<TMPXMLObject>(this, kSystemKeyColorsChildID, 0, 0,
-                                              L"TBSystemKeyColors");
+  keyColors_ = std::make_unique<TTalkbackKeyColors>(this, kSystemKeyColorsChildID);
   IBlockObject* self = this;
   IQRBPropertyManager* manager = this;
   const tacc deviceAccess(1, 1, TQRBChangeCallback{&TTalkbackSystem::BeforeMatrixDeviceChange, this},
@@ -193,6 +215,9 @@ std::uint8_t TTalkbackSystem::GetKeyColor(std::uint32_t propertyID) {
 void TTalkbackSystem::SetKeyColor(std::uint32_t propertyID, std::uint8_t color) {
   IQRBPropertyManager* entry = KeyColorEntry(propertyID);
   if (!entry) return;
+  // The undo takes the colours back as the key-colour object streams them.
+  if (IUndoManager* undo = GetProjectUndoManager())
+    undo->SaveObject(keyColors_.get(), L"Set", L"Key Color", L"");
   entry->SetPropertyUInt32(L"__color_idx", color & 0x7Fu);
   entry->SetPropertyUInt32(L"flash", (color & 0x80u) ? 1 : 0);
 }
@@ -207,8 +232,15 @@ std::uint32_t TTalkbackSystem::ImportMembers(ITalkbackSystem* other, std::wstrin
 void TTalkbackSystem::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  for (const wchar_t* name : kSystemValueFields)
+  // Devices read from a file carry no item-ID provider for the register to find: the checks of
+  // an open take the matrix device by its number, as GetMatrixDevice does, and clear it only
+  // when the project has no such device.
+  const bool check = filter->GetFilterType() == BF_TYPE_VALIDATION;
+  const bool deviceByNumber = check && !GetReferencedProvider(L"MatrixDeviceID") && GetMatrixDevice();
+  for (const wchar_t* name : kSystemValueFields) {
+    if (deviceByNumber && std::wstring(name) == L"MatrixDeviceID") continue;
     if (IQRBProperty* property = GetProperty(name, false)) values->DoIOProperty(property);
+  }
   EndIO(values);
   if (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN) return;
   IBlockObject* colors = keyColors_.get();

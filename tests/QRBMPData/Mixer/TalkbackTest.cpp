@@ -467,8 +467,9 @@ TEST(TalkbackSystem, TheWholeSystemComesBackInEveryBlockFormat) {
     Platform::MemoryStream in(stream.Bytes());
     ASSERT_LT(QrbTest::MakeBlockFilter(format, &in, BF_MODE_NO_FILE_HEADER)->Read(L"TBS", &copy),
               999);
-    if (format == QrbTest::BlockFormat::JSON) {
-      // The JSON form carries no block IDs: the members come back in their order.
+    if (format == QrbTest::BlockFormat::JSON || format == QrbTest::BlockFormat::XML) {
+      // The text forms name the device reference by its text; the JSON form carries no block
+      // IDs either: the members come back in their order.
       EXPECT_EQ(copy.Matrix()->Members().Size(), 2u);
       EXPECT_EQ(copy.Matrix()->GetEntry(0, 1), 1);
       EXPECT_EQ(copy.GetKeyColor(1), 0x85);
