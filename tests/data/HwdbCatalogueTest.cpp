@@ -225,7 +225,7 @@ const std::map<std::string, std::vector<std::string>> kClasses = {
 // Properties the program reads from a class by name.
 const std::map<std::string, std::vector<std::string>> kClassProperties = {
     {"TIOUnit", {"LineMicMode"}},
-    {"TBSystemKeyColors", {"__color_idx", "flash"}},
+    {"TBSystemKeyColors", {"TBColorIdle", "TBColorTalk", "TBColorListen", "TBColorIncoming", "TBColorBusy"}},
     {"TAES67StreamConfig", {"Source"}},
     {"TLevelDetect", {"Level", "Correlation", "Hold", "Attack", "Release", "MCSOURCE_0"}},
     {"GlobalLabel", {"Name", "Value", "MasterDevice"}},

@@ -151,6 +151,16 @@ class TFakeTalkback : public TMPObject, public ITalkbackSystem {
   TFakeTalkback(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeTalkback"; }
   void RefreshMatrixDevice() override {}
+  IMPObject* AsMPO() override { return this; }
+  IBaseDevice* GetMatrixDevice() override { return nullptr; }
+  ITalkbackMatrix* GetMatrix() override { return nullptr; }
+  std::uint32_t GetKeyColorCount() override { return 0; }
+  std::uint8_t GetKeyColor(std::uint32_t) override { return 0; }
+  std::int32_t GetMaxMembers() override { return 0; }
+  void SetKeyColor(std::uint32_t, std::uint8_t) override {}
+  IMPObject* GetKeyColors() override { return nullptr; }
+  std::uint32_t ImportMembers(ITalkbackSystem*, std::wstring&) override { return 0; }
+  void Reinit() override {}
 };
 
 }  // namespace QrbTest

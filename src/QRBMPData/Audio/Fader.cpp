@@ -10,6 +10,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
+#include "QRBMPData/Mixer/Layer.h"
 #include "QRBMPData/Audio/DeviceItemID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
@@ -95,6 +96,16 @@ IFaderCh* TFader::GetFaderChannel(std::uint8_t layerID) {
   auto* layer = dynamic_cast<IMPObject*>(LayerVector()->GetByID(layerID));
   IBlockObject* channel = layer ? layer->GetReferencedObject(L"FaderChID") : nullptr;
   return channel ? dynamic_cast<IFaderCh*>(channel) : nullptr;
+}
+
+bool TFader::GetLayerDSPPluginIDs(std::uint32_t layerID, std::vector<std::uint8_t>& ids) {
+  auto* layer = layerID <= 0xFF ? dynamic_cast<TLayer*>(LayerVector()->GetByID(layerID)) : nullptr;
+  if (!layer) return false;
+  ids.clear();
+  Qrbdspinfo_ns::TDSPPluginIDs& chain = layer->Chain();
+  for (std::uint32_t i = 0; i < chain.Size(); ++i)
+    ids.push_back(static_cast<std::uint8_t>(chain.GetValueAt(i)));
+  return true;
 }
 
 bool TFader::SetLayerChannel(std::uint8_t layerID, IFaderCh* channel, ILayer* templateLayer) {

@@ -67,6 +67,7 @@ class TFader : public TMPObject,
   // Null while the fader belongs to no project.
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
   std::uint8_t GetMixerNumber() override { return mixerID_; }
+  bool GetLayerDSPPluginIDs(std::uint32_t layer, std::vector<std::uint8_t>& ids) override;
 
   // IVirtualMixerVirtualChild: through the property manager; true when it changed.
   bool SetMixerNumber(std::uint8_t number) override;

@@ -22,6 +22,7 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/ValuePresentation.h"
@@ -151,6 +152,8 @@ TGlobalData::TGlobalData(IBlockObject* owner, std::uint32_t id)
   potProvider_ = new TPotProviderID(self, POT_KIND_GLOBAL, kGlobalPotCount, 0, nullptr);
   logicProvider_ = new TLogicProviderID(self, LOGIC_TYPE_GLOBAL_LOGIC, kGlobalLogicCount, 0, nullptr);
   deviceLinks_ = MakeMember(&kGlobalDeviceLinksClassID);
+  talkback_ = MakeMember(&CLSID_TTalkbackSystem);
+  if (talkback_) talkback_->SetID(kTalkbackBlockID, 0);
   administration_ = MakeMember(&CLSID_TAdministration);
   if (administration_) administration_->SetID(kAdministrationBlockID, 0);
   hwInfo_ = MakeMember(&CLSID_TMPDataHWInfo);
@@ -281,7 +284,6 @@ void TGlobalData::Init() {
     administration->Init();
   if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
   InitFonts();
-  // The talkback system comes with its class; until it is registered the node has none.
   InitAutomationGlobalLogics();
   InitSnapshotTypes();
   IItemRegister* reg = GetProject() ? GetProject()->AsIR() : nullptr;

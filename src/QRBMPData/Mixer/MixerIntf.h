@@ -142,9 +142,24 @@ class ISumBus {
   ~ISumBus() = default;
 };
 
+class IBaseDevice;
+class ITalkbackMatrix;
+
 class ITalkbackSystem {
  public:
+  // Re-binds the members to the current matrix device (the project calls it after a load).
   virtual void RefreshMatrixDevice() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual IBaseDevice* GetMatrixDevice() = 0;
+  virtual ITalkbackMatrix* GetMatrix() = 0;
+  virtual std::uint32_t GetKeyColorCount() = 0;
+  // Colour index in bits 0-6, flash in bit 7; 0 for a colour the system does not have.
+  virtual std::uint8_t GetKeyColor(std::uint32_t propertyID) = 0;
+  virtual std::int32_t GetMaxMembers() = 0;
+  virtual void SetKeyColor(std::uint32_t propertyID, std::uint8_t color) = 0;
+  virtual IMPObject* GetKeyColors() = 0;
+  virtual std::uint32_t ImportMembers(ITalkbackSystem* other, std::wstring& messages) = 0;
+  virtual void Reinit() = 0;
   // Takes over the talkback data of another system and appends its findings to the text; a
   // system without talkback data of its own takes nothing.
   virtual void Import(ITalkbackSystem* /*other*/, std::wstring& /*text*/) {}

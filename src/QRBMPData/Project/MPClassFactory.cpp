@@ -67,6 +67,8 @@
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
+#include "QRBMPData/Mixer/TalkbackMember.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Logic/ScriptLUA.h"
 #include "QRBMPData/IOUnit/LocationName.h"
@@ -321,6 +323,9 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TAudio, &CreateAudio, "Mpd_ns::TAudio", nullptr},
     // The virtual mixers of a device.
     {&CLSID_TVirtualMixer, &CreateVirtualMixer, "Mpd_ns::TVirtualMixer", nullptr},
+    // The talkback system and its members.
+    {&CLSID_TTalkbackSystem, &CreateTalkbackSystem, "Mpd_ns::TTalkbackSystem", nullptr},
+    {&CLSID_TTalkbackMember, &CreateTalkbackMember, "Mpd_ns::TTalkbackMember", nullptr},
     {&CLSID_TSwitchInsert, &CreateSwitchInsert, "Mpd_ns::TSwitchInsert", nullptr},
     {&CLSID_TInputPool, &CreateInputPool, "Mpd_ns::TInputPool", nullptr},
     {&CLSID_TDownmix, &CreateDownmix, "Mpd_ns::TDownmix", nullptr},

@@ -13,6 +13,7 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/BlockFilter.h"

@@ -123,7 +123,9 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
      L"testing.]\n\nThis project was created with a wizard. Do you want to change the file "
      L"type?\n\nYES: New file is QP9, unusable for wizards\nNO: keep current file type with "
      L"editings causing risk of defective wizard"},
-    {0x6102002F, nullptr},
+    {0x6102002F,
+     L"If you continue, the number of Talkback Members \nwill be reduced to %d. \n\nAll further "
+     L"Talkback Members will be deleted."},
     {0x21020032,
      L"Mixplan corrected some configuration issues during the file load process.\n\nSome of "
      L"them may need your attention. See the message log below for more details"},

@@ -229,6 +229,11 @@ TEST(GlobalData, TheStoredFormHasItsValuesInOrderThenTheChildLists) {
             (std::vector<std::wstring>{L"PreDOIOPotProviderID", L"TFTPREVIEWPALETTE",
                                        L"MULTICAST_ADDR", L"Options", L"CLOUD_INTERVAL",
                                        L"CLOUD_ADDR", L"TFTPREVIEWGROUP",
+                                       // the talkback system's settings and key colours
+                                       L"MATRIXDEVICEID", L"LIMITERON",
+                                       L"INCOMINGINDICATIONTIMEOUT", L"THRESHOLD", L"RELEASE",
+                                       L"TBCOLORIDLE", L"TBCOLORTALK", L"TBCOLORLISTEN",
+                                       L"TBCOLORINCOMING", L"TBCOLORBUSY",
                                        // the administration's eight user groups
                                        L"ObjectLabel", L"ObjectLabel", L"ObjectLabel",
                                        L"ObjectLabel", L"ObjectLabel", L"ObjectLabel",

@@ -372,7 +372,11 @@ TEST(Layer, ExclusionsComeFromTheCostTableAndTheDatabase) {
   EXPECT_FALSE(layer->IsDSPPluginExcluded(10));
   Dspfunctions_ns::InstallDSPFunctionsInfo(installed);
   ASSERT_FALSE(table.asked.empty());
-  EXPECT_EQ(table.asked.front(), 1u);
+  // The table is asked with the device's own plug-in mask.
+  IMPObject* device = layer->GetDevice() ? layer->GetDevice()->AsMPO() : nullptr;
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(table.asked.front(),
+            static_cast<std::uint32_t>(device->GetConst(L"RESOURCE.DSP_PLUGIN_MASK")));
 }
 
 TEST(Layer, APlacementUndoesToTheBytesBeforeIt) {

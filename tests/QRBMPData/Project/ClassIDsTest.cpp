@@ -20,6 +20,9 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBInstaller/FileDB.h"
+#include "QRBMPData/Mixer/TalkbackMatrix.h"
+#include "QRBMPData/Mixer/TalkbackMember.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTFlexKeyPos.h"
@@ -167,6 +170,9 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TIOUnit", &Mpd_ns::CLSID_TIOUnit, L"{052976A7-92F8-4357-BAF7-873C8DE855AB}", kPart},
     {L"Mpd_ns::TThirdPartyUnit", &Mpd_ns::CLSID_TThirdPartyUnit, L"{8BE7DBA9-2B7D-4887-8722-6E2FB766C487}", kPart},
     {L"Mpd_ns::TVirtualMixer", &Mpd_ns::CLSID_TVirtualMixer, L"{41B7F251-9CE9-4AC7-ACFC-9041E48B66AA}", kPart},
+    {L"Mpd_ns::TTalkbackMember", &Mpd_ns::CLSID_TTalkbackMember, L"{0F68B697-54E2-4DA8-AEFD-CDCA122093D5}", kPart},
+    {L"Mpd_ns::TTalkbackMatrix", &Mpd_ns::CLSID_TTalkbackMatrix, L"{8E62B967-D0E0-4751-AF8A-B36D35122238}", kPart},
+    {L"Mpd_ns::TTalkbackSystem", &Mpd_ns::CLSID_TTalkbackSystem, L"{E0AE1541-31DD-4932-9994-61A2BB4F1B82}", kPart},
     {L"Mpd_ns::TMixerSnapshot", &Mpd_ns::CLSID_TMixerSnapshot, L"{CCBAE196-2C18-4F1B-B4C6-6CB62BE62A10}", kPart},
     {L"Mpd_ns::TMixerSnapshotChannel", &Mpd_ns::CLSID_TMixerSnapshotChannel, L"{E48090E8-0598-4A29-926B-24286EE3D3F0}", kPart},
     {L"Mpd_ns::TSnapshotPosition", &Mpd_ns::CLSID_TSnapshotPosition, L"{C0278112-E356-4181-A0B4-E64EBBA7B82A}", kPart},
