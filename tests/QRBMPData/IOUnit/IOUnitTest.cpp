@@ -266,9 +266,9 @@ TEST(IOUnit, AReadPanelSizesItsKeyBlockForItsPart) {
   const std::int32_t addresses = panel->GetPartInfo()->GetKeyAddressCount();
   ASSERT_GT(addresses, 0);
   TIOUnit* read = s.Add(4);
-  ASSERT_EQ(CarrierOf(*read)->GetKeyBlockLength(), 0u);
+  ASSERT_EQ(CarrierOf(*read)->GetKeysProviderID()->GetLength(), 0);
   Read(UnitFormat::Binary, Write(UnitFormat::Binary, *panel), *read);
-  EXPECT_EQ(CarrierOf(*read)->GetKeyBlockLength(), static_cast<std::uint32_t>(addresses));
+  EXPECT_EQ(CarrierOf(*read)->GetKeysProviderID()->GetLength(), addresses);
 }
 
 TEST(IOUnit, StoredModeBitsZeroReadAsOne) {
