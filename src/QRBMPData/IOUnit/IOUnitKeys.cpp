@@ -216,6 +216,31 @@ std::uint32_t TIOUnit::GetKeyConfigLockState(std::uint32_t number) {
   return carrier ? carrier->GetKeyConfigLockState(number) : 0;
 }
 
+ILogicProviderID* TIOUnit::GetKeysProviderID() {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeysProviderID() : nullptr;
+}
+
+std::int32_t TIOUnit::GetKeyAddressOffset() {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeyAddressOffset() : -1;
+}
+
+bool TIOUnit::IsIndependentKey(IKey* key) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->IsIndependentKey(key) : true;
+}
+
+std::uint8_t TIOUnit::GetLogicKind() {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetLogicKind() : 0;
+}
+
+std::wstring TIOUnit::GetKeyIDStr(IKey* key, bool flag) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeyIDStr(key, flag) : std::wstring();
+}
+
 void TIOUnit::UpdateKeysProvider() {
   if (carried_ && carried_->keyCarrier) carried_->keyCarrier->UpdateKeysProvider();
 }

@@ -185,6 +185,8 @@ TEST(WebConfig, TheConsoleExportDescribesItsModulesAndTheirKeysOnceOverTheFollow
   ASSERT_TRUE(device->GetIOUnit(kFrame)->ConnectPart(1, device->GetIOUnit(kFaderA), 1, false));
   ASSERT_EQ(device->GetIOUnit(kFaderA)->GetUnitAtPort(2), device->GetIOUnit(kFaderC));
   auto* fader = dynamic_cast<TIOUnit*>(device->GetIOUnit(kFaderA));
+  // A master holds its keys itself: each can take a label of its own.
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", 255), 1);
   for (std::uint32_t n = 1; n <= fader->GetKeyCount(); ++n)
     if (IKey* key = fader->GetKeyByID(n)) {
       Bo_ns::IQRBPropertyManager* pm = key->AsMPO()->AsPM();

@@ -14,6 +14,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -26,12 +27,13 @@ using namespace Mpd_ns;
 
 namespace {
 
+// The functions of the keys the unit answers for, its own or those it shares.
 std::map<std::uint32_t, std::uint16_t> LifecycleKeyFunctions(TIOUnit* unit) {
   std::map<std::uint32_t, std::uint16_t> functions;
-  Bo_ns::IBOBaseVector* keys = unit->GetKeys();
-  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
-    if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
-      functions[key->GetID()] = key->GetFunctionID();
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  const std::uint32_t total = part ? part->GetMetaKeyCount() * part->GetStripCount() : 0;
+  for (std::uint32_t n = 1; n <= total; ++n)
+    if (IKey* key = unit->GetKeyByID(n)) functions[n] = key->GetFunctionID();
   return functions;
 }
 
@@ -47,6 +49,9 @@ TEST(UnitFaderSwitch, MasterAndBackGiveTheKeysOfARealModuleThePartsFunctions) {
   TIOUnit* fader = LifecycleUnit(device, 21);
   ASSERT_NE(fader, nullptr);
   ASSERT_EQ(fader->GetPFader(), 0);
+  // A module of no mixer answers for no key.
+  EXPECT_TRUE(LifecycleKeyFunctions(fader).empty());
+  ASSERT_TRUE(fader->SetMixer(0));
 
   const std::map<std::uint32_t, std::uint16_t> fromPart = LifecycleKeyFunctions(fader);
   ASSERT_GE(fromPart.size(), 2u);
@@ -67,8 +72,8 @@ TEST(UnitFaderSwitch, MasterAndBackGiveTheKeysOfARealModuleThePartsFunctions) {
   ASSERT_TRUE(userKey());
   ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", 4), 1);
   EXPECT_EQ(LifecycleKeyFunctions(fader), fromPart) << "from master to fader";
-  // Without a mixer the module has no default unit.
-  EXPECT_EQ(fader->GetPropertyUInt16(L"DefaultUnitId"), 0);
+  // In a mixer the module names the mixer's default unit.
+  EXPECT_GE(fader->GetPropertyUInt16(L"DefaultUnitId"), 0xFF00);
 
   // Between two fader numbers the keys stay as the user set them.
   ASSERT_TRUE(userKey());

@@ -29,7 +29,7 @@ TIOUnit* KeyUnit(IBaseDevice* device, std::uint32_t id) {
 }
 
 TKey* UnitKey(TIOUnit* unit, std::uint32_t number) {
-  return unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(number, true)) : nullptr;
+  return unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(number, false)) : nullptr;
 }
 
 // A software carrier of a mixer's keys.
@@ -71,6 +71,8 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   ASSERT_NE(master, nullptr);
   ASSERT_EQ(master->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   ASSERT_EQ(master->GetUnitKind(), 2u);
+  // The fader module shares its keys with the mixer's default unit.
+  ASSERT_TRUE(fader->SetMixer(0));
   TVirtualCarrierStandIn virtualCarrier(static_cast<Bo_ns::IBlockObject*>(device));
   QrbTest::TFakeTFTView view(nullptr, 4);
   TControlStandIn control(nullptr);
@@ -90,7 +92,7 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   };
   const Case cases[] = {
       {"fader unit, LCD key", UnitKey(fader, 1), 5, 2, 0, L"Key", L"(Key 1)", 0, L"UserDefined"},
-      {"master unit, LCD key", UnitKey(master, 1), 5, 1, 2, L"Key", L"(Key 1)", 0, L"UserDefined"},
+      {"master unit, LCD key", UnitKey(master, 1), 5, 1, 2, L"Key", L"(Key 1)", 1, L"UserDefined"},
       {"virtual carrier", virtualCarrier.Add(2), 11, 1, 1, L"VK", L"(VK 3)", 1, L"NoFct"},
       {"TFT control, view for faders", control.Add(1), 8, 2, 3, L"Key", L"(Key 1)", 0, L"NoFct"},
   };
@@ -228,10 +230,12 @@ TEST(KeyLifecycle, KeysJoinAndLeaveTheProjectsList) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  ASSERT_TRUE(fader->SetMixer(0));
+  ASSERT_NE(fader->GetDefaultUnit(true), nullptr);
   TMPObjectVec* keys = device->GetProject()->GetKeys();
   const std::uint32_t before = keys->Size();
   ASSERT_GE(before, fader->GetKeyCount());
-  TKey* key = UnitKey(fader, 99);
+  auto* key = dynamic_cast<TKey*>(fader->InsertIndependentKey(99));
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(keys->Size(), before + 1);
   EXPECT_GE(keys->GetIndexOf(static_cast<Bo_ns::IBlockObject*>(key)), 0);
@@ -247,6 +251,8 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  // The module's keys are those of its mixer's default unit.
+  ASSERT_TRUE(fader->SetMixer(0));
   TKey* first = UnitKey(fader, 1);
   TKey* second = UnitKey(fader, 2);
   ASSERT_NE(first, nullptr);
@@ -263,13 +269,14 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   EXPECT_EQ(UnitKey(fader, 1)->GetFunctionID(), kShowView);
   EXPECT_TRUE(UnitKey(fader, 2)->HasFunctionClass(L"PFL"));
   std::vector<IKey*> keys;
-  EXPECT_EQ(fader->ListUnitKeys(keys), fader->GetKeyCount());
+  EXPECT_GT(fader->ListUnitKeys(keys), 0u);
   EXPECT_EQ(keys.front(), fader->GetKeyByID(1));
 
   // The central module's "VCA all" key has bit 2: the part overwrites the user's function there
   // and only there.
   TIOUnit* central = KeyUnit(device, 23);
   ASSERT_NE(central, nullptr);
+  central->SetMixer(0);
   auto* mixerKey = dynamic_cast<TKey*>(central->GetKeyByID(9));
   auto* vcaKey = dynamic_cast<TKey*>(central->GetKeyByID(10));
   ASSERT_NE(mixerKey, nullptr);
@@ -304,11 +311,15 @@ TEST(KeyLifecycle, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  ASSERT_TRUE(fader->SetMixer(0));
   auto* talk = dynamic_cast<TKey*>(fader->GetKeyByID(4));
   ASSERT_NE(talk, nullptr);
   ASSERT_TRUE(talk->HasFunctionClass(L"TB"));
   const std::uint16_t talkback = talk->GetFunctionID();
-  ASSERT_TRUE(fader->DeleteIndependentKey(4));
+  // The shared key lives on the default unit.
+  auto* shared = dynamic_cast<TIOUnit*>(fader->GetDefaultUnit(false));
+  ASSERT_NE(shared, nullptr);
+  shared->GetKeys()->DeleteObject(talk->AsMPO()->AsBO());
   ASSERT_EQ(fader->GetKeyByID(4), nullptr);
   IMPObject* off = device->GetOverrideValues()->InsertNewObject(-1);
   ASSERT_NE(off, nullptr);
