@@ -11,6 +11,7 @@
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -57,6 +58,16 @@ std::wstring KeyLine(TKey* key, bool blockIDs) {
                            key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
 }
 
+// The lines' modes and parameters, without their IDs.
+std::wstring LineRecord(TDisplay* display) {
+  std::wstring text = L"display";
+  for (std::uint32_t i = 0; i < display->GetLines()->Size(); ++i)
+    if (auto* line = dynamic_cast<TDisplayLine*>(display->GetLines()->GetByIndex(i)))
+      text += Platform::FormatW(L" %u,%u", line->GetPropertyUInt32(L"LineMode"),
+                                line->GetPropertyUInt32(L"LineParm"));
+  return text;
+}
+
 // Every fader module and default unit of type 2101: its own keys, displays with their lines and
 // fader encoders.
 std::wstring CarrierRecord(IMPProject* project, bool blockIDs) {
@@ -70,7 +81,7 @@ std::wstring CarrierRecord(IMPProject* project, bool blockIDs) {
     TMPObjectVec& displays = unit->GetDisplays();
     for (std::uint32_t i = 0; i < displays.Size(); ++i)
       if (auto* display = dynamic_cast<TDisplay*>(displays.GetByIndex(i)))
-        text += L"  " + display->GetSummaryText() +
+        text += L"  " + (blockIDs ? display->GetSummaryText() : LineRecord(display)) +
                 Platform::FormatW(L" mode %u follows %u width %u\n",
                                   display->GetPropertyUInt32(L"DisplayMode"),
                                   display->GetPropertyUInt32(L"FollowsMenu"),
@@ -90,12 +101,28 @@ TIOUnit* Unit(QrbTest::TScenarioBuilder& build, std::uint32_t id) {
   return dynamic_cast<TIOUnit*>(build.Unit(0, id));
 }
 
-TIOUnit* DefaultUnitOf(QrbTest::TScenarioBuilder& build, std::uint32_t id) {
-  TIOUnit* unit = Unit(build, id);
-  return unit ? dynamic_cast<TIOUnit*>(unit->GetDefaultUnit(false)) : nullptr;
+// The unit becomes a master; the unit list is saved first, as the change of "PFader" records
+// nothing itself. (A unit of a mixer is not valid in a saved project of this program: the
+// project offers no mixer items, so the scenario's units stay out of mixers.)
+// The state before an edit of a unit's own objects, which their setters do not record.
+void SaveUnits(QrbTest::TScenarioBuilder& build, const wchar_t* property) {
+  if (IBaseDevice* device = FirstDevice(build.Project()))
+    build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", property, L"");
 }
 
-TEST(ScenarioKeyCarrier, SharedAndIndependentKeysDisplaysAndEncodersSurviveTheSaveAndUndo) {
+bool MakeMaster(QrbTest::TScenarioBuilder& build, std::uint32_t id) {
+  IBaseDevice* device = FirstDevice(build.Project());
+  auto* unit = dynamic_cast<TIOUnit*>(build.Unit(0, id));
+  if (!device || !unit) return false;
+  build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", L"PFader", L"");
+  return unit->SetPropertyUInt8(L"PFader", 255) == Bo_ns::PROP_SET_CHANGED;
+}
+
+// Fader modules of the real device: the master 21 holds its keys and displays itself, the
+// fader 22 of the same mixer makes key 10 and a fader encoder its own. (The program's mixer makes
+// no default units, so a fader's shared keys are not reached here; the stand-in mixer of the
+// model's tests covers them.)
+TEST(ScenarioKeyCarrier, OwnAndIndependentKeysDisplaysAndEncodersSurviveTheSaveAndUndo) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -105,44 +132,33 @@ TEST(ScenarioKeyCarrier, SharedAndIndependentKeysDisplaysAndEncodersSurviveTheSa
   ASSERT_NE(build.InsertUnit(0, kAIO8, 10), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 22), nullptr);
-  for (std::uint32_t id : {21u, 22u}) {
-    if (Unit(build, id)->GetMixerNumber() == 0) continue;
-    EXPECT_TRUE(build.Edit(Platform::FormatW(L"Unit %u joins mixer 0", id).c_str(), [&] {
-      TIOUnit* unit = Unit(build, id);
-      return unit && unit->SetMixer(0);
-    }));
-  }
-  ASSERT_TRUE(Unit(build, 21)->SharesStripKeys());
+  EXPECT_TRUE(build.Edit(L"Unit 21 becomes a master", [&] { return MakeMaster(build, 21); }));
+  ASSERT_TRUE(Unit(build, 22)->SharesStripKeys());
+  ASSERT_FALSE(Unit(build, 21)->SharesStripKeys());
 
-  // Key 10 of a module of 4 keys per strip is key 2 of the default unit.
-  EXPECT_TRUE(build.Edit(L"Key 10 of unit 21 is labelled on the default unit", [&] {
+  EXPECT_TRUE(build.Edit(L"Key 2 of the master is labelled", [&] {
     TIOUnit* unit = Unit(build, 21);
-    auto* key = unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(10, false)) : nullptr;
-    TIOUnit* owner = DefaultUnitOf(build, 21);
-    return key && owner && key->GetID() == 2 && owner->GetKeyByID(2) == key &&
-           unit->GetKeyByID(10) == key && !unit->IsIndependentKey(key) &&
-           key->SetPropertyText(L"KeyLabel0", L"Solo") == 1;
+    auto* key = unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(2, false)) : nullptr;
+    SaveUnits(build, L"KeyLabel0");
+    // Without a mixer the unit finds no key by number and makes none independent.
+    return key && key->GetID() == 2 && unit->GetKeyByID(2) == nullptr &&
+           unit->IsIndependentKey(key) && Unit(build, 22)->InsertIndependentKey(10) == nullptr &&
+           key->SetFunction(kShowView) && key->SetPropertyText(L"KeyLabel0", L"Solo") == 1;
   }));
-  EXPECT_TRUE(build.Edit(L"Key 10 of unit 22 becomes independent and shows a view", [&] {
-    TIOUnit* unit = Unit(build, 22);
-    auto* key = unit ? dynamic_cast<TKey*>(unit->InsertIndependentKey(10)) : nullptr;
-    return key && key->GetID() == 10 && unit->GetKeyByID(10) == key &&
-           unit->IsIndependentKey(key) && !unit->CanDeleteKey(key) &&
-           key->GetPropertyValueText(L"KeyLabel0", 0, L"") == L"Solo" &&
-           key->SetFunction(kShowView);
-  }));
-  EXPECT_TRUE(build.Edit(L"Display 0 of unit 22 becomes independent with line modes", [&] {
-    TIOUnit* unit = Unit(build, 22);
-    IDisplay* display = unit ? unit->GetDisplay(0) : nullptr;
-    if (!display || !unit->MakeDisplayIndependent(display, 0)) return false;
-    auto* own = dynamic_cast<TDisplay*>(display->AsMPObject());
-    auto* line = own && own->GetLines()->Size() == 2
-                     ? dynamic_cast<TDisplayLine*>(own->GetLines()->GetByIndex(1))
+  EXPECT_TRUE(build.Edit(L"A display line of the master gets a new mode", [&] {
+    TIOUnit* unit = Unit(build, 21);
+    auto* display = unit && unit->GetDisplays().Size()
+                        ? dynamic_cast<TDisplay*>(unit->GetDisplays().GetByIndex(0))
+                        : nullptr;
+    auto* line = display && display->GetLines()->Size() == 2
+                     ? dynamic_cast<TDisplayLine*>(display->GetLines()->GetByIndex(1))
                      : nullptr;
-    return line && line->SetPropertyUInt16(L"LineParm", 5) == Bo_ns::PROP_SET_CHANGED &&
+    if (!line) return false;
+    SaveUnits(build, L"LineMode");
+    return line->SetPropertyUInt16(L"LineParm", 5) == Bo_ns::PROP_SET_CHANGED &&
            line->SetPropertyUInt8(L"LineMode", 6) == Bo_ns::PROP_SET_CHANGED &&
            line->GetPropertyUInt32(L"LineParm") == 0 &&
-           own->SetPropertyUInt8(L"DisplayWidth", 12) == Bo_ns::PROP_SET_CHANGED;
+           display->SetPropertyUInt8(L"DisplayWidth", 12) == Bo_ns::PROP_SET_CHANGED;
   }));
   EXPECT_TRUE(build.Edit(L"Unit 22 gets an independent fader encoder", [&] {
     TIOUnit* unit = Unit(build, 22);
@@ -153,12 +169,16 @@ TEST(ScenarioKeyCarrier, SharedAndIndependentKeysDisplaysAndEncodersSurviveTheSa
   }));
 
   const std::wstring record = CarrierRecord(build.Project(), true);
-  EXPECT_NE(record.find(L"key 10 KEYFUNCTION.SHOWVIEW 'Solo'"), std::wstring::npos)
+  EXPECT_NE(record.find(L"key 2 KEYFUNCTION.SHOWVIEW 'Solo'"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"|L1: 6,0"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"FaderEncoder1 function 255 number 3 indep 1"), std::wstring::npos)
       << Platform::ToUtf8(record);
 
+  std::string findings;
+  for (const std::wstring& line : QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO()))
+    findings += Platform::ToUtf8(line) + "\n";
+  EXPECT_EQ(findings, "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "KeyCarrier", &CarrierRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
@@ -172,29 +192,24 @@ TEST(ScenarioKeyCarrier, KeyFunctionQuestionsLeaveTheProjectUnchanged) {
   QrbTest::TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
-  if (Unit(build, 21)->GetMixerNumber() != 0) {
-    EXPECT_TRUE(build.Edit(L"Unit 21 joins mixer 0", [&] { return Unit(build, 21)->SetMixer(0); }));
-  }
+  EXPECT_TRUE(build.Edit(L"Unit 21 becomes a master", [&] { return MakeMaster(build, 21); }));
   TIOUnit* unit = Unit(build, 21);
   const std::vector<std::uint8_t> before = QrbTest::ProjectBytes(build.Project());
-  const std::size_t steps = build.Steps().size();
+  const std::uint32_t keys = unit->GetKeyCount();
   EXPECT_FALSE(unit->KeyFunctionAllowed(0, kShowView));
-  for (std::uint32_t number : {1u, 10u, 16u}) {
+  for (std::uint32_t number = 1; number <= 20; ++number) {
     EXPECT_TRUE(unit->KeyFunctionAllowed(number, 0)) << number;
     unit->KeyFunctionAllowed(number, kShowView);
   }
+  EXPECT_EQ(unit->GetKeyCount(), keys);
   EXPECT_EQ(QrbTest::ProjectBytes(build.Project()), before);
-  EXPECT_EQ(build.Steps().size(), steps);
-  // A missing key answers as the key made for it would.
-  TIOUnit* owner = DefaultUnitOf(build, 21);
-  ASSERT_NE(owner, nullptr);
-  const std::uint32_t missing = 15;
-  if (owner->GetKeyCarrier()->GetKeyByID(missing) == nullptr) {
-    const bool asked = unit->KeyFunctionAllowed(missing, kShowView);
-    IKey* made = unit->GetOrInsertKey(missing, false);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->IsFunctionAllowed(kShowView), asked);
-  }
+  // A missing key (the part defines 16) answers as the key made for it would.
+  const std::uint32_t missing = 20;
+  ASSERT_EQ(unit->GetKeyByID(missing), nullptr);
+  const bool asked = unit->KeyFunctionAllowed(missing, kShowView);
+  IKey* made = unit->GetOrInsertKey(missing, false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->IsFunctionAllowed(kShowView), asked);
 }
 
 // The carrier's logic kind and keys block by "PFader", and a console's main unit.
@@ -246,12 +261,14 @@ TEST(ScenarioKeyCarrier, ACarrierSwitchKeepsTheKeysAndTheirSignals) {
   unit->SetPropertyUInt8(L"PFader", 255);
   unit->UpdateKeysProvider();
   ASSERT_EQ(unit->GetLogicKind(), 1);
-  auto* key = dynamic_cast<TKey*>(unit->GetOrInsertKey(3, false));
+  auto* key = dynamic_cast<TKey*>(unit->GetOrInsertKey(2, false));
   ASSERT_NE(key, nullptr);
+  const std::uint32_t number = key->GetID();
   ILogicProviderID* signal = key->GetLogicProvider(0, 0);
   ASSERT_NE(signal, nullptr);
   const std::uint16_t address = signal->GetFirstAddress();
   const std::uint16_t base = unit->GetKeysProviderID()->GetBase();
+  const std::uint32_t count = unit->GetKeyCount();
 
   auto* before = dynamic_cast<TKeyCarrierUnit*>(unit->GetKeyCarrier());
   TKeyCarrierUnit fresh(unit, 18, 2, L"TIOUnit");
@@ -259,14 +276,13 @@ TEST(ScenarioKeyCarrier, ACarrierSwitchKeepsTheKeysAndTheirSignals) {
   EXPECT_EQ(before->GetKeyCount(), 0u);
   EXPECT_EQ(before->GetKeysProviderID()->GetBase(), static_cast<std::uint16_t>(base + 0x2000));
   EXPECT_EQ(fresh.GetKeysProviderID()->GetBase(), base);
-  ASSERT_EQ(fresh.GetKeyCount(), 1u);
-  auto* moved = dynamic_cast<TKey*>(fresh.GetKeys()->GetByIndex(0));
+  ASSERT_EQ(fresh.GetKeyCount(), count);
+  auto* moved = dynamic_cast<TKey*>(fresh.GetKeys()->GetByID(number));
   ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(moved->GetID(), 3u);
   EXPECT_EQ(moved->GetKeyProviderID()->GetFirstAddress(), address);
   // Handing the keys back leaves the unit as it was.
   before->TakeOverFrom(&fresh);
-  EXPECT_EQ(unit->GetKeyCount(), 1u);
+  EXPECT_EQ(unit->GetKeyCount(), count);
   EXPECT_EQ(unit->GetKeysProviderID()->GetBase(), base);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

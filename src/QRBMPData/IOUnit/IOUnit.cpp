@@ -457,8 +457,10 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   values->DoIOUInt8(L"PFaderOffset", &pFader_);
   property(values, L"AccessGroup");
   values->DoIOUInt16(L"MetaUnitId", &metaUnitId_);
-  if (TKeyCarrierUnit* keys = carried_ ? carried_->keyCarrier.get() : nullptr) {
-    values->DoIOValue(L"KeysProviderID", keys->GetKeysBlock(), nullptr);
+  TKeyCarrierUnit* keys = carried_ ? carried_->keyCarrier.get() : nullptr;
+  if (IQRBProperty* block = keys ? keys->GetProperty(L"KeysProviderID", false) : nullptr) {
+    // The carrier's property carries the block as the other logic blocks travel.
+    values->DoIOProperty(block);
   } else {
     // A unit without carrier still keeps the field's place.
     TLogicProviderID spare(static_cast<IMPObject*>(this), std::uint8_t{1}, std::uint16_t{0},

@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/Property.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -56,9 +57,17 @@ std::wstring TFaderEncoder::GetName() {
 
 std::uint32_t TFaderEncoder::GetFunction() { return GetPropertyUInt32(L"Function"); }
 
-std::uint16_t TFaderEncoder::GetHiddenLayer() { return GetPropertyUInt16(L"HiddenLayer"); }
+namespace {
+// The class stores both as bytes, which the typed getters of other widths refuse.
+std::uint16_t FaderEncoderValue(TFaderEncoder& encoder, const wchar_t* name) {
+  TQRBPropertyData value;
+  return encoder.GetPropertyValue(name, value) ? value.ToUInt16() : 0;
+}
+}  // namespace
 
-std::uint16_t TFaderEncoder::GetNumber() { return GetPropertyUInt16(L"Number"); }
+std::uint16_t TFaderEncoder::GetHiddenLayer() { return FaderEncoderValue(*this, L"HiddenLayer"); }
+
+std::uint16_t TFaderEncoder::GetNumber() { return FaderEncoderValue(*this, L"Number"); }
 
 bool TFaderEncoder::AssignFrom(IQRBEditObject* other) {
   auto* encoder = dynamic_cast<TFaderEncoder*>(other);

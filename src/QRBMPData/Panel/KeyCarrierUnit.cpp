@@ -209,7 +209,9 @@ bool TKeyCarrierUnit::CanDeleteKey(IKey* key) {
   if (SharesStripKeys() && IsIndependentKey(key)) return false;
   auto* own = dynamic_cast<TKey*>(const_cast<IMPObject*>(key->AsMPO()));
   if (own && !own->GetLabelText().empty()) return false;
-  return key->HasFunctionClass(L"NoFct") && key->GetAuthGroups() == 0;
+  // A function class without access groups gives the key none.
+  const bool grouped = own && own->HasProperty(L"AUTHGROUPS", false) && key->GetAuthGroups() != 0;
+  return key->HasFunctionClass(L"NoFct") && !grouped;
 }
 
 bool TKeyCarrierUnit::DeleteKey(IKey*& key) {

@@ -33,6 +33,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
+#include "support/DefaultUnitMixer.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Bo_ns;
@@ -113,6 +114,8 @@ ILogicID* FirstSignalOf(IBlockObject* object) {
 bool OutputsKeys(IBaseDevice* device, TKey*& userKey, TKey*& otherKey) {
   IIOUnit* fader = device ? device->GetIOUnit(21) : nullptr;
   // The module's keys are its mixer's default unit's.
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4);
   if (IVirtualMixerVirtualChild* child = fader ? fader->AsVirtualMixerChild() : nullptr)
     child->SetMixerNumber(0);
   userKey = fader ? dynamic_cast<TKey*>(fader->GetKeyByID(1)) : nullptr;

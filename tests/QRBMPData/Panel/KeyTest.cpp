@@ -15,6 +15,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/FilterFakes.h"
 #include "support/ProtocolLog.h"
+#include "support/DefaultUnitMixer.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
@@ -72,6 +73,8 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   ASSERT_EQ(master->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   ASSERT_EQ(master->GetUnitKind(), 2u);
   // The fader module shares its keys with the mixer's default unit.
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
   ASSERT_TRUE(fader->SetMixer(0));
   TVirtualCarrierStandIn virtualCarrier(static_cast<Bo_ns::IBlockObject*>(device));
   QrbTest::TFakeTFTView view(nullptr, 4);
@@ -131,6 +134,7 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   EXPECT_EQ(unitKey->GetColorRGB(0), 0xFFDDDDDDu);
   EXPECT_EQ(unitKey->GetLinkedFunctionCount(), 0xFFFFu);
   EXPECT_NE(unitKey->GetDescriptionText(true).find(L"."), std::wstring::npos);
+  device->GetVirtualMixers()->Clear();
 }
 
 TEST(KeyCarriers, ThePlainCarrierAnswersAsOneWithoutKeys) {
@@ -230,6 +234,8 @@ TEST(KeyLifecycle, KeysJoinAndLeaveTheProjectsList) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
   ASSERT_TRUE(fader->SetMixer(0));
   ASSERT_NE(fader->GetDefaultUnit(true), nullptr);
   TMPObjectVec* keys = device->GetProject()->GetKeys();
@@ -241,6 +247,7 @@ TEST(KeyLifecycle, KeysJoinAndLeaveTheProjectsList) {
   EXPECT_GE(keys->GetIndexOf(static_cast<Bo_ns::IBlockObject*>(key)), 0);
   ASSERT_TRUE(fader->DeleteIndependentKey(99));
   EXPECT_EQ(keys->Size(), before);
+  device->GetVirtualMixers()->Clear();
 }
 
 // The part's keys keep a function the user gave them, unless their "ConfigLocked" has bit 2;
@@ -252,6 +259,9 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
   // The module's keys are those of its mixer's default unit.
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleCentral, 0xFF02), nullptr);
   ASSERT_TRUE(fader->SetMixer(0));
   TKey* first = UnitKey(fader, 1);
   TKey* second = UnitKey(fader, 2);
@@ -302,6 +312,7 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   EXPECT_TRUE(vcaKey->HasFunctionClass(L"VCAAll"));
   // The hidden key has neither a function nor a configuration.
   EXPECT_EQ(central->GetKeyByID(12), nullptr);
+  device->GetVirtualMixers()->Clear();
 }
 
 // A function the device refuses (here talkback, which the device's override turns off) is
@@ -311,6 +322,8 @@ TEST(KeyLifecycle, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
   ASSERT_TRUE(fader->SetMixer(0));
   auto* talk = dynamic_cast<TKey*>(fader->GetKeyByID(4));
   ASSERT_NE(talk, nullptr);
@@ -332,10 +345,14 @@ TEST(KeyLifecycle, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
                                std::to_wstring(QrbTest::kSampleFader4) + L") Key4 to Function " +
                                std::to_wstring(talkback);
   EXPECT_EQ(QrbTest::CountLinesWith(lines, refused), 1u);
-  EXPECT_EQ(fader->GetKeyByID(4), nullptr);
+  // The refused key went; the part's "On 4" key maps onto the default unit's key 4 and makes it
+  // anew, with its own configuration.
+  IKey* again = fader->GetKeyByID(4);
+  EXPECT_TRUE(!again || again->GetFunctionID() != talkback);
   EXPECT_NE(fader->GetKeyByID(1), nullptr);
-  // The other talk keys kept their function: the part applies none to them again.
-  auto* otherTalk = dynamic_cast<TKey*>(fader->GetKeyByID(8));
+  // The default unit's other talk keys kept their function: the module's numbers fold onto key 4.
+  auto* otherTalk = dynamic_cast<TKey*>(shared->GetKeys()->GetByID(8));
   ASSERT_NE(otherTalk, nullptr);
   EXPECT_EQ(otherTalk->GetFunctionID(), talkback);
+  device->GetVirtualMixers()->Clear();
 }

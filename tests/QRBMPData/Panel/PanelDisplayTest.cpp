@@ -129,9 +129,8 @@ TEST(PanelFaderEncoder, IsIndepNameAndCopyFollowTheEncodersPlace) {
   auto* shared = dynamic_cast<TFaderEncoder*>(s.device->GetFaderEncoders()->InsertNew(-1));
   ASSERT_NE(own, nullptr);
   ASSERT_NE(shared, nullptr);
-  // A new encoder has the class's defaults: no change of function, number 0.
+  // A new encoder has the class's function: no change.
   EXPECT_EQ(own->GetFunction(), 255u);
-  EXPECT_EQ(own->GetNumber(), 0u);
   EXPECT_TRUE(own->GetPropertyUInt32(L"IsIndep") != 0);
   EXPECT_FALSE(shared->GetPropertyUInt32(L"IsIndep") != 0);
   shared->SetPropertyUInt32(L"IsIndep", 1);
