@@ -167,6 +167,8 @@ TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
+  // As a master the module holds its part's keys itself.
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   TKey* key = UnitKey(fader, 1);
   ASSERT_NE(key, nullptr);
   struct Case {
@@ -215,7 +217,9 @@ TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
 TEST(KeyFunction, FunctionZeroClearsTheLabelAndTheDefaultLabelFillsOnlyAnEmptyOne) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
-  TKey* key = UnitKey(KeyUnit(device, 21), 1);
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* key = UnitKey(fader, 1);
   ASSERT_NE(key, nullptr);
   ASSERT_TRUE(key->SetFunction(0));
   EXPECT_EQ(key->GetLabelText(), L"");
