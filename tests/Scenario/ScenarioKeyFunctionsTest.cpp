@@ -59,6 +59,8 @@ TEST(ScenarioKeyFunctions, TheCatalogueAnswersForTheKeysOfAReopenedProjectAsBefo
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kAIO8, 10), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  // A master holds its part's keys itself; a fader module shares its mixer's default unit's.
+  ASSERT_EQ(build.Unit(0, 21)->AsMPO()->AsPM()->SetPropertyUInt8(L"PFader", 255), 1);
   ASSERT_TRUE(LoadKeyFunctions(true));
 
   const std::wstring before = KeyAnswers(build.Unit(0, 21));

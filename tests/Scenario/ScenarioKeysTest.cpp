@@ -6,6 +6,7 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Panel/Key.h"
@@ -39,8 +40,9 @@ std::wstring KeyRecord(IMPProject* project, bool blockIDs) {
   }
   IKeyCarrier* carrier = unit ? unit->AsKeyCarrier() : nullptr;
   std::wstring text;
-  for (std::uint32_t i = 0; carrier && i < carrier->GetKeyCount(); ++i) {
-    auto* key = dynamic_cast<TKey*>(carrier->GetKeyByIndex(i));
+  Bo_ns::IBOBaseVector* keys = carrier ? carrier->GetKeys() : nullptr;
+  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i) {
+    auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i));
     if (!key) continue;
     text += Platform::FormatW(L"%u %s 0x%04x '%s' '%s'\n", blockIDs ? key->GetID() : i,
                               key->GetClassDefName(false).c_str(), key->GetFunctionID(),
@@ -59,9 +61,18 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kAIO8, 10), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  // A master holds its part's keys itself (a fader module shares its mixer's default unit's); the
+  // unit list is saved first, as the change of "PFader" records nothing itself.
+  EXPECT_TRUE(build.Edit(L"Unit 21 becomes a master", [&] {
+    auto* device = build.Device(0);
+    build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", L"PFader", L"");
+    return build.Unit(0, 21)->AsMPO()->AsPM()->SetPropertyUInt8(L"PFader", 255) == 1;
+  }));
+  // A unit of no mixer finds no key by number: the key is asked for as the part's key.
   auto key = [&](std::uint32_t number) {
     IIOUnit* unit = build.Unit(0, 21);
-    return unit ? dynamic_cast<TKey*>(unit->GetKeyByID(number)) : nullptr;
+    IKeyCarrier* carrier = unit ? unit->AsKeyCarrier() : nullptr;
+    return carrier ? dynamic_cast<TKey*>(carrier->GetOrInsertKey(number, false)) : nullptr;
   };
   ASSERT_NE(key(1), nullptr);
   ASSERT_TRUE(key(1)->HasFunctionClass(L"UserDefined"));

@@ -13,6 +13,7 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "QRBData/BlockObject.h"
@@ -50,6 +51,23 @@ void ExpectConfiguredKeys(IIOUnit* unit) {
   Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
   Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
   ASSERT_NE(part, nullptr);
+  // Out of a mixer a unit finds no key by number: a fader module shares its keys with a mixer's
+  // default unit and has none, a master holds the part's keys with their functions.
+  IVirtualMixerVirtualChild* child = unit->AsVirtualMixerChild();
+  if (!(child && child->GetVirtualMixer())) {
+    EXPECT_EQ(unit->GetKeyByID(1), nullptr);
+    Bo_ns::IBOBaseVector* own = unit->AsKeyCarrier()->GetKeys();
+    if (unit->SharesStripKeys()) {
+      EXPECT_EQ(own->Size(), 0u);
+      return;
+    }
+    int withFunction = 0;
+    for (std::uint32_t i = 0; i < own->Size(); ++i)
+      if (auto* key = dynamic_cast<IKey*>(own->GetByIndex(i)); key && key->GetFunctionID() != 0)
+        ++withFunction;
+    EXPECT_GT(withFunction, 0);
+    return;
+  }
   Bo_ns::TObjectsList keys;
   database->ListKeyInfos(part, unit->GetModeBits(), keys);
   int configured = 0;

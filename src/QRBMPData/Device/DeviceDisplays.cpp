@@ -30,7 +30,7 @@ std::vector<IDisplay*> DeviceDisplays(TBaseDevice& device, std::uint8_t mixer) {
     TMPObjectVec& own = unit->GetDisplays();
     for (std::uint32_t d = 0; d < own.Size(); ++d) {
       auto* display = dynamic_cast<TDisplay*>(own.GetByIndex(d));
-      if (display && ListedKind(display->GetPropertyUInt32(L"DisplayType")))
+      if (display && ListedKind(display->GetDisplayKind()))
         displays.push_back(display);
     }
   }

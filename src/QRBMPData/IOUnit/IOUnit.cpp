@@ -22,6 +22,7 @@
 #include "QRBMPData/IOUnit/UnitExchange.h"
 #include "QRBMPData/IOUnit/UnitPorts.h"
 #include "QRBMPData/IOUnit/UnitTexts.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -456,7 +457,16 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   values->DoIOUInt8(L"PFaderOffset", &pFader_);
   property(values, L"AccessGroup");
   values->DoIOUInt16(L"MetaUnitId", &metaUnitId_);
-  // "KeysProviderID" is left out: the key carrier holds no block of key addresses.
+  TKeyCarrierUnit* keys = carried_ ? carried_->keyCarrier.get() : nullptr;
+  if (IQRBProperty* block = keys ? keys->GetProperty(L"KeysProviderID", false) : nullptr) {
+    // The carrier's property carries the block as the other logic blocks travel.
+    values->DoIOProperty(block);
+  } else {
+    // A unit without carrier still keeps the field's place.
+    TLogicProviderID spare(static_cast<IMPObject*>(this), std::uint8_t{1}, std::uint16_t{0},
+                           std::uint8_t{0}, nullptr);
+    values->DoIOValue(L"KeysProviderID", &spare, nullptr);
+  }
   values->DoIOValue(L"EncodersProviderID", &Carried().encoders, nullptr);
   values->DoIOUInt16(L"KeysPerStrip", &keysPerStrip);
   values->DoIOUInt16(L"DisplaysPerStrip", &displaysPerStrip);

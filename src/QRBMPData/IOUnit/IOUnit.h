@@ -351,6 +351,11 @@ class TIOUnit : public TMPXMLObject,
   bool KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) override;
   std::uint32_t GetKeyConfigLockState(std::uint32_t number) override;
   std::uint32_t GetPanelType() override { return GetTypeID(); }
+  ILogicProviderID* GetKeysProviderID() override;
+  std::int32_t GetKeyAddressOffset() override;
+  bool IsIndependentKey(IKey* key) override;
+  std::uint8_t GetLogicKind() override;
+  std::wstring GetKeyIDStr(IKey* key, bool flag) override;
   IKeyCarrier* GetKeyCarrier();
   // The unit's carrier drops its keys and takes copies of the source unit's.
   void TakeOverKeysFrom(TIOUnit* source);

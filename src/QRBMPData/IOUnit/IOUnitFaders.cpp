@@ -314,7 +314,7 @@ bool TIOUnit::InsertIndependentFaderEncoder(std::uint32_t number) {
   auto* made = dynamic_cast<TFaderEncoder*>(faderEncoders_.InsertNew(-1));
   if (!made) return false;
   // Without a source the new encoder keeps its defaults.
-  if (source) made->CopyFaderEncoder(source);
+  if (source) made->AssignFrom(dynamic_cast<TFaderEncoder*>(source->AsFaderEncoderMPO()));
   made->SetID(number, 0);
   return true;
 }

@@ -69,8 +69,18 @@ void TIOUnit::TakeOverKeysFrom(TIOUnit* source) {
   TKeyCarrierUnit* own = carried_ ? carried_->keyCarrier.get() : nullptr;
   if (!own || !source) return;
   own->ClearKeys();
-  if (TKeyCarrierUnit* theirs = source->carried_ ? source->carried_->keyCarrier.get() : nullptr)
-    own->TakeOverFrom(theirs);
+  TKeyCarrierUnit* theirs = source->carried_ ? source->carried_->keyCarrier.get() : nullptr;
+  IBOBaseVector* from = theirs ? theirs->GetKeys() : nullptr;
+  IBOBaseVector* to = own->GetKeys();
+  for (std::uint32_t i = 0; from && i < from->Size(); ++i) {
+    auto* key = dynamic_cast<TKey*>(from->GetByIndex(i));
+    if (!key) continue;
+    auto* made = dynamic_cast<TKey*>(to->InsertNew(static_cast<int>(i)));
+    if (!made) continue;
+    made->SetID(key->GetID(), 0);
+    made->SetupFromKeyType(key->GetID());
+    made->AssignFrom(key);
+  }
 }
 
 bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
@@ -79,9 +89,9 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   if ((flags & 4) && old) old->ClearKeys();
   std::unique_ptr<TKeyCarrierUnit> made;
   if (mode == 0) {
-    if (old && old->GetKind() == KEYCARRIER_KIND_UNIT) return false;
-    made = std::make_unique<TKeyCarrierUnit>(this, 18);
-    made->ResizeKeyBlock(CarriedUnitKind(), pFader_);
+    if (old && !old->CanBeReplaced()) return false;
+    made = std::make_unique<TKeyCarrierUnit>(this, 18, 2, L"TIOUnit");
+    made->UpdateKeysProvider();
     if ((flags & 1) && old) made->TakeOverFrom(old);
   } else if (mode == 1) {
     const std::int32_t assistant = GetConst(L"RESOURCE.DefaultAssistant");
@@ -90,7 +100,7 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
         !database->GetViewAssistant(static_cast<std::uint32_t>(assistant)))
       return false;
     made = std::make_unique<TKeyCarrierAssistant>(this, 18, static_cast<std::uint32_t>(assistant));
-    made->ResizeKeyBlock(CarriedUnitKind(), pFader_);
+    made->UpdateKeysProvider();
     if (flags & 2) made->BuildFromDefinition();
     if ((flags & 1) && old) made->TakeOverFrom(old);
   } else {
@@ -98,6 +108,7 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   }
   keyCarrierMode_ = mode;
   RefreshCachedValues();
+  if (old) old->Retire();
   carried.keyCarrier = std::move(made);
   if (flags & 2) InitKeys();
   return true;
@@ -205,9 +216,33 @@ std::uint32_t TIOUnit::GetKeyConfigLockState(std::uint32_t number) {
   return carrier ? carrier->GetKeyConfigLockState(number) : 0;
 }
 
+ILogicProviderID* TIOUnit::GetKeysProviderID() {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeysProviderID() : nullptr;
+}
+
+std::int32_t TIOUnit::GetKeyAddressOffset() {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeyAddressOffset() : -1;
+}
+
+bool TIOUnit::IsIndependentKey(IKey* key) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->IsIndependentKey(key) : true;
+}
+
+std::uint8_t TIOUnit::GetLogicKind() {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetLogicKind() : 0;
+}
+
+std::wstring TIOUnit::GetKeyIDStr(IKey* key, bool flag) {
+  IKeyCarrier* carrier = GetKeyCarrier();
+  return carrier ? carrier->GetKeyIDStr(key, flag) : std::wstring();
+}
+
 void TIOUnit::UpdateKeysProvider() {
-  if (carried_ && carried_->keyCarrier)
-    carried_->keyCarrier->ResizeKeyBlock(CarriedUnitKind(), pFader_);
+  if (carried_ && carried_->keyCarrier) carried_->keyCarrier->UpdateKeysProvider();
 }
 
 std::uint32_t TIOUnit::ListUnitKeys(std::vector<IKey*>& keys) {
@@ -250,7 +285,7 @@ bool TIOUnit::MakeDisplayIndependent(IDisplay*& display, std::uint32_t number) {
   SaveUndo(L"Make Display independent", L"", L"", &displays_);
   auto* made = dynamic_cast<TDisplay*>(displays_.InsertNew(-1));
   if (!made) return false;
-  made->CopyDisplay(display);
+  made->AssignFrom(dynamic_cast<TDisplay*>(display->AsDisplayMPO()));
   made->SetID(number, 0);
   display = made;
   return true;
@@ -297,7 +332,10 @@ void TIOUnit::InitKeys() {
     const std::uint32_t number = info->GetBlockObject()->GetID();
     const bool hasFunction = fct != static_cast<std::uint32_t>(kNoConst);
     if (!hasFunction && cfg.empty()) continue;
-    auto* key = dynamic_cast<TKey*>(carrier->InsertIndependentKey(number));
+    // A fader unit's shared keys are made on its reference unit; an assistant holds its own.
+    auto* key = dynamic_cast<TKey*>(carrier->GetKind() == KEYCARRIER_KIND_UNIT
+                                        ? carrier->GetOrInsertKey(number, false)
+                                        : carrier->InsertIndependentKey(number));
     if (!key) continue;
     if (key->GetFunctionID() != 0 &&
         !(carrier->GetKeyConfigLockState(number) & kConfigLockedOverwrite))
@@ -308,7 +346,8 @@ void TIOUnit::InitKeys() {
         Qrbinfo_ns::InfoFormatter().PrintMessage(
             0x2003, L"Could not init Unit%u (Type %u) Key%u to Function %d", GetID(), typeID_,
             number, static_cast<int>(fct));
-        carrier->DeleteIndependentKey(number);
+        IKey* refused = key;
+        if (!carrier->DeleteKey(refused)) carrier->DeleteIndependentKey(number);
       }
     } else {
       Qrbparser::ExecuteText(cfg.c_str(), key);
@@ -324,13 +363,11 @@ void TIOUnit::InitDisplays(Hwinfo_ns::IHWPartInfo* part) {
     displays_.Resize(count);
   else displays_.Clear();
   displays_.RecalcIDs(0);
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   for (std::uint32_t i = 0; i < displays_.Size(); ++i) {
     auto* display = dynamic_cast<TDisplay*>(displays_.GetByIndex(i));
-    if (!display || !database) continue;
-    Hwinfo_ns::IHWDisplay* definition = database->GetDisplayInfo(part, i, modeBits_);
-    display->SetLinesFromDefault(definition);
-    display->SetFromDefault(definition);
+    if (!display) continue;
+    display->CreateLinesFromHardware();
+    display->ResetModeFromHardware();
   }
 }
 

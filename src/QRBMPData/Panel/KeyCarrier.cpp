@@ -107,116 +107,41 @@ std::wstring TKeyCarrier::GetDescription(int) {
   return view ? view->GetViewName() : std::wstring();
 }
 
-// ---- TKeyCarrierUnit
+// ---- TKeyCarrierAssistant
 
-TKeyCarrierUnit::TKeyCarrierUnit(IBlockObject* owner, std::uint32_t childIndex)
-    : TMPObject(owner, childIndex, 0, 0), keys_(&CLSID_TKey, this, 2, L"Keys", 0) {
-  SetUniqueNamePrefix(L"KEYCARRIER");
+TKeyCarrierAssistant::TKeyCarrierAssistant(IBlockObject* owner, std::uint32_t childIndex,
+                                           std::uint32_t assistantID)
+    : TKeyCarrierUnit(owner, childIndex, 2, L"TIOUnit"), assistantID_(assistantID) {}
+
+IKey* TKeyCarrierAssistant::GetKeyByID(std::uint32_t number) { return FindOwnKey(number); }
+
+IKey* TKeyCarrierAssistant::GetKeyByIndex(std::uint32_t index) {
+  return index < keys_.Size() ? dynamic_cast<IKey*>(keys_.GetByIndex(index)) : nullptr;
 }
 
-TKeyCarrierUnit::~TKeyCarrierUnit() { keys_.Clear(); }
-
-IIOUnit* TKeyCarrierUnit::GetIOUnit() { return dynamic_cast<IIOUnit*>(GetParent()); }
-
-const IIOUnit* TKeyCarrierUnit::GetIOUnit() const {
-  return dynamic_cast<const IIOUnit*>(const_cast<TKeyCarrierUnit*>(this)->GetParent());
-}
-
-IKey* TKeyCarrierUnit::GetKeyByID(std::uint32_t number) {
-  IBlockObject* key = static_cast<IBOBaseVector&>(keys_).GetByID(number);
-  return key && IBlockObject::IsBlockObject(key, "TKeyCarrierUnit::GetKeyByID")
-             ? dynamic_cast<IKey*>(key)
-             : nullptr;
-}
-
-IKey* TKeyCarrierUnit::GetKeyByIndex(std::uint32_t index) {
-  return dynamic_cast<IKey*>(keys_.GetByIndex(index));
-}
-
-std::int32_t TKeyCarrierUnit::GetIndexOfKey(IKey* key) {
-  if (!key || !key->AsMPO()) return -1;
-  return keys_.GetIndexOf(const_cast<IMPObject*>(key->AsMPO())->AsBO());
-}
-
-std::uint32_t TKeyCarrierUnit::GetKeyNumber(IKey* key) {
-  return key && key->AsMPO() ? const_cast<IMPObject*>(key->AsMPO())->AsBO()->GetID() : 0;
-}
-
-IKey* TKeyCarrierUnit::GetOrInsertKey(std::uint32_t number, bool force) {
-  if (IKey* key = GetKeyByID(number)) return key;
+IKey* TKeyCarrierAssistant::GetOrInsertKey(std::uint32_t number, bool force) {
+  if (IKey* key = FindOwnKey(number)) return key;
   return force ? InsertIndependentKey(number) : nullptr;
 }
 
-IKey* TKeyCarrierUnit::InsertIndependentKey(std::uint32_t number) {
-  if (IKey* key = GetKeyByID(number)) return key;
-  if (keys_.Size() >= KEYCARRIER_MAX_KEYS) return nullptr;
-  if (IQRBUndoRecorder* undo = GetUndoManager())
-    undo->SaveObject(&keys_, L"Insert UnitKey", L"", L"");
-  auto* key = dynamic_cast<TKey*>(keys_.InsertNew(-1));
-  if (!key) return nullptr;
-  key->SetID(number, 0);
-  key->SetupFromKeyType(number);
-  return key;
+IKey* TKeyCarrierAssistant::InsertIndependentKey(std::uint32_t number) {
+  if (IKey* key = FindOwnKey(number)) return key;
+  return AppendOwnKey(number, L"Insert UnitKey");
 }
 
-bool TKeyCarrierUnit::DeleteIndependentKey(std::uint32_t number) {
+bool TKeyCarrierAssistant::DeleteIndependentKey(std::uint32_t number) {
   IBlockObject* key = static_cast<IBOBaseVector&>(keys_).GetByID(number);
   if (!key) return false;
   keys_.DeleteObject(key);
   return true;
 }
 
-bool TKeyCarrierUnit::DeleteKey(IKey*& key) {
+bool TKeyCarrierAssistant::DeleteKey(IKey*& key) {
   if (GetIndexOfKey(key) < 0) return false;
   keys_.DeleteObject(key->AsMPO()->AsBO());
   key = nullptr;
   return true;
 }
-
-bool TKeyCarrierUnit::KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) {
-  IKey* key = GetKeyByID(number);
-  return key && key->IsFunctionAllowed(function);
-}
-
-std::int32_t TKeyCarrierUnit::GetMaxFaderLayers() { return DeviceFaderLayers(this); }
-
-void TKeyCarrierUnit::TakeOverFrom(IKeyCarrierImpl* previous) {
-  IKeyCarrier* carrier = previous ? previous->AsKeyCarrier() : nullptr;
-  IBOBaseVector* source = carrier ? carrier->GetKeys() : nullptr;
-  if (!source || source == GetKeys()) return;
-  for (std::uint32_t i = 0; i < source->Size(); ++i) {
-    auto* from = dynamic_cast<TKey*>(source->GetByIndex(i));
-    if (!from) continue;
-    auto* to = dynamic_cast<TKey*>(InsertIndependentKey(from->GetID()));
-    if (to) to->CopyFrom(static_cast<IMPObject*>(from), nullptr);
-  }
-}
-
-std::uint32_t TKeyCarrierUnit::GetKeyConfigLockState(std::uint32_t number) {
-  IIOUnit* unit = GetIOUnit();
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
-  if (!database || !part) return 0;
-  Hwinfo_ns::IHWKey* definition = database->GetKeyInfo(part, number, unit->GetModeBits());
-  Hwinfo_ns::IHWInfo* info = definition ? definition->GetInfo() : nullptr;
-  return info ? info->GetPropertyManager()->GetPropertyUInt32(L"ConfigLocked") : 0;
-}
-
-void TKeyCarrierUnit::ResizeKeyBlock(int unitKind, std::uint8_t pFader) {
-  IIOUnit* unit = GetIOUnit();
-  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
-  const std::uint32_t partCount = part && part->GetKeyAddressCount() > 0
-                                      ? static_cast<std::uint32_t>(part->GetKeyAddressCount())
-                                      : 0;
-  if (unitKind == 1 && pFader <= 251) keyBlockLength_ = 0;
-  else if ((unitKind == 2 && pFader == 255) || unitKind == 14) keyBlockLength_ = partCount;
-}
-
-// ---- TKeyCarrierAssistant
-
-TKeyCarrierAssistant::TKeyCarrierAssistant(IBlockObject* owner, std::uint32_t childIndex,
-                                           std::uint32_t assistantID)
-    : TKeyCarrierUnit(owner, childIndex), assistantID_(assistantID) {}
 
 void TKeyCarrierAssistant::BuildFromDefinition() {
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();

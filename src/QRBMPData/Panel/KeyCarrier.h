@@ -1,8 +1,8 @@
 #pragma once
 // The base key carrier, from which the software carriers derive, and the key-carrier
 // implementations that a unit owns: a plain unit carrier, or one built from a TFT view
-// assistant of the hardware database. A unit carrier keeps its keys ("Keys" of the unit) and
-// the length of the block of key addresses it holds for its unit.
+// assistant of the hardware database. A unit carrier keeps its unit's own keys and the block of
+// key addresses it holds for its unit.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,12 +63,14 @@ class TKeyCarrier : public TMPXMLObject, public TVirtualMixerVirtualChild, publi
 
 Bo_ns::IQRBClass* CreateKeyCarrier(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
 
-// The key carrier of a hardware unit. Its block holds no values of its own, and not its keys
-// either: its unit stores the key vector beside it, and an object's values go into a stream
-// only once.
+// The key carrier of a hardware unit. A fader unit of a virtual mixer shares the keys of its
+// reference unit (the mixer's default unit of its type) strip position by strip position and
+// holds only the keys made independent. Its block holds no values of its own, and not its keys
+// either: its unit stores the key vector and the keys block beside it.
 class TKeyCarrierUnit : public TMPObject, public IKeyCarrier, public IKeyCarrierImpl {
  public:
-  TKeyCarrierUnit(Bo_ns::IBlockObject* owner, std::uint32_t childIndex);
+  TKeyCarrierUnit(Bo_ns::IBlockObject* owner, std::uint32_t childIndex, std::uint16_t options,
+                  const std::wstring& xmlText);
   ~TKeyCarrierUnit() override;
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKeyCarrierUnit"; }
   bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }
@@ -76,21 +78,32 @@ class TKeyCarrierUnit : public TMPObject, public IKeyCarrier, public IKeyCarrier
   // IKeyCarrier
   IMPObject* AsMPO() override { return this; }
   const IMPObject* AsMPO() const override { return this; }
+  ILogicProviderID* GetKeysProviderID() override;
+  std::int32_t GetKeyAddressOffset() override;
+  void UpdateKeysProvider() override;
   IKey* GetKeyByID(std::uint32_t number) override;
   IKey* GetKeyByIndex(std::uint32_t index) override;
   std::int32_t GetIndexOfKey(IKey* key) override;
   std::uint32_t GetKeyCount() override { return keys_.Size(); }
   IKey* GetOrInsertKey(std::uint32_t number, bool force) override;
-  bool CanDeleteKey(IKey* key) override { return GetIndexOfKey(key) >= 0; }
+  void DeleteKey() override {}
+  bool CanDeleteKey(IKey* key) override;
   bool DeleteKey(IKey*& key) override;
-  // Recorded as "Insert UnitKey" when a key is made.
+  bool IsIndependentKey(IKey* key) override;
+  // The own copy of the shared key with that number; null when none may be made.
   IKey* InsertIndependentKey(std::uint32_t number) override;
   bool HasIndependentKeys() override { return keys_.Size() != 0; }
   bool DeleteIndependentKey(std::uint32_t number) override;
+  // Answers without making or deleting a key: a missing key answers as a new key of that
+  // number would.
   bool KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) override;
+  bool SharesStripKeys() override;
   std::int32_t GetMaxFaderLayers() override;
+  std::uint8_t GetLogicKind() override;
   Bo_ns::IBOBaseVector* GetKeys() override { return &keys_; }
   const Bo_ns::IBOBaseVector* GetKeys() const override { return &keys_; }
+  std::uint32_t GetPanelType() override;
+  std::wstring GetKeyIDStr(IKey* key, bool flag) override;
   // The "ConfigLocked" bits of the unit's part for a key number (0 without definition).
   std::uint32_t GetKeyConfigLockState(std::uint32_t number) override;
 
@@ -99,24 +112,40 @@ class TKeyCarrierUnit : public TMPObject, public IKeyCarrier, public IKeyCarrier
   IKeyCarrier* AsKeyCarrier() override { return this; }
   IIOUnit* GetIOUnit() override;
   const IIOUnit* GetIOUnit() const override;
-  bool CanBeReplaced() override { return true; }
+  // A unit that asks for plain unit keys again keeps this carrier.
+  bool CanBeReplaced() override { return false; }
   std::uint32_t GetKeyNumber(IKey* key) override;
   void ClearKeys() override { keys_.Clear(); }
-  // Takes copies of the other carrier's keys (their numbers and settings).
+  // Takes over the previous carrier's keys block and keys; the previous carrier is left with
+  // no keys and a block moved out of the way.
   void TakeOverFrom(IKeyCarrierImpl* previous) override;
   void Retire() override {}
 
   virtual int GetKind() { return KEYCARRIER_KIND_UNIT; }
   // Makes the keys that the carrier's definition names; nothing for a plain carrier.
   virtual void BuildFromDefinition() {}
-  // The length of the unit's key-address block: 0 for a fader unit (kind 1, PFader up to 251),
-  // the part's "KeyAddressCount" for a master (kind 2, PFader 255) and a kind-14 unit.
-  void ResizeKeyBlock(int unitKind, std::uint8_t pFader);
-  std::uint32_t GetKeyBlockLength() const { return keyBlockLength_; }
+  TLogicProviderID* GetKeysBlock() { return keysProviderID_.get(); }
+
+ protected:
+  // A new own key with that number at the end of the key vector, recorded under the label;
+  // null when the vector is full.
+  IKey* AppendOwnKey(std::uint32_t number, const wchar_t* undoLabel);
+  IKey* FindOwnKey(std::uint32_t number);
+  IVirtualMixer* GetMixer();
+
+  TMPObjectVec keys_;
+  std::unique_ptr<TLogicProviderID> keysProviderID_;
 
  private:
-  TMPObjectVec keys_;
-  std::uint32_t keyBlockLength_ = 0;
+  struct TKeyDefinition {
+    bool independent = false;
+    std::uint32_t mapped = 0;
+  };
+  TKeyDefinition ReadKeyDefinition(std::uint32_t number);
+  std::uint32_t FoldedNumber(std::uint32_t number);
+  bool IsDefaultUnit();
+  IKeyCarrier* GetReferenceCarrier();
+  std::uint8_t GetPFader();
 };
 
 class TKeyCarrierAssistant : public TKeyCarrierUnit {
@@ -125,6 +154,16 @@ class TKeyCarrierAssistant : public TKeyCarrierUnit {
                        std::uint32_t assistantID);
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKeyCarrierAssistant"; }
   int GetKind() override { return KEYCARRIER_KIND_ASSISTANT; }
+  // The assistant holds every key of its views itself: no key is shared with another unit.
+  IKey* GetKeyByID(std::uint32_t number) override;
+  IKey* GetKeyByIndex(std::uint32_t index) override;
+  IKey* GetOrInsertKey(std::uint32_t number, bool force) override;
+  bool CanDeleteKey(IKey* key) override { return GetIndexOfKey(key) >= 0; }
+  bool DeleteKey(IKey*& key) override;
+  bool IsIndependentKey(IKey*) override { return true; }
+  IKey* InsertIndependentKey(std::uint32_t number) override;
+  bool DeleteIndependentKey(std::uint32_t number) override;
+  bool CanBeReplaced() override { return true; }
   // One key per assisted key of the view assistant, numbered by the assisted key's ID.
   void BuildFromDefinition() override;
   std::uint32_t GetAssistantID() const { return assistantID_; }

@@ -285,15 +285,38 @@ class IKeyCarrierCollector {
 class IFaderEncoder {
  public:
   virtual ~IFaderEncoder() = default;
-  // Fader-encoder operations of a unit and a device.
-  virtual IMPObject* AsFaderEncoderMPO() { return nullptr; }
+  virtual IMPObject* AsMPObject() { return nullptr; }
+  // The value of the function entry that "Function" refers to.
+  virtual std::uint32_t GetFunction() { return 0; }
+  virtual std::uint16_t GetHiddenLayer() { return 0; }
+  virtual std::uint32_t GetReserved1() { return 0; }
+  virtual std::uint16_t GetNumber() { return 0; }
+  virtual std::uint32_t GetReserved2() { return 0; }
+  virtual std::uint32_t GetReserved3() { return 0; }
+  // The same object: what units and devices hold their fader encoders by.
+  virtual IMPObject* AsFaderEncoderMPO() { return AsMPObject(); }
 };
 
 class IDisplay {
  public:
   virtual ~IDisplay() = default;
+  virtual IMPObject* AsMPObject() { return nullptr; }
+  // The display's text lines; null for a display without lines.
+  virtual Bo_ns::IBOBaseVector* GetLines() { return nullptr; }
+  virtual void ResetModeFromHardware() {}
+  virtual void CreateLinesFromHardware() {}
+  // Lines of text; a TFT display view answers its own height.
+  virtual std::int32_t GetHeight() { return 0; }
   // Display operations of a unit and a device.
   virtual IMPObject* AsDisplayMPO() { return nullptr; }
+};
+
+class IDisplayLine {
+ public:
+  virtual ~IDisplayLine() = default;
+  // The display that holds the line; null when none.
+  virtual IDisplay* GetDisplay() = 0;
+  virtual IMPObject* AsMPObject() = 0;
 };
 
 class IEncoder {

@@ -218,6 +218,7 @@ const TMPClassRegistration kClassTable[] = {
      &InitStreamNameIDTypeDef},
     // Panel elements a unit carries.
     {&CLSID_TDisplay, &CreateDisplay, "Mpd_ns::TDisplay", nullptr},
+    {&CLSID_TDisplayLine, &CreateDisplayLine, "Mpd_ns::TDisplayLine", nullptr},
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},
     {&CLSID_TKey, &CreateKey, "Mpd_ns::TKey", nullptr},
     {&CLSID_TKeyCarrier, &CreateKeyCarrier, "Mpd_ns::TKeyCarrier", nullptr},

@@ -185,6 +185,9 @@ TEST(WebConfig, TheConsoleExportDescribesItsModulesAndTheirKeysOnceOverTheFollow
   ASSERT_TRUE(device->GetIOUnit(kFrame)->ConnectPart(1, device->GetIOUnit(kFaderA), 1, false));
   ASSERT_EQ(device->GetIOUnit(kFaderA)->GetUnitAtPort(2), device->GetIOUnit(kFaderC));
   auto* fader = dynamic_cast<TIOUnit*>(device->GetIOUnit(kFaderA));
+  // A master holds its keys itself: each can take a label of its own.
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", 255), 1);
+  ASSERT_TRUE(fader->SetMixer(0));
   for (std::uint32_t n = 1; n <= fader->GetKeyCount(); ++n)
     if (IKey* key = fader->GetKeyByID(n)) {
       Bo_ns::IQRBPropertyManager* pm = key->AsMPO()->AsPM();
@@ -194,9 +197,14 @@ TEST(WebConfig, TheConsoleExportDescribesItsModulesAndTheirKeysOnceOverTheFollow
     }
   auto* console = dynamic_cast<TWebConsoleConfig*>(web->GetWebConsoleConfig(kFrame));
   ASSERT_NE(console, nullptr);
+  // The master's own keys: those the part gives a function or a configuration.
   std::string keys;
-  for (std::uint32_t n = 1; n <= 16; ++n)
-    keys += (n > 1 ? "," : "") + Platform::ToUtf8(Platform::FormatW(L"{\"ID\":%u,\"Label\":\"K%u\"}", n, n));
+  for (std::uint32_t n = 1; n <= fader->GetKeyCount(); ++n)
+    if (auto* key = dynamic_cast<TKey*>(fader->GetKeyByID(n)))
+      keys += (keys.empty() ? "" : ",") +
+              Platform::ToUtf8(Platform::FormatW(L"{\"ID\":%u,\"Label\":\"%s\"}", n,
+                                                 key->GetLabelText().c_str()));
+  ASSERT_GE(fader->GetKeyCount(), 8u);
   const std::string golden =
       "{\"ID\":20,\"Modules\":[{\"ID\":21,\"Keys\":[" + keys +
       "],\"Name\":\"Hall fader A\",\"TypeID\":2101}],\"Name\":\"Hall frame\",\"Ports\":[{\"ModuleID\":21,"

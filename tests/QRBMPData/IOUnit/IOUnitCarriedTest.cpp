@@ -325,6 +325,8 @@ TEST(UnitKeys, AUnitCarrierIsMadeOnceAndAnAssistantNeedsItsDefinition) {
 TEST(UnitKeys, SettingTheModeToTheCurrentCarrierKeepsTheKeys) {
   CarriedScope s;
   TIOUnit* unit = s.Add(1, 20);
+  // A master holds the part's keys itself.
+  unit->SetPropertyUInt8(L"PFader", 255);
   unit->InitKeys();
   const std::uint32_t count = unit->GetKeyCount();
   ASSERT_NE(count, 0u);
@@ -344,9 +346,12 @@ TEST(UnitDisplays, AMasterHasThePartsDisplaysWithTheirDefaultsAndAFaderNone) {
   ASSERT_EQ(IDs(unit->GetDisplays()), (std::vector<std::uint32_t>{0, 1}));
   auto* first = dynamic_cast<TDisplay*>(unit->GetDisplays().GetByIndex(0));
   EXPECT_EQ(first->GetPropertyUInt32(L"DisplayMode"), 3u);
-  EXPECT_EQ(first->GetPropertyUInt32(L"Options"), 2u);
-  EXPECT_EQ(first->GetPropertyUInt32(L"LineMode"), 7u);
-  EXPECT_EQ(first->GetPropertyUInt32(L"LineParm"), 9u);
+  // Options 2 leaves the follows-menu bit clear.
+  EXPECT_EQ(first->GetPropertyUInt32(L"FollowsMenu"), 0u);
+  ASSERT_EQ(first->GetLines()->Size(), 1u);
+  auto* line = dynamic_cast<TDisplayLine*>(first->GetLines()->GetByIndex(0));
+  EXPECT_EQ(line->GetPropertyUInt32(L"LineMode"), 7u);
+  EXPECT_EQ(line->GetPropertyUInt32(L"LineParm"), 9u);
   s.device.SetPropertyUInt8(L"WizType", 0);
   EXPECT_EQ(s.device.CountDisplays(255), 2u);
   EXPECT_EQ(s.device.GetDisplay(255, 1), unit->GetDisplay(1));

@@ -14,10 +14,12 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "support/CablingUnits.h"
+#include "support/DefaultUnitMixer.h"
 #include "support/ModelFakes.h"
 #include "support/SampleDevice.h"
 #include "support/SampleNetDevice.h"
@@ -26,12 +28,13 @@ using namespace Mpd_ns;
 
 namespace {
 
+// The functions of the keys the unit answers for, its own or those it shares.
 std::map<std::uint32_t, std::uint16_t> LifecycleKeyFunctions(TIOUnit* unit) {
   std::map<std::uint32_t, std::uint16_t> functions;
-  Bo_ns::IBOBaseVector* keys = unit->GetKeys();
-  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
-    if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
-      functions[key->GetID()] = key->GetFunctionID();
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  const std::uint32_t total = part ? part->GetMetaKeyCount() * part->GetStripCount() : 0;
+  for (std::uint32_t n = 1; n <= total; ++n)
+    if (IKey* key = unit->GetKeyByID(n)) functions[n] = key->GetFunctionID();
   return functions;
 }
 
@@ -41,12 +44,19 @@ TIOUnit* LifecycleUnit(IBaseDevice* device, std::uint32_t id) {
 
 }  // namespace
 
-TEST(UnitFaderSwitch, MasterAndBackGiveTheKeysOfARealModuleThePartsFunctions) {
+// A master holds the part's keys itself; back as a fader the module shares the default unit's
+// keys again, as the user left them.
+TEST(UnitFaderSwitch, AMasterHoldsThePartsKeysAndAFaderSharesTheDefaultUnits) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = LifecycleUnit(device, 21);
   ASSERT_NE(fader, nullptr);
   ASSERT_EQ(fader->GetPFader(), 0);
+  // A module of no mixer answers for no key.
+  EXPECT_TRUE(LifecycleKeyFunctions(fader).empty());
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
+  ASSERT_TRUE(fader->SetMixer(0));
 
   const std::map<std::uint32_t, std::uint16_t> fromPart = LifecycleKeyFunctions(fader);
   ASSERT_GE(fromPart.size(), 2u);
@@ -62,24 +72,33 @@ TEST(UnitFaderSwitch, MasterAndBackGiveTheKeysOfARealModuleThePartsFunctions) {
   ASSERT_TRUE(userKey());
   ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   EXPECT_EQ(fader->GetPFader(), PFADER_MASTER);
-  EXPECT_EQ(LifecycleKeyFunctions(fader), fromPart) << "from fader to master";
+  const std::map<std::uint32_t, std::uint16_t> master = LifecycleKeyFunctions(fader);
+  EXPECT_GE(master.size(), 2u);
+  for (const auto& [number, function] : master)
+    EXPECT_EQ(function, fromPart.at(number)) << "from fader to master, key " << number;
 
   ASSERT_TRUE(userKey());
   ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", 4), 1);
-  EXPECT_EQ(LifecycleKeyFunctions(fader), fromPart) << "from master to fader";
-  // Without a mixer the module has no default unit.
-  EXPECT_EQ(fader->GetPropertyUInt16(L"DefaultUnitId"), 0);
+  auto* shared = dynamic_cast<TIOUnit*>(fader->GetDefaultUnit(false));
+  ASSERT_NE(shared, nullptr);
+  IKey* back = fader->GetKeyByID(firstKey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back, shared->GetKeyByID(firstKey)) << "from master to fader";
+  EXPECT_EQ(back->GetFunctionID(), other);
+  // In a mixer the module names the mixer's default unit.
+  EXPECT_GE(fader->GetPropertyUInt16(L"DefaultUnitId"), 0xFF00);
 
   // Between two fader numbers the keys stay as the user set them.
   ASSERT_TRUE(userKey());
   ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", 6), 1);
   EXPECT_NE(LifecycleKeyFunctions(fader), fromPart);
+  device->GetVirtualMixers()->Clear();
 }
 
-// A module of a mixer names the mixer's default unit as a fader; back from master the user's key
-// function gives way to the part's all the same. The program has no mixer class: a stand-in
-// answers the default unit, a real unit of the same part.
-TEST(UnitFaderSwitch, BackFromMasterWithADefaultUnitTheKeysHaveThePartsFunctions) {
+// A module of a mixer names the mixer's default unit as a fader; back from master it shares the
+// default unit's keys again, which keep the user's function. The program's mixer makes no
+// default units: a stand-in answers the default unit, a real unit of the same part.
+TEST(UnitFaderSwitch, BackFromMasterWithADefaultUnitTheModuleSharesItsKeysAgain) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = LifecycleUnit(device, 21);
@@ -92,6 +111,7 @@ TEST(UnitFaderSwitch, BackFromMasterWithADefaultUnitTheKeysHaveThePartsFunctions
   auto* defaultUnit = dynamic_cast<TIOUnit*>(device->GetIOUnits()->InsertNewObject(-1));
   ASSERT_NE(defaultUnit, nullptr);
   defaultUnit->SetID(0xFF01, 0);
+  defaultUnit->SetMixer(0);
   ASSERT_TRUE(defaultUnit->SetTypeID(QrbTest::kSampleFader4));
   mixer->defaults[QrbTest::kSampleFader4] = defaultUnit;
   ASSERT_EQ(fader->SetPropertyUInt8(L"MixerID", 0), 1);
@@ -113,8 +133,9 @@ TEST(UnitFaderSwitch, BackFromMasterWithADefaultUnitTheKeysHaveThePartsFunctions
   EXPECT_EQ(fader->GetPropertyUInt16(L"DefaultUnitId"), 0xFF01);
   key = dynamic_cast<TKey*>(fader->GetKeyByID(firstKey));
   ASSERT_NE(key, nullptr);
-  EXPECT_EQ(key->GetFunctionID(), partFunction);
-  EXPECT_EQ(LifecycleKeyFunctions(fader), fromPart);
+  EXPECT_EQ(key, defaultUnit->GetKeyByID(firstKey));
+  EXPECT_EQ(key->GetFunctionID(), other);
+  EXPECT_NE(partFunction, other);
   device->GetVirtualMixers()->Clear();
 }
 

@@ -107,7 +107,7 @@ void Fill(TIOUnit& unit) {
   name->GetText().SetText(L"MADI A");
   // A user's key edit: a key of its own with a function (one the database does not know, so
   // its class stays) and a colour.
-  auto* key = dynamic_cast<TKey*>(unit.InsertIndependentKey(2));
+  auto* key = dynamic_cast<TKey*>(unit.GetOrInsertKey(2, false));
   ASSERT_NE(key, nullptr);
   ASSERT_EQ(key->SetPropertyUInt16(L"FunctionID", 0x123), Bo_ns::PROP_SET_CHANGED);
   ASSERT_EQ(key->SetPropertyUInt8(L"Color", 5), Bo_ns::PROP_SET_CHANGED);
@@ -117,8 +117,9 @@ void Fill(TIOUnit& unit) {
 // keeps its settings but not its number.
 void ExpectEditedKey(TIOUnit& unit, UnitFormat format) {
   ASSERT_EQ(unit.GetKeyCount(), 1u);
+  // A unit of no mixer finds no key by number: the key vector is asked directly.
   IKey* key = format == UnitFormat::JSON ? dynamic_cast<IKey*>(unit.GetKeys()->GetByIndex(0))
-                                         : unit.GetKeyByID(2);
+                                         : dynamic_cast<IKey*>(unit.GetKeys()->GetByID(2));
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->GetFunctionID(), 0x123);
   EXPECT_TRUE(key->HasFunctionClass(L"NoFct"));
@@ -266,9 +267,9 @@ TEST(IOUnit, AReadPanelSizesItsKeyBlockForItsPart) {
   const std::int32_t addresses = panel->GetPartInfo()->GetKeyAddressCount();
   ASSERT_GT(addresses, 0);
   TIOUnit* read = s.Add(4);
-  ASSERT_EQ(CarrierOf(*read)->GetKeyBlockLength(), 0u);
+  ASSERT_EQ(CarrierOf(*read)->GetKeysProviderID()->GetLength(), 0);
   Read(UnitFormat::Binary, Write(UnitFormat::Binary, *panel), *read);
-  EXPECT_EQ(CarrierOf(*read)->GetKeyBlockLength(), static_cast<std::uint32_t>(addresses));
+  EXPECT_EQ(CarrierOf(*read)->GetKeysProviderID()->GetLength(), addresses);
 }
 
 TEST(IOUnit, StoredModeBitsZeroReadAsOne) {

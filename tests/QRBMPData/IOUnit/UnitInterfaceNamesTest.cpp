@@ -113,7 +113,8 @@ TEST(UnitInterfaceNames, EveryOperationAnswersThroughTheInterfaceOnARealUnit) {
   EXPECT_TRUE(unit.IsTopLevel());
   unit.GetFirstAutoConnectPort(port);
   EXPECT_FALSE(unit.UpdatePFaderFromMount()) << "the module has a fader of its own";
-  EXPECT_NE(unit.GetKeyByID(1), nullptr);
+  // A module of no mixer finds no key by number: it shares its keys with a mixer's default unit.
+  EXPECT_EQ(unit.GetKeyByID(1), nullptr);
   unit.InsertIndependentKey(1);
   unit.DeleteIndependentKey(999);
   EXPECT_FALSE(unit.IsIndependentDisplay(nullptr));
@@ -128,7 +129,7 @@ TEST(UnitInterfaceNames, EveryOperationAnswersThroughTheInterfaceOnARealUnit) {
   unit.SetChGroupAudioGroup(0, 0);
   EXPECT_TRUE(unit.SetInterfaceName(port, L"Left slot"));
   EXPECT_EQ(unit.GetInterfaceName(port), L"Left slot");
-  EXPECT_GT(unit.ListUnitKeys(keys), 0u);
+  EXPECT_EQ(unit.ListUnitKeys(keys), 0u);
   unit.Get48VLogicIDs(a, b, c);
   EXPECT_EQ(unit.GetPortAudioChannel(port, 5, ioTypes), nullptr);
   EXPECT_FALSE(unit.HasMixedHeadroom(ioTypes));

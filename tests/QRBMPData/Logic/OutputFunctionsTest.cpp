@@ -25,6 +25,7 @@
 #include "QRBMPData/Logic/MuteLogic.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PotID.h"
@@ -32,6 +33,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
+#include "support/DefaultUnitMixer.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Bo_ns;
@@ -111,6 +113,11 @@ ILogicID* FirstSignalOf(IBlockObject* object) {
 // a view.
 bool OutputsKeys(IBaseDevice* device, TKey*& userKey, TKey*& otherKey) {
   IIOUnit* fader = device ? device->GetIOUnit(21) : nullptr;
+  // The module's keys are its mixer's default unit's.
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4);
+  if (IVirtualMixerVirtualChild* child = fader ? fader->AsVirtualMixerChild() : nullptr)
+    child->SetMixerNumber(0);
   userKey = fader ? dynamic_cast<TKey*>(fader->GetKeyByID(1)) : nullptr;
   otherKey = fader ? dynamic_cast<TKey*>(fader->GetKeyByID(3)) : nullptr;
   return userKey && otherKey && userKey->HasFunctionClass(L"UserDefined") &&

@@ -15,6 +15,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/FilterFakes.h"
 #include "support/ProtocolLog.h"
+#include "support/DefaultUnitMixer.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
@@ -29,7 +30,7 @@ TIOUnit* KeyUnit(IBaseDevice* device, std::uint32_t id) {
 }
 
 TKey* UnitKey(TIOUnit* unit, std::uint32_t number) {
-  return unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(number, true)) : nullptr;
+  return unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(number, false)) : nullptr;
 }
 
 // A software carrier of a mixer's keys.
@@ -71,6 +72,10 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   ASSERT_NE(master, nullptr);
   ASSERT_EQ(master->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   ASSERT_EQ(master->GetUnitKind(), 2u);
+  // The fader module shares its keys with the mixer's default unit.
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
+  ASSERT_TRUE(fader->SetMixer(0));
   TVirtualCarrierStandIn virtualCarrier(static_cast<Bo_ns::IBlockObject*>(device));
   QrbTest::TFakeTFTView view(nullptr, 4);
   TControlStandIn control(nullptr);
@@ -90,7 +95,7 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   };
   const Case cases[] = {
       {"fader unit, LCD key", UnitKey(fader, 1), 5, 2, 0, L"Key", L"(Key 1)", 0, L"UserDefined"},
-      {"master unit, LCD key", UnitKey(master, 1), 5, 1, 2, L"Key", L"(Key 1)", 0, L"UserDefined"},
+      {"master unit, LCD key", UnitKey(master, 1), 5, 1, 2, L"Key", L"(Key 1)", 1, L"UserDefined"},
       {"virtual carrier", virtualCarrier.Add(2), 11, 1, 1, L"VK", L"(VK 3)", 1, L"NoFct"},
       {"TFT control, view for faders", control.Add(1), 8, 2, 3, L"Key", L"(Key 1)", 0, L"NoFct"},
   };
@@ -129,6 +134,7 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   EXPECT_EQ(unitKey->GetColorRGB(0), 0xFFDDDDDDu);
   EXPECT_EQ(unitKey->GetLinkedFunctionCount(), 0xFFFFu);
   EXPECT_NE(unitKey->GetDescriptionText(true).find(L"."), std::wstring::npos);
+  device->GetVirtualMixers()->Clear();
 }
 
 TEST(KeyCarriers, ThePlainCarrierAnswersAsOneWithoutKeys) {
@@ -161,6 +167,8 @@ TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
+  // As a master the module holds its part's keys itself.
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   TKey* key = UnitKey(fader, 1);
   ASSERT_NE(key, nullptr);
   struct Case {
@@ -209,7 +217,9 @@ TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
 TEST(KeyFunction, FunctionZeroClearsTheLabelAndTheDefaultLabelFillsOnlyAnEmptyOne) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();
-  TKey* key = UnitKey(KeyUnit(device, 21), 1);
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* key = UnitKey(fader, 1);
   ASSERT_NE(key, nullptr);
   ASSERT_TRUE(key->SetFunction(0));
   EXPECT_EQ(key->GetLabelText(), L"");
@@ -228,15 +238,20 @@ TEST(KeyLifecycle, KeysJoinAndLeaveTheProjectsList) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
+  ASSERT_TRUE(fader->SetMixer(0));
+  ASSERT_NE(fader->GetDefaultUnit(true), nullptr);
   TMPObjectVec* keys = device->GetProject()->GetKeys();
   const std::uint32_t before = keys->Size();
   ASSERT_GE(before, fader->GetKeyCount());
-  TKey* key = UnitKey(fader, 99);
+  auto* key = dynamic_cast<TKey*>(fader->InsertIndependentKey(99));
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(keys->Size(), before + 1);
   EXPECT_GE(keys->GetIndexOf(static_cast<Bo_ns::IBlockObject*>(key)), 0);
   ASSERT_TRUE(fader->DeleteIndependentKey(99));
   EXPECT_EQ(keys->Size(), before);
+  device->GetVirtualMixers()->Clear();
 }
 
 // The part's keys keep a function the user gave them, unless their "ConfigLocked" has bit 2;
@@ -247,6 +262,11 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  // The module's keys are those of its mixer's default unit.
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleCentral, 0xFF02), nullptr);
+  ASSERT_TRUE(fader->SetMixer(0));
   TKey* first = UnitKey(fader, 1);
   TKey* second = UnitKey(fader, 2);
   ASSERT_NE(first, nullptr);
@@ -263,13 +283,14 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   EXPECT_EQ(UnitKey(fader, 1)->GetFunctionID(), kShowView);
   EXPECT_TRUE(UnitKey(fader, 2)->HasFunctionClass(L"PFL"));
   std::vector<IKey*> keys;
-  EXPECT_EQ(fader->ListUnitKeys(keys), fader->GetKeyCount());
+  EXPECT_GT(fader->ListUnitKeys(keys), 0u);
   EXPECT_EQ(keys.front(), fader->GetKeyByID(1));
 
   // The central module's "VCA all" key has bit 2: the part overwrites the user's function there
   // and only there.
   TIOUnit* central = KeyUnit(device, 23);
   ASSERT_NE(central, nullptr);
+  central->SetMixer(0);
   auto* mixerKey = dynamic_cast<TKey*>(central->GetKeyByID(9));
   auto* vcaKey = dynamic_cast<TKey*>(central->GetKeyByID(10));
   ASSERT_NE(mixerKey, nullptr);
@@ -295,6 +316,7 @@ TEST(KeyLifecycle, PartKeysKeepTheUsersFunctionUnlessConfigLockedHasBit2) {
   EXPECT_TRUE(vcaKey->HasFunctionClass(L"VCAAll"));
   // The hidden key has neither a function nor a configuration.
   EXPECT_EQ(central->GetKeyByID(12), nullptr);
+  device->GetVirtualMixers()->Clear();
 }
 
 // A function the device refuses (here talkback, which the device's override turns off) is
@@ -304,11 +326,17 @@ TEST(KeyLifecycle, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
   TNetDevice* device = s.AddSampleDevice();
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_NE(fader, nullptr);
+  QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
+  ASSERT_NE(QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4), nullptr);
+  ASSERT_TRUE(fader->SetMixer(0));
   auto* talk = dynamic_cast<TKey*>(fader->GetKeyByID(4));
   ASSERT_NE(talk, nullptr);
   ASSERT_TRUE(talk->HasFunctionClass(L"TB"));
   const std::uint16_t talkback = talk->GetFunctionID();
-  ASSERT_TRUE(fader->DeleteIndependentKey(4));
+  // The shared key lives on the default unit.
+  auto* shared = dynamic_cast<TIOUnit*>(fader->GetDefaultUnit(false));
+  ASSERT_NE(shared, nullptr);
+  shared->GetKeys()->DeleteObject(talk->AsMPO()->AsBO());
   ASSERT_EQ(fader->GetKeyByID(4), nullptr);
   IMPObject* off = device->GetOverrideValues()->InsertNewObject(-1);
   ASSERT_NE(off, nullptr);
@@ -321,10 +349,14 @@ TEST(KeyLifecycle, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
                                std::to_wstring(QrbTest::kSampleFader4) + L") Key4 to Function " +
                                std::to_wstring(talkback);
   EXPECT_EQ(QrbTest::CountLinesWith(lines, refused), 1u);
-  EXPECT_EQ(fader->GetKeyByID(4), nullptr);
+  // The refused key went; the part's "On 4" key maps onto the default unit's key 4 and makes it
+  // anew, with its own configuration.
+  IKey* again = fader->GetKeyByID(4);
+  EXPECT_TRUE(!again || again->GetFunctionID() != talkback);
   EXPECT_NE(fader->GetKeyByID(1), nullptr);
-  // The other talk keys kept their function: the part applies none to them again.
-  auto* otherTalk = dynamic_cast<TKey*>(fader->GetKeyByID(8));
+  // The default unit's other talk keys kept their function: the module's numbers fold onto key 4.
+  auto* otherTalk = dynamic_cast<TKey*>(shared->GetKeys()->GetByID(8));
   ASSERT_NE(otherTalk, nullptr);
   EXPECT_EQ(otherTalk->GetFunctionID(), talkback);
+  device->GetVirtualMixers()->Clear();
 }

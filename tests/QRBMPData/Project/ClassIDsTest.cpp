@@ -247,6 +247,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TIOUnitRouting", &Mpd_ns::CLSID_TIOUnitRouting, L"{194743AA-E080-427D-A42B-07A866F217DE}", kPart},
     {L"Mpd_ns::TIOUnitRoutingAddr", &Mpd_ns::CLSID_TIOUnitRoutingAddr, L"{9AC0ED12-0BBC-47BC-A635-1EB31CD77490}", kPart},
     {L"Mpd_ns::TDisplay", &Mpd_ns::CLSID_TDisplay, L"{337EE1C0-2E4D-4063-ABAF-C401B0B74BB4}", kPart},
+    {L"Mpd_ns::TDisplayLine", &Mpd_ns::CLSID_TDisplayLine, L"{D7453C90-3032-447D-A884-EC4475EC2B7B}", kPart},
     {L"QRBInstaller (service)", &Mpd_ns::SID_QRBInstaller, L"{9CDB07C8-EAF1-4A88-A154-3210C76914A0}", kPart},
     {L"QRBMPData (service)", &Mpd_ns::SID_QRBMPData, L"{98898395-0A39-4358-B334-893748DA7A36}", kPart},
     {L"QRBHWDB (service)", &Mpd_ns::SID_QRBHWDB, L"{4A74EEA4-73F9-41B6-B708-94D3F7A41EC6}", kPart},

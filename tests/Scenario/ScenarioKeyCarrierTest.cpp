@@ -1,0 +1,290 @@
+// The key carrier of real fader modules in a mixer: keys shared strip by strip with the mixer's
+// default unit, an independent key, displays with their lines and fader encoders of the unit,
+// each made in an edit that undoes to the byte-equal project; the project comes back from the
+// saved files as it was and the log stays free of errors. Beside it the carrier's answers by
+// unit kind and "PFader", and a carrier switch that keeps the keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/Display.h"
+#include "QRBMPData/Panel/FaderEncoder.h"
+#include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+
+// A namespace of its own: the scenario's test files are compiled together.
+namespace scenario_key_carrier {
+
+using namespace Mpd_ns;
+
+constexpr std::uint32_t kAIO8 = 1101;
+constexpr std::uint32_t kFader4 = 2101;
+constexpr std::uint32_t kFrame4 = 2001;
+constexpr std::uint32_t kShowView = 0xA001;
+
+IBaseDevice* FirstDevice(IMPProject* project) {
+  return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+// The units of the first device of a type, in list order (a JSON document keeps no unit IDs).
+std::vector<TIOUnit*> UnitsOfType(IMPProject* project, std::uint32_t type) {
+  std::vector<TIOUnit*> found;
+  IBaseDevice* device = FirstDevice(project);
+  TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  for (std::uint32_t i = 0; units && i < units->Size(); ++i)
+    if (auto* unit = dynamic_cast<TIOUnit*>(units->GetByIndex(i)); unit && unit->GetTypeID() == type)
+      found.push_back(unit);
+  return found;
+}
+
+std::wstring KeyLine(TKey* key, bool blockIDs) {
+  return Platform::FormatW(L"  key %u %s '%s'\n", blockIDs ? key->GetID() : 0u,
+                           key->GetClassDefName(false).c_str(),
+                           key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
+}
+
+// The lines' modes and parameters, without their IDs.
+std::wstring LineRecord(TDisplay* display) {
+  std::wstring text = L"display";
+  for (std::uint32_t i = 0; i < display->GetLines()->Size(); ++i)
+    if (auto* line = dynamic_cast<TDisplayLine*>(display->GetLines()->GetByIndex(i)))
+      text += Platform::FormatW(L" %u,%u", line->GetPropertyUInt32(L"LineMode"),
+                                line->GetPropertyUInt32(L"LineParm"));
+  return text;
+}
+
+// Every fader module and default unit of type 2101: its own keys, displays with their lines and
+// fader encoders.
+std::wstring CarrierRecord(IMPProject* project, bool blockIDs) {
+  std::wstring text;
+  for (TIOUnit* unit : UnitsOfType(project, kFader4)) {
+    text += Platform::FormatW(L"unit %u default %d mixer %u\n", blockIDs ? unit->GetID() : 0u,
+                              unit->HasReservedID() ? 1 : 0, unit->GetMixerNumber());
+    Bo_ns::IBOBaseVector* keys = unit->GetKeys();
+    for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
+      if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i))) text += KeyLine(key, blockIDs);
+    TMPObjectVec& displays = unit->GetDisplays();
+    for (std::uint32_t i = 0; i < displays.Size(); ++i)
+      if (auto* display = dynamic_cast<TDisplay*>(displays.GetByIndex(i)))
+        text += L"  " + (blockIDs ? display->GetSummaryText() : LineRecord(display)) +
+                Platform::FormatW(L" mode %u follows %u width %u\n",
+                                  display->GetPropertyUInt32(L"DisplayMode"),
+                                  display->GetPropertyUInt32(L"FollowsMenu"),
+                                  display->GetPropertyUInt32(L"DisplayWidth"));
+    TMPObjectVec& encoders = unit->GetFaderEncoders();
+    for (std::uint32_t i = 0; i < encoders.Size(); ++i)
+      if (auto* encoder = dynamic_cast<TFaderEncoder*>(encoders.GetByIndex(i)))
+        text += Platform::FormatW(L"  %s function %u number %u indep %u\n",
+                                  blockIDs ? encoder->GetName().c_str() : L"encoder",
+                                  encoder->GetFunction(), encoder->GetNumber(),
+                                  encoder->GetPropertyUInt32(L"IsIndep"));
+  }
+  return text;
+}
+
+TIOUnit* Unit(QrbTest::TScenarioBuilder& build, std::uint32_t id) {
+  return dynamic_cast<TIOUnit*>(build.Unit(0, id));
+}
+
+// The unit becomes a master; the unit list is saved first, as the change of "PFader" records
+// nothing itself. (A unit of a mixer is not valid in a saved project of this program: the
+// project offers no mixer items, so the scenario's units stay out of mixers.)
+// The state before an edit of a unit's own objects, which their setters do not record.
+void SaveUnits(QrbTest::TScenarioBuilder& build, const wchar_t* property) {
+  if (IBaseDevice* device = FirstDevice(build.Project()))
+    build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", property, L"");
+}
+
+bool MakeMaster(QrbTest::TScenarioBuilder& build, std::uint32_t id) {
+  IBaseDevice* device = FirstDevice(build.Project());
+  auto* unit = dynamic_cast<TIOUnit*>(build.Unit(0, id));
+  if (!device || !unit) return false;
+  build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", L"PFader", L"");
+  return unit->SetPropertyUInt8(L"PFader", 255) == Bo_ns::PROP_SET_CHANGED;
+}
+
+// Fader modules of the real device: the master 21 holds its keys and displays itself, the
+// fader 22 of the same mixer makes key 10 and a fader encoder its own. (The program's mixer makes
+// no default units, so a fader's shared keys are not reached here; the stand-in mixer of the
+// model's tests covers them.)
+TEST(ScenarioKeyCarrier, OwnAndIndependentKeysDisplaysAndEncodersSurviveTheSaveAndUndo) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kAIO8, 10), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 22), nullptr);
+  EXPECT_TRUE(build.Edit(L"Unit 21 becomes a master", [&] { return MakeMaster(build, 21); }));
+  ASSERT_TRUE(Unit(build, 22)->SharesStripKeys());
+  ASSERT_FALSE(Unit(build, 21)->SharesStripKeys());
+
+  EXPECT_TRUE(build.Edit(L"Key 2 of the master is labelled", [&] {
+    TIOUnit* unit = Unit(build, 21);
+    auto* key = unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(2, false)) : nullptr;
+    SaveUnits(build, L"KeyLabel0");
+    // Without a mixer the unit finds no key by number and makes none independent.
+    return key && key->GetID() == 2 && unit->GetKeyByID(2) == nullptr &&
+           unit->IsIndependentKey(key) && Unit(build, 22)->InsertIndependentKey(10) == nullptr &&
+           key->SetFunction(kShowView) && key->SetPropertyText(L"KeyLabel0", L"Solo") == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"A display line of the master gets a new mode", [&] {
+    TIOUnit* unit = Unit(build, 21);
+    auto* display = unit && unit->GetDisplays().Size()
+                        ? dynamic_cast<TDisplay*>(unit->GetDisplays().GetByIndex(0))
+                        : nullptr;
+    auto* line = display && display->GetLines()->Size() == 2
+                     ? dynamic_cast<TDisplayLine*>(display->GetLines()->GetByIndex(1))
+                     : nullptr;
+    if (!line) return false;
+    SaveUnits(build, L"LineMode");
+    return line->SetPropertyUInt16(L"LineParm", 5) == Bo_ns::PROP_SET_CHANGED &&
+           line->SetPropertyUInt8(L"LineMode", 6) == Bo_ns::PROP_SET_CHANGED &&
+           line->GetPropertyUInt32(L"LineParm") == 0 &&
+           display->SetPropertyUInt8(L"DisplayWidth", 12) == Bo_ns::PROP_SET_CHANGED;
+  }));
+  EXPECT_TRUE(build.Edit(L"Unit 22 gets an independent fader encoder", [&] {
+    TIOUnit* unit = Unit(build, 22);
+    if (!unit || !unit->InsertIndependentFaderEncoder(1)) return false;
+    auto* encoder = dynamic_cast<TFaderEncoder*>(unit->GetFaderEncoders().GetByID(1));
+    return encoder && encoder->GetPropertyUInt32(L"IsIndep") == 1 &&
+           encoder->SetPropertyUInt32(L"Number", 3) == Bo_ns::PROP_SET_CHANGED;
+  }));
+
+  const std::wstring record = CarrierRecord(build.Project(), true);
+  EXPECT_NE(record.find(L"key 2 KEYFUNCTION.SHOWVIEW 'Solo'"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"|L1: 6,0"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"FaderEncoder1 function 255 number 3 indep 1"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+
+  std::string findings;
+  for (const std::wstring& line : QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO()))
+    findings += Platform::ToUtf8(line) + "\n";
+  EXPECT_EQ(findings, "");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "KeyCarrier", &CarrierRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// A question about a key function leaves the project as it was, whether the key exists or not.
+TEST(ScenarioKeyCarrier, KeyFunctionQuestionsLeaveTheProjectUnchanged) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  EXPECT_TRUE(build.Edit(L"Unit 21 becomes a master", [&] { return MakeMaster(build, 21); }));
+  TIOUnit* unit = Unit(build, 21);
+  const std::vector<std::uint8_t> before = QrbTest::ProjectBytes(build.Project());
+  const std::uint32_t keys = unit->GetKeyCount();
+  EXPECT_FALSE(unit->KeyFunctionAllowed(0, kShowView));
+  for (std::uint32_t number = 1; number <= 20; ++number) {
+    EXPECT_TRUE(unit->KeyFunctionAllowed(number, 0)) << number;
+    unit->KeyFunctionAllowed(number, kShowView);
+  }
+  EXPECT_EQ(unit->GetKeyCount(), keys);
+  EXPECT_EQ(QrbTest::ProjectBytes(build.Project()), before);
+  // A missing key (the part defines 16) answers as the key made for it would.
+  const std::uint32_t missing = 20;
+  ASSERT_EQ(unit->GetKeyByID(missing), nullptr);
+  const bool asked = unit->KeyFunctionAllowed(missing, kShowView);
+  IKey* made = unit->GetOrInsertKey(missing, false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->IsFunctionAllowed(kShowView), asked);
+}
+
+// The carrier's logic kind and keys block by "PFader", and a console's main unit.
+TEST(ScenarioKeyCarrier, LogicKindAndKeysBlockFollowPFader) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  TIOUnit* unit = Unit(build, 21);
+  const std::int32_t count = unit->GetPartInfo()->GetKeyAddressCount();
+  ASSERT_GT(count, 0);
+  struct Case {
+    std::uint8_t pFader;
+    std::uint8_t logicKind;
+    std::int32_t length;
+  };
+  // 255 makes a master with the part's block; 252 and 253 keep it; 251 empties it.
+  const Case cases[] = {{255, 1, count}, {252, 2, count}, {253, 0, count}, {251, 2, 0}};
+  for (const Case& c : cases) {
+    unit->SetPropertyUInt8(L"PFader", c.pFader);
+    ASSERT_EQ(unit->GetPFader(), c.pFader);
+    unit->UpdateKeysProvider();
+    EXPECT_EQ(unit->GetLogicKind(), c.logicKind) << int(c.pFader);
+    EXPECT_EQ(unit->GetKeysProviderID()->GetLength(), c.length) << int(c.pFader);
+  }
+  ASSERT_NE(build.InsertUnit(0, kFrame4, 30), nullptr);
+  TIOUnit* frame = Unit(build, 30);
+  for (std::uint8_t pFader : {255, 0}) {
+    frame->SetPropertyUInt8(L"PFader", pFader);
+    EXPECT_EQ(frame->GetLogicKind(), 0) << int(pFader);
+  }
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// A carrier switch with take-over keeps the keys, and a logic ID that named a key's signal
+// still finds it.
+TEST(ScenarioKeyCarrier, ACarrierSwitchKeepsTheKeysAndTheirSignals) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  TIOUnit* unit = Unit(build, 21);
+  unit->SetPropertyUInt8(L"PFader", 255);
+  unit->UpdateKeysProvider();
+  ASSERT_EQ(unit->GetLogicKind(), 1);
+  auto* key = dynamic_cast<TKey*>(unit->GetOrInsertKey(2, false));
+  ASSERT_NE(key, nullptr);
+  const std::uint32_t number = key->GetID();
+  ILogicProviderID* signal = key->GetLogicProvider(0, 0);
+  ASSERT_NE(signal, nullptr);
+  const std::uint16_t address = signal->GetFirstAddress();
+  const std::uint16_t base = unit->GetKeysProviderID()->GetBase();
+  const std::uint32_t count = unit->GetKeyCount();
+
+  auto* before = dynamic_cast<TKeyCarrierUnit*>(unit->GetKeyCarrier());
+  TKeyCarrierUnit fresh(unit, 18, 2, L"TIOUnit");
+  fresh.TakeOverFrom(before);
+  EXPECT_EQ(before->GetKeyCount(), 0u);
+  EXPECT_EQ(before->GetKeysProviderID()->GetBase(), static_cast<std::uint16_t>(base + 0x2000));
+  EXPECT_EQ(fresh.GetKeysProviderID()->GetBase(), base);
+  ASSERT_EQ(fresh.GetKeyCount(), count);
+  auto* moved = dynamic_cast<TKey*>(fresh.GetKeys()->GetByID(number));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetKeyProviderID()->GetFirstAddress(), address);
+  // Handing the keys back leaves the unit as it was.
+  before->TakeOverFrom(&fresh);
+  EXPECT_EQ(unit->GetKeyCount(), count);
+  EXPECT_EQ(unit->GetKeysProviderID()->GetBase(), base);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+}  // namespace scenario_key_carrier
