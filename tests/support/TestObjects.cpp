@@ -76,8 +76,21 @@ void TRecordingObserver::ObjectIDChanged(Bo_ns::IBlockObject* object, std::uint3
   events.push_back({L"idchanged", object, oldID, newID});
 }
 
-TFrameworkScope::TFrameworkScope() { Bo_ns::InitQRBData(); }
+// Scopes nest (a second project manager inside the first): the outermost one starts and ends
+// the framework, so an inner one leaves the outer one's classes and types in place.
+namespace {
+int& FrameworkScopeUsers() {
+  static int users = 0;
+  return users;
+}
+}  // namespace
 
-TFrameworkScope::~TFrameworkScope() { Bo_ns::DeinitQRBData(); }
+TFrameworkScope::TFrameworkScope() {
+  if (FrameworkScopeUsers()++ == 0) Bo_ns::InitQRBData();
+}
+
+TFrameworkScope::~TFrameworkScope() {
+  if (--FrameworkScopeUsers() == 0) Bo_ns::DeinitQRBData();
+}
 
 }  // namespace QrbTest

@@ -19,6 +19,7 @@
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -39,7 +40,12 @@ using namespace Mpd_ns;
 namespace {
 
 struct TBScope {
-  TBScope() : device(s.AddSampleDevice(L"Hall")) {}
+  // As masters the two fader modules hold their part's keys, the talk keys among them, themselves.
+  TBScope() : device(s.AddSampleDevice(L"Hall")) {
+    for (std::uint32_t id : {21u, 22u})
+      if (auto* unit = dynamic_cast<TIOUnit*>(device->GetIOUnit(id)))
+        unit->SetPropertyUInt8(L"PFader", PFADER_MASTER);
+  }
   TTalkbackSystem* System() {
     IGlobalData* global = s.Project() ? s.Project()->GetGlobalData() : nullptr;
     return global ? dynamic_cast<TTalkbackSystem*>(global->GetTalkbackSystem()) : nullptr;
