@@ -103,6 +103,15 @@ TAudioIDProvider::~TAudioIDProvider() {
     Release();
   }
   --liveProviders;
+  if (placedIn_) placedIn_->RemoveSubRange(this);
+  ForgetSubRanges();
+}
+
+void TAudioIDProvider::ForgetSubRanges() {
+  if (subRanges_)
+    for (IAudioIDProvider* range : *subRanges_)
+      if (auto* sub = dynamic_cast<TAudioIDProvider*>(range); sub && sub->placedIn_ == this)
+        sub->placedIn_ = nullptr;
   subRanges_.reset();
 }
 
@@ -199,14 +208,22 @@ void TAudioIDProvider::UnregisterFromDevice() {
 // ---- sub-ranges
 
 void TAudioIDProvider::RemoveSubRange(IAudioIDProvider* range) {
+  if (auto* sub = dynamic_cast<TAudioIDProvider*>(range); sub && sub->placedIn_ == this)
+    sub->placedIn_ = nullptr;
   if (!subRanges_) return;
   auto at = std::find(subRanges_->begin(), subRanges_->end(), range);
   if (at != subRanges_->end()) subRanges_->erase(at);
 }
 
 void TAudioIDProvider::AddSubRange(IAudioIDProvider* range) {
+  // A range is listed by one parent at a time.
+  if (auto* sub = dynamic_cast<TAudioIDProvider*>(range)) {
+    if (sub->placedIn_ && sub->placedIn_ != this) sub->placedIn_->RemoveSubRange(sub);
+    sub->placedIn_ = this;
+  }
   if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
-  subRanges_->push_back(range);
+  if (std::find(subRanges_->begin(), subRanges_->end(), range) == subRanges_->end())
+    subRanges_->push_back(range);
 }
 
 std::uint32_t TAudioIDProvider::GetSubRangeCount() {
@@ -322,7 +339,7 @@ void TAudioIDProvider::Init(TAudioIDCreationInfo& info, std::uint32_t blockID) {
     hadRange = before.GetProviderType() != 0;
   }
   AssignRange(info);
-  subRanges_.reset();
+  ForgetSubRanges();
   // The parent of the range's new direction.
   parent = GetParentRange();
   if (parent && GetProviderType() != 0) parent->AssignSubRange(this, info);
@@ -398,6 +415,7 @@ void TAudioIDProvider::RemoveUses() {
 }
 
 void TAudioIDProvider::Release() {
+  if (placedIn_) placedIn_->RemoveSubRange(this);
   if (IAudioIDProvider* parent = GetParentRange()) parent->RemoveSubRange(this);
   Notify(kNotifyRangeReleased, nullptr);
 }

@@ -104,6 +104,10 @@ class TAudioIDProvider : public Bo_ns::IQRBClass,
   void Unplace(IAudioIDProvider* range, TAudioIDCreationInfo& info, const wchar_t* why);
 
   std::unique_ptr<TAudioIDProviderList> subRanges_;
+  // The range whose sub-ranges list this one: its parent as the owner answers it may change (a
+  // talkback member's with its matrix device), so the release leaves the list it is in.
+  TAudioIDProvider* placedIn_ = nullptr;
+  void ForgetSubRanges();
   std::unique_ptr<TAudioID> firstID_;
   IBaseDevice* device_ = nullptr;
   // The device as block object, to tell whether it still lives.
