@@ -1,6 +1,7 @@
 // The project tree's in-place rename in the running program: the editor is the tree
 // controller's label editor, so a rename is the controller's action 8 with its states and its
-// undo step; a character the unit's name refuses never reaches the editor.
+// undo step, which Ctrl+Z on the main window takes back; a character the unit's name refuses
+// never reaches the editor.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -82,10 +83,14 @@ TEST(MixplanTreeRename, TheInPlaceRenameIsTheControllersRenameActionAndRefusedCh
     ASSERT_NE(clipboard, nullptr);
     clipboard->AddObject(controller, 3, object->AsEO());
     EXPECT_EQ(clipboard->GetCount(), 1u);
-    undo->trigger();
+    // Ctrl+Z pressed on the main window: its Edit menu's undo shortcut restores the name.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(NameAt(model, model.index(2, 0, model.index(1, 0))), original);
     EXPECT_EQ(clipboard->GetCount(), 0u);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: (not available)"));
 
     // Esc in the editor leaves the name as it was and records nothing.
     states.clear();

@@ -13,10 +13,15 @@
 #include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/PropertyListing.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "support/FakeHWInfoDB.h"
+#include "support/ItemIDTestModel.h"
 
 using namespace Qrbobjedit;
 
@@ -41,6 +46,29 @@ class TextedObject : public Mpd_ns::TMPObject {
  private:
   Hwinfo_ns::IHWInfoDB* database_;
 };
+
+// A provider item with a fixed text that remembers which object it was asked for.
+class CaptionsNamedProvider : public Bo_ns::TItemIDProvider {
+ public:
+  using TItemIDProvider::TItemIDProvider;
+  std::wstring GetIDText(Bo_ns::IQRBClass* context) override {
+    askedFor.push_back(context);
+    return L"Group 7";
+  }
+  std::vector<Bo_ns::IQRBClass*> askedFor;
+};
+
+// The parameter "Provider" holding the provider object itself: a class pointer set through
+// SetParam arrives as the program's shared text object, which is no item-ID provider.
+bool SetProviderParam(TQRBEditCtrlDragObject& params, Bo_ns::TItemIDProvider& provider) {
+  Bo_ns::TQRBPropertyManager* manager = params.GetPropertyManager();
+  manager->SetGroupNumber(kActionParamsGroup, kActionParamsGroupNumber);
+  Bo_ns::TQRBPropertyInfoTypesEx description(
+      L"PROVIDER", Bo_ns::ttyp(&Bo_ns::ClassID_TItemIDProvider, Bo_ns::TQRBVarParam()),
+      Bo_ns::tstor(static_cast<Bo_ns::IQRBClass*>(&provider)), &Bo_ns::taccReadWrite,
+      &Bo_ns::tpresPlain);
+  return manager->CreateProperty(description, kActionParamsGroupNumber, true) != nullptr;
+}
 
 std::unique_ptr<TQRBEditCtrlDragObject> Params(TEditControllerMPBOBase& controller,
                                                const std::vector<TextedObject*>& sources) {
@@ -94,6 +122,63 @@ TEST_F(EditControllerMPBOBaseTexts, PropertyCaptionsNameTheObjectTheDisplayNameA
     params->SetParam(L"PropertyValueStr", c.valueStr);
     EXPECT_EQ(controller.GetUndoCaption(58, params.get()), c.caption) << c.name;
   }
+}
+
+TEST_F(EditControllerMPBOBaseTexts, AssignCaptionsNameTheProviderItemTheObjectAndTheDisplayName) {
+  QrbTest::TFakeHWInfoDB database;
+  TextedObject first(&database, 1, L"Desk");
+  TextedObject second(&database, 2, L"Rack");
+  TextedObject third(&database, 3, L"Booth");
+  const std::wstring key = Bo_ns::FormatQualifiedPropertyName(first.AsCO(), L"Label");
+  Bo_ns::TObjectIDSchema schema = QrbTest::MakeUserSchema();
+  QrbTest::TTestProject project;
+  CaptionsNamedProvider provider(7, &project, &schema);
+  TEditControllerMPBOBase controller(nullptr, nullptr);
+  struct Case {
+    const char* name;
+    std::vector<TextedObject*> sources;
+    bool assign;
+    bool languageText;
+    std::wstring valueStr;
+    std::wstring caption;
+  };
+  const Case cases[] = {
+      {"one object, assign", {&first}, true, true, L"", L"Assign Group 7 to Desk 'Name'"},
+      {"one object, unassign", {&first}, false, true, L"", L"Unassign Group 7 from Desk 'Name'"},
+      {"one object, a value text changes nothing", {&first}, true, true, L"On",
+       L"Assign Group 7 to Desk 'Name'"},
+      {"one object without a language text the key stands", {&first}, false, false, L"On",
+       L"Unassign Group 7 from Desk '" + key + L"'"},
+      {"several objects, assign, no object name", {&second, &first, &third}, true, true, L"",
+       L"Assign Group 7 to 'Name'"},
+      {"several objects, unassign, value text and no language text", {&second, &third}, false,
+       false, L"On", L"Unassign Group 7 from '" + key + L"'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    database.texts.clear();
+    if (c.languageText) database.texts[key] = L"Name";
+    provider.askedFor.clear();
+    auto params = Params(controller, c.sources);
+    params->SetParam(L"Property", std::wstring(L"Label"));
+    params->SetParam(L"Value", c.assign);
+    ASSERT_TRUE(SetProviderParam(*params, provider));
+    ASSERT_EQ(params->GetParamObj(L"Provider"), static_cast<Bo_ns::IQRBClass*>(&provider));
+    if (!c.valueStr.empty()) params->SetParam(L"PropertyValueStr", c.valueStr);
+    EXPECT_EQ(controller.GetUndoCaption(59, params.get()), c.caption);
+    // The provider's text is asked for the first source object, once.
+    auto* expected = dynamic_cast<Bo_ns::IQRBClass*>(c.sources.front()->AsBO());
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(provider.askedFor, std::vector<Bo_ns::IQRBClass*>{expected});
+  }
+  // Without an item-ID provider the base caption stands.
+  database.texts[key] = L"Name";
+  auto plain = Params(controller, {&first});
+  plain->SetParam(L"Property", std::wstring(L"Label"));
+  plain->SetParam(L"Value", true);
+  const std::wstring base = controller.TQRBEditControllerBlockObject::GetUndoCaption(59, plain.get());
+  EXPECT_EQ(controller.GetUndoCaption(59, plain.get()), base);
+  EXPECT_EQ(base.find(L"Desk"), std::wstring::npos) << base;
 }
 
 TEST_F(EditControllerMPBOBaseTexts, RenameProposalsActionCaptionsAndTheLabelFilter) {

@@ -59,13 +59,14 @@ class RecordingUndo : public Bo_ns::IUndoManager {
 };
 
 // Ids 100 succeed (saving an object), 101 fail, 102 throw, 103 are left to others, 104 try
-// to run themselves again from inside.
+// to run themselves again from inside; nobody handles 105 and 106, though the slave is offered
+// 105.
 class ActionController : public TECTestController {
  public:
   ActionController() {
-    for (unsigned id = 100; id <= 104; ++id) Support(id);
+    for (unsigned id = 100; id <= 106; ++id) Support(id);
     TECActionIDs undo = GetUndoActions();
-    for (unsigned id = 100; id <= 104; ++id) undo.Include(id);
+    for (unsigned id = 100; id <= 106; ++id) undo.Include(id);
     SetUndoActions(undo);
   }
   std::wstring GetActionName(std::uint32_t id) override {
@@ -94,7 +95,7 @@ class ActionController : public TECTestController {
   std::vector<std::uint32_t> mainWindowTold;
 };
 
-// Takes action 103 from its master and handles it.
+// Takes actions 103 and 105 from its master and handles only 103.
 class SlaveController : public TECTestController {
  public:
   bool DoOnAction(std::uint32_t id, TQRBEditCtrlDragObject* params, bool& handled,
@@ -121,7 +122,8 @@ struct ActionFixture : ::testing::Test {
     slave.OnNotifyActionState = master.OnNotifyActionState;
     slave.SetEditMode(cmEdit);
     slave.UpdateMasterLink(&master, true,
-                           surExecActions | surBeginAction | surStopedAction | surDoneAction, {103});
+                           surExecActions | surBeginAction | surStopedAction | surDoneAction,
+                           {103, 105});
   }
   TECTree tree;
   ActionController master;
@@ -153,6 +155,15 @@ TEST_F(ActionFixture, AnExecutionReportsItsStatesAndClosesItsUndoStepAsItEnded) 
        {L"Begin", L"End Act103 Element"}},
       {"stopped", 100, true, false, {L"M1", L"M7", L"M6"}, {L"Begin", L"End ERROR - Act100 Element"}},
       {"re-entered", 104, false, true, {L"M1", L"M2", L"M3", L"M6"}, {L"Begin", L"End Act104 Element"}},
+      // No handler and no slave for 106: the originator reports "not handled" (4), which the
+      // slave, not linked for 106, does not hear.
+      {"not handled", 106, false, false, {L"M1", L"M2", L"M4", L"M6"},
+       {L"Begin", L"End ERROR - Act106 Element"}},
+      // The slave is offered 105 and passes on it: its own states run as in the forwarded row,
+      // the master still reports "not handled", and the slave hears that too.
+      {"not handled by the slave either", 105, false, false,
+       {L"M1", L"S1", L"M2", L"S2", L"S1", L"S2", L"S6", L"M4", L"S4", L"M6", L"S6"},
+       {L"Begin", L"End ERROR - Act105 Element"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
