@@ -77,6 +77,8 @@ void BM_WebConsoleExport(benchmark::State& state) {
       CountType(first, QrbTest::kSampleCentral) != bench.centrals ||
       CountType(first, QrbTest::kSampleFrame4) != bench.frames)
     return state.SkipWithError("the export does not reach every module of the console");
+  // What a save stores under the device's limit: styled, compact, or "{}".
+  state.counters["stored_chars"] = static_cast<double>(bench.console->BuildExport().size());
   std::size_t size = 0;
   for (auto _ : state) {
     const std::wstring text = bench.console->BuildExport(std::wstring::npos);
