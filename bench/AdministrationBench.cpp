@@ -79,6 +79,7 @@ void BM_WebConsoleExport(benchmark::State& state) {
     return state.SkipWithError("the export does not reach every module of the console");
   // What a save stores under the device's limit: styled, compact, or "{}".
   state.counters["stored_chars"] = static_cast<double>(bench.console->BuildExport().size());
+  // Timed without the limit: the whole description, styled, at every size.
   std::size_t size = 0;
   for (auto _ : state) {
     const std::wstring text = bench.console->BuildExport(std::wstring::npos);
