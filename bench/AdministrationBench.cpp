@@ -1,11 +1,12 @@
-// Device access on the sample: a console's web "Export" built for a frame with one and with four
-// fader modules of 16 keys, per module; and the administration with 20 and 200 device users
-// written through the 32-bit binary filter, per user.
+// Device access on the sample: a console's web "Export" built for consoles of 10 and 100 panel
+// modules, per module; and the administration with 20 and 200 device users written
+// through the 32-bit binary filter, per user.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -16,41 +17,81 @@
 
 namespace {
 
-// A frame of the sample with fader modules in its first slots: the sample's console holds four
-// modules at most (its slots take modules, not further frames).
+// The sample's frame holds four modules and has no followed port that leads to a further frame,
+// so a larger console is a chain of frames: a central module in the last slot of a frame is
+// cabled over its TFT port to a central module in the first slot of the next frame, the other
+// slots hold fader modules, and the export walks from the first frame through every frame and
+// module.
 struct ExportDevice {
+  static constexpr std::uint32_t kSlots = 4;
+  static constexpr std::uint32_t kFirstID = 100;
+
   explicit ExportDevice(std::uint32_t modules) {
     device = scope.AddSampleDevice(L"Bench");
-    Mpd_ns::IIOUnit* frame = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, 100);
-    for (std::uint32_t slot = 1; slot <= modules && frame; ++slot) {
-      Mpd_ns::IIOUnit* fader = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 100 + slot);
-      ok = ok && fader && frame->ConnectPart(slot, fader, 1, false);
+    Mpd_ns::IIOUnit* frame = nullptr;
+    Mpd_ns::IIOUnit* last = nullptr;
+    for (std::uint32_t i = 0; i < modules && ok; ++i) {
+      const std::uint32_t slot = i % kSlots + 1;
+      const std::uint32_t base = kFirstID + (i / kSlots) * (kSlots + 1);
+      if (slot == 1) {
+        frame = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, base);
+        ++frames;
+      }
+      const bool linked = (slot == 1 && last) || (slot == kSlots && i + 1 < modules);
+      Mpd_ns::IIOUnit* module = QrbTest::InsertSampleUnit(
+          device, linked ? QrbTest::kSampleCentral : QrbTest::kSampleFader4, base + slot);
+      ok = frame && module && frame->ConnectPart(slot, module, 1, false);
+      if (ok && slot == 1 && last) ok = last->ConnectPart(3, module, 3, false);
+      if (linked) ++centrals;
+      last = module;
     }
     auto* web = dynamic_cast<Mpd_ns::TWebConfig*>(device->GetWebConfig());
-    console = web && frame ? dynamic_cast<Mpd_ns::TWebConsoleConfig*>(web->GetWebConsoleConfig(100))
-                           : nullptr;
+    console = web && ok ? dynamic_cast<Mpd_ns::TWebConsoleConfig*>(web->GetWebConsoleConfig(kFirstID))
+                        : nullptr;
     ok = ok && console;
   }
   QrbTest::SampleNetDeviceScope scope;
   Mpd_ns::TNetDevice* device = nullptr;
   Mpd_ns::TWebConsoleConfig* console = nullptr;
+  std::uint32_t frames = 0;
+  std::uint32_t centrals = 0;
   bool ok = true;
 };
+
+// How often the text names a unit of that part type.
+std::uint32_t CountType(const std::wstring& text, std::uint32_t type) {
+  const std::wstring needle = Platform::FormatW(L"\"TypeID\" : %u", type);
+  std::uint32_t count = 0;
+  for (std::size_t at = text.find(needle); at != std::wstring::npos;
+       at = text.find(needle, at + needle.size()))
+    ++count;
+  return count;
+}
 
 void BM_WebConsoleExport(benchmark::State& state) {
   const auto modules = static_cast<std::uint32_t>(state.range(0));
   ExportDevice bench(modules);
   if (!bench.ok) return state.SkipWithError("the sample console could not be cabled");
+  const std::wstring first = bench.console->BuildExport(std::wstring::npos);
+  if (CountType(first, QrbTest::kSampleFader4) != modules - bench.centrals ||
+      CountType(first, QrbTest::kSampleCentral) != bench.centrals ||
+      CountType(first, QrbTest::kSampleFrame4) != bench.frames)
+    return state.SkipWithError("the export does not reach every module of the console");
+  // What a save stores under the device's limit: styled, compact, or "{}".
+  state.counters["stored_chars"] = static_cast<double>(bench.console->BuildExport().size());
+  // Timed without the limit: the whole description, styled, at every size.
   std::size_t size = 0;
   for (auto _ : state) {
-    const std::wstring text = bench.console->BuildExport();
+    const std::wstring text = bench.console->BuildExport(std::wstring::npos);
     size = text.size();
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["chars"] = static_cast<double>(size);
+  state.counters["frames"] = bench.frames;
+  state.counters["centrals"] = bench.centrals;
   state.SetItemsProcessed(state.iterations() * modules);
 }
-BENCHMARK(BM_WebConsoleExport)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebConsoleExport)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteDeviceUsers(benchmark::State& state) {
   const int users = static_cast<int>(state.range(0));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -95,9 +96,9 @@ void WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, Json::Value& o
     Json::Value entry(Json::objectValue);
     entry["ID"] = Json::UInt(n);
     entry["Label"] = Platform::ToUtf8(model ? model->GetLabelText() : key->GetText());
-    keys.append(entry);
+    keys.append(std::move(entry));
   }
-  if (!keys.empty()) out["Keys"] = keys;
+  if (!keys.empty()) out["Keys"] = std::move(keys);
 
   TObjectsList connected;
   TIOUnit::ListConnectedUnits(unit, connected, &lists.ignoredPorts);
@@ -108,11 +109,13 @@ void WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, Json::Value& o
     Json::Value described(Json::objectValue);
     WebDescribeUnit(module, lists, described, visited);
     if (described.empty()) continue;
-    out["Modules"].append(described);
+    // Moved, not copied: a copy at every level would cost a deep chain of modules its depth
+    // times over.
+    out["Modules"].append(std::move(described));
     Json::Value port(Json::objectValue);
     port["PortID"] = Json::UInt(static_cast<std::uint32_t>(item.GetValue()));
     port["ModuleID"] = Json::UInt(module->GetID());
-    out["Ports"].append(port);
+    out["Ports"].append(std::move(port));
   }
 }
 

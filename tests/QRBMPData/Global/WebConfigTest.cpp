@@ -169,6 +169,32 @@ TEST(WebConfig, TheApplicationBitsStreamAsOneWordAndTheEntriesRoundTripInEveryFo
   EXPECT_NE(valuesText.find(L"AUTHAPPMANAGMENT"), std::wstring::npos);
 }
 
+// The unit's keys as the export lists them: those the part gives a function or a
+// configuration.
+std::string KeysJson(TIOUnit* unit) {
+  std::string keys;
+  for (std::uint32_t n = 1; n <= unit->GetKeyCount(); ++n)
+    if (auto* key = dynamic_cast<TKey*>(unit->GetKeyByID(n)))
+      keys += (keys.empty() ? "" : ",") +
+              Platform::ToUtf8(Platform::FormatW(L"{\"ID\":%u,\"Label\":\"%s\"}", n,
+                                                 key->GetLabelText().c_str()));
+  return keys;
+}
+
+// A fader made a master, which holds its keys itself, each labelled "K<n>"; answers its keys as
+// the export lists them.
+std::string LabelMasterKeys(TIOUnit* fader) {
+  if (fader->SetPropertyUInt8(L"PFader", 255) != 1 || !fader->SetMixer(0)) return {};
+  for (std::uint32_t n = 1; n <= fader->GetKeyCount(); ++n)
+    if (IKey* key = fader->GetKeyByID(n)) {
+      Bo_ns::IQRBPropertyManager* pm = key->AsMPO()->AsPM();
+      const std::wstring label = Platform::FormatW(L"K%u", n);
+      if (pm->GetProperty(L"LABEL", false)) pm->SetPropertyText(L"LABEL", label);
+      else key->AsMPO()->AsEO()->SetLabel(label);
+    }
+  return KeysJson(fader);
+}
+
 // The frame with fader A in slot 1, and fader C hung on fader A's module net only: the export
 // follows the mounting slots, not the module net, and each unit once although every cable is
 // seen from both of its ends.
@@ -185,25 +211,10 @@ TEST(WebConfig, TheConsoleExportDescribesItsModulesAndTheirKeysOnceOverTheFollow
   ASSERT_TRUE(device->GetIOUnit(kFrame)->ConnectPart(1, device->GetIOUnit(kFaderA), 1, false));
   ASSERT_EQ(device->GetIOUnit(kFaderA)->GetUnitAtPort(2), device->GetIOUnit(kFaderC));
   auto* fader = dynamic_cast<TIOUnit*>(device->GetIOUnit(kFaderA));
-  // A master holds its keys itself: each can take a label of its own.
-  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", 255), 1);
-  ASSERT_TRUE(fader->SetMixer(0));
-  for (std::uint32_t n = 1; n <= fader->GetKeyCount(); ++n)
-    if (IKey* key = fader->GetKeyByID(n)) {
-      Bo_ns::IQRBPropertyManager* pm = key->AsMPO()->AsPM();
-      const std::wstring label = Platform::FormatW(L"K%u", n);
-      if (pm->GetProperty(L"LABEL", false)) pm->SetPropertyText(L"LABEL", label);
-      else key->AsMPO()->AsEO()->SetLabel(label);
-    }
+  const std::string keys = LabelMasterKeys(fader);
+  ASSERT_FALSE(keys.empty());
   auto* console = dynamic_cast<TWebConsoleConfig*>(web->GetWebConsoleConfig(kFrame));
   ASSERT_NE(console, nullptr);
-  // The master's own keys: those the part gives a function or a configuration.
-  std::string keys;
-  for (std::uint32_t n = 1; n <= fader->GetKeyCount(); ++n)
-    if (auto* key = dynamic_cast<TKey*>(fader->GetKeyByID(n)))
-      keys += (keys.empty() ? "" : ",") +
-              Platform::ToUtf8(Platform::FormatW(L"{\"ID\":%u,\"Label\":\"%s\"}", n,
-                                                 key->GetLabelText().c_str()));
   ASSERT_GE(fader->GetKeyCount(), 8u);
   const std::string golden =
       "{\"ID\":20,\"Modules\":[{\"ID\":21,\"Keys\":[" + keys +
@@ -225,6 +236,56 @@ TEST(WebConfig, TheConsoleExportDescribesItsModulesAndTheirKeysOnceOverTheFollow
   console->SetID(77, 0);
   (void)Written(BlockFormat::Binary32, web);
   EXPECT_EQ(Text(console, L"Export"), last);
+}
+
+// Two central modules in slots 1 and 2, their TFT ports cabled to each other: the followed ports
+// close the ring frame - centre - centre B - frame. The walk reaches centre B once, through the
+// centre's TFT port, and the frame's slot 2 leads to no second copy; the export ends.
+TEST(WebConfig, TheConsoleExportDescribesEachModuleOfACycleOnceAndEnds) {
+  QrbTest::SampleNetDeviceScope scope;
+  TNetDevice* device = scope.AddSampleDevice();
+  TWebConfig* web = WebOf(device);
+  ASSERT_NE(web, nullptr);
+  constexpr std::uint32_t kCentreB = 24;
+  ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleCentral, kCentreB, L"Hall centre B"),
+            nullptr);
+  auto* frame = dynamic_cast<TIOUnit*>(device->GetIOUnit(kFrame));
+  auto* centre = dynamic_cast<TIOUnit*>(device->GetIOUnit(kCentre));
+  auto* centreB = dynamic_cast<TIOUnit*>(device->GetIOUnit(kCentreB));
+  ASSERT_TRUE(frame && centre && centreB);
+  ASSERT_TRUE(centre->ConnectPart(3, centreB, 3, false)) << "the TFT link";
+  ASSERT_TRUE(frame->ConnectPart(1, centre, 1, false));
+  ASSERT_TRUE(frame->ConnectPart(2, centreB, 1, false));
+  ASSERT_EQ(centre->GetUnitAtPort(3), centreB);
+  ASSERT_EQ(centreB->GetUnitAtPort(1), frame);
+  auto* console = dynamic_cast<TWebConsoleConfig*>(web->GetWebConsoleConfig(kFrame));
+  ASSERT_NE(console, nullptr);
+
+  const auto keys = [](TIOUnit* unit) {
+    const std::string list = KeysJson(unit);
+    return list.empty() ? std::string() : "\"Keys\":[" + list + "],";
+  };
+  const std::string golden =
+      "{\"ID\":20,\"Modules\":[{\"ID\":23," + keys(centre) + "\"Modules\":[{\"ID\":24," +
+      keys(centreB) +
+      "\"Name\":\"Hall centre B\",\"TypeID\":2201}],\"Name\":\"Hall centre\",\"Ports\":[{"
+      "\"ModuleID\":24,\"PortID\":3}],\"TypeID\":2201}],\"Name\":\"Hall frame\",\"Ports\":[{"
+      "\"ModuleID\":23,\"PortID\":1}],\"TypeID\":2001}";
+  const std::wstring styled = console->BuildExport();
+  EXPECT_EQ(Compact(styled), golden);
+  // Written, the entry stores the same text.
+  (void)Written(BlockFormat::Binary32, web);
+  EXPECT_EQ(Text(console, L"Export"), styled);
+
+  // Seen from centre B the same ring is walked the other way round, again each unit once.
+  auto* fromB = dynamic_cast<TWebConsoleConfig*>(web->GetWebConsoleConfig(kCentreB));
+  ASSERT_NE(fromB, nullptr);
+  const std::string reversed = Compact(fromB->BuildExport());
+  for (const char* id : {"\"ID\":20,", "\"ID\":23,", "\"ID\":24,"}) {
+    const std::size_t first = reversed.find(id);
+    EXPECT_NE(first, std::string::npos) << id << " in " << reversed;
+    EXPECT_EQ(reversed.find(id, first + 1), std::string::npos) << id << " twice in " << reversed;
+  }
 }
 
 TEST(WebConfig, AnExportOverTheLimitIsCompactAndOneThatDoesNotFitEvenSoIsAnEmptyObject) {
