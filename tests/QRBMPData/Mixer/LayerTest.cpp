@@ -136,10 +136,10 @@ TEST(Layer, ANewLayerHasItsRangeInsertSourcePotAndCaption) {
   IPotProviderID* pot = layer->GetPotProviderID(0, 0);
   EXPECT_EQ(pot->GetAddrRange(), 1u);
   EXPECT_NE(pot->GetFirstAddress(), 0u);
-  // The device's pot for the address carries the description once pots have a class.
-  if (IEncoder* encoder = pot->GetEncoder()) {
-    EXPECT_EQ(encoder->AsMPObject()->AsEO()->GetName(), layer->GetDescription(0));
-  }
+  // The device's pot for the address carries the layer's description.
+  IEncoder* encoder = pot->GetEncoder();
+  ASSERT_NE(encoder, nullptr);
+  EXPECT_EQ(encoder->AsMPObject()->AsEO()->GetName(), layer->GetDescription(0));
   EXPECT_EQ(layer->GetDescription(0), L"(#F 1) AA");
   EXPECT_EQ(layer->GetName(), layer->GetDescription(0));
   EXPECT_EQ(layer->GetTypeName(), L"Layer");
