@@ -365,7 +365,7 @@ void TGlobalData::DoIOObject(TBlockFilter* filter) {
 void TGlobalData::AfterRead(TBlockFilter*) {
   InitAutomationGlobalLogics();
   // Reading runs no InitAfterInsert, and "Master" is read before the subscribers.
-  RehomeSubscribers();
+  RehomeSubscribers(true);
   if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
 }
 

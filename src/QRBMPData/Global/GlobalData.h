@@ -142,7 +142,7 @@ class TGlobalData : public TMPObject,
   // system.
   virtual void InitAutomationGlobalLogics();
   // Every subscriber's logic block in its master's address space.
-  void RehomeSubscribers();
+  void RehomeSubscribers(bool keepAddresses);
   // The TFT view references of keys from before view containers (scripted views).
   void UpgradeKeyViewReferences();
 

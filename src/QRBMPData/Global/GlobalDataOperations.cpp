@@ -179,10 +179,10 @@ void TGlobalData::InitAutomationGlobalLogics() {
   }
 }
 
-void TGlobalData::RehomeSubscribers() {
+void TGlobalData::RehomeSubscribers(bool keepAddresses) {
   for (std::uint32_t i = 0; i < globalResources_.Size(); ++i)
     if (auto* resource = dynamic_cast<TGlobalResource*>(globalResources_.GetByIndex(i)))
-      resource->RehomeSubscribers();
+      resource->RehomeSubscribers(keepAddresses);
 }
 
 // ---- subscriber numbers

@@ -125,12 +125,18 @@ std::wstring TGlobalResource::GetStateText(std::uint32_t index) {
   return index < GLOBALRES_STATE_TEXTS ? stateTexts_[index].GetText() : std::wstring();
 }
 
-void TGlobalResource::RehomeSubscribers() {
+void TGlobalResource::RehomeSubscribers(bool keepAddresses) {
   IAllocProvider* alloc = ResourceMasterAlloc(GetMaster());
   for (std::uint32_t i = 0; i < subscribers_.Size(); ++i) {
     auto* subscriber = dynamic_cast<ISubscriber*>(subscribers_.GetByIndex(i));
     ILogicIDProviding* blocks = subscriber ? subscriber->AsLogicIDProviding() : nullptr;
-    if (ILogicProviderID* block = blocks ? blocks->GetLogicProvider(0, 0) : nullptr)
+    ILogicProviderID* block = blocks ? blocks->GetLogicProvider(0, 0) : nullptr;
+    if (!block) continue;
+    // A fresh allocation would take the first free range, which blocks not yet re-listed after
+    // the read (talkback members, other resources) still hold in the file.
+    if (auto* stored = dynamic_cast<TLogicProviderID*>(block); stored && keepAddresses)
+      stored->AdoptAllocProvider(alloc);
+    else
       block->SetAllocProvider(alloc);
   }
 }

@@ -61,7 +61,8 @@ class TGlobalResource : public TMPObject, public IGlobalResource, public Bo_ns::
 
   std::uint8_t GetFlags() const { return flags_; }
   // Every subscriber's logic block moves to the master's allocation provider (none without).
-  void RehomeSubscribers();
+  // After a read the blocks keep the addresses they were stored with.
+  void RehomeSubscribers(bool keepAddresses = false);
 
  private:
   static void FlagBefore(void* object, Bo_ns::IQRBProperty* property,

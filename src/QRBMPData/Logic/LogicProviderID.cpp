@@ -574,6 +574,18 @@ bool TLogicProviderID::SetAllocProvider(IAllocProvider* provider) {
   return true;
 }
 
+void TLogicProviderID::AdoptAllocProvider(IAllocProvider* provider) {
+  if (*baseRef_ == 0 || !provider || length_ == 0 || offset_ != 0) {
+    SetAllocProvider(provider);
+    return;
+  }
+  Unregister();
+  RemoveFromAllocList();
+  allocProvider_ = provider;
+  AddToAllocList();
+  Register();
+}
+
 // ---- the logic IDs that name the provider
 
 std::vector<ILogicID*> TLogicProviderID::UsersOfFirstAddress() {

@@ -91,6 +91,8 @@ class TLogicProviderID : public Bo_ns::IQRBClass,
   // The allocation provider the provider allocates at: the project's for global logic, the
   // device's otherwise.
   IAllocProvider* GetEffectiveAllocProvider();
+  // Like SetAllocProvider, but a block that has a base (read from a file) keeps it there.
+  void AdoptAllocProvider(IAllocProvider* provider);
   // Called by an allocation provider that goes away while the provider is still in its lists.
   void ForgetAllocProvider(IAllocProvider* provider);
 
