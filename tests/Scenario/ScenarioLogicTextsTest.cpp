@@ -6,9 +6,11 @@
 // its holder no longer takes is cleared by the repair of the open, which says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -127,6 +129,31 @@ std::string ExportSection(const std::string& text, const std::string& name) {
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The sections of a reference export that name the device's and the project's signals, their lines
+// in order (the export lists a section's entries in no fixed order).
+std::string SortedSections(const std::string& text, const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) {
+    std::vector<std::string> lines;
+    const std::string section = ExportSection(text, name);
+    for (std::size_t at = 0; at < section.size();) {
+      std::size_t end = section.find("\r\n", at);
+      if (end == std::string::npos) end = section.size();
+      lines.push_back(section.substr(at, end - at));
+      at = end + 2;
+    }
+    if (!lines.empty()) std::sort(lines.begin() + 1, lines.end());
+    for (const std::string& line : lines) out += line + "\n";
+    out += "\n";
+  }
+  return out;
+}
+
+std::string ReadFixture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 TEST(ScenarioLogicTexts, SourcesAreNamedAndAcceptedByTheirKindAndSurviveTheSaveAndTheOpen) {
@@ -226,6 +253,14 @@ TEST(ScenarioLogicTexts, SourcesAreNamedAndAcceptedByTheirKindAndSurviveTheSaveA
             std::string::npos)
       << exported;
   EXPECT_NE(exported.find("[ItemProviders."), std::string::npos) << exported;
+  // The device's signal and pot sections and the project's global logics, line by line.
+  const std::string deviceSections =
+      SortedSections(exported, {Platform::ToUtf8(device->AsMPO()->AsEO()->GetName()) + ".LogicProviders",
+                                Platform::ToUtf8(device->AsMPO()->AsEO()->GetName()) + ".PotProviders",
+                                "Global.LogicProviders"});
+  const std::string expectedFile = std::string(QRB_FIXTURES_DIR) + "/references/logic-texts.txt";
+  EXPECT_EQ(deviceSections, ReadFixture(expectedFile))
+      << "expected in " << expectedFile << "; the export is in " << Platform::ToUtf8(app.File("References.txt"));
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "LogicTexts", [](IMPProject* opened, bool blockIDs) {
     return SourceNames(opened, blockIDs);
