@@ -408,12 +408,16 @@ class IMPChannel {
   ~IMPChannel() = default;
 };
 
-// A position that ties a snapshot type to channel setups.
+// The record of the setup numbers (0 to 255) that one channel setup type may occupy on a device.
 class ISnapshotPosition {
  public:
-  virtual bool IsInSetup(std::uint8_t setup) = 0;
-  virtual bool IsInUse() = 0;
-  virtual void Init() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  // Every number allowed; recorded in the project's undo step, the device's lists stay.
+  virtual void AllowAll() = 0;
+  virtual bool IsAllowed(std::uint8_t setup) = 0;
+  virtual bool IsAnyAllowed() = 0;
+  // Whether the number's bit changed; a change is recorded and the device rebuilds that number.
+  virtual bool SetAllowed(std::uint8_t setup, bool allow) = 0;
 
  protected:
   ~ISnapshotPosition() = default;
@@ -463,11 +467,11 @@ class IFixedProcFct {
   ~IFixedProcFct() = default;
 };
 
-// A snapshot type of a device, as the objects that name one ask it for its positions.
+// A channel setup type of the project's global data; other objects name it by its item ID.
 class ISnapshotType {
  public:
-  // Null when the type has no position of that index (from 0).
-  virtual ISnapshotPosition* GetSnapshotPosition(std::uint32_t index) = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
 
  protected:
   ~ISnapshotType() = default;

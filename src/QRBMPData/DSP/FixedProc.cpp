@@ -303,8 +303,17 @@ std::uint8_t TFixedProc::GetSpecialInfo() {
   if (number == 0) {
     bits |= 0x02;
   } else {
+    // The type's record on this device, found by the type's ID, says which numbers it takes.
     auto* type = dynamic_cast<ISnapshotType*>(GetReferencedObject(L"SnapshotType"));
-    if (!type || !type->GetSnapshotPosition(number - 1)) bits |= 0x04;
+    IBaseDevice* device = GetDevice();
+    TMPObjectVec* positions = device ? device->GetSnapshotChannelPositions() : nullptr;
+    auto* position =
+        type && positions
+            ? dynamic_cast<ISnapshotPosition*>(
+                  positions->TBOBaseVector::GetByID(type->AsMPO()->AsBO()->GetID()))
+            : nullptr;
+    if (!position || number > 256 || !position->IsAllowed(static_cast<std::uint8_t>(number - 1)))
+      bits |= 0x04;
   }
   return bits;
 }

@@ -107,7 +107,7 @@ void TDeviceMixers::InitSnapshotChannelPositions() {
         undo->SaveObject(&positions, L"Init SnapshotChannelPos", L"", L"");
     if (IMPObject* made = TBaseDevice::NewElement(positions)) {
       made->AsBO()->SetID(1, 0);
-      if (auto* position = dynamic_cast<ISnapshotPosition*>(made)) position->Init();
+      if (auto* position = dynamic_cast<ISnapshotPosition*>(made)) position->AllowAll();
     }
   }
   const std::int32_t setups = SetupCount(device_);
@@ -131,7 +131,7 @@ std::uint32_t TDeviceMixers::RebuildChannelSetup(std::uint8_t setup) {
     if (!type) continue;
     auto* position =
         dynamic_cast<ISnapshotPosition*>(TBaseDevice::ElementByID(positions, type->GetID()));
-    if (position && position->IsInSetup(setup)) list.push_back(type);
+    if (position && position->IsAllowed(setup)) list.push_back(type);
   }
   return types->Size();
 }
@@ -155,7 +155,7 @@ bool TDeviceMixers::ReleaseSnapshotChannelPos(std::uint32_t id) {
   IBlockObject* found = TBaseDevice::ElementByID(positions, id);
   if (!found) return false;
   auto* position = dynamic_cast<ISnapshotPosition*>(found);
-  if (position && position->IsInUse()) return true;
+  if (position && position->IsAnyAllowed()) return true;
   const std::uint32_t before = positions.Size();
   positions.DeleteObject(found);
   return positions.Size() < before;

@@ -81,6 +81,7 @@
 #include "QRBMPData/Audio/SwitchInsert.h"
 #include "QRBMPData/Audio/Fader.h"
 #include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/Audio/SnapshotType.h"
 #include "QRBMPData/Mixer/Layer.h"
 #include "QRBMPData/Mixer/AutomixGroup.h"
 #include "QRBMPData/Mixer/CombinedLogic.h"
@@ -337,6 +338,9 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TLayer, &CreateLayer, "Mpd_ns::TLayer", nullptr},
     {&CLSID_TCombinedLogic, &CreateCombinedLogic, "Mpd_ns::TCombinedLogic", nullptr},
     {&CLSID_TAutomixGroup, &CreateAutomixGroup, "Mpd_ns::TAutomixGroup", nullptr},
+    // Channel setup types and the setup numbers each may occupy on a device.
+    {&CLSID_TSnapshotType, &CreateSnapshotType, "Mpd_ns::TSnapshotType", nullptr},
+    {&CLSID_TSnapshotPosition, &CreateSnapshotPosition, "Mpd_ns::TSnapshotPosition", nullptr},
     // The I/O overview of a network device.
     {&CLSID_TIOConfig, &CreateIOConfig, "Mpd_ns::TIOConfig", nullptr},
     // The identifier objects of unit items that editors list.

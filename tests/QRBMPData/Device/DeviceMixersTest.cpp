@@ -31,9 +31,11 @@ class TPositionStandIn : public TMPObject, public ISnapshotPosition {
  public:
   explicit TPositionStandIn(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TPositionStandIn"; }
-  bool IsInSetup(std::uint8_t setup) override { return setups.count(setup) != 0; }
-  bool IsInUse() override { return inUse; }
-  void Init() override { ++inits; }
+  IMPObject* AsMPO() override { return this; }
+  bool IsAllowed(std::uint8_t setup) override { return setups.count(setup) != 0; }
+  bool IsAnyAllowed() override { return inUse; }
+  void AllowAll() override { ++inits; }
+  bool SetAllowed(std::uint8_t, bool) override { return false; }
   std::set<std::uint8_t> setups;
   bool inUse = false;
   int inits = 0;
