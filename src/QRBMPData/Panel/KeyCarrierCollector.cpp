@@ -3,6 +3,7 @@
 #include "QRBData/BlockContainer.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Project/MPObjRedir.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -39,11 +40,12 @@ TKeyCarrierCollector::TMixerFilter TKeyCarrierCollector::Filter() {
 
 IKeyCarrier* TKeyCarrierCollector::CarrierOf(IBlockObject* element, const TMixerFilter& filter) {
   if (!element) return nullptr;
-  // The mixer number first: most carriers of a device belong to another mixer.
+  // The mixer number first: most carriers of a device belong to another mixer. Walks by index
+  // ask every element before the index, so the casts are looked up once per class.
   if (filter.active)
-    if (auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(element))
+    if (auto* child = Qrbutil_ns::InterfaceCast<IVirtualMixerVirtualChild>(element))
       if (child->GetMixerNumber() != filter.number) return nullptr;
-  return dynamic_cast<IKeyCarrier*>(element);
+  return Qrbutil_ns::InterfaceCast<IKeyCarrier>(element);
 }
 
 IKey* TKeyCarrierCollector::GetKeyByIndex(std::uint32_t index) {

@@ -14,6 +14,7 @@
 #include "QRBMPData/TFTView/TFTView.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -122,7 +123,7 @@ ITFTControl* TTFTView::GetControlAtCell(const TTFTPoint& point) {
   if (id == TFT_CELL_FREE) return nullptr;
   if (id < cellIndex_.size() && cellIndex_[id] < elements_.Size())
     if (IBlockObject* element = elements_.GetByIndex(cellIndex_[id]); element && element->GetID() == id)
-      return dynamic_cast<ITFTControl*>(element);
+      return Qrbutil_ns::InterfaceCast<ITFTControl>(element);
   return GetControl(id);
 }
 

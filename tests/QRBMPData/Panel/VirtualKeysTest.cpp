@@ -321,6 +321,45 @@ TEST(KeyCarrierCollector, AMixersCollectorSeesItsCarriersKeysInOrderAndTheDevice
   EXPECT_EQ(c.b.GetTarget(), c.Carriers()->GetBlockObject());
 }
 
+TEST(KeyCarrierCollector, AWalkByIndexSeesTheCarriersAsTheyAreAfterEachEdit) {
+  CollectorScope c;
+  c.AddThree();
+  ASSERT_EQ(c.keys.size(), 3u);
+  auto walk = [](TKeyCarrierCollector& collector) {
+    std::vector<IKey*> keys;
+    for (std::uint32_t i = 0; i < collector.GetKeyCount(); ++i)
+      keys.push_back(collector.GetKeyByIndex(i));
+    return keys;
+  };
+  EXPECT_EQ(walk(c.a), (std::vector<IKey*>{c.keys[0], c.keys[2]}));
+  // The third carrier moves to mixer 2.
+  dynamic_cast<TVirtualKeysCarrier*>(c.Carriers()->GetByID(3))->SetMixerNumber(2);
+  EXPECT_EQ(walk(c.a), (std::vector<IKey*>{c.keys[0]}));
+  EXPECT_EQ(walk(c.b), (std::vector<IKey*>{c.keys[1], c.keys[2]}));
+  EXPECT_EQ(c.b.GetIndexOfKey(c.keys[2]), 1);
+  // A keyless carrier of mixer 2 in front, then its key.
+  auto* front = dynamic_cast<TVirtualKeysCarrier*>(c.Carriers()->InsertNew(0));
+  ASSERT_NE(front, nullptr);
+  front->SetID(7, 0);
+  front->SetMixerNumber(2);
+  EXPECT_EQ(walk(c.b), (std::vector<IKey*>{c.keys[1], c.keys[2]}));
+  IKey* added = front->AddKey();
+  EXPECT_EQ(walk(c.b), (std::vector<IKey*>{added, c.keys[1], c.keys[2]}));
+  EXPECT_EQ(c.b.GetIndexOfKey(c.keys[2]), 2);
+  // The first carrier goes, and comes back through undo as a new object.
+  IKey* first = c.keys[0];
+  c.Undo()->BeginEdit();
+  ASSERT_TRUE(c.a.DeleteKey(first));
+  c.Undo()->EndEdit(L"Delete VKey Carrier");
+  EXPECT_EQ(c.a.GetKeyCount(), 0u);
+  EXPECT_EQ(c.a.GetKeyByIndex(0), nullptr);
+  c.Undo()->Undo();
+  auto* restored = dynamic_cast<TVirtualKeysCarrier*>(c.Carriers()->GetByID(1));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(walk(c.a), (std::vector<IKey*>{restored->GetKeyByIndex(0)}));
+  EXPECT_EQ(c.b.GetKeyCount(), 3u);
+}
+
 TEST(KeyCarrierCollector, ANewCarrierTakesTheNextFreeIDUpToTheMaximumAndUndoes) {
   struct Case {
     const char* what;

@@ -1,0 +1,65 @@
+#pragma once
+// A cast from one interface of an object to another that searches each class once.
+// dynamic_cast walks the whole class hierarchy on every call, comparing type names, which costs
+// more than the look-ups of a walk over a vector of model objects. No class here inherits
+// virtually, so the cast moves every object of one most-derived class, seen through the same
+// base subobject, by the same distance: that distance is learnt by the first cast of the class
+// and reused. Each thread keeps its own table, so no lock is taken.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace Qrbutil_ns {
+
+namespace interface_cast_detail {
+
+struct TClassPlace {
+  const std::type_info* type;
+  // Where the source subobject lies in the whole object.
+  std::ptrdiff_t from;
+  bool operator==(const TClassPlace& other) const {
+    return type == other.type && from == other.from;
+  }
+};
+
+struct TClassPlaceHash {
+  std::size_t operator()(const TClassPlace& place) const {
+    return std::hash<const void*>()(place.type) ^
+           (std::hash<std::ptrdiff_t>()(place.from) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+// The distance from the whole object to the target subobject; none when the class has none.
+struct TCastAnswer {
+  bool found;
+  std::ptrdiff_t to;
+};
+
+}  // namespace interface_cast_detail
+
+// The same answer as dynamic_cast<To*>(object), null for a null object.
+template <class To, class From>
+To* InterfaceCast(From* object) {
+  static_assert(std::is_polymorphic_v<From>, "the source must be polymorphic");
+  static_assert(!std::is_const_v<From>, "the source must not be const");
+  using namespace interface_cast_detail;
+  if (!object) return nullptr;
+  // Both come from the object's virtual table: no search.
+  char* whole = static_cast<char*>(dynamic_cast<void*>(object));
+  const TClassPlace place{&typeid(*object), reinterpret_cast<char*>(object) - whole};
+  thread_local std::unordered_map<TClassPlace, TCastAnswer, TClassPlaceHash> known;
+  auto found = known.find(place);
+  if (found == known.end()) {
+    To* cast = dynamic_cast<To*>(object);
+    const TCastAnswer answer{cast != nullptr,
+                             cast ? reinterpret_cast<char*>(cast) - whole : std::ptrdiff_t(0)};
+    found = known.emplace(place, answer).first;
+    return cast;
+  }
+  return found->second.found ? reinterpret_cast<To*>(whole + found->second.to) : nullptr;
+}
+
+}  // namespace Qrbutil_ns

@@ -1,0 +1,99 @@
+// The cast that learns each class's distance once answers as dynamic_cast does: for every
+// class, for every object of it, through every base it is reached by, on every thread.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "QRBUtil/InterfaceCast.h"
+
+namespace interface_cast_test {
+
+struct Root {
+  virtual ~Root() = default;
+  int rootValue = 0;
+};
+struct Wanted {
+  virtual ~Wanted() = default;
+  virtual int Tag() const = 0;
+};
+struct Other {
+  virtual ~Other() = default;
+  int padding[5] = {};
+};
+
+// The wanted interface at a different place in each class.
+struct First : Root, Wanted {
+  int Tag() const override { return 1; }
+};
+struct Second : Other, Root, Wanted {
+  int Tag() const override { return 2; }
+};
+struct Third : Root, Other, Wanted {
+  int Tag() const override { return 3; }
+  int more[3] = {};
+};
+// Without the interface.
+struct Fourth : Other, Root {};
+// Reached through either of two root subobjects.
+struct Left : Root {};
+struct Right : Root {
+  int extra[2] = {};
+};
+struct Both : Left, Right, Wanted {
+  int Tag() const override { return 4; }
+};
+
+std::vector<std::unique_ptr<Root>> MakeObjects() {
+  std::vector<std::unique_ptr<Root>> objects;
+  for (int round = 0; round < 3; ++round) {
+    objects.push_back(std::make_unique<First>());
+    objects.push_back(std::make_unique<Second>());
+    objects.push_back(std::make_unique<Fourth>());
+    objects.push_back(std::make_unique<Third>());
+  }
+  return objects;
+}
+
+void ExpectLikeDynamicCast(const std::vector<std::unique_ptr<Root>>& objects) {
+  // Twice: the first pass learns the classes, the second uses what it learnt.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& object : objects) {
+      Wanted* expected = dynamic_cast<Wanted*>(object.get());
+      Wanted* cast = Qrbutil_ns::InterfaceCast<Wanted>(object.get());
+      EXPECT_EQ(cast, expected) << "pass " << pass;
+      if (cast) {
+        EXPECT_EQ(cast->Tag(), expected->Tag());
+      }
+      Other* other = Qrbutil_ns::InterfaceCast<Other>(object.get());
+      EXPECT_EQ(other, dynamic_cast<Other*>(object.get()));
+    }
+}
+
+TEST(InterfaceCast, AnswersAsDynamicCastForEveryObjectOfEveryClass) {
+  const auto objects = MakeObjects();
+  ExpectLikeDynamicCast(objects);
+  EXPECT_EQ(Qrbutil_ns::InterfaceCast<Wanted>(static_cast<Root*>(nullptr)), nullptr);
+}
+
+TEST(InterfaceCast, TheSameObjectThroughEitherOfTwoBasesReachesItsOneInterface) {
+  Both first;
+  Both second;
+  for (Both* both : {&first, &second, &first}) {
+    Root* left = static_cast<Left*>(both);
+    Root* right = static_cast<Right*>(both);
+    ASSERT_NE(left, right);
+    EXPECT_EQ(Qrbutil_ns::InterfaceCast<Wanted>(left), static_cast<Wanted*>(both));
+    EXPECT_EQ(Qrbutil_ns::InterfaceCast<Wanted>(right), static_cast<Wanted*>(both));
+  }
+}
+
+TEST(InterfaceCast, AnotherThreadLearnsTheClassesForItself) {
+  const auto objects = MakeObjects();
+  ExpectLikeDynamicCast(objects);
+  std::thread other([&objects] { ExpectLikeDynamicCast(objects); });
+  other.join();
+}
+
+}  // namespace interface_cast_test
