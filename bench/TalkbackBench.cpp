@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/Panel/Key.h"
@@ -28,6 +29,10 @@ void BM_UpdateFromKeys(benchmark::State& state) {
   Mpd_ns::IMPProject* project = scope.Project();
   auto* system = dynamic_cast<Mpd_ns::TTalkbackSystem*>(project->GetGlobalData()->GetTalkbackSystem());
   if (!device || !system) return state.SkipWithError("no talkback system");
+  // As masters the sample's two fader modules hold their part's keys, the talk keys among them.
+  for (std::uint32_t id : {21u, 22u})
+    if (auto* unit = dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(id)))
+      unit->SetPropertyUInt8(L"PFader", Mpd_ns::PFADER_MASTER);
   system->SetPropertyUInt32(L"MatrixDeviceID", device->GetID());
   Mpd_ns::TTalkbackMatrix* matrix = system->Matrix();
   for (int i = 0; i < 128; ++i)

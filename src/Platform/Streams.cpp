@@ -60,6 +60,13 @@ std::int64_t Stream::CopyFrom(Stream& source, std::int64_t count) {
     source.SetPosition(0);
     count = source.Size();
   }
+  // Bytes already in memory go over in one write, without passing through a chunk.
+  if (auto* memory = dynamic_cast<MemoryStream*>(&source);
+      memory && memory != this && memory->Size() - memory->Position() >= count) {
+    WriteBuffer(memory->Memory() + memory->Position(), static_cast<std::size_t>(count));
+    memory->Seek(count, SeekOrigin::Current);
+    return count;
+  }
   std::vector<std::uint8_t> chunk(static_cast<std::size_t>(
       std::min<std::int64_t>(count, static_cast<std::int64_t>(kCopyChunk))));
   std::int64_t left = count;
@@ -72,6 +79,28 @@ std::int64_t Stream::CopyFrom(Stream& source, std::int64_t count) {
   }
   return count;
 }
+
+namespace {
+
+// Past this capacity the allocator maps a stream's buffer fresh from the system on every growth,
+// and each of its pages costs a fault when first written.
+constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+// Grows a large buffer to twice its capacity with huge pages asked for, so that writing tens of
+// megabytes costs a fault per 2 MB rather than per 4 KB; without them it is an ordinary growth.
+void GrowLarge(std::vector<std::uint8_t>& data, std::size_t needed) {
+  std::vector<std::uint8_t> bigger;
+  bigger.reserve(std::max(needed, data.capacity() * 2));
+  const auto begin = reinterpret_cast<std::uintptr_t>(bigger.data());
+  const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t to = (begin + bigger.capacity()) & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  bigger.assign(data.begin(), data.end());
+  data.swap(bigger);
+}
+
+}  // namespace
 
 // ---- MemoryStream ----
 
@@ -97,34 +126,27 @@ std::size_t MemoryStream::Write(const void* buffer, std::size_t count) {
     throw StreamError("Out of memory while expanding memory stream");
   }
   const std::int64_t end = pos_ + static_cast<std::int64_t>(count);
+  if (pos_ == Size()) {
+    // An append copies the bytes once, where a resize would fill them with zeros first.
+    try {
+      const auto size = static_cast<std::size_t>(end);
+      if (size > data_.capacity() && size >= kLargeBuffer) GrowLarge(data_, size);
+      const auto* from = static_cast<const std::uint8_t*>(buffer);
+      data_.insert(data_.end(), from, from + count);
+    } catch (const std::bad_alloc&) {
+      throw StreamError("Out of memory while expanding memory stream");
+    } catch (const std::length_error&) {
+      throw StreamError("Out of memory while expanding memory stream");
+    }
+    pos_ = end;
+    return count;
+  }
   // Writing after a seek beyond the end fills the gap with zeros.
   if (end > Size()) SetSize(end);
   std::memcpy(data_.data() + pos_, buffer, count);
   pos_ = end;
   return count;
 }
-
-namespace {
-
-// Past this capacity the allocator maps a stream's buffer fresh from the system on every growth,
-// and each of its pages costs a fault when first written.
-constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-
-// Grows a large buffer to twice its capacity with huge pages asked for, so that writing tens of
-// megabytes costs a fault per 2 MB rather than per 4 KB; without them it is an ordinary growth.
-void GrowLarge(std::vector<std::uint8_t>& data, std::size_t needed) {
-  std::vector<std::uint8_t> bigger;
-  bigger.reserve(std::max(needed, data.capacity() * 2));
-  const auto begin = reinterpret_cast<std::uintptr_t>(bigger.data());
-  const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t to = (begin + bigger.capacity()) & ~(kHugePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  bigger.assign(data.begin(), data.end());
-  data.swap(bigger);
-}
-
-}  // namespace
 
 void MemoryStream::SetSize(std::int64_t newSize) {
   if (newSize < 0) throw StreamError("Invalid stream size");

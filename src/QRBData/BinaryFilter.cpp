@@ -16,6 +16,7 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilterFrames.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/BlockStream.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/FileHeader.h"
 #include "QRBData/PassFilterBase.h"
@@ -488,14 +489,32 @@ std::int16_t TBinaryFilter::DoIOStream(const wchar_t* name, Platform::Stream* ta
   SetValueName(name);
   if (IsWriting()) {
     if (Status() < BF_FIRST_ERROR) {
-      target->SetPosition(0);
-      stream->CopyFrom(*target, 0);
+      if (auto* bytes = dynamic_cast<TQRBMemoryStream*>(target)) {
+        // The block stream's bytes go out in one write, the same as the copy leaves them.
+        if (bytes->Size() > 0)
+          stream->WriteBuffer(bytes->Memory(), static_cast<std::size_t>(bytes->Size()));
+        bytes->SetPosition(bytes->Size());
+      } else {
+        target->SetPosition(0);
+        stream->CopyFrom(*target, 0);
+      }
     }
   } else if (blockSize_ > 0 && Status() < BF_FIRST_ERROR && Status() != BF_END_OF_BLOCK) {
     // Only what the block holds and the data really has is copied.
     const std::int64_t blockEnd = std::min<std::int64_t>(blockStart_ + blockSize_, dataEnd_);
     const std::int64_t count = blockEnd - stream->Position();
     target->SetPosition(0);
+    auto* bytes = dynamic_cast<TQRBMemoryStream*>(target);
+    if (bytes && bytes->Capacity() == 0 && memory_ == stream && count > 0 &&
+        memory_->Size() - memory_->Position() >= count) {
+      // From memory into an empty block stream: one copy, without zeroing the bytes first.
+      bytes->WriteBuffer(memory_->Memory() + memory_->Position(), static_cast<std::size_t>(count));
+      memory_->Seek(count, Platform::SeekOrigin::Current);
+      AddMessage(BF_END_OF_BLOCK, L"");
+      target->SetPosition(0);
+      SetValueName(nullptr);
+      return Status();
+    }
     target->SetSize(std::max<std::int64_t>(count, 0));
     if (count > 0) {
       const std::int64_t copied = target->CopyFrom(*stream, count);

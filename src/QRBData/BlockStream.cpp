@@ -1,6 +1,9 @@
 #include "QRBData/BlockStream.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +11,23 @@
 #include "QRBData/ObjectRegistry.h"
 
 namespace Bo_ns {
+
+namespace {
+
+constexpr std::uint32_t kBlockStreamLargeBuffer = std::uint32_t{4} << 20;
+constexpr std::uintptr_t kBlockStreamHugePage = std::uintptr_t{2} << 20;
+
+// A buffer of megabytes asks for huge pages, so that filling it costs a fault per 2 MB rather
+// than per 4 KB; without them nothing changes.
+void AdviseBlockStreamHugePages(std::uint8_t* block, std::uint32_t capacity) {
+  if (capacity < kBlockStreamLargeBuffer) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t from = (begin + kBlockStreamHugePage - 1) & ~(kBlockStreamHugePage - 1);
+  const std::uintptr_t to = (begin + capacity) & ~(kBlockStreamHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 // ---- TQRBMemoryStream ----
 
@@ -28,11 +48,13 @@ void TQRBMemoryStream::Realloc(std::uint32_t& newCapacity) {
   if (capacity_ == 0 || !memory_) {
     auto* block = static_cast<std::uint8_t*>(std::malloc(newCapacity));
     if (!block) throw Platform::StreamError("SMemoryStreamError");
+    AdviseBlockStreamHugePages(block, newCapacity);
     memory_ = block;
     return;
   }
   auto* block = static_cast<std::uint8_t*>(std::realloc(memory_, newCapacity));
   if (!block) throw Platform::StreamError("SMemoryStreamError");
+  if (newCapacity > capacity_) AdviseBlockStreamHugePages(block, newCapacity);
   memory_ = block;
   if (owner_) owner_->CapacityChanged(newCapacity, capacity_);
 }

@@ -13,6 +13,14 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length) {
   std::int64_t left = length;
   if (left == 0) left = stream.Size() - stream.Position();
   if (left <= 0) return 0;
+  // Bytes in memory are read in place, without a copy through the piece buffer.
+  if (auto* memory = dynamic_cast<Platform::MemoryStream*>(&stream)) {
+    const std::int64_t at = memory->Position();
+    const std::int64_t got = std::max<std::int64_t>(0, std::min(left, memory->Size() - at));
+    if (got == 0) return static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
+    memory->Seek(got, Platform::SeekOrigin::Current);
+    return CalcCrc32(memory->Memory() + at, static_cast<std::size_t>(got));
+  }
   uLong crc = crc32(0L, Z_NULL, 0);
   std::vector<std::uint8_t> piece(64 * 1024);
   while (left > 0) {

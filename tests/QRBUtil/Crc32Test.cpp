@@ -67,3 +67,41 @@ TEST(Crc32, StreamLongerThanOnePieceMatchesTheBitwiseCrc) {
               ReferenceCrc(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + length)));
   }
 }
+
+namespace {
+
+// A stream whose bytes are not in memory as far as the CRC can tell: it reads them in pieces.
+class Crc32PieceStream final : public Platform::Stream {
+ public:
+  explicit Crc32PieceStream(const std::string& text) : inner_(TextStream(text)) {}
+  std::int64_t Size() const override { return inner_.Size(); }
+  std::int64_t Position() const override { return inner_.Position(); }
+  std::int64_t Seek(std::int64_t offset, Platform::SeekOrigin origin) override {
+    return inner_.Seek(offset, origin);
+  }
+  std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
+  std::size_t Write(const void* buffer, std::size_t count) override {
+    return inner_.Write(buffer, count);
+  }
+  void SetSize(std::int64_t size) override { inner_.SetSize(size); }
+
+ private:
+  Platform::MemoryStream inner_;
+};
+
+}  // namespace
+
+// Bytes in memory are taken in place; any other stream is read in pieces: both give the same.
+TEST(Crc32, StreamsInMemoryAndReadInPiecesAgree) {
+  const std::string text(70000, 'x');
+  for (std::int64_t start : {0, 3, 69999, 70000, 80000})
+    for (std::int64_t length : {0, 1, 65536, 65537, 100000}) {
+      SCOPED_TRACE(std::to_string(start) + " " + std::to_string(length));
+      Platform::MemoryStream memory = TextStream(text + "123456789");
+      Crc32PieceStream pieces(text + "123456789");
+      memory.SetPosition(start);
+      pieces.SetPosition(start);
+      EXPECT_EQ(CalcStreamCRC32(memory, length), CalcStreamCRC32(pieces, length));
+      EXPECT_EQ(memory.Position(), pieces.Position());
+    }
+}
