@@ -45,8 +45,8 @@ TMPObjectVec* WizardLogicFctsOf(IMPProject* project) {
   return logic ? dynamic_cast<TMPObjectVec*>(logic->GetLogicFcts()) : nullptr;
 }
 
-// What the device's wizard data answers. Without block IDs (the JSON form carries none) the
-// logic IDs show only whether they are set.
+// What the device's wizard data answers. Without block IDs (the JSON form carries none) only
+// its mode and the lists it read show.
 std::wstring WizardDataRecord(IMPProject* project, bool blockIDs = true) {
   IBaseDevice* device = WizardDeviceOf(project);
   if (!device) return L"<no device>";
@@ -54,22 +54,21 @@ std::wstring WizardDataRecord(IMPProject* project, bool blockIDs = true) {
   if (!device->GetWizardData()) device->RefreshWizardData();
   auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
   if (!data) return L"<no wizard data>";
-  std::wstring text = Platform::FormatW(L"wizard mode %u, type %u, auto-move %u\n",
-                                        data->GetWizMode(), data->GetPropertyUInt8(L"WizType"),
+  std::wstring text = Platform::FormatW(L"wizard mode %u, auto-move %u\n", data->GetWizMode(),
                                         data->GetPropertyUInt32(L"PCTftViewON_AutoMoveIOMode"));
+  text += Platform::FormatW(L"main views %u, core type modes %u\n",
+                            data->GetMainViewTerms().Count(), data->GetCoreTypeModeTerms().Count());
+  // The paths name objects by their block IDs.
+  if (!blockIDs) return text;
+  text += Platform::FormatW(L"type %u\n", data->GetPropertyUInt8(L"WizType"));
   auto label = [](IOutputFct* function) {
     return function ? function->AsMPO()->GetLabel()->GetText() : std::wstring(L"<none>");
   };
   text += L"on-air left '" + label(data->GetLeftOnAirOutputFct()) + L"', right '" +
           label(data->GetRightOnAirOutputFct()) + L"'\n";
-  text += Platform::FormatW(L"main views %u, core type modes %u\n",
-                            data->GetMainViewTerms().Count(), data->GetCoreTypeModeTerms().Count());
   for (const wchar_t* keyword : {L"WIZARD_TXS_OnAirCondition", L"WIZARD_TXS_OnAirInput"}) {
     ILogicID* id = data->GetLogicIDAtDefinition(keyword);
-    const std::uint32_t value = id ? id->GetValue() : 0;
-    text += std::wstring(keyword) +
-            (blockIDs ? Platform::FormatW(L" %08X", value) : std::wstring(value ? L" set" : L" 0"));
-    text += data->IsLogicIDAtDefinition(L"WIZARD_SYSSET_LAYERB_USED") ? L" applied\n" : L"\n";
+    text += Platform::FormatW(L"%s %08X\n", keyword, id ? id->GetValue() : 0u);
   }
   return text;
 }
@@ -88,7 +87,9 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
     IBaseDevice* device = WizardDeviceOf(build.Project());
     auto* object = device ? device->AsMPO() : nullptr;
     if (!object) return false;
-    build.Project()->GetUndoManager()->SaveObject(object->AsBO(), L"Set", L"WizMode", L"");
+    // A device comes back through its list.
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"WizMode", L"");
     Bo_ns::IQRBPropertyManager* properties = object->AsPM();
     properties->SetPropertyUInt8(L"WizType", 1);
     properties->SetPropertyUInt8(L"WizardsConfigVersion", 5);
@@ -99,7 +100,11 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
       TMPObjectVec* functions = WizardOutputFctsOf(build.Project());
       const std::uint32_t id = functions ? functions->Size() + 1 : 0;
       auto* made = functions ? dynamic_cast<TOutputFct*>(GetOrAddElement(functions, id, -1)) : nullptr;
-      return made && made->SetLabel(name);
+      if (!made || !made->SetLabel(name)) return false;
+      // The default condition 0 takes no logic signal; the wizard's conditions come after it.
+      made->GetConditions()->InsertNew(-1);
+      made->GetConditions()->RecalcIDs(0);
+      return made->GetConditions()->Size() == 2;
     }));
   EXPECT_TRUE(build.Edit(L"Add logic function \"Layer B\" with two inputs", [&] {
     TMPObjectVec* functions = WizardLogicFctsOf(build.Project());
@@ -110,26 +115,35 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
     made->GetSourceIDs()->InsertNewValue(static_cast<std::uint32_t>(-1));
     return made->SetLabel(L"Layer B") && made->GetSourceIDs()->Size() == 2;
   }));
-  EXPECT_TRUE(build.Edit(L"The wizard applies its layer-B logics", [&] {
+  // The device makes its wizard data as the program's open does, outside any edit: the data is
+  // no part of the project.
+  WizardDeviceOf(build.Project())->RefreshWizardData();
+  ASSERT_NE(WizardDeviceOf(build.Project())->GetWizardData(), nullptr);
+  EXPECT_TRUE(build.Edit(L"The wizard sets the on-air condition to the layer-B function", [&] {
     IBaseDevice* device = WizardDeviceOf(build.Project());
-    if (!device) return false;
-    device->RefreshWizardData();
-    auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
-    if (!data) return false;
-    data->Reset();
-    TMPObjectVec* functions = WizardOutputFctsOf(build.Project());
     TMPObjectVec* logics = WizardLogicFctsOf(build.Project());
-    build.Project()->GetUndoManager()->SaveObject(functions, L"Set", L"Condition", L"");
-    build.Project()->GetUndoManager()->SaveObject(logics, L"Set", L"Sources", L"");
-    return data->ApplyLogicIDsAtDefinition(L"WIZARD_SYSSET_LAYERB_USED", true);
+    auto* function = logics ? dynamic_cast<TLogicFct*>(logics->GetByID(1)) : nullptr;
+    if (!device || !function) return false;
+    auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
+    ILogicID* signal = function->GetLogicProvider(0, 0)->GetFirstLogicID();
+    // The condition's logic ID also changes its device, which comes back through its list.
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"Condition", L"");
+    return data && signal &&
+           data->SetLogicIDAtDefinition(L"WIZARD_TXS_OnAirCondition", signal) &&
+           data->GetLogicIDAtDefinition(L"WIZARD_TXS_OnAirCondition")->GetValue() ==
+               signal->GetValue();
   }));
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardDataRecord(project);
-  EXPECT_NE(record.find(L"wizard mode 1, type 1"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"wizard mode 1, auto-move 1"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"type 1\n"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"on-air left 'On air L', right 'On air R'"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"applied"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_EQ(record.find(L"WIZARD_TXS_OnAirCondition 00000000"), std::wstring::npos)
+      << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardData", [](IMPProject* opened, bool blockIDs) {

@@ -61,9 +61,9 @@ TWizardData::~TWizardData() {
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
-IQRBUndoRecorder* TWizardData::GetUndoManager() {
-  return suspended_ ? nullptr : TMPXMLObject::GetUndoManager();
-}
+// The object is no part of the project's tree, so the project's undo cannot restore it; the
+// project objects its callbacks change record their own steps.
+IQRBUndoRecorder* TWizardData::GetUndoManager() { return nullptr; }
 
 void TWizardData::ClearFields() {
   wizMode_ = 0;
@@ -96,9 +96,17 @@ void TWizardData::Reset() {
     IBaseDevice* device = OwnerDevice();
     IMPObject* object = device ? device->AsMPO() : nullptr;
     IQRBPropertyManager* manager = object ? object->AsPM() : nullptr;
-    // The copy of the device's description keeps its storage: both read the device's field.
-    if (IQRBProperty* type = manager ? manager->GetProperty(L"WizType", false) : nullptr)
-      AddProperty(type->GetDescription(), PROP_GROUP_FIXED_NAME);
+    // The description keeps the device's storage, so both read the device's field. Registering
+    // a field stores its type's default there: the default is the device's current type, so that
+    // showing it leaves it as it is.
+    if (IQRBProperty* type = manager ? manager->GetProperty(L"WizType", false) : nullptr) {
+      TQRBPropertyInfoTypesEx& source = type->GetDescription();
+      const std::uint8_t current = manager->GetPropertyUInt8(L"WizType", false);
+      const ttyp keep(VT_UI1, current, std::uint8_t{0}, std::uint8_t{255});
+      TQRBPropertyInfoTypesEx description(L"WizType", keep, *source.GetStorage(),
+                                          *source.GetAccess(), source.GetPresentation());
+      AddProperty(description, PROP_GROUP_FIXED_NAME);
+    }
   }
   cueSplitPot_ = onAirKey_ = offAirKey_ = leftOnAirOF_ = nullptr;
   definitionsLoaded_ = false;
@@ -123,8 +131,13 @@ void TWizardData::CopyWizardData(const TWizardData& from) {
     CopyValuesByName(&source, copied, false, false);
     for (const wchar_t* name : kWizardDataColorIndexes) {
       TQRBPropertyData value;
-      if (source.GetPropertyValue(name, value) && value.GetType() != VT_EMPTY)
-        SetPropertyObject(name, value.GetObject());
+      TQRBPropertyData own;
+      // An equal index stays: the colour objects record their changes in the project's undo.
+      if (!source.GetPropertyValue(name, value) || value.GetType() == VT_EMPTY ||
+          (GetPropertyValue(name, own) && ValueNumber(own) == ValueNumber(value)))
+        continue;
+      if (value.GetType() == VT_USERDEFINED) SetPropertyObject(name, value.GetObject());
+      else SetPropertyValue(name, value);
     }
     central_ = source.central_;
     dante_ = source.dante_;

@@ -64,7 +64,7 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   ~TWizardData() override;
 
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TWizardData"; }
-  // A suspended object takes values over from a snapshot or the project: that is no edit.
+  // None: the project's undo steps are those of the objects the callbacks change.
   Bo_ns::IQRBUndoRecorder* GetUndoManager() override;
 
   // IWizardData

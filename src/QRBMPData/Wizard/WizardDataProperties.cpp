@@ -1,4 +1,5 @@
 // The sixty properties of the wizard data and the rules their callbacks share.
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <mutex>

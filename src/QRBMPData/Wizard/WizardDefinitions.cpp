@@ -239,7 +239,9 @@ bool TWizardData::SetLogicIDAtDefinition(const std::wstring& keyword, ILogicID* 
     if (!FindLogicTarget(terms.GetItemConst(i).GetCaption(), condition, function)) continue;
     if (condition) {
       IQRBPropertyManager* properties = WizardDefinitionsProperties(condition);
-      if (properties && properties->SetPropertyObject(L"Condition", id->AsClass()) >= 0) set = true;
+      // As an object, so that the condition's acceptance of logic sources decides.
+      if (properties && properties->SetPropertyObject(L"Condition", id->AsClass()) >= PROP_SET_UNCHANGED)
+        set = true;
       continue;
     }
     if (i + 1 >= terms.Count()) break;

@@ -16,6 +16,7 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/Logic.h"
@@ -175,7 +176,8 @@ TEST(WizardDataProperties, TheSixtyComeInOrderWithTypeStorageAccessAndSelector) 
     IQRBProperty* property = FixedAt(data, i);
     ASSERT_NE(property, nullptr);
     TQRBPropertyInfoTypesEx& description = property->GetDescription();
-    EXPECT_EQ(description.GetName(), row.name);
+    // The property manager keeps names upper-cased.
+    EXPECT_EQ(description.GetName(), Platform::ToUpper(row.name));
     if (row.typeName) {
       const ttyp expected(row.typeName, static_cast<IBlockObject*>(&data),
                           static_cast<IQRBPropertyManager*>(&data));
@@ -263,7 +265,7 @@ TEST(WizardDataProperties, TheFaderCountIsHandedOnOnlyWhenItChangesWithEvents) {
     EXPECT_EQ(data.GetPropertyUInt32(L"FaderCount"), row.stored);
     ASSERT_EQ(data.handedOn.size(), row.handedOn ? 1u : 0u);
     if (row.handedOn) {
-      EXPECT_EQ(data.handedOn[0].name, L"FaderCount");
+      EXPECT_EQ(data.handedOn[0].name, L"FADERCOUNT");
       EXPECT_EQ(data.handedOn[0].before, 4u);
       EXPECT_EQ(data.handedOn[0].after, row.written);
     }
@@ -308,7 +310,7 @@ TEST(WizardDataProperties, AfterEventsActOnlyOnAnActiveObjectForModeTwo) {
   TQRBPropertyData silent(std::uint8_t{7});
   silent.SetFlag(PD_FLAG_SILENT, true);
   data.SetPropertyValue(L"TalkAttenuation", silent);
-  EXPECT_EQ(data.changed, (std::vector<std::wstring>{L"TalkAttenuation"}));
+  EXPECT_EQ(data.changed, (std::vector<std::wstring>{L"TALKATTENUATION"}));
   EXPECT_EQ(data.GetPropertyUInt8(L"TalkAttenuation"), 7);
 }
 
@@ -420,8 +422,10 @@ TEST(WizardDataObject, ResetEmptiesTheRolesAddsTheWizardTypeOnceAndKeepsFlagsAnd
   TWizardData data(scope.device);
   const std::uint16_t fixed = data.GetGroupNumber(PROP_GROUP_FIXED_NAME);
   const std::uint32_t count = data.CountGroupProperties(fixed);
+  ASSERT_EQ(scope.device->GetPropertyUInt8(L"WizType", false), 1);
   data.Reset();
   ASSERT_EQ(data.CountGroupProperties(fixed), count + 1);
+  EXPECT_EQ(scope.device->GetPropertyUInt8(L"WizType", false), 1);
   EXPECT_EQ(data.GetPropertyUInt8(L"WizType"), 1);
   // It is the device's own field.
   scope.device->SetPropertyUInt8(L"WizType", 0);
@@ -502,11 +506,15 @@ TEST(WizardDataObject, AFailedRefreshLeavesTheDataAsItWasAndActiveForTheNextChan
 
 // ---- the definitions of the sample database
 
+// An output function with a second condition: the default condition 0 takes no logic signal.
 TOutputFct* WizardAddOutputFct(IBaseDevice* device, std::uint32_t id) {
   auto* audio = dynamic_cast<TAudio*>(device->GetAudio());
   TMPObjectVec* list = audio ? audio->GetOutputFcts() : nullptr;
   auto* made = list ? dynamic_cast<TOutputFct*>(list->InsertNewObject(-1)) : nullptr;
-  if (made) made->SetID(id, 0);
+  if (!made) return nullptr;
+  made->SetID(id, 0);
+  made->GetConditions()->InsertNew(-1);
+  made->GetConditions()->RecalcIDs(0);
   return made;
 }
 
@@ -528,7 +536,7 @@ std::wstring WizardRelativePath(IBaseDevice* device, IBlockObject* object) {
 }
 
 ILogicID* WizardConditionID(TOutputFct* function) {
-  auto* condition = dynamic_cast<TOFCondition*>(function->GetConditions()->GetByIndex(0));
+  auto* condition = dynamic_cast<TOFCondition*>(function->GetConditions()->GetByIndex(1));
   return condition ? dynamic_cast<ILogicID*>(condition->GetPropertyObject(L"Condition")) : nullptr;
 }
 
@@ -560,10 +568,9 @@ TEST(WizardDefinitions, TheSamplesPathsNameTheDevicesObjects) {
   ASSERT_NE(scope.device, nullptr);
   ASSERT_NE(scope.first, nullptr);
   ASSERT_NE(scope.function, nullptr);
-  EXPECT_EQ(scope.device->GetID(), 2u);
   EXPECT_EQ(WizardRelativePath(scope.device, scope.first), L"OF1");
-  EXPECT_EQ(WizardRelativePath(scope.device, scope.first->GetConditions()->GetByIndex(0)),
-            L"OF1.OFCONDITION0");
+  EXPECT_EQ(WizardRelativePath(scope.device, scope.first->GetConditions()->GetByIndex(1)),
+            L"OF1.OFCONDITION1");
   EXPECT_EQ(WizardRelativePath(scope.device, scope.function), L"LF1");
   EXPECT_EQ(scope.data->FindObjectAtPath(L"OF1"), static_cast<IBlockObject*>(scope.first));
   EXPECT_EQ(scope.data->FindObjectAtPath(L"LF1"), static_cast<IBlockObject*>(scope.function));
@@ -644,7 +651,7 @@ TEST(WizardDefinitions, GetAndSetReachTheConditionAndTheLogicInput) {
   EXPECT_EQ(scope.function->Sources().At(0)->GetValue(), 0u);
   // The audio ID of a condition is its first source.
   IAudioID* source = data.GetAudioIDAtDefinition(L"WIZARD_TXS_OnAirCondition");
-  auto* conditionObject = dynamic_cast<TOFCondition*>(scope.first->GetConditions()->GetByIndex(0));
+  auto* conditionObject = dynamic_cast<TOFCondition*>(scope.first->GetConditions()->GetByIndex(1));
   EXPECT_EQ(source, dynamic_cast<IAudioID*>(conditionObject->GetPropertyObject(L"Source1")));
   EXPECT_FALSE(data.SetAudioIDAtDefinition(L"WIZARD_TXS_OnAirInput", source));
   EXPECT_FALSE(data.SetAudioIDAtDefinition(L"WIZARD_TXS_OnAirCondition", nullptr));
@@ -653,10 +660,16 @@ TEST(WizardDefinitions, GetAndSetReachTheConditionAndTheLogicInput) {
 TEST(WizardDefinitions, ApplyResolvesLogicTermsAndZeroesEveryTargetWhenDisabled) {
   WizardDefinitionsScope scope;
   TWizardData& data = *scope.data;
-  // "5" names no condition: on device 2 it is the device in the top byte and 5 below.
-  const std::uint32_t term = 0x02000005u;
+  // "5" names no condition: it is the device's block ID in the top byte and 5 below.
+  const std::uint32_t block = scope.device->GetID();
+  const std::uint32_t term = (block << 24) | 5u;
   EXPECT_EQ(data.ResolveLogicTerm(TListObject(5, L"5")), term);
-  EXPECT_EQ(data.ResolveLogicTerm(TListObject(0x12345605, L"5")), 0x02345605u);
+  EXPECT_EQ(data.ResolveLogicTerm(TListObject(0x12345605, L"5")), (block << 24) | 0x345605u);
+  {
+    TBaseDevice second(nullptr, 2);
+    TWizardData onSecond(&second);
+    EXPECT_EQ(onSecond.ResolveLogicTerm(TListObject(5, L"5")), 0x02000005u);
+  }
   EXPECT_FALSE(data.IsLogicIDAtDefinition(L"WIZARD_SYSSET_LAYERB_USED"));
   EXPECT_TRUE(data.ApplyLogicIDsAtDefinition(L"WIZARD_SYSSET_LAYERB_USED", true));
   ILogicID* second = WizardConditionID(scope.second);
@@ -664,7 +677,7 @@ TEST(WizardDefinitions, ApplyResolvesLogicTermsAndZeroesEveryTargetWhenDisabled)
   EXPECT_EQ(scope.function->Sources().At(0)->GetValue(), term);
   EXPECT_TRUE(data.IsLogicIDAtDefinition(L"WIZARD_SYSSET_LAYERB_USED"));
   // A caption that names a condition stands for that condition's current value.
-  EXPECT_EQ(data.ResolveLogicTerm(TListObject(0, L"OF2.OFCONDITION0")), term);
+  EXPECT_EQ(data.ResolveLogicTerm(TListObject(0, L"OF2.OFCONDITION1")), term);
   EXPECT_EQ(data.ApplyLogicIDsAtDefinition(L"WIZARD_SYSSET_LAYERB_USED", false), true);
   EXPECT_EQ(second->GetValue(), 0u);
   EXPECT_EQ(scope.function->Sources().At(0)->GetValue(), 0u);
