@@ -3,7 +3,6 @@
 // the wizard's roles, and the definitions of the hardware database that say where the wizard's
 // pieces live below the device. And the configuration object the device keeps beside it.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 

@@ -36,7 +36,7 @@ std::once_flag& WizardModuleTypesFilled() {
   return filled;
 }
 
-bool IsSelectorParam(const TQRBVarParam& params) {
+bool WizardIsSelectorParam(const TQRBVarParam& params) {
   return params.GetCount() > 0 && params[0].GetType() == VT_UI1;
 }
 
@@ -48,12 +48,12 @@ struct TWizardDataCallbacks {
 
   template <TEWizValueGroup G>
   static bool Get(void* object, TQRBPropertyData& out, const TQRBVarParam& params) {
-    const std::uint8_t selector = IsSelectorParam(params) ? params[0].ToUInt8() : 0xFF;
+    const std::uint8_t selector = WizardIsSelectorParam(params) ? params[0].ToUInt8() : 0xFF;
     return Self(object)->GetSelectedValue(G, selector, out);
   }
   template <TEWizValueGroup G>
   static bool Set(void* object, const TQRBPropertyData& in, const TQRBVarParam& params) {
-    const std::uint8_t selector = IsSelectorParam(params) ? params[0].ToUInt8() : 0xFF;
+    const std::uint8_t selector = WizardIsSelectorParam(params) ? params[0].ToUInt8() : 0xFF;
     return Self(object)->SetSelectedValue(G, selector, in);
   }
 
