@@ -24,7 +24,8 @@ struct WizardBenchDevice {
     // The on-air output functions the sample's wizard keywords name.
     auto* audio = dynamic_cast<Mpd_ns::TAudio*>(device->GetAudio());
     for (std::uint32_t id = 1; audio && id <= 2; ++id)
-      if (Bo_ns::IBlockObject* made = audio->GetOutputFcts()->InsertNewObject(-1)) made->SetID(id, 0);
+      if (Mpd_ns::IMPObject* made = audio->GetOutputFcts()->InsertNewObject(-1))
+        made->AsBO()->SetID(id, 0);
     device->RefreshWizardData();
     data = dynamic_cast<Mpd_ns::TWizardData*>(device->GetWizardData());
   }
