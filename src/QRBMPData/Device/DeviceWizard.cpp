@@ -19,21 +19,28 @@ TDeviceWizard::~TDeviceWizard() { ReleaseWizardData(); }
 
 void TDeviceWizard::RefreshWizardData() {
   if (!data_) {
-    auto* data = new TWizardData(&device_);
-    data->Init();
+    auto* data = new TWizardData(device_.AsMPO());
+    data->Reset();
     data_ = data;
     delete config_;
-    config_ = new TWizardsConfigHelper(data, device_.GetHWInfoDB(), &device_);
+    auto* config = new TWizardsConfigHelper(data, device_.GetHWInfoDB(), &device_);
+    config->ReadWizardMode();
+    config_ = config;
   }
   auto* data = dynamic_cast<TWizardData*>(data_);
   auto* config = dynamic_cast<TWizardsConfigHelper*>(config_);
   if (!data || !config) return;
+  const bool suspended = data->IsSuspended();
   const TWizardData snapshot(*data);
   const std::uint32_t version = device_.GetPropertyUInt8(L"WizardsConfigVersion", false);
   const std::uint32_t mode = device_.GetPropertyUInt8(L"WizMode", false);
   const bool done = config->CheckConfig(version, mode) && config->CheckWizardMode(version, mode) &&
                     config->Apply(version);
-  if (!done) data->RestoreFrom(snapshot);
+  if (done) return;
+  data->CopyWizardData(snapshot);
+  // The restored data is as it was before the refresh, suspension included: a data left
+  // suspended would ignore every later wizard change.
+  data->SetSuspended(suspended);
 }
 
 void TDeviceWizard::ReleaseWizardData() {

@@ -1,44 +1,222 @@
 #pragma once
-// The data that a configuration wizard collects for a device, and the configuration object it
-// leaves on the device to check and apply that data.
+// The wizard's view of a device in wizard mode: sixty described properties, the units that play
+// the wizard's roles, and the definitions of the hardware database that say where the wizard's
+// pieces live below the device. And the configuration object the device keeps beside it.
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "QRBData/ObjectsList.h"
+#include "QRBMPData/Project/MPXMLObject.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 
 namespace Hwinfo_ns {
 class IHWInfoDB;
 }
 
+namespace Bo_ns {
+class IQRBProperty;
+class IQRBUndoRecorder;
+class TQRBPropertyData;
+}  // namespace Bo_ns
+
 namespace Mpd_ns {
 
 class IBaseDevice;
+class IEncoder;
+class IKey;
+class IOutputFct;
 
-class TWizardData : public IWizardData {
+// Module type IDs of the wizard's TFT view properties.
+enum TEWizModuleTypeID : std::uint32_t {
+  WIZ_MODULE_NONE = 0,
+  WIZ_MODULE_CENTRAL = 21,
+  WIZ_MODULE_FADER_1 = 22,
+  WIZ_MODULE_FADER_2 = 23,
+};
+
+// The groups of properties that share a getter and setter; the selector tells the members of
+// a group apart.
+enum TEWizValueGroup : std::uint8_t {
+  WIZ_VALUES_SOURCE_LIST,
+  WIZ_VALUES_MODULE,
+  WIZ_VALUES_BOX_AVAILABLE,
+  WIZ_VALUES_BOX_LABEL,
+  WIZ_VALUES_ASSIST,
+  WIZ_VALUES_DEVICE_NAME,
+  WIZ_VALUES_SYNC,
+  WIZ_VALUES_CUESPLIT,
+  WIZ_VALUES_POWER_OVERLOAD,
+  WIZ_VALUES_LOGO,
+};
+
+// Bits of the wizard flag word.
+constexpr std::uint32_t WIZ_FLAG_BLOCK_AVAILABILITY = 0x00000001;
+
+class TWizardData : public TMPXMLObject, public IWizardData {
  public:
-  explicit TWizardData(IBaseDevice* device) : device_(device) {}
-  TWizardData(const TWizardData& other) = default;
-  TWizardData& operator=(const TWizardData& other) = default;
+  // owner: the device's model object. Nothing is looked up here.
+  explicit TWizardData(IMPObject* owner);
+  // A snapshot: the source's values and roles, suspended.
+  TWizardData(const TWizardData& source);
+  TWizardData& operator=(const TWizardData&) = delete;
+  ~TWizardData() override;
 
-  // Takes the wizard mode of its device.
-  void Init();
-  // Gives back what a snapshot copy held.
-  void RestoreFrom(const TWizardData& snapshot) { *this = snapshot; }
-  IBaseDevice* GetBaseDevice() { return device_; }
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TWizardData"; }
+  // None: the project's undo steps are those of the objects the callbacks change.
+  Bo_ns::IQRBUndoRecorder* GetUndoManager() override;
 
+  // IWizardData
+  void Reset() override;
+  IMPObject* AsMPO() override { return this; }
+  const IMPObject* AsMPO() const override { return this; }
+  ILogicID* GetLogicIDAtDefinition(const std::wstring& keyword) override;
+  IAudioID* GetAudioIDAtDefinition(const std::wstring& keyword) override;
+  bool SetAudioIDAtDefinition(const std::wstring& keyword, IAudioID* id) override;
+  bool SetLogicIDAtDefinition(const std::wstring& keyword, ILogicID* id) override;
+  bool IsLogicIDAtDefinition(const std::wstring& keyword) override;
+  bool ApplyLogicIDsAtDefinition(const std::wstring& keyword, bool enable) override;
+
+  // The model's earlier names of the wizard data's queries.
   std::uint8_t GetWizMode() override { return wizMode_; }
   void AssignLogo(IBaseDevice*, std::uint32_t fileHash) override { logoHash_ = fileHash; }
-  std::uint32_t GetLogoHash() const { return logoHash_; }
-  std::uint32_t GetMultiIOModuleCount() override { return 0; }
+  std::uint32_t GetMultiIOModuleCount() override { return GetMultiIOBoxCount(); }
   bool GetMultiIOModulePart(std::uint32_t, std::uint32_t& part) override {
     part = 0;
     return false;
   }
   bool AcceptsPart(std::uint32_t) override { return true; }
   ITFTView* GetView() override { return nullptr; }
+  std::uint32_t GetLogoHash() const { return logoHash_; }
+
+  // Copies the roles, the lists and the property values of another wizard data object, and
+  // leaves this one suspended. A failure leaves it unsuspended and is not passed on.
+  void CopyWizardData(const TWizardData& source);
+  // With set: true when none of the bits was set, which are then set. Without: true when any of
+  // them was set, which are then cleared. False leaves the flag word as it was.
+  bool ChangeWizardFlags(std::uint32_t bits, bool set);
+  std::uint32_t GetWizardFlags() const { return wizardFlags_; }
+
+  bool IsSuspended() const { return suspended_; }
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool IsApplying() const { return applying_; }
+  bool AreDefinitionsLoaded() const { return definitionsLoaded_; }
+  std::uint32_t GetOptionBits() const { return optionBits_; }
+
+  // The units in the wizard's roles; null when not set or no longer alive.
+  IIOUnit* GetCoreUnit();
+  IIOUnit* GetConsoleUnit();
+  IIOUnit* GetCentralModule();
+  IIOUnit* GetDSPUnit();
+  IIOUnit* GetDanteUnit();
+  IIOUnit* GetDeskUnit();
+  IIOUnit* GetMADIModule();
+  IIOUnit* GetGigabitModule();
+  IIOUnit* GetDanteModule();
+  IIOUnit* GetAES67Module();
+  IIOUnit* GetUSB16Module();
+  const std::vector<Bo_ns::IBlockObject*>& GetFaderModules() const { return faderModules_; }
+  const std::vector<Bo_ns::IBlockObject*>& GetMultiIOBoxes() const { return multiIOBoxes_; }
+  const std::vector<Bo_ns::IBlockObject*>& GetFurtherUnits() const { return furtherUnits_; }
+  std::vector<std::uint32_t>& GetPortList() { return ports_; }
+
+  // The roles are set by the configuration helper; null clears one.
+  void SetCoreUnit(IIOUnit* unit);
+  void SetConsoleUnit(IIOUnit* unit);
+  void SetCentralModule(IIOUnit* unit);
+  void SetDSPUnit(IIOUnit* unit);
+  void SetDanteUnit(IIOUnit* unit);
+  void SetDeskUnit(IIOUnit* unit);
+  void SetMADIModule(IIOUnit* unit);
+  void SetGigabitModule(IIOUnit* unit);
+  void SetDanteModule(IIOUnit* unit);
+  void SetAES67Module(IIOUnit* unit);
+  void SetUSB16Module(IIOUnit* unit);
+  void SetFaderModules(const std::vector<IIOUnit*>& units);
+  void SetMultiIOBoxes(const std::vector<IIOUnit*>& units);
+  void SetFurtherUnits(const std::vector<IIOUnit*>& units);
+
+  // Reads the wizard's definitions of the hardware database once after each Reset.
+  void LoadWizardDefinitions();
+  IEncoder* GetCueSplitPot();
+  IKey* GetOnAirKey();
+  IKey* GetOffAirKey();
+  IOutputFct* GetLeftOnAirOutputFct();
+  IOutputFct* GetRightOnAirOutputFct();
+  const Bo_ns::TObjectsList& GetMainViewTerms();
+  const Bo_ns::TObjectsList& GetCoreTypeModeTerms();
+
+  // Constants of the "WIZARDTYPE" group; a missing one reads 0. name has no group prefix; the
+  // port and maximum forms add "_Port" and "_MAXNUMBER".
+  std::int32_t GetWizardConst(const std::wstring& name);
+  std::uint32_t GetWizardPort(const std::wstring& name);
+  std::uint32_t GetWizardMaxNumber(const std::wstring& name);
+  // The object that a hardware-database path names below the device, null for none.
+  Bo_ns::IBlockObject* FindObjectAtPath(const std::wstring& path);
+  // The number a logic term of an apply entry stands for.
+  std::uint32_t ResolveLogicTerm(const Bo_ns::TListObject& term);
+
+  // The module type of a wizard view property; an unknown name joins the map with 0.
+  static TEWizModuleTypeID GetModuleTypeID(const std::wstring& propertyName);
+  // The value as the before-events compare it: a number, the ID of an item-ID reference or the
+  // ID an item-ID provider hands out.
+  static std::uint32_t ValueNumber(const Bo_ns::TQRBPropertyData& value);
+
+ protected:
+  // The change of a property whose before-event hands it on to the configuration helper;
+  // false refuses it. The device's helper carries no such operations yet: every change is taken.
+  virtual bool HandOnChange(Bo_ns::IQRBProperty* property, std::uint32_t oldNumber,
+                            std::uint32_t newNumber);
+  // The stored value of a property with an after-event changed while the object is active.
+  virtual void ValueChanged(Bo_ns::IQRBProperty* property, const Bo_ns::TQRBPropertyData& oldValue,
+                            const Bo_ns::TQRBPropertyData& newValue);
+  // The getters and setters of the properties whose values live in the project; selector 0xFF
+  // for the groups without one.
+  virtual bool GetSelectedValue(TEWizValueGroup group, std::uint8_t selector,
+                                Bo_ns::TQRBPropertyData& out);
+  virtual bool SetSelectedValue(TEWizValueGroup group, std::uint8_t selector,
+                                const Bo_ns::TQRBPropertyData& in);
 
  private:
-  IBaseDevice* device_;
+  friend struct TWizardDataCallbacks;
+
+  void ClearFields();
+  void RegisterProperties();
+  IBaseDevice* OwnerDevice();
+  Hwinfo_ns::IHWInfoDB* Database();
+  void ListTerms(const std::wstring& keyword, Bo_ns::TObjectsList& list);
+  // The condition or logic function at a path (one of the two is set), false for neither.
+  bool FindLogicTarget(const std::wstring& path, Bo_ns::IBlockObject*& condition,
+                       Bo_ns::IBlockObject*& function);
+
   std::uint8_t wizMode_ = 0;
+  std::uint32_t optionBits_ = 0;
+  std::vector<Bo_ns::IBlockObject*> faderModules_;
+  std::vector<Bo_ns::IBlockObject*> multiIOBoxes_;
+  Bo_ns::IBlockObject* core_ = nullptr;
+  Bo_ns::IBlockObject* console_ = nullptr;
+  Bo_ns::IBlockObject* dsp_ = nullptr;
+  Bo_ns::IBlockObject* central_ = nullptr;
+  Bo_ns::IBlockObject* dante_ = nullptr;
+  Bo_ns::IBlockObject* desk_ = nullptr;
+  std::vector<Bo_ns::IBlockObject*> furtherUnits_;
+  Bo_ns::IBlockObject* madi_ = nullptr;
+  Bo_ns::IBlockObject* gigabit_ = nullptr;
+  Bo_ns::IBlockObject* danteModule_ = nullptr;
+  Bo_ns::IBlockObject* aes67_ = nullptr;
+  Bo_ns::IBlockObject* usb16_ = nullptr;
+  std::vector<std::uint32_t> ports_;
+  Bo_ns::TObjectsList mainViews_;
+  Bo_ns::TObjectsList coreTypeModes_;
+  bool applying_ = false;
+  bool suspended_ = false;
+  bool definitionsLoaded_ = false;
+  Bo_ns::IBlockObject* cueSplitPot_ = nullptr;
+  Bo_ns::IBlockObject* onAirKey_ = nullptr;
+  Bo_ns::IBlockObject* offAirKey_ = nullptr;
+  Bo_ns::IBlockObject* leftOnAirOF_ = nullptr;
+  Bo_ns::IBlockObject* rightOnAirOF_ = nullptr;
+  std::uint32_t wizardFlags_ = 0;
   std::uint32_t logoHash_ = 0;
 };
 
@@ -47,6 +225,8 @@ class TWizardsConfigHelper : public IWizardConfigHelper {
   TWizardsConfigHelper(TWizardData* data, Hwinfo_ns::IHWInfoDB* database, IBaseDevice* device)
       : data_(data), database_(database), device_(device) {}
 
+  // Reads the device's wizard mode into the wizard data.
+  void ReadWizardMode();
   bool CheckConfig(std::uint32_t version, std::uint32_t mode) override;
   bool CheckWizardMode(std::uint32_t version, std::uint32_t mode) override;
   bool Apply(std::uint32_t version) override;

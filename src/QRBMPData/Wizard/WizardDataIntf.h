@@ -1,10 +1,16 @@
 #pragma once
 // The wizard data of a device, as the rest of the model uses it.
 #include <cstdint>
+#include <string>
 
 namespace Mpd_ns {
 
+class IAudioID;
 class IBaseDevice;
+class IIOUnit;
+class ILogicID;
+class IMPObject;
+class ITFTControl;
 class ITFTView;
 
 // The configuration object that a wizard leaves on a device.
@@ -21,6 +27,8 @@ class IWizardConfigHelper {
   virtual void UpdateChannelAssignment(IBaseDevice* /*device*/) {}
 };
 
+// The wizard's view of a device. The queries answer 0, false or null where the object cannot
+// reach what they ask about.
 class IWizardData {
  public:
   virtual std::uint8_t GetWizMode() = 0;
@@ -33,6 +41,63 @@ class IWizardData {
   virtual bool AcceptsPart(std::uint32_t part) = 0;
   virtual ITFTView* GetView() = 0;
   virtual ~IWizardData() = default;
+
+  virtual void Reset() {}
+  virtual IMPObject* AsMPO() { return nullptr; }
+  virtual const IMPObject* AsMPO() const { return nullptr; }
+  virtual ITFTView* GetDefaultMainView() { return nullptr; }
+  virtual ITFTControl* GetDefaultStateControl() { return nullptr; }
+  // The logic and audio IDs that a hardware-database keyword names below the device.
+  virtual ILogicID* GetLogicIDAtDefinition(const std::wstring& /*keyword*/) { return nullptr; }
+  virtual IAudioID* GetAudioIDAtDefinition(const std::wstring& /*keyword*/) { return nullptr; }
+  virtual bool SetAudioIDAtDefinition(const std::wstring& /*keyword*/, IAudioID* /*id*/) {
+    return false;
+  }
+  virtual bool SetLogicIDAtDefinition(const std::wstring& /*keyword*/, ILogicID* /*id*/) {
+    return false;
+  }
+  virtual bool IsLogicIDAtDefinition(const std::wstring& /*keyword*/) { return false; }
+  virtual bool ApplyLogicIDsAtDefinition(const std::wstring& /*keyword*/, bool /*enable*/) {
+    return false;
+  }
+  virtual bool SetOnAirSwitchState(std::uint32_t /*state*/, std::uint32_t /*signalPair*/) {
+    return false;
+  }
+  virtual bool SetReferenceProperty(IMPObject* /*target*/, const std::wstring& /*name*/,
+                                    IMPObject* /*source*/) {
+    return false;
+  }
+  virtual bool SetNumberProperty(IMPObject* /*target*/, const std::wstring& /*name*/,
+                                 std::uint32_t /*value*/) {
+    return false;
+  }
+  virtual bool SetObjectProperty(IMPObject* /*target*/, const std::wstring& /*name*/,
+                                 IMPObject* /*object*/) {
+    return false;
+  }
+  virtual bool UpdateSelectorSourceList(IAudioID* /*id*/, std::uint32_t /*list*/, bool /*add*/) {
+    return false;
+  }
+  virtual bool IsPartTypeInUse(std::uint32_t /*partType*/) { return false; }
+  virtual std::uint32_t GetModeOfCoreType(std::uint32_t /*coreType*/) { return 0; }
+  virtual bool IsNonZero(std::uint32_t /*value*/) { return false; }
+  virtual std::uint32_t GetTFTDefaultViewID() { return 0; }
+  virtual std::uint32_t GetMaxMultiIOBoxes(std::uint8_t /*mode*/) { return 0; }
+  virtual std::uint32_t GetMultiIOBoxCount() { return 0; }
+  virtual std::uint32_t GetMaxFaderModules(std::uint8_t /*mode*/) { return 0; }
+  virtual bool IsMultiIOBoxAtLastFaderPort() { return false; }
+  virtual std::uint32_t CountMultiIOBoxesAtFaderPorts() { return 0; }
+  virtual bool IsDSPController4143() { return false; }
+  virtual bool IsTFTPortUnused() { return false; }
+  virtual bool IsDSPController4143Or4163() { return false; }
+  virtual bool IsFaderModule(IIOUnit* /*unit*/) { return false; }
+  virtual std::uint32_t GetMultiIOPort(std::uint32_t /*box*/, std::uint8_t /*mode*/,
+                                       bool /*internal*/) {
+    return 0;
+  }
+  virtual IIOUnit* GetMultiIOBox(std::uint32_t /*box*/) { return nullptr; }
+  virtual std::uint32_t GetMultiIOBoxNumber(const std::wstring& /*propertyName*/) { return 0; }
+  virtual std::uint32_t GetFreeMultiIOBoxNumber() { return 0; }
 };
 
 }  // namespace Mpd_ns
