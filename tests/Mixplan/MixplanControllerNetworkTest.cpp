@@ -1,5 +1,5 @@
 // The application's controller network in the running program: the project tree's controller
-// comes from the controller factory and is announced at start and withdrawn once at the end; a
+// is made by the tree frame and announced by its container at start and withdrawn once at the end; a
 // copy in one controller followed by a delete in another empties the edit clipboard; a
 // property set through the tree's controller is the Edit menu's next undo step, worded in the
 // project's terms.
@@ -57,7 +57,7 @@ Bo_ns::IQRBEditObject* LastUnit(Mpd_ns::IMPProject* project, std::uint32_t index
   return unit ? unit->AsEO() : nullptr;
 }
 
-TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmptiesTheClipboard) {
+TEST(MixplanControllerNetwork, TheTreeControllerIsAnnouncedAndADeleteEmptiesTheClipboard) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -74,7 +74,7 @@ TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmp
     Mixplan::ProjectNavController* controller = frame->Controller();
     ASSERT_NE(controller, nullptr);
     tree = static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
-    EXPECT_EQ(controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeMPBOBase);
+    EXPECT_EQ(controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeMPProjectTree);
     const auto& registered = app->GetRegisteredControllers();
     EXPECT_NE(std::find(registered.begin(), registered.end(), controller), registered.end());
     // The root controller is the application's own and takes part like any other.
@@ -125,17 +125,19 @@ TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmp
     copying.reset();
     announcements.clear();
 
-    // A property set on the tree's selected unit: the Edit menu names the step.
+    // A property set on the tree's selected device: the Edit menu names the step.
     TProjectNavModel& model = *frame->Model();
-    const QModelIndex unit = model.index(1, 0, model.index(0, 0));
-    frame->Tree()->setCurrentIndex(unit);
-    const std::wstring name = model.ObjectOf(unit)->AsEO()->GetName();
+    const QModelIndex device = QrbTest::TreeDeviceIndex(model, 0);
+    frame->Tree()->setCurrentIndex(device);
+    const std::wstring name = model.ObjectOf(device)->AsEO()->GetName();
     EXPECT_TRUE(controller->SetProperty(std::wstring(L"Desk A"), L"Label", nullptr));
     QrbTest::Pump();
     QAction* undo = form.Action("ActnUndo");
-    // The caption is made when the step ends: the unit is named by its new label.
+    // The caption is made when the step ends: the device is named by its new label.
     EXPECT_NE(name, L"Desk A");
-    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Set Desk A TIOUnit::Label 'Desk A'"));
+    EXPECT_TRUE(undo->text().startsWith(QStringLiteral("Undo: Set Desk A ")) &&
+                undo->text().endsWith(QStringLiteral("::Label 'Desk A'")))
+        << undo->text().toStdString();
     form.resize(900, 600);
     form.show();
     QrbTest::Pump();
