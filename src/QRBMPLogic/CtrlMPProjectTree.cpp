@@ -89,6 +89,7 @@ TCtrlMPProjectTree::~TCtrlMPProjectTree() {
   if (registered_)
     if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
       app->SetMessageDispatching(kMsgProjectObjectChanged, GetWindowHandle(), false, false);
+  SetAutoSelect(nullptr);
   timer_.reset();
 }
 
