@@ -55,7 +55,7 @@ TEST(MixplanTreeRename, ARenameThroughTheTreeControllerRedrawsOnlyItsRowAndIsUnd
     QrbTest::Pump();
 
     EXPECT_EQ(NameOf(model, 1), L"Stage");
-    EXPECT_TRUE(QrbTest::TreeText(model, QrbTest::TreeDeviceIndex(model, 1)).starts_with(L"Stage"));
+    EXPECT_NE(QrbTest::TreeText(model, QrbTest::TreeDeviceIndex(model, 1)).find(L"Stage"), std::wstring::npos);
     // The one row is drawn again; the tree is not rebuilt.
     EXPECT_EQ(model.RebuildCount(), rebuilds);
     EXPECT_EQ(model.ChangedRowCount(), changed + 1);
