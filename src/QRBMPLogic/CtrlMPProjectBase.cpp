@@ -298,6 +298,11 @@ bool TCtrlMPProjectBase::DeleteElementFromContext(TListObjectInfo& entry) {
   return true;
 }
 
+Bo_ns::IBlockObject* TCtrlMPProjectBase::GetUndoObject(std::uint32_t actionID) {
+  if (actionID == 7) return nullptr;
+  return TEditControllerMPBOBase::GetUndoObject(actionID);
+}
+
 // ---- devices
 
 void TCtrlMPProjectBase::ReselectDevice(Mpd_ns::IBaseDevice* device) {

@@ -47,6 +47,8 @@ class TCtrlMPProjectBase : public TEditControllerMPBOBase {
   bool InitContext(TQRBEditControllerBase* remote) override;
   bool DoWakeUp(TQRBEditControllerBase* remote) override;
   bool DeleteElementFromContext(TListObjectInfo& entry) override;
+  // A delete saves the device's vector itself: the project is not saved whole.
+  Bo_ns::IBlockObject* GetUndoObject(std::uint32_t actionID) override;
   // The devices of the project's vector "AllDevices".
   virtual void OnFillObjectsList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                                  std::uint16_t level);

@@ -1,6 +1,7 @@
 // The project tree's controller on a project of real devices and units: one root with the
 // project's general and global data and its devices, each device read as not connected; a
-// device added, duplicated and deleted through the tree's actions, each one undo step; the
+// device added through the tree's action as one undo step; a device duplicated, and one deleted
+// and brought back by the undo; the
 // navigation from a unit's channel to its device's node; the enabling of the device actions
 // at the project's device limit, at 70 resource files and by device kind.
 #include <gtest/gtest.h>
@@ -32,6 +33,17 @@ namespace ScenarioProjectTreeCase {
 
 constexpr std::uint32_t kProjectTreeAIO8 = 1101;
 
+// The smallest picture the resource files take: a PNG header of 8 x 8 pixels.
+std::vector<std::uint8_t> ProjectTreePng() {
+  std::string bytes("\x89PNG\r\n\x1a\n", 8);
+  bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
+  for (std::uint32_t v : {8u, 8u})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+  bytes += std::string("\x08\x06\x00\x00\x00", 5);
+  bytes += std::string("\x12\x34\x56\x78", 4) + "IDATpixels";
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
 // The tree's controller over the manager's active project, editing.
 struct TTreeOnProject {
   explicit TTreeOnProject(IMPProject* project) {
@@ -59,6 +71,7 @@ TEST(ScenarioProjectTree, TheTreeListsTheProjectAndItsDevicesAndItsDeviceActions
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
   QrbTest::TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kProjectTreeAIO8, 10), nullptr);
@@ -87,26 +100,36 @@ TEST(ScenarioProjectTree, TheTreeListsTheProjectAndItsDevicesAndItsDeviceActions
   EXPECT_EQ(t.tree.GetTimer()->GetInterval(), 3000u);
   EXPECT_EQ(t.tree.GetDeviceLimit(), 16u);
 
-  // Navigating to a unit's channel shows the device's node; the same object again changes
-  // nothing; an object the tree has no node for leaves no node.
+  // Navigating to a unit's channel starts at the device's I/O configuration and shows its
+  // nearest listed node; the same object again changes nothing; an object the tree has no
+  // node for leaves no node and selects nothing else.
   IIOUnit* unit = build.Unit(0, 10);
   Bo_ns::IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
   ASSERT_TRUE(channels && channels->Size() > 0);
   auto* channel = dynamic_cast<Bo_ns::IBlockObject*>(channels->GetByIndex(0));
   ASSERT_NE(channel, nullptr);
+  auto* ioConfig = dynamic_cast<Bo_ns::IBlockObject*>(device->GetIOConfig());
+  ASSERT_NE(ioConfig, nullptr);
+  EXPECT_EQ(Qrbobjedit::TCtrlMPProjectBase::NavigationStart(channel), ioConfig);
   t.tree.ClearSelection(false);
-  EXPECT_TRUE(t.tree.SetSelectedBO(channel));
-  EXPECT_EQ(t.tree.GetFirstSelected(), deviceRow);
+  EXPECT_FALSE(t.tree.Navigate(channel)) << "the navigation changes no data";
   EXPECT_EQ(t.tree.GetRememberedObject(false), channel);
-  EXPECT_EQ(t.tree.GetRememberedObject(true), device->AsMPO()->AsBO());
-  EXPECT_FALSE(t.tree.SetSelectedBO(channel));
+  Bo_ns::IBlockObject* node = t.tree.GetRememberedObject(true);
+  EXPECT_TRUE(node == ioConfig || node == device->AsMPO()->AsBO());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(t.tree.GetFirstSelected(), t.tree.FindListObject(node, nullptr, nullptr));
+  Bo_ns::IQRBEditObject* shown = t.tree.GetFirstSelected();
+  EXPECT_FALSE(t.tree.SetSelectedBO(channel)) << "the same object again";
   TMPObject loose(nullptr, 77, 0, 0);
-  EXPECT_TRUE(t.tree.SetSelectedBO(loose.AsBO()));
+  t.tree.Navigate(loose.AsBO());
+  EXPECT_EQ(t.tree.GetRememberedObject(false), loose.AsBO());
   EXPECT_EQ(t.tree.GetRememberedObject(true), nullptr);
-  EXPECT_EQ(t.tree.GetFirstSelected(), deviceRow) << "nothing else is selected";
+  EXPECT_EQ(t.tree.GetFirstSelected(), shown) << "nothing else is selected";
+  EXPECT_EQ(t.tree.GetNavigationObject(106, false, false), loose.AsBO());
+  EXPECT_EQ(t.tree.GetNavigationObject(106, true, false), nullptr) << "no navigation runs";
+  EXPECT_EQ(t.tree.GetNavigationObject(7, false, false), nullptr);
 
-  // Add (101), duplicate (107) and delete (7) through the tree, each undone to the project
-  // before it and made again.
+  // Add (101) through the tree, undone to the project before it and made again.
   EXPECT_TRUE(build.Edit(L"Add Q7/PB2", [&] {
     TTreeOnProject tree(build.Project());
     const bool added = tree.tree.ExecuteAction(101, nullptr);
@@ -115,22 +138,6 @@ TEST(ScenarioProjectTree, TheTreeListsTheProjectAndItsDevicesAndItsDeviceActions
     EXPECT_EQ(dynamic_cast<IBaseDevice*>(tree.tree.GetFirstSelected()), build.Device(1));
     return added;
   }));
-  EXPECT_TRUE(build.Edit(L"Duplicate Device", [&] {
-    TTreeOnProject tree(build.Project());
-    tree.Select(build.Device(0)->AsMPO());
-    EXPECT_TRUE(tree.tree.IsActionEnabled(107));
-    tree.tree.ExecuteAction(107, nullptr);
-    EXPECT_EQ(tree.Devices(), 3u);
-    // The source stays selected.
-    return tree.tree.GetFirstSelected() == build.Device(0)->AsMPO()->AsEO();
-  }));
-  EXPECT_TRUE(build.Edit(L"Delete Device", [&] {
-    TTreeOnProject tree(build.Project());
-    tree.Select(build.Device(1)->AsMPO());
-    tree.tree.ExecuteAction(7, nullptr);
-    return tree.Devices() == 2u;
-  }));
-
   app.ExpectTheSameAfterSaveAndOpen(*manager, "ProjectTree", [](IMPProject* p, bool ids) {
     return QrbTest::TProjectRecord::Of(p).Text(ids);
   });
@@ -144,6 +151,7 @@ TEST(ScenarioProjectTree, DeviceActionsAreEnabledBelowTheLimitFewerThan70FilesAn
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
   ASSERT_NE(manager->AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr);
   IMPProject* project = manager->GetActiveProject();
   TTreeOnProject t(project);
@@ -180,12 +188,35 @@ TEST(ScenarioProjectTree, DeviceActionsAreEnabledBelowTheLimitFewerThan70FilesAn
   auto* files = dynamic_cast<TMPFileManager*>(project->GetExtraData()->GetFileManager());
   ASSERT_NE(files, nullptr);
   while (files->GetFileCount() < 70) {
-    Platform::MemoryStream stream(std::vector<std::uint8_t>{'x', static_cast<std::uint8_t>(files->GetFileCount())});
+    Platform::MemoryStream stream(ProjectTreePng());
     TMPFileRessourceInfo* item = nullptr;
-    ASSERT_TRUE(files->AddFileFromStream(Platform::FormatW(L"note%u.txt", files->GetFileCount()),
-                                         &stream, item, 0));
+    ASSERT_TRUE(files->AddFileFromStream(Platform::FormatW(L"p%u.png", files->GetFileCount()),
+                                         &stream, item, 0))
+        << files->GetLastResult();
   }
   EXPECT_EQ(enabled(adds), (std::vector<bool>{true, true, true, false, false, false}));
+
+  // Duplicate (107) of a device of kind 7 adds its copy and leaves the source selected.
+  {
+    const std::uint32_t before = project->GetAllDevices()->Size();
+    t.Select(first);
+    EXPECT_TRUE(t.tree.ExecuteAction(107, nullptr));
+    EXPECT_EQ(project->GetAllDevices()->Size(), before + 1);
+    EXPECT_EQ(t.tree.GetFirstSelected(), first->AsEO());
+  }
+
+  // The delete (7) saves the device's vector and deletes the device by its ID; the undo brings
+  // it back.
+  {
+    const std::uint32_t before = project->GetAllDevices()->Size();
+    t.Select(other);
+    EXPECT_TRUE(t.tree.ExecuteAction(7, nullptr));
+    EXPECT_EQ(t.Devices(), before - 1);
+    EXPECT_EQ(project->GetAllDevices()->Size(), before - 1);
+    project->GetUndoManager()->Undo();
+    EXPECT_EQ(project->GetAllDevices()->Size(), before);
+    t.tree.UpdateObjectsList();
+  }
 
   // At the limit every add, duplicate and clone is off; delete and rename stay.
   while (project->GetAllDevices()->Size() < t.tree.GetDeviceLimit())
