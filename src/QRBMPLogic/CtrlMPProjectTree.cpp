@@ -25,7 +25,8 @@ namespace Qrbobjedit {
 namespace {
 
 constexpr std::uint32_t kProjectTreeMsgControllerCreated = 1226;
-constexpr std::uint32_t kProjectTreeFollowReasons = surModeChangeFMM | surStopedAction;
+// The tree hears the begin and the end of the followed controllers' actions (0x140).
+constexpr std::uint32_t kProjectTreeFollowReasons = surBeginAction | surDoneAction;
 constexpr std::uint32_t kProjectTreeDeviceCtrl = 0x1120056;
 constexpr std::uint32_t kProjectTreeProjectFrameCtrl = 0x1120069;
 constexpr std::uint32_t kProjectTreeWizardCtrl = 0x1120078;
