@@ -1,7 +1,7 @@
 // The program opening a large project and showing it: 64 devices of the sample's core with 500
 // I/O units each, written by the program, opened through the main window's open command (the
 // whole open pipeline, the project change and the tree), and the project tree alone read
-// again. The whole program runs offscreen; the benchmarks run inside its message loop.
+// again, and one refresh of its device rows. The whole program runs offscreen; the benchmarks run inside its message loop.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -42,6 +42,18 @@ void TreeOfTheOpenProject(benchmark::State& state) {
   }
 }
 BENCHMARK(TreeOfTheOpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One tick of the tree's 3000 ms timer: every device row asked for its text again and drawn.
+void DeviceRowsRefresh(benchmark::State& state) {
+  Mixplan::TTreeFrm* frame = form->TreeFrame();
+  frame->Tree()->resize(300, 2000);
+  for (auto _ : state) {
+    frame->Controller()->RefreshDeviceRows();
+    frame->Tree()->viewport()->repaint();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(DeviceRowsRefresh)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -239,8 +239,8 @@ void TMPMainForm::StartMixplan() {
   FMP5App->OnShowSelection = [this](void*) {
     ShowFrame(nullptr, treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
   };
-  FMP5App->OnBusy = [this](bool, bool low, const std::wstring& text) {
-    if (low) BeginTransferStatus(text, 0);
+  FMP5App->OnBusy = [this](bool high, bool low, const std::wstring& text) {
+    if (high || low) BeginTransferStatus(text, 0);
     else EndTransferStatus();
   };
   FMP5App->OnProjectChangeControl = [this](std::int32_t code) {

@@ -1,17 +1,22 @@
 #pragma once
 // TTreeFrm: the project tree at the left of the main window. Its view VST_ProjectNav shows the
-// project's devices with their I/O units; the rows come from an edit controller in the
-// application's controller container, which lists the project as a tree and rebuilds the rows
-// once per outermost GUI lock. A unit renamed in place is one step of the project's undo
-// history, and a selection is reported to the main window.
+// project as one root node with its general data, global data and devices below it; the rows
+// and their texts come from the project tree controller, read when the view asks for them. The
+// frame binds its menus and buttons to the controller's device actions, asks before a removal,
+// shows a busy text while long actions run and reports a selection to the main window.
 #include <QAbstractItemModel>
 #include <QTreeView>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/CtrlMPProjectTree.h"
+
+class QMenu;
+class QPushButton;
 
 namespace Mpd_ns {
 class IMPObject;
@@ -20,13 +25,10 @@ class IMPProject;
 
 namespace Mixplan {
 
-// The tree's controller is the factory's plain project-object controller: the frame tells it
-// how to list the project's devices and, below each, its I/O units.
-using ProjectNavController = Qrbobjedit::TEditControllerMPBOBase;
-// Makes the frame's kind of project tree controller out of a plain one.
-void SetUpProjectNavController(ProjectNavController& controller);
+using ProjectNavController = Qrbobjedit::TCtrlMPProjectTree;
 
-// The devices of a project and their units, read from the controller's lists once per rebuild.
+// The controller's lists as an item model: each index refers to a list entry of the
+// controller, and texts and images are asked of the controller when the view paints a row.
 class TProjectNavModel : public QAbstractItemModel {
   Q_OBJECT
 
@@ -38,27 +40,31 @@ class TProjectNavModel : public QAbstractItemModel {
   Mpd_ns::IMPProject* Project() const { return project_; }
   // Where the row of the object stands, invalid when it has none.
   QModelIndex IndexOf(Mpd_ns::IMPObject* object) const;
+  QModelIndex IndexOfElement(Bo_ns::IQRBEditObject* element) const;
   int RebuildCount() const { return rebuilds_; }
-  // The row's object was renamed elsewhere (through the controller).
-  void NotifyRenamed(const QModelIndex& index) { emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole}); }
+  // The rows of the controller's flat indices are drawn again.
+  void RowsChanged(const Qrbobjedit::TECIndexSet& flatIndices);
+  // How many rows were told to draw again since the last rebuild.
+  int ChangedRowCount() const { return changedRows_; }
   Mpd_ns::IMPObject* ObjectOf(const QModelIndex& index) const;
+  Bo_ns::IQRBEditObject* ElementOf(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  struct DeviceRow {
-    Mpd_ns::IMPObject* device = nullptr;
-    std::vector<Mpd_ns::IMPObject*> units;
-  };
+  Bo_ns::TObjectsList* ChildrenOf(const QModelIndex& parent) const;
+  QModelIndex IndexOfEntry(Bo_ns::TListObject* entry) const;
+
+  Qrbobjedit::TQRBEditControllerBase* controller_ = nullptr;
   Mpd_ns::IMPProject* project_ = nullptr;
-  std::vector<DeviceRow> devices_;
+  std::vector<Bo_ns::TListObject*> byFlatIndex_;
   int rebuilds_ = 0;
+  int changedRows_ = 0;
 };
 
 // The view of the project tree: a click goes to the controller, which decides what is
@@ -74,11 +80,13 @@ class TProjectNavView : public QTreeView {
 
   std::function<void(const QModelIndex&, bool control)> OnClickRow;
   std::function<void()> OnSyncSelection;
+  std::function<void(const QPoint& global)> OnPopup;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   bool controlHeld_ = false;
@@ -98,23 +106,48 @@ class TTreeFrm : public QWidget {
   void Refresh();
   void EnableFrame();
   Mpd_ns::IMPObject* GetSelectedObject() const;
+  // The controller's selection becomes exactly the object when the tree lists it.
+  void SelectTreeObject(Bo_ns::IBlockObject* object);
   QTreeView* Tree() const { return tree_; }
   TProjectNavModel* Model() const { return model_; }
   ProjectNavController* Controller() const { return controller_; }
+  QMenu* PopupMenuTree() const { return popupMenuTree_; }
+  QMenu* PopupMenuAdd() const { return popupMenuAdd_; }
   // The rows and the current row follow the controller (its visualizer calls these).
   void RebuildRows();
   void ShowControllerSelection();
   // A row chosen in the view: alone, or with Ctrl added to (or taken from) the selection where
   // the controller selects several elements.
   void ClickRow(const QModelIndex& index, bool control);
+  // Runs one of the controller's actions as its menu entry does.
+  bool RunTreeAction(std::uint32_t actionID);
+  // Opens PopupMenuAdd below AddBtn.
+  void AddObjectExecute();
+  // The menus' and buttons' enabled states from the controller.
+  void UpdateActionStates();
+
+  // Whether the action may run (the questions asked before it).
+  bool BeforeTreeAction(std::uint32_t actionID, Qrbobjedit::TQRBEditCtrlDragObject* parameters);
+  void AfterTreeAction(Qrbobjedit::TQRBEditControllerBase* controller,
+                       Qrbobjedit::TQRBEditCtrlDragObject* parameters, std::uint32_t kind,
+                       std::uint32_t actionID);
 
   // Called with the object selected in the tree (the main window's message 1134).
   std::function<void(Mpd_ns::IMPObject*)> OnSelect;
 
  private:
+  void BuildMenus();
+  void EndBusy(std::uint32_t actionID);
+
   TProjectNavView* tree_;
   TProjectNavModel* model_;
-  // Made by the application's controller factory and handed back to it.
+  QPushButton* addBtn_ = nullptr;
+  QPushButton* removeBtn_ = nullptr;
+  QMenu* popupMenuTree_ = nullptr;
+  QMenu* popupMenuAdd_ = nullptr;
+  // The busy texts by action ID.
+  std::map<std::uint32_t, std::wstring> busyTexts_;
+  std::uint32_t busyAction_ = 0;
   ProjectNavController* controller_ = nullptr;
   bool followingController_ = false;
 };

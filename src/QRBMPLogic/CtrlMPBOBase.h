@@ -32,6 +32,8 @@ constexpr std::uint32_t MakeActionUID(std::uint32_t typeID, std::uint32_t action
 // selected for the last navigation target.
 class IQRBAppNavigate {
  public:
+  // Shows the object's nearest node; false while a navigation runs.
+  virtual bool Navigate(Bo_ns::IBlockObject*) { return false; }
   virtual Bo_ns::IBlockObject* GetNavigationObject(std::uint32_t actionID, bool whileNavigating,
                                                    bool node) = 0;
 

@@ -1,8 +1,8 @@
 // The application's controller network in the running program: the project tree's controller
-// comes from the controller factory and is announced at start and withdrawn once at the end; a
+// is made by the tree frame and announced by its container at start and withdrawn once at the end; a
 // copy in one controller followed by a delete in another empties the edit clipboard; a
-// property set through the tree's controller is the Edit menu's next undo step, worded in the
-// project's terms.
+// property set through a project controller is the Edit menu's next undo step, worded in the
+// project's terms; the tree follows the controllers announced after it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -57,7 +57,7 @@ Bo_ns::IQRBEditObject* LastUnit(Mpd_ns::IMPProject* project, std::uint32_t index
   return unit ? unit->AsEO() : nullptr;
 }
 
-TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmptiesTheClipboard) {
+TEST(MixplanControllerNetwork, TheTreeControllerIsAnnouncedAndADeleteEmptiesTheClipboard) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -74,7 +74,7 @@ TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmp
     Mixplan::ProjectNavController* controller = frame->Controller();
     ASSERT_NE(controller, nullptr);
     tree = static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
-    EXPECT_EQ(controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeMPBOBase);
+    EXPECT_EQ(controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeMPProjectTree);
     const auto& registered = app->GetRegisteredControllers();
     EXPECT_NE(std::find(registered.begin(), registered.end(), controller), registered.end());
     // The root controller is the application's own and takes part like any other.
@@ -122,20 +122,20 @@ TEST(MixplanControllerNetwork, TheTreeControllerComesFromTheFactoryAndADeleteEmp
     EXPECT_EQ(std::find(registered.begin(), registered.end(),
                         reinterpret_cast<Qrbobjedit::TQRBEditControllerBase*>(gone)),
               registered.end());
-    copying.reset();
-    announcements.clear();
-
-    // A property set on the tree's selected unit: the Edit menu names the step.
-    TProjectNavModel& model = *frame->Model();
-    const QModelIndex unit = model.index(1, 0, model.index(0, 0));
-    frame->Tree()->setCurrentIndex(unit);
-    const std::wstring name = model.ObjectOf(unit)->AsEO()->GetName();
-    EXPECT_TRUE(controller->SetProperty(std::wstring(L"Desk A"), L"Label", nullptr));
+    // A property set on a real unit through a project controller: the Edit menu names the step.
+    Bo_ns::IQRBEditObject* unit = LastUnit(project, 0);
+    const std::wstring name = unit->GetName();
+    copying->ClearSelection(false);
+    copying->Select(unit, false);
+    EXPECT_TRUE(copying->SetProperty(std::wstring(L"Desk A"), L"Label", nullptr));
     QrbTest::Pump();
     QAction* undo = form.Action("ActnUndo");
     // The caption is made when the step ends: the unit is named by its new label.
     EXPECT_NE(name, L"Desk A");
     EXPECT_EQ(undo->text(), QStringLiteral("Undo: Set Desk A TIOUnit::Label 'Desk A'"));
+    copying.reset();
+    announcements.clear();
+
     form.resize(900, 600);
     form.show();
     QrbTest::Pump();
@@ -177,7 +177,7 @@ class TRecordingTree : public Qrbobjedit::TEditControllerMPBOBase {
   std::vector<Platform::WParam> heard;
 };
 
-TEST(MixplanControllerNetwork, ATreeControllerAnnouncedLastHearsEveryEarlierAnnouncement) {
+TEST(MixplanControllerNetwork, TheTreeFollowsAnnouncedControllersAndALaterTreeIsAnOrdinaryOne) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -186,28 +186,23 @@ TEST(MixplanControllerNetwork, ATreeControllerAnnouncedLastHearsEveryEarlierAnno
     auto announce = [&](Qrbobjedit::TQRBEditControllerBase* c, std::uint32_t message) {
       Qrbapp::SendWindowMessage(app->GetHandle(), message, reinterpret_cast<Platform::WParam>(c), 0);
     };
-    // The main window's own tree controller is of the plain kind: no tree controller yet.
-    EXPECT_EQ(app->GetTreeController(), nullptr);
+    // The tree frame's controller is the application's tree controller from the start.
+    Qrbobjedit::TQRBEditControllerBase* frameTree = form.TreeFrame()->Controller();
+    EXPECT_EQ(app->GetTreeController(), frameTree);
     const std::vector<Qrbobjedit::TQRBEditControllerBase*> earlier = app->GetRegisteredControllers();
     TUnitsController other(nullptr, nullptr);
     announce(&other, Qrbobjedit::kMsgControllerCreated);
-    TRecordingTree tree, second;
+    // The tree follows a controller that deletes: it hears its actions begin and end.
+    EXPECT_TRUE(frameTree->HasMasterReasons(&other, 0x140, false));
+    // A later controller of the tree's type is an ordinary one.
+    TRecordingTree tree;
     announce(&tree, Qrbobjedit::kMsgControllerCreated);
-    EXPECT_EQ(app->GetTreeController(), &tree);
-    std::vector<Platform::WParam> expected;
-    for (Qrbobjedit::TQRBEditControllerBase* c : earlier) expected.push_back(reinterpret_cast<Platform::WParam>(c));
-    expected.push_back(reinterpret_cast<Platform::WParam>(static_cast<Qrbobjedit::TQRBEditControllerBase*>(&other)));
-    EXPECT_EQ(tree.heard, expected);
-    // A second one is an ordinary controller; the tree hears of it.
-    announce(&second, Qrbobjedit::kMsgControllerCreated);
-    EXPECT_EQ(app->GetTreeController(), &tree);
-    ASSERT_FALSE(tree.heard.empty());
-    EXPECT_EQ(tree.heard.back(), reinterpret_cast<Platform::WParam>(static_cast<Qrbobjedit::TQRBEditControllerBase*>(&second)));
-    // Withdrawn, it is forgotten.
+    EXPECT_EQ(app->GetTreeController(), frameTree);
+    // Withdrawn, they are forgotten.
     for (Qrbobjedit::TQRBEditControllerBase* c :
-         std::initializer_list<Qrbobjedit::TQRBEditControllerBase*>{&second, &tree, &other})
+         std::initializer_list<Qrbobjedit::TQRBEditControllerBase*>{&tree, &other})
       announce(c, Qrbobjedit::kMsgControllerReleased);
-    EXPECT_EQ(app->GetTreeController(), nullptr);
+    EXPECT_EQ(app->GetTreeController(), frameTree);
     EXPECT_EQ(app->GetRegisteredControllers(), earlier);
   });
   EXPECT_EQ(exitCode, 0);

@@ -1,7 +1,7 @@
 // The whole program in-process under offscreen Qt: a sample project of real devices and units,
-// written by the program's own writer, named on the command line; a unit renamed in place in
-// the project tree, undone with Ctrl+Z, renamed again, saved and reopened from the recent
-// files; the services stopped in reverse order of their start.
+// written by the program's own writer, named on the command line; a device renamed through the
+// project tree's controller, undone with Ctrl+Z, renamed again, saved and reopened from the
+// recent files; the services stopped in reverse order of their start.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -43,31 +43,23 @@ std::vector<std::wstring> ServiceOrder(const std::vector<std::wstring>& lines,
   return order;
 }
 
-QModelIndex UnitIndex(TProjectNavModel& model, int device, int unit) {
-  return model.index(unit, 0, model.index(device, 0));
+// The device's name as the tree shows it: its description before the state suffix.
+std::wstring Name(TProjectNavModel& model, int device) {
+  Mpd_ns::IMPObject* object = model.ObjectOf(QrbTest::TreeDeviceIndex(model, device));
+  return object && object->AsEO() ? object->AsEO()->GetName() : std::wstring();
 }
 
-std::wstring Text(TProjectNavModel& model, const QModelIndex& index) {
-  return model.data(index, Qt::DisplayRole).toString().toStdWString();
-}
-
-// Renames through the tree's own in-place editor, as the user does.
-void RenameInPlace(TMPMainForm& form, const QModelIndex& index, const QString& text) {
-  QTreeView* tree = form.TreeFrame()->Tree();
-  tree->setCurrentIndex(index);
-  tree->edit(index);
-  QrbTest::Pump();
-  auto* editor = tree->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
+// Renames the device's row through the tree's controller, as its frame does.
+void RenameDevice(TMPMainForm& form, int device, const std::wstring& text) {
+  Mixplan::TTreeFrm* frame = form.TreeFrame();
+  frame->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(*frame->Model(), device));
+  ASSERT_TRUE(frame->Controller()->RenameTo(text, nullptr));
   QrbTest::Pump();
 }
 
 }  // namespace
 
-TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
+TEST(MixplanScenario, ADeviceRenamedInTheTreeIsUndoneSavedAndReopened) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes;
   QrbTest::ScriptedDialogs dialogs;
@@ -77,7 +69,10 @@ TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
   // First run: a new, empty project; the sample is built on it and written by the program.
   ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
               TProjectNavModel& model = *form.TreeFrame()->Model();
-              EXPECT_EQ(model.rowCount(), 0);
+              // The new project's root with its general and global data.
+              ASSERT_EQ(model.rowCount(), 1);
+              EXPECT_EQ(model.rowCount(model.index(0, 0)), 2);
+              EXPECT_EQ(QrbTest::TreeDeviceCount(model), 0);
               // The application object finds the started installer as its service.
               EXPECT_NE(form.App()->GetInstaller(), nullptr);
               EXPECT_EQ(form.App()->GetInstaller(), form.App()->GetInstallerService());
@@ -96,36 +91,36 @@ TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
   std::wstring renamedBack;
   const int exitCode = QrbTest::RunProgram({sample.string()}, [&](TMPMainForm& form) {
     TProjectNavModel& model = *form.TreeFrame()->Model();
-    ASSERT_EQ(model.rowCount(), 2);
-    // Each device lists its core, the core's DSP in its default mode and the three units the
-    // sample gave it.
-    for (int device = 0; device < 2; ++device)
-      EXPECT_EQ(model.rowCount(model.index(device, 0)), 5) << device;
-    const QModelIndex unit = UnitIndex(model, 1, 2);
-    const std::wstring original = Text(model, unit);
+    ASSERT_EQ(QrbTest::TreeDeviceCount(model), 2);
+    // Without a communication client every device reads as not connected.
+    for (int device = 0; device < 2; ++device) {
+      const std::wstring text = QrbTest::TreeText(model, QrbTest::TreeDeviceIndex(model, device));
+      EXPECT_TRUE(text.ends_with(L", NO Connection")) << Platform::ToUtf8(text);
+    }
+    const std::wstring original = Name(model, 1);
     EXPECT_FALSE(original.empty());
     QAction* undo = form.Action("ActnUndo");
     EXPECT_EQ(undo->text(), QStringLiteral("Undo: (not available)"));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_EQ(form.StatusPanelText(1), QString());
 
-    RenameInPlace(form, unit, QStringLiteral("Stage Left"));
-    EXPECT_EQ(Text(model, UnitIndex(model, 1, 2)), L"Stage Left");
-    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Rename IOUnit"));
+    RenameDevice(form, 1, L"Stage Left");
+    EXPECT_EQ(Name(model, 1), L"Stage Left");
+    EXPECT_TRUE(undo->text().startsWith(QStringLiteral("Undo: Rename "))) << undo->text().toStdString();
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
-    // The selected unit's name stands above the editor area, also after the rename.
+    // The selected device's name stands above the editor area, also after the rename.
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text(),
               QStringLiteral("Stage Left"));
 
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
-    if (Text(model, UnitIndex(model, 1, 2)) != original) undo->trigger();  // no active window
-    EXPECT_EQ(Text(model, UnitIndex(model, 1, 2)), original);
+    if (Name(model, 1) != original) undo->trigger();  // no active window
+    EXPECT_EQ(Name(model, 1), original);
 
-    RenameInPlace(form, UnitIndex(model, 1, 2), QStringLiteral("Stage Right"));
+    RenameDevice(form, 1, L"Stage Right");
     form.FileSaveExecute(nullptr);
     EXPECT_EQ(dialogs.saves, 0);  // the file has its folder: no question
     EXPECT_EQ(form.StatusPanelText(1), QString());
@@ -134,14 +129,14 @@ TEST(MixplanScenario, AUnitRenamedInTheTreeIsUndoneSavedAndReopened) {
     EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-main-window.png")));
 
     form.FileNewExecute(nullptr);
-    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(QrbTest::TreeDeviceCount(model), 0);
     QAction* first = form.findChild<QAction*>(QStringLiteral("LRUEntry1"));
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->text().startsWith(QStringLiteral("&1 ")));
     EXPECT_EQ(first->statusTip().toStdWString(), samplePath);
     first->trigger();
-    ASSERT_EQ(model.rowCount(), 2);
-    renamedBack = Text(model, UnitIndex(model, 1, 2));
+    ASSERT_EQ(QrbTest::TreeDeviceCount(model), 2);
+    renamedBack = Name(model, 1);
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(renamedBack, L"Stage Right");

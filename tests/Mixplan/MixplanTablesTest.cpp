@@ -81,16 +81,19 @@ struct SampleFiles {
   fs::path device;
 };
 
-std::wstring UnitLabel(TMPMainForm& form, int device, int unit) {
-  Mixplan::TProjectNavModel& model = *form.TreeFrame()->Model();
-  return model.data(model.index(unit, 0, model.index(device, 0)), Qt::DisplayRole)
-      .toString()
-      .toStdWString();
-}
-
+// A unit of a device the project tree shows.
 Mpd_ns::IMPObject* Unit(TMPMainForm& form, int device, int unit) {
   Mixplan::TProjectNavModel& model = *form.TreeFrame()->Model();
-  return model.ObjectOf(model.index(unit, 0, model.index(device, 0)));
+  auto* shown = dynamic_cast<Mpd_ns::IBaseDevice*>(model.ObjectOf(QrbTest::TreeDeviceIndex(model, device)));
+  Mpd_ns::TMPObjectVec* units = shown ? shown->GetIOUnits() : nullptr;
+  return units && static_cast<std::uint32_t>(unit) < units->Size()
+             ? dynamic_cast<Mpd_ns::IMPObject*>(units->GetByIndex(static_cast<std::uint32_t>(unit)))
+             : nullptr;
+}
+
+std::wstring UnitLabel(TMPMainForm& form, int device, int unit) {
+  Mpd_ns::IMPObject* object = Unit(form, device, unit);
+  return object && object->AsEO() ? object->AsEO()->GetName() : std::wstring();
 }
 
 }  // namespace
@@ -280,12 +283,12 @@ TEST(MixplanMainWindow, FilesOfOtherKindsAndMissingRecentFilesLeaveTheProject) {
   ASSERT_EQ(QrbTest::RunProgram({W(files.project).size() ? files.project.string() : ""},
                                 [&](TMPMainForm& form) {
                                   TMPProjectManager& manager = *form.App()->GetProjManager();
-                                  ASSERT_EQ(form.TreeFrame()->Model()->rowCount(), 2);
+                                  ASSERT_EQ(QrbTest::TreeDeviceCount(*form.TreeFrame()->Model()), 2);
                                   boxes.Clear();
                                   form.DoFileOpen(Mpd_ns::PFT_PROJECT, W(files.device));
                                   EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{0xA102000B});
                                   EXPECT_EQ(manager.GetFileName(), W(files.project));
-                                  EXPECT_EQ(form.TreeFrame()->Model()->rowCount(), 2);
+                                  EXPECT_EQ(QrbTest::TreeDeviceCount(*form.TreeFrame()->Model()), 2);
 
                                   // Recent entries count from 1; a tenth is "&10".
                                   auto* settings = form.App()->GetConfig().GetPropertyManager();
@@ -406,7 +409,7 @@ TEST(MixplanMainWindow, CommandsThatArriveWhileAProjectOpensWaitUntilItHasOpened
               EXPECT_TRUE(running);
               EXPECT_FALSE(form.IsFileCommandRunning());
               EXPECT_EQ(manager.GetFileName(), W(files.project));
-              EXPECT_EQ(form.TreeFrame()->Model()->rowCount(), 2);
+              EXPECT_EQ(QrbTest::TreeDeviceCount(*form.TreeFrame()->Model()), 2);
               EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{0x60020001});
               EXPECT_EQ(dialogs.saves, 0);
               // The close waited: the window is open and asked nothing yet.

@@ -1,9 +1,11 @@
 #include "MixplanTestSupport.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QThread>
 
 #include "Mixplan/MPMain.h"
+#include "Mixplan/TreeFrame.h"
 #include "Mixplan/Mixplan5.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
@@ -61,6 +63,19 @@ bool BuildSampleProject(Mpd_ns::TMPProjectManager& manager, int devices, int uni
     }
   }
   return true;
+}
+
+QModelIndex TreeDeviceIndex(Mixplan::TProjectNavModel& model, int device) {
+  return model.index(2 + device, 0, model.index(0, 0));
+}
+
+int TreeDeviceCount(Mixplan::TProjectNavModel& model) {
+  const QModelIndex root = model.index(0, 0);
+  return root.isValid() ? std::max(0, model.rowCount(root) - 2) : 0;
+}
+
+std::wstring TreeText(Mixplan::TProjectNavModel& model, const QModelIndex& index) {
+  return model.data(index, Qt::DisplayRole).toString().toStdWString();
 }
 
 int RunProgram(const std::vector<std::string>& arguments,

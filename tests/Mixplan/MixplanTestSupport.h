@@ -16,8 +16,11 @@
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "support/ScratchFolder.h"
 
+#include <QModelIndex>
+
 namespace Mixplan {
 class TMPMainForm;
+class TProjectNavModel;
 }
 namespace Mpd_ns {
 class TMPProjectManager;
@@ -89,6 +92,13 @@ bool BuildSampleProject(Mpd_ns::TMPProjectManager& manager, int devices, int uni
 // Boxes and dialogs are scripted for the whole run. Returns the entry's exit code.
 int RunProgram(const std::vector<std::string>& arguments,
                const std::function<void(Mixplan::TMPMainForm&)>& action);
+
+// The project tree's row of a device (0 the first): below the project's root, after its general
+// and global data; invalid when there is no such row.
+QModelIndex TreeDeviceIndex(Mixplan::TProjectNavModel& model, int device);
+// How many devices the project tree shows below its root (0 without a root).
+int TreeDeviceCount(Mixplan::TProjectNavModel& model);
+std::wstring TreeText(Mixplan::TProjectNavModel& model, const QModelIndex& index);
 
 // Runs the Qt event loop for a while (deferred edits, timers).
 void Pump(int milliseconds = 0);

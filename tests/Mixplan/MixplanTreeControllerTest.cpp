@@ -1,6 +1,7 @@
-// The project tree of the running program takes its rows from an edit controller in the
-// application's controller container: one rebuild per outermost GUI lock, the first device
-// selected after a project change, the container detached at the end.
+// The project tree of the running program takes its rows from its controller in the
+// application's controller container: one root with the project's data and devices, one
+// rebuild per outermost GUI lock, the root selected after a project change, the container
+// detached at the end.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -43,11 +44,12 @@ TEST(MixplanTreeController, TheTreeFollowsItsControllerInTheApplicationsContaine
     int rebuilds = model.RebuildCount();
     frame->Refresh();
     EXPECT_EQ(model.RebuildCount(), rebuilds + 1);
-    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(QrbTest::TreeDeviceCount(model), 3);
     EXPECT_EQ(model.rowCount(model.index(0, 0)),
               static_cast<int>(controller->GetElementCount(
                   controller->GetListObjectAt(0, nullptr), false, false)));
-    EXPECT_EQ(controller->GetMaxObjectListLevel(), 1);
+    EXPECT_GE(controller->GetMaxObjectListLevel(), 2);
 
     // Nested locks: one rebuild, when the outermost one ends.
     rebuilds = model.RebuildCount();
@@ -63,13 +65,13 @@ TEST(MixplanTreeController, TheTreeFollowsItsControllerInTheApplicationsContaine
     ASSERT_TRUE(manager->SaveProject(Platform::FromUtf8(path.string()), false, false));
     ASSERT_TRUE(manager->NewProject(0));
     QrbTest::Pump();
-    EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_EQ(controller->GetSelectedCount(), 0u);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(QrbTest::TreeDeviceCount(model), 0);
     ASSERT_TRUE(manager->BeginOpenProject(Platform::FromUtf8(path.string()),
                                           Bo_ns::TBlockFilterProgress{}));
     manager->FinishOpenProject(0);
     QrbTest::Pump();
-    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(QrbTest::TreeDeviceCount(model), 3);
     Mpd_ns::IMPObject* first = model.ObjectOf(model.index(0, 0));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(controller->GetFirstSelected(), first->AsEO());
@@ -79,9 +81,9 @@ TEST(MixplanTreeController, TheTreeFollowsItsControllerInTheApplicationsContaine
     EXPECT_FALSE(picture.isNull());
 
     // Choosing a row in the tree selects it in the controller.
-    const QModelIndex unit = model.index(1, 0, model.index(2, 0));
-    frame->Tree()->setCurrentIndex(unit);
-    EXPECT_EQ(controller->GetFirstSelected(), model.ObjectOf(unit)->AsEO());
+    const QModelIndex device = QrbTest::TreeDeviceIndex(model, 2);
+    frame->Tree()->setCurrentIndex(device);
+    EXPECT_EQ(controller->GetFirstSelected(), model.ObjectOf(device)->AsEO());
 
     leftOver = std::make_unique<ProjectNavController>(&container, nullptr);
   });
@@ -113,11 +115,11 @@ TEST(MixplanTreeController, TheTreesSelectionIsTheControllers) {
     frame->resize(300, 400);
     frame->show();
     TProjectNavModel& model = *frame->Model();
-    ASSERT_EQ(model.rowCount(), 2);
-    const QModelIndex firstUnit = model.index(0, 0, model.index(1, 0));
-    const QModelIndex secondUnit = model.index(1, 0, model.index(1, 0));
-    const QModelIndex device = model.index(0, 0);
-    ASSERT_TRUE(firstUnit.isValid() && secondUnit.isValid());
+    ASSERT_EQ(QrbTest::TreeDeviceCount(model), 2);
+    const QModelIndex firstDevice = QrbTest::TreeDeviceIndex(model, 0);
+    const QModelIndex secondDevice = QrbTest::TreeDeviceIndex(model, 1);
+    const QModelIndex root = model.index(0, 0);
+    ASSERT_TRUE(firstDevice.isValid() && secondDevice.isValid());
     auto selectedNames = [&] {
       std::vector<std::wstring> names;
       Bo_ns::TObjectsList& list = controller->GetCurrentSelectionList();
@@ -128,33 +130,33 @@ TEST(MixplanTreeController, TheTreesSelectionIsTheControllers) {
     auto nameOf = [&](const QModelIndex& index) { return model.ObjectOf(index)->AsEO()->GetName(); };
 
     // A click selects the row alone; Ctrl+click replaces it while the tree selects one row.
-    ClickRow(*frame, firstUnit, false);
-    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(firstUnit)}));
-    ClickRow(*frame, secondUnit, true);
-    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(secondUnit)}));
+    ClickRow(*frame, firstDevice, false);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(firstDevice)}));
+    ClickRow(*frame, secondDevice, true);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(secondDevice)}));
     EXPECT_EQ(frame->Tree()->selectionModel()->selectedIndexes().size(), 1);
 
     // Where the controller selects several, Ctrl+click adds, in list order, and takes away.
     Qrbobjedit::TECActionIDs actions = controller->GetSupportedActions();
     actions.Include(0x34);
     controller->SetSupportedActions(actions);
-    ClickRow(*frame, device, true);
-    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(device), nameOf(secondUnit)}));
-    ClickRow(*frame, firstUnit, true);
+    ClickRow(*frame, root, true);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(root), nameOf(secondDevice)}));
+    ClickRow(*frame, firstDevice, true);
     EXPECT_EQ(controller->GetSelectedCount(), 3u);
     EXPECT_EQ(frame->Tree()->selectionModel()->selectedIndexes().size(), 3);
     EXPECT_TRUE(frame->grab().toImage().save(
         QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-tree-multi-selection.png")));
-    ClickRow(*frame, device, true);
+    ClickRow(*frame, root, true);
     EXPECT_EQ(selectedNames(),
-              (std::vector<std::wstring>{nameOf(firstUnit), nameOf(secondUnit)}));
+              (std::vector<std::wstring>{nameOf(firstDevice), nameOf(secondDevice)}));
     // A plain click leaves the one row.
-    ClickRow(*frame, secondUnit, false);
-    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(secondUnit)}));
-    EXPECT_EQ(frame->GetSelectedObject(), model.ObjectOf(secondUnit));
+    ClickRow(*frame, secondDevice, false);
+    EXPECT_EQ(selectedNames(), (std::vector<std::wstring>{nameOf(secondDevice)}));
+    EXPECT_EQ(frame->GetSelectedObject(), model.ObjectOf(secondDevice));
 
-    // A rebuild of the lists keeps the unit selected, in the controller and in the view.
-    Mpd_ns::IMPObject* unit = model.ObjectOf(secondUnit);
+    // A rebuild of the lists keeps the device selected, in the controller and in the view.
+    Mpd_ns::IMPObject* unit = model.ObjectOf(secondDevice);
     const int rebuilds = model.RebuildCount();
     frame->Refresh();
     EXPECT_EQ(model.RebuildCount(), rebuilds + 1);
