@@ -224,7 +224,8 @@ void AddPotObjects(Mpd_ns::TBaseDevice& device) {
 }
 
 // An aux bus with the limiter on, a clean feed with a label, a snapshot loadable to the first
-// mixer, a snapshot channel map and a PGM rule that denies routing 40.
+// mixer, a snapshot channel map and, on a device that has a first mixer, a PGM rule that denies
+// routing 40 (a device outside a project has none).
 void AddMixerObjects(Mpd_ns::TBaseDevice& device) {
   Mpd_ns::IAudio* audio = device.GetAudio();
   if (!audio || !audio->GetPgmBuses() || !audio->GetCleanFeeds()) return;
