@@ -28,7 +28,12 @@
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Logic/Selector.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/MixerSnapshot.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
+#include "QRBMPData/Mixer/PGMRoutingRule.h"
+#include "QRBMPData/Mixer/SumBus.h"
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Panel/SoftPot.h"
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
@@ -218,6 +223,36 @@ void AddPotObjects(Mpd_ns::TBaseDevice& device) {
   control->SetPropertyObject(L"PotID", first->GetPotProvider()->GetFirstPotID()->AsClass());
 }
 
+// An aux bus with the limiter on, a clean feed with a label, a snapshot loadable to the first
+// mixer, a snapshot channel map and, on a device that has a first mixer, a PGM rule that denies
+// routing 40 (a device outside a project has none).
+void AddMixerObjects(Mpd_ns::TBaseDevice& device) {
+  Mpd_ns::IAudio* audio = device.GetAudio();
+  if (!audio || !audio->GetPgmBuses() || !audio->GetCleanFeeds()) return;
+  if (auto* bus = dynamic_cast<Mpd_ns::TSumBus*>(audio->GetPgmBuses()->InsertNew(-1))) {
+    bus->SetMixerNumber(0);
+    bus->SetBusType(Mpd_ns::SUMBUS_TYPE_AUX);
+    bus->SetLabel(L"Monitor");
+    bus->SetPropertyUInt8(L"LimiterOn", 1);
+  }
+  if (auto* feed = dynamic_cast<Mpd_ns::TCleanFeedBus*>(audio->GetCleanFeeds()->InsertNew(-1))) {
+    feed->SetMixerNumber(0);
+    feed->SetLabel(L"N-1");
+  }
+  if (auto* snapshot =
+          dynamic_cast<Mpd_ns::TMixerSnapshot*>(device.GetMixerSnapshots()->InsertNew(-1)))
+    snapshot->SetPropertyUInt32(L"LoadableTo", 1);
+  if (auto* map =
+          dynamic_cast<Mpd_ns::TMixerSnapshotChannel*>(device.GetSnapshotChannels()->InsertNew(-1)))
+    map->SetChannel(5, 1);
+  Mpd_ns::IVirtualMixer* mixer = device.GetVirtualMixer(0);
+  Bo_ns::IBOBaseVector* rules = mixer ? mixer->GetPGMRules() : nullptr;
+  if (auto* rule = rules ? dynamic_cast<Mpd_ns::TPGMRoutingRule*>(rules->InsertNew(-1)) : nullptr) {
+    rule->SetLabel(L"No Aux");
+    rule->SetDenyMask(std::uint64_t{1} << 40);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -314,6 +349,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     std::string bytes(1, static_cast<char>(0x80 | format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-netdevice-pots-") + names[format], bytes);
+  }
+  for (int format = 0; format < kModelFormats; ++format) {
+    TDeviceList list(true);
+    Mpd_ns::TBaseDevice* device = list.Make();
+    if (!device) continue;
+    device->SetPropertyText(L"Name", L"Core_M");
+    AddMixerObjects(*device);
+    Platform::MemoryStream stream;
+    MakeModelFilter(format, &stream)->Write(L"QX9", device);
+    std::string bytes(1, static_cast<char>(0x80 | format));
+    bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+    seeds.emplace_back(std::string("seed-netdevice-buses-") + names[format], bytes);
   }
   return seeds;
 }

@@ -120,7 +120,15 @@ class TFakeSumBus : public TMPObject, public ISumBus {
  public:
   TFakeSumBus(Bo_ns::IBlockObject* parent, std::uint32_t id) : TMPObject(parent, id, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeSumBus"; }
-  std::uint8_t GetBusType() override { return busType; }
+  IMPObject* AsMPO() override { return this; }
+  IVirtualMixerVirtualChild* AsVirtualMixerChild() override { return nullptr; }
+  ISignalProvidingObject* AsSignalProvider() override { return nullptr; }
+  std::wstring GetSourceLabel() override { return std::wstring(); }
+  std::int32_t GetBusType() override { return busType; }
+  bool SetBusType(std::int32_t) override { return false; }
+  std::int32_t GetMaxBuses() override { return 0; }
+  std::uint32_t GetBusFormat() override { return 0; }
+  bool SetBusFormat(std::uint32_t) override { return false; }
   bool UsesChannelAsCleanFeed(Bo_ns::IBlockObject*) override { return false; }
   std::uint8_t busType = 0;
 };

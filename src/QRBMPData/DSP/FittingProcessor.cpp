@@ -72,6 +72,12 @@ std::uint32_t FitProperty(IBlockObject* object, const wchar_t* name) {
   return values && values->HasProperty(name, false) ? values->GetPropertyUInt32(name) : 0;
 }
 
+// A sum bus answers its format itself; other objects by their "Format" property.
+std::uint32_t FitBusFormat(IBlockObject* object) {
+  if (auto* bus = object ? dynamic_cast<ISumBus*>(object) : nullptr) return bus->GetBusFormat();
+  return FitProperty(object, L"Format");
+}
+
 std::uint32_t FitIndexIn(IBOBaseVector* list, IBlockObject* object) {
   const int at = list && object ? list->GetIndexOf(object) : -1;
   return at >= 0 ? static_cast<std::uint32_t>(at) : 0;
@@ -211,7 +217,7 @@ void TFittingProcessor::GatherContent(TFitContent& content) {
           auto* bus = dynamic_cast<IBlockObject*>(view->GetItem(j));
           if (!bus) continue;
           out.push_back(FitIndexIn(list, bus));
-          if (FitProperty(bus, L"Format") == 2) ++entry.mcBuses;
+          if (FitBusFormat(bus) == 2) ++entry.mcBuses;
         }
       };
       if (audio) {
@@ -792,9 +798,8 @@ std::uint32_t TFittingProcessor::GetBlockObjectFormat(TKind kind, std::uint32_t 
   IBaseDevice* device = GetDevice();
   if (!device) return 0;
   auto* audio = dynamic_cast<TAudio*>(device->GetAudio());
-  if (kind == SUM_BUS && audio) return FitProperty(FitByIndex(audio->GetPgmBuses(), id), L"Format");
-  if (kind == CLEAN_FEED && audio)
-    return FitProperty(FitByIndex(audio->GetCleanFeeds(), id), L"Format");
+  if (kind == SUM_BUS && audio) return FitBusFormat(FitByIndex(audio->GetPgmBuses(), id));
+  if (kind == CLEAN_FEED && audio) return FitBusFormat(FitByIndex(audio->GetCleanFeeds(), id));
   if (kind == LEVEL_DETECT)
     for (const TFitContent::LevelDetect& detect : content_.levelDetects)
       if (detect.id == id) return detect.format;

@@ -166,7 +166,7 @@ void TDeviceMixers::RefreshSnapshotChannels() {
   TMPObjectVec& channels = *device_.GetSnapshotChannels();
   for (std::uint32_t i = 0; i < channels.Size(); ++i)
     if (auto* channel = dynamic_cast<IMixerSnapshotChannel*>(channels.GetByIndex(i)))
-      channel->SetMixerCount(mixers);
+      channel->SetMapSize(mixers);
 }
 
 // ---- encoder buses and fader encoders

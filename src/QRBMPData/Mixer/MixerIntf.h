@@ -99,7 +99,8 @@ class IVirtualMixerVirtualChild {
 // A snapshot channel map of a device, which follows the device's number of mixers.
 class IMixerSnapshotChannel {
  public:
-  virtual void SetMixerCount(std::uint8_t count) = 0;
+  // New entries are 0.
+  virtual void SetMapSize(std::uint32_t size) = 0;
 
  protected:
   ~IMixerSnapshotChannel() = default;
@@ -131,10 +132,22 @@ class IMPRedirector : public Bo_ns::ISortableContainer {
   ~IMPRedirector() = default;
 };
 
+class ISignalProvidingObject;
+
 class ISumBus {
  public:
-  // 0 and 1 AUX or PGM, 2 PFL, 3 clean feed.
-  virtual std::uint8_t GetBusType() = 0;
+  virtual IMPObject* AsMPO() = 0;
+  virtual IVirtualMixerVirtualChild* AsVirtualMixerChild() = 0;
+  virtual ISignalProvidingObject* AsSignalProvider() = 0;
+  virtual std::wstring GetSourceLabel() = 0;
+  // 0 program, 1 aux, 2 PFL, 3 clean feed; 99 for a bus in neither list of its audio system.
+  virtual std::int32_t GetBusType() = 0;
+  // False for the current type and on a clean feed, which keeps its type.
+  virtual bool SetBusType(std::int32_t type) = 0;
+  // The hardware's limit of buses of the bus's kind.
+  virtual std::int32_t GetMaxBuses() = 0;
+  virtual std::uint32_t GetBusFormat() = 0;
+  virtual bool SetBusFormat(std::uint32_t format) = 0;
   // True when the bus's mixer already uses the fader channel as a clean feed.
   virtual bool UsesChannelAsCleanFeed(Bo_ns::IBlockObject* faderChannel) = 0;
 

@@ -66,7 +66,11 @@
 #include "QRBMPData/Logic/MuteLogic.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SuperOutputFct.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
+#include "QRBMPData/Mixer/MixerSnapshot.h"
 #include "QRBMPData/Mixer/OutputRouting.h"
+#include "QRBMPData/Mixer/PGMRoutingRule.h"
+#include "QRBMPData/Mixer/SumBus.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/Logic/Script.h"
@@ -341,6 +345,13 @@ const TMPClassRegistration kClassTable[] = {
     // Channel setup types and the setup numbers each may occupy on a device.
     {&CLSID_TSnapshotType, &CreateSnapshotType, "Mpd_ns::TSnapshotType", nullptr},
     {&CLSID_TSnapshotPosition, &CreateSnapshotPosition, "Mpd_ns::TSnapshotPosition", nullptr},
+    // Sum buses, clean feeds, PGM routing rules, mixer snapshots and snapshot channel maps.
+    {&CLSID_TSumBus, &CreateSumBus, "Mpd_ns::TSumBus", nullptr},
+    {&CLSID_TCleanFeedBus, &CreateCleanFeedBus, "Mpd_ns::TCleanFeedBus", nullptr},
+    {&CLSID_TPGMRoutingRule, &CreatePGMRoutingRule, "Mpd_ns::TPGMRoutingRule", nullptr},
+    {&CLSID_TMixerSnapshot, &CreateMixerSnapshot, "Mpd_ns::TMixerSnapshot", nullptr},
+    {&CLSID_TMixerSnapshotChannel, &CreateMixerSnapshotChannel, "Mpd_ns::TMixerSnapshotChannel",
+     nullptr},
     // The I/O overview of a network device.
     {&CLSID_TIOConfig, &CreateIOConfig, "Mpd_ns::TIOConfig", nullptr},
     // The identifier objects of unit items that editors list.

@@ -45,7 +45,7 @@ class TSnapshotChannelStandIn : public TMPObject, public IMixerSnapshotChannel {
  public:
   explicit TSnapshotChannelStandIn(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSnapshotChannelStandIn"; }
-  void SetMixerCount(std::uint8_t count) override { mixers = count; }
+  void SetMapSize(std::uint32_t count) override { mixers = static_cast<int>(count); }
   int mixers = -1;
 };
 

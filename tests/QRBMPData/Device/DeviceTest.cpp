@@ -359,12 +359,6 @@ class TUnroutableDevice : public TBaseDevice {
   bool UpdateRoutingTables(TObjectsList*) override { return false; }
 };
 
-class TSnapshot : public TMPObject {
- public:
-  explicit TSnapshot(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
-  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSnapshot"; }
-};
-
 }  // namespace
 
 TEST(BaseDevice, AFailedRoutingUpdateWritesNothing) {
@@ -383,10 +377,6 @@ TEST(BaseDevice, AFailedRoutingUpdateWritesNothing) {
 
 TEST(BaseDevice, TheSnapshotLimitAppliesOnlyWhenDefined) {
   DeviceScope scope;
-  GetQRBClassBroker()->Register(
-      &CLSID_TMixerSnapshot,
-      [](IBlockObject* parent, TQRBClassInfo*&) -> IQRBClass* { return new TSnapshot(parent); },
-      "QrbTest::TSnapshot");
   {
     QrbTest::TestDeviceProject sample;
     TBaseDevice* device = sample.AddDevice(13, 64);
@@ -405,5 +395,4 @@ TEST(BaseDevice, TheSnapshotLimitAppliesOnlyWhenDefined) {
     EXPECT_TRUE(device->HWInfoUpdateHook(1, 2));
     EXPECT_EQ(device->GetMixerSnapshots()->Size(), 2u);
   }
-  GetQRBClassBroker()->Unregister(&CLSID_TMixerSnapshot);
 }

@@ -74,9 +74,10 @@ TEST(ClassFactory, ObjectsCarryTheIDOfTheClassAskedFor) {
   delete object;
   delete project;
   info = nullptr;
-  // A class of the model that no registration names.
-  EXPECT_THROW(GetQRBClassBroker()->Create(&CLSID_TPGMRoutingRule, nullptr, info, false),
-               ClassBrokerError);
+  // A class ID that no registration names.
+  const TQRBClassID unknown =
+      MakeClassID(0x0BADC0DE, 0x0000, 0x4000, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01});
+  EXPECT_THROW(GetQRBClassBroker()->Create(&unknown, nullptr, info, false), ClassBrokerError);
 }
 
 TEST(ClassFactory, UnitItemsTurnIntoTheirKeys) {
