@@ -15,6 +15,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"

@@ -8,6 +8,7 @@
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/PotProviderID.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 
 namespace Mpd_ns {
 

@@ -9,6 +9,7 @@
 #include "QRBMPData/Alloc/AllocProvider.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Panel/PotProviderID.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 
 namespace Mpd_ns {

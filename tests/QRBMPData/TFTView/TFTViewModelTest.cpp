@@ -29,6 +29,7 @@
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
+using Bo_ns::IQRBPropertyManager;
 
 namespace {
 
@@ -65,7 +66,7 @@ std::wstring SchemeRecord(TTFTScheme* scheme) {
   for (const wchar_t* day : {L"sun", L"mon", L"tue", L"wed", L"thu", L"fri", L"sat"})
     text += scheme->GetPropertyText(day, nullptr, L"?") + L" ";
   text += L"\n";
-  IBOBaseVector* types = scheme->GetContainerTypes();
+  Bo_ns::IBOBaseVector* types = scheme->GetContainerTypes();
   for (std::uint32_t i = 0; i < types->Size(); ++i) {
     auto* type = dynamic_cast<TTFTContainerType*>(types->GetByIndex(i));
     text += Platform::FormatW(L"type %u intention %u size %u %s %u x %u\n", type->GetID(),
@@ -74,7 +75,7 @@ std::wstring SchemeRecord(TTFTScheme* scheme) {
                               type->GetPropertyText(L"Label", nullptr, L"").c_str(),
                               type->GetPropertyUInt32(L"Width"), type->GetPropertyUInt32(L"Height"));
   }
-  IBOBaseVector* views = scheme->GetViews();
+  Bo_ns::IBOBaseVector* views = scheme->GetViews();
   for (std::uint32_t i = 0; i < views->Size(); ++i) {
     auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i));
     text += Platform::FormatW(L"view %u %s type %u group %u %d x %d clicks %d:",
@@ -84,7 +85,7 @@ std::wstring SchemeRecord(TTFTScheme* scheme) {
     for (std::uint32_t c = 0; c < view->GetClickOrder().Size(); ++c)
       text += Platform::FormatW(L" %u", view->GetClickOrder().GetValueAt(c));
     text += L"\n";
-    IBOBaseVector* controls = view->GetControls();
+    Bo_ns::IBOBaseVector* controls = view->GetControls();
     for (std::uint32_t e = 0; e < controls->Size(); ++e) {
       auto* control = dynamic_cast<TTFTControl*>(controls->GetByIndex(e));
       text += Platform::FormatW(L"  element %u type %u %s [%s] order %u\n", control->GetID(),
@@ -94,7 +95,7 @@ std::wstring SchemeRecord(TTFTScheme* scheme) {
                                     ? control->GetPropertyUInt32(L"ClickOrderID")
                                     : 0u);
     }
-    IBOBaseVector* positions = view->GetFlexKeyPosInfos();
+    Bo_ns::IBOBaseVector* positions = view->GetFlexKeyPosInfos();
     for (std::uint32_t p = 0; p < positions->Size(); ++p) {
       auto* position = dynamic_cast<TTFTFlexKeyPosInfo*>(positions->GetByIndex(p));
       text += Platform::FormatW(L"  position %u sub %u\n", position->GetID(),
