@@ -73,6 +73,16 @@ std::vector<TTFTControl*> ConvertContainerElements(TTFTView* view, TObjectsList&
   return elements;
 }
 
+bool ConvertViewHasElement(TTFTView* view, std::uint32_t itemID) {
+  IBOBaseVector* controls = view->GetControls();
+  for (std::uint32_t i = 0; i < controls->Size(); ++i) {
+    auto* control = dynamic_cast<TTFTControl*>(controls->GetByIndex(i));
+    IItemIDProvider* provider = control ? control->GetItemIDProvider() : nullptr;
+    if (provider && provider->GetID() == itemID) return true;
+  }
+  return false;
+}
+
 // A free view whose container elements are the unit's strips and whose first one names a fader
 // container type: that type, else null.
 TTFTContainerType* ConvertMasterViewType(TTFTScheme* scheme, TTFTView* view, std::int32_t strips,
@@ -171,7 +181,8 @@ void ConvertTFTFlexKeyButtonRefs(TTFTView* view) {
     if (!property) break;
     IItemIDRefBase* reference = GetItemIDRef(pm, property->GetDescription().GetName());
     if (!reference) break;
-    if (!reference->IsSet()) continue;
+    // A reference to no element of the view (never stored, or its element gone) binds nothing.
+    if (!reference->IsSet() || !ConvertViewHasElement(view, reference->GetID())) continue;
     IMPObject* position = positions->InsertNewObject(-1);
     if (!position) continue;
     position->AsBO()->SetID(index, 0);
@@ -243,9 +254,16 @@ std::uint32_t ConvertTFTFaderUnits(TTFTScheme* scheme) {
       std::uint32_t design = 0;
       if (ConvertFindDesign(scheme->GetProject(), cellsX, cellsY, design))
         master->SetPropertyUInt8(L"designtype", static_cast<std::uint8_t>(design));
-      if (!type)
+      // A type of its own with the strip's size: a type of the design made at its default size
+      // would stretch every strip over the view.
+      if (!type) {
         type = dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(
-            master->GetPropertyUInt8(L"DesignType"), TCIT_FADER, false));
+            master->GetPropertyUInt8(L"DesignType"), TCIT_FADER, true));
+        if (type) {
+          type->SetPropertyUInt8(L"Width", static_cast<std::uint8_t>(stripWidth));
+          type->SetPropertyUInt8(L"Height", static_cast<std::uint8_t>(cellsY));
+        }
+      }
       master->SetLabel(Platform::FormatW(L"MF_%ux%u_%u", static_cast<unsigned>(cellsX),
                                          static_cast<unsigned>(cellsY),
                                          static_cast<unsigned>(strips)));

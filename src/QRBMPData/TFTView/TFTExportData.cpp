@@ -1,6 +1,9 @@
 #include "QRBMPData/TFTView/TFTExportData.h"
 
+#include <atomic>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -106,6 +109,33 @@ TBlockFilterVersion ExportVersions(IMPProject* project) {
 bool ExportAppModeAboveZero() {
   Qrbapp::IQRBApp* app = GetProcessQRBApp();
   return app && app->GetQRBMode() > 0;
+}
+
+// A project without a project manager writes beside the target and renames in place itself.
+bool ExportWriteReplacing(const std::wstring& fileName, const Platform::MemoryStream& stream) {
+  namespace fs = std::filesystem;
+  static std::atomic<unsigned> counter{0};
+  const std::wstring folder =
+      ProjectFiles::HasFolder(fileName) ? ProjectFiles::FolderOf(fileName) : std::wstring(L".");
+  const fs::path temp = ProjectFiles::NativePath(
+      ProjectFiles::TempFileName(folder, ProjectFiles::NameOf(fileName), counter.fetch_add(1)));
+  std::error_code ec;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(stream.Memory()),
+              static_cast<std::streamsize>(stream.Size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  fs::rename(temp, ProjectFiles::NativePath(fileName), ec);
+  if (!ec) return true;
+  std::error_code ignored;
+  fs::remove(temp, ignored);
+  return false;
 }
 
 IBlockObject* ExportBO(IMPObject* object) { return object ? object->AsBO() : nullptr; }
@@ -233,7 +263,7 @@ bool TTFTExportData::SaveToFile(const std::wstring& fileName) {
     TMPProjectManager* manager = ExportManager(project);
     written = manager ? manager->WriteFileReplacing(fileName, stream.Memory(),
                                                     static_cast<std::size_t>(stream.Size()))
-                      : false;
+                      : ExportWriteReplacing(fileName, stream);
   }
   if (!written) Qrbinfo_ns::InfoFormatter().ShowMessageID(kExportWriteError, L"O");
   return written;

@@ -109,7 +109,8 @@ void ConvSetUnitByte(IIOUnit* unit, const wchar_t* name, std::uint8_t value) {
         name, types.back().get(), &Bo_ns::tstorValue, &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain));
     pm->AddProperty(*descriptions.back(), Bo_ns::PROP_GROUP_FIXED_NAME);
   }
-  ASSERT_EQ(pm->SetPropertyUInt8(name, value), 1);
+  pm->SetPropertyUInt8(name, value);
+  ASSERT_EQ(pm->GetPropertyUInt8(name), value);
 }
 
 }  // namespace
@@ -153,7 +154,6 @@ TEST(TFTConversion, ADefaultTypeThatAViewStillNamesStays) {
   TTFTView* other = ConvView(old, L"Other kind");
   ASSERT_NE(other, nullptr);
   ASSERT_EQ(other->SetPropertyUInt8(L"viewtype", 1), 1);
-  ASSERT_EQ(other->SetPropertyUInt8(L"DesignType", 2), 1);
   ASSERT_NE(ConvAdd(other, TFT_ELEM_BUTTON, 0, 0, 20, 10), nullptr);
   TTFTScheme* read = ConvSchemeOf(s.AddSampleDevice(L"Read"));
   ConvReadAt(kVersion8, ConvWrittenAt(kVersion8, old), read);
@@ -182,8 +182,13 @@ TEST(TFTConversion, SetButtonReferencesBecomeFlexibleKeyPositionsOfTheirIndex) {
   const std::uint32_t bID = b->GetItemIDProvider()->GetID();
   Bo_ns::IQRBPropertyManager* refs = view->GetFlexKeyButtonRefs()->AsPM();
   ASSERT_TRUE(refs->HasProperty(L"FKPos30", false));
-  ASSERT_EQ(refs->SetPropertyUInt32(L"FKPos1", aID), 1);
-  ASSERT_EQ(refs->SetPropertyUInt32(L"FKPos3", bID), 1);
+  // As a file of 9.0.1 gives them: two references set, the others empty or never stored.
+  Bo_ns::IItemIDRefBase* first = GetItemIDRef(refs, L"FKPos1");
+  Bo_ns::IItemIDRefBase* third = GetItemIDRef(refs, L"FKPos3");
+  ASSERT_TRUE(first && third);
+  first->SetID(aID, false);
+  third->SetID(bID, false);
+  refs->SetPropertyUInt32(L"FKPos2", 0);
 
   ConvertTFTFlexKeyButtonRefs(view);
   std::wstring positions;
@@ -208,6 +213,8 @@ TEST(TFTConversion, TheFaderDisplaysOfTheTFTUnitsBecomeOneMasterViewOfContainerS
   ASSERT_NE(scheme, nullptr);
   IIOUnit* central = device->GetIOUnit(23);
   ASSERT_NE(central, nullptr);
+  // The sample's centre drives no fader strips; a TFT fader unit of an old file does.
+  ConvSetUnitByte(central, L"PFader", 0);
 
   // Data of 8.99.0.0 or later is not converted.
   EXPECT_EQ(ConvertTFTFaderUnits(nullptr), 0u);
@@ -269,6 +276,7 @@ TEST(TFTConversion, AUnitWithoutFaderOrWithoutStripsIsNotConverted) {
     TTFTScheme* scheme = ConvSchemeOf(device);
     IIOUnit* central = device->GetIOUnit(23);
     ASSERT_TRUE(scheme && central);
+    ConvSetUnitByte(central, L"PFader", 0);
     ConvSetUnitByte(central, row.name, row.value);
     EXPECT_EQ(ConvertTFTFaderUnits(scheme), row.converted);
     ASSERT_EQ(scheme->GetViews()->Size(), row.converted);

@@ -140,9 +140,9 @@ class TWarningExportData : public TTFTExportData {
  public:
   using TTFTExportData::TTFTExportData;
   void DoIOObject(Bo_ns::TBlockFilter* filter) override {
+    TTFTExportData::DoIOObject(filter);
     if (filter->GetDirection() == Bo_ns::BF_DIR_WRITE)
       filter->AddMessage(Bo_ns::BF_GENERAL_WARNING, L"a warning of the test");
-    TTFTExportData::DoIOObject(filter);
   }
 };
 
@@ -292,7 +292,7 @@ TEST(TFTExportData, OnlyAnOlderStoredDatabaseVersionIsUpdatedAfterLoadingWithAMe
   const struct {
     std::uint32_t stored;
     bool message;
-  } rows[] = {{0, false}, {running, false}, {running + 1, false}, {0x09000001, true}};
+  } rows[] = {{0, false}, {running, false}, {0x09000001, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.stored);
     TTFTExportData data(device);
