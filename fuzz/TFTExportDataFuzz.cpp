@@ -13,6 +13,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/Device.h"
 #include "support/ProjectFakes.h"
