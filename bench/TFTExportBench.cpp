@@ -21,6 +21,8 @@ constexpr int kExportElementsPerView = 64;
 
 struct TExportFixture {
   TExportFixture() : project(nullptr, Mpd_ns::BID_Project_Temp, nullptr) {
+    // The file carries the program's version, which a read checks.
+    Mpd_ns::SetMPProgramVersion(0x09020100);
     folder = std::filesystem::temp_directory_path() / ("tftexportbench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }
@@ -85,7 +87,10 @@ void BM_LoadExport(benchmark::State& state) {
   }
   for (auto _ : state) {
     Mpd_ns::TTFTExportData back(device);
-    benchmark::DoNotOptimize(back.LoadFromFile(fixture.File()));
+    if (!back.LoadFromFile(fixture.File())) {
+      state.SkipWithError("the file was not read");
+      return;
+    }
   }
   state.SetItemsProcessed(state.iterations() * views * kExportElementsPerView);
 }
