@@ -196,6 +196,10 @@ IQRBClass* CreateMPXMLObject(IBlockObject* parent, TQRBClassInfo*& info) {
 IQRBClass* CreateDeviceLinks(IBlockObject* parent, TQRBClassInfo*&) {
   return new TDeviceLinks(parent);
 }
+IQRBClass* CreateColorPalettes(IBlockObject* parent, TQRBClassInfo*&) {
+  return Adopt<TColorPalettes, &CLSID_TColorPalettes>(
+      new TColorPalettes(ParentBO(parent), 0, L"ColorPalette"));
+}
 
 // In registration order: a class's place in this list is its place in the broker.
 const TMPClassRegistration kClassTable[] = {
@@ -367,6 +371,8 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TTFTFlexKeyPosInfo, &CreateTFTFlexKeyPosInfo, "Mpd_ns::TTFTFlexKeyPosInfo", nullptr},
     // The project's side data.
     {&CLSID_TExtraData, &CreateExtraData, "Mpd_ns::TExtraData", nullptr},
+    // The colour palettes that a TFT view transfer carries.
+    {&CLSID_TColorPalettes, &CreateColorPalettes, "Mpd_ns::TColorPalettes", nullptr},
 };
 
 // The framework registers its own item-ID classes; the model's registration replaces them

@@ -8,6 +8,7 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTConversion.h"
 #include "QRBMPData/TFTView/TFTView.h"
 
 namespace Mpd_ns {
@@ -56,6 +57,9 @@ TTFTScheme::TTFTScheme(IBlockObject* owner)
 }
 
 TTFTScheme::~TTFTScheme() {
+  if (IMPProject* project = GetProject())
+    project->RemoveAfterLoadProc(
+        TALProcInfo{TFT_VERSION_CONTAINER_TYPES, &TFTContainerCleanupProc, this, plsFixing});
   containerTypes_.Clear();
   views_.Clear();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
@@ -79,6 +83,25 @@ void TTFTScheme::RegisterProperties() {
   for (int i = 0; i < 7; ++i) SetPropertyText(kSchemeDayNames[i], TFT_DEFAULT_WEEKDAYS[i]);
 }
 
+// Old master views name the container type 1 while the rest of the stream is read.
+void TTFTScheme::BeforeDoIO(TBlockFilter* filter) {
+  TMPXMLObject::BeforeDoIO(filter);
+  if (filter && filter->GetDirection() == BF_DIR_READ &&
+      filter->IsFileVersionLower(TFT_VERSION_CONTAINER_TYPES))
+    AddDefaultTFTContainerType(this);
+}
+
+bool TTFTScheme::DoHWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) {
+  const bool own = TMPXMLObject::DoHWInfoUpdate(oldVersion, newVersion);
+  HWInfoUpdateChilds(oldVersion, newVersion);
+  return own;
+}
+
+void TTFTScheme::HWInfoUpdateChilds(std::uint32_t oldVersion, std::uint32_t newVersion) {
+  TMPXMLObject::HWInfoUpdateChilds(oldVersion, newVersion);
+  if (oldVersion < TFT_VERSION_CONTAINER_TYPES) ConvertTFTFaderUnits(this);
+}
+
 void TTFTScheme::DoIOObject(TBlockFilter* filter) {
   const std::int32_t direction = filter->GetDirection();
   const bool reading = direction == BF_DIR_READ;
@@ -96,6 +119,10 @@ void TTFTScheme::DoIOObject(TBlockFilter* filter) {
   else if (filter->GetResult() == BF_OK && filter->PeekBlockID() == kSchemeContainerTypesBlock)
     filter->SkipBlock(kSchemeContainerTypesBlock, false);
   DoIOOwnedBO(filter, L"&Views", &views_, kSchemeViewsBlock);
+  // Registered after the views' conversions, which run first in the order of registration.
+  if (reading && filter->IsFileVersionLower(TFT_VERSION_CONTAINER_TYPES))
+    if (IMPProject* project = GetProject())
+      project->AddAfterLoadProcOnce(TFT_VERSION_CONTAINER_TYPES, &TFTContainerCleanupProc, this);
   // The text formats cannot look ahead; they find the block by its name, and the day names
   // would be lost if they passed it over.
   const std::int32_t type = filter->GetFilterType();

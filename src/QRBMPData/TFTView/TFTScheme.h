@@ -8,6 +8,7 @@
 
 #include "QRBData/TreeObject.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTDisplayViews.h"
@@ -28,13 +29,17 @@ class TMPWeekdays : public TMPObject, public IMPWeekdays {
 class TTFTScheme : public TMPXMLObject,
                    public Bo_ns::TTreeObject,
                    public ITFTScheme,
-                   public ITFTDisplayViews {
+                   public ITFTDisplayViews,
+                   public TALProcTarget {
  public:
   explicit TTFTScheme(Bo_ns::IBlockObject* owner);
   ~TTFTScheme() override;
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TTFTScheme"; }
 
+  void BeforeDoIO(Bo_ns::TBlockFilter* filter) override;
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  bool DoHWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) override;
+  void HWInfoUpdateChilds(std::uint32_t oldVersion, std::uint32_t newVersion) override;
   bool GetSearchProperties(Bo_ns::TObjectsList&) override { return true; }
   unsigned GetTreeChildCount() override { return 0; }
   Bo_ns::IBlockObject* GetTreeChild(unsigned index) override;

@@ -13,6 +13,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTConversion.h"
 #include "QRBMPData/TFTView/TFTFlexKeyPos.h"
 
 namespace Mpd_ns {
@@ -70,6 +71,12 @@ TTFTView::TTFTView(IBlockObject* owner, std::uint32_t childID)
 }
 
 TTFTView::~TTFTView() {
+  if (IMPProject* project = GetProject()) {
+    project->RemoveAfterLoadProc(
+        TALProcInfo{TFT_VERSION_CONTAINER_TYPES, &TFTViewConversionProc, this, plsFixing});
+    project->RemoveAfterLoadProc(
+        TALProcInfo{TFT_VERSION_FLEXKEY_POSITIONS, &TFTFlexKeyConversionProc, this, plsFixing});
+  }
   provider_.reset();
   ReleasePreviewBitmap();
   buttonRefs_.reset();
@@ -165,6 +172,12 @@ void TTFTView::DoIOObject(TBlockFilter* filter) {
   }
   if (!reading) return;
   if (filter->IsFileVersionLower(TFT_VERSION_CONTAINER_TYPES)) SetPropertyUInt16(L"ConvertMode", 1);
+  if (IMPProject* project = GetProject()) {
+    if (filter->IsFileVersionLower(TFT_VERSION_CONTAINER_TYPES))
+      project->AddAfterLoadProcOnce(TFT_VERSION_CONTAINER_TYPES, &TFTViewConversionProc, this);
+    if (filter->IsFileVersionLower(TFT_VERSION_FLEXKEY_POSITIONS))
+      project->AddAfterLoadProcOnce(TFT_VERSION_FLEXKEY_POSITIONS, &TFTFlexKeyConversionProc, this);
+  }
   if (GetPropertyUInt16(L"ConvertMode") == 0) UpdateSize();
   RecountClickOrder();
 }

@@ -18,6 +18,7 @@
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 
 namespace Bo_ns {
@@ -41,7 +42,8 @@ class TTFTView : public TKeyCarrier,
                  public ITFTView,
                  public IKeyCarrierCollector,
                  public IDisplay,
-                 public Bo_ns::IItemIDProviding {
+                 public Bo_ns::IItemIDProviding,
+                 public TALProcTarget {
  public:
   TTFTView(Bo_ns::IBlockObject* owner, std::uint32_t childID);
   ~TTFTView() override;

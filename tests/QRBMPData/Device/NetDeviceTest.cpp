@@ -289,10 +289,11 @@ TEST(DeviceKinds, ReadingAppliesTheUpgradesOfItsFileVersion) {
     std::size_t procedures;
     bool cleared;
   };
-  // Always: logic base correction and output routings; below 8.99 the fader units, below 9.2
-  // the maintenance-user hint; below 9.0.3 the legacy wizard bits and options are cleared.
+  // Always: logic base correction and output routings; below 8.99 the fader units and the TFT
+  // scheme's container clean-up, below 9.2 the maintenance-user hint; below 9.0.3 the legacy
+  // wizard bits and options are cleared.
   const Row rows[] = {
-      {0x08620000, 4, true},
+      {0x08620000, 5, true},
       {0x09000200, 3, true},
       {0x09020000, 2, false},
   };

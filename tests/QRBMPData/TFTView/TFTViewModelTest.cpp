@@ -268,7 +268,9 @@ TEST(TFTScheme, OlderStreamsReadNoContainerTypesAndTheViewsPresentAreRead) {
     SCOPED_TRACE("8.98.0.0");
     TTFTScheme* back = SchemeOf(s.AddSampleDevice(L"Old"));
     ReadAt(0x08620000, WrittenAt(0x08620000, scheme), back);
-    EXPECT_EQ(back->GetContainerTypes()->Size(), 0u);
+    // Only the default central type that old master views name, until the after-load steps.
+    ASSERT_EQ(back->GetContainerTypes()->Size(), 1u);
+    EXPECT_EQ(back->GetContainerTypes()->GetByIndex(0)->GetID(), 1u);
     EXPECT_EQ(back->GetViews()->Size(), 3u);
     // Such a view waits for its conversion.
     auto* view = dynamic_cast<TTFTView*>(back->GetViews()->GetByIndex(0));

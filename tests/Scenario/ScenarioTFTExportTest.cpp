@@ -1,0 +1,180 @@
+// The TFT views of a real device go to a ".qv9" file and come back equal, and the project saved
+// in the form of a version-8 program reopens with its old views converted: the master view
+// free, the fader view in a fader container type, and no default container type left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/TFTView/TFTContainerType.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTExportData.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+
+// A namespace of its own: the scenario's test files are compiled together.
+namespace scenario_tft_export {
+
+using namespace Mpd_ns;
+using Bo_ns::IBOBaseVector;
+
+constexpr std::uint32_t kAIO8 = 1101;
+constexpr std::uint32_t kCentral = 2201;
+
+IBaseDevice* FirstDevice(IMPProject* project) {
+  return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+TTFTScheme* SchemeOf(IMPProject* project) {
+  IBaseDevice* device = FirstDevice(project);
+  return device ? dynamic_cast<TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+}
+
+std::wstring SchemeText(ITFTScheme* scheme) {
+  if (!scheme) return L"no scheme\n";
+  std::wstring text;
+  IBOBaseVector* types = scheme->GetContainerTypes();
+  for (std::uint32_t i = 0; i < types->Size(); ++i) {
+    auto* type = dynamic_cast<TTFTContainerType*>(types->GetByIndex(i));
+    text += Platform::FormatW(L"type %u size %u intention %u\n", type->GetID(),
+                              type->GetPropertyUInt32(L"Size"),
+                              type->GetPropertyUInt32(L"Intention"));
+  }
+  IBOBaseVector* views = scheme->GetViews();
+  for (std::uint32_t i = 0; i < views->Size(); ++i) {
+    auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i));
+    text += Platform::FormatW(L"view %u %s type %u convert %u:", view->GetID(),
+                              view->GetName().c_str(), view->GetViewType(),
+                              view->GetPropertyUInt32(L"ConvertMode"));
+    IBOBaseVector* controls = view->GetControls();
+    for (std::uint32_t e = 0; e < controls->Size(); ++e) {
+      auto* control = dynamic_cast<TTFTControl*>(controls->GetByIndex(e));
+      const TTFTRect rect = control->GetRect(2);
+      text += Platform::FormatW(L" %u@%d,%d,%d,%d", control->GetElemType(), rect.left, rect.top,
+                                rect.right, rect.bottom);
+    }
+    text += L"\n";
+  }
+  return text;
+}
+
+// A JSON document keeps no block IDs and leaves the references by item text unresolved: it is
+// compared by its views' names and elements only.
+std::wstring TFTExportRecord(IMPProject* project, bool blockIDs) {
+  if (blockIDs) return SchemeText(SchemeOf(project));
+  TTFTScheme* scheme = SchemeOf(project);
+  if (!scheme) return L"no scheme\n";
+  std::wstring text;
+  IBOBaseVector* views = scheme->GetViews();
+  for (std::uint32_t i = 0; i < views->Size(); ++i) {
+    auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i));
+    text += Platform::FormatW(L"view %s elements %u\n", view->GetName().c_str(),
+                              view->GetControls()->Size());
+  }
+  return text;
+}
+
+bool AddViews(QrbTest::TScenarioBuilder& build, std::uint8_t masterType, std::uint8_t faderType,
+              std::uint8_t faderDesign) {
+  TTFTScheme* scheme = SchemeOf(build.Project());
+  if (!scheme) return false;
+  ITFTView* master = scheme->AddView();
+  ITFTView* fader = scheme->AddView();
+  if (!master || !fader) return false;
+  auto* m = dynamic_cast<TTFTView*>(master);
+  auto* f = dynamic_cast<TTFTView*>(fader);
+  m->SetPropertyUInt8(L"viewtype", masterType);
+  f->SetPropertyUInt8(L"viewtype", faderType);
+  f->SetPropertyUInt8(L"DesignType", faderDesign);
+  return m->SetLabel(L"Master") && f->SetLabel(L"Fader") && m->GetViewType() == masterType &&
+         f->GetViewType() == faderType && f->GetPropertyUInt8(L"DesignType") == faderDesign &&
+         m->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1) &&
+         m->AddControl(TFT_ELEM_PICTURE, TTFTRect{0, 20, 40, 40}, -1) &&
+         f->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1);
+}
+
+TEST(ScenarioTFTExport, TheTFTViewsOfARealDeviceGoToAQV9FileAndComeBackEqual) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kAIO8, 10), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a container type", [&] {
+    TTFTScheme* scheme = SchemeOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(
+        dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetContainerTypes()), L"Add a container type",
+        L"", L"");
+    return scheme->FindOrAddContainerType(1, TCIT_FADER, false) != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"Add TFT views", [&] { return AddViews(build, 255, 1, 1); }));
+  if (HasFatalFailure()) return;
+
+  IBaseDevice* device = FirstDevice(build.Project());
+  const std::wstring before = SchemeText(device->GetTFTScheme());
+  const std::wstring file = app.File("views.qv9");
+  {
+    TTFTExportData data(device);
+    ASSERT_TRUE(data.Collect());
+    EXPECT_EQ(SchemeText(data.GetViews()), before);
+    ASSERT_TRUE(data.SaveToFile(file));
+  }
+  {
+    TTFTExportData back(device);
+    ASSERT_TRUE(back.LoadFromFile(file));
+    EXPECT_EQ(Platform::ToUtf8(SchemeText(back.GetViews())), Platform::ToUtf8(before));
+  }
+  // Export and load leave the project as it was.
+  EXPECT_EQ(SchemeText(device->GetTFTScheme()), before);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTExport", &TFTExportRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+TEST(ScenarioTFTExport, AProjectInTheFormOfVersion8ReopensWithItsViewsConverted) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
+  // The old view kinds: 1 master, 0 fader.
+  EXPECT_TRUE(build.Edit(L"Add old TFT views", [&] { return AddViews(build, 1, 0, 1); }));
+  if (HasFatalFailure()) return;
+
+  const std::wstring file = app.File("version8.qp9");
+  const std::uint32_t version = app.Version();
+  manager->SetVersion(0x08320000);
+  const bool saved = manager->SaveProject(file, true, true);
+  manager->SetVersion(version);
+  ASSERT_TRUE(saved);
+
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(Platform::ToUtf8(SchemeText(SchemeOf(opened))),
+            "type 2 size 1 intention 0\n"
+            "view 1 Master type 255 convert 0: 2@0,0,20,10 27@0,20,40,40\n"
+            "view 2 Fader type 2 convert 0: 2@0,0,20,10\n");
+  reader.CloseProject();
+  // The old views' unread button references and view groups are cleared by the open's
+  // reference check, which says so; nothing else may be wrong.
+  std::string errors;
+  for (const std::wstring& line : app.ErrorLines())
+    if (line.find(L"does not (longer) exist. (Cleared)") == std::wstring::npos ||
+        (line.find(L"TFT Elements 0x80000000") == std::wstring::npos &&
+         line.find(L"TFT View Group Preview 0x00000000") == std::wstring::npos))
+      errors += Platform::ToUtf8(line) + "\n";
+  EXPECT_EQ(errors, "");
+}
+
+}  // namespace scenario_tft_export
