@@ -1,10 +1,12 @@
 // Writing and reading a detached audio system of 100 and 1,000 downmixes and as many switch
 // inserts in the 32-bit binary format, per element, beside a CRC-32 pass over the same bytes.
-// The counters "ns/element" and "xCRC" give the cost per element and the ratio to the CRC pass.
+// The counters "ns/element" and "xCRC" give the cost per element and the ratio to the CRC pass,
+// both in the thread's CPU time.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,12 +52,27 @@ std::vector<std::uint8_t> WrittenAudio(Mpd_ns::TAudio& audio) {
   return stream.Bytes();
 }
 
+// The time the thread ran, not the time that passed: the machines the benchmarks run on are
+// shared, and a wall clock counts the other programs' turns into the cost per element.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A write as a save makes it, into a stream of its own; the bytes stay in the stream.
+std::int64_t WriteAudio(Mpd_ns::TAudio& audio) {
+  Platform::MemoryStream stream;
+  Bo_ns::TBinaryFilter32(&stream, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Write(L"Audio", &audio);
+  return stream.Size();
+}
+
 double CrcSeconds(const std::vector<std::uint8_t>& bytes) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds();
   uLong crc = crc32(0L, Z_NULL, 0);
   crc = crc32(crc, bytes.data(), static_cast<uInt>(bytes.size()));
   benchmark::DoNotOptimize(crc);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 void Report(benchmark::State& state, double seconds, std::int64_t iterations, double crc) {
@@ -71,9 +88,9 @@ void BM_WriteAudioSystem(benchmark::State& state) {
   const double crc = CrcSeconds(WrittenAudio(held.audio));
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(WrittenAudio(held.audio));
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double start = ThreadSeconds();
+    benchmark::DoNotOptimize(WriteAudio(held.audio));
+    seconds += ThreadSeconds() - start;
   }
   Report(state, seconds, state.iterations(), crc);
 }
@@ -89,9 +106,9 @@ void BM_ReadAudioSystem(benchmark::State& state) {
     auto target = std::make_unique<BenchAudio>(0);
     Platform::MemoryStream in(bytes);
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     Bo_ns::TBinaryFilter32(&in, Bo_ns::BF_MODE_NO_FILE_HEADER, nullptr).Read(L"Audio", &target->audio);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += ThreadSeconds() - start;
     state.PauseTiming();
     target.reset();
     state.ResumeTiming();

@@ -203,6 +203,46 @@ void TAllocProvider::SortLogicAllocList() {
   logicOrderLast_ = list.empty() ? nullptr : list.back();
 }
 
+bool TAllocProvider::EraseLogicBlock(ILogicProviderID* block, std::uint16_t base) {
+  TLogicProviderIDs& list = logicAllocList_;
+  // The list without the displaced blocks is in order; taking any block out keeps it so.
+  const bool known = logicOrderKnown_ && list.size() == logicOrderSize_ &&
+                     (list.empty() || list.back() == logicOrderLast_);
+  auto at = list.end();
+  if (known) {
+    // The blocks of one base stand together, a block (flag 0) before the signal providers. A
+    // displaced block may mislead the search: then the walk below finds the block.
+    const bool isBlock = block->GetFlag() == 0;
+    const auto first = std::lower_bound(
+        list.begin(), list.end(), base, [isBlock](ILogicProviderID* other, std::uint16_t key) {
+          if (!other) return true;
+          const std::uint16_t otherBase = other->GetBase();
+          return otherBase < key || (otherBase == key && !isBlock && other->GetFlag() == 0);
+        });
+    for (auto next = first; next != list.end() && *next && (*next)->GetBase() == base; ++next)
+      if (*next == block) {
+        at = next;
+        break;
+      }
+  }
+  if (at == list.end()) at = std::find(list.begin(), list.end(), block);
+  const bool listed = at != list.end();
+  if (listed) list.erase(at);
+  std::vector<ILogicProviderID*> displaced;
+  if (known) {
+    displaced.swap(logicDisplaced_);
+    displaced.erase(std::remove(displaced.begin(), displaced.end(), block), displaced.end());
+  }
+  LogicAddressesChanged();
+  if (known) {
+    logicOrderKnown_ = true;
+    logicDisplaced_.swap(displaced);
+    logicOrderSize_ = list.size();
+    logicOrderLast_ = list.empty() ? nullptr : list.back();
+  }
+  return listed;
+}
+
 bool TAllocProvider::LogicLeadHolds() const {
   if (!logicLead_.valid || logicLead_.index > logicAllocList_.size()) return false;
   return logicLead_.index == 0 || logicAllocList_[logicLead_.index - 1] == logicLead_.last;

@@ -69,6 +69,11 @@ class TAllocProvider : public TMPObject, public IAllocProvider {
   // Sorts the allocation list as TLogicProviderID::Sort does. Where only blocks near its end
   // were appended or moved since it was last in order, only those take new places.
   void SortLogicAllocList();
+  // Takes a block with base out of the allocation list as a block's end does; false when it is
+  // not listed. While the list is known to be in order the block is looked for among those of
+  // its base alone, and the list stays known to be in order: a clear of many blocks walked the
+  // list for each one.
+  bool EraseLogicBlock(ILogicProviderID* block, std::uint16_t base);
 
  private:
   // The logic allocation list as last seen: in order and without gaps below end. Valid while

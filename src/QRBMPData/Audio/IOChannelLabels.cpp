@@ -1,8 +1,12 @@
 // The I/O channel's place in the hardware (its part's signal and hardware channels), the labels
 // derived from it, and the undoable label change with its propagation.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Parts/HWInterface.h"
@@ -150,9 +154,43 @@ TChannelSpans ReadChannelSpans(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWSig
   return spans;
 }
 
+// A signal's spans with what a look-up may rely on: where the offsets ascend and no span
+// reaches into the next one (nor past the top of the positions), the first span holding a
+// position is the last one starting at or below it.
+struct TChannelSpanList {
+  TChannelSpans spans;
+  bool ordered = false;
+};
+
+TChannelSpanList ListChannelSpans(TChannelSpans spans) {
+  TChannelSpanList list{std::move(spans), true};
+  for (std::size_t i = 0; i < list.spans.size() && list.ordered; ++i) {
+    const std::uint64_t end =
+        static_cast<std::uint64_t>(list.spans[i].offset) + list.spans[i].width;
+    const std::uint64_t next =
+        i + 1 < list.spans.size() ? list.spans[i + 1].offset : std::uint64_t{0xFFFFFFFFu};
+    list.ordered = end <= next;
+  }
+  return list;
+}
+
+Hwinfo_ns::IHWChannel* ChannelSpanAt(const TChannelSpanList& list, std::uint32_t index) {
+  if (!list.ordered) {
+    for (const TChannelSpan& span : list.spans)
+      if (span.offset <= index && index < span.offset + span.width) return span.channel;
+    return nullptr;
+  }
+  const auto after =
+      std::upper_bound(list.spans.begin(), list.spans.end(), index,
+                       [](std::uint32_t at, const TChannelSpan& span) { return at < span.offset; });
+  if (after == list.spans.begin()) return nullptr;
+  const TChannelSpan& span = *(after - 1);
+  return index < span.offset + span.width ? span.channel : nullptr;
+}
+
 struct TSpanCache {
   Hwinfo_ns::IHWInfoDB* database;
-  std::map<Hwinfo_ns::IHWSignal*, TChannelSpans> spans;
+  std::map<Hwinfo_ns::IHWSignal*, TChannelSpanList> spans;
 };
 thread_local TSpanCache* tSpanCache = nullptr;
 
@@ -180,20 +218,18 @@ Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
   const std::uint32_t index =
       static_cast<std::uint32_t>(const_cast<TAudioID&>(id).GetAddress()) -
       unitRange->GetStartAddress() + (second ? 1u : 0u);
-  TChannelSpans own;
-  const TChannelSpans* spans = &own;
   if (tSpanCache && (!tSpanCache->database || tSpanCache->database == database)) {
     tSpanCache->database = database;
     auto found = tSpanCache->spans.find(signal);
     if (found == tSpanCache->spans.end())
-      found = tSpanCache->spans.emplace(signal, ReadChannelSpans(database, signal)).first;
-    spans = &found->second;
-  } else {
-    own = ReadChannelSpans(database, signal);
+      found = tSpanCache->spans
+                  .emplace(signal, ListChannelSpans(ReadChannelSpans(database, signal)))
+                  .first;
+    return ChannelSpanAt(found->second, index);
   }
-  for (const TChannelSpan& span : *spans)
-    if (span.offset <= index && index < span.offset + span.width) return span.channel;
-  return nullptr;
+  // Outside a rebuild the spans are read for this one look-up: the walk over them costs no more.
+  const TChannelSpanList own{ReadChannelSpans(database, signal), false};
+  return ChannelSpanAt(own, index);
 }
 
 bool TIOChannel::IsHidden() {

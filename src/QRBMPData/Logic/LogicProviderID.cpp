@@ -228,13 +228,22 @@ TLogicProviderID::~TLogicProviderID() {
   // each at most once: only AddToAllocList and Register enter it, and not while it is listed.
   if (registeredAt_) {
     EraseListedOnce(registeredAt_->GetLogicProviderIDs(), static_cast<ILogicProviderID*>(this));
-    registeredAt_->LogicAddressesChanged();
+    // The registered providers are not the allocation list: only the index by address goes.
+    if (auto* tracked = dynamic_cast<TAllocProvider*>(registeredAt_)) tracked->LogicProvidersChanged();
+    else registeredAt_->LogicAddressesChanged();
     registeredAt_ = nullptr;
     if (registeredProject_) registeredProject_->NotifyIDChange(3, nullptr, this);
   }
   if (listedAt_) {
-    EraseListedOnce(listedAt_->GetLogicAllocList(), static_cast<ILogicProviderID*>(this));
-    listedAt_->LogicAddressesChanged();
+    // A block of its own base word is looked for by that base where the allocator keeps the
+    // list in order; the word of another object is not read here.
+    auto* tracked = baseRef_ == GetValueAddress() ? dynamic_cast<TAllocProvider*>(listedAt_) : nullptr;
+    if (tracked) {
+      tracked->EraseLogicBlock(static_cast<ILogicProviderID*>(this), *baseRef_);
+    } else {
+      EraseListedOnce(listedAt_->GetLogicAllocList(), static_cast<ILogicProviderID*>(this));
+      listedAt_->LogicAddressesChanged();
+    }
   }
   listedAt_ = nullptr;
   {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <memory>
@@ -297,4 +298,49 @@ TEST(AllocProvider, ABlockAppendedBehindTheAllocatorsBackIsSortedIn) {
   ASSERT_TRUE(allocator.FindFreeLogicRange(start, 1));
   EXPECT_EQ(start, 11);
   EXPECT_EQ(list, (TLogicProviderIDs{&first, &told, &untold, &second}));
+}
+
+TEST(AllocProvider, BlocksTakenOutOfAnOrderedListLeaveSearchesAsTheWholeListSortedAndWalked) {
+  AllocScope scope;
+  std::uint32_t seed = 75;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int round = 0; round < 300; ++round) {
+    TTestAllocator allocator;
+    TLogicProviderIDs& list = allocator.GetLogicAllocList();
+    std::vector<std::unique_ptr<TFakeLogicProvider>> providers;
+    const std::uint32_t count = 2 + next(round % 5 == 4 ? 90 : 14);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      // Bases repeat, so that blocks and signal providers share them.
+      providers.push_back(std::make_unique<TFakeLogicProvider>(
+          6, static_cast<std::uint16_t>(1 + next(30)), static_cast<std::uint16_t>(next(4))));
+      providers.back()->flag = next(2) == 0;
+      list.push_back(providers.back().get());
+    }
+    for (int step = 0; step < 8 && !list.empty(); ++step) {
+      const auto length = static_cast<std::uint16_t>(1 + next(3));
+      const FullSearch expected = SearchWholeList(list, length, allocator.GetMaxLogicAddress());
+      std::uint16_t start = 0;
+      ASSERT_EQ(allocator.FindFreeLogicRange(start, length), expected.found) << round << "/" << step;
+      ASSERT_EQ(start, expected.start) << round << "/" << step;
+      ASSERT_EQ(list, expected.order) << round << "/" << step;
+      // A block that moves after the search, as a read moves a block to its stored base; some
+      // of the blocks taken out are those that moved.
+      if (next(2) == 0) {
+        auto* moved = static_cast<TFakeLogicProvider*>(list[next(static_cast<std::uint32_t>(list.size()))]);
+        moved->base = static_cast<std::uint16_t>(1 + next(30));
+        allocator.LogicBlockMoved(moved);
+      }
+      for (std::uint32_t n = 1 + next(3); n != 0 && !list.empty(); --n) {
+        auto* gone = static_cast<TFakeLogicProvider*>(list[next(static_cast<std::uint32_t>(list.size()))]);
+        TLogicProviderIDs without = list;
+        without.erase(std::find(without.begin(), without.end(), gone));
+        ASSERT_TRUE(allocator.EraseLogicBlock(gone, gone->base)) << round << "/" << step;
+        ASSERT_EQ(list, without) << round << "/" << step;
+        ASSERT_FALSE(allocator.EraseLogicBlock(gone, gone->base)) << round << "/" << step;
+      }
+    }
+  }
 }
