@@ -253,6 +253,37 @@ void AddMixerObjects(Mpd_ns::TBaseDevice& device) {
   }
 }
 
+// A second mixer beside the first, each with a bus, a clean feed, a snapshot loadable to it, a
+// channel map entry and a PGM rule of its own.
+void AddTwoMixerObjects(Mpd_ns::TBaseDevice& device) {
+  Mpd_ns::IAudio* audio = device.GetAudio();
+  if (!audio || !audio->GetPgmBuses() || !audio->GetCleanFeeds()) return;
+  if (device.GetVirtualMixers()->Size() < 2) device.AddVirtualMixer();
+  for (std::uint8_t m = 0; m < 2; ++m) {
+    if (auto* bus = dynamic_cast<Mpd_ns::TSumBus*>(audio->GetPgmBuses()->InsertNew(-1))) {
+      bus->SetMixerNumber(m);
+      bus->SetBusType(m == 0 ? Mpd_ns::SUMBUS_TYPE_AUX : Mpd_ns::SUMBUS_TYPE_PFL);
+      bus->SetLabel(m == 0 ? L"Aux A" : L"PFL B");
+    }
+    if (auto* feed = dynamic_cast<Mpd_ns::TCleanFeedBus*>(audio->GetCleanFeeds()->InsertNew(-1))) {
+      feed->SetMixerNumber(m);
+      feed->SetLabel(m == 0 ? L"N-1 A" : L"N-1 B");
+    }
+    if (auto* snapshot =
+            dynamic_cast<Mpd_ns::TMixerSnapshot*>(device.GetMixerSnapshots()->InsertNew(-1)))
+      snapshot->SetPropertyUInt32(L"LoadableTo", 1u << m);
+    if (auto* map = dynamic_cast<Mpd_ns::TMixerSnapshotChannel*>(
+            device.GetSnapshotChannels()->InsertNew(-1)))
+      map->SetChannel(static_cast<std::uint16_t>(3 + m), m);
+    Mpd_ns::IVirtualMixer* mixer = device.GetVirtualMixer(m);
+    Bo_ns::IBOBaseVector* rules = mixer ? mixer->GetPGMRules() : nullptr;
+    if (auto* rule = rules ? dynamic_cast<Mpd_ns::TPGMRoutingRule*>(rules->InsertNew(-1)) : nullptr) {
+      rule->SetLabel(m == 0 ? L"Rule A" : L"Rule B");
+      rule->SetDenyMask((std::uint64_t{1} << (40 + m)) | 1u);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -361,6 +392,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     std::string bytes(1, static_cast<char>(0x80 | format));
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-netdevice-buses-") + names[format], bytes);
+  }
+  for (int format = 0; format < kModelFormats; ++format) {
+    TDeviceList list(true);
+    Mpd_ns::TBaseDevice* device = list.Make();
+    if (!device) continue;
+    device->SetPropertyText(L"Name", L"Core_N");
+    AddTwoMixerObjects(*device);
+    Platform::MemoryStream stream;
+    MakeModelFilter(format, &stream)->Write(L"QX9", device);
+    std::string bytes(1, static_cast<char>(0x80 | format));
+    bytes.append(stream.Bytes().begin(), stream.Bytes().end());
+    seeds.emplace_back(std::string("seed-netdevice-mixers-") + names[format], bytes);
   }
   return seeds;
 }

@@ -1,5 +1,8 @@
 #include "QRBData/ItemID.h"
 
+#include <cwctype>
+#include <string_view>
+
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
@@ -23,6 +26,12 @@ void SetAndLog(IQRBResultInfo* info, const std::wstring& text) {
   if (info) info->SetMessage(kSeverityWarning, text);
   Qrbinfo_ns::InfoFormatter().PrintMessage(kFixLogLevel, L"%s",
                                            info ? info->GetMessage(nullptr).c_str() : text.c_str());
+}
+
+std::wstring_view ItemIDTextTrimmed(std::wstring_view text) {
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back()))) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace
@@ -101,6 +110,41 @@ std::wstring TItemID::GetAsText(bool withValue) {
                           : kind == IDCONV_WORD ? L"(0x%04x) %s"
                                                 : L"(0x%08x) %s";
   return Platform::FormatW(format, GetID(), text.c_str());
+}
+
+bool TItemID::SetAsText(const std::wstring& text) {
+  const std::wstring_view whole = ItemIDTextTrimmed(text);
+  auto store = [this](std::uint32_t id) {
+    THexNumRegistered<std::uint32_t>::SetAsText(Platform::FormatW(L"%u", id));
+    return true;
+  };
+  if (whole.substr(0, 3) == L"(0x") {
+    const std::size_t close = whole.find(L')');
+    if (close == std::wstring_view::npos || close <= 3 || close > 11) return false;
+    const std::wstring digits(whole.substr(3, close - 3));
+    for (wchar_t c : digits)
+      if (!std::iswxdigit(static_cast<wint_t>(c))) return false;
+    return store(static_cast<std::uint32_t>(std::wcstoul(digits.c_str(), nullptr, 16)));
+  }
+  std::int32_t number = 0;
+  if (Platform::TextToInt32(std::wstring(whole), number)) return store(static_cast<std::uint32_t>(number));
+  TObjectIDSchema* schema = GetSchema();
+  IItemRegister* reg = GetRegister();
+  if (whole.empty() || !schema) return false;
+  if (reg) {
+    TObjectsList providers;
+    reg->ListProviders(schema, providers);
+    for (std::uint32_t i = 0; i < providers.Count(); ++i) {
+      auto* provider = dynamic_cast<IItemIDProvider*>(providers.GetItem(i).GetObject<IQRBClass>());
+      if (provider && provider->GetIDText(GetOwnerClass()) == whole && provider->IDPathMatch(this))
+        return store(provider->GetID());
+    }
+  }
+  if (schema->textGetter &&
+      ItemIDTextTrimmed(schema->textGetter->GetText(schema->noneID, nullptr, GetOwnerClass())) ==
+          whole)
+    return store(schema->noneID);
+  return false;
 }
 
 void TItemID::Reset() {

@@ -25,6 +25,10 @@ class TItemID : public TItemIDRefBase, public IItemID, public IValidateData, pub
 
   // IBlockValue: the provider's text, with the switch the number in front.
   std::wstring GetAsText(bool withValue) override;
+  // Reads each text GetAsText gives: the number in front, a plain number, the text of a provider
+  // of the schema that the reference can reach, or the schema's none text. Any other text
+  // changes nothing and answers false.
+  bool SetAsText(const std::wstring& text) override;
 
   // IValidateData
   int IsDataValid() override;

@@ -9,6 +9,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/ItemID.h"
 #include "QRBData/ItemIDBits.h"
+#include "QRBData/ItemIDParent.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
@@ -425,20 +426,10 @@ bool TItemIDProvider::IsReferencedBy(IItemIDRefBase* reference) {
   return match && path;
 }
 
-namespace {
-
-IItemIDProvider* ParentOfReference(IItemIDRefBase* reference) {
-  IRegisteredValue* value = reference ? reference->AsRegisteredValue() : nullptr;
-  IBlockObject* owner = value ? value->GetOwner() : nullptr;
-  // A reference's parent provider is the provider of the object that holds it.
-  auto* holder = dynamic_cast<IItemIDProvider*>(owner);
-  return holder;
-}
-
-}  // namespace
-
 bool TItemIDProvider::IDPathMatch(IItemIDRefBase* reference) {
-  IItemIDProvider* referenceParent = ParentOfReference(reference);
+  // A provider held below another (a mixer below its device) is found only by a reference whose
+  // parent is found the same way, not by the reference's holder alone.
+  IItemIDProvider* referenceParent = TItemIDParentResolver::Find(reference);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kDebugLevel))
     log.PrintMessage(kDebugLevel, L"%s ItemID(%p) ItemID.Par(%p) ProviderPar(%p)",

@@ -13,6 +13,7 @@
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/MixerSnapshot.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 
@@ -164,9 +165,15 @@ bool TDeviceMixers::ReleaseSnapshotChannelPos(std::uint32_t id) {
 void TDeviceMixers::RefreshSnapshotChannels() {
   const auto mixers = static_cast<std::uint8_t>(device_.GetVirtualMixers()->Size());
   TMPObjectVec& channels = *device_.GetSnapshotChannels();
-  for (std::uint32_t i = 0; i < channels.Size(); ++i)
-    if (auto* channel = dynamic_cast<IMixerSnapshotChannel*>(channels.GetByIndex(i)))
-      channel->SetMapSize(mixers);
+  // A map keeps the entries it was made or read with (insertion sizes it for every mixer the
+  // device can have): only a map shorter than the device's mixers grows, with empty entries.
+  for (std::uint32_t i = 0; i < channels.Size(); ++i) {
+    IBlockObject* element = channels.GetByIndex(i);
+    auto* channel = dynamic_cast<IMixerSnapshotChannel*>(element);
+    if (!channel) continue;
+    auto* map = dynamic_cast<TMixerSnapshotChannel*>(element);
+    if (!map || map->GetChannelMap().Size() < mixers) channel->SetMapSize(mixers);
+  }
 }
 
 // ---- encoder buses and fader encoders

@@ -265,7 +265,12 @@ void TVirtualMixer::DoIOObject(TBlockFilter* filter) {
   list(L"&AMXGroups", &automixGroups_, 26);
 
   if (filter->GetDirection() == BF_DIR_READ) {
-    // A read mixer is known by the number it was read with.
+    // A read mixer is known by the number it was read with. A form that keeps no block IDs
+    // reads every mixer as 0: mixers are numbered by their place, so a later one takes its own.
+    if (GetID() == 0)
+      if (auto* list = dynamic_cast<IBOBaseVector*>(GetParent()))
+        if (const int place = list->GetIndexOf(this); place > 0 && !list->GetByID(place))
+          SetID(static_cast<std::uint32_t>(place), 0);
     if (!GetProject()) ResolveProject();
     if (IItemIDProvider* provider = GetItemIDProvider()) provider->MarkIDAssigned();
     EnsureSnapshotOption();

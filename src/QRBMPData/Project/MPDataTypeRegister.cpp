@@ -11,6 +11,7 @@
 #include "QRBData/CharFilter.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ItemIDBits.h"
+#include "QRBData/ItemIDParent.h"
 #include "QRBData/ItemIDRefBase.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
@@ -73,6 +74,8 @@ void RegisterMPDataTypes() {
   Bo_ns::TQRBClassBroker* brokerPtr = Bo_ns::GetQRBClassBroker();
   if (!brokerPtr) return;
   Bo_ns::TQRBClassBroker& broker = *brokerPtr;
+  // References to items numbered below another provider (a device's mixers) resolve through it.
+  Bo_ns::TItemIDParentResolver::Install(&FindItemIDParent);
   TMPObjectFilters& f = MPObjectFilters();
   Offered() = 0;
   using Bo_ns::GetByteConverter;

@@ -139,6 +139,14 @@ IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, IBlockObject* owner) 
   }
 }
 
+IItemIDProvider* FindItemIDParent(Bo_ns::IItemIDRefBase* reference) {
+  Bo_ns::IQRBItemIDDef* definition = reference ? reference->GetDefinition() : nullptr;
+  Bo_ns::TObjectIDSchema* schema = definition ? definition->GetSchema() : nullptr;
+  Bo_ns::IRegisteredValue* value = reference ? reference->AsRegisteredValue() : nullptr;
+  if (!schema || !value) return nullptr;
+  return FindItemIDProvider(schema->key, value->GetOwner());
+}
+
 bool InitItemIDTypeDef(Bo_ns::TBaseQRBDataTypeDef* definition, IBlockObject* owner,
                        IQRBPropertyManager* node, Bo_ns::TQRBClassInfo* info) {
   if (!info) return true;

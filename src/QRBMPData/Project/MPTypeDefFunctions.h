@@ -38,5 +38,8 @@ bool InitTFTContainerProviderTypeDef(Bo_ns::TItemIDProviderDef* definition,
 
 // The provider that an item-ID property of the schema ID finds for its owner; null for none.
 Bo_ns::IItemIDProvider* FindItemIDProvider(std::int32_t schemaID, Bo_ns::IBlockObject* owner);
+// The parent provider of a reference: the provider that its schema finds for the reference's
+// holder, so that a reference to a mixer finds the mixers below its own device's provider.
+Bo_ns::IItemIDProvider* FindItemIDParent(Bo_ns::IItemIDRefBase* reference);
 
 }  // namespace Mpd_ns

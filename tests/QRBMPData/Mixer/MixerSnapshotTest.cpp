@@ -131,3 +131,28 @@ TEST(MixerSnapshotChannel, InsertionSizesTheMapAndEveryEditRecordsItsStep) {
   restored->DoIOObject(&writer);
   EXPECT_EQ(writer.ValueNames(), (std::vector<std::wstring>{L"ObjectLabel"}));
 }
+
+TEST(MixerSnapshotChannel, AMapReadBackHasTheSizeItWasStoredWith) {
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    for (std::uint32_t size : {1u, 2u, 3u, 6u}) {
+      SCOPED_TRACE(static_cast<int>(format) * 100 + static_cast<int>(size));
+      SnapshotScope t;
+      ASSERT_NE(t.device, nullptr);
+      TMixerSnapshotChannel* written = t.NewChannel();
+      ASSERT_NE(written, nullptr);
+      written->SetMapSize(size);
+      written->GetChannelMap()[size - 1] = 9;
+      const std::vector<std::uint16_t> stored = MapOf(*written);
+      Platform::MemoryStream stream;
+      QrbTest::MakeBlockFilter(format, &stream, BF_MODE_NO_FILE_HEADER)->Write(L"Map", written);
+      TMixerSnapshotChannel* read = t.NewChannel();
+      stream.SetPosition(0);
+      QrbTest::MakeBlockFilter(format, &stream, BF_MODE_NO_FILE_HEADER)->Read(L"Map", read);
+      EXPECT_EQ(MapOf(*read), stored);
+      // The device's own refresh, as a read device runs it, keeps the stored maps too.
+      t.device->RefreshSnapshotChannels();
+      EXPECT_EQ(MapOf(*read), stored);
+      EXPECT_EQ(MapOf(*written), stored);
+    }
+  }
+}

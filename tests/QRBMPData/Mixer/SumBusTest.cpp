@@ -282,6 +282,27 @@ TEST(SumBus, TheUnusedOptionBitsComeBackAsTheyWereReadInEveryFormat) {
   EXPECT_EQ(names, expected);
 }
 
+TEST(SumBus, ABusStreamedOnItsOwnKeepsItsTypeAndSignalTypeInEveryFormat) {
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    SumBusScope b;
+    ASSERT_NE(b.audio, nullptr);
+    TSumBus* written = b.NewBus();
+    ASSERT_TRUE(written->SetBusType(SUMBUS_TYPE_AUX));
+    written->SetPropertyUInt32(L"SignalType", 1);
+    ASSERT_EQ(written->GetPropertyUInt32(L"SignalType"), 1u);
+    Platform::MemoryStream stream;
+    QrbTest::MakeBlockFilter(format, &stream, BF_MODE_NO_FILE_HEADER)->Write(L"Bus", written);
+    TSumBus* read = b.NewBus();
+    ASSERT_EQ(read->GetBusType(), SUMBUS_TYPE_PROGRAM);
+    stream.SetPosition(0);
+    QrbTest::MakeBlockFilter(format, &stream, BF_MODE_NO_FILE_HEADER)->Read(L"Bus", read);
+    EXPECT_EQ(read->GetBusType(), SUMBUS_TYPE_AUX);
+    EXPECT_EQ(read->GetPropertyUInt32(L"SignalType"), 1u);
+    EXPECT_EQ(read->GetAudioIDProvider(0)->GetProviderType(), TSumBus::ProviderTypeOf(1));
+  }
+}
+
 TEST(CleanFeedBus, FourSignalsOfOneBlockMoveTogether) {
   SumBusScope b;
   ASSERT_NE(b.audio, nullptr);
