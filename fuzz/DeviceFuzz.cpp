@@ -258,7 +258,8 @@ void AddMixerObjects(Mpd_ns::TBaseDevice& device) {
 void AddTwoMixerObjects(Mpd_ns::TBaseDevice& device) {
   Mpd_ns::IAudio* audio = device.GetAudio();
   if (!audio || !audio->GetPgmBuses() || !audio->GetCleanFeeds()) return;
-  if (device.GetVirtualMixers()->Size() < 2) device.AddVirtualMixer();
+  // A device made outside a project has no mixer yet.
+  for (int k = 0; k < 2 && device.GetVirtualMixers()->Size() < 2; ++k) device.AddVirtualMixer();
   for (std::uint8_t m = 0; m < 2; ++m) {
     if (auto* bus = dynamic_cast<Mpd_ns::TSumBus*>(audio->GetPgmBuses()->InsertNew(-1))) {
       bus->SetMixerNumber(m);
