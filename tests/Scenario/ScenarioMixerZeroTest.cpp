@@ -1,8 +1,8 @@
 // The objects of a device's first mixer, side by side with those of its second: a program bus,
-// a clean feed, a fader channel, a snapshot loadable to the mixer and a PGM routing rule in each
-// mixer, each made in an edit that undoes to the byte-equal project. The validation finds nothing
-// to repair, and every object is still in its own mixer after the project went through each block
-// format and was opened again.
+// a clean feed, a fader channel, a snapshot loadable to the mixer, a snapshot channel map with an
+// entry for the mixer and a PGM routing rule in each mixer, each made in an edit that undoes to
+// the byte-equal project. The validation finds nothing to repair, and every object is still in
+// its own mixer after the project went through each block format and was opened again.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Mixer snapshots and snapshot channel maps of a real device: a snapshot never keeps a label,
 // a map is sized to the device's mixers on insertion, SetChannel leaves one mixer with an entry,
-// HasOtherChannel, and ClearChannel's undo step also when it changes nothing.
+// HasOtherChannel, ClearChannel's undo step also when it changes nothing, and a map read back or
+// refreshed by its device keeps the size it was stored with.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Sum buses and clean feeds of a real device: the type from the list, refused type and format
 // changes, the clean-feed guards, the resets of a type change, the clean-feed flag that follows
-// the source, the description, the options bits kept through a stream, and a clean feed's four
-// signals, its read type and what its deletion clears.
+// the source, the description, the options bits kept through a stream, the type and signal type
+// of a bus streamed on its own in every format, and a clean feed's four signals, its read type
+// and what its deletion clears.
 #include <gtest/gtest.h>
 
 #include <algorithm>
