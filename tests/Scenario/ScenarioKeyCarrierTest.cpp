@@ -222,14 +222,16 @@ TEST(ScenarioKeyCarrier, LogicKindAndKeysBlockFollowPFader) {
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
   TIOUnit* unit = Unit(build, 21);
-  const std::int32_t count = unit->GetPartInfo()->GetKeyAddressCount();
-  ASSERT_GT(count, 0);
+  // The part's count is per strip; a master holds the keys of all its strips.
+  const std::int32_t count = unit->GetPartInfo()->GetKeyAddressCount() *
+                             static_cast<std::int32_t>(unit->GetPartInfo()->GetStripCount());
+  ASSERT_GT(count, unit->GetPartInfo()->GetKeyAddressCount());
   struct Case {
     std::uint8_t pFader;
     std::uint8_t logicKind;
     std::int32_t length;
   };
-  // 255 makes a master with the part's block; 252 and 253 keep it; 251 empties it.
+  // 255 makes a master with a block for all its keys; 252 and 253 keep it; 251 empties it.
   const Case cases[] = {{255, 1, count}, {252, 2, count}, {253, 0, count}, {251, 2, 0}};
   for (const Case& c : cases) {
     unit->SetPropertyUInt8(L"PFader", c.pFader);

@@ -20,6 +20,7 @@
 #include "QRBMPData/Global/GlobalResource.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/Layer.h"
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
@@ -94,6 +95,15 @@ std::wstring NamesRecord(IMPProject* project, bool withAddresses) {
     }
   }
   if (TAudio* audio = NamesAudio(project)) {
+    Bo_ns::IBOBaseVector* feeds = audio->GetCleanFeeds();
+    for (std::uint32_t f = 0; feeds && f < feeds->Size(); ++f) {
+      auto* feed = dynamic_cast<TCleanFeedBus*>(feeds->GetByIndex(f));
+      if (!feed) continue;
+      text += L"clean feed:";
+      for (std::uint32_t p = 0; p < 4; ++p)
+        text += L" " + FirstName(feed->GetLogicProvider(0, p), p == 1) + L" |";
+      text += L"\n";
+    }
     Bo_ns::IBOBaseVector* faders = audio->GetFaders();
     for (std::uint32_t f = 0; faders && f < faders->Size(); ++f) {
       auto* fader = dynamic_cast<TFader*>(faders->GetByIndex(f));
@@ -178,6 +188,15 @@ TEST(ScenarioLogicNames, TalkbackGlobalLogicSubscriberAndLayerSignalsAreNamedByT
     return NamesInsert(project, audio->GetFaderChannels()) &&
            NamesInsert(project, audio->GetFaders()) && NamesInsert(project, audio->GetFaders());
   }));
+  EXPECT_TRUE(build.Edit(L"Add clean feed \"Guest\" for the fader channel", [&] {
+    IMPProject* project = build.Project();
+    Bo_ns::IBOBaseVector* feeds = NamesAudio(project)->GetCleanFeeds();
+    if (!feeds) return false;
+    project->GetUndoManager()->SaveObject(dynamic_cast<TMPObjectVec*>(feeds), L"Insert", L"", L"");
+    auto* feed = dynamic_cast<TCleanFeedBus*>(feeds->InsertNew(-1));
+    return feed && feed->SetLabel(L"Guest") &&
+           feed->SetPropertyUInt32(L"CFSource", 1) == Bo_ns::PROP_SET_CHANGED;
+  }));
   EXPECT_TRUE(build.Edit(L"The channel on layer B of fader 2", [&] {
     TAudio* audio = NamesAudio(build.Project());
     auto* fader = dynamic_cast<TFader*>(audio->GetFaders()->GetByIndex(1));
@@ -191,6 +210,11 @@ TEST(ScenarioLogicNames, TalkbackGlobalLogicSubscriberAndLayerSignalsAreNamedByT
   // is project-wide and carries none; a subscriber by its resource; a layer by strip and letter.
   const std::wstring device = NamesDevice(project)->AsMPO()->GetLabel()->GetText();
   ASSERT_FALSE(device.empty());
+  // A clean feed's signals by their kind and the feed's description, which ends in its label.
+  auto* feed = dynamic_cast<TCleanFeedBus*>(NamesAudio(project)->GetCleanFeeds()->GetByIndex(0));
+  ASSERT_NE(feed, nullptr);
+  const std::wstring feedName = feed->GetDescription(0);
+  EXPECT_EQ(feedName.substr(feedName.size() < 7 ? 0 : feedName.size() - 7), L": Guest");
   const std::wstring expected =
       L"talkback: TB Src 1: Studio | " + device + L".TB Dest 1: Studio\n"
       L"talkback: TB Src 2: Booth | " + device + L".TB Dest 2: Booth\n"
@@ -198,6 +222,8 @@ TEST(ScenarioLogicNames, TalkbackGlobalLogicSubscriberAndLayerSignalsAreNamedByT
       L"global logic: GL 21: On Air\n"
       L"subscriber: GR Sub Phones.Caller 1\n"
       L"subscriber: GR Sub Phones.Caller 2\n"
+      L"clean feed: CFPrep " + feedName + L" | " + device + L".CFTalk " + feedName + L" | CFOff " +
+      feedName + L" | CF Out Sel " + feedName + L" |\n"
       L"layer: FS (Fader) Fader 2 B | PFL (Fader) Fader 2 B | FF (Fader) Fader 2 B |\n";
   EXPECT_EQ(Platform::ToUtf8(record), Platform::ToUtf8(expected));
 

@@ -95,6 +95,9 @@ class TLogicProviderID : public Bo_ns::IQRBClass,
   void AdoptAllocProvider(IAllocProvider* provider);
   // Called by an allocation provider that goes away while the provider is still in its lists.
   void ForgetAllocProvider(IAllocProvider* provider);
+  // Enters a placed signal (flag 1) in its allocation provider's register once the block it
+  // lies in is listed there; a signal registered already, or not placed, stays as it is.
+  void Register();
 
  private:
   void Constructed();
@@ -103,7 +106,6 @@ class TLogicProviderID : public Bo_ns::IQRBClass,
   void Allocate();
   void AddToAllocList();
   void RemoveFromAllocList();
-  void Register();
   void Unregister();
   // The registered logic IDs of the provider's device and first address.
   std::vector<ILogicID*> UsersOfFirstAddress();

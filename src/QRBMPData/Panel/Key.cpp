@@ -364,7 +364,9 @@ void TKey::SetLogicAddress(std::uint32_t number) {
   if (owner && owner->GetKeysProviderID() && (mode == 1 || mode == 3))
     offset = static_cast<std::uint16_t>(static_cast<std::uint32_t>(owner->GetKeyAddressOffset()) +
                                         number);
-  keyProviderID_->SetOffset(offset, true);
+  // The offset of a key stays when its carrier's block is placed later (made a master, or read
+  // before the block): the key registers at the block's new place all the same.
+  if (!keyProviderID_->SetOffset(offset, true)) keyProviderID_->Register();
 }
 
 void TKey::RemoveKeyLogicIDs() { keyProviderID_->RemoveLogicIDs(); }

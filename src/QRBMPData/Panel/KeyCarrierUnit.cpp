@@ -150,9 +150,20 @@ void TKeyCarrierUnit::UpdateKeysProvider() {
   const auto partLength = static_cast<std::uint16_t>(count > 0 ? count : 0);
   const std::uint32_t kind = unit->GetUnitKind();
   const std::uint8_t pFader = GetPFader();
-  if (kind == 1 && pFader < 252) keysProviderID_->SetLength(0, true, false);
-  else if ((kind == 2 && pFader == 255) || kind == 14)
+  if (kind == 1 && pFader < 252) {
+    keysProviderID_->SetLength(0, true, false);
+  } else if (kind == 2 && pFader == 255) {
+    // A master holds the keys of all its strips itself, and a key's address is its number less
+    // one: the part's count is per strip, and the block covers every strip's keys, so that no
+    // key's signal lies on an address of another block.
+    const std::uint32_t strips = part && part->GetStripCount() > 1 ? part->GetStripCount() : 1;
+    keysProviderID_->SetLength(static_cast<std::uint16_t>(partLength * strips), true, false);
+  } else if (kind == 14) {
     keysProviderID_->SetLength(partLength, true, false);
+  }
+  // The keys' signals lie in the block: placed anew, they are found where it lies now.
+  for (std::uint32_t i = 0; i < keys_.Size(); ++i)
+    if (auto* key = dynamic_cast<TKey*>(keys_.GetByIndex(i))) key->SetLogicAddress(key->GetID());
 }
 
 IKey* TKeyCarrierUnit::GetKeyByID(std::uint32_t number) {

@@ -118,6 +118,14 @@ TEST(LogicIDTexts, DisplayNamesFollowTheProviderTypeAndThePrefixesAsked) {
   TLogicProviderID* systemBlock = p.Block(p.Owner(studio), 9, 30, 0);
   TLogicProviderID* khz44 = p.Signal(systemBlock->GetOwner(), 9, systemBlock, 19);
   TLogicProviderID* khz48 = p.Signal(systemBlock->GetOwner(), 9, systemBlock, 20);
+  // A clean feed's four signals over its one block: prepare, talk, off, output select.
+  TMPObject* feed = p.Owner(studio);
+  feed->SetLabel(L"Guest");
+  const std::wstring feedDescription = feed->GetDescription(0);
+  TLogicProviderID* feedBlock = p.Block(feed, 14, 4, 0);
+  std::vector<TLogicProviderID*> feedSignals;
+  for (std::uint8_t type = 14; type <= 17; ++type)
+    feedSignals.push_back(p.Signal(feed, type, feedBlock, static_cast<std::uint16_t>(type - 14)));
   TTextsGlobalLogic global(&p.sample.project, 5);
   global.SetLabel(L"On Air");
   TLogicProviderID* globalLogic = p.Block(&global, 24, 1, 1, p.sample.project.AsAP());
@@ -142,7 +150,23 @@ TEST(LogicIDTexts, DisplayNamesFollowTheProviderTypeAndThePrefixesAsked) {
       {"a global logic carries no prefix", p.First(globalLogic), true, L"GL 5: On Air"},
       {"a global-logic signal of another object", p.First(looseGlobal), true,
        Platform::FormatW(L"GL %d", looseGlobal->GetFirstAddress())},
+      {"a clean feed's prepare signal", p.First(feedSignals[0]), false, L"CFPrep " + feedDescription},
+      {"a clean feed's talk signal with the device", p.First(feedSignals[1]), true,
+       L"Studio A.CFTalk " + feedDescription},
+      {"a clean feed's off signal", p.First(feedSignals[2]), false, L"CFOff " + feedDescription},
+      {"a clean feed's output select", p.First(feedSignals[3]), false,
+       L"CF Out Sel " + feedDescription},
       {"a type that adds nothing", p.First(state), true, L"Studio A. (unknown)"},
+      {"type 11 by its provider's description", p.First(p.Block(function, 11)), false,
+       description},
+      {"type 12 by its provider's description", p.First(p.Block(function, 12)), false,
+       description},
+      {"type 13 by its provider's description", p.First(p.Block(function, 13)), false,
+       description},
+      {"type 26 by its provider's description", p.First(p.Block(function, 26)), false,
+       description},
+      {"type 28 by its provider's description", p.First(p.Block(function, 28)), false,
+       description},
       {"a vanished provider", p.ID(function, TextsProject::Value(64, 4000)), true,
        L"Studio A. (unknown)"},
       {"a vanished provider without prefix", p.ID(function, TextsProject::Value(64, 4000)), false,
