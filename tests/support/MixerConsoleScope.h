@@ -88,7 +88,10 @@ struct MixerConsoleScope {
     Mpd_ns::SetModelHWInfoDB(db.Get());
     Mpd_ns::TMPObjectVec* cores = project.GetNetDevices();
     device = new QrbTest::TFakeDevice(cores, 0);
-    device->kind = Mpd_ns::DEVKIND_OTHER;
+    // A mixing core reads its units' constants from their parts.
+    device->kind = Mpd_ns::DEVKIND_NET;
+    // The device has no core part: its fader channels take the sample core's limit.
+    device->overrides[L"RESOURCE.MAX_FADER_CHS"] = 250;
     cores->InsertElem(static_cast<std::uint32_t>(-1), device, false);
     device->SetID(64, 0);
     units = device->GetIOUnits();

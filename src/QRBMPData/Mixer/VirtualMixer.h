@@ -117,6 +117,9 @@ class TVirtualMixer : public TMPXMLObject,
   // Null, with an error logged, when every ID of the default units' range is taken.
   IIOUnit* GetDefaultUnit(std::uint32_t type, bool create) override;
   void DeleteDefaultUnit(IIOUnit* unit) override;
+  // While its device reads its units no default unit is made: a unit read before its default
+  // unit would make a second one under the same ID.
+  void SetUnitsReading(bool reading) { unitsReading_ = reading; }
 
   // ---- IItemIDProviding, ILogicIDProviding
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
@@ -201,6 +204,7 @@ class TVirtualMixer : public TMPXMLObject,
   TMPObjectVec snapshotLogics_;
   // Unit IDs: a unit deleted before UpdateMountedUnits is not found and skipped.
   std::set<std::uint32_t> units_;
+  bool unitsReading_ = false;
   std::vector<ILogicProviderID*> subProviderList_;
   std::unique_ptr<TLogicProviderID> mainProvider_;
   // In the order k = 0, 1, 4, 2, 3, 5 ... 17 in which they are made.

@@ -112,7 +112,7 @@ IIOUnit* TVirtualMixer::GetDefaultUnit(std::uint32_t type, bool create) {
       free = n;
     }
   }
-  if (!create) return nullptr;
+  if (!create || unitsReading_) return nullptr;
   if (free == 0) {
     // The device would pick an ordinary ID that no later search finds.
     Qrbinfo_ns::InfoFormatter().PrintMessage(

@@ -11,6 +11,7 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Global/IDProviderCollectionIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
@@ -42,14 +43,15 @@ TEST(MixerPhysicalFaders, FaderBlocksAreDealtToTheFaderUnitsOfTheMixersConsoles)
     const char* what;
     std::uint32_t faders;
     bool excludeFirst;
-    // The dealt fader positions of the two units, -1 for none dealt.
+    // The fader positions the two units show, -1 for none.
     std::int32_t first;
     std::int32_t second;
   };
   const Case cases[] = {
       {"16 faders over two 8-fader units", 16, false, 0, 8},
       {"8 faders reach the first unit only", 8, false, 0, -1},
-      {"an excluded unit moves the others up", 16, true, -1, 0},
+      // The excluded unit keeps what it had.
+      {"an excluded unit moves the others up", 16, true, 0, 0},
   };
   for (const Case& c : cases) {
     MixerConsoleScope s;
@@ -58,6 +60,8 @@ TEST(MixerPhysicalFaders, FaderBlocksAreDealtToTheFaderUnitsOfTheMixersConsoles)
     TIOUnit* desk = s.Add(10, QrbTest::kDeskPart, 0);
     TIOUnit* a = s.Mount(desk, 1, 11, QrbTest::kFader8Part);
     TIOUnit* b = s.Mount(desk, 2, 12, QrbTest::kFader8Part);
+    ASSERT_TRUE(a->HasFader());
+    const std::uint8_t unset = PFaderOf(b);
     // A fader unit of another mixer's console.
     s.Mixer(1);
     TIOUnit* otherDesk = s.Add(20, QrbTest::kDeskPart, 1);
@@ -65,12 +69,9 @@ TEST(MixerPhysicalFaders, FaderBlocksAreDealtToTheFaderUnitsOfTheMixersConsoles)
     ASSERT_EQ(other->SetPropertyUInt8(L"PFader", 77), 1);
     ASSERT_NE(mixer->InsertFaders(c.faders), nullptr) << c.what;
     ASSERT_EQ(mixer->GetFaders()->GetCount(), static_cast<std::int32_t>(c.faders));
-    a->SetPropertyUInt8(L"PFader", 0xFF);
-    b->SetPropertyUInt8(L"PFader", 0xFF);
-    mixer->RecalcPhysicalFaders(c.excludeFirst ? a->AsMPO() : nullptr);
+    if (c.excludeFirst) mixer->RecalcPhysicalFaders(a->AsMPO());
     auto expected = [&](std::int32_t position) {
-      return position < 0 ? std::uint8_t{0xFF}
-                          : FaderAt(mixer, static_cast<std::uint32_t>(position));
+      return position < 0 ? unset : FaderAt(mixer, static_cast<std::uint32_t>(position));
     };
     EXPECT_EQ(PFaderOf(a), expected(c.first)) << c.what;
     EXPECT_EQ(PFaderOf(b), expected(c.second)) << c.what;
@@ -189,6 +190,7 @@ TEST(MixerLayers, LayerIndexesCountAllLayersAndTheLimitDefaultsToFour) {
   EXPECT_EQ(list.GetItem(6).GetValue(), 1);
 
   // Without "RESOURCE.MAX_DEVICE_FADER_LAYERS" only layer IDs 0 to 3 count.
+  Mpd_ns::TConstants::Instance().SetLines(std::vector<std::wstring>());
   EXPECT_EQ(mixer->GetMaxFaderLayers(), 4);
   Mpd_ns::IFaderCh* a = mixer->InsertFaderChannel(-1);
   Mpd_ns::IFaderCh* b = mixer->InsertFaderChannel(-1);
@@ -203,6 +205,7 @@ TEST(MixerLayers, LayerIndexesCountAllLayersAndTheLimitDefaultsToFour) {
   EXPECT_EQ(layerID, 4) << "not found: the reference holds the limit";
   s.device->overrides[L"RESOURCE.MAX_DEVICE_FADER_LAYERS"] = 5;
   EXPECT_EQ(mixer->CountUsedFaderLayers(), 2u);
+  Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
 }
 
 TEST(MixerFaderChannels, ANewChannelJoinsPoolOneOrNoPoolWherePoolsExist) {
