@@ -115,15 +115,13 @@ void TNetDevice::DoIOChildren(TBlockFilter* filter) {
   child(L"&MixerSnapshotChannels", GetSnapshotChannels(), 19);
   child(L"&SnapshotChannelPos", GetSnapshotChannelPositions(), 21);
   child(L"&VirtualKeyCarriers", GetVirtualKeys(), 22);
-  auto unitsReading = [&](bool on) {
-    TMPObjectVec* mixers = GetVirtualMixers();
-    for (std::uint32_t i = 0; reading && i < mixers->Size(); ++i)
-      if (auto* mixer = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i)))
-        mixer->SetUnitsReading(on);
-  };
-  unitsReading(true);
+  // The mixers make no default units until the device has been read and its units checked
+  // (the device's after-read step tells them).
+  TMPObjectVec* mixers = GetVirtualMixers();
+  for (std::uint32_t i = 0; reading && i < mixers->Size(); ++i)
+    if (auto* mixer = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i)))
+      mixer->SetUnitsReading(true);
   child(L"&IOUnits", GetIOUnits(), 23);
-  unitsReading(false);
   child(L"&EncoderBusNames", GetEncoderBusNames(), 27);
   child(L"&FaderEncoders", GetFaderEncoders(), 28);
   if (GetID() == kThirdPartyUnitsDevice) child(L"&ThirdPartyUnits", GetThirdPartyUnits(), 31);

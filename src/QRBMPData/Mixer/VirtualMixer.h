@@ -117,9 +117,10 @@ class TVirtualMixer : public TMPXMLObject,
   // Null, with an error logged, when every ID of the default units' range is taken.
   IIOUnit* GetDefaultUnit(std::uint32_t type, bool create) override;
   void DeleteDefaultUnit(IIOUnit* unit) override;
-  // While its device reads its units no default unit is made: a unit read before its default
-  // unit would make a second one under the same ID.
+  // While its device reads and checks its units no default unit is made: a unit read before its
+  // default unit would make a second one under the same ID.
   void SetUnitsReading(bool reading) { unitsReading_ = reading; }
+  void AfterDeviceLoaded() override { unitsReading_ = false; }
 
   // ---- IItemIDProviding, ILogicIDProviding
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;

@@ -113,6 +113,10 @@ IIOUnit* TVirtualMixer::GetDefaultUnit(std::uint32_t type, bool create) {
     }
   }
   if (!create || unitsReading_) return nullptr;
+  // A file operation (a save, the checks of an open) reads every property, and some getters ask
+  // for their default unit: the file's project is not changed by it.
+  IMPProject* project = GetProject();
+  if (project && project->GetOperationWord() != 0) return nullptr;
   if (free == 0) {
     // The device would pick an ordinary ID that no later search finds.
     Qrbinfo_ns::InfoFormatter().PrintMessage(
