@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
@@ -81,8 +82,9 @@ class TFakeCablingMixer : public TMixerStandIn {
  public:
   explicit TFakeCablingMixer(Bo_ns::IBlockObject* parent) : TMixerStandIn(parent) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TFakeCablingMixer"; }
-  void TakeOverMountedUnits(Mpd_ns::IIOUnit* unit, std::uint32_t) override {
+  bool AssignMountedUnits(Mpd_ns::IIOUnit* unit, std::set<std::uint32_t>*) override {
     ++takeOvers[unit ? unit->AsMPO()->AsBO()->GetID() : 0];
+    return false;
   }
   Mpd_ns::IIOUnit* GetDefaultUnit(std::uint32_t partType, bool create) override {
     lastType = partType;

@@ -1,7 +1,7 @@
 #pragma once
 // A device's mixer 0 replaced by a stand-in that answers a default unit per part type, for the
 // cases of keys, displays and encoders that fader modules share with their default unit: the
-// program's mixer makes no default units.
+// cases name the default unit themselves rather than have the program's mixer make one.
 //   QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
 //   Mpd_ns::TIOUnit* shared = QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4);
 //   ...

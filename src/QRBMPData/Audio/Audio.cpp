@@ -6,9 +6,12 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Wizard/WizardDataIntf.h"
 
 namespace Mpd_ns {
 
@@ -188,6 +191,31 @@ void TAudio::UpdatePoolProcessings(IFaderCh* channel) {
       continue;
     if (ILayer* layer = layerOf(other)) layer->UpdatePoolProcessings(source);
   }
+}
+
+IFaderCh* TAudio::AddFaderCh(std::int32_t index) {
+  const std::int32_t limit = GetConst(L"RESOURCE.MAX_FADER_CHS");
+  if (limit >= 0 && faderChs_.Size() >= static_cast<std::uint32_t>(limit)) return nullptr;
+  if (Bo_ns::IUndoManager* undo = GetProjectUndoManager())
+    undo->SaveObject(&faderChs_, L"Insert", L"", L"");
+  Bo_ns::IBlockObject* made = faderChs_.InsertNew(index);
+  return made ? dynamic_cast<IFaderCh*>(made) : nullptr;
+}
+
+bool TAudio::DeleteFaderCh(std::uint32_t id) {
+  Bo_ns::IBlockObject* channel = static_cast<Bo_ns::IBOBaseVector&>(faderChs_).GetByID(id);
+  if (!channel) return false;
+  if (Bo_ns::IUndoManager* undo = GetProjectUndoManager())
+    undo->SaveObject(&faderChs_, L"Delete", L"", L"");
+  faderChs_.DeleteObject(channel);
+  // A device built by a wizard rebuilds its channel assignment.
+  IBaseDevice* device = GetDevice();
+  IMPObject* object = device ? device->AsMPO() : nullptr;
+  if (object && object->AsPM()->GetProperty(L"WizMode", false) &&
+      object->AsPM()->GetPropertyUInt8(L"WizMode") != 0)
+    if (IWizardConfigHelper* helper = device->GetWizardConfigHelper())
+      helper->UpdateChannelAssignment(device);
+  return true;
 }
 
 }  // namespace Mpd_ns

@@ -41,6 +41,8 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   Bo_ns::IBOBaseVector* GetPgmBuses() override { return &pgmBuses_; }
   Bo_ns::IBOBaseVector* GetCleanFeeds() override { return &cleanFeeds_; }
   void UpdatePoolProcessings(IFaderCh* channel) override;
+  IFaderCh* AddFaderCh(std::int32_t index) override;
+  bool DeleteFaderCh(std::uint32_t id) override;
   IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* routing) override;
   void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
                           bool& anyLow) override;

@@ -63,6 +63,11 @@ class IAudio {
   virtual Bo_ns::IBOBaseVector* GetCleanFeeds() { return nullptr; }
   // The other channels of the given channel's mixer and pool take its layer's plug-in chain.
   virtual void UpdatePoolProcessings(IFaderCh* /*channel*/) {}
+  // A new fader channel at the index (-1 appends), undo "Insert"; null when "FaderCh" already
+  // holds "RESOURCE.MAX_FADER_CHS" channels.
+  virtual IFaderCh* AddFaderCh(std::int32_t /*index*/) { return nullptr; }
+  // Deletes the fader channel with that ID, undo "Delete"; false when there is none.
+  virtual bool DeleteFaderCh(std::uint32_t /*id*/) { return false; }
   // The I/O channel one of whose outputs is that element of the output routings; null when no
   // channel serves it.
   virtual IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* /*routing*/) { return nullptr; }

@@ -9,6 +9,7 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -114,6 +115,12 @@ void TNetDevice::DoIOChildren(TBlockFilter* filter) {
   child(L"&MixerSnapshotChannels", GetSnapshotChannels(), 19);
   child(L"&SnapshotChannelPos", GetSnapshotChannelPositions(), 21);
   child(L"&VirtualKeyCarriers", GetVirtualKeys(), 22);
+  // The mixers make no default units until the device has been read and its units checked
+  // (the device's after-read step tells them).
+  TMPObjectVec* mixers = GetVirtualMixers();
+  for (std::uint32_t i = 0; reading && i < mixers->Size(); ++i)
+    if (auto* mixer = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i)))
+      mixer->SetUnitsReading(true);
   child(L"&IOUnits", GetIOUnits(), 23);
   child(L"&EncoderBusNames", GetEncoderBusNames(), 27);
   child(L"&FaderEncoders", GetFaderEncoders(), 28);

@@ -117,10 +117,9 @@ class TIOUnit : public TMPXMLObject,
   std::int32_t ListInterfacesOfType(const std::wstring& type, Bo_ns::TObjectsList& list,
                                     std::uint32_t flags) override;
   Hwinfo_ns::IHWDevice* GetHWDevice() override;
-  bool CheckInterfaceRule(const std::wstring&, Hwinfo_ns::IUnitPortManager*,
-                          std::uint32_t) override {
-    return true;
-  }
+  // Asks the model's table of interface rules with the unit itself.
+  bool CheckInterfaceRule(const std::wstring& rule, Hwinfo_ns::IUnitPortManager* other,
+                          std::uint32_t value) override;
 
   // IIOUnit
   bool HasReservedID() override { return GetID() >= 0xFF00 && GetID() <= 0xFFFF; }

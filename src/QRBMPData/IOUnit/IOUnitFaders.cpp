@@ -136,7 +136,8 @@ bool TIOUnit::ReleaseDefaultUnit() {
   IVirtualMixer* mixer = CarriedMixer();
   if (!mixer) return false;
   if (HasReservedID()) return true;
-  return mixer->ReleaseDefaultUnit(this);
+  mixer->DeleteDefaultUnit(this);
+  return true;
 }
 
 // ---- encoder entries

@@ -302,9 +302,9 @@ bool TIOUnit::ConnectPart(std::uint32_t port, IIOUnit* other, std::uint32_t othe
         HasMountResource(b->GetInterfaceAtPort(otherPort))) {
       if (IBaseDevice* device = GetDevice()) {
         if (IVirtualMixer* mixer = device->GetVirtualMixer(GetMixerNumber()))
-          mixer->TakeOverMountedUnits(this, 0);
+          mixer->AssignMountedUnits(this, nullptr);
         if (IVirtualMixer* mixer = device->GetVirtualMixer(b->GetMixerNumber()))
-          mixer->TakeOverMountedUnits(b, 0);
+          mixer->AssignMountedUnits(b, nullptr);
       }
     }
     return true;

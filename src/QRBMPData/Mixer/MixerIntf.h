@@ -2,6 +2,7 @@
 // The virtual mixer of a device, the objects that belong to one, redirectors and the
 // talkback system, as the rest of the model uses them.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class TObjectsList;
 
 namespace Mpd_ns {
 
+class IConsoleNet;
 class IFader;
 class IFaderCh;
 class IIOUnit;
@@ -60,22 +62,44 @@ class IVirtualMixer {
   virtual Bo_ns::IBOBaseVector* GetAutomixGroups() { return nullptr; }
   // Whether a rename of the mixer renames its snapshot group too.
   virtual bool SnapshotGroupFollowsLabel() { return false; }
-  // Faders and default units of the mixer's units; a mixer without them answers nothing.
-  // Inserts count faders (undo "Insert Faders").
-  virtual void InsertFaders(std::uint32_t /*count*/) {}
-  // Deletes the unit's faders (undo "Delete Faders").
-  virtual void DeleteFaders(Bo_ns::IBlockObject* /*unit*/) {}
-  // Releases the default unit of the unit's default type unless another unit still uses it
-  // (undo "Delete DefaultUnit").
-  virtual bool ReleaseDefaultUnit(Bo_ns::IBlockObject* /*unit*/) { return false; }
+  // Consoles, faders and fader channels. The "PFader" of every fader unit of the device is
+  // dealt anew from the faders of its mixer, leaving the excluded object out.
+  virtual void RecalcPhysicalFaders(IMPObject* /*excluded*/) {}
+  virtual std::uint32_t CountUsedFaderLayers() { return 0; }
+  virtual IConsoleNet* InsertConsole() { return nullptr; }
+  virtual void DeleteConsole(std::int32_t /*viewIndex*/) {}
+  // Inserts count faders (undo "Insert Faders"); the first new one, null for none.
+  virtual IFader* InsertFaders(std::uint32_t /*count*/) { return nullptr; }
+  // Deletes the unit's number of faders from the end (undo "Delete Faders"); the mixer's number
+  // of faders after the call.
+  virtual std::int32_t DeleteFaders(IIOUnit* /*unit*/) { return 0; }
+  virtual IFaderCh* InsertFaderChannel(std::int32_t /*index*/) { return nullptr; }
+  virtual bool DeleteFaderChannel(std::uint32_t /*id*/) { return false; }
+  virtual std::uint32_t CountMultiChannels() { return 0; }
+  // The fader of the n-th used layer (from 0) with its layer ID; null when there are fewer.
+  virtual IFader* GetUsedFaderLayer(std::uint32_t /*n*/, std::uint8_t& /*layerID*/) {
+    return nullptr;
+  }
+  // The layer's running index over the layers of all the mixer's faders.
+  virtual std::int32_t GetLayerIndex(ILayer* /*layer*/) { return 0; }
+  virtual std::uint32_t FillLayerList(Bo_ns::TObjectsList* /*list*/) { return 0; }
+  // Units mounted on a unit follow it into the mixer; while the project updates its hardware
+  // information the unit is only remembered for UpdateMountedUnits. The set holds unit IDs.
+  virtual bool AssignMountedUnits(IIOUnit* /*unit*/, std::set<std::uint32_t>* /*set*/) {
+    return false;
+  }
+  virtual void AddUnit(IIOUnit* /*unit*/) {}
+  virtual void UpdateMountedUnits() {}
+  // The mixer's default unit of a part type (IDs 0xFFFF down to 0xFF01), made under the
+  // highest free ID on request.
+  virtual IIOUnit* GetDefaultUnit(std::uint32_t /*partType*/, bool /*create*/) { return nullptr; }
+  // Deletes the default unit of the unit's default type unless another unit of the mixer still
+  // uses it (undo "Delete DefaultUnit").
+  virtual void DeleteDefaultUnit(IIOUnit* /*unit*/) {}
   // Told by its device when the device has been read.
   virtual void AfterDeviceLoaded() {}
   // The fader's index in the mixer's fader list; -1 where the mixer lists no such fader.
   virtual std::int32_t GetFaderIndex(IFader* /*fader*/) { return -1; }
-  // Cabling: the mixer becomes the mixer of every unit mounted on the unit; the mixer's default
-  // unit of a part type (IDs 0xFFFF down to 0xFF01), made under the highest free ID on request.
-  virtual void TakeOverMountedUnits(IIOUnit* /*unit*/, std::uint32_t /*flags*/) {}
-  virtual IIOUnit* GetDefaultUnit(std::uint32_t /*partType*/, bool /*create*/) { return nullptr; }
   // The mixer's number for a fader layer; 0 where the mixer lists no such layer.
   virtual std::uint16_t GetLayerFaderNumber(ILayer* /*layer*/) { return 0; }
 

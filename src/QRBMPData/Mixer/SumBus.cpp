@@ -15,6 +15,7 @@
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/ValuePresentation.h"
 

@@ -90,6 +90,38 @@ class TVirtualMixer : public TMPXMLObject,
   // characters (n the shorter length) occur in the label.
   bool SnapshotGroupFollowsLabel() override;
 
+  // ---- consoles, faders and fader channels
+  void RecalcPhysicalFaders(IMPObject* excluded) override;
+  std::uint32_t CountUsedFaderLayers() override;
+  // A new console of the device in this mixer; its unit is labelled "Console %d" by the
+  // console's place among all the device's consoles.
+  IConsoleNet* InsertConsole() override;
+  void DeleteConsole(std::int32_t viewIndex) override;
+  IFader* InsertFaders(std::uint32_t count) override;
+  std::int32_t DeleteFaders(IIOUnit* unit) override;
+  // A channel of the audio system in this mixer; where the device has input pools, it joins
+  // pool 1, or no pool without one.
+  IFaderCh* InsertFaderChannel(std::int32_t index) override;
+  bool DeleteFaderChannel(std::uint32_t id) override;
+  std::uint32_t CountMultiChannels() override;
+  IFader* GetUsedFaderLayer(std::uint32_t n, std::uint8_t& layerID) override;
+  std::int32_t GetLayerIndex(ILayer* layer) override;
+  std::uint32_t FillLayerList(Bo_ns::TObjectsList* list) override;
+  // Layers per fader: "RESOURCE.MAX_DEVICE_FADER_LAYERS", 4 when the device has none.
+  std::uint8_t GetMaxFaderLayers();
+
+  // ---- units and default units
+  bool AssignMountedUnits(IIOUnit* unit, std::set<std::uint32_t>* set) override;
+  void AddUnit(IIOUnit* unit) override;
+  void UpdateMountedUnits() override;
+  // Null, with an error logged, when every ID of the default units' range is taken.
+  IIOUnit* GetDefaultUnit(std::uint32_t type, bool create) override;
+  void DeleteDefaultUnit(IIOUnit* unit) override;
+  // While its device reads and checks its units no default unit is made: a unit read before its
+  // default unit would make a second one under the same ID.
+  void SetUnitsReading(bool reading) { unitsReading_ = reading; }
+  void AfterDeviceLoaded() override { unitsReading_ = false; }
+
   // ---- IItemIDProviding, ILogicIDProviding
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
   // 1 with the flag (the main provider), else the 18 sub-providers.
@@ -131,7 +163,8 @@ class TVirtualMixer : public TMPXMLObject,
   TLogicProviderID* GetMainLogicProvider() { return mainProvider_.get(); }
   Bo_ns::TBVVector<unsigned int>* GetSnapshotOptions() { return &snapshotOptions_; }
   Bo_ns::TBVVector<unsigned short>* GetUserRestrictions() { return &userRestrictions_; }
-  std::set<IIOUnit*>& GetUnits() { return units_; }
+  // The IDs of the units remembered for UpdateMountedUnits.
+  const std::set<std::uint32_t>& GetUnits() const { return units_; }
   // The mixer's fader channels whose default view is a TFT view of another view type than the
   // given one (not 0) get the project's "no view"; the others stay as they are.
   void ApplyDefaultFaderViewType(std::uint32_t viewType);
@@ -170,7 +203,9 @@ class TVirtualMixer : public TMPXMLObject,
   Bo_ns::TBVVector<unsigned int> snapshotOptions_;
   Bo_ns::TBVVector<unsigned short> userRestrictions_;
   TMPObjectVec snapshotLogics_;
-  std::set<IIOUnit*> units_;
+  // Unit IDs: a unit deleted before UpdateMountedUnits is not found and skipped.
+  std::set<std::uint32_t> units_;
+  bool unitsReading_ = false;
   std::vector<ILogicProviderID*> subProviderList_;
   std::unique_ptr<TLogicProviderID> mainProvider_;
   // In the order k = 0, 1, 4, 2, 3, 5 ... 17 in which they are made.

@@ -19,6 +19,7 @@
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/IOUnit/UnitInterfaceRules.h"
 #include "QRBMPData/Device/OverrideValue.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
@@ -421,6 +422,7 @@ bool RegisterMPTypes() {
     state.ours.insert(row.classID);
   }
   CreateEmptyLogicIDs();
+  RegisterUnitInterfaceRules();
   // A project outside the tests' stand-ins has the real logic monitor.
   SetDefaultProjectChildFactory(TProjectChild::LogicMonitor, &MakeProjectLogicMonitor);
   // The empty audio ID that audio IDs reset to; no register, no project.

@@ -599,7 +599,7 @@ void TMPProject::HWInfoUpdateConfig() {
   const std::uint32_t newest = database->GetActiveDataSetID();
   if (current == 0 || current >= newest) return;
   oldHWInfoVersion_ = current;
-  updateFlag_ = 1;
+  SetHWInfoUpdateRunning(true);
   TObjectsList notes;
   database->ListChangeMessages(newest, current, 1, &notes);
   for (std::uint32_t i = 0; extraData_ && i < notes.Count(); ++i)
@@ -611,7 +611,7 @@ void TMPProject::HWInfoUpdateConfig() {
                         static_cast<int>(current & 0xFFFF), static_cast<int>(newest >> 24),
                         static_cast<int>((newest >> 16) & 0xFF), static_cast<int>(newest & 0xFFFF)),
       true);
-  updateFlag_ = 0;
+  SetHWInfoUpdateRunning(false);
   globalData_->SetHWInfoVersion(newest);
 }
 

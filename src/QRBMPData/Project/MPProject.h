@@ -134,6 +134,9 @@ class TMPProject : public TAllocProvider,
   // The project's own undo manager (every model object below reaches it through the project).
   Bo_ns::TUndoManager* GetUndoManager() override { return undo_.get(); }
   std::uint32_t IsHWInfoUpdateRunning() override { return updateFlag_; }
+  // Set for the length of the hardware-information update; what is deferred meanwhile (the
+  // mixers' mounted units) waits for the flag to clear.
+  void SetHWInfoUpdateRunning(bool running) { updateFlag_ = running ? 1 : 0; }
   std::uint32_t GetFileVersion() override { return fileVersion_; }
   void AddHistoryMessage(const std::wstring& text, bool hidden) override;
   void AddAfterLoadProcOnce(std::uint32_t version, TALProc proc, TALProcTarget* object) override;

@@ -197,4 +197,33 @@ TEST(IOUnitRouting, KindReservedIDsAndTheDefaultUnit) {
   EXPECT_EQ(panel->GetDefaultUnit(false), fallback);
 }
 
+// The same units against the program's own mixer: a module of kind 1 and a panel of kind 14
+// ask it for the default unit of their default-unit type, which it makes under the highest
+// free ID of the range and finds again; a unit of kind 4 stays its own default unit.
+TEST(IOUnitRouting, TheProgramsMixerMakesAndFindsTheDefaultUnitsOfKindsOneAndFourteen) {
+  CablingScope s;
+  TIOUnit* fader = s.Add(1, QrbTest::kFaderPart);
+  TIOUnit* panel = s.Add(4, QrbTest::kPanelPart);
+  TIOUnit* second = s.Add(5, QrbTest::kPanelPart);
+  TIOUnit* hub = s.Add(3, QrbTest::kHubPart);
+  while (s.device->GetVirtualMixers()->Size() < 3) ASSERT_NE(s.device->AddVirtualMixer(), nullptr);
+  IVirtualMixer* mixer = s.device->GetVirtualMixer(2);
+  ASSERT_NE(mixer, nullptr);
+  for (TIOUnit* unit : {fader, panel, second, hub}) unit->SetMixer(2);
+  EXPECT_EQ(panel->GetDefaultUnit(false), nullptr) << "none made without the flag";
+  IIOUnit* made = panel->GetDefaultUnit(true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->AsMPO()->AsBO()->GetID(), 0xFFFFu);
+  EXPECT_EQ(made->GetTypeID(), QrbTest::kPanelPart);
+  EXPECT_EQ(panel->GetPropertyUInt16(L"DefaultUnitId"), 0xFFFF);
+  EXPECT_EQ(second->GetDefaultUnit(true), made) << "one default unit per type and mixer";
+  EXPECT_EQ(mixer->GetDefaultUnit(QrbTest::kPanelPart, false), made);
+  // The module asks for the type its part names; the mixer answers what it holds of it.
+  EXPECT_EQ(fader->GetDefaultUnitType(), 777u);
+  EXPECT_EQ(fader->GetDefaultUnit(false), mixer->GetDefaultUnit(777, false));
+  EXPECT_EQ(hub->GetDefaultUnit(true), hub);
+  // Another mixer keeps its own default units.
+  EXPECT_EQ(s.device->GetVirtualMixer(1)->GetDefaultUnit(QrbTest::kPanelPart, false), nullptr);
+}
+
 }  // namespace

@@ -96,8 +96,8 @@ TEST(UnitFaderSwitch, AMasterHoldsThePartsKeysAndAFaderSharesTheDefaultUnits) {
 }
 
 // A module of a mixer names the mixer's default unit as a fader; back from master it shares the
-// default unit's keys again, which keep the user's function. The program's mixer makes no
-// default units: a stand-in answers the default unit, a real unit of the same part.
+// default unit's keys again, which keep the user's function. A stand-in mixer answers the
+// default unit the case names, a real unit of the same part.
 TEST(UnitFaderSwitch, BackFromMasterWithADefaultUnitTheModuleSharesItsKeysAgain) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice();

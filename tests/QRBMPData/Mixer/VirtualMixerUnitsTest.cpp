@@ -1,0 +1,148 @@
+// The program's mixer and its units: default units made at the top of the unit-ID range and
+// found again, deleted when the last unit of the mixer that shared one goes, and the mounted
+// units that follow a unit into the mixer, now or after the project's hardware update.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
+#include "support/MixerConsoleScope.h"
+
+namespace {
+
+using Mpd_ns::IIOUnit;
+using Mpd_ns::TIOUnit;
+using Mpd_ns::TVirtualMixer;
+using QrbTest::MixerConsoleScope;
+
+std::uint32_t IDOf(IIOUnit* unit) { return unit ? unit->AsMPO()->AsBO()->GetID() : 0; }
+
+std::uint8_t MixerOf(IIOUnit* unit) { return unit->AsVirtualMixerChild()->GetMixerNumber(); }
+
+TEST(MixerDefaultUnits, TheHighestFreeIDIsTakenAndAnotherMixersUnitIsSkipped) {
+  struct Case {
+    const char* what;
+    // A unit of the Fader8 part at 0xFFFE in this mixer (0), another one (1) or none (255).
+    std::uint8_t occupantMixer;
+    std::uint32_t fader8ID;
+    std::uint32_t hubID;
+  };
+  const Case cases[] = {
+      {"an empty range", 255, 0xFFFF, 0xFFFE},
+      {"another mixer's unit at 0xFFFE", 1, 0xFFFF, 0xFFFD},
+      {"the mixer's own unit at 0xFFFE", 0, 0xFFFE, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    MixerConsoleScope s;
+    TVirtualMixer* mixer = s.Mixer(0);
+    s.Mixer(1);
+    if (c.occupantMixer != 255) s.Add(0xFFFE, QrbTest::kFader8Part, c.occupantMixer);
+    const std::uint32_t before = s.units->Size();
+    EXPECT_EQ(mixer->GetDefaultUnit(QrbTest::kFader8Part, false),
+              c.occupantMixer == 0 ? dynamic_cast<IIOUnit*>(s.units->GetByID(0xFFFE)) : nullptr)
+        << c.what;
+    EXPECT_EQ(s.units->Size(), before) << c.what << ": nothing made without the flag";
+    IIOUnit* fader8 = mixer->GetDefaultUnit(QrbTest::kFader8Part, true);
+    IIOUnit* hub = mixer->GetDefaultUnit(QrbTest::kHubPart6, true);
+    ASSERT_TRUE(fader8 && hub) << c.what;
+    EXPECT_EQ(IDOf(fader8), c.fader8ID) << c.what;
+    EXPECT_EQ(IDOf(hub), c.hubID) << c.what;
+    for (IIOUnit* unit : {fader8, hub}) {
+      EXPECT_EQ(MixerOf(unit), 0) << c.what;
+      // A unit that was found keeps its own value.
+      if (unit == fader8 && c.occupantMixer == 0) continue;
+      EXPECT_EQ(unit->AsMPO()->AsPM()->GetPropertyUInt16(L"DefaultUnitId"), IDOf(unit))
+          << c.what;
+    }
+    EXPECT_EQ(mixer->GetDefaultUnit(QrbTest::kFader8Part, true), fader8) << c.what;
+    EXPECT_EQ(s.units->Size(), before + (c.occupantMixer == 0 ? 1u : 2u)) << c.what;
+  }
+}
+
+TEST(MixerDefaultUnits, AFullRangeMakesNoUnitAndAnswersNull) {
+  MixerConsoleScope s;
+  TVirtualMixer* mixer = s.Mixer(0);
+  s.Mixer(1);
+  for (std::uint32_t id = 0xFF01; id <= 0xFFFF; ++id)
+    ASSERT_NE(s.Add(id, QrbTest::kPlainModulePart, 1), nullptr);
+  const std::uint32_t before = s.units->Size();
+  EXPECT_EQ(mixer->GetDefaultUnit(QrbTest::kFader8Part, true), nullptr);
+  EXPECT_EQ(mixer->GetDefaultUnit(QrbTest::kFader8Part, true), nullptr);
+  EXPECT_EQ(s.units->Size(), before);
+}
+
+TEST(MixerDefaultUnits, ASharedDefaultUnitStaysUntilItsLastUserGoes) {
+  MixerConsoleScope s;
+  TVirtualMixer* mixer = s.Mixer(0);
+  TIOUnit* a = s.Add(11, QrbTest::kFader8Part, 0);
+  TIOUnit* b = s.Add(12, QrbTest::kFader8Part, 0);
+  IIOUnit* shared = a->GetDefaultUnit(true);
+  ASSERT_NE(shared, nullptr);
+  ASSERT_EQ(b->GetDefaultUnit(false), shared);
+  const std::uint32_t sharedID = IDOf(shared);
+
+  mixer->DeleteDefaultUnit(a);
+  EXPECT_NE(s.units->GetByID(sharedID), nullptr) << "b still uses it";
+  b->SetMixer(255);
+  s.Undo()->BeginEdit();
+  mixer->DeleteDefaultUnit(a);
+  s.Undo()->EndEdit(L"Release");
+  EXPECT_EQ(s.units->GetByID(sharedID), nullptr);
+  // The unit's own removal records its further steps after this one.
+  ASSERT_FALSE(s.LastStepLabels().empty());
+  EXPECT_EQ(s.LastStepLabels().front(), L"Delete DefaultUnit");
+  s.Undo()->Undo();
+  EXPECT_NE(s.units->GetByID(sharedID), nullptr) << "undo brings it back";
+}
+
+TEST(MixerMountedUnits, MountedUnitsFollowTheUnitNowOrAfterTheHardwareUpdate) {
+  for (const bool updating : {false, true}) {
+    MixerConsoleScope s;
+    TVirtualMixer* mixer = s.Mixer(0);
+    TIOUnit* desk = s.Add(10, QrbTest::kDeskPart, 0);
+    TIOUnit* hub = s.Mount(desk, 1, 11, QrbTest::kHubPart6);
+    TIOUnit* leaf = s.Mount(hub, 2, 12, QrbTest::kPlainModulePart);
+    TIOUnit* loose = s.Add(13, QrbTest::kPlainModulePart);
+    // Mounting made them follow the desk already: they start outside the mixer.
+    hub->SetMixer(255);
+    leaf->SetMixer(255);
+    s.project.SetHWInfoUpdateRunning(updating);
+    std::set<std::uint32_t> reached;
+    EXPECT_EQ(mixer->AssignMountedUnits(desk, &reached), !updating);
+    s.project.SetHWInfoUpdateRunning(false);
+    if (updating) {
+      EXPECT_EQ(MixerOf(hub), 255) << "only remembered";
+      EXPECT_TRUE(reached.empty());
+      EXPECT_EQ(mixer->GetUnits(), (std::set<std::uint32_t>{10}));
+      mixer->UpdateMountedUnits();
+    } else {
+      EXPECT_EQ(reached, (std::set<std::uint32_t>{11, 12}));
+    }
+    EXPECT_EQ(MixerOf(hub), 0);
+    EXPECT_EQ(MixerOf(leaf), 0);
+    EXPECT_EQ(MixerOf(loose), 255);
+    EXPECT_FALSE(mixer->AssignMountedUnits(desk, nullptr)) << "nothing changes a second time";
+  }
+}
+
+TEST(MixerMountedUnits, ARememberedUnitDeletedBeforeTheUpdateIsSkipped) {
+  MixerConsoleScope s;
+  TVirtualMixer* mixer = s.Mixer(0);
+  TIOUnit* desk = s.Add(10, QrbTest::kDeskPart, 0);
+  TIOUnit* gone = s.Add(20, QrbTest::kDeskPart, 0);
+  TIOUnit* module = s.Mount(desk, 1, 11, QrbTest::kPlainModulePart);
+  module->SetMixer(255);
+  s.project.SetHWInfoUpdateRunning(true);
+  mixer->AssignMountedUnits(gone, nullptr);
+  mixer->AssignMountedUnits(desk, nullptr);
+  s.project.SetHWInfoUpdateRunning(false);
+  ASSERT_TRUE(s.device->DeleteIOUnit(20));
+  mixer->UpdateMountedUnits();
+  EXPECT_EQ(MixerOf(module), 0);
+}
+
+}  // namespace
