@@ -139,12 +139,7 @@ TEST(ScenarioMixerConsoles,
   EXPECT_NE(record.find(L"faders 8 channels 1 consoles 2"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"unit 65535 type 2101"), std::wstring::npos) << Platform::ToUtf8(record);
-  // The validation finds the number 0 of every member of a mixer invalid ("MIXERID", the check
-  // of the mixer type): those findings are left out here.
-  std::vector<std::wstring> findings;
-  for (const std::wstring& line : QrbTest::ValidationFindings(project->AsMPO()->AsBO()))
-    if (line.find(L"/MIXERID: ") == std::wstring::npos) findings.push_back(line);
-  EXPECT_EQ(QrbTest::JoinedLines(findings), "");
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "MixerConsoles",
                                     [](IMPProject* opened, bool blockIDs) {
