@@ -103,6 +103,27 @@ std::wstring TItemID::GetAsText(bool withValue) {
   return Platform::FormatW(format, GetID(), text.c_str());
 }
 
+bool TItemID::SetAsText(const std::wstring& text) {
+  const std::size_t start = text.find_first_not_of(L" \t");
+  if (start == std::wstring::npos || text.compare(start, 3, L"(0x") != 0)
+    return TItemIDRefBase::SetAsText(text);
+  const std::size_t close = text.find(L')', start);
+  const std::size_t count = close == std::wstring::npos ? 0 : close - start - 3;
+  if (count == 0 || count > 8) return false;
+  std::uint32_t id = 0;
+  for (std::size_t i = start + 3; i < close; ++i) {
+    const wchar_t c = text[i];
+    const int digit = c >= L'0' && c <= L'9'   ? c - L'0'
+                      : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                      : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                               : -1;
+    if (digit < 0) return false;
+    id = (id << 4) | static_cast<std::uint32_t>(digit);
+  }
+  // As a binary read: the register learns the number, the owner's change handlers do not run.
+  return SetIDRaw(id);
+}
+
 void TItemID::Reset() {
   TObjectIDFilter* filter = GetDefinition() ? GetDefinition()->GetFilter() : nullptr;
   TObjectIDSchema* schema = GetSchema();

@@ -25,6 +25,9 @@ class TItemID : public TItemIDRefBase, public IItemID, public IValidateData, pub
 
   // IBlockValue: the provider's text, with the switch the number in front.
   std::wstring GetAsText(bool withValue) override;
+  // Reads what GetAsText writes: with the number in front, that number; otherwise the text read
+  // as a number (the provider's text alone names no number and changes nothing).
+  bool SetAsText(const std::wstring& text) override;
 
   // IValidateData
   int IsDataValid() override;
