@@ -124,7 +124,8 @@ bool TItemID::SetAsText(const std::wstring& text) {
     const std::wstring digits(whole.substr(3, close - 3));
     for (wchar_t c : digits)
       if (!std::iswxdigit(static_cast<wint_t>(c))) return false;
-    return store(static_cast<std::uint32_t>(std::wcstoul(digits.c_str(), nullptr, 16)));
+    // As a binary read: the register learns the number, the owner's change handlers do not run.
+    return SetIDRaw(static_cast<std::uint32_t>(std::wcstoul(digits.c_str(), nullptr, 16)));
   }
   std::int32_t number = 0;
   if (Platform::TextToInt32(std::wstring(whole), number)) return store(static_cast<std::uint32_t>(number));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ValidateData.h"
 #include "QRBData/VarString2.h"
@@ -118,6 +121,32 @@ TEST(ItemID, TextShowsTheNumberByConverterKind) {
   reference.SetID(5, true);
   EXPECT_EQ(reference.GetAsText(true), L"(0x0005) User.5 (generic)");
   EXPECT_EQ(reference.GetDataText(), L"User User.5 (generic)");
+}
+
+// The text forms store a reference as GetAsText writes it; the number in front is what a read
+// takes back, the provider's text alone changes nothing.
+TEST(ItemID, TheTextWrittenWithItsNumberReadsBackAsThatNumber) {
+  RefModel m(GetWordConverter());
+  TItemIDProvider user(5, &m.project, &m.schema);
+  TItemID written(&m.holder, &m.project, 0, &m.definition);
+  written.SetID(5, true);
+  struct Case {
+    std::wstring text;
+    std::uint32_t id;
+  };
+  const Case cases[] = {{written.GetAsText(true), 5},
+                        {L"(0x0000002A) gone", 42},
+                        {L"(0x7) short", 7},
+                        {written.GetAsText(false), 3},
+                        {L"(0x) empty", 3},
+                        {L"(0x12G4) not hex", 3},
+                        {L"(0x123456789) too long", 3}};
+  for (const Case& c : cases) {
+    TItemID read(&m.holder, &m.project, 0, &m.definition);
+    read.SetID(3, false);
+    read.SetAsText(c.text);
+    EXPECT_EQ(read.GetID(), c.id) << Platform::ToUtf8(c.text);
+  }
 }
 
 TEST(ItemID, AssignFromTextUsesTheRangeOrTheParser) {

@@ -8,11 +8,14 @@
 
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Platform/Dispatcher.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "ScenarioModel.h"
+#include "support/BlockFormats.h"
 
 namespace QrbTest {
 
@@ -20,6 +23,21 @@ namespace {
 
 // The message with which a data fix tells the program's windows that it changed the project.
 constexpr std::uint32_t kWmDataFixed = 0x400 + 53;
+
+// A filter of the format with the program's flags and versions, as the project's own files take.
+std::unique_ptr<Bo_ns::TBlockFilter> ScenarioBlockFilter(BlockFormat format, Platform::Stream* stream,
+                                                         const Bo_ns::TBlockFilterVersion& versions) {
+  switch (format) {
+    case BlockFormat::Binary: return std::make_unique<Bo_ns::TBinaryFilter>(stream, 0x42, &versions);
+    case BlockFormat::Binary32:
+      return std::make_unique<Bo_ns::TBinaryFilter32>(stream, 0x42, &versions);
+    case BlockFormat::BigBinary:
+      return std::make_unique<Bo_ns::TBigBinaryFilter>(stream, 0x42, &versions);
+    case BlockFormat::XML: return std::make_unique<Bo_ns::TXMLFilter>(stream, 0x42, &versions);
+    case BlockFormat::JSON: return std::make_unique<Bo_ns::TJSONFilter>(stream, 0x42, &versions);
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -103,6 +121,28 @@ void TScenarioApp::ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& mana
     std::unique_ptr<Mpd_ns::TMPProject> back = ReadProjectFile(json, true, Version(), &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(record(back.get(), false), record(project, false));
+  }
+}
+
+void TScenarioApp::ExpectTheSameInEveryBlockFormat(Mpd_ns::IMPProject* project,
+                                                   const TProjectRecord& record) {
+  ASSERT_NE(project, nullptr);
+  const char* const names[] = {"binary", "32-bit binary", "big binary", "XML", "JSON"};
+  int index = 0;
+  for (BlockFormat format : kBlockFormats) {
+    SCOPED_TRACE(names[index++]);
+    const bool blockIDs = format != BlockFormat::JSON;
+    Bo_ns::TBlockFilterVersion versions;
+    versions.fileVersion = Version();
+    versions.lowestReadableVersion = MP_LOWEST_READABLE_VERSION;
+    Platform::MemoryStream stream;
+    std::unique_ptr<Bo_ns::TBlockFilter> writer = ScenarioBlockFilter(format, &stream, versions);
+    EXPECT_LT(writer->Write(L"QP9", project->AsMPO()->AsBO()), Bo_ns::BF_FIRST_ERROR);
+    Platform::MemoryStream input(stream.Bytes());
+    auto back = std::make_unique<Mpd_ns::TMPProject>(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
+    std::unique_ptr<Bo_ns::TBlockFilter> reader = ScenarioBlockFilter(format, &input, versions);
+    EXPECT_LT(reader->Read(L"QP9", back.get()), Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(Platform::ToUtf8(record(back.get(), blockIDs)), Platform::ToUtf8(record(project, blockIDs)));
   }
 }
 

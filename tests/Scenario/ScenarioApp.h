@@ -54,6 +54,10 @@ class TScenarioApp {
   // file read on its own gives the project's record without block IDs.
   void ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& manager, const std::string& name,
                                      const TProjectRecord& record);
+  // Writes the project in each of the five block formats (8-, 32- and big binary, XML, JSON) and
+  // reads each on its own into a fresh project: each gives the project's record, the JSON form
+  // without block IDs.
+  void ExpectTheSameInEveryBlockFormat(Mpd_ns::IMPProject* project, const TProjectRecord& record);
   // Delivers what was posted to the application's window so far.
   void Pump();
   // The data fixes announced since the start (or the last call).

@@ -80,15 +80,11 @@ std::wstring GlobalObjectsRecord(IMPProject* project, bool blockIDs = true) {
   for (std::uint32_t i = 0; i < resources->Size(); ++i) {
     auto* resource = dynamic_cast<TGlobalResource*>(resources->GetByIndex(i));
     if (!resource) continue;
-    // The JSON form carries no device numbers and names references by text, which a project read
-    // from it alone cannot place: there the master, the owner and the addresses are left out.
+    // The master, the default owner and the subscribers' addresses come back in every form.
     IBaseDevice* master = resource->GetMaster();
-    if (blockIDs)
-      text += Platform::FormatW(L"GR '%s' master %s owner '%s'", resource->GetLabel()->GetText().c_str(),
-                                master ? master->AsMPO()->AsEO()->GetName().c_str() : L"-",
-                                resource->GetPropertyText(L"DefaultOwner", nullptr, L"").c_str());
-    else
-      text += Platform::FormatW(L"GR '%s'", resource->GetLabel()->GetText().c_str());
+    text += Platform::FormatW(L"GR '%s' master %s owner '%s'", resource->GetLabel()->GetText().c_str(),
+                              master ? master->AsMPO()->AsEO()->GetName().c_str() : L"-",
+                              resource->GetPropertyText(L"DefaultOwner", nullptr, L"").c_str());
     text += Platform::FormatW(L" flags %02x texts", resource->GetFlags());
     for (std::uint32_t t = 0; t < GLOBALRES_STATE_TEXTS; ++t)
       text += L" '" + resource->GetStateText(t) + L"'";
@@ -101,9 +97,8 @@ std::wstring GlobalObjectsRecord(IMPProject* project, bool blockIDs = true) {
       auto* block = dynamic_cast<TLogicProviderID*>(subscriber->GetLogicProvider(0, 0));
       text += Platform::FormatW(L"  subscriber '%s' number %u", subscriber->GetDescriptionText(true).c_str(),
                                 subscriber->GetID());
-      if (blockIDs)
-        text += Platform::FormatW(L" address %u in the master's space %d", block->GetFirstAddress(),
-                                  block->GetEffectiveAllocProvider() == space ? 1 : 0);
+      text += Platform::FormatW(L" address %u in the master's space %d", block->GetFirstAddress(),
+                                block->GetEffectiveAllocProvider() == space ? 1 : 0);
       text += L"\n";
     }
   }
@@ -190,6 +185,9 @@ TEST(ScenarioGlobalObjects, GlobalLogicsPotsAndAResourceSurviveTheSaveAndTheOpen
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "GlobalObjects", [](IMPProject* opened, bool blockIDs) {
+    return GlobalObjectsRecord(opened, blockIDs);
+  });
+  app.ExpectTheSameInEveryBlockFormat(project, [](IMPProject* opened, bool blockIDs) {
     return GlobalObjectsRecord(opened, blockIDs);
   });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
@@ -91,7 +93,134 @@ std::wstring TalkbackRecord(IMPProject* project, bool blockIDs = true) {
   return text;
 }
 
+// The sample's fader module, whose part's keys include talk keys.
+constexpr std::uint32_t kTalkbackFaderPart = 2101;
+
+// The project's keys with the talkback function, in list order.
+std::vector<Bo_ns::IQRBPropertyManager*> TalkKeys(IMPProject* project) {
+  std::vector<Bo_ns::IQRBPropertyManager*> found;
+  TMPObjectVec* keys = project ? project->GetKeys() : nullptr;
+  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
+    if (auto* key = dynamic_cast<IKey*>(keys->GetByIndex(i)); key && key->HasFunctionClass(L"TB"))
+      found.push_back(key->AsMPO()->AsPM());
+  return found;
+}
+
+std::wstring TalkEntries(TTalkbackMatrix* matrix) {
+  std::wstring text;
+  const std::uint32_t n = matrix->Members().Size();
+  for (std::uint32_t r = 0; r < n; ++r) {
+    text += L" [";
+    for (std::uint32_t c = 0; c < n; ++c) text += Platform::FormatW(c ? L" %u" : L"%u", matrix->GetEntry(r, c));
+    text += L"]";
+  }
+  return text;
+}
+
+// The members, the entries, the talk keys that name members and the entries that a refresh from
+// the keys gives (a refresh of a refreshed matrix changes nothing).
+std::wstring KeyBackedRecord(IMPProject* project, bool blockIDs) {
+  TTalkbackMatrix* matrix = TBMatrix(project);
+  if (!matrix) return L"<no talkback matrix>";
+  std::wstring text;
+  for (std::uint32_t i = 0; TTalkbackMember* member = matrix->MemberAt(i); ++i) {
+    text += L"member '" + member->GetLabel()->GetText() + L"'";
+    if (blockIDs) text += Platform::FormatW(L" number %u", member->GetID());
+    text += L"\n";
+  }
+  text += L"entries" + TalkEntries(matrix) + L"\n";
+  // A key names members by number; the line gives the labels of the members of those numbers.
+  auto labelOf = [&](std::uint32_t number) {
+    const int index = matrix->IndexOfNumber(number);
+    return index < 0 ? Platform::FormatW(L"<no member %u>", number)
+                     : matrix->MemberAt(static_cast<std::uint32_t>(index))->GetLabel()->GetText();
+  };
+  for (Bo_ns::IQRBPropertyManager* key : TalkKeys(project)) {
+    const std::uint32_t from = key->GetPropertyUInt32(L"TBSrc");
+    const std::uint32_t to = key->GetPropertyUInt32(L"TBDest");
+    if (from != 0 || to != 0) text += L"key '" + labelOf(from) + L"' -> '" + labelOf(to) + L"'\n";
+  }
+  matrix->UpdateFromKeys();
+  text += L"refreshed" + TalkEntries(matrix) + L"\n";
+  return text;
+}
+
 }  // namespace
+
+// Talk keys of a real fader module back matrix entries: a refresh marks a connected pair with a
+// key 2 and an unconnected one 3; the keys and the entries come back from every format and a
+// refresh there gives the same matrix; removing a key-backed connection empties its key.
+TEST(ScenarioTalkback, TalkKeysOfAUnitBackMatrixEntriesInEveryFormat) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kTalkbackFaderPart, 21), nullptr);
+  // A master holds its part's keys, the talk keys among them; the unit list is saved first, as
+  // the change of "PFader" records nothing itself.
+  EXPECT_TRUE(build.Edit(L"Unit 21 becomes a master", [&] {
+    build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set", L"PFader", L"");
+    return build.Unit(0, 21)->AsMPO()->AsPM()->SetPropertyUInt8(L"PFader", 255) == 1;
+  }));
+  ASSERT_GE(TalkKeys(build.Project()).size(), 2u);
+  EXPECT_TRUE(build.Edit(L"Run the talkback matrix on the device", [&] {
+    return TBSystem(build.Project())->SetPropertyUInt32(L"MatrixDeviceID",
+                                                        build.Device(0)->AsMPO()->AsBO()->GetID()) ==
+           Bo_ns::PROP_SET_CHANGED;
+  }));
+  EXPECT_TRUE(build.Edit(L"Add three talkback members", [&] {
+    SaveMatrix(build.Project(), L"Add");
+    for (const wchar_t* label : {L"Studio", L"Control", L"Booth"}) {
+      auto* member = dynamic_cast<TTalkbackMember*>(TBMatrix(build.Project())->Members().InsertNewObject(-1));
+      if (!member || !member->SetLabel(label)) return false;
+    }
+    return TBMatrix(build.Project())->Members().Size() == 3;
+  }));
+  EXPECT_TRUE(build.Edit(L"Connect Studio to Control", [&] {
+    TBMatrix(build.Project())->ToggleConnection(0, 1);
+    return TBMatrix(build.Project())->GetEntry(0, 1) == 1;
+  }));
+  // Studio to Control over a connection, Control to Booth without one.
+  const std::uint32_t pairs[][2] = {{0, 1}, {1, 2}};
+  for (std::uint32_t k = 0; k < 2; ++k)
+    EXPECT_TRUE(build.Edit(Platform::FormatW(L"Talk key %u names a pair", k + 1).c_str(), [&] {
+      TTalkbackMatrix* matrix = TBMatrix(build.Project());
+      Bo_ns::IQRBPropertyManager* key = TalkKeys(build.Project())[k];
+      return key->SetPropertyUInt32(L"TBSrc", matrix->MemberAt(pairs[k][0])->GetID()) ==
+                 Bo_ns::PROP_SET_CHANGED &&
+             key->SetPropertyUInt32(L"TBDest", matrix->MemberAt(pairs[k][1])->GetID()) ==
+                 Bo_ns::PROP_SET_CHANGED;
+    }));
+  EXPECT_TRUE(build.Edit(L"Refresh the matrix from the talk keys", [&] {
+    SaveMatrix(build.Project(), L"Refresh");
+    TTalkbackMatrix* matrix = TBMatrix(build.Project());
+    matrix->UpdateFromKeys();
+    return matrix->GetEntry(0, 1) == 2 && matrix->GetEntry(1, 2) == 3 && matrix->GetEntry(2, 0) == 0;
+  }));
+
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = KeyBackedRecord(project, true);
+  for (const wchar_t* expected : {L"entries [0 2 0] [0 0 3] [0 0 0]\n", L"key 'Studio' -> 'Control'\n",
+                                  L"key 'Control' -> 'Booth'\n", L"refreshed [0 2 0] [0 0 3] [0 0 0]\n"})
+    EXPECT_NE(record.find(expected), std::wstring::npos) << Platform::ToUtf8(expected) << "\n"
+                                                         << Platform::ToUtf8(record);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "TalkKeys", &KeyBackedRecord);
+  app.ExpectTheSameInEveryBlockFormat(project, &KeyBackedRecord);
+
+  EXPECT_TRUE(build.Edit(L"Remove the key-backed connection", [&] {
+    TTalkbackMatrix* matrix = TBMatrix(build.Project());
+    matrix->ToggleConnection(0, 1);
+    Bo_ns::IQRBPropertyManager* key = TalkKeys(build.Project())[0];
+    if (matrix->GetEntry(0, 1) != 0 || key->GetPropertyUInt32(L"TBSrc") != 0 ||
+        key->GetPropertyUInt32(L"TBDest") != 0)
+      return false;
+    matrix->UpdateFromKeys();
+    return matrix->GetEntry(0, 1) == 0 && matrix->GetEntry(1, 2) == 3;
+  }));
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
 
 TEST(ScenarioTalkback, MembersMatrixAndSystemSurviveAndUndo) {
   TScenarioApp app;
@@ -159,6 +288,9 @@ TEST(ScenarioTalkback, MembersMatrixAndSystemSurviveAndUndo) {
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Talkback", [](IMPProject* opened, bool blockIDs) {
+    return TalkbackRecord(opened, blockIDs);
+  });
+  app.ExpectTheSameInEveryBlockFormat(project, [](IMPProject* opened, bool blockIDs) {
     return TalkbackRecord(opened, blockIDs);
   });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");

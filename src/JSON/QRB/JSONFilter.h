@@ -51,7 +51,9 @@ class TJSONFilter : public TextBlockFilter {
   std::int16_t WriteValueText(const wchar_t* name, const std::string& text) override;
   // A member that is no string is a mistyped value (102).
   bool ReadValueText(const wchar_t* name, std::string& text) override;
-  bool ValueTextSwitch() const override { return false; }
+  // With the switch an item-ID reference writes its number in front of its provider's text,
+  // which alone names nothing a read could take back.
+  bool ValueTextSwitch() const override { return true; }
   const char* NamedBOLockLabel() const override;
   bool ClearsContainerOfMissingBlock() const override { return true; }
   void ReleaseSubFilter(TextBlockFilter* subFilter) override;

@@ -5,6 +5,8 @@
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/Property.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -36,22 +38,27 @@ std::uint8_t WithTalkbackState(std::uint8_t entry, std::uint8_t state) {
   return static_cast<std::uint8_t>((entry & ~TB_ENTRY_STATE_MASK) | state);
 }
 
-// Member numbers as keys name them.
-std::uint32_t TalkbackKeyMember(IQRBPropertyManager* key, const wchar_t* name) {
-  return key->GetPropertyUInt32(name) & 0xFF;
+// The member number a key's "TBSrc" or "TBDest" names.
+std::uint32_t TalkbackKeyMember(IQRBProperty* property) {
+  TQRBPropertyData value;
+  property->GetValue(value);
+  return value.ToUInt32() & 0xFF;
 }
 
-// The project's keys with the talkback function, in key-list order.
+// The project's keys with the talkback function, in key-list order, each with its source and
+// destination properties; each is looked up once, as the refresh visits every key.
 template <typename Visit>
 void ForTalkbackKeys(IMPProject* project, Visit visit) {
   TMPObjectVec* keys = project ? project->GetKeys() : nullptr;
   if (!keys) return;
+  static const std::wstring kTalkbackClass = L"TB";
   for (std::uint32_t k = 0; k < keys->Size(); ++k) {
     auto* key = dynamic_cast<IKey*>(keys->GetByIndex(k));
-    if (!key || !key->HasFunctionClass(L"TB")) continue;
+    if (!key || !key->HasFunctionClass(kTalkbackClass)) continue;
     IQRBPropertyManager* properties = key->AsMPO()->AsPM();
-    if (properties->HasProperty(L"TBSrc", false) && properties->HasProperty(L"TBDest", false))
-      visit(properties);
+    IQRBProperty* source = properties->GetProperty(L"TBSrc", false);
+    IQRBProperty* destination = source ? properties->GetProperty(L"TBDest", false) : nullptr;
+    if (destination) visit(properties, source, destination);
   }
 }
 
@@ -180,9 +187,9 @@ void TTalkbackMatrix::ToggleConnection(std::uint32_t row, std::uint32_t column) 
       if (!source || !destination) break;
       const std::uint32_t from = source->GetID() & 0xFF, to = destination->GetID() & 0xFF;
       // The keys that made the pair connect no longer do.
-      ForTalkbackKeys(GetProject(), [&](IQRBPropertyManager* key) {
-        if (TalkbackKeyMember(key, L"TBSrc") != from || TalkbackKeyMember(key, L"TBDest") != to)
-          return;
+      ForTalkbackKeys(GetProject(), [&](IQRBPropertyManager* key, IQRBProperty* source,
+                                        IQRBProperty* destination) {
+        if (TalkbackKeyMember(source) != from || TalkbackKeyMember(destination) != to) return;
         key->SetPropertyUInt32(L"TBSrc", 0);
         key->SetPropertyUInt32(L"TBDest", 0);
       });
@@ -254,9 +261,10 @@ void TTalkbackMatrix::UpdateFromKeys() {
   for (std::uint32_t i = 0; i < members_.Size(); ++i)
     if (IBlockObject* member = members_.GetByIndex(i))
       indexOf[member->GetID() & 0xFF] = static_cast<int>(i);
-  ForTalkbackKeys(GetProject(), [&](IQRBPropertyManager* key) {
-    const int from = indexOf[TalkbackKeyMember(key, L"TBSrc")];
-    const int to = indexOf[TalkbackKeyMember(key, L"TBDest")];
+  ForTalkbackKeys(GetProject(), [&](IQRBPropertyManager*, IQRBProperty* source,
+                                    IQRBProperty* destination) {
+    const int from = indexOf[TalkbackKeyMember(source)];
+    const int to = indexOf[TalkbackKeyMember(destination)];
     // Number 0 names no member: no member is ever numbered 0.
     if (from == kNoMember || to == kNoMember) return;
     std::uint8_t* entry = Entry(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));

@@ -39,6 +39,15 @@ TAudioIDCreationInfo TalkbackMemberAudioInfo() {
   return TAudioIDCreationInfo(kTalkbackAudioProviderType, 0, 1, false);
 }
 
+// The JSON form carries no block IDs, but a member's number is its block ID and talk keys and
+// mixers name that number: the JSON form keeps it with the values.
+void StreamJSONMemberNumber(TBlockFilter* filter, IBlockObject* member) {
+  if (filter->GetFilterType() != BF_TYPE_JSON) return;
+  std::uint32_t number = member->GetID();
+  filter->DoIOUInt32(L"ID", &number);
+  if (filter->GetDirection() == BF_DIR_READ && number != 0) member->SetID(number, 1);
+}
+
 }  // namespace
 
 IQRBClass* CreateTalkbackMember(IBlockObject* parent, TQRBClassInfo*&) {
@@ -112,6 +121,7 @@ ILogicProviderID* TTalkbackMember::GetLogicProvider(std::uint8_t, std::uint32_t 
 void TTalkbackMember::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  StreamJSONMemberNumber(values, this);
   const auto property = [&](const wchar_t* name) {
     if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
   };
