@@ -63,6 +63,8 @@ class IAudio {
   virtual Bo_ns::IBOBaseVector* GetCleanFeeds() { return nullptr; }
   // The other channels of the given channel's mixer and pool take its layer's plug-in chain.
   virtual void UpdatePoolProcessings(IFaderCh* /*channel*/) {}
+  // Removes the layers whose fader channel is gone; a system without faders has none.
+  virtual void RemoveLayersWithoutFaderCh() {}
   // The I/O channel one of whose outputs is that element of the output routings; null when no
   // channel serves it.
   virtual IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* /*routing*/) { return nullptr; }
@@ -106,6 +108,9 @@ class IFaderCh {
   }
   // False when a layer A that shows the channel shares its fader with other layers.
   virtual bool LayersAllowRemoval() { return true; }
+  // Switches the clean feed; switched off, the bus is deleted with the flag and released
+  // without it. False when the switch already stands so or cannot be set.
+  virtual bool SetCleanFeed(bool /*on*/, bool /*deleteBus*/) { return false; }
 
  protected:
   ~IFaderCh() = default;
