@@ -595,6 +595,9 @@ void TFaderCh::InitAfterInsert() {
 void TFaderCh::AfterRead(Bo_ns::TBlockFilter*) { RebuildSourceProperties(); }
 
 void TFaderCh::BeforeDelete() {
+  // The bus's source change would record the switch of a channel that is going: the channel
+  // comes back whole from its list's undo record.
+  options_ &= static_cast<std::uint8_t>(~FADERCH_OPT_CLEANFEED);
   if (GetCleanFeedBus()) DeleteCleanFeed();
   const auto id = static_cast<std::uint16_t>(GetID());
   if (IBaseDevice* device = GetDevice()) {
@@ -603,14 +606,20 @@ void TFaderCh::BeforeDelete() {
       if (auto* entry = dynamic_cast<IMixerSnapshotChannel*>(maps->GetByIndex(i)))
         entry->ClearChannel(id);
   }
+  // The channel's own signals may name its own addresses (the lamp sources do from the start):
+  // they go with the channel and come back with its list's undo record.
   for (TLogicProviderID* provider :
        {faderStartProvider_.get(), pflProvider_.get(), faderFctProvider_.get(), faderFct2Provider_.get()})
-    provider->RemoveLogicIDs();
+    provider->RemoveLogicIDsExcept(this);
   channelPotProvider_->RemoveFromPotIDs();
   if (Bo_ns::IItemIDProvider* provider = GetItemIDProvider()) provider->UpdateReferences(nullptr);
   IBaseDevice* device = GetDevice();
   if (IAudio* audio = device ? device->GetAudio() : nullptr) audio->RemoveLayersWithoutFaderCh();
   TMPXMLObject::BeforeDelete();
+  // The release of the owned values records the channel itself, which undo meets before the
+  // list comes back: the list as it stands now brings the channel back for those records first.
+  if (Bo_ns::IUndoManager* undo = FaderChUndo(this))
+    if (IBlockObject* list = GetParent()) undo->SaveObject(list, L"Delete", L"", L"");
 }
 
 // ---- property handlers
@@ -824,6 +833,14 @@ void TFaderCh::ReleaseCleanFeed() {
 // ---- virtual mixer
 
 void TFaderCh::BindMixerReferences() {
+  // The mixer's own item-ID provider is what the references resolve in: it exists from now on.
+  IVirtualMixer* mixer = GetVirtualMixer();
+  if (Bo_ns::IItemIDProviding* scope = mixer ? mixer->AsItemIDProviding() : nullptr) {
+    // A device's first mixer is made before its project: it learns the project here.
+    if (!scope->GetItemIDProvider())
+      if (auto* model = dynamic_cast<TMPObject*>(mixer->AsMPO())) model->ResolveProject();
+    scope->GetItemIDProvider();
+  }
   for (const wchar_t* name : {L"RoutingRule", L"CombinedLogic", L"AMXGroup"}) {
     auto* reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(GetPropertyObject(name));
     if (!reference)
@@ -880,6 +897,8 @@ void TFaderCh::RecordInSnapshotMap(std::uint8_t number) {
 bool TFaderCh::AssignFrom(Bo_ns::IQRBEditObject* source) {
   auto* other = dynamic_cast<TFaderCh*>(source);
   if (!other || other == this) return false;
+  // Most of the copy goes straight into the fields: the channel as it was is one undo record.
+  if (Bo_ns::IUndoManager* undo = FaderChUndo(this)) undo->SaveObject(this, L"Set", L"", L"");
   GetLabel()->Assign(other->GetLabel());
   const bool sameDevice = GetDevice() && GetDevice() == other->GetDevice();
   if (sameDevice) {

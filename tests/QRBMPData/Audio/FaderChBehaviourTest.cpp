@@ -362,3 +362,4 @@ TEST(FaderChBehaviour, StatusBitsOfTheSampleDevice) {
   b.device->GetVirtualMixer(0)->AsPM()->SetPropertyUInt8(L"AutoMixOn", 1);
   EXPECT_EQ(master->GetSpecialInfo() & 0x20, 0x20);
 }
+
