@@ -3,8 +3,9 @@
 // whether named children are skipped, bits 1-2 what is read: a device's audio system with its
 // fader channels, a virtual mixer with its automix groups and combined logics, a list of channel
 // setup types, or a device's list of setup-number records. Every channel read has its
-// "MC_SOURCES" group bound to the list it now holds and its source's preferred sub-channel set
-// from "Stereo"; every record has its eight words; each saves and reads back the same.
+// "MC_SOURCES" group bound to the list it now holds, also after the after-read rebuild, and its
+// source's preferred sub-channel set from "Stereo"; its status bits, list columns and clean-feed
+// bus are asked for; every record has its eight words; each saves and reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,12 +15,14 @@
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/PropertyData.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/Audio/SnapshotType.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Mixer/AutomixGroup.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/CombinedLogic.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -36,7 +39,7 @@ struct AudioHolder {
 
 std::vector<std::uint32_t> Shape(Mpd_ns::TAudio& audio) {
   Bo_ns::IBOBaseVector* channels = audio.GetFaderChannels();
-  std::vector<std::uint32_t> shape = {channels->Size()};
+  std::vector<std::uint32_t> shape = {channels->Size(), audio.GetCleanFeeds()->Size()};
   for (std::uint32_t i = 0; i < channels->Size(); ++i) {
     auto* channel = dynamic_cast<Mpd_ns::TFaderCh*>(channels->GetByIndex(i));
     if (!channel) continue;
@@ -101,6 +104,12 @@ void ExerciseRecord(Mpd_ns::TSnapshotPosition* record) {
 
 void ExerciseChannel(Mpd_ns::TFaderCh* channel) {
   FuzzCheck(channel->CountProperties(L"MC_SOURCES") == channel->MCSources().Size());
+  channel->AfterRead(nullptr);
+  FuzzCheck(channel->CountProperties(L"MC_SOURCES") == channel->MCSources().Size());
+  (void)channel->GetSpecialInfo();
+  (void)channel->GetCleanFeedBus();
+  for (std::uint32_t column = 0; column <= 41; ++column)
+    (void)Mpd_ns::GetFaderChColumnText(column, channel);
   const bool stereo = channel->GetOptions() & Mpd_ns::FADERCH_OPT_STEREO;
   FuzzCheck(channel->Source().GetPreferredSubChannel() == (stereo ? 0u : 0xFFu));
   for (const wchar_t* name : {L"FaderStart", L"AMXWeight", L"DefaultAnalogGain", L"Stereo",
@@ -213,7 +222,18 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     channel->SetPropertyInt32(L"AMXWeight", -30);
     channel->SetPropertyUInt8(L"FaderStart", 3);
     channel->MCSources().Resize(static_cast<std::uint32_t>(2 * n), nullptr);
+    channel->SetPropertyUInt8(L"MixerID", static_cast<std::uint8_t>(n == 0 ? 0 : 1));
+    channel->Source().SetValue(n == 0 ? 0x0100002Au : 0x01400007u);
+    // Without a mixer the switch refuses; the seed stores the bit as a file holds it.
+    Bo_ns::TQRBPropertyData on(std::uint8_t{1});
+    on.SetFlag(Bo_ns::PD_FLAG_SILENT, true);
+    if (n == 0) channel->SetPropertyValue(L"CleanFeed", on);
   }
+  for (std::uint32_t source : {1u, 0u})
+    if (auto* feed = dynamic_cast<Mpd_ns::TCleanFeedBus*>(audio.GetCleanFeeds()->InsertNew(-1))) {
+      feed->SetMixerNumber(0);
+      feed->SetPropertyUInt32(L"CFSource", source);
+    }
   MixerHolder mixer;
   for (const wchar_t* label : {L"Hosts", L"Band", L""})
     if (auto* vector = dynamic_cast<Mpd_ns::TMPObjectVec*>(mixer.mixer.GetCombinedLogics()))

@@ -68,6 +68,8 @@ class IAudio {
   virtual IFaderCh* AddFaderCh(std::int32_t /*index*/) { return nullptr; }
   // Deletes the fader channel with that ID, undo "Delete"; false when there is none.
   virtual bool DeleteFaderCh(std::uint32_t /*id*/) { return false; }
+  // Removes the layers whose fader channel is gone; a system without faders has none.
+  virtual void RemoveLayersWithoutFaderCh() {}
   // The I/O channel one of whose outputs is that element of the output routings; null when no
   // channel serves it.
   virtual IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* /*routing*/) { return nullptr; }
@@ -111,6 +113,9 @@ class IFaderCh {
   }
   // False when a layer A that shows the channel shares its fader with other layers.
   virtual bool LayersAllowRemoval() { return true; }
+  // Switches the clean feed; switched off, the bus is deleted with the flag and released
+  // without it. False when the switch already stands so or cannot be set.
+  virtual bool SetCleanFeed(bool /*on*/, bool /*deleteBus*/) { return false; }
 
  protected:
   ~IFaderCh() = default;

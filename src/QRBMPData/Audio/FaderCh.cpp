@@ -1,27 +1,39 @@
 #include "QRBMPData/Audio/FaderCh.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <string>
 
 #include "Platform/Format.h"
+#include "QRBDSPData/FittingProcessorIntf.h"
+#include "QRBData/BaseObject.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
-#include "QRBData/RegisteredValues.h"
 #include "QRBData/QrbClassBroker.h"
-#include "QRBUtil/IQRBApp.h"
+#include "QRBData/RegisteredValues.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Audio/DeviceItemID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/ColorRef.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/ValuePresentation.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
+#include "QRBUtil/IQRBApp.h"
 
 namespace Mpd_ns {
 
@@ -119,6 +131,11 @@ bool FaderChGetQRBMode(void*, TQRBPropertyData& out, const TQRBVarParam&) {
   return true;
 }
 
+bool FaderChGetSpecialInfo(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+  out = TQRBPropertyData(FaderChSelf(self)->GetSpecialInfo());
+  return true;
+}
+
 }  // namespace
 
 IQRBClass* CreateFaderCh(IBlockObject* parent, TQRBClassInfo*&) { return new TFaderCh(parent); }
@@ -203,21 +220,31 @@ void TFaderCh::RegisterProperties() {
   const tacc muteLogic2(TQRBGetter{&FaderChGetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)),
                         TQRBSetter{&FaderChSetMuteLogicBit, this}, TQRBVarParam(TQRBPropertyData(2u)));
   auto provider = [](auto& owned) { return tstor(static_cast<IQRBClass*>(owned.get())); };
+  auto after = [&](TQRBChangeFunction fn) {
+    return tacc(TQRBChangeCallback{}, TQRBChangeCallback{fn, this});
+  };
+  auto both = [&](TQRBChangeFunction fn) {
+    return tacc(TQRBChangeCallback{fn, this}, TQRBChangeCallback{fn, this});
+  };
   TQRBPropertyInfoTypesEx d[] = {
       {L"MixerID", named(L"MP5_MIXER"), tstor(&mixerID_, 0, 8), rw, &tpresPlain},
-      {L"Label", &TypeObjectLabel, object(GetLabel()), rw, &tpresPlain},
+      {L"Label", &TypeObjectLabel, object(GetLabel()), after(&TFaderCh::OnLabel), &tpresPlain},
       {L"AltLabel", &TypeObjectLabel, tstorValue, rw, &tpresPlain},
-      {L"DefaultView", named(L"MP5_TFT_VIEW_FADER_CH_DFLT"), tstorValue, rw, &tpresPlain},
+      {L"DefaultView", named(L"MP5_TFT_VIEW_FADER_CH_DFLT"), tstorValue,
+       after(&TFaderCh::OnDefaultView), &tpresPlain},
       {L"Pool", named(L"MP5_INPUTPOOL"), tstorValue, rw, &tpresPlain},
       {L"AutoOn", named(L"ONOFF"), tstor(&options_, 0, 1), rw, &tpresPlain},
       {L"Pagebreak", named(L"ONOFF"), tstor(&options_, 1, 1), rw, &tpresPlain},
-      {L"MultiChannel", named(L"ONOFF"), tstor(&options_, 2, 1), rw, &tpresPlain},
-      {L"CleanFeed", named(L"ONOFF"), tstor(&options_, 3, 1), rw, &tpresPlain},
-      {L"Stereo", byte, tstor(&options_, 4, 1), rw, &tpresPlain},
+      {L"MultiChannel", named(L"ONOFF"), tstor(&options_, 2, 1), both(&TFaderCh::OnMultiChannel),
+       &tpresPlain},
+      {L"CleanFeed", named(L"ONOFF"), tstor(&options_, 3, 1), both(&TFaderCh::OnCleanFeed),
+       &tpresPlain},
+      {L"Stereo", byte, tstor(&options_, 4, 1), after(&TFaderCh::OnStereo), &tpresPlain},
       {L"OnStartChecked", ttypBool, tstorNone, onStartChecked, &tpresPlain},
       {L"OnStartCheckable", ttypBool, tstorNone, getter(&FaderChGetOnStartCheckable), &tpresPlain},
       {L"AutoOff", named(L"ONOFF"), tstor(&options_, 6, 1), rw, &tpresPlain},
-      {L"HasAltSource", named(L"ONOFF"), tstor(&options_, 7, 1), rw, &tpresPlain},
+      {L"HasAltSource", named(L"ONOFF"), tstor(&options_, 7, 1), both(&TFaderCh::OnHasAltSource),
+       &tpresPlain},
       {L"TimerReset", named(L"ONOFF"), tstor(&logicFcts_, 0, 1), rw, &tpresPlain},
       {L"Voice", named(L"ONOFF"), tstor(&logicFcts_, 1, 1), rw, &tpresPlain},
       {L"PGM1", named(L"ONOFF"), tstor(&logicFcts_, 2, 1), rw, &tpresPlain},
@@ -242,7 +269,8 @@ void TFaderCh::RegisterProperties() {
       {L"MuteLogic", named(L"MP5_MUTELOGICBITS"), tstorValue, rw, &tpresPlain},
       {L"MicSource", FaderChAudioIDType(this, L"MicSource", 4), tstorValue, rw, &tpresPlain},
       {L"MicControl", logicType(L"MicControl"), object(&preAmpControl_), rw, &tpresPlain},
-      {L"Source", FaderChAudioIDType(this, L"Source", 1), object(&source_), rw, &tpresPlain},
+      {L"Source", FaderChAudioIDType(this, L"Source", 1), object(&source_),
+       both(&TFaderCh::OnSource), &tpresPlain},
       {L"BaseLogicProviderID", logicProviderType, provider(baseProvider_), readOnly, &tpresPlain},
       {L"FaderStartProviderID", logicProviderType, provider(faderStartProvider_), readOnly,
        &tpresPlain},
@@ -276,7 +304,7 @@ void TFaderCh::RegisterProperties() {
        rw, &tpresPlain},
       {L"LampSource2_2", logicType(L"Fader Function 2 Lamp Source 2"), object(&lampSource2_2_),
        rw, &tpresPlain},
-      {L"SpecialInfo", byte, tstorNone, readOnly, &tpresPlain},
+      {L"SpecialInfo", byte, tstorNone, getter(&FaderChGetSpecialInfo), &tpresPlain},
       {L"Color", named(L"MP5_COLOR"), tstorValue, rw, &tpresPlain},
       {L"MuteLogic_1", byte, tstorNone, muteLogic1, &tpresPlain},
       {L"MuteLogic_2", byte, tstorNone, muteLogic2, &tpresPlain},
@@ -313,6 +341,7 @@ bool TFaderCh::GetSearchProperties(TObjectsList& list) {
 }
 
 void TFaderCh::DoIOObject(TBlockFilter* filter) {
+  if (filter->GetDirection() != BF_DIR_READ) BindMixerReferences();
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   auto property = [&](const wchar_t* name) {
@@ -374,20 +403,6 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
     // The list read replaced the elements the run-time properties were bound to.
     RebuildSourceProperties();
   }
-}
-
-void TFaderCh::InitAfterInsert() {
-  if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
-}
-
-void TFaderCh::BeforeDelete() {
-  if (IItemIDProvider* provider = GetItemIDProvider()) provider->UpdateReferences(nullptr);
-  TMPXMLObject::BeforeDelete();
-}
-
-bool TFaderCh::SetMixerNumber(std::uint8_t number) {
-  if (number == mixerID_) return false;
-  return SetPropertyUInt8(L"MixerID", number) == PROP_SET_CHANGED;
 }
 
 std::wstring TFaderCh::GetFaderChName() { return GetLabel()->GetText(); }
@@ -493,6 +508,497 @@ ILogicProviderID* TFaderCh::GetLogicProvider(std::uint8_t flag, std::uint32_t ki
 
 IPotProviderID* TFaderCh::GetPotProviderID(std::uint8_t flag, std::uint32_t) {
   return flag ? nullptr : channelPotProvider_.get();
+}
+
+// ---- behaviour: life cycle, handlers, sources, clean feed, mixer, copy, status
+namespace {
+
+// The device logic's provider whose first signal is a new channel's ready signal.
+constexpr std::uint32_t kFaderChReadyLogicProvider = 28;
+constexpr std::uint32_t kFaderChMultiChannelCount = 6;
+const wchar_t* const kFaderChSurroundNames[kFaderChMultiChannelCount] = {
+    L"Left", L"Right", L"Center", L"LFE", L"Left Surround", L"Right Surround"};
+
+constexpr std::uint8_t kFaderChProviderMIDI = 10;
+constexpr std::uint8_t kFaderChProviderMasterPgm = 11;
+constexpr std::uint8_t kFaderChProviderMasterAux = 12;
+constexpr std::uint8_t kFaderChProviderSwitchInsert = 18;
+constexpr std::uint8_t kFaderChProviderVCAFader = 19;
+constexpr std::uint8_t kFaderChProviderOutputFct = 7;
+constexpr std::uint8_t kFaderChProviderSuperOutputFct = 9;
+
+bool FaderChIsMasterType(std::uint8_t type) {
+  return type == kFaderChProviderMIDI || type == kFaderChProviderMasterPgm ||
+         type == kFaderChProviderMasterAux;
+}
+
+TFaderCh* FaderChOf(void* self) { return static_cast<TFaderCh*>(self); }
+
+IAudioID* FaderChAudioIDOf(const Bo_ns::TQRBPropertyData& value) {
+  Bo_ns::IQRBClass* object = value.GetType() == Bo_ns::VT_USERDEFINED ? value.GetObject() : nullptr;
+  return object ? dynamic_cast<IAudioID*>(object) : nullptr;
+}
+
+bool FaderChDeviceFlag(TFaderCh* channel, const wchar_t* name) {
+  IBaseDevice* device = channel->GetDevice();
+  IMPObject* model = device ? device->AsMPO() : nullptr;
+  return model && model->AsPM()->HasProperty(name, false) &&
+         model->AsPM()->GetPropertyUInt8(name, false) != 0;
+}
+
+Bo_ns::IBOBaseVector* FaderChCleanFeeds(TFaderCh* channel) {
+  IBaseDevice* device = channel->GetDevice();
+  IAudio* audio = device ? device->GetAudio() : nullptr;
+  return audio ? audio->GetCleanFeeds() : nullptr;
+}
+
+Bo_ns::IUndoManager* FaderChUndo(TFaderCh* channel) {
+  IMPProject* project = channel->GetProject();
+  return project ? project->GetUndoManager() : nullptr;
+}
+
+// How many clean feeds the channel's mixer still allows; 0 without a mixer.
+std::uint32_t FaderChAllowedCleanFeeds(TFaderCh* channel, bool otherChannelsOnly) {
+  IVirtualMixer* mixer = channel->GetVirtualMixer();
+  std::uint32_t code = 0;
+  return mixer ? mixer->GetAllowedCleanFeedCount(code, 1, otherChannelsOnly, channel) : 0;
+}
+
+IAudioID* FaderChAudioProperty(TFaderCh* channel, const wchar_t* name) {
+  return dynamic_cast<IAudioID*>(channel->GetPropertyObject(name));
+}
+
+// A microphone input: an assigned input of an I/O channel of I/O type 5 or 17.
+bool FaderChIsMicInput(IAudioID* id) { return id && id->IsAssigned() && id->IsIOType5Or17Input(); }
+
+}  // namespace
+
+// ---- life cycle
+
+void TFaderCh::InitAfterInsert() {
+  if (Bo_ns::IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
+  if (IBaseDevice* device = GetDevice()) {
+    auto* logic = dynamic_cast<ILogicIDProviding*>(device->GetLogic());
+    ILogicProviderID* ready = logic ? logic->GetLogicProvider(0, kFaderChReadyLogicProvider) : nullptr;
+    if (ILogicID* first = ready ? ready->GetFirstLogicID() : nullptr) readySignal_.AssignFrom(first);
+    if (ILogicID* first = faderFctProvider_->GetFirstLogicID()) lampSource_.AssignFrom(first);
+    if (ILogicID* first = faderFct2Provider_->GetFirstLogicID()) lampSource2_.AssignFrom(first);
+    if (FaderChDeviceFlag(this, L"WizMode")) options2_ &= static_cast<std::uint8_t>(~0x03u);
+  }
+  channelPotProvider_->CreateEncoder(GetLabel()->GetText(), false);
+  IMPProject* project = GetProject();
+  IGlobalData* global = project ? project->GetGlobalData() : nullptr;
+  Bo_ns::IBOBaseVector* types = global ? global->GetSnapshotTypes() : nullptr;
+  if (types && types->Size() != 0) SetPropertyUInt32(L"SnapshotType", 1);
+}
+
+void TFaderCh::AfterRead(Bo_ns::TBlockFilter*) { RebuildSourceProperties(); }
+
+void TFaderCh::BeforeDelete() {
+  // The bus's source change would record the switch of a channel that is going: the channel
+  // comes back whole from its list's undo record.
+  options_ &= static_cast<std::uint8_t>(~FADERCH_OPT_CLEANFEED);
+  if (GetCleanFeedBus()) DeleteCleanFeed();
+  const auto id = static_cast<std::uint16_t>(GetID());
+  if (IBaseDevice* device = GetDevice()) {
+    TMPObjectVec* maps = device->GetSnapshotChannels();
+    for (std::uint32_t i = 0; maps && i < maps->Size(); ++i)
+      if (auto* entry = dynamic_cast<IMixerSnapshotChannel*>(maps->GetByIndex(i)))
+        entry->ClearChannel(id);
+  }
+  // The channel's own signals may name its own addresses (the lamp sources do from the start):
+  // they go with the channel and come back with its list's undo record.
+  for (TLogicProviderID* provider :
+       {faderStartProvider_.get(), pflProvider_.get(), faderFctProvider_.get(), faderFct2Provider_.get()})
+    provider->RemoveLogicIDsExcept(this);
+  channelPotProvider_->RemoveFromPotIDs();
+  if (Bo_ns::IItemIDProvider* provider = GetItemIDProvider()) provider->UpdateReferences(nullptr);
+  IBaseDevice* device = GetDevice();
+  if (IAudio* audio = device ? device->GetAudio() : nullptr) audio->RemoveLayersWithoutFaderCh();
+  TMPXMLObject::BeforeDelete();
+  // The release of the owned values records the channel itself, which undo meets before the
+  // list comes back: the list as it stands now brings the channel back for those records first.
+  if (Bo_ns::IUndoManager* undo = FaderChUndo(this))
+    if (IBlockObject* list = GetParent()) undo->SaveObject(list, L"Delete", L"", L"");
+}
+
+// ---- property handlers
+
+bool TFaderCh::SetLabel(const std::wstring& text) {
+  if (!TMPXMLObject::SetLabel(text)) return false;
+  AfterLabelText();
+  return true;
+}
+
+void TFaderCh::AfterLabelText() {
+  const std::wstring label = GetLabel()->GetText();
+  IEncoder* encoder = channelPotProvider_->GetEncoder();
+  IMPObject* pot = encoder ? encoder->AsMPObject() : nullptr;
+  if (pot) {
+    const std::wstring caption = pot->GetLabel()->GetText();
+    if (caption.empty() || caption.compare(0, 4, L"Pot.") == 0) pot->AsEO()->SetLabel(L"Pot. " + label);
+  }
+  if (auto* bus = dynamic_cast<IMPObject*>(GetCleanFeedBus())) bus->AsEO()->SetLabel(GetName());
+}
+
+void TFaderCh::OnLabel(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                       Bo_ns::TQRBPropertyData&, int eventKind) {
+  if (eventKind == Bo_ns::PROP_EVENT_AFTER_CHANGE) FaderChOf(self)->AfterLabelText();
+}
+
+void TFaderCh::OnDefaultView(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                             Bo_ns::TQRBPropertyData&, int eventKind) {
+  if (eventKind != Bo_ns::PROP_EVENT_AFTER_CHANGE) return;
+  TFaderCh* channel = FaderChOf(self);
+  auto* view = dynamic_cast<ITFTView*>(channel->GetReferencedObject(L"DefaultView"));
+  const std::uint8_t type = view ? view->GetViewType() : 0;
+  IVirtualMixer* mixer = channel->GetVirtualMixer();
+  // 255 is "no view type" as 0 is.
+  if (type == 0 || type == 255 || !mixer) return;
+  Bo_ns::IQRBPropertyManager* settings = mixer->AsPM();
+  if (settings->GetPropertyUInt32(L"DefaultFaderViewType") == 0)
+    settings->SetPropertyUInt32(L"DefaultFaderViewType", type);
+}
+
+void TFaderCh::OnMultiChannel(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData& oldValue,
+                              Bo_ns::TQRBPropertyData& newValue, int eventKind) {
+  TFaderCh* channel = FaderChOf(self);
+  const bool on = newValue.ToUInt32() != 0;
+  if (eventKind == Bo_ns::PROP_EVENT_BEFORE_CHANGE) {
+    // Only the switch on is refused: a channel read with both bits must still be mended.
+    if (on && (channel->options_ & FADERCH_OPT_HASALTSOURCE)) newValue = oldValue;
+    return;
+  }
+  if (eventKind != Bo_ns::PROP_EVENT_AFTER_CHANGE) return;
+  if (on)
+    if (IAudioID* alt = FaderChAudioProperty(channel, L"AltSource")) alt->Clear();
+  channel->ResizeMCSources(on ? kFaderChMultiChannelCount : 0);
+}
+
+void TFaderCh::OnHasAltSource(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData& oldValue,
+                              Bo_ns::TQRBPropertyData& newValue, int eventKind) {
+  TFaderCh* channel = FaderChOf(self);
+  const bool on = newValue.ToUInt32() != 0;
+  if (eventKind == Bo_ns::PROP_EVENT_BEFORE_CHANGE) {
+    if (on && (channel->options_ & FADERCH_OPT_MULTICHANNEL)) newValue = oldValue;
+    return;
+  }
+  if (eventKind != Bo_ns::PROP_EVENT_AFTER_CHANGE) return;
+  if (!on)
+    if (IAudioID* alt = FaderChAudioProperty(channel, L"AltSource")) alt->Clear();
+  channel->ResizeMCSources(0);
+}
+
+void TFaderCh::OnCleanFeed(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData& oldValue,
+                           Bo_ns::TQRBPropertyData& newValue, int eventKind) {
+  TFaderCh* channel = FaderChOf(self);
+  const bool on = newValue.ToUInt32() != 0;
+  if (eventKind == Bo_ns::PROP_EVENT_BEFORE_CHANGE) {
+    if (on && FaderChAllowedCleanFeeds(channel, true) == 0) newValue = oldValue;
+    return;
+  }
+  if (eventKind != Bo_ns::PROP_EVENT_AFTER_CHANGE || channel->cleanFeedWork_) return;
+  if (on) channel->CreateCleanFeed();
+  else channel->DeleteCleanFeed();
+}
+
+void TFaderCh::OnStereo(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                        Bo_ns::TQRBPropertyData& newValue, int eventKind) {
+  if (eventKind != Bo_ns::PROP_EVENT_AFTER_CHANGE) return;
+  FaderChOf(self)->source_.SetPreferredSubChannel(newValue.ToUInt32() != 0 ? 0 : 0xFF);
+}
+
+void TFaderCh::OnSource(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                        Bo_ns::TQRBPropertyData& newValue, int eventKind) {
+  TFaderCh* channel = FaderChOf(self);
+  if (eventKind == Bo_ns::PROP_EVENT_BEFORE_CHANGE) {
+    IAudioID* next = FaderChAudioIDOf(newValue);
+    IAudioID* alt = FaderChAudioProperty(channel, L"AltSource");
+    const bool first = !(channel->options_ & FADERCH_OPT_CLEANFEED) && !(alt && alt->IsAssigned()) &&
+                       channel->source_.IsEmpty() && next && next->IsAssigned();
+    if (!first) return;
+    if (channel->GetLabel()->GetText().empty()) channel->SetLabel(next->GetName(0, 0, 0, 0));
+    if (!FaderChIsMasterType(next->GetProviderType()))
+      channel->SetPropertyUInt8(L"Stereo", next->GetFormat() == AUDIOFMT_STEREO ? 1 : 0);
+    return;
+  }
+  if (eventKind != Bo_ns::PROP_EVENT_AFTER_CHANGE) return;
+  const std::uint8_t type = channel->source_.GetProviderType();
+  if (type == kFaderChProviderMasterPgm || type == kFaderChProviderMasterAux)
+    channel->SetPropertyUInt8(L"Stereo", 0);
+  else if ((channel->options_ & FADERCH_OPT_STEREO) && channel->source_.GetFormat() == AUDIOFMT_STEREO &&
+           channel->source_.GetSubChannel() != 0)
+    channel->source_.SetSubChannel(0);
+}
+
+void TFaderCh::ResizeMCSources(std::uint32_t count) {
+  mcSources_.Resize(count, nullptr);
+  for (std::uint32_t i = 0; i < mcSources_.Size() && i < kFaderChMultiChannelCount; ++i) {
+    TAudioID* element = mcSources_.At(i);
+    element->SetPreferredSubChannel(static_cast<std::uint8_t>(i));
+    element->SetIDLabel(kFaderChSurroundNames[i]);
+  }
+  RebuildSourceProperties();
+}
+
+// ---- sources
+
+bool TFaderCh::AcceptsSource(IAudioID* reference, IAudioID* source, TIDSourceInfo*) {
+  if (!source) return true;
+  const std::uint8_t type = source->GetProviderType();
+  if ((options_ & FADERCH_OPT_CLEANFEED) && FaderChIsMasterType(type)) return false;
+  if (type == kFaderChProviderSwitchInsert) return false;
+  IAudioID* mic = FaderChAudioProperty(this, L"MicSource");
+  if (reference && reference == mic && source->IsAssigned() && !source->IsIOType5Or17Input())
+    return false;
+  return true;
+}
+
+// ---- clean feed
+
+Bo_ns::IBlockObject* TFaderCh::GetCleanFeedBus() {
+  Bo_ns::IBOBaseVector* feeds = FaderChCleanFeeds(this);
+  for (std::uint32_t i = 0; feeds && i < feeds->Size(); ++i) {
+    auto* bus = dynamic_cast<IMPObject*>(feeds->GetByIndex(i));
+    if (bus && bus->GetReferencedObject(L"CFSource") == static_cast<Bo_ns::IBlockObject*>(this))
+      return bus->AsBO();
+  }
+  return nullptr;
+}
+
+bool TFaderCh::SetCleanFeed(bool on, bool deleteBus) {
+  if (on == ((options_ & FADERCH_OPT_CLEANFEED) != 0)) return false;
+  cleanFeedWork_ = true;
+  const int answer = SetPropertyUInt8(L"CleanFeed", on ? 1 : 0);
+  cleanFeedWork_ = false;
+  if (answer != Bo_ns::PROP_SET_CHANGED) return false;
+  if (on) CreateCleanFeed();
+  else if (deleteBus) DeleteCleanFeed();
+  else ReleaseCleanFeed();
+  return true;
+}
+
+void TFaderCh::CreateCleanFeed() {
+  Bo_ns::IBOBaseVector* feeds = FaderChCleanFeeds(this);
+  if (!feeds) return;
+  const bool stereo = (options_ & FADERCH_OPT_STEREO) != 0;
+  IMPObject* own = nullptr;
+  IMPObject* free = nullptr;
+  for (std::uint32_t i = 0; i < feeds->Size() && !own; ++i) {
+    auto* bus = dynamic_cast<IMPObject*>(feeds->GetByIndex(i));
+    if (!bus) continue;
+    if (bus->GetReferencedObject(L"CFSource") == static_cast<Bo_ns::IBlockObject*>(this)) own = bus;
+    else if (!free && bus->AsPM()->GetPropertyUInt32(L"CFSource") == 0) free = bus;
+  }
+  IMPObject* bus = own ? own : free;
+  cleanFeedWork_ = true;
+  if (!bus)
+    if (IVirtualMixer* mixer = GetVirtualMixer())
+      if (ICleanFeedBus* made = mixer->InsertCleanFeed(stereo ? AUDIOFMT_STEREO : AUDIOFMT_MONO, this))
+        bus = made->AsMPO();
+  if (bus) {
+    Bo_ns::IItemIDProvider* provider = GetItemIDProvider();
+    bus->AsPM()->SetPropertyUInt32(L"CFSource", provider ? provider->GetID() : 0);
+    bus->AsPM()->SetPropertyUInt32(L"BusType", 3);
+    if (auto* sum = dynamic_cast<ISumBus*>(bus->AsBO()))
+      sum->SetBusFormat(stereo ? AUDIOFMT_STEREO : AUDIOFMT_MONO);
+  }
+  cleanFeedWork_ = false;
+}
+
+void TFaderCh::DeleteCleanFeed() {
+  Bo_ns::IBlockObject* bus = GetCleanFeedBus();
+  if (!bus) return;
+  if (FaderChDeviceFlag(this, L"WizType")) {
+    ReleaseCleanFeed();
+    return;
+  }
+  Bo_ns::IBOBaseVector* feeds = FaderChCleanFeeds(this);
+  if (Bo_ns::IUndoManager* undo = FaderChUndo(this))
+    undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(feeds), L"Delete CF", L"", L"");
+  cleanFeedWork_ = true;
+  feeds->DeleteObject(bus);
+  cleanFeedWork_ = false;
+}
+
+void TFaderCh::ReleaseCleanFeed() {
+  auto* bus = dynamic_cast<IMPObject*>(GetCleanFeedBus());
+  if (!bus) return;
+  cleanFeedWork_ = true;
+  // Item ID 0 is the global provider of the fader-channel ID type: the bus is free again.
+  bus->AsPM()->SetPropertyUInt32(L"CFSource", 0);
+  cleanFeedWork_ = false;
+}
+
+// ---- virtual mixer
+
+void TFaderCh::BindMixerReferences() {
+  // The mixer's own item-ID provider is what the references resolve in: it exists from now on.
+  IVirtualMixer* mixer = GetVirtualMixer();
+  if (Bo_ns::IItemIDProviding* scope = mixer ? mixer->AsItemIDProviding() : nullptr) {
+    // A device's first mixer is made before its project: it learns the project here.
+    if (!scope->GetItemIDProvider())
+      if (auto* model = dynamic_cast<TMPObject*>(mixer->AsMPO())) model->ResolveProject();
+    scope->GetItemIDProvider();
+  }
+  for (const wchar_t* name : {L"RoutingRule", L"CombinedLogic", L"AMXGroup"}) {
+    auto* reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(GetPropertyObject(name));
+    if (!reference)
+      if (auto* item = dynamic_cast<Bo_ns::IItemID*>(GetPropertyObject(name))) reference = item->AsRefBase();
+    if (reference) reference->UpdateCache(Bo_ns::IDCACHE_REFERENCE_CHANGED);
+  }
+}
+
+bool TFaderCh::SetMixerNumber(std::uint8_t number) {
+  if (Bo_ns::IUndoManager* undo = FaderChUndo(this))
+    undo->SaveObject(this, L"Set", L"MixerID", std::to_wstring(number));
+  if (number == mixerID_) return true;
+  SetPropertyUInt8(L"MixerID", number);
+  BindMixerReferences();
+  RecordInSnapshotMap(number);
+  return true;
+}
+
+void TFaderCh::RecordInSnapshotMap(std::uint8_t number) {
+  IBaseDevice* device = GetDevice();
+  TMPObjectVec* maps = device ? device->GetSnapshotChannels() : nullptr;
+  if (!maps) return;
+  const auto id = static_cast<std::uint16_t>(GetID());
+  // A channel of no mixer has no place in any mixer's column: it only leaves the map.
+  if (number == VMIXER_NONE) {
+    for (std::uint32_t i = 0; i < maps->Size(); ++i)
+      if (auto* entry = dynamic_cast<IMixerSnapshotChannel*>(maps->GetByIndex(i))) entry->ClearChannel(id);
+    return;
+  }
+  IMixerSnapshotChannel* target = nullptr;
+  for (std::uint32_t i = 0; i < maps->Size() && !target; ++i) {
+    auto* entry = dynamic_cast<IMixerSnapshotChannel*>(maps->GetByIndex(i));
+    if (entry && !entry->HasOtherChannel(id)) target = entry;
+  }
+  if (!target) {
+    std::uint32_t highest = 0;
+    for (std::uint32_t i = 0; i < maps->Size(); ++i)
+      highest = std::max(highest, maps->GetByIndex(i)->GetID());
+    std::uint32_t next = highest + 1;
+    const std::int32_t limit = GetConst(L"RESOURCE.MAX_FADER_CHS");
+    if (limit > 0 && next > static_cast<std::uint32_t>(limit))
+      next = maps->GetHighestUniqueID(1u, static_cast<std::uint32_t>(limit));
+    if (Bo_ns::IUndoManager* undo = FaderChUndo(this))
+      undo->SaveObject(maps, L"Insert SnapshotCHannel", L"", L"");
+    Bo_ns::IBlockObject* made = maps->InsertNew(-1);
+    if (made) made->SetID(next, 0);
+    target = made ? dynamic_cast<IMixerSnapshotChannel*>(made) : nullptr;
+  }
+  if (target) target->SetChannel(id, number);
+}
+
+// ---- copying
+
+bool TFaderCh::AssignFrom(Bo_ns::IQRBEditObject* source) {
+  auto* other = dynamic_cast<TFaderCh*>(source);
+  if (!other || other == this) return false;
+  // Most of the copy goes straight into the fields: the channel as it was is one undo record.
+  if (Bo_ns::IUndoManager* undo = FaderChUndo(this)) undo->SaveObject(this, L"Set", L"", L"");
+  GetLabel()->Assign(other->GetLabel());
+  const bool sameDevice = GetDevice() && GetDevice() == other->GetDevice();
+  if (sameDevice) {
+    for (const wchar_t* name : {L"Pool", L"DefaultView", L"SnapshotType"})
+      SetPropertyUInt32(name, other->GetPropertyUInt32(name));
+    if (mixerID_ == other->mixerID_) SetPropertyUInt32(L"RoutingRule", other->GetPropertyUInt32(L"RoutingRule"));
+  }
+  source_.AssignFrom(static_cast<IAudioID*>(&other->source_));
+  remoteSource_.AssignFrom(static_cast<IAudioID*>(&other->remoteSource_));
+  muteCondition_.AssignFrom(static_cast<ILogicID*>(&other->muteCondition_));
+  channelOn_.AssignFrom(static_cast<ILogicID*>(&other->channelOn_));
+  channelOff_.AssignFrom(static_cast<ILogicID*>(&other->channelOff_));
+  voiceOn_.AssignFrom(static_cast<ILogicID*>(&other->voiceOn_));
+  voiceOff_.AssignFrom(static_cast<ILogicID*>(&other->voiceOff_));
+  onStart_.AssignFrom(static_cast<ILogicID*>(&other->onStart_));
+  preAmpControl_.AssignFrom(static_cast<ILogicID*>(&other->preAmpControl_));
+  SetPropertyUInt32(L"MuteLogic", other->GetPropertyUInt32(L"MuteLogic"));
+  logicFcts_ = other->logicFcts_;
+  // The clean-feed bit stays the channel's own until its bus is made.
+  options_ = static_cast<std::uint8_t>((other->options_ & ~FADERCH_OPT_CLEANFEED) |
+                                       (options_ & FADERCH_OPT_CLEANFEED));
+  RefreshCachedValuesAt(&options_, sizeof(options_));
+  if ((other->options_ & FADERCH_OPT_CLEANFEED) && !(options_ & FADERCH_OPT_CLEANFEED) &&
+      FaderChAllowedCleanFeeds(this, false) > 0)
+    SetCleanFeed(true, true);
+  options2_ = other->options2_;
+  amxOptions_ = other->amxOptions_;
+  faderStart_ = other->faderStart_;
+  RefreshCachedValuesAt(&options2_, sizeof(options2_));
+  RefreshCachedValuesAt(&amxOptions_, sizeof(amxOptions_));
+  RefreshCachedValuesAt(&faderStart_, sizeof(faderStart_));
+  SetPropertyInt8(L"DefaultAnalogGain", other->GetPropertyInt8(L"DefaultAnalogGain"));
+  SetPropertyUInt32(L"CombinedLogic", other->GetPropertyUInt32(L"CombinedLogic"));
+  RunIDLocalizer(0);
+  return true;
+}
+
+// ---- status and columns
+
+std::uint8_t TFaderCh::GetSpecialInfo() {
+  std::uint8_t bits = 0;
+  const std::uint8_t type = source_.GetProviderType();
+  if (FaderChIsMasterType(type)) bits |= 0x01;
+  if (type == kFaderChProviderVCAFader) bits |= 0x02;
+  IAudioID* micSource = FaderChAudioProperty(this, L"MicSource");
+  IAudioID* mic = FaderChIsMicInput(micSource) ? micSource : FaderChIsMicInput(&source_) ? &source_ : nullptr;
+  IBaseDevice* device = GetDevice();
+  if (mic) {
+    IBaseDevice* micDevice = mic->GetDevice();
+    // A device that is not found counts as allowing the exchange.
+    if (micDevice && micDevice != device &&
+        !((!device || device->AllowsLogicExchange(false)) && micDevice->AllowsLogicExchange(false)))
+      bits |= 0x04;
+    bits |= 0x08;
+  }
+  if (IVirtualMixer* mixer = GetVirtualMixer()) {
+    if (!(options_ & FADERCH_OPT_CLEANFEED) && FaderChAllowedCleanFeeds(this, false) == 0) bits |= 0x10;
+    if (mixer->AsPM()->GetPropertyBool(L"AutoMixOn")) bits |= 0x20;
+  }
+  if (!onStart_.IsAssigned() || onStart_.GetValue() == defaultOnStart_.GetValue()) bits |= 0x40;
+  if ((options_ & FADERCH_OPT_STEREO) &&
+      (type == kFaderChProviderOutputFct || type == kFaderChProviderSuperOutputFct)) {
+    IFittingProcessor* fitting = device ? device->GetFittingProcessor() : nullptr;
+    const std::int32_t count = fitting ? fitting->GetMinOFCount() : 0;
+    Bo_ns::IBlockObject* provider = source_.GetProviderObject();
+    Bo_ns::IBlockObject* parent = provider ? provider->GetParent() : nullptr;
+    auto* list = parent ? dynamic_cast<Bo_ns::IBOBaseVector*>(parent) : nullptr;
+    const int index = list ? list->GetIndexOf(provider) : -1;
+    // Without a minimum count there is no grouping to take the index in.
+    if (count > 0 && index >= 0 && index % count == 3) bits |= 0x80;
+  }
+  return bits;
+}
+
+std::wstring GetFaderChColumnText(std::uint32_t column, Bo_ns::IQRBClass* object) {
+  auto* channel = object ? dynamic_cast<TFaderCh*>(object) : nullptr;
+  if (!channel || column > 40) return std::wstring();
+  static const wchar_t* const kNames[41] = {
+      nullptr,          nullptr,        L"Pool",          nullptr,        L"DefaultAnalogGain",
+      L"PhantomPower",  L"MultiChannel", L"RoutingRule",  L"DefaultView", L"FaderStart",
+      L"OnStart",       L"AutoOff",     L"SnapshotType",  L"MuteLogic",   L"TimerReset",
+      L"AutoOffAir",    L"Voice",       L"AutoPFL",       L"PGM1",        L"SoloEffectReturn",
+      L"LF1",           L"LF2",         L"FF1OnReset",    L"FF2OnReset",  L"CombinedLogic",
+      L"HasAltSource",  nullptr,        L"AltLabel",      L"MicSource",   L"MicControl",
+      nullptr,          L"AMXPassive",  L"AMXWeight",     L"Color",       L"FreezeAGC",
+      L"Category",      L"Icon",        L"PFL1MUTELOGIC", L"PFL2MUTELOGIC", L"AUTOON",
+      L"MuteGroup"};
+  switch (column) {
+    case 0:
+    case 1: return (channel->GetOptions() & FADERCH_OPT_STEREO) ? L"Stereo" : L"";
+    case 3: return (channel->GetOptions() & FADERCH_OPT_CLEANFEED) ? L"N-1" : L"";
+    case 26: {
+      IAudioID* alt = FaderChAudioProperty(channel, L"AltSource");
+      return alt ? alt->GetName(0, 0, 0, 0) : std::wstring();
+    }
+    case 30:
+      return Platform::FormatW(L"%s, %s", channel->GetPropertyText(L"AMXOn", nullptr, L"").c_str(),
+                               channel->GetPropertyText(L"AMXGroup", nullptr, L"").c_str());
+    default: return channel->GetPropertyText(kNames[column], nullptr, L"");
+  }
 }
 
 }  // namespace Mpd_ns

@@ -57,10 +57,16 @@ class TFaderCh : public TMPXMLObject,
   std::wstring GetTypeName() override { return L"CH"; }
   bool IsLogicRelated() override { return true; }
   bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
-  // A new item ID by the schema.
+  // A new item ID, the ready signal, the lamp sources, the channel pot and the snapshot type.
   void InitAfterInsert() override;
-  // Every reference to the channel's item ID is reset.
+  // Clean feed, snapshot-channel map, logic and pot references, item references, empty layers.
   void BeforeDelete() override;
+  void AfterRead(Bo_ns::TBlockFilter* filter) override;
+  bool AcceptsSource(IAudioID* reference, IAudioID* source, TIDSourceInfo* info) override;
+  // The settings of another fader channel; anything else changes nothing.
+  bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
+  // Through the "Label" property, so that the pot and the clean feed follow.
+  bool SetLabel(const std::wstring& text) override;
 
   // IFaderCh
   std::uint8_t GetMixerNumber() override { return mixerID_; }
@@ -77,6 +83,7 @@ class TFaderCh : public TMPXMLObject,
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
   IFader* FindFader(std::uint8_t& layerID) override;
   bool LayersAllowRemoval() override;
+  bool SetCleanFeed(bool on, bool deleteBus) override;
 
   // IItemIDProviding: null while the channel belongs to no project.
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
@@ -99,9 +106,44 @@ class TFaderCh : public TMPXMLObject,
 
   // Builds the "MC_SOURCES" group again over the current list.
   void RebuildSourceProperties();
+  // 0 or 6 sources, each with its preferred sub-channel and surround channel name.
+  void ResizeMCSources(std::uint32_t count);
+  // The clean-feed bus of the device whose "CFSource" names the channel; null without one.
+  Bo_ns::IBlockObject* GetCleanFeedBus();
+  // "RoutingRule", "CombinedLogic" and "AMXGroup" resolve in the channel's mixer.
+  void BindMixerReferences();
+  // The status bits of the fader-channel lists.
+  std::uint8_t GetSpecialInfo();
 
  private:
   void RegisterProperties();
+  void CreateCleanFeed();
+  void DeleteCleanFeed();
+  void ReleaseCleanFeed();
+  void AfterLabelText();
+  void RecordInSnapshotMap(std::uint8_t number);
+  static void OnLabel(void* self, Bo_ns::IQRBProperty* property, const Bo_ns::TQRBPropertyData& oldValue,
+                      Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void OnDefaultView(void* self, Bo_ns::IQRBProperty* property,
+                            const Bo_ns::TQRBPropertyData& oldValue, Bo_ns::TQRBPropertyData& newValue,
+                            int eventKind);
+  static void OnMultiChannel(void* self, Bo_ns::IQRBProperty* property,
+                             const Bo_ns::TQRBPropertyData& oldValue,
+                             Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void OnHasAltSource(void* self, Bo_ns::IQRBProperty* property,
+                             const Bo_ns::TQRBPropertyData& oldValue,
+                             Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void OnCleanFeed(void* self, Bo_ns::IQRBProperty* property,
+                          const Bo_ns::TQRBPropertyData& oldValue, Bo_ns::TQRBPropertyData& newValue,
+                          int eventKind);
+  static void OnStereo(void* self, Bo_ns::IQRBProperty* property, const Bo_ns::TQRBPropertyData& oldValue,
+                       Bo_ns::TQRBPropertyData& newValue, int eventKind);
+  static void OnSource(void* self, Bo_ns::IQRBProperty* property, const Bo_ns::TQRBPropertyData& oldValue,
+                       Bo_ns::TQRBPropertyData& newValue, int eventKind);
+
+  // Set while the channel works on its own clean-feed bus: the bus's source change tells the
+  // channel's switch back, and that must not start the work a second time.
+  bool cleanFeedWork_ = false;
 
   std::unique_ptr<Bo_ns::TItemIDProvider> itemIDProvider_;
   std::unique_ptr<TLogicProviderID> baseProvider_;
@@ -136,6 +178,10 @@ class TFaderCh : public TMPXMLObject,
   std::uint8_t defaultAnalogGain_ = 0;
   std::uint32_t amxOptions_ = 0;
 };
+
+// The text of a column (0 to 40) of the fader-channel lists; empty for another column or an
+// object that is no fader channel.
+std::wstring GetFaderChColumnText(std::uint32_t column, Bo_ns::IQRBClass* object);
 
 Bo_ns::IQRBClass* CreateFaderCh(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
 

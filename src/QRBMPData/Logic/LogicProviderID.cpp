@@ -611,13 +611,16 @@ void TLogicProviderID::CollectLogicIDs(std::vector<ILogicID*>& ids) {
 
 bool TLogicProviderID::IsUsed() { return !UsersOfFirstAddress().empty(); }
 
-void TLogicProviderID::RemoveLogicIDs() {
+void TLogicProviderID::RemoveLogicIDs() { RemoveLogicIDsExcept(nullptr); }
+
+void TLogicProviderID::RemoveLogicIDsExcept(Bo_ns::IBlockObject* except) {
   if (flag_ != 1 || offset_ == LOGIC_OFFSET_NOT_PLACED || !GetEffectiveAllocProvider()) return;
   IMPProject* project = Project();
   Bo_ns::TUndoManager* undo = project ? project->GetUndoManager() : nullptr;
   for (ILogicID* id : UsersOfFirstAddress()) {
     Bo_ns::IRegisteredValue* registered = id->AsRegisteredValue();
     IBlockObject* owner = registered ? registered->GetOwner() : nullptr;
+    if (except && owner == except) continue;
     if (undo && owner) undo->SaveObject(owner, L"Remove", L"LogicID", id->GetDisplayName(true, false));
     if (auto* logic = dynamic_cast<TLogicID*>(id)) logic->SetDefault();
     else id->AssignFrom(nullptr);

@@ -75,6 +75,8 @@ class TLogicProviderID : public Bo_ns::IQRBClass,
   std::uint16_t* GetBaseRef() override { return baseRef_; }
   bool SetType(std::uint8_t type) override;
   void RemoveLogicIDs() override;
+  // The same, but the references the object holds itself are left: they go with it.
+  void RemoveLogicIDsExcept(Bo_ns::IBlockObject* owner);
   std::wstring GetTypeName() override { return GetLogicProviderTypeName(type_); }
   IBaseDevice* GetDevice() override;
   std::wstring GetText(bool withDevicePrefix) override;

@@ -20,6 +20,7 @@ class TObjectsList;
 namespace Mpd_ns {
 
 class IConsoleNet;
+class ICleanFeedBus;
 class IFader;
 class IFaderCh;
 class IIOUnit;
@@ -102,6 +103,18 @@ class IVirtualMixer {
   virtual std::int32_t GetFaderIndex(IFader* /*fader*/) { return -1; }
   // The mixer's number for a fader layer; 0 where the mixer lists no such layer.
   virtual std::uint16_t GetLayerFaderNumber(ILayer* /*layer*/) { return 0; }
+  // A new clean feed of the mixer in the audio system's clean-feed list (undo "Insert N-1"),
+  // fed by the channel, or free without one; a mixer without buses makes none.
+  virtual ICleanFeedBus* InsertCleanFeed(std::uint32_t /*format*/, IFaderCh* /*channel*/) {
+    return nullptr;
+  }
+  // How many of the requested clean feeds the device still has room for; with the flag only
+  // the clean feeds of other channels than the given one count. The code names the last limit
+  // that applied and is left alone otherwise. A mixer without buses allows none.
+  virtual std::uint32_t GetAllowedCleanFeedCount(std::uint32_t& /*code*/, std::uint32_t /*requested*/,
+                                                 bool /*flag*/, IFaderCh* /*channel*/) {
+    return 0;
+  }
 
  protected:
   ~IVirtualMixer() = default;
@@ -125,6 +138,12 @@ class IMixerSnapshotChannel {
  public:
   // New entries are 0.
   virtual void SetMapSize(std::uint32_t size) = 0;
+  // Every entry of the channel becomes 0 (undo "Update SnapshotChannels"); the map's size.
+  virtual std::uint32_t ClearChannel(std::uint16_t channel) = 0;
+  // Whether an entry is neither 0 nor the channel.
+  virtual bool HasOtherChannel(std::uint16_t channel) = 0;
+  // The mixer becomes the only one with an entry, the channel (undo "Update SnapshotChannels").
+  virtual void SetChannel(std::uint16_t channel, std::uint32_t mixerIndex) = 0;
 
  protected:
   ~IMixerSnapshotChannel() = default;

@@ -52,11 +52,11 @@ class TMixerSnapshotChannel : public TMPObject, public IMixerSnapshotChannel {
   virtual Bo_ns::TBVVector<std::uint16_t>& GetChannelMap() { return map_; }
   void SetMapSize(std::uint32_t size) override;
   // Every entry of the channel becomes 0 (undo "Update SnapshotChannels"); the map's size.
-  virtual std::uint32_t ClearChannel(std::uint16_t channel);
+  std::uint32_t ClearChannel(std::uint16_t channel) override;
   // Whether an entry is neither 0 nor the channel.
-  virtual bool HasOtherChannel(std::uint16_t channel);
+  bool HasOtherChannel(std::uint16_t channel) override;
   // The mixer becomes the only one with an entry, the channel (undo "Update SnapshotChannels").
-  virtual void SetChannel(std::uint16_t channel, std::uint32_t mixerIndex);
+  void SetChannel(std::uint16_t channel, std::uint32_t mixerIndex) override;
   // The map gets one entry per mixer the device can have.
   void InitAfterInsert() override;
 

@@ -89,6 +89,9 @@ class TVirtualMixer : public TMPXMLObject,
   // True when the snapshot group is empty, the label is empty, or the group's first n
   // characters (n the shorter length) occur in the label.
   bool SnapshotGroupFollowsLabel() override;
+  ICleanFeedBus* InsertCleanFeed(std::uint32_t format, IFaderCh* channel) override;
+  std::uint32_t GetAllowedCleanFeedCount(std::uint32_t& code, std::uint32_t requested, bool flag,
+                                         IFaderCh* channel) override;
 
   // ---- consoles, faders and fader channels
   void RecalcPhysicalFaders(IMPObject* excluded) override;

@@ -1,13 +1,19 @@
 // The registered settings of a virtual mixer and the handler of its default fader view type.
+#include <cstdint>
 #include <iterator>
 
+#include "QRBData/BaseObject.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/IDProviderCollectionIntf.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -201,6 +207,81 @@ void TVirtualMixer::ApplyDefaultFaderViewType(std::uint32_t viewType) {
     if (!type || type->GetID() == viewType) continue;
     if (noView) channel->AsPM()->SetPropertyObject(L"DefaultView", noView->AsClass());
   }
+}
+
+// ---- clean feeds of the mixer in the audio system
+namespace {
+
+constexpr std::uint32_t kMixerLogicRoomCode = 0x2102002A;
+constexpr std::uint32_t kMixerPotRoomCode = 0x6102004C;
+constexpr std::uint32_t kMixerCleanFeedLimitCode = 0x21020028;
+constexpr std::uint32_t kMixerBusLimitCode = 0x21020029;
+
+std::uint32_t MixerBusesSize(Bo_ns::IBOBaseVector* list) { return list ? list->Size() : 0; }
+
+// The clean feeds that name a fader channel other than the given one.
+std::uint32_t MixerCleanFeedsOfOtherChannels(Bo_ns::IBOBaseVector* feeds, IFaderCh* channel) {
+  Bo_ns::IBlockObject* own = channel && channel->AsMPO() ? channel->AsMPO()->AsBO() : nullptr;
+  std::uint32_t count = 0;
+  for (std::uint32_t i = 0; i < MixerBusesSize(feeds); ++i) {
+    auto* feed = dynamic_cast<IMPObject*>(feeds->GetByIndex(i));
+    Bo_ns::IBlockObject* source = feed ? feed->GetReferencedObject(L"CFSource") : nullptr;
+    if (source && dynamic_cast<IFaderCh*>(source) && source != own) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+ICleanFeedBus* TVirtualMixer::InsertCleanFeed(std::uint32_t format, IFaderCh* channel) {
+  IAudio* audio = GetAudioSystem();
+  Bo_ns::IBOBaseVector* feeds = audio ? audio->GetCleanFeeds() : nullptr;
+  if (!feeds) return nullptr;
+  if (Bo_ns::IUndoManager* undo = GetProject() ? GetProjectUndoManager() : nullptr)
+    undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(feeds), L"Insert N-1", L"", L"");
+  auto* feed = dynamic_cast<TCleanFeedBus*>(feeds->InsertNew(-1));
+  if (!feed) return nullptr;
+  feeds->RecalcIDs(0);
+  feed->SetMixerNumber(GetMixerNumber());
+  feed->UpdateAudioIDProviders();
+  feed->SetBusFormat(format);
+  Bo_ns::IItemIDProviding* item = channel ? channel->AsItemIDProviding() : nullptr;
+  Bo_ns::IItemIDProvider* provider = item ? item->GetItemIDProvider() : nullptr;
+  // Item ID 0 is the global provider's "no channel": a feed without channel starts free.
+  feed->SetPropertyUInt32(L"CFSource", provider ? provider->GetID() : 0);
+  return feed;
+}
+
+std::uint32_t TVirtualMixer::GetAllowedCleanFeedCount(std::uint32_t& code, std::uint32_t requested,
+                                                     bool flag, IFaderCh* channel) {
+  std::int64_t allowed = requested;
+  if (IAllocProvider* alloc = GetAllocProvider()) {
+    const auto length = static_cast<std::uint16_t>(GetConst(L"CLEANFEED_PROVIDERID_COUNT"));
+    if (!alloc->CanAllocLogicBlocks(length, requested)) {
+      allowed = 0;
+      code = kMixerLogicRoomCode;
+    }
+    if (!alloc->CanAllocPotBlocks(1, requested)) {
+      allowed = 0;
+      code = kMixerPotRoomCode;
+    }
+  }
+  IAudio* audio = GetAudioSystem();
+  Bo_ns::IBOBaseVector* feeds = audio ? audio->GetCleanFeeds() : nullptr;
+  const std::int64_t feedCount = MixerBusesSize(feeds);
+  const std::int64_t busCount = feedCount + MixerBusesSize(audio ? audio->GetPgmBuses() : nullptr);
+  const std::int64_t counted = flag ? MixerCleanFeedsOfOtherChannels(feeds, channel) : feedCount;
+  const std::int64_t maxFeeds = GetConst(L"RESOURCE.MAX_CLEANFEEDS");
+  if (allowed + counted >= maxFeeds) {
+    allowed = maxFeeds - counted;
+    code = kMixerCleanFeedLimitCode;
+  }
+  const std::int64_t maxBuses = GetConst(L"RESOURCE.MAX_BUSES");
+  if (busCount + allowed >= maxBuses) {
+    allowed = maxBuses - busCount;
+    code = kMixerBusLimitCode;
+  }
+  return allowed > 0 ? static_cast<std::uint32_t>(allowed) : 0;
 }
 
 }  // namespace Mpd_ns

@@ -46,6 +46,9 @@ class TSnapshotChannelStandIn : public TMPObject, public IMixerSnapshotChannel {
   explicit TSnapshotChannelStandIn(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TSnapshotChannelStandIn"; }
   void SetMapSize(std::uint32_t count) override { mixers = static_cast<int>(count); }
+  std::uint32_t ClearChannel(std::uint16_t) override { return 0; }
+  bool HasOtherChannel(std::uint16_t) override { return false; }
+  void SetChannel(std::uint16_t, std::uint32_t) override {}
   int mixers = -1;
 };
 
