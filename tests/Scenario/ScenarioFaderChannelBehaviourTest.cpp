@@ -103,17 +103,9 @@ std::uint32_t BehaviourFeedCount(IMPProject* project) {
   return audio && audio->GetCleanFeeds() ? audio->GetCleanFeeds()->Size() : 0;
 }
 
-// The validation's findings but two kinds: a reference to the device's first mixer, and a
-// clean feed's reference to its channel, which resolves in that mixer, find no provider in the
-// item register (-2), though the mixer holds its provider: a finding of every object in mixer 0
-// of this device that the register has yet to mend.
+// The validation's findings, one per line.
 std::string BehaviourFindings(IMPProject* project) {
-  std::vector<std::wstring> kept;
-  for (const std::wstring& line : QrbTest::ValidationFindings(project->AsMPO()->AsBO()))
-    if (line.find(L"/MIXERID: -2 (Mixer 0x00000000)") == std::wstring::npos &&
-        line.find(L"/CFSOURCE: -2 (Fader Channel ") == std::wstring::npos)
-      kept.push_back(line);
-  return QrbTest::JoinedLines(kept);
+  return QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO()));
 }
 
 }  // namespace
