@@ -223,7 +223,7 @@ void TIOUnit::UpdateEncoder(Hwinfo_ns::IHWPartInfo* part, std::uint32_t index, b
   }
   std::wstring name = values->GetPropertyValueText(L"Label", 0, L"");
   if (name.empty()) name = values->GetPropertyValueText(L"FixLabel", 0, L"");
-  entry->CreateEncoder(name, !rename);
+  entry->CreateEncoder(name, rename);
 }
 
 std::uint32_t TIOUnit::RemoveEncoder(std::uint32_t index) {
