@@ -263,9 +263,9 @@ bool TUndoManager::Restore(TUndoObject* record) {
                at >= 0 && static_cast<std::uint32_t>(at) != place) {
       vector->Move(static_cast<std::uint32_t>(at), place, 1);
     }
-    // An element the step left as it was is not read again: reading is no exact inverse of
-    // writing for every object (a unit read again renames its encoders).
-    if (element && state && !record->elements.empty()) {
+    // An element the step left as it was is not read again: a read runs the element's read
+    // rules (after-load procedures, repairs), which an unchanged element does not need.
+    if (element && state) {
       const auto now = SaveState(element);
       if (now && now->Bytes() == state->Bytes()) continue;
     }

@@ -108,6 +108,9 @@ TEST(ScenarioDeviceUndo, DuplicateDeleteAndTheirUndoRestoreWithoutFailure) {
       << "the undo of the duplicate does not give the project back";
   EXPECT_EQ(DeviceUndoRecord(build.Project(), true), originalRecord);
   EXPECT_EQ(undo->GetStepCount(), stepsBefore);
+  // What the undo's reads queued runs with no procedure left of a device that is gone.
+  build.Project()->RunAfterLoadProcs(Mpd_ns::plsFixing);
+  EXPECT_TRUE(QrbTest::ProjectBytes(build.Project()) == original);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "DeviceUndo", DeviceUndoRecord);
 
