@@ -12,6 +12,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlMPProjectTree.h"
@@ -117,7 +118,13 @@ TEST(ScenarioDeviceUndo, DuplicateDeleteAndTheirUndoRestoreWithoutFailure) {
   // Made again (each one also undone and made once more by the builder): the project the
   // actions gave the first time, which saves and reopens equal too.
   EXPECT_TRUE(build.Edit(L"Duplicate Device", duplicate));
+  auto* projectObject = dynamic_cast<Mpd_ns::TMPProject*>(build.Project());
+  ASSERT_NE(projectObject, nullptr);
   EXPECT_TRUE(build.Edit(L"Delete Device", remove));
+  // The builder's undo read the devices back and queued their two procedures, each once; the
+  // delete made again took its device and that device's procedures with it.
+  EXPECT_LE(projectObject->CountAfterLoadProcs(), 2u * build.Project()->GetNetDevices()->Size());
+  projectObject->RunAfterLoadProcs(Mpd_ns::plsFixing);
   EXPECT_EQ(DeviceUndoRecord(build.Project(), true), edited);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "DeviceUndoAgain", DeviceUndoRecord);
 
