@@ -44,12 +44,20 @@ bool LoadState(Platform::MemoryStream& state, IBlockObject* object) {
   return filter.Read(kStateBlockName, object) < 999;
 }
 
+// From the owner's root down, child by child. The path's first ID names the root, which is
+// the owner's root for every record (the save takes no other) but not always under the same
+// ID: while the manager holds a temporary project, the active project lends it its ID.
 IBlockObject* FindByUID(IBlockObject* owner, TUID& uid) {
-  auto* block = dynamic_cast<TBlockObject*>(owner);
-  auto* root = block ? dynamic_cast<TBlockObject*>(block->GetRoot()) : nullptr;
-  if (root && uid.Count() > 0 && uid.At(0) == root->GetID()) return root->GetByUID(&uid);
-  return IBlockObject::GetObjectByUID(&uid);
+  IBlockObject* root = owner ? owner->GetRoot() : nullptr;
+  if (!root) return IBlockObject::GetObjectByUID(&uid);
+  if (uid.Count() == 0) return nullptr;
+  IBlockObject* current = root;
+  for (std::uint32_t i = 1; current && i < uid.Count(); ++i)
+    current = current->GetChildByID(uid.At(i));
+  return current;
 }
+
+bool UIDOf(IBlockObject* object, TUID& uid) { return object && object->GetUIDAsTUID(&uid); }
 
 }  // namespace
 
@@ -62,10 +70,8 @@ TUndoStep::~TUndoStep() {
 }
 
 std::int32_t TUndoStep::CountObjectSaved(IBlockObject* object) {
-  auto* block = dynamic_cast<TBlockObject*>(object);
-  if (!block) return 0;
   TUID uid;
-  block->GetUID(static_cast<IUID*>(&uid));
+  if (!UIDOf(object, uid)) return 0;
   std::int32_t count = 0;
   for (TUndoObject* record : records)
     if (record->uid == uid) ++count;
@@ -73,10 +79,8 @@ std::int32_t TUndoStep::CountObjectSaved(IBlockObject* object) {
 }
 
 std::int32_t TUndoStep::CountObjectOrChildSaved(IBlockObject* object) {
-  auto* block = dynamic_cast<TBlockObject*>(object);
-  if (!block) return 0;
   TUID uid;
-  block->GetUID(static_cast<IUID*>(&uid));
+  if (!UIDOf(object, uid)) return 0;
   std::int32_t count = 0;
   for (TUndoObject* record : records)
     if (uid.IsPrefixOf(&record->uid)) ++count;
@@ -118,6 +122,13 @@ void TUndoManager::BeginEdit() {
 void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption,
                               const std::wstring& propertyName, const std::wstring& value) {
   if (!object || !current_) return;
+  // An object of another tree (a temporary project's copy) cannot be found from the owner
+  // again, and that tree may be gone before the step is undone.
+  if (!InOwnersTree(object)) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Not saving object %s of another tree",
+                                             object->GetUniquePath().c_str());
+    return;
+  }
   std::wstring label = caption ? caption : L"";
   if (auto* edit = dynamic_cast<IQRBEditObject*>(object)) label += L" '" + edit->GetName() + L"'";
   if (!propertyName.empty() && !value.empty())
@@ -129,12 +140,10 @@ void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption,
   record->path = path;
   record->label = label;
   record->uid.SetID(0xBEEF, 0);
-  if (auto* block = dynamic_cast<TBlockObject*>(object))
-    block->GetUID(static_cast<IUID*>(&record->uid));
+  UIDOf(object, record->uid);
   record->address = object;
   IBlockObject* parent = object->GetParent();
-  if (auto* parentBlock = dynamic_cast<TBlockObject*>(parent)) {
-    parentBlock->GetUID(static_cast<IUID*>(&record->parentUid));
+  if (UIDOf(parent, record->parentUid)) {
     if (auto* vector = dynamic_cast<IBOBaseVector*>(parent))
       record->index = vector->GetIndexOf(object);
   }
@@ -212,6 +221,11 @@ bool TUndoManager::CancelEdit(const std::wstring& caption) {
   return Rollback(step, caption, 4);
 }
 
+bool TUndoManager::InOwnersTree(IBlockObject* object) {
+  IBlockObject* root = owner_ ? owner_->GetRoot() : nullptr;
+  return !root || object->GetRoot() == root;
+}
+
 IBlockObject* TUndoManager::FindRecorded(TUndoObject* record) {
   if (IBlockObject* object = FindByUID(owner_, record->uid)) return object;
   // Not under its recorded ID: the step changed that ID. The object is the one at its place.
@@ -249,6 +263,12 @@ bool TUndoManager::Restore(TUndoObject* record) {
                at >= 0 && static_cast<std::uint32_t>(at) != place) {
       vector->Move(static_cast<std::uint32_t>(at), place, 1);
     }
+    // An element the step left as it was is not read again: a read runs the element's read
+    // rules (after-load procedures, repairs), which an unchanged element does not need.
+    if (element && state) {
+      const auto now = SaveState(element);
+      if (now && now->Bytes() == state->Bytes()) continue;
+    }
     ok = element && state && LoadState(*state, element) && ok;
   }
   return ok;
@@ -264,12 +284,32 @@ bool TUndoManager::MadeWithinStep(const TUndoStep& step, std::size_t index) {
     const TUndoObject* earlier = step.records[i];
     const std::uint32_t depth = earlier->uid.Count();
     if (!earlier->container || record->uid.Count() <= depth ||
-        !earlier->uid.IsPrefixOf(&record->uid))
+        !UndoPathIsPrefix(earlier->uid, record->uid))
       continue;
     const std::uint32_t id = record->uid.At(depth);
     const bool known = std::any_of(earlier->elements.begin(), earlier->elements.end(),
                                    [id](const auto& element) { return element.first == id; });
     if (!known) return true;
+  }
+  return false;
+}
+
+bool TUndoManager::UndoPathIsPrefix(const TUID& prefix, const TUID& path) {
+  if (prefix.Count() == 0 || path.Count() < prefix.Count()) return false;
+  // Below the root only: the root's ID may have changed between the two saves.
+  for (std::uint32_t i = 1; i < prefix.Count(); ++i)
+    if (prefix.At(i) != path.At(i)) return false;
+  return true;
+}
+
+bool TUndoManager::UndoCoveredWithinStep(const TUndoStep& step, std::size_t index) {
+  if (index >= step.records.size()) return false;
+  const TUndoObject* record = step.records[index];
+  for (std::size_t i = 0; i < index; ++i) {
+    const TUndoObject* earlier = step.records[i];
+    if ((earlier->savedState || earlier->container) &&
+        UndoPathIsPrefix(earlier->uid, record->uid))
+      return true;
   }
   return false;
 }
@@ -292,7 +332,11 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
         TUndoObject* record = step->records.back();
         bool ok = false;
         try {
-          ok = MadeWithinStep(*step, step->records.size() - 1) || Restore(record);
+          const std::size_t index = step->records.size() - 1;
+          // An object that is gone (a deleted device's unit) comes back with the earlier
+          // record that covers it.
+          ok = MadeWithinStep(*step, index) ||
+               (!FindRecorded(record) && UndoCoveredWithinStep(*step, index)) || Restore(record);
         } catch (...) {
           Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
           allRestored = false;

@@ -138,6 +138,12 @@ class TUndoManager : public IUndoManager {
   std::wstring GetLastError() override { return lastError_; }
 
   TUndoStep* GetLastUndoStep() { return history_.empty() ? nullptr : history_.back(); }
+  // Whether the UID path begins with the prefix (or is it); an empty prefix names no object
+  // and begins nothing.
+  static bool UndoPathIsPrefix(const TUID& prefix, const TUID& path);
+  // Whether a record earlier in the step kept the state of the record's object or of one of
+  // its ancestors: that record, put back after this one, brings the object back as it was.
+  static bool UndoCoveredWithinStep(const TUndoStep& step, std::size_t index);
   std::size_t GetStepCount() const { return history_.size(); }
   std::int32_t GetTotalMemory() const { return totalMemory_; }
 
@@ -146,6 +152,7 @@ class TUndoManager : public IUndoManager {
   bool Restore(TUndoObject* record);
   static bool MadeWithinStep(const TUndoStep& step, std::size_t index);
   IBlockObject* FindRecorded(TUndoObject* record);
+  bool InOwnersTree(IBlockObject* object);
   void Notify(const std::wstring& text, std::int16_t kind);
 
   IBlockObject* owner_;

@@ -369,7 +369,10 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
   if (text_.empty()) return buffer;
   std::wstring filtered = text_;
   const TCharFilter* charFilter = GetCharFilter();
-  if (charFilter->ReplaceInvalid(filtered, L'_'))
+  // A copy of an object (a duplicate, an undo state) keeps the text as it is: the filter is for
+  // the forms that leave the program.
+  const bool copy = (filter->GetFlags() & BF_MODE_OBJECT_COPY) != 0;
+  if (!copy && charFilter->ReplaceInvalid(filtered, L'_'))
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x2004, L"Character Filter '%s' applied to String(%s), Original(%s)", charFilter->GetName(),
         filtered.c_str(), text_.c_str());

@@ -7,6 +7,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -292,8 +293,17 @@ bool TCtrlMPProjectBase::DeleteElementFromContext(TListObjectInfo& entry) {
   entry.listObject->ReleaseObject();
   Bo_ns::IBlockObject* vector = object->GetParent();
   if (!vector) return false;
-  if (Bo_ns::IUndoManager* undo = project_ ? project_->GetUndoManager() : GetUndoManager())
+  if (Bo_ns::IUndoManager* undo = project_ ? project_->GetUndoManager() : GetUndoManager()) {
     undo->SaveObject(vector, L"Delete Device", std::wstring(), std::wstring());
+    // What the device keeps in the side data (its stored unit orders, hints about it) goes
+    // with it and must come back with the undo.
+    if (Mpd_ns::IExtraData* extra = project_ ? project_->GetExtraData() : nullptr) {
+      if (Bo_ns::IBlockObject* index = extra->GetObjectsIndexVector())
+        undo->SaveObject(index, L"Delete Device", std::wstring(), std::wstring());
+      if (auto* infos = dynamic_cast<Bo_ns::IBlockObject*>(extra->GetResultInfos()))
+        undo->SaveObject(infos, L"Delete Device", std::wstring(), std::wstring());
+    }
+  }
   vector->DeleteSubBO(object->GetID());
   return true;
 }

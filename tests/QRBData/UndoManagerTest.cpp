@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
+#include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "support/UIDTestTree.h"
 
@@ -174,6 +178,74 @@ TEST_F(UndoFixture, AnObjectThatCannotBePutBackFailsTheUndo) {
   EXPECT_NE(undo.GetLastError(), L"no undo error");
   EXPECT_EQ(kinds.back(), 6);
   EXPECT_EQ(undo.GetStepCount(), 0u);
+}
+
+void FillUndoTestPath(Bo_ns::TUID& uid, const std::vector<std::uint32_t>& ids) {
+  for (std::uint32_t id : ids) uid.Append(id);
+}
+
+TEST(UndoPaths, APathBeginsWithItsPrefixBelowTheRootWhateverTheRootsID) {
+  struct Case {
+    std::vector<std::uint32_t> prefix;
+    std::vector<std::uint32_t> path;
+    bool begins;
+  };
+  const Case cases[] = {
+      {{2, 13}, {2, 13, 65, 23}, true},
+      {{2, 13, 65}, {2, 13, 65}, true},
+      // The root lent its ID to a temporary project between the two saves.
+      {{2, 13}, {3, 13, 66}, true},
+      {{2, 13, 65}, {2, 13, 66, 23}, false},
+      {{2, 13, 65}, {2, 13}, false},
+      // An empty path names no object: it would cover every record of the step.
+      {{}, {2, 13}, false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Bo_ns::TUID prefix;
+    Bo_ns::TUID path;
+    FillUndoTestPath(prefix, cases[i].prefix);
+    FillUndoTestPath(path, cases[i].path);
+    EXPECT_EQ(TUndoManager::UndoPathIsPrefix(prefix, path), cases[i].begins) << "case " << i;
+  }
+}
+
+TEST_F(UndoFixture, AnObjectGoneWithAContainerOfTheStepComesBackWithIt) {
+  QrbTest::TTestNode* node = root.Add(1, 10);
+  root.Add(2, 20);
+  undo.BeginEdit();
+  undo.SaveObject(&root.nodes, L"Delete Node", L"", L"");
+  undo.SaveObject(node, L"Set", L"", L"");
+  node->dwordValue = 11;
+  root.nodes.DeleteObject(node);
+  undo.EndEdit(L"Delete Node");
+  const Bo_ns::TUndoStep& step = *undo.GetLastUndoStep();
+  EXPECT_TRUE(TUndoManager::UndoCoveredWithinStep(step, 1));
+  EXPECT_FALSE(TUndoManager::UndoCoveredWithinStep(step, 0));
+
+  undo.Undo();
+  EXPECT_EQ(undo.GetLastError(), L"no undo error");
+  ASSERT_NE(root.nodes.GetByID(1), nullptr);
+  EXPECT_EQ(dynamic_cast<QrbTest::TTestNode*>(root.nodes.GetByID(1))->dwordValue, 10u);
+  EXPECT_EQ(kinds.back(), 5);
+}
+
+TEST_F(UndoFixture, AnObjectOfAnotherTreeIsNotRecordedAndTheRootsIDMayChange) {
+  QrbTest::TTestNode* node = root.Add(1, 10);
+  undo.BeginEdit();
+  {
+    TUIDTestRoot other{6};
+    undo.SaveObject(other.Add(1, 99), L"Set", L"", L"");
+  }
+  EXPECT_EQ(undo.GetSavedObjectCount(false), 0);
+  // Saved while the root carries another ID, undone after it got its own back.
+  root.SetID(3, 0);
+  undo.SaveObject(node, L"Set", L"", L"");
+  node->dwordValue = 12;
+  root.SetID(5, 0);
+  undo.EndEdit(L"Set");
+  undo.Undo();
+  EXPECT_EQ(undo.GetLastError(), L"no undo error");
+  EXPECT_EQ(node->dwordValue, 10u);
 }
 
 }  // namespace

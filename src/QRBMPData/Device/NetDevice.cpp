@@ -71,7 +71,7 @@ TNetDevice::TNetDevice(IBlockObject* owner, std::uint32_t id) : TBaseDevice(owne
   CreateFitterStep();
 }
 
-TNetDevice::~TNetDevice() = default;
+TNetDevice::~TNetDevice() { RemoveReadProcedures(); }
 
 // The database makes the fitter item "HWFtr_" with the device's name, and the device refers to it.
 void TNetDevice::CreateFitterStep() { GetCurrentFitter(); }
@@ -180,19 +180,35 @@ void TNetDevice::RegisterReadProcedures(TBlockFilter* filter) {
   SetPropertyInt32(L"ESAM2OffLogicID", 0);
   IMPProject* project = GetProject();
   if (!project) return;
+  // Once per device: a device read again (an undo, a copy) before the procedures ran must not
+  // queue them twice.
   TALProcTarget* self = this;
-  project->AddAfterLoadProc(
-      TALProcInfo{kAnyVersion, &CorrectLogicBaseAddressesProc, self, plsFixing});
-  project->AddAfterLoadProc(
-      TALProcInfo{kAnyVersion, &RemoveInvalidOutputRoutingsProc, self, plsFixing});
+  project->AddAfterLoadProcOnce(kAnyVersion, &CorrectLogicBaseAddressesProc, self);
+  project->AddAfterLoadProcOnce(kAnyVersion, &RemoveInvalidOutputRoutingsProc, self);
   if (filter->IsFileVersionLower(kVersion8_99))
-    project->AddAfterLoadProc(TALProcInfo{kVersion8_99, &FaderUnitProc, self, plsFixing});
+    project->AddAfterLoadProcOnce(kVersion8_99, &FaderUnitProc, self);
   if (filter->IsFileVersionLower(kVersion9_0_3)) {
     ModeByte() &= static_cast<std::uint8_t>(~0x1F);
     WizardWord() = 0;
   }
   if (filter->IsFileVersionLower(kVersion9_2))
-    project->AddAfterLoadProc(TALProcInfo{kVersion9_2, &MaintenanceUserHintProc, self, plsFixing});
+    project->AddAfterLoadProcOnce(kVersion9_2, &MaintenanceUserHintProc, self);
+  afterLoadProject_ = project;
+}
+
+// A device deleted before its procedures ran (an undo takes away a device it read) must leave
+// none of them behind.
+void TNetDevice::RemoveReadProcedures() {
+  IMPProject* project = afterLoadProject_;
+  afterLoadProject_ = nullptr;
+  if (!project) return;
+  TALProcTarget* self = this;
+  project->RemoveAfterLoadProc(
+      TALProcInfo{kAnyVersion, &CorrectLogicBaseAddressesProc, self, plsFixing});
+  project->RemoveAfterLoadProc(
+      TALProcInfo{kAnyVersion, &RemoveInvalidOutputRoutingsProc, self, plsFixing});
+  project->RemoveAfterLoadProc(TALProcInfo{kVersion8_99, &FaderUnitProc, self, plsFixing});
+  project->RemoveAfterLoadProc(TALProcInfo{kVersion9_2, &MaintenanceUserHintProc, self, plsFixing});
 }
 
 void TNetDevice::CorrectLogicBaseAddressesProc(TALProcTarget* target) {

@@ -38,12 +38,15 @@ class TNetDevice : public TBaseDevice, public TALProcTarget {
   void DoIONetValues(Bo_ns::TBlockFilter* values);
   void DoIOChildren(Bo_ns::TBlockFilter* filter);
   void RegisterReadProcedures(Bo_ns::TBlockFilter* filter);
+  void RemoveReadProcedures();
   // The device's hardware fitter, made by the database when the device is made.
   void CreateFitterStep();
   // The TFT scheme's list of view container types; null when the scheme keeps none.
   Bo_ns::IBlockObject* TFTContainerTypesStep();
 
   std::uint32_t logicCtrlType_ = 0;
+  // The project that holds the procedures the device's last read queued.
+  IMPProject* afterLoadProject_ = nullptr;
 };
 
 class TUnsupportedDevice : public TBaseDevice {

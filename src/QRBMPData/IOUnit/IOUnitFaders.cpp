@@ -224,7 +224,9 @@ void TIOUnit::UpdateEncoder(Hwinfo_ns::IHWPartInfo* part, std::uint32_t index, b
   }
   std::wstring name = values->GetPropertyValueText(L"Label", 0, L"");
   if (name.empty()) name = values->GetPropertyValueText(L"FixLabel", 0, L"");
-  entry->CreateEncoder(name, !rename);
+  // The flag goes on as the keep-name switch: a unit that was read keeps the names its pots
+  // carry (a user's among them), a unit made from its part names them from the part.
+  entry->CreateEncoder(name, rename);
 }
 
 std::uint32_t TIOUnit::RemoveEncoder(std::uint32_t index) {
