@@ -19,9 +19,13 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "support/DeviceFakes.h"
 #include "support/ProjectFakes.h"
 #include "support/SampleNetDevice.h"
@@ -460,6 +464,74 @@ TEST(LogicIDTexts, TheSampleDeviceRefusesHiddenMixerFunctionsAndGlobalLogicsAbov
     ASSERT_NE(c.source, nullptr) << c.name;
     ASSERT_EQ(device->SetPropertyUInt8(L"WizType", static_cast<std::uint8_t>(c.wizType)) >= 0,
               true);
+    EXPECT_EQ(destination.IsAcceptedFrom(c.source, c.relaxed), c.expected) << c.name;
+  }
+  // A global logic is a free context: no device's list or "WizType" applies there.
+  auto* logic3 = dynamic_cast<TGlobalLogic*>(global->GetGlobalLogic(3));
+  ASSERT_NE(logic3, nullptr);
+  TLogicID inGlobalLogic(logic3);
+  device->SetPropertyUInt8(L"WizType", 1);
+  EXPECT_TRUE(inGlobalLogic.IsAcceptedFrom(mixerFunction(1), false));
+  EXPECT_TRUE(inGlobalLogic.IsAcceptedFrom(mixerFunction(12), false));
+}
+
+// The signal of a key whose carrier gives it no address of its own: it answers as a key signal of
+// the device, provided by the key.
+class TTextsKeySignal : public TLogicID {
+ public:
+  TTextsKeySignal(IKey* key, IBaseDevice* device) : TLogicID(1u, 0u), key_(key), device_(device) {}
+  std::uint8_t GetProviderType() override { return 1; }
+  IMPObject* GetProviderObject() override { return key_ ? key_->AsMPO() : nullptr; }
+  IBaseDevice* GetDevice() override { return device_; }
+
+ private:
+  IKey* key_;
+  IBaseDevice* device_;
+};
+
+// Keys of TFT buttons on the sample's wizard device: the device's allow list names element 2
+// with its keys 1 and 2, so under "WizType" 1 the soft keys of other elements are refused.
+TEST(LogicIDTexts, SoftKeysOfTFTButtonsFollowTheDevicesAllowList) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  device->SetPropertyUInt8(L"WizType", 1);
+  device->LoadWizardLists();
+  auto* scheme = dynamic_cast<TTFTScheme*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_NE(view, nullptr);
+  // Buttons 1 to 3 carry keys 1 to 3 of the view.
+  std::vector<std::unique_ptr<TTextsKeySignal>> keys;
+  for (std::int32_t i = 0; i < 3; ++i) {
+    auto* button = dynamic_cast<TTFTControl*>(
+        view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 20 * i, 20, 20 * i + 10}, -1));
+    ASSERT_NE(button, nullptr);
+    IKey* key = button->GetKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(button->GetID(), static_cast<std::uint32_t>(i + 1));
+    ASSERT_EQ(key->GetKeyNumber(), static_cast<std::uint32_t>(i + 1));
+    ASSERT_EQ(key->GetKeyType(), 8u);
+    keys.push_back(std::make_unique<TTextsKeySignal>(key, device));
+  }
+  TMPObject holder(device, 700, 0, 0);
+  TLogicID destination(&holder);
+  struct Case {
+    const char* name;
+    ILogicID* source;
+    int wizType;
+    bool relaxed;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"key 2 of element 2 is allowed", keys[1].get(), 1, false, true},
+      {"key 1 of element 1 is not", keys[0].get(), 1, false, false},
+      {"key 3 of element 3 is not", keys[2].get(), 1, false, false},
+      {"key 3 of element 3, relaxed", keys[2].get(), 1, true, true},
+      {"key 1 of element 1 with WizType 0", keys[0].get(), 0, false, true},
+  };
+  for (const Case& c : cases) {
+    device->SetPropertyUInt8(L"WizType", static_cast<std::uint8_t>(c.wizType));
     EXPECT_EQ(destination.IsAcceptedFrom(c.source, c.relaxed), c.expected) << c.name;
   }
 }
