@@ -7,15 +7,28 @@
 #include <vector>
 
 #include "Platform/Text.h"
+#include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/Clipboard.h"
 #include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Global/GlobalData.h"
+#include "QRBMPData/Global/GlobalLogic.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIDTexts.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "support/DeviceFakes.h"
 #include "support/ProjectFakes.h"
+#include "support/SampleNetDevice.h"
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
@@ -132,6 +145,22 @@ TEST(LogicIDTexts, DisplayNamesFollowTheProviderTypeAndThePrefixesAsked) {
   TMPObject projectObject(&p.sample.project, 6, 0, 0);
   TLogicProviderID* looseGlobal = p.Block(&projectObject, 24, 1, 1, p.sample.project.AsAP());
   ASSERT_NE(globalLogic->GetFirstAddress(), 0);
+  // Fader channels by their kind, ID and label; the second carries no label.
+  TFaderCh channel(studio);
+  channel.SetID(7, 0);
+  channel.SetLabel(L"Mic 1");
+  TFaderCh plainChannel(studio);
+  plainChannel.SetID(8, 0);
+  // An input port outside a unit has no part element: its hardware label is "?".
+  TInputLogic gpi(studio);
+  gpi.SetLabel(L"Door");
+  TInputLogic plainGpi(studio);
+  // A rotary source by its list and its own name.
+  TSelSourceList list(studio);
+  list.SetLabel(L"Lines");
+  auto* rotary = dynamic_cast<TSelSource*>(list.GetSources()->InsertNew(-1));
+  ASSERT_NE(rotary, nullptr);
+  rotary->SetLabel(L"CD 1");
 
   struct Case {
     const char* name;
@@ -167,6 +196,24 @@ TEST(LogicIDTexts, DisplayNamesFollowTheProviderTypeAndThePrefixesAsked) {
        description},
       {"type 28 by its provider's description", p.First(p.Block(function, 28)), false,
        description},
+      {"a GPI with its label", p.First(p.Block(&gpi, 2)), false, L"?: " + gpi.GetDescription(0)},
+      {"a GPI with its label and the device", p.First(p.Block(&gpi, 2)), true,
+       L"Studio A.?: " + gpi.GetDescription(1)},
+      {"a GPI without label", p.First(p.Block(&plainGpi, 2)), false, L"?"},
+      {"a state signal with the parent path", p.First(p.Block(&gpi, 29)), false, L".?"},
+      {"type 30 with the parent path", p.First(p.Block(&gpi, 30)), true, L"Studio A..?"},
+      {"a channel's fader function", p.First(p.Block(&channel, 4)), false,
+       L"FF (Ch) Ch 7: Mic 1"},
+      {"a channel's PFL with the device", p.First(p.Block(&channel, 5)), true,
+       L"Studio A.PFL (Ch) Ch 7: Mic 1"},
+      {"a channel's second fader function", p.First(p.Block(&channel, 23)), false,
+       L"FF2 (Ch) Ch 7: Mic 1"},
+      {"an unlabelled channel", p.First(p.Block(&plainChannel, 4)), false, L"FF (Ch) Ch 8"},
+      {"a channel signal of another object", p.First(p.Block(function, 4)), true,
+       L"Studio A. (unknown)"},
+      {"a rotary source", p.First(p.Block(rotary, 18)), false, L"Lines.CD 1"},
+      {"a rotary source with the device", p.First(p.Block(rotary, 18)), true,
+       L"Studio A.Lines.CD 1"},
       {"a vanished provider", p.ID(function, TextsProject::Value(64, 4000)), true,
        L"Studio A. (unknown)"},
       {"a vanished provider without prefix", p.ID(function, TextsProject::Value(64, 4000)), false,
@@ -350,4 +397,141 @@ TEST(LogicIDTexts, MatchingOffersWhatTheProfileCanTake) {
       {"generic logic on a capable profile", pattern(9, 0x02, 3, 12), profile(0xC0, 3), true},
   };
   for (const Case& c : cases) EXPECT_EQ(Matches(c.p, c.d), c.expected) << c.name;
+}
+
+// On the sample's real network device: as a wizard device it hides mixer function 1 from logic
+// sources, its mixer's combined logics 3 and 4 are refused under "WizType" 1, and a device takes
+// global logics only up to its limit.
+TEST(LogicIDTexts, TheSampleDeviceRefusesHiddenMixerFunctionsAndGlobalLogicsAboveItsLimit) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  IVirtualMixer* mixer = device->GetVirtualMixer(0);
+  ASSERT_NE(mixer, nullptr);
+  ILogicIDProviding* functions = mixer->AsLogicIDProviding();
+  ASSERT_NE(functions, nullptr);
+  ASSERT_EQ(functions->GetLogicProviderCount(0), 18u);
+  TMPObject holder(device, 700, 0, 0);
+  TLogicID destination(&holder);
+  auto* global = dynamic_cast<TGlobalData*>(s.Project()->GetGlobalData());
+  ASSERT_NE(global, nullptr);
+  // The device takes global logics up to 20; the project holds more.
+  TMPObjectVec* overrides = device->GetOverrideValues();
+  IMPObject* item = overrides->InsertNewObject(-1);
+  ASSERT_NE(item, nullptr);
+  item->AsPM()->SetPropertyText(L"Label", L"resource.max_device_global_logics_cnw");
+  item->AsPM()->SetPropertyInt32(L"Value", 20);
+  const std::int32_t limit = device->GetMaxDeviceGlobalLogics(false);
+  ASSERT_EQ(limit, 20);
+  // A wizard device carries the lists of the hardware database.
+  device->SetPropertyUInt8(L"WizType", 1);
+  device->LoadWizardLists();
+  auto globalLogic = [&](std::int32_t number) -> ILogicID* {
+    auto* logic = dynamic_cast<TGlobalLogic*>(global->GetGlobalLogic(static_cast<std::uint32_t>(number)));
+    ILogicProviderID* provider = logic ? logic->GetLogicProvider(0, 0) : nullptr;
+    return provider ? provider->GetFirstLogicID() : nullptr;
+  };
+  auto mixerFunction = [&](std::uint32_t offset) {
+    ILogicProviderID* provider = functions->GetLogicProvider(0, offset);
+    return provider ? provider->GetFirstLogicID() : nullptr;
+  };
+
+  struct Case {
+    const char* name;
+    ILogicID* source;
+    int wizType;
+    bool relaxed;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"a shown mixer function", mixerFunction(0), 0, false, true},
+      {"hidden mixer function 1", mixerFunction(1), 0, false, false},
+      {"hidden mixer function 1, relaxed", mixerFunction(1), 0, true, false},
+      {"hidden mixer function 1 with WizType 1", mixerFunction(1), 1, false, false},
+      {"mixer function 9, its entry's sub-value, is shown", mixerFunction(9), 1, false, true},
+      {"combined logic 2 with WizType 1", mixerFunction(11), 1, false, true},
+      {"combined logic 3 with WizType 0", mixerFunction(12), 0, false, true},
+      {"combined logic 3 with WizType 1", mixerFunction(12), 1, false, false},
+      {"combined logic 4 with WizType 1", mixerFunction(13), 1, false, false},
+      {"combined logic 4 with WizType 1, relaxed", mixerFunction(13), 1, true, false},
+      {"a load snapshot with WizType 1", mixerFunction(14), 1, false, true},
+      {"global logic 1", globalLogic(1), 0, false, true},
+      {"the global logic at the limit", globalLogic(limit), 0, false, true},
+      {"the global logic above the limit", globalLogic(limit + 1), 0, false, false},
+      {"the global logic above the limit, relaxed", globalLogic(limit + 1), 0, true, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.source, nullptr) << c.name;
+    ASSERT_EQ(device->SetPropertyUInt8(L"WizType", static_cast<std::uint8_t>(c.wizType)) >= 0,
+              true);
+    EXPECT_EQ(destination.IsAcceptedFrom(c.source, c.relaxed), c.expected) << c.name;
+  }
+  // A global logic is a free context: no device's list or "WizType" applies there.
+  auto* logic3 = dynamic_cast<TGlobalLogic*>(global->GetGlobalLogic(3));
+  ASSERT_NE(logic3, nullptr);
+  TLogicID inGlobalLogic(logic3);
+  device->SetPropertyUInt8(L"WizType", 1);
+  EXPECT_TRUE(inGlobalLogic.IsAcceptedFrom(mixerFunction(1), false));
+  EXPECT_TRUE(inGlobalLogic.IsAcceptedFrom(mixerFunction(12), false));
+}
+
+// The signal of a key whose carrier gives it no address of its own: it answers as a key signal of
+// the device, provided by the key.
+class TTextsKeySignal : public TLogicID {
+ public:
+  TTextsKeySignal(IKey* key, IBaseDevice* device) : TLogicID(1u, 0u), key_(key), device_(device) {}
+  std::uint8_t GetProviderType() override { return 1; }
+  IMPObject* GetProviderObject() override { return key_ ? key_->AsMPO() : nullptr; }
+  IBaseDevice* GetDevice() override { return device_; }
+
+ private:
+  IKey* key_;
+  IBaseDevice* device_;
+};
+
+// Keys of TFT buttons on the sample's wizard device: the device's allow list names element 2
+// with its keys 1 and 2, so under "WizType" 1 the soft keys of other elements are refused.
+TEST(LogicIDTexts, SoftKeysOfTFTButtonsFollowTheDevicesAllowList) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  device->SetPropertyUInt8(L"WizType", 1);
+  device->LoadWizardLists();
+  auto* scheme = dynamic_cast<TTFTScheme*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_NE(view, nullptr);
+  // Buttons 1 to 3 carry keys 1 to 3 of the view.
+  std::vector<std::unique_ptr<TTextsKeySignal>> keys;
+  for (std::int32_t i = 0; i < 3; ++i) {
+    auto* button = dynamic_cast<TTFTControl*>(
+        view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 20 * i, 20, 20 * i + 10}, -1));
+    ASSERT_NE(button, nullptr);
+    IKey* key = button->GetKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(button->GetID(), static_cast<std::uint32_t>(i + 1));
+    ASSERT_EQ(key->GetKeyNumber(), static_cast<std::uint32_t>(i + 1));
+    ASSERT_EQ(key->GetKeyType(), 8u);
+    keys.push_back(std::make_unique<TTextsKeySignal>(key, device));
+  }
+  TMPObject holder(device, 700, 0, 0);
+  TLogicID destination(&holder);
+  struct Case {
+    const char* name;
+    ILogicID* source;
+    int wizType;
+    bool relaxed;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"key 2 of element 2 is allowed", keys[1].get(), 1, false, true},
+      {"key 1 of element 1 is not", keys[0].get(), 1, false, false},
+      {"key 3 of element 3 is not", keys[2].get(), 1, false, false},
+      {"key 3 of element 3, relaxed", keys[2].get(), 1, true, true},
+      {"key 1 of element 1 with WizType 0", keys[0].get(), 0, false, true},
+  };
+  for (const Case& c : cases) {
+    device->SetPropertyUInt8(L"WizType", static_cast<std::uint8_t>(c.wizType));
+    EXPECT_EQ(destination.IsAcceptedFrom(c.source, c.relaxed), c.expected) << c.name;
+  }
 }
