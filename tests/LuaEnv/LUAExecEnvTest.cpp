@@ -57,6 +57,14 @@ class TRecordingEnv : public TLUAExecEnv {
 
 }  // namespace
 
+// The sanitizer builds run every chunk several times slower, and their suites share the machine:
+// the upper bounds hold in the plain build, with room for that slowdown in the others.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long long kChunkTimeSlack = 4;
+#else
+constexpr long long kChunkTimeSlack = 1;
+#endif
+
 TEST(LUAExecEnv, EachChunkAnswersItsResultCodeInTime) {
   QrbTest::ScratchFolder scratch;
   const std::string marker = (scratch.Path() / "made").string();
@@ -100,7 +108,7 @@ TEST(LUAExecEnv, EachChunkAnswersItsResultCodeInTime) {
     EXPECT_EQ(env.Run(c.timeout), c.code);
     const long long took = MsSince(start);
     EXPECT_GE(took, c.minMs);
-    EXPECT_LE(took, c.maxMs);
+    EXPECT_LE(took, c.maxMs * kChunkTimeSlack);
     EXPECT_EQ(env.GetState(), c.code);
     EXPECT_NE(env.GetStatusText().find(c.status), std::string::npos) << env.GetStatusText();
     EXPECT_LE(env.GetStatusText().size(), 199u);
