@@ -124,7 +124,7 @@ TEST(ItemID, TextShowsTheNumberByConverterKind) {
 }
 
 // The text forms store a reference as GetAsText writes it; the number in front is what a read
-// takes back, the provider's text alone changes nothing.
+// takes back, and the provider's text alone names the provider the reference reaches.
 TEST(ItemID, TheTextWrittenWithItsNumberReadsBackAsThatNumber) {
   RefModel m(GetWordConverter());
   TItemIDProvider user(5, &m.project, &m.schema);
@@ -137,7 +137,7 @@ TEST(ItemID, TheTextWrittenWithItsNumberReadsBackAsThatNumber) {
   const Case cases[] = {{written.GetAsText(true), 5},
                         {L"(0x0000002A) gone", 42},
                         {L"(0x7) short", 7},
-                        {written.GetAsText(false), 3},
+                        {written.GetAsText(false), 5},
                         {L"(0x) empty", 3},
                         {L"(0x12G4) not hex", 3},
                         {L"(0x123456789) too long", 3}};

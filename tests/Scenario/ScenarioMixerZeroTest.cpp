@@ -231,7 +231,10 @@ TEST(ScenarioMixerZero, ObjectsOfTheFirstMixerAreValidAndStayInItThroughTheSaveA
             "channel 'Ch 1' mixer 1\n"
             "snapshot loadable to 1\n"
             "snapshot loadable to 2\n"
+            // A channel given its mixer takes its place in a map of the device's list first.
+            "map of 2: 1 0\n"
             "map of 2: 3 0\n"
+            "map of 2: 0 2\n"
             "map of 2: 0 3\n"
             "rule 'Rule 0' in list 0 mask 10000000000 mixer 0 id 1\n"
             "rule 'Rule 1' in list 1 mask 20000000000 mixer 1 id 1\n");
