@@ -3,18 +3,27 @@
 // in blocks of four (and the modules make their shared default unit), a console and a fader
 // channel are added, each edit undoing to the byte-equal project; the project is saved in every
 // form and opened again with the same units, fader blocks, default unit and faders, and the log
-// stays free of errors.
+// stays free of errors. Deleting the frame's console takes its modules and, with the last of
+// them, their default unit, and undoes to the byte-equal project; modules whose cable is made
+// again while the project updates its hardware information join the mixer after the update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -81,7 +90,157 @@ std::wstring ConsolesRecord(IMPProject* project, bool blockIDs = true) {
   return text + L"\n";
 }
 
+// A frame (20) with two fader modules (21, 22) on its first two slots, joined to the first
+// mixer, whose eight faders the modules share out (and so make their default unit).
+void ConsolesBuildFrame(TScenarioBuilder& build, bool withFaders) {
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(ConsolesMixerOf(build.Project()), nullptr) << "the device has no mixer of its own";
+  ASSERT_NE(build.InsertUnit(0, kConsolesFrame, 20), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kConsolesFader4, 21), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kConsolesFader4, 22), nullptr);
+  EXPECT_TRUE(build.Connect(0, 20, 1, 21, 1));
+  EXPECT_TRUE(build.Connect(0, 20, 2, 22, 1));
+  EXPECT_TRUE(build.Edit(L"The frame joins the first mixer with its modules", [&] {
+    IMPProject* project = build.Project();
+    ConsolesSaveUnits(project);
+    TIOUnit* frame = ConsolesUnitOf(project, 20);
+    TVirtualMixer* mixer = ConsolesMixerOf(project);
+    return frame && mixer && frame->SetMixer(0) && mixer->AssignMountedUnits(frame, nullptr) &&
+           ConsolesUnitOf(project, 22)->GetMixerNumber() == 0;
+  }));
+  if (!withFaders) return;
+  EXPECT_TRUE(build.Edit(L"Eight faders for the mixer", [&] {
+    IMPProject* project = build.Project();
+    ConsolesSaveUnits(project);
+    TVirtualMixer* mixer = ConsolesMixerOf(project);
+    return mixer && mixer->InsertFaders(8) != nullptr;
+  }));
+}
+
+// What the frame's units looked like while the project updated its hardware information.
+struct ConsolesUpdateWatch {
+  IMPProject* project = nullptr;
+  TIOUnit* module = nullptr;
+  int reconnects = 0;
+  std::uint8_t moduleMixerInTheUpdate = 0;
+};
+ConsolesUpdateWatch consolesUpdateWatch;
+
+// At the frame's connection step of the update its cable to the module is made again, as a
+// unit's connection step makes a cable that is already there.
+void ConsolesReconnectInTheUpdate(TIOUnit* unit, const wchar_t* step) {
+  ConsolesUpdateWatch& watch = consolesUpdateWatch;
+  if (!watch.project || !watch.project->IsHWInfoUpdateRunning() || !unit || !step) return;
+  if (unit->GetID() != 20 || std::wstring(step) != L"AutoConnectPorts") return;
+  EXPECT_TRUE(unit->ConnectPart(1, watch.module, 1, false));
+  ++watch.reconnects;
+  watch.moduleMixerInTheUpdate = watch.module->GetMixerNumber();
+}
+
+struct ConsolesObserverScope {
+  explicit ConsolesObserverScope(TIOUnit::TInitStepObserver observer) {
+    TIOUnit::SetInitStepObserver(observer);
+  }
+  ~ConsolesObserverScope() {
+    TIOUnit::SetInitStepObserver(nullptr);
+    consolesUpdateWatch = ConsolesUpdateWatch{};
+  }
+  ConsolesObserverScope(const ConsolesObserverScope&) = delete;
+  ConsolesObserverScope& operator=(const ConsolesObserverScope&) = delete;
+};
+
 }  // namespace
+
+TEST(ScenarioMixerConsoles,
+     DeletingTheFramesConsoleTakesItsModulesAndTheirDefaultUnitAndUndoesByteEqual) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ConsolesBuildFrame(build, true);
+  // A second console behind the frame's: the console list's order is part of the file.
+  EXPECT_TRUE(build.Edit(L"A second console", [&] {
+    TVirtualMixer* mixer = ConsolesMixerOf(build.Project());
+    return mixer && mixer->InsertConsole() != nullptr;
+  }));
+  ASSERT_NE(ConsolesUnitOf(build.Project(), 0xFFFF), nullptr) << "the modules' default unit";
+  EXPECT_TRUE(build.Edit(L"The frame's console goes", [&] {
+    IMPProject* project = build.Project();
+    TVirtualMixer* mixer = ConsolesMixerOf(project);
+    if (!mixer || mixer->GetConsoleNets()->GetCount() != 2) return false;
+    mixer->DeleteConsole(0);
+    // The modules went with their frame, and the last of them took the default unit along.
+    for (const std::uint32_t id : {20u, 21u, 22u, 0xFFFFu})
+      if (ConsolesUnitOf(project, id)) return false;
+    return mixer->GetConsoleNets()->GetCount() == 1 && mixer->GetFaders()->GetCount() == 0;
+  }));
+  {
+    const std::vector<std::wstring> labels = [&] {
+      std::vector<std::wstring> found;
+      Bo_ns::TUndoStep* step = build.Project()->GetUndoManager()->GetLastUndoStep();
+      for (std::size_t i = 0; step && i < step->records.size(); ++i)
+        found.push_back(step->records[i]->label.substr(0, step->records[i]->label.find(L" '")));
+      return found;
+    }();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), L"Delete DefaultUnit"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), L"Delete ConsoleNet"), labels.end());
+  }
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = ConsolesRecord(project);
+  EXPECT_NE(record.find(L"faders 0 channels 0 consoles 1"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "MixerConsoleDeleted",
+                                    [](IMPProject* opened, bool blockIDs) {
+                                      return ConsolesRecord(opened, blockIDs);
+                                    });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+TEST(ScenarioMixerConsoles, ModulesCabledAgainDuringADatabaseUpdateJoinTheMixerAfterIt) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ConsolesBuildFrame(build, false);
+  EXPECT_TRUE(build.Edit(L"The module leaves the mixer", [&] {
+    IMPProject* project = build.Project();
+    ConsolesSaveUnits(project);
+    TIOUnit* module = ConsolesUnitOf(project, 21);
+    return module && module->SetMixer(255);
+  }));
+  IMPProject* project = build.Project();
+  TVirtualMixer* mixer = ConsolesMixerOf(project);
+  TIOUnit* module = ConsolesUnitOf(project, 21);
+  ASSERT_TRUE(mixer && module);
+  ASSERT_EQ(module->GetMixerNumber(), 255);
+  Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
+  ASSERT_NE(database, nullptr);
+  const std::uint32_t newest = database->GetActiveDataSetID();
+  ASSERT_GT(newest, 1u);
+  // A project saved with an older data set: every open of it runs this update.
+  project->GetGlobalData()->SetHWInfoVersion(newest - 1);
+  {
+    ConsolesObserverScope observe(&ConsolesReconnectInTheUpdate);
+    consolesUpdateWatch.project = project;
+    consolesUpdateWatch.module = module;
+    project->HWInfoUpdateConfig();
+    EXPECT_EQ(consolesUpdateWatch.reconnects, 1) << "the frame's connection step ran once";
+    EXPECT_EQ(consolesUpdateWatch.moduleMixerInTheUpdate, 255) << "only remembered in the update";
+  }
+  EXPECT_EQ(project->GetGlobalData()->GetHWInfoVersion(), newest);
+  EXPECT_EQ(mixer->GetUnits(), (std::set<std::uint32_t>{20}));
+  EXPECT_EQ(module->GetMixerNumber(), 0) << "joined the mixer after the update";
+  EXPECT_EQ(ConsolesUnitOf(project, 22)->GetMixerNumber(), 0);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "MixerConsolesUpdated",
+                                    [](IMPProject* opened, bool blockIDs) {
+                                      return ConsolesRecord(opened, blockIDs);
+                                    });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
 
 TEST(ScenarioMixerConsoles,
      ConsolesFadersAndDefaultUnitsSurviveTheSaveAndTheOpenAndEveryEditUndoes) {

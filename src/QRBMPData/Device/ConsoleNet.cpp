@@ -1,5 +1,6 @@
 #include "QRBMPData/Device/ConsoleNet.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -219,8 +220,32 @@ IConsoleNet* TConsoleNets::FindConsole(IIOUnit* unit) {
 }
 
 void TConsoleNets::AddConsole(IIOUnit* unit) {
+  // The consoles stand in the order of their units in the device's unit vector, as a build of
+  // the whole list gives them: a console unit that an undo puts back takes its console's place.
+  // The unit order is read before the list's lock is taken (the unit vector's lock comes first).
+  std::vector<std::uint32_t> unitOrder;
+  IBaseDevice* device = GetOwnerDevice();
+  if (TMPObjectVec* units = device ? device->GetIOUnits() : nullptr) {
+    unitOrder.reserve(units->Size());
+    for (std::uint32_t i = 0; i < units->Size(); ++i)
+      if (IBlockObject* element = units->GetByIndex(i)) unitOrder.push_back(element->GetID());
+  }
+  auto placeOf = [&unitOrder](std::uint32_t id) {
+    return static_cast<std::size_t>(std::find(unitOrder.begin(), unitOrder.end(), id) -
+                                    unitOrder.begin());
+  };
+  const std::size_t own = placeOf(UnitID(unit));
   Qrbutil_ns::TBAutoLock lock(GetSyncObject(), true, QRB_LOCK_SITE("TConsoleNets::AddConsole"));
-  auto* console = dynamic_cast<TConsoleNet*>(TBOBaseVector::InsertNew(-1));
+  int at = -1;
+  for (std::uint32_t i = 0; own < unitOrder.size() && i < Size(); ++i) {
+    TConsoleNet* other = ConsoleAt(i);
+    const std::size_t place = other ? placeOf(UnitID(other->GetConsoleUnit())) : unitOrder.size();
+    if (place < unitOrder.size() && place > own) {
+      at = static_cast<int>(i);
+      break;
+    }
+  }
+  auto* console = dynamic_cast<TConsoleNet*>(TBOBaseVector::InsertNew(at));
   if (!console) return;
   console->SetConsoleUnit(unit);
   console->SetID(UnitID(unit), 0);

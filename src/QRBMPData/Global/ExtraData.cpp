@@ -199,14 +199,18 @@ IUIntIDsTagged* TExtraData::GetTaggedIDList(std::uint32_t kind, std::uint32_t de
 std::uint32_t TExtraData::UpdateObjectsIndex(std::uint16_t vector, std::uint8_t device,
                                              std::uint16_t kind, std::uint32_t element) {
   const std::vector<THexUintIDs*> entries = EntriesOf(vector, device);
+  // The stored orders follow the edits of their vectors: an undo of the edit puts them back.
+  IQRBUndoRecorder* undo = entries.empty() ? nullptr : GetUndoManager();
   for (THexUintIDs* entry : entries) {
     TBVVector<THexUint>& list = entry->IDs();
     if (kind == kIndexAppend) {
+      if (undo) undo->SaveObject(entry, L"Update ObjectsIndex", L"", L"");
       const THexUint value(element);
       list.Insert(list.Size(), &value);
     } else if (kind == kIndexRemove) {
       for (std::uint32_t i = 0; i < list.Size(); ++i)
         if (list.GetValueAt(i) == element) {
+          if (undo) undo->SaveObject(entry, L"Update ObjectsIndex", L"", L"");
           list.Delete(static_cast<int>(i));
           break;
         }

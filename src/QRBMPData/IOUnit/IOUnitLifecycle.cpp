@@ -117,6 +117,8 @@ IVirtualMixer* TIOUnit::GetVirtualMixer() {
 bool TIOUnit::SetMixer(std::uint8_t mixer) {
   if (mixer_ == mixer) return false;
   ReleaseMixerFaders();
+  // The mixer it leaves keeps the default unit only while another of its units uses it.
+  ReleaseDefaultUnit();
   mixer_ = mixer;
   RefreshCachedValues();
   // A unit can name itself or another unit twice in its lists: each unit is visited once,

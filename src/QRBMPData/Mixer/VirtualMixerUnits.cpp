@@ -137,19 +137,23 @@ IIOUnit* TVirtualMixer::GetDefaultUnit(std::uint32_t type, bool create) {
 
 void TVirtualMixer::DeleteDefaultUnit(IIOUnit* unit) {
   IBaseDevice* device = GetDevice();
-  if (!unit || !device) return;
+  if (!unit || !device || unitsReading_) return;
+  // A file operation (a save, the checks and repairs of an open) leaves the stored units as
+  // they are, as it makes none.
+  IMPProject* project = GetProject();
+  if (project && project->GetOperationWord() != 0) return;
   const std::uint32_t type = unit->GetDefaultUnitType();
-  IIOUnit* shared = unit->GetDefaultUnit(false);
+  IIOUnit* found = GetDefaultUnit(type, false);
   TMPObjectVec* units = device->GetIOUnits();
+  if (!found || found == unit || !units) return;
   const std::uint8_t own = GetMixerNumber();
-  for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
+  for (std::uint32_t i = 0; i < units->Size(); ++i) {
     auto* other = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
     if (!other || other == unit || UnitsMixerOf(other) != own || other->HasReservedID()) continue;
-    // Another unit of the mixer still uses the default unit.
-    if (other->GetDefaultUnit(false) == shared) return;
+    // Another unit of the mixer still uses the default unit. Compared with the mixer's default
+    // unit, not with the unit's own: a unit that uses none (a master module) is its own.
+    if (other->GetDefaultUnit(false) == found) return;
   }
-  IIOUnit* found = GetDefaultUnit(type, false);
-  if (!found || !units) return;
   if (Bo_ns::IUndoManager* undo = GetProjectUndoManager())
     undo->SaveObject(units, L"Delete DefaultUnit", L"", L"");
   units->DeleteObject(found->AsMPO()->AsBO());

@@ -613,6 +613,28 @@ void TMPProject::HWInfoUpdateConfig() {
       true);
   SetHWInfoUpdateRunning(false);
   globalData_->SetHWInfoVersion(newest);
+  UpdateMountedUnitsOfMixers();
+}
+
+// A mixer only remembers the units mounted while the update runs; their mounted units join it
+// now. A device that two device lists hold is visited once.
+void TMPProject::UpdateMountedUnitsOfMixers() {
+  std::vector<IBaseDevice*> devices;
+  for (TMPObjectVec* vector :
+       {static_cast<TMPObjectVec*>(&allDevices_), &netDevices_, &cloneDevices_, &thirdPartyDevices_,
+        &lm8800Devices_, &pdDevices_, &stageBoxes_, static_cast<TMPObjectVec*>(&baseDevices_)}) {
+    for (std::uint32_t i = 0; i < vector->Size(); ++i) {
+      auto* device = dynamic_cast<IBaseDevice*>(vector->GetByIndex(i));
+      if (device && std::find(devices.begin(), devices.end(), device) == devices.end())
+        devices.push_back(device);
+    }
+  }
+  for (IBaseDevice* device : devices) {
+    TMPObjectVec* mixers = device->GetVirtualMixers();
+    for (std::uint32_t i = 0; mixers && i < mixers->Size(); ++i)
+      if (auto* mixer = dynamic_cast<IVirtualMixer*>(mixers->GetByIndex(i)))
+        mixer->UpdateMountedUnits();
+  }
 }
 
 void TMPProject::ReInitAllAudioIDs() {

@@ -201,6 +201,7 @@ class TMPProject : public TAllocProvider,
   void RegisterProperties();
   void ShareGlobalDataProperties(bool share);
   void DeleteChildren();
+  void UpdateMountedUnitsOfMixers();
   IMPHistory* History() const { return history_; }
   Bo_ns::IBlockObject* Child(TProjectChild kind, std::uint32_t childID);
   // The "ProjectID" handlers.

@@ -3,6 +3,7 @@
 // units that follow a unit into the mixer, now or after the project's hardware update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -97,6 +98,55 @@ TEST(MixerDefaultUnits, ASharedDefaultUnitStaysUntilItsLastUserGoes) {
   EXPECT_EQ(s.LastStepLabels().front(), L"Delete DefaultUnit");
   s.Undo()->Undo();
   EXPECT_NE(s.units->GetByID(sharedID), nullptr) << "undo brings it back";
+}
+
+// A unit that leaves its mixer (to none, to another mixer, or by its deletion) takes the mixer's
+// default unit with it when no other unit of the mixer uses it any more; a master module uses
+// none, so its leaving keeps the default unit of the modules that still use it.
+TEST(MixerDefaultUnits, AUnitLeavingTheMixerReleasesTheDefaultUnitWhenItWasTheLastToUseIt) {
+  struct Step {
+    const char* what;
+    std::uint32_t unitID;
+    // The mixer the unit moves to; 0 deletes the unit.
+    std::uint8_t to;
+    bool kept;
+  };
+  const Step steps[] = {
+      {"the master module leaves", 13, 255, true},
+      {"a module moves to another mixer", 11, 1, true},
+      {"the last user is deleted", 12, 0, false},
+  };
+  MixerConsoleScope s;
+  TVirtualMixer* mixer = s.Mixer(0);
+  s.Mixer(1);
+  TIOUnit* a = s.Add(11, QrbTest::kFader8Part, 0);
+  s.Add(12, QrbTest::kFader8Part, 0);
+  TIOUnit* master = s.Add(13, QrbTest::kFader8Part, 0);
+  master->SetPropertyUInt8(L"PFader", 255);
+  ASSERT_EQ(master->GetUnitKind(), 2u) << "a master module";
+  IIOUnit* shared = a->GetDefaultUnit(true);
+  ASSERT_NE(shared, nullptr);
+  const std::uint32_t sharedID = IDOf(shared);
+  for (const Step& step : steps) {
+    s.Undo()->BeginEdit();
+    if (step.to == 0) {
+      EXPECT_TRUE(s.device->DeleteIOUnit(step.unitID)) << step.what;
+    } else {
+      auto* unit = dynamic_cast<TIOUnit*>(s.units->GetByID(step.unitID));
+      ASSERT_NE(unit, nullptr) << step.what;
+      EXPECT_TRUE(unit->SetMixer(step.to)) << step.what;
+    }
+    s.Undo()->EndEdit(L"Leave");
+    const std::vector<std::wstring> labels = s.LastStepLabels();
+    const bool recorded =
+        std::find(labels.begin(), labels.end(), L"Delete DefaultUnit") != labels.end();
+    EXPECT_EQ(s.units->GetByID(sharedID) != nullptr, step.kept) << step.what;
+    EXPECT_EQ(recorded, !step.kept) << step.what;
+  }
+  EXPECT_EQ(mixer->GetDefaultUnit(QrbTest::kFader8Part, false), nullptr);
+  s.Undo()->Undo();
+  EXPECT_NE(s.units->GetByID(sharedID), nullptr) << "undo brings it back";
+  EXPECT_NE(s.units->GetByID(12), nullptr);
 }
 
 TEST(MixerMountedUnits, MountedUnitsFollowTheUnitNowOrAfterTheHardwareUpdate) {
