@@ -11,6 +11,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/HexUintIDs.h"
+#include "QRBData/UndoManager.h"
 #include "QRBData/ResultInfo.h"
 #include "QRBMPData/Audio/AudioIDVector.h"
 #include "QRBMPData/Global/Clipboard.h"
@@ -128,6 +129,27 @@ TEST(ExtraData, UnitsJoinAndLeaveTheStoredUnitOrdersOfTheirDevice) {
   std::vector<std::uint32_t> units = UnitIDs(f.device);
   std::sort(units.begin(), units.end());
   EXPECT_EQ(expected, units);
+}
+
+// The undo of a unit's deletion gives the unit its old place in the stored order back, and the
+// undo of an insertion takes the appended ID out again.
+TEST(ExtraData, TheUndoOfAUnitsEditPutsTheStoredUnitOrderBack) {
+  Fixture f;
+  Bo_ns::IUIntIDsTagged* order = f.extra->GetTaggedIDList(kUnits, f.device->GetID(), 5);
+  ASSERT_NE(order, nullptr);
+  const std::vector<std::uint32_t> before = Values(order->GetIDs());
+  ASSERT_GE(std::count(before.begin(), before.end(), 21u), 1);
+  ASSERT_NE(before.back(), 21u) << "the deleted unit stands before another one";
+  Bo_ns::TUndoManager* undo = f.s.Project()->GetUndoManager();
+  for (const bool deletion : {true, false}) {
+    undo->BeginEdit();
+    if (deletion) EXPECT_TRUE(f.device->DeleteIOUnit(21));
+    else QrbTest::InsertSampleUnit(f.device, QrbTest::kSampleAIO8, 11, L"Side");
+    undo->EndEdit(L"Edit");
+    EXPECT_NE(Values(order->GetIDs()), before) << deletion;
+    undo->Undo();
+    EXPECT_EQ(Values(order->GetIDs()), before) << deletion;
+  }
 }
 
 TEST(ExtraData, ValidationDropsStaleAndRepeatedIDsAndAppendsTheMissingAscending) {
