@@ -1,7 +1,8 @@
 // Mute logics, output routings, output functions and super output functions of a real network
 // device end to end: each made or changed in an edit that undoes to the byte-equal project, a
 // right-channel twin, a copy and a deletion; the project is saved in the binary and the JSON
-// form and opened again with the same objects, and the log stays free of errors.
+// form and opened again, and written and read in each block format, with the same objects (the
+// routing of a card I/O output among them), and the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>
