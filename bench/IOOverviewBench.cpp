@@ -1,7 +1,6 @@
 // The I/O overview of a device of the sample with 500 analogue boxes: the units listed for
 // inputs and outputs and the signals of one port summed over all units; and a source set on and
-// cleared from 200 and 2,000 output channels (the routings are the tests' stand-in class), per
-// channel.
+// cleared from 200 and 2,000 output channels (the model's own routings), per channel.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,7 +9,6 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
-#include "support/OutputRoutingDouble.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -34,7 +32,6 @@ struct OverviewBenchDevice {
     }
   }
   QrbTest::SampleNetDeviceScope scope;
-  QrbTest::OutputRoutingScope routings;
   Mpd_ns::TNetDevice* device = nullptr;
   Mpd_ns::TIOChannel* source = nullptr;
   std::vector<Mpd_ns::TIOChannel*> outputs;

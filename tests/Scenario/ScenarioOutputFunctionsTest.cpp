@@ -1,7 +1,8 @@
 // Mute logics, output routings, output functions and super output functions of a real network
 // device end to end: each made or changed in an edit that undoes to the byte-equal project, a
 // right-channel twin, a copy and a deletion; the project is saved in the binary and the JSON
-// form and opened again with the same objects, and the log stays free of errors.
+// form and opened again, and written and read in each block format, with the same objects (the
+// routing of a card I/O output among them), and the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +29,8 @@ using QrbTest::TScenarioApp;
 using QrbTest::TScenarioBuilder;
 
 namespace {
+
+constexpr std::uint32_t kOutputsMADI64 = 1301;
 
 TAudio* OutputsAudioSystem(IMPProject* project) {
   auto* device =
@@ -60,11 +63,12 @@ T* OutputsAdd(IMPProject* project, const wchar_t* list) {
   return dynamic_cast<T*>(GetOrAddElement(vector, id, -1));
 }
 
-// The first output (or input) channel of the stage unit (10) of the first device.
-IMPChannel* OutputsStageOutput(IMPProject* project, bool output) {
+// The first output (or input) channel of a unit of the first device: the stage unit (10) or
+// the MADI box (11), whose card I/O outputs take routings.
+IMPChannel* OutputsStageOutput(IMPProject* project, bool output, std::uint32_t unitID = 10) {
   auto* device =
       project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
-  IIOUnit* unit = device ? device->GetIOUnit(10) : nullptr;
+  IIOUnit* unit = device ? device->GetIOUnit(unitID) : nullptr;
   Bo_ns::IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
   for (std::uint32_t i = 0; channels && i < channels->Size(); ++i) {
     auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(i));
@@ -75,7 +79,7 @@ IMPChannel* OutputsStageOutput(IMPProject* project, bool output) {
 
 // One line per object. Without block IDs (the JSON form carries none) IDs and sources show
 // only whether they are set.
-std::wstring OutputsRecord(IMPProject* project, bool blockIDs = true, bool withRoutings = false) {
+std::wstring OutputsRecord(IMPProject* project, bool blockIDs = true) {
   TAudio* audio = OutputsAudioSystem(project);
   if (!audio) return L"<no audio system>";
   std::wstring text;
@@ -90,13 +94,12 @@ std::wstring OutputsRecord(IMPProject* project, bool blockIDs = true, bool withR
     text += L"mute '" + mute->GetLabel()->GetText() + L"'" +
             (blockIDs ? Platform::FormatW(L" item %u", mute->GetItemIDProvider()->GetID()) : L"") +
             L"\n";
-  // The stage unit of this device has no placed address range, so the repair of an open drops
-  // its routings, and the text forms lose a routing's mute-logic bits: routings are recorded only
-  // where the live project is looked at.
-  Bo_ns::IBOBaseVector* routings = withRoutings ? audio->GetOutputRoutings() : nullptr;
+  // A routing's ID is the address of the output it serves, so without block IDs it names no
+  // output.
+  Bo_ns::IBOBaseVector* routings = audio->GetOutputRoutings();
   for (std::uint32_t i = 0; auto* routing = OutputsElementAt<TOutputRouting>(routings, i); ++i)
-    text += L"routing " + routing->GetDescription(0) + L" source " +
-            id(routing->GetSource()->GetValue()) +
+    text += L"routing " + (blockIDs ? routing->GetDescription(0) + L" " : std::wstring()) +
+            L"source " + id(routing->GetSource()->GetValue()) +
             Platform::FormatW(L" mutes %02X\n", routing->GetMuteLogics());
   for (std::uint32_t i = 0;
        auto* function = OutputsElementAt<TOutputFct>(OutputsVector(project, L"OF"), i); ++i) {
@@ -136,14 +139,15 @@ TEST(ScenarioOutputFunctions, OutputObjectsOfADeviceSurviveTheSaveAndTheOpenAndE
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, 1101, 10), nullptr);
   EXPECT_TRUE(build.Connect(0, 10, 1, 1, 1));
+  ASSERT_NE(build.InsertUnit(0, kOutputsMADI64, 11), nullptr);
   ASSERT_NE(OutputsAudioSystem(build.Project()), nullptr) << "the device has no real audio system";
 
   EXPECT_TRUE(build.Edit(L"Add mute logic \"Studio red\"", [&] {
     auto* mute = OutputsAdd<TMuteLogic>(build.Project(), L"MuteLogic");
     return mute && mute->SetLabel(L"Studio red");
   }));
-  EXPECT_TRUE(build.Edit(L"Route an input to the first output, muted by mute logic 1", [&] {
-    IMPChannel* out = OutputsStageOutput(build.Project(), true);
+  EXPECT_TRUE(build.Edit(L"Route an input to the first MADI output, muted by mute logic 1", [&] {
+    IMPChannel* out = OutputsStageOutput(build.Project(), true, 11);
     IMPChannel* in = OutputsStageOutput(build.Project(), false);
     if (!out || !in) return false;
     TAudioID signal = in->GetAudioID(0);
@@ -197,7 +201,7 @@ TEST(ScenarioOutputFunctions, OutputObjectsOfADeviceSurviveTheSaveAndTheOpenAndE
   }));
 
   IMPProject* project = manager->GetActiveProject();
-  const std::wstring record = OutputsRecord(project, true, true);
+  const std::wstring record = OutputsRecord(project, true);
   EXPECT_NE(record.find(L"mute 'Studio red'"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"Mic L Cond 2 Level1=-9"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"Bus L.Input 1 - Source 1 -6 dB"), std::wstring::npos)
@@ -205,8 +209,10 @@ TEST(ScenarioOutputFunctions, OutputObjectsOfADeviceSurviveTheSaveAndTheOpenAndE
   EXPECT_NE(record.find(L" mutes 02"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
-  app.ExpectTheSameAfterSaveAndOpen(*manager, "OutputFunctions", [](IMPProject* opened, bool blockIDs) {
+  const auto outputs = [](IMPProject* opened, bool blockIDs) {
     return OutputsRecord(opened, blockIDs);
-  });
+  };
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "OutputFunctions", outputs);
+  app.ExpectTheSameInEveryBlockFormat(project, outputs);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

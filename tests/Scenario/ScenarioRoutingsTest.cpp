@@ -1,8 +1,9 @@
-// What the channels of real units receive and how the device's I/O overview lists its units, in
-// the scenario: a stream subscription on a stream box's input, made and cleared as undoable
-// edits that undo to the byte-equal project, comes back after a save in the binary form and an
-// open with its configuration under the sub-channel's address, and after a save in the JSON form
-// with its text; the reopened device's overview lists the same units; the log holds no error.
+// What the channels of real units receive and send and how the device's I/O overview lists its
+// units, in the scenario: a stream subscription on a stream box's input and the output routings
+// of an I/O box's outputs, made and cleared as undoable edits that undo to the byte-equal
+// project, come back after a save in the binary form and an open (and in each block format)
+// under their sub-channels' addresses, and after a save in the JSON form with their texts; the
+// reopened device's overview lists the same units; the log holds no error.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -30,6 +32,7 @@ namespace {
 
 constexpr std::uint32_t kRoutedStream32 = 1401;
 constexpr std::uint32_t kRoutedAIO8 = 1101;
+constexpr std::uint32_t kRoutedMADI64 = 1301;
 constexpr std::uint32_t kRoutedMasterUnit = 1;
 
 TIOChannel* RoutedChannel(IIOUnit* unit, std::uint32_t index) {
@@ -46,7 +49,9 @@ IBaseDevice* RoutedDevice(IMPProject* project) {
 // overview lists for inputs and outputs and for the always-visible ones. Without block IDs (the
 // JSON form carries none) the stream configurations are listed by their texts, in order, and
 // the overview by its counts.
-std::wstring RoutingRecord(IMPProject* project, bool blockIDs = true) {
+// The "Source" texts name signals through the providers that an open registers; a project read
+// on its own, without the open's procedures, shows the sources' values instead.
+std::wstring RoutingRecord(IMPProject* project, bool blockIDs = true, bool sourceTexts = true) {
   std::wstring text;
   IBaseDevice* device = RoutedDevice(project);
   if (!device) return L"no device\n";
@@ -57,9 +62,26 @@ std::wstring RoutingRecord(IMPProject* project, bool blockIDs = true) {
     if (auto* config = dynamic_cast<IMPObject*>(configs->GetByIndex(i)))
       text += L"stream configuration '" +
               config->AsPM()->GetPropertyText(L"Source", nullptr, L"") + L"'\n";
+  // A routing's ID is its output's address: without block IDs the routings are only counted.
+  Bo_ns::IBOBaseVector* routings =
+      device->GetAudio() ? device->GetAudio()->GetOutputRoutings() : nullptr;
+  if (!blockIDs) text += Platform::FormatW(L"%u routings\n", routings ? routings->Size() : 0u);
   for (std::uint32_t u = 0; blockIDs && units && u < units->Size(); ++u) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(u));
     for (std::uint32_t c = 0; TIOChannel* channel = RoutedChannel(unit, c); ++c) {
+      // An input that shares an output's address counts as routed as well: only outputs show.
+      if (channel->GetAudioID(0).IsOutput() && channel->HasOutputRouting()) {
+        text += Platform::FormatW(L"unit %u channel %u '%s' routed", u, c,
+                                  channel->TMPObject::GetLabel()->GetText().c_str());
+        if (sourceTexts)
+          text += L" from '" + channel->GetPropertyText(L"Source", nullptr, L"") + L"'";
+        text += L" at";
+        for (std::uint32_t n = 0; n < 2; ++n)
+          if (IOutputRouting* routing = channel->GetSubChannelOutputRouting(n, -1))
+            text += Platform::FormatW(L" %08X<-%08X", routing->AsBO()->GetID(),
+                                      routing->GetSource()->GetValue());
+        text += L"\n";
+      }
       const std::wstring subscription = channel->GetPropertyText(L"DefaultSubscr", nullptr, L"");
       IAES67StreamConfig* config = channel->GetSubChannelAES67Config(0, -1);
       if (subscription.empty() && !config) continue;
@@ -82,7 +104,7 @@ std::wstring RoutingRecord(IMPProject* project, bool blockIDs = true) {
 
 }  // namespace
 
-TEST(ScenarioRoutings, AStreamSubscriptionAndTheOverviewSurviveSaveAndOpen) {
+TEST(ScenarioRoutings, AStreamSubscriptionOutputRoutingsAndTheOverviewSurviveSaveAndOpen) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -113,14 +135,54 @@ TEST(ScenarioRoutings, AStreamSubscriptionAndTheOverviewSurviveSaveAndOpen) {
     TIOChannel* channel = RoutedChannel(build.Unit(0, 10), 2);
     return channel && channel->SetPropertyText(L"DefaultSubscr", L"Studio D@Net") == 1;
   }));
+  // Routings serve card I/O outputs, as the MADI box's are: its first output takes the pair of
+  // its first input, the second one the left sides of inputs 2 and 3, and then loses its right
+  // side again.
+  ASSERT_NE(build.InsertUnit(0, kRoutedMADI64, 12), nullptr);
+  const auto madiChannels = [&](bool output) {
+    std::vector<TIOChannel*> list;
+    for (std::uint32_t c = 0; TIOChannel* channel = RoutedChannel(build.Unit(0, 12), c); ++c)
+      if (channel->GetAudioID(0).IsOutput() == output) list.push_back(channel);
+    return list;
+  };
+  ASSERT_GE(madiChannels(true).size(), 2u);
+  ASSERT_GE(madiChannels(false).size(), 3u);
+  EXPECT_TRUE(build.Edit(L"Route the pair of input 1 to output 1", [&] {
+    TIOChannel* out = madiChannels(true)[0];
+    TAudioID left = madiChannels(false)[0]->GetAudioID(0);
+    TAudioID right = madiChannels(false)[0]->GetAudioID(1);
+    return out->SetSubChannelSource(&left, 0) && out->SetSubChannelSource(&right, 1);
+  }));
+  EXPECT_TRUE(build.Edit(L"Route the left sides of inputs 2 and 3 to output 2", [&] {
+    TIOChannel* out = madiChannels(true)[1];
+    TAudioID second = madiChannels(false)[1]->GetAudioID(0);
+    TAudioID third = madiChannels(false)[2]->GetAudioID(0);
+    return out->SetSubChannelSource(&second, 0) && out->SetSubChannelSource(&third, 1);
+  }));
+  EXPECT_TRUE(build.Edit(L"Clear the right side of output 2", [&] {
+    TAudioID none(build.Project(), 0u);
+    return madiChannels(true)[1]->SetSubChannelSource(&none, 1);
+  }));
+  EXPECT_TRUE(build.Edit(L"Route the left side of input 3 to the right side of output 2", [&] {
+    TAudioID third = madiChannels(false)[2]->GetAudioID(0);
+    return madiChannels(true)[1]->SetSubChannelSource(&third, 1);
+  }));
+
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = RoutingRecord(project);
+  // A pair shows once, unrelated halves both with their sides.
+  EXPECT_NE(record.find(L"'MADI in 1' routed from ' IN.MADI in 1 : MADI in 1' at"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"routed from ' IN.MADI in 2 L : MADI in 2 L +  IN.MADI in 3 L : MADI in 3 L'"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"channel 0 subscribes 'Studio B@Net'"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(record.find(L"Studio C@Net"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"overview C0000001 lists 2: 10 11"), std::wstring::npos)
+  EXPECT_NE(record.find(L"overview C0000001 lists 3: 10 11 12"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"overview 00004000 lists 1: 11"), std::wstring::npos)
+  EXPECT_NE(record.find(L"overview 00004000 lists 2: 11 12"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
@@ -147,6 +209,9 @@ TEST(ScenarioRoutings, AStreamSubscriptionAndTheOverviewSurviveSaveAndOpen) {
     EXPECT_EQ(Platform::ToUtf8(RoutingRecord(back.get(), false)),
               Platform::ToUtf8(RoutingRecord(project, false)));
   }
+  app.ExpectTheSameInEveryBlockFormat(project, [](IMPProject* back, bool blockIDs) {
+    return RoutingRecord(back, blockIDs, false);
+  });
   const std::vector<std::wstring> errors = app.ErrorLines();
   EXPECT_TRUE(errors.empty()) << QrbTest::JoinedLines(errors);
 }

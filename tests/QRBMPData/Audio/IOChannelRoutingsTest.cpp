@@ -1,11 +1,13 @@
 // What the channels of a real device send and receive: sub-channel addresses, the output routings
-// (a stand-in routing class, made by the device's real audio system) with their sources and mute
-// logics, the stream subscriptions in the real AES67 configurations, the "Source" texts, the
+// (the model's own routing class, made by the device's real audio system; a stand-in only where a
+// routing must refuse its source, which the real one never does for a new routing) with their
+// sources and mute logics, the stream subscriptions in the real AES67 configurations, the "Source" texts, the
 // settings record, the copying of settings, the routings that follow a channel's deletion and
 // its undo.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,9 @@ std::wstring History(IMPProject* project) {
 }
 
 struct RoutedDevice {
-  RoutedDevice() {
+  // With standIn the device's audio system makes the test's routing class.
+  explicit RoutedDevice(bool standIn = false) {
+    if (standIn) routingClass = std::make_unique<QrbTest::OutputRoutingScope>();
     device = s.AddSampleDevice(L"Hall");
     aio = device ? device->GetIOUnit(10) : nullptr;
     outputs = ChannelsOf(aio, true);
@@ -74,7 +78,7 @@ struct RoutedDevice {
     return answer;
   }
   QrbTest::SampleNetDeviceScope s;
-  QrbTest::OutputRoutingScope routingClass;
+  std::unique_ptr<QrbTest::OutputRoutingScope> routingClass;
   TNetDevice* device = nullptr;
   IIOUnit* aio = nullptr;
   std::vector<TIOChannel*> outputs;
@@ -147,7 +151,7 @@ TEST(IOChannelRoutings, ASourceMakesARoutingUnderTheAddressAndRenamesAnUntouched
 }
 
 TEST(IOChannelRoutings, ARefusedSourceLeavesNoRouting) {
-  RoutedDevice d;
+  RoutedDevice d(true);
   ASSERT_FALSE(d.outputs.empty());
   TAudioID line1 = d.inputs[0]->GetAudioID(0);
   TOutputRoutingDouble::refuse = true;
@@ -430,7 +434,8 @@ TEST(IOChannelRoutings, AnExchangeThatMovesTheRangesTakesTheRoutingsAndSubscript
                               in->GetSubChannelAudioIDValue(0) != inBefore);
   IOutputRouting* routing = out->GetSubChannelOutputRouting(0, -1);
   ASSERT_NE(routing, nullptr);
-  EXPECT_EQ(routing->GetSource()->GetValue(), line3.GetValue());
+  // The source follows its input to the input's new address.
+  EXPECT_EQ(routing->GetSource()->GetValue(), in16[2]->GetAudioID(0).GetValue());
   EXPECT_EQ(d.Routings()->Size(), 1u);
   EXPECT_EQ(in->GetPropertyText(L"DefaultSubscr", nullptr, L""), L"Studio B@Net");
   EXPECT_EQ(d.Configs()->Size(), 1u);

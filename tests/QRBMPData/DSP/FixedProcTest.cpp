@@ -4,16 +4,19 @@
 // choices, and a fitted device with DSPs holding blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/Fader.h"
 #include "QRBMPData/DSP/DSP.h"
 #include "QRBMPData/DSP/DSPFrame.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
@@ -21,7 +24,9 @@
 #include "QRBMPData/DSP/FixedProc.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/SumBus.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
 
@@ -277,7 +282,25 @@ TEST(DSPFrame, TheSyncSourcesComeFromTheControllerDomainsParts) {
   EXPECT_EQ(none.Count(), 0u);
 }
 
-TEST(FittingProcessorSample, TheSampleDeviceFitsItsOutputFunctionsLevelDetectsAndChains) {
+// The lines of the sum blocks placed on the fitter's DSPs, by line type.
+std::vector<std::uint32_t> FixedSumLineTypes(IFittingProcessor* fitter, std::int32_t& blocks) {
+  std::vector<std::uint32_t> types;
+  blocks = 0;
+  for (std::uint32_t i = 0; i < fitter->GetDSPs()->Size(); ++i) {
+    auto* dsp = dynamic_cast<TDSP*>(fitter->GetDSPs()->GetByIndex(i));
+    for (std::int32_t b = 0; dsp && b < dsp->CountSubProcs(DSP_SUBPROC_ANY); ++b) {
+      IDSPProcessBlock* block = dsp->GetSubProc(b, DSP_SUBPROC_ANY);
+      if (!block || block->GetProcessTypeID() != 0x1214) continue;
+      ++blocks;
+      for (std::int32_t l = 0; l < block->CountSubProcs(DSP_SUBPROC_STANDARD); ++l)
+        if (IDSPProcessBlock* line = block->GetSubProc(l, DSP_SUBPROC_STANDARD))
+          types.push_back(line->GetProcessTypeID());
+    }
+  }
+  return types;
+}
+
+TEST(FittingProcessorSample, TheSampleDeviceFitsItsMixerBusesOutputFunctionsLevelDetectsAndChains) {
   FixedScope f;
   // The device's own processor stops at the hardware fitting of the uncabled sample.
   ASSERT_NE(f.device->GetFittingProcessor(), nullptr);
@@ -298,6 +321,26 @@ TEST(FittingProcessorSample, TheSampleDeviceFitsItsOutputFunctionsLevelDetectsAn
   TFixedProc* chain = f.NewChain();
   f.AddFct(chain, 10);
   f.AddFct(chain, 10);
+  // Two fader strips, two aux buses and a clean feed of the first mixer: a mixer without faders
+  // gets no sum block.
+  for (int i = 0; i < 2; ++i) {
+    auto* strip = dynamic_cast<TFader*>(f.audio->GetFaders()->InsertNew(-1));
+    ASSERT_NE(strip, nullptr);
+    strip->SetMixerNumber(0);
+  }
+  ASSERT_EQ(f.device->GetVirtualMixer(0)->GetFaders()->GetCount(), 2);
+  for (const wchar_t* label : {L"Monitor", L"Foldback"}) {
+    auto* bus = dynamic_cast<TSumBus*>(f.audio->GetPgmBuses()->InsertNew(-1));
+    ASSERT_NE(bus, nullptr);
+    bus->SetMixerNumber(0);
+    ASSERT_TRUE(bus->SetBusType(SUMBUS_TYPE_AUX));
+    bus->SetLabel(label);
+  }
+  auto* feed = dynamic_cast<TCleanFeedBus*>(f.audio->GetCleanFeeds()->InsertNew(-1));
+  ASSERT_NE(feed, nullptr);
+  feed->SetMixerNumber(0);
+  feed->SetLabel(L"N-1");
+  ASSERT_EQ(f.device->GetVirtualMixer(0)->GetSumBuses()->GetCount(), 2);
 
   ASSERT_TRUE(fitter->UpdateFitting(true));
   EXPECT_TRUE(fitter->IsFitted());
@@ -308,7 +351,12 @@ TEST(FittingProcessorSample, TheSampleDeviceFitsItsOutputFunctionsLevelDetectsAn
   std::int32_t placed = 0;
   for (std::uint32_t i = 0; i < fitter->GetDSPs()->Size(); ++i)
     placed += dynamic_cast<TDSP*>(fitter->GetDSPs()->GetByIndex(i))->CountSubProcs(DSP_SUBPROC_ANY);
-  EXPECT_GE(placed, 5) << "an OF block, three level detects and a chain";
+  EXPECT_GE(placed, 6) << "a sum block, an OF block, three level detects and a chain";
+  std::int32_t sumBlocks = 0;
+  std::vector<std::uint32_t> lines = FixedSumLineTypes(fitter, sumBlocks);
+  EXPECT_GE(sumBlocks, 1) << "the mixer's sum block is on a DSP";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), 0x1215u), 2) << "one line per bus";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), 0x1210u), 1) << "one line for the clean feed";
   EXPECT_EQ(fitter->GetUnassigned()->Size(), 0u);
   EXPECT_GT(fitter->GetLoad(), 0.0);
   EXPECT_LT(fitter->GetLoad(), 100.0);
@@ -319,6 +367,9 @@ TEST(FittingProcessorSample, TheSampleDeviceFitsItsOutputFunctionsLevelDetectsAn
   ASSERT_NE(lookups, nullptr);
   EXPECT_TRUE(lookups->FindBlockObjectName(IDSPBlockLookups::FIXED_PROCESSING, chain->GetID(), name));
   EXPECT_EQ(name, L"FP 1 ");
+  EXPECT_TRUE(lookups->FindBlockObjectName(IDSPBlockLookups::SUM_BUS, 1, name));
+  EXPECT_NE(name.find(L"Foldback"), std::wstring::npos) << Platform::ToUtf8(name);
+  EXPECT_TRUE(lookups->FindBlockObjectName(IDSPBlockLookups::CLEAN_FEED, 0, name));
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST(SnapshotLogic, OnlyUnassignedSourcesAndUserDefinedKeysAmongTheDevicesSignal
   TKey* otherKey = nullptr;
   ASSERT_TRUE(OutputsKeys(scope.device, userKey, otherKey));
   IBlockObject* gpi = stage->GetGPIs() && stage->GetGPIs()->Size() ? stage->GetGPIs()->GetByIndex(0) : nullptr;
+  ASSERT_NE(gpi, nullptr) << "the sample's stage box has its GPIs";
 
   TSnapshotLogic snapshot(scope.device);
   ASSERT_EQ(snapshot.GetTypeName(), L"SLX");
@@ -192,7 +193,7 @@ TEST(SnapshotLogic, OnlyUnassignedSourcesAndUserDefinedKeysAmongTheDevicesSignal
       {"a key of another function", OutputsKeySignal(otherKey), false},
       {"a logic function", FirstSignalOf(function), false},
   };
-  if (gpi) cases.push_back({"a GPI", FirstSignalOf(gpi), false});
+  cases.push_back({"a GPI", FirstSignalOf(gpi), false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(c.source, nullptr);
