@@ -64,9 +64,16 @@ void ForTalkbackKeys(IMPProject* project, Visit visit) {
 
 }  // namespace
 
+TTalkbackMatrix::TMembers::TMembers(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName)
+    : TMPObjectVec(&CLSID_TTalkbackMember, parent, id, elemName, 0) {}
+
+IBlockObject* TTalkbackMatrix::TMembers::CreateElem() {
+  return Size() < TB_MATRIX_MEMBER_LIMIT ? TMPObjectVec::CreateElem() : nullptr;
+}
+
 TTalkbackMatrix::TTalkbackMatrix(IBlockObject* parent, std::uint32_t id)
     : TMPObject(parent, id, 0, 0),
-      members_(&CLSID_TTalkbackMember, this, kMatrixMembersChildID, L"Member", 0),
+      members_(this, kMatrixMembersChildID, L"Member"),
       entries_(this, kMatrixEntriesChildID, L"Row") {
   SetClassInfo(&CLSID_TTalkbackMatrix);
 }

@@ -31,6 +31,13 @@ class TTalkbackMatrix : public TMPObject, public ITalkbackMatrix {
         : Bo_ns::TBOVector<TRow>(parent, id, elemName, 0) {}
     const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TTalkbackMatrix::TEntries"; }
   };
+  // The member list makes no element past the limit: an insertion then makes nothing, and a
+  // read passes the further member blocks over.
+  class TMembers : public TMPObjectVec {
+   public:
+    TMembers(Bo_ns::IBlockObject* parent, std::uint32_t id, const wchar_t* elemName);
+    Bo_ns::IBlockObject* CreateElem() override;
+  };
 
   TTalkbackMatrix(Bo_ns::IBlockObject* parent, std::uint32_t id);
   ~TTalkbackMatrix() override;
@@ -75,7 +82,7 @@ class TTalkbackMatrix : public TMPObject, public ITalkbackMatrix {
   void SaveEntries(const wchar_t* edit, const wchar_t* property);
 
   bool closing_ = false;
-  TMPObjectVec members_;
+  TMembers members_;
   TEntries entries_;
 };
 

@@ -1,7 +1,7 @@
 // What fader channels of a real device do: the multichannel and alternative-source switches, a
 // first source, the sources they refuse, clean feeds up to the device's limit, released and
 // deleted, a copy's clean feed, the mixer assignment and the snapshot-channel map, the pot
-// caption, the list columns and the status bits.
+// caption, the list columns and the status bits, with microphone inputs on two devices.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,8 +53,8 @@ IAudioID* FaderChTestSignal(Bo_ns::IBlockObject* object, std::uint8_t type = 0xF
   return nullptr;
 }
 
-// A microphone input as the candidate of an acceptance check. The sample's boxes give their
-// signals the analogue audio type, not the card type that a microphone input has.
+// A microphone input as the candidate of an acceptance check, without a unit of its own (the
+// status bits take the sample's microphone box).
 class TFaderChTestMicID : public TAudioID {
  public:
   TFaderChTestMicID() { SetValue(0x01000010u); }
@@ -363,3 +363,73 @@ TEST(FaderChBehaviour, StatusBitsOfTheSampleDevice) {
   EXPECT_EQ(master->GetSpecialInfo() & 0x20, 0x20);
 }
 
+
+TEST(FaderChBehaviour, StatusBitsWithMicrophoneInputsOnTwoDevices) {
+  FaderChBehaviourScope b;
+  ASSERT_NE(b.audio, nullptr);
+  TNetDevice* annex = b.s.AddSampleDevice(L"Annex");
+  TNetDevice* closed = b.s.AddSampleDevice(L"Closed");
+  ASSERT_NE(annex, nullptr);
+  ASSERT_NE(closed, nullptr);
+  // The third device exchanges no logic with the others.
+  IMPObject* noExchange = closed->GetOverrideValues()->InsertNewObject(-1);
+  noExchange->AsPM()->SetPropertyText(L"Label", L"RESOURCE.ALLOW_LOGIC_EXCHANGE_CNW");
+  noExchange->AsPM()->SetPropertyInt32(L"Value", 0);
+  ASSERT_TRUE(b.device->AllowsLogicExchange(false));
+  ASSERT_TRUE(annex->AllowsLogicExchange(false));
+  ASSERT_FALSE(closed->AllowsLogicExchange(false));
+  // The sample's microphone box: unit I/O inputs of the microphone I/O type.
+  constexpr std::uint32_t kFaderChTestMicLink8 = 1701;
+  auto* mics = dynamic_cast<TIOUnit*>(
+      QrbTest::InsertSampleUnit(b.device, kFaderChTestMicLink8, 11, L"Hall mics"));
+  ASSERT_NE(mics, nullptr);
+  ASSERT_EQ(mics->GetChannels()->Size(), 8u);
+  IAudioID* mic = FaderChTestSignal(mics->GetChannels()->GetByIndex(0), AUDIO_PROVIDER_CARD_IO);
+  ASSERT_NE(mic, nullptr);
+  ASSERT_TRUE(mic->IsIOType5Or17Input());
+  EXPECT_EQ(mic->GetDevice(), static_cast<IBaseDevice*>(b.device));
+  // A line input of the sample's analogue box is no microphone in this sense.
+  auto* stage = dynamic_cast<TIOUnit*>(b.device->GetIOUnit(10));
+  ASSERT_NE(stage, nullptr);
+  IAudioID* line = nullptr;
+  for (std::uint32_t i = 0; !line && i < stage->GetChannels()->Size(); ++i) {
+    IAudioID* id = FaderChTestSignal(stage->GetChannels()->GetByIndex(i));
+    if (id && !id->IsOutput()) line = id;
+  }
+  ASSERT_NE(line, nullptr);
+  ASSERT_FALSE(line->IsIOType5Or17Input());
+
+  auto channelOf = [](TNetDevice* device, const wchar_t* label) {
+    auto* channel = dynamic_cast<TFaderCh*>(device->GetAudio()->GetFaderChannels()->InsertNew(-1));
+    if (channel) {
+      channel->SetMixerNumber(0);
+      channel->SetLabel(label);
+    }
+    return channel;
+  };
+  struct Case {
+    const char* what;
+    TNetDevice* device;
+    const wchar_t* property;
+    IAudioID* source;
+    std::uint8_t bits;
+  };
+  const Case cases[] = {
+      {"a microphone of the device as mic source", b.device, L"MicSource", mic, 0x08},
+      {"a microphone of the device as source", b.device, L"Source", mic, 0x08},
+      {"a line input as source", b.device, L"Source", line, 0x00},
+      {"another device's microphone, both exchanging logic", annex, L"MicSource", mic, 0x08},
+      {"another device's microphone, no logic exchange", closed, L"MicSource", mic, 0x0C},
+      {"another device's microphone as source, no logic exchange", closed, L"Source", mic, 0x0C},
+  };
+  for (const Case& c : cases) {
+    TFaderCh* channel = channelOf(c.device, L"Ch");
+    ASSERT_NE(channel, nullptr) << c.what;
+    EXPECT_EQ(channel->GetSpecialInfo() & 0x0C, 0x00) << c.what;
+    auto* reference = dynamic_cast<IAudioID*>(channel->GetPropertyObject(c.property));
+    ASSERT_NE(reference, nullptr) << c.what;
+    ASSERT_TRUE(reference->AssignFrom(c.source)) << c.what;
+    EXPECT_EQ(channel->GetSpecialInfo() & 0x0C, c.bits) << c.what;
+    EXPECT_EQ(channel->GetPropertyUInt8(L"SpecialInfo"), channel->GetSpecialInfo()) << c.what;
+  }
+}

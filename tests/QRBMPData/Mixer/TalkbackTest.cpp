@@ -16,12 +16,14 @@
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
@@ -127,6 +129,24 @@ TEST(TalkbackMember, InsertionNumbersTheMemberAndKeepsTheMatrixSquare) {
   EXPECT_NE(third->SrcProvider()->GetBase(), 0u);
   EXPECT_NE(third->SrcProvider()->GetBase(), third->DestProvider()->GetBase());
   EXPECT_EQ(third->GetLogicProvider(0, 2), nullptr);
+}
+
+TEST(TalkbackMember, TheMatrixHoldsAtMost128Members) {
+  TBScope t;
+  ASSERT_TRUE(t.UseDevice(t.device));
+  for (std::uint32_t i = 0; i < TB_MATRIX_MEMBER_LIMIT; ++i) ASSERT_NE(t.Add(), nullptr) << i;
+  // A 129th member is not made; the matrix stays 128 x 128.
+  EXPECT_EQ(t.Matrix()->Members().InsertNewObject(-1), nullptr);
+  EXPECT_EQ(t.Matrix()->Members().Size(), 128u);
+  EXPECT_EQ(t.Matrix()->Entries().Size(), 128u);
+  EXPECT_EQ(t.Entries().back().size(), 128u);
+  // A removal makes room again, and the new member takes the freed number.
+  t.Matrix()->Members().Delete(4);
+  TTalkbackMember* again = t.Add();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetID(), 5u);
+  EXPECT_EQ(t.Matrix()->Members().Size(), 128u);
+  EXPECT_EQ(t.Entries().size(), 128u);
 }
 
 TEST(TalkbackMember, RemovalClearsWhatNamedItAndLeavesTheOthers) {
@@ -379,6 +399,21 @@ TEST(TalkbackSystem, TheMatrixDeviceChangesOnlyWhereTheNewDeviceHasRoom) {
     redLight->AssignFrom(t.Member(0)->SrcProvider()->GetFirstLogicID());
     const std::uint32_t before = redLight->GetValue();
     IBaseDevice* old = t.System()->GetMatrixDevice();
+    // An output function's condition names a member's signal.
+    TLogicID* condition = nullptr;
+    if (firstDevice) {
+      auto* functions = dynamic_cast<TMPObjectVec*>(
+          dynamic_cast<TAudio*>(t.device->GetAudio())->GetChildByElemName(L"OF"));
+      ASSERT_NE(functions, nullptr) << c.what;
+      auto* function = dynamic_cast<TOutputFct*>(functions->InsertNewObject(-1));
+      ASSERT_NE(function, nullptr) << c.what;
+      condition = GetLogicIDProperty(
+          dynamic_cast<TOFCondition*>(function->GetConditions()->GetByIndex(0)), L"Condition");
+      ASSERT_NE(condition, nullptr) << c.what;
+      condition->AssignFrom(t.Member(1)->DestProvider()->GetFirstLogicID());
+      ASSERT_TRUE(condition->IsAssigned()) << c.what;
+    }
+    const std::uint32_t conditionBefore = condition ? condition->GetValue() : 0;
 
     QrbTest::MessageBoxRecorder boxes(c.answer);
     t.System()->SetPropertyUInt32(L"MatrixDeviceID", t.DeviceNumber(second));
@@ -403,9 +438,15 @@ TEST(TalkbackSystem, TheMatrixDeviceChangesOnlyWhereTheNewDeviceHasRoom) {
       if (firstDevice) {
         EXPECT_EQ(redLight->GetDeviceID(), t.DeviceNumber(second) & 0xFF) << c.what;
         EXPECT_EQ(redLight->GetAddress(), first->SrcProvider()->GetFirstAddress()) << c.what;
+        EXPECT_EQ(condition->GetValue(), t.Member(1)->DestProvider()->GetFirstLogicID()->GetValue())
+            << c.what;
+        EXPECT_EQ(condition->GetDeviceID(), t.DeviceNumber(second) & 0xFF) << c.what;
       }
     } else {
       EXPECT_EQ(redLight->GetValue(), before) << c.what;
+      if (condition) {
+        EXPECT_EQ(condition->GetValue(), conditionBefore) << c.what;
+      }
     }
   }
 }

@@ -84,6 +84,11 @@ TConstValue THWFctBlock::GetDefineByName(const std::wstring& name) {
 }
 
 void THWFctBlock::DoIOObject(Bo_ns::TBlockFilter* filter) {
+  {
+    // A read may give the lists other elements of the same number.
+    std::lock_guard<std::mutex> guard(constIndex_.mutex);
+    constIndex_.valid = false;
+  }
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
   f->DoIOValue(L"Name", &name_);
@@ -427,6 +432,33 @@ THWResource* FindNamedResource(THWDBObjectVector& list, const std::wstring& name
 }  // namespace
 
 THWResource* THWFctBlock::FindConst(const std::wstring& name) {
+  std::lock_guard<std::mutex> guard(constIndex_.mutex);
+  const std::uint32_t n = consts_.Size();
+  Bo_ns::IBlockObject* first = n ? consts_.GetByIndex(0) : nullptr;
+  Bo_ns::IBlockObject* last = n ? consts_.GetByIndex(n - 1) : nullptr;
+  TConstIndex& index = constIndex_;
+  if (!index.valid || index.size != n || index.first != first || index.last != last) {
+    index.valid = false;
+    index.byName.clear();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      auto* resource = dynamic_cast<THWResource*>(consts_.GetInfoAt(i));
+      if (!resource) continue;
+      std::wstring text = resource->GetPropertyText(L"Name", nullptr, L"");
+      // A constant not named yet is being made: the list is searched until it has its name.
+      if (text.empty()) return FindNamedResource(consts_, name);
+      // The first of equal names is the one found, as the search finds it.
+      index.byName.emplace(std::move(text), resource);
+    }
+    index.valid = true;
+    index.size = n;
+    index.first = first;
+    index.last = last;
+  }
+  const auto found = index.byName.find(name);
+  if (found == index.byName.end()) return nullptr;
+  if (found->second->GetPropertyText(L"Name", nullptr, L"") == name) return found->second;
+  // Renamed since: the search answers, and the index is built again next time.
+  index.valid = false;
   return FindNamedResource(consts_, name);
 }
 

@@ -2,7 +2,9 @@
 // THWFctBlock: one named group of a part's members. Its ID (0 to 31) is its bit in the mode
 // bits; the child ID of each member list is the member-type code of the part's queries.
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -127,6 +129,18 @@ class THWFctBlock : public THWInfo, public IHWFctBlock, public IHWDBMessageProvi
   Bo_ns::TBVarString2 name_;
   std::uint32_t excludes_ = 0;
   std::uint32_t options_ = 0;
+  // The constants by name: a device's limits are asked for many times over, and the list only
+  // grows while the database is imported. The index holds while the list has the size and the
+  // first and last element it was built from.
+  struct TConstIndex {
+    std::mutex mutex;
+    bool valid = false;
+    std::uint32_t size = 0;
+    Bo_ns::IBlockObject* first = nullptr;
+    Bo_ns::IBlockObject* last = nullptr;
+    std::unordered_map<std::wstring, THWResource*> byName;
+  };
+  TConstIndex constIndex_;
 };
 
 }  // namespace Hwinfo_ns
