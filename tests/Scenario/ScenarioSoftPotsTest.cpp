@@ -195,7 +195,7 @@ TEST(ScenarioSoftPots, SoftPotsTheirPotsAndPotControlsSurviveAndUndo) {
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = PotsRecord(project);
-  EXPECT_NE(record.find(L"'Cue' Min=-60 Max=100 Default=-20"), std::wstring::npos)
+  EXPECT_NE(record.find(L"'Cue' Min=-60 Max=0 Default=-20"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "SoftPots", [](IMPProject* opened, bool blockIDs) {
@@ -374,7 +374,10 @@ TEST(ScenarioSoftPots, ADeviceWithPotsSoftPotsAndPotControlsRoundTripsInEveryFor
   EXPECT_EQ(QrbTest::JoinedLines(s.app.ErrorLines()), "");
 }
 
-TEST(ScenarioSoftPots, ASoftPotReadWithTheShiftFlagFollowsItsShiftedAddress) {
+// A soft pot read with the pot-shift flag lies above the allocated range; its pot, read under
+// the address that was stored, moves along to it and the linked properties are back. A pot
+// whose address another block of the device holds stays where it is.
+TEST(ScenarioSoftPots, ASoftPotReadWithTheShiftFlagTakesItsPotToTheShiftedAddress) {
   TPotsDevice s;
   TMPObjectVec* softPots = AudioList(s.Project(), L"SoftPot");
   ASSERT_NE(softPots, nullptr);
@@ -384,16 +387,98 @@ TEST(ScenarioSoftPots, ASoftPotReadWithTheShiftFlagFollowsItsShiftedAddress) {
   Platform::MemoryStream stream;
   ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, 0)->Write(L"QX9", softPots),
             Bo_ns::BF_FIRST_ERROR);
+  const auto readShifted = [&](TMPObjectVec& into) {
+    s.device->GetAllocProvider()->SetShiftPotBases(true);
+    Platform::MemoryStream in(stream.Bytes());
+    const auto status = QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &in, 0)->Read(L"QX9", &into);
+    s.device->GetAllocProvider()->SetShiftPotBases(false);
+    EXPECT_LT(status, Bo_ns::BF_GENERAL_WARNING);
+    return At<TSoftPot>(&into, 0);
+  };
+  {
+    // The written soft pot still holds the address: its pot stays.
+    TMPObjectVec copy(&CLSID_TSoftPot, s.Audio(), 22, L"SoftPot", 0x80);
+    TSoftPot* shifted = readShifted(copy);
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_EQ(shifted->GetID(), address + POT_SHIFTED_BASE);
+    EXPECT_EQ(shifted->GetPot(), nullptr);
+    EXPECT_FALSE(shifted->IsLinked());
+    EXPECT_NE(s.device->GetPotByID(address), nullptr);
+  }
+  // The pot as a read of the device's pots gives it back: under the stored address, with the
+  // values of the file, and no block of the device at that address.
+  softPots->DeleteObject(soft);
+  ASSERT_EQ(s.device->GetPotByID(address), nullptr);
+  IEncoder* stored = s.device->AddPot();
+  ASSERT_NE(stored, nullptr);
+  ASSERT_TRUE(s.device->SetPotID(stored, address));
+  TPot* pot = PotOf(stored);
+  ASSERT_NE(pot, nullptr);
+  pot->SetPropertyText(L"Label", L"Cue");
+  pot->SetPropertyInt32(L"Min", -60);
   TMPObjectVec copy(&CLSID_TSoftPot, s.Audio(), 22, L"SoftPot", 0x80);
-  s.device->GetAllocProvider()->SetShiftPotBases(true);
-  Platform::MemoryStream in(stream.Bytes());
-  const auto status = QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &in, 0)->Read(L"QX9", &copy);
-  s.device->GetAllocProvider()->SetShiftPotBases(false);
-  ASSERT_LT(status, Bo_ns::BF_GENERAL_WARNING);
-  auto* shifted = At<TSoftPot>(&copy, 0);
+  TSoftPot* shifted = readShifted(copy);
   ASSERT_NE(shifted, nullptr);
   EXPECT_EQ(shifted->GetPotProvider()->GetFirstAddress(), address + POT_SHIFTED_BASE);
   EXPECT_EQ(shifted->GetID(), address + POT_SHIFTED_BASE);
+  ASSERT_EQ(shifted->GetPot(), stored);
+  EXPECT_EQ(pot->GetID(), address + POT_SHIFTED_BASE);
+  EXPECT_EQ(s.device->GetPotByID(address), nullptr);
+  ASSERT_TRUE(shifted->IsLinked());
+  EXPECT_EQ(shifted->GetPropertyText(L"Label", nullptr, L""), L"Cue");
+  EXPECT_EQ(shifted->GetPropertyInt32(L"Min"), -60);
+  EXPECT_EQ(shifted->GetName(), L"Cue");
+}
+
+// The audio system holds at most 128 soft pots: the 129th is refused, and after a deletion
+// there is room for one again.
+TEST(ScenarioSoftPots, TheHundredAndTwentyNinthSoftPotIsRefused) {
+  TPotsDevice s;
+  TMPObjectVec* softPots = AudioList(s.Project(), L"SoftPot");
+  ASSERT_NE(softPots, nullptr);
+  for (std::uint32_t i = 0; i < 128; ++i)
+    ASSERT_NE(softPots->InsertNewObject(-1), nullptr) << i;
+  const std::uint32_t pots = AudioList(s.Project(), L"Pot")->Size();
+  EXPECT_EQ(softPots->InsertNewObject(-1), nullptr);
+  EXPECT_EQ(softPots->Size(), 128u);
+  EXPECT_EQ(AudioList(s.Project(), L"Pot")->Size(), pots) << "no pot made for the refused one";
+  softPots->DeleteObject(softPots->GetByIndex(0));
+  EXPECT_NE(softPots->InsertNewObject(-1), nullptr);
+  EXPECT_EQ(softPots->Size(), 128u);
+  EXPECT_EQ(QrbTest::JoinedLines(s.app.ErrorLines()), "");
+}
+
+// A pot that its provider makes takes the provider's kind as its type, with that kind's level
+// range; the soft pot's linked properties show the pot's range.
+TEST(ScenarioSoftPots, ANewPotTakesItsProvidersKindAsItsType) {
+  TPotsDevice s;
+  TMPObjectVec* softPots = AudioList(s.Project(), L"SoftPot");
+  ASSERT_NE(softPots, nullptr);
+  auto* soft = dynamic_cast<TSoftPot*>(softPots->InsertNewObject(-1));
+  ASSERT_NE(soft, nullptr);
+  TPot* softsPot = PotOf(soft->GetPot());
+  ASSERT_NE(softsPot, nullptr);
+  struct Case {
+    TPot* pot;
+    std::uint32_t kind;
+    std::int32_t min, max;
+  };
+  TPot* channelPot = PotOf(s.Block(3)->CreateEncoder(L"Ch", false));
+  TPot* cleanFeedPot = PotOf(s.Block(4)->CreateEncoder(L"N-1", false));
+  TPot* balancePot = PotOf(s.Audio()->GetBalancePotProvider(0)->CreateEncoder(L"", true));
+  ASSERT_TRUE(channelPot && cleanFeedPot && balancePot);
+  for (const Case& c : {Case{softsPot, 6, -101, 0}, Case{channelPot, 3, -101, 10},
+                        Case{cleanFeedPot, 4, -30, 10}}) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(c.pot->GetPropertyUInt32(L"Type"), c.kind);
+    EXPECT_EQ(c.pot->GetPropertyInt32(L"Min"), c.min);
+    EXPECT_EQ(c.pot->GetPropertyInt32(L"Max"), c.max);
+    EXPECT_EQ(c.pot->GetPropertyInt32(L"Default"), 0);
+  }
+  EXPECT_EQ(balancePot->GetPropertyUInt32(L"Type"), 16u);
+  EXPECT_EQ(balancePot->GetTypeName(), L"Bal");
+  EXPECT_EQ(soft->GetPropertyInt32(L"Max"), 0);
+  EXPECT_EQ(QrbTest::JoinedLines(s.app.ErrorLines()), "");
 }
 
 TEST(ScenarioSoftPots, PotControlsWriteTheirPotsExternalInformationAndReadPastIt) {
