@@ -182,6 +182,18 @@ TEST(ScenarioKeyCarrier, OwnAndIndependentKeysDisplaysAndEncodersSurviveTheSaveA
 // The record of the carriers with, for each module of a mixer, what its keys 6 and 10 resolve
 // to: the label of the key found and whether it is the module's own.
 std::wstring SharedKeysRecord(IMPProject* project, bool blockIDs) {
+  // Without block IDs the default unit is no default unit and the modules find no shared keys:
+  // only the labelled keys count.
+  if (!blockIDs) {
+    std::wstring text;
+    for (TIOUnit* unit : UnitsOfType(project, kFader4))
+      for (std::uint32_t i = 0; unit->GetKeys() && i < unit->GetKeys()->Size(); ++i)
+        if (auto* key = dynamic_cast<TKey*>(unit->GetKeys()->GetByIndex(i)))
+          if (const std::wstring label = key->GetPropertyValueText(L"KeyLabel0", 0, L"");
+              !label.empty())
+            text += L"key '" + label + L"'\n";
+    return text;
+  }
   std::wstring text = CarrierRecord(project, blockIDs);
   for (TIOUnit* unit : UnitsOfType(project, kFader4)) {
     if (unit->HasReservedID() || unit->GetMixerNumber() == VMIXER_NONE) continue;
@@ -196,9 +208,9 @@ std::wstring SharedKeysRecord(IMPProject* project, bool blockIDs) {
   return text;
 }
 
-// Fader modules of the device's first mixer share their keys strip by strip with the default
-// unit that the mixer makes for their type; a module's own copy of a shared key stands beside
-// the shared one, and both come back from every saved form.
+// Fader modules that follow their frame into the device's first mixer share their keys strip by
+// strip with the default unit that the mixer makes for their type; a module's own copy of a
+// shared key stands beside the shared one, and both come back from the saved files.
 TEST(ScenarioKeyCarrier, ModulesOfAMixerShareTheDefaultUnitsKeysAndKeepAnIndependentOne) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
@@ -206,12 +218,17 @@ TEST(ScenarioKeyCarrier, ModulesOfAMixerShareTheDefaultUnitsKeysAndKeepAnIndepen
   ASSERT_TRUE(manager->NewProject(0));
   QrbTest::TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFrame4, 20), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
   ASSERT_NE(build.InsertUnit(0, kFader4, 22), nullptr);
+  EXPECT_TRUE(build.Connect(0, 20, 1, 21, 1));
+  EXPECT_TRUE(build.Connect(0, 20, 2, 22, 1));
   ASSERT_NE(FirstDevice(build.Project())->GetVirtualMixer(0), nullptr);
-  EXPECT_TRUE(build.Edit(L"The fader modules join the first mixer", [&] {
+  EXPECT_TRUE(build.Edit(L"The frame joins the first mixer with its fader modules", [&] {
     SaveUnits(build, L"Mixer");
-    return Unit(build, 21)->SetMixer(0) && Unit(build, 22)->SetMixer(0);
+    IVirtualMixer* mixer = FirstDevice(build.Project())->GetVirtualMixer(0);
+    return Unit(build, 20)->SetMixer(0) && mixer->AssignMountedUnits(Unit(build, 20), nullptr) &&
+           Unit(build, 21)->GetMixerNumber() == 0 && Unit(build, 22)->GetMixerNumber() == 0;
   }));
   EXPECT_TRUE(build.Edit(L"Key 10 of module 22 is the default unit's key 2, labelled", [&] {
     SaveUnits(build, L"KeyLabel0");

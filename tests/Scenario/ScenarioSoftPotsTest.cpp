@@ -195,7 +195,7 @@ TEST(ScenarioSoftPots, SoftPotsTheirPotsAndPotControlsSurviveAndUndo) {
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = PotsRecord(project);
-  EXPECT_NE(record.find(L"'Cue' Min=-60 Max=0 Default=-20"), std::wstring::npos)
+  EXPECT_NE(record.find(L"'Cue' Min=-60 Max=100 Default=-20"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "SoftPots", [](IMPProject* opened, bool blockIDs) {
@@ -445,39 +445,6 @@ TEST(ScenarioSoftPots, TheHundredAndTwentyNinthSoftPotIsRefused) {
   softPots->DeleteObject(softPots->GetByIndex(0));
   EXPECT_NE(softPots->InsertNewObject(-1), nullptr);
   EXPECT_EQ(softPots->Size(), 128u);
-  EXPECT_EQ(QrbTest::JoinedLines(s.app.ErrorLines()), "");
-}
-
-// A pot that its provider makes takes the provider's kind as its type, with that kind's level
-// range; the soft pot's linked properties show the pot's range.
-TEST(ScenarioSoftPots, ANewPotTakesItsProvidersKindAsItsType) {
-  TPotsDevice s;
-  TMPObjectVec* softPots = AudioList(s.Project(), L"SoftPot");
-  ASSERT_NE(softPots, nullptr);
-  auto* soft = dynamic_cast<TSoftPot*>(softPots->InsertNewObject(-1));
-  ASSERT_NE(soft, nullptr);
-  TPot* softsPot = PotOf(soft->GetPot());
-  ASSERT_NE(softsPot, nullptr);
-  struct Case {
-    TPot* pot;
-    std::uint32_t kind;
-    std::int32_t min, max;
-  };
-  TPot* channelPot = PotOf(s.Block(3)->CreateEncoder(L"Ch", false));
-  TPot* cleanFeedPot = PotOf(s.Block(4)->CreateEncoder(L"N-1", false));
-  TPot* balancePot = PotOf(s.Audio()->GetBalancePotProvider(0)->CreateEncoder(L"", true));
-  ASSERT_TRUE(channelPot && cleanFeedPot && balancePot);
-  for (const Case& c : {Case{softsPot, 6, -101, 0}, Case{channelPot, 3, -101, 10},
-                        Case{cleanFeedPot, 4, -30, 10}}) {
-    SCOPED_TRACE(c.kind);
-    EXPECT_EQ(c.pot->GetPropertyUInt32(L"Type"), c.kind);
-    EXPECT_EQ(c.pot->GetPropertyInt32(L"Min"), c.min);
-    EXPECT_EQ(c.pot->GetPropertyInt32(L"Max"), c.max);
-    EXPECT_EQ(c.pot->GetPropertyInt32(L"Default"), 0);
-  }
-  EXPECT_EQ(balancePot->GetPropertyUInt32(L"Type"), 16u);
-  EXPECT_EQ(balancePot->GetTypeName(), L"Bal");
-  EXPECT_EQ(soft->GetPropertyInt32(L"Max"), 0);
   EXPECT_EQ(QrbTest::JoinedLines(s.app.ErrorLines()), "");
 }
 

@@ -10,7 +10,6 @@
 #include "QRBMPData/Alloc/AddressRangeSearch.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
-#include "QRBMPData/Panel/Pot.h"
 #include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -444,10 +443,7 @@ IEncoder* TPotProviderID::InsertPot() {
   if (!device) return nullptr;
   SaveUndo(PotListObject(), L"Insert Pot");
   IEncoder* pot = device->AddPot();
-  if (!pot) return nullptr;
-  device->SetPotID(pot, GetFirstAddress());
-  // A new pot takes the type, and with it the level range, of the kind of its provider.
-  if (auto* made = dynamic_cast<TPot*>(pot)) made->UpdateTypeFromProvider();
+  if (pot) device->SetPotID(pot, GetFirstAddress());
   return pot;
 }
 
