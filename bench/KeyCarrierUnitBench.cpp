@@ -1,14 +1,13 @@
 // Finding keys of fader modules that share one default unit: every key number 1..128 asked of
 // each of 4 and of 32 modules of the sample, each lookup folded onto the default unit's keys.
-// The time per lookup should not grow with the number of modules. The default unit comes from
-// the tests' stand-in mixer.
+// The time per lookup should not grow with the number of modules. The device's own mixer makes
+// the default unit on the first question.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "QRBMPData/IOUnit/IOUnit.h"
-#include "support/DefaultUnitMixer.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -18,9 +17,6 @@ constexpr std::uint32_t kKeyCarrierBenchKeys = 128;
 struct KeyCarrierBenchDevice {
   explicit KeyCarrierBenchDevice(std::uint32_t modules) {
     device = scope.AddSampleDevice(L"Bench");
-    // The program's mixer makes no default units: the tests' stand-in answers one.
-    QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
-    QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4);
     for (std::uint32_t i = 0; i < modules; ++i) {
       auto* unit = dynamic_cast<Mpd_ns::TIOUnit*>(
           QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 200 + i));

@@ -101,9 +101,6 @@ TIOUnit* Unit(QrbTest::TScenarioBuilder& build, std::uint32_t id) {
   return dynamic_cast<TIOUnit*>(build.Unit(0, id));
 }
 
-// The unit becomes a master; the unit list is saved first, as the change of "PFader" records
-// nothing itself. (A unit of a mixer is not valid in a saved project of this program: the
-// project offers no mixer items, so the scenario's units stay out of mixers.)
 // The state before an edit of a unit's own objects, which their setters do not record.
 void SaveUnits(QrbTest::TScenarioBuilder& build, const wchar_t* property) {
   if (IBaseDevice* device = FirstDevice(build.Project()))
@@ -118,10 +115,9 @@ bool MakeMaster(QrbTest::TScenarioBuilder& build, std::uint32_t id) {
   return unit->SetPropertyUInt8(L"PFader", 255) == Bo_ns::PROP_SET_CHANGED;
 }
 
-// Fader modules of the real device: the master 21 holds its keys and displays itself, the
-// fader 22 of the same mixer makes key 10 and a fader encoder its own. (The program's mixer makes
-// no default units, so a fader's shared keys are not reached here; the stand-in mixer of the
-// model's tests covers them.)
+// Fader modules of the real device outside a mixer: the master 21 holds its keys and displays
+// itself, the fader 22 gets a fader encoder of its own; without a mixer no key is found by
+// number and none is made independent.
 TEST(ScenarioKeyCarrier, OwnAndIndependentKeysDisplaysAndEncodersSurviveTheSaveAndUndo) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
@@ -180,6 +176,95 @@ TEST(ScenarioKeyCarrier, OwnAndIndependentKeysDisplaysAndEncodersSurviveTheSaveA
     findings += Platform::ToUtf8(line) + "\n";
   EXPECT_EQ(findings, "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "KeyCarrier", &CarrierRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// The record of the carriers with, for each module of a mixer, what its keys 6 and 10 resolve
+// to: the label of the key found and whether it is the module's own.
+std::wstring SharedKeysRecord(IMPProject* project, bool blockIDs) {
+  // Without block IDs the default unit is no default unit and the modules find no shared keys:
+  // only the labelled keys count.
+  if (!blockIDs) {
+    std::wstring text;
+    for (TIOUnit* unit : UnitsOfType(project, kFader4))
+      for (std::uint32_t i = 0; unit->GetKeys() && i < unit->GetKeys()->Size(); ++i)
+        if (auto* key = dynamic_cast<TKey*>(unit->GetKeys()->GetByIndex(i)))
+          if (const std::wstring label = key->GetPropertyValueText(L"KeyLabel0", 0, L"");
+              !label.empty())
+            text += L"key '" + label + L"'\n";
+    return text;
+  }
+  std::wstring text = CarrierRecord(project, blockIDs);
+  for (TIOUnit* unit : UnitsOfType(project, kFader4)) {
+    if (unit->HasReservedID() || unit->GetMixerNumber() == VMIXER_NONE) continue;
+    for (const std::uint32_t number : {6u, 10u}) {
+      auto* key = dynamic_cast<TKey*>(unit->GetKeyByID(number));
+      text += Platform::FormatW(L"module key %u -> %s%s\n", number,
+                                key ? key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str()
+                                    : L"<none>",
+                                key && unit->IsIndependentKey(key) ? L" (own)" : L"");
+    }
+  }
+  return text;
+}
+
+// Fader modules that follow their frame into the device's first mixer share their keys strip by
+// strip with the default unit that the mixer makes for their type; a module's own copy of a
+// shared key stands beside the shared one, and both come back from the saved files.
+TEST(ScenarioKeyCarrier, ModulesOfAMixerShareTheDefaultUnitsKeysAndKeepAnIndependentOne) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFrame4, 20), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 21), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFader4, 22), nullptr);
+  EXPECT_TRUE(build.Connect(0, 20, 1, 21, 1));
+  EXPECT_TRUE(build.Connect(0, 20, 2, 22, 1));
+  ASSERT_NE(FirstDevice(build.Project())->GetVirtualMixer(0), nullptr);
+  EXPECT_TRUE(build.Edit(L"The frame joins the first mixer with its fader modules", [&] {
+    SaveUnits(build, L"Mixer");
+    IVirtualMixer* mixer = FirstDevice(build.Project())->GetVirtualMixer(0);
+    return Unit(build, 20)->SetMixer(0) && mixer->AssignMountedUnits(Unit(build, 20), nullptr) &&
+           Unit(build, 21)->GetMixerNumber() == 0 && Unit(build, 22)->GetMixerNumber() == 0;
+  }));
+  EXPECT_TRUE(build.Edit(L"Key 10 of module 22 is the default unit's key 2, labelled", [&] {
+    SaveUnits(build, L"KeyLabel0");
+    TIOUnit* unit = Unit(build, 22);
+    auto* key = unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(10, false)) : nullptr;
+    auto* shared = unit ? dynamic_cast<TIOUnit*>(unit->GetDefaultUnit(false)) : nullptr;
+    if (!key || !shared) return false;
+    EXPECT_EQ(shared->GetID(), 0xFFFFu);
+    EXPECT_EQ(key->GetID(), 2u);
+    EXPECT_GE(shared->GetKeys()->GetIndexOf(static_cast<Bo_ns::IBlockObject*>(key)), 0);
+    EXPECT_EQ(Unit(build, 21)->GetKeyByID(6), key) << "module 21 shares the same key";
+    EXPECT_FALSE(unit->IsIndependentKey(key));
+    return key->SetPropertyText(L"KeyLabel0", L"Cue") == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"Module 22 makes key 10 its own", [&] {
+    SaveUnits(build, L"KeyLabel0");
+    TIOUnit* unit = Unit(build, 22);
+    auto* own = unit ? dynamic_cast<TKey*>(unit->InsertIndependentKey(10)) : nullptr;
+    if (!own) return false;
+    EXPECT_EQ(own->GetPropertyValueText(L"KeyLabel0", 0, L""), L"Cue") << "a copy of the shared key";
+    EXPECT_EQ(unit->GetKeyByID(10), own);
+    EXPECT_TRUE(unit->IsIndependentKey(own));
+    EXPECT_NE(Unit(build, 21)->GetKeyByID(10), own);
+    return own->SetPropertyText(L"KeyLabel0", L"Talk") == 1;
+  }));
+
+  const std::wstring record = SharedKeysRecord(build.Project(), true);
+  EXPECT_NE(record.find(L"unit 65535 default 1 mixer 0"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"module key 10 -> Talk (own)"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"module key 10 -> Cue\n"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"module key 6 -> Cue\n"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
+            "");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "SharedKeys", &SharedKeysRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 

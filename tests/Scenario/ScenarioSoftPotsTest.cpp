@@ -374,7 +374,10 @@ TEST(ScenarioSoftPots, ADeviceWithPotsSoftPotsAndPotControlsRoundTripsInEveryFor
   EXPECT_EQ(QrbTest::JoinedLines(s.app.ErrorLines()), "");
 }
 
-TEST(ScenarioSoftPots, ASoftPotReadWithTheShiftFlagFollowsItsShiftedAddress) {
+// A soft pot read with the pot-shift flag lies above the allocated range; its pot, read under
+// the address that was stored, moves along to it and the linked properties are back. A pot
+// whose address another block of the device holds stays where it is.
+TEST(ScenarioSoftPots, ASoftPotReadWithTheShiftFlagTakesItsPotToTheShiftedAddress) {
   TPotsDevice s;
   TMPObjectVec* softPots = AudioList(s.Project(), L"SoftPot");
   ASSERT_NE(softPots, nullptr);
@@ -384,16 +387,65 @@ TEST(ScenarioSoftPots, ASoftPotReadWithTheShiftFlagFollowsItsShiftedAddress) {
   Platform::MemoryStream stream;
   ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, 0)->Write(L"QX9", softPots),
             Bo_ns::BF_FIRST_ERROR);
+  const auto readShifted = [&](TMPObjectVec& into) {
+    s.device->GetAllocProvider()->SetShiftPotBases(true);
+    Platform::MemoryStream in(stream.Bytes());
+    const auto status = QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &in, 0)->Read(L"QX9", &into);
+    s.device->GetAllocProvider()->SetShiftPotBases(false);
+    EXPECT_LT(status, Bo_ns::BF_GENERAL_WARNING);
+    return At<TSoftPot>(&into, 0);
+  };
+  {
+    // The written soft pot still holds the address: its pot stays.
+    TMPObjectVec copy(&CLSID_TSoftPot, s.Audio(), 22, L"SoftPot", 0x80);
+    TSoftPot* shifted = readShifted(copy);
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_EQ(shifted->GetID(), address + POT_SHIFTED_BASE);
+    EXPECT_EQ(shifted->GetPot(), nullptr);
+    EXPECT_FALSE(shifted->IsLinked());
+    EXPECT_NE(s.device->GetPotByID(address), nullptr);
+  }
+  // The pot as a read of the device's pots gives it back: under the stored address, with the
+  // values of the file, and no block of the device at that address.
+  softPots->DeleteObject(soft);
+  ASSERT_EQ(s.device->GetPotByID(address), nullptr);
+  IEncoder* stored = s.device->AddPot();
+  ASSERT_NE(stored, nullptr);
+  ASSERT_TRUE(s.device->SetPotID(stored, address));
+  TPot* pot = PotOf(stored);
+  ASSERT_NE(pot, nullptr);
+  pot->SetPropertyText(L"Label", L"Cue");
+  pot->SetPropertyInt32(L"Min", -60);
   TMPObjectVec copy(&CLSID_TSoftPot, s.Audio(), 22, L"SoftPot", 0x80);
-  s.device->GetAllocProvider()->SetShiftPotBases(true);
-  Platform::MemoryStream in(stream.Bytes());
-  const auto status = QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &in, 0)->Read(L"QX9", &copy);
-  s.device->GetAllocProvider()->SetShiftPotBases(false);
-  ASSERT_LT(status, Bo_ns::BF_GENERAL_WARNING);
-  auto* shifted = At<TSoftPot>(&copy, 0);
+  TSoftPot* shifted = readShifted(copy);
   ASSERT_NE(shifted, nullptr);
   EXPECT_EQ(shifted->GetPotProvider()->GetFirstAddress(), address + POT_SHIFTED_BASE);
   EXPECT_EQ(shifted->GetID(), address + POT_SHIFTED_BASE);
+  ASSERT_EQ(shifted->GetPot(), stored);
+  EXPECT_EQ(pot->GetID(), address + POT_SHIFTED_BASE);
+  EXPECT_EQ(s.device->GetPotByID(address), nullptr);
+  ASSERT_TRUE(shifted->IsLinked());
+  EXPECT_EQ(shifted->GetPropertyText(L"Label", nullptr, L""), L"Cue");
+  EXPECT_EQ(shifted->GetPropertyInt32(L"Min"), -60);
+  EXPECT_EQ(shifted->GetName(), L"Cue");
+}
+
+// The audio system holds at most 128 soft pots: the 129th is refused, and after a deletion
+// there is room for one again.
+TEST(ScenarioSoftPots, TheHundredAndTwentyNinthSoftPotIsRefused) {
+  TPotsDevice s;
+  TMPObjectVec* softPots = AudioList(s.Project(), L"SoftPot");
+  ASSERT_NE(softPots, nullptr);
+  for (std::uint32_t i = 0; i < 128; ++i)
+    ASSERT_NE(softPots->InsertNewObject(-1), nullptr) << i;
+  const std::uint32_t pots = AudioList(s.Project(), L"Pot")->Size();
+  EXPECT_EQ(softPots->InsertNewObject(-1), nullptr);
+  EXPECT_EQ(softPots->Size(), 128u);
+  EXPECT_EQ(AudioList(s.Project(), L"Pot")->Size(), pots) << "no pot made for the refused one";
+  softPots->DeleteObject(softPots->GetByIndex(0));
+  EXPECT_NE(softPots->InsertNewObject(-1), nullptr);
+  EXPECT_EQ(softPots->Size(), 128u);
+  EXPECT_EQ(QrbTest::JoinedLines(s.app.ErrorLines()), "");
 }
 
 TEST(ScenarioSoftPots, PotControlsWriteTheirPotsExternalInformationAndReadPastIt) {

@@ -82,9 +82,10 @@ inline const char* const kMixerConsoleParts = R"(
 )";
 
 struct MixerConsoleScope {
-  MixerConsoleScope() {
+  // Over other invented parts where a case needs them.
+  explicit MixerConsoleScope(const char* parts = kMixerConsoleParts) {
     Mpd_ns::RegisterMPTypes();
-    EXPECT_TRUE(QrbTest::ImportPartsXML(db, kMixerConsoleParts));
+    EXPECT_TRUE(QrbTest::ImportPartsXML(db, parts));
     Mpd_ns::SetModelHWInfoDB(db.Get());
     Mpd_ns::TMPObjectVec* cores = project.GetNetDevices();
     device = new QrbTest::TFakeDevice(cores, 0);

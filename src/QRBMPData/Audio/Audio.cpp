@@ -31,6 +31,8 @@ constexpr std::uint8_t kBalance1Left = 16;
 constexpr std::uint8_t kBalance1Right = 18;
 constexpr std::uint8_t kBalance2Left = 17;
 constexpr std::uint8_t kBalance2Right = 19;
+// The audio system keeps at most this many soft pots.
+constexpr std::uint32_t kAudioSoftPotLimit = 128;
 
 // Blocks that older files hold between the lists and that no object takes.
 constexpr std::uint32_t kDroppedBlocks[] = {5, 17, 20};
@@ -82,6 +84,7 @@ TAudio::TAudio(IBlockObject* owner, std::uint32_t id)
       aes67Configs_(&CLSID_TAES67StreamConfig, this, 24, L"AES67StreamConfig", 0) {
   // Placed once the system is whole: a range asks its holder for the device's root range.
   GetProviderList()->Create(kAudioSystemRanges, AUDIO_RANGE_COUNT, nullptr);
+  softPots_.SetElementLimit(kAudioSoftPotLimit);
   SetClassInfo(&CLSID_TAudio, TQRBVarParam());
   ClearValues();
 }

@@ -101,7 +101,8 @@ class IVirtualMixer {
   virtual void AfterDeviceLoaded() {}
   // The fader's index in the mixer's fader list; -1 where the mixer lists no such fader.
   virtual std::int32_t GetFaderIndex(IFader* /*fader*/) { return -1; }
-  // The mixer's number for a fader layer; 0 where the mixer lists no such layer.
+  // The mixer's number for a fader layer (its running index over the layers of the mixer's
+  // faders); 0 where the mixer lists no such layer.
   virtual std::uint16_t GetLayerFaderNumber(ILayer* /*layer*/) { return 0; }
   // A new clean feed of the mixer in the audio system's clean-feed list (undo "Insert N-1"),
   // fed by the channel, or free without one; a mixer without buses makes none.

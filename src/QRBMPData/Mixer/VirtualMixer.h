@@ -109,6 +109,7 @@ class TVirtualMixer : public TMPXMLObject,
   std::uint32_t CountMultiChannels() override;
   IFader* GetUsedFaderLayer(std::uint32_t n, std::uint8_t& layerID) override;
   std::int32_t GetLayerIndex(ILayer* layer) override;
+  std::uint16_t GetLayerFaderNumber(ILayer* layer) override;
   std::uint32_t FillLayerList(Bo_ns::TObjectsList* list) override;
   // Layers per fader: "RESOURCE.MAX_DEVICE_FADER_LAYERS", 4 when the device has none.
   std::uint8_t GetMaxFaderLayers();

@@ -213,6 +213,13 @@ std::int32_t TVirtualMixer::GetLayerIndex(ILayer* layer) {
   return sum;
 }
 
+std::uint16_t TVirtualMixer::GetLayerFaderNumber(ILayer* layer) {
+  IFader* holder = layer ? layer->GetFader() : nullptr;
+  // A layer of another mixer's fader (or of none) has no number here.
+  if (!holder || GetFaderIndex(holder) < 0) return 0;
+  return static_cast<std::uint16_t>(GetLayerIndex(layer));
+}
+
 std::uint32_t TVirtualMixer::FillLayerList(Bo_ns::TObjectsList* list) {
   if (!list) return 0;
   list->Clear();

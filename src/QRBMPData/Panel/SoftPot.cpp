@@ -173,6 +173,22 @@ void TSoftPot::DoIOObject(TBlockFilter* filter) {
   RefreshCachedValues();
 }
 
-void TSoftPot::AfterRead(TBlockFilter*) { LinkToPot(GetPot()); }
+void TSoftPot::FollowShiftedPot() {
+  const std::uint16_t address = provider_->GetFirstAddress();
+  if (*provider_->GetBasePointer() < POT_SHIFTED_BASE || GetPot()) return;
+  IBaseDevice* device = GetDevice();
+  IAllocProvider* allocation = device ? device->GetAllocProvider() : nullptr;
+  const auto stored = static_cast<std::uint16_t>(address - POT_SHIFTED_BASE);
+  IEncoder* pot = device ? device->GetPotByID(stored) : nullptr;
+  // The pot was read under the address that was stored; a block of the device that holds that
+  // address keeps its own pot.
+  if (!pot || (allocation && allocation->FindPotProvider(stored))) return;
+  device->SetPotID(pot, address);
+}
+
+void TSoftPot::AfterRead(TBlockFilter*) {
+  FollowShiftedPot();
+  LinkToPot(GetPot());
+}
 
 }  // namespace Mpd_ns

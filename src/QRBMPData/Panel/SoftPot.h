@@ -59,6 +59,9 @@ class TSoftPot : public TMPXMLObject, public IEncoder, public IPotIDProviding {
  private:
   // The ID follows the provider's first address, unless the provider found none.
   void FollowFirstAddress();
+  // A pot read before its soft pot keeps the address stored for it: read with the pot-shift
+  // flag, the soft pot takes it to its shifted address.
+  void FollowShiftedPot();
 
   std::unique_ptr<TPotProviderID> provider_;
 };

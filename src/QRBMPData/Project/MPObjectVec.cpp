@@ -8,6 +8,7 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
 
@@ -57,6 +58,16 @@ bool TMPObjectVec::AssignFrom(IQRBEditObject* source) {
     if (targetEdit) targetEdit->AssignFrom(model->AsEO());
   }
   return true;
+}
+
+Bo_ns::IBlockObject* TMPObjectVec::InsertNew(int index) {
+  if (elementLimit_ != 0 && Size() >= elementLimit_) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"%s %s holds at most %d elements",
+                                             L"TMPObjectVec::InsertNew", GetElemName(),
+                                             static_cast<int>(elementLimit_));
+    return nullptr;
+  }
+  return TBOBaseVector::InsertNew(index);
 }
 
 IMPObject* TMPObjectVec::InsertNewObject(int index) {

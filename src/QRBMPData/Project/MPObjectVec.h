@@ -80,9 +80,15 @@ class TMPObjectVec : public Bo_ns::TBaseObjectVector<IMPObject>,
   // A new element at the index (-1 = at the end), after its insert hook ran; null when none was
   // made.
   IMPObject* InsertNewObject(int index);
+  // A list with a limit makes no element beyond it (0: no limit); a read takes what the stream
+  // holds.
+  void SetElementLimit(std::uint32_t limit) { elementLimit_ = limit; }
+  std::uint32_t GetElementLimit() const { return elementLimit_; }
+  Bo_ns::IBlockObject* InsertNew(int index) override;
 
  private:
   Bo_ns::TQRBEditObjectIBBC edit_;
+  std::uint32_t elementLimit_ = 0;
 };
 
 // The element with that ID, else a new one at the index given that ID; the insertion is saved

@@ -19,6 +19,9 @@
 #include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Mixer/Layer.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/Pot.h"
+#include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
@@ -168,6 +171,32 @@ TEST(Layer, LogicAndPotProvidersByIndex) {
   }
   EXPECT_EQ(layer->GetPotProviderCount(0), 1u);
   EXPECT_EQ(layer->GetPotProviderID(0, 7), layer->GetPotProviderID(1, 0));
+}
+
+// The mixer numbers a layer by its place among the layers of all its faders; a layer pot's
+// external information carries that number and the channel's mixer.
+TEST(Layer, TheMixersNumberForALayerCountsTheLayersOfTheFadersBefore) {
+  LayerTestScope l;
+  ASSERT_NE(l.audio, nullptr);
+  TLayer* first = l.PlacedLayer(l.NewChannel());
+  TLayer* second = l.PlacedLayer(l.NewChannel());
+  ASSERT_TRUE(first && second);
+  IVirtualMixer* mixer = l.device->GetVirtualMixer(0);
+  ASSERT_NE(mixer, nullptr);
+  const auto before = static_cast<std::uint16_t>(first->GetFader()->GetLayers()->Size());
+  ASSERT_GT(before, 0);
+  EXPECT_EQ(mixer->GetLayerFaderNumber(first), 0);
+  EXPECT_EQ(mixer->GetLayerFaderNumber(second), before);
+  EXPECT_EQ(mixer->GetLayerFaderNumber(nullptr), 0);
+  IPotProviderID* block = second->GetPotProviderID(0, 0);
+  ASSERT_NE(block, nullptr);
+  TExtPotInfo info(nullptr, block->GetFirstPotID());
+  EXPECT_EQ(info.GetKind(), 25);
+  EXPECT_EQ(info.GetMixerID(), 0);
+  EXPECT_EQ(info.GetLFaderID(), before);
+  // A fader that leaves the mixer takes its layers out of the mixer's count.
+  ASSERT_TRUE(second->GetFader()->AsVirtualMixerVirtualChild()->SetMixerNumber(VMIXER_NONE));
+  EXPECT_EQ(mixer->GetLayerFaderNumber(second), 0);
 }
 
 TEST(Layer, TheBlockHoldsFourValuesThenTheChainAndTheRangesUnlessChildrenAreSkipped) {

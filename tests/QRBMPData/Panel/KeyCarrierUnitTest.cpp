@@ -1,14 +1,17 @@
-// The key carrier of a real fader module of the sample in a mixer whose default unit of the
-// module's type holds the keys the strips share (a stand-in mixer answers the default unit).
+// The key carrier of a real fader module of the sample in the device's own mixer 0, whose
+// default unit of the module's type (made by the mixer on the first question) holds the keys the
+// strips share.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
-#include "support/DefaultUnitMixer.h"
+#include "support/MixerConsoleScope.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
@@ -18,20 +21,127 @@ namespace {
 struct SharedKeysScope {
   SharedKeysScope() {
     device = s.AddSampleDevice(L"Hall");
-    QrbTest::TFakeCablingMixer* mixer = QrbTest::UseDefaultUnitMixer(device);
-    shared = QrbTest::AddDefaultUnit(device, mixer, QrbTest::kSampleFader4);
     fader = dynamic_cast<TIOUnit*>(device->GetIOUnit(21));
-    if (fader) fader->SetMixer(0);
+    mixer = dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0));
+    if (!fader || !mixer) return;
+    fader->SetMixer(0);
+    shared = dynamic_cast<TIOUnit*>(fader->GetDefaultUnit(true));
   }
-  ~SharedKeysScope() { device->GetVirtualMixers()->Clear(); }
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = nullptr;
+  TVirtualMixer* mixer = nullptr;
   TIOUnit* shared = nullptr;
   TIOUnit* fader = nullptr;
 };
 
 bool IsKeyOf(TIOUnit* unit, IKey* key) {
   return key && unit->GetKeys()->GetIndexOf(const_cast<IMPObject*>(key->AsMPO())->AsBO()) >= 0;
+}
+
+// The device's own mixer makes the default unit at the top of the unit-ID range; the module's
+// shared key and its own copy are made in edits that undo, and made again after the undo.
+TEST(KeyCarrierUnit, TheRealMixersDefaultUnitHoldsTheSharedKeysThroughUndoAndAgain) {
+  SharedKeysScope t;
+  ASSERT_NE(t.mixer, nullptr) << "the device has no mixer of its own";
+  ASSERT_NE(t.shared, nullptr);
+  EXPECT_EQ(t.shared->GetID(), 0xFFFFu);
+  EXPECT_EQ(t.shared->GetMixerNumber(), 0);
+  EXPECT_EQ(t.mixer->GetDefaultUnit(QrbTest::kSampleFader4, false), t.shared);
+  EXPECT_EQ(t.fader->GetDefaultUnit(false), t.shared);
+  Bo_ns::TUndoManager* undo = t.s.Project()->GetUndoManager();
+  if (Bo_ns::IBlockObject* made = t.shared->GetKeys()->GetByID(2)) t.shared->GetKeys()->DeleteObject(made);
+  const std::uint32_t sharedKeys = t.shared->GetKeys()->Size();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    undo->BeginEdit();
+    IKey* key = t.fader->GetOrInsertKey(10, false);
+    undo->EndEdit(L"Key 10");
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(IsKeyOf(t.shared, key));
+    EXPECT_EQ(key->AsMPO()->AsBO()->GetID(), 2u);
+    EXPECT_EQ(t.fader->GetKeyByID(10), key);
+    undo->BeginEdit();
+    IKey* own = t.fader->InsertIndependentKey(10);
+    undo->EndEdit(L"Own key 10");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(t.fader->GetKeyByID(10), own);
+    EXPECT_TRUE(t.fader->IsIndependentKey(own));
+    EXPECT_FALSE(t.fader->CanDeleteKey(own));
+    EXPECT_EQ(t.fader->GetKeyByID(6), key) << "another strip's key 2 stays shared";
+    undo->Undo();
+    EXPECT_EQ(t.fader->GetKeyCount(), 0u);
+    ASSERT_NE(t.fader->GetKeyByID(10), nullptr) << "the shared key answers again";
+    EXPECT_TRUE(IsKeyOf(t.shared, t.fader->GetKeyByID(10)));
+    undo->Undo();
+    EXPECT_EQ(t.shared->GetKeys()->Size(), sharedKeys);
+    EXPECT_EQ(t.shared->GetKeys()->GetByID(2), nullptr);
+    EXPECT_EQ(t.fader->GetKeyByID(10), nullptr);
+  }
+}
+
+// An invented fader module of 8 strips with 4 keys each; key 5 (the first key of strip 2) is
+// mapped to key 3 of the reference unit.
+const char* const kKeyCarrierFader8 = R"(<PART typeid="620" name="KeyFader8" class="1">
+  <CONFIG strips="8"/>
+  <FUNCTIONBLOCK ID="0" NAME="Strips">
+    <KEY ID="1" type="1"/><KEY ID="2" type="1"/><KEY ID="3" type="1"/><KEY ID="4" type="1"/>
+    <KEY ID="5" type="1" Flags="1" StripMapID="3"/><KEY ID="6" type="1"/><KEY ID="7" type="1"/><KEY ID="8" type="1"/>
+    <KEY ID="9" type="1"/><KEY ID="10" type="1"/><KEY ID="11" type="1"/><KEY ID="12" type="1"/>
+    <KEY ID="13" type="1"/><KEY ID="14" type="1"/><KEY ID="15" type="1"/><KEY ID="16" type="1"/>
+    <KEY ID="17" type="1"/><KEY ID="18" type="1"/><KEY ID="19" type="1"/><KEY ID="20" type="1"/>
+    <KEY ID="21" type="1"/><KEY ID="22" type="1"/><KEY ID="23" type="1"/><KEY ID="24" type="1"/>
+    <KEY ID="25" type="1"/><KEY ID="26" type="1"/><KEY ID="27" type="1"/><KEY ID="28" type="1"/>
+    <KEY ID="29" type="1"/><KEY ID="30" type="1"/><KEY ID="31" type="1"/><KEY ID="32" type="1"/>
+  </FUNCTIONBLOCK>
+</PART>)";
+constexpr std::uint32_t kKeyCarrierFader8Part = 620;
+
+// On the program's mixer: key 10 folds onto key 2 of the default unit, key 5 follows its
+// "StripMapID" to key 3 instead of folding onto key 1; the module's own key 10 then answers
+// for it. Each edit is undone and made again.
+TEST(KeyCarrierUnit, EightStripsOfFourKeysFoldOrFollowTheirMapOnTheRealMixer) {
+  QrbTest::MixerConsoleScope s(kKeyCarrierFader8);
+  TVirtualMixer* mixer = s.Mixer(0);
+  ASSERT_NE(mixer, nullptr);
+  TIOUnit* fader = s.Add(11, kKeyCarrierFader8Part, 0);
+  ASSERT_NE(fader, nullptr);
+  ASSERT_EQ(fader->GetPartInfo()->GetMetaKeyCount(), 4u);
+  ASSERT_EQ(fader->GetPartInfo()->GetStripCount(), 8u);
+  ASSERT_TRUE(fader->SharesStripKeys());
+  auto* shared = dynamic_cast<TIOUnit*>(fader->GetDefaultUnit(true));
+  ASSERT_NE(shared, nullptr);
+  EXPECT_TRUE(shared->HasReservedID());
+  EXPECT_EQ(mixer->GetDefaultUnit(kKeyCarrierFader8Part, false), shared);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::uint32_t sharedKeys = shared->GetKeys()->Size();
+    s.Undo()->BeginEdit();
+    IKey* folded = fader->GetOrInsertKey(10, false);
+    IKey* first = shared->GetOrInsertKey(1, false);
+    IKey* third = shared->GetOrInsertKey(3, false);
+    s.Undo()->EndEdit(L"Shared keys");
+    ASSERT_TRUE(folded && first && third);
+    EXPECT_TRUE(IsKeyOf(shared, folded));
+    EXPECT_EQ(folded->AsMPO()->AsBO()->GetID(), 2u);
+    EXPECT_EQ(fader->GetKeyByID(10), folded);
+    EXPECT_EQ(fader->GetKeyByID(5), third) << "key 5 is mapped to key 3";
+    EXPECT_EQ(fader->GetKeyByID(9), first) << "key 9 folds onto key 1";
+    s.Undo()->BeginEdit();
+    IKey* own = fader->InsertIndependentKey(10);
+    s.Undo()->EndEdit(L"Own key 10");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(fader->GetKeyByID(10), own);
+    EXPECT_TRUE(fader->IsIndependentKey(own));
+    EXPECT_FALSE(fader->CanDeleteKey(own)) << "an empty own key of a sharing module stays";
+    EXPECT_EQ(fader->GetKeyByID(6), folded);
+    s.Undo()->Undo();
+    EXPECT_EQ(fader->GetKeyCount(), 0u);
+    ASSERT_NE(fader->GetKeyByID(10), nullptr);
+    EXPECT_TRUE(IsKeyOf(shared, fader->GetKeyByID(10)));
+    s.Undo()->Undo();
+    EXPECT_EQ(shared->GetKeys()->Size(), sharedKeys);
+    EXPECT_EQ(fader->GetKeyByID(5), nullptr);
+  }
 }
 
 TEST(KeyCarrierUnit, AModuleFindsItsKeysStripByStripOnTheDefaultUnit) {
