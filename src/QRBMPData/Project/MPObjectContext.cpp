@@ -3,6 +3,8 @@
 // and its logical parent. They reach the subsystems' interfaces, which the model's base does not.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
@@ -43,6 +45,18 @@ void LogConst(const wchar_t* source, const std::wstring& name,
                      ConstText(value.Value, value.State).c_str());
 }
 
+// The device an object is, if any. Whether a class is a device is learnt once per class and
+// thread: the failing casts through the deep hierarchies of the lists and strips above an object
+// cost more than the rest of the walk, and objects ask for their device all the time.
+IBaseDevice* AsDevice(IBlockObject* object) {
+  thread_local std::unordered_map<const std::type_info*, bool> deviceClasses;
+  const std::type_info* type = &typeid(*object);
+  const auto known = deviceClasses.find(type);
+  if (known != deviceClasses.end() && !known->second) return nullptr;
+  auto* device = dynamic_cast<IBaseDevice*>(object);
+  if (known == deviceClasses.end()) deviceClasses.emplace(type, device != nullptr);
+  return device;
+}
 
 }  // namespace
 
@@ -50,7 +64,7 @@ void LogConst(const wchar_t* source, const std::wstring& name,
 
 IBaseDevice* TMPObject::GetDevice() {
   for (IBlockObject* object = TBlockObject::GetParent(); object; object = object->GetParent()) {
-    if (auto* device = dynamic_cast<IBaseDevice*>(object)) return device;
+    if (IBaseDevice* device = AsDevice(object)) return device;
   }
   return nullptr;
 }

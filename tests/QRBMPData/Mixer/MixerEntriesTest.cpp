@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Streams.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/Property.h"
 #include "QRBMPData/Audio/FaderCh.h"
@@ -15,6 +17,7 @@
 #include "QRBMPData/Mixer/AutomixGroup.h"
 #include "QRBMPData/Mixer/CombinedLogic.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
+#include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
 
@@ -203,10 +206,23 @@ TEST(CombinedLogic, AChannelsSetFollowsTheRenumberingOfADeletionAndAnInsertion) 
     ASSERT_EQ(channel->SetPropertyUInt32(L"CombinedLogic", 0x5), PROP_SET_CHANGED);
     ASSERT_EQ(CombinedLogicsNamedBy(channel, scope.mixer),
               (std::vector<std::wstring>{L"Studio", L"News"}));
+    // A channel read from a block follows as well as one set in place.
+    Platform::MemoryStream stream;
+    ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, BF_MODE_NO_FILE_HEADER)
+                  ->Write(L"CH", channel),
+              BF_FIRST_ERROR);
+    auto* read = dynamic_cast<TFaderCh*>(scope.device->GetAudio()->GetFaderChannels()->InsertNew(-1));
+    ASSERT_NE(read, nullptr);
+    Platform::MemoryStream back(stream.Bytes());
+    ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &back, BF_MODE_NO_FILE_HEADER)
+                  ->Read(L"CH", read),
+              BF_FIRST_ERROR);
+    ASSERT_EQ(read->GetPropertyUInt32(L"CombinedLogic"), 0x5u);
 
     // News moves to 1 at once: the set names it there, and nothing names the gone Booth.
     scope.mixer->GetCombinedLogics()->DeleteObject(booth);
     EXPECT_EQ(channel->GetPropertyUInt32(L"CombinedLogic"), 0x3u);
+    EXPECT_EQ(read->GetPropertyUInt32(L"CombinedLogic"), 0x3u);
     EXPECT_EQ(CombinedLogicsNamedBy(channel, scope.mixer),
               (std::vector<std::wstring>{L"Studio", L"News"}));
 
@@ -223,5 +239,6 @@ TEST(CombinedLogic, AChannelsSetFollowsTheRenumberingOfADeletionAndAnInsertion) 
     for (const std::wstring& label : c.order)
       if (label != L"Sport") named.push_back(label);
     EXPECT_EQ(CombinedLogicsNamedBy(channel, scope.mixer), named);
+    EXPECT_EQ(CombinedLogicsNamedBy(read, scope.mixer), named);
   }
 }
