@@ -3,8 +3,6 @@
 // and its logical parent. They reach the subsystems' interfaces, which the model's base does not.
 #include <cstdint>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
@@ -23,6 +21,7 @@
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -45,26 +44,15 @@ void LogConst(const wchar_t* source, const std::wstring& name,
                      ConstText(value.Value, value.State).c_str());
 }
 
-// The device an object is, if any. Whether a class is a device is learnt once per class and
-// thread: the failing casts through the deep hierarchies of the lists and strips above an object
-// cost more than the rest of the walk, and objects ask for their device all the time.
-IBaseDevice* AsDevice(IBlockObject* object) {
-  thread_local std::unordered_map<const std::type_info*, bool> deviceClasses;
-  const std::type_info* type = &typeid(*object);
-  const auto known = deviceClasses.find(type);
-  if (known != deviceClasses.end() && !known->second) return nullptr;
-  auto* device = dynamic_cast<IBaseDevice*>(object);
-  if (known == deviceClasses.end()) deviceClasses.emplace(type, device != nullptr);
-  return device;
-}
-
 }  // namespace
 
 // ---- device and unit
 
 IBaseDevice* TMPObject::GetDevice() {
   for (IBlockObject* object = TBlockObject::GetParent(); object; object = object->GetParent()) {
-    if (IBaseDevice* device = AsDevice(object)) return device;
+    // The failing casts through the deep hierarchies of the lists and strips above an object
+    // cost more than the rest of the walk, and objects ask for their device all the time.
+    if (auto* device = Qrbutil_ns::InterfaceCast<IBaseDevice>(object)) return device;
   }
   return nullptr;
 }
