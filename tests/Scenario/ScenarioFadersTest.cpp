@@ -1,9 +1,10 @@
 // Fader strips of a real network device end to end (outside the device's mixers: the validation
 // finds the mixer number 0 of a fader or channel invalid): faders made, fader channels of an input pool
 // and one outside it placed on their layers, a channel moved to another strip, plug-ins put into
-// a pool member's chain (the other member follows) and sorted, in edits that each undo to the
-// byte-equal project; the project is saved in every form and opened again with the same strips,
-// layers, chains and pots, and the log stays free of errors.
+// a pool member's chain (the other member follows) and sorted, a deleted channel taking its layer
+// along, in edits that each undo to the byte-equal project; the project is saved in every form
+// and opened again with the same strips, layers, chains and pots, and the log stays free of
+// errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,6 +168,19 @@ TEST(ScenarioFaders, StripsLayersAndChainsSurviveTheSaveAndTheOpenAndEveryEditUn
     IMPProject* project = build.Project();
     TLayer* layer = FadersLayerAt(project, 0, 0);
     return layer && layer->RemoveDSPPlugin(-1) && FadersLayerAt(project, 1, 1)->Chain().Size() == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"Mic 4 on layer D of fader 1", [&] {
+    IMPProject* project = build.Project();
+    if (!FadersInsert(project, FadersAudioOf(project)->GetFaderChannels())) return false;
+    TFaderCh* channel = FadersChannelAt(project, 3);
+    return channel && channel->SetLabel(L"Mic 4") &&
+           FadersFaderAt(project, 0)->SetLayerChannel(3, channel, nullptr);
+  }));
+  EXPECT_TRUE(build.Edit(L"Deleting Mic 4 takes its layer along", [&] {
+    IMPProject* project = build.Project();
+    TFaderCh* channel = FadersChannelAt(project, 3);
+    return channel && FadersAudioOf(project)->DeleteFaderCh(channel->GetID()) &&
+           FadersFaderAt(project, 0)->GetLayers()->Size() == 1 && !FadersLayerAt(project, 0, 3);
   }));
 
   IMPProject* project = manager->GetActiveProject();

@@ -10,6 +10,7 @@
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 
@@ -33,6 +34,9 @@ constexpr std::uint8_t kBalance2Left = 17;
 constexpr std::uint8_t kBalance2Right = 19;
 // The audio system keeps at most this many soft pots.
 constexpr std::uint32_t kAudioSoftPotLimit = 128;
+
+// The removal of layers without a channel runs after the pot repair of the same read.
+constexpr std::uint32_t kRemoveLayersOrderKey = 0x9000a00;
 
 // Blocks that older files hold between the lists and that no object takes.
 constexpr std::uint32_t kDroppedBlocks[] = {5, 17, 20};
@@ -90,6 +94,7 @@ TAudio::TAudio(IBlockObject* owner, std::uint32_t id)
 }
 
 TAudio::~TAudio() {
+  RemoveAfterReadProcedures();
   delete scratchRouting_;
   scratchRouting_ = nullptr;
   delete scratchAES67Config_;
@@ -127,7 +132,56 @@ IBlockObject* TAudio::GetTreeChild(unsigned index) {
 void TAudio::BeforeDelete() {
   for (std::uint32_t i = 0; TPotProviderID* provider = GetBalancePotProvider(i); ++i)
     provider->RemoveFromPotIDs();
+  RemoveAfterReadProcedures();
   TMPObject::BeforeDelete();
+}
+
+void TAudio::QueueAfterReadProcedures() {
+  IMPProject* project = GetProject();
+  if (!project) return;
+  // Once per system: one read again (an undo, a copy) before the procedure ran queues nothing.
+  TALProcTarget* self = this;
+  project->AddAfterLoadProcOnce(kRemoveLayersOrderKey, &TAudio::RemoveLayersWithoutFaderChProc,
+                                self);
+  afterReadProject_ = project;
+}
+
+void TAudio::RemoveAfterReadProcedures() {
+  IMPProject* project = afterReadProject_;
+  afterReadProject_ = nullptr;
+  if (!project) return;
+  TALProcTarget* self = this;
+  project->RemoveAfterLoadProc(TALProcInfo{kRemoveLayersOrderKey,
+                                           &TAudio::RemoveLayersWithoutFaderChProc, self, plsFixing});
+}
+
+void TAudio::RemoveLayersWithoutFaderChProc(TALProcTarget* target) {
+  auto* audio = dynamic_cast<TAudio*>(target);
+  if (!audio) return;
+  audio->afterReadProject_ = nullptr;
+  audio->RemoveLayersWithoutFaderCh();
+}
+
+void TAudio::RemoveLayersWithoutFaderCh() {
+  const std::uint32_t unassigned = IDSchemeFaderChannel.noneID;
+  Bo_ns::IUndoManager* undo = GetProjectUndoManager();
+  for (std::uint32_t i = 0; i < faders_.Size(); ++i) {
+    auto* fader = dynamic_cast<IFader*>(faders_.GetByIndex(i));
+    IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+    bool saved = false;
+    for (std::uint32_t k = 0; layers && k < layers->Size();) {
+      IBlockObject* element = layers->GetByIndex(k);
+      auto* layer = element ? dynamic_cast<ILayer*>(element) : nullptr;
+      if (!layer || layer->GetFaderChannelID() != unassigned) {
+        ++k;
+        continue;
+      }
+      // The strip as it stands brings the layer back on undo.
+      if (undo && !saved) undo->SaveObject(fader->AsMPO()->AsBO(), L"Delete Layer", L"", L"");
+      saved = true;
+      layers->DeleteObject(element);
+    }
+  }
 }
 
 void TAudio::DoIOObject(TBlockFilter* filter) {
@@ -169,6 +223,7 @@ void TAudio::DoIOObject(TBlockFilter* filter) {
   list(L"&APIDs", GetProviderList(), AUDIOID_PROVIDERS_CHILD_ID);
   list(L"&Downmixes", &downmixes_, 23);
   list(L"&AES67StreamConfigs", &aes67Configs_, 24);
+  if (reading) QueueAfterReadProcedures();
 }
 
 void TAudio::UpdatePoolProcessings(IFaderCh* channel) {

@@ -12,6 +12,7 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPObject.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 
 namespace Mpd_ns {
@@ -21,7 +22,11 @@ constexpr std::uint32_t AUDIO_SCRATCH_ID = 0x80000000u;
 // The ranges of the audio system's own signals.
 constexpr std::uint32_t AUDIO_RANGE_COUNT = 4;
 
-class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvidingObject, public IAudio {
+class TAudio : public TMPObject,
+               public Bo_ns::TTreeObject,
+               public TSignalProvidingObject,
+               public IAudio,
+               public TALProcTarget {
  public:
   TAudio(Bo_ns::IBlockObject* owner, std::uint32_t id);
   ~TAudio() override;
@@ -43,6 +48,8 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   void UpdatePoolProcessings(IFaderCh* channel) override;
   IFaderCh* AddFaderCh(std::int32_t index) override;
   bool DeleteFaderCh(std::uint32_t id) override;
+  // Every layer whose "FaderChID" names no channel goes, each fader's layers in order.
+  void RemoveLayersWithoutFaderCh() override;
   IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* routing) override;
   void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
                           bool& anyLow) override;
@@ -73,6 +80,12 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   void BeforeDelete() override;
 
  private:
+  static void RemoveLayersWithoutFaderChProc(TALProcTarget* target);
+  // A system read queues the removal of layers without a channel once; one deleted before the
+  // project ran it takes it back.
+  void QueueAfterReadProcedures();
+  void RemoveAfterReadProcedures();
+
   TPotProviderID balance1Left_;
   TPotProviderID balance1Right_;
   TPotProviderID balance2Left_;
@@ -96,6 +109,7 @@ class TAudio : public TMPObject, public Bo_ns::TTreeObject, public TSignalProvid
   TMPObjectVec aes67Configs_;
   Bo_ns::IBlockObject* scratchRouting_ = nullptr;
   Bo_ns::IBlockObject* scratchAES67Config_ = nullptr;
+  IMPProject* afterReadProject_ = nullptr;
 };
 
 Bo_ns::IQRBClass* CreateAudio(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);

@@ -347,6 +347,16 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
   auto property = [&](const wchar_t* name) {
     if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
   };
+  // The two sources are made by class ID: where audio IDs are not registered they have no value,
+  // and an empty one keeps the field in its place (a read one is passed over).
+  auto source = [&](const wchar_t* name) {
+    if (GetPropertyObject(name)) {
+      property(name);
+      return;
+    }
+    TAudioID empty(0u, AUDIOID_OPT_QUIET);
+    values->DoIOValue(name, empty.AsBlockValue());
+  };
   property(L"MixerID");
   values->DoIOValue(L"ObjectLabel", GetLabel());
   property(L"BaseLogicProviderID");
@@ -365,7 +375,7 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
   values->DoIOValue(L"LampSource2ID", lampSource2_.AsBlockValue());
   values->DoIOValue(L"RemoteSrcID", remoteSource_.AsBlockValue());
   property(L"ChannelPotProviderID");
-  property(L"MicSource");
+  source(L"MicSource");
   values->DoIOValue(L"ChannelOnID", channelOn_.AsBlockValue());
   values->DoIOValue(L"ChannelOffID", channelOff_.AsBlockValue());
   values->DoIOValue(L"VoiceOnID", voiceOn_.AsBlockValue());
@@ -377,7 +387,7 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
   property(L"RoutingRule");
   values->DoIOUInt8(L"DefaultAnalogGain", &defaultAnalogGain_);
   property(L"CombinedLogic");
-  property(L"AltSource");
+  source(L"AltSource");
   property(L"AltLabel");
   values->DoIOUInt32(L"AMXOptions.Value", &amxOptions_);
   // The colour reference goes as its byte under the property's name: as a nested block its

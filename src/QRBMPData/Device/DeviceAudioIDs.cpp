@@ -10,6 +10,7 @@
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -23,7 +24,7 @@ std::vector<IAudioID*> RegisteredAudioIDs(IMPProject* project) {
   TValueRegistry* registry = project ? project->GetValueRegistry(2) : nullptr;
   if (!registry) return ids;
   for (IRegisteredValue* value : *registry)
-    if (auto* id = dynamic_cast<IAudioID*>(value)) ids.push_back(id);
+    if (auto* id = Qrbutil_ns::InterfaceCast<IAudioID>(value)) ids.push_back(id);
   return ids;
 }
 

@@ -14,6 +14,7 @@
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
@@ -98,7 +99,7 @@ void ForLogicIDs(IMPProject* project, std::uint8_t device, std::uint16_t address
   if (!registry) return;
   std::vector<ILogicID*> found;
   for (Bo_ns::IRegisteredValue* value : *registry) {
-    auto* id = dynamic_cast<ILogicID*>(value);
+    auto* id = Qrbutil_ns::InterfaceCast<ILogicID>(value);
     if (id && id->GetDeviceID() == device && id->GetAddress() == address) found.push_back(id);
   }
   // Collected first: changing an ID may enter it in the registry anew.
@@ -639,7 +640,7 @@ void TLogicProviderID::RelocateLogicIDs(std::uint16_t oldBase, std::int32_t delt
   const std::uint32_t end = static_cast<std::uint32_t>(oldBase) + length_;
   std::vector<ILogicID*> moving;
   for (Bo_ns::IRegisteredValue* value : *registry) {
-    auto* id = dynamic_cast<ILogicID*>(value);
+    auto* id = Qrbutil_ns::InterfaceCast<ILogicID>(value);
     if (!id || id->GetDeviceID() != number) continue;
     const std::uint32_t address = id->GetAddress();
     if (address >= oldBase && address < end) moving.push_back(id);

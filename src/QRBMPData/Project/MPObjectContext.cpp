@@ -21,6 +21,7 @@
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -43,14 +44,15 @@ void LogConst(const wchar_t* source, const std::wstring& name,
                      ConstText(value.Value, value.State).c_str());
 }
 
-
 }  // namespace
 
 // ---- device and unit
 
 IBaseDevice* TMPObject::GetDevice() {
   for (IBlockObject* object = TBlockObject::GetParent(); object; object = object->GetParent()) {
-    if (auto* device = dynamic_cast<IBaseDevice*>(object)) return device;
+    // The failing casts through the deep hierarchies of the lists and strips above an object
+    // cost more than the rest of the walk, and objects ask for their device all the time.
+    if (auto* device = Qrbutil_ns::InterfaceCast<IBaseDevice>(object)) return device;
   }
   return nullptr;
 }

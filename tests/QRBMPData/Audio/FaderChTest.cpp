@@ -1,5 +1,6 @@
 // Fader channels of a real device's audio system: a new channel's state, the bit fields behind
-// its properties, its logic and pot blocks, and its block in every format and without children.
+// its properties, its logic and pot blocks, and its block in every format and without children,
+// also where audio IDs are not registered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,13 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Audio/Audio.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPTypeDefFunctions.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
@@ -281,4 +286,63 @@ TEST(FaderCh, SearchTextAndOnStartSwitch) {
   EXPECT_TRUE(channel->GetPropertyBool(L"OnStartChecked"));
   EXPECT_EQ(channel->GetPropertyBool(L"OnStartCheckable"),
             channel->DefaultOnStart().GetValue() == onStart->GetValue());
+}
+
+namespace {
+
+// Audio IDs taken out of the class broker for a scope, as a program without them has it; the
+// registration comes back as the model's own registers it.
+struct FaderChWithoutAudioIDs {
+  FaderChWithoutAudioIDs() { removed = GetQRBClassBroker()->Unregister(&CLSID_TAudioID); }
+  ~FaderChWithoutAudioIDs() {
+    if (removed)
+      GetQRBClassBroker()->Register(&CLSID_TAudioID, &CreateAudioID, "Mpd_ns::TAudioID",
+                                    &InitAudioIDTypeDef);
+  }
+  bool removed = false;
+};
+
+}  // namespace
+
+TEST(FaderCh, TheFortyFieldsKeepTheirPlacesWithAndWithoutRegisteredAudioIDs) {
+  FaderChScope scope;
+  ASSERT_NE(scope.audio, nullptr);
+  TFaderCh* bare = nullptr;
+  {
+    FaderChWithoutAudioIDs without;
+    ASSERT_TRUE(without.removed);
+    bare = scope.NewChannel();
+  }
+  ASSERT_NE(bare, nullptr);
+  // The sources made by class ID have no value here.
+  EXPECT_EQ(bare->GetPropertyObject(L"MicSource"), nullptr);
+  EXPECT_EQ(bare->GetPropertyObject(L"AltSource"), nullptr);
+  TFaderCh* full = scope.NewChannel();
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(full->GetPropertyObject(L"MicSource"), nullptr);
+  EXPECT_EQ(Upper(ValueFieldNames(bare, 0)), Upper(kValueFields));
+  EXPECT_EQ(Upper(ValueFieldNames(full, 0)), Upper(kValueFields));
+
+  // Each block reads into the other kind of channel with every later field in place.
+  ASSERT_EQ(bare->SetPropertyInt32(L"AMXWeight", -30), PROP_SET_CHANGED);
+  ASSERT_EQ(bare->SetPropertyUInt8(L"FaderStart", 3), PROP_SET_CHANGED);
+  ASSERT_EQ(full->SetPropertyInt32(L"AMXWeight", 30), PROP_SET_CHANGED);
+  ASSERT_EQ(full->SetPropertyUInt8(L"FaderStart", 3), PROP_SET_CHANGED);
+  auto* alt = dynamic_cast<TAudioID*>(full->GetPropertyObject(L"AltSource"));
+  ASSERT_NE(alt, nullptr);
+  alt->SetValue(0x0100002A);
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const std::vector<std::uint8_t> fromBare = WriteChannel(format, bare, 0);
+    const std::vector<std::uint8_t> fromFull = WriteChannel(format, full, 0);
+    TFaderCh* intoFull = scope.NewChannel();
+    ASSERT_TRUE(ReadChannel(format, fromBare, intoFull, 0));
+    EXPECT_EQ(intoFull->GetAMXOptions(), 0xE2u);
+    EXPECT_EQ(intoFull->GetPropertyText(L"FaderStart", nullptr, L"?"), L"-40 dB");
+    ASSERT_TRUE(ReadChannel(format, fromFull, bare, 0));
+    EXPECT_EQ(bare->GetAMXOptions(), 30u);
+    EXPECT_EQ(bare->GetPropertyText(L"FaderStart", nullptr, L"?"), L"-40 dB");
+    ASSERT_TRUE(ReadChannel(format, fromBare, bare, 0));
+    scope.audio->GetFaderChannels()->DeleteObject(intoFull);
+  }
 }

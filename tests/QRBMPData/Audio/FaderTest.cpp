@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/Audio.h"
@@ -15,6 +18,7 @@
 #include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/Mixer/Layer.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "support/BlockFormats.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Bo_ns;
@@ -226,4 +230,65 @@ TEST(Fader, LayersAllowRemovalUnlessLayerAHasNeighbours) {
   EXPECT_FALSE(a->LayersAllowRemoval());
   EXPECT_TRUE(b->LayersAllowRemoval());
   EXPECT_TRUE(f.NewChannel()->LayersAllowRemoval());
+}
+
+namespace {
+
+std::vector<std::uint32_t> FaderTestLayerIDs(TFader* fader) {
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t i = 0; i < fader->GetLayers()->Size(); ++i)
+    ids.push_back(fader->GetLayers()->GetByIndex(i)->GetID());
+  return ids;
+}
+
+}  // namespace
+
+TEST(Fader, LayersWithoutAChannelGoWithTheChannelAndAfterARead) {
+  FaderTestScope f;
+  ASSERT_NE(f.audio, nullptr);
+  TFader* x = f.NewFader();
+  TFader* y = f.NewFader();
+  TFaderCh* a = f.NewChannel();
+  TFaderCh* b = f.NewChannel();
+  TFaderCh* c = f.NewChannel();
+  TFaderCh* d = f.NewChannel();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(x->SetLayerChannel(0, a, nullptr));
+  ASSERT_TRUE(x->SetLayerChannel(1, b, nullptr));
+  ASSERT_TRUE(x->SetLayerChannel(2, c, nullptr));
+  ASSERT_TRUE(y->SetLayerChannel(0, d, nullptr));
+
+  // A layer whose "FaderChID" names no channel goes; the others stay, in their order.
+  FaderTestLayer(x, 2)->SetPropertyUInt32(L"FaderChID", 0);
+  f.audio->RemoveLayersWithoutFaderCh();
+  EXPECT_EQ(FaderTestLayerIDs(x), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(FaderTestLayerIDs(y), (std::vector<std::uint32_t>{0}));
+
+  // Deleting a channel takes its layer along; the undo brings the layer and its channel back.
+  const std::uint32_t bID = FaderTestItemID(b);
+  const std::wstring labels = f.Step([&] { EXPECT_TRUE(f.audio->DeleteFaderCh(b->GetID())); });
+  EXPECT_NE(labels.find(L"Delete Layer"), std::wstring::npos);
+  EXPECT_EQ(FaderTestLayerIDs(x), (std::vector<std::uint32_t>{0}));
+  f.Undo()->Undo();
+  ASSERT_EQ(FaderTestLayerIDs(x), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(FaderTestLayer(x, 1)->GetPropertyUInt32(L"FaderChID"), bID);
+
+  // A system read queues the removal for the fixing phase: the layer stored without a channel
+  // goes when the project runs that phase, not before.
+  FaderTestLayer(x, 0)->SetPropertyUInt32(L"FaderChID", 0);
+  Platform::MemoryStream stream;
+  ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, BF_MODE_NO_FILE_HEADER)
+                ->Write(L"Audio", f.audio),
+            BF_FIRST_ERROR);
+  Platform::MemoryStream back(stream.Bytes());
+  ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &back, BF_MODE_NO_FILE_HEADER)
+                ->Read(L"Audio", f.audio),
+            BF_FIRST_ERROR);
+  auto* read = dynamic_cast<TFader*>(f.audio->GetFaders()->GetByIndex(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(FaderTestLayerIDs(read), (std::vector<std::uint32_t>{0, 1}));
+  f.s.Project()->RunAfterLoadProcs(plsFinalize);
+  EXPECT_EQ(FaderTestLayerIDs(read), (std::vector<std::uint32_t>{0, 1}));
+  f.s.Project()->RunAfterLoadProcs(plsFixing);
+  EXPECT_EQ(FaderTestLayerIDs(read), (std::vector<std::uint32_t>{1}));
 }

@@ -1,17 +1,23 @@
 // The named entries of a real device's first mixer. Combined logics: their numbers in list order,
-// their block, the mixer number they report, across a deletion and a renumbering insertion.
-// Automix groups: the default name by ID, the plug-in's group parameter following the ID, the
-// copy of the label and the block with and without children.
+// their block, the mixer number they report, across a deletion and a renumbering insertion, and a
+// fader channel's set of them following that renumbering. Automix groups: the default name by ID,
+// the plug-in's group parameter following the ID, the copy of the label and the block with and
+// without children.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Platform/Streams.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/Property.h"
+#include "QRBMPData/Audio/FaderCh.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
 #include "QRBMPData/Mixer/AutomixGroup.h"
 #include "QRBMPData/Mixer/CombinedLogic.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
+#include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
 
@@ -155,5 +161,84 @@ TEST(AutomixGroup, TheBlockHoldsTheLabelThenThePluginUnlessChildrenAreSkipped) {
     } else {
       EXPECT_EQ(children, (std::vector<std::wstring>{L"Plugin"})) << filter.Dump();
     }
+  }
+}
+
+namespace {
+
+// The labels of the combined logics whose bits the channel's "CombinedLogic" set holds.
+std::vector<std::wstring> CombinedLogicsNamedBy(TFaderCh* channel, TVirtualMixer* mixer) {
+  const std::uint32_t bits = channel->GetPropertyUInt32(L"CombinedLogic");
+  std::vector<std::wstring> labels;
+  IBOBaseVector* logics = mixer->GetCombinedLogics();
+  for (std::uint32_t i = 0; i < logics->Size(); ++i) {
+    auto* logic = dynamic_cast<TCombinedLogic*>(logics->GetByIndex(i));
+    if (logic && logic->GetID() < 32 && ((bits >> logic->GetID()) & 1u) != 0)
+      labels.push_back(logic->GetLabel()->GetText());
+  }
+  return labels;
+}
+
+}  // namespace
+
+TEST(CombinedLogic, AChannelsSetFollowsTheRenumberingOfADeletionAndAnInsertion) {
+  struct Case {
+    const char* what;
+    std::int32_t insertAt;
+    std::vector<std::wstring> order;
+  };
+  const Case cases[] = {
+      {"appended", -1, {L"Studio", L"News", L"Sport"}},
+      {"inserted first", 0, {L"Sport", L"Studio", L"News"}},
+      {"inserted between", 1, {L"Studio", L"Sport", L"News"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CombinedLogicScope scope;
+    ASSERT_NE(scope.mixer, nullptr);
+    scope.Add(L"Studio");
+    TCombinedLogic* booth = scope.Add(L"Booth");
+    scope.Add(L"News");
+    auto* channel = dynamic_cast<TFaderCh*>(scope.device->GetAudio()->GetFaderChannels()->InsertNew(-1));
+    ASSERT_NE(channel, nullptr);
+    channel->SetMixerNumber(static_cast<std::uint8_t>(scope.mixer->GetID()));
+    // Studio (0) and News (2).
+    ASSERT_EQ(channel->SetPropertyUInt32(L"CombinedLogic", 0x5), PROP_SET_CHANGED);
+    ASSERT_EQ(CombinedLogicsNamedBy(channel, scope.mixer),
+              (std::vector<std::wstring>{L"Studio", L"News"}));
+    // A channel read from a block follows as well as one set in place.
+    Platform::MemoryStream stream;
+    ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, BF_MODE_NO_FILE_HEADER)
+                  ->Write(L"CH", channel),
+              BF_FIRST_ERROR);
+    auto* read = dynamic_cast<TFaderCh*>(scope.device->GetAudio()->GetFaderChannels()->InsertNew(-1));
+    ASSERT_NE(read, nullptr);
+    Platform::MemoryStream back(stream.Bytes());
+    ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &back, BF_MODE_NO_FILE_HEADER)
+                  ->Read(L"CH", read),
+              BF_FIRST_ERROR);
+    ASSERT_EQ(read->GetPropertyUInt32(L"CombinedLogic"), 0x5u);
+
+    // News moves to 1 at once: the set names it there, and nothing names the gone Booth.
+    scope.mixer->GetCombinedLogics()->DeleteObject(booth);
+    EXPECT_EQ(channel->GetPropertyUInt32(L"CombinedLogic"), 0x3u);
+    EXPECT_EQ(read->GetPropertyUInt32(L"CombinedLogic"), 0x3u);
+    EXPECT_EQ(CombinedLogicsNamedBy(channel, scope.mixer),
+              (std::vector<std::wstring>{L"Studio", L"News"}));
+
+    auto* sport = dynamic_cast<TCombinedLogic*>(scope.mixer->GetCombinedLogics()->InsertNew(c.insertAt));
+    ASSERT_NE(sport, nullptr);
+    sport->SetLabel(L"Sport");
+    EXPECT_EQ(scope.IDs(), (std::vector<std::uint32_t>{0, 1, 2}));
+    std::vector<std::wstring> order;
+    for (std::uint32_t i = 0; i < 3; ++i)
+      order.push_back(dynamic_cast<TCombinedLogic*>(scope.mixer->GetCombinedLogics()->GetByID(i))
+                          ->GetLabel()->GetText());
+    EXPECT_EQ(order, c.order);
+    std::vector<std::wstring> named;
+    for (const std::wstring& label : c.order)
+      if (label != L"Sport") named.push_back(label);
+    EXPECT_EQ(CombinedLogicsNamedBy(channel, scope.mixer), named);
+    EXPECT_EQ(CombinedLogicsNamedBy(read, scope.mixer), named);
   }
 }
