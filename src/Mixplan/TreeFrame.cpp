@@ -399,6 +399,8 @@ void TTreeFrm::SelectTreeObject(Bo_ns::IBlockObject* object) {
   Bo_ns::IQRBEditObject* element =
       controller_ && object ? controller_->FindListObject(object, nullptr, nullptr) : nullptr;
   if (!element) return;
+  // The tree shows the new selection when the lock ends.
+  Qrbobjedit::TECGUILockScope lock(*controller_);
   controller_->ClearSelection(false);
   controller_->Select(element, true);
 }

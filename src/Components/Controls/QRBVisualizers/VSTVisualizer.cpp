@@ -371,11 +371,12 @@ void TVSTVisualizer::UpdateElements(const TECIndexSet& flatIndices) {
     if (data && data->ListIndex >= 0 && flatIndices.count(static_cast<std::uint32_t>(data->ListIndex)))
       nodes.push_back(node);
   });
+  const int redrawn = redrawnRows_;
   for (PVirtualNode node : nodes) {
     InitTreeNode(node, true, false);
     tree_->InvalidateNode(node);
   }
-  redrawnRows_ += static_cast<int>(nodes.size());
+  redrawnRows_ = redrawn + static_cast<int>(nodes.size());
 }
 
 void TVSTVisualizer::ScrollToElement(std::uint32_t flatIndex) {

@@ -28,6 +28,9 @@ class VSTTestController : public QrbTest::TECTestController {
     if (element && hidden.count(element->GetName())) return false;
     return TECTestController::IsElementShown(element, flatIndex);
   }
+  std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t) override {
+    return element ? element->GetName() : L"";
+  }
   void DoDropProperty(std::int32_t flatIndex, std::int32_t column) override {
     drops.push_back({flatIndex, column});
     dropSelection = GetFirstSelected() ? GetFirstSelected()->GetName() : L"";
@@ -37,13 +40,15 @@ class VSTTestController : public QrbTest::TECTestController {
   std::wstring dropSelection;
 };
 
-// A shown tree bound to a controller in cmEdit on the fixture's items.
+// A shown tree bound to a controller in cmEdit that lists the fixture's items as a tree; the
+// named items are not shown.
 struct VSTBoundTree {
-  explicit VSTBoundTree(bool treeMode) : resolver(&data.root) {
+  explicit VSTBoundTree(std::set<std::wstring> hidden = {}) : resolver(&data.root) {
     Qrbobjedit::RegisterTreeVisualizer();
     tree.resize(300, 300);
     tree.show();
-    if (treeMode) controller.SetOption(Qrbobjedit::eco_TreeList, true);
+    controller.hidden = std::move(hidden);
+    controller.SetOption(Qrbobjedit::eco_TreeList, true);
     EXPECT_TRUE(controller.SetVisualControl(static_cast<QWidget*>(&tree), false));
     controller.Initialize();
     controller.SetEditMode(Qrbobjedit::cmEdit);
@@ -101,17 +106,15 @@ TEST(VSTVisualizer, TheFactoryGivesTheTreeVisualizerToTheStringTreeOnly) {
 }
 
 TEST(VSTVisualizer, RowsAreMadeWhenTheTreeAsksAndReadTheirTextsFromTheController) {
-  VSTBoundTree t(false);
+  VSTBoundTree t({L"C"});
   ASSERT_NE(t.Visualizer(), nullptr);
   ASSERT_EQ(t.tree.RootNode()->Children.size(), 3u);
-  EXPECT_EQ(t.Made(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
-  // A's children are not made until A opens; B has none and shows no expander.
-  EXPECT_TRUE(t.Top(0)->MayHaveChildren);
+  EXPECT_EQ(t.Made(), (std::vector<std::wstring>{L"A", L"A1", L"A1a", L"A1b", L"A2", L"B", L"(C)"}));
+  // The hidden C never had its children asked for; it still may have some. B has none.
+  EXPECT_TRUE(t.Top(2)->MayHaveChildren);
+  EXPECT_TRUE(t.Top(2)->Children.empty());
   EXPECT_FALSE(t.Top(1)->MayHaveChildren);
-  t.tree.SetExpanded(t.Top(0), true);
-  EXPECT_EQ(t.Made(t.Top(0)), (std::vector<std::wstring>{L"A1", L"A2"}));
-  EXPECT_TRUE(t.Top(0)->Children.front()->MayHaveChildren);
-  EXPECT_TRUE(t.Top(0)->Children.front()->Children.empty());
+  EXPECT_TRUE(t.Top(1)->Children.empty());
   // A row knows its element and flat index.
   TVSTVisualizer::TTreeNodeData* data = TVSTVisualizer::DataOf(t.Top(2));
   ASSERT_NE(data, nullptr);
@@ -133,7 +136,7 @@ TEST(VSTVisualizer, RowsAreMadeWhenTheTreeAsksAndReadTheirTextsFromTheController
 }
 
 TEST(VSTVisualizer, AnEmptyListGivesAnEmptyTreeAndReleasingLeavesTheTreeEmptyAndUnhooked) {
-  VSTBoundTree t(false);
+  VSTBoundTree t;
   t.controller.SetContext(nullptr, true, nullptr);
   QApplication::processEvents();
   EXPECT_TRUE(t.tree.RootNode()->Children.empty());
@@ -149,15 +152,17 @@ TEST(VSTVisualizer, AnEmptyListGivesAnEmptyTreeAndReleasingLeavesTheTreeEmptyAnd
 }
 
 TEST(VSTVisualizer, TheSelectionGoesBothWaysButNotDuringARefill) {
-  VSTBoundTree t(false);
+  VSTBoundTree t;
   // The tree's choice becomes the controller's.
   t.tree.setCurrentIndex(t.tree.IndexOf(t.Top(1)));
   EXPECT_EQ(t.Selected(), L"B");
   EXPECT_EQ(t.controller.GetSelectedCount(), 1u);
-  // The controller's choice is shown by the tree after its refresh.
+  // The controller's choice is shown by the tree when its GUI lock ends.
+  t.controller.LockGUI();
   t.controller.ClearSelection(false);
   t.controller.Select(t.data.c, true);
-  QApplication::processEvents();
+  EXPECT_TRUE(t.tree.IsSelected(t.Top(1))) << "not before";
+  t.controller.UnlockGUI();
   EXPECT_TRUE(t.tree.IsSelected(t.Top(2)));
   EXPECT_FALSE(t.tree.IsSelected(t.Top(1)));
   EXPECT_EQ(t.tree.FocusedNode(), t.Top(2));
@@ -171,7 +176,7 @@ TEST(VSTVisualizer, TheSelectionGoesBothWaysButNotDuringARefill) {
 }
 
 TEST(VSTVisualizer, ExpandedRowsStayExpandedAcrossARefillAndCollapsedOnesStayCollapsed) {
-  VSTBoundTree t(false);
+  VSTBoundTree t;
   t.tree.SetExpanded(t.Top(0), true);
   t.tree.SetExpanded(t.Top(2), true);
   t.tree.SetExpanded(t.Top(2), false);
@@ -187,7 +192,7 @@ TEST(VSTVisualizer, ExpandedRowsStayExpandedAcrossARefillAndCollapsedOnesStayCol
 }
 
 TEST(VSTVisualizer, ViewUpdatesRefillOnceAtTheOutermostEnd) {
-  VSTBoundTree t(false);
+  VSTBoundTree t;
   Qrbobjedit::IVisualizer* visualizer = t.controller.GetVisualizer();
   const int refills = t.Visualizer()->RefillCount();
   visualizer->BeginUpdateView(&t.controller);
@@ -203,7 +208,7 @@ TEST(VSTVisualizer, ViewUpdatesRefillOnceAtTheOutermostEnd) {
 }
 
 TEST(VSTVisualizer, TreeModeHidesParentsWithoutShownChildrenAndOpensThePathsToTheSelection) {
-  VSTBoundTree t(true);
+  VSTBoundTree t;
   ASSERT_TRUE(t.controller.GetVisualizer()->GetViewOptions() & Qrbobjedit::kViewTree);
   t.controller.hidden = {L"A1a", L"A1b", L"C1"};
   t.controller.ClearSelection(false);
@@ -221,7 +226,7 @@ TEST(VSTVisualizer, TreeModeHidesParentsWithoutShownChildrenAndOpensThePathsToTh
 }
 
 TEST(VSTVisualizer, DeleteAndEscapeAreHandledWhetherOrNotTheyDoAnything) {
-  VSTBoundTree t(false);
+  VSTBoundTree t;
   TVSTVisualizer* visualizer = t.Visualizer();
   // Escape with nothing selected, Delete without the visualizer's Delete action: handled, no change.
   t.controller.ClearSelection(false);
@@ -240,7 +245,7 @@ TEST(VSTVisualizer, DeleteAndEscapeAreHandledWhetherOrNotTheyDoAnything) {
 }
 
 TEST(VSTVisualizer, ADoubleClickSelectsTheUnselectedRowAloneThenDropsOntoIt) {
-  VSTBoundTree t(false);
+  VSTBoundTree t;
   t.controller.ClearSelection(false);
   t.controller.Select(t.data.a, true);
   QApplication::processEvents();
