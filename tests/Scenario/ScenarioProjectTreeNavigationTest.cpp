@@ -65,6 +65,11 @@ TEST(ScenarioProjectTreeNavigation, TheWalkStartsByTheObjectsKindAndReachesItsNe
   ASSERT_NE(build.InsertUnit(0, kNavAIO8, 10), nullptr);
   ASSERT_NE(build.InsertUnit(0, kNavFader4, 21), nullptr);
   ASSERT_NE(NavScheme(build.Project()), nullptr);
+  // A master holds its part's keys itself.
+  EXPECT_TRUE(build.Edit(L"Unit 21 becomes a master", [&] {
+    build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set", L"PFader", L"");
+    return build.Unit(0, 21)->AsMPO()->AsPM()->SetPropertyUInt8(L"PFader", 255) == 1;
+  }));
 
   // Two views with a button each: the first shown by the scheme, the second of container type 1.
   EXPECT_TRUE(build.Edit(L"Add a container type", [&] {
@@ -77,7 +82,8 @@ TEST(ScenarioProjectTreeNavigation, TheWalkStartsByTheObjectsKindAndReachesItsNe
   EXPECT_TRUE(build.Edit(L"Add two TFT views", [&] {
     TTFTScheme* scheme = NavScheme(build.Project());
     return scheme->AddView() && scheme->AddView() &&
-           NavView(build.Project(), 0)->SetPropertyUInt8(L"viewtype", TFT_VIEWTYPE_NONE) == 1 &&
+           (NavView(build.Project(), 0)->GetViewType() == TFT_VIEWTYPE_NONE ||
+            NavView(build.Project(), 0)->SetPropertyUInt8(L"viewtype", TFT_VIEWTYPE_NONE) == 1) &&
            NavView(build.Project(), 1)->SetPropertyUInt8(L"viewtype", 1) == 1;
   }));
   EXPECT_TRUE(build.Edit(L"Add two TFT buttons", [&] {
@@ -99,14 +105,19 @@ TEST(ScenarioProjectTreeNavigation, TheWalkStartsByTheObjectsKindAndReachesItsNe
   auto* channel = aio ? dynamic_cast<Bo_ns::IBlockObject*>(aio->GetChannels()->GetByIndex(0)) : nullptr;
   IIOUnit* fader = build.Unit(0, 21);
   IKeyCarrier* carrier = fader ? fader->AsKeyCarrier() : nullptr;
-  auto* panelKey = carrier && carrier->GetKeys()->Size() > 0
-                       ? dynamic_cast<Bo_ns::IBlockObject*>(carrier->GetKeys()->GetByIndex(0))
-                       : nullptr;
+  IKey* firstKey = carrier ? carrier->GetOrInsertKey(1, false) : nullptr;
+  Bo_ns::IBlockObject* panelKey = firstKey ? firstKey->AsMPO()->AsBO() : nullptr;
   Bo_ns::IBlockObject* schemeKey = NavButtonKey(project, 0);
   Bo_ns::IBlockObject* typeKey = NavButtonKey(project, 1);
   TTFTScheme* scheme = NavScheme(project);
   auto* type = dynamic_cast<TTFTContainerType*>(scheme->GetContainerTypes()->GetByID(1));
-  ASSERT_TRUE(ioConfig && routing && channel && panelKey && schemeKey && typeKey && type);
+  ASSERT_NE(ioConfig, nullptr);
+  ASSERT_NE(routing, nullptr);
+  ASSERT_NE(channel, nullptr);
+  ASSERT_NE(panelKey, nullptr);
+  ASSERT_NE(schemeKey, nullptr);
+  ASSERT_NE(typeKey, nullptr);
+  ASSERT_NE(type, nullptr);
 
   Qrbobjedit::TCtrlMPProjectTree tree(nullptr, nullptr);
   tree.SetUndoManager(project->GetUndoManager());
@@ -148,10 +159,11 @@ TEST(ScenarioProjectTreeNavigation, TheWalkStartsByTheObjectsKindAndReachesItsNe
   EXPECT_EQ(tree.GetFirstSelected(), shown);
   tree.Navigate(channel);
   Bo_ns::IQRBEditObject* reached = tree.GetFirstSelected();
-  tree.ClearSelection(false);
-  tree.Select(tree.FindListObject(project->AsMPO()->AsBO(), nullptr, nullptr), true);
-  EXPECT_FALSE(tree.SetSelectedBO(channel)) << "the same object again";
-  EXPECT_NE(tree.GetFirstSelected(), reached) << "nothing is selected the second time";
+  ASSERT_NE(reached, nullptr);
+  tree.Navigate(channel);
+  EXPECT_EQ(tree.GetFirstSelected(), reached);
+  EXPECT_EQ(tree.GetRememberedObject(false), channel);
+  EXPECT_FALSE(tree.SetSelectedBO(channel)) << "the same object again is no new navigation";
   tree.SetEditMode(Qrbobjedit::cmOff);
 }
 
