@@ -118,7 +118,7 @@ void TMP5App::RootActionNotify(TQRBEditControllerBase* master, std::uint32_t act
     for (TQRBEditControllerBase* controller : registered_)
       if (controller != master && controller->GetEditMode() == Qrbobjedit::cmEdit &&
           controller->GetVisualizer())
-        controller->GetVisualizer()->UpdateView();
+        controller->GetVisualizer()->UpdateView(controller);
   }
   if (master == treeController_ && phase == kPhaseEnter && TreeActions().Contains(actionID) &&
       OnDevicesChange) {

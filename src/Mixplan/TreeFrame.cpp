@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,6 +17,8 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Mixplan/MP5App.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -55,48 +59,6 @@ class TreeFrmRefreshTimer : public Qrbobjedit::IProjectTreeTimer {
   QTimer timer_;
 };
 
-// The visualizer of the project tree: the rows are rebuilt when the controller's outermost
-// GUI lock ends, and the current row follows its selection.
-class ProjectNavVisualizer : public Qrbobjedit::IVisualizer {
- public:
-  explicit ProjectNavVisualizer(TTreeFrm* frame) : frame_(frame) {}
-  void* GetControl() override { return frame_ ? frame_->Tree() : nullptr; }
-  void ReleaseController() override { frame_ = nullptr; }
-  void UpdateView() override {
-    if (frame_) frame_->ShowControllerSelection();
-  }
-  void BeginUpdateView(Qrbobjedit::TQRBEditControllerBase*) override {}
-  void EndUpdateView() override {
-    if (!frame_) return;
-    frame_->RebuildRows();
-    frame_->ShowControllerSelection();
-    frame_->UpdateActionStates();
-  }
-  void UpdateElements(const Qrbobjedit::TECIndexSet& indices) override {
-    if (frame_) frame_->Model()->RowsChanged(indices);
-  }
-  std::uint32_t GetViewOptions() override { return viewOptions_; }
-  void SetViewOptions(std::uint32_t options) override { viewOptions_ = options; }
-  std::uint32_t GetElementCount() override {
-    return frame_ ? static_cast<std::uint32_t>(frame_->Model()->rowCount({})) : 0;
-  }
-
- private:
-  TTreeFrm* frame_;
-  std::uint32_t viewOptions_ = 0;
-};
-
-// Visual controls reach the factory as widgets: the project tree's view gets its visualizer.
-Qrbobjedit::IVisualizer* CreateProjectNavVisualizer(Qrbobjedit::TQRBEditControllerBase*,
-                                                    void* control) {
-  auto* view = qobject_cast<QTreeView*>(static_cast<QWidget*>(control));
-  QWidget* panel = view ? view->parentWidget() : nullptr;
-  auto* frame = panel ? qobject_cast<TTreeFrm*>(panel->parentWidget()) : nullptr;
-  return frame && view->objectName() == QStringLiteral("VST_ProjectNav")
-             ? new ProjectNavVisualizer(frame)
-             : nullptr;
-}
-
 QAction* AddTreeFrmEntry(QMenu* menu, const QString& name, const QString& caption,
                          std::uint32_t actionID) {
   QAction* action = menu->addAction(caption);
@@ -114,156 +76,65 @@ void SendTreeFrmBusy(Platform::WParam wParam, const std::wstring* text) {
 
 }  // namespace
 
-// ---- model
+// ---- the rows as they stand
 
-TProjectNavModel::TProjectNavModel(QObject* parent) : QAbstractItemModel(parent) {}
-
-void TProjectNavModel::Rebuild(Qrbobjedit::TQRBEditControllerBase* controller,
-                               Mpd_ns::IMPProject* project) {
-  beginResetModel();
-  ++rebuilds_;
-  changedRows_ = 0;
-  controller_ = project ? controller : nullptr;
-  project_ = project;
-  byFlatIndex_.clear();
-  if (controller_) {
-    byFlatIndex_.resize(controller_->GetFlatCount(), nullptr);
-    controller_->ForEachElement(
-        [](void* userData, Qrbobjedit::TQRBEditControllerBase*, void*, Bo_ns::TListObject*,
-           std::int32_t flat, Bo_ns::TListObject* entry) {
-          auto& rows = *static_cast<std::vector<Bo_ns::TListObject*>*>(userData);
-          if (flat >= 0 && static_cast<std::size_t>(flat) < rows.size()) rows[flat] = entry;
-          return true;
-        },
-        &byFlatIndex_, nullptr);
-  }
-  endResetModel();
+QModelIndex TProjectNavModel::index(int row, int column, const QModelIndex& parent) const {
+  return frame_->NavTree()->NodeModel()->index(row, column, parent);
 }
 
-void TProjectNavModel::RowsChanged(const Qrbobjedit::TECIndexSet& flatIndices) {
-  for (std::uint32_t flat : flatIndices) {
-    if (flat >= byFlatIndex_.size() || !byFlatIndex_[flat]) continue;
-    const QModelIndex index = IndexOfEntry(byFlatIndex_[flat]);
-    if (!index.isValid()) continue;
-    ++changedRows_;
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
-  }
+int TProjectNavModel::rowCount(const QModelIndex& parent) const {
+  return frame_->NavTree()->NodeModel()->rowCount(parent);
 }
 
-Bo_ns::TObjectsList* TProjectNavModel::ChildrenOf(const QModelIndex& parent) const {
-  if (!controller_) return nullptr;
-  if (!parent.isValid()) return controller_->GetRootList();
-  auto* entry = static_cast<Bo_ns::TListObject*>(parent.internalPointer());
-  Qrbobjedit::TListObjectInfo* info = controller_->GetListObjectInfo(entry);
-  return info ? info->childList : nullptr;
-}
-
-QModelIndex TProjectNavModel::IndexOfEntry(Bo_ns::TListObject* entry) const {
-  Qrbobjedit::TListObjectInfo* info = controller_ ? controller_->GetListObjectInfo(entry) : nullptr;
-  return info ? createIndex(info->index, 0, entry) : QModelIndex();
-}
-
-QModelIndex TProjectNavModel::IndexOfElement(Bo_ns::IQRBEditObject* element) const {
-  Qrbobjedit::TListObjectInfo* info = controller_ && element ? controller_->GetEditObjectInfo(element)
-                                                             : nullptr;
-  return info ? createIndex(info->index, 0, info->listObject) : QModelIndex();
-}
-
-QModelIndex TProjectNavModel::IndexOf(Mpd_ns::IMPObject* object) const {
-  return object ? IndexOfElement(object->AsEO()) : QModelIndex();
+QVariant TProjectNavModel::data(const QModelIndex& index, int role) const {
+  return frame_->NavTree()->NodeModel()->data(index, role);
 }
 
 Bo_ns::IQRBEditObject* TProjectNavModel::ElementOf(const QModelIndex& index) const {
-  if (!index.isValid()) return nullptr;
-  return static_cast<Bo_ns::TListObject*>(index.internalPointer())->TryGetEditObject();
+  Qrbobjedit::TVSTVisualizer* visualizer = frame_->Visualizer();
+  if (!index.isValid() || !visualizer) return nullptr;
+  return visualizer->ElementOf(frame_->NavTree()->NodeFromIndex(index));
 }
 
 Mpd_ns::IMPObject* TProjectNavModel::ObjectOf(const QModelIndex& index) const {
   return dynamic_cast<Mpd_ns::IMPObject*>(ElementOf(index));
 }
 
-QModelIndex TProjectNavModel::index(int row, int column, const QModelIndex& parent) const {
-  Bo_ns::TObjectsList* list = column == 0 && row >= 0 ? ChildrenOf(parent) : nullptr;
-  if (!list || static_cast<std::uint32_t>(row) >= list->Count()) return {};
-  return createIndex(row, 0, &list->GetItem(static_cast<std::uint32_t>(row)));
+QModelIndex TProjectNavModel::IndexOfElement(Bo_ns::IQRBEditObject* element) const {
+  Qrbobjedit::TVSTVisualizer* visualizer = frame_->Visualizer();
+  ProjectNavController* controller = frame_->Controller();
+  if (!element || !visualizer || !controller) return {};
+  VTControls::PVirtualNode node = visualizer->NodeOfIndex(controller->GetElementIndex(element));
+  return node ? frame_->NavTree()->IndexOf(node) : QModelIndex();
 }
 
-QModelIndex TProjectNavModel::parent(const QModelIndex& child) const {
-  if (!child.isValid() || !controller_) return {};
-  auto* entry = static_cast<Bo_ns::TListObject*>(child.internalPointer());
-  Bo_ns::TListObject* up = controller_->GetParentListObject(entry);
-  if (!up || up == controller_->GetRootListObject()) return {};
-  return IndexOfEntry(up);
+QModelIndex TProjectNavModel::IndexOf(Mpd_ns::IMPObject* object) const {
+  return object ? IndexOfElement(object->AsEO()) : QModelIndex();
 }
 
-int TProjectNavModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() && parent.column() != 0) return 0;
-  Bo_ns::TObjectsList* list = ChildrenOf(parent);
-  return list ? static_cast<int>(list->Count()) : 0;
+int TProjectNavModel::RebuildCount() const {
+  Qrbobjedit::TVSTVisualizer* visualizer = frame_->Visualizer();
+  return visualizer ? visualizer->RefillCount() : 0;
 }
 
-int TProjectNavModel::columnCount(const QModelIndex&) const { return 1; }
-
-QVariant TProjectNavModel::data(const QModelIndex& index, int role) const {
-  Bo_ns::IQRBEditObject* element = ElementOf(index);
-  if (!element || !controller_) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdWString(controller_->GetElementText(element, 0));
-  if (role == Qt::DecorationRole && controller_->GetImageIndex(element, 0) == 0)
-    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-  return {};
-}
-
-Qt::ItemFlags TProjectNavModel::flags(const QModelIndex& index) const {
-  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-}
-
-// ---- view
-
-TProjectNavView::TProjectNavView(QWidget* parent) : QTreeView(parent) {}
-
-void TProjectNavView::mousePressEvent(QMouseEvent* event) {
-  const QModelIndex index = indexAt(event->position().toPoint());
-  controlHeld_ = event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier);
-  rowHandled_ = false;
-  QTreeView::mousePressEvent(event);
-  // A press on the row that is current already changes no current row: it is handled here.
-  if (!rowHandled_ && index.isValid() && event->button() == Qt::LeftButton &&
-      visualRect(index).contains(event->position().toPoint()) && OnClickRow)
-    OnClickRow(index, controlHeld_);
-  controlHeld_ = false;
-  if (OnSyncSelection) OnSyncSelection();
-}
-
-void TProjectNavView::mouseReleaseEvent(QMouseEvent* event) {
-  QTreeView::mouseReleaseEvent(event);
-  if (OnSyncSelection) OnSyncSelection();
-}
-
-void TProjectNavView::keyPressEvent(QKeyEvent* event) {
-  // A key that extends the view's selection selects only the new current row.
-  QTreeView::keyPressEvent(event);
-  if (OnSyncSelection) OnSyncSelection();
-}
-
-void TProjectNavView::contextMenuEvent(QContextMenuEvent* event) {
-  if (OnPopup) OnPopup(event->globalPos());
-  event->accept();
+int TProjectNavModel::ChangedRowCount() const {
+  Qrbobjedit::TVSTVisualizer* visualizer = frame_->Visualizer();
+  return visualizer ? visualizer->RedrawnRowCount() : 0;
 }
 
 // ---- frame
 
 TTreeFrm::TTreeFrm(QWidget* owner)
-    : QWidget(owner), tree_(nullptr), model_(new TProjectNavModel(this)) {
+    : QWidget(owner), tree_(nullptr), model_(std::make_unique<TProjectNavModel>(this)) {
   setObjectName(QStringLiteral("TreeFrm"));
   auto* panelTree = new QWidget(this);
   panelTree->setObjectName(QStringLiteral("PanelTree"));
-  tree_ = new TProjectNavView(panelTree);
+  tree_ = new VTControls::TVTFilterableStringTree(panelTree);
   tree_->setObjectName(QStringLiteral("VST_ProjectNav"));
   tree_->setHeaderHidden(true);
-  tree_->setUniformRowHeights(true);
-  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The project tree offers no editor: its rows are renamed through the controller.
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tree_->setModel(model_);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* treeLayout = new QVBoxLayout(panelTree);
   treeLayout->setContentsMargins(0, 0, 0, 0);
   treeLayout->addWidget(tree_);
@@ -290,34 +161,18 @@ TTreeFrm::TTreeFrm(QWidget* owner)
   connect(addBtn_, &QPushButton::clicked, this, [this] { AddObjectExecute(); });
   connect(removeBtn_, &QPushButton::clicked, this, [this] { RunTreeAction(7); });
 
-  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            // The view following the controller still tells the main window what it shows.
-            if (followingController_) {
-              if (OnSelect) OnSelect(model_->ObjectOf(current));
-              return;
-            }
-            tree_->SetRowHandled();
-            ClickRow(current, tree_->ControlHeld());
-          });
-  tree_->OnClickRow = [this](const QModelIndex& index, bool control) { ClickRow(index, control); };
-  tree_->OnSyncSelection = [this] { ShowControllerSelection(); };
-  tree_->OnPopup = [this](const QPoint& global) {
+  // The popup hook: the tree's menu with the entries' states of the moment.
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     UpdateActionStates();
-    popupMenuTree_->popup(global);
-  };
-  // A redrawn row that is the current one is shown again under its new name.
-  connect(model_, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& first, const QModelIndex&) {
-            if (first == tree_->currentIndex() && OnSelect) OnSelect(model_->ObjectOf(first));
-          });
+    popupMenuTree_->popup(tree_->viewport()->mapToGlobal(at));
+  });
 
   busyTexts_ = {{103, L"Creating device ..."},
                 {110, L"Loading device ..."},
                 {111, L"Loading device ..."},
                 {107, L"Duplicating Device ..."}};
 
-  Qrbobjedit::RegisterVisualizerCreator(&CreateProjectNavVisualizer);
+  Qrbobjedit::RegisterTreeVisualizer();
   Qrbobjedit::TCtrlMPProjectTree::SetTimerFactory([](std::function<void()> tick) {
     return std::unique_ptr<Qrbobjedit::IProjectTreeTimer>(new TreeFrmRefreshTimer(std::move(tick)));
   });
@@ -342,6 +197,25 @@ TTreeFrm::TTreeFrm(QWidget* owner)
     AfterTreeAction(controller, parameters, state, actionID);
   };
   controller_->SetVisualControl(static_cast<QWidget*>(tree_), false);
+  if (Qrbobjedit::TVSTVisualizer* visualizer = Visualizer()) {
+    // Image 0 marks a device without client or configuration.
+    visualizer->SetImageList([](std::int32_t image) {
+      return image == 0 ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon();
+    });
+    visualizer->OnFilled = [this] { ViewFilled(); };
+  }
+  // The selection the tree shows goes to the main window (after the visualizer has passed it
+  // to the controller), and so does the new name of the current row.
+  connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { ReportSelection(); });
+  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { ReportSelection(); });
+  connect(tree_->NodeModel(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& first, const QModelIndex&) {
+            if (first.row() == tree_->currentIndex().row() &&
+                first.parent() == tree_->currentIndex().parent() && OnSelect)
+              OnSelect(GetSelectedObject());
+          });
   controller_->Initialize();
   if (container) container->OnControllerCreated(controller_);
   controller_->SetEditMode(Qrbobjedit::cmEdit);
@@ -349,6 +223,9 @@ TTreeFrm::TTreeFrm(QWidget* owner)
 }
 
 TTreeFrm::~TTreeFrm() {
+  // Emptying the tree reports nothing to a main window that is going.
+  tree_->selectionModel()->disconnect(this);
+  tree_->NodeModel()->disconnect(this);
   // The controller lets go of its visualizer before the view goes; the factory withdraws it
   // from the network when it still knows it.
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
@@ -493,65 +370,39 @@ void TTreeFrm::Refresh() {
   else controller_->SetContext(context, true, nullptr);
 }
 
-void TTreeFrm::RebuildRows() {
-  auto* project = dynamic_cast<Mpd_ns::IMPProject*>(controller_ ? controller_->GetContext() : nullptr);
-  model_->Rebuild(controller_, project);
-  // The root is shown open; its children open when the user asks.
-  if (model_->rowCount({}) > 0) tree_->expand(model_->index(0, 0, {}));
+QTreeView* TTreeFrm::Tree() const { return tree_; }
+
+Qrbobjedit::TVSTVisualizer* TTreeFrm::Visualizer() const {
+  return controller_ ? dynamic_cast<Qrbobjedit::TVSTVisualizer*>(controller_->GetVisualizer())
+                     : nullptr;
 }
 
-void TTreeFrm::ClickRow(const QModelIndex& index, bool control) {
-  Bo_ns::IQRBEditObject* element = model_->ElementOf(index);
-  const QModelIndex before = tree_->currentIndex();
-  if (element && controller_) {
-    if (!control) {
-      // A plain click leaves the one row selected, however many were before.
-      const bool alone = controller_->GetSelectedCount() == 1 && controller_->IsSelected(element);
-      if (!alone) {
-        controller_->ClearSelection(false);
-        controller_->Select(element, true);
-      }
-    } else if (controller_->IsSelected(element) && controller_->GetSelectedCount() > 1 &&
-               controller_->IsActionEnabled(0x34))
-      controller_->Deselect(element, true);
-    else
-      controller_->Select(element, true);
+void TTreeFrm::ViewFilled() {
+  // The project's node stands open when a project is first shown; after that it keeps what
+  // the user did with it.
+  VTControls::PVirtualNode root = tree_->RootNode();
+  if (root->Children.empty()) {
+    rootOpened_ = false;
+  } else if (!rootOpened_) {
+    rootOpened_ = true;
+    tree_->SetExpanded(root->Children.front().get(), true);
   }
-  ShowControllerSelection();
   UpdateActionStates();
-  // A moved current row has told the main window already.
-  if (tree_->currentIndex() == before && OnSelect) OnSelect(GetSelectedObject());
 }
 
-void TTreeFrm::ShowControllerSelection() {
-  if (!controller_) return;
-  QItemSelection rows;
-  QModelIndex first;
-  Bo_ns::TObjectsList& selected = controller_->GetCurrentSelectionList();
-  for (auto it = selected.BeginConst(); it != selected.EndConst(); ++it) {
-    const QModelIndex index = model_->IndexOfElement(it->TryGetEditObject());
-    if (!index.isValid()) continue;
-    if (!first.isValid()) first = index;
-    rows.select(index, index);
-    // The nodes on the way to a selected row are opened.
-    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-      if (!tree_->isExpanded(up)) tree_->expand(up);
-  }
-  followingController_ = true;
-  QItemSelectionModel* selection = tree_->selectionModel();
-  if (first.isValid() && first != tree_->currentIndex())
-    selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-  if (selection->selection() != rows) selection->select(rows, QItemSelectionModel::ClearAndSelect);
-  followingController_ = false;
+void TTreeFrm::ReportSelection() {
+  UpdateActionStates();
+  if (OnSelect) OnSelect(GetSelectedObject());
 }
 
 void TTreeFrm::SelectTreeObject(Bo_ns::IBlockObject* object) {
   Bo_ns::IQRBEditObject* element =
       controller_ && object ? controller_->FindListObject(object, nullptr, nullptr) : nullptr;
   if (!element) return;
+  // The tree shows the new selection when the lock ends.
+  Qrbobjedit::TECGUILockScope lock(*controller_);
   controller_->ClearSelection(false);
   controller_->Select(element, true);
-  ShowControllerSelection();
 }
 
 void TTreeFrm::EnableFrame() { setEnabled(true); }

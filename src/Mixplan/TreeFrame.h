@@ -4,8 +4,9 @@
 // and their texts come from the project tree controller, read when the view asks for them. The
 // frame binds its menus and buttons to the controller's device actions, asks before a removal,
 // shows a busy text while long actions run and reports a selection to the main window.
-#include <QAbstractItemModel>
+#include <QModelIndex>
 #include <QTreeView>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -23,74 +24,41 @@ class IMPObject;
 class IMPProject;
 }  // namespace Mpd_ns
 
+namespace Qrbobjedit {
+class TVSTVisualizer;
+}  // namespace Qrbobjedit
+
+namespace VTControls {
+class TVTFilterableStringTree;
+}  // namespace VTControls
+
 namespace Mixplan {
 
 using ProjectNavController = Qrbobjedit::TCtrlMPProjectTree;
+class TTreeFrm;
 
-// The controller's lists as an item model: each index refers to a list entry of the
-// controller, and texts and images are asked of the controller when the view paints a row.
-class TProjectNavModel : public QAbstractItemModel {
-  Q_OBJECT
-
+// The project tree as its rows stand: indices of the tree's own nodes, each node showing the
+// list entry its visualizer fetched from the controller.
+class TProjectNavModel {
  public:
-  explicit TProjectNavModel(QObject* parent = nullptr);
+  explicit TProjectNavModel(TTreeFrm* frame) : frame_(frame) {}
 
-  // Reads the rows again from the controller's lists; without controller the tree is empty.
-  void Rebuild(Qrbobjedit::TQRBEditControllerBase* controller, Mpd_ns::IMPProject* project);
-  Mpd_ns::IMPProject* Project() const { return project_; }
   // Where the row of the object stands, invalid when it has none.
   QModelIndex IndexOf(Mpd_ns::IMPObject* object) const;
   QModelIndex IndexOfElement(Bo_ns::IQRBEditObject* element) const;
-  int RebuildCount() const { return rebuilds_; }
-  // The rows of the controller's flat indices are drawn again.
-  void RowsChanged(const Qrbobjedit::TECIndexSet& flatIndices);
-  // How many rows were told to draw again since the last rebuild.
-  int ChangedRowCount() const { return changedRows_; }
+  // Refills of the tree (outermost view updates).
+  int RebuildCount() const;
+  // Rows drawn again since the frame was made.
+  int ChangedRowCount() const;
   Mpd_ns::IMPObject* ObjectOf(const QModelIndex& index) const;
   Bo_ns::IQRBEditObject* ElementOf(const QModelIndex& index) const;
 
-  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-  QModelIndex parent(const QModelIndex& child) const override;
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const;
+  int rowCount(const QModelIndex& parent = {}) const;
+  QVariant data(const QModelIndex& index, int role) const;
 
  private:
-  Bo_ns::TObjectsList* ChildrenOf(const QModelIndex& parent) const;
-  QModelIndex IndexOfEntry(Bo_ns::TListObject* entry) const;
-
-  Qrbobjedit::TQRBEditControllerBase* controller_ = nullptr;
-  Mpd_ns::IMPProject* project_ = nullptr;
-  std::vector<Bo_ns::TListObject*> byFlatIndex_;
-  int rebuilds_ = 0;
-  int changedRows_ = 0;
-};
-
-// The view of the project tree: a click goes to the controller, which decides what is
-// selected, and the view shows the controller's selection again afterwards.
-class TProjectNavView : public QTreeView {
-  Q_OBJECT
-
- public:
-  explicit TProjectNavView(QWidget* parent);
-  // Whether Ctrl was held by the press being handled.
-  bool ControlHeld() const { return controlHeld_; }
-  void SetRowHandled() { rowHandled_ = true; }
-
-  std::function<void(const QModelIndex&, bool control)> OnClickRow;
-  std::function<void()> OnSyncSelection;
-  std::function<void(const QPoint& global)> OnPopup;
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
-
- private:
-  bool controlHeld_ = false;
-  bool rowHandled_ = false;
+  TTreeFrm* frame_;
 };
 
 class TTreeFrm : public QWidget {
@@ -108,17 +76,14 @@ class TTreeFrm : public QWidget {
   Mpd_ns::IMPObject* GetSelectedObject() const;
   // The controller's selection becomes exactly the object when the tree lists it.
   void SelectTreeObject(Bo_ns::IBlockObject* object);
-  QTreeView* Tree() const { return tree_; }
-  TProjectNavModel* Model() const { return model_; }
+  QTreeView* Tree() const;
+  VTControls::TVTFilterableStringTree* NavTree() const { return tree_; }
+  TProjectNavModel* Model() const { return model_.get(); }
+  // The tree's visualizer, null once the controller let go of it.
+  Qrbobjedit::TVSTVisualizer* Visualizer() const;
   ProjectNavController* Controller() const { return controller_; }
   QMenu* PopupMenuTree() const { return popupMenuTree_; }
   QMenu* PopupMenuAdd() const { return popupMenuAdd_; }
-  // The rows and the current row follow the controller (its visualizer calls these).
-  void RebuildRows();
-  void ShowControllerSelection();
-  // A row chosen in the view: alone, or with Ctrl added to (or taken from) the selection where
-  // the controller selects several elements.
-  void ClickRow(const QModelIndex& index, bool control);
   // Runs one of the controller's actions as its menu entry does.
   bool RunTreeAction(std::uint32_t actionID);
   // Opens PopupMenuAdd below AddBtn.
@@ -138,9 +103,11 @@ class TTreeFrm : public QWidget {
  private:
   void BuildMenus();
   void EndBusy(std::uint32_t actionID);
+  void ViewFilled();
+  void ReportSelection();
 
-  TProjectNavView* tree_;
-  TProjectNavModel* model_;
+  VTControls::TVTFilterableStringTree* tree_;
+  std::unique_ptr<TProjectNavModel> model_;
   QPushButton* addBtn_ = nullptr;
   QPushButton* removeBtn_ = nullptr;
   QMenu* popupMenuTree_ = nullptr;
@@ -149,7 +116,8 @@ class TTreeFrm : public QWidget {
   std::map<std::uint32_t, std::wstring> busyTexts_;
   std::uint32_t busyAction_ = 0;
   ProjectNavController* controller_ = nullptr;
-  bool followingController_ = false;
+  // Whether the project's node was opened for the project shown.
+  bool rootOpened_ = false;
 };
 
 }  // namespace Mixplan

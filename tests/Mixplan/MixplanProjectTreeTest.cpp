@@ -18,6 +18,7 @@
 
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -69,6 +70,10 @@ TEST(MixplanProjectTree, TheFrameAddsRemovesAndDuplicatesDevicesThroughTheTreeCo
       EXPECT_FALSE(model.data(index, Qt::DecorationRole).isNull()) << "the no-configuration image";
     }
     EXPECT_EQ(controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeMPProjectTree);
+    // The rows come through the tree visualizer of the filterable string tree.
+    ASSERT_NE(frame->Visualizer(), nullptr);
+    EXPECT_EQ(frame->Visualizer()->GetControl(),
+              static_cast<void*>(form.findChild<QWidget*>(QStringLiteral("VST_ProjectNav"))));
     EXPECT_EQ(controller->GetTimer()->GetInterval(), 3000u);
     EXPECT_TRUE(controller->GetTimer()->IsEnabled());
 

@@ -49,15 +49,18 @@ TEST(MixplanTreeRename, ARenameThroughTheTreeControllerRedrawsOnlyItsRowAndIsUnd
 
     frame->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(model, 1));
     QrbTest::Pump();
-    const int rebuilds = model.RebuildCount();
     const int changed = model.ChangedRowCount();
+    const QModelIndex before = QrbTest::TreeDeviceIndex(model, 1);
+    const void* node = before.internalPointer();
+    const int rows = model.rowCount(model.index(0, 0));
     ASSERT_TRUE(controller->RenameTo(L"Stage", nullptr));
     QrbTest::Pump();
 
     EXPECT_EQ(NameOf(model, 1), L"Stage");
     EXPECT_NE(QrbTest::TreeText(model, QrbTest::TreeDeviceIndex(model, 1)).find(L"Stage"), std::wstring::npos);
-    // The one row is drawn again; the tree is not rebuilt.
-    EXPECT_EQ(model.RebuildCount(), rebuilds);
+    // The one row is drawn again; the tree keeps its rows (a refill re-reads them in place).
+    EXPECT_EQ(QrbTest::TreeDeviceIndex(model, 1).internalPointer(), node);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), rows);
     EXPECT_EQ(model.ChangedRowCount(), changed + 1);
     using State = std::pair<std::uint32_t, std::uint32_t>;
     EXPECT_EQ(states, (std::vector<State>{{8, 1}, {8, 2}, {8, 3}, {8, 6}}));

@@ -144,7 +144,7 @@ void TQRBEditControllerBase::Initialize() {
   if (!visualizer_) return;
   DoSetVisualizer(visualizer_, false);
   TECStateScope call(states_, ecs_VisualizerCall);
-  visualizer_->UpdateView();
+  visualizer_->UpdateView(this);
 }
 
 bool TQRBEditControllerBase::SetVisualControl(void* control, bool flag) {
@@ -159,7 +159,7 @@ bool TQRBEditControllerBase::SetVisualControl(void* control, bool flag) {
       DoSetVisualizer(visualizer_, flag);
       if (initialized_) {
         TECStateScope call(states_, ecs_VisualizerCall);
-        visualizer_->UpdateView();
+        visualizer_->UpdateView(this);
       }
     }
   }

@@ -455,6 +455,18 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   std::uint32_t GetPickedProperty() const { return pickedProperty_; }
   bool ElementEntered(Bo_ns::IQRBEditObject* element);
   virtual void DoElementEntered(Bo_ns::IQRBEditObject*) {}
+  // A double click (or a drop) onto the element of the flat index (-1: empty space) in the
+  // column; the base assigns nothing.
+  virtual void DoDropProperty(std::int32_t /*flatIndex*/, std::int32_t /*column*/) {}
+  // Whether the visualizers announce what the user selects to the application window.
+  bool GetSelectionAnnouncement() const { return announceSelection_; }
+  // An option a visualizer holds for the length of one pass (the selected-child expansion);
+  // unlike SetOptions it touches no other option.
+  void SetPassOption(std::uint32_t option, bool on) {
+    if (on) options_.Include(option);
+    else options_.Exclude(option);
+  }
+  void SetSelectionAnnouncement(bool on) { announceSelection_ = on; }
 
   // ---- what the visualizers ask per element
   virtual std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column);
@@ -603,6 +615,7 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   std::unique_ptr<TQRBECActionList> actionList_;
   std::unique_ptr<TECLabelEditGUIProvider> labelEdit_;
   std::uint32_t clipboardTickSeen_ = 0;
+  bool announceSelection_ = false;
 };
 
 // The first controller of the container with the type ID, null when none.

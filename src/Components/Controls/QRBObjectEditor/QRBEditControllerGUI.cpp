@@ -102,10 +102,10 @@ void TQRBEditControllerBase::OnUpdateGUI() {
     TECStateScope call(states_, ecs_VisualizerCall);
     if (states_ & ecs_UpdateGUIBegin) {
       states_ &= ~ecs_UpdateGUIBegin;
-      if (visualizer_) visualizer_->EndUpdateView();
+      if (visualizer_) visualizer_->EndUpdateView(this);
       UpdateSlaves(surGUIUpdateBE, &slaves);
     } else if (visualizer_)
-      visualizer_->UpdateView();
+      visualizer_->UpdateView(this);
   }
   if (states_ & ecs_RefillingGUI) return;
   states_ &= ~(ecs_GUIUpdatePending | ecs_SelectionChanged);

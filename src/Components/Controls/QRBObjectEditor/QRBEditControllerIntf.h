@@ -117,19 +117,25 @@ enum : std::uint32_t {
   kViewDropTarget = 0x8,
 };
 
-// Shows a controller's elements in one control; owned by the controller.
+// Shows a controller's elements in one control; owned by the controller. The controller
+// argument is always the calling controller.
 class IVisualizer {
  public:
-  virtual ~IVisualizer() = default;
-  virtual void* GetControl() = 0;
-  virtual void ReleaseController() = 0;
-  virtual void UpdateView() = 0;
-  virtual void BeginUpdateView(TQRBEditControllerBase* controller) = 0;
-  virtual void EndUpdateView() = 0;
+  // Refills the view when no update is open.
+  virtual void UpdateView(TQRBEditControllerBase* controller) = 0;
+  // Refreshes the items of the flat indices; an empty set refreshes the whole view.
   virtual void UpdateElements(const TECIndexSet& flatIndices) = 0;
-  virtual std::uint32_t GetViewOptions() = 0;
+  virtual void BeginUpdateView(TQRBEditControllerBase* controller) = 0;
+  virtual void EndUpdateView(TQRBEditControllerBase* controller) = 0;
   virtual void SetViewOptions(std::uint32_t options) = 0;
+  virtual std::uint32_t GetViewOptions() = 0;
+  virtual void ReleaseController() = 0;
+  virtual void UpdateImages() = 0;
+  virtual void* GetControl() = 0;
+  virtual void ScrollToElement(std::uint32_t flatIndex) = 0;
   virtual std::uint32_t GetElementCount() = 0;
+  virtual std::uint32_t GetViewState() = 0;
+  virtual ~IVisualizer() = default;
 };
 
 // The record a controller is created with: the control its visualizer is made for.

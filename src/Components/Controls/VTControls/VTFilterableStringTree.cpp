@@ -575,6 +575,11 @@ void TVTFilterableStringTree::DeleteChildren(PVirtualNode node) {
   FModel->DeleteChildren(node);
 }
 
+void TVTFilterableStringTree::SetChildCount(PVirtualNode node, int count) {
+  if (FEditLink && FEditNode && FEditNode->Index >= count) CancelEditNode();
+  FModel->SetChildCount(node, count);
+}
+
 void TVTFilterableStringTree::Clear() {
   if (FEditLink) CancelEditNode();
   FModel->Clear();
@@ -828,9 +833,19 @@ void TVTFilterableStringTree::DoNewText(PVirtualNode node, int column, const std
   node->Texts[slot] = text;
 }
 
-void TVTFilterableStringTree::DoInitNode(PVirtualNode) {}
-void TVTFilterableStringTree::DoFreeNode(PVirtualNode) {}
-QVariant TVTFilterableStringTree::DoGetNodeData(PVirtualNode, int, int) const { return {}; }
+void TVTFilterableStringTree::DoInitNode(PVirtualNode node) {
+  if (OnInitChildren) OnInitChildren(this, node);
+}
+
+void TVTFilterableStringTree::DoFreeNode(PVirtualNode node) {
+  if (OnFreeNode) OnFreeNode(this, node);
+}
+
+QVariant TVTFilterableStringTree::DoGetNodeData(PVirtualNode node, int column, int role) const {
+  QVariant data;
+  if (OnGetNodeData) OnGetNodeData(const_cast<TVTFilterableStringTree*>(this), node, column, role, data);
+  return data;
+}
 bool TVTFilterableStringTree::DoCanEdit(PVirtualNode, int) const { return true; }
 void TVTFilterableStringTree::DoExpandedChanged(PVirtualNode, bool) {}
 

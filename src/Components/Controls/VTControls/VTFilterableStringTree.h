@@ -111,6 +111,14 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
       OnCreateEditor;
   std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node, int Column, bool& Allowed)>
       OnEditing;
+  // The owner's node hooks: a node's children are asked for (an uninitialised node shows an
+  // expander while it may have children), a node is freed, a cell's data of a role other than
+  // its text is asked for.
+  std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node)> OnInitChildren;
+  std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node)> OnFreeNode;
+  std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node, int Column, int Role,
+                     QVariant& Data)>
+      OnGetNodeData;
 
   // Filter.
   void SetTextFilter(const std::wstring& text);
@@ -143,6 +151,8 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   PVirtualNode RootNode() const { return FModel->RootNode(); }
   PVirtualNode AddChild(PVirtualNode parent, std::vector<std::wstring> texts = {});
   void DeleteChildren(PVirtualNode node);
+  void SetChildCount(PVirtualNode node, int count);
+  void SetMayHaveChildren(PVirtualNode node, bool value) { FModel->SetMayHaveChildren(node, value); }
   void Clear();
   void SetColumns(const QStringList& titles);
   int ColumnCount() const { return static_cast<int>(FModel->Columns().size()); }

@@ -1,5 +1,7 @@
 #include "Components/Controls/VTControls/VTNodeModel.h"
 
+#include <algorithm>
+
 namespace VTControls {
 
 TVTNodeModel::TVTNodeModel(IVTNodeHost& host, QObject* parent)
@@ -40,6 +42,36 @@ void TVTNodeModel::DeleteChildren(PVirtualNode node) {
   for (auto& child : node->Children) FreeSubtree(child.get());
   node->Children.clear();
   endRemoveRows();
+}
+
+void TVTNodeModel::SetChildCount(PVirtualNode node, int count) {
+  if (!node) node = root_.get();
+  count = std::max(0, count);
+  const int have = static_cast<int>(node->Children.size());
+  if (count < have) {
+    beginRemoveRows(IndexOf(node), count, have - 1);
+    for (int i = count; i < have; ++i) FreeSubtree(node->Children[i].get());
+    node->Children.resize(count);
+    endRemoveRows();
+  } else if (count > have) {
+    beginInsertRows(IndexOf(node), have, count - 1);
+    node->Children.reserve(count);
+    for (int i = have; i < count; ++i) {
+      auto child = std::make_unique<TVirtualNode>();
+      child->Parent = node;
+      child->Index = i;
+      node->Children.push_back(std::move(child));
+    }
+    endInsertRows();
+  }
+  node->Initialized = true;
+}
+
+void TVTNodeModel::SetMayHaveChildren(PVirtualNode node, bool value) {
+  if (!node || node == root_.get() || node->MayHaveChildren == value) return;
+  node->MayHaveChildren = value;
+  // The view asks whether the node has children only when its layout changes.
+  if (!node->Initialized) emit layoutChanged();
 }
 
 void TVTNodeModel::Clear() {

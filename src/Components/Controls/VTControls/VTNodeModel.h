@@ -47,6 +47,11 @@ class TVTNodeModel : public QAbstractItemModel {
   PVirtualNode AddChild(PVirtualNode parent, std::vector<std::wstring> texts = {},
                         void* data = nullptr);
   void DeleteChildren(PVirtualNode node);
+  // Keeps the first count children and adds empty ones up to count; the node counts as
+  // initialised afterwards.
+  void SetChildCount(PVirtualNode node, int count);
+  // Whether an uninitialised node shows an expander.
+  void SetMayHaveChildren(PVirtualNode node, bool value);
   void Clear();
   void SetColumns(const QStringList& titles);
   const QStringList& Columns() const { return columns_; }

@@ -115,15 +115,18 @@ struct TECRecordingVisualizer : Qrbobjedit::IVisualizer {
   explicit TECRecordingVisualizer(void* control) : control(control) {}
   void* GetControl() override { return control; }
   void ReleaseController() override { ++released; }
-  void UpdateView() override { ++updates; }
+  void UpdateView(Qrbobjedit::TQRBEditControllerBase*) override { ++updates; }
   void BeginUpdateView(Qrbobjedit::TQRBEditControllerBase*) override { ++begins; }
-  void EndUpdateView() override { ++ends; }
+  void EndUpdateView(Qrbobjedit::TQRBEditControllerBase*) override { ++ends; }
   void UpdateElements(const Qrbobjedit::TECIndexSet& indices) override {
     elementUpdates.push_back(indices);
   }
   std::uint32_t GetViewOptions() override { return viewOptions; }
   void SetViewOptions(std::uint32_t options) override { viewOptions = options; }
   std::uint32_t GetElementCount() override { return 1; }
+  void UpdateImages() override {}
+  void ScrollToElement(std::uint32_t) override {}
+  std::uint32_t GetViewState() override { return 0; }
 
   void* control;
   int released = 0, updates = 0, begins = 0, ends = 0;
