@@ -71,23 +71,37 @@ void Erase(std::deque<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// The one entry of an item that is listed once, searched from both ends at a time: an entry
-// near either end is found without walking the list, and the shorter side of the deque moves.
+// Where the last entry was taken out, and of which list: a clear ends its providers one after
+// the other, and each one's entry lies next to the one taken before it. Per thread, as the lists
+// of one thread's model are; only ever a place to start looking.
+struct TProviderEraseHint {
+  const void* list = nullptr;
+  std::size_t index = 0;
+};
+thread_local TProviderEraseHint providerEraseHint;
+
+// The one entry of an item that is listed once, searched from both ends and outwards from where
+// the last entry of the list was taken at a time: an entry near either end or next to the last
+// one is found without walking the list, and the shorter side of the deque moves.
 template <typename T>
 void EraseListedOnce(std::deque<T*>& list, T* item) {
-  std::size_t front = 0;
-  std::size_t back = list.size();
-  while (front < back) {
-    if (list[front] == item) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(front));
-      break;
+  const std::size_t size = list.size();
+  const std::size_t hint =
+      providerEraseHint.list == &list ? std::min(providerEraseHint.index, size) : size;
+  std::size_t found = size;
+  for (std::size_t step = 0; step < (size + 1) / 2 && found == size; ++step) {
+    const std::size_t probes[] = {step, size - 1 - step, hint > step ? hint - 1 - step : size,
+                                  hint + step};
+    for (std::size_t at : probes) {
+      if (at < size && list[at] == item) {
+        found = at;
+        break;
+      }
     }
-    --back;
-    if (back > front && list[back] == item) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(back));
-      break;
-    }
-    ++front;
+  }
+  if (found < size) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(found));
+    providerEraseHint = {&list, found};
   }
   assert(!Holds(list, item));
 }

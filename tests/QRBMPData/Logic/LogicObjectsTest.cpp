@@ -4,6 +4,7 @@
 // class streams, round trips in every format, values-only mode, copies and deletions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 #include <string>
@@ -414,6 +415,51 @@ TEST(LogicObjects, NewObjectsStartWithTheirDefaultsAndOneAddressEach) {
   clock->SetPropertyUInt32(L"StartTime", 3661);
   EXPECT_EQ(clock->GetPropertyUInt32(L"StartDays"), 0x7Fu);
   EXPECT_EQ(clock->GetStartWord(), (0x7Fu << 17) | 3661u);
+}
+
+TEST(LogicObjects, EndedObjectsLeaveTheDevicesRegisteredProvidersInTheirOrder) {
+  LogicDeviceScope scope;
+  TLogic* logic = LogicOf(scope.device);
+  ASSERT_NE(logic, nullptr);
+  IAllocProvider* allocator = scope.device->GetAllocProvider();
+  ASSERT_NE(allocator, nullptr);
+  // Functions and delays made in turn, so that each list's providers lie apart in the device's.
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_NE(Add<TLogicFct>(logic->GetLogicFcts()), nullptr);
+    ASSERT_NE(Add<TLogicDelay>(logic->GetLogicDelays()), nullptr);
+  }
+  const auto providerOf = [](IBOBaseVector* vector, std::uint32_t index) {
+    auto* object = dynamic_cast<ILogicIDProviding*>(vector->GetByIndex(index));
+    return object ? object->GetLogicProvider(0, 0) : nullptr;
+  };
+  // Each step ends some objects; the others' entries stay, in their order.
+  const auto endAndCompare = [&](const char* step, auto&& end, std::vector<ILogicProviderID*> gone) {
+    SCOPED_TRACE(step);
+    TLogicProviderIDs expected = allocator->GetLogicProviderIDs();
+    for (ILogicProviderID* provider : gone) {
+      ASSERT_NE(provider, nullptr);
+      expected.erase(std::find(expected.begin(), expected.end(), provider));
+    }
+    end();
+    EXPECT_EQ(allocator->GetLogicProviderIDs(), expected);
+  };
+  IBOBaseVector* functions = logic->GetLogicFcts();
+  IBOBaseVector* delays = logic->GetLogicDelays();
+  endAndCompare("one delay in the middle", [&] { delays->Delete(4); }, {providerOf(delays, 4)});
+  endAndCompare("the first and the last function",
+                [&] {
+                  functions->Delete(8);
+                  functions->Delete(0);
+                },
+                {providerOf(functions, 8), providerOf(functions, 0)});
+  endAndCompare("a delay next to the one ended before", [&] { delays->Delete(3); },
+                {providerOf(delays, 3)});
+  std::vector<ILogicProviderID*> rest;
+  for (std::uint32_t i = 0; i < functions->Size(); ++i) rest.push_back(providerOf(functions, i));
+  endAndCompare("every function at once", [&] { functions->Clear(); }, rest);
+  rest.clear();
+  for (std::uint32_t i = 0; i < delays->Size(); ++i) rest.push_back(providerOf(delays, i));
+  endAndCompare("every delay at once", [&] { delays->Clear(); }, rest);
 }
 
 TEST(LogicObjects, ASourcePastTheEndIsRefusedAndSourcesAreLabelledAfterEveryPass) {
