@@ -140,6 +140,7 @@ void TTFTView::BeforeDelete() {
 void TTFTView::DoIOObject(TBlockFilter* filter) {
   const std::int32_t direction = filter->GetDirection();
   const bool reading = direction == BF_DIR_READ;
+  TCellMapHold hold(this);
   if (direction == BF_DIR_WRITE) {
     SetPropertyUInt16(L"CountElements", static_cast<std::uint16_t>(elements_.Size()));
     RebuildClickOrder();
@@ -309,6 +310,7 @@ ITFTControl* TTFTView::AddControl(IBlockObject* type, const TTFTRect& rect,
 ITFTControl* TTFTView::AddControl(std::uint16_t type, const TTFTRect& rect,
                                   std::int32_t position) {
   ViewSaveForUndo(this, &elements_, L"Add TFT Control");
+  TCellMapHold hold(this);
   Qrbutil_ns::TBAutoLock lock(&elements_, true, "TTFTView::AddControl");
   auto* control = dynamic_cast<TTFTControl*>(elements_.InsertNewObject(position));
   if (!control) return nullptr;
@@ -407,6 +409,7 @@ bool TTFTView::AssignFrom(IQRBEditObject* source) {
   keysProviderIDDummy_ = other->keysProviderIDDummy_;
   for (const wchar_t* name : {L"designtype", L"BGImage", L"GroupID"})
     SetPropertyUInt32(name, other->GetPropertyUInt32(name));
+  TCellMapHold hold(this);
   const bool skipContainers =
       GetViewType() != TFT_VIEWTYPE_NONE && other->GetViewType() == TFT_VIEWTYPE_NONE;
   for (std::uint32_t i = 0; i < other->elements_.Size(); ++i) {

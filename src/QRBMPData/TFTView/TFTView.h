@@ -127,6 +127,20 @@ class TTFTView : public TKeyCarrier,
   void RebuildClickOrder();
   void RecountClickOrder();
   void ReleaseCellMap();
+  void BuildCellMap();
+
+  // Holds back cell-map rebuilds while a view fills with elements: each value an element is
+  // given asks for one, and the map is rebuilt once when the last hold ends.
+  class TCellMapHold {
+   public:
+    explicit TCellMapHold(TTFTView* view) : view_(view) { ++view_->cellMapHolds_; }
+    ~TCellMapHold();
+    TCellMapHold(const TCellMapHold&) = delete;
+    TCellMapHold& operator=(const TCellMapHold&) = delete;
+
+   private:
+    TTFTView* view_;
+  };
 
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   TMPObjectVec elements_;
@@ -144,6 +158,8 @@ class TTFTView : public TKeyCarrier,
   // Where each element in the cell map stood in the vector at the rebuild, by ID; checked on
   // use, since elements may go or move meanwhile.
   std::vector<std::uint32_t> cellIndex_;
+  std::int32_t cellMapHolds_ = 0;
+  bool cellMapPending_ = false;
   std::int16_t clickCount_ = 0;
   std::mutex previewLock_;
   std::shared_ptr<Qrbpaint_ns::TQRBBitmap> preview_;

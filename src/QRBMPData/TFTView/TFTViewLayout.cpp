@@ -67,30 +67,49 @@ std::uint32_t TTFTView::GetDisplayGroupMask() {
 }
 
 const std::uint16_t* TTFTView::GetCellMap(bool rebuild) {
+  // Asked for while a fill holds the rebuild back: the map answers for the elements so far.
+  if (cellMapPending_) BuildCellMap();
   if (!cellMap_) {
     cellMap_ = std::make_unique<std::uint16_t[]>(kTFTCellCount);
     std::fill_n(cellMap_.get(), kTFTCellCount, TFT_CELL_FREE);
-    if (rebuild) RebuildCellMap();
+    if (rebuild) BuildCellMap();
   }
   return cellMap_.get();
 }
 
 void TTFTView::ReleaseCellMap() {
+  cellMapPending_ = false;
   if (!cellMap_) return;
   cellMap_.reset();
   for (std::uint32_t i = 0; i < elements_.Size(); ++i)
     if (auto* element = dynamic_cast<TTFTControl*>(elements_.GetByIndex(i))) element->SetZLevel(0);
 }
 
+TTFTView::TCellMapHold::~TCellMapHold() {
+  if (--view_->cellMapHolds_ != 0 || !view_->cellMapPending_) return;
+  view_->cellMapPending_ = false;
+  view_->RebuildCellMap();
+}
+
 // The later an element stands in the vector, the higher it lies where elements overlap.
 void TTFTView::RebuildCellMap() {
   ReleasePreviewBitmap();
+  if (cellMapHolds_ > 0) {
+    cellMapPending_ = true;
+    return;
+  }
+  BuildCellMap();
+}
+
+void TTFTView::BuildCellMap() {
+  cellMapPending_ = false;
   if (!cellMap_) cellMap_ = std::make_unique<std::uint16_t[]>(kTFTCellCount);
   std::uint16_t* map = cellMap_.get();
   std::fill_n(map, kTFTCellCount, TFT_CELL_FREE);
   const std::uint32_t mask = GetDisplayGroupMask();
-  // The levels given in this pass, by element ID: a cell holds only IDs placed before.
-  std::vector<std::uint8_t> levels(0x10000, 0);
+  // The levels given in this pass, by element ID: a cell holds only IDs placed before, so the
+  // table grows with the IDs placed.
+  std::vector<std::uint8_t> levels;
   cellIndex_.clear();
   for (std::uint32_t i = 0; i < elements_.Size(); ++i) {
     auto* element = dynamic_cast<TTFTControl*>(elements_.GetByIndex(i));
@@ -108,6 +127,7 @@ void TTFTView::RebuildCellMap() {
         if (below != TFT_CELL_FREE && levels[below] + 1 >= level) level = levels[below] + 1;
       }
     element->SetZLevel(static_cast<std::uint8_t>(level));
+    if (levels.size() <= id) levels.resize(id + 1u, 0);
     levels[id] = static_cast<std::uint8_t>(level);
     if (cellIndex_.size() <= id) cellIndex_.resize(id + 1u, 0xFFFFFFFFu);
     cellIndex_[id] = i;

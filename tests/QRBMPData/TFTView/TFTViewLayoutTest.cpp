@@ -2,8 +2,10 @@
 // test and the cached rescale check, on views of a real device of the built-in sample database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/NetDevice.h"
@@ -257,4 +259,34 @@ TEST(TFTViewLayout, RescalingFromAWidthOrHeightOfZeroChangesNothing) {
   // From a real size the elements follow.
   EXPECT_TRUE(view->RescaleControls(100, 200, 100, 200, true, true));
   EXPECT_EQ(element->GetRect(2), (TTFTRect{20, 20, 60, 60}));
+}
+
+// Filling a view holds the map's rebuild back to the end of each addition; the map and levels
+// it leaves are those of a rebuild from scratch, and an edit outside a fill shows at once.
+TEST(TFTViewLayout, AViewFilledWithElementsHasTheMapAndLevelsOfAFullRebuild) {
+  TLayoutEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  TTFTView* view = LayoutView(s.AddSampleDevice());
+  TTFTControl* a = Place(view, 10, 10, 20, 20);
+  TTFTControl* b = Place(view, 20, 20, 20, 20);
+  TTFTControl* c = Place(view, 25, 25, 10, 10);
+  ASSERT_TRUE(a && b && c);
+  const std::uint16_t* filled = view->GetCellMap(false);
+  const std::vector<std::uint16_t> afterFill(filled, filled + TFT_CELLS * TFT_CELLS);
+  const std::uint32_t levels[] = {a->GetPropertyUInt32(L"ZLevel"), b->GetPropertyUInt32(L"ZLevel"),
+                                  c->GetPropertyUInt32(L"ZLevel")};
+  EXPECT_EQ(levels[0], 0u);
+  EXPECT_EQ(levels[1], 1u);
+  EXPECT_EQ(levels[2], 2u);
+  view->RebuildCellMap();
+  const std::uint16_t* rebuilt = view->GetCellMap(false);
+  EXPECT_TRUE(std::equal(afterFill.begin(), afterFill.end(), rebuilt));
+  EXPECT_EQ(view->GetControlAtCell(TTFTPoint{27, 27}), c);
+  EXPECT_EQ(view->GetControlAtCell(TTFTPoint{21, 21}), b);
+  EXPECT_EQ(view->GetControlAtCell(TTFTPoint{11, 11}), a);
+  // Moved off the others, c lies on the ground and its old cells show b.
+  c->SetPropertyUInt8(L"Left", 100);
+  EXPECT_EQ(view->GetControlAtCell(TTFTPoint{27, 27}), b);
+  EXPECT_EQ(view->GetControlAtCell(TTFTPoint{101, 27}), c);
+  EXPECT_EQ(c->GetPropertyUInt32(L"ZLevel"), 0u);
 }

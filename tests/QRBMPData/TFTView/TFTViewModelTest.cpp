@@ -369,10 +369,15 @@ TEST(TFTView, AContainerTypeGivesItsViewsTheirSizeAndKeepsTheIntentionWhileUsed)
   // Used: the intention stays.
   type->SetPropertyUInt8(L"Intention", TCIT_FADER);
   EXPECT_EQ(type->GetPropertyUInt32(L"Intention"), TCIT_CENTRAL);
-  // The views follow the type's size.
+  // The views follow the type's size; a width off the chosen design gives the views that
+  // design and leaves the type without one.
+  type->SetPropertyUInt32(L"Size", 1);
   type->SetPropertyUInt8(L"Width", 80);
   EXPECT_EQ(view->GetWidth(), 80);
   EXPECT_EQ(free->GetWidth(), 255);
+  EXPECT_EQ(view->GetPropertyUInt32(L"designtype"), 1u);
+  EXPECT_EQ(type->GetPropertyUInt32(L"Size"), 0u);
+  EXPECT_EQ(type->GetPropertyUInt32(L"Width"), 80u);
   // The central views are among the device's displays.
   std::vector<IDisplay*> displays;
   scheme->ListDisplayViews(displays);
