@@ -1,12 +1,12 @@
 #include "QRBMPData/Global/WebConfig.h"
 
-#include <json/json.h>
-
 #include <iterator>
 #include <memory>
 #include <set>
-#include <sstream>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -76,16 +76,59 @@ struct TWebExportLists {
   TObjectsList ignoredPorts;
 };
 
-void WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, Json::Value& out,
-                  std::set<std::uint32_t>& visited) {
-  if (!unit || !visited.insert(unit->GetID()).second) return;
-  if (!lists.modules.empty() && !lists.modules.count(unit->GetTypeID())) return;
-  out["Name"] = Platform::ToUtf8(unit->GetName());
-  out["TypeID"] = Json::UInt(unit->GetTypeID());
-  out["ID"] = Json::UInt(unit->GetID());
+// A described unit as the export writes it; its texts are already JSON string literals.
+struct TWebExportNode {
+  std::wstring name;
+  std::uint32_t typeID = 0;
+  std::uint32_t id = 0;
+  std::vector<std::pair<std::uint32_t, std::wstring>> keys;
+  std::vector<TWebExportNode> modules;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ports;  // port, module ID
+};
+
+// The text as a JSON string literal, as the JSON library writes it with UTF-8 output: quote,
+// backslash and control characters escaped, every other character as it is; a character that is
+// no Unicode scalar value leaves as the replacement character, as the UTF-8 text had it.
+std::wstring WebJsonQuoted(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size() + 2);
+  out.push_back(L'"');
+  for (wchar_t ch : text) {
+    auto cp = static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(ch));
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    switch (cp) {
+      case U'"': out += L"\\\""; break;
+      case U'\\': out += L"\\\\"; break;
+      case U'\b': out += L"\\b"; break;
+      case U'\f': out += L"\\f"; break;
+      case U'\n': out += L"\\n"; break;
+      case U'\r': out += L"\\r"; break;
+      case U'\t': out += L"\\t"; break;
+      default:
+        if (cp < 0x20) {
+          static constexpr wchar_t kHex[] = L"0123456789abcdef";
+          out += L"\\u00";
+          out.push_back(kHex[cp >> 4]);
+          out.push_back(kHex[cp & 0xF]);
+        } else {
+          out.push_back(static_cast<wchar_t>(cp));
+        }
+    }
+  }
+  out.push_back(L'"');
+  return out;
+}
+
+// Fills `node`; false when the unit was seen before or is no web module.
+bool WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, TWebExportNode& node,
+                     std::set<std::uint32_t>& visited) {
+  if (!unit || !visited.insert(unit->GetID()).second) return false;
+  if (!lists.modules.empty() && !lists.modules.count(unit->GetTypeID())) return false;
+  node.name = WebJsonQuoted(unit->GetName());
+  node.typeID = unit->GetTypeID();
+  node.id = unit->GetID();
 
   Hwinfo_ns::IHWInfoDB* database = unit->GetHWInfoDB();
-  Json::Value keys(Json::arrayValue);
   const std::uint32_t keyCount = unit->GetKeyCount();
   for (std::uint32_t n = 1; n <= keyCount; ++n) {
     IKey* key = unit->GetKeyByID(n);
@@ -93,12 +136,8 @@ void WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, Json::Value& o
         !database->GetKeyInfo(unit->GetPartInfo(), n, unit->GetModeBits()))
       continue;
     auto* model = dynamic_cast<TKey*>(key);
-    Json::Value entry(Json::objectValue);
-    entry["ID"] = Json::UInt(n);
-    entry["Label"] = Platform::ToUtf8(model ? model->GetLabelText() : key->GetText());
-    keys.append(std::move(entry));
+    node.keys.emplace_back(n, WebJsonQuoted(model ? model->GetLabelText() : key->GetText()));
   }
-  if (!keys.empty()) out["Keys"] = std::move(keys);
 
   TObjectsList connected;
   TIOUnit::ListConnectedUnits(unit, connected, &lists.ignoredPorts);
@@ -106,28 +145,146 @@ void WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, Json::Value& o
     const TListObject& item = connected.GetItemConst(i);
     auto* module = dynamic_cast<TIOUnit*>(item.TryGetEditObject());
     if (!module) continue;
-    Json::Value described(Json::objectValue);
-    WebDescribeUnit(module, lists, described, visited);
-    if (described.empty()) continue;
-    // Moved, not copied: a copy at every level would cost a deep chain of modules its depth
-    // times over.
-    out["Modules"].append(std::move(described));
-    Json::Value port(Json::objectValue);
-    port["PortID"] = Json::UInt(static_cast<std::uint32_t>(item.GetValue()));
-    port["ModuleID"] = Json::UInt(module->GetID());
-    out["Ports"].append(std::move(port));
+    TWebExportNode described;
+    if (!WebDescribeUnit(module, lists, described, visited)) continue;
+    node.modules.push_back(std::move(described));
+    node.ports.emplace_back(static_cast<std::uint32_t>(item.GetValue()), module->GetID());
   }
+  return true;
 }
 
-std::string WebWriteJson(const Json::Value& root, const char* indentation) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = indentation;
-  builder["commentStyle"] = "None";
-  builder["emitUTF8"] = true;
-  const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-  std::ostringstream out;
-  writer->write(root, &out);
-  return out.str();
+// Counts the characters a text will take, so that the text is allocated once.
+struct TWebJsonCounter {
+  std::size_t size = 0;
+  void Put(std::wstring_view text) { size += text.size(); }
+  void Fill(std::size_t count, wchar_t) { size += count; }
+  void Number(std::uint32_t value) {
+    do {
+      ++size;
+      value /= 10;
+    } while (value != 0);
+  }
+};
+
+// Appends to a text reserved to its size: each character is written once, with no zero fill
+// before (the styled text of a large console is mostly indentation).
+struct TWebJsonFiller {
+  std::wstring& out;
+  void Put(std::wstring_view text) { out.append(text); }
+  void Fill(std::size_t count, wchar_t ch) { out.append(count, ch); }
+  void Number(std::uint32_t value) {
+    wchar_t digits[10];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    while (count != 0) out.push_back(digits[--count]);
+  }
+};
+
+// Writes the description in the JSON library's layout: members in name order ("ID", "Keys",
+// "Modules", "Name", "Ports", "TypeID"); styled, each member on its own line indented three
+// spaces a level, an array's bracket on the line after its name; compact, without any blank.
+// The stored exports and the device's parser expect exactly that text.
+template <typename Sink>
+class TWebJsonWriter {
+ public:
+  TWebJsonWriter(Sink& sink, bool styled) : sink_(sink), styled_(styled) {}
+
+  void Object(const TWebExportNode& node, std::size_t depth) {
+    sink_.Put(L"{");
+    Member(depth + 1, L"\"ID\"");
+    sink_.Number(node.id);
+    if (!node.keys.empty()) {
+      sink_.Put(L",");
+      Member(depth + 1, L"\"Keys\"");
+      OpenArray(depth + 1);
+      for (std::size_t i = 0; i < node.keys.size(); ++i) {
+        if (i != 0) sink_.Put(L",");
+        Line(depth + 2);
+        sink_.Put(L"{");
+        Member(depth + 3, L"\"ID\"");
+        sink_.Number(node.keys[i].first);
+        sink_.Put(L",");
+        Member(depth + 3, L"\"Label\"");
+        sink_.Put(node.keys[i].second);
+        Line(depth + 2);
+        sink_.Put(L"}");
+      }
+      CloseArray(depth + 1);
+    }
+    if (!node.modules.empty()) {
+      sink_.Put(L",");
+      Member(depth + 1, L"\"Modules\"");
+      OpenArray(depth + 1);
+      for (std::size_t i = 0; i < node.modules.size(); ++i) {
+        if (i != 0) sink_.Put(L",");
+        Line(depth + 2);
+        Object(node.modules[i], depth + 2);
+      }
+      CloseArray(depth + 1);
+    }
+    sink_.Put(L",");
+    Member(depth + 1, L"\"Name\"");
+    sink_.Put(node.name);
+    if (!node.ports.empty()) {
+      sink_.Put(L",");
+      Member(depth + 1, L"\"Ports\"");
+      OpenArray(depth + 1);
+      for (std::size_t i = 0; i < node.ports.size(); ++i) {
+        if (i != 0) sink_.Put(L",");
+        Line(depth + 2);
+        sink_.Put(L"{");
+        Member(depth + 3, L"\"ModuleID\"");
+        sink_.Number(node.ports[i].second);
+        sink_.Put(L",");
+        Member(depth + 3, L"\"PortID\"");
+        sink_.Number(node.ports[i].first);
+        Line(depth + 2);
+        sink_.Put(L"}");
+      }
+      CloseArray(depth + 1);
+    }
+    sink_.Put(L",");
+    Member(depth + 1, L"\"TypeID\"");
+    sink_.Number(node.typeID);
+    Line(depth);
+    sink_.Put(L"}");
+  }
+
+ private:
+  void Line(std::size_t depth) {
+    if (!styled_) return;
+    sink_.Put(L"\n");
+    sink_.Fill(depth * 3, L' ');
+  }
+  void Member(std::size_t depth, std::wstring_view name) {
+    Line(depth);
+    sink_.Put(name);
+    sink_.Put(styled_ ? L" : " : L":");
+  }
+  void OpenArray(std::size_t depth) {
+    Line(depth);
+    sink_.Put(L"[");
+  }
+  void CloseArray(std::size_t depth) {
+    Line(depth);
+    sink_.Put(L"]");
+  }
+
+  Sink& sink_;
+  bool styled_;
+};
+
+std::wstring WebWriteJson(const TWebExportNode& root, bool styled) {
+  TWebJsonCounter counter;
+  TWebJsonWriter<TWebJsonCounter>(counter, styled).Object(root, 0);
+  std::wstring text;
+  text.reserve(counter.size);
+  TWebJsonFiller filler{text};
+  TWebJsonWriter<TWebJsonFiller>(filler, styled).Object(root, 0);
+  return text;
 }
 
 }  // namespace
@@ -331,14 +488,14 @@ std::wstring TWebConsoleConfig::BuildExport(std::size_t limit) {
       lists.modules.insert(static_cast<std::uint32_t>(modules.GetItemConst(i).GetValue()));
     database->ListKeyTerms(L"WebTraverse_IgnorePorts", lists.ignoredPorts, nullptr);
   }
-  Json::Value root(Json::objectValue);
+  TWebExportNode root;
   std::set<std::uint32_t> visited;
-  WebDescribeUnit(unit, lists, root, visited);
+  if (!WebDescribeUnit(unit, lists, root, visited)) return L"{}";
   // A cut text would be invalid JSON for the device: compact when styled does not fit, an
   // empty object when neither does.
-  std::wstring text = Platform::FromUtf8(WebWriteJson(root, "   "));
+  std::wstring text = WebWriteJson(root, true);
   if (text.size() <= limit) return text;
-  text = Platform::FromUtf8(WebWriteJson(root, ""));
+  text = WebWriteJson(root, false);
   if (text.size() <= limit) return text;
   const std::wstring message = Platform::FormatW(
       L"The web description of console %s (unit %u) is longer than %u characters; it is "

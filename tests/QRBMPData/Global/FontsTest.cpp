@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -207,6 +209,67 @@ TEST(Fonts, InitialisationPutsTheBuiltInFontsBackAndReferencesFollow) {
     EXPECT_EQ(p.At(20)->GetPropertyUInt32(L"Points"), 40u);
     EXPECT_EQ(foreign->Font(), 20u);
     EXPECT_EQ(p.At(237), nullptr);
+  }
+}
+
+// The sample database with another "MAX_FONT_TYPES", for the cases of the font limit.
+struct FontLimitScope {
+  explicit FontLimitScope(int limit) {
+    Mpd_ns::RegisterMPTypes();
+    const std::filesystem::path source(QRB_HWDB_DIR);
+    const std::filesystem::path xml = db.Folder() / "xml";
+    std::filesystem::copy(source, xml, std::filesystem::copy_options::recursive);
+    std::ifstream in(source / "defines.xml", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string line = "<DEFINE Name=\"MAX_FONT_TYPES\" Value=\"64\"/>";
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+      text.replace(at, line.size(),
+                   "<DEFINE Name=\"MAX_FONT_TYPES\" Value=\"" + std::to_string(limit) + "\"/>");
+    std::filesystem::remove(xml / "defines.xml");
+    std::ofstream(xml / "defines.xml", std::ios::binary) << text;
+    EXPECT_TRUE(db->InitXML());
+    Mpd_ns::SetModelHWInfoDB(db.Get());
+  }
+  ~FontLimitScope() {
+    Mpd_ns::SetModelHWInfoDB(nullptr);
+    Mpd_ns::UnregisterMPTypes();
+    Bo_ns::SetExpressionEvaluator(previousEvaluator);
+  }
+  Bo_ns::IQRBExpressionEvaluator* previousEvaluator =
+      Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
+  QrbTest::TFrameworkScope framework;
+  QrbTest::ScopedHWDB db;
+};
+
+// A user font on built-in number 5 leaves for a user number below the font limit and is deleted,
+// with the log's text, at it (22 as the initialisation counts the fonts there); either way the
+// built-in font comes back to 5.
+TEST(Fonts, AUserFontOnABuiltInNumberMovesBelowTheFontLimitAndIsDeletedAtIt) {
+  struct Row {
+    int limit;
+    bool kept;
+  };
+  for (const Row& row : {Row{23, true}, Row{22, false}}) {
+    SCOPED_TRACE(row.limit);
+    FontLimitScope scope(row.limit);
+    Project p;
+    p.Put(5, 33);
+    const std::vector<std::wstring> lines = QrbTest::CaptureLog([&] { p.InitFonts(); });
+    bool deleted = false;
+    for (const std::wstring& line : lines)
+      deleted = deleted ||
+                line.find(L"TGlobalData::InitFonts -> To many user fonts in project, delete user "
+                          L"font!") != std::wstring::npos;
+    EXPECT_EQ(deleted, !row.kept);
+    EXPECT_EQ(p.Label(5), L"TFT 11Pt");
+    EXPECT_EQ(p.At(5)->GetPropertyUInt32(L"Points"), 11u);
+    ASSERT_EQ(p.At(20) != nullptr, row.kept);
+    if (row.kept) {
+      EXPECT_EQ(p.At(20)->GetPropertyUInt32(L"Points"), 33u);
+    }
+    EXPECT_EQ(p.fonts->Size(), row.kept ? 14u : 13u);
   }
 }
 

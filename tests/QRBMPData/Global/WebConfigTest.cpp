@@ -2,7 +2,10 @@
 // with its frame, fader modules and central module; entries made for existing units only,
 // deleted with their unit, the applications' bits in one word, and the console's JSON export.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -315,6 +318,50 @@ TEST(WebConfig, AnExportOverTheLimitIsCompactAndOneThatDoesNotFitEvenSoIsAnEmpty
     EXPECT_EQ(extra->GetResultInfoCount(), infos + 1);
   }
   EXPECT_TRUE(QrbTest::AnyContains(lines, L"console Desk (unit 20)"));
+}
+
+// The export is written without the JSON library, in its layout: the text the library makes of
+// the parsed export, styled and compact, is the export itself, down to the escapes of quotes,
+// backslashes and control characters, the characters outside ASCII, and a character that is no
+// Unicode scalar value.
+std::wstring WebConfigCaseRestyled(const std::wstring& text, const char* indentation) {
+  Json::Value root;
+  std::string errors;
+  const std::string bytes = Platform::ToUtf8(text);
+  const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  EXPECT_TRUE(reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors)) << errors;
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = indentation;
+  builder["commentStyle"] = "None";
+  builder["emitUTF8"] = true;
+  std::ostringstream out;
+  std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter())->write(root, &out);
+  return Platform::FromUtf8(out.str());
+}
+
+TEST(WebConfig, TheExportIsTheTextTheJsonLibraryWritesOfItStyledAndCompact) {
+  QrbTest::SampleNetDeviceScope scope;
+  TNetDevice* device = scope.AddSampleDevice();
+  TWebConfig* web = WebOf(device);
+  ASSERT_NE(web, nullptr);
+  const std::wstring name = std::wstring(L"Q\"b\\t\tn\nc\x01\x1f" L"d\x7f \u0142\u20ac\U0001F600 ") +
+                            static_cast<wchar_t>(0xD800);
+  ASSERT_TRUE(device->DeleteIOUnit(kFaderB));
+  ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, kFaderB, name), nullptr);
+  ASSERT_TRUE(device->GetIOUnit(kFrame)->ConnectPart(1, device->GetIOUnit(kFaderA), 1, false));
+  ASSERT_TRUE(device->GetIOUnit(kFrame)->ConnectPart(2, device->GetIOUnit(kFaderB), 1, false));
+  auto* fader = dynamic_cast<TIOUnit*>(device->GetIOUnit(kFaderA));
+  ASSERT_FALSE(LabelMasterKeys(fader).empty());
+  auto* console = dynamic_cast<TWebConsoleConfig*>(web->GetWebConsoleConfig(kFrame));
+  ASSERT_NE(console, nullptr);
+  const std::wstring styled = console->BuildExport(std::wstring::npos);
+  EXPECT_EQ(styled, WebConfigCaseRestyled(styled, "   "));
+  const std::wstring compact = console->BuildExport(Compact(styled).size());
+  EXPECT_EQ(compact, WebConfigCaseRestyled(styled, ""));
+  EXPECT_EQ(Platform::ToUtf8(compact), Compact(styled));
+  const std::wstring stored = device->GetIOUnit(kFaderB)->AsMPO()->AsEO()->GetName();
+  ASSERT_NE(stored.find(L'"'), std::wstring::npos) << "the unit keeps its name";
+  EXPECT_NE(compact.find(L"\"Q\\\"b\\\\"), std::wstring::npos) << Platform::ToUtf8(compact);
 }
 
 }  // namespace WebConfigCase
