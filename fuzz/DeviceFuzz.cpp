@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reader of a device block: the first byte picks the block format
 // (binary, 32-bit binary, big binary, XML, JSON) and with bit 7 a network device, which reads
 // its logic container and the logic objects in it; the rest is the stream read into a new
-// device. What reads is written again and must read back, and a network device's I/O overview
-// lists as many units as it counts.
+// device, over the compiled-in sample database. What reads is written again and must read back,
+// and a network device's I/O overview lists as many units as it counts.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,7 +51,6 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBData/UndoManager.h"
-#include "support/TestObjects.h"
 #include "TFTSchemeSeed.h"
 #include "support/BlockFormats.h"
 
@@ -80,6 +79,28 @@ class TDeviceList {
  private:
   Mpd_ns::TMPObjectVec list_;
 };
+
+// The compiled-in sample database for the whole process, as the program reads devices with it:
+// a unit whose part it does not describe makes the read fail.
+struct TDeviceSampleDatabase {
+  TDeviceSampleDatabase() : db(Sources()) {
+    Mpd_ns::RegisterMPMessages();
+    Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
+    Mpd_ns::SetModelHWInfoDB(db.Get());
+  }
+  ~TDeviceSampleDatabase() { Mpd_ns::SetModelHWInfoDB(nullptr); }
+  static Hwinfo_ns::THWDBSources Sources() {
+    Hwinfo_ns::THWDBSources sources = 0;
+    Hwinfo_ns::SetHWDBSource(sources, Hwinfo_ns::HWDB_SRC_INTERNAL, true);
+    return sources;
+  }
+  QrbTest::ScopedHWDB db;
+};
+
+bool StartDeviceSampleDatabase() {
+  static TDeviceSampleDatabase sample;
+  return sample.db.Get() != nullptr;
+}
 
 int ReadDevice(int format, bool net, Platform::MemoryStream& stream) {
   TDeviceList list(net);
@@ -346,14 +367,7 @@ bool HoldsRoutingsAndSubscription(Mpd_ns::TBaseDevice& device, bool muteLogics) 
 // and kept only where a device read from it again holds the routings and the subscription.
 void AddRoutedDeviceSeeds(std::vector<std::pair<std::string, std::string>>& seeds,
                           const char* const names[]) {
-  QrbTest::TFrameworkScope framework;
-  Mpd_ns::RegisterMPMessages();
-  Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
-  Hwinfo_ns::THWDBSources sources = 0;
-  Hwinfo_ns::SetHWDBSource(sources, Hwinfo_ns::HWDB_SRC_INTERNAL, true);
-  QrbTest::ScopedHWDB db(sources);
-  if (!db.Get()) return;
-  Mpd_ns::SetModelHWInfoDB(db.Get());
+  if (!StartDeviceSampleDatabase()) return;
   {
     Mpd_ns::TMPProjectManager manager(false);
     manager.SetVersion(0x09020100);
@@ -402,13 +416,13 @@ void AddRoutedDeviceSeeds(std::vector<std::pair<std::string, std::string>>& seed
     }
     manager.CloseProject();
   }
-  Mpd_ns::SetModelHWInfoDB(nullptr);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartModel();
+  StartDeviceSampleDatabase();
   if (size == 0) return 0;
   const int format = data[0] & 0x7F;
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
