@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reader of a device block: the first byte picks the block format
 // (binary, 32-bit binary, big binary, XML, JSON) and with bit 7 a network device, which reads
 // its logic container and the logic objects in it; the rest is the stream read into a new
-// device. What reads is written again and must read back, and a network device's I/O overview
-// lists as many units as it counts.
+// device, over the compiled-in sample database. What reads is written again and must read back,
+// and a network device's I/O overview lists as many units as it counts.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,13 +10,20 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "ModelFuzz.h"
 #include "Platform/Streams.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
@@ -39,7 +46,11 @@
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Logic/Script.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBData/UndoManager.h"
 #include "TFTSchemeSeed.h"
 #include "support/BlockFormats.h"
 
@@ -68,6 +79,28 @@ class TDeviceList {
  private:
   Mpd_ns::TMPObjectVec list_;
 };
+
+// The compiled-in sample database for the whole process, as the program reads devices with it:
+// a unit whose part it does not describe makes the read fail.
+struct TDeviceSampleDatabase {
+  TDeviceSampleDatabase() : db(Sources()) {
+    Mpd_ns::RegisterMPMessages();
+    Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
+    Mpd_ns::SetModelHWInfoDB(db.Get());
+  }
+  ~TDeviceSampleDatabase() { Mpd_ns::SetModelHWInfoDB(nullptr); }
+  static Hwinfo_ns::THWDBSources Sources() {
+    Hwinfo_ns::THWDBSources sources = 0;
+    Hwinfo_ns::SetHWDBSource(sources, Hwinfo_ns::HWDB_SRC_INTERNAL, true);
+    return sources;
+  }
+  QrbTest::ScopedHWDB db;
+};
+
+bool StartDeviceSampleDatabase() {
+  static TDeviceSampleDatabase sample;
+  return sample.db.Get() != nullptr;
+}
 
 int ReadDevice(int format, bool net, Platform::MemoryStream& stream) {
   TDeviceList list(net);
@@ -285,10 +318,111 @@ void AddTwoMixerObjects(Mpd_ns::TBaseDevice& device) {
   }
 }
 
+// Part types of the compiled-in sample database: the master core, a MADI box (whose signals are
+// the ones routings are kept for) and a stream box.
+constexpr std::uint32_t kDeviceSeedCore = 185;
+constexpr std::uint32_t kDeviceSeedMADI64 = 1301;
+constexpr std::uint32_t kDeviceSeedStream32 = 1401;
+
+Mpd_ns::IIOUnit* InsertDeviceSeedUnit(Mpd_ns::IBaseDevice* device, std::uint32_t type,
+                                      std::uint32_t id) {
+  Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = db ? db->GetPartInfo(type) : nullptr;
+  if (!device || !part) return nullptr;
+  return device->InsertIOUnit(type, id, part->GetDefaultModeBits(), 0xFFFFFFFF, 0, 0, 0);
+}
+
+std::vector<Mpd_ns::TIOChannel*> DeviceSeedChannels(Mpd_ns::IIOUnit* unit, bool output) {
+  std::vector<Mpd_ns::TIOChannel*> list;
+  Bo_ns::IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
+  for (std::uint32_t i = 0; channels && i < channels->Size(); ++i)
+    if (auto* channel = dynamic_cast<Mpd_ns::TIOChannel*>(channels->GetByIndex(i)))
+      if (channel->GetAudioID(0).IsOutput() == output) list.push_back(channel);
+  return list;
+}
+
+// Whether a device read from a seed holds the seed's four routings, one of them muted by mute
+// logic 3 where the format is asked to, and a stream configuration with the subscription's text.
+// The XML form reads the routings' mute logics back as none.
+bool HoldsRoutingsAndSubscription(Mpd_ns::TBaseDevice& device, bool muteLogics) {
+  Mpd_ns::IAudio* audio = device.GetAudio();
+  Bo_ns::IBOBaseVector* routings = audio ? audio->GetOutputRoutings() : nullptr;
+  Bo_ns::IBOBaseVector* configs = audio ? audio->GetAES67StreamConfigs() : nullptr;
+  if (!routings || routings->Size() != 4 || !configs) return false;
+  bool muted = false;
+
+  for (std::uint32_t i = 0; i < routings->Size(); ++i)
+    if (auto* routing = dynamic_cast<Mpd_ns::IOutputRouting*>(routings->GetByIndex(i)))
+      muted = muted || (routing->GetMuteLogics() & 0x08) != 0;
+  if (muteLogics && !muted) return false;
+  for (std::uint32_t i = 0; i < configs->Size(); ++i)
+    if (auto* config = dynamic_cast<Mpd_ns::IMPObject*>(configs->GetByIndex(i)))
+      if (config->AsPM()->GetPropertyText(L"Source", nullptr, L"") == L"Studio B@Net") return true;
+  return false;
+}
+
+// A network device of a project over the compiled-in sample database: a MADI box whose first
+// output takes the pair of its first input and whose second output the left sides of inputs 2
+// and 3, and a stream box whose first stream input subscribes a stream; written in each format
+// and kept only where a device read from it again holds the routings and the subscription.
+void AddRoutedDeviceSeeds(std::vector<std::pair<std::string, std::string>>& seeds,
+                          const char* const names[]) {
+  if (!StartDeviceSampleDatabase()) return;
+  {
+    Mpd_ns::TMPProjectManager manager(false);
+    manager.SetVersion(0x09020100);
+    manager.NewProject(0);
+    auto* device = dynamic_cast<Mpd_ns::TNetDevice*>(
+        manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}));
+    Mpd_ns::IMPProject* project = manager.GetActiveProject();
+    if (device && project) {
+      device->SetPropertyText(L"Name", L"Core_R");
+      if (!device->GetIOUnit(1)) InsertDeviceSeedUnit(device, kDeviceSeedCore, 1);
+      Mpd_ns::IIOUnit* core = device->GetIOUnit(1);
+      Mpd_ns::IIOUnit* stream = InsertDeviceSeedUnit(device, kDeviceSeedStream32, 10);
+      Mpd_ns::IIOUnit* madi = InsertDeviceSeedUnit(device, kDeviceSeedMADI64, 12);
+      if (core && stream) stream->ConnectPart(1, core, 1, false);
+      const std::vector<Mpd_ns::TIOChannel*> outputs = DeviceSeedChannels(madi, true);
+      const std::vector<Mpd_ns::TIOChannel*> inputs = DeviceSeedChannels(madi, false);
+      const std::vector<Mpd_ns::TIOChannel*> streams = DeviceSeedChannels(stream, false);
+      Bo_ns::TUndoManager* undo = project->GetUndoManager();
+      undo->BeginEdit();
+      if (outputs.size() >= 2 && inputs.size() >= 3) {
+        Mpd_ns::TAudioID left = inputs[0]->GetAudioID(0);
+        Mpd_ns::TAudioID right = inputs[0]->GetAudioID(1);
+        Mpd_ns::TAudioID second = inputs[1]->GetAudioID(0);
+        Mpd_ns::TAudioID third = inputs[2]->GetAudioID(0);
+        outputs[0]->SetSubChannelSource(&left, 0);
+        outputs[0]->SetSubChannelSource(&right, 1);
+        outputs[1]->SetSubChannelSource(&second, 0);
+        outputs[1]->SetSubChannelSource(&third, 1);
+        outputs[1]->SetMuteLogic(3, 1);
+      }
+      if (!streams.empty()) streams[0]->SetPropertyText(L"DefaultSubscr", L"Studio B@Net");
+      undo->EndEdit(L"Routings and a subscription");
+      for (int format = 0; format < kModelFormats; ++format) {
+        Platform::MemoryStream saved;
+        MakeModelFilter(format, &saved)->Write(L"QX9", device);
+        saved.SetPosition(0);
+        TDeviceList list(true);
+        Mpd_ns::TBaseDevice* back = list.Make();
+        if (!back || MakeModelFilter(format, &saved)->Read(L"QX9", back) >= 999 ||
+            !HoldsRoutingsAndSubscription(*back, format != 3))
+          continue;
+        std::string bytes(1, static_cast<char>(0x80 | format));
+        bytes.append(saved.Bytes().begin(), saved.Bytes().end());
+        seeds.emplace_back(std::string("seed-netdevice-routings-") + names[format], bytes);
+      }
+    }
+    manager.CloseProject();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartModel();
+  StartDeviceSampleDatabase();
   if (size == 0) return 0;
   const int format = data[0] & 0x7F;
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
@@ -406,5 +540,6 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
     bytes.append(stream.Bytes().begin(), stream.Bytes().end());
     seeds.emplace_back(std::string("seed-netdevice-mixers-") + names[format], bytes);
   }
+  AddRoutedDeviceSeeds(seeds, names);
   return seeds;
 }
