@@ -201,7 +201,12 @@ TEST(KeyCarrierUnit, OnlyAnEmptyKeyIsDeletedAndWithoutMixerNothingIs) {
   ASSERT_TRUE(empty->HasFunctionClass(L"NoFct"));
   EXPECT_TRUE(t.shared->CanDeleteKey(empty));
   IKey* kept = empty;
+  // A second module of the part keeps the mixer's default unit while this one is outside it.
+  auto* other = dynamic_cast<TIOUnit*>(t.device->GetIOUnit(22));
+  ASSERT_NE(other, nullptr);
+  other->SetMixer(0);
   t.fader->SetMixer(255);
+  ASSERT_EQ(other->GetDefaultUnit(false), t.shared);
   EXPECT_FALSE(t.fader->DeleteKey(kept));
   EXPECT_EQ(t.fader->GetKeyByID(1), nullptr);
   EXPECT_EQ(t.fader->InsertIndependentKey(5), nullptr);
