@@ -233,6 +233,9 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
       delete element;
     }
   }
+  // References, deletions and undo find elements by ID: a form without IDs or a file with
+  // repeated ones must not leave two elements that answer to one ID.
+  if (direction == BF_DIR_READ) this->AssignMissingIDs();
 }
 
 // ---- TBOVector ----

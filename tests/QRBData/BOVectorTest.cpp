@@ -69,6 +69,45 @@ TEST(BOVector, WritesElementsAsChildBlocksAndReadsThemBackInOrderWithTheirIDs) {
   EXPECT_EQ(target.GetByID(1u), nullptr);
 }
 
+TEST(BOVector, AReadGivesElementsWithoutAnIDOrWithARepeatedOneFreeIDsAndKeepsSoundOnes) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> written, read;
+  };
+  const Case cases[] = {
+      {"sound IDs", {7, 3, 9}, {7, 3, 9}},
+      {"no IDs (the JSON form)", {0, 0, 0}, {1, 2, 3}},
+      {"one without", {5, 0, 2}, {5, 6, 2}},
+      {"a repeated ID", {4, 4, 1}, {4, 5, 1}},
+      {"both", {0, 4, 4, 0}, {5, 4, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QrbTest::TFrameworkScope scope;
+    TNodeVector source(nullptr, 0, L"Node", 0);
+    std::uint32_t value = 0;
+    for (std::uint32_t id : c.written) {
+      TTestNode* node = AddNode(source, 0);
+      // SetID for 0 too: the element then carries the ID as a read from the file gives it.
+      node->SetID(id, 1);
+      node->dwordValue = ++value;
+    }
+    RecordingFilter writer;
+    writer.Write(L"&Nodes", &source);
+    TNodeVector target(nullptr, 0, L"Node", 0);
+    RecordingFilter reader(writer.Ops());
+    EXPECT_LT(reader.Read(L"&Nodes", &target), BF_FIRST_ERROR);
+    EXPECT_EQ(IDsOf(target), c.read);
+    ASSERT_EQ(target.IDMapSize(), c.read.size());
+    for (std::uint32_t i = 0; i < c.read.size(); ++i) {
+      ASSERT_NE(target.GetByID(c.read[i]), nullptr) << "ID " << c.read[i];
+      EXPECT_EQ(target.GetByID(c.read[i])->dwordValue, i + 1);
+    }
+    // A second pass finds nothing to mend.
+    EXPECT_EQ(target.AssignMissingIDs(), 0u);
+  }
+}
+
 TEST(BOVector, EmptyVectorReadsBackEmpty) {
   QrbTest::TFrameworkScope scope;
   TNodeVector source(nullptr, 0, L"Node", 0);

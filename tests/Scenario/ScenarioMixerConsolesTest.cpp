@@ -53,9 +53,9 @@ TIOUnit* ConsolesUnitOf(IMPProject* project, std::uint32_t id) {
 }
 
 // One line per fader module, default unit and console unit (mixer, fader block, default unit)
-// and the mixer's faders, channels and consoles. Without block IDs (the JSON form carries none,
-// and a project read from it builds no console list) the IDs and the consoles are left out and
-// the fader blocks show only whether they are set.
+// and the mixer's faders, channels and consoles. Without block IDs (the JSON form carries none:
+// its units are numbered afresh by the read) the IDs are left out and the fader blocks show only
+// whether they are set.
 std::wstring ConsolesRecord(IMPProject* project, bool blockIDs = true) {
   IBaseDevice* device = ConsolesDeviceOf(project);
   TVirtualMixer* mixer = ConsolesMixerOf(project);
@@ -77,7 +77,7 @@ std::wstring ConsolesRecord(IMPProject* project, bool blockIDs = true) {
   }
   text += Platform::FormatW(L"faders %d channels %d", mixer->GetFaders()->GetCount(),
                             mixer->GetFaderChannels()->GetCount());
-  if (blockIDs) text += Platform::FormatW(L" consoles %d", mixer->GetConsoleNets()->GetCount());
+  text += Platform::FormatW(L" consoles %d", mixer->GetConsoleNets()->GetCount());
   return text + L"\n";
 }
 
