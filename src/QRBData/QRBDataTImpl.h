@@ -233,9 +233,10 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
       delete element;
     }
   }
-  // References, deletions and undo find elements by ID: a form without IDs or a file with
-  // repeated ones must not leave two elements that answer to one ID.
-  if (direction == BF_DIR_READ) this->AssignMissingIDs();
+  // The JSON form carries no block IDs, and references, deletions and undo find elements by
+  // them: its elements must not all answer to ID 0. The binary and XML forms keep what they read.
+  if (direction == BF_DIR_READ && filter->GetFilterType() == BF_TYPE_JSON)
+    this->AssignMissingIDs();
 }
 
 // ---- TBOVector ----

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QRBData/BOVector.h"
@@ -69,17 +71,34 @@ TEST(BOVector, WritesElementsAsChildBlocksAndReadsThemBackInOrderWithTheirIDs) {
   EXPECT_EQ(target.GetByID(1u), nullptr);
 }
 
-TEST(BOVector, AReadGivesElementsWithoutAnIDOrWithARepeatedOneFreeIDsAndKeepsSoundOnes) {
+namespace {
+
+// A recording filter that reports the JSON type, whose reads carry no block IDs.
+class TJsonTypedRecordingFilter : public RecordingFilter {
+ public:
+  explicit TJsonTypedRecordingFilter(std::vector<QrbTest::RecordedOp> script)
+      : RecordingFilter(std::move(script)) {
+    SetFilterType(BF_TYPE_JSON);
+  }
+};
+
+}  // namespace
+
+TEST(BOVector, AJSONReadGivesElementsWithoutAnIDOrWithARepeatedOneFreeIDsAndKeepsSoundOnes) {
   struct Case {
     const char* what;
+    bool json;
     std::vector<std::uint32_t> written, read;
   };
   const Case cases[] = {
-      {"sound IDs", {7, 3, 9}, {7, 3, 9}},
-      {"no IDs (the JSON form)", {0, 0, 0}, {1, 2, 3}},
-      {"one without", {5, 0, 2}, {5, 6, 2}},
-      {"a repeated ID", {4, 4, 1}, {4, 5, 1}},
-      {"both", {0, 4, 4, 0}, {5, 4, 6, 7}},
+      {"sound IDs", true, {7, 3, 9}, {7, 3, 9}},
+      {"no IDs (the JSON form)", true, {0, 0, 0}, {1, 2, 3}},
+      {"one without", true, {5, 0, 2}, {5, 6, 2}},
+      {"a repeated ID", true, {4, 4, 1}, {4, 5, 1}},
+      {"both", true, {0, 4, 4, 0}, {5, 4, 6, 7}},
+      // The other forms keep what they read: the hardware database holds elements without IDs.
+      {"another form, sound IDs", false, {7, 3, 9}, {7, 3, 9}},
+      {"another form, no ID and a repeated one", false, {4, 0, 4}, {4, 0, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,9 +114,12 @@ TEST(BOVector, AReadGivesElementsWithoutAnIDOrWithARepeatedOneFreeIDsAndKeepsSou
     RecordingFilter writer;
     writer.Write(L"&Nodes", &source);
     TNodeVector target(nullptr, 0, L"Node", 0);
-    RecordingFilter reader(writer.Ops());
-    EXPECT_LT(reader.Read(L"&Nodes", &target), BF_FIRST_ERROR);
+    std::unique_ptr<RecordingFilter> reader =
+        c.json ? std::make_unique<TJsonTypedRecordingFilter>(writer.Ops())
+               : std::make_unique<RecordingFilter>(writer.Ops());
+    EXPECT_LT(reader->Read(L"&Nodes", &target), BF_FIRST_ERROR);
     EXPECT_EQ(IDsOf(target), c.read);
+    if (!c.json) continue;
     ASSERT_EQ(target.IDMapSize(), c.read.size());
     for (std::uint32_t i = 0; i < c.read.size(); ++i) {
       ASSERT_NE(target.GetByID(c.read[i]), nullptr) << "ID " << c.read[i];

@@ -1,7 +1,7 @@
 // A project of real sample devices read back from its JSON form, which carries no block IDs:
 // every unit comes back (the device's unit check finds each by its ID, so a read that left
-// them all at ID 0 lost the core, the DSP and the frame), the mixer builds its console list,
-// every unit has an ID of its own and the project validates clean.
+// them all at ID 0 lost the core, the DSP and the frame), every unit has an ID of its own and
+// the project validates clean. The mixer's console list is compared by the consoles case.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -88,7 +88,6 @@ TEST(ScenarioJSONUnits, EveryUnitAndTheConsoleListComeBackFromTheJSONFormWithIDs
   Mpd_ns::IMPProject* project = manager->GetActiveProject();
   const std::wstring record = JsonUnitsRecord(project);
   ASSERT_NE(record.find(L"'Stage Left'"), std::wstring::npos) << Platform::ToUtf8(record);
-  ASSERT_NE(record.find(L"consoles 1"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   const std::wstring json = app.File("JSONUnits.json");
