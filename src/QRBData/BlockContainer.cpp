@@ -414,12 +414,12 @@ void TBOBaseVector::Append(const IBOBaseVector* other) {
 std::uint32_t TBOBaseVector::AssignMissingIDs() {
   TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
                   QRB_LOCK_SITE("TBOBaseVector::AssignMissingIDs"));
+  // The first element of an ID keeps it, also ID 0: mixer 0 and the like are numbered by it.
   std::set<std::uint32_t> taken;
   std::vector<IBlockObject*> unnumbered;
   for (IBlockObject* element : Elements) {
     if (!element) continue;
-    const std::uint32_t id = element->GetID();
-    if (id == 0 || !taken.insert(id).second) unnumbered.push_back(element);
+    if (!taken.insert(element->GetID()).second) unnumbered.push_back(element);
   }
   if (unnumbered.empty()) return 0;
   std::uint32_t count = 0;
@@ -427,10 +427,11 @@ std::uint32_t TBOBaseVector::AssignMissingIDs() {
     const std::uint8_t format = element->GetBinaryFormat();
     const std::uint32_t upper = BO_MAX_ID_BY_FORMAT[format < 3 ? format : 2];
     // One above the highest ID while that stays below the format's bound, else the lowest gap.
-    std::uint32_t id = taken.empty() ? 1 : *taken.rbegin() + 1;
+    std::uint32_t id = *taken.rbegin() + 1;
     if (id == 0 || id >= upper) {
       id = 1;
       for (std::uint32_t used : taken) {
+        if (used == 0) continue;
         if (id < used) break;
         id = used + 1;
       }

@@ -84,7 +84,7 @@ class TJsonTypedRecordingFilter : public RecordingFilter {
 
 }  // namespace
 
-TEST(BOVector, AJSONReadGivesElementsWithoutAnIDOrWithARepeatedOneFreeIDsAndKeepsSoundOnes) {
+TEST(BOVector, AJSONReadGivesEachElementAfterTheFirstOfAnIDAFreeIDAndKeepsSoundOnes) {
   struct Case {
     const char* what;
     bool json;
@@ -92,10 +92,10 @@ TEST(BOVector, AJSONReadGivesElementsWithoutAnIDOrWithARepeatedOneFreeIDsAndKeep
   };
   const Case cases[] = {
       {"sound IDs", true, {7, 3, 9}, {7, 3, 9}},
-      {"no IDs (the JSON form)", true, {0, 0, 0}, {1, 2, 3}},
-      {"one without", true, {5, 0, 2}, {5, 6, 2}},
+      {"no IDs (the JSON form)", true, {0, 0, 0}, {0, 1, 2}},
+      {"one at 0", true, {5, 0, 2}, {5, 0, 2}},
       {"a repeated ID", true, {4, 4, 1}, {4, 5, 1}},
-      {"both", true, {0, 4, 4, 0}, {5, 4, 6, 7}},
+      {"both", true, {0, 4, 4, 0}, {0, 4, 5, 6}},
       // The other forms keep what they read: the hardware database holds elements without IDs.
       {"another form, sound IDs", false, {7, 3, 9}, {7, 3, 9}},
       {"another form, no ID and a repeated one", false, {4, 0, 4}, {4, 0, 4}},
@@ -120,8 +120,11 @@ TEST(BOVector, AJSONReadGivesElementsWithoutAnIDOrWithARepeatedOneFreeIDsAndKeep
     EXPECT_LT(reader->Read(L"&Nodes", &target), BF_FIRST_ERROR);
     EXPECT_EQ(IDsOf(target), c.read);
     if (!c.json) continue;
-    ASSERT_EQ(target.IDMapSize(), c.read.size());
+    // ID 0 is never indexed.
+    const auto zeros = static_cast<std::size_t>(std::count(c.read.begin(), c.read.end(), 0u));
+    ASSERT_EQ(target.IDMapSize(), c.read.size() - zeros);
     for (std::uint32_t i = 0; i < c.read.size(); ++i) {
+      if (c.read[i] == 0) continue;
       ASSERT_NE(target.GetByID(c.read[i]), nullptr) << "ID " << c.read[i];
       EXPECT_EQ(target.GetByID(c.read[i])->dwordValue, i + 1);
     }
