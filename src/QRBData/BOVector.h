@@ -84,6 +84,11 @@ class TBOBaseVector : public TBBaseContainer,
   // Appends a copy of each of the other's elements (nothing for itself or null).
   void Append(const IBOBaseVector* other);
 
+  // Each element after the first of a repeated ID (a JSON read leaves every element at ID 0)
+  // gets a free ID, as AddByParent gives a new element; the first of each ID keeps it. Returns
+  // how many elements got a new ID.
+  std::uint32_t AssignMissingIDs();
+
   TBOIterator GetIteratorByID(std::uint32_t id);
   TBOIterator Remove(TBOIterator position);
   TBOIterator Remove(IBlockObject* element);

@@ -411,6 +411,49 @@ void TBOBaseVector::Append(const IBOBaseVector* other) {
   }
 }
 
+std::uint32_t TBOBaseVector::AssignMissingIDs() {
+  TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
+                  QRB_LOCK_SITE("TBOBaseVector::AssignMissingIDs"));
+  // The first element of an ID keeps it, also ID 0: mixer 0 and the like are numbered by it.
+  std::set<std::uint32_t> taken;
+  std::vector<IBlockObject*> unnumbered;
+  for (IBlockObject* element : Elements) {
+    if (!element) continue;
+    if (!taken.insert(element->GetID()).second) unnumbered.push_back(element);
+  }
+  if (unnumbered.empty()) return 0;
+  std::uint32_t count = 0;
+  for (IBlockObject* element : unnumbered) {
+    const std::uint8_t format = element->GetBinaryFormat();
+    const std::uint32_t upper = BO_MAX_ID_BY_FORMAT[format < 3 ? format : 2];
+    // One above the highest ID while that stays below the format's bound, else the lowest gap.
+    std::uint32_t id = *taken.rbegin() + 1;
+    if (id == 0 || id >= upper) {
+      id = 1;
+      for (std::uint32_t used : taken) {
+        if (used == 0) continue;
+        if (id < used) break;
+        id = used + 1;
+      }
+    }
+    if (id == 0 || id >= upper) {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(
+          0x2002, L"No free ID left for an element of %s (Class: %s)", GetUniquePath().c_str(),
+          GetClassName().c_str());
+      break;
+    }
+    taken.insert(id);
+    // A read builds the object: no change hooks, no undo; the index is rebuilt below.
+    element->SetID(id, 1);
+    ++count;
+  }
+  IDMap.clear();
+  for (IBlockObject* element : Elements)
+    if (element && element->GetID() != 0 && !element->IsDetached())
+      IDMap.Set(element->GetID(), element);
+  return count;
+}
+
 IBlockObject* TBOBaseVector::FindIf(IBlockObjectPredicate& predicate) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::FindIf"));
   for (IBlockObject* e : Elements)

@@ -233,6 +233,10 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
       delete element;
     }
   }
+  // The JSON form carries no block IDs, and references, deletions and undo find elements by
+  // them: its elements must not all answer to ID 0. The binary and XML forms keep what they read.
+  if (direction == BF_DIR_READ && filter->GetFilterType() == BF_TYPE_JSON)
+    this->AssignMissingIDs();
 }
 
 // ---- TBOVector ----

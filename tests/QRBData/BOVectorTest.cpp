@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QRBData/BOVector.h"
@@ -67,6 +69,68 @@ TEST(BOVector, WritesElementsAsChildBlocksAndReadsThemBackInOrderWithTheirIDs) {
   EXPECT_EQ(target.GetByID(3u)->dwordValue, 300u);
   EXPECT_EQ(target.IDMapSize(), 3u);
   EXPECT_EQ(target.GetByID(1u), nullptr);
+}
+
+namespace {
+
+// A recording filter that reports the JSON type, whose reads carry no block IDs.
+class TJsonTypedRecordingFilter : public RecordingFilter {
+ public:
+  explicit TJsonTypedRecordingFilter(std::vector<QrbTest::RecordedOp> script)
+      : RecordingFilter(std::move(script)) {
+    SetFilterType(BF_TYPE_JSON);
+  }
+};
+
+}  // namespace
+
+TEST(BOVector, AJSONReadGivesEachElementAfterTheFirstOfAnIDAFreeIDAndKeepsSoundOnes) {
+  struct Case {
+    const char* what;
+    bool json;
+    std::vector<std::uint32_t> written, read;
+  };
+  const Case cases[] = {
+      {"sound IDs", true, {7, 3, 9}, {7, 3, 9}},
+      {"no IDs (the JSON form)", true, {0, 0, 0}, {0, 1, 2}},
+      {"one at 0", true, {5, 0, 2}, {5, 0, 2}},
+      {"a repeated ID", true, {4, 4, 1}, {4, 5, 1}},
+      {"both", true, {0, 4, 4, 0}, {0, 4, 5, 6}},
+      // The other forms keep what they read: the hardware database holds elements without IDs.
+      {"another form, sound IDs", false, {7, 3, 9}, {7, 3, 9}},
+      {"another form, no ID and a repeated one", false, {4, 0, 4}, {4, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QrbTest::TFrameworkScope scope;
+    TNodeVector source(nullptr, 0, L"Node", 0);
+    std::uint32_t value = 0;
+    for (std::uint32_t id : c.written) {
+      TTestNode* node = AddNode(source, 0);
+      // SetID for 0 too: the element then carries the ID as a read from the file gives it.
+      node->SetID(id, 1);
+      node->dwordValue = ++value;
+    }
+    RecordingFilter writer;
+    writer.Write(L"&Nodes", &source);
+    TNodeVector target(nullptr, 0, L"Node", 0);
+    std::unique_ptr<RecordingFilter> reader =
+        c.json ? std::make_unique<TJsonTypedRecordingFilter>(writer.Ops())
+               : std::make_unique<RecordingFilter>(writer.Ops());
+    EXPECT_LT(reader->Read(L"&Nodes", &target), BF_FIRST_ERROR);
+    EXPECT_EQ(IDsOf(target), c.read);
+    if (!c.json) continue;
+    // ID 0 is never indexed.
+    const auto zeros = static_cast<std::size_t>(std::count(c.read.begin(), c.read.end(), 0u));
+    ASSERT_EQ(target.IDMapSize(), c.read.size() - zeros);
+    for (std::uint32_t i = 0; i < c.read.size(); ++i) {
+      if (c.read[i] == 0) continue;
+      ASSERT_NE(target.GetByID(c.read[i]), nullptr) << "ID " << c.read[i];
+      EXPECT_EQ(target.GetByID(c.read[i])->dwordValue, i + 1);
+    }
+    // A second pass finds nothing to mend.
+    EXPECT_EQ(target.AssignMissingIDs(), 0u);
+  }
 }
 
 TEST(BOVector, EmptyVectorReadsBackEmpty) {

@@ -62,9 +62,9 @@ TIOUnit* ConsolesUnitOf(IMPProject* project, std::uint32_t id) {
 }
 
 // One line per fader module, default unit and console unit (mixer, fader block, default unit)
-// and the mixer's faders, channels and consoles. Without block IDs (the JSON form carries none,
-// and a project read from it builds no console list) the IDs and the consoles are left out and
-// the fader blocks show only whether they are set.
+// and the mixer's faders, channels and consoles. Without block IDs (the JSON form carries none:
+// its units are numbered afresh by the read) the IDs are left out and the fader blocks show only
+// whether they are set.
 std::wstring ConsolesRecord(IMPProject* project, bool blockIDs = true) {
   IBaseDevice* device = ConsolesDeviceOf(project);
   TVirtualMixer* mixer = ConsolesMixerOf(project);
@@ -76,6 +76,9 @@ std::wstring ConsolesRecord(IMPProject* project, bool blockIDs = true) {
     if (!unit || (unit->GetTypeID() != kConsolesFader4 && unit->GetTypeID() != kConsolesDummy))
       continue;
     const std::uint8_t pFader = unit->GetPropertyUInt8(L"PFader");
+    // A module without a fader block hangs on its frame by its cable alone, which the JSON form
+    // does not carry: the read's unit check removes it as unmounted.
+    if (!blockIDs && unit->GetTypeID() == kConsolesFader4 && pFader >= 252) continue;
     text += Platform::FormatW(L"unit %u type %u '%s' mixer %u", blockIDs ? unit->GetID() : 0u,
                               unit->GetTypeID(), unit->GetLabelText().c_str(),
                               unit->GetMixerNumber());
@@ -86,7 +89,7 @@ std::wstring ConsolesRecord(IMPProject* project, bool blockIDs = true) {
   }
   text += Platform::FormatW(L"faders %d channels %d", mixer->GetFaders()->GetCount(),
                             mixer->GetFaderChannels()->GetCount());
-  if (blockIDs) text += Platform::FormatW(L" consoles %d", mixer->GetConsoleNets()->GetCount());
+  text += Platform::FormatW(L" consoles %d", mixer->GetConsoleNets()->GetCount());
   return text + L"\n";
 }
 
