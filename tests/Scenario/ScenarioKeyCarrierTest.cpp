@@ -182,16 +182,18 @@ TEST(ScenarioKeyCarrier, OwnAndIndependentKeysDisplaysAndEncodersSurviveTheSaveA
 // The record of the carriers with, for each module of a mixer, what its keys 6 and 10 resolve
 // to: the label of the key found and whether it is the module's own.
 std::wstring SharedKeysRecord(IMPProject* project, bool blockIDs) {
-  // Without block IDs the default unit is no default unit and the modules find no shared keys:
-  // only the labelled keys count.
+  // Without block IDs the default unit is no default unit (its reserved ID is what makes it one)
+  // and the modules find no shared keys: only the modules' own labelled keys count.
   if (!blockIDs) {
     std::wstring text;
-    for (TIOUnit* unit : UnitsOfType(project, kFader4))
+    for (TIOUnit* unit : UnitsOfType(project, kFader4)) {
+      if (unit->HasReservedID()) continue;
       for (std::uint32_t i = 0; unit->GetKeys() && i < unit->GetKeys()->Size(); ++i)
         if (auto* key = dynamic_cast<TKey*>(unit->GetKeys()->GetByIndex(i)))
           if (const std::wstring label = key->GetPropertyValueText(L"KeyLabel0", 0, L"");
               !label.empty())
             text += L"key '" + label + L"'\n";
+    }
     return text;
   }
   std::wstring text = CarrierRecord(project, blockIDs);

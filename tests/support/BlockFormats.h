@@ -44,4 +44,10 @@ inline std::uint32_t StoredBlockID(BlockFormat format, std::uint32_t id) {
   return format == BlockFormat::BigBinary ? id & 0xFFFFu : id;
 }
 
+// The same for the index-th element of a list: a JSON read numbers the elements of a list that
+// come back without IDs in their order.
+inline std::uint32_t StoredElementID(BlockFormat format, std::uint32_t id, std::uint32_t index) {
+  return format == BlockFormat::JSON ? index : StoredBlockID(format, id);
+}
+
 }  // namespace QrbTest

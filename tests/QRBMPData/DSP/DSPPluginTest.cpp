@@ -108,7 +108,7 @@ TEST_P(DSPPluginVecFormats, AVectorKeepsItsPluginsOrderAndWords) {
     IDSPPlugin* before = written[i];
     IDSPPlugin* after = read[i];
     ASSERT_NE(after, nullptr) << i;
-    EXPECT_EQ(after->AsBO()->GetID(), QrbTest::StoredBlockID(GetParam(), before->AsBO()->GetID()))
+    EXPECT_EQ(after->AsBO()->GetID(), QrbTest::StoredElementID(GetParam(), before->AsBO()->GetID(), i))
         << i;
     auto* words = dynamic_cast<Qrbdspinfo_ns::TBaseDSPPlugin*>(after->AsBO());
     ASSERT_NE(words, nullptr);

@@ -84,8 +84,9 @@ TReadBack Read(QrbTest::SampleNetDeviceScope& s, TFormat format,
 // A document of the JSON form carries no block IDs: its elements read back without them.
 std::vector<QrbTest::TUnitRecord> ExpectedOf(TFormat format,
                                              std::vector<QrbTest::TUnitRecord> records) {
+  // A JSON read numbers the units, which come back without IDs, in their order.
   if (format == TFormat::JSON)
-    for (QrbTest::TUnitRecord& record : records) record.id = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].id = static_cast<std::uint32_t>(i);
   return records;
 }
 

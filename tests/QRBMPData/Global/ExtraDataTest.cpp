@@ -312,7 +312,7 @@ TEST(ExtraData, ClipboardIndexAndInfosSurviveEveryFormat) {
       auto* theirs = dynamic_cast<Bo_ns::THexUintIDs*>(read.ObjectsIndex().GetByIndex(i));
       ASSERT_TRUE(mine && theirs);
       EXPECT_EQ(theirs->GetTag(), mine->GetTag());
-      EXPECT_EQ(theirs->GetID(), QrbTest::StoredBlockID(format, mine->GetID()));
+      EXPECT_EQ(theirs->GetID(), QrbTest::StoredElementID(format, mine->GetID(), i));
       EXPECT_EQ(Values(theirs->GetIDs()), Values(mine->GetIDs()));
     }
     EXPECT_EQ(Values(Entry(f.extra, f.number * 256u + 3, kUnits)->GetIDs()),

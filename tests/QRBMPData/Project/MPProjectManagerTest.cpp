@@ -217,9 +217,9 @@ TEST(ProjectManager, SavedProjectOpensEqualInTheBinaryAndTheJSONForm) {
     ASSERT_EQ(back->GetNetDevices()->Size(), 2u) << asJSON;
     EXPECT_EQ(UnitLabel(back.get(), 1, 2), written[2].label);
     std::vector<QrbTest::TUnitRecord> units = written;
-    // The JSON form carries no block IDs.
+    // The JSON form carries no block IDs: its read numbers the units in their order.
     if (asJSON)
-      for (QrbTest::TUnitRecord& unit : units) unit.id = 0;
+      for (std::size_t i = 0; i < units.size(); ++i) units[i].id = static_cast<std::uint32_t>(i);
     EXPECT_EQ(Units(back.get(), 1), units) << asJSON;
   }
 
