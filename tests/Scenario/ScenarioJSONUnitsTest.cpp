@@ -88,12 +88,12 @@ TEST(ScenarioJSONUnits, EveryUnitAndTheConsoleListComeBackFromTheJSONFormWithIDs
   ASSERT_TRUE(manager->NewProject(0));
   QrbTest::TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kJsonUnitsAIO8, 10), nullptr);
   ASSERT_NE(build.InsertUnit(0, kJsonUnitsFrame, 20), nullptr);
   ASSERT_NE(build.InsertUnit(0, kJsonUnitsFader4, 21), nullptr);
   EXPECT_TRUE(build.Connect(0, 20, 1, 21, 1));
   EXPECT_TRUE(build.Rename(0, 10, L"Stage Left"));
-  ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(1, kJsonUnitsAIO8, 10), nullptr);
 
   Mpd_ns::IMPProject* project = manager->GetActiveProject();
