@@ -196,56 +196,19 @@ class TWebJsonWriter {
     sink_.Put(L"{");
     Member(depth + 1, L"\"ID\"");
     sink_.Number(node.id);
-    if (!node.keys.empty()) {
-      sink_.Put(L",");
-      Member(depth + 1, L"\"Keys\"");
-      OpenArray(depth + 1);
-      for (std::size_t i = 0; i < node.keys.size(); ++i) {
-        if (i != 0) sink_.Put(L",");
-        Line(depth + 2);
-        sink_.Put(L"{");
-        Member(depth + 3, L"\"ID\"");
-        sink_.Number(node.keys[i].first);
-        sink_.Put(L",");
-        Member(depth + 3, L"\"Label\"");
-        sink_.Put(node.keys[i].second);
-        Line(depth + 2);
-        sink_.Put(L"}");
-      }
-      CloseArray(depth + 1);
-    }
-    if (!node.modules.empty()) {
-      sink_.Put(L",");
-      Member(depth + 1, L"\"Modules\"");
-      OpenArray(depth + 1);
-      for (std::size_t i = 0; i < node.modules.size(); ++i) {
-        if (i != 0) sink_.Put(L",");
-        Line(depth + 2);
-        Object(node.modules[i], depth + 2);
-      }
-      CloseArray(depth + 1);
-    }
+    Array(depth + 1, L"\"Keys\"", node.keys, [&](const auto& key) {
+      Pair(depth + 2, L"\"ID\"", [&] { sink_.Number(key.first); }, L"\"Label\"",
+           [&] { sink_.Put(key.second); });
+    });
+    Array(depth + 1, L"\"Modules\"", node.modules,
+          [&](const TWebExportNode& module) { Object(module, depth + 2); });
     sink_.Put(L",");
     Member(depth + 1, L"\"Name\"");
     sink_.Put(node.name);
-    if (!node.ports.empty()) {
-      sink_.Put(L",");
-      Member(depth + 1, L"\"Ports\"");
-      OpenArray(depth + 1);
-      for (std::size_t i = 0; i < node.ports.size(); ++i) {
-        if (i != 0) sink_.Put(L",");
-        Line(depth + 2);
-        sink_.Put(L"{");
-        Member(depth + 3, L"\"ModuleID\"");
-        sink_.Number(node.ports[i].second);
-        sink_.Put(L",");
-        Member(depth + 3, L"\"PortID\"");
-        sink_.Number(node.ports[i].first);
-        Line(depth + 2);
-        sink_.Put(L"}");
-      }
-      CloseArray(depth + 1);
-    }
+    Array(depth + 1, L"\"Ports\"", node.ports, [&](const auto& port) {
+      Pair(depth + 2, L"\"ModuleID\"", [&] { sink_.Number(port.second); }, L"\"PortID\"",
+           [&] { sink_.Number(port.first); });
+    });
     sink_.Put(L",");
     Member(depth + 1, L"\"TypeID\"");
     sink_.Number(node.typeID);
@@ -254,6 +217,35 @@ class TWebJsonWriter {
   }
 
  private:
+  // A member holding an array, written only when it has elements; each element on its own line.
+  template <typename Items, typename WriteItem>
+  void Array(std::size_t depth, std::wstring_view name, const Items& items, WriteItem write) {
+    if (items.empty()) return;
+    sink_.Put(L",");
+    Member(depth, name);
+    OpenArray(depth);
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first) sink_.Put(L",");
+      first = false;
+      Line(depth + 1);
+      write(item);
+    }
+    CloseArray(depth);
+  }
+  // An object of two members, at the depth of its braces.
+  template <typename WriteFirst, typename WriteSecond>
+  void Pair(std::size_t depth, std::wstring_view firstName, WriteFirst first,
+            std::wstring_view secondName, WriteSecond second) {
+    sink_.Put(L"{");
+    Member(depth + 1, firstName);
+    first();
+    sink_.Put(L",");
+    Member(depth + 1, secondName);
+    second();
+    Line(depth);
+    sink_.Put(L"}");
+  }
   void Line(std::size_t depth) {
     if (!styled_) return;
     sink_.Put(L"\n");
