@@ -252,22 +252,8 @@ TEST(ScenarioMixerConsoles,
   TMPProjectManager* manager = app.Manager();
   ASSERT_TRUE(manager->NewProject(0));
   TScenarioBuilder build(*manager);
-  ASSERT_NE(build.AddNetDevice(), nullptr);
-  ASSERT_NE(ConsolesMixerOf(build.Project()), nullptr) << "the device has no mixer of its own";
-  ASSERT_NE(build.InsertUnit(0, kConsolesFrame, 20), nullptr);
-  ASSERT_NE(build.InsertUnit(0, kConsolesFader4, 21), nullptr);
-  ASSERT_NE(build.InsertUnit(0, kConsolesFader4, 22), nullptr);
-  EXPECT_TRUE(build.Connect(0, 20, 1, 21, 1));
-  EXPECT_TRUE(build.Connect(0, 20, 2, 22, 1));
-
-  EXPECT_TRUE(build.Edit(L"The frame joins the first mixer with its modules", [&] {
-    IMPProject* project = build.Project();
-    ConsolesSaveUnits(project);
-    TIOUnit* frame = ConsolesUnitOf(project, 20);
-    TVirtualMixer* mixer = ConsolesMixerOf(project);
-    return frame && mixer && frame->SetMixer(0) && mixer->AssignMountedUnits(frame, nullptr) &&
-           ConsolesUnitOf(project, 22)->GetMixerNumber() == 0;
-  }));
+  ConsolesBuildFrame(build, false);
+  if (::testing::Test::HasFatalFailure()) return;
   EXPECT_TRUE(build.Edit(L"Eight faders for the mixer", [&] {
     IMPProject* project = build.Project();
     ConsolesSaveUnits(project);
