@@ -1,7 +1,8 @@
 // The audio system of a real network device end to end: an input pool, two switch inserts and a
 // downmix made in edits that each undo to the byte-equal project, a downmix copied onto another
-// and a deleted insert; the project is saved in the binary and the JSON form and opened again
-// with the same objects, ranges and parameter words, and the log stays free of errors.
+// and a deleted insert; selector sources, an I/O channel switched to stereo and pots, one of
+// which the open repairs away. The project is saved in the binary and the JSON form and opened
+// again with the same objects, ranges and parameter words, and the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,11 @@
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -174,5 +179,160 @@ TEST(ScenarioAudioSystem, TheAudioObjectsOfADeviceSurviveTheSaveAndTheOpenAndEve
   app.ExpectTheSameAfterSaveAndOpen(*manager, "AudioSystem", [](IMPProject* opened, bool blockIDs) {
     return AudioSystemRecord(opened, blockIDs);
   });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+namespace {
+
+// The sample's eight-channel I/O unit.
+constexpr std::uint32_t kOperationsAIO8 = 1101;
+constexpr std::uint32_t kOperationsStage = 10;
+// An ID that no pot provider of the device owns.
+constexpr std::uint32_t kStrayPotID = 0x7EEE;
+
+IMPChannel* StageInput(TScenarioBuilder& build, std::uint32_t n) {
+  IIOUnit* unit = build.Unit(0, kOperationsStage);
+  Bo_ns::IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
+  for (std::uint32_t i = 0; channels && i < channels->Size(); ++i) {
+    auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(i));
+    if (channel && !channel->GetAudioID(0).IsOutput() && n-- == 0) return channel;
+  }
+  return nullptr;
+}
+
+// The selector sources, the stage's first input's format, the fader channels' sources and
+// stereo flags and the pots that have a provider; the pots without one are counted on their own.
+std::wstring OperationsRecord(IMPProject* project, bool blockIDs, std::uint32_t* strays) {
+  TAudio* audio = FirstAudioSystem(project);
+  if (!audio) return L"<no audio system>";
+  std::wstring text;
+  Bo_ns::IBOBaseVector* lists = audio->GetSelSourceLists();
+  for (std::uint32_t i = 0; i < lists->Size(); ++i) {
+    auto* list = dynamic_cast<ISelSourceList*>(lists->GetByIndex(i));
+    if (!list) continue;
+    text += L"list '" + list->AsMPO()->GetLabel()->GetText() + L"':";
+    Bo_ns::IBOBaseVector* sources = list->GetSources();
+    for (std::uint32_t k = 0; k < sources->Size(); ++k) {
+      auto* source = dynamic_cast<TSelSource*>(sources->GetByIndex(k));
+      if (!source) continue;
+      text += blockIDs ? Platform::FormatW(L" %u=%08x/%08x", source->GetID(),
+                                           source->GetLeft()->GetValue(),
+                                           source->GetRight()->GetValue())
+                       : Platform::FormatW(L" %08x/%08x", source->GetLeft()->GetValue(),
+                                           source->GetRight()->GetValue());
+      text += L" '" + source->TMPObject::GetLabel()->GetText() + L"'";
+    }
+    text += L"\n";
+  }
+  Bo_ns::IBOBaseVector* channels = audio->GetFaderChs();
+  for (std::uint32_t i = 0; i < channels->Size(); ++i) {
+    auto* channel = dynamic_cast<TMPObject*>(channels->GetByIndex(i));
+    auto* faderCh = dynamic_cast<IFaderCh*>(channels->GetByIndex(i));
+    if (channel && faderCh)
+      text += Platform::FormatW(L"channel %08x stereo %d\n", faderCh->GetSourceAudioID(),
+                                channel->GetPropertyBool(L"Stereo") ? 1 : 0);
+  }
+  std::uint32_t withoutProvider = 0;
+  Bo_ns::IBOBaseVector* pots = audio->GetPots();
+  for (std::uint32_t i = 0; i < pots->Size(); ++i) {
+    auto* pot = dynamic_cast<IEncoder*>(pots->GetByIndex(i));
+    if (!pot) continue;
+    if (!pot->GetPotProvider()) {
+      ++withoutProvider;
+      continue;
+    }
+    text += Platform::FormatW(L"pot %u '%s'\n", pot->AsMPObject()->AsBO()->GetID(),
+                              pot->AsMPObject()->GetLabel()->GetText().c_str());
+  }
+  if (strays) *strays = withoutProvider;
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioAudioSystem, SelectorSourcesTheStereoSwitchAndThePotsHoldAcrossSaveAndOpen) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kOperationsAIO8, kOperationsStage), nullptr);
+  ASSERT_NE(StageInput(build, 1), nullptr);
+
+  EXPECT_TRUE(build.Edit(L"Add selector source lists \"Mics\" and \"Lines\"", [&] {
+    TAudio* audio = FirstAudioSystem(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(audio->GetSelSourceLists(), L"Insert", L"", L"");
+    bool made = true;
+    for (std::uint32_t id : {1u, 2u}) {
+      auto* list = AddAudioElement<TSelSourceList>(audio->GetSelSourceLists(), id);
+      made = made && list && list->SetLabel(id == 1 ? L"Mics" : L"Lines");
+    }
+    return made;
+  }));
+  EXPECT_TRUE(build.Edit(L"Both lists take the stage's first input, \"Mics\" the second too", [&] {
+    TAudio* audio = FirstAudioSystem(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(audio->GetSelSourceLists(), L"Insert", L"", L"");
+    TAudioID first = StageInput(build, 0)->GetAudioID(0);
+    TAudioID second = StageInput(build, 1)->GetAudioID(0);
+    audio->AddSelectorSource(&first, 0);
+    audio->AddSelectorSource(&second, 0);
+    audio->AddSelectorSource(&first, 1);
+    return audio->CountSelectorSources() == 3;
+  }));
+  EXPECT_TRUE(build.Edit(L"A fader channel shows the first input", [&] {
+    TAudio* audio = FirstAudioSystem(build.Project());
+    IFaderCh* channel = audio->AddFaderCh(-1);
+    if (!channel) return false;
+    TAudioID first = StageInput(build, 0)->GetAudioID(0);
+    auto* source = dynamic_cast<IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
+    return source && source->AssignFrom(&first);
+  }));
+  EXPECT_TRUE(build.Edit(L"Switch the first input to stereo", [&] {
+    TAudio* audio = FirstAudioSystem(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(audio->GetSelSourceLists(), L"Delete", L"", L"");
+    build.Project()->GetUndoManager()->SaveObject(audio->GetFaderChs(), L"Set", L"Stereo", L"");
+    // Every list loses the mono ID; the second input stays in "Mics".
+    return audio->SetStereo(StageInput(build, 0), true) && audio->CountSelectorSources() == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"\"Lines\" takes the stereo pair", [&] {
+    TAudio* audio = FirstAudioSystem(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(audio->GetSelSourceLists(), L"Insert", L"", L"");
+    TAudioID pair = StageInput(build, 0)->GetAudioID(0);
+    audio->AddSelectorSource(&pair, 1);
+    return audio->CountSelectorSources() == 2;
+  }));
+  EXPECT_TRUE(build.Edit(L"Balance pots", [&] {
+    TAudio* audio = FirstAudioSystem(build.Project());
+    const std::uint32_t before = audio->GetPots()->Size();
+    audio->CreateBalancePots();
+    return audio->GetPots()->Size() == before + 4;
+  }));
+  EXPECT_TRUE(build.Edit(L"A pot whose address no provider owns", [&] {
+    IEncoder* pot = FirstAudioSystem(build.Project())->AddPot();
+    if (!pot) return false;
+    pot->AsMPObject()->AsBO()->SetID(kStrayPotID, 0);
+    return true;
+  }));
+
+  IMPProject* project = manager->GetActiveProject();
+  std::uint32_t strays = 0;
+  const std::wstring record = OperationsRecord(project, true, &strays);
+  EXPECT_EQ(strays, 1u);
+  EXPECT_NE(record.find(L"stereo 1"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"'Balance 2'"), std::wstring::npos) << Platform::ToUtf8(record);
+
+  // Every open repairs the pots: the stray pot is gone, the rest compares equal.
+  std::vector<std::uint32_t> opened;
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "AudioOperations", [&](IMPProject* read, bool blockIDs) {
+    std::uint32_t left = 0;
+    std::wstring text = OperationsRecord(read, blockIDs, &left);
+    if (read != project) opened.push_back(left);
+    return text;
+  });
+  ASSERT_FALSE(opened.empty());
+  for (std::uint32_t left : opened) EXPECT_EQ(left, 0u);
+  EXPECT_TRUE(QrbTest::AnyContains(app.LogLines(),
+                                   Platform::FormatW(L"Pot %d had no provider. Deleted.", kStrayPotID)));
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -121,10 +121,10 @@ TEST(ScenarioDeviceUndo, DuplicateDeleteAndTheirUndoRestoreWithoutFailure) {
   auto* projectObject = dynamic_cast<Mpd_ns::TMPProject*>(build.Project());
   ASSERT_NE(projectObject, nullptr);
   EXPECT_TRUE(build.Edit(L"Delete Device", remove));
-  // The builder's undo read the devices back and queued their three procedures (two of the
-  // device, one of its audio system), each once; the delete made again took its device and that
+  // The builder's undo read the devices back and queued their four procedures (two of the
+  // device, two of its audio system), each once; the delete made again took its device and that
   // device's procedures with it.
-  EXPECT_LE(projectObject->CountAfterLoadProcs(), 3u * build.Project()->GetNetDevices()->Size());
+  EXPECT_LE(projectObject->CountAfterLoadProcs(), 4u * build.Project()->GetNetDevices()->Size());
   projectObject->RunAfterLoadProcs(Mpd_ns::plsFixing);
   EXPECT_EQ(DeviceUndoRecord(build.Project(), true), edited);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "DeviceUndoAgain", DeviceUndoRecord);

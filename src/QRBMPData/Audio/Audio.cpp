@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string>
 
+#include "QRBData/BOVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
@@ -10,9 +12,11 @@
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
+#include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
 
@@ -35,7 +39,8 @@ constexpr std::uint8_t kBalance2Right = 19;
 // The audio system keeps at most this many soft pots.
 constexpr std::uint32_t kAudioSoftPotLimit = 128;
 
-// The removal of layers without a channel runs after the pot repair of the same read.
+// The pot repair runs first; the removal of layers without a channel after it.
+constexpr std::uint32_t kRepairPotsOrderKey = 0x10000;
 constexpr std::uint32_t kRemoveLayersOrderKey = 0x9000a00;
 
 // Blocks that older files hold between the lists and that no object takes.
@@ -106,17 +111,18 @@ TPotProviderID* TAudio::GetBalancePotProvider(std::uint32_t index) {
   return index < std::size(providers) ? providers[index] : nullptr;
 }
 
-IBlockObject* TAudio::GetOutputRouting(std::uint32_t id) {
-  if (id != AUDIO_SCRATCH_ID) return AsBlock(outputRoutings_.GetByID(id));
+IOutputRouting* TAudio::GetOutputRouting(std::uint32_t id) {
+  if (id != AUDIO_SCRATCH_ID) return dynamic_cast<IOutputRouting*>(AsBlock(outputRoutings_.GetByID(id)));
   if (!scratchRouting_) scratchRouting_ = MakeDetachedAudioObject(&CLSID_TOutputRouting, id);
-  return scratchRouting_;
+  return scratchRouting_ ? dynamic_cast<IOutputRouting*>(scratchRouting_) : nullptr;
 }
 
-IBlockObject* TAudio::GetAES67StreamConfig(std::uint32_t id) {
-  if (id != AUDIO_SCRATCH_ID) return AsBlock(aes67Configs_.GetByID(id));
+IAES67StreamConfig* TAudio::GetAES67StreamConfig(std::uint32_t id) {
+  if (id != AUDIO_SCRATCH_ID)
+    return dynamic_cast<IAES67StreamConfig*>(AsBlock(aes67Configs_.GetByID(id)));
   if (!scratchAES67Config_)
     scratchAES67Config_ = MakeDetachedAudioObject(&CLSID_TAES67StreamConfig, id);
-  return scratchAES67Config_;
+  return scratchAES67Config_ ? dynamic_cast<IAES67StreamConfig*>(scratchAES67Config_) : nullptr;
 }
 
 IBlockObject* TAudio::GetTreeChild(unsigned index) {
@@ -139,8 +145,11 @@ void TAudio::BeforeDelete() {
 void TAudio::QueueAfterReadProcedures() {
   IMPProject* project = GetProject();
   if (!project) return;
-  // Once per system: one read again (an undo, a copy) before the procedure ran queues nothing.
+  // A system moved to another project leaves nothing queued with the first one.
+  if (afterReadProject_ && afterReadProject_ != project) RemoveAfterReadProcedures();
+  // Once per system and procedure: a read again (an undo, a copy) before they ran queues nothing.
   TALProcTarget* self = this;
+  project->AddAfterLoadProcOnce(kRepairPotsOrderKey, &TAudio::RepairPotsProc, self);
   project->AddAfterLoadProcOnce(kRemoveLayersOrderKey, &TAudio::RemoveLayersWithoutFaderChProc,
                                 self);
   afterReadProject_ = project;
@@ -150,14 +159,23 @@ void TAudio::RemoveAfterReadProcedures() {
   IMPProject* project = afterReadProject_;
   afterReadProject_ = nullptr;
   if (!project) return;
+  // Taking out one that already ran, or that the project cleared, changes nothing.
   TALProcTarget* self = this;
+  project->RemoveAfterLoadProc(
+      TALProcInfo{kRepairPotsOrderKey, &TAudio::RepairPotsProc, self, plsFixing});
   project->RemoveAfterLoadProc(TALProcInfo{kRemoveLayersOrderKey,
-                                           &TAudio::RemoveLayersWithoutFaderChProc, self, plsFixing});
+                                           &TAudio::RemoveLayersWithoutFaderChProc, self,
+                                           plsFixing});
+}
+
+void TAudio::RepairPotsProc(TALProcTarget* target) {
+  if (auto* audio = dynamic_cast<TAudio*>(target)) audio->RepairPots();
 }
 
 void TAudio::RemoveLayersWithoutFaderChProc(TALProcTarget* target) {
   auto* audio = dynamic_cast<TAudio*>(target);
   if (!audio) return;
+  // The repair ran before, under its lower key: nothing of this read is left queued.
   audio->afterReadProject_ = nullptr;
   audio->RemoveLayersWithoutFaderCh();
 }
@@ -274,6 +292,99 @@ bool TAudio::DeleteFaderCh(std::uint32_t id) {
     if (IWizardConfigHelper* helper = device->GetWizardConfigHelper())
       helper->UpdateChannelAssignment(device);
   return true;
+}
+
+namespace {
+
+// Warning severity in the pot category.
+constexpr std::uint32_t kPotRepairLogLevel = 0x2003;
+// Pot kinds whose level runs from -101 to 10.
+constexpr std::uint8_t kLevelPotKinds[] = {3, 25};
+constexpr std::int8_t kLevelPotMin = -101;
+constexpr std::int8_t kLevelPotMax = 10;
+
+const wchar_t* BalancePotName(std::uint8_t type) {
+  return (type == 16 || type == 18) ? L"Balance 1" : L"Balance 2";
+}
+
+IEncoder* EncoderOf(IMPObject* object) {
+  return object ? dynamic_cast<IEncoder*>(object) : nullptr;
+}
+
+}  // namespace
+
+void TAudio::CreateBalancePots() {
+  for (std::uint32_t i = 0; TPotProviderID* provider = GetBalancePotProvider(i); ++i) {
+    IEncoder* pot = AddPot();
+    IMPObject* object = pot ? pot->AsMPObject() : nullptr;
+    if (!object) continue;
+    object->AsBO()->SetID(provider->GetFirstAddress(), 0);
+    if (auto* model = dynamic_cast<TMPObject*>(object)) model->SetLabel(BalancePotName(provider->GetType()));
+  }
+}
+
+IEncoder* TAudio::GetPotByID(std::uint32_t id) { return EncoderOf(pots_.GetByID(id)); }
+
+IEncoder* TAudio::AddPot() {
+  if (IUndoManager* undo = GetProjectUndoManager()) undo->SaveObject(&pots_, L"Insert Pot", L"", L"");
+  IBlockObject* made = pots_.InsertNew(-1);
+  return made ? dynamic_cast<IEncoder*>(made) : nullptr;
+}
+
+IEncoder* TAudio::AddSoftPot() {
+  IBlockObject* made = softPots_.InsertNew(-1);
+  return made ? dynamic_cast<IEncoder*>(made) : nullptr;
+}
+
+bool TAudio::DeleteSoftPot(std::uint32_t id) {
+  IMPObject* softPot = softPots_.GetByID(id);
+  if (!softPot) return false;
+  softPots_.DeleteObject(softPot->AsBO());
+  return true;
+}
+
+void TAudio::RepairPots() {
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  for (std::uint32_t i = 0; i < pots_.Size();) {
+    IMPObject* object = ModelAt(pots_, i);
+    IEncoder* pot = EncoderOf(object);
+    if (!pot) {
+      ++i;
+      continue;
+    }
+    const std::uint32_t id = object->AsBO()->GetID();
+    if (id == 0) {
+      log.PrintMessage(kPotRepairLogLevel, L"Pot %s had no ID. Deleted.",
+                       object->GetLabel()->GetText().c_str());
+      pots_.DeleteObject(object->AsBO());
+      continue;
+    }
+    if (!pot->GetPotProvider()) {
+      log.PrintMessage(kPotRepairLogLevel, L"Pot %d had no provider. Deleted.", static_cast<int>(id));
+      pots_.DeleteObject(object->AsBO());
+      continue;
+    }
+    const std::uint8_t kind = pot->GetPotKind();
+    for (std::uint8_t level : kLevelPotKinds)
+      if (kind == level) {
+        object->AsPM()->SetPropertyInt32(L"Min", kLevelPotMin);
+        object->AsPM()->SetPropertyInt32(L"Max", kLevelPotMax);
+      }
+    ++i;
+  }
+  for (std::uint32_t i = 0; i < softPots_.Size();) {
+    IMPObject* object = ModelAt(softPots_, i);
+    IEncoder* softPot = EncoderOf(object);
+    IPotProviderID* provider = softPot ? softPot->GetPotProvider() : nullptr;
+    const std::uint16_t* base = provider ? provider->GetBasePointer() : nullptr;
+    if (!softPot || (base && pots_.GetByID(*base))) {
+      ++i;
+      continue;
+    }
+    log.PrintMessage(kPotRepairLogLevel, L"SoftPot %d had no provider. Deleted.",
+                     static_cast<int>(object->AsBO()->GetID()));
+    softPots_.DeleteObject(object->AsBO());
+  }
 }
 
 }  // namespace Mpd_ns

@@ -2,6 +2,7 @@
 // The audio system of a device, audio IDs and signal providers, as the rest of the model uses them.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Bo_ns {
@@ -38,55 +39,146 @@ class ISignalProvidingObject;
 class TChannelSettings;
 struct TUnitItemIdent;
 
+class IEncoder;
+class IFader;
+class IOutputFct;
+class IOutputRouting;
+class ISelector;
+class ISumBus;
+
+// A bus of the device-wide bus numbering with the ID of the mixer it belongs to; a null bus
+// when the index names none.
+using TAudioBusRef = std::pair<ISumBus*, std::uint32_t>;
+
+// The audio system of a device, in the order of its operations; the names after them are the
+// ones the model called before and keep their meaning.
 class IAudio {
  public:
-  virtual Bo_ns::IBOBaseVector* GetFaders() = 0;
-  virtual Bo_ns::IBOBaseVector* GetFaderChannels() = 0;
-  virtual Bo_ns::IBOBaseVector* GetMuteLogics() = 0;
-  virtual Bo_ns::IBlockObject* AsBO() = 0;
-  // Lets a new audio system set itself up.
-  virtual void Init() = 0;
-  // The output routings; each element is an IOutputRouting.
-  virtual Bo_ns::IBOBaseVector* GetOutputRoutings() = 0;
-  // "AES67StreamConfig": the stream configurations (IAES67StreamConfig) of input sub-channels;
-  // null when the system has none.
-  virtual Bo_ns::IBOBaseVector* GetAES67StreamConfigs() { return nullptr; }
-  // "InputPool": the input pools (IInputPool); null when the system has none.
-  virtual Bo_ns::IBOBaseVector* GetInputPools() { return nullptr; }
-  // The selector source lists; each list's elements are model objects with "SourceLeft" and
-  // "SourceRight". Null when the system holds none.
-  virtual Bo_ns::IBOBaseVector* GetSelectorSourceLists() { return nullptr; }
-  // "Selector": the selectors (ISelector); null when the system has none.
-  virtual Bo_ns::IBOBaseVector* GetSelectors() { return nullptr; }
-  // "PgmBus" (PGM, AUX and PFL buses) and "CleanFeed"; null when the system has none.
-  virtual Bo_ns::IBOBaseVector* GetPgmBuses() { return nullptr; }
-  virtual Bo_ns::IBOBaseVector* GetCleanFeeds() { return nullptr; }
+  // A pot for each balance pot provider, with the provider's first address as ID and the pot
+  // name of its type as caption.
+  virtual void CreateBalancePots() {}
+  // The element of that ID; null when there is none.
+  virtual IOutputFct* GetOutputFctByID(std::uint32_t /*id*/) { return nullptr; }
+  virtual ISelector* GetSelectorByID(std::uint32_t /*id*/) { return nullptr; }
+  virtual IEncoder* GetPotByID(std::uint32_t /*id*/) { return nullptr; }
+  // A new pot at the end of "Pot", undo "Insert Pot".
+  virtual IEncoder* AddPot() { return nullptr; }
   // The other channels of the given channel's mixer and pool take its layer's plug-in chain.
   virtual void UpdatePoolProcessings(IFaderCh* /*channel*/) {}
   // A new fader channel at the index (-1 appends), undo "Insert"; null when "FaderCh" already
   // holds "RESOURCE.MAX_FADER_CHS" channels.
   virtual IFaderCh* AddFaderCh(std::int32_t /*index*/) { return nullptr; }
+  virtual IMPObject* AsMPO() { return nullptr; }
+  virtual ISignalProvidingObject* GetSignalProvidingObject() { return nullptr; }
+  // The first I/O channel of the unit (0: any unit) that one of the output routings feeds.
+  virtual IMPChannel* FindRoutedChannel(std::uint32_t /*unitID*/) { return nullptr; }
+  // The child vectors; null where a system has none.
+  virtual Bo_ns::IBOBaseVector* GetFixedProcs() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetFaders() = 0;
+  virtual Bo_ns::IBOBaseVector* GetFaderChs() { return GetFaderChannels(); }
+  // "PgmBus" (PGM, AUX and PFL buses).
+  virtual Bo_ns::IBOBaseVector* GetPgmBuses() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetOutputFcts() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetSuperOutputFcts() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetCleanFeeds() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetPots() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetMuteLogics() = 0;
+  // "InputPool": the input pools (IInputPool).
+  virtual Bo_ns::IBOBaseVector* GetInputPools() { return nullptr; }
+  // The selector source lists (ISelSourceList).
+  virtual Bo_ns::IBOBaseVector* GetSelSourceLists() { return GetSelectorSourceLists(); }
+  // The output routings; each element is an IOutputRouting.
+  virtual Bo_ns::IBOBaseVector* GetOutputRoutings() = 0;
+  // "Selector": the selectors (ISelector).
+  virtual Bo_ns::IBOBaseVector* GetSelectors() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetSwitchInserts() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetSoftPots() { return nullptr; }
+  virtual Bo_ns::IBOBaseVector* GetDownmixes() { return nullptr; }
+  // "AES67StreamConfig": the stream configurations (IAES67StreamConfig) of input sub-channels.
+  virtual Bo_ns::IBOBaseVector* GetAES67StreamConfigs() { return nullptr; }
+  // The (fader, layer) pairs whose layer shows a fader channel.
+  virtual std::uint32_t CountUsedFaderLayers() { return 0; }
+  // The device-wide bus index: mixers in device order, each with its PGM buses and then its
+  // clean feeds; a bus outside that order gets the number of buses in it.
+  virtual std::int32_t GetBusIndex(ISumBus* /*bus*/) { return 0; }
+  virtual TAudioBusRef GetBusByIndex(std::int32_t /*index*/) { return {nullptr, 0}; }
+  // The fader of the n-th used layer (from 0) with that layer's number; null when fewer.
+  virtual IFader* GetUsedFaderLayer(std::uint32_t /*n*/, std::uint8_t& /*layer*/) {
+    return nullptr;
+  }
+  // The I/O channel of the unit (0: any unit) one of whose outputs the routing is; only on a
+  // network device.
+  virtual IMPChannel* FindChannelOfOutputRouting(IOutputRouting* /*routing*/,
+                                                 std::uint32_t /*unitID*/) {
+    return nullptr;
+  }
+  // Every list loses its entry of the ID, and renumbers its entries from 0.
+  virtual void RemoveAudioIDFromAllSelectorSourceLists(IAudioID* /*id*/) {}
+  // The highest used layer number plus 1 over all faders; 0 without a used layer.
+  virtual std::uint32_t GetMaxUsedFaderLayers() { return 0; }
+  // The PGM buses of the kind and (255: any) of the signal type; PFL buses once per "BusNumber".
+  virtual std::uint32_t CountPgmBuses(std::int32_t /*kind*/, std::uint8_t* /*type*/) { return 0; }
   // Deletes the fader channel with that ID, undo "Delete"; false when there is none.
   virtual bool DeleteFaderCh(std::uint32_t /*id*/) { return false; }
+  // The first fader channel whose "Source" is the channel's first audio ID.
+  virtual IFaderCh* FindFaderChOfChannel(IMPChannel* /*channel*/) { return nullptr; }
+  // Every fader channel of the pool takes the view as its "DefaultView".
+  virtual void SetPoolDefaultView(Bo_ns::IItemIDProviding* /*pool*/,
+                                  Bo_ns::IItemIDProviding* /*view*/) {}
+  // The sources of all selector source lists together.
+  virtual std::uint32_t CountSelectorSources() { return 0; }
+  virtual IEncoder* AddSoftPot() { return nullptr; }
+  // True when a soft pot of that ID was deleted.
+  virtual bool DeleteSoftPot(std::uint32_t /*id*/) { return false; }
+  // The base audio ID of the object's first range without its format bits, the sub-channel
+  // added to its address.
+  virtual std::uint32_t GetProviderAudioID(ISignalProvidingObject* /*object*/,
+                                           std::uint8_t /*subChannel*/) {
+    return 0;
+  }
+  // The element of that ID; for the scratch ID 0x80000000 a detached object, made on the first
+  // call and the same on every later one.
+  virtual IOutputRouting* GetOutputRouting(std::uint32_t /*id*/) { return nullptr; }
+  virtual IAES67StreamConfig* GetAES67StreamConfig(std::uint32_t /*id*/) { return nullptr; }
+  // Switches the channel between mono and stereo with the fader channels that show it; whether
+  // its stereo state changed.
+  virtual bool SetStereo(IMPChannel* /*channel*/, bool /*stereo*/) { return false; }
+  // The output routings whose source is a selector's or a switch insert's.
+  virtual std::uint32_t CountRoutingsFromSelectorsAndInserts() { return 0; }
+  // The list at the index loses its entry of the ID; an index past the lists does nothing.
+  virtual void RemoveAudioIDFromSelectorSourceList(IAudioID* /*id*/, std::uint32_t /*list*/) {}
+  // Appends a source of the ID (its right partner beside it) to the list at the index.
+  virtual void AddSelectorSource(IAudioID* /*id*/, std::uint32_t /*list*/) {}
+  // Whether a clean feed has the object's item as its "CFSource".
+  virtual bool IsCleanFeedSource(Bo_ns::IItemIDProviding* /*object*/) { return false; }
+  virtual std::uint32_t CountCleanFeedsOfOtherFaderChs(IFaderCh* /*channel*/) { return 0; }
+  // The output functions' maximum and the units the "OF" list uses, whether prioritisation is
+  // allowed, and anyPriority ORed with every function's "Priority".
+  virtual void GetOutputFctUsage(std::int32_t& maximum, std::int32_t& used, bool& prioritising,
+                                 bool& anyPriority) {
+    maximum = used = 0;
+    prioritising = false;
+    (void)anyPriority;
+  }
   // Removes the layers whose fader channel is gone; a system without faders has none.
   virtual void RemoveLayersWithoutFaderCh() {}
-  // The I/O channel one of whose outputs is that element of the output routings; null when no
-  // channel serves it.
-  virtual IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* /*routing*/) { return nullptr; }
-  // The output-function budget: the maximum, the units the "OF" list uses, whether
-  // prioritisation is allowed, and anyLow ORed with every function's "Priority".
-  virtual void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
-                                  bool& anyLow) {
-    maximum = used = 0;
-    allowed = false;
-    (void)anyLow;
+
+  virtual Bo_ns::IBlockObject* AsBO() = 0;
+  // Lets a new audio system set itself up.
+  virtual void Init() = 0;
+  virtual Bo_ns::IBOBaseVector* GetFaderChannels() = 0;
+  // Null when the system holds none.
+  virtual Bo_ns::IBOBaseVector* GetSelectorSourceLists() { return nullptr; }
+  // The I/O channel one of whose outputs is that element of the output routings.
+  IMPChannel* GetOutputRoutingChannel(Bo_ns::IBlockObject* routing);
+  void GetOutputFctBudget(std::int32_t& maximum, std::int32_t& used, bool& allowed,
+                          bool& anyLow) {
+    GetOutputFctUsage(maximum, used, allowed, anyLow);
   }
 
  protected:
   ~IAudio() = default;
 };
-
-class IFader;
 
 class IFaderCh {
  public:

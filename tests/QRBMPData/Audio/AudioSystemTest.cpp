@@ -304,25 +304,24 @@ TEST(AudioSystem, TheScratchObjectsAreMadeOnceAndNeverListed) {
   AudioDeviceScope scope;
   TAudio* audio = scope.audio;
   ASSERT_NE(audio, nullptr);
-  IBlockObject* config = audio->GetAES67StreamConfig(AUDIO_SCRATCH_ID);
+  auto* config = dynamic_cast<IBlockObject*>(audio->GetAES67StreamConfig(AUDIO_SCRATCH_ID));
   ASSERT_NE(config, nullptr);
   EXPECT_NE(dynamic_cast<TAES67StreamConfig*>(config), nullptr);
   EXPECT_EQ(config->GetID(), AUDIO_SCRATCH_ID);
   EXPECT_EQ(config->GetParent(), nullptr);
-  EXPECT_EQ(audio->GetAES67StreamConfig(AUDIO_SCRATCH_ID), config);
+  EXPECT_EQ(dynamic_cast<IBlockObject*>(audio->GetAES67StreamConfig(AUDIO_SCRATCH_ID)), config);
   EXPECT_EQ(audio->GetAES67StreamConfigs()->Size(), 0u);
   // The scratch routing is a real routing outside the list, the same on every call.
-  IBlockObject* routing = audio->GetOutputRouting(AUDIO_SCRATCH_ID);
+  IOutputRouting* routing = audio->GetOutputRouting(AUDIO_SCRATCH_ID);
   ASSERT_NE(routing, nullptr);
-  EXPECT_NE(dynamic_cast<IOutputRouting*>(routing), nullptr);
-  EXPECT_EQ(routing->GetParent(), nullptr);
+  EXPECT_EQ(routing->AsBO()->GetParent(), nullptr);
   EXPECT_EQ(audio->GetOutputRouting(AUDIO_SCRATCH_ID), routing);
   EXPECT_EQ(audio->GetOutputRoutings()->Size(), 0u);
   // Another ID is looked up in the list.
   auto* listed = AddElement<TAES67StreamConfig>(audio->GetAES67StreamConfigs());
   ASSERT_NE(listed, nullptr);
   listed->SetID(0x1234, 0);
-  EXPECT_EQ(audio->GetAES67StreamConfig(0x1234), static_cast<IBlockObject*>(listed));
+  EXPECT_EQ(audio->GetAES67StreamConfig(0x1234), static_cast<IAES67StreamConfig*>(listed));
   EXPECT_EQ(audio->GetAES67StreamConfig(0x1235), nullptr);
 }
 

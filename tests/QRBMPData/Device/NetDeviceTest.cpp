@@ -289,13 +289,14 @@ TEST(DeviceKinds, ReadingAppliesTheUpgradesOfItsFileVersion) {
     std::size_t procedures;
     bool cleared;
   };
-  // Always: logic base correction, output routings and the audio system's removal of layers
-  // without a channel; below 8.99 the fader units and the TFT scheme's container clean-up, below
-  // 9.2 the maintenance-user hint; below 9.0.3 the legacy wizard bits and options are cleared.
+  // Always: logic base correction, output routings and the audio system's pot repair and
+  // removal of layers without a channel; below 8.99 the fader units and the TFT scheme's
+  // container clean-up, below 9.2 the maintenance-user hint; below 9.0.3 the legacy wizard bits
+  // and options are cleared.
   const Row rows[] = {
-      {0x08620000, 6, true},
-      {0x09000200, 4, true},
-      {0x09020000, 3, false},
+      {0x08620000, 7, true},
+      {0x09000200, 5, true},
+      {0x09020000, 4, false},
   };
   for (const Row& row : rows) {
     const ReadResult result = ReadAtVersion(row.version, 0);
