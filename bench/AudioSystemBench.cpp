@@ -1,7 +1,8 @@
 // Writing and reading a detached audio system of 100 and 1,000 downmixes and as many switch
 // inserts in the 32-bit binary format, per element, beside a CRC-32 pass over the same bytes.
 // The counters "ns/element" and "xCRC" give the cost per element and the ratio to the CRC pass,
-// both in the thread's CPU time.
+// both in the thread's CPU time. Then the removal of one audio ID from 20 selector source lists
+// of 500 entries, each holding it last ("ms/removal", thread CPU time).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -16,9 +17,11 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/Audio.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
 #include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 
 namespace {
@@ -116,7 +119,48 @@ void BM_ReadAudioSystem(benchmark::State& state) {
   Report(state, seconds, state.iterations(), crc);
 }
 
+// Appends a source of the value to the list, as a read leaves it.
+void AppendSource(Mpd_ns::ISelSourceList* list, std::uint32_t value) {
+  Bo_ns::IBOBaseVector* sources = list->GetSources();
+  auto* source = dynamic_cast<Mpd_ns::TSelSource*>(sources->InsertNew(-1));
+  if (!source) return;
+  source->SetID(sources->Size() - 1, 0);
+  Mpd_ns::TAudioID id(value, 1u);
+  source->GetLeft()->AssignFrom(&id);
+  source->GetRight()->AssignFrom(&id);
+}
+
+void BM_RemoveAudioIDFromSelectorSourceLists(benchmark::State& state) {
+  StartAudioBench();
+  BenchAudio held(0);
+  const std::uint32_t lists = 20;
+  const auto entries = static_cast<std::uint32_t>(state.range(0));
+  const std::uint32_t removed = 0x01000777u;
+  std::vector<Mpd_ns::ISelSourceList*> all;
+  for (std::uint32_t l = 0; l < lists; ++l) {
+    auto* list = dynamic_cast<Mpd_ns::ISelSourceList*>(held.audio.GetSelSourceLists()->InsertNew(-1));
+    if (!list) {
+      state.SkipWithError("no selector source list class");
+      return;
+    }
+    for (std::uint32_t e = 0; e + 1 < entries; ++e) AppendSource(list, 0x01000000u + e);
+    all.push_back(list);
+  }
+  double seconds = 0;
+  Mpd_ns::TAudioID id(removed, 1u);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Mpd_ns::ISelSourceList* list : all) AppendSource(list, removed);
+    state.ResumeTiming();
+    const double start = ThreadSeconds();
+    held.audio.RemoveAudioIDFromAllSelectorSourceLists(&id);
+    seconds += ThreadSeconds() - start;
+  }
+  state.counters["ms/removal"] = seconds * 1e3 / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_RemoveAudioIDFromSelectorSourceLists)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

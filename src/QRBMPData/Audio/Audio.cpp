@@ -364,7 +364,10 @@ void TAudio::RepairPots() {
       pots_.DeleteObject(object->AsBO());
       continue;
     }
-    const std::uint8_t kind = pot->GetPotKind();
+    // The encoder type is the pot's "Type"; a pot of a class without one answers its kind.
+    const std::uint32_t kind = object->AsPM()->HasProperty(L"Type", false)
+                                   ? object->AsPM()->GetPropertyUInt32(L"Type")
+                                   : pot->GetPotKind();
     for (std::uint8_t level : kLevelPotKinds)
       if (kind == level) {
         object->AsPM()->SetPropertyInt32(L"Min", kLevelPotMin);

@@ -47,7 +47,6 @@ IMPChannel* TAudio::FindChannelOfOutputRouting(IOutputRouting* routing, std::uin
   if (!block || outputRoutings_.GetIndexOf(block) < 0) return nullptr;
   TMPObjectVec* units = device->GetIOUnits();
   if (!units) return nullptr;
-  const std::uint32_t routingID = block->GetID();
   for (std::uint32_t u = 0; u < units->Size(); ++u) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(u));
     if (!unit || (unitID != 0 && unit->AsMPO()->AsBO()->GetID() != unitID)) continue;
@@ -56,8 +55,11 @@ IMPChannel* TAudio::FindChannelOfOutputRouting(IOutputRouting* routing, std::uin
       auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(c));
       if (!channel) continue;
       const std::uint32_t width = AudioFormatChannels(channel->GetAudioID(0).GetFormat());
-      for (std::uint32_t n = 0; n < width; ++n)
-        if (channel->GetSubChannelAudioIDValue(n) == routingID) return channel;
+      // The channel's own look-up of a sub-channel's routing, so that the key stays its rule.
+      for (std::uint32_t n = 0; n < width; ++n) {
+        IOutputRouting* served = channel->GetSubChannelOutputRouting(n, -1);
+        if (served && served->AsBO() == block) return channel;
+      }
     }
   }
   return nullptr;
