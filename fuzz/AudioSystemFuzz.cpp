@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the reader of a device's audio system: the first byte picks the block
 // format (binary, 32-bit binary, big binary, XML, JSON), the rest is the system's block with its
-// lists. Every downmix read has its run-time properties bound to what it now holds; the system
-// saves and reads back with the same lists, pot bases and ranges.
+// lists. The pot repair and the removal of layers without a channel run after each read; every
+// downmix read has its run-time properties bound to what it now holds; the system saves and
+// reads back with the same lists, pot bases and ranges.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Platform::MemoryStream stream(std::vector<std::uint8_t>(data + 1, data + size));
   const std::int16_t status = MakeModelFilter(format, &stream, kFlags)->Read(L"Audio", &held.audio);
   if (status >= 999) return 0;
+  // What a project runs after the read: held outside one, the system runs them itself.
+  held.audio.RepairPots();
+  held.audio.RemoveLayersWithoutFaderCh();
   Bo_ns::IBOBaseVector* downmixes = held.audio.GetDownmixes();
   for (std::uint32_t i = 0; i < downmixes->Size(); ++i)
     if (auto* downmix = dynamic_cast<Mpd_ns::TDownmix*>(downmixes->GetByIndex(i)))
