@@ -1,6 +1,7 @@
-// Device access on the sample: a console's web "Export" built for consoles of 10 and 100 panel
-// modules, per module; and the administration with 20 and 200 device users written
-// through the 32-bit binary filter, per user.
+// Device access on the sample: a console's web "Export" for consoles of 10 and 100 panel
+// modules, per module, as stored (under its limit), unlimited, and written with its entry; and
+// the administration with 20 and 200 device users written through the 32-bit binary filter,
+// per user.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -68,18 +69,48 @@ std::uint32_t CountType(const std::wstring& text, std::uint32_t type) {
   return count;
 }
 
+// The checks every export benchmark makes before it times: the console reaches every module.
+bool ExportReachesEveryModule(ExportDevice& bench, std::uint32_t modules) {
+  const std::wstring whole = bench.console->BuildExport(std::wstring::npos);
+  return CountType(whole, QrbTest::kSampleFader4) == modules - bench.centrals &&
+         CountType(whole, QrbTest::kSampleCentral) == bench.centrals &&
+         CountType(whole, QrbTest::kSampleFrame4) == bench.frames;
+}
+
+// "Export" as the program stores it before each write: styled when it fits the limit, else
+// compact, else "{}". At 100 modules the styled text is far over the limit and compact is kept.
 void BM_WebConsoleExport(benchmark::State& state) {
   const auto modules = static_cast<std::uint32_t>(state.range(0));
   ExportDevice bench(modules);
   if (!bench.ok) return state.SkipWithError("the sample console could not be cabled");
-  const std::wstring first = bench.console->BuildExport(std::wstring::npos);
-  if (CountType(first, QrbTest::kSampleFader4) != modules - bench.centrals ||
-      CountType(first, QrbTest::kSampleCentral) != bench.centrals ||
-      CountType(first, QrbTest::kSampleFrame4) != bench.frames)
+  if (!ExportReachesEveryModule(bench, modules))
     return state.SkipWithError("the export does not reach every module of the console");
-  // What a save stores under the device's limit: styled, compact, or "{}".
-  state.counters["stored_chars"] = static_cast<double>(bench.console->BuildExport().size());
-  // Timed without the limit: the whole description, styled, at every size.
+  const std::wstring stored = bench.console->BuildExport();
+  // 2 styled, 1 compact, 0 the empty object.
+  state.counters["form"] = stored == bench.console->BuildExport(std::wstring::npos) ? 2
+                           : stored == L"{}"                                        ? 0
+                                                                                    : 1;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const std::wstring text = bench.console->BuildExport();
+    size = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["stored_chars"] = static_cast<double>(size);
+  state.counters["frames"] = bench.frames;
+  state.counters["centrals"] = bench.centrals;
+  state.SetItemsProcessed(state.iterations() * modules);
+}
+BENCHMARK(BM_WebConsoleExport)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The styled text without the limit, which the program never stores past 32768 characters: it
+// grows with the depth of each chained frame as well as with the module count.
+void BM_WebConsoleExportUnlimitedStyled(benchmark::State& state) {
+  const auto modules = static_cast<std::uint32_t>(state.range(0));
+  ExportDevice bench(modules);
+  if (!bench.ok) return state.SkipWithError("the sample console could not be cabled");
+  if (!ExportReachesEveryModule(bench, modules))
+    return state.SkipWithError("the export does not reach every module of the console");
   std::size_t size = 0;
   for (auto _ : state) {
     const std::wstring text = bench.console->BuildExport(std::wstring::npos);
@@ -87,11 +118,26 @@ void BM_WebConsoleExport(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["chars"] = static_cast<double>(size);
-  state.counters["frames"] = bench.frames;
-  state.counters["centrals"] = bench.centrals;
   state.SetItemsProcessed(state.iterations() * modules);
 }
-BENCHMARK(BM_WebConsoleExport)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebConsoleExportUnlimitedStyled)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The console's entry written through the 32-bit binary filter: "Export" rebuilt and streamed.
+void BM_WriteWebConsoleEntry(benchmark::State& state) {
+  const auto modules = static_cast<std::uint32_t>(state.range(0));
+  ExportDevice bench(modules);
+  if (!bench.ok) return state.SkipWithError("the sample console could not be cabled");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    Platform::MemoryStream stream;
+    Bo_ns::TBinaryFilter32(&stream, 0, nullptr).Write(L"QA9", bench.console);
+    bytes = stream.Bytes().size();
+    benchmark::DoNotOptimize(stream.Memory());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetItemsProcessed(state.iterations() * modules);
+}
+BENCHMARK(BM_WriteWebConsoleEntry)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteDeviceUsers(benchmark::State& state) {
   const int users = static_cast<int>(state.range(0));

@@ -129,12 +129,13 @@ bool WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, TWebExportNode
   node.id = unit->GetID();
 
   Hwinfo_ns::IHWInfoDB* database = unit->GetHWInfoDB();
+  // The part is looked up in the database once for all of the unit's keys.
+  Hwinfo_ns::IHWPartInfo* part = database ? unit->GetPartInfo() : nullptr;
+  const std::uint32_t modeBits = unit->GetModeBits();
   const std::uint32_t keyCount = unit->GetKeyCount();
   for (std::uint32_t n = 1; n <= keyCount; ++n) {
     IKey* key = unit->GetKeyByID(n);
-    if (!key || !database ||
-        !database->GetKeyInfo(unit->GetPartInfo(), n, unit->GetModeBits()))
-      continue;
+    if (!key || !database || !database->GetKeyInfo(part, n, modeBits)) continue;
     auto* model = dynamic_cast<TKey*>(key);
     node.keys.emplace_back(n, WebJsonQuoted(model ? model->GetLabelText() : key->GetText()));
   }
@@ -153,25 +154,37 @@ bool WebDescribeUnit(TIOUnit* unit, const TWebExportLists& lists, TWebExportNode
   return true;
 }
 
-// Counts the characters a text will take, so that the text is allocated once.
+// Counts, in one walk, the characters of the compact text and those the styled text adds
+// (line breaks, indentation, the blanks around a member's colon), so that the form that fits is
+// chosen and then allocated once.
 struct TWebJsonCounter {
-  std::size_t size = 0;
-  void Put(std::wstring_view text) { size += text.size(); }
-  void Fill(std::size_t count, wchar_t) { size += count; }
+  std::size_t compact = 0;
+  std::size_t layout = 0;
+  void Put(std::wstring_view text) { compact += text.size(); }
+  void Layout(std::wstring_view text) { layout += text.size(); }
+  void LayoutFill(std::size_t count) { layout += count; }
   void Number(std::uint32_t value) {
     do {
-      ++size;
+      ++compact;
       value /= 10;
     } while (value != 0);
   }
+  std::size_t Styled() const { return compact + layout; }
 };
 
 // Appends to a text reserved to its size: each character is written once, with no zero fill
-// before (the styled text of a large console is mostly indentation).
+// before (the styled text of a large console is mostly indentation). The compact form leaves
+// the layout out.
 struct TWebJsonFiller {
   std::wstring& out;
+  bool styled;
   void Put(std::wstring_view text) { out.append(text); }
-  void Fill(std::size_t count, wchar_t ch) { out.append(count, ch); }
+  void Layout(std::wstring_view text) {
+    if (styled) out.append(text);
+  }
+  void LayoutFill(std::size_t count) {
+    if (styled) out.append(count, L' ');
+  }
   void Number(std::uint32_t value) {
     wchar_t digits[10];
     std::size_t count = 0;
@@ -190,7 +203,7 @@ struct TWebJsonFiller {
 template <typename Sink>
 class TWebJsonWriter {
  public:
-  TWebJsonWriter(Sink& sink, bool styled) : sink_(sink), styled_(styled) {}
+  explicit TWebJsonWriter(Sink& sink) : sink_(sink) {}
 
   void Object(const TWebExportNode& node, std::size_t depth) {
     sink_.Put(L"{");
@@ -247,14 +260,15 @@ class TWebJsonWriter {
     sink_.Put(L"}");
   }
   void Line(std::size_t depth) {
-    if (!styled_) return;
-    sink_.Put(L"\n");
-    sink_.Fill(depth * 3, L' ');
+    sink_.Layout(L"\n");
+    sink_.LayoutFill(depth * 3);
   }
   void Member(std::size_t depth, std::wstring_view name) {
     Line(depth);
     sink_.Put(name);
-    sink_.Put(styled_ ? L" : " : L":");
+    sink_.Layout(L" ");
+    sink_.Put(L":");
+    sink_.Layout(L" ");
   }
   void OpenArray(std::size_t depth) {
     Line(depth);
@@ -266,16 +280,14 @@ class TWebJsonWriter {
   }
 
   Sink& sink_;
-  bool styled_;
 };
 
-std::wstring WebWriteJson(const TWebExportNode& root, bool styled) {
-  TWebJsonCounter counter;
-  TWebJsonWriter<TWebJsonCounter>(counter, styled).Object(root, 0);
+// The text of the description in one form, counted before so that it is allocated once.
+std::wstring WebWriteJson(const TWebExportNode& root, bool styled, std::size_t size) {
   std::wstring text;
-  text.reserve(counter.size);
-  TWebJsonFiller filler{text};
-  TWebJsonWriter<TWebJsonFiller>(filler, styled).Object(root, 0);
+  text.reserve(size);
+  TWebJsonFiller filler{text, styled};
+  TWebJsonWriter<TWebJsonFiller>(filler).Object(root, 0);
   return text;
 }
 
@@ -485,10 +497,10 @@ std::wstring TWebConsoleConfig::BuildExport(std::size_t limit) {
   if (!WebDescribeUnit(unit, lists, root, visited)) return L"{}";
   // A cut text would be invalid JSON for the device: compact when styled does not fit, an
   // empty object when neither does.
-  std::wstring text = WebWriteJson(root, true);
-  if (text.size() <= limit) return text;
-  text = WebWriteJson(root, false);
-  if (text.size() <= limit) return text;
+  TWebJsonCounter counter;
+  TWebJsonWriter<TWebJsonCounter>(counter).Object(root, 0);
+  if (counter.Styled() <= limit) return WebWriteJson(root, true, counter.Styled());
+  if (counter.compact <= limit) return WebWriteJson(root, false, counter.compact);
   const std::wstring message = Platform::FormatW(
       L"The web description of console %s (unit %u) is longer than %u characters; it is "
       L"stored empty",

@@ -306,9 +306,16 @@ std::wstring TIOUnit::GetName() {
 }
 
 TIOUnit* TIOUnit::FindUnitByID(std::uint32_t id) {
-  auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
-  if (!vector) return nullptr;
-  IBlockObject* object = vector->GetByID(id);
+  IBlockObject* parent = GetParent();
+  IBlockObject* object = nullptr;
+  // The device's unit list answers through its ID index, at the same cost for any number of
+  // units; the untyped look-up walks the list.
+  if (auto* units = dynamic_cast<TMPObjectVec*>(parent)) {
+    IMPObject* found = units->GetByID(id);
+    object = found ? found->AsBO() : nullptr;
+  } else if (auto* vector = dynamic_cast<IBOBaseVector*>(parent)) {
+    object = vector->GetByID(id);
+  }
   return object && IBlockObject::IsBlockObject(object, "TIOUnit::FindUnitByID")
              ? dynamic_cast<TIOUnit*>(object)
              : nullptr;
