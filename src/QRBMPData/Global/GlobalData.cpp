@@ -366,7 +366,11 @@ void TGlobalData::AfterRead(TBlockFilter*) {
   InitAutomationGlobalLogics();
   // Reading runs no InitAfterInsert, and "Master" is read before the subscribers.
   RehomeSubscribers(true);
-  if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
+  if (IColorPalettes* palettes = GetPalettes()) {
+    palettes->Init();
+    // The palettes read are new objects: the preview is found again by the number read.
+    palettes->SetPreviewPalette(GetReferencedProvider(L"TFTPreviewPalette"));
+  }
 }
 
 // ---- hardware-database update
