@@ -112,8 +112,8 @@ class TColorPalettes : public TMPObjectVec, public IColorPalettes {
 
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TColorPalettes"; }
   Bo_ns::IBlockObject* CreateElem() override;
-  // A read empties the collection without deleting its palettes one by one; the preview goes
-  // with them.
+  // A read empties the collection without the palettes' deletion steps; the preview goes with
+  // them.
   void ClearWithoutNotify() override;
 
   // IColorPalettes

@@ -368,8 +368,12 @@ void TGlobalData::AfterRead(TBlockFilter*) {
   RehomeSubscribers(true);
   if (IColorPalettes* palettes = GetPalettes()) {
     palettes->Init();
-    // The palettes read are new objects: the preview is found again by the number read.
-    palettes->SetPreviewPalette(GetReferencedProvider(L"TFTPreviewPalette"));
+    // The palettes read are new objects whose numbers the register does not count yet: the
+    // preview is found by the number read.
+    auto* read = dynamic_cast<TColorPalettes*>(colorPalettes_);
+    TColorPalette* preview =
+        read ? read->PaletteByID(GetPropertyUInt32(L"TFTPreviewPalette")) : nullptr;
+    palettes->SetPreviewPalette(preview ? preview->GetItemIDProvider() : nullptr);
   }
 }
 

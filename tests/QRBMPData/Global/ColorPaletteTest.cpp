@@ -497,6 +497,28 @@ TEST(ColorPalette, ColourCodeReferencesFollowThePreviewPalette) {
   EXPECT_EQ(global->FindChildByName(L"TFTPreviewPalette"), bright);
 }
 
+// A project read back previews the palette it was saved with, in every block format.
+TEST(ColorPalette, AReadProjectPreviewsThePaletteItWasSavedWith) {
+  PaletteScope scope;
+  for (std::uint32_t number : {0u, 1u}) {
+    TMPProject project(nullptr, BID_Project_Temp, nullptr);
+    project.GetGlobalData()->AsPM()->SetPropertyUInt32(L"TFTPreviewPalette", number);
+    for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+      SCOPED_TRACE(std::to_string(number) + " in format " + std::to_string(static_cast<int>(format)));
+      Platform::MemoryStream stream;
+      ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, 0)->Write(L"QP9", &project), 999);
+      stream.SetPosition(0);
+      TMPProject back(nullptr, BID_Project_Temp, nullptr);
+      ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, 0)->Read(L"QP9", &back), 999);
+      Bo_ns::IBlockObject* preview = back.GetGlobalData()->FindChildByName(L"TFTPreviewPalette");
+      ASSERT_NE(preview, nullptr);
+      EXPECT_EQ(preview->GetID(), number);
+      EXPECT_EQ(preview->GetParent(),
+                dynamic_cast<Bo_ns::IBlockObject*>(back.GetGlobalData()->GetColorPalettes()));
+    }
+  }
+}
+
 // The colour-code editor of the sample database: the name only for codes without a fixed
 // name, the colour only where it may be edited in that palette, always the export ID, the
 // preferred flag and its note.
