@@ -80,6 +80,10 @@ std::wstring GlobalRecord(IMPProject* project, bool withHistory = true) {
                                 cpm->GetPropertyUInt32(L"Preferred"));
     }
   }
+  // The palette the colour codes resolve to.
+  Bo_ns::IBlockObject* preview = global->FindChildByName(L"TFTPreviewPalette");
+  text += Platform::FormatW(L"preview palette %d\n",
+                            preview ? static_cast<int>(preview->GetID()) : -1);
   Bo_ns::IBOBaseVector* fonts = global->GetFonts();
   for (std::uint32_t i = 0; fonts && i < fonts->Size(); ++i) {
     auto* font = dynamic_cast<IMPObject*>(fonts->GetByIndex(i));
@@ -203,6 +207,10 @@ TEST(ScenarioGlobalData, TheProjectWideDataSurvivesSaveAndOpenInEveryFormatAndAD
     auto* dark = palettes ? dynamic_cast<IColorPalette*>(palettes->GetVector()->GetByIndex(1)) : nullptr;
     return dark && dark->SetColor(16, 0xFF101418);
   });
+  build.Edit(L"Preview the bright scheme", [&] {
+    return build.Project()->GetGlobalData()->AsPM()->SetPropertyUInt32(L"TFTPreviewPalette", 0) !=
+           0;
+  });
   build.Edit(L"Add a user font", [&] {
     Bo_ns::IBOBaseVector* fonts = build.Project()->GetGlobalData()->GetFonts();
     build.Project()->GetUndoManager()->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(fonts),
@@ -227,6 +235,7 @@ TEST(ScenarioGlobalData, TheProjectWideDataSurvivesSaveAndOpenInEveryFormatAndAD
         L"link 40008001 -> 41000001 type 2\n", L"tags 1 groups 5\n",
         L": Checked the stage plan\n", L"palette 0 QRB Bright Color_Scheme_1\n",
         L"palette 1 QRB Dark Color_Scheme_2\n", L"  code 16 ff101418 ", L"  code 37 ff3a5f0b Moss ",
+        L"preview palette 0\n",
         L"font 1 TFT 6Pt 6 Arial 0 1\n", L" Stage Big 44 Arial 32768 2\n"})
     EXPECT_NE(record.find(line), std::wstring::npos) << Platform::ToUtf8(line) << "\n"
                                                      << Platform::ToUtf8(record);

@@ -36,9 +36,7 @@ class IColorCode {
   virtual IMPObject* AsMPO() = 0;
   virtual const IMPObject* AsMPO() const = 0;
   virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
-  // The elements of a vector in their order, copied: a loop over them may delete elements.
-std::vector<Bo_ns::IBlockObject*> VectorElements(Bo_ns::IBOBaseVector& vector);
-// The 16x16 swatch; the GUI turns it into its own picture.
+  // The 16x16 swatch; the GUI turns it into its own picture.
   virtual const Qrbpaint_ns::TRGBAImage& GetBitmap() = 0;
   // The identity of the colour when the colours of two projects are merged.
   virtual std::uint32_t GetFunctionTagCRC() = 0;

@@ -7,9 +7,11 @@
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/RegisteredValues.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Global/ColorCode.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -343,8 +345,13 @@ void TColorPalette::InitAfterInsert() {
 }
 
 void TColorPalette::BeforeDelete() {
+  // The preview moves on first: the codes and the palette give up their numbers below, and
+  // whatever still refers to them then follows to no colour.
+  auto* palettes = dynamic_cast<TColorPalettes*>(TBlockObject::GetParent());
+  if (palettes) palettes->BeginPaletteDelete(this);
   if (provider_) provider_->ResetID();
   TMPXMLObject::BeforeDelete();
+  if (palettes) palettes->EndPaletteDelete();
 }
 
 void TColorPalette::BeforeDoIO(TBlockFilter* filter) {
@@ -441,6 +448,11 @@ IBlockObject* TColorPalettes::CreateElem() {
   return static_cast<TMPObject*>(new TColorPalette(this));
 }
 
+void TColorPalettes::ClearWithoutNotify() {
+  preview_ = nullptr;
+  TMPObjectVec::ClearWithoutNotify();
+}
+
 TColorPalette* TColorPalettes::PaletteAt(std::uint32_t index) {
   return dynamic_cast<TColorPalette*>(TBOBaseVector::GetByIndex(index));
 }
@@ -494,11 +506,46 @@ bool TColorPalettes::DeleteColorCode(std::uint32_t id) {
 }
 
 void TColorPalettes::SetPreviewPalette(IItemIDProvider* palette) {
-  if (!palette || palette->GetID() == IDSchemeColorPalette.noneID) {
-    TColorPalette* master = PaletteByID(0);
-    palette = master ? master->GetItemIDProvider() : nullptr;
+  preview_ = PreviewCandidate(palette);
+  RelinkColorCodeReferences();
+}
+
+IItemIDProvider* TColorPalettes::PreviewCandidate(IItemIDProvider* palette) {
+  // A provider of none of this collection's palettes counts as missing, and so does the
+  // palette being deleted: the master takes its place, without one the first palette.
+  TColorPalette* chosen = nullptr;
+  if (palette && palette->GetID() != IDSchemeColorPalette.noneID)
+    for (std::uint32_t i = 0; !chosen && i < Size(); ++i)
+      if (TColorPalette* candidate = PaletteAt(i);
+          candidate && candidate != leaving_ && candidate->GetItemIDProvider() == palette)
+        chosen = candidate;
+  if (!chosen) chosen = PaletteByID(0);
+  if (chosen == leaving_) chosen = nullptr;
+  for (std::uint32_t i = 0; !chosen && i < Size(); ++i)
+    if (PaletteAt(i) != leaving_) chosen = PaletteAt(i);
+  return chosen ? chosen->GetItemIDProvider() : nullptr;
+}
+
+void TColorPalettes::BeginPaletteDelete(TColorPalette* palette) {
+  leaving_ = palette;
+  if (palette && preview_ && palette->GetItemIDProvider() == preview_) SetPreviewPalette(nullptr);
+}
+
+void TColorPalettes::RelinkColorCodeReferences() {
+  // The register keeps every colour-code reference linked to the code it found, below the
+  // preview palette of that time; the links are made again below the current one.
+  IMPProject* project = GetProject();
+  IItemRegister* reg = project ? project->AsIR() : nullptr;
+  TRegisteredValues* values = reg ? reg->GetSchemaReferences(&IDSchemeColorCode) : nullptr;
+  if (!values) return;
+  const std::vector<IRegisteredValue*> references(values->begin(), values->end());
+  for (IRegisteredValue* value : references) {
+    auto* reference = dynamic_cast<IItemIDRefBase*>(value);
+    IQRBClass* object = reference ? reference->AsClass() : nullptr;
+    if (!object) continue;
+    reg->UpdateCache(object, IDCACHE_REFERENCE_CHANGING);
+    reg->UpdateCache(object, IDCACHE_REFERENCE_CHANGED);
   }
-  preview_ = palette;
 }
 
 IBlockObject* TColorPalettes::GetPreviewPalette() {

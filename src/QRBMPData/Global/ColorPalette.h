@@ -112,6 +112,9 @@ class TColorPalettes : public TMPObjectVec, public IColorPalettes {
 
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TColorPalettes"; }
   Bo_ns::IBlockObject* CreateElem() override;
+  // A read empties the collection without the palettes' deletion steps; the preview goes with
+  // them.
+  void ClearWithoutNotify() override;
 
   // IColorPalettes
   Bo_ns::IBOBaseVector* GetVector() override { return this; }
@@ -129,9 +132,17 @@ class TColorPalettes : public TMPObjectVec, public IColorPalettes {
   void ApplyTextIDs();
   // The palette that colour codes resolve to through the item register; null before Init.
   Bo_ns::IBlockObject* GetPreviewPalette();
+  // A palette being deleted hands the preview on when it holds it, and is chosen by nothing
+  // until it is gone.
+  void BeginPaletteDelete(TColorPalette* palette);
+  void EndPaletteDelete() { leaving_ = nullptr; }
 
  private:
+  Bo_ns::IItemIDProvider* PreviewCandidate(Bo_ns::IItemIDProvider* palette);
+  void RelinkColorCodeReferences();
+
   Bo_ns::IItemIDProvider* preview_ = nullptr;
+  TColorPalette* leaving_ = nullptr;
 };
 
 Bo_ns::IQRBClass* CreateColorPalette(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);

@@ -366,7 +366,15 @@ void TGlobalData::AfterRead(TBlockFilter*) {
   InitAutomationGlobalLogics();
   // Reading runs no InitAfterInsert, and "Master" is read before the subscribers.
   RehomeSubscribers(true);
-  if (IColorPalettes* palettes = GetPalettes()) palettes->Init();
+  if (IColorPalettes* palettes = GetPalettes()) {
+    palettes->Init();
+    // The palettes read are new objects whose numbers the register does not count yet: the
+    // preview is found by the number read.
+    auto* read = dynamic_cast<TColorPalettes*>(colorPalettes_);
+    TColorPalette* preview =
+        read ? read->PaletteByID(GetPropertyUInt32(L"TFTPreviewPalette")) : nullptr;
+    palettes->SetPreviewPalette(preview ? preview->GetItemIDProvider() : nullptr);
+  }
 }
 
 // ---- hardware-database update

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Global/ColorCode.h"
@@ -25,6 +27,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBUtil/Crc32.h"
 #include "support/BlockFormats.h"
+#include "support/FrameEditorsShown.h"
 #include "support/RecordingFilter.h"
 #include "services/ParserEvaluator.h"
 #include "support/SampleDatabaseScope.h"
@@ -274,7 +277,14 @@ TEST(ColorPalette, OldUserColourNumbersMoveAndTheChannelColourIsReset) {
     ASSERT_LT(QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, 0)
                   ->Read(L"QP6", target),
               999);
+    // A colour reference to the old user colour follows it. As an open does, a reference pass
+    // makes the numbers read count, and the item-ID check is on before the finalising phase.
+    Bo_ns::TBlockFilterRefSystem(Bo_ns::BF_MODE_PASS, true).Write(L"Project", &old);
+    if (old.AsIR()->IsNoIDCheck()) old.AsIR()->SetNoIDCheck(false);
+    TColorRef stage(&old, nullptr);
+    stage.SetPropertyUInt32(L"__color_idx", 33);
     old.RunAfterLoadProcs(plsFinalize);
+    EXPECT_EQ(stage.GetPropertyUInt32(L"__color_idx"), row.moved ? 38u : 33u);
     for (std::uint32_t i = 0; i < 2; ++i) {
       TColorPalette* palette = target->PaletteAt(i);
       EXPECT_EQ(palette->GetColor(38) == 0xFF0000AA, row.moved) << i;
@@ -381,6 +391,167 @@ TEST(ColorRef, AReferenceIsOneByteWithItsColourCodeAndFlashBit) {
   std::unique_ptr<Bo_ns::IQRBClass> twin(flashing.Clone());
   ASSERT_NE(dynamic_cast<TColorRef*>(twin.get()), nullptr);
   EXPECT_EQ(dynamic_cast<TColorRef*>(twin.get())->GetData(), 0x81);
+}
+
+// What a colour-code reference answers through the item register: the code it finds, that
+// code's palette and colour, and whether the code counts the reference among its references.
+struct Resolved {
+  Bo_ns::IBlockObject* palette = nullptr;
+  std::uint32_t rgb = 0;
+  std::wstring text;
+  bool counted = false;
+};
+
+Resolved Resolve(Bo_ns::IItemIDRefBase* reference) {
+  Resolved out;
+  Bo_ns::IItemIDProvider* provider = reference->GetProvider(nullptr);
+  auto* code = dynamic_cast<TColorCode*>(provider ? provider->GetOwner() : nullptr);
+  if (!code) return out;
+  out.palette = code->GetParent() ? code->GetParent()->GetParent() : nullptr;
+  out.rgb = code->GetRGBValue();
+  out.text = provider->GetIDText(nullptr);
+  Bo_ns::TRegisteredValues references;
+  provider->GetReferences(references, nullptr);
+  out.counted = references.count(reference->AsRegisteredValue()) != 0;
+  return out;
+}
+
+// References made before a switch of the preview palette answer from the new one: the code,
+// its colour and the code's own list of references (by which renumbering moves them).
+TEST(ColorPalette, ColourCodeReferencesFollowThePreviewPalette) {
+  PaletteScope scope;
+  TMPProject project(nullptr, BID_Project_Temp, nullptr);
+  TColorPalettes* palettes = Palettes(project);
+  ASSERT_NE(palettes, nullptr);
+  IGlobalData* global = project.GetGlobalData();
+  TColorPalette* bright = palettes->PaletteAt(0);
+  TColorPalette* dark = palettes->PaletteAt(1);
+  IMPObject* user = palettes->AddColorCode(0xFF112233);
+  ASSERT_NE(user, nullptr);
+  user->AsPM()->SetPropertyText(L"Label", L"Stage");
+  dark->SetColor(37, 0xFF445566);
+  // The talkback idle colour and a reference of our own, both made while "QRB Dark" previews.
+  TColorRef idle(&project, nullptr);
+  idle.SetPropertyUInt32(L"__color_idx", 16);
+  auto* idleCode = dynamic_cast<Bo_ns::IItemIDRefBase*>(idle.GetPropertyObject(L"__color_idx"));
+  ASSERT_NE(idleCode, nullptr);
+  TColorRef stage(&project, nullptr);
+  stage.SetPropertyUInt32(L"__color_idx", 37);
+  auto* stageCode = dynamic_cast<Bo_ns::IItemIDRefBase*>(stage.GetPropertyObject(L"__color_idx"));
+  ASSERT_NE(stageCode, nullptr);
+  ASSERT_EQ(global->FindChildByName(L"TFTPreviewPalette"), dark);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Bo_ns::IBlockObject* preview;
+    std::uint32_t background, stageRGB;
+  } const steps[] = {
+      {"made", [] {}, dark, 0xFF1C212D, 0xFF445566},
+      {"bright chosen", [&] { global->AsPM()->SetPropertyUInt32(L"TFTPreviewPalette", 0); }, bright,
+       0xFFC9D0D4, 0xFF112233},
+      {"dark again", [&] { global->AsPM()->SetPropertyUInt32(L"TFTPreviewPalette", 1); }, dark,
+       0xFF1C212D, 0xFF445566},
+      // No palette given: the master.
+      {"none given", [&] { palettes->SetPreviewPalette(nullptr); }, bright, 0xFFC9D0D4, 0xFF112233},
+      {"dark directly", [&] { palettes->SetPreviewPalette(dark->GetItemIDProvider()); }, dark,
+       0xFF1C212D, 0xFF445566},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(global->FindChildByName(L"TFTPreviewPalette"), step.preview);
+    const Resolved background = Resolve(idleCode);
+    EXPECT_EQ(background.palette, step.preview);
+    EXPECT_EQ(background.rgb, step.background);
+    EXPECT_TRUE(background.counted);
+    const Resolved own = Resolve(stageCode);
+    EXPECT_EQ(own.palette, step.preview);
+    EXPECT_EQ(own.rgb, step.stageRGB);
+    EXPECT_EQ(own.text, L"Stage");
+    EXPECT_TRUE(own.counted);
+    // The code of the other palette no longer counts the reference.
+    TColorPalette* other = step.preview == bright ? dark : bright;
+    Bo_ns::TRegisteredValues elsewhere;
+    other->FindCode(37)->GetItemIDProvider()->GetReferences(elsewhere, nullptr);
+    EXPECT_EQ(elsewhere.count(stageCode->AsRegisteredValue()), 0u);
+  }
+
+  // A renumbered code takes the references of the preview along.
+  palettes->PaletteAt(1)->FindCode(37)->GetItemIDProvider()->ChangeID(40);
+  palettes->PaletteAt(0)->FindCode(37)->GetItemIDProvider()->ChangeID(40);
+  EXPECT_EQ(stage.GetPropertyUInt32(L"__color_idx"), 40u);
+  EXPECT_EQ(Resolve(stageCode).rgb, 0xFF445566u);
+
+  // The preview palette deleted: the master takes over.
+  palettes->DeleteObject(dark);
+  ASSERT_EQ(palettes->Size(), 1u);
+  EXPECT_EQ(global->FindChildByName(L"TFTPreviewPalette"), bright);
+  const Resolved after = Resolve(stageCode);
+  EXPECT_EQ(after.palette, bright);
+  EXPECT_EQ(after.rgb, 0xFF112233u);
+  EXPECT_TRUE(after.counted);
+  EXPECT_EQ(Resolve(idleCode).rgb, 0xFFC9D0D4u);
+  // A palette added afterwards at the freed number does not become the preview by itself.
+  ASSERT_NE(palettes->InsertNew(-1), nullptr);
+  EXPECT_EQ(global->FindChildByName(L"TFTPreviewPalette"), bright);
+}
+
+// A project read back previews the palette it was saved with, in every block format.
+TEST(ColorPalette, AReadProjectPreviewsThePaletteItWasSavedWith) {
+  PaletteScope scope;
+  for (std::uint32_t number : {0u, 1u}) {
+    TMPProject project(nullptr, BID_Project_Temp, nullptr);
+    project.GetGlobalData()->AsPM()->SetPropertyUInt32(L"TFTPreviewPalette", number);
+    for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+      SCOPED_TRACE(std::to_string(number) + " in format " + std::to_string(static_cast<int>(format)));
+      Platform::MemoryStream stream;
+      ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, 0)->Write(L"QP9", &project), 999);
+      stream.SetPosition(0);
+      TMPProject back(nullptr, BID_Project_Temp, nullptr);
+      ASSERT_LT(QrbTest::MakeBlockFilter(format, &stream, 0)->Read(L"QP9", &back), 999);
+      Bo_ns::IBlockObject* preview = back.GetGlobalData()->FindChildByName(L"TFTPreviewPalette");
+      ASSERT_NE(preview, nullptr);
+      EXPECT_EQ(preview->GetID(), number);
+      EXPECT_EQ(preview->GetParent(),
+                dynamic_cast<Bo_ns::IBlockObject*>(back.GetGlobalData()->GetColorPalettes()));
+    }
+  }
+}
+
+// The colour-code editor of the sample database: the name only for codes without a fixed
+// name, the colour only where it may be edited in that palette, always the export ID, the
+// preferred flag and its note.
+TEST(ColorPalette, TheCodeEditorShowsNameAndColourOnlyWhereTheyMayChange) {
+  PaletteScope scope;
+  TMPProject project(nullptr, BID_Project_Temp, nullptr);
+  TColorPalettes* palettes = Palettes(project);
+  ASSERT_NE(palettes, nullptr);
+  ASSERT_NE(palettes->AddColorCode(0xFF112233), nullptr);
+  struct Row {
+    std::uint32_t palette, id;
+    bool label, colour;
+  } const rows[] = {
+      {0, 22, false, true}, {0, 20, false, false}, {1, 20, false, true},
+      {1, 5, false, false}, {0, 37, true, true},   {1, 37, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.palette) + "/" + std::to_string(row.id));
+    TColorCode* code = palettes->PaletteAt(row.palette)->FindCode(row.id);
+    ASSERT_NE(code, nullptr);
+    const QrbTest::TEditorsShown shown =
+        QrbTest::FrameEditorsShown(L"CLASS_MP5_COLORCODE", L"GENERIC_GUI_FRAME", code);
+    const QrbTest::TEditorsShown expected = {
+        {L"LabelEdit Label", row.label},         {L"ColorDialog RGBValue", row.colour},
+        {L"LabelEdit FunctionTag", true},        {L"CheckBox Preferred", true},
+        {L"InfoText STR_NOTE_PREFERRED_COLOR", true}};
+    EXPECT_EQ(shown, expected);
+  }
+  Hwinfo_ns::IHWInfoDB* db = GetModelHWInfoDB();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(db->GetText(L"STR_NOTE_PREFERRED_COLOR"),
+            L"Preferred colors can be selected more comfortable.\n"
+            L"Up to 5 colors are presented this way (including 'off' color)");
 }
 
 }  // namespace ColorPaletteCase

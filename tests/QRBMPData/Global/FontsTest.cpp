@@ -25,6 +25,7 @@
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "support/FrameEditorsShown.h"
 #include "support/ProtocolLog.h"
 #include "services/ParserEvaluator.h"
 #include "support/SampleDatabaseScope.h"
@@ -106,6 +107,27 @@ TEST(Fonts, ANewFontAndTheBitsOfItsOptionsAndFlags) {
   EXPECT_EQ(font->GetFontCRC(), TextIdentity(L"10_Arial_1_0_0"));
   font->SetPropertyText(L"Label", L"Headline");
   EXPECT_EQ(font->GetFontCRC(), TextIdentity(L"10_Arial_1_0_0"));
+}
+
+// The font editor of the sample database: the label panel only for a font that is not fixed,
+// the size and style panel always.
+TEST(Fonts, TheFontEditorHidesTheLabelOfAFixedFont) {
+  FontScope scope;
+  Project p;
+  TFontInfo* font = p.Put(30, 12, 0);
+  ASSERT_NE(font, nullptr);
+  for (std::uint32_t flags : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(flags);
+    font->SetPropertyUInt32(L"Flags", flags);
+    const bool fixed = (flags & 1) != 0;
+    const QrbTest::TEditorsShown expected = {
+        {L"Panel ", !fixed},          {L"LabelEdit Label", !fixed},   {L"Panel ", true},
+        {L"UpDown Points", true},     {L"CheckBox fontbold", true},   {L"CheckBox fontitalic", true},
+        {L"CheckBox Intention", true}};
+    const QrbTest::TEditorsShown shown =
+        QrbTest::FrameEditorsShown(L"CLASS_MP5_FONT", L"GENERIC_GUI_FRAME", font);
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 TEST(Fonts, ChoicesSortByPointsWithTheDefaultFirst) {
