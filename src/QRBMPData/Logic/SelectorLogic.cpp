@@ -14,6 +14,7 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/ValuePresentation.h"
 
 namespace Mpd_ns {
