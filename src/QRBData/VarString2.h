@@ -100,6 +100,8 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   void Format(const wchar_t* format, ...);
   TBVarString2& AssignFrom(const std::wstring& text);
   std::wstring GetTextCopy() const { return text_; }
+  // The stored text without a copy; the maximum length is not applied.
+  const std::wstring& GetTextRef() const { return text_; }
   const wchar_t* GetChars() const { return text_.c_str(); }
   std::uint16_t GetMaxLength() const { return maxLength_; }
   std::uint16_t GetOptions() const { return options_; }

@@ -97,6 +97,19 @@ std::wstring TQRBXMLDefined::GetClassDefName(bool afterPoint) {
   return point == std::wstring::npos ? name : name.substr(point + 1);
 }
 
+bool TQRBXMLDefined::ClassDefNameIs(std::wstring_view prefix, std::wstring_view name) {
+  const std::wstring& stored = data_->GetClassDefName().GetTextRef();
+  // The name holds 255 characters in 255 UTF-8 bytes: one of up to 63 characters is never cut,
+  // so it is what GetText gives.
+  constexpr std::size_t kNeverCut = 255 / 4;
+  std::wstring limited;
+  std::wstring_view text = stored;
+  if (stored.size() > kNeverCut) text = limited = GetClassDefName(false);
+  return text.size() == prefix.size() + name.size() &&
+         Platform::CompareNoCase(text.substr(0, prefix.size()), prefix) == 0 &&
+         Platform::CompareNoCase(text.substr(prefix.size()), name) == 0;
+}
+
 int TQRBXMLDefined::SetClassDefName(const std::wstring& name) {
   const std::wstring upper = Platform::ToUpper(name);
   bool found = false;

@@ -5,6 +5,7 @@
 // and streams the set group by group (XMLDefinedStreaming.cpp).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "QRBData/BVVector.h"
 #include "QRBData/BlockObject.h"
@@ -101,6 +102,9 @@ class TQRBXMLDefined : public IQRBXMLDefined {
 
   TXMLClassDef* GetClassDef() override;
   std::wstring GetClassDefName(bool afterPoint) override;
+  // Whether the class name is prefix followed by name, ignoring case, without a copy of it: a
+  // refresh over every key of a project asks this of each.
+  bool ClassDefNameIs(std::wstring_view prefix, std::wstring_view name);
   void ReloadClassDef() override;
   std::wstring GetXMLClassName() override { return std::wstring(); }
   std::wstring GetElementName(std::uint32_t groupID) override;

@@ -1,9 +1,11 @@
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
 
 #include <array>
+#include <typeinfo>
 
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ItemID.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyData.h"
@@ -14,6 +16,7 @@
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
+#include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -42,7 +45,17 @@ std::uint8_t WithTalkbackState(std::uint8_t entry, std::uint8_t state) {
 std::uint32_t TalkbackKeyMember(IQRBProperty* property) {
   TQRBPropertyData value;
   property->GetValue(value);
+  // A member reference gives its number straight, without the conversion's trial casts.
+  if (IQRBClass* object = value.GetObject(); object && typeid(*object) == typeid(TItemID))
+    return static_cast<THexNum<std::uint32_t>*>(static_cast<TItemID*>(object))->GetValue() & 0xFF;
   return value.ToUInt32() & 0xFF;
+}
+
+// The key behind an entry of the project's key list; every entry is a TKey, which is asked for
+// by its exact type first, as a cross-cast to IKey costs more than the rest of the refresh.
+IKey* AsKey(IBlockObject* object) {
+  if (object && typeid(*object) == typeid(TKey)) return static_cast<TKey*>(object);
+  return dynamic_cast<IKey*>(object);
 }
 
 // The project's keys with the talkback function, in key-list order, each with its source and
@@ -53,7 +66,7 @@ void ForTalkbackKeys(IMPProject* project, Visit visit) {
   if (!keys) return;
   static const std::wstring kTalkbackClass = L"TB";
   for (std::uint32_t k = 0; k < keys->Size(); ++k) {
-    auto* key = dynamic_cast<IKey*>(keys->GetByIndex(k));
+    IKey* key = AsKey(keys->GetByIndex(k));
     if (!key || !key->HasFunctionClass(kTalkbackClass)) continue;
     IQRBPropertyManager* properties = key->AsMPO()->AsPM();
     IQRBProperty* source = properties->GetProperty(L"TBSrc", false);

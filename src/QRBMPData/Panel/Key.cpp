@@ -398,9 +398,11 @@ IVirtualMixer* TKey::GetVirtualMixer() {
 std::uint16_t TKey::GetFunctionID() { return GetPropertyUInt16(L"FUNCTIONID"); }
 
 bool TKey::HasFunctionClass(const std::wstring& name) {
-  std::wstring wanted = Platform::ToUpper(name);
-  if (wanted.find(L"KEYFUNCTION") == std::wstring::npos) wanted = L"KEYFUNCTION." + wanted;
-  return wanted == Platform::ToUpper(GetClassDefName(false));
+  // A name too short to hold "KEYFUNCTION" takes the prefix; the refresh of the talkback keys
+  // asks this of every key, so the common case makes no upper-case copy.
+  const bool named =
+      name.size() >= 11 && Platform::ToUpper(name).find(L"KEYFUNCTION") != std::wstring::npos;
+  return ClassDefNameIs(named ? L"" : L"KEYFUNCTION.", name);
 }
 
 IQRBClass* TKey::GetFunctionItem(std::uint32_t function) {

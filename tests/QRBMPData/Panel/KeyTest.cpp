@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
@@ -192,6 +193,14 @@ TEST(KeyFunction, SetFunctionAllowsSwitchesTheClassAndFillsTheLabel) {
     EXPECT_TRUE(key->HasFunctionClass(std::wstring(L"KEYFUNCTION.") + c.functionClass));
   }
   EXPECT_EQ(key->GetFunctionID(), kShowView);
+  // The class is matched ignoring case, whole, with or without the prefix.
+  const std::pair<const wchar_t*, bool> names[] = {
+      {L"showview", true},     {L"keyFunction.showView", true},   {L"KEYFUNCTION.", false},
+      {L"Show", false},        {L"ShowViewX", false},             {L"", false},
+      {L"KEYFUNCTION", false}, {L"KEYFUNCTION.ShowViewX", false},
+  };
+  for (const auto& [name, matches] : names)
+    EXPECT_EQ(key->HasFunctionClass(name), matches) << Platform::ToUtf8(name);
   // A refused function leaves the key as it was.
   EXPECT_FALSE(key->IsFunctionAllowed(0x7777));
   EXPECT_TRUE(key->IsFunctionAllowed(kShowView));
