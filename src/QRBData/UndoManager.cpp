@@ -1,4 +1,5 @@
 #include "QRBData/UndoManager.h"
+#include "QRBData/UndoRestoring.h"
 
 #include <algorithm>
 #include <ctime>

@@ -83,10 +83,6 @@ class TUndoStep : public IUndoStep {
 };
 
 using TUndoSteps = std::deque<TUndoStep*>;
-
-// True on the thread while an undo step is being put back: the objects it takes out and puts
-// in come back as they were recorded, so their own insert and delete rules do not run again.
-bool IsUndoRestoring();
 // In place of a VCL string list: one line per step with the step attached.
 using TUndoStepList = std::vector<std::pair<std::wstring, TUndoStep*>>;
 

@@ -198,6 +198,7 @@ class TVirtualMixer : public TMPXMLObject,
   void InitDefaultBuses();
   void InitDefaultPlugins();
   void RemoveMembers(IAudio* audio);
+  void SaveSnapshotsUndo(TMPObjectVec* snapshots);
   // A special restriction feature's number; 0 when the constant names none at or above 0xFFFF.
   std::uint32_t GetSpecialFeature(const wchar_t* name);
   Bo_ns::IBlockObject* GetChannelSetupType();

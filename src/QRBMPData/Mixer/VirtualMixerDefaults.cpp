@@ -10,6 +10,7 @@
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UndoManager.h"
+#include "QRBData/UndoRestoring.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -157,12 +158,17 @@ void TVirtualMixer::InitSnapshotLoadableTo() {
   const std::uint32_t v = m > 0 ? (m + 1) * kSnapshotsPerMixer : snapshots->Size();
   const std::uint32_t high = v > kMinLoadableHigh ? v : kMinLoadableHigh;
   const std::uint32_t id = item->GetID();
+  bool saved = false;
   for (std::uint32_t i = 0; i < snapshots->Size(); ++i) {
-    Bo_ns::IBlockObject* snapshot = snapshots->GetByIndex(i);
-    const std::uint32_t s = snapshot ? snapshot->GetID() : 0;
+    auto* snapshot = dynamic_cast<IMPObject*>(snapshots->GetByIndex(i));
+    const std::uint32_t s = snapshot ? snapshot->AsBO()->GetID() : 0;
     if (s <= low || s > high) continue;
-    if (Bo_ns::IItemIDBits* bits = BitsOf(dynamic_cast<IMPObject*>(snapshot), L"LoadableTo"))
-      bits->SetBit(&id);
+    Bo_ns::IItemIDBits* bits = BitsOf(snapshot, L"LoadableTo");
+    if (!bits || bits->TestBit(&id)) continue;
+    // The snapshots are the device's: the edit that inserts the mixer gives them back.
+    if (!saved) SaveSnapshotsUndo(snapshots);
+    saved = true;
+    bits->SetBit(&id);
   }
 }
 
@@ -226,6 +232,12 @@ void TVirtualMixer::InitDefaultPlugins() {
   }
 }
 
+void TVirtualMixer::SaveSnapshotsUndo(TMPObjectVec* snapshots) {
+  Bo_ns::IUndoManager* undo = GetProject() ? GetProjectUndoManager() : nullptr;
+  if (undo && snapshots && snapshots->Size() != 0)
+    undo->SaveObject(snapshots, L"Set", L"LoadableTo", L"");
+}
+
 // ---- removal
 
 void TVirtualMixer::BeforeDelete() {
@@ -280,6 +292,8 @@ void TVirtualMixer::RemoveMembers(IAudio* audio) {
       count = now;
     }
   }
+  // The mixer's item is referred to from the device's snapshots, which the removal edits too.
+  if (IBaseDevice* device = GetDevice()) SaveSnapshotsUndo(device->GetMixerSnapshots());
   if (IItemIDProvider* item = GetItemIDProvider()) item->UpdateReferences(nullptr);
   for (IMPRedirector* left : {static_cast<IMPRedirector*>(&consoleNets_),
                               static_cast<IMPRedirector*>(&faderChs_),

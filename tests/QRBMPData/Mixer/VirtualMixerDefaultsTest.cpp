@@ -31,7 +31,7 @@ struct DefaultsScope {
   void SetLimit(const wchar_t* name, std::int32_t value) {
     TMPObjectVec* overrides = device->GetOverrideValues();
     for (std::uint32_t i = 0; i < overrides->Size(); ++i)
-      if (IMPObject* item = overrides->GetByIndex(i);
+      if (auto* item = dynamic_cast<IMPObject*>(overrides->GetByIndex(i));
           item->AsPM()->GetPropertyText(L"Label", nullptr, L"") == name) {
         item->AsPM()->SetPropertyInt32(L"Value", value);
         return;
@@ -186,7 +186,7 @@ TEST(MixerDefaults, EachMixerIsLoadableFromItsSnapshotRange) {
     mixers[m]->InitSnapshotLoadableTo();
   }
   for (std::uint32_t i = 0; i < snapshots->Size(); ++i) {
-    IMPObject* snapshot = snapshots->GetByIndex(i);
+    auto* snapshot = dynamic_cast<IMPObject*>(snapshots->GetByIndex(i));
     auto* bits =
         dynamic_cast<Bo_ns::IItemIDBits*>(snapshot->AsPM()->GetPropertyObject(L"LoadableTo", false));
     ASSERT_NE(bits, nullptr);

@@ -35,7 +35,8 @@ struct RestrictionsScope {
     item->AsPM()->SetPropertyInt32(L"Value", value);
   }
   unsigned short& Mask(std::uint32_t feature) { return (*mixer->GetUserRestrictions())[feature]; }
-  static Bo_ns::IItemIDBits* AuthGroupOf(IMPObject* object) {
+  static Bo_ns::IItemIDBits* AuthGroupOf(Bo_ns::IBlockObject* block) {
+    auto* object = dynamic_cast<IMPObject*>(block);
     return dynamic_cast<Bo_ns::IItemIDBits*>(object->AsPM()->GetPropertyObject(L"AuthGroup", false));
   }
   QrbTest::SampleNetDeviceScope s;
@@ -80,7 +81,9 @@ TEST(MixerRestrictions, SettingAndClearingAGroupLeavesTheseMasks) {
     undo->EndEdit(L"Restriction");
     step = undo->GetLastUndoStep();
     EXPECT_EQ(saved != 0, c.undoEntry);
-    if (c.feature < kFeatures) EXPECT_EQ(r.Mask(c.feature), c.after);
+    if (c.feature < kFeatures) {
+      EXPECT_EQ(r.Mask(c.feature), c.after);
+    }
     if (!c.undoEntry || !step || step->records.empty()) continue;
     const std::wstring label = step->records.front()->label;
     EXPECT_EQ(label.rfind(L"Set Restriction", 0), 0u) << Platform::ToUtf8(label);
@@ -128,7 +131,7 @@ TEST(MixerRestrictions, SavingSnapshotsGoesToEverySnapshotAndIsAskedOfSnapshotOn
     EXPECT_TRUE(RestrictionsScope::AuthGroupOf(snapshots->GetByIndex(i))->TestBit(&bit)) << i;
   EXPECT_TRUE(r.mixer->IsRestricted(kSaveMX, three));
   // Snapshot 1 alone answers, and setting what is set changes nothing.
-  RestrictionsScope::AuthGroupOf(snapshots->GetByID(1))->ClearBit(&bit);
+  RestrictionsScope::AuthGroupOf(snapshots->GetByID(1)->AsBO())->ClearBit(&bit);
   EXPECT_FALSE(r.mixer->IsRestricted(kSaveMX, three));
   EXPECT_EQ(r.mixer->SetRestriction(kSaveMX, three, true), 1u);
   EXPECT_EQ(r.mixer->SetRestriction(kSaveMX, three, true), 0u);
@@ -139,7 +142,7 @@ TEST(MixerRestrictions, SavingSnapshotsGoesToEverySnapshotAndIsAskedOfSnapshotOn
   IGlobalData* global = r.s.Project()->GetGlobalData();
   Bo_ns::IBOBaseVector* types = global ? global->GetSnapshotTypes() : nullptr;
   auto* type = types ? dynamic_cast<IMPObject*>(types->GetByID(1)) : nullptr;
-  if (!type || !RestrictionsScope::AuthGroupOf(type)) {
+  if (!type || !RestrictionsScope::AuthGroupOf(type->AsBO())) {
     EXPECT_EQ(r.mixer->SetRestriction(kSaveCh, three, true), 0u);
     return;
   }
