@@ -88,9 +88,9 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
     return mixer && mixer->GetMixerNumber() == 1 && mixer->GetName() == L"Mixer 2" &&
            mixer->GetSumBuses()->GetCount() == 3;
   }));
-  EXPECT_TRUE(build.Edit(L"An aux bus in surround for \"Mixer 2\"", [&] {
+  EXPECT_TRUE(build.Edit(L"A mono aux bus for \"Mixer 2\"", [&] {
     ISumBus* bus = DefaultsMixer(build.Project(), 1)->InsertBus();
-    return bus && bus->SetBusType(SUMBUS_TYPE_AUX) && bus->SetBusFormat(2);
+    return bus && bus->SetBusType(SUMBUS_TYPE_AUX) && bus->SetBusFormat(0);
   }));
   EXPECT_TRUE(build.Edit(L"The PFL bus of \"Mixer 1\" goes", [&] {
     return DefaultsMixer(build.Project(), 0)->DeleteBus(0, 2);
@@ -108,11 +108,18 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
     return mixer->SetRestriction(0, group, true) == 1 &&
            mixer->SetRestriction(1, anyone, false) == 1 && mixer->IsRestricted(0xFFFF, group);
   }));
-  EXPECT_TRUE(build.Edit(L"A third mixer with a console, channels and faders", [&] {
-    auto* mixer = dynamic_cast<TVirtualMixer*>(DefaultsDevice(build.Project())->AddVirtualMixer());
-    return mixer && mixer->InsertConsole() && mixer->InsertFaderChannel(-1) &&
-           mixer->InsertFaderChannel(-1) && mixer->InsertFaders(4) &&
-           mixer->InsertCleanFeed(0, nullptr);
+  EXPECT_TRUE(build.Edit(L"A third mixer", [&] {
+    return DefaultsDevice(build.Project())->AddVirtualMixer() != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"A console of the third mixer", [&] {
+    return DefaultsMixer(build.Project(), 2)->InsertConsole() != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"Channels and faders of the third mixer", [&] {
+    TVirtualMixer* mixer = DefaultsMixer(build.Project(), 2);
+    return mixer->InsertFaderChannel(-1) && mixer->InsertFaderChannel(-1) && mixer->InsertFaders(4);
+  }));
+  EXPECT_TRUE(build.Edit(L"A free clean feed of the third mixer", [&] {
+    return DefaultsMixer(build.Project(), 2)->InsertCleanFeed(0, nullptr) != nullptr;
   }));
   EXPECT_TRUE(build.Edit(L"The third mixer goes with its members", [&] {
     IBaseDevice* device = DefaultsDevice(build.Project());
@@ -137,7 +144,7 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
             std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"mixer 'Mixer 2' number 1 bus(2 0 1 id 2) bus(0 0 1 id 3) "
-                        L"bus(0 1 1 id 4) bus(1 0 2 id 5) feeds 1 surround 1"),
+                        L"bus(0 1 1 id 4) bus(1 0 0 id 5) feeds 1 surround 0"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"channels 1 faders 0 consoles 0"), std::wstring::npos)

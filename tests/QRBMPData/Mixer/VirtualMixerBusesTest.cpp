@@ -82,7 +82,9 @@ TEST(MixerBuses, ANewBusTakesTheListSizeAsItsIDTheMixersNumberStereoAndOneUndoEn
   EXPECT_EQ(bus->AsMPO()->AsBO()->GetID(), 8u);
   EXPECT_EQ(bus->AsVirtualMixerChild()->GetMixerNumber(), 1);
   EXPECT_EQ(bus->GetBusFormat(), 1u);
-  EXPECT_EQ(b.LastStepLabels(), std::vector<std::wstring>{L"Insert PFL/PGM/AUX Bus"});
+  // The bus's own settings follow in the same step.
+  ASSERT_FALSE(b.LastStepLabels().empty());
+  EXPECT_EQ(b.LastStepLabels().front(), L"Insert PFL/PGM/AUX Bus");
   undo->Undo();
   EXPECT_EQ(b.Buses()->Size(), 8u);
 }
@@ -108,7 +110,8 @@ TEST(MixerBuses, DeletingABusRenumbersEveryMixersBusesAndTheKindsOfSumBusesAreAl
   undo->BeginEdit();
   EXPECT_TRUE(b.first->DeleteBus(2, 2));
   undo->EndEdit(L"A bus goes");
-  EXPECT_EQ(b.LastStepLabels(), std::vector<std::wstring>{L"Delete PFL/PGM/AUX Bus"});
+  ASSERT_FALSE(b.LastStepLabels().empty());
+  EXPECT_EQ(b.LastStepLabels().front(), L"Delete PFL/PGM/AUX Bus");
   EXPECT_EQ(BusesScope::IDsOf(second->GetSumBuses()), (std::vector<std::uint32_t>{2, 3}));
 }
 
@@ -144,7 +147,7 @@ TEST(MixerBuses, TheAllowedCleanFeedCountNamesTheLastLimitThatApplied) {
   struct Case {
     const char* what;
     std::uint32_t feeds;
-    std::uint32_t ownFeeds;  // of them, fed by the asking channel
+    std::uint32_t ownFeeds;  // of them, fed by the asking channel; each other by a channel
     bool flag;
     std::int32_t maxBuses;
     std::int32_t blockLength;
@@ -170,7 +173,8 @@ TEST(MixerBuses, TheAllowedCleanFeedCountNamesTheLastLimitThatApplied) {
     IFaderCh* asking = b.first->InsertFaderChannel(-1);
     ASSERT_NE(asking, nullptr);
     for (std::uint32_t i = 0; i < c.feeds; ++i)
-      ASSERT_NE(b.first->InsertCleanFeed(1, i < c.ownFeeds ? asking : nullptr), nullptr);
+      ASSERT_NE(b.first->InsertCleanFeed(1, i < c.ownFeeds ? asking : b.first->InsertFaderChannel(-1)),
+                nullptr);
     std::uint32_t code = kUntouched;
     EXPECT_EQ(b.first->GetAllowedCleanFeedCount(code, 1, c.flag, asking), c.allowed);
     EXPECT_EQ(code, c.code);

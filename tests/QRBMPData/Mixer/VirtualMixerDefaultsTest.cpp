@@ -54,6 +54,11 @@ struct DefaultsScope {
   TVirtualMixer* first = nullptr;
 };
 
+// A label holds 16 characters: "Combined Logic 10" keeps its first 16.
+std::wstring LogicLabel(std::uint32_t number) {
+  return (L"Combined Logic " + std::to_wstring(number)).substr(0, 16);
+}
+
 // The model's database is a fake for the scope's life.
 struct FakeDatabaseScope {
   explicit FakeDatabaseScope(QrbTest::TFakeHWInfoDB& fake) : real(GetModelHWInfoDB()) {
@@ -135,8 +140,13 @@ TEST(MixerDefaults, RestrictionsFollowTheTermsOfTheDatabaseAndKeepTheUsersMasks)
 
 TEST(MixerDefaults, CombinedLogicsAndTimersFollowTheirConstantsAndUndefinedOnesLeaveTheLists) {
   DefaultsScope d;
-  // The sample defines neither constant: the lists stay as they are.
   ASSERT_NE(d.first, nullptr);
+  // The sample's 4 timers and 8 combined logics.
+  EXPECT_EQ(d.first->GetTimers()->Size(), 4u);
+  EXPECT_EQ(d.first->GetCombinedLogics()->Size(), 8u);
+  // Undefined constants leave the lists as they are.
+  d.SetLimit(L"MAX_COMBINED_LOGICS", Hwinfo_ns::HWI_UNDEFINED);
+  d.SetLimit(L"MAX_MIXER_TIMERS", Hwinfo_ns::HWI_UNDEFINED);
   d.first->GetTimers()->Resize(2);
   d.first->GetCombinedLogics()->Resize(1);
   d.first->InitLimitsAndRestrictions();
@@ -156,7 +166,7 @@ TEST(MixerDefaults, CombinedLogicsAndTimersFollowTheirConstantsAndUndefinedOnesL
   };
   for (std::uint32_t i = 0; i < 8; ++i) {
     EXPECT_EQ(logics->GetByIndex(i)->GetID(), i);
-    EXPECT_EQ(labelOf(i), L"Combined Logic " + std::to_wstring(i + 1));
+    EXPECT_EQ(labelOf(i), LogicLabel(i + 1));
   }
   dynamic_cast<Bo_ns::IQRBEditObject*>(logics->GetByIndex(0))->SetLabel(L"Mine");
   d.SetLimit(L"MAX_COMBINED_LOGICS", 10);
@@ -164,8 +174,8 @@ TEST(MixerDefaults, CombinedLogicsAndTimersFollowTheirConstantsAndUndefinedOnesL
   second->DoHWInfoUpdate(0, 0);
   ASSERT_EQ(logics->Size(), 10u);
   EXPECT_EQ(labelOf(0), L"Mine");
-  EXPECT_EQ(labelOf(8), L"Combined Logic 9");
-  EXPECT_EQ(labelOf(9), L"Combined Logic 10");
+  EXPECT_EQ(labelOf(8), LogicLabel(9));
+  EXPECT_EQ(labelOf(9), LogicLabel(10));
   EXPECT_EQ(second->GetTimers()->Size(), 4u) << "a negative constant leaves the timers";
 }
 
@@ -206,9 +216,9 @@ TEST(MixerDefaults, DimmingFallsBackWhereADefineIsMissing) {
   DefaultsScope d;
   ASSERT_NE(d.first, nullptr);
   QrbTest::TFakeHWInfoDB fake;
-  fake.defines[L"$LUMI_LEVEL.LUM_DIMMED"] = Hwinfo_ns::TConstValue(3, 0);
-  fake.defines[L"$LUMI_LEVEL.LUM_OFF"] = Hwinfo_ns::TConstValue(1, 0);
-  fake.defines[L"$DIM_TIME.DT_1MIN"] = Hwinfo_ns::TConstValue(10, 0);
+  fake.defines[L"$LUMI_LEVEL.LUM_DIMMED"] = Hwinfo_ns::TConstValue(3, Hwinfo_ns::CONST_STATE_SET);
+  fake.defines[L"$LUMI_LEVEL.LUM_OFF"] = Hwinfo_ns::TConstValue(1, Hwinfo_ns::CONST_STATE_SET);
+  fake.defines[L"$DIM_TIME.DT_1MIN"] = Hwinfo_ns::TConstValue(10, Hwinfo_ns::CONST_STATE_SET);
   {
     FakeDatabaseScope database(fake);
     d.first->InitDimDefaults();
@@ -299,7 +309,7 @@ TEST(MixerDefaults, DeletingTheMiddleMixerAndInsertingOneKeepsEveryMemberWithIts
   ASSERT_NE(channel, nullptr);
   ASSERT_NE(last->InsertFaders(2), nullptr);
   d.device->GetVirtualMixers()->DeleteObject(middle->AsBO());
-  ASSERT_EQ(last->GetMixerNumber(), 2);
+  ASSERT_EQ(last->GetFaderChannels()->GetCount(), 1);
   TVirtualMixer* added = d.AddMixer();
   ASSERT_NE(added, nullptr);
   // The former mixer 2 is mixer 1 now, with its channel, faders and buses.

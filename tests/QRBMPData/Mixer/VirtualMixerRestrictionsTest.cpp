@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
@@ -126,6 +127,8 @@ TEST(MixerRestrictions, SavingSnapshotsGoesToEverySnapshotAndIsAskedOfSnapshotOn
   }
   std::int32_t three = 3;
   const std::uint32_t bit = 3;
+  std::vector<unsigned short> masks;
+  for (std::uint32_t f = 0; f < kFeatures; ++f) masks.push_back(r.Mask(f));
   EXPECT_EQ(r.mixer->SetRestriction(kSaveMX, three, true), 1u);
   for (std::uint32_t i = 0; i < 2; ++i)
     EXPECT_TRUE(RestrictionsScope::AuthGroupOf(snapshots->GetByIndex(i))->TestBit(&bit)) << i;
@@ -136,7 +139,7 @@ TEST(MixerRestrictions, SavingSnapshotsGoesToEverySnapshotAndIsAskedOfSnapshotOn
   EXPECT_EQ(r.mixer->SetRestriction(kSaveMX, three, true), 1u);
   EXPECT_EQ(r.mixer->SetRestriction(kSaveMX, three, true), 0u);
   // The table is not touched by the special features.
-  for (std::uint32_t f = 0; f < kFeatures; ++f) EXPECT_EQ(r.Mask(f), 0) << f;
+  for (std::uint32_t f = 0; f < kFeatures; ++f) EXPECT_EQ(r.Mask(f), masks[f]) << f;
 
   // Saving channel setups: the channel setup type with ID 1.
   IGlobalData* global = r.s.Project()->GetGlobalData();
