@@ -88,7 +88,14 @@ void TVirtualMixer::InitAfterInsert() {
   InitDefaultBuses();
   SetLabel(Platform::FormatW(L"Mixer %d", static_cast<int>(GetMixerNumber()) + 1));
   InitDefaultPlugins();
-  if (IBaseDevice* device = GetDevice()) device->RefreshSnapshotChannels();
+  if (IBaseDevice* device = GetDevice()) {
+    // A channel map shorter than the device's mixers grows: the edit gives the maps back.
+    TMPObjectVec* maps = device->GetSnapshotChannels();
+    Bo_ns::IUndoManager* undo = GetProject() ? GetProjectUndoManager() : nullptr;
+    if (undo && maps && maps->Size() != 0)
+      undo->SaveObject(maps, L"Update SnapshotChannels", L"", L"");
+    device->RefreshSnapshotChannels();
+  }
 }
 
 void TVirtualMixer::NumberNewMixer() {
