@@ -92,8 +92,8 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
     ISumBus* bus = DefaultsMixer(build.Project(), 1)->InsertBus();
     return bus && bus->SetBusType(SUMBUS_TYPE_AUX) && bus->SetBusFormat(0);
   }));
-  EXPECT_TRUE(build.Edit(L"The PFL bus of \"Mixer 1\" goes", [&] {
-    return DefaultsMixer(build.Project(), 0)->DeleteBus(0, 2);
+  EXPECT_TRUE(build.Edit(L"The PFL bus of \"Mixer 2\" goes", [&] {
+    return DefaultsMixer(build.Project(), 1)->DeleteBus(0, 2);
   }));
   EXPECT_TRUE(build.Edit(L"A channel with its clean feed for \"Mixer 2\"", [&] {
     TVirtualMixer* mixer = DefaultsMixer(build.Project(), 1);
@@ -140,11 +140,8 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = DefaultsRecord(project);
-  EXPECT_NE(record.find(L"mixer 'Mixer 1' number 0 bus(0 0 1 id 0) bus(0 1 1 id 1) feeds 0"),
-            std::wstring::npos)
-      << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"mixer 'Mixer 2' number 1 bus(2 0 1 id 2) bus(0 0 1 id 3) "
-                        L"bus(0 1 1 id 4) bus(1 0 0 id 5) feeds 1 surround 0"),
+  EXPECT_NE(record.find(L"mixer 'Mixer 2' number 1 bus(0 0 1 id 0) bus(0 1 1 id 1) "
+                        L"bus(1 0 0 id 2) feeds 1 surround 0 masks 0008 0000 plugins 6 automix 3"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"channels 1 faders 0 consoles 0"), std::wstring::npos)

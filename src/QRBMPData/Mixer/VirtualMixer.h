@@ -144,6 +144,8 @@ class TVirtualMixer : public TMPXMLObject,
   // snapshot options, loadable snapshots, dimming, palette, three buses, its label, default
   // plug-ins.
   void InitAfterInsert() override;
+  // The defaults of a mixer inserted beside the device's first one.
+  void InitNewMixerDefaults();
   // Everything of the device with the mixer's number goes before the mixer.
   void BeforeDelete() override;
   // The restriction table, the timers, automix groups and combined logics follow the database.

@@ -76,6 +76,18 @@ void TVirtualMixer::InitAfterInsert() {
   if (Bo_ns::IsUndoRestoring()) return;
   // A mixer made while its device was joining the project takes its provider now.
   if (!GetProject()) ResolveProject();
+  // A device's first mixer is made with the device and keeps the values of a new mixer
+  // object; a mixer inserted beside it gets the defaults.
+  auto* mixers = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
+  if (!GetProject() || !mixers || mixers->Size() <= 1) {
+    if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
+    InitDefaultPalette();
+    return;
+  }
+  InitNewMixerDefaults();
+}
+
+void TVirtualMixer::InitNewMixerDefaults() {
   NumberNewMixer();
   InitLimitsAndRestrictions();
   for (const wchar_t* option :

@@ -27,6 +27,8 @@ struct RestrictionsScope {
   RestrictionsScope() : device(s.AddSampleDevice(L"Hall")) {
     mixer = device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0)) : nullptr;
     if (!mixer) return;
+    // The device's own mixer takes the defaults of an inserted one.
+    mixer->InitNewMixerDefaults();
     const unsigned short none = 0;
     mixer->GetUserRestrictions()->Resize(kFeatures, &none);
   }
