@@ -223,9 +223,15 @@ TEST(VirtualMixer, TwoMixersOfADeviceRoundTripInEveryFormat) {
   m.mixer->SetPropertyUInt8(L"TalkAttenuation", 12);
   second->SetPropertyUInt32(L"WakeOnAny", 1);
 
-  // The default plug-ins' EQ parameter is converted by a read that carries no file version.
-  for (TVirtualMixer* mixer : {m.mixer, second})
+  // The case compares the mixers' own settings: the lists an inserted mixer starts with go
+  // (the default plug-ins' EQ parameter is converted by a read that carries no file version).
+  for (TVirtualMixer* mixer : {m.mixer, second}) {
     dynamic_cast<TDSPPluginVec*>(mixer->GetDSPPluginDefaults())->Clear();
+    for (IBOBaseVector* list :
+         {mixer->GetCombinedLogics(), mixer->GetTimers(), mixer->GetAutomixGroups()})
+      list->Resize(0);
+    mixer->GetUserRestrictions()->Clear();
+  }
   TNetDevice* other = m.s.AddSampleDevice(L"Studio");
   ASSERT_NE(other, nullptr);
   for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
