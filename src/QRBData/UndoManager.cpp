@@ -1,4 +1,5 @@
 #include "QRBData/UndoManager.h"
+#include "QRBData/UndoRestoring.h"
 
 #include <algorithm>
 #include <ctime>
@@ -314,7 +315,21 @@ bool TUndoManager::UndoCoveredWithinStep(const TUndoStep& step, std::size_t inde
   return false;
 }
 
+namespace {
+constinit thread_local int t_undoRestoring = 0;
+
+struct TUndoRestoringScope {
+  TUndoRestoringScope() { ++t_undoRestoring; }
+  ~TUndoRestoringScope() { --t_undoRestoring; }
+  TUndoRestoringScope(const TUndoRestoringScope&) = delete;
+  TUndoRestoringScope& operator=(const TUndoRestoringScope&) = delete;
+};
+}  // namespace
+
+bool IsUndoRestoring() { return t_undoRestoring != 0; }
+
 bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind) {
+  const TUndoRestoringScope restoring;
   lastError_ = L"no undo error";
   Notify(text, kind);
   bool result = false;

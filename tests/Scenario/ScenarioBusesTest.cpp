@@ -137,6 +137,8 @@ TEST(ScenarioBuses, BusesSnapshotsMapsAndRulesSurviveTheSaveAndTheOpenAndEveryEd
     Bo_ns::IBOBaseVector* buses = BusesAudio(project)->GetPgmBuses();
     if (!BusesInsert(project, buses)) return false;
     auto* bus = dynamic_cast<TSumBus*>(buses->InsertNew(-1));
+    // Behind the buses the second mixer was inserted with, numbered by its place.
+    if (bus) bus->SetID(buses->Size() - 1, 0);
     return bus && bus->SetBusType(SUMBUS_TYPE_AUX) &&
            bus->SetLabel(L"Monitor") &&
            bus->SetPropertyUInt8(L"LimiterOn", 1) == Bo_ns::PROP_SET_CHANGED &&

@@ -29,6 +29,7 @@ class ILayer;
 class ILogicIDProviding;
 class IMPObject;
 class IMPRedirector;
+class ISumBus;
 class IVirtualMixerVirtualChild;
 
 // The mixer number of an object that belongs to no mixer.
@@ -104,6 +105,24 @@ class IVirtualMixer {
   // The mixer's number for a fader layer (its running index over the layers of the mixer's
   // faders); 0 where the mixer lists no such layer.
   virtual std::uint16_t GetLayerFaderNumber(ILayer* /*layer*/) { return 0; }
+  // A new sum bus of the mixer at the end of the audio system's bus list (undo "Insert
+  // PFL/PGM/AUX Bus"), stereo, its type as the bus class makes it; null without buses.
+  virtual ISumBus* InsertBus() { return nullptr; }
+  // Kinds 0 to 2 delete a sum bus of that ID whatever its type, 3 a clean feed; both lists are
+  // renumbered from 0. False when there is no such bus or kind.
+  virtual bool DeleteBus(std::uint32_t /*id*/, std::uint32_t /*kind*/) { return false; }
+  // The mixer's sum buses in list order, then its clean feeds.
+  virtual void FillBusList(Bo_ns::TObjectsList* /*list*/) {}
+  // The mixer's sum buses and clean feeds in surround 5.1.
+  virtual std::uint32_t CountSurroundBuses() { return 0; }
+  // Enters (on) or removes a user group (0-7, 15 anyone) for a restricted feature; 1 when the
+  // table changed, 0 when nothing applies.
+  virtual std::uint32_t SetRestriction(std::uint32_t /*feature*/, std::int32_t& /*group*/,
+                                       bool /*on*/) {
+    return 0;
+  }
+  // Whether the group is entered (allowed) for the feature; 0xFFFF asks for any feature.
+  virtual bool IsRestricted(std::uint32_t /*feature*/, std::int32_t& /*group*/) { return false; }
   // A new clean feed of the mixer in the audio system's clean-feed list (undo "Insert N-1"),
   // fed by the channel, or free without one; a mixer without buses makes none.
   virtual ICleanFeedBus* InsertCleanFeed(std::uint32_t /*format*/, IFaderCh* /*channel*/) {

@@ -289,14 +289,6 @@ void TVirtualMixer::ConvertOldPluginDefaults() {
   }
 }
 
-void TVirtualMixer::InitAfterInsert() {
-  // A mixer made while its device was joining the project takes its provider now.
-  if (!GetProject()) ResolveProject();
-  // The schema numbers the device's mixers by their place: the new one takes its own.
-  if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
-  InitDefaultPalette();
-}
-
 void TVirtualMixer::InitDefaultPalette() {
   IMPProject* project = GetProject();
   IItemRegister* items = project ? project->AsIR() : nullptr;
@@ -356,6 +348,7 @@ bool TVirtualMixer::GetSearchProperties(TObjectsList& list) {
 
 bool TVirtualMixer::DoHWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) {
   Qrbinfo_ns::OPM_SetTaskTextPos(GetName(), 1);
+  InitLimitsAndRestrictions();
   HWInfoUpdateChilds(oldVersion, newVersion);
   return true;
 }

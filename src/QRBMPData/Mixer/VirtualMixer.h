@@ -89,7 +89,12 @@ class TVirtualMixer : public TMPXMLObject,
   // True when the snapshot group is empty, the label is empty, or the group's first n
   // characters (n the shorter length) occur in the label.
   bool SnapshotGroupFollowsLabel() override;
+  // ---- buses and clean feeds
+  ISumBus* InsertBus() override;
   ICleanFeedBus* InsertCleanFeed(std::uint32_t format, IFaderCh* channel) override;
+  bool DeleteBus(std::uint32_t id, std::uint32_t kind) override;
+  void FillBusList(Bo_ns::TObjectsList* list) override;
+  std::uint32_t CountSurroundBuses() override;
   std::uint32_t GetAllowedCleanFeedCount(std::uint32_t& code, std::uint32_t requested, bool flag,
                                          IFaderCh* channel) override;
 
@@ -135,10 +140,26 @@ class TVirtualMixer : public TMPXMLObject,
   // ---- model object
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   void AfterRead(Bo_ns::TBlockFilter*) override {}
-  // A mixer inserted by editing takes its item-ID provider and the project's default palette.
+  // A mixer inserted by editing takes its number and its defaults: limits and restrictions,
+  // snapshot options, loadable snapshots, dimming, palette, three buses, its label, default
+  // plug-ins.
   void InitAfterInsert() override;
+  // The defaults of a mixer inserted beside the device's first one.
+  void InitNewMixerDefaults();
+  // Everything of the device with the mixer's number goes before the mixer.
+  void BeforeDelete() override;
+  // The restriction table, the timers, automix groups and combined logics follow the database.
+  void InitLimitsAndRestrictions();
+  void InitSnapshotLoadableTo();
+  void InitDimDefaults();
   // "DefaultPalette" := the palette with ID 1, else the one with ID 0; unchanged without either.
   void InitDefaultPalette();
+
+  // ---- user restrictions
+  // 1 when the table changed; for the two special features whether a target changed.
+  std::uint32_t SetRestriction(std::uint32_t feature, std::int32_t& group, bool on) override;
+  // Whether the group is entered for the feature.
+  bool IsRestricted(std::uint32_t feature, std::int32_t& group) override;
   std::wstring GetTypeName() override { return L"Mixer"; }
   bool SetLabel(const std::wstring& text) override;
   // "Mixing Functions.Talk Source n" for the value object of a talk source, else the name.
@@ -175,6 +196,16 @@ class TVirtualMixer : public TMPXMLObject,
 
  private:
   void RegisterProperties();
+  void NumberNewMixer();
+  void InitDefaultBuses();
+  void InitDefaultPlugins();
+  void RemoveMembers(IAudio* audio);
+  void SaveSnapshotsUndo(TMPObjectVec* snapshots);
+  // A special restriction feature's number; 0 when the constant names none at or above 0xFFFF.
+  std::uint32_t GetSpecialFeature(const wchar_t* name);
+  Bo_ns::IBlockObject* GetChannelSetupType();
+  // The undo entry of a bus edit on the redirector's list, only inside a project.
+  void SaveBusListUndo(IMPRedirector& redirector, const wchar_t* caption);
   void CreateLogicProviders();
   void ResetOptionWords();
   // Element 0 of the snapshot options holds their bits: it always exists.

@@ -1,0 +1,157 @@
+// A new mixer's defaults, its buses, clean feeds and user restrictions, and a mixer's removal on
+// a real network device end to end: a second mixer comes with its label, buses and plug-ins, a
+// bus and a clean feed are added and a bus deleted, restrictions are entered, a third mixer with
+// a console, channels and faders is deleted whole, each edit undoing to the byte-equal project;
+// the project is saved and opened again in every format with the same mixers, and the log stays
+// free of errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
+#include "QRBMPData/Mixer/SumBus.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+
+using namespace Mpd_ns;
+using QrbTest::TScenarioApp;
+using QrbTest::TScenarioBuilder;
+
+namespace {
+
+IBaseDevice* DefaultsDevice(IMPProject* project) {
+  return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+TVirtualMixer* DefaultsMixer(IMPProject* project, std::uint8_t number) {
+  IBaseDevice* device = DefaultsDevice(project);
+  return device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(number)) : nullptr;
+}
+
+// One line per mixer: its label, number, buses (type, number, format), clean feeds, masks,
+// plug-ins and members. Without block IDs the bus IDs are left out.
+std::wstring DefaultsRecord(IMPProject* project, bool blockIDs = true) {
+  IBaseDevice* device = DefaultsDevice(project);
+  if (!device) return L"<no device>";
+  std::wstring text;
+  TMPObjectVec* mixers = device->GetVirtualMixers();
+  for (std::uint32_t i = 0; i < mixers->Size(); ++i) {
+    auto* mixer = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i));
+    if (!mixer) continue;
+    text += L"mixer '" + mixer->GetName() + L"'";
+    if (blockIDs) text += Platform::FormatW(L" number %u", mixer->GetMixerNumber());
+    IMPRedirector* buses = mixer->GetSumBuses();
+    for (std::int32_t b = 0; b < buses->GetCount(); ++b) {
+      auto* bus = dynamic_cast<ISumBus*>(buses->GetAt(b));
+      if (!bus) continue;
+      text += Platform::FormatW(L" bus(%d %u %u", bus->GetBusType(),
+                                bus->AsMPO()->AsPM()->GetPropertyUInt32(L"BusNumber"),
+                                bus->GetBusFormat());
+      if (blockIDs) text += Platform::FormatW(L" id %u", bus->AsMPO()->AsBO()->GetID());
+      text += L")";
+    }
+    text += Platform::FormatW(L" feeds %d surround %u masks", mixer->GetCleanFeeds()->GetCount(),
+                              mixer->CountSurroundBuses());
+    for (std::uint32_t m = 0; m < mixer->GetUserRestrictions()->Size(); ++m)
+      text += Platform::FormatW(L" %04X", (*mixer->GetUserRestrictions())[m]);
+    text += Platform::FormatW(L" plugins %u automix %u channels %d faders %d consoles %d\n",
+                              mixer->GetDSPPluginDefaults()->Size(),
+                              mixer->GetAutomixGroups()->Size(),
+                              mixer->GetFaderChannels()->GetCount(), mixer->GetFaders()->GetCount(),
+                              mixer->GetConsoleNets()->GetCount());
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemovalSurviveAndUndo) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(DefaultsMixer(build.Project(), 0), nullptr) << "the device has no real mixer";
+
+  EXPECT_TRUE(build.Edit(L"Add a second mixer with its defaults", [&] {
+    auto* mixer = dynamic_cast<TVirtualMixer*>(DefaultsDevice(build.Project())->AddVirtualMixer());
+    return mixer && mixer->GetMixerNumber() == 1 && mixer->GetName() == L"Mixer 2" &&
+           mixer->GetSumBuses()->GetCount() == 3;
+  }));
+  EXPECT_TRUE(build.Edit(L"A mono aux bus for \"Mixer 2\"", [&] {
+    ISumBus* bus = DefaultsMixer(build.Project(), 1)->InsertBus();
+    return bus && bus->SetBusType(SUMBUS_TYPE_AUX) && bus->SetBusFormat(0);
+  }));
+  EXPECT_TRUE(build.Edit(L"The PFL bus of \"Mixer 2\" goes", [&] {
+    return DefaultsMixer(build.Project(), 1)->DeleteBus(0, 2);
+  }));
+  EXPECT_TRUE(build.Edit(L"A channel with its clean feed for \"Mixer 2\"", [&] {
+    TVirtualMixer* mixer = DefaultsMixer(build.Project(), 1);
+    IFaderCh* channel = mixer->InsertFaderChannel(-1);
+    return channel && mixer->InsertCleanFeed(1, channel) != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"Restrictions of \"Mixer 2\"", [&] {
+    TVirtualMixer* mixer = DefaultsMixer(build.Project(), 1);
+    if (mixer->GetUserRestrictions()->Size() < 2) return false;
+    std::int32_t group = 3;
+    std::int32_t anyone = 15;
+    return mixer->SetRestriction(0, group, true) == 1 &&
+           mixer->SetRestriction(1, anyone, false) == 1 && mixer->IsRestricted(0xFFFF, group);
+  }));
+  EXPECT_TRUE(build.Edit(L"A third mixer", [&] {
+    return DefaultsDevice(build.Project())->AddVirtualMixer() != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"A console of the third mixer", [&] {
+    return DefaultsMixer(build.Project(), 2)->InsertConsole() != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"Channels and faders of the third mixer", [&] {
+    TVirtualMixer* mixer = DefaultsMixer(build.Project(), 2);
+    return mixer->InsertFaderChannel(-1) && mixer->InsertFaderChannel(-1) && mixer->InsertFaders(4);
+  }));
+  EXPECT_TRUE(build.Edit(L"A free clean feed of the third mixer", [&] {
+    return DefaultsMixer(build.Project(), 2)->InsertCleanFeed(0, nullptr) != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"The third mixer goes with its members", [&] {
+    IBaseDevice* device = DefaultsDevice(build.Project());
+    TMPObjectVec* mixers = device->GetVirtualMixers();
+    TVirtualMixer* mixer = DefaultsMixer(build.Project(), 2);
+    if (!mixer) return false;
+    build.Project()->GetUndoManager()->SaveObject(mixers, L"Delete VMixer", L"", L"");
+    mixers->DeleteObject(mixer->AsBO());
+    IAudio* audio = device->GetAudio();
+    for (Bo_ns::IBOBaseVector* list : {audio->GetFaderChannels(), audio->GetFaders(),
+                                       audio->GetPgmBuses(), audio->GetCleanFeeds()})
+      for (std::uint32_t i = 0; i < list->Size(); ++i)
+        if (auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(list->GetByIndex(i));
+            child && child->GetMixerNumber() == 2)
+          return false;
+    return mixers->Size() == 2;
+  }));
+
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = DefaultsRecord(project);
+  EXPECT_NE(record.find(L"mixer 'Mixer 2' number 1 bus(0 0 1 id 0) bus(0 1 1 id 1) "
+                        L"bus(1 0 0 id 2) feeds 1 surround 0 masks 0008 0000 plugins 6 automix 3"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"channels 1 faders 0 consoles 0"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_EQ(record.find(L"Mixer 3"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "MixerDefaults",
+                                    [](IMPProject* opened, bool blockIDs) {
+                                      return DefaultsRecord(opened, blockIDs);
+                                    });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
