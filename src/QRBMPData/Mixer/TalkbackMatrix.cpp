@@ -16,10 +16,10 @@
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
-#include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 template class TBOVector<TBVVector<std::uint8_t>, 0, 0>;
@@ -51,13 +51,6 @@ std::uint32_t TalkbackKeyMember(IQRBProperty* property) {
   return value.ToUInt32() & 0xFF;
 }
 
-// The key behind an entry of the project's key list; every entry is a TKey, which is asked for
-// by its exact type first, as a cross-cast to IKey costs more than the rest of the refresh.
-IKey* AsKey(IBlockObject* object) {
-  if (object && typeid(*object) == typeid(TKey)) return static_cast<TKey*>(object);
-  return dynamic_cast<IKey*>(object);
-}
-
 // The project's keys with the talkback function, in key-list order, each with its source and
 // destination properties; each is looked up once, as the refresh visits every key.
 template <typename Visit>
@@ -66,7 +59,8 @@ void ForTalkbackKeys(IMPProject* project, Visit visit) {
   if (!keys) return;
   static const std::wstring kTalkbackClass = L"TB";
   for (std::uint32_t k = 0; k < keys->Size(); ++k) {
-    IKey* key = AsKey(keys->GetByIndex(k));
+    // The cast learnt once per class: a cross-cast per key costs more than the rest of the refresh.
+    IKey* key = Qrbutil_ns::InterfaceCast<IKey>(keys->GetByIndex(k));
     if (!key || !key->HasFunctionClass(kTalkbackClass)) continue;
     IQRBPropertyManager* properties = key->AsMPO()->AsPM();
     IQRBProperty* source = properties->GetProperty(L"TBSrc", false);

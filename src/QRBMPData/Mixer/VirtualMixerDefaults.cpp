@@ -1,5 +1,6 @@
 // What a mixer inserted by editing starts with, the limits that every hardware update brings up
 // to date, and the removal of the mixer's members from its device before the mixer goes.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -270,47 +271,46 @@ void TVirtualMixer::BeforeDelete() {
 
 void TVirtualMixer::RemoveMembers(IAudio* audio) {
   Bo_ns::IUndoManager* undo = GetProject() ? GetProjectUndoManager() : nullptr;
-  // Repeats the deletion of the first shown element while a round deletes one.
-  auto drain = [](IMPRedirector& shown, const auto& remove) {
-    for (std::int32_t count = shown.GetCount(); count > 0;) {
+  // Repeats a deletion while a round lowers the count: a refused deletion ends the loop.
+  auto drain = [](const auto& count, const auto& remove) {
+    for (std::uint32_t before = count(); before > 0;) {
       remove();
-      const std::int32_t now = shown.GetCount();
-      if (now >= count) break;
-      count = now;
+      const std::uint32_t now = count();
+      if (now >= before) break;
+      before = now;
     }
   };
-  auto deleteFirst = [&](IMPRedirector& shown, Bo_ns::IBOBaseVector* list) {
+  auto shownCount = [](IMPRedirector& shown) {
+    return [&shown] { return static_cast<std::uint32_t>(std::max(shown.GetCount(), 0)); };
+  };
+  auto firstShown = [](IMPRedirector& shown) {
+    Bo_ns::IQRBEditObject* first = shown.GetAt(0);
+    return first ? dynamic_cast<Bo_ns::IBlockObject*>(first) : nullptr;
+  };
+  auto deleteFromList = [&](IMPRedirector& shown, Bo_ns::IBOBaseVector* list) {
     // The list's undo entry brings the deleted members back.
     if (undo && list) undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(list), L"Delete VMixer", L"", L"");
-    drain(shown, [&] {
-      auto* element = dynamic_cast<Bo_ns::IBlockObject*>(shown.GetAt(0));
-      if (element && list) list->DeleteObject(element);
+    drain(shownCount(shown), [&] {
+      if (Bo_ns::IBlockObject* element = firstShown(shown); element && list)
+        list->DeleteObject(element);
     });
   };
-  drain(consoleNets_, [&] { DeleteConsole(0); });
-  deleteFirst(faderChs_, audio->GetFaderChannels());
-  drain(sumBuses_, [&] {
-    Bo_ns::IQRBEditObject* first = sumBuses_.GetAt(0);
-    auto* bus = first ? dynamic_cast<Bo_ns::IBlockObject*>(first) : nullptr;
-    if (bus) DeleteBus(bus->GetID(), 0);
-  });
-  drain(cleanFeeds_, [&] {
-    Bo_ns::IQRBEditObject* first = cleanFeeds_.GetAt(0);
-    auto* feed = first ? dynamic_cast<Bo_ns::IBlockObject*>(first) : nullptr;
-    if (feed) DeleteBus(feed->GetID(), 3);
-  });
-  deleteFirst(faders_, audio->GetFaders());
+  auto deleteBuses = [&](IMPRedirector& shown, std::uint32_t kind) {
+    drain(shownCount(shown), [&] {
+      if (Bo_ns::IBlockObject* bus = firstShown(shown)) DeleteBus(bus->GetID(), kind);
+    });
+  };
+  drain(shownCount(consoleNets_), [&] { DeleteConsole(0); });
+  deleteFromList(faderChs_, audio->GetFaderChannels());
+  deleteBuses(sumBuses_, 0);
+  deleteBuses(cleanFeeds_, 3);
+  deleteFromList(faders_, audio->GetFaders());
   for (ILogicProviderID* provider : subProviderList_)
     if (provider) provider->RemoveLogicIDs();
-  if (IKeyCarrier* keys = GetKeyCarrier()) {
-    for (std::uint32_t count = keys->GetKeyCount(); count > 0;) {
-      IKey* key = keys->GetKeyByIndex(0);
-      if (!key || !keys->DeleteKey(key)) break;
-      const std::uint32_t now = keys->GetKeyCount();
-      if (now >= count) break;
-      count = now;
-    }
-  }
+  if (IKeyCarrier* keys = GetKeyCarrier())
+    drain([keys] { return keys->GetKeyCount(); }, [keys] {
+      if (IKey* key = keys->GetKeyByIndex(0)) keys->DeleteKey(key);
+    });
   // The mixer's item is referred to from the device's snapshots, which the removal edits too.
   if (IBaseDevice* device = GetDevice()) SaveSnapshotsUndo(device->GetMixerSnapshots());
   if (IItemIDProvider* item = GetItemIDProvider()) item->UpdateReferences(nullptr);
