@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockObject.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/Project/QRBTaggableObject.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
 
@@ -188,6 +192,60 @@ TEST(ScenarioEditController, TheSelectionOfRealUnitsShowsTheirPropertyAndSurvive
   EXPECT_EQ(controller.GetFirstSelected(), first);
   EXPECT_TRUE(controller.IsSelected(second));
   controller.SetEditMode(Qrbobjedit::cmOff);
+
+  std::string errors;
+  for (const std::wstring& line : app.ErrorLines()) errors += Platform::ToUtf8(line) + "\n";
+  EXPECT_EQ(errors, "");
+}
+
+// The colour marks of a row come from the real project's tag of a fader channel: the groups it
+// belongs to, in the manager's order; only the first column asks, and an untagged channel, an
+// empty tag or an object that cannot be tagged (a device) gives none.
+TEST(ScenarioEditController, ATaggedFaderChannelAnswersItsTagForTheFirstColumnOnly) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  if (HasFatalFailure()) return;
+  IAudio* audio = build.Device(0)->GetAudio();
+  Bo_ns::IBOBaseVector* channels = audio ? audio->GetFaderChannels() : nullptr;
+  ASSERT_NE(channels, nullptr);
+  auto* first = dynamic_cast<IMPObject*>(channels->InsertNew(-1));
+  auto* second = dynamic_cast<IMPObject*>(channels->InsertNew(-1));
+  ASSERT_TRUE(first && second);
+  Bo_ns::IObjectTagManager* tags = build.Project()->GetTagManager();
+  ASSERT_NE(tags, nullptr);
+  ASSERT_GE(tags->GetGroups()->Size(), 3u);
+  auto* group2 = dynamic_cast<Bo_ns::IObjectGroup*>(tags->GetGroups()->GetByIndex(1));
+  auto* group3 = dynamic_cast<Bo_ns::IObjectGroup*>(tags->GetGroups()->GetByIndex(2));
+  ASSERT_TRUE(group2 && group3);
+  ASSERT_TRUE(group2->SetColor(0x00336699) || group2->GetColor() == 0x00336699);
+  ASSERT_TRUE(group3->SetColor(0x00EEDDCC) || group3->GetColor() == 0x00EEDDCC);
+  IMPObject* tagged = first;
+  Bo_ns::IObjectTag* tag = tagged->AsTO()->AssignObjectTag(true);
+  ASSERT_NE(tag, nullptr);
+
+  TDeviceTreeController controller;
+  Bo_ns::IQRBEditObject* element = tagged->AsEO();
+  // A tag without groups or description is empty: no marks yet.
+  EXPECT_EQ(controller.GetTaggedValue(element, 0, 0), nullptr);
+  // Added out of the manager's order, answered in it.
+  ASSERT_TRUE(tag->AddGroup(static_cast<std::uint8_t>(group3->AsBO()->GetID())));
+  ASSERT_TRUE(tag->AddGroup(static_cast<std::uint8_t>(group2->AsBO()->GetID())));
+  for (std::int32_t column : {0, -1}) {
+    Bo_ns::IObjectTag* answered = controller.GetTaggedValue(element, column, 0);
+    ASSERT_EQ(answered, tag) << column;
+    Bo_ns::TObjectTagColors colors;
+    answered->GetGroupColors(colors);
+    EXPECT_EQ(std::vector<std::uint32_t>(colors.begin(), colors.end()),
+              (std::vector<std::uint32_t>{0x00336699u, 0x00EEDDCCu}));
+  }
+  EXPECT_EQ(controller.GetTaggedValue(element, 1, 0), nullptr);
+  EXPECT_EQ(controller.GetTaggedValue(second->AsEO(), 0, 0), nullptr);
+  EXPECT_EQ(controller.GetTaggedValue(build.Device(0)->AsMPO()->AsEO(), 0, 0), nullptr);
+  EXPECT_EQ(controller.GetTaggedValue(nullptr, 0, 0), nullptr);
 
   std::string errors;
   for (const std::wstring& line : app.ErrorLines()) errors += Platform::ToUtf8(line) + "\n";

@@ -29,6 +29,7 @@ class MessageWindow;
 namespace Bo_ns {
 class ICharFilter;
 class IUndoManager;
+class IObjectTag;
 class IQRBPropertyManager;
 class TQRBPropertyManager;
 }  // namespace Bo_ns
@@ -474,6 +475,10 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
     return GetElementText(element, column);
   }
   virtual std::int32_t GetImageIndex(Bo_ns::IQRBEditObject*, std::int32_t /*column*/) { return -1; }
+  // The documentation tag of a taggable element, asked for column 0 or -1 only; null when the
+  // element carries none (or an empty one).
+  virtual Bo_ns::IObjectTag* GetTaggedValue(Bo_ns::IQRBEditObject* element, std::int32_t column,
+                                            std::int32_t index);
   virtual std::int32_t GetElementState(Bo_ns::IQRBEditObject* element, std::int32_t column,
                                        std::int32_t index, std::int32_t& state);
   virtual std::int32_t GetElementExtra(Bo_ns::IQRBEditObject*) { return 0; }

@@ -8,7 +8,9 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Project/QRBTaggableObject.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -166,6 +168,14 @@ bool TQRBEditControllerBase::ElementEntered(Bo_ns::IQRBEditObject* element) {
 
 std::wstring TQRBEditControllerBase::GetElementText(Bo_ns::IQRBEditObject*, std::int32_t) {
   return L"(not implemented)";
+}
+
+Bo_ns::IObjectTag* TQRBEditControllerBase::GetTaggedValue(Bo_ns::IQRBEditObject* element,
+                                                          std::int32_t column, std::int32_t) {
+  if (!element || (column != 0 && column != -1)) return nullptr;
+  auto* taggable = dynamic_cast<Mpd_ns::IQRBTaggableObject*>(element);
+  if (!taggable || !taggable->HasObjectTag()) return nullptr;
+  return taggable->AssignObjectTag(false);
 }
 
 std::int32_t TQRBEditControllerBase::GetElementState(Bo_ns::IQRBEditObject*, std::int32_t,

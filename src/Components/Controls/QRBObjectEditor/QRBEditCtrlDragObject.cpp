@@ -1,5 +1,6 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,14 @@ TQRBEditCtrlDragObject::TQRBEditCtrlDragObject(void* control, TQRBEditController
   TQRBEditCtrlDragObject::Reset();
 }
 
+namespace {
+std::atomic<TQRBEditCtrlDragObject::TGoneHook> goneHook{nullptr};
+}  // namespace
+
+void TQRBEditCtrlDragObject::SetGoneHook(TGoneHook hook) { goneHook.store(hook); }
+
 TQRBEditCtrlDragObject::~TQRBEditCtrlDragObject() {
+  if (TGoneHook hook = goneHook.load()) hook(this);
   TQRBEditCtrlDragObject::Reset();
   params_.reset();
 }

@@ -166,6 +166,11 @@ class TQRBEditCtrlDragObject : public Bo_ns::TQRBEditObject {
   // Sets or clears 0x8; a change is announced to the application window (1027).
   bool SetRunning(bool on);
 
+  // Told of each drag object's destruction, so that the GUI's drag manager never keeps one
+  // that is gone; one hook for the process, null for none.
+  using TGoneHook = void (*)(TQRBEditCtrlDragObject* object);
+  static void SetGoneHook(TGoneHook hook);
+
   // ---- named parameters, in the group "__ACTION_PARAMS__" under upper-case names
   template <typename T>
   bool SetParam(const wchar_t* name, T value);

@@ -12,6 +12,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -257,6 +258,13 @@ void TVSTVisualizer::InitTreeNode(PVirtualNode node, bool reinitialise, bool rec
     cell.Text = element ? controller->GetElementText(element, column) : std::wstring();
     if (cell.Text.find(L'\n') != std::wstring::npos) data.Flags |= 0x2;
     cell.ImageIndex = element ? controller->GetImageIndex(element, column) : -1;
+    cell.TagColors.clear();
+    if (Bo_ns::IObjectTag* tag =
+            element ? controller->GetTaggedValue(element, column, data.ListIndex) : nullptr) {
+      Bo_ns::TObjectTagColors colors;
+      tag->GetGroupColors(colors);
+      cell.TagColors.assign(colors.begin(), colors.end());
+    }
     std::int32_t state = -1;
     if (element && controller->GetElementState(element, column, data.ListIndex, state)) cell.State = state;
   }
