@@ -184,6 +184,47 @@ TEST(AudioOperations, SelectorSourcesAreAddedWithTheirPartnerAndRemovedOnceFromE
   EXPECT_EQ(OperationsLines(lines, expected), 1u);
 }
 
+TEST(AudioOperations, ARemovalNumbersTheListFromZeroWhereverItsGapsStood) {
+  struct Row {
+    const char* what;
+    std::vector<std::uint32_t> before;
+    std::uint32_t removed;  // index of the source that goes
+    std::vector<std::uint32_t> after;
+  };
+  const Row rows[] = {{"consecutive, one in the middle", {0, 1, 2, 3}, 1, {0, 1, 2}},
+                      {"a gap ahead of the last one", {0, 3, 4, 7}, 3, {0, 1, 2}},
+                      {"not from zero, the first one", {2, 3, 4, 5}, 0, {0, 1, 2}},
+                      {"in place up to the last one", {0, 1, 2, 3}, 3, {0, 1, 2}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    OperationsScope o;
+    ASSERT_NE(o.audio, nullptr);
+    o.AddLists(1);
+    std::vector<IMPChannel*> inputs = o.StageChannels(false);
+    ASSERT_GE(inputs.size(), row.before.size());
+    std::vector<TAudioID> ids;
+    for (std::size_t i = 0; i < row.before.size(); ++i) {
+      ids.push_back(inputs[i]->GetAudioID(0));
+      o.system->AddSelectorSource(&ids.back(), 0);
+    }
+    // Out of the way first, so that no two sources hold one ID on the way.
+    for (std::size_t i = 0; i < row.before.size(); ++i)
+      o.Source(0, static_cast<std::uint32_t>(i))->SetID(1000 + static_cast<std::uint32_t>(i), 0);
+    for (std::size_t i = 0; i < row.before.size(); ++i)
+      o.Source(0, static_cast<std::uint32_t>(i))->SetID(row.before[i], 0);
+    ASSERT_EQ(o.SourceIDs(0), row.before);
+    o.system->RemoveAudioIDFromAllSelectorSourceLists(&ids[row.removed]);
+    EXPECT_EQ(o.SourceIDs(0), row.after);
+    // Each source is found by its new ID, the removed one by none.
+    IBOBaseVector* sources = o.List(0)->GetSources();
+    for (std::uint32_t id : row.after) {
+      TSelSource* source = dynamic_cast<TSelSource*>(sources->GetByID(id));
+      ASSERT_NE(source, nullptr) << id;
+      EXPECT_NE(source->GetLeft()->GetValue(), ids[row.removed].GetValue());
+    }
+  }
+}
+
 // ---- mono and stereo
 
 TEST(AudioOperations, AStereoSwitchPairsTheSourcesAndTheFaderChannelsOfAWizardDevice) {
