@@ -562,6 +562,7 @@ bool TIOUnit::SetChannelStereo(IMPChannel*& channel, bool stereo) {
     ReleaseFromSelectorSources(device, range);
     if (nextRange) {
       TAudioID absorbed(nextRange->GetAudioID(0));
+      ReleaseFromSelectorSources(device, nextRange);
       users = SignalUsersOf(nextRange, absorbed.GetValue(), &absorbed);
       DeleteChannel(index + 1);
     }

@@ -238,6 +238,8 @@ TEST(AudioOperations, AStereoSwitchPairsTheSourcesAndTheFaderChannelsOfAWizardDe
   TAudioID monoRight = inputs[1]->GetAudioID(0);
   o.system->AddSelectorSource(&mono, 0);
   o.system->AddSelectorSource(&mono, 1);
+  // The right half becomes part of the pair: no list keeps it as a signal of its own.
+  o.system->AddSelectorSource(&monoRight, 1);
   // Two fader channels show the two halves; the device is one of the wizard's.
   TFaderCh* showsLeft = o.NewChannel();
   TFaderCh* showsRight = o.NewChannel();
