@@ -2,7 +2,7 @@
 // inserts in the 32-bit binary format, per element, beside a CRC-32 pass over the same bytes.
 // The counters "ns/element" and "xCRC" give the cost per element and the ratio to the CRC pass,
 // both in the thread's CPU time. Then the removal of one audio ID from 20 selector source lists
-// of 500 entries, each holding it last ("ms/removal", thread CPU time).
+// of 500 entries, each holding it last or first ("ms/removal", thread CPU time).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -119,12 +119,13 @@ void BM_ReadAudioSystem(benchmark::State& state) {
   Report(state, seconds, state.iterations(), crc);
 }
 
-// Appends a source of the value to the list, as a read leaves it.
-void AppendSource(Mpd_ns::ISelSourceList* list, std::uint32_t value) {
+// Adds a source of the value to the list, last or first, numbered as a read leaves it.
+void AppendSource(Mpd_ns::ISelSourceList* list, std::uint32_t value, bool first = false) {
   Bo_ns::IBOBaseVector* sources = list->GetSources();
-  auto* source = dynamic_cast<Mpd_ns::TSelSource*>(sources->InsertNew(-1));
+  auto* source = dynamic_cast<Mpd_ns::TSelSource*>(sources->InsertNew(first ? 0 : -1));
   if (!source) return;
-  source->SetID(sources->Size() - 1, 0);
+  if (first) sources->RecalcIDs(0);
+  else source->SetID(sources->Size() - 1, 0);
   Mpd_ns::TAudioID id(value, 1u);
   source->GetLeft()->AssignFrom(&id);
   source->GetRight()->AssignFrom(&id);
@@ -150,7 +151,7 @@ void BM_RemoveAudioIDFromSelectorSourceLists(benchmark::State& state) {
   Mpd_ns::TAudioID id(removed, 1u);
   for (auto _ : state) {
     state.PauseTiming();
-    for (Mpd_ns::ISelSourceList* list : all) AppendSource(list, removed);
+    for (Mpd_ns::ISelSourceList* list : all) AppendSource(list, removed, state.range(1) != 0);
     state.ResumeTiming();
     const double start = ThreadSeconds();
     held.audio.RemoveAudioIDFromAllSelectorSourceLists(&id);
@@ -161,6 +162,11 @@ void BM_RemoveAudioIDFromSelectorSourceLists(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RemoveAudioIDFromSelectorSourceLists)->Arg(500)->Unit(benchmark::kMillisecond);
+// The second argument: 0 the ID is held last in every list, 1 first (every other source is
+// renumbered).
+BENCHMARK(BM_RemoveAudioIDFromSelectorSourceLists)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

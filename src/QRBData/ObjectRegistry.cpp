@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -444,6 +445,19 @@ void DeinitQRBData() {
 
 // ---- unique names of a block object ----
 
+namespace {
+
+// The object's address in eight upper-case hex digits (its low 32 bits).
+std::wstring PlaceholderName(const void* object) {
+  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+  auto value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
+  std::wstring text(8, L'0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+  return text;
+}
+
+}  // namespace
+
 bool TBlockObject::SetUniqueName() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
   UnRegisterAllUniqueNames();
@@ -451,15 +465,17 @@ bool TBlockObject::SetUniqueName() {
   if (const wchar_t* prefix = Prefix()) {
     if (!IsIDValid()) {
       // Not registered: only a placeholder so that the paths of the children stay distinct.
-      Names().uniqueName =
-          Platform::FormatW(L"%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+      Names().uniqueName = PlaceholderName(this);
     } else {
       const wchar_t* base = prefix;
       if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
       }
-      Names().uniqueName = Platform::ToUpper(Platform::FormatW(L"%s%u", base, id_));
+      // Built by hand: a vector's renumbering names every element twice.
+      std::wstring name(base);
+      name += std::to_wstring(id_);
+      Names().uniqueName = Platform::ToUpper(name);
       RegisterObject();
       result = true;
     }

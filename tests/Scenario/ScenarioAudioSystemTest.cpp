@@ -293,8 +293,13 @@ TEST(ScenarioAudioSystem, SelectorSourcesTheStereoSwitchAndThePotsHoldAcrossSave
     TAudio* audio = FirstAudioSystem(build.Project());
     build.Project()->GetUndoManager()->SaveObject(audio->GetSelSourceLists()->GetBlockObject(), L"Delete", L"", L"");
     build.Project()->GetUndoManager()->SaveObject(audio->GetFaderChs()->GetBlockObject(), L"Set", L"Stereo", L"");
-    // Every list loses the mono ID; the third input stays in "Mics".
-    return audio->SetStereo(StageInput(build, 0), true) && audio->CountSelectorSources() == 1;
+    // Every list loses the mono ID; the third input stays in "Mics". The fader channel keeps
+    // showing the input, now a pair, and is stereo.
+    IMPChannel* input = StageInput(build, 0);
+    auto* shows = dynamic_cast<IFaderCh*>(audio->GetFaderChs()->GetByIndex(0));
+    return shows && audio->SetStereo(input, true) && audio->CountSelectorSources() == 1 &&
+           shows->GetSourceAudioID() == StageInput(build, 0)->GetAudioID(0).GetValue() &&
+           shows->AsMPO()->AsPM()->GetPropertyBool(L"Stereo");
   }));
   EXPECT_TRUE(build.Edit(L"\"Lines\" takes the stereo pair", [&] {
     TAudio* audio = FirstAudioSystem(build.Project());

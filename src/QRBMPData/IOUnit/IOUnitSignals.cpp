@@ -81,9 +81,14 @@ TAudioIDList SignalUsersOf(IAudioIDProvider* range, std::uint32_t value, const I
   return users;
 }
 
-void ReleaseFromUses(IBaseDevice* device, IAudioIDProvider* range) {
-  if (device && range)
-    if (IAudioID* first = range->GetAudioID(0)) device->RemoveAudioID(first);
+// A channel that changes between mono and stereo keeps its place and its users follow its
+// range; only the selector sources, which name a mono signal or a whole pair, let it go.
+void ReleaseFromSelectorSources(IBaseDevice* device, IAudioIDProvider* range) {
+  IAudio* audio = device ? device->GetAudio() : nullptr;
+  IAudioID* first = range ? range->GetAudioID(0) : nullptr;
+  if (!audio || !first) return;
+  TAudioID released(first);
+  audio->RemoveAudioIDFromAllSelectorSourceLists(&released);
 }
 
 void SaveUnitUndo(TMPObject* owner, IBlockObject* object, const wchar_t* label) {
@@ -541,7 +546,7 @@ bool TIOUnit::SetChannelStereo(IMPChannel*& channel, bool stereo) {
   if (!stereo) {
     TAudioID right(range->GetAudioID(1));
     const TAudioIDList users = SignalUsersOf(range, right.GetValue(), &right);
-    ReleaseFromUses(device, range);
+    ReleaseFromSelectorSources(device, range);
     TAudioIDCreationInfo info(range->GetProviderType(), AUDIOFMT_MONO, 1, range->IsOutput(),
                               range->GetStartAddress(), range->GetOffset(), true);
     AssignChannelRange(channel, info, device);
@@ -554,9 +559,10 @@ bool TIOUnit::SetChannelStereo(IMPChannel*& channel, bool stereo) {
     IMPChannel* next = SignalChannelAt(channels_, static_cast<std::uint32_t>(index + 1));
     IAudioIDProvider* nextRange = FirstProviderOf(next);
     TAudioIDList users;
-    ReleaseFromUses(device, range);
+    ReleaseFromSelectorSources(device, range);
     if (nextRange) {
       TAudioID absorbed(nextRange->GetAudioID(0));
+      ReleaseFromSelectorSources(device, nextRange);
       users = SignalUsersOf(nextRange, absorbed.GetValue(), &absorbed);
       DeleteChannel(index + 1);
     }

@@ -1,6 +1,7 @@
 #include "QRBMPData/Logic/SelSourceList.h"
 
 #include <iterator>
+#include <vector>
 
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockFilter.h"
@@ -15,6 +16,7 @@
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/ValuePresentation.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
@@ -25,10 +27,7 @@ namespace {
 constexpr std::uint32_t kSourcesChildID = 2;
 const wchar_t* const kSourceFields[] = {L"Label", L"SourceLeft", L"SourceRight"};
 
-std::uint32_t AudioValueOf(IQRBClass* object) {
-  auto* id = dynamic_cast<IAudioID*>(object);
-  return id ? id->GetValue() : 0u;
-}
+std::uint32_t AudioValueOf(IAudioID* id) { return id ? id->GetValue() : 0u; }
 
 }  // namespace
 
@@ -60,6 +59,8 @@ TSelSource::TSelSource(IBlockObject* parent)
   };
   AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
   flags_ = 0;
+  left_ = dynamic_cast<IAudioID*>(GetPropertyObject(L"SourceLeft"));
+  right_ = dynamic_cast<IAudioID*>(GetPropertyObject(L"SourceRight"));
   RefreshCachedValues();
 }
 
@@ -67,11 +68,9 @@ TSelSource::~TSelSource() {
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
-IAudioID* TSelSource::GetLeft() { return dynamic_cast<IAudioID*>(GetPropertyObject(L"SourceLeft")); }
+IAudioID* TSelSource::GetLeft() { return left_; }
 
-IAudioID* TSelSource::GetRight() {
-  return dynamic_cast<IAudioID*>(GetPropertyObject(L"SourceRight"));
-}
+IAudioID* TSelSource::GetRight() { return right_; }
 
 void TSelSource::AfterLeftChange(void* self, IQRBProperty*, const TQRBPropertyData& oldValue,
                                  TQRBPropertyData& newValue, int eventKind) {
@@ -123,6 +122,33 @@ bool TSelSource::AssignFrom(IQRBEditObject* source) {
   return true;
 }
 
+// ---- the sources of a list
+
+void TSelSourceVector::RecalcIDs(std::uint32_t start) {
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TSelSourceVector::RecalcIDs"));
+  // As the vector's own renumbering: no element moves while the IDs change.
+  SuspendSort();
+  struct Resume {
+    TSelSourceVector* vector;
+    ~Resume() { vector->ResumeSort(); }
+  } resume{this};
+  const std::uint32_t size = Size();
+  std::uint32_t first = 0;
+  for (; first < size; ++first) {
+    IBlockObject* element = GetByIndex(first);
+    if (!element || !element->IsIDValid() || element->GetID() != start + first) break;
+  }
+  // Every source behind the first one out of place is let go before any takes its new ID, so
+  // that no two hold one ID on the way.
+  std::vector<IBlockObject*> moved;
+  moved.reserve(size - first);
+  for (std::uint32_t k = first; k < size; ++k) moved.push_back(GetByIndex(k));
+  for (IBlockObject* element : moved)
+    if (element) element->InvalidateID();
+  for (std::size_t k = 0; k < moved.size(); ++k)
+    if (moved[k]) moved[k]->SetID(start + first + static_cast<std::uint32_t>(k), 0);
+}
+
 // ---- list
 
 TSelSourceList::TSelSourceList(IBlockObject* parent)
@@ -153,8 +179,7 @@ IMPObject* TSelSourceList::FindSource(IAudioID* id) {
     if (!TBlockObject::IsBlockObject(element, "TSelSourceList::FindSource")) continue;
     auto* source = dynamic_cast<TSelSource*>(element);
     if (!source) continue;
-    if (AudioValueOf(source->GetPropertyObject(L"SourceLeft")) == id->GetValue() &&
-        AudioValueOf(source->GetPropertyObject(L"SourceRight")) == right)
+    if (AudioValueOf(source->GetLeft()) == id->GetValue() && AudioValueOf(source->GetRight()) == right)
       return source;
   }
   return nullptr;
@@ -167,8 +192,8 @@ IMPObject* TSelSourceList::FindSourcePair(IAudioID* left, IAudioID* right) {
     if (!TBlockObject::IsBlockObject(element, "TSelSourceList::FindSourcePair")) continue;
     auto* source = dynamic_cast<TSelSource*>(element);
     if (!source) continue;
-    if (AudioValueOf(source->GetPropertyObject(L"SourceLeft")) == left->GetValue() &&
-        AudioValueOf(source->GetPropertyObject(L"SourceRight")) == right->GetValue())
+    if (AudioValueOf(source->GetLeft()) == left->GetValue() &&
+        AudioValueOf(source->GetRight()) == right->GetValue())
       return source;
   }
   return nullptr;

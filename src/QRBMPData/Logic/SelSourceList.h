@@ -70,6 +70,18 @@ class TSelSource : public TMPXMLObject, public ISelSource {
                               Bo_ns::TQRBPropertyData& newValue, int eventKind);
 
   std::uint8_t flags_ = 0;
+  // The two source IDs, owned by their properties for the whole life of the source: a list's
+  // search reads them without a look-up by name.
+  IAudioID* left_ = nullptr;
+  IAudioID* right_ = nullptr;
+};
+
+// The sources of a list. Renumbering leaves the sources ahead of the first one out of place
+// alone: a removal renumbers only what follows it, and the unique names of the others stay.
+class TSelSourceVector : public TMPObjectVec {
+ public:
+  using TMPObjectVec::TMPObjectVec;
+  void RecalcIDs(std::uint32_t start) override;
 };
 
 class TSelSourceList : public TMPObject, public ISelSourceList, public Bo_ns::IItemIDProviding {
@@ -99,7 +111,7 @@ class TSelSourceList : public TMPObject, public ISelSourceList, public Bo_ns::II
 
  private:
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
-  TMPObjectVec sources_;
+  TSelSourceVector sources_;
 };
 
 Bo_ns::IQRBClass* CreateSelSource(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);

@@ -21,8 +21,10 @@
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/Fader.h"
 #include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/Layer.h"
@@ -32,6 +34,7 @@
 #include "QRBMPData/Panel/Pot.h"
 #include "QRBMPData/Panel/SoftPot.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "support/AudioRanges.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
@@ -181,6 +184,47 @@ TEST(AudioOperations, SelectorSourcesAreAddedWithTheirPartnerAndRemovedOnceFromE
   EXPECT_EQ(OperationsLines(lines, expected), 1u);
 }
 
+TEST(AudioOperations, ARemovalNumbersTheListFromZeroWhereverItsGapsStood) {
+  struct Row {
+    const char* what;
+    std::vector<std::uint32_t> before;
+    std::uint32_t removed;  // index of the source that goes
+    std::vector<std::uint32_t> after;
+  };
+  const Row rows[] = {{"consecutive, one in the middle", {0, 1, 2, 3}, 1, {0, 1, 2}},
+                      {"a gap ahead of the last one", {0, 3, 4, 7}, 3, {0, 1, 2}},
+                      {"not from zero, the first one", {2, 3, 4, 5}, 0, {0, 1, 2}},
+                      {"in place up to the last one", {0, 1, 2, 3}, 3, {0, 1, 2}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    OperationsScope o;
+    ASSERT_NE(o.audio, nullptr);
+    o.AddLists(1);
+    std::vector<IMPChannel*> inputs = o.StageChannels(false);
+    ASSERT_GE(inputs.size(), row.before.size());
+    std::vector<TAudioID> ids;
+    for (std::size_t i = 0; i < row.before.size(); ++i) {
+      ids.push_back(inputs[i]->GetAudioID(0));
+      o.system->AddSelectorSource(&ids.back(), 0);
+    }
+    // Out of the way first, so that no two sources hold one ID on the way.
+    for (std::size_t i = 0; i < row.before.size(); ++i)
+      o.Source(0, static_cast<std::uint32_t>(i))->SetID(1000 + static_cast<std::uint32_t>(i), 0);
+    for (std::size_t i = 0; i < row.before.size(); ++i)
+      o.Source(0, static_cast<std::uint32_t>(i))->SetID(row.before[i], 0);
+    ASSERT_EQ(o.SourceIDs(0), row.before);
+    o.system->RemoveAudioIDFromAllSelectorSourceLists(&ids[row.removed]);
+    EXPECT_EQ(o.SourceIDs(0), row.after);
+    // Each source is found by its new ID, the removed one by none.
+    IBOBaseVector* sources = o.List(0)->GetSources();
+    for (std::uint32_t id : row.after) {
+      TSelSource* source = dynamic_cast<TSelSource*>(sources->GetByID(id));
+      ASSERT_NE(source, nullptr) << id;
+      EXPECT_NE(source->GetLeft()->GetValue(), ids[row.removed].GetValue());
+    }
+  }
+}
+
 // ---- mono and stereo
 
 TEST(AudioOperations, AStereoSwitchPairsTheSourcesAndTheFaderChannelsOfAWizardDevice) {
@@ -194,6 +238,8 @@ TEST(AudioOperations, AStereoSwitchPairsTheSourcesAndTheFaderChannelsOfAWizardDe
   TAudioID monoRight = inputs[1]->GetAudioID(0);
   o.system->AddSelectorSource(&mono, 0);
   o.system->AddSelectorSource(&mono, 1);
+  // The right half becomes part of the pair: no list keeps it as a signal of its own.
+  o.system->AddSelectorSource(&monoRight, 1);
   // Two fader channels show the two halves; the device is one of the wizard's.
   TFaderCh* showsLeft = o.NewChannel();
   TFaderCh* showsRight = o.NewChannel();
@@ -211,6 +257,9 @@ TEST(AudioOperations, AStereoSwitchPairsTheSourcesAndTheFaderChannelsOfAWizardDe
   EXPECT_EQ(o.system->CountSelectorSources(), 0u);
   ASSERT_EQ(o.system->GetFaderChs()->Size(), 2u);
   EXPECT_EQ(o.system->GetFaderChs()->GetByIndex(0), static_cast<IBlockObject*>(showsLeft));
+  // The left half's channel still shows the channel, now the pair, and is stereo.
+  EXPECT_EQ(showsLeft->GetSourceAudioID(), left->GetAudioID(0).GetValue());
+  EXPECT_TRUE(showsLeft->GetPropertyBool(L"Stereo"));
   EXPECT_FALSE(other->GetPropertyBool(L"Stereo"));
   EXPECT_FALSE(o.system->SetStereo(left, true)) << "already stereo";
 
@@ -226,9 +275,12 @@ TEST(AudioOperations, AStereoSwitchPairsTheSourcesAndTheFaderChannelsOfAWizardDe
   EXPECT_EQ(right->IsOutput(), pair.IsOutput());
   EXPECT_EQ(right->GetAddress(), pair.GetAddress() + 1);
 
-  // Back to mono.
+  // Back to mono: the channel keeps showing the left half, mono again.
   EXPECT_TRUE(o.system->SetStereo(left, false));
   EXPECT_EQ(o.system->CountSelectorSources(), 0u);
+  EXPECT_EQ(showsLeft->GetSourceAudioID(), left->GetAudioID(0).GetValue());
+  EXPECT_NE(showsLeft->GetSourceAudioID(), 0u);
+  EXPECT_FALSE(showsLeft->GetPropertyBool(L"Stereo"));
 }
 
 // ---- buses
@@ -411,6 +463,42 @@ TEST(AudioOperations, AnOutputRoutingFindsItsChannelAndTheScratchObjectsStayOuts
   EXPECT_EQ(o.audio->GetDescription(static_cast<IBlockObject*>(nullptr)), L"Audio System");
   EXPECT_EQ(o.system->CountRoutingsFromSelectorsAndInserts(), 0u) << "an input feeds it";
 
+  // A selector's and a switch insert's signals routed to two more outputs count; the input's
+  // routing does not.
+  ASSERT_GE(outputs.size(), 3u);
+  IBlockObject* selectorElement = o.system->GetSelectors()->InsertNew(-1);
+  IBlockObject* insertElement = o.system->GetSwitchInserts()->InsertNew(-1);
+  ASSERT_TRUE(selectorElement && insertElement);
+  selectorElement->SetID(7, 0);
+  auto* selector = dynamic_cast<ISelector*>(selectorElement);
+  auto* insert = dynamic_cast<ISignalProvidingObject*>(insertElement);
+  ASSERT_TRUE(selector && insert);
+  ASSERT_NE(selector->AsSignalProvider()->GetAudioIDProviderCount(), 0u);
+  ASSERT_NE(insert->GetAudioIDProviderCount(), 0u);
+  struct Routed {
+    const char* what;
+    IMPChannel* output;
+    TAudioID signal;
+    std::uint32_t count;
+  };
+  const Routed routes[] = {
+      {"a selector", outputs[0], TAudioID(selector->AsSignalProvider()->GetAudioID(0, 0)), 1},
+      {"and a switch insert", outputs[1], TAudioID(insert->GetAudioID(0, 0)), 2}};
+  for (const Routed& route : routes) {
+    SCOPED_TRACE(route.what);
+    TAudioID from = route.signal;
+    ASSERT_TRUE(route.output->SetSubChannelSource(&from, 0));
+    EXPECT_EQ(o.system->CountRoutingsFromSelectorsAndInserts(), route.count);
+  }
+  // The selector is found by its block ID only.
+  struct Lookup {
+    std::uint32_t id;
+    ISelector* found;
+  };
+  const Lookup lookups[] = {{7, selector}, {0, nullptr}, {8, nullptr}};
+  for (const Lookup& lookup : lookups)
+    EXPECT_EQ(o.system->GetSelectorByID(lookup.id), lookup.found) << lookup.id;
+
   // The scratch objects: the same on every call, in no list, fed to no channel.
   const std::uint32_t routings = o.system->GetOutputRoutings()->Size();
   IOutputRouting* scratch = o.system->GetOutputRouting(AUDIO_SCRATCH_ID);
@@ -438,6 +526,52 @@ TEST(AudioOperations, AFaderChannelOfAnIOChannelIsFoundByItsFirstSignal) {
   EXPECT_EQ(o.system->FindFaderChOfChannel(inputs[0]), nullptr);
   EXPECT_EQ(o.system->FindFaderChOfChannel(nullptr), nullptr);
   (void)empty;
+}
+
+// ---- input pools
+
+TEST(AudioOperations, APoolsDefaultViewGoesToTheFaderChannelsOfThatPoolOnly) {
+  OperationsScope o;
+  ASSERT_NE(o.audio, nullptr);
+  auto* pool = dynamic_cast<TInputPool*>(o.system->GetInputPools()->InsertNew(-1));
+  auto* otherPool = dynamic_cast<TInputPool*>(o.system->GetInputPools()->InsertNew(-1));
+  ASSERT_TRUE(pool && otherPool);
+  const std::uint32_t poolID = pool->GetItemIDProvider()->GetID();
+  const std::uint32_t otherID = otherPool->GetItemIDProvider()->GetID();
+  ASSERT_NE(poolID, otherID);
+  ITFTView* view = o.device->AddTFTView(3);
+  auto* viewItem = dynamic_cast<IItemIDProviding*>(view);
+  ASSERT_NE(viewItem, nullptr) << "the sample device has a TFT scheme";
+  const std::uint32_t viewID = viewItem->GetItemIDProvider()->GetID();
+  ASSERT_NE(viewID, 0u);
+  TFaderCh* inPool = o.NewChannel();
+  TFaderCh* alsoInPool = o.NewChannel();
+  TFaderCh* inOther = o.NewChannel();
+  TFaderCh* inNone = o.NewChannel();
+  ASSERT_NE(inNone, nullptr);
+  for (TFaderCh* channel : {inPool, alsoInPool})
+    channel->SetPropertyUInt8(L"Pool", static_cast<std::uint8_t>(poolID));
+  inOther->SetPropertyUInt8(L"Pool", static_cast<std::uint8_t>(otherID));
+
+  o.system->SetPoolDefaultView(pool, viewItem);
+  struct Row {
+    const char* what;
+    TFaderCh* channel;
+    bool shows;
+  };
+  const Row rows[] = {{"in the pool", inPool, true},
+                      {"also in the pool", alsoInPool, true},
+                      {"in another pool", inOther, false},
+                      {"in no pool", inNone, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(row.channel->GetPropertyUInt32(L"DefaultView") == viewID, row.shows);
+  }
+  // Without a pool or a view nothing changes.
+  o.system->SetPoolDefaultView(otherPool, nullptr);
+  o.system->SetPoolDefaultView(nullptr, viewItem);
+  EXPECT_NE(inOther->GetPropertyUInt32(L"DefaultView"), viewID);
+  EXPECT_NE(inNone->GetPropertyUInt32(L"DefaultView"), viewID);
 }
 
 // ---- the base audio ID of a range

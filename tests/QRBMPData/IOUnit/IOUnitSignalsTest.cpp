@@ -231,6 +231,9 @@ TEST(UnitSignals, SplitAndMergeKeepTheUsersOfTheRightHalfConnected) {
   ASSERT_TRUE(user->AssignFrom(outputs[0]->GetChannelProvider()->GetAudioID(1)));
   ASSERT_EQ(user->GetValue(), ValueOf(outputs[0], 1));
   const std::uint32_t rightValue = user->GetValue();
+  // A user of the left half stays on the channel through the split and the merge.
+  auto leftUser = QrbTest::MakeAudioID(s.device, s.Project()->GetValueRegistry(2));
+  ASSERT_TRUE(leftUser->AssignFrom(outputs[0]->GetChannelProvider()->GetAudioID(0)));
 
   IMPChannel* channel = outputs[0];
   EXPECT_TRUE(unit->SetChannelStereo(channel, false));
@@ -245,6 +248,7 @@ TEST(UnitSignals, SplitAndMergeKeepTheUsersOfTheRightHalfConnected) {
   EXPECT_EQ(LabelOf(outputs[1]), LabelOf(outputs[0]));
   EXPECT_EQ(user->GetValue(), ValueOf(outputs[1], 0));
   EXPECT_EQ(user->GetValue(), rightValue);
+  EXPECT_EQ(leftUser->GetValue(), ValueOf(outputs[0], 0));
   EXPECT_EQ(unit->ListChannelAudioIDs({1, 3}), 8u);
 
   // Starting from the right half works on the pair's left channel.
@@ -255,6 +259,8 @@ TEST(UnitSignals, SplitAndMergeKeepTheUsersOfTheRightHalfConnected) {
   ASSERT_EQ(outputs.size(), 4u);
   EXPECT_EQ(outputs[0]->GetChannelProvider()->GetFormat(), AUDIOFMT_STEREO);
   EXPECT_EQ(user->GetValue(), ValueOf(outputs[0], 1));
+  EXPECT_EQ(leftUser->GetValue(), ValueOf(outputs[0], 0));
+  EXPECT_NE(leftUser->GetValue(), 0u);
   // Asking for what the channel already is changes nothing.
   IMPChannel* same = outputs[0];
   EXPECT_TRUE(unit->SetChannelStereo(same, true));
