@@ -235,8 +235,11 @@ bool TItemIDProvider::ChangeOwnerID(std::uint32_t newID) {
   TRegisteredValues references;
   bool collect = state_.test(IDP_STATE_ASSIGNED) && newID != oldID && oldID != schema_->noneID;
   if (collect) GetReferences(references, nullptr);
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kChangeLevel, L"ItemIDProvider '%s' ID Changed (%u->%u)",
-                                           GetIDText(nullptr).c_str(), oldID, newID);
+  // The ID's text is looked up only for a protocol that shows the line: renumbering a list
+  // changes hundreds of IDs.
+  if (Qrbinfo_ns::InfoFormatter().Passes(kChangeLevel))
+    Qrbinfo_ns::InfoFormatter().PrintMessage(kChangeLevel, L"ItemIDProvider '%s' ID Changed (%u->%u)",
+                                             GetIDText(nullptr).c_str(), oldID, newID);
   owner_->SetID(newID, 0);
   if (!references.empty()) Retarget(references, oldID, newID);
   return !references.empty();

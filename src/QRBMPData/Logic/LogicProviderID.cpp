@@ -112,15 +112,59 @@ void ForLogicIDs(IMPProject* project, std::uint8_t device, std::uint16_t address
   Bo_ns::TRegisteredValues* registry = project ? project->GetValueRegistry(1) : nullptr;
   if (!registry) return;
   std::vector<ILogicID*> found;
-  for (Bo_ns::IRegisteredValue* value : *registry) {
-    auto* id = Qrbutil_ns::InterfaceCast<ILogicID>(value);
-    if (id && id->GetDeviceID() == device && id->GetAddress() == address) found.push_back(id);
+  if (TLogicUsersIndex* index = TLogicUsersIndex::For(registry)) {
+    index->Find(device, address, found);
+  } else {
+    for (Bo_ns::IRegisteredValue* value : *registry) {
+      auto* id = Qrbutil_ns::InterfaceCast<ILogicID>(value);
+      if (id && id->GetDeviceID() == device && id->GetAddress() == address) found.push_back(id);
+    }
   }
   // Collected first: changing an ID may enter it in the registry anew.
   for (ILogicID* id : found) action(id);
 }
 
+// ---- the index of a removal
+
+thread_local TLogicUsersIndex* activeUsersIndex = nullptr;
+
+std::uint32_t AddressKey(std::uint8_t device, std::uint16_t address) {
+  return (static_cast<std::uint32_t>(device) << 16) | address;
+}
+
 }  // namespace
+
+TLogicUsersIndex::TLogicUsersIndex(IMPProject* project)
+    : registry_(project ? project->GetValueRegistry(1) : nullptr), outer_(activeUsersIndex) {
+  activeUsersIndex = this;
+}
+
+TLogicUsersIndex::~TLogicUsersIndex() { activeUsersIndex = outer_; }
+
+TLogicUsersIndex* TLogicUsersIndex::For(const std::set<Bo_ns::IRegisteredValue*>* registry) {
+  for (TLogicUsersIndex* index = activeUsersIndex; index; index = index->outer_)
+    if (registry && index->registry_ == registry) return index;
+  return nullptr;
+}
+
+void TLogicUsersIndex::Find(std::uint8_t device, std::uint16_t address,
+                            std::vector<ILogicID*>& found) {
+  if (!registry_) return;
+  if (!made_) {
+    for (Bo_ns::IRegisteredValue* value : *registry_)
+      if (auto* id = Qrbutil_ns::InterfaceCast<ILogicID>(value))
+        byAddress_[AddressKey(id->GetDeviceID(), id->GetAddress())].push_back(value);
+    made_ = true;
+  }
+  const auto at = byAddress_.find(AddressKey(device, address));
+  if (at == byAddress_.end()) return;
+  // In registry order, as the walk finds them.
+  for (Bo_ns::IRegisteredValue* value : at->second) {
+    if (registry_->find(value) == registry_->end()) continue;
+    auto* id = Qrbutil_ns::InterfaceCast<ILogicID>(value);
+    if (id && id->GetDeviceID() == device && id->GetAddress() == address) found.push_back(id);
+  }
+}
 
 // ---- type names
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "QRBData/BString.h"
@@ -129,6 +130,29 @@ class TLogicProviderID : public Bo_ns::IQRBClass,
   IAllocProvider* registeredAt_ = nullptr;
   IMPProject* registeredProject_ = nullptr;
   std::unique_ptr<TLogicID> first_;
+};
+
+// While one lives on a thread, the logic IDs that name a device and address are looked up in an
+// index of the project's logic IDs, made at the first look-up, in place of a walk of them all: a
+// removal that clears the users of hundreds of blocks walks them once. An ID destroyed since is
+// not met, nor one that names another address now; the removal that holds it gives no ID a new
+// address it asks about later.
+class TLogicUsersIndex {
+ public:
+  explicit TLogicUsersIndex(IMPProject* project);
+  ~TLogicUsersIndex();
+  TLogicUsersIndex(const TLogicUsersIndex&) = delete;
+  TLogicUsersIndex& operator=(const TLogicUsersIndex&) = delete;
+
+  // The index of this thread for that registry, or null.
+  static TLogicUsersIndex* For(const std::set<Bo_ns::IRegisteredValue*>* registry);
+  void Find(std::uint8_t device, std::uint16_t address, std::vector<ILogicID*>& found);
+
+ private:
+  std::set<Bo_ns::IRegisteredValue*>* registry_ = nullptr;
+  TLogicUsersIndex* outer_;
+  bool made_ = false;
+  std::unordered_map<std::uint32_t, std::vector<Bo_ns::IRegisteredValue*>> byAddress_;
 };
 
 // The class broker's create function of TLogicProviderID.

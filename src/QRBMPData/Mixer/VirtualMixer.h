@@ -200,6 +200,8 @@ class TVirtualMixer : public TMPXMLObject,
   void InitDefaultBuses();
   void InitDefaultPlugins();
   void RemoveMembers(IAudio* audio);
+  // A bus or clean feed of the list goes, the list's IDs left for the caller to renumber.
+  bool DeleteBusElement(Bo_ns::IBOBaseVector* list, Bo_ns::IBlockObject* element, bool cleanFeed);
   void SaveSnapshotsUndo(TMPObjectVec* snapshots);
   // A special restriction feature's number; 0 when the constant names none at or above 0xFFFF.
   std::uint32_t GetSpecialFeature(const wchar_t* name);

@@ -87,7 +87,13 @@ bool TVirtualMixer::DeleteBus(std::uint32_t id, std::uint32_t kind) {
   const bool cleanFeed = kind == 3;
   Bo_ns::IBOBaseVector* list = cleanFeed ? audio->GetCleanFeeds() : audio->GetPgmBuses();
   Bo_ns::IBlockObject* element = list ? list->GetByID(id) : nullptr;
-  if (!element) return false;
+  if (!element || !DeleteBusElement(list, element, cleanFeed)) return false;
+  list->RecalcIDs(0);
+  return true;
+}
+
+bool TVirtualMixer::DeleteBusElement(Bo_ns::IBOBaseVector* list, Bo_ns::IBlockObject* element,
+                                     bool cleanFeed) {
   if (cleanFeed) {
     auto* feed = dynamic_cast<TCleanFeedBus*>(element);
     if (!feed) return false;
@@ -99,7 +105,6 @@ bool TVirtualMixer::DeleteBus(std::uint32_t id, std::uint32_t kind) {
     SaveBusListUndo(sumBuses_, L"Delete PFL/PGM/AUX Bus");
   }
   list->DeleteObject(element);
-  list->RecalcIDs(0);
   return true;
 }
 

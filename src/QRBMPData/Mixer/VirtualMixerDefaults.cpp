@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Store/ConstValue.h"
@@ -17,6 +18,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Mixer/SumBus.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Panel/PanelIntf.h"
@@ -59,11 +61,15 @@ Bo_ns::IItemIDBits* BitsOf(IMPObject* object, const wchar_t* name) {
   return value ? dynamic_cast<Bo_ns::IItemIDBits*>(value) : nullptr;
 }
 
-// The members of one mixer number, each with the part that carries its number.
+// The members of one mixer number, each with the part that carries its number, in one walk of
+// the view.
 std::vector<IVirtualMixerVirtualChild*> MembersOf(IMPRedirector* redirector) {
   std::vector<IVirtualMixerVirtualChild*> members;
-  for (std::int32_t i = 0; redirector && i < redirector->GetCount(); ++i) {
-    Bo_ns::IQRBEditObject* element = redirector->GetAt(i);
+  if (!redirector) return members;
+  Bo_ns::TObjectsList shown;
+  redirector->FillList(&shown);
+  for (std::uint32_t i = 0; i < shown.Count(); ++i) {
+    Bo_ns::IQRBEditObject* element = shown.GetItem(i).GetObject<Bo_ns::IQRBEditObject>();
     if (auto* child = element ? dynamic_cast<IVirtualMixerVirtualChild*>(element) : nullptr)
       members.push_back(child);
   }
@@ -130,6 +136,19 @@ void TVirtualMixer::NumberNewMixer() {
       members.insert(members.end(), shown.begin(), shown.end());
     }
   }
+  // The references to a mixer move before the renumbering, while each ID still names one
+  // mixer. Numbers only close gaps, so in ascending order no move lands on references that
+  // another mixer has yet to move.
+  std::map<std::uint32_t, std::pair<IItemIDProvider*, std::uint32_t>> moving;
+  for (std::uint32_t i = 0; mixers && i < mixers->Size(); ++i) {
+    auto* other = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i));
+    IItemIDProvider* item = other && other != this ? other->GetItemIDProvider() : nullptr;
+    if (item && item->GetID() != i) moving.emplace(item->GetID(), std::make_pair(item, i));
+  }
+  // The snapshots' loadable sets are the references the device holds.
+  if (IBaseDevice* device = moving.empty() ? nullptr : GetDevice())
+    SaveSnapshotsUndo(device->GetMixerSnapshots());
+  for (auto& [old, move] : moving) move.first->MoveReferences(move.second);
   provider->AssignNewID();
   for (auto& [other, kept] : before) {
     const std::uint8_t number = other->GetMixerNumber();
@@ -271,39 +290,45 @@ void TVirtualMixer::BeforeDelete() {
 
 void TVirtualMixer::RemoveMembers(IAudio* audio) {
   Bo_ns::IUndoManager* undo = GetProject() ? GetProjectUndoManager() : nullptr;
+  // The members' deletions clear the users of hundreds of logic blocks: one walk of the
+  // project's logic IDs serves them all.
+  TLogicUsersIndex logicUsers(GetProject());
+  // Each member shown when its loop starts is deleted once, found by one walk of the view; one
+  // whose deletion is refused stays, and is logged below.
+  auto shownMembers = [](IMPRedirector& shown) {
+    std::vector<Bo_ns::IBlockObject*> members;
+    for (IVirtualMixerVirtualChild* child : MembersOf(&shown))
+      if (auto* block = dynamic_cast<Bo_ns::IBlockObject*>(child)) members.push_back(block);
+    return members;
+  };
+  auto deleteFromList = [&](IMPRedirector& shown, Bo_ns::IBOBaseVector* list) {
+    if (!list) return;
+    // The list's undo entry brings the deleted members back.
+    if (undo) undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(list), L"Delete VMixer", L"", L"");
+    for (Bo_ns::IBlockObject* element : shownMembers(shown))
+      if (list->GetIndexOf(element) >= 0) list->DeleteObject(element);
+  };
+  // The list is renumbered once, after its last deletion.
+  auto deleteBuses = [&](IMPRedirector& shown, Bo_ns::IBOBaseVector* list, bool cleanFeed) {
+    if (!list) return;
+    bool deleted = false;
+    for (Bo_ns::IBlockObject* bus : shownMembers(shown))
+      if (list->GetIndexOf(bus) >= 0 && DeleteBusElement(list, bus, cleanFeed)) deleted = true;
+    if (deleted) list->RecalcIDs(0);
+  };
   // Repeats a deletion while a round lowers the count: a refused deletion ends the loop.
   auto drain = [](const auto& count, const auto& remove) {
-    for (std::uint32_t before = count(); before > 0;) {
+    for (auto before = count(); before > 0;) {
       remove();
-      const std::uint32_t now = count();
+      const auto now = count();
       if (now >= before) break;
       before = now;
     }
   };
-  auto shownCount = [](IMPRedirector& shown) {
-    return [&shown] { return static_cast<std::uint32_t>(std::max(shown.GetCount(), 0)); };
-  };
-  auto firstShown = [](IMPRedirector& shown) {
-    Bo_ns::IQRBEditObject* first = shown.GetAt(0);
-    return first ? dynamic_cast<Bo_ns::IBlockObject*>(first) : nullptr;
-  };
-  auto deleteFromList = [&](IMPRedirector& shown, Bo_ns::IBOBaseVector* list) {
-    // The list's undo entry brings the deleted members back.
-    if (undo && list) undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(list), L"Delete VMixer", L"", L"");
-    drain(shownCount(shown), [&] {
-      if (Bo_ns::IBlockObject* element = firstShown(shown); element && list)
-        list->DeleteObject(element);
-    });
-  };
-  auto deleteBuses = [&](IMPRedirector& shown, std::uint32_t kind) {
-    drain(shownCount(shown), [&] {
-      if (Bo_ns::IBlockObject* bus = firstShown(shown)) DeleteBus(bus->GetID(), kind);
-    });
-  };
-  drain(shownCount(consoleNets_), [&] { DeleteConsole(0); });
+  drain([this] { return consoleNets_.GetCount(); }, [this] { DeleteConsole(0); });
   deleteFromList(faderChs_, audio->GetFaderChannels());
-  deleteBuses(sumBuses_, 0);
-  deleteBuses(cleanFeeds_, 3);
+  deleteBuses(sumBuses_, audio->GetPgmBuses(), false);
+  deleteBuses(cleanFeeds_, audio->GetCleanFeeds(), true);
   deleteFromList(faders_, audio->GetFaders());
   for (ILogicProviderID* provider : subProviderList_)
     if (provider) provider->RemoveLogicIDs();

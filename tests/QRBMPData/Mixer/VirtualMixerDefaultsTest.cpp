@@ -325,3 +325,38 @@ TEST(MixerDefaults, DeletingTheMiddleMixerAndInsertingOneKeepsEveryMemberWithIts
   EXPECT_EQ(added->GetSumBuses()->GetCount(), 3);
   EXPECT_EQ(channel->GetMixerNumber(), 1);
 }
+
+TEST(MixerDefaults, ARenumberedMixerTakesTheReferencesToItAlong) {
+  DefaultsScope d;
+  TVirtualMixer* second = d.AddMixer();
+  ASSERT_NE(second, nullptr);
+  IFaderCh* channel = second->InsertFaderChannel(-1);
+  ASSERT_NE(channel, nullptr);
+  TMPObjectVec* snapshots = d.device->GetMixerSnapshots();
+  snapshots->Clear();
+  IMPObject* snapshot = snapshots->InsertNewObject(-1);
+  snapshot->AsBO()->SetID(30, 0);
+  auto* bits =
+      dynamic_cast<Bo_ns::IItemIDBits*>(snapshot->AsPM()->GetPropertyObject(L"LoadableTo", false));
+  ASSERT_NE(bits, nullptr);
+  std::uint32_t zero = 0, one = 1, two = 2, three = 3;
+  bits->SetBit(&zero);
+  bits->SetBit(&one);
+  // Mixers 0 and 3, as a file may hold them: the references and the channel name mixer 3.
+  second->GetItemIDProvider()->ChangeID(3);
+  ASSERT_EQ(second->GetMixerNumber(), 3);
+  ASSERT_TRUE(bits->TestBit(&three));
+  ASSERT_EQ(channel->GetMixerNumber(), 3);
+
+  TVirtualMixer* added = d.AddMixer();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(second->GetMixerNumber(), 1);
+  EXPECT_EQ(added->GetMixerNumber(), 2);
+  EXPECT_EQ(channel->GetMixerNumber(), 1);
+  EXPECT_EQ(second->GetFaderChannels()->GetCount(), 1);
+  // Snapshot 30 lies outside the ranges of the new mixer 2: its bits are those moved.
+  EXPECT_TRUE(bits->TestBit(&zero));
+  EXPECT_TRUE(bits->TestBit(&one));
+  EXPECT_FALSE(bits->TestBit(&two));
+  EXPECT_FALSE(bits->TestBit(&three));
+}
