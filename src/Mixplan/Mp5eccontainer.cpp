@@ -91,45 +91,48 @@ bool TQRBECContainerMP5Base::Owns(Qrbobjedit::TQRBEditControllerBase* controller
   return false;
 }
 
+void TQRBECContainerMP5Base::AnnounceOne(Qrbapp::WindowHandle window,
+                                         Qrbobjedit::TQRBEditControllerBase* controller) {
+  Qrbobjedit::TECOptions options = controller->GetOptions();
+  if (options.Contains(kEcoAnnounced)) return;
+  options.Include(kEcoAnnounced);
+  controller->SetOptions(options);
+  Qrbapp::SendWindowMessage(window, Qrbobjedit::kMsgControllerCreated,
+                            reinterpret_cast<Platform::WParam>(controller), 0);
+}
+
+void TQRBECContainerMP5Base::WithdrawOne(Qrbapp::WindowHandle window,
+                                         Qrbobjedit::TQRBEditControllerBase* controller) {
+  Qrbobjedit::TECOptions options = controller->GetOptions();
+  if (!options.Contains(kEcoAnnounced)) return;
+  options.Exclude(kEcoAnnounced);
+  controller->SetOptions(options);
+  controller->SetEditMode(Qrbobjedit::cmOff);
+  Qrbapp::SendWindowMessage(window, Qrbobjedit::kMsgControllerReleased,
+                            reinterpret_cast<Platform::WParam>(controller), 0);
+}
+
 void TQRBECContainerMP5Base::OnControllerCreated(Qrbobjedit::IQRBEditController* controller) {
   const Qrbapp::WindowHandle window = GetAnnounceWindow();
-  auto announce = [window](Qrbobjedit::TQRBEditControllerBase* each) {
-    Qrbobjedit::TECOptions options = each->GetOptions();
-    if (options.Contains(kEcoAnnounced)) return;
-    options.Include(kEcoAnnounced);
-    each->SetOptions(options);
-    Qrbapp::SendWindowMessage(window, Qrbobjedit::kMsgControllerCreated,
-                              reinterpret_cast<Platform::WParam>(each), 0);
-  };
   if (controller) {
     auto* base = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
-    if (base && Owns(base)) announce(base);
+    if (base && Owns(base)) AnnounceOne(window, base);
     return;
   }
-  const auto controllers = ControllersOf(*this);
-  for (Qrbobjedit::TQRBEditControllerBase* each : controllers) {
+  for (Qrbobjedit::TQRBEditControllerBase* each : ControllersOf(*this)) {
     each->Initialize();
-    announce(each);
+    AnnounceOne(window, each);
   }
 }
 
 void TQRBECContainerMP5Base::OnControllerReleased(Qrbobjedit::IQRBEditController* controller) {
   const Qrbapp::WindowHandle window = GetAnnounceWindow();
-  auto withdraw = [window](Qrbobjedit::TQRBEditControllerBase* each) {
-    Qrbobjedit::TECOptions options = each->GetOptions();
-    if (!options.Contains(kEcoAnnounced)) return;
-    options.Exclude(kEcoAnnounced);
-    each->SetOptions(options);
-    each->SetEditMode(Qrbobjedit::cmOff);
-    Qrbapp::SendWindowMessage(window, Qrbobjedit::kMsgControllerReleased,
-                              reinterpret_cast<Platform::WParam>(each), 0);
-  };
   if (controller) {
     auto* base = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
-    if (base && Owns(base)) withdraw(base);
+    if (base && Owns(base)) WithdrawOne(window, base);
     return;
   }
-  for (Qrbobjedit::TQRBEditControllerBase* each : ControllersOf(*this)) withdraw(each);
+  for (Qrbobjedit::TQRBEditControllerBase* each : ControllersOf(*this)) WithdrawOne(window, each);
 }
 
 std::wstring TQRBECContainerMP5Base::DescribeAs(const std::wstring& name) {

@@ -65,6 +65,10 @@ class TQRBECContainerMP5Base : public Qrbobjedit::TQRBECContainerBase, public IQ
  protected:
   // The window the announcements go to: the application's dispatch window.
   virtual Qrbapp::WindowHandle GetAnnounceWindow();
+  // One controller announced (option 12 set, 1226) unless it is already; withdrawn (option 12
+  // cleared, cmOff, 1227) only when it is.
+  static void AnnounceOne(Qrbapp::WindowHandle window, Qrbobjedit::TQRBEditControllerBase* controller);
+  static void WithdrawOne(Qrbapp::WindowHandle window, Qrbobjedit::TQRBEditControllerBase* controller);
   bool Owns(Qrbobjedit::TQRBEditControllerBase* controller);
   // "%s(0x%08x)" with the name and this container's address.
   std::wstring DescribeAs(const std::wstring& name);
