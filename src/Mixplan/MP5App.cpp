@@ -1,4 +1,5 @@
 #include "Mixplan/MP5App.h"
+#include "Mixplan/FrameClasses.h"
 
 #include <atomic>
 #include <filesystem>
@@ -69,6 +70,7 @@ TMP5App::TMP5App(std::int32_t appKind)
       factory_(std::make_unique<Qrbobjedit::TMP5AppCtrlFactory>()),
       ecContainer_(std::make_unique<TQRBMP5App_ECC>(factory_.get())) {
   Qrbinfo_ns::TQRBFI trace(L"TMP5App::TMP5App");
+  ecContainer_->SetApplicationSource([this]() -> IQrbMP5App* { return this; });
   Qrbinfo_ns::TFunctionProf profile(L"TMP5App::TMP5App", this, 0, true);
   processMP5App = this;
   auto add = [this, &profile](const wchar_t* name, Qrbapp::IQRBAppService* service,
@@ -111,8 +113,8 @@ Inst_ns::IQRBInstaller* TMP5App::GetInstallerService() {
   return dynamic_cast<Inst_ns::IQRBInstaller*>(GetService(SID_QRBInstaller, false));
 }
 
-void TMP5App::RegisterGUIEditor(const Bo_ns::TQRBClassID* classID,
-                                const Qrbapp::TMPFrameInfo& info) {
+void TMP5App::SetGUIEditorInfo(const Bo_ns::TQRBClassID* classID,
+                               const Qrbapp::TMPFrameInfo& info) {
   if (classID) editors_[*classID] = info;
 }
 
@@ -158,6 +160,7 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   for (Qrbobjedit::TQRBEditControllerBase* controller : registered_) LinkRoot(controller);
   ecContainer_->OnControllerCreated(nullptr);
   Qrbobjedit::SetAppNavigateSource([this] { return GetAppNavigate(); });
+  Mixplan::RegisterFrameTable(*this);
 
   Qrbinfo_ns::TOPMRunable task;
   task.Start(L"Load Hardware repository", 1);

@@ -110,7 +110,11 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   const std::vector<std::wstring>& GetCommandLine() const { return arguments_; }
 
   // Editor registry of the frames per data class.
-  void RegisterGUIEditor(const Bo_ns::TQRBClassID* classID, const Qrbapp::TMPFrameInfo& info);
+  // A later entry of the same class ID replaces the earlier.
+  void SetGUIEditorInfo(const Bo_ns::TQRBClassID* classID, const Qrbapp::TMPFrameInfo& info);
+  void RegisterGUIEditor(const Bo_ns::TQRBClassID* classID, const Qrbapp::TMPFrameInfo& info) {
+    SetGUIEditorInfo(classID, info);
+  }
   const Qrbapp::TMPFrameInfo& GetGUIEditorInfo(const Bo_ns::TQRBClassID* classID);
   bool IsNoEditor(const Qrbapp::TMPFrameInfo& info) const;
 

@@ -9,30 +9,6 @@ namespace Mpd_ns {
 
 namespace {
 
-void SendToApp(std::uint32_t message, Qrbobjedit::TQRBEditControllerBase* controller) {
-  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
-  if (!app) return;
-  Qrbapp::SendWindowMessage(app->GetHandle(), message,
-                            reinterpret_cast<Platform::WParam>(controller), 0);
-}
-
-void Announce(Qrbobjedit::TQRBEditControllerBase* controller) {
-  Qrbobjedit::TECOptions options = controller->GetOptions();
-  if (options.Contains(kEcoAnnounced)) return;
-  options.Include(kEcoAnnounced);
-  controller->SetOptions(options);
-  SendToApp(Qrbobjedit::kMsgControllerCreated, controller);
-}
-
-void Withdraw(Qrbobjedit::TQRBEditControllerBase* controller) {
-  Qrbobjedit::TECOptions options = controller->GetOptions();
-  if (!options.Contains(kEcoAnnounced)) return;
-  options.Exclude(kEcoAnnounced);
-  controller->SetOptions(options);
-  controller->SetEditMode(Qrbobjedit::cmOff);
-  SendToApp(Qrbobjedit::kMsgControllerReleased, controller);
-}
-
 template <class Step>
 void ForEachController(Qrbobjedit::TQRBECContainerBase& container, Step step) {
   Bo_ns::TObjectsList list;
@@ -45,19 +21,23 @@ void ForEachController(Qrbobjedit::TQRBECContainerBase& container, Step step) {
 }  // namespace
 
 void TQRBMP5App_ECC::OnControllerCreated(Qrbobjedit::IQRBEditController* controller) {
+  const Qrbapp::WindowHandle window = GetAnnounceWindow();
   if (controller) {
-    if (auto* base = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(controller)) Announce(base);
+    if (auto* base = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(controller))
+      AnnounceOne(window, base);
     return;
   }
-  ForEachController(*this, &Announce);
+  ForEachController(*this, [window](Qrbobjedit::TQRBEditControllerBase* each) { AnnounceOne(window, each); });
 }
 
 void TQRBMP5App_ECC::OnControllerReleased(Qrbobjedit::IQRBEditController* controller) {
+  const Qrbapp::WindowHandle window = GetAnnounceWindow();
   if (controller) {
-    if (auto* base = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(controller)) Withdraw(base);
+    if (auto* base = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(controller))
+      WithdrawOne(window, base);
     return;
   }
-  ForEachController(*this, &Withdraw);
+  ForEachController(*this, [window](Qrbobjedit::TQRBEditControllerBase* each) { WithdrawOne(window, each); });
 }
 
 bool TQRBMP5App_ECC::RemoveController(Qrbobjedit::IQRBEditController* controller) {
@@ -67,7 +47,8 @@ bool TQRBMP5App_ECC::RemoveController(Qrbobjedit::IQRBEditController* controller
     Qrbobjedit::TECOptions options = base->GetOptions();
     options.Exclude(kEcoAnnounced);
     base->SetOptions(options);
-    SendToApp(Qrbobjedit::kMsgControllerReleased, base);
+    Qrbapp::SendWindowMessage(GetAnnounceWindow(), Qrbobjedit::kMsgControllerReleased,
+                              reinterpret_cast<Platform::WParam>(base), 0);
   }
   return TQRBECContainerBase::RemoveController(controller);
 }

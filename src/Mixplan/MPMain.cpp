@@ -19,6 +19,7 @@
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
+#include "Mixplan/BaseFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
@@ -163,6 +164,18 @@ void TMPMainForm::BuildWindow() {
   panel2_->setObjectName(QStringLiteral("Panel2"));
   panel2_->setVisible(false);
   editorLayout->addWidget(panel2_, 1);
+  auto* panel2Layout = new QVBoxLayout(panel2_);
+  panel2Layout->setContentsMargins(0, 0, 0, 0);
+  panelRight_ = new QWidget(panel2_);
+  panelRight_->setObjectName(QStringLiteral("PanelRight"));
+  panel2Layout->addWidget(panelRight_);
+  auto* rightLayout = new QVBoxLayout(panelRight_);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  panelRightText_ = new QLabel(panelRight_);
+  panelRightText_->setObjectName(QStringLiteral("PanelRightText"));
+  panelRightText_->setAlignment(Qt::AlignCenter);
+  panelRightText_->setWordWrap(true);
+  rightLayout->addWidget(panelRightText_);
   dummy_ = new QWidget(editor);
   dummy_->setObjectName(QStringLiteral("Dummy"));
   dummy_->setFixedSize(0, 0);
@@ -170,6 +183,7 @@ void TMPMainForm::BuildWindow() {
 
   auto* dock = new QWidget(central);
   dock->setObjectName(QStringLiteral("DockPanel"));
+  dockPanel_ = dock;
   auto* dockLayout = new QVBoxLayout(dock);
   dockLayout->setContentsMargins(0, 0, 0, 0);
   toolPages_ = new QTabWidget(dock);
@@ -237,7 +251,7 @@ void TMPMainForm::StartMixplan() {
   FMP5App->OnStartup = [this](void*) { MP5APP_HandleStartup(); };
   FMP5App->OnDevicesChange = [this] { ShowFrame(nullptr, nullptr); };
   FMP5App->OnShowSelection = [this](void*) {
-    ShowFrame(nullptr, treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
+    ShowFrame(treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
   };
   FMP5App->OnBusy = [this](bool high, bool low, const std::wstring& text) {
     if (high || low) BeginTransferStatus(text, 0);
@@ -281,7 +295,7 @@ void TMPMainForm::MP5APP_HandleStartup() {
   treeFrame_->EnableFrame();
   Action("FilePrint")->setVisible(true);
   Action("FileExportIDs")->setVisible(false);
-  activeFrame_ = nullptr;
+  ActiveFrame = nullptr;
   initialDir_ = QCoreApplication::applicationDirPath().toStdWString();
   Action("ShowLogicIDs")->setVisible(true);
   ApplyDeveloperMode();
@@ -324,7 +338,7 @@ void TMPMainForm::OnOptionsChanged(QObject*) {
   RebuildRecentFiles();
   if (!openGLHeld_) openGLHeld_ = FMP5App->GetService(Mpd_ns::SID_QRBSvcOpenGL, true) != nullptr;
   FreeViews(false);
-  ShowFrame(nullptr, treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
+  ShowFrame(treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
 }
 
 void TMPMainForm::UpdateStatus() {
@@ -389,7 +403,7 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
     case 1134: {
       Mpd_ns::IMPObject* object = treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr;
       UpdateFittingBars(true);
-      ShowFrame(nullptr, object);
+      ShowFrame(object);
       return 0;
     }
     case 1135:
@@ -406,8 +420,8 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
           return 101;
       }
     case 1143:
-      if (wParam && reinterpret_cast<QWidget*>(wParam) == activeFrame_)
-        deviceTopicLabel_->setText(activeFrame_->windowTitle());
+      if (wParam && ActiveFrame && reinterpret_cast<QWidget*>(wParam) == static_cast<QWidget*>(ActiveFrame))
+        deviceTopicLabel_->setText(Q(ActiveFrame->GetFrameCaption()));
       return 0;
     case 1424:
       if (const auto* record = reinterpret_cast<const std::uint32_t*>(wParam);
@@ -444,6 +458,8 @@ void TMPMainForm::Shutdown() {
   idle_->stop();
   autoSave_->stop();
   FreeViews(false);
+  for (auto& entry : toolFrames_) FreeFrame(entry.second);
+  toolFrames_.clear();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;
   treeFrame_ = nullptr;
@@ -474,13 +490,6 @@ void FreeRemainingForms() {
 }
 
 // ---- editor area
-
-void TMPMainForm::ShowFrame(const void*, Mpd_ns::IMPObject* object) {
-  // Until frames exist the topic label names the object shown.
-  deviceTopicLabel_->setText(object && object->AsEO() ? Q(object->AsEO()->GetName()) : QString());
-}
-
-void TMPMainForm::FreeViews(bool) { activeFrame_ = nullptr; }
 
 void TMPMainForm::UpdateFittingBars(bool) {}
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Platform/Dispatcher.h"
+#include "QRBData/QrbClassBroker.h"
+#include "services/MPFrameInfo.h"
 #include "services/MessageWindow.h"
 
 class QAction;
@@ -22,6 +24,7 @@ class QToolButton;
 class QWidget;
 
 namespace Bo_ns {
+class IBlockObject;
 class IUndoManager;
 class TAnalyseFilter;
 class TBlockFilter;
@@ -35,6 +38,7 @@ class TMP5App;
 
 namespace Mixplan {
 
+class TBaseFrame;
 class TTreeFrm;
 
 // One page of the tool-window page control.
@@ -89,9 +93,25 @@ class TMPMainForm : public QMainWindow {
   void UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& text, std::int16_t kind);
   void ActnUndoExecute(QObject* sender);
 
-  // ---- editor area (each frame shown in its own window)
-  void ShowFrame(const void* frameClass, Mpd_ns::IMPObject* object);
-  void FreeViews(bool all);
+  // ---- editor area: one frame at a time on the right, one instance per frame class
+  // The frame of the object's class (or of its nearest owner's); false only when the active
+  // frame refused to be left.
+  bool ShowFrame(Bo_ns::IBlockObject* object);
+  bool ShowFrame(Mpd_ns::IMPObject* object);
+  // A null class shows no frame (with a null object the right side is empty).
+  void ShowFrame(const Qrbapp::FrameClass* frameClass, Bo_ns::IBlockObject* object);
+  // The frame of the data class's table entry, made on first use; these are not editor frames.
+  TBaseFrame* GetFrame(const Bo_ns::TQRBClassID* classID);
+  // Frees the editor frames; with keepActive the active one stays.
+  void FreeViews(bool keepActive);
+  TBaseFrame* GetActiveFrame() const { return ActiveFrame; }
+  // The editor frame made for the class, null when none is kept.
+  TBaseFrame* FindEditorFrame(const Qrbapp::FrameClass* frameClass) const;
+  QWidget* PanelRight() const { return panelRight_; }
+  // The text that shows where no frame covers the right side.
+  QString PanelRightText() const;
+  // Editor frames made in this run (they are named "Frame" and this count).
+  static int GetCreatedFrameCount();
   void UpdateFittingBars(bool force);
   void BeginTransferStatus(const std::wstring& text, std::int32_t maximum);
   void EndTransferStatus();
@@ -133,7 +153,9 @@ class TMPMainForm : public QMainWindow {
   std::unique_ptr<std::map<int, TToolTabInfo>> toolTabs_;
   double screenScale_ = 1.0;
   TTreeFrm* treeFrame_ = nullptr;
-  QWidget* activeFrame_ = nullptr;
+  TBaseFrame* ActiveFrame = nullptr;
+  std::map<const Qrbapp::FrameClass*, TBaseFrame*> editorFrames_;
+  std::map<const Qrbapp::FrameClass*, TBaseFrame*> toolFrames_;
   std::unique_ptr<Bo_ns::TAnalyseFilter> analyseFilter_;
   std::unique_ptr<Bo_ns::TResultAnaFilter> analyseResult_;
   bool openGLHeld_ = false;
@@ -157,6 +179,9 @@ class TMPMainForm : public QMainWindow {
   QWidget* panel2_ = nullptr;
   QWidget* dummy_ = nullptr;
   QLabel* deviceTopicLabel_ = nullptr;
+  QWidget* panelRight_ = nullptr;
+  QLabel* panelRightText_ = nullptr;
+  QWidget* dockPanel_ = nullptr;
   QTabWidget* toolPages_ = nullptr;
   QLabel* statusPanels_[3] = {};
   QTimer* autoSave_ = nullptr;

@@ -7,6 +7,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -70,7 +71,11 @@ bool IsControllerClassRegistered(std::uint32_t kind) {
   return table.entries.count(kind) != 0;
 }
 
-TMPCtrlFactory::TMPCtrlFactory() { (void)mpboBaseRegistered; }
+TMPCtrlFactory::TMPCtrlFactory() {
+  (void)mpboBaseRegistered;
+  // The property-page controllers are entered here, so that no linker drops their unit.
+  (void)RegisterPropManControllers();
+}
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
 
