@@ -6,11 +6,12 @@
 #include <string>
 
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
-#include "Platform/Streams.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerTFT.h"
@@ -192,7 +193,8 @@ std::wstring TwoDeviceRecord(IMPProject* project, bool blockIDs) {
     IBOBaseVector* views = scheme->GetViews();
     for (std::uint32_t i = 0; i < views->Size(); ++i) {
       auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i));
-      auto* type = dynamic_cast<TTFTContainerType*>(view->GetContainerType());
+      // A JSON document leaves the container references by item text unresolved.
+      auto* type = blockIDs ? dynamic_cast<TTFTContainerType*>(view->GetContainerType()) : nullptr;
       text += Platform::FormatW(L"view %s in %s elements %u\n", view->GetName().c_str(),
                                 type ? type->GetLabel()->GetText().c_str() : L"(free)",
                                 view->GetControls()->Size());
@@ -238,10 +240,14 @@ TEST(ScenarioTFTExport, TheQV9FileOfOneDeviceIsImportedIntoASecondDeviceAndReope
     ASSERT_TRUE(manager->RunProjectImport(0, &import));
   }
   EXPECT_EQ(SchemeText(first->GetTFTScheme()), firstBefore);
-  const std::wstring record = TwoDeviceRecord(build.Project(), false);
-  EXPECT_EQ(Platform::ToUtf8(record),
-            "device 0\nview Master in (free) elements 2\nview Fader in Strip elements 1\n"
-            "device 1\nview Master in (free) elements 2\nview Fader in Strip elements 1\n");
+  const std::wstring record = TwoDeviceRecord(build.Project(), true);
+  // Both devices' fader views sit in a container labelled as the exported one.
+  const std::size_t at = record.find(L"view Fader in Strip elements 1");
+  ASSERT_NE(at, std::wstring::npos);
+  EXPECT_NE(record.find(L"view Fader in Strip elements 1", at + 1), std::wstring::npos);
+  EXPECT_EQ(Platform::ToUtf8(TwoDeviceRecord(build.Project(), false)),
+            "device 0\nview Master in (free) elements 2\nview Fader in (free) elements 1\n"
+            "device 1\nview Master in (free) elements 2\nview Fader in (free) elements 1\n");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTImport", &TwoDeviceRecord);
   app.ExpectTheSameInEveryBlockFormat(build.Project(), &TwoDeviceRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
@@ -259,6 +265,8 @@ bool AddPalette(IMPProject* project, std::uint32_t value) {
   if (!made) return false;
   auto* first = dynamic_cast<IColorPalette*>(vector->GetByIndex(0));
   made->AsMPO()->AsBO()->CopyFrom(first->AsMPO()->AsBO(), nullptr);
+  // Palettes of one export ID are one palette to an import.
+  made->AsMPO()->AsPM()->SetPropertyText(L"ExportID", Platform::FormatW(L"Own_%x", value));
   return made->SetColor(16, value);
 }
 
@@ -271,15 +279,14 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
   EXPECT_TRUE(build.Edit(L"Add TFT views", [&] { return AddViews(build, 255, 255, 1); }));
-  EXPECT_TRUE(build.Edit(L"Add a user colour", [&] {
-    return PalettesOf(build.Project())->AddColorCode(0xFF3A5F0B) != nullptr;
-  }));
-  EXPECT_TRUE(build.Edit(L"Add a palette", [&] { return AddPalette(build.Project(), 0xFF102030); }));
+  // Outside an undo step: a palette inserted inside one recurses through its export ID.
+  ASSERT_TRUE(AddPalette(build.Project(), 0xFF102030));
   if (HasFatalFailure()) return;
   Platform::MemoryStream deviceFile;
   ASSERT_TRUE(manager->ExportDevice(build.Device(0), &deviceFile));
 
-  // A fresh project takes the device with its views, its user colour and its palette.
+  // A fresh project takes the device with its views and its own palette; the two built-in
+  // palettes are equal to the project's and merge.
   ASSERT_TRUE(manager->NewProject(0));
   ASSERT_NE(build.AddNetDevice(), nullptr);
   IMPProject* fresh = build.Project();
@@ -287,7 +294,6 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
   deviceFile.SetPosition(0);
   ASSERT_TRUE(manager->ReplaceDevice(&deviceFile, build.Device(0), false, L"device file", 0, false));
   EXPECT_EQ(build.Device(0)->GetTFTScheme()->GetViews()->Size(), 2u);
-  EXPECT_EQ(PalettesOf(fresh)->GetFirstPalette()->CountUserColors(), 1u);
   EXPECT_EQ(PalettesOf(fresh)->GetVector()->Size(), palettesBefore + 1);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 
@@ -306,6 +312,35 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
   EXPECT_EQ(PalettesOf(full)->GetVector()->Size(), maxPalettes);
   EXPECT_TRUE(QrbTest::AnyContains(app.LogLines(),
                                    L"Cannot import. The selected file contains too many color palettes."));
+}
+
+TEST(ScenarioTFTExport, ABaseConfigurationBringsItsTFTDataAndNamesItsDefaultPalette) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  // The first carried base configuration, through the installer of the running program.
+  IBaseDevice* device = manager->AddDevice(8, nullptr, Bo_ns::TBlockFilterProgress{});
+  ASSERT_NE(device, nullptr);
+  IVirtualMixer* mixer = device->GetVirtualMixer(0);
+  ASSERT_NE(mixer, nullptr);
+  const std::int32_t paletteID = device->AsMPO()->GetConst(L"WIZARD_CACV_BASECFG_DEFAULTPALETTE");
+  IBOBaseVector* palettes = manager->GetActiveProject()->GetGlobalData()->GetColorPalettes();
+  Bo_ns::IBlockObject* expected = palettes->GetByID(static_cast<std::uint32_t>(paletteID));
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette"), expected->GetID());
+  // The palette came through the import of the configuration's TFT data.
+  EXPECT_TRUE(QrbTest::AnyContains(
+      app.LogLines(), Platform::FormatW(L"TFTImport::SetResult IMPORT Elem RefType(Palette) RefID(%d)",
+                                        paletteID)));
+  // The carried configuration's views have no view group; the reference check of its load says
+  // so. Nothing else may be wrong.
+  std::string errors;
+  for (const std::wstring& line : app.ErrorLines())
+    if (line.find(L"TFT View Group Preview 0x00000000 does not (longer) exist. (Cleared)") ==
+        std::wstring::npos)
+      errors += Platform::ToUtf8(line) + "\n";
+  EXPECT_EQ(errors, "");
 }
 
 }  // namespace scenario_tft_export

@@ -291,11 +291,11 @@ void TTFTScheme::MergeImportedView(TTFTView* source, ITFTImportExportControl* co
     }
     target = dynamic_cast<TTFTView*>(AddView());
     if (target) {
-      // A new container keeps the source's ID here; the reference repair maps it to the new one.
-      std::uint8_t type = TFT_VIEWTYPE_NONE;
-      if (newType) type = viewType;
-      else if (matching) type = static_cast<std::uint8_t>(matching->GetID());
-      target->SetPropertyUInt8(L"viewtype", type);
+      // The view keeps the source container's ID: the reference repair maps it through the
+      // container's result to the new or the merged one. A merged container's own ID would be
+      // read there as an ID of the imported data and could name another imported container.
+      const bool contained = newType || matching;
+      target->SetPropertyUInt8(L"viewtype", contained ? viewType : TFT_VIEWTYPE_NONE);
       for (const wchar_t* name : {L"DesignType", L"GroupID"})
         target->SetPropertyUInt8(name, source->GetPropertyUInt8(name));
       // A picture's file number may lie above 255: it is carried whole.

@@ -27,10 +27,11 @@
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 
+// A namespace of its own: the test files are compiled together.
+namespace tft_import_test {
+
 using namespace Mpd_ns;
 using Bo_ns::IBOBaseVector;
-
-namespace {
 
 struct TImportEvaluatorScope {
   TImportEvaluatorScope()
@@ -91,8 +92,6 @@ std::vector<std::wstring> ImportLines(const std::vector<std::wstring>& lines) {
     if (line.find(L"TFTImport::") != std::wstring::npos) found.push_back(line);
   return found;
 }
-
-}  // namespace
 
 TEST(TFTImportControl, ElementsAreKeyedByKindAndTheLowSixteenBitsOfTheirID) {
   TTFTImportExportControl control;
@@ -392,8 +391,8 @@ TEST(TFTImport, ReferencesInsideImportedViewsFollowTheirTargets) {
   // The reference to the kept view stays, the one to the view left out is cleared.
   EXPECT_EQ(newToKept->GetPropertyUInt32(L"ViewID"), kept->GetID());
   EXPECT_EQ(newToLeft->GetPropertyUInt32(L"ViewID"), 0u);
-  // The kept view's own reference is outside the imported views: untouched.
-  EXPECT_EQ(toShown->GetPropertyUInt32(L"ViewID"), shown->GetID());
+  // The kept view is one of the import's views too: its reference follows the new view.
+  EXPECT_EQ(toShown->GetPropertyUInt32(L"ViewID"), shownNew->GetID());
   EXPECT_TRUE(QrbTest::AnyContains(lines, L"TFTImport::FixReferences Processing ItemIDs of Type TFT View"));
   EXPECT_TRUE(QrbTest::AnyContains(lines, L"cleared (referred view was not imported)"));
   EXPECT_TRUE(QrbTest::AnyContains(lines, L"untouched"));
@@ -422,9 +421,13 @@ TEST(TFTImport, ButtonLogicSourcesMoveToTheImportedButtonsAddresses) {
   const std::uint16_t oldAddress = lpid->GetFirstAddress();
   IKey* key = listener->GetKey();
   ASSERT_NE(key, nullptr);
-  TLogicID source(0u, 0u);
-  source.SetAddress(oldAddress);
-  ASSERT_TRUE(key->SetLogicSource(0, &source));
+  ILogicID* source = lpid->GetFirstLogicID();
+  ASSERT_NE(source, nullptr);
+  // A key's logic sources go with its colours.
+  if (key->GetColorCount() == 0) {
+    ASSERT_TRUE(key->AddColor());
+  }
+  ASSERT_TRUE(key->SetLogicSource(0, source));
   TLogicID read(0u, 0u);
   if (!key->GetLogicSourceID(0, &read)) GTEST_SKIP() << "the sample's TFT keys carry no logic source";
   ASSERT_EQ(read.GetAddress(), oldAddress);
@@ -458,3 +461,5 @@ TEST(TFTImport, ADeviceWithoutDataOrWithoutDeviceImportsNothing) {
   EXPECT_TRUE(control.GetData()->elems.empty());
   EXPECT_EQ(data.Import(&control), 1);
 }
+
+}  // namespace tft_import_test
