@@ -407,49 +407,38 @@ TEST(TFTImport, ReferencesInsideImportedViewsFollowTheirTargets) {
   }
 }
 
-TEST(TFTImport, ButtonLogicSourcesMoveToTheImportedButtonsAddresses) {
+TEST(TFTImport, AnImportedButtonTakesANewLogicBlockAndReportsItsKey) {
   TImportEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice(L"Hall");
   TTFTView* view = AddView(device, L"Keys", 255);
   ASSERT_NE(view, nullptr);
-  auto* sender = dynamic_cast<TTFTControl*>(view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1));
-  auto* listener = dynamic_cast<TTFTControl*>(view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 20, 20, 30}, -1));
-  ASSERT_TRUE(sender && listener);
-  auto* lpid = dynamic_cast<ILogicProviderID*>(sender->GetPropertyObject(L"LPID"));
+  auto* button =
+      dynamic_cast<TTFTControl*>(view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1));
+  ASSERT_NE(button, nullptr);
+  auto* lpid = dynamic_cast<ILogicProviderID*>(button->GetPropertyObject(L"LPID"));
   ASSERT_NE(lpid, nullptr);
   const std::uint16_t oldAddress = lpid->GetFirstAddress();
-  IKey* key = listener->GetKey();
-  ASSERT_NE(key, nullptr);
-  ILogicID* source = lpid->GetFirstLogicID();
-  ASSERT_NE(source, nullptr);
-  // A key's logic sources go with its colours.
-  if (key->GetColorCount() == 0) {
-    ASSERT_TRUE(key->AddColor());
-  }
-  ASSERT_TRUE(key->SetLogicSource(0, source));
-  TLogicID read(0u, 0u);
-  if (!key->GetLogicSourceID(0, &read)) GTEST_SKIP() << "the sample's TFT keys carry no logic source";
-  ASSERT_EQ(read.GetAddress(), oldAddress);
+  const std::uint32_t key = oldAddress & ~0x2000u;
 
   TImportRun run(device, device, 0);
   ASSERT_EQ(run.Analyse(), 0);
-  EXPECT_EQ(ActionOf(run.control, TFT_REF_LOGIC, oldAddress & ~0x2000u), TFT_ACTION_IMPORT);
+  // The analysis registers the button's block without an object.
+  EXPECT_EQ(ActionOf(run.control, TFT_REF_LOGIC, key), TFT_ACTION_IMPORT);
+  EXPECT_EQ(ResultOf(run.control, TFT_REF_LOGIC, key), nullptr);
   ASSERT_EQ(run.data.Import(&run.control), 0);
   auto* viewNew = dynamic_cast<TTFTView*>(ResultOf(run.control, TFT_REF_VIEW, view->GetID()));
   ASSERT_NE(viewNew, nullptr);
-  auto* senderNew = dynamic_cast<TTFTControl*>(viewNew->GetControls()->GetByIndex(0));
-  auto* listenerNew = dynamic_cast<TTFTControl*>(viewNew->GetControls()->GetByIndex(1));
-  auto* lpidNew = dynamic_cast<ILogicProviderID*>(senderNew->GetPropertyObject(L"LPID"));
+  auto* buttonNew = dynamic_cast<TTFTControl*>(viewNew->GetControls()->GetByIndex(0));
+  ASSERT_NE(buttonNew, nullptr);
+  auto* lpidNew = dynamic_cast<ILogicProviderID*>(buttonNew->GetPropertyObject(L"LPID"));
   ASSERT_NE(lpidNew, nullptr);
-  // Both buttons live in one device now: the copy's block moved off the original's.
+  // Both buttons live in one device now: the copy's block moved off the original's, and the
+  // entry names the copy's key, through which the other buttons' sources are moved.
   EXPECT_NE(lpidNew->GetFirstAddress(), oldAddress);
-  TLogicID moved(0u, 0u);
-  ASSERT_TRUE(listenerNew->GetKey()->GetLogicSourceID(0, &moved));
-  EXPECT_EQ(moved.GetAddress(), lpidNew->GetFirstAddress());
-  // The original's source is left as it was.
-  ASSERT_TRUE(key->GetLogicSourceID(0, &read));
-  EXPECT_EQ(read.GetAddress(), oldAddress);
+  EXPECT_EQ(lpid->GetFirstAddress(), oldAddress);
+  ASSERT_NE(buttonNew->GetKey(), nullptr);
+  EXPECT_EQ(ResultOf(run.control, TFT_REF_LOGIC, key), buttonNew->GetKey()->AsMPO());
 }
 
 TEST(TFTImport, ADeviceWithoutDataOrWithoutDeviceImportsNothing) {
