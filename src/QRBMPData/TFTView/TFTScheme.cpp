@@ -308,6 +308,8 @@ void TTFTScheme::MergeImportedView(TTFTView* source, ITFTImportExportControl* co
       target->SetPropertyUInt8(L"ViewTypeIntention_Tmp",
                                sourceType ? sourceType->GetPropertyUInt8(L"Intention")
                                           : TCIT_CENTRAL);
+      // One cell map for the filled view, not one per value each element is given.
+      TTFTView::TCellMapHold hold(target);
       for (std::uint32_t i = 0; elements && i < elements->Size(); ++i) {
         auto* from = dynamic_cast<TTFTControl*>(elements->GetByIndex(i));
         if (!from) continue;
