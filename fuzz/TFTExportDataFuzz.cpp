@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the reader of TFT view files (".qv9"), loaded into the export data of
 // a device of the active project. A refused file leaves the project checking item IDs, in its
-// load state, and the device's own scheme untouched; a read one must stream out again.
+// load state, and the device's own scheme untouched; a read one must stream out again and is
+// then imported into the device.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/TFTView/TFTExportData.h"
+#include "QRBMPData/TFTView/TFTImportExportControl.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 
 namespace {
@@ -82,6 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read) {
     const std::filesystem::path again = FuzzTempFolder() / "again.qv9";
     FuzzCheck(loaded.SaveToFile(Platform::FromUtf8(again.string())));
+    FuzzCheck(!project->AsIR()->IsNoIDCheck());
+    // A read file is imported as the TFT import command does: whatever it holds, the import
+    // ends with the project checking item IDs again.
+    Mpd_ns::TTFTImportExportControl control;
+    loaded.Preset(0, &control);
+    int count = 0;
+    if (loaded.Analyse(&control, &count) == 0) FuzzCheck(loaded.Import(&control) == 0);
     FuzzCheck(!project->AsIR()->IsNoIDCheck());
   }
   return 0;

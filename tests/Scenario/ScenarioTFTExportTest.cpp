@@ -6,11 +6,15 @@
 #include <string>
 
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/Project/MPProjectManagerTFT.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTExportData.h"
@@ -173,6 +177,168 @@ TEST(ScenarioTFTExport, AProjectInTheFormOfVersion8ReopensWithItsViewsConverted)
     if (line.find(L"does not (longer) exist. (Cleared)") == std::wstring::npos ||
         (line.find(L"TFT Elements 0x80000000") == std::wstring::npos &&
          line.find(L"TFT View Group Preview 0x00000000") == std::wstring::npos))
+      errors += Platform::ToUtf8(line) + "\n";
+  EXPECT_EQ(errors, "");
+}
+
+// Both devices' schemes, each with its views' container types by label.
+std::wstring TwoDeviceRecord(IMPProject* project, bool blockIDs) {
+  std::wstring text;
+  for (std::uint32_t d = 0; project && d < project->GetNetDevices()->Size(); ++d) {
+    auto* device = dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(d));
+    ITFTScheme* scheme = device ? device->GetTFTScheme() : nullptr;
+    if (!scheme) continue;
+    text += Platform::FormatW(L"device %u\n", d);
+    if (blockIDs) text += SchemeText(scheme);
+    IBOBaseVector* views = scheme->GetViews();
+    for (std::uint32_t i = 0; i < views->Size(); ++i) {
+      auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i));
+      // A JSON document leaves the container references by item text unresolved.
+      auto* type = blockIDs ? dynamic_cast<TTFTContainerType*>(view->GetContainerType()) : nullptr;
+      text += Platform::FormatW(L"view %s in %s elements %u\n", view->GetName().c_str(),
+                                type ? type->GetLabel()->GetText().c_str() : L"(free)",
+                                view->GetControls()->Size());
+    }
+  }
+  return text;
+}
+
+TEST(ScenarioTFTExport, TheQV9FileOfOneDeviceIsImportedIntoASecondDeviceAndReopensEqual) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a container type", [&] {
+    TTFTScheme* scheme = SchemeOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(
+        dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetContainerTypes()), L"Add a container type",
+        L"", L"");
+    auto* type =
+        dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, TCIT_FADER, false));
+    return type && type->SetPropertyText(L"Label", L"Strip") >= 0;
+  }));
+  EXPECT_TRUE(build.Edit(L"Add TFT views", [&] { return AddViews(build, 255, 1, 1); }));
+  if (HasFatalFailure()) return;
+
+  IBaseDevice* first = FirstDevice(build.Project());
+  auto* second = dynamic_cast<IBaseDevice*>(build.Project()->GetNetDevices()->GetByIndex(1));
+  ASSERT_NE(second, nullptr);
+  const std::wstring file = app.File("import.qv9");
+  {
+    TTFTExportData data(first);
+    ASSERT_TRUE(data.Collect());
+    ASSERT_TRUE(data.SaveToFile(file));
+  }
+  const std::wstring firstBefore = SchemeText(first->GetTFTScheme());
+  {
+    // The main window's import road: one project import through the manager.
+    TTFTViewFileImport import(second, file);
+    ASSERT_TRUE(manager->RunProjectImport(0, &import));
+  }
+  EXPECT_EQ(SchemeText(first->GetTFTScheme()), firstBefore);
+  const std::wstring record = TwoDeviceRecord(build.Project(), true);
+  // Both devices' fader views sit in a container labelled as the exported one.
+  const std::size_t at = record.find(L"view Fader in Strip elements 1");
+  ASSERT_NE(at, std::wstring::npos);
+  EXPECT_NE(record.find(L"view Fader in Strip elements 1", at + 1), std::wstring::npos);
+  EXPECT_EQ(Platform::ToUtf8(TwoDeviceRecord(build.Project(), false)),
+            "device 0\nview Master in (free) elements 2\nview Fader in (free) elements 1\n"
+            "device 1\nview Master in (free) elements 2\nview Fader in (free) elements 1\n");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTImport", &TwoDeviceRecord);
+  app.ExpectTheSameInEveryBlockFormat(build.Project(), &TwoDeviceRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+IColorPalettes* PalettesOf(IMPProject* project) {
+  return dynamic_cast<IColorPalettes*>(project->GetGlobalData()->GetColorPalettes());
+}
+
+// A palette of its own colours, made by copying the first and changing one.
+bool AddPalette(IMPProject* project, std::uint32_t value) {
+  IColorPalettes* palettes = PalettesOf(project);
+  IBOBaseVector* vector = palettes ? palettes->GetVector() : nullptr;
+  auto* made = vector ? dynamic_cast<IColorPalette*>(vector->InsertNew(-1)) : nullptr;
+  if (!made) return false;
+  auto* first = dynamic_cast<IColorPalette*>(vector->GetByIndex(0));
+  made->AsMPO()->AsBO()->CopyFrom(first->AsMPO()->AsBO(), nullptr);
+  // Palettes of one export ID are one palette to an import.
+  made->AsMPO()->AsPM()->SetPropertyText(L"ExportID", Platform::FormatW(L"Own_%x", value));
+  return made->SetColor(16, value);
+}
+
+TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add TFT views", [&] { return AddViews(build, 255, 255, 1); }));
+  // Outside an undo step: a palette inserted inside one recurses through its export ID.
+  ASSERT_TRUE(AddPalette(build.Project(), 0xFF102030));
+  if (HasFatalFailure()) return;
+  Platform::MemoryStream deviceFile;
+  ASSERT_TRUE(manager->ExportDevice(build.Device(0), &deviceFile));
+
+  // A fresh project takes the device with its views and its own palette; the two built-in
+  // palettes are equal to the project's and merge.
+  ASSERT_TRUE(manager->NewProject(0));
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  IMPProject* fresh = build.Project();
+  const std::uint32_t palettesBefore = PalettesOf(fresh)->GetVector()->Size();
+  deviceFile.SetPosition(0);
+  ASSERT_TRUE(manager->ReplaceDevice(&deviceFile, build.Device(0), false, L"device file", 0, false));
+  EXPECT_EQ(build.Device(0)->GetTFTScheme()->GetViews()->Size(), 2u);
+  EXPECT_EQ(PalettesOf(fresh)->GetVector()->Size(), palettesBefore + 1);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+
+  // A project already holding its most palettes, none like the file's own: refused, unchanged.
+  ASSERT_TRUE(manager->NewProject(0));
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  IMPProject* full = build.Project();
+  const auto maxPalettes =
+      static_cast<std::uint32_t>(full->AsMPO()->GetConst(L"MAX_COLOR_PALETTES"));
+  for (std::uint32_t value = 0xFF000001; PalettesOf(full)->GetVector()->Size() < maxPalettes;
+       ++value)
+    ASSERT_TRUE(AddPalette(full, value));
+  deviceFile.SetPosition(0);
+  EXPECT_FALSE(manager->ReplaceDevice(&deviceFile, build.Device(0), false, L"device file", 0, false));
+  EXPECT_EQ(build.Device(0)->GetTFTScheme()->GetViews()->Size(), 0u);
+  EXPECT_EQ(PalettesOf(full)->GetVector()->Size(), maxPalettes);
+  EXPECT_TRUE(QrbTest::AnyContains(app.LogLines(),
+                                   L"Cannot import. The selected file contains too many color palettes."));
+}
+
+TEST(ScenarioTFTExport, ABaseConfigurationBringsItsTFTDataAndNamesItsDefaultPalette) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  // The first carried base configuration, through the installer of the running program.
+  IBaseDevice* device = manager->AddDevice(8, nullptr, Bo_ns::TBlockFilterProgress{});
+  ASSERT_NE(device, nullptr);
+  IVirtualMixer* mixer = device->GetVirtualMixer(0);
+  ASSERT_NE(mixer, nullptr);
+  const std::int32_t paletteID = device->AsMPO()->GetConst(L"WIZARD_CACV_BASECFG_DEFAULTPALETTE");
+  IBOBaseVector* palettes = manager->GetActiveProject()->GetGlobalData()->GetColorPalettes();
+  Bo_ns::IBlockObject* expected = palettes->GetByID(static_cast<std::uint32_t>(paletteID));
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette"), expected->GetID());
+  // The palette came through the import of the configuration's TFT data.
+  EXPECT_TRUE(QrbTest::AnyContains(
+      app.LogLines(), Platform::FormatW(L"TFTImport::SetResult IMPORT Elem RefType(Palette) RefID(%d)",
+                                        paletteID)));
+  // The carried configuration's views have no view group; the reference check of its load says
+  // so. Nothing else may be wrong.
+  std::string errors;
+  for (const std::wstring& line : app.ErrorLines())
+    if (line.find(L"TFT View Group Preview 0x00000000 does not (longer) exist. (Cleared)") ==
+        std::wstring::npos)
       errors += Platform::ToUtf8(line) + "\n";
   EXPECT_EQ(errors, "");
 }

@@ -291,13 +291,13 @@ bool TColorPalette::ImportColors(IColorPalette* source, ITFTImportExportControl*
   std::vector<TColorCode*> sources;
   for (std::uint32_t i = 0; i < from->Size(); ++i)
     if (TColorCode* code = CodeOf(from->GetByIndex(i))) sources.push_back(code);
-  const bool importing = control->GetPass() == 1;
+  const bool importing = control->GetMode() == 1;
   IColorPalettes* palettes = GetPalettes();
   for (TColorCode* s : sources) {
     const std::uint32_t number = s->GetID();
     std::uint32_t action = TFT_IMPORT_USE_EQUAL;
     control->SetElem(TFT_IMPORT_COLOR_CODE, number, action);
-    if (!control->GetAction(TFT_IMPORT_COLOR_CODE, number, action)) continue;
+    if (!control->GetElem(TFT_IMPORT_COLOR_CODE, number, action)) continue;
     IMPObject* target = nullptr;
     if (action == TFT_IMPORT_USE_EQUAL) {
       const std::uint32_t identity = s->GetFunctionTagCRC();
@@ -564,11 +564,11 @@ bool TColorPalettes::ImportPalettes(IColorPalettes* source, ITFTImportExportCont
     IBOBaseVector* from = source->GetVector();
     for (std::uint32_t i = 0; from && i < from->Size(); ++i)
       if (auto* palette = dynamic_cast<TColorPalette*>(from->GetByIndex(i))) sources.push_back(palette);
-    const bool importing = control->GetPass() == 1;
+    const bool importing = control->GetMode() == 1;
     for (TColorPalette* p : sources) {
       const std::uint32_t number = p->GetID();
       std::uint32_t action = TFT_IMPORT_ADD;
-      if (!control->GetAction(TFT_IMPORT_PALETTE, number, action)) continue;
+      if (!control->GetElem(TFT_IMPORT_PALETTE, number, action)) continue;
       TColorPalette* target = nullptr;
       if (action == TFT_IMPORT_USE_EQUAL) {
         const std::uint32_t identity = p->GetPaletteCRC();

@@ -183,11 +183,11 @@ void TGlobalData::ImportFonts(IBOBaseVector* source, ITFTImportExportControl* co
     std::vector<IBlockObject*> sources;
     for (std::uint32_t i = 0; i < source->Size(); ++i)
       if (IBlockObject* font = source->GetByIndex(i); FontOf(font)) sources.push_back(font);
-    const bool importing = control->GetPass() == 1;
+    const bool importing = control->GetMode() == 1;
     for (IBlockObject* s : sources) {
       const std::uint32_t number = s->GetID();
       std::uint32_t action = TFT_IMPORT_ADD;
-      if (!control->GetAction(TFT_IMPORT_FONT, number, action)) continue;
+      if (!control->GetElem(TFT_IMPORT_FONT, number, action)) continue;
       IBlockObject* target = nullptr;
       if (action == TFT_IMPORT_USE_EQUAL) {
         const std::uint32_t key = FontOf(s)->GetFontCRC();

@@ -117,7 +117,7 @@
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTFlexKeyPos.h"
-#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
+#include "QRBMPData/TFTView/TFTImportExportControl.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
 
@@ -466,7 +466,7 @@ std::unique_ptr<ICloneDeviceFinalizer> CreateCloneDeviceFinalizer(IMPProject* pr
 }
 
 std::unique_ptr<ITFTImportExportControl> CreateTFTImportExportControl() {
-  return std::make_unique<ITFTImportExportControl>();
+  return std::make_unique<TTFTImportExportControl>();
 }
 
 }  // namespace Mpd_ns

@@ -102,6 +102,8 @@ class IMPProject {
   virtual IGlobalData* GetGlobalData() = 0;
   virtual const IGlobalData* GetGlobalData() const = 0;
   virtual IExtraData* GetExtraData() = 0;
+  // Told when a TFT import has ended (0): a project keeps nothing of an import it must update.
+  virtual void ImportFinished(std::int32_t /*code*/) {}
   virtual IMPLogicMonitor* GetLogicMonitor() = 0;
   virtual std::int32_t GetFreeLogicSenders() = 0;
   virtual std::wstring& GetLoadNote() = 0;

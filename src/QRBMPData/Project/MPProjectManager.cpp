@@ -1,4 +1,5 @@
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/Project/MPProjectManagerTFT.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -109,7 +110,6 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
     {0x8102001E, L"Operation done OK."},
     {0x21020025, L"This object cannot be inserted. There are no more logic addresses available."},
     {0x2102002B, nullptr},
-    {0xA102002C, nullptr},
     {0x21020026, nullptr},
     {0x21020027, nullptr},
     {0x21020028, nullptr},
@@ -138,14 +138,6 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
      L"other project files from beeing modified with such a data base, Mixplan is set to a "
      L"restricted mode now.\nYou need to restart Mixplan for editing other projects "
      L"again.\n\nPlease contact QRB Support to correct the current project.\n\n"},
-    {0xA1020036, nullptr},
-    {0xA1020037, nullptr},
-    {0xA1020038, nullptr},
-    {0xA1020039, nullptr},
-    {0xA102003A, nullptr},
-    {0xA102003B, nullptr},
-    {0xA1020049, nullptr},
-    {0xA102004E, nullptr},
     {0x6102003C, nullptr},
     {0x6102003D, nullptr},
     {0x6102003E, nullptr},
@@ -173,7 +165,6 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
     {0xA102004F,
      L"The file was created with a different preview software version.\n\nPlease use the "
      L"version %s to open the file again!"},
-    {0xA1020050, nullptr},
     // The device's own question before a rename (the unit's is 0x61020048).
     {0x61020060,
      L"Changing this label will change the announcement of provided AES67 streams. Existing "
@@ -187,6 +178,7 @@ constexpr const wchar_t* kCRCErrorText = L"Could not open project because of CRC
 
 void RegisterMPMessages() {
   InfoFormatter().RegisterMessages(kMessages, static_cast<int>(std::size(kMessages)));
+  RegisterImportMessages();
 }
 
 bool TLessMPProject::operator()(IMPProject* left, IMPProject* right) const {

@@ -21,6 +21,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
+#include "QRBMPData/Project/MPProjectManagerTFT.h"
 #include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBUtil/CallTrace.h"
@@ -92,8 +93,9 @@ void BaseConfigHWInfoUpdate(TALProcTarget* target) {
 
 // The TFT data of a base configuration's device follows it into the target; an analysis that
 // refuses is not shown and leaves the target's own.
-void ImportBaseConfigTFT(ITFTImportExportControl& tft, IBaseDevice* source, IBaseDevice* target) {
-  if (tft.PrepareImport(source, target, 1) == 0) tft.Import();
+void ImportBaseConfigTFT(TPreparedTFTImport& tft, IBaseDevice* source, IBaseDevice* target,
+                         const Bo_ns::TBlockFilterVersion* versions) {
+  if (PrepareTFTImport(tft, source, target, 1, versions) == 0) ImportPreparedTFT(tft);
 }
 
 }  // namespace
@@ -275,8 +277,8 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
       targetObject->CopyFrom(source->AsMPO(), &local);
     }
     targetObject->AsEO()->SetLabel(source->AsMPO()->AsEO()->GetName());
-    const std::unique_ptr<ITFTImportExportControl> tft = CreateTFTImportExportControl();
-    ImportBaseConfigTFT(*tft, source, target);
+    TPreparedTFTImport tft;
+    ImportBaseConfigTFT(tft, source, target, &local);
     if (targetProject) {
       TNoIDCheckScope fixCheck(wizards ? nullptr : temp);
       targetProject->RunAfterLoadProcs(plsFixing);
@@ -291,8 +293,11 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
     if (IVirtualMixer* mixer = target->GetVirtualMixer(0)) {
       const std::int32_t paletteID =
           targetObject->GetConst(L"WIZARD_CACV_BASECFG_DEFAULTPALETTE");
-      IMPObject* palette =
-          tft->GetImported(TFT_OBJECT_KIND_PALETTE, static_cast<std::uint32_t>(paletteID));
+      std::uint32_t action = TFT_ACTION_NONE;
+      IMPObject* palette = nullptr;
+      if (tft.control)
+        tft.control->GetResult(TFT_REF_PALETTE, static_cast<std::uint32_t>(paletteID), action,
+                               palette);
       if (palette && mixer->AsPM())
         mixer->AsPM()->SetPropertyObject(L"DefaultPalette", palette->AsCO());
     }

@@ -23,7 +23,9 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
-#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
+#include "QRBMPData/Project/MPProjectManagerTFT.h"
+#include "QRBMPData/TFTView/TFTExportData.h"
+#include "QRBMPData/TFTView/TFTImportExportControl.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/FileTypes.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -226,10 +228,11 @@ bool TMPProjectManager::ReplaceDevice(Platform::Stream* stream, IBaseDevice* dev
     answer = InfoFormatter().ShowMessageID(0x6102000D, L"YN", question.c_str());
   }
   // The TFT data (views, palettes, fonts, pictures) of the loaded device follows it.
-  const std::unique_ptr<ITFTImportExportControl> tft = CreateTFTImportExportControl();
-  if (const std::int32_t code = tft->PrepareImport(loaded, device, 2); code != 0) {
+  Bo_ns::TBlockFilterVersion local = versions_;
+  TPreparedTFTImport tft;
+  if (const std::int32_t code = PrepareTFTImport(tft, loaded, device, 2, &local); code != 0) {
     DiscardTemp();
-    InfoFormatter().ShowMessageID(static_cast<std::uint32_t>(code), L"O");
+    InfoFormatter().ShowMessageID(ImportMessageCode(code), L"O", std::to_wstring(tft.count).c_str());
     return false;
   }
 
@@ -254,7 +257,7 @@ bool TMPProjectManager::ReplaceDevice(Platform::Stream* stream, IBaseDevice* dev
                             device->AsMPO()->GetDescriptionText().c_str(), source.c_str()),
           true);
     result = true;
-    tft->Import();
+    ImportPreparedTFT(tft);
     if (IMPProject* owner = device->AsMPO()->GetProject()) owner->RunAfterLoadProcs(plsFixing);
   }
   TakeOverCategories(active, temp);
@@ -270,6 +273,35 @@ bool TMPProjectManager::ReplaceDevice(Platform::Stream* stream, IBaseDevice* dev
     active->RunAfterLoadProcs(plsFinalize);
   }
   return result;
+}
+
+TPreparedTFTImport::TPreparedTFTImport() = default;
+TPreparedTFTImport::~TPreparedTFTImport() {
+  // The export data holds references into the target project; it goes before the control.
+  data.reset();
+  control.reset();
+}
+
+std::int32_t PrepareTFTImport(TPreparedTFTImport& prepared, IBaseDevice* source,
+                              IBaseDevice* target, int preset,
+                              const Bo_ns::TBlockFilterVersion* versions) {
+  prepared.control = CreateTFTImportExportControl();
+  prepared.count = 0;
+  if (!source || !target) return 1;
+  TTFTExportData exported(source);
+  exported.Collect();
+  prepared.data = std::make_unique<TTFTExportData>(target);
+  {
+    IMPProject* project = target->AsMPO() ? target->AsMPO()->GetProject() : nullptr;
+    TNoIDCheckScope check(project);
+    prepared.data->AsBO()->CopyFrom(exported.AsBO(), versions);
+  }
+  prepared.data->Preset(preset, prepared.control.get());
+  return prepared.data->Analyse(prepared.control.get(), &prepared.count);
+}
+
+void ImportPreparedTFT(TPreparedTFTImport& prepared) {
+  if (prepared.data && prepared.control) prepared.data->Import(prepared.control.get());
 }
 
 }  // namespace Mpd_ns

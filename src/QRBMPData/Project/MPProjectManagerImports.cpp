@@ -20,7 +20,10 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
-#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
+#include "QRBMPData/Project/MPProjectManagerTFT.h"
+#include "QRBMPData/TFTView/TFTExportData.h"
+#include "QRBMPData/TFTView/TFTImportExportControl.h"
+#include "QRBUtil/MessageTable.h"
 #include "QRBUtil/FileTypes.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -147,7 +150,7 @@ bool TMPProjectManager::RunProjectImport(std::uint32_t argument, IMPProjectImpor
   std::wstring errorText;
   std::int32_t status = import->Prepare(argument, errorText);
   if (status != 0) {
-    InfoFormatter().ShowMessageID(CreateTFTImportExportControl()->GetMessageCode(status), L"O", errorText.c_str());
+    InfoFormatter().ShowMessageID(ImportMessageCode(status), L"O", errorText.c_str());
     NotifyProgress(PMEV_STEP_END);
     return false;
   }
@@ -191,6 +194,74 @@ void TMPProjectManager::ExportDeviceIDLists(const std::wstring& fileName) {
   AppendDeviceLists(activeProject_, lines, false);
   const std::string text = ListText(lines);
   WriteFileReplacing(fileName, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+namespace {
+
+constexpr std::int32_t kAnalyseResults[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
+
+}  // namespace
+
+std::uint32_t ImportMessageCode(std::int32_t status) {
+  switch (status) {
+    case 0: return 0x8102001E;
+    case 2: return 0xA1020036;
+    case 3: return 0xA102003A;
+    case 4: return 0xA102003B;
+    case 5: return 0xA1020037;
+    case 6: return 0xA1020038;
+    case 7: return 0xA1020039;
+    case 8: return 0xA1020050;
+    case 9: return 0xA1020049;
+    case 10: return 0xA102004E;
+    default: return 0xA102002C;
+  }
+}
+
+void RegisterImportMessages() {
+  // The shown messages take their count as text: a project import hands its error text to the
+  // same message, and a number read from a text argument would be garbage.
+  static const std::vector<std::wstring> texts = [] {
+    std::vector<std::wstring> made;
+    for (std::int32_t result : kAnalyseResults) {
+      std::wstring text = AnalyseResultMessage(result);
+      for (std::size_t at = text.find(L"%d"); at != std::wstring::npos; at = text.find(L"%d", at))
+        text.replace(at, 2, L"%s");
+      made.push_back(text);
+    }
+    return made;
+  }();
+  std::vector<Qrbinfo_ns::MessageTableEntry> table;
+  for (std::size_t i = 0; i < std::size(kAnalyseResults); ++i)
+    table.push_back({ImportMessageCode(kAnalyseResults[i]), texts[i].c_str()});
+  InfoFormatter().RegisterMessages(table.data(), static_cast<int>(table.size()));
+}
+
+TTFTViewFileImport::TTFTViewFileImport(IBaseDevice* device, std::wstring fileName)
+    : device_(device), fileName_(std::move(fileName)) {}
+
+TTFTViewFileImport::~TTFTViewFileImport() = default;
+
+std::int32_t TTFTViewFileImport::Prepare(std::uint32_t, std::wstring& errorText) {
+  prepared_.control = CreateTFTImportExportControl();
+  prepared_.data = std::make_unique<TTFTExportData>(device_);
+  prepared_.count = 0;
+  errorText.clear();
+  if (!device_) return 1;
+  if (!prepared_.data->LoadFromFile(fileName_)) {
+    prepared_.data.reset();
+    errorText = L"0";
+    return 1;
+  }
+  prepared_.data->Preset(0, prepared_.control.get());
+  const std::int32_t status = prepared_.data->Analyse(prepared_.control.get(), &prepared_.count);
+  errorText = std::to_wstring(prepared_.count);
+  return status;
+}
+
+std::int32_t TTFTViewFileImport::Execute(std::uint32_t) {
+  if (!prepared_.data || !prepared_.control) return 1;
+  return prepared_.data->Import(prepared_.control.get());
 }
 
 }  // namespace Mpd_ns

@@ -6,8 +6,11 @@
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarString2.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBMPData/TFTView/TFTView.h"
 
 namespace Mpd_ns {
@@ -423,6 +426,47 @@ bool TTFTControl::AssignFrom(IQRBEditObject* source) {
   RunIDLocalizer(0);
   FixData(nullptr);
   return copied;
+}
+
+void TTFTControl::ProcessIDMapping(ITFTControl* source, ITFTImportExportControl* control) {
+  auto* from = dynamic_cast<TTFTControl*>(source);
+  if (!from || !control) return;
+  const std::int32_t mode = control->GetMode();
+  if (mode != TFT_MODE_IMPORT && mode != TFT_MODE_ANALYSE) return;
+  if (mode == TFT_MODE_IMPORT && from != this) {
+    TMPObject::CopyFrom(static_cast<IMPObject*>(from), nullptr);
+    UpdateXMLClass();
+  }
+  const std::uint16_t type = GetElemType();
+  // Logic entries are keyed without the address's bit 13, so that both halves of a block meet.
+  constexpr std::uint16_t kLogicKeyMask = static_cast<std::uint16_t>(~0x2000u);
+  if (type == TFT_ELEM_BUTTON && HasProperty(L"LPID", false)) {
+    auto* lpid = dynamic_cast<ILogicProviderID*>(GetPropertyObject(L"LPID"));
+    if (!lpid) return;
+    const std::uint16_t address = static_cast<std::uint16_t>(lpid->GetFirstAddress() & kLogicKeyMask);
+    if (mode == TFT_MODE_IMPORT) {
+      lpid->Deduplicate();
+      IKey* key = GetKey();
+      control->SetResult(TFT_REF_LOGIC, address, TFT_ACTION_IMPORT, key ? key->AsMPO() : nullptr);
+    } else {
+      control->SetElem(TFT_REF_LOGIC, address, TFT_ACTION_IMPORT);
+      control->SetResult(TFT_REF_LOGIC, address, TFT_ACTION_IMPORT, nullptr);
+    }
+  } else if (type == TFT_ELEM_UPDOWN && HasProperty(L"PotProviderID", false)) {
+    auto* pots = dynamic_cast<IPotProviderID*>(GetPropertyObject(L"PotProviderID"));
+    if (!pots) return;
+    const std::uint16_t address = pots->GetFirstAddress();
+    if (mode == TFT_MODE_IMPORT) {
+      pots->Reallocate();
+      IEncoder* encoder = pots->GetEncoder();
+      control->SetResult(TFT_REF_ENCODER, address, TFT_ACTION_IMPORT,
+                         encoder ? encoder->AsMPObject() : nullptr);
+    } else {
+      control->SetElem(TFT_REF_ENCODER, address, TFT_ACTION_IMPORT);
+      control->SetResult(TFT_REF_ENCODER, address, TFT_ACTION_IMPORT, nullptr);
+    }
+  }
+  if (mode == TFT_MODE_IMPORT) RunIDLocalizer(1);
 }
 
 void TTFTControl::OnRemove() {

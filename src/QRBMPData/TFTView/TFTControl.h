@@ -96,6 +96,7 @@ class TTFTControl : public TMPXMLObject,
   void SetCachedRect(std::int32_t left, std::int32_t top, std::int32_t right,
                      std::int32_t bottom) override;
   void ClearCachedRect() override { cachedRect_.reset(); }
+  void ProcessIDMapping(ITFTControl* source, ITFTImportExportControl* control) override;
 
   // IKeyCarrier: a button carries its own key.
   void Release() override { delete this; }

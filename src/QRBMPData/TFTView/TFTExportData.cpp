@@ -383,15 +383,4 @@ void TTFTExportData::HWInfoUpdateProc(TALProcTarget* target) {
   self->UpdateToRunningHWInfo();
 }
 
-// ---- import
-
-void TTFTExportData::Preset(int, ITFTImportExportControl*) {}
-
-std::int32_t TTFTExportData::Analyse(ITFTImportExportControl*, int* count) {
-  if (count) *count = 0;
-  return device_ ? 0 : 1;
-}
-
-int TTFTExportData::Import(ITFTImportExportControl*) { return device_ ? 0 : 1; }
-
 }  // namespace Mpd_ns

@@ -57,8 +57,7 @@ class TTFTExportData : public TMPObject, public ITFTExportData, public TALProcTa
 
   // ITFTExportData
   IMPObject* GetObject() override { return this; }
-  // The import's choices and analysis belong to the import control; without one they do
-  // nothing, and without a device there is nothing to import into (1).
+  // Without a device there is nothing to import into (1).
   void Preset(int kind, ITFTImportExportControl* control) override;
   bool SaveToFile(const std::wstring& fileName) override;
   bool LoadFromFile(const std::wstring& fileName) override;
@@ -76,6 +75,12 @@ class TTFTExportData : public TMPObject, public ITFTExportData, public TALProcTa
   std::uint32_t GetStoredHWInfoVersion();
   // Brings loaded data to the running database's version; see the after-load procedure.
   void UpdateToRunningHWInfo();
+
+  // The import's repair steps after the areas made the new objects: item-ID references inside
+  // the imported views, the container elements' combined IDs, and the buttons' logic sources.
+  void FixReferences(ITFTImportExportControl* control);
+  void FixContainerIDProviders(ITFTImportExportControl* control);
+  void FixButtonLogics(ITFTImportExportControl* control);
 
  private:
   static void HWInfoUpdateProc(TALProcTarget* target);

@@ -8,7 +8,11 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/VarString2.h"
+#include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTConversion.h"
+#include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBMPData/TFTView/TFTView.h"
 
 namespace Mpd_ns {
@@ -21,6 +25,43 @@ constexpr std::uint32_t kSchemeViewsBlock = 2;
 constexpr std::uint32_t kSchemeWeekdaysBlock = 3;
 constexpr std::uint32_t kSchemeContainerTypesBlock = 4;
 const wchar_t* const kSchemeDayNames[7] = {L"sun", L"mon", L"tue", L"wed", L"thu", L"fri", L"sat"};
+
+// The project's item-ID check off for the span of a merge, however it ends.
+class TMergeNoIDCheck {
+ public:
+  explicit TMergeNoIDCheck(IMPProject* project) : register_(project ? project->AsIR() : nullptr) {
+    if (register_) register_->SetNoIDCheck(true);
+  }
+  ~TMergeNoIDCheck() {
+    if (register_) register_->SetNoIDCheck(false);
+  }
+  TMergeNoIDCheck(const TMergeNoIDCheck&) = delete;
+  TMergeNoIDCheck& operator=(const TMergeNoIDCheck&) = delete;
+
+ private:
+  IItemRegister* register_;
+};
+
+// The import's temporary intention of a view under construction.
+TQRBPropertyInfoTypesEx& ImportIntentionDescription() {
+  static ttyp type(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+  static TQRBPropertyInfoTypesEx description(L"ViewTypeIntention_Tmp", &type, &tstorValue,
+                                             &taccReadWrite, &tpresPlain);
+  return description;
+}
+
+std::wstring ContainerLabel(TTFTContainerType* type) {
+  TBVarString2* label = type ? type->GetLabel() : nullptr;
+  return label ? label->GetText() : std::wstring();
+}
+
+bool ContainerTypesMatch(TTFTContainerType* a, TTFTContainerType* b) {
+  return a && b && a->GetPropertyUInt8(L"Intention") == b->GetPropertyUInt8(L"Intention") &&
+         a->GetPropertyUInt8(L"Size") == b->GetPropertyUInt8(L"Size") &&
+         a->GetPropertyUInt8(L"Width") == b->GetPropertyUInt8(L"Width") &&
+         a->GetPropertyUInt8(L"Height") == b->GetPropertyUInt8(L"Height") &&
+         ContainerLabel(a) == ContainerLabel(b);
+}
 
 }  // namespace
 
@@ -188,6 +229,112 @@ ITFTContainerType* TTFTScheme::FindOrAddContainerType(std::uint8_t size, std::ui
   made->SetPropertyText(L"Label", Platform::FormatW(L"%s", made->GetPropertyText(
                                                                L"Size", nullptr, L"").c_str()));
   return made;
+}
+
+bool TTFTScheme::MergeViews(ITFTScheme* source, ITFTImportExportControl* control) {
+  TMergeNoIDCheck check(GetProject());
+  if (!source || !control) return true;
+  if (IMPObject* days = source->GetWeekdays()) weekdays_.CopyFrom(days->AsBO(), nullptr);
+  std::set<ITFTContainerType*> made;
+  IBOBaseVector* views = source->GetViews();
+  std::vector<TTFTView*> sources;
+  for (std::uint32_t i = 0; views && i < views->Size(); ++i)
+    if (auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i))) sources.push_back(view);
+  for (TTFTView* view : sources) {
+    const std::uint32_t id = view->GetID();
+    std::uint32_t action = TFT_ACTION_NONE;
+    if (!control->GetElem(TFT_REF_VIEW, id, action)) continue;
+    if (action == TFT_ACTION_IMPORT) {
+      MergeImportedView(view, control, made);
+    } else if (action == TFT_ACTION_KEEP) {
+      ITFTView* kept = GetView(id);
+      control->SetResult(TFT_REF_VIEW, id, TFT_ACTION_KEEP, kept ? kept->AsMPO() : nullptr);
+    }
+  }
+  return true;
+}
+
+void TTFTScheme::MergeImportedView(TTFTView* source, ITFTImportExportControl* control,
+                                   std::set<ITFTContainerType*>& made) {
+  const std::uint8_t viewType = source->GetViewType();
+  auto* sourceType =
+      viewType != TFT_VIEWTYPE_NONE ? dynamic_cast<TTFTContainerType*>(source->GetContainerType())
+                                    : nullptr;
+  TTFTContainerType* matching = nullptr;
+  if (sourceType) {
+    std::uint32_t matches = 0;
+    for (std::uint32_t i = 0; i < containerTypes_.Size(); ++i) {
+      auto* type = dynamic_cast<TTFTContainerType*>(containerTypes_.GetByIndex(i));
+      if (!ContainerTypesMatch(type, sourceType)) continue;
+      ++matches;
+      matching = type;
+    }
+    if (matches != 1) matching = nullptr;
+  }
+  TTFTView* target = nullptr;
+  TTFTContainerType* newType = nullptr;
+  IBOBaseVector* elements = source->GetControls();
+  if (control->GetMode() == TFT_MODE_IMPORT) {
+    if (matching && made.count(matching)) {
+      newType = matching;
+      matching = nullptr;
+    } else if (!matching && sourceType) {
+      newType = dynamic_cast<TTFTContainerType*>(
+          FindOrAddContainerType(sourceType->GetPropertyUInt8(L"Size"),
+                                 sourceType->GetPropertyUInt8(L"Intention"), true));
+      if (newType) {
+        newType->SetPropertyUInt8(L"Width", sourceType->GetPropertyUInt8(L"Width"));
+        newType->SetPropertyUInt8(L"Height", sourceType->GetPropertyUInt8(L"Height"));
+        newType->SetPropertyText(L"Label", ContainerLabel(sourceType));
+        made.insert(newType);
+      }
+    }
+    target = dynamic_cast<TTFTView*>(AddView());
+    if (target) {
+      // The view keeps the source container's ID: the reference repair maps it through the
+      // container's result to the new or the merged one. A merged container's own ID would be
+      // read there as an ID of the imported data and could name another imported container.
+      const bool contained = newType || matching;
+      target->SetPropertyUInt8(L"viewtype", contained ? viewType : TFT_VIEWTYPE_NONE);
+      for (const wchar_t* name : {L"DesignType", L"GroupID"})
+        target->SetPropertyUInt8(name, source->GetPropertyUInt8(name));
+      // A picture's file number may lie above 255: it is carried whole.
+      target->SetPropertyUInt32(L"BGImage", source->GetPropertyUInt32(L"BGImage"));
+      target->SetLabel(source->GetName());
+      IMPObject* refs = target->GetFlexKeyButtonRefs();
+      IMPObject* sourceRefs = source->GetFlexKeyButtonRefs();
+      if (refs && sourceRefs) refs->AsBO()->CopyFrom(sourceRefs->AsBO(), nullptr);
+      target->AddProperty(ImportIntentionDescription(), PROP_GROUP_FIXED_NAME);
+      target->SetPropertyUInt8(L"ViewTypeIntention_Tmp",
+                               sourceType ? sourceType->GetPropertyUInt8(L"Intention")
+                                          : TCIT_CENTRAL);
+      // One cell map for the filled view, not one per value each element is given.
+      TTFTView::TCellMapHold hold(target);
+      for (std::uint32_t i = 0; elements && i < elements->Size(); ++i) {
+        auto* from = dynamic_cast<TTFTControl*>(elements->GetByIndex(i));
+        if (!from) continue;
+        ITFTControl* copy = target->AddControl(from->GetElemType(), from->GetRect(2), -1);
+        auto* element = dynamic_cast<TTFTControl*>(copy);
+        if (!element) continue;
+        element->SetID(from->GetID(), 0);
+        element->ProcessIDMapping(from, control);
+      }
+      if (IQRBProperty* temporary = target->GetProperty(L"ViewTypeIntention_Tmp", false))
+        target->RemoveProperty(temporary);
+    }
+  } else {
+    for (std::uint32_t i = 0; elements && i < elements->Size(); ++i)
+      if (auto* from = dynamic_cast<TTFTControl*>(elements->GetByIndex(i)))
+        from->ProcessIDMapping(from, control);
+  }
+  control->SetResult(TFT_REF_VIEW, source->GetID(), TFT_ACTION_IMPORT,
+                     target ? static_cast<IMPObject*>(target) : nullptr);
+  if (viewType != TFT_VIEWTYPE_NONE) {
+    TTFTContainerType* used = newType ? newType : matching;
+    control->SetResult(TFT_REF_CONTAINER_TYPE, viewType,
+                       matching ? TFT_ACTION_MERGE : TFT_ACTION_IMPORT,
+                       used ? static_cast<IMPObject*>(used) : nullptr);
+  }
 }
 
 void TTFTScheme::ListDisplayViews(std::vector<IDisplay*>& displays) {

@@ -4,6 +4,7 @@
 // formats of the displays' clocks.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "QRBData/TreeObject.h"
@@ -15,6 +16,8 @@
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 
 namespace Mpd_ns {
+
+class TTFTView;
 
 // The scheme's week-day block: the seven day names of its scheme, which it finds by searching
 // its ancestors' properties.
@@ -57,12 +60,15 @@ class TTFTScheme : public TMPXMLObject,
   Bo_ns::IBOBaseVector* GetContainerTypes() override { return &containerTypes_; }
   ITFTContainerType* FindOrAddContainerType(std::uint8_t size, std::uint8_t intention,
                                             bool alwaysNew) override;
+  bool MergeViews(ITFTScheme* source, ITFTImportExportControl* control) override;
 
   // ITFTDisplayViews: the views of intention 1 (central and free views).
   void ListDisplayViews(std::vector<IDisplay*>& displays) override;
 
  private:
   void RegisterProperties();
+  void MergeImportedView(TTFTView* source, ITFTImportExportControl* control,
+                         std::set<ITFTContainerType*>& made);
 
   TMPObjectVec views_;
   TMPWeekdays weekdays_;

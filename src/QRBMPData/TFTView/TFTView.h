@@ -129,6 +129,8 @@ class TTFTView : public TKeyCarrier,
   void ReleaseCellMap();
   void BuildCellMap();
 
+  // The scheme's merge of imported views fills a view with elements under one hold.
+  friend class TTFTScheme;
   // Holds back cell-map rebuilds while a view fills with elements: each value an element is
   // given asks for one, and the map is rebuilt once when the last hold ends.
   class TCellMapHold {

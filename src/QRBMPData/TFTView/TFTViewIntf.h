@@ -218,7 +218,8 @@ class ITFTScheme {
   virtual IMPObject* GetWeekdays() { return nullptr; }
   // The scheme's list of view container types; null when the scheme keeps none.
   virtual Bo_ns::IBOBaseVector* GetContainerTypes() { return nullptr; }
-  virtual bool MergeViews(Bo_ns::IBOBaseVector* /*views*/, ITFTImportExportControl* /*control*/) {
+  // Carries out the import control's decisions for the views and container types of source.
+  virtual bool MergeViews(ITFTScheme* /*source*/, ITFTImportExportControl* /*control*/) {
     return false;
   }
   virtual ITFTContainerType* FindOrAddContainerType(std::uint8_t /*size*/,
@@ -271,6 +272,9 @@ class ITFTControl {
   virtual void SetCachedRect(std::int32_t /*left*/, std::int32_t /*top*/, std::int32_t /*right*/,
                              std::int32_t /*bottom*/) {}
   virtual void ClearCachedRect() {}
+  // The element's part of a TFT import: takes over source in the IMPORT pass and reports its
+  // logic and pot addresses to the control in both passes.
+  virtual void ProcessIDMapping(ITFTControl* /*source*/, ITFTImportExportControl* /*control*/) {}
 
  protected:
   ~ITFTControl() = default;

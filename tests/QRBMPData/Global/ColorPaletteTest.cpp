@@ -56,19 +56,20 @@ class TScriptedImport : public ITFTImportExportControl {
   std::map<std::uint32_t, std::uint32_t> planned;
   std::map<std::uint32_t, std::pair<std::uint32_t, IMPObject*>> results;
 
-  int GetPass() override { return pass; }
-  void SetElem(std::uint32_t kind, std::uint32_t number, std::uint32_t action) override {
-    planned.emplace(kind << 16 | number, action);
+  std::int32_t GetMode() override { return pass; }
+  bool SetElem(std::uint32_t kind, std::uint32_t number, std::uint32_t action) override {
+    return planned.emplace(kind << 16 | number, action).second;
   }
-  bool GetAction(std::uint32_t kind, std::uint32_t number, std::uint32_t& action) override {
+  bool GetElem(std::uint32_t kind, std::uint32_t number, std::uint32_t& action) override {
     auto it = planned.find(kind << 16 | number);
     if (it == planned.end()) return false;
     action = it->second;
     return true;
   }
-  void SetResult(std::uint32_t kind, std::uint32_t number, std::uint32_t action,
+  bool SetResult(std::uint32_t kind, std::uint32_t number, std::uint32_t action,
                  IMPObject* object) override {
     results[kind << 16 | number] = {action, object};
+    return true;
   }
 };
 

@@ -300,16 +300,17 @@ class TScriptedFontImport : public ITFTImportExportControl {
   int pass = 0;
   std::map<std::uint32_t, std::uint32_t> planned;
   std::map<std::uint32_t, std::pair<std::uint32_t, IMPObject*>> results;
-  int GetPass() override { return pass; }
-  bool GetAction(std::uint32_t kind, std::uint32_t number, std::uint32_t& action) override {
+  std::int32_t GetMode() override { return pass; }
+  bool GetElem(std::uint32_t kind, std::uint32_t number, std::uint32_t& action) override {
     auto it = planned.find(kind << 16 | number);
     if (it == planned.end()) return false;
     action = it->second;
     return true;
   }
-  void SetResult(std::uint32_t kind, std::uint32_t number, std::uint32_t action,
+  bool SetResult(std::uint32_t kind, std::uint32_t number, std::uint32_t action,
                  IMPObject* object) override {
     results[kind << 16 | number] = {action, object};
+    return true;
   }
 };
 
