@@ -1,0 +1,141 @@
+// The TFT assistant of a real central module: built from the sample view assistant when the
+// module is inserted, a page relabelled and recoloured, an assisted key made and an encoder
+// chosen, each in an edit that undoes to the byte-equal project; the pages, their views and the
+// keys come back from every saved form and the log stays free of errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Panel/KeyCarrierAssistant.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+
+namespace scenario_tft_assistant {
+
+using namespace Mpd_ns;
+
+constexpr std::uint32_t kCentral = 2201;
+
+IBaseDevice* FirstDevice(IMPProject* project) {
+  return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+TKeyCarrierAssistant* AssistantOf(IMPProject* project, TIOUnit** unitOut = nullptr) {
+  IBaseDevice* device = FirstDevice(project);
+  TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  for (std::uint32_t i = 0; units && i < units->Size(); ++i)
+    if (auto* unit = dynamic_cast<TIOUnit*>(units->GetByIndex(i)); unit && unit->GetTypeID() == kCentral) {
+      if (unitOut) *unitOut = unit;
+      return dynamic_cast<TKeyCarrierAssistant*>(unit->GetKeyCarrierAssistant());
+    }
+  return nullptr;
+}
+
+// The assistant's pages with their views and controls, its own keys and the active page.
+std::wstring AssistantRecord(IMPProject* project, bool blockIDs) {
+  TIOUnit* unit = nullptr;
+  TKeyCarrierAssistant* assistant = AssistantOf(project, &unit);
+  if (!assistant) return L"no assistant\n";
+  IBaseDevice* device = FirstDevice(project);
+  std::wstring text = Platform::FormatW(L"assistant %u active %d info '%s'\n",
+                                        assistant->GetAssistantID(),
+                                        assistant->GetActiveViewIndex(),
+                                        unit->GetPropertyValueText(L"AssistantInfo", 0, L"").c_str());
+  for (std::uint32_t i = 0; i < assistant->GetPageCount(); ++i) {
+    auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(i));
+    ITFTView* view = device->GetTFTView(page->AsPM()->GetPropertyUInt32(L"PageView"));
+    text += Platform::FormatW(L"page %u '%s' colour %u enc %u/%u view '%s'",
+                              blockIDs ? page->AsBO()->GetID() : 0u,
+                              page->AsEO()->GetName().c_str(),
+                              page->AsPM()->GetPropertyUInt32(L"PageColor.__color_idx"),
+                              page->AsPM()->GetPropertyUInt32(L"Encoder1Type"),
+                              page->AsPM()->GetPropertyUInt32(L"Encoder2Type"),
+                              view ? view->GetViewName().c_str() : L"-");
+    Bo_ns::IBOBaseVector* controls = view ? view->GetControls() : nullptr;
+    for (std::uint32_t c = 0; controls && c < controls->Size(); ++c)
+      if (auto* control = dynamic_cast<IMPObject*>(controls->GetByIndex(c)))
+        text += Platform::FormatW(L" [%u %s '%s']", control->AsBO()->GetID(),
+                                  control->AsPM()->GetPropertyValueText(L"ElemType", 0, L"").c_str(),
+                                  control->AsPM()->GetPropertyValueText(L"label", 0, L"").c_str());
+    text += L"\n";
+  }
+  Bo_ns::IBOBaseVector* keys = assistant->GetKeys();
+  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
+    if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
+      text += Platform::FormatW(L"key %u '%s'\n", key->GetID(),
+                                key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
+  return text;
+}
+
+// The state before an edit of the unit's and the views' own objects, which setters do not record.
+void SaveUnitsAndViews(QrbTest::TScenarioBuilder& build, const wchar_t* property) {
+  IBaseDevice* device = FirstDevice(build.Project());
+  if (!device) return;
+  Bo_ns::TUndoManager* undo = build.Project()->GetUndoManager();
+  undo->SaveObject(device->GetIOUnits(), L"Set", property, L"");
+  if (ITFTScheme* scheme = device->GetTFTScheme())
+    undo->SaveObject(scheme->GetViews(), L"Set", property, L"");
+}
+
+TEST(ScenarioTFTAssistant, PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpenAndEveryEditUndoes) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
+  ASSERT_NE(AssistantOf(build.Project()), nullptr);
+  ASSERT_EQ(AssistantOf(build.Project())->GetPageCount(), 2u);
+
+  EXPECT_TRUE(build.Edit(L"Page 2 is relabelled and recoloured", [&] {
+    SaveUnitsAndViews(build, L"PageLabel");
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(0));
+    return page && page->AsPM()->SetPropertyText(L"PageLabel", L"Levels") == 1 &&
+           page->AsPM()->SetPropertyUInt8(L"PageColor.__color_idx", 6) == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"Page 3 gets a second encoder", [&] {
+    SaveUnitsAndViews(build, L"Encoder2Type");
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(1));
+    return page && page->AsPM()->SetPropertyUInt32(L"Encoder2Type", 11) == 1 &&
+           assistant->GetEncoderElem(3, 1) != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"The second page becomes the active one", [&] {
+    SaveUnitsAndViews(build, L"ActiveView");
+    TIOUnit* unit = nullptr;
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project(), &unit);
+    auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(1));
+    return unit->SetPropertyUInt32(L"ActiveView", page->AsPM()->GetPropertyUInt32(L"PageView")) == 1 &&
+           assistant->GetActiveViewIndex() == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"Assisted key 4 is made with its control", [&] {
+    SaveUnitsAndViews(build, L"Key");
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    IKey* key = assistant->GetOrInsertKey(4, false);
+    return key && assistant->GetKeys()->GetByID(4) && assistant->GetKeyByID(4) == key &&
+           assistant->GetKeyNumber(key) == 4;
+  }));
+
+  const std::wstring record = AssistantRecord(build.Project(), true);
+  EXPECT_NE(record.find(L"page 2 'TFT Assistant Levels' colour 6"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"key 4 'Talk'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"active 1 info 'Channel'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
+            "");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+}  // namespace scenario_tft_assistant
