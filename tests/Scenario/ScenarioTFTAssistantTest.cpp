@@ -83,7 +83,7 @@ void SaveUnitsAndViews(QrbTest::TScenarioBuilder& build, const wchar_t* property
   Bo_ns::TUndoManager* undo = build.Project()->GetUndoManager();
   undo->SaveObject(device->GetIOUnits(), L"Set", property, L"");
   if (ITFTScheme* scheme = device->GetTFTScheme())
-    undo->SaveObject(scheme->GetViews(), L"Set", property, L"");
+    undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Set", property, L"");
 }
 
 TEST(ScenarioTFTAssistant, PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpenAndEveryEditUndoes) {

@@ -25,6 +25,7 @@ namespace Mpd_ns {
 
 class IKeyCarrierAssistant;
 class ITFTControl;
+class ITFTScheme;
 class ITFTView;
 class TTFTView;
 
@@ -206,6 +207,8 @@ class TKeyCarrierAssistant : public TKeyCarrierUnit, public IKeyCarrierAssistant
 Bo_ns::IQRBClass* CreateKeyCarrierAssistant(Bo_ns::IBlockObject* parent,
                                             Bo_ns::TQRBClassInfo*& info);
 
+// A new view of the scheme under the lowest view ID that no view has; null when none is free.
+ITFTView* AddAssistantView(ITFTScheme* scheme);
 // The element ID of a control made from a template element: the control carries it as its ID.
 ITFTControl* FindElementControl(ITFTView* view, std::uint32_t elementID);
 

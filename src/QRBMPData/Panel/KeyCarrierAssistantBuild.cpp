@@ -114,6 +114,19 @@ void BindFlexKey(ITFTView* view, Hwinfo_ns::IHWInfo* element, ITFTControl* contr
 
 }  // namespace
 
+// The scheme's own append leaves a new view without an ID of its own; the pages and the
+// container elements refer to their views by ID, so each gets a free one.
+ITFTView* AddAssistantView(ITFTScheme* scheme) {
+  IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  if (!views) return nullptr;
+  std::uint32_t id = 1;
+  while (id < 255 && views->GetByID(id)) ++id;
+  ITFTView* view = id < 255 ? scheme->AddView(id) : nullptr;
+  IBlockObject* object = view && view->AsMPO() ? view->AsMPO()->AsBO() : nullptr;
+  if (object && object->GetID() != id) object->SetID(id, 0);
+  return view;
+}
+
 void TKeyCarrierAssistant::FillViewFromTemplate(ITFTView* view, Hwinfo_ns::IHWInfo* viewTemplate,
                                                 TKeyCarrierAssistant* assistant) {
   IItemRegister* items = ItemsOf(view);
@@ -127,7 +140,8 @@ void TKeyCarrierAssistant::FillViewFromTemplate(ITFTView* view, Hwinfo_ns::IHWIn
   IIOUnit* unit = assistant ? assistant->GetIOUnit() : nullptr;
   const std::uint8_t group = unit ? unit->AsMPO()->AsPM()->GetPropertyUInt8(L"TFTGroup") : 0;
   if (!typeItem) return;
-  tftView->ClearControls();
+  // The view's own ClearControls also gives up the view's ID, which its page refers to.
+  if (auto* controls = dynamic_cast<TMPObjectVec*>(view->GetControls())) controls->Clear();
   tftView->SetPropertyUInt32(L"viewtype", typeItem->GetID());
   if (designItem) tftView->SetPropertyUInt32(L"DesignType", designItem->GetID());
   tftView->SetLabel(Text(viewTemplate, L"viewname"));
@@ -176,7 +190,7 @@ bool TKeyCarrierAssistant::BuildFromTemplate(Hwinfo_ns::IHWViewAssistant* defini
   for (std::uint32_t id : ListNumbers(definition, L"container_templates")) {
     Hwinfo_ns::IHWInfo* viewTemplate = BuildInfoOf(templates->GetByID(id));
     if (!viewTemplate) continue;
-    ITFTView* view = scheme->AddView();
+    ITFTView* view = AddAssistantView(scheme);
     if (!view) continue;
     FillViewFromTemplate(view, viewTemplate, this);
     view->AsMPO()->AsPM()->SetPropertyUInt32(L"viewtype", typeID);

@@ -160,7 +160,7 @@ void TKeyCarrierAssistantPage::CreateView() {
   IBaseDevice* device = GetDevice();
   ITFTScheme* scheme = device ? device->GetTFTScheme() : nullptr;
   if (!viewTemplate || !scheme) return;
-  ITFTView* view = scheme->AddView();
+  ITFTView* view = AddAssistantView(scheme);
   if (!view) return;
   if (GetProperty(L"PageView", false))
     SetPropertyUInt32(L"PageView", view->AsMPO()->AsBO()->GetID());

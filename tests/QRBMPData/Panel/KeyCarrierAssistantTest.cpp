@@ -57,11 +57,6 @@ TEST(KeyCarrierAssistant, TheSampleAssistantBuildsItsContainerPagesViewsAndKeys)
   EXPECT_EQ(t.assistant->GetActiveViewIndex(), 0);
   TTFTView* meters = t.ViewOf(0);
   TTFTView* channel = t.ViewOf(1);
-  for (std::uint32_t i = 0; i < t.device->GetTFTScheme()->GetViews()->Size(); ++i) {
-    auto* v = dynamic_cast<TTFTView*>(t.device->GetTFTScheme()->GetViews()->GetByIndex(i));
-    fprintf(stderr, "DBG view %u id %u name %ls\n", i, v->GetID(), v->GetName().c_str());
-  }
-  fprintf(stderr, "DBG pageview %u %u center %u\n", t.Page(0)->GetPropertyUInt32(L"PageView"), t.Page(1)->GetPropertyUInt32(L"PageView"), t.Page(0)->GetPropertyUInt32(L"CenterView"));
   ASSERT_NE(meters, nullptr);
   ASSERT_NE(channel, nullptr);
   EXPECT_EQ(t.assistant->GetActiveView(), meters);
