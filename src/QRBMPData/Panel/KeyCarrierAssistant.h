@@ -102,6 +102,11 @@ class TKeyCarrierAssistantPage : public TMPXMLObject, public IKeyCarrierAssistan
                          Bo_ns::TQRBPropertyData&, int eventKind);
   static void ReferenceAfter(void*, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
                              Bo_ns::TQRBPropertyData&, int eventKind);
+  void ReportReferences();
+
+  // The values of "PageView", "ContainerTypeID", "CenterView", "Encoder1Type" and
+  // "Encoder2Type" last reported to the assistant.
+  std::uint32_t reported_[5] = {};
 };
 
 Bo_ns::IQRBClass* CreateKeyCarrierAssistantPage(Bo_ns::IBlockObject* parent,

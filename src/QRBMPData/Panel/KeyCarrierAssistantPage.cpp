@@ -14,6 +14,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Panel/KeyCarrierAssistant.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 
 namespace Mpd_ns {
@@ -32,13 +33,6 @@ bool EncoderElemGetter(void* self, TQRBPropertyData& out, std::uint8_t encoder) 
   IMPObject* control = assistant ? assistant->GetEncoderElem(page->GetID(), encoder) : nullptr;
   out = TQRBPropertyData(control ? control->AsCO() : static_cast<IQRBClass*>(nullptr));
   return true;
-}
-
-// The provider that a reference value stands for, or the value itself when it is a provider.
-IItemIDProvider* ProviderOf(const TQRBPropertyData& value) {
-  IQRBClass* object = value.GetObject();
-  if (auto* reference = dynamic_cast<IItemIDRefBase*>(object)) return reference->GetProvider(nullptr);
-  return dynamic_cast<IItemIDProvider*>(object);
 }
 
 }  // namespace
@@ -124,31 +118,53 @@ void TKeyCarrierAssistantPage::LabelAfter(void* self, IQRBProperty*, const TQRBP
 }
 
 void TKeyCarrierAssistantPage::ReferenceAfter(void* self, IQRBProperty* property,
-                                              const TQRBPropertyData&, TQRBPropertyData& newValue,
+                                              const TQRBPropertyData&, TQRBPropertyData&,
                                               int eventKind) {
   if (eventKind != PROP_EVENT_AFTER_CHANGE || !property) return;
-  TKeyCarrierAssistantPage* page = PageSelf(self);
-  IKeyCarrierAssistant* assistant = page->GetAssistant();
-  if (!assistant) return;
-  IItemIDProvider* provider = ProviderOf(newValue);
-  if (!provider) provider = page->GetReferencedProvider(property->GetDescription().GetName());
-  const std::wstring name = property->GetDescription().GetName();
-  const std::uint32_t id = page->GetID();
-  if (name == L"PageView") assistant->OnPageViewChanged(id, provider);
-  else if (name == L"ContainerTypeID") assistant->OnContainerTypeChanged(id, provider);
-  else if (name == L"CenterView") assistant->OnCenterViewChanged(id, provider);
-  else if (name == L"Encoder1Type" || name == L"Encoder2Type")
-    assistant->OnEncoderTypeChanged(id, name == L"Encoder2Type" ? 1 : 0, provider);
+  PageSelf(self)->ReportReferences();
+}
+
+// A reference reports its change through the page's child notification, not by its name: the
+// page compares each reference with the value it last reported.
+void TKeyCarrierAssistantPage::ReportReferences() {
+  static const wchar_t* const kNames[] = {L"PageView", L"ContainerTypeID", L"CenterView",
+                                          L"Encoder1Type", L"Encoder2Type"};
+  static const wchar_t* const kTypes[] = {L"MP5_TFT_VIEW_ASSISTANT", L"MP5_TFT_VIEWTYPE",
+                                          L"MP5_TFT_VIEW_CONTAINER", L"MP5_TFT_CONTROLTYPE",
+                                          L"MP5_TFT_CONTROLTYPE"};
+  IKeyCarrierAssistant* assistant = GetAssistant();
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    std::uint32_t value = GetPropertyUInt32(kNames[i]);
+    if (value == reported_[i]) continue;
+    reported_[i] = value;
+    if (!assistant) continue;
+    IItemIDProvider* provider = GetReferencedProvider(kNames[i]);
+    IMPProject* project = GetProject();
+    if ((!provider || provider->GetID() != value) && project && project->AsIR() && value != 0)
+      provider = project->AsIR()->FindProviderByTypeName(kTypes[i], &value);
+    if (value == 0) provider = nullptr;
+    const std::uint32_t id = GetID();
+    switch (i) {
+      case 0: assistant->OnPageViewChanged(id, provider); break;
+      case 1: assistant->OnContainerTypeChanged(id, provider); break;
+      case 2: assistant->OnCenterViewChanged(id, provider); break;
+      default: assistant->OnEncoderTypeChanged(id, i == 4 ? 1 : 0, provider); break;
+    }
+  }
 }
 
 // The colour object names its changed value; the property names compare without regard to case,
 // so the whole name is compared that way.
 void TKeyCarrierAssistantPage::ChildPropertyChanged(IQRBProperty* property,
                                                     std::uint32_t changeKinds) {
-  if (changeKinds == static_cast<std::uint32_t>(PROP_EVENT_AFTER_CHANGE) && property &&
-      Platform::ToUpper(property->GetDescription().GetName()) == L"__COLOR_IDX")
-    if (IKeyCarrierAssistant* assistant = GetAssistant())
-      assistant->OnPageColorChanged(GetID(), GetPropertyUInt8(L"PageColor.__Color_idx"));
+  if (changeKinds == static_cast<std::uint32_t>(PROP_EVENT_AFTER_CHANGE) && property) {
+    if (Platform::ToUpper(property->GetDescription().GetName()) == L"__COLOR_IDX") {
+      if (IKeyCarrierAssistant* assistant = GetAssistant())
+        assistant->OnPageColorChanged(GetID(), GetPropertyUInt8(L"PageColor.__Color_idx"));
+    } else {
+      ReportReferences();
+    }
+  }
   TMPXMLObject::ChildPropertyChanged(property, changeKinds);
 }
 

@@ -139,10 +139,12 @@ TEST(KeyCarrierAssistant, AssistedKeysStandForTheKeysOfTheActiveViewsControls) {
   EXPECT_EQ(made, button->GetKey());
   EXPECT_NE(t.assistant->GetKeys()->GetByID(1), nullptr);
 
-  // Key 2's link names no element of the page: an own key.
+  // Key 2's link names no element of the page: it is made as an own key, and while the page is
+  // active the assisted key shows no key.
   IKey* plain = t.assistant->GetOrInsertKey(2, false);
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(t.assistant->GetKeyByID(2), plain);
+  EXPECT_EQ(dynamic_cast<IKey*>(t.assistant->GetKeys()->GetByID(2)), plain);
+  EXPECT_EQ(t.assistant->GetKeyByID(2), nullptr);
   EXPECT_EQ(t.assistant->GetKeyNumber(plain), 2u);
   EXPECT_FALSE(t.assistant->IsIndependentKey(plain));
   EXPECT_TRUE(t.assistant->CanBeReplaced());
@@ -218,7 +220,9 @@ TEST(KeyCarrierAssistantPage, NamesEncodersAndSettingsReachTheControls) {
   EXPECT_EQ(value.GetObject(), dynamic_cast<IMPObject*>(channel->GetControl(1))->AsCO());
   ASSERT_TRUE(t.Page(1)->GetPropertyValue(L"Encoder2Elem", value));
   EXPECT_EQ(value.GetObject(), nullptr);
-  t.Page(1)->SetPropertyUInt32(L"Encoder2Type", 11);
+  EXPECT_EQ(t.Page(1)->SetPropertyUInt32(L"Encoder2Type", 11), Bo_ns::PROP_SET_CHANGED);
+  EXPECT_EQ(t.Page(1)->SetPropertyUInt32(L"Encoder1Type", 11), Bo_ns::PROP_SET_CHANGED);
+  EXPECT_NE(channel->GetControl(1), nullptr) << "encoder 0's control made anew";
   EXPECT_NE(channel->GetControl(2), nullptr) << "encoder 1's control made";
   const std::uint32_t controls = channel->GetControls()->Size();
   t.Page(1)->SetPropertyUInt32(L"Encoder1Type", 0);
