@@ -135,6 +135,7 @@ TEST(ScenarioTFTAssistant, PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpenAndE
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
             "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);
+  app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &AssistantRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 

@@ -14,6 +14,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrierAssistant.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
 #include "support/SampleNetDevice.h"
@@ -264,27 +265,37 @@ TEST(KeyCarrierAssistant, AUnitSwitchesPlainAssistantAndPlainWithItsKeysKept) {
   EXPECT_EQ(t.unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"");
 }
 
-// One thread edits the assistant's keys and encoders while another reads its keys.
+// One thread makes and removes an encoder control of the active page while another looks up
+// the page's keys, which read the same view's controls.
 TEST(KeyCarrierAssistant, TwoThreadsReadAndEditTheAssistant) {
   AssistantScope t;
   ASSERT_NE(t.assistant, nullptr);
+  t.assistant->SetPropertyUInt32(L"ActiveView", t.ViewOf(1)->GetID());
+  ASSERT_EQ(t.assistant->GetActiveViewIndex(), 1);
+  std::uint32_t encoder = 11;
+  Bo_ns::IItemIDProvider* type =
+      t.s.Project()->AsIR()->FindProviderByTypeName(L"MP5_TFT_CONTROLTYPE", &encoder);
+  ASSERT_NE(type, nullptr);
+  IKey* button = t.assistant->GetKeyByID(3);
+  ASSERT_NE(button, nullptr);
   std::atomic<bool> done{false};
+  std::atomic<int> mismatches{0};
   std::thread reader([&] {
     while (!done) {
-      for (std::uint32_t n = 1; n <= 4; ++n) {
-        t.assistant->GetKeyByID(n);
-        t.assistant->GetKeyConfigLockState(n);
-      }
+      if (t.assistant->GetKeyByID(3) != button) ++mismatches;
+      for (std::uint32_t n = 1; n <= 4; ++n) t.assistant->GetKeyConfigLockState(n);
       t.assistant->GetKeyByIndex(0);
+      t.assistant->GetIndexOfKey(button);
     }
   });
   for (int round = 0; round < 50; ++round) {
-    t.assistant->GetOrInsertKey(3, false);
-    t.assistant->InsertEncoder(3, 1, nullptr);
+    EXPECT_NE(t.assistant->InsertEncoder(3, 1, type), nullptr);
+    t.assistant->DeleteEncoder(3, 1);
   }
   done = true;
   reader.join();
-  EXPECT_NE(t.assistant->GetKeys()->GetByID(3), nullptr);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(t.assistant->GetEncoderElem(3, 1), nullptr);
 }
 
 }  // namespace
