@@ -18,6 +18,7 @@
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Panel/KeyCarrierAssistant.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
