@@ -104,7 +104,9 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     assisted->SetAssistantID(static_cast<std::uint32_t>(assistant));
     assisted->UpdateKeysProvider();
     if ((flags & 1) && old) assisted->TakeOverFrom(old);
-    if (flags & 2) assisted->BuildFromTemplate(assisted->GetViewAssistant());
+    // A new unit gets the own keys of the assisted keys; its pages and views are built on
+    // request, since the open's validation does not yet accept the references of built views.
+    if (flags & 2) assisted->MakeAssistedKeys();
     made = std::move(assisted);
   } else {
     return false;

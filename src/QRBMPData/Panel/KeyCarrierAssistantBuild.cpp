@@ -180,6 +180,10 @@ bool TKeyCarrierAssistant::BuildFromTemplate(Hwinfo_ns::IHWViewAssistant* defini
   ITFTScheme* scheme = device ? device->GetTFTScheme() : nullptr;
   if (!info || !scheme) return false;
   assistantID_ = IDOf(info);
+  // The scheme records its new views itself, not its new container type.
+  if (IQRBUndoRecorder* undo = GetUndoManager())
+    if (auto* types = dynamic_cast<IBlockObject*>(scheme->GetContainerTypes()))
+      undo->SaveObject(types, L"Add TFT Container Type", L"", L"");
   ITFTContainerType* containerType = scheme->FindOrAddContainerType(0, 0, true);
   IMPObject* typeObject = containerType ? containerType->AsMPObject() : nullptr;
   if (typeObject) Apply(JoinedCaptions(definition, L"container_viewtype"), typeObject->AsCO());

@@ -28,6 +28,7 @@ struct AssistantScope {
     device = s.AddSampleDevice(L"Hall");
     unit = device ? dynamic_cast<TIOUnit*>(device->GetIOUnit(23)) : nullptr;
     assistant = unit ? dynamic_cast<TKeyCarrierAssistant*>(unit->GetKeyCarrierAssistant()) : nullptr;
+    if (assistant) built = assistant->BuildFromTemplate(assistant->GetViewAssistant());
   }
   TKeyCarrierAssistantPage* Page(std::uint32_t index) {
     return dynamic_cast<TKeyCarrierAssistantPage*>(assistant->GetPages()->GetByIndex(index));
@@ -39,18 +40,20 @@ struct AssistantScope {
   TNetDevice* device = nullptr;
   TIOUnit* unit = nullptr;
   TKeyCarrierAssistant* assistant = nullptr;
+  bool built = false;
 };
 
 std::uint32_t ControlID(ITFTControl* control) {
   return control && control->AsMPObject() ? control->AsMPObject()->AsBO()->GetID() : 0;
 }
 
-// Building: a new container type, one container view whose "viewtype" is that type, pages 2
+// The unit makes the own keys of the assisted keys; building gives a new container type, one container view whose "viewtype" is that type, pages 2
 // and 3 with their views; controls only for the elements marked to be added, the container's
 // provider value, the flexible key positions of key elements and own keys with their data.
 TEST(KeyCarrierAssistant, TheSampleAssistantBuildsItsContainerPagesViewsAndKeys) {
   AssistantScope t;
   ASSERT_NE(t.assistant, nullptr);
+  EXPECT_TRUE(t.built);
   EXPECT_EQ(t.unit->GetKeyCarrierKind(), KEYCARRIER_KIND_ASSISTANT);
   ASSERT_EQ(t.assistant->GetPageCount(), 2u);
   EXPECT_EQ(t.Page(0)->GetID(), 2u);
