@@ -165,6 +165,7 @@ class TIOUnit : public TMPXMLObject,
   // The device's TFT view of "DefaultView"; a unit whose key carrier is an assistant has the
   // assistant's view, which GetKeyCarrierAssistant answers.
   ITFTView* GetDefaultView() override;
+  IKeyCarrierAssistant* GetKeyCarrierAssistant() override;
   // The console the unit is mounted in, else its own, else for a unit of kind 11 the consoles
   // of the console units at its mount ports.
   IConsoleNet* GetConsoleNet(Bo_ns::TObjectsList* list = nullptr) override;

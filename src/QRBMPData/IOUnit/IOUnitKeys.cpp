@@ -16,6 +16,7 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/Display.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/KeyCarrierAssistant.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "services/QRBParser.h"
@@ -99,10 +100,14 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     if (assistant == kNoConst || !database ||
         !database->GetViewAssistant(static_cast<std::uint32_t>(assistant)))
       return false;
-    made = std::make_unique<TKeyCarrierAssistant>(this, 18, static_cast<std::uint32_t>(assistant));
-    made->UpdateKeysProvider();
-    if (flags & 2) made->BuildFromDefinition();
-    if ((flags & 1) && old) made->TakeOverFrom(old);
+    auto assisted = std::make_unique<TKeyCarrierAssistant>(this, 18, 2, L"TIOUnit");
+    assisted->SetAssistantID(static_cast<std::uint32_t>(assistant));
+    assisted->UpdateKeysProvider();
+    if ((flags & 1) && old) assisted->TakeOverFrom(old);
+    // A new unit gets the own keys of the assisted keys; its pages and views are built on
+    // request, since the open's validation does not yet accept the references of built views.
+    if (flags & 2) assisted->MakeAssistedKeys();
+    made = std::move(assisted);
   } else {
     return false;
   }
@@ -128,6 +133,10 @@ void TIOUnit::KeyCarrierModeHandler(void* self, IQRBProperty*, const TQRBPropert
 tacc KeyCarrierModeAccess(TIOUnit* unit) {
   return tacc(1, 1, TQRBChangeCallback{&TIOUnit::KeyCarrierModeHandler, unit},
               TQRBChangeCallback{&TIOUnit::KeyCarrierModeHandler, unit});
+}
+
+IKeyCarrierAssistant* TIOUnit::GetKeyCarrierAssistant() {
+  return carried_ ? dynamic_cast<TKeyCarrierAssistant*>(carried_->keyCarrier.get()) : nullptr;
 }
 
 int TIOUnit::GetKeyCarrierKind() {
@@ -332,10 +341,9 @@ void TIOUnit::InitKeys() {
     const std::uint32_t number = info->GetBlockObject()->GetID();
     const bool hasFunction = fct != static_cast<std::uint32_t>(kNoConst);
     if (!hasFunction && cfg.empty()) continue;
-    // A fader unit's shared keys are made on its reference unit; an assistant holds its own.
-    auto* key = dynamic_cast<TKey*>(carrier->GetKind() == KEYCARRIER_KIND_UNIT
-                                        ? carrier->GetOrInsertKey(number, false)
-                                        : carrier->InsertIndependentKey(number));
+    // A fader unit's shared keys are made on its reference unit; an assistant answers an
+    // assisted key with the key of its active view's control.
+    auto* key = dynamic_cast<TKey*>(carrier->GetOrInsertKey(number, false));
     if (!key) continue;
     if (key->GetFunctionID() != 0 &&
         !(carrier->GetKeyConfigLockState(number) & kConfigLockedOverwrite))

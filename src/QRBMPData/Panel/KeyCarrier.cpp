@@ -2,7 +2,6 @@
 
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
-#include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -105,52 +104,6 @@ bool TKeyCarrier::SetMixerNumber(std::uint8_t number) {
 std::wstring TKeyCarrier::GetDescription(int) {
   auto* view = dynamic_cast<ITFTView*>(this);
   return view ? view->GetViewName() : std::wstring();
-}
-
-// ---- TKeyCarrierAssistant
-
-TKeyCarrierAssistant::TKeyCarrierAssistant(IBlockObject* owner, std::uint32_t childIndex,
-                                           std::uint32_t assistantID)
-    : TKeyCarrierUnit(owner, childIndex, 2, L"TIOUnit"), assistantID_(assistantID) {}
-
-IKey* TKeyCarrierAssistant::GetKeyByID(std::uint32_t number) { return FindOwnKey(number); }
-
-IKey* TKeyCarrierAssistant::GetKeyByIndex(std::uint32_t index) {
-  return index < keys_.Size() ? dynamic_cast<IKey*>(keys_.GetByIndex(index)) : nullptr;
-}
-
-IKey* TKeyCarrierAssistant::GetOrInsertKey(std::uint32_t number, bool force) {
-  if (IKey* key = FindOwnKey(number)) return key;
-  return force ? InsertIndependentKey(number) : nullptr;
-}
-
-IKey* TKeyCarrierAssistant::InsertIndependentKey(std::uint32_t number) {
-  if (IKey* key = FindOwnKey(number)) return key;
-  return AppendOwnKey(number, L"Insert UnitKey");
-}
-
-bool TKeyCarrierAssistant::DeleteIndependentKey(std::uint32_t number) {
-  IBlockObject* key = static_cast<IBOBaseVector&>(keys_).GetByID(number);
-  if (!key) return false;
-  keys_.DeleteObject(key);
-  return true;
-}
-
-bool TKeyCarrierAssistant::DeleteKey(IKey*& key) {
-  if (GetIndexOfKey(key) < 0) return false;
-  keys_.DeleteObject(key->AsMPO()->AsBO());
-  key = nullptr;
-  return true;
-}
-
-void TKeyCarrierAssistant::BuildFromDefinition() {
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  Hwinfo_ns::IHWViewAssistant* assistant =
-      database ? database->GetViewAssistant(assistantID_) : nullptr;
-  IBOBaseVector* keys = assistant ? assistant->GetKeys() : nullptr;
-  if (!keys) return;
-  for (std::uint32_t i = 0; i < keys->Size(); ++i)
-    if (IBlockObject* key = keys->GetByIndex(i)) InsertIndependentKey(key->GetID());
 }
 
 }  // namespace Mpd_ns

@@ -122,8 +122,6 @@ class TKeyCarrierUnit : public TMPObject, public IKeyCarrier, public IKeyCarrier
   void Retire() override {}
 
   virtual int GetKind() { return KEYCARRIER_KIND_UNIT; }
-  // Makes the keys that the carrier's definition names; nothing for a plain carrier.
-  virtual void BuildFromDefinition() {}
   TLogicProviderID* GetKeysBlock() { return keysProviderID_.get(); }
 
  protected:
@@ -148,32 +146,5 @@ class TKeyCarrierUnit : public TMPObject, public IKeyCarrier, public IKeyCarrier
   std::uint8_t GetPFader();
 };
 
-class TKeyCarrierAssistant : public TKeyCarrierUnit {
- public:
-  TKeyCarrierAssistant(Bo_ns::IBlockObject* owner, std::uint32_t childIndex,
-                       std::uint32_t assistantID);
-  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TKeyCarrierAssistant"; }
-  int GetKind() override { return KEYCARRIER_KIND_ASSISTANT; }
-  // The assistant holds every key of its views itself: no key is shared with another unit.
-  IKey* GetKeyByID(std::uint32_t number) override;
-  IKey* GetKeyByIndex(std::uint32_t index) override;
-  IKey* GetOrInsertKey(std::uint32_t number, bool force) override;
-  bool CanDeleteKey(IKey* key) override { return GetIndexOfKey(key) >= 0; }
-  bool DeleteKey(IKey*& key) override;
-  bool IsIndependentKey(IKey*) override { return true; }
-  IKey* InsertIndependentKey(std::uint32_t number) override;
-  bool DeleteIndependentKey(std::uint32_t number) override;
-  bool CanBeReplaced() override { return true; }
-  // One key per assisted key of the view assistant, numbered by the assisted key's ID.
-  void BuildFromDefinition() override;
-  std::uint32_t GetAssistantID() const { return assistantID_; }
-  // The "ActiveView" text of the assistant's current view; empty while none is chosen.
-  std::wstring GetActiveViewText() { return activeView_; }
-  void SetActiveViewText(const std::wstring& text) { activeView_ = text; }
-
- private:
-  std::uint32_t assistantID_;
-  std::wstring activeView_;
-};
 
 }  // namespace Mpd_ns

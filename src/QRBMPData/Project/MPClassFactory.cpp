@@ -99,6 +99,7 @@
 #include "QRBMPData/Panel/Pot.h"
 #include "QRBMPData/Panel/SoftPot.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Panel/KeyCarrierAssistant.h"
 #include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Panel/PotProviderID.h"
@@ -232,6 +233,10 @@ const TMPClassRegistration kClassTable[] = {
     {&CLSID_TFaderEncoder, &CreateFaderEncoder, "Mpd_ns::TFaderEncoder", nullptr},
     {&CLSID_TKey, &CreateKey, "Mpd_ns::TKey", nullptr},
     {&CLSID_TKeyCarrier, &CreateKeyCarrier, "Mpd_ns::TKeyCarrier", nullptr},
+    {&CLSID_TKeyCarrierAssistant, &CreateKeyCarrierAssistant, "Mpd_ns::TKeyCarrierAssistant",
+     nullptr},
+    {&CLSID_TKeyCarrierAssistantPage, &CreateKeyCarrierAssistantPage,
+     "Mpd_ns::TKeyCarrierAssistantPage", nullptr},
     {&CLSID_TVirtualKeysCarrier, &CreateVirtualKeysCarrier, "Mpd_ns::TVirtualKeysCarrier", nullptr},
     // The kinds of devices and the clone configuration.
     {&CLSID_TNetDevice, &CreateNetDevice, "Mpd_ns::TNetDevice", nullptr},

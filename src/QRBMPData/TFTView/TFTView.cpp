@@ -141,8 +141,11 @@ void TTFTView::DoIOObject(TBlockFilter* filter) {
   const std::int32_t direction = filter->GetDirection();
   const bool reading = direction == BF_DIR_READ;
   TCellMapHold hold(this);
-  if (direction == BF_DIR_WRITE) {
+  if (direction == BF_DIR_WRITE && !countingElements_) {
+    // The count's own undo state writes the view again; that write keeps the count it had.
+    countingElements_ = true;
     SetPropertyUInt16(L"CountElements", static_cast<std::uint16_t>(elements_.Size()));
+    countingElements_ = false;
     RebuildClickOrder();
   }
   auto property = [&](TBlockFilter* values, const wchar_t* name) {

@@ -163,6 +163,7 @@ class TTFTView : public TKeyCarrier,
   std::int32_t cellMapHolds_ = 0;
   bool cellMapPending_ = false;
   std::int16_t clickCount_ = 0;
+  bool countingElements_ = false;
   std::mutex previewLock_;
   std::shared_ptr<Qrbpaint_ns::TQRBBitmap> preview_;
 };

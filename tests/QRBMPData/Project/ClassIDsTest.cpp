@@ -208,6 +208,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Mpd_ns::TTFTContainerType", &Mpd_ns::CLSID_TTFTContainerType, L"{3B286DE5-2387-4646-8C23-6B1DE7D7BDBC}", kPart},
     {L"Mpd_ns::TTFTContainerTypes", &Mpd_ns::CLSID_TTFTContainerTypes, L"{067412C3-2C98-4DF1-B9F7-A796103A47C8}", kPart},
     {L"TFT assistant page", nullptr, L"{028299CF-9660-4605-8AA2-17748E56913C}", kPart},
+    {L"TFT assistant", nullptr, L"{D99CA5C7-D881-4767-A52C-B7C44A4A6402}", kPart},
     {L"Mpd_ns::TIOConfig", &Mpd_ns::CLSID_TIOConfig, L"{A871E7E5-1F30-45D4-89D4-B65113023D8F}", kPart},
     {L"Mpd_ns::TWebConfig", &Mpd_ns::CLSID_TWebConfig, L"{21F1EEA3-D1CC-4C70-8B5C-C7BD1906C2AE}", kPart},
     {L"Mpd_ns::TDSPFrame", &Mpd_ns::CLSID_TDSPFrame, L"{F5754B59-661A-4F9B-ABB7-00DDDEE196D3}", kPart},
