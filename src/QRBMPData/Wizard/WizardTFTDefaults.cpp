@@ -34,7 +34,7 @@ IBOBaseVector* WizardTFTViews(IBaseDevice* device) {
 }
 
 ITFTView* WizardViewAt(IBOBaseVector* views, std::uint32_t index) {
-  IBlockObject* element = views ? views->GetByIndex(index) : nullptr;
+  IBlockObject* element = views && index < views->Size() ? views->GetByIndex(index) : nullptr;
   return element ? dynamic_cast<ITFTView*>(element) : nullptr;
 }
 

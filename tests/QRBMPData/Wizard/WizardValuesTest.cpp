@@ -28,6 +28,8 @@
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/Wizard/WizardData.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "support/FakeHWInfoDB.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 
@@ -475,8 +477,12 @@ TEST(WizardTFTDefaults, TheMainViewItsFirstElementAndItsFirstMeter) {
   WizardValuesScope scope;
   ASSERT_NE(scope.data, nullptr);
   TWizardData& data = *scope.data;
-  EXPECT_EQ(data.GetDefaultMainView(), nullptr);
-  EXPECT_EQ(data.GetDefaultStateControl(), nullptr);
+  // A device without views has none to answer, and says nothing about it.
+  const std::vector<std::wstring> lines = QrbTest::CaptureLog([&] {
+    EXPECT_EQ(data.GetDefaultMainView(), nullptr);
+    EXPECT_EQ(data.GetDefaultStateControl(), nullptr);
+  });
+  EXPECT_FALSE(QrbTest::AnyContains(lines, L"CRIT"));
   auto* scheme = dynamic_cast<TTFTScheme*>(scope.device->GetTFTScheme());
   ASSERT_NE(scheme, nullptr);
   // Without the first main view (1) the first of the device's views.
@@ -496,6 +502,22 @@ TEST(WizardTFTDefaults, TheMainViewItsFirstElementAndItsFirstMeter) {
   EXPECT_EQ(data.GetTFTDefaultViewID(), 2u);
   data.SetPropertyUInt8(L"WizMode", 3);
   EXPECT_EQ(data.GetTFTDefaultViewID(), 0u);
+}
+
+TEST(WizardTFTDefaults, WithoutMainViewsInTheDatabaseThereIsNoMainViewThoughTheDeviceHasViews) {
+  WizardValuesScope scope;
+  ASSERT_NE(scope.data, nullptr);
+  auto* scheme = dynamic_cast<TTFTScheme*>(scope.device->GetTFTScheme());
+  ASSERT_NE(scheme->AddView(1), nullptr);
+  ASSERT_NE(scope.data->GetDefaultMainView(), nullptr);
+  // A database that lists no main views.
+  QrbTest::TFakeHWInfoDB fake;
+  Mpd_ns::SetModelHWInfoDB(&fake);
+  scope.data->Reset();
+  EXPECT_EQ(scope.data->GetDefaultMainView(), nullptr);
+  EXPECT_EQ(scope.data->GetDefaultStateControl(), nullptr);
+  EXPECT_EQ(scope.data->GetTFTDefaultViewID(), 0u);
+  Mpd_ns::SetModelHWInfoDB(scope.s.model.DB());
 }
 
 // Two meters in two views and a button between them.
