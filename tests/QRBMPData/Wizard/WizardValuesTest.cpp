@@ -649,7 +649,7 @@ TEST(WizardDeviceSettings, NameSyncAndCueSplitAreTheDevicesOwn) {
   EXPECT_NE(data.SetPropertyInt32(L"CUESPLIT_POT_VALUE", 5), PROP_SET_CHANGED);
 }
 
-TEST(WizardDeviceSettings, TalkbackAndDimLevelReachMixerZeroOfAnActiveObject) {
+TEST(WizardDeviceSettings, TalkbackReachesMixerZeroOfAnActiveObject) {
   for (std::uint8_t mode : {std::uint8_t{0}, std::uint8_t{1}}) {
     SCOPED_TRACE(mode);
     WizardValuesScope scope(mode);
