@@ -1,6 +1,8 @@
 // The wizard data of a wizard device of the sample: reading the wizard definitions of the
 // hardware database once after a reset, and one read of all sixty properties through the
-// property manager. Goal: both together under 5 ms.
+// property manager. Goal: both together under 5 ms. And the PPM walk that a meter setting runs
+// over 10 and 100 views of 20 meters each. Goal: the time per meter of the larger walk within
+// 1.3 times that of the smaller.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +12,9 @@
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPData/Wizard/WizardData.h"
 #include "support/SampleNetDevice.h"
 
@@ -63,5 +68,29 @@ void BM_ReadAllSixtyProperties(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 60);
 }
 BENCHMARK(BM_ReadAllSixtyProperties)->Unit(benchmark::kMicrosecond);
+
+// Each round changes the scale of every meter of every view.
+void BM_PPMWalk(benchmark::State& state) {
+  WizardBenchDevice bench;
+  if (!bench.data) return state.SkipWithError("the sample device has no wizard data");
+  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(bench.device->GetTFTScheme());
+  const auto views = static_cast<std::uint32_t>(state.range(0));
+  constexpr std::uint32_t kMeters = 20;
+  for (std::uint32_t v = 0; scheme && v < views; ++v) {
+    auto* view = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView(v + 1));
+    for (std::uint32_t m = 0; view && m < kMeters; ++m) {
+      const auto left = static_cast<std::int32_t>(m * 12);
+      view->AddControl(Mpd_ns::TFT_ELEM_PPM, Mpd_ns::TTFTRect{left, 0, left + 10, 60}, -1);
+    }
+  }
+  if (!scheme || scheme->GetViews()->Size() != views) return state.SkipWithError("no views");
+  std::uint32_t scale = 0;
+  for (auto _ : state) {
+    scale = scale == 1 ? 2 : 1;
+    bench.data->SetPropertyUInt32(L"PPM_Scale", scale);
+  }
+  state.SetItemsProcessed(state.iterations() * views * kMeters);
+}
+BENCHMARK(BM_PPMWalk)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The wizard data of a real network device in wizard mode end to end: the device becomes a
 // wizard device and gains the two output functions and the logic function that the sample's
-// wizard keywords name, in edits that each undo to the byte-equal project; its wizard data reads
-// the definitions and answers the same after the project is saved in every format and opened
-// again, and the log stays free of errors.
+// wizard keywords name, and TFT view 1 with the on-air keys and a meter, in edits that each undo
+// to the byte-equal project; its wizard data reads the definitions, sets the meters' zero offset
+// and the talkback values, which answer the same after the project is saved in every format and
+// opened again, and the on-air texts of the live keys; the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,9 +17,15 @@
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/Wizard/WizardData.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
@@ -45,6 +52,45 @@ TMPObjectVec* WizardLogicFctsOf(IMPProject* project) {
   return logic ? dynamic_cast<TMPObjectVec*>(logic->GetLogicFcts()) : nullptr;
 }
 
+// What the wizard data set in the project: the keys and the meter's zero offset of the first
+// view, and the talkback values of mixer 0.
+std::wstring WizardValuesRecord(IBaseDevice* device) {
+  std::wstring text;
+  auto* scheme = device ? dynamic_cast<TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+  auto* view = scheme ? dynamic_cast<TTFTView*>(scheme->GetViews()->GetByIndex(0)) : nullptr;
+  Bo_ns::IBOBaseVector* keys = view ? view->GetKeys() : nullptr;
+  text += Platform::FormatW(L"keys %u\n", keys ? keys->Size() : 0u);
+  Bo_ns::IBOBaseVector* elements = view ? view->GetControls() : nullptr;
+  for (std::uint32_t i = 0; elements && i < elements->Size(); ++i)
+    if (auto* element = dynamic_cast<TTFTControl*>(elements->GetByIndex(i));
+        element && element->GetElemType() == TFT_ELEM_PPM)
+      text += Platform::FormatW(L"meter zero offset %d\n", element->GetPropertyInt32(L"ZeroOffset"));
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  Bo_ns::IQRBPropertyManager* properties = mixer ? mixer->AsPM() : nullptr;
+  if (!properties) return text + L"<no mixer 0>\n";
+  auto* talk = dynamic_cast<IAudioID*>(properties->GetPropertyObject(L"TalkSource1"));
+  text += Platform::FormatW(L"talk source %08X, attenuation %u\n", talk ? talk->GetValue() : 0u,
+                            properties->GetPropertyUInt8(L"TalkAttenuation"));
+  return text;
+}
+
+// The wizard data as the device holds it, reading the definitions again: an undo gives the
+// project's objects back anew.
+TWizardData* FreshWizardData(IBaseDevice* device) {
+  auto* data = device ? dynamic_cast<TWizardData*>(device->GetWizardData()) : nullptr;
+  if (!data) return nullptr;
+  data->Reset();
+  data->SetPropertyUInt8(L"WizMode", device->AsMPO()->AsPM()->GetPropertyUInt8(L"WizMode"));
+  return data;
+}
+
+// A value written without events first, so that each run of an edit changes the wizard value.
+void WizardQuietly(TWizardData* data, const wchar_t* name, const Bo_ns::TQRBPropertyData& value) {
+  Bo_ns::TQRBPropertyData silent(value);
+  silent.SetFlag(Bo_ns::PD_FLAG_SILENT, true);
+  data->SetPropertyValue(name, silent);
+}
+
 // What the device's wizard data answers. Without block IDs (the JSON form carries none) only
 // its mode and the lists it read show.
 std::wstring WizardDataRecord(IMPProject* project, bool blockIDs = true) {
@@ -56,6 +102,7 @@ std::wstring WizardDataRecord(IMPProject* project, bool blockIDs = true) {
   if (!data) return L"<no wizard data>";
   std::wstring text = Platform::FormatW(L"wizard mode %u, auto-move %u\n", data->GetWizMode(),
                                         data->GetPropertyUInt32(L"PCTftViewON_AutoMoveIOMode"));
+  text += WizardValuesRecord(device);
   text += Platform::FormatW(L"main views %u, core type modes %u\n",
                             data->GetMainViewTerms().Count(), data->GetCoreTypeModeTerms().Count());
   // The paths name objects by their block IDs.
@@ -115,6 +162,22 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
     made->GetSourceIDs()->InsertNewValue(static_cast<std::uint32_t>(-1));
     return made->SetLabel(L"Layer B") && made->GetSourceIDs()->Size() == 2;
   }));
+  EXPECT_TRUE(build.Edit(L"Add TFT view 1 with the on-air keys and a meter", [&] {
+    IBaseDevice* device = WizardDeviceOf(build.Project());
+    auto* scheme = device ? dynamic_cast<TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+    if (!scheme) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Add",
+                                                  L"TFTView", L"");
+    auto* view = dynamic_cast<TTFTView*>(scheme->AddView(1));
+    auto* keys = view ? dynamic_cast<TMPObjectVec*>(view->GetKeys()) : nullptr;
+    if (!keys) return false;
+    for (std::uint32_t id = 1; id <= 2; ++id) {
+      auto* key = dynamic_cast<TKey*>(keys->InsertNewObject(-1));
+      if (!key) return false;
+      key->SetID(id, 0);
+    }
+    return view->AddControl(TFT_ELEM_PPM, TTFTRect{40, 0, 60, 60}, -1) != nullptr;
+  }));
   // The device makes its wizard data as the program's open does, outside any edit: the data is
   // no part of the project.
   WizardDeviceOf(build.Project())->RefreshWizardData();
@@ -135,8 +198,47 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
                signal->GetValue();
   }));
 
+  EXPECT_TRUE(build.Edit(L"The wizard sets the meters' zero offset", [&] {
+    TWizardData* data = FreshWizardData(WizardDeviceOf(build.Project()));
+    if (!data) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"ZeroOffset", L"");
+    WizardQuietly(data, L"PPM_ZeroOffset", Bo_ns::TQRBPropertyData(std::uint32_t{0}));
+    return data->SetPropertyUInt32(L"PPM_ZeroOffset", 12) == Bo_ns::PROP_SET_CHANGED;
+  }));
+  EXPECT_TRUE(build.Edit(L"The wizard sets the talkback values", [&] {
+    IBaseDevice* device = WizardDeviceOf(build.Project());
+    TWizardData* data = FreshWizardData(device);
+    IOutputFct* function = data ? data->GetLeftOnAirOutputFct() : nullptr;
+    IAudioID* signal = function ? function->AsSignalProvider()->GetAudioID(0, 0) : nullptr;
+    if (!signal) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"TalkSource1", L"");
+    WizardQuietly(data, L"TalkAttenuation", Bo_ns::TQRBPropertyData(std::uint8_t{0}));
+    WizardQuietly(data, L"TalkSource1", Bo_ns::TQRBPropertyData(EmptyAudioID->AsClass()));
+    return data->SetPropertyObject(L"TalkSource1", signal->AsClass()) == Bo_ns::PROP_SET_CHANGED &&
+           data->SetPropertyUInt8(L"TalkAttenuation", 6) == Bo_ns::PROP_SET_CHANGED;
+  }));
+
+  // The on-air texts reach the keys of the live project; the sample's key classes keep no label
+  // of their own, so the texts are no part of the saved project.
+  {
+    TWizardData* data = FreshWizardData(WizardDeviceOf(build.Project()));
+    ASSERT_NE(data, nullptr);
+    IKey* onAir = data->GetOnAirKey();
+    IKey* offAir = data->GetOffAirKey();
+    ASSERT_TRUE(onAir && offAir);
+    data->SetPropertyText(L"TX_TFTOnAirText", L"ON AIR");
+    data->SetPropertyText(L"TX_TFTOffAirText", L"STANDBY");
+    EXPECT_EQ(dynamic_cast<TKey*>(onAir)->GetLabelText(), L"ON AIR");
+    EXPECT_EQ(dynamic_cast<TKey*>(offAir)->GetLabelText(), L"STANDBY");
+  }
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardDataRecord(project);
+  EXPECT_NE(record.find(L"meter zero offset 12\n"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_EQ(record.find(L"talk source 00000000"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"attenuation 6\n"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"wizard mode 1, auto-move 1"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"type 1\n"), std::wstring::npos) << Platform::ToUtf8(record);

@@ -25,6 +25,7 @@ void TDeviceWizard::RefreshWizardData() {
     delete config_;
     auto* config = new TWizardsConfigHelper(data, device_.GetHWInfoDB(), &device_);
     config->ReadWizardMode();
+    data->SetChangeOperations(config);
     config_ = config;
   }
   auto* data = dynamic_cast<TWizardData*>(data_);

@@ -76,7 +76,7 @@ void TWizardData::ClearFields() {
   ports_.clear();
   mainViews_.Clear();
   coreTypeModes_.Clear();
-  applying_ = suspended_ = definitionsLoaded_ = false;
+  applying_ = suspended_ = definitionsLoaded_ = registered_ = false;
   cueSplitPot_ = onAirKey_ = offAirKey_ = leftOnAirOF_ = rightOnAirOF_ = nullptr;
   wizardFlags_ = 0;
 }

@@ -4,6 +4,7 @@
 // pieces live below the device. And the configuration object the device keeps beside it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QRBData/ObjectsList.h"
@@ -22,8 +23,10 @@ class TQRBPropertyData;
 
 namespace Mpd_ns {
 
+class IAudio;
 class IBaseDevice;
 class IEncoder;
+class ISelSourceList;
 class IKey;
 class IOutputFct;
 
@@ -49,6 +52,9 @@ enum TEWizValueGroup : std::uint8_t {
   WIZ_VALUES_POWER_OVERLOAD,
   WIZ_VALUES_LOGO,
 };
+
+// Property names compare without regard to case.
+bool WizardSameName(std::wstring_view name, std::wstring_view other);
 
 // Bits of the wizard flag word.
 constexpr std::uint32_t WIZ_FLAG_BLOCK_AVAILABILITY = 0x00000001;
@@ -77,16 +83,64 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   bool IsLogicIDAtDefinition(const std::wstring& keyword) override;
   bool ApplyLogicIDsAtDefinition(const std::wstring& keyword, bool enable) override;
 
+  // The TFT defaults.
+  ITFTView* GetDefaultMainView() override;
+  ITFTControl* GetDefaultStateControl() override;
+  virtual ITFTControl* GetDefaultPPMControl();
+  std::uint32_t GetTFTDefaultViewID() override;
+  // The on-air switch and the setters the wizard pages use.
+  bool SetOnAirSwitchState(std::uint32_t state, IWizardSignalPair* pair) override;
+  bool SetReferenceProperty(IMPObject* target, const std::wstring& name,
+                            IMPObject* source) override;
+  bool SetNumberProperty(IMPObject* target, const std::wstring& name,
+                         std::uint32_t value) override;
+  bool SetObjectProperty(IMPObject* target, const std::wstring& name, IMPObject* object) override;
+  bool UpdateSelectorSourceList(IAudioID* id, std::uint32_t list, bool add) override;
+  // Boxes, modules and ports. A mode of 0 is the current WizMode.
+  bool IsPartTypeInUse(std::uint32_t partType) override;
+  std::uint32_t GetModeOfCoreType(std::uint32_t coreType) override;
+  bool IsNonZero(std::uint32_t value) override { return value != 0; }
+  std::uint32_t GetMaxMultiIOBoxes(std::uint8_t mode) override;
+  std::uint32_t GetMultiIOBoxCount() override;
+  std::uint32_t GetMaxFaderModules(std::uint8_t mode) override;
+  bool IsMultiIOBoxAtLastFaderPort() override;
+  std::uint32_t CountMultiIOBoxesAtFaderPorts() override;
+  bool IsDSPController4143() override;
+  bool IsTFTPortUnused() override;
+  bool IsDSPController4143Or4163() override;
+  bool IsFaderModule(IIOUnit* unit) override;
+  std::uint32_t GetMultiIOPort(std::uint32_t box, std::uint8_t mode, bool internal) override;
+  virtual std::uint32_t ClearTFTPortBoxType();
+  virtual std::uint32_t GetFaderModulePort(std::uint32_t index);
+  IIOUnit* GetMultiIOBox(std::uint32_t box) override;
+  std::uint32_t GetMultiIOBoxNumber(const std::wstring& propertyName) override;
+  std::uint32_t GetFreeMultiIOBoxNumber() override;
+  // The colour index of the on-air colours reaches the keys through these two.
+  virtual std::uint8_t GetPropertyNotifyMode(Bo_ns::IQRBProperty* property);
+  virtual void OnPropertyNotify(Bo_ns::IQRBProperty* property, std::uint32_t mode);
+  std::uint32_t GetChangeNotifyMask(Bo_ns::IQRBProperty* property) override;
+  void ChildPropertyChanged(Bo_ns::IQRBProperty* property, std::uint32_t changeKinds) override;
+
+  std::wstring GetMultiIOTypePropertyName(std::uint32_t box, std::uint8_t mode);
+  std::uint32_t GetMultiIOBoxNumberOfUnit(IIOUnit* unit);
+  // What the core unit has at the port; null without a core unit or for port 0.
+  IIOUnit* GetUnitAtPort(std::uint32_t port);
+
+  // The changes the value callbacks hand on go here; without one none is made.
+  void SetChangeOperations(IWizardChanges* changes) { changes_ = changes; }
+  IWizardChanges* GetChangeOperations() { return changes_; }
+
   // The model's earlier names of the wizard data's queries.
   std::uint8_t GetWizMode() override { return wizMode_; }
   void AssignLogo(IBaseDevice*, std::uint32_t fileHash) override { logoHash_ = fileHash; }
-  std::uint32_t GetMultiIOModuleCount() override { return GetMultiIOBoxCount(); }
-  bool GetMultiIOModulePart(std::uint32_t, std::uint32_t& part) override {
-    part = 0;
-    return false;
+  std::uint32_t GetMultiIOModuleCount() override {
+    return static_cast<std::uint32_t>(multiIOBoxes_.size());
   }
-  bool AcceptsPart(std::uint32_t) override { return true; }
-  ITFTView* GetView() override { return nullptr; }
+  // Module n is box n + 1.
+  bool GetMultiIOModulePart(std::uint32_t n, std::uint32_t& part) override;
+  bool AcceptsPart(std::uint32_t part) override { return IsPartTypeInUse(part); }
+  // The item-ID types of the TFT element properties ask for it while they are registered.
+  ITFTView* GetView() override { return registered_ ? GetDefaultMainView() : nullptr; }
   std::uint32_t GetLogoHash() const { return logoHash_; }
 
   // Copies the roles, the lists and the property values of another wizard data object, and
@@ -163,8 +217,8 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   static std::uint32_t ValueNumber(const Bo_ns::TQRBPropertyData& value);
 
  protected:
-  // The change of a property whose before-event hands it on to the configuration helper;
-  // false refuses it. The device's helper carries no such operations yet: every change is taken.
+  // The change of a property whose before-event hands it on to the change operations; false
+  // refuses it. oldNumber is the box's current part type for a box type.
   virtual bool HandOnChange(Bo_ns::IQRBProperty* property, std::uint32_t oldNumber,
                             std::uint32_t newNumber);
   // The stored value of a property with an after-event changed while the object is active.
@@ -183,6 +237,31 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   void ClearFields();
   void RegisterProperties();
   IBaseDevice* OwnerDevice();
+  IAudio* DeviceAudio();
+  // Selector source list n of the device's audio system; null when there is none.
+  ISelSourceList* SelectorSourceList(std::uint32_t n);
+  // The source of list n whose left and right are the on-air output functions' audio IDs.
+  IMPObject* FindOnAirSource(ISelSourceList* list);
+  bool IsOnAirSourceAdded(std::uint32_t n);
+  bool SetOnAirSourceAdded(std::uint32_t n, bool added);
+  // The number a type property reads.
+  std::uint32_t TypeNumber(const wchar_t* name);
+  bool IsBoxAvailable(std::uint32_t box);
+  bool GetModuleSwitch(std::uint8_t selector, bool& on);
+  bool SetModuleSwitch(std::uint8_t selector, bool on);
+  // The after-events of Parts that reach the project.
+  void SetKeyLabel(IKey* key, const wchar_t* textProperty);
+  void ApplyPPMSetting(const std::wstring& name, const Bo_ns::TQRBPropertyData& value);
+  void SetUpperContainerView(const std::wstring& name, const Bo_ns::TQRBPropertyData& value);
+  void MoveFaderDefaultView(const Bo_ns::TQRBPropertyData& value);
+  void SetMixerValue(const wchar_t* name, const Bo_ns::TQRBPropertyData& value);
+  // The device settings of the getter and setter groups without a selector.
+  bool GetDeviceSetting(TEWizValueGroup group, Bo_ns::TQRBPropertyData& out);
+  bool SetDeviceSetting(TEWizValueGroup group, const Bo_ns::TQRBPropertyData& in);
+  bool GetAssist(std::uint8_t selector, Bo_ns::TQRBPropertyData& out);
+  bool SetAssist(std::uint8_t selector, const Bo_ns::TQRBPropertyData& in);
+  // The console unit's entry of the web configuration, as it is; none is made.
+  IMPObject* ConsoleWebEntry();
   Hwinfo_ns::IHWInfoDB* Database();
   void ListTerms(const std::wstring& keyword, Bo_ns::TObjectsList& list);
   // The condition or logic function at a path (one of the two is set), false for neither.
@@ -218,9 +297,14 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   Bo_ns::IBlockObject* rightOnAirOF_ = nullptr;
   std::uint32_t wizardFlags_ = 0;
   std::uint32_t logoHash_ = 0;
+  IWizardChanges* changes_ = nullptr;
+  // The getters look nothing up before the properties are all registered.
+  bool registered_ = false;
 };
 
-class TWizardsConfigHelper : public IWizardConfigHelper {
+// The device's configuration helper; the structural changes it takes from the wizard data are
+// those of IWizardChanges.
+class TWizardsConfigHelper : public IWizardConfigHelper, public IWizardChanges {
  public:
   TWizardsConfigHelper(TWizardData* data, Hwinfo_ns::IHWInfoDB* database, IBaseDevice* device)
       : data_(data), database_(database), device_(device) {}

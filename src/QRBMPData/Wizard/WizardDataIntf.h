@@ -27,6 +27,35 @@ class IWizardConfigHelper {
   virtual void UpdateChannelAssignment(IBaseDevice* /*device*/) {}
 };
 
+// The logic's pair of signals that the on-air switch hands to a selector source: its audio IDs
+// by position, and a switch.
+class IWizardSignalPair {
+ public:
+  virtual IAudioID* GetAudioID(std::uint32_t provider, std::uint32_t index) = 0;
+  virtual void SetSwitchedOn(bool on) = 0;
+
+ protected:
+  ~IWizardSignalPair() = default;
+};
+
+// The structural changes of a wizard device that the wizard data's value callbacks hand on; each
+// answers whether the change was made. The defaults make none.
+class IWizardChanges {
+ public:
+  virtual ~IWizardChanges() = default;
+  virtual bool WizUpdateMultiIOBox(std::uint32_t /*box*/, std::uint32_t /*partType*/) {
+    return false;
+  }
+  virtual bool WizChangeFaderCount(std::uint32_t /*count*/) { return false; }
+  virtual bool WizChangeCoreType(std::uint32_t /*coreType*/) { return false; }
+  virtual bool WizSetMADIOption(bool /*on*/) { return false; }
+  virtual bool WizSetGigabitAudioOption(bool /*on*/) { return false; }
+  virtual bool WizSetDanteAudioOption(bool /*on*/) { return false; }
+  virtual bool WizSetUSB16AudioOption(bool /*on*/) { return false; }
+  virtual bool WizSetAES67AudioOption(bool /*on*/) { return false; }
+  virtual bool WizSetEmberOption(bool /*on*/) { return false; }
+};
+
 // The wizard's view of a device. The queries answer 0, false or null where the object cannot
 // reach what they ask about.
 class IWizardData {
@@ -60,7 +89,7 @@ class IWizardData {
   virtual bool ApplyLogicIDsAtDefinition(const std::wstring& /*keyword*/, bool /*enable*/) {
     return false;
   }
-  virtual bool SetOnAirSwitchState(std::uint32_t /*state*/, std::uint32_t /*signalPair*/) {
+  virtual bool SetOnAirSwitchState(std::uint32_t /*state*/, IWizardSignalPair* /*pair*/) {
     return false;
   }
   virtual bool SetReferenceProperty(IMPObject* /*target*/, const std::wstring& /*name*/,

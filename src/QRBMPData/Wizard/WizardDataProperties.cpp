@@ -12,6 +12,11 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/VarStringDef.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Project/ValuePresentation.h"
 #include "QRBMPData/Wizard/WizardData.h"
@@ -36,6 +41,14 @@ std::once_flag& WizardModuleTypesFilled() {
   return filled;
 }
 
+// The box of an availability or label selector; 0 for any other selector.
+std::uint32_t WizardBoxOfSelector(std::uint8_t selector) {
+  static constexpr std::uint8_t kBoxSelectors[] = {3, 4, 5, 15, 24, 25};
+  for (std::uint32_t i = 0; i < std::size(kBoxSelectors); ++i)
+    if (kBoxSelectors[i] == selector) return i + 1;
+  return 0;
+}
+
 bool WizardIsSelectorParam(const TQRBVarParam& params) {
   return params.GetCount() > 0 && params[0].GetType() == VT_UI1;
 }
@@ -57,12 +70,34 @@ struct TWizardDataCallbacks {
     return Self(object)->SetSelectedValue(G, selector, in);
   }
 
-  // After-events act for mode 2 only, never while suspended, and not on an inactive object.
+  // After-events never act while suspended. Most act for mode 2 only, on an active object; the
+  // PPM settings whatever WizMode; the TFT view choices for any mode of event and of WizMode;
+  // the dim level for any mode of event on an active object.
+  static void Act(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
+                  TQRBPropertyData& newValue, bool afterOnly, bool activeOnly, int mode) {
+    TWizardData* self = Self(object);
+    if (self->suspended_ || (afterOnly && mode != PROP_EVENT_AFTER_CHANGE) ||
+        (activeOnly && self->wizMode_ == 0))
+      return;
+    self->ValueChanged(property, oldValue, newValue);
+  }
   static void After(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
                     TQRBPropertyData& newValue, int mode) {
-    TWizardData* self = Self(object);
-    if (mode != PROP_EVENT_AFTER_CHANGE || self->suspended_ || self->wizMode_ == 0) return;
-    self->ValueChanged(property, oldValue, newValue);
+    Act(object, property, oldValue, newValue, true, true, mode);
+  }
+  static void AfterAnyWizMode(void* object, IQRBProperty* property,
+                              const TQRBPropertyData& oldValue, TQRBPropertyData& newValue,
+                              int mode) {
+    Act(object, property, oldValue, newValue, true, false, mode);
+  }
+  static void AfterAnyMode(void* object, IQRBProperty* property, const TQRBPropertyData& oldValue,
+                           TQRBPropertyData& newValue, int mode) {
+    Act(object, property, oldValue, newValue, false, false, mode);
+  }
+  static void AfterAnyEvent(void* object, IQRBProperty* property,
+                            const TQRBPropertyData& oldValue, TQRBPropertyData& newValue,
+                            int mode) {
+    Act(object, property, oldValue, newValue, false, true, mode);
   }
   // The fader type is only stored.
   static void AfterNothing(void*, IQRBProperty*, const TQRBPropertyData&, TQRBPropertyData&,
@@ -97,17 +132,29 @@ struct TWizardDataCallbacks {
                                    int) {
     HandOn(Self(object), property, oldValue, newValue);
   }
+  // A box is re-typed when the new type differs from the part type of the unit in it.
   static void BeforeBoxType(void* object, IQRBProperty* property,
                             const TQRBPropertyData& oldValue, TQRBPropertyData& newValue, int) {
     TWizardData* self = Self(object);
     if (!property || self->wizMode_ == 0 || self->suspended_) return;
-    HandOn(self, property, oldValue, newValue);
+    const std::uint32_t box = self->GetMultiIOBoxNumber(property->GetDescription().GetName());
+    if (box == 0) return;
+    const std::uint32_t type = TWizardData::ValueNumber(newValue);
+    IIOUnit* unit = self->GetMultiIOBox(box);
+    const std::uint32_t current = unit ? unit->GetTypeID() : 0;
+    if (type == current) return;
+    if (!self->HandOnChange(property, current, type)) newValue = oldValue;
   }
 };
 
+bool WizardSameName(std::wstring_view name, std::wstring_view other) {
+  return Platform::CompareNoCase(name, other) == 0;
+}
+
+// Property names are matched without regard to case.
 TEWizModuleTypeID TWizardData::GetModuleTypeID(const std::wstring& propertyName) {
   std::lock_guard<std::mutex> lock(WizardModuleTypesLock());
-  return WizardModuleTypes()[propertyName];
+  return WizardModuleTypes()[Platform::ToUpper(propertyName)];
 }
 
 std::uint32_t TWizardData::ValueNumber(const TQRBPropertyData& value) {
@@ -118,34 +165,91 @@ std::uint32_t TWizardData::ValueNumber(const TQRBPropertyData& value) {
   return value.ToUInt32();
 }
 
-bool TWizardData::HandOnChange(IQRBProperty*, std::uint32_t, std::uint32_t) { return true; }
-
-void TWizardData::ValueChanged(IQRBProperty*, const TQRBPropertyData&, const TQRBPropertyData&) {}
-
-// The project values behind these properties answer their neutral value here.
-bool TWizardData::GetSelectedValue(TEWizValueGroup group, std::uint8_t, TQRBPropertyData& out) {
-  switch (group) {
-    case WIZ_VALUES_DEVICE_NAME:
-    case WIZ_VALUES_BOX_LABEL: out = TQRBPropertyData(std::wstring()); break;
-    case WIZ_VALUES_SYNC: out = TQRBPropertyData(std::uint8_t{0}); break;
-    case WIZ_VALUES_CUESPLIT: out = TQRBPropertyData(std::int32_t{0}); break;
-    case WIZ_VALUES_ASSIST:
-    case WIZ_VALUES_LOGO: out = TQRBPropertyData(std::uint32_t{0}); break;
-    default: out = TQRBPropertyData(false); break;
-  }
-  return true;
+bool TWizardData::HandOnChange(IQRBProperty* property, std::uint32_t, std::uint32_t newNumber) {
+  if (!changes_ || !property) return false;
+  const std::wstring& name = property->GetDescription().GetName();
+  if (WizardSameName(name, L"FaderCount")) return changes_->WizChangeFaderCount(newNumber);
+  if (WizardSameName(name, L"DSPControllerType")) return changes_->WizChangeCoreType(newNumber);
+  if (const std::uint32_t box = GetMultiIOBoxNumber(name))
+    return changes_->WizUpdateMultiIOBox(box, newNumber);
+  return false;
 }
 
-bool TWizardData::SetSelectedValue(TEWizValueGroup, std::uint8_t, const TQRBPropertyData&) {
-  return false;
+void TWizardData::ValueChanged(IQRBProperty* property, const TQRBPropertyData& oldValue,
+                               const TQRBPropertyData& newValue) {
+  if (!property) return;
+  const std::wstring& name = property->GetDescription().GetName();
+  if (WizardSameName(name, L"TX_TFTOnAirText")) return SetKeyLabel(GetOnAirKey(), L"TX_TFTOnAirText");
+  if (WizardSameName(name, L"TX_TFTOffAirText"))
+    return SetKeyLabel(GetOffAirKey(), L"TX_TFTOffAirText");
+  if (WizardSameName(name, L"PPM_ScaleColor") || WizardSameName(name, L"PPM_Scale") ||
+      WizardSameName(name, L"PPM_ZeroOffset") || WizardSameName(name, L"PPM_TopRange"))
+    return ApplyPPMSetting(name, newValue);
+  for (const wchar_t* view : {L"ViewCentralModC", L"ViewCentralModF1", L"ViewCentralModF2"})
+    if (WizardSameName(name, view)) return SetUpperContainerView(name, newValue);
+  if (WizardSameName(name, L"ViewFaderDefault")) return MoveFaderDefaultView(newValue);
+  if (WizardSameName(name, L"LowestDimLevel")) return SetMixerValue(L"LowestDimLevel", newValue);
+  if (WizardSameName(name, L"TalkAttenuation")) {
+    if (oldValue.ToUInt8() != newValue.ToUInt8()) SetMixerValue(L"TalkAttenuation", newValue);
+    return;
+  }
+  for (const wchar_t* talk : {L"TalkSource1", L"TalkSource2"}) {
+    if (!WizardSameName(name, talk)) continue;
+    auto* before = dynamic_cast<IAudioID*>(oldValue.GetObject());
+    auto* after = dynamic_cast<IAudioID*>(newValue.GetObject());
+    if (before && after && before->GetValue() != after->GetValue()) SetMixerValue(talk, newValue);
+    return;
+  }
+}
+
+bool TWizardData::GetSelectedValue(TEWizValueGroup group, std::uint8_t selector,
+                                   TQRBPropertyData& out) {
+  // The manager reads the new properties while they are registered: construction looks up
+  // nothing in the project.
+  if (!registered_) return true;
+  switch (group) {
+    case WIZ_VALUES_SOURCE_LIST: out = TQRBPropertyData(IsOnAirSourceAdded(selector)); return true;
+    case WIZ_VALUES_MODULE: {
+      bool on = false;
+      if (GetModuleSwitch(selector, on)) out = TQRBPropertyData(on);
+      return true;
+    }
+    case WIZ_VALUES_BOX_AVAILABLE:
+      out = TQRBPropertyData(IsBoxAvailable(WizardBoxOfSelector(selector)));
+      return true;
+    case WIZ_VALUES_BOX_LABEL: {
+      Hwinfo_ns::IHWInfoDB* database = Database();
+      const std::wstring key =
+          Platform::FormatW(L"WizardType.WizMode%d_ModIO_%d_Port", static_cast<int>(wizMode_),
+                            static_cast<int>(WizardBoxOfSelector(selector)));
+      // A key the database has no text for shows no label.
+      const std::wstring text = database ? database->GetText(key) : std::wstring();
+      out = TQRBPropertyData(text == key ? std::wstring() : text);
+      return true;
+    }
+    case WIZ_VALUES_ASSIST: return GetAssist(selector, out);
+    default: return GetDeviceSetting(group, out);
+  }
+}
+
+bool TWizardData::SetSelectedValue(TEWizValueGroup group, std::uint8_t selector,
+                                   const TQRBPropertyData& in) {
+  switch (group) {
+    case WIZ_VALUES_SOURCE_LIST: return SetOnAirSourceAdded(selector, in.ToBool());
+    case WIZ_VALUES_MODULE: return SetModuleSwitch(selector, in.ToBool());
+    case WIZ_VALUES_ASSIST: return SetAssist(selector, in);
+    case WIZ_VALUES_BOX_AVAILABLE:
+    case WIZ_VALUES_BOX_LABEL: return false;
+    default: return SetDeviceSetting(group, in);
+  }
 }
 
 void TWizardData::RegisterProperties() {
   std::call_once(WizardModuleTypesFilled(), [] {
     std::lock_guard<std::mutex> lock(WizardModuleTypesLock());
-    WizardModuleTypes()[L"ViewCentralModC"] = WIZ_MODULE_CENTRAL;
-    WizardModuleTypes()[L"ViewCentralModF1"] = WIZ_MODULE_FADER_1;
-    WizardModuleTypes()[L"ViewCentralModF2"] = WIZ_MODULE_FADER_2;
+    WizardModuleTypes()[L"VIEWCENTRALMODC"] = WIZ_MODULE_CENTRAL;
+    WizardModuleTypes()[L"VIEWCENTRALMODF1"] = WIZ_MODULE_FADER_1;
+    WizardModuleTypes()[L"VIEWCENTRALMODF2"] = WIZ_MODULE_FADER_2;
   });
   using C = TWizardDataCallbacks;
   IBlockObject* self = this;
@@ -176,6 +280,11 @@ void TWizardData::RegisterProperties() {
   auto available = [&](std::uint8_t n) { return readOnly(&C::Get<WIZ_VALUES_BOX_AVAILABLE>, n); };
   auto label = [&](std::uint8_t n) { return readOnly(&C::Get<WIZ_VALUES_BOX_LABEL>, n); };
   const tacc after(1, 1, TQRBChangeCallback{}, TQRBChangeCallback{&C::After, this});
+  const tacc afterAnyWizMode(1, 1, TQRBChangeCallback{},
+                             TQRBChangeCallback{&C::AfterAnyWizMode, this});
+  const tacc afterAnyMode(1, 1, TQRBChangeCallback{}, TQRBChangeCallback{&C::AfterAnyMode, this});
+  const tacc afterAnyEvent(1, 1, TQRBChangeCallback{},
+                           TQRBChangeCallback{&C::AfterAnyEvent, this});
   const tacc afterNothing(1, 1, TQRBChangeCallback{}, TQRBChangeCallback{&C::AfterNothing, this});
   const tacc beforeFaderCount(1, 1, TQRBChangeCallback{&C::BeforeFaderCount, this},
                               TQRBChangeCallback{});
@@ -253,29 +362,30 @@ void TWizardData::RegisterProperties() {
       {L"MultiIOModule_5_Label", boxLabel, none, label(24), &tpresPlain},
       {L"MultiIOModule_6_Label", boxLabel, none, label(25), &tpresPlain},
       {L"Sync44kHz", u8, none, sync, &tpresPlain},
-      {L"PPM_ScaleColor", named(L"MP5_COLORCODE"), stored, after, &tpresPlain},
-      {L"PPM_Scale", named(L"MP5_PPM_SCALE_TYPE"), stored, after, &tpresPlain},
-      {L"PPM_ZeroOffset", named(L"MP5_PPM_SCALE_LIMIT"), stored, after, &tpresPlain},
-      {L"PPM_TopRange", named(L"MP5_PPM_SCALE_LIMIT"), stored, after, &tpresPlain},
+      {L"PPM_ScaleColor", named(L"MP5_COLORCODE"), stored, afterAnyWizMode, &tpresPlain},
+      {L"PPM_Scale", named(L"MP5_PPM_SCALE_TYPE"), stored, afterAnyWizMode, &tpresPlain},
+      {L"PPM_ZeroOffset", named(L"MP5_PPM_SCALE_LIMIT"), stored, afterAnyWizMode, &tpresPlain},
+      {L"PPM_TopRange", named(L"MP5_PPM_SCALE_LIMIT"), stored, afterAnyWizMode, &tpresPlain},
       {L"CUESPLIT_POT_VALUE", i32, none, cueSplit, &tpresPlain},
       {L"TalkSource1", AudioIDPropertyType(this, L"Talk Source 1", 255), stored, after, audio},
       {L"TalkSource2", AudioIDPropertyType(this, L"Talk Source 2", 255), stored, after, audio},
       {L"TalkAttenuation", u8, stored, after, &tpresPlain},
-      {L"ViewCentralModF1", named(L"MP5_TFT_VIEW_MASTER_FADER_DFLT"), stored, after,
+      {L"ViewCentralModF1", named(L"MP5_TFT_VIEW_MASTER_FADER_DFLT"), stored, afterAnyMode,
        &tpresPlain},
-      {L"ViewCentralModF2", named(L"MP5_TFT_VIEW_MASTER_FADER_DFLT"), stored, after,
+      {L"ViewCentralModF2", named(L"MP5_TFT_VIEW_MASTER_FADER_DFLT"), stored, afterAnyMode,
        &tpresPlain},
-      {L"ViewCentralModC", named(L"MP5_TFT_VIEW_MASTER_CENTRAL_DFLT"), stored, after,
+      {L"ViewCentralModC", named(L"MP5_TFT_VIEW_MASTER_CENTRAL_DFLT"), stored, afterAnyMode,
        &tpresPlain},
-      {L"ViewFaderDefault", named(L"MP5_TFT_VIEW_WIZ_FADER"), stored, after, &tpresPlain},
+      {L"ViewFaderDefault", named(L"MP5_TFT_VIEW_WIZ_FADER"), stored, afterAnyMode, &tpresPlain},
       {L"PowerOverload", &ttypBool, none, powerOverload, &tpresPlain},
       {L"LogoID", named(L"MP5_RES_PICTURE"), stored, logo, &tpresPlain},
-      {L"LowestDimLevel", named(L"MP5_DIM_LUMI_LOW_LEVELS_WIZARD"), stored, after, &tpresPlain},
+      {L"LowestDimLevel", named(L"MP5_DIM_LUMI_LOW_LEVELS_WIZARD"), stored, afterAnyEvent, &tpresPlain},
       {L"UseAssist", &ttypBool, none, assist(100), &tpresPlain},
       {L"AssistRights", named(L"MP5_AUTHBITS"), none, assist(101), &tpresPlain},
   };
   static_assert(std::size(d) == 60);
   AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  registered_ = true;
 }
 
 }  // namespace Mpd_ns

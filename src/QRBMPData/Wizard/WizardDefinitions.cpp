@@ -130,8 +130,12 @@ void TWizardData::LoadWizardDefinitions() {
     if (carrier) {
       auto keyAt = [&](std::uint32_t index) -> IBlockObject* {
         if (index >= terms.Count()) return nullptr;
-        IKey* key = carrier->GetKeyByID(static_cast<std::uint32_t>(terms.GetItemConst(index).GetValue()));
-        return key ? dynamic_cast<IBlockObject*>(key) : nullptr;
+        const auto id = static_cast<std::uint32_t>(terms.GetItemConst(index).GetValue());
+        if (IKey* key = carrier->GetKeyByID(id)) return dynamic_cast<IBlockObject*>(key);
+        // A TFT view's keys are its own list's, by their IDs.
+        IBOBaseVector* keys = carrier->GetKeys();
+        IBlockObject* key = keys ? keys->GetByID(id) : nullptr;
+        return dynamic_cast<IKey*>(key) ? key : nullptr;
       };
       onAirKey_ = keyAt(1);
       offAirKey_ = keyAt(2);

@@ -194,7 +194,9 @@ TEST(WizardDataProperties, TheSixtyComeInOrderWithTypeStorageAccessAndSelector) 
     if (description.GetAccess()->GetReadMode() == 2) {
       TQRBPropertyData out;
       data.lastSelector = -1;
-      EXPECT_TRUE(description.GetAccess()->CallGetter(out));
+      // Without a cue-split pot its getter has no value to give.
+      EXPECT_EQ(description.GetAccess()->CallGetter(out),
+                std::wstring(row.name) != L"CUESPLIT_POT_VALUE");
       selector = data.lastSelector == 0xFF ? -1 : data.lastSelector;
     }
     EXPECT_EQ(selector, row.selector);
@@ -353,8 +355,8 @@ TEST(WizardDataObject, AFreshObjectAnswersZeroFalseOrNull) {
   EXPECT_EQ(wizard.GetMultiIOBox(1), nullptr);
   EXPECT_FALSE(data.GetPropertyBool(L"UseMADIModule"));
   EXPECT_EQ(data.GetPropertyText(L"MultiIOModule_1_Label", nullptr, L"x"), L"");
-  // Nothing is looked up at construction: the definitions wait for their first query.
-  EXPECT_FALSE(data.AreDefinitionsLoaded());
+  // The main view's query read the definitions; construction did not (above).
+  EXPECT_TRUE(data.AreDefinitionsLoaded());
   // The device's wizard type joins at the first reset, not before.
   EXPECT_FALSE(data.HasProperty(L"WizType", false));
 }
