@@ -279,8 +279,13 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
   EXPECT_TRUE(build.Edit(L"Add TFT views", [&] { return AddViews(build, 255, 255, 1); }));
-  // Outside an undo step: a palette inserted inside one recurses through its export ID.
-  ASSERT_TRUE(AddPalette(build.Project(), 0xFF102030));
+  // Inside an undo step, whose save of the new palette asks for its export ID again.
+  ASSERT_TRUE(build.Edit(L"Add an own palette", [&] {
+    IMPProject* project = build.Project();
+    auto* vector = dynamic_cast<Bo_ns::IBlockObject*>(PalettesOf(project)->GetVector());
+    project->GetUndoManager()->SaveObject(vector, L"Insert", L"", L"");
+    return AddPalette(project, 0xFF102030);
+  }));
   if (HasFatalFailure()) return;
   Platform::MemoryStream deviceFile;
   ASSERT_TRUE(manager->ExportDevice(build.Device(0), &deviceFile));

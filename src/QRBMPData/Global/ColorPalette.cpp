@@ -333,8 +333,11 @@ bool TColorPalette::ImportColors(IColorPalette* source, ITFTImportExportControl*
 }
 
 void TColorPalette::EnsureExportID() {
-  if (!GetPropertyText(L"ExportID", nullptr, L"").empty()) return;
+  // The undo step of the change writes the palette, which would ask for the export ID again.
+  if (generatingExportID_ || !GetPropertyText(L"ExportID", nullptr, L"").empty()) return;
+  generatingExportID_ = true;
   SetPropertyText(L"ExportID", Platform::FormatW(L"Color_Scheme_%u", GetID() + 1));
+  generatingExportID_ = false;
 }
 
 void TColorPalette::InitAfterInsert() {

@@ -103,6 +103,7 @@ class TColorPalette : public TMPXMLObject,
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
   TMPObjectVec colors_;
   std::uint32_t textID_ = kNoTextID;
+  bool generatingExportID_ = false;
 };
 
 class TColorPalettes : public TMPObjectVec, public IColorPalettes {
