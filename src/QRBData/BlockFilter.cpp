@@ -241,6 +241,24 @@ void TBlockFilterBase::Open(Platform::Stream* stream, std::uint32_t flags,
   Restamp();
 }
 
+// ---- the places streamed in a run ---------------------------------------------------------
+
+const TStreamedKeys::TPage* TStreamedKeys::FindPageSlow(std::uintptr_t number) const {
+  const auto found = pages_.find(number);
+  if (found == pages_.end()) return nullptr;
+  lastNumber_ = number;
+  last_ = found->second.get();
+  return last_;
+}
+
+TStreamedKeys::TPage& TStreamedKeys::GetPageSlow(std::uintptr_t number) {
+  std::unique_ptr<TPage>& page = pages_[number];
+  if (!page) page = std::make_unique<TPage>();
+  lastNumber_ = number;
+  last_ = page.get();
+  return *page;
+}
+
 // ---- status and messages ------------------------------------------------------------------
 
 void TBlockFilterBase::AddMessage(std::int16_t code, const std::wstring& details) {

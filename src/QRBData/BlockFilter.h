@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <string>
 #include <vector>
@@ -121,18 +122,75 @@ struct TBlockFilterVersion {
 };
 
 // The storage places streamed in one run, so that a word or value is never streamed twice.
-// Made by the root filter, shared by its sub-filters. Hashed: every value of a run is looked up
-// and added, so an ordered set's depth and scattered nodes grew the cost per value with the run.
+// Made by the root filter, shared by its sub-filters. A run looks up and adds every value it
+// streams, nearly all of them at 8-byte aligned places (values, objects, 64-bit words), so those
+// are kept as bits of one bitmap per 32 KB of addresses: the places of one object lie close
+// together, and a run of look-ups mostly tests bits of the bitmap it tested last, which stays in
+// the cache, where a hash set of single addresses outgrew it. Other places are kept one by one.
 class TStreamedKeys {
  public:
-  bool Contains(const void* key) const { return keys_.count(key) != 0; }
+  TStreamedKeys() = default;
+  TStreamedKeys(const TStreamedKeys&) = delete;
+  TStreamedKeys& operator=(const TStreamedKeys&) = delete;
+
+  bool Contains(const void* key) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(key);
+    if (address & kAlignMask) return unaligned_.count(address) != 0;
+    const std::uintptr_t slot = address >> kAlignShift;
+    const TPage* page = FindPage(slot >> kPageShift);
+    return page && page->Test(slot & kPageMask);
+  }
   // True when the key was new.
-  bool Add(const void* key) { return keys_.insert(key).second; }
-  std::size_t Size() const { return keys_.size(); }
-  bool Empty() const { return keys_.empty(); }
+  bool Add(const void* key) {
+    const auto address = reinterpret_cast<std::uintptr_t>(key);
+    bool added;
+    if (address & kAlignMask) {
+      added = unaligned_.insert(address).second;
+    } else {
+      const std::uintptr_t slot = address >> kAlignShift;
+      added = GetPage(slot >> kPageShift).Set(slot & kPageMask);
+    }
+    if (added) ++size_;
+    return added;
+  }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
 
  private:
-  std::unordered_set<const void*> keys_;
+  static constexpr unsigned kAlignShift = 3;
+  static constexpr std::uintptr_t kAlignMask = (std::uintptr_t{1} << kAlignShift) - 1;
+  static constexpr unsigned kPageShift = 12;  // slots per bitmap: 4096, 512 bytes
+  static constexpr std::uintptr_t kPageMask = (std::uintptr_t{1} << kPageShift) - 1;
+  struct TPage {
+    std::uint64_t words[(std::size_t{1} << kPageShift) / 64] = {};
+    bool Test(std::uintptr_t slot) const { return (words[slot >> 6] >> (slot & 63)) & 1u; }
+    // True when the bit was clear.
+    bool Set(std::uintptr_t slot) {
+      std::uint64_t& word = words[slot >> 6];
+      const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+      if (word & bit) return false;
+      word |= bit;
+      return true;
+    }
+  };
+
+  const TPage* FindPage(std::uintptr_t number) const {
+    if (number == lastNumber_ && last_) return last_;
+    return FindPageSlow(number);
+  }
+  TPage& GetPage(std::uintptr_t number) {
+    if (number == lastNumber_ && last_) return *last_;
+    return GetPageSlow(number);
+  }
+  const TPage* FindPageSlow(std::uintptr_t number) const;
+  TPage& GetPageSlow(std::uintptr_t number);
+
+  std::unordered_map<std::uintptr_t, std::unique_ptr<TPage>> pages_;
+  std::unordered_set<std::uintptr_t> unaligned_;
+  // The bitmap asked last; a run's look-ups keep to one for long stretches.
+  mutable std::uintptr_t lastNumber_ = 0;
+  mutable TPage* last_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 // The messages of a run in the order they were raised (element name "BlockMsg"); all

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilter.h"
@@ -312,6 +313,33 @@ TEST(BlockFilterOpen, ResetsTheRunAndKeepsTheFileID) {
   EXPECT_TRUE(f.GetStreamedKeys()->Empty());
   EXPECT_EQ(f.GetVersions()->lowestReadableVersion, 0x08020400u);
   EXPECT_EQ(f.GetFileID(), L"QP9");
+}
+
+// The set of a run's streamed places tells every byte address apart, across page boundaries and
+// between pages asked in turn, and counts each place once.
+TEST(BlockFilterStreamedKeys, EveryByteIsItsOwnPlaceAcrossPages) {
+  TStreamedKeys keys;
+  // Far apart and side by side, across the boundary of a 4 KB page, with the top and null ends.
+  std::vector<std::uintptr_t> places;
+  for (std::uintptr_t base : {std::uintptr_t{0x10000}, std::uintptr_t{0x7FFF'0000'0FFE},
+                              ~std::uintptr_t{0} - 2})
+    for (std::uintptr_t offset = 0; offset < 3; ++offset) places.push_back(base + offset);
+  places.push_back(0);
+  const auto at = [](std::uintptr_t address) { return reinterpret_cast<const void*>(address); };
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = 0; j < places.size(); ++j)
+      EXPECT_EQ(keys.Contains(at(places[j])), j < i) << i << " " << j;
+    EXPECT_TRUE(keys.Add(at(places[i])));
+    EXPECT_FALSE(keys.Add(at(places[i])));
+    EXPECT_EQ(keys.Size(), i + 1);
+  }
+  // Asked in turn between pages, each answer stays its page's own.
+  for (int round = 0; round < 2; ++round)
+    for (std::uintptr_t address : places) {
+      EXPECT_TRUE(keys.Contains(at(address)));
+      EXPECT_FALSE(keys.Contains(at(address + 0x1000))) << std::hex << address;
+    }
+  EXPECT_FALSE(keys.Empty());
 }
 
 // ---- versions -----------------------------------------------------------------------------
