@@ -65,7 +65,6 @@ Qt::DropAction TQRBDragManager::Execute(TQRBEditCtrlDragObject* object, QWidget*
   if (!data) return Qt::IgnoreAction;
   auto* drag = new QDrag(source);
   drag->setMimeData(data);
-  drag->setDragCursor(CursorOf(crDrag).pixmap(), Qt::MoveAction);
   const Qt::DropAction result = drag->exec(actions);
   // The object may have gone with its controller while Qt's drag ran.
   if (IsRegistered(object)) {

@@ -40,7 +40,7 @@ class TQRBDragManager {
                          Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction);
 
   // A drag move over a drop target: the object it carries gets the mouse move with the Shift and
-  // Ctrl keys held, and its drag cursor is shown; answers the object, or null.
+  // Ctrl keys held; answers the object, or null.
   TQRBEditCtrlDragObject* DragMoved(const QDragMoveEvent* event);
 
   // The Qt cursor of a drag cursor number: the drag and the forbidden cursor for -12 and -13,
