@@ -20,8 +20,10 @@
 #include "QRBMPData/TFTView/TFTExportData.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
+#include "QRBUtil/InfoFormatter.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
+#include "support/MessageBoxRecorder.h"
 
 // A namespace of its own: the scenario's test files are compiled together.
 namespace scenario_tft_export {
@@ -312,11 +314,23 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
        ++value)
     ASSERT_TRUE(AddPalette(full, value));
   deviceFile.SetPosition(0);
-  EXPECT_FALSE(manager->ReplaceDevice(&deviceFile, build.Device(0), false, L"device file", 0, false));
+  {
+    // The user is told why, in a message box of its own.
+    // The started application answers boxes itself; this one is shown.
+    QrbTest::MessageBoxRecorder boxes;
+    const bool wasQuiet = Qrbinfo_ns::InfoFormatter().IsQuiet();
+    Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+    EXPECT_FALSE(
+        manager->ReplaceDevice(&deviceFile, build.Device(0), false, L"device file", 0, false));
+    Qrbinfo_ns::InfoFormatter().SetInteractive(!wasQuiet);
+    ASSERT_EQ(boxes.codes.size(), 1u);
+    EXPECT_EQ(boxes.codes[0], 0xA1020049u);
+    EXPECT_NE(boxes.texts[0].find(L"Cannot import. The selected file contains too many color palettes."),
+              std::wstring::npos)
+        << Platform::ToUtf8(boxes.texts[0]);
+  }
   EXPECT_EQ(build.Device(0)->GetTFTScheme()->GetViews()->Size(), 0u);
   EXPECT_EQ(PalettesOf(full)->GetVector()->Size(), maxPalettes);
-  EXPECT_TRUE(QrbTest::AnyContains(app.LogLines(),
-                                   L"Cannot import. The selected file contains too many color palettes."));
 }
 
 TEST(ScenarioTFTExport, ABaseConfigurationBringsItsTFTDataAndNamesItsDefaultPalette) {
@@ -324,20 +338,35 @@ TEST(ScenarioTFTExport, ABaseConfigurationBringsItsTFTDataAndNamesItsDefaultPale
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
   ASSERT_TRUE(manager->NewProject(0));
+  // The project's palettes renamed, so that none is the configuration's: its default
+  // palette comes in as a new one, with a number no mixer has by default.
+  IBOBaseVector* palettes = manager->GetActiveProject()->GetGlobalData()->GetColorPalettes();
+  for (std::uint32_t i = 0; i < palettes->Size(); ++i) {
+    auto* own = dynamic_cast<IColorPalette*>(palettes->GetByIndex(i));
+    ASSERT_NE(own, nullptr);
+    // Palettes of one export ID are one palette to an import.
+    own->AsMPO()->AsPM()->SetPropertyText(L"ExportID", Platform::FormatW(L"Changed_%u", i));
+  }
+  const std::uint32_t palettesBefore = palettes->Size();
   // The first carried base configuration, through the installer of the running program.
   IBaseDevice* device = manager->AddDevice(8, nullptr, Bo_ns::TBlockFilterProgress{});
   ASSERT_NE(device, nullptr);
   IVirtualMixer* mixer = device->GetVirtualMixer(0);
   ASSERT_NE(mixer, nullptr);
   const std::int32_t paletteID = device->AsMPO()->GetConst(L"WIZARD_CACV_BASECFG_DEFAULTPALETTE");
-  IBOBaseVector* palettes = manager->GetActiveProject()->GetGlobalData()->GetColorPalettes();
-  Bo_ns::IBlockObject* expected = palettes->GetByID(static_cast<std::uint32_t>(paletteID));
+  ASSERT_GT(palettes->Size(), palettesBefore);
+  // The mixer's default is the new palette that the configuration's own became.
+  const std::uint32_t defaultPalette = mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette");
+  Bo_ns::IBlockObject* expected = palettes->GetByID(defaultPalette);
   ASSERT_NE(expected, nullptr);
-  EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette"), expected->GetID());
-  // The palette came through the import of the configuration's TFT data.
+  EXPECT_GE(palettes->GetIndexOf(expected), static_cast<int>(palettesBefore));
   EXPECT_TRUE(QrbTest::AnyContains(
-      app.LogLines(), Platform::FormatW(L"TFTImport::SetResult IMPORT Elem RefType(Palette) RefID(%d)",
-                                        paletteID)));
+      app.LogLines(),
+      Platform::FormatW(L"TFTImport::SetResult IMPORT Elem RefType(Palette) RefID(%d)", paletteID)))
+      << "the configuration's palette " << paletteID;
+  EXPECT_TRUE(QrbTest::AnyContains(
+      app.LogLines(), Platform::FormatW(L"RefID(%d) processed(Import) NewRefID(%u)", paletteID,
+                                        defaultPalette)));
   // The carried configuration's views have no view group; the reference check of its load says
   // so. Nothing else may be wrong.
   std::string errors;

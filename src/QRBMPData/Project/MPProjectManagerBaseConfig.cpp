@@ -298,8 +298,11 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
       if (tft.control)
         tft.control->GetResult(TFT_REF_PALETTE, static_cast<std::uint32_t>(paletteID), action,
                                palette);
-      if (palette && mixer->AsPM())
-        mixer->AsPM()->SetPropertyObject(L"DefaultPalette", palette->AsCO());
+      // The mixer's reference names the palette's ID provider, as its own default does.
+      auto* providing = palette ? dynamic_cast<Bo_ns::IItemIDProviding*>(palette) : nullptr;
+      Bo_ns::IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr;
+      if (provider && mixer->AsPM())
+        mixer->AsPM()->SetPropertyObject(L"DefaultPalette", provider->AsClass());
     }
   }
   if (activeProject_) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ItemIDIntf.h"
@@ -16,6 +18,8 @@
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPFileManager.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManagerTFT.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTControl.h"
@@ -59,11 +63,15 @@ TTFTContainerType* AddType(IBaseDevice* device, std::uint8_t size, const wchar_t
   return type;
 }
 
-// The source's TFT data in export data bound to the target, as the callers hand it over.
+// The source's TFT data in export data bound to the target, as the callers hand it over;
+// `withData` may add to the export before its preset.
 struct TImportRun {
-  TImportRun(IBaseDevice* source, IBaseDevice* target, int preset) : exported(source), data(target) {
+  TImportRun(IBaseDevice* source, IBaseDevice* target, int preset,
+             const std::function<void(TTFTExportData&)>& withData = {})
+      : exported(source), data(target) {
     exported.Collect();
     data.AsBO()->CopyFrom(exported.AsBO(), nullptr);
+    if (withData) withData(data);
     data.Preset(preset, &control);
   }
   std::int32_t Analyse() { return data.Analyse(&control, &count); }
@@ -280,6 +288,73 @@ TEST(TFTImport, TheAnalysisChecksTheLimitsInItsOrderAndCreatesNothing) {
     EXPECT_EQ(run.Analyse(), 3);
     EXPECT_EQ(run.count, 0);
   }
+}
+
+// A picture file of exactly `size` bytes whose bytes differ for each `mark`: a PNG header, the
+// mark, then zeros.
+bool AddPicture(IMPFileManager* files, std::uint32_t mark, std::size_t size) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08\x08\x06\0\0\0", 29);
+  bytes += std::string("\x12\x34\x56\x78", 4) + "IDAT";
+  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((mark >> shift) & 0xFF);
+  bytes.resize(size, '\0');
+  Platform::MemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  TMPFileRessourceInfo* item = nullptr;
+  return files && files->AddFileFromStream(Platform::FormatW(L"p%u.png", mark), &stream, item, 0);
+}
+
+IMPFileManager* ProjectFiles(IMPProject* project) {
+  IExtraData* extra = project ? project->GetExtraData() : nullptr;
+  return extra ? extra->GetFileManager() : nullptr;
+}
+
+TEST(TFTImport, FilesOfTheExportThatTheProjectLacksCountAgainstSeventy) {
+  TImportEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* source = s.AddSampleDevice(L"Hall");
+  TNetDevice* target = s.AddSampleDevice(L"Studio");
+  IMPFileManager* own = ProjectFiles(s.Project());
+  ASSERT_NE(own, nullptr);
+  // The export carries 5 of the project's files, which merge, and 10 or 11 of its own; the
+  // project has 60 by the analysis (an export holds at most 70 files itself).
+  for (std::uint32_t mark = 1; mark <= 5; ++mark) ASSERT_TRUE(AddPicture(own, mark, 64));
+  auto withOwnFiles = [](std::uint32_t count) {
+    return [count](TTFTExportData& data) {
+      for (std::uint32_t mark = 1000; mark < 1000 + count; ++mark)
+        ASSERT_TRUE(AddPicture(data.GetFiles(), mark, 64));
+    };
+  };
+  TImportRun fits(source, target, 0, withOwnFiles(10));
+  TImportRun over(source, target, 0, withOwnFiles(11));
+  for (std::uint32_t mark = 6; mark <= 60; ++mark) ASSERT_TRUE(AddPicture(own, mark, 64));
+  EXPECT_EQ(fits.Analyse(), 0);
+  EXPECT_EQ(fits.count, 0);
+  EXPECT_EQ(over.Analyse(), 6);
+  EXPECT_EQ(over.count, 1);
+  EXPECT_EQ(fits.control.CountElems(TFT_REF_FILE, TFT_ACTION_IMPORT), 10u);
+  EXPECT_EQ(over.control.CountElems(TFT_REF_FILE, TFT_ACTION_IMPORT), 11u);
+  EXPECT_EQ(over.control.CountElems(TFT_REF_FILE, TFT_ACTION_MERGE), 5u);
+  // The analysis copies no file.
+  EXPECT_EQ(dynamic_cast<TMPFileManager*>(own)->GetFileCount(), 60u);
+}
+
+TEST(TFTImport, TheExportsAndTheProjectsPictureBytesPassUpToSeventyMebibytes) {
+  TImportEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* source = s.AddSampleDevice(L"Hall");
+  TNetDevice* target = s.AddSampleDevice(L"Studio");
+  constexpr std::size_t kLimit = 73400320;
+  constexpr std::size_t kProjectBytes = 40 * 1024 * 1024;
+  // The project's file comes after the export is taken, so the export does not carry it too.
+  TImportRun equal(source, target, 0, [&](TTFTExportData& data) {
+    ASSERT_TRUE(AddPicture(data.GetFiles(), 1, kLimit - kProjectBytes));
+  });
+  TImportRun over(source, target, 0, [&](TTFTExportData& data) {
+    ASSERT_TRUE(AddPicture(data.GetFiles(), 2, kLimit - kProjectBytes + 1));
+  });
+  ASSERT_TRUE(AddPicture(ProjectFiles(s.Project()), 3, kProjectBytes));
+  EXPECT_EQ(equal.Analyse(), 0);
+  EXPECT_EQ(over.Analyse(), 7);
+  EXPECT_EQ(over.count, 0);
 }
 
 TEST(TFTImport, ResourceFilesAreCountedUpToSeventy) {
