@@ -101,9 +101,11 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     form->show();
     form->raise();
     form->activateWindow();
-    Qrbinfo_ns::InfoFormatter().PrintMessage(0x105, L"APP -> Enter Main Loop ...");
     {
+      // The handler stands before the line is logged: whoever waits for the line may send
+      // SIGTERM at once, and the default action would kill the program without its shutdown.
       TerminateWatch terminate(*form);
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x105, L"APP -> Enter Main Loop ...");
       if (hooks.inLoop) QTimer::singleShot(0, form, [form, &hooks] { hooks.inLoop(*form); });
       try {
         QRB_GUARDED(L"Application->Run()", [] { return QApplication::exec(); });
