@@ -250,7 +250,11 @@ bool TBaseDevice::WriteConfigStream(Platform::Stream* stream, TObjectsList* mess
 
   bool result = false;
   {
-    static const TBlockFilterVersion versions{};
+    // The program's version record: a configuration read back from the device is checked
+    // against it as any file is, and an empty one reads as too old.
+    TBlockFilterVersion versions{};
+    if (Bo_ns::TBlockFilterVersion* own = manager ? manager->GetVersionRecord() : nullptr)
+      versions = *own;
     TBigBinaryFilter filter(stream, kConfigStreamMode, &versions);
     IGlobalData* global = project ? project->GetGlobalData() : nullptr;
     if (global && global->AsBO()) filter.Write(L"QG6", global->AsBO());
