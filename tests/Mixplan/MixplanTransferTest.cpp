@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,26 +278,61 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     EXPECT_EQ(client->GetConnectionCategory(), ccMaintainance);
     project->AsMPO()->AsPM()->SetPropertyText(L"ProjectID", L"QRB9");
 
-    // Load from Device reads "#Config" and replaces the device inside one bracket.
+    // Load from Device reads "#Config" and replaces the device inside one project-change
+    // bracket, also when the replacement is refused. A device file as the device's
+    // configuration replaces the device.
+    Platform::MemoryStream deviceFile;
+    ASSERT_TRUE(manager.ExportDevice(device, &deviceFile));
     std::vector<std::int32_t> changes;
     auto previous = form.App()->OnProjectChangeControl;
     form.App()->OnProjectChangeControl = [&](std::int32_t code) {
       changes.push_back(code);
       return previous(code);
     };
-    simulator->ClearSent();
-    boxes.Clear();
-    boxes.answers = {Qrbinfo_ns::kAnswerYes, Qrbinfo_ns::kAnswerYes, Qrbinfo_ns::kAnswerYes};
-    ChooseFirstDevice();
-    form.TransferLoadFromDeviceExecute(nullptr);
-    ASSERT_FALSE(boxes.codes.empty());
-    EXPECT_EQ(boxes.codes.front(), kReadWarning);
-    EXPECT_EQ(Transfers(simulator), std::vector<std::string>{"#Config"});
-    ASSERT_GE(changes.size(), 2u);
-    EXPECT_EQ(changes.front(), 1);
-    EXPECT_EQ(changes.back(), 3);
-    form.App()->OnProjectChangeControl = previous;
-    EXPECT_EQ(client->GetConnectionCategory(), ccMaintainance);
+    // The program outlives this block: its event goes back whichever way the block ends.
+    struct TRestore {
+      Mpd_ns::TMP5App& app;
+      std::function<Platform::LResult(std::int32_t)>& previous;
+      ~TRestore() { app.OnProjectChangeControl = previous; }
+    } restore{*form.App(), previous};
+    const struct {
+      const char* name;
+      std::vector<std::uint8_t> held;
+      bool replaced;
+    } reads[] = {
+        // The configuration stream carries no file version: the project manager refuses it.
+        {"the configuration as sent", sent, false},
+        {"a device file", deviceFile.Bytes(), true},
+    };
+    for (const auto& r : reads) {
+      SCOPED_TRACE(r.name);
+      Mpd_ns::IBaseDevice* current = manager.GetActiveProject()->GetDevice(kDeviceNumber);
+      ASSERT_NE(current, nullptr);
+      current->AsMPO()->AsEO()->SetLabel(L"Changed here");
+      ASSERT_EQ(current->AsMPO()->AsEO()->GetName(), L"Changed here");
+      simulator->SetDeviceFile(0, "#Config", r.held);
+      simulator->ClearSent();
+      changes.clear();
+      boxes.Clear();
+      boxes.answers = {Qrbinfo_ns::kAnswerYes, Qrbinfo_ns::kAnswerYes, Qrbinfo_ns::kAnswerYes};
+      ChooseFirstDevice();
+      form.TransferLoadFromDeviceExecute(nullptr);
+      ASSERT_FALSE(boxes.codes.empty());
+      EXPECT_EQ(boxes.codes.front(), kReadWarning);
+      EXPECT_EQ(Transfers(simulator), std::vector<std::string>{"#Config"});
+      ASSERT_GE(changes.size(), 2u);
+      EXPECT_EQ(changes.front(), 1);
+      EXPECT_EQ(changes.back(), 3);
+      EXPECT_EQ(client->GetConnectionCategory(), ccMaintainance);
+      Mpd_ns::IBaseDevice* after = manager.GetActiveProject()->GetDevice(kDeviceNumber);
+      ASSERT_NE(after, nullptr);
+      // Texts of a device come without the encoding flag: the device file's UTF-16 name reads
+      // as another text, but the one changed here is gone.
+      EXPECT_EQ(after->AsMPO()->AsEO()->GetName() != L"Changed here", r.replaced);
+      tree->Refresh();
+      tree->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(*tree->Model(), 0));
+      QrbTest::Pump();
+    }
 
     // The reading warning declined: nothing is asked of the device.
     simulator->ClearSent();
