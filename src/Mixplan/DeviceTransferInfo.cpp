@@ -94,15 +94,26 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::uint32_t length) {
   if (left == 0) left = stream.Size() - stream.Position();
   if (left <= 0) return 0;
   uLong crc = crc32(0L, Z_NULL, 0);
-  std::uint8_t piece[kCrcPiece];
+  // The stream is read 256 bytes at a time; the CRC runs over many pieces at once, which
+  // spares zlib's per-call set-up on every small piece.
+  std::uint8_t batch[kCrcPiece * 64];
   bool any = false;
-  while (left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, kCrcPiece));
-    const std::size_t got = stream.Read(piece, want);
-    if (got == 0) break;
+  bool ended = false;
+  while (left > 0 && !ended) {
+    std::size_t filled = 0;
+    while (filled < sizeof batch && left > 0) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, kCrcPiece));
+      const std::size_t got = stream.Read(batch + filled, want);
+      if (got == 0) {
+        ended = true;
+        break;
+      }
+      filled += got;
+      left -= static_cast<std::int64_t>(got);
+    }
+    if (filled == 0) break;
     any = true;
-    crc = crc32(crc, piece, static_cast<uInt>(got));
-    left -= static_cast<std::int64_t>(got);
+    crc = crc32(crc, batch, static_cast<uInt>(filled));
   }
   return any ? static_cast<std::uint32_t>(crc) : 0;
 }

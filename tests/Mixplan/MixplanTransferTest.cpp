@@ -147,6 +147,10 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     Mpd_ns::IMPProject* project = manager.GetActiveProject();
     ASSERT_NE(project, nullptr);
     project->AsMPO()->AsPM()->SetPropertyText(L"ProjectID", L"QRB9");
+
+    // Before the program has a client, Maintenance reaches no server.
+    form.ViewMaintenanceExecute(nullptr);
+    EXPECT_EQ(simulator.Calls(L"CSCommand"), 0);
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     tree->Refresh();
     form.show();
@@ -175,8 +179,12 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     };
     client->OnProgress = [&](TQRBCommunicationClient* sender, int bytes, int sum, int total) {
       dialogShown.push_back(form.ProgressDlg()->Form()->isVisible());
-      // The first report of the send, for a look at the dialog.
+      // The first report of the send, for a look at the dialog; no second transfer can start.
       if (dialogShown.size() == 1) {
+        for (const char* name :
+             {"TransferLoadToDevice", "TransferLoadToDeviceForced", "TransferLoadFromDevice"})
+          EXPECT_FALSE(form.Action(name)->isEnabled()) << name;
+        EXPECT_EQ(TMPMainForm::TransferBusyCount(), 0);
         const QImage picture = form.ProgressDlg()->Form()->grab().toImage();
         EXPECT_FALSE(picture.isNull());
         picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/TransferProgressDialog.png"));
@@ -277,6 +285,11 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     EXPECT_GE(simulator.Calls(L"CloseConnection"), 1);
     EXPECT_EQ(client->GetConnectionCategory(), ccMaintainance);
     project->AsMPO()->AsPM()->SetPropertyText(L"ProjectID", L"QRB9");
+
+    // Maintenance raises the running server through the client's command.
+    const int commands = simulator.Calls(L"CSCommand");
+    form.ViewMaintenanceExecute(nullptr);
+    EXPECT_EQ(simulator.Calls(L"CSCommand"), commands + 1);
 
     // Load from Device reads "#Config" and replaces the device inside one project-change
     // bracket, also when the replacement is refused. A device file as the device's
