@@ -246,6 +246,26 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
       EXPECT_EQ(client->GetConnectionCategory(), ccMaintainance);
     }
 
+    // A reply too short for the fixed fields counts as none: nothing is sent.
+    const auto answerWith = [&](const std::vector<std::uint8_t>& info) {
+      Qrbcssim_ns::TSimScenario answers;
+      std::wstring error;
+      ASSERT_TRUE(Qrbcssim_ns::ReadScenario(Scenario(kDeviceNumber, info), answers, error));
+      simulator->SetAnswers(answers.Answers);
+    };
+    answerWith(std::vector<std::uint8_t>(shortInfo.begin(), shortInfo.end() - 1));
+    simulator->ClearSent();
+    boxes.Clear();
+    ChooseFirstDevice();
+    form.TransferLoadToDeviceExecute(nullptr);
+    EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{0xA0020032u});
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(L"The device information could not be read."), std::wstring::npos)
+        << Platform::ToUtf8(boxes.texts[0]);
+    EXPECT_TRUE(Transfers(simulator).empty());
+    EXPECT_EQ(client->GetConnectionCategory(), ccMaintainance);
+    answerWith(longInfo);
+
     // The size limit: exactly the configuration's size is sent, one byte less refuses it.
     const struct {
       std::int32_t limit;
