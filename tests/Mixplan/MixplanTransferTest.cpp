@@ -164,7 +164,6 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     ASSERT_EQ(did, kDeviceNumber);
     Mpd_ns::IIOUnit* psu = device->InsertIOUnit(1501, 30, 0, 0xFFFFFFFF);
     ASSERT_NE(psu, nullptr);
-    ASSERT_TRUE(psu->ConnectPart(1, device->GetIOUnit(1), 12, false));
     Mpd_ns::IMPObject* limit = AddOverride(device, L"RESOURCE.MAX_DEVICE_CONFIG_SIZE", 196608);
     ASSERT_NE(limit, nullptr);
 
@@ -176,7 +175,23 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     std::vector<std::wstring> shownMessages;
     form.ProgressDlg()->ExecModal = [&](Mixplan::TProgressFrm& shown) {
       shownMessages.push_back(shown.MonBar()->BuildReport(false));
+      shown.show();
+      const QImage picture = shown.grab().toImage();
+      picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/TransferPreparationMessages.png"));
+      shown.hide();
     };
+
+    // With the power supply not connected the configuration cannot be built: the collected
+    // messages are shown and no device is asked.
+    boxes.Clear();
+    form.TransferLoadToDeviceExecute(nullptr);
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_NE(shownMessages[0].find(L"DSP Fitting failed"), std::wstring::npos)
+        << Platform::ToUtf8(shownMessages[0]);
+    EXPECT_EQ(simulator.Calls(L"OpenConnection"), 0);
+    EXPECT_FALSE(form.ProgressDlg()->Form()->isVisible());
+    shownMessages.clear();
+    ASSERT_TRUE(psu->ConnectPart(1, device->GetIOUnit(1), 12, false));
     client->OnProgress = [&](TQRBCommunicationClient* sender, int bytes, int sum, int total) {
       dialogShown.push_back(form.ProgressDlg()->Form()->isVisible());
       // The first report of the send, for a look at the dialog; no second transfer can start.
