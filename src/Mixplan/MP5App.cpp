@@ -9,6 +9,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBClientComponent/QRBCommunicationClient.h"
 #include "QRBInstaller/QRBInstaller.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -96,6 +97,15 @@ TMP5App::~TMP5App() {
   if (ecContainer_) ecContainer_->DetachAll();
   root_.reset();
   if (processMP5App == this) processMP5App = nullptr;
+}
+
+TQRBCommunicationClient* TMP5App::GetCommClient() {
+  if (!commClient_) {
+    commClient_ = std::make_unique<TQRBCommunicationClient>(this, false);
+    commClient_->SetDeviceGeneration(dgLM9900);
+    commClient_->SetTimerInterval(20);
+  }
+  return commClient_.get();
 }
 
 double TMP5App::GetDisplayScale() {

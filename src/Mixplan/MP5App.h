@@ -18,6 +18,8 @@
 #include "services/MPConfig.h"
 #include "services/MPFrameInfo.h"
 
+class TQRBCommunicationClient;
+
 namespace Inst_ns {
 class IQRBInstaller;
 }
@@ -102,8 +104,9 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   bool IsProjectReplacing() const { return projectReplacing_; }
   // The support-file installer, null when it is not registered.
   Inst_ns::IQRBInstaller* GetInstallerService();
-  // The program has no communication client: none is handed out.
-  void* GetCommClient() { return nullptr; }
+  // The communication client, made on first use so that a start without a device server
+  // neither waits for one nor starts one.
+  TQRBCommunicationClient* GetCommClient();
 
   // The command line that Init reads, argument 0 the program.
   void SetCommandLine(std::vector<std::wstring> arguments) { arguments_ = std::move(arguments); }
@@ -190,6 +193,7 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   std::vector<std::wstring> arguments_;
   std::map<Platform::Guid, Qrbapp::TMPFrameInfo> editors_;
   std::vector<std::unique_ptr<Qrbapp::IQRBAppService>> guiServices_;
+  std::unique_ptr<TQRBCommunicationClient> commClient_;
 };
 
 }  // namespace Mpd_ns

@@ -136,6 +136,7 @@ void TMPMainForm::BuildActions() {
   tbGraphViz_->setObjectName(QStringLiteral("tbGraphViz"));
   tbGraphViz_->setText(QStringLiteral("GraphViz"));
   tools->addWidget(tbGraphViz_)->setObjectName(QStringLiteral("tbGraphVizAction"));
+  BuildTransferActions();
 }
 
 void TMPMainForm::BuildWindow() {
@@ -249,7 +250,7 @@ void TMPMainForm::StartMixplan() {
   FMP5App->SetMainForm(this);
   FMP5App->SetCommandLine(commandLine_);
   FMP5App->OnStartup = [this](void*) { MP5APP_HandleStartup(); };
-  FMP5App->OnDevicesChange = [this] { ShowFrame(nullptr, nullptr); };
+  FMP5App->OnDevicesChange = [this] { DevicesChange(); };
   FMP5App->OnShowSelection = [this](void*) {
     ShowFrame(treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
   };
@@ -493,19 +494,6 @@ void FreeRemainingForms() {
 
 void TMPMainForm::UpdateFittingBars(bool) {}
 
-void TMPMainForm::BeginTransferStatus(const std::wstring& text, std::int32_t) {
-  transferActive_ = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  statusPanels_[0]->setText(Q(text));
-}
-
-void TMPMainForm::EndTransferStatus() {
-  if (!transferActive_) return;
-  transferActive_ = false;
-  QApplication::restoreOverrideCursor();
-  statusPanels_[0]->setText(QString());
-}
-
 // ---- undo
 
 void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& text,
@@ -569,6 +557,7 @@ void TMPMainForm::UpdateActions() {
     if (QAction* action = Action(name)) action->setEnabled(idle && hasProject);
   for (const char* name : {"FileNew", "FileOpen", "FileOpenXML"})
     if (QAction* action = Action(name)) action->setEnabled(idle);
+  UpdateTransferActions();
 }
 
 }  // namespace Mixplan

@@ -22,6 +22,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QWidget;
+class TQRBCommunicationClient;
 
 namespace Bo_ns {
 class IBlockObject;
@@ -32,6 +33,7 @@ struct TResultAnaFilter;
 }  // namespace Bo_ns
 
 namespace Mpd_ns {
+class IBaseDevice;
 class IMPObject;
 class TMP5App;
 }  // namespace Mpd_ns
@@ -39,6 +41,8 @@ class TMP5App;
 namespace Mixplan {
 
 class TBaseFrame;
+class TProgressDlg;
+struct TDeviceTransferInfo;
 class TTreeFrm;
 
 // One page of the tool-window page control.
@@ -113,8 +117,27 @@ class TMPMainForm : public QMainWindow {
   // Editor frames made in this run (they are named "Frame" and this count).
   static int GetCreatedFrameCount();
   void UpdateFittingBars(bool force);
-  void BeginTransferStatus(const std::wstring& text, std::int32_t maximum);
+  // The progress dialog of a phase; delayed shows it only after a second.
+  void BeginTransferStatus(const std::wstring& text, std::int32_t delayed);
   void EndTransferStatus();
+  TProgressDlg* ProgressDlg() const { return progressDlg_; }
+
+  // ---- device transfer
+  void TransferLoadToDeviceExecute(QObject* sender);
+  void TransferLoadToDeviceForcedExecute(QObject* sender);
+  void TransferLoadFromDeviceExecute(QObject* sender);
+  void ViewMaintenanceExecute(QObject* sender);
+  void LoadToDevice(bool forced);
+  bool CheckDeviceBeforeTransfer(Mpd_ns::IBaseDevice* device, bool readOnly, bool forced,
+                                 TDeviceTransferInfo& info);
+  bool ReadDeviceInfo(Mpd_ns::IBaseDevice* device, TDeviceTransferInfo& info);
+  bool ConnectToDevice(const std::wstring& caption);
+  void DCCProgress(TQRBCommunicationClient* sender, int bytes, int bytesSum, int bytesTotal);
+  void DevicesChange();
+  // How many message pumps of the transfer commands run now.
+  static int TransferBusyCount();
+  // The application's client with the window's progress event; null when there is none.
+  TQRBCommunicationClient* CommClient();
   void DeinitNoneControllerGUIControls() {}
   void InitNoneControllerGUIControls() {}
 
@@ -140,6 +163,11 @@ class TMPMainForm : public QMainWindow {
 
  private:
   void BuildActions();
+  void BuildTransferActions();
+  void UpdateTransferActions();
+  Mpd_ns::IBaseDevice* SelectedDevice();
+  // One run of the message queue inside a transfer, counted in TransferBusyCount.
+  void PumpTransferMessages();
   void BuildWindow();
   QAction* MakeAction(const char* name, const QString& caption, QMenu* menu);
   void UpdateActions();
@@ -164,6 +192,8 @@ class TMPMainForm : public QMainWindow {
   int fileCommandDepth_ = 0;
   friend struct TFileCommandScope;
   bool transferActive_ = false;
+  TProgressDlg* progressDlg_ = nullptr;
+  TQRBCommunicationClient* wiredClient_ = nullptr;
   std::wstring openDialogFileName_;
   std::wstring initialDir_;
   std::vector<std::wstring> commandLine_;
@@ -196,6 +226,11 @@ struct TFileCommandScope {
   TFileCommandScope& operator=(const TFileCommandScope&) = delete;
   TMPMainForm& form;
 };
+
+// The CRCs a device keeps of the parts of its configuration that need an audio reload: the DSP
+// fitting, the "Fader" list and the "FixedProc" list, computed as the device does; false
+// without a device.
+bool DeviceConfigCRCs(Mpd_ns::IBaseDevice* device, std::uint32_t crcs[3]);
 
 // The main window of the process, null before it is made and after it has gone.
 TMPMainForm* GetMPMainForm();

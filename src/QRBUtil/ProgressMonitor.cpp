@@ -145,6 +145,12 @@ bool TOPMRunable::SetPosition(std::int32_t position) {
   return running_;
 }
 
+bool TOPMRunable::SetMax(std::int32_t maximum) {
+  if (!running_) return false;
+  running_ = OPM_SetMax(maximum);
+  return running_;
+}
+
 void TOPMRunable::Step(std::int32_t delta) {
   if (running_) SetPosition(lastPosition_ + delta);
 }

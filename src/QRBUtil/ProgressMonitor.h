@@ -63,6 +63,8 @@ class TOPMRunable {
  public:
   void Start(const std::wstring& text, std::int32_t maximum);
   bool SetPosition(std::int32_t position);
+  // A new maximum keeps the position reached.
+  bool SetMax(std::int32_t maximum);
   void Step(std::int32_t delta);
   void Finish(bool success);
   bool IsRunning() const { return running_; }

@@ -269,6 +269,12 @@ class IBaseDevice {
   virtual bool CheckLogicIDsUnique(bool fix, std::wstring& reportPath) = 0;
   // The device's own check; a device without one passes.
   virtual bool CheckDevice() { return true; }
+  // The device's modules that the firmware cannot run, one list entry each with its reason;
+  // their count. A device that knows no such modules lists none.
+  virtual std::uint32_t ListUnsupportedModules(std::uint32_t /*firmwareVersion*/,
+                                               Bo_ns::TObjectsList* /*list*/) {
+    return 0;
+  }
   virtual Hwinfo_ns::IHWDevice* AsHWDevice() = 0;
   virtual std::uint32_t SumUnitValues(std::uint32_t selector, Bo_ns::TObjectsList* list) = 0;
   virtual TMPObjectVec* GetOverrideValues() = 0;
