@@ -163,7 +163,12 @@ IAudioID* TIOChannel::GetAudioID(std::uint32_t, std::uint32_t index) {
   return provider ? provider->GetAudioID(index) : nullptr;
 }
 
-IIOUnit* TIOChannel::Unit() { return GetIOUnit(); }
+IIOUnit* TIOChannel::Unit() {
+  // A unit's channel sits in the unit's channel list; the walk up is for channels held elsewhere.
+  IBlockObject* vector = GetParent();
+  if (auto* unit = dynamic_cast<IIOUnit*>(vector ? vector->GetParent() : nullptr)) return unit;
+  return GetIOUnit();
+}
 
 // ---- texts
 

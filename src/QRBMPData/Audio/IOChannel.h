@@ -141,7 +141,8 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
 };
 
 // While a unit rebuilds its channels the database stands still, so each signal's hardware
-// channel spans are read once for the whole rebuild rather than once per channel looked up.
+// channel spans, and the signal of each kind of channel range, are read once for the whole
+// rebuild rather than once per channel looked up.
 // Only lookups on the thread that opened the scope use it; scopes nest.
 class TChannelSpanScope {
  public:

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -81,48 +82,6 @@ IAudioID* AudioIDValueOf(IQRBPropertyManager* values, const wchar_t* name) {
 
 }  // namespace
 
-// ---- hardware lookups
-
-std::uint32_t TIOChannel::GetSignalID() {
-  IIOUnit* unit = Unit();
-  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  IAudioIDProvider* provider = GetChannelProvider();
-  if (!part || !database || !provider) return 0;
-  TObjectsList ids;
-  ids.SetName(L"IOC_GTSIGID_IDS");
-  database->ListSignals(part, kAllModes, ids, kBothDirections);
-  for (std::uint32_t i = 0; i < ids.Count(); ++i) {
-    const std::uint32_t id = BlockIDOf(ids.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
-    Hwinfo_ns::IHWSignal* signal = database->GetSignal(part, id, unit->GetModeBits());
-    Hwinfo_ns::IHWInfo* info = signal ? signal->GetHWInfo() : nullptr;
-    TQRBPropertyManager* values = info ? info->GetPropertyManager() : nullptr;
-    if (!values) continue;
-    if (values->GetPropertyUInt8(L"Type") == provider->GetProviderType() &&
-        (values->GetPropertyUInt8(L"IOFlag") != 0) == provider->IsOutput())
-      return BlockIDOf(info);
-  }
-  return 0;
-}
-
-Hwinfo_ns::IHWSignal* TIOChannel::GetSignalInfo() {
-  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetSignalInfo");
-  if (signalInfo_) return signalInfo_;
-  IIOUnit* unit = Unit();
-  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
-  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  if (!part || !database) return nullptr;
-  signalInfo_ = database->GetSignal(part, GetSignalID(), unit->GetModeBits());
-  return signalInfo_;
-}
-
-Hwinfo_ns::IHWChannel* TIOChannel::GetChannelInfo(bool second) {
-  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetChannelInfo");
-  Hwinfo_ns::IHWChannel*& cache = second ? channelInfo1_ : channelInfo0_;
-  if (!cache) cache = FindChannelInfo(second);
-  return cache;
-}
-
 namespace {
 
 // The positions a hardware channel stands for: from its offset to the next channel's offset, the
@@ -188,17 +147,85 @@ Hwinfo_ns::IHWChannel* ChannelSpanAt(const TChannelSpanList& list, std::uint32_t
   return index < span.offset + span.width ? span.channel : nullptr;
 }
 
+// A channel's signal depends only on its unit's part and mode and on its range's type and
+// direction, which many channels share.
+using TSignalKey = std::tuple<Hwinfo_ns::IHWPartInfo*, std::uint32_t, std::int32_t, bool>;
+
 struct TSpanCache {
   Hwinfo_ns::IHWInfoDB* database;
   std::map<Hwinfo_ns::IHWSignal*, TChannelSpanList> spans;
+  std::map<TSignalKey, Hwinfo_ns::IHWSignal*> signals;
 };
 thread_local TSpanCache* tSpanCache = nullptr;
 
+// The open scope's cache, when it serves that database.
+TSpanCache* SpanCacheFor(Hwinfo_ns::IHWInfoDB* database) {
+  if (!tSpanCache || (tSpanCache->database && tSpanCache->database != database)) return nullptr;
+  tSpanCache->database = database;
+  return tSpanCache;
+}
+
 }  // namespace
+
+// ---- hardware lookups
+
+std::uint32_t TIOChannel::GetSignalID() {
+  IIOUnit* unit = Unit();
+  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  IAudioIDProvider* provider = GetChannelProvider();
+  if (!part || !database || !provider) return 0;
+  TObjectsList ids;
+  ids.SetName(L"IOC_GTSIGID_IDS");
+  database->ListSignals(part, kAllModes, ids, kBothDirections);
+  for (std::uint32_t i = 0; i < ids.Count(); ++i) {
+    const std::uint32_t id = BlockIDOf(ids.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+    Hwinfo_ns::IHWSignal* signal = database->GetSignal(part, id, unit->GetModeBits());
+    Hwinfo_ns::IHWInfo* info = signal ? signal->GetHWInfo() : nullptr;
+    TQRBPropertyManager* values = info ? info->GetPropertyManager() : nullptr;
+    if (!values) continue;
+    if (values->GetPropertyUInt8(L"Type") == provider->GetProviderType() &&
+        (values->GetPropertyUInt8(L"IOFlag") != 0) == provider->IsOutput())
+      return BlockIDOf(info);
+  }
+  return 0;
+}
+
+Hwinfo_ns::IHWSignal* TIOChannel::GetSignalInfo() {
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetSignalInfo");
+  if (signalInfo_) return signalInfo_;
+  IIOUnit* unit = Unit();
+  Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  if (!part || !database) return nullptr;
+  TSpanCache* cache = SpanCacheFor(database);
+  if (!cache) {
+    signalInfo_ = database->GetSignal(part, GetSignalID(), unit->GetModeBits());
+    return signalInfo_;
+  }
+  IAudioIDProvider* provider = GetChannelProvider();
+  const TSignalKey key{part, unit->GetModeBits(), provider ? provider->GetProviderType() : -1,
+                       provider && provider->IsOutput()};
+  auto found = cache->signals.find(key);
+  if (found == cache->signals.end())
+    found = cache->signals
+                .emplace(key, database->GetSignal(part, GetSignalID(), unit->GetModeBits()))
+                .first;
+  signalInfo_ = found->second;
+  return signalInfo_;
+}
+
+Hwinfo_ns::IHWChannel* TIOChannel::GetChannelInfo(bool second) {
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetChannelInfo");
+  Hwinfo_ns::IHWChannel*& cache = second ? channelInfo1_ : channelInfo0_;
+  if (!cache) cache = FindChannelInfo(second);
+  return cache;
+}
+
 
 TChannelSpanScope::TChannelSpanScope() {
   if (tSpanCache) return;
-  tSpanCache = new TSpanCache{nullptr, {}};
+  tSpanCache = new TSpanCache{nullptr, {}, {}};
   owner_ = true;
 }
 
@@ -209,21 +236,22 @@ TChannelSpanScope::~TChannelSpanScope() {
 }
 
 Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
-  Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
-  const TAudioID id = GetAudioID(0);
+  // A channel not yet given its range (a new one reads its properties before it has one) stands
+  // for no hardware channel: the signal is not looked for.
   auto* range = dynamic_cast<IAudioAddr*>(GetChannelProvider());
   auto* unitRange = dynamic_cast<IAudioIDProvider*>(range ? GetIDProviderFor(range) : nullptr);
+  if (!unitRange) return nullptr;
+  Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
+  const TAudioID id = GetAudioID(0);
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
-  if (!signal || !unitRange || !database) return nullptr;
+  if (!signal || !database) return nullptr;
   const std::uint32_t index =
       static_cast<std::uint32_t>(const_cast<TAudioID&>(id).GetAddress()) -
       unitRange->GetStartAddress() + (second ? 1u : 0u);
-  if (tSpanCache && (!tSpanCache->database || tSpanCache->database == database)) {
-    tSpanCache->database = database;
-    auto found = tSpanCache->spans.find(signal);
-    if (found == tSpanCache->spans.end())
-      found = tSpanCache->spans
-                  .emplace(signal, ListChannelSpans(ReadChannelSpans(database, signal)))
+  if (TSpanCache* cache = SpanCacheFor(database)) {
+    auto found = cache->spans.find(signal);
+    if (found == cache->spans.end())
+      found = cache->spans.emplace(signal, ListChannelSpans(ReadChannelSpans(database, signal)))
                   .first;
     return ChannelSpanAt(found->second, index);
   }

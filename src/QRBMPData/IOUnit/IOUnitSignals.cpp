@@ -370,8 +370,10 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
       previous.typeID != 0 ? database->GetPartInfo(previous.typeID) : nullptr;
   if (Hwinfo_ns::IHWSignal* before =
           previousPart ? database->GetSignal(previousPart, signalID, previous.modeBits) : nullptr) {
-    TObjectsList beforeChannels;
-    database->ListSignalChannels(before, beforeChannels, nullptr);
+    // A rebuild under the same type and mode reads the same signal: its list is at hand.
+    TObjectsList beforeList;
+    if (before != signal) database->ListSignalChannels(before, beforeList, nullptr);
+    TObjectsList& beforeChannels = before == signal ? hwChannels : beforeList;
     for (std::uint32_t n = 0; n < beforeChannels.Count(); ++n)
       if (TQRBPropertyManager* values = ChannelHWValuesOf(dynamic_cast<Hwinfo_ns::IHWChannel*>(
               beforeChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>())))

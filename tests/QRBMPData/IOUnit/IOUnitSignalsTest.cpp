@@ -2,9 +2,10 @@
 // database (an analogue box in both of its modes and across an exchange, a digital box without
 // default labels) and on a small fixture part whose channels overlap and whose block channel has
 // no width; the split and merge of a stereo channel with the users of its halves; the unit's
-// lists of channel audio IDs.
+// lists of channel audio IDs; the hardware a channel reads during a rebuild.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -323,6 +324,55 @@ const char* const kOverlapParts = R"(
 )";
 
 }  // namespace
+
+// What a rebuild's channels read from the hardware inside the scope that reads each signal once
+// is what they read on their own: the inputs and outputs of the analogue box, read from the last
+// channel back so that each direction's signal is looked up after the other's; a channel not yet
+// given its range stands for no hardware channel either way.
+TEST(UnitSignals, ChannelsReadTheSameHardwareInsideTheRebuildScopeAsOnTheirOwn) {
+  SampleUnitDevice s;
+  TIOUnit* unit = SignalUnit(s.device ? s.device->GetIOUnit(10) : nullptr);
+  ASSERT_NE(unit, nullptr);
+  struct Seen {
+    Hwinfo_ns::IHWSignal* signal;
+    Hwinfo_ns::IHWChannel* first;
+    Hwinfo_ns::IHWChannel* second;
+    std::wstring hwLabel;
+    std::int32_t ioType;
+  };
+  std::vector<TIOChannel*> channels = SignalChannels(unit, false);
+  for (TIOChannel* output : SignalChannels(unit, true)) channels.push_back(output);
+  ASSERT_EQ(channels.size(), 12u);
+  auto read = [](TIOChannel* channel) {
+    const bool stereo = channel->GetChannelProvider()->GetFormat() == AUDIOFMT_STEREO;
+    return Seen{channel->GetSignalInfo(), channel->GetChannelInfo(false),
+                stereo ? channel->GetChannelInfo(true) : nullptr, channel->GetHWLabel(false),
+                channel->GetIOType()};
+  };
+  std::vector<Seen> alone;
+  for (TIOChannel* channel : channels) {
+    static_cast<TMPObject*>(channel)->DoHWInfoUpdate(0, 0);
+    alone.push_back(read(channel));
+    EXPECT_NE(alone.back().first, nullptr);
+  }
+  EXPECT_NE(alone.front().signal, alone.back().signal);
+  const TChannelSpanScope scope;
+  for (std::size_t i = channels.size(); i-- > 0;) {
+    SCOPED_TRACE(i);
+    static_cast<TMPObject*>(channels[i])->DoHWInfoUpdate(0, 0);
+    const Seen inside = read(channels[i]);
+    EXPECT_EQ(inside.signal, alone[i].signal);
+    EXPECT_EQ(inside.first, alone[i].first);
+    EXPECT_EQ(inside.second, alone[i].second);
+    EXPECT_EQ(inside.hwLabel, alone[i].hwLabel);
+    EXPECT_EQ(inside.ioType, alone[i].ioType);
+  }
+  auto* bare = dynamic_cast<TIOChannel*>(unit->GetChannels()->InsertNew(-1));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetChannelInfo(false), nullptr);
+  EXPECT_EQ(bare->GetHWLabel(false), L"");
+  unit->GetChannels()->Delete(static_cast<int>(unit->GetChannels()->Size() - 1));
+}
 
 TEST(UnitSignals, ACoveredOffsetMakesNoChannelAndABlockChannelEndsTheWalk) {
   QrbTest::SampleUnitScope s(kOverlapParts);
