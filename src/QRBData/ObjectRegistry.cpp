@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -365,6 +366,18 @@ TBoNameMap& UniqueNames() {
   return *names;
 }
 
+namespace {
+
+// Under NameMapLock(): each object's own entry in UniqueNames(), the one it registered last
+// and still holds. Its removal needs neither its path nor a search of the names.
+using TOwnNameEntries = std::unordered_map<const TBlockObject*, TBoNameMap::iterator>;
+TOwnNameEntries& OwnNameEntries() {
+  static auto* entries = new TOwnNameEntries;
+  return *entries;
+}
+
+}  // namespace
+
 // The set locks its own shard; the registry lock only guards the set's creation and end.
 bool IBlockObject::IsBlockObject(const IBlockObject* object, const char*) {
   if (!object) return false;
@@ -456,6 +469,19 @@ std::wstring PlaceholderName(const void* object) {
   return text;
 }
 
+// name becomes base in upper case followed by id in decimal; its storage is reused.
+void AssignUpperName(std::wstring& name, const wchar_t* base, std::uint32_t id) {
+  name.assign(base);
+  for (wchar_t& ch : name) ch = Platform::ToUpperChar(ch);
+  wchar_t digits[10];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<wchar_t>(L'0' + id % 10);
+    id /= 10;
+  } while (id != 0);
+  while (count > 0) name += digits[--count];
+}
+
 }  // namespace
 
 bool TBlockObject::SetUniqueName() {
@@ -472,10 +498,8 @@ bool TBlockObject::SetUniqueName() {
         const wchar_t* elemName = container->GetElemName();
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
       }
-      // Built by hand: a vector's renumbering names every element twice.
-      std::wstring name(base);
-      name += std::to_wstring(id_);
-      Names().uniqueName = Platform::ToUpper(name);
+      // Built in place, without a formatter: a vector's renumbering names every element.
+      AssignUpperName(Names().uniqueName, base, id_);
       RegisterObject();
       result = true;
     }
@@ -484,30 +508,56 @@ bool TBlockObject::SetUniqueName() {
   return result;
 }
 
+// The non-empty names from the root down, joined by ".". TBlockObject is the one implementation
+// of IBlockObject, so the walk up reads each ancestor's name in place and the path takes one
+// allocation: renaming the elements of a list asks for two paths per element.
 std::wstring TBlockObject::GetUniquePath() {
-  std::wstring path = parent_ ? parent_->GetUniquePath() : std::wstring();
-  const std::wstring& name = UniqueNameText();
-  if (!path.empty() && !name.empty()) path += L".";
-  path += name;
+  constexpr std::size_t kNamesInPlace = 24;
+  const std::wstring* names[kNamesInPlace];
+  std::size_t count = 0;
+  std::size_t length = 0;
+  TBlockObject* node = this;
+  for (; node && count < kNamesInPlace;
+       node = node->parent_ ? static_cast<TBlockObject*>(node->parent_) : nullptr) {
+    const std::wstring& name = node->UniqueNameText();
+    if (name.empty()) continue;
+    names[count++] = &name;
+    length += name.size() + 1;
+  }
+  // A tree deeper than the names in place gets the rest of its path the long way.
+  std::wstring path = node ? node->GetUniquePath() : std::wstring();
+  path.reserve(path.size() + length);
+  while (count > 0) {
+    if (!path.empty()) path += L'.';
+    path += *names[--count];
+  }
   return path;
 }
 
 bool TBlockObject::RegisterObject() {
-  const std::wstring path = GetUniquePath();
+  std::wstring path = GetUniquePath();
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
-  UniqueNames()[path] = this;
+  auto [it, inserted] = UniqueNames().try_emplace(std::move(path), this);
+  TOwnNameEntries& own = OwnNameEntries();
+  if (!inserted && it->second != this) {
+    // The object that held the path loses the entry; a later removal of its own leaves it.
+    auto displaced = own.find(it->second);
+    if (displaced != own.end() && displaced->second == it) own.erase(displaced);
+    it->second = this;
+  }
+  own[this] = it;
   return true;
 }
 
 bool TBlockObject::UnRegisterObject() {
   if (UniqueNameText().empty()) return false;
-  const std::wstring path = GetUniquePath();
-  if (path.empty()) return false;
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
   // Only the own entry goes: a newer object registered under the same path stays findable.
-  auto it = UniqueNames().find(path);
-  if (it == UniqueNames().end() || it->second != this) return false;
-  UniqueNames().erase(it);
+  TOwnNameEntries& own = OwnNameEntries();
+  auto found = own.find(this);
+  if (found == own.end()) return false;
+  UniqueNames().erase(found->second);
+  own.erase(found);
   return true;
 }
 

@@ -164,6 +164,58 @@ TEST_F(ObjectRegistryTest, UnRegisterAllRemovesTheSubtreeAndUpdateAllBringsItBac
   EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), &dev);
 }
 
+TEST_F(ObjectRegistryTest, APathDeeperThanTheNamesHeldInPlaceJoinsEveryLevel) {
+  // Thirty named levels: the path of the deepest has every one, root first.
+  std::vector<std::unique_ptr<TTestNode>> chain;
+  std::wstring expected;
+  for (std::uint32_t level = 0; level < 30; ++level) {
+    chain.push_back(std::make_unique<TTestNode>(level ? chain.back().get() : nullptr, level, kNamed));
+    chain.back()->SetUniqueNamePrefix(L"Lv");
+    expected += (level ? L"." : L"") + std::wstring(L"LV") + std::to_wstring(level);
+  }
+  EXPECT_EQ(chain.back()->GetUniquePath(), expected);
+  EXPECT_EQ(GetBlockObjectByUniqueName(expected), chain.back().get());
+  {
+    // Unnamed levels add neither a name nor a dot.
+    TTestNode plain(chain.back().get(), 7);
+    TTestNode leaf(&plain, 8, kNamed);
+    leaf.SetUniqueNamePrefix(L"Leaf");
+    EXPECT_EQ(leaf.GetUniquePath(), expected + L".LEAF8");
+  }
+  // The deepest goes first, as a tree is taken down.
+  while (!chain.empty()) chain.pop_back();
+}
+
+TEST_F(ObjectRegistryTest, AnObjectRenamedUnderANewParentLeavesNoEntryAtItsOldPlace) {
+  TTestNode dev(nullptr, 3, kNamed);
+  dev.SetUniqueNamePrefix(L"Dev");
+  TTestNode other(nullptr, 5, kNamed);
+  other.SetUniqueNamePrefix(L"Dev");
+  TTestNode unit(&dev, 12, kNamed);
+  unit.SetUniqueNamePrefix(L"Unit");
+  ASSERT_EQ(GetBlockObjectByUniqueName(L"DEV3.UNIT12"), &unit);
+  unit.SetParent(&other);
+  EXPECT_TRUE(unit.SetUniqueName());
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV5.UNIT12"), &unit);
+  // The entry it held goes with its new one, not left behind to outlive it.
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3.UNIT12"), nullptr);
+  unit.SetParent(&dev);
+}
+
+TEST_F(ObjectRegistryTest, ANamesakeThatTookThePathKeepsItWhenTheFormerHolderIsRenamed) {
+  TTestNode first(nullptr, 3, kNamed);
+  first.SetUniqueNamePrefix(L"Dev");
+  TTestNode second(nullptr, 3, kNamed);
+  second.SetUniqueNamePrefix(L"Dev");
+  ASSERT_EQ(GetBlockObjectByUniqueName(L"DEV3"), &second);
+  first.SetID(4, 0);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), &second);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV4"), &first);
+  second.SetID(6, 0);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV3"), nullptr);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"DEV6"), &second);
+}
+
 TEST(ObjectRegistryLifetime, StartAndEndRunOnceAndCountInstances) {
   DeinitQRBData();  // without a start: nothing happens
   EXPECT_FALSE(IsQRBDataInitialized());

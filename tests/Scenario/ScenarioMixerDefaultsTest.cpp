@@ -10,6 +10,7 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -153,5 +154,62 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
                                     [](IMPProject* opened, bool blockIDs) {
                                       return DefaultsRecord(opened, blockIDs);
                                     });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+namespace {
+
+// One line per bus of each device: the device, the bus and whether the mixer its "MixerID"
+// names is a mixer of the bus's own device.
+std::wstring BusMixersRecord(IMPProject* project) {
+  std::wstring text;
+  TMPObjectVec* devices = project ? project->GetNetDevices() : nullptr;
+  for (std::uint32_t d = 0; devices && d < devices->Size(); ++d) {
+    auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(d));
+    Bo_ns::IBOBaseVector* buses = device ? device->GetAudio()->GetPgmBuses() : nullptr;
+    for (std::uint32_t b = 0; buses && b < buses->Size(); ++b) {
+      auto* bus = dynamic_cast<ISumBus*>(buses->GetByIndex(b));
+      if (!bus) continue;
+      auto* reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(
+          bus->AsMPO()->AsPM()->GetPropertyObject(L"MixerID", false));
+      Bo_ns::IItemIDProvider* provider = reference ? reference->GetProvider(nullptr) : nullptr;
+      auto* mixer = provider ? dynamic_cast<IMPObject*>(provider->GetOwner()) : nullptr;
+      const wchar_t* where = !mixer                          ? L"none"
+                             : mixer->GetDevice() == device ? L"own device"
+                                                             : L"another device";
+      text += Platform::FormatW(L"device %u bus %u mixer %u %s\n", d, b,
+                                reference ? reference->GetID() : 99u, where);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioMixerDefaults, ABusOfTheFirstMixerNamesItsOwnDevicesMixerAfterTheOpen) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  for (std::uint32_t d = 0; d < 2; ++d) {
+    const std::wstring caption = Platform::FormatW(L"A bus of the first mixer of device %u", d);
+    EXPECT_TRUE(build.Edit(caption.c_str(), [&] {
+      auto* device = dynamic_cast<IBaseDevice*>(build.Project()->GetNetDevices()->GetByIndex(d));
+      auto* mixer = device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0)) : nullptr;
+      return mixer && mixer->InsertBus() != nullptr;
+    }));
+  }
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = BusMixersRecord(project);
+  EXPECT_NE(record.find(L"device 1 bus"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_EQ(record.find(L"another device"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_EQ(record.find(L"none"), std::wstring::npos) << Platform::ToUtf8(record);
+  // The opened project's buses still name their own device's mixer, and none is cleared.
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "BusMixers", [](IMPProject* opened, bool) {
+    return BusMixersRecord(opened);
+  });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

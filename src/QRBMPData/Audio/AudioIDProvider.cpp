@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeinfo>
 
 #include "QRBData/BlockFilter.h"
 #include "QRBData/RegisteredValues.h"
@@ -428,8 +429,14 @@ TAudioIDList TAudioIDProvider::RegisteredIDs() {
   TValueRegistry* registry = project ? project->GetValueRegistry(2) : nullptr;
   if (!registry) return ids;
   ids.reserve(registry->size());
-  for (IRegisteredValue* value : *registry)
-    if (auto* id = dynamic_cast<IAudioID*>(value)) ids.push_back(id);
+  // The registry holds a project's every audio ID, and a range's renumbering (each deleted bus
+  // has one) walks it whole: the exact class is told by its type alone, a cast across the
+  // hierarchy only for the others.
+  for (IRegisteredValue* value : *registry) {
+    if (!value) continue;
+    if (typeid(*value) == typeid(TAudioID)) ids.push_back(static_cast<TAudioID*>(value));
+    else if (auto* id = dynamic_cast<IAudioID*>(value)) ids.push_back(id);
+  }
   return ids;
 }
 

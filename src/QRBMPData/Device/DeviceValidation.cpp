@@ -8,6 +8,8 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "QRBData/BOVector.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
@@ -58,8 +60,12 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
     ValidateUnits();
   }
   for (std::uint32_t i = 0; i < virtualMixers_.Size(); ++i)
-    if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i)))
+    if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i))) {
+      // A read mixer's provider waits for the device's, made above; it keeps the read number.
+      if (auto* providing = dynamic_cast<IItemIDProviding*>(mixer))
+        if (IItemIDProvider* provider = providing->GetItemIDProvider()) provider->MarkIDAssigned();
       mixer->AfterDeviceLoaded();
+    }
   LoadWizardLists();
   InitSnapshotChannelPositions();
   ResetFittingState();

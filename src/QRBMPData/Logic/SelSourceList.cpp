@@ -138,13 +138,24 @@ void TSelSourceVector::RecalcIDs(std::uint32_t start) {
     IBlockObject* element = GetByIndex(first);
     if (!element || !element->IsIDValid() || element->GetID() != start + first) break;
   }
-  // Every source behind the first one out of place is let go before any takes its new ID, so
-  // that no two hold one ID on the way.
   std::vector<IBlockObject*> moved;
   moved.reserve(size - first);
   for (std::uint32_t k = first; k < size; ++k) moved.push_back(GetByIndex(k));
-  for (IBlockObject* element : moved)
-    if (element) element->InvalidateID();
+  // Sources in ascending order that each move down (a removal's gap closing) take their new
+  // IDs one after the other: each new ID is free when it is taken, as the sources before it have
+  // left theirs and the ones after it hold higher ones.
+  bool downwards = true;
+  for (std::size_t k = 0; k < moved.size() && downwards; ++k) {
+    IBlockObject* element = moved[k];
+    const std::uint32_t target = start + first + static_cast<std::uint32_t>(k);
+    downwards = element && element->IsIDValid() && element->GetID() > target &&
+                (k == 0 || element->GetID() > moved[k - 1]->GetID());
+  }
+  // Otherwise every source behind the first one out of place is let go before any takes its
+  // new ID, so that no two hold one ID on the way.
+  if (!downwards)
+    for (IBlockObject* element : moved)
+      if (element) element->InvalidateID();
   for (std::size_t k = 0; k < moved.size(); ++k)
     if (moved[k]) moved[k]->SetID(start + first + static_cast<std::uint32_t>(k), 0);
 }

@@ -171,16 +171,19 @@ IKeyCarrier* TVirtualMixer::GetKeyCarrier() {
 
 IItemIDProvider* TVirtualMixer::GetItemIDProvider() {
   // Made once the mixer belongs to a project: a device's first mixer is made before that. Under
-  // the device's provider, so that the mixers of two devices are told apart.
+  // the device's provider, so that the mixers of two devices are told apart: a mixer read with
+  // its device waits for the device's provider, made when the device's read ends. A provider
+  // without that parent would answer the references of every device.
   if (itemIDProvider_) return itemIDProvider_.get();
   IMPProject* project = GetProject();
   if (!project) return nullptr;
   IBaseDevice* device = GetDevice();
   IItemIDProviding* providing = device ? device->AsItemIDProviding() : nullptr;
+  IItemIDProvider* parent = providing ? providing->GetItemIDProvider() : nullptr;
+  if (device && !parent) return nullptr;
   IBlockObject* self = this;
   itemIDProvider_ = std::make_unique<TItemIDProvider>(
-      self, providing ? providing->GetItemIDProvider() : nullptr, project->AsIR(), &IDSchemeMixer,
-      dynamic_cast<IIDSpace*>(self->GetParent()));
+      self, parent, project->AsIR(), &IDSchemeMixer, dynamic_cast<IIDSpace*>(self->GetParent()));
   return itemIDProvider_.get();
 }
 

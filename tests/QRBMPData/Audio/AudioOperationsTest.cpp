@@ -5,6 +5,7 @@
 // audio ID of a range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -194,7 +196,10 @@ TEST(AudioOperations, ARemovalNumbersTheListFromZeroWhereverItsGapsStood) {
   const Row rows[] = {{"consecutive, one in the middle", {0, 1, 2, 3}, 1, {0, 1, 2}},
                       {"a gap ahead of the last one", {0, 3, 4, 7}, 3, {0, 1, 2}},
                       {"not from zero, the first one", {2, 3, 4, 5}, 0, {0, 1, 2}},
-                      {"in place up to the last one", {0, 1, 2, 3}, 3, {0, 1, 2}}};
+                      {"in place up to the last one", {0, 1, 2, 3}, 3, {0, 1, 2}},
+                      {"out of order ahead, each moving down", {3, 1, 5, 7}, 0, {0, 1, 2}},
+                      {"out of order behind the removed one", {1, 9, 2, 4}, 0, {0, 1, 2}},
+                      {"one moving up", {0, 1, 5, 2}, 1, {0, 1, 2}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     OperationsScope o;
@@ -221,6 +226,18 @@ TEST(AudioOperations, ARemovalNumbersTheListFromZeroWhereverItsGapsStood) {
       TSelSource* source = dynamic_cast<TSelSource*>(sources->GetByID(id));
       ASSERT_NE(source, nullptr) << id;
       EXPECT_NE(source->GetLeft()->GetValue(), ids[row.removed].GetValue());
+      // And by its name, which follows the ID.
+      EXPECT_EQ(source->GetUniqueName(), L"SELSOURCE" + std::to_wstring(id));
+      EXPECT_EQ(Bo_ns::GetBlockObjectByUniqueName(source->GetUniquePath()), source);
+    }
+    // A name that no source holds any more finds nothing.
+    const std::wstring path = sources->GetByIndex(0)->GetUniquePath();
+    const std::wstring place = path.substr(0, path.rfind(L'.') + 1);
+    for (std::uint32_t id : row.before) {
+      if (std::find(row.after.begin(), row.after.end(), id) != row.after.end()) continue;
+      EXPECT_EQ(Bo_ns::GetBlockObjectByUniqueName(place + L"SELSOURCE" + std::to_wstring(id)),
+                nullptr)
+          << id;
     }
   }
 }

@@ -8,10 +8,12 @@
 
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/DSP/DSPPluginIntf.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Mixer/SumBus.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
@@ -256,6 +258,23 @@ TEST(MixerDefaults, ANetDevicesMixerGetsTheSixDefaultPluginsOfItsDSPMask) {
   TVirtualMixer* third = d.AddMixer();
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->GetDSPPluginDefaults()->Size(), 0u);
+}
+
+TEST(MixerDefaults, AMixerOfADeviceOfAnotherKindGetsNoDefaultPlugins) {
+  // A third-party device, made as the project manager makes one: no DSP module of it answers.
+  QrbTest::SampleNetDeviceScope s;
+  IBaseDevice* device = s.manager.AddDevice(6, nullptr, Bo_ns::TBlockFilterProgress{});
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(dynamic_cast<TNetDevice*>(device), nullptr) << "not a network device";
+  Bo_ns::TObjectsList modules;
+  device->ListDSPModules(&modules);
+  EXPECT_EQ(modules.Count(), 0u);
+  while (device->GetVirtualMixers()->Size() < 2) ASSERT_NE(device->AddVirtualMixer(), nullptr);
+  auto* inserted = dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(1));
+  ASSERT_NE(inserted, nullptr);
+  // The other defaults of an inserted mixer are there; the plug-ins are not.
+  EXPECT_EQ(inserted->GetName(), L"Mixer 2");
+  EXPECT_EQ(inserted->GetDSPPluginDefaults()->Size(), 0u);
 }
 
 TEST(MixerDefaults, DeletingAPopulatedMixerTakesEveryMemberOfItsNumber) {
