@@ -192,9 +192,10 @@ bool TFilterAssistantTFTViews::Include(IQRBClass* context, IItemIDProvider* cand
   if (assistant) {
     if (IsBase(context, candidate, schema)) {
       result = assistant->GetID() == 0;
-    } else if (SameDevice(context, Object(candidate)) && ViewOf(candidate)) {
-      for (IBlockObject* p = Object(candidate)->GetParent(); p && !result; p = p->GetParent())
-        result = p == assistant;
+    } else if (ITFTView* view = ViewOf(candidate); view && SameDevice(context, Object(candidate))) {
+      // Views live in the device's scheme: a view is the assistant's when one of its pages
+      // (or the assistant itself) refers to it as an assistant view.
+      result = view->GetAssistant(nullptr, nullptr) == unit->GetKeyCarrierAssistant();
     }
   } else {
     result = IsBase(context, candidate, schema) || SameDevice(context, Object(candidate));
