@@ -85,10 +85,10 @@ void SaveUnitsAndViews(QrbTest::TScenarioBuilder& build, const wchar_t* property
     undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Set", property, L"");
 }
 
-// Not run: the open's validation still refuses the pages' empty encoder types (0), the unset
-// references of the controls made from the templates (view, level detection, PPM settings) and
-// the flexible key position of a control whose ID was set after its insertion, and the block
-// formats come back without the pages; so the reopened pages lose their views.
+// Not run: the open's validation still finds no item for the pages' empty encoder types (0)
+// and refuses a page view's flexible key position whose control ID another view also has
+// (Channel's button 3 is looked up as Meters' display 3); its repair then leaves the reopened
+// pages without their views.
 TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpen) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
