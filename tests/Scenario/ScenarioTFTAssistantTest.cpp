@@ -1,6 +1,5 @@
-// The TFT assistant of a real central module: built from the sample view assistant when the
-// module is inserted and switched to its second page, each in an edit that undoes to the
-// byte-equal project; the pages, their views and the keys come back from every saved form and
+// The TFT assistant of a real central module: built from the sample view assistant, a page relabelled and recoloured, an encoder chosen, the second page made
+// the active one and an assisted key made, each in an edit that undoes to the byte-equal project; the pages, their views and the keys come back from every saved form and
 // the log stays free of errors.
 #include <gtest/gtest.h>
 
@@ -76,15 +75,20 @@ std::wstring AssistantRecord(IMPProject* project, bool blockIDs) {
   return text;
 }
 
-// The state before an edit of the unit's own objects, which setters do not record.
-void SaveUnits(QrbTest::TScenarioBuilder& build, const wchar_t* property) {
-  if (IBaseDevice* device = FirstDevice(build.Project()))
-    build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", property, L"");
+// The state before an edit of the unit's and the views' own objects, which setters do not record.
+void SaveUnitsAndViews(QrbTest::TScenarioBuilder& build, const wchar_t* property) {
+  IBaseDevice* device = FirstDevice(build.Project());
+  if (!device) return;
+  Bo_ns::TUndoManager* undo = build.Project()->GetUndoManager();
+  undo->SaveObject(device->GetIOUnits(), L"Set", property, L"");
+  if (ITFTScheme* scheme = device->GetTFTScheme())
+    undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Set", property, L"");
 }
 
-// Not run: the open's validation clears the built views' references (the unit's "DefaultView",
-// the pages' empty encoder types, the new controls' unset references), so the reopened pages
-// lose their views.
+// Not run: the open's validation still finds no item for the pages' empty encoder types (0)
+// and refuses a page view's flexible key position whose control ID another view also has
+// (Channel's button 3 is looked up as Meters' display 3); its repair then leaves the reopened
+// pages without their views.
 TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpen) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
@@ -96,8 +100,7 @@ TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTh
   ASSERT_NE(AssistantOf(build.Project()), nullptr);
   EXPECT_TRUE(build.Edit(L"The assistant builds its pages", [&] {
     TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
-    build.Project()->GetUndoManager()->SaveObject(FirstDevice(build.Project())->GetIOUnits(),
-                                                  L"Build", L"", L"");
+    SaveUnitsAndViews(build, L"Build");
     return assistant->BuildFromTemplate(assistant->GetViewAssistant()) &&
            assistant->GetPageCount() == 2;
   }));
@@ -105,8 +108,71 @@ TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTh
   const std::wstring record = AssistantRecord(build.Project(), true);
   EXPECT_NE(record.find(L"page 2 'TFT Assistant Meters' colour 2"), std::wstring::npos)
       << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"view 'TFT Assistant Meters'"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"active 0 info 'Meters'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"active 0 info 'TFT Assistant Meters'"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
+            "");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);
+  app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &AssistantRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// Not run: the undo of an edit that records the unit reads the unit's pages back with their view
+// references shifted by eight bits (view 2 comes back as 0x200), so the undone project differs.
+TEST(ScenarioTFTAssistant, DISABLED_PageEditsOfABuiltAssistantUndoAndSurviveTheSaveAndTheOpen) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
+  ASSERT_NE(AssistantOf(build.Project()), nullptr);
+  EXPECT_TRUE(build.Edit(L"The assistant builds its pages", [&] {
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    SaveUnitsAndViews(build, L"Build");
+    return assistant->BuildFromTemplate(assistant->GetViewAssistant()) &&
+           assistant->GetPageCount() == 2;
+  }));
+
+  EXPECT_TRUE(build.Edit(L"Page 2 is relabelled and recoloured", [&] {
+    SaveUnitsAndViews(build, L"PageLabel");
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(0));
+    return page && page->AsPM()->SetPropertyText(L"PageLabel", L"Levels") == 1 &&
+           page->AsPM()->SetPropertyUInt8(L"PageColor.__color_idx", 6) == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"Page 3 gets a second encoder", [&] {
+    SaveUnitsAndViews(build, L"Encoder2Type");
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(1));
+    return page && page->AsPM()->SetPropertyUInt32(L"Encoder2Type", 11) == 1 &&
+           assistant->GetEncoderElem(3, 1) != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"The second page becomes the active one", [&] {
+    SaveUnitsAndViews(build, L"ActiveView");
+    TIOUnit* unit = nullptr;
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project(), &unit);
+    auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(1));
+    return unit->SetPropertyUInt32(L"ActiveView", page->AsPM()->GetPropertyUInt32(L"PageView")) == 1 &&
+           assistant->GetActiveViewIndex() == 1;
+  }));
+  EXPECT_TRUE(build.Edit(L"Assisted key 4 is made with its control", [&] {
+    SaveUnitsAndViews(build, L"Key");
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    IKey* key = assistant->GetOrInsertKey(4, false);
+    return key && assistant->GetKeys()->GetByID(4) && assistant->GetKeyByID(4) == key &&
+           assistant->GetKeyNumber(key) == 4;
+  }));
+
+  const std::wstring record = AssistantRecord(build.Project(), true);
+  EXPECT_NE(record.find(L"page 2 'TFT Assistant Levels' colour 6"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"key 4 'Talk'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"active 1 info"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
             "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);

@@ -156,7 +156,7 @@ class TIOUnit : public TMPXMLObject,
     second = modeBits_;
   }
   std::wstring GetUnitName() override { return GetName(); }
-  Bo_ns::IBlockObject* GetTFTAssistant() override { return nullptr; }
+  Bo_ns::IBlockObject* GetTFTAssistant() override;
   IKeyCarrier* AsKeyCarrier() override { return this; }
   Hwinfo_ns::IHWConfigPart* AsHWConfigPart() override { return this; }
   TDSPModule* AsDSPModule() override { return this; }

@@ -105,7 +105,7 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     assisted->UpdateKeysProvider();
     if ((flags & 1) && old) assisted->TakeOverFrom(old);
     // A new unit gets the own keys of the assisted keys; its pages and views are built on
-    // request, since the open's validation does not yet accept the references of built views.
+    // request.
     if (flags & 2) assisted->MakeAssistedKeys();
     made = std::move(assisted);
   } else {
@@ -115,6 +115,8 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   RefreshCachedValues();
   if (old) old->Retire();
   carried.keyCarrier = std::move(made);
+  if (auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(carried.keyCarrier.get()))
+    assistant->AddUnitProperty();
   if (flags & 2) InitKeys();
   return true;
 }
@@ -137,6 +139,12 @@ tacc KeyCarrierModeAccess(TIOUnit* unit) {
 
 IKeyCarrierAssistant* TIOUnit::GetKeyCarrierAssistant() {
   return carried_ ? dynamic_cast<TKeyCarrierAssistant*>(carried_->keyCarrier.get()) : nullptr;
+}
+
+Bo_ns::IBlockObject* TIOUnit::GetTFTAssistant() {
+  auto* assistant =
+      carried_ ? dynamic_cast<TKeyCarrierAssistant*>(carried_->keyCarrier.get()) : nullptr;
+  return assistant ? assistant->AsBO() : nullptr;
 }
 
 int TIOUnit::GetKeyCarrierKind() {

@@ -86,25 +86,30 @@ TKeyCarrierAssistant::TKeyCarrierAssistant(IBlockObject* owner, std::uint32_t ch
        &tpresPlain},
   };
   AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  AddUnitProperty();
+}
 
-  // The unit's editor shows and sets the assistant's active view as one of the unit's values.
-  auto* unit = dynamic_cast<IQRBPropertyManager*>(owner);
-  if (unit && !unit->GetProperty(L"ActiveView", false)) {
-    const tacc forward(
-        TQRBGetter{+[](void* s, TQRBPropertyData& out, const TQRBVarParam&) {
-                     return AssistantSelf(s)->GetPropertyValue(L"ActiveView", out);
-                   },
-                   this},
-        TQRBVarParam(),
-        TQRBSetter{+[](void* s, const TQRBPropertyData& in, const TQRBVarParam&) {
-                     return AssistantSelf(s)->SetPropertyValue(L"ActiveView", in) >= 0;
-                   },
-                   this},
-        TQRBVarParam());
-    TQRBPropertyInfoTypesEx forwarded{L"ActiveView", ttyp(L"MP5_TFT_VIEW_ASSISTANT", self, manager),
-                                      tstorNone, forward, &tpresPlain};
-    unitProperty_ = unit->AddProperty(forwarded, PROP_GROUP_FIXED_NAME);
-  }
+// The unit's editor shows and sets the assistant's active view as one of the unit's values. A
+// predecessor still holds the unit's property until it retires; its successor adds it then.
+void TKeyCarrierAssistant::AddUnitProperty() {
+  auto* unit = dynamic_cast<IQRBPropertyManager*>(GetParent());
+  if (unitProperty_ || !unit || unit->GetProperty(L"ActiveView", false)) return;
+  IBlockObject* self = this;
+  IQRBPropertyManager* manager = this;
+  const tacc forward(
+      TQRBGetter{+[](void* s, TQRBPropertyData& out, const TQRBVarParam&) {
+                   return AssistantSelf(s)->GetPropertyValue(L"ActiveView", out);
+                 },
+                 this},
+      TQRBVarParam(),
+      TQRBSetter{+[](void* s, const TQRBPropertyData& in, const TQRBVarParam&) {
+                   return AssistantSelf(s)->SetPropertyValue(L"ActiveView", in) >= 0;
+                 },
+                 this},
+      TQRBVarParam());
+  TQRBPropertyInfoTypesEx forwarded{L"ActiveView", ttyp(L"MP5_TFT_VIEW_ASSISTANT", self, manager),
+                                    tstorNone, forward, &tpresPlain};
+  unitProperty_ = unit->AddProperty(forwarded, PROP_GROUP_FIXED_NAME);
 }
 
 TKeyCarrierAssistant::~TKeyCarrierAssistant() {

@@ -172,6 +172,8 @@ class TKeyCarrierAssistant : public TKeyCarrierUnit, public IKeyCarrierAssistant
   // The text of the "ActiveView" value: the name of the active page's view, empty without one.
   std::wstring GetActiveViewText();
   void SelectDefaultView(bool select);
+  // Adds the unit's "ActiveView" that forwards to the assistant's, unless the unit has one.
+  void AddUnitProperty();
   // An own key for every assisted key of the view assistant, with its "keydata" applied.
   void MakeAssistedKeys();
   // The view template at the page's position, the view of its "PageView" and the encoder

@@ -8,6 +8,7 @@
 #include "HWDB/XMLParser/Parts/HWViewElem.h"
 #include "HWDB/XMLParser/Parts/HWViewTemplate.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
+#include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/Property.h"
@@ -86,6 +87,18 @@ IItemRegister* ItemsOf(ITFTView* view) {
   return project ? project->AsIR() : nullptr;
 }
 
+IItemIDProvider* ProviderOf(IMPObject* object) {
+  auto* providing = dynamic_cast<IItemIDProviding*>(object);
+  return providing ? providing->GetItemIDProvider() : nullptr;
+}
+
+// The ID through the object's item-ID provider where it has one: references to the object find
+// it by the provider's registered ID, which a plain change of the block ID leaves behind.
+void GiveID(IMPObject* object, IItemIDProvider* provider, std::uint32_t id) {
+  if (provider) provider->ChangeID(id);
+  if (object->AsBO()->GetID() != id) object->AsBO()->SetID(id, 0);
+}
+
 // A control of the element type in the standard rectangle, carrying the element's ID; null
 // when the project knows no control class of that type.
 ITFTControl* MakeControl(ITFTView* view, std::uint32_t type, std::uint32_t elementID) {
@@ -95,7 +108,8 @@ ITFTControl* MakeControl(ITFTView* view, std::uint32_t type, std::uint32_t eleme
     return nullptr;
   ITFTControl* control = tftView->AddControl(static_cast<std::uint16_t>(type), kNewControlRect, -1);
   IMPObject* object = control ? control->AsMPObject() : nullptr;
-  if (object && elementID != 0 && !view->GetControl(elementID)) object->AsBO()->SetID(elementID, 0);
+  if (object && elementID != 0 && !view->GetControl(elementID))
+    GiveID(object, ProviderOf(object), elementID);
   return control;
 }
 
@@ -122,8 +136,8 @@ ITFTView* AddAssistantView(ITFTScheme* scheme) {
   std::uint32_t id = 1;
   while (id < 255 && views->GetByID(id)) ++id;
   ITFTView* view = id < 255 ? scheme->AddView(id) : nullptr;
-  IBlockObject* object = view && view->AsMPO() ? view->AsMPO()->AsBO() : nullptr;
-  if (object && object->GetID() != id) object->SetID(id, 0);
+  if (view && view->AsMPO() && view->AsMPO()->AsBO()->GetID() != id)
+    GiveID(view->AsMPO(), ProviderOf(view->AsMPO()), id);
   return view;
 }
 

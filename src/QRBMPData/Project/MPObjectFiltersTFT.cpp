@@ -191,10 +191,13 @@ bool TFilterAssistantTFTViews::Include(IQRBClass* context, IItemIDProvider* cand
   IBlockObject* assistant = unit ? unit->GetTFTAssistant() : nullptr;
   if (assistant) {
     if (IsBase(context, candidate, schema)) {
-      result = assistant->GetID() == 0;
-    } else if (SameDevice(context, Object(candidate)) && ViewOf(candidate)) {
-      for (IBlockObject* p = Object(candidate)->GetParent(); p && !result; p = p->GetParent())
-        result = p == assistant;
+      // No view is the unit's choice while its assistant shows none.
+      auto* values = dynamic_cast<Bo_ns::IQRBPropertyManager*>(assistant);
+      result = !values || values->GetPropertyUInt32(L"ActiveView") == 0;
+    } else if (ITFTView* view = ViewOf(candidate); view && SameDevice(context, Object(candidate))) {
+      // Views live in the device's scheme: a view is the assistant's when one of its pages
+      // (or the assistant itself) refers to it as an assistant view.
+      result = view->GetAssistant(nullptr, nullptr) == unit->GetKeyCarrierAssistant();
     }
   } else {
     result = IsBase(context, candidate, schema) || SameDevice(context, Object(candidate));

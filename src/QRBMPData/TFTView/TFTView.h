@@ -51,6 +51,8 @@ class TTFTView : public TKeyCarrier,
 
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   std::wstring GetTypeName() override { return L"View"; }
+  // A page view is named by its page.
+  std::wstring GetName() override;
   bool IsLogicRelated() override { return true; }
   bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
   void InitAfterInsert() override;
@@ -109,11 +111,13 @@ class TTFTView : public TKeyCarrier,
   bool ToggleClickOrder(ITFTControl* element) override;
   void ClearClickOrder() override;
   std::uint8_t GetViewType() override;
+  IKeyCarrierAssistant* GetAssistant(Hwinfo_ns::IHWViewTemplate** viewTemplate,
+                                     std::int32_t* index) override;
 
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
   Bo_ns::IBlockObject* GetFirstContainerType() override;
   IMPObject* GetContainerTypeObject() override;
-  bool IsAssistantView() override { return false; }
+  bool IsAssistantView() override;
   std::uint8_t GetViewTypeIntention() override;
   std::wstring GetViewName() override { return GetName(); }
   bool GetKeyListNumber(IKey* key, std::uint32_t& number) override;

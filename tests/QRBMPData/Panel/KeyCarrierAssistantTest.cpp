@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
+#include "HWDB/XMLParser/Parts/HWViewTemplate.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -47,9 +49,10 @@ std::uint32_t ControlID(ITFTControl* control) {
   return control && control->AsMPObject() ? control->AsMPObject()->AsBO()->GetID() : 0;
 }
 
-// The unit makes the own keys of the assisted keys; building gives a new container type, one container view whose "viewtype" is that type, pages 2
-// and 3 with their views; controls only for the elements marked to be added, the container's
-// provider value, the flexible key positions of key elements and own keys with their data.
+// Building from the sample view assistant gives a new container type, one container
+// view whose "viewtype" is that type, pages 2 and 3 with their views; controls only for the
+// elements marked to be added, the container's provider value, the flexible key positions of
+// key elements and own keys with their data.
 TEST(KeyCarrierAssistant, TheSampleAssistantBuildsItsContainerPagesViewsAndKeys) {
   AssistantScope t;
   ASSERT_NE(t.assistant, nullptr);
@@ -65,7 +68,22 @@ TEST(KeyCarrierAssistant, TheSampleAssistantBuildsItsContainerPagesViewsAndKeys)
   ASSERT_NE(channel, nullptr);
   EXPECT_EQ(t.assistant->GetActiveView(), meters);
   EXPECT_EQ(t.unit->GetPropertyUInt32(L"DefaultView"), meters->GetID());
-  EXPECT_EQ(meters->GetName(), L"Meters");
+  // A page's view is named by its page and answers its assistant, page and template.
+  EXPECT_EQ(meters->GetName(), L"TFT Assistant Meters");
+  struct ViewCase {
+    TTFTView* view;
+    std::int32_t index;
+  };
+  for (const ViewCase c : {ViewCase{meters, 0}, ViewCase{channel, 1}}) {
+    Hwinfo_ns::IHWViewTemplate* viewTemplate = nullptr;
+    std::int32_t index = -7;
+    EXPECT_TRUE(c.view->IsAssistantView());
+    EXPECT_EQ(c.view->GetAssistant(&viewTemplate, &index), t.assistant);
+    EXPECT_EQ(index, c.index);
+    ASSERT_NE(viewTemplate, nullptr);
+    EXPECT_EQ(viewTemplate->GetHWInfo()->GetBlockObject()->GetID(), t.Page(c.index)->GetID());
+  }
+  EXPECT_EQ(t.unit->GetTFTAssistant(), t.assistant->AsBO());
   // Meters: elements 1, 2, 3 and 6 are added, 4 (meter) and 5 (encoder) are not.
   struct Case {
     TTFTView* view;
@@ -98,10 +116,13 @@ TEST(KeyCarrierAssistant, TheSampleAssistantBuildsItsContainerPagesViewsAndKeys)
   // The container view of the type made for it.
   ITFTView* centre = t.device->GetTFTView(t.Page(0)->GetPropertyUInt32(L"CenterView"));
   ASSERT_NE(centre, nullptr);
+  EXPECT_FALSE(centre->IsAssistantView()) << "a centre view is no page's view";
+  EXPECT_EQ(centre->GetAssistant(nullptr, nullptr), nullptr);
+  EXPECT_EQ(centre->GetViewName(), L"Container");
   const std::uint32_t type = t.Page(0)->GetPropertyUInt32(L"ContainerTypeID");
   EXPECT_NE(type, 0u);
   EXPECT_EQ(centre->AsMPO()->AsPM()->GetPropertyUInt32(L"viewtype"), type);
-  EXPECT_EQ(t.unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"Meters");
+  EXPECT_EQ(t.unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"TFT Assistant Meters");
 }
 
 // Building again always adds a container type, also where one of size 0 and intention 0 is.
@@ -169,7 +190,7 @@ TEST(KeyCarrierAssistant, TheActiveViewSelectsItsPageAndReadsBackValid) {
   TTFTView* channel = t.ViewOf(1);
   EXPECT_EQ(t.assistant->SetPropertyUInt32(L"ActiveView", channel->GetID()), Bo_ns::PROP_SET_CHANGED);
   EXPECT_EQ(t.assistant->GetActiveViewIndex(), 1);
-  EXPECT_EQ(t.unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"Channel");
+  EXPECT_EQ(t.unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"TFT Assistant Channel");
   // The unit's own "ActiveView" is the assistant's.
   EXPECT_EQ(t.unit->GetPropertyUInt32(L"ActiveView"), channel->GetID());
   ITFTView* other = t.device->GetTFTScheme()->AddView();
