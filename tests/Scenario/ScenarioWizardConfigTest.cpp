@@ -82,7 +82,7 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   }));
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardPictureRecord(project);
-  EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 12, views 4 4 4, "
+  EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 12, views 4 5 4, "
                         L"box 1 type 1101, valid 1\n"),
             std::wstring::npos)
       << Platform::ToUtf8(record);

@@ -2,8 +2,8 @@
 // The sample's wizard console on a real network device: the wizard core W1 (unit 1) with the
 // console, the desk, the wizard central module at the console link, fader modules at the ports
 // of fader modules 1 and 3, the power module at the power input, a box at the port of box 1,
-// the MADI module and the Dante module; TFT view 3 (the modules' view with the upper container,
-// element 22, showing view 4), views 4 and 5 of the fader-strip type.
+// the MADI module and the Dante module; TFT view 3 (the modules' view with the upper containers,
+// elements 22 and 23, showing views 4 and 5), views 4 and 5 of the fader-strip type.
 //   QrbTest::SampleNetDeviceScope s;   (support/SampleNetDevice.h)
 //   Mpd_ns::TNetDevice* device = QrbTest::AddSampleWizardDevice(s.manager);
 #include <gtest/gtest.h>
@@ -78,11 +78,15 @@ inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true
   for (std::uint32_t id : {4u, 5u})
     if (auto* view = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView(id)))
       view->SetPropertyUInt8(L"viewtype", 2);
-  auto* upper = dynamic_cast<Mpd_ns::TTFTControl*>(
-      modules->AddControl(Mpd_ns::TFT_ELEM_CONTAINER, Mpd_ns::TTFTRect{0, 0, 20, 60}, -1));
-  ASSERT_NE(upper, nullptr);
-  upper->SetID(22, 0);
-  upper->SetPropertyUInt32(L"ViewID", 4);
+  // The upper containers of fader modules 1 (element 22) and 2 (23) show views 4 and 5.
+  for (std::uint32_t element : {22u, 23u}) {
+    const auto left = static_cast<std::int32_t>((element - 22) * 30);
+    auto* upper = dynamic_cast<Mpd_ns::TTFTControl*>(modules->AddControl(
+        Mpd_ns::TFT_ELEM_CONTAINER, Mpd_ns::TTFTRect{left, 0, left + 20, 60}, -1));
+    ASSERT_NE(upper, nullptr);
+    upper->SetID(element, 0);
+    upper->SetPropertyUInt32(L"ViewID", element - 18);
+  }
   for (std::uint32_t id : {13u, 15u})
     device->GetIOUnit(id)->AsMPO()->AsPM()->SetPropertyUInt32(L"DefaultView", 3);
 }

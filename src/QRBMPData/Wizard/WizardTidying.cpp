@@ -236,34 +236,40 @@ void TWizardsConfigHelper::ReadWizardValues(std::uint32_t mode) {
     const std::wstring label = properties && properties->HasProperty(L"Label", false)
                                    ? properties->GetPropertyText(L"Label", nullptr, L"")
                                    : object->GetLabel()->GetText();
-    data_->SetPropertyText(text, label);
-    data_->SetPropertyUInt8(colour, static_cast<std::uint8_t>(key->GetColorIndex(0)));
+    TQRBPropertyData value(label);
+    value.SetFlag(PD_FLAG_SILENT, true);
+    data_->SetPropertyValue(text, value);
+    WizSetQuietly(data_, colour, key->GetColorIndex(0) & 0xFFu);
   };
   keyValues(data_->GetOnAirKey(), L"TX_TFTOnAirText", L"TX_TFTOnAirColor.__color_idx");
   keyValues(data_->GetOffAirKey(), L"TX_TFTOffAirText", L"TX_TFTOffAirColor.__color_idx");
   if (ITFTView* view = data_->GetDefaultMainView())
-    data_->SetPropertyUInt32(L"TFT_DefaultMainView", view->AsMPO()->AsBO()->GetID());
+    WizSetQuietly(data_, L"TFT_DefaultMainView", view->AsMPO()->AsBO()->GetID());
   if (ITFTControl* control = data_->GetDefaultStateControl())
-    data_->SetPropertyUInt32(L"TFT_DefaultStateControl",
+    WizSetQuietly(data_, L"TFT_DefaultStateControl",
                              control->AsMPObject()->AsBO()->GetID());
   if (ITFTControl* ppm = data_->GetDefaultPPMControl()) {
-    data_->SetPropertyUInt32(L"TFT_DefaultPPMControl", ppm->AsMPObject()->AsBO()->GetID());
+    WizSetQuietly(data_, L"TFT_DefaultPPMControl", ppm->AsMPObject()->AsBO()->GetID());
     if (IQRBPropertyManager* element = ppm->AsMPObject()->AsPM()) {
-      data_->SetPropertyUInt8(L"PPM_ScaleColor", element->GetPropertyUInt8(L"textcolor.__color_idx"));
+      WizSetQuietly(data_, L"PPM_ScaleColor", element->GetPropertyUInt8(L"textcolor.__color_idx"));
       TQRBPropertyData scale;
       if (element->GetPropertyValue(L"scale", scale))
-        data_->SetPropertyUInt32(L"PPM_Scale", TWizardData::ValueNumber(scale));
-      data_->SetPropertyInt32(L"PPM_ZeroOffset", element->GetPropertyInt32(L"ZeroOffset"));
-      data_->SetPropertyInt32(L"PPM_TopRange", element->GetPropertyInt32(L"TopRange"));
+        WizSetQuietly(data_, L"PPM_Scale", TWizardData::ValueNumber(scale));
+      WizSetQuietly(data_, L"PPM_ZeroOffset", static_cast<std::uint32_t>(element->GetPropertyInt32(L"ZeroOffset")));
+      WizSetQuietly(data_, L"PPM_TopRange", static_cast<std::uint32_t>(element->GetPropertyInt32(L"TopRange")));
     }
   }
   IVirtualMixer* mixer = device_->GetVirtualMixer(0);
   if (IQRBPropertyManager* properties = mixer ? mixer->AsPM() : nullptr) {
     for (const wchar_t* talk : {L"TalkSource1", L"TalkSource2"})
       if (IQRBClass* source = properties->GetPropertyObject(talk))
-        data_->SetPropertyObject(talk, source);
-    data_->SetPropertyUInt8(L"TalkAttenuation", properties->GetPropertyUInt8(L"TalkAttenuation"));
-    data_->SetPropertyUInt8(L"LowestDimLevel", properties->GetPropertyUInt8(L"LowestDimLevel"));
+        {
+          TQRBPropertyData value(source);
+          value.SetFlag(PD_FLAG_SILENT, true);
+          data_->SetPropertyValue(talk, value);
+        }
+    WizSetQuietly(data_, L"TalkAttenuation", properties->GetPropertyUInt8(L"TalkAttenuation"));
+    WizSetQuietly(data_, L"LowestDimLevel", properties->GetPropertyUInt8(L"LowestDimLevel"));
   }
 }
 

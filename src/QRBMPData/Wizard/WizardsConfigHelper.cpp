@@ -66,7 +66,7 @@ bool HelperContainerView(IIOUnit* unit, std::int32_t element, TQRBPropertyData& 
 }
 
 void HelperSetNumber(TWizardData* data, const wchar_t* name, std::uint32_t value) {
-  data->SetPropertyUInt32(name, value);
+  WizSetQuietly(data, name, value);
 }
 
 }  // namespace
@@ -95,6 +95,13 @@ IIOUnit* WizUnitAtKeyPort(TWizardData* data, IIOUnit* core, std::uint32_t mode,
   return port != 0 ? HelperLiveOrNull(core->GetUnitAtPort(port), "WizUnitAtKeyPort") : nullptr;
 }
 
+void WizSetQuietly(TWizardData* data, const std::wstring& name, std::uint32_t value) {
+  if (!data) return;
+  TQRBPropertyData silent(value);
+  silent.SetFlag(PD_FLAG_SILENT, true);
+  data->SetPropertyValue(name.c_str(), silent);
+}
+
 bool WizSetCallbacksSuspended(TWizardData* data, bool flag) {
   if (!data) return false;
   data->SetSuspended(flag);
@@ -116,11 +123,8 @@ std::uint32_t WizFindCoreAndMode(TWizardData* data) {
   const std::uint32_t type = core ? core->GetTypeID() : 0;
   const std::uint32_t mode = core ? WizModeOfCoreType(data, type) : 0;
   data->SetCoreUnit(core);
-  // Reading the core is no core-type change: the value goes in without its callbacks.
-  const bool suspended = data->IsSuspended();
-  data->SetSuspended(true);
+  // Reading the core is no core-type change: the value goes in without its events.
   HelperSetNumber(data, L"DSPControllerType", type);
-  data->SetSuspended(suspended);
   return mode;
 }
 
@@ -261,7 +265,7 @@ bool TWizardsConfigHelper::InitWizardGlobalConfig() {
   // 2, 3: the core and the mode.
   const std::uint32_t mode = WizFindCoreAndMode(data_);
   IIOUnit* core = data_->GetCoreUnit();
-  data_->SetPropertyInt32(L"WizMode", static_cast<std::int32_t>(mode));
+  HelperSetNumber(data_, L"WizMode", mode);
   HelperLog().PrintMessage(kHelperLogTrace, L"Wizard: Found PACore Unit %d.",
                            static_cast<int>(core ? core->GetTypeID() : 0));
   const bool full = mode == 1 || mode == 2;
@@ -285,8 +289,8 @@ bool TWizardsConfigHelper::InitWizardGlobalConfig() {
         Platform::FormatW(L"WIZARD_UPPER_CONTAINER_FADER_%d", static_cast<int>(k + 1));
     if (HelperContainerView(dynamic_cast<IIOUnit*>(modules[k]), data_->GetWizardConst(container),
                             view))
-      data_->SetPropertyUInt32(k == 0 ? L"ViewCentralModF1" : L"ViewCentralModF2",
-                               TWizardData::ValueNumber(view));
+      HelperSetNumber(data_, k == 0 ? L"ViewCentralModF1" : L"ViewCentralModF2",
+                      TWizardData::ValueNumber(view));
   }
   // 8: the fader-strip views in scheme order.
   ITFTScheme* scheme = device_ ? device_->GetTFTScheme() : nullptr;
@@ -299,6 +303,7 @@ bool TWizardsConfigHelper::InitWizardGlobalConfig() {
       faderViews.Add(TListObject(static_cast<std::int32_t>(views->GetByIndex(i)->GetID()), L"", 0));
   }
   if (faderViews.Count() != 0)
+    // Its event acts after the change only, which the suspended data does not start.
     data_->SetPropertyUInt32(L"ViewFaderDefault",
                              static_cast<std::uint32_t>(faderViews.GetItemConst(0).GetValue()));
   // 9: the multi-I/O boxes.
@@ -336,7 +341,7 @@ bool TWizardsConfigHelper::InitWizardGlobalConfig() {
                              static_cast<int>(central->GetTypeID()));
     TQRBPropertyData view;
     if (HelperContainerView(central, data_->GetWizardConst(L"WIZARD_UPPER_CONTAINER_CENTRAL"), view))
-      data_->SetPropertyUInt32(L"ViewCentralModC", TWizardData::ValueNumber(view));
+      HelperSetNumber(data_, L"ViewCentralModC", TWizardData::ValueNumber(view));
   }
   // 13: the option modules.
   auto option = [&](const wchar_t* key, const wchar_t* log, bool typed) -> IIOUnit* {

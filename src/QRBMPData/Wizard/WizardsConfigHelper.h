@@ -72,6 +72,9 @@ IIOUnit* WizUnitAtKeyPort(TWizardData* data, IIOUnit* core, std::uint32_t mode,
                           const std::wstring& key);
 
 bool WizSetCallbacksSuspended(TWizardData* data, bool flag);
+// Writes a value of the wizard data without its events: what the helper reads from the project
+// starts no change operation.
+void WizSetQuietly(TWizardData* data, const std::wstring& name, std::uint32_t value);
 // Finds the core (the unit of key WizMode1_DSPCtrl, else of WizMode2_DSPCtrl), sets the core role
 // and "DSPControllerType", and answers the core type's mode.
 std::uint32_t WizFindCoreAndMode(TWizardData* data);

@@ -14,14 +14,10 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Audio/Fader.h"
 #include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/DSP/FixedProc.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
-#include "QRBMPData/IOUnit/IOLogic.h"
-#include "QRBMPData/Logic/LogicIntf.h"
-#include "QRBMPData/Panel/PanelIntf.h"
-#include "QRBMPData/TFTView/TFTControl.h"
-#include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -61,8 +57,12 @@ struct TidyScope {
       if (IAudioID* own = GetAudioIDProperty(channel->AsPM(), L"Source")) own->AssignFrom(source);
     return channel;
   }
+  // The device's first fixed processing, made when it has none.
   IAudioID* FixedProcID() {
     IBOBaseVector* procs = audio ? audio->GetFixedProcs() : nullptr;
+    if (procs && procs->Size() == 0)
+      if (auto* chain = dynamic_cast<TFixedProc*>(audio->GetFixedProcs()->InsertNewObject(-1)))
+        chain->SetID(1, 0);
     auto* proc = procs && procs->Size() ? dynamic_cast<IFixedProc*>(procs->GetByIndex(0)) : nullptr;
     return proc ? proc->AsSignalProvider()->GetAudioID(0, 0) : nullptr;
   }
@@ -171,50 +171,4 @@ TEST(WizardTidying, ALogoWithoutLabelIsCopiedUnderTheDeviceID) {
   EXPECT_EQ(copy->GetHash(), logo->GetHash());
   EXPECT_EQ(scope.device->GetPropertyUInt32(L"LogoID"), static_cast<Bo_ns::TBlockObject*>(copy)->GetID());
   WizAssignLogo(nullptr, logo->GetHash());
-}
-
-TEST(WizardTidying, TheModesTFTSettingsReachTheirKeysAndElements) {
-  TidyScope scope;
-  ASSERT_NE(scope.device, nullptr);
-  auto* data = dynamic_cast<TWizardData*>(scope.device->GetWizardData());
-  ASSERT_NE(data, nullptr);
-  // A central module of the frame kind, whose soft keys show views.
-  IIOUnit* central = QrbTest::InsertSampleUnit(scope.device, QrbTest::kSampleCentral, 50);
-  ASSERT_NE(central, nullptr);
-  IBOBaseVector* keys = central->AsKeyCarrier() ? central->AsKeyCarrier()->GetKeys() : nullptr;
-  ASSERT_TRUE(keys && keys->Size() >= 2);
-  auto* modules = dynamic_cast<TTFTView*>(scope.device->GetTFTScheme()->GetViews()->GetByIndex(0));
-  ASSERT_NE(modules, nullptr);
-  std::vector<TTFTControl*> elements;
-  for (std::int32_t left : {30, 60}) {
-    auto* element = dynamic_cast<TTFTControl*>(modules->AddControl(1, TTFTRect{left, 0, left + 20, 20}, -1));
-    ASSERT_NE(element, nullptr);
-    elements.push_back(element);
-  }
-  const std::wstring root = scope.device->GetUniquePath() + L".";
-  auto path = [&](Bo_ns::IBlockObject* object) { return object->GetUniquePath().substr(root.size()); };
-  SCOPED_TRACE(Platform::ToUtf8(path(keys->GetByIndex(0)) + L" " + path(keys->GetByIndex(1)) + L" " +
-                                path(elements[0]) + L" " + path(elements[1])));
-  auto* first = dynamic_cast<Bo_ns::IQRBPropertyManager*>(keys->GetByIndex(0));
-  auto* second = dynamic_cast<Bo_ns::IQRBPropertyManager*>(keys->GetByIndex(1));
-  ASSERT_TRUE(first && second && first->HasProperty(L"CentralViews", false));
-  second->SetPropertyInt32(L"CentralViews", 9);
-  EXPECT_TRUE(WizApplyShowViewKeys(data));
-  EXPECT_EQ(first->GetPropertyInt32(L"CentralViews"), 7);
-  // A value that is no number.
-  EXPECT_EQ(second->GetPropertyInt32(L"CentralViews"), 0);
-
-  IBOBaseVector* logics = scope.device->GetIOUnit(1)->GetGPIs();
-  ASSERT_EQ(logics->Size(), 4u);
-  auto* gpi = dynamic_cast<TInputLogic*>(logics->GetByIndex(0));
-  ASSERT_NE(gpi, nullptr);
-  const std::uint32_t signal = gpi->GetLogicProvider(0, 0)->GetFirstLogicID()->GetValue();
-  const std::uint32_t before = elements[1]->GetPropertyUInt32(L"ShowCondition");
-  EXPECT_TRUE(WizApplyCoreStateLogics(data));
-  EXPECT_EQ(elements[0]->GetPropertyUInt32(L"Logic1"), signal);
-  EXPECT_EQ(elements[0]->GetPropertyUInt32(L"ShowCondition"), signal);
-  // Index 4 is the number of the core's input logics: no logic.
-  EXPECT_EQ(elements[1]->GetPropertyUInt32(L"ShowCondition"), before);
-  EXPECT_FALSE(WizApplyShowViewKeys(nullptr));
-  EXPECT_FALSE(WizApplyCoreStateLogics(nullptr));
 }

@@ -90,7 +90,7 @@ TEST(WizardsConfigHelper, TheSampleWizardConsoleFillsEveryRoleAndItsValues) {
   // Four faders on each of the two modules, behind the four of the central section.
   EXPECT_EQ(data.GetPropertyUInt32(L"FaderCount"), 12u);
   EXPECT_EQ(data.GetPropertyUInt32(L"ViewCentralModF1"), 4u);
-  EXPECT_EQ(data.GetPropertyUInt32(L"ViewCentralModF2"), 4u);
+  EXPECT_EQ(data.GetPropertyUInt32(L"ViewCentralModF2"), 5u);
   EXPECT_EQ(data.GetPropertyUInt32(L"ViewFaderDefault"), 4u);
   EXPECT_EQ(data.GetPropertyUInt32(L"MultiIOModule_1_Type"), QrbTest::kSampleAIO8);
   EXPECT_FALSE(data.IsSuspended());
@@ -142,9 +142,8 @@ TEST(WizardsConfigHelper, ValidityFailsWithoutThePowerModuleOrOutsideTheFullMode
 TEST(WizardsConfigHelper, ADeviceWithOnlyTheSecondModesCoreReadsInModeTwo) {
   HelperScope scope;
   ASSERT_NE(scope.helper, nullptr);
-  ASSERT_TRUE(scope.device->DeleteIOUnit(1));
-  IIOUnit* core = QrbTest::InsertSampleUnit(scope.device, QrbTest::kSampleCoreW2, 5);
-  ASSERT_NE(core, nullptr);
+  IIOUnit* core = scope.device->GetIOUnit(1);
+  ASSERT_TRUE(core->SetTypeID(QrbTest::kSampleCoreW2));
   EXPECT_TRUE(scope.helper->InitWizardGlobalConfig());
   EXPECT_EQ(scope.data->GetCoreUnit(), core);
   EXPECT_EQ(scope.data->GetPropertyUInt32(L"WizMode"), 2u);
