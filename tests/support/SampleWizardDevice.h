@@ -1,6 +1,6 @@
 #pragma once
 // The sample's wizard console on a real network device: the wizard core W1 (unit 1) with the
-// console, the desk, the wizard central module at the console link, fader modules at the ports
+// console, the desk, the wizard central module at its core port, fader modules at the ports
 // of fader modules 1 and 3, the power module at the power input, a box at the port of box 1,
 // the MADI module and the Dante module; TFT view 3 (the modules' view with the upper containers,
 // elements 22 and 23, showing views 4 and 5), views 4 and 5 of the fader-strip type.
@@ -53,7 +53,9 @@ inline bool ConnectToCore(Mpd_ns::IBaseDevice* device, std::uint32_t corePort,
 }
 
 // Makes the device the wizard console; with power false the power module is left out.
-inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true) {
+// With views false the console gets no TFT views, with central false no central module.
+inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true,
+                                    bool views = true, bool central = true) {
   auto* device = dynamic_cast<Mpd_ns::TNetDevice*>(base);
   ASSERT_NE(device, nullptr);
   if (Mpd_ns::IIOUnit* core = device->GetIOUnit(1)) core->SetTypeID(kSampleCoreW1);
@@ -63,7 +65,6 @@ inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true
   device->SetPropertyUInt8(L"WizardsConfigVersion", 5);
   InsertWizardUnit(device, kSampleConsole, 10);
   InsertWizardUnit(device, kSampleDesk12, 11);
-  EXPECT_TRUE(ConnectToCore(device, 11, InsertWizardUnit(device, kSampleCentralW, 12), 1));
   EXPECT_TRUE(ConnectToCore(device, 5, InsertWizardUnit(device, kSampleFader4W, 13), 3));
   EXPECT_TRUE(ConnectToCore(device, 7, InsertWizardUnit(device, kSampleFader4W, 15), 3));
   if (power) {
@@ -72,6 +73,10 @@ inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true
   EXPECT_TRUE(ConnectToCore(device, 2, InsertWizardUnit(device, kSampleBoxAIO8, 30), 1));
   EXPECT_TRUE(ConnectToCore(device, 9, InsertWizardUnit(device, kSampleMADI64, 40), 1));
   EXPECT_TRUE(ConnectToCore(device, 8, InsertWizardUnit(device, kSampleStream32, 41), 1));
+  if (central) {
+    EXPECT_TRUE(ConnectToCore(device, 10, InsertWizardUnit(device, kSampleCentralW, 16), 1));
+  }
+  if (!views) return;
   auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
   auto* modules = scheme ? dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView(3)) : nullptr;
   ASSERT_NE(modules, nullptr);

@@ -82,7 +82,7 @@ TEST(WizardsConfigHelper, TheSampleWizardConsoleFillsEveryRoleAndItsValues) {
   lines = QrbTest::CaptureLog([&] { EXPECT_TRUE(scope.helper->InitWizardGlobalConfig()); });
   TWizardData& data = *scope.data;
   EXPECT_EQ(scope.Roles(),
-            L"core 1 console 10 central 12 desk 11 madi 40 dante 41 gigabit 0; faders 13 15; "
+            L"core 1 console 10 central 16 desk 11 madi 40 dante 41 gigabit 0; faders 13 15; "
             L"boxes 30; power 20");
   EXPECT_EQ(data.GetPropertyUInt32(L"WizMode"), 1u);
   EXPECT_EQ(data.GetPropertyUInt32(L"DSPControllerType"), QrbTest::kSampleCoreW1);
@@ -110,7 +110,7 @@ TEST(WizardsConfigHelper, TheSampleWizardConsoleFillsEveryRoleAndItsValues) {
   // A second run builds the same picture from scratch.
   EXPECT_TRUE(scope.helper->InitWizardGlobalConfig());
   EXPECT_EQ(scope.Roles(),
-            L"core 1 console 10 central 12 desk 11 madi 40 dante 41 gigabit 0; faders 13 15; "
+            L"core 1 console 10 central 16 desk 11 madi 40 dante 41 gigabit 0; faders 13 15; "
             L"boxes 30; power 20");
 }
 
