@@ -1,8 +1,8 @@
 // The wizard picture of a real network device end to end: the device becomes the sample's wizard
-// console (the wizard core with its console, desk, fader modules, power module, box and option
-// modules) in an edit that undoes to the byte-equal project; its wizard data reads every role
-// and the values of the project, the configuration fails on the missing central module, the
-// clean sweep finds nothing to tidy, and the project saved in every format and opened again
+// console (the wizard core with its console, desk, central and fader modules, power module, box
+// and option modules) in an edit that undoes to the byte-equal project; its wizard data reads
+// every role and the values of the project, the configuration is valid, the clean sweep finds
+// nothing to tidy, and the project saved in every format and opened again
 // gives the same picture; the log stays free of errors.
 #include <gtest/gtest.h>
 
@@ -79,18 +79,16 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
     // A device comes back through its list.
     build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
                                                   L"WizMode", L"");
-    // The wizard central module of the sample does not come back from a saved project; the
-    // console goes without it.
-    QrbTest::MakeSampleWizardConsole(device, true, false, false);
+    QrbTest::MakeSampleWizardConsole(device, true, false);
     return device->GetIOUnit(15) != nullptr;
   }));
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardPictureRecord(project);
   EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 12, views 0 0 0, "
-                        L"box 1 type 1101, valid 0\n"),
+                        L"box 1 type 1101, valid 1\n"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"core 1 console 10 central 0 desk 11 madi 40 dante 41"),
+  EXPECT_NE(record.find(L"core 1 console 10 central 16 desk 11 madi 40 dante 41"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
   // Nothing in the console has lost its source.

@@ -53,9 +53,9 @@ inline bool ConnectToCore(Mpd_ns::IBaseDevice* device, std::uint32_t corePort,
 }
 
 // Makes the device the wizard console; with power false the power module is left out.
-// With views false the console gets no TFT views, with central false no central module.
+// With views false the console gets no TFT views.
 inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true,
-                                    bool views = true, bool central = true) {
+                                    bool views = true) {
   auto* device = dynamic_cast<Mpd_ns::TNetDevice*>(base);
   ASSERT_NE(device, nullptr);
   if (Mpd_ns::IIOUnit* core = device->GetIOUnit(1)) core->SetTypeID(kSampleCoreW1);
@@ -71,11 +71,9 @@ inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true
     EXPECT_TRUE(ConnectToCore(device, 12, InsertWizardUnit(device, kSamplePSU48, 20), 1));
   }
   EXPECT_TRUE(ConnectToCore(device, 2, InsertWizardUnit(device, kSampleBoxAIO8, 30), 1));
-  EXPECT_TRUE(ConnectToCore(device, 9, InsertWizardUnit(device, kSampleMADI64, 40), 1));
+  EXPECT_TRUE(ConnectToCore(device, 9, InsertWizardUnit(device, kSampleMADI64, 40), 2));
   EXPECT_TRUE(ConnectToCore(device, 8, InsertWizardUnit(device, kSampleStream32, 41), 1));
-  if (central) {
-    EXPECT_TRUE(ConnectToCore(device, 10, InsertWizardUnit(device, kSampleCentralW, 16), 1));
-  }
+  EXPECT_TRUE(ConnectToCore(device, 10, InsertWizardUnit(device, kSampleCentralW, 16), 1));
   if (!views) return;
   auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
   auto* modules = scheme ? dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView(3)) : nullptr;

@@ -117,7 +117,7 @@ bool WizAssignFixedProcChannel(IBaseDevice* device) {
   auto* proc = procs && procs->Size() ? dynamic_cast<IFixedProc*>(procs->GetByIndex(0)) : nullptr;
   ISignalProvidingObject* signals = proc ? proc->AsSignalProvider() : nullptr;
   IAudioID* id = signals ? signals->GetAudioID(0, 0) : nullptr;
-  IBOBaseVector* channels = audio->GetFaderChannels();
+  IBOBaseVector* channels = audio ? audio->GetFaderChannels() : nullptr;
   if (!id || !channels) return false;
   IFaderCh* channel = nullptr;
   for (std::uint32_t i = 0; i < channels->Size() && !channel; ++i) {
