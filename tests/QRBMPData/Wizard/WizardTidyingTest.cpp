@@ -19,6 +19,7 @@
 #include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPFileManager.h"
@@ -171,4 +172,35 @@ TEST(WizardTidying, ALogoWithoutLabelIsCopiedUnderTheDeviceID) {
   EXPECT_EQ(copy->GetHash(), logo->GetHash());
   EXPECT_EQ(scope.device->GetPropertyUInt32(L"LogoID"), static_cast<Bo_ns::TBlockObject*>(copy)->GetID());
   WizAssignLogo(nullptr, logo->GetHash());
+}
+
+TEST(WizardTidying, TheLayerBLogicFollowsTheHighestLayerInUse) {
+  TidyScope scope;
+  ASSERT_NE(scope.audio, nullptr);
+  // The output functions whose second condition the layer-B definition names.
+  for (std::uint32_t id = 1; id <= 2; ++id) {
+    auto* made = dynamic_cast<TOutputFct*>(GetOrAddElement(scope.audio->GetOutputFcts(), id, -1));
+    ASSERT_NE(made, nullptr);
+    made->GetConditions()->InsertNew(-1);
+    made->GetConditions()->RecalcIDs(0);
+  }
+  auto* function = dynamic_cast<TOutputFct*>(scope.audio->GetOutputFcts()->GetByID(2));
+  ASSERT_NE(function, nullptr);
+  auto* condition = dynamic_cast<Bo_ns::IQRBPropertyManager*>(function->GetConditions()->GetByID(1));
+  ASSERT_NE(condition, nullptr);
+  TFader* fader = scope.NewFader();
+  TFaderCh* channel = scope.NewChannel(scope.BoxInputID());
+  ASSERT_NE(channel, nullptr);
+  struct Row {
+    const char* what;
+    TFaderCh* onLayer1;
+    bool enabled;
+  };
+  const Row rows[] = {{"layer 2 in use", channel, true}, {"no layer above 1", nullptr, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // The fader's own change tidies the device.
+    ASSERT_TRUE(fader->SetLayerChannel(1, row.onLayer1, nullptr));
+    EXPECT_EQ(condition->GetPropertyUInt32(L"Condition") != 0, row.enabled);
+  }
 }
