@@ -100,8 +100,11 @@ std::wstring WizardDataRecord(IMPProject* project, bool blockIDs = true) {
   if (!device->GetWizardData()) device->RefreshWizardData();
   auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
   if (!data) return L"<no wizard data>";
-  std::wstring text = Platform::FormatW(L"wizard mode %u, auto-move %u\n", data->GetWizMode(),
-                                        data->GetPropertyUInt32(L"PCTftViewON_AutoMoveIOMode"));
+  // The device's core is no wizard core: its refresh reads no wizard picture, and the mode is
+  // the device's own.
+  std::wstring text = Platform::FormatW(
+      L"wizard mode %u, auto-move %u\n", device->AsMPO()->AsPM()->GetPropertyUInt8(L"WizMode"),
+      data->GetPropertyUInt32(L"PCTftViewON_AutoMoveIOMode"));
   text += WizardValuesRecord(device);
   text += Platform::FormatW(L"main views %u, core type modes %u\n",
                             data->GetMainViewTerms().Count(), data->GetCoreTypeModeTerms().Count());

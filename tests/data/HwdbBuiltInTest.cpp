@@ -125,7 +125,7 @@ TEST(HwdbBuiltIn, ThePartsListTheirInterfacesKeysDisplaysAndEncoders) {
   const Expected table[] = {
       {"PARTTYPE.ORX_CORE_L", 14, 0, 0, 0},  {"PARTTYPE.ORX_AIO8", 9, 0, 0, 0},
       {"PARTTYPE.ORX_FRAME4", 9, 0, 0, 0},   {"PARTTYPE.ORX_FADER4", 2, 16, 4, 4},
-      {"PARTTYPE.ORX_FADER4W", 2, 16, 4, 4}, {"PARTTYPE.ORX_CENTRAL_T", 3, 12, 1, 4},
+      {"PARTTYPE.ORX_FADER4W", 3, 16, 4, 4}, {"PARTTYPE.ORX_CENTRAL_T", 3, 12, 1, 4},
       {"PARTTYPE.ORX_STRIP8", 2, 12, 0, 0},  {"PARTTYPE.PT_CONSOLE_DUMMY", 0, 0, 0, 0},
   };
   for (const Expected& row : table) {

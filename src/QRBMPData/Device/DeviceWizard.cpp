@@ -6,6 +6,7 @@
 #include "QRBMPData/Device/DeviceAfterLoadTarget.h"
 #include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
+#include "QRBMPData/Wizard/WizardsConfigHelper.h"
 
 namespace Mpd_ns {
 
@@ -24,7 +25,6 @@ void TDeviceWizard::RefreshWizardData() {
     data_ = data;
     delete config_;
     auto* config = new TWizardsConfigHelper(data, device_.GetHWInfoDB(), &device_);
-    config->ReadWizardMode();
     data->SetChangeOperations(config);
     config_ = config;
   }
@@ -35,8 +35,8 @@ void TDeviceWizard::RefreshWizardData() {
   const TWizardData snapshot(*data);
   const std::uint32_t version = device_.GetPropertyUInt8(L"WizardsConfigVersion", false);
   const std::uint32_t mode = device_.GetPropertyUInt8(L"WizMode", false);
-  const bool done = config->CheckConfig(version, mode) && config->CheckWizardMode(version, mode) &&
-                    config->Apply(version);
+  const bool done = config->CanUpdateWizardProject(version, mode) &&
+                    config->CheckWizardMode(version, mode) && config->InitWizardGlobalConfig();
   if (done) return;
   data->CopyWizardData(snapshot);
   // The restored data is as it was before the refresh, suspension included: a data left

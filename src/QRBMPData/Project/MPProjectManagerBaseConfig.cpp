@@ -14,6 +14,7 @@
 #include "QRBInstaller/FileDB.h"
 #include "QRBInstaller/QRBInstaller.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/Wizard/WizardsConfigHelper.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPFileManager.h"
@@ -288,8 +289,7 @@ bool TMPProjectManager::DoLoadBaseConfig(std::uint32_t deviceID, IBaseDevice* ta
       if (Filedb::TQRBFileDBManager* database = files->GetFileDB())
         if (Bo_ns::IBOBaseVector* list = database->GetFiles())
           if (auto* logo = dynamic_cast<IMPFileRessourceInfo*>(list->GetByID(1)))
-            if (IWizardData* wizard = target->GetWizardData())
-              wizard->AssignLogo(target, logo->GetHash());
+            WizAssignLogo(target, logo->GetHash());
     if (IVirtualMixer* mixer = target->GetVirtualMixer(0)) {
       const std::int32_t paletteID =
           targetObject->GetConst(L"WIZARD_CACV_BASECFG_DEFAULTPALETTE");

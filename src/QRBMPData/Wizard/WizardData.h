@@ -1,7 +1,7 @@
 #pragma once
 // The wizard's view of a device in wizard mode: sixty described properties, the units that play
 // the wizard's roles, and the definitions of the hardware database that say where the wizard's
-// pieces live below the device. And the configuration object the device keeps beside it.
+// pieces live below the device.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -300,26 +300,6 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   IWizardChanges* changes_ = nullptr;
   // The getters look nothing up before the properties are all registered.
   bool registered_ = false;
-};
-
-// The device's configuration helper; the structural changes it takes from the wizard data are
-// those of IWizardChanges.
-class TWizardsConfigHelper : public IWizardConfigHelper, public IWizardChanges {
- public:
-  TWizardsConfigHelper(TWizardData* data, Hwinfo_ns::IHWInfoDB* database, IBaseDevice* device)
-      : data_(data), database_(database), device_(device) {}
-
-  // Reads the device's wizard mode into the wizard data.
-  void ReadWizardMode();
-  bool CheckConfig(std::uint32_t version, std::uint32_t mode) override;
-  bool CheckWizardMode(std::uint32_t version, std::uint32_t mode) override;
-  bool Apply(std::uint32_t version) override;
-  Hwinfo_ns::IHWInfoDB* GetDatabase() { return database_; }
-
- private:
-  TWizardData* data_;
-  Hwinfo_ns::IHWInfoDB* database_;
-  IBaseDevice* device_;
 };
 
 }  // namespace Mpd_ns

@@ -12,18 +12,27 @@ class ILogicID;
 class IMPObject;
 class ITFTControl;
 class ITFTView;
+class IWizardData;
 
-// The configuration object that a wizard leaves on a device.
+// The configuration object of a wizard device: it reads the device's units into the wizard data,
+// checks and upgrades a wizard configuration. The operations stand in the order of their table.
 class IWizardConfigHelper {
  public:
+  virtual void SetFaderSetup(std::uint32_t /*faderModuleType*/, std::uint32_t /*faderCount*/) {}
+  virtual void LeaveWizardMode() {}
+  virtual bool CheckWizardMode(std::uint32_t /*version*/, std::uint32_t /*mode*/) { return false; }
+  virtual bool UpdatePreConfig(std::uint32_t /*version*/) { return false; }
+  virtual bool CanUpdateWizardProject(std::uint32_t /*version*/, std::uint32_t /*mode*/) {
+    return true;
+  }
+  virtual bool InitWizardGlobalConfig() { return true; }
+  virtual bool IsConfigValid(IWizardData* /*data*/) { return false; }
+  virtual IIOUnit* GetFirstFaderModule() { return nullptr; }
+  virtual IIOUnit* GetDeskUnit() { return nullptr; }
+  virtual bool HasMADISubModule() { return false; }
+  virtual bool HasGigabitAudioModule() { return false; }
   virtual ~IWizardConfigHelper() = default;
-  // The device's wizard configuration of that version and mode can be used.
-  virtual bool CheckConfig(std::uint32_t /*version*/, std::uint32_t /*mode*/) { return true; }
-  // False, and logged, when the mode read is not the wizard data's.
-  virtual bool CheckWizardMode(std::uint32_t /*version*/, std::uint32_t /*mode*/) { return true; }
-  virtual bool Apply(std::uint32_t /*version*/) { return true; }
-  // Rebuilds the channel assignment of a wizard-built device after its channels or layers
-  // changed.
+  // Tidies the channel assignment of a wizard device after its faders or channels changed.
   virtual void UpdateChannelAssignment(IBaseDevice* /*device*/) {}
 };
 

@@ -487,6 +487,8 @@ TEST(WizardDataObject, AUnitThatIsGoneIsNoLongerAnswered) {
 // The device makes its wizard data once and restores it after a refresh that fails.
 TEST(WizardDataObject, AFailedRefreshLeavesTheDataAsItWasAndActiveForTheNextChange) {
   WizardScope scope;
+  // The wizard core reads in mode 1.
+  ASSERT_TRUE(scope.device->GetIOUnit(1)->SetTypeID(4143));
   scope.device->SetPropertyUInt8(L"WizType", 1);
   scope.device->SetPropertyUInt8(L"WizMode", 1);
   scope.device->RefreshWizardData();

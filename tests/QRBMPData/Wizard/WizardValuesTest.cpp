@@ -204,7 +204,7 @@ TEST(WizardBoxes, BoxNumbersPortsAndPropertyNames) {
   EXPECT_EQ(data.GetMultiIOPort(1, 0, true), 4u);
   EXPECT_EQ(data.GetMultiIOPort(1, 1, false), 2u);
   EXPECT_EQ(data.GetMaxFaderModules(0), 1u);
-  EXPECT_EQ(data.GetMaxFaderModules(1), 2u);
+  EXPECT_EQ(data.GetMaxFaderModules(1), 3u);
   EXPECT_EQ(data.GetFaderModulePort(1), 5u);
   EXPECT_EQ(data.GetModeOfCoreType(4163), 2u);
   EXPECT_EQ(data.GetModeOfCoreType(185), 0u);

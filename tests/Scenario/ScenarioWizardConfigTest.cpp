@@ -1,0 +1,100 @@
+// The wizard picture of a real network device end to end: the device becomes the sample's wizard
+// console (the wizard core with its console, desk, central and fader modules, power module, box
+// and option modules) in an edit that undoes to the byte-equal project; its wizard data reads
+// every role and the values of the project, the configuration is valid, the clean sweep finds
+// nothing to tidy, and the project saved in every format and opened again
+// gives the same picture; the log stays free of errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/Wizard/WizardData.h"
+#include "QRBMPData/Wizard/WizardsConfigHelper.h"
+#include "ScenarioApp.h"
+#include "ScenarioModel.h"
+#include "support/SampleWizardDevice.h"
+
+using namespace Mpd_ns;
+using QrbTest::TScenarioApp;
+using QrbTest::TScenarioBuilder;
+
+namespace {
+
+IBaseDevice* WizardConsoleOf(IMPProject* project) {
+  return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+// The wizard picture the device's refresh reads: the roles by unit ID and the values.
+std::wstring WizardPictureRecord(IMPProject* project, bool blockIDs = true) {
+  IBaseDevice* device = WizardConsoleOf(project);
+  if (!device) return L"<no device>";
+  // The roles are found by unit ID, which the JSON form does not carry: it gives the units alone.
+  if (!blockIDs)
+    return Platform::FormatW(L"units %u, wizard mode %u\n", device->GetIOUnits()->Size(),
+                             device->AsMPO()->AsPM()->GetPropertyUInt8(L"WizMode"));
+  device->RefreshWizardData();
+  auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
+  IWizardConfigHelper* helper = device->GetWizardConfigHelper();
+  if (!data || !helper) return L"<no wizard data>";
+  auto id = [&](IIOUnit* unit) { return unit ? unit->AsMPO()->AsBO()->GetID() : 0u; };
+  std::wstring text = Platform::FormatW(
+      L"mode %u, core type %u, fader type %u, faders %u, views %u %u %u, box 1 type %u, valid %d\n",
+      data->GetPropertyUInt32(L"WizMode"), data->GetPropertyUInt32(L"DSPControllerType"),
+      data->GetPropertyUInt32(L"FaderType"), data->GetPropertyUInt32(L"FaderCount"),
+      data->GetPropertyUInt32(L"ViewCentralModF1"), data->GetPropertyUInt32(L"ViewCentralModF2"),
+      data->GetPropertyUInt32(L"ViewFaderDefault"), data->GetPropertyUInt32(L"MultiIOModule_1_Type"),
+      helper->IsConfigValid(data) ? 1 : 0);
+  text += Platform::FormatW(L"modules %u, boxes %u, power %u\n",
+                            static_cast<unsigned>(data->GetFaderModules().size()),
+                            static_cast<unsigned>(data->GetMultiIOBoxes().size()),
+                            static_cast<unsigned>(data->GetFurtherUnits().size()));
+  text += Platform::FormatW(L"core %u console %u central %u desk %u madi %u dante %u\n",
+                            id(data->GetCoreUnit()), id(data->GetConsoleUnit()),
+                            id(data->GetCentralModule()), id(data->GetDeskUnit()),
+                            id(data->GetMADIModule()), id(data->GetDanteModule()));
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterTheOpen) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"The device becomes the wizard console", [&] {
+    IBaseDevice* device = WizardConsoleOf(build.Project());
+    if (!device) return false;
+    // A device comes back through its list.
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"WizMode", L"");
+    QrbTest::MakeSampleWizardConsole(device, true, false);
+    return device->GetIOUnit(15) != nullptr;
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = WizardPictureRecord(project);
+  EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 12, views 0 0 0, "
+                        L"box 1 type 1101, valid 1\n"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"core 1 console 10 central 16 desk 11 madi 40 dante 41"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  // Nothing in the console has lost its source.
+  EXPECT_EQ(WizCleanSweeper(WizardConsoleOf(project)), 0u);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardConfig", [](IMPProject* opened, bool blockIDs) {
+    return WizardPictureRecord(opened, blockIDs);
+  });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
