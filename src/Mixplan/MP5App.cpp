@@ -7,6 +7,8 @@
 
 #include "Components/Controls/QRBCtrls/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Mixplan/MP5EditorProvider.h"
+#include "Mixplan/QRBEditorFactory.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBInstaller/QRBInstaller.h"
@@ -133,6 +135,11 @@ bool TMP5App::IsNoEditor(const Qrbapp::TMPFrameInfo& info) const {
   return &info == &Qrbapp::GetEmptyFrameInfo();
 }
 
+Qrbapp::IQRBEditorContainerProvider* TMP5App::GetEditorContainerProvider() {
+  if (!editorProvider_) editorProvider_ = std::make_unique<Mixplan::EditorContainerProvider>(factory_.get());
+  return editorProvider_.get();
+}
+
 bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   const bool base = TMPAppBase::Init(id);
   if (id != IID_IQrbMP5App) return base;
@@ -143,7 +150,9 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
+  Qrbobjedit::RegisterBasicEditors();
   Qrbobjedit::RegisterModelParamTypes();
+  Qrbobjedit::RegisterProjectEditors();
   data_ = std::make_unique<TMP5AppData>();
   // The root controller has no object of its own: it hears the actions of the controllers it
   // is linked to.

@@ -32,6 +32,10 @@ class TQRBEditControllerBase;
 class TQRBEditCtrlDragObject;
 }  // namespace Qrbobjedit
 
+namespace Mixplan {
+class EditorContainerProvider;
+}
+
 namespace Mpd_ns {
 
 class TMP5App;
@@ -90,6 +94,7 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   std::wstring GetAppName() const { return L"MP5App"; }
   Bo_ns::IQRBPropertyManager* GetConfigObject() override { return &config_; }
   double GetDisplayScale() override;
+  Qrbapp::IQRBEditorContainerProvider* GetEditorContainerProvider() override;
 
   bool Init(const Qrbapp::TQRBClassID& id) override;
   bool Done(const Qrbapp::TQRBClassID& id) override;
@@ -177,6 +182,7 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
 
   Qrbapp::TMPConfig config_;
   std::unique_ptr<Qrbobjedit::TMP5AppCtrlFactory> factory_;
+  std::unique_ptr<Mixplan::EditorContainerProvider> editorProvider_;
   std::unique_ptr<TQRBMP5App_ECC> ecContainer_;
   std::unique_ptr<TMP5AppData> data_;
   std::unique_ptr<Qrbobjedit::TEditControllerMPBOBase> root_;

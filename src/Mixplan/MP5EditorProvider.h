@@ -1,0 +1,32 @@
+#pragma once
+// The application's side of the editor containers: the controller factory, temporary model
+// objects for the containers' messages, the hardware database's GUI definitions and its string
+// evaluator for the definitions' conditions.
+#include "services/EditorContainerProvider.h"
+
+namespace Qrbobjedit {
+class TMPCtrlFactory;
+}
+
+namespace Mixplan {
+
+class EditorContainerProvider : public Qrbapp::IQRBEditorContainerProvider {
+ public:
+  explicit EditorContainerProvider(Qrbobjedit::TMPCtrlFactory* factory) : factory_(factory) {}
+  virtual ~EditorContainerProvider() = default;
+
+  Qrbobjedit::IQRBEditControllerFactory* GetControllerFactory() override;
+  Qrbobjedit::IQRBEC_Container* CreateECContainer() override;
+  void ReleaseECContainer(Qrbobjedit::IQRBEC_Container* container) override;
+  Bo_ns::IBlockObject* CreateTempObject(const std::wstring& className) override;
+  void ReleaseTempObject(Bo_ns::IBlockObject* object) override;
+  Bo_ns::IQRBXMLDefinitionProvider* GetDefinitionSource() override;
+  // Captions are shown as they are: the sample database has no caption translations.
+  std::wstring TranslateLabel(const std::wstring& text, const std::wstring&) override { return text; }
+  std::int32_t EvaluateExpression(const std::wstring& text, Bo_ns::IQRBClass* object) override;
+
+ private:
+  Qrbobjedit::TMPCtrlFactory* factory_;
+};
+
+}  // namespace Mixplan

@@ -1,0 +1,146 @@
+// The running program shows the properties of the object the project tree selects where no
+// editor frame covers the right side: the project's read-only rows from the sample database's
+// GUI frame (a change through the controller shows, Ctrl+Z takes it back), a unit's not-found
+// line for an editor type that is not built, and the message of an empty selection.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeView>
+#include <string>
+#include <vector>
+
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+
+// The texts of the visible editor lines on the right.
+std::vector<std::wstring> ShownLines(Mixplan::ObjectPropertiesView& view) {
+  std::vector<std::wstring> lines;
+  QScrollArea* host = view.Container()->GetHostFrame();
+  if (!host || !host->widget()) return lines;
+  for (QLabel* label : host->widget()->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
+    if (label->isVisibleTo(host->widget()) && !label->text().isEmpty())
+      lines.push_back(label->text().toStdWString());
+  return lines;
+}
+
+bool Shows(Mixplan::ObjectPropertiesView& view, const std::wstring& line) {
+  for (const std::wstring& shown : ShownLines(view))
+    if (shown == line) return true;
+  return false;
+}
+
+std::string Joined(Mixplan::ObjectPropertiesView& view) {
+  std::string text;
+  for (const std::wstring& line : ShownLines(view)) text += Platform::ToUtf8(line) + " | ";
+  return text;
+}
+
+QModelIndex FindUnit(Mixplan::TProjectNavModel& model, const QModelIndex& parent, int depth = 0) {
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (dynamic_cast<Mpd_ns::IIOUnit*>(model.ObjectOf(index))) return index;
+    if (depth < 3) {
+      const QModelIndex found = FindUnit(model, index, depth + 1);
+      if (found.isValid()) return found;
+    }
+  }
+  return {};
+}
+
+TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndone) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 2));
+    tree->Refresh();
+    form.resize(1000, 650);
+    form.show();
+    QrbTest::Pump();
+    Mixplan::TProjectNavModel& model = *tree->Model();
+    const QModelIndex project = model.index(0, 0);
+    ASSERT_TRUE(project.isValid());
+    Mpd_ns::IMPObject* projectObject = model.ObjectOf(project);
+    ASSERT_NE(projectObject, nullptr);
+
+    // The project: its GUI frame's read-only rows in their group box, and the line of the
+    // editor type that is not built.
+    tree->Tree()->setCurrentIndex(project);
+    QrbTest::Pump();
+    EXPECT_EQ(form.GetActiveFrame(), nullptr);
+    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
+    bool numberShown = false;
+    for (const std::wstring& line : ShownLines(view)) numberShown = numberShown || line.rfind(L"Project number\t", 0) == 0;
+    EXPECT_TRUE(numberShown) << Joined(view);
+    EXPECT_TRUE(Shows(view, L"EditorType-\"LabelEdit\" NOT found  for Type-\"PROJECT\" property-\"NetworkPrefix\""))
+        << Joined(view);
+    auto* box = view.findChild<QGroupBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), QStringLiteral(" Identification "));
+    EXPECT_TRUE(box->isVisible());
+
+    // A change through the controller's set-property action shows; Ctrl+Z takes it back.
+    view.Controller().SetProperty(std::wstring(L"Northwind Radio"), L"Customer", nullptr);
+    QrbTest::Pump();
+    EXPECT_EQ(projectObject->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"Northwind Radio");
+    EXPECT_TRUE(Shows(view, L"Customer\tNorthwind Radio")) << Joined(view);
+    const QImage changed = form.grab().toImage();
+    EXPECT_TRUE(changed.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-properties-project.png")));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    if (projectObject->AsPM()->GetPropertyText(L"Customer", nullptr, L"") != L"") {
+      // The offscreen platform may not route the shortcut; the undo action is what it triggers.
+      ADD_FAILURE() << "Ctrl+Z did not reach the undo action";
+      form.findChild<QAction*>(QStringLiteral("ActnUndo"))->trigger();
+      QrbTest::Pump();
+    }
+    EXPECT_EQ(projectObject->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"");
+    EXPECT_TRUE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
+
+    // An empty selection shows the message of the info frame.
+    view.Controller().ClearSelection(true);
+    QrbTest::Pump();
+    EXPECT_TRUE(Shows(view, L"Please select an element")) << Joined(view);
+    EXPECT_FALSE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
+
+    // A unit: the sample frame names an editor type that is not built.
+    const QModelIndex unit = FindUnit(model, project);
+    ASSERT_TRUE(unit.isValid());
+    tree->Tree()->setCurrentIndex(unit);
+    QrbTest::Pump();
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(Shows(view, L"EditorType-\"UpDown\" NOT found  for Type-\"TIOUNIT\" property-\"RackPosition\""))
+        << Joined(view);
+    const QImage picture = form.grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-properties-unit.png")));
+
+    // A device is no XML-defined object: no frame is chosen, nothing of the unit stays.
+    tree->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(model, 0));
+    QrbTest::Pump();
+    EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(boxes.codes.empty());
+}
+
+}  // namespace
