@@ -136,8 +136,9 @@ bool TMP5App::IsNoEditor(const Qrbapp::TMPFrameInfo& info) const {
 }
 
 Qrbapp::IQRBEditorContainerProvider* TMP5App::GetEditorContainerProvider() {
-  if (!editorProvider_) editorProvider_ = std::make_unique<Mixplan::EditorContainerProvider>(factory_.get());
-  return editorProvider_.get();
+  // Process-wide: editors and containers may outlive the application object at shutdown.
+  static Mixplan::EditorContainerProvider provider;
+  return &provider;
 }
 
 bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {

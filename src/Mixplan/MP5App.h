@@ -182,7 +182,6 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
 
   Qrbapp::TMPConfig config_;
   std::unique_ptr<Qrbobjedit::TMP5AppCtrlFactory> factory_;
-  std::unique_ptr<Mixplan::EditorContainerProvider> editorProvider_;
   std::unique_ptr<TQRBMP5App_ECC> ecContainer_;
   std::unique_ptr<TMP5AppData> data_;
   std::unique_ptr<Qrbobjedit::TEditControllerMPBOBase> root_;

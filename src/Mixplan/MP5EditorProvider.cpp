@@ -2,20 +2,31 @@
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
+#include "Mixplan/MP5App.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 
 namespace Mixplan {
 
-Qrbobjedit::IQRBEditControllerFactory* EditorContainerProvider::GetControllerFactory() { return factory_; }
+Qrbobjedit::TMPCtrlFactory* EditorContainerProvider::Factory() {
+  if (factory_) return factory_;
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  return app && app->AsMP5App() ? app->AsMP5App()->GetCtrlFactory() : nullptr;
+}
+
+Qrbobjedit::IQRBEditControllerFactory* EditorContainerProvider::GetControllerFactory() { return Factory(); }
 
 Qrbobjedit::IQRBEC_Container* EditorContainerProvider::CreateECContainer() {
-  return factory_ ? factory_->CreateECContainer() : nullptr;
+  Qrbobjedit::TMPCtrlFactory* factory = Factory();
+  return factory ? factory->CreateECContainer() : nullptr;
 }
 
 void EditorContainerProvider::ReleaseECContainer(Qrbobjedit::IQRBEC_Container* container) {
-  if (factory_ && container) factory_->ReleaseECContainer(container);
+  if (!container) return;
+  // A container outliving the application is freed here; the factory's release only frees.
+  if (Qrbobjedit::TMPCtrlFactory* factory = Factory()) factory->ReleaseECContainer(container);
+  else delete container;
 }
 
 Bo_ns::IBlockObject* EditorContainerProvider::CreateTempObject(const std::wstring& className) {

@@ -12,7 +12,9 @@ namespace Mixplan {
 
 class EditorContainerProvider : public Qrbapp::IQRBEditorContainerProvider {
  public:
-  explicit EditorContainerProvider(Qrbobjedit::TMPCtrlFactory* factory) : factory_(factory) {}
+  // Without a factory of its own it asks the running application for its factory each time,
+  // so that it answers null once the application has gone.
+  explicit EditorContainerProvider(Qrbobjedit::TMPCtrlFactory* factory = nullptr) : factory_(factory) {}
   virtual ~EditorContainerProvider() = default;
 
   Qrbobjedit::IQRBEditControllerFactory* GetControllerFactory() override;
@@ -26,6 +28,7 @@ class EditorContainerProvider : public Qrbapp::IQRBEditorContainerProvider {
   std::int32_t EvaluateExpression(const std::wstring& text, Bo_ns::IQRBClass* object) override;
 
  private:
+  Qrbobjedit::TMPCtrlFactory* Factory();
   Qrbobjedit::TMPCtrlFactory* factory_;
 };
 

@@ -55,6 +55,8 @@ void ObjectPropertiesView::ShowObject(Bo_ns::IBlockObject* object) {
   show();
   controller_->SetEditMode(Qrbobjedit::cmEdit);
   controller_->SetContext(object, true, nullptr);
+  // Edits of the shown object are steps of its project's undo list.
+  controller_->SetUndoManager(controller_->GetContextUndoManager());
   if (controller_->GetSelectedCount() == 0) controller_->SelectByIndex(0);
   if (editors_->IsActive()) editors_->DataSource_HandleSelect();
   else editors_->SetActive(true);

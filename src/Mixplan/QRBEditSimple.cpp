@@ -11,7 +11,7 @@ namespace Qrbobjedit {
 
 namespace {
 
-const wchar_t* YesNo(bool on) { return on ? L"YES" : L"NO"; }
+const wchar_t* SimpleYesNo(bool on) { return on ? L"YES" : L"NO"; }
 
 // The documentation texts are data of the editor type and stay as they were written.
 const TQRBClassDocInfo kStringTypes[] = {
@@ -81,8 +81,8 @@ std::wstring TQRBEdit_Simple::GetInfoText() {
   const bool visible = panel_ && !panel_->isHidden();
   const bool enabled = panel_ && panel_->isEnabled();
   return TQRBEditorBase::GetInfoText() +
-         Platform::FormatW(L", GUI-Init(%s) Visible(%s) Enabled(%s)", YesNo(layoutFlags_ & kEdGUIInit),
-                           YesNo(visible), YesNo(enabled));
+         Platform::FormatW(L", GUI-Init(%s) Visible(%s) Enabled(%s)", SimpleYesNo(layoutFlags_ & kEdGUIInit),
+                           SimpleYesNo(visible), SimpleYesNo(enabled));
 }
 
 std::wstring TQRBEdit_Simple::GetDefinitionInfo() {

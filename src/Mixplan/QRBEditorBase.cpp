@@ -31,7 +31,7 @@ namespace Qrbobjedit {
 
 namespace {
 
-const wchar_t* YesNo(bool on) { return on ? L"YES" : L"NO"; }
+const wchar_t* BaseYesNo(bool on) { return on ? L"YES" : L"NO"; }
 
 // Restores a layout flag of an editor at the end of a scope, also when a step raised.
 class TFlagScope {
@@ -204,6 +204,7 @@ void TQRBEditorBase::ApplyParentControl() {
 }
 
 bool TQRBEditorBase::EnsureOwnController(std::uint32_t typeID, std::uint32_t contextTypeID) {
+  if (!ownController_ && (typeID == 0 || !dataSource_)) return false;
   auto* provider = GetProvider();
   IQRBEditControllerFactory* factory = provider ? provider->GetControllerFactory() : nullptr;
   if (ownController_ && ownController_->GetControllerTypeID() != typeID) {
@@ -774,7 +775,7 @@ std::wstring TQRBEditorBase::GetInfoText() {
   return Platform::FormatW(L"%s(0x%08x/%s) - DS(%s) Prop(%s) Active(%s)",
                            GetFactoryInfo()->typeName.c_str(),
                            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)),
-                           labelText_.c_str(), source.c_str(), propertyName_.c_str(), YesNo(active_));
+                           labelText_.c_str(), source.c_str(), propertyName_.c_str(), BaseYesNo(active_));
 }
 
 std::wstring TQRBEditorBase::GetDefinitionInfo() {
@@ -782,7 +783,7 @@ std::wstring TQRBEditorBase::GetDefinitionInfo() {
   const std::wstring definition = definition_ ? definition_->GetDumpText() : L"<NO Definition>";
   std::wstring text = Platform::FormatW(
       L"Editor Definition ID/ChildID(%i/%u) IsRoot(%s) Height/Width(%i/%i):\n\t%s\nControl(%s) Control-Width(%i)",
-      static_cast<std::int32_t>(GetUniqueID()), DefinitionUInt32(L"ChildID"), YesNo(IsInline()),
+      static_cast<std::int32_t>(GetUniqueID()), DefinitionUInt32(L"ChildID"), BaseYesNo(IsInline()),
       CalcHeight(), CalcWidth(), definition.c_str(),
       control ? QString::fromLatin1(control->metaObject()->className()).toStdWString().c_str() : L"",
       control ? control->width() : 0);

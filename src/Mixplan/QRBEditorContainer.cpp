@@ -68,6 +68,7 @@ TQRBEditorContainer::~TQRBEditorContainer() {
   SetDataSource(nullptr);
   IQRBEditControllerFactory* factory = provider_ ? provider_->GetControllerFactory() : nullptr;
   if (infoController_ && factory) factory->ReleaseController(ecContainer_, infoController_);
+  else delete infoController_;
   infoController_ = nullptr;
   if (ecContainer_) {
     ecContainer_->DetachAll();
@@ -133,7 +134,11 @@ void TQRBEditorContainer::EnsureInfoObjects() {
   }
   if (infoController_ && infoController_->GetEditMode() != cmSleep) {
     infoController_->SetEditMode(active_ ? cmEdit : cmOff);
-    if (active_) infoController_->SetContext(infoObject_, true, nullptr);
+    if (active_) {
+      infoController_->SetContext(infoObject_, true, nullptr);
+      // The info frame builds its tree for a selected info object only.
+      if (infoController_->GetSelectedCount() == 0) infoController_->SelectByIndex(0);
+    }
   }
 }
 
@@ -244,6 +249,9 @@ bool TQRBEditorContainer::Setup() {
     ShowInfo(L"Got no GUI definition for property edit.");
     if (old == infoFrame_) old = nullptr;
   } else if (!dataSource_ || dataSource_->IsGUILocked()) {
+    // The old frame stays shown, and stays the current one, so that a later set-up can still
+    // take it down.
+    currentKey_ = old ? old->GetKey() : 0;
     setUp_ = false;
     return false;
   } else {

@@ -98,7 +98,7 @@ class TNamedXMLObject : public Mpd_ns::TMPXMLObject {
     for (const std::wstring& name : properties) {
       Bo_ns::TQRBPropertyInfoTypesEx description(name.c_str(), &Bo_ns::ttypString127, &Bo_ns::tstorValue,
                                                  &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
-      AddProperty(description, L"PROPGROUP_1");
+      AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
     }
   }
 };
@@ -110,7 +110,7 @@ class TListController : public Qrbobjedit::TQRBEditControllerBase {
   ~TListController() override { SetEditMode(Qrbobjedit::cmOff); }
   std::uint32_t GetControllerTypeID() override { return 0x7E57; }
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent, std::uint16_t) override {
-    if (!list || parent) return;
+    if (!list || parent != GetRootListObject()) return;
     for (Mpd_ns::TMPXMLObject* object : objects) {
       list->Add(Bo_ns::TListObject(object->AsEO()));
       list->Last().SetValue(static_cast<std::int32_t>(object->GetID()));

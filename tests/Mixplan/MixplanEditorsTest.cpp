@@ -19,12 +19,15 @@
 #include "Mixplan/QRBEditorFactory.h"
 #include "Mixplan/QRBEditorGUIFrame.h"
 #include "Platform/Text.h"
+#include "QRBData/ObjectRegistry.h"
 
 using namespace Qrbobjedit;
 
 namespace {
 
 void RegisterEditors() {
+  // Text properties take their value class from the class broker.
+  Bo_ns::InitQRBData();
   RegisterBasicEditors();
   RegisterProjectEditors();
 }
@@ -163,7 +166,7 @@ TEST(MixplanEditorLayout, CodesOneThreeAndFiveWithInactiveNeighboursAndMargins) 
       {"left-aligned in a row under a top-aligned one",
        {{400, 22, 1, true, L""}, {100, 22, 3, true, L""}, {120, 30, 3, true, L""}},
        {{0, 0, 400, 22}, {0, 22, 100, 44}, {100, 22, 220, 52}},
-       {{0, 0, 400, 22}, {0, 22, 100, 44}, {100, 22, 220, 74}},
+       {{0, 0, 400, 22}, {0, 22, 100, 74}, {100, 22, 220, 74}},
        74},
       {"client-aligned takes the code of the active one before it once sorted",
        {{150, 22, 5, true, L""}, {100, 40, 1, false, L""}, {100, 22, 3, true, L""}},
@@ -339,9 +342,11 @@ TEST(MixplanEditorContainer, TwoClassesShowOnlyTheirCommonEditorsAndTheSharedGro
       "ED_SimpleRO Gain (Levels) on",
       "ED_SimpleRO Mode (Levels) on",
       "ED_SimpleRO EditorType-\"Fancy\" NOT found  for Type-\"CLASS_A\" property-\"Name\" (Property Root Group) on",
+      // The frame of several objects keeps a group nothing fills; it stays inactive.
+      "ED_Group Nothing (Property Root Group) off",
   };
   EXPECT_EQ(tree, expected);
-  EXPECT_EQ(frame->GetGroups().size(), 1u);
+  EXPECT_EQ(frame->GetGroups().size(), 2u);
   EXPECT_EQ(frame->GetEditorInfos().size(), 3u);
   EXPECT_NE(frame->GetCommonDefKey(), 0u);
   // The shown line of the first selected object; the not-found line has no data source.
@@ -418,8 +423,8 @@ TEST(MixplanEditorContainer, MessagesForNoSelectionNoElementsAndNoDefinitionName
     container.SetInfoOption(3, false);
     container.SetInfoOption(row.options, true);
     controller.Show(row.listed);
-    controller.ClearSelection(false);
     container.SetActive(true);
+    controller.ClearSelection(true);
     EXPECT_EQ(controller.GetSelectedCount(), 0u) << row.what;
     EXPECT_EQ(infoLine(), row.line) << row.what;
   }
@@ -440,8 +445,8 @@ TEST(MixplanEditorContainer, MessagesForNoSelectionNoElementsAndNoDefinitionName
   EXPECT_FALSE(container.IsActive());
   EXPECT_EQ(container.GetFrameCount(), 0u);
   controller.Show({&a});
-  controller.ClearSelection(false);
   container.SetActive(true);
+  controller.ClearSelection(true);
   EXPECT_EQ(infoLine(), L"Please select an element");
 }
 
