@@ -9,6 +9,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/XMLDefined.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "services/EditorContainerProvider.h"
 
@@ -45,9 +46,13 @@ ObjectPropertiesView::~ObjectPropertiesView() {
 }
 
 void ObjectPropertiesView::ShowObject(Bo_ns::IBlockObject* object) {
+  // Only XML-defined objects have GUI frames; any other shows nothing and is not held, so that
+  // the controller keeps no object the project may delete while it is not shown.
+  if (!dynamic_cast<Bo_ns::IQRBXMLDefined*>(object)) object = nullptr;
   object_ = object;
   if (!object) {
     editors_->SetActive(false);
+    controller_->SetContext(nullptr, true, nullptr);
     controller_->SetEditMode(Qrbobjedit::cmOff);
     hide();
     return;

@@ -132,10 +132,11 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     EXPECT_EQ(view.GetObject(), unit->AsBO());
     EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
 
-    // A device is no XML-defined object: no frame is chosen, nothing of the unit stays.
+    // A device is no XML-defined object: nothing shows and the view holds no object.
     tree->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(model, 0));
     QrbTest::Pump();
     EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
+    EXPECT_EQ(view.GetObject(), nullptr);
   });
   EXPECT_EQ(exitCode, 0);
   // The edited project is asked about when the program closes.
