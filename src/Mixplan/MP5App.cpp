@@ -7,6 +7,8 @@
 
 #include "Components/Controls/QRBCtrls/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Mixplan/MP5EditorProvider.h"
+#include "Mixplan/QRBEditorFactory.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
@@ -143,6 +145,12 @@ bool TMP5App::IsNoEditor(const Qrbapp::TMPFrameInfo& info) const {
   return &info == &Qrbapp::GetEmptyFrameInfo();
 }
 
+Qrbapp::IQRBEditorContainerProvider* TMP5App::GetEditorContainerProvider() {
+  // Process-wide: editors and containers may outlive the application object at shutdown.
+  static Mixplan::EditorContainerProvider provider;
+  return &provider;
+}
+
 bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   const bool base = TMPAppBase::Init(id);
   if (id != IID_IQrbMP5App) return base;
@@ -153,7 +161,9 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
+  Qrbobjedit::RegisterBasicEditors();
   Qrbobjedit::RegisterModelParamTypes();
+  Qrbobjedit::RegisterProjectEditors();
   data_ = std::make_unique<TMP5AppData>();
   // The root controller has no object of its own: it hears the actions of the controllers it
   // is linked to.

@@ -34,6 +34,10 @@ class TQRBEditControllerBase;
 class TQRBEditCtrlDragObject;
 }  // namespace Qrbobjedit
 
+namespace Mixplan {
+class EditorContainerProvider;
+}
+
 namespace Mpd_ns {
 
 class TMP5App;
@@ -92,6 +96,7 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   std::wstring GetAppName() const { return L"MP5App"; }
   Bo_ns::IQRBPropertyManager* GetConfigObject() override { return &config_; }
   double GetDisplayScale() override;
+  Qrbapp::IQRBEditorContainerProvider* GetEditorContainerProvider() override;
 
   bool Init(const Qrbapp::TQRBClassID& id) override;
   bool Done(const Qrbapp::TQRBClassID& id) override;

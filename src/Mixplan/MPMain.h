@@ -41,6 +41,7 @@ class TMP5App;
 namespace Mixplan {
 
 class TBaseFrame;
+class ObjectPropertiesView;
 class TProgressDlg;
 struct TDeviceTransferInfo;
 class TTreeFrm;
@@ -112,6 +113,8 @@ class TMPMainForm : public QMainWindow {
   // The editor frame made for the class, null when none is kept.
   TBaseFrame* FindEditorFrame(const Qrbapp::FrameClass* frameClass) const;
   QWidget* PanelRight() const { return panelRight_; }
+  // The properties of an object no editor frame shows; made on first use.
+  ObjectPropertiesView* PropertiesView();
   // The text that shows where no frame covers the right side.
   QString PanelRightText() const;
   // Editor frames made in this run (they are named "Frame" and this count).
@@ -211,6 +214,7 @@ class TMPMainForm : public QMainWindow {
   QLabel* deviceTopicLabel_ = nullptr;
   QWidget* panelRight_ = nullptr;
   QLabel* panelRightText_ = nullptr;
+  ObjectPropertiesView* propertiesView_ = nullptr;
   QWidget* dockPanel_ = nullptr;
   QTabWidget* toolPages_ = nullptr;
   QLabel* statusPanels_[3] = {};

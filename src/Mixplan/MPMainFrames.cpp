@@ -11,6 +11,7 @@
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/ObjectPropertiesView.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -177,6 +178,8 @@ void TMPMainForm::ShowFrame(const Qrbapp::FrameClass* frameClass, Bo_ns::IBlockO
     dockPanel_->setVisible(!(device && device->IsWizTypePropertyOne()));
   }
   panelRightText_->setVisible(!built);
+  const bool properties = !built && object && panelRightText_->text().isEmpty();
+  if (properties || propertiesView_) PropertiesView()->ShowObject(properties ? object : nullptr);
   if (!built) return;
   try {
     Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::ShowFrame", this, 0, true);

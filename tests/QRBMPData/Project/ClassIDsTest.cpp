@@ -291,6 +291,8 @@ const ClassIDRow kClassIDs[] = {
      L"{66C46C7F-E160-4A39-933A-6794D46958AA}", kPart},
     // The unit's channel vector names its element class without a constant of its own.
     {L"Mixplan::TMP5App (service \"QRBMPGUIApp\")", nullptr, L"{1F640D9C-AC8B-4516-9DDE-16C4395B23C1}", kPart},
+    {L"Qrbobjedit::TQRBEdit_Simple (editor ID)", nullptr, L"{4B9E339A-6B13-44DB-BFA5-7F17EA8BBA3B}", kPart},
+    {L"Qrbobjedit::TQRBEdit_EDGroup (editor ID)", nullptr, L"{79FDC5F4-889E-4B7E-8F4A-56F3832AF609}", kPart},
     {L"Qrbsvc_ogl::TQRBServiceOpenGL", nullptr, L"{0A2F7929-789D-4D2E-84C8-88203A995291}", kPart},
     {L"Qrbsvc_dialogs::TQRBServiceDialogs", nullptr, L"{957669F2-CF76-4E1C-B5EB-EE413CD0D65B}", kPart},
     {L"Qrbsvc_web::TQRBServiceWeb", nullptr, L"{2D346ACF-B4B4-41BE-A380-FFCB51BB85E0}", kPart},

@@ -1,0 +1,35 @@
+#pragma once
+// The application's side of the editor containers: the controller factory, temporary model
+// objects for the containers' messages, the hardware database's GUI definitions and its string
+// evaluator for the definitions' conditions.
+#include "services/EditorContainerProvider.h"
+
+namespace Qrbobjedit {
+class TMPCtrlFactory;
+}
+
+namespace Mixplan {
+
+class EditorContainerProvider : public Qrbapp::IQRBEditorContainerProvider {
+ public:
+  // Without a factory of its own it asks the running application for its factory each time,
+  // so that it answers null once the application has gone.
+  explicit EditorContainerProvider(Qrbobjedit::TMPCtrlFactory* factory = nullptr) : factory_(factory) {}
+  virtual ~EditorContainerProvider() = default;
+
+  Qrbobjedit::IQRBEditControllerFactory* GetControllerFactory() override;
+  Qrbobjedit::IQRBEC_Container* CreateECContainer() override;
+  void ReleaseECContainer(Qrbobjedit::IQRBEC_Container* container) override;
+  Bo_ns::IBlockObject* CreateTempObject(const std::wstring& className) override;
+  void ReleaseTempObject(Bo_ns::IBlockObject* object) override;
+  Bo_ns::IQRBXMLDefinitionProvider* GetDefinitionSource() override;
+  // Captions are shown as they are: the sample database has no caption translations.
+  std::wstring TranslateLabel(const std::wstring& text, const std::wstring&) override { return text; }
+  std::int32_t EvaluateExpression(const std::wstring& text, Bo_ns::IQRBClass* object) override;
+
+ private:
+  Qrbobjedit::TMPCtrlFactory* Factory();
+  Qrbobjedit::TMPCtrlFactory* factory_;
+};
+
+}  // namespace Mixplan

@@ -1,0 +1,146 @@
+// The running program shows the properties of the object the project tree selects where no
+// editor frame covers the right side: the project's read-only rows from the sample database's
+// GUI frame with the not-found line of an editor type that is not built (a change through the
+// controller shows and is an undo step that Ctrl+Z runs), the message of an empty selection,
+// and nothing for a unit whose class has no such frame or for a device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeView>
+#include <string>
+#include <vector>
+
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/QRBEditorGUIFrame.h"
+#include "Mixplan/QRBEditGroup.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+
+// The texts of the visible editor lines on the right.
+std::vector<std::wstring> ShownLines(Mixplan::ObjectPropertiesView& view) {
+  std::vector<std::wstring> lines;
+  QScrollArea* host = view.Container()->GetHostFrame();
+  if (!host || !host->widget()) return lines;
+  for (QLabel* label : host->widget()->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
+    if (label->isVisibleTo(host->widget()) && !label->text().isEmpty())
+      lines.push_back(label->text().toStdWString());
+  return lines;
+}
+
+bool Shows(Mixplan::ObjectPropertiesView& view, const std::wstring& line) {
+  for (const std::wstring& shown : ShownLines(view))
+    if (shown == line) return true;
+  return false;
+}
+
+std::string Joined(Mixplan::ObjectPropertiesView& view) {
+  std::string text;
+  for (const std::wstring& line : ShownLines(view)) text += Platform::ToUtf8(line) + " | ";
+  return text;
+}
+
+TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndone) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 2));
+    tree->Refresh();
+    form.resize(1000, 650);
+    form.show();
+    QrbTest::Pump();
+    Mixplan::TProjectNavModel& model = *tree->Model();
+    const QModelIndex project = model.index(0, 0);
+    ASSERT_TRUE(project.isValid());
+    Mpd_ns::IMPObject* projectObject = model.ObjectOf(project);
+    ASSERT_NE(projectObject, nullptr);
+
+    // The project: its GUI frame's read-only rows in their group box, and the line of the
+    // editor type that is not built.
+    tree->Tree()->setCurrentIndex(project);
+    QrbTest::Pump();
+    EXPECT_EQ(form.GetActiveFrame(), nullptr);
+    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
+    bool numberShown = false;
+    for (const std::wstring& line : ShownLines(view)) numberShown = numberShown || line.rfind(L"Project number\t", 0) == 0;
+    EXPECT_TRUE(numberShown) << Joined(view);
+    EXPECT_TRUE(Shows(view, L"EditorType-\"LabelEdit\" NOT found  for Type-\"PROJECT\" property-\"NetworkPrefix\"\t"))
+        << Joined(view);
+    auto* box = view.findChild<QGroupBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), QStringLiteral(" Identification "));
+    EXPECT_TRUE(box->isVisible());
+
+    // A change through the controller's set-property action shows and is one undo step that
+    // saved the project; Ctrl+Z runs that step.
+    const bool wrote = view.Controller().SetProperty(std::wstring(L"Northwind Radio"), L"Customer", nullptr);
+    (void)wrote;
+    QrbTest::Pump();
+    EXPECT_EQ(projectObject->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"Northwind Radio");
+    EXPECT_TRUE(Shows(view, L"Customer\tNorthwind Radio")) << Joined(view);
+    Bo_ns::IUndoManager* undo = form.App()->GetUndoManager();
+    ASSERT_NE(undo, nullptr);
+    Bo_ns::IUndoStep* step = undo->GetLastStep();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->CountObjectSaved(projectObject->AsBO()), 1);
+    const QImage changed = form.grab().toImage();
+    EXPECT_TRUE(changed.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-properties-project.png")));
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_NE(undo->GetLastStep(), step) << "Ctrl+Z ran the step";
+
+    // An empty selection shows the message of the info frame.
+    view.Controller().ClearSelection(true);
+    QrbTest::Pump();
+    EXPECT_TRUE(Shows(view, L"Please select an element")) << Joined(view);
+    EXPECT_FALSE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
+
+    // A unit, shown as the tree shows its selection.
+    Mpd_ns::IMPProject* active = form.App()->GetProjManager()->GetActiveProject();
+    auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(active->GetNetDevices()->GetByIndex(0));
+    ASSERT_NE(device, nullptr);
+    auto* unit = dynamic_cast<Mpd_ns::IMPObject*>(device->GetIOUnits()->GetByIndex(0));
+    ASSERT_NE(unit, nullptr);
+    form.ShowFrame(unit);
+    QrbTest::Pump();
+    // Its part class has no frame of that name in the sample: nothing shows, the message is gone.
+    EXPECT_EQ(view.GetObject(), unit->AsBO());
+    EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
+
+    // A device is no XML-defined object: nothing shows and the view holds no object.
+    tree->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(model, 0));
+    QrbTest::Pump();
+    EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
+    EXPECT_EQ(view.GetObject(), nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+  // The edited project is asked about when the program closes.
+  EXPECT_NE(std::find(boxes.codes.begin(), boxes.codes.end(), 0x60020001u), boxes.codes.end());
+}
+
+}  // namespace
