@@ -20,6 +20,7 @@
 #include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPFileManager.h"
