@@ -36,8 +36,8 @@ void FillPalettes(Mpd_ns::TColorPalettes* palettes, std::uint32_t seed) {
 class TPlanAll : public Mpd_ns::ITFTImportExportControl {
  public:
   int pass = 0;
-  int GetPass() override { return pass; }
-  bool GetAction(std::uint32_t, std::uint32_t, std::uint32_t& action) override {
+  std::int32_t GetMode() override { return pass; }
+  bool GetElem(std::uint32_t, std::uint32_t, std::uint32_t& action) override {
     action = Mpd_ns::TFT_IMPORT_USE_EQUAL;
     return true;
   }

@@ -327,8 +327,8 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     EXPECT_EQ(simulator.Calls(L"CSCommand"), commands + 1);
 
     // Load from Device reads "#Config" and replaces the device inside one project-change
-    // bracket, also when the replacement is refused. A device file as the device's
-    // configuration replaces the device.
+    // bracket, also when the replacement is refused. The sent configuration and a device file
+    // as the device's configuration replace the device.
     Platform::MemoryStream deviceFile;
     ASSERT_TRUE(manager.ExportDevice(device, &deviceFile));
     std::vector<std::int32_t> changes;
@@ -348,8 +348,11 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
       std::vector<std::uint8_t> held;
       bool replaced;
     } reads[] = {
-        // The configuration stream carries no file version: the project manager refuses it.
-        {"the configuration as sent", sent, false},
+        // The configuration carries the program's version record: what the device gives back
+        // reads as a device of this program and replaces the device.
+        {"the configuration as sent", sent, true},
+        // Bytes that are no configuration: the project manager refuses them.
+        {"no configuration", std::vector<std::uint8_t>(64, 0x5A), false},
         {"a device file", deviceFile.Bytes(), true},
     };
     for (const auto& r : reads) {
