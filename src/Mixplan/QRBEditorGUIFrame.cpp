@@ -445,11 +445,15 @@ void TQRBEditorGUIFrame::AddFocusEntry(TQRBEditorBase* editor) {
 }
 
 bool TQRBEditorGUIFrame::RemoveFocusEntry(TQRBEditorBase* editor) {
+  // Found by the editor itself: an editor leaves while it is destroyed, when its definition
+  // (and so its unique ID) may already be gone with the database at shut-down.
   if (!editor) return false;
-  auto found = editorsByID_.find(editor->GetUniqueID());
-  if (found == editorsByID_.end() || found->second != editor) return false;
-  editorsByID_.erase(found);
-  return true;
+  for (auto entry = editorsByID_.begin(); entry != editorsByID_.end(); ++entry)
+    if (entry->second == editor) {
+      editorsByID_.erase(entry);
+      return true;
+    }
+  return false;
 }
 
 TQRBEditorBase* TQRBEditorGUIFrame::FindFocusEntry(std::uint32_t uniqueID) const {
