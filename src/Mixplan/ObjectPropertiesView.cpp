@@ -29,6 +29,7 @@ ObjectPropertiesView::ObjectPropertiesView(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Qrbapp::IQRBEditorContainerProvider* provider = AppProvider();
+  provider_ = provider;
   if (provider) ecContainer_ = provider->CreateECContainer();
   controller_ = std::make_unique<Qrbobjedit::TEditControllerPropMan>(ecContainer_, nullptr);
   controller_->SetCaption(L"ObjectProperties");
@@ -41,8 +42,9 @@ ObjectPropertiesView::~ObjectPropertiesView() {
   // The editors leave their controller before it goes.
   editors_.reset();
   controller_.reset();
-  if (Qrbapp::IQRBEditorContainerProvider* provider = AppProvider())
-    if (ecContainer_) provider->ReleaseECContainer(ecContainer_);
+  // Released through the provider that made it: the application is gone when the main window
+  // is destroyed at shut-down, the process-wide provider is not.
+  if (provider_ && ecContainer_) provider_->ReleaseECContainer(ecContainer_);
 }
 
 void ObjectPropertiesView::ShowObject(Bo_ns::IBlockObject* object) {

@@ -11,6 +11,10 @@ namespace Bo_ns {
 class IBlockObject;
 }
 
+namespace Qrbapp {
+class IQRBEditorContainerProvider;
+}
+
 namespace Qrbobjedit {
 class IQRBEC_Container;
 class TQRBEditorContainer;
@@ -31,6 +35,7 @@ class ObjectPropertiesView : public QWidget {
 
  private:
   Qrbobjedit::IQRBEC_Container* ecContainer_ = nullptr;
+  Qrbapp::IQRBEditorContainerProvider* provider_ = nullptr;
   std::unique_ptr<Qrbobjedit::TEditControllerPropMan> controller_;
   std::unique_ptr<Qrbobjedit::TQRBEditorContainer> editors_;
   Bo_ns::IBlockObject* object_ = nullptr;
