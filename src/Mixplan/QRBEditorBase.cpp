@@ -324,7 +324,9 @@ TQRBEditorBase* TQRBEditorBase::FindActiveSibling(std::int32_t index, bool onlyA
 void TQRBEditorBase::Update() {
   if (!active_) return;
   const std::wstring info = GetInfoText();
-  Qrbinfo_ns::TQRBFI trace(Platform::FormatW(L"%s(%s)", L"TQRBEditorBase::Update", info.c_str()).c_str());
+  // The trace keeps the text's address until the scope ends: the text lives as long.
+  const std::wstring traceName = Platform::FormatW(L"%s(%s)", L"TQRBEditorBase::Update", info.c_str());
+  Qrbinfo_ns::TQRBFI trace(traceName.c_str());
   Qrbinfo_ns::TFunctionProf profile(
       Platform::FormatW(L"%s - %s", L"TQRBEditorBase::Update", info.c_str()).c_str(), this, 0, true);
   inUpdate_ = true;
@@ -598,8 +600,9 @@ bool TQRBEditorBase::GetDefParamValue(const std::wstring& name) {
 }
 
 bool TQRBEditorBase::ActivateIfAllowed(Bo_ns::TObjectsList* properties) {
-  Qrbinfo_ns::TQRBFI trace(
-      Platform::FormatW(L"%s(%s)", L"TQRBEditorBase::ActivateIfAllowed", GetInfoText().c_str()).c_str());
+  const std::wstring traceName =
+      Platform::FormatW(L"%s(%s)", L"TQRBEditorBase::ActivateIfAllowed", GetInfoText().c_str());
+  Qrbinfo_ns::TQRBFI trace(traceName.c_str());
   bool allowed = IsVisibleByDef(properties);
   TFlagScope pass(layoutFlags_, kEdChildPass, true);
   if (allowed && !children_.empty()) {
@@ -619,8 +622,9 @@ bool TQRBEditorBase::ActivateIfAllowed(Bo_ns::TObjectsList* properties) {
 
 bool TQRBEditorBase::SetActive(bool on) {
   if (on == active_) return false;
-  Qrbinfo_ns::TQRBFI trace(
-      Platform::FormatW(L"%s(%s)", L"TQRBEditorBase::SetActive", GetInfoText().c_str()).c_str());
+  const std::wstring traceName =
+      Platform::FormatW(L"%s(%s)", L"TQRBEditorBase::SetActive", GetInfoText().c_str());
+  Qrbinfo_ns::TQRBFI trace(traceName.c_str());
   active_ = on;
   if (on && !children_.empty() && !(layoutFlags_ & kEdSorted)) {
     std::stable_sort(children_.begin(), children_.end(),

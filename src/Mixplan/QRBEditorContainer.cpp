@@ -383,13 +383,14 @@ std::uint32_t TQRBEditorContainer::GetUpdateReasons(TQRBEditControllerBase*, std
 
 void TQRBEditorContainer::OnUpdate(TQRBEditControllerBase* master, std::uint32_t reason) {
   const std::wstring masterName = master ? master->GetDiagName() : L"<NO Master>";
-  Qrbinfo_ns::TQRBFI trace(
+  // The trace keeps the text's address until the scope ends: the text lives as long.
+  const std::wstring traceName =
       Platform::FormatW(L"%s(%s)", L"TQRBEditorContainer::OnUpdate",
                         Platform::FormatW(L"%s - UpdtReason(%s/%i) master(%s)", GetName().c_str(),
                                           GetUpdateReasonName(reason), static_cast<int>(reason),
                                           masterName.c_str())
-                            .c_str())
-          .c_str());
+                            .c_str());
+  Qrbinfo_ns::TQRBFI trace(traceName.c_str());
   const bool hostShowing = host_ && host_->isVisible();
   switch (reason) {
     case surComplete:

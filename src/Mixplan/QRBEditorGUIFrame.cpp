@@ -357,8 +357,9 @@ bool TQRBEditorGUIFrame::Update(bool activate) {
 }
 
 bool TQRBEditorGUIFrame::DoUpdate() {
-  Qrbinfo_ns::TQRBFI trace(
-      Platform::FormatW(L"%s(%s)", L"TQRBEditorGUIFrame::DoUpdate", guiDefName_.c_str()).c_str());
+  const std::wstring traceName =
+      Platform::FormatW(L"%s(%s)", L"TQRBEditorGUIFrame::DoUpdate", guiDefName_.c_str());
+  Qrbinfo_ns::TQRBFI trace(traceName.c_str());
   const bool allowed = root_ && root_->ActivateIfAllowed(&requested_);
   if (allowed) {
     Qrbinfo_ns::TFunctionProf profile(L"TQRBEditorGUIFrame::DoUpdate", this, 0, true);
