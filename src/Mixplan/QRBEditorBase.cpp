@@ -327,8 +327,8 @@ void TQRBEditorBase::Update() {
   // The trace keeps the text's address until the scope ends: the text lives as long.
   const std::wstring traceName = Platform::FormatW(L"%s(%s)", L"TQRBEditorBase::Update", info.c_str());
   Qrbinfo_ns::TQRBFI trace(traceName.c_str());
-  Qrbinfo_ns::TFunctionProf profile(
-      Platform::FormatW(L"%s - %s", L"TQRBEditorBase::Update", info.c_str()).c_str(), this, 0, true);
+  const std::wstring profileName = Platform::FormatW(L"%s - %s", L"TQRBEditorBase::Update", info.c_str());
+  Qrbinfo_ns::TFunctionProf profile(profileName.c_str(), this, 0, true);
   inUpdate_ = true;
   struct Closing {
     TQRBEditorBase& editor;
@@ -382,8 +382,8 @@ void TQRBEditorBase::EndUpdate() {
   }
   const std::wstring what = Platform::FormatW(L"%s/%s/%s", GetFactoryInfo()->typeName.c_str(),
                                               propertyName_.c_str(), labelText_.c_str());
-  Qrbinfo_ns::TFunctionProf profile(
-      Platform::FormatW(L"%s - %s", L"TQRBEditorBase::EndUpdate", what.c_str()).c_str(), this, 0, true);
+  const std::wstring profileName = Platform::FormatW(L"%s - %s", L"TQRBEditorBase::EndUpdate", what.c_str());
+  Qrbinfo_ns::TFunctionProf profile(profileName.c_str(), this, 0, true);
   DoEndUpdate();
   profile.AddCheckpoint(L"DoEndUpdate()", false);
   for (std::size_t i = 0; i < children_.size(); ++i) {

@@ -424,8 +424,11 @@ TEST(MixplanTransfer, TheProjectIDNumberAndTheStreamCRC) {
 
   // The time stamp: whole days since 1970, high byte first, then 2.
   const Qrbcslib_ns::QRBCANBlock stamp = Mixplan::TimeStampBlock(20000LL * 86400 + 86399);
-  EXPECT_EQ(stamp.ID, 0x40100103u);
-  EXPECT_EQ(stamp.Len, 3);
+  // The block is packed: its fields are copied before they are compared.
+  const std::uint32_t stampID = stamp.ID;
+  const int stampLength = stamp.Len;
+  EXPECT_EQ(stampID, 0x40100103u);
+  EXPECT_EQ(stampLength, 3);
   EXPECT_EQ(stamp.Data[0], 20000 >> 8);
   EXPECT_EQ(stamp.Data[1], 20000 & 0xFF);
   EXPECT_EQ(stamp.Data[2], 2);
