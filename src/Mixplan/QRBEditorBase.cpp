@@ -395,50 +395,32 @@ void TQRBEditorBase::EndUpdate() {
 
 // ---- layout
 
-std::int32_t TQRBEditorBase::CalcHeight() {
-  std::int32_t extent = height_;
-  if (!children_.empty()) {
-    // Without an active child the extent is empty.
-    bool any = false;
-    std::int32_t low = 0, high = 0;
-    for (TQRBEditorBase* child : children_) {
-      if (!child->active_) continue;
-      const std::int32_t top = child->GetTop();
-      const std::int32_t bottom = top + child->CalcHeight();
-      if (!any) {
-        low = top;
-        high = bottom;
-        any = true;
-      } else {
-        low = std::min(low, top);
-        high = std::max(high, bottom);
-      }
-    }
-    extent = any ? high - low : 0;
+// The span the active children cover along one axis: from the lowest start to the highest end.
+// Without an active child the span is empty.
+std::int32_t TQRBEditorBase::ChildrenSpan(std::int32_t (TQRBEditorBase::*start)(),
+                                          std::int32_t (TQRBEditorBase::*size)()) {
+  bool any = false;
+  std::int32_t low = 0, high = 0;
+  for (TQRBEditorBase* child : children_) {
+    if (!child->active_) continue;
+    const std::int32_t from = (child->*start)();
+    const std::int32_t to = from + (child->*size)();
+    low = any ? std::min(low, from) : from;
+    high = any ? std::max(high, to) : to;
+    any = true;
   }
+  return any ? high - low : 0;
+}
+
+std::int32_t TQRBEditorBase::CalcHeight() {
+  const std::int32_t extent =
+      children_.empty() ? height_ : ChildrenSpan(&TQRBEditorBase::GetTop, &TQRBEditorBase::CalcHeight);
   return extent + margins_[1] + margins_[3];
 }
 
 std::int32_t TQRBEditorBase::CalcWidth() {
-  std::int32_t extent = width_;
-  if (!children_.empty()) {
-    bool any = false;
-    std::int32_t low = 0, high = 0;
-    for (TQRBEditorBase* child : children_) {
-      if (!child->active_) continue;
-      const std::int32_t left = child->GetLeft();
-      const std::int32_t right = left + child->CalcWidth();
-      if (!any) {
-        low = left;
-        high = right;
-        any = true;
-      } else {
-        low = std::min(low, left);
-        high = std::max(high, right);
-      }
-    }
-    extent = any ? high - low : 0;
-  }
+  const std::int32_t extent =
+      children_.empty() ? width_ : ChildrenSpan(&TQRBEditorBase::GetLeft, &TQRBEditorBase::CalcWidth);
   return extent + margins_[0] + margins_[2];
 }
 

@@ -186,6 +186,9 @@ class TQRBEditorBase {
  protected:
   void InitEditorByDefinitions();
   void DestroyPanel();
+  // The span of the active children along one axis (their start and their size).
+  std::int32_t ChildrenSpan(std::int32_t (TQRBEditorBase::*start)(),
+                            std::int32_t (TQRBEditorBase::*size)());
   // Sets a factory entry found by its editor ID.
   void SetFactoryInfo(TFactoryInfo* info) { factoryInfo_ = info; }
 

@@ -85,6 +85,20 @@ void SaveUnitsAndViews(QrbTest::TScenarioBuilder& build, const wchar_t* property
     undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Set", property, L"");
 }
 
+// A network device with the sample's central module, whose assistant builds its two pages in an
+// undoable edit.
+void BuildAssistedCentralModule(QrbTest::TScenarioBuilder& build) {
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
+  ASSERT_NE(AssistantOf(build.Project()), nullptr);
+  EXPECT_TRUE(build.Edit(L"The assistant builds its pages", [&] {
+    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+    SaveUnitsAndViews(build, L"Build");
+    return assistant->BuildFromTemplate(assistant->GetViewAssistant()) &&
+           assistant->GetPageCount() == 2;
+  }));
+}
+
 // Not run: the open's validation still finds no item for the pages' empty encoder types (0)
 // and refuses a page view's flexible key position whose control ID another view also has
 // (Channel's button 3 is looked up as Meters' display 3); its repair then leaves the reopened
@@ -95,15 +109,8 @@ TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTh
   TMPProjectManager* manager = app.Manager();
   ASSERT_TRUE(manager->NewProject(0));
   QrbTest::TScenarioBuilder build(*manager);
-  ASSERT_NE(build.AddNetDevice(), nullptr);
-  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
-  ASSERT_NE(AssistantOf(build.Project()), nullptr);
-  EXPECT_TRUE(build.Edit(L"The assistant builds its pages", [&] {
-    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
-    SaveUnitsAndViews(build, L"Build");
-    return assistant->BuildFromTemplate(assistant->GetViewAssistant()) &&
-           assistant->GetPageCount() == 2;
-  }));
+  BuildAssistedCentralModule(build);
+  if (HasFatalFailure()) return;
 
   const std::wstring record = AssistantRecord(build.Project(), true);
   EXPECT_NE(record.find(L"page 2 'TFT Assistant Meters' colour 2"), std::wstring::npos)
@@ -127,15 +134,8 @@ TEST(ScenarioTFTAssistant, DISABLED_PageEditsOfABuiltAssistantUndoAndSurviveTheS
   TMPProjectManager* manager = app.Manager();
   ASSERT_TRUE(manager->NewProject(0));
   QrbTest::TScenarioBuilder build(*manager);
-  ASSERT_NE(build.AddNetDevice(), nullptr);
-  ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
-  ASSERT_NE(AssistantOf(build.Project()), nullptr);
-  EXPECT_TRUE(build.Edit(L"The assistant builds its pages", [&] {
-    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
-    SaveUnitsAndViews(build, L"Build");
-    return assistant->BuildFromTemplate(assistant->GetViewAssistant()) &&
-           assistant->GetPageCount() == 2;
-  }));
+  BuildAssistedCentralModule(build);
+  if (HasFatalFailure()) return;
 
   EXPECT_TRUE(build.Edit(L"Page 2 is relabelled and recoloured", [&] {
     SaveUnitsAndViews(build, L"PageLabel");

@@ -207,6 +207,18 @@ void TWizardsConfigHelper::DeInitWizardGlobalConfig() {
   if (data_) data_->Reset();
 }
 
+namespace {
+
+// Whether a term list of the database names the unit's part type.
+bool ListsTypeOf(const TObjectsList& terms, IIOUnit* unit) {
+  for (std::uint32_t i = 0; i < terms.Count(); ++i)
+    if (static_cast<std::uint32_t>(terms.GetItemConst(i).GetValue()) == unit->GetTypeID())
+      return true;
+  return false;
+}
+
+}  // namespace
+
 void TWizardsConfigHelper::CollectFaderModules(std::uint32_t mode, IIOUnit* core) {
   data_->SetFaderModules({});
   if (mode != 1 && mode != 2) return;
@@ -219,10 +231,7 @@ void TWizardsConfigHelper::CollectFaderModules(std::uint32_t mode, IIOUnit* core
         WizUnitAtKeyPort(data_, core, mode, Platform::FormatW(L"ModFader_%d", static_cast<int>(n)));
     IQRBPropertyManager* properties = unit ? HelperPropertiesOf(unit->AsMPO()) : nullptr;
     if (!properties || !properties->GetPropertyBool(L"HasFader")) continue;
-    bool listed = false;
-    for (std::uint32_t i = 0; i < allowed.Count() && !listed; ++i)
-      listed = static_cast<std::uint32_t>(allowed.GetItemConst(i).GetValue()) == unit->GetTypeID();
-    if (!listed) continue;
+    if (!ListsTypeOf(allowed, unit)) continue;
     HelperLog().PrintMessage(kHelperLogTrace, L"Wizard: Found FaderModule Unit %d.",
                              static_cast<int>(unit->GetTypeID()));
     modules.push_back(unit);
@@ -240,10 +249,7 @@ void TWizardsConfigHelper::CollectMultiIOBoxes(std::uint32_t mode, IIOUnit* core
     IIOUnit* unit =
         WizUnitAtKeyPort(data_, core, mode, Platform::FormatW(L"ModIO_%d", static_cast<int>(n)));
     if (!unit) continue;
-    bool listed = false;
-    for (std::uint32_t i = 0; i < allowed.Count() && !listed; ++i)
-      listed = static_cast<std::uint32_t>(allowed.GetItemConst(i).GetValue()) == unit->GetTypeID();
-    if (!listed) continue;
+    if (!ListsTypeOf(allowed, unit)) continue;
     HelperLog().PrintMessage(kHelperLogTrace, L"Wizard: Found MultiIOBox Unit %d.",
                              static_cast<int>(unit->GetTypeID()));
     // The list is indexed by box number: a free box number keeps its place empty.
@@ -373,10 +379,7 @@ bool TWizardsConfigHelper::IsUnitOfListedType(const std::wstring& keyword, IIOUn
   const std::uint32_t mode = data_->GetPropertyUInt32(L"WizMode");
   TObjectsList terms;
   database_->ListKeyTerms(WizKey(mode, keyword), terms, nullptr);
-  for (std::uint32_t i = 0; i < terms.Count(); ++i)
-    if (static_cast<std::uint32_t>(terms.GetItemConst(i).GetValue()) == unit->GetTypeID())
-      return true;
-  return false;
+  return ListsTypeOf(terms, unit);
 }
 
 bool TWizardsConfigHelper::IsConfigValid(IWizardData* given) {
