@@ -21,6 +21,7 @@
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
 #include "QRBData/AnalyseFilter.h"
@@ -544,6 +545,7 @@ void TMPMainForm::ActnUndoExecute(QObject*) {
   // manager would report a failed undo and the project would count as modified.
   if (!undo || !undo->GetLastStep() || IsFileCommandRunning()) return;
   undo->Undo();
+  if (propertiesView_) propertiesView_->Refresh();
   // An undone step leaves the project modified, as any change does.
   if (FMP5App->GetProjManager()) FMP5App->GetProjManager()->SetModified();
   UndoCallback(undo, std::wstring(), 0);

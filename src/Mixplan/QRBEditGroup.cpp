@@ -2,7 +2,11 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "Mixplan/ControlOptions.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -19,6 +23,28 @@ namespace {
 // What a built group box adds to its content: its frame and its title.
 constexpr std::int32_t kGroupBoxExtra = 25;
 constexpr std::int32_t kGroupBoxClientTop = 18;
+constexpr std::int32_t kHeaderHeight = 15;
+
+// The header bar: a click on it is handed to the group.
+class TGroupHeader : public QWidget {
+ public:
+  TGroupHeader(QWidget* parent, std::function<void()> onClick) : QWidget(parent), onClick_(std::move(onClick)) {
+    setObjectName(QStringLiteral("EDGroupHeader"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::gray);
+    setPalette(colours);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
 
 const TQRBClassDocInfo kGroupChildren[] = {{L"EDGroup", L"...", nullptr, 0}};
 
@@ -36,7 +62,7 @@ TQRBEdit_EDGroup::TQRBEdit_EDGroup(TQRBEditorGUIFrame* guiFrame, QWidget* parent
 TQRBEdit_EDGroup::~TQRBEdit_EDGroup() {
   if (guiFrame_) {
     auto& panels = guiFrame_->GetGroupPanels();
-    panels.erase(std::remove(panels.begin(), panels.end(), static_cast<QWidget*>(panel_)), panels.end());
+    panels.erase(std::remove(panels.begin(), panels.end(), GetGroupPanel()), panels.end());
     auto& groups = guiFrame_->GetGroups();
     groups.erase(std::remove(groups.begin(), groups.end(), this), groups.end());
     for (std::size_t i = 0; i < groups.size(); ++i) groups[i]->groupIndex_ = static_cast<std::int32_t>(i);
@@ -88,9 +114,22 @@ QWidget* TQRBEdit_EDGroup::GetPanel() {
   TQRBEditorBase::GetPanel();
   panel_->setObjectName(QStringLiteral("EDGroupPanel"));
   panel_->setProperty("tag", tag_);
-  client_ = panel_;
+  if (showHeader_) {
+    // The base's panel becomes the outer one, carrying the header and the group's own panel.
+    panel_->setObjectName(QStringLiteral("EDGroupOuter"));
+    header_ = new TGroupHeader(panel_, [this] { ToggleCollapsed(); });
+    header_->setGeometry(0, 0, panel_->width(), kHeaderHeight);
+    header_->hide();
+    groupPanel_ = new QWidget(panel_);
+    groupPanel_->setObjectName(QStringLiteral("EDGroupPanel"));
+    groupPanel_->setProperty("tag", tag_);
+    groupPanel_->move(0, kHeaderHeight);
+    groupPanel_->hide();
+  }
+  QWidget* body = GetGroupPanel();
+  client_ = body;
   if (kind_ == kGroupBox) {
-    groupBox_ = new QGroupBox(panel_);
+    groupBox_ = new QGroupBox(body);
     const std::size_t count = guiFrame_ ? guiFrame_->GetGroupPanels().size() : 0;
     groupBox_->setObjectName(QString::fromStdWString(Platform::FormatW(L"ED_GrpBox_%i", static_cast<int>(count))));
     groupBox_->setTitle(QString::fromStdWString(L" " + labelText_ + L" "));
@@ -99,8 +138,14 @@ QWidget* TQRBEdit_EDGroup::GetPanel() {
     client_->move(0, kGroupBoxClientTop);
   }
   client_->setProperty("tag", tag_);
-  if (guiFrame_) guiFrame_->GetGroupPanels().push_back(panel_);
+  if (guiFrame_) guiFrame_->GetGroupPanels().push_back(body);
   return panel_;
+}
+
+void TQRBEdit_EDGroup::ToggleCollapsed() {
+  collapsed_ = !collapsed_;
+  if (groupPanel_) groupPanel_->setVisible(active_ && !collapsed_);
+  if (guiFrame_) guiFrame_->UpdateBounds();
 }
 
 void TQRBEdit_EDGroup::DoBeginUpdate() {
@@ -120,8 +165,15 @@ void TQRBEdit_EDGroup::DoEndUpdate() {
     return;
   }
   TQRBEditorBase::DoEndUpdate();
+  QWidget* body = GetGroupPanel();
+  if (header_) {
+    header_->setGeometry(0, 0, panel_->width(), kHeaderHeight);
+    header_->setVisible(active_);
+    groupPanel_->setGeometry(0, kHeaderHeight, panel_->width(), std::max(0, panel_->height() - kHeaderHeight));
+    groupPanel_->setVisible(active_ && !collapsed_);
+  }
   if (groupBox_) {
-    groupBox_->setGeometry(0, 0, panel_->width() - 3, panel_->height() - 3);
+    groupBox_->setGeometry(0, 0, body->width() - 3, body->height() - 3);
     client_->setGeometry(0, kGroupBoxClientTop, groupBox_->width(),
                          groupBox_->height() - kGroupBoxClientTop - 3);
     client_->setVisible(active_);
@@ -137,7 +189,10 @@ std::int32_t TQRBEdit_EDGroup::CalcHeight() {
     return sum;
   }
   if (!panel_ || panel_->isHidden()) return 0;
-  return TQRBEditorBase::CalcHeight() + (groupBox_ ? kGroupBoxExtra : 0);
+  // A closed group keeps its header.
+  const std::int32_t header = header_ ? kHeaderHeight : 0;
+  if (header_ && collapsed_) return header;
+  return TQRBEditorBase::CalcHeight() + (groupBox_ ? kGroupBoxExtra : 0) + header;
 }
 
 std::int32_t TQRBEdit_EDGroup::CalcWidth() {
@@ -156,7 +211,9 @@ void TQRBEdit_EDGroup::ApplyDefaultSize() {
 
 void TQRBEdit_EDGroup::Activate() {
   if (panel_) panel_->setVisible(active_);
-  if (client_ && client_ != panel_) client_->setVisible(active_);
+  if (header_) header_->setVisible(active_);
+  if (groupPanel_) groupPanel_->setVisible(active_ && !collapsed_);
+  if (client_ && client_ != GetGroupPanel()) client_->setVisible(active_);
 }
 
 void TQRBEdit_EDGroup::ApplyParentControl() {

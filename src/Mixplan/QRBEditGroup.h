@@ -50,6 +50,13 @@ class TQRBEdit_EDGroup : public TQRBEditorBase {
   void SetGroupIndex(std::int32_t index) { groupIndex_ = index; }
   QGroupBox* GetGroupBox() const { return groupBox_; }
   QWidget* GetClientControl() const { return client_; }
+  // The grey bar of a group with "ShowHeader" and the panel of its editors below it; without
+  // a header the group's panel is the one the base places.
+  QWidget* GetHeader() const { return header_; }
+  QWidget* GetGroupPanel() const { return groupPanel_ ? groupPanel_ : panel_; }
+  bool IsCollapsed() const { return collapsed_; }
+  // What a click on the header does: shows or hides the editors and lays the tree out again.
+  void ToggleCollapsed();
 
   static TQRBEditorBase* Create(TQRBEditorGUIFrame* guiFrame, QWidget* parentControl,
                                 TQRBEditControllerBase* dataSource, const std::wstring& propertyName);
@@ -57,10 +64,13 @@ class TQRBEdit_EDGroup : public TQRBEditorBase {
 
  private:
   QWidget* client_ = nullptr;
+  QWidget* header_ = nullptr;
+  QWidget* groupPanel_ = nullptr;
   QGroupBox* groupBox_ = nullptr;
   std::int32_t kind_ = kGroupPlain;
   std::int32_t groupIndex_ = -1;
   bool showHeader_ = false;
+  bool collapsed_ = false;
 };
 
 }  // namespace Qrbobjedit

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
@@ -448,6 +449,62 @@ TEST(MixplanEditorContainer, MessagesForNoSelectionNoElementsAndNoDefinitionName
   container.SetActive(true);
   controller.ClearSelection(true);
   EXPECT_EQ(infoLine(), L"Please select an element");
+}
+
+// A group with "ShowHeader": a click on its grey bar hides its editors and the frame closes up
+// under it; a second click shows them again.
+TEST(MixplanEditorGroup, AClickOnTheHeaderClosesAndOpensTheGroup) {
+  RegisterEditors();
+  QrbTest::TFixtureProvider provider;
+  provider.definitions.AddFrame(L"CLASS_H", kGenericGUIFrame,
+                                {{1, 0, L"GroupBox", L"", L"Levels", 100, 1, L"$ShowHeader:1"},
+                                 {2, 1, L"StringRO", L"Gain", L"Gain", 200},
+                                 {3, 1, L"StringRO", L"Mode", L"Mode", 300},
+                                 {4, 0, L"StringRO", L"Name", L"Name", 400}});
+  QrbTest::TNamedXMLObject h(1, L"CLASS_H", {L"Gain", L"Mode", L"Name"});
+  QrbTest::TListController controller;
+  QWidget parent;
+  parent.resize(500, 400);
+  TQRBEditorContainer container(0x1120003, &parent, &controller, &provider);
+  container.GetHostFrame()->resize(480, 380);
+  controller.Show({&h});
+  parent.show();
+  EXPECT_TRUE(container.SetActive(true));
+  controller.Select(h.AsEO(), true);
+  TQRBEditorGUIFrame* frame = container.GetCurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetRootEditor(), nullptr);
+  TQRBEdit_EDGroup* group = nullptr;
+  TQRBEditorBase* name = nullptr;
+  for (TQRBEditorBase* child : frame->GetRootEditor()->GetChildren()) {
+    if (auto* g = dynamic_cast<TQRBEdit_EDGroup*>(child)) group = g;
+    else if (child->GetLabelText() == L"Name") name = child;
+  }
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(name, nullptr);
+  QWidget* header = group->GetHeader();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->isVisible());
+  EXPECT_EQ(header->height(), 15);
+  EXPECT_TRUE(group->GetGroupPanel()->isVisible());
+  const std::int32_t open = group->CalcHeight();
+  EXPECT_GT(open, 15 + 25);
+  EXPECT_EQ(name->GetTop(), group->GetTop() + open);
+
+  struct Step {
+    const char* what;
+    bool collapsed;
+  };
+  for (const Step& step : {Step{"first click closes", true}, Step{"second click opens", false}}) {
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_EQ(group->IsCollapsed(), step.collapsed) << step.what;
+    EXPECT_EQ(group->GetGroupPanel()->isVisible(), !step.collapsed) << step.what;
+    EXPECT_TRUE(header->isVisible()) << step.what;
+    const std::int32_t height = group->CalcHeight();
+    EXPECT_EQ(height, step.collapsed ? 15 : open) << step.what;
+    EXPECT_EQ(name->GetTop(), group->GetTop() + height) << step.what;
+    EXPECT_EQ(group->GetPanel()->height(), height) << step.what;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // editor frame covers the right side: the project's read-only rows from the sample database's
 // GUI frame with the not-found line of an editor type that is not built (a change through the
 // controller shows and is an undo step that Ctrl+Z runs), the message of an empty selection,
-// and nothing for a unit whose class has no such frame or for a device.
+// the rows of a unit whose class has a frame, and nothing for a unit whose class has none or
+// for a device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,6 +114,8 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_NE(undo->GetLastStep(), step) << "Ctrl+Z ran the step";
+    EXPECT_EQ(projectObject->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"");
+    EXPECT_TRUE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
 
     // An empty selection shows the message of the info frame.
     view.Controller().ClearSelection(true);
@@ -120,16 +123,43 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     EXPECT_TRUE(Shows(view, L"Please select an element")) << Joined(view);
     EXPECT_FALSE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
 
-    // A unit, shown as the tree shows its selection.
+    // Units: the AIO-8's class has a GUI frame in the sample, a unit of another type has none,
+    // so nothing shows and the message is gone.
     Mpd_ns::IMPProject* active = form.App()->GetProjManager()->GetActiveProject();
     auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(active->GetNetDevices()->GetByIndex(0));
     ASSERT_NE(device, nullptr);
-    auto* unit = dynamic_cast<Mpd_ns::IMPObject*>(device->GetIOUnits()->GetByIndex(0));
-    ASSERT_NE(unit, nullptr);
-    form.ShowFrame(unit);
-    QrbTest::Pump();
-    // Its part class has no frame of that name in the sample: nothing shows, the message is gone.
-    EXPECT_EQ(view.GetObject(), unit->AsBO());
+    Mpd_ns::IMPObject* aio = nullptr;
+    Mpd_ns::IMPObject* other = nullptr;
+    for (std::uint32_t i = 0; i < device->GetIOUnits()->Size(); ++i) {
+      auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(device->GetIOUnits()->GetByIndex(i));
+      if (!unit) continue;
+      if (unit->GetTypeID() == 1101 && !aio) aio = unit->AsMPO();
+      if (unit->GetTypeID() != 1101 && !other) other = unit->AsMPO();
+    }
+    ASSERT_NE(aio, nullptr);
+    ASSERT_NE(other, nullptr);
+    // The project tree lists no units under a device: a unit is shown the way the main window
+    // shows any selected object.
+    auto select = [&](Mpd_ns::IMPObject* object) {
+      EXPECT_FALSE(model.IndexOf(object).isValid());
+      form.ShowFrame(object);
+      QrbTest::Pump();
+    };
+    select(aio);
+    EXPECT_EQ(view.GetObject(), aio->AsBO());
+    const std::wstring label = aio->AsPM()->GetPropertyText(L"Label", nullptr, L"");
+    EXPECT_FALSE(label.empty());
+    EXPECT_TRUE(Shows(view, L"Name\t" + label)) << Joined(view);
+    EXPECT_TRUE(Shows(view, L"Type\t1101")) << Joined(view);
+    bool numbered = false;
+    for (const std::wstring& line : ShownLines(view)) numbered = numbered || line.rfind(L"Unit number\t", 0) == 0;
+    EXPECT_TRUE(numbered) << Joined(view);
+    EXPECT_FALSE(Shows(view, L"Please select an element")) << Joined(view);
+    const QImage unitShown = form.grab().toImage();
+    EXPECT_TRUE(unitShown.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-properties-unit.png")));
+
+    select(other);
+    EXPECT_EQ(view.GetObject(), other->AsBO());
     EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
 
     // A device is no XML-defined object: nothing shows and the view holds no object.

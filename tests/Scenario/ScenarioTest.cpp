@@ -18,7 +18,13 @@
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/BinaryFilter.h"
+#include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/XMLFilter.h"
+#include "QRBData/UndoManager.h"
+#include "JSON/QRB/JSONFilter.h"
+#include "Platform/Streams.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -134,6 +140,8 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
   BuildProject(build);
   if (HasFatalFailure()) return;
   IMPProject* project = manager->GetActiveProject();
+  // A value that the project's database class defines goes with the file too.
+  EXPECT_EQ(project->AsMPO()->AsPM()->SetPropertyText(L"Customer", L"Northwind Radio"), 1);
   const TProjectRecord saved = TProjectRecord::Of(project);
   ASSERT_EQ(saved.devices.size(), 1u);
   EXPECT_GE(saved.devices[0].units.size(), 8u) << Platform::ToUtf8(saved.Text());
@@ -155,6 +163,7 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
     EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(opened->AsMPO()->AsBO())), "");
     EXPECT_EQ(TProjectRecord::Of(opened).Text(), saved.Text());
+    EXPECT_EQ(opened->AsMPO()->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"Northwind Radio");
     reader.CloseProject();
   }
   {
@@ -163,7 +172,110 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version(), &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(TProjectRecord::Of(back.get()).Text(false), saved.Text(false));
+    EXPECT_EQ(back->GetPropertyText(L"Customer", nullptr, L""), L"Northwind Radio");
   }
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// The values that the database's class of the project defines go with the project in every
+// format, beside its devices; a file written without them opens with the class's defaults.
+TEST(Scenario, TheProjectKeepsTheValuesOfItsDatabaseClassInEveryFormat) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  IMPProject* project = manager->GetActiveProject();
+  auto* undo = dynamic_cast<Bo_ns::IUndoManager*>(project->AsMPO()->AsPM()->GetUndoManager());
+  ASSERT_NE(undo, nullptr);
+  const std::wstring devices = TProjectRecord::Of(project).Text(false);
+  auto identify = [&] {
+    Bo_ns::IQRBPropertyManager* values = manager->GetActiveProject()->AsMPO()->AsPM();
+    undo->BeginEdit();
+    const bool done = values->SetPropertyText(L"Customer", L"Northwind Radio") == 1 &&
+                      values->SetPropertyText(L"ProjectNumber", L"NR-0042") == 1 &&
+                      values->SetPropertyText(L"NetworkPrefix", L"192.168.7.") == 1;
+    undo->EndEdit(L"Identification");
+    return done;
+  };
+  auto shown = [&](const wchar_t* name) {
+    return manager->GetActiveProject()->AsMPO()->AsPM()->GetPropertyText(name, nullptr, L"");
+  };
+  // The edit is one undo step: undone, the class's defaults are back and the devices stay; made
+  // again, the values are there again.
+  ASSERT_TRUE(identify());
+  EXPECT_EQ(shown(L"Customer"), L"Northwind Radio");
+  undo->Undo();
+  EXPECT_EQ(shown(L"Customer"), L"");
+  EXPECT_EQ(shown(L"ProjectNumber"), L"");
+  EXPECT_EQ(shown(L"NetworkPrefix"), L"10.0.0.");
+  EXPECT_EQ(TProjectRecord::Of(manager->GetActiveProject()).Text(false), devices);
+  ASSERT_TRUE(identify());
+  project = manager->GetActiveProject();
+  Bo_ns::IQRBPropertyManager* values = project->AsMPO()->AsPM();
+  values->SetPropertyText(L"Title", L"Studio 3");
+  auto* model = dynamic_cast<TMPProject*>(project);
+  ASSERT_NE(model, nullptr);
+
+  Bo_ns::TBlockFilterVersion versions;
+  versions.fileVersion = app.Version();
+  versions.lowestReadableVersion = MP_LOWEST_READABLE_VERSION;
+  enum Format { kBinary, kBinary32, kXML, kJSON };
+  auto write = [&](Format format, Platform::MemoryStream& stream) {
+    Bo_ns::IBlockObject* root = model->AsBO();
+    switch (format) {
+      case kBinary: return Bo_ns::TBinaryFilter(&stream, 0x42, &versions).Write(L"QP9", root);
+      case kBinary32: return Bo_ns::TBinaryFilter32(&stream, 0x42, &versions).Write(L"QP9", root);
+      case kXML: return Bo_ns::TXMLFilter(&stream, 0x42, &versions).Write(L"QP9", root);
+      case kJSON: return Bo_ns::TJSONFilter(&stream, 0x42, &versions).Write(L"QP9", root);
+    }
+    return std::int16_t{999};
+  };
+  auto read = [&](Format format, Platform::MemoryStream& stream, TMPProject& into) {
+    stream.Seek(0, Platform::SeekOrigin::Begin);
+    switch (format) {
+      case kBinary: return Bo_ns::TBinaryFilter(&stream, 0x42, &versions).Read(L"QP9", &into);
+      case kBinary32: return Bo_ns::TBinaryFilter32(&stream, 0x42, &versions).Read(L"QP9", &into);
+      case kXML: return Bo_ns::TXMLFilter(&stream, 0x42, &versions).Read(L"QP9", &into);
+      case kJSON: return Bo_ns::TJSONFilter(&stream, 0x42, &versions).Read(L"QP9", &into);
+    }
+    return std::int16_t{999};
+  };
+  auto text = [](TMPProject& from, const wchar_t* name) { return from.GetPropertyText(name, nullptr, L""); };
+
+  const struct {
+    Format format;
+    const char* name;
+  } formats[] = {{kBinary, "binary"}, {kBinary32, "32-bit binary"}, {kXML, "XML"}, {kJSON, "JSON"}};
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.name);
+    Platform::MemoryStream stream;
+    ASSERT_LT(write(format.format, stream), 999);
+    TMPProject back(nullptr, BID_Project_Temp, nullptr);
+    EXPECT_LT(read(format.format, stream, back), 999);
+    EXPECT_EQ(text(back, L"Customer"), L"Northwind Radio");
+    EXPECT_EQ(text(back, L"ProjectNumber"), L"NR-0042");
+    EXPECT_EQ(text(back, L"NetworkPrefix"), L"192.168.7.");
+    EXPECT_EQ(text(back, L"Title"), L"Studio 3");
+    EXPECT_EQ(TProjectRecord::Of(&back).Text(false), devices);
+  }
+
+  // As a file of before: the project without its class writes no such values.
+  model->SetClassDefName(std::wstring());
+  ASSERT_EQ(model->GetClassDef(), nullptr);
+  for (const auto& format : formats) {
+    SCOPED_TRACE(std::string("without the class's values, ") + format.name);
+    Platform::MemoryStream stream;
+    ASSERT_LT(write(format.format, stream), 999);
+    TMPProject back(nullptr, BID_Project_Temp, nullptr);
+    EXPECT_LT(read(format.format, stream, back), 999);
+    EXPECT_EQ(text(back, L"Customer"), L"");
+    EXPECT_EQ(text(back, L"NetworkPrefix"), L"10.0.0.");
+    EXPECT_EQ(text(back, L"Title"), L"Studio 3");
+    EXPECT_EQ(TProjectRecord::Of(&back).Text(false), devices);
+  }
+  model->SetClassDefName(L"PROJECT");
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 

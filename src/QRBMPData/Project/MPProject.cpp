@@ -77,6 +77,21 @@ constexpr std::uint32_t kWmRelayProgress = 0x400 + 52;
 // values-only modes, the third mode the project tests, and every pass over the tree.
 constexpr std::uint32_t kNoHistoryModes = 0x400 | 0x1000;
 constexpr std::uint32_t kNoEditorModes = 0x400 | 0x800 | 0x1000;
+// The block of the values that the database's "PROJECT" class defines: an ID no child takes.
+constexpr std::uint32_t kDefinedValuesBlockID = 18;
+const wchar_t* const kDefinedValuesBlock = L"XMLProperties";
+
+// The carrier of that block: it streams the project's class values as its own.
+class TDefinedValues : public TBlockObject {
+ public:
+  explicit TDefinedValues(TQRBXMLDefined* project)
+      : TBlockObject(nullptr, kDefinedValuesBlockID, false, 0), project_(project) {}
+  const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TDefinedValues"; }
+  void DoIOObject(TBlockFilter* filter) override { project_->DoIOProperties(filter, this); }
+
+ private:
+  TQRBXMLDefined* project_;
+};
 
 std::atomic<std::uint32_t> programVersion{0};
 
@@ -313,6 +328,15 @@ void TMPProject::ShareGlobalDataProperties(bool share) {
 
 // ---- block layout
 
+// The class's values ("Customer", ...) go in a child block of their own after the children:
+// the groups are searched for by ID within it, and the project's "Values" block shares the ID
+// of a class's first group. A file without the block keeps the class's defaults.
+void TMPProject::DoIODefinedValues(TBlockFilter* filter) {
+  if (!GetClassDef()) return;
+  TDefinedValues values(this);
+  DoIOOwnedBO(filter, kDefinedValuesBlock, &values, kDefinedValuesBlockID);
+}
+
 void TMPProject::DoIOObject(TBlockFilter* filter) {
   BeginIO(filter, GetValuesTag(), 1, 0, -1, false);
   for (const wchar_t* name : {L"Title", L"ProjectID", L"LastEditor", L"LastChange", L"UserNote"}) {
@@ -345,6 +369,7 @@ void TMPProject::DoIOObject(TBlockFilter* filter) {
     block(L"&LocationNames", &locationNames_, 16);
     block(L"&CloneDevs", &cloneDevices_, 17);
   }
+  DoIODefinedValues(filter);
   if (reading && filter->IsFileVersionLower(MP_VERSION_LOCATION_OBJECTS)) {
     TALProcInfo info;
     info.Version = MP_VERSION_LOCATION_OBJECTS;

@@ -192,6 +192,8 @@ class TMPProject : public TAllocProvider,
   std::size_t CountAfterLoadProcs() const;
 
  private:
+  void DoIODefinedValues(Bo_ns::TBlockFilter* filter);
+
   struct ProcEntry {
     TALProc proc;
     TALProcTarget* object;
