@@ -28,6 +28,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
 #include "Mixplan/MP5AppECC.h"
+#include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -544,8 +545,14 @@ void TMPMainForm::ActnUndoExecute(QObject*) {
   // With nothing to undo (message 1132 while the entry is disabled) nothing happens: the
   // manager would report a failed undo and the project would count as modified.
   if (!undo || !undo->GetLastStep() || IsFileCommandRunning()) return;
+  // The properties view holds nothing while the undo reads objects again, which may free the
+  // shown one: afterwards it shows the object of the same path, if there is one.
+  Bo_ns::IBlockObject* shown = propertiesView_ ? propertiesView_->GetObject() : nullptr;
+  Bo_ns::TUID path;
+  const bool showing = shown && shown->GetUIDAsTUID(&path);
+  if (shown) propertiesView_->ShowObject(nullptr);
   undo->Undo();
-  if (propertiesView_) propertiesView_->Refresh();
+  if (showing) propertiesView_->ShowObject(Bo_ns::IBlockObject::GetObjectByUID(&path));
   // An undone step leaves the project modified, as any change does.
   if (FMP5App->GetProjManager()) FMP5App->GetProjManager()->SetModified();
   UndoCallback(undo, std::wstring(), 0);

@@ -69,11 +69,6 @@ void ObjectPropertiesView::ShowObject(Bo_ns::IBlockObject* object) {
   else editors_->SetActive(true);
 }
 
-void ObjectPropertiesView::Refresh() {
-  if (!object_) return;
-  ShowObject(Bo_ns::IBlockObject::IsBlockObject(object_, "ObjectPropertiesView::Refresh") ? object_ : nullptr);
-}
-
 }  // namespace Mixplan
 
 namespace Mixplan {

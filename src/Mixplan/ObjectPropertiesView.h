@@ -29,9 +29,6 @@ class ObjectPropertiesView : public QWidget {
 
   // Shows the object's properties; null hides them.
   void ShowObject(Bo_ns::IBlockObject* object);
-  // Shows the object's values anew after an undo read them again; an object the undo took
-  // away is let go.
-  void Refresh();
   Bo_ns::IBlockObject* GetObject() const { return object_; }
   Qrbobjedit::TEditControllerPropMan& Controller() { return *controller_; }
   Qrbobjedit::TQRBEditorContainer* Container() const { return editors_.get(); }

@@ -2,8 +2,8 @@
 // editor frame covers the right side: the project's read-only rows from the sample database's
 // GUI frame with the not-found line of an editor type that is not built (a change through the
 // controller shows and is an undo step that Ctrl+Z runs), the message of an empty selection,
-// the rows of a unit whose class has a frame, and nothing for a unit whose class has none or
-// for a device.
+// the rows of a unit whose class has a frame, and nothing for a unit whose class has none, for
+// a unit that an undo took away or for a device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +160,18 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
 
     select(other);
     EXPECT_EQ(view.GetObject(), other->AsBO());
+    EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
+
+    // A unit that an undo takes away is let go.
+    undo->BeginEdit();
+    Mpd_ns::IIOUnit* added = device->InsertIOUnit(1101, 0, 0x3, 0xFFFFFFFF);
+    undo->EndEdit(L"Insert unit");
+    ASSERT_NE(added, nullptr);
+    select(added->AsMPO());
+    EXPECT_EQ(view.GetObject(), added->AsMPO()->AsBO());
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(view.GetObject(), nullptr);
     EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
 
     // A device is no XML-defined object: nothing shows and the view holds no object.
