@@ -42,7 +42,7 @@ std::string AssistantXML(std::uint32_t id, std::uint32_t pages) {
              std::to_string(e == 1 ? 0 : link) + "\" autoadd=\"1\"/>";
       if (isKey && key <= 120)
         keys += "<KEY ID=\"" + std::to_string(key++) + "\" linkid=\"" + std::to_string(link) +
-                "\" configlocked=\"0\" config=\"$KeyLabel0:K\"/>";
+                "\" configlocked=\"0\" config=\"$Label:K\"/>";
     }
     xml += "</VIEWTEMPLATE>";
     list += (p > 1 ? "," : "") + std::to_string(p);

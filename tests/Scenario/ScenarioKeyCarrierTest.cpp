@@ -55,7 +55,7 @@ std::vector<TIOUnit*> UnitsOfType(IMPProject* project, std::uint32_t type) {
 std::wstring KeyLine(TKey* key, bool blockIDs) {
   return Platform::FormatW(L"  key %u %s '%s'\n", blockIDs ? key->GetID() : 0u,
                            key->GetClassDefName(false).c_str(),
-                           key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
+                           key->GetPropertyValueText(L"Label", 0, L"").c_str());
 }
 
 // The lines' modes and parameters, without their IDs.
@@ -135,11 +135,11 @@ TEST(ScenarioKeyCarrier, OwnAndIndependentKeysDisplaysAndEncodersSurviveTheSaveA
   EXPECT_TRUE(build.Edit(L"Key 2 of the master is labelled", [&] {
     TIOUnit* unit = Unit(build, 21);
     auto* key = unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(2, false)) : nullptr;
-    SaveUnits(build, L"KeyLabel0");
+    SaveUnits(build, L"Label");
     // Without a mixer the unit finds no key by number and makes none independent.
     return key && key->GetID() == 2 && unit->GetKeyByID(2) == nullptr &&
            unit->IsIndependentKey(key) && Unit(build, 22)->InsertIndependentKey(10) == nullptr &&
-           key->SetFunction(kShowView) && key->SetPropertyText(L"KeyLabel0", L"Solo") == 1;
+           key->SetFunction(kShowView) && key->SetPropertyText(L"Label", L"Solo") == 1;
   }));
   EXPECT_TRUE(build.Edit(L"A display line of the master gets a new mode", [&] {
     TIOUnit* unit = Unit(build, 21);
@@ -190,7 +190,7 @@ std::wstring SharedKeysRecord(IMPProject* project, bool blockIDs) {
       if (unit->HasReservedID()) continue;
       for (std::uint32_t i = 0; unit->GetKeys() && i < unit->GetKeys()->Size(); ++i)
         if (auto* key = dynamic_cast<TKey*>(unit->GetKeys()->GetByIndex(i)))
-          if (const std::wstring label = key->GetPropertyValueText(L"KeyLabel0", 0, L"");
+          if (const std::wstring label = key->GetPropertyValueText(L"Label", 0, L"");
               !label.empty())
             text += L"key '" + label + L"'\n";
     }
@@ -202,7 +202,7 @@ std::wstring SharedKeysRecord(IMPProject* project, bool blockIDs) {
     for (const std::uint32_t number : {6u, 10u}) {
       auto* key = dynamic_cast<TKey*>(unit->GetKeyByID(number));
       text += Platform::FormatW(L"module key %u -> %s%s\n", number,
-                                key ? key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str()
+                                key ? key->GetPropertyValueText(L"Label", 0, L"").c_str()
                                     : L"<none>",
                                 key && unit->IsIndependentKey(key) ? L" (own)" : L"");
     }
@@ -233,7 +233,7 @@ TEST(ScenarioKeyCarrier, ModulesOfAMixerShareTheDefaultUnitsKeysAndKeepAnIndepen
            Unit(build, 21)->GetMixerNumber() == 0 && Unit(build, 22)->GetMixerNumber() == 0;
   }));
   EXPECT_TRUE(build.Edit(L"Key 10 of module 22 is the default unit's key 2, labelled", [&] {
-    SaveUnits(build, L"KeyLabel0");
+    SaveUnits(build, L"Label");
     TIOUnit* unit = Unit(build, 22);
     auto* key = unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(10, false)) : nullptr;
     auto* shared = unit ? dynamic_cast<TIOUnit*>(unit->GetDefaultUnit(false)) : nullptr;
@@ -243,18 +243,18 @@ TEST(ScenarioKeyCarrier, ModulesOfAMixerShareTheDefaultUnitsKeysAndKeepAnIndepen
     EXPECT_GE(shared->GetKeys()->GetIndexOf(static_cast<Bo_ns::IBlockObject*>(key)), 0);
     EXPECT_EQ(Unit(build, 21)->GetKeyByID(6), key) << "module 21 shares the same key";
     EXPECT_FALSE(unit->IsIndependentKey(key));
-    return key->SetPropertyText(L"KeyLabel0", L"Cue") == 1;
+    return key->SetPropertyText(L"Label", L"Cue") == 1;
   }));
   EXPECT_TRUE(build.Edit(L"Module 22 makes key 10 its own", [&] {
-    SaveUnits(build, L"KeyLabel0");
+    SaveUnits(build, L"Label");
     TIOUnit* unit = Unit(build, 22);
     auto* own = unit ? dynamic_cast<TKey*>(unit->InsertIndependentKey(10)) : nullptr;
     if (!own) return false;
-    EXPECT_EQ(own->GetPropertyValueText(L"KeyLabel0", 0, L""), L"Cue") << "a copy of the shared key";
+    EXPECT_EQ(own->GetPropertyValueText(L"Label", 0, L""), L"Cue") << "a copy of the shared key";
     EXPECT_EQ(unit->GetKeyByID(10), own);
     EXPECT_TRUE(unit->IsIndependentKey(own));
     EXPECT_NE(Unit(build, 21)->GetKeyByID(10), own);
-    return own->SetPropertyText(L"KeyLabel0", L"Talk") == 1;
+    return own->SetPropertyText(L"Label", L"Talk") == 1;
   }));
 
   const std::wstring record = SharedKeysRecord(build.Project(), true);

@@ -63,7 +63,7 @@ std::wstring KeyNamesRecord(IMPProject* project, bool blockIDs) {
     for (std::uint32_t i = 0; keys && i < keys->Size(); ++i) {
       auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i));
       if (!key) continue;
-      const std::wstring label = key->GetPropertyValueText(L"KeyLabel0", 0, L"");
+      const std::wstring label = key->GetPropertyValueText(L"Label", 0, L"");
       if (!blockIDs) {
         text += L"  key '" + label + L"'\n";
         continue;
@@ -110,8 +110,8 @@ TEST(ScenarioKeyNames, AMastersKeySignalsAreNamedByTheirKeysBeforeAndAfterTheOpe
     TIOUnit* unit = KeyNamesUnit(build, 21);
     auto* key = unit ? dynamic_cast<TKey*>(unit->GetOrInsertKey(2, false)) : nullptr;
     if (!device || !key) return false;
-    build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", L"KeyLabel0", L"");
-    return key->SetPropertyText(L"KeyLabel0", L"Solo") == 1;
+    build.Project()->GetUndoManager()->SaveObject(device->GetIOUnits(), L"Set", L"Label", L"");
+    return key->SetPropertyText(L"Label", L"Solo") == 1;
   }));
 
   IMPProject* project = manager->GetActiveProject();

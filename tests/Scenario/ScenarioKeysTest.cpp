@@ -1,5 +1,6 @@
-// The keys of a real fader module in the running data side: a user's edits of their functions
-// and labels are single undo steps, and the keys come back from the saved project as they were.
+// The keys of a real fader module in the running data side: a user's edits of their functions,
+// labels, colours and logic sources are single undo steps, and the keys come back from the saved
+// project and through a database update as they were.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +9,12 @@
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -44,10 +48,23 @@ std::wstring KeyRecord(IMPProject* project, bool blockIDs) {
   for (std::uint32_t i = 0; keys && i < keys->Size(); ++i) {
     auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i));
     if (!key) continue;
-    text += Platform::FormatW(L"%u %s 0x%04x '%s' '%s'\n", blockIDs ? key->GetID() : i,
+    text += Platform::FormatW(L"%u %s 0x%04x '%s' '%s'", blockIDs ? key->GetID() : i,
                               key->GetClassDefName(false).c_str(), key->GetFunctionID(),
-                              key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str(),
+                              key->GetPropertyValueText(L"Label", 0, L"").c_str(),
                               blockIDs ? key->GetName().c_str() : L"");
+    // The entries: colours (palette index, flash), labels, then every logic source.
+    for (std::uint32_t c = 0; c < key->GetColorCount(); ++c)
+      text += Platform::FormatW(L" colour %u/%u", key->GetColorIndex(c),
+                                key->GetPropertyUInt8(Platform::FormatW(L"KeyColor%u.flash", c)));
+    for (std::uint32_t l = 0; l < key->GetLabelCount(); ++l)
+      text += L" label '" +
+              key->GetPropertyValueText(Platform::FormatW(L"KeyLabel%u", l).c_str(), 0, L"") + L"'";
+    for (std::uint32_t n = 0; n < key->GetColorCount() + key->GetLabelCount(); ++n) {
+      TLogicID source(0u, 0u);
+      text += Platform::FormatW(L" logic %X",
+                                key->GetLogicSourceID(n, &source) ? source.GetValue() : 0xDEADu);
+    }
+    text += L"\n";
   }
   return text;
 }
@@ -83,7 +100,24 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
   }));
   EXPECT_TRUE(build.Edit(L"Key 3 labelled", [&] {
     TKey* k = key(3);
-    return k && k->SetPropertyText(L"KeyLabel0", L"Cue") == 1;
+    return k && k->SetPropertyText(L"Label", L"Cue") == 1;
+  }));
+  // A user-defined key starts with one colour; key 2 gets a second one, flashing, and a label
+  // entry, with a logic source each.
+  EXPECT_TRUE(build.Edit(L"Key 2 with colours, a label entry and logic sources", [&] {
+    TKey* k = key(2);
+    if (!k) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set",
+                                                  L"KeyColor", L"");
+    if (!k->SetFunction(1) || k->GetColorCount() != 1 || !k->AddColor() || !k->AddLabel())
+      return false;
+    std::uint32_t palette = 3;
+    bool flash = true;
+    TLogicID first(0x11u, 0u);
+    TLogicID label(0x33u, 0u);
+    return k->SwapColor(1, palette, flash) && k->SetLogicSource(0, &first) &&
+           k->SetLogicSource(2, &label) && k->SetPropertyText(L"KeyLabel0", L"Line 2") == 1 &&
+           k->SetPropertyText(L"Label", L"Two") == 1;
   }));
   EXPECT_TRUE(build.Edit(L"Key 5 without function", [&] {
     TKey* k = key(5);
@@ -93,8 +127,19 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
   EXPECT_NE(record.find(L"KEYFUNCTION.SHOWVIEW 0xa001"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"'Two' 'Two' colour 1/0 colour 3/1 label 'Line 2' logic 11 logic 0 "
+                        L"logic 33\n"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Keys", &KeyRecord);
+  // An update to the database's current data set rebuilds the keys' classes and keeps their
+  // entries.
+  Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();
+  ASSERT_NE(database, nullptr);
+  const std::uint32_t version = database->GetActiveDataSetID();
+  build.Device(0)->AsMPO()->HWInfoUpdate(version - 1, version);
+  EXPECT_EQ(KeyRecord(manager->GetActiveProject(), true), record);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 

@@ -69,7 +69,7 @@ std::wstring VirtualKeyRecord(IMPProject* project, bool blockIDs) {
                               carrier->GetKeysProviderID()->GetLength(), carrier->GetKeyCount());
     if (auto* key = dynamic_cast<TKey*>(carrier->GetKeyByID(1)))
       text += Platform::FormatW(L" key 0x%04x '%s'", key->GetFunctionID(),
-                                key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
+                                key->GetPropertyValueText(L"Label", 0, L"").c_str());
     text += L"\n";
   }
   IKeyCarrierCollector* collector = CollectorOf(project);
@@ -107,7 +107,7 @@ TEST(ScenarioVirtualKeys, VirtualKeysSurviveTheSaveAndTheOpenAndEveryEditUndoes)
   }));
   EXPECT_TRUE(build.Edit(L"Virtual key 2 labelled", [&] {
     TKey* key = KeyAt(build.Project(), 1);
-    return key && key->SetPropertyText(L"KeyLabel0", L"Cue") == 1;
+    return key && key->SetPropertyText(L"Label", L"Cue") == 1;
   }));
   EXPECT_TRUE(build.Edit(L"Carrier 3 belongs to the second mixer", [&] {
     TVirtualKeysCarrier* carrier = CarrierAt(build.Project(), 2);

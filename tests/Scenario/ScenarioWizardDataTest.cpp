@@ -3,7 +3,7 @@
 // wizard keywords name, and TFT view 1 with the on-air keys and a meter, in edits that each undo
 // to the byte-equal project; its wizard data reads the definitions, sets the meters' zero offset
 // and the talkback values, which answer the same after the project is saved in every format and
-// opened again, and the on-air texts of the live keys; the log stays free of errors.
+// opened again with the on-air texts and colours on the keys; the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +60,12 @@ std::wstring WizardValuesRecord(IBaseDevice* device) {
   auto* view = scheme ? dynamic_cast<TTFTView*>(scheme->GetViews()->GetByIndex(0)) : nullptr;
   Bo_ns::IBOBaseVector* keys = view ? view->GetKeys() : nullptr;
   text += Platform::FormatW(L"keys %u\n", keys ? keys->Size() : 0u);
+  // By position: a JSON document keeps no key IDs.
+  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
+    if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
+      text += Platform::FormatW(L"key %u '%s' colours %u, colour 0 %u\n", i,
+                                key->GetLabelText().c_str(), key->GetColorCount(),
+                                key->GetColorIndex(0));
   Bo_ns::IBOBaseVector* elements = view ? view->GetControls() : nullptr;
   for (std::uint32_t i = 0; elements && i < elements->Size(); ++i)
     if (auto* element = dynamic_cast<TTFTControl*>(elements->GetByIndex(i));
@@ -174,10 +180,14 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
     auto* view = dynamic_cast<TTFTView*>(scheme->AddView(1));
     auto* keys = view ? dynamic_cast<TMPObjectVec*>(view->GetKeys()) : nullptr;
     if (!keys) return false;
+    // User-defined keys: their set-up gives them the colour that the wizard sets.
     for (std::uint32_t id = 1; id <= 2; ++id) {
       auto* key = dynamic_cast<TKey*>(keys->InsertNewObject(-1));
       if (!key) return false;
       key->SetID(id, 0);
+      if (key->SetPropertyUInt16(L"FunctionID", 1) != Bo_ns::PROP_SET_CHANGED ||
+          !key->HasFunctionClass(L"UserDefined") || key->GetColorCount() != 1)
+        return false;
     }
     return view->AddControl(TFT_ELEM_PPM, TTFTRect{40, 0, 60, 60}, -1) != nullptr;
   }));
@@ -223,21 +233,27 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
            data->SetPropertyUInt8(L"TalkAttenuation", 6) == Bo_ns::PROP_SET_CHANGED;
   }));
 
-  // The on-air texts reach the keys of the live project; the sample's key classes keep no label
-  // of their own, so the texts are no part of the saved project.
-  {
+  // The on-air texts and colours reach the two keys, whose labels and colour entries are saved
+  // with the project.
+  EXPECT_TRUE(build.Edit(L"The wizard sets the on-air texts and colours", [&] {
     TWizardData* data = FreshWizardData(WizardDeviceOf(build.Project()));
-    ASSERT_NE(data, nullptr);
-    IKey* onAir = data->GetOnAirKey();
-    IKey* offAir = data->GetOffAirKey();
-    ASSERT_TRUE(onAir && offAir);
+    auto* onAir = data ? dynamic_cast<TKey*>(data->GetOnAirKey()) : nullptr;
+    auto* offAir = data ? dynamic_cast<TKey*>(data->GetOffAirKey()) : nullptr;
+    if (!onAir || !offAir) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"TX_TFTOnAirText", L"");
     data->SetPropertyText(L"TX_TFTOnAirText", L"ON AIR");
     data->SetPropertyText(L"TX_TFTOffAirText", L"STANDBY");
-    EXPECT_EQ(dynamic_cast<TKey*>(onAir)->GetLabelText(), L"ON AIR");
-    EXPECT_EQ(dynamic_cast<TKey*>(offAir)->GetLabelText(), L"STANDBY");
-  }
+    data->SetPropertyUInt8(L"TX_TFTOffAirColor.__color_idx", 2);
+    data->SetPropertyUInt8(L"TX_TFTOnAirColor.__color_idx", 3);
+    return onAir->GetLabelText() == L"ON AIR" && offAir->GetLabelText() == L"STANDBY" &&
+           onAir->GetColorIndex(0) == 3 && offAir->GetColorIndex(0) == 2;
+  }));
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardDataRecord(project);
+  EXPECT_NE(record.find(L"key 0 'ON AIR' colours 1, colour 0 3\nkey 1 'STANDBY' colours 1, colour 0 2\n"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"meter zero offset 12\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(record.find(L"talk source 00000000"), std::wstring::npos) << Platform::ToUtf8(record);

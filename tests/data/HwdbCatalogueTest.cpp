@@ -239,7 +239,7 @@ const std::map<std::string, std::vector<std::string>> kClassProperties = {
     {"CLASS_MP5_COLOR", {"__color_idx"}},
     {"CLASS_MP5_FONT", {"Label", "Points", "Type", "fontbold", "fontitalic", "Flags", "Intention"}},
     {"FILEITEM_TYPE.GENERIC", {"FileType", "ContainerVersion", "WithContent", "RessourcePath"}},
-    {"KeyFunction.NoFct", {"FunctionID", "DEFAULTLABEL", "KeyColor0", "KeyLabel0"}},
+    {"KeyFunction.NoFct", {"FunctionID", "DEFAULTLABEL", "Label", "colors", "labels"}},
     {"ENCODERTYPE.ETFADERENCODER", {"Function", "Number", "HiddenLayer"}},
     {"EncoderType.etNone", {"Type", "LocalNumber", "Min", "Max", "Default", "Label", "ShortName"}},
     {"TFT_ELEMENT_TYPE.TET_BUTTON", {"ElemType", "Left", "Width", "ButtonID", "LPID", "KeyData"}},

@@ -171,6 +171,10 @@ TKey::TKey(IBlockObject* parent)
   RebuildProperties();
   // A default the database's evaluator cannot give reads as 0xFFFF; a new key has no function.
   if (GetPropertyUInt16(L"FUNCTIONID") == 0xFFFF) SetPropertyUInt16(L"FUNCTIONID", 0);
+  // Nor has it entries.
+  for (const wchar_t* count : {L"COLORS", L"LABELS"})
+    if (HasProperty(count, false) && GetPropertyInt32(count) == 0x7FFFFFFF)
+      SetPropertyInt32(count, 0);
   if (IMPProject* project = GetProject())
     if (TMPObjectVec* keys = project->GetKeys()) {
       keys->InsertElem(static_cast<std::uint32_t>(-1), static_cast<IBlockObject*>(this), false);
@@ -418,6 +422,14 @@ IQRBClass* TKey::GetFunctionItem(std::uint32_t function) {
   return provider ? dynamic_cast<IQRBClass*>(provider->GetOwner()) : nullptr;
 }
 
+std::wstring TKey::GetFunctionValue(std::uint32_t function, const wchar_t* name) {
+  auto* item = dynamic_cast<IQRBPropertyManager*>(GetFunctionItem(function));
+  if (item && item->HasProperty(name, false)) return item->GetPropertyValueText(name, 0, L"");
+  // The register's items build their values only when a list shows them; the catalogue's
+  // definition of the function reads them from the function's class.
+  return Keyfunctions_ns::GetDefinitionText(function, name);
+}
+
 void TKey::Reload() {
   const std::wstring before = GetClassDefName(false);
   ChooseClass();
@@ -446,10 +458,25 @@ void TKey::ChooseClass() {
 void TKey::XMLPropertyChanged(IQRBProperty* property, const TQRBPropertyData& oldValue,
                               const TQRBPropertyData& newValue) {
   const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
-  if (Platform::ToUpper(name) == L"__COLOR_IDX")
-    if (ITFTControl* control = GetParentControl())
-      if (ITFTView* view = control->GetView()) view->Refresh();
+  if (Platform::ToUpper(name) == L"__COLOR_IDX") RefreshView();
   TMPXMLObject::XMLPropertyChanged(property, oldValue, newValue);
+  if (initPending_) {
+    initPending_ = false;
+    InitKey();
+  }
+}
+
+// The colour entries tell their changes here.
+void TKey::ChildPropertyChanged(IQRBProperty* property, std::uint32_t changeKinds) {
+  if (property && changeKinds == PROP_EVENT_AFTER_CHANGE &&
+      Platform::ToUpper(property->GetDescription().GetName()) == L"__COLOR_IDX")
+    RefreshView();
+  TMPXMLObject::ChildPropertyChanged(property, changeKinds);
+}
+
+void TKey::RefreshView() {
+  if (ITFTControl* control = GetParentControl())
+    if (ITFTView* view = control->GetView()) view->Refresh();
 }
 
 std::uint32_t TKey::GetConfigLockState() {
@@ -488,12 +515,10 @@ bool TKey::SetFunction(std::uint32_t function) {
 }
 
 bool TKey::SetPartFunction(std::uint32_t function) {
-  IQRBClass* item = GetFunctionItem(function);
   if (!IsFunctionAllowed(function)) return false;
   if (function == 0) SetLabelText(std::wstring());
-  if (auto* definition = dynamic_cast<IQRBPropertyManager*>(item))
-    if (definition->HasProperty(L"DEFAULTLABEL", false))
-      SetDefaultLabel(definition->GetPropertyValueText(L"DEFAULTLABEL", 0, L""));
+  const std::wstring defaultLabel = GetFunctionValue(function, L"DEFAULTLABEL");
+  if (!defaultLabel.empty()) SetDefaultLabel(defaultLabel);
   const int result = SetPropertyUInt16(L"FUNCTIONID", static_cast<std::uint16_t>(function));
   FixData(nullptr);
   // The function a key already has counts as set: a part's keys are applied again unchanged.
@@ -501,8 +526,7 @@ bool TKey::SetPartFunction(std::uint32_t function) {
 }
 
 std::wstring TKey::GetFunctionText() {
-  auto* item = dynamic_cast<IQRBPropertyManager*>(GetFunctionItem(GetFunctionID()));
-  return item ? item->GetPropertyValueText(L"RAWSTRING", 0, L"") : std::wstring();
+  return GetFunctionValue(GetFunctionID(), L"RAWSTRING");
 }
 
 std::uint32_t TKey::GetAuthGroups() { return GetPropertyUInt32(L"AUTHGROUPS"); }
@@ -663,7 +687,10 @@ bool TKey::SwapColor(std::uint32_t index, std::uint32_t& paletteIndex, bool& fla
 bool TKey::GetLogicSourceID(std::uint32_t index, ILogicID* out) {
   if (!out || index >= GetColorCount() + GetLabelCount()) return false;
   auto* id = dynamic_cast<ILogicID*>(GetPropertyObject(EntryName(KEY_GROUP_LOGICS, index)));
-  return id && out->AssignFrom(id);
+  if (!id) return false;
+  // An equal value is copied as well: the copy answers false only for a change.
+  out->AssignFrom(id);
+  return true;
 }
 
 bool TKey::GetLogicSourceValue(std::uint32_t index, ILogicID* out) {
@@ -812,7 +839,9 @@ bool TKey::RunScript(IQRBProperty* property, int eventKind, const std::wstring& 
     return true;
   }
   if (eventKind == PROP_EVENT_AFTER_CHANGE && (has(L"INITKEY") || has(L"KBDFCTCHANGE"))) {
-    if (has(L"INITKEY")) InitKey();
+    // The class of the new function is chosen when the change has been told; the key is set up
+    // in that class.
+    if (has(L"INITKEY")) initPending_ = true;
     if (has(L"KBDFCTCHANGE")) SetPropertyUInt32(L"KEYBOARDFCTLAYOUT", 0);
     return true;
   }
@@ -856,9 +885,7 @@ void TKey::InitKey() {
     bool flash = false;
     SwapColor(0, palette, flash);
   }
-  auto* item = dynamic_cast<IQRBPropertyManager*>(GetFunctionItem(GetFunctionID()));
-  const std::wstring script =
-      item ? item->GetPropertyValueText(L"FCTCHANGESCRIPT", 0, L"") : std::wstring();
+  const std::wstring script = GetFunctionValue(GetFunctionID(), L"FCTCHANGESCRIPT");
   if (!script.empty()) Qrbparser::ExecuteText(script.c_str(), this);
   const std::uint16_t function = GetFunctionID();
   if (function >= 0x821E && function <= 0x8220) SetPropertyUInt32(L"CHECKBOX2", 1);

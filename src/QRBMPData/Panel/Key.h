@@ -145,6 +145,7 @@ class TKey : public TMPXMLObject,
   bool RunScript(Bo_ns::IQRBProperty* property, int eventKind, const std::wstring& script,
                  const Bo_ns::TQRBPropertyData& oldValue,
                  const Bo_ns::TQRBPropertyData& newValue) override;
+  void ChildPropertyChanged(Bo_ns::IQRBProperty* property, std::uint32_t changeKinds) override;
   bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
   // Chooses the class that "FunctionID" names before the set is built again.
   void Reload() override;
@@ -163,12 +164,15 @@ class TKey : public TMPXMLObject,
   // carrier.
   IIOUnit* GetKeyUnit();
   ITFTControl* GetParentControl();
+  void RefreshView();
   IKeyCarrierImpl* GetOwnerImpl();
   Hwinfo_ns::IHWKey* GetKeyDefinition();
   std::uint32_t ReadKeyDefinition(const wchar_t* name);
   std::uint32_t ComputeKeyType();
   bool IsIndependentOnUnit();
   Bo_ns::IQRBClass* GetFunctionItem(std::uint32_t function);
+  // A static value of the function's item ("DEFAULTLABEL", "RAWSTRING", "FCTCHANGESCRIPT").
+  std::wstring GetFunctionValue(std::uint32_t function, const wchar_t* name);
   void ChooseClass();
   void RebuildProperties();
   void SetLabelText(const std::wstring& text);
@@ -189,6 +193,8 @@ class TKey : public TMPXMLObject,
   std::uint16_t noBase_ = 0;
   bool afterLoadRegistered_ = false;
   bool inProjectList_ = false;
+  // "INITKEY" ran: the key initialisation follows the class change.
+  bool initPending_ = false;
 };
 
 Bo_ns::IQRBClass* CreateKey(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);

@@ -750,6 +750,15 @@ TKFInfo* GetInfo(std::uint32_t value, bool byIndex) {
   return &InvalidInfo();
 }
 
+std::wstring GetDefinitionText(std::uint32_t functionID, const wchar_t* name) {
+  const TKFInfo* info = GetInfo(functionID, false);
+  if (!info || info->FunctionID != functionID || info->Name.empty()) return std::wstring();
+  for (const std::int32_t index : info->Nodes)
+    if (Mpd_ns::IMPIDProvider* definition = GetNode(index)->Definition)
+      return ReadText(definition, name);
+  return std::wstring();
+}
+
 bool NodeAllowsMode(std::int32_t mode, const TKFStructInfo* node) {
   EnsureLoaded();
   if (mode == 0 || !node) return false;

@@ -126,6 +126,10 @@ std::wstring GetInfoText(std::int32_t kind, std::int32_t index);
 // entry when there is none; never null.
 TKFInfo* GetInfo(std::uint32_t value, bool byIndex);
 
+// The text of a static value of the function's definition ("DEFAULTLABEL", "RawString"); empty
+// when the function or the value is unknown.
+std::wstring GetDefinitionText(std::uint32_t functionID, const wchar_t* name);
+
 bool NodeAllowsMode(std::int32_t mode, const TKFStructInfo* node);
 bool NodeAllowsModule(std::uint32_t panelType, const TKFStructInfo* node);
 // The answer of the function's first valid node.

@@ -111,8 +111,8 @@ TEST(KeyCarrierAssistant, TheSampleAssistantBuildsItsContainerPagesViewsAndKeys)
   auto* own3 = dynamic_cast<TKey*>(t.assistant->GetKeys()->GetByID(3));
   ASSERT_NE(own1, nullptr);
   ASSERT_NE(own3, nullptr);
-  EXPECT_EQ(own1->GetPropertyValueText(L"KeyLabel0", 0, L""), L"Meters");
-  EXPECT_EQ(own3->GetPropertyValueText(L"KeyLabel0", 0, L""), L"Cue");
+  EXPECT_EQ(own1->GetPropertyValueText(L"Label", 0, L""), L"Meters");
+  EXPECT_EQ(own3->GetPropertyValueText(L"Label", 0, L""), L"Cue");
   // The container view of the type made for it.
   ITFTView* centre = t.device->GetTFTView(t.Page(0)->GetPropertyUInt32(L"CenterView"));
   ASSERT_NE(centre, nullptr);

@@ -169,12 +169,12 @@ TEST(KeyCarrierUnit, AnIndependentKeyIsTheModulesOwnCopyAndCannotBeDeletedAsAnEm
   ASSERT_NE(t.fader, nullptr);
   auto* source = dynamic_cast<TKey*>(t.fader->GetKeyByID(10));
   ASSERT_NE(source, nullptr);
-  source->SetPropertyText(L"KeyLabel0", L"Cue");
+  source->SetPropertyText(L"Label", L"Cue");
   auto* own = dynamic_cast<TKey*>(t.fader->InsertIndependentKey(10));
   ASSERT_NE(own, nullptr);
   EXPECT_NE(own, source);
   EXPECT_EQ(own->GetID(), 10u);
-  EXPECT_EQ(own->GetPropertyValueText(L"KeyLabel0", 0, L""), L"Cue");
+  EXPECT_EQ(own->GetPropertyValueText(L"Label", 0, L""), L"Cue");
   EXPECT_EQ(t.fader->GetKeyByID(10), own);
   EXPECT_EQ(t.fader->GetKeyByID(6), source);
   EXPECT_TRUE(t.fader->IsIndependentKey(own));

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/XMLDefined.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
@@ -113,6 +117,16 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
     EXPECT_EQ(c.key->GetLogicProviderCount(0), c.providers);
     EXPECT_EQ(c.key->GetLogicProvider(0, 0) != nullptr, c.providers == 1);
   }
+  // The fader unit's key is its default unit's: the key's carrier is the unit that names that
+  // default unit, its owner carrier the default unit's own.
+  TKey* shared = UnitKey(fader, 1);
+  auto* defaultUnit = dynamic_cast<TIOUnit*>(fader->GetDefaultUnit(false));
+  ASSERT_NE(defaultUnit, nullptr);
+  EXPECT_GE(defaultUnit->GetID(), 0xFF00u);
+  EXPECT_EQ(defaultUnit->GetKeys()->GetIndexOf(shared->AsMPO()->AsBO()) >= 0, true);
+  EXPECT_EQ(shared->GetCarrier(), fader->AsKeyCarrier());
+  EXPECT_NE(shared->GetOwnerCarrier(), fader->AsKeyCarrier());
+  EXPECT_EQ(shared->GetPropertyUInt32(L"PanelType"), QrbTest::kSampleFader4);
   // A soft key is a TFT soft key with a display; on a view for the centre its mode is 1.
   TKey* soft = control.Add(2);
   ASSERT_NE(soft, nullptr);
@@ -131,8 +145,11 @@ TEST(KeyCarriers, TypeModeCarrierTypeNamesAndLogicByCarrier) {
   TKey* unitKey = UnitKey(fader, 1);
   unitKey->SetLogicAddress(1);
   EXPECT_EQ(unitKey->GetKeyProviderID()->GetOffset(), 0xFFFF);
-  // Texts of a key without a carrier's palette.
-  EXPECT_EQ(unitKey->GetColorRGB(0), 0xFFDDDDDDu);
+  // The user-defined key's colour is the project palette's colour 1; a colour it does not have
+  // reads as the colour of no palette entry.
+  EXPECT_EQ(unitKey->GetColorIndex(0), 1u);
+  EXPECT_NE(unitKey->GetColorRGB(0), 0xFFDDDDDDu);
+  EXPECT_EQ(unitKey->GetColorRGB(1), 0xFFDDDDDDu);
   EXPECT_EQ(unitKey->GetLinkedFunctionCount(), 0xFFFFu);
   EXPECT_NE(unitKey->GetDescriptionText(true).find(L"."), std::wstring::npos);
   device->GetVirtualMixers()->Clear();
@@ -367,5 +384,283 @@ TEST(KeyLifecycle, ARefusedFunctionIsLoggedAndTheKeyRemoved) {
   auto* otherTalk = dynamic_cast<TKey*>(shared->GetKeys()->GetByID(8));
   ASSERT_NE(otherTalk, nullptr);
   EXPECT_EQ(otherTalk->GetFunctionID(), talkback);
+  device->GetVirtualMixers()->Clear();
+}
+
+namespace {
+
+std::uint32_t LogicAt(TKey* key, std::uint32_t index) {
+  TLogicID id(0u, 0u);
+  return key->GetLogicSourceID(index, &id) ? id.GetValue() : 0xDEADu;
+}
+
+void SetLogic(TKey* key, std::uint32_t index, std::uint32_t value) {
+  TLogicID id(value, 0);
+  EXPECT_TRUE(key->SetLogicSource(index, &id)) << index;
+}
+
+std::uint32_t PaletteAt(TKey* key, std::uint32_t index) { return key->GetColorIndex(index); }
+
+void SetPalette(TKey* key, std::uint32_t index, std::uint32_t palette, bool flash = false) {
+  EXPECT_TRUE(key->SwapColor(index, palette, flash)) << index;
+}
+
+}  // namespace
+
+// The colour, label and logic-source entries of a real key-function class: the logic sources
+// of the colours come first, then those of the labels, and every operation keeps them in step.
+TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* key = UnitKey(fader, 1);
+  ASSERT_NE(key, nullptr);
+  // The part's user-defined key came with a colour; the entries stay through a function change.
+  ASSERT_EQ(key->GetColorCount(), 1u);
+  ASSERT_TRUE(key->SetFunction(0));
+  ASSERT_EQ(key->GetColorCount(), 1u);
+  ASSERT_TRUE(key->DeleteColor(0));
+  ASSERT_EQ(key->GetColorCount(), 0u);
+  EXPECT_FALSE(key->HasProperty(L"KeyColor0", false));
+  EXPECT_FALSE(key->HasProperty(L"KeyLogic0", false));
+  ASSERT_EQ(key->GetLabelCount(), 0u);
+  // Colours A and B, label L; the label's source was added before the second colour's.
+  ASSERT_TRUE(key->AddColor());
+  ASSERT_TRUE(key->AddLabel());
+  SetLogic(key, 0, 0xA);
+  SetLogic(key, 1, 0x1);
+  ASSERT_TRUE(key->AddColor());
+  EXPECT_EQ(key->GetColorCount(), 2u);
+  EXPECT_EQ(key->GetLabelCount(), 1u);
+  EXPECT_EQ(LogicAt(key, 1), 0u) << "the new colour's source follows the colour sources";
+  EXPECT_EQ(LogicAt(key, 2), 0x1u);
+  SetLogic(key, 1, 0xB);
+  SetPalette(key, 0, 1);
+  SetPalette(key, 1, 2, true);
+  ASSERT_EQ(key->SetPropertyText(L"KeyLabel0", L"L"), 1);
+  EXPECT_EQ(PaletteAt(key, 0), 1u);
+  EXPECT_EQ(PaletteAt(key, 1), 2u);
+  EXPECT_EQ(key->GetPropertyUInt8(L"KeyColor1.flash"), 1u);
+  // The previous values come back from a swap.
+  std::uint32_t palette = 3;
+  bool flash = false;
+  EXPECT_TRUE(key->SwapColor(1, palette, flash));
+  EXPECT_EQ(palette, 2u);
+  EXPECT_TRUE(flash);
+  palette = 2;
+  flash = true;
+  EXPECT_TRUE(key->SwapColor(1, palette, flash));
+
+  // Swaps exchange the entries with their sources; out of range they are refused.
+  EXPECT_TRUE(key->SwapColors(0, 1));
+  EXPECT_EQ(PaletteAt(key, 0), 2u);
+  EXPECT_EQ(LogicAt(key, 0), 0xBu);
+  EXPECT_EQ(LogicAt(key, 1), 0xAu);
+  EXPECT_TRUE(key->SwapColors(1, -1));
+  EXPECT_FALSE(key->SwapColors(1, 1));
+  EXPECT_FALSE(key->SwapColors(0, -1));
+  EXPECT_FALSE(key->SwapLabels(0, 1));
+  EXPECT_FALSE(key->DeleteColor(2));
+  EXPECT_FALSE(key->DeleteLabel(1));
+  TLogicID out(0u, 0u);
+  EXPECT_FALSE(key->GetLogicSourceID(3, &out));
+  EXPECT_EQ(key->GetColorIndex(2), 0u);
+
+  // Deleting colour 0 of (A, B | L): B becomes colour 0 and the sources (B, L).
+  ASSERT_TRUE(key->DeleteColor(0));
+  EXPECT_EQ(key->GetColorCount(), 1u);
+  EXPECT_EQ(key->GetLabelCount(), 1u);
+  EXPECT_EQ(PaletteAt(key, 0), 2u);
+  EXPECT_EQ(LogicAt(key, 0), 0xBu);
+  EXPECT_EQ(LogicAt(key, 1), 0x1u);
+  EXPECT_FALSE(key->HasProperty(L"KeyLogic2", false)) << "no surplus source";
+  EXPECT_FALSE(key->HasProperty(L"KeyColor1", false));
+  // Deleting the label takes its source with it.
+  ASSERT_TRUE(key->DeleteLabel(0));
+  EXPECT_EQ(key->GetLabelCount(), 0u);
+  EXPECT_FALSE(key->HasProperty(L"KeyLogic1", false));
+  EXPECT_EQ(LogicAt(key, 0), 0xBu);
+
+  // Full groups add nothing and answer true.
+  while (key->GetColorCount() < KEY_MAX_COLORS) ASSERT_TRUE(key->AddColor());
+  while (key->GetLabelCount() < KEY_MAX_LABELS) ASSERT_TRUE(key->AddLabel());
+  EXPECT_TRUE(key->AddColor());
+  EXPECT_TRUE(key->AddLabel());
+  EXPECT_EQ(key->GetColorCount(), 5u);
+  EXPECT_EQ(key->GetLabelCount(), 10u);
+  EXPECT_TRUE(key->HasProperty(L"KeyLogic14", false));
+  EXPECT_FALSE(key->HasProperty(L"KeyLogic15", false));
+  // A colour names a palette entry; an index the palette does not have is not written.
+  palette = 0x7E;
+  EXPECT_TRUE(key->SwapColor(0, palette, flash));
+  EXPECT_EQ(PaletteAt(key, 0), 2u);
+  device->GetVirtualMixers()->Clear();
+}
+
+// What a function change does besides the class, on real keys: the function item's default
+// label, its text and its change script; a locked function and a device without talkback.
+TEST(KeyFunction, TheFunctionItemsLabelTextAndScriptTheLockAndTheDevicesTalkback) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TIOUnit* central = KeyUnit(device, 23);
+  ASSERT_NE(central, nullptr);
+  ASSERT_EQ(central->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* key = UnitKey(fader, 1);
+  ASSERT_NE(key, nullptr);
+  constexpr std::uint32_t kTalkback = 0x0200;
+  struct Case {
+    const char* what;
+    const wchar_t* labelBefore;
+    std::uint32_t function;
+    bool result;
+    const wchar_t* label;
+    const wchar_t* functionText;
+    bool scriptRan;
+  };
+  const Case cases[] = {
+      {"function 0 clears the label", L"Cue", 0, true, L"", L"", false},
+      {"user defined", L"", kUserDefined, true, L"User defined", L"", false},
+      {"the default label fills an empty label and the change script runs in the key", L"",
+       kShowView, true, L"Show view", L"Show a view", true},
+      {"and leaves a label that is there", L"Cue", kShowView, true, L"Cue", L"Show a view", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(key->SetPropertyText(L"Label", c.labelBefore), 0);
+    EXPECT_EQ(key->SetFunction(c.function), c.result);
+    EXPECT_EQ(key->GetFunctionID(), c.function);
+    EXPECT_EQ(key->GetLabelText(), c.label);
+    EXPECT_EQ(key->GetFunctionText(), c.functionText);
+    EXPECT_EQ(key->GetPropertyUInt8(L"AllowUserdefColors") == 1, c.scriptRan);
+  }
+  // The central module's "VCA all" key has its function locked: another one is kept off and
+  // the answer is true.
+  auto* locked = dynamic_cast<TKey*>(central->GetKeyByID(10));
+  ASSERT_NE(locked, nullptr);
+  const std::uint16_t vcaAll = locked->GetFunctionID();
+  EXPECT_TRUE(locked->SetFunction(kShowView));
+  EXPECT_EQ(locked->GetFunctionID(), vcaAll);
+  // Talkback asks the device: without "RESOURCE.ALLOW_TALKBACK_CNW" the key keeps its function.
+  ASSERT_TRUE(key->SetFunction(0));
+  EXPECT_TRUE(key->IsFunctionAllowed(kTalkback));
+  IMPObject* off = device->GetOverrideValues()->InsertNewObject(-1);
+  ASSERT_NE(off, nullptr);
+  off->AsPM()->SetPropertyText(L"Label", L"RESOURCE.ALLOW_TALKBACK_CNW");
+  off->AsPM()->SetPropertyInt32(L"Value", 0);
+  EXPECT_FALSE(key->SetFunction(kTalkback));
+  EXPECT_EQ(key->GetFunctionID(), 0);
+  EXPECT_TRUE(key->HasFunctionClass(L"NoFct"));
+  // A user-defined key gets a colour more, and colour 0 is palette index 1, not flashing.
+  const std::uint32_t colours = key->GetColorCount();
+  ASSERT_TRUE(key->SetFunction(kUserDefined));
+  EXPECT_EQ(key->GetColorCount(), colours + 1);
+  EXPECT_EQ(key->GetColorIndex(0), 1u);
+  EXPECT_EQ(key->GetPropertyUInt8(L"KeyColor0.flash"), 0u);
+  device->GetVirtualMixers()->Clear();
+}
+
+// The script hook: which texts the key answers itself, in its order of steps. The properties
+// the hook reads and writes are added to a real key beside its class's.
+TEST(KeyScripts, TheHookAnswersItsTextsInItsOrderOfSteps) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* key = UnitKey(fader, 1);
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(key->SetFunction(0));
+  struct Values {
+    std::uint32_t mode = 0, pfaderSel = 7, layout = 7, viewContainer = 0, centralViews = 7,
+                  containerType = 0, faderViews = 7, view = 7;
+  } v;
+  const wchar_t* const names[] = {L"Mode",          L"PFaderSel",       L"KeyboardFctLayout",
+                                  L"ViewContainer", L"CentralViews",    L"ContainerTypeID",
+                                  L"FaderViews",    L"View"};
+  std::uint32_t* fields[] = {&v.mode,          &v.pfaderSel,    &v.layout,     &v.viewContainer,
+                             &v.centralViews,  &v.containerType, &v.faderViews, &v.view};
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> d;
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    d.emplace_back(names[i], &Bo_ns::ttypUInt32, Bo_ns::tstor(fields[i], 0, 32),
+                   &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
+  key->AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), Bo_ns::PROP_GROUP_FIXED_NAME);
+  auto reset = [&] { v = Values{}; key->RefreshCachedValues(); };
+  auto run = [&](const wchar_t* property, int kind, const wchar_t* text) {
+    Bo_ns::TQRBPropertyData none;
+    return key->RunScript(key->GetProperty(property, false), kind, text, none, none);
+  };
+  constexpr int kBefore = Bo_ns::PROP_EVENT_BEFORE_CHANGE;
+  constexpr int kAfter = Bo_ns::PROP_EVENT_AFTER_CHANGE;
+  constexpr int kInit = Bo_ns::XMLDEF_EVENT_AFTER_INIT;
+  struct Case {
+    const char* what;
+    std::uint32_t mode;
+    const wchar_t* property;
+    int kind;
+    const wchar_t* text;
+    bool handled;
+    std::uint32_t pfaderSel, layout, centralViews;
+  };
+  const Case cases[] = {
+      {"an empty text", 0, L"Mode", kAfter, L"", false, 7, 7, 7},
+      {"the audio markers after the init", 0, L"FunctionID", kInit, L"INITAUDIOSOURCELEFT", true,
+       7, 7, 7},
+      {"the audio marker is no change script", 0, L"FunctionID", kAfter, L"INITAUDIOSOURCERIGHT",
+       false, 7, 7, 7},
+      {"both change texts in one", 0, L"FunctionID", kAfter, L"INITKEY;KBDFCTCHANGE", true, 7, 0,
+       7},
+      {"the mode handles every text", 0, L"Mode", kBefore, L"$Nonsense EQ 1", true, 7, 7, 7},
+      {"mode 2", 2, L"Mode", kAfter, L"HANDLEAFTERMODECHANGE", true, 0x8000, 7, 7},
+      {"mode 0", 0, L"Mode", kAfter, L"HANDLEAFTERMODECHANGE", true, 0xFF, 7, 7},
+      {"mode 1 leaves it", 1, L"Mode", kAfter, L"HANDLEAFTERMODECHANGE", true, 7, 7, 7},
+      {"the central view", 0, L"ViewContainer", kAfter, L"UPDATECENTRALVIEW", true, 7, 7, 0},
+      {"the fader view of another function", 0, L"ContainerTypeID", kAfter, L"UPDATEFADERVIEW",
+       false, 7, 7, 7},
+      {"anything else", 0, L"View", kAfter, L"UPDATECENTRALVIEW", false, 7, 7, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    v.mode = c.mode;
+    key->RefreshCachedValues();
+    EXPECT_EQ(run(c.property, c.kind, c.text), c.handled);
+    EXPECT_EQ(key->GetPropertyUInt32(L"PFaderSel"), c.pfaderSel);
+    EXPECT_EQ(key->GetPropertyUInt32(L"KeyboardFctLayout"), c.layout);
+    EXPECT_EQ(key->GetPropertyUInt32(L"CentralViews"), c.centralViews);
+  }
+  // No property: nothing is handled.
+  Bo_ns::TQRBPropertyData none;
+  EXPECT_FALSE(key->RunScript(nullptr, kAfter, L"INITKEY", none, none));
+  for (const wchar_t* name : names) key->RemoveProperty(key->GetProperty(name, false));
+  device->GetVirtualMixers()->Clear();
+}
+
+// A key whose part definition names a function list is linked to that list's configuration
+// object; a key without one is not.
+TEST(KeyConfiguration, TheKeyDefinitionsFunctionListLinksTheKey) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* linked = UnitKey(fader, 1);
+  TKey* plain = UnitKey(fader, 2);
+  ASSERT_TRUE(linked && plain);
+  EXPECT_EQ(linked->GetLinkedFunctionCount(), 0xFFFFu);
+  EXPECT_TRUE(linked->LinkKeyFunctionList());
+  EXPECT_EQ(linked->GetActionLinkName(), L"KFL_FADER_KEYS");
+  const std::uint32_t count = linked->GetLinkedFunctionCount();
+  EXPECT_NE(count, 0xFFFFu);
+  EXPECT_GT(count, 0u);
+  linked->UnlinkKeyFunctionList();
+  EXPECT_EQ(linked->GetLinkedFunctionCount(), 0xFFFFu);
+  EXPECT_FALSE(plain->LinkKeyFunctionList());
+  EXPECT_EQ(plain->GetLinkedFunctionCount(), 0xFFFFu);
+  // A key of no unit has nothing to link and answers true.
+  TVirtualCarrierStandIn virtualCarrier(nullptr);
+  TKey* loose = virtualCarrier.Add(1);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_TRUE(loose->LinkKeyFunctionList());
   device->GetVirtualMixers()->Clear();
 }

@@ -210,7 +210,7 @@ TEST(VirtualKeysCarrier, ACarrierReadsBackWithItsOneKeyNumberedOneInEveryFormat)
   ASSERT_NE(written, nullptr);
   auto* key = dynamic_cast<TKey*>(written->AddKey());
   ASSERT_NE(key, nullptr);
-  ASSERT_EQ(key->SetPropertyText(L"KeyLabel0", L"Cue"), 1);
+  ASSERT_EQ(key->SetPropertyText(L"Label", L"Cue"), 1);
   // A damaged file with a second key: the carrier keeps the first.
   Bo_ns::IBlockObject* stray = written->GetKeys()->InsertNew(-1);
   ASSERT_NE(stray, nullptr);
@@ -226,7 +226,7 @@ TEST(VirtualKeysCarrier, ACarrierReadsBackWithItsOneKeyNumberedOneInEveryFormat)
     ASSERT_EQ(read->GetKeyCount(), 1u);
     auto* back = dynamic_cast<TKey*>(read->GetKeyByID(1));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetPropertyValueText(L"KeyLabel0", 0, L""), L"Cue");
+    EXPECT_EQ(back->GetPropertyValueText(L"Label", 0, L""), L"Cue");
     EXPECT_EQ(read->GetKeysProviderID()->GetLength(), 1);
     v.Carriers()->DeleteObject(read);
   }
