@@ -6,6 +6,8 @@
 // gives the same picture; the log stays free of errors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,81 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   EXPECT_EQ(WizCleanSweeper(WizardConsoleOf(project)), 0u);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardConfig", [](IMPProject* opened, bool blockIDs) {
     return WizardPictureRecord(opened, blockIDs);
+  });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// The wizard's structural changes as edits of the project: the console goes to four faders and
+// back to eight, gains a second box and the Gigabit option module; each edit undoes to the
+// byte-equal project, and the result is saved in every format and opened again alike.
+TEST(ScenarioWizardConfig, FaderCountBoxAndOptionModuleChangesUndoSaveAndOpenAlike) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  // The device's own wizard data, read afresh: an undo gives back another device object.
+  auto wizardEdit = [&](const std::function<bool(IBaseDevice*, TWizardData*)>& change) {
+    return [&build, change] {
+      IBaseDevice* device = WizardConsoleOf(build.Project());
+      if (!device) return false;
+      build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                    L"Wizard", L"");
+      device->RefreshWizardData();
+      auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
+      return data && change(device, data);
+    };
+  };
+  EXPECT_TRUE(build.Edit(L"The device becomes the wizard console", [&] {
+    IBaseDevice* device = WizardConsoleOf(build.Project());
+    if (!device) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"WizMode", L"");
+    QrbTest::MakeSampleWizardConsole(device, true, false);
+    return device->GetIOUnit(15) != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"The console goes to four faders",
+                         wizardEdit([](IBaseDevice* device, TWizardData* data) {
+                           data->SetPropertyUInt32(L"FaderCount", 4);
+                           return data->GetFaderModules().empty() &&
+                                  device->GetIOUnit(11)->GetTypeID() == 2402;
+                         })));
+  EXPECT_TRUE(build.Edit(L"The console goes to eight faders",
+                         wizardEdit([](IBaseDevice* device, TWizardData* data) {
+                           data->SetPropertyUInt32(L"FaderCount", 8);
+                           return data->GetFaderModules().size() == 1 &&
+                                  device->GetIOUnit(11)->GetTypeID() == QrbTest::kSampleDesk12;
+                         })));
+  EXPECT_TRUE(build.Edit(L"The console gains a second box",
+                         wizardEdit([](IBaseDevice* device, TWizardData* data) {
+                           data->SetPropertyUInt32(L"MultiIOModule_2_Type", 1102);
+                           IIOUnit* core = device->GetIOUnit(1);
+                           return data->GetMultiIOBox(2) != nullptr && core &&
+                                  core->GetUnitAtPort(3) == data->GetMultiIOBox(2);
+                         })));
+  EXPECT_TRUE(build.Edit(L"The console gains the Gigabit module",
+                         wizardEdit([](IBaseDevice*, TWizardData* data) {
+                           return WizSetGigabitAudioOption(data, true) &&
+                                  data->GetGigabitModule() != nullptr;
+                         })));
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = WizardPictureRecord(project);
+  EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 8,"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"modules 1, boxes 2, power 1\n"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardStructure", [](IMPProject* opened, bool blockIDs) {
+    IBaseDevice* device = WizardConsoleOf(opened);
+    std::wstring text = WizardPictureRecord(opened, blockIDs);
+    if (!device || !blockIDs) return text;
+    // The core's ports and the unit at each.
+    IIOUnit* core = device->GetIOUnit(1);
+    for (std::uint32_t port = 1; core && port <= 14; ++port)
+      if (IIOUnit* unit = core->GetUnitAtPort(port))
+        text += Platform::FormatW(L"%u:%u/%u ", port, unit->AsMPO()->AsBO()->GetID(),
+                                  unit->GetTypeID());
+    return text;
   });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
