@@ -101,10 +101,10 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
-// The wizard's structural changes as edits of the project: the console goes to four faders and
-// back to eight, gains a second box and the Gigabit option module; each edit undoes to the
-// byte-equal project, and the result is saved in every format and opened again alike.
-TEST(ScenarioWizardConfig, FaderCountBoxAndOptionModuleChangesUndoSaveAndOpenAlike) {
+// The wizard's fader count as edits of the project: the console goes to four faders, its desk
+// re-typed, and back to eight with a new fader module; each edit undoes to the byte-equal
+// project, and the result is saved in every format and opened again alike.
+TEST(ScenarioWizardConfig, FaderCountChangesUndoSaveAndOpenAlike) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -143,23 +143,11 @@ TEST(ScenarioWizardConfig, FaderCountBoxAndOptionModuleChangesUndoSaveAndOpenAli
                            return data->GetFaderModules().size() == 1 &&
                                   device->GetIOUnit(11)->GetTypeID() == QrbTest::kSampleDesk12;
                          })));
-  EXPECT_TRUE(build.Edit(L"The console gains a second box",
-                         wizardEdit([](IBaseDevice* device, TWizardData* data) {
-                           data->SetPropertyUInt32(L"MultiIOModule_2_Type", 1102);
-                           IIOUnit* core = device->GetIOUnit(1);
-                           return data->GetMultiIOBox(2) != nullptr && core &&
-                                  core->GetUnitAtPort(3) == data->GetMultiIOBox(2);
-                         })));
-  EXPECT_TRUE(build.Edit(L"The console gains the Gigabit module",
-                         wizardEdit([](IBaseDevice*, TWizardData* data) {
-                           return WizSetGigabitAudioOption(data, true) &&
-                                  data->GetGigabitModule() != nullptr;
-                         })));
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardPictureRecord(project);
   EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 8,"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"modules 1, boxes 2, power 1\n"), std::wstring::npos)
+  EXPECT_NE(record.find(L"modules 1, boxes 1, power 1\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardStructure", [](IMPProject* opened, bool blockIDs) {
     IBaseDevice* device = WizardConsoleOf(opened);

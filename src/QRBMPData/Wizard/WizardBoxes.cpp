@@ -194,12 +194,11 @@ bool WizAddMultiIOBox(TWizardData* data, std::uint32_t type, std::uint32_t n) {
                           static_cast<int>(type));
   IBaseDevice* device = WizDeviceOf(data);
   if (!device || n == 0) return false;
-  IIOUnit* unit = WizInsertUnit(device, type);
+  const std::wstring key = WizKey(data->GetWizMode(), BoxesKey(L"ModIO_%d", n));
+  IIOUnit* unit = WizInsertUnit(device, type, data->GetWizardConst(key + L"_ID"));
   if (!unit) return false;
   WizUpdateDSPFitting(device);
-  WizConnectPartToPort(data->GetCoreUnit(),
-                       data->GetWizardPort(WizKey(data->GetWizMode(), BoxesKey(L"ModIO_%d", n))),
-                       unit);
+  WizConnectPartToPort(data->GetCoreUnit(), data->GetWizardPort(key), unit);
   std::vector<IIOUnit*> boxes = BoxesList(data);
   if (boxes.size() < n) boxes.resize(n, nullptr);
   boxes[n - 1] = unit;

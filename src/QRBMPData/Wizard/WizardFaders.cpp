@@ -71,9 +71,8 @@ bool FadersAddModules(TWizardData* data, IBaseDevice* device, IIOUnit* core, std
   bool ok = true;
   while (faders < count) {
     const std::uint32_t n = static_cast<std::uint32_t>(modules.size() + 1);
-    const std::uint32_t port =
-        data->GetWizardPort(WizKey(mode, Platform::FormatW(L"ModFader_%d", static_cast<int>(n))));
-    IIOUnit* unit = WizInsertUnit(device, kFadersNewModuleType);
+    const std::wstring key = WizKey(mode, Platform::FormatW(L"ModFader_%d", static_cast<int>(n)));
+    IIOUnit* unit = WizInsertUnit(device, kFadersNewModuleType, data->GetWizardConst(key + L"_ID"));
     const std::uint32_t strips = FadersStrips(unit);
     if (!unit || strips == 0) {
       // A part without faders would never reach the count.
@@ -81,18 +80,19 @@ bool FadersAddModules(TWizardData* data, IBaseDevice* device, IIOUnit* core, std
       ok = false;
       break;
     }
-    if (IVirtualMixerVirtualChild* child = unit->AsVirtualMixerChild()) child->SetMixerNumber(0);
+    // The module keeps the mixer it was made with: a module of mixer 0 loses its core cable when
+    // the project is opened again.
     faders = static_cast<std::uint8_t>(faders + strips);
     WizSetQuietly(data, L"FaderCount", faders);
     modules.push_back(unit);
     data->SetFaderModules(modules);
     unit->AsMPO()->AsEO()->SetLabel(FadersModuleLabel(n));
     WizUpdateDSPFitting(device);
-    WizConnectPartToPort(core, port, unit);
-    IQRBPropertyManager* properties = unit->AsMPO()->AsPM();
-    properties->SetPropertyUInt32(
-        L"DefaultView", static_cast<std::uint32_t>(data->GetWizardConst(
-                            Platform::FormatW(L"MASTERVIEW_FADERMOD_%u", n))));
+    WizConnectPartToPort(core, data->GetWizardPort(key), unit);
+    // A view the device does not have would be a reference to nothing.
+    const auto master = static_cast<std::uint32_t>(
+        data->GetWizardConst(Platform::FormatW(L"MASTERVIEW_FADERMOD_%u", n)));
+    if (device->GetTFTView(master)) unit->AsMPO()->AsPM()->SetPropertyUInt32(L"DefaultView", master);
     const std::int32_t view = WizViewIDOfElement(
         unit->GetDefaultView(),
         static_cast<std::uint32_t>(
@@ -148,8 +148,12 @@ IBaseDevice* WizDeviceOf(TWizardData* data) {
   return device ? device : dynamic_cast<IBaseDevice*>(data->GetParent());
 }
 
-IIOUnit* WizInsertUnit(IBaseDevice* device, std::uint32_t partType) {
-  return device ? device->InsertIOUnit(partType, 0, 0, 0xFFFFFFFF) : nullptr;
+IIOUnit* WizInsertUnit(IBaseDevice* device, std::uint32_t partType, std::int32_t requestedID) {
+  if (!device) return nullptr;
+  // The unit ID of the role's key lets a later reading find the unit in its role.
+  const bool free = requestedID > 0 && !device->GetIOUnit(static_cast<std::uint32_t>(requestedID));
+  return device->InsertIOUnit(partType, free ? static_cast<std::uint32_t>(requestedID) : 0, 0,
+                              0xFFFFFFFF);
 }
 
 void WizUpdateDSPFitting(IBaseDevice* device) {

@@ -103,8 +103,9 @@ int WizShowMessage(std::uint32_t code, const wchar_t* letters);
 
 // The device of the wizard data, null without one.
 IBaseDevice* WizDeviceOf(TWizardData* data);
-// A unit of the part in the part's default mode; null when none was made.
-IIOUnit* WizInsertUnit(IBaseDevice* device, std::uint32_t partType);
+// A unit of the part in the part's default mode, with the requested ID while that is free;
+// null when none was made.
+IIOUnit* WizInsertUnit(IBaseDevice* device, std::uint32_t partType, std::int32_t requestedID = 0);
 void WizUpdateDSPFitting(IBaseDevice* device);
 // Connects the unit to a free port of the core over a compatible free port of the unit.
 bool WizConnectPartToPort(IIOUnit* core, std::uint32_t port, IIOUnit* unit);

@@ -218,18 +218,20 @@ TEST(WizardFaders, ACoreTypeChangeReconnectsEveryRoleAtItsPortsOfTheNewMode) {
   ASSERT_NE(scope.helper, nullptr);
   scope.data->SetPropertyUInt32(L"FaderCount", 8);
   scope.data->SetPropertyUInt32(L"MultiIOModule_1_Type", 0);
-  EXPECT_EQ(scope.CorePorts(), L"5:13 8:41 9:40 10:16 12:20 ");
+  EXPECT_EQ(scope.CorePorts(), L"5:13 8:41 9:40 10:16 12:20 14:2 ");
   std::vector<std::wstring> lines = QrbTest::CaptureLog([&] {
     scope.data->SetPropertyUInt32(L"DSPControllerType", QrbTest::kSampleCoreW2);
   });
   EXPECT_EQ(scope.Core()->GetTypeID(), QrbTest::kSampleCoreW2);
   // The fitting done again gives the core its DSP in its slot.
   EXPECT_EQ(scope.CorePorts(), L"5:13 8:41 9:40 10:16 12:20 14:2 ");
-  // The roles in their order: the central module, the Dante module, then the fader module.
+  // The roles in their order: the central module, the DSP, the Dante module, then the fader
+  // module.
   std::vector<std::wstring> order;
   for (const std::wstring& line : lines)
     if (line.find(L"Wizard: Reconnect Unitype") != std::wstring::npos) order.push_back(line.substr(line.find(L"Wizard:")));
   EXPECT_EQ(order, (std::vector<std::wstring>{L"Wizard: Reconnect Unitype 2202 to Core port 10.",
+                                              L"Wizard: Reconnect Unitype 3101 to Core port 14.",
                                               L"Wizard: Reconnect Unitype 1401 to Core port 8.",
                                               L"Wizard: Reconnect Unitype 8953 to Core port 5."}));
   EXPECT_TRUE(Logged(lines, L"Wizard: Start reconnecting all ports of PA Core"));
