@@ -66,6 +66,44 @@ std::wstring WizardPictureRecord(IMPProject* project, bool blockIDs = true) {
   return text;
 }
 
+// An edit of the device's own wizard data, read afresh: an undo gives back another device object.
+std::function<bool()> WizardEdit(TScenarioBuilder& build,
+                                 const std::function<bool(IBaseDevice*, TWizardData*)>& change) {
+  return [&build, change] {
+    IBaseDevice* device = WizardConsoleOf(build.Project());
+    if (!device) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"Wizard", L"");
+    device->RefreshWizardData();
+    auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
+    return data && change(device, data);
+  };
+}
+
+void MakeWizardConsole(TScenarioBuilder& build) {
+  EXPECT_TRUE(build.Edit(L"The device becomes the wizard console", [&] {
+    IBaseDevice* device = WizardConsoleOf(build.Project());
+    if (!device) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"WizMode", L"");
+    QrbTest::MakeSampleWizardConsole(device, true, false);
+    return device->GetIOUnit(15) != nullptr;
+  }));
+}
+
+// The core's ports and the unit at each, behind the wizard picture.
+std::wstring WizardPortsRecord(IMPProject* opened, bool blockIDs) {
+  IBaseDevice* device = WizardConsoleOf(opened);
+  std::wstring text = WizardPictureRecord(opened, blockIDs);
+  if (!device || !blockIDs) return text;
+  IIOUnit* core = device->GetIOUnit(1);
+  for (std::uint32_t port = 1; core && port <= 14; ++port)
+    if (IIOUnit* unit = core->GetUnitAtPort(port))
+      text += Platform::FormatW(L"%u:%u/%u ", port, unit->AsMPO()->AsBO()->GetID(),
+                                unit->GetTypeID());
+  return text;
+}
+
 }  // namespace
 
 TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterTheOpen) {
@@ -111,34 +149,15 @@ TEST(ScenarioWizardConfig, FaderCountChangesUndoSaveAndOpenAlike) {
   ASSERT_TRUE(manager->NewProject(0));
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
-  // The device's own wizard data, read afresh: an undo gives back another device object.
-  auto wizardEdit = [&](const std::function<bool(IBaseDevice*, TWizardData*)>& change) {
-    return [&build, change] {
-      IBaseDevice* device = WizardConsoleOf(build.Project());
-      if (!device) return false;
-      build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
-                                                    L"Wizard", L"");
-      device->RefreshWizardData();
-      auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
-      return data && change(device, data);
-    };
-  };
-  EXPECT_TRUE(build.Edit(L"The device becomes the wizard console", [&] {
-    IBaseDevice* device = WizardConsoleOf(build.Project());
-    if (!device) return false;
-    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
-                                                  L"WizMode", L"");
-    QrbTest::MakeSampleWizardConsole(device, true, false);
-    return device->GetIOUnit(15) != nullptr;
-  }));
+  MakeWizardConsole(build);
   EXPECT_TRUE(build.Edit(L"The console goes to four faders",
-                         wizardEdit([](IBaseDevice* device, TWizardData* data) {
+                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
                            data->SetPropertyUInt32(L"FaderCount", 4);
                            return data->GetFaderModules().empty() &&
                                   device->GetIOUnit(11)->GetTypeID() == 2402;
                          })));
   EXPECT_TRUE(build.Edit(L"The console goes to eight faders",
-                         wizardEdit([](IBaseDevice* device, TWizardData* data) {
+                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
                            data->SetPropertyUInt32(L"FaderCount", 8);
                            return data->GetFaderModules().size() == 1 &&
                                   device->GetIOUnit(11)->GetTypeID() == QrbTest::kSampleDesk12;
@@ -149,17 +168,36 @@ TEST(ScenarioWizardConfig, FaderCountChangesUndoSaveAndOpenAlike) {
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"modules 1, boxes 1, power 1\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardStructure", [](IMPProject* opened, bool blockIDs) {
-    IBaseDevice* device = WizardConsoleOf(opened);
-    std::wstring text = WizardPictureRecord(opened, blockIDs);
-    if (!device || !blockIDs) return text;
-    // The core's ports and the unit at each.
-    IIOUnit* core = device->GetIOUnit(1);
-    for (std::uint32_t port = 1; core && port <= 14; ++port)
-      if (IIOUnit* unit = core->GetUnitAtPort(port))
-        text += Platform::FormatW(L"%u:%u/%u ", port, unit->AsMPO()->AsBO()->GetID(),
-                                  unit->GetTypeID());
-    return text;
-  });
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardFaderCount", WizardPortsRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// A second box and the AES67 option module as edits of the project: each comes with its input
+// channels, undoes to the byte-equal project, and the result opens again alike.
+TEST(ScenarioWizardConfig, ABoxAndAnOptionModuleUndoSaveAndOpenAlike) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  MakeWizardConsole(build);
+  EXPECT_TRUE(build.Edit(L"The console gains a second box",
+                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
+                           data->SetPropertyUInt32(L"MultiIOModule_2_Type", 1102);
+                           IIOUnit* core = device->GetIOUnit(1);
+                           return data->GetMultiIOBox(2) != nullptr && core &&
+                                  core->GetUnitAtPort(3) == data->GetMultiIOBox(2);
+                         })));
+  EXPECT_TRUE(build.Edit(L"The console gains the AES67 module",
+                         WizardEdit(build, [](IBaseDevice*, TWizardData* data) {
+                           return WizSetAES67AudioOption(data, true) &&
+                                  data->GetAES67Module() != nullptr;
+                         })));
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = WizardPortsRecord(project, true);
+  EXPECT_NE(record.find(L"modules 2, boxes 2, power 1\n"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardBoxAndOption", WizardPortsRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

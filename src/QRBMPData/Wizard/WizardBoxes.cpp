@@ -413,7 +413,8 @@ std::uint32_t WizAddChannelsToInputPool(IIOUnit* unit) {
     IQRBPropertyManager* properties = fader->AsMPO()->AsPM();
     properties->SetPropertyUInt8(L"Pool", 1);
     TAudioID source = channel->GetAudioID(0);
-    properties->SetPropertyObject(L"Source", source.AsClass());
+    if (auto* shown = dynamic_cast<IAudioID*>(properties->GetPropertyObject(L"Source")))
+      shown->AssignFrom(&source);
     fader->AsMPO()->AsEO()->SetLabel(channelObject->AsEO()->GetLabel()->GetText());
     ++count;
   }
