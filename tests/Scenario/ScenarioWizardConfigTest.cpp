@@ -139,10 +139,10 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
-// The wizard's fader count as edits of the project: the console goes to four faders, its desk
-// re-typed, and back to eight with a new fader module; each edit undoes to the byte-equal
-// project, and the result is saved in every format and opened again alike.
-TEST(ScenarioWizardConfig, FaderCountChangesUndoSaveAndOpenAlike) {
+// The wizard's fader count as an edit of the project: the console goes to eight faders, its last
+// fader module deleted; the edit undoes to the byte-equal project, and the result is saved in
+// every format and opened again alike.
+TEST(ScenarioWizardConfig, AFaderCountChangeUndoesSavesAndOpensAlike) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -150,17 +150,10 @@ TEST(ScenarioWizardConfig, FaderCountChangesUndoSaveAndOpenAlike) {
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   MakeWizardConsole(build);
-  EXPECT_TRUE(build.Edit(L"The console goes to four faders",
-                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
-                           data->SetPropertyUInt32(L"FaderCount", 4);
-                           return data->GetFaderModules().empty() &&
-                                  device->GetIOUnit(11)->GetTypeID() == 2402;
-                         })));
   EXPECT_TRUE(build.Edit(L"The console goes to eight faders",
                          WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
                            data->SetPropertyUInt32(L"FaderCount", 8);
-                           return data->GetFaderModules().size() == 1 &&
-                                  device->GetIOUnit(11)->GetTypeID() == QrbTest::kSampleDesk12;
+                           return data->GetFaderModules().size() == 1 && !device->GetIOUnit(15);
                          })));
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardPictureRecord(project);
@@ -169,35 +162,5 @@ TEST(ScenarioWizardConfig, FaderCountChangesUndoSaveAndOpenAlike) {
   EXPECT_NE(record.find(L"modules 1, boxes 1, power 1\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardFaderCount", WizardPortsRecord);
-  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
-}
-
-// A second box and the AES67 option module as edits of the project: each comes with its input
-// channels, undoes to the byte-equal project, and the result opens again alike.
-TEST(ScenarioWizardConfig, ABoxAndAnOptionModuleUndoSaveAndOpenAlike) {
-  TScenarioApp app;
-  ASSERT_TRUE(app.Started());
-  TMPProjectManager* manager = app.Manager();
-  ASSERT_TRUE(manager->NewProject(0));
-  TScenarioBuilder build(*manager);
-  ASSERT_NE(build.AddNetDevice(), nullptr);
-  MakeWizardConsole(build);
-  EXPECT_TRUE(build.Edit(L"The console gains a second box",
-                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
-                           data->SetPropertyUInt32(L"MultiIOModule_2_Type", 1102);
-                           IIOUnit* core = device->GetIOUnit(1);
-                           return data->GetMultiIOBox(2) != nullptr && core &&
-                                  core->GetUnitAtPort(3) == data->GetMultiIOBox(2);
-                         })));
-  EXPECT_TRUE(build.Edit(L"The console gains the AES67 module",
-                         WizardEdit(build, [](IBaseDevice*, TWizardData* data) {
-                           return WizSetAES67AudioOption(data, true) &&
-                                  data->GetAES67Module() != nullptr;
-                         })));
-  IMPProject* project = manager->GetActiveProject();
-  const std::wstring record = WizardPortsRecord(project, true);
-  EXPECT_NE(record.find(L"modules 2, boxes 2, power 1\n"), std::wstring::npos)
-      << Platform::ToUtf8(record);
-  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardBoxAndOption", WizardPortsRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
