@@ -1,6 +1,7 @@
 // Reading the wizard picture of the sample's wizard console, and of the same console with 100
 // more units (I/O units with no wizard role): the reading walks the core's ports and the wizard
-// keys, so the added units should cost little.
+// keys, so the added units should cost little. Then the wizard's structural changes: the fader
+// count up and down, and the core type.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -42,5 +43,45 @@ void BM_InitWizardGlobalConfig(benchmark::State& state) {
   state.counters["faders"] = static_cast<double>(bench.data->GetPropertyUInt32(L"FaderCount"));
 }
 BENCHMARK(BM_InitWizardGlobalConfig)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The fader count from 4 to 16 and back: three fader modules inserted, connected and deleted
+// again, the desk re-typed twice.
+void BM_FaderCountFourToSixteenAndBack(benchmark::State& state) {
+  static auto* bench = new WizardHelperBenchDevice(0);
+  if (!bench->helper) {
+    state.SkipWithError("the sample's wizard console could not be made");
+    return;
+  }
+  bench->data->SetChangeOperations(bench->helper.get());
+  bench->helper->InitWizardGlobalConfig();
+  bench->data->SetPropertyUInt32(L"FaderCount", 4);
+  for (auto _ : state) {
+    bench->data->SetPropertyUInt32(L"FaderCount", 16);
+    bench->data->SetPropertyUInt32(L"FaderCount", 4);
+  }
+  state.counters["modules"] = static_cast<double>(bench->data->GetFaderModules().size());
+}
+BENCHMARK(BM_FaderCountFourToSixteenAndBack)->Unit(benchmark::kMillisecond);
+
+// The core type changed and back: each change redoes the fitting and reconnects every role at
+// the ports of the new mode (the console with one fader module and no box, which both modes
+// hold).
+void BM_CoreTypeChangeAndBack(benchmark::State& state) {
+  static auto* bench = new WizardHelperBenchDevice(0);
+  if (!bench->helper) {
+    state.SkipWithError("the sample's wizard console could not be made");
+    return;
+  }
+  bench->data->SetChangeOperations(bench->helper.get());
+  bench->helper->InitWizardGlobalConfig();
+  bench->data->SetPropertyUInt32(L"FaderCount", 8);
+  bench->data->SetPropertyUInt32(L"MultiIOModule_1_Type", 0);
+  for (auto _ : state) {
+    bench->data->SetPropertyUInt32(L"DSPControllerType", QrbTest::kSampleCoreW2);
+    bench->data->SetPropertyUInt32(L"DSPControllerType", QrbTest::kSampleCoreW1);
+  }
+  state.counters["core"] = static_cast<double>(bench->device->GetIOUnit(1)->GetTypeID());
+}
+BENCHMARK(BM_CoreTypeChangeAndBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace

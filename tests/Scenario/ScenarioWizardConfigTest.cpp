@@ -6,6 +6,8 @@
 // gives the same picture; the log stays free of errors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,44 @@ std::wstring WizardPictureRecord(IMPProject* project, bool blockIDs = true) {
   return text;
 }
 
+// An edit of the device's own wizard data, read afresh: an undo gives back another device object.
+std::function<bool()> WizardEdit(TScenarioBuilder& build,
+                                 const std::function<bool(IBaseDevice*, TWizardData*)>& change) {
+  return [&build, change] {
+    IBaseDevice* device = WizardConsoleOf(build.Project());
+    if (!device) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"Wizard", L"");
+    device->RefreshWizardData();
+    auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
+    return data && change(device, data);
+  };
+}
+
+void MakeWizardConsole(TScenarioBuilder& build) {
+  EXPECT_TRUE(build.Edit(L"The device becomes the wizard console", [&] {
+    IBaseDevice* device = WizardConsoleOf(build.Project());
+    if (!device) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
+                                                  L"WizMode", L"");
+    QrbTest::MakeSampleWizardConsole(device, true, false);
+    return device->GetIOUnit(15) != nullptr;
+  }));
+}
+
+// The core's ports and the unit at each, behind the wizard picture.
+std::wstring WizardPortsRecord(IMPProject* opened, bool blockIDs) {
+  IBaseDevice* device = WizardConsoleOf(opened);
+  std::wstring text = WizardPictureRecord(opened, blockIDs);
+  if (!device || !blockIDs) return text;
+  IIOUnit* core = device->GetIOUnit(1);
+  for (std::uint32_t port = 1; core && port <= 14; ++port)
+    if (IIOUnit* unit = core->GetUnitAtPort(port))
+      text += Platform::FormatW(L"%u:%u/%u ", port, unit->AsMPO()->AsBO()->GetID(),
+                                unit->GetTypeID());
+  return text;
+}
+
 }  // namespace
 
 TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterTheOpen) {
@@ -96,5 +136,31 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardConfig", [](IMPProject* opened, bool blockIDs) {
     return WizardPictureRecord(opened, blockIDs);
   });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// The wizard's fader count as an edit of the project: the console goes to eight faders, its last
+// fader module deleted; the edit undoes to the byte-equal project, and the result is saved in
+// every format and opened again alike.
+TEST(ScenarioWizardConfig, AFaderCountChangeUndoesSavesAndOpensAlike) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  MakeWizardConsole(build);
+  EXPECT_TRUE(build.Edit(L"The console goes to eight faders",
+                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
+                           data->SetPropertyUInt32(L"FaderCount", 8);
+                           return data->GetFaderModules().size() == 1 && !device->GetIOUnit(15);
+                         })));
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = WizardPictureRecord(project);
+  EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 8,"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"modules 1, boxes 1, power 1\n"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardFaderCount", WizardPortsRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -94,13 +94,21 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
      L"HWInfo Dataset was not changed for unknown reason.\n\nThe project file was not touched. "
      L"You may continue with you work."},
     {0xA1020017, nullptr},
-    {0x61020018, nullptr},
+    {0x61020018,
+     L"The currently selected core type supports maximum 8 faders.\n"
+     L"Do you want to change the core type to Q7-4143?"},
     {0x61020019, nullptr},
     {0x61020030, nullptr},
     {0xA1020031, nullptr},
-    {0x21020020, nullptr},
-    {0x21020021, nullptr},
-    {0x21020022, nullptr},
+    {0x21020020,
+     L"The current number of fader modules is not compatible to the changed PA Core type.\n\n"
+     L"Please decrease the number of faders!"},
+    {0x21020021,
+     L"The current number of Multi-IO units are not compatible to PA-Core unit.\n"
+     L"Please decrement Multi-IO numbers!"},
+    {0x21020022,
+     L"The current number of APC Connection are not compatible to Core.\n"
+     L"Remove the last APC Connection to increase the fader count!"},
     {0x61020023, nullptr},
     {0x21020024, L"The wizard mode of current device is not compatible to the loaded device!\n"},
     {0x6102001A, nullptr},

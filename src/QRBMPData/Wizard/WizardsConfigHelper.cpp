@@ -130,9 +130,6 @@ std::uint32_t WizFindCoreAndMode(TWizardData* data) {
 
 // ---- the helper's own operations
 
-// The fader setup belongs to the core-type change, which this device does not offer.
-void TWizardsConfigHelper::SetFaderSetup(std::uint32_t, std::uint32_t) {}
-
 void TWizardsConfigHelper::LeaveWizardMode() {
   HelperLog().PrintMessage(kHelperLogInfo, L"Wizard: Leave WizardMode!");
   auto* block = device_ ? dynamic_cast<IBlockObject*>(device_) : nullptr;
