@@ -135,13 +135,13 @@ std::int32_t TDeviceFitting::RunFitting(bool flag) {
           Hwinfo_ns::HWTextCRC(L"RESOURCE.CONTROLLER_CONNECT")};
       TIOUnitNwCalc::GetUnitNeighbors(&device_, neighbors, &controllerConnect);
       TUnitDistances distances;
+      TIOUnitNwCalc::SearchDistances(kMasterUnit, neighbors, distances);
       for (std::uint32_t i = 0; i < ioUnits.Size(); ++i) {
         TIOUnit* unit = LiveUnitAt(ioUnits, i);
         if (!unit || unit->HasReservedID()) continue;
         std::uint32_t count = 0;
         if (unit->GetID() != kMasterUnit) {
-          count =
-              TIOUnitNwCalc::SearchShortestPath(kMasterUnit, unit->GetID(), neighbors, distances);
+          count = TIOUnitNwCalc::ShortestPathOf(kMasterUnit, unit->GetID(), distances);
           if (count == kNoShortestPath) count = 0;
         }
         unit->SetFittingData(count);

@@ -113,6 +113,7 @@ bool TBaseDevice::UpdateRoutingTables(Bo_ns::TObjectsList* messages) {
   const std::set<std::uint32_t> resources{Hwinfo_ns::HWTextCRC(L"RESOURCE.AUDIO_CONTROLLER")};
   TIOUnitNwCalc::GetUnitNeighbors(this, neighbors, &resources);
   const auto masterID = static_cast<std::uint32_t>(GetConst(L"$MASTERUNITID"));
+  const TUnitPathIndex pathIndex(masterID, neighbors);
   auto* master =
       dynamic_cast<TIOUnit*>(static_cast<Bo_ns::IBOBaseVector&>(ioUnits_).GetByID(masterID));
   const std::wstring masterName = master ? master->GetName() : std::wstring();
@@ -132,7 +133,7 @@ bool TBaseDevice::UpdateRoutingTables(Bo_ns::TObjectsList* messages) {
     const std::vector<IAudioIDProvider*> providers = ProvidersOf(*unit);
     if (providers.empty()) continue;
     std::vector<TNodePath> paths;
-    if (TIOUnitNwCalc::SearchPaths(masterID, unit->GetID(), neighbors, paths) == 0) {
+    if (pathIndex.SearchPaths(unit->GetID(), paths) == 0) {
       const std::wstring text = FillText(DatabaseText(this, L"STR_NOROUTE"), {masterName, name});
       Qrbinfo_ns::OPM_AddError(text);
       RoutingLog().PrintMessage(0x2004, L"%s", text.c_str());
@@ -195,7 +196,7 @@ std::uint32_t TBaseDevice::FilterResourceRoutes(std::vector<TNodePath>& paths,
                                 "TBaseDevice::FilterResourceRoutes", text.c_str(),
                                 resource.c_str());
     } else {
-      kept[bottleneck.Value] = path;
+      kept[bottleneck.Value] = std::move(path);
     }
   }
   paths.clear();

@@ -600,6 +600,15 @@ class TIOUnit : public TMPXMLObject,
   std::unique_ptr<TUnitPorts> ports_;
   TMPObjectVec routings_;
   TMPObjectVec routingAddrs_;
+  // Running sums of the amounts routed per port, so that a routing run does not rescan the
+  // unit's growing lists; they follow appended elements and start over when a list shrank.
+  struct TRoutedCounts {
+    std::uint32_t routings = 0;  // elements of each list accounted for
+    std::uint32_t addrs = 0;
+    std::map<std::uint32_t, std::uint32_t> in, out;          // routings by "PortIn", "PortOut"
+    std::map<std::uint32_t, std::uint32_t> addrIn, addrOut;  // addresses by "Port" and direction
+  };
+  std::unique_ptr<TRoutedCounts> routedCounts_;
   TMPObjectVec displays_;
   TMPObjectVec faderEncoders_;
   TMPObjectVec gpis_;
