@@ -72,6 +72,12 @@ void ExpandFrontier(std::uint32_t from, std::uint32_t to, const TUnitNeighbors& 
 
 }  // namespace
 
+TUnitsByID::TUnitsByID(Bo_ns::IBOBaseVector& units) {
+  for (std::uint32_t i = 0; i < units.Size(); ++i)
+    if (Bo_ns::IBlockObject* element = units.GetByIndex(i))
+      units_.emplace(element->GetID(), dynamic_cast<TIOUnit*>(element));
+}
+
 void TNodePath::AddNode(std::uint32_t unit) {
   if (!units_.insert(unit).second) return;
   nodes_.emplace_back(unit);
@@ -93,6 +99,7 @@ void TIOUnitNwCalc::GetUnitNeighbors(IBaseDevice* device, TUnitNeighbors& neighb
   // other in turn.
   Qrbutil_ns::TBAutoLock listLock(units->GetLockObject(), false,
                                   QRB_LOCK_SITE("TIOUnitNwCalc::GetUnitNeighbors"));
+  const TUnitsByID byID(*static_cast<Bo_ns::IBOBaseVector*>(units));
   for (std::uint32_t i = 0; i < units->Size(); ++i) {
     auto* unit = dynamic_cast<TIOUnit*>(units->GetByIndex(i));
     if (!unit || !Bo_ns::IBlockObject::IsBlockObject(unit, "TIOUnitNwCalc::GetUnitNeighbors"))
@@ -111,8 +118,7 @@ void TIOUnitNwCalc::GetUnitNeighbors(IBaseDevice* device, TUnitNeighbors& neighb
       }
     }
     for (const TUnitItemIdent& remote : remotes) {
-      auto* peer =
-          dynamic_cast<TIOUnit*>(static_cast<Bo_ns::IBOBaseVector*>(units)->GetByID(remote.unit));
+      TIOUnit* peer = byID.Find(remote.unit);
       if (!peer) continue;
       auto* back = dynamic_cast<TIOUnitPortConnect*>(peer->GetConnections()->GetByID(remote.port));
       if (!back || back->GetRemoteUnit() != unit->GetID()) continue;

@@ -6,11 +6,17 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace Bo_ns {
+class IBOBaseVector;
+}  // namespace Bo_ns
 
 namespace Mpd_ns {
 
 class IBaseDevice;
+class TIOUnit;
 
 struct TPathNode {
   explicit TPathNode(std::uint32_t unitNumber) : unit(unitNumber) {}
@@ -36,6 +42,21 @@ class TNodePath {
  private:
   std::set<std::uint32_t> units_;
   std::vector<TPathNode> nodes_;
+};
+
+// The units of a list by ID as the list's GetByID finds them (the first element of the ID), for
+// a run over the list that holds its lock: a run that looks up every unit's peers would pass
+// over the whole list for each.
+class TUnitsByID {
+ public:
+  explicit TUnitsByID(Bo_ns::IBOBaseVector& units);
+  TIOUnit* Find(std::uint32_t id) const {
+    const auto found = units_.find(id);
+    return found == units_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::unordered_map<std::uint32_t, TIOUnit*> units_;
 };
 
 using TUnitNeighbors = std::map<std::uint32_t, std::set<std::uint32_t>>;
