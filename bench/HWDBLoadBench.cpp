@@ -141,12 +141,31 @@ void BM_LoadBuiltInImage(benchmark::State& state) {
   }
   THWDBSources internal = 0;
   SetHWDBSource(internal, HWDB_SRC_INTERNAL, true);
-  auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(internal, L""));
   bool loaded = true;
-  for (auto _ : state) loaded = db->InitInternal() && loaded;
+  // Each load goes into a database of its own, as at the program's start: freeing the one loaded
+  // before is not part of loading.
+  for (auto _ : state) {
+    state.PauseTiming();
+    DeleteHWDB();
+    auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(internal, L""));
+    state.ResumeTiming();
+    loaded = db && db->InitInternal() && loaded;
+  }
   DeleteHWDB();
   if (!loaded) state.SkipWithError("the built-in image did not load");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size));
+}
+
+// Loading again into the same database, which frees the data set loaded before.
+void BM_ReloadBuiltInImage(benchmark::State& state) {
+  const Hwinfo_ns::THWDBImage image = BuiltInImage();
+  THWDBSources internal = 0;
+  SetHWDBSource(internal, HWDB_SRC_INTERNAL, true);
+  auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(internal, L""));
+  bool loaded = image.data && db;
+  for (auto _ : state) loaded = db && db->InitInternal() && loaded;
+  DeleteHWDB();
+  if (!loaded) state.SkipWithError("the built-in image did not load");
 }
 
 void BM_InflateBuiltInImageBlock(benchmark::State& state) {
@@ -167,6 +186,7 @@ void BM_InflateBuiltInImageBlock(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadBuiltInImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadBuiltInImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateBuiltInImageBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCompiledInImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Crc32OfImage)->Unit(benchmark::kMillisecond);
@@ -179,10 +199,14 @@ int main(int argc, char** argv) {
   return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
     const double load = reporter.Time("BM_LoadBuiltInImage");
     const double inflate = reporter.Time("BM_InflateBuiltInImageBlock");
+    const double reload = reporter.Time("BM_ReloadBuiltInImage");
     if (load > 0 && inflate > 0)
       std::printf("\nBuilt-in image of %zu bytes: load %.3f ms, inflate of its block %.3f ms, "
                   "ratio %.1f\n",
                   BuiltInImage().size, load, inflate, load / inflate);
+    if (reload > 0 && inflate > 0)
+      std::printf("Loaded again into the same database: %.3f ms, ratio %.1f\n", reload,
+                  reload / inflate);
     const double synthetic = reporter.Time("BM_LoadCompiledInImage");
     const double crc = reporter.Time("BM_Crc32OfImage");
     if (synthetic > 0 && crc > 0)
