@@ -1,9 +1,12 @@
 // The expression parser on the texts the program evaluates most: a typical item-ID condition and
 // a long computed value of 200 tokens, each parsed and evaluated against a model object, and
-// evaluated again from a tree parsed once.
+// evaluated again from a tree parsed once; and flat chains of 1,000 and 10,000 tokens parsed and
+// evaluated, whose cost per token is printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#include "BenchRatios.h"
 
 #include "QRBData/PropertyData.h"
 #include "services/ParserTestModel.h"
@@ -47,9 +50,39 @@ void BM_ItemIDEvaluateParsed(benchmark::State& state) { EvaluateParsed(state, kI
 void BM_Long200ParseAndEvaluate(benchmark::State& state) { ParseAndEvaluate(state, LongText()); }
 void BM_Long200EvaluateParsed(benchmark::State& state) { EvaluateParsed(state, LongText()); }
 
+// A flat chain of tokens: operands and the operators "+" and "-" between them, nothing nested.
+std::wstring FlatChain(std::int64_t tokens) {
+  std::wstring text = L"$Gain";
+  for (std::int64_t i = 1; i + 1 < tokens; i += 2) {
+    text += i % 4 == 1 ? L"+" : L"-";
+    text += i % 3 == 0 ? L"$Gain" : std::to_wstring(i % 100);
+  }
+  return text;
+}
+
+void BM_FlatChainParseAndEvaluate(benchmark::State& state) {
+  const std::wstring text = FlatChain(state.range(0));
+  ParserTest::Model model;
+  std::int32_t value = 0;
+  for (auto _ : state) {
+    Qrbparser::TQRBParser parser(text.c_str());
+    value = parser.EvaluateInt(&model, nullptr, 0);
+    benchmark::DoNotOptimize(value);
+  }
+  if (value == Qrbparser::PARSER_VALUE_NONE) state.SkipWithError("the chain was refused");
+}
+
 }  // namespace
 
+BENCHMARK(BM_FlatChainParseAndEvaluate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemIDParseAndEvaluate);
 BENCHMARK(BM_ItemIDEvaluateParsed);
 BENCHMARK(BM_Long200ParseAndEvaluate);
 BENCHMARK(BM_Long200EvaluateParsed);
+
+int main(int argc, char** argv) {
+  return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
+    BenchRatios::PrintPerItem(reporter, "Flat chains (us)", "BM_FlatChainParseAndEvaluate",
+                              {1000, 10000}, "token");
+  });
+}

@@ -1,15 +1,16 @@
-// Loading the compiled-in database image, against a CRC-32 pass over the image's bytes (the
-// least any reader of the file must do). After the run the ratio is printed.
+// Loading a database image: the built-in sample database against inflating its compressed
+// block (what any reader of the file must do first), and an image of 10,000 defines against a
+// CRC-32 pass over its bytes. After the runs the ratios are printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
@@ -19,6 +20,8 @@
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -86,39 +89,128 @@ void BM_Crc32OfImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
 
+// The largest compressed block of an image: a 4-byte big-endian size, then a zlib stream that
+// inflates to exactly that size. Empty when there is none.
+struct TBlockAt {
+  std::size_t offset = 0;
+  std::uint32_t size = 0;
+  std::size_t stored = 0;
+};
+
+bool Inflate(const std::uint8_t* data, std::size_t available, std::vector<std::uint8_t>& out,
+             std::size_t* consumed) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  zs.next_in = const_cast<Bytef*>(data);
+  zs.avail_in = static_cast<uInt>(available);
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(out.size());
+  const int rc = inflate(&zs, Z_FINISH);
+  const bool whole = rc == Z_STREAM_END && zs.avail_out == 0;
+  if (consumed) *consumed = zs.total_in;
+  inflateEnd(&zs);
+  return whole;
+}
+
+TBlockAt FindLargestBlock(const std::uint8_t* data, std::size_t size) {
+  TBlockAt best;
+  for (std::size_t i = 0; i + 6 < size; ++i) {
+    const std::uint8_t cmf = data[i + 4];
+    const std::uint8_t flg = data[i + 5];
+    if (cmf != 0x78 || (cmf * 256 + flg) % 31 != 0) continue;
+    const std::uint32_t count = std::uint32_t{data[i]} << 24 | std::uint32_t{data[i + 1]} << 16 |
+                                std::uint32_t{data[i + 2]} << 8 | data[i + 3];
+    if (count <= best.size || count > 256u * 1024 * 1024) continue;
+    std::vector<std::uint8_t> out(count);
+    std::size_t consumed = 0;
+    if (Inflate(data + i + 4, size - i - 4, out, &consumed)) best = {i + 4, count, consumed};
+  }
+  return best;
+}
+
+Hwinfo_ns::THWDBImage BuiltInImage() {
+  SetCompiledInImage(nullptr, 0);
+  return GetCompiledInImage();
+}
+
+void BM_LoadBuiltInImage(benchmark::State& state) {
+  const Hwinfo_ns::THWDBImage image = BuiltInImage();
+  if (!image.data) {
+    state.SkipWithError("the program carries no built-in image");
+    return;
+  }
+  THWDBSources internal = 0;
+  SetHWDBSource(internal, HWDB_SRC_INTERNAL, true);
+  bool loaded = true;
+  // Each load goes into a database of its own, as at the program's start: freeing the one loaded
+  // before is not part of loading.
+  for (auto _ : state) {
+    state.PauseTiming();
+    DeleteHWDB();
+    auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(internal, L""));
+    state.ResumeTiming();
+    loaded = db && db->InitInternal() && loaded;
+  }
+  DeleteHWDB();
+  if (!loaded) state.SkipWithError("the built-in image did not load");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size));
+}
+
+// Loading again into the same database, which frees the data set loaded before.
+void BM_ReloadBuiltInImage(benchmark::State& state) {
+  const Hwinfo_ns::THWDBImage image = BuiltInImage();
+  THWDBSources internal = 0;
+  SetHWDBSource(internal, HWDB_SRC_INTERNAL, true);
+  auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(internal, L""));
+  bool loaded = image.data && db;
+  for (auto _ : state) loaded = db && db->InitInternal() && loaded;
+  DeleteHWDB();
+  if (!loaded) state.SkipWithError("the built-in image did not load");
+}
+
+void BM_InflateBuiltInImageBlock(benchmark::State& state) {
+  const Hwinfo_ns::THWDBImage image = BuiltInImage();
+  const TBlockAt block = image.data ? FindLargestBlock(image.data, image.size) : TBlockAt{};
+  if (block.size == 0) {
+    state.SkipWithError("no compressed block in the built-in image");
+    return;
+  }
+  for (auto _ : state) {
+    // The reader's target is made and filled on every load too.
+    std::vector<std::uint8_t> target(block.size);
+    benchmark::DoNotOptimize(Inflate(image.data + block.offset, block.stored, target, nullptr));
+    benchmark::DoNotOptimize(target.data());
+  }
+  state.counters["inflated"] = block.size;
+  state.counters["stored"] = static_cast<double>(block.stored);
+}
+
+BENCHMARK(BM_LoadBuiltInImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadBuiltInImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateBuiltInImageBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCompiledInImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Crc32OfImage)->Unit(benchmark::kMillisecond);
-
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-  }
-  void PrintRatio() const {
-    auto load = times_.find("BM_LoadCompiledInImage");
-    auto crc = times_.find("BM_Crc32OfImage");
-    if (load == times_.end() || crc == times_.end() || crc->second <= 0) return;
-    std::printf("\nImage of %zu bytes: load %.3f ms, CRC-32 %.3f ms, ratio %.1f\n", Image().size(),
-                load->second, crc->second, load->second / crc->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Loading logs each data set; the figures are about the loading, not the log.
   *Qrbinfo_ns::InfoFormatter().GetMessageMask() = 0;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
+    const double load = reporter.Time("BM_LoadBuiltInImage");
+    const double inflate = reporter.Time("BM_InflateBuiltInImageBlock");
+    const double reload = reporter.Time("BM_ReloadBuiltInImage");
+    if (load > 0 && inflate > 0)
+      std::printf("\nBuilt-in image of %zu bytes: load %.3f ms, inflate of its block %.3f ms, "
+                  "ratio %.1f\n",
+                  BuiltInImage().size, load, inflate, load / inflate);
+    if (reload > 0 && inflate > 0)
+      std::printf("Loaded again into the same database: %.3f ms, ratio %.1f\n", reload,
+                  reload / inflate);
+    const double synthetic = reporter.Time("BM_LoadCompiledInImage");
+    const double crc = reporter.Time("BM_Crc32OfImage");
+    if (synthetic > 0 && crc > 0)
+      std::printf("Image of %zu bytes: load %.3f ms, CRC-32 %.3f ms, ratio %.1f\n", Image().size(),
+                  synthetic, crc, synthetic / crc);
+  });
 }

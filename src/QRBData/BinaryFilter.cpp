@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -27,6 +29,42 @@
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
+
+namespace {
+
+// Root filters follow each other by the thousand (every copy of an object, every undo state, a
+// database load): each takes a spare value buffer of its thread, where a new one would cost an
+// allocation of 64 KB and, when it is freed again, a sort of all the heap's small free chunks.
+constexpr std::size_t kValueBufferBytes = kBinaryValueBufferSize + 16;
+constexpr std::size_t kSpareValueBuffers = 4;
+
+using TSpareBuffers = std::vector<std::unique_ptr<std::uint8_t[]>>;
+
+// Set when the thread's spare buffers are gone at its end: a filter that outlives them frees
+// its own.
+thread_local bool spareBuffersGone = false;
+
+TSpareBuffers* SpareValueBuffers() {
+  struct TSpare {
+    TSpareBuffers buffers;
+    ~TSpare() { spareBuffersGone = true; }
+  };
+  if (spareBuffersGone) return nullptr;
+  thread_local TSpare spare;
+  return &spare.buffers;
+}
+
+// A zeroed buffer, as a new one would be.
+std::unique_ptr<std::uint8_t[]> TakeValueBuffer() {
+  TSpareBuffers* spare = SpareValueBuffers();
+  if (!spare || spare->empty()) return std::make_unique<std::uint8_t[]>(kValueBufferBytes);
+  std::unique_ptr<std::uint8_t[]> buffer = std::move(spare->back());
+  spare->pop_back();
+  std::memset(buffer.get(), 0, kValueBufferBytes);
+  return buffer;
+}
+
+}  // namespace
 
 namespace {
 
@@ -90,7 +128,7 @@ void TBinaryFilter::InitShared(TBlockFilter* parent) {
   } else {
     if (parent && parent->GetStream()) dataEnd_ = parent->GetStream()->Size();
     // Room past the largest form, so that a value writing its prefix never overruns.
-    ownValueBuffer_ = std::make_unique<std::uint8_t[]>(kBinaryValueBufferSize + 16);
+    ownValueBuffer_ = TakeValueBuffer();
     valueBuffer_ = ownValueBuffer_.get();
     memory_ = FindMemory();
   }
@@ -107,7 +145,11 @@ void TBinaryFilter::Open(Platform::Stream* stream, std::uint32_t flags,
   Restamp();
 }
 
-TBinaryFilter::~TBinaryFilter() { AppendFinalCRC(); }
+TBinaryFilter::~TBinaryFilter() {
+  AppendFinalCRC();
+  TSpareBuffers* spare = ownValueBuffer_ ? SpareValueBuffers() : nullptr;
+  if (spare && spare->size() < kSpareValueBuffers) spare->push_back(std::move(ownValueBuffer_));
+}
 
 void TBinaryFilter::AppendFinalCRC() {
   if (GetParent() || !wroteFirstCall_ || crcAppended_ ||

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "HWDB/XMLParser/Store/NameID.h"
+#include "QRBMPData/IOUnit/IOUnitNetwork.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -159,5 +162,53 @@ TEST(ScenarioFitting, TheSampleDeviceGivesTheSameFitPartsConnectionsAndResultsIn
     else
       EXPECT_EQ(Platform::ToUtf8(FittingText(device)), Platform::ToUtf8(fitted));
   }
+  EXPECT_EQ(app.ErrorLines().size(), 0u);
+}
+
+// Each unit's distance from the master unit, which the fitting finds for all units by one
+// search, is what a search for that unit alone finds: for units beside the master, behind
+// another unit, and not connected.
+TEST(ScenarioFitting, EachUnitsDistanceFromTheMasterIsItsShortestPath) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitAIO8, 10), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitMADI64, 12), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitFrame4, 20), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitFader4, 21), nullptr);
+  ASSERT_NE(build.InsertUnit(0, kFitDIO8, 30), nullptr);
+  EXPECT_TRUE(build.Connect(0, 10, 1, kFitMasterUnit, 1));
+  EXPECT_TRUE(build.Connect(0, 20, 5, kFitMasterUnit, 11));
+  EXPECT_TRUE(build.Connect(0, 21, 1, 20, 1));
+  IBaseDevice* device = build.Device(0);
+  device->ResetFittingState();
+  device->UpdateHWFitting(false);
+  auto* fitter = dynamic_cast<Hwinfo_ns::THWFitter*>(device->GetCurrentFitter());
+  ASSERT_NE(fitter, nullptr);
+
+  TUnitNeighbors neighbors;
+  const std::set<std::uint32_t> controllerConnect{
+      Hwinfo_ns::HWTextCRC(L"RESOURCE.CONTROLLER_CONNECT")};
+  TIOUnitNwCalc::GetUnitNeighbors(device, neighbors, &controllerConnect);
+  std::size_t checked = 0;
+  std::set<std::uint32_t> distances;
+  for (auto* part : QrbTest::FitElements<Hwinfo_ns::THWFitPart>(fitter->GetFitParts())) {
+    const std::uint32_t unit = part->GetID();
+    std::uint32_t expected = 0;
+    if (unit != kFitMasterUnit) {
+      TUnitDistances alone;
+      expected = TIOUnitNwCalc::SearchShortestPath(kFitMasterUnit, unit, neighbors, alone);
+      if (expected == 255) expected = 0;
+    }
+    EXPECT_EQ(part->GetCoreDistance(), expected) << "unit " << unit;
+    distances.insert(expected);
+    ++checked;
+  }
+  EXPECT_GE(checked, 6u);
+  // Units beside the master (two nodes) and apart from it (none) are among them.
+  EXPECT_TRUE(distances.count(2) && distances.count(0));
   EXPECT_EQ(app.ErrorLines().size(), 0u);
 }

@@ -135,19 +135,22 @@ std::int32_t TDeviceFitting::RunFitting(bool flag) {
           Hwinfo_ns::HWTextCRC(L"RESOURCE.CONTROLLER_CONNECT")};
       TIOUnitNwCalc::GetUnitNeighbors(&device_, neighbors, &controllerConnect);
       TUnitDistances distances;
+      TIOUnitNwCalc::SearchDistances(kMasterUnit, neighbors, distances);
+      // The fitter asks each part for the unit that holds it; no sub-unit list changes here.
+      const THWConfigUnitIndex holders(&static_cast<IBOBaseVector&>(ioUnits));
       for (std::uint32_t i = 0; i < ioUnits.Size(); ++i) {
         TIOUnit* unit = LiveUnitAt(ioUnits, i);
         if (!unit || unit->HasReservedID()) continue;
         std::uint32_t count = 0;
         if (unit->GetID() != kMasterUnit) {
-          count =
-              TIOUnitNwCalc::SearchShortestPath(kMasterUnit, unit->GetID(), neighbors, distances);
+          count = TIOUnitNwCalc::ShortestPathOf(kMasterUnit, unit->GetID(), distances);
           if (count == kNoShortestPath) count = 0;
         }
         unit->SetFittingData(count);
         fitter->AddPart(unit);
       }
       // Every connection from both of its ends; the fitter keeps one of each.
+      const TUnitsByID byID(static_cast<IBOBaseVector&>(ioUnits));
       for (std::uint32_t i = 0; i < ioUnits.Size(); ++i) {
         TIOUnit* unit = LiveUnitAt(ioUnits, i);
         if (!unit || unit->HasReservedID()) continue;
@@ -159,8 +162,7 @@ std::int32_t TDeviceFitting::RunFitting(bool flag) {
           auto* connect = dynamic_cast<TIOUnitPortConnect*>(connects->GetByIndex(j));
           if (!connect) continue;
           const TUnitItemIdent remote = connect->GetRemoteIdent();
-          auto* peer =
-              dynamic_cast<TIOUnit*>(static_cast<IBOBaseVector&>(ioUnits).GetByID(remote.unit));
+          TIOUnit* peer = byID.Find(remote.unit);
           // A connection to a unit that is gone, or to a default unit, is not the fitter's.
           if (!peer || peer->HasReservedID()) continue;
           fitter->AddConnection({unit, connect->GetID(), peer, remote.port});

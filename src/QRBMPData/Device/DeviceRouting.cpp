@@ -30,6 +30,32 @@ Qrbinfo_ns::TQRBInfoFormatter& RoutingLog() { return Qrbinfo_ns::InfoFormatter()
 
 constexpr std::int32_t kAnyAmount = 0x7FFFFFFE;
 
+// The units by ID while a device rebuilds its routing tables on this thread, so that each
+// path's units are found without a pass over the list; null outside a rebuild.
+struct TRoutingUnits {
+  Bo_ns::IBOBaseVector* list;
+  const TUnitsByID* byID;
+};
+thread_local TRoutingUnits routingUnits{nullptr, nullptr};
+
+class TRoutingUnitsScope {
+ public:
+  TRoutingUnitsScope(Bo_ns::IBOBaseVector& list, const TUnitsByID& byID) : outer_(routingUnits) {
+    routingUnits = {&list, &byID};
+  }
+  ~TRoutingUnitsScope() { routingUnits = outer_; }
+  TRoutingUnitsScope(const TRoutingUnitsScope&) = delete;
+  TRoutingUnitsScope& operator=(const TRoutingUnitsScope&) = delete;
+
+ private:
+  TRoutingUnits outer_;
+};
+
+TIOUnit* RoutingUnit(Bo_ns::IBOBaseVector& list, std::uint32_t id) {
+  if (routingUnits.list == &list) return routingUnits.byID->Find(id);
+  return dynamic_cast<TIOUnit*>(list.GetByID(id));
+}
+
 // ---- what the units and the fitter answer; empty where a unit carries none.
 
 void ClearUnitRouting(TIOUnit& unit) { unit.ClearRouting(); }
@@ -113,10 +139,13 @@ bool TBaseDevice::UpdateRoutingTables(Bo_ns::TObjectsList* messages) {
   const std::set<std::uint32_t> resources{Hwinfo_ns::HWTextCRC(L"RESOURCE.AUDIO_CONTROLLER")};
   TIOUnitNwCalc::GetUnitNeighbors(this, neighbors, &resources);
   const auto masterID = static_cast<std::uint32_t>(GetConst(L"$MASTERUNITID"));
+  const TUnitPathIndex pathIndex(masterID, neighbors);
   auto* master =
       dynamic_cast<TIOUnit*>(static_cast<Bo_ns::IBOBaseVector&>(ioUnits_).GetByID(masterID));
   const std::wstring masterName = master ? master->GetName() : std::wstring();
 
+  const TUnitsByID byID(static_cast<Bo_ns::IBOBaseVector&>(ioUnits_));
+  const TRoutingUnitsScope unitsScope(static_cast<Bo_ns::IBOBaseVector&>(ioUnits_), byID);
   // The units in name order, from a copy: the unit list keeps its own order on every way out.
   std::vector<std::pair<std::wstring, TIOUnit*>> order;
   for (std::uint32_t i = 0; i < ioUnits_.Size(); ++i)
@@ -132,7 +161,7 @@ bool TBaseDevice::UpdateRoutingTables(Bo_ns::TObjectsList* messages) {
     const std::vector<IAudioIDProvider*> providers = ProvidersOf(*unit);
     if (providers.empty()) continue;
     std::vector<TNodePath> paths;
-    if (TIOUnitNwCalc::SearchPaths(masterID, unit->GetID(), neighbors, paths) == 0) {
+    if (pathIndex.SearchPaths(unit->GetID(), paths) == 0) {
       const std::wstring text = FillText(DatabaseText(this, L"STR_NOROUTE"), {masterName, name});
       Qrbinfo_ns::OPM_AddError(text);
       RoutingLog().PrintMessage(0x2004, L"%s", text.c_str());
@@ -161,7 +190,7 @@ std::uint32_t TBaseDevice::FilterResourceRoutes(std::vector<TNodePath>& paths,
   const std::wstring resource = Platform::ToUpper(resourceName);
   Hwinfo_ns::IHWFitter* fitter = GetCurrentFitter();
   Bo_ns::IBOBaseVector& units = ioUnits_;
-  auto unitOf = [&units](std::uint32_t id) { return dynamic_cast<TIOUnit*>(units.GetByID(id)); };
+  auto unitOf = [&units](std::uint32_t id) { return RoutingUnit(units, id); };
   std::map<std::int32_t, TNodePath> kept;
   for (TNodePath& path : paths) {
     TConstValue bottleneck(kAnyAmount, Hwinfo_ns::CONST_STATE_AMOUNT);
@@ -195,7 +224,7 @@ std::uint32_t TBaseDevice::FilterResourceRoutes(std::vector<TNodePath>& paths,
                                 "TBaseDevice::FilterResourceRoutes", text.c_str(),
                                 resource.c_str());
     } else {
-      kept[bottleneck.Value] = path;
+      kept[bottleneck.Value] = std::move(path);
     }
   }
   paths.clear();
@@ -217,7 +246,7 @@ bool TBaseDevice::RouteAlongPath(const TNodePath& path, IAudioIDProvider* provid
   // providing unit itself records nothing.
   for (std::size_t i = nodes.size() >= 2 ? nodes.size() - 1 : 0; i-- > 0;) {
     const TPathNode& node = nodes[i];
-    auto* unit = dynamic_cast<TIOUnit*>(units.GetByID(node.unit));
+    TIOUnit* unit = RoutingUnit(units, node.unit);
     if (!unit || KindOf(*unit) == 12) continue;
     if (unit->GetID() == masterID) {
       AddUnitRoutingAddr(*unit, provider, address, node.portNext);

@@ -65,6 +65,28 @@ constexpr std::uint32_t UNIT_TYPE_CHECKED_CHANNELS = 5343;
 // "This object cannot be inserted. There are no more logic addresses available."
 constexpr std::uint32_t kNoLogicAddressesMessage = 553779237;
 
+// While it lives, GetHWConfigUnitID of the units of one list answers from one pass over the
+// list's sub-unit lists, where each call would make its own: for a run that asks every unit of
+// the list and changes no sub-unit list meanwhile (fitting). It holds for its own thread only.
+class TIOUnit;
+class THWConfigUnitIndex {
+ public:
+  explicit THWConfigUnitIndex(Bo_ns::IBOBaseVector* units);
+  ~THWConfigUnitIndex();
+  THWConfigUnitIndex(const THWConfigUnitIndex&) = delete;
+  THWConfigUnitIndex& operator=(const THWConfigUnitIndex&) = delete;
+  // The index of the list on this thread, or null.
+  static THWConfigUnitIndex* Active(Bo_ns::IBOBaseVector* units);
+  // The first unit of the list other than unit whose sub-unit list holds unit's ID; 0 if none.
+  std::uint32_t HolderOf(TIOUnit* unit) const;
+
+ private:
+  Bo_ns::IBOBaseVector* units_;
+  THWConfigUnitIndex* outer_;
+  // For each sub-unit ID the units that list it, in list order.
+  std::map<std::uint32_t, std::vector<TIOUnit*>> holders_;
+};
+
 class TIOUnit : public TMPXMLObject,
                 public IVirtualMixerVirtualChild,
                 public Hwinfo_ns::IUnitPortManager,
@@ -600,6 +622,15 @@ class TIOUnit : public TMPXMLObject,
   std::unique_ptr<TUnitPorts> ports_;
   TMPObjectVec routings_;
   TMPObjectVec routingAddrs_;
+  // Running sums of the amounts routed per port, so that a routing run does not rescan the
+  // unit's growing lists; they follow appended elements and start over when a list shrank.
+  struct TRoutedCounts {
+    std::uint32_t routings = 0;  // elements of each list accounted for
+    std::uint32_t addrs = 0;
+    std::map<std::uint32_t, std::uint32_t> in, out;          // routings by "PortIn", "PortOut"
+    std::map<std::uint32_t, std::uint32_t> addrIn, addrOut;  // addresses by "Port" and direction
+  };
+  std::unique_ptr<TRoutedCounts> routedCounts_;
   TMPObjectVec displays_;
   TMPObjectVec faderEncoders_;
   TMPObjectVec gpis_;

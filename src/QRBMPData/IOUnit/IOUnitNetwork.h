@@ -6,11 +6,17 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace Bo_ns {
+class IBOBaseVector;
+}  // namespace Bo_ns
 
 namespace Mpd_ns {
 
 class IBaseDevice;
+class TIOUnit;
 
 struct TPathNode {
   explicit TPathNode(std::uint32_t unitNumber) : unit(unitNumber) {}
@@ -38,6 +44,21 @@ class TNodePath {
   std::vector<TPathNode> nodes_;
 };
 
+// The units of a list by ID as the list's GetByID finds them (the first element of the ID), for
+// a run over the list that holds its lock: a run that looks up every unit's peers would pass
+// over the whole list for each.
+class TUnitsByID {
+ public:
+  explicit TUnitsByID(Bo_ns::IBOBaseVector& units);
+  TIOUnit* Find(std::uint32_t id) const {
+    const auto found = units_.find(id);
+    return found == units_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::unordered_map<std::uint32_t, TIOUnit*> units_;
+};
+
 using TUnitNeighbors = std::map<std::uint32_t, std::set<std::uint32_t>>;
 using TUnitDistances = std::map<std::uint32_t, std::uint32_t>;
 
@@ -58,6 +79,40 @@ class TIOUnitNwCalc {
   static std::uint32_t SearchShortestPath(std::uint32_t from, std::uint32_t to,
                                           const TUnitNeighbors& neighbors,
                                           TUnitDistances& distances);
+  // The node count of the shortest path of at most 10 nodes from from to every unit it reaches,
+  // by one breadth-first search: the counts SearchShortestPath finds one target at a time.
+  static void SearchDistances(std::uint32_t from, const TUnitNeighbors& neighbors,
+                              TUnitDistances& distances);
+  // SearchShortestPath's answer and log lines for a target, from the distances SearchDistances
+  // found from the same start.
+  static std::uint32_t ShortestPathOf(std::uint32_t from, std::uint32_t to,
+                                      const TUnitDistances& distances);
+};
+
+// Every path of at most 10 nodes from one unit to any other, for many targets: the network's
+// blocks (the parts that stay connected when any one unit goes) are found once, and a target's
+// paths are searched only through the blocks between the start and it, where every simple path
+// between the two must run. The same paths as SearchPaths, in its order.
+class TUnitPathIndex {
+ public:
+  TUnitPathIndex(std::uint32_t from, const TUnitNeighbors& neighbors);
+  std::uint32_t SearchPaths(std::uint32_t to, std::vector<TNodePath>& results) const;
+
+ private:
+  void FindBlocks();
+  void Search(std::int32_t node, std::uint32_t to, std::vector<std::int32_t>& stack,
+              std::vector<std::vector<std::int32_t>>& found) const;
+
+  std::uint32_t from_;
+  std::int32_t root_ = -1;
+  std::vector<std::uint32_t> units_;               // unit numbers by index, ascending
+  std::vector<std::vector<std::int32_t>> links_;   // the neighbour relation by index, ascending
+  std::vector<std::vector<std::int32_t>> blocks_;  // each block's units
+  std::vector<std::int32_t> blockTop_;             // the unit of each block nearest the start
+  std::vector<std::int32_t> blockOf_;              // each unit's block toward the start, or -1
+  // The units a search may pass through; set and cleared by each search.
+  mutable std::vector<char> allowed_;
+  mutable std::vector<char> onPath_;
 };
 
 }  // namespace Mpd_ns

@@ -390,9 +390,45 @@ void TIOUnit::ApplyConcentratorRule(std::int32_t phase, std::int32_t) {
 
 // ---- unit hierarchy
 
+namespace {
+thread_local THWConfigUnitIndex* activeConfigUnitIndex = nullptr;
+}  // namespace
+
+THWConfigUnitIndex::THWConfigUnitIndex(IBOBaseVector* units)
+    : units_(units), outer_(activeConfigUnitIndex) {
+  for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
+    auto* unit = dynamic_cast<TIOUnit*>(units->GetByIndex(i));
+    if (!unit) continue;
+    TBVVector<std::uint32_t>& ids = unit->GetSubUnitList();
+    for (std::uint32_t j = 0; j < ids.Size(); ++j) {
+      std::vector<TIOUnit*>& list = holders_[ids.GetValueAt(j)];
+      if (list.empty() || list.back() != unit) list.push_back(unit);
+    }
+  }
+  activeConfigUnitIndex = this;
+}
+
+THWConfigUnitIndex::~THWConfigUnitIndex() { activeConfigUnitIndex = outer_; }
+
+THWConfigUnitIndex* THWConfigUnitIndex::Active(IBOBaseVector* units) {
+  for (THWConfigUnitIndex* index = activeConfigUnitIndex; index; index = index->outer_)
+    if (index->units_ == units) return index;
+  return nullptr;
+}
+
+std::uint32_t THWConfigUnitIndex::HolderOf(TIOUnit* unit) const {
+  const auto found = holders_.find(unit->GetID());
+  if (found == holders_.end()) return 0;
+  for (TIOUnit* holder : found->second)
+    if (holder != unit) return holder->GetID();
+  return 0;
+}
+
 std::uint32_t TIOUnit::GetHWConfigUnitID() {
   auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
   if (!vector) return 0;
+  if (const THWConfigUnitIndex* index = THWConfigUnitIndex::Active(vector))
+    return index->HolderOf(this);
   for (std::uint32_t i = 0; i < vector->Size(); ++i) {
     auto* unit = dynamic_cast<TIOUnit*>(vector->GetByIndex(i));
     if (!unit || unit == this) continue;

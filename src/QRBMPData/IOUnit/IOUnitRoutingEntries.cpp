@@ -1,5 +1,8 @@
 // The routing records of a unit while the device rebuilds its routing tables, the unit kind and
 // the default unit that a virtual mixer keeps per unit type.
+#include <map>
+#include <memory>
+
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -52,23 +55,29 @@ std::uint32_t TIOUnit::AddRoutingAddr(IAudioIDProvider* provider, std::uint32_t 
 }
 
 std::uint32_t TIOUnit::GetRoutedCount(std::uint32_t port, bool flag) {
-  std::uint32_t sum = 0;
-  if (IsMasterUnit()) {
-    for (std::uint32_t i = 0; i < routingAddrs_.Size(); ++i) {
-      auto* element = dynamic_cast<TMPObject*>(routingAddrs_.GetByIndex(i));
-      if (!element || element->GetPropertyUInt8(L"Port") != port) continue;
-      const bool output = (element->GetPropertyUInt32(L"AudioID") & kOutputBit) != 0;
-      if (output == flag) sum += element->GetPropertyUInt16(L"Count");
-    }
-    return sum;
+  if (!routedCounts_) routedCounts_ = std::make_unique<TRoutedCounts>();
+  TRoutedCounts& counts = *routedCounts_;
+  // The sums follow what was appended since the last call; a list that shrank is read again.
+  if (counts.routings > routings_.Size() || counts.addrs > routingAddrs_.Size())
+    counts = TRoutedCounts();
+  for (; counts.routings < routings_.Size(); ++counts.routings) {
+    auto* element = dynamic_cast<TMPObject*>(routings_.GetByIndex(counts.routings));
+    if (!element) continue;
+    const std::uint32_t count = element->GetPropertyUInt16(L"Count");
+    counts.in[element->GetPropertyUInt8(L"PortIn")] += count;
+    counts.out[element->GetPropertyUInt8(L"PortOut")] += count;
   }
-  const wchar_t* side = flag ? L"PortOut" : L"PortIn";
-  for (std::uint32_t i = 0; i < routings_.Size(); ++i) {
-    auto* element = dynamic_cast<TMPObject*>(routings_.GetByIndex(i));
-    if (element && element->GetPropertyUInt8(side) == port)
-      sum += element->GetPropertyUInt16(L"Count");
+  for (; counts.addrs < routingAddrs_.Size(); ++counts.addrs) {
+    auto* element = dynamic_cast<TMPObject*>(routingAddrs_.GetByIndex(counts.addrs));
+    if (!element) continue;
+    const bool output = (element->GetPropertyUInt32(L"AudioID") & kOutputBit) != 0;
+    (output ? counts.addrOut : counts.addrIn)[element->GetPropertyUInt8(L"Port")] +=
+        element->GetPropertyUInt16(L"Count");
   }
-  return sum;
+  const auto& sums = IsMasterUnit() ? (flag ? counts.addrOut : counts.addrIn)
+                                    : (flag ? counts.out : counts.in);
+  const auto found = sums.find(port);
+  return found == sums.end() ? 0 : found->second;
 }
 
 std::uint32_t TIOUnit::AddRouting(IAudioIDProvider* provider, std::uint32_t address,
@@ -108,6 +117,7 @@ std::uint32_t TIOUnit::AddRouting(IAudioIDProvider* provider, std::uint32_t addr
 bool TIOUnit::ClearRouting() {
   routings_.Clear();
   routingAddrs_.Clear();
+  routedCounts_.reset();
   return true;
 }
 

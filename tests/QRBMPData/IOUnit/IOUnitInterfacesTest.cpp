@@ -161,6 +161,47 @@ TEST(IOUnitRouting, AddressesFollowTheFarSideUnlessAStaticRoutingFixesThem) {
   EXPECT_EQ(master->GetRoutings().Size() + master->GetRoutingAddrs().Size(), 0u);
 }
 
+// The routed amounts a unit answers are the sums of its lists however they came about: appended
+// by a routing, shrunk by a delete, emptied.
+TEST(IOUnitRouting, RoutedCountsFollowTheListsAsTheyChange) {
+  CablingScope s;
+  s.device->overrides[L"MASTERUNITID"] = 1;
+  TIOUnit* box = s.Add(2, QrbTest::kRouterPart);
+  auto ranges = QrbTest::AddSignalSource(s.device, {{63, 3, 8, true, 0, 10, true},
+                                                   {63, 3, 4, true, 0, 30, true},
+                                                   {63, 3, 3, false, 0, 50, true}});
+  auto rescan = [&](std::uint32_t port, bool out) {
+    std::uint32_t sum = 0;
+    for (std::uint32_t i = 0; i < box->GetRoutings().Size(); ++i) {
+      auto* element = dynamic_cast<TMPObject*>(box->GetRoutings().GetByIndex(i));
+      if (element->GetPropertyUInt8(out ? L"PortOut" : L"PortIn") == port)
+        sum += element->GetPropertyUInt16(L"Count");
+    }
+    return sum;
+  };
+  auto expectSums = [&](const char* when) {
+    for (std::uint32_t port : {1u, 2u, 4u, 256u + 2u})
+      for (bool out : {false, true})
+        EXPECT_EQ(box->GetRoutedCount(port, out), rescan(port, out))
+            << when << ": port " << port << (out ? " out" : " in");
+  };
+  expectSums("empty");
+  for (int round = 0; round < 3; ++round) {
+    box->AddRouting(ranges->GetAudioIDProvider(0), 100, 2, 1);
+    box->AddRouting(ranges->GetAudioIDProvider(1), 200, 2, 4);
+    box->AddRouting(ranges->GetAudioIDProvider(2), 7, 4, 1);
+    expectSums("appended");
+  }
+  EXPECT_EQ(box->GetRoutedCount(2, false), 36u);
+  box->GetRoutings().Delete(0);
+  expectSums("after a delete");
+  EXPECT_EQ(box->GetRoutedCount(2, false), 28u);
+  box->ClearRouting();
+  expectSums("cleared");
+  box->AddRouting(ranges->GetAudioIDProvider(1), 200, 2, 4);
+  EXPECT_EQ(box->GetRoutedCount(2, false), 4u);
+}
+
 TEST(IOUnitRouting, KindReservedIDsAndTheDefaultUnit) {
   CablingScope s;
   TIOUnit* fader = s.Add(1, QrbTest::kFaderPart);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "QRBMPData/IOUnit/IOUnitNetwork.h"
@@ -22,6 +23,12 @@ TUnitNeighbors Links(std::initializer_list<std::pair<std::uint32_t, std::uint32_
     map[b].insert(a);
   }
   return map;
+}
+
+TNodePath PathOfUnit(std::uint32_t unit) {
+  TNodePath path;
+  path.AddNode(unit);
+  return path;
 }
 
 std::vector<std::uint32_t> Units(const TNodePath& path) {
@@ -153,6 +160,79 @@ TEST(UnitNetwork, TargetsBeyondNineHopsAndTheStartItselfAreNotFound) {
   // A bound already known for the target is the answer unless a shorter path turns up.
   TUnitDistances bounded{{3, 2}};
   EXPECT_EQ(TIOUnitNwCalc::SearchShortestPath(1, 3, chain, bounded), 2u);
+}
+
+// Networks with what the searches must tell apart: rings that share the start, a bridge
+// between two rings, a chain beyond nine hops, links recorded one way only, units off the start's
+// network, and random meshes.
+std::vector<TUnitNeighbors> SampleNetworks() {
+  std::vector<TUnitNeighbors> networks;
+  networks.push_back(Links({{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {5, 6}, {6, 1}, {6, 7}}));
+  networks.push_back(
+      Links({{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 6}, {6, 4}, {6, 7}, {20, 21}}));
+  TUnitNeighbors chain;
+  for (std::uint32_t unit = 1; unit < 14; ++unit) {
+    chain[unit].insert(unit + 1);
+    chain[unit + 1].insert(unit);
+  }
+  chain[3].insert(9);  // one way only: a shortcut out, none back
+  networks.push_back(chain);
+  std::mt19937 random(65);
+  for (int i = 0; i < 30; ++i) {
+    TUnitNeighbors mesh;
+    const std::uint32_t units = 4 + random() % 12;
+    const std::uint32_t links = units + random() % (units * 2);
+    for (std::uint32_t l = 0; l < links; ++l) {
+      const std::uint32_t a = 1 + random() % units;
+      const std::uint32_t b = 1 + random() % units;
+      if (a == b) continue;
+      mesh[a].insert(b);
+      if (random() % 4 != 0) mesh[b].insert(a);
+    }
+    networks.push_back(mesh);
+  }
+  return networks;
+}
+
+TEST(UnitNetwork, OneSearchFromTheStartGivesEachUnitItsShortestPath) {
+  for (const TUnitNeighbors& network : SampleNetworks()) {
+    TUnitDistances all;
+    TIOUnitNwCalc::SearchDistances(1, network, all);
+    TUnitDistances shared;
+    for (std::uint32_t to = 1; to <= 22; ++to) {
+      TUnitDistances fresh;
+      const std::uint32_t alone = TIOUnitNwCalc::SearchShortestPath(1, to, network, fresh);
+      EXPECT_EQ(TIOUnitNwCalc::ShortestPathOf(1, to, all), alone) << "to " << to;
+      // Fitting shares one map over its targets; the answers stay the same.
+      EXPECT_EQ(TIOUnitNwCalc::SearchShortestPath(1, to, network, shared), alone) << "to " << to;
+    }
+  }
+}
+
+TEST(UnitNetwork, ThePathIndexFindsSearchPathsResultsInTheirOrder) {
+  for (const TUnitNeighbors& network : SampleNetworks()) {
+    for (std::uint32_t from : {1u, 3u}) {
+      const TUnitPathIndex index(from, network);
+      for (std::uint32_t to = 1; to <= 22; ++to) {
+        std::vector<TNodePath> expected(1, PathOfUnit(99));
+        std::vector<TNodePath> found(1, PathOfUnit(99));
+        const std::uint32_t count = TIOUnitNwCalc::SearchPaths(from, to, network, expected);
+        ASSERT_EQ(index.SearchPaths(to, found), count) << from << " -> " << to;
+        for (std::size_t i = 0; i < count; ++i)
+          EXPECT_EQ(Units(found[i]), Units(expected[i])) << from << " -> " << to << " #" << i;
+      }
+    }
+  }
+  // A hub's many leaves: each search keeps to the leaf's own link.
+  TUnitNeighbors star;
+  for (std::uint32_t leaf = 2; leaf < 200; ++leaf) {
+    star[1].insert(leaf);
+    star[leaf].insert(1);
+  }
+  const TUnitPathIndex index(1, star);
+  std::vector<TNodePath> found;
+  ASSERT_EQ(index.SearchPaths(150, found), 1u);
+  EXPECT_EQ(Units(found[0]), (std::vector<std::uint32_t>{1, 150}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Parts/HWInterface.h"
@@ -65,6 +66,30 @@ bool THWFitConnect::Matches(const THWConfigConnect* connection) {
   const std::uint32_t port0 = connection->GetPort(0), port1 = connection->GetPort(1);
   return (a == id0 && b == id1 && portA_ == port0 && portB_ == port1) ||
          (b == id0 && a == id1 && portB_ == port0 && portA_ == port1);
+}
+
+namespace {
+
+THWFitConnect::TMatchKey OrderedKey(std::uint32_t idA, std::uint32_t portA, std::uint32_t idB,
+                                    std::uint32_t portB) {
+  if (std::pair(idB, portB) < std::pair(idA, portA)) return {idB, portB, idA, portA};
+  return {idA, portA, idB, portB};
+}
+
+}  // namespace
+
+bool THWFitConnect::GetMatchKey(TMatchKey& key) {
+  if (!endA_ || !endB_) return false;
+  key = OrderedKey(EndPartID(endA_), portA_, EndPartID(endB_), portB_);
+  return true;
+}
+
+bool THWFitConnect::GetMatchKey(const THWConfigConnect* connection, TMatchKey& key) {
+  IHWConfigPart* part0 = connection ? connection->GetPart(0) : nullptr;
+  IHWConfigPart* part1 = connection ? connection->GetPart(1) : nullptr;
+  if (!part0 || !part1) return false;
+  key = OrderedKey(part0->GetID(), connection->GetPort(0), part1->GetID(), connection->GetPort(1));
+  return true;
 }
 
 bool THWFitConnect::Equals(IHWFitConnect* other) {

@@ -3,6 +3,7 @@
 // a fitting run. It knows how much of each resource it can carry (from what the two ports'
 // interfaces declare), carries what a part passes on to it to the other end, and checks at the
 // end that it carries enough of each.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,6 +32,11 @@ class THWFitConnect : public THWInfo, public THWInfoFitObj, public IHWFitConnect
   bool IsSwitchedOff() override { return redundant_ && switchedOff_; }
   bool HasEnd(IHWFitPart* part, std::uint32_t port) override;
   bool Matches(const THWConfigConnect* connection) override;
+  // The two ends as Matches compares them (configured part ID and port each), the lesser end
+  // first, so that equal keys are the connections Matches pairs; false where it pairs none.
+  using TMatchKey = std::array<std::uint32_t, 4>;
+  bool GetMatchKey(TMatchKey& key);
+  static bool GetMatchKey(const THWConfigConnect* connection, TMatchKey& key);
   bool Equals(IHWFitConnect* other) override;
   IHWFitPart* GetNearerEnd() override;
 

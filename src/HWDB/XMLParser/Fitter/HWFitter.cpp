@@ -223,21 +223,54 @@ void THWFitter::AddPart(IHWConfigPart* part) {
   auto* fitPart = new THWFitPart(&fitParts_);
   fitParts_.InsertElem(static_cast<std::uint32_t>(-1), fitPart, true);
   fitPart->SetConfigPart(part);
+  if (indexedParts_ + 1 == fitParts_.Size()) {
+    partsByConfig_.emplace(part, fitPart);
+    partsByID_.emplace(fitPart->GetID(), fitPart);
+    indexedParts_ = fitParts_.Size();
+  }
 }
 
 void THWFitter::AddConnection(const THWConnectRecord& record) {
   // A wiring comes from both of its ends: seen from the other end it is the same connection.
-  for (std::uint32_t i = 0; i < fitConnections_.Size(); ++i)
-    if (auto* held = dynamic_cast<THWFitConnect*>(fitConnections_.GetByIndex(i)))
-      if (held->Matches(&record)) return;
+  if (keyedConnections_ != fitConnections_.Size()) {
+    connectionKeys_.clear();
+    for (std::uint32_t i = 0; i < fitConnections_.Size(); ++i) {
+      THWFitConnect::TMatchKey key;
+      if (auto* held = dynamic_cast<THWFitConnect*>(fitConnections_.GetByIndex(i));
+          held && held->GetMatchKey(key))
+        connectionKeys_.insert(key);
+    }
+    keyedConnections_ = fitConnections_.Size();
+  }
+  THWFitConnect::TMatchKey key;
+  const bool keyed = THWFitConnect::GetMatchKey(&record, key);
+  if (keyed && connectionKeys_.count(key)) return;
   auto* connect = new THWFitConnect(&fitConnections_);
   fitConnections_.InsertElem(static_cast<std::uint32_t>(-1), connect, true);
   connect->Setup(record);
   connect->SetID(fitConnections_.Size(), 0);
+  THWFitConnect::TMatchKey held;
+  if (connect->GetMatchKey(held)) connectionKeys_.insert(held);
+  keyedConnections_ = fitConnections_.Size();
+}
+
+void THWFitter::IndexParts() {
+  if (indexedParts_ == fitParts_.Size()) return;
+  partsByConfig_.clear();
+  partsByID_.clear();
+  for (std::uint32_t i = 0; i < fitParts_.Size(); ++i)
+    if (auto* fitPart = dynamic_cast<THWFitPart*>(fitParts_.GetByIndex(i))) {
+      if (IHWConfigPart* config = fitPart->GetConfigPart()) partsByConfig_.emplace(config, fitPart);
+      partsByID_.emplace(fitPart->GetID(), fitPart);
+    }
+  indexedParts_ = fitParts_.Size();
 }
 
 IHWFitPart* THWFitter::FindPart(IHWConfigPart* part) {
   if (!part) return nullptr;
+  IndexParts();
+  const auto found = partsByConfig_.find(part);
+  if (found != partsByConfig_.end() && found->second->IsBoundTo(part)) return found->second;
   for (std::uint32_t i = 0; i < fitParts_.Size(); ++i)
     if (auto* fitPart = dynamic_cast<THWFitPart*>(fitParts_.GetByIndex(i)))
       if (fitPart->IsBoundTo(part)) return fitPart;
@@ -245,6 +278,11 @@ IHWFitPart* THWFitter::FindPart(IHWConfigPart* part) {
 }
 
 THWFitPart* THWFitter::GetFitPart(std::uint32_t id) {
+  IndexParts();
+  // The index answers a part that still has the ID; any other question takes the full pass.
+  if (const auto found = partsByID_.find(id);
+      found != partsByID_.end() && found->second->GetID() == id)
+    return found->second;
   for (std::uint32_t i = 0; i < fitParts_.Size(); ++i)
     if (auto* fitPart = dynamic_cast<THWFitPart*>(fitParts_.GetByIndex(i)))
       if (fitPart->GetID() == id) return fitPart;

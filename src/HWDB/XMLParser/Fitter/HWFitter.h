@@ -1,10 +1,13 @@
 #pragma once
 // THWFitter: a fitter that the database hands out, with its data set, name and progress
 // callback. Fitters are never stored: they live between CreateFitter and their release.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/HWFitIntf.h"
@@ -128,6 +131,15 @@ class THWFitter : public THWInfo, public IHWFitter {
   void* callbackData_ = nullptr;
   THWDBObjectVector fitParts_;
   THWDBObjectVector fitConnections_;
+  // The ends of the held connections, so that a wiring added from its second end is found
+  // without a pass over all of them; rebuilt when the list's size says it changed otherwise.
+  std::set<std::array<std::uint32_t, 4>> connectionKeys_;
+  std::uint32_t keyedConnections_ = 0;
+  // The first fit part of each configured part and of each ID, kept the same way.
+  void IndexParts();
+  std::unordered_map<IHWConfigPart*, THWFitPart*> partsByConfig_;
+  std::unordered_map<std::uint32_t, THWFitPart*> partsByID_;
+  std::uint32_t indexedParts_ = 0;
   std::vector<std::uint32_t> ignored_;
   THWFitResults results_;
   // The findings of the redundancy groups, kept apart from the scenarios' own.
