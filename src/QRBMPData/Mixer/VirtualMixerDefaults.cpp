@@ -86,7 +86,7 @@ void TVirtualMixer::InitAfterInsert() {
   // A device's first mixer is made with the device and keeps the values of a new mixer
   // object; a mixer inserted beside it gets the defaults.
   auto* mixers = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
-  if (!GetProject() || !mixers || mixers->Size() <= 1) {
+  if (!GetProject() || !mixers) {
     if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
     InitDefaultPalette();
     return;
