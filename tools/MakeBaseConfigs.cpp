@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyManager.h"
@@ -17,6 +18,7 @@
 #include "QRBMPData/Global/MPHistory.h"
 #include "QRBUtil/Util.h"
 #include "QRBMPData/Project/MPClassFactory.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -67,7 +69,7 @@ bool Make(const TBaseConfig& config, const fs::path& folder) {
   Bo_ns::IQRBPropertyManager* properties = device->AsMPO()->AsPM();
   properties->SetPropertyText(L"Name", config.deviceName);
   properties->SetPropertyUInt8(L"WizMode", config.wizMode);
-  if (!device->GetIOUnit(1)) device->InsertIOUnit(config.corePart, 1, 0, 0);
+  if (!device->GetIOUnit(1) && !device->InsertIOUnit(config.corePart, 1, 0, 0)) return false;
   const fs::path file = folder / config.file;
   return manager.DoSaveBaseConfig(Platform::FromUtf8(file.string()), true, true,
                                   Bo_ns::TBlockFilterProgress{});
@@ -85,6 +87,13 @@ int main(int argc, char** argv) {
   Mpd_ns::RegisterMPMessages();
   Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
   Mpd_ns::SetHistoryUserNameLookup(&ShippedAuthor);
+  // The core parts, and every limit of what a configuration holds, come from the sample
+  // database compiled into the program: without it a configuration would carry no core.
+  Hwinfo_ns::THWDBSources sources = 0;
+  Hwinfo_ns::SetHWDBSource(sources, Hwinfo_ns::HWDB_SRC_INTERNAL, true);
+  Hwinfo_ns::IHWInfoDB* database = Hwinfo_ns::CreateHWDB(sources, L"HWInfo.qhi");
+  if (!database) return Fail("the compiled-in hardware database could not be loaded");
+  Mpd_ns::SetModelHWInfoDB(database);
   // Where no mixing core class is registered, the base device fills the list of mixing cores.
   Bo_ns::TQRBClassBroker* broker = Bo_ns::GetQRBClassBroker();
   if (!broker->IsRegistered(&Mpd_ns::CLSID_TNetDevice))
@@ -99,6 +108,8 @@ int main(int argc, char** argv) {
     if (!Make(config, folder)) result = Fail(std::string("could not write ") + config.file);
   // The writer's backup folder stays only when something put a file into it.
   fs::remove(folder / "Backup", ec);
+  Mpd_ns::SetModelHWInfoDB(nullptr);
+  Hwinfo_ns::DeleteHWDB();
   Mpd_ns::UnregisterMPTypes();
   Bo_ns::DeinitQRBData();
   return result;

@@ -129,6 +129,17 @@ TEST(ScenarioFaderChannelBehaviour, CleanFeedsMixersAndTheSnapshotMapFollowTheCh
     IVirtualMixer* mixer = BehaviourDevice(build.Project())->AddVirtualMixer();
     return mixer && mixer->GetMixerNumber() == 1;
   }));
+  // The sample core holds eight buses, clean feeds included: the second mixer's default buses
+  // go, so that the clean feeds meet their own limit first.
+  EXPECT_TRUE(build.Edit(L"The buses of mixer \"Studio\" go", [&] {
+    IVirtualMixer* mixer = BehaviourDevice(build.Project())->GetVirtualMixer(1);
+    IMPRedirector* buses = mixer ? mixer->GetSumBuses() : nullptr;
+    while (buses && buses->GetCount() > 0) {
+      auto* bus = dynamic_cast<ISumBus*>(buses->GetAt(0));
+      if (!bus || !mixer->DeleteBus(bus->AsMPO()->AsBO()->GetID(), 0)) return false;
+    }
+    return buses != nullptr;
+  }));
   for (std::int32_t n = 1; n <= limit + 1; ++n)
     EXPECT_TRUE(build.Edit(Platform::FormatW(L"Add fader channel \"Guest %d\"", n).c_str(), [&] {
       return BehaviourAddChannel(build.Project(), Platform::FormatW(L"Guest %d", n), 0);

@@ -188,7 +188,10 @@ TEST(ScenarioFaderChannels, ChannelsOfADeviceSurviveTheSaveAndTheOpenAndEveryEdi
   EXPECT_NE(record.find(L"FaderStart=-40 dB"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"AMXWeight=-15.0 dB"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"automix group 'Panel'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"combined logic 'Booth' id 1"), std::wstring::npos)
+  // After the mixer's own eight, numbered on.
+  EXPECT_NE(record.find(L"combined logic 'Combined Logic 8' id 7"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"combined logic 'Booth' id 9"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 

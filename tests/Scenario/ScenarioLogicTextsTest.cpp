@@ -176,12 +176,10 @@ TEST(ScenarioLogicTexts, SourcesAreNamedAndAcceptedByTheirKindAndSurviveTheSaveA
     auto* channel = dynamic_cast<TFaderCh*>(channels->InsertNew(-1));
     return channel && channel->SetLabel(L"Mic 1");
   }));
-  EXPECT_TRUE(build.Edit(L"Add combined logic \"Studio\"", [&] {
+  EXPECT_TRUE(build.Edit(L"Combined logic 1 is \"Studio\"", [&] {
     IMPProject* project = build.Project();
     Bo_ns::IBOBaseVector* logics = TextsDevice(project)->GetVirtualMixer(0)->GetCombinedLogics();
-    project->GetUndoManager()->SaveObject(dynamic_cast<TMPObjectVec*>(logics), L"Insert", L"",
-                                          L"");
-    auto* logic = dynamic_cast<TCombinedLogic*>(logics->InsertNew(-1));
+    auto* logic = dynamic_cast<TCombinedLogic*>(logics->GetByIndex(0));
     return logic && logic->SetLabel(L"Studio");
   }));
   EXPECT_TRUE(build.Edit(L"Output 1 of unit 10 from the 44.1 kHz clock", [&] {
@@ -211,11 +209,12 @@ TEST(ScenarioLogicTexts, SourcesAreNamedAndAcceptedByTheirKindAndSurviveTheSaveA
   EXPECT_TRUE(output->IsAcceptedFrom(SystemFunction(project, 20), false));
   EXPECT_FALSE(output->IsAcceptedFrom(SystemFunction(project, 22), false));
 
-  // With one mixer the mixer's name is there only when asked for.
+  // With one mixer the mixer's name is there only when asked for. The mixer's combined logics
+  // carry the labels a new mixer gives them.
   TLogicID* fromCombined3 = TextsOutput(project, 1);
-  EXPECT_EQ(Platform::ToUtf8(fromCombined3->GetDisplayName(false, false)), "CBL 3");
+  EXPECT_EQ(Platform::ToUtf8(fromCombined3->GetDisplayName(false, false)), "Combined Logic 3");
   EXPECT_EQ(Platform::ToUtf8(fromCombined3->GetDisplayName(false, true)),
-            Platform::ToUtf8(mixerName + L".CBL 3"));
+            Platform::ToUtf8(mixerName + L".Combined Logic 3"));
   EXPECT_EQ(Platform::ToUtf8(TextsOutput(project, 2)->GetDisplayName(false, false)),
             "Studio");
   EXPECT_EQ(Platform::ToUtf8(TextsOutput(project, 0)->GetDisplayName(true, false)),
@@ -236,7 +235,7 @@ TEST(ScenarioLogicTexts, SourcesAreNamedAndAcceptedByTheirKindAndSurviveTheSaveA
   device = TextsDevice(project);
   // With two mixers the mixer's signals always name their mixer.
   EXPECT_EQ(Platform::ToUtf8(TextsOutput(project, 1)->GetDisplayName(false, false)),
-            Platform::ToUtf8(mixerName + L".CBL 3"));
+            Platform::ToUtf8(mixerName + L".Combined Logic 3"));
   const std::wstring names = SourceNames(project);
   EXPECT_EQ(names.find(L"(unknown)"), std::wstring::npos) << Platform::ToUtf8(names);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
@@ -246,7 +245,8 @@ TEST(ScenarioLogicTexts, SourcesAreNamedAndAcceptedByTheirKindAndSurviveTheSaveA
   const std::string exported = ReferenceExport(project, app.File("References.txt"));
   EXPECT_NE(exported.find("[__STATS__]"), std::string::npos);
   EXPECT_NE(exported.find("Name:44.1 kHz"), std::string::npos) << exported;
-  EXPECT_NE(exported.find(Platform::ToUtf8(L"Name:" + mixerName + L".CBL 3")), std::string::npos)
+  EXPECT_NE(exported.find(Platform::ToUtf8(L"Name:" + mixerName + L".Combined Logic 3")),
+            std::string::npos)
       << exported;
   EXPECT_NE(exported.find(Platform::ToUtf8(L"[" + device->AsMPO()->AsEO()->GetName() +
                                            L".AudioProviders]")),

@@ -94,7 +94,12 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
     return bus && bus->SetBusType(SUMBUS_TYPE_AUX) && bus->SetBusFormat(0);
   }));
   EXPECT_TRUE(build.Edit(L"The PFL bus of \"Mixer 2\" goes", [&] {
-    return DefaultsMixer(build.Project(), 1)->DeleteBus(0, 2);
+    // Bus IDs are the device's: the mixer's first bus is its PFL bus.
+    TVirtualMixer* mixer = DefaultsMixer(build.Project(), 1);
+    Bo_ns::IQRBEditObject* pfl = mixer->GetSumBuses()->GetAt(0);
+    auto* bus = pfl ? dynamic_cast<ISumBus*>(pfl) : nullptr;
+    return bus && bus->GetBusType() == SUMBUS_TYPE_PFL &&
+           mixer->DeleteBus(bus->AsMPO()->AsBO()->GetID(), 2);
   }));
   EXPECT_TRUE(build.Edit(L"A channel with its clean feed for \"Mixer 2\"", [&] {
     TVirtualMixer* mixer = DefaultsMixer(build.Project(), 1);
@@ -141,8 +146,14 @@ TEST(ScenarioMixerDefaults, ANewMixersDefaultsBusesRestrictionsAndAMixersRemoval
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = DefaultsRecord(project);
-  EXPECT_NE(record.find(L"mixer 'Mixer 2' number 1 bus(0 0 1 id 0) bus(0 1 1 id 1) "
-                        L"bus(1 0 0 id 2) feeds 1 surround 0 masks 0008 0000 plugins 6 automix 3"),
+  // The first mixer has its defaults too; the device numbers the buses of both.
+  EXPECT_NE(record.find(L"mixer 'Mixer 1' number 0 bus(2 0 1 id 0) bus(0 0 1 id 1) "
+                        L"bus(0 1 1 id 2) feeds 0 surround 0 masks 0000 8000 plugins 6 automix 3 "
+                        L"channels 0 faders 0 consoles 0"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"mixer 'Mixer 2' number 1 bus(0 0 1 id 3) bus(0 1 1 id 4) "
+                        L"bus(1 0 0 id 5) feeds 1 surround 0 masks 0008 0000 plugins 6 automix 3"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"channels 1 faders 0 consoles 0"), std::wstring::npos)
@@ -211,5 +222,65 @@ TEST(ScenarioMixerDefaults, ABusOfTheFirstMixerNamesItsOwnDevicesMixerAfterTheOp
   app.ExpectTheSameAfterSaveAndOpen(*manager, "BusMixers", [](IMPProject* opened, bool) {
     return BusMixersRecord(opened);
   });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+namespace {
+
+// The first mixer of each device with its default buses, combined logics and plug-ins, and
+// whatever the validation finds on a bus.
+std::wstring FirstMixersRecord(IMPProject* project, bool) {
+  std::wstring text;
+  TMPObjectVec* devices = project ? project->GetNetDevices() : nullptr;
+  for (std::uint32_t d = 0; devices && d < devices->Size(); ++d) {
+    auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(d));
+    auto* mixer = device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0)) : nullptr;
+    if (!mixer) continue;
+    text += Platform::FormatW(L"device %u mixer '%s' core %u", d, mixer->GetName().c_str(),
+                              device->GetCoreTypeNumber());
+    IMPRedirector* buses = mixer->GetSumBuses();
+    for (std::int32_t b = 0; b < buses->GetCount(); ++b)
+      if (auto* bus = dynamic_cast<ISumBus*>(buses->GetAt(b)))
+        text += Platform::FormatW(L" bus(%d %u %u)", bus->GetBusType(),
+                                  bus->AsMPO()->AsPM()->GetPropertyUInt32(L"BusNumber"),
+                                  bus->GetBusFormat());
+    text += Platform::FormatW(L" logics %u plugins %u\n", mixer->GetCombinedLogics()->Size(),
+                              mixer->GetDSPPluginDefaults()->Size());
+  }
+  // A project read outside the program's manager misses the program's palettes: only the
+  // findings on buses count here.
+  for (const std::wstring& line : QrbTest::ValidationFindings(project->AsMPO()->AsBO()))
+    if (line.find(L"BUS") != std::wstring::npos) text += L"invalid: " + line + L"\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioMixerDefaults, ANewDevicesFirstMixerHasItsDefaultBusesInEveryFormat) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  // A device of the first carried base configuration: its mixer was made on the core it
+  // carries.
+  ASSERT_NE(manager->AddDevice(8, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr);
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = FirstMixersRecord(project, true);
+  for (std::uint32_t d = 0; d < 2; ++d) {
+    const std::wstring device = Platform::FormatW(L"device %u mixer 'Mixer 1' core ", d);
+    const std::size_t at = record.find(device);
+    ASSERT_NE(at, std::wstring::npos) << Platform::ToUtf8(record);
+    EXPECT_NE(record.find(L"bus(2 0 1) bus(0 0 1) bus(0 1 1) logics 8 plugins 6\n", at),
+              std::wstring::npos)
+        << Platform::ToUtf8(record);
+    EXPECT_EQ(record.find(Platform::FormatW(L"device %u mixer 'Mixer 1' core 0 ", d)),
+              std::wstring::npos)
+        << "device " << d << " has no core: " << Platform::ToUtf8(record);
+  }
+  EXPECT_EQ(record.find(L"invalid"), std::wstring::npos) << Platform::ToUtf8(record);
+  app.ExpectTheSameInEveryBlockFormat(project, FirstMixersRecord);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "FirstMixers", FirstMixersRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -223,7 +223,10 @@ TEST(ScenarioMixerZero, ObjectsOfTheFirstMixerAreValidAndStayInItThroughTheSaveA
   const std::wstring record = MixerZeroRecord(project, true);
   EXPECT_EQ(Platform::ToUtf8(record),
             "mixers 2\n"
-            // The buses the second mixer is inserted with.
+            // The buses each mixer is made with.
+            "bus '' mixer 0 type 2\n"
+            "bus '' mixer 0 type 0\n"
+            "bus '' mixer 0 type 0\n"
             "bus '' mixer 1 type 2\n"
             "bus '' mixer 1 type 0\n"
             "bus '' mixer 1 type 0\n"

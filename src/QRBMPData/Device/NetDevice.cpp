@@ -10,6 +10,7 @@
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -50,16 +51,6 @@ void SetIfPresent(IMPObject* object, const wchar_t* name, std::int32_t value) {
   if (properties && properties->GetProperty(name, false)) properties->SetPropertyInt32(name, value);
 }
 
-// The JSON form carries no block IDs, but a device's number is its block ID and what names the
-// device (a global resource's master, the talkback matrix device) names that number: the JSON
-// form keeps it with the values. A file without it leaves the number the read gives.
-void StreamJSONDeviceNumber(TBlockFilter* filter, IBlockObject* device) {
-  if (filter->GetFilterType() != BF_TYPE_JSON) return;
-  std::uint32_t number = device->GetID();
-  filter->DoIOUInt32(L"ID", &number);
-  if (filter->GetDirection() == BF_DIR_READ && number != 0) device->SetID(number, 1);
-}
-
 }  // namespace
 
 // ---- network device
@@ -87,7 +78,8 @@ void TNetDevice::DoIOObject(TBlockFilter* filter) {
   if (filter->GetDirection() == BF_DIR_RELEASE_OWNED) DeleteUnitsAsOnDelete();
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  StreamJSONDeviceNumber(values, this);
+  // Global resources and the talkback matrix name a device by its number.
+  StreamJSONBlockNumber(values, this);
   DoIONetValues(values);
   EndIO(values);
 

@@ -24,6 +24,7 @@
 #include "QRBMPData/IOUnit/UnitTexts.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -454,6 +455,8 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
 
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  // The device, its consoles and the other units name a unit by its number (the core is 1).
+  StreamJSONBlockNumber(values, this);
   values->DoIOUInt32(L"TypeID", &typeID_);
   values->DoIOUInt32(L"ModeBits", &modeBits_);
   values->DoIOUInt16(L"ChildId", &childId_);

@@ -19,6 +19,7 @@
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/ValuePresentation.h"
 
@@ -37,15 +38,6 @@ constexpr std::uint16_t kOldLabelOptions = 8;
 
 TAudioIDCreationInfo TalkbackMemberAudioInfo() {
   return TAudioIDCreationInfo(kTalkbackAudioProviderType, 0, 1, false);
-}
-
-// The JSON form carries no block IDs, but a member's number is its block ID and talk keys and
-// mixers name that number: the JSON form keeps it with the values.
-void StreamJSONMemberNumber(TBlockFilter* filter, IBlockObject* member) {
-  if (filter->GetFilterType() != BF_TYPE_JSON) return;
-  std::uint32_t number = member->GetID();
-  filter->DoIOUInt32(L"ID", &number);
-  if (filter->GetDirection() == BF_DIR_READ && number != 0) member->SetID(number, 1);
 }
 
 }  // namespace
@@ -121,7 +113,8 @@ ILogicProviderID* TTalkbackMember::GetLogicProvider(std::uint8_t, std::uint32_t 
 void TTalkbackMember::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  StreamJSONMemberNumber(values, this);
+  // Talk keys and mixers name a member by its number.
+  StreamJSONBlockNumber(values, this);
   const auto property = [&](const wchar_t* name) {
     if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
   };

@@ -83,10 +83,10 @@ void TVirtualMixer::InitAfterInsert() {
   if (Bo_ns::IsUndoRestoring()) return;
   // A mixer made while its device was joining the project takes its provider now.
   if (!GetProject()) ResolveProject();
-  // A device's first mixer is made with the device and keeps the values of a new mixer
-  // object; a mixer inserted beside it gets the defaults.
+  // Every mixer inserted into a device's list gets the defaults, the one the device is made
+  // with included; a mixer outside a project's device list keeps the values of a new object.
   auto* mixers = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
-  if (!GetProject() || !mixers || mixers->Size() <= 1) {
+  if (!GetProject() || !mixers) {
     if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
     InitDefaultPalette();
     return;

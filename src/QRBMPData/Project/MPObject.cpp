@@ -134,6 +134,13 @@ void FreeMPObjectCaches() {
   searchExclusions = nullptr;
 }
 
+void StreamJSONBlockNumber(Bo_ns::TBlockFilter* filter, Bo_ns::IBlockObject* object) {
+  if (!filter || !object || filter->GetFilterType() != Bo_ns::BF_TYPE_JSON) return;
+  std::uint32_t number = object->GetID();
+  filter->DoIOUInt32(L"ID", &number);
+  if (filter->GetDirection() == Bo_ns::BF_DIR_READ && number != 0) object->SetID(number, 1);
+}
+
 // ---- construction
 
 TMPObject::TMPObject(IBlockObject* parent, std::uint32_t id, std::uint8_t flag,

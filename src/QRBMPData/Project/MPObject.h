@@ -189,5 +189,9 @@ IMPObject* FindAncestorByClassID(IMPObject* object, const std::wstring& classID)
 void FixPFaderSel(IMPObject* object);
 // Drops the caches of taggable class IDs and search exclusions (rebuilt on next use).
 void FreeMPObjectCaches();
+// The JSON form carries no block IDs: an object whose number is its block ID, and which others
+// name by that number, keeps it with its values there. A file without it leaves the number the
+// read gives.
+void StreamJSONBlockNumber(Bo_ns::TBlockFilter* filter, Bo_ns::IBlockObject* object);
 
 }  // namespace Mpd_ns

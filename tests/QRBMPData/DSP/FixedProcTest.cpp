@@ -329,6 +329,8 @@ TEST(FittingProcessorSample, TheSampleDeviceFitsItsMixerBusesOutputFunctionsLeve
     strip->SetMixerNumber(0);
   }
   ASSERT_EQ(f.device->GetVirtualMixer(0)->GetFaders()->GetCount(), 2);
+  // The mixer's buses are the case's own: those it was made with go.
+  f.audio->GetPgmBuses()->Resize(0);
   for (const wchar_t* label : {L"Monitor", L"Foldback"}) {
     auto* bus = dynamic_cast<TSumBus*>(f.audio->GetPgmBuses()->InsertNew(-1));
     ASSERT_NE(bus, nullptr);

@@ -81,15 +81,6 @@ TReadBack Read(QrbTest::SampleNetDeviceScope& s, TFormat format,
   return back;
 }
 
-// A document of the JSON form carries no block IDs: its elements read back without them.
-std::vector<QrbTest::TUnitRecord> ExpectedOf(TFormat format,
-                                             std::vector<QrbTest::TUnitRecord> records) {
-  // A JSON read numbers the units, which come back without IDs, in their order.
-  if (format == TFormat::JSON)
-    for (std::size_t i = 0; i < records.size(); ++i) records[i].id = static_cast<std::uint32_t>(i);
-  return records;
-}
-
 TNetDevice* DeviceAt(IMPProject* project, std::uint32_t index) {
   return dynamic_cast<TNetDevice*>(project->GetNetDevices()->GetByIndex(index));
 }
@@ -114,7 +105,9 @@ void ExpectSameDevices(const std::vector<TDeviceRecord>& read,
   ASSERT_EQ(read.size(), written.size());
   for (std::size_t i = 0; i < written.size(); ++i) {
     EXPECT_EQ(read[i].name, written[i].name);
-    EXPECT_EQ(read[i].units, ExpectedOf(format, written[i].units)) << Platform::ToUtf8(read[i].name);
+    // The JSON form carries no block IDs, but a unit keeps its number with its values.
+    EXPECT_EQ(read[i].units, written[i].units)
+        << Platform::ToUtf8(read[i].name) << " in form " << static_cast<int>(format);
   }
 }
 

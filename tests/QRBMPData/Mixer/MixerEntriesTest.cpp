@@ -31,6 +31,8 @@ struct CombinedLogicScope {
   CombinedLogicScope() : device(s.AddSampleDevice(L"Hall")) {
     mixer = device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0)) : nullptr;
     if (device && !mixer) mixer = dynamic_cast<TVirtualMixer*>(device->AddVirtualMixer());
+    // The cases number the logics they add: the mixer's own combined logics go first.
+    if (mixer) mixer->GetCombinedLogics()->Resize(0);
   }
   TCombinedLogic* Add(const wchar_t* label) {
     auto* logic = dynamic_cast<TCombinedLogic*>(mixer->GetCombinedLogics()->InsertNew(-1));

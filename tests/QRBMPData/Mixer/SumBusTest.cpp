@@ -90,7 +90,8 @@ TEST(SumBus, ABusOutsideTheListsIsOfType99WithTheLimitOfBuses) {
   TSumBus* listed = b.NewBus();
   ASSERT_NE(listed, nullptr);
   EXPECT_EQ(listed->GetBusType(), SUMBUS_TYPE_PROGRAM);
-  EXPECT_EQ(listed->GetBusIndex(), 0);
+  // After the three buses the device's mixer is made with.
+  EXPECT_EQ(listed->GetBusIndex(), 3);
   TCleanFeedBus* feed = b.NewCleanFeed();
   ASSERT_NE(feed, nullptr);
   EXPECT_EQ(feed->GetBusType(), SUMBUS_TYPE_CLEANFEED);

@@ -29,9 +29,8 @@ constexpr std::uint32_t kUntouched = 0x12345678;
 
 struct BusesScope {
   BusesScope() : device(s.AddSampleDevice(L"Hall")) {
+    // The device's own mixer is made with the defaults of an inserted one.
     first = device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0)) : nullptr;
-    // The device's own mixer takes the defaults of an inserted one.
-    if (first) first->InitNewMixerDefaults();
   }
   TVirtualMixer* AddMixer() { return dynamic_cast<TVirtualMixer*>(device->AddVirtualMixer()); }
   Bo_ns::IBOBaseVector* Buses() { return device->GetAudio()->GetPgmBuses(); }

@@ -27,9 +27,8 @@ namespace {
 
 struct DefaultsScope {
   DefaultsScope() : device(s.AddSampleDevice(L"Hall")) {
+    // The device's own mixer is made with the defaults of an inserted one.
     first = device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0)) : nullptr;
-    // The device's own mixer takes the defaults of an inserted one.
-    if (first) first->InitNewMixerDefaults();
   }
   TVirtualMixer* AddMixer() { return dynamic_cast<TVirtualMixer*>(device->AddVirtualMixer()); }
   void SetLimit(const wchar_t* name, std::int32_t value) {

@@ -26,9 +26,8 @@ constexpr std::uint32_t kSaveCh = 0x10001;
 struct RestrictionsScope {
   RestrictionsScope() : device(s.AddSampleDevice(L"Hall")) {
     mixer = device ? dynamic_cast<TVirtualMixer*>(device->GetVirtualMixer(0)) : nullptr;
+    // The device's own mixer is made with the defaults of an inserted one.
     if (!mixer) return;
-    // The device's own mixer takes the defaults of an inserted one.
-    mixer->InitNewMixerDefaults();
     const unsigned short none = 0;
     mixer->GetUserRestrictions()->Resize(kFeatures, &none);
   }

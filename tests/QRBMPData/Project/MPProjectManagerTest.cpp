@@ -216,11 +216,8 @@ TEST(ProjectManager, SavedProjectOpensEqualInTheBinaryAndTheJSONForm) {
     EXPECT_EQ(back->GetPropertyText(L"UserNote", nullptr, L""), L"Monitor mix for the east hall");
     ASSERT_EQ(back->GetNetDevices()->Size(), 2u) << asJSON;
     EXPECT_EQ(UnitLabel(back.get(), 1, 2), written[2].label);
-    std::vector<QrbTest::TUnitRecord> units = written;
-    // The JSON form carries no block IDs: its read numbers the units in their order.
-    if (asJSON)
-      for (std::size_t i = 0; i < units.size(); ++i) units[i].id = static_cast<std::uint32_t>(i);
-    EXPECT_EQ(Units(back.get(), 1), units) << asJSON;
+    // The JSON form carries no block IDs, but a unit keeps its number with its values.
+    EXPECT_EQ(Units(back.get(), 1), written) << asJSON;
   }
 
   IMPProject* before = s.Project();
