@@ -62,9 +62,10 @@ endfunction()
 # TSAN_DEEP_LOCKS names test cases (Suite.Case) that hold more than the 64 locks at once that
 # ThreadSanitizer's deadlock detector can follow on one thread (deep nesting, every lock taken
 # parent before child); under ThreadSanitizer they run with that detector off, all others with it on.
-# TSAN_LOCK_ORDER_OPEN names cases whose edits record an undo state while an element's lock is
-# held, and the record takes its vector's lock inside it: the detector reports that inversion of
-# the model's lock order, so these cases run with it off too (data races are still checked).
+# TSAN_LOCK_ORDER_OPEN names cases that still meet a known inversion of the model's lock order
+# (QRBUtil/SyncObject.h): ThreadSanitizer's detector runs off for them (data races are still
+# checked), and the lock-order checker only logs its reports there; every other case runs with
+# the checker on, and a report ends the case.
 # qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>]
 #          [TSAN_DEEP_LOCKS <Suite.Case...>] [TSAN_LOCK_ORDER_OPEN <Suite.Case...>])
 function(qrb_test name)
@@ -87,29 +88,48 @@ function(qrb_test name)
   qrb_precompile_headers(${name} ${count} ${QRB_TEST_PCH_HEADERS})
   qrb_test_program_flags(${name})
   # A case that hangs ends at its timeout, not at CTest's default of 25 minutes; the sanitizer
-  # builds run several times slower. An empty environment is left out: as an empty value the
-  # property list would shift by one and lose the timeout.
+  # builds run several times slower.
   if(QRB_SANITIZE OR QRB_TSAN)
     set(props TIMEOUT 600)
   else()
     set(props TIMEOUT 120)
   endif()
-  if(ARG_ENV)
-    list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  set(checked_env ${ARG_ENV} "QRB_LOCK_ORDER=abort")
+  set(open_env ${ARG_ENV} "QRB_LOCK_ORDER=log")
+  if(QRB_TSAN)
+    list(APPEND open_env "TSAN_OPTIONS=detect_deadlocks=0")
   endif()
+  string(REPLACE ";" "\\;" checked_env "${checked_env}")
+  string(REPLACE ";" "\\;" open_env "${open_env}")
+  list(JOIN ARG_TSAN_LOCK_ORDER_OPEN ":" open)
   # Listing the cases of a sanitizer build on a loaded machine takes longer than CTest's default
   # five seconds, and a listing that times out fails the whole run.
   if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
     list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
-    set(deep_env ${ARG_ENV} "TSAN_OPTIONS=detect_deadlocks=0")
+    set(deep_env ${ARG_ENV} "QRB_LOCK_ORDER=abort" "TSAN_OPTIONS=detect_deadlocks=0")
     string(REPLACE ";" "\\;" deep_env "${deep_env}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
-      PROPERTIES ${props})
+      PROPERTIES ${props} ENVIRONMENT "${checked_env}")
     # Without the detector these cases run in full, the byte-flip and cut cases of a project of
     # real units over two minutes under ThreadSanitizer.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${deep}"
-      PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 400)
+    if(open)
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${deep}-${open}" PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 400)
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${open}" PROPERTIES ENVIRONMENT "${open_env}" TIMEOUT 400)
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${deep}" PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 400)
+    endif()
     return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
+  if(open)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${open}"
+      PROPERTIES ${props} ENVIRONMENT "${checked_env}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${open}"
+      PROPERTIES ${props} ENVIRONMENT "${open_env}")
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    PROPERTIES ${props} ENVIRONMENT "${checked_env}")
 endfunction()

@@ -62,6 +62,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   bool SetNotifyParent(bool notify) override;
   void DoDataUpgrade(TBlockFilter*) override {}
   Qrbutil_ns::IQRBSyncObject* GetLockObject() override { return this; }
+  Qrbutil_ns::IQRBSyncObject* GetOuterLock() override {
+    return parent_ ? parent_->GetLockObject() : nullptr;
+  }
   IBlockObject* GetParent() override { return parent_; }
   bool SetParent(IBlockObject* parent) override;
   bool IsSelfOrAncestor(IBlockObject* object) override;

@@ -30,6 +30,7 @@ std::uint32_t KeyOf(TObjectIDSchema* schema) { return static_cast<std::uint32_t>
 TItemRegister::TItemRegister() = default;
 
 TItemRegister::~TItemRegister() {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::~TItemRegister"));
   referencesBySchema_.clear();
   providersBySchema_.clear();
   for (auto& entry : referenceCache_) delete entry.second;
@@ -39,13 +40,39 @@ TItemRegister::~TItemRegister() {
 }
 
 void TItemRegister::Notify(IItemIDProvider* provider, int code) {
-  if (onChange_) onChange_(onChangeData_, this, provider, code);
+  TItemRegisterChange change = nullptr;
+  void* data = nullptr;
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::Notify"));
+    change = onChange_;
+    data = onChangeData_;
+  }
+  if (change) change(data, this, provider, code);
+}
+
+std::size_t TItemRegister::GetProviderCacheSize() {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::GetProviderCacheSize"));
+  return providerCache_.size();
+}
+
+std::size_t TItemRegister::GetReferenceCacheSize() {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::GetReferenceCacheSize"));
+  return referenceCache_.size();
+}
+
+TProviderSet TItemRegister::ProvidersOf(std::uint32_t key) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::ProvidersOf"));
+  auto it = providersBySchema_.find(key);
+  return it == providersBySchema_.end() ? TProviderSet() : it->second;
 }
 
 void TItemRegister::RegisterProvider(const std::uint32_t* key, IItemIDProvider* provider) {
   if (!key || !provider) return;
-  TProviderSet& set = providersBySchema_[*key];
-  if (std::find(set.begin(), set.end(), provider) == set.end()) set.push_back(provider);
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::RegisterProvider"));
+    TProviderSet& set = providersBySchema_[*key];
+    if (std::find(set.begin(), set.end(), provider) == set.end()) set.push_back(provider);
+  }
   Notify(provider, IDREG_PROVIDER_REGISTERED);
   Qrbinfo_ns::InfoFormatter().PrintMessage(kRegisterLevel, L"ItemProviderID REG (%p) of Schema %s",
                                            provider, SchemaName(provider));
@@ -53,10 +80,13 @@ void TItemRegister::RegisterProvider(const std::uint32_t* key, IItemIDProvider* 
 
 void TItemRegister::UnregisterProvider(const std::uint32_t* key, IItemIDProvider* provider) {
   if (!key) return;
-  auto it = providersBySchema_.find(*key);
-  if (it == providersBySchema_.end()) return;
-  auto position = std::find(it->second.begin(), it->second.end(), provider);
-  if (position == it->second.end()) return;
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::UnregisterProvider"));
+    auto it = providersBySchema_.find(*key);
+    if (it == providersBySchema_.end() ||
+        std::find(it->second.begin(), it->second.end(), provider) == it->second.end())
+      return;
+  }
   Notify(provider, IDREG_PROVIDER_UNREGISTERING);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.GetMessageLevel() > 4)
@@ -67,24 +97,41 @@ void TItemRegister::UnregisterProvider(const std::uint32_t* key, IItemIDProvider
     IItemIDProvider* provider;
     ~AfterErase() { self->Notify(provider, IDREG_PROVIDER_UNREGISTERED); }
   } after{this, provider};
-  it->second.erase(position);
+  Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UnregisterProvider"));
+  auto it = providersBySchema_.find(*key);
+  if (it == providersBySchema_.end()) return;
+  auto position = std::find(it->second.begin(), it->second.end(), provider);
+  if (position != it->second.end()) it->second.erase(position);
 }
 
 IItemIDProvider* TItemRegister::FindProvider(TObjectIDSchema* schema, IItemIDRefBase* reference,
                                              const std::uint32_t* id) {
   if (!schema || !id) return nullptr;
-  auto it = providersBySchema_.find(KeyOf(schema));
-  if (it == providersBySchema_.end()) return nullptr;
-  IItemIDProvider* found = nullptr;
-  for (IItemIDProvider* provider : it->second) {
+  auto matches = [id](IItemIDProvider* provider) {
     const TItemIDProviderState& state = provider->GetState();
-    if (!state.test(IDP_STATE_ASSIGNED) && !state.test(IDP_STATE_MOVING_REFS)) continue;
-    bool match =
-        (provider->IsIDChanging() && provider->GetOldID() == *id) || provider->GetID() == *id;
-    if (!match || (reference && !provider->IDPathMatch(reference))) continue;
+    if (!state.test(IDP_STATE_ASSIGNED) && !state.test(IDP_STATE_MOVING_REFS)) return false;
+    return (provider->IsIDChanging() && provider->GetOldID() == *id) || provider->GetID() == *id;
+  };
+  auto prefer = [](IItemIDProvider*& found, IItemIDProvider* provider) {
     if (!found) found = provider;
     else if (found->GetState().test(IDP_STATE_MOVING_REFS)) found = provider;
+  };
+  IItemIDProvider* found = nullptr;
+  TProviderSet candidates;
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::FindProvider"));
+    auto it = providersBySchema_.find(KeyOf(schema));
+    if (it == providersBySchema_.end()) return nullptr;
+    for (IItemIDProvider* provider : it->second) {
+      if (!matches(provider)) continue;
+      if (!reference) prefer(found, provider);
+      else candidates.push_back(provider);
+    }
   }
+  // The path of a reference is resolved through the model, which may lock its objects: that
+  // runs after the register lets go.
+  for (IItemIDProvider* provider : candidates)
+    if (provider->IDPathMatch(reference)) prefer(found, provider);
   return found;
 }
 
@@ -99,6 +146,7 @@ IItemIDProvider* TItemRegister::FindProviderByTypeName(const std::wstring& typeN
 
 TRegisteredValues* TItemRegister::GetSchemaReferences(TObjectIDSchema* schema) {
   if (!schema) return nullptr;
+  Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::GetSchemaReferences"));
   return &referencesBySchema_[KeyOf(schema)];
 }
 
@@ -106,10 +154,8 @@ void TItemRegister::FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* d
                                             TObjectsList& list) {
   if (!definition || !definition->GetSchema()) return;
   TObjectIDSchema* schema = definition->GetSchema();
-  auto it = providersBySchema_.find(KeyOf(schema));
-  if (it == providersBySchema_.end()) return;
   TObjectIDFilter* filter = definition->GetFilter();
-  for (IItemIDProvider* provider : it->second) {
+  for (IItemIDProvider* provider : ProvidersOf(KeyOf(schema))) {
     if (!provider->GetState().test(IDP_STATE_ASSIGNED)) continue;
     if (filter && !filter->Include(context, provider, schema, nullptr)) continue;
     list.Add(TListObject(provider->AsClass(), static_cast<std::int32_t>(provider->GetID()),
@@ -121,14 +167,13 @@ void TItemRegister::FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* d
 
 int TItemRegister::ListProviders(TObjectIDSchema* schema, TObjectsList& list) {
   if (!schema) return 0;
-  auto it = providersBySchema_.find(KeyOf(schema));
-  if (it == providersBySchema_.end()) return 0;
-  for (IItemIDProvider* provider : it->second) {
+  const TProviderSet providers = ProvidersOf(KeyOf(schema));
+  for (IItemIDProvider* provider : providers) {
     if (!provider->GetState().test(IDP_STATE_ASSIGNED)) continue;
     list.Add(TListObject(provider->AsClass(), static_cast<std::int32_t>(provider->GetID()),
                          provider->GetIDText(nullptr).c_str(), 0));
   }
-  return static_cast<int>(it->second.size());
+  return static_cast<int>(providers.size());
 }
 
 int TItemRegister::ListIDDefinitions(TObjectsList& list, bool oncePerSchema) {
@@ -140,22 +185,32 @@ int TItemRegister::ListIDDefinitions(TObjectsList& list, bool oncePerSchema) {
     auto* definition = dynamic_cast<IQRBItemIDDef*>(entry.second);
     if (!definition || !definition->GetSchema()) continue;
     const std::uint32_t key = KeyOf(definition->GetSchema());
-    auto it = providersBySchema_.find(key);
-    if (it == providersBySchema_.end()) continue;
+    std::size_t count = 0;
+    {
+      Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::ListIDDefinitions"));
+      auto it = providersBySchema_.find(key);
+      if (it == providersBySchema_.end()) continue;
+      count = it->second.size();
+    }
     if (oncePerSchema && listed.count(key)) continue;
     listed.insert(key);
-    list.Add(TListObject(definition, 0, entry.first.c_str(),
-                         static_cast<std::int32_t>(it->second.size())));
+    list.Add(TListObject(definition, 0, entry.first.c_str(), static_cast<std::int32_t>(count)));
     ++added;
   }
   return added;
 }
 
 void TItemRegister::SetOnChange(TItemRegisterChange code, void* data) {
-  if (code == onChange_ && data == onChangeData_) return;
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::SetOnChange"));
+    if (code == onChange_ && data == onChangeData_) return;
+  }
   Notify(nullptr, IDREG_CALLBACK_REPLACED);
-  onChange_ = code;
-  onChangeData_ = data;
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::SetOnChange"));
+    onChange_ = code;
+    onChangeData_ = data;
+  }
   Notify(nullptr, IDREG_CALLBACK_INSTALLED);
 }
 
@@ -164,30 +219,45 @@ void TItemRegister::NotifyIDChanged(IItemIDProvider* provider) {
 }
 
 void TItemRegister::SetNoIDCheck(bool on) {
-  noIDCheck_ += on ? 1 : -1;
-  if (noIDCheck_ != 0) return;
-  std::vector<std::pair<const IItemIDRefBase*, TReferenceCacheItem*>> stale;
-  for (auto& entry : referenceCache_)
-    if (entry.second->IsStale()) stale.emplace_back(entry.first, entry.second);
-  for (auto& entry : stale) {
-    auto* reference = const_cast<IItemIDRefBase*>(entry.first);
-    entry.second->SetStale(false);
+  std::vector<IItemIDRefBase*> stale;
+  std::size_t providers = 0, references = 0;
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::SetNoIDCheck"));
+    noIDCheck_ += on ? 1 : -1;
+    if (noIDCheck_ != 0) return;
+    for (auto& entry : referenceCache_)
+      if (entry.second->IsStale()) {
+        entry.second->SetStale(false);
+        stale.push_back(const_cast<IItemIDRefBase*>(entry.first));
+      }
+  }
+  for (IItemIDRefBase* reference : stale) {
     UpdateCache(reference->AsClass(), IDCACHE_REFERENCE_CHANGING);
-    entry.second->SetStale(false);
+    {
+      Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::SetNoIDCheck"));
+      auto it = referenceCache_.find(reference);
+      if (it != referenceCache_.end()) it->second->SetStale(false);
+    }
     UpdateCache(reference->AsClass(), IDCACHE_REFERENCE_CHANGED);
   }
+  {
+    Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::SetNoIDCheck"));
+    providers = providerCache_.size();
+    references = referenceCache_.size();
+  }
   Qrbinfo_ns::InfoFormatter().PrintMessage(kRebuildLevel, L"IDPCache Update IDPs(%d) IIDs(%d)",
-                                           static_cast<int>(providerCache_.size()),
-                                           static_cast<int>(referenceCache_.size()));
+                                           static_cast<int>(providers),
+                                           static_cast<int>(references));
 }
 
-void TItemRegister::LinkReference(IItemIDRefBase* reference, TReferenceCacheItem* entry) {
+TProviderSet TItemRegister::LinkedProviders(IItemIDRefBase* reference) {
+  TProviderSet found;
   auto link = [&](IItemIDProvider* provider, const wchar_t* format) {
     if (!provider) return;
     if (DebugLog())
       Qrbinfo_ns::InfoFormatter().PrintMessage(kCacheLevel, format, reference, provider,
                                                provider->GetIDText(nullptr).c_str());
-    entry->AddLink(provider, true);
+    found.push_back(provider);
   };
   IQRBClass* object = reference->AsClass();
   if (dynamic_cast<IItemID*>(object)) {
@@ -204,6 +274,7 @@ void TItemRegister::LinkReference(IItemIDRefBase* reference, TReferenceCacheItem
       if (bits->TestBit(&bit))
         link(reference->GetProvider(&bit), L"IDPCache IID(%p) add ref IDP(%p, %s)");
   }
+  return found;
 }
 
 void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
@@ -211,8 +282,12 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
   switch (kind) {
     case IDCACHE_PROVIDER_REGISTERED: {
       auto* provider = dynamic_cast<IItemIDProvider*>(object);
-      if (!provider || providerCache_.count(provider)) return;
-      providerCache_[provider] = new TProviderCacheItem(&referenceCache_, provider);
+      if (!provider) return;
+      {
+        Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
+        if (providerCache_.count(provider)) return;
+        providerCache_[provider] = new TProviderCacheItem(&referenceCache_, provider);
+      }
       if (DebugLog())
         log.PrintMessage(kCacheLevel, L"IDPCache register IDP(%p, %s)", provider,
                          provider->GetIDText(nullptr).c_str());
@@ -220,37 +295,52 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
     }
     case IDCACHE_PROVIDER_UNREGISTERED: {
       auto* provider = dynamic_cast<IItemIDProvider*>(object);
-      auto it = provider ? providerCache_.find(provider) : providerCache_.end();
-      if (it == providerCache_.end()) return;
-      it->second->Clear();
+      if (!provider) return;
+      // The text is asked before the register locks: it may come from the model.
+      const std::wstring text = DebugLog() ? provider->GetIDText(nullptr) : std::wstring();
+      {
+        Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
+        auto it = providerCache_.find(provider);
+        if (it == providerCache_.end()) return;
+        it->second->Clear();
+        delete it->second;
+        providerCache_.erase(it);
+      }
       if (DebugLog())
-        log.PrintMessage(kCacheLevel, L"IDPCache unregister IDP(%p, %s)", provider,
-                         provider->GetIDText(nullptr).c_str());
-      delete it->second;
-      providerCache_.erase(it);
+        log.PrintMessage(kCacheLevel, L"IDPCache unregister IDP(%p, %s)", provider, text.c_str());
       return;
     }
     case IDCACHE_REFERENCE_REGISTERED: {
       auto* reference = dynamic_cast<IItemIDRefBase*>(object);
-      if (!reference || referenceCache_.count(reference)) return;
-      referenceCache_[reference] = new TReferenceCacheItem(&providerCache_, reference);
+      if (!reference) return;
+      {
+        Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
+        if (referenceCache_.count(reference)) return;
+        referenceCache_[reference] = new TReferenceCacheItem(&providerCache_, reference);
+      }
       if (DebugLog()) log.PrintMessage(kCacheLevel, L"IDPCache register IID %p", reference);
       return;
     }
     case IDCACHE_REFERENCE_UNREGISTERED: {
       auto* reference = dynamic_cast<IItemIDRefBase*>(object);
-      auto it = reference ? referenceCache_.find(reference) : referenceCache_.end();
-      if (it == referenceCache_.end()) return;
-      it->second->Clear();
+      if (!reference) return;
+      {
+        Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
+        auto it = referenceCache_.find(reference);
+        if (it == referenceCache_.end()) return;
+        it->second->Clear();
+        delete it->second;
+        referenceCache_.erase(it);
+      }
       if (DebugLog()) log.PrintMessage(kCacheLevel, L"IDPCache unregister IID %p", reference);
-      delete it->second;
-      referenceCache_.erase(it);
       return;
     }
     case IDCACHE_REFERENCE_CHANGING: {
       if (IsNoIDCheck()) return;
       auto* reference = dynamic_cast<IItemIDRefBase*>(object);
-      auto it = reference ? referenceCache_.find(reference) : referenceCache_.end();
+      if (!reference) return;
+      Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
+      auto it = referenceCache_.find(reference);
       if (it != referenceCache_.end()) it->second->Clear();
       return;
     }
@@ -258,13 +348,22 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       auto* reference = dynamic_cast<IItemIDRefBase*>(object);
       if (!reference || (!dynamic_cast<IItemID*>(object) && !dynamic_cast<IItemIDBits*>(object)))
         return;
+      {
+        Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
+        auto it = referenceCache_.find(reference);
+        if (it == referenceCache_.end()) return;
+        if (IsNoIDCheck()) {
+          it->second->SetStale(true);
+          return;
+        }
+      }
+      // The providers are found through the model, outside the register's lock; the entry is
+      // looked up again, as the reference may have left meanwhile.
+      const TProviderSet providers = LinkedProviders(reference);
+      Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
       auto it = referenceCache_.find(reference);
       if (it == referenceCache_.end()) return;
-      if (IsNoIDCheck()) {
-        it->second->SetStale(true);
-        return;
-      }
-      LinkReference(reference, it->second);
+      for (IItemIDProvider* provider : providers) it->second->AddLink(provider, true);
       return;
     }
     default: return;
@@ -272,6 +371,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
 }
 
 int TItemRegister::GetProviderReferences(IItemIDProvider* provider, TRegisteredValues& out) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::GetProviderReferences"));
   auto it = provider ? providerCache_.find(provider) : providerCache_.end();
   if (it != providerCache_.end() && it->second->GetLinks())
     for (const IItemIDRefBase* reference : *it->second->GetLinks())
@@ -280,6 +380,7 @@ int TItemRegister::GetProviderReferences(IItemIDProvider* provider, TRegisteredV
 }
 
 IItemIDProvider* TItemRegister::GetCachedProvider(IItemIDRefBase* reference) {
+  Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::GetCachedProvider"));
   auto it = reference ? referenceCache_.find(reference) : referenceCache_.end();
   if (it == referenceCache_.end() || it->second->IsStale()) return nullptr;
   return const_cast<IItemIDProvider*>(it->second->FirstLink());

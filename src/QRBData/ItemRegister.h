@@ -3,12 +3,16 @@
 // of each schema, and a two-way cache between providers and the references that point to them.
 // While the no-ID-check level is above 0 (construction and loading) the cache is only marked stale
 // and is rebuilt in one pass when the level returns to 0.
+// Any thread may use the register: its own lock guards its maps and is taken last, so nothing
+// that can lock a model object (the change callback, an ID's text, a filter) runs under it.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "QRBData/ItemIDIntf.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
 
@@ -100,12 +104,17 @@ class TItemRegister : public IItemRegister {
   int GetProviderReferences(IItemIDProvider* provider, TRegisteredValues& out) override;
   IItemIDProvider* GetCachedProvider(IItemIDRefBase* reference) override;
 
-  std::size_t GetProviderCacheSize() const { return providerCache_.size(); }
-  std::size_t GetReferenceCacheSize() const { return referenceCache_.size(); }
+  std::size_t GetProviderCacheSize();
+  std::size_t GetReferenceCacheSize();
 
  private:
   void Notify(IItemIDProvider* provider, int code);
-  void LinkReference(IItemIDRefBase* reference, TReferenceCacheItem* entry);
+  // The providers a changed reference now points at.
+  TProviderSet LinkedProviders(IItemIDRefBase* reference);
+  // The providers of a schema as they stand, for a walk that calls out to them.
+  TProviderSet ProvidersOf(std::uint32_t key);
+
+  Qrbutil_ns::TQRBOrderedSyncObject<Qrbutil_ns::TLockLevel::Register> lock_;
 
   TItemRegisterChange onChange_ = nullptr;
   void* onChangeData_ = nullptr;
@@ -113,7 +122,7 @@ class TItemRegister : public IItemRegister {
   TReferenceCache referenceCache_;
   std::map<std::uint32_t, TProviderSet> providersBySchema_;
   std::map<std::uint32_t, TRegisteredValues> referencesBySchema_;
-  std::int32_t noIDCheck_ = 1;
+  std::atomic<std::int32_t> noIDCheck_{1};
 };
 
 }  // namespace Bo_ns

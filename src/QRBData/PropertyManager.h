@@ -219,7 +219,7 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   int SetTyped(const std::wstring& name, const TQRBPropertyData& data);
   void SortGroupCache();
 
-  Qrbutil_ns::TQRBSyncObject lock_;
+  Qrbutil_ns::TQRBOrderedSyncObject<Qrbutil_ns::TLockLevel::Property> lock_;
   std::map<std::wstring, std::uint16_t> groups_;
   std::vector<IQRBProperty*> table_;
   // Names are kept upper case; a name asked for is compared without an upper-case copy of it.

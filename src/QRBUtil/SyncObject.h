@@ -2,9 +2,86 @@
 // The lock of every block object and of many services. Read and write are separate operations
 // of the interface but act on one recursive mutex: readers exclude each other as well, and a
 // thread that holds the lock may take it again in either mode.
+//
+// The model's one lock order, from the outside in. A thread that holds a lock takes further
+// locks only of its own level or a later one:
+//   1. the project manager
+//   2. a project (and its device list)
+//   3. a device
+//   4. a device's unit list
+//   5. a unit
+//   6. a property table (the property lock of any object, taken after the object's own lock)
+//   7. the hardware database (its fitter list)
+//   8. an item register (a project's or the database's)
+//   9. the formatter (logging), taken last: it calls nothing that locks
+// Within one level the tree decides: a parent before its children; peers are not held together.
+// An operation that must call outward while it holds a lock lets go first, or collects what it
+// needs under the lock and calls after it (as a unit does for its peers). Locks of services
+// outside the model stay unordered.
+//
+// The lock-order checker: while it is on (QRB_LOCK_ORDER=abort or =log in the environment, as
+// the tests run), each thread keeps the ordered locks it holds, and taking a lock of an earlier
+// level than one it holds reports the two sites; "abort" then ends the process, "log" reports
+// each pair of sites once.
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace Qrbutil_ns {
+
+enum class TLockLevel : std::uint8_t {
+  Unordered = 0,
+  ProjectManager,
+  Project,
+  Device,
+  UnitList,
+  Unit,
+  Property,
+  Database,
+  Register,
+  Formatter,
+};
+
+const char* LockLevelName(TLockLevel level);
+
+class IQRBSyncObject;
+
+namespace LockOrder {
+
+enum class TMode : std::uint8_t { Off, Log, Abort };
+
+struct TViolation {
+  TLockLevel takenLevel;
+  const char* takenSite;
+  TLockLevel heldLevel;
+  const char* heldSite;
+  // The lock taken is an outer lock of the one held (a parent after its child).
+  bool outer;
+};
+using THandler = void (*)(const TViolation& violation, void* data);
+
+// On while a mode other than Off is set; read on every lock, so it is a plain flag.
+extern std::atomic<bool> checking;
+
+void SetMode(TMode mode);
+TMode GetMode();
+// Called for each report in place of the default (stderr, then abort in that mode); null: the
+// default again. For the checker's own tests.
+void SetHandler(THandler handler, void* data);
+// Reports since the process started.
+std::uint32_t ViolationCount();
+
+// The bookkeeping: the lock is about to be taken by this thread at its level (checked and
+// entered), and it was let go.
+// A sync object passes itself as the tree: a lock whose outer chain holds the lock being taken
+// was taken before its outer one.
+void Acquire(const void* lock, TLockLevel level, const char* site,
+             IQRBSyncObject* tree = nullptr);
+void Release(const void* lock);
+
+inline bool Checking() { return checking.load(std::memory_order_relaxed); }
+
+}  // namespace LockOrder
 
 class IQRBSyncObject {
  public:
@@ -12,6 +89,11 @@ class IQRBSyncObject {
   virtual void ReadUnlock() = 0;
   virtual void WriteLock(const char* label) = 0;
   virtual void WriteUnlock() = 0;
+  // Where the lock stands in the model's order; asked only while the checker is on.
+  virtual TLockLevel GetLockLevel() { return TLockLevel::Unordered; }
+  // The lock of the object this one's object belongs to (a block object's parent), which comes
+  // before it in the order; null for none.
+  virtual IQRBSyncObject* GetOuterLock() { return nullptr; }
   virtual ~IQRBSyncObject() = default;
 };
 
@@ -23,13 +105,29 @@ class TQRBSyncObject : public IQRBSyncObject {
   TQRBSyncObject& operator=(const TQRBSyncObject&) { return *this; }
   ~TQRBSyncObject() override = default;
 
-  void ReadLock(const char*) override { mutex_.lock(); }
-  void ReadUnlock() override { mutex_.unlock(); }
-  void WriteLock(const char*) override { mutex_.lock(); }
-  void WriteUnlock() override { mutex_.unlock(); }
+  void ReadLock(const char* site) override { Lock(site); }
+  void ReadUnlock() override { Unlock(); }
+  void WriteLock(const char* site) override { Lock(site); }
+  void WriteUnlock() override { Unlock(); }
 
  private:
+  void Lock(const char* site) {
+    if (LockOrder::Checking()) LockOrder::Acquire(this, GetLockLevel(), site, this);
+    mutex_.lock();
+  }
+  void Unlock() {
+    mutex_.unlock();
+    if (LockOrder::Checking()) LockOrder::Release(this);
+  }
+
   std::recursive_mutex mutex_;
+};
+
+// A lock of a fixed level, at no cost in size: the level is the class's.
+template <TLockLevel Level>
+class TQRBOrderedSyncObject final : public TQRBSyncObject {
+ public:
+  TLockLevel GetLockLevel() override { return Level; }
 };
 
 // Scoped guard: holds the lock from the end of its construction to the start of its

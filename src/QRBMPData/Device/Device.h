@@ -58,6 +58,13 @@ constexpr std::uint32_t MSG_LABEL_IN_USE = 2701262918;
 // The device's own question before a rename that changes its AES67 announcements.
 constexpr std::uint32_t MSG_ASK_DEVICE_RENAME_AES67 = 0x61020060;
 
+// A device's unit list: it stands between the device and its units in the lock order.
+class TIOUnitList final : public TMPObjectVec {
+ public:
+  using TMPObjectVec::TMPObjectVec;
+  Qrbutil_ns::TLockLevel GetLockLevel() override { return Qrbutil_ns::TLockLevel::UnitList; }
+};
+
 class TBaseDevice : public TAllocProvider,
                     public Bo_ns::TTreeObject,
                     public IBaseDevice,
@@ -71,6 +78,7 @@ class TBaseDevice : public TAllocProvider,
   TBaseDevice& operator=(const TBaseDevice&) = delete;
 
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TBaseDevice"; }
+  Qrbutil_ns::TLockLevel GetLockLevel() override { return Qrbutil_ns::TLockLevel::Device; }
 
   // ---- lifecycle
   // Creates the owned sub-objects of a mixing core; nothing for the other kinds.
@@ -397,7 +405,7 @@ class TBaseDevice : public TAllocProvider,
   TMPObjectVec snapshotChannels_;
   TMPObjectVec snapshotChannelPositions_;
   TMPObjectVec virtualKeys_;
-  TMPObjectVec ioUnits_;
+  TIOUnitList ioUnits_;
   TMPObjectVec thirdPartyUnits_;
   TMPObjectVec faderEncoders_;
   TMPObjectVec overrideValues_;

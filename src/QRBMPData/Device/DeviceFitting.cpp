@@ -267,6 +267,8 @@ void TDeviceFitting::DelFitter() {
   if (!block) return;
   if (Hwinfo_ns::IHWInfoDB* database = device_.GetHWInfoDB())
     database->ReleaseFitter(block->GetID());
+  // The reference lets go of the number too: a later fitter of another device may take it.
+  SetCurrentFitterID(0);
 }
 
 // ---- resource clouds

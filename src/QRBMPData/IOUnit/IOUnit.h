@@ -99,6 +99,7 @@ class TIOUnit : public TMPXMLObject,
   explicit TIOUnit(Bo_ns::IBlockObject* parent);
   ~TIOUnit() override;
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TIOUnit"; }
+  Qrbutil_ns::TLockLevel GetLockLevel() override { return Qrbutil_ns::TLockLevel::Unit; }
 
   // Stored form
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;

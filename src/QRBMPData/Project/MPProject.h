@@ -66,6 +66,8 @@ class TBaseDevices : public TMPObjectVec {
   TBaseDevices(Bo_ns::IBlockObject* parent, std::uint32_t id, const wchar_t* elemName)
       : TMPObjectVec(&CLSID_TBaseDevice, parent, id, elemName, 0) {}
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TBaseDevices"; }
+  // The device list is the project's: it comes before any device.
+  Qrbutil_ns::TLockLevel GetLockLevel() override { return Qrbutil_ns::TLockLevel::Project; }
   bool IsSorted() override { return true; }
 };
 
@@ -80,6 +82,7 @@ class TMPProject : public TAllocProvider,
   ~TMPProject() override;
 
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TMPProject"; }
+  Qrbutil_ns::TLockLevel GetLockLevel() override { return Qrbutil_ns::TLockLevel::Project; }
 
   // Model object
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;

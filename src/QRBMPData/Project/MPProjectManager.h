@@ -72,6 +72,9 @@ class TMPProjectManager : public IMPProjectManager,
   explicit TMPProjectManager(bool createProject);
   TMPProjectManager(const TMPProjectManager&) = delete;
   TMPProjectManager& operator=(const TMPProjectManager&) = delete;
+  Qrbutil_ns::TLockLevel GetLockLevel() override {
+    return Qrbutil_ns::TLockLevel::ProjectManager;
+  }
 
   // IMPProjectManager, operations 0 to 52
   IMPProject* GetActiveProject() override;

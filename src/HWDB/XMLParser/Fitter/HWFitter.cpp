@@ -151,6 +151,8 @@ void THWFitter::RegisterItem(Bo_ns::IItemRegister* reg) {
   item_->MarkIDAssigned();
 }
 
+void THWFitter::UnregisterItem() { item_.reset(); }
+
 Bo_ns::IItemIDProvider* THWFitter::GetItemIDProvider() { return item_.get(); }
 
 TConstValue THWFitter::GetResourceValue(std::uint32_t unitID, const std::wstring& name,

@@ -122,6 +122,8 @@ class THWFitter : public THWInfo, public IHWFitter {
   // The fitter's item under "HWI_HWFITTER", entered into the register once the fitter has its
   // ID: references of that item class find the fitter through it until the fitter is deleted.
   void RegisterItem(Bo_ns::IItemRegister* reg);
+  // Leaves the register, as before the fitter is deleted.
+  void UnregisterItem();
   Bo_ns::IItemIDProvider* GetItemIDProvider();
 
  private:

@@ -1,5 +1,7 @@
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 
+#include <atomic>
+
 #include "HWDB/XMLParser/Store/HWDefinesIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
@@ -17,7 +19,8 @@ template class TBaseObjectVector<Hwinfo_ns::IHWInfo>;
 namespace Hwinfo_ns {
 
 namespace {
-std::uint32_t liveCount = 0;
+// Fitters are made and deleted on any thread.
+std::atomic<std::uint32_t> liveCount{0};
 }
 
 THWInfo::THWInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
@@ -29,7 +32,7 @@ THWInfo::THWInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
 
 THWInfo::~THWInfo() { --liveCount; }
 
-std::uint32_t THWInfo::GetLiveCount() { return liveCount; }
+std::uint32_t THWInfo::GetLiveCount() { return liveCount.load(); }
 
 std::wstring THWInfo::GetClassName() {
   const wchar_t* name = GetQualifiedClassName();

@@ -149,7 +149,11 @@ THWInfoDBImpl::~THWInfoDBImpl() {
   if (fittingCallback_) fittingCallback_(nullptr, 5, -1);
   currentList_ = nullptr;
   dataSets_.ClearWithoutNotify();
-  fitters_.ClearWithoutNotify();
+  {
+    Qrbutil_ns::TBAutoLock lock(fitterLock_, true, QRB_LOCK_SITE("THWInfoDBImpl::~THWInfoDBImpl"));
+    UnregisterFitters();
+    fitters_.ClearWithoutNotify();
+  }
   stringLists_.ClearWithoutNotify();
   DBLog().PrintMessage(0x2004, L"Destroyed HWInfoDB Object");
   if (processDB == this) processDB = nullptr;
@@ -384,10 +388,12 @@ bool THWInfoDBImpl::DeleteDataSet(std::uint32_t id) {
   IHWInfoRoot* root = GetDataSet(id);
   if (!root) return false;
   // A fitter works on one data set; the others keep theirs.
-  for (std::uint32_t i = fitters_.Size(); i-- > 0;) {
-    Bo_ns::IBlockObject* fitter = BlockOf(fitters_.GetInfoAt(i));
-    IHWInfo* info = fitters_.GetInfoAt(i);
-    if (fitter && info && info->GetDSRoot() == root) fitters_.DeleteObject(fitter);
+  {
+    Qrbutil_ns::TBAutoLock lock(fitterLock_, true, QRB_LOCK_SITE("THWInfoDBImpl::DeleteDataSet"));
+    for (std::uint32_t i = fitters_.Size(); i-- > 0;) {
+      IHWInfo* info = fitters_.GetInfoAt(i);
+      if (info && info->GetDSRoot() == root) DropFitter(info);
+    }
   }
   if (id == FActiveRoot) {
     SelectDataSet(0);
@@ -493,7 +499,11 @@ std::uint32_t THWInfoDBImpl::CountDataSets(std::int32_t dataSource) {
 }
 
 bool THWInfoDBImpl::PurgeDataSets() {
-  fitters_.Clear();
+  {
+    Qrbutil_ns::TBAutoLock lock(fitterLock_, true, QRB_LOCK_SITE("THWInfoDBImpl::PurgeDataSets"));
+    UnregisterFitters();
+    fitters_.Clear();
+  }
   bool deleted = false;
   for (std::uint32_t i = dataSets_.Size(); i-- > 0;) {
     auto* root = dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoAt(i));
@@ -517,26 +527,67 @@ bool THWInfoDBImpl::ReimportXML() {
   return InitXML();
 }
 
+namespace {
+
+// The last number handed to a fitter; guarded by the database's fitter lock.
+std::uint32_t lastFitterNumber = 0;
+
+// The database numbers its fitters within the range of their ID schema (1 to 254), going on
+// from the last number rather than taking the first free one: a device whose fitter was dropped
+// still names its number, and that number must not find the next device's fitter at once.
+std::uint32_t NextFitterNumber(THWDBObjectVector& fitters) {
+  constexpr std::uint32_t kLast = 254;
+  for (std::uint32_t tries = 0; tries < kLast; ++tries) {
+    lastFitterNumber = lastFitterNumber % kLast + 1;
+    if (!fitters.GetByID(lastFitterNumber)) return lastFitterNumber;
+  }
+  std::uint32_t first = 1, last = kLast;
+  return fitters.GetHighestUniqueID(first, last);
+}
+
+}  // namespace
+
+void THWInfoDBImpl::UnregisterFitters() {
+  for (std::uint32_t i = 0; i < fitters_.Size(); ++i)
+    if (auto* fitter = dynamic_cast<THWFitter*>(fitters_.GetInfoAt(i))) fitter->UnregisterItem();
+}
+
+void THWInfoDBImpl::DropFitter(IHWInfo* info) {
+  // The fitter leaves the register before it is destroyed: another device's look-up in the
+  // register never meets a fitter half way through its destruction.
+  if (auto* fitter = dynamic_cast<THWFitter*>(info)) fitter->UnregisterItem();
+  if (Bo_ns::IBlockObject* block = BlockOf(info)) fitters_.DeleteObject(block);
+}
+
 IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
-  IHWInfo* info = nullptr;
-  if (fitterFactory_) {
-    if (THWFitter* made = fitterFactory_(&fitters_, fitterFactoryData_)) {
-      fitters_.InsertElem(static_cast<std::uint32_t>(-1), made, true);
-      made->InitAfterInsert();
-      info = made;
+  TFitterFactory factory = nullptr;
+  void* factoryData = nullptr;
+  {
+    Qrbutil_ns::TBAutoLock lock(fitterLock_, false, QRB_LOCK_SITE("THWInfoDBImpl::CreateFitter"));
+    factory = fitterFactory_;
+    factoryData = fitterFactoryData_;
+  }
+  // The fitter is made, and named below, outside the list's lock: its own property tables come
+  // before the database in the lock order, and no other thread sees it yet.
+  Bo_ns::IBlockObject* made = nullptr;
+  if (factory) made = BlockOf(factory(&fitters_, factoryData));
+  else made = fitters_.CreateElem();
+  if (!made) return nullptr;
+  auto* info = dynamic_cast<IHWInfo*>(made);
+  auto* fitter = dynamic_cast<IHWFitter*>(made);
+  {
+    // One fitter at a time enters the list and is numbered: two devices asking at once get
+    // two numbers.
+    Qrbutil_ns::TBAutoLock lock(fitterLock_, true, QRB_LOCK_SITE("THWInfoDBImpl::CreateFitter"));
+    fitters_.InsertElem(static_cast<std::uint32_t>(-1), made, factory != nullptr);
+    if (!fitter || !info) {
+      DropFitter(info);
+      return nullptr;
     }
-  } else {
-    info = fitters_.InsertNewInfo(-1);
+    made->SetID(NextFitterNumber(fitters_), 0);
+    if (auto* own = dynamic_cast<THWFitter*>(info)) own->RegisterItem(itemRegister_.get());
   }
-  auto* fitter = dynamic_cast<IHWFitter*>(info);
-  if (!fitter) {
-    if (info) fitters_.DeleteObject(info->GetBlockObject());
-    return nullptr;
-  }
-  // The database numbers its fitters within the range of their ID schema.
-  std::uint32_t first = 1, last = 254;
-  info->GetBlockObject()->SetID(fitters_.GetHighestUniqueID(first, last), 0);
-  if (auto* own = dynamic_cast<THWFitter*>(info)) own->RegisterItem(itemRegister_.get());
+  made->InitAfterInsert();
   fitter->SetDSRoot(GetDataSet(FActiveRoot));
   fitter->SetName(name);
   fitter->SetEventHandler(fittingCallback_, fittingData_);
@@ -544,15 +595,25 @@ IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
 }
 
 void THWInfoDBImpl::SetFitterFactory(TFitterFactory factory, void* data) {
+  Qrbutil_ns::TBAutoLock lock(fitterLock_, true, QRB_LOCK_SITE("THWInfoDBImpl::SetFitterFactory"));
   fitterFactory_ = factory;
   fitterFactoryData_ = factory ? data : nullptr;
 }
 
 bool THWInfoDBImpl::ReleaseFitter(std::uint32_t fitterID) {
-  Bo_ns::IBlockObject* fitter =
-      fitters_.GetByID(fitterID) ? BlockOf(fitters_.GetInfoByID(fitterID)) : nullptr;
-  if (!fitter) return false;
-  fitters_.DeleteObject(fitter);
+  Bo_ns::IBlockObject* block = nullptr;
+  {
+    Qrbutil_ns::TBAutoLock lock(fitterLock_, true, QRB_LOCK_SITE("THWInfoDBImpl::ReleaseFitter"));
+    IHWInfo* info = fitters_.GetByID(fitterID) ? fitters_.GetInfoByID(fitterID) : nullptr;
+    block = BlockOf(info);
+    if (!block) return false;
+    if (auto* fitter = dynamic_cast<THWFitter*>(info)) fitter->UnregisterItem();
+    fitters_.Remove(block);
+  }
+  // Out of the list and the register, the fitter is this thread's alone: it is deleted after the
+  // lock, as its own locks come before the database's.
+  Bo_ns::AnnounceDelete(block);
+  delete block;
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/XMLClassDef.h"
+#include "QRBUtil/SyncObject.h"
 #include "QRBUtil/ProgressMonitor.h"
 
 namespace Bo_ns {
@@ -224,6 +225,9 @@ class THWInfoDBImpl : public THWInfo,
   bool InitInternal();
 
  private:
+  // Under fitterLock_: takes the fitters out of the register, and deletes one.
+  void UnregisterFitters();
+  void DropFitter(IHWInfo* info);
   static std::int32_t Count(Bo_ns::TObjectsList& list) {
     return static_cast<std::int32_t>(list.Count());
   }
@@ -245,6 +249,8 @@ class THWInfoDBImpl : public THWInfo,
   void* fitterFactoryData_ = nullptr;
   THWDBObjectVector stringLists_;
   THWDBObjectVector dataSets_;
+  // Guards the fitter list and its numbering: fitters are made and released on any thread.
+  Qrbutil_ns::TQRBOrderedSyncObject<Qrbutil_ns::TLockLevel::Database> fitterLock_;
   THWDBObjectVector fitters_;
   Bo_ns::TObjectsList messages_;
   std::wstring externalFile_;

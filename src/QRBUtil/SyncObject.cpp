@@ -1,0 +1,161 @@
+#include "QRBUtil/SyncObject.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace Qrbutil_ns {
+
+const char* LockLevelName(TLockLevel level) {
+  switch (level) {
+    case TLockLevel::Unordered: return "unordered";
+    case TLockLevel::ProjectManager: return "project manager";
+    case TLockLevel::Project: return "project";
+    case TLockLevel::Device: return "device";
+    case TLockLevel::UnitList: return "unit list";
+    case TLockLevel::Unit: return "unit";
+    case TLockLevel::Property: return "property";
+    case TLockLevel::Database: return "database";
+    case TLockLevel::Register: return "register";
+    case TLockLevel::Formatter: return "formatter";
+  }
+  return "?";
+}
+
+namespace LockOrder {
+
+namespace {
+
+TMode ModeFromEnvironment() {
+  const char* value = std::getenv("QRB_LOCK_ORDER");
+  if (!value) return TMode::Off;
+  if (std::strcmp(value, "abort") == 0) return TMode::Abort;
+  if (std::strcmp(value, "log") == 0) return TMode::Log;
+  return TMode::Off;
+}
+
+std::atomic<TMode>& Mode() {
+  static std::atomic<TMode> mode{ModeFromEnvironment()};
+  return mode;
+}
+
+struct THeld {
+  const void* lock;
+  TLockLevel level;
+  const char* site;
+  IQRBSyncObject* tree;
+};
+
+// How far the outer chain of a held lock is followed: deeper than any model tree.
+constexpr int kMaxOuterSteps = 64;
+
+// The ordered locks this thread holds, innermost last; a lock taken again appears again. Plain
+// arrays: locks are still taken while the program's statics are destroyed, after the thread's
+// own objects are gone. Beyond the array the deepest locks are only counted.
+constexpr std::uint32_t kMaxHeld = 512;
+thread_local THeld t_held[kMaxHeld];
+thread_local std::uint32_t t_count = 0;
+thread_local std::uint32_t t_uncounted = 0;
+
+std::atomic<THandler> handler{nullptr};
+std::atomic<void*> handlerData{nullptr};
+std::atomic<std::uint32_t> violations{0};
+
+// The pairs of sites reported in the "log" mode, so that a loop reports once.
+std::mutex& ReportedLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<std::pair<std::string, std::string>>& Reported() {
+  static std::set<std::pair<std::string, std::string>> reported;
+  return reported;
+}
+
+const char* SiteText(const char* site) { return site ? site : "(no site)"; }
+
+void Report(const TViolation& violation) {
+  violations.fetch_add(1, std::memory_order_relaxed);
+  if (THandler custom = handler.load()) {
+    custom(violation, handlerData.load());
+    return;
+  }
+  const TMode mode = Mode().load();
+  if (mode == TMode::Log) {
+    std::lock_guard<std::mutex> guard(ReportedLock());
+    if (!Reported().emplace(SiteText(violation.takenSite), SiteText(violation.heldSite)).second)
+      return;
+  }
+  if (violation.outer)
+    std::fprintf(stderr, "lock order: an outer lock taken at %s while its inner lock is held from %s\n",
+                 SiteText(violation.takenSite), SiteText(violation.heldSite));
+  else
+    std::fprintf(stderr, "lock order: a %s lock taken at %s while a %s lock is held from %s\n",
+                 LockLevelName(violation.takenLevel), SiteText(violation.takenSite),
+                 LockLevelName(violation.heldLevel), SiteText(violation.heldSite));
+  if (mode == TMode::Abort) std::abort();
+}
+
+}  // namespace
+
+std::atomic<bool> checking{Mode().load() != TMode::Off};
+
+void SetMode(TMode mode) {
+  Mode().store(mode);
+  checking.store(mode != TMode::Off);
+}
+
+TMode GetMode() { return Mode().load(); }
+
+void SetHandler(THandler custom, void* data) {
+  handlerData.store(data);
+  handler.store(custom);
+}
+
+std::uint32_t ViolationCount() { return violations.load(); }
+
+void Acquire(const void* lock, TLockLevel level, const char* site, IQRBSyncObject* tree) {
+  if (level == TLockLevel::Unordered && !tree) return;
+  const THeld* latest = nullptr;
+  const THeld* innermostTree = nullptr;
+  bool again = false;
+  for (std::uint32_t i = 0; i < t_count; ++i) {
+    const THeld& held = t_held[i];
+    if (held.lock == lock) again = true;
+    if (held.tree) innermostTree = &held;
+    if (held.level != TLockLevel::Unordered && (!latest || held.level > latest->level))
+      latest = &held;
+  }
+  // Taking a held lock again waits for nobody: the order was met when it was first taken.
+  if (!again) {
+    if (level != TLockLevel::Unordered && latest && latest->level > level)
+      Report({level, site, latest->level, latest->site, false});
+    else if (tree && innermostTree && innermostTree->tree != tree) {
+      IQRBSyncObject* outer = innermostTree->tree->GetOuterLock();
+      for (int step = 0; outer && step < kMaxOuterSteps; ++step, outer = outer->GetOuterLock())
+        if (outer == tree) {
+          Report({level, site, innermostTree->level, innermostTree->site, true});
+          break;
+        }
+    }
+  }
+  if (t_count < kMaxHeld) t_held[t_count++] = {lock, level, site, tree};
+  else ++t_uncounted;
+}
+
+void Release(const void* lock) {
+  for (std::uint32_t i = t_count; i-- > 0;)
+    if (t_held[i].lock == lock) {
+      for (std::uint32_t j = i + 1; j < t_count; ++j) t_held[j - 1] = t_held[j];
+      --t_count;
+      return;
+    }
+  if (t_uncounted > 0) --t_uncounted;
+}
+
+}  // namespace LockOrder
+
+}  // namespace Qrbutil_ns

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QRBUtil/SyncObject.h"
+
+using namespace Qrbutil_ns;
+
+namespace {
+
+// A lock whose outer lock the test sets, as a block object names its parent's.
+class TreeLock : public TQRBSyncObject {
+ public:
+  explicit TreeLock(IQRBSyncObject* outer = nullptr) : outer_(outer) {}
+  IQRBSyncObject* GetOuterLock() override { return outer_; }
+
+ private:
+  IQRBSyncObject* outer_;
+};
+
+// Turns the checker on with a handler that records its reports, and restores both at the end.
+struct CheckerScope {
+  CheckerScope() : previous(LockOrder::GetMode()) {
+    LockOrder::SetMode(LockOrder::TMode::Log);
+    LockOrder::SetHandler(
+        [](const LockOrder::TViolation& violation, void* data) {
+          static_cast<CheckerScope*>(data)->reports.push_back(violation);
+        },
+        this);
+  }
+  ~CheckerScope() {
+    LockOrder::SetHandler(nullptr, nullptr);
+    LockOrder::SetMode(previous);
+  }
+  LockOrder::TMode previous;
+  std::vector<LockOrder::TViolation> reports;
+};
+
+using ProjectLock = TQRBOrderedSyncObject<TLockLevel::Project>;
+using DeviceLock = TQRBOrderedSyncObject<TLockLevel::Device>;
+using PropertyLock = TQRBOrderedSyncObject<TLockLevel::Property>;
+using RegisterLock = TQRBOrderedSyncObject<TLockLevel::Register>;
+
+}  // namespace
+
+TEST(LockOrder, LocksTakenFromTheOutsideInPassAndAnEarlierLevelUnderALaterOneIsReported) {
+  CheckerScope checker;
+  ProjectLock project;
+  DeviceLock device;
+  PropertyLock property;
+  RegisterLock reg;
+  {
+    TBAutoLock a(project, true, "project");
+    TBAutoLock b(device, true, "device");
+    TBAutoLock c(property, false, "property");
+    // A lock of the same level, and a held lock taken again, wait for nobody new.
+    PropertyLock otherProperty;
+    TBAutoLock e(otherProperty, false, "other property");
+    TBAutoLock d(reg, false, "register");
+    TBAutoLock again(device, false, "device again");
+  }
+  EXPECT_TRUE(checker.reports.empty());
+  {
+    TBAutoLock c(property, false, "property getter");
+    TBAutoLock a(project, false, "device list");
+  }
+  ASSERT_EQ(checker.reports.size(), 1u);
+  EXPECT_EQ(checker.reports[0].takenLevel, TLockLevel::Project);
+  EXPECT_EQ(std::string(checker.reports[0].takenSite), "device list");
+  EXPECT_EQ(checker.reports[0].heldLevel, TLockLevel::Property);
+  EXPECT_EQ(std::string(checker.reports[0].heldSite), "property getter");
+  EXPECT_FALSE(checker.reports[0].outer);
+  // Once let go, the order starts afresh.
+  {
+    TBAutoLock a(project, false, "project");
+  }
+  EXPECT_EQ(checker.reports.size(), 1u);
+}
+
+TEST(LockOrder, AParentsLockTakenUnderItsChildsIsReportedAndUnorderedServicesAreNot) {
+  CheckerScope checker;
+  TreeLock root;
+  TreeLock parent(&root);
+  TreeLock child(&parent);
+  TreeLock stranger;
+  {
+    TBAutoLock a(parent, true, "parent");
+    TBAutoLock b(child, true, "child");
+    TBAutoLock c(stranger, true, "stranger");
+  }
+  EXPECT_TRUE(checker.reports.empty());
+  {
+    TBAutoLock b(child, true, "child first");
+    TBAutoLock a(root, true, "root after");
+  }
+  ASSERT_EQ(checker.reports.size(), 1u);
+  EXPECT_TRUE(checker.reports[0].outer);
+  EXPECT_EQ(std::string(checker.reports[0].takenSite), "root after");
+  EXPECT_EQ(std::string(checker.reports[0].heldSite), "child first");
+  // The parent held already: taking it again under the child waits for nobody.
+  {
+    TBAutoLock a(parent, true, "parent");
+    TBAutoLock b(child, true, "child");
+    TBAutoLock again(parent, false, "parent again");
+  }
+  EXPECT_EQ(checker.reports.size(), 1u);
+}
+
+TEST(LockOrder, AnOffCheckerKeepsNoBooksAndReportsNothing) {
+  CheckerScope checker;
+  LockOrder::SetMode(LockOrder::TMode::Off);
+  EXPECT_FALSE(LockOrder::Checking());
+  PropertyLock property;
+  ProjectLock project;
+  TBAutoLock c(property, false, "property");
+  TBAutoLock a(project, false, "project");
+  EXPECT_TRUE(checker.reports.empty());
+}
