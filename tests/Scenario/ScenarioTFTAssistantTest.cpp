@@ -39,30 +39,42 @@ TKeyCarrierAssistant* AssistantOf(IMPProject* project, TIOUnit** unitOut = nullp
   return nullptr;
 }
 
-// The assistant's pages with their views and controls, its own keys and the active page.
+// The assistant's pages with their views and controls, its own keys and the active page. A
+// document read on its own resolves no item references (the unit's info, a view's page name)
+// and a JSON document keeps no block IDs: references are compared by their numbers, and in
+// JSON the views by the scheme's order.
 std::wstring AssistantRecord(IMPProject* project, bool blockIDs) {
   TIOUnit* unit = nullptr;
   TKeyCarrierAssistant* assistant = AssistantOf(project, &unit);
   if (!assistant) return L"no assistant\n";
   IBaseDevice* device = FirstDevice(project);
-  std::wstring text = Platform::FormatW(L"assistant %u active %d info '%s'\n",
+  auto number = [&](IMPObject* object, const wchar_t* name) {
+    return blockIDs ? object->AsPM()->GetPropertyUInt32(name) : 0u;
+  };
+  std::wstring text = Platform::FormatW(L"assistant %u active %d view %u default %u\n",
                                         assistant->GetAssistantID(),
                                         assistant->GetActiveViewIndex(),
-                                        unit->GetPropertyValueText(L"AssistantInfo", 0, L"").c_str());
+                                        number(assistant, L"ActiveView"),
+                                        number(unit, L"DefaultView"));
   for (std::uint32_t i = 0; i < assistant->GetPageCount(); ++i) {
     auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(i));
-    ITFTView* view = device->GetTFTView(page->AsPM()->GetPropertyUInt32(L"PageView"));
-    text += Platform::FormatW(L"page %u '%s' colour %u enc %u/%u view '%s'",
+    text += Platform::FormatW(L"page %u '%s' colour %u enc %u/%u view %u type %u centre %u\n",
                               blockIDs ? page->AsBO()->GetID() : 0u,
                               page->AsEO()->GetName().c_str(),
                               page->AsPM()->GetPropertyUInt32(L"PageColor.__color_idx"),
-                              page->AsPM()->GetPropertyUInt32(L"Encoder1Type"),
-                              page->AsPM()->GetPropertyUInt32(L"Encoder2Type"),
-                              view ? view->GetViewName().c_str() : L"-");
-    Bo_ns::IBOBaseVector* controls = view ? view->GetControls() : nullptr;
+                              number(page, L"Encoder1Type"), number(page, L"Encoder2Type"),
+                              number(page, L"PageView"), number(page, L"ContainerTypeID"),
+                              number(page, L"CenterView"));
+  }
+  Bo_ns::IBOBaseVector* views = device->GetTFTScheme()->GetViews();
+  for (std::uint32_t v = 0; v < views->Size(); ++v) {
+    auto* view = dynamic_cast<TMPObject*>(views->GetByIndex(v));
+    text += Platform::FormatW(L"view %u '%s'", blockIDs ? view->GetID() : 0u,
+                              view->GetLabel()->GetText().c_str());
+    Bo_ns::IBOBaseVector* controls = dynamic_cast<ITFTView*>(view)->GetControls();
     for (std::uint32_t c = 0; controls && c < controls->Size(); ++c)
       if (auto* control = dynamic_cast<IMPObject*>(controls->GetByIndex(c)))
-        text += Platform::FormatW(L" [%u %s '%s']", control->AsBO()->GetID(),
+        text += Platform::FormatW(L" [%u %s '%s']", blockIDs ? control->AsBO()->GetID() : 0u,
                                   control->AsPM()->GetPropertyValueText(L"ElemType", 0, L"").c_str(),
                                   control->AsPM()->GetPropertyValueText(L"label", 0, L"").c_str());
     text += L"\n";
@@ -70,7 +82,7 @@ std::wstring AssistantRecord(IMPProject* project, bool blockIDs) {
   Bo_ns::IBOBaseVector* keys = assistant->GetKeys();
   for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
     if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
-      text += Platform::FormatW(L"key %u '%s'\n", key->GetID(),
+      text += Platform::FormatW(L"key %u '%s'\n", blockIDs ? key->GetID() : 0u,
                                 key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
   return text;
 }
@@ -115,10 +127,15 @@ TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTh
   const std::wstring record = AssistantRecord(build.Project(), true);
   EXPECT_NE(record.find(L"page 2 'TFT Assistant Meters' colour 2"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"view 'TFT Assistant Meters'"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"active 0 info 'TFT Assistant Meters'"), std::wstring::npos)
+  EXPECT_NE(record.find(L"assistant 1 active 0 view 2 default 2"), std::wstring::npos)
       << Platform::ToUtf8(record);
+  TIOUnit* unit = nullptr;
+  TKeyCarrierAssistant* assistant = AssistantOf(build.Project(), &unit);
+  ITFTView* view = assistant->GetActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetViewName(), L"TFT Assistant Meters");
+  EXPECT_EQ(unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"TFT Assistant Meters");
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
             "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);
@@ -172,7 +189,7 @@ TEST(ScenarioTFTAssistant, DISABLED_PageEditsOfABuiltAssistantUndoAndSurviveTheS
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"key 4 'Talk'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"active 1 info"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"active 1 view 3"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
             "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);

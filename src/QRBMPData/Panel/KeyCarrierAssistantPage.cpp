@@ -2,6 +2,7 @@
 // types of its two encoders. Every change is reported to the assistant, which carries it into
 // the views.
 #include <iterator>
+#include <string_view>
 
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -12,6 +13,7 @@
 #include "QRBData/Property.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/ColorRef.h"
 #include "QRBMPData/Panel/KeyCarrierAssistant.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -87,8 +89,26 @@ void TKeyCarrierAssistantPage::DoIOObject(TBlockFilter* filter) {
   BeginIO(values, L"Values", 1, 0, -1, false);
   for (const wchar_t* name : {L"PageLabel", L"PageColor", L"PageView", L"ContainerTypeID",
                               L"CenterView", L"Encoder1Type", L"Encoder1Elem", L"Encoder2Type",
-                              L"Encoder2Elem"})
+                              L"Encoder2Elem"}) {
+    // The colour reference goes as its byte under the property's name: as a nested block its
+    // read took no byte in the binary forms and shifted every later reference.
+    if (name == std::wstring_view(L"PageColor")) {
+      if (auto* color = dynamic_cast<TColorRef*>(GetPropertyObject(L"PageColor"))) {
+        std::uint8_t byte = color->GetData();
+        values->DoIOUInt8(L"PageColor", &byte);
+        // Read silently: the page reports no change to its assistant while it is read.
+        IQRBProperty* data = color->GetProperty(L"__color_data", false);
+        if (filter->GetDirection() == BF_DIR_READ && data) {
+          TQRBPropertyData value(byte);
+          value.SetFlag(PD_FLAG_SILENT, true);
+          data->SetValue(value);
+          color->RefreshCachedValues();
+        }
+      }
+      continue;
+    }
     if (IQRBProperty* property = GetProperty(name, false)) values->DoIOProperty(property);
+  }
   EndIO(values);
 }
 
