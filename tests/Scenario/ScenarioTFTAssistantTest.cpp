@@ -111,11 +111,7 @@ void BuildAssistedCentralModule(QrbTest::TScenarioBuilder& build) {
   }));
 }
 
-// Not run: the open's validation still finds no item for the pages' empty encoder types (0)
-// and refuses a page view's flexible key position whose control ID another view also has
-// (Channel's button 3 is looked up as Meters' display 3); its repair then leaves the reopened
-// pages without their views.
-TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpen) {
+TEST(ScenarioTFTAssistant, PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpen) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -143,9 +139,7 @@ TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTh
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
-// Not run: the undo of an edit that records the unit reads the unit's pages back with their view
-// references shifted by eight bits (view 2 comes back as 0x200), so the undone project differs.
-TEST(ScenarioTFTAssistant, DISABLED_PageEditsOfABuiltAssistantUndoAndSurviveTheSaveAndTheOpen) {
+TEST(ScenarioTFTAssistant, PageEditsOfABuiltAssistantUndoAndSurviveTheSaveAndTheOpen) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();

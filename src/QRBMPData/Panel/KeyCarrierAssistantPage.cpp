@@ -29,6 +29,10 @@ TKeyCarrierAssistantPage* PageSelf(void* self) {
   return static_cast<TKeyCarrierAssistantPage*>(self);
 }
 
+// The references that the page reports, in the order of its record of reported values.
+const wchar_t* const kReportedNames[] = {L"PageView", L"ContainerTypeID", L"CenterView",
+                                         L"Encoder1Type", L"Encoder2Type"};
+
 bool EncoderElemGetter(void* self, TQRBPropertyData& out, std::uint8_t encoder) {
   TKeyCarrierAssistantPage* page = PageSelf(self);
   IKeyCarrierAssistant* assistant = page->GetAssistant();
@@ -110,6 +114,10 @@ void TKeyCarrierAssistantPage::DoIOObject(TBlockFilter* filter) {
     if (IQRBProperty* property = GetProperty(name, false)) values->DoIOProperty(property);
   }
   EndIO(values);
+  // A page read back (an undo puts it back so) reports its next change against what it holds.
+  if (filter->GetDirection() == BF_DIR_READ)
+    for (std::size_t i = 0; i < std::size(kReportedNames); ++i)
+      reported_[i] = GetPropertyUInt32(kReportedNames[i]);
 }
 
 std::wstring TKeyCarrierAssistantPage::GetName() {
@@ -147,8 +155,7 @@ void TKeyCarrierAssistantPage::ReferenceAfter(void* self, IQRBProperty* property
 // A reference reports its change through the page's child notification, not by its name: the
 // page compares each reference with the value it last reported.
 void TKeyCarrierAssistantPage::ReportReferences() {
-  static const wchar_t* const kNames[] = {L"PageView", L"ContainerTypeID", L"CenterView",
-                                          L"Encoder1Type", L"Encoder2Type"};
+  const auto& kNames = kReportedNames;
   static const wchar_t* const kTypes[] = {L"MP5_TFT_VIEW_ASSISTANT", L"MP5_TFT_VIEWTYPE",
                                           L"MP5_TFT_VIEW_CONTAINER", L"MP5_TFT_CONTROLTYPE",
                                           L"MP5_TFT_CONTROLTYPE"};

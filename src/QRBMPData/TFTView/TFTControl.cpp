@@ -202,6 +202,8 @@ void TTFTControl::Reload() {
 void TTFTControl::DoIOObject(TBlockFilter* filter) {
   TMPXMLObject::DoIOObject(filter);
   if (filter->GetDirection() != BF_DIR_READ) return;
+  // A control read back, as an undo puts it back, is found by its ID at once.
+  if (provider_) provider_->MarkIDAssigned();
   UpdateXMLClass();
   RegisterAfterLoad(true, filter->IsFileVersionLower(TFT_CONTROL_COMPRESSOR_FIX_VERSION));
 }
