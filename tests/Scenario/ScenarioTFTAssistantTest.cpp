@@ -22,7 +22,8 @@ namespace scenario_tft_assistant {
 
 using namespace Mpd_ns;
 
-constexpr std::uint32_t kCentral = 2201;
+// The sample's central module whose part names the sample view assistant as its default.
+constexpr std::uint32_t kCentral = 2203;
 
 IBaseDevice* FirstDevice(IMPProject* project) {
   return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
@@ -97,18 +98,14 @@ void SaveUnitsAndViews(QrbTest::TScenarioBuilder& build, const wchar_t* property
     undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Set", property, L"");
 }
 
-// A network device with the sample's central module, whose assistant builds its two pages in an
-// undoable edit.
+// A network device with the sample's central module, whose assistant builds its two pages when
+// the unit is inserted.
 void BuildAssistedCentralModule(QrbTest::TScenarioBuilder& build) {
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
-  ASSERT_NE(AssistantOf(build.Project()), nullptr);
-  EXPECT_TRUE(build.Edit(L"The assistant builds its pages", [&] {
-    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
-    SaveUnitsAndViews(build, L"Build");
-    return assistant->BuildFromTemplate(assistant->GetViewAssistant()) &&
-           assistant->GetPageCount() == 2;
-  }));
+  TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+  ASSERT_NE(assistant, nullptr);
+  ASSERT_EQ(assistant->GetPageCount(), 2u);
 }
 
 TEST(ScenarioTFTAssistant, PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpen) {
@@ -182,7 +179,9 @@ TEST(ScenarioTFTAssistant, PageEditsOfABuiltAssistantUndoAndSurviveTheSaveAndThe
   EXPECT_NE(record.find(L"page 2 'TFT Assistant Levels' colour 6"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"key 4 'Talk'"), std::wstring::npos) << Platform::ToUtf8(record);
+  // The unit's own key 4 came with its part's keys: the assisted key adds its control only.
+  EXPECT_NE(record.find(L"[4 TFT_ELEMENT_TYPE.TET_BUTTON '']"), std::wstring::npos)
+      << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"active 1 view 3"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
             "");

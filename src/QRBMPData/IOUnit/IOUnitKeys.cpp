@@ -104,9 +104,6 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     assisted->SetAssistantID(static_cast<std::uint32_t>(assistant));
     assisted->UpdateKeysProvider();
     if ((flags & 1) && old) assisted->TakeOverFrom(old);
-    // A new unit gets the own keys of the assisted keys; its pages and views are built on
-    // request.
-    if (flags & 2) assisted->MakeAssistedKeys();
     made = std::move(assisted);
   } else {
     return false;
@@ -115,8 +112,12 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   RefreshCachedValues();
   if (old) old->Retire();
   carried.keyCarrier = std::move(made);
-  if (auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(carried.keyCarrier.get()))
+  if (auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(carried.keyCarrier.get())) {
     assistant->AddUnitProperty();
+    // Built once it is the unit's carrier: the unit's default view accepts only the views of
+    // its own assistant.
+    if (flags & 2) assistant->BuildFromTemplate(assistant->GetViewAssistant());
+  }
   if (flags & 2) InitKeys();
   return true;
 }
