@@ -82,7 +82,8 @@ TTFTControl::TTFTControl(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, 0, L"TFT_ELEMENT_TYPE.GENERIC") {
   IMPProject* project = GetProject();
   provider_ = std::make_unique<TControlIDProvider>(
-      this, project ? project->AsIR() : nullptr, dynamic_cast<IIDSpace*>(TBlockObject::GetParent()));
+      this, project ? project->AsIR() : nullptr,
+      dynamic_cast<IIDSpace*>(TBlockObject::GetParent()));
   SetClassInfo(&CLSID_TTFTControl, TQRBVarParam());
   struct TypeString {
     TQRBPropertyData operator()(TTFTControl* c) {

@@ -135,8 +135,8 @@ void TTFTView::ChangedAfter(void* object, IQRBProperty*, const TQRBPropertyData&
 void TTFTView::OnPropertyChanged() {
   Hwinfo_ns::IHWViewTemplate* viewTemplate = nullptr;
   std::int32_t index = -1;
-  if (IKeyCarrierAssistant* assistant = GetAssistant(&viewTemplate, &index); assistant && index >= 0)
-    assistant->UpdateTemplate(viewTemplate);
+  IKeyCarrierAssistant* assistant = GetAssistant(&viewTemplate, &index);
+  if (assistant && index >= 0) assistant->UpdateTemplate(viewTemplate);
 }
 
 void TTFTView::InitAfterInsert() {

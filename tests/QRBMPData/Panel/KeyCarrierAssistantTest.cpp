@@ -1,6 +1,6 @@
-// The TFT assistant of the sample's assisted central module: built from the sample view assistant on
-// insertion, its pages and views, the assisted keys that stand for the keys of the active
-// view's controls, page settings carried into the controls, encoders, and the stored form.
+// The TFT assistant of the sample's assisted central module: built from the sample view
+// assistant on insertion, its pages and views, the assisted keys that stand for the keys of the
+// active view's controls, page settings carried into the controls, encoders, the stored form.
 #include <gtest/gtest.h>
 
 #include <atomic>
