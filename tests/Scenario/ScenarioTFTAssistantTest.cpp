@@ -191,3 +191,62 @@ TEST(ScenarioTFTAssistant, PageEditsOfABuiltAssistantUndoAndSurviveTheSaveAndThe
 }
 
 }  // namespace scenario_tft_assistant
+
+namespace scenario_tft_assistant {
+
+// The unit's own keys, in the order its carrier holds them; JSON keeps no key numbers.
+std::wstring UnitKeysRecord(IMPProject* project, bool blockIDs) {
+  TIOUnit* unit = nullptr;
+  TKeyCarrierAssistant* assistant = AssistantOf(project, &unit);
+  if (!unit) return L"no unit\n";
+  std::wstring text = Platform::FormatW(L"kind %d assistant %s pages %u\n",
+                                        unit->GetKeyCarrierKind(), assistant ? L"yes" : L"no",
+                                        assistant ? assistant->GetPageCount() : 0u);
+  Bo_ns::IBOBaseVector* keys = unit->GetKeys();
+  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
+    if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
+      text += Platform::FormatW(L"key %u '%s'\n", blockIDs ? key->GetID() : 0u,
+                                key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
+  return text;
+}
+
+// The unit switches from its assistant to plain keys and back, each in an edit that undoes; the
+// plain carrier keeps the assistant's keys, and each state comes back from every saved form.
+TEST(ScenarioTFTAssistant, TheUnitSwitchesToPlainKeysAndBackKeepingItsKeys) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  BuildAssistedCentralModule(build);
+  if (HasFatalFailure()) return;
+  TIOUnit* unit = nullptr;
+  AssistantOf(build.Project(), &unit);
+  const std::uint32_t keys = unit->GetKeyCount();
+  struct Step {
+    const wchar_t* caption;
+    std::uint8_t mode;
+    int kind;
+    const char* file;
+  };
+  for (const Step& step : {Step{L"The unit takes plain keys", 0, KEYCARRIER_KIND_UNIT, "Plain"},
+                           Step{L"The unit takes its assistant again", 1,
+                                KEYCARRIER_KIND_ASSISTANT, "Again"}}) {
+    SCOPED_TRACE(step.file);
+    EXPECT_TRUE(build.Edit(step.caption, [&] {
+      SaveUnitsAndViews(build, L"KeyCarrierMode");
+      AssistantOf(build.Project(), &unit);
+      return unit->InitKeyCarrier(step.mode, 1) && unit->GetKeyCarrierKind() == step.kind &&
+             unit->GetKeyCount() == keys;
+    }));
+    AssistantOf(build.Project(), &unit);
+    const std::wstring record = UnitKeysRecord(build.Project(), true);
+    EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
+    app.ExpectTheSameAfterSaveAndOpen(*manager, std::string("TFTAssistant") + step.file,
+                                      &UnitKeysRecord);
+    app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &UnitKeysRecord);
+  }
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+}  // namespace scenario_tft_assistant

@@ -94,6 +94,13 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     made = std::make_unique<TKeyCarrierUnit>(this, 18, 2, L"TIOUnit");
     made->UpdateKeysProvider();
     if ((flags & 1) && old) made->TakeOverFrom(old);
+    // Only an assistant lets the unit show one of its pages' views by default: a plain unit's
+    // choice of it would be refused, and an open would clear it as an error.
+    auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(old);
+    IBaseDevice* device = assistant ? GetDevice() : nullptr;
+    const std::uint32_t shown = device ? GetPropertyUInt32(L"DefaultView") : 0;
+    if (shown != 0 && assistant->GetPageIndexOfView(device->GetTFTView(shown)) >= 0)
+      SetPropertyUInt32(L"DefaultView", 0);
   } else if (mode == 1) {
     const std::int32_t assistant = GetConst(L"RESOURCE.DefaultAssistant");
     Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
