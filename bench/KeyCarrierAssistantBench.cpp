@@ -79,7 +79,9 @@ Hwinfo_ns::IHWViewAssistant* AddAssistant(std::uint32_t id, std::uint32_t pages)
 struct AssistantBenchDevice {
   AssistantBenchDevice() {
     device = scope.AddSampleDevice(L"Bench");
-    unit = device ? dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(23)) : nullptr;
+    // The sample's assisted central module (part 2203).
+    unit = device ? dynamic_cast<Mpd_ns::TIOUnit*>(QrbTest::InsertSampleUnit(device, 2203, 24))
+                  : nullptr;
     assistant =
         unit ? dynamic_cast<Mpd_ns::TKeyCarrierAssistant*>(unit->GetKeyCarrierAssistant()) : nullptr;
     two = AddAssistant(90, 2);

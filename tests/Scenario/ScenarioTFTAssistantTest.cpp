@@ -22,7 +22,8 @@ namespace scenario_tft_assistant {
 
 using namespace Mpd_ns;
 
-constexpr std::uint32_t kCentral = 2201;
+// The sample's central module whose part names the sample view assistant as its default.
+constexpr std::uint32_t kCentral = 2203;
 
 IBaseDevice* FirstDevice(IMPProject* project) {
   return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
@@ -39,30 +40,42 @@ TKeyCarrierAssistant* AssistantOf(IMPProject* project, TIOUnit** unitOut = nullp
   return nullptr;
 }
 
-// The assistant's pages with their views and controls, its own keys and the active page.
+// The assistant's pages with their views and controls, its own keys and the active page. A
+// document read on its own resolves no item references (the unit's info, a view's page name)
+// and a JSON document keeps no block IDs: references are compared by their numbers, and in
+// JSON the views by the scheme's order.
 std::wstring AssistantRecord(IMPProject* project, bool blockIDs) {
   TIOUnit* unit = nullptr;
   TKeyCarrierAssistant* assistant = AssistantOf(project, &unit);
   if (!assistant) return L"no assistant\n";
   IBaseDevice* device = FirstDevice(project);
-  std::wstring text = Platform::FormatW(L"assistant %u active %d info '%s'\n",
+  auto number = [&](IMPObject* object, const wchar_t* name) {
+    return blockIDs ? object->AsPM()->GetPropertyUInt32(name) : 0u;
+  };
+  std::wstring text = Platform::FormatW(L"assistant %u active %d view %u default %u\n",
                                         assistant->GetAssistantID(),
                                         assistant->GetActiveViewIndex(),
-                                        unit->GetPropertyValueText(L"AssistantInfo", 0, L"").c_str());
+                                        number(assistant, L"ActiveView"),
+                                        number(unit, L"DefaultView"));
   for (std::uint32_t i = 0; i < assistant->GetPageCount(); ++i) {
     auto* page = dynamic_cast<IMPObject*>(assistant->GetPages()->GetByIndex(i));
-    ITFTView* view = device->GetTFTView(page->AsPM()->GetPropertyUInt32(L"PageView"));
-    text += Platform::FormatW(L"page %u '%s' colour %u enc %u/%u view '%s'",
+    text += Platform::FormatW(L"page %u '%s' colour %u enc %u/%u view %u type %u centre %u\n",
                               blockIDs ? page->AsBO()->GetID() : 0u,
                               page->AsEO()->GetName().c_str(),
                               page->AsPM()->GetPropertyUInt32(L"PageColor.__color_idx"),
-                              page->AsPM()->GetPropertyUInt32(L"Encoder1Type"),
-                              page->AsPM()->GetPropertyUInt32(L"Encoder2Type"),
-                              view ? view->GetViewName().c_str() : L"-");
-    Bo_ns::IBOBaseVector* controls = view ? view->GetControls() : nullptr;
+                              number(page, L"Encoder1Type"), number(page, L"Encoder2Type"),
+                              number(page, L"PageView"), number(page, L"ContainerTypeID"),
+                              number(page, L"CenterView"));
+  }
+  Bo_ns::IBOBaseVector* views = device->GetTFTScheme()->GetViews();
+  for (std::uint32_t v = 0; v < views->Size(); ++v) {
+    auto* view = dynamic_cast<TMPObject*>(views->GetByIndex(v));
+    text += Platform::FormatW(L"view %u '%s'", blockIDs ? view->GetID() : 0u,
+                              view->GetLabel()->GetText().c_str());
+    Bo_ns::IBOBaseVector* controls = dynamic_cast<ITFTView*>(view)->GetControls();
     for (std::uint32_t c = 0; controls && c < controls->Size(); ++c)
       if (auto* control = dynamic_cast<IMPObject*>(controls->GetByIndex(c)))
-        text += Platform::FormatW(L" [%u %s '%s']", control->AsBO()->GetID(),
+        text += Platform::FormatW(L" [%u %s '%s']", blockIDs ? control->AsBO()->GetID() : 0u,
                                   control->AsPM()->GetPropertyValueText(L"ElemType", 0, L"").c_str(),
                                   control->AsPM()->GetPropertyValueText(L"label", 0, L"").c_str());
     text += L"\n";
@@ -70,7 +83,7 @@ std::wstring AssistantRecord(IMPProject* project, bool blockIDs) {
   Bo_ns::IBOBaseVector* keys = assistant->GetKeys();
   for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
     if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
-      text += Platform::FormatW(L"key %u '%s'\n", key->GetID(),
+      text += Platform::FormatW(L"key %u '%s'\n", blockIDs ? key->GetID() : 0u,
                                 key->GetPropertyValueText(L"Label", 0, L"").c_str());
   return text;
 }
@@ -85,25 +98,17 @@ void SaveUnitsAndViews(QrbTest::TScenarioBuilder& build, const wchar_t* property
     undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Set", property, L"");
 }
 
-// A network device with the sample's central module, whose assistant builds its two pages in an
-// undoable edit.
+// A network device with the sample's central module, whose assistant builds its two pages when
+// the unit is inserted.
 void BuildAssistedCentralModule(QrbTest::TScenarioBuilder& build) {
   ASSERT_NE(build.AddNetDevice(), nullptr);
   ASSERT_NE(build.InsertUnit(0, kCentral, 23), nullptr);
-  ASSERT_NE(AssistantOf(build.Project()), nullptr);
-  EXPECT_TRUE(build.Edit(L"The assistant builds its pages", [&] {
-    TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
-    SaveUnitsAndViews(build, L"Build");
-    return assistant->BuildFromTemplate(assistant->GetViewAssistant()) &&
-           assistant->GetPageCount() == 2;
-  }));
+  TKeyCarrierAssistant* assistant = AssistantOf(build.Project());
+  ASSERT_NE(assistant, nullptr);
+  ASSERT_EQ(assistant->GetPageCount(), 2u);
 }
 
-// Not run: the open's validation still finds no item for the pages' empty encoder types (0)
-// and refuses a page view's flexible key position whose control ID another view also has
-// (Channel's button 3 is looked up as Meters' display 3); its repair then leaves the reopened
-// pages without their views.
-TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpen) {
+TEST(ScenarioTFTAssistant, PagesViewsAndAssistedKeysSurviveTheSaveAndTheOpen) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -115,10 +120,15 @@ TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTh
   const std::wstring record = AssistantRecord(build.Project(), true);
   EXPECT_NE(record.find(L"page 2 'TFT Assistant Meters' colour 2"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"view 'TFT Assistant Meters'"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"active 0 info 'TFT Assistant Meters'"), std::wstring::npos)
+  EXPECT_NE(record.find(L"assistant 1 active 0 view 2 default 2"), std::wstring::npos)
       << Platform::ToUtf8(record);
+  TIOUnit* unit = nullptr;
+  TKeyCarrierAssistant* assistant = AssistantOf(build.Project(), &unit);
+  ITFTView* view = assistant->GetActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetViewName(), L"TFT Assistant Meters");
+  EXPECT_EQ(unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"TFT Assistant Meters");
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
             "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);
@@ -126,9 +136,7 @@ TEST(ScenarioTFTAssistant, DISABLED_PagesViewsAndAssistedKeysSurviveTheSaveAndTh
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
-// Not run: the undo of an edit that records the unit reads the unit's pages back with their view
-// references shifted by eight bits (view 2 comes back as 0x200), so the undone project differs.
-TEST(ScenarioTFTAssistant, DISABLED_PageEditsOfABuiltAssistantUndoAndSurviveTheSaveAndTheOpen) {
+TEST(ScenarioTFTAssistant, PageEditsOfABuiltAssistantUndoAndSurviveTheSaveAndTheOpen) {
   QrbTest::TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -171,12 +179,73 @@ TEST(ScenarioTFTAssistant, DISABLED_PageEditsOfABuiltAssistantUndoAndSurviveTheS
   EXPECT_NE(record.find(L"page 2 'TFT Assistant Levels' colour 6"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"key 4 'Talk'"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"active 1 info"), std::wstring::npos) << Platform::ToUtf8(record);
+  // The unit's own key 4 came with its part's keys: the assisted key adds its control only.
+  EXPECT_NE(record.find(L"[4 TFT_ELEMENT_TYPE.TET_BUTTON '']"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"active 1 view 3"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(build.Project()->AsMPO()->AsBO())),
             "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTAssistant", &AssistantRecord);
   app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &AssistantRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+}  // namespace scenario_tft_assistant
+
+namespace scenario_tft_assistant {
+
+// The unit's own keys, in the order its carrier holds them; JSON keeps no key numbers.
+std::wstring UnitKeysRecord(IMPProject* project, bool blockIDs) {
+  TIOUnit* unit = nullptr;
+  TKeyCarrierAssistant* assistant = AssistantOf(project, &unit);
+  if (!unit) return L"no unit\n";
+  std::wstring text = Platform::FormatW(L"kind %d assistant %s pages %u\n",
+                                        unit->GetKeyCarrierKind(), assistant ? L"yes" : L"no",
+                                        assistant ? assistant->GetPageCount() : 0u);
+  Bo_ns::IBOBaseVector* keys = unit->GetKeys();
+  for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
+    if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
+      text += Platform::FormatW(L"key %u '%s'\n", blockIDs ? key->GetID() : 0u,
+                                key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
+  return text;
+}
+
+// The unit switches from its assistant to plain keys and back, each in an edit that undoes; the
+// plain carrier keeps the assistant's keys, and each state comes back from every saved form.
+TEST(ScenarioTFTAssistant, TheUnitSwitchesToPlainKeysAndBackKeepingItsKeys) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  BuildAssistedCentralModule(build);
+  if (HasFatalFailure()) return;
+  TIOUnit* unit = nullptr;
+  AssistantOf(build.Project(), &unit);
+  const std::uint32_t keys = unit->GetKeyCount();
+  struct Step {
+    const wchar_t* caption;
+    std::uint8_t mode;
+    int kind;
+    const char* file;
+  };
+  for (const Step& step : {Step{L"The unit takes plain keys", 0, KEYCARRIER_KIND_UNIT, "Plain"},
+                           Step{L"The unit takes its assistant again", 1,
+                                KEYCARRIER_KIND_ASSISTANT, "Again"}}) {
+    SCOPED_TRACE(step.file);
+    EXPECT_TRUE(build.Edit(step.caption, [&] {
+      SaveUnitsAndViews(build, L"KeyCarrierMode");
+      AssistantOf(build.Project(), &unit);
+      return unit->InitKeyCarrier(step.mode, 1) && unit->GetKeyCarrierKind() == step.kind &&
+             unit->GetKeyCount() == keys;
+    }));
+    AssistantOf(build.Project(), &unit);
+    const std::wstring record = UnitKeysRecord(build.Project(), true);
+    EXPECT_NE(record.find(L"key 3 'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
+    app.ExpectTheSameAfterSaveAndOpen(*manager, std::string("TFTAssistant") + step.file,
+                                      &UnitKeysRecord);
+    app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &UnitKeysRecord);
+  }
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 

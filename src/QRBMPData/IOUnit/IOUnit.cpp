@@ -502,7 +502,10 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
     filter->DoIONamedBO(L"FKeyCarrier", &object, 0);
   } else if (reading) {
     const std::uint32_t next = filter->GetResult() == BF_END_OF_BLOCK ? 0 : filter->PeekBlockID();
-    if (next == kKeyCarrierOldBlockID || next == kKeyCarrierBlockID) {
+    // The text forms name their blocks and have no IDs to look at.
+    const std::int32_t type = filter->GetFilterType();
+    const bool named = type == BF_TYPE_XML || type == BF_TYPE_JSON;
+    if (next == kKeyCarrierOldBlockID || next == kKeyCarrierBlockID || (named && carrier)) {
       IBlockObject* object = carrier;
       filter->DoIONamedBO(L"FKeyCarrier", &object, 0);
       if (carrier && next == kKeyCarrierOldBlockID) carrier->SetID(kKeyCarrierBlockID, 0);

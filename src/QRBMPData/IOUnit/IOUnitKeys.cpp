@@ -94,6 +94,13 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     made = std::make_unique<TKeyCarrierUnit>(this, 18, 2, L"TIOUnit");
     made->UpdateKeysProvider();
     if ((flags & 1) && old) made->TakeOverFrom(old);
+    // Only an assistant lets the unit show one of its pages' views by default: a plain unit's
+    // choice of it would be refused, and an open would clear it as an error.
+    auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(old);
+    IBaseDevice* device = assistant ? GetDevice() : nullptr;
+    const std::uint32_t shown = device ? GetPropertyUInt32(L"DefaultView") : 0;
+    if (shown != 0 && assistant->GetPageIndexOfView(device->GetTFTView(shown)) >= 0)
+      SetPropertyUInt32(L"DefaultView", 0);
   } else if (mode == 1) {
     const std::int32_t assistant = GetConst(L"RESOURCE.DefaultAssistant");
     Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
@@ -104,9 +111,6 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     assisted->SetAssistantID(static_cast<std::uint32_t>(assistant));
     assisted->UpdateKeysProvider();
     if ((flags & 1) && old) assisted->TakeOverFrom(old);
-    // A new unit gets the own keys of the assisted keys; its pages and views are built on
-    // request.
-    if (flags & 2) assisted->MakeAssistedKeys();
     made = std::move(assisted);
   } else {
     return false;
@@ -115,8 +119,12 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   RefreshCachedValues();
   if (old) old->Retire();
   carried.keyCarrier = std::move(made);
-  if (auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(carried.keyCarrier.get()))
+  if (auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(carried.keyCarrier.get())) {
     assistant->AddUnitProperty();
+    // Built once it is the unit's carrier: the unit's default view accepts only the views of
+    // its own assistant.
+    if (flags & 2) assistant->BuildFromTemplate(assistant->GetViewAssistant());
+  }
   if (flags & 2) InitKeys();
   return true;
 }

@@ -405,15 +405,6 @@ void TKeyCarrierAssistant::ClearKeys() {
   pages_.Clear();
 }
 
-void TKeyCarrierAssistant::MakeAssistedKeys() {
-  Hwinfo_ns::IHWViewAssistant* definition = GetViewAssistant();
-  IBOBaseVector* assisted = definition ? definition->GetKeys() : nullptr;
-  for (std::uint32_t i = 0; assisted && i < assisted->Size(); ++i) {
-    Hwinfo_ns::IHWInfo* info = InfoOf(assisted->GetByIndex(i));
-    if (info && !FindOwnKey(InfoID(info))) SetKeyGroup(AppendAssistedKey(info, nullptr));
-  }
-}
-
 void TKeyCarrierAssistant::Retire() {
   RemoveUnitProperty();
   SetUniqueNamePrefix(L"TFTASSISTANT_OLD");

@@ -59,7 +59,8 @@ class IKeyCarrierAssistant {
   virtual ITFTView* GetActiveView() = 0;
   virtual std::uint32_t GetPageCount() = 0;
   virtual std::int32_t GetActiveViewIndex() = 0;
-  virtual std::uint32_t GetReserved() { return 0; }
+  // Called by a page's view when one of its properties changed, with the view's template.
+  virtual std::uint32_t UpdateTemplate(Hwinfo_ns::IHWViewTemplate* viewTemplate) = 0;
   virtual Bo_ns::IBOBaseVector* GetPages() = 0;
   virtual const Bo_ns::IBOBaseVector* GetPages() const = 0;
   virtual void OnPageColorChanged(std::uint32_t pageID, std::uint8_t colorIndex) = 0;
@@ -154,6 +155,8 @@ class TKeyCarrierAssistant : public TKeyCarrierUnit, public IKeyCarrierAssistant
   ITFTView* GetActiveView() override;
   std::uint32_t GetPageCount() override { return pages_.Size(); }
   std::int32_t GetActiveViewIndex() override { return activeViewIndex_; }
+  // The templates are the hardware database's: a view's change leaves them as they are.
+  std::uint32_t UpdateTemplate(Hwinfo_ns::IHWViewTemplate*) override { return 0; }
   Bo_ns::IBOBaseVector* GetPages() override { return &pages_; }
   const Bo_ns::IBOBaseVector* GetPages() const override { return &pages_; }
   void OnPageColorChanged(std::uint32_t pageID, std::uint8_t colorIndex) override;
@@ -174,8 +177,6 @@ class TKeyCarrierAssistant : public TKeyCarrierUnit, public IKeyCarrierAssistant
   void SelectDefaultView(bool select);
   // Adds the unit's "ActiveView" that forwards to the assistant's, unless the unit has one.
   void AddUnitProperty();
-  // An own key for every assisted key of the view assistant, with its "keydata" applied.
-  void MakeAssistedKeys();
   // The view template at the page's position, the view of its "PageView" and the encoder
   // element of that template; each null when missing.
   IMPObject* InsertEncoder(std::uint32_t pageID, std::uint8_t encoder,

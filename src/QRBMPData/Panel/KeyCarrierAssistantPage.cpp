@@ -2,6 +2,7 @@
 // types of its two encoders. Every change is reported to the assistant, which carries it into
 // the views.
 #include <iterator>
+#include <string_view>
 
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -12,6 +13,7 @@
 #include "QRBData/Property.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/ColorRef.h"
 #include "QRBMPData/Panel/KeyCarrierAssistant.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -26,6 +28,10 @@ namespace {
 TKeyCarrierAssistantPage* PageSelf(void* self) {
   return static_cast<TKeyCarrierAssistantPage*>(self);
 }
+
+// The references that the page reports, in the order of its record of reported values.
+const wchar_t* const kReportedNames[] = {L"PageView", L"ContainerTypeID", L"CenterView",
+                                         L"Encoder1Type", L"Encoder2Type"};
 
 bool EncoderElemGetter(void* self, TQRBPropertyData& out, std::uint8_t encoder) {
   TKeyCarrierAssistantPage* page = PageSelf(self);
@@ -87,9 +93,31 @@ void TKeyCarrierAssistantPage::DoIOObject(TBlockFilter* filter) {
   BeginIO(values, L"Values", 1, 0, -1, false);
   for (const wchar_t* name : {L"PageLabel", L"PageColor", L"PageView", L"ContainerTypeID",
                               L"CenterView", L"Encoder1Type", L"Encoder1Elem", L"Encoder2Type",
-                              L"Encoder2Elem"})
+                              L"Encoder2Elem"}) {
+    // The colour reference goes as its byte under the property's name: as a nested block its
+    // read took no byte in the binary forms and shifted every later reference.
+    if (name == std::wstring_view(L"PageColor")) {
+      if (auto* color = dynamic_cast<TColorRef*>(GetPropertyObject(L"PageColor"))) {
+        std::uint8_t byte = color->GetData();
+        values->DoIOUInt8(L"PageColor", &byte);
+        // Read silently: the page reports no change to its assistant while it is read.
+        IQRBProperty* data = color->GetProperty(L"__color_data", false);
+        if (filter->GetDirection() == BF_DIR_READ && data) {
+          TQRBPropertyData value(byte);
+          value.SetFlag(PD_FLAG_SILENT, true);
+          data->SetValue(value);
+          color->RefreshCachedValues();
+        }
+      }
+      continue;
+    }
     if (IQRBProperty* property = GetProperty(name, false)) values->DoIOProperty(property);
+  }
   EndIO(values);
+  // A page read back (an undo puts it back so) reports its next change against what it holds.
+  if (filter->GetDirection() == BF_DIR_READ)
+    for (std::size_t i = 0; i < std::size(kReportedNames); ++i)
+      reported_[i] = GetPropertyUInt32(kReportedNames[i]);
 }
 
 std::wstring TKeyCarrierAssistantPage::GetName() {
@@ -127,8 +155,7 @@ void TKeyCarrierAssistantPage::ReferenceAfter(void* self, IQRBProperty* property
 // A reference reports its change through the page's child notification, not by its name: the
 // page compares each reference with the value it last reported.
 void TKeyCarrierAssistantPage::ReportReferences() {
-  static const wchar_t* const kNames[] = {L"PageView", L"ContainerTypeID", L"CenterView",
-                                          L"Encoder1Type", L"Encoder2Type"};
+  const auto& kNames = kReportedNames;
   static const wchar_t* const kTypes[] = {L"MP5_TFT_VIEW_ASSISTANT", L"MP5_TFT_VIEWTYPE",
                                           L"MP5_TFT_VIEW_CONTAINER", L"MP5_TFT_CONTROLTYPE",
                                           L"MP5_TFT_CONTROLTYPE"};

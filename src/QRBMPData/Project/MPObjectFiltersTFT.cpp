@@ -1,6 +1,7 @@
 // The object filters over TFT views, their container types and elements.
 #include "QRBMPData/Project/MPObjectFilters.h"
 
+#include "QRBMPData/Panel/KeyCarrierAssistant.h"
 #include "QRBMPData/Project/MPObjectFilterHelpers.h"
 
 namespace Mpd_ns {
@@ -196,8 +197,11 @@ bool TFilterAssistantTFTViews::Include(IQRBClass* context, IItemIDProvider* cand
       result = !values || values->GetPropertyUInt32(L"ActiveView") == 0;
     } else if (ITFTView* view = ViewOf(candidate); view && SameDevice(context, Object(candidate))) {
       // Views live in the device's scheme: a view is the assistant's when one of its pages
-      // (or the assistant itself) refers to it as an assistant view.
-      result = view->GetAssistant(nullptr, nullptr) == unit->GetKeyCarrierAssistant();
+      // (or the assistant itself) refers to it as an assistant view. The pages' own values
+      // answer also while an open has not yet registered their references.
+      IKeyCarrierAssistant* own = unit->GetKeyCarrierAssistant();
+      result = (own && own->GetPageIndexOfView(view) >= 0) ||
+               view->GetAssistant(nullptr, nullptr) == own;
     }
   } else {
     result = IsBase(context, candidate, schema) || SameDevice(context, Object(candidate));

@@ -3,6 +3,7 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ItemIDParent.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarString2.h"
@@ -43,6 +44,29 @@ std::int32_t RescaleEdge(std::int32_t value, std::int32_t to, std::int32_t from)
   return from == 0 ? value : to * value / from;
 }
 
+// Element IDs repeat from view to view: a reference that belongs to a view (a flexible key
+// position, another element, the wizard's view) names the element of that view only.
+class TControlIDProvider : public TItemIDProvider {
+ public:
+  TControlIDProvider(TTFTControl* control, IItemRegister* reg, IIDSpace* space)
+      : TItemIDProvider(static_cast<IBlockObject*>(control), nullptr, reg, &IDSchemeTFTElements,
+                        space),
+        control_(control) {}
+  bool IDPathMatch(IItemIDRefBase* reference) override {
+    IItemIDProvider* view = ViewProvider();
+    IItemIDProvider* referenceView = TItemIDParentResolver::Find(reference);
+    if (!view || !referenceView) return TItemIDProvider::IDPathMatch(reference);
+    return referenceView == view;
+  }
+
+ private:
+  IItemIDProvider* ViewProvider() {
+    ITFTView* view = control_->GetView();
+    return view ? view->GetItemIDProvider() : nullptr;
+  }
+  TTFTControl* control_;
+};
+
 }  // namespace
 
 TTFTElementTypeDef::TTFTElementTypeDef(const std::wstring& className, IBlockObject* element)
@@ -57,9 +81,9 @@ IQRBClass* CreateTFTControl(IBlockObject* parent, TQRBClassInfo*&) {
 TTFTControl::TTFTControl(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, 0, L"TFT_ELEMENT_TYPE.GENERIC") {
   IMPProject* project = GetProject();
-  provider_ = std::make_unique<TItemIDProvider>(
-      static_cast<IBlockObject*>(this), nullptr, project ? project->AsIR() : nullptr,
-      &IDSchemeTFTElements, dynamic_cast<IIDSpace*>(TBlockObject::GetParent()));
+  provider_ = std::make_unique<TControlIDProvider>(
+      this, project ? project->AsIR() : nullptr,
+      dynamic_cast<IIDSpace*>(TBlockObject::GetParent()));
   SetClassInfo(&CLSID_TTFTControl, TQRBVarParam());
   struct TypeString {
     TQRBPropertyData operator()(TTFTControl* c) {
@@ -179,6 +203,8 @@ void TTFTControl::Reload() {
 void TTFTControl::DoIOObject(TBlockFilter* filter) {
   TMPXMLObject::DoIOObject(filter);
   if (filter->GetDirection() != BF_DIR_READ) return;
+  // A control read back, as an undo puts it back, is found by its ID at once.
+  if (provider_) provider_->MarkIDAssigned();
   UpdateXMLClass();
   RegisterAfterLoad(true, filter->IsFileVersionLower(TFT_CONTROL_COMPRESSOR_FIX_VERSION));
 }

@@ -9,6 +9,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
+#include "QRBMPData/Panel/KeyCarrierAssistant.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
@@ -91,6 +92,7 @@ void TTFTView::RegisterProperties() {
   IBlockObject* self = this;
   IQRBPropertyManager* manager = this;
   const tacc resize(1, 1, {}, TQRBChangeCallback{&TTFTView::ResizeAfter, this});
+  const tacc changed(1, 1, {}, TQRBChangeCallback{&TTFTView::ChangedAfter, this});
   const tacc intention(TQRBGetter{+[](void* object, TQRBPropertyData& out, const TQRBVarParam&) {
                                     out = TQRBPropertyData(static_cast<std::uint32_t>(
                                         static_cast<TTFTView*>(object)->GetViewTypeIntention()));
@@ -102,18 +104,17 @@ void TTFTView::RegisterProperties() {
   TQRBPropertyInfoTypesEx descriptions[] = {
       {L"viewtype", ttyp(L"MP5_TFT_VIEWTYPE", self, manager), tstorValue, resize, &tpresPlain},
       {L"GroupID", ttyp(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}), group,
-       taccReadWrite, &tpresPlain},
+       changed, &tpresPlain},
       {L"DesignType", ttyp(L"MP5_TFT_PREVIEW", self, manager), tstorValue, resize, &tpresPlain},
       {L"BGPosition", ttyp(VT_UI2, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{65535}),
-       tstorValue, taccReadWrite, &tpresPlain},
-      {L"BGImage", ttyp(L"MP5_RES_PICTURE", self, manager), tstorValue, taccReadWrite,
-       &tpresPlain},
+       tstorValue, changed, &tpresPlain},
+      {L"BGImage", ttyp(L"MP5_RES_PICTURE", self, manager), tstorValue, changed, &tpresPlain},
       {L"CountElements", ttyp(VT_UI2, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{65535}),
        tstorValue, taccReadWrite, &tpresPlain},
       {L"ViewTypeIntention", ttyp(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}),
        tstorNone, intention, &tpresPlain},
       {L"ConvertMode", ttyp(VT_UI2, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{65535}),
-       tstorValue, taccReadWrite, &tpresPlain},
+       tstorValue, changed, &tpresPlain},
   };
   AddProperties(descriptions, static_cast<std::uint32_t>(std::size(descriptions)),
                 PROP_GROUP_FIXED_NAME);
@@ -121,7 +122,21 @@ void TTFTView::RegisterProperties() {
 
 void TTFTView::ResizeAfter(void* object, IQRBProperty*, const TQRBPropertyData&,
                            TQRBPropertyData&, int eventKind) {
-  if (eventKind == PROP_EVENT_AFTER_CHANGE) static_cast<TTFTView*>(object)->UpdateSize();
+  if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
+  static_cast<TTFTView*>(object)->UpdateSize();
+  static_cast<TTFTView*>(object)->OnPropertyChanged();
+}
+
+void TTFTView::ChangedAfter(void* object, IQRBProperty*, const TQRBPropertyData&,
+                            TQRBPropertyData&, int eventKind) {
+  if (eventKind == PROP_EVENT_AFTER_CHANGE) static_cast<TTFTView*>(object)->OnPropertyChanged();
+}
+
+void TTFTView::OnPropertyChanged() {
+  Hwinfo_ns::IHWViewTemplate* viewTemplate = nullptr;
+  std::int32_t index = -1;
+  IKeyCarrierAssistant* assistant = GetAssistant(&viewTemplate, &index);
+  if (assistant && index >= 0) assistant->UpdateTemplate(viewTemplate);
 }
 
 void TTFTView::InitAfterInsert() {

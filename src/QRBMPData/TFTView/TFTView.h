@@ -123,8 +123,13 @@ class TTFTView : public TKeyCarrier,
   bool GetKeyListNumber(IKey* key, std::uint32_t& number) override;
   IKeyCarrier* GetLinkedCarrier(IKey*) override { return nullptr; }
   void Refresh() override { ReleasePreviewBitmap(); }
+  // A change of one of the view's own properties: the assistant that shows the view updates
+  // the view's template first.
+  virtual void OnPropertyChanged();
 
  private:
+  static void ChangedAfter(void* object, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
+                           Bo_ns::TQRBPropertyData&, int eventKind);
   static void ResizeAfter(void* object, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPropertyData&,
                           Bo_ns::TQRBPropertyData&, int eventKind);
   void RegisterProperties();

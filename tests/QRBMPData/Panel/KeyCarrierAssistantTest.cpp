@@ -1,6 +1,6 @@
-// The TFT assistant of the sample's central module: built from the sample view assistant on
-// insertion, its pages and views, the assisted keys that stand for the keys of the active
-// view's controls, page settings carried into the controls, encoders, and the stored form.
+// The TFT assistant of the sample's assisted central module: built from the sample view
+// assistant on insertion, its pages and views, the assisted keys that stand for the keys of the
+// active view's controls, page settings carried into the controls, encoders, the stored form.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,12 +25,17 @@ using namespace Mpd_ns;
 
 namespace {
 
+// The sample's central module whose part names the sample view assistant as its default.
+constexpr std::uint32_t kAssistedCentral = 2203;
+
 struct AssistantScope {
   AssistantScope() {
     device = s.AddSampleDevice(L"Hall");
-    unit = device ? dynamic_cast<TIOUnit*>(device->GetIOUnit(23)) : nullptr;
+    unit = device ? dynamic_cast<TIOUnit*>(QrbTest::InsertSampleUnit(device, kAssistedCentral, 24))
+                  : nullptr;
     assistant = unit ? dynamic_cast<TKeyCarrierAssistant*>(unit->GetKeyCarrierAssistant()) : nullptr;
-    if (assistant) built = assistant->BuildFromTemplate(assistant->GetViewAssistant());
+    // The unit's insertion built the assistant from its view assistant.
+    built = assistant && assistant->GetPageCount() == 2;
   }
   TKeyCarrierAssistantPage* Page(std::uint32_t index) {
     return dynamic_cast<TKeyCarrierAssistantPage*>(assistant->GetPages()->GetByIndex(index));
@@ -123,6 +128,37 @@ TEST(KeyCarrierAssistant, TheSampleAssistantBuildsItsContainerPagesViewsAndKeys)
   EXPECT_NE(type, 0u);
   EXPECT_EQ(centre->AsMPO()->AsPM()->GetPropertyUInt32(L"viewtype"), type);
   EXPECT_EQ(t.unit->GetPropertyValueText(L"AssistantInfo", 0, L""), L"TFT Assistant Meters");
+}
+
+// A view filled again from its template keeps its flexible key positions and binds them to the
+// new controls; a position's element reference names the element of its own view, though the
+// other page's view has an element of the same ID (Channel's button 3, Meters' display 3).
+TEST(KeyCarrierAssistant, FlexibleKeyPositionsAreReusedAndNameTheirOwnViewsElement) {
+  AssistantScope t;
+  ASSERT_NE(t.assistant, nullptr);
+  TTFTView* meters = t.ViewOf(0);
+  TTFTView* channel = t.ViewOf(1);
+  ASSERT_NE(meters->GetControl(3), nullptr);
+  auto* position = dynamic_cast<IMPObject*>(channel->GetFlexKeyPosInfos()->GetByID(31));
+  ASSERT_NE(position, nullptr);
+  auto* reference =
+      dynamic_cast<Bo_ns::IItemIDRefBase*>(position->AsPM()->GetPropertyObject(L"TftElemID"));
+  ASSERT_NE(reference, nullptr);
+  Bo_ns::IItemIDProvider* provider = reference->GetProvider(nullptr);
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->GetOwner(), dynamic_cast<Bo_ns::IBlockObject*>(channel->GetControl(3)));
+
+  const std::uint32_t positions = meters->GetFlexKeyPosInfos()->Size();
+  auto* viewTemplate = dynamic_cast<Hwinfo_ns::IHWInfo*>(
+      t.assistant->GetViewAssistant()->GetViewTemplates()->GetByID(2));
+  ASSERT_NE(viewTemplate, nullptr);
+  TKeyCarrierAssistant::FillViewFromTemplate(meters, viewTemplate, t.assistant);
+  EXPECT_EQ(meters->GetFlexKeyPosInfos()->Size(), positions);
+  auto* reused = dynamic_cast<IMPObject*>(meters->GetFlexKeyPosInfos()->GetByID(11));
+  ASSERT_NE(reused, nullptr);
+  EXPECT_EQ(reused->AsPM()->GetPropertyUInt32(L"TftElemID"), 2u);
+  EXPECT_NE(meters->GetControl(2), nullptr);
+  EXPECT_EQ(meters->GetControls()->Size(), 4u);
 }
 
 // Building again always adds a container type, also where one of size 0 and intention 0 is.
