@@ -33,6 +33,7 @@
 
 using namespace Mpd_ns;
 using Bo_ns::IBOBaseVector;
+using Bo_ns::IBlockObject;
 
 namespace {
 
