@@ -1,6 +1,8 @@
-// The TFT assistant of a real central module: built from the sample view assistant, a page relabelled and recoloured, an encoder chosen, the second page made
-// the active one and an assisted key made, each in an edit that undoes to the byte-equal project; the pages, their views and the keys come back from every saved form and
-// the log stays free of errors.
+// The TFT assistant of a real central module: built from the sample view assistant when the
+// unit is inserted, a page relabelled and recoloured, an encoder chosen, the second page made
+// the active one, an assisted key made and the unit switched to plain keys and back, each in an
+// edit that undoes to the byte-equal project; the pages, their views and the keys come back
+// from every saved form and the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>

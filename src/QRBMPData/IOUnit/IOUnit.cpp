@@ -508,7 +508,9 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
     if (next == kKeyCarrierOldBlockID || next == kKeyCarrierBlockID || (named && carrier)) {
       IBlockObject* object = carrier;
       filter->DoIONamedBO(L"FKeyCarrier", &object, 0);
-      if (carrier && next == kKeyCarrierOldBlockID) carrier->SetID(kKeyCarrierBlockID, 0);
+      // The carrier is the unit's child under its own ID, whatever ID its block carried.
+      if (carrier && (next == kKeyCarrierOldBlockID || named))
+        carrier->SetID(kKeyCarrierBlockID, 0);
     }
   }
 

@@ -163,8 +163,9 @@ TEST_P(UnitRoundTrip, AUnitWithEveryChildListComesBackEqual) {
   EXPECT_EQ(Write(GetParam(), *read), bytes);
 }
 
-// The carrier's block is read only where the filter can look ahead (the binary formats) and
-// only under the carrier's IDs; the keys come back in every format through the unit's "Keys".
+// The binary formats read the carrier's block only under the carrier's IDs, the text forms by
+// its name; a carrier read takes its own ID. The keys come back in every format through the
+// unit's "Keys".
 TEST_P(UnitRoundTrip, TheCarrierBlockIsReadUnderItsOwnIDsAndTheOldOneBecomesTheNew) {
   struct Case {
     std::uint32_t written;
@@ -185,7 +186,7 @@ TEST_P(UnitRoundTrip, TheCarrierBlockIsReadUnderItsOwnIDsAndTheOldOneBecomesTheN
     carrier->SetID(5, 0);
     Read(GetParam(), bytes, *read);
     EXPECT_EQ(CarrierOf(*read), carrier);
-    EXPECT_EQ(carrier->GetID(), IsBinary(GetParam()) ? c.binaryRead : 5u);
+    EXPECT_EQ(carrier->GetID(), IsBinary(GetParam()) ? c.binaryRead : 18u);
     // A block of another ID stands where the unit's child blocks would follow.
     if (IsBinary(GetParam()) && c.binaryRead == 5) continue;
     ExpectEditedKey(*read, GetParam());
