@@ -82,7 +82,8 @@ void TSelSource::AfterLeftChange(void* self, IQRBProperty*, const TQRBPropertyDa
   if (old && !old->IsEmpty() && old->GetValue() != 0) return;
   bool partner = false;
   if (id->GetFormat() == AUDIOFMT_STEREO && id->GetSubChannel() == 0) {
-    TAudioID right(id->GetValue(), 0);
+    // The copy keeps the range's start, so that the right half is the next address.
+    TAudioID right(id);
     right.SetSubChannel(1);
     source->SetPropertyObject(L"SourceRight", right.AsClass());
     partner = true;
@@ -180,11 +181,9 @@ IItemIDProvider* TSelSourceList::GetItemIDProvider() {
 IMPObject* TSelSourceList::FindSource(IAudioID* id) {
   if (!id) return nullptr;
   std::uint32_t right = id->GetValue();
-  if (id->GetFormat() == AUDIOFMT_STEREO) {
-    TAudioID partner(id->GetValue(), 0);
-    partner.SetSubChannel(1);
-    right = partner.GetValue();
-  }
+  // A pair's right half is at the next address of the left one, wherever the range starts.
+  if (id->GetFormat() == AUDIOFMT_STEREO)
+    right = (right & ~AUDIOID_ADDRESS_MASK) | ((right + 1) & AUDIOID_ADDRESS_MASK);
   for (std::uint32_t i = 0; i < sources_.Size(); ++i) {
     IBlockObject* element = sources_.GetByIndex(i);
     if (!TBlockObject::IsBlockObject(element, "TSelSourceList::FindSource")) continue;

@@ -272,8 +272,10 @@ TEST(SelSourceList, TheFirstLeftSourceDerivesTheRightOneAndTheLabel) {
   ASSERT_TRUE(stereo && mono);
   ASSERT_EQ(stereo->GetFormat(), AUDIOFMT_STEREO);
   ASSERT_EQ(mono->GetFormat(), AUDIOFMT_MONO);
-  TAudioID stereoRight(stereo->GetValue(), 0);
+  // The right half of a pair is at the next address, wherever the pair's range starts.
+  TAudioID stereoRight(stereo);
   stereoRight.SetSubChannel(1);
+  ASSERT_EQ(stereoRight.GetAddress(), stereo->GetAddress() + 1);
 
   struct Case {
     const char* what;
