@@ -585,7 +585,13 @@ IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
       return nullptr;
     }
     made->SetID(NextFitterNumber(fitters_), 0);
-    if (auto* own = dynamic_cast<THWFitter*>(info)) own->RegisterItem(itemRegister_.get());
+    if (auto* own = dynamic_cast<THWFitter*>(info)) {
+      // The fitter's item enters the register with its state complete: a look-up of another
+      // thread sees it whole or not at all.
+      Qrbutil_ns::TBAutoLock registerLock(itemRegister_->GetLock(), true,
+                                          QRB_LOCK_SITE("THWInfoDBImpl::CreateFitter"));
+      own->RegisterItem(itemRegister_.get());
+    }
   }
   made->InitAfterInsert();
   fitter->SetDSRoot(GetDataSet(FActiveRoot));
@@ -609,6 +615,8 @@ bool THWInfoDBImpl::ReleaseFitter(std::uint32_t fitterID) {
     if (!block) return false;
     if (auto* fitter = dynamic_cast<THWFitter*>(info)) fitter->UnregisterItem();
     fitters_.Remove(block);
+    // Without a parent its destruction leaves the list alone.
+    block->SetParent(nullptr);
   }
   // Out of the list and the register, the fitter is this thread's alone: it is deleted after the
   // lock, as its own locks come before the database's.
