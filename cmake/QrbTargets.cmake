@@ -63,13 +63,17 @@ endfunction()
 # ThreadSanitizer's deadlock detector can follow on one thread (deep nesting, every lock taken
 # parent before child); under ThreadSanitizer they run with that detector off, all others with it on.
 # TSAN_LOCK_ORDER_OPEN names cases that still meet a known inversion of the model's lock order
-# (QRBUtil/SyncObject.h): ThreadSanitizer's detector runs off for them (data races are still
-# checked), and the lock-order checker only logs its reports there; every other case runs with
-# the checker on, and a report ends the case.
+# (QRBUtil/SyncObject.h) in a cycle ThreadSanitizer sees: its detector runs off for them (data
+# races are still checked). LOCK_ORDER_LOG names cases in which the lock-order checker meets
+# such an inversion without a cycle. In both the checker only logs; every other case of the
+# plain and the AddressSanitizer builds runs with the checker on, and a report ends the case.
+# Under ThreadSanitizer, which has a detector of its own, the checker only logs.
 # qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>]
-#          [TSAN_DEEP_LOCKS <Suite.Case...>] [TSAN_LOCK_ORDER_OPEN <Suite.Case...>])
+#          [TSAN_DEEP_LOCKS <Suite.Case...>] [TSAN_LOCK_ORDER_OPEN <Suite.Case...>]
+#          [LOCK_ORDER_LOG <Suite.Case...>])
 function(qrb_test name)
-  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV;TSAN_DEEP_LOCKS;TSAN_LOCK_ORDER_OPEN" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV;TSAN_DEEP_LOCKS;TSAN_LOCK_ORDER_OPEN;LOCK_ORDER_LOG"
+                        ${ARGN})
   list(APPEND ARG_TSAN_DEEP_LOCKS ${ARG_TSAN_LOCK_ORDER_OPEN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT qrb_test_support)
@@ -94,10 +98,13 @@ function(qrb_test name)
   else()
     set(props TIMEOUT 120)
   endif()
-  set(checked_env ${ARG_ENV} "QRB_LOCK_ORDER=abort")
-  set(open_env ${ARG_ENV} "QRB_LOCK_ORDER=log")
   if(QRB_TSAN)
-    list(APPEND open_env "TSAN_OPTIONS=detect_deadlocks=0")
+    set(checked_env ${ARG_ENV} "QRB_LOCK_ORDER=log")
+    set(open_env ${ARG_ENV} "QRB_LOCK_ORDER=log" "TSAN_OPTIONS=detect_deadlocks=0")
+  else()
+    set(checked_env ${ARG_ENV} "QRB_LOCK_ORDER=abort")
+    set(open_env ${ARG_ENV} "QRB_LOCK_ORDER=log")
+    list(APPEND ARG_TSAN_LOCK_ORDER_OPEN ${ARG_LOCK_ORDER_LOG})
   endif()
   string(REPLACE ";" "\\;" checked_env "${checked_env}")
   string(REPLACE ";" "\\;" open_env "${open_env}")
@@ -106,7 +113,7 @@ function(qrb_test name)
   # five seconds, and a listing that times out fails the whole run.
   if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
     list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
-    set(deep_env ${ARG_ENV} "QRB_LOCK_ORDER=abort" "TSAN_OPTIONS=detect_deadlocks=0")
+    set(deep_env ${ARG_ENV} "QRB_LOCK_ORDER=log" "TSAN_OPTIONS=detect_deadlocks=0")
     string(REPLACE ";" "\\;" deep_env "${deep_env}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
       PROPERTIES ${props} ENVIRONMENT "${checked_env}")

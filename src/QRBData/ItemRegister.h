@@ -104,6 +104,9 @@ class TItemRegister : public IItemRegister {
   int GetProviderReferences(IItemIDProvider* provider, TRegisteredValues& out) override;
   IItemIDProvider* GetCachedProvider(IItemIDRefBase* reference) override;
 
+  // For a maker of a provider whose state must be complete before a look-up meets it.
+  Qrbutil_ns::IQRBSyncObject& GetLock() { return lock_; }
+
   std::size_t GetProviderCacheSize();
   std::size_t GetReferenceCacheSize();
 

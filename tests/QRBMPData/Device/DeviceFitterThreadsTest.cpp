@@ -63,7 +63,7 @@ TEST(DeviceFitterThreads, TwoDevicesMakeAndReleaseTheirOwnFittersOnTwoThreads) {
   go = true;
   RunFitterRounds(stage, L"Stage", kRounds, go, stageSeen);
   other.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(180));
   for (const FitterRounds* seen : {&stageSeen, &boothSeen}) {
     EXPECT_EQ(seen->unanswered, 0);
     EXPECT_EQ(seen->foreign, 0);

@@ -527,26 +527,6 @@ bool THWInfoDBImpl::ReimportXML() {
   return InitXML();
 }
 
-namespace {
-
-// The last number handed to a fitter; guarded by the database's fitter lock.
-std::uint32_t lastFitterNumber = 0;
-
-// The database numbers its fitters within the range of their ID schema (1 to 254), going on
-// from the last number rather than taking the first free one: a device whose fitter was dropped
-// still names its number, and that number must not find the next device's fitter at once.
-std::uint32_t NextFitterNumber(THWDBObjectVector& fitters) {
-  constexpr std::uint32_t kLast = 254;
-  for (std::uint32_t tries = 0; tries < kLast; ++tries) {
-    lastFitterNumber = lastFitterNumber % kLast + 1;
-    if (!fitters.GetByID(lastFitterNumber)) return lastFitterNumber;
-  }
-  std::uint32_t first = 1, last = kLast;
-  return fitters.GetHighestUniqueID(first, last);
-}
-
-}  // namespace
-
 void THWInfoDBImpl::UnregisterFitters() {
   for (std::uint32_t i = 0; i < fitters_.Size(); ++i)
     if (auto* fitter = dynamic_cast<THWFitter*>(fitters_.GetInfoAt(i))) fitter->UnregisterItem();
@@ -584,8 +564,16 @@ IHWFitter* THWInfoDBImpl::CreateFitter(const std::wstring& name) {
       DropFitter(info);
       return nullptr;
     }
-    made->SetID(NextFitterNumber(fitters_), 0);
-    if (auto* own = dynamic_cast<THWFitter*>(info)) own->RegisterItem(itemRegister_.get());
+    // The database numbers its fitters within the range of their ID schema.
+    std::uint32_t first = 1, last = 254;
+    made->SetID(fitters_.GetHighestUniqueID(first, last), 0);
+    if (auto* own = dynamic_cast<THWFitter*>(info)) {
+      // The fitter's item enters the register with its state complete: a look-up of another
+      // thread sees it whole or not at all.
+      Qrbutil_ns::TBAutoLock registerLock(itemRegister_->GetLock(), true,
+                                          QRB_LOCK_SITE("THWInfoDBImpl::CreateFitter"));
+      own->RegisterItem(itemRegister_.get());
+    }
   }
   made->InitAfterInsert();
   fitter->SetDSRoot(GetDataSet(FActiveRoot));
@@ -609,6 +597,8 @@ bool THWInfoDBImpl::ReleaseFitter(std::uint32_t fitterID) {
     if (!block) return false;
     if (auto* fitter = dynamic_cast<THWFitter*>(info)) fitter->UnregisterItem();
     fitters_.Remove(block);
+    // Without a parent its destruction leaves the list alone.
+    block->SetParent(nullptr);
   }
   // Out of the list and the register, the fitter is this thread's alone: it is deleted after the
   // lock, as its own locks come before the database's.
