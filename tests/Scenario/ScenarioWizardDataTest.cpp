@@ -242,6 +242,10 @@ TEST(ScenarioWizardData, AWizardDevicesDataReadsItsDefinitionsAndAnswersAlikeAft
     if (!onAir || !offAir) return false;
     build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Set",
                                                   L"TX_TFTOnAirText", L"");
+    WizardQuietly(data, L"TX_TFTOnAirText", Bo_ns::TQRBPropertyData(std::wstring()));
+    WizardQuietly(data, L"TX_TFTOffAirText", Bo_ns::TQRBPropertyData(std::wstring()));
+    WizardQuietly(data, L"TX_TFTOnAirColor.__color_idx", Bo_ns::TQRBPropertyData(std::uint8_t{0}));
+    WizardQuietly(data, L"TX_TFTOffAirColor.__color_idx", Bo_ns::TQRBPropertyData(std::uint8_t{0}));
     data->SetPropertyText(L"TX_TFTOnAirText", L"ON AIR");
     data->SetPropertyText(L"TX_TFTOffAirText", L"STANDBY");
     data->SetPropertyUInt8(L"TX_TFTOffAirColor.__color_idx", 2);

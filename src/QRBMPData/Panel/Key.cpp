@@ -458,20 +458,13 @@ void TKey::ChooseClass() {
 void TKey::XMLPropertyChanged(IQRBProperty* property, const TQRBPropertyData& oldValue,
                               const TQRBPropertyData& newValue) {
   const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
-  if (Platform::ToUpper(name) == L"__COLOR_IDX") RefreshView();
+  if (Platform::ToUpper(name) == L"__COLOR_IDX" || (property && property->GetGroup() == KEY_GROUP_COLORS))
+    RefreshView();
   TMPXMLObject::XMLPropertyChanged(property, oldValue, newValue);
   if (initPending_) {
     initPending_ = false;
     InitKey();
   }
-}
-
-// The colour entries tell their changes here.
-void TKey::ChildPropertyChanged(IQRBProperty* property, std::uint32_t changeKinds) {
-  if (property && changeKinds == PROP_EVENT_AFTER_CHANGE &&
-      Platform::ToUpper(property->GetDescription().GetName()) == L"__COLOR_IDX")
-    RefreshView();
-  TMPXMLObject::ChildPropertyChanged(property, changeKinds);
 }
 
 void TKey::RefreshView() {
@@ -660,24 +653,32 @@ std::uint32_t TKey::GetColorCount() { return CountOf(L"COLORS"); }
 std::uint32_t TKey::GetLabelCount() { return CountOf(L"LABELS"); }
 
 std::wstring TKey::EntryName(std::uint32_t group, std::uint32_t index) {
-  return Platform::FormatW(L"%s%i", GetElementName(group).c_str(), static_cast<int>(index));
+  const wchar_t* prefix = group == KEY_GROUP_COLORS   ? L"KeyColor"
+                          : group == KEY_GROUP_LABELS ? L"KeyLabel"
+                                                      : L"KeyLogic";
+  return Platform::FormatW(L"%s%i", prefix, static_cast<int>(index));
 }
 
 std::uint32_t TKey::GetColorIndex(std::uint32_t index) {
   if (index >= GetColorCount()) return 0;
-  return GetPropertyUInt32(EntryName(KEY_GROUP_COLORS, index) + L".__COLOR_IDX");
+  return GetPropertyUInt32(EntryName(KEY_GROUP_COLORS, index)) & KEY_COLOR_INDEX_MASK;
+}
+
+bool TKey::GetColorFlash(std::uint32_t index) {
+  if (index >= GetColorCount()) return false;
+  return (GetPropertyUInt32(EntryName(KEY_GROUP_COLORS, index)) & KEY_COLOR_FLASH) != 0;
 }
 
 bool TKey::SwapColor(std::uint32_t index, std::uint32_t& paletteIndex, bool& flash) {
-  const std::wstring name = EntryName(KEY_GROUP_COLORS, index);
-  const std::uint32_t oldIndex = GetPropertyUInt32(name + L".__COLOR_IDX");
-  const bool oldFlash = GetPropertyUInt8(name + L".FLASH") != 0;
+  const std::uint32_t oldIndex = GetColorIndex(index);
+  const bool oldFlash = GetColorFlash(index);
   bool ok = true;
   IMPProject* project = GetProject();
   IItemRegister* reg = project ? project->AsIR() : nullptr;
-  if (index < GetColorCount() && reg && reg->FindProviderByTypeName(L"MP5_COLORCODE", &paletteIndex)) {
-    ok = SetPropertyUInt32(name + L".__COLOR_IDX", paletteIndex) >= 0 &&
-         SetPropertyUInt8(name + L".FLASH", flash ? 1 : 0) >= 0;
+  if (index < GetColorCount() && paletteIndex <= KEY_COLOR_INDEX_MASK && reg &&
+      reg->FindProviderByTypeName(L"MP5_COLORCODE", &paletteIndex)) {
+    const std::uint32_t value = paletteIndex | (flash ? KEY_COLOR_FLASH : 0);
+    ok = SetPropertyUInt32(EntryName(KEY_GROUP_COLORS, index), value) >= 0;
   }
   paletteIndex = oldIndex;
   flash = oldFlash;
@@ -719,15 +720,6 @@ bool TKey::SwapEntries(std::uint32_t group, std::uint32_t a, std::uint32_t b) {
   TQRBPropertyData x;
   TQRBPropertyData y;
   if (!GetPropertyValue(first.c_str(), x) || !GetPropertyValue(second.c_str(), y)) return false;
-  if (group == KEY_GROUP_COLORS) {
-    const std::uint32_t ia = GetPropertyUInt32(first + L".__COLOR_IDX");
-    const std::uint8_t fa = GetPropertyUInt8(first + L".FLASH");
-    SetPropertyUInt32(first + L".__COLOR_IDX", GetPropertyUInt32(second + L".__COLOR_IDX"));
-    SetPropertyUInt8(first + L".FLASH", GetPropertyUInt8(second + L".FLASH"));
-    SetPropertyUInt32(second + L".__COLOR_IDX", ia);
-    SetPropertyUInt8(second + L".FLASH", fa);
-    return true;
-  }
   if (group == KEY_GROUP_LABELS) {
     const std::wstring ta = GetPropertyValueText(first.c_str(), 0, L"");
     SetPropertyText(first, GetPropertyValueText(second.c_str(), 0, L""));
@@ -747,13 +739,23 @@ bool TKey::MoveEntries(std::uint32_t group, std::uint32_t from, std::uint32_t co
   return ok;
 }
 
+// The class holds every entry a key may have; the counts say which are in use. An entry taken
+// into use starts empty.
+void TKey::ClearEntry(std::uint32_t group, std::uint32_t index) {
+  const std::wstring name = EntryName(group, index);
+  if (group == KEY_GROUP_LABELS) SetPropertyText(name, std::wstring());
+  else SetPropertyUInt32(name, 0);
+}
+
 bool TKey::AddColor() {
   const std::uint32_t colors = GetColorCount();
   if (colors >= KEY_MAX_COLORS) return true;
   const std::uint32_t logics = colors + GetLabelCount();
-  if (!AddElementProperty(KEY_GROUP_COLORS, std::wstring()) ||
-      !AddElementProperty(KEY_GROUP_LOGICS, std::wstring()))
+  if (!HasProperty(EntryName(KEY_GROUP_COLORS, colors).c_str(), false) ||
+      !HasProperty(EntryName(KEY_GROUP_LOGICS, logics).c_str(), false))
     return false;
+  ClearEntry(KEY_GROUP_COLORS, colors);
+  ClearEntry(KEY_GROUP_LOGICS, logics);
   SetPropertyInt32(L"COLORS", static_cast<std::int32_t>(colors + 1));
   // The new source follows the existing colour sources.
   bool ok = true;
@@ -764,9 +766,12 @@ bool TKey::AddColor() {
 bool TKey::AddLabel() {
   const std::uint32_t labels = GetLabelCount();
   if (labels + 1 > KEY_MAX_LABELS) return true;
-  if (!AddElementProperty(KEY_GROUP_LABELS, std::wstring()) ||
-      !AddElementProperty(KEY_GROUP_LOGICS, std::wstring()))
+  const std::uint32_t logics = GetColorCount() + labels;
+  if (!HasProperty(EntryName(KEY_GROUP_LABELS, labels).c_str(), false) ||
+      !HasProperty(EntryName(KEY_GROUP_LOGICS, logics).c_str(), false))
     return false;
+  ClearEntry(KEY_GROUP_LABELS, labels);
+  ClearEntry(KEY_GROUP_LOGICS, logics);
   SetPropertyInt32(L"LABELS", static_cast<std::int32_t>(labels + 1));
   return true;
 }
@@ -777,10 +782,9 @@ bool TKey::DeleteColor(std::uint32_t index) {
   if (index >= colors) return false;
   bool ok = MoveEntries(KEY_GROUP_COLORS, index, colors);
   ok = MoveEntries(KEY_GROUP_LOGICS, index, colors + labels) && ok;
-  ok = RemoveElementProperty(KEY_GROUP_COLORS, EntryName(KEY_GROUP_COLORS, colors - 1)) && ok;
+  ClearEntry(KEY_GROUP_COLORS, colors - 1);
+  ClearEntry(KEY_GROUP_LOGICS, colors + labels - 1);
   SetPropertyInt32(L"COLORS", static_cast<std::int32_t>(colors - 1));
-  ok = RemoveElementProperty(KEY_GROUP_LOGICS, EntryName(KEY_GROUP_LOGICS, colors - 1 + labels)) &&
-       ok;
   return ok;
 }
 
@@ -790,10 +794,9 @@ bool TKey::DeleteLabel(std::uint32_t index) {
   if (index >= labels) return false;
   bool ok = MoveEntries(KEY_GROUP_LABELS, index, labels);
   ok = MoveEntries(KEY_GROUP_LOGICS, colors + index, colors + labels) && ok;
-  ok = RemoveElementProperty(KEY_GROUP_LABELS, EntryName(KEY_GROUP_LABELS, labels - 1)) && ok;
+  ClearEntry(KEY_GROUP_LABELS, labels - 1);
+  ClearEntry(KEY_GROUP_LOGICS, colors + labels - 1);
   SetPropertyInt32(L"LABELS", static_cast<std::int32_t>(labels - 1));
-  ok = RemoveElementProperty(KEY_GROUP_LOGICS, EntryName(KEY_GROUP_LOGICS, colors + labels - 1)) &&
-       ok;
   return ok;
 }
 

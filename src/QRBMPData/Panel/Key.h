@@ -31,10 +31,14 @@ constexpr std::uint32_t KEY_AFTER_LOAD_VERSION = 0x9630000;
 // At most this many colour and label entries.
 constexpr std::uint32_t KEY_MAX_COLORS = 5;
 constexpr std::uint32_t KEY_MAX_LABELS = 10;
-// The element groups of a key-function class.
+// The entry groups of a key-function class: colours, labels, logic sources.
 constexpr std::uint32_t KEY_GROUP_COLORS = 3;
 constexpr std::uint32_t KEY_GROUP_LABELS = 5;
 constexpr std::uint32_t KEY_GROUP_LOGICS = 7;
+// A colour entry is one byte, laid out as a colour reference's: the palette index below the
+// flash flag.
+constexpr std::uint32_t KEY_COLOR_INDEX_MASK = 0x7F;
+constexpr std::uint32_t KEY_COLOR_FLASH = 0x80;
 
 class TKey : public TMPXMLObject,
              public Hwinfo_ns::IQRBConfigurableControl,
@@ -64,6 +68,7 @@ class TKey : public TMPXMLObject,
   IKeyCarrier* GetCarrier() override;
   std::uint32_t GetColorIndex(std::uint32_t index) override;
   bool SwapColor(std::uint32_t index, std::uint32_t& paletteIndex, bool& flash) override;
+  bool GetColorFlash(std::uint32_t index);
   bool GetLogicSourceID(std::uint32_t index, ILogicID* out) override;
   bool SwapLogicSource(std::uint32_t index, ILogicID* id) override;
   std::uint32_t GetAuthGroups() override;
@@ -145,7 +150,6 @@ class TKey : public TMPXMLObject,
   bool RunScript(Bo_ns::IQRBProperty* property, int eventKind, const std::wstring& script,
                  const Bo_ns::TQRBPropertyData& oldValue,
                  const Bo_ns::TQRBPropertyData& newValue) override;
-  void ChildPropertyChanged(Bo_ns::IQRBProperty* property, std::uint32_t changeKinds) override;
   bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
   // Chooses the class that "FunctionID" names before the set is built again.
   void Reload() override;
@@ -178,6 +182,7 @@ class TKey : public TMPXMLObject,
   void SetLabelText(const std::wstring& text);
   std::wstring EntryName(std::uint32_t group, std::uint32_t index);
   bool SwapEntries(std::uint32_t group, std::uint32_t a, std::uint32_t b);
+  void ClearEntry(std::uint32_t group, std::uint32_t index);
   bool MoveEntries(std::uint32_t group, std::uint32_t from, std::uint32_t count);
   std::uint32_t CountOf(const wchar_t* name);
   void RegisterAfterLoad(bool add);

@@ -422,8 +422,6 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   ASSERT_EQ(key->GetColorCount(), 1u);
   ASSERT_TRUE(key->DeleteColor(0));
   ASSERT_EQ(key->GetColorCount(), 0u);
-  EXPECT_FALSE(key->HasProperty(L"KeyColor0", false));
-  EXPECT_FALSE(key->HasProperty(L"KeyLogic0", false));
   ASSERT_EQ(key->GetLabelCount(), 0u);
   // Colours A and B, label L; the label's source was added before the second colour's.
   ASSERT_TRUE(key->AddColor());
@@ -441,7 +439,7 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   ASSERT_EQ(key->SetPropertyText(L"KeyLabel0", L"L"), 1);
   EXPECT_EQ(PaletteAt(key, 0), 1u);
   EXPECT_EQ(PaletteAt(key, 1), 2u);
-  EXPECT_EQ(key->GetPropertyUInt8(L"KeyColor1.flash"), 1u);
+  EXPECT_EQ(key->GetColorFlash(1), true);
   // The previous values come back from a swap.
   std::uint32_t palette = 3;
   bool flash = false;
@@ -474,12 +472,12 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   EXPECT_EQ(PaletteAt(key, 0), 2u);
   EXPECT_EQ(LogicAt(key, 0), 0xBu);
   EXPECT_EQ(LogicAt(key, 1), 0x1u);
-  EXPECT_FALSE(key->HasProperty(L"KeyLogic2", false)) << "no surplus source";
-  EXPECT_FALSE(key->HasProperty(L"KeyColor1", false));
+  EXPECT_FALSE(key->GetLogicSourceID(2, &out)) << "no surplus source";
+  EXPECT_EQ(key->GetColorIndex(1), 0u);
   // Deleting the label takes its source with it.
   ASSERT_TRUE(key->DeleteLabel(0));
   EXPECT_EQ(key->GetLabelCount(), 0u);
-  EXPECT_FALSE(key->HasProperty(L"KeyLogic1", false));
+  EXPECT_FALSE(key->GetLogicSourceID(1, &out));
   EXPECT_EQ(LogicAt(key, 0), 0xBu);
 
   // Full groups add nothing and answer true.
@@ -489,8 +487,8 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   EXPECT_TRUE(key->AddLabel());
   EXPECT_EQ(key->GetColorCount(), 5u);
   EXPECT_EQ(key->GetLabelCount(), 10u);
-  EXPECT_TRUE(key->HasProperty(L"KeyLogic14", false));
-  EXPECT_FALSE(key->HasProperty(L"KeyLogic15", false));
+  EXPECT_TRUE(key->GetLogicSourceID(14, &out));
+  EXPECT_FALSE(key->GetLogicSourceID(15, &out));
   // A colour names a palette entry; an index the palette does not have is not written.
   palette = 0x7E;
   EXPECT_TRUE(key->SwapColor(0, palette, flash));
@@ -558,7 +556,7 @@ TEST(KeyFunction, TheFunctionItemsLabelTextAndScriptTheLockAndTheDevicesTalkback
   ASSERT_TRUE(key->SetFunction(kUserDefined));
   EXPECT_EQ(key->GetColorCount(), colours + 1);
   EXPECT_EQ(key->GetColorIndex(0), 1u);
-  EXPECT_EQ(key->GetPropertyUInt8(L"KeyColor0.flash"), 0u);
+  EXPECT_FALSE(key->GetColorFlash(0));
   device->GetVirtualMixers()->Clear();
 }
 
