@@ -208,7 +208,7 @@ std::wstring UnitKeysRecord(IMPProject* project, bool blockIDs) {
   for (std::uint32_t i = 0; keys && i < keys->Size(); ++i)
     if (auto* key = dynamic_cast<TKey*>(keys->GetByIndex(i)))
       text += Platform::FormatW(L"key %u '%s'\n", blockIDs ? key->GetID() : 0u,
-                                key->GetPropertyValueText(L"KeyLabel0", 0, L"").c_str());
+                                key->GetPropertyValueText(L"Label", 0, L"").c_str());
   return text;
 }
 
