@@ -60,9 +60,10 @@ std::size_t TItemRegister::GetReferenceCacheSize() {
   return referenceCache_.size();
 }
 
-TProviderSet TItemRegister::ProvidersOf(std::uint32_t key) {
+TProviderSet TItemRegister::ProvidersOf(std::uint32_t key, bool* known) {
   Qrbutil_ns::TBAutoLock lock(lock_, false, QRB_LOCK_SITE("TItemRegister::ProvidersOf"));
   auto it = providersBySchema_.find(key);
+  if (known) *known = it != providersBySchema_.end();
   return it == providersBySchema_.end() ? TProviderSet() : it->second;
 }
 
@@ -154,8 +155,12 @@ void TItemRegister::FilterObjectProviderIDs(IQRBClass* context, IQRBItemIDDef* d
                                             TObjectsList& list) {
   if (!definition || !definition->GetSchema()) return;
   TObjectIDSchema* schema = definition->GetSchema();
+  bool known = false;
+  const TProviderSet providers = ProvidersOf(KeyOf(schema), &known);
+  // A schema the register never saw leaves the list as the caller gave it, unsorted.
+  if (!known) return;
   TObjectIDFilter* filter = definition->GetFilter();
-  for (IItemIDProvider* provider : ProvidersOf(KeyOf(schema))) {
+  for (IItemIDProvider* provider : providers) {
     if (!provider->GetState().test(IDP_STATE_ASSIGNED)) continue;
     if (filter && !filter->Include(context, provider, schema, nullptr)) continue;
     list.Add(TListObject(provider->AsClass(), static_cast<std::int32_t>(provider->GetID()),

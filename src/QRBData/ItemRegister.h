@@ -115,7 +115,7 @@ class TItemRegister : public IItemRegister {
   // The providers a changed reference now points at.
   TProviderSet LinkedProviders(IItemIDRefBase* reference);
   // The providers of a schema as they stand, for a walk that calls out to them.
-  TProviderSet ProvidersOf(std::uint32_t key);
+  TProviderSet ProvidersOf(std::uint32_t key, bool* known = nullptr);
 
   Qrbutil_ns::TQRBOrderedSyncObject<Qrbutil_ns::TLockLevel::Register> lock_;
 

@@ -505,6 +505,7 @@ TEST(KeyFunction, TheFunctionItemsLabelTextAndScriptTheLockAndTheDevicesTalkback
   ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   TIOUnit* central = KeyUnit(device, 23);
   ASSERT_NE(central, nullptr);
+  central->SetMixer(0);
   ASSERT_EQ(central->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   TKey* key = UnitKey(fader, 1);
   ASSERT_NE(key, nullptr);
