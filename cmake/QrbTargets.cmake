@@ -94,29 +94,44 @@ function(qrb_test name)
   # A case that hangs ends at its timeout, not at CTest's default of 25 minutes; the sanitizer
   # builds run several times slower.
   if(QRB_SANITIZE OR QRB_TSAN)
-    set(props TIMEOUT 600)
+    set(timeout 600)
   else()
-    set(props TIMEOUT 120)
+    set(timeout 120)
   endif()
+  set(props TIMEOUT ${timeout})
+  # A discovered case's environment holds one variable: more than one do not survive the test
+  # discovery as one list (the second would be taken for a property). So the programs that need
+  # an environment of their own (the GUI programs, ENV) run without the checker, and under
+  # ThreadSanitizer, whose own detector stands for it, the checker stays off.
   if(QRB_TSAN)
-    set(checked_env ${ARG_ENV} "QRB_LOCK_ORDER=log")
-    set(open_env ${ARG_ENV} "QRB_LOCK_ORDER=log" "TSAN_OPTIONS=detect_deadlocks=0")
+    set(checked_env ${ARG_ENV})
+    set(open_env "TSAN_OPTIONS=detect_deadlocks=0")
+  elseif(ARG_ENV)
+    set(checked_env ${ARG_ENV})
+    set(open_env ${ARG_ENV})
   else()
-    set(checked_env ${ARG_ENV} "QRB_LOCK_ORDER=abort")
-    set(open_env ${ARG_ENV} "QRB_LOCK_ORDER=log")
+    set(checked_env "QRB_LOCK_ORDER=abort")
+    set(open_env "QRB_LOCK_ORDER=log")
+  endif()
+  if(NOT QRB_TSAN)
     list(APPEND ARG_TSAN_LOCK_ORDER_OPEN ${ARG_LOCK_ORDER_LOG})
   endif()
-  string(REPLACE ";" "\\;" checked_env "${checked_env}")
-  string(REPLACE ";" "\\;" open_env "${open_env}")
+  list(LENGTH ARG_ENV env_count)
+  if(env_count GREATER 1)
+    message(FATAL_ERROR "qrb_test(${name}): ENV takes one variable")
+  endif()
+  # An empty environment is left out: as an empty value the property list would shift by one.
+  if(checked_env)
+    list(APPEND props ENVIRONMENT "${checked_env}")
+  endif()
   list(JOIN ARG_TSAN_LOCK_ORDER_OPEN ":" open)
   # Listing the cases of a sanitizer build on a loaded machine takes longer than CTest's default
   # five seconds, and a listing that times out fails the whole run.
   if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
     list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
-    set(deep_env ${ARG_ENV} "QRB_LOCK_ORDER=log" "TSAN_OPTIONS=detect_deadlocks=0")
-    string(REPLACE ";" "\\;" deep_env "${deep_env}")
+    set(deep_env "TSAN_OPTIONS=detect_deadlocks=0")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
-      PROPERTIES ${props} ENVIRONMENT "${checked_env}")
+      PROPERTIES ${props})
     # Without the detector these cases run in full, the byte-flip and cut cases of a project of
     # real units over two minutes under ThreadSanitizer.
     if(open)
@@ -132,11 +147,11 @@ function(qrb_test name)
   endif()
   if(open)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${open}"
-      PROPERTIES ${props} ENVIRONMENT "${checked_env}")
+      PROPERTIES ${props})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${open}"
-      PROPERTIES ${props} ENVIRONMENT "${open_env}")
+      PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${open_env}")
     return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ${props} ENVIRONMENT "${checked_env}")
+    PROPERTIES ${props})
 endfunction()
