@@ -215,6 +215,8 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   // The value as the before-events compare it: a number, the ID of an item-ID reference or the
   // ID an item-ID provider hands out.
   static std::uint32_t ValueNumber(const Bo_ns::TQRBPropertyData& value);
+  // The device the data belongs to, as its parent or its parent's device; null without one.
+  IBaseDevice* OwnerDevice();
 
  protected:
   // The change of a property whose before-event hands it on to the change operations; false
@@ -236,7 +238,6 @@ class TWizardData : public TMPXMLObject, public IWizardData {
 
   void ClearFields();
   void RegisterProperties();
-  IBaseDevice* OwnerDevice();
   IAudio* DeviceAudio();
   // Selector source list n of the device's audio system; null when there is none.
   ISelSourceList* SelectorSourceList(std::uint32_t n);

@@ -141,12 +141,7 @@ int WizShowMessage(std::uint32_t code, const wchar_t* letters) {
   return Qrbinfo_ns::InfoFormatter().ShowMessageID(code, letters);
 }
 
-IBaseDevice* WizDeviceOf(TWizardData* data) {
-  if (!data) return nullptr;
-  auto* owner = dynamic_cast<IMPObject*>(data->GetParent());
-  IBaseDevice* device = owner ? owner->GetDevice() : nullptr;
-  return device ? device : dynamic_cast<IBaseDevice*>(data->GetParent());
-}
+IBaseDevice* WizDeviceOf(TWizardData* data) { return data ? data->OwnerDevice() : nullptr; }
 
 IIOUnit* WizInsertUnit(IBaseDevice* device, std::uint32_t partType, std::int32_t requestedID) {
   if (!device) return nullptr;

@@ -79,9 +79,7 @@ std::wstring WizKey(std::uint32_t mode, const std::wstring& key) {
 }
 
 IIOUnit* WizUnitOfKey(TWizardData* data, std::uint32_t mode, const std::wstring& key) {
-  IMPObject* owner = data ? dynamic_cast<IMPObject*>(data->GetParent()) : nullptr;
-  IBaseDevice* device = owner ? owner->GetDevice() : nullptr;
-  if (!device) device = data ? dynamic_cast<IBaseDevice*>(data->GetParent()) : nullptr;
+  IBaseDevice* device = WizDeviceOf(data);
   if (!device) return nullptr;
   const std::int32_t id = data->GetWizardConst(WizKey(mode, key) + L"_ID");
   if (id <= 0) return nullptr;
