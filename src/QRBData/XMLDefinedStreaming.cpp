@@ -76,7 +76,14 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
           done.test(groupID))
         continue;
       const bool ownBlock = (group->options & XMLGRP_NO_OWN_BLOCK) == 0;
-      if (reading && ownBlock && !FindGroupBlock(filter, groupID, group->name, resume)) continue;
+      if (reading && ownBlock && !FindGroupBlock(filter, groupID, group->name, resume)) {
+        // A list without entries leaves no block: the entries the object held go.
+        if (group->IsElementGroup())
+          if (IQRBPropertyManager* manager = GetPropertyManager())
+            manager->RemoveGroupChecked(group->name.c_str());
+        done.set(groupID);
+        continue;
+      }
 
       IBlockObject* noted = filter->GetCurrentBO();
       TBlockFilter* current = filter;
@@ -119,7 +126,13 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
 
 std::uint32_t TQRBXMLDefined::DoIOGroup(TBlockFilter* filter, TXMLPropGroup* group, bool) {
   if (!filter || !group) return 0;
-  if (filter->GetResult() == BF_END_OF_BLOCK) return 0;
+  if (filter->GetResult() == BF_END_OF_BLOCK) {
+    // An empty block of a list: it holds no entries, whatever the object held before.
+    if (filter->GetDirection() == BF_DIR_READ && group->IsElementGroup())
+      if (IQRBPropertyManager* manager = GetPropertyManager())
+        manager->RemoveGroupChecked(group->name.c_str());
+    return 0;
+  }
   switch (filter->GetDirection()) {
     case BF_DIR_READ:
       return group->IsElementGroup() ? ReadElementGroup(filter, group) : ReadGroup(filter, group);

@@ -297,16 +297,17 @@ void TJSONFilter::WriteMember(const wchar_t* name, Json::Value value) {
 }
 
 const Json::Value* TJSONFilter::ReadMember(const wchar_t* name) {
-  static const Json::Value kNull;
   if (!current_) {
     AddMessage(BF_MISSING, L"");
     return nullptr;
   }
   const std::string key = MemberName(name);
   if (!IsListEndExpected()) {
-    if (!current_->isObject()) return &kNull;
-    const Json::Value* found = current_->find(key.data(), key.data() + key.size());
-    return found ? found : &kNull;
+    const Json::Value* found =
+        current_->isObject() ? current_->find(key.data(), key.data() + key.size()) : nullptr;
+    // A member the document lacks is missing, as in the other formats, not one of a wrong type.
+    if (!found) AddMessage(BF_MISSING, L"");
+    return found;
   }
   if (listIndex_ < 0) {
     parent_ = current_;
@@ -454,6 +455,11 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, s
       current_ && (current_->isObject() || current_->isNull() || (inList && current_->isArray()));
   if (!usable) {
     AddMessage(writing ? BF_MISSING : (idGiven ? BF_OTHER_ID : BF_MISSING), L"");
+  } else if (!IsListEndExpected() && !writing && !idGiven &&
+             !(current_->isObject() && current_->isMember(key))) {
+    // A block read without an ID is a value's: one the document lacks is missing, so that a
+    // list of such values read until one is missing ends.
+    AddMessage(BF_MISSING, L"");
   } else if (!IsListEndExpected()) {
     parent_ = current_;
     current_ = &(*current_)[key];

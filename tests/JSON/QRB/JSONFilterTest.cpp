@@ -126,7 +126,8 @@ TEST(JSONFilterTest, MistypedAndUnfitMembersAreWrongTypeNotExceptions) {
       {R"({"P":{"Name":"x","Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":4294967295}})",
        BF_WRONG_TYPE},
       {R"({"P":{"Name":5,"Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":0}})", BF_WRONG_TYPE},
-      {R"({"P":{"Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":0}})", BF_WRONG_TYPE},
+      // a member the document lacks is missing, as in the other formats
+      {R"({"P":{"Count":1,"I8":"0x1","Char":"0x41","Flag":true,"I32":0}})", BF_MISSING},
       {R"({"P":{"Name":"x","Count":true,"I8":"0x1","Char":"0x41","Flag":true,"I32":2.0}})", 0},
       {R"({"P":{"Name":"x", )", BF_GENERAL_ERROR},
       {"", BF_GENERAL_ERROR},
