@@ -102,18 +102,35 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
     TKey* k = key(3);
     return k && k->SetPropertyText(L"Label", L"Cue") == 1;
   }));
-  // A user-defined key starts with one colour; key 2 gets a second one, flashing, with its logic
-  // source.
-  EXPECT_TRUE(build.Edit(L"Key 2 with two colours and their logic sources", [&] {
+  // A user-defined key starts with one colour; key 2 gets a second one, flashing, a label entry,
+  // and a logic source for each.
+  EXPECT_TRUE(build.Edit(L"Key 2 with colours, a label entry and logic sources", [&] {
     TKey* k = key(2);
     if (!k) return false;
     build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set",
                                                   L"KeyColor", L"");
-    if (!k->SetFunction(1) || k->GetColorCount() != 1 || !k->AddColor()) return false;
+    if (!k->SetFunction(1) || k->GetColorCount() != 1 || !k->AddColor() || !k->AddLabel())
+      return false;
     std::uint32_t palette = 3;
     bool flash = true;
-    return k->SwapColor(1, palette, flash) &&
+    TLogicID first(0x11u, 0u);
+    TLogicID label(0x33u, 0u);
+    return k->SwapColor(1, palette, flash) && k->SetLogicSource(0, &first) &&
+           k->SetLogicSource(2, &label) && k->SetPropertyText(L"KeyLabel0", L"Line 2") == 1 &&
            k->SetPropertyText(L"Label", L"Two") == 1;
+  }));
+  // The sources and the label move with their entries when one is deleted.
+  EXPECT_TRUE(build.Edit(L"Key 4 with two labels, the first deleted", [&] {
+    TKey* k = key(4);
+    if (!k) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set",
+                                                  L"KeyLabel", L"");
+    if (!k->SetFunction(1) || k->GetColorCount() != 1 || !k->AddLabel() || !k->AddLabel())
+      return false;
+    TLogicID second(0x44u, 0u);
+    return k->SetPropertyText(L"KeyLabel0", L"Gone") == 1 &&
+           k->SetPropertyText(L"KeyLabel1", L"Kept") == 1 && k->SetLogicSource(2, &second) &&
+           k->DeleteLabel(0);
   }));
   EXPECT_TRUE(build.Edit(L"Key 5 without function", [&] {
     TKey* k = key(5);
@@ -124,12 +141,38 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"'Cue'"), std::wstring::npos) << Platform::ToUtf8(record);
   const std::wstring edited = L"2 KEYFUNCTION.USERDEFINED 0x0001 'Two' 'Two' colour 1/0 colour 3/1 "
-                             L"logic 0 logic 0\n";
+                             L"label 'Line 2' logic 11 logic 0 logic 33\n";
+  const std::size_t key4 = record.find(L"\n4 KEYFUNCTION.USERDEFINED 0x0001 ");
+  ASSERT_NE(key4, std::wstring::npos) << Platform::ToUtf8(record);
+  const std::wstring line4 = record.substr(key4 + 1, record.find(L'\n', key4 + 1) - key4);
+  EXPECT_TRUE(line4.ends_with(L" colour 1/0 label 'Kept' logic 0 logic 44\n"))
+      << Platform::ToUtf8(line4);
   EXPECT_NE(record.find(edited),
             std::wstring::npos)
       << Platform::ToUtf8(record);
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Keys", &KeyRecord);
+  app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &KeyRecord);
+  // The keys' after-load procedures ran with the open and are gone: a second pass over them, or a
+  // second open, changes nothing.
+  {
+    const std::wstring file = app.File("KeysAgain.qp9");
+    ASSERT_TRUE(manager->SaveProject(file, false, true));
+    TMPProjectManager reader(false);
+    auto* opened = dynamic_cast<TMPProject*>(app.OpenInFreshManager(reader, file));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->CountAfterLoadProcs(), 0u);
+    const std::wstring once = KeyRecord(opened, true);
+    EXPECT_EQ(once, record);
+    opened->RunAfterLoadProcs(plsFixing);
+    EXPECT_EQ(KeyRecord(opened, true), once);
+    reader.CloseProject();
+    TMPProjectManager second(false);
+    IMPProject* again = app.OpenInFreshManager(second, file);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(KeyRecord(again, true), once);
+    second.CloseProject();
+  }
   // An update to the database's current data set rebuilds the keys' classes and keeps their
   // entries.
   Hwinfo_ns::IHWInfoDB* database = GetModelHWInfoDB();

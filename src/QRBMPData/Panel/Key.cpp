@@ -19,6 +19,7 @@
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPTextFormatter.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "services/QRBParser.h"
 
@@ -519,7 +520,11 @@ bool TKey::SetPartFunction(std::uint32_t function) {
 }
 
 std::wstring TKey::GetFunctionText() {
-  return GetFunctionValue(GetFunctionID(), L"RAWSTRING");
+  const std::wstring text = GetFunctionValue(GetFunctionID(), L"RAWSTRING");
+  IMPProject* project = GetProject();
+  // The project formats the text when it has a formatter; a project without one shows it as stored.
+  auto* formatter = dynamic_cast<IMPTextFormatter*>(project);
+  return formatter ? formatter->FormatText(text, this) : text;
 }
 
 std::uint32_t TKey::GetAuthGroups() { return GetPropertyUInt32(L"AUTHGROUPS"); }

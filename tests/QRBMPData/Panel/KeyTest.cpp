@@ -18,6 +18,8 @@
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPTextFormatter.h"
 #include "support/FilterFakes.h"
 #include "support/ProtocolLog.h"
 #include "support/DefaultUnitMixer.h"
@@ -662,4 +664,30 @@ TEST(KeyConfiguration, TheKeyDefinitionsFunctionListLinksTheKey) {
   ASSERT_NE(loose, nullptr);
   EXPECT_TRUE(loose->LinkKeyFunctionList());
   device->GetVirtualMixers()->Clear();
+}
+
+// The function's text is shown through the project's formatter, with the key as its context; the
+// sample's project has none and shows the stored text (above).
+TEST(KeyFunction, TheFunctionTextGoesThroughTheProjectsFormatter) {
+  QrbTest::SampleNetDeviceScope s;
+  class TFormattingProject : public TMPProject, public IMPTextFormatter {
+   public:
+    TFormattingProject() : TMPProject(nullptr, BID_Project_Temp, nullptr) {}
+    std::wstring FormatText(const std::wstring& text, IMPObject* context) override {
+      contexts.push_back(context);
+      return L"[" + text + L"]";
+    }
+    std::vector<IMPObject*> contexts;
+  };
+  TFormattingProject project;
+  {
+    TVirtualCarrierStandIn carrier(project.AsMPO()->AsBO());
+    TKey* key = carrier.Add(1);
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->SetPropertyUInt16(L"FunctionID", static_cast<std::uint16_t>(kShowView)), 1);
+    EXPECT_EQ(key->GetFunctionText(), L"[Show a view]");
+    ASSERT_FALSE(project.contexts.empty());
+    EXPECT_EQ(project.contexts.back(), static_cast<IMPObject*>(key));
+    EXPECT_EQ(key->GetPropertyValueText(L"FunctionStr", 0, L""), L"[Show a view]");
+  }
 }
