@@ -1,7 +1,6 @@
 #include "Platform/Streams.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include "Platform/HugePages.h"
 
 namespace Platform {
 
@@ -84,18 +85,14 @@ namespace {
 
 // Past this capacity the allocator maps a stream's buffer fresh from the system on every growth,
 // and each of its pages costs a fault when first written.
-constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+constexpr std::size_t kLargeBuffer = kHugePageBuffer;
 
 // Grows a large buffer to twice its capacity with huge pages asked for, so that writing tens of
 // megabytes costs a fault per 2 MB rather than per 4 KB; without them it is an ordinary growth.
 void GrowLarge(std::vector<std::uint8_t>& data, std::size_t needed) {
   std::vector<std::uint8_t> bigger;
-  bigger.reserve(std::max(needed, data.capacity() * 2));
-  const auto begin = reinterpret_cast<std::uintptr_t>(bigger.data());
-  const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t to = (begin + bigger.capacity()) & ~(kHugePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  bigger.reserve(HugePageAllocationSize(std::max(needed, data.capacity() * 2)));
+  AdviseHugePages(bigger.data(), bigger.capacity());
   bigger.assign(data.begin(), data.end());
   data.swap(bigger);
 }

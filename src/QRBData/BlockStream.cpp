@@ -1,12 +1,11 @@
 #include "QRBData/BlockStream.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/HugePages.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectRegistry.h"
 
@@ -14,17 +13,10 @@ namespace Bo_ns {
 
 namespace {
 
-constexpr std::uint32_t kBlockStreamLargeBuffer = std::uint32_t{4} << 20;
-constexpr std::uintptr_t kBlockStreamHugePage = std::uintptr_t{2} << 20;
-
-// A buffer of megabytes asks for huge pages, so that filling it costs a fault per 2 MB rather
-// than per 4 KB; without them nothing changes.
-void AdviseBlockStreamHugePages(std::uint8_t* block, std::uint32_t capacity) {
-  if (capacity < kBlockStreamLargeBuffer) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t from = (begin + kBlockStreamHugePage - 1) & ~(kBlockStreamHugePage - 1);
-  const std::uintptr_t to = (begin + capacity) & ~(kBlockStreamHugePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+// A buffer of megabytes is asked for in whole huge pages, so that filling it costs a fault per
+// 2 MB rather than per 4 KB; the capacity stays the policy's.
+std::size_t AllocationSize(std::uint32_t capacity) {
+  return Platform::HugePageAllocationSize(capacity);
 }
 
 }  // namespace
@@ -46,15 +38,15 @@ void TQRBMemoryStream::Realloc(std::uint32_t& newCapacity) {
     return;
   }
   if (capacity_ == 0 || !memory_) {
-    auto* block = static_cast<std::uint8_t*>(std::malloc(newCapacity));
+    auto* block = static_cast<std::uint8_t*>(std::malloc(AllocationSize(newCapacity)));
     if (!block) throw Platform::StreamError("SMemoryStreamError");
-    AdviseBlockStreamHugePages(block, newCapacity);
+    Platform::AdviseHugePages(block, AllocationSize(newCapacity));
     memory_ = block;
     return;
   }
-  auto* block = static_cast<std::uint8_t*>(std::realloc(memory_, newCapacity));
+  auto* block = static_cast<std::uint8_t*>(std::realloc(memory_, AllocationSize(newCapacity)));
   if (!block) throw Platform::StreamError("SMemoryStreamError");
-  if (newCapacity > capacity_) AdviseBlockStreamHugePages(block, newCapacity);
+  if (newCapacity > capacity_) Platform::AdviseHugePages(block, AllocationSize(newCapacity));
   memory_ = block;
   if (owner_) owner_->CapacityChanged(newCapacity, capacity_);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/HugePages.h"
 #include "Platform/Streams.h"
 
 using namespace Platform;
@@ -103,6 +105,32 @@ TEST(MemoryStream, GrowingPastManyMegabytesKeepsEveryByte) {
   s.Write("z", 1);
   EXPECT_EQ(s.Size(), end + 5000001);
   EXPECT_EQ(s.Bytes()[static_cast<std::size_t>(end + 4999999)], 0);
+}
+
+TEST(HugePages, LargeBlocksAreAskedForInWholeHugePagesAndKeepTheirBytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  for (const std::size_t bytes : {std::size_t{1}, kHugePageBuffer - 1, kHugePageBuffer,
+                                  std::size_t{35} * kHuge, std::size_t{35} * kHuge + 1}) {
+    SCOPED_TRACE(bytes);
+    const std::size_t asked = HugePageAllocationSize(bytes);
+    if (bytes < kHugePageBuffer) {
+      EXPECT_EQ(asked, bytes);
+      continue;
+    }
+    EXPECT_GE(asked, bytes);
+    EXPECT_LT(asked, bytes + kHuge);
+    EXPECT_EQ((asked + 32) % kHuge, 0u);
+    // The advice, a collapse of touched pages included, leaves what the block holds.
+    auto* block = static_cast<std::uint8_t*>(std::malloc(asked));
+    ASSERT_NE(block, nullptr);
+    for (std::size_t i = 0; i < asked; i += 4093) block[i] = static_cast<std::uint8_t>(i / 4093);
+    AdviseHugePages(block, asked);
+    bool kept = true;
+    for (std::size_t i = 0; i < asked; i += 4093)
+      kept = kept && block[i] == static_cast<std::uint8_t>(i / 4093);
+    EXPECT_TRUE(kept);
+    std::free(block);
+  }
 }
 
 TEST(MemoryStream, ReadInPlaceGivesTheBytesOnlyWhenAllAreThere) {

@@ -1,6 +1,12 @@
 #include "QRBMPData/Global/MPFileRessourceContainer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -84,13 +90,44 @@ void TMPFileRessourceStream::Empty() {
 
 bool TMPFileRessourceStream::LoadFromFile(const std::wstring& fileName) {
   Empty();
-  std::vector<std::uint8_t> bytes;
-  if (!Qrbutil_ns::ReadRegularFile(std::filesystem::path(fileName), bytes,
-                                   static_cast<std::size_t>(kMaxRessourceBytes) + 1) ||
-      bytes.size() > kMaxRessourceBytes)
-    return false;
+  const int fd = Qrbutil_ns::OpenRegularFileForReading(std::filesystem::path(fileName));
+  if (fd < 0) return false;
+  // The bytes go straight into the stream's buffer, sized once from the file: a resource of tens
+  // of megabytes is neither grown piece by piece nor copied a second time.
   Bo_ns::TQRBMemoryStream* data = bytes_->GetStream();
-  if (!bytes.empty()) data->WriteBuffer(bytes.data(), bytes.size());
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && info.st_size >= 0 &&
+            static_cast<std::uint64_t>(info.st_size) <= kMaxRessourceBytes;
+  try {
+    const auto size = ok ? static_cast<std::size_t>(info.st_size) : 0;
+    if (size > 0) data->SetSize(static_cast<std::int64_t>(size));
+    std::size_t got = 0;
+    while (ok && got < size) {
+      const ssize_t n = ::read(fd, data->Memory() + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (ok && got < size) data->SetSize(static_cast<std::int64_t>(got));
+    // A file that grew after it was measured is read on, as long as it stays inside the limit.
+    std::uint8_t more[65536];
+    while (ok) {
+      const ssize_t n = ::read(fd, more, sizeof more);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 || static_cast<std::uint64_t>(data->Size() + n) > kMaxRessourceBytes) ok = false;
+      if (!ok || n == 0) break;
+      data->SetPosition(data->Size());
+      data->WriteBuffer(more, static_cast<std::size_t>(n));
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  ::close(fd);
+  if (!ok) {
+    Empty();
+    return false;
+  }
   data->SetPosition(0);
   return true;
 }

@@ -128,6 +128,46 @@ TEST(RessourceContainer, TheStreamCarriesTheBytesTheWriteTimeAndACheckedCRC) {
   EXPECT_EQ(refused.GetFileSetCount(), 1u);
 }
 
+TEST(RessourceContainer, AStreamLoadsOnlyARegularFileInsideTheLimit) {
+  QrbTest::TFrameworkScope framework;
+  QrbTest::ScratchFolder scratch;
+  const fs::path small = scratch.Path() / "small.png";
+  std::ofstream(small, std::ios::binary) << "ab";
+  const fs::path empty = scratch.Path() / "empty.png";
+  std::ofstream(empty, std::ios::binary).flush();
+  // Sparse files: the limit itself and one byte past it cost no disk.
+  const fs::path full = scratch.Path() / "full.png";
+  const fs::path over = scratch.Path() / "over.png";
+  std::ofstream(full, std::ios::binary).flush();
+  std::ofstream(over, std::ios::binary).flush();
+  fs::resize_file(full, kMaxRessourceBytes);
+  fs::resize_file(over, kMaxRessourceBytes + 1);
+  const fs::path folder = scratch.Path() / "folder";
+  fs::create_directories(folder);
+  struct Case {
+    fs::path file;
+    bool loads;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {small, true, 2}, {empty, true, 0},   {full, true, kMaxRessourceBytes},
+      {over, false, 0}, {folder, false, 0}, {scratch.Path() / "missing.png", false, 0}};
+  TMPFileRessourceContainer container(nullptr, 3);
+  TMPFileRessourceStream* stream = container.GetMainSet()->GetOrAddStream(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    // Each load starts from bytes held before, which a refused file must not leave behind.
+    Platform::MemoryStream before = Bytes("held before");
+    ASSERT_TRUE(stream->LoadFromStream(&before));
+    EXPECT_EQ(stream->LoadFromFile(c.file.wstring()), c.loads);
+    EXPECT_EQ(stream->GetSize(), c.size);
+    EXPECT_EQ(stream->GetStream()->GetStream()->Position(), 0);
+  }
+  ASSERT_TRUE(stream->LoadFromFile(small.wstring()));
+  EXPECT_EQ(Text(stream->GetStream()), "ab");
+  EXPECT_EQ(stream->GetHash(), Crc("ab"));
+}
+
 // A file manager over a scratch resource folder, with one item labelled as the test needs.
 struct Items {
   Items() {
