@@ -153,7 +153,21 @@ TExpressionBase::TExpressionBase(IQRBParserBase* parent, std::uint8_t kind, cons
       parent_(parent),
       kind_(kind),
       length_(length),
-      depth_(parent ? parent->GetDepth() + 1 : 1) {}
+      depth_(parent ? parent->GetDepth() + 1 : 1) {
+  // Every node but the parser is one of ours; groups, expressions and operators hold texts.
+  const std::uint8_t parentKind = parent ? parent->GetKind() : PARSER_KIND_PARSER;
+  if (!parent) nesting_ = 1;
+  else if (parentKind == PARSER_KIND_PARSER)
+    nesting_ = static_cast<TQRBParser*>(parent)->GetNesting() + 1;
+  else nesting_ = static_cast<TExpressionBase*>(parent)->nesting_ + 1;
+  if (text && (parentKind == PARSER_KIND_GROUP || parentKind == PARSER_KIND_EXPRESSION ||
+               parentKind == PARSER_KIND_OPERATOR))
+    home_ = static_cast<TExpression*>(parent);
+}
+
+const wchar_t* TExpressionBase::GetText() {
+  return home_ ? home_->OwnText() + (text_ - home_->text_) : text_;
+}
 
 std::uint8_t TExpressionBase::Evaluate(Bo_ns::TQRBPropertyData&, Bo_ns::IQRBClass*, const wchar_t*,
                                        std::uint32_t) {
@@ -190,23 +204,45 @@ void TExpressionBase::ReportError(std::int8_t code, const wchar_t* at) {
 // ---- TExpression
 
 TExpression::TExpression(IQRBParserBase* parent, std::uint8_t kind, const wchar_t* text,
-                         std::int32_t length, TParseState* state)
-    : TExpressionBase(parent, kind, text, length),
-      own_(text ? text : L"", static_cast<std::size_t>(length)) {
+                         std::int32_t length, TParseState* state, bool chainLink)
+    : TExpressionBase(parent, kind, text, length) {
+  if (chainLink) nesting_ -= 2;
   if (kind != PARSER_KIND_GROUP && kind != PARSER_KIND_EXPRESSION) return;
-  if (depth_ > PARSER_MAX_DEPTH) {
+  if (nesting_ > PARSER_MAX_DEPTH || depth_ > PARSER_MAX_TREE_DEPTH) {
     tooDeep_ = true;
-    if (state && !state->tooDeep) ReportError(PARSER_ERR_TOO_DEEP, Own());
+    if (state && !state->tooDeep) ReportError(PARSER_ERR_TOO_DEEP, OwnText());
     if (state) state->tooDeep = true;
     return;
   }
   Tokenise(state);
 }
 
+const wchar_t* TExpression::OwnText() {
+  if (!ownMade_) {
+    own_.assign(text_, static_cast<std::size_t>(length_));
+    ownMade_ = true;
+  }
+  return own_.c_str();
+}
+
+std::int32_t TExpression::RunEnd(std::int32_t i, const TParseState* state) const {
+  const std::int32_t n = length_;
+  if (state && state->base && text_ >= state->base &&
+      text_ + n <= state->base + static_cast<std::ptrdiff_t>(state->runEnd.size())) {
+    const std::ptrdiff_t offset = text_ - state->base;
+    const std::int32_t end = state->runEnd[static_cast<std::size_t>(offset + i)];
+    const std::int32_t local = static_cast<std::int32_t>(end - offset);
+    return local < n ? local : n;
+  }
+  std::int32_t run = i;
+  while (run < n && IsOperatorRunChar(text_[run])) ++run;
+  return run;
+}
+
 TExpression::~TExpression() = default;
 
 void TExpression::Tokenise(TParseState* state) {
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const std::int32_t n = length_;
   std::int32_t p = 0;
   while (p < n) {
     if (TryGroup(p, state) || TryFunction(p) || TryOperator(p, state) || TryIdentifier(p) ||
@@ -217,8 +253,8 @@ void TExpression::Tokenise(TParseState* state) {
 }
 
 bool TExpression::TryGroup(std::int32_t& p, TParseState* state) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (s[p] != L'(') return false;
   TNesting nesting;
   nesting.Feed(L'(');
@@ -233,8 +269,8 @@ bool TExpression::TryGroup(std::int32_t& p, TParseState* state) {
     if (!nesting.Inside()) break;
   }
   if (nesting.Inside()) {
-    ReportError(PARSER_ERR_NOT_CLOSED, s + p);
-    if (nesting.invalid) ReportError(PARSER_ERR_DELIMITER, s + p);
+    ReportError(PARSER_ERR_NOT_CLOSED, OwnText() + p);
+    if (nesting.invalid) ReportError(PARSER_ERR_DELIMITER, OwnText() + p);
     return false;
   }
   Append(new TExpression(this, PARSER_KIND_GROUP, s + p + 1, i - p - 2, state));
@@ -243,8 +279,8 @@ bool TExpression::TryGroup(std::int32_t& p, TParseState* state) {
 }
 
 bool TExpression::TryFunction(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (s[p] != L'$') return false;
   std::int32_t j = p;
   while (j < n && IsFunctionNameChar(s[j])) ++j;
@@ -271,23 +307,54 @@ bool TExpression::TryFunction(std::int32_t& p) {
 }
 
 bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   TNesting nesting;
   std::int32_t taken = 0;
   std::int32_t takenPos = -1;
   bool wordStart = true;
   std::int32_t i = p;
+  // An operand that begins where a kept scan began sees the same states up to a few positions
+  // before its end: only the operator words that its end cuts off can come out otherwise.
+  const TOperatorScan* resumed = nullptr;
+  if (p == 0 && state && state->lastScan && state->lastScan->start == s &&
+      n <= state->lastScan->end)
+    resumed = state->lastScan.get();
+  std::shared_ptr<TOperatorScan> record;
+  if (resumed) {
+    constexpr std::int32_t kLongestWord = 9;
+    std::int32_t j = n;
+    while (j > 0 && j > n - kLongestWord && IsOperatorRunChar(s[j - 1])) --j;
+    std::int32_t r = j > 2 ? j - 2 : 0;
+    while (r > 0 && !resumed->points[static_cast<std::size_t>(r)].unitStart) --r;
+    const TScanPoint& point = resumed->points[static_cast<std::size_t>(r)];
+    taken = point.taken;
+    takenPos = point.takenPos;
+    nesting.parens = point.parens;
+    nesting.quoted = point.quoted;
+    nesting.invalid = point.invalid;
+    wordStart = point.wordStart;
+    i = r;
+  } else if (state) {
+    record = std::make_shared<TOperatorScan>();
+    record->start = s + p;
+    record->points.reserve(static_cast<std::size_t>(n - p + 1));
+  }
   while (i < n) {
     const wchar_t c = s[i];
     const std::int32_t unit = UnitLength(s, i, n);
     const wchar_t classChar = unit == 2 ? s[i + 1] : c;
+    if (record) {
+      // Positions relative to where the scan began, as the operand that resumes it counts them.
+      record->points.push_back(TScanPoint{taken, taken ? takenPos - p : -1, nesting.parens,
+                                          nesting.quoted, nesting.invalid, wordStart, true});
+      if (unit == 2) record->points.push_back(TScanPoint{});
+    }
     if (unit == 1) {
       if (!nesting.Inside() && (c == L',' || c == L';')) break;
       if (!nesting.Inside()) {
         // The operator run that starts here.
-        std::int32_t run = i;
-        while (run < n && IsOperatorRunChar(s[run])) ++run;
+        const std::int32_t run = RunEnd(i, state);
         for (std::int32_t row = 1; row < PARSER_OPERATOR_ROWS; ++row) {
           const TOperatorRow& r = OperatorRow(row);
           if (r.word && !wordStart) continue;
@@ -308,14 +375,18 @@ bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
     i = next;
   }
   if (taken == 0) return false;
+  if (record) {
+    record->end = i - p;
+    state->lastScan = std::move(record);
+  }
   Append(new TOperator(this, s + p, i - p, taken, takenPos - p, state));
   p = i;
   return true;
 }
 
 bool TExpression::TryIdentifier(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (s[p] != L'$') return false;
   std::int32_t j = p + 1;
   if (j < n && s[j] == L'{') {
@@ -347,7 +418,7 @@ bool TExpression::TryIdentifier(std::int32_t& p) {
   }
   const std::int32_t length = j - p - 1;
   if (length <= 0) {
-    ReportError(PARSER_ERR_IDENTIFIER, s + p);
+    ReportError(PARSER_ERR_IDENTIFIER, OwnText() + p);
     return false;
   }
   if (EqualsNoCase(s + p + 1, length, L"DEFINED"))
@@ -360,8 +431,8 @@ bool TExpression::TryIdentifier(std::int32_t& p) {
 }
 
 bool TExpression::TryNumber(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (!IsDigit(s[p])) return false;
   std::int32_t j = p + 1;
   while (j < n && IsNumberChar(s[j])) ++j;
@@ -371,8 +442,8 @@ bool TExpression::TryNumber(std::int32_t& p) {
 }
 
 bool TExpression::TryWord(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   std::int32_t j = p;
   bool quoted = false;
   while (j < n) {
@@ -397,8 +468,8 @@ bool TExpression::TryWord(std::int32_t& p) {
 }
 
 bool TExpression::TrySeparator(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   std::int32_t j = p;
   while (j < n) {
     const std::int32_t unit = UnitLength(s, j, n);
@@ -469,7 +540,7 @@ std::int32_t TExpression::Render(TParserOutput& out, Bo_ns::IQRBClass* context, 
                                  std::uint32_t flags) {
   std::int32_t written = 0;
   if (kind_ == PARSER_KIND_GROUP) written += out.Write(L"(", 1);
-  if (tooDeep_) written += out.Write(own_);
+  if (tooDeep_) written += out.Write(text_, static_cast<std::size_t>(length_));
   for (const auto& child : children_) written += child->Render(out, context, path, flags);
   if (kind_ == PARSER_KIND_GROUP) written += out.Write(L")", 1);
   return written;
@@ -506,7 +577,7 @@ std::uint8_t TStringLiteral::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQ
 
 std::uint8_t TWhitespace::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass*,
                                    const wchar_t*, std::uint32_t flags) {
-  if (flags & PARSER_FLAG_TEXT_CONTEXT) result = text_;
+  if (flags & PARSER_FLAG_TEXT_CONTEXT) result = GetText();
   return PARSER_OK;
 }
 
@@ -531,7 +602,15 @@ std::uint8_t TReference::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBCl
 
 // ---- TQRBParser
 
-TQRBParser::TQRBParser(const wchar_t* text, std::int32_t depth) : depth_(depth) { Parse(text); }
+TQRBParser::TQRBParser(const wchar_t* text, std::int32_t depth)
+    : depth_(depth), nesting_(depth) {
+  Parse(text);
+}
+
+TQRBParser::TQRBParser(const wchar_t* text, std::int32_t depth, std::int32_t nesting)
+    : depth_(depth), nesting_(nesting) {
+  Parse(text);
+}
 
 TQRBParser::~TQRBParser() { delete root_; }
 
@@ -542,6 +621,14 @@ bool TQRBParser::Parse(const wchar_t* text) {
   if (!text) return false;
   text_ = text;
   state_ = std::make_unique<TParseState>();
+  state_->base = text_.c_str();
+  state_->nesting = nesting_;
+  const std::size_t n = text_.size();
+  state_->runEnd.resize(n + 1);
+  state_->runEnd[n] = static_cast<std::int32_t>(n);
+  for (std::size_t i = n; i-- > 0;)
+    state_->runEnd[i] = IsOperatorRunChar(text_[i]) ? state_->runEnd[i + 1]
+                                                     : static_cast<std::int32_t>(i);
   root_ = new TExpression(this, PARSER_KIND_EXPRESSION, text_.c_str(),
                           static_cast<std::int32_t>(text_.size()), state_.get());
   return true;

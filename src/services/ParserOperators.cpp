@@ -147,7 +147,14 @@ IQRBParserBase* TOperator::BuildOperand(TExpression* owner, std::int32_t begin, 
     Append(new TReference(this, owner));
     return children_.back().get();
   }
-  auto* operand = new TExpression(this, PARSER_KIND_EXPRESSION, Own() + begin, end - begin, state);
+  // The left operand of an operator with a right operand continues a chain: "1+2+3" nests
+  // nothing. A trailing or unary operator ("- - 1") nests its left operand as it always did.
+  bool chainLink = false;
+  if (begin == 0)
+    for (std::int32_t i = end + kOperators[row_].length; i < length_ && !chainLink; ++i)
+      chainLink = text_[i] != L' ' && text_[i] != L'\t' && text_[i] != L'\n' && text_[i] != L'\r';
+  auto* operand =
+      new TExpression(this, PARSER_KIND_EXPRESSION, text_ + begin, end - begin, state, chainLink);
   Append(operand);
   if (!operand->HasChildOf(mask)) Append(new TReference(this, owner));
   return children_.back().get();
@@ -312,7 +319,7 @@ std::int32_t TFunction::Render(TParserOutput& out, Bo_ns::IQRBClass* context, co
   if (f.renderAsCall || (flags & PARSER_FLAG_RENDER_CALLS))
     return out.Write(std::wstring(f.name) + L"(" + argument + L")");
   if (row_ == kCalc) {
-    TQRBParser sub(argument.c_str(), depth_ + 1);
+    TQRBParser sub(argument.c_str(), depth_ + 1, nesting_ + 1);
     Bo_ns::TQRBPropertyData value;
     sub.Evaluate(value, context, path, flags & ~PARSER_FLAG_TEXT_CONTEXT);
     if (Bo_ns::IsIntegerTypeCode(value.GetType()))
@@ -417,7 +424,7 @@ std::int32_t TIdentifier::Render(TParserOutput& out, Bo_ns::IQRBClass* context, 
       return out.Write(value.GetTextChars(), std::wcslen(value.GetTextChars()));
     return out.Write(std::to_wstring(IntegerOf(value)));
   }
-  TQRBParser sub(own_.c_str(), depth_ + 1);
+  TQRBParser sub(own_.c_str(), depth_ + 1, nesting_ + 1);
   return out.Write(L"$", 1) + sub.Render(out, context, path, flags);
 }
 
