@@ -206,9 +206,10 @@ void TExpressionBase::ReportError(std::int8_t code, const wchar_t* at) {
 TExpression::TExpression(IQRBParserBase* parent, std::uint8_t kind, const wchar_t* text,
                          std::int32_t length, TParseState* state, bool chainLink)
     : TExpressionBase(parent, kind, text, length) {
+  chainLink_ = chainLink;
   if (chainLink) nesting_ -= 2;
   if (kind != PARSER_KIND_GROUP && kind != PARSER_KIND_EXPRESSION) return;
-  if (nesting_ > PARSER_MAX_DEPTH || depth_ > PARSER_MAX_TREE_DEPTH) {
+  if (nesting_ > PARSER_MAX_DEPTH) {
     tooDeep_ = true;
     if (state && !state->tooDeep) ReportError(PARSER_ERR_TOO_DEEP, OwnText());
     if (state) state->tooDeep = true;
@@ -239,7 +240,22 @@ std::int32_t TExpression::RunEnd(std::int32_t i, const TParseState* state) const
   return run;
 }
 
-TExpression::~TExpression() = default;
+// Children are taken down with a list: a long chain nests its nodes far deeper than the stack.
+TExpression::~TExpression() {
+  delete deferred_;
+  std::vector<std::unique_ptr<IQRBParserBase>> pending = std::move(children_);
+  while (!pending.empty()) {
+    std::unique_ptr<IQRBParserBase> node = std::move(pending.back());
+    pending.pop_back();
+    const std::uint8_t kind = node->GetKind();
+    if (kind == PARSER_KIND_GROUP || kind == PARSER_KIND_EXPRESSION ||
+        kind == PARSER_KIND_OPERATOR) {
+      auto* expression = static_cast<TExpression*>(node.get());
+      for (auto& child : expression->children_) pending.push_back(std::move(child));
+      expression->children_.clear();
+    }
+  }
+}
 
 void TExpression::Tokenise(TParseState* state) {
   const std::int32_t n = length_;
@@ -379,8 +395,15 @@ bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
     record->end = i - p;
     state->lastScan = std::move(record);
   }
-  Append(new TOperator(this, s + p, i - p, taken, takenPos - p, state));
+  auto* op = new TOperator(this, s + p, i - p, taken, takenPos - p, state);
   p = i;
+  // The operator that closes a chain link is built by the operator that holds the link.
+  if (chainLink_ && i == n && !deferred_) {
+    deferred_ = op;
+    return true;
+  }
+  op->Build(state);
+  Append(op);
   return true;
 }
 

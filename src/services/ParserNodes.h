@@ -82,6 +82,8 @@ class TExpressionBase : public IQRBParserBase {
 };
 
 // A group (kind 1), a whole text or an operand (kind 2), and the base of the operator (kind 3).
+class TOperator;
+
 class TExpression : public TExpressionBase {
  public:
   // Kinds 1 and 2 tokenise their text at once. A chain link is the left operand of an operator
@@ -105,12 +107,24 @@ class TExpression : public TExpressionBase {
   bool IsTooDeep() const { return tooDeep_; }
   // The expression's own text, ending with it; made on first use (messages, texts of nodes).
   const wchar_t* OwnText();
+  // A chain link's closing operator, made but not built yet: its builder builds and appends it.
+  TOperator* TakeDeferred() {
+    TOperator* deferred = deferred_;
+    deferred_ = nullptr;
+    return deferred;
+  }
+  bool HasDeferred() const { return deferred_ != nullptr; }
 
  protected:
   void Append(IQRBParserBase* node) { children_.emplace_back(node); }
 
+  // An operator builds a chain's links and appends each link's closing operator to it.
+  friend class TOperator;
+
   std::wstring own_;
   bool ownMade_ = false;
+  bool chainLink_ = false;
+  TOperator* deferred_ = nullptr;
   std::vector<std::unique_ptr<IQRBParserBase>> children_;
   bool tooDeep_ = false;
 
@@ -131,20 +145,33 @@ class TOperator : public TExpression {
  public:
   // The statement is text[0, length); the operator of row `row` stands at opPos. owner is the
   // expression the operator is appended to, in which its references look for their target.
+  // Build makes the operands; the owner appends the operator after that.
   TOperator(TExpression* owner, const wchar_t* text, std::int32_t length, std::int32_t row,
             std::int32_t opPos, TParseState* state);
+  // Builds the operands. A chain ("1+2+3+...") is a spine of left operands, each holding only
+  // the next operator: it is walked with a list, not with the stack, here and in every pass.
+  void Build(TParseState* state);
 
   std::uint8_t Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
                         const wchar_t* path, std::uint32_t flags) override;
+  std::int32_t CollectItems(Bo_ns::TObjectsList* list, std::uint32_t mask) override;
   std::int32_t Render(TParserOutput& out, Bo_ns::IQRBClass* context, const wchar_t* path,
                       std::uint32_t flags) override;
 
  private:
-  // Appends the operand over own_[begin, end) and returns it (its last node).
+  // Appends the operand over the text's [begin, end) and returns it (its last node); operand
+  // is set to the operand expression when one was made.
   IQRBParserBase* BuildOperand(TExpression* owner, std::int32_t begin, std::int32_t end,
-                               std::uint32_t mask, TParseState* state);
+                               std::uint32_t mask, TParseState* state, TExpression** operand);
+  // The operator that the left operand holds alone, when the chain goes on through it.
+  TOperator* SpineNext() const;
+  // Evaluates the right operand and combines it with the left operand's value in result.
+  std::uint8_t CombineRight(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
+                            const wchar_t* path, std::uint32_t flags);
   std::uint8_t Assign(Bo_ns::IQRBClass* context, const wchar_t* path, std::uint32_t flags);
 
+  TExpression* owner_;
+  std::int32_t opPos_;
   std::int32_t row_;
   IQRBParserBase* left_ = nullptr;
   IQRBParserBase* right_ = nullptr;

@@ -53,10 +53,9 @@ constexpr std::int32_t PARSER_VALUE_BAD_NUMBER = static_cast<std::int32_t>(0xABE
 
 // Nodes nest no deeper than this (sub-parsers included), so that a hostile text cannot overflow
 // the stack; a deeper text is kept unparsed beyond the bound and evaluates to PARSER_TOO_DEEP.
-// Operands of a chain ("1+2+3+...") nest nothing and do not count; the tree they build still
-// deepens with every link, so its depth has a bound of its own that keeps the stack safe.
+// Operands of a chain ("1+2+3+...") nest nothing and do not count: the nodes walk a chain
+// with a list, so its length does not reach the stack.
 constexpr std::int32_t PARSER_MAX_DEPTH = 400;
-constexpr std::int32_t PARSER_MAX_TREE_DEPTH = 40000;
 
 // Characters the render buffer holds, the terminating zero included.
 constexpr std::size_t PARSER_RENDER_BUFFER = 4096;

@@ -363,7 +363,7 @@ TEST(QRBParser, NestingAndReferencesAreBounded) {
 TEST(QRBParser, FlatChainsOfAnyLengthAreAcceptedAndNestingStaysBounded) {
   Platform::Dispatcher::Instance().SetMainThread();
   Model model;  // Gain = 5
-  for (int tokens : {2001, 10000, 30001}) {
+  for (int tokens : {2001, 10000, 100001}) {
     SCOPED_TRACE(tokens);
     std::wstring text = L"$Gain";
     std::int64_t expected = 5;
