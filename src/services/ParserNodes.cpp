@@ -260,8 +260,9 @@ TExpression::~TExpression() {
 void TExpression::Tokenise(TParseState* state) {
   const std::int32_t n = length_;
   std::int32_t p = 0;
+  TFailedScan failed;
   while (p < n) {
-    if (TryGroup(p, state) || TryFunction(p) || TryOperator(p, state) || TryIdentifier(p) ||
+    if (TryGroup(p, state) || TryFunction(p) || TryOperator(p, state, failed) || TryIdentifier(p) ||
         TryNumber(p) || TryWord(p) || TrySeparator(p))
       continue;
     ++p;
@@ -322,9 +323,50 @@ bool TExpression::TryFunction(std::int32_t& p) {
   return true;
 }
 
-bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
+// The first two units of a scan from p, as TryOperator makes them.
+bool TExpression::OperatorNear(std::int32_t p, const TParseState* state) const {
   const wchar_t* s = text_;
   const std::int32_t n = length_;
+  TNesting nesting;
+  bool wordStart = true;
+  std::int32_t i = p;
+  for (int units = 0; units < 2 && i < n; ++units) {
+    const wchar_t c = s[i];
+    const std::int32_t unit = UnitLength(s, i, n);
+    const wchar_t classChar = unit == 2 ? s[i + 1] : c;
+    if (unit == 1) {
+      if (!nesting.Inside() && (c == L',' || c == L';')) return false;
+      if (!nesting.Inside()) {
+        const std::int32_t run = RunEnd(i, state);
+        for (std::int32_t row = 1; row < PARSER_OPERATOR_ROWS; ++row) {
+          const TOperatorRow& r = OperatorRow(row);
+          if (r.word && !wordStart) continue;
+          if (r.length == 1 ? c == r.text[0]
+                            : run - i == r.length && EqualsNoCase(s + i, r.length, r.text))
+            return true;
+        }
+      }
+      nesting.Feed(c);
+    }
+    const std::int32_t next = i + unit;
+    const bool nextIsWord = next < n && IsWordChar(s[next]);
+    wordStart = nextIsWord && (i == p ? !IsOperatorRunChar(classChar) : !IsWordChar(classChar));
+    i = next;
+  }
+  return false;
+}
+
+bool TExpression::TryOperator(std::int32_t& p, TParseState* state, TFailedScan& failed) {
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
+  // Within a scan that found nothing, from a position where it had nothing open, only the first
+  // two units can differ (a word may start there): beyond them it found no operator.
+  if (failed.scan && p > failed.from && p < failed.limit) {
+    const TScanPoint& point = failed.scan->points[static_cast<std::size_t>(p - failed.from)];
+    if (point.unitStart && point.parens == 0 && !point.quoted && !point.invalid &&
+        !OperatorNear(p, state))
+      return false;
+  }
   TNesting nesting;
   std::int32_t taken = 0;
   std::int32_t takenPos = -1;
@@ -337,6 +379,7 @@ bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
       n <= state->lastScan->end)
     resumed = state->lastScan.get();
   std::shared_ptr<TOperatorScan> record;
+  std::int32_t resumedFrom = 0;
   if (resumed) {
     constexpr std::int32_t kLongestWord = 9;
     std::int32_t j = n;
@@ -351,6 +394,7 @@ bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
     nesting.invalid = point.invalid;
     wordStart = point.wordStart;
     i = r;
+    resumedFrom = r;
   } else if (state) {
     record = std::make_shared<TOperatorScan>();
     record->start = s + p;
@@ -390,7 +434,19 @@ bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
     wordStart = nextIsWord && (i == p ? !IsOperatorRunChar(classChar) : !IsWordChar(classChar));
     i = next;
   }
-  if (taken == 0) return false;
+  if (taken == 0) {
+    if (record) {
+      record->end = i - p;
+      failed.from = p;
+      failed.limit = i;
+      failed.scan = std::move(record);
+    } else if (resumed) {
+      failed.from = 0;
+      failed.limit = resumedFrom;
+      failed.scan = state->lastScan;
+    }
+    return false;
+  }
   if (record) {
     record->end = i - p;
     state->lastScan = std::move(record);

@@ -132,7 +132,16 @@ class TExpression : public TExpressionBase {
   void Tokenise(TParseState* state);
   bool TryGroup(std::int32_t& p, TParseState* state);
   bool TryFunction(std::int32_t& p);
-  bool TryOperator(std::int32_t& p, TParseState* state);
+  // The last operator scan of this text that found nothing: a later scan from a position where
+  // that one had no bracket or quote open sees the same states from two units on.
+  struct TFailedScan {
+    std::shared_ptr<const TOperatorScan> scan;
+    std::int32_t from = 0;   // where it began in this text
+    std::int32_t limit = 0;  // its states hold for this text before here
+  };
+  bool TryOperator(std::int32_t& p, TParseState* state, TFailedScan& failed);
+  // Whether a scan from p could take an operator in its first two units.
+  bool OperatorNear(std::int32_t p, const TParseState* state) const;
   // The end of the run of operator characters from position i of the text, at most length_.
   std::int32_t RunEnd(std::int32_t i, const TParseState* state) const;
   bool TryIdentifier(std::int32_t& p);
