@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,7 @@ std::wstring Items(Bo_ns::TObjectsList& list) {
 }
 
 // An assignment of a text value stores the address of its characters (in both parsers alike),
-// which differs from run to run: long numbers are masked.
+// which differs from run to run: numbers of six digits or more are masked.
 std::wstring Masked(const std::wstring& text) {
   std::wstring out;
   std::size_t i = 0;
@@ -63,14 +64,14 @@ std::wstring Masked(const std::wstring& text) {
     if (text.compare(i, 2, L"0x") == 0 && i + 10 <= text.size() &&
         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 2,
                     text.begin() + static_cast<std::ptrdiff_t>(i) + 10, iswxdigit) &&
-        text.compare(i + 2, 2, L"00") != 0) {
+        std::wcstoul(text.substr(i + 2, 8).c_str(), nullptr, 16) > 99999) {
       out += L"0x#";
       i += 10;
       continue;
     }
     std::size_t j = i;
     while (j < text.size() && iswdigit(text[j])) ++j;
-    if (j - i >= 8) {
+    if (j - i >= 6) {
       out += L'#';
       i = j;
     } else if (j > i) {
