@@ -49,9 +49,15 @@ struct World {
   bool ok = true;
 };
 
-World& TheWorld() {
-  static World world;
+// Made on first use and taken down by main before the statics it started go.
+std::unique_ptr<World>& WorldHolder() {
+  static std::unique_ptr<World> world;
   return world;
+}
+
+World& TheWorld() {
+  if (!WorldHolder()) WorldHolder() = std::make_unique<World>();
+  return *WorldHolder();
 }
 
 void Open(benchmark::State& state, bool finishOnly) {
@@ -87,7 +93,7 @@ BENCHMARK(BM_FinishOpenSampleProject)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
   Platform::Dispatcher::Instance().SetMainThread();
-  return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
+  const int result = BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
     const double open = reporter.Time("BM_OpenSampleProject");
     const double finish = reporter.Time("BM_FinishOpenSampleProject");
     const double units = kDevices * kUnitsPerDevice;
@@ -96,4 +102,7 @@ int main(int argc, char** argv) {
                   kDevices, kUnitsPerDevice, open, open * 1000.0 / units);
     if (finish > 0) std::printf("  of it the finish step: %.1f ms\n", finish);
   });
+  WorldHolder().reset();
+  Platform::Dispatcher::Instance().ProcessPending();
+  return result;
 }
