@@ -1,7 +1,8 @@
 // The expression parser on the texts the program evaluates most: a typical item-ID condition and
 // a long computed value of 200 tokens, each parsed and evaluated against a model object, and
-// evaluated again from a tree parsed once; and flat chains of 1,000 and 10,000 tokens parsed and
-// evaluated, whose cost per token is printed after the runs.
+// evaluated again from a tree parsed once; and texts of 1,000 and 10,000 tokens (flat chains,
+// word-operator chains, chains of every level, statements, words) parsed and evaluated, whose
+// cost per token and its ratio between the two lengths are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -72,9 +73,57 @@ void BM_FlatChainParseAndEvaluate(benchmark::State& state) {
   if (value == Qrbparser::PARSER_VALUE_NONE) state.SkipWithError("the chain was refused");
 }
 
+// Other texts of many tokens: word operators of one level, operators of every level mixed with
+// groups, statements, and words with no operator at all.
+std::wstring WordChain(std::int64_t tokens) {
+  std::wstring text = L"1";
+  for (std::int64_t i = 1; i + 1 < tokens; i += 2) text += L" MAX " + std::to_wstring(i % 1000);
+  return text;
+}
+
+std::wstring MixedChain(std::int64_t tokens) {
+  const wchar_t* operators[] = {L"+", L"*", L"-", L" MAX ", L" BAND ", L" BOR ", L"/", L" MIN "};
+  std::wstring text = L"1";
+  for (std::int64_t i = 1; i + 1 < tokens; i += 2) {
+    text += operators[i % 8];
+    text += i % 5 == 0 ? L"(" + std::to_wstring(i % 7 + 1) + L")" : std::to_wstring(i % 9 + 1);
+  }
+  return text;
+}
+
+std::wstring Statements(std::int64_t tokens) {
+  std::wstring text;
+  for (std::int64_t i = 0; i < tokens; i += 2) text += L"$Gain;";
+  return text;
+}
+
+std::wstring Words(std::int64_t tokens) {
+  std::wstring text;
+  for (std::int64_t i = 0; i < tokens; i += 2) text += L"label ";
+  return text;
+}
+
+void ParseAndEvaluateTokens(benchmark::State& state, std::wstring (*make)(std::int64_t)) {
+  const std::wstring text = make(state.range(0));
+  ParserTest::Model model;
+  for (auto _ : state) {
+    Qrbparser::TQRBParser parser(text.c_str());
+    benchmark::DoNotOptimize(parser.EvaluateInt(&model, nullptr, 0));
+  }
+}
+
+void BM_WordChain(benchmark::State& state) { ParseAndEvaluateTokens(state, WordChain); }
+void BM_MixedChain(benchmark::State& state) { ParseAndEvaluateTokens(state, MixedChain); }
+void BM_Statements(benchmark::State& state) { ParseAndEvaluateTokens(state, Statements); }
+void BM_Words(benchmark::State& state) { ParseAndEvaluateTokens(state, Words); }
+
 }  // namespace
 
 BENCHMARK(BM_FlatChainParseAndEvaluate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixedChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Statements)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Words)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemIDParseAndEvaluate);
 BENCHMARK(BM_ItemIDEvaluateParsed);
 BENCHMARK(BM_Long200ParseAndEvaluate);
@@ -83,6 +132,14 @@ BENCHMARK(BM_Long200EvaluateParsed);
 int main(int argc, char** argv) {
   return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
     BenchRatios::PrintPerItem(reporter, "Flat chains (us)", "BM_FlatChainParseAndEvaluate",
+                              {1000, 10000}, "token");
+    BenchRatios::PrintPerItem(reporter, "Word-operator chains (us)", "BM_WordChain",
+                              {1000, 10000}, "token");
+    BenchRatios::PrintPerItem(reporter, "Chains of every level with groups (us)", "BM_MixedChain",
+                              {1000, 10000}, "token");
+    BenchRatios::PrintPerItem(reporter, "Statements (us)", "BM_Statements", {1000, 10000},
+                              "token");
+    BenchRatios::PrintPerItem(reporter, "Words without operators (us)", "BM_Words",
                               {1000, 10000}, "token");
   });
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-// Longer texts only repeat what these reach; the parse costs grow with the square of the length.
-constexpr std::size_t kMaxInput = 2048;
+// Longer texts only repeat what these reach; long enough for chains far past the nesting bound.
+constexpr std::size_t kMaxInput = 8192;
 
 std::wstring TextOf(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -45,8 +45,40 @@ TBlockFilterDataValidator::TBlockFilterDataValidator(std::int32_t direction)
 
 TBlockFilterDataValidator::~TBlockFilterDataValidator() = default;
 
-void TBlockFilterDataValidator::Check(IValidateData* data) {
-  if (data && data->IsDataValid() != VALIDATE_OK) AddMessage(kInvalidData, L"");
+void TBlockFilterDataValidator::Check(IValidateData* data, const wchar_t* name,
+                                      bool recordSilent) {
+  if (!data || data->IsDataValid() == VALIDATE_OK) return;
+  AddMessage(kInvalidData, L"");
+  if (keepFindings_) findings_.push_back(TFinding{data, current_, name ? name : L"", recordSilent});
+}
+
+// The current object is tracked as the data-fix pass tracks it, so that a finding names the
+// object its repair is recorded for.
+std::int16_t TBlockFilterDataValidator::Write(const wchar_t* name, IBlockObject* object) {
+  IBlockObject* saved = current_;
+  current_ = object;
+  try {
+    std::int16_t result = PassFilterBase::Write(name, object);
+    current_ = saved;
+    return result;
+  } catch (...) {
+    current_ = saved;
+    throw;
+  }
+}
+
+std::int16_t TBlockFilterDataValidator::DoIONamedBO(const wchar_t* name, IBlockObject** object,
+                                                    std::uint32_t id) {
+  IBlockObject* saved = current_;
+  if (object && *object) current_ = *object;
+  try {
+    std::int16_t result = PassFilterBase::DoIONamedBO(name, object, id);
+    current_ = saved;
+    return result;
+  } catch (...) {
+    current_ = saved;
+    throw;
+  }
 }
 
 std::int16_t TBlockFilterDataValidator::DoIOValue(const wchar_t* name, IBlockValue* value,
@@ -54,8 +86,7 @@ std::int16_t TBlockFilterDataValidator::DoIOValue(const wchar_t* name, IBlockVal
   std::int16_t status;
   if (TakeListEnd(&status)) return status;
   if (GetDirection() != BF_DIR_WRITE) return GetResult();
-  Check(dynamic_cast<IValidateData*>(value));
-  (void)name;
+  Check(dynamic_cast<IValidateData*>(value), name, false);
   (void)key;
   return GetResult();
 }
@@ -63,10 +94,11 @@ std::int16_t TBlockFilterDataValidator::DoIOValue(const wchar_t* name, IBlockVal
 std::int16_t TBlockFilterDataValidator::DoIOProperty(IQRBProperty* property) {
   IQRBClass* object = PassPropertyObject(this, property);
   if (!object) return GetResult();
+  const std::wstring& name = property->GetDescription().GetName();
   if (auto* block = dynamic_cast<IBlockObject*>(object)) {
-    return DoIONamedBO(property->GetDescription().GetName().c_str(), &block, 0);
+    return DoIONamedBO(name.c_str(), &block, 0);
   }
-  Check(dynamic_cast<IValidateData*>(object));
+  Check(dynamic_cast<IValidateData*>(object), name.c_str(), true);
   return GetResult();
 }
 
@@ -124,6 +156,19 @@ void TBlockFilterDataFix::Fix(IValidateData* data, const std::wstring& name, boo
   if (!info) return;
   info->SetMessage(temp.GetSeverity(), temp.GetMessage(nullptr));
   info->SetPropertyName(name, -1);
+}
+
+void TBlockFilterDataFix::FixFindings(
+    IBlockObject* root, const std::vector<TBlockFilterDataValidator::TFinding>& findings) {
+  if (!root || findings.empty()) return;
+  Qrbutil_ns::TBAutoLock lock(root->GetLockObject(), GetDirection() != BF_DIR_WRITE,
+                              QRB_LOCK_SITE("TBlockFilterDataFix::Write"));
+  IBlockObject* saved = current_;
+  for (const TBlockFilterDataValidator::TFinding& finding : findings) {
+    current_ = finding.object;
+    Fix(finding.data, finding.name, finding.recordSilent);
+  }
+  current_ = saved;
 }
 
 std::int16_t TBlockFilterDataFix::DoIOValue(const wchar_t* name, IBlockValue* value,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QRBData/PassFilterBase.h"
 
@@ -25,12 +26,29 @@ class TBlockFilterDataValidator : public PassFilterBase {
   explicit TBlockFilterDataValidator(std::int32_t direction);
   ~TBlockFilterDataValidator() override;
 
+  std::int16_t Write(const wchar_t* name, IBlockObject* object) override;
+  std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
 
+  // An invalid value as the data-fix pass would meet it: the object whose description holds
+  // it, the name it is repaired under, and whether a silent repair is recorded too.
+  struct TFinding {
+    IValidateData* data;
+    IBlockObject* object;
+    std::wstring name;
+    bool recordSilent;
+  };
+  // With keep set, every invalid value is kept, in the order of the walk.
+  void KeepFindings(bool keep) { keepFindings_ = keep; }
+  const std::vector<TFinding>& GetFindings() const { return findings_; }
+
  private:
-  void Check(IValidateData* data);
+  void Check(IValidateData* data, const wchar_t* name, bool recordSilent);
   std::unique_ptr<TBlockFilterDataValidatorData> data_;
+  IBlockObject* current_ = nullptr;
+  bool keepFindings_ = false;
+  std::vector<TFinding> findings_;
 };
 
 class TBlockFilterDataFix : public PassFilterBase {
@@ -45,6 +63,10 @@ class TBlockFilterDataFix : public PassFilterBase {
 
   // The repairs of every run so far, one result info each; null when the list is missing.
   IQRBResultInfos* GetResultInfos() const;
+  // Repairs only the values a validation of root found, as a run over root would repair them
+  // (a value valid again by now is left alone), under the same lock.
+  void FixFindings(IBlockObject* root,
+                   const std::vector<TBlockFilterDataValidator::TFinding>& findings);
 
  private:
   // Repairs an invalid value; records the repair when the answer is 1, or also 2 when

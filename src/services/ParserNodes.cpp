@@ -153,7 +153,21 @@ TExpressionBase::TExpressionBase(IQRBParserBase* parent, std::uint8_t kind, cons
       parent_(parent),
       kind_(kind),
       length_(length),
-      depth_(parent ? parent->GetDepth() + 1 : 1) {}
+      depth_(parent ? parent->GetDepth() + 1 : 1) {
+  // Every node but the parser is one of ours; groups, expressions and operators hold texts.
+  const std::uint8_t parentKind = parent ? parent->GetKind() : PARSER_KIND_PARSER;
+  if (!parent) nesting_ = 1;
+  else if (parentKind == PARSER_KIND_PARSER)
+    nesting_ = static_cast<TQRBParser*>(parent)->GetNesting() + 1;
+  else nesting_ = static_cast<TExpressionBase*>(parent)->nesting_ + 1;
+  if (text && (parentKind == PARSER_KIND_GROUP || parentKind == PARSER_KIND_EXPRESSION ||
+               parentKind == PARSER_KIND_OPERATOR))
+    home_ = static_cast<TExpression*>(parent);
+}
+
+const wchar_t* TExpressionBase::GetText() {
+  return home_ ? home_->OwnText() + (text_ - home_->text_) : text_;
+}
 
 std::uint8_t TExpressionBase::Evaluate(Bo_ns::TQRBPropertyData&, Bo_ns::IQRBClass*, const wchar_t*,
                                        std::uint32_t) {
@@ -190,26 +204,65 @@ void TExpressionBase::ReportError(std::int8_t code, const wchar_t* at) {
 // ---- TExpression
 
 TExpression::TExpression(IQRBParserBase* parent, std::uint8_t kind, const wchar_t* text,
-                         std::int32_t length, TParseState* state)
-    : TExpressionBase(parent, kind, text, length),
-      own_(text ? text : L"", static_cast<std::size_t>(length)) {
+                         std::int32_t length, TParseState* state, bool chainLink)
+    : TExpressionBase(parent, kind, text, length) {
+  chainLink_ = chainLink;
+  if (chainLink) nesting_ -= 2;
   if (kind != PARSER_KIND_GROUP && kind != PARSER_KIND_EXPRESSION) return;
-  if (depth_ > PARSER_MAX_DEPTH) {
+  if (nesting_ > PARSER_MAX_DEPTH) {
     tooDeep_ = true;
-    if (state && !state->tooDeep) ReportError(PARSER_ERR_TOO_DEEP, Own());
+    if (state && !state->tooDeep) ReportError(PARSER_ERR_TOO_DEEP, OwnText());
     if (state) state->tooDeep = true;
     return;
   }
   Tokenise(state);
 }
 
-TExpression::~TExpression() = default;
+const wchar_t* TExpression::OwnText() {
+  if (!ownMade_) {
+    own_.assign(text_, static_cast<std::size_t>(length_));
+    ownMade_ = true;
+  }
+  return own_.c_str();
+}
+
+std::int32_t TExpression::RunEnd(std::int32_t i, const TParseState* state) const {
+  const std::int32_t n = length_;
+  if (state && state->base && text_ >= state->base &&
+      text_ + n <= state->base + static_cast<std::ptrdiff_t>(state->runEnd.size())) {
+    const std::ptrdiff_t offset = text_ - state->base;
+    const std::int32_t end = state->runEnd[static_cast<std::size_t>(offset + i)];
+    const std::int32_t local = static_cast<std::int32_t>(end - offset);
+    return local < n ? local : n;
+  }
+  std::int32_t run = i;
+  while (run < n && IsOperatorRunChar(text_[run])) ++run;
+  return run;
+}
+
+// Children are taken down with a list: a long chain nests its nodes far deeper than the stack.
+TExpression::~TExpression() {
+  delete deferred_;
+  std::vector<std::unique_ptr<IQRBParserBase>> pending = std::move(children_);
+  while (!pending.empty()) {
+    std::unique_ptr<IQRBParserBase> node = std::move(pending.back());
+    pending.pop_back();
+    const std::uint8_t kind = node->GetKind();
+    if (kind == PARSER_KIND_GROUP || kind == PARSER_KIND_EXPRESSION ||
+        kind == PARSER_KIND_OPERATOR) {
+      auto* expression = static_cast<TExpression*>(node.get());
+      for (auto& child : expression->children_) pending.push_back(std::move(child));
+      expression->children_.clear();
+    }
+  }
+}
 
 void TExpression::Tokenise(TParseState* state) {
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const std::int32_t n = length_;
   std::int32_t p = 0;
+  TFailedScan failed;
   while (p < n) {
-    if (TryGroup(p, state) || TryFunction(p) || TryOperator(p, state) || TryIdentifier(p) ||
+    if (TryGroup(p, state) || TryFunction(p) || TryOperator(p, state, failed) || TryIdentifier(p) ||
         TryNumber(p) || TryWord(p) || TrySeparator(p))
       continue;
     ++p;
@@ -217,8 +270,8 @@ void TExpression::Tokenise(TParseState* state) {
 }
 
 bool TExpression::TryGroup(std::int32_t& p, TParseState* state) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (s[p] != L'(') return false;
   TNesting nesting;
   nesting.Feed(L'(');
@@ -233,8 +286,8 @@ bool TExpression::TryGroup(std::int32_t& p, TParseState* state) {
     if (!nesting.Inside()) break;
   }
   if (nesting.Inside()) {
-    ReportError(PARSER_ERR_NOT_CLOSED, s + p);
-    if (nesting.invalid) ReportError(PARSER_ERR_DELIMITER, s + p);
+    ReportError(PARSER_ERR_NOT_CLOSED, OwnText() + p);
+    if (nesting.invalid) ReportError(PARSER_ERR_DELIMITER, OwnText() + p);
     return false;
   }
   Append(new TExpression(this, PARSER_KIND_GROUP, s + p + 1, i - p - 2, state));
@@ -243,8 +296,8 @@ bool TExpression::TryGroup(std::int32_t& p, TParseState* state) {
 }
 
 bool TExpression::TryFunction(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (s[p] != L'$') return false;
   std::int32_t j = p;
   while (j < n && IsFunctionNameChar(s[j])) ++j;
@@ -270,24 +323,98 @@ bool TExpression::TryFunction(std::int32_t& p) {
   return true;
 }
 
-bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+// The first two units of a scan from p, as TryOperator makes them.
+bool TExpression::OperatorNear(std::int32_t p, const TParseState* state) const {
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
+  TNesting nesting;
+  bool wordStart = true;
+  std::int32_t i = p;
+  for (int units = 0; units < 2 && i < n; ++units) {
+    const wchar_t c = s[i];
+    const std::int32_t unit = UnitLength(s, i, n);
+    const wchar_t classChar = unit == 2 ? s[i + 1] : c;
+    if (unit == 1) {
+      if (!nesting.Inside() && (c == L',' || c == L';')) return false;
+      if (!nesting.Inside()) {
+        const std::int32_t run = RunEnd(i, state);
+        for (std::int32_t row = 1; row < PARSER_OPERATOR_ROWS; ++row) {
+          const TOperatorRow& r = OperatorRow(row);
+          if (r.word && !wordStart) continue;
+          if (r.length == 1 ? c == r.text[0]
+                            : run - i == r.length && EqualsNoCase(s + i, r.length, r.text))
+            return true;
+        }
+      }
+      nesting.Feed(c);
+    }
+    const std::int32_t next = i + unit;
+    const bool nextIsWord = next < n && IsWordChar(s[next]);
+    wordStart = nextIsWord && (i == p ? !IsOperatorRunChar(classChar) : !IsWordChar(classChar));
+    i = next;
+  }
+  return false;
+}
+
+bool TExpression::TryOperator(std::int32_t& p, TParseState* state, TFailedScan& failed) {
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
+  // Within a scan that found nothing, from a position where it had nothing open, only the first
+  // two units can differ (a word may start there): beyond them it found no operator.
+  if (failed.scan && p > failed.from && p < failed.limit) {
+    const TScanPoint& point = failed.scan->points[static_cast<std::size_t>(p - failed.from)];
+    if (point.unitStart && point.parens == 0 && !point.quoted && !point.invalid &&
+        !OperatorNear(p, state))
+      return false;
+  }
   TNesting nesting;
   std::int32_t taken = 0;
   std::int32_t takenPos = -1;
   bool wordStart = true;
   std::int32_t i = p;
+  // An operand that begins where a kept scan began sees the same states up to a few positions
+  // before its end: only the operator words that its end cuts off can come out otherwise.
+  const TOperatorScan* resumed = nullptr;
+  if (p == 0 && state && state->lastScan && state->lastScan->start == s &&
+      n <= state->lastScan->end)
+    resumed = state->lastScan.get();
+  std::shared_ptr<TOperatorScan> record;
+  std::int32_t resumedFrom = 0;
+  if (resumed) {
+    constexpr std::int32_t kLongestWord = 9;
+    std::int32_t j = n;
+    while (j > 0 && j > n - kLongestWord && IsOperatorRunChar(s[j - 1])) --j;
+    std::int32_t r = j > 2 ? j - 2 : 0;
+    while (r > 0 && !resumed->points[static_cast<std::size_t>(r)].unitStart) --r;
+    const TScanPoint& point = resumed->points[static_cast<std::size_t>(r)];
+    taken = point.taken;
+    takenPos = point.takenPos;
+    nesting.parens = point.parens;
+    nesting.quoted = point.quoted;
+    nesting.invalid = point.invalid;
+    wordStart = point.wordStart;
+    i = r;
+    resumedFrom = r;
+  } else if (state) {
+    record = std::make_shared<TOperatorScan>();
+    record->start = s + p;
+    record->points.reserve(static_cast<std::size_t>(n - p + 1));
+  }
   while (i < n) {
     const wchar_t c = s[i];
     const std::int32_t unit = UnitLength(s, i, n);
     const wchar_t classChar = unit == 2 ? s[i + 1] : c;
+    if (record) {
+      // Positions relative to where the scan began, as the operand that resumes it counts them.
+      record->points.push_back(TScanPoint{taken, taken ? takenPos - p : -1, nesting.parens,
+                                          nesting.quoted, nesting.invalid, wordStart, true});
+      if (unit == 2) record->points.push_back(TScanPoint{});
+    }
     if (unit == 1) {
       if (!nesting.Inside() && (c == L',' || c == L';')) break;
       if (!nesting.Inside()) {
         // The operator run that starts here.
-        std::int32_t run = i;
-        while (run < n && IsOperatorRunChar(s[run])) ++run;
+        const std::int32_t run = RunEnd(i, state);
         for (std::int32_t row = 1; row < PARSER_OPERATOR_ROWS; ++row) {
           const TOperatorRow& r = OperatorRow(row);
           if (r.word && !wordStart) continue;
@@ -307,15 +434,38 @@ bool TExpression::TryOperator(std::int32_t& p, TParseState* state) {
     wordStart = nextIsWord && (i == p ? !IsOperatorRunChar(classChar) : !IsWordChar(classChar));
     i = next;
   }
-  if (taken == 0) return false;
-  Append(new TOperator(this, s + p, i - p, taken, takenPos - p, state));
+  if (taken == 0) {
+    if (record) {
+      record->end = i - p;
+      failed.from = p;
+      failed.limit = i;
+      failed.scan = std::move(record);
+    } else if (resumed) {
+      failed.from = 0;
+      failed.limit = resumedFrom;
+      failed.scan = state->lastScan;
+    }
+    return false;
+  }
+  if (record) {
+    record->end = i - p;
+    state->lastScan = std::move(record);
+  }
+  auto* op = new TOperator(this, s + p, i - p, taken, takenPos - p, state);
   p = i;
+  // The operator that closes a chain link is built by the operator that holds the link.
+  if (chainLink_ && i == n && !deferred_) {
+    deferred_ = op;
+    return true;
+  }
+  op->Build(state);
+  Append(op);
   return true;
 }
 
 bool TExpression::TryIdentifier(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (s[p] != L'$') return false;
   std::int32_t j = p + 1;
   if (j < n && s[j] == L'{') {
@@ -347,7 +497,7 @@ bool TExpression::TryIdentifier(std::int32_t& p) {
   }
   const std::int32_t length = j - p - 1;
   if (length <= 0) {
-    ReportError(PARSER_ERR_IDENTIFIER, s + p);
+    ReportError(PARSER_ERR_IDENTIFIER, OwnText() + p);
     return false;
   }
   if (EqualsNoCase(s + p + 1, length, L"DEFINED"))
@@ -360,8 +510,8 @@ bool TExpression::TryIdentifier(std::int32_t& p) {
 }
 
 bool TExpression::TryNumber(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   if (!IsDigit(s[p])) return false;
   std::int32_t j = p + 1;
   while (j < n && IsNumberChar(s[j])) ++j;
@@ -371,8 +521,8 @@ bool TExpression::TryNumber(std::int32_t& p) {
 }
 
 bool TExpression::TryWord(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   std::int32_t j = p;
   bool quoted = false;
   while (j < n) {
@@ -397,8 +547,8 @@ bool TExpression::TryWord(std::int32_t& p) {
 }
 
 bool TExpression::TrySeparator(std::int32_t& p) {
-  const wchar_t* s = Own();
-  const std::int32_t n = static_cast<std::int32_t>(own_.size());
+  const wchar_t* s = text_;
+  const std::int32_t n = length_;
   std::int32_t j = p;
   while (j < n) {
     const std::int32_t unit = UnitLength(s, j, n);
@@ -469,7 +619,7 @@ std::int32_t TExpression::Render(TParserOutput& out, Bo_ns::IQRBClass* context, 
                                  std::uint32_t flags) {
   std::int32_t written = 0;
   if (kind_ == PARSER_KIND_GROUP) written += out.Write(L"(", 1);
-  if (tooDeep_) written += out.Write(own_);
+  if (tooDeep_) written += out.Write(text_, static_cast<std::size_t>(length_));
   for (const auto& child : children_) written += child->Render(out, context, path, flags);
   if (kind_ == PARSER_KIND_GROUP) written += out.Write(L")", 1);
   return written;
@@ -506,7 +656,7 @@ std::uint8_t TStringLiteral::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQ
 
 std::uint8_t TWhitespace::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass*,
                                    const wchar_t*, std::uint32_t flags) {
-  if (flags & PARSER_FLAG_TEXT_CONTEXT) result = text_;
+  if (flags & PARSER_FLAG_TEXT_CONTEXT) result = GetText();
   return PARSER_OK;
 }
 
@@ -531,7 +681,15 @@ std::uint8_t TReference::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBCl
 
 // ---- TQRBParser
 
-TQRBParser::TQRBParser(const wchar_t* text, std::int32_t depth) : depth_(depth) { Parse(text); }
+TQRBParser::TQRBParser(const wchar_t* text, std::int32_t depth)
+    : depth_(depth), nesting_(depth) {
+  Parse(text);
+}
+
+TQRBParser::TQRBParser(const wchar_t* text, std::int32_t depth, std::int32_t nesting)
+    : depth_(depth), nesting_(nesting) {
+  Parse(text);
+}
 
 TQRBParser::~TQRBParser() { delete root_; }
 
@@ -542,6 +700,14 @@ bool TQRBParser::Parse(const wchar_t* text) {
   if (!text) return false;
   text_ = text;
   state_ = std::make_unique<TParseState>();
+  state_->base = text_.c_str();
+  state_->nesting = nesting_;
+  const std::size_t n = text_.size();
+  state_->runEnd.resize(n + 1);
+  state_->runEnd[n] = static_cast<std::int32_t>(n);
+  for (std::size_t i = n; i-- > 0;)
+    state_->runEnd[i] = IsOperatorRunChar(text_[i]) ? state_->runEnd[i + 1]
+                                                     : static_cast<std::int32_t>(i);
   root_ = new TExpression(this, PARSER_KIND_EXPRESSION, text_.c_str(),
                           static_cast<std::int32_t>(text_.size()), state_.get());
   return true;

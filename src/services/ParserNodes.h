@@ -11,9 +11,35 @@
 
 namespace Qrbparser {
 
-// What one Parse shares between its nodes while they are built.
+// The state of an operator scan before one position: the operator taken so far, the bracket state
+// and whether a word may start there.
+struct TScanPoint {
+  std::int32_t taken = 0;
+  std::int32_t takenPos = -1;
+  std::int32_t parens = 0;
+  bool quoted = false;
+  bool invalid = false;
+  bool wordStart = true;
+  bool unitStart = false;
+};
+
+// An operator scan over the text from start on, kept so that an operand that begins at the same
+// place (the left operand of the operator it found, and so on down a chain) resumes it near its
+// own end instead of scanning its whole text again.
+struct TOperatorScan {
+  const wchar_t* start = nullptr;
+  std::int32_t end = 0;  // where the scan stopped
+  std::vector<TScanPoint> points;  // one before every position up to end
+};
+
+// What one Parse shares between its nodes while they are built. Nodes point into the parser's
+// text; runEnd holds, for every position of it, where its run of operator characters ends.
 struct TParseState {
   bool tooDeep = false;
+  const wchar_t* base = nullptr;
+  std::vector<std::int32_t> runEnd;
+  std::int32_t nesting = 0;  // the nesting of the parser itself
+  std::shared_ptr<const TOperatorScan> lastScan;
 };
 
 class TExpressionBase : public IQRBParserBase {
@@ -22,7 +48,7 @@ class TExpressionBase : public IQRBParserBase {
                   std::int32_t length);
 
   std::uint8_t GetKind() override { return kind_; }
-  const wchar_t* GetText() override { return text_; }
+  const wchar_t* GetText() override;
   std::uint8_t Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
                         const wchar_t* path, std::uint32_t flags) override;
   std::int32_t CollectItems(Bo_ns::TObjectsList* list, std::uint32_t mask) override;
@@ -36,6 +62,9 @@ class TExpressionBase : public IQRBParserBase {
 
   std::int32_t GetLength() const { return length_; }
   std::int8_t GetErrorCode() const { return error_; }
+  // How deeply the node nests for the bound: as the depth, but the left operand of an operator
+  // with a right operand continues its chain at the operator's own level.
+  std::int32_t GetNesting() const { return nesting_; }
   // Sets the error code and shows the registered message with the depth's indentation and the
   // text from the error position on.
   void ReportError(std::int8_t code, const wchar_t* at);
@@ -47,14 +76,20 @@ class TExpressionBase : public IQRBParserBase {
   std::int8_t error_ = 0;
   std::int32_t length_;
   std::int32_t depth_;
+  std::int32_t nesting_;
+  // The expression whose text holds this node's text (null when text_ ends with the text).
+  TExpression* home_ = nullptr;
 };
 
 // A group (kind 1), a whole text or an operand (kind 2), and the base of the operator (kind 3).
+class TOperator;
+
 class TExpression : public TExpressionBase {
  public:
-  // Kinds 1 and 2 tokenise their text at once.
+  // Kinds 1 and 2 tokenise their text at once. A chain link is the left operand of an operator
+  // that has a right operand: it nests no deeper than the operator's owner.
   TExpression(IQRBParserBase* parent, std::uint8_t kind, const wchar_t* text, std::int32_t length,
-              TParseState* state);
+              TParseState* state, bool chainLink = false);
   ~TExpression() override;
 
   std::uint8_t Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
@@ -70,12 +105,26 @@ class TExpression : public TExpressionBase {
   bool HasChildOf(std::uint32_t mask) const { return LastChildOf(mask) != nullptr; }
   std::size_t ChildCount() const { return children_.size(); }
   bool IsTooDeep() const { return tooDeep_; }
+  // The expression's own text, ending with it; made on first use (messages, texts of nodes).
+  const wchar_t* OwnText();
+  // A chain link's closing operator, made but not built yet: its builder builds and appends it.
+  TOperator* TakeDeferred() {
+    TOperator* deferred = deferred_;
+    deferred_ = nullptr;
+    return deferred;
+  }
+  bool HasDeferred() const { return deferred_ != nullptr; }
 
  protected:
   void Append(IQRBParserBase* node) { children_.emplace_back(node); }
-  const wchar_t* Own() const { return own_.c_str(); }
+
+  // An operator builds a chain's links and appends each link's closing operator to it.
+  friend class TOperator;
 
   std::wstring own_;
+  bool ownMade_ = false;
+  bool chainLink_ = false;
+  TOperator* deferred_ = nullptr;
   std::vector<std::unique_ptr<IQRBParserBase>> children_;
   bool tooDeep_ = false;
 
@@ -83,7 +132,18 @@ class TExpression : public TExpressionBase {
   void Tokenise(TParseState* state);
   bool TryGroup(std::int32_t& p, TParseState* state);
   bool TryFunction(std::int32_t& p);
-  bool TryOperator(std::int32_t& p, TParseState* state);
+  // The last operator scan of this text that found nothing: a later scan from a position where
+  // that one had no bracket or quote open sees the same states from two units on.
+  struct TFailedScan {
+    std::shared_ptr<const TOperatorScan> scan;
+    std::int32_t from = 0;   // where it began in this text
+    std::int32_t limit = 0;  // its states hold for this text before here
+  };
+  bool TryOperator(std::int32_t& p, TParseState* state, TFailedScan& failed);
+  // Whether a scan from p could take an operator in its first two units.
+  bool OperatorNear(std::int32_t p, const TParseState* state) const;
+  // The end of the run of operator characters from position i of the text, at most length_.
+  std::int32_t RunEnd(std::int32_t i, const TParseState* state) const;
   bool TryIdentifier(std::int32_t& p);
   bool TryNumber(std::int32_t& p);
   bool TryWord(std::int32_t& p);
@@ -94,20 +154,33 @@ class TOperator : public TExpression {
  public:
   // The statement is text[0, length); the operator of row `row` stands at opPos. owner is the
   // expression the operator is appended to, in which its references look for their target.
+  // Build makes the operands; the owner appends the operator after that.
   TOperator(TExpression* owner, const wchar_t* text, std::int32_t length, std::int32_t row,
             std::int32_t opPos, TParseState* state);
+  // Builds the operands. A chain ("1+2+3+...") is a spine of left operands, each holding only
+  // the next operator: it is walked with a list, not with the stack, here and in every pass.
+  void Build(TParseState* state);
 
   std::uint8_t Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
                         const wchar_t* path, std::uint32_t flags) override;
+  std::int32_t CollectItems(Bo_ns::TObjectsList* list, std::uint32_t mask) override;
   std::int32_t Render(TParserOutput& out, Bo_ns::IQRBClass* context, const wchar_t* path,
                       std::uint32_t flags) override;
 
  private:
-  // Appends the operand over own_[begin, end) and returns it (its last node).
+  // Appends the operand over the text's [begin, end) and returns it (its last node); operand
+  // is set to the operand expression when one was made.
   IQRBParserBase* BuildOperand(TExpression* owner, std::int32_t begin, std::int32_t end,
-                               std::uint32_t mask, TParseState* state);
+                               std::uint32_t mask, TParseState* state, TExpression** operand);
+  // The operator that the left operand holds alone, when the chain goes on through it.
+  TOperator* SpineNext() const;
+  // Evaluates the right operand and combines it with the left operand's value in result.
+  std::uint8_t CombineRight(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
+                            const wchar_t* path, std::uint32_t flags);
   std::uint8_t Assign(Bo_ns::IQRBClass* context, const wchar_t* path, std::uint32_t flags);
 
+  TExpression* owner_;
+  std::int32_t opPos_;
   std::int32_t row_;
   IQRBParserBase* left_ = nullptr;
   IQRBParserBase* right_ = nullptr;

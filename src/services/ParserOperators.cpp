@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 #include <limits>
+#include <vector>
 
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
@@ -134,31 +135,108 @@ IParserHardware* GetParserHardware() { return hardwareSide.load(); }
 // ---- TOperator
 
 TOperator::TOperator(TExpression* owner, const wchar_t* text, std::int32_t length, std::int32_t row,
-                     std::int32_t opPos, TParseState* state)
-    : TExpression(owner, PARSER_KIND_OPERATOR, text, length, state), row_(row) {
-  const TOperatorRow& r = kOperators[row];
-  left_ = BuildOperand(owner, 0, opPos, r.leftMask, state);
-  right_ = BuildOperand(owner, opPos + r.length, length, r.rightMask, state);
+                     std::int32_t opPos, TParseState*)
+    : TExpression(owner, PARSER_KIND_OPERATOR, text, length, nullptr),
+      owner_(owner),
+      opPos_(opPos),
+      row_(row) {}
+
+void TOperator::Build(TParseState* state) {
+  // Down the spine: each left operand, with its closing operator made but not yet built.
+  std::vector<TOperator*> spine;
+  std::vector<TExpression*> links;
+  TOperator* op = this;
+  for (;;) {
+    TExpression* link = nullptr;
+    op->left_ = op->BuildOperand(op->owner_, 0, op->opPos_, kOperators[op->row_].leftMask, state,
+                                 &link);
+    spine.push_back(op);
+    TOperator* next = link ? link->TakeDeferred() : nullptr;
+    if (!next) break;
+    links.push_back(link);
+    op = next;
+  }
+  // Up again: the right operands from the innermost out, each operator then joining its link.
+  for (std::size_t k = spine.size(); k-- > 0;) {
+    TOperator* o = spine[k];
+    const TOperatorRow& r = kOperators[o->row_];
+    o->right_ = o->BuildOperand(o->owner_, o->opPos_ + r.length, o->length_, r.rightMask, state,
+                                nullptr);
+    if (k > 0) links[k - 1]->Append(o);
+  }
 }
 
 IQRBParserBase* TOperator::BuildOperand(TExpression* owner, std::int32_t begin, std::int32_t end,
-                                        std::uint32_t mask, TParseState* state) {
+                                        std::uint32_t mask, TParseState* state,
+                                        TExpression** made) {
   if (end <= begin) {
     Append(new TReference(this, owner));
     return children_.back().get();
   }
-  auto* operand = new TExpression(this, PARSER_KIND_EXPRESSION, Own() + begin, end - begin, state);
+  // The left operand of an operator with a right operand continues a chain: "1+2+3" nests
+  // nothing. A trailing or unary operator ("- - 1") nests its left operand as it always did.
+  bool chainLink = false;
+  if (begin == 0)
+    for (std::int32_t i = end + kOperators[row_].length; i < length_ && !chainLink; ++i)
+      chainLink = text_[i] != L' ' && text_[i] != L'\t' && text_[i] != L'\n' && text_[i] != L'\r';
+  auto* operand =
+      new TExpression(this, PARSER_KIND_EXPRESSION, text_ + begin, end - begin, state, chainLink);
   Append(operand);
-  if (!operand->HasChildOf(mask)) Append(new TReference(this, owner));
+  if (made) *made = operand;
+  const bool deferredCounts = operand->HasDeferred() && (mask & (1u << PARSER_KIND_OPERATOR));
+  if (!operand->HasChildOf(mask) && !deferredCounts) Append(new TReference(this, owner));
   return children_.back().get();
 }
 
+TOperator* TOperator::SpineNext() const {
+  if (children_.empty() || children_.front().get() != left_) return nullptr;
+  if (left_->GetKind() != PARSER_KIND_EXPRESSION) return nullptr;
+  auto* link = static_cast<TExpression*>(left_);
+  if (link->IsTooDeep() || link->ChildCount() != 1) return nullptr;
+  IQRBParserBase* only = link->GetChild(0, 1u << PARSER_KIND_OPERATOR);
+  return only ? static_cast<TOperator*>(only) : nullptr;
+}
+
+// As the recursion over the spine would: each operator takes its step and clears the value on
+// the way down, each link takes its step; then every operator combines its right operand on the
+// way up, or fails when the part below it failed.
 std::uint8_t TOperator::Evaluate(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
                                  const wchar_t* path, std::uint32_t flags) {
-  if (!TakeEvaluationStep()) return PARSER_TOO_DEEP;
-  if (row_ == PARSER_ROW_ASSIGN) return Assign(context, path, flags);
-  result = PARSER_VALUE_UNDEFINED;
-  if (left_->Evaluate(result, context, path, flags) != PARSER_OK) return PARSER_OPERAND_FAILED;
+  std::vector<TOperator*> spine;
+  std::uint8_t status = PARSER_OK;
+  TOperator* op = this;
+  for (;;) {
+    if (!TakeEvaluationStep()) {
+      status = PARSER_TOO_DEEP;
+      break;
+    }
+    if (op->row_ == PARSER_ROW_ASSIGN) {
+      status = op->Assign(context, path, flags);
+      break;
+    }
+    result = PARSER_VALUE_UNDEFINED;
+    TOperator* next = op->SpineNext();
+    if (!next) {
+      status = op->left_->Evaluate(result, context, path, flags) != PARSER_OK
+                   ? PARSER_OPERAND_FAILED
+                   : op->CombineRight(result, context, path, flags);
+      break;
+    }
+    spine.push_back(op);
+    if (!TakeEvaluationStep()) {
+      status = PARSER_TOO_DEEP;  // the link's own step
+      break;
+    }
+    op = next;
+  }
+  for (std::size_t k = spine.size(); k-- > 0;)
+    status = status != PARSER_OK ? PARSER_OPERAND_FAILED
+                                 : spine[k]->CombineRight(result, context, path, flags);
+  return status;
+}
+
+std::uint8_t TOperator::CombineRight(Bo_ns::TQRBPropertyData& result, Bo_ns::IQRBClass* context,
+                                     const wchar_t* path, std::uint32_t flags) {
   const std::int64_t l = IntegerOf(result);
   const bool skipRight = (row_ == 17 && l == 0) || (row_ == 18 && l != 0);
   std::int64_t r = 0;
@@ -266,15 +344,49 @@ std::uint8_t TOperator::Assign(Bo_ns::IQRBClass* context, const wchar_t* path,
   return PARSER_OK;
 }
 
+// The spine's innermost operator first, then each outer one's text and the rest of its children.
+// Only operators that add no render flags join the spine, so every part keeps its flags.
 std::int32_t TOperator::Render(TParserOutput& out, Bo_ns::IQRBClass* context, const wchar_t* path,
                                std::uint32_t flags) {
-  const TOperatorRow& r = kOperators[row_];
+  std::vector<TOperator*> spine;
+  TOperator* op = this;
+  while (kOperators[op->row_].renderFlags == 0) {
+    TOperator* next = op->SpineNext();
+    if (!next) break;
+    spine.push_back(op);
+    op = next;
+  }
   std::int32_t written = 0;
-  for (const auto& child : children_) {
-    written += child->Render(out, context, path, flags | r.renderFlags);
-    if (child.get() == left_) written += out.Write(r.text, static_cast<std::size_t>(r.length));
+  const TOperatorRow& inner = kOperators[op->row_];
+  for (const auto& child : op->children_) {
+    written += child->Render(out, context, path, flags | inner.renderFlags);
+    if (child.get() == op->left_)
+      written += out.Write(inner.text, static_cast<std::size_t>(inner.length));
+  }
+  for (std::size_t k = spine.size(); k-- > 0;) {
+    const TOperatorRow& r = kOperators[spine[k]->row_];
+    written += out.Write(r.text, static_cast<std::size_t>(r.length));
+    const auto& children = spine[k]->children_;
+    for (std::size_t i = 1; i < children.size(); ++i)
+      written += children[i]->Render(out, context, path, flags);
   }
   return written;
+}
+
+std::int32_t TOperator::CollectItems(Bo_ns::TObjectsList* list, std::uint32_t mask) {
+  std::vector<TOperator*> spine;
+  TOperator* op = this;
+  while (TOperator* next = op->SpineNext()) {
+    spine.push_back(op);
+    op = next;
+  }
+  std::int32_t count = op->TExpression::CollectItems(list, mask);
+  for (std::size_t k = spine.size(); k-- > 0;) {
+    const auto& children = spine[k]->children_;
+    for (std::size_t i = 1; i < children.size(); ++i)
+      count += children[i]->CollectItems(list, mask);
+  }
+  return count;
 }
 
 // ---- TFunction
@@ -312,7 +424,7 @@ std::int32_t TFunction::Render(TParserOutput& out, Bo_ns::IQRBClass* context, co
   if (f.renderAsCall || (flags & PARSER_FLAG_RENDER_CALLS))
     return out.Write(std::wstring(f.name) + L"(" + argument + L")");
   if (row_ == kCalc) {
-    TQRBParser sub(argument.c_str(), depth_ + 1);
+    TQRBParser sub(argument.c_str(), depth_ + 1, nesting_ + 1);
     Bo_ns::TQRBPropertyData value;
     sub.Evaluate(value, context, path, flags & ~PARSER_FLAG_TEXT_CONTEXT);
     if (Bo_ns::IsIntegerTypeCode(value.GetType()))
@@ -417,7 +529,7 @@ std::int32_t TIdentifier::Render(TParserOutput& out, Bo_ns::IQRBClass* context, 
       return out.Write(value.GetTextChars(), std::wcslen(value.GetTextChars()));
     return out.Write(std::to_wstring(IntegerOf(value)));
   }
-  TQRBParser sub(own_.c_str(), depth_ + 1);
+  TQRBParser sub(own_.c_str(), depth_ + 1, nesting_ + 1);
   return out.Write(L"$", 1) + sub.Render(out, context, path, flags);
 }
 

@@ -53,6 +53,8 @@ constexpr std::int32_t PARSER_VALUE_BAD_NUMBER = static_cast<std::int32_t>(0xABE
 
 // Nodes nest no deeper than this (sub-parsers included), so that a hostile text cannot overflow
 // the stack; a deeper text is kept unparsed beyond the bound and evaluates to PARSER_TOO_DEEP.
+// Operands of a chain ("1+2+3+...") nest nothing and do not count: the nodes walk a chain
+// with a list, so its length does not reach the stack.
 constexpr std::int32_t PARSER_MAX_DEPTH = 400;
 
 // Characters the render buffer holds, the terminating zero included.
@@ -125,6 +127,8 @@ class TQRBParser : public IQRBParser, public IQRBParserBase {
   // A null text leaves the parser without a tree. Nodes that parse a sub-text pass their own
   // depth plus 1.
   explicit TQRBParser(const wchar_t* text, std::int32_t depth = 0);
+  // As above for a node's sub-text, whose nesting for the bound may be below its depth.
+  TQRBParser(const wchar_t* text, std::int32_t depth, std::int32_t nesting);
   ~TQRBParser() override;
   TQRBParser(const TQRBParser&) = delete;
   TQRBParser& operator=(const TQRBParser&) = delete;
@@ -153,9 +157,11 @@ class TQRBParser : public IQRBParser, public IQRBParserBase {
 
   // True when the last Parse met nesting beyond PARSER_MAX_DEPTH.
   bool IsTooDeep() const;
+  std::int32_t GetNesting() const { return nesting_; }
 
  private:
   std::int32_t depth_;
+  std::int32_t nesting_;
   std::wstring text_;
   std::unique_ptr<TParseState> state_;
   TExpression* root_ = nullptr;

@@ -344,10 +344,9 @@ TEST(QRBParser, NestingAndReferencesAreBounded) {
   for (int i = 0; i < 3000; ++i) calls += L"$CALC(";
   calls += L"1" + std::wstring(3000, L')');
   EXPECT_NO_FATAL_FAILURE(RenderExpression(calls.c_str(), &model, nullptr, 0));
-  // A long chain of one operator level.
-  std::wstring chain = L"1";
-  for (int i = 0; i < 3000; ++i) chain += L"+1";
-  EXPECT_EQ(EvaluateOnce(chain.c_str(), &model).status, PARSER_TOO_DEEP);
+  // Unary operators nest: each one's operand is the rest of the chain.
+  const std::wstring unary = std::wstring(3000, L'-') + L"1";
+  EXPECT_EQ(EvaluateOnce(unary.c_str(), &model).status, PARSER_TOO_DEEP);
   // Statements that each refer to the one before twice would double the work each time.
   std::wstring doubling;
   for (int i = 0; i < 80; ++i) doubling += L"=;";
@@ -357,6 +356,47 @@ TEST(QRBParser, NestingAndReferencesAreBounded) {
   std::wstring shorter = L"1";
   for (int i = 0; i < 150; ++i) shorter += L"+1";
   EXPECT_EQ(EvaluateOnce(shorter.c_str(), &model).value, 151);
+}
+
+// A chain of operands nests nothing: any length is accepted and evaluates left to right, while
+// real nesting keeps its bound and its message.
+TEST(QRBParser, FlatChainsOfAnyLengthAreAcceptedAndNestingStaysBounded) {
+  Platform::Dispatcher::Instance().SetMainThread();
+  Model model;  // Gain = 5
+  for (int tokens : {2001, 10000, 100001}) {
+    SCOPED_TRACE(tokens);
+    std::wstring text = L"$Gain";
+    std::int64_t expected = 5;
+    for (int i = 1; i + 1 < tokens; i += 2) {
+      const bool plus = i % 4 == 1;
+      const bool gain = i % 3 == 0;
+      const std::int64_t operand = gain ? 5 : i % 100;
+      text += plus ? L"+" : L"-";
+      text += gain ? L"$Gain" : std::to_wstring(operand);
+      expected += plus ? operand : -operand;
+    }
+    TQRBParser parser(text.c_str());
+    EXPECT_FALSE(parser.IsTooDeep());
+    EXPECT_EQ(parser.EvaluateInt(&model, nullptr, 0), expected);
+    // Spaced word operators of one level chain the same way.
+    std::wstring words = L"1";
+    for (int i = 1; i + 1 < tokens; i += 2) words += L" MAX " + std::to_wstring(i % 1000);
+    EXPECT_EQ(EvaluateOnce(words.c_str(), &model).value, 999);
+  }
+  // Nesting inside a long chain counts once, not once per link.
+  std::wstring grouped = L"0";
+  for (int i = 0; i < 3000; ++i) grouped += L"+((1))";
+  EXPECT_EQ(EvaluateOnce(grouped.c_str(), &model).value, 3000);
+
+  BoxRecorder boxes;
+  const std::wstring deep = std::wstring(401, L'(') + L"1" + std::wstring(401, L')');
+  TQRBParser parens(deep.c_str());
+  EXPECT_TRUE(parens.IsTooDeep());
+  ASSERT_EQ(boxes.codes.size(), 1u);
+  EXPECT_EQ(boxes.codes[0], 0xA1130050u);
+  EXPECT_NE(boxes.texts[0].find(L"Expression nested too deeply at (1)"), std::wstring::npos);
+  const std::wstring within = std::wstring(390, L'(') + L"1" + std::wstring(390, L')');
+  EXPECT_EQ(EvaluateOnce((L"2+" + within + L"+3").c_str(), &model).value, 6);
 }
 
 TEST(QRBParser, ExecuteAndTheFreeOperationsParseTheirOwnText) {

@@ -24,6 +24,7 @@
 #include "QRBData/ResultInfo.h"
 #include "QRBData/UIDAuto.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Project/MPDataFix.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -343,24 +344,64 @@ bool TMPObject::ValidData() {
   return validator.GetMessages()->Size() == 0;
 }
 
+namespace {
+
+// The repairs of a data-fix pass go into resultInfos as far as they pass; answers how many it made.
+std::uint32_t CopyRepairs(TBlockFilterDataFix& fix, IQRBResultInfos* resultInfos) {
+  IQRBResultInfos* infos = fix.GetResultInfos();
+  auto* vector = infos ? dynamic_cast<IBOBaseVector*>(infos->GetVector()) : nullptr;
+  const std::uint32_t fixes = vector ? vector->Size() : 0;
+  for (std::uint32_t i = 0; resultInfos && i < fixes; ++i) {
+    auto* info = dynamic_cast<TQRBResultInfo*>(vector->GetByIndex(i));
+    if (!info || !MPResultInfoPasses(info)) continue;
+    if (auto* copy = dynamic_cast<TQRBResultInfo*>(AddResultInfo(resultInfos, nullptr)))
+      copy->AssignFrom(info);
+  }
+  return fixes;
+}
+
+void PostDataFixed() {
+  if (Qrbapp::IQRBApp* app = GetProcessQRBApp())
+    app->GetDispatcher().PostMessage(kWmDataFixed, 0, 0);
+}
+
+}  // namespace
+
 bool TMPObject::FixData(IQRBResultInfos* resultInfos) {
   std::uint32_t fixes = 0;
   {
     NoIDCheck guard(project_);
     TBlockFilterDataFix fix(2);
     fix.Write(L"Project", this);
-    IQRBResultInfos* infos = fix.GetResultInfos();
-    auto* vector = infos ? dynamic_cast<IBOBaseVector*>(infos->GetVector()) : nullptr;
-    fixes = vector ? vector->Size() : 0;
-    for (std::uint32_t i = 0; resultInfos && i < fixes; ++i) {
-      auto* info = dynamic_cast<TQRBResultInfo*>(vector->GetByIndex(i));
-      if (!info || !MPResultInfoPasses(info)) continue;
-      if (auto* copy = dynamic_cast<TQRBResultInfo*>(AddResultInfo(resultInfos, nullptr)))
-        copy->AssignFrom(info);
-    }
+    fixes = CopyRepairs(fix, resultInfos);
   }
-  if (Qrbapp::IQRBApp* app = GetProcessQRBApp())
-    app->GetDispatcher().PostMessage(kWmDataFixed, 0, 0);
+  PostDataFixed();
+  return fixes > 0;
+}
+
+// The values the validation found are repaired where they are, in the order of the walk, each
+// checked again first: the same repairs and records as a whole pass over the same tree.
+bool FixFoundData(IMPObject* object, IQRBResultInfos* resultInfos, bool* found) {
+  auto* model = dynamic_cast<TMPObject*>(object);
+  if (!model) {
+    const bool invalid = object && !object->ValidData();
+    if (found) *found = invalid;
+    return invalid && object->FixData(resultInfos);
+  }
+  std::uint32_t fixes = 0;
+  {
+    NoIDCheck guard(model->GetProject());
+    TBlockFilterDataValidator validator(2);
+    validator.KeepFindings(true);
+    validator.Write(L"Project", model);
+    const bool invalid = validator.GetMessages()->Size() != 0;
+    if (found) *found = invalid;
+    if (!invalid) return false;
+    TBlockFilterDataFix fix(2);
+    fix.FixFindings(model, validator.GetFindings());
+    fixes = CopyRepairs(fix, resultInfos);
+  }
+  PostDataFixed();
   return fixes > 0;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
@@ -26,6 +27,7 @@
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/MPDataHWInfoIntf.h"
 #include "QRBMPData/Project/MPFileManager.h"
+#include "QRBMPData/Project/MPDataFix.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -246,6 +248,8 @@ TMPProjectManager::TMPProjectManager(bool createProject)
 }
 
 TMPProjectManager::~TMPProjectManager() {
+  Platform::Dispatcher::Instance().RemoveOwned(this);
+  FreeRetired();
   DeleteRecoveryFile(fileName_);
   DeleteProject(tempProject_);
   tempProject_ = nullptr;
@@ -440,7 +444,7 @@ void TMPProjectManager::ActivateTemp() {
   if (activeProject_) {
     if (Bo_ns::TUndoManager* undo = activeProject_->GetUndoManager()) undo->ClearHistory();
     RegisterRoot(activeProject_, false);
-    DeleteProject(activeProject_);
+    RetireProject(activeProject_);
     activeProject_ = nullptr;
   }
   NotifyProgress(PMEV_PROJECT_CLOSED);
@@ -450,6 +454,27 @@ void TMPProjectManager::ActivateTemp() {
   ProjectBO(activeProject_)->SetID(BID_Project_Active, 0);
   RegisterRoot(activeProject_, true);
   NotifyProgress(PMEV_PROJECT_INSTALLED);
+}
+
+// Taking a large project down costs as much as a good part of opening one: on the main thread
+// the replaced project goes after the open, when the loop runs next, on that same thread (a
+// project retired before is freed now, so at most one waits). Elsewhere it goes at once.
+void TMPProjectManager::RetireProject(IMPProject* project) {
+  FreeRetired();
+  Platform::Dispatcher& dispatcher = Platform::Dispatcher::Instance();
+  if (!dispatcher.IsMainThreadFixed() || !dispatcher.IsMainThread()) {
+    DeleteProject(project);
+    return;
+  }
+  retired_ = project;
+  dispatcher.PostOwned(this, [this] { FreeRetired(); });
+}
+
+void TMPProjectManager::FreeRetired() {
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::FreeRetired"));
+  IMPProject* project = retired_;
+  retired_ = nullptr;
+  if (project) DeleteProject(project);
 }
 
 void TMPProjectManager::DiscardTemp() {
@@ -708,15 +733,18 @@ bool TMPProjectManager::FinishOpenProject(std::int32_t qrbMode) {
     project->RunAfterLoadProcs(plsFixing);
     task.Step(1);
     project->UpdateHWFitting();
-    const bool checkSuccess = project->AsMPO()->ValidData();
-    task.Step(1);
     idCheck.reg = nullptr;
     project->AsIR()->SetNoIDCheck(false);
     project->RunAfterLoadProcs(plsFinalize);
-    if (!checkSuccess) {
-      IExtraData* extra = project->GetExtraData();
-      const std::uint32_t before = extra ? extra->GetResultInfoCount() : 0;
-      const bool fixed = project->AsMPO()->FixData(extra ? extra->GetResultInfos() : nullptr);
+    // The validation runs on the finished tree and the repair takes only what it found, so a
+    // clean project costs one walk and a faulty one no second walk over everything.
+    IExtraData* extra = project->GetExtraData();
+    const std::uint32_t before = extra ? extra->GetResultInfoCount() : 0;
+    bool found = false;
+    const bool fixed =
+        FixFoundData(project->AsMPO(), extra ? extra->GetResultInfos() : nullptr, &found);
+    task.Step(1);
+    if (found) {
       task.Step(1);
       // Without extra data there is no list to count: the fix's own answer tells.
       corrected = extra ? extra->GetResultInfoCount() != before : fixed;

@@ -151,6 +151,9 @@ class TMPProjectManager : public IMPProjectManager,
   // Temporary and sub-projects.
   IMPProject* CreateTemp(std::int32_t fileKind);
   void ActivateTemp();
+  // The replaced project waits for the next turn of the main thread's loop (see there).
+  void RetireProject(IMPProject* project);
+  void FreeRetired();
   void DiscardTemp();
   IMPProject* CreateSubProject();
   IMPProject* GetTempProject() { return tempProject_; }
@@ -217,6 +220,7 @@ class TMPProjectManager : public IMPProjectManager,
 
   IMPProject* activeProject_ = nullptr;
   IMPProject* tempProject_ = nullptr;
+  IMPProject* retired_ = nullptr;
   std::wstring fileName_;
   std::uint32_t fileVersion_ = 0;
   std::uint32_t programVersion_ = 0;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "JSON/QRB/JSONFilter.h"
+#include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/BOVector.h"
 #include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ItemIDIntf.h"
@@ -23,6 +26,7 @@
 #include "QRBInstaller/QRBInstaller.h"
 #include "support/FakeHWInfoDB.h"
 #include "support/ProjectFakes.h"
+#include "QRBMPData/Project/MPDataFix.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -759,6 +763,127 @@ TEST(ProjectManager, RepairsOfAnOpenGoIntoTheResultInfosAndAreReported) {
   ASSERT_TRUE(s.manager.SaveProject(file, false, false));
   ASSERT_TRUE(s.Open(file));
   EXPECT_FALSE(s.presenter.Showed(0x21020032));
+}
+
+namespace {
+
+// What a list of repairs records, one line each: severity, message and property.
+std::vector<std::wstring> RepairRecords(Bo_ns::TQRBResultInfos& infos) {
+  std::vector<std::wstring> records;
+  auto* vector = dynamic_cast<Bo_ns::IBOBaseVector*>(infos.GetVector());
+  for (std::uint32_t i = 0; vector && i < vector->Size(); ++i)
+    if (auto* info = dynamic_cast<Bo_ns::IQRBResultInfo*>(vector->GetByIndex(i)))
+      records.push_back(std::to_wstring(info->GetSeverity()) + L"|" + info->GetMessage(nullptr) +
+                        L"|" + info->GetPropertyName());
+  return records;
+}
+
+// Two devices broken after the read: the open repairs just the two values the validation found,
+// with the records and the report a whole data-fix pass gives for the same faults.
+struct TBreakBothDevicesAfterLoad : TALProcTarget {
+  IMPProject* project = nullptr;
+  static void Run(TALProcTarget* target) {
+    auto* self = static_cast<TBreakBothDevicesAfterLoad*>(target);
+    Break(self->project);
+  }
+  static void Break(IMPProject* project) {
+    for (std::uint32_t i = 0; i < project->GetNetDevices()->Size(); ++i)
+      if (auto* device = dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(i)))
+        device->AsMPO()->AsPM()->SetPropertyInt32(L"SerialProtoType", 77);
+  }
+};
+
+}  // namespace
+
+TEST(ProjectManager, TheOpensRepairTakesWhatTheValidationFoundAndRecordsItAsAWholePassWould) {
+  ExtraDataScope extra;
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  TBreakBothDevicesAfterLoad breaker;
+  ASSERT_TRUE(s.manager.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  breaker.project = s.manager.GetTempProject();
+  breaker.project->AddAfterLoadProc(
+      TALProcInfo{1, &TBreakBothDevicesAfterLoad::Run, &breaker, plsFixing});
+  s.manager.FinishOpenProject(0);
+  TResultExtraData* opened = ExtraOf(s.Project());
+  ASSERT_NE(opened, nullptr);
+  const std::vector<std::wstring> records = RepairRecords(opened->infos);
+  EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const std::wstring& record) {
+                            return record.ends_with(L"|SERIALPROTOTYPE");
+                          }),
+            2);
+  EXPECT_TRUE(s.presenter.Showed(0x21020032));
+  EXPECT_TRUE(s.Project()->AsMPO()->ValidData());
+
+  // Two equal trees with the same faults: the repair of what the validation found and the whole
+  // pass repair the same values with the same records.
+  TMPProjectManager other(false);
+  other.SetVersion(kProgramVersion);
+  ASSERT_TRUE(other.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  other.FinishOpenProject(0);
+  ASSERT_TRUE(s.Open(file));
+  for (IMPProject* project : {s.Project(), other.GetActiveProject()}) {
+    TBreakBothDevicesAfterLoad::Break(project);
+    EXPECT_FALSE(project->AsMPO()->ValidData());
+  }
+  Bo_ns::TQRBResultInfos found{nullptr, 0, L"ResultInfo", 0};
+  Bo_ns::TQRBResultInfos whole{nullptr, 0, L"ResultInfo", 0};
+  bool invalid = false;
+  EXPECT_TRUE(FixFoundData(s.Project()->AsMPO(), &found, &invalid));
+  EXPECT_TRUE(invalid);
+  EXPECT_TRUE(other.GetActiveProject()->AsMPO()->FixData(&whole));
+  EXPECT_EQ(RepairRecords(found).size(), 2u);
+  EXPECT_EQ(RepairRecords(found), RepairRecords(whole));
+  EXPECT_TRUE(s.Project()->AsMPO()->ValidData());
+  EXPECT_TRUE(other.GetActiveProject()->AsMPO()->ValidData());
+
+  // A valid tree: nothing found, nothing recorded.
+  Bo_ns::TQRBResultInfos none{nullptr, 0, L"ResultInfo", 0};
+  EXPECT_FALSE(FixFoundData(s.Project()->AsMPO(), &none, &invalid));
+  EXPECT_FALSE(invalid);
+  EXPECT_EQ(none.Size(), 0u);
+}
+
+namespace {
+
+// Extra data that counts the projects alive, each holding one.
+class TCountedExtraData : public TResultExtraData {
+ public:
+  explicit TCountedExtraData(Bo_ns::IBlockObject* parent) : TResultExtraData(parent) { ++alive; }
+  ~TCountedExtraData() override { --alive; }
+  static inline int alive = 0;
+};
+
+Bo_ns::IBlockObject* MakeCountedExtraData(Bo_ns::IBlockObject* project, std::uint32_t) {
+  return new TCountedExtraData(project);
+}
+
+}  // namespace
+
+// The project an open replaces is freed when the main thread's loop runs next, not inside the
+// open; a manager that goes first frees it itself.
+TEST(ProjectManager, TheReplacedProjectIsFreedByTheLoopAfterTheOpen) {
+  SetProjectChildFactory(TProjectChild::ExtraData, &MakeCountedExtraData);
+  {
+    ManagerScope s;
+    Platform::Dispatcher::Instance().ProcessPending();
+    EXPECT_EQ(TCountedExtraData::alive, 1);
+    const std::wstring file = s.File("P.qp9");
+    ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+    ASSERT_TRUE(s.Open(file));
+    EXPECT_EQ(TCountedExtraData::alive, 2);
+    EXPECT_EQ(s.manager.GetActiveProject()->GetNetDevices()->Size(), 2u);
+    Platform::Dispatcher::Instance().ProcessPending();
+    EXPECT_EQ(TCountedExtraData::alive, 1);
+    ASSERT_TRUE(s.Open(file));
+    ASSERT_TRUE(s.Open(file));  // the one retired before goes now
+    EXPECT_EQ(TCountedExtraData::alive, 2);
+  }
+  EXPECT_EQ(TCountedExtraData::alive, 0);
+  ResetProjectChildFactory(TProjectChild::ExtraData);
+  Platform::Dispatcher::Instance().ProcessPending();
 }
 
 // The installer service as far as a base-configuration load asks it: the bytes of one item.
