@@ -85,3 +85,51 @@ void BM_CoreTypeChangeAndBack(benchmark::State& state) {
 BENCHMARK(BM_CoreTypeChangeAndBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The core's ports with a unit at them.
+std::uint32_t UsedCorePorts(Mpd_ns::IIOUnit* core) {
+  std::uint32_t used = 0;
+  for (std::uint32_t port = 1; core && port <= 32; ++port)
+    if (core->GetUnitAtPort(port)) ++used;
+  return used;
+}
+
+// The same change with every port in use that both cores' modes hold: the smaller core's mode
+// takes one fader module and then no box beside it, so the console keeps its module, power
+// module, central module and the MADI and Dante modules and gains the Gigabit option module,
+// each reconnected at the port of its role in the new mode.
+void BM_CoreTypeChangeAndBackEveryPortInUse(benchmark::State& state) {
+  static auto* bench = new WizardHelperBenchDevice(0);
+  if (!bench->helper) {
+    state.SkipWithError("the sample's wizard console could not be made");
+    return;
+  }
+  Mpd_ns::TWizardData* data = bench->data.get();
+  data->SetChangeOperations(bench->helper.get());
+  bench->helper->InitWizardGlobalConfig();
+  data->SetPropertyUInt32(L"FaderCount", 4 + 4 * data->GetMaxFaderModules(2));
+  data->SetPropertyUInt32(L"MultiIOModule_1_Type", 0);
+  Mpd_ns::WizSetGigabitAudioOption(data, true);
+  Mpd_ns::IIOUnit* core = bench->device->GetIOUnit(1);
+  const std::uint32_t before = UsedCorePorts(core);
+  data->SetPropertyUInt32(L"DSPControllerType", QrbTest::kSampleCoreW2);
+  if (core->GetTypeID() != QrbTest::kSampleCoreW2) {
+    state.SkipWithError("the smaller core refused the console");
+    return;
+  }
+  const std::uint32_t changed = UsedCorePorts(core);
+  data->SetPropertyUInt32(L"DSPControllerType", QrbTest::kSampleCoreW1);
+  for (auto _ : state) {
+    data->SetPropertyUInt32(L"DSPControllerType", QrbTest::kSampleCoreW2);
+    data->SetPropertyUInt32(L"DSPControllerType", QrbTest::kSampleCoreW1);
+  }
+  state.counters["ports"] = static_cast<double>(before);
+  state.counters["portsW2"] = static_cast<double>(changed);
+  state.counters["portsAfter"] = static_cast<double>(UsedCorePorts(core));
+  state.counters["core"] = static_cast<double>(core->GetTypeID());
+}
+BENCHMARK(BM_CoreTypeChangeAndBackEveryPortInUse)->Unit(benchmark::kMillisecond);
+
+}  // namespace

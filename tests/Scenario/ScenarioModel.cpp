@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "JSON/QRB/JSONFilter.h"
@@ -228,7 +230,12 @@ bool TScenarioBuilder::Edit(const wchar_t* caption, const std::function<bool()>&
   const std::wstring made = TProjectRecord::Of(project).Text();
   EXPECT_NE(ProjectBytes(project), before) << "the edit changed nothing";
   undo->Undo();
-  EXPECT_TRUE(ProjectBytes(Project()) == before) << "the undo does not give the project back";
+  const std::vector<std::uint8_t> undone = ProjectBytes(Project());
+  // The first differing byte, to find the object in a dump of the two streams.
+  const auto difference = std::mismatch(undone.begin(), undone.end(), before.begin(), before.end());
+  EXPECT_TRUE(undone == before) << "the undo does not give the project back: the first of "
+                                << before.size() << " bytes to differ is at "
+                                << (difference.first - undone.begin());
   undo->BeginEdit();
   const bool again = edit();
   undo->EndEdit(caption);

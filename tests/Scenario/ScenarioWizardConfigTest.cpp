@@ -139,12 +139,12 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
-// The wizard's fader count as an edit of the project: the console goes to eight faders, its last
-// fader module deleted; the edit undoes to the byte-equal project, and the result is saved in
-// every format and opened again alike. Disabled: under AddressSanitizer the undo is not
-// byte-equal in about one run of four (never in the plain build), a fault of the undo after the
-// wizard deletes a unit that is not found yet.
-TEST(ScenarioWizardConfig, DISABLED_AFaderCountChangeUndoesSavesAndOpensAlike) {
+// The wizard's structural changes as edits of the project: the console goes down to four faders
+// (both fader modules deleted, the last first) and up to eight (a new module at the port of
+// module 1, the desk re-typed each time), gains a second box and the Gigabit option module;
+// each edit undoes to the byte-equal project, and the result is saved in every format and opened
+// again with the same units at the same core ports.
+TEST(ScenarioWizardConfig, FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -152,16 +152,32 @@ TEST(ScenarioWizardConfig, DISABLED_AFaderCountChangeUndoesSavesAndOpensAlike) {
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   MakeWizardConsole(build);
-  EXPECT_TRUE(build.Edit(L"The console goes to eight faders",
+  EXPECT_TRUE(build.Edit(L"The console goes to four faders",
                          WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
+                           data->SetPropertyUInt32(L"FaderCount", 4);
+                           return data->GetFaderModules().empty() && !device->GetIOUnit(13) &&
+                                  !device->GetIOUnit(15);
+                         })));
+  EXPECT_TRUE(build.Edit(L"The console goes to eight faders",
+                         WizardEdit(build, [](IBaseDevice*, TWizardData* data) {
                            data->SetPropertyUInt32(L"FaderCount", 8);
-                           return data->GetFaderModules().size() == 1 && !device->GetIOUnit(15);
+                           return data->GetFaderModules().size() == 1;
+                         })));
+  EXPECT_TRUE(build.Edit(L"The console gains a second box",
+                         WizardEdit(build, [](IBaseDevice*, TWizardData* data) {
+                           return WizUpdateMultiIOBox(data, 2, QrbTest::kSampleBoxAIO8, 1) &&
+                                  data->GetMultiIOBox(2) != nullptr;
+                         })));
+  EXPECT_TRUE(build.Edit(L"The console gains the Gigabit option module",
+                         WizardEdit(build, [](IBaseDevice*, TWizardData* data) {
+                           return WizSetGigabitAudioOption(data, true) &&
+                                  data->GetGigabitModule() != nullptr;
                          })));
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = WizardPictureRecord(project);
   EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 8,"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"modules 1, boxes 1, power 1\n"), std::wstring::npos)
+  EXPECT_NE(record.find(L"modules 1, boxes 2, power 1\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardFaderCount", WizardPortsRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");

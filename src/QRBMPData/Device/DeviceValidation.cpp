@@ -11,6 +11,7 @@
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/UndoRestoring.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/DeviceAfterLoadTarget.h"
@@ -57,7 +58,9 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
                                             &TBaseDevice::RefreshWizardDataProc, afterLoadTarget_.get(),
                                             plsFixing});
     BuildConsolesStep();
-    ValidateUnits();
+    // An undo puts back a state the device had in memory: its repairs (a console unit given the
+    // first mixer) would make the undone project differ from the one before the edit.
+    if (!Bo_ns::IsUndoRestoring()) ValidateUnits();
   }
   for (std::uint32_t i = 0; i < virtualMixers_.Size(); ++i)
     if (auto* mixer = dynamic_cast<IVirtualMixer*>(virtualMixers_.GetByIndex(i))) {

@@ -15,6 +15,9 @@
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockMsg.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "support/ProtocolLog.h"
@@ -319,4 +322,30 @@ TEST(NetDeviceStream, AJSONProjectWithANullListOfAClassThatIsNotThereReads) {
   ASSERT_NE(back.project, nullptr);
   EXPECT_EQ(back.status, 0) << Platform::ToUtf8(back.messages);
   ExpectSameDevices(DeviceRecords(back.project.get()), written, TFormat::JSON);
+}
+
+// An undo reads the device back from the state it had in memory: the read's repairs do not
+// run, so a console unit without a mixer stays without one and the undo gives back the device
+// it recorded (a file's read still gives such a unit the first mixer).
+TEST(NetDeviceStream, AnUndoReadsTheDeviceBackWithoutRepairingItsUnits) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  ASSERT_NE(device->GetVirtualMixer(0), nullptr);
+  IIOUnit* frame = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, 30, L"Frame");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->AsVirtualMixerChild(), nullptr);
+  frame->AsVirtualMixerChild()->SetMixerNumber(0xFF);
+  ASSERT_EQ(frame->AsVirtualMixerChild()->GetMixerNumber(), 0xFF);
+  TUndoManager* undo = s.Project()->GetUndoManager();
+  undo->BeginEdit();
+  undo->SaveObject(s.Project()->GetNetDevices(), L"Set", L"Name", L"");
+  device->SetPropertyText(L"Name", L"Foyer");
+  undo->EndEdit(L"Rename");
+  undo->Undo();
+  auto* back = dynamic_cast<IBaseDevice*>(s.Project()->GetNetDevices()->GetByIndex(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->AsMPO()->AsEO()->GetName(), L"Hall");
+  ASSERT_NE(back->GetIOUnit(30), nullptr);
+  EXPECT_EQ(back->GetIOUnit(30)->AsVirtualMixerChild()->GetMixerNumber(), 0xFF);
 }
