@@ -1,7 +1,10 @@
 #include "QRBData/ItemIDProvider.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
+#include <unordered_map>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
@@ -18,6 +21,7 @@
 #include "QRBData/ResultInfo.h"
 #include "QRBData/ValidateData.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -307,57 +311,93 @@ void TItemIDProvider::UpdateReferences(const std::uint32_t* newID) {
   }
 }
 
+namespace {
+
+// The listed providers of one renumbering in their sorted order, each with the number the
+// renumbering has given it so far, and for each number the places that hold it, so that the
+// holder of a number and a free number are found without a walk of the list: a removal of many
+// members renumbers a list of hundreds once for each of them.
+class RenumberTable {
+ public:
+  void Add(TItemIDProvider* provider, std::uint32_t value) {
+    places_[value].push_back(static_cast<std::uint32_t>(entries_.size()));
+    entries_.push_back({provider, value});
+  }
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(entries_.size()); }
+  TItemIDProvider* ProviderAt(std::uint32_t index) const { return entries_[index].provider; }
+  void SetValue(std::uint32_t index, std::uint32_t value) {
+    Entry& entry = entries_[index];
+    if (entry.value == value) return;
+    auto old = places_.find(entry.value);
+    old->second.erase(std::find(old->second.begin(), old->second.end(), index));
+    if (old->second.empty()) places_.erase(old);
+    std::vector<std::uint32_t>& holders = places_[value];
+    holders.insert(std::lower_bound(holders.begin(), holders.end(), index), index);
+    entry.value = value;
+  }
+  // The first place in list order that holds the number, or Count().
+  std::uint32_t FirstHolding(std::uint32_t value) const {
+    auto it = places_.find(value);
+    return it == places_.end() ? Count() : it->second.front();
+  }
+  bool Holds(std::uint32_t value) const { return places_.count(value) != 0; }
+
+ private:
+  struct Entry {
+    TItemIDProvider* provider;
+    std::uint32_t value;
+  };
+  std::vector<Entry> entries_;
+  // Each list is in list order and never empty.
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> places_;
+};
+
+}  // namespace
+
 void TItemIDProvider::RenumberSchema() {
   if (!register_) return;
   TObjectsList list;
   register_->ListProviders(schema_, list);
   list.Sort();
-  for (auto it = list.Begin(); it != list.End();) {
+  RenumberTable table;
+  for (auto it = list.Begin(); it != list.End(); ++it) {
     auto* provider = dynamic_cast<TItemIDProvider*>(it->GetObject<IQRBClass>());
-    bool keep = provider && provider->mode_ != IDP_MODE_OWN_NUMBER && provider->IDPathMatch(this);
-    it = keep ? std::next(it) : list.Erase(it);
+    if (provider && provider->mode_ != IDP_MODE_OWN_NUMBER && provider->IDPathMatch(this))
+      table.Add(provider, static_cast<std::uint32_t>(it->GetValue()));
   }
-  auto providerAt = [&list](std::uint32_t i) {
-    return dynamic_cast<TItemIDProvider*>(list.GetItem(i).GetObject<IQRBClass>());
-  };
   // An ID in the range that no listed provider holds: a displaced provider takes it instead of
   // 0, so that no two providers share an ID and none leaves its range.
-  auto freeID = [&list, this](std::uint32_t from) {
-    for (std::uint32_t id = from; id <= schema_->highestID && id >= from; ++id) {
-      bool used = false;
-      for (std::uint32_t i = 0; i < list.Count() && !used; ++i)
-        used = static_cast<std::uint32_t>(list.GetItem(i).GetValue()) == id;
-      if (!used) return id;
-    }
+  auto freeID = [&table, this](std::uint32_t from) {
+    for (std::uint32_t id = from; id <= schema_->highestID && id >= from; ++id)
+      if (!table.Holds(id)) return id;
     return schema_->resetID;
   };
   std::uint32_t next = schema_->lowestID;
-  for (std::uint32_t k = 0; k < list.Count(); ++k) {
-    TItemIDProvider* p = providerAt(k);
+  for (std::uint32_t k = 0; k < table.Count(); ++k) {
+    TItemIDProvider* p = table.ProviderAt(k);
     TItemIDProvider* displaced = nullptr;
     std::uint32_t displacedIndex = 0;
-    for (std::uint32_t j = 0; j < list.Count(); ++j) {
-      if (static_cast<std::uint32_t>(list.GetItem(j).GetValue()) != next) continue;
-      TItemIDProvider* q = providerAt(j);
+    const std::uint32_t j = table.FirstHolding(next);
+    if (j < table.Count()) {
+      TItemIDProvider* q = table.ProviderAt(j);
       if (q != p && q != this) {
         displaced = q;
         displacedIndex = j;
         q->ChangeOwnerID(schema_->resetID);
-        list.GetItem(j).SetValue(static_cast<std::int32_t>(schema_->resetID));
+        table.SetValue(j, schema_->resetID);
       }
-      break;
     }
-    list.GetItem(k).SetValue(static_cast<std::int32_t>(next));
+    table.SetValue(k, next);
     ++next;
     p->ChangeOwnerID(next - 1);
     if (displaced) {
       std::uint32_t id = freeID(next);
-      list.GetItem(displacedIndex).SetValue(static_cast<std::int32_t>(id));
+      table.SetValue(displacedIndex, id);
       displaced->ChangeOwnerID(id);
     }
   }
-  for (std::uint32_t k = 0; k < list.Count(); ++k) {
-    TItemIDProvider* p = providerAt(k);
+  for (std::uint32_t k = 0; k < table.Count(); ++k) {
+    TItemIDProvider* p = table.ProviderAt(k);
     if (p->owner_) p->owner_->SetID(p->GetID(), 0);
   }
 }
@@ -461,7 +501,8 @@ std::wstring TItemIDProvider::GetIDText(IQRBClass* context) {
     std::wstring text = getter->GetText(id, this, context);
     if (!text.empty()) return text;
   }
-  if (auto* edit = dynamic_cast<IQRBEditObject*>(owner_)) return edit->GetName();
+  // A renumbering lists every provider of the schema with its text, once for each deletion.
+  if (auto* edit = Qrbutil_ns::InterfaceCast<IQRBEditObject>(owner_)) return edit->GetName();
   return Platform::FormatW(L"%s.%d (generic)", schema_->name ? schema_->name : L"",
                            static_cast<int>(id));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "QRBData/BlockContainer.h"
 #include "QRBData/ObjectRegistry.h"
@@ -91,6 +93,54 @@ TEST(ItemIDProvider, DisplacedProviderTakesAFreeIDInsteadOfZero) {
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
   EXPECT_EQ(toC.GetProvider(), &c.provider);
+}
+
+// Each deletion renumbers the users left: the full renumbering of the list in ID order, each
+// reference following its user. The expected IDs are those of that full renumbering.
+TEST(ItemIDProvider, RenumberingAfterDeletionsGivesTheFullRenumbering) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> ids;
+    // Indices into ids, deleted in this order.
+    std::vector<std::size_t> deleted;
+    // The users' IDs at the end in the order of ids (0 for a deleted one).
+    std::vector<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"the first", {1, 2, 3, 4, 5}, {0}, {0, 1, 2, 3, 4}},
+      {"a middle one", {1, 2, 3, 4, 5}, {2}, {1, 2, 0, 3, 4}},
+      {"the last", {1, 2, 3, 4, 5}, {4}, {1, 2, 3, 4, 0}},
+      {"several, first, last and middle", {1, 2, 3, 4, 5, 6, 7, 8}, {0, 7, 3, 4},
+       {0, 1, 2, 0, 0, 3, 4, 0}},
+      {"each in turn from the front", {1, 2, 3, 4}, {0, 1, 2}, {0, 0, 0, 1}},
+      {"listed out of ID order", {5, 3, 1, 4, 2}, {3}, {4, 3, 1, 0, 2}},
+      {"gaps before and after the deleted one", {2, 4, 6, 8, 10}, {2}, {1, 2, 0, 3, 4}},
+      {"the highest ID of the range", {1, 2, 249, 250}, {1}, {1, 0, 2, 3}},
+      {"two users sharing an ID", {1, 1, 2, 6}, {3}, {1, 2, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    ProviderModel m;
+    std::vector<std::unique_ptr<TNumbered>> users;
+    std::vector<std::unique_ptr<TItemID>> references;
+    for (std::uint32_t id : c.ids) {
+      users.push_back(std::make_unique<TNumbered>(id, &m.project, &m.schema));
+      references.push_back(std::make_unique<TItemID>(&m.holder, &m.project, 0, &m.definition));
+      references.back()->SetID(id, true);
+    }
+    for (std::size_t index : c.deleted) users[index]->provider.UpdateReferences(nullptr);
+    // A shared ID names one of its users only: those references are not compared.
+    const bool shared = std::set<std::uint32_t>(c.ids.begin(), c.ids.end()).size() != c.ids.size();
+    for (std::size_t i = 0; i < c.ids.size(); ++i) {
+      const bool gone = std::find(c.deleted.begin(), c.deleted.end(), i) != c.deleted.end();
+      if (!gone) {
+        EXPECT_EQ(users[i]->provider.GetID(), c.expected[i]) << c.what << " user " << i;
+      }
+      if (!shared) {
+        EXPECT_EQ(references[i]->GetID(), gone ? m.schema.noneID : c.expected[i])
+            << c.what << " reference " << i;
+      }
+    }
+  }
 }
 
 TEST(ItemIDProvider, ChangeMovesReferencesOnlyWhenAssignedAndSet) {

@@ -3,13 +3,15 @@
 // bus and a clean feed are added and a bus deleted, restrictions are entered, a third mixer with
 // a console, channels and faders is deleted whole, each edit undoing to the byte-equal project;
 // the project is saved and opened again in every format with the same mixers, and the log stays
-// free of errors.
+// free of errors. The middle of three populated mixers goes too, its faders' layers with it,
+// and the last one's members, renumbered, keep their layers and channels.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/EditObject.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -282,5 +284,121 @@ TEST(ScenarioMixerDefaults, ANewDevicesFirstMixerHasItsDefaultBusesInEveryFormat
   EXPECT_EQ(record.find(L"invalid"), std::wstring::npos) << Platform::ToUtf8(record);
   app.ExpectTheSameInEveryBlockFormat(project, FirstMixersRecord);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "FirstMixers", FirstMixersRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+namespace {
+
+// One line per fader channel and fader of the device: its mixer, and with block IDs its ID and
+// name, and for a fader each layer's channel with the channel's mixer and name. Without block IDs
+// (the JSON form numbers its channels anew) only the mixers and the layer counts are compared.
+std::wstring MembersRecord(IMPProject* project, bool blockIDs) {
+  IBaseDevice* device = DefaultsDevice(project);
+  if (!device) return L"<no device>";
+  std::wstring text;
+  IAudio* audio = device->GetAudio();
+  auto describe = [&](const wchar_t* kind, Bo_ns::IBlockObject* element) {
+    auto* child = dynamic_cast<IVirtualMixerVirtualChild*>(element);
+    text += Platform::FormatW(L"%s mixer %u", kind, child ? child->GetMixerNumber() : 99u);
+    auto* object = dynamic_cast<Bo_ns::IQRBEditObject*>(element);
+    if (blockIDs)
+      text += Platform::FormatW(L" id %u '%s'", element->GetID(),
+                                object ? object->GetName().c_str() : L"");
+  };
+  Bo_ns::IBOBaseVector* channels = audio->GetFaderChannels();
+  for (std::uint32_t i = 0; i < channels->Size(); ++i) {
+    describe(L"channel", channels->GetByIndex(i));
+    text += L"\n";
+  }
+  Bo_ns::IBOBaseVector* faders = audio->GetFaders();
+  for (std::uint32_t i = 0; i < faders->Size(); ++i) {
+    describe(L"fader", faders->GetByIndex(i));
+    auto* fader = dynamic_cast<IFader*>(faders->GetByIndex(i));
+    Bo_ns::IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+    text += Platform::FormatW(L" layers %u", layers ? layers->Size() : 0u);
+    for (std::uint32_t k = 0; blockIDs && layers && k < layers->Size(); ++k) {
+      auto* layer = dynamic_cast<ILayer*>(layers->GetByIndex(k));
+      IFaderCh* channel =
+          fader->GetFaderChannel(static_cast<std::uint8_t>(layers->GetByIndex(k)->GetID()));
+      auto* named = channel ? dynamic_cast<Bo_ns::IQRBEditObject*>(channel->AsMPO()) : nullptr;
+      text += Platform::FormatW(L" (%u", layer ? layer->GetFaderChannelID() : 99u);
+      if (named)
+        text += Platform::FormatW(L" mixer %u '%s'", channel->GetMixerNumber(),
+                                  named->GetName().c_str());
+      text += L")";
+    }
+    text += L"\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(ScenarioMixerDefaults, TheMiddleOfThreePopulatedMixersGoesAndTheLastKeepsItsMembersAndLayers) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Two more mixers", [&] {
+    IBaseDevice* device = DefaultsDevice(build.Project());
+    return device->AddVirtualMixer() && device->AddVirtualMixer() &&
+           device->GetVirtualMixers()->Size() == 3;
+  }));
+  EXPECT_TRUE(build.Edit(L"Channels, faders and a bus for each mixer, a console for the second", [&] {
+    for (std::uint8_t m = 0; m < 3; ++m) {
+      TVirtualMixer* mixer = DefaultsMixer(build.Project(), m);
+      for (int i = 0; i < 4; ++i)
+        if (!mixer->InsertFaderChannel(-1)) return false;
+      if (!mixer->InsertFaders(3) || !mixer->InsertBus()) return false;
+      if (m == 1 && !mixer->InsertConsole()) return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(build.Edit(L"Each fader's layers take channels of its own mixer", [&] {
+    for (std::uint8_t m = 0; m < 3; ++m) {
+      TVirtualMixer* mixer = DefaultsMixer(build.Project(), m);
+      for (std::int32_t f = 0; f < mixer->GetFaders()->GetCount(); ++f) {
+        auto* fader = dynamic_cast<IFader*>(mixer->GetFaders()->GetAt(f));
+        auto* first = dynamic_cast<IFaderCh*>(mixer->GetFaderChannels()->GetAt(f));
+        auto* last = dynamic_cast<IFaderCh*>(mixer->GetFaderChannels()->GetAt(3));
+        if (!fader || !first || !last || !fader->SetLayerChannel(0, first, nullptr) ||
+            !fader->SetLayerChannel(1, last, nullptr))
+          return false;
+      }
+    }
+    return true;
+  }));
+  EXPECT_TRUE(build.Edit(L"The middle mixer goes with its members", [&] {
+    IBaseDevice* device = DefaultsDevice(build.Project());
+    TMPObjectVec* mixers = device->GetVirtualMixers();
+    build.Project()->GetUndoManager()->SaveObject(mixers, L"Delete VMixer", L"", L"");
+    mixers->DeleteObject(DefaultsMixer(build.Project(), 1)->AsBO());
+    return mixers->Size() == 2;
+  }));
+  EXPECT_TRUE(build.Edit(L"A new mixer takes the number after the last one's", [&] {
+    return DefaultsDevice(build.Project())->AddVirtualMixer() != nullptr;
+  }));
+
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = MembersRecord(project, true);
+  // The last mixer's channels keep their IDs behind the gap; its faders are numbered on from
+  // the first mixer's, and each layer keeps its channel.
+  EXPECT_NE(record.find(L"id 4 '(CH 4)'\nchannel mixer "), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L" id 9 '(CH 9)'\n"), std::wstring::npos) << Platform::ToUtf8(record);
+  for (const wchar_t* gone : {L"(CH 5)", L"(CH 8)", L"(#F 7)", L"mixer 1 "})
+    EXPECT_EQ(record.find(gone), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L" id 3 '(#F 4)' layers 1 (9 mixer "), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L" id 5 '(#F 6)' layers 2 (11 mixer "), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"'(CH 11)') (12 mixer "), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "MixerMembers",
+                                    [](IMPProject* opened, bool blockIDs) {
+                                      return MembersRecord(opened, blockIDs);
+                                    });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -17,6 +17,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -183,13 +184,15 @@ void TAudio::RemoveLayersWithoutFaderChProc(TALProcTarget* target) {
 void TAudio::RemoveLayersWithoutFaderCh() {
   const std::uint32_t unassigned = IDSchemeFaderChannel.noneID;
   Bo_ns::IUndoManager* undo = GetProjectUndoManager();
+  // Runs once for each deleted channel, over every fader of the device: the casts are the ones
+  // learnt once per class.
   for (std::uint32_t i = 0; i < faders_.Size(); ++i) {
-    auto* fader = dynamic_cast<IFader*>(faders_.GetByIndex(i));
+    auto* fader = Qrbutil_ns::InterfaceCast<IFader>(faders_.GetByIndex(i));
     IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
     bool saved = false;
     for (std::uint32_t k = 0; layers && k < layers->Size();) {
       IBlockObject* element = layers->GetByIndex(k);
-      auto* layer = element ? dynamic_cast<ILayer*>(element) : nullptr;
+      auto* layer = Qrbutil_ns::InterfaceCast<ILayer>(element);
       if (!layer || layer->GetFaderChannelID() != unassigned) {
         ++k;
         continue;

@@ -34,6 +34,7 @@
 #include "QRBMPData/Project/ValuePresentation.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/IQRBApp.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -611,9 +612,11 @@ void TFaderCh::BeforeDelete() {
   if (GetCleanFeedBus()) DeleteCleanFeed();
   const auto id = static_cast<std::uint16_t>(GetID());
   if (IBaseDevice* device = GetDevice()) {
+    // A mixer's removal clears every channel of it from each of the device's maps: the cast
+    // learnt once per class keeps that walk linear in the maps.
     TMPObjectVec* maps = device->GetSnapshotChannels();
     for (std::uint32_t i = 0; maps && i < maps->Size(); ++i)
-      if (auto* entry = dynamic_cast<IMixerSnapshotChannel*>(maps->GetByIndex(i)))
+      if (auto* entry = Qrbutil_ns::InterfaceCast<IMixerSnapshotChannel>(maps->GetByIndex(i)))
         entry->ClearChannel(id);
   }
   // The channel's own signals may name its own addresses (the lamp sources do from the start):

@@ -17,6 +17,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -72,13 +73,14 @@ std::wstring PotOwnerText(IMPObject* owner) {
   return edit ? edit->GetName() : std::wstring(L"NULL");
 }
 
-// Every registered pot ID of the project with the value.
+// Every registered pot ID of the project with the value. A mixer's removal asks once for each of
+// its channels, over every pot ID of the project: the cast is the one learnt once per class.
 std::vector<IPotID*> PotIDsOfValue(IMPProject* project, std::uint32_t value) {
   std::vector<IPotID*> found;
   Bo_ns::TRegisteredValues* registry = project ? project->GetValueRegistry(3) : nullptr;
   if (!registry) return found;
   for (Bo_ns::IRegisteredValue* entry : *registry) {
-    auto* id = dynamic_cast<IPotID*>(entry);
+    auto* id = Qrbutil_ns::InterfaceCast<IPotID>(entry);
     if (id && id->GetValue() == value) found.push_back(id);
   }
   return found;
