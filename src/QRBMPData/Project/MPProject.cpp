@@ -412,6 +412,8 @@ std::wstring TMPProject::GetDescriptionText() { return Text(this, L"Title"); }
 // ---- devices and units
 
 IBaseDevice* TMPProject::GetDevice(std::uint32_t deviceNumber) {
+  // Number 0 is no device's: a device that carries it has not been numbered yet.
+  if (deviceNumber == 0) return nullptr;
   for (TMPObjectVec* vector :
        {static_cast<TMPObjectVec*>(&allDevices_), &netDevices_, &cloneDevices_, &thirdPartyDevices_,
         &lm8800Devices_, &pdDevices_, &stageBoxes_, static_cast<TMPObjectVec*>(&baseDevices_)}) {

@@ -71,6 +71,15 @@ class TBaseDevices : public TMPObjectVec {
   bool IsSorted() override { return true; }
 };
 
+// The index of every device of the project by number, which owns none of them. Values inside
+// any object (an audio ID) find their device here while their owner's locks are held, so its
+// lock stands with the registers, after them; under it only the devices' numbers are read.
+class TDeviceIndex final : public TBaseDevices {
+ public:
+  using TBaseDevices::TBaseDevices;
+  Qrbutil_ns::TLockLevel GetLockLevel() override { return Qrbutil_ns::TLockLevel::Register; }
+};
+
 class TMPProject : public TAllocProvider,
                    public Bo_ns::TTreeObject,
                    public Bo_ns::TItemRegister,
@@ -231,7 +240,7 @@ class TMPProject : public TAllocProvider,
   std::uint32_t updateFlag_ = 0;
   TMPObjectVec keys_;
   TValueRegistry registries_[4];
-  TBaseDevices allDevices_;
+  TDeviceIndex allDevices_;
   std::uint16_t operationWord_ = 0;
   std::uint32_t lastSaveTime_ = 0;
   TBaseDevices baseDevices_;

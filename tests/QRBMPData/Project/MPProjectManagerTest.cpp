@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/ResultInfo.h"
 #include "QRBData/UndoManager.h"
 #include "QRBInstaller/QRBInstaller.h"
@@ -528,6 +530,59 @@ TEST(ProjectManager, AutoSaveFromATimerThreadAndEditsOnTheMainThreadTakeTurns) {
   timer.join();
   EXPECT_FALSE(s.manager.IsOpenInProgress());
   EXPECT_EQ(ReadBack(file, false)->GetNetDevices()->Size(), 2u);
+}
+
+TEST(ProjectManager, AnAutoSaveDuringEditsWithUndoSavesAStateTheEditsPassedThrough) {
+  // Each edit gives the project a new note in one undo step, and every third one is undone; a
+  // timer thread auto-saves meanwhile. Every saved file opens and holds a note the project held.
+  // The edits go through SetPropertyValue, which takes the object's and the property table's
+  // locks.
+  ManagerScope s;
+  const std::wstring file = s.File("P.qp9");
+  ASSERT_TRUE(s.manager.SaveProject(file, false, false));
+  Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  const auto note = [](IMPProject* project) {
+    return project->AsMPO()->AsPM()->GetPropertyText(L"UserNote", nullptr, L"");
+  };
+  std::set<std::wstring> states{note(s.Project())};
+  std::atomic<bool> stop{false};
+  std::vector<std::wstring> saved;
+  std::thread timer([&] {
+    while (!stop) {
+      if (s.manager.AutoSave(1)) {
+        const std::wstring copy = file + L"." + std::to_wstring(saved.size());
+        fs::copy_file(fs::path(Platform::ToUtf8(file)), fs::path(Platform::ToUtf8(copy)),
+                      fs::copy_options::overwrite_existing);
+        saved.push_back(copy);
+      }
+      std::this_thread::yield();
+    }
+  });
+  for (int i = 1; i <= 30; ++i) {
+    undo->BeginEdit();
+    s.Project()->AsMPO()->AsPM()->SetPropertyValue(
+        L"UserNote", Bo_ns::TQRBPropertyData(L"Note " + std::to_wstring(i)));
+    states.insert(note(s.Project()));
+    undo->EndEdit(L"Note");
+    s.manager.SetModified();
+    if (i % 3 == 0) {
+      undo->Undo();
+      states.insert(note(s.Project()));
+      s.manager.SetModified();
+    }
+    std::this_thread::yield();
+  }
+  // The last state is saved as well.
+  while (s.manager.IsAutoSavePending()) std::this_thread::yield();
+  stop = true;
+  timer.join();
+  ASSERT_FALSE(saved.empty());
+  for (const std::wstring& copy : saved) {
+    const std::wstring held = note(ReadBack(copy, false).get());
+    EXPECT_EQ(states.count(held), 1u) << Platform::ToUtf8(held);
+  }
+  EXPECT_EQ(note(ReadBack(saved.back(), false).get()), note(s.Project()));
 }
 
 namespace {
