@@ -2,6 +2,13 @@
 
 #include <atomic>
 #include <cstring>
+#include <cwchar>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <tuple>
+#include <unordered_set>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -207,6 +214,9 @@ void ttyp::FreeClassInfo(bool always) {
 }
 
 void ttyp::SetFlag(std::uint8_t flag, bool on) {
+  // A shared type is only ever asked to keep what it has: it is not written.
+  const std::uint8_t now = flags_ & flag;
+  if (on ? now == flag : now == 0) return;
   if (on) flags_ |= flag;
   else flags_ &= static_cast<std::uint8_t>(~flag);
 }
@@ -436,70 +446,186 @@ bool tpres::ConvertInput(IQRBPropertyManager* owner, const TQRBPropertyData& in,
 
 // ---- descriptions ----------------------------------------------------------------------------
 
-TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a,
-                                                 tpres* p, std::uint8_t owned)
-    : name_(Platform::ToUpper(name ? name : L"")),
-      type_(t),
-      storage_(s),
-      access_(a),
-      presentation_(p),
-      ownership_(owned) {
+namespace {
+
+// The parts every equal description shares: names, and types and accesses that hold nothing of
+// one object. Made once and kept for the life of the process (descriptions of global parts are
+// made and freed at any time, so nothing here is ever freed).
+struct TNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>()(name); }
+};
+
+struct TSharedParts {
+  std::mutex lock;
+  std::unordered_set<std::wstring, TNameHash, std::equal_to<>> names;
+  // By type code, flags, range flag, minimum, maximum, converter and the default's bytes.
+  std::map<std::tuple<std::uint16_t, std::uint8_t, bool, std::uint32_t, std::uint32_t,
+                      const void*, std::uint16_t, std::uint16_t, std::uint64_t>,
+           ttyp*>
+      types;
+  tacc* accesses[256] = {};
+};
+
+TSharedParts& SharedParts() {
+  static auto* parts = new TSharedParts;
+  return *parts;
+}
+
+const std::wstring* SharedName(const wchar_t* name) {
+  if (!name) name = L"";
+  const std::size_t length = std::wcslen(name);
+  wchar_t small[64];
+  std::wstring large;
+  std::wstring_view upper;
+  if (length <= std::size(small)) {
+    for (std::size_t i = 0; i < length; ++i) small[i] = Platform::ToUpperChar(name[i]);
+    upper = std::wstring_view(small, length);
+  } else {
+    large = Platform::ToUpper(name);
+    upper = large;
+  }
+  TSharedParts& parts = SharedParts();
+  std::lock_guard<std::mutex> guard(parts.lock);
+  auto it = parts.names.find(upper);
+  if (it == parts.names.end()) it = parts.names.emplace(upper).first;
+  return &*it;
+}
+
+bool IsPlainNumberType(std::uint16_t code) {
+  return code == VT_EMPTY || code == VT_R4 || code == VT_R8 || IsIntegerTypeCode(code);
+}
+
+}  // namespace
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp* typeValue,
+                                                 ttyp* typeRef, const tstor* storageValue,
+                                                 tstor* storageRef, const tacc* accessValue,
+                                                 tacc* accessRef, const tpres* presentationValue,
+                                                 tpres* presentationRef)
+    : name_(SharedName(name)) {
   ++descriptionCount;
-  if (!(owned & PDESC_OWNS_TYPE) && t) t->SetClassInfoOwned(false);
+  if (typeValue) OwnType(*typeValue);
+  else type_ = typeRef;
+  if (storageValue) OwnStorage(*storageValue);
+  else storage_ = storageRef;
+  if (accessValue) OwnAccess(*accessValue);
+  else access_ = accessRef;
+  if (presentationValue) {
+    presentation_ = new tpres(*presentationValue);
+    ownership_ |= PDESC_OWNS_PRESENTATION;
+  } else {
+    presentation_ = presentationRef;
+  }
+  if (!(ownership_ & PDESC_OWNS_TYPE) && type_) type_->SetClassInfoOwned(false);
+}
+
+void TQRBPropertyInfoTypesEx::OwnType(const ttyp& type) {
+  ownership_ |= PDESC_OWNS_TYPE;
+  const TQRBPropertyData& initial = type.GetDefault();
+  if (type.GetClassInfo() || !IsPlainNumberType(type.GetTypeCode()) ||
+      !IsPlainNumberType(initial.GetType())) {
+    type_ = new ttyp(type);
+    return;
+  }
+  // A copy's flags are those a copy gets, whichever kind of type it was made from.
+  ttyp copy(type);
+  const auto key = std::make_tuple(copy.GetTypeCode(), copy.GetFlags(), copy.HasRange(),
+                                   copy.GetMinimum(), copy.GetMaximum(),
+                                   static_cast<const void*>(copy.GetConverter()), initial.GetType(),
+                                   initial.GetFlags(), initial.GetRawValue());
+  TSharedParts& parts = SharedParts();
+  std::lock_guard<std::mutex> guard(parts.lock);
+  ttyp*& shared = parts.types[key];
+  if (!shared) shared = new ttyp(copy);
+  type_ = shared;
+  shared_ |= PDESC_OWNS_TYPE;
+}
+
+void TQRBPropertyInfoTypesEx::OwnAccess(const tacc& access) {
+  ownership_ |= PDESC_OWNS_ACCESS;
+  if (!access.IsPlain()) {
+    access_ = new tacc(access);
+    return;
+  }
+  TSharedParts& parts = SharedParts();
+  std::lock_guard<std::mutex> guard(parts.lock);
+  tacc*& shared = parts.accesses[access.GetModes()];
+  if (!shared) shared = new tacc(access);
+  access_ = shared;
+  shared_ |= PDESC_OWNS_ACCESS;
+}
+
+void TQRBPropertyInfoTypesEx::OwnStorage(const tstor& storage) {
+  ownStorage_ = storage;
+  storage_ = &ownStorage_;
+  ownership_ |= PDESC_OWNS_STORAGE;
 }
 
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s,
                                                  const tacc& a, const tpres& p)
-    : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), new tacc(a), new tpres(p), 0x0F) {}
+    : TQRBPropertyInfoTypesEx(name, &t, nullptr, &s, nullptr, &a, nullptr, &p, nullptr) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s,
                                                  const tacc& a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), new tacc(a), p, 0x07) {}
+    : TQRBPropertyInfoTypesEx(name, &t, nullptr, &s, nullptr, &a, nullptr, nullptr, p) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s,
                                                  tacc* a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, new ttyp(t), new tstor(s), a, p, 0x03) {}
+    : TQRBPropertyInfoTypesEx(name, &t, nullptr, &s, nullptr, nullptr, a, nullptr, p) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s,
                                                  const tacc& a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, new ttyp(t), s, new tacc(a), p, 0x05) {}
+    : TQRBPropertyInfoTypesEx(name, &t, nullptr, nullptr, s, &a, nullptr, nullptr, p) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, tstor* s,
                                                  tacc* a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, new ttyp(t), s, a, p, 0x01) {}
+    : TQRBPropertyInfoTypesEx(name, &t, nullptr, nullptr, s, nullptr, a, nullptr, p) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a,
                                                  tpres* p)
-    : TQRBPropertyInfoTypesEx(name, t, s, a, p, 0) {}
+    : TQRBPropertyInfoTypesEx(name, nullptr, t, nullptr, s, nullptr, a, nullptr, p) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s,
                                                  const tacc& a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, t, new tstor(s), new tacc(a), p, 0x06) {}
+    : TQRBPropertyInfoTypesEx(name, nullptr, t, &s, nullptr, &a, nullptr, nullptr, p) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s,
                                                  tacc* a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, t, new tstor(s), a, p, 0x02) {}
+    : TQRBPropertyInfoTypesEx(name, nullptr, t, &s, nullptr, nullptr, a, nullptr, p) {}
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s,
                                                  const tacc& a, tpres* p)
-    : TQRBPropertyInfoTypesEx(name, t, s, new tacc(a), p, 0x04) {}
+    : TQRBPropertyInfoTypesEx(name, nullptr, t, nullptr, s, &a, nullptr, nullptr, p) {}
 
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(TQRBPropertyInfoTypesEx&& other) noexcept
-    : name_(std::move(other.name_)),
+    : name_(other.name_),
       type_(other.type_),
       storage_(other.storage_),
       access_(other.access_),
       presentation_(other.presentation_),
-      ownership_(other.ownership_) {
+      ownership_(other.ownership_),
+      shared_(other.shared_) {
   ++descriptionCount;
+  if (other.storage_ == &other.ownStorage_) {
+    ownStorage_ = other.ownStorage_;
+    storage_ = &ownStorage_;
+  }
   // Exactly one of the two owns each part: the other keeps only what it referenced.
   if (other.ownership_ & PDESC_OWNS_TYPE) other.type_ = nullptr;
   if (other.ownership_ & PDESC_OWNS_STORAGE) other.storage_ = nullptr;
   if (other.ownership_ & PDESC_OWNS_ACCESS) other.access_ = nullptr;
   if (other.ownership_ & PDESC_OWNS_PRESENTATION) other.presentation_ = nullptr;
   other.ownership_ = 0;
-  other.name_ = name_;
+  other.shared_ = 0;
 }
 
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& other)
-    : name_(other.name_), ownership_(other.ownership_ ? 0x0F : 0) {
+    : name_(other.name_) {
   ++descriptionCount;
-  if (ownership_) {
-    type_ = other.type_ ? new ttyp(*other.type_) : nullptr;
-    storage_ = other.storage_ ? new tstor(*other.storage_) : nullptr;
-    access_ = other.access_ ? new tacc(*other.access_) : nullptr;
+  if (other.ownership_) {
+    // A copy of an owning description owns every part; shared parts stay shared.
+    ownership_ = 0x0F;
+    if (other.type_ && (other.shared_ & PDESC_OWNS_TYPE)) {
+      type_ = other.type_;
+      shared_ |= PDESC_OWNS_TYPE;
+    } else if (other.type_) {
+      OwnType(*other.type_);
+    }
+    if (other.storage_) OwnStorage(*other.storage_);
+    if (other.access_) OwnAccess(*other.access_);
     presentation_ = other.presentation_ ? new tpres(*other.presentation_) : nullptr;
   } else {
     type_ = other.type_;
@@ -515,15 +641,16 @@ TQRBPropertyInfoTypesEx::~TQRBPropertyInfoTypesEx() {
 }
 
 void TQRBPropertyInfoTypesEx::Destroy() {
-  if (ownership_ & PDESC_OWNS_TYPE) delete type_;
-  if (ownership_ & PDESC_OWNS_STORAGE) delete storage_;
-  if (ownership_ & PDESC_OWNS_ACCESS) delete access_;
-  if (ownership_ & PDESC_OWNS_PRESENTATION) delete presentation_;
+  const std::uint8_t own = ownership_ & static_cast<std::uint8_t>(~shared_);
+  if (own & PDESC_OWNS_TYPE) delete type_;
+  if (own & PDESC_OWNS_ACCESS) delete access_;
+  if (own & PDESC_OWNS_PRESENTATION) delete presentation_;
   type_ = nullptr;
   storage_ = nullptr;
   access_ = nullptr;
   presentation_ = nullptr;
   ownership_ = 0;
+  shared_ = 0;
 }
 
 unsigned TQRBPropertyInfoTypesEx::GetInstancesCount() { return descriptionCount.load(); }
@@ -564,12 +691,11 @@ bool TQRBPropertyInfoTypesEx::RebindObjectStorage(IQRBClass* object) {
   bool same = storage_->GetBase() == static_cast<void*>(object);
   TQRBClassInfo* info = object ? object->GetClassInfo() : nullptr;
   auto* newType = new ttyp(info ? info->GetClassID() : &EmptyClassID, TQRBVarParam());
-  auto* newStorage = new tstor(object);
-  if (ownership_ & PDESC_OWNS_TYPE) delete type_;
-  if (ownership_ & PDESC_OWNS_STORAGE) delete storage_;
+  if ((ownership_ & PDESC_OWNS_TYPE) && !(shared_ & PDESC_OWNS_TYPE)) delete type_;
   type_ = newType;
-  storage_ = newStorage;
-  ownership_ |= PDESC_OWNS_TYPE | PDESC_OWNS_STORAGE;
+  shared_ &= static_cast<std::uint8_t>(~PDESC_OWNS_TYPE);
+  OwnStorage(tstor(object));
+  ownership_ |= PDESC_OWNS_TYPE;
   return !same;
 }
 

@@ -195,6 +195,9 @@ class tacc {
   bool CallSetter(const TQRBPropertyData& in) const;
   taccevents* GetEvents() const { return events_; }
   bool HasEvents() const { return events_ != nullptr; }
+  // Neither callbacks nor functors: the whole access is its two modes.
+  bool IsPlain() const { return events_ == nullptr && functors_ == nullptr; }
+  std::uint8_t GetModes() const { return modes_; }
   bool operator==(const tacc& other) const;
   bool operator!=(const tacc& other) const { return !(*this == other); }
 
@@ -241,7 +244,10 @@ constexpr std::uint8_t PDESC_OWNS_ACCESS = 0x04;
 constexpr std::uint8_t PDESC_OWNS_PRESENTATION = 0x08;
 
 // A part given by reference is referenced (it must outlive the description); one given by
-// value (const reference) is copied into an owned part.
+// value (const reference) is copied into an owned part. An owned type or access that holds
+// nothing of one object (no class info, no callbacks) is one shared immutable part for every
+// description equal in it, kept for the life of the process; an owned storage lives inside the
+// description, as it names where one object keeps its value.
 class TQRBPropertyInfoTypesEx {
  public:
   TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
@@ -268,7 +274,7 @@ class TQRBPropertyInfoTypesEx {
   // storage already points at it.
   bool RebindObjectStorage(IQRBClass* object);
 
-  const std::wstring& GetName() const { return name_; }
+  const std::wstring& GetName() const { return *name_; }
   ttyp* GetType() const { return type_; }
   tstor* GetStorage() const { return storage_; }
   tacc* GetAccess() const { return access_; }
@@ -278,16 +284,26 @@ class TQRBPropertyInfoTypesEx {
   static unsigned GetInstancesCount();
 
  private:
-  TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, tacc* a, tpres* p,
-                          std::uint8_t owned);
+  // Each part given either by value (copied) or by reference; the other of the two is null.
+  TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp* typeValue, ttyp* typeRef,
+                          const tstor* storageValue, tstor* storageRef, const tacc* accessValue,
+                          tacc* accessRef, const tpres* presentationValue, tpres* presentationRef);
   void Destroy();
+  // Copies of parts given by value: the type and access shared where they can be.
+  void OwnType(const ttyp& type);
+  void OwnAccess(const tacc& access);
+  void OwnStorage(const tstor& storage);
 
-  std::wstring name_;
+  // The upper-case name, shared by every description of that name.
+  const std::wstring* name_;
   ttyp* type_ = nullptr;
   tstor* storage_ = nullptr;
   tacc* access_ = nullptr;
   tpres* presentation_ = nullptr;
+  tstor ownStorage_{TSTOR_NONE};
   std::uint8_t ownership_ = 0;
+  // The owned parts that are shared ones: never freed by the description.
+  std::uint8_t shared_ = 0;
 };
 
 // The shared ready-made parts.

@@ -47,6 +47,25 @@ void TQRBPropertyManager::ListProperties(TObjectsList& list, bool recursive,
   }
 }
 
+void IQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& properties) {
+  TObjectsList list;
+  ListProperties(list, false, std::wstring());
+  properties.clear();
+  for (auto it = list.Begin(); it != list.End(); ++it)
+    if (IQRBProperty* property = it->GetProperty()) properties.push_back(property);
+}
+
+// As a listing: the table as it was, every value read before the first is streamed (a getter
+// may refresh the value object a stream then writes).
+void TQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& properties) {
+  TLock lock(*this, false, "TQRBPropertyManager::ListProperties");
+  properties.assign(table_.begin(), table_.end());
+  for (IQRBProperty* property : properties) {
+    TQRBPropertyData value;
+    property->GetValue(value);
+  }
+}
+
 void TQRBPropertyManager::GetPropertyNames(std::wstring& text) {
   TLock lock(*this, false, "TQRBPropertyManager::GetPropertyNames");
   bool first = true;

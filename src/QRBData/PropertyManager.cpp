@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <mutex>
 #include <set>
+#include <utility>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -21,9 +23,134 @@ namespace {
 
 const char* LockSite() { return "TQRBPropertyManager"; }
 
+// FNV-1a over the upper-case characters, so that any spelling of a name hashes alike.
+std::size_t HashNoCase(std::wstring_view name) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (wchar_t ch : name) {
+    h ^= static_cast<std::uint32_t>(Platform::ToUpperChar(ch));
+    h *= 0x100000001B3ull;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Platform::ToUpperChar(a[i]) != Platform::ToUpperChar(b[i])) return false;
+  return true;
+}
+
 }  // namespace
 
-TQRBPropertyManager::TQRBPropertyManager(IBlockObject* owner) {
+// One sequence of registered names (the names are the descriptions' shared ones): its last name
+// and the sequence without it. Every manager whose table holds these names in this order points
+// at the same layout, whose index gives each name's first position.
+class TQRBPropertyLayout {
+ public:
+  struct TNoCaseHash {
+    std::size_t operator()(std::wstring_view name) const;
+  };
+  struct TNoCaseEqual {
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
+  };
+  using TIndex = std::unordered_map<std::wstring_view, std::uint32_t, TNoCaseHash, TNoCaseEqual>;
+
+  const TQRBPropertyLayout* parent = nullptr;
+  const std::wstring* name = nullptr;
+  std::size_t size = 0;
+  // Under the registry's lock.
+  std::unordered_map<const std::wstring*, TQRBPropertyLayout*> next;
+  // Made when first asked, then never changed.
+  mutable std::atomic<const TIndex*> index{nullptr};
+};
+
+std::size_t TQRBPropertyLayout::TNoCaseHash::operator()(std::wstring_view name) const {
+  return HashNoCase(name);
+}
+
+bool TQRBPropertyLayout::TNoCaseEqual::operator()(std::wstring_view a, std::wstring_view b) const {
+  return EqualNoCase(a, b);
+}
+
+namespace {
+
+// Layouts and group tables live as long as the process: managers of every thread share them.
+struct TTableRegistry {
+  std::mutex lock;
+  TQRBPropertyLayout root;
+  std::set<TQRBGroupTable> groupTables;
+  // Adding one group to a table: (table, number) -> name -> the table with it.
+  std::map<std::pair<const TQRBGroupTable*, std::uint16_t>,
+           std::map<std::wstring, const TQRBGroupTable*, std::less<>>>
+      groupsWith;
+  const TQRBGroupTable* noGroups = nullptr;
+};
+
+TTableRegistry& Registry() {
+  static auto* registry = [] {
+    auto* made = new TTableRegistry;
+    made->noGroups = &*made->groupTables.emplace().first;
+    return made;
+  }();
+  return *registry;
+}
+
+const TQRBPropertyLayout* NextLayout(const TQRBPropertyLayout* layout, const std::wstring* name) {
+  TTableRegistry& registry = Registry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  TQRBPropertyLayout*& slot = const_cast<TQRBPropertyLayout*>(layout)->next[name];
+  if (!slot) {
+    slot = new TQRBPropertyLayout;
+    slot->parent = layout;
+    slot->name = name;
+    slot->size = layout->size + 1;
+  }
+  return slot;
+}
+
+const TQRBPropertyLayout::TIndex& LayoutIndex(const TQRBPropertyLayout* layout) {
+  if (const auto* index = layout->index.load(std::memory_order_acquire)) return *index;
+  TTableRegistry& registry = Registry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  if (const auto* index = layout->index.load(std::memory_order_acquire)) return *index;
+  std::vector<const std::wstring*> names(layout->size);
+  for (const TQRBPropertyLayout* at = layout; at->parent; at = at->parent)
+    names[at->size - 1] = at->name;
+  auto* made = new TQRBPropertyLayout::TIndex;
+  made->reserve(names.size());
+  for (std::uint32_t position = 0; position < names.size(); ++position)
+    made->emplace(*names[position], position);
+  layout->index.store(made, std::memory_order_release);
+  return *made;
+}
+
+const TQRBGroupTable* SharedGroups(TQRBGroupTable table) {
+  TTableRegistry& registry = Registry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  return &*registry.groupTables.insert(std::move(table)).first;
+}
+
+const TQRBGroupTable* GroupsWith(const TQRBGroupTable* groups, std::wstring_view name,
+                                 std::uint16_t number) {
+  TTableRegistry& registry = Registry();
+  {
+    std::lock_guard<std::mutex> guard(registry.lock);
+    auto& byName = registry.groupsWith[{groups, number}];
+    auto it = byName.find(name);
+    if (it != byName.end()) return it->second;
+  }
+  TQRBGroupTable table(*groups);
+  table.insert_or_assign(std::wstring(name), number);
+  const TQRBGroupTable* made = SharedGroups(std::move(table));
+  std::lock_guard<std::mutex> guard(registry.lock);
+  registry.groupsWith[{groups, number}].emplace(std::wstring(name), made);
+  return made;
+}
+
+}  // namespace
+
+TQRBPropertyManager::TQRBPropertyManager(IBlockObject* owner)
+    : groups_(Registry().noGroups), layout_(&Registry().root) {
   parent_ = FindPropertyManager(owner);
 }
 
@@ -35,7 +162,7 @@ TQRBPropertyManager::~TQRBPropertyManager() {
     RemovePropertyObject(property);
     if (property->GetOwner() == this) delete property;
   }
-  groups_.clear();
+  groups_ = Registry().noGroups;
 }
 
 TQRBPropertyManager* TQRBPropertyManager::FindPropertyManager(IBlockObject* object) {
@@ -52,7 +179,9 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   TLock lock(*this, true, LockSite());
   table_.push_back(property);
   fieldsByBlockValid_ = false;
-  byName_.emplace(property->GetDescription().GetName(), property);
+  const std::wstring& name = property->GetDescription().GetName();
+  if (layout_) layout_ = NextLayout(layout_, &name);
+  else if (byNameValid_.load(std::memory_order_relaxed)) byName_.emplace(name, property);
   if (groupCache_ && groupCache_->group == property->GetGroup()) {
     groupCache_->properties.push_back(property);
     if (groupCache_->properties.size() > 1 && property->GetIndex() != 0xFFFF) SortGroupCache();
@@ -69,8 +198,17 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
     auto& cached = groupCache_->properties;
     cached.erase(std::remove(cached.begin(), cached.end(), property), cached.end());
   }
+  const bool last = it + 1 == table_.end();
   table_.erase(it);
   fieldsByBlockValid_ = false;
+  if (layout_) {
+    // A table that loses its last property keeps a shared layout; any other removal leaves it
+    // with names of its own, indexed when first asked.
+    layout_ = last ? layout_->parent : nullptr;
+    if (!layout_) byNameValid_.store(false, std::memory_order_relaxed);
+    return;
+  }
+  if (!byNameValid_.load(std::memory_order_relaxed)) return;
   const std::wstring& name = property->GetDescription().GetName();
   auto entry = byName_.find(name);
   if (entry != byName_.end() && entry->second == property) {
@@ -85,24 +223,33 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
 }
 
 std::size_t TQRBPropertyManager::TNameHash::operator()(std::wstring_view name) const {
-  // FNV-1a over the upper-case characters, so that any spelling of a name hashes alike.
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (wchar_t ch : name) {
-    h ^= static_cast<std::uint32_t>(Platform::ToUpperChar(ch));
-    h *= 0x100000001B3ull;
-  }
-  return static_cast<std::size_t>(h);
+  return HashNoCase(name);
 }
 
 bool TQRBPropertyManager::TNameEqual::operator()(std::wstring_view a, std::wstring_view b) const {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Platform::ToUpperChar(a[i]) != Platform::ToUpperChar(b[i])) return false;
-  return true;
+  return EqualNoCase(a, b);
+}
+
+void TQRBPropertyManager::MakeByName() {
+  // Readers share the property lock: the first of them indexes the names, under the registry's
+  // lock, for all.
+  TTableRegistry& registry = Registry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  if (byNameValid_.load(std::memory_order_acquire)) return;
+  byName_.clear();
+  for (IQRBProperty* property : table_) byName_.emplace(property->GetDescription().GetName(), property);
+  byNameValid_.store(true, std::memory_order_release);
 }
 
 IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t length) {
-  auto it = byName_.find(std::wstring_view(name, length));
+  const std::wstring_view key(name, length);
+  if (const TQRBPropertyLayout* layout = layout_) {
+    const TQRBPropertyLayout::TIndex& index = LayoutIndex(layout);
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : table_[it->second];
+  }
+  if (!byNameValid_.load(std::memory_order_acquire)) MakeByName();
+  auto it = byName_.find(key);
   return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -192,7 +339,7 @@ bool TQRBPropertyManager::GetPropertyText(const wchar_t* name, std::wstring& tex
 
 std::uint16_t TQRBPropertyManager::GroupNumberForAdd(const wchar_t* groupName) {
   if (groupName && std::wcscmp(groupName, PROP_GROUP_FIXED_NAME) == 0) {
-    groups_[PROP_GROUP_FIXED_NAME] = PROP_GROUP_FIXED;
+    SetGroupNumber(PROP_GROUP_FIXED_NAME, PROP_GROUP_FIXED);
     return PROP_GROUP_FIXED;
   }
   return GetGroupNumber(groupName);
@@ -264,18 +411,21 @@ bool TQRBPropertyManager::RemovePropertyByName(const wchar_t* name) {
 
 void TQRBPropertyManager::RemoveGroupProperties(const wchar_t* groupName) {
   if (!groupName) return;
-  auto it = groups_.find(groupName);
-  if (it == groups_.end()) return;
+  auto it = groups_->find(groupName);
+  if (it == groups_->end()) return;
   std::vector<IQRBProperty*> members;
   for (IQRBProperty* property : table_)
     if (property->GetGroup() == it->second) members.push_back(property);
-  for (IQRBProperty* property : members) RemoveProperty(property);
+  // Last first: a group at the end of the table leaves the rest on its shared layout.
+  for (auto member = members.rbegin(); member != members.rend(); ++member) RemoveProperty(*member);
 }
 
 bool TQRBPropertyManager::RemoveGroup(const wchar_t* groupName) {
-  if (!groupName || groups_.find(groupName) == groups_.end()) return false;
+  if (!groupName || groups_->find(groupName) == groups_->end()) return false;
   RemoveGroupProperties(groupName);
-  groups_.erase(groupName);
+  TQRBGroupTable rest(*groups_);
+  rest.erase(rest.find(groupName));
+  groups_ = SharedGroups(std::move(rest));
   return true;
 }
 
@@ -295,14 +445,16 @@ IQRBProperty* TQRBPropertyManager::TakeProperty(IQRBProperty* property, const wc
 
 std::uint16_t TQRBPropertyManager::SetGroupNumber(const wchar_t* groupName, std::uint16_t number) {
   if (!groupName) return PROP_GROUP_NONE;
-  groups_[groupName] = number;
+  auto it = groups_->find(groupName);
+  if (it == groups_->end() || it->second != number)
+    groups_ = GroupsWith(groups_, groupName, number);
   return number;
 }
 
 std::uint16_t TQRBPropertyManager::GetGroupNumber(const wchar_t* groupName) {
   if (!groupName) return PROP_GROUP_NONE;
-  auto it = groups_.find(groupName);
-  return it == groups_.end() ? PROP_GROUP_NONE : it->second;
+  auto it = groups_->find(groupName);
+  return it == groups_->end() ? PROP_GROUP_NONE : it->second;
 }
 
 std::uint32_t TQRBPropertyManager::CountProperties(const wchar_t* groupName) {
@@ -410,6 +562,17 @@ std::size_t FieldWordBytes(IQRBProperty* property, std::uintptr_t* start) {
 void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t bytes) {
   TLock lock(*this, true, LockSite());
   if (!word || bytes == 0) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(word);
+  const std::uintptr_t end = begin + bytes;
+  // A small table is walked: no index to make for each object read.
+  if (table_.size() <= 64) {
+    for (IQRBProperty* property : table_) {
+      std::uintptr_t start = 0;
+      const std::size_t n = FieldWordBytes(property, &start);
+      if (n != 0 && start < end && start + n > begin) property->RefreshCache();
+    }
+    return;
+  }
   if (!fieldsByBlockValid_) {
     fieldsByBlock_.clear();
     for (IQRBProperty* property : table_) {
@@ -420,8 +583,6 @@ void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t by
     }
     fieldsByBlockValid_ = true;
   }
-  const auto begin = reinterpret_cast<std::uintptr_t>(word);
-  const std::uintptr_t end = begin + bytes;
   std::vector<IQRBProperty*> done;
   for (std::uintptr_t block = begin >> 3; block <= (end - 1) >> 3; ++block) {
     auto [first, last] = fieldsByBlock_.equal_range(block);

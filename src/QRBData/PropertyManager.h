@@ -2,6 +2,7 @@
 // The property table of one object: owns its property objects, sorts them into numbered
 // groups, finds them by name (ignoring case, through dotted paths and the enclosing object's
 // manager) and offers typed shortcuts and text listings.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,6 +38,9 @@ class IQRBPropertyManager {
     RefreshCachedValues();
   }
   virtual void UpgradeProperties(IDataUpgradeInfo* info) = 0;
+  // The properties a stream goes through, in table order, each value read once as a listing
+  // reads it.
+  virtual void ListStreamedProperties(std::vector<IQRBProperty*>& properties);
   virtual IQRBProperty* GetProperty(const wchar_t* name, bool searchParents) = 0;
   virtual std::wstring GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
                                        const std::wstring& defaultText) = 0;
@@ -101,6 +105,9 @@ class IQRBPropertyManager {
   virtual ~IQRBPropertyManager() = default;
 };
 
+using TQRBGroupTable = std::map<std::wstring, std::uint16_t, std::less<>>;
+class TQRBPropertyLayout;
+
 class TQRBPropertyManager : public IQRBPropertyManager {
  public:
   explicit TQRBPropertyManager(IBlockObject* owner);
@@ -115,6 +122,7 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   void RefreshCachedValues() override;
   void RefreshCachedValuesAt(const void* word, std::size_t bytes) override;
   void UpgradeProperties(IDataUpgradeInfo* info) override;
+  void ListStreamedProperties(std::vector<IQRBProperty*>& properties) override;
   IQRBProperty* GetProperty(const wchar_t* name, bool searchParents) override;
   std::wstring GetPropertyText(const wchar_t* name, const TQRBPropertyData* value,
                                const std::wstring& defaultText) override;
@@ -215,13 +223,20 @@ class TQRBPropertyManager : public IQRBPropertyManager {
 
  private:
   IQRBProperty* FindOwn(const wchar_t* name, std::size_t length);
+  void MakeByName();
   std::uint16_t GroupNumberForAdd(const wchar_t* groupName);
   int SetTyped(const std::wstring& name, const TQRBPropertyData& data);
   void SortGroupCache();
 
   Qrbutil_ns::TQRBOrderedSyncObject<Qrbutil_ns::TLockLevel::Property> lock_;
-  std::map<std::wstring, std::uint16_t> groups_;
+  // The group names and numbers: one immutable table for every manager with the same groups.
+  const TQRBGroupTable* groups_;
   std::vector<IQRBProperty*> table_;
+  // The names of the table in its order, shared by every manager whose properties were
+  // registered in that order; null once a property left from the middle, and then byName_,
+  // made when first asked, finds the names.
+  const TQRBPropertyLayout* layout_;
+  std::atomic<bool> byNameValid_{false};
   // Names are kept upper case; a name asked for is compared without an upper-case copy of it.
   struct TNameHash {
     using is_transparent = void;
@@ -231,7 +246,7 @@ class TQRBPropertyManager : public IQRBPropertyManager {
     using is_transparent = void;
     bool operator()(std::wstring_view a, std::wstring_view b) const;
   };
-  // First property of each upper-case name, so that look-up by name does not walk the table.
+  // First property of each upper-case name, for a table without a shared layout.
   std::unordered_map<std::wstring, IQRBProperty*, TNameHash, TNameEqual> byName_;
   // The bit-field properties by the 8-byte blocks their words touch, made when first needed
   // after the table changed: a store into a word refreshes only the fields that share it.

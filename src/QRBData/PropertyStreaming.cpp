@@ -1,5 +1,7 @@
 #include "QRBData/PropertyStreaming.h"
 
+#include <vector>
+
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/ItemIDRefBase.h"
@@ -40,12 +42,10 @@ void Convert(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description, TQRBPro
 
 std::int16_t StreamProperties(TBlockFilter* filter, IQRBPropertyManager* manager) {
   if (!filter || !manager) return 0;
-  TObjectsList list;
-  manager->ListProperties(list, false, std::wstring());
+  std::vector<IQRBProperty*> properties;
+  manager->ListStreamedProperties(properties);
   std::int16_t result = 0;
-  for (auto it = list.Begin(); it != list.End(); ++it) {
-    IQRBProperty* property = it->GetProperty();
-    if (!property) continue;
+  for (IQRBProperty* property : properties) {
     result = filter->DoIOProperty(property);
     if (result != 0) break;
   }
@@ -178,9 +178,11 @@ std::int16_t StreamProperty(TBlockFilter* filter, IQRBProperty* property) {
           result = filter->DoIOUInt16(name, static_cast<std::uint16_t*>(base));
         else result = filter->DoIOUInt32(name, static_cast<std::uint32_t*>(base));
         if (keys) keys->Add(base);
-        // The word may hold other properties too; a run may end before their turn comes.
+        // The word may hold other properties too; a run may end before their turn comes. Only
+        // the properties of that word are read again.
         if (filter->GetDirection() == BF_DIR_READ && property->GetOwner())
-          property->GetOwner()->RefreshCachedValues();
+          property->GetOwner()->RefreshCachedValuesAt(
+              base, static_cast<std::size_t>(storage->GetWordBits() / 8));
       }
       property->RefreshCache();
       AfterPropertyIO(filter, description, cached);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -289,4 +290,93 @@ TEST(PropertyManager, UpgradeReachesTheConverterOfTheType) {
   model.UpgradeProperties(&info);
   EXPECT_EQ(converter.modes, std::vector<std::uint32_t>{1});
   EXPECT_EQ(converter.seen, p);
+}
+
+// Objects registered alike share their name and group tables: each still finds its own
+// properties, and one object's later additions, removals and group numbers leave the other's.
+TEST(PropertyManager, ObjectsRegisteredAlikeKeepTheirOwnTablesAndGroups) {
+  struct Model {
+    PropModel model;
+    std::uint8_t byte = 0;
+    std::uint16_t value = 0;
+    void Register() {
+      TQRBPropertyInfoTypesEx d[] = {
+          {L"Alpha", ttypUInt8, tstor(&byte, 0, 4), taccReadWrite, &tpresPlain},
+          {L"Beta", ttypUInt8, tstor(&byte, 4, 4), taccReadWrite, &tpresPlain},
+          {L"Gamma", ttypUInt16, tstorValue, taccReadWrite, &tpresPlain}};
+      model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
+    }
+    bool Finds(const wchar_t* name) {
+      IQRBProperty* property = model.GetProperty(name, false);
+      return property && property->GetOwner() == &model;
+    }
+  };
+  Model one, two;
+  one.Register();
+  two.Register();
+  for (Model* m : {&one, &two})
+    for (const wchar_t* name : {L"alpha", L"BETA", L"Gamma"}) EXPECT_TRUE(m->Finds(name)) << name;
+  // Equal parts given by value are one shared part; each object keeps where its value lives.
+  const TQRBPropertyInfoTypesEx& a1 = one.model.GetProperty(L"Alpha", false)->GetDescription();
+  const TQRBPropertyInfoTypesEx& a2 = two.model.GetProperty(L"Alpha", false)->GetDescription();
+  EXPECT_EQ(a1.GetType(), a2.GetType());
+  EXPECT_EQ(a1.GetAccess(), a2.GetAccess());
+  EXPECT_EQ(a1.GetStorage()->GetBase(), &one.byte);
+  EXPECT_EQ(a2.GetStorage()->GetBase(), &two.byte);
+  EXPECT_EQ(one.model.SetPropertyUInt8(L"Beta", 9), 1);
+  EXPECT_EQ(one.byte, 9 << 4);
+  EXPECT_EQ(two.byte, 0);
+
+  // A removal from the middle, then one at the end, then additions.
+  EXPECT_TRUE(one.model.RemovePropertyByName(L"beta"));
+  EXPECT_FALSE(one.Finds(L"Beta"));
+  EXPECT_TRUE(one.Finds(L"Alpha"));
+  EXPECT_TRUE(one.Finds(L"GAMMA"));
+  EXPECT_TRUE(two.Finds(L"Beta"));
+  EXPECT_TRUE(two.model.RemovePropertyByName(L"Gamma"));
+  EXPECT_FALSE(two.Finds(L"Gamma"));
+  EXPECT_TRUE(one.Finds(L"Gamma"));
+  TQRBPropertyInfoTypesEx delta(L"Delta", ttypUInt8, tstorValue, taccReadWrite, &tpresPlain);
+  ASSERT_NE(two.model.AddProperty(delta, PROP_GROUP_FIXED_NAME), nullptr);
+  EXPECT_TRUE(two.Finds(L"delta"));
+  EXPECT_FALSE(one.Finds(L"Delta"));
+  TQRBPropertyInfoTypesEx beta(L"Beta", ttypUInt8, tstorValue, taccReadWrite, &tpresPlain);
+  ASSERT_NE(one.model.AddProperty(beta, PROP_GROUP_FIXED_NAME), nullptr);
+  EXPECT_TRUE(one.Finds(L"Beta"));
+  EXPECT_EQ(one.model.GetPropertyCount(), 3u);
+  EXPECT_EQ(two.model.GetPropertyCount(), 3u);
+
+  // Group numbers.
+  EXPECT_EQ(one.model.SetGroupNumber(L"Values", 5), 5);
+  EXPECT_EQ(two.model.GetGroupNumber(L"Values"), PROP_GROUP_NONE);
+  EXPECT_EQ(two.model.SetGroupNumber(L"Values", 6), 6);
+  EXPECT_EQ(one.model.GetGroupNumber(L"Values"), 5);
+  EXPECT_TRUE(one.model.RemoveGroup(L"Values"));
+  EXPECT_EQ(one.model.GetGroupNumber(L"Values"), PROP_GROUP_NONE);
+  EXPECT_EQ(two.model.GetGroupNumber(L"Values"), 6);
+  EXPECT_EQ(one.model.GetGroupNumber(PROP_GROUP_FIXED_NAME), PROP_GROUP_FIXED);
+}
+
+// Threads that register and look up alike at once share the tables safely.
+TEST(PropertyManager, ObjectsOfManyThreadsRegisterAlike) {
+  std::vector<std::thread> threads;
+  std::atomic<int> found{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&found] {
+      for (int i = 0; i < 50; ++i) {
+        PropModel model;
+        std::uint32_t word = 0;
+        TQRBPropertyInfoTypesEx d[] = {
+            {L"First", ttypUInt16, tstor(&word, 0, 16), taccReadWrite, &tpresPlain},
+            {L"Second", ttypUInt16, tstor(&word, 16, 16), taccReadWrite, &tpresPlain}};
+        model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+        model.SetGroupNumber(L"Values", static_cast<std::uint16_t>(i % 3));
+        if (model.SetPropertyUInt16(L"second", 3) == 1 && word == 3u << 16 &&
+            model.GetGroupNumber(L"Values") == i % 3)
+          ++found;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(found.load(), 200);
 }
