@@ -106,17 +106,27 @@ void BM_ReadLogicObjects(benchmark::State& state) {
     filter.Write(L"Logic", model.logic);
   }
   const std::vector<std::uint8_t> bytes = saved.Bytes();
-  // The read goes into a second device of the project, as an open reads into a fresh one.
-  TBaseDevice* target = model.sample.AddDevice(13, 65);
-  auto* logic = target ? dynamic_cast<TLogic*>(target->GetLogic()) : nullptr;
-  if (!logic) {
-    state.SkipWithError("no second logic container");
-    return;
-  }
+  // Each read goes into a fresh device of the project, as an open reads into a fresh one: a
+  // container that already held the objects would first delete them, which is not a read's cost.
+  Mpd_ns::TMPObjectVec* devices = model.sample.Vector(13);
+  std::uint32_t nextID = 65;
   for (auto _ : state) {
+    state.PauseTiming();
+    TBaseDevice* target = model.sample.AddDevice(13, nextID++);
+    auto* logic = target ? dynamic_cast<TLogic*>(target->GetLogic()) : nullptr;
+    if (!logic) {
+      state.SkipWithError("no second logic container");
+      return;
+    }
     Platform::MemoryStream stream(bytes);
-    Bo_ns::TBinaryFilter32 filter(&stream, 0x42, nullptr);
-    benchmark::DoNotOptimize(filter.Read(L"Logic", logic));
+    state.ResumeTiming();
+    {
+      Bo_ns::TBinaryFilter32 filter(&stream, 0x42, nullptr);
+      benchmark::DoNotOptimize(filter.Read(L"Logic", logic));
+    }
+    state.PauseTiming();
+    devices->DeleteObject(target);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
