@@ -76,6 +76,38 @@ std::vector<IVirtualMixerVirtualChild*> MembersOf(IMPRedirector* redirector) {
   return members;
 }
 
+// Each mixer of the list other than the one given, with its number and the members it shows.
+using TMembersByMixer =
+    std::map<TVirtualMixer*, std::pair<std::uint8_t, std::vector<IVirtualMixerVirtualChild*>>>;
+
+TMembersByMixer OtherMixersMembers(Bo_ns::IBOBaseVector* mixers, const TVirtualMixer* self) {
+  TMembersByMixer before;
+  for (std::uint32_t i = 0; mixers && i < mixers->Size(); ++i) {
+    auto* other = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i));
+    if (!other || other == self) continue;
+    auto& [number, members] = before[other];
+    number = other->GetMixerNumber();
+    for (IMPRedirector* redirector : {other->GetFaderChannels(), other->GetFaders(),
+                                      other->GetSumBuses(), other->GetCleanFeeds(),
+                                      other->GetConsoleNets()}) {
+      const auto shown = MembersOf(redirector);
+      members.insert(members.end(), shown.begin(), shown.end());
+    }
+  }
+  return before;
+}
+
+// A mixer whose number changed gives its new number to the members it showed before, each
+// saved into the undo step by its own setter. The renumbering's references miss a member whose
+// mixer an undo brought back: the register links no reference to a provider made after it.
+void TakeMembersAlong(const TMembersByMixer& before) {
+  for (const auto& [mixer, kept] : before) {
+    const std::uint8_t number = mixer->GetMixerNumber();
+    if (number == kept.first) continue;
+    for (IVirtualMixerVirtualChild* member : kept.second) member->SetMixerNumber(number);
+  }
+}
+
 }  // namespace
 
 void TVirtualMixer::InitAfterInsert() {
@@ -123,19 +155,7 @@ void TVirtualMixer::NumberNewMixer() {
   // The schema numbers the device's mixers by their place. A mixer whose number that changes
   // takes its members along, so that no member changes its mixer.
   auto* mixers = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
-  std::map<TVirtualMixer*, std::pair<std::uint8_t, std::vector<IVirtualMixerVirtualChild*>>> before;
-  for (std::uint32_t i = 0; mixers && i < mixers->Size(); ++i) {
-    auto* other = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i));
-    if (!other || other == this) continue;
-    auto& [number, members] = before[other];
-    number = other->GetMixerNumber();
-    for (IMPRedirector* redirector : {other->GetFaderChannels(), other->GetFaders(),
-                                      other->GetSumBuses(), other->GetCleanFeeds(),
-                                      other->GetConsoleNets()}) {
-      const auto shown = MembersOf(redirector);
-      members.insert(members.end(), shown.begin(), shown.end());
-    }
-  }
+  const TMembersByMixer before = OtherMixersMembers(mixers, this);
   // The references to a mixer move before the renumbering, while each ID still names one
   // mixer. Numbers only close gaps, so in ascending order no move lands on references that
   // another mixer has yet to move.
@@ -150,11 +170,7 @@ void TVirtualMixer::NumberNewMixer() {
     SaveSnapshotsUndo(device->GetMixerSnapshots());
   for (auto& [old, move] : moving) move.first->MoveReferences(move.second);
   provider->AssignNewID();
-  for (auto& [other, kept] : before) {
-    const std::uint8_t number = other->GetMixerNumber();
-    if (number == kept.first) continue;
-    for (IVirtualMixerVirtualChild* member : kept.second) member->SetMixerNumber(number);
-  }
+  TakeMembersAlong(before);
 }
 
 void TVirtualMixer::InitLimitsAndRestrictions() {
@@ -338,7 +354,14 @@ void TVirtualMixer::RemoveMembers(IAudio* audio) {
     });
   // The mixer's item is referred to from the device's snapshots, which the removal edits too.
   if (IBaseDevice* device = GetDevice()) SaveSnapshotsUndo(device->GetMixerSnapshots());
-  if (IItemIDProvider* item = GetItemIDProvider()) item->UpdateReferences(nullptr);
+  // The numbers of the later mixers close up behind this one as its references go; each of
+  // them takes its members to its new number.
+  if (IItemIDProvider* item = GetItemIDProvider()) {
+    const TMembersByMixer later =
+        OtherMixersMembers(dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent()), this);
+    item->UpdateReferences(nullptr);
+    TakeMembersAlong(later);
+  }
   for (IMPRedirector* left : {static_cast<IMPRedirector*>(&consoleNets_),
                               static_cast<IMPRedirector*>(&faderChs_),
                               static_cast<IMPRedirector*>(&sumBuses_),

@@ -9,6 +9,7 @@
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
@@ -342,6 +343,41 @@ TEST(MixerDefaults, DeletingTheMiddleMixerAndInsertingOneKeepsEveryMemberWithIts
   EXPECT_EQ(added->GetFaders()->GetCount(), 0);
   EXPECT_EQ(added->GetSumBuses()->GetCount(), 3);
   EXPECT_EQ(channel->GetMixerNumber(), 1);
+}
+
+// An undo brings the mixers back as new objects, whose numbers the register links no reference
+// to: deleting the middle one again still hands the last one's number to its members.
+TEST(MixerDefaults, TheMiddleMixerDeletedAgainAfterAnUndoLeavesTheLastOnesMembersWithIt) {
+  DefaultsScope d;
+  ASSERT_NE(d.AddMixer(), nullptr);
+  TVirtualMixer* last = d.AddMixer();
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(last->InsertFaderChannel(-1), nullptr);
+  ASSERT_NE(last->InsertFaders(2), nullptr);
+  Bo_ns::TUndoManager* undo = d.s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  TMPObjectVec* mixers = d.device->GetVirtualMixers();
+  auto deleteTheMiddle = [&] {
+    undo->BeginEdit();
+    undo->SaveObject(mixers, L"Delete VMixer", L"", L"");
+    mixers->DeleteObject(mixers->GetByID(1)->AsBO());
+    undo->EndEdit(L"Delete VMixer");
+  };
+  IAudio* audio = d.device->GetAudio();
+  for (const char* round : {"first deletion", "deletion after the undo"}) {
+    SCOPED_TRACE(round);
+    deleteTheMiddle();
+    ASSERT_EQ(mixers->Size(), 2u);
+    auto* kept = dynamic_cast<TVirtualMixer*>(d.device->GetVirtualMixer(1));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetFaderChannels()->GetCount(), 1);
+    EXPECT_EQ(kept->GetFaders()->GetCount(), 2);
+    EXPECT_EQ(kept->GetSumBuses()->GetCount(), 3);
+    for (Bo_ns::IBOBaseVector* list :
+         {audio->GetFaderChannels(), audio->GetFaders(), audio->GetPgmBuses()})
+      EXPECT_EQ(DefaultsScope::CountOf(list, 2), 0u);
+    if (round[0] == 'f') undo->Undo();
+  }
 }
 
 TEST(MixerDefaults, ARenumberedMixerTakesTheReferencesToItAlong) {
