@@ -416,7 +416,7 @@ TEST(ScenarioMixerDefaults, TheMiddleOfThreePopulatedMixersGoesAndTheSavedProjec
   ASSERT_TRUE(manager->NewProject(0));
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
-  EXPECT_TRUE(build.Edit(L"Two more mixers, each with channels, faders and a bus", [&] {
+  EXPECT_TRUE(build.Edit(L"Two more mixers, each with channels, faders, a bus and a console", [&] {
     IBaseDevice* device = DefaultsDevice(build.Project());
     if (!device->AddVirtualMixer() || !device->AddVirtualMixer()) return false;
     for (std::uint8_t m = 0; m < 3; ++m) {
@@ -424,6 +424,7 @@ TEST(ScenarioMixerDefaults, TheMiddleOfThreePopulatedMixersGoesAndTheSavedProjec
       for (int i = 0; i < 4; ++i)
         if (!mixer->InsertFaderChannel(-1)) return false;
       if (!mixer->InsertFaders(3) || !mixer->InsertBus()) return false;
+      if (m != 0 && !mixer->InsertConsole()) return false;
     }
     return true;
   }));
@@ -454,8 +455,8 @@ TEST(ScenarioMixerDefaults, TheMiddleOfThreePopulatedMixersGoesAndTheSavedProjec
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"channels 4 faders 3 consoles 0\nmixer 'Mixer 3'"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_EQ(record.find(L"channels 4 faders 3 consoles 0\n", record.find(L"'Mixer 3'")),
-            record.rfind(L"channels 4 faders 3 consoles 0\n"))
+  EXPECT_NE(record.find(L"channels 4 faders 3 consoles 1\n", record.find(L"'Mixer 3'")),
+            std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(record.find(L"mixer 2 "), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"channel mixer 1 id 9 '(CH 9)'\n"), std::wstring::npos)

@@ -16,6 +16,7 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
@@ -104,7 +105,28 @@ void TakeMembersAlong(const TMembersByMixer& before) {
   for (const auto& [mixer, kept] : before) {
     const std::uint8_t number = mixer->GetMixerNumber();
     if (number == kept.first) continue;
-    for (IVirtualMixerVirtualChild* member : kept.second) member->SetMixerNumber(number);
+    for (IVirtualMixerVirtualChild* member : kept.second) {
+      member->SetMixerNumber(number);
+      // A console's unit carries the number the console is rebuilt from.
+      if (auto* console = dynamic_cast<IConsoleNet*>(member))
+        if (IIOUnit* unit = console->GetConsoleUnit())
+          if (IVirtualMixerVirtualChild* child = unit->AsVirtualMixerChild())
+            child->SetMixerNumber(number);
+    }
+  }
+}
+
+// The consoles are rebuilt from their units, but an undo that brings a unit back leaves its
+// console with the number it had: the unit's number holds.
+void TakeConsoleNumbersFromUnits(IBaseDevice* device) {
+  TConsoleNets* consoles = device ? device->GetConsoleNets() : nullptr;
+  for (std::uint32_t i = 0; consoles && i < consoles->Size(); ++i) {
+    auto* console = dynamic_cast<IConsoleNet*>(consoles->GetByIndex(i));
+    IIOUnit* unit = console ? console->GetConsoleUnit() : nullptr;
+    IVirtualMixerVirtualChild* child = unit ? unit->AsVirtualMixerChild() : nullptr;
+    IVirtualMixerVirtualChild* own = console->AsVirtualMixerChild();
+    if (child && own && own->GetMixerNumber() != child->GetMixerNumber())
+      own->SetMixerNumber(child->GetMixerNumber());
   }
 }
 
@@ -341,6 +363,7 @@ void TVirtualMixer::RemoveMembers(IAudio* audio) {
       before = now;
     }
   };
+  TakeConsoleNumbersFromUnits(GetDevice());
   drain([this] { return consoleNets_.GetCount(); }, [this] { DeleteConsole(0); });
   deleteFromList(faderChs_, audio->GetFaderChannels());
   deleteBuses(sumBuses_, audio->GetPgmBuses(), false);

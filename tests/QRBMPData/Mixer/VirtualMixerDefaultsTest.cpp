@@ -380,6 +380,52 @@ TEST(MixerDefaults, TheMiddleMixerDeletedAgainAfterAnUndoLeavesTheLastOnesMember
   }
 }
 
+// Mixers 1 and 2 with a console each: deleting mixer 1 leaves the other console with the mixer
+// it moved to, unit and all, the first time and again after an undo.
+TEST(MixerDefaults, DeletingAMixerAgainAfterAnUndoKeepsTheNextMixersConsole) {
+  DefaultsScope d;
+  TVirtualMixer* one = d.AddMixer();
+  TVirtualMixer* two = d.AddMixer();
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(one->InsertConsole(), nullptr);
+  ASSERT_NE(two->InsertConsole(), nullptr);
+  Bo_ns::TUndoManager* undo = d.s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  TMPObjectVec* mixers = d.device->GetVirtualMixers();
+  // Each console of a mixer with its unit's label and number, and what each mixer shows.
+  auto consoles = [&] {
+    std::string text;
+    TConsoleNets* all = d.device->GetConsoleNets();
+    for (std::uint32_t i = 0; i < all->Size(); ++i) {
+      auto* console = dynamic_cast<IConsoleNet*>(all->GetByIndex(i));
+      const std::uint8_t number = console ? console->AsVirtualMixerChild()->GetMixerNumber() : 0;
+      IIOUnit* unit = console ? console->GetConsoleUnit() : nullptr;
+      if (!unit || number == 255) continue;
+      text += "console of mixer " + std::to_string(number) + " unit '" +
+              Platform::ToUtf8(unit->AsMPO()->AsEO()->GetName()) + "' of mixer " +
+              std::to_string(unit->AsVirtualMixerChild()->GetMixerNumber()) + "\n";
+    }
+    for (std::uint32_t m = 0; m < mixers->Size(); ++m)
+      if (auto* mixer = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(m)))
+        text += "mixer " + std::to_string(mixer->GetMixerNumber()) + " shows " +
+                std::to_string(mixer->GetConsoleNets()->GetCount()) + "\n";
+    return text;
+  };
+  auto deleteMixerOne = [&] {
+    undo->BeginEdit();
+    undo->SaveObject(mixers, L"Delete VMixer", L"", L"");
+    mixers->DeleteObject(mixers->GetByID(1)->AsBO());
+    undo->EndEdit(L"Delete VMixer");
+  };
+  const std::string expected =
+      "console of mixer 1 unit 'Console 3' of mixer 1\nmixer 0 shows 0\nmixer 1 shows 1\n";
+  deleteMixerOne();
+  EXPECT_EQ(consoles(), expected);
+  undo->Undo();
+  deleteMixerOne();
+  EXPECT_EQ(consoles(), expected) << "deleted again after the undo";
+}
+
 TEST(MixerDefaults, ARenumberedMixerTakesTheReferencesToItAlong) {
   DefaultsScope d;
   TVirtualMixer* second = d.AddMixer();
