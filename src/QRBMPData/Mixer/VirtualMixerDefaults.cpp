@@ -98,15 +98,15 @@ TMembersByMixer OtherMixersMembers(Bo_ns::IBOBaseVector* mixers, const TVirtualM
   return before;
 }
 
-// A mixer whose number changed gives its new number to the members it showed before, each
-// saved into the undo step by its own setter. The renumbering's references miss a member whose
-// mixer an undo brought back: the register links no reference to a provider made after it.
+// A mixer whose number changed gives its new number to the members it showed before that still
+// carry another. The renumbering's references miss the members of a mixer that an undo brought
+// back: the register links no reference to a provider made after it.
 void TakeMembersAlong(const TMembersByMixer& before) {
   for (const auto& [mixer, kept] : before) {
     const std::uint8_t number = mixer->GetMixerNumber();
     if (number == kept.first) continue;
     for (IVirtualMixerVirtualChild* member : kept.second) {
-      member->SetMixerNumber(number);
+      if (member->GetMixerNumber() != number) member->SetMixerNumber(number);
       // A console's unit carries the number the console is rebuilt from.
       if (auto* console = dynamic_cast<IConsoleNet*>(member))
         if (IIOUnit* unit = console->GetConsoleUnit())
