@@ -292,7 +292,9 @@ namespace {
 // One line per fader channel and fader of the device: its mixer, and with block IDs its ID and
 // name, and for a fader each layer's channel with the channel's mixer and name. Without block IDs
 // (the JSON form numbers its channels anew) only the mixers and the layer counts are compared.
-std::wstring MembersRecord(IMPProject* project, bool blockIDs) {
+// A project read outside a manager has no layer bound to its channel: without the look-up only
+// each layer's channel ID is shown.
+std::wstring MembersRecord(IMPProject* project, bool blockIDs, bool lookUpChannels = true) {
   IBaseDevice* device = DefaultsDevice(project);
   if (!device) return L"<no device>";
   std::wstring text;
@@ -319,7 +321,9 @@ std::wstring MembersRecord(IMPProject* project, bool blockIDs) {
     for (std::uint32_t k = 0; blockIDs && layers && k < layers->Size(); ++k) {
       auto* layer = dynamic_cast<ILayer*>(layers->GetByIndex(k));
       IFaderCh* channel =
-          fader->GetFaderChannel(static_cast<std::uint8_t>(layers->GetByIndex(k)->GetID()));
+          lookUpChannels
+              ? fader->GetFaderChannel(static_cast<std::uint8_t>(layers->GetByIndex(k)->GetID()))
+              : nullptr;
       auto* named = channel ? dynamic_cast<Bo_ns::IQRBEditObject*>(channel->AsMPO()) : nullptr;
       text += Platform::FormatW(L" (%u", layer ? layer->GetFaderChannelID() : 99u);
       if (named)
@@ -383,22 +387,89 @@ TEST(ScenarioMixerDefaults, TheMiddleOfThreePopulatedMixersGoesAndTheLastKeepsIt
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = MembersRecord(project, true);
-  // The last mixer's channels keep their IDs behind the gap; its faders are numbered on from
-  // the first mixer's, and each layer keeps its channel.
-  EXPECT_NE(record.find(L"id 4 '(CH 4)'\nchannel mixer "), std::wstring::npos)
+  // The last mixer, mixer 1 now, keeps its members: its channels keep their IDs behind the
+  // gap, its faders are numbered on from the first mixer's, and each layer keeps its channel.
+  // The new mixer 2 has none of them.
+  EXPECT_NE(record.find(L"id 4 '(CH 4)'\nchannel mixer 1 id 9 '(CH 9)'\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L" id 9 '(CH 9)'\n"), std::wstring::npos) << Platform::ToUtf8(record);
-  for (const wchar_t* gone : {L"(CH 5)", L"(CH 8)", L"(#F 7)", L"mixer 1 "})
+  for (const wchar_t* gone : {L"(CH 5)", L"(CH 8)", L"(#F 7)", L"mixer 2 "})
     EXPECT_EQ(record.find(gone), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L" id 3 '(#F 4)' layers 1 (9 mixer "), std::wstring::npos)
+  EXPECT_NE(record.find(L"fader mixer 1 id 3 '(#F 4)' layers 1 (9 mixer 1 '(CH 9)')\n"),
+            std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L" id 5 '(#F 6)' layers 2 (11 mixer "), std::wstring::npos)
+  EXPECT_NE(record.find(L"fader mixer 1 id 5 '(#F 6)' layers 2 (11 mixer 1 '(CH 11)') "
+                        L"(12 mixer 1 '(CH 12)')\n"),
+            std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"'(CH 11)') (12 mixer "), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
   app.ExpectTheSameAfterSaveAndOpen(*manager, "MixerMembers",
                                     [](IMPProject* opened, bool blockIDs) {
                                       return MembersRecord(opened, blockIDs);
                                     });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+TEST(ScenarioMixerDefaults, TheMiddleOfThreePopulatedMixersGoesAndTheSavedProjectKeepsTheLastOnesMembers) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Two more mixers, each with channels, faders, a bus and a console", [&] {
+    IBaseDevice* device = DefaultsDevice(build.Project());
+    if (!device->AddVirtualMixer() || !device->AddVirtualMixer()) return false;
+    for (std::uint8_t m = 0; m < 3; ++m) {
+      TVirtualMixer* mixer = DefaultsMixer(build.Project(), m);
+      for (int i = 0; i < 4; ++i)
+        if (!mixer->InsertFaderChannel(-1)) return false;
+      if (!mixer->InsertFaders(3) || !mixer->InsertBus()) return false;
+      if (m != 0 && !mixer->InsertConsole()) return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(build.Edit(L"Each fader's first layer takes a channel of its own mixer", [&] {
+    for (std::uint8_t m = 0; m < 3; ++m) {
+      TVirtualMixer* mixer = DefaultsMixer(build.Project(), m);
+      for (std::int32_t f = 0; f < mixer->GetFaders()->GetCount(); ++f) {
+        auto* fader = dynamic_cast<IFader*>(mixer->GetFaders()->GetAt(f));
+        auto* channel = dynamic_cast<IFaderCh*>(mixer->GetFaderChannels()->GetAt(f));
+        if (!fader || !channel || !fader->SetLayerChannel(0, channel, nullptr)) return false;
+      }
+    }
+    return true;
+  }));
+  // No mixer is inserted afterwards: the numbers close up at the removal, and the last mixer's
+  // members and the references to it move with it.
+  EXPECT_TRUE(build.Edit(L"The middle mixer goes with its members", [&] {
+    IBaseDevice* device = DefaultsDevice(build.Project());
+    TMPObjectVec* mixers = device->GetVirtualMixers();
+    build.Project()->GetUndoManager()->SaveObject(mixers, L"Delete VMixer", L"", L"");
+    mixers->DeleteObject(DefaultsMixer(build.Project(), 1)->AsBO());
+    return mixers->Size() == 2 && DefaultsMixer(build.Project(), 2) == nullptr;
+  }));
+
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring record = MembersRecord(project, true) + DefaultsRecord(project, true);
+  EXPECT_NE(record.find(L"mixer 'Mixer 3' number 1 "), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"channels 4 faders 3 consoles 0\nmixer 'Mixer 3'"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"channels 4 faders 3 consoles 1\n", record.find(L"'Mixer 3'")),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_EQ(record.find(L"mixer 2 "), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"channel mixer 1 id 9 '(CH 9)'\n"), std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"fader mixer 1 id 3 '(#F 4)' layers 1 (9 mixer 1 '(CH 9)')\n"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
+  app.ExpectTheSameInEveryBlockFormat(project, [](IMPProject* read, bool blockIDs) {
+    return MembersRecord(read, blockIDs, false) + DefaultsRecord(read, blockIDs);
+  });
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "MixerGap", [](IMPProject* opened, bool blockIDs) {
+    return MembersRecord(opened, blockIDs) + DefaultsRecord(opened, blockIDs);
+  });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

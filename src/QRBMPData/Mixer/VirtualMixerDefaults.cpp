@@ -16,6 +16,7 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
@@ -76,6 +77,59 @@ std::vector<IVirtualMixerVirtualChild*> MembersOf(IMPRedirector* redirector) {
   return members;
 }
 
+// Each mixer of the list other than the one given, with its number and the members it shows.
+using TMembersByMixer =
+    std::map<TVirtualMixer*, std::pair<std::uint8_t, std::vector<IVirtualMixerVirtualChild*>>>;
+
+TMembersByMixer OtherMixersMembers(Bo_ns::IBOBaseVector* mixers, const TVirtualMixer* self) {
+  TMembersByMixer before;
+  for (std::uint32_t i = 0; mixers && i < mixers->Size(); ++i) {
+    auto* other = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i));
+    if (!other || other == self) continue;
+    auto& [number, members] = before[other];
+    number = other->GetMixerNumber();
+    for (IMPRedirector* redirector : {other->GetFaderChannels(), other->GetFaders(),
+                                      other->GetSumBuses(), other->GetCleanFeeds(),
+                                      other->GetConsoleNets()}) {
+      const auto shown = MembersOf(redirector);
+      members.insert(members.end(), shown.begin(), shown.end());
+    }
+  }
+  return before;
+}
+
+// A mixer whose number changed gives its new number to the members it showed before that still
+// carry another. The renumbering's references miss the members of a mixer that an undo brought
+// back: the register links no reference to a provider made after it.
+void TakeMembersAlong(const TMembersByMixer& before) {
+  for (const auto& [mixer, kept] : before) {
+    const std::uint8_t number = mixer->GetMixerNumber();
+    if (number == kept.first) continue;
+    for (IVirtualMixerVirtualChild* member : kept.second) {
+      if (member->GetMixerNumber() != number) member->SetMixerNumber(number);
+      // A console's unit carries the number the console is rebuilt from.
+      if (auto* console = dynamic_cast<IConsoleNet*>(member))
+        if (IIOUnit* unit = console->GetConsoleUnit())
+          if (IVirtualMixerVirtualChild* child = unit->AsVirtualMixerChild())
+            child->SetMixerNumber(number);
+    }
+  }
+}
+
+// The consoles are rebuilt from their units, but an undo that brings a unit back leaves its
+// console with the number it had: the unit's number holds.
+void TakeConsoleNumbersFromUnits(IBaseDevice* device) {
+  TConsoleNets* consoles = device ? device->GetConsoleNets() : nullptr;
+  for (std::uint32_t i = 0; consoles && i < consoles->Size(); ++i) {
+    auto* console = dynamic_cast<IConsoleNet*>(consoles->GetByIndex(i));
+    IIOUnit* unit = console ? console->GetConsoleUnit() : nullptr;
+    IVirtualMixerVirtualChild* child = unit ? unit->AsVirtualMixerChild() : nullptr;
+    IVirtualMixerVirtualChild* own = console->AsVirtualMixerChild();
+    if (child && own && own->GetMixerNumber() != child->GetMixerNumber())
+      own->SetMixerNumber(child->GetMixerNumber());
+  }
+}
+
 }  // namespace
 
 void TVirtualMixer::InitAfterInsert() {
@@ -123,19 +177,7 @@ void TVirtualMixer::NumberNewMixer() {
   // The schema numbers the device's mixers by their place. A mixer whose number that changes
   // takes its members along, so that no member changes its mixer.
   auto* mixers = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
-  std::map<TVirtualMixer*, std::pair<std::uint8_t, std::vector<IVirtualMixerVirtualChild*>>> before;
-  for (std::uint32_t i = 0; mixers && i < mixers->Size(); ++i) {
-    auto* other = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i));
-    if (!other || other == this) continue;
-    auto& [number, members] = before[other];
-    number = other->GetMixerNumber();
-    for (IMPRedirector* redirector : {other->GetFaderChannels(), other->GetFaders(),
-                                      other->GetSumBuses(), other->GetCleanFeeds(),
-                                      other->GetConsoleNets()}) {
-      const auto shown = MembersOf(redirector);
-      members.insert(members.end(), shown.begin(), shown.end());
-    }
-  }
+  const TMembersByMixer before = OtherMixersMembers(mixers, this);
   // The references to a mixer move before the renumbering, while each ID still names one
   // mixer. Numbers only close gaps, so in ascending order no move lands on references that
   // another mixer has yet to move.
@@ -150,11 +192,7 @@ void TVirtualMixer::NumberNewMixer() {
     SaveSnapshotsUndo(device->GetMixerSnapshots());
   for (auto& [old, move] : moving) move.first->MoveReferences(move.second);
   provider->AssignNewID();
-  for (auto& [other, kept] : before) {
-    const std::uint8_t number = other->GetMixerNumber();
-    if (number == kept.first) continue;
-    for (IVirtualMixerVirtualChild* member : kept.second) member->SetMixerNumber(number);
-  }
+  TakeMembersAlong(before);
 }
 
 void TVirtualMixer::InitLimitsAndRestrictions() {
@@ -325,6 +363,7 @@ void TVirtualMixer::RemoveMembers(IAudio* audio) {
       before = now;
     }
   };
+  TakeConsoleNumbersFromUnits(GetDevice());
   drain([this] { return consoleNets_.GetCount(); }, [this] { DeleteConsole(0); });
   deleteFromList(faderChs_, audio->GetFaderChannels());
   deleteBuses(sumBuses_, audio->GetPgmBuses(), false);
@@ -338,7 +377,14 @@ void TVirtualMixer::RemoveMembers(IAudio* audio) {
     });
   // The mixer's item is referred to from the device's snapshots, which the removal edits too.
   if (IBaseDevice* device = GetDevice()) SaveSnapshotsUndo(device->GetMixerSnapshots());
-  if (IItemIDProvider* item = GetItemIDProvider()) item->UpdateReferences(nullptr);
+  // The numbers of the later mixers close up behind this one as its references go; each of
+  // them takes its members to its new number.
+  if (IItemIDProvider* item = GetItemIDProvider()) {
+    const TMembersByMixer later =
+        OtherMixersMembers(dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent()), this);
+    item->UpdateReferences(nullptr);
+    TakeMembersAlong(later);
+  }
   for (IMPRedirector* left : {static_cast<IMPRedirector*>(&consoleNets_),
                               static_cast<IMPRedirector*>(&faderChs_),
                               static_cast<IMPRedirector*>(&sumBuses_),

@@ -9,6 +9,7 @@
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
@@ -342,6 +343,87 @@ TEST(MixerDefaults, DeletingTheMiddleMixerAndInsertingOneKeepsEveryMemberWithIts
   EXPECT_EQ(added->GetFaders()->GetCount(), 0);
   EXPECT_EQ(added->GetSumBuses()->GetCount(), 3);
   EXPECT_EQ(channel->GetMixerNumber(), 1);
+}
+
+// An undo brings the mixers back as new objects, whose numbers the register links no reference
+// to: deleting the middle one again still hands the last one's number to its members.
+TEST(MixerDefaults, TheMiddleMixerDeletedAgainAfterAnUndoLeavesTheLastOnesMembersWithIt) {
+  DefaultsScope d;
+  ASSERT_NE(d.AddMixer(), nullptr);
+  TVirtualMixer* last = d.AddMixer();
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(last->InsertFaderChannel(-1), nullptr);
+  ASSERT_NE(last->InsertFaders(2), nullptr);
+  Bo_ns::TUndoManager* undo = d.s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  TMPObjectVec* mixers = d.device->GetVirtualMixers();
+  auto deleteTheMiddle = [&] {
+    undo->BeginEdit();
+    undo->SaveObject(mixers, L"Delete VMixer", L"", L"");
+    mixers->DeleteObject(mixers->GetByID(1)->AsBO());
+    undo->EndEdit(L"Delete VMixer");
+  };
+  IAudio* audio = d.device->GetAudio();
+  for (const char* round : {"first deletion", "deletion after the undo"}) {
+    SCOPED_TRACE(round);
+    deleteTheMiddle();
+    ASSERT_EQ(mixers->Size(), 2u);
+    auto* kept = dynamic_cast<TVirtualMixer*>(d.device->GetVirtualMixer(1));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetFaderChannels()->GetCount(), 1);
+    EXPECT_EQ(kept->GetFaders()->GetCount(), 2);
+    EXPECT_EQ(kept->GetSumBuses()->GetCount(), 3);
+    for (Bo_ns::IBOBaseVector* list :
+         {audio->GetFaderChannels(), audio->GetFaders(), audio->GetPgmBuses()})
+      EXPECT_EQ(DefaultsScope::CountOf(list, 2), 0u);
+    if (round[0] == 'f') undo->Undo();
+  }
+}
+
+// Mixers 1 and 2 with a console each: deleting mixer 1 leaves the other console with the mixer
+// it moved to, unit and all, the first time and again after an undo.
+TEST(MixerDefaults, DeletingAMixerAgainAfterAnUndoKeepsTheNextMixersConsole) {
+  DefaultsScope d;
+  TVirtualMixer* one = d.AddMixer();
+  TVirtualMixer* two = d.AddMixer();
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(one->InsertConsole(), nullptr);
+  ASSERT_NE(two->InsertConsole(), nullptr);
+  Bo_ns::TUndoManager* undo = d.s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  TMPObjectVec* mixers = d.device->GetVirtualMixers();
+  // Each console of a mixer with its unit's label and number, and what each mixer shows.
+  auto consoles = [&] {
+    std::string text;
+    TConsoleNets* all = d.device->GetConsoleNets();
+    for (std::uint32_t i = 0; i < all->Size(); ++i) {
+      auto* console = dynamic_cast<IConsoleNet*>(all->GetByIndex(i));
+      const std::uint8_t number = console ? console->AsVirtualMixerChild()->GetMixerNumber() : 0;
+      IIOUnit* unit = console ? console->GetConsoleUnit() : nullptr;
+      if (!unit || number == 255) continue;
+      text += "console of mixer " + std::to_string(number) + " unit '" +
+              Platform::ToUtf8(unit->AsMPO()->AsEO()->GetName()) + "' of mixer " +
+              std::to_string(unit->AsVirtualMixerChild()->GetMixerNumber()) + "\n";
+    }
+    for (std::uint32_t m = 0; m < mixers->Size(); ++m)
+      if (auto* mixer = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(m)))
+        text += "mixer " + std::to_string(mixer->GetMixerNumber()) + " shows " +
+                std::to_string(mixer->GetConsoleNets()->GetCount()) + "\n";
+    return text;
+  };
+  auto deleteMixerOne = [&] {
+    undo->BeginEdit();
+    undo->SaveObject(mixers, L"Delete VMixer", L"", L"");
+    mixers->DeleteObject(mixers->GetByID(1)->AsBO());
+    undo->EndEdit(L"Delete VMixer");
+  };
+  const std::string expected =
+      "console of mixer 1 unit 'Console 3' of mixer 1\nmixer 0 shows 0\nmixer 1 shows 1\n";
+  deleteMixerOne();
+  EXPECT_EQ(consoles(), expected);
+  undo->Undo();
+  deleteMixerOne();
+  EXPECT_EQ(consoles(), expected) << "deleted again after the undo";
 }
 
 TEST(MixerDefaults, ARenumberedMixerTakesTheReferencesToItAlong) {
