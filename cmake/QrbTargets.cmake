@@ -68,13 +68,16 @@ endfunction()
 # such an inversion without a cycle. In both the checker only logs; every other case of the
 # plain and the AddressSanitizer builds runs with the checker on, and a report ends the case.
 # Under ThreadSanitizer, which has a detector of its own, the checker only logs.
+# TSAN_CYCLE_OPEN names cases the checker passes in which ThreadSanitizer's detector still sees a
+# cycle of locks (of one level, or outside the checker's order): under ThreadSanitizer its
+# detector runs off for them, elsewhere the checker ends them on a report like any other case.
 # qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>]
 #          [TSAN_DEEP_LOCKS <Suite.Case...>] [TSAN_LOCK_ORDER_OPEN <Suite.Case...>]
-#          [LOCK_ORDER_LOG <Suite.Case...>])
+#          [LOCK_ORDER_LOG <Suite.Case...>] [TSAN_CYCLE_OPEN <Suite.Case...>])
 function(qrb_test name)
-  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV;TSAN_DEEP_LOCKS;TSAN_LOCK_ORDER_OPEN;LOCK_ORDER_LOG"
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV;TSAN_DEEP_LOCKS;TSAN_LOCK_ORDER_OPEN;LOCK_ORDER_LOG;TSAN_CYCLE_OPEN"
                         ${ARGN})
-  list(APPEND ARG_TSAN_DEEP_LOCKS ${ARG_TSAN_LOCK_ORDER_OPEN})
+  list(APPEND ARG_TSAN_DEEP_LOCKS ${ARG_TSAN_LOCK_ORDER_OPEN} ${ARG_TSAN_CYCLE_OPEN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT qrb_test_support)
   endif()
