@@ -107,7 +107,8 @@ class TExpression : public TExpressionBase {
   bool IsTooDeep() const { return tooDeep_; }
   // The expression's own text, ending with it; made on first use (messages, texts of nodes).
   const wchar_t* OwnText();
-  // A chain link's closing operator, made but not built yet: its builder builds and appends it.
+  // The operator that closes a chain link, made by the link and left to the operator that holds
+  // the chain, which takes, builds and appends it: a chain of any length builds without recursion.
   TOperator* TakeDeferred() {
     TOperator* deferred = deferred_;
     deferred_ = nullptr;
