@@ -14,6 +14,23 @@ namespace Bo_ns {
 
 namespace {
 
+// Makes an object the filter's current one for one call and puts the previous one back after it,
+// also when the call throws.
+class TCurrentObject {
+ public:
+  TCurrentObject(IBlockObject*& current, IBlockObject* object)
+      : current_(current), saved_(current) {
+    current_ = object;
+  }
+  TCurrentObject(const TCurrentObject&) = delete;
+  TCurrentObject& operator=(const TCurrentObject&) = delete;
+  ~TCurrentObject() { current_ = saved_; }
+
+ private:
+  IBlockObject*& current_;
+  IBlockObject* saved_;
+};
+
 constexpr std::int16_t kInvalidData = 103;
 
 const wchar_t kResultInfosElement[] = L"Vector";
@@ -55,30 +72,14 @@ void TBlockFilterDataValidator::Check(IValidateData* data, const wchar_t* name,
 // The current object is tracked as the data-fix pass tracks it, so that a finding names the
 // object its repair is recorded for.
 std::int16_t TBlockFilterDataValidator::Write(const wchar_t* name, IBlockObject* object) {
-  IBlockObject* saved = current_;
-  current_ = object;
-  try {
-    std::int16_t result = PassFilterBase::Write(name, object);
-    current_ = saved;
-    return result;
-  } catch (...) {
-    current_ = saved;
-    throw;
-  }
+  TCurrentObject scope(current_, object);
+  return PassFilterBase::Write(name, object);
 }
 
 std::int16_t TBlockFilterDataValidator::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                                     std::uint32_t id) {
-  IBlockObject* saved = current_;
-  if (object && *object) current_ = *object;
-  try {
-    std::int16_t result = PassFilterBase::DoIONamedBO(name, object, id);
-    current_ = saved;
-    return result;
-  } catch (...) {
-    current_ = saved;
-    throw;
-  }
+  TCurrentObject scope(current_, object && *object ? *object : current_);
+  return PassFilterBase::DoIONamedBO(name, object, id);
 }
 
 std::int16_t TBlockFilterDataValidator::DoIOValue(const wchar_t* name, IBlockValue* value,
@@ -118,30 +119,14 @@ IQRBResultInfos* TBlockFilterDataFix::GetResultInfos() const {
 
 // The current object is tracked so that a repair can name the object its value belongs to.
 std::int16_t TBlockFilterDataFix::Write(const wchar_t* name, IBlockObject* object) {
-  IBlockObject* saved = current_;
-  current_ = object;
-  try {
-    std::int16_t result = PassFilterBase::Write(name, object);
-    current_ = saved;
-    return result;
-  } catch (...) {
-    current_ = saved;
-    throw;
-  }
+  TCurrentObject scope(current_, object);
+  return PassFilterBase::Write(name, object);
 }
 
 std::int16_t TBlockFilterDataFix::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                               std::uint32_t id) {
-  IBlockObject* saved = current_;
-  if (object && *object) current_ = *object;
-  try {
-    std::int16_t result = PassFilterBase::DoIONamedBO(name, object, id);
-    current_ = saved;
-    return result;
-  } catch (...) {
-    current_ = saved;
-    throw;
-  }
+  TCurrentObject scope(current_, object && *object ? *object : current_);
+  return PassFilterBase::DoIONamedBO(name, object, id);
 }
 
 void TBlockFilterDataFix::Fix(IValidateData* data, const std::wstring& name, bool recordSilent) {

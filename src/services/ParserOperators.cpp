@@ -142,7 +142,7 @@ TOperator::TOperator(TExpression* owner, const wchar_t* text, std::int32_t lengt
       row_(row) {}
 
 void TOperator::Build(TParseState* state) {
-  // Down the spine: each left operand, with its closing operator made but not yet built.
+  // Down the spine: each left operand; its link hands back the operator that closes it, unbuilt.
   std::vector<TOperator*> spine;
   std::vector<TExpression*> links;
   TOperator* op = this;
