@@ -81,6 +81,11 @@ std::wstring FadersRecord(IMPProject* project, bool blockIDs = true) {
       if (blockIDs)
         text += Platform::FormatW(L" %s channel %u", layer->GetDescription(0).c_str(),
                                   layer->GetPropertyUInt32(L"FaderChID"));
+      // The channel's own label shows which channel the layer reaches in every form.
+      Bo_ns::IBlockObject* channel =
+          audio->GetFaderChannels()->GetByID(layer->GetFaderChannelID());
+      auto* named = channel ? dynamic_cast<TFaderCh*>(channel) : nullptr;
+      text += L" on '" + (named ? named->GetLabel()->GetText() : std::wstring(L"<none>")) + L"'";
       text += L" chain";
       for (std::uint32_t p = 0; p < layer->Chain().Size(); ++p)
         text += Platform::FormatW(L" %u", layer->Chain().GetValueAt(p));
@@ -185,12 +190,12 @@ TEST(ScenarioFaders, StripsLayersAndChainsSurviveTheSaveAndTheOpenAndEveryEditUn
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = FadersRecord(project);
-  EXPECT_NE(record.find(L"(#F 2) BB channel 2 chain 14 pot 1 at "), std::wstring::npos)
+  EXPECT_NE(record.find(L"(#F 2) BB channel 2 on 'Mic 2' chain 14 pot 1 at "), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"own insert"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"(#F 2) AA channel 3 chain pot 1"), std::wstring::npos)
+  EXPECT_NE(record.find(L"(#F 2) AA channel 3 on 'Mic 3' chain pot 1"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 

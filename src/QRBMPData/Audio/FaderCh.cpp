@@ -345,6 +345,8 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
   if (filter->GetDirection() != BF_DIR_READ) BindMixerReferences();
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
+  // Layers, pools and consoles name a channel by its number, which JSON carries no block ID for.
+  StreamJSONBlockNumber(values, this);
   auto property = [&](const wchar_t* name) {
     if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
   };
