@@ -270,7 +270,9 @@ void TVirtualMixer::DoIOObject(TBlockFilter* filter) {
   if (filter->GetDirection() == BF_DIR_READ) {
     // A read mixer is known by the number it was read with. A form that keeps no block IDs
     // reads every mixer as 0: mixers are numbered by their place, so a later one takes its own.
-    if (GetID() == 0)
+    // The other forms keep the number they read; an undo reads a mixer back alone, outside its
+    // list's lock, which must not be taken under the mixer's.
+    if (GetID() == 0 && filter->GetFilterType() == BF_TYPE_JSON)
       if (auto* list = dynamic_cast<IBOBaseVector*>(GetParent()))
         if (const int place = list->GetIndexOf(this); place > 0 && !list->GetByID(place))
           SetID(static_cast<std::uint32_t>(place), 0);
