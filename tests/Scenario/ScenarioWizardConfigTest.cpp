@@ -166,12 +166,15 @@ TEST(ScenarioWizardConfig, TheWizardsBaseConfigurationFillsADeviceWithItsPicture
             std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"views 3\n"), std::wstring::npos) << Platform::ToUtf8(record);
-  // The logo is the device's own copy of the carried one, named after its label and the device.
-  EXPECT_NE(record.find(Platform::FormatW(L"'Logo_%u' hash",
-                                          device->AsMPO()->AsBO()->GetID())),
+  // The logo is the device's own copy of the carried one (the project's first file, which the
+  // load brought along), named after its label and the device.
+  const std::size_t carried = record.find(L"file 1 'Logo' hash ");
+  ASSERT_NE(carried, std::wstring::npos) << Platform::ToUtf8(record);
+  const std::wstring hash = record.substr(carried + 19, 8);
+  EXPECT_NE(record.find(Platform::FormatW(L"'Logo_%u' hash %s (the logo)\n",
+                                          device->AsMPO()->AsBO()->GetID(), hash.c_str())),
             std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"(the logo)"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(record.find(L"default palette 0 "), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"(in the project)"), std::wstring::npos) << Platform::ToUtf8(record);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardBaseConfig", BaseConfigRecord);

@@ -177,6 +177,8 @@ TEST(WizardTidying, ALogoWithoutLabelIsCopiedUnderTheDeviceID) {
             Platform::FormatW(L"_%u", scope.device->AsMPO()->AsBO()->GetID()));
   EXPECT_EQ(copy->GetHash(), logo->GetHash());
   EXPECT_EQ(scope.device->GetPropertyUInt32(L"LogoID"), static_cast<Bo_ns::TBlockObject*>(copy)->GetID());
+  // The reference finds the copy: the validation of the device keeps it.
+  EXPECT_EQ(scope.device->GetReferencedObject(L"LogoID"), static_cast<IBlockObject*>(copy));
   WizAssignLogo(nullptr, logo->GetHash());
 }
 
