@@ -3,7 +3,8 @@
 // and option modules) in an edit that undoes to the byte-equal project; its wizard data reads
 // every role and the values of the project, the configuration is valid, the clean sweep finds
 // nothing to tidy, and the project saved in every format and opened again
-// gives the same picture; the log stays free of errors.
+// gives the same picture; the log stays free of errors. A device filled from the wizards' carried
+// base configuration gets the same console with its TFT views, its logo and its default palette.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,10 +16,16 @@
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/Project/MPProjectManagerUtil.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardsConfigHelper.h"
 #include "ScenarioApp.h"
@@ -104,7 +111,76 @@ std::wstring WizardPortsRecord(IMPProject* opened, bool blockIDs) {
   return text;
 }
 
+// The wizard picture of a device filled from the base configuration, with what the load gave it
+// beside the units: its TFT views, its logo (the file resource its "LogoID" names) and its first
+// mixer's default palette.
+std::wstring BaseConfigRecord(IMPProject* project, bool blockIDs) {
+  IBaseDevice* device = WizardConsoleOf(project);
+  std::wstring text = WizardPictureRecord(project, blockIDs);
+  if (!device) return text;
+  ITFTScheme* scheme = device->GetTFTScheme();
+  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  text += Platform::FormatW(L"views %u\n", views ? views->Size() : 0u);
+  if (!blockIDs) return text;
+  const std::uint32_t logoID = device->AsMPO()->AsPM()->GetPropertyUInt32(L"LogoID");
+  TMPFileManager* files = ProjectFiles::FindFileManager(project->AsMPO()->AsBO());
+  for (std::uint32_t i = 0; files && i < files->GetFileCount(); ++i)
+    if (TMPFileRessourceInfo* file = files->GetFile(i))
+      text += Platform::FormatW(L"file %u '%s' hash %08x%s\n",
+                                static_cast<Bo_ns::TBlockObject*>(file)->GetID(),
+                                file->GetLabel().c_str(), file->GetHash(),
+                                static_cast<Bo_ns::TBlockObject*>(file)->GetID() == logoID
+                                    ? L" (the logo)"
+                                    : L"");
+  IVirtualMixer* mixer = device->GetVirtualMixer(0);
+  const std::uint32_t palette = mixer ? mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette") : 0;
+  Bo_ns::IBOBaseVector* palettes = project->GetGlobalData()->GetColorPalettes();
+  Bo_ns::IBlockObject* used = palettes ? palettes->GetByID(palette) : nullptr;
+  text += Platform::FormatW(L"default palette %u (%s)\n", palette,
+                            used ? L"in the project" : L"missing");
+  return text;
+}
+
 }  // namespace
+
+TEST(ScenarioWizardConfig, TheWizardsBaseConfigurationFillsADeviceWithItsPictureLogoAndPalette) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  // The carried configuration, through the installer of the running program.
+  EXPECT_TRUE(build.Edit(L"Add a wizard console from the base configuration", [&] {
+    return manager->AddDevice(8, nullptr, Bo_ns::TBlockFilterProgress{}) != nullptr;
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  IBaseDevice* device = WizardConsoleOf(project);
+  ASSERT_NE(device, nullptr);
+  const std::wstring record = BaseConfigRecord(project, true);
+  EXPECT_NE(record.find(L"mode 1, core type 4143, fader type 8953, faders 12, views 0 0 4, "
+                        L"box 1 type 1101, valid 1\n"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"modules 2, boxes 1, power 1\n"
+                        L"core 1 console 10 central 16 desk 11 madi 40 dante 41\n"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"views 3\n"), std::wstring::npos) << Platform::ToUtf8(record);
+  // The logo is the device's own copy of the carried one (the project's first file, which the
+  // load brought along), named after its label and the device.
+  const std::size_t carried = record.find(L"file 1 'Logo' hash ");
+  ASSERT_NE(carried, std::wstring::npos) << Platform::ToUtf8(record);
+  const std::wstring hash = record.substr(carried + 19, 8);
+  EXPECT_NE(record.find(Platform::FormatW(L"'Logo_%u' hash %s (the logo)\n",
+                                          device->AsMPO()->AsBO()->GetID(), hash.c_str())),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
+  EXPECT_EQ(record.find(L"default palette 0 "), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"(in the project)"), std::wstring::npos) << Platform::ToUtf8(record);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardBaseConfig", BaseConfigRecord);
+  app.ExpectTheSameInEveryBlockFormat(project, BaseConfigRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
 
 TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterTheOpen) {
   TScenarioApp app;

@@ -308,6 +308,8 @@ class TBaseDevice : public TAllocProvider,
   // Registers the after-load procedures of a device with its project (DeviceAfterLoadTarget.h).
   struct TAfterLoadTarget;
   static void RefreshWizardDataProc(TALProcTarget* target);
+  // Takes the wizard refresh that a read of the device queued out of the project's queue.
+  void DropQueuedWizardRefresh(IMPProject* project);
   void BuildConsolesStep();
   void ListMountedUnitsStep(IIOUnit* consoleUnit, Bo_ns::TObjectsList& list);
   void RemoveUnmountedUIUnitsStep(std::wstring& report);

@@ -355,6 +355,8 @@ TBaseDevice::~TBaseDevice() {
   Qrbinfo_ns::TFunctionProf profile(L"TBaseDevice::~TBaseDevice", this, GetID(), false);
   if (registeredInProject_) {
     IMPProject* project = GetProject();
+    // A refresh queued by a read (an undo's, one whose procedures never ran) names this device.
+    DropQueuedWizardRefresh(project);
     TMPObjectVec* all = project ? project->GetAllDevices() : nullptr;
     const int index = all ? all->GetIndexOf(static_cast<IBlockObject*>(this)) : -1;
     if (index >= 0) all->RemoveAt(index);

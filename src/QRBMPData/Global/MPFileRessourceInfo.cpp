@@ -13,6 +13,8 @@
 #include "QRBMPData/Global/MPFileRessourceContainer.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPFileTypes.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/FileUtils.h"
 #include "QRBUtil/SyncObject.h"
@@ -68,10 +70,34 @@ TMPFileRessourceInfo::TMPFileRessourceInfo(Bo_ns::IBlockObject* parent)
 TMPFileRessourceInfo::~TMPFileRessourceInfo() { delete provider_; }
 
 void TMPFileRessourceInfo::InitAfterInsert() {
-  if (GetID() != 0) return;
-  auto* list = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
-  if (Bo_ns::IIDSpace* space = list ? list->GetIDSpace() : nullptr)
-    SetID(space->GetLowestUniqueID(Filedb::GetFileItemSchema()->lowestID), 0);
+  if (GetID() == 0) {
+    auto* list = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
+    if (Bo_ns::IIDSpace* space = list ? list->GetIDSpace() : nullptr)
+      SetID(space->GetLowestUniqueID(Filedb::GetFileItemSchema()->lowestID), 0);
+  }
+  JoinProjectRegister();
+}
+
+void TMPFileRessourceInfo::DoAfterLoading(Bo_ns::TBlockFilter* filter) {
+  TBlockObject::DoAfterLoading(filter);
+  JoinProjectRegister();
+}
+
+// A reference to the item (a device's logo, a picture of a TFT element) finds it through the
+// register of the item's project, which is known only once the item is in a project's file list:
+// the provider made with the item is then made again inside that register.
+void TMPFileRessourceInfo::JoinProjectRegister() {
+  if (providerJoined_) return;
+  IMPFileManager* manager = GetFileManager();
+  IMPObject* owner = manager ? manager->AsMPO() : nullptr;
+  IMPProject* project = owner ? owner->GetProject() : nullptr;
+  Bo_ns::IItemRegister* items = project ? project->AsIR() : nullptr;
+  if (!items) return;
+  delete provider_;
+  provider_ =
+      new Bo_ns::TItemIDProvider(this, nullptr, items, Filedb::GetFileItemSchema(), nullptr);
+  if (IsIDValid()) provider_->MarkIDAssigned();
+  providerJoined_ = true;
 }
 
 Bo_ns::IItemIDProvider* TMPFileRessourceInfo::GetItemIDProvider() { return provider_; }

@@ -91,6 +91,7 @@ class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   // A new item takes the lowest free item number of its list.
   void InitAfterInsert() override;
+  void DoAfterLoading(Bo_ns::TBlockFilter* filter) override;
 
   // IQRBFileDBItem
   Bo_ns::IBlockObject* GetBlockObject() override { return this; }
@@ -142,6 +143,9 @@ class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
   std::uint32_t hash_ = 0;
   std::uint32_t fileType_ = 0;
   Bo_ns::TItemIDProvider* provider_;
+  // Whether the provider answers through the register of the item's project.
+  bool providerJoined_ = false;
+  void JoinProjectRegister();
 };
 
 // Enters the class with the class broker (once).

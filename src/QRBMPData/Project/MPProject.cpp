@@ -26,6 +26,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/RegisteredValues.h"
+#include "QRBData/UndoRestoring.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Global/DocuData.h"
@@ -390,6 +391,8 @@ void TMPProject::BeforeDoIO(TBlockFilter* filter) {
 
 void TMPProject::AfterRead(TBlockFilter* filter) {
   if (!filter) return;
+  // An undo puts back a state the project had in memory, editor and time of change included.
+  if (Bo_ns::IsUndoRestoring()) return;
   const std::int32_t direction = filter->GetDirection();
   if ((direction == BF_DIR_READ || direction == BF_DIR_WRITE) &&
       !(filter->GetFlags() & kNoEditorModes))
@@ -576,28 +579,37 @@ std::size_t TMPProject::CountAfterLoadProcs() const {
 
 void TMPProject::RunAfterLoadProcs(std::uint8_t phase) {
   auto& log = Qrbinfo_ns::InfoFormatter();
-  for (auto it = afterLoadProcs_.begin(); it != afterLoadProcs_.end();) {
-    const std::uint32_t version = it->first;
+  // A procedure may queue further ones, or run the queues itself and so drop the one being
+  // walked: after each call the place is found again by its version and index, never through an
+  // iterator held across the call.
+  auto it = afterLoadProcs_.begin();
+  std::size_t index = 0;
+  while (it != afterLoadProcs_.end()) {
     auto& queue = it->second;
-    for (auto entry = queue.begin(); entry != queue.end();) {
-      if (!(entry->phaseMask & phase)) {
-        ++entry;
-        continue;
-      }
-      const ProcEntry due = *entry;
-      entry = queue.erase(entry);
-      if (log.GetMessageLevel() > 4)
-        log.PrintMessage(
-            0x2005, L"AfterLoadProc %p, Obj %08x, V%08x", reinterpret_cast<const void*>(due.proc),
-            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(due.object)), version);
-      // A procedure may queue further ones; the iterator of this queue is taken again after it.
-      const std::size_t index = static_cast<std::size_t>(entry - queue.begin());
-      if (due.proc) due.proc(due.object);
-      auto& again = afterLoadProcs_[version];
-      entry = again.begin() + static_cast<std::ptrdiff_t>(std::min(index, again.size()));
+    if (index >= queue.size()) {
+      it = queue.empty() ? afterLoadProcs_.erase(it) : std::next(it);
+      index = 0;
+      continue;
     }
-    if (it->second.empty()) it = afterLoadProcs_.erase(it);
-    else ++it;
+    if (!(queue[index].phaseMask & phase)) {
+      ++index;
+      continue;
+    }
+    const std::uint32_t version = it->first;
+    const ProcEntry due = queue[index];
+    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+    if (log.GetMessageLevel() > 4)
+      log.PrintMessage(
+          0x2005, L"AfterLoadProc %p, Obj %08x, V%08x", reinterpret_cast<const void*>(due.proc),
+          static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(due.object)), version);
+    if (due.proc) due.proc(due.object);
+    it = afterLoadProcs_.find(version);
+    if (it == afterLoadProcs_.end()) {
+      it = afterLoadProcs_.upper_bound(version);
+      index = 0;
+    } else {
+      index = std::min(index, it->second.size());
+    }
   }
   if (!loadNote_.empty()) AddHistoryMessage(loadNote_, true);
 }

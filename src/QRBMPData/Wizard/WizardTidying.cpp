@@ -77,6 +77,13 @@ std::int32_t TidyNumber(const std::wstring& text) {
   return value > INT32_MAX ? 0 : static_cast<std::int32_t>(value);
 }
 
+// Keys, TFT elements and input logics take their unique names only when an owner rebuilds the
+// names below it: the database's paths find them once the device has rebuilt its own.
+void TidyNameObjectsBelow(IBaseDevice* device, const TObjectsList& terms) {
+  IMPObject* object = device && terms.Count() ? device->AsMPO() : nullptr;
+  if (object) object->AsBO()->UpdateAllUniqueNames();
+}
+
 // The terms of the mode's keyword, "%s" standing for "WizMode<mode>".
 void TidyModeTerms(TWizardData* data, const wchar_t* format, const wchar_t* listName,
                    TObjectsList& terms) {
@@ -190,6 +197,7 @@ bool WizApplyShowViewKeys(TWizardData* data) {
   if (!data) return false;
   TObjectsList terms;
   TidyModeTerms(data, L"%s_TFT_ShowViewKeys", L"WizShowViewKeys_Terms", terms);
+  TidyNameObjectsBelow(data->OwnerDevice(), terms);
   for (std::uint32_t i = 0; i + 1 < terms.Count(); i += 2) {
     IBlockObject* found = data->FindObjectAtPath(terms.GetItemConst(i).GetCaption());
     IQRBPropertyManager* properties = dynamic_cast<IKey*>(found) ? TidyProperties(found) : nullptr;
@@ -204,6 +212,7 @@ bool WizApplyCoreStateLogics(TWizardData* data) {
   if (!data) return false;
   TObjectsList terms;
   TidyModeTerms(data, L"%s_TFTElems_CoreStateLogics", L"TFTElems_CoreStateLogics", terms);
+  TidyNameObjectsBelow(data->OwnerDevice(), terms);
   IIOUnit* core = data->GetCoreUnit();
   IBOBaseVector* logics = core ? core->GetGPIs() : nullptr;
   for (std::uint32_t i = 0; i + 1 < terms.Count(); i += 2) {
@@ -298,6 +307,7 @@ void WizAssignLogo(IBaseDevice* device, std::uint32_t fileHash) {
   TObjectsList terms(nullptr, L"WizLogoElements");
   if (Hwinfo_ns::IHWInfoDB* database = TidyDatabase(object))
     database->ListKeyTerms(L"WIZARD_TFT_LOGO_ELEMENTS", terms, nullptr);
+  TidyNameObjectsBelow(device, terms);
   for (std::uint32_t i = 0; i < terms.Count(); ++i) {
     IBlockObject* target = nullptr;
     if (data) {

@@ -18,13 +18,18 @@
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/ExtraData.h"
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
+#include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
-#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardsConfigHelper.h"
 #include "support/ProtocolLog.h"
@@ -172,6 +177,8 @@ TEST(WizardTidying, ALogoWithoutLabelIsCopiedUnderTheDeviceID) {
             Platform::FormatW(L"_%u", scope.device->AsMPO()->AsBO()->GetID()));
   EXPECT_EQ(copy->GetHash(), logo->GetHash());
   EXPECT_EQ(scope.device->GetPropertyUInt32(L"LogoID"), static_cast<Bo_ns::TBlockObject*>(copy)->GetID());
+  // The reference finds the copy: the validation of the device keeps it.
+  EXPECT_EQ(scope.device->GetReferencedObject(L"LogoID"), static_cast<IBlockObject*>(copy));
   WizAssignLogo(nullptr, logo->GetHash());
 }
 
@@ -204,4 +211,73 @@ TEST(WizardTidying, TheLayerBLogicFollowsTheHighestLayerInUse) {
     ASSERT_TRUE(fader->SetLayerChannel(1, row.onLayer1, nullptr));
     EXPECT_EQ(condition->GetPropertyUInt32(L"Condition") != 0, row.enabled);
   }
+}
+
+// The mode's TFT settings of the sample database on the console's own objects: the central
+// module's soft keys get the views the database names (a value that is no number gives 0), and
+// the TFT elements the core's input logic at the index given (an index equal to the number of the
+// core's input logics names none, and the element keeps what it had).
+TEST(WizardTidying, TheModesShowViewKeysAndCoreStateLogicsComeFromTheDatabase) {
+  constexpr std::uint32_t kShowViewFunction = 0xA001;
+  TidyScope scope;
+  ASSERT_NE(scope.device, nullptr);
+  auto* data = dynamic_cast<TWizardData*>(scope.device->GetWizardData());
+  ASSERT_NE(data, nullptr);
+  // The central module holds its keys itself.
+  IIOUnit* central = scope.device->GetIOUnit(16);
+  ASSERT_NE(central, nullptr);
+  central->AsMPO()->AsPM()->SetPropertyUInt8(L"PFader", 255);
+  IKeyCarrier* carrier = central->AsKeyCarrier();
+  ASSERT_NE(carrier, nullptr);
+  TKey* keys[] = {dynamic_cast<TKey*>(carrier->GetOrInsertKey(1, false)),
+                  dynamic_cast<TKey*>(carrier->GetOrInsertKey(2, false))};
+  for (TKey* key : keys) {
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->SetFunction(kShowViewFunction));
+    ASSERT_TRUE(key->HasProperty(L"CentralViews", false));
+    key->SetPropertyInt32(L"CentralViews", 7);
+  }
+  auto* view = dynamic_cast<TTFTView*>(scope.device->GetTFTScheme()->GetView(3));
+  ASSERT_NE(view, nullptr);
+  Bo_ns::IQRBPropertyManager* elements[2] = {};
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    const auto left = static_cast<std::int32_t>(60 + i * 30);
+    auto* element = dynamic_cast<TTFTControl*>(view->AddControl(1, TTFTRect{left, 0, left + 20, 10}, -1));
+    ASSERT_NE(element, nullptr);
+    element->SetID(30 + i, 0);
+    elements[i] = element;
+  }
+  IBOBaseVector* logics = scope.device->GetIOUnit(1)->GetGPIs();
+  ASSERT_EQ(logics->Size(), 5u) << "the database's last index is the number of the core's logics";
+  auto* logic = dynamic_cast<TInputLogic*>(logics->GetByIndex(1));
+  ILogicProviderID* provider = logic ? logic->GetLogicProvider(0, 0) : nullptr;
+  ILogicID* first = provider ? provider->GetFirstLogicID() : nullptr;
+  ASSERT_NE(first, nullptr);
+
+  EXPECT_TRUE(WizApplyShowViewKeys(data));
+  EXPECT_TRUE(WizApplyCoreStateLogics(data));
+  struct KeyRow {
+    const char* what;
+    TKey* key;
+    std::int32_t views;
+  };
+  const KeyRow keyRows[] = {{"a number", keys[0], 3}, {"no number", keys[1], 0}};
+  for (const KeyRow& row : keyRows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(row.key->GetPropertyInt32(L"CentralViews"), row.views);
+  }
+  struct ElementRow {
+    const char* what;
+    Bo_ns::IQRBPropertyManager* element;
+    std::uint32_t logic;
+  };
+  const ElementRow elementRows[] = {{"index 1", elements[0], first->GetValue()},
+                                    {"index equal to the count", elements[1], 0u}};
+  for (const ElementRow& row : elementRows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(row.element->GetPropertyUInt32(L"Logic1"), row.logic);
+    EXPECT_EQ(row.element->GetPropertyUInt32(L"ShowCondition"), row.logic);
+  }
+  EXPECT_FALSE(WizApplyShowViewKeys(nullptr));
+  EXPECT_FALSE(WizApplyCoreStateLogics(nullptr));
 }
