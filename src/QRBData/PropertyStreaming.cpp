@@ -8,6 +8,7 @@
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -136,9 +137,9 @@ std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& d
     return 0;
   }
   if (!object || (keys && keys->Contains(key))) return 0;
-  if (auto* value = dynamic_cast<IBlockValue*>(object)) {
+  if (auto* value = Qrbutil_ns::InterfaceCast<IBlockValue>(object)) {
     result = filter->DoIOValue(name, value, key);
-  } else if (auto* block = dynamic_cast<IBlockObject*>(object)) {
+  } else if (auto* block = Qrbutil_ns::InterfaceCast<IBlockObject>(object)) {
     result =
         filter->DoIONamedBO(name, &block, storage->GetKind() == TSTOR_OBJECT ? block->GetID() : 0);
   } else {

@@ -194,8 +194,19 @@ void TBOSortedBaseVector<Sorted>::DoIOObject(TBlockFilter* filter) {
                               QRB_LOCK_SITE("TBOSortedBaseVector<Sorted>::DoIOObject"));
   filter->BeginValueList();
   if (direction == BF_DIR_WRITE) {
-    for (IBlockObject* element : this->Elements) {
-      IBlockObject* object = element;
+    // A long vector's elements are out of the cache by the time they are written: the
+    // element two places on is asked for while this one is written, so that the wait for its
+    // memory overlaps the work on this one. Its first kPrefetchedLines lines hold the object and
+    // the members its block starts with.
+    constexpr int kPrefetchedLines = 18;
+    const std::size_t count = this->Elements.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 2 < count) {
+        const char* ahead = reinterpret_cast<const char*>(this->Elements[i + 2]);
+        // The interface lies a few words into the object: one line before it too.
+        for (int line = -1; line < kPrefetchedLines; ++line) __builtin_prefetch(ahead + 64 * line);
+      }
+      IBlockObject* object = this->Elements[i];
       filter->DoIONamedBO(this->ElemName, &object, 0);
     }
     return;

@@ -2,7 +2,8 @@
 // downmix made in edits that each undo to the byte-equal project, a downmix copied onto another
 // and a deleted insert; selector sources, an I/O channel switched to stereo and pots, one of
 // which the open repairs away. The project is saved in the binary and the JSON form and opened
-// again with the same objects, ranges and parameter words, and the log stays free of errors.
+// again with the same objects, ranges and parameter words, and read back alike from each of the
+// five block formats; the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,6 +180,9 @@ TEST(ScenarioAudioSystem, TheAudioObjectsOfADeviceSurviveTheSaveAndTheOpenAndEve
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "AudioSystem", [](IMPProject* opened, bool blockIDs) {
     return AudioSystemRecord(opened, blockIDs);
+  });
+  app.ExpectTheSameInEveryBlockFormat(project, [](IMPProject* read, bool blockIDs) {
+    return AudioSystemRecord(read, blockIDs);
   });
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
