@@ -131,7 +131,10 @@ void TIOChannel::DoIOObject(TBlockFilter* filter) {
   }
   if (filter->GetDirection() == BF_DIR_READ) {
     ClearCaches();
-    RefreshCachedValues();
+    // Only the fields of the two words read: the computed values ask the part's signals, and
+    // each answers from the part when it is read.
+    RefreshCachedValuesAt(&data_, sizeof data_);
+    RefreshCachedValuesAt(&data2_, sizeof data2_);
   }
 }
 
