@@ -8,6 +8,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -135,7 +136,7 @@ int TItemIDRefBase::GetLiveCount() { return liveReferences; }
 
 TObjectIDSchema* TItemIDRefBase::GetSchema() { return SchemaOf(definition_); }
 
-IQRBClass* TItemIDRefBase::GetOwnerClass() { return dynamic_cast<IQRBClass*>(GetOwner()); }
+IQRBClass* TItemIDRefBase::GetOwnerClass() { return Qrbutil_ns::InterfaceCast<IQRBClass>(GetOwner()); }
 
 bool TItemIDRefBase::IsTemporary() { return GetClassInfo()->IsFlagSet(ITEMID_FLAG_TEMP_VALUE); }
 

@@ -29,6 +29,7 @@
 #include "QRBData/UIDAuto.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -589,7 +590,7 @@ bool TBlockObject::UpdateAllUniqueNames() {
 }
 
 void TBlockObject::SetUniqueNamePrefix(const wchar_t* prefix) {
-  if (parent_ && dynamic_cast<IBOBaseVector*>(parent_)) {
+  if (parent_ && Qrbutil_ns::InterfaceCast<IBOBaseVector>(parent_)) {
     TNames& names = Names();
     names.classNamePrefix = GetClassName();
     names.prefix = names.classNamePrefix.c_str();

@@ -18,6 +18,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/ValuePresentation.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -144,7 +145,7 @@ IAudioIDProvider* TIOChannel::GetChannelProvider() { return GetAudioIDProvider(0
 
 IBlockObject* TIOChannel::GetIDProviderFor(IAudioAddr* range) {
   IBlockObject* vector = GetParent();
-  auto* unit = dynamic_cast<ISignalProvidingObject*>(vector ? vector->GetParent() : nullptr);
+  auto* unit = Qrbutil_ns::InterfaceCast<ISignalProvidingObject>(vector ? vector->GetParent() : nullptr);
   IAudioIDProvider* found = unit && range ? unit->FindAudioIDProvider(range) : nullptr;
   return found ? found->AsBlockObject() : nullptr;
 }
