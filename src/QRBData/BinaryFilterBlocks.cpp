@@ -84,7 +84,7 @@ std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** ob
     if (!target) return Status();
     // An empty container asked for by ID is left out, as in every format.
     if (id != 0) {
-      auto* container = dynamic_cast<IBBaseContainer*>(target);
+      auto* container = target->GetBaseContainer();
       if (container && container->Size() == 0) return Status();
     }
   }

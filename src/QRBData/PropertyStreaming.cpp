@@ -8,13 +8,14 @@
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
 namespace {
 
 IQRBClass* CurrentObject(TBlockFilter* filter) {
-  return dynamic_cast<IQRBClass*>(filter->GetCurrentBO());
+  return Qrbutil_ns::InterfaceCast<IQRBClass>(filter->GetCurrentBO());
 }
 
 // The kinds and types whose value part the converter rewrites around streaming.
@@ -65,7 +66,7 @@ void AfterPropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
   const std::uint8_t kind =
       description.GetStorage() ? description.GetStorage()->GetKind() : TSTOR_NONE;
   if (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) {
-    if (auto* reference = dynamic_cast<TItemIDRefBase*>(cached.GetObject()))
+    if (auto* reference = Qrbutil_ns::InterfaceCast<TItemIDRefBase>(cached.GetObject()))
       reference->AfterRead(filter);
   }
 }
@@ -136,9 +137,9 @@ std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& d
     return 0;
   }
   if (!object || (keys && keys->Contains(key))) return 0;
-  if (auto* value = dynamic_cast<IBlockValue*>(object)) {
+  if (auto* value = Qrbutil_ns::InterfaceCast<IBlockValue>(object)) {
     result = filter->DoIOValue(name, value, key);
-  } else if (auto* block = dynamic_cast<IBlockObject*>(object)) {
+  } else if (auto* block = Qrbutil_ns::InterfaceCast<IBlockObject>(object)) {
     result =
         filter->DoIONamedBO(name, &block, storage->GetKind() == TSTOR_OBJECT ? block->GetID() : 0);
   } else {
