@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "ZlibBlocks.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
@@ -20,8 +21,6 @@
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
-
-#include <zlib.h>
 
 namespace {
 
@@ -89,45 +88,6 @@ void BM_Crc32OfImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
 
-// The largest compressed block of an image: a 4-byte big-endian size, then a zlib stream that
-// inflates to exactly that size. Empty when there is none.
-struct TBlockAt {
-  std::size_t offset = 0;
-  std::uint32_t size = 0;
-  std::size_t stored = 0;
-};
-
-bool Inflate(const std::uint8_t* data, std::size_t available, std::vector<std::uint8_t>& out,
-             std::size_t* consumed) {
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
-  zs.next_in = const_cast<Bytef*>(data);
-  zs.avail_in = static_cast<uInt>(available);
-  zs.next_out = out.data();
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = inflate(&zs, Z_FINISH);
-  const bool whole = rc == Z_STREAM_END && zs.avail_out == 0;
-  if (consumed) *consumed = zs.total_in;
-  inflateEnd(&zs);
-  return whole;
-}
-
-TBlockAt FindLargestBlock(const std::uint8_t* data, std::size_t size) {
-  TBlockAt best;
-  for (std::size_t i = 0; i + 6 < size; ++i) {
-    const std::uint8_t cmf = data[i + 4];
-    const std::uint8_t flg = data[i + 5];
-    if (cmf != 0x78 || (cmf * 256 + flg) % 31 != 0) continue;
-    const std::uint32_t count = std::uint32_t{data[i]} << 24 | std::uint32_t{data[i + 1]} << 16 |
-                                std::uint32_t{data[i + 2]} << 8 | data[i + 3];
-    if (count <= best.size || count > 256u * 1024 * 1024) continue;
-    std::vector<std::uint8_t> out(count);
-    std::size_t consumed = 0;
-    if (Inflate(data + i + 4, size - i - 4, out, &consumed)) best = {i + 4, count, consumed};
-  }
-  return best;
-}
-
 Hwinfo_ns::THWDBImage BuiltInImage() {
   SetCompiledInImage(nullptr, 0);
   return GetCompiledInImage();
@@ -170,7 +130,8 @@ void BM_ReloadBuiltInImage(benchmark::State& state) {
 
 void BM_InflateBuiltInImageBlock(benchmark::State& state) {
   const Hwinfo_ns::THWDBImage image = BuiltInImage();
-  const TBlockAt block = image.data ? FindLargestBlock(image.data, image.size) : TBlockAt{};
+  const ZlibBlocks::TBlockAt block =
+      image.data ? ZlibBlocks::FindLargestBlock(image.data, image.size) : ZlibBlocks::TBlockAt{};
   if (block.size == 0) {
     state.SkipWithError("no compressed block in the built-in image");
     return;
@@ -178,7 +139,7 @@ void BM_InflateBuiltInImageBlock(benchmark::State& state) {
   for (auto _ : state) {
     // The reader's target is made and filled on every load too.
     std::vector<std::uint8_t> target(block.size);
-    benchmark::DoNotOptimize(Inflate(image.data + block.offset, block.stored, target, nullptr));
+    benchmark::DoNotOptimize(ZlibBlocks::Inflate(image.data + block.offset, block.stored, target, nullptr));
     benchmark::DoNotOptimize(target.data());
   }
   state.counters["inflated"] = block.size;

@@ -253,9 +253,6 @@ class TObjectsList;
 // Whether FillObjectsListIf takes the element at index.
 using TBOAcceptFunction = bool (*)(IBlockObject* element, int index, void* userData);
 
-inline IBBaseContainer* IBlockObject::GetBaseContainer() {
-  return dynamic_cast<IBBaseContainer*>(this);
-}
 
 class IBOBaseVector : public IBBaseContainer {
  public:

@@ -24,7 +24,6 @@
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
-#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/ProgressMonitor.h"
 #include "QRBUtil/SyncObject.h"
 
@@ -85,7 +84,7 @@ std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** ob
     if (!target) return Status();
     // An empty container asked for by ID is left out, as in every format.
     if (id != 0) {
-      auto* container = Qrbutil_ns::InterfaceCast<IBBaseContainer>(target);
+      auto* container = target->GetBaseContainer();
       if (container && container->Size() == 0) return Status();
     }
   }

@@ -8,6 +8,7 @@
 #include "QRBData/ResultInfo.h"
 #include "QRBData/ResultInfoIntf.h"
 #include "QRBData/ValidateData.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
@@ -87,7 +88,7 @@ std::int16_t TBlockFilterDataValidator::DoIOValue(const wchar_t* name, IBlockVal
   std::int16_t status;
   if (TakeListEnd(&status)) return status;
   if (GetDirection() != BF_DIR_WRITE) return GetResult();
-  Check(dynamic_cast<IValidateData*>(value), name, false);
+  Check(Qrbutil_ns::InterfaceCast<IValidateData>(value), name, false);
   (void)key;
   return GetResult();
 }
@@ -99,7 +100,7 @@ std::int16_t TBlockFilterDataValidator::DoIOProperty(IQRBProperty* property) {
   if (auto* block = dynamic_cast<IBlockObject*>(object)) {
     return DoIONamedBO(name.c_str(), &block, 0);
   }
-  Check(dynamic_cast<IValidateData*>(object), name.c_str(), true);
+  Check(Qrbutil_ns::InterfaceCast<IValidateData>(object), name.c_str(), true);
   return GetResult();
 }
 

@@ -2,6 +2,7 @@
 
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/UIDAuto.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
@@ -16,10 +17,10 @@ TBlockFilterRefSystem::~TBlockFilterRefSystem() = default;
 
 void TBlockFilterRefSystem::EnableReferences(IBlockObject* object) {
   if (!enable_ || !object) return;
-  if (auto* providing = dynamic_cast<IItemIDProviding*>(object)) {
+  if (auto* providing = Qrbutil_ns::InterfaceCast<IItemIDProviding>(object)) {
     if (IItemIDProvider* provider = providing->GetItemIDProvider()) provider->MarkIDAssigned();
   }
-  if (auto* reference = dynamic_cast<IUIDAuto*>(object)) reference->Update();
+  if (auto* reference = Qrbutil_ns::InterfaceCast<IUIDAuto>(object)) reference->Update();
 }
 
 std::int16_t TBlockFilterRefSystem::DoIONamedBO(const wchar_t*, IBlockObject** object,

@@ -12,6 +12,7 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/ProgressMonitor.h"
 
 namespace Bo_ns {
@@ -97,7 +98,7 @@ TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, st
     all->insert(static_cast<IBlockObject*>(this));
   else if (t_frameworkObjects == 0) ReportMadeBeforeStart();
   if (parent && !IsDetached()) parent->AddChild(this);
-  if ((options & BO_OPT_UNIQUE_NAMING) && parent && dynamic_cast<IBVBaseVector*>(parent))
+  if ((options & BO_OPT_UNIQUE_NAMING) && parent && Qrbutil_ns::InterfaceCast<IBVBaseVector>(parent))
     parent->SetOptionsWord(options);
   if (id != 0) SetID(id, 0);
 }
@@ -323,6 +324,11 @@ void TBlockObject::SetBinaryFormat(std::uint8_t format) {
 int TBlockObject::GetIndexInParent() {
   auto* vector = parent_ ? dynamic_cast<IBOBaseVector*>(parent_) : nullptr;
   return vector ? vector->GetIndexOf(this) : -1;
+}
+
+// Asked for the parent of every object that takes an ID or a name.
+IBBaseContainer* IBlockObject::GetBaseContainer() {
+  return Qrbutil_ns::InterfaceCast<IBBaseContainer>(this);
 }
 
 // ---- IDs ----

@@ -163,6 +163,8 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
     const wchar_t* prefix = nullptr;
   };
   const std::wstring& UniqueNameText() const;
+  // The caller holds this object's lock and gave up the names of its whole subtree.
+  bool NameUnregisteredSubtree();
   TNames& Names();
   const wchar_t* Prefix() const { return names_ ? names_->prefix : nullptr; }
   // The caller holds this object's lock.

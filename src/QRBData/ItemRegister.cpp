@@ -7,6 +7,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -286,7 +287,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
   auto& log = Qrbinfo_ns::InfoFormatter();
   switch (kind) {
     case IDCACHE_PROVIDER_REGISTERED: {
-      auto* provider = dynamic_cast<IItemIDProvider*>(object);
+      auto* provider = Qrbutil_ns::InterfaceCast<IItemIDProvider>(object);
       if (!provider) return;
       {
         Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
@@ -299,7 +300,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       return;
     }
     case IDCACHE_PROVIDER_UNREGISTERED: {
-      auto* provider = dynamic_cast<IItemIDProvider*>(object);
+      auto* provider = Qrbutil_ns::InterfaceCast<IItemIDProvider>(object);
       if (!provider) return;
       // The text is asked before the register locks: it may come from the model.
       const std::wstring text = DebugLog() ? provider->GetIDText(nullptr) : std::wstring();
@@ -316,7 +317,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       return;
     }
     case IDCACHE_REFERENCE_REGISTERED: {
-      auto* reference = dynamic_cast<IItemIDRefBase*>(object);
+      auto* reference = Qrbutil_ns::InterfaceCast<IItemIDRefBase>(object);
       if (!reference) return;
       {
         Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
@@ -327,7 +328,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       return;
     }
     case IDCACHE_REFERENCE_UNREGISTERED: {
-      auto* reference = dynamic_cast<IItemIDRefBase*>(object);
+      auto* reference = Qrbutil_ns::InterfaceCast<IItemIDRefBase>(object);
       if (!reference) return;
       {
         Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
@@ -342,7 +343,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
     }
     case IDCACHE_REFERENCE_CHANGING: {
       if (IsNoIDCheck()) return;
-      auto* reference = dynamic_cast<IItemIDRefBase*>(object);
+      auto* reference = Qrbutil_ns::InterfaceCast<IItemIDRefBase>(object);
       if (!reference) return;
       Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
       auto it = referenceCache_.find(reference);
@@ -350,8 +351,8 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       return;
     }
     case IDCACHE_REFERENCE_CHANGED: {
-      auto* reference = dynamic_cast<IItemIDRefBase*>(object);
-      if (!reference || (!dynamic_cast<IItemID*>(object) && !dynamic_cast<IItemIDBits*>(object)))
+      auto* reference = Qrbutil_ns::InterfaceCast<IItemIDRefBase>(object);
+      if (!reference || (!Qrbutil_ns::InterfaceCast<IItemID>(object) && !Qrbutil_ns::InterfaceCast<IItemIDBits>(object)))
         return;
       {
         Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));

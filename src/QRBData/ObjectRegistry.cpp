@@ -29,6 +29,7 @@
 #include "QRBData/UIDAuto.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -487,6 +488,12 @@ void AssignUpperName(std::wstring& name, const wchar_t* base, std::uint32_t id) 
 bool TBlockObject::SetUniqueName() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
   UnRegisterAllUniqueNames();
+  return NameUnregisteredSubtree();
+}
+
+// The subtree's names were all given up: each object names itself and then its children, which
+// need not give up theirs again (a walk of every subtree per level of a deep tree).
+bool TBlockObject::NameUnregisteredSubtree() {
   bool result = false;
   if (const wchar_t* prefix = Prefix()) {
     if (!IsIDValid()) {
@@ -504,7 +511,13 @@ bool TBlockObject::SetUniqueName() {
       result = true;
     }
   }
-  UpdateAllUniqueNames();
+  if (children_) {
+    for (IBlockObject* child : *children_) {
+      auto* node = static_cast<TBlockObject*>(child);
+      TBAutoLock childLock(node, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
+      node->NameUnregisteredSubtree();
+    }
+  }
   return result;
 }
 
@@ -577,7 +590,7 @@ bool TBlockObject::UpdateAllUniqueNames() {
 }
 
 void TBlockObject::SetUniqueNamePrefix(const wchar_t* prefix) {
-  if (parent_ && dynamic_cast<IBOBaseVector*>(parent_)) {
+  if (parent_ && Qrbutil_ns::InterfaceCast<IBOBaseVector>(parent_)) {
     TNames& names = Names();
     names.classNamePrefix = GetClassName();
     names.prefix = names.classNamePrefix.c_str();

@@ -19,6 +19,7 @@
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -239,7 +240,7 @@ void TQRBMProperty::MakeValueObject() {
   TQRBClassInfo* info = type->GetClassInfo();
   IQRBClass* object = nullptr;
   try {
-    object = broker->Create(info->GetClassID(), dynamic_cast<IBlockObject*>(owner_), info, false);
+    object = broker->Create(info->GetClassID(), Qrbutil_ns::InterfaceCast<IBlockObject>(owner_), info, false);
   } catch (const ClassBrokerError& error) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TQRBMProperty::InitCache - %s: %s",
                                              description_.GetName().c_str(),
@@ -253,7 +254,7 @@ void TQRBMProperty::MakeValueObject() {
   if (object->IsValueType()) cache_.SetFlag(PD_FLAG_VALUE_TYPE, true);
   if (object->GetClassInfo() == type->GetClassInfo())
     type->SetFlag(TTYP_CLASSINFO_CREATED, (type->GetFlags() & TTYP_CLASSINFO_OWNED) == 0);
-  if (auto* attach = dynamic_cast<IQRBPropertyCache*>(object)) attach->AttachProperty(this);
+  if (auto* attach = Qrbutil_ns::InterfaceCast<IQRBPropertyCache>(object)) attach->AttachProperty(this);
 }
 
 void TQRBMProperty::InitCache() {
@@ -372,7 +373,7 @@ bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
 
 void TQRBMProperty::LoadFieldIntoObject() {
   tstor* storage = description_.GetStorage();
-  auto* reference = dynamic_cast<IItemIDRefBase*>(cache_.GetObject());
+  auto* reference = Qrbutil_ns::InterfaceCast<IItemIDRefBase>(cache_.GetObject());
   if (!reference || !storage->GetBase()) return;
   std::uint32_t word = ReadWord(storage->GetBase(), storage->GetWordBits());
   reference->SetID((word & storage->GetMask()) >> storage->GetPosition(), false);

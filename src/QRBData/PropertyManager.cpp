@@ -14,6 +14,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyAccess.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -167,7 +168,7 @@ TQRBPropertyManager::~TQRBPropertyManager() {
 
 TQRBPropertyManager* TQRBPropertyManager::FindPropertyManager(IBlockObject* object) {
   for (IBlockObject* current = object; current; current = current->GetParent()) {
-    if (auto* manager = dynamic_cast<TQRBPropertyManager*>(current)) return manager;
+    if (auto* manager = Qrbutil_ns::InterfaceCast<TQRBPropertyManager>(current)) return manager;
   }
   return nullptr;
 }

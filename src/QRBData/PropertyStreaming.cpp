@@ -15,7 +15,7 @@ namespace Bo_ns {
 namespace {
 
 IQRBClass* CurrentObject(TBlockFilter* filter) {
-  return dynamic_cast<IQRBClass*>(filter->GetCurrentBO());
+  return Qrbutil_ns::InterfaceCast<IQRBClass>(filter->GetCurrentBO());
 }
 
 // The kinds and types whose value part the converter rewrites around streaming.
@@ -66,7 +66,7 @@ void AfterPropertyIO(TBlockFilter* filter, TQRBPropertyInfoTypesEx& description,
   const std::uint8_t kind =
       description.GetStorage() ? description.GetStorage()->GetKind() : TSTOR_NONE;
   if (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) {
-    if (auto* reference = dynamic_cast<TItemIDRefBase*>(cached.GetObject()))
+    if (auto* reference = Qrbutil_ns::InterfaceCast<TItemIDRefBase>(cached.GetObject()))
       reference->AfterRead(filter);
   }
 }

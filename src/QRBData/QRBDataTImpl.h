@@ -17,6 +17,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -155,7 +156,7 @@ T* ElementAs(IBlockObject* object) {
   if constexpr (!std::is_abstract_v<T> && std::is_base_of_v<IBlockObject, T>) {
     if (object && typeid(*object) == typeid(T)) return static_cast<T*>(object);
   }
-  return dynamic_cast<T*>(object);
+  return Qrbutil_ns::InterfaceCast<T>(object);
 }
 
 }  // namespace vvimpl
@@ -323,7 +324,7 @@ IBlockObject* TBaseObjectVector<T>::CreateElem() {
   if (!GetQRBClassBroker()->IsRegistered(ElemClassID)) return nullptr;
   TQRBClassInfo* info = nullptr;
   IQRBClass* created = GetQRBClassBroker()->Create(ElemClassID, this, info, false);
-  auto* element = dynamic_cast<IBlockObject*>(created);
+  auto* element = Qrbutil_ns::InterfaceCast<IBlockObject>(created);
   if (element) element->SetParent(this);
   return element;
 }

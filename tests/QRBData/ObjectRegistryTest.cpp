@@ -77,6 +77,20 @@ TEST_F(ObjectRegistryTest, AnIDChangeRenamesTheWholeSubtree) {
   EXPECT_TRUE(led.SetID(3, 1));
   EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.LED3.LAMP1"), &lamp);
   EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.LED2.LAMP1"), nullptr);
+
+  // Levels without a name of their own pass the new path on to everything below them.
+  TTestNode group(&lamp, 0);
+  TTestNode inner(&group, 0);
+  TTestNode bulb(&inner, 4, kNamed);
+  bulb.SetUniqueNamePrefix(L"Bulb");
+  TTestNode spare(&inner, 5, kNamed);
+  spare.SetUniqueNamePrefix(L"Bulb");
+  ASSERT_EQ(GetBlockObjectByUniqueName(L"KEY8.LED3.LAMP1.BULB4"), &bulb);
+  EXPECT_TRUE(key.SetID(9, 0));
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY9.LED3.LAMP1.BULB4"), &bulb);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY9.LED3.LAMP1.BULB5"), &spare);
+  for (const wchar_t* gone : {L"KEY8", L"KEY8.LED3.LAMP1.BULB4", L"KEY8.LED3.LAMP1.BULB5"})
+    EXPECT_EQ(GetBlockObjectByUniqueName(gone), nullptr) << std::wstring(gone);
 }
 
 TEST_F(ObjectRegistryTest, TheParentContainersElementNameWinsUnlessItIsASharedDefault) {

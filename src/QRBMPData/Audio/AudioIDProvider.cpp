@@ -13,6 +13,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -50,7 +51,7 @@ std::uint32_t RoundUp(std::uint32_t position, std::uint32_t n) {
 
 IBaseDevice* DeviceAbove(IBlockObject* object) {
   for (IBlockObject* at = object; at; at = at->GetParent())
-    if (auto* device = dynamic_cast<IBaseDevice*>(at)) return device;
+    if (auto* device = Qrbutil_ns::InterfaceCast<IBaseDevice>(at)) return device;
   return nullptr;
 }
 
@@ -163,10 +164,10 @@ void TAudioIDProvider::Notify(std::uint32_t kind, void* object) {
 
 IAudioIDProvider* TAudioIDProvider::GetParentRange() {
   IBlockObject* list = GetParent();
-  if (!list || !dynamic_cast<IAudioIDProviders*>(list)) return nullptr;
-  auto* holder = dynamic_cast<IMPObject*>(list->GetParent());
+  if (!list || !Qrbutil_ns::InterfaceCast<IAudioIDProviders>(list)) return nullptr;
+  auto* holder = Qrbutil_ns::InterfaceCast<IMPObject>(list->GetParent());
   if (!holder) return nullptr;
-  auto* parent = dynamic_cast<IAudioIDProvider*>(holder->GetIDProviderFor(this));
+  auto* parent = Qrbutil_ns::InterfaceCast<IAudioIDProvider>(holder->GetIDProviderFor(this));
   return parent == static_cast<IAudioIDProvider*>(this) ? nullptr : parent;
 }
 
@@ -507,7 +508,7 @@ TAudioIDProviders::TAudioIDProviders(IBlockObject* owner)
 TAudioIDProviders::~TAudioIDProviders() { ClearWithoutNotify(); }
 
 IAudioIDProvider* TAudioIDProviders::GetProvider(std::uint32_t index) {
-  return index < Size() ? dynamic_cast<IAudioIDProvider*>(GetByIndex(index)) : nullptr;
+  return index < Size() ? Qrbutil_ns::InterfaceCast<IAudioIDProvider>(GetByIndex(index)) : nullptr;
 }
 
 IAudioIDProvider* TAudioIDProviders::FindProvider(IAudioAddr* range) {

@@ -18,6 +18,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/ValuePresentation.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -131,7 +132,10 @@ void TIOChannel::DoIOObject(TBlockFilter* filter) {
   }
   if (filter->GetDirection() == BF_DIR_READ) {
     ClearCaches();
-    RefreshCachedValues();
+    // Only the fields of the two words read: the computed values ask the part's signals, and
+    // each answers from the part when it is read.
+    RefreshCachedValuesAt(&data_, sizeof data_);
+    RefreshCachedValuesAt(&data2_, sizeof data2_);
   }
 }
 
@@ -141,7 +145,7 @@ IAudioIDProvider* TIOChannel::GetChannelProvider() { return GetAudioIDProvider(0
 
 IBlockObject* TIOChannel::GetIDProviderFor(IAudioAddr* range) {
   IBlockObject* vector = GetParent();
-  auto* unit = dynamic_cast<ISignalProvidingObject*>(vector ? vector->GetParent() : nullptr);
+  auto* unit = Qrbutil_ns::InterfaceCast<ISignalProvidingObject>(vector ? vector->GetParent() : nullptr);
   IAudioIDProvider* found = unit && range ? unit->FindAudioIDProvider(range) : nullptr;
   return found ? found->AsBlockObject() : nullptr;
 }

@@ -38,6 +38,7 @@
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -266,7 +267,7 @@ void TBaseDevice::SetWizardsConfigVersion(std::uint8_t version) {
 bool TBaseDevice::IsWizTypePropertyOne() { return GetPropertyUInt8(L"WizType", false) == 1; }
 
 IIOUnit* TBaseDevice::GetIOUnit(std::uint32_t id) {
-  return dynamic_cast<IIOUnit*>(ioUnits_.GetByID(id));
+  return Qrbutil_ns::InterfaceCast<IIOUnit>(ioUnits_.GetByID(id));
 }
 
 bool TBaseDevice::SortIOUnits(IBlockObject* a, IBlockObject* b) {

@@ -29,6 +29,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/IQRBApp.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -172,7 +173,7 @@ TMPObject::~TMPObject() = default;
 
 void TMPObject::ResolveProject() {
   IBlockObject* root = GetRoot();
-  project_ = root ? dynamic_cast<IMPProject*>(root) : nullptr;
+  project_ = Qrbutil_ns::InterfaceCast<IMPProject>(root);
 }
 
 bool TMPObject::Assign(IQRBClass* other) {

@@ -64,9 +64,9 @@ IAllocProvider* TMPObject::GetAllocProvider() {
 
 IIOUnit* TMPObject::GetIOUnit() {
   for (IBlockObject* object = this; object; object = object->GetParent()) {
-    if (auto* unit = dynamic_cast<IIOUnit*>(object)) return unit;
+    if (auto* unit = Qrbutil_ns::InterfaceCast<IIOUnit>(object)) return unit;
     // Units lie inside their device: nothing above a device is one.
-    if (dynamic_cast<IBaseDevice*>(object)) return nullptr;
+    if (Qrbutil_ns::InterfaceCast<IBaseDevice>(object)) return nullptr;
   }
   return nullptr;
 }

@@ -18,6 +18,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -31,7 +32,7 @@ namespace {
 
 template <typename T, typename S>
 T* CastTo(S* object) {
-  return object ? dynamic_cast<T*>(object) : nullptr;
+  return Qrbutil_ns::InterfaceCast<T>(object);
 }
 
 IMPProject* ProjectOf(IBlockObject* owner) {

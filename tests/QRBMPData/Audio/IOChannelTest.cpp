@@ -151,6 +151,8 @@ TEST(IOChannel, BlockWritesValuesAndRangesUnlessTheModeSkipsChildren) {
   ASSERT_NE(channel, nullptr);
   channel->TMPObject::SetLabel(L"Desk L/R");
   channel->SetPropertyUInt8(L"Dither", 2);
+  channel->SetPropertyInt8(L"Headroom", -6);
+  channel->SetPropertyInt8(L"MaxLevel", -3);
   for (std::uint32_t flags : {0u, BF_MODE_SKIP_NAMED_CHILDREN}) {
     QrbTest::RecordingFilter filter(BF_DIR_WRITE, flags);
     filter.Write(L"IOChannel", channel);
@@ -169,6 +171,15 @@ TEST(IOChannel, BlockWritesValuesAndRangesUnlessTheModeSkipsChildren) {
     TIOChannel* back = s.Channel(s.units.front(), kAES, 40, false);
     QrbTest::MakeBlockFilter(format, &stream, 0)->Read(L"CH", back);
     EXPECT_EQ(back->GetData(), channel->GetData());
+    EXPECT_EQ(back->GetData2(), channel->GetData2());
+    // The fields of both words and the values computed from the part answer as the original's.
+    EXPECT_EQ(back->GetPropertyUInt8(L"Dither"), 2);
+    EXPECT_EQ(back->GetPropertyInt8(L"Headroom"), -6);
+    EXPECT_EQ(back->GetPropertyInt8(L"MaxLevel"), -3);
+    for (const wchar_t* computed : {L"Format", L"HWLabel", L"IOType", L"ChGroup"})
+      EXPECT_EQ(back->GetPropertyText(computed, nullptr, L""),
+                channel->GetPropertyText(computed, nullptr, L""))
+          << std::wstring(computed);
     EXPECT_EQ(back->TMPObject::GetLabel()->GetText(), L"Desk L/R");
     ASSERT_EQ(back->GetAudioIDProviderCount(), 1u);
     EXPECT_EQ(back->GetChannelProvider()->GetStartAddress(),

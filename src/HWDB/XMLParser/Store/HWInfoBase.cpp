@@ -9,6 +9,7 @@
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QRBDataTImpl.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
@@ -83,12 +84,12 @@ IHWInfoRoot* THWInfo::GetDSRoot() {
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("THWInfo::GetDSRoot"));
   // A live object at the cached address may be another one made after the root went.
   if (cachedRoot_ && Bo_ns::IBlockObject::IsBlockObject(cachedRootObject_, "THWInfo::GetDSRoot") &&
-      dynamic_cast<IHWInfoRoot*>(cachedRootObject_) == cachedRoot_)
+      Qrbutil_ns::InterfaceCast<IHWInfoRoot>(cachedRootObject_) == cachedRoot_)
     return cachedRoot_;
   cachedRoot_ = nullptr;
   cachedRootObject_ = nullptr;
   for (Bo_ns::IBlockObject* p = GetParent(); p; p = p->GetParent()) {
-    if (auto* root = dynamic_cast<IHWInfoRoot*>(p)) {
+    if (auto* root = Qrbutil_ns::InterfaceCast<IHWInfoRoot>(p)) {
       cachedRoot_ = root;
       cachedRootObject_ = p;
       return cachedRoot_;
@@ -142,7 +143,7 @@ bool THWDBObjectVector::AddToObjectsList(Bo_ns::TObjectsList* list, std::uint32_
 
 IHWInfo* THWDBObjectVector::GetInfoAt(std::uint32_t index) {
   Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("THWDBObjectVector::GetInfoAt"));
-  return index < Elements.size() ? dynamic_cast<IHWInfo*>(Elements[index]) : nullptr;
+  return index < Elements.size() ? Qrbutil_ns::InterfaceCast<IHWInfo>(Elements[index]) : nullptr;
 }
 
 IHWInfo* THWDBObjectVector::GetInfoByID(std::uint32_t id) { return GetByID(id); }

@@ -28,6 +28,7 @@
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Hwinfo_ns {
 
@@ -406,7 +407,7 @@ bool THWInfoDBImpl::DeleteDataSet(std::uint32_t id) {
 }
 
 IHWInfoRoot* THWInfoDBImpl::GetDataSet(const std::uint32_t& id) {
-  return dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoByID(id));
+  return Qrbutil_ns::InterfaceCast<IHWInfoRoot>(dataSets_.GetInfoByID(id));
 }
 
 IHWInfoRoot* THWInfoDBImpl::GetNewestDataSetBySource(std::int32_t dataSource) {

@@ -17,6 +17,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Hwinfo_ns {
 
@@ -204,7 +205,7 @@ TConstValue THWInfoRoot::GetDefineValueByID(std::uint32_t id) {
 bool THWInfoRoot::FindDefine(const std::wstring& name) { return consts_->IsDefined(name); }
 
 IHWPartInfo* THWInfoRoot::GetPart(std::uint32_t partTypeID) {
-  return dynamic_cast<IHWPartInfo*>(parts_->GetInfoByID(partTypeID));
+  return Qrbutil_ns::InterfaceCast<IHWPartInfo>(parts_->GetInfoByID(partTypeID));
 }
 
 IHWFctBlock* THWInfoRoot::GetFctBlockByArticleNo(std::int32_t articleNo) {
