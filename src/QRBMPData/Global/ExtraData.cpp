@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <iterator>
 
 #include "QRBData/BOVector.h"
 #include "QRBData/BlockFilter.h"
@@ -112,26 +113,6 @@ class TPresentIDs {
   std::size_t taken_count_ = 0;
 };
 
-// The list with every stale ID dropped, every element once (its last occurrence kept) and the
-// elements it lacked appended in ascending order.
-std::vector<std::uint32_t> Reconcile(const std::vector<std::uint32_t>& list,
-                                     const std::vector<std::uint32_t>& elements) {
-  TPresentIDs present(elements);
-  std::vector<std::uint32_t> kept;
-  kept.reserve(list.size());
-  // From the back, the first sighting of an ID is its last occurrence.
-  for (auto id = list.rbegin(); id != list.rend(); ++id)
-    if (present.Take(*id)) kept.push_back(*id);
-  std::reverse(kept.begin(), kept.end());
-  if (present.AllTaken()) return kept;
-  std::vector<std::uint32_t> missing;
-  for (std::uint32_t id : elements)
-    if (present.Take(id)) missing.push_back(id);
-  std::sort(missing.begin(), missing.end());
-  kept.insert(kept.end(), missing.begin(), missing.end());
-  return kept;
-}
-
 // The element IDs in vector order, read under one lock of the vector rather than one a call.
 std::vector<std::uint32_t> ElementIDs(IBOBaseVector& elements) {
   std::vector<std::uint32_t> ids;
@@ -175,6 +156,34 @@ std::vector<std::uint32_t> ListOf(THexUintIDs& entry) {
   // The stored values are THexUint themselves: no virtual call per value.
   for (THexUint& value : list) ids.push_back(value.THexUint::GetValue());
   return ids;
+}
+
+// Brings the entry's list to the rules: every stale ID dropped, every element once (its last
+// occurrence kept) and the elements it lacked appended in ascending order. The list is read in
+// place; it is written only when that changes it.
+void Reconcile(THexUintIDs& entry, const std::vector<std::uint32_t>& elements) {
+  TBVVector<THexUint>& list = entry.IDs();
+  Qrbutil_ns::TBAutoLock lock(list.GetSyncObject(), true, QRB_LOCK_SITE("Reconcile"));
+  TPresentIDs present(elements);
+  const std::size_t stored = list.Size();
+  std::vector<std::uint32_t> kept(stored);
+  // From the back, the first sighting of an ID is its last occurrence.
+  std::size_t at = stored;
+  for (auto value = std::make_reverse_iterator(list.end());
+       value != std::make_reverse_iterator(list.begin()); ++value)
+    if (const std::uint32_t id = value->THexUint::GetValue(); present.Take(id)) kept[--at] = id;
+  kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(at));
+  // What was kept stands in its stored order: the list changes only by what went or comes.
+  bool changed = at != 0;
+  if (!present.AllTaken()) {
+    std::vector<std::uint32_t> missing;
+    for (std::uint32_t id : elements)
+      if (present.Take(id)) missing.push_back(id);
+    std::sort(missing.begin(), missing.end());
+    kept.insert(kept.end(), missing.begin(), missing.end());
+    changed = true;
+  }
+  if (changed) SetList(entry, kept);
 }
 
 }  // namespace
@@ -326,11 +335,7 @@ std::uint32_t TExtraData::ValidateObjectsIndex(std::uint16_t vector, std::uint8_
   IBOBaseVector* elements = entries.empty() ? nullptr : FindVector(vector, device);
   if (!elements) return static_cast<std::uint32_t>(entries.size());
   const std::vector<std::uint32_t> present = ElementIDs(*elements);
-  for (THexUintIDs* entry : entries) {
-    const std::vector<std::uint32_t> before = ListOf(*entry);
-    const std::vector<std::uint32_t> after = Reconcile(before, present);
-    if (after != before) SetList(*entry, after);
-  }
+  for (THexUintIDs* entry : entries) Reconcile(*entry, present);
   return static_cast<std::uint32_t>(entries.size());
 }
 
