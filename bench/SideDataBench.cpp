@@ -1,8 +1,9 @@
 // The side data's objects index validated over a device vector of 1,000 and 10,000 elements
 // (the stored list holds every element in reverse, a repeated and a stale ID per ten), and the
 // resource container stream written and read with 70 MiB of resource bytes beside one CRC-32
-// pass over those bytes.
+// pass over those bytes: zlib's, the yardstick, and the program's own.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <vector>
@@ -95,6 +96,15 @@ Container& Large() {
 void BM_Crc32Pass(benchmark::State& state) {
   Container& c = Large();
   for (auto _ : state)
+    benchmark::DoNotOptimize(
+        crc32(crc32(0L, Z_NULL, 0), c.bytes.data(), static_cast<uInt>(c.bytes.size())));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(c.bytes.size()));
+}
+
+void BM_ProgramCrc32Pass(benchmark::State& state) {
+  Container& c = Large();
+  for (auto _ : state)
     benchmark::DoNotOptimize(Qrbutil_ns::CalcCrc32(c.bytes.data(), c.bytes.size()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(c.bytes.size()));
@@ -136,6 +146,7 @@ BENCHMARK(BM_ContainerWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValidateObjectsIndex)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Crc32Pass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramCrc32Pass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerWriteAndRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "Mixplan/DeviceTransferInfo.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "QRBCSLib/BCDevice.h"
 #include "QRBCSLib/UDPMsgV6.h"
 #include "QRBData/BlockStream.h"
+#include "QRBUtil/Crc32.h"
 
 namespace Mixplan {
 
@@ -93,9 +92,9 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::uint32_t length) {
   std::int64_t left = length;
   if (left == 0) left = stream.Size() - stream.Position();
   if (left <= 0) return 0;
-  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint32_t crc = 0;
   // The stream is read 256 bytes at a time; the CRC runs over many pieces at once, which
-  // spares zlib's per-call set-up on every small piece.
+  // spares the per-call set-up on every small piece.
   std::uint8_t batch[kCrcPiece * 64];
   bool any = false;
   bool ended = false;
@@ -113,9 +112,9 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::uint32_t length) {
     }
     if (filled == 0) break;
     any = true;
-    crc = crc32(crc, batch, static_cast<uInt>(filled));
+    crc = Qrbutil_ns::UpdateCrc32(crc, batch, filled);
   }
-  return any ? static_cast<std::uint32_t>(crc) : 0;
+  return any ? crc : 0;
 }
 
 }  // namespace Mixplan

@@ -1,7 +1,5 @@
 #include "QRBData/Property.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 
@@ -18,6 +16,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarString2.h"
+#include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InterfaceCast.h"
 
@@ -207,9 +206,7 @@ std::uint32_t TQRBPropertyBase::GetHash(std::uint32_t flags) {
       GetText(valueText, nullptr);
       text += "_" + Platform::ToCp1252(valueText);
     }
-    hash_ = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
-                                             reinterpret_cast<const Bytef*>(text.data()),
-                                             static_cast<uInt>(text.size())));
+    hash_ = Qrbutil_ns::CalcCrc32(text.data(), text.size());
   }
   return hash_;
 }

@@ -1,7 +1,5 @@
 #include "QRBData/PropertyListing.h"
 
-#include <zlib.h>
-
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
@@ -9,6 +7,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBUtil/Crc32.h"
 
 namespace Bo_ns {
 
@@ -171,9 +170,7 @@ std::uint32_t CommonProperties(TObjectsList& objects, TObjectsList& output) {
   for (auto it = output.Begin(); it != output.End(); ++it)
     text += Platform::FormatW(L"_%u", static_cast<std::uint32_t>(PropertyHash(*it)));
   std::string bytes = Platform::ToUtf16LE(text);
-  return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
-                                          reinterpret_cast<const Bytef*>(bytes.data()),
-                                          static_cast<uInt>(bytes.size())));
+  return Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size());
 }
 
 std::uint32_t ListPropertiesOfClass(IQRBPropertyManager* manager, TObjectsList& list,

@@ -1,7 +1,5 @@
 #include "QRBData/PropertyManager.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <mutex>
@@ -13,6 +11,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyAccess.h"
+#include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InterfaceCast.h"
 
@@ -611,9 +610,7 @@ std::uint32_t TQRBPropertyManager::GetHash(std::uint32_t flags) {
       std::snprintf(part, sizeof part, "_%X", property->GetHash(flags));
       text += part;
     }
-    hash_ = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
-                                             reinterpret_cast<const Bytef*>(text.data()),
-                                             static_cast<uInt>(text.size())));
+    hash_ = Qrbutil_ns::CalcCrc32(text.data(), text.size());
   }
   return hash_;
 }

@@ -1,6 +1,6 @@
 #include "QRBUtil/Crc32.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <vector>
@@ -17,11 +17,11 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length) {
   if (auto* memory = dynamic_cast<Platform::MemoryStream*>(&stream)) {
     const std::int64_t at = memory->Position();
     const std::int64_t got = std::max<std::int64_t>(0, std::min(left, memory->Size() - at));
-    if (got == 0) return static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
+    if (got == 0) return 0;
     memory->Seek(got, Platform::SeekOrigin::Current);
     return CalcCrc32(memory->Memory() + at, static_cast<std::size_t>(got));
   }
-  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint32_t crc = 0;
   std::vector<std::uint8_t> piece(64 * 1024);
   while (left > 0) {
     const std::size_t want = static_cast<std::size_t>(
@@ -29,23 +29,18 @@ std::uint32_t CalcStreamCRC32(Platform::Stream& stream, std::int64_t length) {
     const std::size_t got = stream.Read(piece.data(), want);
     // A stream that ends early yields the CRC of the bytes it had, never of stale buffer bytes.
     if (got == 0) break;
-    crc = crc32(crc, piece.data(), static_cast<uInt>(got));
+    crc = UpdateCrc32(crc, piece.data(), got);
     left -= static_cast<std::int64_t>(got);
   }
-  return static_cast<std::uint32_t>(crc);
+  return crc;
 }
 
 std::uint32_t CalcCrc32(const void* buffer, std::size_t length) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const auto* bytes = static_cast<const Bytef*>(buffer);
-  // zlib takes 32-bit lengths; a longer buffer goes in pieces.
-  while (length > 0) {
-    const auto piece = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
-    crc = crc32(crc, bytes, piece);
-    bytes += piece;
-    length -= piece;
-  }
-  return static_cast<std::uint32_t>(crc);
+  return UpdateCrc32(0, buffer, length);
+}
+
+std::uint32_t UpdateCrc32(std::uint32_t crc, const void* buffer, std::size_t length) {
+  return length == 0 ? crc : libdeflate_crc32(crc, buffer, length);
 }
 
 }  // namespace Qrbutil_ns

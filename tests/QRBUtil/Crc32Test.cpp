@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Platform/Streams.h"
 #include "QRBUtil/Crc32.h"
@@ -104,4 +107,35 @@ TEST(Crc32, StreamsInMemoryAndReadInPiecesAgree) {
       EXPECT_EQ(CalcStreamCRC32(memory, length), CalcStreamCRC32(pieces, length));
       EXPECT_EQ(memory.Position(), pieces.Position());
     }
+}
+
+// The stored CRCs of files and devices were zlib's: every length and alignment gives its value,
+// in one call and in pieces.
+TEST(Crc32, EveryLengthAndAlignmentGivesZlibsValue) {
+  std::vector<std::uint8_t> bytes(70000 + 64);
+  std::uint32_t x = 0x9E3779B9u;
+  for (std::uint8_t& b : bytes) {
+    x = x * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(x >> 24);
+  }
+  const auto zlib = [&](std::size_t at, std::size_t length) {
+    return static_cast<std::uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), bytes.data() + at, static_cast<uInt>(length)));
+  };
+  for (std::size_t at : {0, 1, 3, 7, 8, 15, 16, 31, 33, 63})
+    for (std::size_t length : {0, 1, 2, 3, 4, 7, 8, 15, 16, 17, 31, 32, 63, 64, 65, 127, 128,
+                               255, 256, 1000, 4095, 4096, 4097, 65536, 70000}) {
+      SCOPED_TRACE(std::to_string(at) + " " + std::to_string(length));
+      EXPECT_EQ(Qrbutil_ns::CalcCrc32(bytes.data() + at, length), zlib(at, length));
+      // Cut at a third and two thirds, the pieces run on from the CRC before them.
+      const std::size_t first = length / 3;
+      const std::size_t second = 2 * length / 3 - first;
+      std::uint32_t running = Qrbutil_ns::UpdateCrc32(0, bytes.data() + at, first);
+      running = Qrbutil_ns::UpdateCrc32(running, bytes.data() + at + first, second);
+      running = Qrbutil_ns::UpdateCrc32(running, bytes.data() + at + first + second,
+                                        length - first - second);
+      EXPECT_EQ(running, zlib(at, length));
+    }
+  EXPECT_EQ(Qrbutil_ns::CalcCrc32(nullptr, 0), 0u);
+  EXPECT_EQ(Qrbutil_ns::UpdateCrc32(0x12345678u, nullptr, 0), 0x12345678u);
 }

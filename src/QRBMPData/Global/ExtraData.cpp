@@ -1,9 +1,11 @@
 #include "QRBMPData/Global/ExtraData.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <bit>
+#include <cstddef>
+#include <iterator>
 
+#include "QRBData/BOVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/HexUintIDs.h"
 #include "QRBData/ObjectRegistry.h"
@@ -11,6 +13,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
@@ -35,40 +38,152 @@ bool EntryOfDevice(IBlockObject* entry, std::uint8_t device) {
   return id <= 0xFFFF && (id >> 8) == device;
 }
 
-// The list with every stale ID dropped, every element once (its last occurrence kept) and the
-// elements it lacked appended in ascending order.
-std::vector<std::uint32_t> Reconcile(const std::vector<std::uint32_t>& list,
-                                     std::vector<std::uint32_t> elements) {
-  const std::unordered_set<std::uint32_t> present(elements.begin(), elements.end());
-  std::unordered_map<std::uint32_t, std::uint32_t> left;
-  for (std::uint32_t id : list) ++left[id];
-  std::vector<std::uint32_t> kept;
-  kept.reserve(list.size());
-  for (std::uint32_t id : list)
-    if (--left[id] == 0 && present.count(id)) kept.push_back(id);
-  std::sort(elements.begin(), elements.end());
-  elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
-  const std::unordered_set<std::uint32_t> listed(kept.begin(), kept.end());
-  for (std::uint32_t id : elements)
-    if (!listed.count(id)) kept.push_back(id);
-  return kept;
+// The IDs of a vector's elements as a set in which each ID can be taken once. IDs that lie close
+// together (a vector's as a rule) are bits over their span; spread ones an open-addressed table.
+// Either way there is no node per ID and the bits stay in the cache: the work per ID is the same
+// from a few elements to ten thousand.
+class TPresentIDs {
+ public:
+  explicit TPresentIDs(const std::vector<std::uint32_t>& ids) {
+    if (ids.empty()) return;
+    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+    const std::uint64_t span = std::uint64_t{*high} - *low + 1;
+    std::size_t bits = 0;
+    if (span <= 64 * std::uint64_t{ids.size()}) {
+      base_ = *low;
+      span_ = span;
+      bits = static_cast<std::size_t>(span);
+    } else {
+      std::size_t size = 64;
+      while (size < ids.size() * 2) size *= 2;
+      slots_.resize(size);
+      mask_ = size - 1;
+      shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+      bits = size;
+    }
+    present_.resize((bits + 63) / 64);
+    taken_.resize(present_.size());
+    for (std::uint32_t id : ids) {
+      const std::size_t at = slots_.empty() ? id - base_ : Probe(id);
+      if (IsSet(present_, at)) continue;
+      Mark(present_, at);
+      if (!slots_.empty()) slots_[at] = id;
+      ++count_;
+    }
+  }
+  // True once for each ID of an element; false for an ID that names none.
+  bool Take(std::uint32_t id) {
+    std::size_t at = 0;
+    if (slots_.empty()) {
+      at = static_cast<std::size_t>(std::uint64_t{id} - base_);
+      if (id < base_ || at >= span_) return false;
+    } else {
+      at = Probe(id);
+    }
+    if (!IsSet(present_, at) || IsSet(taken_, at)) return false;
+    Mark(taken_, at);
+    ++taken_count_;
+    return true;
+  }
+  bool AllTaken() const { return taken_count_ == count_; }
+
+ private:
+  static bool IsSet(const std::vector<std::uint64_t>& bits, std::size_t at) {
+    return (bits[at / 64] >> (at % 64)) & 1u;
+  }
+  static void Mark(std::vector<std::uint64_t>& bits, std::size_t at) {
+    bits[at / 64] |= std::uint64_t{1} << (at % 64);
+  }
+  // The slot that holds id, or the free slot where it would go. Multiplicative hashing spreads
+  // strided IDs over the table.
+  std::size_t Probe(std::uint32_t id) const {
+    std::size_t at = static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
+    while (IsSet(present_, at) && slots_[at] != id) at = (at + 1) & mask_;
+    return at;
+  }
+
+  std::uint32_t base_ = 0;
+  std::uint64_t span_ = 0;
+  std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;
+  unsigned shift_ = 0;
+  std::vector<std::uint64_t> present_;
+  std::vector<std::uint64_t> taken_;
+  std::size_t count_ = 0;
+  std::size_t taken_count_ = 0;
+};
+
+// The element IDs in vector order, read under one lock of the vector rather than one a call.
+std::vector<std::uint32_t> ElementIDs(IBOBaseVector& elements) {
+  std::vector<std::uint32_t> ids;
+  auto* vector = dynamic_cast<TBOBaseVector*>(&elements);
+  Qrbutil_ns::TBAutoLock lock(elements.GetSyncObject(), false, QRB_LOCK_SITE("ElementIDs"));
+  const std::uint32_t count = elements.Size();
+  ids.reserve(count);
+  if (vector) {
+    // Each element lies on a page of its own as a rule: its ID is asked for ahead of use, so
+    // that the misses of a long vector overlap rather than follow one another.
+    constexpr int kAhead = 16;
+    const TBOIterator end = vector->End();
+    TBOIterator ahead = vector->Begin();
+    for (int i = 0; i < kAhead && ahead != end; ++i, ++ahead) __builtin_prefetch(*ahead);
+    for (TBOIterator element = vector->Begin(); element != end; ++element) {
+      if (ahead != end) __builtin_prefetch(*ahead++);
+      if (*element) ids.push_back((*element)->GetID());
+    }
+    return ids;
+  }
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (IBlockObject* element = elements.GetByIndex(i)) ids.push_back(element->GetID());
+  return ids;
 }
 
 void SetList(THexUintIDs& entry, const std::vector<std::uint32_t>& ids) {
   TBVVector<THexUint>& list = entry.IDs();
-  list.Clear();
-  for (std::uint32_t id : ids) {
-    const THexUint value(id);
-    list.Insert(list.Size(), &value);
-  }
+  Qrbutil_ns::TBAutoLock lock(list.GetSyncObject(), true, QRB_LOCK_SITE("SetList"));
+  // The list's storage is written over in place.
+  const THexUint zero(0);
+  list.Resize(static_cast<std::uint32_t>(ids.size()), &zero);
+  auto value = list.begin();
+  for (std::uint32_t id : ids) *value++ = THexUint(id);
 }
 
 std::vector<std::uint32_t> ListOf(THexUintIDs& entry) {
   std::vector<std::uint32_t> ids;
   TBVVector<THexUint>& list = entry.IDs();
+  Qrbutil_ns::TBAutoLock lock(list.GetSyncObject(), false, QRB_LOCK_SITE("ListOf"));
   ids.reserve(list.Size());
-  for (std::uint32_t i = 0; i < list.Size(); ++i) ids.push_back(list.GetValueAt(i));
+  // The stored values are THexUint themselves: no virtual call per value.
+  for (THexUint& value : list) ids.push_back(value.THexUint::GetValue());
   return ids;
+}
+
+// Brings the entry's list to the rules: every stale ID dropped, every element once (its last
+// occurrence kept) and the elements it lacked appended in ascending order. The list is read in
+// place; it is written only when that changes it.
+void Reconcile(THexUintIDs& entry, const std::vector<std::uint32_t>& elements) {
+  TBVVector<THexUint>& list = entry.IDs();
+  Qrbutil_ns::TBAutoLock lock(list.GetSyncObject(), true, QRB_LOCK_SITE("Reconcile"));
+  TPresentIDs present(elements);
+  const std::size_t stored = list.Size();
+  std::vector<std::uint32_t> kept(stored);
+  // From the back, the first sighting of an ID is its last occurrence.
+  std::size_t at = stored;
+  for (auto value = std::make_reverse_iterator(list.end());
+       value != std::make_reverse_iterator(list.begin()); ++value)
+    if (const std::uint32_t id = value->THexUint::GetValue(); present.Take(id)) kept[--at] = id;
+  kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(at));
+  // What was kept stands in its stored order: the list changes only by what went or comes.
+  bool changed = at != 0;
+  if (!present.AllTaken()) {
+    std::vector<std::uint32_t> missing;
+    for (std::uint32_t id : elements)
+      if (present.Take(id)) missing.push_back(id);
+    std::sort(missing.begin(), missing.end());
+    kept.insert(kept.end(), missing.begin(), missing.end());
+    changed = true;
+  }
+  if (changed) SetList(entry, kept);
 }
 
 }  // namespace
@@ -175,11 +290,7 @@ THexUintIDs* TExtraData::GetEntry(std::uint16_t vector, std::uint8_t device, std
   if (!entry) return nullptr;
   entry->SetID(id, 0);
   entry->SetTag(vector);
-  std::vector<std::uint32_t> ids;
-  ids.reserve(elements->Size());
-  for (std::uint32_t i = 0; i < elements->Size(); ++i)
-    if (IBlockObject* element = elements->GetByIndex(i)) ids.push_back(element->GetID());
-  SetList(*entry, ids);
+  SetList(*entry, ElementIDs(*elements));
   return entry;
 }
 
@@ -223,15 +334,8 @@ std::uint32_t TExtraData::ValidateObjectsIndex(std::uint16_t vector, std::uint8_
   const std::vector<THexUintIDs*> entries = EntriesOf(vector, device);
   IBOBaseVector* elements = entries.empty() ? nullptr : FindVector(vector, device);
   if (!elements) return static_cast<std::uint32_t>(entries.size());
-  std::vector<std::uint32_t> present;
-  present.reserve(elements->Size());
-  for (std::uint32_t i = 0; i < elements->Size(); ++i)
-    if (IBlockObject* element = elements->GetByIndex(i)) present.push_back(element->GetID());
-  for (THexUintIDs* entry : entries) {
-    const std::vector<std::uint32_t> before = ListOf(*entry);
-    const std::vector<std::uint32_t> after = Reconcile(before, present);
-    if (after != before) SetList(*entry, after);
-  }
+  const std::vector<std::uint32_t> present = ElementIDs(*elements);
+  for (THexUintIDs* entry : entries) Reconcile(*entry, present);
   return static_cast<std::uint32_t>(entries.size());
 }
 

@@ -164,6 +164,9 @@ TEST(ExtraData, ValidationDropsStaleAndRepeatedIDsAndAppendsTheMissingAscending)
       {{3, 4, 6}, {6, 9, 4, 9, 6}, {4, 6, 3}},
       {{2, 1}, {}, {1, 2}},
       {{}, {4, 4}, {}},
+      // IDs spread over the whole range, and an ID below the lowest element.
+      {{0xFFFFFFF0u, 5, 0x80000000u}, {0x80000000u, 7, 0xFFFFFFF0u, 0x80000000u, 1},
+       {0xFFFFFFF0u, 0x80000000u, 5}},
   };
   for (const Case& c : cases) {
     Fixture f;
@@ -174,6 +177,41 @@ TEST(ExtraData, ValidationDropsStaleAndRepeatedIDsAndAppendsTheMissingAscending)
     SetValues(list, c.stored);
     f.extra->ValidateObjectsIndex(kOverrides, f.number);
     EXPECT_EQ(Values(list), c.expected) << c.stored.size();
+  }
+}
+
+// Hundreds of elements, close together and strided far apart, against the rules written out
+// plainly: stale IDs go, each element keeps its last place, the missing follow ascending.
+TEST(ExtraData, ValidationOfManyElementsKeepsTheRulesForCloseAndSpreadIDs) {
+  for (const std::uint32_t stride : {1u, 3u, 1u << 20}) {
+    SCOPED_TRACE(stride);
+    Fixture f;
+    f.AddOverrides(std::initializer_list<std::uint32_t>{});
+    std::vector<std::uint32_t> elements;
+    for (std::uint32_t i = 1; i <= 300; ++i) elements.push_back(i * stride);
+    for (std::uint32_t id : elements) ASSERT_NE(GetOrAddElement(f.Overrides(), id, -1), nullptr);
+    std::vector<std::uint32_t> stored;
+    // Every third element from the back, each fifth twice, a stale ID after each seventh.
+    for (std::uint32_t i = 300; i >= 1; --i) {
+      if (i % 3 != 0) continue;
+      stored.push_back(i * stride);
+      if (i % 5 == 0) stored.insert(stored.begin(), i * stride);
+      if (i % 7 == 0) stored.push_back(i * stride + 1 + (stride > 1 ? 0 : 1000));
+    }
+    std::vector<std::uint32_t> expected;
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+      const std::uint32_t id = stored[at];
+      const bool present = std::find(elements.begin(), elements.end(), id) != elements.end();
+      const bool later = std::find(stored.begin() + at + 1, stored.end(), id) != stored.end();
+      if (present && !later) expected.push_back(id);
+    }
+    for (std::uint32_t id : elements)
+      if (std::find(stored.begin(), stored.end(), id) == stored.end()) expected.push_back(id);
+    Bo_ns::IBVBaseVector* list = f.extra->GetObjectsIndex(kOverrides, f.number, 2);
+    ASSERT_NE(list, nullptr);
+    SetValues(list, stored);
+    f.extra->ValidateObjectsIndex(kOverrides, f.number);
+    EXPECT_EQ(Values(list), expected);
   }
 }
 
