@@ -11,6 +11,8 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemRegister.h"
+#include "QRBData/ObjectIDSchema.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/XMLDefined.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -18,6 +20,7 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPTextFormatter.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
@@ -41,6 +44,17 @@ const wchar_t* const kKeyTypeNames[] = {
     L"pktNKK_RdYe",     L"pktCDMotorFaderKnob", L"pkt8xxx18x13", L"pkt8xxx22x13",
     L"pkt8xxx22x16",    L"pkt8xxx16x11"};
 constexpr std::uint32_t kFirstKeyTypeName = 5;
+
+// The ID types of the automix binding.
+constexpr std::int32_t ID_TYPE_MIXER = 90;
+constexpr std::int32_t ID_TYPE_AUTOMIX = 93;
+constexpr std::int32_t ID_TYPE_AUTOMIX_DUMMY = 94;
+
+std::int32_t SchemaKeyOf(IItemIDRefBase* reference) {
+  IQRBItemIDDef* definition = reference->GetDefinition();
+  TObjectIDSchema* schema = definition ? definition->GetSchema() : nullptr;
+  return schema ? schema->key : -1;
+}
 
 TKey* KeySelf(void* self) { return static_cast<TKey*>(self); }
 
@@ -459,9 +473,12 @@ void TKey::ChooseClass() {
 void TKey::XMLPropertyChanged(IQRBProperty* property, const TQRBPropertyData& oldValue,
                               const TQRBPropertyData& newValue) {
   const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
-  if (Platform::ToUpper(name) == L"__COLOR_IDX" || (property && property->GetGroup() == KEY_GROUP_COLORS))
+  const std::wstring upper = Platform::ToUpper(name);
+  if (upper == L"__COLOR_IDX" || (property && property->GetGroup() == KEY_GROUP_COLORS))
     RefreshView();
   TMPXMLObject::XMLPropertyChanged(property, oldValue, newValue);
+  // The automix groups offered follow the mixer the key names, from the change on.
+  if (upper == L"MIXERID") BindAutomixGroup();
   if (initPending_) {
     initPending_ = false;
     InitKey();
@@ -901,12 +918,27 @@ void TKey::InitKey() {
 }
 
 void TKey::BindAutomixGroup() {
-  // A key-function class without an automix group has nothing to bind; the classes of the
-  // database that comes with the program define none.
+  // The key's own properties only: a search of the owners would lock the unit from here.
   if (!HasProperty(L"AMXGROUP", false) || !HasProperty(L"MIXERID", false)) return;
   auto* group = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"AMXGROUP"));
+  // An "(Auto)" group follows the key's own mixer: nothing to bind.
+  if (!group || SchemaKeyOf(group) == ID_TYPE_AUTOMIX_DUMMY) return;
   auto* mixerRef = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"MIXERID"));
-  if (!group || !mixerRef || !mixerRef->GetProvider(nullptr)) return;
+  IMPProject* project = GetProject();
+  IItemRegister* reg = project ? project->AsIR() : nullptr;
+  if (!mixerRef || !reg) return;
+  const std::uint32_t number = mixerRef->GetID();
+  IItemIDProvider* mixer = reg->FindProvider(&IDSchemeMixer, mixerRef, &number);
+  // The "none" entry of the mixers is no mixer.
+  if (!mixer || !mixer->GetOwner()) return;
+  if (SchemaKeyOf(mixerRef) == ID_TYPE_MIXER) {
+    TQRBClassBroker* broker = FindQRBClassBroker();
+    auto* automix =
+        broker ? dynamic_cast<IQRBItemIDDef*>(broker->FindTypeDef(L"MP5_AMX_GROUP")) : nullptr;
+    if (automix && automix->GetSchema() && automix->GetSchema()->key == ID_TYPE_AUTOMIX)
+      group->SetDefinition(automix);
+  }
+  group->SetParentProvider(mixer);
 }
 
 // ---- configuration lists

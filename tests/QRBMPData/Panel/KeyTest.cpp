@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBData/ValidateData.h"
 #include "QRBData/XMLDefined.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -690,4 +695,107 @@ TEST(KeyFunction, TheFunctionTextGoesThroughTheProjectsFormatter) {
     EXPECT_EQ(project.contexts.back(), static_cast<IMPObject*>(key));
     EXPECT_EQ(key->GetPropertyValueText(L"FunctionStr", 0, L""), L"[Show a view]");
   }
+}
+
+namespace {
+
+constexpr std::uint32_t kAutomixSelect = 0x0E00;
+
+Bo_ns::IItemIDProvider* ProviderOf(IVirtualMixer* mixer) {
+  auto* providing = mixer ? dynamic_cast<Bo_ns::IItemIDProviding*>(mixer->AsBO()) : nullptr;
+  return providing ? providing->GetItemIDProvider() : nullptr;
+}
+
+std::int32_t TypeOf(Bo_ns::IItemIDRefBase* reference) {
+  Bo_ns::IQRBItemIDDef* definition = reference ? reference->GetDefinition() : nullptr;
+  return definition && definition->GetSchema() ? definition->GetSchema()->key : -1;
+}
+
+Bo_ns::IQRBItemIDDef* TypeNamed(const wchar_t* name) {
+  return dynamic_cast<Bo_ns::IQRBItemIDDef*>(Bo_ns::FindQRBClassBroker()->FindTypeDef(name));
+}
+
+}  // namespace
+
+// A key's automix group is numbered under the mixer its "MixerID" names, on a unit of no mixer
+// too: the group takes the automix type when the mixer reference is a mixer's, a "(Auto)" group
+// stays as it is, and a mixer that does not exist changes nothing.
+TEST(KeyAutomix, TheGroupTakesTheAutomixTypeAndTheMixerTheKeyNames) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  ASSERT_NE(device->GetVirtualMixer(0), nullptr);
+  IVirtualMixer* second = device->AddVirtualMixer();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->AsBO()->GetID(), 1u);
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* key = UnitKey(fader, 6);
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(key->SetFunction(kAutomixSelect));
+  ASSERT_TRUE(key->HasFunctionClass(L"AutomixSelect"));
+  auto* group = dynamic_cast<Bo_ns::IItemIDRefBase*>(key->GetPropertyObject(L"AMXGroup"));
+  ASSERT_NE(group, nullptr);
+  Bo_ns::IItemIDProvider* firstMixer = ProviderOf(device->GetVirtualMixer(0));
+  Bo_ns::IItemIDProvider* secondMixer = ProviderOf(second);
+  ASSERT_TRUE(firstMixer && secondMixer);
+  // The function's set-up bound the group to the class's mixer, the first.
+  EXPECT_EQ(TypeOf(group), 93);
+  EXPECT_EQ(group->GetParentProvider(), firstMixer);
+  auto groupsMixer = [&]() -> Bo_ns::IItemIDProvider* {
+    Bo_ns::IItemIDProvider* provider = group->GetProvider(nullptr);
+    return provider ? provider->GetParentProvider() : nullptr;
+  };
+  ASSERT_EQ(key->SetPropertyUInt32(L"AMXGroup", 1), 1);
+  EXPECT_EQ(groupsMixer(), firstMixer);
+
+  // Naming the second mixer moves the group there: it resolves, is offered and stays valid.
+  ASSERT_EQ(key->SetPropertyUInt32(L"MixerID", 1), 1);
+  EXPECT_EQ(group->GetParentProvider(), secondMixer);
+  EXPECT_EQ(groupsMixer(), secondMixer);
+  EXPECT_EQ(group->GetID(), 1u);
+  Bo_ns::TObjectsList offered(nullptr, L"Offered");
+  auto* context = dynamic_cast<Bo_ns::IQRBClass*>(group->AsRegisteredValue()->GetOwner());
+  ASSERT_NE(context, nullptr);
+  s.Project()->AsIR()->FilterObjectProviderIDs(context, group->GetDefinition(), offered);
+  ASSERT_EQ(offered.Count(), second->GetAutomixGroups()->Size());
+  for (std::uint32_t i = 0; i < offered.Count(); ++i) {
+    auto* provider =
+        dynamic_cast<Bo_ns::IItemIDProvider*>(offered.GetItem(i).GetObject<Bo_ns::IQRBClass>());
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->GetParentProvider(), secondMixer) << i;
+  }
+  auto* valid = dynamic_cast<Bo_ns::IValidateData*>(group->AsClass());
+  ASSERT_NE(valid, nullptr);
+  EXPECT_EQ(valid->IsDataValid(), Bo_ns::VALIDATE_OK);
+
+  struct Case {
+    const char* what;
+    const wchar_t* groupType;  // the type the group has before the binding
+    std::uint32_t mixer;       // the number "MixerID" is set to
+    std::int32_t typeAfter;
+    Bo_ns::IItemIDProvider* parentAfter;
+  };
+  const Case cases[] = {
+      {"another item type becomes the automix type", L"MP5_DELAY", 0, 93, firstMixer},
+      {"a mixer that does not exist changes nothing", L"MP5_DELAY", 3, 0, nullptr},
+      {"an (Auto) group is not bound", L"MP5_AMX_GROUPDUMMY", 1, 94, nullptr},
+      {"the automix type binds to the second mixer", L"MP5_AMX_GROUP", 1, 93, secondMixer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(key->SetPropertyUInt32(L"MixerID", 2), 1) << "no such mixer: no binding";
+    group->SetParentProvider(nullptr);
+    ASSERT_NE(TypeNamed(c.groupType), nullptr);
+    group->SetDefinition(TypeNamed(c.groupType));
+    key->SetPropertyUInt32(L"MixerID", c.mixer);
+    EXPECT_EQ(TypeOf(group), c.typeAfter);
+    EXPECT_EQ(group->GetParentProvider(), c.parentAfter);
+  }
+
+  // A mixer that goes leaves the group unbound, not bound to a freed mixer.
+  ASSERT_EQ(group->GetParentProvider(), secondMixer);
+  device->GetVirtualMixers()->Delete(1);
+  EXPECT_EQ(group->GetParentProvider(), nullptr);
+  EXPECT_EQ(group->GetProvider(nullptr), nullptr);
+  device->GetVirtualMixers()->Clear();
 }
