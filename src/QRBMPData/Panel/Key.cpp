@@ -15,6 +15,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/XMLDefined.h"
+#include "QRBData/XMLDefinedFormerNames.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
@@ -90,6 +91,14 @@ IQRBClass* CreateKey(IBlockObject* parent, TQRBClassInfo*&) { return new TKey(pa
 
 TKey::TKey(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, 0, L"KeyFunction.NoFct"), allowed_(nullptr, L"AllowedFcts") {
+  // The entries were once fixed values in groups of these names.
+  static const bool formerNames = [] {
+    RegisterFormerGroupName(L"KEYFUNCTION.", L"colors", L"colorentries");
+    RegisterFormerGroupName(L"KEYFUNCTION.", L"labels", L"labelentries");
+    RegisterFormerGroupName(L"KEYFUNCTION.", L"logics", L"logicentries");
+    return true;
+  }();
+  (void)formerNames;
   IKeyCarrier* owner = GetOwnerCarrier();
   ILogicProviderID* block = owner ? owner->GetKeysProviderID() : nullptr;
   keyProviderID_ = std::make_unique<TLogicProviderID>(
@@ -627,6 +636,7 @@ bool TKey::AssignFrom(IQRBEditObject* other) {
 void TKey::DoIOObject(TBlockFilter* filter) {
   TMPXMLObject::DoIOObject(filter);
   if (filter->GetDirection() != BF_DIR_READ) return;
+  TrimEntries();
   keyType_ = ComputeKeyType();
   RegisterAfterLoad(true);
 }
@@ -761,23 +771,46 @@ bool TKey::MoveEntries(std::uint32_t group, std::uint32_t from, std::uint32_t co
   return ok;
 }
 
-// The class holds every entry a key may have; the counts say which are in use. An entry taken
-// into use starts empty.
+// A new entry starts empty.
 void TKey::ClearEntry(std::uint32_t group, std::uint32_t index) {
   const std::wstring name = EntryName(group, index);
   if (group == KEY_GROUP_LABELS) SetPropertyText(name, std::wstring());
   else SetPropertyUInt32(name, 0);
 }
 
+// The group grows by its entry of that index, which starts empty.
+bool TKey::AddEntry(std::uint32_t group, std::uint32_t index) {
+  const std::wstring name = EntryName(group, index);
+  if (!HasProperty(name.c_str(), false) && !AddElementProperty(group, name)) return false;
+  ClearEntry(group, index);
+  return true;
+}
+
+void TKey::RemoveEntry(std::uint32_t group, std::uint32_t index) {
+  const std::wstring name = EntryName(group, index);
+  if (HasProperty(name.c_str(), false)) RemoveElementProperty(group, name);
+}
+
+// Entries past the counts go: a key of the fixed entries held every entry it could have.
+void TKey::TrimEntries() {
+  const std::uint32_t colors = GetColorCount();
+  const std::uint32_t labels = GetLabelCount();
+  const std::pair<std::uint32_t, std::uint32_t> groups[] = {
+      {KEY_GROUP_COLORS, colors}, {KEY_GROUP_LABELS, labels}, {KEY_GROUP_LOGICS, colors + labels}};
+  for (const auto& [group, count] : groups)
+    for (std::uint32_t index = count; HasProperty(EntryName(group, index).c_str(), false); ++index)
+      RemoveEntry(group, index);
+}
+
 bool TKey::AddColor() {
   const std::uint32_t colors = GetColorCount();
   if (colors >= KEY_MAX_COLORS) return true;
   const std::uint32_t logics = colors + GetLabelCount();
-  if (!HasProperty(EntryName(KEY_GROUP_COLORS, colors).c_str(), false) ||
-      !HasProperty(EntryName(KEY_GROUP_LOGICS, logics).c_str(), false))
+  if (!AddEntry(KEY_GROUP_COLORS, colors)) return false;
+  if (!AddEntry(KEY_GROUP_LOGICS, logics)) {
+    RemoveEntry(KEY_GROUP_COLORS, colors);
     return false;
-  ClearEntry(KEY_GROUP_COLORS, colors);
-  ClearEntry(KEY_GROUP_LOGICS, logics);
+  }
   SetPropertyInt32(L"COLORS", static_cast<std::int32_t>(colors + 1));
   // The new source follows the existing colour sources.
   bool ok = true;
@@ -789,11 +822,11 @@ bool TKey::AddLabel() {
   const std::uint32_t labels = GetLabelCount();
   if (labels + 1 > KEY_MAX_LABELS) return true;
   const std::uint32_t logics = GetColorCount() + labels;
-  if (!HasProperty(EntryName(KEY_GROUP_LABELS, labels).c_str(), false) ||
-      !HasProperty(EntryName(KEY_GROUP_LOGICS, logics).c_str(), false))
+  if (!AddEntry(KEY_GROUP_LABELS, labels)) return false;
+  if (!AddEntry(KEY_GROUP_LOGICS, logics)) {
+    RemoveEntry(KEY_GROUP_LABELS, labels);
     return false;
-  ClearEntry(KEY_GROUP_LABELS, labels);
-  ClearEntry(KEY_GROUP_LOGICS, logics);
+  }
   SetPropertyInt32(L"LABELS", static_cast<std::int32_t>(labels + 1));
   return true;
 }
@@ -804,8 +837,8 @@ bool TKey::DeleteColor(std::uint32_t index) {
   if (index >= colors) return false;
   bool ok = MoveEntries(KEY_GROUP_COLORS, index, colors);
   ok = MoveEntries(KEY_GROUP_LOGICS, index, colors + labels) && ok;
-  ClearEntry(KEY_GROUP_COLORS, colors - 1);
-  ClearEntry(KEY_GROUP_LOGICS, colors + labels - 1);
+  RemoveEntry(KEY_GROUP_COLORS, colors - 1);
+  RemoveEntry(KEY_GROUP_LOGICS, colors + labels - 1);
   SetPropertyInt32(L"COLORS", static_cast<std::int32_t>(colors - 1));
   return ok;
 }
@@ -816,8 +849,8 @@ bool TKey::DeleteLabel(std::uint32_t index) {
   if (index >= labels) return false;
   bool ok = MoveEntries(KEY_GROUP_LABELS, index, labels);
   ok = MoveEntries(KEY_GROUP_LOGICS, colors + index, colors + labels) && ok;
-  ClearEntry(KEY_GROUP_LABELS, labels - 1);
-  ClearEntry(KEY_GROUP_LOGICS, colors + labels - 1);
+  RemoveEntry(KEY_GROUP_LABELS, labels - 1);
+  RemoveEntry(KEY_GROUP_LOGICS, colors + labels - 1);
   SetPropertyInt32(L"LABELS", static_cast<std::int32_t>(labels - 1));
   return ok;
 }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
+#include "Platform/Streams.h"
+#include "QRBData/BlockMsg.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
@@ -25,6 +29,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPTextFormatter.h"
+#include "support/BlockFormats.h"
 #include "support/FilterFakes.h"
 #include "support/ProtocolLog.h"
 #include "support/DefaultUnitMixer.h"
@@ -408,6 +413,18 @@ void SetLogic(TKey* key, std::uint32_t index, std::uint32_t value) {
 
 std::uint32_t PaletteAt(TKey* key, std::uint32_t index) { return key->GetColorIndex(index); }
 
+// The entries a key holds: (colours, labels, logic sources), counted by their properties.
+std::tuple<std::uint32_t, std::uint32_t, std::uint32_t> Held(TKey* key) {
+  auto count = [key](const wchar_t* prefix) {
+    std::uint32_t n = 0;
+    while (key->HasProperty((prefix + std::to_wstring(n)).c_str(), false)) ++n;
+    return n;
+  };
+  return {count(L"KeyColor"), count(L"KeyLabel"), count(L"KeyLogic")};
+}
+
+using THeld = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+
 void SetPalette(TKey* key, std::uint32_t index, std::uint32_t palette, bool flash = false) {
   EXPECT_TRUE(key->SwapColor(index, palette, flash)) << index;
 }
@@ -430,9 +447,13 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   ASSERT_TRUE(key->DeleteColor(0));
   ASSERT_EQ(key->GetColorCount(), 0u);
   ASSERT_EQ(key->GetLabelCount(), 0u);
+  // The groups grow and shrink with the counts, one entry at a time.
+  EXPECT_EQ(Held(key), THeld(0, 0, 0));
   // Colours A and B, label L; the label's source was added before the second colour's.
   ASSERT_TRUE(key->AddColor());
+  EXPECT_EQ(Held(key), THeld(1, 0, 1));
   ASSERT_TRUE(key->AddLabel());
+  EXPECT_EQ(Held(key), THeld(1, 1, 2));
   SetLogic(key, 0, 0xA);
   SetLogic(key, 1, 0x1);
   ASSERT_TRUE(key->AddColor());
@@ -480,12 +501,14 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   EXPECT_EQ(LogicAt(key, 0), 0xBu);
   EXPECT_EQ(LogicAt(key, 1), 0x1u);
   EXPECT_FALSE(key->GetLogicSourceID(2, &out)) << "no surplus source";
+  EXPECT_EQ(Held(key), THeld(1, 1, 2));
   EXPECT_EQ(key->GetColorIndex(1), 0u);
   // Deleting the label takes its source with it.
   ASSERT_TRUE(key->DeleteLabel(0));
   EXPECT_EQ(key->GetLabelCount(), 0u);
   EXPECT_FALSE(key->GetLogicSourceID(1, &out));
   EXPECT_EQ(LogicAt(key, 0), 0xBu);
+  EXPECT_EQ(Held(key), THeld(1, 0, 1));
 
   // Full groups add nothing and answer true.
   while (key->GetColorCount() < KEY_MAX_COLORS) ASSERT_TRUE(key->AddColor());
@@ -496,6 +519,7 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   EXPECT_EQ(key->GetLabelCount(), 10u);
   EXPECT_TRUE(key->GetLogicSourceID(14, &out));
   EXPECT_FALSE(key->GetLogicSourceID(15, &out));
+  EXPECT_EQ(Held(key), THeld(5, 10, 15));
   // A colour names a palette entry; an index the palette does not have is not written.
   palette = 0x7E;
   EXPECT_TRUE(key->SwapColor(0, palette, flash));
@@ -797,5 +821,98 @@ TEST(KeyAutomix, TheGroupTakesTheAutomixTypeAndTheMixerTheKeyNames) {
   device->GetVirtualMixers()->Delete(1);
   EXPECT_EQ(group->GetParentProvider(), nullptr);
   EXPECT_EQ(group->GetProvider(nullptr), nullptr);
+  device->GetVirtualMixers()->Clear();
+}
+
+namespace {
+
+const char* const kEntryFixtureNames[] = {"binary", "binary32", "bigbinary", "xml", "json"};
+
+// A user-defined key with its first colour, a second one flashing, a label entry and a logic
+// source for the first colour and the label.
+bool GiveEntries(TKey* key) {
+  if (!key || !key->SetFunction(kUserDefined) || !key->AddColor() || !key->AddLabel()) return false;
+  std::uint32_t palette = 3;
+  bool flash = true;
+  TLogicID first(0x11u, 0u);
+  TLogicID label(0x33u, 0u);
+  return key->SwapColor(1, palette, flash) && key->SetLogicSource(0, &first) &&
+         key->SetLogicSource(2, &label) && key->SetPropertyText(L"KeyLabel0", L"Line 2") == 1 &&
+         key->SetPropertyText(L"Label", L"Two") == 1;
+}
+
+}  // namespace
+
+
+// A key stored by the build of the fixed entries (every entry a class could hold, the counts
+// saying which are in use) reads back the entries in use, in each of the five formats; written
+// again, it holds and stores only those.
+TEST(KeyEntries, AKeyOfTheFixedEntriesReadsBackItsEntriesAndWritesOnlyThose) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* edited = UnitKey(fader, 2);
+  ASSERT_TRUE(GiveEntries(edited));
+  auto entries = [](TKey* key) {
+    std::wstring text = key->GetPropertyValueText(L"Label", 0, L"");
+    for (std::uint32_t c = 0; c < key->GetColorCount(); ++c)
+      text += L" colour " + std::to_wstring(key->GetColorIndex(c)) +
+              (key->GetColorFlash(c) ? L"/1" : L"/0");
+    for (std::uint32_t l = 0; l < key->GetLabelCount(); ++l)
+      text += L" label '" +
+              key->GetPropertyValueText((L"KeyLabel" + std::to_wstring(l)).c_str(), 0, L"") + L"'";
+    for (std::uint32_t n = 0; n < key->GetColorCount() + key->GetLabelCount(); ++n)
+      text += L" logic " + std::to_wstring(LogicAt(key, n));
+    return text;
+  };
+  const std::wstring expected = L"Two colour 1/0 colour 3/1 label 'Line 2' logic 17 logic 0 logic 51";
+  ASSERT_EQ(entries(edited), expected);
+  ASSERT_EQ(Held(edited), THeld(2, 1, 3));
+  TKey* reader = UnitKey(fader, 3);
+  ASSERT_NE(reader, nullptr);
+  int index = 0;
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    const std::string name = kEntryFixtureNames[index++];
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(QRB_FIXTURES_DIR) + "/keys/fixed-entries." + name,
+                     std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    Platform::MemoryStream stored(bytes);
+    EXPECT_LT(QrbTest::MakeBlockFilter(format, &stored, 0)->Read(L"KEY", reader),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(Platform::ToUtf8(entries(reader)), Platform::ToUtf8(expected));
+    EXPECT_EQ(Held(reader), THeld(2, 1, 3));
+    // Written now, the groups hold the entries in use: the key and the edited one store alike.
+    Platform::MemoryStream again, direct;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &again, 0)->Write(L"KEY", reader),
+              Bo_ns::BF_FIRST_ERROR);
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &direct, 0)->Write(L"KEY", edited),
+              Bo_ns::BF_FIRST_ERROR);
+    if (format != QrbTest::BlockFormat::JSON && format != QrbTest::BlockFormat::XML) {
+      EXPECT_LT(again.Bytes().size(), stored.Bytes().size());
+    }
+    TKey* copy = UnitKey(fader, 4);
+    ASSERT_NE(copy, nullptr);
+    again.SetPosition(0);
+    EXPECT_LT(QrbTest::MakeBlockFilter(format, &again, 0)->Read(L"KEY", copy),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(Platform::ToUtf8(entries(copy)), Platform::ToUtf8(expected));
+    EXPECT_EQ(Held(copy), THeld(2, 1, 3));
+    // A key of no entries reads a stored key's as many as it stored, and back to none.
+    TKey* none = UnitKey(fader, 5);
+    ASSERT_NE(none, nullptr);
+    ASSERT_TRUE(none->SetFunction(0));
+    while (none->GetColorCount() != 0) ASSERT_TRUE(none->DeleteColor(0));
+    Platform::MemoryStream empty;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &empty, 0)->Write(L"KEY", none),
+              Bo_ns::BF_FIRST_ERROR);
+    empty.SetPosition(0);
+    EXPECT_LT(QrbTest::MakeBlockFilter(format, &empty, 0)->Read(L"KEY", copy),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(Held(copy), THeld(0, 0, 0));
+  }
   device->GetVirtualMixers()->Clear();
 }
