@@ -23,6 +23,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
+#include "support/KeyEntries.h"
 
 // A namespace of its own: the scenario's test files are compiled together.
 namespace scenario_keys {
@@ -124,15 +125,7 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
     if (!k) return false;
     build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set",
                                                   L"KeyColor", L"");
-    if (!k->SetFunction(1) || k->GetColorCount() != 1 || !k->AddColor() || !k->AddLabel())
-      return false;
-    std::uint32_t palette = 3;
-    bool flash = true;
-    TLogicID first(0x11u, 0u);
-    TLogicID label(0x33u, 0u);
-    return k->SwapColor(1, palette, flash) && k->SetLogicSource(0, &first) &&
-           k->SetLogicSource(2, &label) && k->SetPropertyText(L"KeyLabel0", L"Line 2") == 1 &&
-           k->SetPropertyText(L"Label", L"Two") == 1;
+    return QrbTest::GiveKeyEntries(k);
   }));
   // The sources and the label move with their entries when one is deleted.
   EXPECT_TRUE(build.Edit(L"Key 4 with two labels, the first deleted", [&] {

@@ -31,6 +31,7 @@
 #include "QRBMPData/Project/MPTextFormatter.h"
 #include "support/BlockFormats.h"
 #include "support/FilterFakes.h"
+#include "support/KeyEntries.h"
 #include "support/ProtocolLog.h"
 #include "support/DefaultUnitMixer.h"
 #include "support/SampleNetDevice.h"
@@ -828,21 +829,7 @@ namespace {
 
 const char* const kEntryFixtureNames[] = {"binary", "binary32", "bigbinary", "xml", "json"};
 
-// A user-defined key with its first colour, a second one flashing, a label entry and a logic
-// source for the first colour and the label.
-bool GiveEntries(TKey* key) {
-  if (!key || !key->SetFunction(kUserDefined) || !key->AddColor() || !key->AddLabel()) return false;
-  std::uint32_t palette = 3;
-  bool flash = true;
-  TLogicID first(0x11u, 0u);
-  TLogicID label(0x33u, 0u);
-  return key->SwapColor(1, palette, flash) && key->SetLogicSource(0, &first) &&
-         key->SetLogicSource(2, &label) && key->SetPropertyText(L"KeyLabel0", L"Line 2") == 1 &&
-         key->SetPropertyText(L"Label", L"Two") == 1;
-}
-
 }  // namespace
-
 
 // A key stored by the build of the fixed entries (every entry a class could hold, the counts
 // saying which are in use) reads back the entries in use, in each of the five formats; written
@@ -853,7 +840,7 @@ TEST(KeyEntries, AKeyOfTheFixedEntriesReadsBackItsEntriesAndWritesOnlyThose) {
   TIOUnit* fader = KeyUnit(device, 21);
   ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
   TKey* edited = UnitKey(fader, 2);
-  ASSERT_TRUE(GiveEntries(edited));
+  ASSERT_TRUE(QrbTest::GiveKeyEntries(edited));
   auto entries = [](TKey* key) {
     std::wstring text = key->GetPropertyValueText(L"Label", 0, L"");
     for (std::uint32_t c = 0; c < key->GetColorCount(); ++c)
