@@ -144,9 +144,7 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
 // module 1, the desk re-typed each time), gains a second box and the Gigabit option module;
 // each edit undoes to the byte-equal project, and the result is saved in every format and opened
 // again with the same units at the same core ports.
-// Disabled: under AddressSanitizer with UBSan some runs call a console's unit through a pointer
-// to a freed unit (src/QRBMPData/Device/ConsoleNet.cpp, `UnitID`) after one of its undos.
-TEST(ScenarioWizardConfig, DISABLED_FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
+TEST(ScenarioWizardConfig, FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
