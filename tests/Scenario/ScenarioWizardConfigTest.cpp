@@ -36,13 +36,9 @@ IBaseDevice* WizardConsoleOf(IMPProject* project) {
 }
 
 // The wizard picture the device's refresh reads: the roles by unit ID and the values.
-std::wstring WizardPictureRecord(IMPProject* project, bool blockIDs = true) {
+std::wstring WizardPictureRecord(IMPProject* project, bool = true) {
   IBaseDevice* device = WizardConsoleOf(project);
   if (!device) return L"<no device>";
-  // The roles are found by unit ID, which the JSON form does not carry: it gives the units alone.
-  if (!blockIDs)
-    return Platform::FormatW(L"units %u, wizard mode %u\n", device->GetIOUnits()->Size(),
-                             device->AsMPO()->AsPM()->GetPropertyUInt8(L"WizMode"));
   device->RefreshWizardData();
   auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
   IWizardConfigHelper* helper = device->GetWizardConfigHelper();
@@ -92,10 +88,10 @@ void MakeWizardConsole(TScenarioBuilder& build) {
 }
 
 // The core's ports and the unit at each, behind the wizard picture.
-std::wstring WizardPortsRecord(IMPProject* opened, bool blockIDs) {
+std::wstring WizardPortsRecord(IMPProject* opened, bool) {
   IBaseDevice* device = WizardConsoleOf(opened);
-  std::wstring text = WizardPictureRecord(opened, blockIDs);
-  if (!device || !blockIDs) return text;
+  std::wstring text = WizardPictureRecord(opened);
+  if (!device) return text;
   IIOUnit* core = device->GetIOUnit(1);
   for (std::uint32_t port = 1; core && port <= 14; ++port)
     if (IIOUnit* unit = core->GetUnitAtPort(port))

@@ -406,3 +406,26 @@ TEST(NetDeviceStream, AnUndoLeavesEachConsoleOnALiveConsoleUnitOfTheDevice) {
     }
   }
 }
+
+// A connection is numbered by its port: every form gives each cable back at its two ports, a
+// unit's cable to the core as well as the core's own DSP component in its slot.
+TEST(NetDeviceStream, EveryFormGivesTheCablesBackAtTheirPorts) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->GetIOUnit(1)->ConnectPart(2, device->GetIOUnit(10), 1, false));
+  auto cables = [](IBaseDevice* owner) {
+    std::wstring text;
+    IIOUnit* core = owner ? owner->GetIOUnit(1) : nullptr;
+    for (std::uint32_t port = 1; core && port <= 20; ++port)
+      if (IIOUnit* unit = core->GetUnitAtPort(port))
+        text += Platform::FormatW(L"%u:%u ", port, unit->AsMPO()->AsBO()->GetID());
+    return text;
+  };
+  ASSERT_EQ(cables(device), L"2:10 14:2 ");
+  for (TFormat format : kAllFormats) {
+    SCOPED_TRACE(NameOf(format));
+    TReadBack back = Read(s, format, Write(s, format));
+    EXPECT_EQ(cables(DeviceAt(back.project.get(), 0)), L"2:10 14:2 ");
+  }
+}
