@@ -16,6 +16,7 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -139,7 +140,7 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
 // (both fader modules deleted, the last first) and up to eight (a new module at the port of
 // module 1, the desk re-typed each time), gains a second box and the Gigabit option module;
 // each edit undoes to the byte-equal project, and the result is saved in every format and opened
-// again with the same units at the same core ports.
+// again with the same units at the same core ports, the new module in mixer 0.
 TEST(ScenarioWizardConfig, FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
@@ -176,5 +177,8 @@ TEST(ScenarioWizardConfig, FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
   EXPECT_NE(record.find(L"modules 1, boxes 2, power 1\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardFaderCount", WizardPortsRecord);
+  // The module the count made lives in mixer 0 and keeps its cable in every block format.
+  EXPECT_EQ(WizardConsoleOf(project)->GetIOUnit(13)->AsVirtualMixerChild()->GetMixerNumber(), 0u);
+  app.ExpectTheSameInEveryBlockFormat(project, WizardPortsRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -141,6 +141,10 @@ TEST(WizardFaders, GoingUpInsertsLabelledModulesAndGoingDownDeletesTheLastFirst)
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->GetTypeID(), QrbTest::kSampleFader4W);
   EXPECT_EQ(StructureScope::Label(added), L"FaderModule-3");
+  // A new module joins mixer 0, so that the module type's default unit is found through it.
+  ASSERT_NE(added->AsVirtualMixerChild(), nullptr);
+  EXPECT_EQ(added->AsVirtualMixerChild()->GetMixerNumber(), 0u);
+  EXPECT_NE(added->GetDefaultUnit(true), nullptr);
   EXPECT_EQ(scope.Faders(), 16u);
   const std::uint32_t third = StructureScope::ID(added);
   std::vector<std::wstring> lines = QrbTest::CaptureLog([&] {
