@@ -507,3 +507,22 @@ TEST(WizardBoxes, TheEmberGatewayHangsOnTheCoresEmberPort) {
   EXPECT_EQ(scope.Units(), before);
   EXPECT_FALSE(WizSetEmberOption(scope.data.get(), false));
 }
+
+// The device's pot addresses are taken by units elsewhere in it: the module the count needs
+// cannot be inserted, and the count, the modules and the units stay as they were.
+TEST(WizardFaders, AModuleThatCannotBeInsertedLeavesTheCountAsItWas) {
+  StructureScope scope;
+  ASSERT_NE(scope.helper, nullptr);
+  std::uint32_t fillers = 0;
+  while (scope.device->InsertIOUnit(QrbTest::kSampleFader4W, 0, 0, 0xFFFFFFFF) && fillers < 200)
+    ++fillers;
+  ASSERT_LT(fillers, 200u) << "the pot addresses never ran out";
+  const std::uint32_t units = scope.Units();
+  QrbTest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(WizChangeFaderCount(scope.data.get(), 16));
+  EXPECT_EQ(scope.Faders(), 12u);
+  EXPECT_EQ(scope.Modules(), L"13 15 ");
+  EXPECT_EQ(scope.Units(), units);
+  ASSERT_FALSE(boxes.codes.empty());
+  EXPECT_EQ(boxes.codes.back(), WIZ_MSG_FADER_COUNT);
+}
