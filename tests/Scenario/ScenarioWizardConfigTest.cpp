@@ -136,9 +136,10 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
-// The wizard's structural changes as edits of the project: the console goes down to four faders
-// (both fader modules deleted, the last first) and up to eight (a new module at the port of
-// module 1, the desk re-typed each time), gains a second box and the Gigabit option module;
+// The wizard's structural changes as edits of the project: the console is renamed and goes to
+// sixteen faders, then down to four (every fader module deleted, the last first) and up to
+// eight (a new module at the port of module 1, the desk re-typed each time), gains a second box
+// and the Gigabit option module;
 // each edit undoes to the byte-equal project, and the result is saved in every format and opened
 // again with the same units at the same core ports, the new module in mixer 0.
 TEST(ScenarioWizardConfig, FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
@@ -149,6 +150,14 @@ TEST(ScenarioWizardConfig, FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   MakeWizardConsole(build);
+  // With the device's own name changed as well, the undo reads the whole device back: its units
+  // are made anew, and no console may keep one of the units it had.
+  EXPECT_TRUE(build.Edit(L"The console is renamed and goes to sixteen faders",
+                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
+                           device->AsMPO()->AsPM()->SetPropertyText(L"Name", L"Studio B");
+                           data->SetPropertyUInt32(L"FaderCount", 16);
+                           return data->GetFaderModules().size() == 3;
+                         })));
   EXPECT_TRUE(build.Edit(L"The console goes to four faders",
                          WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
                            data->SetPropertyUInt32(L"FaderCount", 4);
