@@ -99,16 +99,13 @@ TEST(ScenarioFitter, EveryOpenFitsWithTheSameAnswerAndAFaderWithoutFrameKeepsThe
     EXPECT_EQ(FitterAnswer(device), fitted);
   }
   {
-    // The JSON form names no unit at a cable's far end: its units fit without their cables, so
-    // no power reaches them.
+    // The JSON form keeps each cable at its ports: its units fit as the binary form's do.
     SCOPED_TRACE("the JSON file on its own");
     std::unique_ptr<TMPProject> back = QrbTest::ReadProjectFile(json, true, app.Version());
     ASSERT_NE(back, nullptr);
     auto* device = dynamic_cast<IBaseDevice*>(back->GetNetDevices()->GetByIndex(0));
     ASSERT_NE(device, nullptr);
-    const std::string alone = FitterAnswer(device);
-    EXPECT_EQ(alone.rfind("3\n", 0), 0u) << alone;
-    EXPECT_NE(alone.find(" : shortage in 48 V power"), std::string::npos) << alone;
+    EXPECT_EQ(FitterAnswer(device), fitted);
   }
   EXPECT_EQ(app.ErrorLines().size(), 0u);
   Bo_ns::TObjectsList fittedRouting;

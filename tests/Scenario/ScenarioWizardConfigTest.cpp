@@ -43,13 +43,9 @@ IBaseDevice* WizardConsoleOf(IMPProject* project) {
 }
 
 // The wizard picture the device's refresh reads: the roles by unit ID and the values.
-std::wstring WizardPictureRecord(IMPProject* project, bool blockIDs = true) {
+std::wstring WizardPictureRecord(IMPProject* project, bool = true) {
   IBaseDevice* device = WizardConsoleOf(project);
   if (!device) return L"<no device>";
-  // The roles are found by unit ID, which the JSON form does not carry: it gives the units alone.
-  if (!blockIDs)
-    return Platform::FormatW(L"units %u, wizard mode %u\n", device->GetIOUnits()->Size(),
-                             device->AsMPO()->AsPM()->GetPropertyUInt8(L"WizMode"));
   device->RefreshWizardData();
   auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
   IWizardConfigHelper* helper = device->GetWizardConfigHelper();
@@ -99,10 +95,10 @@ void MakeWizardConsole(TScenarioBuilder& build) {
 }
 
 // The core's ports and the unit at each, behind the wizard picture.
-std::wstring WizardPortsRecord(IMPProject* opened, bool blockIDs) {
+std::wstring WizardPortsRecord(IMPProject* opened, bool) {
   IBaseDevice* device = WizardConsoleOf(opened);
-  std::wstring text = WizardPictureRecord(opened, blockIDs);
-  if (!device || !blockIDs) return text;
+  std::wstring text = WizardPictureRecord(opened);
+  if (!device) return text;
   IIOUnit* core = device->GetIOUnit(1);
   for (std::uint32_t port = 1; core && port <= 14; ++port)
     if (IIOUnit* unit = core->GetUnitAtPort(port))
@@ -215,14 +211,13 @@ TEST(ScenarioWizardConfig, TheWizardConsolesPictureIsReadAndAnswersAlikeAfterThe
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
-// The wizard's structural changes as edits of the project: the console goes down to four faders
-// (both fader modules deleted, the last first) and up to eight (a new module at the port of
-// module 1, the desk re-typed each time), gains a second box and the Gigabit option module;
+// The wizard's structural changes as edits of the project: the console is renamed and goes to
+// sixteen faders, then down to four (every fader module deleted, the last first) and up to
+// eight (a new module at the port of module 1, the desk re-typed each time), gains a second box
+// and the Gigabit option module;
 // each edit undoes to the byte-equal project, and the result is saved in every format and opened
-// again with the same units at the same core ports.
-// Disabled: under AddressSanitizer with UBSan some runs call a console's unit through a pointer
-// to a freed unit (src/QRBMPData/Device/ConsoleNet.cpp, `UnitID`) after one of its undos.
-TEST(ScenarioWizardConfig, DISABLED_FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
+// again with the same units at the same core ports, the new module in mixer 0.
+TEST(ScenarioWizardConfig, FaderCountBoxAndOptionChangesUndoSaveAndOpenAlike) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -230,6 +225,14 @@ TEST(ScenarioWizardConfig, DISABLED_FaderCountBoxAndOptionChangesUndoSaveAndOpen
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   MakeWizardConsole(build);
+  // With the device's own name changed as well, the undo reads the whole device back: its units
+  // are made anew, and no console may keep one of the units it had.
+  EXPECT_TRUE(build.Edit(L"The console is renamed and goes to sixteen faders",
+                         WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
+                           device->AsMPO()->AsPM()->SetPropertyText(L"Name", L"Studio B");
+                           data->SetPropertyUInt32(L"FaderCount", 16);
+                           return data->GetFaderModules().size() == 3;
+                         })));
   EXPECT_TRUE(build.Edit(L"The console goes to four faders",
                          WizardEdit(build, [](IBaseDevice* device, TWizardData* data) {
                            data->SetPropertyUInt32(L"FaderCount", 4);
@@ -258,5 +261,8 @@ TEST(ScenarioWizardConfig, DISABLED_FaderCountBoxAndOptionChangesUndoSaveAndOpen
   EXPECT_NE(record.find(L"modules 1, boxes 2, power 1\n"), std::wstring::npos)
       << Platform::ToUtf8(record);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "WizardFaderCount", WizardPortsRecord);
+  // The module the count made lives in mixer 0 and keeps its cable in every block format.
+  EXPECT_EQ(WizardConsoleOf(project)->GetIOUnit(13)->AsVirtualMixerChild()->GetMixerNumber(), 0u);
+  app.ExpectTheSameInEveryBlockFormat(project, WizardPortsRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -38,6 +38,14 @@ IQRBClass* CreateConsoleNet(IBlockObject* parent, TQRBClassInfo*&) {
   return new TConsoleNet(parent);
 }
 
+void TIOUnitList::ClearWithoutNotify() {
+  // A console keeps its unit's address: one left behind would reach a freed unit, or another
+  // object made at its place.
+  if (auto* device = dynamic_cast<TBaseDevice*>(TBlockObject::GetParent()))
+    if (TConsoleNets* consoles = device->FindConsoleNets()) consoles->DropConsoles();
+  TMPObjectVec::ClearWithoutNotify();
+}
+
 void TBaseDevice::TConsoleNetsRelease::operator()(TConsoleNets* nets) const { delete nets; }
 
 TConsoleNets* TBaseDevice::GetConsoleNets() {
@@ -211,6 +219,11 @@ TConsoleNet* TConsoleNets::FindExisting(IIOUnit* unit) {
     if (TConsoleNet* console = ConsoleAt(i); console && console->GetConsoleUnit() == unit)
       return console;
   return nullptr;
+}
+
+void TConsoleNets::DropConsoles() {
+  built_ = 0;
+  TMPObjectVec::ClearWithoutNotify();
 }
 
 IConsoleNet* TConsoleNets::FindConsole(IIOUnit* unit) {

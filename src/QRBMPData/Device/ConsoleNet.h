@@ -117,6 +117,9 @@ class TConsoleNets : public TMPObjectVec, public IConsoleNets {
 
   IBaseDevice* GetOwnerDevice();
   bool IsBuilt() const { return built_ != 0; }
+  // The device's units were freed without telling their consoles: every console goes, and the
+  // list is built again when it is next asked.
+  void DropConsoles();
 
  private:
   void Build();

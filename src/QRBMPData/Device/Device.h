@@ -63,6 +63,9 @@ class TIOUnitList final : public TMPObjectVec {
  public:
   using TMPObjectVec::TMPObjectVec;
   Qrbutil_ns::TLockLevel GetLockLevel() override { return Qrbutil_ns::TLockLevel::UnitList; }
+  // A read frees the units without their deletion steps: the device's consoles, which stand
+  // for console units, are dropped with them and built again from the units read.
+  void ClearWithoutNotify() override;
 };
 
 class TBaseDevice : public TAllocProvider,

@@ -121,6 +121,10 @@ void TBaseDevice::RemoveUnmountedUIUnitsStep(std::wstring& report) {
     if (mixer == VMIXER_NONE || !GetVirtualMixer(mixer)) continue;
     TObjectsList mounts;
     if (ListConnectedPorts(unit, L"RESOURCE.MOUNT", &mounts) != 0) continue;
+    // A wizard console's modules hang on ports of its core, not on a mount port: only a unit
+    // cabled to nothing is left over.
+    TObjectsList cables;
+    if (ListConnectedPorts(unit, std::wstring(), &cables) != 0) continue;
     report += Platform::FormatW(
         L"Found none mounted UI-unit unit(%u) parttype(%u) virtualmixer(%u), Autodelete "
         L"unit.\r\n\n",

@@ -4,6 +4,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObject.h"
 
 namespace Mpd_ns {
 
@@ -34,6 +35,8 @@ TIOUnitPortConnect::~TIOUnitPortConnect() {
 }
 
 void TIOUnitPortConnect::DoIOObject(TBlockFilter* filter) {
+  // A connection is numbered by its own port, which the JSON form keeps with its values.
+  StreamJSONBlockNumber(filter, this);
   std::uint32_t word = remote_.GetWord();
   filter->DoIOUInt32(L"Ident.Ident", &word);
   filter->DoIOUInt32(L"Options", &options_);

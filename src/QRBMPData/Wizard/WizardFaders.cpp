@@ -80,8 +80,7 @@ bool FadersAddModules(TWizardData* data, IBaseDevice* device, IIOUnit* core, std
       ok = false;
       break;
     }
-    // The module keeps the mixer it was made with: a module of mixer 0 loses its core cable when
-    // the project is opened again.
+    if (IVirtualMixerVirtualChild* child = unit->AsVirtualMixerChild()) child->SetMixerNumber(0);
     faders = static_cast<std::uint8_t>(faders + strips);
     WizSetQuietly(data, L"FaderCount", faders);
     modules.push_back(unit);

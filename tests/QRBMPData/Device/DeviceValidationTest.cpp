@@ -217,12 +217,20 @@ TEST(DeviceValidation, UIUnitsOnNoMountPortGo) {
   device->AddVirtualMixer();
   Insert(device, 2101, 7, 0);  // ORX_FADER4, mounted nowhere
   Insert(device, 2101, 8, 255);
-  device->kinds = {{7, 1}, {8, 2}};
+  // A wizard fader module on a module port of its core, as a wizard console holds it.
+  Insert(device, kCore, 1, 255);
+  TIOUnit* cabled = Insert(device, 8953, 9, 0);
+  ASSERT_NE(cabled, nullptr);
+  ASSERT_TRUE(Unit(device, 1)->ConnectPart(5, cabled, 3, false));
+  device->kinds = {{1, 3}, {7, 1}, {8, 2}, {9, 1}};
   scope.sample.project.GetLoadNote().clear();
   device->ValidateUnits();
   EXPECT_EQ(Unit(device, 7), nullptr);
   // Without a mixer the unit is exempt by its part and stays.
   EXPECT_NE(Unit(device, 8), nullptr);
+  // A unit cabled to another is in use, mount port or not.
+  ASSERT_NE(Unit(device, 9), nullptr);
+  EXPECT_EQ(Unit(device, 1)->GetUnitAtPort(5), Unit(device, 9));
   EXPECT_EQ(scope.sample.project.GetLoadNote(),
             L"Found none mounted UI-unit unit(7) parttype(2101) virtualmixer(0), Autodelete "
             L"unit.\r\n\n");

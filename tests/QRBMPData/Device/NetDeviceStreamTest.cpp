@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "JSON/QRB/JSONFilter.h"
+#include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
@@ -20,6 +21,7 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Device/UnitConsolesIntf.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
@@ -348,4 +350,82 @@ TEST(NetDeviceStream, AnUndoReadsTheDeviceBackWithoutRepairingItsUnits) {
   EXPECT_EQ(back->AsMPO()->AsEO()->GetName(), L"Hall");
   ASSERT_NE(back->GetIOUnit(30), nullptr);
   EXPECT_EQ(back->GetIOUnit(30)->AsVirtualMixerChild()->GetMixerNumber(), 0xFF);
+}
+
+// The consoles of a device stand for its console units: an undo that reads the device back
+// whole makes every unit anew, and one that puts a unit list back deletes the unit it had
+// added; either way each console is the console of a live unit of the device, once.
+TEST(NetDeviceStream, AnUndoLeavesEachConsoleOnALiveConsoleUnitOfTheDevice) {
+  auto consoles = [](IBaseDevice* device) {
+    std::wstring text;
+    for (IConsoleNet* console : ListDeviceConsoles(device)) {
+      IIOUnit* unit = GetConsoleUnitOf(console);
+      const std::uint32_t id = ConsoleAsMPO(console)->AsBO()->GetID();
+      // The console's unit is the unit the device holds under the console's ID.
+      text += Platform::FormatW(L"%u%s ", id, unit && unit == device->GetIOUnit(id) ? L"" : L"?");
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    // The edit records the device list alone (the undo reads the device back whole), or the
+    // unit list (the undo deletes the unit the edit added).
+    bool whole;
+  };
+  for (const Case& c : {Case{"the device read back whole", true},
+                        Case{"the unit list put back", false}}) {
+    SCOPED_TRACE(c.name);
+    QrbTest::SampleNetDeviceScope s;
+    TNetDevice* device = s.AddSampleDevice(L"Hall");
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, 30, L"Frame 2"), nullptr);
+    ASSERT_EQ(consoles(device), L"20 30 ");
+    TUndoManager* undo = s.Project()->GetUndoManager();
+    for (int round = 0; round < 3; ++round) {
+      undo->BeginEdit();
+      if (c.whole) {
+        undo->SaveObject(s.Project()->GetNetDevices(), L"Set", L"Name", L"");
+        device->SetPropertyText(L"Name", L"Foyer");
+      } else {
+        ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, 40, L"Frame 3"),
+                  nullptr);
+        EXPECT_EQ(consoles(device), L"20 30 40 ");
+      }
+      undo->EndEdit(L"Edit");
+      undo->Undo();
+      device = dynamic_cast<TNetDevice*>(s.Project()->GetNetDevices()->GetByIndex(0));
+      ASSERT_NE(device, nullptr);
+      EXPECT_EQ(device->AsMPO()->AsEO()->GetName(), L"Hall");
+      EXPECT_EQ(consoles(device), L"20 30 ") << "round " << round;
+      // Each console answers for its own unit.
+      for (std::uint32_t id : {20u, 30u}) {
+        IConsoleNet* console = FindDeviceConsole(device, device->GetIOUnit(id));
+        ASSERT_NE(console, nullptr) << id;
+        EXPECT_EQ(ConsoleAsMPO(console)->AsBO()->GetID(), id);
+      }
+    }
+  }
+}
+
+// A connection is numbered by its port: every form gives each cable back at its two ports, a
+// unit's cable to the core as well as the core's own DSP component in its slot.
+TEST(NetDeviceStream, EveryFormGivesTheCablesBackAtTheirPorts) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->GetIOUnit(1)->ConnectPart(2, device->GetIOUnit(10), 1, false));
+  auto cables = [](IBaseDevice* owner) {
+    std::wstring text;
+    IIOUnit* core = owner ? owner->GetIOUnit(1) : nullptr;
+    for (std::uint32_t port = 1; core && port <= 20; ++port)
+      if (IIOUnit* unit = core->GetUnitAtPort(port))
+        text += Platform::FormatW(L"%u:%u ", port, unit->AsMPO()->AsBO()->GetID());
+    return text;
+  };
+  ASSERT_EQ(cables(device), L"2:10 14:2 ");
+  for (TFormat format : kAllFormats) {
+    SCOPED_TRACE(NameOf(format));
+    TReadBack back = Read(s, format, Write(s, format));
+    EXPECT_EQ(cables(DeviceAt(back.project.get(), 0)), L"2:10 14:2 ");
+  }
 }

@@ -588,11 +588,13 @@ TEST(WizardDefinitions, TheSamplesPathsNameTheDevicesObjects) {
   EXPECT_EQ(scope.data->GetOffAirKey(), nullptr);
   ASSERT_EQ(scope.data->GetMainViewTerms().Count(), 2u);
   EXPECT_EQ(scope.data->GetMainViewTerms().GetItemConst(0).GetValue(), 1);
-  // The second core type is the sample's wizard mode 2.
+  // The second core type is the sample's wizard mode 2, the third mode 3.
   const TObjectsList& modes = scope.data->GetCoreTypeModeTerms();
-  ASSERT_EQ(modes.Count(), 2u);
+  ASSERT_EQ(modes.Count(), 3u);
   EXPECT_EQ(modes.GetItemConst(1).GetValue(), 4163);
   EXPECT_EQ(modes.GetItemConst(1).GetSubValue(), 2);
+  EXPECT_EQ(modes.GetItemConst(2).GetValue(), 4150);
+  EXPECT_EQ(modes.GetItemConst(2).GetSubValue(), 3);
 }
 
 TEST(WizardDefinitions, ConstantsOfTheWizardGroupInTheirThreeForms) {

@@ -86,6 +86,12 @@ bool Logged(const std::vector<std::wstring>& lines, const std::wstring& text) {
 }
 
 constexpr std::uint32_t kLinkEth = 1601;
+// The third wizard core (mode 3: two fader modules, two boxes, USB audio, the Ember port) and
+// the Ember gateway.
+constexpr std::uint32_t kCoreW3 = 4150;
+constexpr std::uint32_t kGateE = 222;
+constexpr std::uint32_t kUSBPort = 15;
+constexpr std::uint32_t kEmberPort = 500;
 
 }  // namespace
 
@@ -141,6 +147,10 @@ TEST(WizardFaders, GoingUpInsertsLabelledModulesAndGoingDownDeletesTheLastFirst)
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->GetTypeID(), QrbTest::kSampleFader4W);
   EXPECT_EQ(StructureScope::Label(added), L"FaderModule-3");
+  // A new module joins mixer 0, so that the module type's default unit is found through it.
+  ASSERT_NE(added->AsVirtualMixerChild(), nullptr);
+  EXPECT_EQ(added->AsVirtualMixerChild()->GetMixerNumber(), 0u);
+  EXPECT_NE(added->GetDefaultUnit(true), nullptr);
   EXPECT_EQ(scope.Faders(), 16u);
   const std::uint32_t third = StructureScope::ID(added);
   std::vector<std::wstring> lines = QrbTest::CaptureLog([&] {
@@ -392,9 +402,6 @@ TEST(WizardBoxes, OptionModulesComeWithTheirChannelsAndAFailedConnectionLeavesNo
   EXPECT_EQ(scope.Core()->GetUnitAtPort(1), nullptr);
   EXPECT_EQ(scope.Units(), units);
   EXPECT_FALSE(WizSetGigabitAudioOption(scope.data.get(), false));
-  // The Ember part is not in the sample: nothing is made.
-  EXPECT_FALSE(WizSetEmberOption(scope.data.get(), true));
-  EXPECT_EQ(scope.Units(), units);
 }
 
 TEST(WizardBoxes, TheFaderChannelLimitStopsTheInputPoolAtTheChannelsAddedSoFar) {
@@ -411,4 +418,111 @@ TEST(WizardBoxes, TheFaderChannelLimitStopsTheInputPoolAtTheChannelsAddedSoFar) 
   EXPECT_EQ(WizAddChannelsToInputPool(scope.device->GetIOUnit(40)), 3u);
   EXPECT_EQ(scope.FaderChannels(), limit);
   EXPECT_EQ(WizAddChannelsToInputPool(scope.device->GetIOUnit(40)), 0u);
+}
+
+TEST(WizardFaders, AModeWhoseModulesFillItAdmitsOneBoxLess) {
+  struct Case {
+    const char* name;
+    bool secondBox;
+    std::vector<std::uint32_t> codes;
+  };
+  // The console's two modules fill mode 3, which then leaves room for one box.
+  const Case cases[] = {
+      {"two boxes", true, {WIZ_MSG_BOXES_FOR_CORE}},
+      {"one box", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StructureScope scope;
+    ASSERT_NE(scope.helper, nullptr);
+    if (c.secondBox) scope.data->SetMultiIOBoxes({scope.device->GetIOUnit(30), scope.BoxAt(3)});
+    ASSERT_EQ(scope.data->GetMaxFaderModules(3), 2u);
+    const std::wstring ports = scope.CorePorts();
+    QrbTest::MessageBoxRecorder boxes;
+    scope.data->SetPropertyUInt32(L"DSPControllerType", kCoreW3);
+    EXPECT_EQ(boxes.codes, c.codes);
+    const bool changed = c.codes.empty();
+    EXPECT_EQ(scope.Core()->GetTypeID(), changed ? kCoreW3 : QrbTest::kSampleCoreW1);
+    EXPECT_EQ(scope.data->GetWizMode(), changed ? 3u : 1u);
+    if (!changed) {
+      EXPECT_EQ(scope.CorePorts(), ports);
+      continue;
+    }
+    // Every role at its port of mode 3, the configuration still valid.
+    EXPECT_EQ(scope.CorePorts(), L"2:30 5:13 6:15 8:41 9:40 10:16 12:20 14:2 ");
+    EXPECT_TRUE(scope.helper->IsConfigValid(scope.data.get()));
+  }
+}
+
+TEST(WizardBoxes, TheUSBOptionTakesTheModuleAtItsPortThroughTheCoresSwitch) {
+  StructureScope scope;
+  ASSERT_NE(scope.helper, nullptr);
+  // The first core has no USB switch.
+  EXPECT_FALSE(WizSetUSB16AudioOption(scope.data.get(), true));
+  EXPECT_EQ(scope.data->GetUSB16Module(), nullptr);
+  scope.data->SetPropertyUInt32(L"FaderCount", 8);
+  scope.data->SetPropertyUInt32(L"DSPControllerType", kCoreW3);
+  ASSERT_EQ(scope.Core()->GetTypeID(), kCoreW3);
+  Bo_ns::IQRBPropertyManager* core = scope.Core()->AsMPO()->AsPM();
+  ASSERT_TRUE(core->HasProperty(L"USBSupport", false));
+  EXPECT_EQ(core->GetPropertyUInt32(L"USBSupport"), 0u);
+  // Nothing at the USB port: the switch goes back off.
+  EXPECT_FALSE(WizSetUSB16AudioOption(scope.data.get(), true));
+  EXPECT_EQ(core->GetPropertyUInt32(L"USBSupport"), 0u);
+  EXPECT_EQ(scope.data->GetUSB16Module(), nullptr);
+  IIOUnit* usb = scope.BoxAt(kUSBPort, QrbTest::kSampleStream32);
+  const std::uint32_t channels = scope.FaderChannels();
+  EXPECT_TRUE(WizSetUSB16AudioOption(scope.data.get(), true));
+  EXPECT_EQ(core->GetPropertyUInt32(L"USBSupport"), 1u);
+  EXPECT_EQ(scope.data->GetUSB16Module(), usb);
+  EXPECT_GT(scope.FaderChannels(), channels);
+  // The switch already stands as asked.
+  EXPECT_FALSE(WizSetUSB16AudioOption(scope.data.get(), true));
+  EXPECT_TRUE(WizSetUSB16AudioOption(scope.data.get(), false));
+  EXPECT_EQ(core->GetPropertyUInt32(L"USBSupport"), 0u);
+  EXPECT_EQ(scope.data->GetUSB16Module(), nullptr);
+  EXPECT_FALSE(WizSetUSB16AudioOption(scope.data.get(), false));
+}
+
+TEST(WizardBoxes, TheEmberGatewayHangsOnTheCoresEmberPort) {
+  StructureScope scope;
+  ASSERT_NE(scope.helper, nullptr);
+  const std::uint32_t units = scope.Units();
+  // The first core has no Ember port: the gateway is not kept.
+  EXPECT_FALSE(WizSetEmberOption(scope.data.get(), true));
+  EXPECT_EQ(scope.Units(), units);
+  EXPECT_FALSE(WizSetEmberOption(scope.data.get(), false));
+  scope.data->SetPropertyUInt32(L"FaderCount", 8);
+  scope.data->SetPropertyUInt32(L"DSPControllerType", kCoreW3);
+  ASSERT_EQ(scope.Core()->GetTypeID(), kCoreW3);
+  const std::uint32_t before = scope.Units();
+  EXPECT_TRUE(WizSetEmberOption(scope.data.get(), true));
+  IIOUnit* gateway = scope.Core()->GetUnitAtPort(kEmberPort);
+  ASSERT_NE(gateway, nullptr);
+  EXPECT_EQ(gateway->GetTypeID(), kGateE);
+  EXPECT_EQ(StructureScope::Label(gateway), L"Ember");
+  EXPECT_EQ(scope.Units(), before + 1);
+  EXPECT_TRUE(WizSetEmberOption(scope.data.get(), false));
+  EXPECT_EQ(scope.Core()->GetUnitAtPort(kEmberPort), nullptr);
+  EXPECT_EQ(scope.Units(), before);
+  EXPECT_FALSE(WizSetEmberOption(scope.data.get(), false));
+}
+
+// The device's pot addresses are taken by units elsewhere in it: the module the count needs
+// cannot be inserted, and the count, the modules and the units stay as they were.
+TEST(WizardFaders, AModuleThatCannotBeInsertedLeavesTheCountAsItWas) {
+  StructureScope scope;
+  ASSERT_NE(scope.helper, nullptr);
+  std::uint32_t fillers = 0;
+  while (scope.device->InsertIOUnit(QrbTest::kSampleFader4W, 0, 0, 0xFFFFFFFF) && fillers < 200)
+    ++fillers;
+  ASSERT_LT(fillers, 200u) << "the pot addresses never ran out";
+  const std::uint32_t units = scope.Units();
+  QrbTest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(WizChangeFaderCount(scope.data.get(), 16));
+  EXPECT_EQ(scope.Faders(), 12u);
+  EXPECT_EQ(scope.Modules(), L"13 15 ");
+  EXPECT_EQ(scope.Units(), units);
+  ASSERT_FALSE(boxes.codes.empty());
+  EXPECT_EQ(boxes.codes.back(), WIZ_MSG_FADER_COUNT);
 }
