@@ -168,6 +168,8 @@ void TTFTView::DoIOObject(TBlockFilter* filter) {
   };
   TBlockFilter* values = filter;
   BeginIO(values, L"Values", 1, 0, -1, false);
+  // Wizard settings, containers and keys name a view by its number, which JSON has no block ID for.
+  StreamJSONBlockNumber(values, this);
   values->DoIOValue(L"ObjectLabel", TMPObject::GetLabel());
   property(values, L"viewtype");
   values->DoIOUInt16(L"KeysProviderIDDummy", &keysProviderIDDummy_);
