@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -99,30 +101,49 @@ void TUndoManager::Notify(const std::wstring& text, std::int16_t kind) {
 }
 
 void TUndoManager::ClearHistory() {
-  if (history_.empty()) return;
+  {
+    std::lock_guard<std::mutex> guard(journal_);
+    if (history_.empty()) return;
+  }
   Notify(L"Delete Undo History", 7);
   EndEdit(std::wstring());
-  for (TUndoStep* step : history_) delete step;
-  history_.clear();
-  current_ = nullptr;
-  totalMemory_ = 0;
+  TUndoSteps steps;
+  {
+    std::lock_guard<std::mutex> guard(journal_);
+    steps.swap(history_);
+    current_ = nullptr;
+    totalMemory_ = 0;
+  }
+  for (TUndoStep* step : steps) delete step;
   Notify(L"Delete Undo History", 8);
 }
 
 void TUndoManager::BeginEdit() {
-  if (!current_) {
-    timer_ = Qrbinfo_ns::InfoFormatter().GetTimeMs();
-    current_ = new TUndoStep;
-    history_.push_back(current_);
+  const std::int64_t now = Qrbinfo_ns::InfoFormatter().GetTimeMs();
+  std::int32_t nesting = 0;
+  {
+    std::lock_guard<std::mutex> guard(journal_);
+    if (!current_) {
+      timer_ = now;
+      current_ = new TUndoStep;
+      history_.push_back(current_);
+      editThread_ = std::this_thread::get_id();
+    }
+    nesting = ++current_->nesting;
   }
-  ++current_->nesting;
   Qrbinfo_ns::InfoFormatter().PrintMessage(
-      kUndoInfo, L"Starting new edit operation (Recursion: %d)", current_->nesting);
+      kUndoInfo, L"Starting new edit operation (Recursion: %d)", nesting);
 }
 
 void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption,
                               const std::wstring& propertyName, const std::wstring& value) {
-  if (!object || !current_) return;
+  if (!object) return;
+  {
+    // A change made on another thread meanwhile (an auto-save's record of itself) is no part of
+    // the open operation.
+    std::lock_guard<std::mutex> guard(journal_);
+    if (!current_ || editThread_ != std::this_thread::get_id()) return;
+  }
   // An object of another tree (a temporary project's copy) cannot be found from the owner
   // again, and that tree may be gone before the step is undone.
   if (!InOwnersTree(object)) {
@@ -137,7 +158,7 @@ void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption,
   const std::wstring path = object->GetUniquePath();
   Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Saving object %s (%s)", path.c_str(),
                                            label.c_str());
-  auto* record = new TUndoObject;
+  auto record = std::make_unique<TUndoObject>();
   record->path = path;
   record->label = label;
   record->uid.SetID(0xBEEF, 0);
@@ -148,65 +169,86 @@ void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption,
     if (auto* vector = dynamic_cast<IBOBaseVector*>(parent))
       record->index = vector->GetIndexOf(object);
   }
+  std::int32_t size = 0;
   if (auto* vector = dynamic_cast<IBOBaseVector*>(object)) {
     record->container = true;
     for (std::uint32_t i = 0; i < vector->Size(); ++i) {
       IBlockObject* element = vector->GetByIndex(i);
       if (!element) continue;
       auto state = SaveState(element);
-      if (state) current_->size += static_cast<std::int32_t>(state->Size());
+      if (state) size += static_cast<std::int32_t>(state->Size());
       record->elements.emplace_back(element->GetID(), std::move(state));
     }
   } else {
     record->savedState = SaveState(object);
   }
-  if (record->savedState) current_->size += static_cast<std::int32_t>(record->savedState->Size());
+  if (record->savedState) size += static_cast<std::int32_t>(record->savedState->Size());
+  std::lock_guard<std::mutex> guard(journal_);
+  if (!current_) return;
+  current_->size += size;
   record->level = current_->nesting;
-  current_->records.push_back(record);
+  current_->records.push_back(record.release());
 }
 
 void TUndoManager::DiscardSaved() {
-  if (!current_ || current_->records.empty() ||
-      current_->records.back()->level != current_->nesting)
-    return;
-  TUndoObject* record = current_->records.back();
+  std::unique_ptr<TUndoObject> record;
+  {
+    std::lock_guard<std::mutex> guard(journal_);
+    if (!current_ || editThread_ != std::this_thread::get_id() || current_->records.empty() ||
+        current_->records.back()->level != current_->nesting)
+      return;
+    record.reset(current_->records.back());
+    if (record->savedState)
+      current_->size -= static_cast<std::int32_t>(record->savedState->Size());
+    for (const auto& element : record->elements)
+      if (element.second) current_->size -= static_cast<std::int32_t>(element.second->Size());
+    current_->records.pop_back();
+  }
   Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoDebug, L"Discarded Saved object %s",
                                            record->path.c_str());
-  if (record->savedState) current_->size -= static_cast<std::int32_t>(record->savedState->Size());
-  for (const auto& element : record->elements)
-    if (element.second) current_->size -= static_cast<std::int32_t>(element.second->Size());
-  current_->records.pop_back();
-  delete record;
 }
 
 void TUndoManager::EndEdit(const std::wstring& caption) {
-  if (!current_) return;
-  --current_->nesting;
+  const std::int64_t now = Qrbinfo_ns::InfoFormatter().GetTimeMs();
+  std::int32_t nesting = 0, records = 0, size = 0, total = 0;
+  std::int64_t took = 0;
+  std::unique_ptr<TUndoStep> empty;
+  {
+    std::lock_guard<std::mutex> guard(journal_);
+    if (!current_) return;
+    nesting = --current_->nesting;
+    if (nesting <= 0) {
+      TUndoStep* step = current_;
+      step->name = caption;
+      took = timer_ = now - timer_;
+      records = step->GetRecordCount();
+      size = step->size;
+      totalMemory_ += size;
+      total = totalMemory_;
+      if (step->records.empty()) {
+        totalMemory_ -= step->size;
+        history_.pop_back();
+        empty.reset(step);
+      }
+      current_ = nullptr;
+    }
+  }
   Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo,
                                            L"Finished edit operation \"%s\" (recursion: %d)",
-                                           caption.c_str(), current_->nesting);
-  if (current_->nesting > 0) return;
-  TUndoStep* step = current_;
-  step->name = caption;
-  timer_ = Qrbinfo_ns::InfoFormatter().GetTimeMs() - timer_;
-  totalMemory_ += step->size;
+                                           caption.c_str(), nesting);
+  if (nesting > 0) return;
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       kUndoInfo,
       L"Finished edit operation \"%s\" (recursion: %d), (saved %d Objects in %d ms, consuming %d "
       L"bytes of memory), Undo "
       L"Total Memory: %d bytes",
-      caption.c_str(), step->nesting, step->GetRecordCount(), static_cast<int>(timer_), step->size,
-      totalMemory_);
+      caption.c_str(), nesting, records, static_cast<int>(took), size, total);
   std::int16_t kind = 1;
-  if (step->records.empty()) {
-    totalMemory_ -= step->size;
+  if (empty) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoInfo,
                                              L"Undo did nothing record. discarding last step");
-    history_.pop_back();
-    delete step;
     kind = 2;
   }
-  current_ = nullptr;
   Notify(L"Undo Step completed", kind);
 }
 
@@ -217,8 +259,12 @@ void TUndoManager::Undo() {
 }
 
 bool TUndoManager::CancelEdit(const std::wstring& caption) {
-  TUndoStep* step = current_;
-  current_ = nullptr;
+  TUndoStep* step = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(journal_);
+    step = current_;
+    current_ = nullptr;
+  }
   return Rollback(step, caption, 4);
 }
 
@@ -343,11 +389,17 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
       int restored = 0;
       bool allRestored = true;
       std::wstring failed;
-      while (!step->records.empty()) {
-        TUndoObject* record = step->records.back();
+      while (true) {
+        TUndoObject* record = nullptr;
+        std::size_t index = 0;
+        {
+          std::lock_guard<std::mutex> guard(journal_);
+          if (step->records.empty()) break;
+          record = step->records.back();
+          index = step->records.size() - 1;
+        }
         bool ok = false;
         try {
-          const std::size_t index = step->records.size() - 1;
           // An object that is gone (a deleted device's unit) comes back with the earlier
           // record that covers it.
           ok = MadeWithinStep(*step, index) ||
@@ -364,23 +416,30 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
           if (allRestored) failed = record->path;
           allRestored = false;
         }
-        step->records.pop_back();
+        {
+          std::lock_guard<std::mutex> guard(journal_);
+          step->records.pop_back();
+        }
         delete record;
         ++restored;
       }
       Qrbinfo_ns::InfoFormatter().PrintMessage(
           kUndoDebug, L"Finished rollback of edit operation\"%s\"", step->name.c_str());
-      if (!history_.empty() && history_.back() == step) history_.pop_back();
-      if (current_ == step) current_ = nullptr;
-      totalMemory_ -= step->size;
+      std::int32_t total = 0;
+      {
+        std::lock_guard<std::mutex> guard(journal_);
+        if (!history_.empty() && history_.back() == step) history_.pop_back();
+        if (current_ == step) current_ = nullptr;
+        totalMemory_ -= step->size;
+        total = totalMemory_;
+      }
       Qrbinfo_ns::InfoFormatter().PrintMessage(
           kUndoInfo,
           L"Finished UNDO operation \"%s\", (restored %d Objects in %d ms, freed %d bytes of "
           L"memory), Undo Total Memory: "
           L"%d bytes",
           step->name.c_str(), restored,
-          static_cast<int>(Qrbinfo_ns::InfoFormatter().GetTimeMs() - start), step->size,
-          totalMemory_);
+          static_cast<int>(Qrbinfo_ns::InfoFormatter().GetTimeMs() - start), step->size, total);
       delete step;
       result = allRestored;
       if (!result) lastError_ = L"UNDO: Restore FAILED! (" + failed + L")";
@@ -399,6 +458,7 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
 void TUndoManager::FillStepList(TUndoStepList* list, std::int32_t since) {
   if (!list) return;
   list->clear();
+  std::lock_guard<std::mutex> guard(journal_);
   for (TUndoStep* step : history_)
     if (step->creationTime >= since)
       list->emplace_back(Platform::FormatW(L"%s %s (%d Objects, %d bytes)",
@@ -408,6 +468,7 @@ void TUndoManager::FillStepList(TUndoStepList* list, std::int32_t since) {
 }
 
 void TUndoManager::GetHistoryText(std::wstring& text, std::int32_t since) {
+  std::lock_guard<std::mutex> guard(journal_);
   for (TUndoStep* step : history_)
     if (step->creationTime >= since)
       text += Platform::FormatW(L"%s %s: (%d Objects, %d bytes)\r\n",
@@ -417,16 +478,45 @@ void TUndoManager::GetHistoryText(std::wstring& text, std::int32_t since) {
 
 IUndoStep* TUndoManager::GetLastStep() { return GetLastUndoStep(); }
 
+TUndoStep* TUndoManager::GetLastUndoStep() {
+  std::lock_guard<std::mutex> guard(journal_);
+  return history_.empty() ? nullptr : history_.back();
+}
+
+bool TUndoManager::IsIdle() {
+  std::lock_guard<std::mutex> guard(journal_);
+  return current_ == nullptr;
+}
+
+std::size_t TUndoManager::GetStepCount() const {
+  std::lock_guard<std::mutex> guard(journal_);
+  return history_.size();
+}
+
+std::int32_t TUndoManager::GetTotalMemory() const {
+  std::lock_guard<std::mutex> guard(journal_);
+  return totalMemory_;
+}
+
 std::wstring TUndoManager::GetStatusText() {
+  std::lock_guard<std::mutex> guard(journal_);
   return Platform::FormatW(L"Undo: %d Steps, %dK memory used", static_cast<int>(history_.size()),
                            static_cast<int>(static_cast<std::uint32_t>(totalMemory_) / 1024u));
 }
 
 std::int32_t TUndoManager::CountObjectSaved(IBlockObject* object) {
-  return current_ ? current_->CountObjectSaved(object) : 0;
+  // The step's records change only on the thread that opened it; the object's path is found
+  // outside the journal's lock.
+  TUndoStep* step = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(journal_);
+    step = current_;
+  }
+  return step ? step->CountObjectSaved(object) : 0;
 }
 
 std::int32_t TUndoManager::GetSavedObjectCount(bool allSteps) {
+  std::lock_guard<std::mutex> guard(journal_);
   if (!allSteps) return current_ ? current_->GetRecordCount() : 0;
   std::int32_t count = 0;
   for (TUndoStep* step : history_) count += step->GetRecordCount();

@@ -7,7 +7,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -134,18 +136,18 @@ class TUndoManager : public IUndoManager {
   void SetRestoredCallback(TUndoEvent callback) override { restored_ = std::move(callback); }
   std::int32_t CountObjectSaved(IBlockObject* object) override;
   std::int32_t GetSavedObjectCount(bool allSteps) override;
-  bool IsIdle() override { return current_ == nullptr; }
+  bool IsIdle() override;
   std::wstring GetLastError() override { return lastError_; }
 
-  TUndoStep* GetLastUndoStep() { return history_.empty() ? nullptr : history_.back(); }
+  TUndoStep* GetLastUndoStep();
   // Whether the UID path begins with the prefix (or is it); an empty prefix names no object
   // and begins nothing.
   static bool UndoPathIsPrefix(const TUID& prefix, const TUID& path);
   // Whether a record earlier in the step kept the state of the record's object or of one of
   // its ancestors: that record, put back after this one, brings the object back as it was.
   static bool UndoCoveredWithinStep(const TUndoStep& step, std::size_t index);
-  std::size_t GetStepCount() const { return history_.size(); }
-  std::int32_t GetTotalMemory() const { return totalMemory_; }
+  std::size_t GetStepCount() const;
+  std::int32_t GetTotalMemory() const;
 
  private:
   bool Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind);
@@ -156,8 +158,13 @@ class TUndoManager : public IUndoManager {
   void Notify(const std::wstring& text, std::int16_t kind);
 
   IBlockObject* owner_;
+  // Guards the journal (the steps, the open step, the totals), and is held only while they are
+  // read or changed: never while an object is saved or read back, nor while a callback runs.
+  mutable std::mutex journal_;
   TUndoSteps history_;
   TUndoStep* current_ = nullptr;
+  // The thread that opened the current step: the step holds that thread's edits only.
+  std::thread::id editThread_;
   std::int64_t timer_ = 0;
   std::int32_t totalMemory_ = 0;
   std::wstring lastError_;

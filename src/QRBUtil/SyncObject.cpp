@@ -1,5 +1,7 @@
 #include "QRBUtil/SyncObject.h"
 
+#include "QRBUtil/GuardedLock.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +62,8 @@ constexpr std::uint32_t kMaxHeld = 512;
 thread_local THeld t_held[kMaxHeld];
 thread_local std::uint32_t t_count = 0;
 thread_local std::uint32_t t_uncounted = 0;
+// Set by NextUnderGuard for the thread's next Acquire.
+thread_local bool t_nextUnderGuard = false;
 
 std::atomic<THandler> handler{nullptr};
 std::atomic<void*> handlerData{nullptr};
@@ -117,7 +121,11 @@ void SetHandler(THandler custom, void* data) {
 
 std::uint32_t ViolationCount() { return violations.load(); }
 
+void NextUnderGuard() { t_nextUnderGuard = true; }
+
 void Acquire(const void* lock, TLockLevel level, const char* site, IQRBSyncObject* tree) {
+  const bool underGuard = t_nextUnderGuard;
+  t_nextUnderGuard = false;
   if (level == TLockLevel::Unordered && !tree) return;
   const THeld* latest = nullptr;
   const THeld* innermostTree = nullptr;
@@ -129,8 +137,9 @@ void Acquire(const void* lock, TLockLevel level, const char* site, IQRBSyncObjec
     if (held.level != TLockLevel::Unordered && (!latest || held.level > latest->level))
       latest = &held;
   }
-  // Taking a held lock again waits for nobody: the order was met when it was first taken.
-  if (!again) {
+  // Taking a held lock again waits for nobody: the order was met when it was first taken. Nor
+  // does a lock taken under its guard.
+  if (!again && !underGuard) {
     if (level != TLockLevel::Unordered && latest && latest->level > level)
       Report({level, site, latest->level, latest->site, false});
     else if (tree && innermostTree && innermostTree->tree != tree) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QRBUtil/GuardedLock.h"
 #include "QRBUtil/SyncObject.h"
 
 using namespace Qrbutil_ns;
@@ -116,4 +117,41 @@ TEST(LockOrder, AnOffCheckerKeepsNoBooksAndReportsNothing) {
   TBAutoLock c(property, false, "property");
   TBAutoLock a(project, false, "project");
   EXPECT_TRUE(checker.reports.empty());
+}
+
+TEST(LockOrder, ALockTakenUnderItsGuardIsNotComparedButTheGuardAndLaterLocksAre) {
+  // A unit's own lock comes right after its unit list's: it waits for nobody, so a property lock
+  // held over it is no inversion; the list's lock taken there is one, and so is a later lock.
+  using UnitListLock = TQRBOrderedSyncObject<TLockLevel::UnitList>;
+  using UnitLock = TQRBOrderedSyncObject<TLockLevel::Unit>;
+  CheckerScope checker;
+  DeviceLock device;
+  UnitListLock list;
+  PropertyLock property;
+  UnitLock unit;
+  {
+    TBAutoLock d(device, true, "device");
+    TBAutoLock l(list, true, "unit list");
+    TBAutoLock p(property, true, "device property");
+    LockOrder::NextUnderGuard();
+    TBAutoLock u(unit, true, "unit under its list");
+  }
+  EXPECT_TRUE(checker.reports.empty());
+  {
+    TBAutoLock p(property, true, "device property");
+    TBAutoLock l(list, true, "unit list under a property");
+    LockOrder::NextUnderGuard();
+    TBAutoLock u(unit, true, "unit");
+    ProjectLock project;
+    TBAutoLock after(project, false, "project under the unit");
+  }
+  ASSERT_EQ(checker.reports.size(), 2u);
+  EXPECT_EQ(std::string(checker.reports[0].takenSite), "unit list under a property");
+  EXPECT_EQ(std::string(checker.reports[1].takenSite), "project under the unit");
+  // The mark counts for the next lock only.
+  {
+    TBAutoLock p(property, true, "device property");
+    TBAutoLock u(unit, true, "unit without its list");
+  }
+  EXPECT_EQ(checker.reports.size(), 3u);
 }

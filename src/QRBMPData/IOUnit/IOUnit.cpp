@@ -25,6 +25,7 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Project/MPObject.h"
+#include "QRBUtil/GuardedLock.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -257,6 +258,8 @@ Qrbutil_ns::IQRBSyncObject* TIOUnit::ListLock() {
 void TIOUnit::TakeLocks(bool write, const char* label) {
   Qrbutil_ns::IQRBSyncObject* outer = ListLock();
   if (outer) write ? outer->WriteLock(label) : outer->ReadLock(label);
+  // Every lock of a unit in a list comes after the list's: the unit's own never waits.
+  if (outer && Qrbutil_ns::LockOrder::Checking()) Qrbutil_ns::LockOrder::NextUnderGuard();
   if (write) TMPXMLObject::WriteLock(label);
   else TMPXMLObject::ReadLock(label);
   outerLocks_.push_back(outer);

@@ -532,10 +532,7 @@ TEST(ProjectManager, AutoSaveFromATimerThreadAndEditsOnTheMainThreadTakeTurns) {
   EXPECT_EQ(ReadBack(file, false)->GetNetDevices()->Size(), 2u);
 }
 
-// Disabled: ThreadSanitizer reports a data race in it, the auto-save's record of the save (a
-// property set on the timer thread, which saves an undo state) against the main thread's undo
-// steps (`TUndoManager::BeginEdit`).
-TEST(ProjectManager, DISABLED_AnAutoSaveDuringEditsWithUndoSavesAStateTheEditsPassedThrough) {
+TEST(ProjectManager, AnAutoSaveDuringEditsWithUndoSavesAStateTheEditsPassedThrough) {
   // Each edit gives the project a new note in one undo step, and every third one is undone; a
   // timer thread auto-saves meanwhile. Every saved file opens and holds a note the project held.
   // The edits go through SetPropertyValue, which takes the object's and the property table's
@@ -586,6 +583,30 @@ TEST(ProjectManager, DISABLED_AnAutoSaveDuringEditsWithUndoSavesAStateTheEditsPa
     EXPECT_EQ(states.count(held), 1u) << Platform::ToUtf8(held);
   }
   EXPECT_EQ(note(ReadBack(saved.back(), false).get()), note(s.Project()));
+}
+
+TEST(ProjectManager, AChangeOnAnotherThreadJoinsNoUndoStepOpenOnTheMainThread) {
+  // A step holds the changes of the thread that opened it: an auto-save's record of itself
+  // (the last editor, the history entry) made on a timer thread is no part of the user's edit.
+  ManagerScope s;
+  Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  Bo_ns::IQRBPropertyManager* project = s.Project()->AsMPO()->AsPM();
+  const auto recordsOfAnEdit = [&](bool otherThread) {
+    undo->BeginEdit();
+    project->SetPropertyText(L"UserNote", otherThread ? L"With a title" : L"Alone");
+    if (otherThread)
+      std::thread([&] { project->SetPropertyText(L"Title", L"From the timer"); }).join();
+    undo->EndEdit(L"Note");
+    Bo_ns::TUndoStep* step = undo->GetLastUndoStep();
+    return step ? step->GetRecordCount() : -1;
+  };
+  const std::int32_t alone = recordsOfAnEdit(false);
+  ASSERT_GT(alone, 0);
+  EXPECT_EQ(recordsOfAnEdit(true), alone);
+  EXPECT_EQ(project->GetPropertyText(L"Title", nullptr, L""), L"From the timer");
+  undo->Undo();
+  EXPECT_EQ(s.Note(), L"Alone");
 }
 
 namespace {
