@@ -116,7 +116,11 @@ std::wstring BaseConfigRecord(IMPProject* project, bool blockIDs) {
   if (!device) return text;
   ITFTScheme* scheme = device->GetTFTScheme();
   Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
-  text += Platform::FormatW(L"views %u\n", views ? views->Size() : 0u);
+  text += Platform::FormatW(L"views %u", views ? views->Size() : 0u);
+  // The wizard settings name views by number, so the numbers must come back in every form.
+  for (std::uint32_t i = 0; views && i < views->Size(); ++i)
+    if (Bo_ns::IBlockObject* view = views->GetByIndex(i)) text += Platform::FormatW(L" %u", view->GetID());
+  text += L"\n";
   if (!blockIDs) return text;
   const std::uint32_t logoID = device->AsMPO()->AsPM()->GetPropertyUInt32(L"LogoID");
   TMPFileManager* files = ProjectFiles::FindFileManager(project->AsMPO()->AsBO());
@@ -161,7 +165,7 @@ TEST(ScenarioWizardConfig, TheWizardsBaseConfigurationFillsADeviceWithItsPicture
                         L"core 1 console 10 central 16 desk 11 madi 40 dante 41\n"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"views 3\n"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"views 3 3 4 5\n"), std::wstring::npos) << Platform::ToUtf8(record);
   // The logo is the device's own copy of the carried one (the project's first file, which the
   // load brought along), named after its label and the device.
   const std::size_t carried = record.find(L"file 1 'Logo' hash ");
