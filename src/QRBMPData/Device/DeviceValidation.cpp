@@ -14,7 +14,6 @@
 #include "QRBData/UndoRestoring.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
-#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Device/DeviceAfterLoadTarget.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -49,17 +48,10 @@ struct TUnitState {
 }  // namespace
 
 void TBaseDevice::DropQueuedWizardRefresh(IMPProject* project) {
-  auto* own = dynamic_cast<TMPProject*>(project);
-  if (!own) return;
-  const TALProcInfo refresh{kWizardRefreshVersion, &TBaseDevice::RefreshWizardDataProc,
-                            afterLoadTarget_.get(), plsFixing};
-  // Each read queues one; the removal takes one at a time.
-  for (std::size_t count = own->CountAfterLoadProcs(); count != 0;) {
-    own->RemoveAfterLoadProc(refresh);
-    const std::size_t left = own->CountAfterLoadProcs();
-    if (left == count) break;
-    count = left;
-  }
+  if (project)
+    project->RemoveAfterLoadProc(TALProcInfo{kWizardRefreshVersion,
+                                             &TBaseDevice::RefreshWizardDataProc,
+                                             afterLoadTarget_.get(), plsFixing});
 }
 
 void TBaseDevice::AfterRead(TBlockFilter*) {

@@ -561,14 +561,13 @@ void TMPProject::AddAfterLoadProcOnce(std::uint32_t version, TALProc proc, TALPr
 
 void TMPProject::RemoveAfterLoadProc(const TALProcInfo& info) {
   // Looked up, not indexed: a removal adds no queue, as an object may remove its procedures
-  // after the project has cleared them. An emptied queue stays: a run may be walking it.
+  // after the project has cleared them. An emptied queue stays: a run may be walking it. Every
+  // entry goes: an object that is destroyed after several reads must leave none behind.
   const auto found = afterLoadProcs_.find(info.Version);
   if (found == afterLoadProcs_.end()) return;
-  auto& queue = found->second;
-  auto it = std::find_if(queue.begin(), queue.end(), [&](const ProcEntry& entry) {
+  std::erase_if(found->second, [&](const ProcEntry& entry) {
     return entry.proc == info.Proc && entry.object == info.Obj;
   });
-  if (it != queue.end()) queue.erase(it);
 }
 
 std::size_t TMPProject::CountAfterLoadProcs() const {

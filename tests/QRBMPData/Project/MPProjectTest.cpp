@@ -277,7 +277,9 @@ TEST(Project, AfterLoadProceduresRunByVersionThenByPhase) {
   removed.Proc = &TProcRecorder::First;
   removed.Obj = &recorder;
   project.AddAfterLoadProc(removed);
+  project.AddAfterLoadProc(removed);
   project.RemoveAfterLoadProc(removed);
+  EXPECT_EQ(project.CountAfterLoadProcs(), 0u) << "an object's every entry goes";
   project.RunAfterLoadProcs(plsFixing);
   EXPECT_EQ(recorder.log, L"bac");
 }
