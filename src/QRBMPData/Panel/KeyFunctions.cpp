@@ -281,6 +281,10 @@ struct TCatalogue {
   std::vector<std::uint32_t> groupedInRound;
   std::uint32_t round = 0;
   bool loaded = false;
+  // The database the catalogue was built from and its content stamp then: the definitions
+  // point into its class definitions, so a catalogue of another content is built anew.
+  Hwinfo_ns::IHWInfoDB* builtFrom = nullptr;
+  std::uint64_t builtStamp = 0;
   // Set while a load or clear runs, so that a query from the callback or from a node's text
   // does not start another build inside this one.
   bool busy = false;
@@ -321,8 +325,13 @@ TLoadNames& LoadNames() {
   return *c.names;
 }
 
-void EnsureLoaded() {
-  if (!Catalogue().loaded) LoadKeyFunctions(false);
+void EnsureLoaded() { LoadKeyFunctions(false); }
+
+// True when the loaded catalogue was built from another database or content than the model's.
+bool BuiltFromOther(const TCatalogue& c) {
+  Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
+  return c.loaded && (database != c.builtFrom ||
+                      (database && database->GetContentStamp() != c.builtStamp));
 }
 
 void Append(TKFLoadInfo& load, const std::wstring& line) {
@@ -619,6 +628,8 @@ void ForgetLoadTables(TCatalogue& c) {
 void Load() {
   TCatalogue& c = Catalogue();
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
+  c.builtFrom = database;
+  c.builtStamp = database->GetContentStamp();
   Notify(KF_CHANGE_LOADING);
   c.listContext = dynamic_cast<Bo_ns::IQRBClass*>(database->GetDSRoot());
   c.groups.emplace_back();
@@ -686,7 +697,7 @@ std::wstring TKFStructInfo::GetName() { return GetInfoText(Kind, Index); }
 bool LoadKeyFunctions(bool force) {
   TCatalogue& c = Catalogue();
   if (c.busy) return c.loaded;
-  if (force) ClearKeyFunctions();
+  if (force || BuiltFromOther(c)) ClearKeyFunctions();
   if (c.loaded || !Mpd_ns::GetModelHWInfoDB()) return c.loaded;
   c.busy = true;
   Load();

@@ -498,4 +498,71 @@ TEST(KeyFunctions, WithoutADatabaseNothingIsBuiltAndLookupsAnswerTheInvalidEntri
   Mpd_ns::SetModelHWInfoDB(before);
 }
 
+
+// One function whose static "ModuleAllowed" text tells which sources the catalogue was built from.
+std::string OneFunctionSources(const char* version, const char* allowed) {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML>\n<INFO Version=\"") +
+         version +
+         "\">one</INFO>\n"
+         "<DEFINE type=\"KEYFUNCTIONGROUP\" Name=\"G\" Value=\"1\"/>\n"
+         "<DEFINE type=\"KEYFUNCTION\" Name=\"F\" Value=\"0x20\"/>\n"
+         "<DEFINE type=\"PartType\" Name=\"PA\" Value=\"100\"/>\n"
+         "<DEFINE type=\"PartType\" Name=\"PB\" Value=\"200\"/>\n"
+         "<RELATION key=\"KFTreeRoot\" namespace=\"KEYFUNCTIONGROUP\" terms=\"G\"/>\n"
+         "<XMLCLASS classname=\"KEYFUNCTION.F\"><SUBBLOCK ID=\"0\" name=\"Static\">"
+         "<PROPERTY name=\"ModuleAllowed\" type=\"VARSTRING255\" Value=\"" +
+         allowed +
+         "\"/></SUBBLOCK></XMLCLASS>\n"
+         "<XMLCLASS classname=\"KEYFUNCTIONGROUP.G\"><SUBBLOCK ID=\"0\" name=\"Static\">"
+         "<PROPERTY name=\"Functions\" type=\"MP5_XMLSTRING\" Value=\"KEYFUNCTION.F\"/>"
+         "</SUBBLOCK></XMLCLASS>\n</XML>\n";
+}
+
+// The catalogue's definitions point into the class definitions of the data set it was built
+// from: selecting, adding or deleting a data set builds it anew from the active one.
+TEST(KeyFunctions, AnotherActiveDataSetBuildsTheCatalogueAnewFromIt) {
+  CatalogueScope scope(OneFunctionSources("0x00010001", "PARTTYPE.PA").c_str());
+  ASSERT_EQ(scope.db->GetActiveDataSetID(), 0x00010001u);
+  EXPECT_EQ(GetDefinitionText(0x20, L"ModuleAllowed"), L"PARTTYPE.PA");
+  std::ofstream(scope.db.Folder() / "xml" / "master.xml")
+      << OneFunctionSources("0x00010002", "PARTTYPE.PB");
+  // The import makes its data set the active one.
+  ASSERT_TRUE(scope.db->InitXML());
+  EXPECT_EQ(GetDefinitionText(0x20, L"ModuleAllowed"), L"PARTTYPE.PB");
+  ASSERT_TRUE(scope.db->SelectDataSet(0x00010001));
+  EXPECT_EQ(GetDefinitionText(0x20, L"ModuleAllowed"), L"PARTTYPE.PA");
+  ASSERT_TRUE(scope.db->SelectDataSet(0x00010002));
+  EXPECT_EQ(GetDefinitionText(0x20, L"ModuleAllowed"), L"PARTTYPE.PB");
+  EXPECT_TRUE(NodeAllowsModule(200, GetNode(*Function(0x20)->Nodes.begin())));
+  // Deleting the active data set selects the newest left; the catalogue follows it.
+  ASSERT_TRUE(scope.db->DeleteDataSet(0x00010002));
+  EXPECT_EQ(GetDefinitionText(0x20, L"ModuleAllowed"), L"PARTTYPE.PA");
+  EXPECT_FALSE(NodeAllowsModule(200, GetNode(*Function(0x20)->Nodes.begin())));
+}
+
+// The process's database deleted and another made, as a restart of the database service does:
+// the catalogue reads none of the deleted one's definitions.
+TEST(KeyFunctions, ADatabaseMadeAfterTheFirstIsDeletedGetsACatalogueOfItsOwn) {
+  QrbTest::TFrameworkScope framework;
+  Mpd_ns::RegisterMPTypes();
+  Bo_ns::IQRBExpressionEvaluator* previousEvaluator =
+      Bo_ns::SetExpressionEvaluator(&Qrbparser::ParserExpressionEvaluator());
+  Hwinfo_ns::IHWInfoDB* installed = Mpd_ns::SetModelHWInfoDB(nullptr);
+  const char* const allowed[] = {"PARTTYPE.PA", "PARTTYPE.PB"};
+  for (const char* text : allowed) {
+    SCOPED_TRACE(text);
+    QrbTest::ScopedHWDB db;
+    std::filesystem::create_directory(db.Folder() / "xml");
+    std::ofstream(db.Folder() / "xml" / "master.xml") << OneFunctionSources("0x00010001", text);
+    ASSERT_TRUE(db->InitXML());
+    db->SelectDataSet(0x00010001);
+    ASSERT_EQ(Mpd_ns::GetModelHWInfoDB(), db.Get());
+    EXPECT_EQ(GetDefinitionText(0x20, L"ModuleAllowed"), Platform::FromUtf8(text));
+  }
+  ClearKeyFunctions();
+  Mpd_ns::SetModelHWInfoDB(installed);
+  Bo_ns::SetExpressionEvaluator(previousEvaluator);
+  Mpd_ns::UnregisterMPTypes();
+}
+
 }  // namespace

@@ -36,6 +36,9 @@ namespace {
 
 IHWInfoDB* processDB = nullptr;
 
+// Stamps are never given twice, so a database made where a deleted one lay still differs.
+std::atomic<std::uint64_t> lastContentStamp{0};
+
 auto& DBLog() { return Qrbinfo_ns::InfoFormatter(); }
 
 // The filter's progress drives the loading task of the progress monitor.
@@ -144,7 +147,10 @@ THWInfoDBImpl::THWInfoDBImpl(THWDBSources* sources, const wchar_t* externalFile)
   bool initSuccess = false;
   QRB_GUARDED(L"InitSuccess = Init(Sources)", [&] { initSuccess = Init(set); });
   if (!initSuccess) DBLog().PrintMessage(0x2001, L"HWDB Init failed!");
+  TouchContent();
 }
+
+void THWInfoDBImpl::TouchContent() { contentStamp_.store(++lastContentStamp); }
 
 THWInfoDBImpl::~THWInfoDBImpl() {
   if (fittingCallback_) fittingCallback_(nullptr, 5, -1);
@@ -213,6 +219,7 @@ bool THWInfoDBImpl::InitXML() {
   if (state == hisOk || state > hisAlreadyImported) {
     DBLog().PrintMessage(0x2004, L"HWDB: loaded from the XML sources in %s",
                          GetHWDBXMLFolder().wstring().c_str());
+    TouchContent();
     return true;
   }
   std::wstring text;
@@ -228,6 +235,7 @@ bool THWInfoDBImpl::InitXML() {
   }
   if (reimporting_) AddMessage(text, nullptr);
   dataSets_.DeleteObject(BlockOf(root->GetHWInfo()));
+  TouchContent();
   return false;
 }
 
@@ -259,6 +267,7 @@ bool THWInfoDBImpl::ReadDatabase(Platform::Stream& stream, const wchar_t* progre
   currentList_ = nullptr;
   dataSets.Discard();
   stringLists.Discard();
+  TouchContent();
   // The stored file holds the defines, not their namespaces: the index is built as after an
   // import, so that values show their names.
   for (std::uint32_t i = 0; i < dataSets_.Size(); ++i)
@@ -370,6 +379,7 @@ bool THWInfoDBImpl::WriteHWDBXML(const std::wstring& fileName) {
 IHWInfoRoot* THWInfoDBImpl::AddDataSet() {
   Qrbinfo_ns::TQRBFI trace(L"THWInfoDBImpl::AddDataSet");
   if (dataSets_.Size() >= HWDB_MAX_DATA_SETS) return nullptr;
+  TouchContent();
   return dynamic_cast<IHWInfoRoot*>(dataSets_.InsertNewInfo(-1));
 }
 
@@ -381,7 +391,9 @@ std::int16_t THWInfoDBImpl::ReadDataSet(Platform::Stream* stream, IHWInfoRoot* d
     filter.SetProgress(parent->GetProgress(), parent->GetProgressInterval());
     filter.SetUseProgressMonitor(parent->GetUseProgressMonitor());
   }
-  return filter.Read(L"BO", BlockOf(dataSet->GetHWInfo()));
+  const std::int16_t result = filter.Read(L"BO", BlockOf(dataSet->GetHWInfo()));
+  TouchContent();
+  return result;
 }
 
 bool THWInfoDBImpl::DeleteDataSet(std::uint32_t id) {
@@ -403,6 +415,7 @@ bool THWInfoDBImpl::DeleteDataSet(std::uint32_t id) {
   } else {
     dataSets_.DeleteObject(BlockOf(root->GetHWInfo()));
   }
+  TouchContent();
   return true;
 }
 
@@ -449,6 +462,7 @@ bool THWInfoDBImpl::SelectDataSet(std::uint32_t id) {
   if (id == FActiveRoot) return false;
   DBLog().PrintMessage(0x2004, L"HWDB: Selecting HWDB V%08x (was: V%08x)", id, FActiveRoot);
   FActiveRoot = id;
+  TouchContent();
   return true;
 }
 
@@ -515,6 +529,7 @@ bool THWInfoDBImpl::PurgeDataSets() {
       deleted = true;
     }
   }
+  if (deleted) TouchContent();
   return deleted;
 }
 

@@ -2,6 +2,7 @@
 // THWInfoDBImpl: the one hardware database of the process. It holds up to 32 data sets (one
 // of them active), loads itself from the XML sources, an external database file or the
 // compiled-in image, writes the database file and answers the application's questions.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -190,6 +191,7 @@ class THWInfoDBImpl : public THWInfo,
   void SetStringHash(std::uint32_t id, const std::wstring& name) override;
 
   Bo_ns::IQRBXMLDefinitionProvider* GetXMLDefinitionProvider() override { return this; }
+  std::uint64_t GetContentStamp() override { return contentStamp_.load(); }
   IQRBLanguageProvider* GetLanguageProvider() override { return this; }
   bool ReimportXML() override;
   bool PurgeDataSets() override;
@@ -236,6 +238,8 @@ class THWInfoDBImpl : public THWInfo,
   bool ReadDatabase(Platform::Stream& stream, const wchar_t* progressText, std::wstring& errors);
   THWStringList* FindStringList(const std::wstring& language);
   void SetDataSource(std::uint32_t source);
+  // Gives the content a new stamp: after every change of the data sets or the active one.
+  void TouchContent();
 
   Qrbinfo_ns::TOPMRunable progress_;
   // Hashed: every name the database hashes passes here, so that a look-up costs the same in a
@@ -255,6 +259,7 @@ class THWInfoDBImpl : public THWInfo,
   Bo_ns::TObjectsList messages_;
   std::wstring externalFile_;
   std::uint32_t FActiveRoot = 0;
+  std::atomic<std::uint64_t> contentStamp_{0};
   std::unique_ptr<Bo_ns::TItemRegister> itemRegister_;
   THWStringList* currentList_ = nullptr;
 };

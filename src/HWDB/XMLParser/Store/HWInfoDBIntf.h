@@ -235,6 +235,10 @@ class IHWInfoDB : public IHWDBMessageProvider {
   virtual void SetStringHash(std::uint32_t id, const std::wstring& name) = 0;
 
   virtual Bo_ns::IQRBXMLDefinitionProvider* GetXMLDefinitionProvider() = 0;
+  // Another value whenever the data sets, the active one or what they define may have changed,
+  // unique across the process: what is built from them and kept (the key-function catalogue)
+  // compares it to know whether it still points into this database.
+  virtual std::uint64_t GetContentStamp() { return 0; }
   virtual IQRBLanguageProvider* GetLanguageProvider() = 0;
   virtual bool ReimportXML() = 0;
   virtual bool PurgeDataSets() = 0;
