@@ -76,9 +76,6 @@ std::wstring ConsolesRecord(IMPProject* project, bool blockIDs = true) {
     if (!unit || (unit->GetTypeID() != kConsolesFader4 && unit->GetTypeID() != kConsolesDummy))
       continue;
     const std::uint8_t pFader = unit->GetPropertyUInt8(L"PFader");
-    // A module without a fader block hangs on its frame by its cable alone, which the JSON form
-    // does not carry: the read's unit check removes it as unmounted.
-    if (!blockIDs && unit->GetTypeID() == kConsolesFader4 && pFader >= 252) continue;
     text += Platform::FormatW(L"unit %u type %u '%s' mixer %u", blockIDs ? unit->GetID() : 0u,
                               unit->GetTypeID(), unit->GetLabelText().c_str(),
                               unit->GetMixerNumber());
