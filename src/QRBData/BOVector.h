@@ -95,11 +95,19 @@ class TBOBaseVector : public TBBaseContainer,
   // The number of entries in the ID index (for diagnosis and tests).
   std::size_t IDMapSize() const { return IDMap.size(); }
   IBlockObject* IDMapEntry(std::uint32_t id) const;
+  // The ID index while it holds every element, each under its present ID; null while an element
+  // has none (ID 0, a repeated ID, a detached element, one owned by another object). Read with
+  // the vector's lock held.
+  const TBoIDIndex* CompleteIDIndex() const {
+    return IDMap.size() == Elements.size() ? &IDMap : nullptr;
+  }
 
  protected:
   TBOIterator FindAfterAnnounce(std::size_t index, IBlockObject* element);
   // The list item of one element; typed vectors hand their elements out as edit objects.
   virtual void AddListItem(TObjectsList* list, IBlockObject* element);
+  // Moves the index entry of an element whose ID changed from oldID.
+  void RekeyElement(IBlockObject* element, std::uint32_t oldID);
 
   TBoPtrQueue Elements;
   // Hashed: a look-up costs the same at every size.
@@ -116,6 +124,12 @@ class TBOBaseVector : public TBBaseContainer,
                                                             IBlockObject* element, bool setParent);
   // Destroys an element that stood at index, finding it in the child list from there.
   void DestroyElement(IBlockObject* element, std::size_t index);
+  // Whether the index takes the element: one of this vector's own, attached, with an ID. An
+  // element owned by another object tells that owner of its ID changes, not this vector.
+  bool Indexable(IBlockObject* element);
+  void RebuildIDIndex();
+  // Set while the whole vector is numbered anew: the index is built once when that is done.
+  bool renumbering_ = false;
 };
 
 template <int Sorted>

@@ -127,13 +127,35 @@ std::uint32_t TBOBaseVector::Count(std::uint32_t id, bool onlyValid) {
 
 IBlockObject* TBOBaseVector::IDMapEntry(std::uint32_t id) const { return IDMap.Find(id); }
 
+inline bool TBOBaseVector::Indexable(IBlockObject* element) {
+  return element->GetID() != 0 && !element->IsDetached() &&
+         element->GetParent() == static_cast<IBlockObject*>(this);
+}
+
+void TBOBaseVector::RebuildIDIndex() {
+  IDMap.clear();
+  for (IBlockObject* element : Elements)
+    if (element && Indexable(element)) IDMap.Set(element->GetID(), element);
+}
+
+void TBOBaseVector::RekeyElement(IBlockObject* element, std::uint32_t oldID) {
+  if (!element || renumbering_) return;
+  // Only the element's own entry goes: another element may hold oldID by now.
+  const bool held = oldID != 0 && IDMap.EraseIf(oldID, element);
+  if (!Indexable(element)) return;
+  // An element without an entry gets one only while it stands in the vector: one built with
+  // this vector as parent and not inserted, a copy of an element or one taken out get none. A
+  // read's element stands last.
+  if (!held && (Elements.empty() || Elements.back() != element) &&
+      std::find(Elements.rbegin(), Elements.rend(), element) == Elements.rend())
+    return;
+  IDMap.Set(element->GetID(), element);
+}
+
 inline IBlockObject* TBOBaseVector::InsertElemLocked(std::uint32_t index, IBlockObject* element,
                                                      bool setParent) {
   if (setParent && element) element->SetParent(this);
-  if (element) {
-    if (const std::uint32_t id = element->GetID(); id != 0 && !element->IsDetached())
-      IDMap.Set(id, element);
-  }
+  if (element && Indexable(element)) IDMap.Set(element->GetID(), element);
   // An index at or past the end appends; a load appends every element (-1), without the size.
   if (index == static_cast<std::uint32_t>(-1) || index >= Elements.size())
     Elements.push_back(element);
@@ -176,7 +198,7 @@ TBOIterator TBOBaseVector::Remove(TBOIterator position) {
   TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
                   QRB_LOCK_SITE("TBOBaseVector::Remove"));
   IBlockObject* element = *position;
-  if (element && !element->IsDetached()) IDMap.Erase(element->GetID());
+  if (element && !element->IsDetached()) IDMap.EraseIf(element->GetID(), element);
   return Elements.erase(position);
 }
 
@@ -220,7 +242,7 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
   const auto index = static_cast<std::size_t>(position - Elements.begin());
   IBlockObject* element = *position;
   AnnounceDelete(element);
-  if (element && !element->IsDetached()) IDMap.Erase(element->GetID());
+  if (element && !element->IsDetached()) IDMap.EraseIf(element->GetID(), element);
   DestroyElement(element, index);
   auto it = FindAfterAnnounce(index, element);
   if (it == Elements.end()) return Elements.end();
@@ -250,7 +272,7 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   IBlockObject* element = *it;
   const auto index = static_cast<std::size_t>(it - Elements.begin());
   AnnounceDelete(element);
-  if (!element->IsDetached()) IDMap.Erase(element->GetID());
+  if (!element->IsDetached()) IDMap.EraseIf(element->GetID(), element);
   it = FindAfterAnnounce(index, element);
   if (it != Elements.end()) Elements.erase(it);
   DestroyElement(element, index);
@@ -331,8 +353,19 @@ void TBOBaseVector::RecalcIDs(std::uint32_t start) {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::RecalcIDs"));
   for (IBlockObject* e : Elements)
     if (e) e->InvalidateID();
-  // Setting an ID may call back into this vector (ReserveID); work on a snapshot.
+  // Setting an ID may call back into this vector (ReserveID); work on a snapshot. Moving entries
+  // one by one while the IDs shift would leave some elements out; meanwhile the index is empty,
+  // so that a look-up from an element's hooks searches.
   TBoPtrQueue snapshot = Elements;
+  IDMap.clear();
+  renumbering_ = true;
+  struct Done {
+    TBOBaseVector* v;
+    ~Done() {
+      v->renumbering_ = false;
+      v->RebuildIDIndex();
+    }
+  } done{this};
   for (std::size_t k = 0; k < snapshot.size(); ++k)
     if (snapshot[k]) snapshot[k]->SetID(start + static_cast<std::uint32_t>(k), 0);
 }
@@ -423,6 +456,7 @@ std::uint32_t TBOBaseVector::AssignMissingIDs() {
   }
   if (unnumbered.empty()) return 0;
   std::uint32_t count = 0;
+  renumbering_ = true;
   for (IBlockObject* element : unnumbered) {
     const std::uint8_t format = element->GetBinaryFormat();
     const std::uint32_t upper = BO_MAX_ID_BY_FORMAT[format < 3 ? format : 2];
@@ -447,10 +481,8 @@ std::uint32_t TBOBaseVector::AssignMissingIDs() {
     element->SetID(id, 1);
     ++count;
   }
-  IDMap.clear();
-  for (IBlockObject* element : Elements)
-    if (element && element->GetID() != 0 && !element->IsDetached())
-      IDMap.Set(element->GetID(), element);
+  renumbering_ = false;
+  RebuildIDIndex();
   return count;
 }
 

@@ -119,13 +119,20 @@ TBlockObject::TBlockObject(const TBlockObject& other)
 
 TBlockObject& TBlockObject::operator=(const TBlockObject& other) {
   if (this == &other) return *this;
-  parent_ = other.parent_;
+  // The tree and the ID index of the vector that holds this object follow what it takes over:
+  // it leaves its former parent's child list and index, and its vector re-keys its entry.
+  const std::uint32_t oldID = id_;
+  const bool moves = parent_ != other.parent_;
+  if (moves) SetParent(nullptr);
   id_ = other.id_;
   options_ = other.options_;
   blockOption_ = other.blockOption_;
   binaryFormat_ = other.binaryFormat_;
   flags_ = other.flags_;
   currentFilter_ = other.currentFilter_;
+  if (moves) SetParent(other.parent_);
+  else if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
+    container->ReserveID(this, oldID);
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::operator="));
   delete children_;
   children_ = other.children_ ? new TBoPtrQueue(*other.children_) : nullptr;

@@ -47,6 +47,19 @@ class TBoIDIndex {
   bool EraseIf(std::uint32_t id, const IBlockObject* element);
   std::size_t size() const { return count_; }
   void clear();
+  // Calls visit(id, element) for every entry: in ascending ID order while the index is an
+  // array, in table order once hashed. The index must not change meanwhile.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    if (dense_) {
+      for (std::uint32_t k = 0; k < span_; ++k)
+        if (dense_[k]) visit(base_ + k, dense_[k]);
+      return;
+    }
+    if (!slots_) return;
+    for (std::size_t i = 0; i <= mask_; ++i)
+      if (slots_[i].id != 0) visit(slots_[i].id, slots_[i].element);
+  }
 
  private:
   struct Slot {

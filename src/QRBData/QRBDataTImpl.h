@@ -171,10 +171,7 @@ const wchar_t* TBOSortedBaseVector<Sorted>::GetQualifiedClassName() {
 
 template <int Sorted>
 void TBOSortedBaseVector<Sorted>::ReserveID(IBlockObject* element, std::uint32_t oldID) {
-  if (!element || element->IsDetached()) return;
-  // ID 0 is never indexed: an element that had none (every element of a load) has nothing to drop.
-  if (oldID != 0) this->IDMap.Erase(oldID);
-  if (const std::uint32_t id = element->GetID(); id != 0) this->IDMap.Set(id, element);
+  this->RekeyElement(element, oldID);
 }
 
 template <int Sorted>

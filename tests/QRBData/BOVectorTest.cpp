@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,13 +15,17 @@
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QRBDataTImpl.h"
+#include "QRBData/UndoManager.h"
+#include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
+#include "support/UIDTestTree.h"
 
 using namespace Bo_ns;
 using QrbTest::OpKind;
 using QrbTest::RecordingFilter;
 using QrbTest::TTestNode;
+using Bo_ns::TUndoManager;
 
 namespace {
 
@@ -184,9 +189,10 @@ TEST(BOVector, RecalcIDsRenumbersInIndexOrderAndKeepsLookUpWorking) {
   TTestNode* second = AddNode(w, 1);
   w.RecalcIDs(1);
   EXPECT_EQ(IDsOf(w), (std::vector<std::uint32_t>{1, 2}));
-  EXPECT_EQ(w.IDMapSize(), 1u);
+  // The IDs shifted through each other; the index still holds both, each under its new ID.
+  EXPECT_EQ(w.IDMapSize(), 2u);
   EXPECT_EQ(w.IDMapEntry(2), second);
-  // The index is incomplete, so the look-up falls back to the search.
+  EXPECT_EQ(w.IDMapEntry(1), first);
   EXPECT_EQ(w.GetByID(1u), first);
 }
 
@@ -201,6 +207,158 @@ TEST(BOVector, IDChangeMovesTheIndexEntry) {
   EXPECT_EQ(v.IDMapSize(), 2u);
 }
 
+// True when the vector's index holds every element and names each under its present ID only.
+bool IndexIsExact(TBOBaseVector& v) {
+  const TBoIDIndex* index = v.CompleteIDIndex();
+  if (!index) return false;
+  bool exact = true;
+  std::size_t entries = 0;
+  index->ForEach([&](std::uint32_t id, IBlockObject* element) {
+    ++entries;
+    exact = exact && element->GetID() == id && v.GetIndexOf(element) >= 0;
+  });
+  return exact && entries == v.Size();
+}
+
+// Each way an ID changes outside the vector's own edits: the index names only the vector's
+// elements, each under its present ID, or lets go of an element so that the look-up searches.
+TEST(BOVector, TheIndexNamesOnlyItsElementsUnderThePresentIDs) {
+  QrbTest::TFrameworkScope scope;
+  TNodeVector v(nullptr, 0, L"Node", 0);
+  TTestNode* a = AddNode(v, 1);
+  TTestNode* b = AddNode(v, 2);
+  TTestNode* c = AddNode(v, 3);
+  ASSERT_TRUE(IndexIsExact(v));
+
+  // A copy keeps the vector as parent but is none of its elements.
+  {
+    TTestNode copy(*a);
+    copy.SetID(20, 0);
+    EXPECT_EQ(v.GetByID(1u), a);
+    EXPECT_EQ(v.GetByID(20u), nullptr);
+    EXPECT_TRUE(IndexIsExact(v));
+  }
+  // Nor is an object built with the vector as parent and an ID, and not inserted.
+  {
+    TTestNode loose(&v, 30);
+    EXPECT_EQ(v.GetByID(30u), nullptr);
+    EXPECT_TRUE(IndexIsExact(v));
+  }
+  // An element taken out and numbered anew stays out.
+  v.Remove(c);
+  c->SetID(40, 0);
+  EXPECT_EQ(v.GetByID(40u), nullptr);
+  EXPECT_TRUE(IndexIsExact(v));
+  delete c;
+
+  // An element owned by another object tells that owner of its ID changes: this vector does not
+  // index it and searches for it.
+  TNodeVector owner(nullptr, 0, L"Node", 0);
+  TTestNode* foreign = AddNode(owner, 7);
+  v.InsertElem(static_cast<std::uint32_t>(-1), foreign, false);
+  foreign->SetID(8, 0);
+  EXPECT_EQ(v.GetByID(7u), nullptr);
+  EXPECT_EQ(v.GetByID(8u), foreign);
+  EXPECT_EQ(v.CompleteIDIndex(), nullptr);
+  v.RemoveAt(static_cast<int>(v.Size()) - 1);
+  EXPECT_TRUE(IndexIsExact(v));
+
+  // An assignment takes over the other's ID: the entry follows, and the look-up finds an element
+  // that carries each ID.
+  a->TBlockObject::operator=(*b);
+  EXPECT_EQ(v.GetByID(1u), nullptr);
+  ASSERT_NE(v.GetByID(2u), nullptr);
+  EXPECT_EQ(v.GetByID(2u)->GetID(), 2u);
+  a->SetID(5, 0);
+  EXPECT_EQ(v.GetByID(5u), a);
+  EXPECT_EQ(v.GetByID(2u), b);
+
+  // Numbering anew shifts the IDs through each other; the index holds them all after.
+  v.RecalcIDs(2);
+  EXPECT_EQ(IDsOf(v), (std::vector<std::uint32_t>{2, 3}));
+  EXPECT_TRUE(IndexIsExact(v));
+  EXPECT_EQ(v.GetByID(3u), b);
+}
+
+// Each way an element's ID changes, on a vector of 1, 2, 3: the look-up by ID finds every element
+// and none under an ID that left, and the index, when it holds every element, names each under
+// its present ID. With unique IDs other than 0 it holds every element again.
+TEST(BOVector, EveryWayAnIDChangesLeavesTheIndexExact) {
+  struct Case {
+    std::string name;
+    std::function<void(QrbTest::TUIDTestRoot&, TUndoManager&)> change;
+    bool complete;
+  };
+  std::vector<Case> cases = {
+      {"set", [](QrbTest::TUIDTestRoot& r, TUndoManager&) { r.nodes.GetByID(2u)->SetID(9, 0); },
+       true},
+      {"undo of a number",
+       [](QrbTest::TUIDTestRoot& r, TUndoManager& undo) {
+         TTestNode* two = r.nodes.GetByID(2u);
+         undo.BeginEdit();
+         undo.SaveObject(two, L"Number", L"", L"");
+         two->SetID(9, 0);
+         undo.EndEdit(L"Number");
+         undo.Undo();
+       },
+       true},
+      {"undo of a deletion",
+       [](QrbTest::TUIDTestRoot& r, TUndoManager& undo) {
+         undo.BeginEdit();
+         undo.SaveObject(&r.nodes, L"Delete", L"", L"");
+         r.nodes.Delete(0);
+         r.nodes.GetByID(3u)->SetID(1, 0);
+         undo.EndEdit(L"Delete");
+         undo.Undo();
+       },
+       true},
+      {"paste",
+       [](QrbTest::TUIDTestRoot& r, TUndoManager&) {
+         QrbTest::TUIDTestRoot other(6);
+         other.Add(2, 0);
+         other.Add(7, 0);
+         r.nodes.Append(&other.nodes);
+       },
+       false},
+      {"renumber", [](QrbTest::TUIDTestRoot& r, TUndoManager&) { r.nodes.RecalcIDs(2); }, true},
+  };
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    cases.push_back({"read " + std::to_string(static_cast<int>(format)),
+                     [format](QrbTest::TUIDTestRoot& r, TUndoManager&) {
+                       Platform::MemoryStream stream;
+                       QrbTest::MakeBlockFilter(format, &stream, 0)->Write(L"Nodes", &r.nodes);
+                       r.Add(40, 0);
+                       stream.SetPosition(0);
+                       QrbTest::MakeBlockFilter(format, &stream, 0)->Read(L"Nodes", &r.nodes);
+                     },
+                     // A JSON read leaves the first element at ID 0, which is never indexed.
+                     format != QrbTest::BlockFormat::JSON});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QrbTest::TFrameworkScope framework;
+    QrbTest::TUIDTestRoot root(5);
+    TUndoManager undo(&root);
+    for (std::uint32_t id : {1u, 2u, 3u}) root.Add(id, id * 10);
+    c.change(root, undo);
+    const std::vector<std::uint32_t> ids = IDsOf(root.nodes);
+    for (std::uint32_t i = 0; i < root.nodes.Size(); ++i) {
+      TTestNode* found = root.nodes.GetByID(ids[i]);
+      ASSERT_NE(found, nullptr) << ids[i];
+      EXPECT_EQ(found->GetID(), ids[i]);
+    }
+    for (std::uint32_t gone : {1u, 2u, 3u, 4u, 9u, 40u}) {
+      if (gone != 0 && std::find(ids.begin(), ids.end(), gone) == ids.end()) {
+        EXPECT_EQ(root.nodes.GetByID(gone), nullptr) << gone;
+      }
+    }
+    if (root.nodes.CompleteIDIndex()) {
+      EXPECT_TRUE(IndexIsExact(root.nodes));
+    }
+    EXPECT_EQ(root.nodes.CompleteIDIndex() != nullptr, c.complete);
+  }
+}
+
 TEST(BOVector, SharedIDsActOnTheFirstInIndexOrder) {
   QrbTest::TFrameworkScope scope;
   TNodeVector v(nullptr, 0, L"Node", 0);
@@ -213,8 +371,9 @@ TEST(BOVector, SharedIDsActOnTheFirstInIndexOrder) {
   v.DeleteSubBO(4);
   EXPECT_EQ(v.Size(), 1u);
   EXPECT_EQ(v.GetByIndex(0), second);
-  // Removing the first erased the shared entry; the search still finds the second.
-  EXPECT_EQ(v.IDMapSize(), 0u);
+  // Removing the first leaves the second's entry: the index is complete again.
+  EXPECT_EQ(v.IDMapSize(), 1u);
+  EXPECT_EQ(v.IDMapEntry(4), second);
   EXPECT_EQ(v.GetByID(4u), second);
 }
 

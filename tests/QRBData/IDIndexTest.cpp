@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -54,6 +55,17 @@ TEST(IDIndex, AnswersLikeAMapForDensePatternedAndRandomIDs) {
     }
     ASSERT_EQ(index.size(), expected.size());
     for (const auto& [id, element] : expected) ASSERT_EQ(index.Find(id), element) << id;
+    // A walk visits each entry once, and in ascending order while the index is an array.
+    std::map<std::uint32_t, IBlockObject*> walked;
+    std::vector<std::uint32_t> order;
+    index.ForEach([&](std::uint32_t id, IBlockObject* element) {
+      EXPECT_TRUE(walked.emplace(id, element).second) << id;
+      order.push_back(id);
+    });
+    EXPECT_EQ(walked, expected);
+    if (pattern == patterns[0] || pattern == patterns[1]) {
+      EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    }
     for (std::uint32_t i = 0; i < 2000; ++i) {
       const std::uint32_t id = pattern(i, random);
       if (!expected.count(id)) {

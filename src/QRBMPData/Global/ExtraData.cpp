@@ -138,6 +138,20 @@ std::vector<std::uint32_t> ElementIDs(IBOBaseVector& elements) {
   return ids;
 }
 
+// The element IDs in no particular order. While the vector's ID index holds every element they
+// come from the index, and no element is touched: a long vector's elements lie pages apart.
+std::vector<std::uint32_t> PresentIDs(IBOBaseVector& elements) {
+  auto* vector = dynamic_cast<TBOBaseVector*>(&elements);
+  if (!vector) return ElementIDs(elements);
+  Qrbutil_ns::TBAutoLock lock(elements.GetSyncObject(), false, QRB_LOCK_SITE("PresentIDs"));
+  const TBoIDIndex* index = vector->CompleteIDIndex();
+  if (!index) return ElementIDs(elements);
+  std::vector<std::uint32_t> ids;
+  ids.reserve(index->size());
+  index->ForEach([&ids](std::uint32_t id, IBlockObject*) { ids.push_back(id); });
+  return ids;
+}
+
 void SetList(THexUintIDs& entry, const std::vector<std::uint32_t>& ids) {
   TBVVector<THexUint>& list = entry.IDs();
   Qrbutil_ns::TBAutoLock lock(list.GetSyncObject(), true, QRB_LOCK_SITE("SetList"));
@@ -334,7 +348,7 @@ std::uint32_t TExtraData::ValidateObjectsIndex(std::uint16_t vector, std::uint8_
   const std::vector<THexUintIDs*> entries = EntriesOf(vector, device);
   IBOBaseVector* elements = entries.empty() ? nullptr : FindVector(vector, device);
   if (!elements) return static_cast<std::uint32_t>(entries.size());
-  const std::vector<std::uint32_t> present = ElementIDs(*elements);
+  const std::vector<std::uint32_t> present = PresentIDs(*elements);
   for (THexUintIDs* entry : entries) Reconcile(*entry, present);
   return static_cast<std::uint32_t>(entries.size());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,24 @@ TEST(ExtraData, ValidationDropsStaleAndRepeatedIDsAndAppendsTheMissingAscending)
   }
 }
 
+// A stored list validated by the rules written out plainly: stale IDs go, each element keeps its
+// last place, the missing follow ascending.
+std::vector<std::uint32_t> ByTheRules(const std::vector<std::uint32_t>& stored,
+                                      std::vector<std::uint32_t> elements) {
+  std::vector<std::uint32_t> expected;
+  for (std::size_t at = 0; at < stored.size(); ++at) {
+    const std::uint32_t id = stored[at];
+    const bool present = std::find(elements.begin(), elements.end(), id) != elements.end();
+    const bool later = std::find(stored.begin() + at + 1, stored.end(), id) != stored.end();
+    if (present && !later) expected.push_back(id);
+  }
+  std::sort(elements.begin(), elements.end());
+  elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+  for (std::uint32_t id : elements)
+    if (std::find(stored.begin(), stored.end(), id) == stored.end()) expected.push_back(id);
+  return expected;
+}
+
 // Hundreds of elements, close together and strided far apart, against the rules written out
 // plainly: stale IDs go, each element keeps its last place, the missing follow ascending.
 TEST(ExtraData, ValidationOfManyElementsKeepsTheRulesForCloseAndSpreadIDs) {
@@ -198,20 +217,62 @@ TEST(ExtraData, ValidationOfManyElementsKeepsTheRulesForCloseAndSpreadIDs) {
       if (i % 5 == 0) stored.insert(stored.begin(), i * stride);
       if (i % 7 == 0) stored.push_back(i * stride + 1 + (stride > 1 ? 0 : 1000));
     }
-    std::vector<std::uint32_t> expected;
-    for (std::size_t at = 0; at < stored.size(); ++at) {
-      const std::uint32_t id = stored[at];
-      const bool present = std::find(elements.begin(), elements.end(), id) != elements.end();
-      const bool later = std::find(stored.begin() + at + 1, stored.end(), id) != stored.end();
-      if (present && !later) expected.push_back(id);
-    }
-    for (std::uint32_t id : elements)
-      if (std::find(stored.begin(), stored.end(), id) == stored.end()) expected.push_back(id);
     Bo_ns::IBVBaseVector* list = f.extra->GetObjectsIndex(kOverrides, f.number, 2);
     ASSERT_NE(list, nullptr);
     SetValues(list, stored);
     f.extra->ValidateObjectsIndex(kOverrides, f.number);
-    EXPECT_EQ(Values(list), expected);
+    EXPECT_EQ(Values(list), ByTheRules(stored, elements));
+  }
+}
+
+// The element IDs of the overrides, read from the elements themselves.
+std::vector<std::uint32_t> OverrideIDs(Fixture& f) {
+  std::vector<std::uint32_t> ids;
+  TMPObjectVec* overrides = f.Overrides();
+  for (std::uint32_t i = 0; i < overrides->Size(); ++i)
+    ids.push_back(overrides->GetByIndex(i)->GetID());
+  return ids;
+}
+
+// The validation reads the present IDs from the vector's ID index while that holds every element;
+// the ways an element's ID changes on a device's vector keep it to the rules, and the vector's
+// look-up by ID finds every element and none for an ID that left. (Reads, undo and paste are the
+// vector's own cases: streaming an override value takes a unit-list lock under a property lock.)
+TEST(ExtraData, ValidationFollowsEveryWayAnElementsIDChanges) {
+  struct Case {
+    std::string name;
+    std::function<void(Fixture&)> change;
+  };
+  const auto element = [](Fixture& f, std::uint32_t id) {
+    IMPObject* found = f.Overrides()->GetByID(id);
+    return found ? found->AsBO() : nullptr;
+  };
+  const std::vector<Case> cases = {
+      {"set", [&](Fixture& f) { element(f, 5)->SetID(6, 0); }},
+      {"renumber", [](Fixture& f) { f.Overrides()->RecalcIDs(4); }},
+  };
+  const std::vector<std::uint32_t> stored = {8, 5, 77, 3, 5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.AddOverrides({3, 5, 8});
+    Bo_ns::IBVBaseVector* list = f.extra->GetObjectsIndex(kOverrides, f.number, 6);
+    ASSERT_NE(list, nullptr);
+    SetValues(list, stored);
+    c.change(f);
+    const std::vector<std::uint32_t> ids = OverrideIDs(f);
+    SetValues(list, stored);
+    f.extra->ValidateObjectsIndex(kOverrides, f.number);
+    EXPECT_EQ(Values(list), ByTheRules(stored, ids));
+    for (std::uint32_t id : ids) {
+      ASSERT_NE(element(f, id), nullptr) << id;
+      EXPECT_EQ(element(f, id)->GetID(), id);
+    }
+    for (std::uint32_t gone : {3u, 5u, 6u, 8u}) {
+      if (std::find(ids.begin(), ids.end(), gone) == ids.end()) {
+        EXPECT_EQ(element(f, gone), nullptr) << gone;
+      }
+    }
   }
 }
 
