@@ -483,9 +483,9 @@ bool TQRBMProperty::FitsField(const TQRBPropertyData& value) const {
 
 void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue,
                                TQRBPropertyData& newValue) {
-  taccevents* events = description_.GetAccess() ? description_.GetAccess()->GetEvents() : nullptr;
-  if (!events) return;
-  const TQRBChangeCallback& callback = before ? events->before : events->after;
+  const tacc* access = description_.GetAccess();
+  if (!access) return;
+  const TQRBChangeCallback callback = before ? access->GetBefore() : access->GetAfter();
   if (callback)
     callback.function(callback.object, this, oldValue, newValue,
                       before ? PROP_EVENT_BEFORE_CHANGE : PROP_EVENT_AFTER_CHANGE);

@@ -6,8 +6,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Platform/Format.h"
@@ -310,12 +312,19 @@ tacc::tacc(TQRBGetter getter, const TQRBVarParam& getterParams, TQRBSetter sette
   }
 }
 
-tacc::tacc(const tacc& other) : modes_(other.modes_) {
+tacc::tacc(const tacc& other)
+    : modes_(other.modes_), sharesParts_(other.sharesParts_), object_(other.object_) {
+  if (sharesParts_) {
+    events_ = other.events_;
+    functors_ = other.functors_;
+    return;
+  }
   if (other.events_) events_ = new taccevents(*other.events_);
   if (other.functors_) functors_ = new taccfct(*other.functors_);
 }
 
 tacc::~tacc() {
+  if (sharesParts_) return;
   delete events_;
   delete functors_;
 }
@@ -323,22 +332,35 @@ tacc::~tacc() {
 bool tacc::HasGetter() const { return functors_ && GetReadMode() == 2; }
 bool tacc::HasSetter() const { return functors_ && functors_->hasSetter && GetWriteMode() == 2; }
 
+TQRBGetter tacc::BoundGetter() const { return functors_ ? Bind(functors_->getter) : TQRBGetter{}; }
+TQRBSetter tacc::BoundSetter() const { return functors_ ? Bind(functors_->setter) : TQRBSetter{}; }
+
+TQRBChangeCallback tacc::GetBefore() const {
+  return events_ ? Bind(events_->before) : TQRBChangeCallback{};
+}
+
+TQRBChangeCallback tacc::GetAfter() const {
+  return events_ ? Bind(events_->after) : TQRBChangeCallback{};
+}
+
 bool tacc::CallGetter(TQRBPropertyData& out) const {
-  if (!functors_ || !functors_->getter) return false;
-  return functors_->getter.function(functors_->getter.object, out, functors_->getterParams);
+  const TQRBGetter getter = BoundGetter();
+  if (!getter) return false;
+  return getter.function(getter.object, out, functors_->getterParams);
 }
 
 bool tacc::CallSetter(const TQRBPropertyData& in) const {
-  if (!functors_ || !functors_->setter) return false;
-  return functors_->setter.function(functors_->setter.object, in, functors_->setterParams);
+  const TQRBSetter setter = BoundSetter();
+  if (!setter) return false;
+  return setter.function(setter.object, in, functors_->setterParams);
 }
 
 bool tacc::operator==(const tacc& other) const {
   if (GetReadMode() != other.GetReadMode()) return false;
   if ((functors_ != nullptr) != (other.functors_ != nullptr)) return false;
   if (HasGetter() != other.HasGetter() || HasSetter() != other.HasSetter()) return false;
-  if (HasGetter() && !(functors_->getter == other.functors_->getter)) return false;
-  if (HasSetter() && !(functors_->setter == other.functors_->setter)) return false;
+  if (HasGetter() && !(BoundGetter() == other.BoundGetter())) return false;
+  if (HasSetter() && !(BoundSetter() == other.BoundSetter())) return false;
   return true;
 }
 
@@ -465,6 +487,14 @@ struct TSharedParts {
            ttyp*>
       types;
   tacc* accesses[256] = {};
+  // By the content of an access without its bound objects, and of a string type.
+  struct TAccessParts {
+    taccevents* events = nullptr;
+    taccfct* functors = nullptr;
+    bool made = false;
+  };
+  std::unordered_map<std::string, TAccessParts> accessParts;
+  std::unordered_map<std::string, ttyp*> stringTypes;
 };
 
 TSharedParts& SharedParts() {
@@ -496,7 +526,115 @@ bool IsPlainNumberType(std::uint16_t code) {
   return code == VT_EMPTY || code == VT_R4 || code == VT_R8 || IsIntegerTypeCode(code);
 }
 
+// The keys of shared parts are their contents' bytes.
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void AppendText(std::string& key, const wchar_t* text, std::size_t length) {
+  AppendBytes(key, length);
+  key.append(reinterpret_cast<const char*>(text), length * sizeof(wchar_t));
+}
+
+// False for a value a key cannot stand for: an object, whose copy may be one of its own.
+bool AppendValue(std::string& key, const TQRBPropertyData& value) {
+  const std::uint16_t type = value.GetType();
+  if (!IsPlainNumberType(type) && type != VT_PTR && type != VT_LPWSTR) return false;
+  AppendBytes(key, type);
+  AppendBytes(key, value.GetFlags());
+  if (type == VT_LPWSTR) {
+    const wchar_t* text = value.GetTextChars();
+    AppendText(key, text ? text : L"", text ? std::wcslen(text) : 0);
+  } else {
+    AppendBytes(key, value.GetRawValue());
+  }
+  return true;
+}
+
+bool AppendParams(std::string& key, const TQRBVarParam& params) {
+  AppendBytes(key, params.GetCount());
+  for (std::uint8_t i = 0; i < params.GetCount(); ++i)
+    if (!AppendValue(key, params.GetParam(i))) return false;
+  return true;
+}
+
+// The shared part kept under the key, made by make when there is none yet.
+template <typename Map, typename Make>
+typename Map::mapped_type SharedPart(Map& map, const typename Map::key_type& key, Make make) {
+  std::lock_guard<std::mutex> guard(SharedParts().lock);
+  typename Map::mapped_type& shared = map[key];
+  if (!shared) shared = make();
+  return shared;
+}
+
+template <typename Method>
+Method Unbound(const Method& method) {
+  return Method{method.function, nullptr};
+}
+
 }  // namespace
+
+tacc* tacc::NewSharingCopy() const {
+  if (sharesParts_) return new tacc(*this);
+  // Every bound method is called for one object, or nothing is shared.
+  void* object = nullptr;
+  bool seen = false;
+  bool one = true;
+  auto take = [&](const auto& method) {
+    if (!method.function) return;
+    if (seen && method.object != object) one = false;
+    object = method.object;
+    seen = true;
+  };
+  thread_local std::string key;
+  key.clear();
+  AppendBytes(key, modes_);
+  if (events_) {
+    key += 'E';
+    AppendBytes(key, events_->before.function);
+    AppendBytes(key, events_->after.function);
+    for (const std::wstring* script :
+         {&events_->afterReadScript, &events_->beforeChangeScript, &events_->afterChangeScript})
+      AppendText(key, script->data(), script->size());
+    take(events_->before);
+    take(events_->after);
+  }
+  if (functors_) {
+    key += 'F';
+    AppendBytes(key, functors_->getter.function);
+    AppendBytes(key, functors_->setter.function);
+    AppendBytes(key, functors_->hasSetter);
+    if (!AppendParams(key, functors_->getterParams) || !AppendParams(key, functors_->setterParams))
+      return nullptr;
+    take(functors_->getter);
+    take(functors_->setter);
+  }
+  if (!one) return nullptr;
+  TSharedParts& parts = SharedParts();
+  std::lock_guard<std::mutex> guard(parts.lock);
+  TSharedParts::TAccessParts& shared = parts.accessParts[key];
+  if (!shared.made) {
+    if (events_) {
+      shared.events = new taccevents(*events_);
+      shared.events->before = Unbound(events_->before);
+      shared.events->after = Unbound(events_->after);
+    }
+    if (functors_) {
+      shared.functors = new taccfct(*functors_);
+      shared.functors->getter = Unbound(functors_->getter);
+      shared.functors->setter = Unbound(functors_->setter);
+    }
+    shared.made = true;
+  }
+  auto* copy = new tacc;
+  copy->modes_ = modes_;
+  copy->sharesParts_ = true;
+  copy->object_ = object;
+  copy->events_ = shared.events;
+  copy->functors_ = shared.functors;
+  return copy;
+}
 
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp* typeValue,
                                                  ttyp* typeRef, const tstor* storageValue,
@@ -523,8 +661,11 @@ TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp
 void TQRBPropertyInfoTypesEx::OwnType(const ttyp& type) {
   ownership_ |= PDESC_OWNS_TYPE;
   const TQRBPropertyData& initial = type.GetDefault();
-  if (type.GetClassInfo() || !IsPlainNumberType(type.GetTypeCode()) ||
-      !IsPlainNumberType(initial.GetType())) {
+  if (type.GetClassInfo()) {
+    if (!OwnSharedStringType(type)) type_ = new ttyp(type);
+    return;
+  }
+  if (!IsPlainNumberType(type.GetTypeCode()) || !IsPlainNumberType(initial.GetType())) {
     type_ = new ttyp(type);
     return;
   }
@@ -534,18 +675,42 @@ void TQRBPropertyInfoTypesEx::OwnType(const ttyp& type) {
                                    copy.GetMinimum(), copy.GetMaximum(),
                                    static_cast<const void*>(copy.GetConverter()), initial.GetType(),
                                    initial.GetFlags(), initial.GetRawValue());
-  TSharedParts& parts = SharedParts();
-  std::lock_guard<std::mutex> guard(parts.lock);
-  ttyp*& shared = parts.types[key];
-  if (!shared) shared = new ttyp(copy);
-  type_ = shared;
+  type_ = SharedPart(SharedParts().types, key, [&copy] { return new ttyp(copy); });
   shared_ |= PDESC_OWNS_TYPE;
+}
+
+bool TQRBPropertyInfoTypesEx::OwnSharedStringType(const ttyp& type) {
+  // A string reads its class info's parameters once, when it is made, and never writes them:
+  // every string of one kind can use one info. Other value classes may keep their own state in
+  // theirs.
+  const TQRBClassInfo* info = type.GetClassInfo();
+  if (type.GetTypeCode() != VT_USERDEFINED || !info->GetClassID() ||
+      !(*info->GetClassID() == VarString2ClassID))
+    return false;
+  thread_local std::string key;
+  key.clear();
+  const TQRBPropertyData& initial = type.GetDefault();
+  AppendBytes(key, type.HasRange());
+  AppendBytes(key, type.GetMinimum());
+  AppendBytes(key, type.GetMaximum());
+  AppendBytes(key, type.GetConverter());
+  if (!AppendValue(key, initial) || !AppendParams(key, *info)) return false;
+  type_ = SharedPart(SharedParts().stringTypes, key, [&type] {
+    auto* shared = new ttyp(type);
+    shared->GetClassInfo()->SetFlag(TQRBClassInfo::FLAG_SHARED, true);
+    // Made and not owned: a string made from it leaves the flags as they are.
+    shared->SetFlag(TTYP_CLASSINFO_OWNED, false);
+    return shared;
+  });
+  shared_ |= PDESC_OWNS_TYPE;
+  return true;
 }
 
 void TQRBPropertyInfoTypesEx::OwnAccess(const tacc& access) {
   ownership_ |= PDESC_OWNS_ACCESS;
   if (!access.IsPlain()) {
-    access_ = new tacc(access);
+    tacc* sharing = access.NewSharingCopy();
+    access_ = sharing ? sharing : new tacc(access);
     return;
   }
   TSharedParts& parts = SharedParts();

@@ -127,10 +127,11 @@ class tstor {
  private:
   void SetField(std::uint8_t kind, std::uint16_t position, std::uint16_t width);
 
+  // Ordered for size: a storage lives in every property's description.
   void* base_ = nullptr;
   std::uint32_t childID_ = 0;
-  std::uint16_t elementIndex_ = 0;
   std::uint32_t mask_ = 0;
+  std::uint16_t elementIndex_ = 0;
   std::uint16_t position_ = 0;
   std::uint16_t width_ = 0;
   std::uint8_t kind_ = 0;
@@ -193,7 +194,13 @@ class tacc {
   bool HasSetter() const;
   bool CallGetter(TQRBPropertyData& out) const;
   bool CallSetter(const TQRBPropertyData& in) const;
-  taccevents* GetEvents() const { return events_; }
+  // The callbacks and scripts. The bound objects in them may be empty where the access keeps
+  // its one object apart: GetBefore and GetAfter give the callbacks as they are called.
+  const taccevents* GetEvents() const { return events_; }
+  // The events of an access being built, before any description takes it; null for none.
+  taccevents* EditEvents() { return sharesParts_ ? nullptr : events_; }
+  TQRBChangeCallback GetBefore() const;
+  TQRBChangeCallback GetAfter() const;
   bool HasEvents() const { return events_ != nullptr; }
   // Neither callbacks nor functors: the whole access is its two modes.
   bool IsPlain() const { return events_ == nullptr && functors_ == nullptr; }
@@ -201,8 +208,26 @@ class tacc {
   bool operator==(const tacc& other) const;
   bool operator!=(const tacc& other) const { return !(*this == other); }
 
+  // An access equal to this one whose callbacks, functors and scripts are those of every
+  // access equal in all but the object they are called for, kept once for the process; the
+  // access holds only that object. Null where the bound objects differ or a parameter holds an
+  // object.
+  tacc* NewSharingCopy() const;
+
  private:
+  tacc() = default;
+  TQRBGetter BoundGetter() const;
+  TQRBSetter BoundSetter() const;
+  template <typename Method>
+  Method Bind(const Method& method) const {
+    return sharesParts_ ? Method{method.function, method.function ? object_ : nullptr} : method;
+  }
+
   std::uint8_t modes_ = 0;
+  // The events and functors are shared ones, their bound objects empty; object_ is the one
+  // they are called for.
+  bool sharesParts_ = false;
+  void* object_ = nullptr;
   taccevents* events_ = nullptr;
   taccfct* functors_ = nullptr;
 };
@@ -244,10 +269,11 @@ constexpr std::uint8_t PDESC_OWNS_ACCESS = 0x04;
 constexpr std::uint8_t PDESC_OWNS_PRESENTATION = 0x08;
 
 // A part given by reference is referenced (it must outlive the description); one given by
-// value (const reference) is copied into an owned part. An owned type or access that holds
-// nothing of one object (no class info, no callbacks) is one shared immutable part for every
-// description equal in it, kept for the life of the process; an owned storage lives inside the
-// description, as it names where one object keeps its value.
+// value (const reference) is copied into an owned part. An owned type without class info or of a
+// string is one shared immutable part for every description equal in it, kept for the life of
+// the process; so are an owned access's callbacks and functors, the access keeping only the
+// object they are called for. An owned storage lives inside the description, as it names where
+// one object keeps its value.
 class TQRBPropertyInfoTypesEx {
  public:
   TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp& t, const tstor& s, const tacc& a,
@@ -293,6 +319,8 @@ class TQRBPropertyInfoTypesEx {
   void OwnType(const ttyp& type);
   void OwnAccess(const tacc& access);
   void OwnStorage(const tstor& storage);
+  // A string type shared by every description of that kind; false for any other type.
+  bool OwnSharedStringType(const ttyp& type);
 
   // The upper-case name, shared by every description of that name.
   const std::wstring* name_;

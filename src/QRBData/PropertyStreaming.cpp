@@ -199,10 +199,11 @@ std::int16_t StreamProperty(TBlockFilter* filter, IQRBProperty* property) {
     default: break;
   }
   if (filter->GetDirection() == BF_DIR_READ && (result == 0 || result == 1)) {
-    taccevents* events = description.GetAccess() ? description.GetAccess()->GetEvents() : nullptr;
-    if (events && events->after) {
+    const TQRBChangeCallback after =
+        description.GetAccess() ? description.GetAccess()->GetAfter() : TQRBChangeCallback{};
+    if (after) {
       TQRBPropertyData empty;
-      events->after.function(events->after.object, property, empty, cached, PROP_EVENT_AFTER_READ);
+      after.function(after.object, property, empty, cached, PROP_EVENT_AFTER_READ);
     }
   }
   return result;

@@ -29,8 +29,10 @@ TQRBClassInfo& TQRBClassInfo::operator=(const TQRBClassInfo& other) {
 }
 
 void TQRBClassInfo::SetFlag(std::uint8_t flag, bool on) {
-  if (on) flags_ = static_cast<std::uint8_t>(flags_ | flag);
-  else flags_ = static_cast<std::uint8_t>(flags_ & ~flag);
+  // A shared info is only ever asked to keep what it has: objects of many threads made from it
+  // never write it.
+  const auto next = static_cast<std::uint8_t>(on ? flags_ | flag : flags_ & ~flag);
+  if (next != flags_) flags_ = next;
 }
 
 bool TQRBClassInfo::operator==(const TQRBClassInfo& other) const {

@@ -309,7 +309,7 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
   if (definition->hasEvents) {
     tacc access(1, 1, TQRBChangeCallback{&BeforeChangeCallback, this},
                 TQRBChangeCallback{&AfterChangeCallback, this});
-    taccevents* events = access.GetEvents();
+    taccevents* events = access.EditEvents();
     events->afterReadScript = definition->afterInit;
     events->beforeChangeScript = definition->beforeChange;
     events->afterChangeScript = definition->afterChange;
@@ -352,7 +352,7 @@ void TQRBXMLDefined::RunPropertyScript(IQRBProperty* property, int eventKind,
 
 namespace {
 
-taccevents* EventsOf(IQRBProperty* property) {
+const taccevents* EventsOf(IQRBProperty* property) {
   if (!property) return nullptr;
   tacc* access = property->GetDescription().GetAccess();
   return access ? access->GetEvents() : nullptr;
@@ -365,7 +365,7 @@ void TQRBXMLDefined::BeforeChangeCallback(void* object, IQRBProperty* property,
                                           TQRBPropertyData& newValue, int eventKind) {
   auto* self = static_cast<TQRBXMLDefined*>(object);
   if (!self || eventKind != PROP_EVENT_BEFORE_CHANGE) return;
-  taccevents* events = EventsOf(property);
+  const taccevents* events = EventsOf(property);
   if (events && !events->beforeChangeScript.empty())
     self->RunPropertyScript(property, PROP_EVENT_BEFORE_CHANGE, events->beforeChangeScript,
                             oldValue, newValue);
@@ -376,7 +376,7 @@ void TQRBXMLDefined::AfterChangeCallback(void* object, IQRBProperty* property,
                                          TQRBPropertyData& newValue, int eventKind) {
   auto* self = static_cast<TQRBXMLDefined*>(object);
   if (!self) return;
-  taccevents* events = EventsOf(property);
+  const taccevents* events = EventsOf(property);
   if (eventKind == PROP_EVENT_AFTER_CHANGE) {
     if (events && !events->afterChangeScript.empty())
       self->RunPropertyScript(property, PROP_EVENT_AFTER_CHANGE, events->afterChangeScript,

@@ -9,10 +9,12 @@
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/VarString2.h"
 #include "support/PropertyTestModel.h"
 
 using namespace Bo_ns;
 using QrbTest::PropModel;
+using QrbTest::CallbackLog;
 using QrbTest::SubObject;
 
 namespace {
@@ -357,21 +359,27 @@ TEST(PropertyManager, ObjectsRegisteredAlikeKeepTheirOwnTablesAndGroups) {
   EXPECT_EQ(one.model.GetGroupNumber(PROP_GROUP_FIXED_NAME), PROP_GROUP_FIXED);
 }
 
-// Threads that register and look up alike at once share the tables safely.
+// Threads that register and look up alike at once share the tables, callbacks and string types
+// safely.
 TEST(PropertyManager, ObjectsOfManyThreadsRegisterAlike) {
+  InitQRBData();
   std::vector<std::thread> threads;
   std::atomic<int> found{0};
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&found] {
       for (int i = 0; i < 50; ++i) {
         PropModel model;
+        CallbackLog log;
         std::uint32_t word = 0;
         TQRBPropertyInfoTypesEx d[] = {
             {L"First", ttypUInt16, tstor(&word, 0, 16), taccReadWrite, &tpresPlain},
-            {L"Second", ttypUInt16, tstor(&word, 16, 16), taccReadWrite, &tpresPlain}};
-        model.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+            {L"Second", ttypUInt16, tstor(&word, 16, 16), log.Access(), &tpresPlain},
+            {L"Name", ttypString127, tstorValue, taccReadWrite, &tpresPlain}};
+        model.AddProperties(d, 3, PROP_GROUP_FIXED_NAME);
         model.SetGroupNumber(L"Values", static_cast<std::uint16_t>(i % 3));
         if (model.SetPropertyUInt16(L"second", 3) == 1 && word == 3u << 16 &&
+            log.before == 1 && log.after == 1 && model.SetPropertyText(L"name", L"x") == 1 &&
+            model.GetPropertyValueText(L"Name", 0, L"") == L"x" &&
             model.GetGroupNumber(L"Values") == i % 3)
           ++found;
       }
@@ -379,4 +387,86 @@ TEST(PropertyManager, ObjectsOfManyThreadsRegisterAlike) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(found.load(), 200);
+}
+
+// Callbacks, functors and string types of objects registered alike are one part for all of
+// them; each object's callbacks and functors are still called for that object.
+TEST(PropertyManager, ObjectsRegisteredAlikeShareTheirCallbacksAndEachIsCalledForItself) {
+  InitQRBData();
+  struct Model {
+    PropModel model;
+    CallbackLog log;
+    std::uint8_t byte = 0;
+    std::uint32_t set = 0;
+    std::uint32_t base = 0;
+    static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
+      out = TQRBPropertyData(static_cast<Model*>(self)->base + params.GetParam(0).ToUInt32());
+      return true;
+    }
+    static bool Set(void* self, const TQRBPropertyData& in, const TQRBVarParam&) {
+      static_cast<Model*>(self)->set = in.ToUInt32();
+      return true;
+    }
+    void Register(CallbackLog* afterLog) {
+      const tpres dB(1, TQRBVarParam(TQRBPropertyData(L" dB")));
+      const tacc functors(TQRBGetter{&Get, this}, TQRBVarParam(TQRBPropertyData(std::uint32_t{7})),
+                          TQRBSetter{&Set, this}, TQRBVarParam());
+      // Bound to two objects: kept apart, as it names both.
+      const tacc mixed(TQRBChangeCallback{&CallbackLog::Before, &log},
+                       TQRBChangeCallback{&CallbackLog::After, afterLog});
+      TQRBPropertyInfoTypesEx d[] = {
+          {L"Level", ttypUInt8, tstor(&byte, 0, 4), log.Access(), dB},
+          {L"Computed", ttypUInt32, tstorNone, functors, &tpresPlain},
+          {L"Mixed", ttypUInt8, tstor(&byte, 4, 4), mixed, &tpresPlain},
+          {L"Name", ttypString127, tstorValue, taccReadWrite, &tpresPlain}};
+      model.AddProperties(d, 4, PROP_GROUP_FIXED_NAME);
+    }
+    const TQRBPropertyInfoTypesEx& Of(const wchar_t* name) {
+      return model.GetProperty(name, false)->GetDescription();
+    }
+  };
+  CallbackLog elsewhere;
+  Model one, two;
+  one.Register(&elsewhere);
+  two.Register(&elsewhere);
+  two.base = 100;
+
+  for (const wchar_t* name : {L"Level", L"Computed"}) {
+    EXPECT_NE(one.Of(name).GetAccess(), two.Of(name).GetAccess()) << name;
+    EXPECT_EQ(one.Of(name).GetAccess()->GetEvents(), two.Of(name).GetAccess()->GetEvents());
+  }
+  // Functors bound to two objects are two accesses.
+  EXPECT_TRUE(*one.Of(L"Computed").GetAccess() != *two.Of(L"Computed").GetAccess());
+  EXPECT_NE(one.Of(L"Mixed").GetAccess()->GetEvents(), two.Of(L"Mixed").GetAccess()->GetEvents());
+  EXPECT_EQ(one.Of(L"Name").GetType(), two.Of(L"Name").GetType());
+
+  EXPECT_EQ(one.model.SetPropertyUInt8(L"Level", 5), PROP_SET_CHANGED);
+  EXPECT_EQ(one.log.before, 1);
+  EXPECT_EQ(one.log.after, 1);
+  EXPECT_EQ(two.log.before + two.log.after, 0);
+  EXPECT_EQ(one.model.GetPropertyValueText(L"Level", 0, L"none"), L"5 dB");
+  EXPECT_EQ(two.model.GetPropertyValueText(L"Level", 0, L"none"), L"0 dB");
+
+  EXPECT_EQ(one.model.GetPropertyUInt32(L"Computed"), 7u);
+  EXPECT_EQ(two.model.GetPropertyUInt32(L"Computed"), 107u);
+  EXPECT_EQ(two.model.SetPropertyUInt32(L"Computed", 42), PROP_SET_CHANGED);
+  EXPECT_EQ(two.set, 42u);
+  EXPECT_EQ(one.set, 0u);
+
+  EXPECT_EQ(two.model.SetPropertyUInt8(L"Mixed", 3), PROP_SET_CHANGED);
+  EXPECT_EQ(two.log.before, 1);
+  EXPECT_EQ(elsewhere.after, 1);
+  EXPECT_EQ(one.log.before, 1);
+
+  // Each object keeps its own string on the shared type, with the type's length.
+  EXPECT_EQ(one.model.SetPropertyText(L"Name", L"First"), PROP_SET_CHANGED);
+  EXPECT_EQ(two.model.SetPropertyText(L"Name", L"Second"), PROP_SET_CHANGED);
+  auto* first = dynamic_cast<TBVarString2*>(one.model.GetPropertyObject(L"Name"));
+  auto* second = dynamic_cast<TBVarString2*>(two.model.GetPropertyObject(L"Name"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->GetText(), L"First");
+  EXPECT_EQ(second->GetText(), L"Second");
+  EXPECT_EQ(first->GetMaxLength(), 127);
 }

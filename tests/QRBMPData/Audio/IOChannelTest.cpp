@@ -215,6 +215,29 @@ TEST(IOChannel, TypeNamesAndDescriptions) {
   EXPECT_EQ(stray->GetChannelInfo(false), nullptr);
 }
 
+// The channels of a unit share their properties' callbacks and getters; each getter still
+// answers for its own channel.
+TEST(IOChannel, ChannelsShareTheirAccessesAndEachAnswersForItself) {
+  ChannelScope s;
+  TRangedUnit* unit = s.Unit(kPartAIO8, kAnalog);
+  TIOChannel* mono = s.Channel(unit, kAnalog, 0, true);
+  TIOChannel* stereo = s.Channel(unit, kAnalog, 2, true, AUDIOFMT_STEREO);
+  ASSERT_NE(mono, nullptr);
+  ASSERT_NE(stereo, nullptr);
+  for (const wchar_t* name : {L"Label", L"Format", L"AudioFormat", L"DefaultSubscr"}) {
+    const TQRBPropertyInfoTypesEx& a = mono->GetProperty(name, false)->GetDescription();
+    const TQRBPropertyInfoTypesEx& b = stereo->GetProperty(name, false)->GetDescription();
+    EXPECT_EQ(a.GetAccess()->GetEvents(), b.GetAccess()->GetEvents()) << name;
+  }
+  EXPECT_EQ(mono->GetPropertyUInt32(L"AudioFormat"), AUDIOFMT_MONO);
+  EXPECT_EQ(stereo->GetPropertyUInt32(L"AudioFormat"), AUDIOFMT_STEREO);
+  EXPECT_NE(mono->GetPropertyValueText(L"Format", 0, L""),
+            stereo->GetPropertyValueText(L"Format", 0, L""));
+  EXPECT_TRUE(stereo->SetLabel(L"Wide", false));
+  EXPECT_EQ(stereo->TMPObject::GetLabel()->GetText(), L"Wide");
+  EXPECT_EQ(mono->TMPObject::GetLabel()->GetText(), L"");
+}
+
 TEST(IOChannel, HardwareChannelByIndexWidthFromTheNextOffsetElseTheRange) {
   ChannelScope s;
   TRangedUnit* streams = s.Unit(kPartStream32, kStream);

@@ -74,9 +74,8 @@ enum class Access { Plain, Before, After, GetSet, GetOnly };
 Access AccessOf(IQRBProperty* property) {
   tacc* access = property->GetDescription().GetAccess();
   if (access->GetReadMode() == 2) return access->GetWriteMode() == 2 ? Access::GetSet : Access::GetOnly;
-  taccevents* events = access->GetEvents();
-  if (events && events->before) return Access::Before;
-  if (events && events->after) return Access::After;
+  if (access->GetBefore()) return Access::Before;
+  if (access->GetAfter()) return Access::After;
   return Access::Plain;
 }
 
@@ -298,7 +297,7 @@ TEST(WizardDataProperties, AfterEventsActOnlyOnAnActiveObjectForModeTwo) {
     data.SetSuspended(row.suspended);
     IQRBProperty* property = data.GetProperty(L"TalkAttenuation", false);
     ASSERT_NE(property, nullptr);
-    TQRBChangeCallback after = property->GetDescription().GetAccess()->GetEvents()->after;
+    TQRBChangeCallback after = property->GetDescription().GetAccess()->GetAfter();
     TQRBPropertyData before(std::uint8_t{0});
     TQRBPropertyData now(std::uint8_t{3});
     after.function(after.object, property, before, now, row.mode);
