@@ -1,6 +1,7 @@
 #include "QRBMPData/Audio/AudioIDProvider.h"
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <typeinfo>
 
@@ -193,18 +194,19 @@ void TAudioIDProvider::RegisterInDevice() {
   if (!device_) return;
   const bool root = IsDeviceRoot();
   if (!root && (GetProviderType() == 0 || GetCount() == 0)) return;
-  TAudioIDProviderRegister& providers = device_->GetProviderRegister();
-  auto* self = static_cast<IAudioIDProvider*>(this);
-  if (std::find(providers.begin(), providers.end(), self) == providers.end())
-    providers.push_back(self);
+  if (registeredIn_ == device_) return;
+  device_->GetProviderRegister().push_back(static_cast<IAudioIDProvider*>(this));
+  registeredIn_ = device_;
 }
 
 void TAudioIDProvider::UnregisterFromDevice() {
-  if (!device_ || IsDeviceRoot()) return;
+  if (!device_ || registeredIn_ != device_ || IsDeviceRoot()) return;
   TAudioIDProviderRegister& providers = device_->GetProviderRegister();
   auto* self = static_cast<IAudioIDProvider*>(this);
-  auto at = std::find(providers.begin(), providers.end(), self);
-  if (at != providers.end()) providers.erase(at);
+  // From the back: a range is mostly unregistered soon after it was registered.
+  auto at = std::find(providers.rbegin(), providers.rend(), self);
+  if (at != providers.rend()) providers.erase(std::next(at).base());
+  registeredIn_ = nullptr;
 }
 
 // ---- sub-ranges

@@ -1,7 +1,7 @@
 #include "QRBMPData/Device/DeviceUnits.h"
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
@@ -31,11 +31,15 @@ TIOUnit* TDeviceUnits::UnitAt(std::uint32_t index) {
 }
 
 std::uint32_t TDeviceUnits::LowestFreeID() {
-  std::set<std::uint32_t> used;
-  for (std::uint32_t i = 0; i < units_.Size(); ++i)
-    if (IBlockObject* object = units_.GetByIndex(i)) used.insert(object->GetID());
+  // Among n units one of the IDs 1 to n + 1 is free: only those are marked, in one allocation
+  // rather than a tree node for every unit of the device.
+  const std::uint32_t count = units_.Size();
+  std::vector<bool> used(static_cast<std::size_t>(count) + 2, false);
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (IBlockObject* object = units_.GetByIndex(i))
+      if (const std::uint32_t id = object->GetID(); id <= count + 1) used[id] = true;
   std::uint32_t id = 1;
-  while (used.count(id)) ++id;
+  while (used[id]) ++id;
   return id;
 }
 
