@@ -144,8 +144,9 @@ void TAudioIDProvider::DoDataUpgrade(TBlockFilter*) {
 // ---- context
 
 IMPProject* TAudioIDProvider::GetProject() {
+  // Asked for every range a unit's insertion places: the cast learnt once per class.
   for (IBlockObject* at = GetParent(); at; at = at->GetParent())
-    if (auto* model = dynamic_cast<IMPObject*>(at)) return model->GetProject();
+    if (auto* model = Qrbutil_ns::InterfaceCast<IMPObject>(at)) return model->GetProject();
   return nullptr;
 }
 
@@ -226,8 +227,11 @@ void TAudioIDProvider::AddSubRange(IAudioIDProvider* range) {
     sub->placedIn_ = this;
   }
   if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
+  // In address order, which the search for a free gap walks: appended at the end, a range
+  // placed in a gap left the list to be sorted again for the next one.
   if (std::find(subRanges_->begin(), subRanges_->end(), range) == subRanges_->end())
-    subRanges_->push_back(range);
+    subRanges_->insert(
+        std::upper_bound(subRanges_->begin(), subRanges_->end(), range, TAudioAddrLess()), range);
 }
 
 std::uint32_t TAudioIDProvider::GetSubRangeCount() {
@@ -282,7 +286,10 @@ bool TAudioIDProvider::AssignSubRange(IAudioIDProvider* range, TAudioIDCreationI
   if (GetCount() == 0) return true;
   RemoveSubRange(range);
   if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
-  std::sort(subRanges_->begin(), subRanges_->end(), TAudioAddrLess());
+  // The list is kept in order as ranges join it; a range whose address changed while listed
+  // sorts it again.
+  if (!std::is_sorted(subRanges_->begin(), subRanges_->end(), TAudioAddrLess()))
+    std::sort(subRanges_->begin(), subRanges_->end(), TAudioAddrLess());
   std::uint32_t start = GetStartAddress();
   if (info.HasFixedOffset()) {
     start += info.GetOffset();

@@ -10,6 +10,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -19,9 +20,12 @@ namespace {
 
 Qrbinfo_ns::TQRBInfoFormatter& UnitsLog() { return Qrbinfo_ns::InfoFormatter(); }
 
+// Walks over every unit of the device (a new unit's ordinal among its kind) ask this of each:
+// the cast learnt once per class.
 TIOUnit* LiveUnit(IBlockObject* object, const char* site) {
-  return object && IBlockObject::IsBlockObject(object, site) ? dynamic_cast<TIOUnit*>(object)
-                                                             : nullptr;
+  return object && IBlockObject::IsBlockObject(object, site)
+             ? Qrbutil_ns::InterfaceCast<TIOUnit>(object)
+             : nullptr;
 }
 
 }  // namespace
