@@ -325,6 +325,16 @@ TEST(UnitSignals, TheDevicesRegisterListsEachRangeOnceThroughInsertsRebuildsAndD
     }
   }
   EXPECT_TRUE(once());
+  // A unit inserted into the gap the deleted one left is listed in address order, which the
+  // search for the next free gap walks.
+  ASSERT_NE(s.Insert(kSampleDIO8, 0), nullptr);
+  EXPECT_TRUE(once());
+  for (IAudioIDProvider* root :
+       {s.device->GetInputAudioIDProvider(), s.device->GetOutputAudioIDProvider()}) {
+    TAudioIDProviderList* ranges = root ? root->GetSubRanges() : nullptr;
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_TRUE(std::is_sorted(ranges->begin(), ranges->end(), TAudioAddrLess()));
+  }
 }
 
 TEST(UnitSignals, DeletingTheUnitOrItsAudioLeavesNoRangeBehind) {
