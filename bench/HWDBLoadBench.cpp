@@ -99,15 +99,15 @@ void BM_LoadBuiltInImage(benchmark::State& state) {
     state.SkipWithError("the program carries no built-in image");
     return;
   }
-  THWDBSources internal = 0;
-  SetHWDBSource(internal, HWDB_SRC_INTERNAL, true);
   bool loaded = true;
   // Each load goes into a database of its own, as at the program's start: freeing the one loaded
-  // before is not part of loading.
+  // before is not part of loading. The database is made with no source, since one made with a
+  // source loads it already and the timed load then replaced that and freed it.
   for (auto _ : state) {
     state.PauseTiming();
     DeleteHWDB();
-    auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(internal, L""));
+    THWDBSources none = 0;
+    auto* db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(none, L""));
     state.ResumeTiming();
     loaded = db && db->InitInternal() && loaded;
   }

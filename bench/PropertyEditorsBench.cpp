@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
 #include "EditorFixtures.h"

@@ -1,6 +1,7 @@
 #include "QRBCSSim/CSSimulator.h"
 
 #include <algorithm>
+#include <deque>
 #include <chrono>
 #include <cstring>
 #include <thread>

@@ -4,8 +4,8 @@
 // every model header can include it cheaply. Chief among them IBlockObject, IUID, IBlockValue,
 // IBOBaseVector, IBVBaseVector, IBBaseContainer and IQRBDataObjects.
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 namespace Qrbutil_ns {
 class IQRBSyncObject;
@@ -27,8 +27,11 @@ class TUID;
 class TBOBaseVector;
 struct TBlockFilterVersion;
 
-// The child list of a block object, in insertion order; the children are not owned by it.
-using TBoPtrQueue = std::deque<IBlockObject*>;
+// The child list of a block object, in insertion order; the children are not owned by it. A
+// vector: a double-ended queue took a 512-byte node and its map for every list, even an empty
+// one, which was a fifth of a loaded unit's heap. Nothing keeps a reference into a list across
+// an addition, and walks that may add or remove children go by index (ChildrenAfterLoading).
+using TBoPtrQueue = std::vector<IBlockObject*>;
 
 // The marker of an undefined value or ID.
 constexpr std::uint32_t QRB_UNDEFINED_ID = 0x7FFFFFFA;

@@ -429,8 +429,13 @@ void TBlockObject::ShowLoadedProgress() {
 void TBlockObject::ChildrenAfterLoading(TBlockFilter* filter) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::DoAfterLoading"));
   // An assignment may have replaced the list meanwhile.
-  if (TBoPtrQueue* children = children_.load(std::memory_order_relaxed))
-    for (IBlockObject* child : *children) child->DoAfterLoading(filter);
+  TBoPtrQueue* children = children_.load(std::memory_order_relaxed);
+  if (!children) return;
+  // By index, no further than the count the walk began with: a child's after-load step may add
+  // a child here, which moves the list, or remove one.
+  const std::size_t count = children->size();
+  for (std::size_t i = 0; i < count && i < children->size(); ++i)
+    (*children)[i]->DoAfterLoading(filter);
 }
 
 }  // namespace Bo_ns

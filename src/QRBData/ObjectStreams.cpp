@@ -1,6 +1,7 @@
 // Reading and writing a block object through a binary stream in its own binary format, copying
 // one object into another through memory, comparing objects by the CRC-32 of their streams and
 // checking that the IDs of children are unique.
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>

@@ -1,6 +1,7 @@
 #include "QRBData/UID.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"

@@ -383,6 +383,66 @@ TEST_F(BlockObjectTest, AfterLoadingUpgradesFirstThenWalksTheChildrenInOrder) {
   EXPECT_EQ(log, expected);
 }
 
+// A child whose after-load step adds siblings, enough to move its parent's list, or destroys
+// one sibling that comes later.
+class TSiblingMaker : public TLoadNode {
+ public:
+  TSiblingMaker(IBlockObject* parent, std::vector<std::wstring>* log,
+                std::vector<std::unique_ptr<TLoadNode>>* made, std::unique_ptr<TLoadNode>* doomed)
+      : TLoadNode(parent, 2, log, L"maker"), log_(log), made_(made), doomed_(doomed) {}
+  void DoAfterLoading(TBlockFilter* filter) override {
+    TLoadNode::DoAfterLoading(filter);
+    if (made_)
+      for (std::uint32_t id = 100; id < 164; ++id)
+        made_->push_back(std::make_unique<TLoadNode>(GetParent(), id, log_, L"made"));
+    if (doomed_) doomed_->reset();
+  }
+
+ private:
+  std::vector<std::wstring>* log_;
+  std::vector<std::unique_ptr<TLoadNode>>* made_;
+  std::unique_ptr<TLoadNode>* doomed_;
+};
+
+TEST_F(BlockObjectTest, AChildsAfterLoadingMayAddOrRemoveSiblingsOfTheWalkedList) {
+  const std::vector<std::wstring> loaded = {
+      L"load root",  L"upgrade root",  L"load first", L"upgrade first",
+      L"load maker", L"upgrade maker", L"load last",  L"upgrade last"};
+  {
+    // The siblings added on the way are not loaded; the list keeps its order.
+    std::vector<std::wstring> log;
+    TLoadNode root(nullptr, 0, &log, L"root");
+    TLoadNode first(&root, 1, &log, L"first");
+    std::vector<std::unique_ptr<TLoadNode>> made;
+    TSiblingMaker maker(&root, &log, &made, nullptr);
+    TLoadNode last(&root, 4, &log, L"last");
+    root.DoAfterLoading(nullptr);
+    EXPECT_EQ(log, loaded);
+    const TBoPtrQueue* children = root.GetChildList();
+    ASSERT_NE(children, nullptr);
+    ASSERT_EQ(children->size(), 3u + made.size());
+    EXPECT_EQ((*children)[0], &first);
+    EXPECT_EQ((*children)[1], &maker);
+    EXPECT_EQ((*children)[2], &last);
+    for (std::size_t i = 0; i < made.size(); ++i)
+      EXPECT_EQ((*children)[3 + i], made[i].get()) << i;
+  }
+  {
+    // A sibling destroyed on the way is passed over, the one after it is loaded.
+    std::vector<std::wstring> log;
+    TLoadNode root(nullptr, 0, &log, L"root");
+    TLoadNode first(&root, 1, &log, L"first");
+    std::unique_ptr<TLoadNode> doomed;
+    TSiblingMaker maker(&root, &log, nullptr, &doomed);
+    doomed = std::make_unique<TLoadNode>(&root, 3, &log, L"doomed");
+    TLoadNode last(&root, 4, &log, L"last");
+    root.DoAfterLoading(nullptr);
+    EXPECT_EQ(log, loaded);
+    ASSERT_EQ(root.GetChildList()->size(), 3u);
+    EXPECT_EQ(root.GetChildList()->back(), &last);
+  }
+}
+
 TEST(BlockObjectWithoutFramework, IsBuiltButNotRegistered) {
   QrbTest::LogCapture log;
   {

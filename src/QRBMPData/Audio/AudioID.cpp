@@ -19,6 +19,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/IQRBApp.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -278,7 +279,7 @@ void TAudioID::RefreshContext(IAudioIDProvider* provider) {
   providerBase_ = *provider->GetDataAddrRef();
   // The provider's list belongs to the providing object; a device's root range is its member.
   IBlockObject* holder = provider->AsBlockObject() ? provider->AsBlockObject()->GetParent() : nullptr;
-  if (holder && dynamic_cast<IAudioIDProviders*>(holder)) holder = holder->GetParent();
+  if (holder && Qrbutil_ns::InterfaceCast<IAudioIDProviders>(holder)) holder = holder->GetParent();
   providingObject_ = holder;
 }
 
@@ -341,7 +342,7 @@ IBlockObject* TAudioID::ProviderChannelObject() {
   IAudioIDProvider* provider = GetProvider();
   IBlockObject* block = provider ? provider->AsBlockObject() : nullptr;
   IBlockObject* holder = block ? block->GetParent() : nullptr;
-  if (holder && dynamic_cast<IAudioIDProviders*>(holder)) holder = holder->GetParent();
+  if (holder && Qrbutil_ns::InterfaceCast<IAudioIDProviders>(holder)) holder = holder->GetParent();
   if (!holder || !dynamic_cast<IMPChannel*>(holder)) return nullptr;
   return IBlockObject::IsBlockObject(holder, "TAudioID::ProviderChannelObject") ? holder : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "QRBMPData/Audio/AudioIDProvider.h"
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <typeinfo>
 
@@ -143,8 +144,9 @@ void TAudioIDProvider::DoDataUpgrade(TBlockFilter*) {
 // ---- context
 
 IMPProject* TAudioIDProvider::GetProject() {
+  // Asked for every range a unit's insertion places: the cast learnt once per class.
   for (IBlockObject* at = GetParent(); at; at = at->GetParent())
-    if (auto* model = dynamic_cast<IMPObject*>(at)) return model->GetProject();
+    if (auto* model = Qrbutil_ns::InterfaceCast<IMPObject>(at)) return model->GetProject();
   return nullptr;
 }
 
@@ -193,18 +195,19 @@ void TAudioIDProvider::RegisterInDevice() {
   if (!device_) return;
   const bool root = IsDeviceRoot();
   if (!root && (GetProviderType() == 0 || GetCount() == 0)) return;
-  TAudioIDProviderRegister& providers = device_->GetProviderRegister();
-  auto* self = static_cast<IAudioIDProvider*>(this);
-  if (std::find(providers.begin(), providers.end(), self) == providers.end())
-    providers.push_back(self);
+  if (registeredIn_ == device_) return;
+  device_->GetProviderRegister().push_back(static_cast<IAudioIDProvider*>(this));
+  registeredIn_ = device_;
 }
 
 void TAudioIDProvider::UnregisterFromDevice() {
-  if (!device_ || IsDeviceRoot()) return;
+  if (!device_ || registeredIn_ != device_ || IsDeviceRoot()) return;
   TAudioIDProviderRegister& providers = device_->GetProviderRegister();
   auto* self = static_cast<IAudioIDProvider*>(this);
-  auto at = std::find(providers.begin(), providers.end(), self);
-  if (at != providers.end()) providers.erase(at);
+  // From the back: a range is mostly unregistered soon after it was registered.
+  auto at = std::find(providers.rbegin(), providers.rend(), self);
+  if (at != providers.rend()) providers.erase(std::next(at).base());
+  registeredIn_ = nullptr;
 }
 
 // ---- sub-ranges
@@ -224,8 +227,11 @@ void TAudioIDProvider::AddSubRange(IAudioIDProvider* range) {
     sub->placedIn_ = this;
   }
   if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
+  // In address order, which the search for a free gap walks: appended at the end, a range
+  // placed in a gap left the list to be sorted again for the next one.
   if (std::find(subRanges_->begin(), subRanges_->end(), range) == subRanges_->end())
-    subRanges_->push_back(range);
+    subRanges_->insert(
+        std::upper_bound(subRanges_->begin(), subRanges_->end(), range, TAudioAddrLess()), range);
 }
 
 std::uint32_t TAudioIDProvider::GetSubRangeCount() {
@@ -280,7 +286,10 @@ bool TAudioIDProvider::AssignSubRange(IAudioIDProvider* range, TAudioIDCreationI
   if (GetCount() == 0) return true;
   RemoveSubRange(range);
   if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
-  std::sort(subRanges_->begin(), subRanges_->end(), TAudioAddrLess());
+  // The list is kept in order as ranges join it; a range whose address changed while listed
+  // sorts it again.
+  if (!std::is_sorted(subRanges_->begin(), subRanges_->end(), TAudioAddrLess()))
+    std::sort(subRanges_->begin(), subRanges_->end(), TAudioAddrLess());
   std::uint32_t start = GetStartAddress();
   if (info.HasFixedOffset()) {
     start += info.GetOffset();

@@ -116,6 +116,10 @@ class TAudioIDProvider : public Bo_ns::IQRBClass,
   std::uint32_t dataInfo_ = 0;
   std::uint32_t updateKind_ = 0;
   std::uint32_t updateNesting_ = 0;
+  // The device whose register lists this range: a unit's insertion registers and unregisters
+  // each of its ranges, and a search of the whole register for each made the insertion's cost
+  // grow with the device's units.
+  IBaseDevice* registeredIn_ = nullptr;
 };
 
 // The list of an object's ranges; IAudioIDProviders::Clear releases every range before the

@@ -1,7 +1,7 @@
 #include "QRBMPData/Device/DeviceUnits.h"
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
@@ -10,6 +10,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -19,9 +20,12 @@ namespace {
 
 Qrbinfo_ns::TQRBInfoFormatter& UnitsLog() { return Qrbinfo_ns::InfoFormatter(); }
 
+// Walks over every unit of the device (a new unit's ordinal among its kind) ask this of each:
+// the cast learnt once per class.
 TIOUnit* LiveUnit(IBlockObject* object, const char* site) {
-  return object && IBlockObject::IsBlockObject(object, site) ? dynamic_cast<TIOUnit*>(object)
-                                                             : nullptr;
+  return object && IBlockObject::IsBlockObject(object, site)
+             ? Qrbutil_ns::InterfaceCast<TIOUnit>(object)
+             : nullptr;
 }
 
 }  // namespace
@@ -31,11 +35,15 @@ TIOUnit* TDeviceUnits::UnitAt(std::uint32_t index) {
 }
 
 std::uint32_t TDeviceUnits::LowestFreeID() {
-  std::set<std::uint32_t> used;
-  for (std::uint32_t i = 0; i < units_.Size(); ++i)
-    if (IBlockObject* object = units_.GetByIndex(i)) used.insert(object->GetID());
+  // Among n units one of the IDs 1 to n + 1 is free: only those are marked, in one allocation
+  // rather than a tree node for every unit of the device.
+  const std::uint32_t count = units_.Size();
+  std::vector<bool> used(static_cast<std::size_t>(count) + 2, false);
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (IBlockObject* object = units_.GetByIndex(i))
+      if (const std::uint32_t id = object->GetID(); id <= count + 1) used[id] = true;
   std::uint32_t id = 1;
-  while (used.count(id)) ++id;
+  while (used[id]) ++id;
   return id;
 }
 

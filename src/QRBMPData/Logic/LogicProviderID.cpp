@@ -1,6 +1,7 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 
 #include <algorithm>
+#include <deque>
 #include <cassert>
 #include <mutex>
 

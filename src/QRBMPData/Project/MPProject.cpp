@@ -47,6 +47,7 @@
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/Util.h"
 #include "QRBUtil/IQRBApp.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -420,7 +421,8 @@ IBaseDevice* TMPProject::GetDevice(std::uint32_t deviceNumber) {
   for (TMPObjectVec* vector :
        {static_cast<TMPObjectVec*>(&allDevices_), &netDevices_, &cloneDevices_, &thirdPartyDevices_,
         &lm8800Devices_, &pdDevices_, &stageBoxes_, static_cast<TMPObjectVec*>(&baseDevices_)}) {
-    if (auto* device = dynamic_cast<IBaseDevice*>(vector->TBOBaseVector::GetByID(deviceNumber)))
+    if (auto* device =
+            Qrbutil_ns::InterfaceCast<IBaseDevice>(vector->TBOBaseVector::GetByID(deviceNumber)))
       return device;
   }
   return nullptr;

@@ -51,6 +51,18 @@ TEST(DeviceUnits, InsertionTakesTheLowestFreeIDFromOne) {
   EXPECT_EQ(unit->GetTypeID(), 10u);
   EXPECT_EQ(s.device.GetIOUnit(3), unit);
   EXPECT_EQ(s.device.GetIOUnit(9), nullptr);
+  // Every ID below the lowest free one is taken; IDs far above the count change nothing.
+  const struct {
+    std::vector<std::uint32_t> taken;
+    std::uint32_t expected;
+  } cases[] = {{{}, 1}, {{2, 40}, 1}, {{1, 2, 3}, 4}, {{1, 3, 50}, 2}, {{3, 2, 1, 30}, 4}};
+  for (const auto& c : cases) {
+    DeviceUnitsScope t;
+    for (std::uint32_t id : c.taken) ASSERT_NE(t.device.InsertIOUnit(10, id, 1, 0xFFFFFFFF), nullptr);
+    IIOUnit* next = t.device.InsertIOUnit(10, 0, 1, 0xFFFFFFFF);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->AsMPO()->AsBO()->GetID(), c.expected) << c.taken.size();
+  }
 }
 
 TEST(DeviceUnits, AUnitWhoseTypeCannotBeSetDoesNotSurvive) {

@@ -5,6 +5,7 @@
 // lists of channel audio IDs; the hardware a channel reads during a rebuild.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -266,6 +267,74 @@ TEST(UnitSignals, SplitAndMergeKeepTheUsersOfTheRightHalfConnected) {
   IMPChannel* same = outputs[0];
   EXPECT_TRUE(unit->SetChannelStereo(same, true));
   EXPECT_EQ(SignalChannels(unit, true).size(), 4u);
+}
+
+// The ranges of a unit: its own and those of its channels.
+std::set<IAudioIDProvider*> RangesOf(TIOUnit* unit) {
+  std::set<IAudioIDProvider*> ranges;
+  for (std::uint32_t i = 0; unit && i < unit->GetAudioIDProviderCount(); ++i)
+    if (IAudioIDProvider* range = unit->GetAudioIDProvider(i)) ranges.insert(range);
+  for (bool output : {false, true})
+    for (TIOChannel* channel : SignalChannels(unit, output))
+      if (IAudioIDProvider* range = channel->GetChannelProvider()) ranges.insert(range);
+  return ranges;
+}
+
+TEST(UnitSignals, TheDevicesRegisterListsEachRangeOnceThroughInsertsRebuildsAndDeletions) {
+  SampleUnitDevice s;
+  ASSERT_NE(s.device, nullptr);
+  TAudioIDProviderRegister& providers = s.device->GetProviderRegister();
+  const auto once = [&providers] {
+    const std::set<IAudioIDProvider*> distinct(providers.begin(), providers.end());
+    return distinct.size() == providers.size();
+  };
+  const auto listed = [&providers](IAudioIDProvider* range) {
+    return std::count(providers.begin(), providers.end(), range);
+  };
+  TIOUnit* added = s.Insert(kSampleAIO16, 0);
+  TIOUnit* digital = s.Insert(kSampleDIO8, 0);
+  ASSERT_NE(added, nullptr);
+  ASSERT_NE(digital, nullptr);
+  EXPECT_TRUE(once());
+  const std::size_t registered = providers.size();
+  for (TIOUnit* unit : {added, digital})
+    for (IAudioIDProvider* range : RangesOf(unit))
+      if (range->GetProviderType() != 0 && range->GetCount() != 0) {
+        EXPECT_EQ(listed(range), 1) << unit->GetID();
+      }
+  // A rebuild with the same signals places every range again: none twice, none lost.
+  added->InitAudio(added->GetPartInfo(), TPrevTypeInfo{added->GetTypeID(), added->GetModeBits(), 0});
+  EXPECT_TRUE(once());
+  EXPECT_EQ(providers.size(), registered);
+  // A mode with other input signals replaces the input ranges.
+  ASSERT_TRUE(added->SetModeBits(0x5, 0xFFFFFFFF));
+  EXPECT_TRUE(once());
+  for (IAudioIDProvider* range : RangesOf(added)) {
+    if (range->GetProviderType() != 0 && range->GetCount() != 0) {
+      EXPECT_EQ(listed(range), 1);
+    }
+  }
+  // A deleted unit leaves none of its ranges behind, and the other unit keeps its own.
+  const std::set<IAudioIDProvider*> gone = RangesOf(added);
+  const std::set<IAudioIDProvider*> kept = RangesOf(digital);
+  ASSERT_TRUE(s.device->DeleteIOUnit(added->GetID()));
+  for (IAudioIDProvider* range : providers) EXPECT_EQ(gone.count(range), 0u);
+  for (IAudioIDProvider* range : kept) {
+    if (range->GetProviderType() != 0 && range->GetCount() != 0) {
+      EXPECT_EQ(listed(range), 1);
+    }
+  }
+  EXPECT_TRUE(once());
+  // A unit inserted into the gap the deleted one left is listed in address order, which the
+  // search for the next free gap walks.
+  ASSERT_NE(s.Insert(kSampleDIO8, 0), nullptr);
+  EXPECT_TRUE(once());
+  for (IAudioIDProvider* root :
+       {s.device->GetInputAudioIDProvider(), s.device->GetOutputAudioIDProvider()}) {
+    TAudioIDProviderList* ranges = root ? root->GetSubRanges() : nullptr;
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_TRUE(std::is_sorted(ranges->begin(), ranges->end(), TAudioAddrLess()));
+  }
 }
 
 TEST(UnitSignals, DeletingTheUnitOrItsAudioLeavesNoRangeBehind) {

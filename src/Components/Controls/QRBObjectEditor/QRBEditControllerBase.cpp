@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <deque>
 #include <typeinfo>
 
 #include "Components/Controls/QRBObjectEditor/AutoSelectFirst.h"
