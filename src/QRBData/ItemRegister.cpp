@@ -302,6 +302,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
     case IDCACHE_PROVIDER_UNREGISTERED: {
       auto* provider = Qrbutil_ns::InterfaceCast<IItemIDProvider>(object);
       if (!provider) return;
+      ForgetParent(provider);
       // The text is asked before the register locks: it may come from the model.
       const std::wstring text = DebugLog() ? provider->GetIDText(nullptr) : std::wstring();
       {
@@ -383,6 +384,39 @@ int TItemRegister::GetProviderReferences(IItemIDProvider* provider, TRegisteredV
     for (const IItemIDRefBase* reference : *it->second->GetLinks())
       out.insert(const_cast<IItemIDRefBase*>(reference)->AsRegisteredValue());
   return static_cast<int>(out.size());
+}
+
+void TItemRegister::BindReferenceParent(IItemIDRefBase* reference, IItemIDProvider* parent) {
+  if (!reference) return;
+  Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::BindReferenceParent"));
+  auto before = parentOfReference_.find(reference);
+  if (before != parentOfReference_.end()) {
+    auto bound = boundParents_.find(before->second);
+    if (bound != boundParents_.end()) {
+      bound->second.erase(reference);
+      if (bound->second.empty()) boundParents_.erase(bound);
+    }
+    parentOfReference_.erase(before);
+  }
+  if (!parent) return;
+  boundParents_[parent].insert(reference);
+  parentOfReference_[reference] = parent;
+}
+
+// Every reference that named the provider as its parent forgets it, and its link goes stale: the
+// next look-up resolves it through the model again.
+void TItemRegister::ForgetParent(const IItemIDProvider* provider) {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::ForgetParent"));
+  auto bound = boundParents_.find(provider);
+  if (bound == boundParents_.end()) return;
+  for (IItemIDRefBase* reference : bound->second) {
+    parentOfReference_.erase(reference);
+    if (auto* base = dynamic_cast<TItemIDRefBase*>(reference->AsClass()))
+      base->ForgetParentProvider();
+    auto cached = referenceCache_.find(reference);
+    if (cached != referenceCache_.end()) cached->second->Clear();
+  }
+  boundParents_.erase(bound);
 }
 
 IItemIDProvider* TItemRegister::GetCachedProvider(IItemIDRefBase* reference) {

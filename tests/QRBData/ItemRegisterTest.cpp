@@ -151,3 +151,64 @@ TEST(ItemRegister, FindsByTypeName) {
   EXPECT_EQ(project.ListIDDefinitions(list, true), 1);
   EXPECT_EQ(list.GetItem(0).GetSubValue(), 1);
 }
+
+// A reference given a parent names the items numbered under that parent; it forgets a parent that
+// goes, and it takes another ID type into that type's set of references.
+TEST(ItemRegister, AReferenceGivenAParentFindsItsItemsUnderItAndForgetsItWhenItGoes) {
+  RegisterModel m;
+  TTestProject project;
+  TObjectIDSchema mixers(L"Mixers", 78, 0, 3, 255, L"(none)", 254, IDSCHEMA_SEQUENTIAL,
+                         GetUIntConverter(), nullptr);
+  TQRBItemIDDef other(&mixers, GetNoFilter());
+  auto first = std::make_unique<TItemIDProvider>(0, &project, &mixers);
+  auto second = std::make_unique<TItemIDProvider>(1, &project, &mixers);
+  // One item 4 under each parent.
+  QrbTest::TTestNode ownerA(nullptr, 4), ownerB(nullptr, 4);
+  ownerA.SetID(4, 1);
+  ownerB.SetID(4, 1);
+  TItemIDProvider underFirst(&ownerA, first.get(), &project, &m.schema, nullptr);
+  TItemIDProvider underSecond(&ownerB, second.get(), &project, &m.schema, nullptr);
+  underFirst.MarkIDAssigned();
+  underSecond.MarkIDAssigned();
+
+  TItemID reference(&m.holder, &project, 0, &m.definition);
+  reference.SetID(4, true);
+  EXPECT_EQ(reference.GetParentProvider(), nullptr);
+  EXPECT_EQ(reference.GetProvider(), nullptr) << "without a parent neither item matches";
+  reference.SetParentProvider(second.get());
+  EXPECT_EQ(reference.GetProvider(), &underSecond);
+  reference.SetParentProvider(first.get());
+  EXPECT_EQ(reference.GetProvider(), &underFirst);
+  TRegisteredValues refs;
+  EXPECT_EQ(project.GetProviderReferences(&underFirst, refs), 1);
+
+  // A copy names the same item under the same parent.
+  std::unique_ptr<IQRBClass> copy(reference.Clone());
+  auto* copied = dynamic_cast<TItemID*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->GetParentProvider(), first.get());
+  EXPECT_EQ(copied->GetProvider(), &underFirst);
+
+  // The parent goes: both forget it and find nothing, rather than a freed provider.
+  first.reset();
+  EXPECT_EQ(reference.GetParentProvider(), nullptr);
+  EXPECT_EQ(copied->GetParentProvider(), nullptr);
+  EXPECT_EQ(reference.GetProvider(), nullptr);
+  reference.SetParentProvider(second.get());
+  EXPECT_EQ(reference.GetProvider(), &underSecond);
+  copy.reset();
+  second.reset();
+  EXPECT_EQ(reference.GetParentProvider(), nullptr);
+
+  // Another ID type: the reference leaves the old type's references for the new one's, its
+  // number kept.
+  TRegisteredValues* before = project.GetSchemaReferences(&m.schema);
+  TRegisteredValues* after = project.GetSchemaReferences(&mixers);
+  ASSERT_EQ(before->count(reference.AsRegisteredValue()), 1u);
+  EXPECT_FALSE(reference.SetDefinition(&m.definition)) << "the type it has";
+  EXPECT_TRUE(reference.SetDefinition(&other));
+  EXPECT_EQ(reference.GetDefinition(), &other);
+  EXPECT_EQ(reference.GetID(), 4u);
+  EXPECT_EQ(before->count(reference.AsRegisteredValue()), 0u);
+  EXPECT_EQ(after->count(reference.AsRegisteredValue()), 1u);
+}
