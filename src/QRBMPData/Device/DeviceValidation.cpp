@@ -74,11 +74,7 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
       // A read mixer's provider waits for the device's, made above; it keeps the read number.
       if (auto* providing = dynamic_cast<IItemIDProviding*>(mixer))
         if (IItemIDProvider* provider = providing->GetItemIDProvider()) provider->MarkIDAssigned();
-      // So do its automix groups, under the mixer's provider: a key's group is looked up by them.
-      if (IBOBaseVector* groups = mixer->GetAutomixGroups())
-        for (std::uint32_t g = 0; g < groups->Size(); ++g)
-          if (auto* group = dynamic_cast<IItemIDProviding*>(groups->GetByIndex(g)))
-            if (IItemIDProvider* provider = group->GetItemIDProvider()) provider->MarkIDAssigned();
+      // Its automix groups follow in AfterDeviceLoaded.
       mixer->AfterDeviceLoaded();
     }
   LoadWizardLists();

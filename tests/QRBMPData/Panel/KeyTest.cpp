@@ -18,6 +18,7 @@
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/UndoManager.h"
 #include "QRBData/ValidateData.h"
 #include "QRBData/XMLDefined.h"
 #include "QRBMPData/Device/NetDevice.h"
@@ -26,6 +27,7 @@
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPTextFormatter.h"
@@ -823,6 +825,62 @@ TEST(KeyAutomix, TheGroupTakesTheAutomixTypeAndTheMixerTheKeyNames) {
   EXPECT_EQ(group->GetParentProvider(), nullptr);
   EXPECT_EQ(group->GetProvider(nullptr), nullptr);
   device->GetVirtualMixers()->Clear();
+}
+
+// A mixer that an undo reads back alone gets new automix groups: they are numbered under the
+// mixer at once, so a key's group still finds its group (the groups of a new mixer get theirs as
+// they are inserted, those of a device's read when the device's read ends).
+TEST(KeyAutomix, AMixerReadBackByAnUndoKeepsItsGroupsFoundByTheKeys) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  IVirtualMixer* first = device->GetVirtualMixer(0);
+  ASSERT_NE(first, nullptr);
+  Bo_ns::IItemIDProvider* firstMixer = ProviderOf(first);
+  ASSERT_NE(firstMixer, nullptr);
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* key = UnitKey(fader, 6);
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(key->SetFunction(kAutomixSelect));
+  ASSERT_EQ(key->SetPropertyUInt32(L"AMXGroup", 1), 1);
+  auto* group = dynamic_cast<Bo_ns::IItemIDRefBase*>(key->GetPropertyObject(L"AMXGroup"));
+  ASSERT_NE(group, nullptr);
+  // The register's own list: asking a group for its provider would make one.
+  auto groupsOfTheFirstMixer = [&] {
+    Bo_ns::TObjectsList listed(nullptr, L"Groups");
+    s.Project()->AsIR()->ListProviders(&IDSchemeAMXGroup, listed);
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < listed.Count(); ++i) {
+      auto* provider =
+          dynamic_cast<Bo_ns::IItemIDProvider*>(listed.GetItem(i).GetObject<Bo_ns::IQRBClass>());
+      if (provider && provider->GetOwner() && provider->GetParentProvider() == firstMixer) ++count;
+    }
+    return count;
+  };
+  const std::uint32_t groups = first->GetAutomixGroups()->Size();
+  ASSERT_GT(groups, 1u);
+  EXPECT_EQ(groupsOfTheFirstMixer(), groups);
+
+  Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  auto* edit = dynamic_cast<Bo_ns::IQRBEditObject*>(first->AsBO());
+  ASSERT_NE(edit, nullptr);
+  const std::wstring label = edit->GetName();
+  undo->BeginEdit();
+  undo->SaveObject(device->GetVirtualMixers(), L"Set", L"Label", L"");
+  edit->SetLabel(L"Renamed");
+  undo->EndEdit(L"Rename the mixer");
+  undo->Undo();
+  ASSERT_EQ(device->GetVirtualMixer(0), first);
+  EXPECT_EQ(edit->GetName(), label);
+  EXPECT_EQ(groupsOfTheFirstMixer(), groups);
+  Bo_ns::IItemIDProvider* found = group->GetProvider(nullptr);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->GetParentProvider(), firstMixer);
+  EXPECT_EQ(found->GetOwner(), first->GetAutomixGroups()->GetByIndex(1));
+  auto* valid = dynamic_cast<Bo_ns::IValidateData*>(group->AsClass());
+  ASSERT_NE(valid, nullptr);
+  EXPECT_EQ(valid->IsDataValid(), Bo_ns::VALIDATE_OK);
 }
 
 namespace {
