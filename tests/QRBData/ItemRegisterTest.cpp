@@ -61,6 +61,37 @@ TEST(ItemRegister, ChangeAtLevelZeroRelinksButLeavesTheEntryStale) {
   EXPECT_EQ(reference.GetProvider(), &b);
 }
 
+// The end of a no-ID-check period links the entries that went stale before or during it, and
+// none of a reference that has gone meanwhile.
+TEST(ItemRegister, ThePeriodsEndLinksEveryStaleEntryAndForgetsTheReferencesGone) {
+  RegisterModel m;
+  TTestProject project;
+  TItemIDProvider a(4, &project, &m.schema), b(5, &project, &m.schema);
+  TItemID before(&m.holder, &project, 0, &m.definition);
+  before.SetID(5, true);
+  ASSERT_EQ(project.GetCachedProvider(&before), nullptr);
+  {
+    TItemID gone(&m.holder, &project, 0, &m.definition);
+    gone.SetID(4, true);
+  }
+  project.SetNoIDCheck(true);
+  TItemID during(&m.holder, &project, 0, &m.definition);
+  during.SetID(4, true);
+  EXPECT_EQ(project.GetCachedProvider(&during), nullptr);
+  project.SetNoIDCheck(false);
+  EXPECT_EQ(project.GetCachedProvider(&before), &b);
+  EXPECT_EQ(project.GetCachedProvider(&during), &a);
+  TRegisteredValues refs;
+  EXPECT_EQ(project.GetProviderReferences(&a, refs), 1);
+  // A period without changes leaves the links as they are.
+  project.SetNoIDCheck(true);
+  project.SetNoIDCheck(false);
+  EXPECT_EQ(project.GetCachedProvider(&during), &a);
+  during.SetID(5, true);
+  refs.clear();
+  EXPECT_EQ(project.GetProviderReferences(&b, refs), 2);
+}
+
 TEST(ItemRegister, FindProviderRules) {
   RegisterModel m;
   TTestProject project;
