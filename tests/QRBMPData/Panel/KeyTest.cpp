@@ -742,6 +742,14 @@ Bo_ns::IQRBItemIDDef* TypeNamed(const wchar_t* name) {
   return dynamic_cast<Bo_ns::IQRBItemIDDef*>(Bo_ns::FindQRBClassBroker()->FindTypeDef(name));
 }
 
+// Key 6 of a master fader module of the device, given the automix function; null when refused.
+TKey* AutomixKey(TNetDevice* device) {
+  TIOUnit* fader = KeyUnit(device, 21);
+  if (!fader || fader->SetPropertyUInt8(L"PFader", PFADER_MASTER) != 1) return nullptr;
+  TKey* key = UnitKey(fader, 6);
+  return key && key->SetFunction(kAutomixSelect) ? key : nullptr;
+}
+
 }  // namespace
 
 // A key's automix group is numbered under the mixer its "MixerID" names, on a unit of no mixer
@@ -754,11 +762,8 @@ TEST(KeyAutomix, TheGroupTakesTheAutomixTypeAndTheMixerTheKeyNames) {
   IVirtualMixer* second = device->AddVirtualMixer();
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(second->AsBO()->GetID(), 1u);
-  TIOUnit* fader = KeyUnit(device, 21);
-  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
-  TKey* key = UnitKey(fader, 6);
+  TKey* key = AutomixKey(device);
   ASSERT_NE(key, nullptr);
-  ASSERT_TRUE(key->SetFunction(kAutomixSelect));
   ASSERT_TRUE(key->HasFunctionClass(L"AutomixSelect"));
   auto* group = dynamic_cast<Bo_ns::IItemIDRefBase*>(key->GetPropertyObject(L"AMXGroup"));
   ASSERT_NE(group, nullptr);
@@ -837,11 +842,8 @@ TEST(KeyAutomix, AMixerReadBackByAnUndoKeepsItsGroupsFoundByTheKeys) {
   ASSERT_NE(first, nullptr);
   Bo_ns::IItemIDProvider* firstMixer = ProviderOf(first);
   ASSERT_NE(firstMixer, nullptr);
-  TIOUnit* fader = KeyUnit(device, 21);
-  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
-  TKey* key = UnitKey(fader, 6);
+  TKey* key = AutomixKey(device);
   ASSERT_NE(key, nullptr);
-  ASSERT_TRUE(key->SetFunction(kAutomixSelect));
   ASSERT_EQ(key->SetPropertyUInt32(L"AMXGroup", 1), 1);
   auto* group = dynamic_cast<Bo_ns::IItemIDRefBase*>(key->GetPropertyObject(L"AMXGroup"));
   ASSERT_NE(group, nullptr);
