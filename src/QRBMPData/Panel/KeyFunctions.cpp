@@ -10,7 +10,6 @@
 #include <vector>
 #include <utility>
 
-#include "HWDB/XMLParser/Store/HWDBGoneHook.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
@@ -31,11 +30,6 @@
 #include "QRBMPData/Project/MPIDProvider.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
-
-// The database's hook lives in the database library; the model links without it.
-namespace Hwinfo_ns {
-void SetHWDBGoneHook(THWDBGoneHook hook) __attribute__((weak));
-}
 
 namespace Keyfunctions_ns {
 
@@ -694,8 +688,6 @@ bool LoadKeyFunctions(bool force) {
   if (c.busy) return c.loaded;
   if (force) ClearKeyFunctions();
   if (c.loaded || !Mpd_ns::GetModelHWInfoDB()) return c.loaded;
-  // The definitions point into the database's classes: the catalogue goes with the database.
-  if (&Hwinfo_ns::SetHWDBGoneHook) Hwinfo_ns::SetHWDBGoneHook(&ClearKeyFunctions);
   c.busy = true;
   Load();
   c.busy = false;

@@ -367,19 +367,6 @@ TEST(KeyFunctions, TheCallbackFollowsAttachLoadClearAndReloadAndARebuildEqualsTh
   EXPECT_EQ(Calls(), (std::vector<std::int32_t>{4, 5, 1, 2, 7, 106, 102, 107}));
 }
 
-// The definitions point into the database's classes: the database's end clears the catalogue,
-// so that a database made after it (a program started again in one process) builds its own.
-TEST(KeyFunctions, TheDatabasesEndClearsTheCatalogue) {
-  CatalogueScope scope(nullptr);
-  EXPECT_TRUE(LoadKeyFunctions());
-  ASSERT_TRUE(IsTalkbackFunction(Function(0x0200)));
-  Calls().clear();
-  EXPECT_TRUE(SetChangeCallback(Record, &Calls()));
-  EXPECT_TRUE(Hwinfo_ns::DeleteHWDB());
-  EXPECT_TRUE(SetChangeCallback(nullptr, nullptr));
-  EXPECT_EQ(Calls(), (std::vector<std::int32_t>{6, 2, 4, 5, 7}));
-}
-
 TEST(KeyFunctions, TheSampleDatabaseKnowsTalkbackResourcesAndFaderGroups) {
   CatalogueScope scope(nullptr);
   const std::vector<std::wstring> lines = QrbTest::CaptureLog([] { LoadKeyFunctions(); });

@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
-#include "HWDB/XMLParser/Store/HWDBGoneHook.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
@@ -105,12 +103,6 @@ Bo_ns::TBlockFilterVersion& HWDBVersions() {
 
 IHWInfoDB* GetHWInfoDB() { return processDB; }
 
-namespace {
-std::atomic<THWDBGoneHook> goneHook{nullptr};
-}
-
-void SetHWDBGoneHook(THWDBGoneHook hook) { goneHook.store(hook); }
-
 IHWInfoDB* CreateHWDB(THWDBSources& sources, const wchar_t* externalFile) {
   if (!AreHWDBClassesRegistered()) RegisterHWDBClasses();
   QRB_GUARDED(L"new THWInfoDBImpl(Sources, DbExtnlFile)",
@@ -155,8 +147,6 @@ THWInfoDBImpl::THWInfoDBImpl(THWDBSources* sources, const wchar_t* externalFile)
 }
 
 THWInfoDBImpl::~THWInfoDBImpl() {
-  if (processDB == this)
-    if (THWDBGoneHook hook = goneHook.load()) hook();
   if (fittingCallback_) fittingCallback_(nullptr, 5, -1);
   currentList_ = nullptr;
   dataSets_.ClearWithoutNotify();
