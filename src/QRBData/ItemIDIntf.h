@@ -168,6 +168,12 @@ class IItemIDRefBase {
   // The default of the definition's filter, with notification.
   virtual void Clear() = 0;
   virtual void Release() = 0;
+  // Takes another ID type (definition); the number stays.
+  virtual bool SetDefinition(IQRBItemIDDef* definition) = 0;
+  // The provider under which the items this reference names are numbered, when one was given;
+  // null leaves it to the model's resolver. A parent that is destroyed is forgotten.
+  virtual IItemIDProvider* GetParentProvider() = 0;
+  virtual void SetParentProvider(IItemIDProvider* parent) = 0;
 
  protected:
   ~IItemIDRefBase() = default;
@@ -281,6 +287,8 @@ class IItemRegister {
   virtual void UpdateCache(IQRBClass* object, int kind) = 0;
   virtual int GetProviderReferences(IItemIDProvider* provider, TRegisteredValues& out) = 0;
   virtual IItemIDProvider* GetCachedProvider(IItemIDRefBase* reference) = 0;
+  // Records the parent a reference was given (null: none), so that the parent's end clears it.
+  virtual void BindReferenceParent(IItemIDRefBase* reference, IItemIDProvider* parent) = 0;
 
  protected:
   ~IItemRegister() = default;

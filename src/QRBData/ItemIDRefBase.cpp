@@ -117,6 +117,7 @@ void TItemIDRefBase::Constructed() {
 }
 
 TItemIDRefBase::~TItemIDRefBase() {
+  if (register_ && GetParentProvider()) register_->BindReferenceParent(this, nullptr);
   UpdateCache(IDCACHE_REFERENCE_UNREGISTERED);
   --liveReferences;
   auto& log = Qrbinfo_ns::InfoFormatter();
@@ -144,8 +145,31 @@ bool TItemIDRefBase::IsTemporary() { return GetClassInfo()->IsFlagSet(ITEMID_FLA
 
 IQRBClass* TItemIDRefBase::CloneWith(std::uint32_t flags) {
   TItemIDRefBase* copy = CreateSame((flags & 0x04) != 0);
+  // A copy names the same item: under the same parent.
+  if (IItemIDProvider* parent = GetParentProvider()) copy->SetParentProvider(parent);
   copy->SetIDRaw(GetID());
   return copy;
+}
+
+bool TItemIDRefBase::SetDefinition(IQRBItemIDDef* definition) {
+  if (!definition || definition == definition_) return false;
+  UpdateCache(IDCACHE_REFERENCE_CHANGING);
+  definition_ = definition;
+  MoveToRegistry(SchemaSet(register_, definition));
+  // A shared class description belongs to the property type of every such reference.
+  TQRBClassInfo* info = GetClassInfo();
+  if (!info->IsFlagSet(TQRBClassInfo::FLAG_SHARED))
+    info->SetParam(1, TQRBPropertyData(static_cast<void*>(definition->AsTypeDef())));
+  UpdateCache(IDCACHE_REFERENCE_CHANGED);
+  return true;
+}
+
+void TItemIDRefBase::SetParentProvider(IItemIDProvider* parent) {
+  if (parent == GetParentProvider()) return;
+  UpdateCache(IDCACHE_REFERENCE_CHANGING);
+  parent_.store(parent, std::memory_order_release);
+  if (register_) register_->BindReferenceParent(this, parent);
+  UpdateCache(IDCACHE_REFERENCE_CHANGED);
 }
 
 bool TItemIDRefBase::IsSet() { return GetID() != NoneOf(definition_); }

@@ -1,6 +1,7 @@
 #pragma once
 // The common base of item-ID references: a value object that stores the item ID of a provider,
 // streams it in the width of its schema's converter and keeps the item register informed.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -92,6 +93,14 @@ class TItemIDRefBase : public IQRBClass,
   IItemRegister* GetRegister() override { return register_; }
   void UpdateCache(int kind) override;
   void Release() override { delete this; }
+  // The schema's set of references follows the new type; the register links the reference anew.
+  bool SetDefinition(IQRBItemIDDef* definition) override;
+  IItemIDProvider* GetParentProvider() override {
+    return parent_.load(std::memory_order_acquire);
+  }
+  void SetParentProvider(IItemIDProvider* parent) override;
+  // The register's answer to the parent's end: no notification, no register call.
+  void ForgetParentProvider() { parent_.store(nullptr, std::memory_order_release); }
 
   // INamedDataSink
   void SetName(const std::wstring&) override {}
@@ -134,6 +143,7 @@ class TItemIDRefBase : public IQRBClass,
   void Constructed();
 
   IQRBProperty* property_ = nullptr;
+  std::atomic<IItemIDProvider*> parent_{nullptr};
   IQRBItemIDDef* definition_;
   IItemRegister* register_;
   std::uint32_t options_;

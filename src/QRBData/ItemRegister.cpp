@@ -34,6 +34,7 @@ TItemRegister::~TItemRegister() {
   Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::~TItemRegister"));
   referencesBySchema_.clear();
   providersBySchema_.clear();
+  staleReferences_.clear();
   for (auto& entry : referenceCache_) delete entry.second;
   referenceCache_.clear();
   for (auto& entry : providerCache_) delete entry.second;
@@ -231,18 +232,20 @@ void TItemRegister::SetNoIDCheck(bool on) {
     Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::SetNoIDCheck"));
     noIDCheck_ += on ? 1 : -1;
     if (noIDCheck_ != 0) return;
-    for (auto& entry : referenceCache_)
-      if (entry.second->IsStale()) {
-        entry.second->SetStale(false);
-        stale.push_back(const_cast<IItemIDRefBase*>(entry.first));
-      }
+    // In the order of the cache, as a walk of it would take them.
+    for (const IItemIDRefBase* reference : staleReferences_) {
+      auto it = referenceCache_.find(reference);
+      if (it != referenceCache_.end()) it->second->SetStale(false);
+      stale.push_back(const_cast<IItemIDRefBase*>(reference));
+    }
+    staleReferences_.clear();
   }
   for (IItemIDRefBase* reference : stale) {
     UpdateCache(reference->AsClass(), IDCACHE_REFERENCE_CHANGING);
     {
       Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::SetNoIDCheck"));
       auto it = referenceCache_.find(reference);
-      if (it != referenceCache_.end()) it->second->SetStale(false);
+      if (it != referenceCache_.end()) MarkReferenceStale(it, false);
     }
     UpdateCache(reference->AsClass(), IDCACHE_REFERENCE_CHANGED);
   }
@@ -302,6 +305,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
     case IDCACHE_PROVIDER_UNREGISTERED: {
       auto* provider = Qrbutil_ns::InterfaceCast<IItemIDProvider>(object);
       if (!provider) return;
+      ForgetParent(provider);
       // The text is asked before the register locks: it may come from the model.
       const std::wstring text = DebugLog() ? provider->GetIDText(nullptr) : std::wstring();
       {
@@ -322,7 +326,9 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       {
         Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
         if (referenceCache_.count(reference)) return;
+        // A new entry is stale until it is linked.
         referenceCache_[reference] = new TReferenceCacheItem(&providerCache_, reference);
+        staleReferences_.insert(reference);
       }
       if (DebugLog()) log.PrintMessage(kCacheLevel, L"IDPCache register IID %p", reference);
       return;
@@ -337,6 +343,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
         it->second->Clear();
         delete it->second;
         referenceCache_.erase(it);
+        staleReferences_.erase(reference);
       }
       if (DebugLog()) log.PrintMessage(kCacheLevel, L"IDPCache unregister IID %p", reference);
       return;
@@ -347,7 +354,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
       if (!reference) return;
       Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::UpdateCache"));
       auto it = referenceCache_.find(reference);
-      if (it != referenceCache_.end()) it->second->Clear();
+      if (it != referenceCache_.end()) ClearReference(it);
       return;
     }
     case IDCACHE_REFERENCE_CHANGED: {
@@ -359,7 +366,7 @@ void TItemRegister::UpdateCache(IQRBClass* object, int kind) {
         auto it = referenceCache_.find(reference);
         if (it == referenceCache_.end()) return;
         if (IsNoIDCheck()) {
-          it->second->SetStale(true);
+          MarkReferenceStale(it, true);
           return;
         }
       }
@@ -383,6 +390,50 @@ int TItemRegister::GetProviderReferences(IItemIDProvider* provider, TRegisteredV
     for (const IItemIDRefBase* reference : *it->second->GetLinks())
       out.insert(const_cast<IItemIDRefBase*>(reference)->AsRegisteredValue());
   return static_cast<int>(out.size());
+}
+
+void TItemRegister::BindReferenceParent(IItemIDRefBase* reference, IItemIDProvider* parent) {
+  if (!reference) return;
+  Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::BindReferenceParent"));
+  auto before = parentOfReference_.find(reference);
+  if (before != parentOfReference_.end()) {
+    auto bound = boundParents_.find(before->second);
+    if (bound != boundParents_.end()) {
+      bound->second.erase(reference);
+      if (bound->second.empty()) boundParents_.erase(bound);
+    }
+    parentOfReference_.erase(before);
+  }
+  if (!parent) return;
+  boundParents_[parent].insert(reference);
+  parentOfReference_[reference] = parent;
+}
+
+// Every reference that named the provider as its parent forgets it, and its link goes stale: the
+// next look-up resolves it through the model again.
+void TItemRegister::ForgetParent(const IItemIDProvider* provider) {
+  Qrbutil_ns::TBAutoLock lock(lock_, true, QRB_LOCK_SITE("TItemRegister::ForgetParent"));
+  auto bound = boundParents_.find(provider);
+  if (bound == boundParents_.end()) return;
+  for (IItemIDRefBase* reference : bound->second) {
+    parentOfReference_.erase(reference);
+    if (auto* base = dynamic_cast<TItemIDRefBase*>(reference->AsClass()))
+      base->ForgetParentProvider();
+    auto cached = referenceCache_.find(reference);
+    if (cached != referenceCache_.end()) ClearReference(cached);
+  }
+  boundParents_.erase(bound);
+}
+
+void TItemRegister::ClearReference(TReferenceCache::iterator entry) {
+  entry->second->Clear();
+  staleReferences_.insert(entry->first);
+}
+
+void TItemRegister::MarkReferenceStale(TReferenceCache::iterator entry, bool stale) {
+  entry->second->SetStale(stale);
+  if (stale) staleReferences_.insert(entry->first);
+  else staleReferences_.erase(entry->first);
 }
 
 IItemIDProvider* TItemRegister::GetCachedProvider(IItemIDRefBase* reference) {

@@ -103,6 +103,7 @@ class TItemRegister : public IItemRegister {
   void UpdateCache(IQRBClass* object, int kind) override;
   int GetProviderReferences(IItemIDProvider* provider, TRegisteredValues& out) override;
   IItemIDProvider* GetCachedProvider(IItemIDRefBase* reference) override;
+  void BindReferenceParent(IItemIDRefBase* reference, IItemIDProvider* parent) override;
 
   // For a maker of a provider whose state must be complete before a look-up meets it.
   Qrbutil_ns::IQRBSyncObject& GetLock() { return lock_; }
@@ -112,6 +113,10 @@ class TItemRegister : public IItemRegister {
 
  private:
   void Notify(IItemIDProvider* provider, int code);
+  void ForgetParent(const IItemIDProvider* provider);
+  // Under the lock: an entry goes stale (is emptied) or is linked again, the set follows.
+  void ClearReference(TReferenceCache::iterator entry);
+  void MarkReferenceStale(TReferenceCache::iterator entry, bool stale);
   // The providers a changed reference now points at.
   TProviderSet LinkedProviders(IItemIDRefBase* reference);
   // The providers of a schema as they stand, for a walk that calls out to them.
@@ -123,8 +128,14 @@ class TItemRegister : public IItemRegister {
   void* onChangeData_ = nullptr;
   TProviderCache providerCache_;
   TReferenceCache referenceCache_;
+  // The references whose cache entry is stale, the ones the end of a no-ID-check period links
+  // again: a walk of every reference would grow with the project.
+  std::set<const IItemIDRefBase*> staleReferences_;
   std::map<std::uint32_t, TProviderSet> providersBySchema_;
   std::map<std::uint32_t, TRegisteredValues> referencesBySchema_;
+  // The references given a parent of their own, by parent: a parent that goes is forgotten.
+  std::map<const IItemIDProvider*, std::set<IItemIDRefBase*>> boundParents_;
+  std::map<const IItemIDRefBase*, const IItemIDProvider*> parentOfReference_;
   std::atomic<std::int32_t> noIDCheck_{1};
 };
 

@@ -23,6 +23,13 @@ void TRegisteredValue::Unregister() {
   if (registry_) registry_->erase(static_cast<IRegisteredValue*>(this));
 }
 
+void TRegisteredValue::MoveToRegistry(TRegisteredValues* registry) {
+  if (registry == registry_) return;
+  Unregister();
+  registry_ = registry;
+  Register();
+}
+
 std::int32_t TRegisteredValue::GetIndexInRegistry() {
   if (!registry_) return -1;
   IRegisteredValue* self = this;

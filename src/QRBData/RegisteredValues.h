@@ -45,6 +45,8 @@ class TRegisteredValue : public IBlockObjectChild, public IRegisteredValue {
   void Register() override;
   void Unregister() override;
   TRegisteredValues* GetRegistry() override { return registry_; }
+  // Leaves its registry for the given one (a reference whose ID type changed).
+  void MoveToRegistry(TRegisteredValues* registry);
 
  private:
   IBlockObject* owner_;

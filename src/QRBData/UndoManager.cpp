@@ -36,7 +36,10 @@ std::wstring CreationTimeText(std::int32_t seconds) {
 
 std::unique_ptr<Platform::MemoryStream> SaveState(IBlockObject* object) {
   auto stream = std::make_unique<Platform::MemoryStream>();
-  TBinaryFilter32 filter(stream.get(), BF_MODE_OBJECT_COPY, nullptr);
+  // No write time in the header: two states of an unchanged object compare equal whenever they
+  // were written, so that an undo does not read back an element the step left as it was.
+  TBinaryFilter32 filter(stream.get(), BF_MODE_OBJECT_COPY | BF_MODE_KEEP_WRITE_TIME, nullptr);
+  *filter.GetWriteTimeRef() = 0;
   if (filter.Write(kStateBlockName, object) >= 999) return nullptr;
   return stream;
 }

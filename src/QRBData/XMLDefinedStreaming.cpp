@@ -3,15 +3,19 @@
 // its options say otherwise, and the two names of the data part.
 #include <algorithm>
 #include <bitset>
+#include <mutex>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/TextBlockFilter.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBData/XMLDefined.h"
+#include "QRBData/XMLDefinedFormerNames.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Bo_ns {
@@ -46,7 +50,46 @@ std::wstring PropertyText(IQRBPropertyManager* manager, IQRBProperty* property) 
   return manager->GetPropertyText(property, nullptr, std::wstring());
 }
 
+struct TFormerGroupName {
+  std::wstring classPrefix;  // upper case
+  std::wstring group;        // upper case
+  std::wstring former;
+};
+
+std::mutex& FormerNamesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<TFormerGroupName>& FormerNames() {
+  static std::vector<TFormerGroupName> names;
+  return names;
+}
+
 }  // namespace
+
+void RegisterFormerGroupName(const std::wstring& classPrefix, const std::wstring& group,
+                             const std::wstring& former) {
+  const std::wstring prefix = Platform::ToUpper(classPrefix);
+  const std::wstring name = Platform::ToUpper(group);
+  std::lock_guard<std::mutex> lock(FormerNamesLock());
+  for (TFormerGroupName& entry : FormerNames())
+    if (entry.classPrefix == prefix && entry.group == name) {
+      entry.former = former;
+      return;
+    }
+  FormerNames().push_back({prefix, name, former});
+}
+
+std::wstring FormerGroupName(const std::wstring& className, const std::wstring& group) {
+  const std::wstring upperClass = Platform::ToUpper(className);
+  const std::wstring name = Platform::ToUpper(group);
+  std::lock_guard<std::mutex> lock(FormerNamesLock());
+  for (const TFormerGroupName& entry : FormerNames())
+    if (entry.group == name && upperClass.compare(0, entry.classPrefix.size(), entry.classPrefix) == 0)
+      return entry.former;
+  return std::wstring();
+}
 
 // ---- the set ---------------------------------------------------------------------------------
 
@@ -76,20 +119,28 @@ void TQRBXMLDefined::DoIOProperties(TBlockFilter* filter, IBlockObject* owner) {
           done.test(groupID))
         continue;
       const bool ownBlock = (group->options & XMLGRP_NO_OWN_BLOCK) == 0;
-      if (reading && ownBlock && !FindGroupBlock(filter, groupID, group->name, resume)) {
-        // A list without entries leaves no block: the entries the object held go.
-        if (group->IsElementGroup())
-          if (IQRBPropertyManager* manager = GetPropertyManager())
-            manager->RemoveGroupChecked(group->name.c_str());
-        done.set(groupID);
-        continue;
+      std::wstring blockName = group->name;
+      if (reading && ownBlock && !FindGroupBlock(filter, groupID, blockName, resume)) {
+        const std::wstring former =
+            FindsBlocksByName(filter) ? FormerGroupName(GetClassDefName(false), group->name)
+                                      : std::wstring();
+        if (!former.empty() && FindGroupBlock(filter, groupID, former, resume)) {
+          blockName = former;
+        } else {
+          // A list without entries leaves no block: the entries the object held go.
+          if (group->IsElementGroup())
+            if (IQRBPropertyManager* manager = GetPropertyManager())
+              manager->RemoveGroupChecked(group->name.c_str());
+          done.set(groupID);
+          continue;
+        }
       }
 
       IBlockObject* noted = filter->GetCurrentBO();
       TBlockFilter* current = filter;
       bool dropped = false;
       if (ownBlock && owner) {
-        owner->BeginIO(current, group->name.c_str(), groupID, 0, -1, false);
+        owner->BeginIO(current, blockName.c_str(), groupID, 0, -1, false);
         if (!current->GetCurrentBO()) dropped = true;
         current->SetCurrentBO(owner);
       }
@@ -189,11 +240,19 @@ std::uint32_t TQRBXMLDefined::ReadElementGroup(TBlockFilter* filter, TXMLPropGro
   manager->SetGroupNumber(group->name.c_str(), group->groupID);
   IQRBProperty* last = nullptr;
   std::int16_t r = 0;
+  TextBlockFilter* text = FindsBlocksByName(filter);
   for (std::uint32_t n = 0;; ++n) {
     last = MakeElementProperty(group, group->groupID,
                                Platform::FormatW(L"%s%u", group->elementName.c_str(), n),
                                static_cast<std::uint16_t>(n));
     if (!last) break;
+    // A document tells the end of the entries before a read of the next: that read would leave
+    // its warning in the filter, and the groups after this one would stop at it.
+    if (text && !text->HasChildBlock(last->GetDescription().GetName().c_str())) {
+      manager->RemoveProperty(last);
+      last = nullptr;
+      break;
+    }
     r = filter->DoIOProperty(last);
     if (log.GetMessageLevel() >= 5)
       log.PrintMessage(0x2005, L"XMLDEFINED Read Property(%s) Index(%u) Value(%s)",

@@ -61,6 +61,37 @@ TEST(ItemRegister, ChangeAtLevelZeroRelinksButLeavesTheEntryStale) {
   EXPECT_EQ(reference.GetProvider(), &b);
 }
 
+// The end of a no-ID-check period links the entries that went stale before or during it, and
+// none of a reference that has gone meanwhile.
+TEST(ItemRegister, ThePeriodsEndLinksEveryStaleEntryAndForgetsTheReferencesGone) {
+  RegisterModel m;
+  TTestProject project;
+  TItemIDProvider a(4, &project, &m.schema), b(5, &project, &m.schema);
+  TItemID before(&m.holder, &project, 0, &m.definition);
+  before.SetID(5, true);
+  ASSERT_EQ(project.GetCachedProvider(&before), nullptr);
+  {
+    TItemID gone(&m.holder, &project, 0, &m.definition);
+    gone.SetID(4, true);
+  }
+  project.SetNoIDCheck(true);
+  TItemID during(&m.holder, &project, 0, &m.definition);
+  during.SetID(4, true);
+  EXPECT_EQ(project.GetCachedProvider(&during), nullptr);
+  project.SetNoIDCheck(false);
+  EXPECT_EQ(project.GetCachedProvider(&before), &b);
+  EXPECT_EQ(project.GetCachedProvider(&during), &a);
+  TRegisteredValues refs;
+  EXPECT_EQ(project.GetProviderReferences(&a, refs), 1);
+  // A period without changes leaves the links as they are.
+  project.SetNoIDCheck(true);
+  project.SetNoIDCheck(false);
+  EXPECT_EQ(project.GetCachedProvider(&during), &a);
+  during.SetID(5, true);
+  refs.clear();
+  EXPECT_EQ(project.GetProviderReferences(&b, refs), 2);
+}
+
 TEST(ItemRegister, FindProviderRules) {
   RegisterModel m;
   TTestProject project;
@@ -150,4 +181,65 @@ TEST(ItemRegister, FindsByTypeName) {
   TObjectsList list;
   EXPECT_EQ(project.ListIDDefinitions(list, true), 1);
   EXPECT_EQ(list.GetItem(0).GetSubValue(), 1);
+}
+
+// A reference given a parent names the items numbered under that parent; it forgets a parent that
+// goes, and it takes another ID type into that type's set of references.
+TEST(ItemRegister, AReferenceGivenAParentFindsItsItemsUnderItAndForgetsItWhenItGoes) {
+  RegisterModel m;
+  TTestProject project;
+  TObjectIDSchema mixers(L"Mixers", 78, 0, 3, 255, L"(none)", 254, IDSCHEMA_SEQUENTIAL,
+                         GetUIntConverter(), nullptr);
+  TQRBItemIDDef other(&mixers, GetNoFilter());
+  auto first = std::make_unique<TItemIDProvider>(0, &project, &mixers);
+  auto second = std::make_unique<TItemIDProvider>(1, &project, &mixers);
+  // One item 4 under each parent.
+  QrbTest::TTestNode ownerA(nullptr, 4), ownerB(nullptr, 4);
+  ownerA.SetID(4, 1);
+  ownerB.SetID(4, 1);
+  TItemIDProvider underFirst(&ownerA, first.get(), &project, &m.schema, nullptr);
+  TItemIDProvider underSecond(&ownerB, second.get(), &project, &m.schema, nullptr);
+  underFirst.MarkIDAssigned();
+  underSecond.MarkIDAssigned();
+
+  TItemID reference(&m.holder, &project, 0, &m.definition);
+  reference.SetID(4, true);
+  EXPECT_EQ(reference.GetParentProvider(), nullptr);
+  EXPECT_EQ(reference.GetProvider(), nullptr) << "without a parent neither item matches";
+  reference.SetParentProvider(second.get());
+  EXPECT_EQ(reference.GetProvider(), &underSecond);
+  reference.SetParentProvider(first.get());
+  EXPECT_EQ(reference.GetProvider(), &underFirst);
+  TRegisteredValues refs;
+  EXPECT_EQ(project.GetProviderReferences(&underFirst, refs), 1);
+
+  // A copy names the same item under the same parent.
+  std::unique_ptr<IQRBClass> copy(reference.Clone());
+  auto* copied = dynamic_cast<TItemID*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->GetParentProvider(), first.get());
+  EXPECT_EQ(copied->GetProvider(), &underFirst);
+
+  // The parent goes: both forget it and find nothing, rather than a freed provider.
+  first.reset();
+  EXPECT_EQ(reference.GetParentProvider(), nullptr);
+  EXPECT_EQ(copied->GetParentProvider(), nullptr);
+  EXPECT_EQ(reference.GetProvider(), nullptr);
+  reference.SetParentProvider(second.get());
+  EXPECT_EQ(reference.GetProvider(), &underSecond);
+  copy.reset();
+  second.reset();
+  EXPECT_EQ(reference.GetParentProvider(), nullptr);
+
+  // Another ID type: the reference leaves the old type's references for the new one's, its
+  // number kept.
+  TRegisteredValues* before = project.GetSchemaReferences(&m.schema);
+  TRegisteredValues* after = project.GetSchemaReferences(&mixers);
+  ASSERT_EQ(before->count(reference.AsRegisteredValue()), 1u);
+  EXPECT_FALSE(reference.SetDefinition(&m.definition)) << "the type it has";
+  EXPECT_TRUE(reference.SetDefinition(&other));
+  EXPECT_EQ(reference.GetDefinition(), &other);
+  EXPECT_EQ(reference.GetID(), 4u);
+  EXPECT_EQ(before->count(reference.AsRegisteredValue()), 0u);
+  EXPECT_EQ(after->count(reference.AsRegisteredValue()), 1u);
 }

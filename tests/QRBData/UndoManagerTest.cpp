@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <thread>
 #include <vector>
 
+#include "Platform/Clock.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "support/UIDTestTree.h"
@@ -152,6 +156,35 @@ TEST_F(UndoFixture, UndoOfAContainerKeepsTheElementsThatStillExist) {
   EXPECT_EQ(root.nodes.GetByIndex(0), root.nodes.GetByID(1));
   EXPECT_EQ(dynamic_cast<QrbTest::TTestNode*>(root.nodes.GetByID(1))->dwordValue, 11u);
   EXPECT_EQ(root.nodes.GetByID(3), nullptr);
+}
+
+// An element the step left as it was is not read back, however long after its state was saved
+// the undo runs: the saved states carry no write time.
+TEST_F(UndoFixture, AnElementLeftAsItWasIsNotReadBackAfterTheClockMovesOn) {
+  struct TCountingNode : QrbTest::TTestNode {
+    using TTestNode::TTestNode;
+    void DoIOObject(Bo_ns::TBlockFilter* filter) override {
+      if (filter->GetDirection() == Bo_ns::BF_DIR_READ) ++reads;
+      TTestNode::DoIOObject(filter);
+    }
+    int reads = 0;
+  };
+  auto* kept = new TCountingNode(&root.nodes, 2);
+  root.nodes.InsertElem(-1, kept, false);
+  QrbTest::TTestNode* changed = root.Add(1, 11);
+  undo.BeginEdit();
+  undo.SaveObject(&root.nodes, L"Set", L"", L"");
+  changed->dwordValue = 12;
+  undo.EndEdit(L"Set");
+  // The next second of the wall clock, which a file header would record.
+  const std::int64_t second = Platform::NowUnixMicroseconds() / 1000000;
+  while (Platform::NowUnixMicroseconds() / 1000000 == second)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  undo.Undo();
+  EXPECT_EQ(undo.GetLastError(), L"no undo error");
+  EXPECT_EQ(changed->dwordValue, 11u);
+  EXPECT_EQ(root.nodes.GetByID(2), kept);
+  EXPECT_EQ(kept->reads, 0);
 }
 
 TEST_F(UndoFixture, UndoOfAnIdChangeGivesTheObjectItsIdBack) {

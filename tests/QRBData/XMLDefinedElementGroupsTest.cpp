@@ -120,7 +120,12 @@ TEST_P(XMLDefinedElementGroups, ObjectAndTextEntriesReadBackAsManyAsWereWritten)
     reader.CreateElementProperties(5, 2);
     QrbTest::TTestNode readTail(nullptr, 9);
     reader.trailingChild = &readTail;
-    EXPECT_LT(Read(stream, reader), BF_FIRST_ERROR);
+    const std::int16_t read = Read(stream, reader);
+    EXPECT_LT(read, BF_FIRST_ERROR);
+    // A document reads its last entry without a warning of the one after it.
+    if (GetParam() == BlockFormat::XML || GetParam() == BlockFormat::JSON) {
+      EXPECT_EQ(read, 0);
+    }
     EXPECT_EQ(reader.CountProperties(L"colors"), colors);
     EXPECT_EQ(reader.CountProperties(L"labels"), labels);
     for (std::uint32_t c = 0; c < colors; ++c) {

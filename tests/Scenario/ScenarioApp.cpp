@@ -95,9 +95,20 @@ Mpd_ns::IMPProject* TScenarioApp::OpenInFreshManager(Mpd_ns::TMPProjectManager& 
   return reader.GetActiveProject();
 }
 
+namespace {
+
+// The after-load procedures of a project read on its own, in the open's two phases.
+void FinishRead(Mpd_ns::TMPProject* project) {
+  project->RunAfterLoadProcs(Mpd_ns::plsFixing);
+  project->RunAfterLoadProcs(Mpd_ns::plsFinalize);
+}
+
+}  // namespace
+
 void TScenarioApp::ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& manager,
                                                  const std::string& name,
-                                                 const TProjectRecord& record) {
+                                                 const TProjectRecord& record,
+                                                 bool afterLoad) {
   Mpd_ns::IMPProject* project = manager.GetActiveProject();
   ASSERT_NE(project, nullptr);
   const std::wstring before = record(project, true);
@@ -120,12 +131,14 @@ void TScenarioApp::ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& mana
     std::int16_t status = 0;
     std::unique_ptr<Mpd_ns::TMPProject> back = ReadProjectFile(json, true, Version(), &status);
     EXPECT_EQ(status, 0);
+    ASSERT_NE(back, nullptr);
+    if (afterLoad) FinishRead(back.get());
     EXPECT_EQ(record(back.get(), false), record(project, false));
   }
 }
 
 void TScenarioApp::ExpectTheSameInEveryBlockFormat(Mpd_ns::IMPProject* project,
-                                                   const TProjectRecord& record) {
+                                                   const TProjectRecord& record, bool afterLoad) {
   ASSERT_NE(project, nullptr);
   const char* const names[] = {"binary", "32-bit binary", "big binary", "XML", "JSON"};
   int index = 0;
@@ -142,6 +155,7 @@ void TScenarioApp::ExpectTheSameInEveryBlockFormat(Mpd_ns::IMPProject* project,
     auto back = std::make_unique<Mpd_ns::TMPProject>(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
     std::unique_ptr<Bo_ns::TBlockFilter> reader = ScenarioBlockFilter(format, &input, versions);
     EXPECT_LT(reader->Read(L"QP9", back.get()), Bo_ns::BF_FIRST_ERROR);
+    if (afterLoad) FinishRead(back.get());
     EXPECT_EQ(Platform::ToUtf8(record(back.get(), blockIDs)), Platform::ToUtf8(record(project, blockIDs)));
   }
 }

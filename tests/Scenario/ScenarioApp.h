@@ -52,12 +52,14 @@ class TScenarioApp {
   // Saves the manager's project as "<name>.qp9" and "<name>.json"; the binary file opened in a
   // fresh manager needs no data fix and gives the record the project gave before the save, the JSON
   // file read on its own gives the project's record without block IDs.
+  // afterLoad: each project read on its own runs its after-load procedures first, as an open does.
   void ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& manager, const std::string& name,
-                                     const TProjectRecord& record);
+                                     const TProjectRecord& record, bool afterLoad = false);
   // Writes the project in each of the five block formats (8-, 32- and big binary, XML, JSON) and
   // reads each on its own into a fresh project: each gives the project's record, the JSON form
   // without block IDs.
-  void ExpectTheSameInEveryBlockFormat(Mpd_ns::IMPProject* project, const TProjectRecord& record);
+  void ExpectTheSameInEveryBlockFormat(Mpd_ns::IMPProject* project, const TProjectRecord& record,
+                                       bool afterLoad = false);
   // Delivers what was posted to the application's window so far.
   void Pump();
   // The data fixes announced since the start (or the last call).

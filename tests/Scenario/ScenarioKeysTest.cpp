@@ -7,11 +7,14 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -20,6 +23,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
+#include "support/KeyEntries.h"
 
 // A namespace of its own: the scenario's test files are compiled together.
 namespace scenario_keys {
@@ -29,6 +33,7 @@ using namespace Mpd_ns;
 constexpr std::uint32_t kAIO8 = 1101;
 constexpr std::uint32_t kFader4 = 2101;
 constexpr std::uint32_t kShowView = 0xA001;
+constexpr std::uint32_t kAutomixSelect = 0x0E00;
 
 // Every key of the project's first device's fader module: number, class, function, first label
 // and name (a key's default name holds its number, which a JSON document does not keep).
@@ -63,6 +68,17 @@ std::wstring KeyRecord(IMPProject* project, bool blockIDs) {
       TLogicID source(0u, 0u);
       text += Platform::FormatW(L" logic %X",
                                 key->GetLogicSourceID(n, &source) ? source.GetValue() : 0xDEADu);
+    }
+    // An automix group: its ID type and the group it resolves to, with that group's mixer.
+    auto* group = key->HasProperty(L"AMXGroup", false)
+                      ? dynamic_cast<Bo_ns::IItemIDRefBase*>(key->GetPropertyObject(L"AMXGroup"))
+                      : nullptr;
+    if (group) {
+      Bo_ns::IItemIDProvider* found = group->GetProvider(nullptr);
+      auto* owner = found ? dynamic_cast<IVirtualMixerVirtualChild*>(found->GetOwner()) : nullptr;
+      text += Platform::FormatW(
+          L" automix type %d group %u of mixer %d", group->GetDefinition()->GetSchema()->key,
+          group->GetID(), owner ? static_cast<int>(owner->GetMixerNumber()) : -1);
     }
     text += L"\n";
   }
@@ -109,15 +125,7 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
     if (!k) return false;
     build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set",
                                                   L"KeyColor", L"");
-    if (!k->SetFunction(1) || k->GetColorCount() != 1 || !k->AddColor() || !k->AddLabel())
-      return false;
-    std::uint32_t palette = 3;
-    bool flash = true;
-    TLogicID first(0x11u, 0u);
-    TLogicID label(0x33u, 0u);
-    return k->SwapColor(1, palette, flash) && k->SetLogicSource(0, &first) &&
-           k->SetLogicSource(2, &label) && k->SetPropertyText(L"KeyLabel0", L"Line 2") == 1 &&
-           k->SetPropertyText(L"Label", L"Two") == 1;
+    return QrbTest::GiveKeyEntries(k);
   }));
   // The sources and the label move with their entries when one is deleted.
   EXPECT_TRUE(build.Edit(L"Key 4 with two labels, the first deleted", [&] {
@@ -131,6 +139,18 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
     return k->SetPropertyText(L"KeyLabel0", L"Gone") == 1 &&
            k->SetPropertyText(L"KeyLabel1", L"Kept") == 1 && k->SetLogicSource(2, &second) &&
            k->DeleteLabel(0);
+  }));
+  // Key 6 picks its automix group from the second mixer, though its module is in no mixer.
+  EXPECT_TRUE(build.Edit(L"A second mixer", [&] {
+    return build.Device(0)->AddVirtualMixer() != nullptr;
+  }));
+  EXPECT_TRUE(build.Edit(L"Key 6 selects automix group B of the second mixer", [&] {
+    TKey* k = key(6);
+    if (!k) return false;
+    build.Project()->GetUndoManager()->SaveObject(build.Device(0)->GetIOUnits(), L"Set",
+                                                  L"AMXGroup", L"");
+    return k->SetFunction(kAutomixSelect) && k->SetPropertyUInt32(L"MixerID", 1) == 1 &&
+           k->SetPropertyUInt32(L"AMXGroup", 1) == 1;
   }));
   EXPECT_TRUE(build.Edit(L"Key 5 without function", [&] {
     TKey* k = key(5);
@@ -150,9 +170,15 @@ TEST(ScenarioKeys, EditedKeysAreUndoneCleanlyAndComeBackFromTheSavedProject) {
   EXPECT_NE(record.find(edited),
             std::wstring::npos)
       << Platform::ToUtf8(record);
+  // (The key keeps the label of the part's function.)
+  const std::size_t key6 = record.find(L"\n6 KEYFUNCTION.AUTOMIXSELECT 0x0e00 ");
+  ASSERT_NE(key6, std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_TRUE(record.substr(key6 + 1, record.find(L'\n', key6 + 1) - key6)
+                  .ends_with(L" automix type 93 group 1 of mixer 1\n"))
+      << Platform::ToUtf8(record);
 
-  app.ExpectTheSameAfterSaveAndOpen(*manager, "Keys", &KeyRecord);
-  app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &KeyRecord);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "Keys", &KeyRecord, true);
+  app.ExpectTheSameInEveryBlockFormat(manager->GetActiveProject(), &KeyRecord, true);
   // The keys' after-load procedures ran with the open and are gone: a second pass over them, or a
   // second open, changes nothing.
   {

@@ -74,6 +74,7 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
       // A read mixer's provider waits for the device's, made above; it keeps the read number.
       if (auto* providing = dynamic_cast<IItemIDProviding*>(mixer))
         if (IItemIDProvider* provider = providing->GetItemIDProvider()) provider->MarkIDAssigned();
+      // Its automix groups follow in AfterDeviceLoaded.
       mixer->AfterDeviceLoaded();
     }
   LoadWizardLists();

@@ -51,10 +51,15 @@ IItemIDProvider* TAutomixGroup::GetItemIDProvider() {
   if (provider_) return provider_.get();
   IMPProject* project = GetProject();
   if (!project) return nullptr;
+  // Under the mixer's provider, so that the groups of two mixers are told apart: a group of a
+  // mixer that has none yet (read with its device) waits for it. A provider without that parent
+  // would stay without one and answer no key.
   auto* providing = dynamic_cast<IItemIDProviding*>(GetVirtualMixer());
+  IItemIDProvider* parent = providing ? providing->GetItemIDProvider() : nullptr;
+  if (providing && !parent) return nullptr;
   IBlockObject* self = this;
   provider_ = std::make_unique<TItemIDProvider>(
-      self, providing ? providing->GetItemIDProvider() : nullptr, project->AsIR(),
+      self, parent, project->AsIR(),
       &IDSchemeAMXGroup, dynamic_cast<IIDSpace*>(self->GetParent()));
   return provider_.get();
 }

@@ -277,10 +277,26 @@ void TVirtualMixer::DoIOObject(TBlockFilter* filter) {
         if (const int place = list->GetIndexOf(this); place > 0 && !list->GetByID(place))
           SetID(static_cast<std::uint32_t>(place), 0);
     if (!GetProject()) ResolveProject();
-    if (IItemIDProvider* provider = GetItemIDProvider()) provider->MarkIDAssigned();
+    // A mixer read with its device waits for the device's provider (AfterDeviceLoaded); one
+    // read back alone (an undo) has its provider and gives its new groups theirs now.
+    if (IItemIDProvider* provider = GetItemIDProvider()) {
+      provider->MarkIDAssigned();
+      AssignReadAutomixGroups();
+    }
     EnsureSnapshotOption();
     if (filter->IsFileVersionLower(kPluginParamVersion)) ConvertOldPluginDefaults();
   }
+}
+
+void TVirtualMixer::AfterDeviceLoaded() {
+  unitsReading_ = false;
+  AssignReadAutomixGroups();
+}
+
+void TVirtualMixer::AssignReadAutomixGroups() {
+  for (std::uint32_t g = 0; g < automixGroups_.Size(); ++g)
+    if (auto* group = dynamic_cast<IItemIDProviding*>(automixGroups_.GetByIndex(g)))
+      if (IItemIDProvider* provider = group->GetItemIDProvider()) provider->MarkIDAssigned();
 }
 
 void TVirtualMixer::ConvertOldPluginDefaults() {

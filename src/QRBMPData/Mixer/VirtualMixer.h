@@ -129,7 +129,7 @@ class TVirtualMixer : public TMPXMLObject,
   // While its device reads and checks its units no default unit is made: a unit read before its
   // default unit would make a second one under the same ID.
   void SetUnitsReading(bool reading) { unitsReading_ = reading; }
-  void AfterDeviceLoaded() override { unitsReading_ = false; }
+  void AfterDeviceLoaded() override;
 
   // ---- IItemIDProviding, ILogicIDProviding
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
@@ -195,6 +195,9 @@ class TVirtualMixer : public TMPXMLObject,
   void ApplyDefaultFaderViewType(std::uint32_t viewType);
 
  private:
+  // The automix groups of a read mixer take their providers under the mixer's, keeping the
+  // numbers they were read with: a key's group is looked up by them.
+  void AssignReadAutomixGroups();
   void RegisterProperties();
   void NumberNewMixer();
   void InitDefaultBuses();

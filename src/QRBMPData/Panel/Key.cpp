@@ -11,13 +11,17 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemRegister.h"
+#include "QRBData/ObjectIDSchema.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/XMLDefined.h"
+#include "QRBData/XMLDefinedFormerNames.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPTextFormatter.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
@@ -41,6 +45,17 @@ const wchar_t* const kKeyTypeNames[] = {
     L"pktNKK_RdYe",     L"pktCDMotorFaderKnob", L"pkt8xxx18x13", L"pkt8xxx22x13",
     L"pkt8xxx22x16",    L"pkt8xxx16x11"};
 constexpr std::uint32_t kFirstKeyTypeName = 5;
+
+// The ID types of the automix binding.
+constexpr std::int32_t ID_TYPE_MIXER = 90;
+constexpr std::int32_t ID_TYPE_AUTOMIX = 93;
+constexpr std::int32_t ID_TYPE_AUTOMIX_DUMMY = 94;
+
+std::int32_t SchemaKeyOf(IItemIDRefBase* reference) {
+  IQRBItemIDDef* definition = reference->GetDefinition();
+  TObjectIDSchema* schema = definition ? definition->GetSchema() : nullptr;
+  return schema ? schema->key : -1;
+}
 
 TKey* KeySelf(void* self) { return static_cast<TKey*>(self); }
 
@@ -76,6 +91,14 @@ IQRBClass* CreateKey(IBlockObject* parent, TQRBClassInfo*&) { return new TKey(pa
 
 TKey::TKey(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, 0, L"KeyFunction.NoFct"), allowed_(nullptr, L"AllowedFcts") {
+  // The entries were once fixed values in groups of these names.
+  static const bool formerNames = [] {
+    RegisterFormerGroupName(L"KEYFUNCTION.", L"colors", L"colorentries");
+    RegisterFormerGroupName(L"KEYFUNCTION.", L"labels", L"labelentries");
+    RegisterFormerGroupName(L"KEYFUNCTION.", L"logics", L"logicentries");
+    return true;
+  }();
+  (void)formerNames;
   IKeyCarrier* owner = GetOwnerCarrier();
   ILogicProviderID* block = owner ? owner->GetKeysProviderID() : nullptr;
   keyProviderID_ = std::make_unique<TLogicProviderID>(
@@ -459,9 +482,12 @@ void TKey::ChooseClass() {
 void TKey::XMLPropertyChanged(IQRBProperty* property, const TQRBPropertyData& oldValue,
                               const TQRBPropertyData& newValue) {
   const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
-  if (Platform::ToUpper(name) == L"__COLOR_IDX" || (property && property->GetGroup() == KEY_GROUP_COLORS))
+  const std::wstring upper = Platform::ToUpper(name);
+  if (upper == L"__COLOR_IDX" || (property && property->GetGroup() == KEY_GROUP_COLORS))
     RefreshView();
   TMPXMLObject::XMLPropertyChanged(property, oldValue, newValue);
+  // The automix groups offered follow the mixer the key names, from the change on.
+  if (upper == L"MIXERID") BindAutomixGroup();
   if (initPending_) {
     initPending_ = false;
     InitKey();
@@ -610,6 +636,7 @@ bool TKey::AssignFrom(IQRBEditObject* other) {
 void TKey::DoIOObject(TBlockFilter* filter) {
   TMPXMLObject::DoIOObject(filter);
   if (filter->GetDirection() != BF_DIR_READ) return;
+  TrimEntries();
   keyType_ = ComputeKeyType();
   RegisterAfterLoad(true);
 }
@@ -744,23 +771,46 @@ bool TKey::MoveEntries(std::uint32_t group, std::uint32_t from, std::uint32_t co
   return ok;
 }
 
-// The class holds every entry a key may have; the counts say which are in use. An entry taken
-// into use starts empty.
+// A new entry starts empty.
 void TKey::ClearEntry(std::uint32_t group, std::uint32_t index) {
   const std::wstring name = EntryName(group, index);
   if (group == KEY_GROUP_LABELS) SetPropertyText(name, std::wstring());
   else SetPropertyUInt32(name, 0);
 }
 
+// The group grows by its entry of that index, which starts empty.
+bool TKey::AddEntry(std::uint32_t group, std::uint32_t index) {
+  const std::wstring name = EntryName(group, index);
+  if (!HasProperty(name.c_str(), false) && !AddElementProperty(group, name)) return false;
+  ClearEntry(group, index);
+  return true;
+}
+
+void TKey::RemoveEntry(std::uint32_t group, std::uint32_t index) {
+  const std::wstring name = EntryName(group, index);
+  if (HasProperty(name.c_str(), false)) RemoveElementProperty(group, name);
+}
+
+// Entries past the counts go: a key of the fixed entries held every entry it could have.
+void TKey::TrimEntries() {
+  const std::uint32_t colors = GetColorCount();
+  const std::uint32_t labels = GetLabelCount();
+  const std::pair<std::uint32_t, std::uint32_t> groups[] = {
+      {KEY_GROUP_COLORS, colors}, {KEY_GROUP_LABELS, labels}, {KEY_GROUP_LOGICS, colors + labels}};
+  for (const auto& [group, count] : groups)
+    for (std::uint32_t index = count; HasProperty(EntryName(group, index).c_str(), false); ++index)
+      RemoveEntry(group, index);
+}
+
 bool TKey::AddColor() {
   const std::uint32_t colors = GetColorCount();
   if (colors >= KEY_MAX_COLORS) return true;
   const std::uint32_t logics = colors + GetLabelCount();
-  if (!HasProperty(EntryName(KEY_GROUP_COLORS, colors).c_str(), false) ||
-      !HasProperty(EntryName(KEY_GROUP_LOGICS, logics).c_str(), false))
+  if (!AddEntry(KEY_GROUP_COLORS, colors)) return false;
+  if (!AddEntry(KEY_GROUP_LOGICS, logics)) {
+    RemoveEntry(KEY_GROUP_COLORS, colors);
     return false;
-  ClearEntry(KEY_GROUP_COLORS, colors);
-  ClearEntry(KEY_GROUP_LOGICS, logics);
+  }
   SetPropertyInt32(L"COLORS", static_cast<std::int32_t>(colors + 1));
   // The new source follows the existing colour sources.
   bool ok = true;
@@ -772,11 +822,11 @@ bool TKey::AddLabel() {
   const std::uint32_t labels = GetLabelCount();
   if (labels + 1 > KEY_MAX_LABELS) return true;
   const std::uint32_t logics = GetColorCount() + labels;
-  if (!HasProperty(EntryName(KEY_GROUP_LABELS, labels).c_str(), false) ||
-      !HasProperty(EntryName(KEY_GROUP_LOGICS, logics).c_str(), false))
+  if (!AddEntry(KEY_GROUP_LABELS, labels)) return false;
+  if (!AddEntry(KEY_GROUP_LOGICS, logics)) {
+    RemoveEntry(KEY_GROUP_LABELS, labels);
     return false;
-  ClearEntry(KEY_GROUP_LABELS, labels);
-  ClearEntry(KEY_GROUP_LOGICS, logics);
+  }
   SetPropertyInt32(L"LABELS", static_cast<std::int32_t>(labels + 1));
   return true;
 }
@@ -787,8 +837,8 @@ bool TKey::DeleteColor(std::uint32_t index) {
   if (index >= colors) return false;
   bool ok = MoveEntries(KEY_GROUP_COLORS, index, colors);
   ok = MoveEntries(KEY_GROUP_LOGICS, index, colors + labels) && ok;
-  ClearEntry(KEY_GROUP_COLORS, colors - 1);
-  ClearEntry(KEY_GROUP_LOGICS, colors + labels - 1);
+  RemoveEntry(KEY_GROUP_COLORS, colors - 1);
+  RemoveEntry(KEY_GROUP_LOGICS, colors + labels - 1);
   SetPropertyInt32(L"COLORS", static_cast<std::int32_t>(colors - 1));
   return ok;
 }
@@ -799,8 +849,8 @@ bool TKey::DeleteLabel(std::uint32_t index) {
   if (index >= labels) return false;
   bool ok = MoveEntries(KEY_GROUP_LABELS, index, labels);
   ok = MoveEntries(KEY_GROUP_LOGICS, colors + index, colors + labels) && ok;
-  ClearEntry(KEY_GROUP_LABELS, labels - 1);
-  ClearEntry(KEY_GROUP_LOGICS, colors + labels - 1);
+  RemoveEntry(KEY_GROUP_LABELS, labels - 1);
+  RemoveEntry(KEY_GROUP_LOGICS, colors + labels - 1);
   SetPropertyInt32(L"LABELS", static_cast<std::int32_t>(labels - 1));
   return ok;
 }
@@ -901,12 +951,27 @@ void TKey::InitKey() {
 }
 
 void TKey::BindAutomixGroup() {
-  // A key-function class without an automix group has nothing to bind; the classes of the
-  // database that comes with the program define none.
+  // The key's own properties only: a search of the owners would lock the unit from here.
   if (!HasProperty(L"AMXGROUP", false) || !HasProperty(L"MIXERID", false)) return;
   auto* group = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"AMXGROUP"));
+  // An "(Auto)" group follows the key's own mixer: nothing to bind.
+  if (!group || SchemaKeyOf(group) == ID_TYPE_AUTOMIX_DUMMY) return;
   auto* mixerRef = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"MIXERID"));
-  if (!group || !mixerRef || !mixerRef->GetProvider(nullptr)) return;
+  IMPProject* project = GetProject();
+  IItemRegister* reg = project ? project->AsIR() : nullptr;
+  if (!mixerRef || !reg) return;
+  const std::uint32_t number = mixerRef->GetID();
+  IItemIDProvider* mixer = reg->FindProvider(&IDSchemeMixer, mixerRef, &number);
+  // The "none" entry of the mixers is no mixer.
+  if (!mixer || !mixer->GetOwner()) return;
+  if (SchemaKeyOf(mixerRef) == ID_TYPE_MIXER) {
+    TQRBClassBroker* broker = FindQRBClassBroker();
+    auto* automix =
+        broker ? dynamic_cast<IQRBItemIDDef*>(broker->FindTypeDef(L"MP5_AMX_GROUP")) : nullptr;
+    if (automix && automix->GetSchema() && automix->GetSchema()->key == ID_TYPE_AUTOMIX)
+      group->SetDefinition(automix);
+  }
+  group->SetParentProvider(mixer);
 }
 
 // ---- configuration lists

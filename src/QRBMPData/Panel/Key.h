@@ -183,6 +183,9 @@ class TKey : public TMPXMLObject,
   std::wstring EntryName(std::uint32_t group, std::uint32_t index);
   bool SwapEntries(std::uint32_t group, std::uint32_t a, std::uint32_t b);
   void ClearEntry(std::uint32_t group, std::uint32_t index);
+  bool AddEntry(std::uint32_t group, std::uint32_t index);
+  void RemoveEntry(std::uint32_t group, std::uint32_t index);
+  void TrimEntries();
   bool MoveEntries(std::uint32_t group, std::uint32_t from, std::uint32_t count);
   std::uint32_t CountOf(const wchar_t* name);
   void RegisterAfterLoad(bool add);

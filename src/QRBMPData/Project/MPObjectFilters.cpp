@@ -267,6 +267,14 @@ std::wstring TFilterVCAAll::GetDescription() { return L"Filtering VCA All"; }
 bool TAMXGroupFilter::Include(IQRBClass* context, IItemIDProvider* candidate,
                               TObjectIDSchema* schema, TObjectIDResult*) {
   if (IsBase(context, candidate, schema)) return false;
+  // A key bound to the mixer its "MixerID" names takes that mixer's groups, whichever mixer
+  // holds the key.
+  auto* values = As<Bo_ns::IQRBPropertyManager>(context);
+  auto* group = values && values->HasProperty(L"AMXGROUP", false)
+                    ? As<Bo_ns::IItemIDRefBase>(values->GetPropertyObject(L"AMXGROUP"))
+                    : nullptr;
+  if (IItemIDProvider* mixer = group ? group->GetParentProvider() : nullptr)
+    return candidate && candidate->GetParentProvider() == mixer;
   return SameMixer(context, Object(candidate));
 }
 std::wstring TAMXGroupFilter::GetDescription() { return L"Filtering Automix Groups"; }

@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
+#include "Platform/Streams.h"
+#include "QRBData/BlockMsg.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/QrbClassBroker.h"
+#include "QRBData/UndoManager.h"
+#include "QRBData/ValidateData.h"
 #include "QRBData/XMLDefined.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -17,10 +27,13 @@
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPTextFormatter.h"
+#include "support/BlockFormats.h"
 #include "support/FilterFakes.h"
+#include "support/KeyEntries.h"
 #include "support/ProtocolLog.h"
 #include "support/DefaultUnitMixer.h"
 #include "support/SampleNetDevice.h"
@@ -403,6 +416,18 @@ void SetLogic(TKey* key, std::uint32_t index, std::uint32_t value) {
 
 std::uint32_t PaletteAt(TKey* key, std::uint32_t index) { return key->GetColorIndex(index); }
 
+// The entries a key holds: (colours, labels, logic sources), counted by their properties.
+std::tuple<std::uint32_t, std::uint32_t, std::uint32_t> Held(TKey* key) {
+  auto count = [key](const wchar_t* prefix) {
+    std::uint32_t n = 0;
+    while (key->HasProperty((prefix + std::to_wstring(n)).c_str(), false)) ++n;
+    return n;
+  };
+  return {count(L"KeyColor"), count(L"KeyLabel"), count(L"KeyLogic")};
+}
+
+using THeld = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+
 void SetPalette(TKey* key, std::uint32_t index, std::uint32_t palette, bool flash = false) {
   EXPECT_TRUE(key->SwapColor(index, palette, flash)) << index;
 }
@@ -425,9 +450,13 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   ASSERT_TRUE(key->DeleteColor(0));
   ASSERT_EQ(key->GetColorCount(), 0u);
   ASSERT_EQ(key->GetLabelCount(), 0u);
+  // The groups grow and shrink with the counts, one entry at a time.
+  EXPECT_EQ(Held(key), THeld(0, 0, 0));
   // Colours A and B, label L; the label's source was added before the second colour's.
   ASSERT_TRUE(key->AddColor());
+  EXPECT_EQ(Held(key), THeld(1, 0, 1));
   ASSERT_TRUE(key->AddLabel());
+  EXPECT_EQ(Held(key), THeld(1, 1, 2));
   SetLogic(key, 0, 0xA);
   SetLogic(key, 1, 0x1);
   ASSERT_TRUE(key->AddColor());
@@ -475,12 +504,14 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   EXPECT_EQ(LogicAt(key, 0), 0xBu);
   EXPECT_EQ(LogicAt(key, 1), 0x1u);
   EXPECT_FALSE(key->GetLogicSourceID(2, &out)) << "no surplus source";
+  EXPECT_EQ(Held(key), THeld(1, 1, 2));
   EXPECT_EQ(key->GetColorIndex(1), 0u);
   // Deleting the label takes its source with it.
   ASSERT_TRUE(key->DeleteLabel(0));
   EXPECT_EQ(key->GetLabelCount(), 0u);
   EXPECT_FALSE(key->GetLogicSourceID(1, &out));
   EXPECT_EQ(LogicAt(key, 0), 0xBu);
+  EXPECT_EQ(Held(key), THeld(1, 0, 1));
 
   // Full groups add nothing and answer true.
   while (key->GetColorCount() < KEY_MAX_COLORS) ASSERT_TRUE(key->AddColor());
@@ -491,6 +522,7 @@ TEST(KeyEntries, ColoursLabelsAndLogicSourcesStayInStep) {
   EXPECT_EQ(key->GetLabelCount(), 10u);
   EXPECT_TRUE(key->GetLogicSourceID(14, &out));
   EXPECT_FALSE(key->GetLogicSourceID(15, &out));
+  EXPECT_EQ(Held(key), THeld(5, 10, 15));
   // A colour names a palette entry; an index the palette does not have is not written.
   palette = 0x7E;
   EXPECT_TRUE(key->SwapColor(0, palette, flash));
@@ -690,4 +722,244 @@ TEST(KeyFunction, TheFunctionTextGoesThroughTheProjectsFormatter) {
     EXPECT_EQ(project.contexts.back(), static_cast<IMPObject*>(key));
     EXPECT_EQ(key->GetPropertyValueText(L"FunctionStr", 0, L""), L"[Show a view]");
   }
+}
+
+namespace {
+
+constexpr std::uint32_t kAutomixSelect = 0x0E00;
+
+Bo_ns::IItemIDProvider* ProviderOf(IVirtualMixer* mixer) {
+  auto* providing = mixer ? dynamic_cast<Bo_ns::IItemIDProviding*>(mixer->AsBO()) : nullptr;
+  return providing ? providing->GetItemIDProvider() : nullptr;
+}
+
+std::int32_t TypeOf(Bo_ns::IItemIDRefBase* reference) {
+  Bo_ns::IQRBItemIDDef* definition = reference ? reference->GetDefinition() : nullptr;
+  return definition && definition->GetSchema() ? definition->GetSchema()->key : -1;
+}
+
+Bo_ns::IQRBItemIDDef* TypeNamed(const wchar_t* name) {
+  return dynamic_cast<Bo_ns::IQRBItemIDDef*>(Bo_ns::FindQRBClassBroker()->FindTypeDef(name));
+}
+
+// Key 6 of a master fader module of the device, given the automix function; null when refused.
+TKey* AutomixKey(TNetDevice* device) {
+  TIOUnit* fader = KeyUnit(device, 21);
+  if (!fader || fader->SetPropertyUInt8(L"PFader", PFADER_MASTER) != 1) return nullptr;
+  TKey* key = UnitKey(fader, 6);
+  return key && key->SetFunction(kAutomixSelect) ? key : nullptr;
+}
+
+}  // namespace
+
+// A key's automix group is numbered under the mixer its "MixerID" names, on a unit of no mixer
+// too: the group takes the automix type when the mixer reference is a mixer's, a "(Auto)" group
+// stays as it is, and a mixer that does not exist changes nothing.
+TEST(KeyAutomix, TheGroupTakesTheAutomixTypeAndTheMixerTheKeyNames) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  ASSERT_NE(device->GetVirtualMixer(0), nullptr);
+  IVirtualMixer* second = device->AddVirtualMixer();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->AsBO()->GetID(), 1u);
+  TKey* key = AutomixKey(device);
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(key->HasFunctionClass(L"AutomixSelect"));
+  auto* group = dynamic_cast<Bo_ns::IItemIDRefBase*>(key->GetPropertyObject(L"AMXGroup"));
+  ASSERT_NE(group, nullptr);
+  Bo_ns::IItemIDProvider* firstMixer = ProviderOf(device->GetVirtualMixer(0));
+  Bo_ns::IItemIDProvider* secondMixer = ProviderOf(second);
+  ASSERT_TRUE(firstMixer && secondMixer);
+  // The function's set-up bound the group to the class's mixer, the first.
+  EXPECT_EQ(TypeOf(group), 93);
+  EXPECT_EQ(group->GetParentProvider(), firstMixer);
+  auto groupsMixer = [&]() -> Bo_ns::IItemIDProvider* {
+    Bo_ns::IItemIDProvider* provider = group->GetProvider(nullptr);
+    return provider ? provider->GetParentProvider() : nullptr;
+  };
+  ASSERT_EQ(key->SetPropertyUInt32(L"AMXGroup", 1), 1);
+  EXPECT_EQ(groupsMixer(), firstMixer);
+
+  // Naming the second mixer moves the group there: it resolves, is offered and stays valid.
+  ASSERT_EQ(key->SetPropertyUInt32(L"MixerID", 1), 1);
+  EXPECT_EQ(group->GetParentProvider(), secondMixer);
+  EXPECT_EQ(groupsMixer(), secondMixer);
+  EXPECT_EQ(group->GetID(), 1u);
+  Bo_ns::TObjectsList offered(nullptr, L"Offered");
+  auto* context = dynamic_cast<Bo_ns::IQRBClass*>(group->AsRegisteredValue()->GetOwner());
+  ASSERT_NE(context, nullptr);
+  s.Project()->AsIR()->FilterObjectProviderIDs(context, group->GetDefinition(), offered);
+  ASSERT_EQ(offered.Count(), second->GetAutomixGroups()->Size());
+  for (std::uint32_t i = 0; i < offered.Count(); ++i) {
+    auto* provider =
+        dynamic_cast<Bo_ns::IItemIDProvider*>(offered.GetItem(i).GetObject<Bo_ns::IQRBClass>());
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->GetParentProvider(), secondMixer) << i;
+  }
+  auto* valid = dynamic_cast<Bo_ns::IValidateData*>(group->AsClass());
+  ASSERT_NE(valid, nullptr);
+  EXPECT_EQ(valid->IsDataValid(), Bo_ns::VALIDATE_OK);
+
+  struct Case {
+    const char* what;
+    const wchar_t* groupType;  // the type the group has before the binding
+    std::uint32_t mixer;       // the number "MixerID" is set to
+    std::int32_t typeAfter;
+    Bo_ns::IItemIDProvider* parentAfter;
+  };
+  const Case cases[] = {
+      {"another item type becomes the automix type", L"MP5_DELAY", 0, 93, firstMixer},
+      {"a mixer that does not exist changes nothing", L"MP5_DELAY", 3, 0, nullptr},
+      {"an (Auto) group is not bound", L"MP5_AMX_GROUPDUMMY", 1, 94, nullptr},
+      {"the automix type binds to the second mixer", L"MP5_AMX_GROUP", 1, 93, secondMixer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(key->SetPropertyUInt32(L"MixerID", 2), 1) << "no such mixer: no binding";
+    group->SetParentProvider(nullptr);
+    ASSERT_NE(TypeNamed(c.groupType), nullptr);
+    group->SetDefinition(TypeNamed(c.groupType));
+    key->SetPropertyUInt32(L"MixerID", c.mixer);
+    EXPECT_EQ(TypeOf(group), c.typeAfter);
+    EXPECT_EQ(group->GetParentProvider(), c.parentAfter);
+  }
+
+  // A mixer that goes leaves the group unbound, not bound to a freed mixer.
+  ASSERT_EQ(group->GetParentProvider(), secondMixer);
+  device->GetVirtualMixers()->Delete(1);
+  EXPECT_EQ(group->GetParentProvider(), nullptr);
+  EXPECT_EQ(group->GetProvider(nullptr), nullptr);
+  device->GetVirtualMixers()->Clear();
+}
+
+// A mixer that an undo reads back alone gets new automix groups: they are numbered under the
+// mixer at once, so a key's group still finds its group (the groups of a new mixer get theirs as
+// they are inserted, those of a device's read when the device's read ends).
+TEST(KeyAutomix, AMixerReadBackByAnUndoKeepsItsGroupsFoundByTheKeys) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  IVirtualMixer* first = device->GetVirtualMixer(0);
+  ASSERT_NE(first, nullptr);
+  Bo_ns::IItemIDProvider* firstMixer = ProviderOf(first);
+  ASSERT_NE(firstMixer, nullptr);
+  TKey* key = AutomixKey(device);
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(key->SetPropertyUInt32(L"AMXGroup", 1), 1);
+  auto* group = dynamic_cast<Bo_ns::IItemIDRefBase*>(key->GetPropertyObject(L"AMXGroup"));
+  ASSERT_NE(group, nullptr);
+  // The register's own list: asking a group for its provider would make one.
+  auto groupsOfTheFirstMixer = [&] {
+    Bo_ns::TObjectsList listed(nullptr, L"Groups");
+    s.Project()->AsIR()->ListProviders(&IDSchemeAMXGroup, listed);
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < listed.Count(); ++i) {
+      auto* provider =
+          dynamic_cast<Bo_ns::IItemIDProvider*>(listed.GetItem(i).GetObject<Bo_ns::IQRBClass>());
+      if (provider && provider->GetOwner() && provider->GetParentProvider() == firstMixer) ++count;
+    }
+    return count;
+  };
+  const std::uint32_t groups = first->GetAutomixGroups()->Size();
+  ASSERT_GT(groups, 1u);
+  EXPECT_EQ(groupsOfTheFirstMixer(), groups);
+
+  Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  auto* edit = dynamic_cast<Bo_ns::IQRBEditObject*>(first->AsBO());
+  ASSERT_NE(edit, nullptr);
+  const std::wstring label = edit->GetName();
+  undo->BeginEdit();
+  undo->SaveObject(device->GetVirtualMixers(), L"Set", L"Label", L"");
+  edit->SetLabel(L"Renamed");
+  undo->EndEdit(L"Rename the mixer");
+  undo->Undo();
+  ASSERT_EQ(device->GetVirtualMixer(0), first);
+  EXPECT_EQ(edit->GetName(), label);
+  EXPECT_EQ(groupsOfTheFirstMixer(), groups);
+  Bo_ns::IItemIDProvider* found = group->GetProvider(nullptr);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->GetParentProvider(), firstMixer);
+  EXPECT_EQ(found->GetOwner(), first->GetAutomixGroups()->GetByIndex(1));
+  auto* valid = dynamic_cast<Bo_ns::IValidateData*>(group->AsClass());
+  ASSERT_NE(valid, nullptr);
+  EXPECT_EQ(valid->IsDataValid(), Bo_ns::VALIDATE_OK);
+}
+
+namespace {
+
+const char* const kEntryFixtureNames[] = {"binary", "binary32", "bigbinary", "xml", "json"};
+
+}  // namespace
+
+// A key stored by the build of the fixed entries (every entry a class could hold, the counts
+// saying which are in use) reads back the entries in use, in each of the five formats; written
+// again, it holds and stores only those.
+TEST(KeyEntries, AKeyOfTheFixedEntriesReadsBackItsEntriesAndWritesOnlyThose) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  TIOUnit* fader = KeyUnit(device, 21);
+  ASSERT_EQ(fader->SetPropertyUInt8(L"PFader", PFADER_MASTER), 1);
+  TKey* edited = UnitKey(fader, 2);
+  ASSERT_TRUE(QrbTest::GiveKeyEntries(edited));
+  auto entries = [](TKey* key) {
+    std::wstring text = key->GetPropertyValueText(L"Label", 0, L"");
+    for (std::uint32_t c = 0; c < key->GetColorCount(); ++c)
+      text += L" colour " + std::to_wstring(key->GetColorIndex(c)) +
+              (key->GetColorFlash(c) ? L"/1" : L"/0");
+    for (std::uint32_t l = 0; l < key->GetLabelCount(); ++l)
+      text += L" label '" +
+              key->GetPropertyValueText((L"KeyLabel" + std::to_wstring(l)).c_str(), 0, L"") + L"'";
+    for (std::uint32_t n = 0; n < key->GetColorCount() + key->GetLabelCount(); ++n)
+      text += L" logic " + std::to_wstring(LogicAt(key, n));
+    return text;
+  };
+  const std::wstring expected = L"Two colour 1/0 colour 3/1 label 'Line 2' logic 17 logic 0 logic 51";
+  ASSERT_EQ(entries(edited), expected);
+  ASSERT_EQ(Held(edited), THeld(2, 1, 3));
+  TKey* reader = UnitKey(fader, 3);
+  ASSERT_NE(reader, nullptr);
+  int index = 0;
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    const std::string name = kEntryFixtureNames[index++];
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(QRB_FIXTURES_DIR) + "/keys/fixed-entries." + name,
+                     std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    Platform::MemoryStream stored(bytes);
+    EXPECT_LT(QrbTest::MakeBlockFilter(format, &stored, 0)->Read(L"KEY", reader),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(Platform::ToUtf8(entries(reader)), Platform::ToUtf8(expected));
+    EXPECT_EQ(Held(reader), THeld(2, 1, 3));
+    // Written now, the groups hold the entries in use: the key and the edited one store alike.
+    Platform::MemoryStream again, direct;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &again, 0)->Write(L"KEY", reader),
+              Bo_ns::BF_FIRST_ERROR);
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &direct, 0)->Write(L"KEY", edited),
+              Bo_ns::BF_FIRST_ERROR);
+    if (format != QrbTest::BlockFormat::JSON && format != QrbTest::BlockFormat::XML) {
+      EXPECT_LT(again.Bytes().size(), stored.Bytes().size());
+    }
+    TKey* copy = UnitKey(fader, 4);
+    ASSERT_NE(copy, nullptr);
+    again.SetPosition(0);
+    EXPECT_LT(QrbTest::MakeBlockFilter(format, &again, 0)->Read(L"KEY", copy),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(Platform::ToUtf8(entries(copy)), Platform::ToUtf8(expected));
+    EXPECT_EQ(Held(copy), THeld(2, 1, 3));
+    // A key of no entries reads a stored key's as many as it stored, and back to none.
+    TKey* none = UnitKey(fader, 5);
+    ASSERT_NE(none, nullptr);
+    ASSERT_TRUE(none->SetFunction(0));
+    while (none->GetColorCount() != 0) ASSERT_TRUE(none->DeleteColor(0));
+    Platform::MemoryStream empty;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &empty, 0)->Write(L"KEY", none),
+              Bo_ns::BF_FIRST_ERROR);
+    empty.SetPosition(0);
+    EXPECT_LT(QrbTest::MakeBlockFilter(format, &empty, 0)->Read(L"KEY", copy),
+              Bo_ns::BF_FIRST_ERROR);
+    EXPECT_EQ(Held(copy), THeld(0, 0, 0));
+  }
+  device->GetVirtualMixers()->Clear();
 }
