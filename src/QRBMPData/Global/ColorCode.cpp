@@ -226,8 +226,10 @@ void TColorCode::EnsureExportID() {
   IMPProject* project = GetProject();
   IQRBPropertyManager* pm = project && project->AsMPO() ? project->AsMPO()->AsPM() : nullptr;
   const std::wstring projectID = pm ? pm->GetPropertyText(L"ProjectID", nullptr, L"") : L"";
-  SetPropertyText(L"FunctionTag",
-                  Platform::FormatW(L"%s_%s_%u", projectID.c_str(), GetTypeName().c_str(), GetID()));
+  // Straight to the master found above: the code's own "FunctionTag" setter would look for it
+  // again under the code's lock, and the palettes' list comes before that lock.
+  master->SetPropertyText(L"ExportID", Platform::FormatW(L"%s_%s_%u", projectID.c_str(),
+                                                         GetTypeName().c_str(), GetID()));
   generatingExportID_ = false;
 }
 

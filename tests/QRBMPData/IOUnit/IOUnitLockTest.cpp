@@ -224,12 +224,7 @@ std::unique_ptr<Mpd_ns::TMPProject> ReadProject(Platform::MemoryStream& stream) 
 
 }  // namespace
 
-// Disabled: the typed and text setters take neither the object's nor the property table's lock,
-// and ThreadSanitizer reports their writes against the save's reads. Taking SetPropertyValue's
-// locks there meets lock-order cycles that ThreadSanitizer's detector sees in about a fifth of
-// its suite (the item register's unique names against objects made in constructors, change
-// handlers that reach other objects under their property lock).
-TEST(IOUnitLocks, DISABLED_TypedAndTextEditsOfUnitsWhileAnotherThreadSavesTheDeviceAndTheProject) {
+TEST(IOUnitLocks, TypedAndTextEditsOfUnitsWhileAnotherThreadSavesTheDeviceAndTheProject) {
   // Every setter width and the text setter on real units of the sample database, while another
   // thread saves their device and their project 100 times: each save opens again and holds one
   // of the states the edits passed through.
