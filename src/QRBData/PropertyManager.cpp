@@ -350,8 +350,15 @@ std::uint16_t TQRBPropertyManager::GroupNumberForAdd(const wchar_t* groupName) {
 
 void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
                                         const wchar_t* groupName) {
-  // The table grows under the lock: a reserve moves it under a reader's feet.
-  TLock lock(*this, true, LockSite());
+  // The table grows under the lock: a reserve moves it under a reader's feet. A field in a child
+  // vector takes its default through the object's child list, under the object's lock, which
+  // comes before this one.
+  bool inChild = false;
+  for (std::uint32_t i = 0; descriptions && i < count && !inChild; ++i) {
+    tstor* storage = descriptions[i].GetStorage();
+    inChild = storage && storage->GetKind() == TSTOR_VECTOR;
+  }
+  TLock lock(*this, true, LockSite(), inChild);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !descriptions) return;
   table_.reserve(table_.size() + count);
