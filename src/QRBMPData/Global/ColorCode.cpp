@@ -226,10 +226,8 @@ void TColorCode::EnsureExportID() {
   IMPProject* project = GetProject();
   IQRBPropertyManager* pm = project && project->AsMPO() ? project->AsMPO()->AsPM() : nullptr;
   const std::wstring projectID = pm ? pm->GetPropertyText(L"ProjectID", nullptr, L"") : L"";
-  // Straight to the master found above: the code's own "FunctionTag" setter would look for it
-  // again under the code's lock, and the palettes' list comes before that lock.
-  master->SetPropertyText(L"ExportID", Platform::FormatW(L"%s_%s_%u", projectID.c_str(),
-                                                         GetTypeName().c_str(), GetID()));
+  SetPropertyText(L"FunctionTag",
+                  Platform::FormatW(L"%s_%s_%u", projectID.c_str(), GetTypeName().c_str(), GetID()));
   generatingExportID_ = false;
 }
 
