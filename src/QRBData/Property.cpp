@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -491,6 +492,25 @@ void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue,
                       before ? PROP_EVENT_BEFORE_CHANGE : PROP_EVENT_AFTER_CHANGE);
 }
 
+namespace {
+
+// A stored value is written under its owner's locks (the object's, then its property table's, as
+// a save takes them) and read under the property table's lock, as any reader reads it. Change
+// handlers and the undo record run outside them: they reach other objects (a parent's list,
+// another tree) and the undo record saves this one.
+class TValueLock {
+ public:
+  TValueLock(IQRBPropertyManager* owner, bool store) {
+    if (auto* manager = Qrbutil_ns::InterfaceCast<TQRBPropertyManager>(owner))
+      lock_.emplace(*manager, store, "TQRBMProperty::Set", store);
+  }
+
+ private:
+  std::optional<TQRBPropertyManager::TLock> lock_;
+};
+
+}  // namespace
+
 int TQRBMProperty::Set(const TQRBPropertyData& value) {
   tstor* storage = description_.GetStorage();
   std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
@@ -501,8 +521,14 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   TQRBPropertyData oldValue;
   // The old value's object is a temporary copy: it never enters the item register's links.
   oldValue.SetFlag(PD_FLAG_CLONE_OPTION, true);
-  if (ownObject) oldValue = value;
-  else ReadValue(oldValue, true);
+  tacc* access = description_.GetAccess();
+  if (ownObject) {
+    oldValue = value;
+  } else {
+    // A getter is the object's own code, which takes what it needs: it may reach other objects.
+    TValueLock lock(access && access->GetReadMode() == 1 ? owner_ : nullptr, false);
+    ReadValue(oldValue, true);
+  }
   if (!silent) CallChange(true, oldValue, working);
   int answer = 0;
   if (ownObject || oldValue != working) {
@@ -512,6 +538,9 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   }
   if (answer == 1) {
     SaveUndoState(oldValue);
+    // A setter is the object's own code and may reach other objects; the property table's
+    // SetPropertyValue holds the object's locks around the whole edit of such a value.
+    TValueLock lock(access && access->GetWriteMode() == 1 ? owner_ : nullptr, true);
     inSet_ = true;
     try {
       answer = Store(working);

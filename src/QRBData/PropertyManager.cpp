@@ -294,11 +294,14 @@ Qrbutil_ns::IQRBSyncObject* TQRBPropertyManager::EditObjectLock() {
 }
 
 int TQRBPropertyManager::SetPropertyValue(const wchar_t* name, const TQRBPropertyData& data) {
-  // A save locks the object and then, streaming the properties, this lock; an edit records its
-  // undo state by saving the object, so it takes the two in the same order.
-  TLock lock(*this, true, LockSite(), true);
+  // A stored value takes the object's lock and this one while it is read and stored (as a save
+  // takes them), not while its change handlers and its undo record reach other objects. A value
+  // written through a setter is edited under both as a whole.
   IQRBProperty* property = GetProperty(name, true);
   if (!property) return PROP_SET_NOT_FOUND;
+  const tacc* access = property->GetDescription().GetAccess();
+  if (access && access->GetWriteMode() == 1) return property->SetValue(data);
+  TLock lock(*this, true, LockSite(), true);
   return property->SetValue(data);
 }
 
@@ -347,8 +350,15 @@ std::uint16_t TQRBPropertyManager::GroupNumberForAdd(const wchar_t* groupName) {
 
 void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
                                         const wchar_t* groupName) {
-  // The table grows under the lock: a reserve moves it under a reader's feet.
-  TLock lock(*this, true, LockSite());
+  // The table grows under the lock: a reserve moves it under a reader's feet. A field in a child
+  // vector takes its default through the object's child list, under the object's lock, which
+  // comes before this one.
+  bool inChild = false;
+  for (std::uint32_t i = 0; descriptions && i < count && !inChild; ++i) {
+    tstor* storage = descriptions[i].GetStorage();
+    inChild = storage && storage->GetKind() == TSTOR_VECTOR;
+  }
+  TLock lock(*this, true, LockSite(), inChild);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !descriptions) return;
   table_.reserve(table_.size() + count);
@@ -511,8 +521,12 @@ void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t*
 // ---- value copies and maintenance ------------------------------------------------------------
 
 std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
-  TLock lock(*this, true, LockSite(), true);
-  std::vector<IQRBProperty*> own = table_;
+  TEditLock lock(*this, LockSite());
+  std::vector<IQRBProperty*> own;
+  {
+    TLock table(*this, false, LockSite());
+    own = table_;
+  }
   for (IQRBProperty* property : own) {
     TQRBPropertyData data(std::int32_t{0});
     const wchar_t* name = property->GetDescription().GetName().c_str();
@@ -524,7 +538,7 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
 
 bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names,
                                            bool notify, bool stop) {
-  TLock lock(*this, true, LockSite(), true);
+  TEditLock lock(*this, LockSite());
   bool answer = true;
   for (auto it = names.Begin(); it != names.End(); ++it) {
     TQRBPropertyData data;

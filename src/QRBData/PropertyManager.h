@@ -221,6 +221,19 @@ class TQRBPropertyManager : public IQRBPropertyManager {
     Qrbutil_ns::TBAutoLock own_;
   };
 
+  // Several edits as one: the outer lock and the object's lock, without the property lock, which
+  // each value takes only while it is read or stored.
+  class TEditLock {
+   public:
+    TEditLock(TQRBPropertyManager& manager, const char* site)
+        : outer_(manager.PropertyOuterLock(), true, site),
+          object_(manager.EditObjectLock(), true, site) {}
+
+   private:
+    Qrbutil_ns::TBAutoLock outer_;
+    Qrbutil_ns::TBAutoLock object_;
+  };
+
  private:
   IQRBProperty* FindOwn(const wchar_t* name, std::size_t length);
   void MakeByName();

@@ -2,6 +2,7 @@
 // An I/O channel: one input or output of a unit's hardware part, or one channel of a stream the
 // unit carries. The channel keeps the user's settings (label, dither, AES, headroom ...); what
 // the hardware says about it is read from the part's signal and channel in the database.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -135,9 +136,9 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
 
   std::uint16_t data_ = 0;
   std::uint16_t data2_ = 0;
-  Hwinfo_ns::IHWChannel* channelInfo0_ = nullptr;
-  Hwinfo_ns::IHWChannel* channelInfo1_ = nullptr;
-  Hwinfo_ns::IHWSignal* signalInfo_ = nullptr;
+  std::atomic<Hwinfo_ns::IHWChannel*> channelInfo0_{nullptr};
+  std::atomic<Hwinfo_ns::IHWChannel*> channelInfo1_{nullptr};
+  std::atomic<Hwinfo_ns::IHWSignal*> signalInfo_{nullptr};
 };
 
 // While a unit rebuilds its channels the database stands still, so each signal's hardware

@@ -1,5 +1,6 @@
 // The I/O channel's place in the hardware (its part's signal and hardware channels), the labels
 // derived from it, and the undoable label change with its propagation.
+#include <atomic>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -192,16 +193,17 @@ std::uint32_t TIOChannel::GetSignalID() {
 }
 
 Hwinfo_ns::IHWSignal* TIOChannel::GetSignalInfo() {
-  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetSignalInfo");
-  if (signalInfo_) return signalInfo_;
+  // Without the channel's lock, as GetChannelInfo.
+  if (Hwinfo_ns::IHWSignal* known = signalInfo_.load(std::memory_order_acquire)) return known;
   IIOUnit* unit = Unit();
   Hwinfo_ns::IHWPartInfo* part = unit ? unit->GetPartInfo() : nullptr;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   if (!part || !database) return nullptr;
   TSpanCache* cache = SpanCacheFor(database);
   if (!cache) {
-    signalInfo_ = database->GetSignal(part, GetSignalID(), unit->GetModeBits());
-    return signalInfo_;
+    Hwinfo_ns::IHWSignal* found = database->GetSignal(part, GetSignalID(), unit->GetModeBits());
+    signalInfo_.store(found, std::memory_order_release);
+    return found;
   }
   IAudioIDProvider* provider = GetChannelProvider();
   const TSignalKey key{part, unit->GetModeBits(), provider ? provider->GetProviderType() : -1,
@@ -211,15 +213,20 @@ Hwinfo_ns::IHWSignal* TIOChannel::GetSignalInfo() {
     found = cache->signals
                 .emplace(key, database->GetSignal(part, GetSignalID(), unit->GetModeBits()))
                 .first;
-  signalInfo_ = found->second;
-  return signalInfo_;
+  signalInfo_.store(found->second, std::memory_order_release);
+  return found->second;
 }
 
 Hwinfo_ns::IHWChannel* TIOChannel::GetChannelInfo(bool second) {
-  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, "TIOChannel::GetChannelInfo");
-  Hwinfo_ns::IHWChannel*& cache = second ? channelInfo1_ : channelInfo0_;
-  if (!cache) cache = FindChannelInfo(second);
-  return cache;
+  // Without the channel's lock: getters ask for it under the property table's lock, which comes
+  // after the channel's. Two threads that both find it find the same entry.
+  std::atomic<Hwinfo_ns::IHWChannel*>& cache = second ? channelInfo1_ : channelInfo0_;
+  Hwinfo_ns::IHWChannel* found = cache.load(std::memory_order_acquire);
+  if (!found) {
+    found = FindChannelInfo(second);
+    cache.store(found, std::memory_order_release);
+  }
+  return found;
 }
 
 
