@@ -128,6 +128,7 @@ class TBOBaseVector : public TBBaseContainer,
   // element owned by another object tells that owner of its ID changes, not this vector.
   bool Indexable(IBlockObject* element);
   void RebuildIDIndex();
+  class TRenumbering;
   // Set while the whole vector is numbered anew: the index is built once when that is done.
   bool renumbering_ = false;
 };

@@ -138,6 +138,22 @@ void TBOBaseVector::RebuildIDIndex() {
     if (element && Indexable(element)) IDMap.Set(element->GetID(), element);
 }
 
+// While the vector is numbered anew its elements' ID changes leave the index alone; it is built
+// once when the numbering ends, however it ends.
+class TBOBaseVector::TRenumbering {
+ public:
+  explicit TRenumbering(TBOBaseVector& vector) : vector_(vector) { vector_.renumbering_ = true; }
+  ~TRenumbering() {
+    vector_.renumbering_ = false;
+    vector_.RebuildIDIndex();
+  }
+  TRenumbering(const TRenumbering&) = delete;
+  TRenumbering& operator=(const TRenumbering&) = delete;
+
+ private:
+  TBOBaseVector& vector_;
+};
+
 void TBOBaseVector::RekeyElement(IBlockObject* element, std::uint32_t oldID) {
   if (!element || renumbering_) return;
   // Only the element's own entry goes: another element may hold oldID by now.
@@ -358,14 +374,7 @@ void TBOBaseVector::RecalcIDs(std::uint32_t start) {
   // so that a look-up from an element's hooks searches.
   TBoPtrQueue snapshot = Elements;
   IDMap.clear();
-  renumbering_ = true;
-  struct Done {
-    TBOBaseVector* v;
-    ~Done() {
-      v->renumbering_ = false;
-      v->RebuildIDIndex();
-    }
-  } done{this};
+  TRenumbering renumbering(*this);
   for (std::size_t k = 0; k < snapshot.size(); ++k)
     if (snapshot[k]) snapshot[k]->SetID(start + static_cast<std::uint32_t>(k), 0);
 }
@@ -456,7 +465,7 @@ std::uint32_t TBOBaseVector::AssignMissingIDs() {
   }
   if (unnumbered.empty()) return 0;
   std::uint32_t count = 0;
-  renumbering_ = true;
+  TRenumbering renumbering(*this);
   for (IBlockObject* element : unnumbered) {
     const std::uint8_t format = element->GetBinaryFormat();
     const std::uint32_t upper = BO_MAX_ID_BY_FORMAT[format < 3 ? format : 2];
@@ -477,12 +486,10 @@ std::uint32_t TBOBaseVector::AssignMissingIDs() {
       break;
     }
     taken.insert(id);
-    // A read builds the object: no change hooks, no undo; the index is rebuilt below.
+    // A read builds the object: no change hooks, no undo; the index is rebuilt at the end.
     element->SetID(id, 1);
     ++count;
   }
-  renumbering_ = false;
-  RebuildIDIndex();
   return count;
 }
 
