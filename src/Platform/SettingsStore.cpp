@@ -663,16 +663,23 @@ std::optional<SettingsValue> SettingsStore::ReadValue(std::wstring_view key,
 
 bool SettingsStore::WriteValue(std::wstring_view key, std::wstring_view name,
                                const SettingsValue& value) {
-  if (HasControlChars(name)) return false;
-  if (value.kind == SettingsValueKind::Unknown) return false;
+  return WriteValues(key, {{std::wstring(name), value}});
+}
+
+bool SettingsStore::WriteValues(std::wstring_view key,
+                                const std::vector<std::pair<std::wstring, SettingsValue>>& values) {
+  for (const auto& [name, value] : values)
+    if (HasControlChars(name) || value.kind == SettingsValueKind::Unknown) return false;
   std::lock_guard lock(impl_->mutex);
   return impl_->Update([&](KeyMap& next) {
     KeyNode* node = nullptr;
     if (!Impl::AddKey(next, key, &node)) return Impl::Change::Refused;
-    auto found = std::find_if(node->values.begin(), node->values.end(),
-                              [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
-    if (found != node->values.end()) found->second = value;
-    else node->values.emplace_back(std::wstring(name), value);
+    for (const auto& [name, value] : values) {
+      auto found = std::find_if(node->values.begin(), node->values.end(),
+                                [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
+      if (found != node->values.end()) found->second = value;
+      else node->values.emplace_back(name, value);
+    }
     return Impl::Change::Made;
   });
 }
@@ -702,6 +709,28 @@ bool SettingsStore::DeleteValue(std::wstring_view key, std::wstring_view name) {
                               [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
     if (found == values.end()) return Impl::Change::Refused;
     values.erase(found);
+    return Impl::Change::Made;
+  });
+}
+
+bool SettingsStore::DeleteValuesIf(std::wstring_view key, std::wstring_view guard,
+                                   const SettingsValue& expected,
+                                   const std::vector<std::wstring>& names) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Update([&](KeyMap& next) {
+    auto it = next.find(ToUpper(JoinKey(SplitKey(key), SIZE_MAX)));
+    if (it == next.end()) return Impl::Change::Refused;
+    auto& values = it->second.values;
+    auto named = [&values](std::wstring_view name) {
+      return std::find_if(values.begin(), values.end(),
+                          [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
+    };
+    auto held = named(guard);
+    if (held == values.end() || !(held->second == expected)) return Impl::Change::Refused;
+    for (const std::wstring& name : names) {
+      auto found = named(name);
+      if (found != values.end()) values.erase(found);
+    }
     return Impl::Change::Made;
   });
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -85,6 +86,13 @@ class SettingsStore {
                    const std::vector<std::uint8_t>& bytes);
   // True when the value existed and is gone.
   bool DeleteValue(std::wstring_view key, std::wstring_view name);
+  // Writes several values of one key in one change: another store or process sees all or none.
+  bool WriteValues(std::wstring_view key,
+                   const std::vector<std::pair<std::wstring, SettingsValue>>& values);
+  // Deletes the named values of a key in one change, only while the value `guard` equals
+  // `expected`; true when they were deleted. A value another writer replaced in between stays.
+  bool DeleteValuesIf(std::wstring_view key, std::wstring_view guard, const SettingsValue& expected,
+                      const std::vector<std::wstring>& names);
 
  private:
   struct Impl;

@@ -34,19 +34,19 @@ std::uint32_t ReadRegisteredCSProcessId() {
   return value ? value->number : 0;
 }
 
+// A server's port, place and process ID go in and out in one change each: a server that ends
+// while another registers never takes the other's values with its own, nor leaves half of them.
 bool RegisterCSServer(const std::wstring& path, std::uint16_t port, std::uint32_t processId) {
   Platform::SettingsStore& store = Platform::SettingsStore::ForScope(Platform::SettingsScope::User);
-  return store.WriteNumber(kCSLocalServerKey, kCSPortValue, port) &&
-         store.WriteString(kCSLocalServerKey, L"", path) &&
-         store.WriteNumber(kCSLocalServerKey, kCSProcessIdValue, processId);
+  return store.WriteValues(kCSLocalServerKey, {{kCSPortValue, Platform::SettingsValue::FromNumber(port)},
+                                               {L"", Platform::SettingsValue::FromString(path)},
+                                               {kCSProcessIdValue, Platform::SettingsValue::FromNumber(processId)}});
 }
 
 void UnregisterCSServer(std::uint32_t processId) {
-  Platform::SettingsStore& store = Platform::SettingsStore::ForScope(Platform::SettingsScope::User);
-  const std::optional<Platform::SettingsValue> value = store.ReadValue(kCSLocalServerKey, kCSProcessIdValue);
-  if (!value || value->kind != Platform::SettingsValueKind::Number || value->number != processId) return;
-  store.DeleteValue(kCSLocalServerKey, kCSProcessIdValue);
-  store.DeleteValue(kCSLocalServerKey, kCSPortValue);
+  Platform::SettingsStore::ForScope(Platform::SettingsScope::User)
+      .DeleteValuesIf(kCSLocalServerKey, kCSProcessIdValue, Platform::SettingsValue::FromNumber(processId),
+                      {kCSProcessIdValue, kCSPortValue});
 }
 
 }  // namespace Qrbcslib_ns

@@ -181,6 +181,37 @@ TEST_F(SettingsStoreTest, AChangeByAnotherWriterIsSeenAtTheNextAccess) {
   EXPECT_EQ(first.ValueNames(L"Software"), (std::vector<std::wstring>{L"a", L"b"}));
 }
 
+// Values written together arrive together, and a guarded delete takes them only while its guard
+// still holds the value the deleter knows, as a second store (another process) sees it.
+TEST_F(SettingsStoreTest, ValuesWrittenTogetherAndAGuardedDeleteActOnWhatIsThereNow) {
+  SettingsStore first(dir_);
+  SettingsStore second(dir_);
+  const auto number = [](std::uint32_t n) { return SettingsValue::FromNumber(n); };
+  ASSERT_TRUE(first.WriteValues(L"Software\\S", {{L"Port", number(1001)}, {L"", SettingsValue::FromString(L"one")},
+                                                 {L"Id", number(1)}}));
+  ASSERT_TRUE(second.WriteValues(L"Software\\S", {{L"Port", number(1002)}, {L"Id", number(2)}}));
+  EXPECT_FALSE(first.WriteValues(L"Software\\S", {{L"Port", number(3)}, {L"bad\nname", number(3)}}));
+  EXPECT_EQ(second.ReadValue(L"Software\\S", L"Port")->number, 1002u);  // nothing of a refused batch
+  const struct {
+    const wchar_t* key;
+    const wchar_t* guard;
+    std::uint32_t expected;
+    bool deletes;
+  } cases[] = {
+      {L"Software\\S", L"Id", 1, false},         // replaced by the second writer
+      {L"Software\\S", L"Absent", 2, false},     // no guard value
+      {L"Software\\Absent", L"Id", 2, false},    // no key
+      {L"Software\\S", L"Id", 2, true},
+      {L"Software\\S", L"Id", 2, false},         // already gone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.guard << " " << c.expected);
+    EXPECT_EQ(first.DeleteValuesIf(c.key, c.guard, number(c.expected), {L"Id", L"Port"}), c.deletes);
+  }
+  EXPECT_EQ(second.ValueNames(L"Software\\S"), (std::vector<std::wstring>{L""}));
+  EXPECT_EQ(second.ReadValue(L"Software\\S", L"")->text, L"one");
+}
+
 TEST_F(SettingsStoreTest, ConcurrentWritersLoseNothing) {
   SettingsStore store(dir_);
   std::vector<std::thread> threads;
