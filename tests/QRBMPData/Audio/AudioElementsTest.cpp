@@ -19,6 +19,7 @@
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
 
@@ -346,17 +347,14 @@ TEST(Downmix, DeletingADownmixEmptiesItsRangesAndKeepsItsLists) {
 TEST(Downmix, DownmixesComeFromThePoolAndShareASourceTypeThatOutlivesEachOfThem) {
   AudioElementsScope scope;
   ASSERT_NE(scope.audio, nullptr);
-  const std::int64_t poolBefore = BlockObjectPoolBytesInUse();
   auto* first = NewElement<TDownmix>(scope.audio->GetDownmixes());
   auto* second = NewElement<TDownmix>(scope.audio->GetDownmixes());
   auto* insert = NewElement<TSwitchInsert>(scope.audio->GetSwitchInserts());
   ASSERT_TRUE(first && second && insert);
 #if !defined(__SANITIZE_ADDRESS__)
-  // The downmix itself lies beside the children it makes, not alone in the heap.
-  EXPECT_GE(BlockObjectPoolBytesInUse() - poolBefore,
-            static_cast<std::int64_t>(2 * sizeof(TDownmix)));
-#else
-  static_cast<void>(poolBefore);
+  // The downmix itself lies on the pool's pages beside the children it makes, not in the heap.
+  EXPECT_GE(FindPoolChunkIndex(first), 0);
+  EXPECT_GE(FindPoolChunkIndex(second), 0);
 #endif
   IQRBProperty* kept = second->GetProperty(L"MCSOURCE_0", false);
   ASSERT_NE(kept, nullptr);
