@@ -25,7 +25,9 @@ constexpr bool kPooled = true;
 #endif
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kMaxPooled = 1024;
+// Up to 2 KB, so that a model object of a little over 1 KB (a downmix with its two lists) lies on
+// the pool's huge pages beside the children it makes next, not alone in the heap.
+constexpr std::size_t kMaxPooled = 2048;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 // A thread takes its memory from the chunks in spans of this size, so that a thread making few

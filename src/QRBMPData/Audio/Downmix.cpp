@@ -89,7 +89,9 @@ void TDownmix::RebuildProperties() {
 
   RemoveGroup(kSourcesGroup);
   SetGroupNumber(kSourcesGroup, DOWNMIX_GROUP_SOURCES);
-  const ttyp sourceType(&CLSID_TAudioID, TQRBVarParam());
+  // One type for the sources of every downmix, given by reference: a copy in each description
+  // was two allocations a source. Never freed, so that no late downmix outlives it.
+  static ttyp* const sourceType = new ttyp(&CLSID_TAudioID, TQRBVarParam());
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::wstring name = Platform::FormatW(L"MCSOURCE_%d", static_cast<int>(i));
     TQRBPropertyInfoTypesEx d(name.c_str(), sourceType,

@@ -10,6 +10,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Audio/AES67StreamConfig.h"
@@ -18,6 +19,7 @@
 #include "QRBMPData/Audio/Downmix.h"
 #include "QRBMPData/Audio/InputPool.h"
 #include "QRBMPData/Audio/SwitchInsert.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
 
@@ -340,6 +342,40 @@ TEST(Downmix, DeletingADownmixEmptiesItsRangesAndKeepsItsLists) {
   EXPECT_EQ(downmix->Sources().Size(), 6u);
   scope.audio->GetDownmixes()->DeleteObject(downmix);
   EXPECT_EQ(scope.audio->GetDownmixes()->Size(), 0u);
+}
+
+TEST(Downmix, DownmixesComeFromThePoolAndShareASourceTypeThatOutlivesEachOfThem) {
+  AudioElementsScope scope;
+  ASSERT_NE(scope.audio, nullptr);
+  auto* first = NewElement<TDownmix>(scope.audio->GetDownmixes());
+  auto* second = NewElement<TDownmix>(scope.audio->GetDownmixes());
+  auto* insert = NewElement<TSwitchInsert>(scope.audio->GetSwitchInserts());
+  ASSERT_TRUE(first && second && insert);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The downmix itself lies on the pool's pages beside the children it makes, not in the heap.
+  EXPECT_GE(FindPoolChunkIndex(first), 0);
+  EXPECT_GE(FindPoolChunkIndex(second), 0);
+#endif
+  IQRBProperty* kept = second->GetProperty(L"MCSOURCE_0", false);
+  ASSERT_NE(kept, nullptr);
+  ttyp* type = kept->GetDescription().GetType();
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(type->GetClassInfo(), nullptr);
+  EXPECT_EQ(*type->GetClassInfo()->GetClassID(), CLSID_TAudioID);
+  EXPECT_EQ(first->GetProperty(L"MCSOURCE_5", false)->GetDescription().GetType(), type);
+
+  // A rebuild, a copy and a deletion of one downmix leave the type to the others.
+  first->RebuildProperties();
+  EXPECT_TRUE(first->AssignFrom(second));
+  scope.audio->GetDownmixes()->DeleteObject(first);
+  EXPECT_EQ(scope.audio->GetDownmixes()->Size(), 1u);
+  EXPECT_EQ(second->GetProperty(L"MCSOURCE_0", false), kept);
+  EXPECT_EQ(kept->GetDescription().GetType(), type);
+  IAudioID* signal = insert->GetAudioID(0, 0);
+  ASSERT_NE(signal, nullptr);
+  EXPECT_GE(second->SetPropertyObject(L"MCSOURCE_0", signal->AsClass()), 0);
+  EXPECT_EQ(second->Sources().At(0)->GetValue(), signal->GetValue());
+  EXPECT_NE(second->Sources().At(0)->GetValue(), 0u);
 }
 
 TEST(AES67StreamConfig, AConfigurationTakesASourceOfAnyDevice) {
