@@ -1,6 +1,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -9,6 +10,7 @@
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyAtPosition.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/QrbClassBroker.h"
@@ -452,8 +454,13 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
       displaysPerStrip = static_cast<std::uint16_t>(part->GetMetaDisplayCount());
       encodersPerStrip = static_cast<std::uint16_t>(part->GetMetaEncCount());
     }
-  auto property = [this](TBlockFilter* values, const wchar_t* name) {
-    if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
+  // Each streamed property where the unit before found it (the units share their classes'
+  // order of registration), by name where that place holds another.
+  static std::atomic<std::uint32_t> positions[10];
+  std::uint32_t streamed = 0;
+  auto property = [this, &streamed](TBlockFilter* values, const wchar_t* name) {
+    if (IQRBProperty* p = PropertyAtLearntPosition(*this, positions[streamed++], name))
+      values->DoIOProperty(p);
   };
 
   TBlockFilter* values = filter;
