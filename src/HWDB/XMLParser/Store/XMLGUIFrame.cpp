@@ -19,8 +19,7 @@ namespace Hwinfo_ns {
 namespace {
 
 void AddFrameField(THWInfo& object, const wchar_t* name, Bo_ns::ttyp* type) {
-  Bo_ns::TQRBPropertyInfoTypesEx d(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                                   &Bo_ns::tpresPlain);
+  Bo_ns::TQRBPropertyInfoTypesEx d = PlainFieldDescription(name, type);
   object.AddProperty(d, Bo_ns::PROP_GROUP_FIXED_NAME);
 }
 
@@ -65,7 +64,8 @@ std::wstring TXMLGUIControlDef::GetClassName() { return GetPropertyText(L"Label"
 void TXMLGUIControlDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  for (const wchar_t* name : kControlFields) f->DoIOProperty(GetProperty(name, false));
+  std::uint32_t position = 0;
+  for (const wchar_t* name : kControlFields) f->DoIOProperty(FieldAt(position++, name));
   EndIO(f);
 }
 
@@ -85,7 +85,7 @@ std::wstring TXMLGUIFrameDef::GetClassName() { return GetPropertyText(L"Label", 
 void TXMLGUIFrameDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  f->DoIOProperty(GetProperty(L"Label", false));
+  f->DoIOProperty(FieldAt(0, L"Label"));
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* list = controls_.get();
