@@ -93,6 +93,12 @@ Bo_ns::TQRBPropertyInfoTypesEx PlainFieldDescription(const wchar_t* name, Bo_ns:
   return it->second;
 }
 
+Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type) {
+  SetGroupNumber(Bo_ns::PROP_GROUP_FIXED_NAME, Bo_ns::PROP_GROUP_FIXED);
+  Bo_ns::TQRBPropertyInfoTypesEx description = PlainFieldDescription(name, type);
+  return CreateProperty(description, Bo_ns::PROP_GROUP_FIXED, false);
+}
+
 Bo_ns::IQRBProperty* THWInfo::FieldAt(std::uint32_t position, const wchar_t* name) {
   return Bo_ns::PropertyAtOrByName(*this, position, name);
 }

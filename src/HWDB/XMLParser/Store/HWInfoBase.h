@@ -46,6 +46,9 @@ class THWInfo : public Bo_ns::IQRBClass,
   // The property of the name, looked for first at the position: fields streamed in the order
   // they were registered in stand where they are asked for. By name where another stands there.
   Bo_ns::IQRBProperty* FieldAt(std::uint32_t position, const wchar_t* name);
+  // Registers a plain field (PlainFieldDescription) in the fixed group without looking for one
+  // of the name first: for a constructor's own fields, each named once.
+  Bo_ns::IQRBProperty* AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type);
 
   // The number of live hardware-database objects (a diagnostic figure).
   static std::uint32_t GetLiveCount();

@@ -40,10 +40,7 @@ struct ClassField {
 };
 
 void AddClassFields(THWInfo& object, std::initializer_list<ClassField> fields) {
-  for (const ClassField& field : fields) {
-    Bo_ns::TQRBPropertyInfoTypesEx d = PlainFieldDescription(field.name, field.type);
-    object.AddProperty(d, Bo_ns::PROP_GROUP_FIXED_NAME);
-  }
+  for (const ClassField& field : fields) object.AddNewPlainField(field.name, field.type);
 }
 
 void StreamClassFields(THWInfo& object, Bo_ns::TBlockFilter* filter,
