@@ -38,27 +38,35 @@ inline IQRBProperty* PropertyAtOrByName(TQRBPropertyManager& manager, std::uint3
   return manager.GetProperty(name, false);
 }
 
-// The same with the position learnt from the last object of the class: a property found by name
-// leaves its position for the next one.
+// The positions at which the objects of a class held a property last: objects registered in a
+// few different orders (a class's parts add their own properties first) each find theirs.
+struct TLearntPositions {
+  static constexpr std::uint32_t kWays = 4;
+  std::atomic<std::uint32_t> at[kWays] = {0, 0, 0, 0};
+  std::atomic<std::uint32_t> next{0};
+};
+
+// The same with the positions learnt from the objects before: a property found by name leaves
+// its position for the next ones.
 inline IQRBProperty* PropertyAtLearntPosition(TQRBPropertyManager& manager,
-                                              std::atomic<std::uint32_t>& position,
-                                              const wchar_t* name) {
-  {
-    TQRBPropertyManager::TLock lock(manager, false, "PropertyAtLearntPosition");
-    const std::uint32_t at = position.load(std::memory_order_relaxed);
-    const std::uint32_t count = manager.GetPropertyCount();
-    if (at < count) {
-      IQRBProperty* property = manager.GetPropertyAt(at);
-      if (SpellsPropertyName(name, property->GetDescription().GetName())) return property;
-    }
-    IQRBProperty* found = manager.GetProperty(name, false);
-    for (std::uint32_t i = 0; found && i < count; ++i)
-      if (manager.GetPropertyAt(i) == found) {
-        position.store(i, std::memory_order_relaxed);
-        break;
-      }
-    return found;
+                                              TLearntPositions& positions, const wchar_t* name) {
+  TQRBPropertyManager::TLock lock(manager, false, "PropertyAtLearntPosition");
+  const std::uint32_t count = manager.GetPropertyCount();
+  for (const std::atomic<std::uint32_t>& way : positions.at) {
+    const std::uint32_t at = way.load(std::memory_order_relaxed);
+    if (at >= count) continue;
+    IQRBProperty* property = manager.GetPropertyAt(at);
+    if (SpellsPropertyName(name, property->GetDescription().GetName())) return property;
   }
+  IQRBProperty* found = manager.GetProperty(name, false);
+  for (std::uint32_t i = 0; found && i < count; ++i)
+    if (manager.GetPropertyAt(i) == found) {
+      const std::uint32_t way =
+          positions.next.fetch_add(1, std::memory_order_relaxed) % TLearntPositions::kWays;
+      positions.at[way].store(i, std::memory_order_relaxed);
+      break;
+    }
+  return found;
 }
 
 }  // namespace Bo_ns

@@ -1,7 +1,6 @@
 // Properties found where their table holds them, and by name everywhere else.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 
 #include "QRBData/PropertyAtPosition.h"
@@ -50,22 +49,30 @@ TEST(PropertyAtPosition, AnswersWhatTheNameFindsWhereverThePositionPoints) {
   EXPECT_EQ(PropertyAtOrByName(model, 1, L"Beta"), nullptr);
 }
 
-TEST(PropertyAtPosition, ALearntPositionServesObjectsWhoseTablesDiffer) {
-  PropModel first;
-  Add(first, L"A");
-  IQRBProperty* firstB = Add(first, L"B");
-  PropModel second;
-  Add(second, L"C");
-  Add(second, L"A");
-  IQRBProperty* secondB = Add(second, L"B");
-  std::atomic<std::uint32_t> position{0};
-  for (int round = 0; round < 3; ++round) {
-    EXPECT_EQ(PropertyAtLearntPosition(first, position, L"B"), firstB);
-    EXPECT_EQ(position.load(), 1u);
-    EXPECT_EQ(PropertyAtLearntPosition(second, position, L"b"), secondB);
-    EXPECT_EQ(position.load(), 2u);
+TEST(PropertyAtPosition, LearntPositionsServeObjectsWhoseTablesDiffer) {
+  // Three orders of registration, as three parts of one class give.
+  PropModel objects[3];
+  IQRBProperty* b[3] = {};
+  const wchar_t* const orders[3][3] = {{L"A", L"B", L"C"}, {L"C", L"A", L"B"}, {L"B", L"C", L"A"}};
+  for (int o = 0; o < 3; ++o)
+    for (const wchar_t* name : orders[o]) {
+      IQRBProperty* added = Add(objects[o], name);
+      if (name[0] == L'B') b[o] = added;
+    }
+  TLearntPositions positions;
+  std::uint32_t learnt = 0;
+  for (int round = 0; round < 4; ++round) {
+    for (int o = 0; o < 3; ++o) {
+      SCOPED_TRACE(round * 3 + o);
+      EXPECT_EQ(PropertyAtLearntPosition(objects[o], positions, round % 2 ? L"b" : L"B"), b[o]);
+    }
+    // Each order's position is learnt in the first round and none is forgotten after it.
+    if (round == 0) learnt = positions.next.load();
+    EXPECT_EQ(positions.next.load(), learnt);
   }
-  // A name the object lacks leaves the position alone.
-  EXPECT_EQ(PropertyAtLearntPosition(first, position, L"Z"), nullptr);
-  EXPECT_EQ(position.load(), 2u);
+  EXPECT_GE(learnt, 1u);
+  EXPECT_LE(learnt, 3u);
+  // A name the object lacks learns nothing.
+  EXPECT_EQ(PropertyAtLearntPosition(objects[0], positions, L"Z"), nullptr);
+  EXPECT_EQ(positions.next.load(), learnt);
 }

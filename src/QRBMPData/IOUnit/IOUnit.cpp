@@ -1,7 +1,6 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 
 #include <algorithm>
-#include <atomic>
 #include <set>
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -456,7 +455,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
     }
   // Each streamed property where the unit before found it (the units share their classes'
   // order of registration), by name where that place holds another.
-  static std::atomic<std::uint32_t> positions[10];
+  static TLearntPositions positions[10];
   std::uint32_t streamed = 0;
   auto property = [this, &streamed](TBlockFilter* values, const wchar_t* name) {
     if (IQRBProperty* p = PropertyAtLearntPosition(*this, positions[streamed++], name))
