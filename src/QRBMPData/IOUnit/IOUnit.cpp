@@ -453,8 +453,8 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
       displaysPerStrip = static_cast<std::uint16_t>(part->GetMetaDisplayCount());
       encodersPerStrip = static_cast<std::uint16_t>(part->GetMetaEncCount());
     }
-  // Each streamed property where the unit before found it (the units share their classes'
-  // order of registration), by name where that place holds another.
+  // Each streamed property where the units before found it (the units of a few parts hold their
+  // tables in a few orders), by name where none of those places holds it.
   static TLearntPositions positions[10];
   std::uint32_t streamed = 0;
   auto property = [this, &streamed](TBlockFilter* values, const wchar_t* name) {
