@@ -23,11 +23,19 @@ namespace {
 
 const char* LockSite() { return "TQRBPropertyManager"; }
 
+// Property names are ASCII nearly always: those characters are upper-cased here, the rest by the
+// full table.
+inline wchar_t UpperNameChar(wchar_t ch) {
+  if (static_cast<std::uint32_t>(ch) < 0x80)
+    return ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - 0x20) : ch;
+  return Platform::ToUpperChar(ch);
+}
+
 // FNV-1a over the upper-case characters, so that any spelling of a name hashes alike.
 std::size_t HashNoCase(std::wstring_view name) {
   std::uint64_t h = 0xCBF29CE484222325ull;
   for (wchar_t ch : name) {
-    h ^= static_cast<std::uint32_t>(Platform::ToUpperChar(ch));
+    h ^= static_cast<std::uint32_t>(UpperNameChar(ch));
     h *= 0x100000001B3ull;
   }
   return static_cast<std::size_t>(h);
@@ -36,7 +44,7 @@ std::size_t HashNoCase(std::wstring_view name) {
 bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Platform::ToUpperChar(a[i]) != Platform::ToUpperChar(b[i])) return false;
+    if (a[i] != b[i] && UpperNameChar(a[i]) != UpperNameChar(b[i])) return false;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyAtPosition.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/QrbClassBroker.h"
@@ -452,8 +453,13 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
       displaysPerStrip = static_cast<std::uint16_t>(part->GetMetaDisplayCount());
       encodersPerStrip = static_cast<std::uint16_t>(part->GetMetaEncCount());
     }
-  auto property = [this](TBlockFilter* values, const wchar_t* name) {
-    if (IQRBProperty* p = GetProperty(name, false)) values->DoIOProperty(p);
+  // Each streamed property where the units before found it (the units of a few parts hold their
+  // tables in a few orders), by name where none of those places holds it.
+  static TLearntPositions positions[10];
+  std::uint32_t streamed = 0;
+  auto property = [this, &streamed](TBlockFilter* values, const wchar_t* name) {
+    if (IQRBProperty* p = PropertyAtLearntPosition(*this, positions[streamed++], name))
+      values->DoIOProperty(p);
   };
 
   TBlockFilter* values = filter;

@@ -12,15 +12,16 @@ void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) 
   std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions;
   descriptions.reserve(count);
   for (std::size_t i = 0; i < count; ++i)
-    descriptions.emplace_back(rows[i].name, rows[i].type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                              &Bo_ns::tpresPlain);
+    descriptions.push_back(PlainFieldDescription(rows[i].name, rows[i].type));
   AddFixedDescriptions(descriptions.data(), descriptions.size());
 }
 
 void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions,
                                          std::size_t count) {
   AddProperties(descriptions, static_cast<std::uint32_t>(count), Bo_ns::PROP_GROUP_FIXED_NAME);
-  for (std::size_t i = 0; i < count; ++i) storedOrder_.push_back(descriptions[i].GetName());
+  // The names are the descriptions' shared ones, which live as long as the process.
+  storedOrder_.reserve(storedOrder_.size() + count);
+  for (std::size_t i = 0; i < count; ++i) storedOrder_.push_back(descriptions[i].GetName().c_str());
 }
 
 void THWMemberInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
@@ -30,11 +31,12 @@ void THWMemberInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
 }
 
 void DoIOValuesGroup(THWInfo& object, Bo_ns::TBlockFilter* filter,
-                     const std::vector<std::wstring>& names) {
+                     const std::vector<const wchar_t*>& names) {
   Bo_ns::TBlockFilter* f = filter;
   object.BeginIO(f, L"Values", 1, 0, -1, false);
-  for (const std::wstring& name : names)
-    if (Bo_ns::IQRBProperty* property = object.GetProperty(name.c_str(), false))
+  std::uint32_t position = 0;
+  for (const wchar_t* name : names)
+    if (Bo_ns::IQRBProperty* property = object.FieldAt(position++, name))
       f->DoIOProperty(property);
   object.EndIO(f);
 }

@@ -49,13 +49,13 @@ class THWMemberInfo : public THWInfo {
   virtual std::vector<THWChildListRow> GetChildLists() { return {}; }
 
  private:
-  std::vector<std::wstring> storedOrder_;
+  std::vector<const wchar_t*> storedOrder_;
 };
 
 // Streams the named properties of an object as its "Values" group; a property that the
 // manager does not hold is skipped.
 void DoIOValuesGroup(THWInfo& object, Bo_ns::TBlockFilter* filter,
-                     const std::vector<std::wstring>& names);
+                     const std::vector<const wchar_t*>& names);
 // Streams child lists as named blocks unless the filter's mode leaves them out; the status of
 // the last one, or the mode word when they are left out.
 std::int32_t DoIOChildLists(Bo_ns::TBlockFilter* filter, const THWChildListRow* rows,

@@ -1,6 +1,11 @@
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 
 #include <atomic>
+#include <mutex>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "HWDB/XMLParser/Store/HWDefinesIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -8,6 +13,8 @@
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyAtPosition.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
@@ -34,6 +41,67 @@ THWInfo::THWInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
 THWInfo::~THWInfo() { --liveCount; }
 
 std::uint32_t THWInfo::GetLiveCount() { return liveCount.load(); }
+
+namespace {
+
+struct TFieldKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(const std::pair<std::wstring_view, const Bo_ns::ttyp*>& key) const {
+    return std::hash<std::wstring_view>()(key.first) ^
+           (std::hash<const void*>()(key.second) << 1);
+  }
+  std::size_t operator()(const std::pair<std::wstring, const Bo_ns::ttyp*>& key) const {
+    return (*this)(std::pair<std::wstring_view, const Bo_ns::ttyp*>(key.first, key.second));
+  }
+};
+
+struct TFieldKeyEqual {
+  using is_transparent = void;
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return std::wstring_view(a.first) == std::wstring_view(b.first) && a.second == b.second;
+  }
+};
+
+// Every thread that makes database objects shares the made descriptions.
+struct TFieldDescriptions {
+  std::mutex lock;
+  std::unordered_map<std::pair<std::wstring, const Bo_ns::ttyp*>, Bo_ns::TQRBPropertyInfoTypesEx,
+                     TFieldKeyHash, TFieldKeyEqual>
+      made;
+};
+
+TFieldDescriptions& FieldDescriptions() {
+  static TFieldDescriptions* descriptions = new TFieldDescriptions;
+  return *descriptions;
+}
+
+}  // namespace
+
+Bo_ns::TQRBPropertyInfoTypesEx PlainFieldDescription(const wchar_t* name, Bo_ns::ttyp* type) {
+  TFieldDescriptions& descriptions = FieldDescriptions();
+  std::lock_guard<std::mutex> guard(descriptions.lock);
+  const std::pair<std::wstring_view, const Bo_ns::ttyp*> key(name ? name : L"", type);
+  auto it = descriptions.made.find(key);
+  if (it == descriptions.made.end())
+    it = descriptions.made
+             .emplace(std::piecewise_construct,
+                      std::forward_as_tuple(std::wstring(key.first), type),
+                      std::forward_as_tuple(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
+                                            &Bo_ns::tpresPlain))
+             .first;
+  return it->second;
+}
+
+Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type) {
+  SetGroupNumber(Bo_ns::PROP_GROUP_FIXED_NAME, Bo_ns::PROP_GROUP_FIXED);
+  Bo_ns::TQRBPropertyInfoTypesEx description = PlainFieldDescription(name, type);
+  return CreateProperty(description, Bo_ns::PROP_GROUP_FIXED, false);
+}
+
+Bo_ns::IQRBProperty* THWInfo::FieldAt(std::uint32_t position, const wchar_t* name) {
+  return Bo_ns::PropertyAtOrByName(*this, position, name);
+}
 
 std::wstring THWInfo::GetClassName() {
   const wchar_t* name = GetQualifiedClassName();

@@ -43,6 +43,13 @@ class THWInfo : public Bo_ns::IQRBClass,
 
   void DoIOObject(Bo_ns::TBlockFilter*) override {}
 
+  // The property of the name, looked for first at the position: fields streamed in the order
+  // they were registered in stand where they are asked for. By name where another stands there.
+  Bo_ns::IQRBProperty* FieldAt(std::uint32_t position, const wchar_t* name);
+  // Registers a plain field (PlainFieldDescription) in the fixed group without looking for one
+  // of the name first: for a constructor's own fields, each named once.
+  Bo_ns::IQRBProperty* AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type);
+
   // The number of live hardware-database objects (a diagnostic figure).
   static std::uint32_t GetLiveCount();
 
@@ -55,6 +62,11 @@ class THWInfo : public Bo_ns::IQRBClass,
   // The root's block-object part, tested for being alive before the cache is used.
   Bo_ns::IBlockObject* cachedRootObject_ = nullptr;
 };
+
+// The description of a plain field (read and write, its value held by the property, plain
+// presentation) of the name and type: made once per name and type, each object registering a
+// copy, so that no object upper-cases and looks up the shared name again.
+Bo_ns::TQRBPropertyInfoTypesEx PlainFieldDescription(const wchar_t* name, Bo_ns::ttyp* type);
 
 // The list type of every child list inside the database; hands its elements out as IHWInfo.
 class THWDBObjectVector : public Bo_ns::TBaseObjectVector<IHWInfo> {

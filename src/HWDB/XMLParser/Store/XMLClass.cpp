@@ -40,16 +40,13 @@ struct ClassField {
 };
 
 void AddClassFields(THWInfo& object, std::initializer_list<ClassField> fields) {
-  for (const ClassField& field : fields) {
-    Bo_ns::TQRBPropertyInfoTypesEx d(field.name, field.type, &Bo_ns::tstorValue,
-                                     &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
-    object.AddProperty(d, Bo_ns::PROP_GROUP_FIXED_NAME);
-  }
+  for (const ClassField& field : fields) object.AddNewPlainField(field.name, field.type);
 }
 
 void StreamClassFields(THWInfo& object, Bo_ns::TBlockFilter* filter,
                        std::initializer_list<const wchar_t*> names) {
-  for (const wchar_t* name : names) filter->DoIOProperty(object.GetProperty(name, false));
+  std::uint32_t position = 0;
+  for (const wchar_t* name : names) filter->DoIOProperty(object.FieldAt(position++, name));
 }
 
 std::wstring ClassText(THWInfo& object, const wchar_t* name) {

@@ -1,6 +1,7 @@
 #include "HWDB/XMLParser/Store/XMLClassCache.h"
 
 #include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoBase.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
@@ -21,18 +22,26 @@ std::wstring PropText(Bo_ns::TQRBPropertyManager* pm, const wchar_t* name) {
   return pm->GetPropertyText(name, nullptr, L"");
 }
 
+// The text of a field that the object's class registers at the position.
+std::wstring FieldText(IHWInfo* object, std::uint32_t position, const wchar_t* name) {
+  THWInfo* info = object->GetInfoObject();
+  if (!info) return PropText(object->GetPropertyManager(), name);
+  Bo_ns::TQRBPropertyManager::TLock lock(*info, false, "CacheClassDef");
+  return info->GetPropertyText(info->FieldAt(position, name), nullptr, L"");
+}
+
 Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property) {
   Bo_ns::TQRBPropertyManager* pm = property->GetPropertyManager();
   auto* def = new Bo_ns::TXMLPropDef;
-  def->name = Platform::ToUpper(PropText(pm, L"NAME"));
-  def->condition = Platform::ToUpper(PropText(pm, L"CONDITION"));
-  def->storage = Platform::ToUpper(PropText(pm, L"STORAGE"));
-  def->afterInit = PropText(pm, L"AFTERINIT");
-  def->beforeChange = PropText(pm, L"BEFORECHANGE");
-  def->afterChange = PropText(pm, L"AFTERCHANGE");
+  def->name = Platform::ToUpper(FieldText(property, 1, L"NAME"));
+  def->condition = Platform::ToUpper(FieldText(property, 4, L"CONDITION"));
+  def->storage = Platform::ToUpper(FieldText(property, 7, L"STORAGE"));
+  def->afterInit = FieldText(property, 13, L"AFTERINIT");
+  def->beforeChange = FieldText(property, 5, L"BEFORECHANGE");
+  def->afterChange = FieldText(property, 6, L"AFTERCHANGE");
   def->settings = pm;
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
-  def->dataType = broker ? broker->FindTypeDef(PropText(pm, L"DATATYPE")) : nullptr;
+  def->dataType = broker ? broker->FindTypeDef(FieldText(property, 3, L"DATATYPE")) : nullptr;
   def->uniqueID = pm->GetPropertyUInt32(L"UNIQUEID");
   const std::uint32_t flags = pm->GetPropertyUInt32(L"FLAGS");
   def->flags = static_cast<std::uint16_t>(flags);

@@ -18,15 +18,16 @@ namespace Hwinfo_ns {
 
 namespace {
 
-void AddFrameField(THWInfo& object, const wchar_t* name, Bo_ns::ttyp* type) {
-  Bo_ns::TQRBPropertyInfoTypesEx d(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                                   &Bo_ns::tpresPlain);
-  object.AddProperty(d, Bo_ns::PROP_GROUP_FIXED_NAME);
-}
-
-const wchar_t* const kControlFields[] = {L"Parent", L"Label",   L"Control", L"Property",
-                                         L"EDHash", L"Visible", L"Enabled", L"Options",
-                                         L"Align",  L"Margins", L"ChildID", L"UniqueID"};
+const struct {
+  const wchar_t* name;
+  Bo_ns::ttyp* type;
+} kControlFields[] = {
+    {L"Parent", &Bo_ns::ttypUInt32},       {L"Label", &Bo_ns::ttypString127},
+    {L"Control", &Bo_ns::ttypString127},   {L"Property", &Bo_ns::ttypString127},
+    {L"EDHash", &Bo_ns::ttypUInt32},       {L"Visible", &Bo_ns::ttypString32767},
+    {L"Enabled", &Bo_ns::ttypString32767}, {L"Options", &Bo_ns::ttypString32767},
+    {L"Align", &Bo_ns::ttypInt8},          {L"Margins", &Bo_ns::ttypString32767},
+    {L"ChildID", &Bo_ns::ttypUInt32},      {L"UniqueID", &Bo_ns::ttypUInt32}};
 
 std::uint32_t FrameID(const std::wstring& frameName) {
   IHWInfoDB* db = GetHWInfoDB();
@@ -48,16 +49,7 @@ std::int8_t AlignValue(const std::wstring& text) {
 // ---- TXMLGUIControlDef
 
 TXMLGUIControlDef::TXMLGUIControlDef(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  for (const wchar_t* name : kControlFields) {
-    Bo_ns::ttyp* type = &Bo_ns::ttypString127;
-    const std::wstring n = name;
-    if (n == L"Parent" || n == L"EDHash" || n == L"ChildID" || n == L"UniqueID")
-      type = &Bo_ns::ttypUInt32;
-    else if (n == L"Align") type = &Bo_ns::ttypInt8;
-    else if (n == L"Visible" || n == L"Enabled" || n == L"Options" || n == L"Margins")
-      type = &Bo_ns::ttypString32767;
-    AddFrameField(*this, name, type);
-  }
+  for (const auto& field : kControlFields) AddNewPlainField(field.name, field.type);
 }
 
 std::wstring TXMLGUIControlDef::GetClassName() { return GetPropertyText(L"Label", nullptr, L""); }
@@ -65,7 +57,8 @@ std::wstring TXMLGUIControlDef::GetClassName() { return GetPropertyText(L"Label"
 void TXMLGUIControlDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  for (const wchar_t* name : kControlFields) f->DoIOProperty(GetProperty(name, false));
+  std::uint32_t position = 0;
+  for (const auto& field : kControlFields) f->DoIOProperty(FieldAt(position++, field.name));
   EndIO(f);
 }
 
@@ -75,7 +68,7 @@ TXMLGUIFrameDef::TXMLGUIFrameDef(Bo_ns::IBlockObject* parent)
     : THWInfo(parent, 0),
       controls_(std::make_unique<THWDBObjectVector>(&ClassID_TXMLGUIControlDef, this, 2,
                                                     L"XMLGUICntrlDef")) {
-  AddFrameField(*this, L"Label", &Bo_ns::ttypString127);
+  AddNewPlainField(L"Label", &Bo_ns::ttypString127);
 }
 
 TXMLGUIFrameDef::~TXMLGUIFrameDef() { controls_->ClearWithoutNotify(); }
@@ -85,7 +78,7 @@ std::wstring TXMLGUIFrameDef::GetClassName() { return GetPropertyText(L"Label", 
 void TXMLGUIFrameDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  f->DoIOProperty(GetProperty(L"Label", false));
+  f->DoIOProperty(FieldAt(0, L"Label"));
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* list = controls_.get();

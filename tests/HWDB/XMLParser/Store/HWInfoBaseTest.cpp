@@ -1,12 +1,15 @@
 // The object base, class registration and the service.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "HWDB/XMLParser/Store/ClassIDs.h"
 #include "HWDB/XMLParser/Store/HWDBClasses.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBData/XMLFilter.h"
 #include "services/ParserHardware.h"
 #include "services/QRBParser.h"
@@ -122,4 +125,34 @@ TEST(ServiceHWDB, TheExpressionParserReadsDefinesOfHardwareObjectsWhileTheDataba
   EXPECT_EQ(Qrbparser::GetParserHardware(), nullptr);
   EXPECT_TRUE(Qrbsvc_hwdb::IQRBServiceHWDB::Destroy(service));
   SetHWDBDataFolder({});
+}
+
+TEST(HWInfo, PlainFieldDescriptionsAreKeptByNameAndType) {
+  // The name is read, not kept: a buffer used again for another name gives that name.
+  wchar_t buffer[16] = L"Width";
+  const Bo_ns::TQRBPropertyInfoTypesEx width = PlainFieldDescription(buffer, &Bo_ns::ttypUInt32);
+  std::wcscpy(buffer, L"Label");
+  const Bo_ns::TQRBPropertyInfoTypesEx label = PlainFieldDescription(buffer, &Bo_ns::ttypString127);
+  EXPECT_EQ(width.GetName(), L"WIDTH");
+  EXPECT_EQ(label.GetName(), L"LABEL");
+  // One name with two types is two descriptions.
+  const Bo_ns::TQRBPropertyInfoTypesEx number = PlainFieldDescription(L"Label", &Bo_ns::ttypUInt32);
+  EXPECT_EQ(label.GetType(), &Bo_ns::ttypString127);
+  EXPECT_EQ(number.GetType(), &Bo_ns::ttypUInt32);
+  // Every object's copy names the one shared text and describes a plain field.
+  const Bo_ns::TQRBPropertyInfoTypesEx again = PlainFieldDescription(L"Label", &Bo_ns::ttypString127);
+  EXPECT_EQ(&again.GetName(), &label.GetName());
+  EXPECT_EQ(again.GetStorage(), &Bo_ns::tstorValue);
+  EXPECT_EQ(again.GetAccess(), &Bo_ns::taccReadWrite);
+  // Objects made from them keep their values apart.
+  THWStringList a(nullptr);
+  THWStringList b(nullptr);
+  Bo_ns::TQRBPropertyInfoTypesEx da = PlainFieldDescription(L"Count", &Bo_ns::ttypUInt32);
+  Bo_ns::TQRBPropertyInfoTypesEx db = PlainFieldDescription(L"Count", &Bo_ns::ttypUInt32);
+  ASSERT_NE(a.AddProperty(da, Bo_ns::PROP_GROUP_FIXED_NAME), nullptr);
+  ASSERT_NE(b.AddProperty(db, Bo_ns::PROP_GROUP_FIXED_NAME), nullptr);
+  a.SetPropertyUInt32(L"Count", 7);
+  b.SetPropertyUInt32(L"Count", 9);
+  EXPECT_EQ(a.GetPropertyUInt32(L"Count"), 7u);
+  EXPECT_EQ(b.GetPropertyUInt32(L"Count"), 9u);
 }
