@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/PropertyDescription.h"
 
 namespace Bo_ns {
@@ -74,6 +75,12 @@ class TQRBPropertyBase : public IQRBProperty {
  public:
   TQRBPropertyBase(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description);
   ~TQRBPropertyBase() override;
+  // From the block objects' pool, as the objects they belong to: an object makes many, a
+  // project's deletion frees them together.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
 
   IQRBPropertyManager* GetOwner() override { return owner_; }
   bool SetOwner(IQRBPropertyManager* owner) override;

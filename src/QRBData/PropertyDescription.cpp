@@ -273,6 +273,12 @@ void tstor::SetField(std::uint8_t kind, std::uint16_t position, std::uint16_t wi
   mask_ = position >= 32 ? 0 : static_cast<std::uint32_t>(ones << position);
 }
 
+tstor tstor::Shifted(std::ptrdiff_t shift) const {
+  tstor moved(*this);
+  if (base_) moved.base_ = static_cast<char*>(base_) + shift;
+  return moved;
+}
+
 int tstor::GetWordBits() const {
   switch (kind_) {
     case TSTOR_BITS8: return 8;
@@ -636,6 +642,13 @@ tacc* tacc::NewSharingCopy() const {
   return copy;
 }
 
+tacc* tacc::NewBoundCopy(void* object) const {
+  if (!sharesParts_) return nullptr;
+  auto* copy = new tacc(*this);
+  copy->object_ = object;
+  return copy;
+}
+
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp* typeValue,
                                                  ttyp* typeRef, const tstor* storageValue,
                                                  tstor* storageRef, const tacc* accessValue,
@@ -754,6 +767,36 @@ TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, c
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s,
                                                  const tacc& a, tpres* p)
     : TQRBPropertyInfoTypesEx(name, nullptr, t, nullptr, s, &a, nullptr, nullptr, p) {}
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype,
+                                                 void* object, std::ptrdiff_t shift)
+    : name_(prototype.name_),
+      type_(prototype.type_),
+      presentation_(prototype.presentation_),
+      ownership_(prototype.ownership_ & (PDESC_OWNS_TYPE | PDESC_OWNS_PRESENTATION)),
+      shared_(prototype.shared_ & PDESC_OWNS_TYPE) {
+  ++descriptionCount;
+  if (ownership_ & PDESC_OWNS_PRESENTATION)
+    presentation_ = presentation_ ? new tpres(*presentation_) : nullptr;
+  if (prototype.ownership_ & PDESC_OWNS_STORAGE) OwnStorage(prototype.storage_->Shifted(shift));
+  else storage_ = prototype.storage_;
+  access_ = prototype.access_;
+  if (prototype.ownership_ & PDESC_OWNS_ACCESS) {
+    ownership_ |= PDESC_OWNS_ACCESS;
+    if (prototype.shared_ & PDESC_OWNS_ACCESS) shared_ |= PDESC_OWNS_ACCESS;
+    else if (access_) access_ = access_->NewBoundCopy(object);
+  }
+}
+
+bool TQRBPropertyInfoTypesEx::CanBindAnew() const {
+  const auto own = [this](std::uint8_t part) { return (ownership_ & part) != 0; };
+  const auto shared = [this](std::uint8_t part) { return (shared_ & part) != 0; };
+  if (own(PDESC_OWNS_TYPE) && type_ && !shared(PDESC_OWNS_TYPE)) return false;
+  if (!own(PDESC_OWNS_STORAGE) && storage_ && storage_->GetBase()) return false;
+  if (!access_) return true;
+  if (!own(PDESC_OWNS_ACCESS)) return access_->IsPlain();
+  return shared(PDESC_OWNS_ACCESS) || access_->SharesParts();
+}
 
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(TQRBPropertyInfoTypesEx&& other) noexcept
     : name_(other.name_),

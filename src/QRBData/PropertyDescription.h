@@ -2,9 +2,11 @@
 // The description of one property: what kind of value it is (ttyp), where the value lives
 // (tstor), how it is read and written (tacc) and how it is shown and entered (tpres), and the
 // shared ready-made parts that model constructors build their descriptions from.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/PropertyData.h"
 
 namespace Platform {
@@ -113,6 +115,9 @@ class tstor {
         std::uint16_t width);
 
   bool IsValidFor(const TQRBPropertyData& value) const;
+  // The same storage in an object shift bytes from this one's: a word or value object moves
+  // with its object; no storage and a child vector's element stay as they are.
+  tstor Shifted(std::ptrdiff_t shift) const;
 
   void* GetBase() const { return base_; }
   std::uint32_t GetChildID() const { return childID_; }
@@ -187,6 +192,12 @@ class tacc {
   tacc(const tacc& other);
   tacc& operator=(const tacc&) = delete;
   ~tacc();
+  // From the block objects' pool, as the objects they belong to: an object makes many, a
+  // project's deletion frees them together.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
 
   std::uint8_t GetReadMode() const { return modes_ & 0x0F; }
   std::uint8_t GetWriteMode() const { return modes_ >> 4; }
@@ -213,6 +224,9 @@ class tacc {
   // access holds only that object. Null where the bound objects differ or a parameter holds an
   // object.
   tacc* NewSharingCopy() const;
+  // A sharing access called for another object; null for one that keeps parts of its own.
+  tacc* NewBoundCopy(void* object) const;
+  bool SharesParts() const { return sharesParts_; }
 
  private:
   tacc() = default;
@@ -287,6 +301,12 @@ class TQRBPropertyInfoTypesEx {
   TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s, const tacc& a, tpres* p);
   TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, const tstor& s, tacc* a, tpres* p);
   TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, tstor* s, const tacc& a, tpres* p);
+  // The description the prototype's class gives another of its objects: the storage moved by
+  // shift bytes (the object's distance from the prototype's) and the access called for object;
+  // name, type and presentation are the prototype's own shared or referenced ones. Only for a
+  // prototype that CanBindAnew.
+  TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype, void* object,
+                          std::ptrdiff_t shift);
   TQRBPropertyInfoTypesEx(TQRBPropertyInfoTypesEx&& other) noexcept;
   TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& other);
   TQRBPropertyInfoTypesEx& operator=(const TQRBPropertyInfoTypesEx&) = delete;
@@ -299,6 +319,10 @@ class TQRBPropertyInfoTypesEx {
   // For an object storage: retargets type and storage on the object; false only when the
   // storage already points at it.
   bool RebindObjectStorage(IQRBClass* object);
+  // Whether another object can take this description bound to itself: each part shared or
+  // referenced, a referenced access or storage naming no object, an owned access sharing its
+  // parts.
+  bool CanBindAnew() const;
 
   const std::wstring& GetName() const { return *name_; }
   ttyp* GetType() const { return type_; }

@@ -369,9 +369,17 @@ void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, s
   TLock lock(*this, true, LockSite(), inChild);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !descriptions) return;
+  // Into an empty table a batch of distinct names finds no property of its name: the look-up
+  // for one to reuse is left out. Names are shared per upper-case text, so equal names are one;
+  // a long batch keeps the look-ups rather than compare every pair.
+  constexpr std::uint32_t kComparedBatch = 64;
+  bool reuse = !table_.empty() || count > kComparedBatch;
+  for (std::uint32_t i = 0; i < count && !reuse; ++i)
+    for (std::uint32_t j = 0; j < i && !reuse; ++j)
+      reuse = &descriptions[i].GetName() == &descriptions[j].GetName();
   table_.reserve(table_.size() + count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    IQRBProperty* property = CreateProperty(descriptions[i], group, true);
+    IQRBProperty* property = CreateProperty(descriptions[i], group, reuse);
     if (property) property->SetIndex(static_cast<std::uint16_t>(i));
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/BlockValue.h"
 #include "QRBData/QrbClassBroker.h"
 
@@ -42,6 +43,11 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   TBVarString2(const TBVarString2& other);
   TBVarString2& operator=(const TBVarString2&) = delete;
   ~TBVarString2() override;
+  // From the block objects' pool, as the objects whose values they hold.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
 
   // IQRBClass
   // From another TBVarString2: its text; anything else changes nothing.

@@ -125,3 +125,74 @@ TEST(PropertyDescription, APlainObjectTypeFreesTheClassInfoItShares) {
   ASSERT_NE(type.GetClassInfo(), nullptr);
   EXPECT_TRUE(type.GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
 }
+
+namespace {
+
+// Two objects of one class: the prototype is made for the first and bound to the second.
+struct TBoundTarget {
+  std::uint16_t word = 0;
+  int calls = 0;
+  static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    auto* target = static_cast<TBoundTarget*>(self);
+    ++target->calls;
+    out = TQRBPropertyData(static_cast<std::uint32_t>(target->word));
+    return true;
+  }
+};
+
+}  // namespace
+
+// A class's description bound to another of its objects moves its field with the object and
+// calls the getter for that object; a part the prototype holds of its own, or an object named
+// by a referenced part, cannot be bound anew.
+TEST(PropertyDescription, APrototypeBoundToAnotherObjectMovesItsFieldAndCallsForThatObject) {
+  TBoundTarget first;
+  TBoundTarget second;
+  const std::ptrdiff_t shift = reinterpret_cast<char*>(&second) - reinterpret_cast<char*>(&first);
+  const tacc getter(TQRBGetter{&TBoundTarget::Get, &first}, TQRBVarParam(), TQRBSetter{},
+                    TQRBVarParam());
+  TQRBPropertyInfoTypesEx field(L"Field", ttypBits2, tstor(&first.word, 3, 2), taccReadWrite,
+                                &tpresPlain);
+  TQRBPropertyInfoTypesEx computed(L"Computed", ttypUInt32, tstorNone, getter, &tpresPlain);
+  ASSERT_TRUE(field.CanBindAnew());
+  ASSERT_TRUE(computed.CanBindAnew());
+
+  TQRBPropertyInfoTypesEx boundField(field, &second, shift);
+  TQRBPropertyInfoTypesEx boundComputed(computed, &second, shift);
+  EXPECT_EQ(boundField.GetName(), L"FIELD");
+  EXPECT_EQ(boundField.GetStorage()->GetBase(), &second.word);
+  EXPECT_EQ(boundField.GetStorage()->GetMask(), 0x18u);
+  EXPECT_EQ(boundField.GetType(), field.GetType());
+  EXPECT_EQ(boundField.GetAccess(), field.GetAccess()) << "the plain access is shared";
+  EXPECT_EQ(boundComputed.GetStorage()->GetBase(), nullptr);
+  EXPECT_EQ(boundComputed.GetAccess()->GetEvents(), computed.GetAccess()->GetEvents());
+  second.word = 41;
+  TQRBPropertyData out;
+  ASSERT_TRUE(boundComputed.GetAccess()->CallGetter(out));
+  EXPECT_EQ(out.ToUInt32(), 41u);
+  EXPECT_EQ(second.calls, 1);
+  EXPECT_EQ(first.calls, 0);
+  EXPECT_FALSE(boundComputed.IsSameDescription(computed)) << "bound to another object";
+  // Copies and moves of a bound description keep its binding.
+  TQRBPropertyInfoTypesEx copied(boundComputed);
+  TQRBPropertyInfoTypesEx moved(std::move(copied));
+  ASSERT_TRUE(moved.GetAccess()->CallGetter(out));
+  EXPECT_EQ(second.calls, 2);
+
+  // A referenced storage naming a field, a type of its own, an access calling two objects.
+  tstor referenced(&first.word, 0, 4);
+  TQRBPropertyInfoTypesEx byReference(L"Ref", ttypBits2, &referenced, &taccReadWrite,
+                                      &tpresPlain);
+  TQRBPropertyInfoTypesEx ownType(L"Text", ttyp(VT_LPWSTR), tstorNone, taccReadWrite,
+                                  &tpresPlain);
+  const tacc split(TQRBGetter{&TBoundTarget::Get, &first}, TQRBVarParam(), TQRBSetter{},
+                   TQRBVarParam(),
+                   TQRBChangeCallback{
+                       +[](void*, IQRBProperty*, const TQRBPropertyData&, TQRBPropertyData&, int) {},
+                       &second},
+                   TQRBChangeCallback{});
+  TQRBPropertyInfoTypesEx twoTargets(L"Two", ttypUInt32, tstorNone, split, &tpresPlain);
+  EXPECT_FALSE(byReference.CanBindAnew());
+  EXPECT_FALSE(ownType.CanBindAnew());
+  EXPECT_FALSE(twoTargets.CanBindAnew());
+}

@@ -470,3 +470,28 @@ TEST(PropertyManager, ObjectsRegisteredAlikeShareTheirCallbacksAndEachIsCalledFo
   EXPECT_EQ(second->GetText(), L"Second");
   EXPECT_EQ(first->GetMaxLength(), 127);
 }
+
+// A name repeated within the first batch of an empty table, in any spelling, still finds the
+// property made before it: an equal description gives that one, another one adds nothing.
+TEST(PropertyManager, ANameRepeatedInTheFirstBatchFindsTheFirstOfIt) {
+  struct Case {
+    const char* what;
+    ttyp* second;
+    std::uint16_t index;
+  } cases[] = {{"equal", &ttypUInt8, 2}, {"another type", &ttypInt32, 0}};
+  for (const Case& c : cases) {
+    PropModel model;
+    TQRBPropertyInfoTypesEx d[] = {
+        {L"Twice", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+        {L"Other", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain},
+        {L"tWICE", c.second, &tstorValue, &taccReadWrite, &tpresPlain},
+        {L"Last", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain}};
+    model.AddProperties(d, 4, PROP_GROUP_FIXED_NAME);
+    EXPECT_EQ(model.CountProperties(nullptr), 3u) << c.what;
+    IQRBProperty* twice = model.GetProperty(L"Twice", false);
+    ASSERT_NE(twice, nullptr) << c.what;
+    EXPECT_EQ(twice->GetDescription().GetType(), &ttypUInt8) << c.what;
+    // The equal one is the first property, renumbered to its later place.
+    EXPECT_EQ(twice->GetIndex(), c.index) << c.what;
+  }
+}

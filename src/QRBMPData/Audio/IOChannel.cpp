@@ -1,6 +1,8 @@
 #include "QRBMPData/Audio/IOChannel.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWSignal.h"
@@ -66,7 +68,7 @@ TIOChannel::~TIOChannel() {
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
-void TIOChannel::RegisterProperties() {
+void TIOChannel::MakeDescriptions(std::vector<TQRBPropertyInfoTypesEx>& out) {
   auto getter = [this](TQRBGetterFunction function, const TQRBVarParam& params = TQRBVarParam()) {
     return tacc(TQRBGetter{function, this}, params, TQRBSetter{}, TQRBVarParam());
   };
@@ -111,11 +113,46 @@ void TIOChannel::RegisterProperties() {
       {L"AudioFormat", ttypUInt32, tstorNone, audioFormat, Shown(PresAudioFormat)},
       {L"DefaultSubscr", ttypString127, tstorNone, subscription, &tpresPlain},
   };
-  AddProperties(d, static_cast<int>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  out.reserve(std::size(d));
+  for (TQRBPropertyInfoTypesEx& description : d) out.push_back(std::move(description));
+}
+
+namespace {
+
+// What a channel registers is the same for every channel but the object it is for: the
+// descriptions are made once, from the first channel, and every channel binds them to itself.
+struct TChannelTable {
+  std::vector<TQRBPropertyInfoTypesEx> descriptions;
+  const char* origin = nullptr;
+  bool bindable = true;
+};
+
+}  // namespace
+
+void TIOChannel::RegisterProperties() {
+  static const TChannelTable table = [this] {
+    TChannelTable made;
+    MakeDescriptions(made.descriptions);
+    made.origin = reinterpret_cast<const char*>(this);
+    for (const TQRBPropertyInfoTypesEx& description : made.descriptions)
+      made.bindable = made.bindable && description.CanBindAnew();
+    return made;
+  }();
+  std::vector<TQRBPropertyInfoTypesEx> d;
+  if (table.bindable) {
+    const std::ptrdiff_t shift = reinterpret_cast<const char*>(this) - table.origin;
+    d.reserve(table.descriptions.size());
+    for (const TQRBPropertyInfoTypesEx& prototype : table.descriptions)
+      d.emplace_back(prototype, static_cast<void*>(this), shift);
+  } else {
+    MakeDescriptions(d);
+  }
+  AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
   data_ = 0;
   data2_ = 0;
   RefreshCachedValues();
 }
+
 
 // ---- block
 

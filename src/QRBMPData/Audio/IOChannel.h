@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -16,6 +17,7 @@ namespace Bo_ns {
 class IQRBProperty;
 class TBlockFilter;
 class TObjectsList;
+class TQRBPropertyInfoTypesEx;
 struct TQRBPropertyData;
 class TQRBVarParam;
 }  // namespace Bo_ns
@@ -94,6 +96,9 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
   std::uint16_t GetData2() const { return data2_; }
   // The channel's single range; null until the unit gave it one.
   IAudioIDProvider* GetChannelProvider();
+  // The descriptions of the channel's properties made for this channel alone, in their order:
+  // what the channel registers, bound to itself, from the descriptions its class keeps.
+  void MakeDescriptions(std::vector<Bo_ns::TQRBPropertyInfoTypesEx>& out);
 
  protected:
   bool DoHWInfoUpdate(std::uint32_t oldVersion, std::uint32_t newVersion) override;

@@ -5,7 +5,10 @@
 // of audio IDs that point nowhere.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/RecordingFilter.h"
 #include "support/RunningApp.h"
+#include "support/SampleNetDevice.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
@@ -703,3 +707,110 @@ TEST(AudioIDValidation, CodesRepairsTextsAndAnswers) {
   EXPECT_EQ(kept.FixDataValue(nullptr, -2), 1);
   EXPECT_TRUE(kept.IsEmpty());
 }
+
+// The channels of real sample units, inserted and opened again from a saved project, register
+// what their class describes once, each bound to its own fields and calls: every property as a
+// description made for that channel alone would give it.
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<TIOChannel*> ChannelsOf(IBaseDevice* device) {
+  std::vector<TIOChannel*> channels;
+  TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  for (std::uint32_t u = 0; units && u < units->Size(); ++u) {
+    auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(u));
+    IBOBaseVector* list = unit ? unit->GetChannels() : nullptr;
+    for (std::uint32_t c = 0; list && c < list->Size(); ++c)
+      if (auto* channel = dynamic_cast<TIOChannel*>(list->GetByIndex(c))) channels.push_back(channel);
+  }
+  return channels;
+}
+
+// Each registered property against the description made for that channel alone, part by part,
+// and its value against the one the fresh description reads.
+void ExpectBoundToItself(TIOChannel* channel, const std::string& where) {
+  std::vector<TQRBPropertyInfoTypesEx> own;
+  channel->MakeDescriptions(own);
+  ASSERT_EQ(channel->GetPropertyCount(), own.size()) << where;
+  const auto* self = reinterpret_cast<const char*>(channel);
+  for (std::uint32_t i = 0; i < own.size(); ++i) {
+    IQRBProperty* property = channel->GetPropertyAt(i);
+    const TQRBPropertyInfoTypesEx& got = property->GetDescription();
+    const TQRBPropertyInfoTypesEx& want = own[i];
+    const std::string at = where + " " + Platform::ToUtf8(want.GetName());
+    EXPECT_EQ(got.GetName(), want.GetName()) << at;
+    EXPECT_EQ(property->GetIndex(), i) << at;
+    EXPECT_EQ(property->GetGroup(), PROP_GROUP_FIXED) << at;
+    EXPECT_TRUE(got.IsSameDescription(want)) << at;
+    EXPECT_EQ(got.GetType(), want.GetType()) << at << ": one shared type";
+    EXPECT_EQ(got.GetPresentation(), want.GetPresentation()) << at;
+    const tstor& store = *got.GetStorage();
+    EXPECT_EQ(store.GetBase(), want.GetStorage()->GetBase()) << at;
+    if (store.GetBase()) {
+      const auto* base = static_cast<const char*>(store.GetBase());
+      EXPECT_TRUE(base >= self && base < self + sizeof(TIOChannel)) << at << ": inside the channel";
+    }
+    const tacc& access = *got.GetAccess();
+    EXPECT_EQ(access.GetModes(), want.GetAccess()->GetModes()) << at;
+    EXPECT_EQ(access.GetEvents(), want.GetAccess()->GetEvents()) << at;
+    EXPECT_TRUE(access.GetBefore() == want.GetAccess()->GetBefore()) << at;
+    EXPECT_TRUE(access.GetAfter() == want.GetAccess()->GetAfter()) << at;
+    EXPECT_TRUE(want.CanBindAnew()) << at;
+    // A computed number as the fresh description's getter reads it.
+    TQRBPropertyData fresh;
+    if (access.HasGetter() && want.GetAccess()->CallGetter(fresh) && fresh.GetType() == VT_UI4) {
+      TQRBPropertyData value;
+      ASSERT_TRUE(channel->GetPropertyValue(property, value)) << at;
+      EXPECT_EQ(value.ToUInt32(), fresh.ToUInt32()) << at;
+    }
+  }
+}
+
+TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToThemselves) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  ASSERT_NE(QrbTest::InsertSampleUnit(device, kPartDIO8, 30, L"AES"), nullptr);
+  std::vector<TIOChannel*> channels = ChannelsOf(device);
+  ASSERT_GE(channels.size(), 16u);
+  // Settings of their own in three channels: each property reads its own channel's fields.
+  channels[0]->SetPropertyInt8(L"Headroom", -12);
+  channels[1]->SetPropertyUInt8(L"Dither", 2);
+  channels[2]->SetPropertyUInt8(L"AudioGroup", 7);
+  channels[3]->SetLabel(L"Spot", false);
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    ExpectBoundToItself(channels[i], "inserted #" + std::to_string(i));
+  EXPECT_EQ(channels[0]->GetPropertyInt8(L"Headroom"), -12);
+  EXPECT_EQ(channels[1]->GetData() & 0x3u, 2u);
+  EXPECT_EQ(channels[2]->GetData2() >> 8, 7u);
+  EXPECT_EQ(channels[0]->GetPropertyUInt8(L"Dither"), 0u);
+  EXPECT_EQ(channels[3]->GetPropertyValueText(L"Label", 0, L""), L"Spot");
+  EXPECT_EQ(channels[4]->GetPropertyValueText(L"Label", 0, L""),
+            channels[4]->TMPObject::GetLabel()->GetText());
+
+  const fs::path folder =
+      fs::temp_directory_path() / ("qrb-channel-table-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::wstring file = Platform::FromUtf8((folder / "Table.qp9").string());
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  ASSERT_TRUE(s.manager.BeginOpenProject(file, TBlockFilterProgress{}));
+  s.manager.FinishOpenProject(0);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  TMPObjectVec* devices = s.Project()->GetAllDevices();
+  IBaseDevice* opened = nullptr;
+  for (std::uint32_t i = 0; devices && i < devices->Size() && !opened; ++i)
+    opened = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i));
+  ASSERT_NE(opened, nullptr);
+  std::vector<TIOChannel*> read = ChannelsOf(opened);
+  ASSERT_EQ(read.size(), channels.size());
+  for (std::size_t i = 0; i < read.size(); ++i)
+    ExpectBoundToItself(read[i], "opened #" + std::to_string(i));
+  EXPECT_EQ(read[0]->GetPropertyInt8(L"Headroom"), -12);
+  EXPECT_EQ(read[1]->GetPropertyUInt8(L"Dither"), 2u);
+  EXPECT_EQ(read[2]->GetPropertyUInt8(L"AudioGroup"), 7u);
+  EXPECT_EQ(read[3]->GetPropertyValueText(L"Label", 0, L""), L"Spot");
+}
+
+}  // namespace
