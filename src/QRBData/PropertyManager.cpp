@@ -404,7 +404,9 @@ bool TQRBPropertyManager::InsertProperty(std::uint16_t group, IQRBProperty* prop
 }
 
 bool TQRBPropertyManager::RemoveProperty(IQRBProperty* property) {
-  TLock lock(*this, true, LockSite());
+  // A property's value object may be a child of this object, whose end takes the object's lock:
+  // that lock comes first.
+  TLock lock(*this, true, LockSite(), true);
   bool found = std::find(table_.begin(), table_.end(), property) != table_.end();
   if (found) {
     hash_ = 0;
