@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -377,20 +378,50 @@ void TQRBMProperty::LoadFieldIntoObject() {
   reference->SetID((word & storage->GetMask()) >> storage->GetPosition(), false);
 }
 
+namespace {
+
+// The properties whose getter runs on this thread. The getter's number, handed to the value
+// object, makes the object ask for the old value: that read answers the cache instead of calling
+// the getter again. Kept per thread: a getter runs without the property table's lock, so another
+// thread may read the same property meanwhile.
+thread_local std::vector<const TQRBMProperty*> runningGetters;
+
+bool InGetter(const TQRBMProperty* property) {
+  return std::find(runningGetters.begin(), runningGetters.end(), property) !=
+         runningGetters.end();
+}
+
+// A stored value is read under its owner's property table lock (and the outer lock the table
+// names); a value in a child vector also under the object's lock, which comes first.
+class TReadLock {
+ public:
+  TReadLock(IQRBPropertyManager* owner, bool inChild) {
+    if (auto* manager = Qrbutil_ns::InterfaceCast<TQRBPropertyManager>(owner))
+      lock_.emplace(*manager, false, "TQRBMProperty::ReadValue", inChild);
+  }
+
+ private:
+  std::optional<TQRBPropertyManager::TLock> lock_;
+};
+
+}  // namespace
+
 bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
   tacc* access = description_.GetAccess();
   if (!access->HasGetter()) return true;
-  if (inGetter_) {
+  if (InGetter(this)) {
+    TReadLock lock(owner_, false);
     if (&out != &cache_) out.Assign(cache_, clone);
     return true;
   }
   // Held while the delivered value is handed to the cached object, whose change reports read
   // the old value back through here.
-  inGetter_ = true;
+  runningGetters.push_back(this);
   struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{inGetter_};
+    ~Reset() { runningGetters.pop_back(); }
+  } reset;
+  // The getter is the object's own code and may reach other objects (its list, its device):
+  // it runs without this object's property lock, which comes after theirs.
   TQRBPropertyData delivered;
   if (!access->CallGetter(delivered)) return false;
   if (description_.GetType()->GetTypeCode() != VT_USERDEFINED) {
@@ -401,6 +432,8 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
     out.Assign(delivered, clone);
     return true;
   }
+  // The cached value object is shared by every reader.
+  TReadLock lock(owner_, false);
   if (delivered.GetType() == VT_LPWSTR) {
     auto* value = dynamic_cast<IBlockValue*>(cache_.GetObject());
     if (!value) return false;
@@ -424,7 +457,12 @@ bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
   if (!access) return false;
   try {
     switch (access->GetReadMode()) {
-      case 1: answer = ReadStorage(out, clone); break;
+      case 1: {
+        tstor* storage = description_.GetStorage();
+        TReadLock lock(owner_, storage && storage->GetKind() == TSTOR_VECTOR);
+        answer = ReadStorage(out, clone);
+        break;
+      }
       case 2: answer = ReadGetter(out, clone); break;
       default: answer = false; break;
     }
@@ -525,8 +563,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   if (ownObject) {
     oldValue = value;
   } else {
-    // A getter is the object's own code, which takes what it needs: it may reach other objects.
-    TValueLock lock(access && access->GetReadMode() == 1 ? owner_ : nullptr, false);
+    // A stored value is read under the property lock; a getter, the object's own code, takes
+    // what it needs.
     ReadValue(oldValue, true);
   }
   if (!silent) CallChange(true, oldValue, working);
