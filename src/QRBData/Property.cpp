@@ -392,7 +392,8 @@ bool InGetter(const TQRBMProperty* property) {
 }
 
 // A stored value is read under its owner's property table lock (and the outer lock the table
-// names); a value in a child vector also under the object's lock, which comes first.
+// names); where the read reaches the object's children, also under the object's lock, which
+// comes first.
 class TReadLock {
  public:
   TReadLock(IQRBPropertyManager* owner, bool inChild) {
@@ -458,8 +459,12 @@ bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
   try {
     switch (access->GetReadMode()) {
       case 1: {
+        // A vector element is found through the object's child list, and a value object's copy
+        // may join the object's children: both under the object's lock.
         tstor* storage = description_.GetStorage();
-        TReadLock lock(owner_, storage && storage->GetKind() == TSTOR_VECTOR);
+        const ttyp* type = description_.GetType();
+        TReadLock lock(owner_, (storage && storage->GetKind() == TSTOR_VECTOR) ||
+                                   (clone && type && type->GetTypeCode() == VT_USERDEFINED));
         answer = ReadStorage(out, clone);
         break;
       }
