@@ -391,14 +391,16 @@ bool InGetter(const TQRBMProperty* property) {
          runningGetters.end();
 }
 
-// A stored value is read under its owner's property table lock (and the outer lock the table
-// names); where the read reaches the object's children, also under the object's lock, which
-// comes first.
-class TReadLock {
+// A stored value is written under its owner's locks (the object's, then its property table's, as
+// a save takes them) and read under the property table's lock (and the outer lock the table
+// names); a read that reaches the object's children also takes the object's lock, which comes
+// first. Change handlers and the undo record run outside them: they reach other objects (a
+// parent's list, another tree) and the undo record saves this one.
+class TValueLock {
  public:
-  TReadLock(IQRBPropertyManager* owner, bool inChild) {
+  TValueLock(IQRBPropertyManager* owner, bool store, bool withObject, const char* site) {
     if (auto* manager = Qrbutil_ns::InterfaceCast<TQRBPropertyManager>(owner))
-      lock_.emplace(*manager, false, "TQRBMProperty::ReadValue", inChild);
+      lock_.emplace(*manager, store, site, withObject);
   }
 
  private:
@@ -411,7 +413,7 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
   tacc* access = description_.GetAccess();
   if (!access->HasGetter()) return true;
   if (InGetter(this)) {
-    TReadLock lock(owner_, false);
+    TValueLock lock(owner_, false, clone, "TQRBMProperty::ReadGetter");
     if (&out != &cache_) out.Assign(cache_, clone);
     return true;
   }
@@ -434,7 +436,7 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
     return true;
   }
   // The cached value object is shared by every reader.
-  TReadLock lock(owner_, false);
+  TValueLock lock(owner_, false, false, "TQRBMProperty::ReadGetter");
   if (delivered.GetType() == VT_LPWSTR) {
     auto* value = dynamic_cast<IBlockValue*>(cache_.GetObject());
     if (!value) return false;
@@ -463,8 +465,10 @@ bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
         // may join the object's children: both under the object's lock.
         tstor* storage = description_.GetStorage();
         const ttyp* type = description_.GetType();
-        TReadLock lock(owner_, (storage && storage->GetKind() == TSTOR_VECTOR) ||
-                                   (clone && type && type->GetTypeCode() == VT_USERDEFINED));
+        TValueLock lock(owner_, false,
+                        (storage && storage->GetKind() == TSTOR_VECTOR) ||
+                            (clone && type && type->GetTypeCode() == VT_USERDEFINED),
+                        "TQRBMProperty::ReadValue");
         answer = ReadStorage(out, clone);
         break;
       }
@@ -535,25 +539,6 @@ void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue,
                       before ? PROP_EVENT_BEFORE_CHANGE : PROP_EVENT_AFTER_CHANGE);
 }
 
-namespace {
-
-// A stored value is written under its owner's locks (the object's, then its property table's, as
-// a save takes them) and read under the property table's lock, as any reader reads it. Change
-// handlers and the undo record run outside them: they reach other objects (a parent's list,
-// another tree) and the undo record saves this one.
-class TValueLock {
- public:
-  TValueLock(IQRBPropertyManager* owner, bool store) {
-    if (auto* manager = Qrbutil_ns::InterfaceCast<TQRBPropertyManager>(owner))
-      lock_.emplace(*manager, store, "TQRBMProperty::Set", store);
-  }
-
- private:
-  std::optional<TQRBPropertyManager::TLock> lock_;
-};
-
-}  // namespace
-
 int TQRBMProperty::Set(const TQRBPropertyData& value) {
   tstor* storage = description_.GetStorage();
   std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
@@ -583,7 +568,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
     SaveUndoState(oldValue);
     // A setter is the object's own code and may reach other objects; the property table's
     // SetPropertyValue holds the object's locks around the whole edit of such a value.
-    TValueLock lock(access && access->GetWriteMode() == 1 ? owner_ : nullptr, true);
+    TValueLock lock(access && access->GetWriteMode() == 1 ? owner_ : nullptr, true, true,
+                    "TQRBMProperty::Set");
     inSet_ = true;
     try {
       answer = Store(working);
