@@ -91,8 +91,7 @@ TEST(IOUnitLocks, AGetterThatLooksAtTheSiblingsWhileAnotherThreadSavesTheListNev
 
 TEST(IOUnitLocks, AnEditOfOneUnitWhileAnotherThreadSavesTheListNeverDeadlocks) {
   // An edit takes the unit's lock for its change reports; the saver reaches the unit through the
-  // list, whose lock the edit therefore takes before the unit's. (The typed setters take no lock
-  // at all yet, so the edit goes through SetPropertyValue.)
+  // list, whose lock the edit therefore takes before the unit's.
   QrbTest::SampleUnitScope s;
   TIOUnit* parent = s.Add(1, 10);
   TIOUnit* sub = s.Add(2, 10);
