@@ -510,6 +510,16 @@ void TQRBMProperty::RefreshCache() {
     if (kind == TSTOR_NONE && description_.GetType() &&
         description_.GetType()->GetTypeCode() == VT_USERDEFINED)
       return;
+    // Its callers hold the locks a store takes (the table's refresh the table's, a save the
+    // object's): a stored field is read without taking them again.
+    const tacc* access = description_.GetAccess();
+    if (access && access->GetReadMode() == 1) {
+      try {
+        ReadStorage(cache_, false);
+      } catch (const EQRBPropDataTypeErr&) {
+      }
+      return;
+    }
     ReadValue(cache_, false);
   }
 }
