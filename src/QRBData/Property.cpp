@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -377,20 +378,53 @@ void TQRBMProperty::LoadFieldIntoObject() {
   reference->SetID((word & storage->GetMask()) >> storage->GetPosition(), false);
 }
 
+namespace {
+
+// The properties whose getter runs on this thread. The getter's number, handed to the value
+// object, makes the object ask for the old value: that read answers the cache instead of calling
+// the getter again. Kept per thread: a getter runs without the property table's lock, so another
+// thread may read the same property meanwhile.
+thread_local std::vector<const TQRBMProperty*> runningGetters;
+
+bool InGetter(const TQRBMProperty* property) {
+  return std::find(runningGetters.begin(), runningGetters.end(), property) !=
+         runningGetters.end();
+}
+
+// A stored value is written under its owner's locks (the object's, then its property table's, as
+// a save takes them) and read under the property table's lock (and the outer lock the table
+// names); a read that reaches the object's children also takes the object's lock, which comes
+// first. Change handlers and the undo record run outside them: they reach other objects (a
+// parent's list, another tree) and the undo record saves this one.
+class TValueLock {
+ public:
+  TValueLock(IQRBPropertyManager* owner, bool store, bool withObject, const char* site) {
+    if (auto* manager = Qrbutil_ns::InterfaceCast<TQRBPropertyManager>(owner))
+      lock_.emplace(*manager, store, site, withObject);
+  }
+
+ private:
+  std::optional<TQRBPropertyManager::TLock> lock_;
+};
+
+}  // namespace
+
 bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
   tacc* access = description_.GetAccess();
   if (!access->HasGetter()) return true;
-  if (inGetter_) {
+  if (InGetter(this)) {
+    TValueLock lock(owner_, false, clone, "TQRBMProperty::ReadGetter");
     if (&out != &cache_) out.Assign(cache_, clone);
     return true;
   }
   // Held while the delivered value is handed to the cached object, whose change reports read
   // the old value back through here.
-  inGetter_ = true;
+  runningGetters.push_back(this);
   struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{inGetter_};
+    ~Reset() { runningGetters.pop_back(); }
+  } reset;
+  // The getter is the object's own code and may reach other objects (its list, its device):
+  // it runs without this object's property lock, which comes after theirs.
   TQRBPropertyData delivered;
   if (!access->CallGetter(delivered)) return false;
   if (description_.GetType()->GetTypeCode() != VT_USERDEFINED) {
@@ -401,6 +435,8 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
     out.Assign(delivered, clone);
     return true;
   }
+  // The cached value object is shared by every reader.
+  TValueLock lock(owner_, false, false, "TQRBMProperty::ReadGetter");
   if (delivered.GetType() == VT_LPWSTR) {
     auto* value = dynamic_cast<IBlockValue*>(cache_.GetObject());
     if (!value) return false;
@@ -424,7 +460,18 @@ bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
   if (!access) return false;
   try {
     switch (access->GetReadMode()) {
-      case 1: answer = ReadStorage(out, clone); break;
+      case 1: {
+        // A vector element is found through the object's child list, and a value object's copy
+        // may join the object's children: both under the object's lock.
+        tstor* storage = description_.GetStorage();
+        const ttyp* type = description_.GetType();
+        TValueLock lock(owner_, false,
+                        (storage && storage->GetKind() == TSTOR_VECTOR) ||
+                            (clone && type && type->GetTypeCode() == VT_USERDEFINED),
+                        "TQRBMProperty::ReadValue");
+        answer = ReadStorage(out, clone);
+        break;
+      }
       case 2: answer = ReadGetter(out, clone); break;
       default: answer = false; break;
     }
@@ -463,6 +510,16 @@ void TQRBMProperty::RefreshCache() {
     if (kind == TSTOR_NONE && description_.GetType() &&
         description_.GetType()->GetTypeCode() == VT_USERDEFINED)
       return;
+    // Its callers hold the locks a store takes (the table's refresh the table's, a save the
+    // object's): a stored field is read without taking them again.
+    const tacc* access = description_.GetAccess();
+    if (access && access->GetReadMode() == 1) {
+      try {
+        ReadStorage(cache_, false);
+      } catch (const EQRBPropDataTypeErr&) {
+      }
+      return;
+    }
     ReadValue(cache_, false);
   }
 }
@@ -492,25 +549,6 @@ void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue,
                       before ? PROP_EVENT_BEFORE_CHANGE : PROP_EVENT_AFTER_CHANGE);
 }
 
-namespace {
-
-// A stored value is written under its owner's locks (the object's, then its property table's, as
-// a save takes them) and read under the property table's lock, as any reader reads it. Change
-// handlers and the undo record run outside them: they reach other objects (a parent's list,
-// another tree) and the undo record saves this one.
-class TValueLock {
- public:
-  TValueLock(IQRBPropertyManager* owner, bool store) {
-    if (auto* manager = Qrbutil_ns::InterfaceCast<TQRBPropertyManager>(owner))
-      lock_.emplace(*manager, store, "TQRBMProperty::Set", store);
-  }
-
- private:
-  std::optional<TQRBPropertyManager::TLock> lock_;
-};
-
-}  // namespace
-
 int TQRBMProperty::Set(const TQRBPropertyData& value) {
   tstor* storage = description_.GetStorage();
   std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
@@ -525,8 +563,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   if (ownObject) {
     oldValue = value;
   } else {
-    // A getter is the object's own code, which takes what it needs: it may reach other objects.
-    TValueLock lock(access && access->GetReadMode() == 1 ? owner_ : nullptr, false);
+    // A stored value is read under the property lock; a getter, the object's own code, takes
+    // what it needs.
     ReadValue(oldValue, true);
   }
   if (!silent) CallChange(true, oldValue, working);
@@ -540,7 +578,8 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
     SaveUndoState(oldValue);
     // A setter is the object's own code and may reach other objects; the property table's
     // SetPropertyValue holds the object's locks around the whole edit of such a value.
-    TValueLock lock(access && access->GetWriteMode() == 1 ? owner_ : nullptr, true);
+    TValueLock lock(access && access->GetWriteMode() == 1 ? owner_ : nullptr, true, true,
+                    "TQRBMProperty::Set");
     inSet_ = true;
     try {
       answer = Store(working);

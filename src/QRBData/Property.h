@@ -139,9 +139,6 @@ class TQRBMProperty : public TQRBPropertyBase {
   // Loads a bit field into the cached item-ID object, without telling anyone.
   void LoadFieldIntoObject();
 
-  // The getter's number, handed to the value object, makes the object ask for the old value:
-  // that read answers the cache instead of calling the getter again.
-  bool inGetter_ = false;
   // While Set stores, the value object's change reports are Set's own: Set records the undo
   // state and calls the callbacks once.
   bool inSet_ = false;

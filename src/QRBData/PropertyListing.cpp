@@ -32,9 +32,9 @@ IQRBPropertyManager* AsManager(const TListObject& item) {
 
 void TQRBPropertyManager::ListProperties(TObjectsList& list, bool recursive,
                                          const std::wstring& prefix) {
-  TLock lock(*this, false, "TQRBPropertyManager::ListProperties");
   if (prefix.empty()) list.Clear();
-  for (IQRBProperty* property : std::vector<IQRBProperty*>(table_)) {
+  // Each value is read on its own: a getter runs without the table's lock.
+  for (IQRBProperty* property : TableCopy()) {
     TQRBPropertyData value;
     property->GetValue(value);
     std::wstring caption = prefix + property->GetDescription().GetName();
@@ -54,12 +54,15 @@ void IQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& pro
     if (IQRBProperty* property = it->GetProperty()) properties.push_back(property);
 }
 
-// As a listing: the table as it was, every value read before the first is streamed (a getter
-// may refresh the value object a stream then writes).
+// As a listing: the table as it was, every value object read before the first is streamed (a
+// getter or a bit field refreshes the value object a stream then writes). A plain value is
+// read by its stream alone: a computed number (a base value looked up through the device) is
+// no part of what the stream needs first.
 void TQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& properties) {
-  TLock lock(*this, false, "TQRBPropertyManager::ListProperties");
-  properties.assign(table_.begin(), table_.end());
+  properties = TableCopy();
   for (IQRBProperty* property : properties) {
+    const ttyp* type = property->GetDescription().GetType();
+    if (!type || type->GetTypeCode() != VT_USERDEFINED) continue;
     TQRBPropertyData value;
     property->GetValue(value);
   }
@@ -76,9 +79,8 @@ void TQRBPropertyManager::GetPropertyNames(std::wstring& text) {
 }
 
 std::wstring TQRBPropertyManager::GetDumpText() {
-  TLock lock(*this, false, "TQRBPropertyManager::GetDumpText");
   std::wstring text;
-  for (IQRBProperty* property : table_) {
+  for (IQRBProperty* property : TableCopy()) {
     const TQRBPropertyInfoTypesEx& description = property->GetDescription();
     std::uint16_t type = description.GetType() ? description.GetType()->GetTypeCode() : 0;
     std::wstring value = GetPropertyText(description.GetName().c_str(), nullptr, std::wstring());
@@ -89,9 +91,8 @@ std::wstring TQRBPropertyManager::GetDumpText() {
 }
 
 std::wstring TQRBPropertyManager::GetValuesText() {
-  TLock lock(*this, false, "TQRBPropertyManager::GetValuesText");
   std::wstring text;
-  for (IQRBProperty* property : table_) {
+  for (IQRBProperty* property : TableCopy()) {
     std::wstring value;
     property->GetText(value, nullptr);
     text +=

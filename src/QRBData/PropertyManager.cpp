@@ -263,12 +263,13 @@ IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t leng
 
 IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchParents) {
   if (!name) return nullptr;
-  TLock lock(*this, false, LockSite());
   IQRBProperty* found = nullptr;
   const wchar_t* dot = std::wcschr(name, L'.');
   if (!dot) {
+    TLock lock(*this, false, LockSite());
     found = FindOwn(name, std::wcslen(name));
   } else {
+    // The head's value may come from a getter, which runs without this table's lock.
     std::wstring head(name, dot);
     TQRBPropertyData value;
     if (GetPropertyValue(head.c_str(), value)) {
@@ -281,8 +282,9 @@ IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchP
   return found;
 }
 
+// A property reads a stored value under its table's lock and calls a getter without it: a getter
+// may reach the object's list or device, whose locks come before the table's.
 bool TQRBPropertyManager::GetPropertyValue(const wchar_t* name, TQRBPropertyData& data) {
-  TLock lock(*this, false, LockSite());
   IQRBProperty* property = GetProperty(name, true);
   if (!property) return false;
   property->GetValue(data);
@@ -290,7 +292,6 @@ bool TQRBPropertyManager::GetPropertyValue(const wchar_t* name, TQRBPropertyData
 }
 
 bool TQRBPropertyManager::GetPropertyValue(IQRBProperty* property, TQRBPropertyData& data) {
-  TLock lock(*this, false, LockSite());
   if (!property) return false;
   property->GetValue(data);
   return true;
@@ -321,7 +322,6 @@ bool TQRBPropertyManager::HasProperty(const wchar_t* name, bool searchParents) {
 std::wstring TQRBPropertyManager::GetPropertyText(const wchar_t* name,
                                                   const TQRBPropertyData* value,
                                                   const std::wstring& defaultText) {
-  TLock lock(*this, false, LockSite());
   return GetPropertyText(GetProperty(name, true), value, defaultText);
 }
 
@@ -341,7 +341,6 @@ std::wstring TQRBPropertyManager::GetPropertyValueText(const wchar_t* name, std:
 
 bool TQRBPropertyManager::GetPropertyText(const wchar_t* name, std::wstring& text,
                                           const TQRBPropertyData* value) {
-  TLock lock(*this, false, LockSite());
   IQRBProperty* property = GetProperty(name, true);
   return property ? property->GetText(text, value) : false;
 }
@@ -359,14 +358,9 @@ std::uint16_t TQRBPropertyManager::GroupNumberForAdd(const wchar_t* groupName) {
 void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, std::uint32_t count,
                                         const wchar_t* groupName) {
   // The table grows under the lock: a reserve moves it under a reader's feet. A field in a child
-  // vector takes its default through the object's child list, under the object's lock, which
-  // comes before this one.
-  bool inChild = false;
-  for (std::uint32_t i = 0; descriptions && i < count && !inChild; ++i) {
-    tstor* storage = descriptions[i].GetStorage();
-    inChild = storage && storage->GetKind() == TSTOR_VECTOR;
-  }
-  TLock lock(*this, true, LockSite(), inChild);
+  // vector takes its default through the object's child list, and a value object may be a child
+  // of the object: both under the object's lock, which comes before this one.
+  TLock lock(*this, true, LockSite(), true);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !descriptions) return;
   // Into an empty table a batch of distinct names finds no property of its name: the look-up
@@ -420,7 +414,9 @@ bool TQRBPropertyManager::InsertProperty(std::uint16_t group, IQRBProperty* prop
 }
 
 bool TQRBPropertyManager::RemoveProperty(IQRBProperty* property) {
-  TLock lock(*this, true, LockSite());
+  // A property's value object may be a child of this object, whose end takes the object's lock:
+  // that lock comes first.
+  TLock lock(*this, true, LockSite(), true);
   bool found = std::find(table_.begin(), table_.end(), property) != table_.end();
   if (found) {
     hash_ = 0;
@@ -536,13 +532,14 @@ void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t*
 
 // ---- value copies and maintenance ------------------------------------------------------------
 
+std::vector<IQRBProperty*> TQRBPropertyManager::TableCopy() {
+  TLock lock(*this, false, LockSite());
+  return table_;
+}
+
 std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
   TEditLock lock(*this, LockSite());
-  std::vector<IQRBProperty*> own;
-  {
-    TLock table(*this, false, LockSite());
-    own = table_;
-  }
+  const std::vector<IQRBProperty*> own = TableCopy();
   for (IQRBProperty* property : own) {
     TQRBPropertyData data(std::int32_t{0});
     const wchar_t* name = property->GetDescription().GetName().c_str();

@@ -234,6 +234,10 @@ class TQRBPropertyManager : public IQRBPropertyManager {
     Qrbutil_ns::TBAutoLock object_;
   };
 
+  // The table as it stands, taken under its lock, for a walk that reads values: a getter runs
+  // without the lock.
+  std::vector<IQRBProperty*> TableCopy();
+
  private:
   IQRBProperty* FindOwn(const wchar_t* name, std::size_t length);
   void MakeByName();

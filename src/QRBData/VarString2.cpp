@@ -208,6 +208,12 @@ std::wstring TBVarString2::GetText() {
 }
 
 bool TBVarString2::SetText(const std::wstring& text) {
+  const bool changed = StoreText(text);
+  if (changed) NotifyChange();
+  return changed;
+}
+
+bool TBVarString2::StoreText(const std::wstring& text) {
   if (text == text_) return false;
   const std::wstring before = text_;
   text_ = text;
@@ -216,9 +222,7 @@ bool TBVarString2::SetText(const std::wstring& text) {
   // applies the maximum length.
   if (options_ & VS_UTF8) cut = CutToUtf8Limits(text_, GetMaxByteLength(false), 0);
   else LimitLength();
-  bool changed = cut || text_ != before;
-  if (changed) NotifyChange();
-  return changed;
+  return cut || text_ != before;
 }
 
 bool TBVarString2::ApplyText(std::wstring& text) {

@@ -78,6 +78,9 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   std::int32_t AsInteger() override { return ToInt(); }
   // True when the stored text changed; then the owner is notified.
   bool SetText(const std::wstring& text) override;
+  // SetText without the notice, for a caller that stores under its object's lock and sends
+  // NotifyChange after letting go: the notice reaches the application.
+  bool StoreText(const std::wstring& text);
   bool ApplyText(std::wstring& text) override;
   std::wstring AssignText(const std::wstring& text) override { return AssignAndGet(text); }
   void SetWide(const wchar_t* chars, std::int32_t count) override {

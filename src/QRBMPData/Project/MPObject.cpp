@@ -239,7 +239,15 @@ std::wstring TMPObject::GetName() {
 
 bool TMPObject::SetLabel(const std::wstring& text) {
   if (IUndoManager* undo = GetProjectUndoManager()) undo->SaveObject(this, L"Set", L"Label", text);
-  return GetLabel()->SetText(text);
+  // The label is this object's own member: it is stored under the locks a save of the object
+  // holds while it reads it; the undo record above and the change notice reach further.
+  bool changed = false;
+  {
+    TLock lock(*this, true, QRB_LOCK_SITE("TMPObject::SetLabel"), true);
+    changed = GetLabel()->StoreText(text);
+  }
+  if (changed) GetLabel()->NotifyChange();
+  return changed;
 }
 
 // ---- copy and stream

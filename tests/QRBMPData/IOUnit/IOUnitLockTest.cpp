@@ -91,8 +91,7 @@ TEST(IOUnitLocks, AGetterThatLooksAtTheSiblingsWhileAnotherThreadSavesTheListNev
 
 TEST(IOUnitLocks, AnEditOfOneUnitWhileAnotherThreadSavesTheListNeverDeadlocks) {
   // An edit takes the unit's lock for its change reports; the saver reaches the unit through the
-  // list, whose lock the edit therefore takes before the unit's. (The typed setters take no lock
-  // at all yet, so the edit goes through SetPropertyValue.)
+  // list, whose lock the edit therefore takes before the unit's.
   QrbTest::SampleUnitScope s;
   TIOUnit* parent = s.Add(1, 10);
   TIOUnit* sub = s.Add(2, 10);
@@ -224,13 +223,7 @@ std::unique_ptr<Mpd_ns::TMPProject> ReadProject(Platform::MemoryStream& stream) 
 
 }  // namespace
 
-// Disabled: the typed and text setters write a stored value under the object's and the property
-// table's locks, but a value written through its setter (a unit's "Label") without them, and
-// ThreadSanitizer reports that write against the save's read. Taking the locks around setters
-// too meets lock-order cycles in setters that reach other objects: a colour code's setters look
-// up the master palette's code through the palettes' list, a bus's mixer number reaches the
-// mixer's lists.
-TEST(IOUnitLocks, DISABLED_TypedAndTextEditsOfUnitsWhileAnotherThreadSavesTheDeviceAndTheProject) {
+TEST(IOUnitLocks, TypedAndTextEditsOfUnitsWhileAnotherThreadSavesTheDeviceAndTheProject) {
   // Every setter width and the text setter on real units of the sample database, while another
   // thread saves their device and their project 100 times: each save opens again and holds one
   // of the states the edits passed through.
