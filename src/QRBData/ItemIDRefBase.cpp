@@ -1,5 +1,7 @@
 #include "QRBData/ItemIDRefBase.h"
 
+#include <atomic>
+
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockObject.h"
@@ -14,7 +16,8 @@ namespace Bo_ns {
 
 namespace {
 
-int liveReferences = 0;
+// Counted by every thread that makes or ends a reference.
+std::atomic<int> liveReferences{0};
 
 constexpr std::uint32_t kRefLogLevel = 0x20000006;
 
@@ -113,13 +116,13 @@ void TItemIDRefBase::Constructed() {
                      static_cast<IItemIDRefBase*>(this),
                      owner ? owner->GetClassName().c_str() : L"(TEMPVALUE)", GetName().c_str());
   UpdateCache(IDCACHE_REFERENCE_REGISTERED);
-  ++liveReferences;
+  liveReferences.fetch_add(1, std::memory_order_relaxed);
 }
 
 TItemIDRefBase::~TItemIDRefBase() {
   if (register_ && GetParentProvider()) register_->BindReferenceParent(this, nullptr);
   UpdateCache(IDCACHE_REFERENCE_UNREGISTERED);
-  --liveReferences;
+  liveReferences.fetch_sub(1, std::memory_order_relaxed);
   auto& log = Qrbinfo_ns::InfoFormatter();
   if (log.Passes(kRefLogLevel)) {
     IBlockObject* owner = GetOwner();
@@ -133,7 +136,7 @@ TItemIDRefBase::~TItemIDRefBase() {
   options_ = 0;
 }
 
-int TItemIDRefBase::GetLiveCount() { return liveReferences; }
+int TItemIDRefBase::GetLiveCount() { return liveReferences.load(std::memory_order_relaxed); }
 
 TObjectIDSchema* TItemIDRefBase::GetSchema() { return SchemaOf(definition_); }
 
