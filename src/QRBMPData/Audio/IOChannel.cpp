@@ -153,7 +153,6 @@ void TIOChannel::RegisterProperties() {
   RefreshCachedValues();
 }
 
-
 // ---- block
 
 void TIOChannel::DoIOObject(TBlockFilter* filter) {
