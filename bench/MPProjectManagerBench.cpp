@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Platform/Dispatcher.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectRegistry.h"
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 
 struct World {
   World() {
+    // The manager takes its posted calls out of the dispatcher as it ends: made first, the
+    // dispatcher outlives this static world.
+    Platform::Dispatcher::Instance();
     Bo_ns::InitQRBData();
     QrbTest::RegisterDeviceStandIn();
     folder = fs::temp_directory_path() / "qrb-pm-bench";
