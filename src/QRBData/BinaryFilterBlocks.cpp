@@ -362,17 +362,30 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   }
   const bool sized = sizeHint < 0;
   if (IsWriting()) {
-    WriteBE(*id, layout.idBytes);
-    WriteBE(*option & layout.optionMask, layout.optionBytes);
+    // The header's fields go out in one write; a size to come is written as zero, patched by
+    // the footer.
+    std::uint8_t header[12];
+    std::size_t length = 0;
+    binary_fields::PutBE(*id, header, layout.idBytes);
+    length += layout.idBytes;
+    binary_fields::PutBE(*option & layout.optionMask, header + length, layout.optionBytes);
+    length += layout.optionBytes;
     if (sized) {
-      sizeFieldPos_ = stream->Position();
+      binary_fields::PutBE(0, header + length, layout.sizeBytes);
+      length += layout.sizeBytes;
+    }
+    const std::int64_t start = Position();
+    WriteStream(header, length);
+    const std::int64_t end = Position();
+    if (sized) {
+      // Where the size field went; a write refused after an error put nothing.
+      sizeFieldPos_ = end == start ? start : end - static_cast<std::int64_t>(layout.sizeBytes);
       blockSize_ = 0;
-      WriteBE(0, layout.sizeBytes);
     } else {
       sizeFieldPos_ = -1;
       blockSize_ = static_cast<std::uint32_t>(sizeHint);
     }
-    blockStart_ = stream->Position();
+    blockStart_ = end;
     return;
   }
   // The formats' own layouts are read with their widths known at compile time.
