@@ -68,10 +68,6 @@ std::unique_ptr<std::uint8_t[]> TakeValueBuffer() {
 
 namespace {
 
-void ToBE(std::uint32_t v, std::uint8_t* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) b[n - 1 - i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 void Reverse(void* buffer, std::size_t n) {
   auto* b = static_cast<std::uint8_t*>(buffer);
   std::reverse(b, b + n);
@@ -202,7 +198,7 @@ void TBinaryFilter::AppendCRC(Platform::Stream& stream) {
   const std::int64_t count = stream.Size() - stream.Position();
   const std::uint32_t crc = count <= 0 ? 0u : Qrbutil_ns::CalcStreamCRC32(stream, count);
   std::uint8_t bytes[4];
-  ToBE(crc, bytes, 4);
+  binary_fields::PutBE(crc, bytes, 4);
   stream.Seek(0, Platform::SeekOrigin::End);
   stream.Write(bytes, 4);
 }
@@ -397,7 +393,7 @@ bool TBinaryFilter::ReadBE(std::size_t n, std::uint32_t* value) {
 
 void TBinaryFilter::WriteBE(std::uint32_t value, std::size_t n) {
   std::uint8_t bytes[4];
-  ToBE(value, bytes, n);
+  binary_fields::PutBE(value, bytes, n);
   WriteStream(bytes, n);
 }
 
@@ -405,7 +401,7 @@ void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n
   Platform::Stream* stream = RunStream();
   if (!stream) return;
   std::uint8_t bytes[4];
-  ToBE(value, bytes, n);
+  binary_fields::PutBE(value, bytes, n);
   // A memory stream is patched in place; the position stays at the end, where it returns to.
   if (memory_ && pos >= 0 && memory_->Position() == memory_->Size() &&
       pos + static_cast<std::int64_t>(n) <= memory_->Size()) {

@@ -362,17 +362,30 @@ void TBinaryFilter::DoBlockHeader(const wchar_t* name, std::uint32_t* id, std::u
   }
   const bool sized = sizeHint < 0;
   if (IsWriting()) {
-    WriteBE(*id, layout.idBytes);
-    WriteBE(*option & layout.optionMask, layout.optionBytes);
+    // The header's fields go out in one write; a size to come is written as zero, patched by
+    // the footer.
+    std::uint8_t header[12];
+    std::size_t length = 0;
+    binary_fields::PutBE(*id, header, layout.idBytes);
+    length += layout.idBytes;
+    binary_fields::PutBE(*option & layout.optionMask, header + length, layout.optionBytes);
+    length += layout.optionBytes;
     if (sized) {
-      sizeFieldPos_ = stream->Position();
+      binary_fields::PutBE(0, header + length, layout.sizeBytes);
+      length += layout.sizeBytes;
+    }
+    const std::int64_t start = Position();
+    WriteStream(header, length);
+    const std::int64_t end = Position();
+    if (sized) {
+      // Where the size field went; a write refused after an error put nothing.
+      sizeFieldPos_ = end == start ? start : end - static_cast<std::int64_t>(layout.sizeBytes);
       blockSize_ = 0;
-      WriteBE(0, layout.sizeBytes);
     } else {
       sizeFieldPos_ = -1;
       blockSize_ = static_cast<std::uint32_t>(sizeHint);
     }
-    blockStart_ = stream->Position();
+    blockStart_ = end;
     return;
   }
   // The formats' own layouts are read with their widths known at compile time.
@@ -553,24 +566,32 @@ void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
     AddMessage(BF_GENERAL_ERROR, L"deflate could not start");
     return;
   }
-  std::vector<std::uint8_t> out(deflateBound(&zs, static_cast<uLong>(source.Size())) + 16);
   zs.next_in = const_cast<std::uint8_t*>(source.Memory());
   zs.avail_in = static_cast<uInt>(source.Size());
-  zs.next_out = out.data();
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  const std::size_t produced = out.size() - zs.avail_out;
-  const bool allTaken = zs.avail_in == 0;
+  // The compressed bytes go out a chunk at a time behind the count, rather than through a buffer
+  // of the whole block's bound; deflate gives the same bytes however its output is divided.
+  std::vector<std::uint8_t> out(kZlibChunk);
+  bool counted = false;
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    rc = deflate(&zs, Z_FINISH);
+    const std::size_t produced = out.size() - zs.avail_out;
+    if ((rc != Z_OK && rc != Z_STREAM_END) || (rc == Z_STREAM_END && zs.avail_in != 0)) break;
+    if (!counted) {
+      WriteBE(static_cast<std::uint32_t>(source.Size()), 4);
+      counted = true;
+    }
+    WriteStream(out.data(), produced);
+  }
   deflateEnd(&zs);
-  if (rc != Z_STREAM_END || !allTaken) {
+  if (rc != Z_STREAM_END || zs.avail_in != 0) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x102,
         L"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
     AddMessage(BF_GENERAL_ERROR, L"compression failed");
-    return;
   }
-  WriteBE(static_cast<std::uint32_t>(source.Size()), 4);
-  WriteStream(out.data(), produced);
 }
 
 void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {

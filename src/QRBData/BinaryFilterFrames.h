@@ -24,6 +24,11 @@ inline std::uint32_t FromBE(const std::uint8_t* b, std::size_t n) {
   return v;
 }
 
+// Puts v as a big-endian field of n bytes.
+inline void PutBE(std::uint32_t v, std::uint8_t* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) b[n - 1 - i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
 }  // namespace binary_fields
 
 inline std::int64_t TBinaryFilter::Position() {

@@ -32,6 +32,8 @@ class TCharFilter : public ICharFilter {
   bool IsValidChar(wchar_t character, std::int32_t purpose) const override;
   bool IsValidText(const wchar_t* text, std::int32_t purpose) const override;
   bool ReplaceInvalid(std::wstring& text, wchar_t replacement) const override;
+  // Whether a value set or replaced (purpose 3) may hold any character.
+  bool AllowsAnyOnSet() const { return !allowed_ || (purposeMask_ & CF_PURPOSE_SET) == 0; }
 
  private:
   const wchar_t* name_;

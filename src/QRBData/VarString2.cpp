@@ -69,6 +69,13 @@ std::size_t SequenceLength(unsigned char lead) {
 // Cuts the text to at most maxChars UTF-8 characters (none when negative) and maxBytes bytes
 // (none when not positive), removing whole characters from the end. True when it cut.
 bool CutToUtf8Limits(std::wstring& text, std::int32_t maxChars, std::int32_t maxBytes) {
+  // An ASCII text within both limits, the usual one, has nothing to cut: a character is a byte.
+  const std::size_t size = text.size();
+  if ((maxChars < 0 || size <= static_cast<std::size_t>(maxChars)) &&
+      (maxBytes <= 0 || size <= static_cast<std::size_t>(maxBytes)) &&
+      std::all_of(text.begin(), text.end(),
+                  [](wchar_t ch) { return static_cast<std::uint32_t>(ch) < 0x80; }))
+    return false;
   std::string bytes = Platform::ToUtf8(text);
   std::int64_t count = 0;
   for (unsigned char b : bytes)
@@ -97,6 +104,22 @@ std::size_t Utf8PrefixLength(const std::string& bytes, std::size_t capacity) {
     end = next;
   }
   return end;
+}
+
+// Puts the first `room` characters of a text as bytes while the text is ASCII that the filter
+// (none: any) allows: the same bytes in UTF-8 and in code page 1252, none replaced. Answers how
+// many characters of the text are such; the whole text's size when all are.
+std::size_t PutPlainText(const std::wstring& text, const TCharFilter* filter, std::uint8_t* out,
+                         std::size_t room) {
+  const bool anyAllowed = !filter || filter->AllowsAnyOnSet();
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const wchar_t ch = text[i];
+    if (static_cast<std::uint32_t>(ch) >= 0x80) return i;
+    if (!anyAllowed && !filter->IsValidChar(ch, CF_PURPOSE_SET)) return i;
+    if (i < room) out[i] = static_cast<std::uint8_t>(ch);
+  }
+  return n;
 }
 
 void PutBigEndian16(std::uint8_t* at, std::size_t value) {
@@ -308,12 +331,17 @@ std::int32_t TBVarString2::GetMaxByteLength(bool utf16) const {
 bool TBVarString2::LimitLength() {
   if (options_ & VS_UTF8) return CutToUtf8Limits(text_, maxLength_, GetMaxByteLength(false));
   const std::size_t before = text_.size();
-  if (Platform::Utf16Length(text_) > maxLength_) {
-    text_ = Platform::CutToUtf16Units(text_, maxLength_);
-  } else {
-    std::size_t nul = text_.find(L'\0');
-    if (nul != std::wstring::npos) text_.resize(nul);
+  // The UTF-16 length (a character beyond 16 bits takes two units) and the first zero, in one
+  // pass.
+  std::size_t units = before;
+  std::size_t nul = std::wstring::npos;
+  for (std::size_t i = 0; i < before; ++i) {
+    const auto ch = static_cast<std::uint32_t>(text_[i]);
+    if (ch - 0x10000u < 0x100000u) ++units;
+    else if (ch == 0 && nul == std::wstring::npos) nul = i;
   }
+  if (units > maxLength_) text_ = Platform::CutToUtf16Units(text_, maxLength_);
+  else if (nul != std::wstring::npos) text_.resize(nul);
   return text_.size() != before;
 }
 
@@ -357,8 +385,25 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
     // A fixed-size form holds the whole maximum length; the prefixed forms what their count can
     // say.
     const std::size_t maxUnits = fixed ? maxLength_ : big ? 32767 : 127;
+    std::uint8_t* at = buffer + (big ? 2 : fixed ? 0 : 1);
+    // A text of single units only (no surrogates, nothing beyond 16 bits) is its own UTF-16.
+    const std::size_t units = std::min(text_.size(), maxUnits);
+    if (std::all_of(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(units),
+                    [](wchar_t ch) {
+                      const auto c = static_cast<std::uint32_t>(ch);
+                      return c < 0xD800 || (c >= 0xE000 && c < 0x10000);
+                    })) {
+      for (std::size_t i = 0; i < units; ++i) {
+        const auto c = static_cast<std::uint32_t>(text_[i]);
+        at[2 * i] = static_cast<std::uint8_t>(c);
+        at[2 * i + 1] = static_cast<std::uint8_t>(c >> 8);
+      }
+      if (big) PutBigEndian16(buffer, 2 * units);
+      else if (!fixed) buffer[0] = static_cast<std::uint8_t>(2 * units);
+      return buffer;
+    }
     const std::string bytes = Platform::ToUtf16LE(Platform::CutToUtf16Units(text_, maxUnits));
-    std::uint8_t* at = buffer;
+    at = buffer;
     if (big) {
       PutBigEndian16(buffer, bytes.size());
       at += 2;
@@ -371,29 +416,33 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
   }
 
   if (text_.empty()) return buffer;
-  std::wstring filtered = text_;
   const TCharFilter* charFilter = GetCharFilter();
   // A copy of an object (a duplicate, an undo state) keeps the text as it is: the filter is for
   // the forms that leave the program.
   const bool copy = (filter->GetFlags() & BF_MODE_OBJECT_COPY) != 0;
+  const std::size_t capacity = fixed ? maxLength_ : big ? 65535 : 255;
+  std::uint8_t* at = buffer + (big ? 2 : fixed ? 0 : 1);
+  const std::size_t plain =
+      PutPlainText(text_, copy ? nullptr : charFilter, at, std::min(text_.size(), capacity));
+  if (plain == text_.size()) {
+    const std::size_t length = std::min(plain, capacity);
+    if (big) PutBigEndian16(buffer, length);
+    else if (!fixed) buffer[0] = static_cast<std::uint8_t>(length);
+    return buffer;
+  }
+  // What the plain run wrote is what the general way below writes at the same places.
+  std::wstring filtered = text_;
   if (!copy && charFilter->ReplaceInvalid(filtered, L'_'))
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x2004, L"Character Filter '%s' applied to String(%s), Original(%s)", charFilter->GetName(),
         filtered.c_str(), text_.c_str());
   std::string bytes =
       (options_ & VS_UTF8) ? Platform::ToUtf8(filtered) : Platform::ToCp1252(filtered);
-  const std::size_t capacity = fixed ? maxLength_ : big ? 65535 : 255;
   const std::size_t length =
       (options_ & VS_UTF8) ? Utf8PrefixLength(bytes, capacity) : std::min(bytes.size(), capacity);
-  std::uint8_t* at = buffer;
-  if (big) {
-    // The count is the number of bytes that follow, so that a reader takes exactly them.
-    PutBigEndian16(buffer, length);
-    at += 2;
-  } else if (!fixed) {
-    buffer[0] = static_cast<std::uint8_t>(length);
-    at += 1;
-  }
+  // The count is the number of bytes that follow, so that a reader takes exactly them.
+  if (big) PutBigEndian16(buffer, length);
+  else if (!fixed) buffer[0] = static_cast<std::uint8_t>(length);
   std::memcpy(at, bytes.data(), length);
   return buffer;
 }

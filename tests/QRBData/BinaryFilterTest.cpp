@@ -323,6 +323,44 @@ TEST_F(BinaryFormats, EmptyCompressedBlockHoldsCountZeroAndAValidZlibStream) {
   EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
 }
 
+// A block that compresses to many times the filter's output chunk holds the stream one deflate
+// of the whole block gives, and reads back.
+TEST_F(BinaryFormats, ALargeCompressedBlockHoldsTheStreamOfOneDeflate) {
+  const FilterKind& kind = Kinds()[1];
+  TRawNode node(9, 0x02, -1, 300000);
+  std::uint32_t seed = 12345;
+  for (std::uint8_t& b : node.bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(seed >> 16);
+  }
+  Bytes bytes = WriteWith(kind, 0x01, &node);
+  // 12-byte header, the uncompressed count, then the zlib stream to the block's end.
+  ASSERT_GT(bytes.size(), 16u);
+  const std::size_t size = std::size_t{bytes[8]} << 24 | std::size_t{bytes[9]} << 16 |
+                           std::size_t{bytes[10]} << 8 | bytes[11];
+  ASSERT_EQ(size + 12, bytes.size());
+  const std::uint32_t count = std::uint32_t{bytes[12]} << 24 | std::uint32_t{bytes[13]} << 16 |
+                              std::uint32_t{bytes[14]} << 8 | bytes[15];
+  EXPECT_EQ(count, node.bytes.size());
+
+  z_stream zs{};
+  ASSERT_EQ(deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  Bytes whole(deflateBound(&zs, static_cast<uLong>(node.bytes.size())));
+  zs.next_in = node.bytes.data();
+  zs.avail_in = static_cast<uInt>(node.bytes.size());
+  zs.next_out = whole.data();
+  zs.avail_out = static_cast<uInt>(whole.size());
+  ASSERT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+  whole.resize(whole.size() - zs.avail_out);
+  deflateEnd(&zs);
+  ASSERT_GT(whole.size(), 4u * 64 * 1024);
+  EXPECT_TRUE(Bytes(bytes.begin() + 16, bytes.end()) == whole);
+
+  TRawNode read(9, 0x02, -1, node.bytes.size());
+  EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
+  EXPECT_TRUE(read.bytes == node.bytes);
+}
+
 TEST_F(BinaryFormats, CompressedBlockWithALyingCountIsRefused) {
   const FilterKind& kind = Kinds()[1];
   TRawNode node(9, 0x02, -1, 64);

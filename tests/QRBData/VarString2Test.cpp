@@ -10,6 +10,7 @@
 #include "QRBData/VarString2.h"
 #include "services/QRBAppBase.h"
 #include "support/ProtocolLog.h"
+#include "support/RecordingFilter.h"
 #include "support/TestObjects.h"
 #include "support/ValueBytes.h"
 
@@ -212,6 +213,76 @@ TEST(VarString2, CharacterFilterReplacesOnlyTheEightBitFormAndLogs) {
   TBVarString2 clean(nullptr, 32, L"abc", 0, &CharsFWCompliant);
   log = QrbTest::CaptureLog([&] { Write(clean, false); });
   EXPECT_FALSE(QrbTest::AnyContains(log, L"Character Filter"));
+}
+
+// Texts written through a scratch buffer that holds the bytes of earlier values, as a filter's
+// buffer does: a plain ASCII text, one that turns into other bytes part way, one the filter
+// changes part way and one the copy of an object keeps unfiltered give the bytes of their form
+// and nothing of what the buffer held.
+TEST(VarString2, TextsWriteTheirFormOverAScratchBufferOfEarlierBytes) {
+  struct Case {
+    const char* name;
+    std::uint16_t maxLength;
+    std::uint16_t options;
+    const TCharFilter* filter;
+    std::uint32_t flags;
+    bool wide;
+    std::wstring text;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"plain past the byte count", 300, 0, nullptr, 0, false, std::wstring(300, L'n'),
+       Cat({255}, Bytes(255, 'n'))},
+      {"plain, then a 1252 letter", 255, 0, nullptr, 0, false, L"abc\u00E9",
+       {4, 'a', 'b', 'c', 0xE9}},
+      {"plain, then a UTF-8 letter past the count", 300, VS_UTF8, nullptr, 0, false,
+       std::wstring(254, L'a') + L"\u00E9", Cat({254}, Bytes(254, 'a'))},
+      {"plain, then a refused character", 32, 0, &CharsFWCompliant, 0, false, L"ab`",
+       {3, 'a', 'b', '_'}},
+      {"an object copy keeps a refused character", 32, 0, &CharsFWCompliant, BF_MODE_OBJECT_COPY,
+       false, L"a`b", {3, 'a', '`', 'b'}},
+      {"fixed, plain", 6, VS_FIXED_SIZE, nullptr, 0, false, L"ab", {'a', 'b', 0, 0, 0, 0}},
+      {"fixed, then a 1252 letter", 6, VS_FIXED_SIZE, nullptr, 0, false, L"ab\u00E9",
+       {'a', 'b', 0xE9, 0, 0, 0}},
+      {"fixed UTF-8, plain", 4, VS_FIXED_SIZE | VS_UTF8, nullptr, 0, false, L"ab",
+       {'a', 'b', 0, 0}},
+      {"two-byte count, allowed", 300, VS_BIG_SIZE, &CharsHostName, 0, false, L"Host-1",
+       {0, 6, 'H', 'o', 's', 't', '-', '1'}},
+      {"two-byte count, a refused space", 300, VS_BIG_SIZE, &CharsHostName, 0, false, L"Host 1",
+       {0, 6, 'H', 'o', 's', 't', '_', '1'}},
+      {"a zero ends the text", 32, 0, nullptr, 0, false, std::wstring(L"ab\0cd", 5),
+       {2, 'a', 'b'}},
+      {"a character beyond 16 bits counts two units", 3, 0, nullptr, 0, false, L"ab\U0001F600",
+       {2, 'a', 'b'}},
+      {"UTF-16, single units", 255, 0, nullptr, 0, true, L"a\u00E9\u20AC",
+       {6, 'a', 0, 0xE9, 0, 0xAC, 0x20}},
+      {"UTF-16, then a pair", 255, 0, nullptr, 0, true, L"a\U0001F600b",
+       {8, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE, 'b', 0}},
+      {"UTF-16, a lone surrogate", 255, 0, nullptr, 0, true, L"a\xD800", {4, 'a', 0, 0xFD, 0xFF}},
+      {"UTF-16 fixed, single units", 3, VS_FIXED_SIZE, nullptr, 0, true, L"ab",
+       {'a', 0, 'b', 0, 0, 0}},
+      {"UTF-16 two-byte count", 300, VS_BIG_SIZE, nullptr, 0, true, L"ab", {0, 4, 'a', 0, 'b', 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBVarString2 string(nullptr, c.maxLength, c.text, c.options, c.filter);
+    const std::wstring before = string.GetText();
+    QrbTest::RecordingFilter filter(BF_DIR_WRITE, c.flags);
+    std::vector<std::uint8_t> scratch(70000, 0xCC);
+    std::uint8_t flag = 0;
+    auto* data = static_cast<std::uint8_t*>(string.GetStreamData(
+        &filter, c.wide, &flag, scratch.data(), static_cast<std::int32_t>(scratch.size())));
+    const std::int32_t fixed = string.GetFixedSize(&filter, c.wide);
+    const std::size_t size = fixed >= 0            ? static_cast<std::size_t>(fixed)
+                             : string.IsBigSize() ? 2 + (std::size_t{data[0]} << 8 | data[1])
+                                                  : 1 + std::size_t{data[0]};
+    EXPECT_EQ(Bytes(data, data + size), c.expected);
+    string.SetStreamData(&filter, c.wide, flag, false, data);
+    EXPECT_EQ(string.GetText(), before) << "a replaced character stays in the text";
+    if (c.flags == 0) {
+      EXPECT_EQ(Write(string, c.wide), c.expected) << "through a clean buffer";
+    }
+  }
 }
 
 TEST(VarString2, AFixedSizeReadEndsAtTheFirstZero) {

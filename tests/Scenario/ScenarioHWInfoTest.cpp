@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Store/HWDefines.h"
 #include "HWDB/XMLParser/Store/HWInfoDB.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
@@ -332,6 +333,124 @@ TEST(ScenarioHWInfo, ANewerDataSetIsAppliedOrDeclinedAsTheLevelAndTheAnswerSay) 
   }
   ASSERT_TRUE(db->DeleteDataSet(newer));
   EXPECT_EQ(db->GetActiveDataSetID(), sample);
+}
+
+// The data set as a save fills it afresh, with the given write time in its header.
+std::vector<std::uint8_t> FreshDataSet(Hwinfo_ns::IHWInfoRoot* root, std::uint32_t writeTime) {
+  Bo_ns::TQRBMemoryStream stream(256, nullptr);
+  {
+    Bo_ns::TBinaryFilter32 writer(
+        &stream, Bo_ns::BF_MODE_NO_PREVIEW_CHECK | Bo_ns::BF_MODE_KEEP_WRITE_TIME,
+        &Hwinfo_ns::HWDBVersions());
+    *writer.GetWriteTimeRef() = writeTime;
+    if (writer.Write(L"BO", root->GetHWInfo()->GetBlockObject()) > 998) return {};
+  }
+  return Bytes(&stream);
+}
+
+// A project saved again writes the data set's bytes of the save before while nothing they are
+// made of changed; bytes changed in between, the data set's identity edited or the database
+// changed (an edit inside the data set, then a data set added and deleted) make a save fill
+// them afresh, as a fresh write of the data set gives them (its write time aside).
+TEST(ScenarioHWInfo, ASavedDataSetIsWrittenAgainUntilItsBytesOrTheDatabaseChange) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  Hwinfo_ns::IHWInfoDB* db = GetModelHWInfoDB();
+  ASSERT_NE(db, nullptr);
+  const std::uint32_t sample = db->GetActiveDataSetID();
+  auto* root = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(db->GetDataSet(sample));
+  ASSERT_NE(root, nullptr);
+  auto* define = dynamic_cast<Hwinfo_ns::THWDefine*>(root->GetConsts().GetInfoAt(0));
+  ASSERT_NE(define, nullptr);
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  IMPProject* project = manager->GetActiveProject();
+  ASSERT_NE(Link(project), nullptr);
+
+  // Where the header keeps the write time: the one place two writes of other times differ, in
+  // front of the content.
+  const std::vector<std::uint8_t> early = FreshDataSet(root, 0x11111111);
+  const std::vector<std::uint8_t> late = FreshDataSet(root, 0x22222222);
+  ASSERT_EQ(early.size(), late.size());
+  std::vector<std::size_t> timeBytes;
+  for (std::size_t i = 0; i < early.size(); ++i)
+    if (early[i] != late[i]) timeBytes.push_back(i);
+  ASSERT_EQ(timeBytes.size(), 4u);
+  const auto timeOf = [&](const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t time = 0;
+    for (std::size_t at : timeBytes) time = time << 8 | bytes.at(at);
+    return time;
+  };
+  const auto sameButTime = [&](std::vector<std::uint8_t> a, std::vector<std::uint8_t> b) {
+    if (a.size() != b.size() || a.size() != early.size()) return false;
+    for (std::size_t at : timeBytes) a[at] = b[at] = 0;
+    return a == b;
+  };
+  const auto saved = [&](const char* name) {
+    EXPECT_TRUE(manager->SaveProject(app.File(name), true, true)) << name;
+    return StoredBytes(project);
+  };
+  // What a fresh fill gives now, with the time of the bytes it is compared with.
+  const auto fresh = [&](const std::vector<std::uint8_t>& like) {
+    return FreshDataSet(root, like.size() > timeBytes.back() ? timeOf(like) : 0);
+  };
+
+  const std::vector<std::uint8_t> first = saved("first.qp9");
+  ASSERT_EQ(first, fresh(first));
+  EXPECT_EQ(saved("again.qp9"), first) << "nothing changed";
+  {
+    TMPProjectManager reader(false);
+    IMPProject* opened = OpenAt(app, reader, app.File("again.qp9"), 0);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(StoredBytes(opened), first) << "the file holds the bytes written again";
+    reader.CloseProject();
+  }
+
+  {
+    SCOPED_TRACE("bytes changed in place, of the same size");
+    Bo_ns::TQRBMemoryStream* stored = Link(project)->GetDataSetStream()->GetStream();
+    stored->Memory()[stored->Size() / 2] ^= 0xFF;
+    const std::vector<std::uint8_t> back = saved("tampered.qp9");
+    EXPECT_EQ(back, fresh(back));
+  }
+  {
+    SCOPED_TRACE("the data set's identity edited: its comment, its source");
+    const Hwinfo_ns::THWInfoRootInfo was = root->GetRootInfo();
+    Hwinfo_ns::THWInfoRootInfo info = was;
+    info.Comment += L" (edited)";
+    root->SetRootInfo(info);
+    std::vector<std::uint8_t> edited = saved("comment.qp9");
+    EXPECT_EQ(edited, fresh(edited));
+    EXPECT_EQ(edited.size(), first.size() + 9);
+    root->SetRootInfo(was);
+    root->GetRootInfo().DataSource = was.DataSource + 1;
+    edited = saved("source.qp9");
+    EXPECT_EQ(edited, fresh(edited));
+    EXPECT_FALSE(sameButTime(edited, first));
+    root->GetRootInfo().DataSource = was.DataSource;
+    const std::vector<std::uint8_t> back = saved("identity-back.qp9");
+    EXPECT_TRUE(sameButTime(back, first));
+  }
+  {
+    SCOPED_TRACE("a define edited inside the data set, then the database changed");
+    const std::int32_t value = define->Value;
+    define->Value = value ^ 0x5A5A;
+    ASSERT_TRUE(AddDataSetCopy(db, sample + 1));
+    ASSERT_TRUE(db->DeleteDataSet(sample + 1));
+    db->SelectDataSet(sample);
+    const std::vector<std::uint8_t> edited = saved("define.qp9");
+    EXPECT_EQ(edited, fresh(edited));
+    EXPECT_FALSE(sameButTime(edited, first)) << "the edited define is written";
+    define->Value = value;
+    ASSERT_TRUE(AddDataSetCopy(db, sample + 1));
+    ASSERT_TRUE(db->DeleteDataSet(sample + 1));
+    db->SelectDataSet(sample);
+    const std::vector<std::uint8_t> back = saved("define-back.qp9");
+    EXPECT_EQ(back, fresh(back));
+    EXPECT_TRUE(sameButTime(back, first)) << "the define as it was";
+  }
+  EXPECT_EQ(db->GetActiveDataSetID(), sample);
+  EXPECT_EQ(app.ErrorLines(), std::vector<std::wstring>{});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Global/IDProviderCollectionIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
@@ -83,6 +84,7 @@ void TMPDataHWInfo::DoIOObject(TBlockFilter* filter) {
 
 void TMPDataHWInfo::ReadDataSet(TBlockFilter* filter) {
   changed_ = 0;
+  filledFrom_ = TFilledFrom{};
   if (filter->PeekBlockID() == HWINFO_DATASET_BLOCK_ID &&
       !(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN))
     DoIOOwnedBO(filter, L"&DataSet", &dataSet_, HWINFO_DATASET_BLOCK_ID);
@@ -135,11 +137,48 @@ void TMPDataHWInfo::RefillDataSet(Hwinfo_ns::IHWInfoRoot* root) {
   // stream (the database's cached copy of a data set holds the block alone).
   TQRBMemoryStream* stream = dataSet_.GetStream();
   stream->Clear();
+  filledFrom_ = TFilledFrom{};
   Hwinfo_ns::IHWInfo* info = root->GetHWInfo();
   IBlockObject* rootObject = info ? info->GetBlockObject() : nullptr;
   if (!rootObject) return;
+  Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
+  // Taken before the write: a change made while it runs leaves a stamp that no longer matches.
+  const std::uint64_t stamp = database ? database->GetContentStamp() : 0;
   TBinaryFilter32 writer(stream, BF_MODE_NO_PREVIEW_CHECK, &Hwinfo_ns::HWDBVersions());
-  if (writer.Write(L"BO", rootObject) > kHWInfoLastReadSuccess) stream->Clear();
+  if (writer.Write(L"BO", rootObject) > kHWInfoLastReadSuccess) {
+    stream->Clear();
+    return;
+  }
+  filledFrom_ = Describe(database, root, stream);
+  filledFrom_.contentStamp = stamp;
+}
+
+TMPDataHWInfo::TFilledFrom TMPDataHWInfo::Describe(Hwinfo_ns::IHWInfoDB* database,
+                                                   Hwinfo_ns::IHWInfoRoot* root,
+                                                   TQRBMemoryStream* bytes) {
+  TFilledFrom made;
+  made.contentStamp = database ? database->GetContentStamp() : 0;
+  made.root = root;
+  const Hwinfo_ns::THWInfoRootInfo& info = root->GetRootInfo();
+  made.version = info.Version;
+  made.timestamp = info.Timestamp;
+  made.dataSource = info.DataSource;
+  made.comment = info.Comment;
+  made.size = bytes->Size();
+  made.crc = Qrbutil_ns::CalcCrc32(bytes->Memory(), static_cast<std::size_t>(bytes->Size()));
+  return made;
+}
+
+bool TMPDataHWInfo::StillFilledFrom(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWInfoRoot* root) {
+  const TFilledFrom& was = filledFrom_;
+  // A database that does not stamp its changes cannot say that nothing changed.
+  if (was.contentStamp == 0 || !database || database->GetContentStamp() != was.contentStamp)
+    return false;
+  TQRBMemoryStream* bytes = dataSet_.GetStream();
+  if (bytes->Size() != was.size || bytes->Size() == 0) return false;
+  const TFilledFrom now = Describe(database, root, bytes);
+  return now.root == was.root && now.version == was.version && now.timestamp == was.timestamp &&
+         now.dataSource == was.dataSource && now.comment == was.comment && now.crc == was.crc;
 }
 
 void TMPDataHWInfo::WriteDataSet(TBlockFilter* filter) {
@@ -153,7 +192,7 @@ void TMPDataHWInfo::WriteDataSet(TBlockFilter* filter) {
       DoIOOwnedBO(filter, L"HWDB Project, analyzed", rootObject, HWINFO_DATASET_BLOCK_ID);
     return;
   }
-  if (changed_) RefillDataSet(root);
+  if (changed_ && !StillFilledFrom(database, root)) RefillDataSet(root);
   if (!(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN))
     DoIOOwnedBO(filter, L"&DataSet", &dataSet_, HWINFO_DATASET_BLOCK_ID);
 }

@@ -46,10 +46,28 @@ class TMPDataHWInfo : public TMPObject, public IMPDataHWInfo {
   void SelectForProject(Hwinfo_ns::IHWInfoDB* database);
   void RefillDataSet(Hwinfo_ns::IHWInfoRoot* root);
 
+  // What the data set's bytes were last filled from. While the database reports no change, the
+  // data set is the same object with the same identity and the bytes are as they were left, a
+  // save writes them again rather than streaming the whole data set anew.
+  struct TFilledFrom {
+    std::uint64_t contentStamp = 0;  // 0: nothing to reuse
+    const void* root = nullptr;
+    std::uint32_t version = 0;
+    std::uint32_t timestamp = 0;
+    std::uint32_t dataSource = 0;
+    std::wstring comment;
+    std::int64_t size = 0;
+    std::uint32_t crc = 0;
+  };
+  static TFilledFrom Describe(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWInfoRoot* root,
+                              Bo_ns::TQRBMemoryStream* bytes);
+  bool StillFilledFrom(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWInfoRoot* root);
+
   std::uint32_t projectVersion_ = 0;
   std::uint32_t declinedVersion_ = 0;
   std::uint8_t changed_ = 0;
   Bo_ns::TBlockStream dataSet_;
+  TFilledFrom filledFrom_;
 };
 
 Bo_ns::IQRBClass* CreateMPDataHWInfo(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
