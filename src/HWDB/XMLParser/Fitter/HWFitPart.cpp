@@ -16,6 +16,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Hwinfo_ns {
@@ -146,8 +147,8 @@ void THWFitPart::ForgetCapacity(std::uint32_t id, THWFitConnect* connect) {
 
 void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   config_ = part;
-  configObject_ = dynamic_cast<Bo_ns::IBlockObject*>(part);
-  auto* ports = dynamic_cast<IUnitPortManager*>(part);
+  configObject_ = Qrbutil_ns::InterfaceCast<Bo_ns::IBlockObject>(part);
+  auto* ports = Qrbutil_ns::InterfaceCast<IUnitPortManager>(part);
   if (!ports) return;
   bound_ = true;
   SetID(part->GetID(), 0);
