@@ -156,7 +156,7 @@ void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   mode_ = ports->GetModeBits();
   IHWInfoDB* db = GetHWDB();
   IHWPartInfo* info = db ? db->GetPartInfo(ports->GetTypeID()) : nullptr;
-  partInfo_ = info ? dynamic_cast<THWPartInfo*>(info->GetHWInfo()) : nullptr;
+  partInfo_ = info ? Qrbutil_ns::InterfaceCast<THWPartInfo>(info->GetHWInfo()) : nullptr;
   core_ = partInfo_ && partInfo_->GetClass() == kHWPartTypeCore;
   coreDistance_ = part->GetFittingData();
   SetPropertyInt32(L"CORE_DISTANCE", static_cast<std::int32_t>(coreDistance_));
