@@ -103,7 +103,7 @@ TChannelSpans ReadChannelSpans(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWSig
   spans.reserve(channels.Count());
   for (std::uint32_t i = 0; i < channels.Count(); ++i) {
     Hwinfo_ns::IHWInfo* info = channels.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
-    auto* channel = dynamic_cast<Hwinfo_ns::IHWChannel*>(info);
+    auto* channel = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(info);
     TQRBPropertyManager* values = ChannelHWValues(channel);
     if (!values) continue;
     const std::uint32_t offset = HWNumber16(values, L"Offset");
