@@ -97,7 +97,7 @@ std::int16_t TBlockFilterDataValidator::DoIOProperty(IQRBProperty* property) {
   IQRBClass* object = PassPropertyObject(this, property);
   if (!object) return GetResult();
   const std::wstring& name = property->GetDescription().GetName();
-  if (auto* block = dynamic_cast<IBlockObject*>(object)) {
+  if (auto* block = Qrbutil_ns::InterfaceCast<IBlockObject>(object)) {
     return DoIONamedBO(name.c_str(), &block, 0);
   }
   Check(Qrbutil_ns::InterfaceCast<IValidateData>(object), name.c_str(), true);
@@ -171,10 +171,10 @@ std::int16_t TBlockFilterDataFix::DoIOProperty(IQRBProperty* property) {
   IQRBClass* object = PassPropertyObject(this, property);
   if (!object) return GetResult();
   const std::wstring& name = property->GetDescription().GetName();
-  if (auto* block = dynamic_cast<IBlockObject*>(object)) {
+  if (auto* block = Qrbutil_ns::InterfaceCast<IBlockObject>(object)) {
     return DoIONamedBO(name.c_str(), &block, 0);
   }
-  Fix(dynamic_cast<IValidateData*>(object), name, true);
+  Fix(Qrbutil_ns::InterfaceCast<IValidateData>(object), name, true);
   return GetResult();
 }
 

@@ -357,7 +357,7 @@ bool TBlockObject::SetID(std::uint32_t id, int mode) {
   flags_ |= BO_FLAG_ID_VALID;
   if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
     container->ReserveID(this, oldID);
-  if (options_ & BO_OPT_UNIQUE_NAMING) SetUniqueName();
+  if ((options_ & BO_OPT_UNIQUE_NAMING) && (parent_ || !MoveRootPaths())) SetUniqueName();
   if (mode != 1) {
     AfterIDChange(oldID, id);
     if (IQRBDataObjects* observer = GetDataObjectsObserver())

@@ -165,6 +165,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   const std::wstring& UniqueNameText() const;
   // The caller holds this object's lock and gave up the names of its whole subtree.
   bool NameUnregisteredSubtree();
+  // A registered root's new ID: its own name follows it and the entries of its tree move to
+  // paths under that name; false where the root's name is not registered.
+  bool MoveRootPaths();
   TNames& Names();
   const wchar_t* Prefix() const { return names_ ? names_->prefix : nullptr; }
   // The caller holds this object's lock.

@@ -4,6 +4,8 @@
 // record.
 #include <string>
 
+#include "QRBUtil/InterfaceCast.h"
+
 namespace Bo_ns {
 
 class IConfidentialValues {
@@ -17,7 +19,7 @@ class IConfidentialValues {
 // Whether the owner keeps the named value secret; false for any other owner.
 template <class Owner>
 bool IsConfidentialValue(Owner* owner, const std::wstring& propertyName) {
-  auto* confidential = dynamic_cast<IConfidentialValues*>(owner);
+  auto* confidential = Qrbutil_ns::InterfaceCast<IConfidentialValues>(owner);
   return confidential && confidential->IsConfidentialValue(propertyName);
 }
 

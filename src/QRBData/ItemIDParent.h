@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "QRBData/ItemIDIntf.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -24,7 +25,7 @@ class TItemIDParentResolver {
     if (TFind find = Installed())
       if (IItemIDProvider* parent = find(reference)) return parent;
     IRegisteredValue* value = reference->AsRegisteredValue();
-    return dynamic_cast<IItemIDProvider*>(value ? value->GetOwner() : nullptr);
+    return Qrbutil_ns::InterfaceCast<IItemIDProvider>(value ? value->GetOwner() : nullptr);
   }
 
  private:

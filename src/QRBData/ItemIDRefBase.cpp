@@ -42,7 +42,7 @@ IItemRegister* RegisterParam(const TQRBClassInfo* info) {
 IQRBItemIDDef* DefinitionParam(const TQRBClassInfo* info) {
   auto* typeDef =
       info ? static_cast<TBaseQRBDataTypeDef*>(info->GetParam(1).GetPointer()) : nullptr;
-  return dynamic_cast<IQRBItemIDDef*>(typeDef);
+  return Qrbutil_ns::InterfaceCast<IQRBItemIDDef>(typeDef);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ TQRBVarParam MakeItemIDParams(IItemRegister* reg, IQRBItemIDDef* definition, std
 
 bool InitItemIDRefTypeDef(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
                           IQRBPropertyManager*, TQRBClassInfo* info) {
-  auto* itemDef = dynamic_cast<IQRBItemIDDef*>(definition);
+  auto* itemDef = Qrbutil_ns::InterfaceCast<IQRBItemIDDef>(definition);
   if (!info || !itemDef) return true;
   if (!info->GetParam(0).GetPointer()) {
     for (IBlockObject* object = owner; object; object = object->GetParent()) {

@@ -269,9 +269,9 @@ TProviderSet TItemRegister::LinkedProviders(IItemIDRefBase* reference) {
     found.push_back(provider);
   };
   IQRBClass* object = reference->AsClass();
-  if (dynamic_cast<IItemID*>(object)) {
+  if (Qrbutil_ns::InterfaceCast<IItemID>(object)) {
     link(reference->GetProvider(nullptr), L"IDPCache IID(%p) add ref IDD(%p, %s)");
-  } else if (auto* bits = dynamic_cast<IItemIDBits*>(object)) {
+  } else if (auto* bits = Qrbutil_ns::InterfaceCast<IItemIDBits>(object)) {
     TObjectIDSchema* schema =
         reference->GetDefinition() ? reference->GetDefinition()->GetSchema() : nullptr;
     std::uint32_t size =

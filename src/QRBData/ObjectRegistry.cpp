@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -377,6 +378,18 @@ TOwnNameEntries& OwnNameEntries() {
   return *entries;
 }
 
+// Under NameMapLock(): the entry becomes the object's own. The object that held its path loses
+// it; a later removal of its own leaves the entry.
+void TakeEntry(TBoNameMap::iterator entry, TBlockObject* object) {
+  TOwnNameEntries& own = OwnNameEntries();
+  if (entry->second != object) {
+    const auto displaced = own.find(entry->second);
+    if (displaced != own.end() && displaced->second == entry) own.erase(displaced);
+    entry->second = object;
+  }
+  own[object] = entry;
+}
+
 }  // namespace
 
 // The set locks its own shard; the registry lock only guards the set's creation and end.
@@ -550,15 +563,103 @@ std::wstring TBlockObject::GetUniquePath() {
 bool TBlockObject::RegisterObject() {
   std::wstring path = GetUniquePath();
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
-  auto [it, inserted] = UniqueNames().try_emplace(std::move(path), this);
-  TOwnNameEntries& own = OwnNameEntries();
-  if (!inserted && it->second != this) {
-    // The object that held the path loses the entry; a later removal of its own leaves it.
-    auto displaced = own.find(it->second);
-    if (displaced != own.end() && displaced->second == it) own.erase(displaced);
-    it->second = this;
+  TakeEntry(UniqueNames().try_emplace(std::move(path), this).first, this);
+  return true;
+}
+
+// Below a root no name holds its ID, so a root's new ID changes its own name only. The paths of
+// its tree keep their order when their first name changes: they move in one ordered pass over
+// the map, each entry taken out and put back under its new key without a copy. A walk then
+// names the tree as SetUniqueName would and touches the map only where an object's entry is not
+// the one it would register (an object named only through its parent, a stale path), so the
+// map ends as after giving up and registering every name again.
+bool TBlockObject::MoveRootPaths() {
+  const wchar_t* prefix = Prefix();
+  if (parent_ || !prefix || !IsIDValid()) return false;
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
+  std::wstring newPath;
+  AssignUpperName(newPath, prefix, id_);
+  {
+    TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
+    TOwnNameEntries& own = OwnNameEntries();
+    const auto mine = own.find(this);
+    if (mine == own.end()) return false;
+    TBoNameMap& names = UniqueNames();
+    const std::wstring oldPath = mine->second->first;
+    const auto inTree = [this](IBlockObject* object) {
+      for (auto* node = static_cast<TBlockObject*>(object); node;
+           node = static_cast<TBlockObject*>(node->parent_))
+        if (node == this) return true;
+      return false;
+    };
+    // All are taken out before any goes back, so no iterator kept for a hint is taken out.
+    std::vector<TBoNameMap::node_type> moving;
+    if (oldPath != newPath) {
+      moving.push_back(names.extract(mine->second));
+      const auto end = names.lower_bound(oldPath + L'/');
+      for (auto entry = names.lower_bound(oldPath + L'.'); entry != end;) {
+        const auto next = std::next(entry);
+        const auto held = own.find(entry->second);
+        if (held != own.end() && held->second == entry && inTree(entry->second))
+          moving.push_back(names.extract(entry));
+        entry = next;
+      }
+    }
+    auto hint = names.lower_bound(newPath);
+    for (TBoNameMap::node_type& node : moving) {
+      TBlockObject* object = node.mapped();
+      node.key().replace(0, oldPath.size(), newPath);
+      // A path held by an object outside this tree is taken from it.
+      const auto placed = names.insert(hint, std::move(node));
+      TakeEntry(placed, object);
+      hint = std::next(placed);
+    }
   }
-  own[this] = it;
+  // Each object in the order of NameUnregisteredSubtree, under its own lock; path is that of
+  // the nearest ancestor with a name.
+  std::wstring path;
+  const auto confirm = [&path](auto& self, TBlockObject* node) -> void {
+    const std::size_t outer = path.size();
+    if (const wchar_t* base = node->Prefix()) {
+      if (!node->IsIDValid()) {
+        node->UnRegisterObject();
+        node->Names().uniqueName = PlaceholderName(node);
+      } else {
+        IBBaseContainer* container = node->parent_ ? node->parent_->GetBaseContainer() : nullptr;
+        const wchar_t* elemName = container ? container->GetElemName() : nullptr;
+        if (elemName && !IsDefaultElemName(elemName)) base = elemName;
+        AssignUpperName(node->Names().uniqueName, base, node->id_);
+      }
+    } else if (!node->UniqueNameText().empty()) {
+      node->UnRegisterObject();
+    }
+    const std::wstring& name = node->UniqueNameText();
+    if (!name.empty()) {
+      if (!path.empty()) path += L'.';
+      path += name;
+    }
+    if (node->Prefix() && node->IsIDValid()) {
+      TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
+      TOwnNameEntries& own = OwnNameEntries();
+      const auto held = own.find(node);
+      if (held == own.end() || held->second->first != path) {
+        if (held != own.end()) {
+          UniqueNames().erase(held->second);
+          own.erase(held);
+        }
+        TakeEntry(UniqueNames().try_emplace(path, node).first, node);
+      }
+    }
+    if (node->children_) {
+      for (IBlockObject* child : *node->children_) {
+        auto* next = static_cast<TBlockObject*>(child);
+        TBAutoLock childLock(next, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
+        self(self, next);
+      }
+    }
+    path.resize(outer);
+  };
+  confirm(confirm, this);
   return true;
 }
 

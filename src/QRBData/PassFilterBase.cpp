@@ -56,12 +56,18 @@ std::int16_t PassFilterBase::Write(const wchar_t*, IBlockObject* object) {
   return GetResult();
 }
 
+// The report's function name is put together only when there is a report to make: a pass
+// runs this for every object of the tree.
 void PassFilterBase::RunDoIO(IBlockObject* object, const char* function, int line) {
-  if (guardDoIO_) {
-    std::string fn = std::string(className_) + "::" + function;
-    GuardedDoIOObject(object, this, __FILE__, fn.c_str(), line);
-  } else {
+  if (!guardDoIO_) {
     object->DoIOObject(this);
+    return;
+  }
+  try {
+    object->DoIOObject(this);
+  } catch (const std::exception& e) {
+    const std::string fn = std::string(className_) + "::" + function;
+    RaiseDoIOObjectReport(e, __FILE__, fn.c_str(), line);
   }
 }
 

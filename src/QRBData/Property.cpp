@@ -608,7 +608,7 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
 }
 
 void TQRBMProperty::SaveUndoState(const TQRBPropertyData& value) {
-  auto* object = dynamic_cast<IBlockObject*>(owner_);
+  auto* object = Qrbutil_ns::InterfaceCast<IBlockObject>(owner_);
   if (!object) return;
   IQRBUndoRecorder* undo = owner_->GetUndoManager();
   if (!undo) return;

@@ -23,6 +23,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -425,10 +426,10 @@ bool tpres::FormatValue(IQRBPropertyManager* owner, const TQRBPropertyData& valu
       case VT_USERDEFINED: {
         IQRBClass* object = value.GetObject();
         // A password is never shown in the clear: editors, listings, dumps and logs get the mask.
-        if (auto* blockValue = dynamic_cast<IBlockValue*>(object))
+        if (auto* blockValue = Qrbutil_ns::InterfaceCast<IBlockValue>(object))
           text = blockValue->GetValueKind() == BV_KIND_PASSWORD ? PasswordMask()
                                                                 : blockValue->GetAsText(false);
-        else if (auto* manager = dynamic_cast<IQRBPropertyManager*>(object))
+        else if (auto* manager = Qrbutil_ns::InterfaceCast<IQRBPropertyManager>(object))
           text = manager->GetValuesText();
         break;
       }

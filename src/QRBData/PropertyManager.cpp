@@ -298,7 +298,7 @@ bool TQRBPropertyManager::GetPropertyValue(IQRBProperty* property, TQRBPropertyD
 }
 
 Qrbutil_ns::IQRBSyncObject* TQRBPropertyManager::EditObjectLock() {
-  auto* object = dynamic_cast<IBlockObject*>(this);
+  auto* object = Qrbutil_ns::InterfaceCast<IBlockObject>(this);
   return object ? object->GetLockObject() : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 
@@ -270,7 +271,7 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
                      definition->name.c_str());
     return nullptr;
   }
-  auto* ownerObject = dynamic_cast<IBlockObject*>(manager);
+  auto* ownerObject = Qrbutil_ns::InterfaceCast<IBlockObject>(manager);
   ttyp type(definition->dataType, ownerObject, definition->settings);
 
   tstor storage(TSTOR_NONE);
@@ -408,7 +409,7 @@ IQRBProperty* TQRBXMLDefined::MakeElementProperty(TXMLPropGroup* group, std::uin
                                                   const std::wstring& name, std::uint16_t index) {
   IQRBPropertyManager* manager = GetPropertyManager();
   if (!manager || !group) return nullptr;
-  ttyp type(group->elementClass.c_str(), dynamic_cast<IBlockObject*>(manager),
+  ttyp type(group->elementClass.c_str(), Qrbutil_ns::InterfaceCast<IBlockObject>(manager),
             static_cast<IQRBPropertyManager*>(nullptr));
   TQRBPropertyInfoTypesEx description(name.c_str(), type, tstorValue, &sharedAccess_, &tpresPlain);
   IQRBProperty* property =

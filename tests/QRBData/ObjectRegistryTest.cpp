@@ -93,6 +93,67 @@ TEST_F(ObjectRegistryTest, AnIDChangeRenamesTheWholeSubtree) {
     EXPECT_EQ(GetBlockObjectByUniqueName(gone), nullptr) << std::wstring(gone);
 }
 
+// Every entry of the name map, path and object.
+std::vector<std::pair<std::wstring, TBlockObject*>> NameEntries() {
+  return {UniqueNames().begin(), UniqueNames().end()};
+}
+
+TEST_F(ObjectRegistryTest, ARootsNewIDMovesItsTreesPathsAsARenamingOfTheWholeTreeWould) {
+  TTestNode root(nullptr, 3, kNamed);
+  root.SetUniqueNamePrefix(L"Project");
+  TTestNode device(&root, 7, kNamed);
+  device.SetUniqueNamePrefix(L"Dev");
+  TTestNode group(&device, 0);
+  TTestNode unit(&group, 12, kNamed);
+  unit.SetUniqueNamePrefix(L"Unit");
+  TTestNode unnamed(&unit, 0, kNamed);
+  unnamed.SetUniqueNamePrefix(L"Chan");
+  TTestNode channel(&unit, 4, kNamed);
+  channel.SetUniqueNamePrefix(L"Chan");
+  // A root whose name begins with this one's, and one that holds paths under the new name, as
+  // the project replaced by an open still does until it is freed.
+  TTestNode longer(nullptr, 31, kNamed);
+  longer.SetUniqueNamePrefix(L"Project");
+  TTestNode longerDevice(&longer, 7, kNamed);
+  longerDevice.SetUniqueNamePrefix(L"Dev");
+  auto replaced = std::make_unique<TTestNode>(nullptr, 2, kNamed);
+  replaced->SetUniqueNamePrefix(L"Project");
+  auto replacedDevice = std::make_unique<TTestNode>(replaced.get(), 7, kNamed);
+  replacedDevice->SetUniqueNamePrefix(L"Dev");
+  TTestNode replacedOnly(replaced.get(), 9, kNamed);
+  replacedOnly.SetUniqueNamePrefix(L"Dev");
+  ASSERT_EQ(GetBlockObjectByUniqueName(L"PROJECT3.DEV7.UNIT12.CHAN4"), &channel);
+  ASSERT_EQ(GetBlockObjectByUniqueName(L"PROJECT2.DEV7"), replacedDevice.get());
+
+  EXPECT_TRUE(root.SetID(2, 0));
+  const auto moved = NameEntries();
+  EXPECT_EQ(root.GetUniqueName(), L"PROJECT2");
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2"), &root);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2.DEV7"), &device);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2.DEV7.UNIT12.CHAN4"), &channel);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2.DEV9"), &replacedOnly);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT31.DEV7"), &longerDevice);
+  for (const wchar_t* gone : {L"PROJECT3", L"PROJECT3.DEV7", L"PROJECT3.DEV7.UNIT12.CHAN4"})
+    EXPECT_EQ(GetBlockObjectByUniqueName(gone), nullptr) << std::wstring(gone);
+  // The same map as a renaming of every object of the tree gives.
+  EXPECT_TRUE(root.SetUniqueName());
+  EXPECT_EQ(NameEntries(), moved);
+
+  // The objects that lost their paths leave the moved entries behind when they go, and the
+  // moved ones leave no entry when they are renamed or go.
+  replacedDevice.reset();
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2.DEV7"), &device);
+  EXPECT_TRUE(root.SetID(5, 0));
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT5.DEV7.UNIT12.CHAN4"), &channel);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2.DEV7"), nullptr);
+  // Entries under the old name that belong to another tree stay; the name it took stays free.
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2.DEV9"), &replacedOnly);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT2"), nullptr);
+  EXPECT_TRUE(device.SetID(8, 0));
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT5.DEV8.UNIT12.CHAN4"), &channel);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"PROJECT5.DEV7.UNIT12.CHAN4"), nullptr);
+}
+
 TEST_F(ObjectRegistryTest, TheParentContainersElementNameWinsUnlessItIsASharedDefault) {
   // The same letters as a default name, but a text of its own.
   static const wchar_t ownVectorName[] = L"Vector";

@@ -206,7 +206,8 @@ IAudioID* TIOChannel::GetAudioID(std::uint32_t, std::uint32_t index) {
 IIOUnit* TIOChannel::Unit() {
   // A unit's channel sits in the unit's channel list; the walk up is for channels held elsewhere.
   IBlockObject* vector = GetParent();
-  if (auto* unit = dynamic_cast<IIOUnit*>(vector ? vector->GetParent() : nullptr)) return unit;
+  if (auto* unit = Qrbutil_ns::InterfaceCast<IIOUnit>(vector ? vector->GetParent() : nullptr))
+    return unit;
   return GetIOUnit();
 }
 

@@ -1,7 +1,7 @@
 // The I/O channel's place in the hardware (its part's signal and hardware channels), the labels
 // derived from it, and the undoable label change with its propagation.
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -29,6 +29,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
@@ -102,7 +103,7 @@ TChannelSpans ReadChannelSpans(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWSig
   spans.reserve(channels.Count());
   for (std::uint32_t i = 0; i < channels.Count(); ++i) {
     Hwinfo_ns::IHWInfo* info = channels.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
-    auto* channel = dynamic_cast<Hwinfo_ns::IHWChannel*>(info);
+    auto* channel = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(info);
     TQRBPropertyManager* values = ChannelHWValues(channel);
     if (!values) continue;
     const std::uint32_t offset = HWNumber16(values, L"Offset");
@@ -245,8 +246,9 @@ TChannelSpanScope::~TChannelSpanScope() {
 Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
   // A channel not yet given its range (a new one reads its properties before it has one) stands
   // for no hardware channel: the signal is not looked for.
-  auto* range = dynamic_cast<IAudioAddr*>(GetChannelProvider());
-  auto* unitRange = dynamic_cast<IAudioIDProvider*>(range ? GetIDProviderFor(range) : nullptr);
+  auto* range = Qrbutil_ns::InterfaceCast<IAudioAddr>(GetChannelProvider());
+  auto* unitRange =
+      Qrbutil_ns::InterfaceCast<IAudioIDProvider>(range ? GetIDProviderFor(range) : nullptr);
   if (!unitRange) return nullptr;
   Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
   const TAudioID id = GetAudioID(0);

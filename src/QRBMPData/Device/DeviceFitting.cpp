@@ -21,6 +21,7 @@
 #include "QRBMPData/IOUnit/IOUnitNetwork.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/ProgressMonitor.h"
 
 namespace Mpd_ns {
@@ -225,7 +226,7 @@ Hwinfo_ns::IHWFitter* TDeviceFitting::ResolveCurrentFitter() {
   const std::uint32_t id = currentFitter_->GetID();
   Bo_ns::IItemIDProvider* item = reg->FindProvider(currentFitter_->GetSchema(), nullptr, &id);
   Bo_ns::IBlockObject* owner = item ? item->GetOwner() : nullptr;
-  return owner ? dynamic_cast<Hwinfo_ns::IHWFitter*>(owner) : nullptr;
+  return Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWFitter>(owner);
 }
 
 void TDeviceFitting::SetCurrentFitterID(std::uint32_t fitterID) {

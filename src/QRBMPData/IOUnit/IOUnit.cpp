@@ -28,6 +28,7 @@
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBUtil/GuardedLock.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Bo_ns {
 template class TBOVector<Mpd_ns::TIOUnitInterfaceName, 0, 0>;
@@ -374,8 +375,9 @@ bool TIOUnit::AddComponentID(std::uint32_t unitID) {
 }
 
 IIOUnit* TIOUnit::GetParentUnit() {
-  auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
-  if (!vector || childId_ == 0) return nullptr;
+  if (childId_ == 0) return nullptr;
+  auto* vector = Qrbutil_ns::InterfaceCast<IBOBaseVector>(GetParent());
+  if (!vector) return nullptr;
   for (std::uint32_t i = 0; i < vector->Size(); ++i) {
     auto* unit = dynamic_cast<TIOUnit*>(vector->GetByIndex(i));
     if (!unit || unit == this) continue;
@@ -392,8 +394,9 @@ std::uint16_t TIOUnit::GetPackageUnitID() {
 }
 
 IIOUnit* TIOUnit::GetPackageUnit() {
-  auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
-  if (!vector || componentID_ == 0) return nullptr;
+  if (componentID_ == 0) return nullptr;
+  auto* vector = Qrbutil_ns::InterfaceCast<IBOBaseVector>(GetParent());
+  if (!vector) return nullptr;
   for (std::uint32_t i = 0; i < vector->Size(); ++i) {
     auto* unit = dynamic_cast<TIOUnit*>(vector->GetByIndex(i));
     if (!unit || unit == this) continue;

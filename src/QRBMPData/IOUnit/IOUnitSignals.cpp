@@ -27,6 +27,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitCarried.h"
 #include "QRBMPData/Project/MPObject.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -67,7 +68,8 @@ IAudioIDProvider* FirstProviderOf(IMPChannel* channel) {
 }
 
 IMPChannel* SignalChannelAt(TMPObjectVec& channels, std::uint32_t index) {
-  return index < channels.Size() ? dynamic_cast<IMPChannel*>(channels.GetByIndex(index)) : nullptr;
+  return index < channels.Size() ? Qrbutil_ns::InterfaceCast<IMPChannel>(channels.GetByIndex(index))
+                                 : nullptr;
 }
 
 // The users of one audio ID of a range (by value), without the copy the caller holds.
@@ -113,34 +115,34 @@ class TUnitSignalBuilder : public IUnitAudioBuilder {
  public:
   void InitAudio(IIOUnit* unit, Hwinfo_ns::IHWPartInfo* part,
                  const TPrevTypeInfo& previous) override {
-    if (auto* own = dynamic_cast<TIOUnit*>(unit)) own->InitAudio(part, previous);
+    if (auto* own = Qrbutil_ns::InterfaceCast<TIOUnit>(unit)) own->InitAudio(part, previous);
   }
   bool SignalsChanged(IIOUnit* unit) override {
-    auto* own = dynamic_cast<TIOUnit*>(unit);
+    auto* own = Qrbutil_ns::InterfaceCast<TIOUnit>(unit);
     std::uint32_t stored = 0;
     return !own || !own->GetStoredSignalSignature(stored) || stored != own->GetSignalSignature();
   }
   void StoreSignalSignature(IIOUnit* unit, std::uint32_t signature) override {
-    if (auto* own = dynamic_cast<TIOUnit*>(unit)) own->StoreSignalSignature(signature);
+    if (auto* own = Qrbutil_ns::InterfaceCast<TIOUnit>(unit)) own->StoreSignalSignature(signature);
   }
   bool IsOutputChannel(IMPObject* channel) override {
-    IAudioIDProvider* provider = FirstProviderOf(dynamic_cast<IMPChannel*>(channel));
+    IAudioIDProvider* provider = FirstProviderOf(Qrbutil_ns::InterfaceCast<IMPChannel>(channel));
     return provider && provider->IsOutput();
   }
   bool IsValidChannel(IMPObject* channel) override {
-    auto* mpChannel = dynamic_cast<IMPChannel*>(channel);
+    auto* mpChannel = Qrbutil_ns::InterfaceCast<IMPChannel>(channel);
     return mpChannel && mpChannel->HasUnitProvider();
   }
   std::wstring ListReinitChannels(IIOUnit* unit, TObjectsList& values) override {
-    auto* own = dynamic_cast<TIOUnit*>(unit);
+    auto* own = Qrbutil_ns::InterfaceCast<TIOUnit>(unit);
     if (!own) return std::wstring();
     std::wstring lines;
     for (std::uint32_t i = 0; i < values.Count(); ++i) {
       const std::uint32_t value = static_cast<std::uint32_t>(values.GetItem(i).GetValue());
       const bool output = (value & kOutputChannelBase) != 0;
       const std::uint32_t base = GetProviderBase(unit, output);
-      auto* channel = dynamic_cast<IMPChannel*>(
-          own->GetChannels()->GetByID(base + value));
+      auto* channel =
+          Qrbutil_ns::InterfaceCast<IMPChannel>(own->GetChannels()->GetByID(base + value));
       IAudioIDProvider* provider = FirstProviderOf(channel);
       if (provider) lines += Platform::FormatW(L"- %s\n", provider->GetName(1).c_str());
     }
@@ -155,7 +157,7 @@ class TUnitSignalBuilder : public IUnitAudioBuilder {
     return provider ? provider->GetCount() : 0;
   }
   std::int32_t CountProvidedAudioIDs(IIOUnit* unit, std::uint32_t direction) override {
-    auto* own = dynamic_cast<TIOUnit*>(unit);
+    auto* own = Qrbutil_ns::InterfaceCast<TIOUnit>(unit);
     std::int32_t count = 0;
     for (std::uint32_t i = 0; own && i < own->GetAudioIDProviderCount(); ++i)
       if (IAudioIDProvider* provider = own->GetAudioIDProvider(i))
@@ -166,7 +168,7 @@ class TUnitSignalBuilder : public IUnitAudioBuilder {
 
  private:
   static IAudioIDProvider* ProviderOf(IIOUnit* unit, bool output) {
-    auto* own = dynamic_cast<TIOUnit*>(unit);
+    auto* own = Qrbutil_ns::InterfaceCast<TIOUnit>(unit);
     for (std::uint32_t i = 0; own && i < own->GetAudioIDProviderCount(); ++i)
       if (IAudioIDProvider* provider = own->GetAudioIDProvider(i))
         if (provider->IsOutput() == output) return provider;
@@ -250,8 +252,9 @@ void TIOUnit::InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previ
       TObjectsList hwChannels;
       database->ListSignalChannels(signal, hwChannels, nullptr);
       for (std::uint32_t n = 0; n < hwChannels.Count(); ++n) {
-        TQRBPropertyManager* channelValues = ChannelHWValuesOf(dynamic_cast<Hwinfo_ns::IHWChannel*>(
-            hwChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>()));
+        TQRBPropertyManager* channelValues =
+            ChannelHWValuesOf(Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(
+                hwChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>()));
         if (!channelValues) continue;
         const std::uint32_t first = HWValue(channelValues, L"Offset");
         const std::uint32_t count = HWValue(channelValues, L"Range");
@@ -267,7 +270,8 @@ void TIOUnit::InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previ
         ++i;
         continue;
       }
-      if (auto* model = dynamic_cast<TMPObject*>(channel->AsMPO())) model->DoHWInfoUpdate(0, 0);
+      if (auto* model = Qrbutil_ns::InterfaceCast<TMPObject>(channel->AsMPO()))
+        model->DoHWInfoUpdate(0, 0);
       IAudioIDProvider* provider = FirstProviderOf(channel);
       IAudioIDProvider* unitRange = provider ? provider->GetParentRange() : nullptr;
       auto cover = unitRange ? covers.find(unitRange->AsBlockObject()->GetID()) : covers.end();
@@ -286,7 +290,7 @@ void TIOUnit::InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previ
       IBlockObject* element = providers->GetByIndex(i);
       if (element && signalIDs.count(element->GetID()) == 0) {
         SaveUnitUndo(this, signals_->GetProviderList(), L"Init Audio Provider ID");
-        if (auto* provider = dynamic_cast<IAudioIDProvider*>(element)) {
+        if (auto* provider = Qrbutil_ns::InterfaceCast<IAudioIDProvider>(element)) {
           provider->RemoveUses();
           provider->Release();
         }
@@ -309,13 +313,13 @@ IAudioIDProvider* TIOUnit::InitAudioProvider(TAudioIDCreationInfo& info, std::ui
   SaveUnitUndo(this, list, L"Init Audio Provider ID");
   IAudioIDProvider* provider = nullptr;
   if (IBlockObject* element = list->GetByID(signalID)) {
-    provider = dynamic_cast<IAudioIDProvider*>(element);
+    provider = Qrbutil_ns::InterfaceCast<IAudioIDProvider>(element);
     if (provider) {
       previousStart = provider->GetStartAddress();
       info.SetStartAddress(previousStart);
     }
   } else {
-    provider = dynamic_cast<IAudioIDProvider*>(list->InsertNew(-1));
+    provider = Qrbutil_ns::InterfaceCast<IAudioIDProvider>(list->InsertNew(-1));
     if (provider) {
       provider->AsBlockObject()->SetID(signalID, 1);
       if (IBaseDevice* device = GetDevice()) provider->SetDevice(device, false);
@@ -375,8 +379,9 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
     if (before != signal) database->ListSignalChannels(before, beforeList, nullptr);
     TObjectsList& beforeChannels = before == signal ? hwChannels : beforeList;
     for (std::uint32_t n = 0; n < beforeChannels.Count(); ++n)
-      if (TQRBPropertyManager* values = ChannelHWValuesOf(dynamic_cast<Hwinfo_ns::IHWChannel*>(
-              beforeChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>())))
+      if (TQRBPropertyManager* values =
+              ChannelHWValuesOf(Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(
+                  beforeChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>())))
         previousTypes[HWValue(values, L"Offset") & 0xFFFF] = HWValue(values, L"IOType");
   }
 
@@ -406,7 +411,7 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
   };
   std::int64_t last = -1;
   for (std::uint32_t n = 0; n < hwChannels.Count(); ++n) {
-    auto* hw = dynamic_cast<Hwinfo_ns::IHWChannel*>(
+    auto* hw = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(
         hwChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>());
     TQRBPropertyManager* values = ChannelHWValuesOf(hw);
     if (!values) continue;
@@ -426,7 +431,7 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
                                 static_cast<std::uint32_t>(ioType) != HWValue(values, L"IOType")));
     if (init) {
       IMPChannel* channel = existing;
-      if (create) channel = dynamic_cast<IMPChannel*>(channels_.InsertNew(-1));
+      if (create) channel = Qrbutil_ns::InterfaceCast<IMPChannel>(channels_.InsertNew(-1));
       if (!channel) continue;
       if (existing) aside.erase(found);
       TAudioIDCreationInfo own(type, format, range, output, base + offset, offset, true);
@@ -434,7 +439,8 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
       channel->AsMPO()->AsBO()->SetID(base + offset + direction, 0);
       if (existing) noteMove(channel, base + offset);
       AssignChannelRange(channel, own, device);
-      if (auto* model = dynamic_cast<TMPObject*>(channel->AsMPO())) model->DoHWInfoUpdate(0, 0);
+      if (auto* model = Qrbutil_ns::InterfaceCast<TMPObject>(channel->AsMPO()))
+        model->DoHWInfoUpdate(0, 0);
       if (runtimeProps.Count() != 0)
         channel->AsMPO()->AsPM()->CopyValuesByName(values, runtimeProps, true, true);
       else
@@ -506,7 +512,7 @@ void TIOUnit::InsertRightChannel(IMPChannel* left, IAudioID* audioID) {
   IAudioIDProvider* leftRange = FirstProviderOf(left);
   if (index < 0 || !leftRange) return;
   SaveUnitUndo(this, &channels_, L"Insert right channel (mono)");
-  auto* right = dynamic_cast<IMPChannel*>(channels_.InsertNew(index + 1));
+  auto* right = Qrbutil_ns::InterfaceCast<IMPChannel>(channels_.InsertNew(index + 1));
   if (!right) return;
   TQRBPropertyManager* hwValues = ChannelHWValuesOf(left->GetChannelInfo(false));
   const std::uint32_t offset =
@@ -637,7 +643,7 @@ IMPChannel* TIOUnit::GetPortChannel(std::uint32_t port, std::uint32_t index,
   ListPortSignals(port, filter, list);
   std::uint32_t n = 0;
   for (std::uint32_t i = 0; i < list.Count(); ++i) {
-    auto* channel = dynamic_cast<IMPChannel*>(list.GetItem(i).GetMPObject());
+    auto* channel = Qrbutil_ns::InterfaceCast<IMPChannel>(list.GetItem(i).GetMPObject());
     if (!channel || ioTypes.count(static_cast<std::uint32_t>(channel->GetIOType())) == 0) continue;
     if (n++ == index) return channel;
   }

@@ -9,6 +9,7 @@
 #include "QRBMPData/IOUnit/IOUnitCabling.h"
 #include "QRBMPData/IOUnit/IOUnitPortConnect.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -41,7 +42,7 @@ std::wstring TUnitPorts::GetPortTypeText(std::uint32_t port) {
 void TUnitPorts::MapInterfaces(TObjectsList& interfaces) {
   interfaceMap_.clear();
   for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    auto* interface = dynamic_cast<Hwinfo_ns::IHWInterface*>(
+    auto* interface = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWInterface>(
         interfaces.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
     const std::uint16_t unit = CablingInterfaceValue(interface, L"MapUnit");
     if (unit == 0) continue;

@@ -16,6 +16,7 @@
 #include "QRBMPData/Panel/KeyCarrier.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Mpd_ns {
 
@@ -59,7 +60,7 @@ TKeyCarrierUnit::~TKeyCarrierUnit() {
   keys_.Clear();
 }
 
-IIOUnit* TKeyCarrierUnit::GetIOUnit() { return dynamic_cast<IIOUnit*>(GetParent()); }
+IIOUnit* TKeyCarrierUnit::GetIOUnit() { return Qrbutil_ns::InterfaceCast<IIOUnit>(GetParent()); }
 
 const IIOUnit* TKeyCarrierUnit::GetIOUnit() const {
   return dynamic_cast<const IIOUnit*>(const_cast<TKeyCarrierUnit*>(this)->GetParent());

@@ -15,13 +15,14 @@
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockMsg.h"
-#include "QRBData/QrbClassBroker.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectRegistry.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBData/UndoManager.h"
-#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/Device/UnitConsolesIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
@@ -230,6 +231,37 @@ TEST(NetDeviceStream, TheUnitsOfRealDevicesComeBackThroughTheProjectManager) {
   });
   EXPECT_FALSE(QrbTest::AnyContains(lines, L"unsupported object skipped"));
   ExpectSameDevices(DeviceRecords(reader.GetActiveProject()), written, TFormat::Binary32);
+}
+
+// The registered paths of the objects of root's tree.
+std::vector<std::pair<std::wstring, IBlockObject*>> TreeNameEntries(IBlockObject* root) {
+  std::vector<std::pair<std::wstring, IBlockObject*>> entries;
+  for (const auto& [path, object] : UniqueNames()) {
+    IBlockObject* node = object;
+    while (node && node != root) node = node->GetParent();
+    if (node) entries.emplace_back(path, object);
+  }
+  return entries;
+}
+
+TEST(NetDeviceStream, AnOpenedProjectIsRegisteredUnderTheActiveNameAsARenamingOfItAllWould) {
+  QrbTest::SampleNetDeviceScope s;
+  QrbTest::ScratchFolder scratch;
+  ASSERT_NE(s.AddSampleDevice(L"Hall"), nullptr);
+  ASSERT_NE(s.AddSampleDevice(L"Foyer"), nullptr);
+  const std::wstring file = scratch.WPath() + L"/Hall.qp9";
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  ASSERT_TRUE(s.manager.BeginOpenProject(file, TBlockFilterProgress{}));
+  s.manager.FinishOpenProject(0);
+
+  IBlockObject* root = s.Project()->AsMPO()->AsBO();
+  EXPECT_EQ(root->GetID(), BID_Project_Active);
+  const auto opened = TreeNameEntries(root);
+  ASSERT_GT(opened.size(), 20u);
+  for (const auto& [path, object] : opened)
+    EXPECT_EQ(path.rfind(L"PROJECT2", 0), 0u) << Platform::ToUtf8(path);
+  ASSERT_TRUE(root->SetUniqueName());
+  EXPECT_EQ(TreeNameEntries(root), opened);
 }
 
 TEST(NetDeviceStream, AChildBlockWhoseObjectIsMissingIsReadPastByItsOwnHeader) {

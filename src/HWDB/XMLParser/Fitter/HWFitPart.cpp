@@ -16,6 +16,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
 
 namespace Hwinfo_ns {
@@ -146,8 +147,8 @@ void THWFitPart::ForgetCapacity(std::uint32_t id, THWFitConnect* connect) {
 
 void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   config_ = part;
-  configObject_ = dynamic_cast<Bo_ns::IBlockObject*>(part);
-  auto* ports = dynamic_cast<IUnitPortManager*>(part);
+  configObject_ = Qrbutil_ns::InterfaceCast<Bo_ns::IBlockObject>(part);
+  auto* ports = Qrbutil_ns::InterfaceCast<IUnitPortManager>(part);
   if (!ports) return;
   bound_ = true;
   SetID(part->GetID(), 0);
@@ -155,7 +156,7 @@ void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   mode_ = ports->GetModeBits();
   IHWInfoDB* db = GetHWDB();
   IHWPartInfo* info = db ? db->GetPartInfo(ports->GetTypeID()) : nullptr;
-  partInfo_ = info ? dynamic_cast<THWPartInfo*>(info->GetHWInfo()) : nullptr;
+  partInfo_ = info ? Qrbutil_ns::InterfaceCast<THWPartInfo>(info->GetHWInfo()) : nullptr;
   core_ = partInfo_ && partInfo_->GetClass() == kHWPartTypeCore;
   coreDistance_ = part->GetFittingData();
   SetPropertyInt32(L"CORE_DISTANCE", static_cast<std::int32_t>(coreDistance_));
