@@ -207,12 +207,14 @@ bool HoldsOnlyOutermost() {
 }  // namespace
 
 TOuterLocks::TOuterLocks(IQRBSyncObject* inner, bool write, const char* site) : write_(write) {
+  // The object's own lock held: this thread came in through it, from its caller's outer locks.
+  if (!inner || HeldLocks::Holds(inner)) return;
   // Gathered innermost first, taken from the far end.
   constexpr int kMaxSteps = 64;
   IQRBSyncObject* all[kMaxSteps];
   int found = 0;
   bool metHeld = false;
-  for (IQRBSyncObject* outer = inner ? inner->GetOuterLock() : nullptr;
+  for (IQRBSyncObject* outer = inner->GetOuterLock();
        outer && found < kMaxSteps; outer = outer->GetOuterLock()) {
     if (HeldLocks::Holds(outer)) {
       metHeld = true;

@@ -179,6 +179,12 @@ TEST(LockOrder, AnOperationInsideTheTreeTakesItsOuterLocksFirstUpToOneItAlreadyH
     TOuterLocks outer(&child, true, "outer of child");
     EXPECT_FALSE(HeldLocks::Holds(&root));
   }
+  // The object's own lock held (a delete inside a resize of the vector): nothing is taken.
+  {
+    TBAutoLock held(child, true, "child");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_FALSE(HeldLocks::Holds(&parent));
+  }
   // A lock held off the chain (a peer's) keeps the caller's order: nothing is taken.
   TreeLock peer(&root);
   {
