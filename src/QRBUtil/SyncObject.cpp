@@ -213,16 +213,22 @@ TOuterLocks::TOuterLocks(IQRBSyncObject* inner, bool write, const char* site) : 
   constexpr int kMaxSteps = 64;
   IQRBSyncObject* all[kMaxSteps];
   int found = 0;
-  bool metHeld = false;
+  IQRBSyncObject* metHeld = nullptr;
   for (IQRBSyncObject* outer = inner->GetOuterLock();
        outer && found < kMaxSteps; outer = outer->GetOuterLock()) {
     if (HeldLocks::Holds(outer)) {
-      metHeld = true;
+      metHeld = outer;
       break;
     }
     all[found++] = outer;
   }
-  if (!metHeld && !HoldsOnlyOutermost()) return;
+  // Below a held outer lock only while it is the innermost this thread holds: under a peer's
+  // lock, taking the locks between would order the peers.
+  if (metHeld) {
+    if (HeldLocks::t_beyond != 0 || HeldLocks::t_locks[HeldLocks::t_count - 1] != metHeld) return;
+  } else if (!HoldsOnlyOutermost()) {
+    return;
+  }
   for (int i = found; i-- > 0 && count_ < kMaxChain;) {
     IQRBSyncObject* lock = all[i];
     if (write_) lock->WriteLock(site);

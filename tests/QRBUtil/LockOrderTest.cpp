@@ -192,6 +192,19 @@ TEST(LockOrder, AnOperationInsideTheTreeTakesItsOuterLocksFirstUpToOneItAlreadyH
     TOuterLocks outer(&child, true, "outer of child");
     EXPECT_FALSE(HeldLocks::Holds(&parent));
   }
+  // Under a peer's lock taken below a held outer lock, the locks between are not taken either:
+  // that would order the peers.
+  {
+    TBAutoLock heldRoot(root, true, "root");
+    TBAutoLock heldPeer(peer, true, "peer");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_FALSE(HeldLocks::Holds(&parent));
+  }
+  {
+    TBAutoLock heldRoot(root, true, "root");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_TRUE(HeldLocks::Holds(&parent));
+  }
   // The project manager's level is outside every tree: under it the chain is taken.
   TQRBOrderedSyncObject<TLockLevel::ProjectManager> manager;
   {
