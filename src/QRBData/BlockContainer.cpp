@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -270,8 +271,13 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
 }
 
 void TBOBaseVector::DeleteObject(IBlockObject* element) {
+  // Entered from outside the model (an undo taking an object out), the vector's own lock joins
+  // its outer ones for the whole deletion; entered from another object's hooks, the locks stay
+  // those of the caller.
+  const bool fromOutside = Qrbutil_ns::HeldLocks::t_count == 0;
   Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
-  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
+  std::optional<TBAutoLock> lock;
+  if (fromOutside) lock.emplace(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
   AnnounceDelete(element);
   Remove(element);
   delete element;
