@@ -206,6 +206,8 @@ void TBinaryFilter::AppendCRC(Platform::Stream& stream) {
 // ---- runs ---------------------------------------------------------------------------------
 
 std::int16_t TBinaryFilter::Read(const wchar_t* name, IBlockObject* object) {
+  Qrbutil_ns::TOuterLocks outerLocks(object ? object->GetLockObject() : nullptr, true,
+                                      QRB_LOCK_SITE("TBinaryFilter::Read"));
   const std::int16_t result = DoRead(name, object);
   if (result < BF_FIRST_ERROR && object) {
     Qrbinfo_ns::TOPMRunable task;
@@ -257,6 +259,8 @@ std::int16_t TBinaryFilter::DoRead(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TBinaryFilter::Write(const wchar_t* name, IBlockObject* object) {
+  Qrbutil_ns::TOuterLocks outerLocks(object ? object->GetLockObject() : nullptr, false,
+                                      QRB_LOCK_SITE("TBinaryFilter::Write"));
   return DoWrite(name, object);
 }
 

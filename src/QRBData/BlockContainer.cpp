@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -235,7 +236,10 @@ TBOIterator TBOBaseVector::FindAfterAnnounce(std::size_t index, IBlockObject* el
   return std::find(Elements.begin(), Elements.end(), element);
 }
 
+// A delete announces itself to the element, whose hooks may reach this vector's outer objects:
+// their locks come first.
 void TBOBaseVector::Delete(int index) {
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
   THeldLockScope held(this);
   if (index == -1) index = static_cast<int>(Elements.size()) - 1;
@@ -253,6 +257,7 @@ void TBOBaseVector::DestroyElement(IBlockObject* element, std::size_t index) {
 }
 
 TBOIterator TBOBaseVector::Delete(TBOIterator position) {
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
   THeldLockScope held(this);
   const auto index = static_cast<std::size_t>(position - Elements.begin());
@@ -266,12 +271,20 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
 }
 
 void TBOBaseVector::DeleteObject(IBlockObject* element) {
+  // Entered from outside the model (an undo taking an object out), the vector's own lock joins
+  // its outer ones for the whole deletion; entered from another object's hooks, the locks stay
+  // those of the caller.
+  const bool fromOutside = Qrbutil_ns::HeldLocks::t_count == 0;
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
+  std::optional<TBAutoLock> lock;
+  if (fromOutside) lock.emplace(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
   AnnounceDelete(element);
   Remove(element);
   delete element;
 }
 
 void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
   THeldLockScope held(this);
   // With every element in the index the IDs are unique and the index names the element; its
@@ -304,6 +317,7 @@ void TBOBaseVector::RemoveChild(IBlockObject* child) {
 }
 
 void TBOBaseVector::Clear() {
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
   THeldLockScope held(this);
   IBlockObject* self = this;

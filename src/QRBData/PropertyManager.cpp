@@ -537,7 +537,10 @@ std::vector<IQRBProperty*> TQRBPropertyManager::TableCopy() {
   return table_;
 }
 
+// A copy of many values edits them as one, under the object's locks; each value's undo record
+// and change handlers reach the object's outer objects, whose locks come first.
 std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
+  Qrbutil_ns::TOuterLocks outer(EditObjectLock(), true, LockSite());
   TEditLock lock(*this, LockSite());
   const std::vector<IQRBProperty*> own = TableCopy();
   for (IQRBProperty* property : own) {
@@ -551,6 +554,7 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
 
 bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names,
                                            bool notify, bool stop) {
+  Qrbutil_ns::TOuterLocks outer(EditObjectLock(), true, LockSite());
   TEditLock lock(*this, LockSite());
   bool answer = true;
   for (auto it = names.Begin(); it != names.End(); ++it) {

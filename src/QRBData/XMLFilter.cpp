@@ -481,6 +481,8 @@ void TXMLFilter::FreeDocument() {
 // ---- runs ---------------------------------------------------------------------------------
 
 std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
+  Qrbutil_ns::TOuterLocks outerLocks(object ? object->GetLockObject() : nullptr, false,
+                                      QRB_LOCK_SITE("TXMLFilter::Write"));
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   FreeDocument();
   // A tree of the whole document, made and freed at every write, would cost more in fresh
@@ -503,6 +505,8 @@ std::int16_t TXMLFilter::Write(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TXMLFilter::Read(const wchar_t* name, IBlockObject* object) {
+  Qrbutil_ns::TOuterLocks outerLocks(object ? object->GetLockObject() : nullptr, true,
+                                      QRB_LOCK_SITE("TXMLFilter::Read"));
   if (!BeginRun(BF_DIR_READ)) return EndRun();
   FreeDocument();
   Platform::Stream* stream = GetStream();

@@ -167,4 +167,82 @@ void Release(const void* lock) {
 
 }  // namespace LockOrder
 
+namespace HeldLocks {
+
+constinit thread_local IQRBSyncObject* t_locks[kMax] = {};
+constinit thread_local std::uint32_t t_count = 0;
+constinit thread_local std::uint32_t t_beyond = 0;
+
+void PopOutOfTurn(IQRBSyncObject* lock) {
+  if (t_beyond > 0) {
+    --t_beyond;
+    return;
+  }
+  for (std::uint32_t i = t_count; i-- > 0;)
+    if (t_locks[i] == lock) {
+      for (std::uint32_t j = i + 1; j < t_count; ++j) t_locks[j - 1] = t_locks[j];
+      --t_count;
+      return;
+    }
+}
+
+bool Holds(const IQRBSyncObject* lock) {
+  for (std::uint32_t i = t_count; i-- > 0;)
+    if (t_locks[i] == lock) return true;
+  return false;
+}
+
+}  // namespace HeldLocks
+
+namespace {
+
+// Every lock this thread holds is of the project manager's level: none of the model's tree.
+bool HoldsOnlyOutermost() {
+  if (HeldLocks::t_beyond != 0) return false;
+  for (std::uint32_t i = 0; i < HeldLocks::t_count; ++i)
+    if (HeldLocks::t_locks[i]->GetLockLevel() != TLockLevel::ProjectManager) return false;
+  return true;
+}
+
+}  // namespace
+
+TOuterLocks::TOuterLocks(IQRBSyncObject* inner, bool write, const char* site) : write_(write) {
+  // The object's own lock held: this thread came in through it, from its caller's outer locks.
+  if (!inner || HeldLocks::Holds(inner)) return;
+  // Gathered innermost first, taken from the far end.
+  constexpr int kMaxSteps = 64;
+  IQRBSyncObject* all[kMaxSteps];
+  int found = 0;
+  IQRBSyncObject* metHeld = nullptr;
+  for (IQRBSyncObject* outer = inner->GetOuterLock();
+       outer && found < kMaxSteps; outer = outer->GetOuterLock()) {
+    if (HeldLocks::Holds(outer)) {
+      metHeld = outer;
+      break;
+    }
+    all[found++] = outer;
+  }
+  // Below a held outer lock only while it is the innermost this thread holds: under a peer's
+  // lock, taking the locks between would order the peers.
+  if (metHeld) {
+    if (HeldLocks::t_beyond != 0 || HeldLocks::t_locks[HeldLocks::t_count - 1] != metHeld) return;
+  } else if (!HoldsOnlyOutermost()) {
+    return;
+  }
+  for (int i = found; i-- > 0 && count_ < kMaxChain;) {
+    IQRBSyncObject* lock = all[i];
+    if (write_) lock->WriteLock(site);
+    else lock->ReadLock(site);
+    chain_[count_++] = lock;
+  }
+}
+
+TOuterLocks::~TOuterLocks() {
+  while (count_ > 0) {
+    IQRBSyncObject* lock = chain_[--count_];
+    if (write_) lock->WriteUnlock();
+    else lock->ReadUnlock();
+  }
+}
+
 }  // namespace Qrbutil_ns

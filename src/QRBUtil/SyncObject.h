@@ -89,13 +89,36 @@ class IQRBSyncObject {
   virtual void ReadUnlock() = 0;
   virtual void WriteLock(const char* label) = 0;
   virtual void WriteUnlock() = 0;
-  // Where the lock stands in the model's order; asked only while the checker is on.
+  // Where the lock stands in the model's order; asked while the checker is on and by TOuterLocks.
   virtual TLockLevel GetLockLevel() { return TLockLevel::Unordered; }
   // The lock of the object this one's object belongs to (a block object's parent), which comes
   // before it in the order; null for none.
   virtual IQRBSyncObject* GetOuterLock() { return nullptr; }
   virtual ~IQRBSyncObject() = default;
 };
+
+// The sync-object locks this thread holds, innermost last; a lock taken again appears again.
+// Plain arrays, as locks are still taken while the program's statics are destroyed; beyond the
+// array the innermost are only counted.
+namespace HeldLocks {
+
+constexpr std::uint32_t kMax = 256;
+extern constinit thread_local IQRBSyncObject* t_locks[kMax];
+extern constinit thread_local std::uint32_t t_count;
+extern constinit thread_local std::uint32_t t_beyond;
+
+inline void Push(IQRBSyncObject* lock) {
+  if (t_count < kMax) t_locks[t_count++] = lock;
+  else ++t_beyond;
+}
+void PopOutOfTurn(IQRBSyncObject* lock);
+inline void Pop(IQRBSyncObject* lock) {
+  if (t_beyond == 0 && t_count != 0 && t_locks[t_count - 1] == lock) --t_count;
+  else PopOutOfTurn(lock);
+}
+bool Holds(const IQRBSyncObject* lock);
+
+}  // namespace HeldLocks
 
 class TQRBSyncObject : public IQRBSyncObject {
  public:
@@ -114,8 +137,10 @@ class TQRBSyncObject : public IQRBSyncObject {
   void Lock(const char* site) {
     if (LockOrder::Checking()) LockOrder::Acquire(this, GetLockLevel(), site, this);
     mutex_.lock();
+    HeldLocks::Push(this);
   }
   void Unlock() {
+    HeldLocks::Pop(this);
     mutex_.unlock();
     if (LockOrder::Checking()) LockOrder::Release(this);
   }
@@ -162,6 +187,27 @@ class TBAutoLock {
  private:
   const char* label_;
   IQRBSyncObject* sync_;
+  bool write_;
+};
+
+// The outer locks of a lock (a block object's parent, its parent's, up to the root), taken
+// outermost first and let go in reverse: an operation that starts inside the tree and may look
+// outward (a read or a save of one object, an after-load step, a delete) takes them before the
+// object's own lock, as a walk from the root would. The walk up stops at a lock this thread
+// already holds (its outer ones were its caller's to take); a thread that holds locks off the
+// chain takes none, unless those are all of the project manager's level, the outermost.
+class TOuterLocks {
+ public:
+  TOuterLocks(IQRBSyncObject* inner, bool write, const char* site);
+  ~TOuterLocks();
+  TOuterLocks(const TOuterLocks&) = delete;
+  TOuterLocks& operator=(const TOuterLocks&) = delete;
+
+ private:
+  // Deeper than any model tree; a longer chain takes its outermost part.
+  static constexpr int kMaxChain = 32;
+  IQRBSyncObject* chain_[kMaxChain];
+  int count_ = 0;
   bool write_;
 };
 

@@ -155,3 +155,77 @@ TEST(LockOrder, ALockTakenUnderItsGuardIsNotComparedButTheGuardAndLaterLocksAre)
   }
   EXPECT_EQ(checker.reports.size(), 3u);
 }
+
+TEST(LockOrder, AnOperationInsideTheTreeTakesItsOuterLocksFirstUpToOneItAlreadyHolds) {
+  CheckerScope checker;
+  TreeLock root;
+  TreeLock parent(&root);
+  TreeLock child(&parent);
+  // Nothing held: the whole chain, outermost first, so the child may look at its parent.
+  {
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_TRUE(HeldLocks::Holds(&root));
+    EXPECT_TRUE(HeldLocks::Holds(&parent));
+    EXPECT_FALSE(HeldLocks::Holds(&child));
+    TBAutoLock own(child, true, "child");
+    TBAutoLock look(parent, false, "parent's list");
+  }
+  EXPECT_TRUE(checker.reports.empty());
+  EXPECT_FALSE(HeldLocks::Holds(&root));
+  EXPECT_FALSE(HeldLocks::Holds(&parent));
+  // The parent held already: the walk up stops there, and the root stays the caller's.
+  {
+    TBAutoLock held(parent, true, "parent");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_FALSE(HeldLocks::Holds(&root));
+  }
+  // The object's own lock held (a delete inside a resize of the vector): nothing is taken.
+  {
+    TBAutoLock held(child, true, "child");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_FALSE(HeldLocks::Holds(&parent));
+  }
+  // A lock held off the chain (a peer's) keeps the caller's order: nothing is taken.
+  TreeLock peer(&root);
+  {
+    TBAutoLock held(peer, true, "peer");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_FALSE(HeldLocks::Holds(&parent));
+  }
+  // Under a peer's lock taken below a held outer lock, the locks between are not taken either:
+  // that would order the peers.
+  {
+    TBAutoLock heldRoot(root, true, "root");
+    TBAutoLock heldPeer(peer, true, "peer");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_FALSE(HeldLocks::Holds(&parent));
+  }
+  {
+    TBAutoLock heldRoot(root, true, "root");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_TRUE(HeldLocks::Holds(&parent));
+  }
+  // The project manager's level is outside every tree: under it the chain is taken.
+  TQRBOrderedSyncObject<TLockLevel::ProjectManager> manager;
+  {
+    TBAutoLock held(manager, true, "manager");
+    TOuterLocks outer(&child, true, "outer of child");
+    EXPECT_TRUE(HeldLocks::Holds(&root));
+  }
+  EXPECT_TRUE(checker.reports.empty());
+}
+
+TEST(LockOrder, TheHeldListFollowsLocksLetGoOutOfTurnAndTakenAgain) {
+  TreeLock a;
+  TreeLock b;
+  a.WriteLock("a");
+  b.WriteLock("b");
+  a.WriteLock("a again");
+  a.WriteUnlock();
+  EXPECT_TRUE(HeldLocks::Holds(&a));
+  a.WriteUnlock();
+  EXPECT_FALSE(HeldLocks::Holds(&a));
+  EXPECT_TRUE(HeldLocks::Holds(&b));
+  b.WriteUnlock();
+  EXPECT_FALSE(HeldLocks::Holds(&b));
+}

@@ -174,6 +174,8 @@ TJSONFilter::~TJSONFilter() = default;
 // ---- runs ---------------------------------------------------------------------------------
 
 std::int16_t TJSONFilter::Write(const wchar_t* name, IBlockObject* object) {
+  Qrbutil_ns::TOuterLocks outerLocks(object ? object->GetLockObject() : nullptr, false,
+                                      QRB_LOCK_SITE("TJSONFilter::Write"));
   if (!BeginRun(BF_DIR_WRITE)) return EndRun();
   std::unique_ptr<TJSONBlockFrame> frame;
   if (GetFlags() & BF_MODE_JSON_IN_BINARY) {
@@ -204,6 +206,8 @@ std::int16_t TJSONFilter::Write(const wchar_t* name, IBlockObject* object) {
 }
 
 std::int16_t TJSONFilter::Read(const wchar_t* name, IBlockObject* object) {
+  Qrbutil_ns::TOuterLocks outerLocks(object ? object->GetLockObject() : nullptr, true,
+                                      QRB_LOCK_SITE("TJSONFilter::Read"));
   if (!BeginRun(BF_DIR_READ)) return EndRun();
   Platform::Stream* stream = GetStream();
   if (stream) stream->SetPosition(0);

@@ -300,6 +300,9 @@ std::int32_t TKeyCarrierAssistant::GetIndexOfKey(IKey* key) {
 }
 
 IKey* TKeyCarrierAssistant::GetOrInsertKey(std::uint32_t number, bool) {
+  // A new key runs its key data, which may set values of the unit: the unit's locks come first.
+  Qrbutil_ns::TOuterLocks outer(this, true,
+                                QRB_LOCK_SITE("QRBMPData/KeyCarrierAssistent GetOrInsertKey"));
   Qrbutil_ns::TBAutoLock lock(this, true,
                               QRB_LOCK_SITE("QRBMPData/KeyCarrierAssistent GetOrInsertKey"));
   Hwinfo_ns::IHWInfo* assisted = GetActiveTemplate() ? FindAssistedKey(number) : nullptr;

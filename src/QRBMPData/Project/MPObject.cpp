@@ -265,6 +265,9 @@ bool TMPObject::ToStream(Platform::Stream* stream, const TBlockFilterVersion* ve
 
 bool TMPObject::FromStream(Platform::Stream* stream, const TBlockFilterVersion* versions) {
   if (!stream) return false;
+  // Releasing the owned objects, the read and its reference pass each reach outer objects (a
+  // master's list, the parent's index of this object): their locks come first, for all three.
+  Qrbutil_ns::TOuterLocks outer(GetLockObject(), true, QRB_LOCK_SITE("TMPObject::FromStream"));
   ReleaseOwnedObjects();
   TBlockFilterVersion own = versions ? *versions : TBlockFilterVersion{};
   own.fileVersionRead = own.fileVersion;

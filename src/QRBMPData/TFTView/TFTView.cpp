@@ -331,6 +331,8 @@ ITFTControl* TTFTView::AddControl(std::uint16_t type, const TTFTRect& rect,
                                   std::int32_t position) {
   ViewSaveForUndo(this, &elements_, L"Add TFT Control");
   TCellMapHold hold(this);
+  // A new control names itself through the view's scheme and assistant: their locks first.
+  Qrbutil_ns::TOuterLocks outer(&elements_, true, "TTFTView::AddControl");
   Qrbutil_ns::TBAutoLock lock(&elements_, true, "TTFTView::AddControl");
   auto* control = dynamic_cast<TTFTControl*>(elements_.InsertNewObject(position));
   if (!control) return nullptr;
