@@ -104,7 +104,8 @@ TTFTScheme::~TTFTScheme() {
         TALProcInfo{TFT_VERSION_CONTAINER_TYPES, &TFTContainerCleanupProc, this, plsFixing});
   containerTypes_.Clear();
   // The references to the views the list deletes are retargeted before it is cleared, outside
-  // its lock: they live in units, which look views up in this list under their own locks.
+  // its lock: the objects holding them (units among them) look views up in this list under
+  // their own locks.
   std::vector<TTFTView*> views;
   for (std::uint32_t i = 0; i < views_.Size(); ++i) {
     auto* view = dynamic_cast<TTFTView*>(views_.GetByIndex(i));
