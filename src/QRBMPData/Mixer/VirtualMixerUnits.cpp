@@ -38,6 +38,21 @@ std::uint8_t UnitsMixerOf(IIOUnit* unit) {
   return child ? child->GetMixerNumber() : VMIXER_NONE;
 }
 
+// The device's unit of that type and mixer with an ID from the top of the default units' range
+// down; free: the highest ID of the range no unit takes, 0 for none.
+IIOUnit* UnitsDefaultOf(IBaseDevice* device, std::uint32_t type, std::uint8_t mixer,
+                        std::uint32_t& free) {
+  free = 0;
+  for (std::uint32_t n = kUnitsLastDefaultID; n >= kUnitsFirstDefaultID; --n) {
+    if (IIOUnit* unit = UnitsByID(device, n)) {
+      if (unit->GetTypeID() == type && UnitsMixerOf(unit) == mixer) return unit;
+    } else if (free == 0) {
+      free = n;
+    }
+  }
+  return nullptr;
+}
+
 // The units reached from the unit through connections whose ports both carry
 // "RESOURCE.MOUNT", in the order they are met; the unit itself is not listed.
 void UnitsListMounted(IBaseDevice* device, IIOUnit* start, Bo_ns::TObjectsList& list) {
@@ -99,24 +114,23 @@ void TVirtualMixer::UpdateMountedUnits() {
 }
 
 IIOUnit* TVirtualMixer::GetDefaultUnit(std::uint32_t type, bool create) {
-  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true,
-                              QRB_LOCK_SITE("TVirtualMixer::GetDefaultUnit"));
   IBaseDevice* device = GetDevice();
   if (!device) return nullptr;
   const auto own = static_cast<std::uint8_t>(GetID());
   std::uint32_t free = 0;
-  for (std::uint32_t n = kUnitsLastDefaultID; n >= kUnitsFirstDefaultID; --n) {
-    if (IIOUnit* unit = UnitsByID(device, n)) {
-      if (unit->GetTypeID() == type && UnitsMixerOf(unit) == own) return unit;
-    } else if (free == 0) {
-      free = n;
-    }
-  }
+  if (IIOUnit* found = UnitsDefaultOf(device, type, own, free)) return found;
   if (!create || unitsReading_) return nullptr;
   // A file operation (a save, the checks of an open) reads every property, and some getters ask
   // for their default unit: the file's project is not changed by it.
   IMPProject* project = GetProject();
   if (project && project->GetOperationWord() != 0) return nullptr;
+  // The search again and the insertion hold the unit list's lock, so that two threads make one
+  // default unit. Not the mixer's own: binding the unit to the mixer reaches the mixer's list,
+  // and getters asking for their default unit under the unit list's lock reach the mixer.
+  TMPObjectVec* units = device->GetIOUnits();
+  Qrbutil_ns::TBAutoLock lock(units ? units->GetSyncObject() : nullptr, true,
+                              QRB_LOCK_SITE("TVirtualMixer::GetDefaultUnit"));
+  if (IIOUnit* found = UnitsDefaultOf(device, type, own, free)) return found;
   if (free == 0) {
     // The device would pick an ordinary ID that no later search finds.
     Qrbinfo_ns::InfoFormatter().PrintMessage(

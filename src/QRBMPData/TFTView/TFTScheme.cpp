@@ -1,6 +1,7 @@
 #include "QRBMPData/TFTView/TFTScheme.h"
 
 #include <set>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
@@ -102,6 +103,16 @@ TTFTScheme::~TTFTScheme() {
     project->RemoveAfterLoadProc(
         TALProcInfo{TFT_VERSION_CONTAINER_TYPES, &TFTContainerCleanupProc, this, plsFixing});
   containerTypes_.Clear();
+  // The references to the views the list deletes are retargeted before it is cleared, outside
+  // its lock: the objects holding them (units among them) look views up in this list under
+  // their own locks.
+  std::vector<TTFTView*> views;
+  for (std::uint32_t i = 0; i < views_.Size(); ++i) {
+    auto* view = dynamic_cast<TTFTView*>(views_.GetByIndex(i));
+    if (view && view->GetParent() == static_cast<Bo_ns::IBlockObject*>(&views_))
+      views.push_back(view);
+  }
+  for (TTFTView* view : views) view->ResetItemID();
   views_.Clear();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }

@@ -146,8 +146,12 @@ void TTFTView::InitAfterInsert() {
 
 void TTFTView::BeforeDelete() {
   ReleasePreviewBitmap();
-  if (provider_) provider_->ResetID();
+  ResetItemID();
   TKeyCarrier::BeforeDelete();
+}
+
+void TTFTView::ResetItemID() {
+  if (provider_) provider_->ResetID();
 }
 
 // ---- reading and writing

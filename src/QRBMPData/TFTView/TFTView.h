@@ -57,6 +57,8 @@ class TTFTView : public TKeyCarrier,
   bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
   void InitAfterInsert() override;
   void BeforeDelete() override;
+  // The view's item ID goes back to its reset value, and the references to it follow.
+  void ResetItemID();
 
   std::uint32_t NewItemID();
   void ClearControls();

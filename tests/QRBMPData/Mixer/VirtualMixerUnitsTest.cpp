@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -147,6 +149,32 @@ TEST(MixerDefaultUnits, AUnitLeavingTheMixerReleasesTheDefaultUnitWhenItWasTheLa
   s.Undo()->Undo();
   EXPECT_NE(s.units->GetByID(sharedID), nullptr) << "undo brings it back";
   EXPECT_NE(s.units->GetByID(12), nullptr);
+}
+
+// The search and the making are one step: two threads asking at once for the same type get the
+// one unit that either of them made. Each round starts both at once from a fresh core.
+TEST(MixerDefaultUnits, TwoThreadsAskingAtOnceGetOneUnitOfEachType) {
+  for (int round = 0; round < 8; ++round) {
+    MixerConsoleScope s;
+    TVirtualMixer* mixer = s.Mixer(0);
+    const std::uint32_t before = s.units->Size();
+    std::atomic<int> ready{0};
+    IIOUnit* got[2][2] = {};
+    auto ask = [&](int who) {
+      ready.fetch_add(1);
+      while (ready.load() < 2) std::this_thread::yield();
+      got[who][0] = mixer->GetDefaultUnit(QrbTest::kFader8Part, true);
+      got[who][1] = mixer->GetDefaultUnit(QrbTest::kHubPart6, true);
+    };
+    std::thread other(ask, 1);
+    ask(0);
+    other.join();
+    ASSERT_TRUE(got[0][0] && got[0][1]) << "round " << round;
+    EXPECT_EQ(got[0][0], got[1][0]) << "round " << round;
+    EXPECT_EQ(got[0][1], got[1][1]) << "round " << round;
+    EXPECT_EQ(s.units->Size(), before + 2) << "round " << round;
+    EXPECT_EQ(IDOf(got[0][0]) + IDOf(got[0][1]), 0xFFFFu + 0xFFFEu) << "round " << round;
+  }
 }
 
 TEST(MixerMountedUnits, MountedUnitsFollowTheUnitNowOrAfterTheHardwareUpdate) {
