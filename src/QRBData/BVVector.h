@@ -10,6 +10,7 @@
 
 #include "QRBData/BString.h"
 #include "QRBData/BlockContainer.h"
+#include "QRBData/BlockObjectPool.h"
 
 namespace Bo_ns {
 
@@ -18,7 +19,8 @@ class IRegisteredValue;
 template <typename T>
 class TBVBaseVector : public TBBaseContainer, public IBVBaseVector {
  public:
-  using TStore = std::deque<T>;
+  // The values lie on the pool beside the vector that holds them: a save walks both.
+  using TStore = std::deque<T, TBlockObjectAllocator<T>>;
   using iterator = typename TStore::iterator;
 
   TBVBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,

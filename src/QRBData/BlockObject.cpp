@@ -91,7 +91,7 @@ Qrbutil_ns::IQRBSyncObject* IBlockObject::GetLockObject() {
 // ---- construction and destruction ----
 
 TBlockObject::TBlockObject(IBlockObject* parent, std::uint32_t id, bool mark, std::uint16_t options)
-    : parent_(parent), id_(id), options_(options) {
+    : id_(id), options_(options), parent_(parent) {
   binaryFormat_ = parent ? parent->GetBinaryFormat() : 0;
   flags_ = BO_FLAG_NOTIFY_PARENT | (mark ? BO_FLAG_MARK : 0);
   if (TBoPtrSet* all = AllInstances) [[likely]]
@@ -107,13 +107,13 @@ TBlockObject::TBlockObject(const TBlockObject& other)
     : Qrbutil_ns::TQRBSyncObject(other),
       IBlockObject(),
       IBlockObjectChild(),
-      children_(other.children_ ? new TBoPtrQueue(*other.children_) : nullptr),
-      currentFilter_(other.currentFilter_),
-      parent_(other.parent_),
       id_(other.id_),
       options_(other.options_),
       binaryFormat_(other.binaryFormat_),
-      flags_(other.flags_) {
+      flags_(other.flags_),
+      children_(other.children_ ? new TBoPtrQueue(*other.children_) : nullptr),
+      currentFilter_(other.currentFilter_),
+      parent_(other.parent_) {
   if (TBoPtrSet* all = AllInstances) all->insert(static_cast<IBlockObject*>(this));
 }
 

@@ -177,17 +177,19 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   __attribute__((noinline)) void ShowLoadedProgress();
   __attribute__((noinline)) void ChildrenAfterLoading(TBlockFilter* filter);
 
+  // What every block's header reads lies first, beside the lock and the interface pointers: a
+  // save touches these lines of each object and no more of this part.
+  std::uint32_t id_ = 0;
+  std::uint32_t blockOption_ = 0;
+  std::uint16_t options_ = 0;
+  std::uint8_t binaryFormat_ = 0;
+  std::uint8_t flags_ = 0;
   std::unique_ptr<TNames> names_;
   // Set under the object's lock, at the first child or by an assignment; its absence is read
   // without the lock (a leaf's after-load walk takes none).
   std::atomic<TBoPtrQueue*> children_{nullptr};
   TBlockFilter* currentFilter_ = nullptr;
   IBlockObject* parent_ = nullptr;
-  std::uint32_t id_ = 0;
-  std::uint32_t blockOption_ = 0;
-  std::uint16_t options_ = 0;
-  std::uint8_t binaryFormat_ = 0;
-  std::uint8_t flags_ = 0;
 };
 
 // The entry equal to object nearest to position hint (searched outwards from there), else end;

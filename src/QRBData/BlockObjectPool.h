@@ -6,12 +6,33 @@
 // for the next objects. Larger objects, and every object under AddressSanitizer, use the heap.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <new>
 
 namespace Bo_ns {
 
 void* AllocateBlockObject(std::size_t size);
 // size: the one given to AllocateBlockObject (the object's complete size).
 void FreeBlockObject(void* memory, std::size_t size) noexcept;
+// An allocator on the pool, for the element stores of small values that an object owns: they lie
+// beside the objects that hold them, on the same huge pages, instead of alone in the heap.
+template <typename T>
+struct TBlockObjectAllocator {
+  using value_type = T;
+  TBlockObjectAllocator() noexcept = default;
+  template <typename U>
+  TBlockObjectAllocator(const TBlockObjectAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateBlockObject(n * sizeof(T)));
+  }
+  void deallocate(T* memory, std::size_t n) noexcept { FreeBlockObject(memory, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const TBlockObjectAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 // Bytes of the live objects in the pool's size classes, over all threads (for measurements).
 std::int64_t BlockObjectPoolBytesInUse();
 

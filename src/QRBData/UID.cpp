@@ -100,7 +100,7 @@ bool TUID::Assign(IQRBClass* other) {
   auto* values = dynamic_cast<IBVBaseVector*>(other);
   if (!values) return false;
   if (other == static_cast<IQRBClass*>(this)) return true;
-  std::deque<std::uint32_t> copy;
+  TStore copy;
   const std::uint32_t n = values->Size();
   for (std::uint32_t i = 0; i < n; ++i) copy.push_back(values->GetValueAt(i));
   Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TUID::Assign"));

@@ -1,9 +1,11 @@
 #pragma once
 // The audio ID: a packed 32-bit address of an audio signal (address bits 0-14, output flag 15,
 // phase 16, device number 24-31) with a cached snapshot of what its provider says about it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PassModelInterfaces.h"
@@ -72,6 +74,13 @@ class TAudioID : public Bo_ns::IQRBClass,
   // Value and owner, project, device kind, provider context and options; no notification.
   TAudioID& operator=(const TAudioID& source);
   ~TAudioID() override;
+
+  // A property's audio ID lies on the pool beside the object that holds it, as the IDs of a
+  // list do; the sized delete of the virtual destructor hands back the complete size.
+  static void* operator new(std::size_t size) { return Bo_ns::AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    Bo_ns::FreeBlockObject(memory, size);
+  }
 
   static int GetLiveCount();
 

@@ -57,7 +57,7 @@ TDownmix::TDownmix(IBlockObject* parent)
   TQRBPropertyInfoTypesEx label(L"Label", &TypeObjectLabel,
                                 tstor(static_cast<IQRBClass*>(GetLabel())), &taccReadWrite,
                                 &tpresPlain);
-  AddProperty(label, PROP_GROUP_FIXED_NAME);
+  labelProperty_ = AddProperty(label, PROP_GROUP_FIXED_NAME);
 }
 
 TDownmix::~TDownmix() {
@@ -133,7 +133,8 @@ void TDownmix::RebuildProperties() {
 void TDownmix::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  if (IQRBProperty* label = GetProperty(L"LABEL", false)) values->DoIOProperty(label);
+  if (IQRBProperty* label = labelProperty_ ? labelProperty_ : GetProperty(L"LABEL", false))
+    values->DoIOProperty(label);
   EndIO(values);
   if (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN) return;
   IBlockObject* plugins = &plugins_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,57 @@ TEST(Downmix, DownmixesComeFromThePoolAndShareASourceTypeThatOutlivesEachOfThem)
   EXPECT_GE(second->SetPropertyObject(L"MCSOURCE_0", signal->AsClass()), 0);
   EXPECT_EQ(second->Sources().At(0)->GetValue(), signal->GetValue());
   EXPECT_NE(second->Sources().At(0)->GetValue(), 0u);
+}
+
+TEST(Downmix, SourcesAndAnInsertsSourceLieOnThePoolAndTheLabelStreamsAfterEdits) {
+  AudioElementsScope scope;
+  ASSERT_NE(scope.audio, nullptr);
+  auto* written = NewElement<TDownmix>(scope.audio->GetDownmixes());
+  auto* read = NewElement<TDownmix>(scope.audio->GetDownmixes());
+  auto* insert = NewElement<TSwitchInsert>(scope.audio->GetSwitchInserts());
+  ASSERT_TRUE(written && read && insert);
+  IAudioID* signal = insert->GetAudioID(0, 0);
+  ASSERT_NE(signal, nullptr);
+  ASSERT_NE(insert->GetSource(), nullptr);
+  ASSERT_TRUE(insert->GetSource()->AssignFrom(signal));
+  // Values that grow their list, a copied list and a cloned audio ID all go back to the pool
+  // with the size they came with (AddressSanitizer, where the heap serves, checks each size).
+  written->Sources().Resize(11, nullptr);
+  ASSERT_TRUE(written->Sources().At(10)->AssignFrom(signal));
+  std::unique_ptr<IQRBClass> clone(insert->GetSource()->AsClass()->Clone());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(dynamic_cast<TAudioID*>(clone.get())->GetValue(), signal->GetValue());
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_GE(FindPoolChunkIndex(written->Sources().At(0)), 0);
+  EXPECT_GE(FindPoolChunkIndex(written->Sources().At(10)), 0);
+  EXPECT_GE(FindPoolChunkIndex(insert->GetSource()->AsClass()), 0);
+  EXPECT_GE(FindPoolChunkIndex(clone.get()), 0);
+#endif
+  clone.reset();
+
+  // The label is streamed through the property the downmix made first, whatever was set since.
+  for (const wchar_t* label : {L"Surround A", L"", L"Stage 5.1 mix"}) {
+    SCOPED_TRACE(testing::Message() << Platform::ToUtf8(label));
+    written->SetLabel(label);
+    Platform::MemoryStream stream;
+    ASSERT_LT(TBinaryFilter32(&stream, BF_MODE_NO_FILE_HEADER, nullptr).Write(L"Downmix", written), 999);
+    Platform::MemoryStream in(stream.Bytes());
+    ASSERT_LT(TBinaryFilter32(&in, BF_MODE_NO_FILE_HEADER, nullptr).Read(L"Downmix", read), 999);
+    EXPECT_EQ(read->GetLabel()->GetText(), label);
+    ASSERT_EQ(read->Sources().Size(), 11u);
+    EXPECT_EQ(read->Sources().At(10)->GetValue(), signal->GetValue());
+    EXPECT_EQ(read->GetPropertyObject(L"MCSOURCE_10"), static_cast<IQRBClass*>(read->Sources().At(10)));
+  }
+  // A copy takes the other's label into its own property.
+  ASSERT_TRUE(read->AssignFrom(written));
+  written->SetLabel(L"Changed after the copy");
+  Platform::MemoryStream stream;
+  ASSERT_LT(TBinaryFilter32(&stream, BF_MODE_NO_FILE_HEADER, nullptr).Write(L"Downmix", read), 999);
+  auto* again = NewElement<TDownmix>(scope.audio->GetDownmixes());
+  ASSERT_NE(again, nullptr);
+  Platform::MemoryStream in(stream.Bytes());
+  ASSERT_LT(TBinaryFilter32(&in, BF_MODE_NO_FILE_HEADER, nullptr).Read(L"Downmix", again), 999);
+  EXPECT_EQ(again->GetLabel()->GetText(), L"Stage 5.1 mix");
 }
 
 TEST(AES67StreamConfig, AConfigurationTakesASourceOfAnyDevice) {
