@@ -149,15 +149,14 @@ void TMPDataHWInfo::RefillDataSet(Hwinfo_ns::IHWInfoRoot* root) {
     stream->Clear();
     return;
   }
-  filledFrom_ = Describe(database, root, stream);
-  filledFrom_.contentStamp = stamp;
+  filledFrom_ = Describe(stamp, root, stream);
 }
 
-TMPDataHWInfo::TFilledFrom TMPDataHWInfo::Describe(Hwinfo_ns::IHWInfoDB* database,
+TMPDataHWInfo::TFilledFrom TMPDataHWInfo::Describe(std::uint64_t contentStamp,
                                                    Hwinfo_ns::IHWInfoRoot* root,
                                                    TQRBMemoryStream* bytes) {
   TFilledFrom made;
-  made.contentStamp = database ? database->GetContentStamp() : 0;
+  made.contentStamp = contentStamp;
   made.root = root;
   const Hwinfo_ns::THWInfoRootInfo& info = root->GetRootInfo();
   made.version = info.Version;
@@ -176,7 +175,7 @@ bool TMPDataHWInfo::StillFilledFrom(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::I
     return false;
   TQRBMemoryStream* bytes = dataSet_.GetStream();
   if (bytes->Size() != was.size || bytes->Size() == 0) return false;
-  const TFilledFrom now = Describe(database, root, bytes);
+  const TFilledFrom now = Describe(was.contentStamp, root, bytes);
   return now.root == was.root && now.version == was.version && now.timestamp == was.timestamp &&
          now.dataSource == was.dataSource && now.comment == was.comment && now.crc == was.crc;
 }

@@ -59,7 +59,7 @@ class TMPDataHWInfo : public TMPObject, public IMPDataHWInfo {
     std::int64_t size = 0;
     std::uint32_t crc = 0;
   };
-  static TFilledFrom Describe(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWInfoRoot* root,
+  static TFilledFrom Describe(std::uint64_t contentStamp, Hwinfo_ns::IHWInfoRoot* root,
                               Bo_ns::TQRBMemoryStream* bytes);
   bool StillFilledFrom(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWInfoRoot* root);
 
