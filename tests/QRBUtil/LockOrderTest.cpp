@@ -10,15 +10,35 @@ using namespace Qrbutil_ns;
 
 namespace {
 
-// A lock whose outer lock the test sets, as a block object names its parent's.
-class TreeLock : public TQRBSyncObject {
+// Keeps the books of a sync object (the checker, the held list) without a mutex, so that the
+// cases can take locks against the order on purpose and ThreadSanitizer sees no cycle in them.
+// That a real sync object keeps the same books is the last case's.
+template <TLockLevel Level = TLockLevel::Unordered>
+class BookLock : public IQRBSyncObject {
  public:
-  explicit TreeLock(IQRBSyncObject* outer = nullptr) : outer_(outer) {}
+  explicit BookLock(IQRBSyncObject* outer = nullptr) : outer_(outer) {}
+  void ReadLock(const char* site) override { Lock(site); }
+  void ReadUnlock() override { Unlock(); }
+  void WriteLock(const char* site) override { Lock(site); }
+  void WriteUnlock() override { Unlock(); }
+  TLockLevel GetLockLevel() override { return Level; }
   IQRBSyncObject* GetOuterLock() override { return outer_; }
 
  private:
+  void Lock(const char* site) {
+    if (LockOrder::Checking()) LockOrder::Acquire(this, GetLockLevel(), site, this);
+    HeldLocks::Push(this);
+  }
+  void Unlock() {
+    HeldLocks::Pop(this);
+    if (LockOrder::Checking()) LockOrder::Release(this);
+  }
+
   IQRBSyncObject* outer_;
 };
+
+// A lock whose outer lock the test sets, as a block object names its parent's.
+using TreeLock = BookLock<>;
 
 // Turns the checker on with a handler that records its reports, and restores both at the end.
 struct CheckerScope {
@@ -38,10 +58,10 @@ struct CheckerScope {
   std::vector<LockOrder::TViolation> reports;
 };
 
-using ProjectLock = TQRBOrderedSyncObject<TLockLevel::Project>;
-using DeviceLock = TQRBOrderedSyncObject<TLockLevel::Device>;
-using PropertyLock = TQRBOrderedSyncObject<TLockLevel::Property>;
-using RegisterLock = TQRBOrderedSyncObject<TLockLevel::Register>;
+using ProjectLock = BookLock<TLockLevel::Project>;
+using DeviceLock = BookLock<TLockLevel::Device>;
+using PropertyLock = BookLock<TLockLevel::Property>;
+using RegisterLock = BookLock<TLockLevel::Register>;
 
 }  // namespace
 
@@ -122,8 +142,8 @@ TEST(LockOrder, AnOffCheckerKeepsNoBooksAndReportsNothing) {
 TEST(LockOrder, ALockTakenUnderItsGuardIsNotComparedButTheGuardAndLaterLocksAre) {
   // A unit's own lock comes right after its unit list's: it waits for nobody, so a property lock
   // held over it is no inversion; the list's lock taken there is one, and so is a later lock.
-  using UnitListLock = TQRBOrderedSyncObject<TLockLevel::UnitList>;
-  using UnitLock = TQRBOrderedSyncObject<TLockLevel::Unit>;
+  using UnitListLock = BookLock<TLockLevel::UnitList>;
+  using UnitLock = BookLock<TLockLevel::Unit>;
   CheckerScope checker;
   DeviceLock device;
   UnitListLock list;
@@ -206,7 +226,7 @@ TEST(LockOrder, AnOperationInsideTheTreeTakesItsOuterLocksFirstUpToOneItAlreadyH
     EXPECT_TRUE(HeldLocks::Holds(&parent));
   }
   // The project manager's level is outside every tree: under it the chain is taken.
-  TQRBOrderedSyncObject<TLockLevel::ProjectManager> manager;
+  BookLock<TLockLevel::ProjectManager> manager;
   {
     TBAutoLock held(manager, true, "manager");
     TOuterLocks outer(&child, true, "outer of child");
@@ -228,4 +248,37 @@ TEST(LockOrder, TheHeldListFollowsLocksLetGoOutOfTurnAndTakenAgain) {
   EXPECT_TRUE(HeldLocks::Holds(&b));
   b.WriteUnlock();
   EXPECT_FALSE(HeldLocks::Holds(&b));
+}
+
+// A real sync object keeps the same books: in order it passes; against the order the checker
+// set to abort ends the process before the mutex is taken, so no two locks are ever held
+// against the order here.
+TEST(LockOrder, ARealSyncObjectTakenAgainstTheOrderEndsTheProcessInAbortMode) {
+  using RealProject = TQRBOrderedSyncObject<TLockLevel::Project>;
+  using RealProperty = TQRBOrderedSyncObject<TLockLevel::Property>;
+  {
+    CheckerScope checker;
+    RealProject project;
+    RealProperty property;
+    {
+      TBAutoLock a(project, true, "project");
+      TBAutoLock b(property, false, "property");
+      EXPECT_TRUE(HeldLocks::Holds(&project));
+      EXPECT_TRUE(HeldLocks::Holds(&property));
+    }
+    EXPECT_FALSE(HeldLocks::Holds(&project));
+    EXPECT_TRUE(checker.reports.empty());
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        LockOrder::SetHandler(nullptr, nullptr);
+        LockOrder::SetMode(LockOrder::TMode::Abort);
+        RealProject project;
+        RealProperty property;
+        TBAutoLock b(property, false, "a property getter");
+        TBAutoLock a(project, false, "the device list");
+      },
+      "a project lock taken at the device list while a property lock is held from a property "
+      "getter");
 }
