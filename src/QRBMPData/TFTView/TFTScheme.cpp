@@ -112,7 +112,17 @@ TTFTScheme::~TTFTScheme() {
     if (view && view->GetParent() == static_cast<Bo_ns::IBlockObject*>(&views_))
       views.push_back(view);
   }
-  for (TTFTView* view : views) view->ResetItemID();
+  for (TTFTView* view : views) {
+    view->ResetItemID();
+    // So are the references to the views' controls: a device's wizard data, which holds some,
+    // looks its view up in this list under its own lock.
+    Bo_ns::IBOBaseVector* controls = view->GetControls();
+    auto* owner = dynamic_cast<Bo_ns::IBlockObject*>(controls);
+    for (std::uint32_t i = 0; i < controls->Size(); ++i) {
+      auto* control = dynamic_cast<TTFTControl*>(controls->GetByIndex(i));
+      if (control && control->GetParent() == owner) control->OnRemove();
+    }
+  }
   views_.Clear();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
