@@ -236,12 +236,15 @@ TBOIterator TBOBaseVector::FindAfterAnnounce(std::size_t index, IBlockObject* el
 }
 
 // A delete announces itself to the element, whose hooks may reach this vector's outer objects:
-// their locks come first. The announcement runs outside this vector's own lock: the hooks give
-// back what the element held in the device's other lists and clear the references to it, while
-// getters under those objects' locks look elements up in this vector. The element is taken out
-// and destroyed under the lock after it.
+// the locks of the ordered ones among them (device, unit list, unit) come first. The
+// announcement runs outside this vector's own lock and those of the plain lists and objects
+// above it: the hooks give back what the element held in the device's other lists and clear the
+// references to it, while getters under those objects' locks look elements up here and above.
+// The element is taken out and destroyed under the lock after it.
+constexpr auto kAnnounceChain = Qrbutil_ns::TOuterLocks::TChain::OrderedOnly;
+
 void TBOBaseVector::Delete(int index) {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"), kAnnounceChain);
   IBlockObject* element = nullptr;
   {
     TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
@@ -267,7 +270,7 @@ void TBOBaseVector::DestroyElement(IBlockObject* element, std::size_t index) {
 }
 
 TBOIterator TBOBaseVector::Delete(TBOIterator position) {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"), kAnnounceChain);
   std::size_t index = 0;
   IBlockObject* element = nullptr;
   {
@@ -286,9 +289,11 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
 }
 
 // Whoever enters (an undo taking an object out, another object's hooks), the element hears of
-// its deletion under the vector's outer locks only, as in Delete; it goes under the vector's.
+// its deletion under the ordered ones of the vector's outer locks only, as in Delete; it goes
+// under the vector's lock.
 void TBOBaseVector::DeleteObject(IBlockObject* element) {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"),
+                                kAnnounceChain);
   AnnounceDelete(element);
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
   Remove(element);
@@ -296,7 +301,8 @@ void TBOBaseVector::DeleteObject(IBlockObject* element) {
 }
 
 void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"),
+                                kAnnounceChain);
   IBlockObject* element = nullptr;
   std::size_t index = 0;
   {
@@ -335,7 +341,7 @@ void TBOBaseVector::RemoveChild(IBlockObject* child) {
 
 // The last element goes first, each announced outside the vector's lock as in Delete.
 void TBOBaseVector::Clear() {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"), kAnnounceChain);
   IBlockObject* self = this;
   for (;;) {
     std::size_t i = 0;
