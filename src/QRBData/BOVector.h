@@ -124,6 +124,9 @@ class TBOBaseVector : public TBBaseContainer,
                                                             IBlockObject* element, bool setParent);
   // Destroys an element that stood at index, finding it in the child list from there.
   void DestroyElement(IBlockObject* element, std::size_t index);
+  // Announces the deletion of the element that stood at index, with this vector's lock let go,
+  // then takes it out and destroys it under the lock.
+  void DeleteAnnounced(std::size_t index, IBlockObject* element);
   // Whether the index takes the element: one of this vector's own, attached, with an ID. An
   // element owned by another object tells that owner of its ID changes, not this vector.
   bool Indexable(IBlockObject* element);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -237,17 +236,31 @@ TBOIterator TBOBaseVector::FindAfterAnnounce(std::size_t index, IBlockObject* el
 }
 
 // A delete announces itself to the element, whose hooks may reach this vector's outer objects:
-// their locks come first.
+// the locks of the ordered ones among them (device, unit list, unit) come first. The
+// announcement runs outside this vector's own lock and those of the plain lists and objects
+// above it: the hooks give back what the element held in the device's other lists and clear the
+// references to it, while getters under those objects' locks look elements up here and above.
+// The element is taken out and destroyed under the lock after it.
+constexpr auto kAnnounceChain = Qrbutil_ns::TOuterLocks::TChain::OrderedOnly;
+
 void TBOBaseVector::Delete(int index) {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"), kAnnounceChain);
+  IBlockObject* element = nullptr;
+  {
+    TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+    if (index == -1) index = static_cast<int>(Elements.size()) - 1;
+    element = Elements[static_cast<std::size_t>(index)];
+  }
+  DeleteAnnounced(static_cast<std::size_t>(index), element);
+}
+
+void TBOBaseVector::DeleteAnnounced(std::size_t index, IBlockObject* element) {
+  AnnounceDelete(element);
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
   THeldLockScope held(this);
-  if (index == -1) index = static_cast<int>(Elements.size()) - 1;
-  IBlockObject* element = Elements[static_cast<std::size_t>(index)];
-  AnnounceDelete(element);
-  auto it = FindAfterAnnounce(static_cast<std::size_t>(index), element);
+  auto it = FindAfterAnnounce(index, element);
   if (it != Elements.end()) Remove(it);
-  DestroyElement(element, static_cast<std::size_t>(index));
+  DestroyElement(element, index);
 }
 
 void TBOBaseVector::DestroyElement(IBlockObject* element, std::size_t index) {
@@ -257,12 +270,17 @@ void TBOBaseVector::DestroyElement(IBlockObject* element, std::size_t index) {
 }
 
 TBOIterator TBOBaseVector::Delete(TBOIterator position) {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"), kAnnounceChain);
+  std::size_t index = 0;
+  IBlockObject* element = nullptr;
+  {
+    TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
+    index = static_cast<std::size_t>(position - Elements.begin());
+    element = *position;
+  }
+  AnnounceDelete(element);
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Delete"));
   THeldLockScope held(this);
-  const auto index = static_cast<std::size_t>(position - Elements.begin());
-  IBlockObject* element = *position;
-  AnnounceDelete(element);
   if (element && !element->IsDetached()) IDMap.EraseIf(element->GetID(), element);
   DestroyElement(element, index);
   auto it = FindAfterAnnounce(index, element);
@@ -270,39 +288,44 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
   return Elements.erase(it);
 }
 
+// Whoever enters (an undo taking an object out, another object's hooks), the element hears of
+// its deletion under the ordered ones of the vector's outer locks only, as in Delete; it goes
+// under the vector's lock.
 void TBOBaseVector::DeleteObject(IBlockObject* element) {
-  // Entered from outside the model (an undo taking an object out), the vector's own lock joins
-  // its outer ones for the whole deletion; entered from another object's hooks, the locks stay
-  // those of the caller.
-  const bool fromOutside = Qrbutil_ns::HeldLocks::t_count == 0;
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
-  std::optional<TBAutoLock> lock;
-  if (fromOutside) lock.emplace(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"),
+                                kAnnounceChain);
   AnnounceDelete(element);
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteObject"));
   Remove(element);
   delete element;
 }
 
 void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"),
+                                kAnnounceChain);
+  IBlockObject* element = nullptr;
+  std::size_t index = 0;
+  {
+    TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
+    // With every element in the index the IDs are unique and the index names the element; its
+    // place is then found by address, without asking each element for its ID, from where it
+    // stands when the IDs ascend from the first element's.
+    TBOIterator it = Elements.end();
+    IBlockObject* indexed = id != 0 && IDMap.size() == Elements.size() ? IDMap.Find(id) : nullptr;
+    if (indexed) {
+      const std::uint32_t first = Elements.front() ? Elements.front()->GetID() : 0;
+      it = FindNearest(Elements, indexed, id >= first ? id - first : 0);
+    }
+    if (it == Elements.end() || !*it || (*it)->GetID() != id) it = GetIteratorByID(id);
+    if (it == Elements.end()) return;
+    element = *it;
+    index = static_cast<std::size_t>(it - Elements.begin());
+  }
+  AnnounceDelete(element);
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::DeleteSubBO"));
   THeldLockScope held(this);
-  // With every element in the index the IDs are unique and the index names the element; its
-  // place is then found by address, without asking each element for its ID, from where it
-  // stands when the IDs ascend from the first element's.
-  TBOIterator it = Elements.end();
-  IBlockObject* indexed = id != 0 && IDMap.size() == Elements.size() ? IDMap.Find(id) : nullptr;
-  if (indexed) {
-    const std::uint32_t first = Elements.front() ? Elements.front()->GetID() : 0;
-    it = FindNearest(Elements, indexed, id >= first ? id - first : 0);
-  }
-  if (it == Elements.end() || !*it || (*it)->GetID() != id) it = GetIteratorByID(id);
-  if (it == Elements.end()) return;
-  IBlockObject* element = *it;
-  const auto index = static_cast<std::size_t>(it - Elements.begin());
-  AnnounceDelete(element);
   if (!element->IsDetached()) IDMap.EraseIf(element->GetID(), element);
-  it = FindAfterAnnounce(index, element);
+  auto it = FindAfterAnnounce(index, element);
   if (it != Elements.end()) Elements.erase(it);
   DestroyElement(element, index);
 }
@@ -316,18 +339,29 @@ void TBOBaseVector::RemoveChild(IBlockObject* child) {
   RemoveChildNear(child, hint);
 }
 
+// The last element goes first, each announced outside the vector's lock as in Delete.
 void TBOBaseVector::Clear() {
-  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
-  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
-  THeldLockScope held(this);
+  Qrbutil_ns::TOuterLocks outer(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"), kAnnounceChain);
   IBlockObject* self = this;
-  while (!Elements.empty()) {
-    const int i = static_cast<int>(Elements.size()) - 1;
-    IBlockObject* element = Elements[static_cast<std::size_t>(i)];
-    if (element && element->GetParent() == self) Delete(i);
-    else RemoveAt(i);
+  for (;;) {
+    std::size_t i = 0;
+    IBlockObject* element = nullptr;
+    {
+      TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::Clear"));
+      THeldLockScope held(this);
+      if (Elements.empty()) {
+        IDMap.clear();
+        return;
+      }
+      i = Elements.size() - 1;
+      element = Elements[i];
+      if (!element || element->GetParent() != self) {
+        RemoveAt(static_cast<int>(i));
+        continue;
+      }
+    }
+    DeleteAnnounced(i, element);
   }
-  IDMap.clear();
 }
 
 void TBOBaseVector::ClearWithoutNotify() {

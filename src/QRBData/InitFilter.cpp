@@ -19,7 +19,11 @@ std::int16_t TInitFilter::Read(const wchar_t*, IBlockObject* object) {
 
 std::int16_t TInitFilter::Write(const wchar_t*, IBlockObject*) { return GetResult(); }
 
+// A release pass announces the deletion of the owned objects it meets, whose hooks look at the
+// block's outer lists (a colour code asks for its master palette): their locks come first.
 void TInitFilter::DoIOBlock(IBlockObject* object) {
+  Qrbutil_ns::TOuterLocks outer(object ? object->GetLockObject() : nullptr, true,
+                                QRB_LOCK_SITE("TInitFilter::DoIOBlock"));
   Qrbutil_ns::TBAutoLock lock(object ? object->GetLockObject() : nullptr, true,
                               QRB_LOCK_SITE("TInitFilter::DoIOBlock"));
   AddObjectCount(1);

@@ -206,7 +206,8 @@ bool HoldsOnlyOutermost() {
 
 }  // namespace
 
-TOuterLocks::TOuterLocks(IQRBSyncObject* inner, bool write, const char* site) : write_(write) {
+TOuterLocks::TOuterLocks(IQRBSyncObject* inner, bool write, const char* site, TChain chain)
+    : write_(write) {
   // The object's own lock held: this thread came in through it, from its caller's outer locks.
   if (!inner || HeldLocks::Holds(inner)) return;
   // Gathered innermost first, taken from the far end.
@@ -231,6 +232,7 @@ TOuterLocks::TOuterLocks(IQRBSyncObject* inner, bool write, const char* site) : 
   }
   for (int i = found; i-- > 0 && count_ < kMaxChain;) {
     IQRBSyncObject* lock = all[i];
+    if (chain == TChain::OrderedOnly && lock->GetLockLevel() == TLockLevel::Unordered) continue;
     if (write_) lock->WriteLock(site);
     else lock->ReadLock(site);
     chain_[count_++] = lock;

@@ -198,7 +198,12 @@ class TBAutoLock {
 // chain takes none, unless those are all of the project manager's level, the outermost.
 class TOuterLocks {
  public:
-  TOuterLocks(IQRBSyncObject* inner, bool write, const char* site);
+  // Which locks of the chain are taken: all, or only those of a level of the order (project,
+  // device, unit list, unit). A delete announces its element under the ordered ones alone: the
+  // element's hooks reach the device's other branches, whose getters look into the plain lists
+  // and objects between (a fader channel made asks the mixers' list for its mixer).
+  enum class TChain : std::uint8_t { All, OrderedOnly };
+  TOuterLocks(IQRBSyncObject* inner, bool write, const char* site, TChain chain = TChain::All);
   ~TOuterLocks();
   TOuterLocks(const TOuterLocks&) = delete;
   TOuterLocks& operator=(const TOuterLocks&) = delete;

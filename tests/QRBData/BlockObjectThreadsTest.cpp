@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -209,5 +210,65 @@ TEST(BlockObjectThreads, ReadingIntoAPublishedVectorWhileAnotherThreadWorksBesid
     auto* node = shared.GetByID(id);
     ASSERT_NE(node, nullptr) << id;
     EXPECT_EQ(node->dwordValue, id * 3);
+  }
+}
+
+namespace {
+
+// A node that, while it hears of its deletion, has another thread read its vector and the
+// object above it, and waits a while for the answer: a delete that held either lock across the
+// announcement would keep the reader waiting until the deletion is over.
+class TProbingNode : public TTestNode {
+ public:
+  using TTestNode::TTestNode;
+  void BeforeDelete() override {
+    auto* list = dynamic_cast<TBOBaseVector*>(GetParent());
+    IBlockObject* above = list ? list->GetParent() : nullptr;
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    reader = std::thread([list, above, answered] {
+      TBAutoLock outer(above ? above->GetLockObject() : nullptr, false, "the object above");
+      if (list) list->Size();
+      answered->store(true);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answered->load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    readDuringAnnouncement = answered->load();
+    TTestNode::BeforeDelete();
+  }
+  // Outlives the node, so that the test joins the reader after the deletion.
+  static inline std::thread reader;
+  static inline bool readDuringAnnouncement = false;
+};
+
+}  // namespace
+
+// Every way of deleting a vector's element announces it with the vector's lock and those of the
+// plain objects above it let go, and the element is gone afterwards.
+TEST(BlockObjectThreads, AnElementHearsOfItsDeletionWhileOtherThreadsCanReadItsVector) {
+  QrbTest::TFrameworkScope framework;
+  struct Case {
+    const char* how;
+    void (*remove)(TBOVector<TTestNode>& v, IBlockObject* element);
+  };
+  const Case cases[] = {
+      {"Delete by index", [](TBOVector<TTestNode>& v, IBlockObject*) { v.Delete(0); }},
+      {"Delete by position", [](TBOVector<TTestNode>& v, IBlockObject*) { v.Delete(v.Begin()); }},
+      {"DeleteObject", [](TBOVector<TTestNode>& v, IBlockObject* e) { v.DeleteObject(e); }},
+      {"DeleteSubBO", [](TBOVector<TTestNode>& v, IBlockObject*) { v.DeleteSubBO(7); }},
+      {"Clear", [](TBOVector<TTestNode>& v, IBlockObject*) { v.Clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TTestNode root(nullptr, 0);
+    TBOVector<TTestNode> v(&root, 1, L"Node", 0);
+    auto* element = new TProbingNode(&v, 7);
+    v.InsertElem(static_cast<std::uint32_t>(-1), element, false);
+    TProbingNode::readDuringAnnouncement = false;
+    c.remove(v, element);
+    if (TProbingNode::reader.joinable()) TProbingNode::reader.join();
+    EXPECT_TRUE(TProbingNode::readDuringAnnouncement);
+    EXPECT_EQ(v.Size(), 0u);
+    EXPECT_EQ(v.GetByID(7u), nullptr);
   }
 }

@@ -40,6 +40,16 @@ class BookLock : public IQRBSyncObject {
 // A lock whose outer lock the test sets, as a block object names its parent's.
 using TreeLock = BookLock<>;
 
+// A tree lock of a level of the order, as a device's or a unit list's.
+class OrderedTreeLock : public TreeLock {
+ public:
+  OrderedTreeLock(TLockLevel level, IQRBSyncObject* outer) : TreeLock(outer), level_(level) {}
+  TLockLevel GetLockLevel() override { return level_; }
+
+ private:
+  TLockLevel level_;
+};
+
 // Turns the checker on with a handler that records its reports, and restores both at the end.
 struct CheckerScope {
   CheckerScope() : previous(LockOrder::GetMode()) {
@@ -231,6 +241,39 @@ TEST(LockOrder, AnOperationInsideTheTreeTakesItsOuterLocksFirstUpToOneItAlreadyH
     TBAutoLock held(manager, true, "manager");
     TOuterLocks outer(&child, true, "outer of child");
     EXPECT_TRUE(HeldLocks::Holds(&root));
+  }
+  EXPECT_TRUE(checker.reports.empty());
+}
+
+// A delete's announcement takes only the ordered locks of the chain, outermost first; the plain
+// objects between (a project's device list, a device's mixers and a mixer) stay free.
+TEST(LockOrder, AChainOfOrderedLocksOnlyLeavesThePlainOnesBetweenFree) {
+  CheckerScope checker;
+  OrderedTreeLock project(TLockLevel::Project, nullptr);
+  TreeLock devices(&project);
+  OrderedTreeLock device(TLockLevel::Device, &devices);
+  TreeLock mixers(&device);
+  TreeLock mixer(&mixers);
+  TreeLock logics(&mixer);
+  {
+    TOuterLocks outer(&logics, true, "announce", TOuterLocks::TChain::OrderedOnly);
+    EXPECT_TRUE(HeldLocks::Holds(&project));
+    EXPECT_TRUE(HeldLocks::Holds(&device));
+    for (IQRBSyncObject* plain : {static_cast<IQRBSyncObject*>(&devices),
+                                  static_cast<IQRBSyncObject*>(&mixers),
+                                  static_cast<IQRBSyncObject*>(&mixer)})
+      EXPECT_FALSE(HeldLocks::Holds(plain));
+    // What the announcement then takes of the device's branches is in order.
+    TBAutoLock look(mixers, false, "mixers' list");
+  }
+  EXPECT_FALSE(HeldLocks::Holds(&project));
+  EXPECT_FALSE(HeldLocks::Holds(&device));
+  // Under the device held already, the walk stops there as for the whole chain.
+  {
+    TBAutoLock held(device, true, "device");
+    TOuterLocks outer(&logics, true, "announce", TOuterLocks::TChain::OrderedOnly);
+    EXPECT_FALSE(HeldLocks::Holds(&project));
+    EXPECT_FALSE(HeldLocks::Holds(&mixers));
   }
   EXPECT_TRUE(checker.reports.empty());
 }
