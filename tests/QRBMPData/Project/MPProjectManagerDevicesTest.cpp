@@ -869,10 +869,9 @@ void ExpectEveryDeviceFoundWhileEachListIsHeld(IMPProject* project, std::size_t 
 TEST(ProjectDeviceIndex, EveryDeviceIsFoundByItsNumberWithoutWaitingForTheDeviceLists) {
   QrbTest::SampleNetDeviceScope s;
   QrbTest::ScratchFolder scratch;
-  ASSERT_NE(s.AddSampleDevice(L"Hall"), nullptr);
-  // A third-party device and a second network device, each in its own list.
-  ASSERT_NE(s.manager.AddDevice(6, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr);
-  ASSERT_NE(s.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr);
+  // Two network devices and a third-party device, in two lists.
+  for (std::int32_t kind : {7, 6, 7})
+    ASSERT_NE(s.manager.AddDevice(kind, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr) << kind;
   ExpectEveryDeviceFoundWhileEachListIsHeld(s.Project(), 3);
   // A deleted device leaves the index.
   TMPObjectVec* thirdParty = s.Project()->GetThirdPartyDevices();
