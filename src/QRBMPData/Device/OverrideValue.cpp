@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
@@ -28,6 +29,11 @@ std::uint32_t OverrideValueID(const std::wstring& name) {
 namespace {
 
 std::atomic<std::uint64_t> overrideValueGeneration{0};
+
+// The override whose properties this thread streams. Its stream holds the overrides' list and
+// the override locked, and "BaseValue", which is not stored, would look through the device's
+// unit list, a peer of that list that a unit being made holds while it asks the overrides.
+thread_local const TOverrideValue* t_streaming = nullptr;
 
 void BumpOverrideValueGeneration() {
   overrideValueGeneration.fetch_add(1, std::memory_order_acq_rel);
@@ -56,6 +62,8 @@ TOverrideValue::TOverrideValue(IBlockObject* parent)
   const tacc baseValue(
       TQRBGetter{+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
                    auto* item = static_cast<TOverrideValue*>(self);
+                   // No value for the stream: the stream writes none, and the cache stays.
+                   if (t_streaming == item) return false;
                    const std::wstring name = item->GetPropertyText(L"Label", nullptr, L"");
                    out = TQRBPropertyData(item->GetConst(name, static_cast<IMPObject*>(item),
                                                              kOverrideNoBaseValue,
@@ -80,7 +88,14 @@ TOverrideValue::~TOverrideValue() {
 void TOverrideValue::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  values->DoIOProperties(this);
+  {
+    struct Streaming {
+      explicit Streaming(const TOverrideValue* item) : outer(std::exchange(t_streaming, item)) {}
+      ~Streaming() { t_streaming = outer; }
+      const TOverrideValue* outer;
+    } streaming(this);
+    values->DoIOProperties(this);
+  }
   EndIO(values);
   // The ID follows the name, also for a file whose stored ID does not.
   if (filter->GetDirection() == BF_DIR_READ)

@@ -1,6 +1,7 @@
 #include "QRBMPData/Mixer/Layer.h"
 
 #include <iterator>
+#include <utility>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -56,6 +57,11 @@ bool LayerNamesElement(std::int32_t index, std::uint32_t size) {
   return size != 0 && (index == -1 || (index >= 0 && static_cast<std::uint32_t>(index) < size));
 }
 
+// The layer this thread is constructing. Its properties are made under its property lock, and
+// the audio IDs among them name their owner as they attach; the fader's list, an outer lock,
+// cannot hold a layer its vector has not inserted yet, so that name needs no look into it.
+thread_local const TLayer* t_constructing = nullptr;
+
 }  // namespace
 
 IQRBClass* CreateLayer(IBlockObject* parent, TQRBClassInfo*&) { return new TLayer(parent); }
@@ -75,6 +81,11 @@ TLayer::TLayer(IBlockObject* parent)
   faderFctProvider_ = std::make_unique<TLogicProviderID>(self, LAYER_FADERFCT_PROVIDER_TYPE, base, 2);
   potProvider_ = std::make_unique<TPotProviderID>(self, LAYER_POT_KIND, 0, 1, nullptr);
   SetUniqueNamePrefix(L"LAYER");
+  struct Constructing {
+    explicit Constructing(const TLayer* layer) : outer(std::exchange(t_constructing, layer)) {}
+    ~Constructing() { t_constructing = outer; }
+    const TLayer* outer;
+  } constructing(this);
   RegisterProperties();
 }
 
@@ -169,7 +180,8 @@ IPotProviderID* TLayer::GetPotProviderID(std::uint8_t, std::uint32_t) { return p
 std::wstring TLayer::GetDescription(int) {
   IFader* fader = GetFader();
   if (!fader) return std::wstring();
-  return Platform::FormatW(L"%s%c", fader->GetDescription(static_cast<IQRBClass*>(this)).c_str(),
+  IQRBClass* context = t_constructing == this ? nullptr : static_cast<IQRBClass*>(this);
+  return Platform::FormatW(L"%s%c", fader->GetDescription(context).c_str(),
                            static_cast<wchar_t>(L'A' + GetID()));
 }
 

@@ -418,14 +418,10 @@ std::wstring TMPProject::GetDescriptionText() { return Text(this, L"Title"); }
 IBaseDevice* TMPProject::GetDevice(std::uint32_t deviceNumber) {
   // Number 0 is no device's: a device that carries it has not been numbered yet.
   if (deviceNumber == 0) return nullptr;
-  for (TMPObjectVec* vector :
-       {static_cast<TMPObjectVec*>(&allDevices_), &netDevices_, &cloneDevices_, &thirdPartyDevices_,
-        &lm8800Devices_, &pdDevices_, &stageBoxes_, static_cast<TMPObjectVec*>(&baseDevices_)}) {
-    if (auto* device =
-            Qrbutil_ns::InterfaceCast<IBaseDevice>(vector->TBOBaseVector::GetByID(deviceNumber)))
-      return device;
-  }
-  return nullptr;
+  // Every device of the project's lists joins the index as it is made, and values inside any
+  // object ask here under their owner's locks: the lists themselves, outer locks of the
+  // devices, are not looked into, also for a number that no device carries.
+  return Qrbutil_ns::InterfaceCast<IBaseDevice>(allDevices_.TBOBaseVector::GetByID(deviceNumber));
 }
 
 IBlockObject* TMPProject::FindUnitItem(const TBUnitItemIdent& key) {

@@ -122,6 +122,12 @@ void TWizardData::CopyWizardData(const TWizardData& from) {
       const std::wstring name = names.GetItemConst(i).GetCaption();
       bool skip = false;
       for (const wchar_t* uncopied : kWizardDataUncopied) skip = skip || name == uncopied;
+      // A computed value that nothing can write (a box's availability) is not copied: the copy
+      // would refuse it after asking it through the device's units, under this object's
+      // property lock, which comes after theirs.
+      IQRBProperty* property = GetProperty(name.c_str(), false);
+      const tacc* access = property ? property->GetDescription().GetAccess() : nullptr;
+      skip = skip || (access && access->GetWriteMode() == 0);
       if (!skip) copied.Add(TListObject(name));
     }
     suspended_ = true;

@@ -14,8 +14,11 @@
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "support/BlockFormats.h"
 #include "support/DeviceFakes.h"
+#include "support/LockHeldElsewhere.h"
 #include "support/ProjectFakes.h"
+#include "support/SampleNetDevice.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -198,4 +201,45 @@ TEST(ThirdPartyDevice, IsNamedByItsNumberAndKeepsNameProjectAndCounterThroughAWr
   EXPECT_EQ(read->GetDescription(0), L"Router");
   EXPECT_EQ(read->GetPropertyText(L"ProjectID", nullptr, L""), L"H3AB");
   EXPECT_EQ(read->GetPropertyUInt8(L"ForceLoadCounter", false), 9);
+}
+
+// On the sample's real network device, whose base values come from its core unit: a stream of
+// the overrides asks no base value, so it waits for no unit list (a unit being made holds that
+// list while it asks the overrides), and the base value still answers afterwards.
+TEST(OverrideValue, TheOverridesStreamWithoutTheUnitListAndKeepTheirValues) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  const std::int32_t base =
+      device->GetConst(L"RESOURCE.MAX_MUTE_LOGICS", nullptr, -5, MPO_CONST_NO_OVERRIDE);
+  IMPObject* item = AddOverride(device, L"Resource.Max_Mute_Logics", 23);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(AddOverride(device, L"RESOURCE.NOWHERE_DEFINED", -4), nullptr);
+  EXPECT_EQ(item->AsPM()->GetPropertyInt32(L"BaseValue"), base);
+
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    Platform::MemoryStream stream;
+    std::int16_t written = BF_FIRST_ERROR;
+    EXPECT_TRUE(QrbTest::FinishesWhileHeldElsewhere(device->GetIOUnits()->GetSyncObject(), [&] {
+      written = QrbTest::MakeBlockFilter(format, &stream, BF_MODE_NO_FILE_HEADER)
+                    ->Write(L"Overrides", device->GetOverrideValues());
+    }));
+    ASSERT_LT(written, BF_FIRST_ERROR);
+    EXPECT_EQ(item->AsPM()->GetPropertyInt32(L"BaseValue"), base);
+
+    TNetDevice* other = s.AddSampleDevice(L"Foyer " + std::to_wstring(static_cast<int>(format)));
+    ASSERT_NE(other, nullptr);
+    Platform::MemoryStream input(stream.Bytes());
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &input, BF_MODE_NO_FILE_HEADER)
+                  ->Read(L"Overrides", other->GetOverrideValues()),
+              BF_FIRST_ERROR);
+    ASSERT_EQ(other->GetOverrideValues()->Size(), 2u);
+    auto* read = dynamic_cast<IMPObject*>(other->GetOverrideValues()->GetByIndex(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->AsPM()->GetPropertyText(L"Label", nullptr, L""), L"Resource.Max_Mute_Logics");
+    EXPECT_EQ(other->GetConst(L"RESOURCE.MAX_MUTE_LOGICS", nullptr, -5, 0), 23);
+    EXPECT_EQ(other->GetConst(L"RESOURCE.NOWHERE_DEFINED", nullptr, -5, 0), -4);
+    EXPECT_EQ(read->AsPM()->GetPropertyInt32(L"BaseValue"), base);
+  }
 }

@@ -2,6 +2,7 @@
 // base configurations and wizard-mode files, sub-projects and the ID-list exports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,8 +29,10 @@
 #include "QRBUtil/InfoFormatter.h"
 #include "services/QRBAppBase.h"
 #include "support/DeviceFakes.h"
+#include "support/LockHeldElsewhere.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ProtocolLog.h"
+#include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
 #include "support/TestObjects.h"
 
@@ -821,4 +824,70 @@ TEST(ProjectManagerDevices, TheConfigurationADeviceDeliveredReplacesItsDevice) {
   EXPECT_EQ(Prop(device, L"Name"), L"Gallery");
   EXPECT_EQ(s.Project()->GetHistoryItems()->Size(), history + 1);
   EXPECT_TRUE(s.boxes.codes.empty());
+}
+
+// The project's index of its devices by number, on the real classes with the sample database:
+// a value that names a device finds it there while its owner's locks are held, so the look-up
+// must not wait for the device lists, which come before any device.
+namespace {
+
+// Each device of the project's lists is found by its number, and numbers no device carries
+// find none, while another thread holds each of the lists in turn.
+void ExpectEveryDeviceFoundWhileEachListIsHeld(IMPProject* project, std::size_t expected) {
+  std::vector<TMPObjectVec*> lists = {project->GetNetDevices(), project->GetThirdPartyDevices(),
+                                      project->GetCloneDevices(), project->GetBaseDevices()};
+  std::vector<std::pair<std::uint32_t, IBaseDevice*>> devices;
+  for (TMPObjectVec* list : lists)
+    for (std::uint32_t i = 0; i < list->Size(); ++i)
+      if (auto* device = dynamic_cast<IBaseDevice*>(list->GetByIndex(i)))
+        if (std::find_if(devices.begin(), devices.end(),
+                         [&](const auto& known) { return known.second == device; }) ==
+            devices.end())
+          devices.emplace_back(device->AsMPO()->AsBO()->GetID(), device);
+  ASSERT_EQ(devices.size(), expected);
+  for (TMPObjectVec* list : lists) {
+    SCOPED_TRACE(Platform::ToUtf8(list->GetUniquePath()));
+    std::vector<IBaseDevice*> found;
+    IBaseDevice* unknown = nullptr;
+    IBaseDevice* zero = nullptr;
+    EXPECT_TRUE(QrbTest::FinishesWhileHeldElsewhere(list->GetSyncObject(), [&] {
+      for (const auto& [number, device] : devices) found.push_back(project->GetDevice(number));
+      unknown = project->GetDevice(9);
+      if (!unknown) unknown = project->GetDevice(200);
+      zero = project->GetDevice(0);
+    }));
+    ASSERT_EQ(found.size(), devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i)
+      EXPECT_EQ(found[i], devices[i].second) << devices[i].first;
+    EXPECT_EQ(unknown, nullptr);
+    EXPECT_EQ(zero, nullptr);
+  }
+}
+
+}  // namespace
+
+TEST(ProjectDeviceIndex, EveryDeviceIsFoundByItsNumberWithoutWaitingForTheDeviceLists) {
+  QrbTest::SampleNetDeviceScope s;
+  QrbTest::ScratchFolder scratch;
+  // Two network devices and a third-party device, in two lists.
+  for (std::int32_t kind : {7, 6, 7})
+    ASSERT_NE(s.manager.AddDevice(kind, nullptr, Bo_ns::TBlockFilterProgress{}), nullptr) << kind;
+  ExpectEveryDeviceFoundWhileEachListIsHeld(s.Project(), 3);
+  // A deleted device leaves the index.
+  TMPObjectVec* thirdParty = s.Project()->GetThirdPartyDevices();
+  ASSERT_EQ(thirdParty->Size(), 1u);
+  const std::uint32_t gone = thirdParty->GetByIndex(0)->GetID();
+  thirdParty->DeleteObject(thirdParty->GetByIndex(0));
+  EXPECT_EQ(s.Project()->GetDevice(gone), nullptr);
+
+  // The devices an open makes are in the index of the project it reads.
+  const std::wstring file = scratch.WPath() + L"/Index.qp9";
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  reader.SetVersion(QrbTest::SampleNetDeviceScope::kProgramVersion);
+  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  reader.FinishOpenProject(0);
+  ASSERT_NE(reader.GetActiveProject(), nullptr);
+  ExpectEveryDeviceFoundWhileEachListIsHeld(reader.GetActiveProject(), 2);
+  reader.CloseProject();
 }
