@@ -171,6 +171,10 @@ class IBlockObject : public IDataID {
   // it of the parent; the object vectors answer without the dynamic_cast of the default, which
   // cost more than the rest of the change.
   virtual IBBaseContainer* GetBaseContainer();
+  // Whether the object is a container that holds nothing, which a write leaves out where its
+  // block is asked for by ID. The containers answer through the object's first table, which a
+  // block's header reads anyway, not through the line of their container view.
+  virtual bool IsEmptyContainer();
   // The object's own lock, null for an object without one; asked on every block a filter
   // streams, so the block objects answer without a dynamic_cast.
   virtual Qrbutil_ns::IQRBSyncObject* GetLockObject();

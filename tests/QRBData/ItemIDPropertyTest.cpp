@@ -274,3 +274,52 @@ TEST(ItemIDProperty, ProviderObjectTextPresentation) {
   EXPECT_TRUE(tpresProviderObjectText.FormatValue(nullptr, TQRBPropertyData(&plain), text));
   EXPECT_EQ(text, L"ProviderObjectText:Unknown");
 }
+
+TEST(ItemIDProperty, ASaveReadsFirstOnlyTheReferencesThatAGetterOrABitFieldFills) {
+  struct Source {
+    std::uint32_t id = 4;
+    int calls = 0;
+    static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+      auto* source = static_cast<Source*>(self);
+      ++source->calls;
+      out = source->id;
+      return true;
+    }
+  } source;
+  PropertyModel m;
+  PropertyHolder written;
+  m.Describe(written);
+  const ttyp reference(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single));
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Computed", reference, &tstorValue,
+       tacc(TQRBGetter{&Source::Get, &source}, TQRBVarParam(), {}, TQRBVarParam()),
+       &tpresItemIDRefText},
+      {L"Count", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
+  written.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+  EXPECT_FALSE(written.GetProperty(L"USER", false)->ReadRefreshesValueObject());
+  EXPECT_TRUE(written.GetProperty(L"MEMBERS", false)->ReadRefreshesValueObject());
+  EXPECT_TRUE(written.GetProperty(L"COMPUTED", false)->ReadRefreshesValueObject());
+  EXPECT_FALSE(written.GetProperty(L"COUNT", false)->ReadRefreshesValueObject());
+
+  // The getter's number reaches the stream only through the read before it.
+  written.SetPropertyUInt32(L"USER", 3);
+  m.word = 1u << 3;  // behind the property's back
+  source.calls = 0;
+  Platform::MemoryStream stream;
+  ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Write(L"HLD", &written), 999);
+  EXPECT_GE(source.calls, 1);
+
+  const std::uint32_t writtenWord = m.word;
+  m.word = 0;
+  PropertyHolder read;
+  m.Describe(read);
+  TQRBPropertyInfoTypesEx plain[] = {
+      {L"Computed", reference, &tstorValue, &taccReadWrite, &tpresItemIDRefText},
+      {L"Count", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
+  read.AddProperties(plain, 2, PROP_GROUP_FIXED_NAME);
+  stream.SetPosition(0);
+  ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Read(L"HLD", &read), 999);
+  EXPECT_EQ(UserOf(read)->GetID(), 3u);
+  EXPECT_EQ(m.word, writtenWord);
+  EXPECT_EQ(read.GetPropertyUInt32(L"COMPUTED"), 4u);
+}
