@@ -59,6 +59,18 @@ TItemIDBits* MembersOf(PropertyHolder& holder) {
   return dynamic_cast<TItemIDBits*>(holder.GetPropertyObject(L"MEMBERS"));
 }
 
+// A getter that delivers a reference's number and counts its calls.
+struct NumberSource {
+  std::uint32_t id;
+  int calls = 0;
+  static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    auto* source = static_cast<NumberSource*>(self);
+    ++source->calls;
+    out = source->id;
+    return true;
+  }
+};
+
 }  // namespace
 
 TEST(ItemIDProperty, BrokerMakesTheReferencesFromTheirDescriptions) {
@@ -240,21 +252,12 @@ TEST(ItemIDProperty, ABitFieldReadFromAStreamIsConvertedByItsSchema) {
 }
 
 TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself) {
-  struct Source {
-    std::uint32_t id = 3;
-    int calls = 0;
-    static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
-      auto* source = static_cast<Source*>(self);
-      ++source->calls;
-      out = source->id;
-      return true;
-    }
-  } source;
+  NumberSource source{3};
   PropertyModel m;
   PropertyHolder holder;
   TQRBPropertyInfoTypesEx d(
       L"Computed", ttyp(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single)), &tstorNone,
-      tacc(TQRBGetter{&Source::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
+      tacc(TQRBGetter{&NumberSource::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
            TQRBChangeCallback{&CallbackLog::After, &m.log}),
       &tpresItemIDRefText);
   ASSERT_NE(holder.AddProperty(d, PROP_GROUP_FIXED_NAME), nullptr);
@@ -276,23 +279,14 @@ TEST(ItemIDProperty, ProviderObjectTextPresentation) {
 }
 
 TEST(ItemIDProperty, ASaveReadsFirstOnlyTheReferencesThatAGetterOrABitFieldFills) {
-  struct Source {
-    std::uint32_t id = 4;
-    int calls = 0;
-    static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
-      auto* source = static_cast<Source*>(self);
-      ++source->calls;
-      out = source->id;
-      return true;
-    }
-  } source;
+  NumberSource source{4};
   PropertyModel m;
   PropertyHolder written;
   m.Describe(written);
   const ttyp reference(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single));
   TQRBPropertyInfoTypesEx d[] = {
       {L"Computed", reference, &tstorValue,
-       tacc(TQRBGetter{&Source::Get, &source}, TQRBVarParam(), {}, TQRBVarParam()),
+       tacc(TQRBGetter{&NumberSource::Get, &source}, TQRBVarParam(), {}, TQRBVarParam()),
        &tpresItemIDRefText},
       {L"Count", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
   written.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
