@@ -27,6 +27,7 @@ class TBOBaseVector : public TBBaseContainer,
 
   void ReserveID(IBlockObject*, std::uint32_t) override {}
   IBBaseContainer* GetBaseContainer() override { return static_cast<IBOBaseVector*>(this); }
+  bool IsEmptyContainer() override { return Size() == 0; }
   IBlockObject* CreateElem() override = 0;
   const wchar_t* GetElemName() override { return ElemName; }
   IBlockObject* GetBlockObject() override { return this; }

@@ -47,6 +47,7 @@ class TBVBaseVector : public TBBaseContainer, public IBVBaseVector {
   std::uint32_t GetValueAt(std::uint32_t index) override;
   std::uint32_t GetValueAt(std::uint32_t index) const override;
   std::uint32_t Size() override;
+  bool IsEmptyContainer() override { return Size() == 0; }
   virtual void Resize(std::uint32_t count, const T* fill) = 0;
   virtual T* Insert(std::uint32_t index, const T* value) = 0;
   virtual T* Insert(iterator position, const T* value) = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "QRBData/BlockObjectPool.h"
+
 namespace Qrbutil_ns {
 class IQRBSyncObject;
 class TQRBSyncObject;
@@ -27,11 +29,13 @@ class TUID;
 class TBOBaseVector;
 struct TBlockFilterVersion;
 
-// The child list of a block object, in insertion order; the children are not owned by it. A
-// vector: a double-ended queue took a 512-byte node and its map for every list, even an empty
-// one, which was a fifth of a loaded unit's heap. Nothing keeps a reference into a list across
-// an addition, and walks that may add or remove children go by index (ChildrenAfterLoading).
-using TBoPtrQueue = std::vector<IBlockObject*>;
+// The child list of a block object (and an object vector's elements), in insertion order; the
+// children are not owned by it. A vector: a double-ended queue took a 512-byte node and its map
+// for every list, even an empty one, which was a fifth of a loaded unit's heap. On the block
+// objects' pool, beside the objects it lists: a save reads the element list of every vector it
+// streams, and a short list alone in the heap was a page of its own. Nothing keeps a reference
+// into a list across an addition; walks that may add or remove children go by index.
+using TBoPtrQueue = std::vector<IBlockObject*, TBlockObjectAllocator<IBlockObject*>>;
 
 // The marker of an undefined value or ID.
 constexpr std::uint32_t QRB_UNDEFINED_ID = 0x7FFFFFFA;
@@ -167,6 +171,10 @@ class IBlockObject : public IDataID {
   // it of the parent; the object vectors answer without the dynamic_cast of the default, which
   // cost more than the rest of the change.
   virtual IBBaseContainer* GetBaseContainer();
+  // Whether the object is a container that holds nothing, which a write leaves out where its
+  // block is asked for by ID. The containers answer through the object's first table, which a
+  // block's header reads anyway, not through the line of their container view.
+  virtual bool IsEmptyContainer();
   // The object's own lock, null for an object without one; asked on every block a filter
   // streams, so the block objects answer without a dynamic_cast.
   virtual Qrbutil_ns::IQRBSyncObject* GetLockObject();

@@ -83,10 +83,7 @@ std::int16_t TBinaryFilter::StreamNamedBO(const wchar_t* name, IBlockObject** ob
   if (writing) {
     if (!target) return Status();
     // An empty container asked for by ID is left out, as in every format.
-    if (id != 0) {
-      auto* container = target->GetBaseContainer();
-      if (container && container->Size() == 0) return Status();
-    }
+    if (id != 0 && target->IsEmptyContainer()) return Status();
   }
   // The object's options are asked once: a read needs them for its lock and its ID.
   std::uint16_t options = !writing && target ? target->GetOptions() : 0;

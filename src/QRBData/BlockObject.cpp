@@ -338,6 +338,11 @@ IBBaseContainer* IBlockObject::GetBaseContainer() {
   return Qrbutil_ns::InterfaceCast<IBBaseContainer>(this);
 }
 
+bool IBlockObject::IsEmptyContainer() {
+  IBBaseContainer* container = GetBaseContainer();
+  return container && container->Size() == 0;
+}
+
 // ---- IDs ----
 
 void TBlockObject::InvalidateID() {

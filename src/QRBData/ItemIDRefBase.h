@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/Property.h"
 #include "QRBData/QrbClassBroker.h"
@@ -57,6 +58,12 @@ class TItemIDRefBase : public IQRBClass,
   TItemIDRefBase(const TItemIDRefBase&) = delete;
   TItemIDRefBase& operator=(const TItemIDRefBase&) = delete;
   ~TItemIDRefBase() override;
+  // From the block objects' pool, beside the objects whose properties hold them: a save reads
+  // each reference with its owner, and a reference alone in the heap was a page of its own.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
 
   // Live references of the process.
   static int GetLiveCount();

@@ -481,6 +481,19 @@ bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
   return answer;
 }
 
+// Only a getter or a bit field's load changes the value object: a plain read of any other storage
+// hands out what the object holds and leaves it as it was.
+bool TQRBMProperty::ReadRefreshesValueObject() {
+  const tacc* access = description_.GetAccess();
+  if (!access) return false;
+  if (access->GetReadMode() == 2) return true;
+  if (access->GetReadMode() != 1) return false;
+  const tstor* storage = description_.GetStorage();
+  const ttyp* type = description_.GetType();
+  if (!storage || !type || type->GetTypeCode() != VT_USERDEFINED) return false;
+  return storage->GetKind() >= TSTOR_BITS8 && storage->GetKind() <= TSTOR_BITS32;
+}
+
 bool TQRBMProperty::GetValue(TQRBPropertyData& out) {
   return ReadValue(out, false) && out.GetType() != VT_EMPTY;
 }

@@ -44,6 +44,9 @@ class IQRBProperty {
   virtual int SetValue(const TQRBPropertyData& value) = 0;
   virtual bool GetText(std::wstring& text, const TQRBPropertyData* value = nullptr) = 0;
   virtual void RefreshCache() = 0;
+  // Whether reading the value can change the value object a stream of it then writes (a getter
+  // delivers it, a bit field loads it): a stream reads those first. Unknown kinds say yes.
+  virtual bool ReadRefreshesValueObject() { return true; }
   virtual TQRBPropertyData& GetCachedValue() = 0;
   virtual const TQRBPropertyData& GetCachedValue() const = 0;
   virtual std::uint16_t GetGroup() const = 0;
@@ -120,6 +123,7 @@ class TQRBMProperty : public TQRBPropertyBase {
   int SetValue(const TQRBPropertyData& value) override;
   bool GetText(std::wstring& text, const TQRBPropertyData* value = nullptr) override;
   void RefreshCache() override;
+  bool ReadRefreshesValueObject() override;
   void BeforeValueUpdate(const TQRBPropertyData* trigger, TQRBPropertyData& out) override;
   void AfterValueUpdate(const TQRBPropertyData& oldValue) override;
 

@@ -65,6 +65,12 @@ class ttyp {
   ttyp(const ttyp& other);
   virtual ~ttyp();
   virtual ttyp& operator=(const ttyp& other);
+  // From the block objects' pool, as the descriptions that own them: a save reads the type of
+  // each property it streams.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
 
   // Returns whether the setting changed.
   bool SetClassInfoOwned(bool owned);

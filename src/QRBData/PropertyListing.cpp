@@ -54,15 +54,16 @@ void IQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& pro
     if (IQRBProperty* property = it->GetProperty()) properties.push_back(property);
 }
 
-// As a listing: the table as it was, every value object read before the first is streamed (a
-// getter or a bit field refreshes the value object a stream then writes). A plain value is
-// read by its stream alone: a computed number (a base value looked up through the device) is
-// no part of what the stream needs first.
+// As a listing: the table as it was, every value object that a read refreshes (a getter or a
+// bit field) read before the first is streamed. A plain value is read by its stream alone: a
+// computed number (a base value looked up through the device) is no part of what the stream
+// needs first, and a value object held as it is would be read under the value lock for nothing.
 void TQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& properties) {
   properties = TableCopy();
   for (IQRBProperty* property : properties) {
     const ttyp* type = property->GetDescription().GetType();
     if (!type || type->GetTypeCode() != VT_USERDEFINED) continue;
+    if (!property->ReadRefreshesValueObject()) continue;
     TQRBPropertyData value;
     property->GetValue(value);
   }

@@ -534,7 +534,7 @@ void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t*
 
 std::vector<IQRBProperty*> TQRBPropertyManager::TableCopy() {
   TLock lock(*this, false, LockSite());
-  return table_;
+  return {table_.begin(), table_.end()};
 }
 
 // A copy of many values edits them as one, under the object's locks; each value's undo record

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/Property.h"
 #include "QRBUtil/SyncObject.h"
 
@@ -248,7 +249,9 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   Qrbutil_ns::TQRBOrderedSyncObject<Qrbutil_ns::TLockLevel::Property> lock_;
   // The group names and numbers: one immutable table for every manager with the same groups.
   const TQRBGroupTable* groups_;
-  std::vector<IQRBProperty*> table_;
+  // On the block objects' pool, beside the properties: a save reads the table of each object
+  // it streams, and an array alone in the heap was a page of its own.
+  std::vector<IQRBProperty*, TBlockObjectAllocator<IQRBProperty*>> table_;
   // The names of the table in its order, shared by every manager whose properties were
   // registered in that order; null once a property left from the middle, and then byName_,
   // made when first asked, finds the names.

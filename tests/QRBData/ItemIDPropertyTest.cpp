@@ -59,6 +59,18 @@ TItemIDBits* MembersOf(PropertyHolder& holder) {
   return dynamic_cast<TItemIDBits*>(holder.GetPropertyObject(L"MEMBERS"));
 }
 
+// A getter that delivers a reference's number and counts its calls.
+struct NumberSource {
+  std::uint32_t id;
+  int calls = 0;
+  static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    auto* source = static_cast<NumberSource*>(self);
+    ++source->calls;
+    out = source->id;
+    return true;
+  }
+};
+
 }  // namespace
 
 TEST(ItemIDProperty, BrokerMakesTheReferencesFromTheirDescriptions) {
@@ -240,21 +252,12 @@ TEST(ItemIDProperty, ABitFieldReadFromAStreamIsConvertedByItsSchema) {
 }
 
 TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself) {
-  struct Source {
-    std::uint32_t id = 3;
-    int calls = 0;
-    static bool Get(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
-      auto* source = static_cast<Source*>(self);
-      ++source->calls;
-      out = source->id;
-      return true;
-    }
-  } source;
+  NumberSource source{3};
   PropertyModel m;
   PropertyHolder holder;
   TQRBPropertyInfoTypesEx d(
       L"Computed", ttyp(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single)), &tstorNone,
-      tacc(TQRBGetter{&Source::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
+      tacc(TQRBGetter{&NumberSource::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
            TQRBChangeCallback{&CallbackLog::After, &m.log}),
       &tpresItemIDRefText);
   ASSERT_NE(holder.AddProperty(d, PROP_GROUP_FIXED_NAME), nullptr);
@@ -273,4 +276,44 @@ TEST(ItemIDProperty, ProviderObjectTextPresentation) {
   IQRBClass plain(static_cast<TQRBClassInfo*>(nullptr));
   EXPECT_TRUE(tpresProviderObjectText.FormatValue(nullptr, TQRBPropertyData(&plain), text));
   EXPECT_EQ(text, L"ProviderObjectText:Unknown");
+}
+
+TEST(ItemIDProperty, ASaveReadsFirstOnlyTheReferencesThatAGetterOrABitFieldFills) {
+  NumberSource source{4};
+  PropertyModel m;
+  PropertyHolder written;
+  m.Describe(written);
+  const ttyp reference(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single));
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Computed", reference, &tstorValue,
+       tacc(TQRBGetter{&NumberSource::Get, &source}, TQRBVarParam(), {}, TQRBVarParam()),
+       &tpresItemIDRefText},
+      {L"Count", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
+  written.AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+  EXPECT_FALSE(written.GetProperty(L"USER", false)->ReadRefreshesValueObject());
+  EXPECT_TRUE(written.GetProperty(L"MEMBERS", false)->ReadRefreshesValueObject());
+  EXPECT_TRUE(written.GetProperty(L"COMPUTED", false)->ReadRefreshesValueObject());
+  EXPECT_FALSE(written.GetProperty(L"COUNT", false)->ReadRefreshesValueObject());
+
+  // The getter's number reaches the stream only through the read before it.
+  written.SetPropertyUInt32(L"USER", 3);
+  m.word = 1u << 3;  // behind the property's back
+  source.calls = 0;
+  Platform::MemoryStream stream;
+  ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Write(L"HLD", &written), 999);
+  EXPECT_GE(source.calls, 1);
+
+  const std::uint32_t writtenWord = m.word;
+  m.word = 0;
+  PropertyHolder read;
+  m.Describe(read);
+  TQRBPropertyInfoTypesEx plain[] = {
+      {L"Computed", reference, &tstorValue, &taccReadWrite, &tpresItemIDRefText},
+      {L"Count", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain}};
+  read.AddProperties(plain, 2, PROP_GROUP_FIXED_NAME);
+  stream.SetPosition(0);
+  ASSERT_LT(TBinaryFilter32(&stream, 0, nullptr).Read(L"HLD", &read), 999);
+  EXPECT_EQ(UserOf(read)->GetID(), 3u);
+  EXPECT_EQ(m.word, writtenWord);
+  EXPECT_EQ(read.GetPropertyUInt32(L"COMPUTED"), 4u);
 }

@@ -128,6 +128,46 @@ TEST(SwitchInsert, AnotherInsertIsCopiedAndAForeignObjectChangesNothing) {
   EXPECT_NE(to->GetItemIDProvider()->GetID(), from->GetItemIDProvider()->GetID());
 }
 
+TEST(SwitchInsert, ItsSelectorReferenceAndOwnTypesLieOnThePoolAndStreamBack) {
+  AudioElementsScope scope;
+  ASSERT_NE(scope.audio, nullptr);
+  auto* written = NewElement<TSwitchInsert>(scope.audio->GetSwitchInserts());
+  auto* read = NewElement<TSwitchInsert>(scope.audio->GetSwitchInserts());
+  ASSERT_TRUE(written && read);
+  IQRBClass* selector = written->GetPropertyObject(L"SelectorID");
+  ASSERT_NE(selector, nullptr);
+  ttyp* sourceType = written->GetProperty(L"Source", false)->GetDescription().GetType();
+  ttyp* selectorType = written->GetProperty(L"SelectorID", false)->GetDescription().GetType();
+  ASSERT_TRUE(sourceType && selectorType);
+  // A clone of the reference goes back with the size it came with (AddressSanitizer, where the
+  // heap serves, checks each size).
+  std::unique_ptr<IQRBClass> clone(selector->Clone());
+  ASSERT_NE(clone, nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_GE(FindPoolChunkIndex(selector), 0);
+  EXPECT_GE(FindPoolChunkIndex(clone.get()), 0);
+  EXPECT_GE(FindPoolChunkIndex(sourceType), 0);
+  EXPECT_GE(FindPoolChunkIndex(selectorType), 0);
+  // The element list of its signal ranges too.
+  ASSERT_EQ(written->GetProviderList()->Size(), 1u);
+  EXPECT_GE(FindPoolChunkIndex(&*written->GetProviderList()->Begin()), 0);
+#endif
+  clone.reset();
+
+  written->SetLabel(L"Desk insert");
+  ASSERT_NE(written->GetSource(), nullptr);
+  ASSERT_TRUE(written->GetSource()->AssignFrom(read->GetAudioID(0, 0)));
+  written->SetPropertyUInt16(L"SelectorID", 9);
+  Platform::MemoryStream stream;
+  ASSERT_LT(TBinaryFilter32(&stream, BF_MODE_NO_FILE_HEADER, nullptr).Write(L"SI", written), 999);
+  Platform::MemoryStream in(stream.Bytes());
+  ASSERT_LT(TBinaryFilter32(&in, BF_MODE_NO_FILE_HEADER, nullptr).Read(L"SI", read), 999);
+  EXPECT_EQ(read->GetLabel()->GetText(), L"Desk insert");
+  EXPECT_EQ(read->GetSource()->GetValue(), written->GetSource()->GetValue());
+  EXPECT_NE(read->GetSource()->GetValue(), 0u);
+  EXPECT_EQ(read->GetPropertyUInt16(L"SelectorID"), 9);
+}
+
 TEST(SwitchInsert, DeletingAnInsertClearsEveryReferenceToIt) {
   AudioElementsScope scope;
   ASSERT_NE(scope.audio, nullptr);
