@@ -365,6 +365,10 @@ IMPObject* TWebConfig::GetEntry(TMPObjectVec& vector, std::uint32_t unitID, bool
   auto* entry = dynamic_cast<IMPObject*>(vector.TBOBaseVector::GetByID(unitID));
   TIOUnit* unit = WebDeviceUnit(this, unitID);
   if (unit && !entry) {
+    // The list's undo record streams its entries, which ask for their units: the unit list's
+    // lock comes first.
+    Qrbutil_ns::TBAutoLock unitsLock(DeviceUnitListLock(this), false,
+                                     QRB_LOCK_SITE("TWebConfig::GetEntry"));
     if (GetProject())
       if (IQRBUndoRecorder* undo = vector.GetUndoManager())
         undo->SaveObject(&vector, L"Add Web Unit", L"", L"");
