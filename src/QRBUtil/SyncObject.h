@@ -15,6 +15,14 @@
 //   8. an item register (a project's or the database's)
 //   9. the formatter (logging), taken last: it calls nothing that locks
 // Within one level the tree decides: a parent before its children; peers are not held together.
+// Where a device's peers must be held together, one order holds:
+//   - the unit list (and its units) before the device's other lists (the audio's lists, the web
+//     configuration's, the TFT scheme's): units ask for their pots, views and web entries, and
+//     those lists' streams ask the unit list, so they take its lock before their own;
+//   - in a TFT scheme, the views (and their controls) before the container types: a view asks
+//     for its type, and a type's delete takes out the views of that type.
+// A list that comes after a peer names the peer as its outer lock (GetOuterLock), so that
+// TOuterLocks takes the peer first and the checker reports the peer taken after it.
 // An operation that must call outward while it holds a lock lets go first, or collects what it
 // needs under the lock and calls after it (as a unit does for its peers). Locks of services
 // outside the model stay unordered.

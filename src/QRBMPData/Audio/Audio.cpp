@@ -18,6 +18,7 @@
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InterfaceCast.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
@@ -215,6 +216,10 @@ void TAudio::DoIOObject(TBlockFilter* filter) {
   EndIO(values);
 
   const bool reading = filter->GetDirection() == BF_DIR_READ;
+  // The lists' elements ask the device's units while they stream (a bus's filter, a pot's
+  // provider): the unit list's lock comes first.
+  Qrbutil_ns::TBAutoLock unitsLock(DeviceUnitListLock(this), false,
+                                   QRB_LOCK_SITE("TAudio::DoIOObject"));
   auto list = [&](const wchar_t* name, IBlockObject* vector, std::uint32_t id) {
     if (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN) return;
     filter->DoIONamedBO(name, &vector, id);

@@ -23,6 +23,10 @@ class TBlockFilterRefExport;
 class TObjectsList;
 }  // namespace Bo_ns
 
+namespace Qrbutil_ns {
+class IQRBSyncObject;
+}  // namespace Qrbutil_ns
+
 namespace Hwinfo_ns {
 class IHWDevice;
 class IHWFitter;
@@ -105,6 +109,11 @@ class ICloneConfig {
 
 // Every audio-ID provider of a device's objects.
 using TAudioIDProviderRegister = std::deque<IAudioIDProvider*>;
+
+// The lock of the unit list of the object's device; null without one. A device's list whose
+// entries ask the unit list while they stream takes this lock before its own (the unit list
+// comes before the device's other lists: QRBUtil/SyncObject.h).
+Qrbutil_ns::IQRBSyncObject* DeviceUnitListLock(IMPObject* object);
 
 class IBaseDevice {
  public:

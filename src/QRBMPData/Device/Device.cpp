@@ -266,6 +266,12 @@ void TBaseDevice::SetWizardsConfigVersion(std::uint8_t version) {
 
 bool TBaseDevice::IsWizTypePropertyOne() { return GetPropertyUInt8(L"WizType", false) == 1; }
 
+Qrbutil_ns::IQRBSyncObject* DeviceUnitListLock(IMPObject* object) {
+  IBaseDevice* device = object ? object->GetDevice() : nullptr;
+  TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  return units ? units->GetLockObject() : nullptr;
+}
+
 IIOUnit* TBaseDevice::GetIOUnit(std::uint32_t id) {
   return Qrbutil_ns::InterfaceCast<IIOUnit>(ioUnits_.GetByID(id));
 }
@@ -430,8 +436,13 @@ void TBaseDevice::DoIOValues(TBlockFilter* filter) {
 
 // ---- the pot list
 
+// The audio system's own list where it names one, without the audio's lock: units ask for
+// their pots under the unit list's lock, and the audio's streams take that lock after the
+// audio's.
 Bo_ns::IBOBaseVector* TBaseDevice::GetPotList() {
-  IBlockObject* audio = audio_ ? audio_->AsBO() : nullptr;
+  if (!audio_) return nullptr;
+  if (Bo_ns::IBOBaseVector* pots = audio_->GetPots()) return pots;
+  IBlockObject* audio = audio_->AsBO();
   return audio ? audio->GetChildByElemName(L"Pot") : nullptr;
 }
 

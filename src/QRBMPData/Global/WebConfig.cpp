@@ -23,6 +23,7 @@
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
@@ -352,6 +353,10 @@ void TWebConfig::DoIOObject(TBlockFilter* filter) {
                L"AuthAppManagment"});
   EndIO(values);
   if (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN) return;
+  // An entry asks for its unit while it streams, and a unit's delete takes out its entries
+  // under the unit list's lock: that lock comes first.
+  Qrbutil_ns::TBAutoLock unitsLock(DeviceUnitListLock(this), false,
+                                   QRB_LOCK_SITE("TWebConfig::DoIOObject"));
   DoIOOwnedBO(filter, L"&WebUnitConfigs", &units_, kWebUnitConfigsBlock);
   DoIOOwnedBO(filter, L"&WebConsoleConfigs", &consoles_, kWebConsoleConfigsBlock);
 }
@@ -360,6 +365,10 @@ IMPObject* TWebConfig::GetEntry(TMPObjectVec& vector, std::uint32_t unitID, bool
   auto* entry = dynamic_cast<IMPObject*>(vector.TBOBaseVector::GetByID(unitID));
   TIOUnit* unit = WebDeviceUnit(this, unitID);
   if (unit && !entry) {
+    // The list's undo record streams its entries, which ask for their units: the unit list's
+    // lock comes first.
+    Qrbutil_ns::TBAutoLock unitsLock(DeviceUnitListLock(this), false,
+                                     QRB_LOCK_SITE("TWebConfig::GetEntry"));
     if (GetProject())
       if (IQRBUndoRecorder* undo = vector.GetUndoManager())
         undo->SaveObject(&vector, L"Add Web Unit", L"", L"");

@@ -429,8 +429,11 @@ std::wstring TPotProviderID::GetDisplayName(std::uint8_t flag, bool withDevice) 
 IBlockObject* TPotProviderID::PotListObject() {
   IBaseDevice* device = GetDevice();
   IAudio* audio = device ? device->GetAudio() : nullptr;
-  IBlockObject* block = audio ? audio->AsBO() : nullptr;
-  Bo_ns::IBOBaseVector* list = block ? block->GetChildByElemName(L"Pot") : nullptr;
+  // The audio's own list where it names one, without the audio's lock: this runs under the
+  // unit list's lock, which the audio's streams take after the audio's.
+  Bo_ns::IBOBaseVector* list = audio ? audio->GetPots() : nullptr;
+  IBlockObject* block = audio && !list ? audio->AsBO() : nullptr;
+  if (block) list = block->GetChildByElemName(L"Pot");
   return list ? dynamic_cast<IBlockObject*>(list) : nullptr;
 }
 

@@ -266,8 +266,9 @@ void TTFTContainerType::ExtentAfter(void* object, IQRBProperty*, const TQRBPrope
 // ---- TTFTContainerTypes
 
 TTFTContainerTypes::TTFTContainerTypes(IBlockObject* parent, std::uint32_t id,
-                                       const wchar_t* elemName, std::uint16_t options)
-    : TMPObjectVec(&CLSID_TTFTContainerType, parent, id, elemName, options) {
+                                       const wchar_t* elemName, std::uint16_t options,
+                                       IBlockObject* views)
+    : TMPObjectVec(&CLSID_TTFTContainerType, parent, id, elemName, options), views_(views) {
   SetClassInfo(&CLSID_TTFTContainerTypes, TQRBVarParam());
 }
 

@@ -76,14 +76,23 @@ class TTFTContainerType : public TMPXMLObject,
   std::uint32_t options_ = 0;
 };
 
+// A scheme's container types. Their list comes after the scheme's views in the lock order (a
+// type's delete takes out the views of its type, a view asks for its type): the views' list is
+// its outer lock, taken before it by every delete, read and copy that starts at the types.
 class TTFTContainerTypes : public TMPObjectVec, public Bo_ns::ITreeObject {
  public:
   TTFTContainerTypes(Bo_ns::IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
-                     std::uint16_t options);
+                     std::uint16_t options, Bo_ns::IBlockObject* views = nullptr);
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TTFTContainerTypes"; }
   unsigned GetTreeChildCount() override { return Size(); }
   Bo_ns::IBlockObject* GetTreeChild(unsigned index) override { return GetByIndex(index); }
   std::uint8_t GetTreeFlag() override { return 0; }
+  Qrbutil_ns::IQRBSyncObject* GetOuterLock() override {
+    return views_ ? views_->GetLockObject() : TMPObjectVec::GetOuterLock();
+  }
+
+ private:
+  Bo_ns::IBlockObject* views_;
 };
 
 Bo_ns::IQRBClass* CreateTFTContainerType(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);

@@ -15,6 +15,7 @@
 #include "QRBMPData/TFTView/TFTConversion.h"
 #include "QRBMPData/TFTView/TFTImportExportControlIntf.h"
 #include "QRBMPData/TFTView/TFTView.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
@@ -93,7 +94,7 @@ TTFTScheme::TTFTScheme(IBlockObject* owner)
     : TMPXMLObject(owner, 0, 0, 0, L"TTFTScheme"),
       views_(&CLSID_TTFTView, this, kSchemeViewsBlock, L"TFTVIEW", 0x80),
       weekdays_(this, kSchemeWeekdaysBlock),
-      containerTypes_(this, kSchemeContainerTypesBlock, L"View Container Type", 0x80) {
+      containerTypes_(this, kSchemeContainerTypesBlock, L"View Container Type", 0x80, &views_) {
   SetClassInfo(&CLSID_TTFTScheme, TQRBVarParam());
   RegisterProperties();
 }
@@ -102,10 +103,9 @@ TTFTScheme::~TTFTScheme() {
   if (IMPProject* project = GetProject())
     project->RemoveAfterLoadProc(
         TALProcInfo{TFT_VERSION_CONTAINER_TYPES, &TFTContainerCleanupProc, this, plsFixing});
-  containerTypes_.Clear();
-  // The references to the views the list deletes are retargeted before it is cleared, outside
-  // its lock: the objects holding them (units among them) look views up in this list under
-  // their own locks.
+  // The references to the views are retargeted before either list is cleared (a type's delete
+  // takes out its views), outside the lists' locks: the objects holding them (units among
+  // them) look views up in this list under their own locks.
   std::vector<TTFTView*> views;
   for (std::uint32_t i = 0; i < views_.Size(); ++i) {
     auto* view = dynamic_cast<TTFTView*>(views_.GetByIndex(i));
@@ -122,6 +122,10 @@ TTFTScheme::~TTFTScheme() {
       auto* control = dynamic_cast<TTFTControl*>(controls->GetByIndex(i));
       if (control && control->GetParent() == owner) control->OnRemove();
     }
+  }
+  {
+    Qrbutil_ns::TBAutoLock viewsLock(&views_, true, QRB_LOCK_SITE("TTFTScheme::~TTFTScheme"));
+    containerTypes_.Clear();
   }
   views_.Clear();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
@@ -176,6 +180,9 @@ void TTFTScheme::DoIOObject(TBlockFilter* filter) {
     if (IQRBProperty* property = GetProperty(name, false)) values->DoIOProperty(property);
   EndIO(values);
   if (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN) return;
+  // The views' list comes before the container types' in every pass: a type read or released
+  // looks at the views, and a view read asks for its type.
+  Qrbutil_ns::TBAutoLock viewsLock(&views_, false, QRB_LOCK_SITE("TTFTScheme::DoIOObject"));
   if (!reading || !filter->IsFileVersionLower(TFT_VERSION_CONTAINER_TYPES))
     DoIOOwnedBO(filter, L"&ContainerTypes", &containerTypes_, kSchemeContainerTypesBlock);
   else if (filter->GetResult() == BF_OK && filter->PeekBlockID() == kSchemeContainerTypesBlock)

@@ -585,3 +585,125 @@ TEST(TFTView, AnElementOtherThanAContainerIsBoundToOneFlexKeyPositionAtMost) {
   EXPECT_EQ(bound(first), containerID);
   EXPECT_EQ(bound(second), containerID);
 }
+
+namespace {
+
+// Turns the lock-order checker on with a handler that counts its reports; restores both.
+struct CountingChecker {
+  CountingChecker() : previous(Qrbutil_ns::LockOrder::GetMode()) {
+    Qrbutil_ns::LockOrder::SetMode(Qrbutil_ns::LockOrder::TMode::Log);
+    Qrbutil_ns::LockOrder::SetHandler(
+        [](const Qrbutil_ns::LockOrder::TViolation& violation, void* data) {
+          auto* self = static_cast<CountingChecker*>(data);
+          ++self->reports;
+          if (violation.outer) ++self->outer;
+        },
+        this);
+  }
+  ~CountingChecker() {
+    Qrbutil_ns::LockOrder::SetHandler(nullptr, nullptr);
+    Qrbutil_ns::LockOrder::SetMode(previous);
+  }
+  Qrbutil_ns::LockOrder::TMode previous;
+  int reports = 0;
+  int outer = 0;
+};
+
+Qrbutil_ns::IQRBSyncObject* LockOf(Bo_ns::IBOBaseVector* vector) {
+  return dynamic_cast<Bo_ns::IBlockObject*>(vector)->GetLockObject();
+}
+
+}  // namespace
+
+// A lock held inside the container types' list, as a type's own lock is.
+class InsideLock : public Qrbutil_ns::TQRBSyncObject {
+ public:
+  explicit InsideLock(Qrbutil_ns::IQRBSyncObject* outer) : outer_(outer) {}
+  Qrbutil_ns::IQRBSyncObject* GetOuterLock() override { return outer_; }
+
+ private:
+  Qrbutil_ns::IQRBSyncObject* outer_;
+};
+
+TEST(TFTScheme, TheViewsListIsTakenBeforeTheContainerTypesAndTheCheckerReportsTheOtherOrder) {
+  TModelEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
+  auto* type = dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, TCIT_FADER, false));
+  ASSERT_NE(type, nullptr);
+  Qrbutil_ns::IQRBSyncObject* views = LockOf(scheme->GetViews());
+  Qrbutil_ns::IQRBSyncObject* types = LockOf(scheme->GetContainerTypes());
+  // The types' list names the views' list as the lock before its own.
+  EXPECT_EQ(types->GetOuterLock(), views);
+  EXPECT_EQ(views->GetOuterLock(), scheme->GetLockObject());
+  {
+    // An operation that starts at a type takes the views' list first.
+    Qrbutil_ns::TOuterLocks outer(type->GetLockObject(), true, "test");
+    EXPECT_TRUE(Qrbutil_ns::HeldLocks::Holds(views));
+    EXPECT_TRUE(Qrbutil_ns::HeldLocks::Holds(types));
+  }
+  EXPECT_FALSE(Qrbutil_ns::HeldLocks::Holds(views));
+  CountingChecker checker;
+  {
+    Qrbutil_ns::TBAutoLock first(views, false, "views");
+    Qrbutil_ns::TBAutoLock second(types, false, "types");
+    EXPECT_EQ(type->GetPropertyUInt8(L"Size"), 1);
+  }
+  EXPECT_EQ(checker.reports, 0);
+  // The views' list taken inside the types' is an outer lock taken after its inner one.
+  InsideLock inside(types);
+  {
+    Qrbutil_ns::TBAutoLock first(&inside, false, "inside the types");
+    Qrbutil_ns::TBAutoLock second(views, false, "views");
+  }
+  EXPECT_EQ(checker.reports, 1);
+  EXPECT_EQ(checker.outer, 1);
+}
+
+// Container types deleted (their views with them) on one thread while another saves the scheme
+// and asks every view for its type: both keep the views' list before the types'.
+TEST(TFTScheme, ContainerTypesGoWithTheirViewsWhileAnotherThreadSavesTheSchemeAndAsksTheViewsTypes) {
+  TModelEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
+  TTFTView* kept = NewView(scheme, L"Kept");
+  ASSERT_NE(kept, nullptr);
+  constexpr int kTypes = 30;
+  std::vector<TTFTContainerType*> types;
+  for (int i = 0; i < kTypes; ++i) {
+    auto* type =
+        dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, TCIT_FADER, true));
+    TTFTView* view = NewView(scheme, L"Strip");
+    ASSERT_TRUE(type && view);
+    view->SetPropertyUInt8(L"viewtype", static_cast<std::uint8_t>(type->GetID()));
+    types.push_back(type);
+  }
+  Bo_ns::IBOBaseVector* views = scheme->GetViews();
+  ASSERT_EQ(views->Size(), kTypes + 1u);
+  std::atomic<bool> stop{false};
+  std::atomic<int> saves{0};
+  std::thread reader([&] {
+    while (!stop.load()) {
+      {
+        Qrbutil_ns::TBAutoLock lock(LockOf(views), false, "reader");
+        for (std::uint32_t i = 0; i < views->Size(); ++i)
+          if (auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i)))
+            (void)view->GetViewTypeIntention();
+      }
+      if (Written(QrbTest::BlockFormat::Binary, scheme).empty()) break;
+      saves.fetch_add(1);
+    }
+  });
+  while (saves.load() == 0) std::this_thread::yield();
+  for (TTFTContainerType* type : types) {
+    scheme->GetContainerTypes()->DeleteObject(type);
+    std::this_thread::yield();
+  }
+  stop.store(true);
+  reader.join();
+  EXPECT_GE(saves.load(), 1);
+  // Every type went with its view: the scheme holds the view it held before.
+  ASSERT_EQ(views->Size(), 1u);
+  EXPECT_EQ(views->GetByIndex(0), static_cast<Bo_ns::IBlockObject*>(kept));
+  EXPECT_EQ(scheme->GetContainerTypes()->Size(), 0u);
+}
