@@ -16,6 +16,7 @@ struct Guid;
 }
 
 namespace Bo_ns {
+class IBOBaseVector;
 class IBlockObject;
 class IItemIDProviding;
 class TBlockStream;
@@ -114,6 +115,11 @@ using TAudioIDProviderRegister = std::deque<IAudioIDProvider*>;
 // entries ask the unit list while they stream takes this lock before its own (the unit list
 // comes before the device's other lists: QRBUtil/SyncObject.h).
 Qrbutil_ns::IQRBSyncObject* DeviceUnitListLock(IMPObject* object);
+
+// The device's pot list: the audio system's own list where it names one, without the audio's
+// lock (units ask for their pots under the unit list's lock, and the audio's streams take that
+// lock after the audio's); null without an audio system.
+Bo_ns::IBOBaseVector* DevicePotList(IBaseDevice* device);
 
 class IBaseDevice {
  public:

@@ -436,15 +436,15 @@ void TBaseDevice::DoIOValues(TBlockFilter* filter) {
 
 // ---- the pot list
 
-// The audio system's own list where it names one, without the audio's lock: units ask for
-// their pots under the unit list's lock, and the audio's streams take that lock after the
-// audio's.
-Bo_ns::IBOBaseVector* TBaseDevice::GetPotList() {
-  if (!audio_) return nullptr;
-  if (Bo_ns::IBOBaseVector* pots = audio_->GetPots()) return pots;
-  IBlockObject* audio = audio_->AsBO();
-  return audio ? audio->GetChildByElemName(L"Pot") : nullptr;
+Bo_ns::IBOBaseVector* DevicePotList(IBaseDevice* device) {
+  IAudio* audio = device ? device->GetAudio() : nullptr;
+  if (!audio) return nullptr;
+  if (Bo_ns::IBOBaseVector* pots = audio->GetPots()) return pots;
+  IBlockObject* block = audio->AsBO();
+  return block ? block->GetChildByElemName(L"Pot") : nullptr;
 }
+
+Bo_ns::IBOBaseVector* TBaseDevice::GetPotList() { return DevicePotList(this); }
 
 IEncoder* TBaseDevice::GetPotByID(std::uint32_t id) {
   Bo_ns::IBOBaseVector* pots = GetPotList();

@@ -427,13 +427,7 @@ std::wstring TPotProviderID::GetDisplayName(std::uint8_t flag, bool withDevice) 
 // ---- the pots of the device
 
 IBlockObject* TPotProviderID::PotListObject() {
-  IBaseDevice* device = GetDevice();
-  IAudio* audio = device ? device->GetAudio() : nullptr;
-  // The audio's own list where it names one, without the audio's lock: this runs under the
-  // unit list's lock, which the audio's streams take after the audio's.
-  Bo_ns::IBOBaseVector* list = audio ? audio->GetPots() : nullptr;
-  IBlockObject* block = audio && !list ? audio->AsBO() : nullptr;
-  if (block) list = block->GetChildByElemName(L"Pot");
+  Bo_ns::IBOBaseVector* list = DevicePotList(GetDevice());
   return list ? dynamic_cast<IBlockObject*>(list) : nullptr;
 }
 
