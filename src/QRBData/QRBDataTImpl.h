@@ -96,6 +96,14 @@ inline std::wstring ContainerText(const wchar_t* kind, const char* typeName,
          (elemName ? elemName : L"") + L">";
 }
 
+// A copy of a vector's values taken under its own lock alone: a copy between two vectors then
+// never holds both locks, so vectors copied into each other in turn cannot deadlock.
+template <typename V, typename S>
+S StoreSnapshot(V& vector, const S& store) {
+  Qrbutil_ns::TBAutoLock lock(&vector, false, QRB_LOCK_SITE("vvimpl::StoreSnapshot"));
+  return store;
+}
+
 // The streaming shared by value vectors and identifier vectors.
 template <typename T, typename V>
 void StreamValues(V& vector, TBlockFilter* filter, typename V::TStore& store) {
@@ -383,9 +391,9 @@ template <typename T>
 bool TBVBaseVector<T>::Assign(IQRBClass* other) {
   if (other == static_cast<IQRBClass*>(this)) return true;
   if (auto* same = dynamic_cast<TBVBaseVector<T>*>(other)) {
+    TStore values = vvimpl::StoreSnapshot(*same, same->Store);
     Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVBaseVector<T>::Assign"));
-    Qrbutil_ns::TBAutoLock sourceLock(same, false, QRB_LOCK_SITE("TBVBaseVector<T>::Assign"));
-    Store = same->Store;
+    Store = std::move(values);
     return true;
   }
   auto* source = dynamic_cast<IBVBaseVector*>(other);
@@ -608,10 +616,10 @@ template <typename T>
 void TBVVector<T>::CopyFrom(const TBVVector<T>* source) {
   if (!source) return;
   auto* from = const_cast<TBVVector<T>*>(source);
-  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::CopyFrom"));
-  Qrbutil_ns::TBAutoLock sourceLock(from, false, QRB_LOCK_SITE("TBVVector<T>::CopyFrom"));
   if (from == this) return;
-  this->Store = from->Store;
+  typename TBVVector<T>::TStore values = vvimpl::StoreSnapshot(*from, from->Store);
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("TBVVector<T>::CopyFrom"));
+  this->Store = std::move(values);
 }
 
 // ---- TBVIVector ----
