@@ -38,6 +38,16 @@ struct TCastAnswer {
   std::ptrdiff_t to;
 };
 
+// Set when the first of a thread's tables ends with the thread (at exit for the main thread,
+// before the static objects'): a cast made after that, by a destructor that runs later, asks
+// dynamic_cast. A plain flag needs no destructor, so it can still be read then.
+inline thread_local bool tablesEnded = false;
+
+struct TKnownCasts {
+  std::unordered_map<TClassPlace, TCastAnswer, TClassPlaceHash> answers;
+  ~TKnownCasts() { tablesEnded = true; }
+};
+
 }  // namespace interface_cast_detail
 
 // The same answer as dynamic_cast<To*>(object), null for a null object.
@@ -50,7 +60,9 @@ To* InterfaceCast(From* object) {
   // Both come from the object's virtual table: no search.
   char* whole = static_cast<char*>(dynamic_cast<void*>(object));
   const TClassPlace place{&typeid(*object), reinterpret_cast<char*>(object) - whole};
-  thread_local std::unordered_map<TClassPlace, TCastAnswer, TClassPlaceHash> known;
+  if (tablesEnded) return dynamic_cast<To*>(object);
+  thread_local TKnownCasts table;
+  auto& known = table.answers;
   auto found = known.find(place);
   if (found == known.end()) {
     To* cast = dynamic_cast<To*>(object);

@@ -96,4 +96,30 @@ TEST(InterfaceCast, AnotherThreadLearnsTheClassesForItself) {
   other.join();
 }
 
+// A thread's object whose destructor casts, made before the thread's first cast, ends after the
+// thread's tables: as the static objects of the program that outlive the main thread's tables.
+struct TCastsAtItsEnd {
+  Root* object = nullptr;
+  Wanted** answer = nullptr;
+  ~TCastsAtItsEnd() {
+    if (object) *answer = Qrbutil_ns::InterfaceCast<Wanted>(object);
+  }
+};
+
+TEST(InterfaceCast, ACastAfterTheThreadsTablesEndedStillAnswers) {
+  First first;
+  Fourth fourth;
+  for (Root* object : {static_cast<Root*>(&first), static_cast<Root*>(&fourth)}) {
+    Wanted* answer = reinterpret_cast<Wanted*>(&answer);
+    std::thread worker([object, &answer] {
+      thread_local TCastsAtItsEnd late;
+      late.object = object;
+      late.answer = &answer;
+      EXPECT_EQ(Qrbutil_ns::InterfaceCast<Wanted>(object), dynamic_cast<Wanted*>(object));
+    });
+    worker.join();
+    EXPECT_EQ(answer, dynamic_cast<Wanted*>(object));
+  }
+}
+
 }  // namespace interface_cast_test
