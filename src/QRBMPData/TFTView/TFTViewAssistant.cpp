@@ -77,7 +77,28 @@ bool TTFTView::IsAssistantView() {
   return !references.empty();
 }
 
+// A view's name is asked while the scheme's views list is held (its stream, an undo's copy of
+// the list), and a unit's assistant pages come before that list. So the page is found through its
+// "PageView" reference to the view, which takes neither the pages list nor the views list; only a
+// view that several pages show goes the long way, which names the first of them by position.
 std::wstring TTFTView::GetName() {
+  if (IItemIDProvider* provider = GetItemIDProvider()) {
+    TAssistantViewReferences filter;
+    TRegisteredValues references;
+    provider->GetReferences(references, &filter);
+    TKeyCarrierAssistantPage* shown = nullptr;
+    int pages = 0;
+    for (IRegisteredValue* reference : references) {
+      auto* page =
+          dynamic_cast<TKeyCarrierAssistantPage*>(reference ? reference->GetOwner() : nullptr);
+      if (page && page->GetAssistant()) {
+        shown = page;
+        ++pages;
+      }
+    }
+    if (pages == 0) return TKeyCarrier::GetName();
+    if (pages == 1) return shown->GetName();
+  }
   Hwinfo_ns::IHWViewTemplate* viewTemplate = nullptr;
   std::int32_t index = -1;
   IKeyCarrierAssistant* assistant = GetAssistant(&viewTemplate, &index);

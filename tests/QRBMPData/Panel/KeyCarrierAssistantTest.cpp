@@ -19,6 +19,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
+#include "support/LockHeldElsewhere.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
@@ -290,6 +291,49 @@ TEST(KeyCarrierAssistantPage, NamesEncodersAndSettingsReachTheControls) {
   EXPECT_EQ(channel->GetControl(1), nullptr) << "an empty type removes encoder 0's control";
   EXPECT_NE(channel->GetControl(2), nullptr);
   EXPECT_EQ(channel->GetControls()->Size(), controls - 1);
+}
+
+// A view's name is asked while its scheme's views list is held (the list's stream, an undo's copy
+// of it) and while the assistant's pages are (their stream asks the text of a page's view): the
+// page's name is found without either list, so a stream of each on two threads cannot wait for
+// the other. A view that two pages show is named by the first of them by position.
+TEST(KeyCarrierAssistant, AViewIsNamedByItsPageWhileAnotherThreadHoldsThePagesOrTheViews) {
+  AssistantScope t;
+  ASSERT_NE(t.assistant, nullptr);
+  TTFTView* meters = t.ViewOf(0);
+  TTFTView* channel = t.ViewOf(1);
+  ASSERT_NE(meters, nullptr);
+  ASSERT_NE(channel, nullptr);
+  auto* pages = dynamic_cast<Bo_ns::IBlockObject*>(t.assistant->GetPages());
+  auto* views = dynamic_cast<Bo_ns::IBlockObject*>(t.device->GetTFTScheme()->GetViews());
+  ASSERT_NE(pages, nullptr);
+  ASSERT_NE(views, nullptr);
+  t.Page(1)->SetPropertyText(L"PageLabel", L"Strip");
+  struct Held {
+    const char* what;
+    Bo_ns::IBlockObject* list;
+  };
+  for (const Held held : {Held{"pages", pages}, Held{"views", views}}) {
+    SCOPED_TRACE(held.what);
+    std::wstring names[2];
+    EXPECT_TRUE(QrbTest::FinishesWhileHeldElsewhere(
+        held.list->GetLockObject(),
+        [&] {
+          names[0] = meters->GetName();
+          names[1] = channel->GetViewName();
+        },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(names[0], L"TFT Assistant Meters");
+    EXPECT_EQ(names[1], L"TFT Assistant Strip");
+  }
+
+  ASSERT_EQ(t.Page(1)->SetPropertyUInt32(L"PageView", meters->GetID()), Bo_ns::PROP_SET_CHANGED);
+  EXPECT_EQ(meters->GetName(), L"TFT Assistant Meters");
+  t.Page(0)->SetPropertyText(L"PageLabel", L"Levels");
+  EXPECT_EQ(meters->GetName(), L"TFT Assistant Levels") << "the first page showing the view";
+  EXPECT_FALSE(channel->IsAssistantView());
+  EXPECT_EQ(channel->GetName().find(L"TFT Assistant"), std::wstring::npos)
+      << "a view no page shows keeps its own name";
 }
 
 // Deleting the key of a control of the active view deletes the control and the own key.
