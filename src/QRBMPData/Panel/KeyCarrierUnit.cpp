@@ -197,7 +197,13 @@ std::uint32_t TKeyCarrierUnit::GetKeyNumber(IKey* key) {
   return key && key->AsMPO() ? const_cast<IMPObject*>(key->AsMPO())->AsBO()->GetID() : 0;
 }
 
-bool TKeyCarrierUnit::IsIndependentKey(IKey* key) { return GetIndexOfKey(key) >= 0; }
+// A key's table asks this under its property lock, which comes after this vector's lock: the
+// key's place answers instead of a walk of the vector, as every own key is made in this vector
+// and stays listed in it while it lives.
+bool TKeyCarrierUnit::IsIndependentKey(IKey* key) {
+  if (!key || !key->AsMPO()) return false;
+  return const_cast<IMPObject*>(key->AsMPO())->AsBO()->GetParent() == keys_.GetBlockObject();
+}
 
 IKey* TKeyCarrierUnit::GetOrInsertKey(std::uint32_t number, bool force) {
   if (IsDefaultUnit() && !force) {

@@ -11,6 +11,7 @@
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/KeyCarrier.h"
+#include "support/LockHeldElsewhere.h"
 #include "support/MixerConsoleScope.h"
 #include "support/SampleNetDevice.h"
 
@@ -227,6 +228,62 @@ TEST(KeyCarrierUnit, KeyTextsNameTheUnitAndTheKeyNumber) {
   EXPECT_EQ(t.fader->GetKeyIDStr(own, false), L"Left.Key 7");
   EXPECT_EQ(t.fader->GetKeyIDStr(nullptr, false), L"");
   EXPECT_EQ(t.fader->GetPanelType(), QrbTest::kSampleFader4);
+}
+
+// Whether a key is a carrier's own is answered without the carrier's key list: a key's table
+// refresh asks it under the key's property lock, which comes after that list's lock. The answers
+// stay those of the list: the module's own key, the default unit's key it shares, and neither.
+TEST(KeyCarrierUnit, AKeysOwnerIsKnownWhileAnotherThreadHoldsTheKeyLists) {
+  SharedKeysScope t;
+  ASSERT_NE(t.fader, nullptr);
+  ASSERT_NE(t.shared, nullptr);
+  auto* own = dynamic_cast<TKey*>(t.fader->InsertIndependentKey(10));
+  auto* shared = dynamic_cast<TKey*>(t.fader->GetKeyByID(6));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(shared, nullptr);
+  ASSERT_TRUE(IsKeyOf(t.fader, own));
+  ASSERT_TRUE(IsKeyOf(t.shared, shared));
+  struct Case {
+    const char* what;
+    TIOUnit* unit;
+    IKey* key;
+    bool independent;
+  };
+  const Case cases[] = {
+      {"the module's own key", t.fader, own, true},
+      {"the shared key, asked of the module", t.fader, shared, false},
+      {"the shared key, asked of the default unit", t.shared, shared, true},
+      {"the module's key, asked of the default unit", t.shared, own, false},
+      {"no key", t.fader, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.unit->IsIndependentKey(c.key), c.independent);
+  }
+  // The module's own key refreshes its table; the default unit's key answers through the module
+  // that names that unit as its default.
+  for (Bo_ns::IBOBaseVector* list : {t.fader->GetKeys(), t.shared->GetKeys()}) {
+    std::uint32_t ownIndep = 0, sharedIndep = 1;
+    EXPECT_TRUE(QrbTest::FinishesWhileHeldElsewhere(list->GetSyncObject(), [&] {
+      own->RefreshCachedValues();
+      ownIndep = own->GetPropertyUInt32(L"IsIndep");
+      sharedIndep = shared->GetPropertyUInt32(L"IsIndep");
+    }));
+    EXPECT_EQ(ownIndep, 1u);
+    EXPECT_EQ(sharedIndep, 0u);
+  }
+  // A key made again by an undo is the module's own again.
+  Bo_ns::TUndoManager* undo = t.s.Project()->GetUndoManager();
+  undo->BeginEdit();
+  ASSERT_TRUE(t.fader->DeleteIndependentKey(10));
+  undo->EndEdit(L"Shared key 10");
+  EXPECT_EQ(t.fader->GetKeyByID(10), shared);
+  undo->Undo();
+  auto* again = dynamic_cast<TKey*>(t.fader->GetKeyByID(10));
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, shared);
+  EXPECT_TRUE(t.fader->IsIndependentKey(again));
+  EXPECT_EQ(again->GetPropertyUInt32(L"IsIndep"), 1u);
 }
 
 }  // namespace
