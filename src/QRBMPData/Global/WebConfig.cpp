@@ -296,10 +296,20 @@ std::wstring WebWriteJson(const TWebExportNode& root, bool styled, std::size_t s
 
 // ---- web configuration
 
+TWebConfig::TEntries::TEntries(const TQRBClassID* elemClassID, TWebConfig* owner,
+                               std::uint32_t id, const wchar_t* elemName)
+    : TMPObjectVec(elemClassID, owner, id, elemName, 0), owner_(owner) {}
+
+// A configuration outside a device (made alone by the class broker) has no unit list to wait for.
+Qrbutil_ns::IQRBSyncObject* TWebConfig::TEntries::GetOuterLock() {
+  Qrbutil_ns::IQRBSyncObject* units = DeviceUnitListLock(owner_);
+  return units ? units : TMPObjectVec::GetOuterLock();
+}
+
 TWebConfig::TWebConfig(IBlockObject* parent)
     : TMPXMLObject(parent, 0, 0, 0, L"TDeviceWebConfig"),
-      units_(&CLSID_TWebUnitConfig, this, kWebUnitConfigsBlock, L"WebUnitConfig", 0),
-      consoles_(&CLSID_TWebConsoleConfig, this, kWebConsoleConfigsBlock, L"WebConsoleConfig", 0) {
+      units_(&CLSID_TWebUnitConfig, this, kWebUnitConfigsBlock, L"WebUnitConfig"),
+      consoles_(&CLSID_TWebConsoleConfig, this, kWebConsoleConfigsBlock, L"WebConsoleConfig") {
   SetClassInfo(&CLSID_TWebConfig, TQRBVarParam());
   SetUniqueNamePrefix(L"WEBCONFIG");
   RegisterProperties();

@@ -51,12 +51,25 @@ class TWebConfig : public TMPXMLObject, public IWebConfig, public Bo_ns::IConfid
   Bo_ns::IBOBaseVector* GetWebConsoleConfigs() override { return &consoles_; }
 
  private:
+  // An entry list comes after the device's unit list in the lock order (an entry asks for its
+  // unit while it streams, a unit's delete takes out its entries): the unit list is its outer
+  // lock, taken before it by every record, read and delete that starts at an entry.
+  class TEntries : public TMPObjectVec {
+   public:
+    TEntries(const Bo_ns::TQRBClassID* elemClassID, TWebConfig* owner, std::uint32_t id,
+             const wchar_t* elemName);
+    Qrbutil_ns::IQRBSyncObject* GetOuterLock() override;
+
+   private:
+    TWebConfig* owner_;
+  };
+
   void RegisterProperties();
   // The entry of the unit in the vector, made when the unit exists and has none.
   IMPObject* GetEntry(TMPObjectVec& vector, std::uint32_t unitID, bool withView);
 
-  TMPObjectVec units_;
-  TMPObjectVec consoles_;
+  TEntries units_;
+  TEntries consoles_;
   std::uint32_t flags_ = 0;
 };
 

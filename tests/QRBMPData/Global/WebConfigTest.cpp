@@ -14,10 +14,12 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Global/WebConfig.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Panel/Key.h"
+#include "QRBUtil/SyncObject.h"
 #include "support/BlockFormats.h"
 #include "support/LogCapture.h"
 #include "support/ProtocolLog.h"
@@ -362,6 +364,38 @@ TEST(WebConfig, TheExportIsTheTextTheJsonLibraryWritesOfItStyledAndCompact) {
   const std::wstring stored = device->GetIOUnit(kFaderB)->AsMPO()->AsEO()->GetName();
   ASSERT_NE(stored.find(L'"'), std::wstring::npos) << "the unit keeps its name";
   EXPECT_NE(compact.find(L"\"Q\\\"b\\\\"), std::wstring::npos) << Platform::ToUtf8(compact);
+}
+
+// An entry streams with its unit at hand (a console's export is built from it), so its lists come
+// after the unit list: an edit's undo record of an entry, and the undo's read of it, take the
+// unit list before the entry's list, as the configuration's own stream does.
+TEST(WebConfig, AnEntrysRecordAndItsUndoTakeTheUnitListBeforeTheEntryList) {
+  QrbTest::SampleNetDeviceScope scope;
+  TNetDevice* device = scope.AddSampleDevice();
+  TWebConfig* web = WebOf(device);
+  ASSERT_NE(web, nullptr);
+  auto* console = dynamic_cast<IMPObject*>(web->GetWebConsoleConfig(kFrame));
+  ASSERT_NE(console, nullptr);
+  ASSERT_NE(web->GetWebUnitConfig(kCentre), nullptr);
+  Qrbutil_ns::IQRBSyncObject* unitList = device->GetIOUnits()->GetLockObject();
+  for (Bo_ns::IBOBaseVector* entries : {web->GetWebUnitConfigs(), web->GetWebConsoleConfigs()}) {
+    Qrbutil_ns::IQRBSyncObject* list = dynamic_cast<Bo_ns::IBlockObject*>(entries)->GetLockObject();
+    EXPECT_EQ(list->GetOuterLock(), unitList);
+    Qrbutil_ns::TOuterLocks outer(entries->GetByIndex(0)->GetLockObject(), false, "test");
+    EXPECT_TRUE(Qrbutil_ns::HeldLocks::Holds(unitList));
+    EXPECT_TRUE(Qrbutil_ns::HeldLocks::Holds(list));
+  }
+  EXPECT_FALSE(Qrbutil_ns::HeldLocks::Holds(unitList));
+
+  Bo_ns::TUndoManager* undo = scope.Project()->GetUndoManager();
+  const std::wstring caption = Text(console, L"Caption");
+  undo->BeginEdit();
+  EXPECT_TRUE(console->AsPM()->SetPropertyText(L"Caption", L"Desk"));
+  undo->EndEdit(L"Caption");
+  EXPECT_EQ(Text(console, L"Caption"), L"Desk");
+  undo->Undo();
+  EXPECT_EQ(Text(console, L"Caption"), caption);
+  EXPECT_NE(Text(console, L"Export").find(L"\"Hall frame\""), std::wstring::npos);
 }
 
 }  // namespace WebConfigCase
