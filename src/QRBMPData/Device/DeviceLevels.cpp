@@ -39,9 +39,10 @@ IQRBPropertyManager* ChannelValues(IMPChannel* channel) {
   return object ? object->AsPM() : nullptr;
 }
 
+// The channel's answer is its "IOType" property's value without the look-up of the property by
+// name and the run of its getter.
 std::uint32_t IOTypeOf(IMPChannel* channel) {
-  IQRBPropertyManager* values = ChannelValues(channel);
-  return values ? values->GetPropertyUInt8(L"IOType") : 0;
+  return ChannelValues(channel) ? static_cast<std::uint8_t>(channel->GetIOType()) : 0;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ bool TBaseDevice::SetChannelHeadroom(IMPChannel* channel, std::int8_t level, IIO
   if (!values) return false;
   if (!unit) unit = channel->AsMPO()->GetIOUnit();
   if (!unit) return false;
-  const std::uint32_t type = values->GetPropertyUInt8(L"IOType");
+  const std::uint32_t type = IOTypeOf(channel);
   const std::int32_t maxLevel = values->GetPropertyInt8(L"MaxLevel");
   std::int32_t headroom = 0;
   if (IsAnalogue(type)) {

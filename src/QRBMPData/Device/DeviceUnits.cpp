@@ -11,6 +11,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/InterfaceCast.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Mpd_ns {
 
@@ -20,8 +21,8 @@ namespace {
 
 Qrbinfo_ns::TQRBInfoFormatter& UnitsLog() { return Qrbinfo_ns::InfoFormatter(); }
 
-// Walks over every unit of the device (a new unit's ordinal among its kind) ask this of each:
-// the cast learnt once per class.
+// A unit found by its ID is checked as a live object before it is used; the cast is learnt once
+// per class.
 TIOUnit* LiveUnit(IBlockObject* object, const char* site) {
   return object && IBlockObject::IsBlockObject(object, site)
              ? Qrbutil_ns::InterfaceCast<TIOUnit>(object)
@@ -30,18 +31,28 @@ TIOUnit* LiveUnit(IBlockObject* object, const char* site) {
 
 }  // namespace
 
-TIOUnit* TDeviceUnits::UnitAt(std::uint32_t index) {
-  return LiveUnit(units_.GetByIndex(index), "TDeviceUnits::UnitAt");
+template <typename Visit>
+void TDeviceUnits::ForEachUnit(Visit&& visit) {
+  // One pass under the list's lock: the list's elements stay while it is held, so none is
+  // looked up in the register of live objects, and the walk of a device's every unit for each
+  // new unit costs a read per unit.
+  Qrbutil_ns::TBAutoLock lock(units_.GetSyncObject(), false,
+                              QRB_LOCK_SITE("TDeviceUnits::ForEachUnit"));
+  for (TBOIterator it = units_.Begin(); it != units_.End(); ++it)
+    if (*it)
+      if (TIOUnit* unit = Qrbutil_ns::InterfaceCast<TIOUnit>(*it)) visit(*unit);
 }
 
 std::uint32_t TDeviceUnits::LowestFreeID() {
   // Among n units one of the IDs 1 to n + 1 is free: only those are marked, in one allocation
   // rather than a tree node for every unit of the device.
-  const std::uint32_t count = units_.Size();
+  Qrbutil_ns::TBAutoLock lock(units_.GetSyncObject(), false,
+                              QRB_LOCK_SITE("TDeviceUnits::LowestFreeID"));
+  const auto count = static_cast<std::uint32_t>(units_.End() - units_.Begin());
   std::vector<bool> used(static_cast<std::size_t>(count) + 2, false);
-  for (std::uint32_t i = 0; i < count; ++i)
-    if (IBlockObject* object = units_.GetByIndex(i))
-      if (const std::uint32_t id = object->GetID(); id <= count + 1) used[id] = true;
+  for (TBOIterator it = units_.Begin(); it != units_.End(); ++it)
+    if (*it)
+      if (const std::uint32_t id = (*it)->GetID(); id <= count + 1) used[id] = true;
   std::uint32_t id = 1;
   while (used[id]) ++id;
   return id;
@@ -104,10 +115,10 @@ IIOUnit* TDeviceUnits::GetIOUnit(std::uint32_t id) {
 
 std::uint32_t TDeviceUnits::CountUnitsOfType(std::uint16_t partType, std::uint8_t mixer) {
   std::uint32_t count = 0;
-  for (std::uint32_t i = 0; i < units_.Size(); ++i)
-    if (TIOUnit* unit = UnitAt(i))
-      count += static_cast<std::uint16_t>(unit->GetTypeID()) == partType &&
-               (mixer == MIXER_NONE || unit->GetMixerNumber() == mixer);
+  ForEachUnit([&](TIOUnit& unit) {
+    count += static_cast<std::uint16_t>(unit.GetTypeID()) == partType &&
+             (mixer == MIXER_NONE || unit.GetMixerNumber() == mixer);
+  });
   return count;
 }
 
@@ -118,14 +129,12 @@ std::uint32_t TDeviceUnits::GetUnitOrdinal(IIOUnit* unit, std::uint8_t mixer,
   const std::uint32_t part = static_cast<std::uint16_t>(unit->GetTypeID());
   const std::uint32_t own = unit->AsMPO()->AsBO()->GetID();
   std::uint32_t ordinal = 0;
-  for (std::uint32_t i = 0; i < units_.Size(); ++i) {
-    TIOUnit* other = UnitAt(i);
-    if (!other || other->HasReservedID() || static_cast<std::uint16_t>(other->GetTypeID()) != part)
-      continue;
-    if (mixer != MIXER_NONE && other->GetMixerNumber() != mixer) continue;
+  ForEachUnit([&](TIOUnit& other) {
+    if (other.HasReservedID() || static_cast<std::uint16_t>(other.GetTypeID()) != part) return;
+    if (mixer != MIXER_NONE && other.GetMixerNumber() != mixer) return;
     ++count;
-    ordinal += other->GetID() <= own;
-  }
+    ordinal += other.GetID() <= own;
+  });
   return ordinal;
 }
 

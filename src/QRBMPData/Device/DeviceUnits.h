@@ -43,7 +43,9 @@ class TDeviceUnits {
                           Bo_ns::IBlockObject* b);
 
  private:
-  TIOUnit* UnitAt(std::uint32_t index);
+  // Calls visit with each unit of the list, in list order, under the list's lock.
+  template <typename Visit>
+  void ForEachUnit(Visit&& visit);
   std::uint32_t LowestFreeID();
 
   TMPObjectVec& units_;

@@ -3,6 +3,7 @@
 // back without a failure in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -121,6 +124,80 @@ TEST(SampleDevice, AnIDInUseIsRefusedAndUnitsAreCountedByPart) {
   for (std::uint32_t i = 0; i < device->GetIOUnits()->Size(); ++i)
     ids += device->GetIOUnits()->GetByIndex(i)->GetID() == 1;
   EXPECT_EQ(ids, 1u);
+}
+
+TEST(SampleDevice, NewUnitsTakeTheLowestFreeIDAndCountAmongTheUnitsOfTheirPart) {
+  QrbTest::RunningApp app;
+  IBaseDevice* device = app.AddNetDevice();
+  ASSERT_NE(device, nullptr);
+  constexpr std::uint32_t kDIO8 = 1102;
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t part : {kAIO8, kAIO8, kDIO8, kAIO8}) {
+    IIOUnit* unit = device->InsertIOUnit(part, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(unit, nullptr);
+    ids.push_back(unit->AsMPO()->AsBO()->GetID());
+  }
+  // The labels count each part's units by ID; the other part's unit counts from one.
+  const std::wstring aio = Unit(device, ids[0])->GetLabelText();
+  ASSERT_GE(aio.size(), 2u);
+  const std::wstring base = aio.substr(0, aio.size() - 2);
+  EXPECT_EQ(aio, base + L"-1");
+  EXPECT_EQ(Unit(device, ids[1])->GetLabelText(), base + L"-2");
+  EXPECT_EQ(Unit(device, ids[3])->GetLabelText(), base + L"-3");
+  const std::wstring dio = Unit(device, ids[2])->GetLabelText();
+  EXPECT_NE(dio.find(L"-1", dio.size() - 2), std::wstring::npos) << dio;
+  std::uint32_t count = 0;
+  EXPECT_EQ(device->GetUnitOrdinal(Unit(device, ids[3]), MIXER_NONE, &count), 3u);
+  EXPECT_EQ(count, 3u);
+
+  // The freed ID of the second goes to the next unit, which stands second among its part again.
+  ASSERT_TRUE(device->DeleteIOUnit(ids[1]));
+  IIOUnit* again = device->InsertIOUnit(kAIO8, 0, 0, 0, 0, 0, 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->AsMPO()->AsBO()->GetID(), ids[1]);
+  EXPECT_EQ(Unit(device, ids[1])->GetLabelText(), base + L"-2");
+  EXPECT_EQ(device->CountUnitsOfType(kAIO8, MIXER_NONE), 3u);
+  EXPECT_EQ(device->CountUnitsOfType(kDIO8, MIXER_NONE), 1u);
+}
+
+TEST(SampleDevice, TheDevicesLevelsGiveTheChannelsTheirHeadroomByIOType) {
+  QrbTest::RunningApp app;
+  IBaseDevice* device = app.AddNetDevice();
+  ASSERT_NE(device, nullptr);
+  // The sample's I/O parts have analogue channels only (I/O types 3 and 4), each of maximum
+  // level 0: an analogue level below it is their headroom, one above it gives none.
+  auto headrooms = [](IIOUnit* unit) {
+    std::vector<std::int32_t> found;
+    IBOBaseVector* channels = unit->GetChannels();
+    for (std::uint32_t c = 0; c < channels->Size(); ++c) {
+      auto* channel = dynamic_cast<IMPChannel*>(channels->GetByIndex(c));
+      Bo_ns::IQRBPropertyManager* values = channel->AsMPO()->AsPM();
+      const std::uint32_t type = values->GetPropertyUInt32(L"IOType");
+      EXPECT_TRUE(type == 3 || type == 4) << type;
+      EXPECT_EQ(static_cast<std::uint32_t>(channel->GetIOType()), type);
+      EXPECT_EQ(values->GetPropertyInt8(L"MaxLevel"), 0);
+      found.push_back(values->GetPropertyInt8(L"Headroom"));
+    }
+    return found;
+  };
+  auto all = [](const std::vector<std::int32_t>& values, std::int32_t expected) {
+    return !values.empty() &&
+           std::all_of(values.begin(), values.end(), [&](std::int32_t v) { return v == expected; });
+  };
+  IIOUnit* first = device->InsertIOUnit(kAIO8, 0, 0, 0, 0, 0, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(all(headrooms(first), 0));  // the default analogue level, 6, is above 0
+
+  Bo_ns::IQRBPropertyManager* levels = device->AsMPO()->AsPM();
+  levels->SetPropertyInt8(L"LevelAnlg", -20);
+  EXPECT_TRUE(all(headrooms(first), -20));
+  IIOUnit* second = device->InsertIOUnit(1102, 0, 0, 0, 0, 0, 0);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(all(headrooms(second), -20));
+  // The digital level reaches no analogue channel.
+  levels->SetPropertyInt8(L"LevelDigt", -3);
+  EXPECT_TRUE(all(headrooms(first), -20));
+  EXPECT_TRUE(all(headrooms(second), -20));
 }
 
 TEST(SampleDevice, UndoingAnInsertAConnectionAndAModeChangeRestoresEveryByteQuietly) {
