@@ -391,6 +391,14 @@ bool InGetter(const TQRBMProperty* property) {
          runningGetters.end();
 }
 
+// Of those, the properties whose value object this thread is handing the getter's value to,
+// under the property table's lock.
+thread_local std::vector<const TQRBMProperty*> handingOver;
+
+bool HandingOver(const TQRBMProperty* property) {
+  return std::find(handingOver.begin(), handingOver.end(), property) != handingOver.end();
+}
+
 // A stored value is written under its owner's locks (the object's, then its property table's, as
 // a save takes them) and read under the property table's lock (and the outer lock the table
 // names); a read that reaches the object's children also takes the object's lock, which comes
@@ -413,7 +421,10 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
   tacc* access = description_.GetAccess();
   if (!access->HasGetter()) return true;
   if (InGetter(this)) {
-    TValueLock lock(owner_, false, clone, "TQRBMProperty::ReadGetter");
+    // The value object's announcement of the getter's value asks for the old value as a copy
+    // while this thread holds the property lock: the copy (a value, no child of the object) is
+    // taken under that lock alone, as the object's lock would come after it, against the order.
+    TValueLock lock(owner_, false, clone && !HandingOver(this), "TQRBMProperty::ReadGetter");
     if (&out != &cache_) out.Assign(cache_, clone);
     return true;
   }
@@ -437,6 +448,10 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
   }
   // The cached value object is shared by every reader.
   TValueLock lock(owner_, false, false, "TQRBMProperty::ReadGetter");
+  handingOver.push_back(this);
+  struct EndHandOver {
+    ~EndHandOver() { handingOver.pop_back(); }
+  } endHandOver;
   if (delivered.GetType() == VT_LPWSTR) {
     auto* value = dynamic_cast<IBlockValue*>(cache_.GetObject());
     if (!value) return false;

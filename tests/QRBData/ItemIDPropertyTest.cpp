@@ -3,12 +3,15 @@
 // notification and one undo record per change.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "support/ItemIDTestModel.h"
+#include "support/LockHeldElsewhere.h"
 #include "support/PropertyTestModel.h"
 #include "support/TestObjects.h"
 
@@ -251,20 +254,54 @@ TEST(ItemIDProperty, ABitFieldReadFromAStreamIsConvertedByItsSchema) {
   EXPECT_EQ(m.word, 1u << 3);
 }
 
-TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself) {
-  NumberSource source{3};
-  PropertyModel m;
-  PropertyHolder holder;
+namespace {
+
+// "Computed": a reference that the getter fills from the source; the model's log counts its
+// announced changes.
+IQRBProperty* AddGetterFilledReference(PropertyHolder& holder, PropertyModel& m,
+                                       NumberSource& source) {
   TQRBPropertyInfoTypesEx d(
       L"Computed", ttyp(&ClassID_TItemID, MakeItemIDParams(&m.project, &m.single)), &tstorNone,
       tacc(TQRBGetter{&NumberSource::Get, &source}, TQRBVarParam(), {}, TQRBVarParam(), {},
            TQRBChangeCallback{&CallbackLog::After, &m.log}),
       &tpresItemIDRefText);
-  ASSERT_NE(holder.AddProperty(d, PROP_GROUP_FIXED_NAME), nullptr);
+  return holder.AddProperty(d, PROP_GROUP_FIXED_NAME);
+}
+
+}  // namespace
+
+TEST(ItemIDProperty, AGetterDeliversTheNumberOfAReferenceWithoutReenteringItself) {
+  NumberSource source{3};
+  PropertyModel m;
+  PropertyHolder holder;
+  ASSERT_NE(AddGetterFilledReference(holder, m, source), nullptr);
   EXPECT_EQ(holder.GetPropertyUInt32(L"COMPUTED"), 3u);
   EXPECT_EQ(source.calls, 1);
   EXPECT_EQ(m.log.after, 1);
   EXPECT_EQ(holder.GetPropertyText(L"COMPUTED", nullptr, L""), m.user3.provider.GetIDText(nullptr));
+}
+
+// The reference a getter fills announces each new number while the reader holds the property
+// lock, and the announcement reads the old value back as a copy under that lock alone: waiting
+// there for the object's lock, it would wait for an edit that holds the object's lock and waits
+// for the property lock.
+TEST(ItemIDProperty, AGetterHandsANewNumberToItsReferenceWithoutWaitingForTheObjectsLock) {
+  NumberSource source{3};
+  PropertyModel m;
+  PropertyHolder holder;
+  ASSERT_NE(AddGetterFilledReference(holder, m, source), nullptr);
+  for (std::uint32_t id : {3u, 4u}) {
+    source.id = id;
+    std::uint32_t read = 0;
+    EXPECT_TRUE(QrbTest::FinishesWhileHeldElsewhere(
+        holder.GetLockObject(), [&] { read = holder.GetPropertyUInt32(L"COMPUTED"); },
+        std::chrono::seconds(5)))
+        << id;
+    EXPECT_EQ(read, id);
+  }
+  // Each new number was announced once, with the old value read back.
+  EXPECT_EQ(m.log.after, 2);
+  EXPECT_EQ(holder.GetPropertyText(L"COMPUTED", nullptr, L""), m.user4.provider.GetIDText(nullptr));
 }
 
 TEST(ItemIDProperty, ProviderObjectTextPresentation) {

@@ -3,6 +3,7 @@
 // mode, the container change and a button's key set-up.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "QRBMPData/TFTView/TFTView.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "services/ParserEvaluator.h"
+#include "support/LockHeldElsewhere.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Bo_ns;
@@ -200,6 +202,31 @@ TEST(TFTElementRules, AContainerTypeChangeSizesTheElementWithinItsViewAndChooses
   container->SetPropertyUInt32(L"ContainerTypeID", 200);
   EXPECT_EQ(container->GetRect(2), (TTFTRect{70, 10, 100, 50}));
   EXPECT_EQ(container->GetPropertyUInt32(L"ContainerTypeIntention"), 1u);
+}
+
+// The intention's getter hands a new number to the reference it caches while the reader holds
+// the element's property lock; the reference's announcement must not wait there for the
+// element's lock, which an edit of the element holds while it waits for the property lock.
+TEST(TFTElementRules, AContainersIntentionIsReadWhileAnotherThreadHoldsTheElementsLock) {
+  TRulesEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice();
+  auto* scheme = dynamic_cast<TTFTScheme*>(device->GetTFTScheme());
+  auto* type = dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, TCIT_CENTRAL, true));
+  ASSERT_NE(type, nullptr);
+  TTFTControl* container = RulesElement(RulesView(device, L"Host"), TFT_ELEM_CONTAINER, 0, 0, 20, 20);
+  ASSERT_NE(container, nullptr);
+  container->SetPropertyUInt32(L"ContainerTypeID", type->GetID());
+  ASSERT_EQ(container->GetPropertyUInt32(L"ContainerTypeIntention"), TCIT_CENTRAL);
+  // Behind the element's back: its next read hands the reference a new number.
+  type->SetPropertyUInt32(L"Intention", TCIT_FADER);
+  std::uint32_t seen = 0xFFFFFFFF;
+  EXPECT_TRUE(QrbTest::FinishesWhileHeldElsewhere(
+      container->GetLockObject(),
+      [&] { seen = container->GetPropertyUInt32(L"ContainerTypeIntention"); },
+      std::chrono::seconds(5)));
+  EXPECT_EQ(seen, TCIT_FADER);
+  EXPECT_EQ(container->GetPropertyUInt32(L"ContainerTypeIntention"), TCIT_FADER);
 }
 
 TEST(TFTElementRules, AButtonTakesTheViewsKeyAtItsButtonIDOrANewLogicBlock) {
