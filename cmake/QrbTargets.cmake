@@ -62,22 +62,13 @@ endfunction()
 # TSAN_DEEP_LOCKS names test cases (Suite.Case) that hold more than the 64 locks at once that
 # ThreadSanitizer's deadlock detector can follow on one thread (deep nesting, every lock taken
 # parent before child); under ThreadSanitizer they run with that detector off, all others with it on.
-# TSAN_LOCK_ORDER_OPEN names cases that still meet a known inversion of the model's lock order
-# (QRBUtil/SyncObject.h) in a cycle ThreadSanitizer sees: its detector runs off for them (data
-# races are still checked). LOCK_ORDER_LOG names cases in which the lock-order checker meets
-# such an inversion without a cycle. In both the checker only logs; every other case of the
-# plain and the AddressSanitizer builds runs with the checker on, and a report ends the case.
-# Under ThreadSanitizer, which has a detector of its own, the checker only logs.
-# TSAN_CYCLE_OPEN names cases the checker passes in which ThreadSanitizer's detector still sees a
-# cycle of locks (of one level, or outside the checker's order): under ThreadSanitizer its
-# detector runs off for them, elsewhere the checker ends them on a report like any other case.
+# Every case of the plain and the AddressSanitizer builds runs with the model's lock-order checker
+# (QRBUtil/SyncObject.h) ending the case on a report, but for the programs with an environment of
+# their own (below).
 # qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>]
-#          [TSAN_DEEP_LOCKS <Suite.Case...>] [TSAN_LOCK_ORDER_OPEN <Suite.Case...>]
-#          [LOCK_ORDER_LOG <Suite.Case...>] [TSAN_CYCLE_OPEN <Suite.Case...>])
+#          [TSAN_DEEP_LOCKS <Suite.Case...>])
 function(qrb_test name)
-  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV;TSAN_DEEP_LOCKS;TSAN_LOCK_ORDER_OPEN;LOCK_ORDER_LOG;TSAN_CYCLE_OPEN"
-                        ${ARGN})
-  list(APPEND ARG_TSAN_DEEP_LOCKS ${ARG_TSAN_LOCK_ORDER_OPEN} ${ARG_TSAN_CYCLE_OPEN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;ENV;TSAN_DEEP_LOCKS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT qrb_test_support)
   endif()
@@ -106,18 +97,10 @@ function(qrb_test name)
   # discovery as one list (the second would be taken for a property). So the programs that need
   # an environment of their own (the GUI programs, ENV) run without the checker, and under
   # ThreadSanitizer, whose own detector stands for it, the checker stays off.
-  if(QRB_TSAN)
+  if(QRB_TSAN OR ARG_ENV)
     set(checked_env ${ARG_ENV})
-    set(open_env "TSAN_OPTIONS=detect_deadlocks=0")
-  elseif(ARG_ENV)
-    set(checked_env ${ARG_ENV})
-    set(open_env ${ARG_ENV})
   else()
     set(checked_env "QRB_LOCK_ORDER=abort")
-    set(open_env "QRB_LOCK_ORDER=log")
-  endif()
-  if(NOT QRB_TSAN)
-    list(APPEND ARG_TSAN_LOCK_ORDER_OPEN ${ARG_LOCK_ORDER_LOG})
   endif()
   list(LENGTH ARG_ENV env_count)
   if(env_count GREATER 1)
@@ -127,32 +110,16 @@ function(qrb_test name)
   if(checked_env)
     list(APPEND props ENVIRONMENT "${checked_env}")
   endif()
-  list(JOIN ARG_TSAN_LOCK_ORDER_OPEN ":" open)
   # Listing the cases of a sanitizer build on a loaded machine takes longer than CTest's default
   # five seconds, and a listing that times out fails the whole run.
   if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
     list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
-    set(deep_env "TSAN_OPTIONS=detect_deadlocks=0")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
       PROPERTIES ${props})
     # Without the detector these cases run in full, the byte-flip and cut cases of a project of
     # real units over two minutes under ThreadSanitizer.
-    if(open)
-      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        TEST_FILTER "${deep}-${open}" PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 400)
-      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        TEST_FILTER "${open}" PROPERTIES ENVIRONMENT "${open_env}" TIMEOUT 400)
-    else()
-      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        TEST_FILTER "${deep}" PROPERTIES ENVIRONMENT "${deep_env}" TIMEOUT 400)
-    endif()
-    return()
-  endif()
-  if(open)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${open}"
-      PROPERTIES ${props})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${open}"
-      PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${open_env}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      TEST_FILTER "${deep}" PROPERTIES ENVIRONMENT "TSAN_OPTIONS=detect_deadlocks=0" TIMEOUT 400)
     return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
