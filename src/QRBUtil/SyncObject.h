@@ -33,7 +33,10 @@
 // each pair of sites once.
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace Qrbutil_ns {
 
@@ -128,6 +131,74 @@ bool Holds(const IQRBSyncObject* lock);
 
 }  // namespace HeldLocks
 
+// The mutex of a sync object: recursive, 16 bytes where std::recursive_mutex takes 40, since
+// every block object carries one. A waiter sleeps on the state word (a futex on Linux); the
+// owner's depth is its own alone. ThreadSanitizer sees only the outermost lock and unlock.
+class TRecursiveLock {
+ public:
+  TRecursiveLock() = default;
+  TRecursiveLock(const TRecursiveLock&) = delete;
+  TRecursiveLock& operator=(const TRecursiveLock&) = delete;
+#if defined(__SANITIZE_THREAD__)
+  ~TRecursiveLock() { __tsan_mutex_destroy(this, 0); }
+#endif
+
+  void lock() {
+    const void* me = ThreadMark();
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return;
+    }
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_pre_lock(this, 0);
+#endif
+    std::uint32_t seen = kFree;
+    if (!state_.compare_exchange_strong(seen, kLocked, std::memory_order_acquire,
+                                        std::memory_order_relaxed))
+      Wait(seen);
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_post_lock(this, 0, 0);
+#endif
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+  }
+
+  void unlock() {
+    if (--depth_ != 0) return;
+    owner_.store(nullptr, std::memory_order_relaxed);
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_pre_unlock(this, 0);
+#endif
+    if (state_.exchange(kFree, std::memory_order_release) == kContended) state_.notify_one();
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_post_unlock(this, 0);
+#endif
+  }
+
+ private:
+  static constexpr std::uint32_t kFree = 0;
+  static constexpr std::uint32_t kLocked = 1;
+  // Locked, and a thread may sleep on it: the unlock wakes one.
+  static constexpr std::uint32_t kContended = 2;
+
+  // An address no other live thread shares names the thread.
+  static const void* ThreadMark() {
+    static constinit thread_local char mark = 0;
+    return &mark;
+  }
+  void Wait(std::uint32_t seen) {
+    if (seen != kContended) seen = state_.exchange(kContended, std::memory_order_acquire);
+    while (seen != kFree) {
+      state_.wait(kContended, std::memory_order_relaxed);
+      seen = state_.exchange(kContended, std::memory_order_acquire);
+    }
+  }
+
+  std::atomic<std::uint32_t> state_{kFree};
+  std::uint32_t depth_ = 0;
+  std::atomic<const void*> owner_{nullptr};
+};
+
 class TQRBSyncObject : public IQRBSyncObject {
  public:
   TQRBSyncObject() = default;
@@ -153,7 +224,7 @@ class TQRBSyncObject : public IQRBSyncObject {
     if (LockOrder::Checking()) LockOrder::Release(this);
   }
 
-  std::recursive_mutex mutex_;
+  TRecursiveLock mutex_;
 };
 
 // A lock of a fixed level, at no cost in size: the level is the class's.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "QRBUtil/SyncObject.h"
 
@@ -74,6 +75,28 @@ TEST(SyncObject, NestedReadUnderWriteAndOtherThreadsWait) {
   }
   other.join();
   EXPECT_TRUE(otherGotIt);
+}
+
+// Threads that take the lock again inside their hold, against each other: no count lost, and
+// every sleeping waiter woken (a lost wake-up hangs the case).
+TEST(SyncObject, ThreadsTakingTheLockInTurnAndAgainInsideLoseNoCount) {
+  TQRBSyncObject sync;
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20000;
+  long count = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int round = 0; round < kRounds; ++round) {
+        TBAutoLock write(&sync, true, "outer");
+        TBAutoLock read(&sync, false, "inner");
+        ++count;
+        // Now and then hold it long enough that the others go to sleep on it.
+        if (round % 4096 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(count, long{kThreads} * kRounds);
 }
 
 TEST(SyncObject, CopyGetsAFreshUnlockedLock) {
