@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <optional>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -358,10 +359,20 @@ bool TBlockObject::SetID(std::uint32_t id, int mode) {
   }
   const std::uint32_t oldID = id_;
   if (wasValid && mode != 1) BeforeIDChange(oldID, &id);
-  id_ = id;
-  flags_ |= BO_FLAG_ID_VALID;
-  if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
+  if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
+    // Its list finds its elements by ID under its lock: a thread that does not hold it (a delete
+    // announcement resetting the element's ID) takes the element's outer locks for the change,
+    // which calls nothing.
+    std::optional<Qrbutil_ns::TOuterLocks> outer;
+    if (!Qrbutil_ns::HeldLocks::Holds(parent_->GetLockObject()))
+      outer.emplace(this, true, QRB_LOCK_SITE("TBlockObject::SetID"));
+    id_ = id;
+    flags_ |= BO_FLAG_ID_VALID;
     container->ReserveID(this, oldID);
+  } else {
+    id_ = id;
+    flags_ |= BO_FLAG_ID_VALID;
+  }
   if ((options_ & BO_OPT_UNIQUE_NAMING) && (parent_ || !MoveRootPaths())) SetUniqueName();
   if (mode != 1) {
     AfterIDChange(oldID, id);
