@@ -547,7 +547,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
         {L"&Channels", &channels_, 4},
         {L"&SubUnits", &subUnits_, 5},
         {L"&Connects", &ports_->GetConnects(), 6},
-        {L"Keys", carrier ? dynamic_cast<IBlockObject*>(carrier->GetKeys()) : nullptr, 2},
+        {L"Keys", carrier ? Qrbutil_ns::InterfaceCast<IBlockObject>(carrier->GetKeys()) : nullptr, 2},
         {L"&Routings", &routings_, 7},
         {L"&RoutingAddrs", &routingAddrs_, 8},
         {L"&Displays", &displays_, 9},
