@@ -603,8 +603,11 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
   } else if (lastCompressedContent > 0) {
     // Compressed blocks are few (a project file has one), and the next is most often the same
     // object written again: room for what the last one held spares the copies of growing the
-    // content up to it.
-    memory->Reserve(lastCompressedContent + lastCompressedContent / 8);
+    // content up to it. Room that cannot be had is no fault: the content grows as it is written.
+    try {
+      memory->Reserve(lastCompressedContent + lastCompressedContent / 8);
+    } catch (const Platform::StreamError&) {
+    }
   }
   TBinaryFilter* inner =
       sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
