@@ -371,8 +371,9 @@ void TBinaryFilter::PrepareSubFilter(TBinaryFilter* subFilter, const wchar_t* na
 inline std::int16_t TBinaryFilter::DoIORaw(void* buffer, std::size_t n) {
   std::uint8_t bytes[8];
   if (IsWriting()) {
-    std::memcpy(bytes, buffer, n);
-    Reverse(bytes, n);
+    // Turned in one pass: a copy of a width known only here would be a library call per value.
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = in[n - 1 - i];
     WriteStream(bytes, n);
   } else if (const std::uint8_t* field = FieldInPlace(n)) {
     auto* out = static_cast<std::uint8_t*>(buffer);
@@ -404,14 +405,14 @@ void TBinaryFilter::WriteBE(std::uint32_t value, std::size_t n) {
 void TBinaryFilter::PatchBE(std::int64_t pos, std::uint32_t value, std::size_t n) {
   Platform::Stream* stream = RunStream();
   if (!stream) return;
-  std::uint8_t bytes[4];
-  binary_fields::PutBE(value, bytes, n);
   // A memory stream is patched in place; the position stays at the end, where it returns to.
   if (memory_ && pos >= 0 && memory_->Position() == memory_->Size() &&
       pos + static_cast<std::int64_t>(n) <= memory_->Size()) {
-    std::memcpy(memory_->Memory() + pos, bytes, n);
+    binary_fields::PutBE(value, memory_->Memory() + pos, n);
     return;
   }
+  std::uint8_t bytes[4];
+  binary_fields::PutBE(value, bytes, n);
   stream->SetPosition(pos);
   stream->Write(bytes, n);
   stream->Seek(0, Platform::SeekOrigin::End);

@@ -35,6 +35,9 @@ constexpr std::size_t kZlibChunk = 64 * 1024;
 // Deflate cannot expand data by more than about 1032:1; a count beyond that is a lie.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
+// The content size of the last compressed block this thread wrote.
+thread_local std::int64_t lastCompressedContent = 0;
+
 // All bits of a field of n bytes.
 std::uint32_t FieldMask(std::size_t n) {
   return n >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * n)) - 1;
@@ -597,6 +600,14 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
   if (sub->GetDirection() != BF_DIR_WRITE) {
     sub->ReadCompressed(*memory);
     memory->SetPosition(0);
+  } else if (lastCompressedContent > 0) {
+    // Compressed blocks are few (a project file has one), and the next is most often the same
+    // object written again: room for what the last one held spares the copies of growing the
+    // content up to it. Room that cannot be had is no fault: the content grows as it is written.
+    try {
+      memory->Reserve(lastCompressedContent + lastCompressedContent / 8);
+    } catch (const Platform::StreamError&) {
+    }
   }
   TBinaryFilter* inner =
       sub->MakeInnerFilter(memory.get(), sub->GetFlags() | BF_MODE_IN_COMPRESSED);
@@ -609,8 +620,10 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
 void TBinaryFilter::EndCompressedBlock(TBlockFilter*& subFilter) {
   auto* inner = static_cast<TBinaryFilter*>(subFilter);
   auto* outer = static_cast<TBinaryFilter*>(inner->GetParent());
-  if (inner->GetDirection() == BF_DIR_WRITE && inner->ownInnerStream_)
+  if (inner->GetDirection() == BF_DIR_WRITE && inner->ownInnerStream_) {
+    lastCompressedContent = inner->ownInnerStream_->Size();
     outer->WriteCompressed(*inner->ownInnerStream_);
+  }
   // The inner filter counted on from the outer one's count; only its own objects are added.
   outer->AddObjectCount(inner->GetObjectCountDelta());
   outer->AppendMessagesOf(inner);
