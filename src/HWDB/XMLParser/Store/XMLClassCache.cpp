@@ -13,6 +13,7 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/XMLClassDef.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Hwinfo_ns {
 
@@ -20,7 +21,8 @@ namespace {
 
 // The child list of a stored object by its child index.
 Bo_ns::IBOBaseVector* ChildList(Bo_ns::IBlockObject* object, std::uint32_t index) {
-  return object ? dynamic_cast<Bo_ns::IBOBaseVector*>(object->GetChildByID(index)) : nullptr;
+  return object ? Qrbutil_ns::InterfaceCast<Bo_ns::IBOBaseVector>(object->GetChildByID(index))
+                : nullptr;
 }
 
 std::wstring PropText(Bo_ns::TQRBPropertyManager* pm, const wchar_t* name) {
@@ -31,8 +33,19 @@ std::wstring PropText(Bo_ns::TQRBPropertyManager* pm, const wchar_t* name) {
 class TPropertyFields {
  public:
   enum : std::size_t {
-    kUniqueID = 0, kName = 1, kIndex = 2, kDataType = 3, kCondition = 4, kBeforeChange = 5,
-    kAfterChange = 6, kStorage = 7, kOffset = 8, kSize = 9, kFlags = 12, kAfterInit = 13, kCount = 14
+    kUniqueID = 0,
+    kName = 1,
+    kIndex = 2,
+    kDataType = 3,
+    kCondition = 4,
+    kBeforeChange = 5,
+    kAfterChange = 6,
+    kStorage = 7,
+    kOffset = 8,
+    kSize = 9,
+    kFlags = 12,
+    kAfterInit = 13,
+    kCount = 14
   };
 
   explicit TPropertyFields(IHWInfo* property)
@@ -40,7 +53,8 @@ class TPropertyFields {
     const THWPlainFields& fields = XMLPropertyFields();
     names_ = fields.Names();
     std::fill(std::begin(fields_), std::end(fields_), nullptr);
-    if (info_) info_->FieldsInOrder(0, names_, std::min<std::size_t>(kCount, fields.Size()), fields_);
+    if (info_)
+      info_->FieldsInOrder(0, names_, std::min<std::size_t>(kCount, fields.Size()), fields_);
   }
 
   // A field that the object lacks reads as empty; an object of no known class is asked by name.
@@ -109,7 +123,7 @@ Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group) {
     const std::uint32_t n = properties->Size();
     def->properties.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i)
-      if (auto* property = dynamic_cast<IHWInfo*>(properties->GetByIndex(i)))
+      if (auto* property = Qrbutil_ns::InterfaceCast<IHWInfo>(properties->GetByIndex(i)))
         def->properties.push_back(MakePropDef(property));
   }
   return def;
@@ -131,7 +145,7 @@ void CacheClassDef(IHWInfo* xmlClass) {
   if (Bo_ns::IBOBaseVector* groups = ChildList(xmlClass->GetBlockObject(), 2)) {
     const std::uint32_t n = groups->Size();
     for (std::uint32_t i = 0; i < n; ++i)
-      if (auto* group = dynamic_cast<IHWInfo*>(groups->GetByIndex(i)))
+      if (auto* group = Qrbutil_ns::InterfaceCast<IHWInfo>(groups->GetByIndex(i)))
         entry.groups.emplace_back(group->GetBlockObject()->GetID(), MakeGroup(group));
   }
 }
