@@ -18,6 +18,14 @@ void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) 
   AddFixedDescriptions(descriptions.data(), descriptions.size());
 }
 
+void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
+  // Each property takes over the description it is made from: the object gets copies.
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions;
+  descriptions.reserve(fields.Size());
+  for (std::size_t i = 0; i < fields.Size(); ++i) descriptions.push_back(fields.Description(i));
+  AddFixedDescriptions(descriptions.data(), descriptions.size());
+}
+
 void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions,
                                          std::size_t count) {
   AddProperties(descriptions, static_cast<std::uint32_t>(count), Bo_ns::PROP_GROUP_FIXED_NAME);

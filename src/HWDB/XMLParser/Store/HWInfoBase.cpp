@@ -101,10 +101,13 @@ Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp*
   return CreateProperty(description, Bo_ns::PROP_GROUP_FIXED, false);
 }
 
-THWPlainFields::THWPlainFields(std::initializer_list<TField> fields) {
-  descriptions_.reserve(fields.size());
-  for (const TField& field : fields)
-    descriptions_.push_back(PlainFieldDescription(field.name, field.type));
+THWPlainFields::THWPlainFields(std::initializer_list<TField> fields)
+    : THWPlainFields(fields.begin(), fields.size()) {}
+
+THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
+  descriptions_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    descriptions_.push_back(PlainFieldDescription(fields[i].name, fields[i].type));
   names_.reserve(descriptions_.size());
   for (const Bo_ns::TQRBPropertyInfoTypesEx& description : descriptions_)
     names_.push_back(description.GetName().c_str());

@@ -24,6 +24,7 @@ class THWPlainFields {
     Bo_ns::ttyp* type;
   };
   explicit THWPlainFields(std::initializer_list<TField> fields);
+  THWPlainFields(const TField* fields, std::size_t count);
 
   std::size_t Size() const { return descriptions_.size(); }
   const Bo_ns::TQRBPropertyInfoTypesEx& Description(std::size_t index) const {
