@@ -2,7 +2,10 @@
 // Class identity by GUID class ID and the process-wide class broker that creates objects by
 // class ID and keeps the data type definitions by type name.
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -141,8 +144,22 @@ using TQRBCreateFunction = IQRBClass* (*)(IBlockObject* parent, TQRBClassInfo*& 
 using TQRBTypeDefFunction = bool (*)(TBaseQRBDataTypeDef* typeDef, IBlockObject* owner,
                                      IQRBPropertyManager* propertyManager, TQRBClassInfo* info);
 
+// The IDs' own order (their bytes one by one), eight bytes at a time: every object made finds
+// its class by its ID.
 struct TPred_OrderByGUID {
-  bool operator()(const TQRBClassID* a, const TQRBClassID* b) const { return *a < *b; }
+  static std::uint64_t Word(const TQRBClassID& id, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, id.bytes.data() + at, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
+  bool operator()(const TQRBClassID* a, const TQRBClassID* b) const {
+    if (a == b) return false;
+    const std::uint64_t high = Word(*a, 0);
+    const std::uint64_t otherHigh = Word(*b, 0);
+    if (high != otherHigh) return high < otherHigh;
+    return Word(*a, 8) < Word(*b, 8);
+  }
 };
 
 struct TQRBClassRegister {

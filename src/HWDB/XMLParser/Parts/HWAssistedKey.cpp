@@ -9,10 +9,11 @@
 namespace Hwinfo_ns {
 
 THWAssistedKey::THWAssistedKey(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  const THWPropertyRow rows[] = {{L"linkid", &Bo_ns::ttypUInt32},
-                                 {L"keydata", &Bo_ns::ttypString4096},
-                                 {L"ConfigLocked", &Bo_ns::ttypUInt32}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"linkid", &Bo_ns::ttypUInt32},
+                                        {L"keydata", &Bo_ns::ttypString4096},
+                                        {L"ConfigLocked", &Bo_ns::ttypUInt32}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWAssistedKey::GetClassName() { return Platform::FormatW(L"Key %u", GetID()); }

@@ -15,14 +15,15 @@ namespace Hwinfo_ns {
 
 THWDisplay::THWDisplay(Bo_ns::IBlockObject* parent)
     : THWMemberInfo(parent), lines_(&ClassID_THWDisplayLine, this, 2, L"DisplayLine") {
-  const THWPropertyRow rows[] = {{L"Type", &Bo_ns::ttypUInt32},
-                                 {L"X", &Bo_ns::ttypInt32},
-                                 {L"Y", &Bo_ns::ttypInt32},
-                                 {L"Width", &Bo_ns::ttypUInt32},
-                                 {L"Height", &Bo_ns::ttypUInt32},
-                                 {L"DefaultMode", &Bo_ns::ttypUInt32},
-                                 {L"DefaultOptions", &Bo_ns::ttypUInt32}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"Type", &Bo_ns::ttypUInt32},
+                                        {L"X", &Bo_ns::ttypInt32},
+                                        {L"Y", &Bo_ns::ttypInt32},
+                                        {L"Width", &Bo_ns::ttypUInt32},
+                                        {L"Height", &Bo_ns::ttypUInt32},
+                                        {L"DefaultMode", &Bo_ns::ttypUInt32},
+                                        {L"DefaultOptions", &Bo_ns::ttypUInt32}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 THWDisplay::~THWDisplay() = default;

@@ -9,10 +9,11 @@
 namespace Hwinfo_ns {
 
 THWDisplayLine::THWDisplayLine(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  const THWPropertyRow rows[] = {{L"DefaultMode", &Bo_ns::ttypUInt32},
-                                 {L"DefaultParams", &Bo_ns::ttypUInt32},
-                                 {L"DefaultOptions", &Bo_ns::ttypUInt32}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"DefaultMode", &Bo_ns::ttypUInt32},
+                                        {L"DefaultParams", &Bo_ns::ttypUInt32},
+                                        {L"DefaultOptions", &Bo_ns::ttypUInt32}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWDisplayLine::GetClassName() {

@@ -9,15 +9,16 @@
 namespace Hwinfo_ns {
 
 THWEncoder::THWEncoder(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  const THWPropertyRow rows[] = {{L"Type", &Bo_ns::ttypUInt32},
-                                 {L"Style", &Bo_ns::ttypUInt32},
-                                 {L"X", &Bo_ns::ttypInt32},
-                                 {L"Y", &Bo_ns::ttypInt32},
-                                 {L"IDOfType", &Bo_ns::ttypUInt32},
-                                 {L"Label", &Bo_ns::ttypString127},
-                                 {L"FixLabel", &Bo_ns::ttypString127},
-                                 {L"Assoc", &Bo_ns::ttypUInt32}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"Type", &Bo_ns::ttypUInt32},
+                                        {L"Style", &Bo_ns::ttypUInt32},
+                                        {L"X", &Bo_ns::ttypInt32},
+                                        {L"Y", &Bo_ns::ttypInt32},
+                                        {L"IDOfType", &Bo_ns::ttypUInt32},
+                                        {L"Label", &Bo_ns::ttypString127},
+                                        {L"FixLabel", &Bo_ns::ttypString127},
+                                        {L"Assoc", &Bo_ns::ttypUInt32}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWEncoder::GetClassName() {

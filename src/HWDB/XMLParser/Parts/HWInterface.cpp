@@ -57,12 +57,13 @@ THWInterface::THWInterface(Bo_ns::IBlockObject* parent)
       resources_(std::make_unique<THWDBObjectVector>(&ClassID_THWResource, this, 2, L"Resource")),
       params_(std::make_unique<Bo_ns::TBVVector<std::uint32_t>>(this, 3, L"InterfaceParam")),
       keyValues_(std::make_unique<THWRelations>(this, 4, L"KeyValue")) {
-  const THWPropertyRow rows[] = {{L"Name", &Bo_ns::ttypString127},
-                                 {L"IFType", &Bo_ns::ttypString127},
-                                 {L"MapUnit", &Bo_ns::ttypUInt16},
-                                 {L"MapPort", &Bo_ns::ttypUInt16},
-                                 {L"Group", &Bo_ns::ttypUInt32}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"Name", &Bo_ns::ttypString127},
+                                        {L"IFType", &Bo_ns::ttypString127},
+                                        {L"MapUnit", &Bo_ns::ttypUInt16},
+                                        {L"MapPort", &Bo_ns::ttypUInt16},
+                                        {L"Group", &Bo_ns::ttypUInt32}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 THWInterface::~THWInterface() = default;

@@ -11,18 +11,19 @@
 namespace Hwinfo_ns {
 
 THWKeyInfo::THWKeyInfo(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  const THWPropertyRow rows[] = {{L"Type", &Bo_ns::ttypUInt32},
-                                 {L"X", &Bo_ns::ttypInt32},
-                                 {L"Y", &Bo_ns::ttypInt32},
-                                 {L"DefaultText", &Bo_ns::ttypString127},
-                                 {L"KeyFctListLink", &Bo_ns::ttypString127},
-                                 {L"Name", &Bo_ns::ttypString127},
-                                 {L"StripMapID", &Bo_ns::ttypUInt32},
-                                 {L"Flags", &Bo_ns::ttypUInt32},
-                                 {L"DefaultFct", &Bo_ns::ttypUInt32},
-                                 {L"ConfigLocked", &Bo_ns::ttypUInt32},
-                                 {L"ConfigStr", &Bo_ns::ttypString4096}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"Type", &Bo_ns::ttypUInt32},
+                                        {L"X", &Bo_ns::ttypInt32},
+                                        {L"Y", &Bo_ns::ttypInt32},
+                                        {L"DefaultText", &Bo_ns::ttypString127},
+                                        {L"KeyFctListLink", &Bo_ns::ttypString127},
+                                        {L"Name", &Bo_ns::ttypString127},
+                                        {L"StripMapID", &Bo_ns::ttypUInt32},
+                                        {L"Flags", &Bo_ns::ttypUInt32},
+                                        {L"DefaultFct", &Bo_ns::ttypUInt32},
+                                        {L"ConfigLocked", &Bo_ns::ttypUInt32},
+                                        {L"ConfigStr", &Bo_ns::ttypString4096}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWKeyInfo::GetClassName() {

@@ -1,5 +1,7 @@
 #include "HWDB/XMLParser/Parts/HWMemberInfo.h"
 
+#include <algorithm>
+
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
@@ -13,6 +15,14 @@ void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) 
   descriptions.reserve(count);
   for (std::size_t i = 0; i < count; ++i)
     descriptions.push_back(PlainFieldDescription(rows[i].name, rows[i].type));
+  AddFixedDescriptions(descriptions.data(), descriptions.size());
+}
+
+void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
+  // Each property takes over the description it is made from: the object gets copies.
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions;
+  descriptions.reserve(fields.Size());
+  for (std::size_t i = 0; i < fields.Size(); ++i) descriptions.push_back(fields.Description(i));
   AddFixedDescriptions(descriptions.data(), descriptions.size());
 }
 
@@ -34,10 +44,14 @@ void DoIOValuesGroup(THWInfo& object, Bo_ns::TBlockFilter* filter,
                      const std::vector<const wchar_t*>& names) {
   Bo_ns::TBlockFilter* f = filter;
   object.BeginIO(f, L"Values", 1, 0, -1, false);
-  std::uint32_t position = 0;
-  for (const wchar_t* name : names)
-    if (Bo_ns::IQRBProperty* property = object.FieldAt(position++, name))
-      f->DoIOProperty(property);
+  constexpr std::size_t kBatch = 32;
+  Bo_ns::IQRBProperty* found[kBatch];
+  for (std::size_t first = 0; first < names.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, names.size() - first);
+    object.FieldsInOrder(first, names.data() + first, count, found);
+    for (std::size_t i = 0; i < count; ++i)
+      if (found[i]) f->DoIOProperty(found[i]);
+  }
   object.EndIO(f);
 }
 

@@ -20,10 +20,7 @@ namespace Hwinfo_ns {
 
 // One value of a member class: its name and type; held by the property manager, read and
 // write, plain presentation.
-struct THWPropertyRow {
-  const wchar_t* name;
-  Bo_ns::ttyp* type;
-};
+using THWPropertyRow = THWPlainFields::TField;
 
 // One named child list of a member class.
 struct THWChildListRow {
@@ -42,6 +39,8 @@ class THWMemberInfo : public THWInfo {
  protected:
   // Registers the rows in the fixed group; their order is the stored order.
   void AddFixedRows(const THWPropertyRow* rows, std::size_t count);
+  // The same for a class's rows described once for all its objects.
+  void AddFixedFields(const THWPlainFields& fields);
   // Registers descriptions of one's own (a storage other than the manager's) in the fixed
   // group and appends their names to the stored order.
   void AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions, std::size_t count);

@@ -11,13 +11,14 @@ namespace Hwinfo_ns {
 
 THWPartCombi::THWPartCombi(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
   Bo_ns::ttyp* number = &Bo_ns::ttypUInt32;
-  const THWPropertyRow rows[] = {
+  static const THWPropertyRow rows[] = {
       {L"TypeID", number},        {L"PortID", number},    {L"Unit2ID", number},
       {L"Port2ID", number},       {L"KeyOffset", number}, {L"EncoderOffset", number},
       {L"DisplayOffset", number}, {L"ModeID", number},    {L"PortIDB", number},
       {L"Unit2IDB", number},      {L"Port2IDB", number},  {L"Label", &Bo_ns::ttypString127},
       {L"Options", number}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWPartCombi::GetClassName() {

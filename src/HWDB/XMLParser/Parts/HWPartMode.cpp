@@ -26,7 +26,8 @@ const THWPropertyRow kPartModeRows[] = {
 }  // namespace
 
 THWPartMode::THWPartMode(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  AddFixedRows(kPartModeRows, std::size(kPartModeRows));
+  static const THWPlainFields fields(kPartModeRows, std::size(kPartModeRows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWPartMode::GetClassName() { return GetPropertyText(L"Name", nullptr, L""); }

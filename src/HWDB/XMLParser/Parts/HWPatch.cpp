@@ -32,7 +32,8 @@ const PatchAttribute kPatchAttributes[] = {
 }  // namespace
 
 THWPatch::THWPatch(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  AddFixedRows(kPatchRows, std::size(kPatchRows));
+  static const THWPlainFields fields(kPatchRows, std::size(kPatchRows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWPatch::GetClassName() {

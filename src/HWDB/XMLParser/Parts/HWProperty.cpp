@@ -33,7 +33,8 @@ THWProperty::THWProperty(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
     fields.emplace_back(field.name, &Bo_ns::ttypUInt32, Bo_ns::tstor(&fields_, field.position, 5),
                         &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
   AddFixedDescriptions(fields.data(), fields.size());
-  AddFixedRows(kPropertyManagerRows, std::size(kPropertyManagerRows));
+  static const THWPlainFields managerFields(kPropertyManagerRows, std::size(kPropertyManagerRows));
+  AddFixedFields(managerFields);
 }
 
 std::wstring THWProperty::GetClassName() { return GetPropertyText(L"PropText", nullptr, L""); }

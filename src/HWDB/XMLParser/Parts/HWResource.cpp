@@ -19,7 +19,8 @@ const THWPropertyRow kResourceRows[] = {
 }  // namespace
 
 THWResource::THWResource(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  AddFixedRows(kResourceRows, std::size(kResourceRows));
+  static const THWPlainFields fields(kResourceRows, std::size(kResourceRows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWResource::GetClassName() { return GetPropertyText(L"Name", nullptr, L""); }

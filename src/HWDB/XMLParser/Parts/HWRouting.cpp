@@ -10,7 +10,8 @@ const THWPropertyRow kRoutingRows[] = {{L"Offset", &Bo_ns::ttypUInt32},
 }
 
 THWRouting::THWRouting(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  AddFixedRows(kRoutingRows, std::size(kRoutingRows));
+  static const THWPlainFields fields(kRoutingRows, std::size(kRoutingRows));
+  AddFixedFields(fields);
 }
 
 }  // namespace Hwinfo_ns

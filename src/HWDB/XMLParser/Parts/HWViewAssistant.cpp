@@ -18,9 +18,10 @@ THWViewAssistant::THWViewAssistant(Bo_ns::IBlockObject* parent)
       templates_(&ClassID_THWViewTemplate, this, 2, L"ViewTemplate"),
       keys_(&ClassID_THWAssistedKey, this, 3, L"Keys"),
       lists_(std::make_unique<THWRelations>(this, 4, L"Lists")) {
-  const THWPropertyRow rows[] = {{L"Name", &Bo_ns::ttypString127},
-                                 {L"Replaces", &Bo_ns::ttypUInt32}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"Name", &Bo_ns::ttypString127},
+                                        {L"Replaces", &Bo_ns::ttypUInt32}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 THWViewAssistant::~THWViewAssistant() {

@@ -13,11 +13,12 @@ constexpr std::uint32_t kMaxElements = 400;
 }
 
 THWViewElem::THWViewElem(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  const THWPropertyRow rows[] = {{L"elemtype", &Bo_ns::ttypUInt32},
-                                 {L"linkid", &Bo_ns::ttypUInt32},
-                                 {L"options", &Bo_ns::ttypUInt32},
-                                 {L"configstr", &Bo_ns::ttypString4096}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"elemtype", &Bo_ns::ttypUInt32},
+                                        {L"linkid", &Bo_ns::ttypUInt32},
+                                        {L"options", &Bo_ns::ttypUInt32},
+                                        {L"configstr", &Bo_ns::ttypString4096}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 std::wstring THWViewElem::GetClassName() { return Platform::FormatW(L"Element %u", GetID()); }

@@ -16,12 +16,13 @@ constexpr std::uint32_t kMaxTemplates = 100;
 
 THWViewTemplate::THWViewTemplate(Bo_ns::IBlockObject* parent)
     : THWMemberInfo(parent), elements_(&ClassID_THWViewElem, this, 2, L"Elements") {
-  const THWPropertyRow rows[] = {{L"viewname", &Bo_ns::ttypString127},
-                                 {L"viewtype", &Bo_ns::ttypUInt32},
-                                 {L"designtype", &Bo_ns::ttypUInt32},
-                                 {L"color", &Bo_ns::ttypUInt32},
-                                 {L"centerview", &Bo_ns::ttypUInt32}};
-  AddFixedRows(rows, std::size(rows));
+  static const THWPropertyRow rows[] = {{L"viewname", &Bo_ns::ttypString127},
+                                        {L"viewtype", &Bo_ns::ttypUInt32},
+                                        {L"designtype", &Bo_ns::ttypUInt32},
+                                        {L"color", &Bo_ns::ttypUInt32},
+                                        {L"centerview", &Bo_ns::ttypUInt32}};
+  static const THWPlainFields fields(rows, std::size(rows));
+  AddFixedFields(fields);
 }
 
 THWViewTemplate::~THWViewTemplate() { elements_.ClearWithoutNotify(); }

@@ -1,5 +1,6 @@
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyAtPosition.h"
 #include "QRBData/PropertyDescription.h"
@@ -99,8 +101,57 @@ Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp*
   return CreateProperty(description, Bo_ns::PROP_GROUP_FIXED, false);
 }
 
+THWPlainFields::THWPlainFields(std::initializer_list<TField> fields)
+    : THWPlainFields(fields.begin(), fields.size()) {}
+
+THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
+  descriptions_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    descriptions_.push_back(PlainFieldDescription(fields[i].name, fields[i].type));
+  names_.reserve(descriptions_.size());
+  for (const Bo_ns::TQRBPropertyInfoTypesEx& description : descriptions_)
+    names_.push_back(description.GetName().c_str());
+}
+
+void THWInfo::AddPlainFields(const THWPlainFields& fields) {
+  SetGroupNumber(Bo_ns::PROP_GROUP_FIXED_NAME, Bo_ns::PROP_GROUP_FIXED);
+  for (std::size_t i = 0; i < fields.Size(); ++i) {
+    // The property takes over the description it is made from.
+    Bo_ns::TQRBPropertyInfoTypesEx description(fields.Description(i));
+    CreateProperty(description, Bo_ns::PROP_GROUP_FIXED, false);
+  }
+}
+
 Bo_ns::IQRBProperty* THWInfo::FieldAt(std::uint32_t position, const wchar_t* name) {
   return Bo_ns::PropertyAtOrByName(*this, position, name);
+}
+
+void THWInfo::FieldsInOrder(std::size_t first, const wchar_t* const* names, std::size_t count,
+                            Bo_ns::IQRBProperty** fields) {
+  {
+    Bo_ns::TQRBPropertyManager::TLock lock(*this, false, "THWInfo::FieldsInOrder");
+    const std::size_t held = GetPropertyCount();
+    for (std::size_t i = 0; i < count; ++i) {
+      fields[i] = nullptr;
+      if (first + i >= held) continue;
+      Bo_ns::IQRBProperty* property = GetPropertyAt(static_cast<std::uint32_t>(first + i));
+      const std::wstring& registered = property->GetDescription().GetName();
+      if (registered.c_str() == names[i] || Bo_ns::SpellsPropertyName(names[i], registered))
+        fields[i] = property;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (!fields[i]) fields[i] = GetProperty(names[i], false);
+}
+
+void THWInfo::StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainFields& fields) {
+  constexpr std::size_t kMostFields = 16;
+  Bo_ns::IQRBProperty* found[kMostFields];
+  for (std::size_t first = 0; first < fields.Size(); first += kMostFields) {
+    const std::size_t count = std::min(kMostFields, fields.Size() - first);
+    FieldsInOrder(first, fields.Names() + first, count, found);
+    for (std::size_t i = 0; i < count; ++i) filter->DoIOProperty(found[i]);
+  }
 }
 
 std::wstring THWInfo::GetClassName() {

@@ -1,8 +1,11 @@
 #pragma once
 // THWInfo, the base of every hardware-database object (a block object that is its own property
 // manager), and THWDBObjectVector, the one list type inside the database.
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "QRBData/BaseObjectVector.h"
@@ -11,6 +14,29 @@
 #include "QRBData/QrbClassBroker.h"
 
 namespace Hwinfo_ns {
+
+// The plain fields of a class (PlainFieldDescription), described once for all its objects, in
+// the order its objects register and stream them.
+class THWPlainFields {
+ public:
+  struct TField {
+    const wchar_t* name;
+    Bo_ns::ttyp* type;
+  };
+  explicit THWPlainFields(std::initializer_list<TField> fields);
+  THWPlainFields(const TField* fields, std::size_t count);
+
+  std::size_t Size() const { return descriptions_.size(); }
+  const Bo_ns::TQRBPropertyInfoTypesEx& Description(std::size_t index) const {
+    return descriptions_[index];
+  }
+  // The shared upper-case names that the registered properties hold: found by their address.
+  const wchar_t* const* Names() const { return names_.data(); }
+
+ private:
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions_;
+  std::vector<const wchar_t*> names_;
+};
 
 class THWInfo : public Bo_ns::IQRBClass,
                 public Bo_ns::TBlockObject,
@@ -49,6 +75,15 @@ class THWInfo : public Bo_ns::IQRBClass,
   // Registers a plain field (PlainFieldDescription) in the fixed group without looking for one
   // of the name first: for a constructor's own fields, each named once.
   Bo_ns::IQRBProperty* AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type);
+  // Registers the class's plain fields in their order, as AddNewPlainField does one by one.
+  void AddPlainFields(const THWPlainFields& fields);
+  // The properties of the names, each as FieldAt finds it at the positions from the first on,
+  // those positions looked at in one pass under the table's lock; a name that is a registered
+  // property's own shared text matches by its address.
+  void FieldsInOrder(std::size_t first, const wchar_t* const* names, std::size_t count,
+                     Bo_ns::IQRBProperty** fields);
+  // Streams the class's plain fields in their order.
+  void StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainFields& fields);
 
   // The number of live hardware-database objects (a diagnostic figure).
   static std::uint32_t GetLiveCount();

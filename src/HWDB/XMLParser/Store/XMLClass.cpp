@@ -34,19 +34,43 @@ void ReportClassDef(const std::wstring& text, xmlNode* element) {
   if (IHWInfoDB* db = GetHWInfoDB()) db->AddMessage(text, element);
 }
 
-struct ClassField {
-  const wchar_t* name;
-  Bo_ns::ttyp* type;
-};
+}  // namespace
 
-void AddClassFields(THWInfo& object, std::initializer_list<ClassField> fields) {
-  for (const ClassField& field : fields) object.AddNewPlainField(field.name, field.type);
+const THWPlainFields& XMLPropertyFields() {
+  static const THWPlainFields fields{{L"UniqueID", &Bo_ns::ttypUInt32},
+                                     {L"Name", &Bo_ns::ttypString127},
+                                     {L"Index", &Bo_ns::ttypUInt16},
+                                     {L"DataType", &Bo_ns::ttypString127},
+                                     {L"Condition", &Bo_ns::ttypString32767},
+                                     {L"BeforeChange", &Bo_ns::ttypString32767},
+                                     {L"AfterChange", &Bo_ns::ttypString32767},
+                                     {L"Storage", &Bo_ns::ttypString32767},
+                                     {L"Offset", &Bo_ns::ttypUInt8},
+                                     {L"Size", &Bo_ns::ttypUInt8},
+                                     {L"Value", &Bo_ns::ttypString32767},
+                                     {L"Filter", &Bo_ns::ttypString127},
+                                     {L"Flags", &Bo_ns::ttypUInt32},
+                                     {L"AfterInit", &Bo_ns::ttypString32767}};
+  return fields;
 }
 
-void StreamClassFields(THWInfo& object, Bo_ns::TBlockFilter* filter,
-                       std::initializer_list<const wchar_t*> names) {
-  std::uint32_t position = 0;
-  for (const wchar_t* name : names) filter->DoIOProperty(object.FieldAt(position++, name));
+namespace {
+
+const THWPlainFields& XMLPropertyGroupFields() {
+  static const THWPlainFields fields{{L"Name", &Bo_ns::ttypString127},
+                                     {L"Options", &Bo_ns::ttypUInt32},
+                                     {L"ElemClass", &Bo_ns::ttypString127},
+                                     {L"ElemName", &Bo_ns::ttypString127}};
+  return fields;
+}
+
+const THWPlainFields& XMLClassFields() {
+  static const THWPlainFields fields{{L"ClassName", &Bo_ns::ttypString32767},
+                                     {L"Description", &Bo_ns::ttypString32767},
+                                     {L"DefaultLabel", &Bo_ns::ttypString32767},
+                                     {L"BlockFilterFlags", &Bo_ns::ttypUInt32},
+                                     {L"Searchable", &Bo_ns::ttypString32767}};
+  return fields;
 }
 
 std::wstring ClassText(THWInfo& object, const wchar_t* name) {
@@ -104,20 +128,7 @@ std::uint32_t MakePropertyUniqueID(std::uint32_t groupID, std::uint32_t property
 // ---- TXMLProperty
 
 TXMLProperty::TXMLProperty(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  AddClassFields(*this, {{L"UniqueID", &Bo_ns::ttypUInt32},
-                         {L"Name", &Bo_ns::ttypString127},
-                         {L"Index", &Bo_ns::ttypUInt16},
-                         {L"DataType", &Bo_ns::ttypString127},
-                         {L"Condition", &Bo_ns::ttypString32767},
-                         {L"BeforeChange", &Bo_ns::ttypString32767},
-                         {L"AfterChange", &Bo_ns::ttypString32767},
-                         {L"Storage", &Bo_ns::ttypString32767},
-                         {L"Offset", &Bo_ns::ttypUInt8},
-                         {L"Size", &Bo_ns::ttypUInt8},
-                         {L"Value", &Bo_ns::ttypString32767},
-                         {L"Filter", &Bo_ns::ttypString127},
-                         {L"Flags", &Bo_ns::ttypUInt32},
-                         {L"AfterInit", &Bo_ns::ttypString32767}});
+  AddPlainFields(XMLPropertyFields());
 }
 
 std::wstring TXMLProperty::GetClassName() { return ClassText(*this, L"Name"); }
@@ -125,10 +136,7 @@ std::wstring TXMLProperty::GetClassName() { return ClassText(*this, L"Name"); }
 void TXMLProperty::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamClassFields(
-      *this, f,
-      {L"UniqueID", L"Name", L"Index", L"DataType", L"Condition", L"BeforeChange", L"AfterChange",
-       L"Storage", L"Offset", L"Size", L"Value", L"Filter", L"Flags", L"AfterInit"});
+  StreamPlainFields(f, XMLPropertyFields());
   EndIO(f);
 }
 
@@ -138,10 +146,7 @@ TXMLPropertyGroup::TXMLPropertyGroup(Bo_ns::IBlockObject* parent)
     : THWInfo(parent, 0),
       properties_(
           std::make_unique<THWDBObjectVector>(&ClassID_TXMLProperty, this, 2, L"XMLProperties")) {
-  AddClassFields(*this, {{L"Name", &Bo_ns::ttypString127},
-                         {L"Options", &Bo_ns::ttypUInt32},
-                         {L"ElemClass", &Bo_ns::ttypString127},
-                         {L"ElemName", &Bo_ns::ttypString127}});
+  AddPlainFields(XMLPropertyGroupFields());
 }
 
 TXMLPropertyGroup::~TXMLPropertyGroup() { properties_->ClearWithoutNotify(); }
@@ -151,7 +156,7 @@ std::wstring TXMLPropertyGroup::GetClassName() { return ClassText(*this, L"Name"
 void TXMLPropertyGroup::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamClassFields(*this, f, {L"Name", L"Options", L"ElemClass", L"ElemName"});
+  StreamPlainFields(f, XMLPropertyGroupFields());
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* list = properties_.get();
@@ -245,11 +250,7 @@ TXMLClass::TXMLClass(Bo_ns::IBlockObject* parent)
                                                   L"XMLPropGroup")),
       frames_(
           std::make_unique<THWDBObjectVector>(&ClassID_TXMLGUIFrameDef, this, 4, L"XMLGUIFrame")) {
-  AddClassFields(*this, {{L"ClassName", &Bo_ns::ttypString32767},
-                         {L"Description", &Bo_ns::ttypString32767},
-                         {L"DefaultLabel", &Bo_ns::ttypString32767},
-                         {L"BlockFilterFlags", &Bo_ns::ttypUInt32},
-                         {L"Searchable", &Bo_ns::ttypString32767}});
+  AddPlainFields(XMLClassFields());
 }
 
 TXMLClass::~TXMLClass() {
@@ -262,9 +263,7 @@ std::wstring TXMLClass::GetClassName() { return ClassText(*this, L"ClassName"); 
 void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamClassFields(
-      *this, f,
-      {L"ClassName", L"Description", L"DefaultLabel", L"BlockFilterFlags", L"Searchable"});
+  StreamPlainFields(f, XMLClassFields());
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* groups = groups_.get();

@@ -88,6 +88,9 @@ class TXMLClass : public THWInfo, public Bo_ns::IXMLClass {
   std::map<std::wstring, std::set<TXMLProperty*>> nameIndex_;
 };
 
+// The stored fields of an XML class property, in their order.
+const THWPlainFields& XMLPropertyFields();
+
 // The key of the name index: upper-cased, every character outside A-Z, a-z, 0-9 removed.
 std::wstring XMLPropertyIndexKey(const std::wstring& name);
 

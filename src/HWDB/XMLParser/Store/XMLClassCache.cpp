@@ -1,13 +1,19 @@
 #include "HWDB/XMLParser/Store/XMLClassCache.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
+#include "HWDB/XMLParser/Store/XMLClass.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/XMLClassDef.h"
+#include "QRBUtil/InterfaceCast.h"
 
 namespace Hwinfo_ns {
 
@@ -15,43 +21,93 @@ namespace {
 
 // The child list of a stored object by its child index.
 Bo_ns::IBOBaseVector* ChildList(Bo_ns::IBlockObject* object, std::uint32_t index) {
-  return object ? dynamic_cast<Bo_ns::IBOBaseVector*>(object->GetChildByID(index)) : nullptr;
+  return object ? Qrbutil_ns::InterfaceCast<Bo_ns::IBOBaseVector>(object->GetChildByID(index))
+                : nullptr;
 }
 
 std::wstring PropText(Bo_ns::TQRBPropertyManager* pm, const wchar_t* name) {
   return pm->GetPropertyText(name, nullptr, L"");
 }
 
-// The text of a field that the object's class registers at the position.
-std::wstring FieldText(IHWInfo* object, std::uint32_t position, const wchar_t* name) {
-  THWInfo* info = object->GetInfoObject();
-  if (!info) return PropText(object->GetPropertyManager(), name);
-  Bo_ns::TQRBPropertyManager::TLock lock(*info, false, "CacheClassDef");
-  return info->GetPropertyText(info->FieldAt(position, name), nullptr, L"");
-}
+// The stored fields of one XML class property, found once in their order.
+class TPropertyFields {
+ public:
+  enum : std::size_t {
+    kUniqueID = 0,
+    kName = 1,
+    kIndex = 2,
+    kDataType = 3,
+    kCondition = 4,
+    kBeforeChange = 5,
+    kAfterChange = 6,
+    kStorage = 7,
+    kOffset = 8,
+    kSize = 9,
+    kFlags = 12,
+    kAfterInit = 13,
+    kCount = 14
+  };
+
+  explicit TPropertyFields(IHWInfo* property)
+      : info_(property->GetInfoObject()), pm_(property->GetPropertyManager()) {
+    const THWPlainFields& fields = XMLPropertyFields();
+    names_ = fields.Names();
+    std::fill(std::begin(fields_), std::end(fields_), nullptr);
+    if (info_)
+      info_->FieldsInOrder(0, names_, std::min<std::size_t>(kCount, fields.Size()), fields_);
+  }
+
+  // A field that the object lacks reads as empty; an object of no known class is asked by name.
+  std::wstring Text(std::size_t field) {
+    if (!info_) return pm_->GetPropertyText(names_[field], nullptr, L"");
+    return info_->GetPropertyText(fields_[field], nullptr, L"");
+  }
+  // As GetPropertyUInt32 by the name reads it.
+  std::uint32_t UInt32(std::size_t field) {
+    if (!fields_[field]) return pm_->GetPropertyUInt32(names_[field]);
+    Bo_ns::TQRBPropertyData data;
+    info_->GetPropertyValue(fields_[field], data);
+    return data.ToUInt32();
+  }
+
+ private:
+  THWInfo* info_;
+  Bo_ns::TQRBPropertyManager* pm_;
+  const wchar_t* const* names_ = nullptr;
+  Bo_ns::IQRBProperty* fields_[kCount];
+};
 
 Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property) {
   Bo_ns::TQRBPropertyManager* pm = property->GetPropertyManager();
+  TPropertyFields fields(property);
   auto* def = new Bo_ns::TXMLPropDef;
-  def->name = Platform::ToUpper(FieldText(property, 1, L"NAME"));
-  def->condition = Platform::ToUpper(FieldText(property, 4, L"CONDITION"));
-  def->storage = Platform::ToUpper(FieldText(property, 7, L"STORAGE"));
-  def->afterInit = FieldText(property, 13, L"AFTERINIT");
-  def->beforeChange = FieldText(property, 5, L"BEFORECHANGE");
-  def->afterChange = FieldText(property, 6, L"AFTERCHANGE");
+  std::wstring dataType;
+  {
+    // The texts are read under the table's lock, as one field's text was; the type look-up
+    // below takes the broker's lock, which never comes after a property lock.
+    std::optional<Bo_ns::TQRBPropertyManager::TLock> lock;
+    if (THWInfo* info = property->GetInfoObject()) lock.emplace(*info, false, "CacheClassDef");
+    def->name = Platform::ToUpper(fields.Text(TPropertyFields::kName));
+    def->condition = Platform::ToUpper(fields.Text(TPropertyFields::kCondition));
+    def->storage = Platform::ToUpper(fields.Text(TPropertyFields::kStorage));
+    def->afterInit = fields.Text(TPropertyFields::kAfterInit);
+    def->beforeChange = fields.Text(TPropertyFields::kBeforeChange);
+    def->afterChange = fields.Text(TPropertyFields::kAfterChange);
+    dataType = fields.Text(TPropertyFields::kDataType);
+  }
   def->settings = pm;
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
-  def->dataType = broker ? broker->FindTypeDef(FieldText(property, 3, L"DATATYPE")) : nullptr;
-  def->uniqueID = pm->GetPropertyUInt32(L"UNIQUEID");
-  const std::uint32_t flags = pm->GetPropertyUInt32(L"FLAGS");
+  def->dataType = broker ? broker->FindTypeDef(dataType) : nullptr;
+  def->uniqueID = fields.UInt32(TPropertyFields::kUniqueID);
+  const std::uint32_t flags = fields.UInt32(TPropertyFields::kFlags);
   def->flags = static_cast<std::uint16_t>(flags);
-  def->index = static_cast<std::uint16_t>(pm->GetPropertyUInt32(L"INDEX"));
+  def->index = static_cast<std::uint16_t>(fields.UInt32(TPropertyFields::kIndex));
   def->ownStorage = def->storage.empty();
   def->noCondition = def->condition.empty();
   def->hasEvents = (flags & 0x10) != 0 || !def->afterInit.empty() || !def->beforeChange.empty() ||
                    !def->afterChange.empty();
-  def->offset = def->ownStorage ? 0 : pm->GetPropertyUInt32(L"OFFSET");
-  def->size = def->ownStorage ? 0 : pm->GetPropertyUInt32(L"SIZE");
+  def->offset = def->ownStorage ? 0 : fields.UInt32(TPropertyFields::kOffset);
+  def->size = def->ownStorage ? 0 : fields.UInt32(TPropertyFields::kSize);
   return def;
 }
 
@@ -67,7 +123,7 @@ Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group) {
     const std::uint32_t n = properties->Size();
     def->properties.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i)
-      if (auto* property = dynamic_cast<IHWInfo*>(properties->GetByIndex(i)))
+      if (auto* property = Qrbutil_ns::InterfaceCast<IHWInfo>(properties->GetByIndex(i)))
         def->properties.push_back(MakePropDef(property));
   }
   return def;
@@ -89,7 +145,7 @@ void CacheClassDef(IHWInfo* xmlClass) {
   if (Bo_ns::IBOBaseVector* groups = ChildList(xmlClass->GetBlockObject(), 2)) {
     const std::uint32_t n = groups->Size();
     for (std::uint32_t i = 0; i < n; ++i)
-      if (auto* group = dynamic_cast<IHWInfo*>(groups->GetByIndex(i)))
+      if (auto* group = Qrbutil_ns::InterfaceCast<IHWInfo>(groups->GetByIndex(i)))
         entry.groups.emplace_back(group->GetBlockObject()->GetID(), MakeGroup(group));
   }
 }

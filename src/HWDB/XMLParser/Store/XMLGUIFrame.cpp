@@ -18,16 +18,16 @@ namespace Hwinfo_ns {
 
 namespace {
 
-const struct {
-  const wchar_t* name;
-  Bo_ns::ttyp* type;
-} kControlFields[] = {
-    {L"Parent", &Bo_ns::ttypUInt32},       {L"Label", &Bo_ns::ttypString127},
-    {L"Control", &Bo_ns::ttypString127},   {L"Property", &Bo_ns::ttypString127},
-    {L"EDHash", &Bo_ns::ttypUInt32},       {L"Visible", &Bo_ns::ttypString32767},
-    {L"Enabled", &Bo_ns::ttypString32767}, {L"Options", &Bo_ns::ttypString32767},
-    {L"Align", &Bo_ns::ttypInt8},          {L"Margins", &Bo_ns::ttypString32767},
-    {L"ChildID", &Bo_ns::ttypUInt32},      {L"UniqueID", &Bo_ns::ttypUInt32}};
+const THWPlainFields& ControlFields() {
+  static const THWPlainFields fields{
+      {L"Parent", &Bo_ns::ttypUInt32},       {L"Label", &Bo_ns::ttypString127},
+      {L"Control", &Bo_ns::ttypString127},   {L"Property", &Bo_ns::ttypString127},
+      {L"EDHash", &Bo_ns::ttypUInt32},       {L"Visible", &Bo_ns::ttypString32767},
+      {L"Enabled", &Bo_ns::ttypString32767}, {L"Options", &Bo_ns::ttypString32767},
+      {L"Align", &Bo_ns::ttypInt8},          {L"Margins", &Bo_ns::ttypString32767},
+      {L"ChildID", &Bo_ns::ttypUInt32},      {L"UniqueID", &Bo_ns::ttypUInt32}};
+  return fields;
+}
 
 std::uint32_t FrameID(const std::wstring& frameName) {
   IHWInfoDB* db = GetHWInfoDB();
@@ -49,7 +49,7 @@ std::int8_t AlignValue(const std::wstring& text) {
 // ---- TXMLGUIControlDef
 
 TXMLGUIControlDef::TXMLGUIControlDef(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  for (const auto& field : kControlFields) AddNewPlainField(field.name, field.type);
+  AddPlainFields(ControlFields());
 }
 
 std::wstring TXMLGUIControlDef::GetClassName() { return GetPropertyText(L"Label", nullptr, L""); }
@@ -57,8 +57,7 @@ std::wstring TXMLGUIControlDef::GetClassName() { return GetPropertyText(L"Label"
 void TXMLGUIControlDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  std::uint32_t position = 0;
-  for (const auto& field : kControlFields) f->DoIOProperty(FieldAt(position++, field.name));
+  StreamPlainFields(f, ControlFields());
   EndIO(f);
 }
 
