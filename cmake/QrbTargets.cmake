@@ -63,8 +63,7 @@ endfunction()
 # ThreadSanitizer's deadlock detector can follow on one thread (deep nesting, every lock taken
 # parent before child); under ThreadSanitizer they run with that detector off, all others with it on.
 # Every case of the plain and the AddressSanitizer builds runs with the model's lock-order checker
-# (QRBUtil/SyncObject.h) ending the case on a report, but for the programs with an environment of
-# their own (below).
+# (QRBUtil/SyncObject.h) ending the case on a report.
 # qrb_test(<name> DEPS <targets...> [SUPPORT <target>] [ENV <VAR=value...>]
 #          [TSAN_DEEP_LOCKS <Suite.Case...>])
 function(qrb_test name)
@@ -94,21 +93,19 @@ function(qrb_test name)
   endif()
   set(props TIMEOUT ${timeout})
   # A discovered case's environment holds one variable: more than one do not survive the test
-  # discovery as one list (the second would be taken for a property). So the programs that need
-  # an environment of their own (the GUI programs, ENV) run without the checker, and under
-  # ThreadSanitizer, whose own detector stands for it, the checker stays off.
-  if(QRB_TSAN OR ARG_ENV)
-    set(checked_env ${ARG_ENV})
-  else()
-    set(checked_env "QRB_LOCK_ORDER=abort")
-  endif()
+  # discovery as one list (the second would be taken for a property). So a program's own variable
+  # (the GUI programs' ENV) goes in ENVIRONMENT and the checker's mode in ENVIRONMENT_MODIFICATION;
+  # under ThreadSanitizer, whose own detector stands for it, the checker stays off.
   list(LENGTH ARG_ENV env_count)
   if(env_count GREATER 1)
     message(FATAL_ERROR "qrb_test(${name}): ENV takes one variable")
   endif()
   # An empty environment is left out: as an empty value the property list would shift by one.
-  if(checked_env)
-    list(APPEND props ENVIRONMENT "${checked_env}")
+  if(ARG_ENV)
+    list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  endif()
+  if(NOT QRB_TSAN)
+    list(APPEND props ENVIRONMENT_MODIFICATION "QRB_LOCK_ORDER=set:abort")
   endif()
   # Listing the cases of a sanitizer build on a loaded machine takes longer than CTest's default
   # five seconds, and a listing that times out fails the whole run.

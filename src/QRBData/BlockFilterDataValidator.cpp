@@ -1,5 +1,8 @@
 #include "QRBData/BlockFilterDataValidator.h"
 
+#include <string>
+#include <vector>
+
 #include "QRBData/BlockObject.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/Property.h"
@@ -44,7 +47,34 @@ struct TBlockFilterDataValidatorData {
 
 struct TBlockFilterDataFixData {
   TQRBResultInfos infos{nullptr, 0, kResultInfosElement, 0};
+  // Repairs of the run under way: a result info names its object by a path resolved from the
+  // root, which takes the locks of the objects above it, so it is made after the run's locks.
+  struct TRepair {
+    TBlockObject* object;
+    std::uint8_t severity;
+    std::wstring message;
+    std::wstring name;
+  };
+  std::vector<TRepair> pending;
 };
+
+namespace {
+
+// Turns the repairs into result infos, once the run has let go of its locks (or when its
+// infos are asked for).
+void RecordRepairs(TBlockFilterDataFixData* data) {
+  if (!data) return;
+  std::vector<TBlockFilterDataFixData::TRepair> repairs;
+  repairs.swap(data->pending);
+  for (const auto& repair : repairs) {
+    IQRBResultInfo* info = AddBlockResultInfo(&data->infos, repair.object);
+    if (!info) continue;
+    info->SetMessage(repair.severity, repair.message);
+    info->SetPropertyName(repair.name, -1);
+  }
+}
+
+}  // namespace
 
 IQRBClass* PassPropertyObject(TBlockFilter* filter, IQRBProperty* property) {
   if (!filter || !property || filter->GetDirection() != BF_DIR_WRITE) return nullptr;
@@ -115,14 +145,22 @@ TBlockFilterDataFix::TBlockFilterDataFix(std::int32_t direction)
 TBlockFilterDataFix::~TBlockFilterDataFix() = default;
 
 IQRBResultInfos* TBlockFilterDataFix::GetResultInfos() const {
+  RecordRepairs(data_.get());
   return data_ ? &data_->infos : nullptr;
 }
 
 // The current object is tracked so that a repair can name the object its value belongs to.
 std::int16_t TBlockFilterDataFix::Write(const wchar_t* name, IBlockObject* object) {
-  TCurrentObject scope(current_, object);
-  return PassFilterBase::Write(name, object);
+  std::int16_t result;
+  {
+    TCurrentObject scope(current_, object);
+    result = PassFilterBase::Write(name, object);
+  }
+  RecordRepairs(data_.get());
+  return result;
 }
+
+
 
 std::int16_t TBlockFilterDataFix::DoIONamedBO(const wchar_t* name, IBlockObject** object,
                                               std::uint32_t id) {
@@ -138,23 +176,25 @@ void TBlockFilterDataFix::Fix(IValidateData* data, const std::wstring& name, boo
   int answer = data->FixDataValue(&temp, state);
   if (answer != FIX_REPAIRED && !(recordSilent && answer == FIX_SILENT)) return;
   if (!data_) return;
-  IQRBResultInfo* info = AddBlockResultInfo(&data_->infos, dynamic_cast<TBlockObject*>(current_));
-  if (!info) return;
-  info->SetMessage(temp.GetSeverity(), temp.GetMessage(nullptr));
-  info->SetPropertyName(name, -1);
+  data_->pending.push_back({dynamic_cast<TBlockObject*>(current_),
+                            static_cast<std::uint8_t>(temp.GetSeverity()), temp.GetMessage(nullptr),
+                            name});
 }
 
 void TBlockFilterDataFix::FixFindings(
     IBlockObject* root, const std::vector<TBlockFilterDataValidator::TFinding>& findings) {
   if (!root || findings.empty()) return;
-  Qrbutil_ns::TBAutoLock lock(root->GetLockObject(), GetDirection() != BF_DIR_WRITE,
-                              QRB_LOCK_SITE("TBlockFilterDataFix::Write"));
-  IBlockObject* saved = current_;
-  for (const TBlockFilterDataValidator::TFinding& finding : findings) {
-    current_ = finding.object;
-    Fix(finding.data, finding.name, finding.recordSilent);
+  {
+    Qrbutil_ns::TBAutoLock lock(root->GetLockObject(), GetDirection() != BF_DIR_WRITE,
+                                QRB_LOCK_SITE("TBlockFilterDataFix::Write"));
+    IBlockObject* saved = current_;
+    for (const TBlockFilterDataValidator::TFinding& finding : findings) {
+      current_ = finding.object;
+      Fix(finding.data, finding.name, finding.recordSilent);
+    }
+    current_ = saved;
   }
-  current_ = saved;
+  RecordRepairs(data_.get());
 }
 
 std::int16_t TBlockFilterDataFix::DoIOValue(const wchar_t* name, IBlockValue* value,
