@@ -666,6 +666,31 @@ std::uint32_t TQRBPropertyManager::GetPropertyUInt32(const std::wstring& name, b
 std::int32_t TQRBPropertyManager::GetPropertyInt32(const std::wstring& name, bool strict) {
   return GetPropertyAs<std::int32_t>(name.c_str(), strict);
 }
+namespace {
+
+template <typename T>
+T OwnPropertyAs(TQRBPropertyManager& manager, const wchar_t* name, T fallback) {
+  IQRBProperty* property = manager.GetProperty(name, false);
+  if (!property) return fallback;
+  TQRBPropertyData data;
+  property->GetValue(data);
+  return ConvertPropertyDataTo<T>(data);
+}
+
+}  // namespace
+
+std::uint8_t TQRBPropertyManager::GetOwnPropertyUInt8(const wchar_t* name, std::uint8_t fallback) {
+  return OwnPropertyAs(*this, name, fallback);
+}
+std::uint16_t TQRBPropertyManager::GetOwnPropertyUInt16(const wchar_t* name,
+                                                        std::uint16_t fallback) {
+  return OwnPropertyAs(*this, name, fallback);
+}
+std::uint32_t TQRBPropertyManager::GetOwnPropertyUInt32(const wchar_t* name,
+                                                        std::uint32_t fallback) {
+  return OwnPropertyAs(*this, name, fallback);
+}
+
 std::int32_t TQRBPropertyManager::GetPropertyInt32(IQRBProperty* property, bool strict) {
   TQRBPropertyData data;
   if (strict) data.SetFlag(PD_FLAG_TYPE_LOCK, true);

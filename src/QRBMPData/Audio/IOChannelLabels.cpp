@@ -56,7 +56,7 @@ TQRBPropertyManager* ChannelHWValues(Hwinfo_ns::IHWChannel* channel) {
 }
 
 std::uint32_t HWNumber16(TQRBPropertyManager* values, const wchar_t* name) {
-  return values && values->HasProperty(name, false) ? values->GetPropertyUInt16(name) : 0;
+  return values ? values->GetOwnPropertyUInt16(name, 0) : 0;
 }
 
 std::uint32_t BlockIDOf(Hwinfo_ns::IHWInfo* info) {
@@ -271,8 +271,7 @@ Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
 
 bool TIOChannel::IsHidden() {
   TQRBPropertyManager* values = ChannelHWValues(GetChannelInfo(false));
-  return values && values->HasProperty(L"QRBHidden", false) &&
-         values->GetPropertyUInt8(L"QRBHidden") != 0;
+  return values && values->GetOwnPropertyUInt8(L"QRBHidden", 0) != 0;
 }
 
 void TIOChannel::InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) {
@@ -330,7 +329,7 @@ bool TIOChannel::GetPortLabelValue(void* self, TQRBPropertyData& out, const TQRB
 // ---- label changes
 
 bool TIOChannel::IsLabelUnique(const std::wstring& text) {
-  if (GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return true;
+  if (static_cast<std::uint8_t>(GetIOType()) != IOTYPE_STREAM_OUT) return true;
   auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
   for (std::uint32_t i = 0; vector && i < vector->Size(); ++i) {
     auto* other = dynamic_cast<IMPChannel*>(vector->GetByIndex(i));
@@ -348,7 +347,8 @@ void TIOChannel::BeforeLabelChange(void* self, IQRBProperty*, const TQRBProperty
                                    TQRBPropertyData& newValue, int eventKind) {
   auto* channel = static_cast<TIOChannel*>(self);
   if (eventKind != PROP_EVENT_BEFORE_CHANGE) return;
-  if (channel->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return;
+  // The channel's "IOType" without the look-up of the property by name and its getter's run.
+  if (static_cast<std::uint8_t>(channel->GetIOType()) != IOTYPE_STREAM_OUT) return;
   const std::wstring text = LabelOfValue(newValue);
   const std::wstring old = LabelOfValue(oldValue);
   if (!channel->IsLabelUnique(text)) {
@@ -365,7 +365,8 @@ void TIOChannel::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyD
                                   TQRBPropertyData& newValue, int eventKind) {
   auto* channel = static_cast<TIOChannel*>(self);
   if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
-  if (channel->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return;
+  // The channel's "IOType" without the look-up of the property by name and its getter's run.
+  if (static_cast<std::uint8_t>(channel->GetIOType()) != IOTYPE_STREAM_OUT) return;
   if (IMPProject* project = channel->GetProject())
     project->RenameStreamNames(LabelOfValue(oldValue), LabelOfValue(newValue),
                                kChannelStreamRenameLevel);
@@ -433,8 +434,14 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
   }
   IBOBaseVector* lists = audio->GetSelectorSourceLists();
   IQRBPropertyManager* deviceValues = device->AsMPO()->AsPM();
-  const bool wizard = deviceValues->HasProperty(L"WizMode", false) &&
-                      deviceValues->GetPropertyUInt32(L"WizMode") != 0;
+  // Asked once, and only of a device with an entry that the channel feeds.
+  int wizardMode = -1;
+  auto wizard = [&] {
+    if (wizardMode < 0)
+      wizardMode = deviceValues->HasProperty(L"WizMode", false) &&
+                   deviceValues->GetPropertyUInt32(L"WizMode") != 0;
+    return wizardMode != 0;
+  };
   for (std::uint32_t l = 0; lists && l < lists->Size(); ++l) {
     auto* entries = dynamic_cast<IBOBaseVector*>(lists->GetByIndex(l));
     for (std::uint32_t e = 0; entries && e < entries->Size(); ++e) {
@@ -445,7 +452,7 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
       if (!sourceLeft || !sourceRight || !sourceLeft->IsSameProvider(&left) ||
           !sourceRight->IsSameProvider(&right))
         continue;
-      if (wizard || takes(entry)) entry->AsPM()->SetPropertyText(L"Label", newLabel);
+      if (wizard() || takes(entry)) entry->AsPM()->SetPropertyText(L"Label", newLabel);
     }
   }
 }
