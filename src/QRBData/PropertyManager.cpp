@@ -68,6 +68,9 @@ class TQRBPropertyLayout {
   std::size_t size = 0;
   // Under the registry's lock.
   std::unordered_map<const std::wstring*, TQRBPropertyLayout*> next;
+  // The layout last reached from this one: the objects of a class register the same names in
+  // the same order, and find it without the registry's lock. A layout's name never changes.
+  mutable std::atomic<const TQRBPropertyLayout*> lastNext{nullptr};
   // Made when first asked, then never changed.
   mutable std::atomic<const TIndex*> index{nullptr};
 };
@@ -104,6 +107,9 @@ TTableRegistry& Registry() {
 }
 
 const TQRBPropertyLayout* NextLayout(const TQRBPropertyLayout* layout, const std::wstring* name) {
+  if (const TQRBPropertyLayout* last = layout->lastNext.load(std::memory_order_acquire);
+      last && last->name == name)
+    return last;
   TTableRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
   TQRBPropertyLayout*& slot = const_cast<TQRBPropertyLayout*>(layout)->next[name];
@@ -113,6 +119,7 @@ const TQRBPropertyLayout* NextLayout(const TQRBPropertyLayout* layout, const std
     slot->name = name;
     slot->size = layout->size + 1;
   }
+  layout->lastNext.store(slot, std::memory_order_release);
   return slot;
 }
 

@@ -412,6 +412,10 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
   IBaseDevice* device = GetDevice();
   IAudio* audio = device ? device->GetAudio() : nullptr;
   if (!audio) return;
+  IBOBaseVector* faderChannels = propagate ? audio->GetFaderChannels() : nullptr;
+  IBOBaseVector* lists = audio->GetSelectorSourceLists();
+  // Nothing to carry the label to: the channel's audio IDs are not made.
+  if ((!faderChannels || faderChannels->Size() == 0) && (!lists || lists->Size() == 0)) return;
   TAudioID left = GetAudioID(0);
   TAudioID right = GetAudioID(1);
   IMPProject* project = GetProject();
@@ -420,7 +424,6 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
     return label.empty() || label == oldLabel;
   };
   if (propagate) {
-    IBOBaseVector* faderChannels = audio->GetFaderChannels();
     for (std::uint32_t i = 0; faderChannels && i < faderChannels->Size(); ++i) {
       IBlockObject* element = faderChannels->GetByIndex(i);
       auto* faderChannel = dynamic_cast<IFaderCh*>(element);
@@ -432,7 +435,6 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
         model->AsPM()->SetPropertyText(L"Label", newLabel);
     }
   }
-  IBOBaseVector* lists = audio->GetSelectorSourceLists();
   IQRBPropertyManager* deviceValues = device->AsMPO()->AsPM();
   // Asked once, and only of a device with an entry that the channel feeds.
   int wizardMode = -1;
