@@ -150,7 +150,10 @@ void TIOChannel::RegisterProperties() {
   AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
   data_ = 0;
   data2_ = 0;
-  RefreshCachedValues();
+  // Only the fields of the two words: a channel not yet given its range has no signal, so each
+  // computed value's getter finds nothing and its cache keeps what it holds.
+  RefreshCachedValuesAt(&data_, sizeof data_);
+  RefreshCachedValuesAt(&data2_, sizeof data2_);
 }
 
 // ---- block

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -157,6 +158,8 @@ struct TSpanCache {
   Hwinfo_ns::IHWInfoDB* database;
   std::map<Hwinfo_ns::IHWSignal*, TChannelSpanList> spans;
   std::map<TSignalKey, Hwinfo_ns::IHWSignal*> signals;
+  // The names a new channel takes from its hardware channel, the same for every channel.
+  std::unique_ptr<TObjectsList> initPropNames;
 };
 thread_local TSpanCache* tSpanCache = nullptr;
 
@@ -233,7 +236,7 @@ Hwinfo_ns::IHWChannel* TIOChannel::GetChannelInfo(bool second) {
 
 TChannelSpanScope::TChannelSpanScope() {
   if (tSpanCache) return;
-  tSpanCache = new TSpanCache{nullptr, {}, {}};
+  tSpanCache = new TSpanCache{nullptr, {}, {}, nullptr};
   owner_ = true;
 }
 
@@ -278,9 +281,21 @@ void TIOChannel::InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) {
   TQRBPropertyManager* values = ChannelHWValues(channel);
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   if (!values || !database) return;
+  auto listNames = [database](TObjectsList& names) {
+    names.SetName(L"IOC_INTPROP_L");
+    database->ListKeyTerms(L"IOCh_InitPropsByHWCh", names, nullptr);
+  };
+  // Within a rebuild the list is read once for all the unit's channels.
+  if (TSpanCache* cache = SpanCacheFor(database)) {
+    if (!cache->initPropNames) {
+      cache->initPropNames = std::make_unique<TObjectsList>();
+      listNames(*cache->initPropNames);
+    }
+    CopyValuesByName(values, *cache->initPropNames, true, true);
+    return;
+  }
   TObjectsList names;
-  names.SetName(L"IOC_INTPROP_L");
-  database->ListKeyTerms(L"IOCh_InitPropsByHWCh", names, nullptr);
+  listNames(names);
   CopyValuesByName(values, names, true, true);
 }
 
