@@ -256,12 +256,42 @@ void TQRBPropertyManager::MakeByName() {
   byNameValid_.store(true, std::memory_order_release);
 }
 
+namespace {
+
+// The places names were last found at, per thread, by a few of their characters: a lookup
+// names the same property again and again. A hit is checked against the name at that place, and
+// since that is where the index put the name, the index would answer the same place again.
+struct TNamePlace {
+  const TQRBPropertyLayout::TIndex* index = nullptr;
+  std::uint32_t position = 0;
+};
+constexpr std::size_t kNamePlaces = 512;
+thread_local TNamePlace namePlaces[kNamePlaces];
+
+TNamePlace& NamePlaceFor(const TQRBPropertyLayout::TIndex* index, std::wstring_view name) {
+  std::uintptr_t mixed = (reinterpret_cast<std::uintptr_t>(index) >> 4) ^ (name.size() * 31);
+  if (!name.empty())
+    mixed ^= static_cast<std::uintptr_t>(name.front()) * 0x9E37u ^
+             static_cast<std::uintptr_t>(name[name.size() / 2]) * 0x85EBu ^
+             static_cast<std::uintptr_t>(name.back()) * 0xC2B3u;
+  return namePlaces[(mixed ^ (mixed >> 11)) % kNamePlaces];
+}
+
+}  // namespace
+
 IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t length) {
   const std::wstring_view key(name, length);
   if (const TQRBPropertyLayout* layout = layout_) {
     const TQRBPropertyLayout::TIndex& index = LayoutIndex(layout);
+    TNamePlace& place = NamePlaceFor(&index, key);
+    if (place.index == &index && place.position < table_.size()) {
+      IQRBProperty* property = table_[place.position];
+      if (EqualNoCase(key, property->GetDescription().GetName())) return property;
+    }
     auto it = index.find(key);
-    return it == index.end() ? nullptr : table_[it->second];
+    if (it == index.end()) return nullptr;
+    place = {&index, it->second};
+    return table_[it->second];
   }
   if (!byNameValid_.load(std::memory_order_acquire)) MakeByName();
   auto it = byName_.find(key);
