@@ -68,6 +68,9 @@ class TQRBPropertyLayout {
   std::size_t size = 0;
   // Under the registry's lock.
   std::unordered_map<const std::wstring*, TQRBPropertyLayout*> next;
+  // The layout last reached from this one: the objects of a class register the same names in
+  // the same order, and find it without the registry's lock. A layout's name never changes.
+  mutable std::atomic<const TQRBPropertyLayout*> lastNext{nullptr};
   // Made when first asked, then never changed.
   mutable std::atomic<const TIndex*> index{nullptr};
 };
@@ -104,6 +107,9 @@ TTableRegistry& Registry() {
 }
 
 const TQRBPropertyLayout* NextLayout(const TQRBPropertyLayout* layout, const std::wstring* name) {
+  if (const TQRBPropertyLayout* last = layout->lastNext.load(std::memory_order_acquire);
+      last && last->name == name)
+    return last;
   TTableRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
   TQRBPropertyLayout*& slot = const_cast<TQRBPropertyLayout*>(layout)->next[name];
@@ -113,6 +119,7 @@ const TQRBPropertyLayout* NextLayout(const TQRBPropertyLayout* layout, const std
     slot->name = name;
     slot->size = layout->size + 1;
   }
+  layout->lastNext.store(slot, std::memory_order_release);
   return slot;
 }
 
@@ -249,12 +256,42 @@ void TQRBPropertyManager::MakeByName() {
   byNameValid_.store(true, std::memory_order_release);
 }
 
+namespace {
+
+// The places names were last found at, per thread, by a few of their characters: a lookup
+// names the same property again and again. A hit is checked against the name at that place, and
+// since that is where the index put the name, the index would answer the same place again.
+struct TNamePlace {
+  const TQRBPropertyLayout::TIndex* index = nullptr;
+  std::uint32_t position = 0;
+};
+constexpr std::size_t kNamePlaces = 512;
+thread_local TNamePlace namePlaces[kNamePlaces];
+
+TNamePlace& NamePlaceFor(const TQRBPropertyLayout::TIndex* index, std::wstring_view name) {
+  std::uintptr_t mixed = (reinterpret_cast<std::uintptr_t>(index) >> 4) ^ (name.size() * 31);
+  if (!name.empty())
+    mixed ^= static_cast<std::uintptr_t>(name.front()) * 0x9E37u ^
+             static_cast<std::uintptr_t>(name[name.size() / 2]) * 0x85EBu ^
+             static_cast<std::uintptr_t>(name.back()) * 0xC2B3u;
+  return namePlaces[(mixed ^ (mixed >> 11)) % kNamePlaces];
+}
+
+}  // namespace
+
 IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t length) {
   const std::wstring_view key(name, length);
   if (const TQRBPropertyLayout* layout = layout_) {
     const TQRBPropertyLayout::TIndex& index = LayoutIndex(layout);
+    TNamePlace& place = NamePlaceFor(&index, key);
+    if (place.index == &index && place.position < table_.size()) {
+      IQRBProperty* property = table_[place.position];
+      if (EqualNoCase(key, property->GetDescription().GetName())) return property;
+    }
     auto it = index.find(key);
-    return it == index.end() ? nullptr : table_[it->second];
+    if (it == index.end()) return nullptr;
+    place = {&index, it->second};
+    return table_[it->second];
   }
   if (!byNameValid_.load(std::memory_order_acquire)) MakeByName();
   auto it = byName_.find(key);
@@ -666,6 +703,31 @@ std::uint32_t TQRBPropertyManager::GetPropertyUInt32(const std::wstring& name, b
 std::int32_t TQRBPropertyManager::GetPropertyInt32(const std::wstring& name, bool strict) {
   return GetPropertyAs<std::int32_t>(name.c_str(), strict);
 }
+namespace {
+
+template <typename T>
+T OwnPropertyAs(TQRBPropertyManager& manager, const wchar_t* name, T fallback) {
+  IQRBProperty* property = manager.GetProperty(name, false);
+  if (!property) return fallback;
+  TQRBPropertyData data;
+  property->GetValue(data);
+  return ConvertPropertyDataTo<T>(data);
+}
+
+}  // namespace
+
+std::uint8_t TQRBPropertyManager::GetOwnPropertyUInt8(const wchar_t* name, std::uint8_t fallback) {
+  return OwnPropertyAs(*this, name, fallback);
+}
+std::uint16_t TQRBPropertyManager::GetOwnPropertyUInt16(const wchar_t* name,
+                                                        std::uint16_t fallback) {
+  return OwnPropertyAs(*this, name, fallback);
+}
+std::uint32_t TQRBPropertyManager::GetOwnPropertyUInt32(const wchar_t* name,
+                                                        std::uint32_t fallback) {
+  return OwnPropertyAs(*this, name, fallback);
+}
+
 std::int32_t TQRBPropertyManager::GetPropertyInt32(IQRBProperty* property, bool strict) {
   TQRBPropertyData data;
   if (strict) data.SetFlag(PD_FLAG_TYPE_LOCK, true);

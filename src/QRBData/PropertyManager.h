@@ -195,6 +195,12 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // The typed getters' common form (PropertyAccess.h).
   template <typename T>
   T GetPropertyAs(const wchar_t* name, bool strict);
+  // The table's own property of that name (no parent is asked), read and converted as the typed
+  // getters do; fallback when the table has none. One look-up where HasProperty and a typed
+  // getter take two.
+  std::uint8_t GetOwnPropertyUInt8(const wchar_t* name, std::uint8_t fallback);
+  std::uint16_t GetOwnPropertyUInt16(const wchar_t* name, std::uint16_t fallback);
+  std::uint32_t GetOwnPropertyUInt32(const wchar_t* name, std::uint32_t fallback);
 
   std::uint32_t GetPropertyCount() const { return static_cast<std::uint32_t>(table_.size()); }
   IQRBProperty* GetPropertyAt(std::uint32_t index) const { return table_[index]; }

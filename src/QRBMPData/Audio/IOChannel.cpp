@@ -150,7 +150,10 @@ void TIOChannel::RegisterProperties() {
   AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
   data_ = 0;
   data2_ = 0;
-  RefreshCachedValues();
+  // Only the fields of the two words: a channel not yet given its range has no signal, so each
+  // computed value's getter finds nothing and its cache keeps what it holds.
+  RefreshCachedValuesAt(&data_, sizeof data_);
+  RefreshCachedValuesAt(&data2_, sizeof data2_);
 }
 
 // ---- block
@@ -244,20 +247,22 @@ bool TIOChannel::GetHWChannelNumber(void* self, TQRBPropertyData& out,
   auto* channel = static_cast<TIOChannel*>(self);
   TQRBPropertyManager* values = HWValuesOf(channel->GetChannelInfo(false));
   const std::wstring name = params.GetParam(0).GetText();
-  if (!values || !values->HasProperty(name.c_str(), false)) {
+  IQRBProperty* property = values ? values->GetProperty(name.c_str(), false) : nullptr;
+  if (!property) {
     out = TQRBPropertyData(std::uint32_t{0});
     return false;
   }
-  const std::uint32_t value = params.GetParam(1).ToInt32() == 16
-                                  ? values->GetPropertyUInt16(name)
-                                  : values->GetPropertyUInt8(name);
+  TQRBPropertyData data;
+  property->GetValue(data);
+  const std::uint32_t value =
+      params.GetParam(1).ToInt32() == 16 ? std::uint32_t{data.ToUInt16()} : data.ToUInt8();
   out = TQRBPropertyData(value);
   return true;
 }
 
 std::int32_t TIOChannel::GetIOType() {
   TQRBPropertyManager* values = HWValuesOf(GetChannelInfo(false));
-  return values && values->HasProperty(L"IOType", false) ? values->GetPropertyUInt8(L"IOType") : 0;
+  return values ? values->GetOwnPropertyUInt8(L"IOType", 0) : 0;
 }
 
 bool TIOChannel::GetAudioFormatValue(void* self, TQRBPropertyData& out, const TQRBVarParam&) {

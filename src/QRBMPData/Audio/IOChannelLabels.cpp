@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -56,7 +57,7 @@ TQRBPropertyManager* ChannelHWValues(Hwinfo_ns::IHWChannel* channel) {
 }
 
 std::uint32_t HWNumber16(TQRBPropertyManager* values, const wchar_t* name) {
-  return values && values->HasProperty(name, false) ? values->GetPropertyUInt16(name) : 0;
+  return values ? values->GetOwnPropertyUInt16(name, 0) : 0;
 }
 
 std::uint32_t BlockIDOf(Hwinfo_ns::IHWInfo* info) {
@@ -157,6 +158,8 @@ struct TSpanCache {
   Hwinfo_ns::IHWInfoDB* database;
   std::map<Hwinfo_ns::IHWSignal*, TChannelSpanList> spans;
   std::map<TSignalKey, Hwinfo_ns::IHWSignal*> signals;
+  // The names a new channel takes from its hardware channel, the same for every channel.
+  std::unique_ptr<TObjectsList> initPropNames;
 };
 thread_local TSpanCache* tSpanCache = nullptr;
 
@@ -233,7 +236,7 @@ Hwinfo_ns::IHWChannel* TIOChannel::GetChannelInfo(bool second) {
 
 TChannelSpanScope::TChannelSpanScope() {
   if (tSpanCache) return;
-  tSpanCache = new TSpanCache{nullptr, {}, {}};
+  tSpanCache = new TSpanCache{nullptr, {}, {}, nullptr};
   owner_ = true;
 }
 
@@ -271,17 +274,28 @@ Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
 
 bool TIOChannel::IsHidden() {
   TQRBPropertyManager* values = ChannelHWValues(GetChannelInfo(false));
-  return values && values->HasProperty(L"QRBHidden", false) &&
-         values->GetPropertyUInt8(L"QRBHidden") != 0;
+  return values && values->GetOwnPropertyUInt8(L"QRBHidden", 0) != 0;
 }
 
 void TIOChannel::InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) {
   TQRBPropertyManager* values = ChannelHWValues(channel);
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   if (!values || !database) return;
+  auto listNames = [database](TObjectsList& names) {
+    names.SetName(L"IOC_INTPROP_L");
+    database->ListKeyTerms(L"IOCh_InitPropsByHWCh", names, nullptr);
+  };
+  // Within a rebuild the list is read once for all the unit's channels.
+  if (TSpanCache* cache = SpanCacheFor(database)) {
+    if (!cache->initPropNames) {
+      cache->initPropNames = std::make_unique<TObjectsList>();
+      listNames(*cache->initPropNames);
+    }
+    CopyValuesByName(values, *cache->initPropNames, true, true);
+    return;
+  }
   TObjectsList names;
-  names.SetName(L"IOC_INTPROP_L");
-  database->ListKeyTerms(L"IOCh_InitPropsByHWCh", names, nullptr);
+  listNames(names);
   CopyValuesByName(values, names, true, true);
 }
 
@@ -330,7 +344,7 @@ bool TIOChannel::GetPortLabelValue(void* self, TQRBPropertyData& out, const TQRB
 // ---- label changes
 
 bool TIOChannel::IsLabelUnique(const std::wstring& text) {
-  if (GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return true;
+  if (static_cast<std::uint8_t>(GetIOType()) != IOTYPE_STREAM_OUT) return true;
   auto* vector = dynamic_cast<IBOBaseVector*>(GetParent());
   for (std::uint32_t i = 0; vector && i < vector->Size(); ++i) {
     auto* other = dynamic_cast<IMPChannel*>(vector->GetByIndex(i));
@@ -348,7 +362,8 @@ void TIOChannel::BeforeLabelChange(void* self, IQRBProperty*, const TQRBProperty
                                    TQRBPropertyData& newValue, int eventKind) {
   auto* channel = static_cast<TIOChannel*>(self);
   if (eventKind != PROP_EVENT_BEFORE_CHANGE) return;
-  if (channel->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return;
+  // The channel's "IOType" without the look-up of the property by name and its getter's run.
+  if (static_cast<std::uint8_t>(channel->GetIOType()) != IOTYPE_STREAM_OUT) return;
   const std::wstring text = LabelOfValue(newValue);
   const std::wstring old = LabelOfValue(oldValue);
   if (!channel->IsLabelUnique(text)) {
@@ -365,7 +380,8 @@ void TIOChannel::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyD
                                   TQRBPropertyData& newValue, int eventKind) {
   auto* channel = static_cast<TIOChannel*>(self);
   if (eventKind != PROP_EVENT_AFTER_CHANGE) return;
-  if (channel->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) return;
+  // The channel's "IOType" without the look-up of the property by name and its getter's run.
+  if (static_cast<std::uint8_t>(channel->GetIOType()) != IOTYPE_STREAM_OUT) return;
   if (IMPProject* project = channel->GetProject())
     project->RenameStreamNames(LabelOfValue(oldValue), LabelOfValue(newValue),
                                kChannelStreamRenameLevel);
@@ -411,6 +427,10 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
   IBaseDevice* device = GetDevice();
   IAudio* audio = device ? device->GetAudio() : nullptr;
   if (!audio) return;
+  IBOBaseVector* faderChannels = propagate ? audio->GetFaderChannels() : nullptr;
+  IBOBaseVector* lists = audio->GetSelectorSourceLists();
+  // Nothing to carry the label to: the channel's audio IDs are not made.
+  if ((!faderChannels || faderChannels->Size() == 0) && (!lists || lists->Size() == 0)) return;
   TAudioID left = GetAudioID(0);
   TAudioID right = GetAudioID(1);
   IMPProject* project = GetProject();
@@ -419,7 +439,6 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
     return label.empty() || label == oldLabel;
   };
   if (propagate) {
-    IBOBaseVector* faderChannels = audio->GetFaderChannels();
     for (std::uint32_t i = 0; faderChannels && i < faderChannels->Size(); ++i) {
       IBlockObject* element = faderChannels->GetByIndex(i);
       auto* faderChannel = dynamic_cast<IFaderCh*>(element);
@@ -431,10 +450,15 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
         model->AsPM()->SetPropertyText(L"Label", newLabel);
     }
   }
-  IBOBaseVector* lists = audio->GetSelectorSourceLists();
   IQRBPropertyManager* deviceValues = device->AsMPO()->AsPM();
-  const bool wizard = deviceValues->HasProperty(L"WizMode", false) &&
-                      deviceValues->GetPropertyUInt32(L"WizMode") != 0;
+  // Asked once, and only of a device with an entry that the channel feeds.
+  int wizardMode = -1;
+  auto wizard = [&] {
+    if (wizardMode < 0)
+      wizardMode = deviceValues->HasProperty(L"WizMode", false) &&
+                   deviceValues->GetPropertyUInt32(L"WizMode") != 0;
+    return wizardMode != 0;
+  };
   for (std::uint32_t l = 0; lists && l < lists->Size(); ++l) {
     auto* entries = dynamic_cast<IBOBaseVector*>(lists->GetByIndex(l));
     for (std::uint32_t e = 0; entries && e < entries->Size(); ++e) {
@@ -445,7 +469,7 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
       if (!sourceLeft || !sourceRight || !sourceLeft->IsSameProvider(&left) ||
           !sourceRight->IsSameProvider(&right))
         continue;
-      if (wizard || takes(entry)) entry->AsPM()->SetPropertyText(L"Label", newLabel);
+      if (wizard() || takes(entry)) entry->AsPM()->SetPropertyText(L"Label", newLabel);
     }
   }
 }

@@ -406,6 +406,13 @@ IBlockObject* TBaseDevice::OverrideByID(std::uint32_t id) {
 }
 
 bool TBaseDevice::GetOverrideValue(const std::wstring& name, std::int32_t& value) {
+  {
+    // Every constant asks here first: a device without overrides answers before the name is
+    // hashed.
+    Qrbutil_ns::TBAutoLock lock(overrideValues_.GetSyncObject(), false,
+                                QRB_LOCK_SITE("TBaseDevice::GetOverrideValue"));
+    if (overrideValues_.Size() == 0) return false;
+  }
   const std::string bytes = Platform::ToUtf16LE(name);
   const std::uint32_t id = Qrbutil_ns::CalcCrc32(bytes.data(), bytes.size());
   auto* element = dynamic_cast<IMPObject*>(OverrideByID(id));

@@ -45,20 +45,11 @@ std::uint32_t IOTypeOf(IMPChannel* channel) {
   return ChannelValues(channel) ? static_cast<std::uint8_t>(channel->GetIOType()) : 0;
 }
 
-}  // namespace
-
-void TBaseDevice::SetDefaultLevels() {
-  SetPropertyInt8(L"LevelDigt", kDefaultLevelDigital);
-  SetPropertyInt8(L"LevelR128", kDefaultLevelR128);
-  SetPropertyInt8(L"LevelAnlg", kDefaultLevelAnalogue);
-}
-
-bool TBaseDevice::SetChannelHeadroom(IMPChannel* channel, std::int8_t level, IIOUnit* unit) {
-  IQRBPropertyManager* values = ChannelValues(channel);
-  if (!values) return false;
+// The headroom of a channel of the I/O type, whose values the caller found.
+bool SetHeadroomOf(IMPChannel* channel, IQRBPropertyManager* values, std::uint32_t type,
+                   std::int8_t level, IIOUnit* unit) {
   if (!unit) unit = channel->AsMPO()->GetIOUnit();
   if (!unit) return false;
-  const std::uint32_t type = IOTypeOf(channel);
   const std::int32_t maxLevel = values->GetPropertyInt8(L"MaxLevel");
   std::int32_t headroom = 0;
   if (IsAnalogue(type)) {
@@ -79,11 +70,30 @@ bool TBaseDevice::SetChannelHeadroom(IMPChannel* channel, std::int8_t level, IIO
   return values->SetPropertyInt8(L"Headroom", static_cast<std::int8_t>(headroom)) == 1;
 }
 
+}  // namespace
+
+void TBaseDevice::SetDefaultLevels() {
+  SetPropertyInt8(L"LevelDigt", kDefaultLevelDigital);
+  SetPropertyInt8(L"LevelR128", kDefaultLevelR128);
+  SetPropertyInt8(L"LevelAnlg", kDefaultLevelAnalogue);
+}
+
+bool TBaseDevice::SetChannelHeadroom(IMPChannel* channel, std::int8_t level, IIOUnit* unit) {
+  IQRBPropertyManager* values = ChannelValues(channel);
+  if (!values) return false;
+  if (!unit) unit = channel->AsMPO()->GetIOUnit();
+  if (!unit) return false;
+  return SetHeadroomOf(channel, values, IOTypeOf(channel), level, unit);
+}
+
 bool TBaseDevice::ApplyLevelToChannel(IMPChannel* channel, IIOUnit* unit) {
-  const std::uint32_t type = IOTypeOf(channel);
+  // The channel's type is asked once, here, and handed on.
+  IQRBPropertyManager* values = ChannelValues(channel);
+  const std::uint32_t type = values ? static_cast<std::uint8_t>(channel->GetIOType()) : 0;
   if (IsAnalogue(type) || type == kIOTypeAnalogueInputMax)
-    return SetChannelHeadroom(channel, GetPropertyInt8(L"LevelAnlg"), unit);
-  if (IsDigital(type)) return SetChannelHeadroom(channel, GetPropertyInt8(L"LevelDigt"), unit);
+    return SetHeadroomOf(channel, values, type, GetPropertyInt8(L"LevelAnlg"), unit);
+  if (IsDigital(type))
+    return SetHeadroomOf(channel, values, type, GetPropertyInt8(L"LevelDigt"), unit);
   return false;
 }
 

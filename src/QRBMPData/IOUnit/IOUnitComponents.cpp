@@ -42,7 +42,7 @@ struct Combi {
   std::uint32_t id = 0;
   TQRBPropertyManager* values = nullptr;
   std::uint32_t Get(const wchar_t* name) const {
-    return values && values->HasProperty(name, false) ? values->GetPropertyUInt32(name) : 0;
+    return values ? values->GetOwnPropertyUInt32(name, 0) : 0;
   }
   std::wstring Label() const {
     return values && values->HasProperty(L"Label", false)

@@ -59,7 +59,7 @@ TQRBPropertyManager* ChannelHWValuesOf(Hwinfo_ns::IHWChannel* channel) {
 }
 
 std::uint32_t HWValue(TQRBPropertyManager* values, const wchar_t* name) {
-  return values && values->HasProperty(name, false) ? values->GetPropertyUInt32(name) : 0;
+  return values ? values->GetOwnPropertyUInt32(name, 0) : 0;
 }
 
 IAudioIDProvider* FirstProviderOf(IMPChannel* channel) {

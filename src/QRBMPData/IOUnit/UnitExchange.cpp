@@ -57,9 +57,7 @@ std::uint32_t CountOutputs(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWPartInf
   std::uint32_t outputs = 0;
   for (std::uint32_t i = 0; i < logics.Count(); ++i) {
     TQRBPropertyManager* properties = LogicProperties(logics.GetItem(i));
-    if (properties && properties->HasProperty(L"Direction", false) &&
-        properties->GetPropertyUInt32(L"Direction") != 0)
-      ++outputs;
+    if (properties && properties->GetOwnPropertyUInt32(L"Direction", 0) != 0) ++outputs;
   }
   return outputs;
 }

@@ -77,7 +77,8 @@ std::int32_t TMPObject::GetConst(const std::wstring& rawName, IMPObject* context
                                  std::int32_t defaultValue, std::uint32_t flags) {
   const std::wstring name = Platform::ToUpper(rawName);
   IMPObject* self = context ? context : this;
-  auto* model = dynamic_cast<TMPObject*>(self);
+  // The cast learnt once per class: every constant a property reads comes through here.
+  auto* model = Qrbutil_ns::InterfaceCast<TMPObject>(self);
   IBaseDevice* device = model ? model->GetDevice() : nullptr;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   if (device) {
