@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
-#include <optional>
 
 #include "Platform/DebugSink.h"
 #include "Platform/Format.h"
@@ -351,6 +350,17 @@ void TBlockObject::InvalidateID() {
   SetUniqueName();
 }
 
+namespace {
+
+// Out of line: the outer locks' chain would make every caller's frame large.
+template <class Change>
+[[gnu::noinline]] void UnderOuterLocks(Qrbutil_ns::IQRBSyncObject* inner, const Change& change) {
+  Qrbutil_ns::TOuterLocks outer(inner, true, QRB_LOCK_SITE("TBlockObject::SetID"));
+  change();
+}
+
+}  // namespace
+
 bool TBlockObject::SetID(std::uint32_t id, int mode) {
   const bool wasValid = IsIDValid();
   if (id == id_ && wasValid) {
@@ -360,15 +370,17 @@ bool TBlockObject::SetID(std::uint32_t id, int mode) {
   const std::uint32_t oldID = id_;
   if (wasValid && mode != 1) BeforeIDChange(oldID, &id);
   if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr) {
-    // Its list finds its elements by ID under its lock: a thread that does not hold it (a delete
-    // announcement resetting the element's ID) takes the element's outer locks for the change,
-    // which calls nothing.
-    std::optional<Qrbutil_ns::TOuterLocks> outer;
-    if (!Qrbutil_ns::HeldLocks::Holds(parent_->GetLockObject()))
-      outer.emplace(this, true, QRB_LOCK_SITE("TBlockObject::SetID"));
-    id_ = id;
-    flags_ |= BO_FLAG_ID_VALID;
-    container->ReserveID(this, oldID);
+    // Its list finds its elements by ID under its lock: a thread that changes a listed element's
+    // ID without holding it (a delete announcement resetting the ID) takes the element's outer
+    // locks for the change, which calls nothing. A first ID comes while the element is made.
+    auto rekey = [&] {
+      id_ = id;
+      flags_ |= BO_FLAG_ID_VALID;
+      container->ReserveID(this, oldID);
+    };
+    if (wasValid && !Qrbutil_ns::HeldLocks::Holds(parent_->GetLockObject()))
+      UnderOuterLocks(this, rekey);
+    else rekey();
   } else {
     id_ = id;
     flags_ |= BO_FLAG_ID_VALID;
