@@ -23,6 +23,16 @@ inline bool SpellsPropertyName(const wchar_t* name, const std::wstring& register
   return i == registered.size();
 }
 
+// The property at the position when it carries the name (the registered shared text itself, or
+// spelt alike), else null. The caller holds the table's lock.
+inline IQRBProperty* PropertyAtIfNamed(TQRBPropertyManager& manager, std::uint32_t position,
+                                       const wchar_t* name) {
+  if (position >= manager.GetPropertyCount()) return nullptr;
+  IQRBProperty* property = manager.GetPropertyAt(position);
+  const std::wstring& registered = property->GetDescription().GetName();
+  return registered.c_str() == name || SpellsPropertyName(name, registered) ? property : nullptr;
+}
+
 // The manager's own property of the name, looked for first at the position, by name where
 // another property stands there. Registration keeps one property per name, so the one found at
 // the position is the one the name finds.
@@ -30,10 +40,7 @@ inline IQRBProperty* PropertyAtOrByName(TQRBPropertyManager& manager, std::uint3
                                         const wchar_t* name) {
   {
     TQRBPropertyManager::TLock lock(manager, false, "PropertyAtOrByName");
-    if (position < manager.GetPropertyCount()) {
-      IQRBProperty* property = manager.GetPropertyAt(position);
-      if (SpellsPropertyName(name, property->GetDescription().GetName())) return property;
-    }
+    if (IQRBProperty* property = PropertyAtIfNamed(manager, position, name)) return property;
   }
   return manager.GetProperty(name, false);
 }
@@ -52,12 +59,10 @@ inline IQRBProperty* PropertyAtLearntPosition(TQRBPropertyManager& manager,
                                               TLearntPositions& positions, const wchar_t* name) {
   TQRBPropertyManager::TLock lock(manager, false, "PropertyAtLearntPosition");
   const std::uint32_t count = manager.GetPropertyCount();
-  for (const std::atomic<std::uint32_t>& way : positions.at) {
-    const std::uint32_t at = way.load(std::memory_order_relaxed);
-    if (at >= count) continue;
-    IQRBProperty* property = manager.GetPropertyAt(at);
-    if (SpellsPropertyName(name, property->GetDescription().GetName())) return property;
-  }
+  for (const std::atomic<std::uint32_t>& way : positions.at)
+    if (IQRBProperty* property =
+            PropertyAtIfNamed(manager, way.load(std::memory_order_relaxed), name))
+      return property;
   IQRBProperty* found = manager.GetProperty(name, false);
   for (std::uint32_t i = 0; found && i < count; ++i)
     if (manager.GetPropertyAt(i) == found) {

@@ -1,7 +1,5 @@
 #include "HWDB/XMLParser/Parts/HWMemberInfo.h"
 
-#include <algorithm>
-
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
@@ -11,11 +9,7 @@ namespace Hwinfo_ns {
 THWMemberInfo::THWMemberInfo(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {}
 
 void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) {
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions;
-  descriptions.reserve(count);
-  for (std::size_t i = 0; i < count; ++i)
-    descriptions.push_back(PlainFieldDescription(rows[i].name, rows[i].type));
-  AddFixedDescriptions(descriptions.data(), descriptions.size());
+  AddFixedFields(THWPlainFields(rows, count));
 }
 
 void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
@@ -44,14 +38,7 @@ void DoIOValuesGroup(THWInfo& object, Bo_ns::TBlockFilter* filter,
                      const std::vector<const wchar_t*>& names) {
   Bo_ns::TBlockFilter* f = filter;
   object.BeginIO(f, L"Values", 1, 0, -1, false);
-  constexpr std::size_t kBatch = 32;
-  Bo_ns::IQRBProperty* found[kBatch];
-  for (std::size_t first = 0; first < names.size(); first += kBatch) {
-    const std::size_t count = std::min(kBatch, names.size() - first);
-    object.FieldsInOrder(first, names.data() + first, count, found);
-    for (std::size_t i = 0; i < count; ++i)
-      if (found[i]) f->DoIOProperty(found[i]);
-  }
+  object.StreamFields(f, names.data(), names.size(), true);
   object.EndIO(f);
 }
 

@@ -130,28 +130,27 @@ void THWInfo::FieldsInOrder(std::size_t first, const wchar_t* const* names, std:
                             Bo_ns::IQRBProperty** fields) {
   {
     Bo_ns::TQRBPropertyManager::TLock lock(*this, false, "THWInfo::FieldsInOrder");
-    const std::size_t held = GetPropertyCount();
-    for (std::size_t i = 0; i < count; ++i) {
-      fields[i] = nullptr;
-      if (first + i >= held) continue;
-      Bo_ns::IQRBProperty* property = GetPropertyAt(static_cast<std::uint32_t>(first + i));
-      const std::wstring& registered = property->GetDescription().GetName();
-      if (registered.c_str() == names[i] || Bo_ns::SpellsPropertyName(names[i], registered))
-        fields[i] = property;
-    }
+    for (std::size_t i = 0; i < count; ++i)
+      fields[i] = Bo_ns::PropertyAtIfNamed(*this, static_cast<std::uint32_t>(first + i), names[i]);
   }
   for (std::size_t i = 0; i < count; ++i)
     if (!fields[i]) fields[i] = GetProperty(names[i], false);
 }
 
-void THWInfo::StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainFields& fields) {
-  constexpr std::size_t kMostFields = 16;
-  Bo_ns::IQRBProperty* found[kMostFields];
-  for (std::size_t first = 0; first < fields.Size(); first += kMostFields) {
-    const std::size_t count = std::min(kMostFields, fields.Size() - first);
-    FieldsInOrder(first, fields.Names() + first, count, found);
-    for (std::size_t i = 0; i < count; ++i) filter->DoIOProperty(found[i]);
+void THWInfo::StreamFields(Bo_ns::TBlockFilter* filter, const wchar_t* const* names,
+                           std::size_t count, bool skipMissing) {
+  constexpr std::size_t kBatch = 32;
+  Bo_ns::IQRBProperty* found[kBatch];
+  for (std::size_t first = 0; first < count; first += kBatch) {
+    const std::size_t batch = std::min(kBatch, count - first);
+    FieldsInOrder(first, names + first, batch, found);
+    for (std::size_t i = 0; i < batch; ++i)
+      if (found[i] || !skipMissing) filter->DoIOProperty(found[i]);
   }
+}
+
+void THWInfo::StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainFields& fields) {
+  StreamFields(filter, fields.Names(), fields.Size(), false);
 }
 
 std::wstring THWInfo::GetClassName() {

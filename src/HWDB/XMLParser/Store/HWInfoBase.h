@@ -82,6 +82,10 @@ class THWInfo : public Bo_ns::IQRBClass,
   // property's own shared text matches by its address.
   void FieldsInOrder(std::size_t first, const wchar_t* const* names, std::size_t count,
                      Bo_ns::IQRBProperty** fields);
+  // Streams the fields of the names in their order, found as FieldsInOrder finds them; a name
+  // the object lacks streams as no property, or is left out with skipMissing.
+  void StreamFields(Bo_ns::TBlockFilter* filter, const wchar_t* const* names, std::size_t count,
+                    bool skipMissing);
   // Streams the class's plain fields in their order.
   void StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainFields& fields);
 
