@@ -467,7 +467,18 @@ void TMPProjectManager::RetireProject(IMPProject* project) {
     return;
   }
   retired_ = project;
-  dispatcher.PostOwned(this, [this] { FreeRetired(); });
+  PostFreeRetired();
+}
+
+// An event loop run inside a locked operation (an open's progress shows) would free the project
+// under that operation's locks: it passes the work on to the loop's next round.
+void TMPProjectManager::PostFreeRetired() {
+  Platform::Dispatcher::Instance().PostOwned(this, [this] {
+    if (Qrbutil_ns::HeldLocks::t_count != 0 || Qrbutil_ns::HeldLocks::t_beyond != 0)
+      PostFreeRetired();
+    else
+      FreeRetired();
+  });
 }
 
 void TMPProjectManager::FreeRetired() {

@@ -154,6 +154,8 @@ class TMPProjectManager : public IMPProjectManager,
   // The replaced project waits for the next turn of the main thread's loop (see there).
   void RetireProject(IMPProject* project);
   void FreeRetired();
+  // Posts FreeRetired for when the loop runs next outside every lock.
+  void PostFreeRetired();
   void DiscardTemp();
   IMPProject* CreateSubProject();
   IMPProject* GetTempProject() { return tempProject_; }

@@ -959,6 +959,16 @@ TEST(ProjectManager, TheReplacedProjectIsFreedByTheLoopAfterTheOpen) {
     ASSERT_TRUE(s.Open(file));
     ASSERT_TRUE(s.Open(file));  // the one retired before goes now
     EXPECT_EQ(TCountedExtraData::alive, 2);
+    {
+      // A loop run inside a locked operation (an open's progress shows) leaves it for the next
+      // round: freeing it there would take its locks under the operation's.
+      Qrbutil_ns::TBAutoLock held(s.manager.GetActiveProject()->GetNetDevices()->GetSyncObject(),
+                                  false, "test");
+      Platform::Dispatcher::Instance().ProcessPending();
+      EXPECT_EQ(TCountedExtraData::alive, 2);
+    }
+    Platform::Dispatcher::Instance().ProcessPending();
+    EXPECT_EQ(TCountedExtraData::alive, 1);
   }
   EXPECT_EQ(TCountedExtraData::alive, 0);
   ResetProjectChildFactory(TProjectChild::ExtraData);
