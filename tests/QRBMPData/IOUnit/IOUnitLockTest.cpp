@@ -249,7 +249,7 @@ TEST(IOUnitLocks, TypedAndTextEditsOfUnitsWhileAnotherThreadSavesTheDeviceAndThe
       std::chrono::seconds(300),
       [&] {
         // At least a few rounds, and on for as long as the saves run.
-        for (std::uint32_t i = 1; saving || i < 20; ++i) {
+        for (std::uint32_t i = 1; saving || i <= 20; ++i) {
           for (const TEditStep& step : EditSteps())
             if (step.set(device->GetIOUnit(step.unit), step.name, i) < 0) ++failedEdits;
           rounds = i;
