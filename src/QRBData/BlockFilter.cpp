@@ -480,7 +480,7 @@ std::int16_t TBlockFilterBase::DoIOProperties(IQRBPropertyManager* manager) {
   return StreamProperties(this, manager);
 }
 std::int16_t TBlockFilterBase::DoIOProperty(IQRBProperty* property) {
-  SetValueName(property ? property->GetDescription().GetName().c_str() : nullptr);
+  SetValueName(property ? property->GetName().c_str() : nullptr);
   std::int16_t result = StreamProperty(this, property);
   SetValueName(nullptr);
   return result;

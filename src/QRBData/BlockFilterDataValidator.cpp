@@ -78,7 +78,7 @@ void RecordRepairs(TBlockFilterDataFixData* data) {
 
 IQRBClass* PassPropertyObject(TBlockFilter* filter, IQRBProperty* property) {
   if (!filter || !property || filter->GetDirection() != BF_DIR_WRITE) return nullptr;
-  ttyp* type = property->GetDescription().GetType();
+  ttyp* type = property->GetType();
   if (!type || type->GetTypeCode() != VT_USERDEFINED) return nullptr;
   return property->GetCachedValue().GetObject();
 }
@@ -126,7 +126,7 @@ std::int16_t TBlockFilterDataValidator::DoIOValue(const wchar_t* name, IBlockVal
 std::int16_t TBlockFilterDataValidator::DoIOProperty(IQRBProperty* property) {
   IQRBClass* object = PassPropertyObject(this, property);
   if (!object) return GetResult();
-  const std::wstring& name = property->GetDescription().GetName();
+  const std::wstring& name = property->GetName();
   if (auto* block = Qrbutil_ns::InterfaceCast<IBlockObject>(object)) {
     return DoIONamedBO(name.c_str(), &block, 0);
   }
@@ -210,7 +210,7 @@ std::int16_t TBlockFilterDataFix::DoIOValue(const wchar_t* name, IBlockValue* va
 std::int16_t TBlockFilterDataFix::DoIOProperty(IQRBProperty* property) {
   IQRBClass* object = PassPropertyObject(this, property);
   if (!object) return GetResult();
-  const std::wstring& name = property->GetDescription().GetName();
+  const std::wstring& name = property->GetName();
   if (auto* block = Qrbutil_ns::InterfaceCast<IBlockObject>(object)) {
     return DoIONamedBO(name.c_str(), &block, 0);
   }

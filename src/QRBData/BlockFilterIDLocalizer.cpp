@@ -42,7 +42,7 @@ std::int16_t TBlockFilterIDLocalizer::DoIOProperty(IQRBProperty* property) {
   IQRBClass* object = PassPropertyObject(this, property);
   if (!object) return GetResult();
   if (auto* block = dynamic_cast<IBlockObject*>(object)) {
-    return DoIONamedBO(property->GetDescription().GetName().c_str(), &block, 0);
+    return DoIONamedBO(property->GetName().c_str(), &block, 0);
   }
   Localize(dynamic_cast<IIDLocalize*>(object));
   return GetResult();

@@ -159,11 +159,11 @@ std::int16_t TBlockFilterRefExport::DoIOValue(const wchar_t*, IBlockValue* value
 
 std::int16_t TBlockFilterRefExport::DoIOProperty(IQRBProperty* property) {
   if (GetDirection() != BF_DIR_WRITE || !property) return GetResult();
-  ttyp* type = property->GetDescription().GetType();
+  ttyp* type = property->GetType();
   if (!type || type->GetTypeCode() != VT_USERDEFINED) return GetResult();
   IQRBClass* object = property->GetCachedValue().GetObject();
   if (!object) return GetResult();
-  const std::wstring& name = property->GetDescription().GetName();
+  const std::wstring& name = property->GetName();
   if (auto* block = dynamic_cast<IBlockObject*>(object)) {
     std::wstring saved = data_->currentSection;
     DoIONamedBO(name.c_str(), &block, block->GetID());

@@ -302,7 +302,7 @@ void TItemIDRefBase::UpdateCache(int kind) {
 }
 
 std::wstring TItemIDRefBase::GetName() {
-  if (property_) return property_->GetDescription().GetName();
+  if (property_) return property_->GetName();
   TObjectIDSchema* schema = GetSchema();
   return schema && schema->name ? schema->name : L"";
 }

@@ -177,17 +177,66 @@ bool InTypeRange(const ttyp* type, const TQRBPropertyData& value) {
 
 // ---- the base --------------------------------------------------------------------------------
 
+namespace {
+
+std::uintptr_t Tagged(const void* address, std::uintptr_t tag) {
+  return reinterpret_cast<std::uintptr_t>(address) | tag;
+}
+
+}  // namespace
+
+std::uint8_t IQRBProperty::GetWriteMode() {
+  const tacc* access = GetDescription().GetAccess();
+  return access ? access->GetWriteMode() : 0;
+}
+
 TQRBPropertyBase::TQRBPropertyBase(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description)
-    : description_(std::move(description)), owner_(owner) {
+    : description_(Tagged(new TQRBPropertyInfoTypesEx(std::move(description)), kOwnedDescription)),
+      owner_(owner) {
   ++propertyCount;
 }
 
-TQRBPropertyBase::~TQRBPropertyBase() { --propertyCount; }
+TQRBPropertyBase::TQRBPropertyBase(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx* description)
+    : description_(Tagged(description, 0)), owner_(owner) {
+  ++propertyCount;
+}
+
+TQRBPropertyBase::TQRBPropertyBase(IQRBPropertyManager* owner, const TQRBSharedDescription& shared)
+    : description_(Tagged(&shared, kSharedDescription)), owner_(owner) {
+  ++propertyCount;
+}
+
+TQRBPropertyBase::~TQRBPropertyBase() {
+  const std::uintptr_t d = description_.load(std::memory_order_acquire);
+  if (d & kOwnedDescription) delete reinterpret_cast<TQRBPropertyInfoTypesEx*>(d & ~kDescriptionTags);
+  --propertyCount;
+}
+
+TQRBPropertyInfoTypesEx& TQRBPropertyBase::GetDescription() {
+  std::uintptr_t d = description_.load(std::memory_order_acquire);
+  if (d & kSharedDescription) {
+    const TDescribed at = Snapshot();
+    auto* own = new TQRBPropertyInfoTypesEx(*at.description, at.shift);
+    const std::uintptr_t mine = Tagged(own, kOwnedDescription);
+    // Two threads may ask at once: the first copy stays.
+    if (description_.compare_exchange_strong(d, mine, std::memory_order_acq_rel)) d = mine;
+    else delete own;
+  }
+  return *reinterpret_cast<TQRBPropertyInfoTypesEx*>(d & ~kDescriptionTags);
+}
+
+std::uint8_t TQRBPropertyBase::GetWriteMode() {
+  const tacc* access = Described().GetAccess();
+  return access ? access->GetWriteMode() : 0;
+}
 
 unsigned TQRBPropertyBase::GetInstancesCount() { return propertyCount.load(); }
 
 bool TQRBPropertyBase::SetOwner(IQRBPropertyManager* owner) {
   if (owner == owner_) return false;
+  // A shared description reaches this object through the owner's place: another owner needs the
+  // property's own.
+  if (SharesDescription()) GetDescription();
   owner_ = owner;
   return true;
 }
@@ -200,8 +249,8 @@ void TQRBPropertyBase::SetIndex(std::uint16_t index) {
 
 std::uint32_t TQRBPropertyBase::GetHash(std::uint32_t flags) {
   if (hash_ == 0) {
-    std::string text = Platform::ToCp1252(description_.GetName());
-    std::uint16_t type = description_.GetType() ? description_.GetType()->GetTypeCode() : 0;
+    std::string text = Platform::ToCp1252(Described().GetName());
+    std::uint16_t type = Described().GetType() ? Described().GetType()->GetTypeCode() : 0;
     if (flags & 1) text += "_" + std::to_string(type);
     if (flags & 2) {
       std::wstring valueText;
@@ -214,14 +263,53 @@ std::uint32_t TQRBPropertyBase::GetHash(std::uint32_t flags) {
 }
 
 void TQRBPropertyBase::Upgrade(IDataUpgradeInfo* info) {
-  ttyp* type = description_.GetType();
+  ttyp* type = Described().GetType();
   if (type && type->GetConverter()) type->GetConverter()->Upgrade(info, this);
 }
 
 // ---- reading and writing ---------------------------------------------------------------------
 
+namespace {
+
+// The description placed before the property in one block, so that it is made first.
+struct TDescriptionHolder {
+  explicit TDescriptionHolder(TQRBPropertyInfoTypesEx& made) : held(std::move(made)) {}
+  TQRBPropertyInfoTypesEx held;
+};
+
+class TQRBMPropertyWithDescription : private TDescriptionHolder, public TQRBMProperty {
+ public:
+  TQRBMPropertyWithDescription(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description)
+      : TDescriptionHolder(description), TQRBMProperty(owner, &held) {}
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
+};
+
+}  // namespace
+
+TQRBMProperty* TQRBMProperty::MakeWithDescription(IQRBPropertyManager* owner,
+                                                  TQRBPropertyInfoTypesEx& description) {
+  return new TQRBMPropertyWithDescription(owner, description);
+}
+
 TQRBMProperty::TQRBMProperty(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description)
     : TQRBPropertyBase(owner, description) {
+  Init();
+}
+
+TQRBMProperty::TQRBMProperty(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx* description)
+    : TQRBPropertyBase(owner, description) {
+  Init();
+}
+
+TQRBMProperty::TQRBMProperty(IQRBPropertyManager* owner, const TQRBSharedDescription& shared)
+    : TQRBPropertyBase(owner, shared) {
+  Init();
+}
+
+void TQRBMProperty::Init() {
   cache_.SetFlag(PD_FLAG_INITIALISING, true);
   try {
     InitCache();
@@ -233,7 +321,7 @@ TQRBMProperty::TQRBMProperty(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx
 }
 
 void TQRBMProperty::MakeValueObject() {
-  ttyp* type = description_.GetType();
+  ttyp* type = Described().GetType();
   TQRBClassBroker* broker = FindQRBClassBroker();
   if (!type || !type->GetClassInfo() || !broker) return;
   TQRBClassInfo* info = type->GetClassInfo();
@@ -242,7 +330,7 @@ void TQRBMProperty::MakeValueObject() {
     object = broker->Create(info->GetClassID(), Qrbutil_ns::InterfaceCast<IBlockObject>(owner_), info, false);
   } catch (const ClassBrokerError& error) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002, L"TQRBMProperty::InitCache - %s: %s",
-                                             description_.GetName().c_str(),
+                                             Described().GetName().c_str(),
                                              error.Message().c_str());
     return;
   }
@@ -257,14 +345,15 @@ void TQRBMProperty::MakeValueObject() {
 }
 
 void TQRBMProperty::InitCache() {
-  ttyp* type = description_.GetType();
-  tstor* storage = description_.GetStorage();
+  ttyp* type = Described().GetType();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   if (!type || !storage) return;
   std::uint16_t code = type->GetTypeCode();
   std::uint16_t keep = cache_.GetFlags() & PD_FLAG_INITIALISING;
   // The cache of a field holds the field's address under the type code: never under a code
   // whose value the cache would own and free.
-  if (!description_.FitsStorage()) return;
+  if (!Described().FitsStorage()) return;
   switch (storage->GetKind()) {
     case TSTOR_NONE:
     case TSTOR_VALUE:
@@ -302,7 +391,8 @@ void TQRBMProperty::InitCache() {
 }
 
 std::uint32_t* TQRBMProperty::FindVectorElement(bool grow) {
-  tstor* storage = description_.GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   auto* owner = dynamic_cast<IBlockObject*>(owner_);
   if (!owner) return nullptr;
   auto* vector =
@@ -318,8 +408,9 @@ std::uint32_t* TQRBMProperty::FindVectorElement(bool grow) {
 }
 
 bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
-  ttyp* type = description_.GetType();
-  tstor* storage = description_.GetStorage();
+  ttyp* type = Described().GetType();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   if (!type || !storage) return false;
   std::uint16_t code = type->GetTypeCode();
   std::uint8_t kind = storage->GetKind();
@@ -371,7 +462,8 @@ bool TQRBMProperty::ReadStorage(TQRBPropertyData& out, bool clone) {
 }
 
 void TQRBMProperty::LoadFieldIntoObject() {
-  tstor* storage = description_.GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   auto* reference = Qrbutil_ns::InterfaceCast<IItemIDRefBase>(cache_.GetObject());
   if (!reference || !storage->GetBase()) return;
   std::uint32_t word = ReadWord(storage->GetBase(), storage->GetWordBits());
@@ -418,7 +510,8 @@ class TValueLock {
 }  // namespace
 
 bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
-  tacc* access = description_.GetAccess();
+  std::ptrdiff_t shift = 0;
+  const tacc* access = AccessOf(shift);
   if (!access->HasGetter()) return true;
   if (InGetter(this)) {
     // The value object's announcement of the getter's value asks for the old value as a copy
@@ -437,8 +530,8 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
   // The getter is the object's own code and may reach other objects (its list, its device):
   // it runs without this object's property lock, which comes after theirs.
   TQRBPropertyData delivered;
-  if (!access->CallGetter(delivered)) return false;
-  if (description_.GetType()->GetTypeCode() != VT_USERDEFINED) {
+  if (!access->CallGetterAt(shift, delivered)) return false;
+  if (Described().GetType()->GetTypeCode() != VT_USERDEFINED) {
     out.Assign(delivered, false);
     return true;
   }
@@ -471,15 +564,16 @@ bool TQRBMProperty::ReadGetter(TQRBPropertyData& out, bool clone) {
 
 bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
   bool answer = true;
-  tacc* access = description_.GetAccess();
+  const tacc* access = Described().GetAccess();
   if (!access) return false;
   try {
     switch (access->GetReadMode()) {
       case 1: {
         // A vector element is found through the object's child list, and a value object's copy
         // may join the object's children: both under the object's lock.
-        tstor* storage = description_.GetStorage();
-        const ttyp* type = description_.GetType();
+        tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
+        const ttyp* type = Described().GetType();
         TValueLock lock(owner_, false,
                         (storage && storage->GetKind() == TSTOR_VECTOR) ||
                             (clone && type && type->GetTypeCode() == VT_USERDEFINED),
@@ -499,12 +593,12 @@ bool TQRBMProperty::ReadValue(TQRBPropertyData& out, bool clone) {
 // Only a getter or a bit field's load changes the value object: a plain read of any other storage
 // hands out what the object holds and leaves it as it was.
 bool TQRBMProperty::ReadRefreshesValueObject() {
-  const tacc* access = description_.GetAccess();
+  const tacc* access = Described().GetAccess();
   if (!access) return false;
   if (access->GetReadMode() == 2) return true;
   if (access->GetReadMode() != 1) return false;
-  const tstor* storage = description_.GetStorage();
-  const ttyp* type = description_.GetType();
+  const tstor* storage = Described().GetStorage();
+  const ttyp* type = Described().GetType();
   if (!storage || !type || type->GetTypeCode() != VT_USERDEFINED) return false;
   return storage->GetKind() >= TSTOR_BITS8 && storage->GetKind() <= TSTOR_BITS32;
 }
@@ -514,7 +608,7 @@ bool TQRBMProperty::GetValue(TQRBPropertyData& out) {
 }
 
 bool TQRBMProperty::GetText(std::wstring& text, const TQRBPropertyData* value) {
-  tpres* presentation = description_.GetPresentation();
+  tpres* presentation = Described().GetPresentation();
   if (!presentation) return false;
   if (value) return presentation->FormatValue(owner_, *value, text);
   TQRBPropertyData current;
@@ -523,24 +617,25 @@ bool TQRBMProperty::GetText(std::wstring& text, const TQRBPropertyData* value) {
 }
 
 int TQRBMProperty::SetValue(const TQRBPropertyData& value) {
-  tpres* presentation = description_.GetPresentation();
+  tpres* presentation = Described().GetPresentation();
   TQRBPropertyData converted;
   if (!presentation || !presentation->ConvertInput(owner_, value, converted)) return 1;
   return Set(converted);
 }
 
 void TQRBMProperty::RefreshCache() {
-  tstor* storage = description_.GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   if (!storage) return;
   std::uint8_t kind = storage->GetKind();
   if (kind == TSTOR_NONE || kind == TSTOR_BITS8 || kind == TSTOR_BITS16 || kind == TSTOR_BITS32) {
     // A value object in the cache of kind 0 is the value itself; in a field it loads the field.
-    if (kind == TSTOR_NONE && description_.GetType() &&
-        description_.GetType()->GetTypeCode() == VT_USERDEFINED)
+    if (kind == TSTOR_NONE && Described().GetType() &&
+        Described().GetType()->GetTypeCode() == VT_USERDEFINED)
       return;
     // Its callers hold the locks a store takes (the table's refresh the table's, a save the
     // object's): a stored field is read without taking them again.
-    const tacc* access = description_.GetAccess();
+    const tacc* access = Described().GetAccess();
     if (access && access->GetReadMode() == 1) {
       try {
         ReadStorage(cache_, false);
@@ -553,12 +648,13 @@ void TQRBMProperty::RefreshCache() {
 }
 
 bool TQRBMProperty::FitsField(const TQRBPropertyData& value) const {
-  tstor* storage = description_.GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   std::uint8_t kind = storage->GetKind();
   bool field = (kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) || kind == TSTOR_VECTOR;
-  if (!field || description_.GetAccess()->GetWriteMode() != 1) return true;
+  if (!field || Described().GetAccess()->GetWriteMode() != 1) return true;
   // A field holds only numbers of its type's range, though its bits may hold more.
-  if (!InTypeRange(description_.GetType(), value)) return false;
+  if (!InTypeRange(Described().GetType(), value)) return false;
   std::uint32_t number = 0;
   if (!FieldNumber(value, number)) return true;
   bool negative = IsNegativeSigned(value);
@@ -569,16 +665,19 @@ bool TQRBMProperty::FitsField(const TQRBPropertyData& value) const {
 
 void TQRBMProperty::CallChange(bool before, const TQRBPropertyData& oldValue,
                                TQRBPropertyData& newValue) {
-  const tacc* access = description_.GetAccess();
+  std::ptrdiff_t shift = 0;
+  const tacc* access = AccessOf(shift);
   if (!access) return;
-  const TQRBChangeCallback callback = before ? access->GetBefore() : access->GetAfter();
+  const TQRBChangeCallback callback =
+      before ? access->GetBeforeAt(shift) : access->GetAfterAt(shift);
   if (callback)
     callback.function(callback.object, this, oldValue, newValue,
                       before ? PROP_EVENT_BEFORE_CHANGE : PROP_EVENT_AFTER_CHANGE);
 }
 
 int TQRBMProperty::Set(const TQRBPropertyData& value) {
-  tstor* storage = description_.GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
   bool ownObject = value.GetType() == VT_USERDEFINED && value.GetObject() == cache_.GetObject() &&
                    kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32;
@@ -587,7 +686,7 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   TQRBPropertyData oldValue;
   // The old value's object is a temporary copy: it never enters the item register's links.
   oldValue.SetFlag(PD_FLAG_CLONE_OPTION, true);
-  tacc* access = description_.GetAccess();
+  const tacc* access = Described().GetAccess();
   if (ownObject) {
     oldValue = value;
   } else {
@@ -619,14 +718,14 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   }
   if (answer != 1) return answer;
   if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5 &&
-      !IsConfidentialValue(owner_, description_.GetName())) {
+      !IsConfidentialValue(owner_, Described().GetName())) {
     if (oldValue.GetType() == VT_EMPTY) {
       Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (init)->(%d)",
-                                               "TQRBMProperty::Set", description_.GetName().c_str(),
+                                               "TQRBMProperty::Set", Described().GetName().c_str(),
                                                static_cast<std::int32_t>(working.GetRawValue()));
     } else {
       Qrbinfo_ns::InfoFormatter().PrintMessage(0x2006, L"%S(%s): (%d)->(%d)", "TQRBMProperty::Set",
-                                               description_.GetName().c_str(),
+                                               Described().GetName().c_str(),
                                                static_cast<std::int32_t>(oldValue.GetRawValue()),
                                                static_cast<std::int32_t>(working.GetRawValue()));
     }
@@ -641,14 +740,16 @@ void TQRBMProperty::SaveUndoState(const TQRBPropertyData& value) {
   IQRBUndoRecorder* undo = owner_->GetUndoManager();
   if (!undo) return;
   std::wstring text;
-  if (!IsConfidentialValue(owner_, description_.GetName())) GetText(text, &value);
-  undo->SaveObject(object, L"Set", description_.GetName(), text);
+  if (!IsConfidentialValue(owner_, Described().GetName())) GetText(text, &value);
+  undo->SaveObject(object, L"Set", Described().GetName(), text);
 }
 
 int TQRBMProperty::Store(const TQRBPropertyData& value) {
-  tacc* access = description_.GetAccess();
-  tstor* storage = description_.GetStorage();
-  ttyp* type = description_.GetType();
+  std::ptrdiff_t shift = 0;
+  const tacc* access = AccessOf(shift);
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
+  ttyp* type = Described().GetType();
   if (!access || !storage || !type) return PROP_SET_UNSUPPORTED;
   int answer = PROP_SET_UNSUPPORTED;
   std::uint16_t code = type->GetTypeCode();
@@ -782,7 +883,7 @@ int TQRBMProperty::Store(const TQRBPropertyData& value) {
         default: answer = PROP_SET_UNSUPPORTED; break;
       }
       break;
-    case 2: answer = access->HasSetter() ? (access->CallSetter(value) ? 1 : 0) : 1; break;
+    case 2: answer = access->HasSetter() ? (access->CallSetterAt(shift, value) ? 1 : 0) : 1; break;
     default: answer = PROP_SET_UNSUPPORTED; break;
   }
   if ((options_ & PROP_OPT_REFRESH_ALL_AFTER_STORE) && owner_) owner_->RefreshCachedValues();
@@ -798,9 +899,10 @@ void TQRBMProperty::BeforeValueUpdate(const TQRBPropertyData* trigger, TQRBPrope
 
 void TQRBMProperty::AfterValueUpdate(const TQRBPropertyData& oldValue) {
   if (inSet_) return;
-  tstor* storage = description_.GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = StorageOf(scratch);
   std::uint8_t kind = storage ? storage->GetKind() : 0xFF;
-  if (description_.GetType() && description_.GetType()->GetTypeCode() == VT_USERDEFINED &&
+  if (Described().GetType() && Described().GetType()->GetTypeCode() == VT_USERDEFINED &&
       ((kind >= TSTOR_BITS8 && kind <= TSTOR_BITS32) || kind == TSTOR_VECTOR)) {
     Store(cache_);
   }

@@ -2,6 +2,8 @@
 // One registered property of one object: its description, a cached value and its place in the
 // property manager. Reads the value from where the description says it lives and writes it
 // back with change detection, fit check, undo record, log line and change callbacks.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,7 @@ namespace Bo_ns {
 
 class IDataUpgradeInfo;
 class IQRBPropertyManager;
+class TQRBPropertyBase;
 
 // Set results.
 constexpr int PROP_SET_CHANGED = 1;
@@ -54,6 +57,19 @@ class IQRBProperty {
   virtual std::uint16_t GetIndex() const = 0;
   virtual void SetIndex(std::uint16_t index) = 0;
   virtual TQRBPropertyInfoTypesEx& GetDescription() = 0;
+  // The description's name and type, and its access's write mode (0 without an access), read
+  // without the whole description (a property of a class's shared table makes its own when
+  // GetDescription is asked).
+  virtual const std::wstring& GetName() { return GetDescription().GetName(); }
+  virtual ttyp* GetType() { return GetDescription().GetType(); }
+  virtual std::uint8_t GetWriteMode();
+  // Where the value lives for this object (scratch may hold it); null for none.
+  virtual const tstor* GetStorage(tstor& scratch) {
+    (void)scratch;
+    return GetDescription().GetStorage();
+  }
+  // The property as the base of the model's properties, or null for another kind.
+  virtual TQRBPropertyBase* AsPropertyBase() { return nullptr; }
   virtual std::uint32_t GetTag() const = 0;
   virtual void SetTag(std::uint32_t tag) = 0;
   virtual std::uint32_t GetHash(std::uint32_t flags) = 0;
@@ -74,9 +90,19 @@ class IQRBPropertyCache {
   ~IQRBPropertyCache() = default;
 };
 
+// One description that a class gives each of its objects, made for the first of them (origin, its
+// property table): another object's property finds its storage and callbacks at that object's
+// distance from the origin.
+struct TQRBSharedDescription {
+  TQRBPropertyInfoTypesEx description;
+  const IQRBPropertyManager* origin;
+};
+
 class TQRBPropertyBase : public IQRBProperty {
  public:
   TQRBPropertyBase(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description);
+  // A property of one of the class's objects, on the class's shared description.
+  TQRBPropertyBase(IQRBPropertyManager* owner, const TQRBSharedDescription& shared);
   ~TQRBPropertyBase() override;
   // From the block objects' pool, as the objects they belong to: an object makes many, a
   // project's deletion frees them together.
@@ -93,7 +119,14 @@ class TQRBPropertyBase : public IQRBProperty {
   void SetGroup(std::uint16_t group) override { group_ = group; }
   std::uint16_t GetIndex() const override { return index_; }
   void SetIndex(std::uint16_t index) override;
-  TQRBPropertyInfoTypesEx& GetDescription() override { return description_; }
+  // For a shared description: this object's own copy, made when first asked for, which the
+  // property then uses for everything.
+  TQRBPropertyInfoTypesEx& GetDescription() override;
+  const std::wstring& GetName() override { return Described().GetName(); }
+  ttyp* GetType() override { return Described().GetType(); }
+  std::uint8_t GetWriteMode() override;
+  const tstor* GetStorage(tstor& scratch) override { return StorageOf(scratch); }
+  TQRBPropertyBase* AsPropertyBase() override { return this; }
   std::uint32_t GetTag() const override { return tag_; }
   void SetTag(std::uint32_t tag) override { tag_ = tag; }
   std::uint32_t GetHash(std::uint32_t flags) override;
@@ -103,8 +136,54 @@ class TQRBPropertyBase : public IQRBProperty {
 
   static unsigned GetInstancesCount();
 
+  // The description as far as it is the same for every object of a shared table: its name,
+  // type and presentation are this property's; its storage and access are those of the origin,
+  // Shift() bytes away.
+  const TQRBPropertyInfoTypesEx& Described() const { return *Snapshot().description; }
+  bool SharesDescription() const {
+    return (description_.load(std::memory_order_acquire) & kSharedDescription) != 0;
+  }
+  // Where this object keeps the value: the description's storage, moved into scratch for a shared
+  // one; null for none.
+  const tstor* StorageOf(tstor& scratch) const { return Snapshot().Storage(scratch); }
+  // The access, and the shift its calls take (tacc's ...At), read together.
+  const tacc* AccessOf(std::ptrdiff_t& shift) const {
+    const TDescribed at = Snapshot();
+    shift = at.shift;
+    return at.description->GetAccess();
+  }
+
+  // The description and this object's distance from its origin (0 for its own), read together:
+  // another thread may meanwhile give the property its own copy.
+  struct TDescribed {
+    const TQRBPropertyInfoTypesEx* description;
+    std::ptrdiff_t shift;
+    const tstor* Storage(tstor& scratch) const {
+      const tstor* storage = description->GetStorage();
+      if (!storage || shift == 0) return storage;
+      scratch = storage->Shifted(shift);
+      return &scratch;
+    }
+  };
+  TDescribed Snapshot() const {
+    const std::uintptr_t d = description_.load(std::memory_order_acquire);
+    const std::uintptr_t address = d & ~kDescriptionTags;
+    if (!(d & kSharedDescription))
+      return {reinterpret_cast<const TQRBPropertyInfoTypesEx*>(address), 0};
+    const auto* shared = reinterpret_cast<const TQRBSharedDescription*>(address);
+    return {&shared->description, reinterpret_cast<const char*>(owner_) -
+                                      reinterpret_cast<const char*>(shared->origin)};
+  }
+
  protected:
-  TQRBPropertyInfoTypesEx description_;
+  // Tags in the low bits of description_ (a description's address is 8-byte aligned).
+  static constexpr std::uintptr_t kSharedDescription = 1;  // a TQRBSharedDescription
+  static constexpr std::uintptr_t kOwnedDescription = 2;   // own, freed with the property
+  static constexpr std::uintptr_t kDescriptionTags = 7;
+  // description lives as long as the property and is not freed by it.
+  TQRBPropertyBase(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx* description);
+
+  std::atomic<std::uintptr_t> description_;
   TQRBPropertyData cache_;
   IQRBPropertyManager* owner_;
   std::uint32_t tag_ = 0;
@@ -117,6 +196,10 @@ class TQRBPropertyBase : public IQRBProperty {
 class TQRBMProperty : public TQRBPropertyBase {
  public:
   TQRBMProperty(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx& description);
+  TQRBMProperty(IQRBPropertyManager* owner, const TQRBSharedDescription& shared);
+  // A property with its description inside the same block of memory, as a table makes them.
+  static TQRBMProperty* MakeWithDescription(IQRBPropertyManager* owner,
+                                            TQRBPropertyInfoTypesEx& description);
 
   bool GetValue(TQRBPropertyData& out) override;
   bool ReadValue(TQRBPropertyData& out, bool clone) override;
@@ -131,7 +214,11 @@ class TQRBMProperty : public TQRBPropertyBase {
   int Store(const TQRBPropertyData& value);
   void SaveUndoState(const TQRBPropertyData& value);
 
+ protected:
+  TQRBMProperty(IQRBPropertyManager* owner, TQRBPropertyInfoTypesEx* description);
+
  private:
+  void Init();
   void InitCache();
   void MakeValueObject();
   bool ReadStorage(TQRBPropertyData& out, bool clone);

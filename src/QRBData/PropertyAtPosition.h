@@ -29,7 +29,7 @@ inline IQRBProperty* PropertyAtIfNamed(TQRBPropertyManager& manager, std::uint32
                                        const wchar_t* name) {
   if (position >= manager.GetPropertyCount()) return nullptr;
   IQRBProperty* property = manager.GetPropertyAt(position);
-  const std::wstring& registered = property->GetDescription().GetName();
+  const std::wstring& registered = property->GetName();
   return registered.c_str() == name || SpellsPropertyName(name, registered) ? property : nullptr;
 }
 

@@ -362,6 +362,26 @@ bool tacc::CallSetter(const TQRBPropertyData& in) const {
   return setter.function(setter.object, in, functors_->setterParams);
 }
 
+bool tacc::CallGetterAt(std::ptrdiff_t shift, TQRBPropertyData& out) const {
+  if (!functors_ || !functors_->getter) return false;
+  const TQRBGetter getter = Bind(functors_->getter, shift);
+  return getter.function(getter.object, out, functors_->getterParams);
+}
+
+bool tacc::CallSetterAt(std::ptrdiff_t shift, const TQRBPropertyData& in) const {
+  if (!functors_ || !functors_->setter) return false;
+  const TQRBSetter setter = Bind(functors_->setter, shift);
+  return setter.function(setter.object, in, functors_->setterParams);
+}
+
+TQRBChangeCallback tacc::GetBeforeAt(std::ptrdiff_t shift) const {
+  return events_ ? Bind(events_->before, shift) : TQRBChangeCallback{};
+}
+
+TQRBChangeCallback tacc::GetAfterAt(std::ptrdiff_t shift) const {
+  return events_ ? Bind(events_->after, shift) : TQRBChangeCallback{};
+}
+
 bool tacc::operator==(const tacc& other) const {
   if (GetReadMode() != other.GetReadMode()) return false;
   if ((functors_ != nullptr) != (other.functors_ != nullptr)) return false;
@@ -650,6 +670,10 @@ tacc* tacc::NewBoundCopy(void* object) const {
   return copy;
 }
 
+tacc* tacc::NewShiftedCopy(std::ptrdiff_t shift) const {
+  return NewBoundCopy(object_ ? static_cast<char*>(object_) + shift : nullptr);
+}
+
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp* typeValue,
                                                  ttyp* typeRef, const tstor* storageValue,
                                                  tstor* storageRef, const tacc* accessValue,
@@ -771,6 +795,30 @@ TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const wchar_t* name, ttyp* t, t
 
 TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype,
                                                  void* object, std::ptrdiff_t shift)
+    : TQRBPropertyInfoTypesEx(prototype, object, true, shift) {}
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype,
+                                                 std::ptrdiff_t shift)
+    : TQRBPropertyInfoTypesEx(prototype, nullptr, false, shift) {}
+
+TQRBPropertyInfoTypesEx TQRBPropertyInfoTypesEx::ViewAt(const TQRBPropertyInfoTypesEx& prototype,
+                                                        std::ptrdiff_t shift) {
+  return TQRBPropertyInfoTypesEx(prototype, TViewTag{}, shift);
+}
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype,
+                                                 TViewTag, std::ptrdiff_t shift)
+    : name_(prototype.name_),
+      type_(prototype.type_),
+      storage_(prototype.storage_),
+      access_(prototype.access_),
+      presentation_(prototype.presentation_) {
+  ++descriptionCount;
+  if (storage_) OwnStorage(storage_->Shifted(shift));
+}
+
+TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype,
+                                                 void* object, bool byObject, std::ptrdiff_t shift)
     : name_(prototype.name_),
       type_(prototype.type_),
       presentation_(prototype.presentation_),
@@ -785,7 +833,7 @@ TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& 
   if (prototype.ownership_ & PDESC_OWNS_ACCESS) {
     ownership_ |= PDESC_OWNS_ACCESS;
     if (prototype.shared_ & PDESC_OWNS_ACCESS) shared_ |= PDESC_OWNS_ACCESS;
-    else if (access_) access_ = access_->NewBoundCopy(object);
+    else if (access_) access_ = byObject ? access_->NewBoundCopy(object) : access_->NewShiftedCopy(shift);
   }
 }
 

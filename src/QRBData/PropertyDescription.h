@@ -211,6 +211,12 @@ class tacc {
   bool HasSetter() const;
   bool CallGetter(TQRBPropertyData& out) const;
   bool CallSetter(const TQRBPropertyData& in) const;
+  // The same for an object shift bytes from the one a sharing access is called for (an access
+  // that keeps its parts apart takes shift 0).
+  bool CallGetterAt(std::ptrdiff_t shift, TQRBPropertyData& out) const;
+  bool CallSetterAt(std::ptrdiff_t shift, const TQRBPropertyData& in) const;
+  TQRBChangeCallback GetBeforeAt(std::ptrdiff_t shift) const;
+  TQRBChangeCallback GetAfterAt(std::ptrdiff_t shift) const;
   // The callbacks and scripts. The bound objects in them may be empty where the access keeps
   // its one object apart: GetBefore and GetAfter give the callbacks as they are called.
   const taccevents* GetEvents() const { return events_; }
@@ -232,6 +238,8 @@ class tacc {
   tacc* NewSharingCopy() const;
   // A sharing access called for another object; null for one that keeps parts of its own.
   tacc* NewBoundCopy(void* object) const;
+  // A sharing access called for the object shift bytes from this one's; null as NewBoundCopy.
+  tacc* NewShiftedCopy(std::ptrdiff_t shift) const;
   bool SharesParts() const { return sharesParts_; }
 
  private:
@@ -239,8 +247,10 @@ class tacc {
   TQRBGetter BoundGetter() const;
   TQRBSetter BoundSetter() const;
   template <typename Method>
-  Method Bind(const Method& method) const {
-    return sharesParts_ ? Method{method.function, method.function ? object_ : nullptr} : method;
+  Method Bind(const Method& method, std::ptrdiff_t shift = 0) const {
+    if (!sharesParts_) return method;
+    void* object = method.function && object_ ? static_cast<char*>(object_) + shift : nullptr;
+    return Method{method.function, object};
   }
 
   std::uint8_t modes_ = 0;
@@ -313,10 +323,22 @@ class TQRBPropertyInfoTypesEx {
   // prototype that CanBindAnew.
   TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype, void* object,
                           std::ptrdiff_t shift);
+  // The same, the access called for the object shift bytes from the prototype's.
+  TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype, std::ptrdiff_t shift);
+  // A view for one use of the prototype's parts by another of its objects: every part
+  // referenced, the storage moved by shift bytes; the access is the prototype's own, so its
+  // callbacks are called through the shift (tacc's ...At).
+  static TQRBPropertyInfoTypesEx ViewAt(const TQRBPropertyInfoTypesEx& prototype,
+                                        std::ptrdiff_t shift);
   TQRBPropertyInfoTypesEx(TQRBPropertyInfoTypesEx&& other) noexcept;
   TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& other);
   TQRBPropertyInfoTypesEx& operator=(const TQRBPropertyInfoTypesEx&) = delete;
   ~TQRBPropertyInfoTypesEx();
+  // From the block objects' pool, as the properties that own them.
+  static void* operator new(std::size_t size) { return AllocateBlockObject(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    FreeBlockObject(memory, size);
+  }
 
   bool IsSameDescription(const TQRBPropertyInfoTypesEx& other) const;
   // Whether a value of the type can live in the storage: a bit field or vector element holds
@@ -344,6 +366,10 @@ class TQRBPropertyInfoTypesEx {
   TQRBPropertyInfoTypesEx(const wchar_t* name, const ttyp* typeValue, ttyp* typeRef,
                           const tstor* storageValue, tstor* storageRef, const tacc* accessValue,
                           tacc* accessRef, const tpres* presentationValue, tpres* presentationRef);
+  TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype, void* object, bool byObject,
+                          std::ptrdiff_t shift);
+  struct TViewTag {};
+  TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& prototype, TViewTag, std::ptrdiff_t shift);
   void Destroy();
   // Copies of parts given by value: the type and access shared where they can be.
   void OwnType(const ttyp& type);

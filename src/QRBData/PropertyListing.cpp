@@ -37,7 +37,7 @@ void TQRBPropertyManager::ListProperties(TObjectsList& list, bool recursive,
   for (IQRBProperty* property : TableCopy()) {
     TQRBPropertyData value;
     property->GetValue(value);
-    std::wstring caption = prefix + property->GetDescription().GetName();
+    std::wstring caption = prefix + property->GetName();
     list.Add(TListObject(property, property->GetIndex(), caption.c_str(),
                          static_cast<std::int32_t>(property->GetTag())));
     if (!recursive) continue;
@@ -61,7 +61,7 @@ void IQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& pro
 void TQRBPropertyManager::ListStreamedProperties(std::vector<IQRBProperty*>& properties) {
   properties = TableCopy();
   for (IQRBProperty* property : properties) {
-    const ttyp* type = property->GetDescription().GetType();
+    const ttyp* type = property->GetType();
     if (!type || type->GetTypeCode() != VT_USERDEFINED) continue;
     if (!property->ReadRefreshesValueObject()) continue;
     TQRBPropertyData value;
@@ -74,7 +74,7 @@ void TQRBPropertyManager::GetPropertyNames(std::wstring& text) {
   bool first = true;
   for (IQRBProperty* property : table_) {
     if (!first) text += L", ";
-    text += property->GetDescription().GetName();
+    text += property->GetName();
     first = false;
   }
 }
@@ -97,7 +97,7 @@ std::wstring TQRBPropertyManager::GetValuesText() {
     std::wstring value;
     property->GetText(value, nullptr);
     text +=
-        Platform::FormatW(L"%s(%s)", property->GetDescription().GetName().c_str(), value.c_str());
+        Platform::FormatW(L"%s(%s)", property->GetName().c_str(), value.c_str());
   }
   return text;
 }
@@ -182,8 +182,8 @@ std::uint32_t ListPropertiesOfClass(IQRBPropertyManager* manager, TObjectsList& 
     for (auto it = list.Begin(); it != list.End();) {
       IQRBProperty* property = it->GetProperty();
       bool keep = false;
-      if (property && property->GetDescription().GetType() &&
-          property->GetDescription().GetType()->GetTypeCode() == VT_USERDEFINED) {
+      if (property && property->GetType() &&
+          property->GetType()->GetTypeCode() == VT_USERDEFINED) {
         IQRBClass* object = property->GetCachedValue().GetObject();
         TQRBClassInfo* info = object ? object->GetClassInfo() : nullptr;
         keep = info && info->GetClassID() && info->GetClassID()->ToString() == classID;

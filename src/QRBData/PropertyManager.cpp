@@ -194,7 +194,7 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   TLock lock(*this, true, LockSite());
   table_.push_back(property);
   fieldsByBlockValid_ = false;
-  const std::wstring& name = property->GetDescription().GetName();
+  const std::wstring& name = property->GetName();
   if (layout_) layout_ = NextLayout(layout_, &name);
   else if (byNameValid_.load(std::memory_order_relaxed)) byName_.emplace(name, property);
   if (groupCache_ && groupCache_->group == property->GetGroup()) {
@@ -224,12 +224,12 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
     return;
   }
   if (!byNameValid_.load(std::memory_order_relaxed)) return;
-  const std::wstring& name = property->GetDescription().GetName();
+  const std::wstring& name = property->GetName();
   auto entry = byName_.find(name);
   if (entry != byName_.end() && entry->second == property) {
     byName_.erase(entry);
     for (IQRBProperty* other : table_) {
-      if (other->GetDescription().GetName() == name) {
+      if (other->GetName() == name) {
         byName_.emplace(name, other);
         break;
       }
@@ -252,7 +252,7 @@ void TQRBPropertyManager::MakeByName() {
   std::lock_guard<std::mutex> guard(registry.lock);
   if (byNameValid_.load(std::memory_order_acquire)) return;
   byName_.clear();
-  for (IQRBProperty* property : table_) byName_.emplace(property->GetDescription().GetName(), property);
+  for (IQRBProperty* property : table_) byName_.emplace(property->GetName(), property);
   byNameValid_.store(true, std::memory_order_release);
 }
 
@@ -286,7 +286,7 @@ IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t leng
     TNamePlace& place = NamePlaceFor(&index, key);
     if (place.index == &index && place.position < table_.size()) {
       IQRBProperty* property = table_[place.position];
-      if (EqualNoCase(key, property->GetDescription().GetName())) return property;
+      if (EqualNoCase(key, property->GetName())) return property;
     }
     auto it = index.find(key);
     if (it == index.end()) return nullptr;
@@ -345,8 +345,7 @@ int TQRBPropertyManager::SetPropertyValue(const wchar_t* name, const TQRBPropert
   // written through a setter is edited under both as a whole.
   IQRBProperty* property = GetProperty(name, true);
   if (!property) return PROP_SET_NOT_FOUND;
-  const tacc* access = property->GetDescription().GetAccess();
-  if (access && access->GetWriteMode() == 1) return property->SetValue(data);
+  if (property->GetWriteMode() == 1) return property->SetValue(data);
   TLock lock(*this, true, LockSite(), true);
   return property->SetValue(data);
 }
@@ -415,6 +414,38 @@ void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, s
   }
 }
 
+void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* shared,
+                                              std::uint32_t count, const wchar_t* groupName) {
+  TLock lock(*this, true, LockSite(), true);
+  std::uint16_t group = GroupNumberForAdd(groupName);
+  if (group == PROP_GROUP_NONE || !shared) return;
+  const bool reuse = !table_.empty();
+  const std::ptrdiff_t shift =
+      count ? reinterpret_cast<const char*>(static_cast<IQRBPropertyManager*>(this)) -
+                  reinterpret_cast<const char*>(shared[0].origin)
+            : 0;
+  table_.reserve(table_.size() + count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const TQRBPropertyInfoTypesEx& description = shared[i].description;
+    // A name the table has already keeps its property, as CreateProperty keeps it.
+    if (reuse && GetProperty(description.GetName().c_str(), false)) {
+      TQRBPropertyInfoTypesEx bound(description, shift);
+      if (IQRBProperty* kept = CreateProperty(bound, group, true))
+        kept->SetIndex(static_cast<std::uint16_t>(i));
+      continue;
+    }
+    if (!description.FitsStorage()) {
+      TQRBPropertyInfoTypesEx bound(description, shift);
+      if (IQRBProperty* made = CreateProperty(bound, group, false))
+        made->SetIndex(static_cast<std::uint16_t>(i));
+      continue;
+    }
+    auto* property = new TQRBMProperty(this, shared[i]);
+    InsertProperty(group, property);
+    property->SetIndex(static_cast<std::uint16_t>(i));
+  }
+}
+
 IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& description,
                                                const wchar_t* groupName) {
   std::uint16_t group = GroupNumberForAdd(groupName);
@@ -438,7 +469,7 @@ IQRBProperty* TQRBPropertyManager::CreateProperty(TQRBPropertyInfoTypesEx& descr
         static_cast<int>(description.GetStorage()->GetKind()));
     return nullptr;
   }
-  auto* property = new TQRBMProperty(this, description);
+  auto* property = TQRBMProperty::MakeWithDescription(this, description);
   InsertProperty(group, property);
   return property;
 }
@@ -563,7 +594,7 @@ void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t*
   for (IQRBProperty* property : table_) {
     if (property->GetGroup() != group) continue;
     list.Add(TListObject(property, static_cast<std::int32_t>(property->GetTag()),
-                         property->GetDescription().GetName().c_str(), property->GetIndex()));
+                         property->GetName().c_str(), property->GetIndex()));
   }
 }
 
@@ -582,7 +613,7 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
   const std::vector<IQRBProperty*> own = TableCopy();
   for (IQRBProperty* property : own) {
     TQRBPropertyData data(std::int32_t{0});
-    const wchar_t* name = property->GetDescription().GetName().c_str();
+    const wchar_t* name = property->GetName().c_str();
     if (other) other->GetPropertyValue(name, data);
     SetPropertyValue(name, data);
   }
@@ -617,7 +648,8 @@ namespace {
 
 // The bytes of a bit-field property's word, or 0 for any other property.
 std::size_t FieldWordBytes(IQRBProperty* property, std::uintptr_t* start) {
-  tstor* storage = property->GetDescription().GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = property->GetStorage(scratch);
   if (!storage || !storage->GetBase()) return 0;
   const std::uint8_t kind = storage->GetKind();
   if (kind != TSTOR_BITS8 && kind != TSTOR_BITS16 && kind != TSTOR_BITS32) return 0;

@@ -190,6 +190,11 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   bool GetPropertyValue(IQRBProperty* property, TQRBPropertyData& data);
   bool GetPropertyText(const wchar_t* name, std::wstring& text, const TQRBPropertyData* value);
   IQRBProperty* TakeProperty(IQRBProperty* property, const wchar_t* groupName);
+  // As AddProperties, from descriptions that a class shares by all its objects (made for the
+  // first of them, the origin): each property holds only this object's value and reaches its
+  // storage and callbacks at this object's distance from the origin.
+  void AddSharedProperties(const TQRBSharedDescription* shared, std::uint32_t count,
+                           const wchar_t* groupName);
   int SetPropertyDouble(const std::wstring& name, double value);
 
   // The typed getters' common form (PropertyAccess.h).

@@ -1,5 +1,6 @@
 #include "QRBData/PropertyStreaming.h"
 
+#include <optional>
 #include <vector>
 
 #include "QRBData/BlockFilter.h"
@@ -151,7 +152,16 @@ std::int16_t DoIOObjectProperty(TBlockFilter* filter, TQRBPropertyInfoTypesEx& d
 
 std::int16_t StreamProperty(TBlockFilter* filter, IQRBProperty* property) {
   if (!filter || !property) return 0;
-  TQRBPropertyInfoTypesEx& description = property->GetDescription();
+  // A property on its class's shared description streams through a view of it at its object.
+  TQRBPropertyBase* base = property->AsPropertyBase();
+  const TQRBPropertyBase::TDescribed at =
+      base ? base->Snapshot() : TQRBPropertyBase::TDescribed{nullptr, 0};
+  std::optional<TQRBPropertyInfoTypesEx> view;
+  if (at.shift != 0) view.emplace(TQRBPropertyInfoTypesEx::ViewAt(*at.description, at.shift));
+  TQRBPropertyInfoTypesEx& description =
+      view ? *view
+           : (at.description ? const_cast<TQRBPropertyInfoTypesEx&>(*at.description)
+                             : property->GetDescription());
   TQRBPropertyData& cached = property->GetCachedValue();
   tstor* storage = description.GetStorage();
   ttyp* type = description.GetType();
@@ -199,8 +209,9 @@ std::int16_t StreamProperty(TBlockFilter* filter, IQRBProperty* property) {
     default: break;
   }
   if (filter->GetDirection() == BF_DIR_READ && (result == 0 || result == 1)) {
-    const TQRBChangeCallback after =
-        description.GetAccess() ? description.GetAccess()->GetAfter() : TQRBChangeCallback{};
+    const TQRBChangeCallback after = description.GetAccess()
+                                         ? description.GetAccess()->GetAfterAt(at.shift)
+                                         : TQRBChangeCallback{};
     if (after) {
       TQRBPropertyData empty;
       after.function(after.object, property, empty, cached, PROP_EVENT_AFTER_READ);

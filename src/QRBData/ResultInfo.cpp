@@ -60,7 +60,7 @@ bool TQRBResultInfo::Assign(IQRBClass* other) {
   source->ListProperties(properties, false, L"");
   for (std::uint32_t i = 0; i < properties.Count(); ++i) {
     auto* property = properties.GetItem(i).GetObject<IQRBProperty>();
-    if (property && !GetProperty(property->GetDescription().GetName().c_str(), false))
+    if (property && !GetProperty(property->GetName().c_str(), false))
       AddProperty(property->GetDescription(), L"__FIXED_PROP__");
   }
   CopyValuesFrom(source);

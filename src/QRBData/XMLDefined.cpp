@@ -251,7 +251,7 @@ void TQRBXMLDefined::BuildXMLProperties(bool mode) {
       }
       for (IQRBProperty* added : made) {
         IQRBProperty* parked =
-            parking.GetProperty(added->GetDescription().GetName().c_str(), false);
+            parking.GetProperty(added->GetName().c_str(), false);
         if (!parked) continue;
         TQRBPropertyData value;
         if (parked->GetValue(value)) added->SetValue(value);
@@ -279,7 +279,7 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
     storage = tstorValue;
   } else {
     IQRBProperty* holder = manager->GetProperty(definition->storage.c_str(), true);
-    if (!holder || !holder->GetDescription().GetType()) {
+    if (!holder || !holder->GetType()) {
       log.PrintMessage(0x2003, L"TQRBXMLDefined::AddXMLProperty - storage '%s' of '%s' not found",
                        definition->storage.c_str(), definition->name.c_str());
       return nullptr;
@@ -289,7 +289,7 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
     auto* bytes = cached.GetValuePart();
     const auto offset = static_cast<std::uint16_t>(definition->offset);
     const auto size = static_cast<std::uint16_t>(definition->size);
-    switch (holder->GetDescription().GetType()->GetTypeCode()) {
+    switch (holder->GetType()->GetTypeCode()) {
       case VT_UI1: storage = tstor(reinterpret_cast<std::uint8_t*>(bytes), offset, size); break;
       case VT_UI2: storage = tstor(reinterpret_cast<std::uint16_t*>(bytes), offset, size); break;
       case VT_UI4: storage = tstor(reinterpret_cast<std::uint32_t*>(bytes), offset, size); break;
@@ -328,7 +328,7 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
   else ++addedForeignStorageCount;
   if (log.GetMessageLevel() >= 5)
     log.PrintMessage(0x2005, L"XMLDEFINED Added Property '%s'",
-                     property->GetDescription().GetName().c_str());
+                     property->GetName().c_str());
   property->SetIndex(definition->index);
   property->SetTag(definition->uniqueID);
   property->SetOptions(definition->flags);

@@ -197,7 +197,7 @@ std::uint32_t TQRBXMLDefined::DoIOGroup(TBlockFilter* filter, TXMLPropGroup* gro
         if (!property) break;
         if (log.GetMessageLevel() >= 6)
           log.PrintMessage(0x2005, L"XMLDEFINED Write Property(%s) Index(%u) Value(%s)",
-                           property->GetDescription().GetName().c_str(), index,
+                           property->GetName().c_str(), index,
                            PropertyText(manager, property).c_str());
         filter->DoIOProperty(property);
       }
@@ -217,13 +217,14 @@ std::uint32_t TQRBXMLDefined::ReadGroup(TBlockFilter* filter, TXMLPropGroup* gro
     IQRBProperty* property = manager->GetGroupPropertyByIndex(index, groupNumber);
     if (!property) break;
     std::int16_t r = 0;
-    tstor* storage = property->GetDescription().GetStorage();
+    tstor scratch{TSTOR_NONE};
+    const tstor* storage = property->GetStorage(scratch);
     if (storage && storage->GetKind() == TSTOR_VALUE) {
       r = filter->DoIOProperty(property);
       if (property->GetOptions() & XMLPROP_REFRESH_ALL) manager->RefreshCachedValues();
       if (log.GetMessageLevel() >= 5)
         log.PrintMessage(0x2005, L"XMLDEFINED Read Property(%s) Index(%u) Value(%s)",
-                         property->GetDescription().GetName().c_str(), index,
+                         property->GetName().c_str(), index,
                          PropertyText(manager, property).c_str());
     }
     if (property->GetOptions() & XMLPROP_RESTARTS_GROUP_PASS) bits |= 0x01;
@@ -248,7 +249,7 @@ std::uint32_t TQRBXMLDefined::ReadElementGroup(TBlockFilter* filter, TXMLPropGro
     if (!last) break;
     // A document tells the end of the entries before a read of the next: that read would leave
     // its warning in the filter, and the groups after this one would stop at it.
-    if (text && !text->HasChildBlock(last->GetDescription().GetName().c_str())) {
+    if (text && !text->HasChildBlock(last->GetName().c_str())) {
       manager->RemoveProperty(last);
       last = nullptr;
       break;
@@ -256,7 +257,7 @@ std::uint32_t TQRBXMLDefined::ReadElementGroup(TBlockFilter* filter, TXMLPropGro
     r = filter->DoIOProperty(last);
     if (log.GetMessageLevel() >= 5)
       log.PrintMessage(0x2005, L"XMLDEFINED Read Property(%s) Index(%u) Value(%s)",
-                       last->GetDescription().GetName().c_str(), n,
+                       last->GetName().c_str(), n,
                        PropertyText(manager, last).c_str());
     if (r != 0) break;
   }

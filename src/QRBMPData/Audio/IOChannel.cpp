@@ -120,10 +120,9 @@ void TIOChannel::MakeDescriptions(std::vector<TQRBPropertyInfoTypesEx>& out) {
 namespace {
 
 // What a channel registers is the same for every channel but the object it is for: the
-// descriptions are made once, from the first channel, and every channel binds them to itself.
+// descriptions are made once, from the first channel, and every channel's properties share them.
 struct TChannelTable {
-  std::vector<TQRBPropertyInfoTypesEx> descriptions;
-  const char* origin = nullptr;
+  std::vector<TQRBSharedDescription> descriptions;
   bool bindable = true;
 };
 
@@ -132,22 +131,24 @@ struct TChannelTable {
 void TIOChannel::RegisterProperties() {
   static const TChannelTable table = [this] {
     TChannelTable made;
-    MakeDescriptions(made.descriptions);
-    made.origin = reinterpret_cast<const char*>(this);
-    for (const TQRBPropertyInfoTypesEx& description : made.descriptions)
+    std::vector<TQRBPropertyInfoTypesEx> own;
+    MakeDescriptions(own);
+    made.descriptions.reserve(own.size());
+    for (TQRBPropertyInfoTypesEx& description : own) {
       made.bindable = made.bindable && description.CanBindAnew();
+      made.descriptions.push_back({std::move(description), static_cast<IQRBPropertyManager*>(this)});
+    }
     return made;
   }();
-  std::vector<TQRBPropertyInfoTypesEx> d;
   if (table.bindable) {
-    const std::ptrdiff_t shift = reinterpret_cast<const char*>(this) - table.origin;
-    d.reserve(table.descriptions.size());
-    for (const TQRBPropertyInfoTypesEx& prototype : table.descriptions)
-      d.emplace_back(prototype, static_cast<void*>(this), shift);
+    AddSharedProperties(table.descriptions.data(),
+                        static_cast<std::uint32_t>(table.descriptions.size()),
+                        PROP_GROUP_FIXED_NAME);
   } else {
+    std::vector<TQRBPropertyInfoTypesEx> d;
     MakeDescriptions(d);
+    AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
   }
-  AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
   data_ = 0;
   data2_ = 0;
   // Only the fields of the two words: a channel not yet given its range has no signal, so each

@@ -102,7 +102,7 @@ void TBaseDevice::AfterLevelChange(void* object, IQRBProperty* property, const T
   if (eventKind != PROP_EVENT_AFTER_CHANGE || !property) return;
   auto* device = static_cast<TBaseDevice*>(object);
   // Property names are kept in upper case.
-  const std::wstring name = Platform::ToUpper(property->GetDescription().GetName());
+  const std::wstring name = Platform::ToUpper(property->GetName());
   const auto level = static_cast<std::int8_t>(newValue.ToInt8());
   if (name == L"LEVELR128") {
     ILogic* logic = device->GetLogic();

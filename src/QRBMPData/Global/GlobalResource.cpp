@@ -145,7 +145,7 @@ void TGlobalResource::FlagBefore(void*, IQRBProperty* property, const TQRBProper
                                  TQRBPropertyData& newValue, int eventKind) {
   if (eventKind != PROP_EVENT_BEFORE_CHANGE || !property) return;
   // The take-over method has two bits, each option one; a wider value keeps its low bits.
-  const std::uint32_t mask = Platform::ToUpper(property->GetDescription().GetName()) == L"TAKEOVER" ? 3u : 1u;
+  const std::uint32_t mask = Platform::ToUpper(property->GetName()) == L"TAKEOVER" ? 3u : 1u;
   newValue = TQRBPropertyData(static_cast<std::uint8_t>(newValue.ToUInt32() & mask));
 }
 

@@ -113,7 +113,7 @@ bool TIOUnit::RunScript(IQRBProperty* property, int eventKind, const std::wstrin
   std::uint32_t shift = 0;
   std::uint32_t mask = 0xFFFFFFFF;
   const std::wstring name =
-      property ? Platform::ToUpper(property->GetDescription().GetName()) : L"";
+      property ? Platform::ToUpper(property->GetName()) : L"";
   if (TXMLClassDef* definition = GetClassDef())
     for (const TXMLPropGroupDef& group : definition->groups)
       for (const TXMLPropDef* prop :

@@ -84,7 +84,7 @@ bool TGlobalLabel::RunScript(IQRBProperty* property, int, const std::wstring& sc
                              const TQRBPropertyData&, const TQRBPropertyData&) {
   if (!property || script.empty()) return false;
   // Property names are kept in upper case.
-  if (Platform::ToUpper(property->GetDescription().GetName()) != L"DEVICE") return false;
+  if (Platform::ToUpper(property->GetName()) != L"DEVICE") return false;
   if (script == L"ResetSelector") {
     auto* selector = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"Selector"));
     if (GetReferencedProvider(L"Device") && selector) {

@@ -73,7 +73,7 @@ TLevelDetect::TLevelDetect(IBlockObject* owner)
   // detector's declared property stands in its place.
   for (std::uint32_t i = GetPropertyCount(); i-- > 0;) {
     IQRBProperty* defined = GetPropertyAt(i);
-    const std::wstring name = defined ? Platform::ToUpper(defined->GetDescription().GetName()) : L"";
+    const std::wstring name = defined ? Platform::ToUpper(defined->GetName()) : L"";
     bool declared = name.rfind(L"MCSOURCE_", 0) == 0;
     for (const wchar_t* own : kDeclaredNames) declared = declared || name == own;
     if (declared) RemoveProperty(defined);

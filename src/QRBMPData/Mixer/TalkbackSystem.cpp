@@ -49,7 +49,7 @@ class TTalkbackKeyColors : public TMPXMLObject {
     BeginIO(values, GetValuesTag(), 1, 0, -1, false);
     for (std::uint32_t i = 0; i < GetPropertyCount(); ++i) {
       IQRBProperty* property = GetPropertyAt(i);
-      const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
+      const std::wstring name = property ? property->GetName() : std::wstring();
       auto* entry = dynamic_cast<IQRBPropertyManager*>(GetPropertyObject(name));
       if (!entry || !entry->HasProperty(L"__color_data", false)) continue;
       std::uint8_t color = static_cast<std::uint8_t>(entry->GetPropertyUInt32(L"__color_data"));
@@ -199,7 +199,7 @@ IQRBPropertyManager* TTalkbackSystem::KeyColorEntry(std::uint32_t propertyID) {
   IQRBProperty* property = keyColors_->GetPropertyAt(propertyID);
   if (!property) return nullptr;
   auto* entry = dynamic_cast<IQRBPropertyManager*>(
-      keyColors_->GetPropertyObject(property->GetDescription().GetName()));
+      keyColors_->GetPropertyObject(property->GetName()));
   return entry && entry->HasProperty(L"__color_idx", false) && entry->HasProperty(L"flash", false)
              ? entry
              : nullptr;

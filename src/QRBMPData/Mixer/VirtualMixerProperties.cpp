@@ -41,7 +41,8 @@ ttyp TalkSourceType(IMPObject* owner, const wchar_t* label) {
 void MaskToField(void*, IQRBProperty* property, const TQRBPropertyData&,
                  TQRBPropertyData& newValue, int eventKind) {
   if (eventKind != PROP_EVENT_BEFORE_CHANGE || !property) return;
-  tstor* storage = property->GetDescription().GetStorage();
+  tstor scratch{TSTOR_NONE};
+  const tstor* storage = property->GetStorage(scratch);
   if (!storage || !IsIntegerTypeCode(newValue.GetType())) return;
   const std::uint16_t width = storage->GetWidth();
   if (width == 0 || width >= 32) return;

@@ -481,7 +481,7 @@ void TKey::ChooseClass() {
 
 void TKey::XMLPropertyChanged(IQRBProperty* property, const TQRBPropertyData& oldValue,
                               const TQRBPropertyData& newValue) {
-  const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
+  const std::wstring name = property ? property->GetName() : std::wstring();
   const std::wstring upper = Platform::ToUpper(name);
   if (upper == L"__COLOR_IDX" || (property && property->GetGroup() == KEY_GROUP_COLORS))
     RefreshView();
@@ -889,7 +889,7 @@ std::uint32_t TKey::GetColorRGB(std::uint32_t index) {
 bool TKey::RunScript(IQRBProperty* property, int eventKind, const std::wstring& script,
                      const TQRBPropertyData&, const TQRBPropertyData&) {
   if (!property || script.empty()) return false;
-  const std::wstring name = Platform::ToUpper(property->GetDescription().GetName());
+  const std::wstring name = Platform::ToUpper(property->GetName());
   auto has = [&script](const wchar_t* text) { return script.find(text) != std::wstring::npos; };
   if (eventKind == XMLDEF_EVENT_AFTER_INIT &&
       (has(L"INITAUDIOSOURCELEFT") || has(L"INITAUDIOSOURCERIGHT"))) {

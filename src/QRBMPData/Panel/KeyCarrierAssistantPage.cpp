@@ -185,7 +185,7 @@ void TKeyCarrierAssistantPage::ReportReferences() {
 void TKeyCarrierAssistantPage::ChildPropertyChanged(IQRBProperty* property,
                                                     std::uint32_t changeKinds) {
   if (changeKinds == static_cast<std::uint32_t>(PROP_EVENT_AFTER_CHANGE) && property) {
-    if (Platform::ToUpper(property->GetDescription().GetName()) == L"__COLOR_IDX") {
+    if (Platform::ToUpper(property->GetName()) == L"__COLOR_IDX") {
       if (IKeyCarrierAssistant* assistant = GetAssistant())
         assistant->OnPageColorChanged(GetID(), GetPropertyUInt8(L"PageColor.__Color_idx"));
     } else {

@@ -118,14 +118,14 @@ void TSoftPot::LinkToPot(IEncoder* pot) {
   IQRBProperty* label = values->GetProperty(L"Label", false);
   IQRBProperty* minimum = values->GetProperty(L"Min", false);
   if (!label || !minimum) return;
-  const ttyp& range = *minimum->GetDescription().GetType();
+  const ttyp& range = *minimum->GetType();
   const auto low = static_cast<std::int8_t>(range.GetMinimum());
   const auto high = static_cast<std::int8_t>(range.GetMaximum());
   const auto level = [&](const wchar_t* name) {
     return ttyp(VT_I1, static_cast<std::int8_t>(values->GetPropertyInt32(name)), low, high);
   };
   TQRBPropertyInfoTypesEx d[] = {
-      {L"Label", *label->GetDescription().GetType(), tstorNone, SoftPotLinkedAccess(this, L"Label"),
+      {L"Label", *label->GetType(), tstorNone, SoftPotLinkedAccess(this, L"Label"),
        &tpresPlain},
       {L"Min", level(L"Min"), tstorNone, SoftPotLinkedAccess(this, L"Min"), &tpresPlain},
       {L"Max", level(L"Max"), tstorNone, SoftPotLinkedAccess(this, L"Max"), &tpresPlain},

@@ -63,7 +63,7 @@ void TMPXMLObject::InitFromText(const std::wstring& text) {
   const std::int32_t value = Hwinfo_ns::TStringParser::Evaluate(this, text, std::wstring(), 0);
   // A text the evaluator cannot read leaves the property at its default.
   if (!Hwinfo_ns::TStringParser::IsInvalid(value))
-    SetPropertyInt32(group->GetDescription().GetName(), value);
+    SetPropertyInt32(group->GetName(), value);
 }
 
 void TMPXMLObject::DoIOObject(TBlockFilter* filter) { DoIOProperties(filter, this); }

@@ -58,7 +58,7 @@ bool TTFTControl::RunScript(IQRBProperty* property, int eventKind, const std::ws
 bool TTFTControl::HandlePropertyEvent(IQRBProperty* property, int eventKind,
                                       const std::wstring& actions, const TQRBPropertyData&,
                                       const TQRBPropertyData&) {
-  const std::wstring name = property ? property->GetDescription().GetName() : std::wstring();
+  const std::wstring name = property ? property->GetName() : std::wstring();
   const std::uint16_t type = GetElemType();
   bool result = false;
 

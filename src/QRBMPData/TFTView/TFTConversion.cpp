@@ -179,7 +179,7 @@ void ConvertTFTFlexKeyButtonRefs(TTFTView* view) {
   for (std::uint32_t index = 0;; ++index) {
     IQRBProperty* property = pm->GetGroupPropertyByIndex(index, L"FlexKeyPosButtonRefs");
     if (!property) break;
-    IItemIDRefBase* reference = GetItemIDRef(pm, property->GetDescription().GetName());
+    IItemIDRefBase* reference = GetItemIDRef(pm, property->GetName());
     if (!reference) break;
     // A reference to no element of the view (never stored, or its element gone) binds nothing.
     if (!reference->IsSet() || !ConvertViewHasElement(view, reference->GetID())) continue;

@@ -107,7 +107,7 @@ void TMPFlexKeyPosButtonRefs::XMLPropertyChanged(IQRBProperty* property,
 
 bool TMPFlexKeyPosButtonRefs::CheckButtonRefs(IQRBProperty* property, int eventKind) {
   if (eventKind != PROP_EVENT_AFTER_CHANGE || !property) return true;
-  const std::wstring name = property->GetDescription().GetName();
+  const std::wstring name = property->GetName();
   IItemIDRefBase* changed = FlexKeyRefOf(this, name.c_str());
   if (!changed || !changed->IsSet()) return true;
   for (int i = 1; i <= 30; ++i) {

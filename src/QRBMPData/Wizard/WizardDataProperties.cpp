@@ -137,7 +137,7 @@ struct TWizardDataCallbacks {
                             const TQRBPropertyData& oldValue, TQRBPropertyData& newValue, int) {
     TWizardData* self = Self(object);
     if (!property || self->wizMode_ == 0 || self->suspended_) return;
-    const std::uint32_t box = self->GetMultiIOBoxNumber(property->GetDescription().GetName());
+    const std::uint32_t box = self->GetMultiIOBoxNumber(property->GetName());
     if (box == 0) return;
     const std::uint32_t type = TWizardData::ValueNumber(newValue);
     IIOUnit* unit = self->GetMultiIOBox(box);
@@ -167,7 +167,7 @@ std::uint32_t TWizardData::ValueNumber(const TQRBPropertyData& value) {
 
 bool TWizardData::HandOnChange(IQRBProperty* property, std::uint32_t, std::uint32_t newNumber) {
   if (!changes_ || !property) return false;
-  const std::wstring& name = property->GetDescription().GetName();
+  const std::wstring& name = property->GetName();
   if (WizardSameName(name, L"FaderCount")) return changes_->WizChangeFaderCount(newNumber);
   if (WizardSameName(name, L"DSPControllerType")) return changes_->WizChangeCoreType(newNumber);
   if (const std::uint32_t box = GetMultiIOBoxNumber(name))
@@ -178,7 +178,7 @@ bool TWizardData::HandOnChange(IQRBProperty* property, std::uint32_t, std::uint3
 void TWizardData::ValueChanged(IQRBProperty* property, const TQRBPropertyData& oldValue,
                                const TQRBPropertyData& newValue) {
   if (!property) return;
-  const std::wstring& name = property->GetDescription().GetName();
+  const std::wstring& name = property->GetName();
   if (WizardSameName(name, L"TX_TFTOnAirText")) return SetKeyLabel(GetOnAirKey(), L"TX_TFTOnAirText");
   if (WizardSameName(name, L"TX_TFTOffAirText"))
     return SetKeyLabel(GetOffAirKey(), L"TX_TFTOffAirText");

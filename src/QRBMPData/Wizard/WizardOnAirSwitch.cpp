@@ -100,7 +100,7 @@ void TWizardData::SetKeyLabel(IKey* key, const wchar_t* textProperty) {
 
 std::uint8_t TWizardData::GetPropertyNotifyMode(IQRBProperty* property) {
   if (suspended_ || wizMode_ == 0 || !property) return 0;
-  return WizardSameName(property->GetDescription().GetName(), L"__color_idx") ? 2 : 0;
+  return WizardSameName(property->GetName(), L"__color_idx") ? 2 : 0;
 }
 
 // The colour objects tell every change of their index; both keys take both indexes again.

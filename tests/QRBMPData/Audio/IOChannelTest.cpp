@@ -767,6 +767,15 @@ void ExpectBoundToItself(TIOChannel* channel, const std::string& where) {
   }
 }
 
+// Whether every property of the channel still stands on the class's shared descriptions.
+bool SharesTheClassTable(TIOChannel* channel) {
+  for (std::uint32_t i = 0; i < channel->GetPropertyCount(); ++i) {
+    TQRBPropertyBase* base = channel->GetPropertyAt(i)->AsPropertyBase();
+    if (!base || !base->SharesDescription()) return false;
+  }
+  return channel->GetPropertyCount() != 0;
+}
+
 TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToThemselves) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice(L"Hall");
@@ -779,6 +788,15 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
   channels[1]->SetPropertyUInt8(L"Dither", 2);
   channels[2]->SetPropertyUInt8(L"AudioGroup", 7);
   channels[3]->SetLabel(L"Spot", false);
+  // Edits, getters and change callbacks on the shared descriptions reach each its own channel.
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    EXPECT_TRUE(SharesTheClassTable(channels[i])) << "inserted #" << i;
+  EXPECT_EQ(channels[0]->GetData() >> 8, 0xF4u);
+  EXPECT_EQ(channels[1]->GetPropertyUInt8(L"Dither"), 2u);
+  EXPECT_EQ(channels[2]->GetPropertyUInt8(L"AudioGroup"), 7u);
+  EXPECT_EQ(channels[3]->TMPObject::GetLabel()->GetText(), L"Spot");
+  EXPECT_EQ(channels[2]->TMPObject::GetLabel()->GetText(), channels[2]->GetPropertyValueText(L"Label", 0, L""));
+  EXPECT_EQ(channels[5]->GetPropertyUInt32(L"AudioFormat"), AUDIOFMT_MONO);
   for (std::size_t i = 0; i < channels.size(); ++i)
     ExpectBoundToItself(channels[i], "inserted #" + std::to_string(i));
   EXPECT_EQ(channels[0]->GetPropertyInt8(L"Headroom"), -12);
@@ -788,6 +806,11 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
   EXPECT_EQ(channels[3]->GetPropertyValueText(L"Label", 0, L""), L"Spot");
   EXPECT_EQ(channels[4]->GetPropertyValueText(L"Label", 0, L""),
             channels[4]->TMPObject::GetLabel()->GetText());
+  // Asked for its description, a property keeps a copy bound to its channel and uses that.
+  EXPECT_FALSE(SharesTheClassTable(channels[0]));
+  EXPECT_EQ(channels[0]->SetPropertyUInt8(L"Dither", 1), PROP_SET_CHANGED);
+  EXPECT_EQ(channels[0]->GetData() & 0x3u, 1u);
+  EXPECT_EQ(channels[1]->GetData() & 0x3u, 2u);
 
   const fs::path folder =
       fs::temp_directory_path() / ("qrb-channel-table-" + std::to_string(::getpid()));
@@ -805,12 +828,16 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
   ASSERT_NE(opened, nullptr);
   std::vector<TIOChannel*> read = ChannelsOf(opened);
   ASSERT_EQ(read.size(), channels.size());
-  for (std::size_t i = 0; i < read.size(); ++i)
-    ExpectBoundToItself(read[i], "opened #" + std::to_string(i));
+  // Read into the shared descriptions' places of each channel.
   EXPECT_EQ(read[0]->GetPropertyInt8(L"Headroom"), -12);
+  EXPECT_EQ(read[0]->GetPropertyUInt8(L"Dither"), 1u);
   EXPECT_EQ(read[1]->GetPropertyUInt8(L"Dither"), 2u);
   EXPECT_EQ(read[2]->GetPropertyUInt8(L"AudioGroup"), 7u);
   EXPECT_EQ(read[3]->GetPropertyValueText(L"Label", 0, L""), L"Spot");
+  for (std::size_t i = 0; i < read.size(); ++i)
+    EXPECT_TRUE(SharesTheClassTable(read[i])) << "opened #" << i;
+  for (std::size_t i = 0; i < read.size(); ++i)
+    ExpectBoundToItself(read[i], "opened #" + std::to_string(i));
 }
 
 }  // namespace
