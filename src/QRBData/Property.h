@@ -92,7 +92,7 @@ class IQRBPropertyCache {
 
 // One description that a class gives each of its objects, made for the first of them (origin, its
 // property table): another object's property finds its storage and callbacks at that object's
-// distance from the origin.
+// distance from the origin. A description whose parts name no object at all has no origin.
 struct TQRBSharedDescription {
   TQRBPropertyInfoTypesEx description;
   const IQRBPropertyManager* origin;
@@ -171,6 +171,7 @@ class TQRBPropertyBase : public IQRBProperty {
     if (!(d & kSharedDescription))
       return {reinterpret_cast<const TQRBPropertyInfoTypesEx*>(address), 0};
     const auto* shared = reinterpret_cast<const TQRBSharedDescription*>(address);
+    if (!shared->origin) return {&shared->description, 0};
     return {&shared->description, reinterpret_cast<const char*>(owner_) -
                                       reinterpret_cast<const char*>(shared->origin)};
   }

@@ -416,33 +416,43 @@ void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, s
 
 void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* shared,
                                               std::uint32_t count, const wchar_t* groupName) {
+  AddSharedProperties(shared, nullptr, std::vector<bool>(count, false), groupName);
+}
+
+void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* shared,
+                                              TQRBPropertyInfoTypesEx* own,
+                                              const std::vector<bool>& ownAt,
+                                              const wchar_t* groupName) {
   TLock lock(*this, true, LockSite(), true);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !shared) return;
   const bool reuse = !table_.empty();
   const std::ptrdiff_t shift =
-      count ? reinterpret_cast<const char*>(static_cast<IQRBPropertyManager*>(this)) -
-                  reinterpret_cast<const char*>(shared[0].origin)
-            : 0;
-  table_.reserve(table_.size() + count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const TQRBPropertyInfoTypesEx& description = shared[i].description;
-    // A name the table has already keeps its property, as CreateProperty keeps it.
-    if (reuse && GetProperty(description.GetName().c_str(), false)) {
-      TQRBPropertyInfoTypesEx bound(description, shift);
-      if (IQRBProperty* kept = CreateProperty(bound, group, true))
-        kept->SetIndex(static_cast<std::uint16_t>(i));
-      continue;
+      shared->origin ? reinterpret_cast<const char*>(static_cast<IQRBPropertyManager*>(this)) -
+                           reinterpret_cast<const char*>(shared->origin)
+                     : 0;
+  table_.reserve(table_.size() + ownAt.size());
+  std::size_t nextShared = 0;
+  std::size_t nextOwn = 0;
+  for (std::uint32_t i = 0; i < ownAt.size(); ++i) {
+    IQRBProperty* property = nullptr;
+    if (ownAt[i]) {
+      property = CreateProperty(own[nextOwn++], group, reuse);
+    } else {
+      const TQRBSharedDescription& entry = shared[nextShared++];
+      const TQRBPropertyInfoTypesEx& description = entry.description;
+      // A name the table has already, or a value its storage cannot hold, takes the way of a
+      // description of the object's own.
+      if ((reuse && GetProperty(description.GetName().c_str(), false)) ||
+          !description.FitsStorage()) {
+        TQRBPropertyInfoTypesEx bound(description, shift);
+        property = CreateProperty(bound, group, reuse);
+      } else {
+        property = new TQRBMProperty(this, entry);
+        InsertProperty(group, property);
+      }
     }
-    if (!description.FitsStorage()) {
-      TQRBPropertyInfoTypesEx bound(description, shift);
-      if (IQRBProperty* made = CreateProperty(bound, group, false))
-        made->SetIndex(static_cast<std::uint16_t>(i));
-      continue;
-    }
-    auto* property = new TQRBMProperty(this, shared[i]);
-    InsertProperty(group, property);
-    property->SetIndex(static_cast<std::uint16_t>(i));
+    if (property) property->SetIndex(static_cast<std::uint16_t>(i));
   }
 }
 

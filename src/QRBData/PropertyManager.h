@@ -192,9 +192,14 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   IQRBProperty* TakeProperty(IQRBProperty* property, const wchar_t* groupName);
   // As AddProperties, from descriptions that a class shares by all its objects (made for the
   // first of them, the origin): each property holds only this object's value and reaches its
-  // storage and callbacks at this object's distance from the origin.
+  // storage and callbacks at this object's distance from the origin. A name the table has
+  // already keeps its property, as CreateProperty's reuse keeps it.
   void AddSharedProperties(const TQRBSharedDescription* shared, std::uint32_t count,
                            const wchar_t* groupName);
+  // The same with some places described by the object itself: ownAt marks them (its size is the
+  // number of properties), own holds their descriptions and shared the others, each in order.
+  void AddSharedProperties(const TQRBSharedDescription* shared, TQRBPropertyInfoTypesEx* own,
+                           const std::vector<bool>& ownAt, const wchar_t* groupName);
   int SetPropertyDouble(const std::wstring& name, double value);
 
   // The typed getters' common form (PropertyAccess.h).

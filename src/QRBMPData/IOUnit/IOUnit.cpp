@@ -118,19 +118,36 @@ TIOUnit::~TIOUnit() {
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
-void TIOUnit::RegisterProperties() {
-  using Getter = TQRBGetterFunction;
-  auto getter = [this](Getter function) {
-    return tacc(TQRBGetter{function, this}, TQRBVarParam(), TQRBSetter{}, TQRBVarParam());
-  };
+void TIOUnit::MakeNamedDescriptions(std::vector<TQRBPropertyInfoTypesEx>& out) {
   auto named = [this](const wchar_t* name) {
     return ttyp(name, static_cast<IBlockObject*>(this), static_cast<IQRBPropertyManager*>(this));
   };
-  const ttyp level(VT_I1, std::int8_t{-9}, std::int8_t{-128}, std::int8_t{127});
   const tacc pFaderAccess(1, 1, TQRBChangeCallback{&TIOUnit::BeforePFaderChange, this},
                           TQRBChangeCallback{&TIOUnit::AfterPFaderChange, this});
   const tacc accessGroupAccess(1, 1, TQRBChangeCallback{},
                                TQRBChangeCallback{&TIOUnit::AfterAccessGroupChange, this});
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"MixerID", named(L"MP5_MIXER"), tstor(&mixer_, 0, 8), taccReadWrite, &tpresPlain},
+      {L"LocationID", named(L"MP5_LOCATION"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"PFader", named(L"MP5_FADERCONTROL"), tstor(&pFader_, 0, 8), pFaderAccess, &tpresPlain},
+      {L"DefaultView", named(L"MP5_TFT_VIEW_MASTER_DFLT"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"AccessView", named(L"MP5_TFT_VIEW_MASTER"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"TFTGroup", named(L"MP5_TFT_VIEWGROUP"), tstorValue, taccReadWrite, &tpresPlain},
+      {L"AccessGroup", named(L"MP5_ACCESS_GROUP"), tstorValue, accessGroupAccess, &tpresPlain},
+  };
+  out.reserve(std::size(d));
+  for (TQRBPropertyInfoTypesEx& description : d) out.push_back(std::move(description));
+}
+
+void TIOUnit::MakeDescriptions(std::vector<TQRBPropertyInfoTypesEx>& out) {
+  using Getter = TQRBGetterFunction;
+  auto getter = [this](Getter function) {
+    return tacc(TQRBGetter{function, this}, TQRBVarParam(), TQRBSetter{}, TQRBVarParam());
+  };
+  // The types of the database's named lists are made for each unit.
+  std::vector<TQRBPropertyInfoTypesEx> named;
+  MakeNamedDescriptions(named);
+  const ttyp level(VT_I1, std::int8_t{-9}, std::int8_t{-128}, std::int8_t{127});
   const tacc labelAccess(
       TQRBGetter{+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
                    out = TQRBPropertyData(Self(self)->GetDescriptionText(false));
@@ -199,19 +216,17 @@ void TIOUnit::RegisterProperties() {
     out = TQRBPropertyData(top ? top->GetTypeID() : Self(self)->GetTypeID());
     return true;
   });
-  TQRBPropertyInfoTypesEx d[] = {
+  TQRBPropertyInfoTypesEx head[] = {
       {L"Description", ttypString127, tstor(static_cast<IQRBClass*>(TMPObject::GetLabel())),
        taccReadWrite, &tpresPlain},
-      {L"MixerID", named(L"MP5_MIXER"), tstor(&mixer_, 0, 8), taccReadWrite, &tpresPlain},
+  };
+  TQRBPropertyInfoTypesEx levels[] = {
       {L"MaxLevelIn", level, tstor(&maxLevels_, 0, 8),
        tacc(1, 1, TQRBChangeCallback{}, TQRBChangeCallback{&TIOUnit::AfterMaxLevelInChange, this}),
        &tpresPlain},
       {L"MaxLevelOut", level, tstor(&maxLevels_, 8, 8), taccReadWrite, &tpresPlain},
-      {L"LocationID", named(L"MP5_LOCATION"), tstorValue, taccReadWrite, &tpresPlain},
-      {L"PFader", named(L"MP5_FADERCONTROL"), tstor(&pFader_, 0, 8), pFaderAccess, &tpresPlain},
-      {L"DefaultView", named(L"MP5_TFT_VIEW_MASTER_DFLT"), tstorValue, taccReadWrite, &tpresPlain},
-      {L"AccessView", named(L"MP5_TFT_VIEW_MASTER"), tstorValue, taccReadWrite, &tpresPlain},
-      {L"TFTGroup", named(L"MP5_TFT_VIEWGROUP"), tstorValue, taccReadWrite, &tpresPlain},
+  };
+  TQRBPropertyInfoTypesEx middle[] = {
       {L"ComponentID", ttypUInt16, tstor(&componentID_, 0, 16), taccReadWrite, &tpresPlain},
       {L"PackageID", ttypUInt16, tstor(&packageID_, 0, 16), taccReadWrite, &tpresPlain},
       {L"ChildId", ttypUInt16, tstor(&childId_, 0, 16), taccReadWrite, &tpresPlain},
@@ -236,11 +251,70 @@ void TIOUnit::RegisterProperties() {
       {L"ModeBits", ttypUInt32, tstorNone, modeBits, &tpresPlain},
       {L"TypeID", ttypUInt32, tstorNone, typeID, &tpresPlain},
       {L"UnitID", ttypString127, tstorNone, unitID, &tpresPlain},
-      {L"AccessGroup", named(L"MP5_ACCESS_GROUP"), tstorValue, accessGroupAccess, &tpresPlain},
+  };
+  TQRBPropertyInfoTypesEx tail[] = {
       {L"MetaTypeID", ttypUInt32, tstorNone, metaType, &tpresPlain},
       {L"AssistantInfo", ttypString127, tstorNone, AssistantInfoAccess(this), &tpresPlain},
   };
-  AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+  // In the table's order: the named lists' properties among the others.
+  auto take = [&out](TQRBPropertyInfoTypesEx* from, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out.push_back(std::move(from[i]));
+  };
+  out.reserve(out.size() + 35);
+  take(head, std::size(head));
+  take(&named[0], 1);
+  take(levels, std::size(levels));
+  take(&named[1], 5);
+  take(middle, std::size(middle));
+  take(&named[6], 1);
+  take(tail, std::size(tail));
+}
+
+namespace {
+
+// What a unit registers is the same for every unit but the object it is for, apart from the
+// named lists' types, which each unit makes for itself: the rest is made once, from the first
+// unit, and every unit's properties share it.
+struct TUnitTable {
+  std::vector<TQRBSharedDescription> descriptions;
+  // The places whose descriptions each unit makes (MakeNamedDescriptions, in that order).
+  std::vector<bool> ownAt;
+  bool usable = false;
+};
+
+}  // namespace
+
+void TIOUnit::RegisterProperties() {
+  static const TUnitTable table = [this] {
+    TUnitTable made;
+    std::vector<TQRBPropertyInfoTypesEx> all;
+    MakeDescriptions(all);
+    std::vector<TQRBPropertyInfoTypesEx> named;
+    MakeNamedDescriptions(named);
+    std::size_t next = 0;
+    made.usable = true;
+    for (TQRBPropertyInfoTypesEx& description : all) {
+      const bool own = !description.CanBindAnew();
+      // Only the named lists' descriptions may need making per unit, in their order.
+      if (own && (next >= named.size() || &named[next].GetName() != &description.GetName()))
+        made.usable = false;
+      made.ownAt.push_back(own);
+      if (own) ++next;
+      else made.descriptions.push_back({std::move(description), static_cast<IQRBPropertyManager*>(this)});
+    }
+    made.usable = made.usable && next == named.size();
+    return made;
+  }();
+  if (table.usable) {
+    std::vector<TQRBPropertyInfoTypesEx> named;
+    MakeNamedDescriptions(named);
+    AddSharedProperties(table.descriptions.data(), named.data(), table.ownAt,
+                        PROP_GROUP_FIXED_NAME);
+  } else {
+    std::vector<TQRBPropertyInfoTypesEx> d;
+    MakeDescriptions(d);
+    AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
+  }
   // A new property writes its type's default into its place: the initial values come after.
   mixer_ = MIXER_NONE;
   maxLevels_ = 0;

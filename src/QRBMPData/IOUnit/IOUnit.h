@@ -552,6 +552,10 @@ class TIOUnit : public TMPXMLObject,
   friend class TUnitTexts;
   friend class TUnitExchange;
   void RegisterProperties();
+  // The unit's fixed properties' descriptions in their order; of them, those of the database's
+  // named lists, whose types each unit makes for itself.
+  void MakeDescriptions(std::vector<Bo_ns::TQRBPropertyInfoTypesEx>& out);
+  void MakeNamedDescriptions(std::vector<Bo_ns::TQRBPropertyInfoTypesEx>& out);
   // Saves the key vector under the label and gives the keys their part definitions again.
   void ResetKeysToPart(const wchar_t* undoLabel);
   TIOUnit* FindUnitByID(std::uint32_t id);

@@ -841,3 +841,48 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IOUnitTable, UnitsShareTheirFixedDescriptionsAndEachMakesItsNamedListsOwn) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  auto* a = dynamic_cast<TIOUnit*>(QrbTest::InsertSampleUnit(device, kPartDIO8, 30, L"Left"));
+  auto* b = dynamic_cast<TIOUnit*>(QrbTest::InsertSampleUnit(device, kPartAIO8, 31, L"Right"));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  // The named lists' types are made for each unit; the other fixed properties share the class's.
+  const struct {
+    const wchar_t* name;
+    bool shared;
+  } places[] = {{L"Description", true}, {L"MixerID", false},      {L"MaxLevelIn", true},
+                {L"LocationID", false}, {L"TFTGroup", false},     {L"ComponentID", true},
+                {L"KeyCarrierMode", true}, {L"UnitID", true},     {L"AccessGroup", false},
+                {L"AssistantInfo", true}};
+  for (TIOUnit* unit : {a, b})
+    for (const auto& place : places) {
+      IQRBProperty* property = unit->GetProperty(place.name, false);
+      ASSERT_NE(property, nullptr) << Platform::ToUtf8(place.name);
+      ASSERT_NE(property->AsPropertyBase(), nullptr);
+      EXPECT_EQ(property->AsPropertyBase()->SharesDescription(), place.shared)
+          << Platform::ToUtf8(place.name);
+    }
+  // Each unit's stores, callbacks and getters reach that unit alone.
+  const std::int8_t levelOfB = b->GetPropertyInt8(L"MaxLevelIn");
+  ASSERT_NE(levelOfB, -3);
+  EXPECT_EQ(a->SetPropertyInt8(L"MaxLevelIn", -3), PROP_SET_CHANGED);
+  EXPECT_EQ(b->SetPropertyUInt16(L"ComponentID", 77), PROP_SET_CHANGED);
+  EXPECT_EQ(a->GetPropertyInt8(L"MaxLevelIn"), -3);
+  EXPECT_EQ(b->GetPropertyInt8(L"MaxLevelIn"), levelOfB);
+  EXPECT_EQ(a->GetPropertyUInt16(L"ComponentID"), 0u);
+  EXPECT_EQ(b->GetPropertyUInt16(L"ComponentID"), 77u);
+  EXPECT_EQ(a->GetPropertyUInt32(L"TypeID"), kPartDIO8);
+  EXPECT_EQ(b->GetPropertyUInt32(L"TypeID"), kPartAIO8);
+  EXPECT_EQ(a->GetPropertyValueText(L"UnitID", 0, L""), L"ModID 030");
+  EXPECT_EQ(b->GetPropertyValueText(L"UnitID", 0, L""), L"ModID 031");
+  EXPECT_EQ(a->GetPropertyValueText(L"Description", 0, L""), L"Left");
+  EXPECT_EQ(b->GetPropertyValueText(L"Description", 0, L""), L"Right");
+}
+
+}  // namespace
