@@ -812,8 +812,9 @@ TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& 
       type_(prototype.type_),
       storage_(prototype.storage_),
       access_(prototype.access_),
-      presentation_(prototype.presentation_) {
-  ++descriptionCount;
+      presentation_(prototype.presentation_),
+      view_(true) {
+  // A view lives for one value's stream: it is not counted.
   if (storage_) OwnStorage(storage_->Shifted(shift));
 }
 
@@ -854,8 +855,9 @@ TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(TQRBPropertyInfoTypesEx&& other
       access_(other.access_),
       presentation_(other.presentation_),
       ownership_(other.ownership_),
-      shared_(other.shared_) {
-  ++descriptionCount;
+      shared_(other.shared_),
+      view_(other.view_) {
+  if (!view_) ++descriptionCount;
   if (other.storage_ == &other.ownStorage_) {
     ownStorage_ = other.ownStorage_;
     storage_ = &ownStorage_;
@@ -894,7 +896,7 @@ TQRBPropertyInfoTypesEx::TQRBPropertyInfoTypesEx(const TQRBPropertyInfoTypesEx& 
 
 TQRBPropertyInfoTypesEx::~TQRBPropertyInfoTypesEx() {
   Destroy();
-  --descriptionCount;
+  if (!view_) --descriptionCount;
 }
 
 void TQRBPropertyInfoTypesEx::Destroy() {

@@ -388,6 +388,7 @@ class TQRBPropertyInfoTypesEx {
   std::uint8_t ownership_ = 0;
   // The owned parts that are shared ones: never freed by the description.
   std::uint8_t shared_ = 0;
+  bool view_ = false;
 };
 
 // The shared ready-made parts.
