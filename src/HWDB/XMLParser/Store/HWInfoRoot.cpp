@@ -166,8 +166,7 @@ bool THWInfoRoot::DoCacheXMLClassDefs() {
           broker->AddDataTypeAlias(typeFallbacks.GetItemConst(k).GetCaption(), typeName);
     }
   }
-  const std::uint32_t n = xmlClasses_->Size();
-  for (std::uint32_t i = 0; i < n; ++i) CacheClassDef(xmlClasses_->GetInfoAt(i));
+  CacheClassDefs(*xmlClasses_);
   return true;
 }
 

@@ -334,13 +334,25 @@ TXMLPropertyGroup* TXMLClass::AddPropertyGroup(xmlNode* element) {
 
 Bo_ns::IQRBPropertyManager* TXMLClass::FindProperty(const std::wstring& name) {
   const std::wstring wanted = Platform::ToUpper(name);
+  // The stored name is read from its place in the table and compared a character at a time.
+  const wchar_t* nameField = XMLPropertyFields().Names()[1];
+  const auto matches = [&wanted](const std::wstring& text) {
+    if (text.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (Platform::ToUpperChar(text[i]) != wanted[i]) return false;
+    return true;
+  };
   for (std::uint32_t g = 0; g < groups_->Size(); ++g) {
     auto* group = dynamic_cast<TXMLPropertyGroup*>(groups_->GetInfoAt(g));
     if (!group) continue;
     THWDBObjectVector& properties = group->GetProperties();
     for (std::uint32_t p = 0; p < properties.Size(); ++p) {
       auto* property = dynamic_cast<TXMLProperty*>(properties.GetInfoAt(p));
-      if (property && Platform::ToUpper(ClassText(*property, L"Name")) == wanted) return property;
+      if (!property) continue;
+      Bo_ns::IQRBProperty* field = property->FieldAt(1, nameField);
+      if (matches(field ? property->GetPropertyText(field, nullptr, L"")
+                        : ClassText(*property, L"Name")))
+        return property;
     }
   }
   return nullptr;
