@@ -291,6 +291,20 @@ void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
     }
     break;
   }
+  // Read as part of its data set's load, the class makes its definition while it is at hand.
+  Bo_ns::IBlockObject* list = GetParent();
+  if (auto* root = dynamic_cast<THWInfoRoot*>(list ? list->GetParent() : nullptr))
+    if (const std::uint64_t load = root->ClassLoad()) {
+      prepared_ = PrepareClassDef(this);
+      preparedLoad_ = load;
+    }
+}
+
+TPreparedClassDefPtr TXMLClass::TakePrepared(std::uint64_t load) {
+  TPreparedClassDefPtr prepared = std::move(prepared_);
+  const bool ours = load != 0 && preparedLoad_ == load;
+  preparedLoad_ = 0;
+  return ours ? std::move(prepared) : nullptr;
 }
 
 void TXMLClass::IndexProperty(const std::wstring& name, TXMLProperty* property) {
@@ -358,7 +372,10 @@ Bo_ns::IQRBPropertyManager* TXMLClass::FindProperty(const std::wstring& name) {
   return nullptr;
 }
 
-void TXMLClass::CacheClassDef() { Hwinfo_ns::CacheClassDef(this); }
+void TXMLClass::CacheClassDef() {
+  TakePrepared(0);
+  Hwinfo_ns::CacheClassDef(this);
+}
 
 // ---- the data set's XMLCLASS handler
 

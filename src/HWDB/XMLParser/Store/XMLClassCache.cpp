@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
@@ -97,9 +99,18 @@ class TPropertyFields {
 };
 
 // The data types of the definitions' type names, each name looked up once in a caching run:
-// no type or alias is registered while the definitions are made.
+// no type or alias is registered while the definitions are made. A definition prepared during
+// a load names its type for the look-up at the load's end.
 class TTypeDefs {
  public:
+  using TDeferred = std::vector<std::pair<Bo_ns::TXMLPropDef*, std::wstring>>;
+
+  explicit TTypeDefs(TDeferred* deferred = nullptr) : deferred_(deferred) {}
+
+  void Assign(Bo_ns::TXMLPropDef* def, std::wstring typeName) {
+    if (deferred_) deferred_->emplace_back(def, std::move(typeName));
+    else def->dataType = Find(typeName);
+  }
   Bo_ns::TBaseQRBDataTypeDef* Find(const std::wstring& typeName) {
     if (!broker_) return nullptr;
     auto it = found_.find(typeName);
@@ -108,6 +119,7 @@ class TTypeDefs {
   }
 
  private:
+  TDeferred* deferred_;
   Bo_ns::TQRBClassBroker* broker_ = Bo_ns::FindQRBClassBroker();
   std::unordered_map<std::wstring, Bo_ns::TBaseQRBDataTypeDef*> found_;
 };
@@ -131,7 +143,7 @@ Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property, TTypeDefs& types) {
     dataType = fields.Text(TPropertyFields::kDataType);
   }
   def->settings = pm;
-  def->dataType = types.Find(dataType);
+  types.Assign(def, std::move(dataType));
   def->uniqueID = fields.UInt32(TPropertyFields::kUniqueID);
   const std::uint32_t flags = fields.UInt32(TPropertyFields::kFlags);
   def->flags = static_cast<std::uint16_t>(flags);
@@ -163,14 +175,11 @@ Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group, TTypeDefs& types) {
   return def;
 }
 
-void CacheClassDef(IHWInfo* xmlClass, TTypeDefs& types) {
-  if (!xmlClass) return;
-  IHWInfoRoot* root = xmlClass->GetDSRoot();
-  Bo_ns::TGlobalDefBuffer* buffer = root ? root->GetXMLDefBuffer() : nullptr;
-  if (!buffer) return;
+// The class's entry made from its stored objects, and the name it is entered under.
+void MakeClassDef(IHWInfo* xmlClass, TTypeDefs& types, std::wstring& name,
+                  Bo_ns::TXMLClassDef& entry) {
   Bo_ns::TQRBPropertyManager* pm = xmlClass->GetPropertyManager();
-  const std::wstring name = Platform::ToUpper(PropText(pm, L"CLASSNAME"));
-  Bo_ns::TXMLClassDef& entry = (*buffer)[name];
+  name = Platform::ToUpper(PropText(pm, L"CLASSNAME"));
   entry.blockFilterFlags = pm->GetPropertyUInt32(L"BLOCKFILTERFLAGS");
   entry.SetSearchable(Platform::ToUpper(PropText(pm, L"SEARCHABLE")));
   entry.ClearGroups();
@@ -182,17 +191,62 @@ void CacheClassDef(IHWInfo* xmlClass, TTypeDefs& types) {
   }
 }
 
+Bo_ns::TGlobalDefBuffer* BufferOf(IHWInfo* xmlClass) {
+  IHWInfoRoot* root = xmlClass ? xmlClass->GetDSRoot() : nullptr;
+  return root ? root->GetXMLDefBuffer() : nullptr;
+}
+
+void CacheClassDef(IHWInfo* xmlClass, TTypeDefs& types) {
+  Bo_ns::TGlobalDefBuffer* buffer = BufferOf(xmlClass);
+  if (!buffer) return;
+  std::wstring name;
+  Bo_ns::TXMLClassDef entry;
+  MakeClassDef(xmlClass, types, name, entry);
+  (*buffer)[name] = std::move(entry);
+}
+
 }  // namespace
+
+class TPreparedClassDef {
+ public:
+  std::wstring name;
+  Bo_ns::TXMLClassDef entry;
+  TTypeDefs::TDeferred types;
+};
+
+void TPreparedClassDefDeleter::operator()(TPreparedClassDef* prepared) const { delete prepared; }
+
+TPreparedClassDefPtr PrepareClassDef(IHWInfo* xmlClass) {
+  if (!xmlClass) return nullptr;
+  TPreparedClassDefPtr prepared(new TPreparedClassDef);
+  TTypeDefs deferred(&prepared->types);
+  MakeClassDef(xmlClass, deferred, prepared->name, prepared->entry);
+  return prepared;
+}
 
 void CacheClassDef(IHWInfo* xmlClass) {
   TTypeDefs types;
   CacheClassDef(xmlClass, types);
 }
 
-void CacheClassDefs(THWDBObjectVector& xmlClasses) {
+void CacheClassDefs(THWDBObjectVector& xmlClasses) { CacheClassDefs(xmlClasses, 0); }
+
+void CacheClassDefs(THWDBObjectVector& xmlClasses, std::uint64_t load) {
   TTypeDefs types;
   const std::uint32_t n = xmlClasses.Size();
-  for (std::uint32_t i = 0; i < n; ++i) CacheClassDef(xmlClasses.GetInfoAt(i), types);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    IHWInfo* info = xmlClasses.GetInfoAt(i);
+    auto* xmlClass = dynamic_cast<TXMLClass*>(info);
+    TPreparedClassDefPtr prepared = xmlClass ? xmlClass->TakePrepared(load) : nullptr;
+    if (!prepared) {
+      CacheClassDef(info, types);
+      continue;
+    }
+    Bo_ns::TGlobalDefBuffer* buffer = BufferOf(info);
+    if (!buffer) continue;
+    for (auto& [def, typeName] : prepared->types) def->dataType = types.Find(typeName);
+    (*buffer)[prepared->name] = std::move(prepared->entry);
+  }
 }
 
 }  // namespace Hwinfo_ns
