@@ -19,12 +19,16 @@
 #include "HWDB/XMLParser/Parts/HWViewAssistant.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
+#include "HWDB/XMLParser/Store/HWInfoRoot.h"
+#include "HWDB/XMLParser/Store/XMLClass.h"
 #include "HwdbTree.h"
+#include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/XMLClassDef.h"
 #include "services/QRBParser.h"
 
 namespace {
@@ -190,6 +194,59 @@ TEST(HwdbBuiltIn, ImportingTheSampleReportsNothing) {
   IHWInfoRoot* root = sample.DB().GetDSRoot();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetRootInfo().DataSource, HWDB_SOURCE_XML);
+}
+
+// Every class definition of the buffer as text: the class's fields, each group's and each
+// property definition's.
+std::wstring DefinitionsText(const Bo_ns::TGlobalDefBuffer& buffer) {
+  std::wstring text;
+  for (const auto& [name, entry] : buffer) {
+    text += Platform::FormatW(L"%s %u %s\n", name.c_str(), entry.blockFilterFlags,
+                              entry.searchable.c_str());
+    for (const auto& [id, group] : entry.groups) {
+      text += Platform::FormatW(L" %u %u %u %s|%s|%s\n", id, group->groupID, group->options,
+                                group->name.c_str(), group->elementClass.c_str(),
+                                group->elementName.c_str());
+      for (const Bo_ns::TXMLPropDef* def : group->properties)
+        text += Platform::FormatW(
+            L"  %s|%s|%s|%s|%s|%s|%u|%u|%u|%u|%u|%d%d%d|%d|%d\n", def->name.c_str(),
+            def->condition.c_str(), def->storage.c_str(), def->afterInit.c_str(),
+            def->beforeChange.c_str(), def->afterChange.c_str(), def->uniqueID, def->size,
+            def->offset, static_cast<unsigned>(def->flags), static_cast<unsigned>(def->index),
+            def->ownStorage ? 1 : 0, def->noCondition ? 1 : 0, def->hasEvents ? 1 : 0,
+            def->dataType ? def->dataType->GetTypeCode() : -1, def->settings ? 1 : 0);
+    }
+  }
+  return text;
+}
+
+// The definitions that a load makes of the classes it reads are those a caching run makes of
+// the loaded classes; a class changed after the load is defined as it stands now.
+TEST(HwdbBuiltIn, TheLoadedClassesAreDefinedAsTheyStand) {
+  ScopedHWDB db;
+  ASSERT_TRUE(db->InitInternal());
+  auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  ASSERT_NE(root, nullptr);
+  Bo_ns::TGlobalDefBuffer& buffer = *root->GetXMLDefBuffer();
+  const std::wstring loaded = DefinitionsText(buffer);
+  ASSERT_GT(buffer.size(), 10u);
+  root->DoCacheXMLClassDefs();
+  EXPECT_EQ(DefinitionsText(buffer), loaded);
+
+  auto* xmlClass = dynamic_cast<TXMLClass*>(root->GetXMLClasses().GetInfoAt(0));
+  ASSERT_NE(xmlClass, nullptr);
+  auto* group = dynamic_cast<TXMLPropertyGroup*>(xmlClass->GetGroups().GetInfoAt(0));
+  ASSERT_NE(group, nullptr);
+  IHWInfo* property = group->GetProperties().GetInfoAt(0);
+  ASSERT_NE(property, nullptr);
+  property->GetPropertyManager()->SetPropertyText(L"Name", L"renamedAfterLoad");
+  root->DoCacheXMLClassDefs();
+  const std::wstring className =
+      Platform::ToUpper(xmlClass->GetPropertyText(L"ClassName", nullptr, L""));
+  const Bo_ns::TXMLPropGroup* defined = buffer.at(className).FindGroup(group->GetID());
+  ASSERT_NE(defined, nullptr);
+  ASSERT_FALSE(defined->properties.empty());
+  EXPECT_EQ(defined->properties[0]->name, L"RENAMEDAFTERLOAD");
 }
 
 TEST(HwdbBuiltIn, TheImportedSampleWritesTheBuiltInImageByteForByte) {

@@ -1,6 +1,7 @@
 #include "HWDB/XMLParser/Parts/HWChannel.h"
 
 #include <iterator>
+#include <utility>
 
 #include "QRBData/CharFilter.h"
 #include "QRBData/PropertyDescription.h"
@@ -37,37 +38,51 @@ constexpr std::uint32_t kDefaultWord3 = 0xF7u | (18u << 8);  // Headroom -9, Max
 }  // namespace
 
 THWChannel::THWChannel(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent), word3_(kDefaultWord3) {
+  static const THWBoundDescriptions table(this, &MakeDescriptions);
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions = table.For(this);
+  AddFixedDescriptions(descriptions.data(), descriptions.size());
+}
+
+std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWChannel::MakeDescriptions(void* object) {
   using Bo_ns::tstor;
+  auto* channel = static_cast<THWChannel*>(object);
+  std::uint32_t* word1 = &channel->word1_;
+  std::uint32_t* word2 = &channel->word2_;
+  std::uint32_t* word3 = &channel->word3_;
   Bo_ns::TQRBPropertyInfoTypesEx descriptions[] = {
       {L"Label", &LabelType(), &Bo_ns::tstorValue, &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain},
-      {L"Offset", &OffsetType(), tstor(&word1_, 0, 15), &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain},
-      {L"IOFlag", &Bo_ns::ttypBits1, tstor(&word1_, 15, 1), &Bo_ns::taccReadWrite,
+      {L"Offset", &OffsetType(), tstor(word1, 0, 15), &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain},
+      {L"IOFlag", &Bo_ns::ttypBits1, tstor(word1, 15, 1), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"Format", &Bo_ns::ttypBits3, tstor(&word1_, 16, 2), &Bo_ns::taccReadWrite,
+      {L"Format", &Bo_ns::ttypBits3, tstor(word1, 16, 2), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"IOType", &Bo_ns::ttypBits6, tstor(&word1_, 18, 6), &Bo_ns::taccReadWrite,
+      {L"IOType", &Bo_ns::ttypBits6, tstor(word1, 18, 6), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"Dither", &Bo_ns::ttypBits3, tstor(&word1_, 24, 2), &Bo_ns::taccReadWrite,
+      {L"Dither", &Bo_ns::ttypBits3, tstor(word1, 24, 2), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"AES", &Bo_ns::ttypBits1, tstor(&word1_, 26, 1), &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain},
-      {L"OutputMode", &Bo_ns::ttypBits1, tstor(&word1_, 28, 1), &Bo_ns::taccReadWrite,
+      {L"AES", &Bo_ns::ttypBits1, tstor(word1, 26, 1), &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain},
+      {L"OutputMode", &Bo_ns::ttypBits1, tstor(word1, 28, 1), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"SRC", &Bo_ns::ttypBits1, tstor(&word1_, 29, 1), &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain},
-      {L"Assoc", &Bo_ns::ttypUInt16, tstor(&word2_, 0, 16), &Bo_ns::taccReadWrite,
+      {L"SRC", &Bo_ns::ttypBits1, tstor(word1, 29, 1), &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain},
+      {L"Assoc", &Bo_ns::ttypUInt16, tstor(word2, 0, 16), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"Range", &Bo_ns::ttypUInt16, tstor(&word2_, 16, 16), &Bo_ns::taccReadWrite,
+      {L"Range", &Bo_ns::ttypUInt16, tstor(word2, 16, 16), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"Headroom", &HeadroomType(), tstor(&word3_, 0, 8), &Bo_ns::taccReadWrite,
+      {L"Headroom", &HeadroomType(), tstor(word3, 0, 8), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"MaxLevel", &MaxLevelType(), tstor(&word3_, 8, 8), &Bo_ns::taccReadWrite,
+      {L"MaxLevel", &MaxLevelType(), tstor(word3, 8, 8), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"Audiogroup", &Bo_ns::ttypBits1, tstor(&word3_, 16, 1), &Bo_ns::taccReadWrite,
+      {L"Audiogroup", &Bo_ns::ttypBits1, tstor(word3, 16, 1), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"QRBHidden", &Bo_ns::ttypBits1, tstor(&word3_, 17, 1), &Bo_ns::taccReadWrite,
+      {L"QRBHidden", &Bo_ns::ttypBits1, tstor(word3, 17, 1), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"ChGroup", &Bo_ns::ttypUInt8, tstor(&word3_, 24, 8), &Bo_ns::taccReadWrite,
+      {L"ChGroup", &Bo_ns::ttypUInt8, tstor(word3, 24, 8), &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain}};
-  AddFixedDescriptions(descriptions, std::size(descriptions));
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> made;
+  made.reserve(std::size(descriptions));
+  for (Bo_ns::TQRBPropertyInfoTypesEx& description : descriptions)
+    made.push_back(std::move(description));
+  return made;
 }
 
 std::wstring THWChannel::GetClassName() { return GetPropertyValueText(L"Label", 0, L""); }

@@ -2,6 +2,7 @@
 // A block of audio channels of a part's signal: start offset, size, direction, format, I/O
 // type, level limits and option bits, packed into three words besides the label.
 #include <cstdint>
+#include <vector>
 
 #include "HWDB/XMLParser/Parts/HWMemberInfo.h"
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
@@ -22,6 +23,9 @@ class THWChannel : public THWMemberInfo, public IHWChannel {
   IHWInfo* GetInfo() override { return this; }
 
  private:
+  // The descriptions of the channel's properties, bound to the channel at the address.
+  static std::vector<Bo_ns::TQRBPropertyInfoTypesEx> MakeDescriptions(void* channel);
+
   // Offset 0-14, IOFlag 15, Format 16-17, IOType 18-23, Dither 24-25, AES 26, OutputMode 28,
   // SRC 29.
   std::uint32_t word1_ = 0;

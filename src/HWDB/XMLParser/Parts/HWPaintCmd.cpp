@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "HWDB/XMLParser/Parts/HWGraphics.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
@@ -29,6 +31,9 @@ const wchar_t* const kStoredFields[] = {
     L"Command",        L"X1",        L"Y1",     L"X2",     L"Y2",     L"PortInfo",
     L"OptionsAll",     L"Text",      L"PColor", L"BColor", L"MFName", L"PortType",
     L"RemoteElemType", L"Condition", L"Hash",   L"MapType"};
+// Where the command registers each of them.
+const std::uint32_t kStoredPositions[] = {0, 1, 2, 3, 4, 7, 12, 13, 14, 15, 16, 17, 18, 21, 22, 19};
+static_assert(std::size(kStoredPositions) == std::size(kStoredFields));
 
 std::uint32_t Crc(const std::string& text) {
   return Qrbutil_ns::CalcCrc32(text.data(), text.size());
@@ -49,21 +54,33 @@ const wchar_t* GetPaintCmdName(std::uint32_t command) {
 }
 
 THWPaintCmd::THWPaintCmd(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
+  static const THWBoundDescriptions table(this, &MakeDescriptions);
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions = table.For(this);
+  AddProperties(descriptions.data(), static_cast<std::uint32_t>(descriptions.size()),
+                Bo_ns::PROP_GROUP_FIXED_NAME);
+  portWord_ = 0;
+  optionsWord_ = 0;
+}
+
+std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWPaintCmd::MakeDescriptions(void* object) {
   using namespace Bo_ns;
+  auto* command = static_cast<THWPaintCmd*>(object);
+  std::uint32_t* portWord = &command->portWord_;
+  std::uint32_t* optionsWord = &command->optionsWord_;
   TQRBPropertyInfoTypesEx descriptions[] = {
       {L"Command", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain},
       {L"X1", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain},
       {L"Y1", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain},
       {L"X2", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain},
       {L"Y2", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain},
-      {L"UnitID", &ttypUInt16, tstor(&portWord_, 0, 16), &taccReadWrite, &tpresPlain},
-      {L"LinkID", &ttypUInt16, tstor(&portWord_, 16, 16), &taccReadWrite, &tpresPlain},
-      {L"PortInfo", &ttypUInt32, tstor(&portWord_, 0, 32), &taccReadWrite, &tpresPlain},
-      {L"Style", &ttypUInt8, tstor(&optionsWord_, 0, 8), &taccReadWrite, &tpresPlain},
-      {L"LEDID", &ttypUInt8, tstor(&optionsWord_, 8, 8), &taccReadWrite, &tpresPlain},
-      {L"Facing", &ttypUInt8, tstor(&optionsWord_, 29, 2), &taccReadWrite, &tpresPlain},
-      {L"Embed", &ttypUInt8, tstor(&optionsWord_, 31, 1), &taccReadWrite, &tpresPlain},
-      {L"OptionsAll", &ttypUInt32, tstor(&optionsWord_, 0, 32), &taccReadWrite, &tpresPlain},
+      {L"UnitID", &ttypUInt16, tstor(portWord, 0, 16), &taccReadWrite, &tpresPlain},
+      {L"LinkID", &ttypUInt16, tstor(portWord, 16, 16), &taccReadWrite, &tpresPlain},
+      {L"PortInfo", &ttypUInt32, tstor(portWord, 0, 32), &taccReadWrite, &tpresPlain},
+      {L"Style", &ttypUInt8, tstor(optionsWord, 0, 8), &taccReadWrite, &tpresPlain},
+      {L"LEDID", &ttypUInt8, tstor(optionsWord, 8, 8), &taccReadWrite, &tpresPlain},
+      {L"Facing", &ttypUInt8, tstor(optionsWord, 29, 2), &taccReadWrite, &tpresPlain},
+      {L"Embed", &ttypUInt8, tstor(optionsWord, 31, 1), &taccReadWrite, &tpresPlain},
+      {L"OptionsAll", &ttypUInt32, tstor(optionsWord, 0, 32), &taccReadWrite, &tpresPlain},
       {L"Text", &ttypString127, &tstorValue, &taccReadWrite, &tpresPlain},
       {L"PColor", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain},
       {L"BColor", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain},
@@ -75,10 +92,10 @@ THWPaintCmd::THWPaintCmd(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
       {L"Condition", &ttypString127, &tstorValue, &taccReadWrite, &tpresPlain},
       {L"Hash", &ttypUInt32, &tstorValue, &taccReadWrite, &tpresPlain},
   };
-  AddProperties(descriptions, static_cast<std::uint32_t>(std::size(descriptions)),
-                PROP_GROUP_FIXED_NAME);
-  portWord_ = 0;
-  optionsWord_ = 0;
+  std::vector<TQRBPropertyInfoTypesEx> made;
+  made.reserve(std::size(descriptions));
+  for (TQRBPropertyInfoTypesEx& description : descriptions) made.push_back(std::move(description));
+  return made;
 }
 
 THWPaintCmd::~THWPaintCmd() = default;
@@ -86,8 +103,7 @@ THWPaintCmd::~THWPaintCmd() = default;
 void THWPaintCmd::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  for (const wchar_t* name : kStoredFields)
-    if (Bo_ns::IQRBProperty* property = GetProperty(name, false)) f->DoIOProperty(property);
+  StreamFieldsAt(f, kStoredPositions, kStoredFields, std::size(kStoredFields), true);
   EndIO(f);
 }
 

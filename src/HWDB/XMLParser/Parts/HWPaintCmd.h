@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 
@@ -74,6 +75,8 @@ class THWPaintCmd : public THWInfo, public IHWPaintCmd {
   std::int32_t GetImageLockCount() const { return imageLocks_.load(); }
 
  private:
+  // The descriptions of the command's properties, bound to the command at the address.
+  static std::vector<Bo_ns::TQRBPropertyInfoTypesEx> MakeDescriptions(void* command);
   std::wstring Text(const wchar_t* name);
 
   IHWBitmap* cachedImage_ = nullptr;

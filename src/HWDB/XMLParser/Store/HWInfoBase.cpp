@@ -95,6 +95,22 @@ Bo_ns::TQRBPropertyInfoTypesEx PlainFieldDescription(const wchar_t* name, Bo_ns:
   return it->second;
 }
 
+THWBoundDescriptions::THWBoundDescriptions(void* first, TMake make)
+    : descriptions_(make(first)), origin_(static_cast<const char*>(first)), make_(make) {
+  for (const Bo_ns::TQRBPropertyInfoTypesEx& description : descriptions_)
+    bindable_ = bindable_ && description.CanBindAnew();
+}
+
+std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWBoundDescriptions::For(void* object) const {
+  if (!bindable_) return make_(object);
+  const std::ptrdiff_t shift = static_cast<const char*>(object) - origin_;
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> bound;
+  bound.reserve(descriptions_.size());
+  for (const Bo_ns::TQRBPropertyInfoTypesEx& prototype : descriptions_)
+    bound.emplace_back(prototype, object, shift);
+  return bound;
+}
+
 Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type) {
   SetGroupNumber(Bo_ns::PROP_GROUP_FIXED_NAME, Bo_ns::PROP_GROUP_FIXED);
   Bo_ns::TQRBPropertyInfoTypesEx description = PlainFieldDescription(name, type);
@@ -128,10 +144,17 @@ Bo_ns::IQRBProperty* THWInfo::FieldAt(std::uint32_t position, const wchar_t* nam
 
 void THWInfo::FieldsInOrder(std::size_t first, const wchar_t* const* names, std::size_t count,
                             Bo_ns::IQRBProperty** fields) {
+  FindFields(first, nullptr, names, count, fields);
+}
+
+void THWInfo::FindFields(std::size_t first, const std::uint32_t* positions,
+                         const wchar_t* const* names, std::size_t count,
+                         Bo_ns::IQRBProperty** fields) {
   {
     Bo_ns::TQRBPropertyManager::TLock lock(*this, false, "THWInfo::FieldsInOrder");
     for (std::size_t i = 0; i < count; ++i)
-      fields[i] = Bo_ns::PropertyAtIfNamed(*this, static_cast<std::uint32_t>(first + i), names[i]);
+      fields[i] = Bo_ns::PropertyAtIfNamed(
+          *this, positions ? positions[i] : static_cast<std::uint32_t>(first + i), names[i]);
   }
   for (std::size_t i = 0; i < count; ++i)
     if (!fields[i]) fields[i] = GetProperty(names[i], false);
@@ -139,11 +162,21 @@ void THWInfo::FieldsInOrder(std::size_t first, const wchar_t* const* names, std:
 
 void THWInfo::StreamFields(Bo_ns::TBlockFilter* filter, const wchar_t* const* names,
                            std::size_t count, bool skipMissing) {
+  StreamFound(filter, nullptr, names, count, skipMissing);
+}
+
+void THWInfo::StreamFieldsAt(Bo_ns::TBlockFilter* filter, const std::uint32_t* positions,
+                             const wchar_t* const* names, std::size_t count, bool skipMissing) {
+  StreamFound(filter, positions, names, count, skipMissing);
+}
+
+void THWInfo::StreamFound(Bo_ns::TBlockFilter* filter, const std::uint32_t* positions,
+                          const wchar_t* const* names, std::size_t count, bool skipMissing) {
   constexpr std::size_t kBatch = 32;
   Bo_ns::IQRBProperty* found[kBatch];
   for (std::size_t first = 0; first < count; first += kBatch) {
     const std::size_t batch = std::min(kBatch, count - first);
-    FieldsInOrder(first, names + first, batch, found);
+    FindFields(first, positions ? positions + first : nullptr, names + first, batch, found);
     for (std::size_t i = 0; i < batch; ++i)
       if (found[i] || !skipMissing) filter->DoIOProperty(found[i]);
   }

@@ -38,6 +38,26 @@ class THWPlainFields {
   std::vector<const wchar_t*> names_;
 };
 
+// What the objects of a class register when their fields live in their own words: the same for
+// every object but the object. Made once, from the first object, and bound by each object to
+// itself; where a description cannot be bound, each object makes its own.
+class THWBoundDescriptions {
+ public:
+  using TMake = std::vector<Bo_ns::TQRBPropertyInfoTypesEx> (*)(void* object);
+
+  THWBoundDescriptions(void* first, TMake make);
+
+  // The descriptions of the object, of the class's object that the table was made from or any
+  // other one.
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> For(void* object) const;
+
+ private:
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions_;
+  const char* origin_;
+  TMake make_;
+  bool bindable_ = true;
+};
+
 class THWInfo : public Bo_ns::IQRBClass,
                 public Bo_ns::TBlockObject,
                 public Bo_ns::TQRBPropertyManager,
@@ -88,6 +108,10 @@ class THWInfo : public Bo_ns::IQRBClass,
                     bool skipMissing);
   // Streams the class's plain fields in their order.
   void StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainFields& fields);
+  // Streams the fields of the names as StreamFields does, each looked for first at its own
+  // position: for a class that streams its fields in another order than it registers them.
+  void StreamFieldsAt(Bo_ns::TBlockFilter* filter, const std::uint32_t* positions,
+                      const wchar_t* const* names, std::size_t count, bool skipMissing);
 
   // The number of live hardware-database objects (a diagnostic figure).
   static std::uint32_t GetLiveCount();
@@ -97,6 +121,13 @@ class THWInfo : public Bo_ns::IQRBClass,
   void SetCachedRoot(IHWInfoRoot* root, Bo_ns::IBlockObject* rootObject);
 
  private:
+  // FieldsInOrder and StreamFields with the positions of the fields given, or (null) the
+  // positions from first on.
+  void FindFields(std::size_t first, const std::uint32_t* positions, const wchar_t* const* names,
+                  std::size_t count, Bo_ns::IQRBProperty** fields);
+  void StreamFound(Bo_ns::TBlockFilter* filter, const std::uint32_t* positions,
+                   const wchar_t* const* names, std::size_t count, bool skipMissing);
+
   IHWInfoRoot* cachedRoot_ = nullptr;
   // The root's block-object part, tested for being alive before the cache is used.
   Bo_ns::IBlockObject* cachedRootObject_ = nullptr;

@@ -96,6 +96,9 @@ bool THWInfoRoot::SetRootInfo(const THWInfoRootInfo& info) {
 
 void THWInfoRoot::DoIOObject(Bo_ns::TBlockFilter* filter) {
   if (filter->GetDirection() == Bo_ns::BF_DIR_WRITE) rootInfo_.Version = GetID();
+  // Each read is numbered, so that a class takes to its after-load step only what this read
+  // made of it.
+  if (filter->GetDirection() == Bo_ns::BF_DIR_READ) classLoad_ = ++loads_;
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
   f->DoIOUInt32(L"RootInfo.Version", &rootInfo_.Version);
@@ -148,11 +151,15 @@ void THWInfoRoot::DoDataUpgrade(Bo_ns::TBlockFilter*) {
       }
     }
   }
-  DoCacheXMLClassDefs();
+  const std::uint64_t load = classLoad_;
+  classLoad_ = 0;
+  CacheXMLClassDefs(load);
   changeMessages_->Sort(1);
 }
 
-bool THWInfoRoot::DoCacheXMLClassDefs() {
+bool THWInfoRoot::DoCacheXMLClassDefs() { return CacheXMLClassDefs(0); }
+
+bool THWInfoRoot::CacheXMLClassDefs(std::uint64_t load) {
   if (IHWInfoDB* db = GetHWDB()) {
     Bo_ns::TObjectsList fallbacks(nullptr, L"HWIUPDT_DataTypesFB_Tmp");
     db->ListKeyTerms(L"DATATYPES_FALLBACK", fallbacks, this);
@@ -166,8 +173,7 @@ bool THWInfoRoot::DoCacheXMLClassDefs() {
           broker->AddDataTypeAlias(typeFallbacks.GetItemConst(k).GetCaption(), typeName);
     }
   }
-  const std::uint32_t n = xmlClasses_->Size();
-  for (std::uint32_t i = 0; i < n; ++i) CacheClassDef(xmlClasses_->GetInfoAt(i));
+  CacheClassDefs(*xmlClasses_, load);
   return true;
 }
 

@@ -69,6 +69,9 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   IHWInfo* AddXMLClass(xmlNode* element);
   // Runs the class-definition caching of every XML class; true.
   bool DoCacheXMLClassDefs();
+  // The number of the read of this data set that is under way, from its first value to its
+  // after-load step; 0 outside one.
+  std::uint64_t ClassLoad() const { return classLoad_; }
   // A behaviour of the action of the CONFIGACTION element's link; the action.
   IHWInfo* AddConfigControlAction(xmlNode* element);
 
@@ -87,6 +90,11 @@ class THWInfoRoot : public THWInfo, public IHWInfoRoot {
   THWConfigControlActions& GetConfigControlActions() { return *confCtrlActions_; }
 
  private:
+  // DoCacheXMLClassDefs, entering what the read numbered load prepared (0: nothing).
+  bool CacheXMLClassDefs(std::uint64_t load);
+
+  std::uint64_t classLoad_ = 0;
+  std::uint64_t loads_ = 0;
   THWInfoRootInfo rootInfo_;
   Bo_ns::TBVarString2 comment_;
   std::unique_ptr<Platform::MemoryStream> cached_;

@@ -291,6 +291,20 @@ void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
     }
     break;
   }
+  // Read as part of its data set's load, the class makes its definition while it is at hand.
+  Bo_ns::IBlockObject* list = GetParent();
+  if (auto* root = dynamic_cast<THWInfoRoot*>(list ? list->GetParent() : nullptr))
+    if (const std::uint64_t load = root->ClassLoad()) {
+      prepared_ = PrepareClassDef(this);
+      preparedLoad_ = load;
+    }
+}
+
+TPreparedClassDefPtr TXMLClass::TakePrepared(std::uint64_t load) {
+  TPreparedClassDefPtr prepared = std::move(prepared_);
+  const bool ours = load != 0 && preparedLoad_ == load;
+  preparedLoad_ = 0;
+  return ours ? std::move(prepared) : nullptr;
 }
 
 void TXMLClass::IndexProperty(const std::wstring& name, TXMLProperty* property) {
@@ -334,19 +348,34 @@ TXMLPropertyGroup* TXMLClass::AddPropertyGroup(xmlNode* element) {
 
 Bo_ns::IQRBPropertyManager* TXMLClass::FindProperty(const std::wstring& name) {
   const std::wstring wanted = Platform::ToUpper(name);
+  // The stored name is read from its place in the table and compared a character at a time.
+  const wchar_t* nameField = XMLPropertyFields().Names()[1];
+  const auto matches = [&wanted](const std::wstring& text) {
+    if (text.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (Platform::ToUpperChar(text[i]) != wanted[i]) return false;
+    return true;
+  };
   for (std::uint32_t g = 0; g < groups_->Size(); ++g) {
     auto* group = dynamic_cast<TXMLPropertyGroup*>(groups_->GetInfoAt(g));
     if (!group) continue;
     THWDBObjectVector& properties = group->GetProperties();
     for (std::uint32_t p = 0; p < properties.Size(); ++p) {
       auto* property = dynamic_cast<TXMLProperty*>(properties.GetInfoAt(p));
-      if (property && Platform::ToUpper(ClassText(*property, L"Name")) == wanted) return property;
+      if (!property) continue;
+      Bo_ns::IQRBProperty* field = property->FieldAt(1, nameField);
+      if (matches(field ? property->GetPropertyText(field, nullptr, L"")
+                        : ClassText(*property, L"Name")))
+        return property;
     }
   }
   return nullptr;
 }
 
-void TXMLClass::CacheClassDef() { Hwinfo_ns::CacheClassDef(this); }
+void TXMLClass::CacheClassDef() {
+  TakePrepared(0);
+  Hwinfo_ns::CacheClassDef(this);
+}
 
 // ---- the data set's XMLCLASS handler
 

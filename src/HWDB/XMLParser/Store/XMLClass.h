@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
+#include "HWDB/XMLParser/Store/XMLClassCache.h"
 #include "QRBData/XMLClassDef.h"
 
 typedef struct _xmlNode xmlNode;
@@ -82,7 +83,13 @@ class TXMLClass : public THWInfo, public Bo_ns::IXMLClass {
   THWDBObjectVector& GetGUIFrames() { return *frames_; }
   TXMLGUIFrameDef* FindGUIFrame(const std::wstring& frameName);
 
+  // The definition that the data set's load numbered load prepared when it read the class,
+  // handed over once; null for any other load. What was prepared goes either way.
+  TPreparedClassDefPtr TakePrepared(std::uint64_t load);
+
  private:
+  TPreparedClassDefPtr prepared_;
+  std::uint64_t preparedLoad_ = 0;
   std::unique_ptr<THWDBObjectVector> groups_;
   std::unique_ptr<THWDBObjectVector> frames_;
   std::map<std::wstring, std::set<TXMLProperty*>> nameIndex_;

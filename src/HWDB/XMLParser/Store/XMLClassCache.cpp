@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
@@ -27,6 +31,17 @@ Bo_ns::IBOBaseVector* ChildList(Bo_ns::IBlockObject* object, std::uint32_t index
 
 std::wstring PropText(Bo_ns::TQRBPropertyManager* pm, const wchar_t* name) {
   return pm->GetPropertyText(name, nullptr, L"");
+}
+
+// A plain field read from its own value hands out what it caches: its text is formatted from
+// the cache, without the copy of the value that a read makes.
+bool HoldsItsValue(Bo_ns::IQRBProperty* property) {
+  if (!property || property->ReadRefreshesValueObject()) return false;
+  Bo_ns::TQRBPropertyInfoTypesEx& description = property->GetDescription();
+  const Bo_ns::tacc* access = description.GetAccess();
+  const Bo_ns::tstor* storage = description.GetStorage();
+  return access && access->GetReadMode() == 1 && storage &&
+         (storage->GetKind() == Bo_ns::TSTOR_VALUE || storage->GetKind() == Bo_ns::TSTOR_NONE);
 }
 
 // The stored fields of one XML class property, found once in their order.
@@ -60,13 +75,19 @@ class TPropertyFields {
   // A field that the object lacks reads as empty; an object of no known class is asked by name.
   std::wstring Text(std::size_t field) {
     if (!info_) return pm_->GetPropertyText(names_[field], nullptr, L"");
-    return info_->GetPropertyText(fields_[field], nullptr, L"");
+    Bo_ns::IQRBProperty* property = fields_[field];
+    if (!HoldsItsValue(property)) return info_->GetPropertyText(property, nullptr, L"");
+    std::wstring text;
+    if (!property->GetText(text, &property->GetCachedValue())) text.clear();
+    return text;
   }
   // As GetPropertyUInt32 by the name reads it.
   std::uint32_t UInt32(std::size_t field) {
-    if (!fields_[field]) return pm_->GetPropertyUInt32(names_[field]);
+    Bo_ns::IQRBProperty* property = fields_[field];
+    if (!property) return pm_->GetPropertyUInt32(names_[field]);
+    if (HoldsItsValue(property)) return property->GetCachedValue().ToUInt32();
     Bo_ns::TQRBPropertyData data;
-    info_->GetPropertyValue(fields_[field], data);
+    info_->GetPropertyValue(property, data);
     return data.ToUInt32();
   }
 
@@ -77,7 +98,33 @@ class TPropertyFields {
   Bo_ns::IQRBProperty* fields_[kCount];
 };
 
-Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property) {
+// The data types of the definitions' type names, each name looked up once in a caching run:
+// no type or alias is registered while the definitions are made. A definition prepared during
+// a load names its type for the look-up at the load's end.
+class TTypeDefs {
+ public:
+  using TDeferred = std::vector<std::pair<Bo_ns::TXMLPropDef*, std::wstring>>;
+
+  explicit TTypeDefs(TDeferred* deferred = nullptr) : deferred_(deferred) {}
+
+  void Assign(Bo_ns::TXMLPropDef* def, std::wstring typeName) {
+    if (deferred_) deferred_->emplace_back(def, std::move(typeName));
+    else def->dataType = Find(typeName);
+  }
+  Bo_ns::TBaseQRBDataTypeDef* Find(const std::wstring& typeName) {
+    if (!broker_) return nullptr;
+    auto it = found_.find(typeName);
+    if (it == found_.end()) it = found_.emplace(typeName, broker_->FindTypeDef(typeName)).first;
+    return it->second;
+  }
+
+ private:
+  TDeferred* deferred_;
+  Bo_ns::TQRBClassBroker* broker_ = Bo_ns::FindQRBClassBroker();
+  std::unordered_map<std::wstring, Bo_ns::TBaseQRBDataTypeDef*> found_;
+};
+
+Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property, TTypeDefs& types) {
   Bo_ns::TQRBPropertyManager* pm = property->GetPropertyManager();
   TPropertyFields fields(property);
   auto* def = new Bo_ns::TXMLPropDef;
@@ -96,8 +143,7 @@ Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property) {
     dataType = fields.Text(TPropertyFields::kDataType);
   }
   def->settings = pm;
-  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
-  def->dataType = broker ? broker->FindTypeDef(dataType) : nullptr;
+  types.Assign(def, std::move(dataType));
   def->uniqueID = fields.UInt32(TPropertyFields::kUniqueID);
   const std::uint32_t flags = fields.UInt32(TPropertyFields::kFlags);
   def->flags = static_cast<std::uint16_t>(flags);
@@ -111,7 +157,7 @@ Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property) {
   return def;
 }
 
-Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group) {
+Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group, TTypeDefs& types) {
   Bo_ns::TQRBPropertyManager* pm = group->GetPropertyManager();
   auto* def = new Bo_ns::TXMLPropGroup;
   def->options = pm->GetPropertyUInt32(L"OPTIONS");
@@ -124,21 +170,16 @@ Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group) {
     def->properties.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i)
       if (auto* property = Qrbutil_ns::InterfaceCast<IHWInfo>(properties->GetByIndex(i)))
-        def->properties.push_back(MakePropDef(property));
+        def->properties.push_back(MakePropDef(property, types));
   }
   return def;
 }
 
-}  // namespace
-
-void CacheClassDef(IHWInfo* xmlClass) {
-  if (!xmlClass) return;
-  IHWInfoRoot* root = xmlClass->GetDSRoot();
-  Bo_ns::TGlobalDefBuffer* buffer = root ? root->GetXMLDefBuffer() : nullptr;
-  if (!buffer) return;
+// The class's entry made from its stored objects, and the name it is entered under.
+void MakeClassDef(IHWInfo* xmlClass, TTypeDefs& types, std::wstring& name,
+                  Bo_ns::TXMLClassDef& entry) {
   Bo_ns::TQRBPropertyManager* pm = xmlClass->GetPropertyManager();
-  const std::wstring name = Platform::ToUpper(PropText(pm, L"CLASSNAME"));
-  Bo_ns::TXMLClassDef& entry = (*buffer)[name];
+  name = Platform::ToUpper(PropText(pm, L"CLASSNAME"));
   entry.blockFilterFlags = pm->GetPropertyUInt32(L"BLOCKFILTERFLAGS");
   entry.SetSearchable(Platform::ToUpper(PropText(pm, L"SEARCHABLE")));
   entry.ClearGroups();
@@ -146,7 +187,65 @@ void CacheClassDef(IHWInfo* xmlClass) {
     const std::uint32_t n = groups->Size();
     for (std::uint32_t i = 0; i < n; ++i)
       if (auto* group = Qrbutil_ns::InterfaceCast<IHWInfo>(groups->GetByIndex(i)))
-        entry.groups.emplace_back(group->GetBlockObject()->GetID(), MakeGroup(group));
+        entry.groups.emplace_back(group->GetBlockObject()->GetID(), MakeGroup(group, types));
+  }
+}
+
+Bo_ns::TGlobalDefBuffer* BufferOf(IHWInfo* xmlClass) {
+  IHWInfoRoot* root = xmlClass ? xmlClass->GetDSRoot() : nullptr;
+  return root ? root->GetXMLDefBuffer() : nullptr;
+}
+
+void CacheClassDef(IHWInfo* xmlClass, TTypeDefs& types) {
+  Bo_ns::TGlobalDefBuffer* buffer = BufferOf(xmlClass);
+  if (!buffer) return;
+  std::wstring name;
+  Bo_ns::TXMLClassDef entry;
+  MakeClassDef(xmlClass, types, name, entry);
+  (*buffer)[name] = std::move(entry);
+}
+
+}  // namespace
+
+class TPreparedClassDef {
+ public:
+  std::wstring name;
+  Bo_ns::TXMLClassDef entry;
+  TTypeDefs::TDeferred types;
+};
+
+void TPreparedClassDefDeleter::operator()(TPreparedClassDef* prepared) const { delete prepared; }
+
+TPreparedClassDefPtr PrepareClassDef(IHWInfo* xmlClass) {
+  if (!xmlClass) return nullptr;
+  TPreparedClassDefPtr prepared(new TPreparedClassDef);
+  TTypeDefs deferred(&prepared->types);
+  MakeClassDef(xmlClass, deferred, prepared->name, prepared->entry);
+  return prepared;
+}
+
+void CacheClassDef(IHWInfo* xmlClass) {
+  TTypeDefs types;
+  CacheClassDef(xmlClass, types);
+}
+
+void CacheClassDefs(THWDBObjectVector& xmlClasses) { CacheClassDefs(xmlClasses, 0); }
+
+void CacheClassDefs(THWDBObjectVector& xmlClasses, std::uint64_t load) {
+  TTypeDefs types;
+  const std::uint32_t n = xmlClasses.Size();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    IHWInfo* info = xmlClasses.GetInfoAt(i);
+    auto* xmlClass = dynamic_cast<TXMLClass*>(info);
+    TPreparedClassDefPtr prepared = xmlClass ? xmlClass->TakePrepared(load) : nullptr;
+    if (!prepared) {
+      CacheClassDef(info, types);
+      continue;
+    }
+    Bo_ns::TGlobalDefBuffer* buffer = BufferOf(info);
+    if (!buffer) continue;
+    for (auto& [def, typeName] : prepared->types) def->dataType = types.Find(typeName);
+    (*buffer)[prepared->name] = std::move(prepared->entry);
   }
 }
 
