@@ -658,12 +658,20 @@ namespace {
 
 // The bytes of a bit-field property's word, or 0 for any other property.
 std::size_t FieldWordBytes(IQRBProperty* property, std::uintptr_t* start) {
-  tstor scratch{TSTOR_NONE};
-  const tstor* storage = property->GetStorage(scratch);
+  // Asked of every field of a table after each word a stream reads: no storage is copied.
+  const tstor* storage = nullptr;
+  std::ptrdiff_t shift = 0;
+  if (TQRBPropertyBase* base = property->AsPropertyBase()) {
+    const TQRBPropertyBase::TDescribed at = base->Snapshot();
+    storage = at.description->GetStorage();
+    shift = at.shift;
+  } else {
+    storage = property->GetDescription().GetStorage();
+  }
   if (!storage || !storage->GetBase()) return 0;
   const std::uint8_t kind = storage->GetKind();
   if (kind != TSTOR_BITS8 && kind != TSTOR_BITS16 && kind != TSTOR_BITS32) return 0;
-  *start = reinterpret_cast<std::uintptr_t>(storage->GetBase());
+  *start = reinterpret_cast<std::uintptr_t>(storage->GetBase()) + static_cast<std::uintptr_t>(shift);
   return static_cast<std::size_t>(storage->GetWordBits() / 8);
 }
 

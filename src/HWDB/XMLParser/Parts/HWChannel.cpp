@@ -38,9 +38,8 @@ constexpr std::uint32_t kDefaultWord3 = 0xF7u | (18u << 8);  // Headroom -9, Max
 }  // namespace
 
 THWChannel::THWChannel(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent), word3_(kDefaultWord3) {
-  static const THWBoundDescriptions table(this, &MakeDescriptions);
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions = table.For(this);
-  AddFixedDescriptions(descriptions.data(), descriptions.size());
+  static const THWBoundDescriptions table(this, this, &MakeDescriptions);
+  AddFixedDescriptions(table, this);
 }
 
 std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWChannel::MakeDescriptions(void* object) {

@@ -28,6 +28,11 @@ void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descrip
   for (std::size_t i = 0; i < count; ++i) storedOrder_.push_back(descriptions[i].GetName().c_str());
 }
 
+void THWMemberInfo::AddFixedDescriptions(const THWBoundDescriptions& table, void* object) {
+  table.AddTo(*this, object);
+  storedOrder_.insert(storedOrder_.end(), table.Names().begin(), table.Names().end());
+}
+
 void THWMemberInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
   DoIOValuesGroup(*this, filter, storedOrder_);
   const std::vector<THWChildListRow> lists = GetChildLists();

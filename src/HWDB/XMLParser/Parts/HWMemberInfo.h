@@ -44,6 +44,8 @@ class THWMemberInfo : public THWInfo {
   // Registers descriptions of one's own (a storage other than the manager's) in the fixed
   // group and appends their names to the stored order.
   void AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions, std::size_t count);
+  // The same from a class's table, for this object.
+  void AddFixedDescriptions(const THWBoundDescriptions& table, void* object);
   // The child lists in their stored order; none unless a class says so.
   virtual std::vector<THWChildListRow> GetChildLists() { return {}; }
 

@@ -54,10 +54,8 @@ const wchar_t* GetPaintCmdName(std::uint32_t command) {
 }
 
 THWPaintCmd::THWPaintCmd(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  static const THWBoundDescriptions table(this, &MakeDescriptions);
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions = table.For(this);
-  AddProperties(descriptions.data(), static_cast<std::uint32_t>(descriptions.size()),
-                Bo_ns::PROP_GROUP_FIXED_NAME);
+  static const THWBoundDescriptions table(this, this, &MakeDescriptions);
+  table.AddTo(*this, this);
   portWord_ = 0;
   optionsWord_ = 0;
 }

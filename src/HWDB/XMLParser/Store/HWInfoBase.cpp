@@ -95,20 +95,29 @@ Bo_ns::TQRBPropertyInfoTypesEx PlainFieldDescription(const wchar_t* name, Bo_ns:
   return it->second;
 }
 
-THWBoundDescriptions::THWBoundDescriptions(void* first, TMake make)
-    : descriptions_(make(first)), origin_(static_cast<const char*>(first)), make_(make) {
-  for (const Bo_ns::TQRBPropertyInfoTypesEx& description : descriptions_)
+THWBoundDescriptions::THWBoundDescriptions(Bo_ns::IQRBPropertyManager* firstTable, void* first,
+                                           TMake make)
+    : make_(make) {
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> made = make(first);
+  descriptions_.reserve(made.size());
+  for (Bo_ns::TQRBPropertyInfoTypesEx& description : made) {
     bindable_ = bindable_ && description.CanBindAnew();
+    descriptions_.push_back({std::move(description), firstTable});
+  }
+  // The names are the descriptions' shared ones, which live as long as the process.
+  for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
+    names_.push_back(shared.description.GetName().c_str());
 }
 
-std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWBoundDescriptions::For(void* object) const {
-  if (!bindable_) return make_(object);
-  const std::ptrdiff_t shift = static_cast<const char*>(object) - origin_;
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> bound;
-  bound.reserve(descriptions_.size());
-  for (const Bo_ns::TQRBPropertyInfoTypesEx& prototype : descriptions_)
-    bound.emplace_back(prototype, object, shift);
-  return bound;
+void THWBoundDescriptions::AddTo(Bo_ns::TQRBPropertyManager& table, void* object) const {
+  if (bindable_) {
+    table.AddSharedProperties(descriptions_.data(), static_cast<std::uint32_t>(descriptions_.size()),
+                              Bo_ns::PROP_GROUP_FIXED_NAME);
+    return;
+  }
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> own = make_(object);
+  table.AddProperties(own.data(), static_cast<std::uint32_t>(own.size()),
+                      Bo_ns::PROP_GROUP_FIXED_NAME);
 }
 
 Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type) {
@@ -123,19 +132,16 @@ THWPlainFields::THWPlainFields(std::initializer_list<TField> fields)
 THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
   descriptions_.reserve(count);
   for (std::size_t i = 0; i < count; ++i)
-    descriptions_.push_back(PlainFieldDescription(fields[i].name, fields[i].type));
+    descriptions_.push_back({PlainFieldDescription(fields[i].name, fields[i].type), nullptr});
   names_.reserve(descriptions_.size());
-  for (const Bo_ns::TQRBPropertyInfoTypesEx& description : descriptions_)
-    names_.push_back(description.GetName().c_str());
+  for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
+    names_.push_back(shared.description.GetName().c_str());
 }
 
 void THWInfo::AddPlainFields(const THWPlainFields& fields) {
   SetGroupNumber(Bo_ns::PROP_GROUP_FIXED_NAME, Bo_ns::PROP_GROUP_FIXED);
-  for (std::size_t i = 0; i < fields.Size(); ++i) {
-    // The property takes over the description it is made from.
-    Bo_ns::TQRBPropertyInfoTypesEx description(fields.Description(i));
-    CreateProperty(description, Bo_ns::PROP_GROUP_FIXED, false);
-  }
+  for (std::size_t i = 0; i < fields.Size(); ++i)
+    InsertProperty(Bo_ns::PROP_GROUP_FIXED, new Bo_ns::TQRBMProperty(this, fields.Shared(i)));
 }
 
 Bo_ns::IQRBProperty* THWInfo::FieldAt(std::uint32_t position, const wchar_t* name) {

@@ -28,32 +28,38 @@ class THWPlainFields {
 
   std::size_t Size() const { return descriptions_.size(); }
   const Bo_ns::TQRBPropertyInfoTypesEx& Description(std::size_t index) const {
+    return descriptions_[index].description;
+  }
+  // A plain field's description names no object: every object's property shares it.
+  const Bo_ns::TQRBSharedDescription& Shared(std::size_t index) const {
     return descriptions_[index];
   }
   // The shared upper-case names that the registered properties hold: found by their address.
   const wchar_t* const* Names() const { return names_.data(); }
 
  private:
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions_;
+  std::vector<Bo_ns::TQRBSharedDescription> descriptions_;
   std::vector<const wchar_t*> names_;
 };
 
 // What the objects of a class register when their fields live in their own words: the same for
-// every object but the object. Made once, from the first object, and bound by each object to
-// itself; where a description cannot be bound, each object makes its own.
+// every object but the object. Made once, from the first object (its table firstTable), and
+// shared by every object's properties, each reaching its own words; where a description cannot
+// be shared, each object makes its own.
 class THWBoundDescriptions {
  public:
   using TMake = std::vector<Bo_ns::TQRBPropertyInfoTypesEx> (*)(void* object);
 
-  THWBoundDescriptions(void* first, TMake make);
+  THWBoundDescriptions(Bo_ns::IQRBPropertyManager* firstTable, void* first, TMake make);
 
-  // The descriptions of the object, of the class's object that the table was made from or any
-  // other one.
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> For(void* object) const;
+  // Registers the class's properties with the object's table in their order (AddProperties).
+  void AddTo(Bo_ns::TQRBPropertyManager& table, void* object) const;
+  // The names of the registered properties, in their order.
+  const std::vector<const wchar_t*>& Names() const { return names_; }
 
  private:
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions_;
-  const char* origin_;
+  std::vector<Bo_ns::TQRBSharedDescription> descriptions_;
+  std::vector<const wchar_t*> names_;
   TMake make_;
   bool bindable_ = true;
 };
