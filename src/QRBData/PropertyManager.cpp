@@ -426,7 +426,15 @@ void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* share
   TLock lock(*this, true, LockSite(), true);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !shared) return;
-  const bool reuse = !table_.empty();
+  // As AddProperties: a batch of distinct names into an empty table looks for no property of
+  // its name.
+  constexpr std::size_t kComparedBatch = 64;
+  const std::size_t sharedCount =
+      ownAt.size() - static_cast<std::size_t>(std::count(ownAt.begin(), ownAt.end(), true));
+  bool reuse = !table_.empty() || ownAt.size() > kComparedBatch;
+  for (std::size_t i = 0; i < sharedCount && !reuse; ++i)
+    for (std::size_t j = 0; j < i && !reuse; ++j)
+      reuse = &shared[i].description.GetName() == &shared[j].description.GetName();
   const std::ptrdiff_t shift =
       shared->origin ? reinterpret_cast<const char*>(static_cast<IQRBPropertyManager*>(this)) -
                            reinterpret_cast<const char*>(shared->origin)

@@ -9,15 +9,19 @@ namespace Hwinfo_ns {
 THWMemberInfo::THWMemberInfo(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {}
 
 void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) {
-  AddFixedFields(THWPlainFields(rows, count));
-}
-
-void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
-  // Each property takes over the description it is made from: the object gets copies.
+  // The fields live only for this call: each property takes over a copy of its description.
+  const THWPlainFields fields(rows, count);
   std::vector<Bo_ns::TQRBPropertyInfoTypesEx> descriptions;
   descriptions.reserve(fields.Size());
   for (std::size_t i = 0; i < fields.Size(); ++i) descriptions.push_back(fields.Description(i));
   AddFixedDescriptions(descriptions.data(), descriptions.size());
+}
+
+void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
+  if (fields.Size() == 0) return;
+  AddSharedProperties(&fields.Shared(0), static_cast<std::uint32_t>(fields.Size()),
+                      Bo_ns::PROP_GROUP_FIXED_NAME);
+  storedOrder_.insert(storedOrder_.end(), fields.Names(), fields.Names() + fields.Size());
 }
 
 void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions,
