@@ -82,11 +82,11 @@ void TQRBPropertyManager::GetPropertyNames(std::wstring& text) {
 std::wstring TQRBPropertyManager::GetDumpText() {
   std::wstring text;
   for (IQRBProperty* property : TableCopy()) {
-    const TQRBPropertyInfoTypesEx& description = property->GetDescription();
-    std::uint16_t type = description.GetType() ? description.GetType()->GetTypeCode() : 0;
-    std::wstring value = GetPropertyText(description.GetName().c_str(), nullptr, std::wstring());
-    text += Platform::FormatW(L"%s %s = %s\n;", GetPropertyTypeName(type).c_str(),
-                              description.GetName().c_str(), value.c_str());
+    std::uint16_t type = property->GetType() ? property->GetType()->GetTypeCode() : 0;
+    const std::wstring& name = property->GetName();
+    std::wstring value = GetPropertyText(name.c_str(), nullptr, std::wstring());
+    text += Platform::FormatW(L"%s %s = %s\n;", GetPropertyTypeName(type).c_str(), name.c_str(),
+                              value.c_str());
   }
   return text;
 }

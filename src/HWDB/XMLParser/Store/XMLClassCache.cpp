@@ -37,7 +37,10 @@ std::wstring PropText(Bo_ns::TQRBPropertyManager* pm, const wchar_t* name) {
 // the cache, without the copy of the value that a read makes.
 bool HoldsItsValue(Bo_ns::IQRBProperty* property) {
   if (!property || property->ReadRefreshesValueObject()) return false;
-  Bo_ns::TQRBPropertyInfoTypesEx& description = property->GetDescription();
+  // The modes and the storage's kind are the same for every object of a shared description.
+  Bo_ns::TQRBPropertyBase* base = property->AsPropertyBase();
+  const Bo_ns::TQRBPropertyInfoTypesEx& description =
+      base ? base->Described() : property->GetDescription();
   const Bo_ns::tacc* access = description.GetAccess();
   const Bo_ns::tstor* storage = description.GetStorage();
   return access && access->GetReadMode() == 1 && storage &&
