@@ -239,6 +239,15 @@ TEST(HwdbBuiltIn, TheLoadedClassesAreDefinedAsTheyStand) {
   ASSERT_NE(group, nullptr);
   IHWInfo* property = group->GetProperties().GetInfoAt(0);
   ASSERT_NE(property, nullptr);
+  // The load and its caching leave the plain fields on their class's shared descriptions.
+  auto* fields = dynamic_cast<Bo_ns::TQRBPropertyManager*>(property->GetPropertyManager());
+  ASSERT_NE(fields, nullptr);
+  ASSERT_GT(fields->GetPropertyCount(), 10u);
+  for (std::uint32_t i = 0; i < fields->GetPropertyCount(); ++i) {
+    Bo_ns::TQRBPropertyBase* field = fields->GetPropertyAt(i)->AsPropertyBase();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->SharesDescription()) << Platform::ToUtf8(field->GetName());
+  }
   property->GetPropertyManager()->SetPropertyText(L"Name", L"renamedAfterLoad");
   root->DoCacheXMLClassDefs();
   const std::wstring className =
