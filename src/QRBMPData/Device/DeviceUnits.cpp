@@ -44,10 +44,12 @@ void TDeviceUnits::ForEachUnit(Visit&& visit) {
 }
 
 std::uint32_t TDeviceUnits::LowestFreeID() {
-  // Among n units one of the IDs 1 to n + 1 is free: only those are marked, in one allocation
-  // rather than a tree node for every unit of the device.
   Qrbutil_ns::TBAutoLock lock(units_.GetSyncObject(), false,
                               QRB_LOCK_SITE("TDeviceUnits::LowestFreeID"));
+  // The list's ID index keeps its lowest free ID as units come and go.
+  if (const std::uint32_t id = units_.LowestFreeIndexedID()) return id;
+  // Among n units one of the IDs 1 to n + 1 is free: only those are marked, in one allocation
+  // rather than a tree node for every unit of the device.
   const auto count = static_cast<std::uint32_t>(units_.End() - units_.Begin());
   std::vector<bool> used(static_cast<std::size_t>(count) + 2, false);
   for (TBOIterator it = units_.Begin(); it != units_.End(); ++it)
