@@ -1,6 +1,7 @@
 #include "QRBMPData/Device/DeviceUnits.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "QRBData/ObjectsList.h"
@@ -38,9 +39,12 @@ void TDeviceUnits::ForEachUnit(Visit&& visit) {
   // new unit costs a read per unit.
   Qrbutil_ns::TBAutoLock lock(units_.GetSyncObject(), false,
                               QRB_LOCK_SITE("TDeviceUnits::ForEachUnit"));
+  // The exact class is told by its type alone, a learnt cast only for the others.
   for (TBOIterator it = units_.Begin(); it != units_.End(); ++it)
-    if (*it)
-      if (TIOUnit* unit = Qrbutil_ns::InterfaceCast<TIOUnit>(*it)) visit(*unit);
+    if (IBlockObject* element = *it) {
+      if (typeid(*element) == typeid(TIOUnit)) visit(static_cast<TIOUnit&>(*element));
+      else if (TIOUnit* unit = Qrbutil_ns::InterfaceCast<TIOUnit>(element)) visit(*unit);
+    }
 }
 
 std::uint32_t TDeviceUnits::LowestFreeID() {
