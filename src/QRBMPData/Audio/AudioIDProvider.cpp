@@ -418,7 +418,8 @@ void TAudioIDProvider::BeginUpdate(std::uint32_t kind) {
 
 void TAudioIDProvider::Init(TAudioIDCreationInfo& info, std::uint32_t blockID) {
   SetID(blockID, 1);
-  IAudioIDProvider* parent = GetParentRange();
+  // A range leaves only the list it is in: a new one, listed nowhere, has no parent to ask.
+  IAudioIDProvider* parent = placedIn_ ? GetParentRange() : nullptr;
   if (parent) parent->RemoveSubRange(this);
   // The range as it was, to renumber its users into the new one.
   TAudioID before(0u, AUDIOID_OPT_QUIET);
