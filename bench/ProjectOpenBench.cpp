@@ -5,7 +5,8 @@
 // plus inflating its compressed blocks, the save against write() of the bytes it wrote. The
 // replaced project is freed when the main thread's loop runs next, outside the timing; the finish
 // step alone is timed too. Also the heap a loaded unit takes and the cost of InsertIOUnit per
-// unit into a new device. The figures and ratios are printed after the runs.
+// unit into a new device of 100, 500 and 1,000 units. The figures and ratios are printed after
+// the runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -41,6 +42,7 @@ const int kDevices = [] {
   return devices > 0 ? devices : 64;
 }();
 constexpr int kSizes[] = {100, 500};
+constexpr int kInsertSizes[] = {100, 1000};
 constexpr std::uint32_t kParts[] = {1101, 1102, 1201};
 
 // The heap's bytes in use (its arenas and the blocks it mapped on their own) and those of the
@@ -237,9 +239,18 @@ void LoadedUnitMemory(benchmark::State& state, int units) {
   state.counters["heap_per_unit"] = heap / w.Units();
 }
 
+// Out of line, so that an instruction count can be limited to the insertions.
+[[gnu::noinline]] bool TimedInserts(Mpd_ns::IBaseDevice* device, int units) {
+  bool inserted = device != nullptr;
+  for (int u = 0; device && u < units; ++u)
+    inserted = device->InsertIOUnit(kParts[u % 3], 0, 0x3, 0xFFFFFFFF) != nullptr && inserted;
+  return inserted;
+}
+
 // InsertIOUnit of units I/O units into a new device of an empty project, as the world was built.
+// Any world's manager serves: the size is that of the new device alone.
 void InsertUnits(benchmark::State& state, int units) {
-  World& w = TheWorld(units);
+  World& w = WorldHolder() ? *WorldHolder() : TheWorld(kSizes[0]);
   bool inserted = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -248,9 +259,7 @@ void InsertUnits(benchmark::State& state, int units) {
     Mpd_ns::IBaseDevice* device =
         w.scope.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{});
     state.ResumeTiming();
-    for (int u = 0; device && u < units; ++u)
-      inserted = device->InsertIOUnit(kParts[u % 3], 0, 0x3, 0xFFFFFFFF) != nullptr && inserted;
-    inserted = device && inserted;
+    inserted = TimedInserts(device, units) && inserted;
   }
   if (!inserted) state.SkipWithError("a unit could not be inserted");
   state.counters["units"] = units;
@@ -278,6 +287,12 @@ void Register() {
       if (fn != ReadAndInflate && fn != WriteBytes) bench->Iterations(1);
     }
   }
+  // Insertion into a device of 1,000 units, to set against 100: its cost per unit stays flat
+  // only if no step grows with the units already in the device.
+  benchmark::RegisterBenchmark(Name("BM_InsertIOUnits", kInsertSizes[1]).c_str(), InsertUnits,
+                               kInsertSizes[1])
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
 }
 
 void PrintRatio(const BenchRatios::TReporter& reporter, const char* what, const std::string& run,
@@ -316,6 +331,15 @@ int main(int argc, char** argv) {
         std::printf("  InsertIOUnit into a new device: %.1f us per unit (goal 50 us)\n",
                     insert * 1000.0 / units);
     }
+    const double small = reporter.Time(Name("BM_InsertIOUnits", kInsertSizes[0]));
+    const double large = reporter.Time(Name("BM_InsertIOUnits", kInsertSizes[1]));
+    if (large > 0)
+      std::printf("InsertIOUnit into a new device of %d units: %.1f us per unit", kInsertSizes[1],
+                  large * 1000.0 / kInsertSizes[1]);
+    if (large > 0 && small > 0)
+      std::printf(", %.2fx the cost per unit at %d",
+                  (large / kInsertSizes[1]) / (small / kInsertSizes[0]), kInsertSizes[0]);
+    if (large > 0) std::printf("\n");
   });
   WorldHolder().reset();
   Platform::Dispatcher::Instance().ProcessPending();

@@ -102,6 +102,11 @@ class TBOBaseVector : public TBBaseContainer,
   const TBoIDIndex* CompleteIDIndex() const {
     return IDMap.size() == Elements.size() ? &IDMap : nullptr;
   }
+  // The lowest ID from 1 that no element has, from the ID index while it holds every element;
+  // 0 while it does not. Asked with the vector's lock held.
+  std::uint32_t LowestFreeIndexedID() {
+    return IDMap.size() == Elements.size() ? IDMap.LowestFreeID() : 0;
+  }
 
  protected:
   TBOIterator FindAfterAnnounce(std::size_t index, IBlockObject* element);

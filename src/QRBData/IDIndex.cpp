@@ -105,9 +105,13 @@ std::size_t TBoIDIndex::Locate(std::uint32_t id) const {
 void TBoIDIndex::SetOutsideWindow(std::uint32_t id, IBlockObject* element) {
   if (id == 0) return;
   // A null element would be no entry in the array but one in the table.
-  if (!slots_ && element && SetDense(id, element)) return;
+  if (!slots_ && element && SetDense(id, element)) {
+    if (id == lowestFree_) AdvanceLowestFree();
+    return;
+  }
   if (dense_) MoveDenseToHashed();
   SetHashed(id, element);
+  if (id == lowestFree_) AdvanceLowestFree();
 }
 
 bool TBoIDIndex::SetDense(std::uint32_t id, IBlockObject* element) {
@@ -190,11 +194,13 @@ bool TBoIDIndex::Erase(std::uint32_t id) {
     if (!slot || !*slot) return false;
     *slot = nullptr;
     --count_;
+    Freed(id);
     return true;
   }
   const std::size_t at = Locate(id);
   if (at == kNone) return false;
   RemoveAt(at);
+  Freed(id);
   return true;
 }
 
@@ -204,11 +210,13 @@ bool TBoIDIndex::EraseIf(std::uint32_t id, const IBlockObject* element) {
     if (!slot || !*slot || *slot != element) return false;
     *slot = nullptr;
     --count_;
+    Freed(id);
     return true;
   }
   const std::size_t at = Locate(id);
   if (at == kNone || slots_[at].element != element) return false;
   RemoveAt(at);
+  Freed(id);
   return true;
 }
 
@@ -220,6 +228,7 @@ void TBoIDIndex::clear() {
   slots_ = nullptr;
   mask_ = 0;
   count_ = 0;
+  if (lowestFree_ != 0) lowestFree_ = 1;
 }
 
 // Backward-shift deletion: no tombstones, so look-ups stay short over any run of changes.

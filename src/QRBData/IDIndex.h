@@ -37,9 +37,21 @@ class TBoIDIndex {
     if (dense_ && element && id != 0 && id >= base_ && offset < span_) [[likely]] {
       if (!dense_[offset]) ++count_;
       dense_[offset] = element;
+      if (id == lowestFree_) [[unlikely]]
+        AdvanceLowestFree();
       return;
     }
     SetOutsideWindow(id, element);
+  }
+  // The lowest ID from 1 under which no element is entered. Kept from the first question on
+  // as entries come and go, so that a vector numbering each new element the lowest free ID
+  // does not walk its every element for it.
+  std::uint32_t LowestFreeID() {
+    if (lowestFree_ == 0) {
+      lowestFree_ = 1;
+      AdvanceLowestFree();
+    }
+    return lowestFree_;
   }
   // Removes the entry under id; false when there was none.
   bool Erase(std::uint32_t id);
@@ -78,6 +90,12 @@ class TBoIDIndex {
   void SetOutsideWindow(std::uint32_t id, IBlockObject* element);
   void RemoveAt(std::size_t hole);
   void Grow();
+  void AdvanceLowestFree() {
+    while (Find(lowestFree_)) ++lowestFree_;
+  }
+  void Freed(std::uint32_t id) {
+    if (id < lowestFree_) lowestFree_ = id;
+  }
   void SetHashed(std::uint32_t id, IBlockObject* element);
   // False when id lies too far from the others for the array; the caller then hashes.
   bool SetDense(std::uint32_t id, IBlockObject* element);
@@ -101,6 +119,8 @@ class TBoIDIndex {
   Slot* slots_ = nullptr;
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
+  // 0 while nobody asked for it.
+  std::uint32_t lowestFree_ = 0;
 };
 
 }  // namespace Bo_ns

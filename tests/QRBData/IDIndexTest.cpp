@@ -116,3 +116,42 @@ TEST(IDIndex, IDsBelowTheFirstOnesKeepEveryEntry) {
     EXPECT_EQ(index.Find(4), nullptr);
   }
 }
+
+// The lowest free ID, once asked, follows every entry and removal, in the array and in the
+// table (IDs far apart), and starts at 1 again after a clear.
+TEST(IDIndex, TheLowestFreeIDFollowsEntriesAndRemovals) {
+  std::mt19937 random(65);
+  for (const std::uint32_t spread : {1u, 100000u}) {
+    TBoIDIndex index;
+    std::map<std::uint32_t, IBlockObject*> expected;
+    auto lowestFree = [&expected] {
+      std::uint32_t id = 1;
+      while (expected.count(id)) ++id;
+      return id;
+    };
+    EXPECT_EQ(index.LowestFreeID(), 1u);
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+      // Mostly the lowest free one, as a vector numbers its new elements; now and then an ID
+      // far off, and removals of low ones.
+      std::uint32_t id = index.LowestFreeID();
+      if (i % 7 == 3) id = 1 + static_cast<std::uint32_t>(random() % 400) * spread;
+      index.Set(id, Fake(i));
+      expected[id] = Fake(i);
+      if (i % 5 == 4) {
+        const std::uint32_t gone = 1 + static_cast<std::uint32_t>(random() % 300);
+        EXPECT_EQ(index.Erase(gone), expected.erase(gone) == 1) << gone;
+      }
+      ASSERT_EQ(index.LowestFreeID(), lowestFree()) << spread << " after " << i;
+    }
+    const std::uint32_t low = lowestFree() + 1;
+    if (expected.count(low)) {
+      EXPECT_TRUE(index.EraseIf(low, expected[low]));
+      expected.erase(low);
+      EXPECT_EQ(index.LowestFreeID(), lowestFree());
+    }
+    index.clear();
+    EXPECT_EQ(index.LowestFreeID(), 1u);
+    index.Set(1, Fake(1));
+    EXPECT_EQ(index.LowestFreeID(), 2u);
+  }
+}

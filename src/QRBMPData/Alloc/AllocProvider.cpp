@@ -17,19 +17,22 @@ namespace Mpd_ns {
 namespace {
 
 // Whether blocks further blocks of length addresses fit below limit, taking each found range as
-// excluded for the next one. Nothing is allocated.
+// excluded for the next one. Nothing is allocated. The walk from address 1 passes the first
+// leadIndex entries without a gap, whatever the length, and stands at leadEnd there: each
+// block's walk starts past them.
 template <typename List>
 bool CanAllocBlocks(const List& list, std::uint16_t length, std::uint32_t blocks,
-                    std::int32_t limit) {
+                    std::int32_t limit, std::size_t leadIndex, std::uint16_t leadEnd) {
   if (blocks == 0 || length == 0) return true;
   // More blocks than the address space holds never fit; no need to walk billions of them.
   if (limit <= 1 ||
       static_cast<std::uint64_t>(blocks) * length >= static_cast<std::uint64_t>(limit))
     return false;
   std::set<std::uint16_t> excluded;
+  const auto from = list.begin() + static_cast<std::ptrdiff_t>(leadIndex);
   for (std::uint32_t i = 0; i < blocks; ++i) {
-    std::uint16_t start = 1;
-    if (!FindFreeAddressRange(start, length, limit, list, &excluded)) return false;
+    std::uint16_t start = leadEnd;
+    if (!FindFreeAddressRangeFrom(start, length, limit, from, list.end(), &excluded)) return false;
     for (std::uint32_t a = start; a < static_cast<std::uint32_t>(start) + length; ++a)
       excluded.insert(static_cast<std::uint16_t>(a));
   }
@@ -80,12 +83,31 @@ ILogicProviderID* TAllocProvider::FindLogicProvider(std::uint16_t address) {
 }
 
 bool TAllocProvider::CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blocks) {
-  return CanAllocBlocks(logicAllocList_, length, blocks, GetMaxLogicAddress());
+  // The walk passes a list known to be without gaps whole, and the lead the last search found
+  // while the list stands as that search sorted it (a block moved since may stand in the lead);
+  // else the list's own lead is found once for all the blocks. Either way the list is left as
+  // it is.
+  const TLogicProviderIDs& list = logicAllocList_;
+  const bool asSorted = logicOrderKnown_ && logicDisplaced_.empty() &&
+                        list.size() == logicOrderSize_ &&
+                        (list.empty() || list.back() == logicOrderLast_);
+  std::uint16_t end = 1;
+  std::size_t lead = 0;
+  if (LogicAllocEndHolds()) {
+    end = logicAllocEnd_.end;
+    lead = list.size();
+  } else if (asSorted && LogicLeadHolds()) {
+    end = logicLead_.end;
+    lead = logicLead_.index;
+  } else if (blocks != 0 && length != 0) {
+    lead = LeadWithoutGap(end, logicAllocList_);
+  }
+  return CanAllocBlocks(logicAllocList_, length, blocks, GetMaxLogicAddress(), lead, end);
 }
 
 bool TAllocProvider::CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) {
   // Pot addresses run up to the maximum itself (511 addresses from 1 fit below 512).
-  return CanAllocBlocks(potAllocList_, length, blocks, GetMaxPotAddress() + 1);
+  return CanAllocBlocks(potAllocList_, length, blocks, GetMaxPotAddress() + 1, 0, 1);
 }
 
 void TAllocProvider::FixPotOverlaps() {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <atomic>
 #include <typeinfo>
+#include <utility>
 
 #include "QRBData/BlockFilter.h"
 #include "QRBData/RegisteredValues.h"
@@ -116,6 +117,7 @@ void TAudioIDProvider::ForgetSubRanges() {
       if (auto* sub = dynamic_cast<TAudioIDProvider*>(range); sub && sub->placedIn_ == this)
         sub->placedIn_ = nullptr;
   subRanges_.reset();
+  ForgetPacked();
 }
 
 int TAudioIDProvider::GetLiveCount() { return liveProviders.load(); }
@@ -125,10 +127,16 @@ IQRBClass* CreateAudioIDProvider(IBlockObject* parent, TQRBClassInfo*&) {
 }
 
 void TAudioIDProvider::DoIOObject(TBlockFilter* filter) {
+  const std::uint32_t start = GetStartAddress();
+  const std::uint32_t count = GetCount();
   BeginIO(filter, L"Values", 1, 0, -1, false);
   filter->DoIOUInt32(L"DataAddr", &dataAddr_);
   filter->DoIOUInt32(L"DataInfo", &dataInfo_);
   EndIO(filter);
+  // A listed range that a read (an undo) moved takes its place again: the gap search expects
+  // the list in address order.
+  if (placedIn_ && (start != GetStartAddress() || count != GetCount()))
+    placedIn_->Relist(this, start, count);
 }
 
 void TAudioIDProvider::DoDataUpgrade(TBlockFilter*) {
@@ -212,26 +220,79 @@ void TAudioIDProvider::UnregisterFromDevice() {
 
 // ---- sub-ranges
 
-void TAudioIDProvider::RemoveSubRange(IAudioIDProvider* range) {
-  if (auto* sub = dynamic_cast<TAudioIDProvider*>(range); sub && sub->placedIn_ == this)
+TAudioIDProviderList::iterator TAudioIDProvider::FindSubRange(IAudioIDProvider* range,
+                                                              std::uint32_t start,
+                                                              std::uint32_t count) {
+  // The list stays in address order as addresses are written, so a range is looked for among
+  // those of its address first; the whole list only if it is not there.
+  const auto before = [](IAudioIDProvider* listed, std::pair<std::uint32_t, std::uint32_t> key) {
+    const std::uint32_t at = listed->GetStartAddress();
+    return at != key.first ? at < key.first : listed->GetCount() > key.second;
+  };
+  const auto end = subRanges_->end();
+  for (auto at = std::lower_bound(subRanges_->begin(), end, std::pair(start, count), before);
+       at != end && (*at)->GetStartAddress() == start && (*at)->GetCount() == count; ++at)
+    if (*at == range) return at;
+  return std::find(subRanges_->begin(), end, range);
+}
+
+void TAudioIDProvider::EraseSubRange(IAudioIDProvider* range, std::uint32_t start,
+                                     std::uint32_t count) {
+  // A range of ours is listed here exactly while it names this one as its place.
+  if (auto* sub = dynamic_cast<TAudioIDProvider*>(range)) {
+    if (sub->placedIn_ != this) return;
     sub->placedIn_ = nullptr;
+  }
   if (!subRanges_) return;
-  auto at = std::find(subRanges_->begin(), subRanges_->end(), range);
-  if (at != subRanges_->end()) subRanges_->erase(at);
+  auto at = FindSubRange(range, start, count);
+  if (at == subRanges_->end()) return;
+  // A range taken from among the packed ones may leave a gap there.
+  if (static_cast<std::size_t>(at - subRanges_->begin()) < packedCount_) ForgetPacked();
+  subRanges_->erase(at);
+}
+
+void TAudioIDProvider::RemoveSubRange(IAudioIDProvider* range) {
+  if (range) EraseSubRange(range, range->GetStartAddress(), range->GetCount());
+}
+
+void TAudioIDProvider::Relist(TAudioIDProvider* range, std::uint32_t oldStart,
+                              std::uint32_t oldCount) {
+  EraseSubRange(range, oldStart, oldCount);
+  AddSubRange(range);
 }
 
 void TAudioIDProvider::AddSubRange(IAudioIDProvider* range) {
+  if (!range) return;
+  if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
   // A range is listed by one parent at a time.
   if (auto* sub = dynamic_cast<TAudioIDProvider*>(range)) {
-    if (sub->placedIn_ && sub->placedIn_ != this) sub->placedIn_->RemoveSubRange(sub);
+    if (sub->placedIn_ == this) return;
+    if (sub->placedIn_) sub->placedIn_->RemoveSubRange(sub);
     sub->placedIn_ = this;
+  } else if (std::find(subRanges_->begin(), subRanges_->end(), range) != subRanges_->end()) {
+    return;
   }
-  if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
   // In address order, which the search for a free gap walks: appended at the end, a range
   // placed in a gap left the list to be sorted again for the next one.
-  if (std::find(subRanges_->begin(), subRanges_->end(), range) == subRanges_->end())
-    subRanges_->insert(
-        std::upper_bound(subRanges_->begin(), subRanges_->end(), range, TAudioAddrLess()), range);
+  const auto at = std::upper_bound(subRanges_->begin(), subRanges_->end(), range, TAudioAddrLess());
+  // Placed among the packed ranges, it starts where they leave no address free.
+  if (static_cast<std::size_t>(at - subRanges_->begin()) < packedCount_) {
+    ++packedCount_;
+    packedEnd_ = std::max(packedEnd_, range->GetStartAddress() + range->GetCount());
+  }
+  subRanges_->insert(at, range);
+}
+
+std::uint32_t TAudioIDProvider::SkipPackedSubRanges() {
+  const std::uint32_t start = GetStartAddress();
+  if (packedCount_ == 0) packedEnd_ = start;
+  const TAudioIDProviderList& ranges = *subRanges_;
+  while (packedCount_ < ranges.size() && ranges[packedCount_]->GetStartAddress() <= packedEnd_) {
+    IAudioIDProvider* range = ranges[packedCount_];
+    packedEnd_ = std::max(packedEnd_, range->GetStartAddress() + range->GetCount());
+    ++packedCount_;
+  }
+  return std::max(start, packedEnd_);
 }
 
 std::uint32_t TAudioIDProvider::GetSubRangeCount() {
@@ -241,20 +302,28 @@ std::uint32_t TAudioIDProvider::GetSubRangeCount() {
 bool TAudioIDProvider::FindFreeRange(std::uint32_t& position, std::uint32_t count,
                                      const TAudioIDProviderList* subRanges,
                                      const std::set<std::uint32_t>* excluded) {
+  static const TAudioIDProviderList none;
+  const TAudioIDProviderList& ranges = subRanges ? *subRanges : none;
+  return FindFreeRange(position, count, ranges.begin(), ranges.end(), excluded);
+}
+
+bool TAudioIDProvider::FindFreeRange(std::uint32_t& position, std::uint32_t count,
+                                     TAudioIDProviderList::const_iterator from,
+                                     TAudioIDProviderList::const_iterator to,
+                                     const std::set<std::uint32_t>* excluded) {
   auto isExcluded = [excluded](std::uint32_t at) { return excluded && excluded->count(at) != 0; };
   std::uint32_t at = RoundUp(position, count);
   bool found = false;
-  if (subRanges) {
-    for (IAudioIDProvider* range : *subRanges) {
-      const std::uint32_t start = range->GetStartAddress();
-      const std::uint32_t end = start + range->GetCount();
-      if (end < at) continue;
-      if (start >= at + count && at + count <= kSearchEnd && !isExcluded(at)) {
-        found = true;
-        break;
-      }
-      at = RoundUp(std::max(at, end), count);
+  for (; from != to; ++from) {
+    IAudioIDProvider* range = *from;
+    const std::uint32_t start = range->GetStartAddress();
+    const std::uint32_t end = start + range->GetCount();
+    if (end < at) continue;
+    if (start >= at + count && at + count <= kSearchEnd && !isExcluded(at)) {
+      found = true;
+      break;
     }
+    at = RoundUp(std::max(at, end), count);
   }
   if (!found)
     while (isExcluded(at) && at + count < kSearchEnd) at += count;
@@ -286,16 +355,18 @@ bool TAudioIDProvider::AssignSubRange(IAudioIDProvider* range, TAudioIDCreationI
   if (GetCount() == 0) return true;
   RemoveSubRange(range);
   if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
-  // The list is kept in order as ranges join it; a range whose address changed while listed
-  // sorts it again.
-  if (!std::is_sorted(subRanges_->begin(), subRanges_->end(), TAudioAddrLess()))
-    std::sort(subRanges_->begin(), subRanges_->end(), TAudioAddrLess());
   std::uint32_t start = GetStartAddress();
   if (info.HasFixedOffset()) {
     start += info.GetOffset();
-  } else if (!FindFreeRange(start, info.GetCount(), subRanges_.get(), nullptr)) {
-    Unplace(range, info, L"no free gap");
-    return false;
+  } else {
+    // No gap lies among the packed ranges: the search starts past them, with the answer it
+    // would reach walking them.
+    start = SkipPackedSubRanges();
+    const auto from = subRanges_->cbegin() + static_cast<std::ptrdiff_t>(packedCount_);
+    if (!FindFreeRange(start, info.GetCount(), from, subRanges_->cend(), nullptr)) {
+      Unplace(range, info, L"no free gap");
+      return false;
+    }
   }
   // 15-bit addresses: a range past its parent's end would alias the ranges at its start.
   if (start + info.GetCount() > GetStartAddress() + GetCount()) {
@@ -313,6 +384,8 @@ bool TAudioIDProvider::AssignSubRange(IAudioIDProvider* range, TAudioIDCreationI
 
 void TAudioIDProvider::AssignRange(TAudioIDCreationInfo& info) {
   UnregisterFromDevice();
+  const std::uint32_t oldStart = GetStartAddress();
+  const std::uint32_t oldCount = GetCount();
   // The device's roots are set when the device is made, never as an edit.
   if (!IsDeviceRoot()) {
     IMPProject* project = GetProject();
@@ -324,6 +397,12 @@ void TAudioIDProvider::AssignRange(TAudioIDCreationInfo& info) {
   dataAddr_ = (dataAddr_ & 0x003F0000u) | (info.IsOutput() ? AUDIOID_OUTPUT_BIT : 0u) |
               ((info.GetFormat() & 3) << AUDIOID_FORMAT_SHIFT) |
               (info.GetStartAddress() & AUDIOID_ADDRESS_MASK) | (DeviceNumber() << AUDIOID_DEVICE_SHIFT);
+  if (oldStart != GetStartAddress() || oldCount != GetCount()) {
+    // The ranges inside this one are packed from its old start; a listed range moves to its
+    // new place in the list.
+    ForgetPacked();
+    if (placedIn_) placedIn_->Relist(this, oldStart, oldCount);
+  }
   RegisterInDevice();
 }
 
@@ -339,7 +418,8 @@ void TAudioIDProvider::BeginUpdate(std::uint32_t kind) {
 
 void TAudioIDProvider::Init(TAudioIDCreationInfo& info, std::uint32_t blockID) {
   SetID(blockID, 1);
-  IAudioIDProvider* parent = GetParentRange();
+  // A range leaves only the list it is in: a new one, listed nowhere, has no parent to ask.
+  IAudioIDProvider* parent = placedIn_ ? GetParentRange() : nullptr;
   if (parent) parent->RemoveSubRange(this);
   // The range as it was, to renumber its users into the new one.
   TAudioID before(0u, AUDIOID_OPT_QUIET);

@@ -93,6 +93,10 @@ class TAudioIDProvider : public Bo_ns::IQRBClass,
   static bool FindFreeRange(std::uint32_t& position, std::uint32_t count,
                             const TAudioIDProviderList* subRanges,
                             const std::set<std::uint32_t>* excluded);
+  static bool FindFreeRange(std::uint32_t& position, std::uint32_t count,
+                            TAudioIDProviderList::const_iterator from,
+                            TAudioIDProviderList::const_iterator to,
+                            const std::set<std::uint32_t>* excluded);
 
  private:
   // The registered audio IDs of the project, copied: a change may register anew while a walk
@@ -102,8 +106,26 @@ class TAudioIDProvider : public Bo_ns::IQRBClass,
   void Notify(std::uint32_t kind, void* object);
   // A range that does not fit its parent holds no addresses and stays in no list.
   void Unplace(IAudioIDProvider* range, TAudioIDCreationInfo& info, const wchar_t* why);
+  // Where the range stands in the sub-ranges, found by the address it was listed with; end()
+  // when not listed.
+  TAudioIDProviderList::iterator FindSubRange(IAudioIDProvider* range, std::uint32_t start,
+                                              std::uint32_t count);
+  void EraseSubRange(IAudioIDProvider* range, std::uint32_t start, std::uint32_t count);
+  // A listed range whose address changed from the one given moves to its new place.
+  void Relist(TAudioIDProvider* range, std::uint32_t oldStart, std::uint32_t oldCount);
+  // The start of the search for a free gap: past the sub-ranges that leave no address free.
+  std::uint32_t SkipPackedSubRanges();
+  void ForgetPacked() {
+    packedCount_ = 0;
+    packedEnd_ = 0;
+  }
 
   std::unique_ptr<TAudioIDProviderList> subRanges_;
+  // The first packedCount_ sub-ranges cover every address from this range's start up to
+  // packedEnd_: a gap search starts past them, so that a placement does not walk the device's
+  // every range.
+  std::size_t packedCount_ = 0;
+  std::uint32_t packedEnd_ = 0;
   // The range whose sub-ranges list this one: its parent as the owner answers it may change (a
   // talkback member's with its matrix device), so the release leaves the list it is in.
   TAudioIDProvider* placedIn_ = nullptr;

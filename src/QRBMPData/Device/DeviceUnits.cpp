@@ -1,6 +1,7 @@
 #include "QRBMPData/Device/DeviceUnits.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "QRBData/ObjectsList.h"
@@ -38,16 +39,21 @@ void TDeviceUnits::ForEachUnit(Visit&& visit) {
   // new unit costs a read per unit.
   Qrbutil_ns::TBAutoLock lock(units_.GetSyncObject(), false,
                               QRB_LOCK_SITE("TDeviceUnits::ForEachUnit"));
+  // The exact class is told by its type alone, a learnt cast only for the others.
   for (TBOIterator it = units_.Begin(); it != units_.End(); ++it)
-    if (*it)
-      if (TIOUnit* unit = Qrbutil_ns::InterfaceCast<TIOUnit>(*it)) visit(*unit);
+    if (IBlockObject* element = *it) {
+      if (typeid(*element) == typeid(TIOUnit)) visit(static_cast<TIOUnit&>(*element));
+      else if (TIOUnit* unit = Qrbutil_ns::InterfaceCast<TIOUnit>(element)) visit(*unit);
+    }
 }
 
 std::uint32_t TDeviceUnits::LowestFreeID() {
-  // Among n units one of the IDs 1 to n + 1 is free: only those are marked, in one allocation
-  // rather than a tree node for every unit of the device.
   Qrbutil_ns::TBAutoLock lock(units_.GetSyncObject(), false,
                               QRB_LOCK_SITE("TDeviceUnits::LowestFreeID"));
+  // The list's ID index keeps its lowest free ID as units come and go.
+  if (const std::uint32_t id = units_.LowestFreeIndexedID()) return id;
+  // Among n units one of the IDs 1 to n + 1 is free: only those are marked, in one allocation
+  // rather than a tree node for every unit of the device.
   const auto count = static_cast<std::uint32_t>(units_.End() - units_.Begin());
   std::vector<bool> used(static_cast<std::size_t>(count) + 2, false);
   for (TBOIterator it = units_.Begin(); it != units_.End(); ++it)

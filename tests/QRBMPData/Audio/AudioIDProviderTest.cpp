@@ -2,6 +2,7 @@
 // their users, the list's search, a full direction, and ranges read back in every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -114,6 +115,35 @@ TEST(AudioIDProvider, PlacesRangesInTheirDevicesAddressSpace) {
   EXPECT_EQ(s.device->GetProviderRegister().size(), 2u + 8u);
   auto third = s.Add({{3, 1, 2, false}}, 6);
   EXPECT_EQ(third->GetAudioIDProvider(0)->GetStartAddress(), 2u);
+}
+
+TEST(AudioIDProvider, ARangeMovedWhileListedKeepsTheListInOrderAndLeavesItsGap) {
+  SampleDevice s;
+  ASSERT_NE(s.device, nullptr);
+  auto a = s.Add({{2, 1, 2, false}}, 2);
+  auto b = s.Add({{2, 1, 2, false}}, 3);
+  auto c = s.Add({{2, 1, 2, false}}, 4);
+  IAudioIDProvider* moved = b->GetAudioIDProvider(0);
+  ASSERT_EQ(moved->GetStartAddress(), 2u);
+  // Its address written in place, as a read or an undo of the range does.
+  TAudioIDCreationInfo far(2, 1, 2, false, 0x100, 0x100, false);
+  moved->AssignRange(far);
+  IAudioIDProvider* inputs = s.device->GetInputAudioIDProvider();
+  TAudioIDProviderList* listed = inputs->GetSubRanges();
+  ASSERT_NE(listed, nullptr);
+  EXPECT_TRUE(std::is_sorted(listed->begin(), listed->end(), TAudioAddrLess()));
+  EXPECT_EQ(std::count(listed->begin(), listed->end(), moved), 1);
+  EXPECT_EQ(inputs->GetSubRangeCount(), 3u);
+  // The next ranges take the gap it left, then the first address past the others.
+  auto d = s.Add({{2, 1, 2, false}}, 5);
+  auto e = s.Add({{2, 1, 2, false}}, 6);
+  EXPECT_EQ(d->GetAudioIDProvider(0)->GetStartAddress(), 2u);
+  EXPECT_EQ(e->GetAudioIDProvider(0)->GetStartAddress(), 6u);
+  // Taken out, it frees its place for a range that fits there alone.
+  b.reset();
+  auto f = s.Add({{13, 3, 8, false}}, 7);
+  EXPECT_EQ(f->GetAudioIDProvider(0)->GetStartAddress(), 8u);
+  EXPECT_TRUE(std::is_sorted(listed->begin(), listed->end(), TAudioAddrLess()));
 }
 
 TEST(AudioIDProvider, ReinitialisedRangesRenumberTheirUsersUnlessCreated) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Text.h"
@@ -217,6 +218,18 @@ TEST(AllocProvider, PlacingLogicBlocksAnswersAsTheWholeListSortedAndWalked) {
     }
     // Several placements in a row, each appended as a real block appends itself.
     for (int step = 0; step < 6; ++step) {
+      // Whether further blocks fit answers as an allocator that knows nothing of the list yet,
+      // whatever the last search left it knowing.
+      for (const auto& [blocks, size] :
+           {std::pair(1u + step % 4, 1 + step % 3), std::pair(1u, 3800 + step * 40)}) {
+        TTestAllocator fresh;
+        fresh.GetLogicAllocList() = list;
+        const auto wanted = static_cast<std::uint16_t>(size);
+        ASSERT_EQ(allocator.CanAllocLogicBlocks(wanted, blocks),
+                  fresh.CanAllocLogicBlocks(wanted, blocks))
+            << "round " << round << " step " << step << " " << blocks << " x " << size;
+        ASSERT_EQ(list, fresh.GetLogicAllocList());
+      }
       const auto length = static_cast<std::uint16_t>(step == 5 ? 0 : 1 + next(3));
       const FullSearch expected = SearchWholeList(list, length, allocator.GetMaxLogicAddress());
       std::uint16_t start = 0;

@@ -65,6 +65,27 @@ TEST(DeviceUnits, InsertionTakesTheLowestFreeIDFromOne) {
   }
 }
 
+TEST(DeviceUnits, TheLowestFreeIDFollowsDeletionsAndRenumbering) {
+  DeviceUnitsScope s;
+  auto next = [&s] {
+    IIOUnit* unit = s.device.InsertIOUnit(10, 0, 1, 0xFFFFFFFF);
+    return unit ? unit->AsMPO()->AsBO()->GetID() : 0u;
+  };
+  for (std::uint32_t id = 1; id <= 5; ++id) ASSERT_EQ(next(), id);
+  // A deleted unit's ID is the next one's; a unit given another ID frees its old one.
+  ASSERT_TRUE(s.device.DeleteIOUnit(4));
+  ASSERT_TRUE(s.device.DeleteIOUnit(2));
+  EXPECT_EQ(next(), 2u);
+  EXPECT_EQ(next(), 4u);
+  EXPECT_EQ(next(), 6u);
+  s.device.GetIOUnit(3)->AsMPO()->AsBO()->SetID(9, 0);
+  EXPECT_EQ(next(), 3u);
+  EXPECT_EQ(next(), 7u);
+  // A cleared list numbers from one again.
+  s.units.Clear();
+  EXPECT_EQ(next(), 1u);
+}
+
 TEST(DeviceUnits, AUnitWhoseTypeCannotBeSetDoesNotSurvive) {
   DeviceUnitsScope s;
   const std::wstring log = JoinedLines(QrbTest::CaptureLog(
