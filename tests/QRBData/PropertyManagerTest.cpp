@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -494,4 +495,92 @@ TEST(PropertyManager, ANameRepeatedInTheFirstBatchFindsTheFirstOfIt) {
     // The equal one is the first property, renumbered to its later place.
     EXPECT_EQ(twice->GetIndex(), c.index) << c.what;
   }
+}
+
+namespace {
+
+// Objects of one class whose properties stand on the class's shared descriptions: a field of a
+// word of their own, a computed number and a change callback, each bound to the first object.
+struct SharedModel : PropModel {
+  static bool Doubled(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(static_cast<std::uint32_t>(static_cast<SharedModel*>(self)->word) * 2);
+    return true;
+  }
+  static void Changed(void* self, IQRBProperty*, const TQRBPropertyData&, TQRBPropertyData&,
+                      int kind) {
+    if (kind == PROP_EVENT_AFTER_CHANGE) ++static_cast<SharedModel*>(self)->changes;
+  }
+  std::vector<TQRBSharedDescription> MakeTable() {
+    TQRBPropertyInfoTypesEx made[] = {
+        {L"Low", ttypUInt8, tstor(&word, 0, 8),
+         tacc(1, 1, TQRBChangeCallback{}, TQRBChangeCallback{&SharedModel::Changed, this}),
+         &tpresPlain},
+        {L"Doubled", ttypUInt32, tstorNone,
+         tacc(TQRBGetter{&SharedModel::Doubled, this}, TQRBVarParam(), TQRBSetter{},
+              TQRBVarParam()),
+         &tpresPlain}};
+    std::vector<TQRBSharedDescription> table;
+    for (TQRBPropertyInfoTypesEx& description : made) {
+      EXPECT_TRUE(description.CanBindAnew());
+      table.push_back({std::move(description), static_cast<IQRBPropertyManager*>(this)});
+    }
+    return table;
+  }
+  std::uint16_t word = 0;
+  int changes = 0;
+};
+
+}  // namespace
+
+TEST(PropertyManagerShared, EachObjectReachesItsOwnWordGetterAndCallbackAlsoFromManyThreads) {
+  std::vector<std::unique_ptr<SharedModel>> models;
+  for (int i = 0; i < 4; ++i) models.push_back(std::make_unique<SharedModel>());
+  const std::vector<TQRBSharedDescription> table = models[0]->MakeTable();
+  for (auto& model : models) model->AddSharedProperties(table.data(), 2, PROP_GROUP_FIXED_NAME);
+  for (std::size_t i = 0; i < models.size(); ++i)
+    EXPECT_EQ(models[i]->SetPropertyUInt8(L"Low", static_cast<std::uint8_t>(10 + i)), 1);
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    EXPECT_EQ(models[i]->word, 10 + i);
+    EXPECT_EQ(models[i]->changes, 1);
+    EXPECT_EQ(models[i]->GetPropertyUInt32(L"Doubled"), 2 * (10 + i));
+  }
+  // Threads asking one property for its description at once get one copy, bound to its object,
+  // while others read and write through the shared one.
+  IQRBProperty* low = models[2]->GetProperty(L"Low", false);
+  ASSERT_NE(low, nullptr);
+  std::atomic<bool> go{false};
+  std::vector<const TQRBPropertyInfoTypesEx*> seen(4, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      if (t < 2) {
+        seen[t] = &low->GetDescription();
+      } else if (t == 2) {
+        for (int n = 0; n < 200; ++n) EXPECT_EQ(models[2]->GetPropertyUInt8(L"Low"), 12u);
+      } else {
+        for (int n = 0; n < 200; ++n) {
+          models[3]->SetPropertyUInt8(L"Low", static_cast<std::uint8_t>(n));
+          EXPECT_EQ(models[3]->GetPropertyUInt32(L"Doubled"), 2u * static_cast<std::uint32_t>(n));
+        }
+      }
+    });
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(seen[0], seen[1]);
+  ASSERT_NE(seen[0], nullptr);
+  EXPECT_EQ(seen[0]->GetStorage()->GetBase(), &models[2]->word);
+  EXPECT_EQ(models[2]->SetPropertyUInt8(L"Low", 99), 1);
+  EXPECT_EQ(models[2]->word, 99);
+  EXPECT_EQ(models[2]->changes, 2);
+  EXPECT_EQ(models[1]->word, 11);
+  // A property taken into another table keeps reaching the object it was made for.
+  PropModel other;
+  IQRBProperty* taken =
+      other.TakeProperty(models[1]->GetProperty(L"Low", false), PROP_GROUP_FIXED_NAME);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(other.SetPropertyUInt8(L"Low", 55), 1);
+  EXPECT_EQ(models[1]->word, 55);
+  EXPECT_EQ(models[1]->changes, 2);
+  EXPECT_EQ(other.RemoveProperty(taken), true);
 }
