@@ -443,10 +443,25 @@ std::wstring TIOUnit::GetDescriptionText(bool withPath) {
 
 // ---- stored form
 
+void TIOUnit::PrefetchChildLists() {
+  // The head of each list (its interfaces, lock, block option and element list) lies in the
+  // first three lines of the list; the lists lie far into the unit, beyond what the unit list
+  // fetched ahead. Asked for before the unit's own values are written, they arrive meanwhile.
+  constexpr std::size_t kHead = 192;
+  for (const void* list :
+       {static_cast<const void*>(&channels_), static_cast<const void*>(&routings_),
+        static_cast<const void*>(&routingAddrs_), static_cast<const void*>(&displays_),
+        static_cast<const void*>(&faderEncoders_), static_cast<const void*>(&gpis_),
+        static_cast<const void*>(&gpos_), static_cast<const void*>(&subUnits_),
+        static_cast<const void*>(&components_), static_cast<const void*>(&propertyWords_)})
+    PrefetchObjectLines(list, kHead);
+}
+
 void TIOUnit::DoIOObject(TBlockFilter* filter) {
   const bool reading = filter->GetDirection() == BF_DIR_READ;
   const bool writing = filter->GetDirection() == BF_DIR_WRITE;
   const std::uint32_t mode = filter->GetFlags();
+  if (writing) PrefetchChildLists();
   std::uint16_t keysPerStrip = 0;
   std::uint16_t displaysPerStrip = 0;
   std::uint16_t encodersPerStrip = 0;
