@@ -516,7 +516,9 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   property(values, kNamed[2]);
   values->DoIOUInt16(L"MetaUnitId", &metaUnitId_);
   TKeyCarrierUnit* keys = carried_ ? carried_->keyCarrier.get() : nullptr;
-  if (IQRBProperty* block = keys ? keys->GetProperty(L"KeysProviderID", false) : nullptr) {
+  static TLearntPositions keysProviderAt;
+  if (IQRBProperty* block =
+          keys ? PropertyAtLearntPosition(*keys, keysProviderAt, L"KeysProviderID") : nullptr) {
     // The carrier's property carries the block as the other logic blocks travel.
     values->DoIOProperty(block);
   } else {
