@@ -3,6 +3,7 @@
 // holds and edits the elements, TBOSortedBaseVector streams them through a block filter and
 // keeps the ID index current, TBOVector creates and hands out elements of one concrete class.
 // The member bodies of the templates are in QRBDataTImpl.h.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -27,7 +28,9 @@ class TBOBaseVector : public TBBaseContainer,
 
   void ReserveID(IBlockObject*, std::uint32_t) override {}
   IBBaseContainer* GetBaseContainer() override { return static_cast<IBOBaseVector*>(this); }
-  bool IsEmptyContainer() override { return Size() == 0; }
+  // Without the lock: a save asks it of every child list, most of them empty, and needs no walk
+  // that agrees with it (the block it then writes takes the lock).
+  bool IsEmptyContainer() override { return elementCount_.load(std::memory_order_relaxed) == 0; }
   IBlockObject* CreateElem() override = 0;
   const wchar_t* GetElemName() override { return ElemName; }
   IBlockObject* GetBlockObject() override { return this; }
@@ -116,6 +119,12 @@ class TBOBaseVector : public TBBaseContainer,
   void RekeyElement(IBlockObject* element, std::uint32_t oldID);
 
   TBoPtrQueue Elements;
+  // Elements.size(), stored under the lock wherever an element enters or leaves, for the
+  // questions that take no lock.
+  std::atomic<std::uint32_t> elementCount_{0};
+  void NoteElementCount() {
+    elementCount_.store(static_cast<std::uint32_t>(Elements.size()), std::memory_order_relaxed);
+  }
   // Hashed: a look-up costs the same at every size.
   TBoIDIndex IDMap;
 

@@ -38,6 +38,12 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 // The content size of the last compressed block this thread wrote.
 thread_local std::int64_t lastCompressedContent = 0;
 
+// The content stream of the last compressed block this thread wrote, kept for the next one: its
+// memory is the process's already, where a new stream of some megabytes takes a page fault for
+// every page it fills, on every save. A larger one goes back when its block is written.
+constexpr std::size_t kKeptContentBytes = std::size_t{64} << 20;
+thread_local std::unique_ptr<Platform::MemoryStream> keptContent;
+
 // All bits of a field of n bytes.
 std::uint32_t FieldMask(std::size_t n) {
   return n >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * n)) - 1;
@@ -596,8 +602,11 @@ void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
 
 void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {
   auto* sub = static_cast<TBinaryFilter*>(subFilter);
-  auto memory = std::make_unique<Platform::MemoryStream>();
-  if (sub->GetDirection() != BF_DIR_WRITE) {
+  const bool writing = sub->GetDirection() == BF_DIR_WRITE;
+  std::unique_ptr<Platform::MemoryStream> memory =
+      writing && keptContent ? std::move(keptContent) : std::make_unique<Platform::MemoryStream>();
+  memory->Clear();
+  if (!writing) {
     sub->ReadCompressed(*memory);
     memory->SetPosition(0);
   } else if (lastCompressedContent > 0) {
@@ -623,6 +632,8 @@ void TBinaryFilter::EndCompressedBlock(TBlockFilter*& subFilter) {
   if (inner->GetDirection() == BF_DIR_WRITE && inner->ownInnerStream_) {
     lastCompressedContent = inner->ownInnerStream_->Size();
     outer->WriteCompressed(*inner->ownInnerStream_);
+    if (inner->ownInnerStream_->Bytes().capacity() <= kKeptContentBytes)
+      keptContent = std::move(inner->ownInnerStream_);
   }
   // The inner filter counted on from the outer one's count; only its own objects are added.
   outer->AddObjectCount(inner->GetObjectCountDelta());

@@ -176,6 +176,7 @@ inline IBlockObject* TBOBaseVector::InsertElemLocked(std::uint32_t index, IBlock
   if (index == static_cast<std::uint32_t>(-1) || index >= Elements.size())
     Elements.push_back(element);
   else Elements.insert(Elements.begin() + index, element);
+  NoteElementCount();
   return element;
 }
 
@@ -215,7 +216,9 @@ TBOIterator TBOBaseVector::Remove(TBOIterator position) {
                   QRB_LOCK_SITE("TBOBaseVector::Remove"));
   IBlockObject* element = *position;
   if (element && !element->IsDetached()) IDMap.EraseIf(element->GetID(), element);
-  return Elements.erase(position);
+  const TBOIterator next = Elements.erase(position);
+  NoteElementCount();
+  return next;
 }
 
 TBOIterator TBOBaseVector::Remove(IBlockObject* element) {
@@ -285,7 +288,9 @@ TBOIterator TBOBaseVector::Delete(TBOIterator position) {
   DestroyElement(element, index);
   auto it = FindAfterAnnounce(index, element);
   if (it == Elements.end()) return Elements.end();
-  return Elements.erase(it);
+  const TBOIterator next = Elements.erase(it);
+  NoteElementCount();
+  return next;
 }
 
 // Whoever enters (an undo taking an object out, another object's hooks), the element hears of
@@ -327,6 +332,7 @@ void TBOBaseVector::DeleteSubBO(std::uint32_t id) {
   if (!element->IsDetached()) IDMap.EraseIf(element->GetID(), element);
   auto it = FindAfterAnnounce(index, element);
   if (it != Elements.end()) Elements.erase(it);
+  NoteElementCount();
   DestroyElement(element, index);
 }
 

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <typeinfo>
 
 #include "Platform/Clock.h"
@@ -243,19 +245,58 @@ void TBlockFilterBase::Open(Platform::Stream* stream, std::uint32_t flags,
 
 // ---- the places streamed in a run ---------------------------------------------------------
 
+TStreamedKeys::~TStreamedKeys() {
+  for (auto& [region, table] : tables_) std::free(table);
+  for (TPage* block : blocks_) std::free(block);
+}
+
+TStreamedKeys::TTable* TStreamedKeys::FindTable(std::uintptr_t region) const {
+  if (lastTable_ && region == lastRegion_) return lastTable_;
+  const auto found = tables_.find(region);
+  if (found == tables_.end()) return nullptr;
+  lastRegion_ = region;
+  lastTable_ = found->second;
+  return lastTable_;
+}
+
 const TStreamedKeys::TPage* TStreamedKeys::FindPageSlow(std::uintptr_t number) const {
-  const auto found = pages_.find(number);
-  if (found == pages_.end()) return nullptr;
+  const TTable* table = FindTable(number >> kTableShift);
+  TPage* page = table ? table->pages[number & kTableMask] : nullptr;
+  if (!page) return nullptr;
   lastNumber_ = number;
-  last_ = found->second.get();
-  return last_;
+  last_ = page;
+  return page;
 }
 
 TStreamedKeys::TPage& TStreamedKeys::GetPageSlow(std::uintptr_t number) {
-  std::unique_ptr<TPage>& page = pages_[number];
-  if (!page) page = std::make_unique<TPage>();
+  const std::uintptr_t region = number >> kTableShift;
+  TTable* table = FindTable(region);
+  if (!table) {
+    // calloc spares the clearing where the memory is fresh, and so zero already.
+    table = static_cast<TTable*>(std::calloc(1, sizeof(TTable)));
+    if (!table) throw std::bad_alloc();
+    try {
+      tables_.emplace(region, table);
+    } catch (...) {
+      std::free(table);
+      throw;
+    }
+    lastRegion_ = region;
+    lastTable_ = table;
+  }
+  TPage*& page = table->pages[number & kTableMask];
+  if (!page) {
+    if (used_ == kPagesPerBlock) {
+      blocks_.reserve(blocks_.size() + 1);
+      auto* block = static_cast<TPage*>(std::calloc(kPagesPerBlock, sizeof(TPage)));
+      if (!block) throw std::bad_alloc();
+      blocks_.push_back(block);
+      used_ = 0;
+    }
+    page = blocks_.back() + used_++;
+  }
   lastNumber_ = number;
-  last_ = page.get();
+  last_ = page;
   return *page;
 }
 

@@ -126,12 +126,16 @@ struct TBlockFilterVersion {
 // streams, nearly all of them at 8-byte aligned places (values, objects, 64-bit words), so those
 // are kept as bits of one bitmap per 32 KB of addresses: the places of one object lie close
 // together, and a run of look-ups mostly tests bits of the bitmap it tested last, which stays in
-// the cache, where a hash set of single addresses outgrew it. Other places are kept one by one.
+// the cache, where a hash set of single addresses outgrew it. The bitmaps are found through a
+// table per 128 MB of addresses, an index rather than a hash, and lie in blocks of their own,
+// so that a run over a large project finds and frees them cheaply. Other places are kept one
+// by one.
 class TStreamedKeys {
  public:
   TStreamedKeys() = default;
   TStreamedKeys(const TStreamedKeys&) = delete;
   TStreamedKeys& operator=(const TStreamedKeys&) = delete;
+  ~TStreamedKeys();
 
   bool Contains(const void* key) const {
     const auto address = reinterpret_cast<std::uintptr_t>(key);
@@ -161,8 +165,11 @@ class TStreamedKeys {
   static constexpr std::uintptr_t kAlignMask = (std::uintptr_t{1} << kAlignShift) - 1;
   static constexpr unsigned kPageShift = 12;  // slots per bitmap: 4096, 512 bytes
   static constexpr std::uintptr_t kPageMask = (std::uintptr_t{1} << kPageShift) - 1;
+  static constexpr unsigned kTableShift = 12;  // bitmaps per table: 4096, 128 MB of addresses
+  static constexpr std::uintptr_t kTableMask = (std::uintptr_t{1} << kTableShift) - 1;
+  static constexpr std::size_t kPagesPerBlock = 64;
   struct TPage {
-    std::uint64_t words[(std::size_t{1} << kPageShift) / 64] = {};
+    std::uint64_t words[(std::size_t{1} << kPageShift) / 64];
     bool Test(std::uintptr_t slot) const { return (words[slot >> 6] >> (slot & 63)) & 1u; }
     // True when the bit was clear.
     bool Set(std::uintptr_t slot) {
@@ -172,6 +179,9 @@ class TStreamedKeys {
       word |= bit;
       return true;
     }
+  };
+  struct TTable {
+    TPage* pages[std::size_t{1} << kTableShift];
   };
 
   const TPage* FindPage(std::uintptr_t number) const {
@@ -184,12 +194,18 @@ class TStreamedKeys {
   }
   const TPage* FindPageSlow(std::uintptr_t number) const;
   TPage& GetPageSlow(std::uintptr_t number);
+  TTable* FindTable(std::uintptr_t region) const;
 
-  std::unordered_map<std::uintptr_t, std::unique_ptr<TPage>> pages_;
+  std::unordered_map<std::uintptr_t, TTable*> tables_;
+  // The bitmaps, kPagesPerBlock to a block, the last block filled up to used_.
+  std::vector<TPage*> blocks_;
+  std::size_t used_ = kPagesPerBlock;
   std::unordered_set<std::uintptr_t> unaligned_;
-  // The bitmap asked last; a run's look-ups keep to one for long stretches.
+  // The bitmap and the table asked last; a run's look-ups keep to one for long stretches.
   mutable std::uintptr_t lastNumber_ = 0;
   mutable TPage* last_ = nullptr;
+  mutable std::uintptr_t lastRegion_ = 0;
+  mutable TTable* lastTable_ = nullptr;
   std::size_t size_ = 0;
 };
 

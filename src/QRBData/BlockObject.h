@@ -3,6 +3,7 @@
 // options word and flags, a unique name and path, membership in the registry of live
 // instances, and one description of its fields (DoIOObject) that every block filter walks.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -191,6 +192,13 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   TBlockFilter* currentFilter_ = nullptr;
   IBlockObject* parent_ = nullptr;
 };
+
+// Asks for the cache lines of the bytes from object on, so that a walk that reaches them soon
+// finds them arrived: a save runs over objects that are long out of the caches.
+inline void PrefetchObjectLines(const void* object, std::size_t bytes) {
+  const char* at = static_cast<const char*>(object);
+  for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(at + offset);
+}
 
 // The entry equal to object nearest to position hint (searched outwards from there), else end;
 // a hint past the end looks at the front first, then from the back.

@@ -437,6 +437,65 @@ TEST(BOVector, InsertBeyondSizeAppendsAndDeleteAnnouncesFirst) {
   EXPECT_EQ(v.Size(), 3u);
 }
 
+// A save asks each child list whether it is empty without taking the list's lock: the answer
+// must follow every way an element enters or leaves, down to empty and back.
+TEST(BOVector, TheEmptinessASaveAsksFollowsEveryInsertionAndRemoval) {
+  struct Case {
+    const char* name;
+    int elementsBefore;
+    std::function<void(TNodeVector&)> change;
+  };
+  const Case cases[] = {
+      {"insert into an empty list", 0, [](TNodeVector& v) { AddNode(v, 7); }},
+      {"insert at the front", 1,
+       [](TNodeVector& v) { v.InsertElem(0, new TTestNode(&v, 0), false); }},
+      {"new element", 0, [](TNodeVector& v) { v.InsertNew(-1); }},
+      {"resize up", 0, [](TNodeVector& v) { v.Resize(2); }},
+      {"resize down", 2, [](TNodeVector& v) { v.Resize(0); }},
+      {"delete by index", 1, [](TNodeVector& v) { v.Delete(0); }},
+      {"delete the last by -1", 1, [](TNodeVector& v) { v.Delete(-1); }},
+      {"delete by position", 1, [](TNodeVector& v) { v.Delete(v.Begin()); }},
+      {"delete by ID", 1, [](TNodeVector& v) { v.DeleteSubBO(1); }},
+      {"delete the object", 1, [](TNodeVector& v) { v.DeleteObject(v.GetByIndex(0)); }},
+      {"take out without destroying", 1,
+       [](TNodeVector& v) {
+         IBlockObject* element = v.GetByIndex(0);
+         v.Remove(element);
+         delete element;
+       }},
+      {"clear", 2, [](TNodeVector& v) { v.Clear(); }},
+      {"clear without notice", 2, [](TNodeVector& v) { v.ClearWithoutNotify(); }},
+      {"move", 2, [](TNodeVector& v) { v.Move(0, 1, 1); }},
+      {"read back empty", 2,
+       [](TNodeVector& v) {
+         TNodeVector empty(nullptr, 0, L"Node", 0);
+         Platform::MemoryStream stream;
+         QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, 0)->Write(L"N", &empty);
+         stream.SetPosition(0);
+         QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, 0)->Read(L"N", &v);
+       }},
+      {"read back two", 0,
+       [](TNodeVector& v) {
+         TNodeVector two(nullptr, 0, L"Node", 0);
+         AddNode(two, 1);
+         AddNode(two, 2);
+         Platform::MemoryStream stream;
+         QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, 0)->Write(L"N", &two);
+         stream.SetPosition(0);
+         QrbTest::MakeBlockFilter(QrbTest::BlockFormat::Binary32, &stream, 0)->Read(L"N", &v);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QrbTest::TFrameworkScope scope;
+    TNodeVector v(nullptr, 0, L"Node", 0);
+    for (int i = 0; i < c.elementsBefore; ++i) AddNode(v, static_cast<std::uint32_t>(i + 1));
+    EXPECT_EQ(v.IsEmptyContainer(), c.elementsBefore == 0);
+    c.change(v);
+    EXPECT_EQ(v.IsEmptyContainer(), v.Size() == 0) << v.Size();
+  }
+}
+
 TEST(BOVector, ClearDestroysOnlyOwnedElements) {
   QrbTest::TFrameworkScope scope;
   TTestNode foreignOwner(nullptr, 0);

@@ -9,6 +9,7 @@
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
@@ -160,6 +161,12 @@ void TIOChannel::RegisterProperties() {
 // ---- block
 
 void TIOChannel::DoIOObject(TBlockFilter* filter) {
+  if (filter->GetDirection() == BF_DIR_WRITE) {
+    // The label's text and the list of ranges lie apart from the channel, out of the caches:
+    // asked for together, their memory comes at once rather than one after the other.
+    __builtin_prefetch(TMPObject::GetLabel()->TextRef().data());
+    PrefetchObjectLines(GetProviderList(), 256);
+  }
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   values->DoIOValue(L"ObjectLabel", TMPObject::GetLabel());

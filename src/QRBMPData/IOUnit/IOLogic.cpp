@@ -7,6 +7,7 @@
 #include "QRBData/BOVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyAtPosition.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -147,9 +148,14 @@ ILogicProviderID* TInputLogic::GetLogicProvider(std::uint8_t, std::uint32_t inde
 ILogicID* TInputLogic::GetLogicID() { return provider_->GetFirstLogicID(); }
 
 void TInputLogic::DoIOObject(TBlockFilter* filter) {
+  // The label's text lies apart: asked for now, it arrives while the property is written.
+  if (filter->GetDirection() == BF_DIR_WRITE) __builtin_prefetch(GetLabel()->TextRef().data());
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  if (IQRBProperty* provider = GetProperty(L"GPIProviderID", false)) values->DoIOProperty(provider);
+  // Where the inputs before found it, by name where it stands elsewhere.
+  static TLearntPositions providerAt;
+  if (IQRBProperty* provider = PropertyAtLearntPosition(*this, providerAt, L"GPIProviderID"))
+    values->DoIOProperty(provider);
   values->DoIOValue(L"ObjectLabel", GetLabel());
   values->DoIOUInt8(L"Options", &options_);
   EndIO(values);
@@ -185,9 +191,13 @@ bool TOutputLogic::GetSearchProperties(TObjectsList& list) {
 }
 
 void TOutputLogic::DoIOObject(TBlockFilter* filter) {
+  // The label's text lies apart: asked for now, it arrives while the property is written.
+  if (filter->GetDirection() == BF_DIR_WRITE) __builtin_prefetch(GetLabel()->TextRef().data());
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
-  if (IQRBProperty* source = GetProperty(L"Source", false)) values->DoIOProperty(source);
+  static TLearntPositions sourceAt;
+  if (IQRBProperty* source = PropertyAtLearntPosition(*this, sourceAt, L"Source"))
+    values->DoIOProperty(source);
   values->DoIOValue(L"ObjectLabel", GetLabel());
   values->DoIOUInt32(L"Options", &options_);
   EndIO(values);

@@ -1,6 +1,7 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -517,10 +518,25 @@ std::wstring TIOUnit::GetDescriptionText(bool withPath) {
 
 // ---- stored form
 
+void TIOUnit::PrefetchChildLists() {
+  // The head of each list (its interfaces, lock, block option and element list) lies in the
+  // first three lines of the list; the lists lie far into the unit, beyond what the unit list
+  // fetched ahead. Asked for before the unit's own values are written, they arrive meanwhile.
+  constexpr std::size_t kHead = 192;
+  for (const void* list :
+       {static_cast<const void*>(&channels_), static_cast<const void*>(&routings_),
+        static_cast<const void*>(&routingAddrs_), static_cast<const void*>(&displays_),
+        static_cast<const void*>(&faderEncoders_), static_cast<const void*>(&gpis_),
+        static_cast<const void*>(&gpos_), static_cast<const void*>(&subUnits_),
+        static_cast<const void*>(&components_), static_cast<const void*>(&propertyWords_)})
+    PrefetchObjectLines(list, kHead);
+}
+
 void TIOUnit::DoIOObject(TBlockFilter* filter) {
   const bool reading = filter->GetDirection() == BF_DIR_READ;
   const bool writing = filter->GetDirection() == BF_DIR_WRITE;
   const std::uint32_t mode = filter->GetFlags();
+  if (writing) PrefetchChildLists();
   std::uint16_t keysPerStrip = 0;
   std::uint16_t displaysPerStrip = 0;
   std::uint16_t encodersPerStrip = 0;
@@ -532,11 +548,31 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
     }
   // Each streamed property where the units before found it (the units of a few parts hold their
   // tables in a few orders), by name where none of those places holds it.
-  static TLearntPositions positions[10];
+  static constexpr const wchar_t* kNamed[] = {
+      L"Description", L"MixerID",    L"AccessGroup", L"FEBInternal", L"TFTGroup",
+      L"AccessView",  L"DefaultView", L"LocationID", L"ModeBits",    L"KeyCarrierMode"};
+  static TLearntPositions positions[std::size(kNamed)];
+  // A write changes no table: its properties are all found under one hold of the table's lock,
+  // which is let go before any is streamed. A read looks each up when it comes, after what the
+  // values before it changed.
+  IQRBProperty* found[std::size(kNamed)] = {};
+  if (writing) {
+    TQRBPropertyManager::TLock lock(*this, false, QRB_LOCK_SITE("TIOUnit::DoIOObject"));
+    // The unit's property objects are out of the caches: each one where the units before found
+    // it is asked for first, so that the look-ups wait for them together rather than in turn.
+    const std::uint32_t count = GetPropertyCount();
+    for (TLearntPositions& learnt : positions) {
+      const std::uint32_t at = learnt.at[0].load(std::memory_order_relaxed);
+      if (at < count) PrefetchObjectLines(GetPropertyAt(at), 64);
+    }
+    for (std::size_t i = 0; i < std::size(kNamed); ++i)
+      found[i] = PropertyAtLearntPosition(*this, positions[i], kNamed[i]);
+  }
   std::uint32_t streamed = 0;
-  auto property = [this, &streamed](TBlockFilter* values, const wchar_t* name) {
-    if (IQRBProperty* p = PropertyAtLearntPosition(*this, positions[streamed++], name))
-      values->DoIOProperty(p);
+  auto property = [this, writing, &streamed, &found](TBlockFilter* values, const wchar_t* name) {
+    const std::uint32_t i = streamed++;
+    IQRBProperty* p = writing ? found[i] : PropertyAtLearntPosition(*this, positions[i], name);
+    if (p) values->DoIOProperty(p);
   };
 
   TBlockFilter* values = filter;
@@ -546,15 +582,17 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   values->DoIOUInt32(L"TypeID", &typeID_);
   values->DoIOUInt32(L"ModeBits", &modeBits_);
   values->DoIOUInt16(L"ChildId", &childId_);
-  property(values, L"Description");
+  property(values, kNamed[0]);
   values->DoIOValue(L"Location", &location_);
-  property(values, L"MixerID");
+  property(values, kNamed[1]);
   values->DoIOUInt16(L"DefaultUnitId", &defaultUnitId_);
   values->DoIOUInt8(L"PFaderOffset", &pFader_);
-  property(values, L"AccessGroup");
+  property(values, kNamed[2]);
   values->DoIOUInt16(L"MetaUnitId", &metaUnitId_);
   TKeyCarrierUnit* keys = carried_ ? carried_->keyCarrier.get() : nullptr;
-  if (IQRBProperty* block = keys ? keys->GetProperty(L"KeysProviderID", false) : nullptr) {
+  static TLearntPositions keysProviderAt;
+  if (IQRBProperty* block =
+          keys ? PropertyAtLearntPosition(*keys, keysProviderAt, L"KeysProviderID") : nullptr) {
     // The carrier's property carries the block as the other logic blocks travel.
     values->DoIOProperty(block);
   } else {
@@ -570,14 +608,12 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
   values->DoIOUInt16(L"MetaKeyOffset", &metaKeyOffset_);
   values->DoIOUInt16(L"MetaDisplayOffset", &metaDisplayOffset_);
   values->DoIOUInt16(L"MetaEncoderOffset", &metaEncoderOffset_);
-  property(values, L"FEBInternal");
+  property(values, kNamed[3]);
   values->DoIOUInt16(L"FMaxLevels", &maxLevels_);
   values->DoIOUInt16(L"ComponentID", &componentID_);
   values->DoIOUInt16(L"PackageID", &packageID_);
   values->DoIOUInt8(L"Options", &options_);
-  for (const wchar_t* name :
-       {L"TFTGroup", L"AccessView", L"DefaultView", L"LocationID", L"ModeBits", L"KeyCarrierMode"})
-    property(values, name);
+  for (std::size_t i = 4; i < std::size(kNamed); ++i) property(values, kNamed[i]);
   EndIO(values);
 
   // The key carrier's own block. Older files carry it under ID 17; a block of any other ID is

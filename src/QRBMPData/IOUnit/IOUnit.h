@@ -618,6 +618,8 @@ class TIOUnit : public TMPXMLObject,
   std::uint8_t mixer_ = MIXER_NONE;
   bool busy_ = false;
   Bo_ns::TBVarString2 location_;
+  // A save's first look at the unit's child lists, asked for ahead.
+  void PrefetchChildLists();
 
   // Declared before the channels, whose ranges lie in these, so that it goes after them.
   std::unique_ptr<TSignalProvidingObject> signals_;
