@@ -416,35 +416,43 @@ void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, s
 
 void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* shared,
                                               std::uint32_t count, const wchar_t* groupName) {
-  AddSharedProperties(shared, nullptr, std::vector<bool>(count, false), groupName);
+  AddSharedPlaces(shared, nullptr, nullptr, count, groupName);
 }
 
 void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* shared,
                                               TQRBPropertyInfoTypesEx* own,
                                               const std::vector<bool>& ownAt,
                                               const wchar_t* groupName) {
+  AddSharedPlaces(shared, own, &ownAt, static_cast<std::uint32_t>(ownAt.size()), groupName);
+}
+
+void TQRBPropertyManager::AddSharedPlaces(const TQRBSharedDescription* shared,
+                                          TQRBPropertyInfoTypesEx* own,
+                                          const std::vector<bool>* ownAt, std::uint32_t count,
+                                          const wchar_t* groupName) {
   TLock lock(*this, true, LockSite(), true);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !shared) return;
+  const auto isOwn = [ownAt](std::uint32_t i) { return ownAt && (*ownAt)[i]; };
   // As AddProperties: a batch of distinct names into an empty table looks for no property of
   // its name.
-  constexpr std::size_t kComparedBatch = 64;
-  const std::size_t sharedCount =
-      ownAt.size() - static_cast<std::size_t>(std::count(ownAt.begin(), ownAt.end(), true));
-  bool reuse = !table_.empty() || ownAt.size() > kComparedBatch;
-  for (std::size_t i = 0; i < sharedCount && !reuse; ++i)
-    for (std::size_t j = 0; j < i && !reuse; ++j)
+  constexpr std::uint32_t kComparedBatch = 64;
+  std::uint32_t sharedCount = 0;
+  for (std::uint32_t i = 0; i < count; ++i) sharedCount += isOwn(i) ? 0 : 1;
+  bool reuse = !table_.empty() || count > kComparedBatch;
+  for (std::uint32_t i = 0; i < sharedCount && !reuse; ++i)
+    for (std::uint32_t j = 0; j < i && !reuse; ++j)
       reuse = &shared[i].description.GetName() == &shared[j].description.GetName();
   const std::ptrdiff_t shift =
       shared->origin ? reinterpret_cast<const char*>(static_cast<IQRBPropertyManager*>(this)) -
                            reinterpret_cast<const char*>(shared->origin)
                      : 0;
-  table_.reserve(table_.size() + ownAt.size());
-  std::size_t nextShared = 0;
-  std::size_t nextOwn = 0;
-  for (std::uint32_t i = 0; i < ownAt.size(); ++i) {
+  table_.reserve(table_.size() + count);
+  std::uint32_t nextShared = 0;
+  std::uint32_t nextOwn = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
     IQRBProperty* property = nullptr;
-    if (ownAt[i]) {
+    if (isOwn(i)) {
       property = CreateProperty(own[nextOwn++], group, reuse);
     } else {
       const TQRBSharedDescription& entry = shared[nextShared++];
@@ -462,6 +470,45 @@ void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* share
     }
     if (property) property->SetIndex(static_cast<std::uint16_t>(i));
   }
+}
+
+// ---- a class's descriptions
+
+TQRBClassDescriptions::TQRBClassDescriptions(IQRBPropertyManager* firstTable, void* first,
+                                             TMake make, TMake makeOwn)
+    : make_(make), makeOwn_(makeOwn) {
+  std::vector<TQRBPropertyInfoTypesEx> all = make(first);
+  const std::vector<TQRBPropertyInfoTypesEx> own =
+      makeOwn ? makeOwn(first) : std::vector<TQRBPropertyInfoTypesEx>();
+  std::size_t next = 0;
+  for (TQRBPropertyInfoTypesEx& description : all) {
+    names_.push_back(description.GetName().c_str());  // shared texts, kept for the process
+    const bool mine = !description.CanBindAnew();
+    // Only makeOwn's descriptions may need making per object, in their order.
+    if (mine && (next >= own.size() || &own[next].GetName() != &description.GetName()))
+      usable_ = false;
+    ownAt_.push_back(mine);
+    if (mine) ++next;
+    else shared_.push_back({std::move(description), firstTable});
+  }
+  usable_ = usable_ && next == own.size();
+  if (next == 0) ownAt_.clear();
+}
+
+void TQRBClassDescriptions::AddTo(TQRBPropertyManager& table, void* object,
+                                  const wchar_t* groupName) const {
+  if (!usable_) {
+    std::vector<TQRBPropertyInfoTypesEx> all = make_(object);
+    table.AddProperties(all.data(), static_cast<std::uint32_t>(all.size()), groupName);
+    return;
+  }
+  if (ownAt_.empty()) {
+    table.AddSharedProperties(shared_.data(), static_cast<std::uint32_t>(shared_.size()),
+                              groupName);
+    return;
+  }
+  std::vector<TQRBPropertyInfoTypesEx> own = makeOwn_(object);
+  table.AddSharedProperties(shared_.data(), own.data(), ownAt_, groupName);
 }
 
 IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& description,

@@ -107,6 +107,34 @@ class IQRBPropertyManager {
 };
 
 using TQRBGroupTable = std::map<std::wstring, std::uint16_t, std::less<>>;
+class TQRBPropertyManager;
+
+// What the objects of a class register: the same descriptions for every object but the object.
+// Made once, from the class's first object (its table firstTable), and shared by every object's
+// properties, each reaching its own storage and callbacks. The descriptions of makeOwn, a part of
+// make's in the same order, are made by each object for itself (their types belong to one
+// object); where any other description cannot be shared, each object makes all of its own.
+class TQRBClassDescriptions {
+ public:
+  using TMake = std::vector<TQRBPropertyInfoTypesEx> (*)(void* object);
+
+  TQRBClassDescriptions(IQRBPropertyManager* firstTable, void* first, TMake make,
+                        TMake makeOwn = nullptr);
+
+  // Registers the class's properties with the object's table in their order (AddProperties).
+  void AddTo(TQRBPropertyManager& table, void* object, const wchar_t* groupName) const;
+  // The names of the registered properties, in their order.
+  const std::vector<const wchar_t*>& Names() const { return names_; }
+
+ private:
+  std::vector<TQRBSharedDescription> shared_;
+  // The places makeOwn fills, one per property; empty where every place is shared.
+  std::vector<bool> ownAt_;
+  std::vector<const wchar_t*> names_;
+  TMake make_;
+  TMake makeOwn_;
+  bool usable_ = true;
+};
 class TQRBPropertyLayout;
 
 class TQRBPropertyManager : public IQRBPropertyManager {
@@ -257,6 +285,10 @@ class TQRBPropertyManager : public IQRBPropertyManager {
 
  private:
   IQRBProperty* FindOwn(const wchar_t* name, std::size_t length);
+  // AddSharedProperties' body: ownAt null for every place shared.
+  void AddSharedPlaces(const TQRBSharedDescription* shared, TQRBPropertyInfoTypesEx* own,
+                       const std::vector<bool>* ownAt, std::uint32_t count,
+                       const wchar_t* groupName);
   void MakeByName();
   std::uint16_t GroupNumberForAdd(const wchar_t* groupName);
   int SetTyped(const std::wstring& name, const TQRBPropertyData& data);

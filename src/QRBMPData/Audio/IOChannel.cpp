@@ -118,38 +118,15 @@ void TIOChannel::MakeDescriptions(std::vector<TQRBPropertyInfoTypesEx>& out) {
   for (TQRBPropertyInfoTypesEx& description : d) out.push_back(std::move(description));
 }
 
-namespace {
-
-// What a channel registers is the same for every channel but the object it is for: the
-// descriptions are made once, from the first channel, and every channel's properties share them.
-struct TChannelTable {
-  std::vector<TQRBSharedDescription> descriptions;
-  bool bindable = true;
-};
-
-}  // namespace
-
 void TIOChannel::RegisterProperties() {
-  static const TChannelTable table = [this] {
-    TChannelTable made;
-    std::vector<TQRBPropertyInfoTypesEx> own;
-    MakeDescriptions(own);
-    made.descriptions.reserve(own.size());
-    for (TQRBPropertyInfoTypesEx& description : own) {
-      made.bindable = made.bindable && description.CanBindAnew();
-      made.descriptions.push_back({std::move(description), static_cast<IQRBPropertyManager*>(this)});
-    }
-    return made;
-  }();
-  if (table.bindable) {
-    AddSharedProperties(table.descriptions.data(),
-                        static_cast<std::uint32_t>(table.descriptions.size()),
-                        PROP_GROUP_FIXED_NAME);
-  } else {
-    std::vector<TQRBPropertyInfoTypesEx> d;
-    MakeDescriptions(d);
-    AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
-  }
+  // What a channel registers is the same for every channel but the object it is for.
+  static const TQRBClassDescriptions table(
+      this, this, +[](void* channel) {
+        std::vector<TQRBPropertyInfoTypesEx> made;
+        static_cast<TIOChannel*>(channel)->MakeDescriptions(made);
+        return made;
+      });
+  table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
   data_ = 0;
   data2_ = 0;
   // Only the fields of the two words: a channel not yet given its range has no signal, so each

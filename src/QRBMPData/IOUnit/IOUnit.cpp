@@ -271,51 +271,22 @@ void TIOUnit::MakeDescriptions(std::vector<TQRBPropertyInfoTypesEx>& out) {
   take(tail, std::size(tail));
 }
 
-namespace {
-
-// What a unit registers is the same for every unit but the object it is for, apart from the
-// named lists' types, which each unit makes for itself: the rest is made once, from the first
-// unit, and every unit's properties share it.
-struct TUnitTable {
-  std::vector<TQRBSharedDescription> descriptions;
-  // The places whose descriptions each unit makes (MakeNamedDescriptions, in that order).
-  std::vector<bool> ownAt;
-  bool usable = false;
-};
-
-}  // namespace
-
 void TIOUnit::RegisterProperties() {
-  static const TUnitTable table = [this] {
-    TUnitTable made;
-    std::vector<TQRBPropertyInfoTypesEx> all;
-    MakeDescriptions(all);
-    std::vector<TQRBPropertyInfoTypesEx> named;
-    MakeNamedDescriptions(named);
-    std::size_t next = 0;
-    made.usable = true;
-    for (TQRBPropertyInfoTypesEx& description : all) {
-      const bool own = !description.CanBindAnew();
-      // Only the named lists' descriptions may need making per unit, in their order.
-      if (own && (next >= named.size() || &named[next].GetName() != &description.GetName()))
-        made.usable = false;
-      made.ownAt.push_back(own);
-      if (own) ++next;
-      else made.descriptions.push_back({std::move(description), static_cast<IQRBPropertyManager*>(this)});
-    }
-    made.usable = made.usable && next == named.size();
-    return made;
-  }();
-  if (table.usable) {
-    std::vector<TQRBPropertyInfoTypesEx> named;
-    MakeNamedDescriptions(named);
-    AddSharedProperties(table.descriptions.data(), named.data(), table.ownAt,
-                        PROP_GROUP_FIXED_NAME);
-  } else {
-    std::vector<TQRBPropertyInfoTypesEx> d;
-    MakeDescriptions(d);
-    AddProperties(d.data(), static_cast<std::uint32_t>(d.size()), PROP_GROUP_FIXED_NAME);
-  }
+  // What a unit registers is the same for every unit but the object it is for, apart from the
+  // named lists' types, which each unit makes for itself.
+  static const TQRBClassDescriptions table(
+      this, this,
+      +[](void* unit) {
+        std::vector<TQRBPropertyInfoTypesEx> made;
+        static_cast<TIOUnit*>(unit)->MakeDescriptions(made);
+        return made;
+      },
+      +[](void* unit) {
+        std::vector<TQRBPropertyInfoTypesEx> made;
+        static_cast<TIOUnit*>(unit)->MakeNamedDescriptions(made);
+        return made;
+      });
+  table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
   // A new property writes its type's default into its place: the initial values come after.
   mixer_ = MIXER_NONE;
   maxLevels_ = 0;

@@ -38,7 +38,7 @@ constexpr std::uint32_t kDefaultWord3 = 0xF7u | (18u << 8);  // Headroom -9, Max
 }  // namespace
 
 THWChannel::THWChannel(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent), word3_(kDefaultWord3) {
-  static const THWBoundDescriptions table(this, this, &MakeDescriptions);
+  static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
   AddFixedDescriptions(table, this);
 }
 

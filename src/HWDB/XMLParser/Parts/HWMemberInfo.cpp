@@ -32,8 +32,9 @@ void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descrip
   for (std::size_t i = 0; i < count; ++i) storedOrder_.push_back(descriptions[i].GetName().c_str());
 }
 
-void THWMemberInfo::AddFixedDescriptions(const THWBoundDescriptions& table, void* object) {
-  table.AddTo(*this, object);
+void THWMemberInfo::AddFixedDescriptions(const Bo_ns::TQRBClassDescriptions& table,
+                                         void* object) {
+  table.AddTo(*this, object, Bo_ns::PROP_GROUP_FIXED_NAME);
   storedOrder_.insert(storedOrder_.end(), table.Names().begin(), table.Names().end());
 }
 

@@ -45,7 +45,7 @@ class THWMemberInfo : public THWInfo {
   // group and appends their names to the stored order.
   void AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions, std::size_t count);
   // The same from a class's table, for this object.
-  void AddFixedDescriptions(const THWBoundDescriptions& table, void* object);
+  void AddFixedDescriptions(const Bo_ns::TQRBClassDescriptions& table, void* object);
   // The child lists in their stored order; none unless a class says so.
   virtual std::vector<THWChildListRow> GetChildLists() { return {}; }
 

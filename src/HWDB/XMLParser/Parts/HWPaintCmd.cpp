@@ -54,8 +54,8 @@ const wchar_t* GetPaintCmdName(std::uint32_t command) {
 }
 
 THWPaintCmd::THWPaintCmd(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  static const THWBoundDescriptions table(this, this, &MakeDescriptions);
-  table.AddTo(*this, this);
+  static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
+  table.AddTo(*this, this, Bo_ns::PROP_GROUP_FIXED_NAME);
   portWord_ = 0;
   optionsWord_ = 0;
 }

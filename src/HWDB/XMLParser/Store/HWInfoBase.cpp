@@ -95,31 +95,6 @@ Bo_ns::TQRBPropertyInfoTypesEx PlainFieldDescription(const wchar_t* name, Bo_ns:
   return it->second;
 }
 
-THWBoundDescriptions::THWBoundDescriptions(Bo_ns::IQRBPropertyManager* firstTable, void* first,
-                                           TMake make)
-    : make_(make) {
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> made = make(first);
-  descriptions_.reserve(made.size());
-  for (Bo_ns::TQRBPropertyInfoTypesEx& description : made) {
-    bindable_ = bindable_ && description.CanBindAnew();
-    descriptions_.push_back({std::move(description), firstTable});
-  }
-  // The names are the descriptions' shared ones, which live as long as the process.
-  for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
-    names_.push_back(shared.description.GetName().c_str());
-}
-
-void THWBoundDescriptions::AddTo(Bo_ns::TQRBPropertyManager& table, void* object) const {
-  if (bindable_) {
-    table.AddSharedProperties(descriptions_.data(), static_cast<std::uint32_t>(descriptions_.size()),
-                              Bo_ns::PROP_GROUP_FIXED_NAME);
-    return;
-  }
-  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> own = make_(object);
-  table.AddProperties(own.data(), static_cast<std::uint32_t>(own.size()),
-                      Bo_ns::PROP_GROUP_FIXED_NAME);
-}
-
 Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type) {
   SetGroupNumber(Bo_ns::PROP_GROUP_FIXED_NAME, Bo_ns::PROP_GROUP_FIXED);
   Bo_ns::TQRBPropertyInfoTypesEx description = PlainFieldDescription(name, type);

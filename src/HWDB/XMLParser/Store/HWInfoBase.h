@@ -42,28 +42,6 @@ class THWPlainFields {
   std::vector<const wchar_t*> names_;
 };
 
-// What the objects of a class register when their fields live in their own words: the same for
-// every object but the object. Made once, from the first object (its table firstTable), and
-// shared by every object's properties, each reaching its own words; where a description cannot
-// be shared, each object makes its own.
-class THWBoundDescriptions {
- public:
-  using TMake = std::vector<Bo_ns::TQRBPropertyInfoTypesEx> (*)(void* object);
-
-  THWBoundDescriptions(Bo_ns::IQRBPropertyManager* firstTable, void* first, TMake make);
-
-  // Registers the class's properties with the object's table in their order (AddProperties).
-  void AddTo(Bo_ns::TQRBPropertyManager& table, void* object) const;
-  // The names of the registered properties, in their order.
-  const std::vector<const wchar_t*>& Names() const { return names_; }
-
- private:
-  std::vector<Bo_ns::TQRBSharedDescription> descriptions_;
-  std::vector<const wchar_t*> names_;
-  TMake make_;
-  bool bindable_ = true;
-};
-
 class THWInfo : public Bo_ns::IQRBClass,
                 public Bo_ns::TBlockObject,
                 public Bo_ns::TQRBPropertyManager,
