@@ -1,8 +1,9 @@
 // Writing and reading a detached audio system of 100 and 1,000 downmixes and as many switch
 // inserts in the 32-bit binary format, per element, beside a CRC-32 pass over the same bytes.
 // The counters "ns/element" and "xCRC" give the cost per element and the ratio to the CRC pass,
-// both in the thread's CPU time. Then the removal of one audio ID from 20 selector source lists
-// of 500 entries, each holding it last or first ("ms/removal", thread CPU time).
+// both in the thread's CPU time; the write also with the caches emptied before each one. Then
+// the removal of one audio ID from 20 selector source lists of 500 entries, each holding it last
+// or first ("ms/removal", thread CPU time).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -98,6 +99,29 @@ void BM_WriteAudioSystem(benchmark::State& state) {
   Report(state, seconds, state.iterations(), crc);
 }
 
+// The same write with the caches emptied before each one, as a save meets objects it has not
+// touched since they were read or edited: 100 elements written again and again stay in the
+// core's own cache, 1,000 do not, and this form compares their costs per element on equal terms.
+void BM_WriteAudioSystemCold(benchmark::State& state) {
+  StartAudioBench();
+  BenchAudio held(state.range(0));
+  const double crc = CrcSeconds(WrittenAudio(held.audio));
+  // Larger than the last-level cache of the machines the benchmarks run on.
+  std::vector<std::uint8_t> other(std::size_t{96} << 20, 1);
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < other.size(); i += 64) sum += other[i]++;
+    benchmark::DoNotOptimize(sum);
+    state.ResumeTiming();
+    const double start = ThreadSeconds();
+    benchmark::DoNotOptimize(WriteAudio(held.audio));
+    seconds += ThreadSeconds() - start;
+  }
+  Report(state, seconds, state.iterations(), crc);
+}
+
 void BM_ReadAudioSystem(benchmark::State& state) {
   StartAudioBench();
   BenchAudio held(state.range(0));
@@ -169,4 +193,5 @@ BENCHMARK(BM_RemoveAudioIDFromSelectorSourceLists)
     ->Args({500, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAudioSystemCold)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAudioSystem)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -415,21 +415,23 @@ void TQRBPropertyManager::AddProperties(TQRBPropertyInfoTypesEx* descriptions, s
 }
 
 void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* shared,
-                                              std::uint32_t count, const wchar_t* groupName) {
-  AddSharedPlaces(shared, nullptr, nullptr, count, groupName);
+                                              std::uint32_t count, const wchar_t* groupName,
+                                              bool namesDistinct) {
+  AddSharedPlaces(shared, nullptr, nullptr, count, groupName, namesDistinct);
 }
 
 void TQRBPropertyManager::AddSharedProperties(const TQRBSharedDescription* shared,
                                               TQRBPropertyInfoTypesEx* own,
                                               const std::vector<bool>& ownAt,
-                                              const wchar_t* groupName) {
-  AddSharedPlaces(shared, own, &ownAt, static_cast<std::uint32_t>(ownAt.size()), groupName);
+                                              const wchar_t* groupName, bool namesDistinct) {
+  AddSharedPlaces(shared, own, &ownAt, static_cast<std::uint32_t>(ownAt.size()), groupName,
+                  namesDistinct);
 }
 
 void TQRBPropertyManager::AddSharedPlaces(const TQRBSharedDescription* shared,
                                           TQRBPropertyInfoTypesEx* own,
                                           const std::vector<bool>* ownAt, std::uint32_t count,
-                                          const wchar_t* groupName) {
+                                          const wchar_t* groupName, bool namesDistinct) {
   TLock lock(*this, true, LockSite(), true);
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE || !shared) return;
@@ -439,8 +441,8 @@ void TQRBPropertyManager::AddSharedPlaces(const TQRBSharedDescription* shared,
   constexpr std::uint32_t kComparedBatch = 64;
   std::uint32_t sharedCount = 0;
   for (std::uint32_t i = 0; i < count; ++i) sharedCount += isOwn(i) ? 0 : 1;
-  bool reuse = !table_.empty() || count > kComparedBatch;
-  for (std::uint32_t i = 0; i < sharedCount && !reuse; ++i)
+  bool reuse = !table_.empty() || (count > kComparedBatch && !namesDistinct);
+  for (std::uint32_t i = 0; i < sharedCount && !reuse && !namesDistinct; ++i)
     for (std::uint32_t j = 0; j < i && !reuse; ++j)
       reuse = &shared[i].description.GetName() == &shared[j].description.GetName();
   const std::ptrdiff_t shift =
@@ -493,6 +495,9 @@ TQRBClassDescriptions::TQRBClassDescriptions(IQRBPropertyManager* firstTable, vo
   }
   usable_ = usable_ && next == own.size();
   if (next == 0) ownAt_.clear();
+  for (std::size_t i = 0; i < names_.size() && namesDistinct_; ++i)
+    for (std::size_t j = 0; j < i && namesDistinct_; ++j)
+      namesDistinct_ = !EqualNoCase(names_[i], names_[j]);
 }
 
 void TQRBClassDescriptions::AddTo(TQRBPropertyManager& table, void* object,
@@ -504,11 +509,11 @@ void TQRBClassDescriptions::AddTo(TQRBPropertyManager& table, void* object,
   }
   if (ownAt_.empty()) {
     table.AddSharedProperties(shared_.data(), static_cast<std::uint32_t>(shared_.size()),
-                              groupName);
+                              groupName, namesDistinct_);
     return;
   }
   std::vector<TQRBPropertyInfoTypesEx> own = makeOwn_(object);
-  table.AddSharedProperties(shared_.data(), own.data(), ownAt_, groupName);
+  table.AddSharedProperties(shared_.data(), own.data(), ownAt_, groupName, namesDistinct_);
 }
 
 IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& description,

@@ -134,6 +134,8 @@ class TQRBClassDescriptions {
   TMake make_;
   TMake makeOwn_;
   bool usable_ = true;
+  // No two names alike, checked once for the class rather than at every object's registration.
+  bool namesDistinct_ = true;
 };
 class TQRBPropertyLayout;
 
@@ -222,12 +224,15 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // first of them, the origin): each property holds only this object's value and reaches its
   // storage and callbacks at this object's distance from the origin. A name the table has
   // already keeps its property, as CreateProperty's reuse keeps it.
+  // namesDistinct: the caller checked once that no two of the names are alike, so a batch into
+  // an empty table compares none of them.
   void AddSharedProperties(const TQRBSharedDescription* shared, std::uint32_t count,
-                           const wchar_t* groupName);
+                           const wchar_t* groupName, bool namesDistinct = false);
   // The same with some places described by the object itself: ownAt marks them (its size is the
   // number of properties), own holds their descriptions and shared the others, each in order.
   void AddSharedProperties(const TQRBSharedDescription* shared, TQRBPropertyInfoTypesEx* own,
-                           const std::vector<bool>& ownAt, const wchar_t* groupName);
+                           const std::vector<bool>& ownAt, const wchar_t* groupName,
+                           bool namesDistinct = false);
   int SetPropertyDouble(const std::wstring& name, double value);
 
   // The typed getters' common form (PropertyAccess.h).
@@ -288,7 +293,7 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // AddSharedProperties' body: ownAt null for every place shared.
   void AddSharedPlaces(const TQRBSharedDescription* shared, TQRBPropertyInfoTypesEx* own,
                        const std::vector<bool>* ownAt, std::uint32_t count,
-                       const wchar_t* groupName);
+                       const wchar_t* groupName, bool namesDistinct);
   void MakeByName();
   std::uint16_t GroupNumberForAdd(const wchar_t* groupName);
   int SetTyped(const std::wstring& name, const TQRBPropertyData& data);

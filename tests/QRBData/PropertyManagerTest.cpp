@@ -584,3 +584,53 @@ TEST(PropertyManagerShared, EachObjectReachesItsOwnWordGetterAndCallbackAlsoFrom
   EXPECT_EQ(models[1]->changes, 2);
   EXPECT_EQ(other.RemoveProperty(taken), true);
 }
+
+namespace {
+
+// A class whose descriptions name one property twice, in two spellings.
+std::vector<TQRBPropertyInfoTypesEx> MakeTwice(void*) {
+  std::vector<TQRBPropertyInfoTypesEx> made;
+  made.emplace_back(L"Twice", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  made.emplace_back(L"Other", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  made.emplace_back(L"tWICE", &ttypInt32, &tstorValue, &taccReadWrite, &tpresPlain);
+  made.emplace_back(L"Last", &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  return made;
+}
+
+std::vector<TQRBPropertyInfoTypesEx> MakeDistinct(void*) {
+  std::vector<TQRBPropertyInfoTypesEx> made;
+  for (const wchar_t* name : {L"One", L"Two", L"Three"})
+    made.emplace_back(name, &ttypUInt8, &tstorValue, &taccReadWrite, &tpresPlain);
+  return made;
+}
+
+}  // namespace
+
+// A class table registers the first of a repeated name for every object, as a table of the
+// object's own would; distinct names register each once, in their order.
+TEST(PropertyManagerShared, AClassTableKeepsTheFirstOfARepeatedNameForEveryObject) {
+  struct Case {
+    const char* what;
+    TQRBClassDescriptions::TMake make;
+    std::vector<std::wstring> names;
+  } cases[] = {{"repeated", &MakeTwice, {L"TWICE", L"OTHER", L"LAST"}},
+               {"distinct", &MakeDistinct, {L"ONE", L"TWO", L"THREE"}}};
+  for (const Case& c : cases) {
+    PropModel first;
+    TQRBClassDescriptions table(&first, &first, c.make);
+    std::vector<std::unique_ptr<PropModel>> models;
+    for (int i = 0; i < 3; ++i) {
+      models.push_back(std::make_unique<PropModel>());
+      table.AddTo(*models.back(), models.back().get(), PROP_GROUP_FIXED_NAME);
+    }
+    for (auto& model : models) {
+      ASSERT_EQ(model->GetPropertyCount(), c.names.size()) << c.what;
+      for (std::size_t i = 0; i < c.names.size(); ++i)
+        EXPECT_EQ(model->GetPropertyAt(static_cast<std::uint32_t>(i))->GetName(), c.names[i])
+            << c.what;
+      if (IQRBProperty* twice = model->GetProperty(L"TWICE", false)) {
+        EXPECT_EQ(twice->GetType(), &ttypUInt8) << c.what;
+      }
+    }
+  }
+}

@@ -20,7 +20,7 @@ void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) 
 void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
   if (fields.Size() == 0) return;
   AddSharedProperties(&fields.Shared(0), static_cast<std::uint32_t>(fields.Size()),
-                      Bo_ns::PROP_GROUP_FIXED_NAME);
+                      Bo_ns::PROP_GROUP_FIXED_NAME, fields.NamesDistinct());
   storedOrder_.insert(storedOrder_.end(), fields.Names(), fields.Names() + fields.Size());
 }
 

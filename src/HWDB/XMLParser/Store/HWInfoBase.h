@@ -36,10 +36,13 @@ class THWPlainFields {
   }
   // The shared upper-case names that the registered properties hold: found by their address.
   const wchar_t* const* Names() const { return names_.data(); }
+  // No two names alike: checked once, so that a registration into an empty table compares none.
+  bool NamesDistinct() const { return namesDistinct_; }
 
  private:
   std::vector<Bo_ns::TQRBSharedDescription> descriptions_;
   std::vector<const wchar_t*> names_;
+  bool namesDistinct_ = true;
 };
 
 class THWInfo : public Bo_ns::IQRBClass,
