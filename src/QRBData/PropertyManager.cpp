@@ -1,7 +1,9 @@
 #include "QRBData/PropertyManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -194,6 +196,7 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   TLock lock(*this, true, LockSite());
   table_.push_back(property);
   fieldsByBlockValid_ = false;
+  fieldsStamp_ = 0;
   const std::wstring& name = property->GetName();
   if (layout_) layout_ = NextLayout(layout_, &name);
   else if (byNameValid_.load(std::memory_order_relaxed)) byName_.emplace(name, property);
@@ -216,6 +219,7 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
   const bool last = it + 1 == table_.end();
   table_.erase(it);
   fieldsByBlockValid_ = false;
+  fieldsStamp_ = 0;
   if (layout_) {
     // A table that loses its last property keeps a shared layout; any other removal leaves it
     // with names of its own, indexed when first asked.
@@ -735,6 +739,20 @@ std::size_t FieldWordBytes(IQRBProperty* property, std::uintptr_t* start) {
   return static_cast<std::size_t>(storage->GetWordBits() / 8);
 }
 
+// The bit fields of the last small table a thread refreshed by word, with the table's stamp.
+struct TThreadFields {
+  struct TField {
+    std::uintptr_t start;
+    std::size_t bytes;
+    IQRBProperty* property;
+  };
+  const TQRBPropertyManager* table = nullptr;
+  std::uint32_t stamp = 0;
+  std::vector<TField> fields;
+};
+thread_local TThreadFields t_fields;
+std::atomic<std::uint32_t> g_fieldStamps{0};
+
 }  // namespace
 
 void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t bytes) {
@@ -742,13 +760,35 @@ void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t by
   if (!word || bytes == 0) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(word);
   const std::uintptr_t end = begin + bytes;
-  // A small table is walked: no index to make for each object read.
+  // A small table keeps no index of its own: the thread keeps the bit fields of the last table
+  // it refreshed, as long as that table stays as it was.
   if (table_.size() <= 64) {
-    for (IQRBProperty* property : table_) {
-      std::uintptr_t start = 0;
-      const std::size_t n = FieldWordBytes(property, &start);
-      if (n != 0 && start < end && start + n > begin) property->RefreshCache();
+    TThreadFields& fields = t_fields;
+    if (fields.table != this || fieldsStamp_ == 0 || fields.stamp != fieldsStamp_) {
+      fields.fields.clear();
+      for (IQRBProperty* property : table_) {
+        std::uintptr_t start = 0;
+        const std::size_t n = FieldWordBytes(property, &start);
+        if (n != 0) fields.fields.push_back({start, n, property});
+      }
+      std::uint32_t stamp = g_fieldStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+      if (stamp == 0) stamp = g_fieldStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+      fieldsStamp_ = stamp;
+      fields.table = this;
+      fields.stamp = stamp;
     }
+    // Found first, refreshed after, in the table's order: a refresh may refresh another table
+    // on this thread, which makes the thread's list anew.
+    IQRBProperty* found[16];
+    std::size_t count = 0;
+    std::vector<IQRBProperty*> more;
+    for (const TThreadFields::TField& field : fields.fields) {
+      if (field.start >= end || field.start + field.bytes <= begin) continue;
+      if (count < std::size(found)) found[count++] = field.property;
+      else more.push_back(field.property);
+    }
+    for (std::size_t i = 0; i < count; ++i) found[i]->RefreshCache();
+    for (IQRBProperty* property : more) property->RefreshCache();
     return;
   }
   if (!fieldsByBlockValid_) {

@@ -327,6 +327,10 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   bool fieldsByBlockValid_ = false;
   IQRBPropertyManager* parent_ = nullptr;
   std::uint32_t hash_ = 0;
+  // The stamp of the bit-field list that a thread made of this table for RefreshCachedValuesAt,
+  // unique in the process; 0 once the table changed. A read refreshes after each word of one
+  // object in turn, and the list spares a walk over every property for each word.
+  std::uint32_t fieldsStamp_ = 0;
   struct GroupCache {
     std::uint16_t group = PROP_GROUP_NONE;
     std::vector<IQRBProperty*> properties;

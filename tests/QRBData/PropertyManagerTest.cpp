@@ -634,3 +634,62 @@ TEST(PropertyManagerShared, AClassTableKeepsTheFirstOfARepeatedNameForEveryObjec
     }
   }
 }
+
+namespace {
+
+// A table of bit fields over one word of its own.
+struct WordModel : PropModel {
+  void AddField(const wchar_t* name, std::uint16_t position) {
+    TQRBPropertyInfoTypesEx description(name, &ttypUInt8, tstor(&word, position, 8), taccReadWrite,
+                                        &tpresPlain);
+    AddProperties(&description, 1, PROP_GROUP_FIXED_NAME);
+  }
+  // The word as a read leaves it, and the refresh the read asks for.
+  void Load(std::uint16_t value) {
+    word = value;
+    RefreshCachedValuesAt(&word, sizeof word);
+  }
+  std::uint32_t Cached(const wchar_t* name) {
+    IQRBProperty* property = GetProperty(name, false);
+    return property ? property->GetCachedValue().ToUInt32() : 0xFFFFFFFFu;
+  }
+  std::uint16_t word = 0;
+};
+
+}  // namespace
+
+// The fields a refresh by word finds follow the table as it changes, with two tables refreshed
+// in turn on one thread and a table made where another one was.
+TEST(PropertyManager, ARefreshByWordFindsTheFieldsOfTheTableAsItStandsNow) {
+  WordModel a;
+  a.AddField(L"Low", 0);
+  a.Load(0x0102);
+  EXPECT_EQ(a.Cached(L"Low"), 0x02u);
+  a.AddField(L"High", 8);
+  a.Load(0x0304);
+  EXPECT_EQ(a.Cached(L"Low"), 0x04u);
+  EXPECT_EQ(a.Cached(L"High"), 0x03u);
+
+  WordModel b;
+  b.AddField(L"High", 8);
+  for (std::uint16_t n = 1; n < 4; ++n) {
+    a.Load(static_cast<std::uint16_t>(0x1010 * n));
+    b.Load(static_cast<std::uint16_t>(0x0101 * n));
+    EXPECT_EQ(a.Cached(L"High"), 0x10u * n);
+    EXPECT_EQ(b.Cached(L"High"), n);
+  }
+
+  // A removed field is refreshed no more (the address sanitizer sees a freed one touched).
+  ASSERT_TRUE(a.RemoveProperty(a.GetProperty(L"Low", false)));
+  a.Load(0x0506);
+  EXPECT_EQ(a.Cached(L"High"), 0x05u);
+  EXPECT_EQ(a.GetProperty(L"Low", false), nullptr);
+
+  // Tables made and refreshed one after another, each in the memory the last one left.
+  for (std::uint16_t n = 0; n < 4; ++n) {
+    auto c = std::make_unique<WordModel>();
+    c->AddField(n % 2 ? L"High" : L"Low", n % 2 ? 8 : 0);
+    c->Load(0x0708);
+    EXPECT_EQ(c->Cached(n % 2 ? L"High" : L"Low"), n % 2 ? 0x07u : 0x08u) << n;
+  }
+}
