@@ -86,12 +86,25 @@ void Report(benchmark::State& state, double seconds, std::int64_t iterations, do
   state.counters["xCRC"] = crc > 0 ? each / crc : 0.0;
 }
 
-void BM_WriteAudioSystem(benchmark::State& state) {
+// Writes as a save makes them; with emptyCaches the caches are emptied before each one, as a save
+// meets objects it has not touched since they were read or edited: 100 elements written again
+// and again stay in the core's own cache, 1,000 do not, and that form compares their costs per
+// element on equal terms.
+void WriteLoop(benchmark::State& state, bool emptyCaches) {
   StartAudioBench();
   BenchAudio held(state.range(0));
   const double crc = CrcSeconds(WrittenAudio(held.audio));
+  // Larger than the last-level cache of the machines the benchmarks run on.
+  std::vector<std::uint8_t> other(emptyCaches ? std::size_t{96} << 20 : 0, 1);
   double seconds = 0;
   for (auto _ : state) {
+    if (emptyCaches) {
+      state.PauseTiming();
+      unsigned sum = 0;
+      for (std::size_t i = 0; i < other.size(); i += 64) sum += other[i]++;
+      benchmark::DoNotOptimize(sum);
+      state.ResumeTiming();
+    }
     const double start = ThreadSeconds();
     benchmark::DoNotOptimize(WriteAudio(held.audio));
     seconds += ThreadSeconds() - start;
@@ -99,28 +112,8 @@ void BM_WriteAudioSystem(benchmark::State& state) {
   Report(state, seconds, state.iterations(), crc);
 }
 
-// The same write with the caches emptied before each one, as a save meets objects it has not
-// touched since they were read or edited: 100 elements written again and again stay in the
-// core's own cache, 1,000 do not, and this form compares their costs per element on equal terms.
-void BM_WriteAudioSystemCold(benchmark::State& state) {
-  StartAudioBench();
-  BenchAudio held(state.range(0));
-  const double crc = CrcSeconds(WrittenAudio(held.audio));
-  // Larger than the last-level cache of the machines the benchmarks run on.
-  std::vector<std::uint8_t> other(std::size_t{96} << 20, 1);
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < other.size(); i += 64) sum += other[i]++;
-    benchmark::DoNotOptimize(sum);
-    state.ResumeTiming();
-    const double start = ThreadSeconds();
-    benchmark::DoNotOptimize(WriteAudio(held.audio));
-    seconds += ThreadSeconds() - start;
-  }
-  Report(state, seconds, state.iterations(), crc);
-}
+void BM_WriteAudioSystem(benchmark::State& state) { WriteLoop(state, false); }
+void BM_WriteAudioSystemCold(benchmark::State& state) { WriteLoop(state, true); }
 
 void BM_ReadAudioSystem(benchmark::State& state) {
   StartAudioBench();

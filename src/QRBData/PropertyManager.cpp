@@ -480,6 +480,13 @@ void TQRBPropertyManager::AddSharedPlaces(const TQRBSharedDescription* shared,
 
 // ---- a class's descriptions
 
+bool NamesDistinct(const wchar_t* const* names, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (EqualNoCase(names[i], names[j])) return false;
+  return true;
+}
+
 TQRBClassDescriptions::TQRBClassDescriptions(IQRBPropertyManager* firstTable, void* first,
                                              TMake make, TMake makeOwn)
     : make_(make), makeOwn_(makeOwn) {
@@ -499,9 +506,7 @@ TQRBClassDescriptions::TQRBClassDescriptions(IQRBPropertyManager* firstTable, vo
   }
   usable_ = usable_ && next == own.size();
   if (next == 0) ownAt_.clear();
-  for (std::size_t i = 0; i < names_.size() && namesDistinct_; ++i)
-    for (std::size_t j = 0; j < i && namesDistinct_; ++j)
-      namesDistinct_ = !EqualNoCase(names_[i], names_[j]);
+  namesDistinct_ = NamesDistinct(names_.data(), names_.size());
 }
 
 void TQRBClassDescriptions::AddTo(TQRBPropertyManager& table, void* object,

@@ -114,6 +114,10 @@ class TQRBPropertyManager;
 // properties, each reaching its own storage and callbacks. The descriptions of makeOwn, a part of
 // make's in the same order, are made by each object for itself (their types belong to one
 // object); where any other description cannot be shared, each object makes all of its own.
+// True when no two of the names are alike without regard to case: a batch of such names into an
+// empty table needs no look-up of each name.
+bool NamesDistinct(const wchar_t* const* names, std::size_t count);
+
 class TQRBClassDescriptions {
  public:
   using TMake = std::vector<TQRBPropertyInfoTypesEx> (*)(void* object);

@@ -111,9 +111,7 @@ THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
   names_.reserve(descriptions_.size());
   for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
     names_.push_back(shared.description.GetName().c_str());
-  for (std::size_t i = 0; i < names_.size() && namesDistinct_; ++i)
-    for (std::size_t j = 0; j < i && namesDistinct_; ++j)
-      namesDistinct_ = Platform::CompareNoCase(names_[i], names_[j]) != 0;
+  namesDistinct_ = Bo_ns::NamesDistinct(names_.data(), names_.size());
 }
 
 void THWInfo::AddPlainFields(const THWPlainFields& fields) {
