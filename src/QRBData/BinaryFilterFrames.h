@@ -3,6 +3,7 @@
 // depth by depth, and the small inline steps of every value and block.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -17,16 +18,49 @@ namespace binary_fields {
 // The name of an object's values group (the values tag of every block object).
 constexpr const wchar_t* kValuesGroupName = L"Values";
 
-// A big-endian field of n bytes.
+// A big-endian field of n bytes. Every value and header goes through these with a width known
+// only at run time: the usual widths take one swapped load or store rather than a loop.
 inline std::uint32_t FromBE(const std::uint8_t* b, std::size_t n) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < n; ++i) v = (v << 8) | b[i];
-  return v;
+  switch (n) {
+    case 1:
+      return b[0];
+    case 2: {
+      std::uint16_t x;
+      std::memcpy(&x, b, 2);
+      return __builtin_bswap16(x);
+    }
+    case 4: {
+      std::uint32_t x;
+      std::memcpy(&x, b, 4);
+      return __builtin_bswap32(x);
+    }
+    default: {
+      std::uint32_t v = 0;
+      for (std::size_t i = 0; i < n; ++i) v = (v << 8) | b[i];
+      return v;
+    }
+  }
 }
 
 // Puts v as a big-endian field of n bytes.
 inline void PutBE(std::uint32_t v, std::uint8_t* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) b[n - 1 - i] = static_cast<std::uint8_t>(v >> (8 * i));
+  switch (n) {
+    case 1:
+      b[0] = static_cast<std::uint8_t>(v);
+      return;
+    case 2: {
+      const std::uint16_t x = __builtin_bswap16(static_cast<std::uint16_t>(v));
+      std::memcpy(b, &x, 2);
+      return;
+    }
+    case 4: {
+      const std::uint32_t x = __builtin_bswap32(v);
+      std::memcpy(b, &x, 4);
+      return;
+    }
+    default:
+      for (std::size_t i = 0; i < n; ++i) b[n - 1 - i] = static_cast<std::uint8_t>(v >> (8 * i));
+  }
 }
 
 }  // namespace binary_fields
