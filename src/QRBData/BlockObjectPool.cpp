@@ -24,7 +24,9 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kGranule = 16;
+// Classes 8 bytes apart: most model objects (a property of 56 bytes, a string of 88) would leave
+// 8 bytes of every 16-byte class unused.
+constexpr std::size_t kGranule = 8;
 // Up to 2 KB, so that a model object of a little over 1 KB (a downmix with its two lists) lies on
 // the pool's huge pages beside the children it makes next, not alone in the heap.
 constexpr std::size_t kMaxPooled = 2048;
@@ -55,7 +57,10 @@ inline void ForgetLocksIn(void* memory, std::size_t size) {
 #endif
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+// A free block keeps two links: no class is smaller than that.
+std::size_t ClassOf(std::size_t size) {
+  return (std::max(size, sizeof(FreeBlock)) + kGranule - 1) / kGranule - 1;
+}
 std::size_t ClassBytes(std::size_t c) { return (c + 1) * kGranule; }
 
 struct ThreadCache {
@@ -66,6 +71,18 @@ struct ThreadCache {
   // Written by the owning thread alone (or under the depot's lock for the orphan cache).
   std::atomic<std::int64_t> inUse;
 };
+
+// Where the next block of the size starts in the span: a block whose size is a multiple of 16
+// starts on 16 bytes, as the heap's do (a type's size is a multiple of its alignment, so an
+// object that needs 16 gets it); the others need 8.
+inline char* NextBlockAt(const ThreadCache& cache, std::size_t bytes) {
+  const auto at = reinterpret_cast<std::uintptr_t>(cache.bump);
+  return reinterpret_cast<char*>(bytes % 16 == 0 ? (at + 15) & ~std::uintptr_t{15} : at);
+}
+
+inline bool SpanHolds(const ThreadCache& cache, const char* at, std::size_t bytes) {
+  return cache.bumpEnd - at >= static_cast<std::ptrdiff_t>(bytes);
+}
 
 struct Depot {
   std::mutex mutex;
@@ -161,21 +178,23 @@ FreeBlock* RefillLocked(Depot& depot, ThreadCache& cache, std::size_t c) {
     return batch;
   }
   const std::size_t bytes = ClassBytes(c);
-  if (static_cast<std::size_t>(cache.bumpEnd - cache.bump) < bytes) NewSpanLocked(depot, cache);
-  auto* block = reinterpret_cast<FreeBlock*>(cache.bump);
-  cache.bump += bytes;
-  return block;
+  char* at = NextBlockAt(cache, bytes);
+  if (!SpanHolds(cache, at, bytes)) {
+    NewSpanLocked(depot, cache);
+    at = NextBlockAt(cache, bytes);
+  }
+  cache.bump = at + bytes;
+  return reinterpret_cast<FreeBlock*>(at);
 }
 
 FreeBlock* Refill(ThreadCache& cache, std::size_t c) {
   Depot& depot = TheDepot();
   const std::size_t bytes = ClassBytes(c);
   // Freed blocks come first, so that memory another thread gave back is used again.
-  if (depot.batchCount[c].load(std::memory_order_relaxed) == 0 &&
-      static_cast<std::size_t>(cache.bumpEnd - cache.bump) >= bytes) {
-    auto* block = reinterpret_cast<FreeBlock*>(cache.bump);
-    cache.bump += bytes;
-    return block;
+  char* at = NextBlockAt(cache, bytes);
+  if (depot.batchCount[c].load(std::memory_order_relaxed) == 0 && SpanHolds(cache, at, bytes)) {
+    cache.bump = at + bytes;
+    return reinterpret_cast<FreeBlock*>(at);
   }
   std::lock_guard<std::mutex> lock(depot.mutex);
   return RefillLocked(depot, cache, c);
@@ -214,7 +233,8 @@ void RetireThread() {
     cache.lists[c] = nullptr;
     cache.counts[c] = 0;
   }
-  if (cache.bumpEnd - cache.bump >= static_cast<std::ptrdiff_t>(kMaxPooled))
+  // A rest taken up again holds the largest block at 16 bytes.
+  if (cache.bumpEnd - cache.bump >= static_cast<std::ptrdiff_t>(kMaxPooled + 16))
     depot.spans.emplace_back(cache.bump, cache.bumpEnd);
   cache.bump = cache.bumpEnd = nullptr;
   depot.retiredInUse += cache.inUse.load(std::memory_order_relaxed);

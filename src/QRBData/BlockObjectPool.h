@@ -1,5 +1,5 @@
 #pragma once
-// The memory of block objects: size classes of 16 bytes up to 2 KB, each thread with free lists
+// The memory of block objects: size classes 8 bytes apart up to 2 KB, each thread with free lists
 // of its own, carved from 2 MB chunks on transparent huge pages. A load makes one object after
 // another and a project's deletion frees them all; the general heap paid a search of its bins per
 // object, and each fresh 4 KB page of a large tree a page fault. Freed memory stays with the pool

@@ -39,14 +39,18 @@ void FreeAll(const std::vector<void*>& blocks, std::size_t size) {
 
 }  // namespace
 
+// A size that is a multiple of 16 may hold a type aligned to 16; any other needs 8 at most.
+std::uintptr_t AlignmentFor(std::size_t size) { return size % 16 == 0 ? 16 : 8; }
+
 TEST(BlockObjectPool, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirContent) {
-  for (std::size_t size : {std::size_t{8}, std::size_t{16}, std::size_t{17}, std::size_t{200},
-                           std::size_t{1024}, std::size_t{1025}, std::size_t{5000}}) {
+  for (std::size_t size : {std::size_t{8}, std::size_t{16}, std::size_t{17}, std::size_t{56},
+                           std::size_t{88}, std::size_t{200}, std::size_t{1024},
+                           std::size_t{1025}, std::size_t{5000}}) {
     const std::vector<void*> blocks = AllocateMany(300, size);
     std::set<void*> distinct(blocks.begin(), blocks.end());
     EXPECT_EQ(distinct.size(), blocks.size()) << size;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 16, 0u) << size;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % AlignmentFor(size), 0u) << size;
       const auto* bytes = static_cast<const unsigned char*>(blocks[i]);
       for (std::size_t b = 0; b < size; ++b)
         if (bytes[b] != (i & 0xFF)) {
@@ -58,12 +62,45 @@ TEST(BlockObjectPool, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirContent) {
   }
 }
 
+// Objects of sizes 8 apart are made in turn, as a model object makes its properties, strings
+// and children: each block keeps its alignment and its content beside the others.
+TEST(BlockObjectPool, BlocksOfMixedSizesMadeInTurnKeepTheirAlignment) {
+  const std::size_t sizes[] = {56, 544, 88, 24, 48, 1032, 40, 2048, 8, 112};
+  std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+  for (int round = 0; round < 400; ++round)
+    for (std::size_t size : sizes) {
+      auto* block = static_cast<unsigned char*>(AllocateBlockObject(size));
+      std::memset(block, static_cast<int>(blocks.size() & 0xFF), size);
+      blocks.emplace_back(block, size);
+    }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const auto [block, size] = blocks[i];
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % AlignmentFor(size), 0u) << size;
+    for (std::size_t b = 0; b < size; ++b)
+      if (block[b] != (i & 0xFF)) {
+        ADD_FAILURE() << "block " << i << " of size " << size << " changed at byte " << b;
+        break;
+      }
+  }
+  for (const auto& [block, size] : blocks) FreeBlockObject(block, size);
+}
+
 TEST(BlockObjectPool, BytesInUseFollowTheBlocksAndFreedMemoryIsUsedAgain) {
   if (!kPooled) GTEST_SKIP() << "the heap serves every block under AddressSanitizer";
+  // A size takes the class of the next multiple of 8, and a free block's two links the least.
+  const struct {
+    std::size_t size;
+    std::int64_t classBytes;
+  } cases[] = {{41, 48}, {56, 56}, {88, 88}, {8, 16}};
+  for (const auto& c : cases) {
+    const std::int64_t before = BlockObjectPoolBytesInUse();
+    std::vector<void*> blocks = AllocateMany(1000, c.size);
+    EXPECT_EQ(BlockObjectPoolBytesInUse() - before, 1000 * c.classBytes) << c.size;
+    FreeAll(blocks, c.size);
+    EXPECT_EQ(BlockObjectPoolBytesInUse(), before) << c.size;
+  }
   const std::int64_t before = BlockObjectPoolBytesInUse();
   std::vector<void*> blocks = AllocateMany(1000, 40);
-  // 40 bytes take the 48-byte class.
-  EXPECT_EQ(BlockObjectPoolBytesInUse() - before, 1000 * 48);
   const std::set<void*> first(blocks.begin(), blocks.end());
   FreeAll(blocks, 40);
   EXPECT_EQ(BlockObjectPoolBytesInUse(), before);
