@@ -344,6 +344,13 @@ void TQRBMProperty::MakeValueObject() {
   if (auto* attach = Qrbutil_ns::InterfaceCast<IQRBPropertyCache>(object)) attach->AttachProperty(this);
 }
 
+namespace {
+thread_local bool t_keepFieldValues = false;
+}  // namespace
+
+TKeepFieldValues::TKeepFieldValues() : was_(t_keepFieldValues) { t_keepFieldValues = true; }
+TKeepFieldValues::~TKeepFieldValues() { t_keepFieldValues = was_; }
+
 void TQRBMProperty::InitCache() {
   ttyp* type = Described().GetType();
   tstor scratch{TSTOR_NONE};
@@ -382,7 +389,7 @@ void TQRBMProperty::InitCache() {
         cache_.SetType(code);
         cache_.SetRawValue(reinterpret_cast<std::uintptr_t>(storage->GetBase()));
         // Registering a field property sets the field to the description's default.
-        Store(type->GetDefault());
+        if (!t_keepFieldValues) Store(type->GetDefault());
         if (storage->GetKind() != TSTOR_VECTOR) RefreshCache();
       }
       break;

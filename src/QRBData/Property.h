@@ -236,4 +236,18 @@ class TQRBMProperty : public TQRBPropertyBase {
   bool inSet_ = false;
 };
 
+// While one lives on a thread, a field property registered there keeps what its field holds
+// rather than storing its type's default: a table made on first use finds its object's values
+// already set, read from a stream or edited.
+class TKeepFieldValues {
+ public:
+  TKeepFieldValues();
+  ~TKeepFieldValues();
+  TKeepFieldValues(const TKeepFieldValues&) = delete;
+  TKeepFieldValues& operator=(const TKeepFieldValues&) = delete;
+
+ private:
+  bool was_;
+};
+
 }  // namespace Bo_ns

@@ -507,6 +507,10 @@ TQRBClassDescriptions::TQRBClassDescriptions(IQRBPropertyManager* firstTable, vo
   usable_ = usable_ && next == own.size();
   if (next == 0) ownAt_.clear();
   namesDistinct_ = NamesDistinct(names_.data(), names_.size());
+  for (const TQRBSharedDescription& entry : shared_) {
+    const ttyp* type = entry.description.GetType();
+    upgrades_ = upgrades_ || (type && type->GetConverter());
+  }
 }
 
 void TQRBClassDescriptions::AddTo(TQRBPropertyManager& table, void* object,
@@ -525,8 +529,39 @@ void TQRBClassDescriptions::AddTo(TQRBPropertyManager& table, void* object,
   table.AddSharedProperties(shared_.data(), own.data(), ownAt_, groupName, namesDistinct_);
 }
 
+void TQRBClassDescriptions::AddOnDemandTo(TQRBPropertyManager& table, void* object) const {
+  // Only descriptions shared whole wait: the others are bound to the object as it is now.
+  if (!usable_ || !ownAt_.empty() || table.GetPropertyCount() != 0) {
+    AddTo(table, object, PROP_GROUP_FIXED_NAME);
+    return;
+  }
+  table.onDemand_.store(this, std::memory_order_release);
+}
+
+void TQRBPropertyManager::MakeOnDemand() {
+  // The making registers through this table's own calls, which come back here on this thread.
+  thread_local const TQRBPropertyManager* t_making = nullptr;
+  if (t_making == this) return;
+  struct TMaking {
+    const TQRBPropertyManager* outer = t_making;
+    explicit TMaking(const TQRBPropertyManager* table) { t_making = table; }
+    ~TMaking() { t_making = outer; }
+  } making(this);
+  // The locks a registration takes: a second thread that finds the table waiting waits here.
+  TLock lock(*this, true, LockSite(), true);
+  const TQRBClassDescriptions* waiting = onDemand_.load(std::memory_order_acquire);
+  if (!waiting) return;
+  struct TDone {
+    std::atomic<const TQRBClassDescriptions*>& slot;
+    ~TDone() { slot.store(nullptr, std::memory_order_release); }
+  } done{onDemand_};
+  TKeepFieldValues keep;
+  waiting->AddTo(*this, nullptr, PROP_GROUP_FIXED_NAME);
+}
+
 IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& description,
                                                const wchar_t* groupName) {
+  Made();
   std::uint16_t group = GroupNumberForAdd(groupName);
   if (group == PROP_GROUP_NONE) return nullptr;
   return CreateProperty(description, group, true);
@@ -534,6 +569,7 @@ IQRBProperty* TQRBPropertyManager::AddProperty(TQRBPropertyInfoTypesEx& descript
 
 IQRBProperty* TQRBPropertyManager::CreateProperty(TQRBPropertyInfoTypesEx& description,
                                                   std::uint16_t group, bool reuse) {
+  Made();
   if (reuse) {
     IQRBProperty* existing = GetProperty(description.GetName().c_str(), false);
     if (existing)
@@ -554,6 +590,7 @@ IQRBProperty* TQRBPropertyManager::CreateProperty(TQRBPropertyInfoTypesEx& descr
 }
 
 bool TQRBPropertyManager::InsertProperty(std::uint16_t group, IQRBProperty* property) {
+  Made();
   hash_ = 0;
   property->SetGroup(group);
   AddPropertyObject(property);
@@ -579,6 +616,7 @@ bool TQRBPropertyManager::RemovePropertyByName(const wchar_t* name) {
 }
 
 void TQRBPropertyManager::RemoveGroupProperties(const wchar_t* groupName) {
+  Made();
   if (!groupName) return;
   auto it = groups_->find(groupName);
   if (it == groups_->end()) return;
@@ -590,6 +628,7 @@ void TQRBPropertyManager::RemoveGroupProperties(const wchar_t* groupName) {
 }
 
 bool TQRBPropertyManager::RemoveGroup(const wchar_t* groupName) {
+  Made();
   if (!groupName || groups_->find(groupName) == groups_->end()) return false;
   RemoveGroupProperties(groupName);
   TQRBGroupTable rest(*groups_);
@@ -613,6 +652,7 @@ IQRBProperty* TQRBPropertyManager::TakeProperty(IQRBProperty* property, const wc
 // ---- groups ----------------------------------------------------------------------------------
 
 std::uint16_t TQRBPropertyManager::SetGroupNumber(const wchar_t* groupName, std::uint16_t number) {
+  Made();
   if (!groupName) return PROP_GROUP_NONE;
   auto it = groups_->find(groupName);
   if (it == groups_->end() || it->second != number)
@@ -621,12 +661,14 @@ std::uint16_t TQRBPropertyManager::SetGroupNumber(const wchar_t* groupName, std:
 }
 
 std::uint16_t TQRBPropertyManager::GetGroupNumber(const wchar_t* groupName) {
+  Made();
   if (!groupName) return PROP_GROUP_NONE;
   auto it = groups_->find(groupName);
   return it == groups_->end() ? PROP_GROUP_NONE : it->second;
 }
 
 std::uint32_t TQRBPropertyManager::CountProperties(const wchar_t* groupName) {
+  Made();
   if (!groupName) return static_cast<std::uint32_t>(table_.size());
   std::uint16_t group = GetGroupNumber(groupName);
   return static_cast<std::uint32_t>(std::count_if(
@@ -634,6 +676,7 @@ std::uint32_t TQRBPropertyManager::CountProperties(const wchar_t* groupName) {
 }
 
 std::uint32_t TQRBPropertyManager::CountGroupProperties(std::uint16_t group) {
+  Made();
   if (group == 0) return static_cast<std::uint32_t>(table_.size());
   return static_cast<std::uint32_t>(std::count_if(
       table_.begin(), table_.end(), [group](IQRBProperty* p) { return p->GetGroup() == group; }));
@@ -646,6 +689,7 @@ void TQRBPropertyManager::SortGroupCache() {
 
 IQRBProperty* TQRBPropertyManager::GetGroupPropertyByIndex(std::uint32_t index,
                                                            std::uint16_t group) {
+  Made();
   if (!groupCache_ || groupCache_->group != group) {
     delete groupCache_;
     groupCache_ = new GroupCache;
@@ -669,6 +713,7 @@ void TQRBPropertyManager::PropertyIndexChanged(IQRBProperty* property) {
 }
 
 void TQRBPropertyManager::ListGroupProperties(TObjectsList& list, const wchar_t* groupName) {
+  Made();
   std::uint16_t group = GetGroupNumber(groupName);
   for (IQRBProperty* property : table_) {
     if (property->GetGroup() != group) continue;
@@ -687,6 +732,7 @@ std::vector<IQRBProperty*> TQRBPropertyManager::TableCopy() {
 // A copy of many values edits them as one, under the object's locks; each value's undo record
 // and change handlers reach the object's outer objects, whose locks come first.
 std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
+  Made();
   Qrbutil_ns::TOuterLocks outer(EditObjectLock(), true, LockSite());
   TEditLock lock(*this, LockSite());
   const std::vector<IQRBProperty*> own = TableCopy();
@@ -701,6 +747,7 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
 
 bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names,
                                            bool notify, bool stop) {
+  Made();
   Qrbutil_ns::TOuterLocks outer(EditObjectLock(), true, LockSite());
   TEditLock lock(*this, LockSite());
   bool answer = true;
@@ -761,6 +808,8 @@ std::atomic<std::uint32_t> g_fieldStamps{0};
 }  // namespace
 
 void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t bytes) {
+  // A table not made yet caches nothing: when it is made, each field is read as it is then.
+  if (!MadeOnDemand()) return;
   TLock lock(*this, true, LockSite());
   if (!word || bytes == 0) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(word);
@@ -822,10 +871,15 @@ void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t by
 }
 
 void TQRBPropertyManager::UpgradeProperties(IDataUpgradeInfo* info) {
+  // A table not made yet whose types convert nothing has nothing to upgrade.
+  if (const TQRBClassDescriptions* waiting = onDemand_.load(std::memory_order_acquire))
+    if (!waiting->Upgrades()) return;
+  Made();
   for (IQRBProperty* property : table_) property->Upgrade(info);
 }
 
 std::uint32_t TQRBPropertyManager::GetHash(std::uint32_t flags) {
+  Made();
   if (hash_ == 0 && !table_.empty()) {
     std::string text;
     for (IQRBProperty* property : table_) {

@@ -127,8 +127,16 @@ class TQRBClassDescriptions {
 
   // Registers the class's properties with the object's table in their order (AddProperties).
   void AddTo(TQRBPropertyManager& table, void* object, const wchar_t* groupName) const;
+  // The same into the fixed group, made when the table is first used: until then the table
+  // holds no property and keeps only these descriptions. The object sets its fields' starting
+  // values itself; the table made later keeps what the fields hold then. Descriptions that an
+  // object makes for itself are registered at once.
+  void AddOnDemandTo(TQRBPropertyManager& table, void* object) const;
   // The names of the registered properties, in their order.
   const std::vector<const wchar_t*>& Names() const { return names_; }
+  // Whether a data upgrade has anything to do for these properties: one of their types converts
+  // old values.
+  bool Upgrades() const { return upgrades_; }
 
  private:
   std::vector<TQRBSharedDescription> shared_;
@@ -140,10 +148,13 @@ class TQRBClassDescriptions {
   bool usable_ = true;
   // No two names alike, checked once for the class rather than at every object's registration.
   bool namesDistinct_ = true;
+  bool upgrades_ = false;
 };
 class TQRBPropertyLayout;
 
 class TQRBPropertyManager : public IQRBPropertyManager {
+  friend class TQRBClassDescriptions;
+
  public:
   explicit TQRBPropertyManager(IBlockObject* owner);
   TQRBPropertyManager(const TQRBPropertyManager&) = delete;
@@ -249,8 +260,24 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   std::uint16_t GetOwnPropertyUInt16(const wchar_t* name, std::uint16_t fallback);
   std::uint32_t GetOwnPropertyUInt32(const wchar_t* name, std::uint32_t fallback);
 
-  std::uint32_t GetPropertyCount() const { return static_cast<std::uint32_t>(table_.size()); }
-  IQRBProperty* GetPropertyAt(std::uint32_t index) const { return table_[index]; }
+  std::uint32_t GetPropertyCount() const {
+    Made();
+    return static_cast<std::uint32_t>(table_.size());
+  }
+  IQRBProperty* GetPropertyAt(std::uint32_t index) const {
+    Made();
+    return table_[index];
+  }
+  // Makes the properties registered on demand, if they are not made yet.
+  void Made() const {
+    if (onDemand_.load(std::memory_order_acquire)) [[unlikely]]
+      const_cast<TQRBPropertyManager*>(this)->MakeOnDemand();
+  }
+  // Whether properties registered on demand still wait to be made.
+  bool MadeOnDemand() const { return onDemand_.load(std::memory_order_acquire) == nullptr; }
+  // Forgets the properties registered on demand and not made yet: an object that goes away
+  // has no use for them, and they could no longer reach its members.
+  void DropOnDemand() { onDemand_.store(nullptr, std::memory_order_release); }
   Qrbutil_ns::TQRBSyncObject& GetPropertyLock() { return lock_; }
   // The lock of the block object this manager is part of (null for none): edits take it before
   // the property lock, as a save does.
@@ -265,11 +292,16 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   class TLock {
    public:
     TLock(TQRBPropertyManager& manager, bool write, const char* site, bool edit = false)
-        : outer_(manager.PropertyOuterLock(), write, site),
+        : made_(manager),
+          outer_(manager.PropertyOuterLock(), write, site),
           object_(edit ? manager.EditObjectLock() : nullptr, write, site),
           own_(manager.lock_, write, site) {}
 
    private:
+    // A table made on demand is made before its locks are taken: the making takes them all.
+    struct TMade {
+      explicit TMade(TQRBPropertyManager& manager) { manager.Made(); }
+    } made_;
     Qrbutil_ns::TBAutoLock outer_;
     Qrbutil_ns::TBAutoLock object_;
     Qrbutil_ns::TBAutoLock own_;
@@ -299,6 +331,7 @@ class TQRBPropertyManager : public IQRBPropertyManager {
                        const std::vector<bool>* ownAt, std::uint32_t count,
                        const wchar_t* groupName, bool namesDistinct);
   void MakeByName();
+  void MakeOnDemand();
   std::uint16_t GroupNumberForAdd(const wchar_t* groupName);
   int SetTyped(const std::wstring& name, const TQRBPropertyData& data);
   void SortGroupCache();
@@ -314,6 +347,7 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // made when first asked, finds the names.
   const TQRBPropertyLayout* layout_;
   std::atomic<bool> byNameValid_{false};
+  bool fieldsByBlockValid_ = false;
   // Names are kept upper case; a name asked for is compared without an upper-case copy of it.
   struct TNameHash {
     using is_transparent = void;
@@ -328,7 +362,8 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // The bit-field properties by the 8-byte blocks their words touch, made when first needed
   // after the table changed: a store into a word refreshes only the fields that share it.
   std::unordered_multimap<std::uintptr_t, IQRBProperty*> fieldsByBlock_;
-  bool fieldsByBlockValid_ = false;
+  // The class's descriptions registered on demand and not made yet; null when none wait.
+  std::atomic<const TQRBClassDescriptions*> onDemand_{nullptr};
   IQRBPropertyManager* parent_ = nullptr;
   std::uint32_t hash_ = 0;
   // The stamp of the bit-field list that a thread made of this table for RefreshCachedValuesAt,

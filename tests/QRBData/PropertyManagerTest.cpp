@@ -693,3 +693,161 @@ TEST(PropertyManager, ARefreshByWordFindsTheFieldsOfTheTableAsItStandsNow) {
     EXPECT_EQ(c->Cached(n % 2 ? L"High" : L"Low"), n % 2 ? 0x07u : 0x08u) << n;
   }
 }
+
+namespace {
+
+// Objects whose class registers its properties on demand: two bit fields of a word, whose type
+// starts at 5, and a computed number.
+struct OnDemandModel : PropModel {
+  static const ttyp& StartsAtFive() {
+    static const ttyp type(VT_UI1, std::uint8_t{5}, std::uint8_t{0}, std::uint8_t{255});
+    return type;
+  }
+  static bool Doubled(void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+    out = TQRBPropertyData(static_cast<std::uint32_t>(static_cast<OnDemandModel*>(self)->word) * 2);
+    return true;
+  }
+  static std::vector<TQRBPropertyInfoTypesEx> Make(void* object) {
+    auto* self = static_cast<OnDemandModel*>(object);
+    std::vector<TQRBPropertyInfoTypesEx> made;
+    made.emplace_back(L"Low", StartsAtFive(), tstor(&self->word, 0, 8), taccReadWrite,
+                      &tpresPlain);
+    made.emplace_back(L"High", StartsAtFive(), tstor(&self->word, 8, 8), taccReadWrite,
+                      &tpresPlain);
+    made.emplace_back(L"Doubled", ttypUInt32, tstorNone,
+                      tacc(TQRBGetter{&OnDemandModel::Doubled, self}, TQRBVarParam(),
+                           TQRBSetter{}, TQRBVarParam()),
+                      &tpresPlain);
+    return made;
+  }
+  static const TQRBClassDescriptions& Table() {
+    static OnDemandModel first;
+    static const TQRBClassDescriptions table(&first, &first, &OnDemandModel::Make);
+    return table;
+  }
+  OnDemandModel() { word = 0; }
+  void Register() { Table().AddOnDemandTo(*this, this); }
+  std::uint16_t word = 0;
+};
+
+}  // namespace
+
+// A table registered on demand holds nothing until it is first used, whichever use that is; a
+// stream's refresh and an upgrade with nothing to convert leave it waiting. Made, it holds the
+// class's properties in their order, each field as its word holds it then (not its type's
+// start value), and the computed value reaches its own object.
+TEST(PropertyManagerShared, ATableOnDemandIsMadeAtItsFirstUseFromTheFieldsAsTheyAreThen) {
+  using TUse = void (*)(OnDemandModel&);
+  const std::pair<const char*, TUse> uses[] = {
+      {"count", [](OnDemandModel& m) { (void)m.GetPropertyCount(); }},
+      {"by name", [](OnDemandModel& m) { (void)m.GetProperty(L"HIGH", false); }},
+      {"has", [](OnDemandModel& m) { (void)m.HasProperty(L"nothing", false); }},
+      {"group count", [](OnDemandModel& m) { (void)m.CountProperties(nullptr); }},
+      {"group number", [](OnDemandModel& m) { (void)m.GetGroupNumber(PROP_GROUP_FIXED_NAME); }},
+      {"refresh all", [](OnDemandModel& m) { m.RefreshCachedValues(); }},
+      {"listing", [](OnDemandModel& m) {
+         TObjectsList list;
+         m.ListProperties(list, false, std::wstring());
+       }},
+      {"hash", [](OnDemandModel& m) { (void)m.GetHash(0); }},
+      {"added property", [](OnDemandModel& m) {
+         TQRBPropertyInfoTypesEx extra(L"Extra", &ttypUInt8, &tstorValue, &taccReadWrite,
+                                       &tpresPlain);
+         m.AddProperty(extra, PROP_GROUP_FIXED_NAME);
+       }},
+  };
+  for (const auto& [what, use] : uses) {
+    OnDemandModel model;
+    model.Register();
+    EXPECT_FALSE(model.MadeOnDemand()) << what;
+    model.word = 0x0304;
+    model.RefreshCachedValuesAt(&model.word, sizeof model.word);
+    TDataUpgradeInfo info(0, 1, 1);
+    model.UpgradeProperties(&info);
+    EXPECT_FALSE(model.MadeOnDemand()) << what;
+    use(model);
+    ASSERT_TRUE(model.MadeOnDemand()) << what;
+    ASSERT_GE(model.GetPropertyCount(), 3u) << what;
+    EXPECT_EQ(model.GetPropertyAt(0)->GetName(), L"LOW") << what;
+    EXPECT_EQ(model.GetPropertyAt(1)->GetName(), L"HIGH") << what;
+    EXPECT_EQ(model.GetPropertyAt(2)->GetName(), L"DOUBLED") << what;
+    EXPECT_EQ(model.word, 0x0304) << what;
+    EXPECT_EQ(model.GetPropertyUInt8(L"Low"), 4u) << what;
+    EXPECT_EQ(model.GetPropertyAt(1)->GetCachedValue().ToUInt32(), 3u) << what;
+    EXPECT_EQ(model.GetPropertyUInt32(L"Doubled"), 0x0608u) << what;
+    EXPECT_EQ(model.SetPropertyUInt8(L"High", 9), 1) << what;
+    EXPECT_EQ(model.word, 0x0904) << what;
+  }
+  // Registered at once, the same descriptions set each field to its type's start.
+  OnDemandModel eager;
+  eager.word = 0x0304;
+  OnDemandModel::Table().AddTo(eager, &eager, PROP_GROUP_FIXED_NAME);
+  EXPECT_EQ(eager.word, 0x0505);
+  // An object that goes away before its table was made makes none.
+  OnDemandModel dropped;
+  dropped.Register();
+  dropped.DropOnDemand();
+  EXPECT_EQ(dropped.GetPropertyCount(), 0u);
+}
+
+// Threads that first use one waiting table at the same moment find it made once.
+TEST(PropertyManagerShared, ThreadsFirstUsingOneTableAtOnceMakeItOnce) {
+  for (int round = 0; round < 20; ++round) {
+    OnDemandModel model;
+    model.Register();
+    model.word = 0x0102;
+    std::atomic<bool> go{false};
+    std::vector<std::uint32_t> counts(4, 0);
+    std::vector<std::uint32_t> lows(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        while (!go.load()) std::this_thread::yield();
+        if (t % 2 == 0) counts[t] = model.GetPropertyCount();
+        lows[t] = model.GetPropertyUInt8(L"Low");
+        if (t % 2 != 0) counts[t] = model.GetPropertyCount();
+      });
+    go = true;
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) {
+      EXPECT_EQ(counts[t], 3u);
+      EXPECT_EQ(lows[t], 2u);
+    }
+  }
+}
+
+// A class whose types convert old values upgrades a waiting table: it is made for the upgrade.
+TEST(PropertyManagerShared, AnUpgradeWithSomethingToConvertMakesTheWaitingTable) {
+  struct Recorder : TItemIDConverter {
+    Recorder() : TItemIDConverter(IDCONV_WORD) {}
+    void Upgrade(IDataUpgradeInfo*, IQRBProperty* property) override { seen.push_back(property); }
+    std::vector<IQRBProperty*> seen;
+  };
+  static Recorder converter;
+  static TQRBClassBroker broker;
+  static TBaseQRBDataTypeDef* def = [] {
+    broker.RegisterTypeDef(L"WORD_ON_DEMAND", new TQRBNativeTypeDef(VT_UI2, 0, 0xFFFF, &converter));
+    return broker.FindTypeDef(L"WORD_ON_DEMAND");
+  }();
+  struct Converted : PropModel {
+    static std::vector<TQRBPropertyInfoTypesEx> Make(void* object) {
+      std::vector<TQRBPropertyInfoTypesEx> made;
+      made.emplace_back(L"W", ttyp(def, nullptr, nullptr),
+                        tstor(&static_cast<Converted*>(object)->word, 0, 16), taccReadWrite,
+                        &tpresPlain);
+      return made;
+    }
+    std::uint16_t word = 0;
+  };
+  static Converted first;
+  static const TQRBClassDescriptions table(&first, &first, &Converted::Make);
+  ASSERT_TRUE(table.Upgrades());
+  Converted model;
+  table.AddOnDemandTo(model, &model);
+  ASSERT_FALSE(model.MadeOnDemand());
+  TDataUpgradeInfo info(0, 1, 1);
+  model.UpgradeProperties(&info);
+  EXPECT_TRUE(model.MadeOnDemand());
+  ASSERT_EQ(converter.seen.size(), 1u);
+  EXPECT_EQ(converter.seen[0], model.GetProperty(L"W", false));
+}

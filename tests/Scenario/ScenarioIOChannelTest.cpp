@@ -57,6 +57,19 @@ std::wstring ChannelRecord(IMPProject* project) {
   return text;
 }
 
+// The channels of the first device's units, in their order.
+std::vector<TIOChannel*> DeviceChannels(IMPProject* project) {
+  std::vector<TIOChannel*> found;
+  auto* device = dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0));
+  TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  for (std::uint32_t u = 0; units && u < units->Size(); ++u) {
+    auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(u));
+    for (std::uint32_t c = 0; TIOChannel* channel = ChannelOf(unit, c); ++c)
+      found.push_back(channel);
+  }
+  return found;
+}
+
 IBaseDevice* ChannelDevice(IMPProject* project) {
   return dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0));
 }
@@ -114,6 +127,18 @@ TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSave
     IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
+    // Nobody asked the opened channels for their properties: their tables wait. Made when first
+    // asked, each gives the values of the channel that was saved.
+    const std::vector<TIOChannel*> saved = DeviceChannels(project);
+    const std::vector<TIOChannel*> read = DeviceChannels(opened);
+    ASSERT_EQ(read.size(), saved.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_FALSE(read[i]->MadeOnDemand()) << "channel " << i;
+      EXPECT_EQ(Platform::ToUtf8(read[i]->GetValuesText()),
+                Platform::ToUtf8(saved[i]->GetValuesText()))
+          << "channel " << i;
+      EXPECT_TRUE(read[i]->MadeOnDemand()) << "channel " << i;
+    }
     EXPECT_EQ(Platform::ToUtf8(ChannelRecord(opened)), Platform::ToUtf8(record));
     EXPECT_EQ(ChannelIDList(opened), idList);
     IBaseDevice* device = ChannelDevice(opened);

@@ -66,6 +66,7 @@ TIOChannel::TIOChannel(IBlockObject* parent)
 }
 
 TIOChannel::~TIOChannel() {
+  DropOnDemand();
   while (GetPropertyCount() != 0) RemoveProperty(GetPropertyAt(0));
 }
 
@@ -126,7 +127,9 @@ void TIOChannel::RegisterProperties() {
         static_cast<TIOChannel*>(channel)->MakeDescriptions(made);
         return made;
       });
-  table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
+  // A project holds many channels, most of whose tables nobody asks for: each is made when it
+  // is first used, from the fields as they are then.
+  table.AddOnDemandTo(*this, this);
   data_ = 0;
   data2_ = 0;
   // Only the fields of the two words: a channel not yet given its range has no signal, so each
