@@ -32,7 +32,7 @@ std::wstring SourceTypeName(const std::type_info& type) {
 
 TBBaseContainer::TBBaseContainer(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,
                                  std::uint16_t options)
-    : IQRBClass(&ClassID_TBBaseContainer),
+    : IQRBClass(SharedClassInfoOf(&ClassID_TBBaseContainer)),
       TBlockObject(parent, id, false, options),
       ElemName(elemName) {}
 

@@ -1,5 +1,9 @@
 #include "QRBData/QrbClassBroker.h"
 
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectRegistry.h"
@@ -85,16 +89,66 @@ IQRBClass* IQRBClass::Clone(std::uint32_t) { return Clone(); }
 bool IQRBClass::IsValueType() { return false; }
 
 void IQRBClass::SetClassInfo(const TQRBClassID* classID) {
-  classInfo_->SetClassID(classID ? classID : &EmptyClassID);
+  if (!classID) classID = &EmptyClassID;
+  if (classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
+    if (classInfo_->GetClassID() == classID) return;
+    if (classInfo_->GetParamCount() == 0) {
+      classInfo_ = SharedClassInfoOf(classID);
+      return;
+    }
+    classInfo_ = new TQRBClassInfo(*classInfo_);
+    classInfo_->SetFlag(TQRBClassInfo::FLAG_OWNED, true);
+  }
+  classInfo_->SetClassID(classID);
 }
 
 void IQRBClass::SetClassInfo(const TQRBClassID* classID, const TQRBVarParam& params) {
+  if (classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
+    classInfo_ = new TQRBClassInfo(classID ? classID : &EmptyClassID, params,
+                                   TQRBClassInfo::FLAG_OWNED);
+    return;
+  }
   SetClassInfo(classID);
   classInfo_->SetParams(params);
 }
 
 void IQRBClass::AssignClassInfo(const IQRBClass& other) {
-  if (classInfo_ != other.classInfo_) *classInfo_ = *other.classInfo_;
+  if (classInfo_ == other.classInfo_) return;
+  if (classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
+    if (other.classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
+      classInfo_ = other.classInfo_;
+      return;
+    }
+    classInfo_ = new TQRBClassInfo(*other.classInfo_);
+    classInfo_->SetFlag(TQRBClassInfo::FLAG_OWNED, true);
+    return;
+  }
+  *classInfo_ = *other.classInfo_;
+}
+
+TQRBClassInfo* SharedClassInfoOf(const TQRBClassID* classID) {
+  if (!classID) classID = &EmptyClassID;
+  // Asked at every construction of the objects that use it: a thread answers the IDs it asked
+  // for lately without the lock.
+  struct TSlot {
+    const TQRBClassID* id;
+    TQRBClassInfo* info;
+  };
+  static constinit thread_local TSlot t_recent[16] = {};
+  TSlot& slot = t_recent[(reinterpret_cast<std::uintptr_t>(classID) >> 3) & 15];
+  if (slot.id == classID) return slot.info;
+  static std::mutex lock;
+  // Never freed: objects may hold an info until the process ends.
+  static auto* infos = new std::unordered_map<const TQRBClassID*, TQRBClassInfo*>();
+  TQRBClassInfo* info = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    TQRBClassInfo*& held = (*infos)[classID];
+    if (!held) held = new TQRBClassInfo(classID, TQRBClassInfo::FLAG_SHARED);
+    info = held;
+  }
+  slot = {classID, info};
+  return info;
 }
 
 // ---- TQRBClassBroker ----

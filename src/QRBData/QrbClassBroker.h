@@ -84,6 +84,10 @@ class TQRBClassInfo : public TQRBVarParam {
   std::uint8_t flags_;
 };
 
+// The one shared info of a class ID, made when first asked for and kept for the process: an
+// object whose info holds nothing but its class ID needs none of its own.
+TQRBClassInfo* SharedClassInfoOf(const TQRBClassID* classID);
+
 // The class part of a registrable object.
 class IQRBClass {
  public:
@@ -103,8 +107,11 @@ class IQRBClass {
   // data) where the class knows one; classes without options answer Clone().
   virtual IQRBClass* Clone(std::uint32_t options);
 
+  // A shared info is left as it is: the object takes the shared info of the class ID, or a copy
+  // of its own where the shared one holds parameters.
   void SetClassInfo(const TQRBClassID* classID);
-  // The held info takes the class ID and the parameters; its flags stay.
+  // The held info takes the class ID and the parameters; its flags stay. A shared info is left
+  // as it is, for one of the object's own.
   void SetClassInfo(const TQRBClassID* classID, const TQRBVarParam& params);
   void AssignClassInfo(const IQRBClass& other);
 

@@ -144,11 +144,12 @@ TBVarString2::TBVarString2(IBlockObject* owner, TQRBClassInfo* info)
   LimitInitialText();
 }
 
-TBVarString2::TBVarString2(IBlockObject* owner) : IQRBClass(&ClassID_TBVarString2), owner_(owner) {}
+TBVarString2::TBVarString2(IBlockObject* owner)
+    : IQRBClass(SharedClassInfoOf(&ClassID_TBVarString2)), owner_(owner) {}
 
 TBVarString2::TBVarString2(IBlockObject* owner, std::uint16_t maxLength, const std::wstring& text,
                            std::uint16_t options, const TCharFilter* filter)
-    : IQRBClass(&ClassID_TBVarString2),
+    : IQRBClass(SharedClassInfoOf(&ClassID_TBVarString2)),
       filter_(filter),
       maxLength_(maxLength),
       options_(options),

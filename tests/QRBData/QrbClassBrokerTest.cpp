@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Platform/Guid.h"
 #include "QRBData/EditObject.h"
@@ -313,3 +315,71 @@ TEST(ClassBrokerLifetime, TheAccessorStartsTheFrameworkAndDeinitFreesTheBroker) 
 }
 
 }  // namespace
+
+// Objects that take the shared info of their class ID hold one info between them; a change of
+// one object's class or parameters leaves the shared info and the other objects as they are.
+TEST(ClassPart, ASharedInfoOfAClassIDIsLeftAsItIsByEveryChange) {
+  TQRBClassInfo* widget = SharedClassInfoOf(&kWidgetID);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(SharedClassInfoOf(&kWidgetID), widget);
+  EXPECT_NE(SharedClassInfoOf(&kGadgetID), widget);
+  EXPECT_EQ(SharedClassInfoOf(nullptr), SharedClassInfoOf(&EmptyClassID));
+  EXPECT_TRUE(widget->IsFlagSet(TQRBClassInfo::FLAG_SHARED));
+  EXPECT_EQ(widget->GetParamCount(), 0);
+
+  IQRBClass a(SharedClassInfoOf(&kWidgetID));
+  IQRBClass b(SharedClassInfoOf(&kWidgetID));
+  IQRBClass c(SharedClassInfoOf(&kWidgetID));
+  EXPECT_EQ(a.GetClassInfo(), widget);
+  // Another class ID: the shared info of that ID.
+  a.SetClassInfo(&kGadgetID);
+  EXPECT_EQ(a.GetClassInfo(), SharedClassInfoOf(&kGadgetID));
+  // Parameters: an info of the object's own, freed with it.
+  b.SetClassInfo(&kGadgetID, TQRBVarParam(TQRBPropertyData(std::int32_t{7})));
+  EXPECT_TRUE(b.GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_OWNED));
+  EXPECT_EQ(b.GetClassInfo()->GetParam(0).ToInt32(), 7);
+  // Assigned a shared info: that one; assigned an owned one: a copy of its own, which takes
+  // what it is assigned later.
+  c.AssignClassInfo(a);
+  EXPECT_EQ(c.GetClassInfo(), SharedClassInfoOf(&kGadgetID));
+  c.AssignClassInfo(b);
+  EXPECT_NE(c.GetClassInfo(), b.GetClassInfo());
+  EXPECT_EQ(c.GetClassInfo()->GetParam(0).ToInt32(), 7);
+  c.AssignClassInfo(a);
+  EXPECT_TRUE(c.GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_OWNED));
+  EXPECT_EQ(c.GetClassInfo()->GetParamCount(), 0);
+  EXPECT_EQ(*widget->GetClassID(), kWidgetID);
+  EXPECT_EQ(widget->GetParamCount(), 0);
+  EXPECT_EQ(*SharedClassInfoOf(&kGadgetID)->GetClassID(), kGadgetID);
+  EXPECT_EQ(SharedClassInfoOf(&kGadgetID)->GetParamCount(), 0);
+
+  // A shared info with parameters is copied, not changed.
+  TQRBClassInfo typeInfo(&kWidgetID, TQRBVarParam(TQRBPropertyData(std::int32_t{3})),
+                         TQRBClassInfo::FLAG_SHARED);
+  IQRBClass d(&typeInfo);
+  d.SetClassInfo(&kGadgetID);
+  EXPECT_NE(d.GetClassInfo(), &typeInfo);
+  EXPECT_EQ(*d.GetClassInfo()->GetClassID(), kGadgetID);
+  EXPECT_EQ(d.GetClassInfo()->GetParam(0).ToInt32(), 3);
+  EXPECT_EQ(*typeInfo.GetClassID(), kWidgetID);
+}
+
+// Threads asking for the shared infos of many IDs at once get one info per ID.
+TEST(ClassPart, ThreadsGetOneSharedInfoPerClassID) {
+  static TQRBClassID ids[40];
+  for (std::uint32_t i = 0; i < std::size(ids); ++i)
+    ids[i] = MakeClassID(0x5A000000 + i, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10});
+  std::vector<std::vector<TQRBClassInfo*>> seen(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&seen, t] {
+      for (int round = 0; round < 50; ++round)
+        for (const TQRBClassID& id : ids) seen[t].push_back(SharedClassInfoOf(&id));
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t t = 0; t < seen.size(); ++t)
+    for (std::size_t i = 0; i < seen[t].size(); ++i) {
+      EXPECT_EQ(seen[t][i], seen[0][i % std::size(ids)]);
+      EXPECT_EQ(seen[t][i]->GetClassID(), &ids[i % std::size(ids)]);
+    }
+}

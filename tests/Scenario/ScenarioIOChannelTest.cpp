@@ -134,6 +134,9 @@ TEST(ScenarioIOChannel, ChannelsOfARealUnitKeepTheirLabelsAndSettingsThroughSave
     ASSERT_EQ(read.size(), saved.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
       EXPECT_FALSE(read[i]->MadeOnDemand()) << "channel " << i;
+      // The channels hold one class description between them.
+      EXPECT_EQ(read[i]->GetClassInfo(), read[0]->GetClassInfo()) << "channel " << i;
+      EXPECT_TRUE(*read[i]->GetClassInfo()->GetClassID() == CLSID_TIOChannel) << "channel " << i;
       EXPECT_EQ(Platform::ToUtf8(read[i]->GetValuesText()),
                 Platform::ToUtf8(saved[i]->GetValuesText()))
           << "channel " << i;

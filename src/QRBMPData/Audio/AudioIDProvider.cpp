@@ -88,7 +88,7 @@ std::wstring GetAudioProviderTypeName(std::uint32_t type) {
 
 TAudioIDProvider::TAudioIDProvider(IBlockObject* parent, const TAudioIDCreationInfo* info,
                                    std::uint32_t blockID)
-    : IQRBClass(&CLSID_TAudioIDProvider), TBlockObject(parent, blockID, false, 0) {
+    : IQRBClass(SharedClassInfoOf(&CLSID_TAudioIDProvider)), TBlockObject(parent, blockID, false, 0) {
   device_ = DeviceAbove(parent);
   deviceBlock_ = BlockOf(device_);
   ++liveProviders;

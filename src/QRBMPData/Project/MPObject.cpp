@@ -147,7 +147,7 @@ void StreamJSONBlockNumber(Bo_ns::TBlockFilter* filter, Bo_ns::IBlockObject* obj
 
 TMPObject::TMPObject(IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
                      std::uint16_t options)
-    : IQRBClass(&EmptyClassID),
+    : IQRBClass(SharedClassInfoOf(&EmptyClassID)),
       TBlockObject(parent, id, flag != 0, options),
       TQRBPropertyManager(static_cast<IBlockObject*>(this)),
       label_(static_cast<IBlockObject*>(this), MPO_LABEL_LENGTH, L"", MPO_LABEL_OPTIONS, nullptr) {

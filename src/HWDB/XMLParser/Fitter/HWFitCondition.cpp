@@ -8,14 +8,14 @@
 namespace Hwinfo_ns {
 
 THWFitCondition::THWFitCondition(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  GetClassInfo()->SetClassID(&ClassID_THWFitCondition);
+  SetClassInfo(&ClassID_THWFitCondition);
 }
 
 THWFitCondition::THWFitCondition(Bo_ns::IBlockObject* parent, std::uint32_t id,
                                  const TConstValue& value, const std::wstring& text,
                                  IHWInfo* source)
     : THWInfo(parent, id), value_(value), text_(text), source_(source) {
-  GetClassInfo()->SetClassID(&ClassID_THWFitCondition);
+  SetClassInfo(&ClassID_THWFitCondition);
 }
 
 std::wstring THWFitCondition::GetClassName() {

@@ -40,7 +40,7 @@ THWFitConnect::THWFitConnect(Bo_ns::IBlockObject* parent)
       THWInfoFitObj(this),
       capacityConditions_(&ClassID_THWFitCondition, this, 1, L"Vector"),
       transported_(&ClassID_THWFitCondition, this, 2, L"Vector") {
-  GetClassInfo()->SetClassID(&ClassID_THWFitConnect);
+  SetClassInfo(&ClassID_THWFitConnect);
 }
 
 THWFitConnect::~THWFitConnect() = default;

@@ -69,7 +69,7 @@ THWFitPart::THWFitPart(Bo_ns::IBlockObject* parent)
     : THWInfo(parent, 0),
       THWInfoFitObj(this),
       conditions_(&ClassID_THWFitCondition, this, 1, L"HWFitCondition") {
-  GetClassInfo()->SetClassID(&ClassID_THWFitPart);
+  SetClassInfo(&ClassID_THWFitPart);
   Bo_ns::TQRBPropertyInfoTypesEx distance(L"CORE_DISTANCE", &Bo_ns::ttypInt32, &Bo_ns::tstorValue,
                                            &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
   AddProperties(&distance, 1, Bo_ns::PROP_GROUP_FIXED_NAME);

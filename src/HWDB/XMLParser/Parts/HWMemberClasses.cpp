@@ -26,7 +26,7 @@ namespace {
 template <class T, const Bo_ns::TQRBClassID* ID>
 Bo_ns::IQRBClass* CreateMember(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
   T* object = new T(parent);
-  object->GetClassInfo()->SetClassID(ID);
+  static_cast<Bo_ns::IQRBClass*>(object)->SetClassInfo(ID);
   return object;
 }
 

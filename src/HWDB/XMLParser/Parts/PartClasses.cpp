@@ -16,7 +16,7 @@ namespace {
 template <class T, const Bo_ns::TQRBClassID* ID>
 Bo_ns::IQRBClass* CreatePartMember(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
   T* object = new T(parent);
-  object->GetClassInfo()->SetClassID(ID);
+  static_cast<Bo_ns::IQRBClass*>(object)->SetClassInfo(ID);
   return object;
 }
 

@@ -33,7 +33,7 @@ Bo_ns::IQRBClass* Create(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
   T* object;
   if constexpr (std::is_same_v<T, THWInfoRoot>) object = new T(parent, nullptr);
   else object = new T(parent);
-  object->GetClassInfo()->SetClassID(ID);
+  static_cast<Bo_ns::IQRBClass*>(object)->SetClassInfo(ID);
   return object;
 }
 

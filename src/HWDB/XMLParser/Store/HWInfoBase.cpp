@@ -34,7 +34,7 @@ std::atomic<std::uint32_t> liveCount{0};
 }
 
 THWInfo::THWInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
-    : Bo_ns::IQRBClass(&Bo_ns::EmptyClassID),
+    : Bo_ns::IQRBClass(Bo_ns::SharedClassInfoOf(&Bo_ns::EmptyClassID)),
       Bo_ns::TBlockObject(parent, id, false, 0),
       Bo_ns::TQRBPropertyManager(parent) {
   ++liveCount;
