@@ -293,7 +293,8 @@ void TIOUnit::RegisterProperties() {
   pFader_ = PFADER_NEW;
   componentID_ = packageID_ = childId_ = defaultUnitId_ = 0;
   keyCarrierMode_ = 0;
-  RefreshCachedValues();
+  // The cached values are refreshed once the unit has its key carrier (InitKeyCarrier), which
+  // the constructor makes next: nothing they show changes between the two.
 }
 
 // ---- locks
