@@ -25,11 +25,7 @@ namespace {
 
 // One class info for every ID: a list of thousands of IDs holds no copy of it.
 Bo_ns::TQRBClassInfo* SharedIDClassInfo() {
-  static Bo_ns::TQRBClassInfo* const info = [] {
-    auto* shared = new Bo_ns::TQRBClassInfo(&CLSID_TDSPPluginID, Bo_ns::TQRBClassInfo::FLAG_SHARED);
-    return shared;
-  }();
-  return info;
+  return Bo_ns::SharedClassInfoOf(&CLSID_TDSPPluginID);
 }
 
 std::uint8_t ByteOf(Bo_ns::IBlockValue* other) {

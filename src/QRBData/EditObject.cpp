@@ -14,8 +14,7 @@ std::wstring TQRBEditObjectIBBC::GetName() {
 }
 
 TQRBClassInfo* TQRBEditObjectDummy::SharedClassInfo() {
-  static auto* info = new TQRBClassInfo(&ClassID_TQRBEditObjectDummy, TQRBClassInfo::FLAG_SHARED);
-  return info;
+  return SharedClassInfoOf(&ClassID_TQRBEditObjectDummy);
 }
 
 TQRBEditObjectDummy::TQRBEditObjectDummy() : IQRBClass(SharedClassInfo()) {}

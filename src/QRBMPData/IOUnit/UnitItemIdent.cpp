@@ -49,8 +49,7 @@ std::uint32_t TBUnitItemIdent::TIdent::SecondWord() const {
 }
 
 TQRBClassInfo* TBUnitItemIdent::SharedClassInfo() {
-  static auto* info = new TQRBClassInfo(&CLSID_TBUnitItemIdent, TQRBClassInfo::FLAG_SHARED);
-  return info;
+  return SharedClassInfoOf(&CLSID_TBUnitItemIdent);
 }
 
 TBUnitItemIdent::TBUnitItemIdent()

@@ -79,9 +79,7 @@ void FillControlTypes(TQRBPropertyInfoTypes& map, Bo_ns::TBVarString2* sharedStr
 // ---- TEcListObject ----
 
 Bo_ns::TQRBClassInfo* TEcListObject::SharedClassInfo() {
-  static auto* info =
-      new Bo_ns::TQRBClassInfo(&ClassID_TEcListObject, Bo_ns::TQRBClassInfo::FLAG_SHARED);
-  return info;
+  return Bo_ns::SharedClassInfoOf(&ClassID_TEcListObject);
 }
 
 TEcListObject::TEcListObject(const Bo_ns::TListObject& entry)
