@@ -85,6 +85,17 @@ class MemoryStream final : public Stream {
     return true;
   }
 
+  // TryAppend of a count the caller's compiler knows: a field's few bytes go in without a
+  // library call.
+  template <std::size_t kCount>
+  [[gnu::always_inline]] bool TryAppendFew(const std::uint8_t* bytes) {
+    if (pos_ != static_cast<std::int64_t>(data_.size()) || data_.capacity() - data_.size() < kCount)
+      return false;
+    for (std::size_t i = 0; i < kCount; ++i) data_.push_back(bytes[i]);
+    pos_ += static_cast<std::int64_t>(kCount);
+    return true;
+  }
+
   // Makes room for size bytes in all without changing the content, so that appending up to
   // there (TryAppend) grows nothing.
   void Reserve(std::int64_t size);

@@ -441,19 +441,41 @@ T LoadBE(const std::uint8_t* field) {
   }
 }
 
+// The value's bytes big-endian, as the field holds them.
+template <typename T>
+void StoreBE(T value, std::uint8_t* field) {
+  if constexpr (sizeof(T) == 1) {
+    std::memcpy(field, &value, 1);
+  } else {
+    using U = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+    U bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if constexpr (sizeof(T) == 2) bits = __builtin_bswap16(bits);
+    else if constexpr (sizeof(T) == 4) bits = __builtin_bswap32(bits);
+    else bits = __builtin_bswap64(bits);
+    std::memcpy(field, &bits, sizeof bits);
+  }
+}
+
 }  // namespace
 
-// A read that cannot fail takes the field in place; anything else goes the bounded way, which
-// also names the value in a message.
-#define QRB_BINARY_RAW(Op, Type)                                     \
-  std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) { \
-    if (!IsWriting()) {                                              \
-      if (const std::uint8_t* field = FieldInPlace(sizeof(Type))) {  \
-        *value = LoadBE<Type>(field);                                \
-        return Status();                                             \
-      }                                                              \
-    }                                                                \
-    return RawValue(name, value, sizeof(Type));                      \
+// A read that cannot fail takes the field in place, a write into memory with room appends it;
+// anything else goes the bounded way, which also names the value in a message.
+#define QRB_BINARY_RAW(Op, Type)                                                  \
+  std::int16_t TBinaryFilter::Op(const wchar_t* name, Type* value) {              \
+    if (!IsWriting()) {                                                           \
+      if (const std::uint8_t* field = FieldInPlace(sizeof(Type))) {               \
+        *value = LoadBE<Type>(field);                                             \
+        return Status();                                                          \
+      }                                                                           \
+    } else if (Platform::MemoryStream* memory = memory_;                          \
+               memory && Status() < BF_FIRST_ERROR) {                             \
+      std::uint8_t bytes[sizeof(Type)];                                           \
+      StoreBE<Type>(*value, bytes);                                               \
+      if (memory->TryAppendFew<sizeof(Type)>(bytes)) return Status();             \
+    }                                                                             \
+    return RawValue(name, value, sizeof(Type));                                   \
   }
 
 QRB_BINARY_RAW(DoIOUInt8, std::uint8_t)

@@ -1,5 +1,6 @@
 #include "QRBData/QrbClassBroker.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -153,10 +154,35 @@ TQRBClassInfo* SharedClassInfoOf(const TQRBClassID* classID) {
 
 // ---- TQRBClassBroker ----
 
+namespace {
+
+// Counts every change of a broker's register, a broker's making and its going: a registration
+// kept on a thread stands only while the count is what it was when it was found.
+std::atomic<std::uint64_t> registerChanges{1};
+
+struct TKeptRegistration {
+  std::uint64_t changes = 0;
+  const TQRBClassBroker* broker = nullptr;
+  const TQRBClassID* classID = nullptr;
+  const TQRBClassRegister* entry = nullptr;
+};
+
+// A make of objects asks for a few classes again and again; the IDs are static objects.
+thread_local TKeptRegistration keptRegistrations[16];
+
+TKeptRegistration& KeptSlot(const TQRBClassID* classID) {
+  return keptRegistrations[(reinterpret_cast<std::uintptr_t>(classID) >> 4) & 15u];
+}
+
+}  // namespace
+
 TQRBClassBroker::TQRBClassBroker()
-    : impl_(new TQRBClassBrokerImpl), lock_(new Qrbutil_ns::TQRBSyncObject) {}
+    : impl_(new TQRBClassBrokerImpl), lock_(new Qrbutil_ns::TQRBSyncObject) {
+  registerChanges.fetch_add(1);
+}
 
 TQRBClassBroker::~TQRBClassBroker() {
+  registerChanges.fetch_add(1);
   for (auto& entry : impl_->dataDefs) delete entry.second;
   impl_->dataDefs.clear();
   delete impl_;
@@ -177,15 +203,26 @@ void TQRBClassBroker::Register(const TQRBClassID* classID, TQRBCreateFunction cr
     throw ClassBrokerError(
         Platform::FormatW(L"\n\nQRBClass '%S' provides no Create() function!\n\n", name));
   impl_->classes[classID] = TQRBClassRegister{create, typeDef, className};
+  registerChanges.fetch_add(1);
+}
+
+const TQRBClassRegister* TQRBClassBroker::FindRegistration(const TQRBClassID* classID) const {
+  const std::uint64_t changes = registerChanges.load(std::memory_order_acquire);
+  TKeptRegistration& kept = KeptSlot(classID);
+  if (kept.changes == changes && kept.classID == classID && kept.broker == this) return kept.entry;
+  auto it = impl_->classes.find(classID);
+  if (it == impl_->classes.end()) return nullptr;
+  kept = {changes, this, classID, &it->second};
+  return &it->second;
 }
 
 const TQRBClassRegister& TQRBClassBroker::Registration(const TQRBClassID* classID) const {
   const TQRBClassID& id = classID ? *classID : EmptyClassID;
-  auto it = impl_->classes.find(&id);
-  if (it == impl_->classes.end())
+  const TQRBClassRegister* entry = FindRegistration(&id);
+  if (!entry)
     throw ClassBrokerError(Platform::FormatW(L"\n\nQRBClass type '%s' was never registered!\n\n",
                                              id.ToString().c_str()));
-  return it->second;
+  return *entry;
 }
 
 IQRBClass* TQRBClassBroker::Create(const TQRBClassID* classID, IBlockObject* parent,
@@ -205,11 +242,13 @@ bool TQRBClassBroker::InitTypeDef(TBaseQRBDataTypeDef* typeDef, IBlockObject* ow
 
 bool TQRBClassBroker::Unregister(const TQRBClassID* classID) {
   if (!classID) return false;
-  return impl_->classes.erase(classID) != 0;
+  const bool erased = impl_->classes.erase(classID) != 0;
+  registerChanges.fetch_add(1);
+  return erased;
 }
 
 bool TQRBClassBroker::IsRegistered(const TQRBClassID* classID) const {
-  return classID && impl_->classes.count(classID) != 0;
+  return classID && FindRegistration(classID) != nullptr;
 }
 
 void TQRBClassBroker::RegisterTypeDef(const std::wstring& typeName, TBaseQRBDataTypeDef* typeDef) {

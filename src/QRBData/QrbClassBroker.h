@@ -223,6 +223,9 @@ class TQRBClassBroker {
 
  private:
   const TQRBClassRegister& Registration(const TQRBClassID* classID) const;
+  // The registration of the ID, null when it has none; the last ones found on the thread are
+  // kept, while no register changes.
+  const TQRBClassRegister* FindRegistration(const TQRBClassID* classID) const;
 
   TQRBClassBrokerImpl* impl_;
   Qrbutil_ns::TQRBSyncObject* lock_;

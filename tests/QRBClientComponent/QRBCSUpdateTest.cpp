@@ -392,11 +392,14 @@ TEST_F(ServerUpdateTest, FailuresEndInState8WithTheirMessages) {
     EXPECT_TRUE(Contains(lines, L"QRBCC: CheckAndEnsure server version done, ret(False) state(QRBCS program init failed)"));
     std::wstring text;
     EXPECT_FALSE(client->GetServerLocation(text));
-    // The temporary folder is never a place for the server.
+    // The temporary folder is never a place for the server; a line may name it only as part of
+    // the program's own folder, which a build inside the temporary folder has there.
     const std::wstring temporary = Platform::FromUtf8(fs::temp_directory_path().string());
+    const std::wstring programFolder = Platform::FromUtf8(ProgramFolder().string());
     for (const std::wstring& line : lines)
-      if (line.find(L"Trying to") != std::wstring::npos) {
-        EXPECT_EQ(line.find(temporary), std::wstring::npos) << Platform::ToUtf8(line);
+      if (line.find(L"Trying to") != std::wstring::npos &&
+          line.find(temporary) != std::wstring::npos) {
+        EXPECT_NE(line.find(programFolder), std::wstring::npos) << Platform::ToUtf8(line);
       }
     if (c.registered) {
       // The program's folder is the next place.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
@@ -237,13 +238,17 @@ class THWInfoDBImpl : public THWInfo,
   // Reads the database stream; false with the filter's messages in errors.
   bool ReadDatabase(Platform::Stream& stream, const wchar_t* progressText, std::wstring& errors);
   THWStringList* FindStringList(const std::wstring& language);
+  // The list of the current language, the default one chosen on first use.
+  THWStringList* CurrentList();
   void SetDataSource(std::uint32_t source);
   // Gives the content a new stamp: after every change of the data sets or the active one.
   void TouchContent();
 
   Qrbinfo_ns::TOPMRunable progress_;
   // Hashed: every name the database hashes passes here, so that a look-up costs the same in a
-  // database of many names as in a small one.
+  // database of many names as in a small one. Any thread that asks for a constant hashes names,
+  // and a name not seen before is entered: the two maps change under hashLock_.
+  mutable std::shared_mutex hashLock_;
   std::unordered_map<std::uint32_t, std::wstring> idToName_;
   std::unordered_map<std::wstring, std::uint32_t> nameToID_;
   bool reimporting_ = false;
@@ -261,7 +266,8 @@ class THWInfoDBImpl : public THWInfo,
   std::uint32_t FActiveRoot = 0;
   std::atomic<std::uint64_t> contentStamp_{0};
   std::unique_ptr<Bo_ns::TItemRegister> itemRegister_;
-  THWStringList* currentList_ = nullptr;
+  // Chosen on the first text asked for, which any thread may be.
+  std::atomic<THWStringList*> currentList_{nullptr};
 };
 
 }  // namespace Hwinfo_ns

@@ -17,22 +17,31 @@ namespace Hwinfo_ns {
 
 std::uint32_t THWInfoDBImpl::GetStringHash(const std::wstring& name) {
   const std::wstring key = HWNameKey(name);
-  auto it = nameToID_.find(key);
-  if (it != nameToID_.end()) return it->second;
+  {
+    std::shared_lock<std::shared_mutex> reading(hashLock_);
+    auto it = nameToID_.find(key);
+    if (it != nameToID_.end()) return it->second;
+  }
   const std::uint32_t id = HWTextCRC(key);
-  nameToID_[key] = id;
-  idToName_[id] = key;
-  return id;
+  std::unique_lock<std::shared_mutex> writing(hashLock_);
+  // Another thread may have entered the name since: its entry stands.
+  const auto [it, added] = nameToID_.try_emplace(key, id);
+  if (added) idToName_[id] = key;
+  return it->second;
 }
 
 std::wstring THWInfoDBImpl::GetHashString(std::uint32_t id) {
-  auto it = idToName_.find(id);
-  if (it != idToName_.end()) return it->second;
+  {
+    std::shared_lock<std::shared_mutex> reading(hashLock_);
+    auto it = idToName_.find(id);
+    if (it != idToName_.end()) return it->second;
+  }
   return Platform::FormatW(L"Unknown String Hash: %08X", id);
 }
 
 void THWInfoDBImpl::SetStringHash(std::uint32_t id, const std::wstring& name) {
   const std::wstring key = HWNameKey(name);
+  std::unique_lock<std::shared_mutex> writing(hashLock_);
   nameToID_[key] = id;
   idToName_[id] = key;
 }
@@ -48,33 +57,37 @@ THWStringList* THWInfoDBImpl::FindStringList(const std::wstring& language) {
 }
 
 bool THWInfoDBImpl::SwitchLanguage(const std::wstring& language) {
-  currentList_ = FindStringList(language);
+  THWStringList* list = FindStringList(language);
   bool result = true;
-  if (!currentList_ && stringLists_.Size() != 0) {
-    currentList_ = dynamic_cast<THWStringList*>(stringLists_.GetInfoAt(0));
+  if (!list && stringLists_.Size() != 0) {
+    list = dynamic_cast<THWStringList*>(stringLists_.GetInfoAt(0));
     result = false;
   }
-  const std::wstring current =
-      currentList_ ? currentList_->LangString.GetText() : L"(NULL - no table)";
+  currentList_.store(list);
+  const std::wstring current = list ? list->LangString.GetText() : L"(NULL - no table)";
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       0x2004, L"HWDB Switching Language to '%s', Result: '%s' Success(%d)",
       language.empty() ? L"(Default)" : language.c_str(), current.c_str(), result ? 1 : 0);
   return result;
 }
 
+THWStringList* THWInfoDBImpl::CurrentList() {
+  if (!currentList_.load()) SwitchLanguage(L"");
+  return currentList_.load();
+}
+
 std::wstring THWInfoDBImpl::GetText(const std::wstring& key) {
-  if (!currentList_) SwitchLanguage(L"");
-  return currentList_ ? currentList_->GetText(key) : key;
+  THWStringList* list = CurrentList();
+  return list ? list->GetText(key) : key;
 }
 
 bool THWInfoDBImpl::HasText(std::uint32_t id) {
-  if (!currentList_) SwitchLanguage(L"");
-  return currentList_ && currentList_->HasString(id);
+  THWStringList* list = CurrentList();
+  return list && list->HasString(id);
 }
 
 std::wstring THWInfoDBImpl::GetTextByID(std::uint32_t id) {
-  if (!currentList_) SwitchLanguage(L"");
-  if (currentList_) return currentList_->GetTextByID(id);
+  if (THWStringList* list = CurrentList()) return list->GetTextByID(id);
   const std::wstring name = GetHashString(id);
   return name;
 }

@@ -1,6 +1,11 @@
 // Name IDs, the database's name memory, the language string lists and define look-ups by name.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "Platform/Text.h"
 #include "QRBUtil/Crc32.h"
@@ -61,6 +66,31 @@ TEST(NameID, LanguagesAndTexts) {
   EXPECT_EQ(db->GetTextByID(HWNameID(L"Unlisted")), L"UNLISTED");
   EXPECT_EQ(db->TranslateText(L"Input 12", L"12"), L"Eingang *");
   EXPECT_EQ(db->TranslateText(L"Output 12", L"12"), L"Output 12");
+}
+
+// Constants are asked for on any thread: names new to the database are entered while others
+// are looked up, and the first text asked for chooses the language list.
+TEST(NameID, ManyThreadsHashAndReadNamesAtOnce) {
+  ScopedHWDB db;
+  auto* list = dynamic_cast<THWStringList*>(db->GetStringLists().InsertNewInfo(-1));
+  list->SetID(1, 0);
+  list->SetString(L"FADER", L"Fader text");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&db, &wrong, t] {
+      for (int i = 0; i < 300; ++i) {
+        // Half the names are shared by all threads, half are each thread's own.
+        const std::wstring name =
+            L"RESOURCE.NAME" + std::to_wstring(i % 2 ? i : i * 100 + t);
+        const std::uint32_t id = db->GetStringHash(name);
+        if (id != HWNameID(name) || db->GetHashString(id) != name) ++wrong;
+        if (db->GetText(L"$fader") != L"Fader text") ++wrong;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(db->GetCurrentStringList(), list);
 }
 
 TEST(NameID, DefinesByNameOfTheActiveDataSet) {
