@@ -515,6 +515,10 @@ TQRBClassDescriptions::TQRBClassDescriptions(IQRBPropertyManager* firstTable, vo
 
 void TQRBClassDescriptions::AddTo(TQRBPropertyManager& table, void* object,
                                   const wchar_t* groupName) const {
+  if (makeInto_) {
+    makeInto_(table);
+    return;
+  }
   if (!usable_) {
     std::vector<TQRBPropertyInfoTypesEx> all = make_(object);
     table.AddProperties(all.data(), static_cast<std::uint32_t>(all.size()), groupName);

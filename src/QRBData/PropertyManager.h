@@ -124,6 +124,10 @@ class TQRBClassDescriptions {
 
   TQRBClassDescriptions(IQRBPropertyManager* firstTable, void* first, TMake make,
                         TMake makeOwn = nullptr);
+  // A class whose tables register their properties themselves: makeInto registers them into
+  // the table and gives them the values the object holds. Only for AddOnDemandTo.
+  using TMakeInto = void (*)(TQRBPropertyManager& table);
+  explicit TQRBClassDescriptions(TMakeInto makeInto) : makeInto_(makeInto) {}
 
   // Registers the class's properties with the object's table in their order (AddProperties).
   void AddTo(TQRBPropertyManager& table, void* object, const wchar_t* groupName) const;
@@ -143,8 +147,9 @@ class TQRBClassDescriptions {
   // The places makeOwn fills, one per property; empty where every place is shared.
   std::vector<bool> ownAt_;
   std::vector<const wchar_t*> names_;
-  TMake make_;
-  TMake makeOwn_;
+  TMake make_ = nullptr;
+  TMake makeOwn_ = nullptr;
+  TMakeInto makeInto_ = nullptr;
   bool usable_ = true;
   // No two names alike, checked once for the class rather than at every object's registration.
   bool namesDistinct_ = true;

@@ -23,11 +23,13 @@
 #include "HWDB/XMLParser/Store/XMLClass.h"
 #include "HwdbTree.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/XMLFilter.h"
 #include "QRBData/XMLClassDef.h"
 #include "services/QRBParser.h"
 
@@ -270,6 +272,71 @@ TEST(HwdbBuiltIn, TheImportedSampleWritesTheBuiltInImageByteForByte) {
   std::size_t first = 0;
   while (first < image.size() && written[first] == image[first]) ++first;
   EXPECT_EQ(first, image.size()) << "the first differing byte";
+}
+
+// The XML text of the data set's root, as the XML filter writes it.
+std::string RootXML(THWInfoRoot* root) {
+  Platform::MemoryStream stream;
+  Bo_ns::TXMLFilter(&stream, 0, nullptr).Write(L"HWDB", root);
+  return std::string(stream.Bytes().begin(), stream.Bytes().end());
+}
+
+// Every class property of the data set.
+std::vector<TXMLProperty*> ClassProperties(THWInfoRoot* root) {
+  std::vector<TXMLProperty*> found;
+  THWDBObjectVector& classes = root->GetXMLClasses();
+  for (std::uint32_t c = 0; c < classes.Size(); ++c) {
+    auto* xmlClass = dynamic_cast<TXMLClass*>(classes.GetInfoAt(c));
+    for (std::uint32_t g = 0; xmlClass && g < xmlClass->GetGroups().Size(); ++g) {
+      auto* group = dynamic_cast<TXMLPropertyGroup*>(xmlClass->GetGroups().GetInfoAt(g));
+      for (std::uint32_t p = 0; group && p < group->GetProperties().Size(); ++p)
+        if (auto* property = dynamic_cast<TXMLProperty*>(group->GetProperties().GetInfoAt(p)))
+          found.push_back(property);
+    }
+  }
+  return found;
+}
+
+// A loaded class property keeps its fields until its table is first used: the loaded data set
+// writes the same bytes and the same XML before and after every table is made, and the tables
+// show what the fields held.
+TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsClassPropertiesTablesAreMade) {
+  const std::vector<std::uint8_t> image = BuiltInImage();
+  ASSERT_GT(image.size(), 32u);
+  SetHWDBFixedTime(BigEndian32(image, 8));
+  ScopedHWDB db;
+  ASSERT_TRUE(db->InitInternal());
+  auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  ASSERT_NE(root, nullptr);
+  // The written database carries the fixed time, not the moment of the write.
+  const auto writtenImage = [&](const char* name) {
+    const fs::path file = db.Folder() / name;
+    EXPECT_TRUE(db->WriteHWDB(file.wstring(), true));
+    return ReadAll(file);
+  };
+  const std::string xmlBefore = RootXML(root);
+  const std::vector<std::uint8_t> imageBefore = writtenImage("before.qhi");
+  const std::vector<TXMLProperty*> properties = ClassProperties(root);
+  ASSERT_GT(properties.size(), 100u);
+  std::size_t wrong = 0, madeBefore = 0;
+  for (TXMLProperty* property : properties) {
+    if (property->MadeOnDemand()) { ++madeBefore; continue; }
+    const std::wstring name = property->TextField(1)->GetText();
+    const std::wstring condition = property->TextField(4)->GetText();
+    const std::uint32_t index = property->NumberField(2);
+    const std::uint32_t flags = property->NumberField(12);
+    // The first look at the table makes it.
+    if (property->GetPropertyText(L"Name", nullptr, L"") != name || !property->MadeOnDemand() ||
+        property->GetPropertyText(L"Condition", nullptr, L"") != condition ||
+        property->GetPropertyUInt32(L"Index") != index ||
+        property->GetPropertyUInt32(L"Flags") != flags || property->NameText() != name)
+      ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(madeBefore, 0u);
+  EXPECT_EQ(RootXML(root), xmlBefore);
+  EXPECT_EQ(writtenImage("after.qhi"), imageBefore);
+  SetHWDBFixedTime(0);
 }
 
 }  // namespace

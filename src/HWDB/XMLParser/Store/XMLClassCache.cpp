@@ -18,6 +18,7 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBUtil/InterfaceCast.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Hwinfo_ns {
 
@@ -47,6 +48,12 @@ bool HoldsItsValue(Bo_ns::IQRBProperty* property) {
          (storage->GetKind() == Bo_ns::TSTOR_VALUE || storage->GetKind() == Bo_ns::TSTOR_NONE);
 }
 
+// A class property whose members hold its fields: one whose table is not made.
+TXMLProperty* OwnFields(THWInfo* info) {
+  auto* property = dynamic_cast<TXMLProperty*>(info);
+  return property && !property->MadeOnDemand() ? property : nullptr;
+}
+
 // The stored fields of one XML class property, found once in their order.
 class TPropertyFields {
  public:
@@ -67,16 +74,27 @@ class TPropertyFields {
   };
 
   explicit TPropertyFields(IHWInfo* property)
-      : info_(property->GetInfoObject()), pm_(property->GetPropertyManager()) {
+      : info_(property->GetInfoObject()),
+        own_(OwnFields(info_)),
+        pm_(property->GetPropertyManager()) {
     const THWPlainFields& fields = XMLPropertyFields();
     names_ = fields.Names();
     std::fill(std::begin(fields_), std::end(fields_), nullptr);
-    if (info_)
+    // A class property's fields are its members: read as they are, its table is not made.
+    if (info_ && !own_)
       info_->FieldsInOrder(0, names_, std::min<std::size_t>(kCount, fields.Size()), fields_);
   }
 
+  // The table's lock is taken only where the fields are read through the table.
+  bool ReadsTable() const { return info_ && !own_; }
+  TXMLProperty* Own() const { return own_; }
+
   // A field that the object lacks reads as empty; an object of no known class is asked by name.
   std::wstring Text(std::size_t field) {
+    if (own_) {
+      Bo_ns::TBVarString2* text = own_->TextField(field);
+      return text ? text->GetText() : std::wstring();
+    }
     if (!info_) return pm_->GetPropertyText(names_[field], nullptr, L"");
     Bo_ns::IQRBProperty* property = fields_[field];
     if (!HoldsItsValue(property)) return info_->GetPropertyText(property, nullptr, L"");
@@ -86,6 +104,7 @@ class TPropertyFields {
   }
   // As GetPropertyUInt32 by the name reads it.
   std::uint32_t UInt32(std::size_t field) {
+    if (own_) return own_->NumberField(field);
     Bo_ns::IQRBProperty* property = fields_[field];
     if (!property) return pm_->GetPropertyUInt32(names_[field]);
     if (HoldsItsValue(property)) return property->GetCachedValue().ToUInt32();
@@ -96,6 +115,7 @@ class TPropertyFields {
 
  private:
   THWInfo* info_;
+  TXMLProperty* own_;
   Bo_ns::TQRBPropertyManager* pm_;
   const wchar_t* const* names_ = nullptr;
   Bo_ns::IQRBProperty* fields_[kCount];
@@ -136,7 +156,12 @@ Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property, TTypeDefs& types) {
     // The texts are read under the table's lock, as one field's text was; the type look-up
     // below takes the broker's lock, which never comes after a property lock.
     std::optional<Bo_ns::TQRBPropertyManager::TLock> lock;
-    if (THWInfo* info = property->GetInfoObject()) lock.emplace(*info, false, "CacheClassDef");
+    // A class property's own fields: under its object's lock, which a read of the object and
+    // the making of its table take.
+    std::optional<Qrbutil_ns::TBAutoLock> objectLock;
+    if (fields.ReadsTable()) lock.emplace(*property->GetInfoObject(), false, "CacheClassDef");
+    else if (TXMLProperty* own = fields.Own())
+      objectLock.emplace(own->GetLockObject(), false, QRB_LOCK_SITE("CacheClassDef"));
     def->name = Platform::ToUpper(fields.Text(TPropertyFields::kName));
     def->condition = Platform::ToUpper(fields.Text(TPropertyFields::kCondition));
     def->storage = Platform::ToUpper(fields.Text(TPropertyFields::kStorage));
