@@ -21,6 +21,7 @@
 #include "HWDB/XMLParser/Store/HWDBFiles.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
 #include "HWDB/XMLParser/Store/XMLClass.h"
+#include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "HwdbTree.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -274,11 +275,18 @@ TEST(HwdbBuiltIn, TheImportedSampleWritesTheBuiltInImageByteForByte) {
   EXPECT_EQ(first, image.size()) << "the first differing byte";
 }
 
-// The XML text of the data set's root, as the XML filter writes it.
+// The XML text of the data set's root, as the XML filter writes it, but for the moment of the
+// write in its header.
 std::string RootXML(THWInfoRoot* root) {
   Platform::MemoryStream stream;
   Bo_ns::TXMLFilter(&stream, 0, nullptr).Write(L"HWDB", root);
-  return std::string(stream.Bytes().begin(), stream.Bytes().end());
+  std::string text(stream.Bytes().begin(), stream.Bytes().end());
+  const std::string open = Platform::ToUtf16LE(L"<WriteTime>");
+  const std::string close = Platform::ToUtf16LE(L"</WriteTime>");
+  const std::size_t from = text.find(open);
+  const std::size_t to = from == std::string::npos ? from : text.find(close, from);
+  if (to != std::string::npos) text.erase(from, to - from);
+  return text;
 }
 
 // Every class property of the data set.
@@ -297,10 +305,11 @@ std::vector<TXMLProperty*> ClassProperties(THWInfoRoot* root) {
   return found;
 }
 
-// A loaded class property keeps its fields until its table is first used: the loaded data set
+// A loaded class property or frame control keeps its fields until its table is first used: the
+// loaded data set
 // writes the same bytes and the same XML before and after every table is made, and the tables
 // show what the fields held.
-TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsClassPropertiesTablesAreMade) {
+TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade) {
   const std::vector<std::uint8_t> image = BuiltInImage();
   ASSERT_GT(image.size(), 32u);
   SetHWDBFixedTime(BigEndian32(image, 8));
@@ -320,21 +329,48 @@ TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsClassPropertiesTab
   ASSERT_GT(properties.size(), 100u);
   std::size_t wrong = 0, madeBefore = 0;
   for (TXMLProperty* property : properties) {
-    if (property->MadeOnDemand()) { ++madeBefore; continue; }
+    if (!property->HoldsValues()) { ++madeBefore; continue; }
     const std::wstring name = property->TextField(1)->GetText();
     const std::wstring condition = property->TextField(4)->GetText();
     const std::uint32_t index = property->NumberField(2);
     const std::uint32_t flags = property->NumberField(12);
     // The first look at the table makes it.
-    if (property->GetPropertyText(L"Name", nullptr, L"") != name || !property->MadeOnDemand() ||
+    if (property->GetPropertyText(L"Name", nullptr, L"") != name || property->HoldsValues() ||
         property->GetPropertyText(L"Condition", nullptr, L"") != condition ||
         property->GetPropertyUInt32(L"Index") != index ||
         property->GetPropertyUInt32(L"Flags") != flags || property->NameText() != name)
       ++wrong;
   }
+  // The frames' controls the same way.
+  std::size_t controls = 0;
+  THWDBObjectVector& classes = root->GetXMLClasses();
+  for (std::uint32_t c = 0; c < classes.Size(); ++c) {
+    auto* xmlClass = dynamic_cast<TXMLClass*>(classes.GetInfoAt(c));
+    for (std::uint32_t f = 0; xmlClass && f < xmlClass->GetGUIFrames().Size(); ++f) {
+      auto* frame = dynamic_cast<TXMLGUIFrameDef*>(xmlClass->GetGUIFrames().GetInfoAt(f));
+      for (std::uint32_t i = 0; frame && i < frame->GetControls().Size(); ++i) {
+        auto* control = dynamic_cast<TXMLGUIControlDef*>(frame->GetControls().GetInfoAt(i));
+        if (!control || !control->HoldsValues()) {
+          ++madeBefore;
+          continue;
+        }
+        ++controls;
+        const std::wstring label = control->FieldText(1);
+        const std::uint32_t parent = control->FieldNumber(0);
+        const std::uint32_t align = control->FieldNumber(8);
+        if (control->GetPropertyText(L"Label", nullptr, L"") != label ||
+            control->HoldsValues() || control->GetPropertyUInt32(L"Parent") != parent ||
+            static_cast<std::uint8_t>(control->GetPropertyInt8(L"Align")) != align ||
+            control->GetClassName() != label)
+          ++wrong;
+      }
+    }
+  }
+  EXPECT_GT(controls, 10u);
   EXPECT_EQ(wrong, 0u);
   EXPECT_EQ(madeBefore, 0u);
-  EXPECT_EQ(RootXML(root), xmlBefore);
+  // Compared whole, without a failure's listing of the differences of two long texts.
+  EXPECT_TRUE(RootXML(root) == xmlBefore);
   EXPECT_EQ(writtenImage("after.qhi"), imageBefore);
   SetHWDBFixedTime(0);
 }

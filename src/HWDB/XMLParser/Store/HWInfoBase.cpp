@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -104,10 +105,39 @@ Bo_ns::IQRBProperty* THWInfo::AddNewPlainField(const wchar_t* name, Bo_ns::ttyp*
 THWPlainFields::THWPlainFields(std::initializer_list<TField> fields)
     : THWPlainFields(fields.begin(), fields.size()) {}
 
+namespace {
+
+// A text type's value objects take its maximum length and options from its parameters.
+THWPlainFields::TForm FormOf(const Bo_ns::ttyp* type, bool& holdable) {
+  THWPlainFields::TForm form;
+  form.code = type ? type->GetTypeCode() : 0;
+  const Bo_ns::TQRBClassInfo* info = type ? type->GetClassInfo() : nullptr;
+  const bool number = form.code == Bo_ns::VT_I2 || form.code == Bo_ns::VT_I4 ||
+                      (form.code >= Bo_ns::VT_I1 && form.code <= Bo_ns::VT_UI4);
+  form.text = form.code == Bo_ns::VT_USERDEFINED && info && info->GetClassID() &&
+              *info->GetClassID() == Bo_ns::ClassID_TBVarString2;
+  if (form.text) {
+    // A text of a default or a filter is made by its value object: it is not held here.
+    const int count = info->GetParamCount();
+    form.maxLength = count >= 2 ? static_cast<std::uint16_t>(std::clamp<std::int64_t>(
+                                      info->GetParam(1).ToInt32(), 0, 0xFFFF))
+                                : Bo_ns::TBVarString2::kDefaultMaxLength;
+    form.options = count >= 3 ? info->GetParam(2).ToUInt16() : 0;
+    if (count >= 4 || (count >= 1 && !info->GetParam(0).GetText().empty())) form.text = false;
+  }
+  // A number with a converter streams in another width.
+  if (!(number || form.text) || (type && type->GetConverter())) holdable = false;
+  return form;
+}
+
+}  // namespace
+
 THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
   descriptions_.reserve(count);
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
     descriptions_.push_back({PlainFieldDescription(fields[i].name, fields[i].type), nullptr});
+    forms_.push_back(FormOf(fields[i].type, holdable_));
+  }
   names_.reserve(descriptions_.size());
   for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
     names_.push_back(shared.description.GetName().c_str());
@@ -166,6 +196,152 @@ void THWInfo::StreamFound(Bo_ns::TBlockFilter* filter, const std::uint32_t* posi
 
 void THWInfo::StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainFields& fields) {
   StreamFields(filter, fields.Names(), fields.Size(), false);
+}
+
+// ---- THWFieldValues
+
+namespace {
+
+// A value streamed as its property streams it: by its shared upper-case name, once in a run.
+template <typename Op>
+void StreamOnce(Bo_ns::TBlockFilter* filter, const void* key, Op op) {
+  Bo_ns::TStreamedKeys* keys = filter->GetStreamedKeys();
+  if (keys && keys->Contains(key)) return;
+  op();
+  if (keys) keys->Add(key);
+}
+
+// A number in the width of its type, its value part's low bytes.
+template <typename T>
+void StreamNumber(Bo_ns::TBlockFilter* filter, const wchar_t* name, std::uint32_t& held) {
+  T value = static_cast<T>(held);
+  if constexpr (std::is_same_v<T, std::uint8_t>) filter->DoIOUInt8(name, &value);
+  else if constexpr (std::is_same_v<T, std::int8_t>) filter->DoIOInt8(name, &value);
+  else if constexpr (std::is_same_v<T, std::uint16_t>) filter->DoIOUInt16(name, &value);
+  else if constexpr (std::is_same_v<T, std::int16_t>) filter->DoIOInt16(name, &value);
+  else if constexpr (std::is_same_v<T, std::int32_t>) filter->DoIOInt32(name, &value);
+  else filter->DoIOUInt32(name, &value);
+  using U = std::make_unsigned_t<T>;
+  held = static_cast<U>(value);
+}
+
+}  // namespace
+
+THWFieldValues::THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields)
+    : fields_(&fields), numbers_(fields.Size(), 0) {
+  std::size_t texts = 0;
+  for (std::size_t i = 0; i < fields.Size(); ++i) texts += fields.Form(i).text ? 1 : 0;
+  texts_.reserve(texts);
+  for (std::size_t i = 0; i < fields.Size(); ++i) {
+    const THWPlainFields::TForm& form = fields.Form(i);
+    if (!form.text) continue;
+    numbers_[i] = static_cast<std::uint32_t>(texts_.size());
+    texts_.emplace_back(owner, form.maxLength, std::wstring(), form.options, nullptr);
+  }
+}
+
+void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter) {
+  const wchar_t* const* names = fields_->Names();
+  for (std::size_t i = 0; i < fields_->Size(); ++i) {
+    const THWPlainFields::TForm& form = fields_->Form(i);
+    const wchar_t* name = names[i];
+    if (form.text) {
+      Bo_ns::TBVarString2& text = texts_[numbers_[i]];
+      const void* key = static_cast<Bo_ns::IQRBClass*>(&text);
+      StreamOnce(filter, key, [&] { filter->DoIOValue(name, &text, key); });
+      continue;
+    }
+    std::uint32_t& held = numbers_[i];
+    StreamOnce(filter, &held, [&] {
+      switch (form.code) {
+        case Bo_ns::VT_UI1: StreamNumber<std::uint8_t>(filter, name, held); break;
+        case Bo_ns::VT_I1: StreamNumber<std::int8_t>(filter, name, held); break;
+        case Bo_ns::VT_UI2: StreamNumber<std::uint16_t>(filter, name, held); break;
+        case Bo_ns::VT_I2: StreamNumber<std::int16_t>(filter, name, held); break;
+        case Bo_ns::VT_I4: StreamNumber<std::int32_t>(filter, name, held); break;
+        default: StreamNumber<std::uint32_t>(filter, name, held); break;
+      }
+    });
+  }
+}
+
+void THWFieldValues::Fill(THWInfo& table) {
+  const wchar_t* const* names = fields_->Names();
+  for (std::size_t i = 0; i < fields_->Size(); ++i) {
+    Bo_ns::IQRBProperty* property = table.FieldAt(static_cast<std::uint32_t>(i), names[i]);
+    if (!property) continue;
+    Bo_ns::TQRBPropertyData& cached = property->GetCachedValue();
+    if (Bo_ns::TBVarString2* text = Text(i)) {
+      if (Bo_ns::IQRBClass* object = cached.GetObject()) object->Assign(text);
+    } else {
+      cached.SetRawValue(numbers_[i]);
+    }
+  }
+}
+
+Bo_ns::TBVarString2* THWFieldValues::Text(std::size_t position) {
+  return position < numbers_.size() && fields_->Form(position).text
+             ? &texts_[numbers_[position]]
+             : nullptr;
+}
+
+std::uint32_t THWFieldValues::Number(std::size_t position) const {
+  return position < numbers_.size() && !fields_->Form(position).text ? numbers_[position] : 0;
+}
+
+void THWFieldValues::SetNumber(std::size_t position, std::uint32_t value) {
+  if (position < numbers_.size() && !fields_->Form(position).text) numbers_[position] = value;
+}
+
+// ---- THWFieldsInfo
+
+THWFieldsInfo::THWFieldsInfo(Bo_ns::IBlockObject* parent, std::uint32_t id,
+                             const THWPlainFields& fields)
+    : THWInfo(parent, id), values_(this, fields), holding_(fields.Holdable()) {
+  if (!holding_) {
+    AddPlainFields(fields);
+    return;
+  }
+  static const Bo_ns::TQRBClassDescriptions table(&THWFieldsInfo::MakeTable);
+  table.AddOnDemandTo(*this, this);
+}
+
+THWFieldsInfo::~THWFieldsInfo() { DropOnDemand(); }
+
+void THWFieldsInfo::MakeTable(Bo_ns::TQRBPropertyManager& table) {
+  auto& self = static_cast<THWFieldsInfo&>(table);
+  self.AddPlainFields(self.values_.Fields());
+  self.values_.Fill(self);
+}
+
+void THWFieldsInfo::StreamOwnFields(Bo_ns::TBlockFilter* filter) {
+  if (HoldsValues()) values_.Stream(filter);
+  else StreamPlainFields(filter, values_.Fields());
+}
+
+std::wstring THWFieldsInfo::FieldText(std::size_t position) {
+  if (HoldsValues()) {
+    Bo_ns::TBVarString2* text = values_.Text(position);
+    return text ? text->GetText() : std::wstring();
+  }
+  const THWPlainFields& fields = values_.Fields();
+  return position < fields.Size() ? GetPropertyText(fields.Names()[position], nullptr, L"")
+                                  : std::wstring();
+}
+
+std::uint32_t THWFieldsInfo::FieldNumber(std::size_t position) {
+  if (HoldsValues()) return values_.Number(position);
+  const THWPlainFields& fields = values_.Fields();
+  return position < fields.Size() ? GetPropertyUInt32(fields.Names()[position]) : 0;
+}
+
+void THWFieldsInfo::SetFieldNumber(std::size_t position, std::uint32_t value) {
+  if (HoldsValues()) {
+    values_.SetNumber(position, value);
+    return;
+  }
+  const THWPlainFields& fields = values_.Fields();
+  if (position < fields.Size()) SetPropertyUInt32(fields.Names()[position], value);
 }
 
 std::wstring THWInfo::GetClassName() {

@@ -12,6 +12,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/VarString2.h"
 
 namespace Hwinfo_ns {
 
@@ -39,10 +40,24 @@ class THWPlainFields {
   // No two names alike: checked once, so that a registration into an empty table compares none.
   bool NamesDistinct() const { return namesDistinct_; }
 
+  // How a field's value is held outside a property (THWFieldValues): a number of its type code,
+  // or a text of its type's maximum length and options.
+  struct TForm {
+    std::uint16_t code = 0;
+    bool text = false;
+    std::uint16_t maxLength = 0;
+    std::uint16_t options = 0;
+  };
+  const TForm& Form(std::size_t index) const { return forms_[index]; }
+  // Every field is a number or a text that THWFieldValues can hold.
+  bool Holdable() const { return holdable_; }
+
  private:
   std::vector<Bo_ns::TQRBSharedDescription> descriptions_;
   std::vector<const wchar_t*> names_;
+  std::vector<TForm> forms_;
   bool namesDistinct_ = true;
+  bool holdable_ = true;
 };
 
 class THWInfo : public Bo_ns::IQRBClass,
@@ -118,6 +133,58 @@ class THWInfo : public Bo_ns::IQRBClass,
   IHWInfoRoot* cachedRoot_ = nullptr;
   // The root's block-object part, tested for being alive before the cache is used.
   Bo_ns::IBlockObject* cachedRootObject_ = nullptr;
+};
+
+// The values of a class's plain fields, held by its object while the object's property table is
+// not made: read and written in their order and forms as their properties stream them.
+class THWFieldValues {
+ public:
+  THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields);
+
+  const THWPlainFields& Fields() const { return *fields_; }
+  void Stream(Bo_ns::TBlockFilter* filter);
+  // Gives the table's plain-field properties, registered from the same fields, these values.
+  void Fill(THWInfo& table);
+  // The text at the position, null where a number stands.
+  Bo_ns::TBVarString2* Text(std::size_t position);
+  // The number at the position as its property's value part holds it, 0 where a text stands.
+  std::uint32_t Number(std::size_t position) const;
+  void SetNumber(std::size_t position, std::uint32_t value);
+
+ private:
+  const THWPlainFields* fields_;
+  // Per field its number, or for a text the index of the text.
+  std::vector<std::uint32_t> numbers_;
+  std::vector<Bo_ns::TBVarString2> texts_;
+};
+
+// A database object whose properties are only its class's plain fields: they are held as values
+// (THWFieldValues) and its property table is made when it is first used, with the values held
+// then; from then on the table holds them. Fields that cannot be held register at once.
+class THWFieldsInfo : public THWInfo {
+ public:
+  THWFieldsInfo(Bo_ns::IBlockObject* parent, std::uint32_t id, const THWPlainFields& fields);
+  ~THWFieldsInfo() override;
+
+  // The text at the position of the fields, from the values or the table, whichever holds it.
+  std::wstring FieldText(std::size_t position);
+  // The number at the position, the same way.
+  std::uint32_t FieldNumber(std::size_t position);
+  void SetFieldNumber(std::size_t position, std::uint32_t value);
+  // Whether the values are held outside a table: no table is made.
+  bool HoldsValues() const { return holding_ && !MadeOnDemand(); }
+  // The held values, only while HoldsValues.
+  THWFieldValues& Values() { return values_; }
+
+ protected:
+  // Streams the fields: the held values, or the table's properties.
+  void StreamOwnFields(Bo_ns::TBlockFilter* filter);
+
+ private:
+  static void MakeTable(Bo_ns::TQRBPropertyManager& table);
+
+  THWFieldValues values_;
+  bool holding_;
 };
 
 // The description of a plain field (read and write, its value held by the property, plain

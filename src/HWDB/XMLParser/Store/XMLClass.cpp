@@ -127,128 +127,29 @@ std::uint32_t MakePropertyUniqueID(std::uint32_t groupID, std::uint32_t property
 
 // ---- TXMLProperty
 
-namespace {
-
-// A text field as its type's value object is made: the type's maximum length and options.
-Bo_ns::TBVarString2 TextOf(Bo_ns::IBlockObject* owner, Bo_ns::ttyp& type) {
-  const Bo_ns::TQRBClassInfo* params = type.GetClassInfo();
-  const int count = params ? params->GetParamCount() : 0;
-  const auto maxLength =
-      count >= 2 ? static_cast<std::uint16_t>(params->GetParam(1).ToUInt32())
-                 : Bo_ns::TBVarString2::kDefaultMaxLength;
-  const std::uint16_t options = count >= 3 ? params->GetParam(2).ToUInt16() : 0;
-  return Bo_ns::TBVarString2(owner, maxLength, L"", options, nullptr);
-}
-
-// A field streamed as its property streams it: by its shared upper-case name, once in a run.
-void StreamText(Bo_ns::TBlockFilter* filter, const wchar_t* name, Bo_ns::TBVarString2& text) {
-  Bo_ns::TStreamedKeys* keys = filter->GetStreamedKeys();
-  const void* key = static_cast<Bo_ns::IQRBClass*>(&text);
-  if (keys && keys->Contains(key)) return;
-  filter->DoIOValue(name, &text, key);
-  if (keys) keys->Add(key);
-}
-
-template <typename T>
-void StreamNumber(Bo_ns::TBlockFilter* filter, const wchar_t* name, T* number) {
-  Bo_ns::TStreamedKeys* keys = filter->GetStreamedKeys();
-  if (keys && keys->Contains(number)) return;
-  if constexpr (sizeof(T) == 1) filter->DoIOUInt8(name, number);
-  else if constexpr (sizeof(T) == 2) filter->DoIOUInt16(name, number);
-  else filter->DoIOUInt32(name, number);
-  if (keys) keys->Add(number);
-}
-
-}  // namespace
-
+// A data set holds many class properties, whose fields its load and the class definitions read
+// without their property table.
 TXMLProperty::TXMLProperty(Bo_ns::IBlockObject* parent)
-    : THWInfo(parent, 0),
-      name_(TextOf(this, Bo_ns::ttypString127)),
-      dataType_(TextOf(this, Bo_ns::ttypString127)),
-      condition_(TextOf(this, Bo_ns::ttypString32767)),
-      beforeChange_(TextOf(this, Bo_ns::ttypString32767)),
-      afterChange_(TextOf(this, Bo_ns::ttypString32767)),
-      storage_(TextOf(this, Bo_ns::ttypString32767)),
-      value_(TextOf(this, Bo_ns::ttypString32767)),
-      filter_(TextOf(this, Bo_ns::ttypString127)),
-      afterInit_(TextOf(this, Bo_ns::ttypString32767)) {
-  // A data set holds many class properties, whose fields its load and the class definitions
-  // read without their property table: it is made when it is first used.
-  static const Bo_ns::TQRBClassDescriptions table(&TXMLProperty::MakeTable);
-  table.AddOnDemandTo(*this, this);
-}
-
-TXMLProperty::~TXMLProperty() { DropOnDemand(); }
-
-void TXMLProperty::MakeTable(Bo_ns::TQRBPropertyManager& table) {
-  auto& self = static_cast<TXMLProperty&>(table);
-  // The plain fields as every database object registers them, given the values read so far:
-  // from then on the table holds the values and the fields are not used.
-  self.AddPlainFields(XMLPropertyFields());
-  const std::size_t n = std::min<std::size_t>(self.GetPropertyCount(), XMLPropertyFields().Size());
-  for (std::size_t i = 0; i < n; ++i) {
-    Bo_ns::IQRBProperty* property = self.GetPropertyAt(static_cast<std::uint32_t>(i));
-    if (!property) continue;
-    Bo_ns::TQRBPropertyData& cached = property->GetCachedValue();
-    if (Bo_ns::TBVarString2* text = self.TextField(i)) {
-      if (Bo_ns::IQRBClass* object = cached.GetObject()) object->Assign(text);
-    } else {
-      cached.SetRawValue(self.NumberField(i));
-    }
-  }
-}
+    : THWFieldsInfo(parent, 0, XMLPropertyFields()) {}
 
 Bo_ns::TBVarString2* TXMLProperty::TextField(std::size_t position) {
-  Bo_ns::TBVarString2* texts[] = {nullptr,       &name_,         nullptr,      &dataType_,
-                                  &condition_,   &beforeChange_, &afterChange_, &storage_,
-                                  nullptr,       nullptr,        &value_,      &filter_,
-                                  nullptr,       &afterInit_};
-  return position < std::size(texts) ? texts[position] : nullptr;
+  return HoldsValues() ? Values().Text(position) : nullptr;
 }
 
-std::uint32_t TXMLProperty::NumberField(std::size_t position) const {
-  switch (position) {
-    case 0: return uniqueID_;
-    case 2: return index_;
-    case 8: return offset_;
-    case 9: return size_;
-    case 12: return flags_;
-    default: return 0;
-  }
+std::uint32_t TXMLProperty::NumberField(std::size_t position) {
+  return HoldsValues() ? Values().Number(position) : 0;
 }
 
 void TXMLProperty::AddFlags(std::uint32_t bits) {
-  if (MadeOnDemand()) SetPropertyUInt32(L"Flags", GetPropertyUInt32(L"Flags") | bits);
-  else flags_ |= bits;
+  SetFieldNumber(kFlagsField, FieldNumber(kFlagsField) | bits);
 }
 
-std::wstring TXMLProperty::GetClassName() {
-  return MadeOnDemand() ? ClassText(*this, L"Name") : name_.GetText();
-}
+std::wstring TXMLProperty::GetClassName() { return FieldText(kNameField); }
 
 void TXMLProperty::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  if (MadeOnDemand()) {
-    StreamPlainFields(f, XMLPropertyFields());
-  } else {
-    // The fields in the order and forms their properties stream them in.
-    const wchar_t* const* names = XMLPropertyFields().Names();
-    StreamNumber(f, names[0], &uniqueID_);
-    StreamText(f, names[1], name_);
-    StreamNumber(f, names[2], &index_);
-    StreamText(f, names[3], dataType_);
-    StreamText(f, names[4], condition_);
-    StreamText(f, names[5], beforeChange_);
-    StreamText(f, names[6], afterChange_);
-    StreamText(f, names[7], storage_);
-    StreamNumber(f, names[8], &offset_);
-    StreamNumber(f, names[9], &size_);
-    StreamText(f, names[10], value_);
-    StreamText(f, names[11], filter_);
-    StreamNumber(f, names[12], &flags_);
-    StreamText(f, names[13], afterInit_);
-  }
+  StreamOwnFields(f);
   EndIO(f);
 }
 

@@ -31,45 +31,28 @@ extern const Bo_ns::TCharFilter CharFilterXMLPropertyName;
 std::uint32_t MakePropertyUniqueID(std::uint32_t groupID, std::uint32_t propertyID,
                                    const std::wstring& dataType, const std::wstring& name);
 
-// Its stored fields are read into members of its own, in the order of XMLPropertyFields(); its
-// property table is made when it is first used, with the values they hold then, and from then
-// on holds the values.
-class TXMLProperty : public THWInfo {
+// Its fields are held as values until its property table is first used (THWFieldsInfo).
+class TXMLProperty : public THWFieldsInfo {
  public:
+  // Positions in XMLPropertyFields().
+  static constexpr std::size_t kNameField = 1;
+  static constexpr std::size_t kFlagsField = 12;
+
   explicit TXMLProperty(Bo_ns::IBlockObject* parent);
-  ~TXMLProperty() override;
 
   const wchar_t* GetQualifiedClassName() override { return L"Hwinfo_ns::TXMLProperty"; }
   std::wstring GetClassName() override;
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
 
-  // Sets the bits in "Flags", in the member or the table, whichever holds it.
+  // Sets the bits in "Flags", in the values or the table, whichever holds them.
   void AddFlags(std::uint32_t bits);
-  // The name, from the member or the table, whichever holds it.
+  // The name, the same way.
   std::wstring NameText() { return GetClassName(); }
-  // The member text field at the position of XMLPropertyFields(), null where a number stands;
-  // what the object holds only while its table is not made (MadeOnDemand).
+  // The held text at the position of XMLPropertyFields(), null where a number stands or the
+  // table holds the values.
   Bo_ns::TBVarString2* TextField(std::size_t position);
-  // The member number field at the position, 0 where a text stands; the same holds.
-  std::uint32_t NumberField(std::size_t position) const;
-
- private:
-  static void MakeTable(Bo_ns::TQRBPropertyManager& table);
-
-  std::uint32_t uniqueID_ = 0;
-  Bo_ns::TBVarString2 name_;
-  std::uint16_t index_ = 0;
-  Bo_ns::TBVarString2 dataType_;
-  Bo_ns::TBVarString2 condition_;
-  Bo_ns::TBVarString2 beforeChange_;
-  Bo_ns::TBVarString2 afterChange_;
-  Bo_ns::TBVarString2 storage_;
-  std::uint8_t offset_ = 0;
-  std::uint8_t size_ = 0;
-  Bo_ns::TBVarString2 value_;
-  Bo_ns::TBVarString2 filter_;
-  std::uint32_t flags_ = 0;
-  Bo_ns::TBVarString2 afterInit_;
+  // The held number at the position; 0 where a text stands or the table holds the values.
+  std::uint32_t NumberField(std::size_t position);
 };
 
 class TXMLPropertyGroup : public THWInfo {

@@ -51,7 +51,7 @@ bool HoldsItsValue(Bo_ns::IQRBProperty* property) {
 // A class property whose members hold its fields: one whose table is not made.
 TXMLProperty* OwnFields(THWInfo* info) {
   auto* property = dynamic_cast<TXMLProperty*>(info);
-  return property && !property->MadeOnDemand() ? property : nullptr;
+  return property && property->HoldsValues() ? property : nullptr;
 }
 
 // The stored fields of one XML class property, found once in their order.

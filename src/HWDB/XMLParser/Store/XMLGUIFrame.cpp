@@ -48,16 +48,16 @@ std::int8_t AlignValue(const std::wstring& text) {
 
 // ---- TXMLGUIControlDef
 
-TXMLGUIControlDef::TXMLGUIControlDef(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  AddPlainFields(ControlFields());
-}
+// A class's frames hold many controls, whose fields a load reads without their property table.
+TXMLGUIControlDef::TXMLGUIControlDef(Bo_ns::IBlockObject* parent)
+    : THWFieldsInfo(parent, 0, ControlFields()) {}
 
-std::wstring TXMLGUIControlDef::GetClassName() { return GetPropertyText(L"Label", nullptr, L""); }
+std::wstring TXMLGUIControlDef::GetClassName() { return FieldText(1); }
 
 void TXMLGUIControlDef::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamPlainFields(f, ControlFields());
+  StreamOwnFields(f);
   EndIO(f);
 }
 

@@ -10,7 +10,7 @@ typedef struct _xmlNode xmlNode;
 
 namespace Hwinfo_ns {
 
-class TXMLGUIControlDef : public THWInfo {
+class TXMLGUIControlDef : public THWFieldsInfo {
  public:
   explicit TXMLGUIControlDef(Bo_ns::IBlockObject* parent);
 
