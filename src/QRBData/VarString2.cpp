@@ -466,7 +466,15 @@ void TBVarString2::SetStreamData(TBlockFilter*, bool wide, std::uint8_t flag, bo
       if (fixed) count = ::strnlen(chars, count);
       text_ = Platform::FromUtf8(std::string_view(chars, count));
     } else {
-      text_ = Platform::FromCp1252(std::string_view(chars, count));
+      // One character of 16 bits for each byte: the limits LimitLength sets cut the bytes, the
+      // length first, else the first zero.
+      std::size_t kept = count;
+      if (kept > maxLength_) kept = maxLength_;
+      else if (const void* zero = std::memchr(chars, 0, kept))
+        kept = static_cast<std::size_t>(static_cast<const char*>(zero) - chars);
+      text_ = Platform::FromCp1252(std::string_view(chars, kept));
+      ReleaseFormBuffer(bytes, flag);
+      return;
     }
     LimitLength();
   }

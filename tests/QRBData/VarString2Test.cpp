@@ -292,6 +292,29 @@ TEST(VarString2, AFixedSizeReadEndsAtTheFirstZero) {
   EXPECT_EQ(string.GetText(), L"ABC");
 }
 
+// An 8-bit text read is cut as LimitLength cuts a text: to the maximum length, and at its first
+// zero.
+TEST(VarString2, An8BitReadIsCutToTheMaximumLengthOrAtItsFirstZero) {
+  const struct {
+    const char* name;
+    std::uint16_t maxLength, options;
+    Bytes bytes;
+    std::wstring text;
+  } cases[] = {
+      {"longer than the maximum", 4, 0, {6, 'A', 'B', 'C', 'D', 'E', 'F'}, L"ABCD"},
+      {"a zero inside", 8, 0, {5, 'A', 'B', 0, 'C', 'D'}, L"AB"},
+      {"longer, with a zero", 3, 0, {5, 'A', 0, 'B', 'C', 'D'}, L"A"},
+      {"two-byte count, a zero", 300, VS_BIG_SIZE, {0, 3, 'X', 0, 'Y'}, L"X"},
+      {"high bytes", 8, 0, {3, 0x80, 0xE9, 'Z'}, L"\u20AC\u00E9Z"},
+      {"fixed, all of it", 4, VS_FIXED_SIZE, {'A', 'B', 'C', 'D'}, L"ABCD"},
+  };
+  for (const auto& c : cases) {
+    TBVarString2 string(nullptr, c.maxLength, L"old", c.options, nullptr);
+    Read(string, false, c.bytes);
+    EXPECT_EQ(string.GetText(), c.text) << c.name;
+  }
+}
+
 TEST(VarString2, AssignCloneAndEquality) {
   TBVarString2 source(nullptr, 10, L"Studio", VS_UTF8, &CharsHostName);
   TBVarString2 target(nullptr, 3, L"", 0, nullptr);
