@@ -305,8 +305,8 @@ std::vector<TXMLProperty*> ClassProperties(THWInfoRoot* root) {
   return found;
 }
 
-// A loaded class property or frame control keeps its fields until its table is first used: the
-// loaded data set
+// A loaded class, property group, class property or frame control keeps its fields until its
+// table is first used: the loaded data set
 // writes the same bytes and the same XML before and after every table is made, and the tables
 // show what the fields held.
 TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade) {
@@ -341,11 +341,31 @@ TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade
         property->GetPropertyUInt32(L"Flags") != flags || property->NameText() != name)
       ++wrong;
   }
-  // The frames' controls the same way.
+  // The classes, their groups and their frames' controls the same way.
   std::size_t controls = 0;
   THWDBObjectVector& classes = root->GetXMLClasses();
   for (std::uint32_t c = 0; c < classes.Size(); ++c) {
     auto* xmlClass = dynamic_cast<TXMLClass*>(classes.GetInfoAt(c));
+    for (std::uint32_t g = 0; xmlClass && g < xmlClass->GetGroups().Size(); ++g) {
+      auto* group = dynamic_cast<TXMLPropertyGroup*>(xmlClass->GetGroups().GetInfoAt(g));
+      if (!group || !group->HoldsValues()) {
+        ++madeBefore;
+        continue;
+      }
+      const std::wstring name = group->FieldText(0);
+      const std::uint32_t options = group->FieldNumber(1);
+      if (group->GetPropertyText(L"Name", nullptr, L"") != name ||
+          group->GetPropertyUInt32(L"Options") != options || group->GetClassName() != name)
+        ++wrong;
+    }
+    if (!xmlClass || !xmlClass->HoldsValues()) {
+      ++madeBefore;
+      continue;
+    }
+    const std::wstring className = xmlClass->FieldText(0);
+    if (xmlClass->GetPropertyText(L"ClassName", nullptr, L"") != className ||
+        xmlClass->HoldsValues() || xmlClass->GetClassName() != className)
+      ++wrong;
     for (std::uint32_t f = 0; xmlClass && f < xmlClass->GetGUIFrames().Size(); ++f) {
       auto* frame = dynamic_cast<TXMLGUIFrameDef*>(xmlClass->GetGUIFrames().GetInfoAt(f));
       for (std::uint32_t i = 0; frame && i < frame->GetControls().Size(); ++i) {

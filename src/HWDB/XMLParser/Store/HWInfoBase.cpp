@@ -137,6 +137,9 @@ THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     descriptions_.push_back({PlainFieldDescription(fields[i].name, fields[i].type), nullptr});
     forms_.push_back(FormOf(fields[i].type, holdable_));
+    if (forms_.back().text)
+      emptyTexts_.emplace_back(nullptr, forms_.back().maxLength, std::wstring(),
+                               forms_.back().options, nullptr);
   }
   names_.reserve(descriptions_.size());
   for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
@@ -228,16 +231,11 @@ void StreamNumber(Bo_ns::TBlockFilter* filter, const wchar_t* name, std::uint32_
 }  // namespace
 
 THWFieldValues::THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields)
-    : fields_(&fields), numbers_(fields.Size(), 0) {
-  std::size_t texts = 0;
-  for (std::size_t i = 0; i < fields.Size(); ++i) texts += fields.Form(i).text ? 1 : 0;
-  texts_.reserve(texts);
-  for (std::size_t i = 0; i < fields.Size(); ++i) {
-    const THWPlainFields::TForm& form = fields.Form(i);
-    if (!form.text) continue;
-    numbers_[i] = static_cast<std::uint32_t>(texts_.size());
-    texts_.emplace_back(owner, form.maxLength, std::wstring(), form.options, nullptr);
-  }
+    : fields_(&fields), numbers_(fields.Size(), 0), texts_(fields.EmptyTexts()) {
+  std::uint32_t next = 0;
+  for (std::size_t i = 0; i < fields.Size(); ++i)
+    if (fields.Form(i).text) numbers_[i] = next++;
+  for (Bo_ns::TBVarString2& text : texts_) text.SetOwner(owner);
 }
 
 void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter) {

@@ -51,11 +51,14 @@ class THWPlainFields {
   const TForm& Form(std::size_t index) const { return forms_[index]; }
   // Every field is a number or a text that THWFieldValues can hold.
   bool Holdable() const { return holdable_; }
+  // The text fields' empty values, in their order, of no owner: copied for each object.
+  const std::vector<Bo_ns::TBVarString2>& EmptyTexts() const { return emptyTexts_; }
 
  private:
   std::vector<Bo_ns::TQRBSharedDescription> descriptions_;
   std::vector<const wchar_t*> names_;
   std::vector<TForm> forms_;
+  std::vector<Bo_ns::TBVarString2> emptyTexts_;
   bool namesDistinct_ = true;
   bool holdable_ = true;
 };

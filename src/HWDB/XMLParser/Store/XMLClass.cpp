@@ -156,20 +156,18 @@ void TXMLProperty::DoIOObject(Bo_ns::TBlockFilter* filter) {
 // ---- TXMLPropertyGroup
 
 TXMLPropertyGroup::TXMLPropertyGroup(Bo_ns::IBlockObject* parent)
-    : THWInfo(parent, 0),
+    : THWFieldsInfo(parent, 0, XMLPropertyGroupFields()),
       properties_(
-          std::make_unique<THWDBObjectVector>(&ClassID_TXMLProperty, this, 2, L"XMLProperties")) {
-  AddPlainFields(XMLPropertyGroupFields());
-}
+          std::make_unique<THWDBObjectVector>(&ClassID_TXMLProperty, this, 2, L"XMLProperties")) {}
 
 TXMLPropertyGroup::~TXMLPropertyGroup() { properties_->ClearWithoutNotify(); }
 
-std::wstring TXMLPropertyGroup::GetClassName() { return ClassText(*this, L"Name"); }
+std::wstring TXMLPropertyGroup::GetClassName() { return FieldText(0); }
 
 void TXMLPropertyGroup::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamPlainFields(f, XMLPropertyGroupFields());
+  StreamOwnFields(f);
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* list = properties_.get();
@@ -258,25 +256,23 @@ TXMLProperty* TXMLPropertyGroup::AddProperty(xmlNode* element) {
 // ---- TXMLClass
 
 TXMLClass::TXMLClass(Bo_ns::IBlockObject* parent)
-    : THWInfo(parent, 0),
+    : THWFieldsInfo(parent, 0, XMLClassFields()),
       groups_(std::make_unique<THWDBObjectVector>(&ClassID_TXMLPropertyGroup, this, 2,
                                                   L"XMLPropGroup")),
       frames_(
-          std::make_unique<THWDBObjectVector>(&ClassID_TXMLGUIFrameDef, this, 4, L"XMLGUIFrame")) {
-  AddPlainFields(XMLClassFields());
-}
+          std::make_unique<THWDBObjectVector>(&ClassID_TXMLGUIFrameDef, this, 4, L"XMLGUIFrame")) {}
 
 TXMLClass::~TXMLClass() {
   frames_->ClearWithoutNotify();
   groups_->ClearWithoutNotify();
 }
 
-std::wstring TXMLClass::GetClassName() { return ClassText(*this, L"ClassName"); }
+std::wstring TXMLClass::GetClassName() { return FieldText(0); }
 
 void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamPlainFields(f, XMLClassFields());
+  StreamOwnFields(f);
   EndIO(f);
   if (!(filter->GetFlags() & Bo_ns::BF_MODE_SKIP_NAMED_CHILDREN)) {
     Bo_ns::IBlockObject* groups = groups_.get();
@@ -293,7 +289,7 @@ void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
                   {L"KEYFUNCTION.", L"FunctionID"},
                   {L"ENCODERTYPE.", L"Type"},
                   {L"TFT_ELEMENT_TYPE.", L"ElemType"}};
-  const std::wstring name = Platform::ToUpper(ClassText(*this, L"ClassName"));
+  const std::wstring name = Platform::ToUpper(FieldText(0));
   for (const auto& patch : kPatches) {
     if (name.find(patch.key) == std::wstring::npos) continue;
     if (auto* property = dynamic_cast<TXMLProperty*>(FindProperty(patch.property))) {

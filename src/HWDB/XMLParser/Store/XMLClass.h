@@ -55,7 +55,7 @@ class TXMLProperty : public THWFieldsInfo {
   std::uint32_t NumberField(std::size_t position);
 };
 
-class TXMLPropertyGroup : public THWInfo {
+class TXMLPropertyGroup : public THWFieldsInfo {
  public:
   explicit TXMLPropertyGroup(Bo_ns::IBlockObject* parent);
   ~TXMLPropertyGroup() override;
@@ -72,7 +72,7 @@ class TXMLPropertyGroup : public THWInfo {
   std::unique_ptr<THWDBObjectVector> properties_;
 };
 
-class TXMLClass : public THWInfo, public Bo_ns::IXMLClass {
+class TXMLClass : public THWFieldsInfo, public Bo_ns::IXMLClass {
  public:
   explicit TXMLClass(Bo_ns::IBlockObject* parent);
   ~TXMLClass() override;

@@ -185,13 +185,38 @@ Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property, TTypeDefs& types) {
   return def;
 }
 
+// The plain fields of a group or a class: its held values where it holds them (read under its
+// object's lock), else its properties by name.
+class TObjectFields {
+ public:
+  explicit TObjectFields(IHWInfo* object)
+      : pm_(object->GetPropertyManager()),
+        held_(dynamic_cast<THWFieldsInfo*>(object->GetInfoObject())) {
+    if (held_ && !held_->HoldsValues()) held_ = nullptr;
+    if (held_) lock_.emplace(held_->GetLockObject(), false, QRB_LOCK_SITE("CacheClassDef"));
+  }
+  std::wstring Text(std::size_t position, const wchar_t* name) {
+    return held_ ? held_->FieldText(position) : PropText(pm_, name);
+  }
+  std::uint32_t Number(std::size_t position, const wchar_t* name) {
+    return held_ ? held_->FieldNumber(position) : pm_->GetPropertyUInt32(name);
+  }
+
+ private:
+  Bo_ns::TQRBPropertyManager* pm_;
+  THWFieldsInfo* held_;
+  std::optional<Qrbutil_ns::TBAutoLock> lock_;
+};
+
 Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group, TTypeDefs& types) {
-  Bo_ns::TQRBPropertyManager* pm = group->GetPropertyManager();
   auto* def = new Bo_ns::TXMLPropGroup;
-  def->options = pm->GetPropertyUInt32(L"OPTIONS");
-  def->name = PropText(pm, L"NAME");
-  def->elementClass = PropText(pm, L"ELEMCLASS");
-  def->elementName = PropText(pm, L"ELEMNAME");
+  {
+    TObjectFields fields(group);
+    def->options = fields.Number(1, L"OPTIONS");
+    def->name = fields.Text(0, L"NAME");
+    def->elementClass = fields.Text(2, L"ELEMCLASS");
+    def->elementName = fields.Text(3, L"ELEMNAME");
+  }
   def->groupID = static_cast<std::uint16_t>(group->GetBlockObject()->GetID());
   if (Bo_ns::IBOBaseVector* properties = ChildList(group->GetBlockObject(), 2)) {
     const std::uint32_t n = properties->Size();
@@ -206,10 +231,12 @@ Bo_ns::TXMLPropGroup* MakeGroup(IHWInfo* group, TTypeDefs& types) {
 // The class's entry made from its stored objects, and the name it is entered under.
 void MakeClassDef(IHWInfo* xmlClass, TTypeDefs& types, std::wstring& name,
                   Bo_ns::TXMLClassDef& entry) {
-  Bo_ns::TQRBPropertyManager* pm = xmlClass->GetPropertyManager();
-  name = Platform::ToUpper(PropText(pm, L"CLASSNAME"));
-  entry.blockFilterFlags = pm->GetPropertyUInt32(L"BLOCKFILTERFLAGS");
-  entry.SetSearchable(Platform::ToUpper(PropText(pm, L"SEARCHABLE")));
+  {
+    TObjectFields fields(xmlClass);
+    name = Platform::ToUpper(fields.Text(0, L"CLASSNAME"));
+    entry.blockFilterFlags = fields.Number(3, L"BLOCKFILTERFLAGS");
+    entry.SetSearchable(Platform::ToUpper(fields.Text(4, L"SEARCHABLE")));
+  }
   entry.ClearGroups();
   if (Bo_ns::IBOBaseVector* groups = ChildList(xmlClass->GetBlockObject(), 2)) {
     const std::uint32_t n = groups->Size();
