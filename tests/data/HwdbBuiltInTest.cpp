@@ -289,26 +289,18 @@ std::string RootXML(THWInfoRoot* root) {
   return text;
 }
 
-// Every class property of the data set.
-std::vector<TXMLProperty*> ClassProperties(THWInfoRoot* root) {
-  std::vector<TXMLProperty*> found;
-  THWDBObjectVector& classes = root->GetXMLClasses();
-  for (std::uint32_t c = 0; c < classes.Size(); ++c) {
-    auto* xmlClass = dynamic_cast<TXMLClass*>(classes.GetInfoAt(c));
-    for (std::uint32_t g = 0; xmlClass && g < xmlClass->GetGroups().Size(); ++g) {
-      auto* group = dynamic_cast<TXMLPropertyGroup*>(xmlClass->GetGroups().GetInfoAt(g));
-      for (std::uint32_t p = 0; group && p < group->GetProperties().Size(); ++p)
-        if (auto* property = dynamic_cast<TXMLProperty*>(group->GetProperties().GetInfoAt(p)))
-          found.push_back(property);
-    }
-  }
-  return found;
+// Every object of the tree that holds its fields' values, the tree's root included.
+void CollectHolders(Bo_ns::IBlockObject* object, std::vector<THWFieldsInfo*>& found) {
+  if (auto* holder = dynamic_cast<THWFieldsInfo*>(object); holder && holder->HoldsValues())
+    found.push_back(holder);
+  if (Bo_ns::TBoPtrQueue* children = object->GetChildList())
+    for (Bo_ns::IBlockObject* child : *children) CollectHolders(child, found);
 }
 
-// A loaded class, property group, class property or frame control keeps its fields until its
-// table is first used: the loaded data set
-// writes the same bytes and the same XML before and after every table is made, and the tables
-// show what the fields held.
+// A loaded database object that holds its fields (classes, property groups, class properties,
+// frame controls, part members) keeps them until its table is first used: the loaded data set
+// writes the same bytes and the same XML before and after every table is made, and each table
+// shows what the fields held.
 TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade) {
   const std::vector<std::uint8_t> image = BuiltInImage();
   ASSERT_GT(image.size(), 32u);
@@ -323,72 +315,43 @@ TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade
     EXPECT_TRUE(db->WriteHWDB(file.wstring(), true));
     return ReadAll(file);
   };
+  std::vector<THWFieldsInfo*> holders;
+  CollectHolders(root, holders);
+  ASSERT_GT(holders.size(), 2000u);
   const std::string xmlBefore = RootXML(root);
   const std::vector<std::uint8_t> imageBefore = writtenImage("before.qhi");
-  const std::vector<TXMLProperty*> properties = ClassProperties(root);
-  ASSERT_GT(properties.size(), 100u);
-  std::size_t wrong = 0, madeBefore = 0;
-  for (TXMLProperty* property : properties) {
-    if (!property->HoldsValues()) { ++madeBefore; continue; }
-    const std::wstring name = property->TextField(1)->GetText();
-    const std::wstring condition = property->TextField(4)->GetText();
-    const std::uint32_t index = property->NumberField(2);
-    const std::uint32_t flags = property->NumberField(12);
+  // The writes make no table.
+  std::size_t made = 0;
+  for (THWFieldsInfo* holder : holders) made += holder->HoldsValues() ? 0 : 1;
+  EXPECT_EQ(made, 0u);
+  std::map<std::string, int> kinds;
+  std::size_t wrong = 0;
+  for (THWFieldsInfo* holder : holders) {
+    ++kinds[typeid(*holder).name()];
+    const THWPlainFields& fields = holder->Values().Fields();
+    const std::size_t n = fields.Size();
+    // Each field as text, a number in decimal.
+    const auto shown = [&](std::size_t i) {
+      return fields.Form(i).text ? holder->FieldText(i)
+                                 : std::to_wstring(holder->FieldNumber(i));
+    };
+    std::vector<std::wstring> before;
+    for (std::size_t i = 0; i < n; ++i) before.push_back(shown(i));
+    const std::wstring className = holder->GetClassName();
     // The first look at the table makes it.
-    if (property->GetPropertyText(L"Name", nullptr, L"") != name || property->HoldsValues() ||
-        property->GetPropertyText(L"Condition", nullptr, L"") != condition ||
-        property->GetPropertyUInt32(L"Index") != index ||
-        property->GetPropertyUInt32(L"Flags") != flags || property->NameText() != name)
-      ++wrong;
+    if (holder->GetPropertyCount() < n || holder->HoldsValues()) ++wrong;
+    for (std::size_t i = 0; i < n; ++i)
+      if (shown(i) != before[i]) ++wrong;
+    if (holder->GetClassName() != className) ++wrong;
   }
-  // The classes, their groups and their frames' controls the same way.
-  std::size_t controls = 0;
-  THWDBObjectVector& classes = root->GetXMLClasses();
-  for (std::uint32_t c = 0; c < classes.Size(); ++c) {
-    auto* xmlClass = dynamic_cast<TXMLClass*>(classes.GetInfoAt(c));
-    for (std::uint32_t g = 0; xmlClass && g < xmlClass->GetGroups().Size(); ++g) {
-      auto* group = dynamic_cast<TXMLPropertyGroup*>(xmlClass->GetGroups().GetInfoAt(g));
-      if (!group || !group->HoldsValues()) {
-        ++madeBefore;
-        continue;
-      }
-      const std::wstring name = group->FieldText(0);
-      const std::uint32_t options = group->FieldNumber(1);
-      if (group->GetPropertyText(L"Name", nullptr, L"") != name ||
-          group->GetPropertyUInt32(L"Options") != options || group->GetClassName() != name)
-        ++wrong;
-    }
-    if (!xmlClass || !xmlClass->HoldsValues()) {
-      ++madeBefore;
-      continue;
-    }
-    const std::wstring className = xmlClass->FieldText(0);
-    if (xmlClass->GetPropertyText(L"ClassName", nullptr, L"") != className ||
-        xmlClass->HoldsValues() || xmlClass->GetClassName() != className)
-      ++wrong;
-    for (std::uint32_t f = 0; xmlClass && f < xmlClass->GetGUIFrames().Size(); ++f) {
-      auto* frame = dynamic_cast<TXMLGUIFrameDef*>(xmlClass->GetGUIFrames().GetInfoAt(f));
-      for (std::uint32_t i = 0; frame && i < frame->GetControls().Size(); ++i) {
-        auto* control = dynamic_cast<TXMLGUIControlDef*>(frame->GetControls().GetInfoAt(i));
-        if (!control || !control->HoldsValues()) {
-          ++madeBefore;
-          continue;
-        }
-        ++controls;
-        const std::wstring label = control->FieldText(1);
-        const std::uint32_t parent = control->FieldNumber(0);
-        const std::uint32_t align = control->FieldNumber(8);
-        if (control->GetPropertyText(L"Label", nullptr, L"") != label ||
-            control->HoldsValues() || control->GetPropertyUInt32(L"Parent") != parent ||
-            static_cast<std::uint8_t>(control->GetPropertyInt8(L"Align")) != align ||
-            control->GetClassName() != label)
-          ++wrong;
-      }
-    }
-  }
-  EXPECT_GT(controls, 10u);
   EXPECT_EQ(wrong, 0u);
-  EXPECT_EQ(madeBefore, 0u);
+  // Every kind that holds its fields is among them.
+  for (const char* kind : {"TXMLClass", "TXMLPropertyGroup", "TXMLProperty", "TXMLGUIControlDef",
+                           "THWResource", "THWPartMode"}) {
+    bool seen = false;
+    for (const auto& [name, count] : kinds) seen = seen || name.find(kind) != std::string::npos;
+    EXPECT_TRUE(seen) << kind << " among " << kinds.size() << " kinds";
+  }
   // Compared whole, without a failure's listing of the differences of two long texts.
   EXPECT_TRUE(RootXML(root) == xmlBefore);
   EXPECT_EQ(writtenImage("after.qhi"), imageBefore);

@@ -6,7 +6,7 @@
 
 namespace Hwinfo_ns {
 
-THWMemberInfo::THWMemberInfo(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {}
+THWMemberInfo::THWMemberInfo(Bo_ns::IBlockObject* parent) : THWFieldsInfo(parent, 0) {}
 
 void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) {
   // The fields live only for this call: each property takes over a copy of its description.
@@ -19,9 +19,15 @@ void THWMemberInfo::AddFixedRows(const THWPropertyRow* rows, std::size_t count) 
 
 void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
   if (fields.Size() == 0) return;
+  // A member of only these fields holds them until its table is first used: a database holds
+  // many members, most of whose tables no project asks for.
+  if (!storedOrder_.empty() || !HoldFields(fields)) RegisterHeldFields(fields);
+  storedOrder_.insert(storedOrder_.end(), fields.Names(), fields.Names() + fields.Size());
+}
+
+void THWMemberInfo::RegisterHeldFields(const THWPlainFields& fields) {
   AddSharedProperties(&fields.Shared(0), static_cast<std::uint32_t>(fields.Size()),
                       Bo_ns::PROP_GROUP_FIXED_NAME, fields.NamesDistinct());
-  storedOrder_.insert(storedOrder_.end(), fields.Names(), fields.Names() + fields.Size());
 }
 
 void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions,
@@ -39,7 +45,15 @@ void THWMemberInfo::AddFixedDescriptions(const Bo_ns::TQRBClassDescriptions& tab
 }
 
 void THWMemberInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
-  DoIOValuesGroup(*this, filter, storedOrder_);
+  if (HoldsValues()) {
+    // The held fields are the whole stored order.
+    Bo_ns::TBlockFilter* f = filter;
+    BeginIO(f, L"Values", 1, 0, -1, false);
+    StreamOwnFields(f);
+    EndIO(f);
+  } else {
+    DoIOValuesGroup(*this, filter, storedOrder_);
+  }
   const std::vector<THWChildListRow> lists = GetChildLists();
   DoIOChildLists(filter, lists.data(), lists.size());
 }

@@ -29,7 +29,7 @@ struct THWChildListRow {
   std::uint32_t id;
 };
 
-class THWMemberInfo : public THWInfo {
+class THWMemberInfo : public THWFieldsInfo {
  public:
   explicit THWMemberInfo(Bo_ns::IBlockObject* parent);
 
@@ -48,6 +48,8 @@ class THWMemberInfo : public THWInfo {
   void AddFixedDescriptions(const Bo_ns::TQRBClassDescriptions& table, void* object);
   // The child lists in their stored order; none unless a class says so.
   virtual std::vector<THWChildListRow> GetChildLists() { return {}; }
+  // Fixed fields held until the table is made register as AddFixedFields registers them.
+  void RegisterHeldFields(const THWPlainFields& fields) override;
 
  private:
   std::vector<const wchar_t*> storedOrder_;

@@ -23,13 +23,25 @@ THWResource::THWResource(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
   AddFixedFields(fields);
 }
 
-std::wstring THWResource::GetClassName() { return GetPropertyText(L"Name", nullptr, L""); }
+std::wstring THWResource::GetClassName() { return FieldText(0); }
 
 void THWResource::BeforeDoIO(Bo_ns::TBlockFilter* filter) {
   if (filter && filter->GetDirection() == Bo_ns::BF_DIR_WRITE) GetHash();
 }
 
 std::int32_t THWResource::GetHash() {
+  // Held fields answer without their table, which a save of the database would make for every
+  // resource otherwise.
+  if (HoldsValues()) {
+    constexpr std::size_t kName = 0, kHash = 5;
+    const std::uint32_t held = FieldNumber(kHash);
+    if (held != 0) return static_cast<std::int32_t>(held);
+    const std::wstring name = FieldText(kName);
+    IHWInfoDB* db = GetHWDB();
+    const std::uint32_t hash = db ? db->GetStringHash(name) : HWNameID(name);
+    SetFieldNumber(kHash, hash);
+    return static_cast<std::int32_t>(hash);
+  }
   const std::uint32_t stored = static_cast<std::uint32_t>(GetPropertyInt32(L"Hash"));
   if (stored != 0) return static_cast<std::int32_t>(stored);
   const std::wstring name = GetPropertyText(L"Name", nullptr, L"");

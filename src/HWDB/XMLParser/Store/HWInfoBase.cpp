@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <tuple>
@@ -125,6 +126,7 @@ THWPlainFields::TForm FormOf(const Bo_ns::ttyp* type, bool& holdable) {
     form.options = count >= 3 ? info->GetParam(2).ToUInt16() : 0;
     if (count >= 4 || (count >= 1 && !info->GetParam(0).GetText().empty())) form.text = false;
   }
+  if (number) form.defaultRaw = type->GetDefault().GetRawValue();
   // A number with a converter streams in another width.
   if (!(number || form.text) || (type && type->GetConverter())) holdable = false;
   return form;
@@ -214,18 +216,22 @@ void StreamOnce(Bo_ns::TBlockFilter* filter, const void* key, Op op) {
   if (keys) keys->Add(key);
 }
 
-// A number in the width of its type, its value part's low bytes.
+// A number in the width of its type, in its value part's low bytes, as a property streams it:
+// a read fills only those, and an unsigned 8- or 16-bit value read is held zero-extended.
 template <typename T>
-void StreamNumber(Bo_ns::TBlockFilter* filter, const wchar_t* name, std::uint32_t& held) {
-  T value = static_cast<T>(held);
+void StreamNumber(Bo_ns::TBlockFilter* filter, const wchar_t* name, std::uint64_t& held) {
+  using U = std::make_unsigned_t<T>;
+  T value = static_cast<T>(static_cast<U>(held));
   if constexpr (std::is_same_v<T, std::uint8_t>) filter->DoIOUInt8(name, &value);
   else if constexpr (std::is_same_v<T, std::int8_t>) filter->DoIOInt8(name, &value);
   else if constexpr (std::is_same_v<T, std::uint16_t>) filter->DoIOUInt16(name, &value);
   else if constexpr (std::is_same_v<T, std::int16_t>) filter->DoIOInt16(name, &value);
   else if constexpr (std::is_same_v<T, std::int32_t>) filter->DoIOInt32(name, &value);
   else filter->DoIOUInt32(name, &value);
-  using U = std::make_unsigned_t<T>;
-  held = static_cast<U>(value);
+  if (filter->GetDirection() != Bo_ns::BF_DIR_READ) return;
+  constexpr std::uint64_t low = std::numeric_limits<U>::max();
+  held = (held & ~low) | static_cast<U>(value);
+  if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t>) held &= low;
 }
 
 }  // namespace
@@ -234,7 +240,7 @@ THWFieldValues::THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields&
     : fields_(&fields), numbers_(fields.Size(), 0), texts_(fields.EmptyTexts()) {
   std::uint32_t next = 0;
   for (std::size_t i = 0; i < fields.Size(); ++i)
-    if (fields.Form(i).text) numbers_[i] = next++;
+    numbers_[i] = fields.Form(i).text ? next++ : fields.Form(i).defaultRaw;
   for (Bo_ns::TBVarString2& text : texts_) text.SetOwner(owner);
 }
 
@@ -249,7 +255,7 @@ void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter) {
       StreamOnce(filter, key, [&] { filter->DoIOValue(name, &text, key); });
       continue;
     }
-    std::uint32_t& held = numbers_[i];
+    std::uint64_t& held = numbers_[i];
     StreamOnce(filter, &held, [&] {
       switch (form.code) {
         case Bo_ns::VT_UI1: StreamNumber<std::uint8_t>(filter, name, held); break;
@@ -284,11 +290,19 @@ Bo_ns::TBVarString2* THWFieldValues::Text(std::size_t position) {
 }
 
 std::uint32_t THWFieldValues::Number(std::size_t position) const {
-  return position < numbers_.size() && !fields_->Form(position).text ? numbers_[position] : 0;
+  return position < numbers_.size() && !fields_->Form(position).text
+             ? static_cast<std::uint32_t>(numbers_[position])
+             : 0;
 }
 
 void THWFieldValues::SetNumber(std::size_t position, std::uint32_t value) {
-  if (position < numbers_.size() && !fields_->Form(position).text) numbers_[position] = value;
+  if (position >= numbers_.size() || fields_->Form(position).text) return;
+  // As a stored number of the type holds it: a signed one sign-extended.
+  const std::uint16_t code = fields_->Form(position).code;
+  const bool isSigned = code == Bo_ns::VT_I1 || code == Bo_ns::VT_I2 || code == Bo_ns::VT_I4;
+  numbers_[position] = isSigned ? static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                                      static_cast<std::int32_t>(value)))
+                                : value;
 }
 
 // ---- THWFieldsInfo
@@ -300,16 +314,40 @@ THWFieldsInfo::THWFieldsInfo(Bo_ns::IBlockObject* parent, std::uint32_t id,
     AddPlainFields(fields);
     return;
   }
-  static const Bo_ns::TQRBClassDescriptions table(&THWFieldsInfo::MakeTable);
-  table.AddOnDemandTo(*this, this);
+  HeldFieldsTable().AddOnDemandTo(*this, this);
 }
+
+THWFieldsInfo::THWFieldsInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
+    : THWInfo(parent, id), values_(this, NoFields()), holding_(false) {}
 
 THWFieldsInfo::~THWFieldsInfo() { DropOnDemand(); }
 
+const THWPlainFields& THWFieldsInfo::NoFields() {
+  static const THWPlainFields none(nullptr, 0);
+  return none;
+}
+
+bool THWFieldsInfo::HoldFields(const THWPlainFields& fields) {
+  if (holding_ || !fields.Holdable() || fields.Size() == 0 || GetPropertyCount() != 0)
+    return false;
+  values_ = THWFieldValues(this, fields);
+  holding_ = true;
+  HeldFieldsTable().AddOnDemandTo(*this, this);
+  return true;
+}
+
+void THWFieldsInfo::RegisterHeldFields(const THWPlainFields& fields) { AddPlainFields(fields); }
+
 void THWFieldsInfo::MakeTable(Bo_ns::TQRBPropertyManager& table) {
   auto& self = static_cast<THWFieldsInfo&>(table);
-  self.AddPlainFields(self.values_.Fields());
+  self.RegisterHeldFields(self.values_.Fields());
   self.values_.Fill(self);
+}
+
+// One waiting table for every class: the object registers its own fields when it is made.
+const Bo_ns::TQRBClassDescriptions& THWFieldsInfo::HeldFieldsTable() {
+  static const Bo_ns::TQRBClassDescriptions table(&THWFieldsInfo::MakeTable);
+  return table;
 }
 
 void THWFieldsInfo::StreamOwnFields(Bo_ns::TBlockFilter* filter) {

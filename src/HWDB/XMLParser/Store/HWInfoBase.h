@@ -47,6 +47,8 @@ class THWPlainFields {
     bool text = false;
     std::uint16_t maxLength = 0;
     std::uint16_t options = 0;
+    // A number's value part as its property starts it: the type's default.
+    std::uint64_t defaultRaw = 0;
   };
   const TForm& Form(std::size_t index) const { return forms_[index]; }
   // Every field is a number or a text that THWFieldValues can hold.
@@ -156,8 +158,8 @@ class THWFieldValues {
 
  private:
   const THWPlainFields* fields_;
-  // Per field its number, or for a text the index of the text.
-  std::vector<std::uint32_t> numbers_;
+  // Per field its number's value part, or for a text the index of the text.
+  std::vector<std::uint64_t> numbers_;
   std::vector<Bo_ns::TBVarString2> texts_;
 };
 
@@ -167,6 +169,9 @@ class THWFieldValues {
 class THWFieldsInfo : public THWInfo {
  public:
   THWFieldsInfo(Bo_ns::IBlockObject* parent, std::uint32_t id, const THWPlainFields& fields);
+  // Without fields: a class that registers its properties itself, which may hold them later
+  // (HoldFields).
+  THWFieldsInfo(Bo_ns::IBlockObject* parent, std::uint32_t id);
   ~THWFieldsInfo() override;
 
   // The text at the position of the fields, from the values or the table, whichever holds it.
@@ -179,12 +184,21 @@ class THWFieldsInfo : public THWInfo {
   // The held values, only while HoldsValues.
   THWFieldValues& Values() { return values_; }
 
+  // No fields at all.
+  static const THWPlainFields& NoFields();
+
  protected:
   // Streams the fields: the held values, or the table's properties.
   void StreamOwnFields(Bo_ns::TBlockFilter* filter);
+  // Holds the fields' values, the table waiting, where the table holds nothing yet and the
+  // fields can be held; false, with nothing changed, where not.
+  bool HoldFields(const THWPlainFields& fields);
+  // Registers the held fields when the table is made: as plain fields (AddPlainFields).
+  virtual void RegisterHeldFields(const THWPlainFields& fields);
 
  private:
   static void MakeTable(Bo_ns::TQRBPropertyManager& table);
+  static const Bo_ns::TQRBClassDescriptions& HeldFieldsTable();
 
   THWFieldValues values_;
   bool holding_;
