@@ -355,10 +355,16 @@ void THWFieldsInfo::StreamOwnFields(Bo_ns::TBlockFilter* filter) {
   else StreamPlainFields(filter, values_.Fields());
 }
 
+// The held values are read and changed under the object's lock, which a read of the object
+// and the making of its table take too.
 std::wstring THWFieldsInfo::FieldText(std::size_t position) {
   if (HoldsValues()) {
-    Bo_ns::TBVarString2* text = values_.Text(position);
-    return text ? text->GetText() : std::wstring();
+    Qrbutil_ns::TBAutoLock lock(GetLockObject(), false, QRB_LOCK_SITE("THWFieldsInfo::FieldText"));
+    // The table may have been made meanwhile: it holds the values then.
+    if (HoldsValues()) {
+      Bo_ns::TBVarString2* text = values_.Text(position);
+      return text ? text->GetText() : std::wstring();
+    }
   }
   const THWPlainFields& fields = values_.Fields();
   return position < fields.Size() ? GetPropertyText(fields.Names()[position], nullptr, L"")
@@ -366,15 +372,23 @@ std::wstring THWFieldsInfo::FieldText(std::size_t position) {
 }
 
 std::uint32_t THWFieldsInfo::FieldNumber(std::size_t position) {
-  if (HoldsValues()) return values_.Number(position);
+  if (HoldsValues()) {
+    Qrbutil_ns::TBAutoLock lock(GetLockObject(), false,
+                                QRB_LOCK_SITE("THWFieldsInfo::FieldNumber"));
+    if (HoldsValues()) return values_.Number(position);
+  }
   const THWPlainFields& fields = values_.Fields();
   return position < fields.Size() ? GetPropertyUInt32(fields.Names()[position]) : 0;
 }
 
 void THWFieldsInfo::SetFieldNumber(std::size_t position, std::uint32_t value) {
   if (HoldsValues()) {
-    values_.SetNumber(position, value);
-    return;
+    Qrbutil_ns::TBAutoLock lock(GetLockObject(), true,
+                                QRB_LOCK_SITE("THWFieldsInfo::SetFieldNumber"));
+    if (HoldsValues()) {
+      values_.SetNumber(position, value);
+      return;
+    }
   }
   const THWPlainFields& fields = values_.Fields();
   if (position < fields.Size()) SetPropertyUInt32(fields.Names()[position], value);
