@@ -312,11 +312,12 @@ std::string ToCp1252(std::wstring_view text, char defaultChar) {
 }
 
 std::wstring FromCp1252(std::string_view bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    auto b = static_cast<std::uint8_t>(c);
-    out.push_back(static_cast<wchar_t>((b >= 0x80 && b <= 0x9F) ? kCp1252High[b - 0x80] : b));
+  // One character for each byte: the text is sized once and filled in place.
+  std::wstring out(bytes.size(), L'\0');
+  wchar_t* to = out.data();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    to[i] = static_cast<wchar_t>((b >= 0x80 && b <= 0x9F) ? kCp1252High[b - 0x80] : b);
   }
   return out;
 }
