@@ -347,7 +347,7 @@ TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade
   EXPECT_EQ(wrong, 0u);
   // Every kind that holds its fields is among them.
   for (const char* kind : {"TXMLClass", "TXMLPropertyGroup", "TXMLProperty", "TXMLGUIControlDef",
-                           "THWResource", "THWPartMode"}) {
+                           "THWResource", "THWInterface", "THWPartMode"}) {
     bool seen = false;
     for (const auto& [name, count] : kinds) seen = seen || name.find(kind) != std::string::npos;
     EXPECT_TRUE(seen) << kind << " among " << kinds.size() << " kinds";

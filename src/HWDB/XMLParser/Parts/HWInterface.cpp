@@ -50,6 +50,10 @@ IHWPartCombi* FindSubUnit(THWFctBlock* block, THWPartInfo* part, std::uint32_t i
   return dynamic_cast<IHWPartCombi*>(entry.GetObject<IHWInfo>());
 }
 
+// Positions in the interface's fields.
+constexpr std::size_t kNameField = 0;
+constexpr std::size_t kIFTypeField = 1;
+
 }  // namespace
 
 THWInterface::THWInterface(Bo_ns::IBlockObject* parent)
@@ -68,7 +72,7 @@ THWInterface::THWInterface(Bo_ns::IBlockObject* parent)
 
 THWInterface::~THWInterface() = default;
 
-std::wstring THWInterface::GetClassName() { return GetPropertyValueText(L"Name", 0, L""); }
+std::wstring THWInterface::GetClassName() { return FieldText(kNameField); }
 
 std::vector<THWChildListRow> THWInterface::GetChildLists() {
   return {{L"&Resources", resources_.get(), 2},
@@ -78,9 +82,8 @@ std::vector<THWChildListRow> THWInterface::GetChildLists() {
 
 void THWInterface::DoDataUpgrade(Bo_ns::TBlockFilter*) { LookUpRule(); }
 
-void THWInterface::LookUpRule() {
-  rule_ = FindInterfaceRule(GetPropertyValueText(L"IFType", 0, L""));
-}
+// The type is read as held: a load looks up every interface's rule without its table.
+void THWInterface::LookUpRule() { rule_ = FindInterfaceRule(FieldText(kIFTypeField)); }
 
 void THWInterface::SetIFType(const std::wstring& type) {
   SetPropertyText(L"IFType", type);
@@ -97,7 +100,7 @@ std::wstring THWInterface::GetPortType(IUnitPortManager* context, IUnitPortManag
     rule_->Resolve(type, GetID(), this, context, partner);
     return type;
   }
-  return GetPropertyValueText(L"IFType", 0, L"");
+  return FieldText(kIFTypeField);
 }
 
 bool THWInterface::CanConnectTo(IHWInterface* other, IUnitPortManager* context,
