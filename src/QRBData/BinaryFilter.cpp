@@ -534,8 +534,24 @@ std::int16_t TBinaryFilter::DoIOValue(const wchar_t* name, IBlockValue* value, c
       if (writing) {
         WriteStream(data, prefix + binary_fields::FromBE(data, prefix));
       } else {
-        std::size_t got = ReadStream(data, prefix);
-        if (got == prefix) got += ReadStream(data + prefix, binary_fields::FromBE(data, prefix));
+        // In memory, the count and the text that lie inside the block are taken where they
+        // are; anything else goes the bounded way, which reports what is missing.
+        std::size_t got = 0;
+        if (const std::uint8_t* count = FieldInPlace(prefix)) {
+          std::memcpy(data, count, prefix);
+          got = prefix;
+          const std::size_t n = binary_fields::FromBE(data, prefix);
+          if (n == 0) {
+          } else if (const std::uint8_t* text = FieldInPlace(n)) {
+            std::memcpy(data + prefix, text, n);
+            got += n;
+          } else {
+            got += ReadStream(data + prefix, n);
+          }
+        } else {
+          got = ReadStream(data, prefix);
+          if (got == prefix) got += ReadStream(data + prefix, binary_fields::FromBE(data, prefix));
+        }
         // The value prepared only its count: what a short read left out reads as zeros.
         const std::size_t counted = prefix + binary_fields::FromBE(data, prefix);
         if (got < counted) std::memset(data + got, 0, counted - got);
