@@ -16,6 +16,7 @@
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyAtPosition.h"
 #include "QRBData/PropertyDescription.h"
