@@ -123,8 +123,8 @@ std::uint32_t SignedPattern(const TQRBPropertyData& value) {
 
 bool IsFloatTypeCode(std::uint16_t type) { return type == VT_R4 || type == VT_R8; }
 
-// The value bytes a number takes in the cache of a property of the given type: a float
-// property holds a double and an integer property an integer, whichever kind of number came.
+}  // namespace
+
 std::uint64_t CacheBits(std::uint16_t code, const TQRBPropertyData& value) {
   const std::uint16_t given = value.GetType();
   if (IsFloatTypeCode(code) && IsIntegerTypeCode(given)) {
@@ -155,6 +155,8 @@ std::uint64_t CacheBits(std::uint16_t code, const TQRBPropertyData& value) {
   }
   return value.GetRawValue();
 }
+
+namespace {
 
 // Whether an integer value lies within the range of a property type that has one. A signed
 // value gives its number; an unsigned one its number, except that a 32-bit pattern given to a

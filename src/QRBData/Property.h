@@ -236,6 +236,10 @@ class TQRBMProperty : public TQRBPropertyBase {
   bool inSet_ = false;
 };
 
+// The value bytes a number takes in the cache of a property of the given type: a float
+// property holds a double and an integer property an integer, whichever kind of number came.
+std::uint64_t CacheBits(std::uint16_t code, const TQRBPropertyData& value);
+
 // While one lives on a thread, a field property registered there keeps what its field holds
 // rather than storing its type's default: a table made on first use finds its object's values
 // already set, read from a stream or edited.

@@ -29,25 +29,16 @@ void THWResource::BeforeDoIO(Bo_ns::TBlockFilter* filter) {
   if (filter && filter->GetDirection() == Bo_ns::BF_DIR_WRITE) GetHash();
 }
 
+// Through the fields, held or in the table: a save of the database, which asks every resource,
+// makes no table.
 std::int32_t THWResource::GetHash() {
-  // Held fields answer without their table, which a save of the database would make for every
-  // resource otherwise.
-  if (HoldsValues()) {
-    constexpr std::size_t kName = 0, kHash = 5;
-    const std::uint32_t held = FieldNumber(kHash);
-    if (held != 0) return static_cast<std::int32_t>(held);
-    const std::wstring name = FieldText(kName);
-    IHWInfoDB* db = GetHWDB();
-    const std::uint32_t hash = db ? db->GetStringHash(name) : HWNameID(name);
-    SetFieldNumber(kHash, hash);
-    return static_cast<std::int32_t>(hash);
-  }
-  const std::uint32_t stored = static_cast<std::uint32_t>(GetPropertyInt32(L"Hash"));
+  constexpr std::size_t kName = 0, kHash = 5;
+  const std::uint32_t stored = FieldNumber(kHash);
   if (stored != 0) return static_cast<std::int32_t>(stored);
-  const std::wstring name = GetPropertyText(L"Name", nullptr, L"");
+  const std::wstring name = FieldText(kName);
   IHWInfoDB* db = GetHWDB();
   const std::uint32_t hash = db ? db->GetStringHash(name) : HWNameID(name);
-  SetPropertyInt32(L"Hash", static_cast<std::int32_t>(hash));
+  SetFieldNumber(kHash, static_cast<std::int32_t>(hash));
   return static_cast<std::int32_t>(hash);
 }
 

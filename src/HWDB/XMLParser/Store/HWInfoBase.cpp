@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <mutex>
 #include <string_view>
 #include <tuple>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -18,8 +16,10 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/Property.h"
 #include "QRBData/PropertyAtPosition.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/PropertyStreaming.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
@@ -206,67 +206,28 @@ void THWInfo::StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainField
 
 // ---- THWFieldValues
 
-namespace {
-
-// A value streamed as its property streams it: by its shared upper-case name, once in a run.
-template <typename Op>
-void StreamOnce(Bo_ns::TBlockFilter* filter, const void* key, Op op) {
-  Bo_ns::TStreamedKeys* keys = filter->GetStreamedKeys();
-  if (keys && keys->Contains(key)) return;
-  op();
-  if (keys) keys->Add(key);
-}
-
-// A number in the width of its type, in its value part's low bytes, as a property streams it:
-// a read fills only those, and an unsigned 8- or 16-bit value read is held zero-extended.
-template <typename T>
-void StreamNumber(Bo_ns::TBlockFilter* filter, const wchar_t* name, std::uint64_t& held) {
-  using U = std::make_unsigned_t<T>;
-  T value = static_cast<T>(static_cast<U>(held));
-  if constexpr (std::is_same_v<T, std::uint8_t>) filter->DoIOUInt8(name, &value);
-  else if constexpr (std::is_same_v<T, std::int8_t>) filter->DoIOInt8(name, &value);
-  else if constexpr (std::is_same_v<T, std::uint16_t>) filter->DoIOUInt16(name, &value);
-  else if constexpr (std::is_same_v<T, std::int16_t>) filter->DoIOInt16(name, &value);
-  else if constexpr (std::is_same_v<T, std::int32_t>) filter->DoIOInt32(name, &value);
-  else filter->DoIOUInt32(name, &value);
-  if (filter->GetDirection() != Bo_ns::BF_DIR_READ) return;
-  constexpr std::uint64_t low = std::numeric_limits<U>::max();
-  held = (held & ~low) | static_cast<U>(value);
-  if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t>) held &= low;
-}
-
-}  // namespace
-
 THWFieldValues::THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields)
-    : fields_(&fields), numbers_(fields.Size(), 0), texts_(fields.EmptyTexts()) {
-  std::uint32_t next = 0;
-  for (std::size_t i = 0; i < fields.Size(); ++i)
-    numbers_[i] = fields.Form(i).text ? next++ : fields.Form(i).defaultRaw;
-  for (Bo_ns::TBVarString2& text : texts_) text.SetOwner(owner);
+    : fields_(&fields), values_(fields.Size()), texts_(fields.EmptyTexts()) {
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < fields.Size(); ++i) {
+    const THWPlainFields::TForm& form = fields.Form(i);
+    if (form.text) {
+      texts_[next].SetOwner(owner);
+      values_[i] = static_cast<Bo_ns::IQRBClass*>(&texts_[next++]);
+    } else {
+      // As a number property's cache starts: its type's default.
+      values_[i].SetType(form.code);
+      values_[i].SetRawValue(form.defaultRaw);
+    }
+  }
 }
 
 void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter) {
-  const wchar_t* const* names = fields_->Names();
   for (std::size_t i = 0; i < fields_->Size(); ++i) {
-    const THWPlainFields::TForm& form = fields_->Form(i);
-    const wchar_t* name = names[i];
-    if (form.text) {
-      Bo_ns::TBVarString2& text = texts_[numbers_[i]];
-      const void* key = static_cast<Bo_ns::IQRBClass*>(&text);
-      StreamOnce(filter, key, [&] { filter->DoIOValue(name, &text, key); });
-      continue;
-    }
-    std::uint64_t& held = numbers_[i];
-    StreamOnce(filter, &held, [&] {
-      switch (form.code) {
-        case Bo_ns::VT_UI1: StreamNumber<std::uint8_t>(filter, name, held); break;
-        case Bo_ns::VT_I1: StreamNumber<std::int8_t>(filter, name, held); break;
-        case Bo_ns::VT_UI2: StreamNumber<std::uint16_t>(filter, name, held); break;
-        case Bo_ns::VT_I2: StreamNumber<std::int16_t>(filter, name, held); break;
-        case Bo_ns::VT_I4: StreamNumber<std::int32_t>(filter, name, held); break;
-        default: StreamNumber<std::uint32_t>(filter, name, held); break;
-      }
-    });
+    // The descriptions are shared and only read by the streaming.
+    auto& description = const_cast<Bo_ns::TQRBPropertyInfoTypesEx&>(fields_->Description(i));
+    if (fields_->Form(i).text) Bo_ns::DoIOObjectProperty(filter, description, values_[i]);
+    else Bo_ns::DoIONumberProperty(filter, description, values_[i]);
   }
 }
 
@@ -279,31 +240,26 @@ void THWFieldValues::Fill(THWInfo& table) {
     if (Bo_ns::TBVarString2* text = Text(i)) {
       if (Bo_ns::IQRBClass* object = cached.GetObject()) object->Assign(text);
     } else {
-      cached.SetRawValue(numbers_[i]);
+      cached.SetRawValue(values_[i].GetRawValue());
     }
   }
 }
 
 Bo_ns::TBVarString2* THWFieldValues::Text(std::size_t position) {
-  return position < numbers_.size() && fields_->Form(position).text
-             ? &texts_[numbers_[position]]
+  return position < values_.size() && fields_->Form(position).text
+             ? static_cast<Bo_ns::TBVarString2*>(values_[position].GetObject())
              : nullptr;
 }
 
 std::uint32_t THWFieldValues::Number(std::size_t position) const {
-  return position < numbers_.size() && !fields_->Form(position).text
-             ? static_cast<std::uint32_t>(numbers_[position])
+  return position < values_.size() && !fields_->Form(position).text
+             ? values_[position].ToUInt32()
              : 0;
 }
 
-void THWFieldValues::SetNumber(std::size_t position, std::uint32_t value) {
-  if (position >= numbers_.size() || fields_->Form(position).text) return;
-  // As a stored number of the type holds it: a signed one sign-extended.
-  const std::uint16_t code = fields_->Form(position).code;
-  const bool isSigned = code == Bo_ns::VT_I1 || code == Bo_ns::VT_I2 || code == Bo_ns::VT_I4;
-  numbers_[position] = isSigned ? static_cast<std::uint64_t>(static_cast<std::int64_t>(
-                                      static_cast<std::int32_t>(value)))
-                                : value;
+void THWFieldValues::SetNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value) {
+  if (position >= values_.size() || fields_->Form(position).text) return;
+  values_[position].SetRawValue(Bo_ns::CacheBits(fields_->Form(position).code, value));
 }
 
 // ---- THWFieldsInfo
@@ -382,17 +338,24 @@ std::uint32_t THWFieldsInfo::FieldNumber(std::size_t position) {
   return position < fields.Size() ? GetPropertyUInt32(fields.Names()[position]) : 0;
 }
 
+bool THWFieldsInfo::SetHeldNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value) {
+  if (!HoldsValues()) return false;
+  Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, QRB_LOCK_SITE("THWFieldsInfo::SetFieldNumber"));
+  if (!HoldsValues()) return false;
+  values_.SetNumber(position, value);
+  return true;
+}
+
 void THWFieldsInfo::SetFieldNumber(std::size_t position, std::uint32_t value) {
-  if (HoldsValues()) {
-    Qrbutil_ns::TBAutoLock lock(GetLockObject(), true,
-                                QRB_LOCK_SITE("THWFieldsInfo::SetFieldNumber"));
-    if (HoldsValues()) {
-      values_.SetNumber(position, value);
-      return;
-    }
-  }
   const THWPlainFields& fields = values_.Fields();
-  if (position < fields.Size()) SetPropertyUInt32(fields.Names()[position], value);
+  if (!SetHeldNumber(position, Bo_ns::TQRBPropertyData(value)) && position < fields.Size())
+    SetPropertyUInt32(fields.Names()[position], value);
+}
+
+void THWFieldsInfo::SetFieldNumber(std::size_t position, std::int32_t value) {
+  const THWPlainFields& fields = values_.Fields();
+  if (!SetHeldNumber(position, Bo_ns::TQRBPropertyData(value)) && position < fields.Size())
+    SetPropertyInt32(fields.Names()[position], value);
 }
 
 std::wstring THWInfo::GetClassName() {

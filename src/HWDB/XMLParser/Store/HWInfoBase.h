@@ -145,21 +145,29 @@ class THWInfo : public Bo_ns::IQRBClass,
 class THWFieldValues {
  public:
   THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields);
+  // Moved only: each value of a text points at the text this object holds.
+  THWFieldValues(THWFieldValues&&) = default;
+  THWFieldValues& operator=(THWFieldValues&&) = default;
+  THWFieldValues(const THWFieldValues&) = delete;
+  THWFieldValues& operator=(const THWFieldValues&) = delete;
 
   const THWPlainFields& Fields() const { return *fields_; }
+  // Through the property streaming's own number and object operations, as the fields'
+  // properties would be streamed.
   void Stream(Bo_ns::TBlockFilter* filter);
   // Gives the table's plain-field properties, registered from the same fields, these values.
   void Fill(THWInfo& table);
   // The text at the position, null where a number stands.
   Bo_ns::TBVarString2* Text(std::size_t position);
-  // The number at the position as its property's value part holds it, 0 where a text stands.
+  // The number at the position as its property gives it (ToUInt32), 0 where a text stands.
   std::uint32_t Number(std::size_t position) const;
-  void SetNumber(std::size_t position, std::uint32_t value);
+  // Stores the number as the field's property stores it (CacheBits).
+  void SetNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value);
 
  private:
   const THWPlainFields* fields_;
-  // Per field its number's value part, or for a text the index of the text.
-  std::vector<std::uint64_t> numbers_;
+  // Per field what its property's cache would hold: a number of the field's type, or the text.
+  std::vector<Bo_ns::TQRBPropertyData> values_;
   std::vector<Bo_ns::TBVarString2> texts_;
 };
 
@@ -178,7 +186,9 @@ class THWFieldsInfo : public THWInfo {
   std::wstring FieldText(std::size_t position);
   // The number at the position, the same way.
   std::uint32_t FieldNumber(std::size_t position);
+  // Stores the number as the field's property stores a number of that type.
   void SetFieldNumber(std::size_t position, std::uint32_t value);
+  void SetFieldNumber(std::size_t position, std::int32_t value);
   // Whether the values are held outside a table: no table is made.
   bool HoldsValues() const { return holding_ && !MadeOnDemand(); }
   // The held values, only while HoldsValues.
@@ -199,6 +209,8 @@ class THWFieldsInfo : public THWInfo {
  private:
   static void MakeTable(Bo_ns::TQRBPropertyManager& table);
   static const Bo_ns::TQRBClassDescriptions& HeldFieldsTable();
+  // True where the held values took the number; false where the table holds them.
+  bool SetHeldNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value);
 
   THWFieldValues values_;
   bool holding_;

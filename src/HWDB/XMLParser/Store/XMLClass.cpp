@@ -132,14 +132,6 @@ std::uint32_t MakePropertyUniqueID(std::uint32_t groupID, std::uint32_t property
 TXMLProperty::TXMLProperty(Bo_ns::IBlockObject* parent)
     : THWFieldsInfo(parent, 0, XMLPropertyFields()) {}
 
-Bo_ns::TBVarString2* TXMLProperty::TextField(std::size_t position) {
-  return HoldsValues() ? Values().Text(position) : nullptr;
-}
-
-std::uint32_t TXMLProperty::NumberField(std::size_t position) {
-  return HoldsValues() ? Values().Number(position) : 0;
-}
-
 void TXMLProperty::AddFlags(std::uint32_t bits) {
   SetFieldNumber(kFlagsField, FieldNumber(kFlagsField) | bits);
 }
@@ -295,7 +287,7 @@ void TXMLClass::DoIOObject(Bo_ns::TBlockFilter* filter) {
     if (auto* property = dynamic_cast<TXMLProperty*>(FindProperty(patch.property))) {
       property->AddFlags(0x1);
       Qrbinfo_ns::InfoFormatter().PrintMessage(0x2004, L"Patched HWDB XMLClass %s.%s flag",
-                                               name.c_str(), property->NameText().c_str());
+                                               name.c_str(), property->GetClassName().c_str());
     }
     break;
   }
@@ -369,7 +361,7 @@ Bo_ns::IQRBPropertyManager* TXMLClass::FindProperty(const std::wstring& name) {
     THWDBObjectVector& properties = group->GetProperties();
     for (std::uint32_t p = 0; p < properties.Size(); ++p) {
       auto* property = dynamic_cast<TXMLProperty*>(properties.GetInfoAt(p));
-      if (property && matches(property->NameText())) return property;
+      if (property && matches(property->GetClassName())) return property;
     }
   }
   return nullptr;

@@ -6,11 +6,9 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "HWDB/XMLParser/Store/HWInfoBase.h"
 #include "HWDB/XMLParser/Store/XMLClassCache.h"
-#include "QRBData/VarString2.h"
 #include "QRBData/XMLClassDef.h"
 
 typedef struct _xmlNode xmlNode;
@@ -46,13 +44,6 @@ class TXMLProperty : public THWFieldsInfo {
 
   // Sets the bits in "Flags", in the values or the table, whichever holds them.
   void AddFlags(std::uint32_t bits);
-  // The name, the same way.
-  std::wstring NameText() { return GetClassName(); }
-  // The held text at the position of XMLPropertyFields(), null where a number stands or the
-  // table holds the values.
-  Bo_ns::TBVarString2* TextField(std::size_t position);
-  // The held number at the position; 0 where a text stands or the table holds the values.
-  std::uint32_t NumberField(std::size_t position);
 };
 
 class TXMLPropertyGroup : public THWFieldsInfo {

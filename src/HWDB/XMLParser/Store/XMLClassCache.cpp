@@ -48,10 +48,10 @@ bool HoldsItsValue(Bo_ns::IQRBProperty* property) {
          (storage->GetKind() == Bo_ns::TSTOR_VALUE || storage->GetKind() == Bo_ns::TSTOR_NONE);
 }
 
-// A class property whose members hold its fields: one whose table is not made.
-TXMLProperty* OwnFields(THWInfo* info) {
-  auto* property = dynamic_cast<TXMLProperty*>(info);
-  return property && property->HoldsValues() ? property : nullptr;
+// An object that holds its fields' values: one whose table is not made.
+THWFieldsInfo* HeldFields(THWInfo* info) {
+  auto* held = dynamic_cast<THWFieldsInfo*>(info);
+  return held && held->HoldsValues() ? held : nullptr;
 }
 
 // The stored fields of one XML class property, found once in their order.
@@ -75,26 +75,23 @@ class TPropertyFields {
 
   explicit TPropertyFields(IHWInfo* property)
       : info_(property->GetInfoObject()),
-        own_(OwnFields(info_)),
+        held_(HeldFields(info_)),
         pm_(property->GetPropertyManager()) {
     const THWPlainFields& fields = XMLPropertyFields();
     names_ = fields.Names();
     std::fill(std::begin(fields_), std::end(fields_), nullptr);
-    // A class property's fields are its members: read as they are, its table is not made.
-    if (info_ && !own_)
+    // Held fields are read as they are held: the table is not made.
+    if (info_ && !held_)
       info_->FieldsInOrder(0, names_, std::min<std::size_t>(kCount, fields.Size()), fields_);
   }
 
   // The table's lock is taken only where the fields are read through the table.
-  bool ReadsTable() const { return info_ && !own_; }
-  TXMLProperty* Own() const { return own_; }
+  bool ReadsTable() const { return info_ && !held_; }
+  THWFieldsInfo* Held() const { return held_; }
 
   // A field that the object lacks reads as empty; an object of no known class is asked by name.
   std::wstring Text(std::size_t field) {
-    if (own_) {
-      Bo_ns::TBVarString2* text = own_->TextField(field);
-      return text ? text->GetText() : std::wstring();
-    }
+    if (held_) return held_->FieldText(field);
     if (!info_) return pm_->GetPropertyText(names_[field], nullptr, L"");
     Bo_ns::IQRBProperty* property = fields_[field];
     if (!HoldsItsValue(property)) return info_->GetPropertyText(property, nullptr, L"");
@@ -104,7 +101,7 @@ class TPropertyFields {
   }
   // As GetPropertyUInt32 by the name reads it.
   std::uint32_t UInt32(std::size_t field) {
-    if (own_) return own_->NumberField(field);
+    if (held_) return held_->FieldNumber(field);
     Bo_ns::IQRBProperty* property = fields_[field];
     if (!property) return pm_->GetPropertyUInt32(names_[field]);
     if (HoldsItsValue(property)) return property->GetCachedValue().ToUInt32();
@@ -115,7 +112,7 @@ class TPropertyFields {
 
  private:
   THWInfo* info_;
-  TXMLProperty* own_;
+  THWFieldsInfo* held_;
   Bo_ns::TQRBPropertyManager* pm_;
   const wchar_t* const* names_ = nullptr;
   Bo_ns::IQRBProperty* fields_[kCount];
@@ -160,8 +157,8 @@ Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property, TTypeDefs& types) {
     // the making of its table take.
     std::optional<Qrbutil_ns::TBAutoLock> objectLock;
     if (fields.ReadsTable()) lock.emplace(*property->GetInfoObject(), false, "CacheClassDef");
-    else if (TXMLProperty* own = fields.Own())
-      objectLock.emplace(own->GetLockObject(), false, QRB_LOCK_SITE("CacheClassDef"));
+    else if (THWFieldsInfo* held = fields.Held())
+      objectLock.emplace(held->GetLockObject(), false, QRB_LOCK_SITE("CacheClassDef"));
     def->name = Platform::ToUpper(fields.Text(TPropertyFields::kName));
     def->condition = Platform::ToUpper(fields.Text(TPropertyFields::kCondition));
     def->storage = Platform::ToUpper(fields.Text(TPropertyFields::kStorage));
@@ -190,9 +187,7 @@ Bo_ns::TXMLPropDef* MakePropDef(IHWInfo* property, TTypeDefs& types) {
 class TObjectFields {
  public:
   explicit TObjectFields(IHWInfo* object)
-      : pm_(object->GetPropertyManager()),
-        held_(dynamic_cast<THWFieldsInfo*>(object->GetInfoObject())) {
-    if (held_ && !held_->HoldsValues()) held_ = nullptr;
+      : pm_(object->GetPropertyManager()), held_(HeldFields(object->GetInfoObject())) {
     if (held_) lock_.emplace(held_->GetLockObject(), false, QRB_LOCK_SITE("CacheClassDef"));
   }
   std::wstring Text(std::size_t position, const wchar_t* name) {
