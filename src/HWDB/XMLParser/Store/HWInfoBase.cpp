@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -19,7 +21,6 @@
 #include "QRBData/Property.h"
 #include "QRBData/PropertyAtPosition.h"
 #include "QRBData/PropertyDescription.h"
-#include "QRBData/PropertyStreaming.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBUtil/InterfaceCast.h"
 #include "QRBUtil/SyncObject.h"
@@ -206,28 +207,71 @@ void THWInfo::StreamPlainFields(Bo_ns::TBlockFilter* filter, const THWPlainField
 
 // ---- THWFieldValues
 
+namespace {
+
+// A value streamed as its property streams it (DoIONumberProperty, DoIOObjectProperty): by its
+// shared upper-case name, once in a run under the address of the place that holds it. The held
+// values are not property caches of their own, which would cost each object 16 bytes a field
+// and the load several per cent; the widths are those DoIONumberProperty gives a type without
+// converter, the only ones held.
+template <typename Op>
+void StreamOnce(Bo_ns::TBlockFilter* filter, const void* key, Op op) {
+  Bo_ns::TStreamedKeys* keys = filter->GetStreamedKeys();
+  if (keys && keys->Contains(key)) return;
+  op();
+  if (keys) keys->Add(key);
+}
+
+// A number in the width of its type, in its value part's low bytes, as a property streams it:
+// a read fills only those, and an unsigned 8- or 16-bit value read is held zero-extended.
+template <typename T>
+void StreamNumber(Bo_ns::TBlockFilter* filter, const wchar_t* name, std::uint64_t& held) {
+  using U = std::make_unsigned_t<T>;
+  T value = static_cast<T>(static_cast<U>(held));
+  if constexpr (std::is_same_v<T, std::uint8_t>) filter->DoIOUInt8(name, &value);
+  else if constexpr (std::is_same_v<T, std::int8_t>) filter->DoIOInt8(name, &value);
+  else if constexpr (std::is_same_v<T, std::uint16_t>) filter->DoIOUInt16(name, &value);
+  else if constexpr (std::is_same_v<T, std::int16_t>) filter->DoIOInt16(name, &value);
+  else if constexpr (std::is_same_v<T, std::int32_t>) filter->DoIOInt32(name, &value);
+  else filter->DoIOUInt32(name, &value);
+  if (filter->GetDirection() != Bo_ns::BF_DIR_READ) return;
+  constexpr std::uint64_t low = std::numeric_limits<U>::max();
+  held = (held & ~low) | static_cast<U>(value);
+  if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t>) held &= low;
+}
+
+}  // namespace
+
 THWFieldValues::THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields)
-    : fields_(&fields), values_(fields.Size()), texts_(fields.EmptyTexts()) {
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < fields.Size(); ++i) {
-    const THWPlainFields::TForm& form = fields.Form(i);
-    if (form.text) {
-      texts_[next].SetOwner(owner);
-      values_[i] = static_cast<Bo_ns::IQRBClass*>(&texts_[next++]);
-    } else {
-      // As a number property's cache starts: its type's default.
-      values_[i].SetType(form.code);
-      values_[i].SetRawValue(form.defaultRaw);
-    }
-  }
+    : fields_(&fields), numbers_(fields.Size(), 0), texts_(fields.EmptyTexts()) {
+  std::uint32_t next = 0;
+  for (std::size_t i = 0; i < fields.Size(); ++i)
+    numbers_[i] = fields.Form(i).text ? next++ : fields.Form(i).defaultRaw;
+  for (Bo_ns::TBVarString2& text : texts_) text.SetOwner(owner);
 }
 
 void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter) {
+  const wchar_t* const* names = fields_->Names();
   for (std::size_t i = 0; i < fields_->Size(); ++i) {
-    // The descriptions are shared and only read by the streaming.
-    auto& description = const_cast<Bo_ns::TQRBPropertyInfoTypesEx&>(fields_->Description(i));
-    if (fields_->Form(i).text) Bo_ns::DoIOObjectProperty(filter, description, values_[i]);
-    else Bo_ns::DoIONumberProperty(filter, description, values_[i]);
+    const THWPlainFields::TForm& form = fields_->Form(i);
+    const wchar_t* name = names[i];
+    if (form.text) {
+      Bo_ns::TBVarString2& text = texts_[numbers_[i]];
+      const void* key = static_cast<Bo_ns::IQRBClass*>(&text);
+      StreamOnce(filter, key, [&] { filter->DoIOValue(name, &text, key); });
+      continue;
+    }
+    std::uint64_t& held = numbers_[i];
+    StreamOnce(filter, &held, [&] {
+      switch (form.code) {
+        case Bo_ns::VT_UI1: StreamNumber<std::uint8_t>(filter, name, held); break;
+        case Bo_ns::VT_I1: StreamNumber<std::int8_t>(filter, name, held); break;
+        case Bo_ns::VT_UI2: StreamNumber<std::uint16_t>(filter, name, held); break;
+        case Bo_ns::VT_I2: StreamNumber<std::int16_t>(filter, name, held); break;
+        case Bo_ns::VT_I4: StreamNumber<std::int32_t>(filter, name, held); break;
+        default: StreamNumber<std::uint32_t>(filter, name, held); break;
+      }
+    });
   }
 }
 
@@ -240,26 +284,29 @@ void THWFieldValues::Fill(THWInfo& table) {
     if (Bo_ns::TBVarString2* text = Text(i)) {
       if (Bo_ns::IQRBClass* object = cached.GetObject()) object->Assign(text);
     } else {
-      cached.SetRawValue(values_[i].GetRawValue());
+      cached.SetRawValue(numbers_[i]);
     }
   }
 }
 
 Bo_ns::TBVarString2* THWFieldValues::Text(std::size_t position) {
-  return position < values_.size() && fields_->Form(position).text
-             ? static_cast<Bo_ns::TBVarString2*>(values_[position].GetObject())
+  return position < numbers_.size() && fields_->Form(position).text
+             ? &texts_[numbers_[position]]
              : nullptr;
 }
 
 std::uint32_t THWFieldValues::Number(std::size_t position) const {
-  return position < values_.size() && !fields_->Form(position).text
-             ? values_[position].ToUInt32()
-             : 0;
+  if (position >= numbers_.size() || fields_->Form(position).text) return 0;
+  // Converted as the property's cache of the type converts it.
+  Bo_ns::TQRBPropertyData value;
+  value.SetType(fields_->Form(position).code);
+  value.SetRawValue(numbers_[position]);
+  return value.ToUInt32();
 }
 
 void THWFieldValues::SetNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value) {
-  if (position >= values_.size() || fields_->Form(position).text) return;
-  values_[position].SetRawValue(Bo_ns::CacheBits(fields_->Form(position).code, value));
+  if (position >= numbers_.size() || fields_->Form(position).text) return;
+  numbers_[position] = Bo_ns::CacheBits(fields_->Form(position).code, value);
 }
 
 // ---- THWFieldsInfo

@@ -145,15 +145,9 @@ class THWInfo : public Bo_ns::IQRBClass,
 class THWFieldValues {
  public:
   THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields);
-  // Moved only: each value of a text points at the text this object holds.
-  THWFieldValues(THWFieldValues&&) = default;
-  THWFieldValues& operator=(THWFieldValues&&) = default;
-  THWFieldValues(const THWFieldValues&) = delete;
-  THWFieldValues& operator=(const THWFieldValues&) = delete;
 
   const THWPlainFields& Fields() const { return *fields_; }
-  // Through the property streaming's own number and object operations, as the fields'
-  // properties would be streamed.
+  // As the fields' properties would be streamed.
   void Stream(Bo_ns::TBlockFilter* filter);
   // Gives the table's plain-field properties, registered from the same fields, these values.
   void Fill(THWInfo& table);
@@ -166,8 +160,8 @@ class THWFieldValues {
 
  private:
   const THWPlainFields* fields_;
-  // Per field what its property's cache would hold: a number of the field's type, or the text.
-  std::vector<Bo_ns::TQRBPropertyData> values_;
+  // Per field its number's value part, or for a text the index of the text.
+  std::vector<std::uint64_t> numbers_;
   std::vector<Bo_ns::TBVarString2> texts_;
 };
 

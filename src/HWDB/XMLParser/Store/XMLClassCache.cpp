@@ -54,6 +54,12 @@ THWFieldsInfo* HeldFields(THWInfo* info) {
   return held && held->HoldsValues() ? held : nullptr;
 }
 
+// A held text, read by a caller that holds the object's lock, as FieldText reads it.
+std::wstring HeldText(THWFieldsInfo* held, std::size_t position) {
+  Bo_ns::TBVarString2* text = held->Values().Text(position);
+  return text ? text->GetText() : std::wstring();
+}
+
 // The stored fields of one XML class property, found once in their order.
 class TPropertyFields {
  public:
@@ -91,7 +97,7 @@ class TPropertyFields {
 
   // A field that the object lacks reads as empty; an object of no known class is asked by name.
   std::wstring Text(std::size_t field) {
-    if (held_) return held_->FieldText(field);
+    if (held_) return HeldText(held_, field);
     if (!info_) return pm_->GetPropertyText(names_[field], nullptr, L"");
     Bo_ns::IQRBProperty* property = fields_[field];
     if (!HoldsItsValue(property)) return info_->GetPropertyText(property, nullptr, L"");
@@ -101,7 +107,7 @@ class TPropertyFields {
   }
   // As GetPropertyUInt32 by the name reads it.
   std::uint32_t UInt32(std::size_t field) {
-    if (held_) return held_->FieldNumber(field);
+    if (held_) return held_->Values().Number(field);
     Bo_ns::IQRBProperty* property = fields_[field];
     if (!property) return pm_->GetPropertyUInt32(names_[field]);
     if (HoldsItsValue(property)) return property->GetCachedValue().ToUInt32();
@@ -191,10 +197,10 @@ class TObjectFields {
     if (held_) lock_.emplace(held_->GetLockObject(), false, QRB_LOCK_SITE("CacheClassDef"));
   }
   std::wstring Text(std::size_t position, const wchar_t* name) {
-    return held_ ? held_->FieldText(position) : PropText(pm_, name);
+    return held_ ? HeldText(held_, position) : PropText(pm_, name);
   }
   std::uint32_t Number(std::size_t position, const wchar_t* name) {
-    return held_ ? held_->FieldNumber(position) : pm_->GetPropertyUInt32(name);
+    return held_ ? held_->Values().Number(position) : pm_->GetPropertyUInt32(name);
   }
 
  private:
