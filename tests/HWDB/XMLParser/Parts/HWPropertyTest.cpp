@@ -172,3 +172,31 @@ TEST(HWRouting, OffsetAndCountRoundTrip) {
     EXPECT_EQ(read.GetClassName(), L"Static routing info");
   }
 }
+
+// A resource's hash, kept while its fields are held, is what its table shows once made, in the
+// bytes a table's own store of the hash gives; a name whose hash sets the sign bit shows it.
+TEST(HWResource, AHashKeptInHeldFieldsIsTheTablesOwn) {
+  ScopedHWDB db;
+  std::wstring name;
+  for (int i = 0; name.empty() && i < 64; ++i) {
+    const std::wstring candidate = L"RESOURCE.R" + std::to_wstring(i);
+    if (HWNameID(candidate) & 0x80000000u) name = candidate;
+  }
+  ASSERT_FALSE(name.empty());
+  THWResource held(nullptr);
+  ASSERT_TRUE(held.HoldsValues());
+  held.Values().Text(0)->SetText(name);
+  EXPECT_EQ(static_cast<std::uint32_t>(held.GetHash()), HWNameID(name));
+  EXPECT_TRUE(held.HoldsValues());
+  THWResource tabled(nullptr);
+  tabled.SetPropertyText(L"Name", name);
+  ASSERT_FALSE(tabled.HoldsValues());
+  EXPECT_EQ(tabled.GetHash(), held.GetHash());
+  // The first look at the held one's table makes it, with the hash kept.
+  Bo_ns::TQRBPropertyData kept, stored;
+  ASSERT_TRUE(held.GetPropertyValue(L"Hash", kept));
+  ASSERT_FALSE(held.HoldsValues());
+  ASSERT_TRUE(tabled.GetPropertyValue(L"Hash", stored));
+  EXPECT_EQ(kept.GetRawValue(), stored.GetRawValue());
+  EXPECT_EQ(held.GetPropertyInt32(L"Hash"), static_cast<std::int32_t>(HWNameID(name)));
+}
