@@ -49,6 +49,7 @@ class TAnalyseFilter : public PassFilterBase {
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperties(IQRBPropertyManager* manager) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
+  bool StreamsPropertiesAsValues() const override { return false; }
   std::int16_t DoIOUInt8(const wchar_t* name, std::uint8_t* value) override;
   std::int16_t DoIOUInt16(const wchar_t* name, std::uint16_t* value) override;
   std::int16_t DoIOUInt32(const wchar_t* name, std::uint32_t* value) override;

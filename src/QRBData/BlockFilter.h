@@ -288,6 +288,10 @@ class TBlockFilter {
                                    std::uint32_t id) = 0;
   virtual std::int16_t DoIOProperties(IQRBPropertyManager* manager) = 0;
   virtual std::int16_t DoIOProperty(IQRBProperty* property) = 0;
+  // Whether a property streams here as its value does: a filter that looks at the properties
+  // themselves (DoIOProperty of its own) answers false, and an object that holds its values
+  // outside a property table streams them through the table then.
+  virtual bool StreamsPropertiesAsValues() const { return true; }
 
   // Puts a filter for the object's own block into subFilter (writing: writes the header).
   virtual void BeginSubBlock(TBlockFilter*& subFilter, const wchar_t* name, std::uint32_t* id,

@@ -16,6 +16,7 @@ class TBlockFilterAutoLabel : public PassFilterBase {
 
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
+  bool StreamsPropertiesAsValues() const override { return false; }
 
   void UpdateAutoLabel(TBVarString2* string);
 };

@@ -30,6 +30,7 @@ class TBlockFilterDataValidator : public PassFilterBase {
   std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
+  bool StreamsPropertiesAsValues() const override { return false; }
 
   // An invalid value as the data-fix pass would meet it: the object whose description holds
   // it, the name it is repaired under, and whether a silent repair is recorded too.
@@ -60,6 +61,7 @@ class TBlockFilterDataFix : public PassFilterBase {
   std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
+  bool StreamsPropertiesAsValues() const override { return false; }
 
   // The repairs of every run so far, one result info each; null when the list is missing.
   IQRBResultInfos* GetResultInfos() const;

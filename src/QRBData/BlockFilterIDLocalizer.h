@@ -21,6 +21,7 @@ class TBlockFilterIDLocalizer : public PassFilterBase {
 
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
+  bool StreamsPropertiesAsValues() const override { return false; }
 
  private:
   void Localize(IIDLocalize* target);

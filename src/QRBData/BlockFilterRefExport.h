@@ -39,6 +39,7 @@ class TBlockFilterRefExport : public PassFilterBase {
   std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
   std::int16_t DoIOValue(const wchar_t* name, IBlockValue* value, const void* key) override;
   std::int16_t DoIOProperty(IQRBProperty* property) override;
+  bool StreamsPropertiesAsValues() const override { return false; }
   std::int16_t DoIOUInt8(const wchar_t* name, std::uint8_t* value) override;
   std::int16_t DoIOUInt16(const wchar_t* name, std::uint16_t* value) override;
   std::int16_t DoIOUInt32(const wchar_t* name, std::uint32_t* value) override;

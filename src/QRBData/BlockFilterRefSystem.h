@@ -28,6 +28,7 @@ class TBlockFilterRefSystem : public PassFilterBase {
   std::int16_t DoIONamedBO(const wchar_t* name, IBlockObject** object, std::uint32_t id) override;
   // Nothing: objects held only by properties are not visited.
   std::int16_t DoIOProperty(IQRBProperty* property) override;
+  bool StreamsPropertiesAsValues() const override { return false; }
 
   virtual void EnableReferences(IBlockObject* object);
 

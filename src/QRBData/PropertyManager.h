@@ -138,6 +138,11 @@ class TQRBClassDescriptions {
   void AddOnDemandTo(TQRBPropertyManager& table, void* object) const;
   // The names of the registered properties, in their order.
   const std::vector<const wchar_t*>& Names() const { return names_; }
+  // Whether every description is shared (none made per object, none that cannot be shared):
+  // the registration is then Shared() in its order.
+  bool SharedWhole() const { return usable_ && ownAt_.empty() && make_ && !makeInto_; }
+  // The shared descriptions, bound to the class's first object.
+  const std::vector<TQRBSharedDescription>& Shared() const { return shared_; }
   // Whether a data upgrade has anything to do for these properties: one of their types converts
   // old values.
   bool Upgrades() const { return upgrades_; }

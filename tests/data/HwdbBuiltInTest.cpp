@@ -26,6 +26,7 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBData/AnalyseFilter.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
@@ -347,7 +348,8 @@ TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade
   EXPECT_EQ(wrong, 0u);
   // Every kind that holds its fields is among them.
   for (const char* kind : {"TXMLClass", "TXMLPropertyGroup", "TXMLProperty", "TXMLGUIControlDef",
-                           "THWResource", "THWInterface", "THWPartMode"}) {
+                           "THWResource", "THWInterface", "THWPartMode", "THWChannel",
+                           "THWPaintCmd"}) {
     bool seen = false;
     for (const auto& [name, count] : kinds) seen = seen || name.find(kind) != std::string::npos;
     EXPECT_TRUE(seen) << kind << " among " << kinds.size() << " kinds";
@@ -356,6 +358,36 @@ TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade
   EXPECT_TRUE(RootXML(root) == xmlBefore);
   EXPECT_EQ(writtenImage("after.qhi"), imageBefore);
   SetHWDBFixedTime(0);
+}
+
+// A pass that looks at the properties themselves (the analysis that sizes a save's progress)
+// finds a held object's fields as the properties they are: it counts the same before and after
+// the tables are made.
+TEST(HwdbBuiltIn, AnAnalysisCountsHeldFieldsAsTheirTablesProperties) {
+  ScopedHWDB db;
+  ASSERT_TRUE(db->InitInternal());
+  auto* root = dynamic_cast<THWInfoRoot*>(db->GetDSRoot());
+  ASSERT_NE(root, nullptr);
+  const auto analysed = [&] {
+    Bo_ns::TAnalyseFilter pass(Bo_ns::BF_DIR_WRITE);
+    pass.Write(L"BO", root);
+    Bo_ns::TResultAnaFilter result;
+    pass.GetAnaResult(result);
+    result.durationMs = 0;
+    return result;
+  };
+  std::vector<THWFieldsInfo*> holders;
+  CollectHolders(root, holders);
+  ASSERT_GT(holders.size(), 2000u);
+  const Bo_ns::TResultAnaFilter held = analysed();
+  for (THWFieldsInfo* holder : holders) holder->GetPropertyCount();
+  const Bo_ns::TResultAnaFilter tabled = analysed();
+  EXPECT_GT(held.properties, 10000u);
+  EXPECT_EQ(held.properties, tabled.properties);
+  EXPECT_EQ(held.variableTexts, tabled.variableTexts);
+  EXPECT_EQ(held.values8 + held.values16 + held.values32,
+            tabled.values8 + tabled.values16 + tabled.values32);
+  EXPECT_EQ(held.objects, tabled.objects);
 }
 
 }  // namespace

@@ -39,7 +39,10 @@ constexpr std::uint32_t kDefaultWord3 = 0xF7u | (18u << 8);  // Headroom -9, Max
 
 THWChannel::THWChannel(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent), word3_(kDefaultWord3) {
   static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
-  AddFixedDescriptions(table, this);
+  // The label and the three words: the channel holds them until its table is first used.
+  static const THWPlainFields fields(table);
+  if (fields.Holdable()) AddFixedFields(fields);
+  else AddFixedDescriptions(table, this);
 }
 
 std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWChannel::MakeDescriptions(void* object) {

@@ -53,11 +53,14 @@ const wchar_t* GetPaintCmdName(std::uint32_t command) {
   return L"UNKNOWN";
 }
 
-THWPaintCmd::THWPaintCmd(Bo_ns::IBlockObject* parent) : THWInfo(parent, 0) {
-  static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
-  table.AddTo(*this, this, Bo_ns::PROP_GROUP_FIXED_NAME);
+THWPaintCmd::THWPaintCmd(Bo_ns::IBlockObject* parent) : THWFieldsInfo(parent, 0) {
   portWord_ = 0;
   optionsWord_ = 0;
+  static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
+  // A data set holds many commands, most of whose tables nothing asks for: the command holds
+  // its values and words until its table is first used.
+  static const THWPlainFields fields(table);
+  if (!HoldFields(fields)) table.AddTo(*this, this, Bo_ns::PROP_GROUP_FIXED_NAME);
 }
 
 std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWPaintCmd::MakeDescriptions(void* object) {
@@ -101,7 +104,7 @@ THWPaintCmd::~THWPaintCmd() = default;
 void THWPaintCmd::DoIOObject(Bo_ns::TBlockFilter* filter) {
   Bo_ns::TBlockFilter* f = filter;
   BeginIO(f, L"Values", 1, 0, -1, false);
-  StreamFieldsAt(f, kStoredPositions, kStoredFields, std::size(kStoredFields), true);
+  StreamOwnFieldsAt(f, kStoredPositions, kStoredFields, std::size(kStoredFields));
   EndIO(f);
 }
 

@@ -50,7 +50,7 @@ class IHWPaintCmd {
   ~IHWPaintCmd() = default;
 };
 
-class THWPaintCmd : public THWInfo, public IHWPaintCmd {
+class THWPaintCmd : public THWFieldsInfo, public IHWPaintCmd {
  public:
   explicit THWPaintCmd(Bo_ns::IBlockObject* parent);
   ~THWPaintCmd() override;

@@ -110,8 +110,14 @@ THWPlainFields::THWPlainFields(std::initializer_list<TField> fields)
 
 namespace {
 
-// A text type's value objects take its maximum length and options from its parameters.
-THWPlainFields::TForm FormOf(const Bo_ns::ttyp* type, bool& holdable) {
+// A text type's value objects take their default, maximum length, options and filter from its
+// parameters; the held text starts as a value object of the type does.
+struct TTextStart {
+  std::wstring text;
+  const Bo_ns::TCharFilter* filter = nullptr;
+};
+
+THWPlainFields::TForm FormOf(const Bo_ns::ttyp* type, bool& holdable, TTextStart& start) {
   THWPlainFields::TForm form;
   form.code = type ? type->GetTypeCode() : 0;
   const Bo_ns::TQRBClassInfo* info = type ? type->GetClassInfo() : nullptr;
@@ -120,17 +126,48 @@ THWPlainFields::TForm FormOf(const Bo_ns::ttyp* type, bool& holdable) {
   form.text = form.code == Bo_ns::VT_USERDEFINED && info && info->GetClassID() &&
               *info->GetClassID() == Bo_ns::ClassID_TBVarString2;
   if (form.text) {
-    // A text of a default or a filter is made by its value object: it is not held here.
     const int count = info->GetParamCount();
     form.maxLength = count >= 2 ? static_cast<std::uint16_t>(std::clamp<std::int64_t>(
                                       info->GetParam(1).ToInt32(), 0, 0xFFFF))
                                 : Bo_ns::TBVarString2::kDefaultMaxLength;
     form.options = count >= 3 ? info->GetParam(2).ToUInt16() : 0;
-    if (count >= 4 || (count >= 1 && !info->GetParam(0).GetText().empty())) form.text = false;
+    if (count >= 4)
+      start.filter = static_cast<const Bo_ns::TCharFilter*>(info->GetParam(3).GetPointer());
+    if (count >= 1) start.text = info->GetParam(0).GetText();
   }
   if (number) form.defaultRaw = type->GetDefault().GetRawValue();
   // A number with a converter streams in another width.
   if (!(number || form.text) || (type && type->GetConverter())) holdable = false;
+  return form;
+}
+
+// A description of a class's table: a plain value as above, or a bit-field word of the object
+// that streams as a number of its width and is read back by no callback.
+THWPlainFields::TForm FormOf(const Bo_ns::TQRBSharedDescription& shared, bool& holdable,
+                             TTextStart& start) {
+  const Bo_ns::TQRBPropertyInfoTypesEx& description = shared.description;
+  const Bo_ns::tstor* storage = description.GetStorage();
+  const Bo_ns::tacc* access = description.GetAccess();
+  Bo_ns::ttyp* type = description.GetType();
+  if (!storage || !type || (access && (access->HasGetter() || access->GetAfter().function))) {
+    holdable = false;
+    return {};
+  }
+  const std::uint8_t kind = storage->GetKind();
+  if (kind == Bo_ns::TSTOR_VALUE) return FormOf(type, holdable, start);
+  THWPlainFields::TForm form;
+  form.code = type->GetTypeCode();
+  const bool number = form.code == Bo_ns::VT_I2 || form.code == Bo_ns::VT_I4 ||
+                      (form.code >= Bo_ns::VT_I1 && form.code <= Bo_ns::VT_UI4);
+  if ((kind != Bo_ns::TSTOR_BITS8 && kind != Bo_ns::TSTOR_BITS16 &&
+       kind != Bo_ns::TSTOR_BITS32) ||
+      !number || type->GetConverter() || !storage->GetBase() || !shared.origin) {
+    holdable = false;
+    return form;
+  }
+  form.wordBytes = static_cast<std::uint8_t>(storage->GetWordBits() / 8);
+  form.wordAt = static_cast<const char*>(storage->GetBase()) -
+                reinterpret_cast<const char*>(shared.origin);
   return form;
 }
 
@@ -140,14 +177,33 @@ THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
   descriptions_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     descriptions_.push_back({PlainFieldDescription(fields[i].name, fields[i].type), nullptr});
-    forms_.push_back(FormOf(fields[i].type, holdable_));
+    TTextStart start;
+    forms_.push_back(FormOf(fields[i].type, holdable_, start));
     if (forms_.back().text)
-      emptyTexts_.emplace_back(nullptr, forms_.back().maxLength, std::wstring(),
-                               forms_.back().options, nullptr);
+      emptyTexts_.emplace_back(nullptr, forms_.back().maxLength, start.text,
+                               forms_.back().options, start.filter);
   }
   names_.reserve(descriptions_.size());
   for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
     names_.push_back(shared.description.GetName().c_str());
+  namesDistinct_ = Bo_ns::NamesDistinct(names_.data(), names_.size());
+}
+
+THWPlainFields::THWPlainFields(const Bo_ns::TQRBClassDescriptions& table) : ofClass_(true) {
+  if (!table.SharedWhole()) {
+    holdable_ = false;
+    return;
+  }
+  descriptions_.reserve(table.Shared().size());
+  for (const Bo_ns::TQRBSharedDescription& shared : table.Shared()) descriptions_.push_back(shared);
+  for (const Bo_ns::TQRBSharedDescription& shared : descriptions_) {
+    TTextStart start;
+    forms_.push_back(FormOf(shared, holdable_, start));
+    if (forms_.back().text)
+      emptyTexts_.emplace_back(nullptr, forms_.back().maxLength, start.text,
+                               forms_.back().options, start.filter);
+  }
+  names_ = table.Names();
   namesDistinct_ = Bo_ns::NamesDistinct(names_.data(), names_.size());
 }
 
@@ -250,11 +306,26 @@ THWFieldValues::THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields&
   for (Bo_ns::TBVarString2& text : texts_) text.SetOwner(owner);
 }
 
-void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter) {
+void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter, Bo_ns::IQRBPropertyManager* words,
+                            const std::uint32_t* positions, std::size_t count) {
   const wchar_t* const* names = fields_->Names();
-  for (std::size_t i = 0; i < fields_->Size(); ++i) {
+  const std::size_t n = positions ? count : fields_->Size();
+  for (std::size_t at = 0; at < n; ++at) {
+    const std::size_t i = positions ? positions[at] : at;
+    if (i >= fields_->Size()) continue;
     const THWPlainFields::TForm& form = fields_->Form(i);
     const wchar_t* name = names[i];
+    if (form.wordBytes) {
+      // The whole word under the name of the first of its fields streamed, as a bit-field
+      // property streams it.
+      void* word = reinterpret_cast<char*>(words) + form.wordAt;
+      StreamOnce(filter, word, [&] {
+        if (form.wordBytes == 1) filter->DoIOUInt8(name, static_cast<std::uint8_t*>(word));
+        else if (form.wordBytes == 2) filter->DoIOUInt16(name, static_cast<std::uint16_t*>(word));
+        else filter->DoIOUInt32(name, static_cast<std::uint32_t*>(word));
+      });
+      continue;
+    }
     if (form.text) {
       Bo_ns::TBVarString2& text = texts_[numbers_[i]];
       const void* key = static_cast<Bo_ns::IQRBClass*>(&text);
@@ -278,6 +349,8 @@ void THWFieldValues::Stream(Bo_ns::TBlockFilter* filter) {
 void THWFieldValues::Fill(THWInfo& table) {
   const wchar_t* const* names = fields_->Names();
   for (std::size_t i = 0; i < fields_->Size(); ++i) {
+    // A word's properties read the object's word itself.
+    if (fields_->Form(i).wordBytes) continue;
     Bo_ns::IQRBProperty* property = table.FieldAt(static_cast<std::uint32_t>(i), names[i]);
     if (!property) continue;
     Bo_ns::TQRBPropertyData& cached = property->GetCachedValue();
@@ -296,7 +369,7 @@ Bo_ns::TBVarString2* THWFieldValues::Text(std::size_t position) {
 }
 
 std::uint32_t THWFieldValues::Number(std::size_t position) const {
-  if (position >= numbers_.size() || fields_->Form(position).text) return 0;
+  if (position >= numbers_.size() || !HoldsNumber(position)) return 0;
   // Converted as the property's cache of the type converts it.
   Bo_ns::TQRBPropertyData value;
   value.SetType(fields_->Form(position).code);
@@ -305,7 +378,7 @@ std::uint32_t THWFieldValues::Number(std::size_t position) const {
 }
 
 void THWFieldValues::SetNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value) {
-  if (position >= numbers_.size() || fields_->Form(position).text) return;
+  if (position >= numbers_.size() || !HoldsNumber(position)) return;
   numbers_[position] = Bo_ns::CacheBits(fields_->Form(position).code, value);
 }
 
@@ -340,7 +413,12 @@ bool THWFieldsInfo::HoldFields(const THWPlainFields& fields) {
   return true;
 }
 
-void THWFieldsInfo::RegisterHeldFields(const THWPlainFields& fields) { AddPlainFields(fields); }
+void THWFieldsInfo::RegisterHeldFields(const THWPlainFields& fields) {
+  if (fields.OfClass() && fields.Size() != 0)
+    AddSharedProperties(&fields.Shared(0), static_cast<std::uint32_t>(fields.Size()),
+                        Bo_ns::PROP_GROUP_FIXED_NAME, fields.NamesDistinct());
+  else AddPlainFields(fields);
+}
 
 void THWFieldsInfo::MakeTable(Bo_ns::TQRBPropertyManager& table) {
   auto& self = static_cast<THWFieldsInfo&>(table);
@@ -355,8 +433,15 @@ const Bo_ns::TQRBClassDescriptions& THWFieldsInfo::HeldFieldsTable() {
 }
 
 void THWFieldsInfo::StreamOwnFields(Bo_ns::TBlockFilter* filter) {
-  if (HoldsValues()) values_.Stream(filter);
+  if (HoldsValues() && filter->StreamsPropertiesAsValues()) values_.Stream(filter, OwnTable());
   else StreamPlainFields(filter, values_.Fields());
+}
+
+void THWFieldsInfo::StreamOwnFieldsAt(Bo_ns::TBlockFilter* filter, const std::uint32_t* positions,
+                                      const wchar_t* const* names, std::size_t count) {
+  if (HoldsValues() && filter->StreamsPropertiesAsValues())
+    values_.Stream(filter, OwnTable(), positions, count);
+  else StreamFieldsAt(filter, positions, names, count, true);
 }
 
 // The held values are read and changed under the object's lock, which a read of the object
@@ -379,14 +464,14 @@ std::uint32_t THWFieldsInfo::FieldNumber(std::size_t position) {
   if (HoldsValues()) {
     Qrbutil_ns::TBAutoLock lock(GetLockObject(), false,
                                 QRB_LOCK_SITE("THWFieldsInfo::FieldNumber"));
-    if (HoldsValues()) return values_.Number(position);
+    if (HoldsValues() && values_.HoldsNumber(position)) return values_.Number(position);
   }
   const THWPlainFields& fields = values_.Fields();
   return position < fields.Size() ? GetPropertyUInt32(fields.Names()[position]) : 0;
 }
 
 bool THWFieldsInfo::SetHeldNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value) {
-  if (!HoldsValues()) return false;
+  if (!HoldsValues() || !values_.HoldsNumber(position)) return false;
   Qrbutil_ns::TBAutoLock lock(GetLockObject(), true, QRB_LOCK_SITE("THWFieldsInfo::SetFieldNumber"));
   if (!HoldsValues()) return false;
   values_.SetNumber(position, value);

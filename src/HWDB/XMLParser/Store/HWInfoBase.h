@@ -26,6 +26,10 @@ class THWPlainFields {
   };
   explicit THWPlainFields(std::initializer_list<TField> fields);
   THWPlainFields(const TField* fields, std::size_t count);
+  // The fields of a class's descriptions shared whole (TQRBClassDescriptions), bound to the
+  // class's first object: values and the bit-field words of the object alike. Not holdable
+  // where the descriptions are not shared whole or one of them is not a plain value or word.
+  explicit THWPlainFields(const Bo_ns::TQRBClassDescriptions& table);
 
   std::size_t Size() const { return descriptions_.size(); }
   const Bo_ns::TQRBPropertyInfoTypesEx& Description(std::size_t index) const {
@@ -49,10 +53,16 @@ class THWPlainFields {
     std::uint16_t options = 0;
     // A number's value part as its property starts it: the type's default.
     std::uint64_t defaultRaw = 0;
+    // A bit-field property's word, which the object holds itself: its place from the object's
+    // property table on, and its width in bytes (0 for a value held by THWFieldValues).
+    std::ptrdiff_t wordAt = 0;
+    std::uint8_t wordBytes = 0;
   };
   const TForm& Form(std::size_t index) const { return forms_[index]; }
-  // Every field is a number or a text that THWFieldValues can hold.
+  // Every field is a number or a text that THWFieldValues can hold, or a word of the object.
   bool Holdable() const { return holdable_; }
+  // The fields are a class's descriptions (registered with AddSharedProperties).
+  bool OfClass() const { return ofClass_; }
   // The text fields' empty values, in their order, of no owner: copied for each object.
   const std::vector<Bo_ns::TBVarString2>& EmptyTexts() const { return emptyTexts_; }
 
@@ -63,6 +73,7 @@ class THWPlainFields {
   std::vector<Bo_ns::TBVarString2> emptyTexts_;
   bool namesDistinct_ = true;
   bool holdable_ = true;
+  bool ofClass_ = false;
 };
 
 class THWInfo : public Bo_ns::IQRBClass,
@@ -147,13 +158,20 @@ class THWFieldValues {
   THWFieldValues(Bo_ns::IBlockObject* owner, const THWPlainFields& fields);
 
   const THWPlainFields& Fields() const { return *fields_; }
-  // As the fields' properties would be streamed.
-  void Stream(Bo_ns::TBlockFilter* filter);
+  // As the fields' properties would be streamed; words is the object's property table, where
+  // its bit-field words lie. With positions, only the fields at those, in their order.
+  void Stream(Bo_ns::TBlockFilter* filter, Bo_ns::IQRBPropertyManager* words,
+              const std::uint32_t* positions = nullptr, std::size_t count = 0);
   // Gives the table's plain-field properties, registered from the same fields, these values.
   void Fill(THWInfo& table);
   // The text at the position, null where a number stands.
   Bo_ns::TBVarString2* Text(std::size_t position);
-  // The number at the position as its property gives it (ToUInt32), 0 where a text stands.
+  // Whether a number is held at the position (not a text, not a word of the object).
+  bool HoldsNumber(std::size_t position) const {
+    return position < fields_->Size() && !fields_->Form(position).text &&
+           fields_->Form(position).wordBytes == 0;
+  }
+  // The number at the position as its property gives it (ToUInt32), 0 where none is held.
   std::uint32_t Number(std::size_t position) const;
   // Stores the number as the field's property stores it (CacheBits).
   void SetNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value);
@@ -194,6 +212,10 @@ class THWFieldsInfo : public THWInfo {
  protected:
   // Streams the fields: the held values, or the table's properties.
   void StreamOwnFields(Bo_ns::TBlockFilter* filter);
+  // The same for the fields at the positions, in their order, under the names (the fields'
+  // own at those positions).
+  void StreamOwnFieldsAt(Bo_ns::TBlockFilter* filter, const std::uint32_t* positions,
+                         const wchar_t* const* names, std::size_t count);
   // Holds the fields' values, the table waiting, where the table holds nothing yet and the
   // fields can be held; false, with nothing changed, where not.
   bool HoldFields(const THWPlainFields& fields);
@@ -202,6 +224,10 @@ class THWFieldsInfo : public THWInfo {
 
  private:
   static void MakeTable(Bo_ns::TQRBPropertyManager& table);
+  // The table the shared descriptions' places are counted from.
+  Bo_ns::IQRBPropertyManager* OwnTable() {
+    return static_cast<Bo_ns::TQRBPropertyManager*>(this);
+  }
   static const Bo_ns::TQRBClassDescriptions& HeldFieldsTable();
   // True where the held values took the number; false where the table holds them.
   bool SetHeldNumber(std::size_t position, const Bo_ns::TQRBPropertyData& value);
