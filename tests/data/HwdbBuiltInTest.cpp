@@ -349,7 +349,7 @@ TEST(HwdbBuiltIn, ALoadedDataSetWritesTheSameBeforeAndAfterItsFieldTablesAreMade
   // Every kind that holds its fields is among them.
   for (const char* kind : {"TXMLClass", "TXMLPropertyGroup", "TXMLProperty", "TXMLGUIControlDef",
                            "THWResource", "THWInterface", "THWPartMode", "THWChannel",
-                           "THWPaintCmd"}) {
+                           "THWPaintCmd", "THWLogic"}) {
     bool seen = false;
     for (const auto& [name, count] : kinds) seen = seen || name.find(kind) != std::string::npos;
     EXPECT_TRUE(seen) << kind << " among " << kinds.size() << " kinds";

@@ -1,6 +1,7 @@
 #include "HWDB/XMLParser/Parts/HWLogic.h"
 
 #include <iterator>
+#include <utility>
 
 #include "HWDB/XMLParser/Parts/HWAttributeReader.h"
 #include "HWDB/XMLParser/Parts/HWBitFields.h"
@@ -26,19 +27,30 @@ void TypeChanging(void* object, Bo_ns::IQRBProperty* property,
 }  // namespace
 
 THWLogic::THWLogic(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
-  const Bo_ns::tacc lowBits(1, 1, Bo_ns::TQRBChangeCallback{&KeepLowBits, this});
-  const Bo_ns::tacc typeAccess(1, 1, Bo_ns::TQRBChangeCallback{&TypeChanging, this});
+  static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
+  // The label and the word: the port holds them until its table is first used.
+  static const THWPlainFields fields(table);
+  if (fields.Holdable()) AddFixedFields(fields);
+  else AddFixedDescriptions(table, this);
+}
+
+std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWLogic::MakeDescriptions(void* object) {
+  auto* logic = static_cast<THWLogic*>(object);
+  const Bo_ns::tacc lowBits(1, 1, Bo_ns::TQRBChangeCallback{&KeepLowBits, logic});
+  const Bo_ns::tacc typeAccess(1, 1, Bo_ns::TQRBChangeCallback{&TypeChanging, logic});
+  std::uint32_t* word = &logic->logicWord_;
   Bo_ns::TQRBPropertyInfoTypesEx descriptions[] = {
       {L"Label", &Bo_ns::ttypString127, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
        &Bo_ns::tpresPlain},
-      {L"Assoc", Bo_ns::ttypUInt32, Bo_ns::tstor(&logicWord_, 0, 16), lowBits, &Bo_ns::tpresPlain},
-      {L"FixedLabel", Bo_ns::ttypUInt32, Bo_ns::tstor(&logicWord_, 22, 1), lowBits,
-       &Bo_ns::tpresPlain},
-      {L"Direction", Bo_ns::ttypUInt32, Bo_ns::tstor(&logicWord_, 23, 1), lowBits,
-       &Bo_ns::tpresPlain},
-      {L"Type", Bo_ns::ttypUInt32, Bo_ns::tstor(&logicWord_, 24, 8), typeAccess,
-       &Bo_ns::tpresPlain}};
-  AddFixedDescriptions(descriptions, std::size(descriptions));
+      {L"Assoc", Bo_ns::ttypUInt32, Bo_ns::tstor(word, 0, 16), lowBits, &Bo_ns::tpresPlain},
+      {L"FixedLabel", Bo_ns::ttypUInt32, Bo_ns::tstor(word, 22, 1), lowBits, &Bo_ns::tpresPlain},
+      {L"Direction", Bo_ns::ttypUInt32, Bo_ns::tstor(word, 23, 1), lowBits, &Bo_ns::tpresPlain},
+      {L"Type", Bo_ns::ttypUInt32, Bo_ns::tstor(word, 24, 8), typeAccess, &Bo_ns::tpresPlain}};
+  std::vector<Bo_ns::TQRBPropertyInfoTypesEx> made;
+  made.reserve(std::size(descriptions));
+  for (Bo_ns::TQRBPropertyInfoTypesEx& description : descriptions)
+    made.push_back(std::move(description));
+  return made;
 }
 
 std::wstring THWLogic::GetClassName() { return GetPropertyValueText(L"Label", 0, L""); }

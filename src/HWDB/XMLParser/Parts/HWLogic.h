@@ -26,6 +26,9 @@ class THWLogic : public THWMemberInfo, public IHWLogic {
   std::uint32_t GetLogicWord() const { return logicWord_; }
 
  private:
+  // The descriptions of the port's properties, bound to the port at the address.
+  static std::vector<Bo_ns::TQRBPropertyInfoTypesEx> MakeDescriptions(void* port);
+
   // Assoc bits 0-15, FixedLabel bit 22, Direction bit 23, Type bits 24-31.
   std::uint32_t logicWord_ = 0;
 };
