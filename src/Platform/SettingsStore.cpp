@@ -674,11 +674,12 @@ bool SettingsStore::WriteValues(std::wstring_view key,
   return impl_->Update([&](KeyMap& next) {
     KeyNode* node = nullptr;
     if (!Impl::AddKey(next, key, &node)) return Impl::Change::Refused;
-    for (const auto& [name, value] : values) {
+    for (const auto& entry : values) {
+      const std::wstring& name = entry.first;
       auto found = std::find_if(node->values.begin(), node->values.end(),
                                 [&](const auto& v) { return CompareNoCase(v.first, name) == 0; });
-      if (found != node->values.end()) found->second = value;
-      else node->values.emplace_back(name, value);
+      if (found != node->values.end()) found->second = entry.second;
+      else node->values.emplace_back(name, entry.second);
     }
     return Impl::Change::Made;
   });

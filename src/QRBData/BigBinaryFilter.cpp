@@ -4,6 +4,7 @@
 
 #include "Platform/Streams.h"
 #include "QRBData/BlockFilterCache.h"
+#include "QRBUtil/SyncObject.h"
 
 namespace Bo_ns {
 

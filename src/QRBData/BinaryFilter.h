@@ -117,6 +117,10 @@ class TBinaryFilter : public TBlockFilterBase {
   // A fixed-width number: host order in memory, big-endian in the stream.
   std::int16_t DoIORaw(void* buffer, std::size_t n);
   void ReadCompressed(Platform::MemoryStream& target);
+  // Inflates a block whose bytes lie whole in the memory stream in one call, leaving the stream
+  // and the status as the chunked read does; false, with nothing read, where that call cannot
+  // take it (the chunked read then reads, checks and reports it).
+  bool InflateInPlace(Platform::MemoryStream& target, std::uint32_t count, std::int64_t left);
   void WriteCompressed(Platform::MemoryStream& source);
 
   // What the format variants change: the header layout, the sub-filter allocation and a few

@@ -2,11 +2,13 @@
 // skipping of blocks and the compressed blocks.
 #include "QRBData/BinaryFilter.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -524,6 +526,7 @@ void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {
   }
   target.SetSize(count);
   target.SetPosition(0);
+  if (InflateInPlace(target, count, left)) return;
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) {
     AddMessage(BF_GENERAL_ERROR, L"inflate could not start");
@@ -564,6 +567,32 @@ void TBinaryFilter::ReadCompressed(Platform::MemoryStream& target) {
                Platform::FormatW(L"compressed block inflates to %u bytes, announced %u",
                                  static_cast<unsigned>(zs.total_out), count));
   }
+}
+
+bool TBinaryFilter::InflateInPlace(Platform::MemoryStream& target, std::uint32_t count,
+                                   std::int64_t left) {
+  Platform::MemoryStream* memory = memory_;
+  if (!memory || Status() != BF_OK || count == 0 || left <= 0) return false;
+  const std::int64_t pos = memory->Position();
+  if (memory->Size() - pos < left) return false;
+  struct TFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  thread_local std::unique_ptr<libdeflate_decompressor, TFree> decompressor(
+      libdeflate_alloc_decompressor());
+  if (!decompressor) return false;
+  std::size_t in = 0;
+  std::size_t out = 0;
+  const libdeflate_result result = libdeflate_zlib_decompress_ex(
+      decompressor.get(), memory->Memory() + pos, static_cast<std::size_t>(left), target.Memory(),
+      count, &in, &out);
+  if (result != LIBDEFLATE_SUCCESS || out != count) return false;
+  // The chunked read takes whole chunks up to the one that holds the stream's end.
+  const std::int64_t chunks = static_cast<std::int64_t>((in + kZlibChunk - 1) / kZlibChunk);
+  const std::int64_t read = std::min<std::int64_t>(left, chunks * std::int64_t{kZlibChunk});
+  memory->SetPosition(pos + read);
+  if (pos + read - blockStart_ == static_cast<std::int64_t>(blockSize_)) RaiseStatus(BF_END_OF_BLOCK);
+  return true;
 }
 
 void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {

@@ -46,8 +46,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   static void* operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
   }
-  static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(memory, size, align);
+  // The unsized global form: every compiler declares it, with or without sized deallocation.
+  static void operator delete(void* memory, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(memory, align);
   }
 
   // The namespace-qualified class name, stated by every class ("Bo_ns::TObjectTag"); the

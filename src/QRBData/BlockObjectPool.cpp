@@ -337,7 +337,7 @@ void* AllocateBlockObject(std::size_t size) {
 void FreeBlockObject(void* memory, std::size_t size) noexcept {
   if (!memory) return;
   if (!kPooled || size - 1 >= kMaxPooled) {
-    ::operator delete(memory, size);
+    ::operator delete(memory);
     return;
   }
   ForgetLocksIn(memory, size);

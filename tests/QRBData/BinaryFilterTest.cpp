@@ -361,6 +361,84 @@ TEST_F(BinaryFormats, ALargeCompressedBlockHoldsTheStreamOfOneDeflate) {
   EXPECT_TRUE(read.bytes == node.bytes);
 }
 
+// The bytes of a memory stream behind a stream that is not one: a filter reads it the way it
+// reads a file, a chunk at a time.
+class TPlainStream : public Platform::Stream {
+ public:
+  explicit TPlainStream(const Bytes& bytes) : memory_(bytes) {}
+  std::int64_t Size() const override { return memory_.Size(); }
+  std::int64_t Position() const override { return memory_.Position(); }
+  std::int64_t Seek(std::int64_t offset, Platform::SeekOrigin origin) override {
+    return memory_.Seek(offset, origin);
+  }
+  std::size_t Read(void* buffer, std::size_t count) override { return memory_.Read(buffer, count); }
+  std::size_t Write(const void* buffer, std::size_t count) override {
+    return memory_.Write(buffer, count);
+  }
+  void SetSize(std::int64_t newSize) override { memory_.SetSize(newSize); }
+
+ private:
+  Platform::MemoryStream memory_;
+};
+
+// A compressed block of several chunks, then a plain block and a value of the parent: a read
+// from memory, which inflates the block in one call, and a read of the same bytes a chunk at a
+// time give the same objects, the same status and the same position; so does a block whose
+// stream is damaged, which only the chunked read reports.
+TEST_F(BinaryFormats, ACompressedBlockReadFromMemoryReadsAsAChunkedRead) {
+  struct TTwo : TBlockObject {
+    TTwo(std::size_t packed) : TBlockObject(nullptr, 5, false, 0), first(9, 0x02, -1, packed),
+                               second(10, 0x00, -1, 40) {}
+    const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TTwo"; }
+    void DoIOObject(TBlockFilter* filter) override {
+      IBlockObject* a = &first;
+      IBlockObject* b = &second;
+      filter->DoIONamedBO(L"First", &a, 9);
+      filter->DoIONamedBO(L"Second", &b, 10);
+      filter->DoIOUInt32(L"Tail", &tail);
+    }
+    TRawNode first;
+    TRawNode second;
+    std::uint32_t tail = 0;
+  };
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TTwo written(kind.name == std::string("TBinaryFilter32") ? 300000 : 60000);
+    std::uint32_t seed = 99;
+    for (std::uint8_t& b : written.first.bytes) {
+      seed = seed * 1103515245u + 12345u;
+      b = static_cast<std::uint8_t>((seed >> 16) & 0x3F);
+    }
+    for (std::uint8_t& b : written.second.bytes) b = 0x5A;
+    written.tail = 0xC0FFEE;
+    const Bytes bytes = WriteWith(kind, 0x01, &written);
+    // The block's zlib stream starts after the 4-byte count that follows its header; a byte in
+    // the middle of the stream damages it.
+    Bytes damaged = bytes;
+    damaged[damaged.size() / 2] ^= 0x55;
+    for (const Bytes* form : {static_cast<const Bytes*>(&bytes), static_cast<const Bytes*>(&damaged)}) {
+      TTwo fromMemory(written.first.bytes.size());
+      TTwo chunked(written.first.bytes.size());
+      Platform::MemoryStream memory(*form);
+      TPlainStream plain(*form);
+      const std::int16_t memoryResult = kind.make(&memory, 0x01)->Read(L"QTT", &fromMemory);
+      const std::int16_t chunkedResult = kind.make(&plain, 0x01)->Read(L"QTT", &chunked);
+      EXPECT_EQ(memoryResult, chunkedResult);
+      EXPECT_TRUE(fromMemory.first.bytes == chunked.first.bytes);
+      EXPECT_TRUE(fromMemory.second.bytes == chunked.second.bytes);
+      EXPECT_EQ(fromMemory.tail, chunked.tail);
+      EXPECT_EQ(memory.Position(), plain.Position());
+      if (form == &bytes) {
+        EXPECT_LT(memoryResult, BF_FIRST_ERROR);
+        EXPECT_TRUE(fromMemory.first.bytes == written.first.bytes);
+        EXPECT_EQ(fromMemory.tail, 0xC0FFEEu);
+      } else {
+        EXPECT_GE(memoryResult, BF_FIRST_ERROR);
+      }
+    }
+  }
+}
+
 TEST_F(BinaryFormats, CompressedBlockWithALyingCountIsRefused) {
   const FilterKind& kind = Kinds()[1];
   TRawNode node(9, 0x02, -1, 64);
