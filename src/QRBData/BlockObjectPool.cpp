@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
+#include "QRBUtil/Sanitizers.h"
+
+#if defined(QRB_TSAN)
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -17,7 +19,7 @@ namespace Bo_ns {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QRB_ASAN)
 // AddressSanitizer finds use after free and overruns only in memory of its own heap.
 constexpr bool kPooled = false;
 #else
@@ -47,7 +49,7 @@ struct FreeBlock {
 // The heap's free tells ThreadSanitizer that the locks in a block are gone. The pool keeps the
 // memory, so it says so itself: else the next object at that address inherits their lock order.
 inline void ForgetLocksIn(void* memory, std::size_t size) {
-#if defined(__SANITIZE_THREAD__)
+#if defined(QRB_TSAN)
   auto* bytes = static_cast<char*>(memory);
   for (std::size_t at = 0; at + sizeof(void*) <= size; at += sizeof(void*))
     __tsan_mutex_destroy(bytes + at, 0);

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "QRBUtil/Sanitizers.h"
+
 namespace Bo_ns {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr std::size_t kFirstCapacity = 16;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QRB_ASAN)
 // AddressSanitizer sees a look-up in a freed array only when the heap frees it.
 constexpr bool kKeepFreedSlots = false;
 #else

@@ -34,7 +34,9 @@
 #include <atomic>
 #include <cstdint>
 
-#if defined(__SANITIZE_THREAD__)
+#include "QRBUtil/Sanitizers.h"
+
+#if defined(QRB_TSAN)
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -139,7 +141,7 @@ class TRecursiveLock {
   TRecursiveLock() = default;
   TRecursiveLock(const TRecursiveLock&) = delete;
   TRecursiveLock& operator=(const TRecursiveLock&) = delete;
-#if defined(__SANITIZE_THREAD__)
+#if defined(QRB_TSAN)
   ~TRecursiveLock() { __tsan_mutex_destroy(this, 0); }
 #endif
 
@@ -149,14 +151,14 @@ class TRecursiveLock {
       ++depth_;
       return;
     }
-#if defined(__SANITIZE_THREAD__)
+#if defined(QRB_TSAN)
     __tsan_mutex_pre_lock(this, 0);
 #endif
     std::uint32_t seen = kFree;
     if (!state_.compare_exchange_strong(seen, kLocked, std::memory_order_acquire,
                                         std::memory_order_relaxed))
       Wait(seen);
-#if defined(__SANITIZE_THREAD__)
+#if defined(QRB_TSAN)
     __tsan_mutex_post_lock(this, 0, 0);
 #endif
     owner_.store(me, std::memory_order_relaxed);
@@ -166,11 +168,11 @@ class TRecursiveLock {
   void unlock() {
     if (--depth_ != 0) return;
     owner_.store(nullptr, std::memory_order_relaxed);
-#if defined(__SANITIZE_THREAD__)
+#if defined(QRB_TSAN)
     __tsan_mutex_pre_unlock(this, 0);
 #endif
     if (state_.exchange(kFree, std::memory_order_release) == kContended) state_.notify_one();
-#if defined(__SANITIZE_THREAD__)
+#if defined(QRB_TSAN)
     __tsan_mutex_post_unlock(this, 0);
 #endif
   }

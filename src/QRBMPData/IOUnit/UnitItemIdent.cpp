@@ -49,7 +49,7 @@ std::uint32_t TBUnitItemIdent::TIdent::SecondWord() const {
 }
 
 TQRBClassInfo* TBUnitItemIdent::SharedClassInfo() {
-  return SharedClassInfoOf(&CLSID_TBUnitItemIdent);
+  return Bo_ns::SharedClassInfoOf(&CLSID_TBUnitItemIdent);
 }
 
 TBUnitItemIdent::TBUnitItemIdent()

@@ -2,6 +2,7 @@
 // audio system and belong to the mixer by its number.
 #include <cstdint>
 
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"

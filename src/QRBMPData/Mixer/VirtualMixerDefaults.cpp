@@ -141,7 +141,7 @@ void TVirtualMixer::InitAfterInsert() {
   // with included; a mixer outside a project's device list keeps the values of a new object.
   auto* mixers = dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent());
   if (!GetProject() || !mixers) {
-    if (IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
+    if (Bo_ns::IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
     InitDefaultPalette();
     return;
   }
@@ -172,7 +172,7 @@ void TVirtualMixer::InitNewMixerDefaults() {
 }
 
 void TVirtualMixer::NumberNewMixer() {
-  IItemIDProvider* provider = GetItemIDProvider();
+  Bo_ns::IItemIDProvider* provider = GetItemIDProvider();
   if (!provider) return;
   // The schema numbers the device's mixers by their place. A mixer whose number that changes
   // takes its members along, so that no member changes its mixer.
@@ -181,10 +181,10 @@ void TVirtualMixer::NumberNewMixer() {
   // The references to a mixer move before the renumbering, while each ID still names one
   // mixer. Numbers only close gaps, so in ascending order no move lands on references that
   // another mixer has yet to move.
-  std::map<std::uint32_t, std::pair<IItemIDProvider*, std::uint32_t>> moving;
+  std::map<std::uint32_t, std::pair<Bo_ns::IItemIDProvider*, std::uint32_t>> moving;
   for (std::uint32_t i = 0; mixers && i < mixers->Size(); ++i) {
     auto* other = dynamic_cast<TVirtualMixer*>(mixers->GetByIndex(i));
-    IItemIDProvider* item = other && other != this ? other->GetItemIDProvider() : nullptr;
+    Bo_ns::IItemIDProvider* item = other && other != this ? other->GetItemIDProvider() : nullptr;
     if (item && item->GetID() != i) moving.emplace(item->GetID(), std::make_pair(item, i));
   }
   // The snapshots' loadable sets are the references the device holds.
@@ -228,7 +228,7 @@ void TVirtualMixer::InitLimitsAndRestrictions() {
 void TVirtualMixer::InitSnapshotLoadableTo() {
   IBaseDevice* device = GetDevice();
   TMPObjectVec* snapshots = device ? device->GetMixerSnapshots() : nullptr;
-  IItemIDProvider* item = GetItemIDProvider();
+  Bo_ns::IItemIDProvider* item = GetItemIDProvider();
   if (!snapshots || !item) return;
   const std::uint32_t m = GetMixerNumber();
   const std::uint32_t low = kSnapshotsPerMixer * m;
@@ -260,7 +260,8 @@ void TVirtualMixer::InitDimDefaults() {
       if (define.HasValue() && define.Value != Hwinfo_ns::HWI_UNDEFINED)
         value = static_cast<std::uint32_t>(define.Value);
     }
-    IItemIDProvider* found = items ? items->FindProviderByTypeName(entry.type, &value) : nullptr;
+    Bo_ns::IItemIDProvider* found =
+        items ? items->FindProviderByTypeName(entry.type, &value) : nullptr;
     if (found) SetPropertyObject(entry.property, found->AsClass());
     else SetPropertyUInt32(entry.property, value);
   }
@@ -379,7 +380,7 @@ void TVirtualMixer::RemoveMembers(IAudio* audio) {
   if (IBaseDevice* device = GetDevice()) SaveSnapshotsUndo(device->GetMixerSnapshots());
   // The numbers of the later mixers close up behind this one as its references go; each of
   // them takes its members to its new number.
-  if (IItemIDProvider* item = GetItemIDProvider()) {
+  if (Bo_ns::IItemIDProvider* item = GetItemIDProvider()) {
     const TMembersByMixer later =
         OtherMixersMembers(dynamic_cast<Bo_ns::IBOBaseVector*>(GetParent()), this);
     item->UpdateReferences(nullptr);

@@ -1,5 +1,6 @@
 #include "QRBMPData/Project/MPTypeDefFunctions.h"
 
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/BOVector.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/BlockObject.h"
