@@ -20,6 +20,7 @@
 #include "QRBData/VarString2.h"
 #include "support/BinaryTestTree.h"
 #include "support/LogCapture.h"
+#include "support/PieceStream.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -361,26 +362,6 @@ TEST_F(BinaryFormats, ALargeCompressedBlockHoldsTheStreamOfOneDeflate) {
   EXPECT_TRUE(read.bytes == node.bytes);
 }
 
-// The bytes of a memory stream behind a stream that is not one: a filter reads it the way it
-// reads a file, a chunk at a time.
-class TPlainStream : public Platform::Stream {
- public:
-  explicit TPlainStream(const Bytes& bytes) : memory_(bytes) {}
-  std::int64_t Size() const override { return memory_.Size(); }
-  std::int64_t Position() const override { return memory_.Position(); }
-  std::int64_t Seek(std::int64_t offset, Platform::SeekOrigin origin) override {
-    return memory_.Seek(offset, origin);
-  }
-  std::size_t Read(void* buffer, std::size_t count) override { return memory_.Read(buffer, count); }
-  std::size_t Write(const void* buffer, std::size_t count) override {
-    return memory_.Write(buffer, count);
-  }
-  void SetSize(std::int64_t newSize) override { memory_.SetSize(newSize); }
-
- private:
-  Platform::MemoryStream memory_;
-};
-
 // A compressed block of several chunks, then a plain block and a value of the parent: a read
 // from memory, which inflates the block in one call, and a read of the same bytes a chunk at a
 // time give the same objects, the same status and the same position; so does a block whose
@@ -420,7 +401,7 @@ TEST_F(BinaryFormats, ACompressedBlockReadFromMemoryReadsAsAChunkedRead) {
       TTwo fromMemory(written.first.bytes.size());
       TTwo chunked(written.first.bytes.size());
       Platform::MemoryStream memory(*form);
-      TPlainStream plain(*form);
+      QrbTest::TPieceStream plain{Platform::MemoryStream(*form)};
       const std::int16_t memoryResult = kind.make(&memory, 0x01)->Read(L"QTT", &fromMemory);
       const std::int16_t chunkedResult = kind.make(&plain, 0x01)->Read(L"QTT", &chunked);
       EXPECT_EQ(memoryResult, chunkedResult);

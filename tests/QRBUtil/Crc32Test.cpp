@@ -7,6 +7,7 @@
 
 #include "Platform/Streams.h"
 #include "QRBUtil/Crc32.h"
+#include "support/PieceStream.h"
 
 using Qrbutil_ns::CalcStreamCRC32;
 
@@ -71,29 +72,6 @@ TEST(Crc32, StreamLongerThanOnePieceMatchesTheBitwiseCrc) {
   }
 }
 
-namespace {
-
-// A stream whose bytes are not in memory as far as the CRC can tell: it reads them in pieces.
-class Crc32PieceStream final : public Platform::Stream {
- public:
-  explicit Crc32PieceStream(const std::string& text) : inner_(TextStream(text)) {}
-  std::int64_t Size() const override { return inner_.Size(); }
-  std::int64_t Position() const override { return inner_.Position(); }
-  std::int64_t Seek(std::int64_t offset, Platform::SeekOrigin origin) override {
-    return inner_.Seek(offset, origin);
-  }
-  std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
-  std::size_t Write(const void* buffer, std::size_t count) override {
-    return inner_.Write(buffer, count);
-  }
-  void SetSize(std::int64_t size) override { inner_.SetSize(size); }
-
- private:
-  Platform::MemoryStream inner_;
-};
-
-}  // namespace
-
 // Bytes in memory are taken in place; any other stream is read in pieces: both give the same.
 TEST(Crc32, StreamsInMemoryAndReadInPiecesAgree) {
   const std::string text(70000, 'x');
@@ -101,7 +79,7 @@ TEST(Crc32, StreamsInMemoryAndReadInPiecesAgree) {
     for (std::int64_t length : {0, 1, 65536, 65537, 100000}) {
       SCOPED_TRACE(std::to_string(start) + " " + std::to_string(length));
       Platform::MemoryStream memory = TextStream(text + "123456789");
-      Crc32PieceStream pieces(text + "123456789");
+      QrbTest::TPieceStream pieces(TextStream(text + "123456789"));
       memory.SetPosition(start);
       pieces.SetPosition(start);
       EXPECT_EQ(CalcStreamCRC32(memory, length), CalcStreamCRC32(pieces, length));

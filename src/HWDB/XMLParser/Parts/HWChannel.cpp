@@ -41,8 +41,7 @@ THWChannel::THWChannel(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent), wor
   static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
   // The label and the three words: the channel holds them until its table is first used.
   static const THWPlainFields fields(table);
-  if (fields.Holdable()) AddFixedFields(fields);
-  else AddFixedDescriptions(table, this);
+  AddClassFields(table, fields);
 }
 
 std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWChannel::MakeDescriptions(void* object) {

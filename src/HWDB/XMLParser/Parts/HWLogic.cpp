@@ -30,8 +30,7 @@ THWLogic::THWLogic(Bo_ns::IBlockObject* parent) : THWMemberInfo(parent) {
   static const Bo_ns::TQRBClassDescriptions table(this, this, &MakeDescriptions);
   // The label and the word: the port holds them until its table is first used.
   static const THWPlainFields fields(table);
-  if (fields.Holdable()) AddFixedFields(fields);
-  else AddFixedDescriptions(table, this);
+  AddClassFields(table, fields);
 }
 
 std::vector<Bo_ns::TQRBPropertyInfoTypesEx> THWLogic::MakeDescriptions(void* object) {

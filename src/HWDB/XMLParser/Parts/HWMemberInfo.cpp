@@ -25,9 +25,12 @@ void THWMemberInfo::AddFixedFields(const THWPlainFields& fields) {
   storedOrder_.insert(storedOrder_.end(), fields.Names(), fields.Names() + fields.Size());
 }
 
-void THWMemberInfo::RegisterHeldFields(const THWPlainFields& fields) {
-  AddSharedProperties(&fields.Shared(0), static_cast<std::uint32_t>(fields.Size()),
-                      Bo_ns::PROP_GROUP_FIXED_NAME, fields.NamesDistinct());
+void THWMemberInfo::RegisterHeldFields(const THWPlainFields& fields) { AddSharedFields(fields); }
+
+void THWMemberInfo::AddClassFields(const Bo_ns::TQRBClassDescriptions& table,
+                                   const THWPlainFields& fields) {
+  if (fields.Holdable()) AddFixedFields(fields);
+  else AddFixedDescriptions(table, this);
 }
 
 void THWMemberInfo::AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions,

@@ -46,6 +46,9 @@ class THWMemberInfo : public THWFieldsInfo {
   void AddFixedDescriptions(Bo_ns::TQRBPropertyInfoTypesEx* descriptions, std::size_t count);
   // The same from a class's table, for this object.
   void AddFixedDescriptions(const Bo_ns::TQRBClassDescriptions& table, void* object);
+  // A class's table as held fields (AddFixedFields) where the fields made from it can be held,
+  // registered at once (AddFixedDescriptions) where not.
+  void AddClassFields(const Bo_ns::TQRBClassDescriptions& table, const THWPlainFields& fields);
   // The child lists in their stored order; none unless a class says so.
   virtual std::vector<THWChildListRow> GetChildLists() { return {}; }
   // Fixed fields held until the table is made register as AddFixedFields registers them.

@@ -112,17 +112,19 @@ namespace {
 
 // A text type's value objects take their default, maximum length, options and filter from its
 // parameters; the held text starts as a value object of the type does.
-struct TTextStart {
-  std::wstring text;
-  const Bo_ns::TCharFilter* filter = nullptr;
-};
+using TTextStart = THWPlainFields::TTextStart;
+
+// The integer types a held field keeps as its value part.
+bool IsHeldNumber(std::uint16_t code) {
+  return code == Bo_ns::VT_I2 || code == Bo_ns::VT_I4 ||
+         (code >= Bo_ns::VT_I1 && code <= Bo_ns::VT_UI4);
+}
 
 THWPlainFields::TForm FormOf(const Bo_ns::ttyp* type, bool& holdable, TTextStart& start) {
   THWPlainFields::TForm form;
   form.code = type ? type->GetTypeCode() : 0;
   const Bo_ns::TQRBClassInfo* info = type ? type->GetClassInfo() : nullptr;
-  const bool number = form.code == Bo_ns::VT_I2 || form.code == Bo_ns::VT_I4 ||
-                      (form.code >= Bo_ns::VT_I1 && form.code <= Bo_ns::VT_UI4);
+  const bool number = IsHeldNumber(form.code);
   form.text = form.code == Bo_ns::VT_USERDEFINED && info && info->GetClassID() &&
               *info->GetClassID() == Bo_ns::ClassID_TBVarString2;
   if (form.text) {
@@ -157,11 +159,9 @@ THWPlainFields::TForm FormOf(const Bo_ns::TQRBSharedDescription& shared, bool& h
   if (kind == Bo_ns::TSTOR_VALUE) return FormOf(type, holdable, start);
   THWPlainFields::TForm form;
   form.code = type->GetTypeCode();
-  const bool number = form.code == Bo_ns::VT_I2 || form.code == Bo_ns::VT_I4 ||
-                      (form.code >= Bo_ns::VT_I1 && form.code <= Bo_ns::VT_UI4);
   if ((kind != Bo_ns::TSTOR_BITS8 && kind != Bo_ns::TSTOR_BITS16 &&
        kind != Bo_ns::TSTOR_BITS32) ||
-      !number || type->GetConverter() || !storage->GetBase() || !shared.origin) {
+      !IsHeldNumber(form.code) || type->GetConverter() || !storage->GetBase() || !shared.origin) {
     holdable = false;
     return form;
   }
@@ -178,10 +178,7 @@ THWPlainFields::THWPlainFields(const TField* fields, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     descriptions_.push_back({PlainFieldDescription(fields[i].name, fields[i].type), nullptr});
     TTextStart start;
-    forms_.push_back(FormOf(fields[i].type, holdable_, start));
-    if (forms_.back().text)
-      emptyTexts_.emplace_back(nullptr, forms_.back().maxLength, start.text,
-                               forms_.back().options, start.filter);
+    AddForm(FormOf(fields[i].type, holdable_, start), start);
   }
   names_.reserve(descriptions_.size());
   for (const Bo_ns::TQRBSharedDescription& shared : descriptions_)
@@ -198,13 +195,22 @@ THWPlainFields::THWPlainFields(const Bo_ns::TQRBClassDescriptions& table) : ofCl
   for (const Bo_ns::TQRBSharedDescription& shared : table.Shared()) descriptions_.push_back(shared);
   for (const Bo_ns::TQRBSharedDescription& shared : descriptions_) {
     TTextStart start;
-    forms_.push_back(FormOf(shared, holdable_, start));
-    if (forms_.back().text)
-      emptyTexts_.emplace_back(nullptr, forms_.back().maxLength, start.text,
-                               forms_.back().options, start.filter);
+    AddForm(FormOf(shared, holdable_, start), start);
   }
   names_ = table.Names();
   namesDistinct_ = Bo_ns::NamesDistinct(names_.data(), names_.size());
+}
+
+void THWPlainFields::AddForm(const TForm& form, const TTextStart& start) {
+  forms_.push_back(form);
+  if (form.text)
+    emptyTexts_.emplace_back(nullptr, form.maxLength, start.text, form.options, start.filter);
+}
+
+void THWInfo::AddSharedFields(const THWPlainFields& fields) {
+  if (fields.Size() != 0)
+    AddSharedProperties(&fields.Shared(0), static_cast<std::uint32_t>(fields.Size()),
+                        Bo_ns::PROP_GROUP_FIXED_NAME, fields.NamesDistinct());
 }
 
 void THWInfo::AddPlainFields(const THWPlainFields& fields) {
@@ -414,9 +420,7 @@ bool THWFieldsInfo::HoldFields(const THWPlainFields& fields) {
 }
 
 void THWFieldsInfo::RegisterHeldFields(const THWPlainFields& fields) {
-  if (fields.OfClass() && fields.Size() != 0)
-    AddSharedProperties(&fields.Shared(0), static_cast<std::uint32_t>(fields.Size()),
-                        Bo_ns::PROP_GROUP_FIXED_NAME, fields.NamesDistinct());
+  if (fields.OfClass()) AddSharedFields(fields);
   else AddPlainFields(fields);
 }
 

@@ -63,10 +63,17 @@ class THWPlainFields {
   bool Holdable() const { return holdable_; }
   // The fields are a class's descriptions (registered with AddSharedProperties).
   bool OfClass() const { return ofClass_; }
+  // How a held text starts: its type's default text and character filter.
+  struct TTextStart {
+    std::wstring text;
+    const Bo_ns::TCharFilter* filter = nullptr;
+  };
   // The text fields' empty values, in their order, of no owner: copied for each object.
   const std::vector<Bo_ns::TBVarString2>& EmptyTexts() const { return emptyTexts_; }
 
  private:
+  void AddForm(const TForm& form, const TTextStart& start);
+
   std::vector<Bo_ns::TQRBSharedDescription> descriptions_;
   std::vector<const wchar_t*> names_;
   std::vector<TForm> forms_;
@@ -115,6 +122,9 @@ class THWInfo : public Bo_ns::IQRBClass,
   Bo_ns::IQRBProperty* AddNewPlainField(const wchar_t* name, Bo_ns::ttyp* type);
   // Registers the class's plain fields in their order, as AddNewPlainField does one by one.
   void AddPlainFields(const THWPlainFields& fields);
+  // Registers the fields through the table's shared registration (AddSharedProperties), which
+  // also meets properties registered before: for a class's descriptions and mixed tables.
+  void AddSharedFields(const THWPlainFields& fields);
   // The properties of the names, each as FieldAt finds it at the positions from the first on,
   // those positions looked at in one pass under the table's lock; a name that is a registered
   // property's own shared text matches by its address.
