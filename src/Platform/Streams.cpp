@@ -87,6 +87,62 @@ namespace {
 // and each of its pages costs a fault when first written.
 constexpr std::size_t kLargeBuffer = kHugePageBuffer;
 
+// The buffer of the last stream this thread let go that had grown past kSpareMin, for the next one
+// that grows as far: a buffer of that size lies outside the heap, or at the top that the heap
+// trims when it is freed, and every page of a fresh one costs a fault when first written, on
+// every save and every copy of an object tree. Buffers from kLargeBuffer on have huge pages.
+constexpr std::size_t kSpareMin = std::size_t{64} << 10;
+// A stream takes no spare of more than this many times what it needs: streams of small content
+// live long (undo states) and would hold the rest for nothing.
+constexpr std::size_t kSpareOversize = 4;
+
+// Trivially destroyed, so that streams destroyed after the thread's own objects (in other
+// thread-local objects) find the state still there and keep nothing.
+enum : std::uint8_t { kSpareNone, kSpareLive, kSpareGone };
+constinit thread_local std::vector<std::uint8_t>* t_spare = nullptr;
+constinit thread_local std::uint8_t t_spareState = kSpareNone;
+
+struct SpareReaper {
+  ~SpareReaper() {
+    delete t_spare;
+    t_spare = nullptr;
+    t_spareState = kSpareGone;
+  }
+};
+
+std::vector<std::uint8_t>* Spare() {
+  if (t_spareState == kSpareLive) return t_spare;
+  if (t_spareState == kSpareGone) return nullptr;
+  thread_local SpareReaper reaper;
+  static_cast<void>(reaper);
+  t_spare = new std::vector<std::uint8_t>;
+  t_spareState = kSpareLive;
+  return t_spare;
+}
+
+// Moves the content into the thread's spare buffer when that holds needed bytes without being far
+// larger; false leaves the growth to the caller.
+bool TakeSpareBuffer(std::vector<std::uint8_t>& data, std::size_t needed) {
+  if (needed < kSpareMin || needed >= kLargeBuffer || t_spareState != kSpareLive) return false;
+  std::vector<std::uint8_t>& spare = *t_spare;
+  const std::size_t room = spare.capacity();
+  if (room < needed || room <= data.capacity() || room / kSpareOversize > needed) return false;
+  spare.assign(data.begin(), data.end());
+  data.swap(spare);
+  std::vector<std::uint8_t>().swap(spare);
+  return true;
+}
+
+// Keeps the buffer of a stream that goes as the thread's spare when it is larger than the spare.
+void KeepSpareBuffer(std::vector<std::uint8_t>& data) {
+  const std::size_t room = data.capacity();
+  if (room < kSpareMin || room >= kLargeBuffer) return;
+  std::vector<std::uint8_t>* spare = Spare();
+  if (!spare || spare->capacity() >= room) return;
+  data.clear();
+  spare->swap(data);
+}
+
 // Grows a large buffer to twice its capacity with huge pages asked for, so that writing tens of
 // megabytes costs a fault per 2 MB rather than per 4 KB; without them it is an ordinary growth.
 void GrowLarge(std::vector<std::uint8_t>& data, std::size_t needed) {
@@ -97,7 +153,16 @@ void GrowLarge(std::vector<std::uint8_t>& data, std::size_t needed) {
   data.swap(bigger);
 }
 
+// Makes room past the capacity for size bytes at least: from the spare where it fits, with huge
+// pages where it is large, else left to the vector's own growth.
+void Grow(std::vector<std::uint8_t>& data, std::size_t size) {
+  if (TakeSpareBuffer(data, std::max(size, data.capacity() * 2))) return;
+  if (size >= kLargeBuffer) GrowLarge(data, size);
+}
+
 }  // namespace
+
+MemoryStream::~MemoryStream() { KeepSpareBuffer(data_); }
 
 // ---- MemoryStream ----
 
@@ -127,7 +192,7 @@ std::size_t MemoryStream::Write(const void* buffer, std::size_t count) {
     // An append copies the bytes once, where a resize would fill them with zeros first.
     try {
       const auto size = static_cast<std::size_t>(end);
-      if (size > data_.capacity() && size >= kLargeBuffer) GrowLarge(data_, size);
+      if (size > data_.capacity()) Grow(data_, size);
       const auto* from = static_cast<const std::uint8_t*>(buffer);
       data_.insert(data_.end(), from, from + count);
     } catch (const std::bad_alloc&) {
@@ -149,7 +214,7 @@ void MemoryStream::SetSize(std::int64_t newSize) {
   if (newSize < 0) throw StreamError("Invalid stream size");
   try {
     const auto size = static_cast<std::size_t>(newSize);
-    if (size > data_.capacity() && size >= kLargeBuffer) GrowLarge(data_, size);
+    if (size > data_.capacity()) Grow(data_, size);
     data_.resize(size);
   } catch (const std::bad_alloc&) {
     throw StreamError("Out of memory while expanding memory stream");
@@ -164,7 +229,7 @@ void MemoryStream::Reserve(std::int64_t size) {
   try {
     const auto wanted = static_cast<std::size_t>(size);
     if (wanted >= kLargeBuffer) GrowLarge(data_, wanted);
-    else data_.reserve(wanted);
+    else if (!TakeSpareBuffer(data_, wanted)) data_.reserve(wanted);
   } catch (const std::bad_alloc&) {
     throw StreamError("Out of memory while expanding memory stream");
   } catch (const std::length_error&) {

@@ -46,6 +46,13 @@ class MemoryStream final : public Stream {
  public:
   MemoryStream() = default;
   explicit MemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
+  MemoryStream(const MemoryStream&) = default;
+  MemoryStream(MemoryStream&&) noexcept = default;
+  MemoryStream& operator=(const MemoryStream&) = default;
+  MemoryStream& operator=(MemoryStream&&) noexcept = default;
+  // A buffer of some hundred kilobytes stays with the thread for its next stream that grows as
+  // far (see TakeSpareBuffer in the source).
+  ~MemoryStream() override;
   std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
   std::int64_t Position() const override { return pos_; }
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/HugePages.h"
@@ -105,6 +107,100 @@ TEST(MemoryStream, GrowingPastManyMegabytesKeepsEveryByte) {
   s.Write("z", 1);
   EXPECT_EQ(s.Size(), end + 5000001);
   EXPECT_EQ(s.Bytes()[static_cast<std::size_t>(end + 4999999)], 0);
+}
+
+// Writes count bytes of the pattern seeded by seed in pieces, as a block writer does.
+void WritePattern(MemoryStream& s, std::size_t count, std::uint8_t seed) {
+  std::vector<std::uint8_t> piece(1021);
+  std::size_t done = 0;
+  while (done < count) {
+    const std::size_t n = std::min(piece.size(), count - done);
+    for (std::size_t i = 0; i < n; ++i) piece[i] = static_cast<std::uint8_t>((done + i) * 13 + seed);
+    ASSERT_EQ(s.Write(piece.data(), n), n);
+    done += n;
+  }
+}
+
+bool HoldsPattern(const MemoryStream& s, std::size_t count, std::uint8_t seed) {
+  if (s.Bytes().size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (s.Bytes()[i] != static_cast<std::uint8_t>(i * 13 + seed)) return false;
+  return true;
+}
+
+// Each case on a thread of its own: the buffer a stream leaves is the thread's.
+template <typename Case>
+void OnFreshThread(Case run) {
+  std::thread thread(run);
+  thread.join();
+}
+
+TEST(MemoryStream, ALargeBufferLetGoServesTheThreadsNextStreamThatGrowsAsFar) {
+  OnFreshThread([] {
+    const std::uint8_t* left = nullptr;
+    {
+      MemoryStream first;
+      WritePattern(first, 300000, 1);
+      left = first.Memory();
+    }
+    // A small stream neither takes it nor spends it.
+    MemoryStream small;
+    WritePattern(small, 5000, 2);
+    EXPECT_LT(small.Bytes().capacity(), std::size_t{64} << 10);
+    // The next that grows past 64 KB writes on in it, every byte kept across the move.
+    MemoryStream next;
+    WritePattern(next, 250000, 3);
+    EXPECT_EQ(next.Memory(), left);
+    EXPECT_TRUE(HoldsPattern(next, 250000, 3));
+    EXPECT_TRUE(HoldsPattern(small, 5000, 2));
+  });
+  OnFreshThread([] {
+    const std::uint8_t* left = nullptr;
+    {
+      MemoryStream first;
+      WritePattern(first, 300000, 1);
+      left = first.Memory();
+    }
+    // A size set or reserved takes it as a write does; the content stays.
+    MemoryStream sized;
+    WritePattern(sized, 1000, 4);
+    sized.SetSize(200000);
+    EXPECT_EQ(sized.Memory(), left);
+    EXPECT_EQ(sized.Size(), 200000);
+    EXPECT_EQ(sized.Bytes()[999], static_cast<std::uint8_t>(999 * 13 + 4));
+    EXPECT_EQ(sized.Bytes()[199999], 0);
+    const std::uint8_t* second = nullptr;
+    {
+      MemoryStream other;
+      WritePattern(other, 400000, 5);
+      second = other.Memory();
+    }
+    MemoryStream reserved;
+    reserved.Reserve(300000);
+    EXPECT_EQ(reserved.Memory(), second);
+    EXPECT_TRUE(reserved.Bytes().empty());
+  });
+}
+
+TEST(MemoryStream, AStreamTakesNoLeftBufferFarLargerThanItNeeds) {
+  OnFreshThread([] {
+    const std::uint8_t* left = nullptr;
+    {
+      MemoryStream first;
+      WritePattern(first, 1500000, 1);
+      left = first.Memory();
+    }
+    MemoryStream modest;
+    WritePattern(modest, 70000, 2);
+    EXPECT_NE(modest.Memory(), left);
+    EXPECT_LT(modest.Bytes().capacity(), std::size_t{1} << 20);
+    EXPECT_TRUE(HoldsPattern(modest, 70000, 2));
+    // One that grows to about its size still gets it.
+    MemoryStream large;
+    WritePattern(large, 1400000, 3);
+    EXPECT_EQ(large.Memory(), left);
+    EXPECT_TRUE(HoldsPattern(large, 1400000, 3));
+  });
 }
 
 TEST(HugePages, LargeBlocksAreAskedForInWholeHugePagesAndKeepTheirBytes) {
