@@ -92,9 +92,9 @@ constexpr std::size_t kLargeBuffer = kHugePageBuffer;
 // trims when it is freed, and every page of a fresh one costs a fault when first written, on
 // every save and every copy of an object tree. Buffers from kLargeBuffer on have huge pages.
 constexpr std::size_t kSpareMin = std::size_t{64} << 10;
-// A stream takes no spare of more than this many times what it needs: streams of small content
-// live long (undo states) and would hold the rest for nothing.
-constexpr std::size_t kSpareOversize = 4;
+// A stream takes no spare of more than twice what its growth asks for (which is twice what it
+// holds already): streams that live long (undo states) would hold the rest for nothing.
+constexpr std::size_t kSpareOversize = 2;
 
 // Trivially destroyed, so that streams destroyed after the thread's own objects (in other
 // thread-local objects) find the state still there and keep nothing.

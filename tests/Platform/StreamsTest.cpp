@@ -164,11 +164,11 @@ TEST(MemoryStream, ALargeBufferLetGoServesTheThreadsNextStreamThatGrowsAsFar) {
     // A size set or reserved takes it as a write does; the content stays.
     MemoryStream sized;
     WritePattern(sized, 1000, 4);
-    sized.SetSize(200000);
+    sized.SetSize(300000);
     EXPECT_EQ(sized.Memory(), left);
-    EXPECT_EQ(sized.Size(), 200000);
+    EXPECT_EQ(sized.Size(), 300000);
     EXPECT_EQ(sized.Bytes()[999], static_cast<std::uint8_t>(999 * 13 + 4));
-    EXPECT_EQ(sized.Bytes()[199999], 0);
+    EXPECT_EQ(sized.Bytes()[299999], 0);
     const std::uint8_t* second = nullptr;
     {
       MemoryStream other;
@@ -200,6 +200,19 @@ TEST(MemoryStream, AStreamTakesNoLeftBufferFarLargerThanItNeeds) {
     WritePattern(large, 1400000, 3);
     EXPECT_EQ(large.Memory(), left);
     EXPECT_TRUE(HoldsPattern(large, 1400000, 3));
+  });
+  // Nor one of four times what a stream of 70 KB grows to, as an undo state kept for long is.
+  OnFreshThread([] {
+    const std::uint8_t* left = nullptr;
+    {
+      MemoryStream first;
+      WritePattern(first, 300000, 1);
+      left = first.Memory();
+    }
+    MemoryStream kept;
+    WritePattern(kept, 70000, 2);
+    EXPECT_NE(kept.Memory(), left);
+    EXPECT_LE(kept.Bytes().capacity(), std::size_t{256} << 10);
   });
 }
 
