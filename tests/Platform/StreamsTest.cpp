@@ -135,14 +135,16 @@ void OnFreshThread(Case run) {
   thread.join();
 }
 
+// The buffer of a stream of count bytes that is gone.
+const std::uint8_t* LeftBuffer(std::size_t count) {
+  MemoryStream gone;
+  WritePattern(gone, count, 1);
+  return gone.Memory();
+}
+
 TEST(MemoryStream, ALargeBufferLetGoServesTheThreadsNextStreamThatGrowsAsFar) {
   OnFreshThread([] {
-    const std::uint8_t* left = nullptr;
-    {
-      MemoryStream first;
-      WritePattern(first, 300000, 1);
-      left = first.Memory();
-    }
+    const std::uint8_t* left = LeftBuffer(300000);
     // A small stream neither takes it nor spends it.
     MemoryStream small;
     WritePattern(small, 5000, 2);
@@ -155,13 +157,8 @@ TEST(MemoryStream, ALargeBufferLetGoServesTheThreadsNextStreamThatGrowsAsFar) {
     EXPECT_TRUE(HoldsPattern(small, 5000, 2));
   });
   OnFreshThread([] {
-    const std::uint8_t* left = nullptr;
-    {
-      MemoryStream first;
-      WritePattern(first, 300000, 1);
-      left = first.Memory();
-    }
     // A size set or reserved takes it as a write does; the content stays.
+    const std::uint8_t* left = LeftBuffer(300000);
     MemoryStream sized;
     WritePattern(sized, 1000, 4);
     sized.SetSize(300000);
@@ -169,12 +166,7 @@ TEST(MemoryStream, ALargeBufferLetGoServesTheThreadsNextStreamThatGrowsAsFar) {
     EXPECT_EQ(sized.Size(), 300000);
     EXPECT_EQ(sized.Bytes()[999], static_cast<std::uint8_t>(999 * 13 + 4));
     EXPECT_EQ(sized.Bytes()[299999], 0);
-    const std::uint8_t* second = nullptr;
-    {
-      MemoryStream other;
-      WritePattern(other, 400000, 5);
-      second = other.Memory();
-    }
+    const std::uint8_t* second = LeftBuffer(400000);
     MemoryStream reserved;
     reserved.Reserve(300000);
     EXPECT_EQ(reserved.Memory(), second);
@@ -183,37 +175,24 @@ TEST(MemoryStream, ALargeBufferLetGoServesTheThreadsNextStreamThatGrowsAsFar) {
 }
 
 TEST(MemoryStream, AStreamTakesNoLeftBufferFarLargerThanItNeeds) {
-  OnFreshThread([] {
-    const std::uint8_t* left = nullptr;
-    {
-      MemoryStream first;
-      WritePattern(first, 1500000, 1);
-      left = first.Memory();
-    }
-    MemoryStream modest;
-    WritePattern(modest, 70000, 2);
-    EXPECT_NE(modest.Memory(), left);
-    EXPECT_LT(modest.Bytes().capacity(), std::size_t{1} << 20);
-    EXPECT_TRUE(HoldsPattern(modest, 70000, 2));
-    // One that grows to about its size still gets it.
-    MemoryStream large;
-    WritePattern(large, 1400000, 3);
-    EXPECT_EQ(large.Memory(), left);
-    EXPECT_TRUE(HoldsPattern(large, 1400000, 3));
-  });
-  // Nor one of four times what a stream of 70 KB grows to, as an undo state kept for long is.
-  OnFreshThread([] {
-    const std::uint8_t* left = nullptr;
-    {
-      MemoryStream first;
-      WritePattern(first, 300000, 1);
-      left = first.Memory();
-    }
-    MemoryStream kept;
-    WritePattern(kept, 70000, 2);
-    EXPECT_NE(kept.Memory(), left);
-    EXPECT_LE(kept.Bytes().capacity(), std::size_t{256} << 10);
-  });
+  // A stream of 70 KB, as an undo state kept for long, next to a left buffer of 2 MB and of
+  // 512 KB: its buffer stays what its own growth gives.
+  for (const std::size_t left : {std::size_t{1500000}, std::size_t{300000}}) {
+    SCOPED_TRACE(left);
+    OnFreshThread([left] {
+      const std::uint8_t* buffer = LeftBuffer(left);
+      MemoryStream modest;
+      WritePattern(modest, 70000, 2);
+      EXPECT_NE(modest.Memory(), buffer);
+      EXPECT_LE(modest.Bytes().capacity(), std::size_t{256} << 10);
+      EXPECT_TRUE(HoldsPattern(modest, 70000, 2));
+      // One that grows to about the left one's size still gets it.
+      MemoryStream large;
+      WritePattern(large, left - 100000, 3);
+      EXPECT_EQ(large.Memory(), buffer);
+      EXPECT_TRUE(HoldsPattern(large, left - 100000, 3));
+    });
+  }
 }
 
 TEST(HugePages, LargeBlocksAreAskedForInWholeHugePagesAndKeepTheirBytes) {
