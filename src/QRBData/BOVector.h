@@ -40,6 +40,9 @@ class TBOBaseVector : public TBBaseContainer,
   IBOBaseVector* GetBOBaseVectorIntf() override { return this; }
   IQRBClass* GetContainer() override { return this; }
   TBOBaseVector* GetVectorImpl() { return this; }
+  // Asks for the first bytes of each element (and the line before, where the object starts): a
+  // write reaches the elements one after the other, and in a large save each is out of the caches.
+  void PrefetchElements(std::size_t bytes);
   TBOIterator Begin() override { return Elements.begin(); }
   TBOConstIterator BeginConst() override { return Elements.cbegin(); }
   TBOReverseIterator RBegin() override { return Elements.rbegin(); }

@@ -82,6 +82,12 @@ std::uint32_t TBOBaseVector::Size() {
   return static_cast<std::uint32_t>(Elements.size());
 }
 
+void TBOBaseVector::PrefetchElements(std::size_t bytes) {
+  TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::PrefetchElements"));
+  for (IBlockObject* element : Elements)
+    PrefetchObjectLines(reinterpret_cast<const char*>(element) - 64, bytes + 64);
+}
+
 IBlockObject* TBOBaseVector::GetByIndex(std::uint32_t index) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetByIndex"));
   if (index >= Elements.size()) {

@@ -130,7 +130,22 @@ void TDownmix::RebuildProperties() {
     if (std::uint32_t* word = plugin->GetParamWord(w)) *word = words[w];
 }
 
+// The label's property, each source, the plug-in and the ranges lie apart from the downmix, and
+// in a large save each is out of the caches: asked for together before the block starts, their
+// memory comes at once rather than one piece after the other as the write reaches it.
+void TDownmix::PrefetchWrittenParts() {
+  if (labelProperty_) PrefetchObjectLines(labelProperty_, 128);
+  {
+    Qrbutil_ns::TBAutoLock lock(sources_.GetLockObject(), false,
+                                QRB_LOCK_SITE("TDownmix::PrefetchWrittenParts"));
+    for (TAudioID& source : sources_) PrefetchObjectLines(&source, sizeof source);
+  }
+  plugins_.PrefetchElements(384);
+  GetProviderList()->PrefetchElements(192);
+}
+
 void TDownmix::DoIOObject(TBlockFilter* filter) {
+  if (filter->GetDirection() == BF_DIR_WRITE) PrefetchWrittenParts();
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   if (IQRBProperty* label = labelProperty_ ? labelProperty_ : GetProperty(L"LABEL", false))

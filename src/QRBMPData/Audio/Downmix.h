@@ -51,6 +51,8 @@ class TDownmix : public TMPObject, public TSignalProvidingObject, public IDownmi
   TDSPPlugin* GetFirstPlugin();
 
  private:
+  // Asks for the pieces the block writes that lie apart from the downmix.
+  void PrefetchWrittenParts();
   // The label's property, made first and kept until destruction: a save streams it without a
   // look-up by name. Beside the range list's pointer, which the save reads next.
   Bo_ns::IQRBProperty* labelProperty_ = nullptr;

@@ -65,7 +65,23 @@ IAudioID* TSwitchInsert::GetSource() {
   return dynamic_cast<IAudioID*>(GetPropertyObject(L"Source"));
 }
 
+// The three properties, their value objects and the range lie apart from the insert, and in a
+// large save each is out of the caches: asked for together before the block starts, their memory
+// comes at once rather than one piece after the other as the write reaches it.
+void TSwitchInsert::PrefetchWrittenParts() {
+  {
+    TLock lock(*this, false, QRB_LOCK_SITE("TSwitchInsert::PrefetchWrittenParts"));
+    const std::uint32_t count = GetPropertyCount();
+    for (std::uint32_t i = 0; i < count; ++i) PrefetchObjectLines(GetPropertyAt(i), 128);
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (IQRBClass* value = GetPropertyAt(i)->GetCachedValue().GetObject())
+        PrefetchObjectLines(value, 192);
+  }
+  GetProviderList()->PrefetchElements(192);
+}
+
 void TSwitchInsert::DoIOObject(TBlockFilter* filter) {
+  if (filter->GetDirection() == BF_DIR_WRITE) PrefetchWrittenParts();
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   values->DoIOProperties(this);

@@ -44,6 +44,8 @@ class TSwitchInsert : public TMPXMLObject,
   IAudioID* GetSource();
 
  private:
+  // Asks for the pieces the block writes that lie apart from the insert.
+  void PrefetchWrittenParts();
   std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
 };
 
