@@ -201,6 +201,15 @@ class TQRBMProperty : public TQRBPropertyBase {
   // A property with its description inside the same block of memory, as a table makes them.
   static TQRBMProperty* MakeWithDescription(IQRBPropertyManager* owner,
                                             TQRBPropertyInfoTypesEx& description);
+  // Asks for the lines of the property and of a description made with it, which lies just before
+  // it in that block: a save reads both, and in a large one they are out of the caches.
+  static void PrefetchWithDescription(const IQRBProperty* property) {
+    const auto at = reinterpret_cast<std::uintptr_t>(property);
+    const std::uintptr_t end = at + sizeof(TQRBMProperty);
+    for (std::uintptr_t line = (at - sizeof(TQRBPropertyInfoTypesEx)) & ~std::uintptr_t{63};
+         line < end; line += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(line));
+  }
 
   bool GetValue(TQRBPropertyData& out) override;
   bool ReadValue(TQRBPropertyData& out, bool clone) override;

@@ -196,6 +196,8 @@ class TSignalProvidingObject : public ISignalProvidingObject {
   void UpdateAudioIDProviders() override {}
 
   TAudioIDProviders* GetProviderList() { return providers_; }
+  // Asks for the ranges' lines, for a save about to write them.
+  void PrefetchRanges() { providers_->PrefetchElements(sizeof(TAudioIDProvider)); }
 
  private:
   TAudioIDProviders* providers_;

@@ -134,14 +134,14 @@ void TDownmix::RebuildProperties() {
 // in a large save each is out of the caches: asked for together before the block starts, their
 // memory comes at once rather than one piece after the other as the write reaches it.
 void TDownmix::PrefetchWrittenParts() {
-  if (labelProperty_) PrefetchObjectLines(labelProperty_, 128);
+  if (labelProperty_) TQRBMProperty::PrefetchWithDescription(labelProperty_);
   {
     Qrbutil_ns::TBAutoLock lock(sources_.GetLockObject(), false,
                                 QRB_LOCK_SITE("TDownmix::PrefetchWrittenParts"));
     for (TAudioID& source : sources_) PrefetchObjectLines(&source, sizeof source);
   }
-  plugins_.PrefetchElements(384);
-  GetProviderList()->PrefetchElements(192);
+  plugins_.PrefetchElements(sizeof(TDSPPlugin));
+  PrefetchRanges();
 }
 
 void TDownmix::DoIOObject(TBlockFilter* filter) {

@@ -72,12 +72,13 @@ void TSwitchInsert::PrefetchWrittenParts() {
   {
     TLock lock(*this, false, QRB_LOCK_SITE("TSwitchInsert::PrefetchWrittenParts"));
     const std::uint32_t count = GetPropertyCount();
-    for (std::uint32_t i = 0; i < count; ++i) PrefetchObjectLines(GetPropertyAt(i), 128);
+    for (std::uint32_t i = 0; i < count; ++i)
+      TQRBMProperty::PrefetchWithDescription(GetPropertyAt(i));
     for (std::uint32_t i = 0; i < count; ++i)
       if (IQRBClass* value = GetPropertyAt(i)->GetCachedValue().GetObject())
         PrefetchObjectLines(value, 192);
   }
-  GetProviderList()->PrefetchElements(192);
+  PrefetchRanges();
 }
 
 void TSwitchInsert::DoIOObject(TBlockFilter* filter) {
