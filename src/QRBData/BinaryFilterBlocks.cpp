@@ -597,7 +597,10 @@ bool TBinaryFilter::InflateInPlace(Platform::MemoryStream& target, std::uint32_t
 
 void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
   z_stream zs{};
-  if (deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  // A raw deflate stream inside the zlib wrapper written here: the same bytes as zlib's own
+  // wrapper (level 1 heads them "78 01"), with the checksum taken by a routine several times
+  // faster than the one deflate runs over its input.
+  if (deflateInit2(&zs, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     AddMessage(BF_GENERAL_ERROR, L"deflate could not start");
     return;
   }
@@ -616,6 +619,7 @@ void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
     if ((rc != Z_OK && rc != Z_STREAM_END) || (rc == Z_STREAM_END && zs.avail_in != 0)) break;
     if (!counted) {
       WriteBE(static_cast<std::uint32_t>(source.Size()), 4);
+      WriteBE(0x7801, 2);
       counted = true;
     }
     WriteStream(out.data(), produced);
@@ -626,7 +630,9 @@ void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
         0x102,
         L"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
     AddMessage(BF_GENERAL_ERROR, L"compression failed");
+    return;
   }
+  WriteBE(libdeflate_adler32(1, source.Memory(), static_cast<std::size_t>(source.Size())), 4);
 }
 
 void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {

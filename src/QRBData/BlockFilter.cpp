@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -298,6 +299,36 @@ TStreamedKeys::TPage& TStreamedKeys::GetPageSlow(std::uintptr_t number) {
   lastNumber_ = number;
   last_ = page;
   return *page;
+}
+
+bool TStreamedKeys::TOffGrid::Insert(std::uintptr_t key) {
+  if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) {
+    // Half full at most, so that a probe ends soon; the keys move only once the new table stands.
+    TOffGrid bigger;
+    const std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+    bigger.slots_.assign(size, 0);
+    bigger.shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+    for (std::uintptr_t held : slots_)
+      if (held != 0) bigger.Place(held);
+    bigger.used_ = used_;
+    *this = std::move(bigger);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+    if (slots_[i] == key) return false;
+    if (slots_[i] == 0) {
+      slots_[i] = key;
+      ++used_;
+      return true;
+    }
+  }
+}
+
+void TStreamedKeys::TOffGrid::Place(std::uintptr_t key) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(key);
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = key;
 }
 
 // ---- status and messages ------------------------------------------------------------------

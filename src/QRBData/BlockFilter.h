@@ -6,7 +6,6 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -139,7 +138,7 @@ class TStreamedKeys {
 
   bool Contains(const void* key) const {
     const auto address = reinterpret_cast<std::uintptr_t>(key);
-    if (address & kAlignMask) return unaligned_.count(address) != 0;
+    if (address & kAlignMask) return unaligned_.Contains(address);
     const std::uintptr_t slot = address >> kAlignShift;
     const TPage* page = FindPage(slot >> kPageShift);
     return page && page->Test(slot & kPageMask);
@@ -149,7 +148,7 @@ class TStreamedKeys {
     const auto address = reinterpret_cast<std::uintptr_t>(key);
     bool added;
     if (address & kAlignMask) {
-      added = unaligned_.insert(address).second;
+      added = unaligned_.Insert(address);
     } else {
       const std::uintptr_t slot = address >> kAlignShift;
       added = GetPage(slot >> kPageShift).Set(slot & kPageMask);
@@ -183,6 +182,31 @@ class TStreamedKeys {
   struct TTable {
     TPage* pages[std::size_t{1} << kTableShift];
   };
+  // The keys off the bitmaps' grid (a 16-bit word inside an object, most often) in one flat table
+  // of open addressing: no node to allocate for each key, one probe most often. Zero marks a free
+  // place: such a key has a low bit set.
+  class TOffGrid {
+   public:
+    bool Contains(std::uintptr_t key) const {
+      if (slots_.empty()) return false;
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+        if (slots_[i] == key) return true;
+        if (slots_[i] == 0) return false;
+      }
+    }
+    // True when the key was new.
+    bool Insert(std::uintptr_t key);
+
+   private:
+    std::size_t Home(std::uintptr_t key) const {
+      return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void Place(std::uintptr_t key);
+    std::vector<std::uintptr_t> slots_;
+    std::size_t used_ = 0;
+    unsigned shift_ = 63;
+  };
 
   const TPage* FindPage(std::uintptr_t number) const {
     if (number == lastNumber_ && last_) return last_;
@@ -200,7 +224,7 @@ class TStreamedKeys {
   // The bitmaps, kPagesPerBlock to a block, the last block filled up to used_.
   std::vector<TPage*> blocks_;
   std::size_t used_ = kPagesPerBlock;
-  std::unordered_set<std::uintptr_t> unaligned_;
+  TOffGrid unaligned_;
   // The bitmap and the table asked last; a run's look-ups keep to one for long stretches.
   mutable std::uintptr_t lastNumber_ = 0;
   mutable TPage* last_ = nullptr;

@@ -54,10 +54,10 @@ struct TLearntPositions {
 };
 
 // The same with the positions learnt from the objects before: a property found by name leaves
-// its position for the next ones.
-inline IQRBProperty* PropertyAtLearntPosition(TQRBPropertyManager& manager,
-                                              TLearntPositions& positions, const wchar_t* name) {
-  TQRBPropertyManager::TLock lock(manager, false, "PropertyAtLearntPosition");
+// its position for the next ones. The caller holds the table's lock.
+inline IQRBProperty* PropertyAtLearntPositionHeld(TQRBPropertyManager& manager,
+                                                  TLearntPositions& positions,
+                                                  const wchar_t* name) {
   const std::uint32_t count = manager.GetPropertyCount();
   for (const std::atomic<std::uint32_t>& way : positions.at)
     if (IQRBProperty* property =
@@ -72,6 +72,12 @@ inline IQRBProperty* PropertyAtLearntPosition(TQRBPropertyManager& manager,
       break;
     }
   return found;
+}
+
+inline IQRBProperty* PropertyAtLearntPosition(TQRBPropertyManager& manager,
+                                              TLearntPositions& positions, const wchar_t* name) {
+  TQRBPropertyManager::TLock lock(manager, false, "PropertyAtLearntPosition");
+  return PropertyAtLearntPositionHeld(manager, positions, name);
 }
 
 }  // namespace Bo_ns

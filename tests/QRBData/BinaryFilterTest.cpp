@@ -324,42 +324,50 @@ TEST_F(BinaryFormats, EmptyCompressedBlockHoldsCountZeroAndAValidZlibStream) {
   EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
 }
 
-// A block that compresses to many times the filter's output chunk holds the stream one deflate
-// of the whole block gives, and reads back.
-TEST_F(BinaryFormats, ALargeCompressedBlockHoldsTheStreamOfOneDeflate) {
+// A block holds the stream one deflate of the whole block gives, checksum included, and reads
+// back: noise that compresses to many times the filter's output chunk, and text that compresses
+// well (its own Huffman codes).
+TEST_F(BinaryFormats, ACompressedBlockHoldsTheStreamOfOneDeflate) {
   const FilterKind& kind = Kinds()[1];
-  TRawNode node(9, 0x02, -1, 300000);
-  std::uint32_t seed = 12345;
-  for (std::uint8_t& b : node.bytes) {
-    seed = seed * 1103515245u + 12345u;
-    b = static_cast<std::uint8_t>(seed >> 16);
+  for (const bool noise : {true, false}) {
+    SCOPED_TRACE(noise ? "noise" : "text");
+    TRawNode node(9, 0x02, -1, 300000);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < node.bytes.size(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      // The text: words over and over, a digit among them now and then.
+      const char text = i % 37 == 0 ? static_cast<char>('0' + (seed >> 16) % 10)
+                                    : "Channel Input Output "[i % 21];
+      node.bytes[i] = static_cast<std::uint8_t>(noise ? seed >> 16 : text);
+    }
+    Bytes bytes = WriteWith(kind, 0x01, &node);
+    // 12-byte header, the uncompressed count, then the zlib stream to the block's end.
+    ASSERT_GT(bytes.size(), 16u);
+    const std::size_t size = std::size_t{bytes[8]} << 24 | std::size_t{bytes[9]} << 16 |
+                             std::size_t{bytes[10]} << 8 | bytes[11];
+    ASSERT_EQ(size + 12, bytes.size());
+    const std::uint32_t count = std::uint32_t{bytes[12]} << 24 | std::uint32_t{bytes[13]} << 16 |
+                                std::uint32_t{bytes[14]} << 8 | bytes[15];
+    EXPECT_EQ(count, node.bytes.size());
+
+    z_stream zs{};
+    ASSERT_EQ(deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    Bytes whole(deflateBound(&zs, static_cast<uLong>(node.bytes.size())));
+    zs.next_in = node.bytes.data();
+    zs.avail_in = static_cast<uInt>(node.bytes.size());
+    zs.next_out = whole.data();
+    zs.avail_out = static_cast<uInt>(whole.size());
+    ASSERT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+    whole.resize(whole.size() - zs.avail_out);
+    deflateEnd(&zs);
+    if (noise) ASSERT_GT(whole.size(), 4u * 64 * 1024);
+    else ASSERT_LT(whole.size(), node.bytes.size() / 4);
+    EXPECT_TRUE(Bytes(bytes.begin() + 16, bytes.end()) == whole);
+
+    TRawNode read(9, 0x02, -1, node.bytes.size());
+    EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
+    EXPECT_TRUE(read.bytes == node.bytes);
   }
-  Bytes bytes = WriteWith(kind, 0x01, &node);
-  // 12-byte header, the uncompressed count, then the zlib stream to the block's end.
-  ASSERT_GT(bytes.size(), 16u);
-  const std::size_t size = std::size_t{bytes[8]} << 24 | std::size_t{bytes[9]} << 16 |
-                           std::size_t{bytes[10]} << 8 | bytes[11];
-  ASSERT_EQ(size + 12, bytes.size());
-  const std::uint32_t count = std::uint32_t{bytes[12]} << 24 | std::uint32_t{bytes[13]} << 16 |
-                              std::uint32_t{bytes[14]} << 8 | bytes[15];
-  EXPECT_EQ(count, node.bytes.size());
-
-  z_stream zs{};
-  ASSERT_EQ(deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  Bytes whole(deflateBound(&zs, static_cast<uLong>(node.bytes.size())));
-  zs.next_in = node.bytes.data();
-  zs.avail_in = static_cast<uInt>(node.bytes.size());
-  zs.next_out = whole.data();
-  zs.avail_out = static_cast<uInt>(whole.size());
-  ASSERT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
-  whole.resize(whole.size() - zs.avail_out);
-  deflateEnd(&zs);
-  ASSERT_GT(whole.size(), 4u * 64 * 1024);
-  EXPECT_TRUE(Bytes(bytes.begin() + 16, bytes.end()) == whole);
-
-  TRawNode read(9, 0x02, -1, node.bytes.size());
-  EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
-  EXPECT_TRUE(read.bytes == node.bytes);
 }
 
 // A compressed block of several chunks, then a plain block and a value of the parent: a read

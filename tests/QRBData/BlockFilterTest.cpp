@@ -342,6 +342,22 @@ TEST(BlockFilterStreamedKeys, EveryByteIsItsOwnPlaceAcrossPages) {
   EXPECT_FALSE(keys.Empty());
 }
 
+// Keys off the bitmaps' grid (16-bit words, single bytes) in numbers that make their table grow
+// many times: each counts once, and a neighbour never streamed is not taken for one.
+TEST(BlockFilterStreamedKeys, ManyKeysOffTheGridStayApart) {
+  TStreamedKeys keys;
+  const auto at = [](std::uintptr_t address) { return reinterpret_cast<const void*>(address); };
+  std::vector<std::uintptr_t> places;
+  for (std::uintptr_t i = 0; i < 20000; ++i) places.push_back(0x5550'0000 + 24 * i + 2 + i % 5);
+  for (std::uintptr_t place : places) EXPECT_TRUE(keys.Add(at(place)));
+  for (std::uintptr_t place : places) {
+    EXPECT_FALSE(keys.Add(at(place)));
+    ASSERT_TRUE(keys.Contains(at(place)));
+    ASSERT_FALSE(keys.Contains(at(place + 12))) << std::hex << place;
+  }
+  EXPECT_EQ(keys.Size(), places.size());
+}
+
 // ---- versions -----------------------------------------------------------------------------
 
 TEST(BlockFilterVersions, ComparisonsIgnoreBit0x40AndFailWithoutAHeader) {

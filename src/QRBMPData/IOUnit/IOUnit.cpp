@@ -538,7 +538,7 @@ void TIOUnit::DoIOObject(TBlockFilter* filter) {
       if (at < count) PrefetchObjectLines(GetPropertyAt(at), 64);
     }
     for (std::size_t i = 0; i < std::size(kNamed); ++i)
-      found[i] = PropertyAtLearntPosition(*this, positions[i], kNamed[i]);
+      found[i] = PropertyAtLearntPositionHeld(*this, positions[i], kNamed[i]);
   }
   std::uint32_t streamed = 0;
   auto property = [this, writing, &streamed, &found](TBlockFilter* values, const wchar_t* name) {
