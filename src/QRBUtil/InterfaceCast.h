@@ -48,6 +48,19 @@ struct TKnownCasts {
   ~TKnownCasts() { tablesEnded = true; }
 };
 
+// The last answers of one cast, in front of the thread's table: a walk over many objects of a few
+// classes asks the same few places again and again. An empty way holds no type.
+struct TRecentCasts {
+  static constexpr std::size_t kWays = 4;
+  TClassPlace places[kWays] = {};
+  TCastAnswer answers[kWays] = {};
+  static std::size_t WayOf(const TClassPlace& place) {
+    return (reinterpret_cast<std::uintptr_t>(place.type) >> 4 ^
+            static_cast<std::uintptr_t>(place.from)) &
+           (kWays - 1);
+  }
+};
+
 }  // namespace interface_cast_detail
 
 // The same answer as dynamic_cast<To*>(object), null for a null object.
@@ -61,6 +74,12 @@ To* InterfaceCast(From* object) {
   char* whole = static_cast<char*>(dynamic_cast<void*>(object));
   const TClassPlace place{&typeid(*object), reinterpret_cast<char*>(object) - whole};
   if (tablesEnded) return dynamic_cast<To*>(object);
+  thread_local TRecentCasts recent;
+  const std::size_t way = TRecentCasts::WayOf(place);
+  if (recent.places[way] == place) {
+    const TCastAnswer& answer = recent.answers[way];
+    return answer.found ? reinterpret_cast<To*>(whole + answer.to) : nullptr;
+  }
   thread_local TKnownCasts table;
   auto& known = table.answers;
   auto found = known.find(place);
@@ -69,8 +88,9 @@ To* InterfaceCast(From* object) {
     const TCastAnswer answer{cast != nullptr,
                              cast ? reinterpret_cast<char*>(cast) - whole : std::ptrdiff_t(0)};
     found = known.emplace(place, answer).first;
-    return cast;
   }
+  recent.places[way] = place;
+  recent.answers[way] = found->second;
   return found->second.found ? reinterpret_cast<To*>(whole + found->second.to) : nullptr;
 }
 

@@ -45,13 +45,16 @@ struct Both : Left, Right, Wanted {
   int Tag() const override { return 4; }
 };
 
+// More places (a class seen through one of its bases) than a cast keeps at hand, interleaved.
 std::vector<std::unique_ptr<Root>> MakeObjects() {
   std::vector<std::unique_ptr<Root>> objects;
   for (int round = 0; round < 3; ++round) {
     objects.push_back(std::make_unique<First>());
     objects.push_back(std::make_unique<Second>());
     objects.push_back(std::make_unique<Fourth>());
+    objects.emplace_back(static_cast<Left*>(new Both));
     objects.push_back(std::make_unique<Third>());
+    objects.emplace_back(static_cast<Right*>(new Both));
   }
   return objects;
 }
@@ -86,6 +89,9 @@ TEST(InterfaceCast, TheSameObjectThroughEitherOfTwoBasesReachesItsOneInterface) 
     ASSERT_NE(left, right);
     EXPECT_EQ(Qrbutil_ns::InterfaceCast<Wanted>(left), static_cast<Wanted*>(both));
     EXPECT_EQ(Qrbutil_ns::InterfaceCast<Wanted>(right), static_cast<Wanted*>(both));
+    // The base a cast starts from is part of the answer: each one reaches itself.
+    EXPECT_EQ(Qrbutil_ns::InterfaceCast<Root>(left), left);
+    EXPECT_EQ(Qrbutil_ns::InterfaceCast<Root>(right), right);
   }
 }
 
