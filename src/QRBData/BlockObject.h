@@ -160,8 +160,8 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   // empty texts in every object cost 64 bytes each. An object with a prefix gets a unique name.
   struct TNames {
     std::wstring uniqueName;
-    // The class-name prefix that an element of an object vector keeps for its lifetime.
-    std::wstring classNamePrefix;
+    // A literal of the class, or for an element of an object vector its class name, kept for
+    // the process.
     const wchar_t* prefix = nullptr;
   };
   const std::wstring& UniqueNameText() const;

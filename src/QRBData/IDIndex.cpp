@@ -76,7 +76,9 @@ std::size_t RoundUpPow2(std::size_t n) {
 // The array by ID stays while it is at most this many times the entries (plus a small start).
 constexpr std::uint64_t kDenseFactor = 4;
 constexpr std::uint64_t kDenseSlack = 64;
-constexpr std::uint64_t kFirstSpan = 16;
+// Two slots take the heap's smallest block, as one does: most vectors of a model hold an element
+// or two (a channel's one range), and their arrays grow by doubling from there.
+constexpr std::uint64_t kFirstSpan = 2;
 constexpr std::uint64_t kMaxDenseSpan = std::uint64_t{1} << 31;
 
 }  // namespace

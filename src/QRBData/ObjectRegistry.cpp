@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/DebugSink.h"
@@ -690,11 +691,33 @@ bool TBlockObject::UpdateAllUniqueNames() {
   return true;
 }
 
+namespace {
+
+// The class names elements of object vectors take as their prefix, one text per name for the
+// process: a project's many channels name a handful of classes. Each thread first looks among
+// the few it found last.
+const wchar_t* InternedClassName(const std::wstring& name) {
+  constexpr std::size_t kRecent = 8;
+  thread_local const std::wstring* recent[kRecent] = {};
+  thread_local std::size_t next = 0;
+  for (const std::wstring* known : recent)
+    if (known && *known == name) return known->c_str();
+  static std::mutex* lock = new std::mutex;
+  static auto* names = new std::unordered_set<std::wstring>;
+  const std::wstring* interned = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(*lock);
+    interned = &*names->insert(name).first;
+  }
+  recent[next++ % kRecent] = interned;
+  return interned->c_str();
+}
+
+}  // namespace
+
 void TBlockObject::SetUniqueNamePrefix(const wchar_t* prefix) {
   if (parent_ && Qrbutil_ns::InterfaceCast<IBOBaseVector>(parent_)) {
-    TNames& names = Names();
-    names.classNamePrefix = GetClassName();
-    names.prefix = names.classNamePrefix.c_str();
+    Names().prefix = InternedClassName(GetClassName());
     return;
   }
   if (prefix || names_) Names().prefix = prefix;

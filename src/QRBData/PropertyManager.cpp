@@ -199,7 +199,7 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   fieldsStamp_ = 0;
   const std::wstring& name = property->GetName();
   if (layout_) layout_ = NextLayout(layout_, &name);
-  else if (byNameValid_.load(std::memory_order_relaxed)) byName_.emplace(name, property);
+  else if (byNameValid_.load(std::memory_order_relaxed)) byName_->emplace(name, property);
   if (groupCache_ && groupCache_->group == property->GetGroup()) {
     groupCache_->properties.push_back(property);
     if (groupCache_->properties.size() > 1 && property->GetIndex() != 0xFFFF) SortGroupCache();
@@ -229,12 +229,12 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
   }
   if (!byNameValid_.load(std::memory_order_relaxed)) return;
   const std::wstring& name = property->GetName();
-  auto entry = byName_.find(name);
-  if (entry != byName_.end() && entry->second == property) {
-    byName_.erase(entry);
+  auto entry = byName_->find(name);
+  if (entry != byName_->end() && entry->second == property) {
+    byName_->erase(entry);
     for (IQRBProperty* other : table_) {
       if (other->GetName() == name) {
-        byName_.emplace(name, other);
+        byName_->emplace(name, other);
         break;
       }
     }
@@ -255,8 +255,9 @@ void TQRBPropertyManager::MakeByName() {
   TTableRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
   if (byNameValid_.load(std::memory_order_acquire)) return;
-  byName_.clear();
-  for (IQRBProperty* property : table_) byName_.emplace(property->GetName(), property);
+  if (byName_) byName_->clear();
+  else byName_ = std::make_unique<TByName>();
+  for (IQRBProperty* property : table_) byName_->emplace(property->GetName(), property);
   byNameValid_.store(true, std::memory_order_release);
 }
 
@@ -298,8 +299,8 @@ IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t leng
     return table_[it->second];
   }
   if (!byNameValid_.load(std::memory_order_acquire)) MakeByName();
-  auto it = byName_.find(key);
-  return it == byName_.end() ? nullptr : it->second;
+  auto it = byName_->find(key);
+  return it == byName_->end() ? nullptr : it->second;
 }
 
 IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchParents) {
@@ -850,18 +851,19 @@ void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t by
     return;
   }
   if (!fieldsByBlockValid_) {
-    fieldsByBlock_.clear();
+    if (fieldsByBlock_) fieldsByBlock_->clear();
+    else fieldsByBlock_ = std::make_unique<TFieldsByBlock>();
     for (IQRBProperty* property : table_) {
       std::uintptr_t start = 0;
       const std::size_t n = FieldWordBytes(property, &start);
       for (std::uintptr_t block = start >> 3; n != 0 && block <= (start + n - 1) >> 3; ++block)
-        fieldsByBlock_.emplace(block, property);
+        fieldsByBlock_->emplace(block, property);
     }
     fieldsByBlockValid_ = true;
   }
   std::vector<IQRBProperty*> done;
   for (std::uintptr_t block = begin >> 3; block <= (end - 1) >> 3; ++block) {
-    auto [first, last] = fieldsByBlock_.equal_range(block);
+    auto [first, last] = fieldsByBlock_->equal_range(block);
     for (auto it = first; it != last; ++it) {
       std::uintptr_t start = 0;
       const std::size_t n = FieldWordBytes(it->second, &start);

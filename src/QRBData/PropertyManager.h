@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -367,11 +368,15 @@ class TQRBPropertyManager : public IQRBPropertyManager {
     using is_transparent = void;
     bool operator()(std::wstring_view a, std::wstring_view b) const;
   };
-  // First property of each upper-case name, for a table without a shared layout.
-  std::unordered_map<std::wstring, IQRBProperty*, TNameHash, TNameEqual> byName_;
+  // First property of each upper-case name, for a table without a shared layout. Both indexes
+  // are made when first needed, under the table's lock: most tables never need either, and two
+  // empty hash maps took 112 bytes of every object.
+  using TByName = std::unordered_map<std::wstring, IQRBProperty*, TNameHash, TNameEqual>;
+  std::unique_ptr<TByName> byName_;
   // The bit-field properties by the 8-byte blocks their words touch, made when first needed
   // after the table changed: a store into a word refreshes only the fields that share it.
-  std::unordered_multimap<std::uintptr_t, IQRBProperty*> fieldsByBlock_;
+  using TFieldsByBlock = std::unordered_multimap<std::uintptr_t, IQRBProperty*>;
+  std::unique_ptr<TFieldsByBlock> fieldsByBlock_;
   // The class's descriptions registered on demand and not made yet; null when none wait.
   std::atomic<const TQRBClassDescriptions*> onDemand_{nullptr};
   IQRBPropertyManager* parent_ = nullptr;
