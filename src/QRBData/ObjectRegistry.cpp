@@ -406,7 +406,7 @@ unsigned IBlockObject::GetInstancesCount() {
 }
 
 IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name) {
-  const std::wstring key = NameKey(name);
+  const std::string key = Platform::ToUtf8(NameKey(name));
   TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
   auto it = UniqueNames().find(key);
   return it == UniqueNames().end() ? nullptr : static_cast<IBlockObject*>(it->second);
@@ -562,7 +562,7 @@ std::wstring TBlockObject::GetUniquePath() {
 }
 
 bool TBlockObject::RegisterObject() {
-  std::wstring path = GetUniquePath();
+  std::string path = Platform::ToUtf8(GetUniquePath());
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
   TakeEntry(UniqueNames().try_emplace(std::move(path), this).first, this);
   return true;
@@ -578,15 +578,16 @@ bool TBlockObject::MoveRootPaths() {
   const wchar_t* prefix = Prefix();
   if (parent_ || !prefix || !IsIDValid()) return false;
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
-  std::wstring newPath;
-  AssignUpperName(newPath, prefix, id_);
+  std::wstring newName;
+  AssignUpperName(newName, prefix, id_);
+  const std::string newPath = Platform::ToUtf8(newName);
   {
     TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
     TOwnNameEntries& own = OwnNameEntries();
     const auto mine = own.find(this);
     if (mine == own.end()) return false;
     TBoNameMap& names = UniqueNames();
-    const std::wstring oldPath = mine->second->first;
+    const std::string oldPath = mine->second->first;
     const auto inTree = [this](IBlockObject* object) {
       for (auto* node = static_cast<TBlockObject*>(object); node;
            node = static_cast<TBlockObject*>(node->parent_))
@@ -597,8 +598,8 @@ bool TBlockObject::MoveRootPaths() {
     std::vector<TBoNameMap::node_type> moving;
     if (oldPath != newPath) {
       moving.push_back(names.extract(mine->second));
-      const auto end = names.lower_bound(oldPath + L'/');
-      for (auto entry = names.lower_bound(oldPath + L'.'); entry != end;) {
+      const auto end = names.lower_bound(oldPath + '/');
+      for (auto entry = names.lower_bound(oldPath + '.'); entry != end;) {
         const auto next = std::next(entry);
         const auto held = own.find(entry->second);
         if (held != own.end() && held->second == entry && inTree(entry->second))
@@ -617,8 +618,8 @@ bool TBlockObject::MoveRootPaths() {
     }
   }
   // Each object in the order of NameUnregisteredSubtree, under its own lock; path is that of
-  // the nearest ancestor with a name.
-  std::wstring path;
+  // the nearest ancestor with a name, as the map keeps it.
+  std::string path;
   const auto confirm = [&path](auto& self, TBlockObject* node) -> void {
     const std::size_t outer = path.size();
     if (const wchar_t* base = node->Prefix()) {
@@ -636,8 +637,8 @@ bool TBlockObject::MoveRootPaths() {
     }
     const std::wstring& name = node->UniqueNameText();
     if (!name.empty()) {
-      if (!path.empty()) path += L'.';
-      path += name;
+      if (!path.empty()) path += '.';
+      path += Platform::ToUtf8(name);
     }
     if (node->Prefix() && node->IsIDValid()) {
       TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));

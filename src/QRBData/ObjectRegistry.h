@@ -50,7 +50,9 @@ class TBoPtrSet {
   // By chunk number (BlockObjectPool.h).
   std::unique_ptr<std::atomic<ChunkMarks*>[]> chunkMarks_;
 };
-using TBoNameMap = std::map<std::wstring, TBlockObject*>;
+// Keyed by UTF-8: a path of ASCII names takes a byte a character, not four, and the byte order
+// of UTF-8 is the order of the characters.
+using TBoNameMap = std::map<std::string, TBlockObject*>;
 
 // Class IDs of the classes built into the object framework.
 inline constexpr TQRBClassID ClassID_TObjectTag =
@@ -85,7 +87,7 @@ extern TBoPtrSet* AllInstances;
 // Both locks and the name map live from first use to the end of the process.
 Qrbutil_ns::TQRBSyncObject& RegistryLock();
 Qrbutil_ns::TQRBSyncObject& NameMapLock();
-// Guarded by NameMapLock(); keys are upper-case unique paths.
+// Guarded by NameMapLock(); keys are upper-case unique paths in UTF-8.
 TBoNameMap& UniqueNames();
 
 // Leading "$" characters are ignored and the look-up ignores case ("$dev3.unit12").

@@ -95,7 +95,36 @@ TEST_F(ObjectRegistryTest, AnIDChangeRenamesTheWholeSubtree) {
 
 // Every entry of the name map, path and object.
 std::vector<std::pair<std::wstring, TBlockObject*>> NameEntries() {
-  return {UniqueNames().begin(), UniqueNames().end()};
+  std::vector<std::pair<std::wstring, TBlockObject*>> entries;
+  for (const auto& [path, object] : UniqueNames())
+    entries.emplace_back(Platform::FromUtf8(path), object);
+  return entries;
+}
+
+// The map keeps its paths in UTF-8: a name outside ASCII (two and four bytes a character there)
+// is found, and moves with its root past a root whose name differs only there.
+TEST_F(ObjectRegistryTest, NamesOutsideAsciiAreFoundAndMoveWithTheirRoot) {
+  TTestNode root(nullptr, 3, kNamed);
+  root.SetUniqueNamePrefix(L"Ger\u00E4t\U0001F3B5");
+  TTestNode channel(&root, 4, kNamed);
+  channel.SetUniqueNamePrefix(L"Kanal");
+  TTestNode plain(nullptr, 3, kNamed);
+  plain.SetUniqueNamePrefix(L"Gerat");
+  TTestNode plainChannel(&plain, 4, kNamed);
+  plainChannel.SetUniqueNamePrefix(L"Kanal");
+  const std::wstring before = root.GetUniqueName();
+  ASSERT_EQ(GetBlockObjectByUniqueName(before + L".KANAL4"), &channel);
+  ASSERT_EQ(GetBlockObjectByUniqueName(L"GERAT3.KANAL4"), &plainChannel);
+
+  EXPECT_TRUE(root.SetID(5, 0));
+  const std::wstring after = root.GetUniqueName();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(GetBlockObjectByUniqueName(after), &root);
+  EXPECT_EQ(GetBlockObjectByUniqueName(after + L".KANAL4"), &channel);
+  EXPECT_EQ(GetBlockObjectByUniqueName(before + L".KANAL4"), nullptr);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"GERAT3.KANAL4"), &plainChannel);
+  for (const auto& [path, object] : NameEntries())
+    EXPECT_EQ(GetBlockObjectByUniqueName(path), object) << path;
 }
 
 TEST_F(ObjectRegistryTest, ARootsNewIDMovesItsTreesPathsAsARenamingOfTheWholeTreeWould) {

@@ -11,6 +11,7 @@
 #include "JSON/QRB/JSONFilter.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBData/BigBinaryFilter.h"
 #include "QRBData/BinaryFilter.h"
 #include "QRBData/BinaryFilter32.h"
@@ -239,7 +240,7 @@ std::vector<std::pair<std::wstring, IBlockObject*>> TreeNameEntries(IBlockObject
   for (const auto& [path, object] : UniqueNames()) {
     IBlockObject* node = object;
     while (node && node != root) node = node->GetParent();
-    if (node) entries.emplace_back(path, object);
+    if (node) entries.emplace_back(Platform::FromUtf8(path), object);
   }
   return entries;
 }
