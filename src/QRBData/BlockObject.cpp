@@ -143,7 +143,7 @@ TBlockObject::~TBlockObject() {
   if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDestroyed(this);
   if (options_ & BO_OPT_UNIQUE_NAMING) {
     UnRegisterAllUniqueNames();
-  } else if (!UniqueNameText().empty()) {
+  } else if (HasUniqueName()) {
     // A parent's renaming can register an object that takes no part in unique naming itself;
     // its entry must not outlive it.
     UnRegisterObject();
@@ -163,9 +163,8 @@ TBlockObject::~TBlockObject() {
 
 // ---- names, notification flags ----
 
-const std::wstring& TBlockObject::UniqueNameText() const {
-  static const std::wstring none;
-  return names_ ? names_->uniqueName : none;
+std::wstring TBlockObject::GetUniqueName() {
+  return names_ ? Platform::FromUtf8(names_->uniqueName) : std::wstring();
 }
 
 TBlockObject::TNames& TBlockObject::Names() {
@@ -364,7 +363,7 @@ template <class Change>
 bool TBlockObject::SetID(std::uint32_t id, int mode) {
   const bool wasValid = IsIDValid();
   if (id == id_ && wasValid) {
-    if ((options_ & BO_OPT_UNIQUE_NAMING) && UniqueNameText().empty()) SetUniqueName();
+    if ((options_ & BO_OPT_UNIQUE_NAMING) && !HasUniqueName()) SetUniqueName();
     return false;
   }
   const std::uint32_t oldID = id_;
@@ -450,7 +449,7 @@ void TBlockObject::DoAfterLoading(TBlockFilter* filter) {
 
 void TBlockObject::ShowLoadedProgress() {
   if (!Qrbinfo_ns::OPM_IsAvailable()) return;
-  const std::wstring name = UniqueNameText().empty() ? GetClassName() : UniqueNameText();
+  const std::wstring name = HasUniqueName() ? GetUniqueName() : GetClassName();
   Qrbinfo_ns::OPM_SetTaskTextPos(Platform::FormatW(L"Loaded object(%s/%u)", name.c_str(), id_), 1);
 }
 

@@ -91,7 +91,7 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   void BeforeIDChange(std::uint32_t, std::uint32_t*) override {}
   void AfterIDChange(std::uint32_t, std::uint32_t) override {}
   bool SetUniqueName() override;
-  std::wstring GetUniqueName() override { return UniqueNameText(); }
+  std::wstring GetUniqueName() override;
   std::wstring GetUniquePath() override;
   bool CanUnregisterNames() override { return true; }
   bool UnRegisterAllUniqueNames() override;
@@ -159,12 +159,15 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   // The unique name and its prefix, made on first use: most objects never have either, and two
   // empty texts in every object cost 64 bytes each. An object with a prefix gets a unique name.
   struct TNames {
-    std::wstring uniqueName;
+    // In UTF-8, as the name map keeps it: a name of a prefix and an ID holds no heap of its own.
+    std::string uniqueName;
     // A literal of the class, or for an element of an object vector its class name, kept for
     // the process.
     const wchar_t* prefix = nullptr;
   };
-  const std::wstring& UniqueNameText() const;
+  bool HasUniqueName() const { return names_ && !names_->uniqueName.empty(); }
+  // The path GetUniquePath gives, in UTF-8.
+  std::string UniquePathText();
   // The caller holds this object's lock and gave up the names of its whole subtree.
   bool NameUnregisteredSubtree();
   // A registered root's new ID: its own name follows it and the entries of its tree move to

@@ -476,22 +476,31 @@ void DeinitQRBData() {
 namespace {
 
 // The object's address in eight upper-case hex digits (its low 32 bits).
-std::wstring PlaceholderName(const void* object) {
-  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+std::string PlaceholderName(const void* object) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   auto value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
-  std::wstring text(8, L'0');
+  std::string text(8, '0');
   for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
   return text;
 }
 
-// name becomes base in upper case followed by id in decimal; its storage is reused.
-void AssignUpperName(std::wstring& name, const wchar_t* base, std::uint32_t id) {
-  name.assign(base);
-  for (wchar_t& ch : name) ch = Platform::ToUpperChar(ch);
-  wchar_t digits[10];
+// name becomes base in upper case followed by id in decimal, in UTF-8; its storage is reused.
+void AssignUpperName(std::string& name, const wchar_t* base, std::uint32_t id) {
+  name.clear();
+  bool ascii = true;
+  for (const wchar_t* at = base; *at && ascii; ++at) ascii = static_cast<std::uint32_t>(*at) < 0x80;
+  if (ascii) {
+    for (const wchar_t* at = base; *at; ++at)
+      name += static_cast<char>(Platform::ToUpperChar(*at));
+  } else {
+    std::wstring upper(base);
+    for (wchar_t& ch : upper) ch = Platform::ToUpperChar(ch);
+    name = Platform::ToUtf8(upper);
+  }
+  char digits[10];
   std::size_t count = 0;
   do {
-    digits[count++] = static_cast<wchar_t>(L'0' + id % 10);
+    digits[count++] = static_cast<char>('0' + id % 10);
     id /= 10;
   } while (id != 0);
   while (count > 0) name += digits[--count];
@@ -535,34 +544,36 @@ bool TBlockObject::NameUnregisteredSubtree() {
   return result;
 }
 
+std::wstring TBlockObject::GetUniquePath() { return Platform::FromUtf8(UniquePathText()); }
+
 // The non-empty names from the root down, joined by ".". TBlockObject is the one implementation
 // of IBlockObject, so the walk up reads each ancestor's name in place and the path takes one
 // allocation: renaming the elements of a list asks for two paths per element.
-std::wstring TBlockObject::GetUniquePath() {
+std::string TBlockObject::UniquePathText() {
   constexpr std::size_t kNamesInPlace = 24;
-  const std::wstring* names[kNamesInPlace];
+  const std::string* names[kNamesInPlace];
   std::size_t count = 0;
   std::size_t length = 0;
   TBlockObject* node = this;
   for (; node && count < kNamesInPlace;
        node = node->parent_ ? static_cast<TBlockObject*>(node->parent_) : nullptr) {
-    const std::wstring& name = node->UniqueNameText();
-    if (name.empty()) continue;
+    if (!node->HasUniqueName()) continue;
+    const std::string& name = node->names_->uniqueName;
     names[count++] = &name;
     length += name.size() + 1;
   }
   // A tree deeper than the names in place gets the rest of its path the long way.
-  std::wstring path = node ? node->GetUniquePath() : std::wstring();
+  std::string path = node ? node->UniquePathText() : std::string();
   path.reserve(path.size() + length);
   while (count > 0) {
-    if (!path.empty()) path += L'.';
+    if (!path.empty()) path += '.';
     path += *names[--count];
   }
   return path;
 }
 
 bool TBlockObject::RegisterObject() {
-  std::string path = Platform::ToUtf8(GetUniquePath());
+  std::string path = UniquePathText();
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
   TakeEntry(UniqueNames().try_emplace(std::move(path), this).first, this);
   return true;
@@ -578,9 +589,8 @@ bool TBlockObject::MoveRootPaths() {
   const wchar_t* prefix = Prefix();
   if (parent_ || !prefix || !IsIDValid()) return false;
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TBlockObject::SetUniqueName"));
-  std::wstring newName;
-  AssignUpperName(newName, prefix, id_);
-  const std::string newPath = Platform::ToUtf8(newName);
+  std::string newPath;
+  AssignUpperName(newPath, prefix, id_);
   {
     TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
     TOwnNameEntries& own = OwnNameEntries();
@@ -632,13 +642,12 @@ bool TBlockObject::MoveRootPaths() {
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
         AssignUpperName(node->Names().uniqueName, base, node->id_);
       }
-    } else if (!node->UniqueNameText().empty()) {
+    } else if (node->HasUniqueName()) {
       node->UnRegisterObject();
     }
-    const std::wstring& name = node->UniqueNameText();
-    if (!name.empty()) {
+    if (node->HasUniqueName()) {
       if (!path.empty()) path += '.';
-      path += Platform::ToUtf8(name);
+      path += node->names_->uniqueName;
     }
     if (node->Prefix() && node->IsIDValid()) {
       TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
@@ -666,7 +675,7 @@ bool TBlockObject::MoveRootPaths() {
 }
 
 bool TBlockObject::UnRegisterObject() {
-  if (UniqueNameText().empty()) return false;
+  if (!HasUniqueName()) return false;
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
   // Only the own entry goes: a newer object registered under the same path stays findable.
   TOwnNameEntries& own = OwnNameEntries();
@@ -678,7 +687,7 @@ bool TBlockObject::UnRegisterObject() {
 }
 
 bool TBlockObject::UnRegisterAllUniqueNames() {
-  if (!UniqueNameText().empty()) UnRegisterObject();
+  if (HasUniqueName()) UnRegisterObject();
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBlockObject::UnRegisterAllUniqueNames"));
   if (children_)
     for (IBlockObject* child : *children_) child->UnRegisterAllUniqueNames();
