@@ -161,8 +161,9 @@ void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   coreDistance_ = part->GetFittingData();
   SetPropertyInt32(L"CORE_DISTANCE", static_cast<std::int32_t>(coreDistance_));
   for (int i = 0; i < 3; ++i) {
-    elements_[i].Clear();
-    if (partInfo_) partInfo_->GetUniqueElemCount(kElementTypes[i], mode_, &elements_[i]);
+    THWUniqueElems found;
+    if (partInfo_) partInfo_->GetUniqueElems(kElementTypes[i], mode_, found, true);
+    elements_[i] = found.list;
   }
   IHWFitter* fitter = GetActiveFitter();
   errorRank_ = fitter && partInfo_
@@ -202,7 +203,8 @@ void THWFitPart::Reset() {
   IHWFitter* fitter = GetActiveFitter();
   if (bound_) {
     for (int i = 0; i < 3; ++i) {
-      const Bo_ns::TObjectsList& list = elements_[i];
+      if (!elements_[i]) continue;
+      const Bo_ns::TObjectsList& list = *elements_[i];
       for (std::uint32_t n = 0; n < list.Count(); ++n) {
         auto* element = dynamic_cast<THWResource*>(list.GetItemConst(n).GetHWInfo());
         if (!element) continue;

@@ -129,8 +129,9 @@ class THWFitPart : public THWInfo, public THWInfoFitObj, public IHWFitPart {
   // Set once the configured part showed its port bookkeeping.
   bool bound_ = false;
   std::uint32_t coreDistance_ = 0;
-  // The definition's elements of types 13, 14 and 15 under the mode bits.
-  Bo_ns::TObjectsList elements_[3];
+  // The definition's elements of types 13, 14 and 15 under the mode bits: the part's own cached
+  // lists, which it keeps unchanged as long as it lives, not a copy for every configured part.
+  const Bo_ns::TObjectsList* elements_[3] = {};
   // The connections that end here; the fitter owns them.
   std::vector<THWFitConnect*> connections_;
   std::map<THWFitConnect*, std::size_t> position_;
