@@ -199,7 +199,6 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   fieldsStamp_ = 0;
   const std::wstring& name = property->GetName();
   if (layout_) layout_ = NextLayout(layout_, &name);
-  else if (byNameValid_.load(std::memory_order_relaxed)) byName_->emplace(name, property);
   if (groupCache_ && groupCache_->group == property->GetGroup()) {
     groupCache_->properties.push_back(property);
     if (groupCache_->properties.size() > 1 && property->GetIndex() != 0xFFFF) SortGroupCache();
@@ -220,45 +219,15 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
   table_.erase(it);
   fieldsByBlockValid_ = false;
   fieldsStamp_ = 0;
-  if (layout_) {
-    // A table that loses its last property keeps a shared layout; any other removal leaves it
-    // with names of its own, indexed when first asked.
-    layout_ = last ? layout_->parent : nullptr;
-    if (!layout_) byNameValid_.store(false, std::memory_order_relaxed);
-    return;
-  }
-  if (!byNameValid_.load(std::memory_order_relaxed)) return;
-  const std::wstring& name = property->GetName();
-  auto entry = byName_->find(name);
-  if (entry != byName_->end() && entry->second == property) {
-    byName_->erase(entry);
-    for (IQRBProperty* other : table_) {
-      if (other->GetName() == name) {
-        byName_->emplace(name, other);
-        break;
-      }
-    }
-  }
+  // A table that loses its last property keeps a shared layout; after any other removal the
+  // layout of what it holds is found again when a name is first asked for.
+  if (layout_) layout_ = last ? layout_->parent : nullptr;
 }
 
-std::size_t TQRBPropertyManager::TNameHash::operator()(std::wstring_view name) const {
-  return HashNoCase(name);
-}
-
-bool TQRBPropertyManager::TNameEqual::operator()(std::wstring_view a, std::wstring_view b) const {
-  return EqualNoCase(a, b);
-}
-
-void TQRBPropertyManager::MakeByName() {
-  // Readers share the property lock: the first of them indexes the names, under the registry's
-  // lock, for all.
-  TTableRegistry& registry = Registry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  if (byNameValid_.load(std::memory_order_acquire)) return;
-  if (byName_) byName_->clear();
-  else byName_ = std::make_unique<TByName>();
-  for (IQRBProperty* property : table_) byName_->emplace(property->GetName(), property);
-  byNameValid_.store(true, std::memory_order_release);
+void TQRBPropertyManager::RebuildLayout() {
+  const TQRBPropertyLayout* layout = &Registry().root;
+  for (IQRBProperty* property : table_) layout = NextLayout(layout, &property->GetName());
+  layout_ = layout;
 }
 
 namespace {
@@ -286,21 +255,17 @@ TNamePlace& NamePlaceFor(const TQRBPropertyLayout::TIndex* index, std::wstring_v
 
 IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t length) {
   const std::wstring_view key(name, length);
-  if (const TQRBPropertyLayout* layout = layout_) {
-    const TQRBPropertyLayout::TIndex& index = LayoutIndex(layout);
-    TNamePlace& place = NamePlaceFor(&index, key);
-    if (place.index == &index && place.position < table_.size()) {
-      IQRBProperty* property = table_[place.position];
-      if (EqualNoCase(key, property->GetName())) return property;
-    }
-    auto it = index.find(key);
-    if (it == index.end()) return nullptr;
-    place = {&index, it->second};
-    return table_[it->second];
+  if (!layout_) RebuildLayout();
+  const TQRBPropertyLayout::TIndex& index = LayoutIndex(layout_);
+  TNamePlace& place = NamePlaceFor(&index, key);
+  if (place.index == &index && place.position < table_.size()) {
+    IQRBProperty* property = table_[place.position];
+    if (EqualNoCase(key, property->GetName())) return property;
   }
-  if (!byNameValid_.load(std::memory_order_acquire)) MakeByName();
-  auto it = byName_->find(key);
-  return it == byName_->end() ? nullptr : it->second;
+  auto it = index.find(key);
+  if (it == index.end()) return nullptr;
+  place = {&index, it->second};
+  return table_[it->second];
 }
 
 IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchParents) {

@@ -341,7 +341,9 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   void AddSharedPlaces(const TQRBSharedDescription* shared, TQRBPropertyInfoTypesEx* own,
                        const std::vector<bool>* ownAt, std::uint32_t count,
                        const wchar_t* groupName, bool namesDistinct);
-  void MakeByName();
+  // The shared layout of the names the table holds now, for a table that lost a property from
+  // the middle. The caller holds the table's lock.
+  void RebuildLayout();
   void MakeOnDemand();
   std::uint16_t GroupNumberForAdd(const wchar_t* groupName);
   int SetTyped(const std::wstring& name, const TQRBPropertyData& data);
@@ -354,27 +356,13 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // it streams, and an array alone in the heap was a page of its own.
   std::vector<IQRBProperty*, TBlockObjectAllocator<IQRBProperty*>> table_;
   // The names of the table in its order, shared by every manager whose properties were
-  // registered in that order; null once a property left from the middle, and then byName_,
-  // made when first asked, finds the names.
+  // registered in that order; null once a property left from the middle, until a name is asked
+  // for and the layout of what the table holds then is found.
   const TQRBPropertyLayout* layout_;
-  std::atomic<bool> byNameValid_{false};
   bool fieldsByBlockValid_ = false;
-  // Names are kept upper case; a name asked for is compared without an upper-case copy of it.
-  struct TNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::wstring_view name) const;
-  };
-  struct TNameEqual {
-    using is_transparent = void;
-    bool operator()(std::wstring_view a, std::wstring_view b) const;
-  };
-  // First property of each upper-case name, for a table without a shared layout. Both indexes
-  // are made when first needed, under the table's lock: most tables never need either, and two
-  // empty hash maps took 112 bytes of every object.
-  using TByName = std::unordered_map<std::wstring, IQRBProperty*, TNameHash, TNameEqual>;
-  std::unique_ptr<TByName> byName_;
   // The bit-field properties by the 8-byte blocks their words touch, made when first needed
-  // after the table changed: a store into a word refreshes only the fields that share it.
+  // after the table changed (under the table's lock): a store into a word refreshes only the
+  // fields that share it. Most tables never need it.
   using TFieldsByBlock = std::unordered_multimap<std::uintptr_t, IQRBProperty*>;
   std::unique_ptr<TFieldsByBlock> fieldsByBlock_;
   // The class's descriptions registered on demand and not made yet; null when none wait.
