@@ -1,6 +1,11 @@
 // The interfaces of a unit: the interface step of the rebuild (mapping table, the "IF_STATES"
 // properties, stale connections) and the port-manager answers per port.
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Parts/HWInterface.h"
@@ -25,6 +30,43 @@ namespace {
 
 constexpr const wchar_t* kStateGroup = L"IF_STATES";
 constexpr std::uint16_t kStateGroupNumber = 1000;
+
+bool ReadPortState(void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
+  out = TQRBPropertyData(static_cast<TIOUnit*>(self)->GetPortStateText(params[0].ToUInt32()));
+  return true;
+}
+
+TQRBPropertyInfoTypesEx StateDescription(TIOUnit* unit, std::uint32_t number) {
+  const tacc access(TQRBGetter{&ReadPortState, unit}, TQRBVarParam(TQRBPropertyData(number)),
+                    TQRBSetter{}, TQRBVarParam());
+  const std::wstring name = L"IF_STATE_" + std::to_wstring(number);
+  return TQRBPropertyInfoTypesEx(name.c_str(), ttypString127, tstorNone, access, &tpresPlain);
+}
+
+// The state descriptions of one list of interface numbers, made once for the process from the
+// first unit of its class that shows that list: every unit with those interfaces takes places on
+// them instead of descriptions of its own. Null where a description cannot be shared.
+const std::vector<TQRBSharedDescription>* SharedStateDescriptions(
+    TIOUnit* unit, const std::vector<std::uint32_t>& numbers) {
+  using TKey = std::pair<std::type_index, std::vector<std::uint32_t>>;
+  static auto* lock = new std::mutex;
+  static auto* made = new std::map<TKey, std::unique_ptr<std::vector<TQRBSharedDescription>>>;
+  std::lock_guard<std::mutex> guard(*lock);
+  auto [entry, added] = made->try_emplace(TKey{std::type_index(typeid(*unit)), numbers});
+  if (added) {
+    auto descriptions = std::make_unique<std::vector<TQRBSharedDescription>>();
+    descriptions->reserve(numbers.size());
+    const IQRBPropertyManager* origin = unit;
+    bool shareable = true;
+    for (std::uint32_t number : numbers) {
+      TQRBPropertyInfoTypesEx description = StateDescription(unit, number);
+      shareable = shareable && description.CanBindAnew() && description.FitsStorage();
+      descriptions->push_back({std::move(description), origin});
+    }
+    if (shareable) entry->second = std::move(descriptions);
+  }
+  return entry->second.get();
+}
 
 }  // namespace
 
@@ -100,19 +142,18 @@ Hwinfo_ns::IHWInterface* TIOUnit::GetMappedInterfaceByKey(std::uint32_t key) {
 void TIOUnit::InitInterfaceStates(TObjectsList& interfaces) {
   RemoveGroup(kStateGroup);
   SetGroupNumber(kStateGroup, kStateGroupNumber);
-  for (std::uint32_t i = 0; i < interfaces.Count(); ++i) {
-    const auto number = static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue());
-    const tacc access(
-        TQRBGetter{+[](void* self, TQRBPropertyData& out, const TQRBVarParam& params) {
-                     out = TQRBPropertyData(
-                         static_cast<TIOUnit*>(self)->GetPortStateText(params[0].ToUInt32()));
-                     return true;
-                   },
-                   this},
-        TQRBVarParam(TQRBPropertyData(number)), TQRBSetter{}, TQRBVarParam());
-    const std::wstring name = L"IF_STATE_" + std::to_wstring(number);
-    TQRBPropertyInfoTypesEx description(name.c_str(), ttypString127, tstorNone, access,
-                                        &tpresPlain);
+  std::vector<std::uint32_t> numbers;
+  numbers.reserve(interfaces.Count());
+  for (std::uint32_t i = 0; i < interfaces.Count(); ++i)
+    numbers.push_back(static_cast<std::uint32_t>(interfaces.GetItem(i).GetValue()));
+  if (numbers.empty()) return;
+  if (const std::vector<TQRBSharedDescription>* shared = SharedStateDescriptions(this, numbers)) {
+    AddSharedProperties(shared->data(), static_cast<std::uint32_t>(shared->size()), kStateGroup,
+                        false);
+    return;
+  }
+  for (std::uint32_t number : numbers) {
+    TQRBPropertyInfoTypesEx description = StateDescription(this, number);
     CreateProperty(description, kStateGroupNumber, true);
   }
 }

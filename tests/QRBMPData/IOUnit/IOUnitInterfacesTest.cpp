@@ -72,6 +72,12 @@ TEST(IOUnitInterfaces, StatesAnswerThePeersPortTypeAndNothingForAReservedUnit) {
   // A rebuild keeps one property per interface.
   hub->InitInterfaces();
   EXPECT_EQ(hub->CountGroupProperties(1000), 3u);
+  // Another unit of the part answers for its own ports, not for those of the first one.
+  TIOUnit* other = s.Add(3, QrbTest::kHubPart);
+  other->InitInterfaces();
+  EXPECT_EQ(other->CountGroupProperties(1000), 3u);
+  EXPECT_EQ(PortState(other, 3), L"");
+  EXPECT_EQ(PortState(hub, 3), L"MADI_B");
   TIOUnit* reserved = s.Add(0xFF00, QrbTest::kHubPart);
   reserved->InitInterfaces();
   ASSERT_TRUE(reserved->ConnectPart(1, spoke, 1, false));
