@@ -1,5 +1,7 @@
 #include "QRBMPData/IOUnit/IOLogic.h"
 
+#include <vector>
+
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -40,10 +42,16 @@ IQRBClass* CreateOutputLogic(IBlockObject* parent, TQRBClassInfo*&) {
 
 TIOLogic::TIOLogic(IBlockObject* parent) : TMPObject(parent, 0, 0, 0) {
   SetUniqueNamePrefix(L"IOLOGIC");
-  const tacc label(TQRBGetter{&TIOLogic::GetLabelValue, this}, TQRBVarParam(), TQRBSetter{},
-                   TQRBVarParam());
-  TQRBPropertyInfoTypesEx d(L"Label", ttypString127, tstorNone, label, &tpresPlain);
-  AddProperty(d, PROP_GROUP_FIXED_NAME);
+  // Every port shows its label through one description of the class, on which each takes a
+  // place.
+  static const TQRBClassDescriptions table(this, this, +[](void* logic) {
+    std::vector<TQRBPropertyInfoTypesEx> made;
+    const tacc label(TQRBGetter{&TIOLogic::GetLabelValue, logic}, TQRBVarParam(), TQRBSetter{},
+                     TQRBVarParam());
+    made.emplace_back(L"Label", ttypString127, tstorNone, label, &tpresPlain);
+    return made;
+  });
+  table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
 }
 
 TIOLogic::~TIOLogic() {
@@ -121,16 +129,33 @@ TInputLogic::TInputLogic(IBlockObject* parent) : TIOLogic(parent) {
   SetClassInfo(&CLSID_TInputLogic);
   provider_ = std::make_unique<TLogicProviderID>(static_cast<IMPObject*>(this), kGPIProviderType,
                                                  std::uint16_t{1}, std::uint8_t{1}, nullptr);
-  static const tacc readOnly(1, 0);
-  const ttyp providerType(&CLSID_TLogicProviderID, TQRBVarParam());
-  TQRBPropertyInfoTypesEx d[] = {
-      {L"PullUp", LogicBit(), tstor(&options_, 0, 1), taccReadWrite, &tpresPlain},
-      {L"GPIProviderID", providerType, tstor(static_cast<IQRBClass*>(provider_.get())), readOnly,
-       &tpresPlain},
-  };
-  AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+  // The pull-up bit is described once for the class; the provider's property is the input's own.
+  static const TQRBClassDescriptions table(
+      this, this,
+      +[](void* logic) {
+        std::vector<TQRBPropertyInfoTypesEx> made;
+        made.emplace_back(L"PullUp", LogicBit(),
+                          tstor(&static_cast<TInputLogic*>(logic)->options_, 0, 1),
+                          taccReadWrite, &tpresPlain);
+        made.push_back(static_cast<TInputLogic*>(logic)->ProviderDescription());
+        return made;
+      },
+      +[](void* logic) {
+        std::vector<TQRBPropertyInfoTypesEx> made;
+        made.push_back(static_cast<TInputLogic*>(logic)->ProviderDescription());
+        return made;
+      });
+  table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
   options_ = 0;
   RefreshCachedValues();
+}
+
+TQRBPropertyInfoTypesEx TInputLogic::ProviderDescription() {
+  static const tacc readOnly(1, 0);
+  const ttyp providerType(&CLSID_TLogicProviderID, TQRBVarParam());
+  return TQRBPropertyInfoTypesEx(L"GPIProviderID", providerType,
+                                 tstor(static_cast<IQRBClass*>(provider_.get())), readOnly,
+                                 &tpresPlain);
 }
 
 TInputLogic::~TInputLogic() {
@@ -166,23 +191,37 @@ void TInputLogic::DoIOObject(TBlockFilter* filter) {
 
 TOutputLogic::TOutputLogic(IBlockObject* parent) : TIOLogic(parent) {
   SetClassInfo(&CLSID_TOutputLogic);
-  {
-    // The register of kind 1, the label and the flags, in the order the logic ID reads them.
-    IMPProject* project = GetProject();
-    const TQRBVarParam params(
-        TQRBPropertyData(static_cast<void*>(project ? project->GetValueRegistry(1) : nullptr)),
-        TQRBPropertyData(std::wstring(L"Source")), TQRBPropertyData(std::int32_t{4}));
-    const ttyp source(L"MP5_LOGICID", static_cast<IBlockObject*>(this), params);
-    TQRBPropertyInfoTypesEx d(L"Source", source, tstorValue, taccReadWrite, &tpresPlain);
-    AddProperty(d, PROP_GROUP_FIXED_NAME);
-  }
-  TQRBPropertyInfoTypesEx d[] = {
-      {L"Options", ttypUInt32, tstorValue, taccReadWrite, &tpresPlain},
-      {L"SendTrap", LogicBit(), tstor(&options_, 0, 1), taccReadWrite, &tpresPlain},
-  };
-  AddProperties(d, 2, PROP_GROUP_FIXED_NAME);
+  // "Options" and "SendTrap" are described once for the class; "Source", whose type holds the
+  // project's register, is the output's own.
+  static const TQRBClassDescriptions table(
+      this, this,
+      +[](void* logic) {
+        std::vector<TQRBPropertyInfoTypesEx> made;
+        made.push_back(static_cast<TOutputLogic*>(logic)->SourceDescription());
+        made.emplace_back(L"Options", ttypUInt32, tstorValue, taccReadWrite, &tpresPlain);
+        made.emplace_back(L"SendTrap", LogicBit(),
+                          tstor(&static_cast<TOutputLogic*>(logic)->options_, 0, 1),
+                          taccReadWrite, &tpresPlain);
+        return made;
+      },
+      +[](void* logic) {
+        std::vector<TQRBPropertyInfoTypesEx> made;
+        made.push_back(static_cast<TOutputLogic*>(logic)->SourceDescription());
+        return made;
+      });
+  table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
   options_ = 0;
   RefreshCachedValues();
+}
+
+TQRBPropertyInfoTypesEx TOutputLogic::SourceDescription() {
+  // The register of kind 1, the label and the flags, in the order the logic ID reads them.
+  IMPProject* project = GetProject();
+  const TQRBVarParam params(
+      TQRBPropertyData(static_cast<void*>(project ? project->GetValueRegistry(1) : nullptr)),
+      TQRBPropertyData(std::wstring(L"Source")), TQRBPropertyData(std::int32_t{4}));
+  const ttyp source(L"MP5_LOGICID", static_cast<IBlockObject*>(this), params);
+  return TQRBPropertyInfoTypesEx(L"Source", source, tstorValue, taccReadWrite, &tpresPlain);
 }
 
 bool TOutputLogic::GetSearchProperties(TObjectsList& list) {

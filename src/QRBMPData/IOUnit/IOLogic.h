@@ -73,6 +73,8 @@ class TInputLogic : public TIOLogic, public IInputLogic, public ILogicIDProvidin
   ILogicID* GetLogicID();
 
  private:
+  // The description of "GPIProviderID", which shows this input's own provider.
+  Bo_ns::TQRBPropertyInfoTypesEx ProviderDescription();
   std::uint8_t options_ = 0;
   std::unique_ptr<TLogicProviderID> provider_;
 };
@@ -88,6 +90,8 @@ class TOutputLogic : public TIOLogic {
   std::uint32_t GetOptionWord() const { return options_; }
 
  private:
+  // The description of "Source", whose type holds this output's project's register.
+  Bo_ns::TQRBPropertyInfoTypesEx SourceDescription();
   std::uint32_t options_ = 0;
 };
 
