@@ -28,6 +28,14 @@ const ttyp& LogicBit() {
   return type;
 }
 
+// A class table's own part when it is the one description the object makes for itself.
+template <typename Logic, TQRBPropertyInfoTypesEx (Logic::*Own)()>
+std::vector<TQRBPropertyInfoTypesEx> OwnDescription(void* logic) {
+  std::vector<TQRBPropertyInfoTypesEx> made;
+  made.push_back((static_cast<Logic*>(logic)->*Own)());
+  return made;
+}
+
 }  // namespace
 
 IQRBClass* CreateInputLogic(IBlockObject* parent, TQRBClassInfo*&) {
@@ -140,11 +148,7 @@ TInputLogic::TInputLogic(IBlockObject* parent) : TIOLogic(parent) {
         made.push_back(static_cast<TInputLogic*>(logic)->ProviderDescription());
         return made;
       },
-      +[](void* logic) {
-        std::vector<TQRBPropertyInfoTypesEx> made;
-        made.push_back(static_cast<TInputLogic*>(logic)->ProviderDescription());
-        return made;
-      });
+      &OwnDescription<TInputLogic, &TInputLogic::ProviderDescription>);
   table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
   options_ = 0;
   RefreshCachedValues();
@@ -204,11 +208,7 @@ TOutputLogic::TOutputLogic(IBlockObject* parent) : TIOLogic(parent) {
                           taccReadWrite, &tpresPlain);
         return made;
       },
-      +[](void* logic) {
-        std::vector<TQRBPropertyInfoTypesEx> made;
-        made.push_back(static_cast<TOutputLogic*>(logic)->SourceDescription());
-        return made;
-      });
+      &OwnDescription<TOutputLogic, &TOutputLogic::SourceDescription>);
   table.AddTo(*this, this, PROP_GROUP_FIXED_NAME);
   options_ = 0;
   RefreshCachedValues();
