@@ -105,8 +105,10 @@ void IQRBClass::SetClassInfo(const TQRBClassID* classID) {
 
 void IQRBClass::SetClassInfo(const TQRBClassID* classID, const TQRBVarParam& params) {
   if (classInfo_->IsFlagSet(TQRBClassInfo::FLAG_SHARED)) {
-    classInfo_ = new TQRBClassInfo(classID ? classID : &EmptyClassID, params,
-                                   TQRBClassInfo::FLAG_OWNED);
+    // Without parameters the class's shared info says all: most lists of the model ask for one.
+    classInfo_ = params.GetCount() == 0 ? SharedClassInfoOf(classID)
+                                        : new TQRBClassInfo(classID ? classID : &EmptyClassID,
+                                                            params, TQRBClassInfo::FLAG_OWNED);
     return;
   }
   SetClassInfo(classID);

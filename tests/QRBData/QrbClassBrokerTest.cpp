@@ -362,6 +362,21 @@ TEST(ClassPart, ASharedInfoOfAClassIDIsLeftAsItIsByEveryChange) {
   EXPECT_EQ(*d.GetClassInfo()->GetClassID(), kGadgetID);
   EXPECT_EQ(d.GetClassInfo()->GetParam(0).ToInt32(), 3);
   EXPECT_EQ(*typeInfo.GetClassID(), kWidgetID);
+
+  // No parameters asked for: the class ID's shared info, also in place of a shared info that had
+  // some; an own info takes the empty parameters itself.
+  IQRBClass e(SharedClassInfoOf(&kWidgetID));
+  e.SetClassInfo(&kGadgetID, TQRBVarParam());
+  EXPECT_EQ(e.GetClassInfo(), SharedClassInfoOf(&kGadgetID));
+  IQRBClass f(&typeInfo);
+  f.SetClassInfo(&kGadgetID, TQRBVarParam());
+  EXPECT_EQ(f.GetClassInfo(), SharedClassInfoOf(&kGadgetID));
+  EXPECT_EQ(typeInfo.GetParamCount(), 1);
+  b.SetClassInfo(&kWidgetID, TQRBVarParam());
+  EXPECT_TRUE(b.GetClassInfo()->IsFlagSet(TQRBClassInfo::FLAG_OWNED));
+  EXPECT_EQ(*b.GetClassInfo()->GetClassID(), kWidgetID);
+  EXPECT_EQ(b.GetClassInfo()->GetParamCount(), 0);
+  EXPECT_EQ(SharedClassInfoOf(&kGadgetID)->GetParamCount(), 0);
 }
 
 // Threads asking for the shared infos of many IDs at once get one info per ID.
