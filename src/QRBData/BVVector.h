@@ -4,13 +4,13 @@
 // keep theirs ascending and without duplicates. Classes: TBVBaseVector, TBVVector, TBVIVector,
 // TBVSet; the member bodies are in QRBDataTImpl.h.
 #include <cstdint>
-#include <deque>
 #include <set>
 #include <string>
 
 #include "QRBData/BString.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/BlockObjectPool.h"
+#include "QRBUtil/LazyDeque.h"
 
 namespace Bo_ns {
 
@@ -19,8 +19,9 @@ class IRegisteredValue;
 template <typename T>
 class TBVBaseVector : public TBBaseContainer, public IBVBaseVector {
  public:
-  // The values lie on the pool beside the vector that holds them: a save walks both.
-  using TStore = std::deque<T, TBlockObjectAllocator<T>>;
+  // The values lie on the pool beside the vector that holds them: a save walks both. Most
+  // vectors stay empty and take no memory for values.
+  using TStore = Qrbutil_ns::TLazyDeque<T, TBlockObjectAllocator<T>>;
   using iterator = typename TStore::iterator;
 
   TBVBaseVector(IBlockObject* parent, std::uint32_t id, const wchar_t* elemName,

@@ -6,13 +6,13 @@
 // An item either refers to its object or owns a private copy that it deletes when it lets go.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <typeinfo>
 
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBUtil/LazyDeque.h"
 
 // Interfaces of the project model and the hardware database that items carry; their headers
 // live with their subsystems, above this library.
@@ -207,7 +207,8 @@ class TListObject {
 
 class TObjectsList {
  public:
-  using TItems = std::deque<TListObject>;
+  // Most lists made in passing stay empty and take no memory for items.
+  using TItems = Qrbutil_ns::TLazyDeque<TListObject>;
   using iterator = TItems::iterator;
   using const_iterator = TItems::const_iterator;
 
