@@ -3,7 +3,6 @@
 // encoder entries on it, and the values it keeps across a database update. Internal to the
 // unit's own source files.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,7 +31,7 @@ struct TUnitCarried {
   // The cached channel audio-ID list must be built again.
   bool channelListStale = true;
   // The first audio IDs of the channels under the filter of the last list.
-  std::deque<std::uint32_t> channelAudioIDs;
+  std::vector<std::uint32_t> channelAudioIDs;
   std::set<std::uint8_t> channelListFilter;
   // The signature of the part's signals that the channels were built from.
   std::uint32_t signalSignature = 0;
