@@ -125,6 +125,9 @@ class TBOBaseVector : public TBBaseContainer,
   // Elements.size(), stored under the lock wherever an element enters or leaves, for the
   // questions that take no lock.
   std::atomic<std::uint32_t> elementCount_{0};
+  // Set while the whole vector is numbered anew: the index is built once when that is done.
+  // Beside the count, where it takes no room of its own.
+  bool renumbering_ = false;
   void NoteElementCount() {
     elementCount_.store(static_cast<std::uint32_t>(Elements.size()), std::memory_order_relaxed);
   }
@@ -134,7 +137,9 @@ class TBOBaseVector : public TBBaseContainer,
  private:
   // Where the element that is being destroyed stood in Elements, for its removal from the child
   // list (which holds the elements in the same order as a rule); none: from the back.
-  std::size_t removalHint_ = static_cast<std::size_t>(-1);
+  // 32 bits, so that a sorted vector's suspension count fits beside it.
+  std::uint32_t removalHint_ = kNoRemovalHint;
+  static constexpr std::uint32_t kNoRemovalHint = UINT32_MAX;
   // InsertElem with this vector's lock held, and the one that takes it (out of line, so that a
   // load's insertions need no frame for the lock).
   IBlockObject* InsertElemLocked(std::uint32_t index, IBlockObject* element, bool setParent);
@@ -150,8 +155,6 @@ class TBOBaseVector : public TBBaseContainer,
   bool Indexable(IBlockObject* element);
   void RebuildIDIndex();
   class TRenumbering;
-  // Set while the whole vector is numbered anew: the index is built once when that is done.
-  bool renumbering_ = false;
 };
 
 template <int Sorted>

@@ -273,9 +273,10 @@ void TBOBaseVector::DeleteAnnounced(std::size_t index, IBlockObject* element) {
 }
 
 void TBOBaseVector::DestroyElement(IBlockObject* element, std::size_t index) {
-  removalHint_ = index;
+  // An index past 32 bits gives no hint: the child is then looked for from the back.
+  removalHint_ = index < kNoRemovalHint ? static_cast<std::uint32_t>(index) : kNoRemovalHint;
   delete element;
-  removalHint_ = static_cast<std::size_t>(-1);
+  removalHint_ = kNoRemovalHint;
 }
 
 TBOIterator TBOBaseVector::Delete(TBOIterator position) {
@@ -346,8 +347,9 @@ void TBOBaseVector::RemoveChild(IBlockObject* child) {
   TBAutoLock lock(IsLockHeldByScope(this) ? nullptr : this, true,
                   QRB_LOCK_SITE("TBOBaseVector::RemoveChild"));
   if (child) IDMap.EraseIf(child->GetID(), child);
-  const std::size_t hint = removalHint_;
-  removalHint_ = static_cast<std::size_t>(-1);
+  const std::size_t hint =
+      removalHint_ == kNoRemovalHint ? static_cast<std::size_t>(-1) : std::size_t{removalHint_};
+  removalHint_ = kNoRemovalHint;
   RemoveChildNear(child, hint);
 }
 

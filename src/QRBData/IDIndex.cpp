@@ -1,5 +1,6 @@
 #include "QRBData/IDIndex.h"
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -128,7 +129,7 @@ bool TBoIDIndex::SetDense(std::uint32_t id, IBlockObject* element) {
     }
   }
   // The most slots the array may have for one more entry.
-  const std::uint64_t limit = kDenseFactor * (count_ + 1) + kDenseSlack;
+  const std::uint64_t limit = kDenseFactor * (std::uint64_t{count_} + 1) + kDenseSlack;
   std::uint64_t low = id, high = std::uint64_t{id} + 1;
   if (dense_) {
     low = std::min<std::uint64_t>(base_, id);
@@ -179,7 +180,7 @@ void TBoIDIndex::MoveDenseToHashed() {
 
 void TBoIDIndex::SetHashed(std::uint32_t id, IBlockObject* element) {
   // At most half full, so that a probe rarely passes more than a slot or two.
-  if (!slots_ || (count_ + 1) * 2 > mask_ + 1) Grow();
+  if (!slots_ || (std::uint64_t{count_} + 1) * 2 > std::uint64_t{mask_} + 1) Grow();
   std::size_t i = Home(id);
   for (; slots_[i].id != 0; i = (i + 1) & mask_) {
     if (slots_[i].id == id) {
@@ -228,7 +229,7 @@ void TBoIDIndex::clear() {
   FreeTable(dense_, std::size_t{span_} * sizeof(IBlockObject*));
   dense_ = nullptr;
   base_ = span_ = 0;
-  if (slots_) FreeTable(slots_, (mask_ + 1) * sizeof(Slot));
+  if (slots_) FreeTable(slots_, (std::size_t{mask_} + 1) * sizeof(Slot));
   slots_ = nullptr;
   mask_ = 0;
   count_ = 0;
@@ -251,11 +252,12 @@ void TBoIDIndex::RemoveAt(std::size_t hole) {
 }
 
 void TBoIDIndex::Grow() {
-  const std::size_t capacity = slots_ ? (mask_ + 1) * 2 : kFirstCapacity;
+  const std::size_t capacity = slots_ ? (std::size_t{mask_} + 1) * 2 : kFirstCapacity;
+  if (capacity - 1 > UINT32_MAX) throw std::bad_alloc();
   Slot* old = slots_;
-  const std::size_t oldCapacity = old ? mask_ + 1 : 0;
+  const std::size_t oldCapacity = old ? std::size_t{mask_} + 1 : 0;
   slots_ = static_cast<Slot*>(AllocateTable(capacity * sizeof(Slot), true));
-  mask_ = capacity - 1;
+  mask_ = static_cast<std::uint32_t>(capacity - 1);
   for (std::size_t k = 0; k < oldCapacity; ++k) {
     if (old[k].id == 0) continue;
     std::size_t i = Home(old[k].id);

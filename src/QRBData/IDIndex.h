@@ -115,10 +115,11 @@ class TBoIDIndex {
   IBlockObject** dense_ = nullptr;
   std::uint32_t base_ = 0;
   std::uint32_t span_ = 0;
-  // The hashed table, once the IDs spread (dense_ is null then).
+  // The hashed table, once the IDs spread (dense_ is null then). 32 bits each: the index is a
+  // member of every vector, and no table holds more entries than there are 32-bit IDs.
   Slot* slots_ = nullptr;
-  std::size_t mask_ = 0;
-  std::size_t count_ = 0;
+  std::uint32_t mask_ = 0;
+  std::uint32_t count_ = 0;
   // 0 while nobody asked for it.
   std::uint32_t lowestFree_ = 0;
 };
