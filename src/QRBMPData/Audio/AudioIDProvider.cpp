@@ -113,11 +113,10 @@ TAudioIDProvider::~TAudioIDProvider() {
 
 void TAudioIDProvider::ForgetSubRanges() {
   if (subRanges_)
-    for (IAudioIDProvider* range : *subRanges_)
+    for (IAudioIDProvider* range : subRanges_->list)
       if (auto* sub = dynamic_cast<TAudioIDProvider*>(range); sub && sub->placedIn_ == this)
         sub->placedIn_ = nullptr;
   subRanges_.reset();
-  ForgetPacked();
 }
 
 int TAudioIDProvider::GetLiveCount() { return liveProviders.load(); }
@@ -229,11 +228,12 @@ TAudioIDProviderList::iterator TAudioIDProvider::FindSubRange(IAudioIDProvider* 
     const std::uint32_t at = listed->GetStartAddress();
     return at != key.first ? at < key.first : listed->GetCount() > key.second;
   };
-  const auto end = subRanges_->end();
-  for (auto at = std::lower_bound(subRanges_->begin(), end, std::pair(start, count), before);
+  TAudioIDProviderList& list = subRanges_->list;
+  const auto end = list.end();
+  for (auto at = std::lower_bound(list.begin(), end, std::pair(start, count), before);
        at != end && (*at)->GetStartAddress() == start && (*at)->GetCount() == count; ++at)
     if (*at == range) return at;
-  return std::find(subRanges_->begin(), end, range);
+  return std::find(list.begin(), end, range);
 }
 
 void TAudioIDProvider::EraseSubRange(IAudioIDProvider* range, std::uint32_t start,
@@ -245,10 +245,11 @@ void TAudioIDProvider::EraseSubRange(IAudioIDProvider* range, std::uint32_t star
   }
   if (!subRanges_) return;
   auto at = FindSubRange(range, start, count);
-  if (at == subRanges_->end()) return;
+  TAudioIDProviderList& list = subRanges_->list;
+  if (at == list.end()) return;
   // A range taken from among the packed ones may leave a gap there.
-  if (static_cast<std::size_t>(at - subRanges_->begin()) < packedCount_) ForgetPacked();
-  subRanges_->erase(at);
+  if (static_cast<std::size_t>(at - list.begin()) < subRanges_->packedCount) ForgetPacked();
+  list.erase(at);
 }
 
 void TAudioIDProvider::RemoveSubRange(IAudioIDProvider* range) {
@@ -263,40 +264,44 @@ void TAudioIDProvider::Relist(TAudioIDProvider* range, std::uint32_t oldStart,
 
 void TAudioIDProvider::AddSubRange(IAudioIDProvider* range) {
   if (!range) return;
-  if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
+  if (!subRanges_) subRanges_ = std::make_unique<TSubRanges>();
+  TAudioIDProviderList& list = subRanges_->list;
   // A range is listed by one parent at a time.
   if (auto* sub = dynamic_cast<TAudioIDProvider*>(range)) {
     if (sub->placedIn_ == this) return;
     if (sub->placedIn_) sub->placedIn_->RemoveSubRange(sub);
     sub->placedIn_ = this;
-  } else if (std::find(subRanges_->begin(), subRanges_->end(), range) != subRanges_->end()) {
+  } else if (std::find(list.begin(), list.end(), range) != list.end()) {
     return;
   }
   // In address order, which the search for a free gap walks: appended at the end, a range
   // placed in a gap left the list to be sorted again for the next one.
-  const auto at = std::upper_bound(subRanges_->begin(), subRanges_->end(), range, TAudioAddrLess());
+  const auto at = std::upper_bound(list.begin(), list.end(), range, TAudioAddrLess());
   // Placed among the packed ranges, it starts where they leave no address free.
-  if (static_cast<std::size_t>(at - subRanges_->begin()) < packedCount_) {
-    ++packedCount_;
-    packedEnd_ = std::max(packedEnd_, range->GetStartAddress() + range->GetCount());
+  if (static_cast<std::size_t>(at - list.begin()) < subRanges_->packedCount) {
+    ++subRanges_->packedCount;
+    subRanges_->packedEnd =
+        std::max(subRanges_->packedEnd, range->GetStartAddress() + range->GetCount());
   }
-  subRanges_->insert(at, range);
+  list.insert(at, range);
 }
 
 std::uint32_t TAudioIDProvider::SkipPackedSubRanges() {
   const std::uint32_t start = GetStartAddress();
-  if (packedCount_ == 0) packedEnd_ = start;
-  const TAudioIDProviderList& ranges = *subRanges_;
-  while (packedCount_ < ranges.size() && ranges[packedCount_]->GetStartAddress() <= packedEnd_) {
-    IAudioIDProvider* range = ranges[packedCount_];
-    packedEnd_ = std::max(packedEnd_, range->GetStartAddress() + range->GetCount());
-    ++packedCount_;
+  TSubRanges& sub = *subRanges_;
+  if (sub.packedCount == 0) sub.packedEnd = start;
+  const TAudioIDProviderList& ranges = sub.list;
+  while (sub.packedCount < ranges.size() &&
+         ranges[sub.packedCount]->GetStartAddress() <= sub.packedEnd) {
+    IAudioIDProvider* range = ranges[sub.packedCount];
+    sub.packedEnd = std::max(sub.packedEnd, range->GetStartAddress() + range->GetCount());
+    ++sub.packedCount;
   }
-  return std::max(start, packedEnd_);
+  return std::max(start, sub.packedEnd);
 }
 
 std::uint32_t TAudioIDProvider::GetSubRangeCount() {
-  return subRanges_ ? static_cast<std::uint32_t>(subRanges_->size()) : 0;
+  return subRanges_ ? static_cast<std::uint32_t>(subRanges_->list.size()) : 0;
 }
 
 bool TAudioIDProvider::FindFreeRange(std::uint32_t& position, std::uint32_t count,
@@ -354,7 +359,7 @@ bool TAudioIDProvider::AssignSubRange(IAudioIDProvider* range, TAudioIDCreationI
   }
   if (GetCount() == 0) return true;
   RemoveSubRange(range);
-  if (!subRanges_) subRanges_ = std::make_unique<TAudioIDProviderList>();
+  if (!subRanges_) subRanges_ = std::make_unique<TSubRanges>();
   std::uint32_t start = GetStartAddress();
   if (info.HasFixedOffset()) {
     start += info.GetOffset();
@@ -362,8 +367,9 @@ bool TAudioIDProvider::AssignSubRange(IAudioIDProvider* range, TAudioIDCreationI
     // No gap lies among the packed ranges: the search starts past them, with the answer it
     // would reach walking them.
     start = SkipPackedSubRanges();
-    const auto from = subRanges_->cbegin() + static_cast<std::ptrdiff_t>(packedCount_);
-    if (!FindFreeRange(start, info.GetCount(), from, subRanges_->cend(), nullptr)) {
+    const TAudioIDProviderList& list = subRanges_->list;
+    const auto from = list.cbegin() + static_cast<std::ptrdiff_t>(subRanges_->packedCount);
+    if (!FindFreeRange(start, info.GetCount(), from, list.cend(), nullptr)) {
       Unplace(range, info, L"no free gap");
       return false;
     }

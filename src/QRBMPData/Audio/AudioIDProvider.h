@@ -57,7 +57,7 @@ class TAudioIDProvider : public Bo_ns::IQRBClass,
   Bo_ns::IQRBClass* AsClass() override { return this; }
   std::uint8_t GetProviderType() override { return static_cast<std::uint8_t>(dataInfo_ >> 16); }
   bool SetProviderType(std::uint8_t type) override;
-  TAudioIDProviderList* GetSubRanges() override { return subRanges_.get(); }
+  TAudioIDProviderList* GetSubRanges() override { return subRanges_ ? &subRanges_->list : nullptr; }
   std::wstring GetProviderTypeName() override { return GetAudioProviderTypeName(GetProviderType()); }
   std::wstring GetName(std::uint8_t option) override;
   IAudioID* GetAudioID(std::uint32_t index) override;
@@ -116,16 +116,22 @@ class TAudioIDProvider : public Bo_ns::IQRBClass,
   // The start of the search for a free gap: past the sub-ranges that leave no address free.
   std::uint32_t SkipPackedSubRanges();
   void ForgetPacked() {
-    packedCount_ = 0;
-    packedEnd_ = 0;
+    if (!subRanges_) return;
+    subRanges_->packedCount = 0;
+    subRanges_->packedEnd = 0;
   }
 
-  std::unique_ptr<TAudioIDProviderList> subRanges_;
-  // The first packedCount_ sub-ranges cover every address from this range's start up to
-  // packedEnd_: a gap search starts past them, so that a placement does not walk the device's
-  // every range.
-  std::size_t packedCount_ = 0;
-  std::uint32_t packedEnd_ = 0;
+  // Only a range that holds others has them: a channel's range, the most of a project's, holds
+  // none and keeps no room for the packing.
+  struct TSubRanges {
+    TAudioIDProviderList list;
+    // The first packedCount ranges cover every address from this range's start up to
+    // packedEnd: a gap search starts past them, so that a placement does not walk the device's
+    // every range.
+    std::size_t packedCount = 0;
+    std::uint32_t packedEnd = 0;
+  };
+  std::unique_ptr<TSubRanges> subRanges_;
   // The range whose sub-ranges list this one: its parent as the owner answers it may change (a
   // talkback member's with its matrix device), so the release leaves the list it is in.
   TAudioIDProvider* placedIn_ = nullptr;
