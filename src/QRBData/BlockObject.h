@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -164,7 +165,18 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
     // A literal of the class, or for an element of an object vector its class name, kept for
     // the process.
     const wchar_t* prefix = nullptr;
+    // Under the name map's lock: the map's entry this object registered last and still holds.
+    // Its removal needs neither its path nor a search; a table of them beside the map took a
+    // node and a bucket for every named object.
+    std::map<std::string, TBlockObject*>::iterator entry{};
+    bool holdsEntry = false;
   };
+  // Under the name map's lock: entry becomes object's own; the object that held its path loses
+  // it, and a later removal of that one's own leaves the entry.
+  static void TakeNameEntry(std::map<std::string, TBlockObject*>::iterator entry,
+                            TBlockObject* object);
+  // Under the name map's lock: whether the object holds an entry of the map.
+  bool HoldsNameEntry() const { return names_ && names_->holdsEntry; }
   bool HasUniqueName() const { return names_ && !names_->uniqueName.empty(); }
   // The path GetUniquePath gives, in UTF-8.
   std::string UniquePathText();

@@ -369,29 +369,20 @@ TBoNameMap& UniqueNames() {
   return *names;
 }
 
-namespace {
-
-// Under NameMapLock(): each object's own entry in UniqueNames(), the one it registered last
-// and still holds. Its removal needs neither its path nor a search of the names.
-using TOwnNameEntries = std::unordered_map<const TBlockObject*, TBoNameMap::iterator>;
-TOwnNameEntries& OwnNameEntries() {
-  static auto* entries = new TOwnNameEntries;
-  return *entries;
-}
-
-// Under NameMapLock(): the entry becomes the object's own. The object that held its path loses
-// it; a later removal of its own leaves the entry.
-void TakeEntry(TBoNameMap::iterator entry, TBlockObject* object) {
-  TOwnNameEntries& own = OwnNameEntries();
+void TBlockObject::TakeNameEntry(TBoNameMap::iterator entry, TBlockObject* object) {
   if (entry->second != object) {
-    const auto displaced = own.find(entry->second);
-    if (displaced != own.end() && displaced->second == entry) own.erase(displaced);
+    // The holder is asked only while it lives: a path may outlast an object that registered
+    // another one after it.
+    TBlockObject* holder = entry->second;
+    if (holder && IBlockObject::IsBlockObject(holder, "TBlockObject::TakeNameEntry") &&
+        holder->HoldsNameEntry() && holder->names_->entry == entry)
+      holder->names_->holdsEntry = false;
     entry->second = object;
   }
-  own[object] = entry;
+  TNames& names = object->Names();
+  names.entry = entry;
+  names.holdsEntry = true;
 }
-
-}  // namespace
 
 // The set locks its own shard; the registry lock only guards the set's creation and end.
 bool IBlockObject::IsBlockObject(const IBlockObject* object, const char*) {
@@ -575,7 +566,7 @@ std::string TBlockObject::UniquePathText() {
 bool TBlockObject::RegisterObject() {
   std::string path = UniquePathText();
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
-  TakeEntry(UniqueNames().try_emplace(std::move(path), this).first, this);
+  TakeNameEntry(UniqueNames().try_emplace(std::move(path), this).first, this);
   return true;
 }
 
@@ -593,11 +584,10 @@ bool TBlockObject::MoveRootPaths() {
   AssignUpperName(newPath, prefix, id_);
   {
     TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
-    TOwnNameEntries& own = OwnNameEntries();
-    const auto mine = own.find(this);
-    if (mine == own.end()) return false;
+    if (!HoldsNameEntry()) return false;
     TBoNameMap& names = UniqueNames();
-    const std::string oldPath = mine->second->first;
+    const TBoNameMap::iterator mine = names_->entry;
+    const std::string oldPath = mine->first;
     const auto inTree = [this](IBlockObject* object) {
       for (auto* node = static_cast<TBlockObject*>(object); node;
            node = static_cast<TBlockObject*>(node->parent_))
@@ -607,12 +597,15 @@ bool TBlockObject::MoveRootPaths() {
     // All are taken out before any goes back, so no iterator kept for a hint is taken out.
     std::vector<TBoNameMap::node_type> moving;
     if (oldPath != newPath) {
-      moving.push_back(names.extract(mine->second));
+      moving.push_back(names.extract(mine));
       const auto end = names.lower_bound(oldPath + '/');
       for (auto entry = names.lower_bound(oldPath + '.'); entry != end;) {
         const auto next = std::next(entry);
-        const auto held = own.find(entry->second);
-        if (held != own.end() && held->second == entry && inTree(entry->second))
+        // A path may outlast an object that registered another one after it: its holder is
+        // looked at only while it lives.
+        TBlockObject* holder = entry->second;
+        if (holder && IBlockObject::IsBlockObject(holder, "TBlockObject::MoveRootPaths") &&
+            holder->HoldsNameEntry() && holder->names_->entry == entry && inTree(holder))
           moving.push_back(names.extract(entry));
         entry = next;
       }
@@ -623,7 +616,7 @@ bool TBlockObject::MoveRootPaths() {
       node.key().replace(0, oldPath.size(), newPath);
       // A path held by an object outside this tree is taken from it.
       const auto placed = names.insert(hint, std::move(node));
-      TakeEntry(placed, object);
+      TakeNameEntry(placed, object);
       hint = std::next(placed);
     }
   }
@@ -651,14 +644,13 @@ bool TBlockObject::MoveRootPaths() {
     }
     if (node->Prefix() && node->IsIDValid()) {
       TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
-      TOwnNameEntries& own = OwnNameEntries();
-      const auto held = own.find(node);
-      if (held == own.end() || held->second->first != path) {
-        if (held != own.end()) {
-          UniqueNames().erase(held->second);
-          own.erase(held);
+      const bool holds = node->HoldsNameEntry();
+      if (!holds || node->names_->entry->first != path) {
+        if (holds) {
+          UniqueNames().erase(node->names_->entry);
+          node->names_->holdsEntry = false;
         }
-        TakeEntry(UniqueNames().try_emplace(path, node).first, node);
+        TakeNameEntry(UniqueNames().try_emplace(path, node).first, node);
       }
     }
     if (node->children_) {
@@ -678,11 +670,9 @@ bool TBlockObject::UnRegisterObject() {
   if (!HasUniqueName()) return false;
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
   // Only the own entry goes: a newer object registered under the same path stays findable.
-  TOwnNameEntries& own = OwnNameEntries();
-  auto found = own.find(this);
-  if (found == own.end()) return false;
-  UniqueNames().erase(found->second);
-  own.erase(found);
+  if (!HoldsNameEntry()) return false;
+  UniqueNames().erase(names_->entry);
+  names_->holdsEntry = false;
   return true;
 }
 
