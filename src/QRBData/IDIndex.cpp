@@ -81,6 +81,10 @@ constexpr std::uint64_t kDenseSlack = 64;
 // or two (a channel's one range), and their arrays grow by doubling from there.
 constexpr std::uint64_t kFirstSpan = 2;
 constexpr std::uint64_t kMaxDenseSpan = std::uint64_t{1} << 31;
+// Up to this many spread entries lie in ID order in an array of their own size (doubling from
+// kFirstSmall): the table, at most half full, took twice the room.
+constexpr std::uint32_t kSmallMax = 32;
+constexpr std::uint32_t kFirstSmall = 4;
 
 }  // namespace
 
@@ -101,6 +105,11 @@ TBoIDIndex::~TBoIDIndex() { clear(); }
 
 std::size_t TBoIDIndex::Locate(std::uint32_t id) const {
   if (id == 0 || count_ == 0 || !slots_) return kNone;
+  if (small_) {
+    for (std::uint32_t i = 0; i < count_ && slots_[i].id <= id; ++i)
+      if (slots_[i].id == id) return i;
+    return kNone;
+  }
   for (std::size_t i = Home(id);; i = (i + 1) & mask_) {
     if (slots_[i].id == id) return i;
     if (slots_[i].id == 0) return kNone;
@@ -179,6 +188,61 @@ void TBoIDIndex::MoveDenseToHashed() {
 }
 
 void TBoIDIndex::SetHashed(std::uint32_t id, IBlockObject* element) {
+  if (!slots_ || small_) {
+    if (count_ < kSmallMax || (small_ && Locate(id) != kNone)) {
+      SetSmall(id, element);
+      return;
+    }
+    if (small_) MoveSmallToHashed();
+  }
+  InsertHashed(id, element);
+}
+
+void TBoIDIndex::SetSmall(std::uint32_t id, IBlockObject* element) {
+  std::uint32_t at = count_;
+  while (at > 0 && slots_[at - 1].id > id) --at;
+  if (at > 0 && slots_[at - 1].id == id) {
+    slots_[at - 1].element = element;
+    return;
+  }
+  const std::uint32_t capacity = slots_ ? mask_ + 1 : 0;
+  if (count_ == capacity) {
+    const std::uint32_t grown = capacity == 0 ? kFirstSmall : capacity * 2;
+    auto* fresh = static_cast<Slot*>(AllocateTable(std::size_t{grown} * sizeof(Slot), false));
+    if (slots_) {
+      std::memcpy(static_cast<void*>(fresh), slots_, std::size_t{count_} * sizeof(Slot));
+      FreeTable(slots_, std::size_t{capacity} * sizeof(Slot));
+    }
+    slots_ = fresh;
+    mask_ = grown - 1;
+    small_ = true;
+  }
+  std::memmove(static_cast<void*>(slots_ + at + 1), slots_ + at,
+               std::size_t{count_ - at} * sizeof(Slot));
+  slots_[at].id = id;
+  slots_[at].element = element;
+  ++count_;
+}
+
+void TBoIDIndex::MoveSmallToHashed() {
+  Slot* old = slots_;
+  const std::uint32_t count = count_;
+  const std::size_t capacity = std::size_t{mask_} + 1;
+  slots_ = nullptr;
+  mask_ = 0;
+  count_ = 0;
+  small_ = false;
+  for (std::uint32_t k = 0; k < count; ++k) InsertHashed(old[k].id, old[k].element);
+  FreeTable(old, capacity * sizeof(Slot));
+}
+
+void TBoIDIndex::RemoveSmallAt(std::size_t at) {
+  std::memmove(static_cast<void*>(slots_ + at), slots_ + at + 1,
+               (std::size_t{count_} - at - 1) * sizeof(Slot));
+  --count_;
+}
+
+void TBoIDIndex::InsertHashed(std::uint32_t id, IBlockObject* element) {
   // At most half full, so that a probe rarely passes more than a slot or two.
   if (!slots_ || (std::uint64_t{count_} + 1) * 2 > std::uint64_t{mask_} + 1) Grow();
   std::size_t i = Home(id);
@@ -204,7 +268,7 @@ bool TBoIDIndex::Erase(std::uint32_t id) {
   }
   const std::size_t at = Locate(id);
   if (at == kNone) return false;
-  RemoveAt(at);
+  small_ ? RemoveSmallAt(at) : RemoveAt(at);
   Freed(id);
   return true;
 }
@@ -220,7 +284,7 @@ bool TBoIDIndex::EraseIf(std::uint32_t id, const IBlockObject* element) {
   }
   const std::size_t at = Locate(id);
   if (at == kNone || slots_[at].element != element) return false;
-  RemoveAt(at);
+  small_ ? RemoveSmallAt(at) : RemoveAt(at);
   Freed(id);
   return true;
 }
@@ -233,6 +297,7 @@ void TBoIDIndex::clear() {
   slots_ = nullptr;
   mask_ = 0;
   count_ = 0;
+  small_ = false;
   if (lowestFree_ != 0) lowestFree_ = 1;
 }
 

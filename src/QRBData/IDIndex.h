@@ -1,7 +1,8 @@
 #pragma once
 // The ID index of an object vector: element ID to element. While the IDs lie close together (a
 // vector's IDs as a rule) it is an array by ID, 8 bytes an ID and one load a look-up; once they
-// spread, one flat open-addressed table. A load inserts one entry per element; a node-based map
+// spread, a short array of entries in ID order while they are few (a unit's channels, a fitted
+// part's conditions), then one flat open-addressed table. A load inserts one entry per element; a node-based map
 // paid an allocation for each of them and a cache miss on every look-up.
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@ class TBoIDIndex {
       const std::uint32_t offset = id - base_;
       return id >= base_ && offset < span_ ? dense_[offset] : nullptr;
     }
+    if (small_) return FindSmall(id);
     for (std::size_t i = Home(id);; i = (i + 1) & mask_) {
       if (slots_[i].id == id) return slots_[i].element;
       if (slots_[i].id == 0) return nullptr;
@@ -60,7 +62,8 @@ class TBoIDIndex {
   std::size_t size() const { return count_; }
   void clear();
   // Calls visit(id, element) for every entry: in ascending ID order while the index is an
-  // array, in table order once hashed. The index must not change meanwhile.
+  // array or holds few entries, in table order once hashed. The index must not change
+  // meanwhile.
   template <typename Visit>
   void ForEach(Visit&& visit) const {
     if (dense_) {
@@ -69,6 +72,10 @@ class TBoIDIndex {
       return;
     }
     if (!slots_) return;
+    if (small_) {
+      for (std::uint32_t i = 0; i < count_; ++i) visit(slots_[i].id, slots_[i].element);
+      return;
+    }
     for (std::size_t i = 0; i <= mask_; ++i)
       if (slots_[i].id != 0) visit(slots_[i].id, slots_[i].element);
   }
@@ -87,6 +94,15 @@ class TBoIDIndex {
     return static_cast<std::size_t>((run << 6) | (id & 63u)) & mask_;
   }
   std::size_t Locate(std::uint32_t id) const;
+  IBlockObject* FindSmall(std::uint32_t id) const {
+    for (std::uint32_t i = 0; i < count_ && slots_[i].id <= id; ++i)
+      if (slots_[i].id == id) return slots_[i].element;
+    return nullptr;
+  }
+  void SetSmall(std::uint32_t id, IBlockObject* element);
+  void MoveSmallToHashed();
+  void InsertHashed(std::uint32_t id, IBlockObject* element);
+  void RemoveSmallAt(std::size_t at);
   void SetOutsideWindow(std::uint32_t id, IBlockObject* element);
   void RemoveAt(std::size_t hole);
   void Grow();
@@ -122,6 +138,8 @@ class TBoIDIndex {
   std::uint32_t count_ = 0;
   // 0 while nobody asked for it.
   std::uint32_t lowestFree_ = 0;
+  // slots_ holds count_ entries in ascending ID order, mask_ + 1 of them room.
+  bool small_ = false;
 };
 
 }  // namespace Bo_ns

@@ -155,3 +155,52 @@ TEST(IDIndex, TheLowestFreeIDFollowsEntriesAndRemovals) {
     EXPECT_EQ(index.LowestFreeID(), 2u);
   }
 }
+
+// A few spread IDs (a unit's channels, a fitted part's conditions) are held in ID order in a
+// short array, and more of them in the table: at every size up to past the change, in any order
+// of entry, with removals, replacements and a null element, the index answers like a map and
+// walks in ascending order while it is short.
+TEST(IDIndex, FewSpreadIDsAnswerLikeAMapAcrossTheChangeToTheTable) {
+  std::mt19937 random(75);
+  for (const std::uint32_t count : {2u, 5u, 31u, 32u, 33u, 70u}) {
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t i = 0; i < count; ++i) ids.push_back((i + 1) * 4099 + (i % 3));
+    std::shuffle(ids.begin(), ids.end(), random);
+    TBoIDIndex index;
+    std::map<std::uint32_t, IBlockObject*> expected;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      index.Set(ids[k], Fake(k + 1));
+      expected[ids[k]] = Fake(k + 1);
+      ASSERT_EQ(index.size(), expected.size());
+      for (const auto& [id, element] : expected) ASSERT_EQ(index.Find(id), element) << id;
+      EXPECT_EQ(index.Find(ids[k] + 1), nullptr);
+    }
+    index.Set(ids[0], Fake(500));  // replaced, not added
+    expected[ids[0]] = Fake(500);
+    index.Set(ids[1], nullptr);  // an entry without an element
+    expected[ids[1]] = nullptr;
+    EXPECT_EQ(index.size(), expected.size());
+    std::vector<std::uint32_t> order;
+    index.ForEach([&](std::uint32_t id, IBlockObject* element) {
+      EXPECT_EQ(expected.at(id), element) << id;
+      order.push_back(id);
+    });
+    EXPECT_EQ(order.size(), expected.size());
+    if (count <= 32) {
+      EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << count;
+    }
+    // Every other one goes; an ID never entered is no removal.
+    for (std::uint32_t k = 0; k < count; k += 2) {
+      ASSERT_TRUE(index.Erase(ids[k])) << ids[k];
+      expected.erase(ids[k]);
+    }
+    EXPECT_FALSE(index.Erase(3));
+    EXPECT_FALSE(index.EraseIf(ids[count - 1] + 1, nullptr));
+    ASSERT_EQ(index.size(), expected.size());
+    for (const auto& [id, element] : expected) ASSERT_EQ(index.Find(id), element) << id;
+    for (std::uint32_t k = 0; k < count; k += 2) EXPECT_EQ(index.Find(ids[k]), nullptr);
+    index.clear();
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_EQ(index.Find(ids[1]), nullptr);
+  }
+}
