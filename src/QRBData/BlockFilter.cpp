@@ -1,4 +1,5 @@
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockObject.h"
 
 #include <algorithm>
 #include <atomic>
@@ -205,6 +206,7 @@ std::uint64_t TBlockFilterBase::NewInheritedStamp() {
 void TBlockFilterBase::Restamp() { inheritedStamp_ = NewInheritedStamp(); }
 
 TBlockFilterBase::~TBlockFilterBase() {
+  ForgetBlocksOpenedUnder(this);
   if (!parent_) {
     ownStream_.reset();
     if (ownStreamedKeys_ && !ownStreamedKeys_->Empty() &&

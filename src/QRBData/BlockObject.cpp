@@ -112,7 +112,6 @@ TBlockObject::TBlockObject(const TBlockObject& other)
       binaryFormat_(other.binaryFormat_),
       flags_(other.flags_),
       children_(other.children_ ? new TBoPtrQueue(*other.children_) : nullptr),
-      currentFilter_(other.currentFilter_),
       parent_(other.parent_) {
   if (TBoPtrSet* all = AllInstances) all->insert(static_cast<IBlockObject*>(this));
 }
@@ -129,7 +128,6 @@ TBlockObject& TBlockObject::operator=(const TBlockObject& other) {
   blockOption_ = other.blockOption_;
   binaryFormat_ = other.binaryFormat_;
   flags_ = other.flags_;
-  currentFilter_ = other.currentFilter_;
   if (moves) SetParent(other.parent_);
   else if (IBBaseContainer* container = parent_ ? parent_->GetBaseContainer() : nullptr)
     container->ReserveID(this, oldID);
@@ -139,8 +137,78 @@ TBlockObject& TBlockObject::operator=(const TBlockObject& other) {
   return *this;
 }
 
+namespace {
+
+// The blocks this thread opened and has not closed, innermost last, each with the filter it was
+// opened under. Kept beside the objects rather than in each of them: only the few objects on the
+// path being streamed have one, and every block object paid 8 bytes for it.
+struct TOpenBlock {
+  const TBlockObject* object;
+  TBlockFilter* outer;
+};
+
+// Trivially destructible, so that this thread-local needs no constructor or destructor call of
+// its own: the first blocks lie in place, deeper ones in a spill freed once the depth is back.
+struct TOpenBlocks {
+  static constexpr std::size_t kInPlace = 64;
+  TOpenBlock inPlace[kInPlace];
+  TOpenBlock* spill;
+  std::size_t count;
+  std::size_t spillCapacity;
+
+  TOpenBlock& At(std::size_t at) { return at < kInPlace ? inPlace[at] : spill[at - kInPlace]; }
+  void Push(const TOpenBlock& block) {
+    if (count < kInPlace) [[likely]] {
+      inPlace[count++] = block;
+      return;
+    }
+    PushDeep(block);
+  }
+  __attribute__((noinline)) void PushDeep(const TOpenBlock& block) {
+    if (count - kInPlace == spillCapacity) {
+      const std::size_t grown = spillCapacity == 0 ? kInPlace : spillCapacity * 2;
+      auto* fresh = new TOpenBlock[grown];
+      std::copy(spill, spill + spillCapacity, fresh);
+      delete[] spill;
+      spill = fresh;
+      spillCapacity = grown;
+    }
+    At(count++) = block;
+  }
+  void Truncate(std::size_t to) noexcept {
+    count = to;
+    if (to <= kInPlace && spill) {
+      delete[] spill;
+      spill = nullptr;
+      spillCapacity = 0;
+    }
+  }
+  // The innermost block open for object, or npos. As a rule the innermost of all.
+  std::size_t Find(const TBlockObject* object) {
+    if (count != 0 && count <= kInPlace && inPlace[count - 1].object == object) [[likely]]
+      return count - 1;
+    for (std::size_t at = count; at-- > 0;)
+      if (At(at).object == object) return at;
+    return static_cast<std::size_t>(-1);
+  }
+};
+thread_local TOpenBlocks t_openBlocks;
+
+void ForgetBlocksOf(const TBlockObject* object) noexcept {
+  TOpenBlocks& open = t_openBlocks;
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < open.count; ++at)
+    if (open.At(at).object != object) open.At(kept++) = open.At(at);
+  if (kept != open.count) open.Truncate(kept);
+}
+
+}  // namespace
+
 TBlockObject::~TBlockObject() {
   if (IQRBDataObjects* observer = GetDataObjectsObserver()) observer->ObjectDestroyed(this);
+  // A block an exception left open is no longer this object's: an object made later at this
+  // address must not find it.
+  if (t_openBlocks.count != 0) ForgetBlocksOf(this);
   if (options_ & BO_OPT_UNIQUE_NAMING) {
     UnRegisterAllUniqueNames();
   } else if (HasUniqueName()) {
@@ -409,23 +477,45 @@ bool TBlockObject::NotifyChanged(IBlockObject* changed) {
 
 // ---- streaming ----
 
+void ForgetBlocksOpenedUnder(const TBlockFilter* filter) noexcept {
+  // The outermost: every block opened inside it is left open too (a filter that streams a
+  // sub-block under itself is the outer filter of several).
+  TOpenBlocks& open = t_openBlocks;
+  for (std::size_t at = 0; at < open.count; ++at)
+    if (open.At(at).outer == filter) {
+      open.Truncate(at);
+      return;
+    }
+}
+
+TBlockFilter* TBlockObject::GetCurrentFilter() {
+  const std::size_t at = t_openBlocks.Find(this);
+  return at == static_cast<std::size_t>(-1) ? nullptr : t_openBlocks.At(at).outer;
+}
+
 void TBlockObject::BeginIO(TBlockFilter*& filter, const wchar_t* blockName, std::uint32_t id,
                            std::uint32_t option, std::int32_t, bool largeBlock) {
-  currentFilter_ = filter;
-  if (!currentFilter_) return;
+  TBlockFilter* outer = filter;
+  if (!outer) return;
+  t_openBlocks.Push({this, outer});
   // Always a variable-size block; the size hint of the caller is not used.
-  currentFilter_->BeginSubBlock(filter, blockName, &id, &option, false, -1, largeBlock);
+  outer->BeginSubBlock(filter, blockName, &id, &option, false, -1, largeBlock);
 }
 
 void TBlockObject::EndIO(TBlockFilter*& filter) {
-  TBlockFilter* current = currentFilter_;
-  if (current) {
-    current->EndSubBlock(filter, blockOption_);
-    filter = current;
-    const std::int32_t direction = current->GetDirection();
-    if (direction != BF_DIR_WRITE && direction != BF_DIR_RELEASE_OWNED) current->StepProgress();
-  }
-  currentFilter_ = nullptr;
+  const std::size_t at = t_openBlocks.Find(this);
+  if (at == static_cast<std::size_t>(-1)) return;
+  TBlockFilter* current = t_openBlocks.At(at).outer;
+  current->EndSubBlock(filter, blockOption_);
+  filter = current;
+  const std::int32_t direction = current->GetDirection();
+  if (direction != BF_DIR_WRITE && direction != BF_DIR_RELEASE_OWNED) current->StepProgress();
+  // Blocks inside this one that an exception left open end with it.
+  TOpenBlocks& open = t_openBlocks;
+  if (at + 1 == open.count && at < TOpenBlocks::kInPlace) [[likely]]
+    open.count = at;
+  else if (at < open.count)
+    open.Truncate(at);
 }
 
 void TBlockObject::ClearValues() {

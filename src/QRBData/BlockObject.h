@@ -112,7 +112,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   std::uint32_t GetID() override { return id_; }
   bool NotifyChanging(IBlockObject* changed) override;
   bool NotifyChanged(IBlockObject* changed) override;
-  TBlockFilter* GetCurrentFilter() override { return currentFilter_; }
+  // The filter this object's block is streamed under while this thread streams it; null
+  // otherwise.
+  TBlockFilter* GetCurrentFilter() override;
   bool IsDetached() override { return (options_ & BO_OPT_DETACHED) != 0; }
   std::uint16_t GetOptions() override { return options_; }
   void SetOptions(std::uint16_t options) override { options_ = options; }
@@ -205,9 +207,12 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   // Set under the object's lock, at the first child or by an assignment; its absence is read
   // without the lock (a leaf's after-load walk takes none).
   std::atomic<TBoPtrQueue*> children_{nullptr};
-  TBlockFilter* currentFilter_ = nullptr;
   IBlockObject* parent_ = nullptr;
 };
+
+// A filter that goes away is no longer the one any object streams under: the streaming thread's
+// record of the blocks it opened under it ends (they are left open only by an exception).
+void ForgetBlocksOpenedUnder(const TBlockFilter* filter) noexcept;
 
 // Asks for the cache lines of the bytes from object on, so that a walk that reaches them soon
 // finds them arrived: a save runs over objects that are long out of the caches.

@@ -817,6 +817,48 @@ TEST_F(BinaryFormats, AnExceptionLeavingTheRunGivesEverySubFilterBack) {
   }
 }
 
+// Opens its block, and throws inside it while it is read; notes the filter it finds itself
+// streamed under while the block is open.
+class TThrowingInBlockNode : public TBlockObject {
+ public:
+  TThrowingInBlockNode() : TBlockObject(nullptr, 1, false, 0), child(2, 0, -1, 1) {}
+  const wchar_t* GetQualifiedClassName() override { return L"QrbTest::TThrowingInBlockNode"; }
+  void DoIOObject(TBlockFilter* filter) override {
+    TBlockFilter* outer = filter;
+    BeginIO(filter, L"Values", 1, 0, -1, false);
+    seenUnder = GetCurrentFilter() == outer;
+    IBlockObject* c = &child;
+    filter->DoIONamedBO(L"&Child", &c, 2);
+    if (filter->GetDirection() != BF_DIR_WRITE && throwOnRead) throw std::runtime_error("damaged");
+    EndIO(filter);
+  }
+  TRawNode child;
+  bool throwOnRead = false;
+  bool seenUnder = false;
+};
+
+// An object knows the filter it is streamed under only while its block is open: not after its
+// block ended, and not after an exception left the block open and the run.
+TEST_F(BinaryFormats, AnObjectKnowsItsFilterOnlyWhileItsBlockIsOpen) {
+  for (const FilterKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    TThrowingInBlockNode written;
+    const Bytes bytes = WriteWith(kind, 0x42, &written);
+    EXPECT_TRUE(written.seenUnder);
+    EXPECT_EQ(written.GetCurrentFilter(), nullptr);
+    TThrowingInBlockNode read;
+    read.throwOnRead = true;
+    EXPECT_THROW(ReadWith(kind, 0x42, bytes, &read), std::runtime_error);
+    EXPECT_EQ(read.GetCurrentFilter(), nullptr);
+    EXPECT_EQ(read.child.GetCurrentFilter(), nullptr);
+    read.throwOnRead = false;
+    read.seenUnder = false;
+    EXPECT_EQ(ReadWith(kind, 0x42, bytes, &read), 0);
+    EXPECT_TRUE(read.seenUnder);
+    EXPECT_EQ(read.GetCurrentFilter(), nullptr);
+  }
+}
+
 TEST_F(BinaryFormats, EmptyBlockClearsTheObjectWithoutRunningIt) {
   const FilterKind& kind = Kinds()[0];
   TRawNode written(4, 0, -1, 0);
