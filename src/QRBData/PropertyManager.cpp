@@ -195,7 +195,7 @@ void TQRBPropertyManager::AddPropertyObject(IQRBProperty* property) {
   if (!property) return;
   TLock lock(*this, true, LockSite());
   table_.push_back(property);
-  fieldsByBlockValid_ = false;
+  fieldsByBlock_.reset();
   fieldsStamp_ = 0;
   const std::wstring& name = property->GetName();
   if (layout_) layout_ = NextLayout(layout_, &name);
@@ -217,7 +217,7 @@ void TQRBPropertyManager::RemovePropertyObject(IQRBProperty* property) {
   }
   const bool last = it + 1 == table_.end();
   table_.erase(it);
-  fieldsByBlockValid_ = false;
+  fieldsByBlock_.reset();
   fieldsStamp_ = 0;
   // A table that loses its last property keeps a shared layout; after any other removal the
   // layout of what it holds is found again when a name is first asked for.
@@ -815,16 +815,15 @@ void TQRBPropertyManager::RefreshCachedValuesAt(const void* word, std::size_t by
     for (IQRBProperty* property : more) property->RefreshCache();
     return;
   }
-  if (!fieldsByBlockValid_) {
-    if (fieldsByBlock_) fieldsByBlock_->clear();
-    else fieldsByBlock_ = std::make_unique<TFieldsByBlock>();
+  if (!fieldsByBlock_) {
+    auto made = std::make_unique<TFieldsByBlock>();
     for (IQRBProperty* property : table_) {
       std::uintptr_t start = 0;
       const std::size_t n = FieldWordBytes(property, &start);
       for (std::uintptr_t block = start >> 3; n != 0 && block <= (start + n - 1) >> 3; ++block)
-        fieldsByBlock_->emplace(block, property);
+        made->emplace(block, property);
     }
-    fieldsByBlockValid_ = true;
+    fieldsByBlock_ = std::move(made);
   }
   std::vector<IQRBProperty*> done;
   for (std::uintptr_t block = begin >> 3; block <= (end - 1) >> 3; ++block) {

@@ -359,10 +359,9 @@ class TQRBPropertyManager : public IQRBPropertyManager {
   // registered in that order; null once a property left from the middle, until a name is asked
   // for and the layout of what the table holds then is found.
   const TQRBPropertyLayout* layout_;
-  bool fieldsByBlockValid_ = false;
   // The bit-field properties by the 8-byte blocks their words touch, made when first needed
-  // after the table changed (under the table's lock): a store into a word refreshes only the
-  // fields that share it. Most tables never need it.
+  // after the table changed and dropped at each change (under the table's lock): a store into a
+  // word refreshes only the fields that share it. Most tables never need it.
   using TFieldsByBlock = std::unordered_multimap<std::uintptr_t, IQRBProperty*>;
   std::unique_ptr<TFieldsByBlock> fieldsByBlock_;
   // The class's descriptions registered on demand and not made yet; null when none wait.
