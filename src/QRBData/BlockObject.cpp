@@ -192,7 +192,7 @@ struct TOpenBlocks {
     return static_cast<std::size_t>(-1);
   }
 };
-thread_local TOpenBlocks t_openBlocks;
+constinit thread_local TOpenBlocks t_openBlocks{};
 
 void ForgetBlocksOf(const TBlockObject* object) noexcept {
   TOpenBlocks& open = t_openBlocks;
