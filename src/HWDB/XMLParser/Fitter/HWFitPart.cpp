@@ -171,20 +171,9 @@ void THWFitPart::SetConfigPart(IHWConfigPart* part) {
                    : -1;
 }
 
-namespace {
-
-// Where the entry of the ID stands in an index ascending by ID, or would stand.
-template <typename Index>
-auto ConditionEntryByID(Index& index, std::uint32_t id) {
-  return std::lower_bound(index.begin(), index.end(), id,
-                          [](const auto& entry, std::uint32_t key) { return entry.first < key; });
-}
-
-}  // namespace
-
 THWFitCondition* THWFitPart::FindCondition(std::uint32_t id) {
-  auto it = ConditionEntryByID(conditionIndex_, id);
-  return it == conditionIndex_.end() || it->first != id ? nullptr : it->second;
+  // The conditions' list indexes them by their IDs; it holds nothing but conditions.
+  return static_cast<THWFitCondition*>(conditions_.GetByID(id));
 }
 
 void THWFitPart::AddCondition(std::uint32_t id, const TConstValue& value,
@@ -197,7 +186,6 @@ void THWFitPart::AddCondition(std::uint32_t id, const TConstValue& value,
   auto* condition = new THWFitCondition(&conditions_, id, value, text, nullptr);
   conditions_.InsertElem(static_cast<std::uint32_t>(-1), condition, true);
   conditionOrder_.push_back(condition);
-  conditionIndex_.insert(ConditionEntryByID(conditionIndex_, id), {id, condition});
 }
 
 bool THWFitPart::IsLogged() {
@@ -209,7 +197,6 @@ void THWFitPart::Reset() {
   carriedBy_.clear();
   capacityAt_.clear();
   conditionOrder_.clear();
-  conditionIndex_.clear();
   conditions_.Clear();
   IHWFitter* fitter = GetActiveFitter();
   if (bound_) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "HWDB/XMLParser/Fitter/HWFitCondition.h"
@@ -140,9 +139,6 @@ class THWFitPart : public THWInfo, public THWInfoFitObj, public IHWFitPart {
   TConnectIndex capacityAt_;
   THWDBObjectVector conditions_;
   std::vector<THWFitCondition*> conditionOrder_;
-  // By ID, ascending: a part has a few conditions, and a node of a map each took more than the
-  // entry.
-  std::vector<std::pair<std::uint32_t, THWFitCondition*>> conditionIndex_;
 };
 
 }  // namespace Hwinfo_ns
